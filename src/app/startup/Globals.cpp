@@ -1,0 +1,51 @@
+#include "app/startup/Globals.h"
+
+#include "app/startup/TerminalParams.h"
+
+namespace kuz {
+
+platform::Db &ConexionBD()
+{
+    static platform::Db db;
+    return db;
+}
+
+void resetProcessState()
+{
+    cRutaPrograma.clear();
+    cIDKuz.clear();
+    lCodigoHotel.clear();
+    lCodigoCadena.clear();
+    lCashlogySocketOK = false;
+    nCargasPantalla = 0;
+    lIdiomaActual = 0;
+    nPrimeraPestana = 0;
+    nPaginaBotones = -1;
+    lAdministrador = false;
+    cMonedaDpto.clear();
+    lAllIncDpto = false;
+    nColorFondo = nColorTexto = nColorTerc = 0;
+    cModoPlano.clear();
+    RespuestaMensaje = 0;
+    cFrontInput.clear();
+    cFrontOutput.clear();
+    cFrontPara.clear();
+    nCambioEuro = 0;
+    cCajon.clear();
+    cDireccion.clear();
+    cNIF.clear();
+    nTiempoActualizaMesas = 0;
+    cIdioma1.clear();
+    cIdioma2.clear();
+    cIdioma3.clear();
+    cIdioma4.clear();
+    cTextoDonativo.clear();
+    lActivaConexionFrontSQL = false;
+    cRutaPeticionCashlogy.clear();
+    cRutaRespuestaCashlogy.clear();
+    cRutaGuardadoCashlogy.clear();
+    DesvioPMS = false;
+    Param = TerminalParams();
+}
+
+} // namespace kuz

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/db/Db.h"
+
+#include <QString>
+
+namespace kuz {
+
+// Process-wide values set by the start-up and read across the program.
+inline QString cRutaPrograma;  // the program folder, ending with "/"
+inline QString cIDKuz;         // the terminal identifier
+inline QString lCodigoHotel;   // hotel code, "1" by default
+inline QString lCodigoCadena;  // chain code, "1" by default
+inline bool lCashlogySocketOK = false;
+inline int nCargasPantalla = 0;
+inline int lIdiomaActual = 0;  // 1 Spanish, 2 English, 3 French, 4 Italian, 5 Catalan
+inline int nPrimeraPestana = 0;
+inline int nPaginaBotones = -1;
+inline bool lAdministrador = false;
+inline QString cMonedaDpto;    // currency of the current department
+inline bool lAllIncDpto = false;
+inline int nColorFondo = 0, nColorTexto = 0, nColorTerc = 0;
+inline QString cModoPlano;
+
+// The answer of the question box: -1 accept, 0 cancel or any other closing.
+inline int RespuestaMensaje = 0;
+
+// Values of the configuration row (CargaConfiguracion).
+inline QString cFrontInput, cFrontOutput, cFrontPara;
+inline double nCambioEuro = 0;
+inline QString cCajon, cDireccion, cNIF;
+inline int nTiempoActualizaMesas = 0;
+inline QString cIdioma1, cIdioma2, cIdioma3, cIdioma4;
+inline QString cTextoDonativo;
+inline bool lActivaConexionFrontSQL = false;
+inline QString cRutaPeticionCashlogy, cRutaRespuestaCashlogy, cRutaGuardadoCashlogy;
+inline bool DesvioPMS = false;
+
+// The one database connection of the process.
+platform::Db &ConexionBD();
+
+// Tests: every process-wide value back to its state before the start-up.
+void resetProcessState();
+
+} // namespace kuz

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "platform/core/Result.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QSqlQuery;
+
+namespace kuz::platform {
+
+enum class Engine { SQLite, PostgreSQL };
+
+struct ConnectionSettings
+{
+    Engine engine = Engine::SQLite;
+    QString dataSource; // SQLite: the database file; PostgreSQL: host, host:port or socket folder[:port]
+    QString database;   // PostgreSQL: the database (InitialCatalog)
+    QString user;
+    QString password;
+    QString schema;     // PostgreSQL: search_path (tests run each in a schema of their own)
+    bool createIfMissing = false; // SQLite: only the database set-up creates a file
+};
+
+enum class DbErrorKind {
+    None,
+    Unreachable,    // server not reached, database or file missing, not a database
+    LoginRefused,   // the server refused the user or the password
+    ConnectionLost, // an open connection died under a statement
+    Constraint,     // a key, unique or foreign-key refusal
+    Other,
+};
+
+struct DbError
+{
+    DbErrorKind kind = DbErrorKind::None;
+    QString text; // the driver's message
+    QString code; // SQLSTATE on PostgreSQL, the result code on SQLite
+    QString sql;  // the statement that ran (never its bound values)
+    QString describe() const;
+};
+
+// A result set fetched whole (the client-side cursor of the original).
+class Rows
+{
+public:
+    int size() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    const QSqlRecord &at(int i) const { return m_rows[size_t(i)]; }
+    const QSqlRecord &operator[](int i) const { return at(i); }
+    QVariant value(int row, const QString &column) const { return at(row).value(column); }
+    std::vector<QSqlRecord>::const_iterator begin() const { return m_rows.begin(); }
+    std::vector<QSqlRecord>::const_iterator end() const { return m_rows.end(); }
+    void append(QSqlRecord r) { m_rows.push_back(std::move(r)); }
+
+private:
+    std::vector<QSqlRecord> m_rows;
+};
+
+// One database connection over QtSql. Every value is bound; prepared statements are kept
+// per SQL text; dates and times are written in one canonical ISO form on SQLite.
+class Db
+{
+public:
+    Db();
+    ~Db();
+    Db(const Db &) = delete;
+    Db &operator=(const Db &) = delete;
+
+    Status open(const ConnectionSettings &settings);
+    // Closes and opens again with the kept settings. Never while a transaction is open:
+    // the owner's next statement then fails and it rolls back instead of half-committing.
+    Status reconnect();
+    void close();
+    bool isOpen() const;
+    Engine engine() const { return m_settings.engine; }
+    const ConnectionSettings &settings() const { return m_settings; }
+    const DbError &lastError() const { return m_lastError; }
+    QSqlDatabase handle() const;
+
+    Result<Rows> query(const QString &sql, const QVariantList &params = {});
+    // The first row, or nullopt when there is none.
+    Result<std::optional<QSqlRecord>> first(const QString &sql, const QVariantList &params = {});
+    // The first column of the first row; an invalid QVariant when there is no row.
+    Result<QVariant> scalar(const QString &sql, const QVariantList &params = {});
+    // Rows affected.
+    Result<int> exec(const QString &sql, const QVariantList &params = {});
+    // Runs an INSERT .. RETURNING and gives the first returned column.
+    Result<QVariant> insertReturning(const QString &sql, const QVariantList &params = {});
+
+    // Runs every statement of a script (";" at a line end separates them); DDL is mapped to
+    // the engine first (IDENTITY).
+    Status runScript(const QString &script);
+    Status applySchema(const QString &folder); // every *.sql file of a folder, in name order
+    static QString mapDdl(const QString &ddl, Engine engine);
+    Result<bool> tableExists(const QString &table);
+
+    bool inTransaction() const { return m_transactionDepth > 0; }
+    // Runs `work` now, or when the open transaction ends (timers, handheld frames).
+    void whenIdle(std::function<void()> work);
+
+    // Values read back as dates and times on both engines.
+    static QDate toDate(const QVariant &v);
+    static QTime toTime(const QVariant &v);
+    static QDateTime toDateTime(const QVariant &v);
+
+    static ConnectionSettings parseTestSettings(const QString &keyValues);
+
+private:
+    friend class Transaction;
+    friend class Savepoint;
+    Status openConnection();
+    QSqlQuery *prepared(const QString &sql);
+    bool run(QSqlQuery *q, const QString &sql, const QVariantList &params);
+    void setError(const QSqlError &error, const QString &sql);
+    QString failureText() const;
+    void endTransaction();
+
+    ConnectionSettings m_settings;
+    QString m_connectionName;
+    QHash<QString, QSqlQuery *> m_statements;
+    DbError m_lastError;
+    int m_transactionDepth = 0;
+    std::deque<std::function<void()>> m_idleWork;
+};
+
+// RAII transaction: BEGIN IMMEDIATE on SQLite, BEGIN on PostgreSQL; rolls back unless committed.
+class Transaction
+{
+public:
+    explicit Transaction(Db &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    bool active() const { return m_active; }
+    const QString &error() const { return m_error; }
+    Status commit();
+    void rollback();
+
+private:
+    Db &m_db;
+    bool m_active = false;
+    QString m_error;
+};
+
+// A statement that may fail without ending the owner's transaction ("log and go on").
+class Savepoint
+{
+public:
+    Savepoint(Db &db, const QString &name);
+    ~Savepoint();
+    bool active() const { return m_active; }
+    Status release();
+    void rollback();
+
+private:
+    Db &m_db;
+    QString m_name;
+    bool m_active = false;
+};
+
+} // namespace kuz::platform

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVariant>
+
+#include <vector>
+
+namespace kuz::platform {
+
+// A label whose caption change fires a change handler (the callers of the dialogs react to
+// their target label through it); a press on it is a click.
+class Label : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit Label(const QString &name, QWidget *parent = nullptr);
+    QString caption() const { return text(); }
+    void setCaption(const QString &caption);
+
+signals:
+    void changed();
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+};
+
+// A text field (VB TextBox); textChanged is its change handler.
+class TextField : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit TextField(const QString &name, QWidget *parent = nullptr);
+};
+
+// A picture button or touch key: it acts when pressed, not when released.
+class TouchButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit TouchButton(const QString &name, const QString &text = {}, QWidget *parent = nullptr);
+    // Tests and code: act as a finger press would.
+    void press() { emit activated(); }
+
+signals:
+    void activated();
+};
+
+// A two-state button (ribbon, option button drawn as a key): value() is true while pressed.
+class ToggleButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit ToggleButton(const QString &name, const QString &text = {}, QWidget *parent = nullptr);
+    bool value() const { return isChecked(); }
+    void setValue(bool on) { setChecked(on); }
+};
+
+// A list box whose items carry a whole number (the item data of the original).
+class ListBox : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit ListBox(const QString &name, QWidget *parent = nullptr);
+    int addItemWithData(const QString &text, qint64 data);
+    qint64 itemData(int index) const;
+    int listCount() const { return count(); }
+    int listIndex() const { return currentRow(); }
+    void setListIndex(int index) { setCurrentRow(index); }
+    // The position of the item added last.
+    int newIndex() const { return m_newIndex; }
+    void clearItems();
+
+private:
+    int m_newIndex = -1;
+};
+
+// A status bar with numbered panels (1-based, as the original counts them).
+class StatusBar : public QStatusBar
+{
+    Q_OBJECT
+public:
+    StatusBar(const QString &name, int panels, QWidget *parent = nullptr);
+    QLabel *panel(int number) const;
+    int panelCount() const { return int(m_panels.size()); }
+
+private:
+    std::vector<QLabel *> m_panels;
+};
+
+// A timer with an interval and an enabled flag; tests fire a tick directly.
+class FormTimer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FormTimer(const QString &name, QObject *parent = nullptr);
+    void setEnabled(bool on);
+    bool enabled() const { return m_enabled; }
+    void setInterval(int msecs);
+    int interval() const { return m_timer.interval(); }
+    void tick() { emit timeout(); }
+
+signals:
+    void timeout();
+
+private:
+    QTimer m_timer;
+    bool m_enabled = false;
+};
+
+// A control array: controls of one kind under one name, addressed by index.
+template<typename T>
+class ControlArray
+{
+public:
+    void set(int index, T *control)
+    {
+        if (index >= int(m_items.size()))
+            m_items.resize(size_t(index + 1), nullptr);
+        m_items[size_t(index)] = control;
+    }
+    T *operator()(int index) const
+    {
+        return index >= 0 && index < int(m_items.size()) ? m_items[size_t(index)] : nullptr;
+    }
+    int count() const { return int(m_items.size()); }
+    int lbound() const { return 0; }
+    int ubound() const { return count() - 1; }
+
+private:
+    std::vector<T *> m_items;
+};
+
+} // namespace kuz::platform

@@ -1,0 +1,140 @@
+#include "platform/forms/Form.h"
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/Modal.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace kuz::platform {
+
+namespace {
+QPointer<Form> g_lastShown;
+}
+
+Form::Form(const QString &name, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(name);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+Form::~Form()
+{
+    if (!m_unloaded && m_loaded)
+        onUnload();
+}
+
+int Form::twips(int value) const
+{
+    return int(value * m_scale / kTwipsPerPixel + (value >= 0 ? 0.5 : -0.5));
+}
+
+void Form::placeTwips(QWidget *widget, int left, int top, int width, int height) const
+{
+    widget->setGeometry(twips(left), twips(top), twips(width), twips(height));
+}
+
+void Form::setSizeTwips(int width, int height)
+{
+    resize(twips(width), twips(height));
+}
+
+void Form::moveTwips(int left, int top)
+{
+    move(twips(left), twips(top));
+}
+
+int Form::leftTwips() const
+{
+    return int(x() * kTwipsPerPixel / m_scale);
+}
+
+int Form::topTwips() const
+{
+    return int(y() * kTwipsPerPixel / m_scale);
+}
+
+QString Form::callerName() const
+{
+    return frm ? frm->objectName() : QString();
+}
+
+void Form::load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    onLoad();
+}
+
+void Form::activate()
+{
+    onActivate();
+    emit activated();
+}
+
+void Form::showForm()
+{
+    load();
+    show();
+    g_lastShown = this;
+    activate();
+}
+
+void Form::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    if (m_loaded)
+        onUnload();
+}
+
+Form *Form::activeForm()
+{
+    if (auto *top = qobject_cast<Form *>(Modal::current()))
+        return top;
+    return g_lastShown.data();
+}
+
+void setControlValue(QWidget *control, const QString &value)
+{
+    if (!control)
+        return;
+    if (auto *label = qobject_cast<Label *>(control))
+        label->setCaption(value);
+    else if (auto *edit = qobject_cast<QLineEdit *>(control))
+        edit->setText(value);
+    else if (auto *text = qobject_cast<QPlainTextEdit *>(control))
+        text->setPlainText(value);
+    else if (auto *plain = qobject_cast<QLabel *>(control))
+        plain->setText(value);
+    else if (auto *combo = qobject_cast<QComboBox *>(control))
+        combo->setCurrentText(value);
+    else if (auto *button = qobject_cast<QAbstractButton *>(control))
+        button->setText(value);
+}
+
+QString controlValue(const QWidget *control)
+{
+    if (!control)
+        return {};
+    if (auto *label = qobject_cast<const Label *>(control))
+        return label->caption();
+    if (auto *edit = qobject_cast<const QLineEdit *>(control))
+        return edit->text();
+    if (auto *text = qobject_cast<const QPlainTextEdit *>(control))
+        return text->toPlainText();
+    if (auto *plain = qobject_cast<const QLabel *>(control))
+        return plain->text();
+    if (auto *combo = qobject_cast<const QComboBox *>(control))
+        return combo->currentText();
+    if (auto *button = qobject_cast<const QAbstractButton *>(control))
+        return button->text();
+    return {};
+}
+
+} // namespace kuz::platform

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/forms/Form.h"
+
+#include <QPointer>
+
+#include <map>
+#include <typeindex>
+#include <vector>
+
+namespace kuz::platform {
+
+// Default instances: a window is addressed by its class; the first reference creates and
+// loads it, unload() runs its unload hook and destroys it, so the next reference starts anew.
+class Forms
+{
+public:
+    template<typename T>
+    static T *get()
+    {
+        if (auto *f = find(typeid(T)))
+            return static_cast<T *>(f);
+        auto *f = new T();
+        add(typeid(T), f);
+        f->load();
+        return f;
+    }
+
+    template<typename T>
+    static bool loaded()
+    {
+        return find(typeid(T)) != nullptr;
+    }
+
+    template<typename T>
+    static void unload()
+    {
+        unload(typeid(T));
+    }
+
+    // The open default instance named `name` (objectName), nullptr when none.
+    static Form *byName(const QString &name);
+    // Every open default instance, in creation order.
+    static std::vector<Form *> all();
+    static void unloadAll();
+
+private:
+    static Form *find(std::type_index type);
+    static void add(std::type_index type, Form *form);
+    static void unload(std::type_index type);
+};
+
+} // namespace kuz::platform

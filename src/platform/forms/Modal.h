@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+namespace kuz::platform {
+
+// The one door through which every modal dialog opens, message boxes included. In
+// production it is exec(); a test installs a script that receives each dialog as it opens
+// and presses its keys, so nested modal flows run synchronously.
+class Modal
+{
+public:
+    using Script = std::function<void(QDialog &)>;
+
+    // Shows `dialog` modally and returns its result code. Afterwards the window that opened
+    // it is activated again.
+    static int run(QDialog &dialog);
+
+    // Tests: the handler that receives every dialog opened from now on (empty clears it).
+    static void script(Script s);
+    static bool hasScript();
+    // Tests: with test mode on, a dialog that opens with no script is handed to this
+    // handler (the test main fails the test) and rejected, instead of waiting for a person.
+    static void setTestMode(bool on, Script unscripted = {});
+    static bool testMode();
+
+    // The dialog open on top now (nullptr when none), and how many are open.
+    static QDialog *current();
+    static int depth();
+
+    // The operating system's plain message box, through the same door.
+    static int msgBox(const QString &text, const QString &title,
+                      QMessageBox::Icon icon = QMessageBox::NoIcon,
+                      QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+};
+
+} // namespace kuz::platform

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+
+#include <QFrame>
+
+namespace kuz::sales {
+
+// The sales screen. Created hidden on first reference; the order-entry and table areas grow
+// on it. Its controls are public: other windows and dialogs read and write them by name.
+class fKUZ : public platform::Form
+{
+    Q_OBJECT
+public:
+    fKUZ();
+
+    platform::Label *cCodDpto;   // current department code; its change is a new department
+    platform::Label *cDpto;      // current department name
+    platform::Label *cMesa;      // current table
+    platform::ControlArray<platform::ToggleButton> bTarifa; // the three price tariffs
+    platform::FormTimer *TimerTarifas; // tariff by the hour
+    platform::FormTimer *Timer1;       // open-tables refresh
+    platform::FormTimer *Timer2;       // keeps the focus on the barcode field
+    platform::Label *cTurno;     // "Mañana", "Tarde", "Noche" or ""
+    platform::Label *cCamarero;  // staff code of the current waiter
+    platform::TextField *cPanta; // the screen's own display
+    platform::Label *cPass;      // hidden: receives a PIN typed on a keypad
+    platform::Label *cComensales;
+    platform::Label *nPosPlato;
+    platform::StatusBar *StatusBar1;
+    QLabel *Picture1;
+    QFrame *fImpresora2Dpto;
+    platform::ToggleButton *SSImp1;
+    platform::ToggleButton *SSImp2;
+    QFrame *fBloqueo;
+};
+
+} // namespace kuz::sales

@@ -1,0 +1,85 @@
+#include "support/TestEnvironment.h"
+
+#include "app/startup/Globals.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Crypto.h"
+#include "platform/core/Paths.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kuz::test {
+
+namespace {
+
+std::unique_ptr<QTemporaryDir> g_folder;
+
+class Listener : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        g_folder = std::make_unique<QTemporaryDir>();
+        const QString home = g_folder->path() + QStringLiteral("/");
+        QDir().mkpath(home + QStringLiteral("config"));
+        qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("config")).toUtf8());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home + QStringLiteral("config"));
+        platform::Paths::setProgramFolder(home);
+        platform::Paths::clearDriveRoots();
+        resetProcessState();
+        cRutaPrograma = home;
+        platform::Clock::reset();
+        platform::Crypto::setKey(QByteArray(32, '\x2a'));
+        platform::Modal::script({});
+        platform::Modal::setTestMode(true, [](QDialog &d) {
+            ADD_FAILURE() << "A modal dialog opened without a script: "
+                          << d.objectName().toStdString() << " \""
+                          << d.windowTitle().toStdString() << "\"";
+            d.reject();
+        });
+    }
+
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        platform::Modal::script({});
+        platform::Forms::unloadAll();
+        ConexionBD().close();
+        resetProcessState();
+        platform::Clock::reset();
+        platform::Paths::setProgramFolder({});
+        g_folder.reset();
+    }
+};
+
+} // namespace
+
+void installTestEnvironment()
+{
+    ::testing::UnitTest::GetInstance()->listeners().Append(new Listener);
+}
+
+QString programFolder()
+{
+    return platform::Paths::programFolder();
+}
+
+void writeIni(const QByteArray &content)
+{
+    QFile f(programFolder() + QStringLiteral("Orbanza.INI"));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(content);
+}
+
+QString sourceDir()
+{
+    return QStringLiteral(KUZ_SOURCE_DIR);
+}
+
+} // namespace kuz::test

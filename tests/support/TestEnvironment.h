@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace kuz::test {
+
+// Installs the per-test set-up and clean-up (temporary program folder and settings, the
+// modal test mode, the clock, the forms and the process-wide values).
+void installTestEnvironment();
+
+// The program folder of the running test (ends with "/").
+QString programFolder();
+// Writes Orbanza.INI into the test's program folder.
+void writeIni(const QByteArray &content);
+// The source tree (for db/schema and db/demo).
+QString sourceDir();
+
+} // namespace kuz::test
