@@ -67,14 +67,13 @@ DbErrorKind classify(const QSqlError &e, Engine engine, bool opening)
         }
         if (opening)
             return DbErrorKind::Unreachable;
+        if (code.startsWith(QLatin1String("23")))
+            return DbErrorKind::Constraint;
         if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01")
             || containsAny(text, { "server closed the connection", "terminating connection",
                                    "no connection to the server", "connection not open",
-                                   "could not receive data", "could not send data",
-                                   "Unable to create query", "connection to server" }))
+                                   "could not receive data", "could not send data" }))
             return DbErrorKind::ConnectionLost;
-        if (code.startsWith(QLatin1String("23")))
-            return DbErrorKind::Constraint;
         return DbErrorKind::Other;
     }
     if (opening)
@@ -166,9 +165,10 @@ Status Db::openConnection()
             db.setDatabaseName(m_settings.database);
             db.setUserName(m_settings.user);
             db.setPassword(m_settings.password);
-            QString options = QStringLiteral("connect_timeout=10");
+            QString options = QStringLiteral("connect_timeout=10;options='-c client_min_messages=warning");
             if (!m_settings.schema.isEmpty())
-                options += QStringLiteral(";options='-c search_path=%1'").arg(m_settings.schema);
+                options += QStringLiteral(" -c search_path=%1").arg(m_settings.schema);
+            options += u'\'';
             db.setConnectOptions(options);
         }
         db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
