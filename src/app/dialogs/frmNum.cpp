@@ -1,5 +1,6 @@
 #include "app/dialogs/frmNum.h"
 
+#include "app/dialogs/frmTeclado.h"
 #include "app/startup/Globals.h"
 #include "app/startup/TerminalParams.h"
 #include "platform/forms/Forms.h"
@@ -274,7 +275,12 @@ void frmNum::keyAction(int index)
 
 bool frmNum::openKeyboard()
 {
-    return false;
+    // The keyboard types into this keypad's display; closing it activates the keypad again.
+    frmTeclado *teclado = Forms::get<frmTeclado>();
+    teclado->frm = this;
+    teclado->oControl = cPanta;
+    Modal::run(*teclado);
+    return true;
 }
 
 void frmNum::pressIva()
