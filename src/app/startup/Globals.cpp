@@ -6,8 +6,9 @@ namespace kuz {
 
 platform::Db &ConexionBD()
 {
-    static platform::Db db;
-    return db;
+    // Never destroyed: Qt's registry of connections may be gone by the time statics die.
+    static platform::Db *db = new platform::Db;
+    return *db;
 }
 
 void resetProcessState()
