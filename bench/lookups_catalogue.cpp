@@ -27,11 +27,19 @@ constexpr int kDepartamentos = 12;
 constexpr int kFamilias = 40;
 constexpr int kProductosPorFamilia = 60;
 
+// db/schema of the source tree: $KUZ_SOURCE_DIR, else the first folder above the executable
+// (the build folder sits in the source tree) that holds it.
 QString schemaFolder()
 {
-    return QFileInfo(QStringLiteral(__FILE__))
-        .dir()
-        .absoluteFilePath(QStringLiteral("../db/schema"));
+    const QString fromEnv = qEnvironmentVariable("KUZ_SOURCE_DIR");
+    if (!fromEnv.isEmpty())
+        return QDir(fromEnv).absoluteFilePath(QStringLiteral("db/schema"));
+    QDir dir(QCoreApplication::applicationDirPath());
+    do {
+        if (dir.exists(QStringLiteral("db/schema")))
+            return dir.absoluteFilePath(QStringLiteral("db/schema"));
+    } while (dir.cdUp());
+    return QStringLiteral("db/schema");
 }
 
 bool fill(Db &db)
@@ -109,7 +117,7 @@ struct Site
             if (!admin.exec(QStringLiteral("CREATE SCHEMA ") + settings.schema).ok())
                 return;
         }
-        Db &db = ConexionBD();
+        Db db;
         const Status open = db.open(settings);
         if (!open.ok()) {
             std::fprintf(stderr, "%s\n", qPrintable(open.error()));
@@ -121,11 +129,11 @@ struct Site
             return;
         }
         ready = fill(db);
+        settings.createIfMissing = false;
     }
 
     ~Site()
     {
-        ConexionBD().close();
         if (settings.engine == Engine::PostgreSQL && !settings.schema.isEmpty()) {
             Db admin;
             ConnectionSettings s = settings;
@@ -137,8 +145,20 @@ struct Site
     }
 };
 
-void precioProductoDpto(benchmark::State &state)
+// ConexionBD on the site being measured.
+void useSite(benchmark::State &state, const ConnectionSettings &site)
 {
+    Db &db = ConexionBD();
+    if (db.isOpen() && db.settings().engine == site.engine)
+        return;
+    const Status s = db.open(site);
+    if (!s.ok())
+        state.SkipWithError(qPrintable(s.error()));
+}
+
+void precioProductoDpto(benchmark::State &state, const ConnectionSettings *site)
+{
+    useSite(state, *site);
     int i = 0;
     for (auto _ : state) {
         const int f = 1 + i % kFamilias;
@@ -153,8 +173,9 @@ void precioProductoDpto(benchmark::State &state)
     }
 }
 
-void precioCombinado(benchmark::State &state)
+void precioCombinado(benchmark::State &state, const ConnectionSettings *site)
 {
+    useSite(state, *site);
     int i = 0;
     for (auto _ : state) {
         const int f = 1 + i % kFamilias;
@@ -170,8 +191,9 @@ void precioCombinado(benchmark::State &state)
     }
 }
 
-void devuelveIva(benchmark::State &state)
+void devuelveIva(benchmark::State &state, const ConnectionSettings *site)
 {
+    useSite(state, *site);
     int i = 0;
     for (auto _ : state) {
         auto r = data::DevuelveIva(1 + i % kDepartamentos, false);
@@ -184,8 +206,9 @@ void devuelveIva(benchmark::State &state)
     }
 }
 
-void comprimidoDpto(benchmark::State &state)
+void comprimidoDpto(benchmark::State &state, const ConnectionSettings *site)
 {
+    useSite(state, *site);
     int i = 0;
     for (auto _ : state) {
         auto r = data::ComprimidoDpto(1 + i % kDepartamentos);
@@ -194,21 +217,17 @@ void comprimidoDpto(benchmark::State &state)
     }
 }
 
-void run(Engine engine, const char *name)
+void registerSite(const Site &site, const std::string &name)
 {
-    Site site(engine);
     if (!site.ready) {
-        std::fprintf(stderr, "%s: sin base de datos para medir\n", name);
+        std::fprintf(stderr, "%s: sin base de datos para medir\n", name.c_str());
         return;
     }
-    Param.lPrecioInvitacionCero = QStringLiteral("0");
-    const std::string n = name;
-    benchmark::RegisterBenchmark((n + "/PrecioProductoDpto").c_str(), precioProductoDpto);
-    benchmark::RegisterBenchmark((n + "/PrecioCombinado").c_str(), precioCombinado);
-    benchmark::RegisterBenchmark((n + "/DevuelveIva").c_str(), devuelveIva);
-    benchmark::RegisterBenchmark((n + "/ComprimidoDpto").c_str(), comprimidoDpto);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::ClearRegisteredBenchmarks();
+    const ConnectionSettings *s = &site.settings;
+    benchmark::RegisterBenchmark((name + "/PrecioProductoDpto").c_str(), precioProductoDpto, s);
+    benchmark::RegisterBenchmark((name + "/PrecioCombinado").c_str(), precioCombinado, s);
+    benchmark::RegisterBenchmark((name + "/DevuelveIva").c_str(), devuelveIva, s);
+    benchmark::RegisterBenchmark((name + "/ComprimidoDpto").c_str(), comprimidoDpto, s);
 }
 
 } // namespace
@@ -217,8 +236,13 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    run(Engine::SQLite, "SQLite");
-    run(Engine::PostgreSQL, "PostgreSQL");
+    Param.lPrecioInvitacionCero = QStringLiteral("0");
+    Site sqlite(Engine::SQLite);
+    Site postgres(Engine::PostgreSQL);
+    registerSite(sqlite, "SQLite");
+    registerSite(postgres, "PostgreSQL");
+    benchmark::RunSpecifiedBenchmarks();
+    ConexionBD().close();
     benchmark::Shutdown();
     return 0;
 }

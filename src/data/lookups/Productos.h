@@ -42,7 +42,7 @@ Result<QString> ImagenProducto(int idCategoria, int idProducto);
 Result<int> DptoDestinoAgrupado(int idCategoria, int idProducto);
 Result<QString> DptoDestinoProducto(int idCategoria, int idProducto);
 
-// The part of a line's amount that counts as food, drink and other (0 to 1).
+// The share of a line's amount that counts as food, drink and other (0 to 1).
 Result<double> FraccionComida(int idCategoria, int idProducto);
 Result<double> FraccionBebida(int idCategoria, int idProducto);
 Result<double> FraccionOtros(int idCategoria, int idProducto);
