@@ -465,7 +465,10 @@ void frmTeclado::showEvent(QShowEvent *event)
 
 void frmTeclado::onActivate()
 {
-    if (oControl) {
+    // A target without a text leaves the area as it was.
+    if (oControl
+        && (oControl->inherits("QLineEdit") || oControl->inherits("QPlainTextEdit")
+            || oControl->inherits("QTextEdit") || oControl->inherits("QLabel"))) {
         const QString t = controlValue(oControl);
         setText(t, int(t.size()));
     }

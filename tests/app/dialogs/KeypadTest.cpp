@@ -69,7 +69,8 @@ void callNum(QWidget *frm, QWidget *target, const std::function<void(frmNum &)> 
         ASSERT_EQ(d.objectName(), QStringLiteral("frmNum"));
         auto &keypad = static_cast<frmNum &>(d);
         typing(keypad);
-        tap(ok ? keypad.bAceptar : keypad.bCancelar);
+        if (keypad.isVisible())
+            tap(ok ? keypad.bAceptar : keypad.bCancelar);
     });
     Modal::run(*k);
     Modal::script({});
@@ -282,6 +283,30 @@ TEST_F(Keypad, CancelWritesNothingAndOkForgetsTheCallersSettings)
     EXPECT_EQ(k->cPanta->text(), QString());
 }
 
+TEST_F(Keypad, EnterAcceptsAndEscapeCancels)
+{
+    CallerForm caller(QStringLiteral("frmOtra"));
+    TextField *target = caller.field(QStringLiteral("cCampo"));
+    callNum(
+        &caller, target,
+        [](frmNum &k) {
+            typeKeys(k, QStringLiteral("3"));
+            QTest::keyClick(k.cPanta, Qt::Key_Escape);
+            EXPECT_FALSE(k.isVisible());
+        },
+        false);
+    EXPECT_EQ(target->text(), QString());
+    callNum(
+        &caller, target,
+        [](frmNum &k) {
+            typeKeys(k, QStringLiteral("4"));
+            QTest::keyClick(k.cPanta, Qt::Key_Return);
+            EXPECT_FALSE(k.isVisible());
+        },
+        false);
+    EXPECT_EQ(target->text(), QStringLiteral("4"));
+}
+
 TEST_F(Keypad, BKeyOpensTheKeyboardWhenTablePlanningIsOn)
 {
     Param.lPlanningMesas = QStringLiteral("1");
@@ -400,7 +425,8 @@ void callNumNew(QWidget *frm, QWidget *target, const std::function<void(frmNumNe
         auto &keypad = static_cast<frmNumNew &>(d);
         EXPECT_EQ(keypad.cPanta->text(), QString()); // nothing pre-filled
         typing(keypad);
-        tap(ok ? keypad.bAceptar : keypad.bCancelar);
+        if (keypad.isVisible())
+            tap(ok ? keypad.bAceptar : keypad.bCancelar);
     });
     Modal::run(*k);
     Modal::script({});
