@@ -360,12 +360,6 @@ protected:
     {
         DbTest::SetUp();
         keypadParams();
-        auto exists = db().tableExists(QStringLiteral("Departamentos"));
-        ASSERT_TRUE(exists.ok());
-        if (!*exists)
-            sql(QStringLiteral("CREATE TABLE Departamentos (IdDepartamento INTEGER NOT NULL "
-                               "PRIMARY KEY, Descripcion VARCHAR(50), IdCodIVA SMALLINT, "
-                               "IVA NUMERIC(19,4))"));
         sql(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion, IdCodIVA, IVA) "
                            "VALUES (1, 'Bar', 1, 10)"));
         sql(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion, IdCodIVA, IVA) "
