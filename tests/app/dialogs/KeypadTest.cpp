@@ -265,9 +265,17 @@ TEST_F(Keypad, CancelWritesNothingAndOkForgetsTheCallersSettings)
     target->setText(QStringLiteral("5"));
 
     frmNum *k = Forms::get<frmNum>();
+    const QPoint centred = k->pos();
     k->setWindowTitle(QStringLiteral("Nº de copias"));
+    k->moveTwips(3000, 3000); // where the live floor plan puts it
     callNum(
-        &caller, target, [](frmNum &k) { typeKeys(k, QStringLiteral("99")); }, false, true, true);
+        &caller, target,
+        [&](frmNum &k) {
+            EXPECT_EQ(k.pos(), QPoint(k.twips(3000), k.twips(3000)));
+            typeKeys(k, QStringLiteral("99"));
+        },
+        false, true, true);
+    EXPECT_EQ(k->pos(), centred);
     EXPECT_EQ(target->text(), QStringLiteral("5"));
     EXPECT_FALSE(k->lPassword);
     EXPECT_EQ(k->frm, nullptr);
