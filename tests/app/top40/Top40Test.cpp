@@ -193,7 +193,10 @@ TEST_P(Top40, TwoTerminalsRebuildingTheSameDepartmentLeaveOneWholeTab)
             venta(dpto, 1, 100 + i, 50 - i, kAyer);
 
         auto observador = secondConnection();
+        const int pidPrimera
+            = isPostgres() ? db().scalar(QStringLiteral("SELECT pg_backend_pid()"))->toInt() : 0;
         Status otra;
+        bool esperando = false;
         std::thread terminal2;
         const auto primera = app::regeneraPestanaTop40(db(), dpto, [&]() -> Status {
             // The other terminal starts while this one holds its half-done rebuild.
@@ -208,13 +211,14 @@ TEST_P(Top40, TwoTerminalsRebuildingTheSameDepartmentLeaveOneWholeTab)
             });
             if (isPostgres()) {
                 // Go on once the other terminal is waiting for this one's locks.
-                for (int i = 0; i < 400; ++i) {
-                    const auto n = observador->scalar(QStringLiteral(
-                        "SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
-                        "AND datname = current_database()"));
-                    if (n.ok() && n->toInt() > 0)
-                        break;
-                    QThread::msleep(25);
+                for (int i = 0; i < 400 && !esperando; ++i) {
+                    const auto n = observador->scalar(
+                        QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
+                                       "CAST(? AS INTEGER) = ANY(pg_blocking_pids(pid))"),
+                        { pidPrimera });
+                    esperando = n.ok() && n->toInt() > 0;
+                    if (!esperando)
+                        QThread::msleep(25);
                 }
             }
             return Status();
@@ -223,6 +227,8 @@ TEST_P(Top40, TwoTerminalsRebuildingTheSameDepartmentLeaveOneWholeTab)
 
         EXPECT_TRUE(primera.ok()) << primera.error().toStdString();
         EXPECT_TRUE(otra.ok()) << otra.error().toStdString();
+        if (isPostgres())
+            EXPECT_TRUE(esperando) << "the second terminal never waited for the first";
         std::vector<Boton> esperado;
         for (int i = 0; i < 15; ++i)
             esperado.push_back({ i, 1, 100 + i });
