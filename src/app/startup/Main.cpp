@@ -32,6 +32,7 @@ namespace {
 
 std::function<void(int)> g_exitHook;
 std::function<bool()> g_hayRedProbe;
+QString g_nombreInstancia;
 
 void avisoYFin(const QString &mensaje, const QString &titulo, int codigo)
 {
@@ -150,6 +151,18 @@ qint64 UnaSolaInstancia(const QString &nombrePropio)
         return 0;
     }
     return otro->pid;
+}
+
+QString nombreInstancia()
+{
+    if (!g_nombreInstancia.isEmpty())
+        return g_nombreInstancia;
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+void setNombreInstancia(const QString &nombre)
+{
+    g_nombreInstancia = nombre;
 }
 
 bool MapeaUnidadRed(
@@ -273,7 +286,7 @@ void Main()
     Param.lIdiomaActual = lIdiomaActual;
 
     // 8. A second instance.
-    UnaSolaInstancia(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    UnaSolaInstancia(nombreInstancia());
 
     // 9. Every terminal parameter.
     CargaParametros(cIDKuz);

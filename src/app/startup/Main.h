@@ -35,6 +35,10 @@ std::vector<Proceso> instantaneaProcesos();
 // MenuPrin::List1 and terminates the first other one of that name, never this process.
 // Gives the pid terminated, 0 when none.
 qint64 UnaSolaInstancia(const QString &nombrePropio);
+// The name the start-up looks for: our executable's file name unless set (tests set one of
+// their own, so that a start-up under test never touches another running test).
+QString nombreInstancia();
+void setNombreInstancia(const QString &nombre);
 
 // Network drive: maps `unidad` ("Z:") to the share's local mount point when that folder
 // exists, or finds the letter already mapped. Mounting the share is the system's job: the

@@ -43,6 +43,7 @@ public:
     StartupHarness()
     {
         setExitHook([this](int codigo) { salida = codigo; });
+        setNombreInstancia(QStringLiteral("kuz-prueba-%1").arg(QCoreApplication::applicationPid()));
         Modal::script([this](QDialog &d) {
             if (auto *a = qobject_cast<app::frmAviso *>(&d))
                 avisos.push_back({ d.windowTitle(), a->cMsg->caption() });
@@ -54,7 +55,7 @@ public:
     ~StartupHarness()
     {
         setExitHook({});
-        setAjusteConexionPruebas({});
+        setNombreInstancia({});
         setHayRedProbe({});
         Modal::script({});
     }
@@ -78,6 +79,11 @@ QByteArray iniDe(const ConnectionSettings &s, const QByteArray &extra = {})
 class Arranque : public test::DbTest
 {
 protected:
+    void TearDown() override
+    {
+        setAjusteConexionPruebas({});
+        test::DbTest::TearDown();
+    }
     // Orbanza.INI naming the test database; the test schema is kept on PostgreSQL.
     void iniPrueba(const QByteArray &extra = {})
     {

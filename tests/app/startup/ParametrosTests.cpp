@@ -109,8 +109,11 @@ protected:
         test::DbTest::SetUp();
         cIDKuz = QStringLiteral("1");
     }
-    void fila(const QString &terminal, const QString &parametro, const QVariant &valor)
+    void fila(const QString &terminal, const QString &parametro, QVariant valor)
     {
+        // An empty text is stored empty, not as Null.
+        if (valor.typeId() == QMetaType::QString && valor.toString().isEmpty())
+            valor = QStringLiteral("");
         auto r = db().exec(QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) "
                                           "VALUES (?, ?, ?)"),
             { terminal, parametro, valor });
