@@ -2,10 +2,16 @@
 
 #include "app/startup/TerminalParams.h"
 
+#include <QSqlDatabase>
+
 namespace kuz {
 
 platform::Db &ConexionBD()
 {
+    // QtSql's registry of connections is made first, so that it is destroyed after the
+    // connection at the end of the process.
+    static const bool registro = (QSqlDatabase::connectionNames(), true);
+    Q_UNUSED(registro);
     static platform::Db db;
     return db;
 }
