@@ -177,6 +177,19 @@ TEST_P(ImportaIni, SkipsOurSectionsAndSealsSecrets)
     EXPECT_EQ(f[2].parametro, QStringLiteral("lUser"));
 }
 
+// Without the installation key a secret is not stored at all rather than stored in clear.
+TEST_P(ImportaIni, SecretIsNotImportedWithoutTheInstallationKey)
+{
+    cIDKuz = QStringLiteral("5");
+    Crypto::setKey(QByteArray());
+    test::writeIni("[Orbanza]\r\nlUserPasswordCashDro=caja-clave\r\nlPassword=0\r\nlUser=caja\r\n");
+    ASSERT_TRUE(ImportaIniParametros().ok());
+    const auto f = filas(QStringLiteral("5"));
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0].parametro, QStringLiteral("lPassword"));
+    EXPECT_EQ(f[1].parametro, QStringLiteral("lUser"));
+}
+
 TEST_P(ImportaIni, LineWithoutEqualsSignIsReportedAndStillStored)
 {
     cIDKuz = QStringLiteral("5");
