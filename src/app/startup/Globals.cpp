@@ -2,6 +2,8 @@
 
 #include "app/startup/TerminalParams.h"
 
+#include <QSqlDatabase>
+
 namespace kuz {
 
 platform::Db &ConexionBD()
