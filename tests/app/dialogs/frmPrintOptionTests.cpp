@@ -93,10 +93,12 @@ TEST_P(DestinoImpresion, NoSecondPrinterOrDepartmentGivesAnEmptyText)
 
 TEST_P(DestinoImpresion, OnlyTheButtonsLeaveIt)
 {
+    // The charging dialog's own call: a hidden box added for the answer.
+    auto *cobro = Forms::get<test::frmCob2>();
+    auto *txtImpSelec = new TextField(QStringLiteral("txtImpSelec"), cobro);
+    txtImpSelec->hide();
     frmPrintOption d;
-    test::VentanaPrueba caller(QStringLiteral("frmCob2"), {});
-    auto *txtImpSelec = new TextField(QStringLiteral("txtImpSelec"), &caller);
-    d.frm = &caller;
+    d.frm = cobro;
     d.oControl = txtImpSelec;
     Modal::script([&](QDialog &dlg) {
         dlg.reject();
@@ -124,6 +126,10 @@ TEST_P(DestinoImpresion, OnlyTheButtonsLeaveIt)
     EXPECT_EQ(Modal::run(d), QDialog::Accepted);
     EXPECT_EQ(txtImpSelec->text(), QStringLiteral("Laser Oficina;LPT1"));
     EXPECT_EQ(Param.lLaser, QStringLiteral("1"));
+    EXPECT_TRUE(cobro->bImpre2->value());
+    // The dialog keeps no reference to its caller once it has answered.
+    EXPECT_EQ(d.frm, nullptr);
+    EXPECT_EQ(d.oControl, nullptr);
 }
 
 KUZ_INSTANTIATE_DB_TEST(DestinoImpresion);
