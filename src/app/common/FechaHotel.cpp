@@ -1,5 +1,6 @@
 #include "app/common/FechaHotel.h"
 
+#include "app/common/Json.h"
 #include "app/startup/Globals.h"
 #include "app/startup/TerminalParams.h"
 #include "platform/core/Clock.h"
@@ -8,8 +9,6 @@
 #include "platform/files/Dbf.h"
 #include "platform/forms/Modal.h"
 #include "platform/net/Http.h"
-
-#include <nlohmann/json.hpp>
 
 #include <optional>
 
@@ -104,26 +103,26 @@ struct FalloServicio
     QString descripcion;
 };
 
-// The businessDate member of the answer: nullopt when missing or Null, a failure when the
-// answer is not JSON or the member is no date.
+// The businessDate member of the answer: today's date when missing or Null, a failure when
+// the answer holds no JSON object or the member is no date.
 std::optional<QDate> leeRespuesta(const QByteArray &cuerpo, const QDate &hoy, FalloServicio &fallo)
 {
-    const auto json = nlohmann::json::parse(
-        cuerpo.constData(), cuerpo.constData() + cuerpo.size(), nullptr, false);
-    if (json.is_discarded()) {
-        fallo = { QStringLiteral("-1"), QStringLiteral("La respuesta no es un JSON válido") };
+    const ValorJSON raiz = LeeJSON(QString::fromUtf8(cuerpo));
+    if (!raiz.isObject()) {
+        fallo = { QStringLiteral("-1"),
+            QStringLiteral("La respuesta no es un JSON válido: ") + ErroresJSON().trimmed() };
         return std::nullopt;
     }
-    if (!json.is_object() || !json.contains("businessDate") || json["businessDate"].is_null())
+    const ValorJSON valor = raiz[QStringLiteral("businessDate")];
+    if (valor.isEmpty() || valor.isNull())
         return hoy;
-    const auto &valor = json["businessDate"];
-    if (valor.is_string()) {
-        if (auto d = fechaDeTexto(QString::fromStdString(valor.get<std::string>())))
+    if (valor.isText()) {
+        if (auto d = fechaDeTexto(valor.toString()))
             return d;
     }
     fallo = { QStringLiteral("13"),
-        QStringLiteral("No coinciden los tipos: businessDate no es una fecha (")
-            + QString::fromStdString(valor.dump()) + u')' };
+        QStringLiteral("No coinciden los tipos: businessDate no es una fecha (") + valor.toString()
+            + u')' };
     return std::nullopt;
 }
 

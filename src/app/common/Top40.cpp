@@ -90,7 +90,10 @@ platform::Status regeneraPestanaTop40(
 
 void RegeneraPestanaTop40(int dpto)
 {
-    const auto s = regeneraPestanaTop40(ConexionBD(), dpto);
+    auto &db = ConexionBD();
+    const auto s = regeneraPestanaTop40(db, dpto);
+    if (!s && db.lastError().kind == platform::DbErrorKind::ConnectionLost && !db.inTransaction())
+        db.reconnect(); // restored for the next routine; the rebuild is not retried
     if (!s)
         qCWarning(lcTop40).noquote()
             << "No se ha podido regenerar la pestaña TOP 40 del departamento" << dpto << ":"

@@ -289,7 +289,7 @@ TEST_F(FechaHotelNube, TheTestSwitchShowsTheAddressTheStatusAndTheError)
         { "a date", test::HttpTestServer::answer(200, R"({"businessDate":"2026-12-14"})"),
             { direccion, QStringLiteral("200") }, QDate(2026, 12, 14) },
         { "401", test::HttpTestServer::answer(401), { direccion, QStringLiteral("401") }, kHoy },
-        { "not JSON", test::HttpTestServer::answer(200, "{roto"),
+        { "not JSON", test::HttpTestServer::answer(200, "<html>mantenimiento</html>", "text/html"),
             { direccion, QStringLiteral("200"),
                 QStringLiteral("-1 - La respuesta no es un JSON válido") },
             kHoy },
@@ -299,9 +299,10 @@ TEST_F(FechaHotelNube, TheTestSwitchShowsTheAddressTheStatusAndTheError)
         m_servidor.reply(caso.respuesta);
         g_mensajes.clear();
         EXPECT_EQ(app::LeeFechaHotelPMSCloud(), caso.esperada);
+        // Each box begins with the expected text (the error box goes on with the details).
         QStringList textos;
-        for (const QString &m : g_mensajes)
-            textos << m.section(u'|', 1);
+        for (int i = 0; i < g_mensajes.size(); ++i)
+            textos << g_mensajes[i].section(u'|', 1).left(caso.mensajes.value(i).size());
         EXPECT_EQ(textos, caso.mensajes);
     }
     // Without an answer the third box names the failure.

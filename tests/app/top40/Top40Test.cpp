@@ -177,8 +177,8 @@ TEST_P(Top40, AFailureAfterTheButtonDeleteRollsBackTheWholeRebuild)
     EXPECT_EQ(botones(5), anteriores());
     EXPECT_EQ(etiqueta(5), QStringLiteral("anterior"));
 
-    // The process-wide entry point logs the failure and goes on; a later rebuild works.
-    ASSERT_TRUE(app::regeneraPestanaTop40(db(), 5).ok());
+    // A later rebuild through the start-up's entry point works.
+    app::RegeneraPestanaTop40(5);
     EXPECT_EQ(botones(5), (std::vector<Boton> { { 0, 1, 100 } }));
 }
 
@@ -227,8 +227,9 @@ TEST_P(Top40, TwoTerminalsRebuildingTheSameDepartmentLeaveOneWholeTab)
 
         EXPECT_TRUE(primera.ok()) << primera.error().toStdString();
         EXPECT_TRUE(otra.ok()) << otra.error().toStdString();
-        if (isPostgres())
+        if (isPostgres()) {
             EXPECT_TRUE(esperando) << "the second terminal never waited for the first";
+        }
         std::vector<Boton> esperado;
         for (int i = 0; i < 15; ++i)
             esperado.push_back({ i, 1, 100 + i });
