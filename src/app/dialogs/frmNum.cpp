@@ -1,5 +1,7 @@
 #include "app/dialogs/frmNum.h"
 
+#include "data/lookups/Departamentos.h"
+
 #include "app/dialogs/frmTeclado.h"
 #include "app/startup/Globals.h"
 #include "app/startup/TerminalParams.h"
@@ -83,30 +85,6 @@ QPixmap ivaPicture(int size)
 
 // The department's VAT figure with the percentage flag off: the factor 1 + IVA/100 when
 // prices include VAT, else the rate IVA/100; nullopt when it cannot be read.
-std::optional<double> ivaDepartamento(int dpto)
-{
-    auto row = ConexionBD().first(
-        QStringLiteral("SELECT IdCodIVA, IVA FROM Departamentos WHERE IdDepartamento = ?"),
-        { dpto });
-    if (!row.ok())
-        return std::nullopt;
-    if (!row.value())
-        return 0.0;
-    const QSqlRecord &r = *row.value();
-    const QVariant iva = r.value(QStringLiteral("IVA"));
-    const bool incluido = !r.value(QStringLiteral("IdCodIVA")).isNull()
-        && r.value(QStringLiteral("IdCodIVA")).toInt() == 1;
-    if (iva.isNull() || iva.toString().trimmed().isEmpty())
-        return std::nullopt; // an empty rate is no figure
-    bool ok = false;
-    const double rate = iva.toString().toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    if (incluido)
-        return rate == 0 ? 0.0 : 1 + rate / 100;
-    return rate / 100;
-}
-
 // The terminal's number format: decimal comma, the point groups thousands.
 QLocale terminalLocale()
 {
@@ -295,9 +273,9 @@ void frmNum::pressIva()
     if (!isNumber)
         return;
     const int dpto = controlValue(Forms::get<sales::fKUZ>()->cCodDpto).trimmed().toInt();
-    const std::optional<double> factor = ivaDepartamento(dpto);
-    if (!factor)
-        return;
+    const auto factor = data::DevuelveIva(dpto, false);
+    if (!factor.ok())
+        return; // an unreadable or empty rate leaves the display as it is
     cPanta->setText(locale.toString(value * *factor, 'f', 2));
 }
 

@@ -1,5 +1,7 @@
 #include "app/startup/Main.h"
 
+#include "app/common/Top40.h"
+
 #include "app/dialogs/Avisos.h"
 #include "app/main/MenuPrin.h"
 #include "app/startup/Conexion.h"
@@ -316,8 +318,9 @@ void Main()
         qWarning("Configuración no cargada del todo: %s", qPrintable(configuracion.error()));
     }
 
-    // 13. The best-seller tab of the terminal's department is rebuilt here when
-    // lGeneraTop40 is set.
+    // 13. The best-seller tab of the terminal's department.
+    if (Param.lGeneraTop40 != QLatin1String("0"))
+        app::RegeneraPestanaTop40(Param.nCodDpto);
 
     // 14. The main window.
     if (Param.lPedirUserArranque != 0)

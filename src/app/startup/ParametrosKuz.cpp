@@ -1,5 +1,7 @@
 #include "app/startup/ParametrosKuz.h"
 
+#include "data/lookups/Departamentos.h"
+
 #include "app/startup/ConfigFile.h"
 #include "app/startup/Globals.h"
 #include "app/startup/TerminalParams.h"
@@ -191,9 +193,14 @@ void aplicaClave(const ParamDef &d, const std::optional<QString> &texto)
 
 void aplicaEscandallo()
 {
-    if (!g_cogePreciosEscandallo)
+    if (g_cogePreciosEscandallo) {
+        Param.lCogePreciosEscandallo = g_cogePreciosEscandallo(Param.nCodDpto);
         return;
-    Param.lCogePreciosEscandallo = g_cogePreciosEscandallo(Param.nCodDpto);
+    }
+    // A failed read keeps what the value held, as for every other key.
+    const auto coge = data::CogePreciosEscandalloDpto(Param.nCodDpto);
+    if (coge.ok())
+        Param.lCogePreciosEscandallo = *coge;
 }
 
 // Loads the keys of the catalogue (all of them, or only those named in `soloClaves`).

@@ -27,8 +27,8 @@ std::optional<int> convierteEntero(const QString &texto, int minimo, int maximo)
 std::optional<double> convierteReal(const QString &texto);
 std::optional<bool> convierteFlag(const QString &texto);
 
-// Whether the department takes mixed-drink prices from its drinks tariff; set by the
-// department lookups. Without it the derived value keeps what it held.
+// Tests: replaces the department lookup that tells whether the terminal's department takes
+// mixed-drink prices from its drinks tariff (an empty function restores it).
 void setCogePreciosEscandalloLookup(std::function<bool(int)> lookup);
 
 // The default addresses of the two cloud hotel services ("0" in their keys). The hosts are

@@ -86,7 +86,7 @@ TEST_P(LectoresReconectan, DefaultOnceThenAFreshConnection)
 TEST_P(LectoresReconectan, OtherFailuresKeepTheConnection)
 {
     marcaSesion();
-    sql(QStringLiteral("DROP TABLE Productos;\nDROP TABLE Departamentos;"));
+    sql(QStringLiteral("DROP VIEW IF EXISTS cDepartamentos;\nDROP TABLE Productos;\nDROP TABLE Departamentos;"));
     auto laser = DptoTieneImpLaser(1);
     ASSERT_TRUE(laser.ok());
     EXPECT_EQ(*laser, QString());
