@@ -22,11 +22,18 @@ namespace {
 constexpr int kDepartamentos = 12;
 constexpr int kFormasPorDpto = 40;
 
+// The schema of the source tree: __FILE__ may be relative to the build folder, where the
+// benchmark executable lives.
 QString schemaFolder()
 {
-    return QFileInfo(QStringLiteral(__FILE__))
-        .absoluteDir()
-        .absoluteFilePath(QStringLiteral("../db/schema"));
+    const QString file = QStringLiteral(__FILE__);
+    for (const QString &base : { QCoreApplication::applicationDirPath(), QDir::currentPath() }) {
+        const QDir dir = QFileInfo(QDir(base).absoluteFilePath(file)).absoluteDir();
+        const QString schema = dir.absoluteFilePath(QStringLiteral("../db/schema"));
+        if (QDir(schema).exists())
+            return schema;
+    }
+    return QString();
 }
 
 // A site of a dozen outlets with their payment lists, on a fresh database.
@@ -46,7 +53,11 @@ public:
             admin(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_settings.schema));
             admin(QStringLiteral("CREATE SCHEMA %1").arg(m_settings.schema));
         }
-        m_ok = ConexionBD().open(m_settings).ok() && ConexionBD().applySchema(schemaFolder()).ok();
+        const Status opened = ConexionBD().open(m_settings);
+        const Status schema = opened.ok() ? ConexionBD().applySchema(schemaFolder()) : opened;
+        m_ok = schema.ok();
+        if (!m_ok)
+            qWarning("%s", qPrintable(schema.error()));
         if (m_ok)
             fill();
     }
