@@ -1,0 +1,163 @@
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kuz::platform;
+
+namespace {
+
+// A dialog that writes a result into its caller's control, as every picker does.
+class Picker : public Form
+{
+public:
+    Picker() : Form(QStringLiteral("frmPrueba"))
+    {
+        ok = new TouchButton(QStringLiteral("bAceptar"), QStringLiteral("OK"), this);
+        connect(ok, &TouchButton::activated, this, [this] {
+            setControlValue(oControl, QStringLiteral("42"));
+            accept();
+        });
+    }
+    TouchButton *ok;
+};
+
+class Caller : public Form
+{
+public:
+    Caller() : Form(QStringLiteral("frmLlamador"))
+    {
+        target = new Label(QStringLiteral("cDestino"), this);
+        field = new TextField(QStringLiteral("txtDestino"), this);
+        connect(target, &Label::changed, this, [this] { changes << target->caption(); });
+    }
+    int loads = 0, activations = 0, unloads = 0;
+    QStringList changes;
+    Label *target;
+    TextField *field;
+
+protected:
+    void onLoad() override { ++loads; }
+    void onActivate() override { ++activations; }
+    void onUnload() override { ++unloads; }
+};
+
+TEST(FormsKit, DefaultInstanceLoadsOnceAndStartsAnewAfterUnload)
+{
+    Caller *a = Forms::get<Caller>();
+    EXPECT_EQ(Forms::get<Caller>(), a);
+    EXPECT_EQ(a->loads, 1);
+    EXPECT_TRUE(Forms::loaded<Caller>());
+    EXPECT_EQ(Forms::byName(QStringLiteral("frmLlamador")), a);
+    Forms::unload<Caller>();
+    EXPECT_FALSE(Forms::loaded<Caller>());
+    Caller *b = Forms::get<Caller>();
+    EXPECT_EQ(b->loads, 1);
+    EXPECT_TRUE(b->changes.isEmpty());
+}
+
+TEST(FormsKit, ScriptedDialogWritesTheCallersControlAndFiresItsChangeHandler)
+{
+    Caller *caller = Forms::get<Caller>();
+    caller->showForm();
+    const int activationsBefore = caller->activations;
+    Modal::script([](QDialog &d) {
+        ASSERT_EQ(d.objectName(), QStringLiteral("frmPrueba"));
+        QTest::mousePress(d.findChild<TouchButton *>(QStringLiteral("bAceptar")), Qt::LeftButton);
+    });
+    Picker picker;
+    picker.frm = caller;
+    picker.oControl = caller->target;
+    EXPECT_EQ(Modal::run(picker), QDialog::Accepted);
+    EXPECT_EQ(caller->changes, QStringList { QStringLiteral("42") });
+    // The caller becomes active again when the dialog it opened closes.
+    EXPECT_EQ(caller->activations, activationsBefore + 1);
+
+    picker.oControl = caller->field;
+    Modal::run(picker);
+    EXPECT_EQ(caller->field->text(), QStringLiteral("42"));
+}
+
+TEST(FormsKit, CancelledDialogLeavesTheTargetUntouched)
+{
+    Caller *caller = Forms::get<Caller>();
+    caller->target->setCaption(QStringLiteral("7"));
+    caller->changes.clear();
+    Modal::script([](QDialog &d) { d.reject(); });
+    Picker picker;
+    picker.frm = caller;
+    picker.oControl = caller->target;
+    EXPECT_EQ(Modal::run(picker), QDialog::Rejected);
+    EXPECT_EQ(caller->target->caption(), QStringLiteral("7"));
+    EXPECT_TRUE(caller->changes.isEmpty());
+}
+
+TEST(FormsKit, NestedModalDialogsRunSynchronouslyInOrder)
+{
+    QStringList seen;
+    Modal::script([&](QDialog &d) {
+        seen << d.objectName() + QStringLiteral(":") + QString::number(Modal::depth());
+        if (d.objectName() == QLatin1String("frmPrueba")) {
+            // The outer dialog asks a plain message box before it closes.
+            const int answer = Modal::msgBox(QStringLiteral("¿Seguro?"), QStringLiteral("KUZ"),
+                                             QMessageBox::Question,
+                                             QMessageBox::Yes | QMessageBox::No);
+            seen << QString::number(answer == QMessageBox::Yes);
+            d.accept();
+        } else {
+            auto &box = static_cast<QMessageBox &>(d);
+            box.button(QMessageBox::Yes)->click();
+        }
+    });
+    Picker picker;
+    Modal::run(picker);
+    EXPECT_EQ(seen, QStringList({ QStringLiteral("frmPrueba:1"), QStringLiteral("MsgBox:2"),
+                                  QStringLiteral("1") }));
+    EXPECT_EQ(Modal::depth(), 0);
+}
+
+TEST(FormsKit, TwipsPlaceControlsAtFifteenPerPixel)
+{
+    Picker p;
+    p.placeTwips(p.ok, 1500, 300, 1305, 615);
+    EXPECT_EQ(p.ok->geometry(), QRect(100, 20, 87, 41));
+    p.setScale(2.0);
+    p.placeTwips(p.ok, 1500, 300, 1305, 615);
+    EXPECT_EQ(p.ok->geometry(), QRect(200, 40, 174, 82));
+}
+
+TEST(FormsKit, TouchKeysActOnPressAndTimersTickOnDemand)
+{
+    TouchButton key(QStringLiteral("bNum"));
+    int presses = 0;
+    QObject::connect(&key, &TouchButton::activated, [&] { ++presses; });
+    QTest::mousePress(&key, Qt::LeftButton);
+    EXPECT_EQ(presses, 1);
+    QTest::mouseRelease(&key, Qt::LeftButton);
+    EXPECT_EQ(presses, 1);
+
+    FormTimer t(QStringLiteral("Timer1"));
+    int ticks = 0;
+    QObject::connect(&t, &FormTimer::timeout, [&] { ++ticks; });
+    t.tick();
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST(FormsKit, ListBoxKeepsItemDataAndTheLastAddedPosition)
+{
+    ListBox list(QStringLiteral("List1"));
+    list.addItemWithData(QStringLiteral("kuz"), 4711);
+    list.addItemWithData(QStringLiteral("bash"), 12);
+    EXPECT_EQ(list.newIndex(), 1);
+    EXPECT_EQ(list.itemData(0), 4711);
+    list.clearItems();
+    EXPECT_EQ(list.listCount(), 0);
+    EXPECT_EQ(list.newIndex(), -1);
+}
+
+} // namespace
