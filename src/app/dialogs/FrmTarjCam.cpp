@@ -42,7 +42,7 @@ FrmTarjCam::FrmTarjCam()
     placeTwips(txtLectura, 1680, 480, 4080, 720);
     txtLectura->installEventFilter(this);
 
-    bSalir = new TouchButton(QStringLiteral("bSalir"), QString(), this);
+    bSalir = new TouchButton(QStringLiteral("bSalir"), QStringLiteral("Finalizar"), this);
     bSalir->setToolTip(QStringLiteral("Finalizar"));
     bSalir->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton));
     bSalir->setIconSize(QSize(40, 40));

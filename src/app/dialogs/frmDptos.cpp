@@ -41,6 +41,9 @@ PickerGrid::PickerGrid(const QString &name, const QStringList &captions, QWidget
     QFont f = font();
     f.setPointSize(13);
     setFont(f);
+    f.setPointSize(10);
+    f.setBold(true);
+    horizontalHeader()->setFont(f);
     connect(this, &QTableWidget::cellPressed, this, [this](int row, int) { moveTo(row); });
     connect(this, &QTableWidget::cellDoubleClicked, this, [this](int, int) { emit rowChosen(); });
 }
@@ -168,8 +171,8 @@ frmDptos::frmDptos()
             QStringLiteral("MesasAbiertas") },
         this);
     placeTwips(dxDBGrid1, 120, 120, 5760, 6600);
-    dxDBGrid1->setColumnWidth(0, twips(1100));
-    dxDBGrid1->setColumnWidth(1, twips(3000));
+    dxDBGrid1->setColumnWidth(0, twips(1000));
+    dxDBGrid1->setColumnWidth(1, twips(2900));
 
     auto boton
         = [this](const char *name, const QString &text, QStyle::StandardPixmap icon, int top) {

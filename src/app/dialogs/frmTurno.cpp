@@ -40,6 +40,9 @@ frmTurno::frmTurno()
         placeTwips(b, left, 120, 2100, 2100);
         b->setToolTip(texto);
         b->setFont(grande);
+        // The chosen shift must be seen at a glance.
+        b->setStyleSheet(
+            QStringLiteral("QPushButton:checked { background: #2f6fc0; color: white; }"));
         b->installEventFilter(this);
         etiqueta = new QLabel(texto, marco);
         etiqueta->setObjectName(QStringLiteral("l") + texto);
