@@ -1,8 +1,8 @@
 -- Ticket lines: the open tables (TiraAbierta) and the lines moved out by the Z closing (TiraZ).
 CREATE TABLE TiraAbierta (
     ID IDENTITY,
-    Departamento INTEGER NOT NULL,
-    Mesa VARCHAR(20) NOT NULL,
+    Departamento INTEGER,
+    Mesa VARCHAR(20),
     Secuencia INTEGER,
     Comensales INTEGER,
     Categoria INTEGER,

@@ -65,6 +65,11 @@ void installTestEnvironment()
     ::testing::UnitTest::GetInstance()->listeners().Append(new Listener);
 }
 
+void closeAll()
+{
+    ConexionBD().close();
+}
+
 QString programFolder()
 {
     return platform::Paths::programFolder();

@@ -8,6 +8,9 @@ namespace kuz::test {
 // modal test mode, the clock, the forms and the process-wide values).
 void installTestEnvironment();
 
+// Closes the process connection before Qt goes away.
+void closeAll();
+
 // The program folder of the running test (ends with "/").
 QString programFolder();
 // Writes Orbanza.INI into the test's program folder.

@@ -6,7 +6,7 @@
 
 namespace kuz::app {
 
-// A growable text buffer: long texts are built piece by piece and the buffer grows in whole
+// A growable text buffer: long texts are built bit by bit and the buffer grows in whole
 // chunks, so adding n characters costs about n / ChunkSize reallocations.
 class cStringBuilder
 {

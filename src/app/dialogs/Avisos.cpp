@@ -22,7 +22,7 @@ QPixmap standardPixmap(QStyle::StandardPixmap which, int size)
 void styleBox(Form *form)
 {
     form->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                         | Qt::MSWindowsFixedSizeDialogHint);
+        | Qt::MSWindowsFixedSizeDialogHint);
     form->setFont(QFont(QStringLiteral("Tahoma"), 8));
 }
 
@@ -34,7 +34,8 @@ void centre(QWidget *w)
 
 } // namespace
 
-frmAviso::frmAviso() : Form(QStringLiteral("frmAviso"))
+frmAviso::frmAviso()
+    : Form(QStringLiteral("frmAviso"))
 {
     styleBox(this);
     setSizeTwips(3825, 1575);
@@ -60,7 +61,8 @@ frmAviso::frmAviso() : Form(QStringLiteral("frmAviso"))
     connect(bAceptar, &TouchButton::activated, this, &QDialog::accept);
 }
 
-frmMsgBox::frmMsgBox() : Form(QStringLiteral("frmMsgBox"))
+frmMsgBox::frmMsgBox()
+    : Form(QStringLiteral("frmMsgBox"))
 {
     styleBox(this);
     setSizeTwips(4080, 1920);
@@ -109,10 +111,9 @@ void frmMsgBox::onActivate()
         m_picture = 3;
         break;
     }
-    static const QStyle::StandardPixmap pictures[] = { QStyle::SP_MessageBoxCritical,
-                                                       QStyle::SP_MessageBoxQuestion,
-                                                       QStyle::SP_MessageBoxWarning,
-                                                       QStyle::SP_MessageBoxInformation };
+    static const QStyle::StandardPixmap pictures[]
+        = { QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxQuestion,
+              QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxInformation };
     iIcono->setPixmap(standardPixmap(pictures[m_picture - 1], 32));
 }
 

@@ -48,13 +48,13 @@ void PictureBox::paintEvent(QPaintEvent *event)
     QFrame::paintEvent(event);
     if (width() <= 0 || height() <= 0)
         return;
-    // The lines are given in twips of the box: 15 twips to the pixel.
+    // The lines are given in twips of the box, each end on the nearest pixel (15 twips).
     const int w = width() * 15, h = height() * 15;
+    auto px = [](double t) { return qRound(t / 15); };
     QPainter p(this);
-    p.scale(1.0 / 15, 1.0 / 15);
     for (const LineaBorde &l : lineasBorde3D(m_style, w, h)) {
-        p.setPen(QPen(l.color, 15));
-        p.drawLine(l.line);
+        p.setPen(QPen(l.color, 0));
+        p.drawLine(px(l.line.x1()), px(l.line.y1()), px(l.line.x2()), px(l.line.y2()));
     }
 }
 

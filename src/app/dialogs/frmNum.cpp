@@ -164,12 +164,13 @@ frmNum::frmNum()
     connect(bCancelar, &TouchButton::activated, this, &frmNum::cancelar);
 
     for (const KeyPlace &k : kKeys) {
-        auto *key = new TouchButton(QStringLiteral("bNum_%1").arg(k.index), QString(), Panel1);
+        auto *key = new TouchButton(QStringLiteral("bNum"), QString(), Panel1);
         placeTwips(key, k.left, k.top, k.width, kKeyHeight);
         key->setStyleSheet(kFaceStyle);
-        key->setProperty("Index", k.index);
+        key->setProperty("index", k.index);
         auto *caption = new QLabel(QString::fromUtf8(k.caption), key);
-        caption->setObjectName(QStringLiteral("lNum_%1").arg(k.index));
+        caption->setObjectName(QStringLiteral("lNum"));
+        caption->setProperty("index", k.index);
         caption->setAttribute(Qt::WA_TransparentForMouseEvents); // a press on it is on the key
         caption->setFont(captionFont(9.75));
         if (k.index == 13)

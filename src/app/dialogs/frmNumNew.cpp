@@ -77,10 +77,10 @@ frmNumNew::frmNumNew()
     connect(bCancelar, &TouchButton::activated, this, &frmNumNew::reject);
 
     for (const KeyPlace &k : kKeys) {
-        auto *key = new TouchButton(
-            QStringLiteral("bNum_%1").arg(k.index), QString::fromUtf8(k.caption), this);
+        auto *key = new TouchButton(QStringLiteral("bNum"), QString::fromUtf8(k.caption), this);
         place(key, k.left, k.top, kKey, kKey);
         key->setFont(arial);
+        key->setProperty("index", k.index);
         bNum.set(k.index, key);
         const int index = k.index;
         connect(key, &TouchButton::activated, this, [this, index] { keyAction(index); });

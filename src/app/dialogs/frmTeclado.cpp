@@ -213,10 +213,12 @@ frmTeclado::frmTeclado()
     for (const Row &row : kRows) {
         int left = row.left;
         for (int index : row.keys) {
-            TouchButton *key = makeKey(
-                QStringLiteral("bTecla_%1").arg(index), left, row.top, kKeyWidth, kKeyHeight);
+            TouchButton *key
+                = makeKey(QStringLiteral("bTecla"), left, row.top, kKeyWidth, kKeyHeight);
+            key->setProperty("index", index);
             auto *label = new QLabel(key);
-            label->setObjectName(QStringLiteral("lTecla_%1").arg(index));
+            label->setObjectName(QStringLiteral("lTecla"));
+            label->setProperty("index", index);
             label->setAttribute(Qt::WA_TransparentForMouseEvents); // a press on it is on the key
             label->setFont(captionFont(9.75));
             label->move(twips(120), twips(105));
@@ -240,7 +242,8 @@ frmTeclado::frmTeclado()
         }
     }
 
-    bShift.set(0, makeKey(QStringLiteral("bShift_0"), 45, 3885, 900, kKeyHeight));
+    bShift.set(0, makeKey(QStringLiteral("bShift"), 45, 3885, 900, kKeyHeight));
+    bShift(0)->setProperty("index", 0);
     bShift(0)->setText(QStringLiteral("⇧"));
     bEspaciadora = makeKey(QStringLiteral("bEspaciadora"), 2400, 4635, 4290, kKeyHeight);
     bIntro = makeKey(QStringLiteral("bIntro"), 8415, 2385, 945, 1530);
@@ -465,7 +468,10 @@ void frmTeclado::showEvent(QShowEvent *event)
 
 void frmTeclado::onActivate()
 {
-    if (oControl) {
+    // A target without a text leaves the area as it was.
+    if (oControl
+        && (oControl->inherits("QLineEdit") || oControl->inherits("QPlainTextEdit")
+            || oControl->inherits("QTextEdit") || oControl->inherits("QLabel"))) {
         const QString t = controlValue(oControl);
         setText(t, int(t.size()));
     }

@@ -2,12 +2,15 @@
 
 #include "app/startup/TerminalParams.h"
 
+#include <QSqlDatabase>
+
 namespace kuz {
 
 platform::Db &ConexionBD()
 {
-    static platform::Db db;
-    return db;
+    // Never destroyed: Qt's registry of connections may be gone by the time statics die.
+    static platform::Db *db = new platform::Db;
+    return *db;
 }
 
 void resetProcessState()

@@ -98,7 +98,7 @@ const ReadCase kReadCases[] = {
     { "[79228162514264337593543950335]", "[79228162514264337593543950335]", "" },
     { "[0.12345678901234567890123456789]", "[0.1234567890123456789012345679]", "" },
     { "[1e-40]", "[0]", "" },
-    // errors: the Part's lines
+    // errors with their fixed lines
     { "hola", "~", "Invalid JSON" },
     { "", "~", "Invalid JSON" },
     { "[1,2", "[1,~]", "Missing ']': [1,2\r\n" },
@@ -110,6 +110,8 @@ const ReadCase kReadCases[] = {
     // an invalid literal in a list is passed over so that reading can go on
     { "[tru, 1]", "[false,1]", "Invalid Boolean at position 2 : tru, 1]\r\n" },
     { "[nul]", "[~]", "Invalid null value at position 2 : nul]\r\n" },
+    // a trailing comma: the closing brace is read as a key, the bracket as no number
+    { R"({"a":1,})", "{a:1,}:~}", "Missing '}': {\"a\":1,}\r\n" },
     { "[1, [2, nulo], 3]", "[1,[2,~],3]", "Invalid null value at position 9 : nulo], 3]\r\n" },
 };
 
@@ -150,6 +152,7 @@ TEST(JsonReader, FailuresWithFreeWordingEndWithTheKeyOrTheNextCharacters)
         { R"({"a":79228162514264337593543950336})", "{}", ": a\r\n" },
         { "[1-2, 5]", "[]", ": , 5]\r\n" },
         { "[1, :2]", "[1]", ": :2]\r\n" },
+        { "[1,]", "[1]", ": ]\r\n" },
     };
     for (const Case &c : cases) {
         const ValorJSON root = LeeJSON(QString::fromUtf8(c.text));

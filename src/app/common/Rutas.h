@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace kuz::app {
+
+// Parts of a path written Windows-style: only the backslash separates components here; code
+// that opens the file maps the path first (platform::Paths::map).
+// Up to and including the last backslash; "" when there is none.
+QString ExtraeCarpeta(const QString &ruta);
+// After the last backslash; the whole path when there is none.
+QString ExtraeNombreFichero(const QString &ruta);
+// The file-name part cut before its first point.
+QString ExtraeNombreSinExtension(const QString &ruta);
+
+// The name (without folder) of the first ordinary file matching the path, which may hold
+// the wildcards "*" and "?" in its last component; "" when none matches. Folders, hidden
+// files and special files never match. The path is mapped first, so Windows-style paths work.
+QString DirFichero(const QString &ruta);
+
+// The name of the system's default printer in upper case, "" when there is none.
+QString DevuelveImpresoraPred();
+// The printer name of a default-printer setting ("name,driver,port" or a bare name), upper case.
+QString NombreImpresoraPred(const QString &dispositivo);
+
+} // namespace kuz::app

@@ -1,0 +1,87 @@
+#include "app/common/Texto.h"
+
+#include <cmath>
+
+namespace kuz::app {
+
+namespace {
+
+QString ajusta(const QString &texto, const QString &codigo, int ancho, const QString &relleno)
+{
+    const int n = int(texto.size());
+    if (ancho < 0)
+        ancho = 0;
+    if (ancho < n)
+        return texto.left(ancho);
+    const int spare = ancho - n;
+    const QChar fill = relleno.isEmpty() ? QChar(u' ') : relleno.at(0);
+    if (codigo == QLatin1String("I"))
+        return texto + QString(spare, fill);
+    if (codigo == QLatin1String("D"))
+        return QString(spare, fill) + texto;
+    if (codigo == QLatin1String("C")) {
+        const int after = spare / 2;
+        return QString(spare - after, fill) + texto + QString(after, fill);
+    }
+    return QString();
+}
+
+} // namespace
+
+QString TextoDeValor(const QVariant &valor)
+{
+    if (valor.isNull())
+        return QString();
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = valor.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
+            return QString::number(qint64(d));
+        QString s = QString::number(d, 'g', 15);
+        s.replace(u'.', u',');
+        return s;
+    }
+    default:
+        return valor.toString();
+    }
+}
+
+QString AjustaTexto(QString &valor, const QString &codigo, int ancho, const QString &relleno)
+{
+    valor = valor.trimmed();
+    return ajusta(valor, codigo, ancho, relleno);
+}
+
+QString AjustaTexto(const QVariant &valor, const QString &codigo, int ancho, const QString &relleno)
+{
+    return ajusta(TextoDeValor(valor).trimmed(), codigo, ancho, relleno);
+}
+
+QString QuitaComillas(const QString &texto)
+{
+    QString s = texto.trimmed();
+    if (s.isEmpty())
+        return s;
+    for (int i = 0; i < 2; ++i) {
+        const qsizetype at = s.indexOf(u'\'');
+        if (at < 0)
+            break;
+        s.remove(at, 1);
+    }
+    return s;
+}
+
+QString QuitaApostrofes(const QString &texto)
+{
+    QString s = texto;
+    return s.replace(u'\'', u'/');
+}
+
+QString DobleComilla(const QString &texto)
+{
+    QString s = texto;
+    return s.replace(QStringLiteral("'"), QStringLiteral("''"));
+}
+
+} // namespace kuz::app

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace kuz::app {
+
+// The translation of a program text into the language `idioma` (1 Spanish, 2 English,
+// 3 French, 4 Italian, 5 Catalan), from the table `Idiomas`. The caller's text is rewritten
+// in its prepared form: cut after its first carriage return and passed through the
+// control-sequence evaluator. A text not in the table is added with empty translations.
+// Without a translation, also after a database failure, the prepared text comes back.
+QString Traduce(QString &texto, int idioma);
+
+} // namespace kuz::app

@@ -1,0 +1,107 @@
+#include "app/startup/Conexion.h"
+
+#include "app/startup/ConfigFile.h"
+#include "app/startup/Globals.h"
+#include "platform/core/Crypto.h"
+
+#include <QFileInfo>
+
+namespace kuz {
+
+using namespace platform;
+
+namespace {
+
+std::function<void(ConnectionSettings &)> g_ajustePruebas;
+bool g_reconexionPendiente = false;
+
+Result<QString> abreSiSellado(const QString &valor, const QString &clave)
+{
+    if (!Crypto::isSealed(valor))
+        return valor;
+    const auto abierto = Crypto::openSecret(valor);
+    if (!abierto)
+        return Result<QString>::failure(
+            QStringLiteral("El valor %1 de Orbanza.INI no se puede descifrar con la clave de la "
+                           "instalación")
+                .arg(clave));
+    return *abierto;
+}
+
+} // namespace
+
+Result<ConnectionSettings> ajustesConexionIni()
+{
+    using R = Result<ConnectionSettings>;
+    ConnectionSettings s;
+    const QString proveedor = LeeIni(QStringLiteral("Provider"), QString()).trimmed();
+    if (proveedor.isEmpty() || proveedor.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0)
+        s.engine = Engine::SQLite;
+    else if (proveedor.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0)
+        s.engine = Engine::PostgreSQL;
+    else
+        return R::failure(QStringLiteral("El proveedor de base de datos \"%1\" de Orbanza.INI no "
+                                         "está admitido. Use SQLite o PostgreSQL.")
+                              .arg(proveedor));
+    s.dataSource = LeeIni(QStringLiteral("DataSource"), QString());
+    s.database = LeeIni(QStringLiteral("InitialCatalog"), QString());
+    s.user = LeeIni(QStringLiteral("UserName"), QString());
+    if (s.engine == Engine::SQLite && !s.dataSource.isEmpty()
+        && QFileInfo(s.dataSource).isRelative())
+        s.dataSource = cRutaPrograma + s.dataSource;
+    auto password = abreSiSellado(
+        LeeIni(QStringLiteral("UserPassword"), QString()), QStringLiteral("UserPassword"));
+    if (!password.ok())
+        return R::failure(password.error());
+    s.password = password.value();
+    if (s.password.isEmpty()) {
+        auto defecto = leeSecretoInstalacion(QStringLiteral("PasswordDefecto"));
+        if (!defecto.ok())
+            return R::failure(defecto.error());
+        s.password = defecto.value();
+    }
+    if (g_ajustePruebas)
+        g_ajustePruebas(s);
+    return s;
+}
+
+Status abreConexionInicio(const ConnectionSettings &ajustes)
+{
+    g_reconexionPendiente = false;
+    return ConexionBD().open(ajustes);
+}
+
+Status Reconecta()
+{
+    return ConexionBD().reconnect();
+}
+
+bool recuperaConexion()
+{
+    const DbErrorKind tipo = ConexionBD().lastError().kind;
+    if (tipo != DbErrorKind::ConnectionLost && tipo != DbErrorKind::Unreachable)
+        return false;
+    if (!ConexionBD().inTransaction()) {
+        const Status s = Reconecta();
+        if (!s.ok())
+            qWarning("No se pudo restablecer la conexión: %s", qPrintable(s.error()));
+        return true;
+    }
+    if (!g_reconexionPendiente) {
+        g_reconexionPendiente = true;
+        ConexionBD().whenIdle([] {
+            g_reconexionPendiente = false;
+            const Status s = Reconecta();
+            if (!s.ok())
+                qWarning("No se pudo restablecer la conexión: %s", qPrintable(s.error()));
+        });
+    }
+    return true;
+}
+
+void setAjusteConexionPruebas(std::function<void(ConnectionSettings &)> ajuste)
+{
+    g_ajustePruebas = std::move(ajuste);
+}
+
+} // namespace kuz

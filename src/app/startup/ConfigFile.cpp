@@ -1,0 +1,170 @@
+#include "app/startup/ConfigFile.h"
+
+#include "app/startup/Globals.h"
+#include "app/startup/TerminalParams.h"
+#include "platform/core/Crypto.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/Paths.h"
+#include "platform/forms/Modal.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace kuz {
+
+using namespace platform;
+
+namespace {
+
+constexpr int kMaxValor = 2047;
+
+QString carpetaPrograma()
+{
+    if (cRutaPrograma.isEmpty())
+        cRutaPrograma = Paths::programFolder();
+    return cRutaPrograma;
+}
+
+std::optional<IniFile> cargaIni()
+{
+    return IniFile::load(rutaOrbanzaIni());
+}
+
+bool esSeccionPropia(const QString &seccion)
+{
+    static const QStringList propias = { QStringLiteral("Impresoras"),
+        QStringLiteral("Instalacion"), QStringLiteral("Unidades") };
+    return propias.contains(seccion.trimmed(), Qt::CaseInsensitive);
+}
+
+// Names that stay in the file: the database password, the department password and the path
+// of the installation key.
+bool quedaEnElFichero(const QString &nombre)
+{
+    static const QStringList nombres = { QStringLiteral("UserPassword"), QStringLiteral("cPass"),
+        QStringLiteral("FicheroClave") };
+    return nombres.contains(nombre, Qt::CaseInsensitive);
+}
+
+void avisoImportacion(const QString &texto)
+{
+    Modal::msgBox(texto, QStringLiteral("KUZ"), QMessageBox::NoIcon, QMessageBox::Ok);
+}
+
+} // namespace
+
+QString rutaOrbanzaIni()
+{
+    return Paths::findCaseInsensitive(carpetaPrograma(), QStringLiteral("Orbanza.INI"));
+}
+
+bool orbanzaIniLegible()
+{
+    const QFileInfo info(rutaOrbanzaIni());
+    return info.isFile() && info.isReadable();
+}
+
+QString leeIniSeccion(const QString &seccion, const QString &clave, const QString &defecto)
+{
+    const auto ini = cargaIni();
+    if (!ini)
+        return defecto;
+    return ini->value(seccion, clave, defecto).left(kMaxValor);
+}
+
+QString LeeIni(const QString &clave, const QString &defecto)
+{
+    return leeIniSeccion(QStringLiteral("Orbanza"), clave, defecto);
+}
+
+Result<QString> leeSecretoInstalacion(const QString &clave)
+{
+    const QString valor = leeIniSeccion(QStringLiteral("Instalacion"), clave);
+    if (!Crypto::isSealed(valor))
+        return valor;
+    const auto abierto = Crypto::openSecret(valor);
+    if (!abierto)
+        return Result<QString>::failure(
+            QStringLiteral("El valor %1 de Orbanza.INI no se puede descifrar con la clave de la "
+                           "instalación")
+                .arg(clave));
+    return *abierto;
+}
+
+QString rutaFicheroClave()
+{
+    const QString ruta = LeeIni(QStringLiteral("FicheroClave"), QString());
+    if (ruta.isEmpty())
+        return carpetaPrograma() + QStringLiteral("kuz.key");
+    if (QFileInfo(ruta).isRelative())
+        return carpetaPrograma() + ruta;
+    return ruta;
+}
+
+void aplicaUnidades()
+{
+    const auto ini = cargaIni();
+    if (!ini)
+        return;
+    for (const IniFile::Entry &e : ini->section(QStringLiteral("Unidades"))) {
+        const QString letra = e.key.trimmed();
+        if (letra.size() == 1 && letra.at(0).isLetter() && !e.value.isEmpty())
+            Paths::setDriveRoot(letra.at(0), e.value);
+        else
+            qWarning("Orbanza.INI [Unidades]: entrada no válida: %s", qPrintable(e.key));
+    }
+}
+
+Status ImportaIniParametros()
+{
+    cRutaPrograma.clear();
+    const auto ini = cargaIni();
+    if (!ini)
+        return Status::failure(QStringLiteral("No se puede leer el fichero ") + rutaOrbanzaIni());
+    QString seccion;
+    for (const QString &linea : ini->lines()) {
+        const QString t = linea.trimmed();
+        if (t.startsWith(u'[')) {
+            const int cierre = t.indexOf(u']');
+            seccion = cierre > 0 ? t.mid(1, cierre - 1) : t.mid(1);
+        } else if (esSeccionPropia(seccion)) {
+            continue;
+        }
+        GrabaLineaParametro(linea);
+    }
+    return {};
+}
+
+void GrabaLineaParametro(const QString &linea)
+{
+    if (linea.isEmpty() || linea.startsWith(u';') || linea.startsWith(u'['))
+        return;
+    QString nombre;
+    QString valor;
+    const int igual = linea.indexOf(u'=');
+    if (igual < 0) {
+        // Reported and still stored, with an empty name, as the import always did.
+        avisoImportacion(QStringLiteral("Línea de Orbanza.INI sin signo igual"));
+        valor = linea;
+    } else {
+        nombre = linea.left(igual).trimmed();
+        valor = linea.mid(igual + 1);
+    }
+    if (quedaEnElFichero(nombre))
+        return;
+    if (isSecretParam(nombre) && !valor.trimmed().isEmpty() && valor.trimmed() != u'0') {
+        if (!Crypto::hasKey()) {
+            qWarning(
+                "Parámetro %s no importado: no hay clave de la instalación", qPrintable(nombre));
+            return;
+        }
+        valor = Crypto::sealSecret(valor);
+    }
+    auto r = ConexionBD().exec(
+        QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) VALUES (?, ?, ?)"),
+        { cIDKuz, nombre, valor });
+    if (!r.ok())
+        avisoImportacion(r.error());
+}
+
+} // namespace kuz

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/core/Result.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace kuz {
+
+// The terminal's configuration file, Orbanza.INI in the program folder (any letter case).
+QString rutaOrbanzaIni();
+// Whether the file exists and can be read.
+bool orbanzaIniLegible();
+
+// The value of `clave` in section [Orbanza], or `defecto` when the file, the section or the
+// key is missing. Values are cut to 2047 characters, as the profile reader does.
+QString LeeIni(const QString &clave, const QString &defecto);
+// The same for another section of the file (deployment settings: [Instalacion] ...).
+QString leeIniSeccion(const QString &seccion, const QString &clave, const QString &defecto = {});
+
+// A deployment setting of [Instalacion] that may be stored sealed with the installation key.
+// Empty when missing; a failure when it is sealed and does not open.
+platform::Result<QString> leeSecretoInstalacion(const QString &clave);
+
+// The installation key file: key FicheroClave of [Orbanza], by default <program folder>kuz.key.
+QString rutaFicheroClave();
+// [Unidades] maps drive letters to folders ("Z=/srv/gestion").
+void aplicaUnidades();
+
+// Copies every key line of the file into the terminal's parameter rows. Our own sections
+// ([Impresoras], [Instalacion], [Unidades]) are skipped. A file that cannot be read is a
+// failure (the parameter loader traps it).
+platform::Status ImportaIniParametros();
+// Stores one key line as a parameter row of cIDKuz. Passwords of the file never reach the
+// table; the values of secret keys are stored sealed.
+void GrabaLineaParametro(const QString &linea);
+
+} // namespace kuz

@@ -1,0 +1,329 @@
+#include "app/startup/Main.h"
+
+#include "app/dialogs/Avisos.h"
+#include "app/main/MenuPrin.h"
+#include "app/startup/Conexion.h"
+#include "app/startup/ConfigFile.h"
+#include "app/startup/Configuracion.h"
+#include "app/startup/Globals.h"
+#include "app/startup/ParametrosKuz.h"
+#include "app/startup/TerminalParams.h"
+#include "platform/core/Crypto.h"
+#include "platform/core/Paths.h"
+#include "platform/forms/Forms.h"
+#include "sales/fKUZ.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkInterface>
+#include <QSettings>
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace kuz {
+
+using namespace platform;
+
+namespace {
+
+std::function<void(int)> g_exitHook;
+std::function<bool()> g_hayRedProbe;
+QString g_nombreInstancia;
+
+void avisoYFin(const QString &mensaje, const QString &titulo, int codigo)
+{
+    app::MuestraAviso(mensaje, titulo, QString());
+    terminaProceso(codigo);
+}
+
+// The start-up error rule for a database failure: a lost or unreachable server and a
+// refused login end the process; anything else only skips the operation. Gives whether
+// the process ends.
+bool reglaErrorInicio()
+{
+    const DbError &e = ConexionBD().lastError();
+    switch (e.kind) {
+    case DbErrorKind::LoginRefused:
+        qWarning("Inicio de sesión rechazado: %s", qPrintable(e.describe()));
+        avisoYFin(
+            QStringLiteral("Error en el Inicio de Sesión. Compruebe el Usuario y el Password"),
+            QStringLiteral("Error Inicio de Sesión"), kSalidaInicioSesion);
+        return true;
+    case DbErrorKind::Unreachable:
+    case DbErrorKind::ConnectionLost:
+        qWarning("Error de conexión: %s", qPrintable(e.describe()));
+        avisoYFin(QStringLiteral("Error de Conexión, revise las conexiones"),
+            QStringLiteral("Error Conexión de Red"), kSalidaConexion);
+        return true;
+    default:
+        if (e.kind != DbErrorKind::None)
+            qWarning("Error en el inicio (se sigue): %s", qPrintable(e.describe()));
+        return false;
+    }
+}
+
+// The master key goes to the per-user settings store, readable only by its owner.
+void grabaMasterKey()
+{
+    auto clave = leeSecretoInstalacion(QStringLiteral("MasterKey"));
+    if (!clave.ok()) {
+        qWarning("%s", qPrintable(clave.error()));
+        return;
+    }
+    if (clave->isEmpty())
+        return;
+    QSettings ajustes(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("KalvianKUZ"));
+    ajustes.setValue(QStringLiteral("Parametro/MasterKey"), clave.value());
+    ajustes.sync();
+    QFile::setPermissions(ajustes.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+QString nombreDeProceso(const QString &dir)
+{
+    QString exe = QFileInfo(dir + QStringLiteral("/exe")).symLinkTarget();
+    if (!exe.isEmpty()) {
+        exe.remove(QStringLiteral(" (deleted)"));
+        return QFileInfo(exe).fileName();
+    }
+    QFile cmdline(dir + QStringLiteral("/cmdline"));
+    if (cmdline.open(QIODevice::ReadOnly)) {
+        const QByteArray argv0 = cmdline.readAll().split('\0').value(0);
+        if (!argv0.isEmpty())
+            return QFileInfo(QString::fromLocal8Bit(argv0)).fileName();
+    }
+    QFile comm(dir + QStringLiteral("/comm"));
+    if (comm.open(QIODevice::ReadOnly))
+        return QString::fromLocal8Bit(comm.readAll()).trimmed();
+    return {};
+}
+
+} // namespace
+
+void terminaProceso(int codigo)
+{
+    if (g_exitHook) {
+        g_exitHook(codigo);
+        return;
+    }
+    QCoreApplication::exit(codigo);
+    std::fflush(nullptr);
+    ::_exit(codigo);
+}
+
+void setExitHook(std::function<void(int)> hook)
+{
+    g_exitHook = std::move(hook);
+}
+
+std::vector<Proceso> instantaneaProcesos()
+{
+    std::vector<Proceso> out;
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString &entrada : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort)) {
+        bool numero = false;
+        const qint64 pid = entrada.toLongLong(&numero);
+        if (!numero)
+            continue;
+        out.push_back({ nombreDeProceso(proc.filePath(entrada)), pid });
+    }
+    return out;
+}
+
+qint64 UnaSolaInstancia(const QString &nombrePropio)
+{
+    const qint64 propio = QCoreApplication::applicationPid();
+    const std::vector<Proceso> procesos = instantaneaProcesos();
+    const auto otro = std::find_if(procesos.begin(), procesos.end(),
+        [&](const Proceso &p) { return p.nombre == nombrePropio && p.pid != propio; });
+    if (otro == procesos.end())
+        return 0;
+    auto *lista = Forms::get<app::MenuPrin>()->List1;
+    lista->clearItems();
+    for (const Proceso &p : procesos)
+        lista->addItemWithData(p.nombre, p.pid);
+    // The running instance ends with exit code 99 on SIGTERM (programMain installs that).
+    if (::kill(pid_t(otro->pid), SIGTERM) != 0) {
+        qWarning("No se pudo terminar el proceso %lld", otro->pid);
+        return 0;
+    }
+    return otro->pid;
+}
+
+QString nombreInstancia()
+{
+    if (!g_nombreInstancia.isEmpty())
+        return g_nombreInstancia;
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+void setNombreInstancia(const QString &nombre)
+{
+    g_nombreInstancia = nombre;
+}
+
+bool MapeaUnidadRed(
+    const QString &unidad, const QString &recurso, const QString &usuario, const QString &password)
+{
+    Q_UNUSED(usuario);
+    Q_UNUSED(password);
+    const QString u = unidad.trimmed();
+    if (u.isEmpty() || !u.at(0).isLetter())
+        return false;
+    const QChar letra = u.at(0);
+    const QString carpeta = recurso.trimmed().isEmpty() ? QString() : Paths::map(recurso.trimmed());
+    if (!carpeta.isEmpty() && QFileInfo(carpeta).isDir()) {
+        Paths::setDriveRoot(letra, carpeta);
+        return true;
+    }
+    // The letter may already lead to a folder ([Unidades]).
+    return QFileInfo(Paths::map(QString(letra) + QStringLiteral(":/"))).isDir();
+}
+
+bool HayRed()
+{
+    if (g_hayRedProbe)
+        return g_hayRedProbe();
+    for (const QNetworkInterface &i : QNetworkInterface::allInterfaces()) {
+        const auto f = i.flags();
+        if (f.testFlag(QNetworkInterface::IsUp) && f.testFlag(QNetworkInterface::IsRunning)
+            && !f.testFlag(QNetworkInterface::IsLoopBack))
+            return true;
+    }
+    return false;
+}
+
+void setHayRedProbe(std::function<bool()> probe)
+{
+    g_hayRedProbe = std::move(probe);
+}
+
+void Main()
+{
+    // 1. The program folder.
+    cRutaPrograma = Paths::programFolder();
+
+    // 2. The configuration file and the connection settings.
+    if (!orbanzaIniLegible()) {
+        avisoYFin(QStringLiteral("No se puede leer el fichero de configuración Orbanza.INI en %1")
+                      .arg(QDir::toNativeSeparators(cRutaPrograma)),
+            QStringLiteral("Error de Configuración"), kSalidaConfiguracion);
+        return;
+    }
+    const QString ficheroClave = rutaFicheroClave();
+    if (QFileInfo::exists(ficheroClave)) {
+        const Status clave = Crypto::loadKeyFile(ficheroClave);
+        if (!clave.ok())
+            qWarning("%s", qPrintable(clave.error()));
+    } else {
+        qWarning("No existe el fichero de clave de la instalación %s", qPrintable(ficheroClave));
+    }
+    aplicaUnidades();
+    const auto ajustes = ajustesConexionIni();
+    if (!ajustes.ok()) {
+        avisoYFin(ajustes.error(), QStringLiteral("Error de Configuración"), kSalidaConfiguracion);
+        return;
+    }
+
+    // 3. The connection: every opening failure ends the start-up.
+    if (!abreConexionInicio(ajustes.value()).ok()) {
+        if (ConexionBD().lastError().kind != DbErrorKind::LoginRefused)
+            avisoYFin(QStringLiteral("Error de Conexión, revise las conexiones"),
+                QStringLiteral("Error Conexión de Red"), kSalidaConexion);
+        else
+            reglaErrorInicio();
+        return;
+    }
+
+    // 4. The terminal's identity.
+    lCodigoHotel = LeeIni(QStringLiteral("lCodigoHotel"), QString());
+    if (lCodigoHotel.isEmpty())
+        lCodigoHotel = QStringLiteral("1");
+    lCodigoCadena = LeeIni(QStringLiteral("lCodigoCadena"), QString());
+    if (lCodigoCadena.isEmpty())
+        lCodigoCadena = QStringLiteral("1");
+    cIDKuz = LeeIni(QStringLiteral("IDKuz"), QString());
+
+    // 5, 6.
+    grabaMasterKey();
+    lCashlogySocketOK = false;
+    nCargasPantalla = 0;
+
+    // 7. What the main window reads when it is created.
+    struct Temprano
+    {
+        const char *clave;
+        QString *valor;
+    };
+    const Temprano tempranos[] = {
+        { "lQuensa", &Param.lQuensa },
+        { "lBloqueaMantenimientos", &Param.lBloqueaMantenimientos },
+        { "lBloqueaTodoMenosTickets", &Param.lBloqueaTodoMenosTickets },
+        { "lBloqueaTodoMenosEstadistica", &Param.lBloqueaTodoMenosEstadistica },
+        { "lControlPresencia", &Param.lControlPresencia },
+    };
+    for (const Temprano &t : tempranos) {
+        auto v = LeeParametro(QString::fromUtf8(t.clave), cIDKuz);
+        if (!v.ok()) {
+            if (reglaErrorInicio())
+                return;
+            continue;
+        }
+        *t.valor = v->isEmpty() ? QStringLiteral("0") : v.value();
+    }
+    auto idioma = LeeParametro(QStringLiteral("lIdiomaActual"), cIDKuz);
+    if (!idioma.ok()) {
+        if (reglaErrorInicio())
+            return;
+    } else if (idioma->isEmpty() || idioma.value() == QLatin1String("0")) {
+        lIdiomaActual = 1;
+    } else if (const auto n = convierteEntero(idioma.value(), -32768, 32767)) {
+        lIdiomaActual = *n;
+    }
+    Param.lIdiomaActual = lIdiomaActual;
+
+    // 8. A second instance.
+    UnaSolaInstancia(nombreInstancia());
+
+    // 9. Every terminal parameter.
+    CargaParametros(cIDKuz);
+
+    // 10. The network drive.
+    if (Param.lCompruebaUnidadRed != QLatin1String("0")) {
+        const bool mapeada = MapeaUnidadRed(
+            Param.lUnidadRed, Param.lRecursoCompartido, Param.lUser, Param.lPassword);
+        Forms::get<sales::fKUZ>()->StatusBar1->panel(1)->setText(
+            (mapeada ? QStringLiteral("Red Conectada ") : QStringLiteral("Red NO Conectada "))
+            + Param.lUnidadRed);
+        if (!HayRed())
+            app::MuestraAviso(QStringLiteral("La red LAN no esta Activa"),
+                QStringLiteral("Error Conexión KUZ"), QStringLiteral("Falso"));
+    }
+
+    // 11. The sales screen exists, hidden, before the configuration row is loaded.
+    Forms::get<sales::fKUZ>();
+
+    // 12. The configuration row.
+    nPrimeraPestana = 0;
+    nPaginaBotones = -1;
+    const Status configuracion = CargaConfiguracion();
+    if (!configuracion.ok()) {
+        if (reglaErrorInicio())
+            return;
+        qWarning("Configuración no cargada del todo: %s", qPrintable(configuracion.error()));
+    }
+
+    // 13. The best-seller tab of the terminal's department is rebuilt here when
+    // lGeneraTop40 is set.
+
+    // 14. The main window.
+    if (Param.lPedirUserArranque != 0)
+        qInfo("lPedirUserArranque: la ventana de inicio de sesión aún no está disponible; se "
+              "abre el menú principal");
+    Forms::get<app::MenuPrin>()->showForm();
+}
+
+} // namespace kuz

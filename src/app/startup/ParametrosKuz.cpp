@@ -1,0 +1,340 @@
+#include "app/startup/ParametrosKuz.h"
+
+#include "app/startup/ConfigFile.h"
+#include "app/startup/Globals.h"
+#include "app/startup/TerminalParams.h"
+#include "platform/core/Crypto.h"
+#include "platform/forms/Forms.h"
+#include "sales/fKUZ.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace kuz {
+
+using namespace platform;
+
+namespace {
+
+std::function<bool(int)> g_cogePreciosEscandallo;
+
+const QString kSelectFilas
+    = QStringLiteral("SELECT ID, Parametro, Valor FROM Parametros_KUZ WHERE IDKuz = ? ORDER BY ID");
+
+struct Fila
+{
+    qint64 id = 0;
+    QString parametro;
+    QVariant valor;
+};
+
+// The terminal's rows in table order; keys are matched here, trimmed and without regard to
+// letter case, so that both engines agree on accented keys.
+struct FilasTerminal
+{
+    std::vector<Fila> filas;
+
+    static Result<FilasTerminal> lee(const QString &terminal)
+    {
+        auto rows = ConexionBD().query(kSelectFilas, { terminal });
+        if (!rows.ok())
+            return Result<FilasTerminal>::failure(rows.error());
+        FilasTerminal t;
+        for (const QSqlRecord &r : *rows)
+            t.filas.push_back({ r.value(0).toLongLong(), r.value(1).toString(), r.value(2) });
+        return t;
+    }
+
+    const Fila *busca(const QString &parametro) const
+    {
+        const QString clave = parametro.trimmed();
+        for (const Fila &f : filas) {
+            if (f.parametro.trimmed().compare(clave, Qt::CaseInsensitive) == 0)
+                return &f;
+        }
+        return nullptr;
+    }
+};
+
+// The value of a row as LeeParametro gives it.
+Result<QString> valorDeFila(const Fila &fila, const QString &parametro)
+{
+    if (fila.valor.isNull())
+        return Result<QString>::failure(
+            QStringLiteral("El parámetro %1 no tiene valor").arg(parametro.trimmed()));
+    const QString texto = fila.valor.toString().trimmed();
+    if (!isSecretParam(parametro))
+        return texto;
+    const auto abierto = Crypto::openSecret(texto);
+    if (!abierto) {
+        // Only the key's name goes to the log, never the value.
+        qWarning("El parámetro %s no se puede descifrar con la clave de la instalación",
+            qPrintable(parametro.trimmed()));
+        return Result<QString>::failure(
+            QStringLiteral("El parámetro %1 no se puede descifrar").arg(parametro.trimmed()));
+    }
+    return abierto->trimmed();
+}
+
+Result<QString> leeDeFilas(FilasTerminal &filas, const QString &parametro)
+{
+    if (const Fila *f = filas.busca(parametro))
+        return valorDeFila(*f, parametro);
+    GrabaLineaParametro(parametro + QStringLiteral("=0"));
+    filas.filas.push_back({ 0, parametro, QStringLiteral("0") });
+    return QStringLiteral("0");
+}
+
+template <typename T> T &miembro(const ParamDef &d)
+{
+    return *static_cast<T *>(d.member(Param));
+}
+
+void aplicaEntero(const ParamDef &d, const std::optional<QString> &texto, int minimo, int maximo)
+{
+    int &valor = miembro<int>(d);
+    if (d.rule == ParamRule::ZeroBeforeRead)
+        valor = 0;
+    if (!texto)
+        return;
+    if (d.rule == ParamRule::ConvertUnlessEmpty && texto->isEmpty()) {
+        valor = 0;
+        return;
+    }
+    if (const auto n = convierteEntero(*texto, minimo, maximo))
+        valor = *n;
+}
+
+void aplicaTexto(const ParamDef &d, const std::optional<QString> &texto)
+{
+    QString &valor = miembro<QString>(d);
+    const QString defecto = QString::fromUtf8(d.defaultText);
+    switch (d.rule) {
+    case ParamRule::PreFactura:
+        if (!texto)
+            return;
+        Param.PreFacturaTexto = *texto;
+        if (texto->isEmpty()) {
+            valor = QStringLiteral("0");
+        } else if (const auto n = convierteEntero(*texto, -32768, 32767)) {
+            valor = QString::number(*n);
+        }
+        return;
+    default:
+        break;
+    }
+    if (texto)
+        valor = *texto;
+    // The rules run on the value kept after a failed read too.
+    switch (d.rule) {
+    case ParamRule::EmptyDefault:
+        if (valor.isEmpty())
+            valor = defecto;
+        break;
+    case ParamRule::EmptyOrZeroDefault:
+        if (valor.isEmpty() || valor == QLatin1String("0"))
+            valor = defecto;
+        break;
+    case ParamRule::ZeroDefaultPmsChain:
+        if (valor == QLatin1String("0"))
+            valor = direccionDefectoPMS();
+        break;
+    case ParamRule::ZeroDefaultPmsBlanco:
+        if (valor == QLatin1String("0"))
+            valor = direccionDefectoPMSBlanco();
+        break;
+    default:
+        break;
+    }
+}
+
+void aplicaClave(const ParamDef &d, const std::optional<QString> &texto)
+{
+    switch (d.kind) {
+    case ParamKind::Text:
+        aplicaTexto(d, texto);
+        break;
+    case ParamKind::Byte:
+        aplicaEntero(d, texto, 0, 255);
+        break;
+    case ParamKind::Int16:
+        aplicaEntero(d, texto, -32768, 32767);
+        break;
+    case ParamKind::Int32:
+        aplicaEntero(d, texto, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        break;
+    case ParamKind::Real: {
+        double &valor = miembro<double>(d);
+        if (texto) {
+            if (const auto x = convierteReal(*texto))
+                valor = *x;
+        }
+        if (d.rule == ParamRule::RealZeroDefault && valor == 0)
+            valor = QString::fromUtf8(d.defaultText).toDouble();
+        break;
+    }
+    case ParamKind::Flag: {
+        bool &valor = miembro<bool>(d);
+        if (texto) {
+            if (const auto b = convierteFlag(*texto))
+                valor = *b;
+        }
+        if (d.rule == ParamRule::TariffTimer)
+            Forms::get<sales::fKUZ>()->TimerTarifas->setEnabled(valor);
+        break;
+    }
+    }
+}
+
+void aplicaEscandallo()
+{
+    if (!g_cogePreciosEscandallo)
+        return;
+    Param.lCogePreciosEscandallo = g_cogePreciosEscandallo(Param.nCodDpto);
+}
+
+// Loads the keys of the catalogue (all of them, or only those named in `soloClaves`).
+void cargaClaves(const QString &terminal, const QStringList &soloClaves = {})
+{
+    auto leidas = FilasTerminal::lee(terminal);
+    std::optional<FilasTerminal> filas;
+    if (leidas.ok())
+        filas = std::move(leidas.value());
+    for (const ParamDef &d : terminalParamCatalogue()) {
+        const QString clave = QString::fromUtf8(d.key);
+        if (!soloClaves.isEmpty() && !soloClaves.contains(clave))
+            continue;
+        if (clave == QLatin1String("lCogePreciosEscandallo")) {
+            aplicaEscandallo();
+            continue;
+        }
+        std::optional<QString> texto;
+        if (filas) {
+            auto r = leeDeFilas(*filas, clave);
+            if (r.ok())
+                texto = r.value();
+        }
+        aplicaClave(d, texto);
+    }
+}
+
+void cargaParametros(const QString &terminal, bool importado)
+{
+    auto cuenta
+        = ConexionBD().scalar(QStringLiteral("SELECT COUNT(*) FROM Parametros_KUZ WHERE IDKuz = ?"),
+            { terminal.trimmed() });
+    if (!cuenta.ok() || cuenta->toInt() > 6 || importado) {
+        cargaClaves(terminal);
+        return;
+    }
+    // A terminal with too few rows is seeded from the file, once.
+    const Status importa = ImportaIniParametros();
+    if (!importa.ok())
+        qWarning("%s", qPrintable(importa.error()));
+    cargaParametros(terminal, true);
+    cargaClaves(terminal,
+        { QStringLiteral("lUnidadRed"), QStringLiteral("lRecursoCompartido"),
+            QStringLiteral("lPassword"), QStringLiteral("lUser") });
+}
+
+} // namespace
+
+Result<QString> LeeParametro(const QString &parametro, const QString &terminal)
+{
+    auto filas = FilasTerminal::lee(terminal);
+    if (!filas.ok())
+        return Result<QString>::failure(filas.error());
+    return leeDeFilas(filas.value(), parametro);
+}
+
+Status GrabaParametro(const QString &parametro, const QString &terminal, const QString &valor)
+{
+    auto filas = FilasTerminal::lee(terminal);
+    if (!filas.ok())
+        return Status::failure(filas.error());
+    const Fila *f = filas->busca(parametro);
+    if (!f)
+        return {};
+    QString guardado = valor;
+    if (isSecretParam(parametro) && !valor.trimmed().isEmpty() && valor.trimmed() != u'0') {
+        if (!Crypto::hasKey())
+            return Status::failure(QStringLiteral("No hay clave de la instalación para guardar %1")
+                                       .arg(parametro.trimmed()));
+        guardado = Crypto::sealSecret(valor);
+    }
+    auto r = ConexionBD().exec(
+        QStringLiteral("UPDATE Parametros_KUZ SET Valor = ? WHERE ID = ?"), { guardado, f->id });
+    if (!r.ok())
+        return Status::failure(r.error());
+    return {};
+}
+
+void CargaParametros(const QString &terminal)
+{
+    cargaParametros(terminal, false);
+}
+
+std::optional<double> convierteReal(const QString &texto)
+{
+    // One decimal mark, comma or point; no grouping marks.
+    static const QRegularExpression numero(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
+    const QString t = texto.trimmed();
+    if (!numero.match(t).hasMatch())
+        return std::nullopt;
+    QString c = t;
+    c.replace(u',', u'.');
+    bool ok = false;
+    const double x = c.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return x;
+}
+
+std::optional<int> convierteEntero(const QString &texto, int minimo, int maximo)
+{
+    const auto x = convierteReal(texto);
+    if (!x)
+        return std::nullopt;
+    const double r = std::nearbyint(*x); // halves to even
+    if (r < minimo || r > maximo)
+        return std::nullopt;
+    return int(r);
+}
+
+std::optional<bool> convierteFlag(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    if (const auto x = convierteReal(t))
+        return *x != 0;
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+        || t.compare(QLatin1String("verdadero"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0
+        || t.compare(QLatin1String("falso"), Qt::CaseInsensitive) == 0)
+        return false;
+    return std::nullopt;
+}
+
+void setCogePreciosEscandalloLookup(std::function<bool(int)> lookup)
+{
+    g_cogePreciosEscandallo = std::move(lookup);
+}
+
+QString direccionDefectoPMS()
+{
+    const QString host = leeIniSeccion(
+        QStringLiteral("Instalacion"), QStringLiteral("ServidorPMS"), QStringLiteral("localhost"));
+    return QStringLiteral("http://%1:9797/public/api/v1/chain").arg(host);
+}
+
+QString direccionDefectoPMSBlanco()
+{
+    const QString host = leeIniSeccion(QStringLiteral("Instalacion"),
+        QStringLiteral("ServidorPMSBlanco"), QStringLiteral("127.0.0.1"));
+    return host + QStringLiteral("/radserver/emsserver/emsserver.dll/cloud/chain/");
+}
+
+} // namespace kuz

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/core/Result.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace kuz {
+
+// The stored value of `parametro` for `terminal`, trimmed (secret keys opened). A key that the
+// terminal has no row for is created with "0". Database errors, a Null value and a secret
+// that does not open go to the caller.
+platform::Result<QString> LeeParametro(const QString &parametro, const QString &terminal);
+
+// Writes `valor` into the terminal's first row of `parametro`; nothing when there is none.
+platform::Status GrabaParametro(
+    const QString &parametro, const QString &terminal, const QString &valor);
+
+// Loads every terminal parameter into Param. Never fails: a value that cannot be read or
+// converted keeps what it held. A terminal with six rows or fewer is seeded from Orbanza.INI.
+void CargaParametros(const QString &terminal);
+
+// Conversions of a stored text to the kinds of the parameters (nullopt: does not convert).
+std::optional<int> convierteEntero(const QString &texto, int minimo, int maximo);
+std::optional<double> convierteReal(const QString &texto);
+std::optional<bool> convierteFlag(const QString &texto);
+
+// Whether the department takes mixed-drink prices from its drinks tariff; set by the
+// department lookups. Without it the derived value keeps what it held.
+void setCogePreciosEscandalloLookup(std::function<bool(int)> lookup);
+
+// The default addresses of the two cloud hotel services ("0" in their keys). The hosts are
+// deployment settings: [Instalacion] ServidorPMS and ServidorPMSBlanco.
+QString direccionDefectoPMS();
+QString direccionDefectoPMSBlanco();
+
+} // namespace kuz

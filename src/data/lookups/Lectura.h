@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/core/Result.h"
+
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <optional>
+
+// The common reading rules of the one-value readers: one keyed query on ConexionBD, the first
+// row counts, a missing row is the reader's default, a Null is false, a stated value or an error.
+namespace kuz::data::lectura {
+
+using platform::Result;
+
+// The first row of the query, or nullopt when there is none; a database error is a failure.
+Result<std::optional<QSqlRecord>> fila(const QString &sql, const QVariantList &params);
+
+// Whether the query returns any row.
+Result<bool> existe(const QString &sql, const QVariantList &params);
+
+// A flag column: Null counts as false.
+bool flag(const QVariant &v);
+
+// Conversions where an empty value is an error for the caller.
+Result<bool> flagObligatorio(const QVariant &v, const QString &columna);
+Result<int> entero(const QVariant &v, const QString &columna);
+Result<double> real(const QVariant &v, const QString &columna);
+Result<QString> texto(const QVariant &v, const QString &columna);
+
+// A code handed over as any value that converts to a 32-bit whole number (a number or a
+// text holding one); a fraction rounds to the nearest whole number, halves to even.
+Result<int> codigo(const QVariant &v);
+
+// The failure of an empty value read as a number or text.
+QString errorVacio(const QString &columna);
+
+template <typename T> Result<T> fallo(const QString &motivo)
+{
+    return Result<T>::failure(motivo);
+}
+
+} // namespace kuz::data::lectura

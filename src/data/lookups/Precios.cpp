@@ -1,0 +1,181 @@
+#include "data/lookups/Precios.h"
+
+#include "app/startup/TerminalParams.h"
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/Lectura.h"
+
+namespace kuz::data {
+
+using namespace lectura;
+
+namespace {
+
+// The price columns by tariff; a tariff picks its column from this list only.
+const char *const kColumnasPrecio[] = { "Precio", "Precio1", "Precio2", "Precio3", "Precio4",
+    "Precio5", "Precio6", "Precio7", "Precio8" };
+constexpr int kTarifas = int(std::size(kColumnasPrecio));
+
+QString errorTarifa(int tarifa)
+{
+    return QStringLiteral("La tarifa %1 no existe (0 a 8)").arg(tarifa);
+}
+
+// One amount column of the product's row: 0 without a row; an empty value is an error, or
+// `siVacio` when one is given.
+Result<double> importe(
+    int idCategoria, int idProducto, const char *col, std::optional<double> siVacio = std::nullopt)
+{
+    auto r = fila(
+        QStringLiteral("SELECT %1 FROM Productos WHERE IdCategoria = ? AND IdProducto = ? LIMIT 1")
+            .arg(QLatin1String(col)),
+        { idCategoria, idProducto });
+    if (!r.ok())
+        return fallo<double>(r.error());
+    if (!r->has_value())
+        return 0.0;
+    const QVariant v = r.value()->value(0);
+    if (v.isNull() && siVacio)
+        return *siVacio;
+    return real(v, QLatin1String(col));
+}
+
+// One column of the department's drinks-tariff row for the product.
+Result<std::optional<QVariant>> tarifaEscandallo(
+    int idCategoria, int idProducto, int idDepartamento, const char *col)
+{
+    auto r = fila(
+        QStringLiteral("SELECT %1 FROM Tarifas_Escandallo WHERE Categoria = ? AND Producto = ? "
+                       "AND FK_IDDepartamento = ? LIMIT 1")
+            .arg(QLatin1String(col)),
+        { idCategoria, idProducto, idDepartamento });
+    if (!r.ok())
+        return fallo<std::optional<QVariant>>(r.error());
+    if (!r->has_value())
+        return std::optional<QVariant>();
+    return std::optional<QVariant>(r.value()->value(0));
+}
+
+Result<double> importeEscandallo(
+    int idCategoria, int idProducto, int idDepartamento, const char *col)
+{
+    auto v = tarifaEscandallo(idCategoria, idProducto, idDepartamento, col);
+    if (!v.ok())
+        return fallo<double>(v.error());
+    if (!v->has_value())
+        return 0.0;
+    return real(**v, QLatin1String(col));
+}
+
+} // namespace
+
+Result<double> PrecioProducto(int idCategoria, int idProducto)
+{
+    return importe(idCategoria, idProducto, "Precio");
+}
+
+Result<double> PrecioProductoTarifa(int idCategoria, int idProducto, int tarifa)
+{
+    if (tarifa < 0 || tarifa >= kTarifas)
+        return fallo<double>(errorTarifa(tarifa));
+    return importe(idCategoria, idProducto, kColumnasPrecio[tarifa]);
+}
+
+Result<double> PrecioProductoDpto(int idCategoria, int idProducto, int idDepartamento, int tarifa)
+{
+    if (tarifa < 0 || tarifa >= kTarifas)
+        return fallo<double>(errorTarifa(tarifa));
+    // One round trip: the nine prices of the product and the department's price column.
+    auto r = fila(
+        QStringLiteral("SELECT Productos.Precio, Productos.Precio1, Productos.Precio2, "
+                       "Productos.Precio3, Productos.Precio4, Productos.Precio5, "
+                       "Productos.Precio6, Productos.Precio7, Productos.Precio8, "
+                       "Departamentos.IdDepartamento, Departamentos.ProdPrecio1 "
+                       "FROM Productos LEFT JOIN Departamentos ON Departamentos.IdDepartamento = ? "
+                       "WHERE Productos.IdCategoria = ? AND Productos.IdProducto = ? LIMIT 1"),
+        { idDepartamento, idCategoria, idProducto });
+    if (!r.ok())
+        return fallo<double>(r.error());
+    if (!r->has_value())
+        return 0.0;
+    const QSqlRecord &p = **r;
+    int prodPrecio = 0; // a department without a row sells at Precio
+    if (!p.value(9).isNull()) {
+        auto columna = entero(p.value(10), QStringLiteral("ProdPrecio1"));
+        if (!columna.ok())
+            return fallo<double>(columna.error());
+        prodPrecio = *columna;
+    }
+    const int indice = tarifa != 0 ? tarifa : prodPrecio;
+    if (indice < 0 || indice >= kTarifas)
+        return fallo<double>(errorTarifa(indice));
+    return real(p.value(indice), QLatin1String(kColumnasPrecio[indice]));
+}
+
+Result<double> CosteCopaProducto(int idCategoria, int idProducto)
+{
+    auto r = fila(QStringLiteral("SELECT PrecioCoste, Coste_Copa FROM Productos "
+                                 "WHERE IdCategoria = ? AND IdProducto = ? LIMIT 1"),
+        { idCategoria, idProducto });
+    if (!r.ok())
+        return fallo<double>(r.error());
+    if (!r->has_value() || r.value()->value(0).isNull())
+        return 0.0;
+    if (Param.lPrecioInvitacionCero != QLatin1String("0"))
+        return 0.0;
+    const QVariant copa = r.value()->value(1);
+    if (!copa.isNull() && copa.toDouble() != 0)
+        return copa.toDouble();
+    return r.value()->value(0).toDouble();
+}
+
+Result<double> PrecioCosteProducto(int idCategoria, int idProducto)
+{
+    return importe(idCategoria, idProducto, "PrecioCoste", 0.0);
+}
+
+Result<double> SuplementoMenuProducto(int idCategoria, int idProducto)
+{
+    return importe(idCategoria, idProducto, "SuplementoMenu", 0.0);
+}
+
+Result<bool> SumaRefrescoCombinado(int idCategoria, int idProducto, int idDepartamento)
+{
+    auto v
+        = tarifaEscandallo(idCategoria, idProducto, idDepartamento, "SumaPrecioRefrescoCombinado");
+    if (!v.ok())
+        return fallo<bool>(v.error());
+    return v->has_value() && flag(**v);
+}
+
+Result<double> PrecioCombinado(
+    int idCategoria, int idProducto, int idDepartamento, const EstadoTarifas &bTarifa)
+{
+    auto escandallo = CogePreciosEscandalloDpto(idDepartamento);
+    if (!escandallo.ok())
+        return fallo<double>(escandallo.error());
+    if (!*escandallo)
+        return importe(idCategoria, idProducto, "ImporteCombinado");
+    int tarifa = 0;
+    if (bTarifa[0])
+        tarifa = 0;
+    else if (bTarifa[1])
+        tarifa = 1;
+    else if (bTarifa[2])
+        tarifa = 2;
+    if (tarifa != 0)
+        return PrecioProductoDpto(idCategoria, idProducto, idDepartamento, tarifa);
+    return importeEscandallo(idCategoria, idProducto, idDepartamento, "Precio_Combinado");
+}
+
+Result<double> PrecioCombinadoEspecial(int idCategoria, int idProducto, int idDepartamento)
+{
+    auto escandallo = CogePreciosEscandalloDpto(idDepartamento);
+    if (!escandallo.ok())
+        return fallo<double>(escandallo.error());
+    if (*escandallo)
+        return importeEscandallo(
+            idCategoria, idProducto, idDepartamento, "Precio_CombinadoEspecial");
+    return importe(idCategoria, idProducto, "ImporteCombinadoFijo");
+}
+
+} // namespace kuz::data

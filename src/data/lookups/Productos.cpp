@@ -1,0 +1,330 @@
+#include "data/lookups/Productos.h"
+
+#include "app/startup/Globals.h"
+#include "app/startup/TerminalParams.h"
+#include "data/lookups/Lectura.h"
+
+namespace kuz::data {
+
+using namespace lectura;
+
+namespace {
+
+// Columns of the product's row; nullopt when the product does not exist. The column list
+// always comes from a literal of this file, never from data.
+Result<std::optional<QSqlRecord>> producto(int idCategoria, int idProducto, const char *cols)
+{
+    return fila(
+        QStringLiteral("SELECT %1 FROM Productos WHERE IdCategoria = ? AND IdProducto = ? LIMIT 1")
+            .arg(QLatin1String(cols)),
+        { idCategoria, idProducto });
+}
+
+// A flag whose missing row and empty value are both false.
+Result<bool> flagProducto(int idCategoria, int idProducto, const char *col)
+{
+    auto r = producto(idCategoria, idProducto, col);
+    if (!r.ok())
+        return fallo<bool>(r.error());
+    return r->has_value() && flag(r.value()->value(0));
+}
+
+enum class Parte { Comida, Bebida, Otros };
+
+// Type 0 is all food, 1 all drink, 3 all other; type 2 splits by the stored percentages.
+Result<double> fraccion(int idCategoria, int idProducto, Parte parte)
+{
+    static const char *const columnas[]
+        = { "Tipo, Por_Comida", "Tipo, Por_Bebida", "Tipo, Por_Otros" };
+    static const int tipoEntero[] = { 0, 1, 3 };
+    auto r = producto(idCategoria, idProducto, columnas[int(parte)]);
+    if (!r.ok())
+        return fallo<double>(r.error());
+    if (!r->has_value() || r.value()->value(0).isNull())
+        return 0.0;
+    const int tipo = r.value()->value(0).toInt();
+    if (tipo == tipoEntero[int(parte)])
+        return 1.0;
+    if (tipo != 2)
+        return 0.0;
+    auto por = real(r.value()->value(1), r.value()->fieldName(1));
+    if (!por.ok())
+        return por;
+    return *por / 100;
+}
+
+Result<double> porcentaje(int idCategoria, int idProducto, const char *col)
+{
+    auto r = producto(idCategoria, idProducto, col);
+    if (!r.ok())
+        return fallo<double>(r.error());
+    if (!r->has_value())
+        return 0.0;
+    const double v = r.value()->value(0).toDouble(); // Null reads as 0
+    return v > 0 ? v / 100 : 0.0;
+}
+
+} // namespace
+
+Result<bool> ProductoNoImprimir(int idCategoria, int idProducto)
+{
+    return flagProducto(idCategoria, idProducto, "NoImprimir");
+}
+
+Result<bool> ProductoResaltaTicket(int idCategoria, int idProducto)
+{
+    return flagProducto(idCategoria, idProducto, "ResaltaTicket");
+}
+
+Result<bool> ObligaDescripcionProducto(int idCategoria, int idProducto)
+{
+    auto r = producto(idCategoria, idProducto, "ObligaDescripcion");
+    if (!r.ok())
+        return fallo<bool>(r.error());
+    if (!r->has_value())
+        return false;
+    return flagObligatorio(r.value()->value(0), QStringLiteral("ObligaDescripcion"));
+}
+
+Result<bool> EsPrecioLibre(int idCategoria, int idProducto)
+{
+    return flagProducto(idCategoria, idProducto, "PrecioLibre");
+}
+
+Result<bool> EsProductoAgrupado(int idCategoria, int idProducto)
+{
+    return flagProducto(idCategoria, idProducto, "Agrupar");
+}
+
+Result<bool> EsUnidadCompra(int idCategoria, int idProducto)
+{
+    return flagProducto(idCategoria, idProducto, "Unidad_Compra");
+}
+
+Result<bool> EsProductoGrupoArticulos(int idCategoria, int idProducto)
+{
+    return flagProducto(idCategoria, idProducto, "EsGrupoArticulos");
+}
+
+Result<bool> ActivoSelecTarifasProducto(int idProducto, int idCategoria)
+{
+    return flagProducto(idCategoria, idProducto, "ActivoSelecTarifas");
+}
+
+Result<bool> CargaPlatosMenuProducto(int idCategoria, int idProducto)
+{
+    return flagProducto(idCategoria, idProducto, "CargaPlatosMenu");
+}
+
+Result<bool> EsProductoCombinadoEspecial(int idProducto, int idCategoria)
+{
+    return flagProducto(idCategoria, idProducto, "EsCombinadoEspecial");
+}
+
+Result<bool> EsDescripcionLibre(const QVariant &idCategoria, const QVariant &idProducto)
+{
+    auto categoria = codigo(idCategoria);
+    if (!categoria.ok())
+        return fallo<bool>(categoria.error());
+    auto prod = codigo(idProducto);
+    if (!prod.ok())
+        return fallo<bool>(prod.error());
+    return flagProducto(*categoria, *prod, "DescLibre");
+}
+
+Result<bool> EsProductoPlatoMenu(int idProducto, int idCategoria)
+{
+    return flagProducto(idCategoria, idProducto, "EsPlatoMenu");
+}
+
+Result<bool> ProductoDesactivado(int idProducto, int idCategoria)
+{
+    platform::Db &db = ConexionBD();
+    auto r = flagProducto(idCategoria, idProducto, "Desactivado");
+    if (r.ok())
+        return r;
+    // Any failure counts as active; a dead connection is replaced for the next call, except
+    // under an open transaction, whose owner must see the failure and roll back.
+    if (db.lastError().kind == platform::DbErrorKind::ConnectionLost && !db.inTransaction()) {
+        const platform::Status s = db.reconnect();
+        if (!s.ok())
+            return fallo<bool>(s.error());
+    }
+    return false;
+}
+
+Result<QString> DescripcionProducto(int idCategoria, int idProducto)
+{
+    auto r = producto(idCategoria, idProducto, "Descripcion");
+    if (!r.ok())
+        return fallo<QString>(r.error());
+    if (!r->has_value())
+        return QString();
+    return texto(r.value()->value(0), QStringLiteral("Descripcion"));
+}
+
+Result<QString> DescripcionProductoIdioma(int idCategoria, int idProducto)
+{
+    auto r = producto(idCategoria, idProducto,
+        "Descripcion, DescripcioIngles, DescripcioFrances, DescripcioAleman");
+    if (!r.ok())
+        return fallo<QString>(r.error());
+    if (!r->has_value())
+        return QString();
+    const QSqlRecord &p = **r;
+    auto descripcion = texto(p.value(0), QStringLiteral("Descripcion"));
+    if (!descripcion.ok())
+        return descripcion;
+    const QString idioma = Param.lImprimeComandaIdiomas;
+    int columna = 0;
+    if (idioma == QLatin1String("1"))
+        columna = 1;
+    else if (idioma == QLatin1String("2"))
+        columna = 2;
+    else if (idioma == QLatin1String("3"))
+        columna = 3;
+    if (columna == 0)
+        return descripcion;
+    const QVariant traducida = p.value(columna);
+    // An empty translation that is not Null is what the kitchen gets.
+    if (!traducida.isNull() || descripcion->isEmpty())
+        return traducida.toString();
+    return descripcion;
+}
+
+Result<QString> TipoProductoTexto(int idCategoria, int idProducto)
+{
+    auto r = producto(idCategoria, idProducto, "Tipo");
+    if (!r.ok())
+        return fallo<QString>(r.error());
+    if (!r->has_value() || r.value()->value(0).isNull())
+        return QString();
+    switch (r.value()->value(0).toInt()) {
+    case 0:
+        return QStringLiteral("Comida");
+    case 1:
+        return QStringLiteral("Bebida");
+    case 2:
+        return QStringLiteral("Com/Beb");
+    default:
+        return QString();
+    }
+}
+
+Result<QString> ImagenProducto(int idCategoria, int idProducto)
+{
+    auto r = producto(idCategoria, idProducto, "TieneImagen, Imagen");
+    if (!r.ok())
+        return fallo<QString>(r.error());
+    if (!r->has_value() || !flag(r.value()->value(0)) || r.value()->value(1).isNull())
+        return QString();
+    return r.value()->value(1).toString();
+}
+
+Result<int> DptoDestinoAgrupado(int idCategoria, int idProducto)
+{
+    auto r = producto(idCategoria, idProducto, "Agrupar, DptoDest");
+    if (!r.ok())
+        return fallo<int>(r.error());
+    if (!r->has_value() || !flag(r.value()->value(0)))
+        return -1;
+    return entero(r.value()->value(1), QStringLiteral("DptoDest"));
+}
+
+Result<QString> DptoDestinoProducto(int idCategoria, int idProducto)
+{
+    auto r = producto(idCategoria, idProducto, "DptoDest");
+    if (!r.ok())
+        return fallo<QString>(r.error());
+    if (!r->has_value() || r.value()->value(0).isNull())
+        return QStringLiteral("0");
+    return QString::number(r.value()->value(0).toLongLong());
+}
+
+Result<double> FraccionComida(int idCategoria, int idProducto)
+{
+    return fraccion(idCategoria, idProducto, Parte::Comida);
+}
+
+Result<double> FraccionBebida(int idCategoria, int idProducto)
+{
+    return fraccion(idCategoria, idProducto, Parte::Bebida);
+}
+
+Result<double> FraccionOtros(int idCategoria, int idProducto)
+{
+    return fraccion(idCategoria, idProducto, Parte::Otros);
+}
+
+Result<double> PorComidaProducto(int idCategoria, int idProducto)
+{
+    return porcentaje(idCategoria, idProducto, "Por_Comida");
+}
+
+Result<double> PorBebidaProducto(int idCategoria, int idProducto)
+{
+    return porcentaje(idCategoria, idProducto, "Por_Bebida");
+}
+
+Result<double> PorOtrosProducto(int idCategoria, int idProducto)
+{
+    return porcentaje(idCategoria, idProducto, "Por_Otros");
+}
+
+Result<bool> ExisteProducto(int idCategoria, int idProducto)
+{
+    return existe(
+        QStringLiteral("SELECT 1 FROM Productos WHERE IdCategoria = ? AND IdProducto = ? LIMIT 1"),
+        { idCategoria, idProducto });
+}
+
+Result<bool> TieneNexoProducto(int idCategoria, int idProducto)
+{
+    return existe(
+        QStringLiteral(
+            "SELECT 1 FROM Nexo INNER JOIN Productos ON Productos.IdCategoria = Nexo.IdCategoria "
+            "AND Productos.IdProducto = Nexo.IdProducto "
+            "WHERE Nexo.IdCategoria = ? AND Nexo.IdProducto = ? LIMIT 1"),
+        { idCategoria, idProducto });
+}
+
+Result<bool> ExisteNexo(int idCategoria, int idProducto)
+{
+    return existe(
+        QStringLiteral("SELECT 1 FROM Nexo WHERE IdCategoria = ? AND IdProducto = ? LIMIT 1"),
+        { idCategoria, idProducto });
+}
+
+Result<bool> EsProductoCombo(int idCategoria, int idProducto)
+{
+    return existe(
+        QStringLiteral("SELECT 1 FROM Combos WHERE IdCategoria = ? AND IdProducto = ? LIMIT 1"),
+        { idCategoria, idProducto });
+}
+
+Result<bool> EsComboAutomatico(int idCategoria, int idProducto)
+{
+    auto r = fila(
+        QStringLiteral(
+            "SELECT Automatico FROM Combos WHERE IdCategoria = ? AND IdProducto = ? LIMIT 1"),
+        { idCategoria, idProducto });
+    if (!r.ok())
+        return fallo<bool>(r.error());
+    return r->has_value() && flag(r.value()->value(0));
+}
+
+Result<int> SiguienteIdProducto(int idCategoria)
+{
+    auto r = fila(QStringLiteral("SELECT MAX(IdProducto) FROM Productos WHERE IdCategoria = ?"),
+        { idCategoria });
+    if (!r.ok())
+        return fallo<int>(r.error());
+    if (!r->has_value() || r.value()->value(0).isNull())
+        return fallo<int>(QStringLiteral("La familia %1 no tiene productos").arg(idCategoria));
+    auto mayor = entero(r.value()->value(0), QStringLiteral("IdProducto"));
+    if (!mayor.ok())
+        return mayor;
+    return *mayor + 1;
+}
+
+} // namespace kuz::data

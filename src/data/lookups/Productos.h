@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/core/Result.h"
+
+#include <QString>
+#include <QVariant>
+
+// Product questions, one query on Productos (or the rows hanging from a product in Nexo and
+// Combos) per call. A product is keyed by its family (IdCategoria) and its code (IdProducto);
+// the readers marked "product first" take the code before the family.
+namespace kuz::data {
+
+using platform::Result;
+
+Result<bool> ProductoNoImprimir(int idCategoria, int idProducto);
+Result<bool> ProductoResaltaTicket(int idCategoria, int idProducto);
+Result<bool> ObligaDescripcionProducto(int idCategoria, int idProducto);
+Result<bool> EsPrecioLibre(int idCategoria, int idProducto);
+Result<bool> EsProductoAgrupado(int idCategoria, int idProducto);
+Result<bool> EsUnidadCompra(int idCategoria, int idProducto);
+Result<bool> EsProductoGrupoArticulos(int idCategoria, int idProducto);
+Result<bool> ActivoSelecTarifasProducto(int idProducto, int idCategoria); // product first
+Result<bool> CargaPlatosMenuProducto(int idCategoria, int idProducto);
+Result<bool> EsProductoCombinadoEspecial(int idProducto, int idCategoria); // product first
+// Family and product as the caller holds them: numbers or texts holding the codes.
+Result<bool> EsDescripcionLibre(const QVariant &idCategoria, const QVariant &idProducto);
+Result<bool> EsProductoPlatoMenu(int idProducto, int idCategoria); // product first
+
+// False for a missing product and after any failure of the read (the product can then be
+// booked). A lost connection is reopened (never inside an open transaction); only a failed
+// reopening is reported.
+Result<bool> ProductoDesactivado(int idProducto, int idCategoria); // product first
+
+Result<QString> DescripcionProducto(int idCategoria, int idProducto);
+// The description in the kitchen-order language of lImprimeComandaIdiomas: "1" English,
+// "2" French, "3" German; a Null translation falls back to the Spanish text.
+Result<QString> DescripcionProductoIdioma(int idCategoria, int idProducto);
+// "Comida", "Bebida", "Com/Beb" or "".
+Result<QString> TipoProductoTexto(int idCategoria, int idProducto);
+Result<QString> ImagenProducto(int idCategoria, int idProducto);
+// DptoDest when the product is grouped, else -1.
+Result<int> DptoDestinoAgrupado(int idCategoria, int idProducto);
+Result<QString> DptoDestinoProducto(int idCategoria, int idProducto);
+
+// The share of a line's amount that counts as food, drink and other (0 to 1).
+Result<double> FraccionComida(int idCategoria, int idProducto);
+Result<double> FraccionBebida(int idCategoria, int idProducto);
+Result<double> FraccionOtros(int idCategoria, int idProducto);
+// The stored percentages over 100 whatever the type; 0 for a value not above 0.
+Result<double> PorComidaProducto(int idCategoria, int idProducto);
+Result<double> PorBebidaProducto(int idCategoria, int idProducto);
+Result<double> PorOtrosProducto(int idCategoria, int idProducto);
+
+Result<bool> ExisteProducto(int idCategoria, int idProducto);
+// The product exists and has components in Nexo.
+Result<bool> TieneNexoProducto(int idCategoria, int idProducto);
+Result<bool> ExisteNexo(int idCategoria, int idProducto);
+Result<bool> EsProductoCombo(int idCategoria, int idProducto);
+Result<bool> EsComboAutomatico(int idCategoria, int idProducto);
+
+// The largest product code of the family plus 1; a family without products is a failure.
+Result<int> SiguienteIdProducto(int idCategoria);
+
+} // namespace kuz::data

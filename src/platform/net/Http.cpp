@@ -1,0 +1,142 @@
+#include "platform/net/Http.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace kuz::platform {
+
+namespace {
+
+size_t collect(char *data, size_t size, size_t count, void *target)
+{
+    static_cast<QByteArray *>(target)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+void initialiseOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+QString describe(CURLcode code, const char *detail)
+{
+    QString text;
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+        text = QStringLiteral("El servidor no ha respondido a tiempo");
+        break;
+    case CURLE_COULDNT_CONNECT:
+        text = QStringLiteral("No se ha podido conectar con el servidor");
+        break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+        text = QStringLiteral("No se encuentra el servidor");
+        break;
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        text = QStringLiteral("La dirección no es válida");
+        break;
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        text = QStringLiteral("El servidor ha cortado la comunicación");
+        break;
+    default:
+        text = QStringLiteral("Error de comunicación");
+        break;
+    }
+    const QString more = QString::fromUtf8(detail && *detail ? detail : curl_easy_strerror(code));
+    return text + QStringLiteral(" (") + more + u')';
+}
+
+} // namespace
+
+HttpResponse Http::send(const HttpRequest &request)
+{
+    initialiseOnce();
+    HttpResponse response;
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl) {
+        response.error = QStringLiteral("No se ha podido crear el cliente HTTP");
+        response.errorCode = -1;
+        return response;
+    }
+    CURL *c = curl.get();
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    const QByteArray url = request.url.toUtf8();
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeoutMs));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(request.timeoutMs));
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &response.body);
+
+    if (request.method == HttpRequest::Method::Post) {
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.constData());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+    } else {
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    }
+
+    const QByteArray user = request.user.toUtf8();
+    const QByteArray password = request.password.toUtf8();
+    if (!request.user.isEmpty() || !request.password.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
+        curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+    }
+    const QByteArray bearer = request.bearerToken.toUtf8();
+    if (!bearer.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_HTTPAUTH, long(CURLAUTH_BEARER));
+        curl_easy_setopt(c, CURLOPT_XOAUTH2_BEARER, bearer.constData());
+    }
+
+    curl_slist *headers = nullptr;
+    for (const auto &[name, value] : request.headers) {
+        const QByteArray line = name + ": " + value;
+        headers = curl_slist_append(headers, line.constData());
+    }
+    // An empty Expect stops curl from waiting for "100 Continue" on larger bodies.
+    headers = curl_slist_append(headers, "Expect:");
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+
+    const CURLcode code = curl_easy_perform(c);
+    curl_slist_free_all(headers);
+    if (code != CURLE_OK) {
+        response.error = describe(code, errorBuffer);
+        response.errorCode = int(code);
+        response.body.clear();
+        return response;
+    }
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    response.transportOk = true;
+    response.status = int(status);
+    return response;
+}
+
+HttpResponse Http::get(const QString &url, const QString &user, const QString &password)
+{
+    HttpRequest r;
+    r.url = url;
+    r.user = user;
+    r.password = password;
+    return send(r);
+}
+
+HttpResponse Http::post(const QString &url, const QByteArray &body, const QByteArray &contentType)
+{
+    HttpRequest r;
+    r.method = HttpRequest::Method::Post;
+    r.url = url;
+    r.body = body;
+    r.headers.append({ QByteArrayLiteral("Content-Type"), contentType });
+    return send(r);
+}
+
+} // namespace kuz::platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace kuz::platform {
+
+struct HttpRequest
+{
+    enum class Method { Get, Post };
+    Method method = Method::Get;
+    QString url;
+    QList<QPair<QByteArray, QByteArray>> headers; // sent as given ("Name", "value")
+    QByteArray body; // POST only
+    // Basic authentication, also answered on a challenge. Never logged.
+    QString user;
+    QString password;
+    QString bearerToken; // "Authorization: Bearer ..." when set
+    int connectTimeoutMs = 10000;
+    int timeoutMs = 30000; // the whole exchange
+};
+
+struct HttpResponse
+{
+    bool transportOk = false; // an answer arrived (whatever its status)
+    int status = 0; // HTTP status, 0 without an answer
+    QByteArray body;
+    QString error; // why no answer came (time-out, refused, bad address...), in Spanish
+    int errorCode = 0; // the client library's code for that failure, 0 when an answer came
+    bool ok() const { return transportOk && status >= 200 && status < 300; }
+};
+
+// A small synchronous HTTP client over libcurl. It blocks the calling thread until the
+// answer ends or a time-out expires.
+class Http
+{
+public:
+    static HttpResponse send(const HttpRequest &request);
+    static HttpResponse get(
+        const QString &url, const QString &user = {}, const QString &password = {});
+    static HttpResponse post(
+        const QString &url, const QByteArray &body, const QByteArray &contentType);
+};
+
+} // namespace kuz::platform

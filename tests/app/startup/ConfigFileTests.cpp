@@ -1,0 +1,219 @@
+#include "app/startup/ConfigFile.h"
+#include "app/startup/Globals.h"
+#include "app/startup/TerminalParams.h"
+#include "platform/core/Crypto.h"
+#include "platform/core/Paths.h"
+#include "platform/forms/Modal.h"
+#include "support/DbFixture.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+namespace kuz {
+namespace {
+
+using namespace platform;
+
+// The reader behaves like the platform's profile functions.
+TEST(LeeIniTest, ReadsSectionOrbanzaLikeTheProfileReader)
+{
+    test::writeIni("[Otra]\r\n"
+                   "Solo=otra\r\n"
+                   "[ORBANZA]\r\n"
+                   "IDKuz = 12 \r\n"
+                   "cPass=''\r\n"
+                   "Doble=primero\r\n"
+                   "doble=segundo\r\n"
+                   "Comillas=\"  a b  \"\r\n"
+                   "Largo="
+        + QByteArray(3000, 'x') + "\r\n");
+    struct Caso
+    {
+        const char *clave;
+        const char *defecto;
+        QString esperado;
+    } casos[] = {
+        { "IDKuz", "", QStringLiteral("12") },
+        { "idkuz", "", QStringLiteral("12") },
+        { "cPass", "z", QString() },
+        { "Doble", "", QStringLiteral("primero") },
+        { "Solo", "", QString() },
+        { "NoEsta", "def", QStringLiteral("def") },
+        { "Comillas", "", QStringLiteral("  a b  ") },
+        { "Largo", "", QString(2047, u'x') },
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(LeeIni(QString::fromLatin1(c.clave), QString::fromLatin1(c.defecto)), c.esperado)
+            << c.clave;
+}
+
+TEST(LeeIniTest, MissingFileGivesTheDefaultAndAnyLetterCaseOfTheNameIsFound)
+{
+    EXPECT_EQ(LeeIni(QStringLiteral("IDKuz"), QStringLiteral("d")), QStringLiteral("d"));
+    QFile f(test::programFolder() + QStringLiteral("orbanza.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Orbanza]\nIDKuz=7\n");
+    f.close();
+    EXPECT_EQ(LeeIni(QStringLiteral("IDKuz"), QString()), QStringLiteral("7"));
+}
+
+TEST(LeeIniTest, ReadsAnsiText)
+{
+    test::writeIni("[Orbanza]\r\nNombre=Caf\xe9 Espa\xf1"
+                   "a\r\n");
+    EXPECT_EQ(LeeIni(QStringLiteral("Nombre"), QString()), QStringLiteral("Café España"));
+}
+
+TEST(InstalacionTest, SealedSettingsOpenAndDrivesMap)
+{
+    const QString sellada = Crypto::sealSecret(QStringLiteral("12345@abc"));
+    test::writeIni("[Instalacion]\r\nMasterKey=" + sellada.toUtf8()
+        + "\r\nPasswordDefecto=plana\r\nRoto=enc1:AAAA\r\n[Unidades]\r\nZ=/srv/gestion\r\n");
+    EXPECT_EQ(
+        leeSecretoInstalacion(QStringLiteral("MasterKey")).value(), QStringLiteral("12345@abc"));
+    EXPECT_EQ(
+        leeSecretoInstalacion(QStringLiteral("PasswordDefecto")).value(), QStringLiteral("plana"));
+    EXPECT_FALSE(leeSecretoInstalacion(QStringLiteral("Roto")).ok());
+    aplicaUnidades();
+    EXPECT_EQ(
+        Paths::map(QStringLiteral("z:\\hotel\\a.dbf")), QStringLiteral("/srv/gestion/hotel/a.dbf"));
+    EXPECT_EQ(rutaFicheroClave(), test::programFolder() + QStringLiteral("kuz.key"));
+}
+
+class ImportaIni : public test::DbTest
+{
+protected:
+    struct Fila
+    {
+        QString parametro;
+        QString valor;
+    };
+    std::vector<Fila> filas(const QString &terminal)
+    {
+        std::vector<Fila> out;
+        auto r = db().query(QStringLiteral("SELECT Parametro, Valor FROM Parametros_KUZ "
+                                           "WHERE IDKuz = ? ORDER BY ID"),
+            { terminal });
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        if (r.ok()) {
+            for (const QSqlRecord &rec : *r)
+                out.push_back({ rec.value(0).toString(), rec.value(1).toString() });
+        }
+        return out;
+    }
+};
+
+TEST_P(ImportaIni, CopiesTheKeyLinesOfTheFile)
+{
+    cIDKuz = QStringLiteral("5");
+    test::writeIni("[Orbanza]\r\n"
+                   "; comentario\r\n"
+                   "\r\n"
+                   "Provider=SQLOLEDB\r\n"
+                   "UserPassword=secreta\r\n"
+                   "lLaser=1\r\n"
+                   "  nCodDpto=3\r\n"
+                   "x=\r\n");
+    ASSERT_TRUE(ImportaIniParametros().ok());
+    const auto f = filas(QStringLiteral("5"));
+    ASSERT_EQ(f.size(), 4u);
+    EXPECT_EQ(f[0].parametro, QStringLiteral("Provider"));
+    EXPECT_EQ(f[0].valor, QStringLiteral("SQLOLEDB"));
+    EXPECT_EQ(f[1].parametro, QStringLiteral("lLaser"));
+    EXPECT_EQ(f[1].valor, QStringLiteral("1"));
+    EXPECT_EQ(f[2].parametro, QStringLiteral("nCodDpto"));
+    EXPECT_EQ(f[2].valor, QStringLiteral("3"));
+    EXPECT_EQ(f[3].parametro, QStringLiteral("x"));
+    EXPECT_EQ(f[3].valor, QString());
+}
+
+// Names are trimmed at both ends and the passwords are recognised in any letter case; the
+// value stays as written.
+TEST_P(ImportaIni, TrimsNamesAndKeepsPasswordsInTheFile)
+{
+    cIDKuz = QStringLiteral("5");
+    test::writeIni("[Orbanza]\r\n"
+                   "UserPassword = x\r\n"
+                   "CPASS=9999\r\n"
+                   "FicheroClave=/etc/kuz/kuz.key\r\n"
+                   "lLaser = 1\r\n"
+                   "lTexto=a=b=c\r\n"
+                   "lComilla=l'Ametlla \r\n");
+    ASSERT_TRUE(ImportaIniParametros().ok());
+    const auto f = filas(QStringLiteral("5"));
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_EQ(f[0].parametro, QStringLiteral("lLaser"));
+    EXPECT_EQ(f[0].valor, QStringLiteral(" 1"));
+    EXPECT_EQ(f[1].parametro, QStringLiteral("lTexto"));
+    EXPECT_EQ(f[1].valor, QStringLiteral("a=b=c"));
+    EXPECT_EQ(f[2].valor, QStringLiteral("l'Ametlla "));
+}
+
+TEST_P(ImportaIni, SkipsOurSectionsAndSealsSecrets)
+{
+    cIDKuz = QStringLiteral("5");
+    test::writeIni("[Orbanza]\r\n"
+                   "lPassword=clave-del-recurso\r\n"
+                   "lpasswordAuth=0\r\n"
+                   "[Impresoras]\r\n"
+                   "Impresora Cocina=tcp://cocina:9100\r\n"
+                   "[Instalacion]\r\n"
+                   "PasswordDefecto=abc\r\n"
+                   "[Unidades]\r\n"
+                   "Z=/srv/gestion\r\n"
+                   "[Otra]\r\n"
+                   "lUser=caja\r\n");
+    ASSERT_TRUE(ImportaIniParametros().ok());
+    const auto f = filas(QStringLiteral("5"));
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_EQ(f[0].parametro, QStringLiteral("lPassword"));
+    EXPECT_TRUE(Crypto::isSealed(f[0].valor));
+    EXPECT_FALSE(f[0].valor.contains(QStringLiteral("clave")));
+    EXPECT_EQ(Crypto::openSecret(f[0].valor).value(), QStringLiteral("clave-del-recurso"));
+    EXPECT_EQ(f[1].valor, QStringLiteral("0")); // "0" stays plain
+    EXPECT_EQ(f[2].parametro, QStringLiteral("lUser"));
+}
+
+// Without the installation key a secret is not stored at all rather than stored in clear.
+TEST_P(ImportaIni, SecretIsNotImportedWithoutTheInstallationKey)
+{
+    cIDKuz = QStringLiteral("5");
+    Crypto::setKey(QByteArray());
+    test::writeIni("[Orbanza]\r\nlUserPasswordCashDro=caja-clave\r\nlPassword=0\r\nlUser=caja\r\n");
+    ASSERT_TRUE(ImportaIniParametros().ok());
+    const auto f = filas(QStringLiteral("5"));
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0].parametro, QStringLiteral("lPassword"));
+    EXPECT_EQ(f[1].parametro, QStringLiteral("lUser"));
+}
+
+TEST_P(ImportaIni, LineWithoutEqualsSignIsReportedAndStillStored)
+{
+    cIDKuz = QStringLiteral("5");
+    test::writeIni("[Orbanza]\r\nsin igual\r\nlLaser=1\r\n");
+    int avisos = 0;
+    Modal::script([&](QDialog &d) {
+        ++avisos;
+        EXPECT_TRUE(qobject_cast<QMessageBox *>(&d) != nullptr);
+        d.accept();
+    });
+    ASSERT_TRUE(ImportaIniParametros().ok());
+    EXPECT_EQ(avisos, 1);
+    const auto f = filas(QStringLiteral("5"));
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0].parametro, QString());
+    EXPECT_EQ(f[0].valor, QStringLiteral("sin igual"));
+}
+
+TEST_P(ImportaIni, UnreadableFileIsAFailure)
+{
+    EXPECT_FALSE(ImportaIniParametros().ok());
+}
+
+KUZ_INSTANTIATE_DB_TEST(ImportaIni);
+
+} // namespace
+} // namespace kuz

@@ -1,0 +1,244 @@
+#include "app/startup/Globals.h"
+#include "app/startup/TerminalParams.h"
+#include "data/lookups/Productos.h"
+#include "support/DbFixture.h"
+
+using namespace kuz;
+using namespace kuz::data;
+
+namespace {
+
+// Product 7 of family 5; the swapped key (family 7, product 5) never exists, so a reader that
+// mixes up its argument order finds nothing.
+class ProductosLectura : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        sql(QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion) "
+                           "VALUES (5, 7, 'Croquetas');"));
+    }
+    void fija(const QString &asignaciones)
+    {
+        sql(QStringLiteral("UPDATE Productos SET %1 WHERE IdCategoria = 5 AND IdProducto = 7;")
+                .arg(asignaciones));
+    }
+    bool hayTabla(const char *tabla)
+    {
+        return db().tableExists(QLatin1String(tabla)).valueOr(false);
+    }
+};
+
+struct CasoFlag
+{
+    const char *columna;
+    Result<bool> (*lee)(int categoria, int producto);
+    bool vacioEsError;
+};
+
+const CasoFlag kFlags[] = {
+    { "NoImprimir", ProductoNoImprimir, false },
+    { "ResaltaTicket", ProductoResaltaTicket, false },
+    { "ObligaDescripcion", ObligaDescripcionProducto, true },
+    { "PrecioLibre", EsPrecioLibre, false },
+    { "Agrupar", EsProductoAgrupado, false },
+    { "Unidad_Compra", EsUnidadCompra, false },
+    { "EsGrupoArticulos", EsProductoGrupoArticulos, false },
+    { "ActivoSelecTarifas", [](int c, int p) { return ActivoSelecTarifasProducto(p, c); }, false },
+    { "CargaPlatosMenu", CargaPlatosMenuProducto, false },
+    { "EsCombinadoEspecial", [](int c, int p) { return EsProductoCombinadoEspecial(p, c); },
+        false },
+    { "DescLibre", [](int c, int p) { return EsDescripcionLibre(c, QString::number(p)); }, false },
+    { "EsPlatoMenu", [](int c, int p) { return EsProductoPlatoMenu(p, c); }, false },
+    { "Desactivado", [](int c, int p) { return ProductoDesactivado(p, c); }, false },
+};
+
+TEST_P(ProductosLectura, FlagsReadSetClearEmptyAndMissing)
+{
+    for (const CasoFlag &c : kFlags) {
+        SCOPED_TRACE(c.columna);
+        const QString col = QString::fromLatin1(c.columna);
+        fija(col + QStringLiteral(" = 1"));
+        auto set = c.lee(5, 7);
+        ASSERT_TRUE(set.ok()) << set.error().toStdString();
+        EXPECT_TRUE(*set);
+        fija(col + QStringLiteral(" = 0"));
+        EXPECT_FALSE(c.lee(5, 7).value());
+        fija(col + QStringLiteral(" = NULL"));
+        EXPECT_EQ(!c.lee(5, 7).ok(), c.vacioEsError);
+        if (!c.vacioEsError) {
+            EXPECT_FALSE(c.lee(5, 7).value());
+        }
+        fija(col + QStringLiteral(" = 1"));
+        EXPECT_FALSE(c.lee(7, 5).value()); // no such product
+    }
+}
+
+TEST_P(ProductosLectura, KitchenLanguageDescription)
+{
+    struct Caso
+    {
+        const char *parametro;
+        const char *descripcion, *ingles, *aleman; // SQL values
+        QString esperado;
+    };
+    const Caso casos[] = {
+        { "0", "'Croquetas'", "'Croquettes'", "'Kroketten'", QStringLiteral("Croquetas") },
+        { "1", "'Croquetas'", "'Croquettes'", "NULL", QStringLiteral("Croquettes") },
+        { "1", "'Croquetas'", "''", "NULL", QString() }, // an empty translation stands
+        { "3", "'Croquetas'", "NULL", "NULL", QStringLiteral("Croquetas") },
+        { "3", "'Croquetas'", "NULL", "'Kroketten'", QStringLiteral("Kroketten") },
+        { "3", "''", "NULL", "NULL", QString() },
+        { "7", "'Croquetas'", "'Croquettes'", "'Kroketten'", QStringLiteral("Croquetas") },
+        { "", "'Croquetas'", "'Croquettes'", "'Kroketten'", QStringLiteral("Croquetas") },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.parametro) + " " + c.ingles + " " + c.aleman);
+        Param.lImprimeComandaIdiomas = QString::fromLatin1(c.parametro);
+        fija(QStringLiteral("Descripcion = %1, DescripcioIngles = %2, DescripcioAleman = %3")
+                 .arg(QLatin1String(c.descripcion), QLatin1String(c.ingles),
+                     QLatin1String(c.aleman)));
+        auto r = DescripcionProductoIdioma(5, 7);
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        EXPECT_EQ(*r, c.esperado);
+    }
+    Param.lImprimeComandaIdiomas = QStringLiteral("2");
+    fija(QStringLiteral("DescripcioFrances = 'Croquettes maison'"));
+    EXPECT_EQ(DescripcionProductoIdioma(5, 7).value(), QStringLiteral("Croquettes maison"));
+    EXPECT_EQ(DescripcionProductoIdioma(7, 5).value(), QString());
+    fija(QStringLiteral("Descripcion = NULL"));
+    EXPECT_FALSE(DescripcionProductoIdioma(5, 7).ok());
+    EXPECT_FALSE(DescripcionProducto(5, 7).ok());
+    EXPECT_EQ(DescripcionProducto(7, 5).value(), QString());
+}
+
+TEST_P(ProductosLectura, TypeTextImageAndDestinations)
+{
+    const struct
+    {
+        const char *tipo;
+        QString texto;
+    } tipos[] = { { "0", QStringLiteral("Comida") }, { "1", QStringLiteral("Bebida") },
+        { "2", QStringLiteral("Com/Beb") }, { "3", QString() }, { "NULL", QString() } };
+    for (const auto &t : tipos) {
+        fija(QStringLiteral("Tipo = ") + QLatin1String(t.tipo));
+        EXPECT_EQ(TipoProductoTexto(5, 7).value(), t.texto) << t.tipo;
+    }
+    EXPECT_EQ(TipoProductoTexto(7, 5).value(), QString());
+
+    fija(QStringLiteral("TieneImagen = 0, Imagen = 'fotos/croquetas.jpg'"));
+    EXPECT_EQ(ImagenProducto(5, 7).value(), QString());
+    fija(QStringLiteral("TieneImagen = 1"));
+    EXPECT_EQ(ImagenProducto(5, 7).value(), QStringLiteral("fotos/croquetas.jpg"));
+    fija(QStringLiteral("Imagen = NULL"));
+    EXPECT_EQ(ImagenProducto(5, 7).value(), QString());
+
+    // Grouped destination: -1 unless grouped, even with a department set.
+    fija(QStringLiteral("Agrupar = 0, DptoDest = 12"));
+    EXPECT_EQ(DptoDestinoAgrupado(5, 7).value(), -1);
+    EXPECT_EQ(DptoDestinoProducto(5, 7).value(), QStringLiteral("12"));
+    fija(QStringLiteral("Agrupar = 1"));
+    EXPECT_EQ(DptoDestinoAgrupado(5, 7).value(), 12);
+    EXPECT_EQ(DptoDestinoAgrupado(7, 5).value(), -1);
+    fija(QStringLiteral("DptoDest = NULL"));
+    EXPECT_FALSE(DptoDestinoAgrupado(5, 7).ok());
+    EXPECT_EQ(DptoDestinoProducto(5, 7).value(), QStringLiteral("0"));
+    fija(QStringLiteral("DptoDest = 0"));
+    EXPECT_EQ(DptoDestinoProducto(5, 7).value(), QStringLiteral("0"));
+    EXPECT_EQ(DptoDestinoProducto(7, 5).value(), QStringLiteral("0"));
+}
+
+TEST_P(ProductosLectura, FoodDrinkAndOtherShares)
+{
+    struct Caso
+    {
+        const char *tipo;
+        double comida, bebida, otros;
+    };
+    const Caso casos[] = {
+        { "0", 1, 0, 0 },
+        { "1", 0, 1, 0 },
+        { "2", 0.6, 0.4, 0 },
+        { "3", 0, 0, 1 },
+        { "9", 0, 0, 0 },
+        { "NULL", 0, 0, 0 },
+    };
+    fija(QStringLiteral("Por_Comida = 60, Por_Bebida = 40, Por_Otros = 0"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.tipo);
+        fija(QStringLiteral("Tipo = ") + QLatin1String(c.tipo));
+        EXPECT_NEAR(FraccionComida(5, 7).value(), c.comida, 1e-12);
+        EXPECT_NEAR(FraccionBebida(5, 7).value(), c.bebida, 1e-12);
+        EXPECT_NEAR(FraccionOtros(5, 7).value(), c.otros, 1e-12);
+    }
+    EXPECT_EQ(FraccionComida(7, 5).value(), 0);
+    // A type-2 product without its share fails; other types do not read it.
+    fija(QStringLiteral("Tipo = 2, Por_Bebida = NULL"));
+    EXPECT_FALSE(FraccionBebida(5, 7).ok());
+    EXPECT_NEAR(FraccionComida(5, 7).value(), 0.6, 1e-12);
+    fija(QStringLiteral("Tipo = 1"));
+    EXPECT_EQ(FraccionBebida(5, 7).value(), 1);
+
+    // The stored percentages whatever the type; 0 for a value not above 0 or empty.
+    fija(QStringLiteral("Tipo = 0, Por_Comida = 25, Por_Bebida = -5, Por_Otros = NULL"));
+    EXPECT_NEAR(PorComidaProducto(5, 7).value(), 0.25, 1e-12);
+    EXPECT_EQ(PorBebidaProducto(5, 7).value(), 0);
+    EXPECT_EQ(PorOtrosProducto(5, 7).value(), 0);
+    EXPECT_EQ(PorComidaProducto(7, 5).value(), 0);
+}
+
+TEST_P(ProductosLectura, ExistenceAndNextCode)
+{
+    EXPECT_TRUE(ExisteProducto(5, 7).value());
+    EXPECT_FALSE(ExisteProducto(7, 5).value());
+
+    sql(QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion) VALUES "
+                       "(9, 101, 'a'), (9, 150, 'b'), (9, 102, 'c'), (10, 900, 'd');"));
+    EXPECT_EQ(SiguienteIdProducto(9).value(), 151);
+    auto vacia = SiguienteIdProducto(11);
+    ASSERT_FALSE(vacia.ok());
+    EXPECT_FALSE(vacia.error().isEmpty());
+}
+
+TEST_P(ProductosLectura, TwoTerminalsTakingTheSameNextCodeGetARefusal)
+{
+    const int codigo = SiguienteIdProducto(5).value();
+    const int otroTerminal = SiguienteIdProducto(5).value();
+    ASSERT_EQ(codigo, 8);
+    ASSERT_EQ(otroTerminal, 8);
+    const QString alta = QStringLiteral(
+        "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion) VALUES (?, ?, ?)");
+    ASSERT_TRUE(db().exec(alta, { 5, codigo, QStringLiteral("Tortilla") }).ok());
+    EXPECT_FALSE(db().exec(alta, { 5, otroTerminal, QStringLiteral("Tortilla de patatas") }).ok());
+    EXPECT_EQ(db().lastError().kind, platform::DbErrorKind::Constraint);
+    EXPECT_EQ(DescripcionProducto(5, 8).value(), QStringLiteral("Tortilla"));
+}
+
+TEST_P(ProductosLectura, ComponentsAndCombos)
+{
+    if (!hayTabla("Nexo") || !hayTabla("Combos"))
+        GTEST_SKIP() << "Nexo y Combos llegan con el esquema del resto del catálogo";
+    EXPECT_FALSE(TieneNexoProducto(5, 7).value());
+    EXPECT_FALSE(ExisteNexo(5, 7).value());
+    EXPECT_FALSE(EsProductoCombo(5, 7).value());
+    EXPECT_FALSE(EsComboAutomatico(5, 7).value());
+
+    sql(QStringLiteral(
+        "INSERT INTO Nexo (IdCategoria, IdProducto, Categoria, Codigo) VALUES (5, 7, 1, 1), (6, 1, "
+        "1, 1);"
+        "\nINSERT INTO Combos (IdCategoria, IdProducto, Automatico) VALUES (5, 7, 1);"));
+    EXPECT_TRUE(TieneNexoProducto(5, 7).value());
+    EXPECT_TRUE(ExisteNexo(5, 7).value());
+    // Components of a product that no longer exists: rows, but no composed product.
+    EXPECT_TRUE(ExisteNexo(6, 1).value());
+    EXPECT_FALSE(TieneNexoProducto(6, 1).value());
+    EXPECT_TRUE(EsProductoCombo(5, 7).value());
+    EXPECT_TRUE(EsComboAutomatico(5, 7).value());
+    sql(QStringLiteral("UPDATE Combos SET Automatico = NULL;"));
+    EXPECT_FALSE(EsComboAutomatico(5, 7).value());
+}
+
+KUZ_INSTANTIATE_DB_TEST(ProductosLectura);
+
+} // namespace

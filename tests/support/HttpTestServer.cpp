@@ -1,0 +1,250 @@
+#include "support/HttpTestServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace kuz::test {
+
+namespace {
+
+sockaddr_in loopback(quint16 port)
+{
+    sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return a;
+}
+
+quint16 boundPort(int fd)
+{
+    sockaddr_in a = {};
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
+    return ntohs(a.sin_port);
+}
+
+// Waits for data on `fd` in short steps so that a stop request is seen; false when stopping.
+bool waitReadable(int fd, const std::atomic<bool> &stop)
+{
+    while (!stop) {
+        pollfd p = { fd, POLLIN, 0 };
+        const int n = ::poll(&p, 1, 50);
+        if (n > 0)
+            return true;
+        if (n < 0 && errno != EINTR)
+            return false;
+    }
+    return false;
+}
+
+QByteArray reason(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 401:
+        return "Unauthorized";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
+    }
+}
+
+} // namespace
+
+QByteArray HttpTestServer::Request::header(const QByteArray &name) const
+{
+    for (const auto &[n, v] : headers) {
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return v;
+    }
+    return {};
+}
+
+HttpTestServer::Reply HttpTestServer::answer(
+    int status, const QByteArray &body, const QByteArray &contentType)
+{
+    Reply r;
+    r.status = status;
+    r.body = body;
+    r.contentType = contentType;
+    return r;
+}
+
+HttpTestServer::Reply HttpTestServer::closeWithoutAnswer()
+{
+    Reply r;
+    r.mode = Reply::Mode::Close;
+    return r;
+}
+
+HttpTestServer::Reply HttpTestServer::silent()
+{
+    Reply r;
+    r.mode = Reply::Mode::Silent;
+    return r;
+}
+
+HttpTestServer::HttpTestServer()
+{
+    m_default = answer(200, "{}");
+    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int one = 1;
+    ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a = loopback(0);
+    if (::bind(m_listen, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0
+        || ::listen(m_listen, 16) != 0) {
+        ::close(m_listen);
+        m_listen = -1;
+        return;
+    }
+    m_port = boundPort(m_listen);
+    m_thread = std::thread([this] { serve(); });
+}
+
+HttpTestServer::~HttpTestServer()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_listen >= 0)
+        ::close(m_listen);
+}
+
+QString HttpTestServer::url() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+void HttpTestServer::reply(const Reply &r)
+{
+    std::lock_guard lock(m_mutex);
+    m_default = r;
+}
+
+void HttpTestServer::enqueue(const Reply &r)
+{
+    std::lock_guard lock(m_mutex);
+    m_queue.push_back(r);
+}
+
+QList<HttpTestServer::Request> HttpTestServer::requests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+quint16 HttpTestServer::closedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a = loopback(0);
+    ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    const quint16 port = boundPort(fd);
+    ::close(fd); // bound, never listened, now closed: a connection is refused
+    return port;
+}
+
+HttpTestServer::Reply HttpTestServer::nextReply()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_queue.empty()) {
+        Reply r = m_queue.front();
+        m_queue.pop_front();
+        return r;
+    }
+    return m_default;
+}
+
+void HttpTestServer::serve()
+{
+    while (waitReadable(m_listen, m_stop)) {
+        const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            continue;
+        handle(fd);
+        ::close(fd);
+    }
+}
+
+void HttpTestServer::handle(int fd)
+{
+    QByteArray data;
+    qsizetype headerEnd = -1;
+    qsizetype length = 0;
+    char buffer[4096];
+    for (;;) {
+        if (headerEnd >= 0 && data.size() >= headerEnd + 4 + length)
+            break;
+        if (!waitReadable(fd, m_stop))
+            return;
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return;
+        data.append(buffer, n);
+        if (headerEnd < 0) {
+            headerEnd = data.indexOf("\r\n\r\n");
+            if (headerEnd >= 0) {
+                const QList<QByteArray> lines = data.left(headerEnd).split('\n');
+                for (const QByteArray &line : lines) {
+                    const qsizetype colon = line.indexOf(':');
+                    if (colon > 0
+                        && line.left(colon).trimmed().compare("Content-Length", Qt::CaseInsensitive)
+                            == 0)
+                        length = line.mid(colon + 1).trimmed().toLongLong();
+                }
+            }
+        }
+    }
+
+    Request request;
+    const QList<QByteArray> lines = data.left(headerEnd).split('\n');
+    const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+    request.method = first.value(0);
+    request.target = first.value(1);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0)
+            request.headers.append(
+                { lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed() });
+    }
+    request.body = data.mid(headerEnd + 4, length);
+    {
+        std::lock_guard lock(m_mutex);
+        m_requests.append(request);
+    }
+
+    const Reply r = nextReply();
+    if (r.mode == Reply::Mode::Close)
+        return;
+    if (r.mode == Reply::Mode::Silent) {
+        // Hold the connection until the client gives up or the server stops.
+        while (waitReadable(fd, m_stop)) {
+            if (::read(fd, buffer, sizeof buffer) <= 0)
+                return;
+        }
+        return;
+    }
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + reason(r.status)
+        + "\r\nContent-Type: " + r.contentType + "\r\nContent-Length: "
+        + QByteArray::number(r.body.size()) + "\r\nConnection: close\r\n\r\n" + r.body;
+    const char *p = out.constData();
+    qsizetype left = out.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n <= 0)
+            return;
+        p += n;
+        left -= n;
+    }
+}
+
+} // namespace kuz::test

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace kuz::test {
+
+// A small HTTP/1.1 server on 127.0.0.1 that answers as the test scripts it. It runs on a
+// thread of its own, so the program's synchronous client can call it from the test thread.
+class HttpTestServer
+{
+public:
+    struct Reply
+    {
+        enum class Mode {
+            Answer, // the status and body below
+            Close, // reads the request and closes without a word
+            Silent, // reads the request and never answers (the client must give up)
+        };
+        Mode mode = Mode::Answer;
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "application/json";
+    };
+
+    struct Request
+    {
+        QByteArray method;
+        QByteArray target; // path and query
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+        // The value of a header, its name compared without regard to letter case.
+        QByteArray header(const QByteArray &name) const;
+    };
+
+    static Reply answer(int status, const QByteArray &body = {},
+        const QByteArray &contentType = "application/json");
+    static Reply closeWithoutAnswer();
+    static Reply silent();
+
+    HttpTestServer();
+    ~HttpTestServer();
+    HttpTestServer(const HttpTestServer &) = delete;
+    HttpTestServer &operator=(const HttpTestServer &) = delete;
+
+    quint16 port() const { return m_port; }
+    QString url() const; // "http://127.0.0.1:<port>"
+
+    // The answer to every request from now on.
+    void reply(const Reply &r);
+    // Answers for the next requests in turn; afterwards the reply() answer again.
+    void enqueue(const Reply &r);
+    QList<Request> requests() const;
+
+    // A loopback port with nobody listening (for "connection refused").
+    static quint16 closedPort();
+
+private:
+    void serve();
+    void handle(int fd);
+    Reply nextReply();
+
+    int m_listen = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stop { false };
+    mutable std::mutex m_mutex;
+    Reply m_default;
+    std::deque<Reply> m_queue;
+    QList<Request> m_requests;
+    std::thread m_thread;
+};
+
+} // namespace kuz::test
