@@ -1,0 +1,189 @@
+#include "app/dialogs/frmCama.h"
+
+#include "app/dialogs/Avisos.h"
+#include "app/dialogs/PickerStandIns.h"
+#include "app/startup/Globals.h"
+#include "data/lookups/Personal.h"
+#include "platform/forms/Forms.h"
+#include "sales/fKUZ.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+
+namespace kuz::app {
+
+using namespace platform;
+
+frmCama::frmCama()
+    : Form(QStringLiteral("frmCama"))
+{
+    setWindowTitle(QStringLiteral("Selección de camarero"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    setSizeTwips(7800, 6900);
+    setFixedSize(size());
+
+    dxDBGrid1 = new PickerGrid(
+        QStringLiteral("dxDBGrid1"), { QStringLiteral("Código"), QStringLiteral("Nombre") }, this);
+    placeTwips(dxDBGrid1, 120, 120, 5760, 6600);
+    dxDBGrid1->setColumnWidth(0, twips(1100));
+
+    auto boton
+        = [this](const char *name, const QString &text, QStyle::StandardPixmap icon, int top) {
+              auto *b = new TouchButton(QLatin1String(name), text, this);
+              placeTwips(b, 6000, top, 1680, 1500);
+              b->setIcon(QApplication::style()->standardIcon(icon));
+              b->setIconSize(QSize(32, 32));
+              return b;
+          };
+    bArribaM = boton("bArribaM", QString(), QStyle::SP_ArrowUp, 120);
+    bAbajoM = boton("bAbajoM", QString(), QStyle::SP_ArrowDown, 1740);
+    bAceptar = boton("bAceptar", QStringLiteral("Aceptar"), QStyle::SP_DialogOkButton, 3600);
+    bCancelar = boton("bCancelar", QStringLiteral("Cancelar"), QStyle::SP_DialogCancelButton, 5220);
+
+    cPass = new TextField(QStringLiteral("cPass"), this);
+    cPass->setEchoMode(QLineEdit::Password);
+    cPass->hide();
+
+    connect(bAceptar, &TouchButton::activated, this, &frmCama::aceptar);
+    connect(bCancelar, &TouchButton::activated, this, &frmCama::cancelar);
+    connect(bArribaM, &TouchButton::activated, this, &frmCama::arriba);
+    connect(bAbajoM, &TouchButton::activated, this, &frmCama::abajo);
+    connect(dxDBGrid1, &PickerGrid::rowChosen, this, &frmCama::aceptar);
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void frmCama::onLoad()
+{
+    // The list depends on the caller, which is set after the window is first referenced.
+    m_cargaPendiente = true;
+}
+
+void frmCama::cargaLista()
+{
+    m_filas.clear();
+    // Every caller picks among the staff of the sales screen's department.
+    bool ok = false;
+    const int dpto = Forms::get<sales::fKUZ>()->cCodDpto->caption().trimmed().toInt(&ok);
+    auto filas = ConexionBD().query(
+        QStringLiteral("SELECT Personal.IdCodPersonal, Personal.Nombre, Personal.Admin, "
+                       "Personal.BloquearX, Personal.Mantenimiento, Personal.Lectura, "
+                       "Personal.Anular, Departamentos.IdDepartamento "
+                       "FROM Departamentos INNER JOIN Personal "
+                       "ON Departamentos.IdDepartamento = Personal.IdCodDpto "
+                       "WHERE Departamentos.IdDepartamento = ? ORDER BY Personal.IdCodPersonal"),
+        { ok ? QVariant(dpto) : QVariant(QMetaType::fromType<int>()) });
+    if (!filas.ok()) {
+        MuestraAviso(QStringLiteral("No se pudo leer la lista de camareros: ") + filas.error(),
+            QStringLiteral("Error"), QStringLiteral("Falso"));
+    } else {
+        for (const QSqlRecord &r : filas.value())
+            m_filas.push_back({ r.value(QStringLiteral("IdCodPersonal")).toInt(),
+                r.value(QStringLiteral("Nombre")).toString() });
+    }
+    std::vector<QStringList> vista;
+    for (const Fila &f : m_filas)
+        vista.push_back({ QString::number(f.IdCodPersonal), f.Nombre });
+    dxDBGrid1->setRows(vista);
+}
+
+void frmCama::onActivate()
+{
+    if (Forms::loaded<sales::fKUZ>())
+        Forms::get<sales::fKUZ>()->Timer2->setEnabled(false);
+    if (m_cargaPendiente) {
+        m_cargaPendiente = false;
+        cargaLista();
+    }
+    // Back from the password keypad or a notice: the row chosen at OK stays.
+    if (m_enAceptar)
+        return;
+    if (dxDBGrid1->isEmptyList()) {
+        bArribaM->setEnabled(false);
+        bAbajoM->setEnabled(false);
+        return;
+    }
+    bArribaM->setEnabled(true);
+    bAbajoM->setEnabled(true);
+    const QString actual = controlValue(oControl).trimmed();
+    if (actual.isEmpty())
+        return;
+    bool ok = false;
+    const int codigo = actual.toInt(&ok);
+    if (!ok) {
+        dxDBGrid1->moveEof();
+        return;
+    }
+    dxDBGrid1->findFirst([&](int row) { return m_filas[size_t(row)].IdCodPersonal == codigo; });
+}
+
+void frmCama::arriba()
+{
+    if (dxDBGrid1->isEmptyList())
+        return;
+    if (dxDBGrid1->bof()) {
+        QApplication::beep();
+        return;
+    }
+    dxDBGrid1->moveFirst();
+}
+
+void frmCama::abajo()
+{
+    if (dxDBGrid1->isEmptyList())
+        return;
+    if (dxDBGrid1->eof()) {
+        QApplication::beep();
+        return;
+    }
+    dxDBGrid1->moveNext();
+    if (dxDBGrid1->eof())
+        dxDBGrid1->moveLast();
+}
+
+void frmCama::aceptar()
+{
+    const int fila = dxDBGrid1->current();
+    if (fila >= 0) {
+        const int codigo = m_filas[size_t(fila)].IdCodPersonal;
+        if (data::TieneClave(codigo)) {
+            m_enAceptar = true;
+            cPass->clear();
+            pickers::PideClaveTeclado(this, cPass);
+            const bool valida = data::CompruebaClave(codigo, cPass->text());
+            if (!valida)
+                MuestraAviso(QStringLiteral("Password erróneo..."), QStringLiteral("Error"),
+                    QStringLiteral("Falso"));
+            m_enAceptar = false;
+            if (!valida) {
+                descarga();
+                return;
+            }
+        }
+        const QString texto = QString::number(codigo);
+        if (callerName() == QLatin1String("fKUZ"))
+            Forms::get<sales::fKUZ>()->cCamarero->setCaption(texto);
+        else
+            setControlValue(oControl, texto);
+    }
+    descarga();
+}
+
+void frmCama::cancelar()
+{
+    descarga();
+}
+
+void frmCama::descarga()
+{
+    done(QDialog::Rejected);
+    cPass->clear();
+    frm = nullptr;
+    oControl = nullptr;
+    m_cargaPendiente = true;
+}
+
+} // namespace kuz::app
