@@ -1,14 +1,9 @@
 #pragma once
 
+#include "app/startup/Globals.h"
+
 #include <QDate>
 #include <QString>
-
-namespace kuz {
-
-// The hotel that takes the charge when the payment method in hand diverts it (with DesvioPMS).
-inline QString CodHotelDesvioPMS;
-
-} // namespace kuz
 
 namespace kuz::app {
 

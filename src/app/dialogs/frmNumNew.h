@@ -1,20 +1,12 @@
 #pragma once
 
+#include "app/startup/Globals.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
 #include <QString>
 
 #include <optional>
-
-namespace kuz {
-
-// The screen-scale ratios shared by the windows that scale to the screen; empty until one
-// of them sets them.
-inline std::optional<double> ProporcionAncho;
-inline std::optional<double> ProporcionAlto;
-
-} // namespace kuz
 
 namespace kuz::app {
 

@@ -48,6 +48,9 @@ void resetProcessState()
     cRutaRespuestaCashlogy.clear();
     cRutaGuardadoCashlogy.clear();
     DesvioPMS = false;
+    CodHotelDesvioPMS.clear();
+    ProporcionAncho.reset();
+    ProporcionAlto.reset();
     Param = TerminalParams();
 }
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace kuz {
 
 // Process-wide values set by the start-up and read across the program.
@@ -35,6 +37,13 @@ inline QString cTextoDonativo;
 inline bool lActivaConexionFrontSQL = false;
 inline QString cRutaPeticionCashlogy, cRutaRespuestaCashlogy, cRutaGuardadoCashlogy;
 inline bool DesvioPMS = false;
+// The hotel that takes the charge when the payment method in hand diverts it (with DesvioPMS).
+inline QString CodHotelDesvioPMS;
+
+// The screen-scale ratios shared by the windows that scale to the screen; empty until one
+// of them sets them.
+inline std::optional<double> ProporcionAncho;
+inline std::optional<double> ProporcionAlto;
 
 // The one database connection of the process.
 platform::Db &ConexionBD();
