@@ -1,7 +1,6 @@
 #include "app/dialogs/frmCama.h"
 
 #include "app/dialogs/Avisos.h"
-#include "app/dialogs/PickerStandIns.h"
 #include "app/startup/Globals.h"
 #include "data/lookups/Personal.h"
 #include "platform/forms/Forms.h"
@@ -152,7 +151,7 @@ void frmCama::aceptar()
         if (data::TieneClave(codigo)) {
             m_enAceptar = true;
             cPass->clear();
-            pickers::PideClaveTeclado(this, cPass);
+            PideClaveTeclado(this, cPass);
             const bool valida = data::CompruebaClave(codigo, cPass->text());
             if (!valida)
                 MuestraAviso(QStringLiteral("Password erróneo..."), QStringLiteral("Error"),

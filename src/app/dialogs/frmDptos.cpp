@@ -1,8 +1,10 @@
 #include "app/dialogs/frmDptos.h"
 
 #include "app/dialogs/Avisos.h"
-#include "app/dialogs/PickerStandIns.h"
+#include "app/dialogs/frmNum.h"
+#include "app/startup/ConfigFile.h"
 #include "app/startup/Globals.h"
+#include "app/startup/ParametrosKuz.h"
 #include "app/startup/TerminalParams.h"
 #include "platform/core/Crypto.h"
 #include "platform/forms/Forms.h"
@@ -112,6 +114,15 @@ std::vector<qint16> ParseAccesoDptos(const QString &value)
 std::vector<qint16> DptosAccesibles()
 {
     return ParseAccesoDptos(Param.lAccesoDptos);
+}
+
+void PideClaveTeclado(Form *picker, QWidget *target)
+{
+    auto *num = Forms::get<frmNum>();
+    num->lPassword = true;
+    num->frm = picker;
+    num->oControl = target;
+    Modal::run(*num);
 }
 
 namespace {
@@ -332,16 +343,17 @@ bool frmDptos::pidePassword(int codigo)
 {
     if (Param.lTavon == QLatin1String("0"))
         return true;
+    // An unreadable terminal department counts as another one: the password is asked.
     bool ok = false;
-    const int propio = comoEntero(pickers::LeeParametro(QStringLiteral("nCodDpto"), cIDKuz), &ok);
-    if (ok && propio == codigo)
+    const auto propio = LeeParametro(QStringLiteral("nCodDpto"), cIDKuz);
+    if (propio.ok() && comoEntero(propio.value(), &ok) == codigo && ok)
         return true;
-    if (pickers::LeeIni(QStringLiteral("cPass"), QString()).isEmpty())
+    if (LeeIni(QStringLiteral("cPass"), QString()).isEmpty())
         return true;
     cPass->clear();
-    pickers::PideClaveTeclado(this, cPass);
+    PideClaveTeclado(this, cPass);
     // The key holds a password hash; a value that is not one never opens.
-    if (Crypto::verifyPassword(pickers::LeeIni(QStringLiteral("cPass"), QString()), cPass->text()))
+    if (Crypto::verifyPassword(LeeIni(QStringLiteral("cPass"), QString()), cPass->text()))
         return true;
     MuestraAviso(
         QStringLiteral("Password erróneo..."), QStringLiteral("Error"), QStringLiteral("Falso"));

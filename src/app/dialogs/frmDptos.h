@@ -48,6 +48,9 @@ private:
 std::vector<qint16> ParseAccesoDptos(const QString &value);
 std::vector<qint16> DptosAccesibles();
 
+// Opens the numeric keypad in password mode for the picker `picker`, typing into `target`.
+void PideClaveTeclado(platform::Form *picker, QWidget *target);
+
 // The department picker. The caller sets `frm`, `oControl` and its position, then shows it
 // through Modal::run; on OK the chosen department goes into the caller's header by the
 // caller's window name.

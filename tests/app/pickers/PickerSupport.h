@@ -94,37 +94,12 @@ struct Guion
     }
 };
 
-// The least tables the pickers read, where the schema does not hold them yet.
+// The floor plans' table is not in the schema yet: the least of it the picker reads.
 inline void creaTablas(platform::Db &db, const std::function<void(const QString &)> &sql)
 {
-    auto falta = [&](const char *tabla) {
-        auto r = db.tableExists(QLatin1String(tabla));
-        return r.ok() && !r.value();
-    };
-    if (falta("Departamentos"))
-        sql(QStringLiteral("CREATE TABLE Departamentos (IdDepartamento INTEGER PRIMARY KEY, "
-                           "Descripcion VARCHAR(50), Moneda VARCHAR(10), AllInc SMALLINT);"));
-    if (falta("TiraAbierta"))
-        sql(QStringLiteral("CREATE TABLE TiraAbierta (ID IDENTITY, Departamento INTEGER, "
-                           "Mesa VARCHAR(20));"));
-    if (falta("cDepartamentos"))
-        sql(QStringLiteral(
-            "CREATE VIEW cDepartamentos AS SELECT d.IdDepartamento, d.Descripcion, d.Moneda, "
-            "t.Mesa FROM Departamentos d LEFT JOIN (SELECT DISTINCT Departamento, Mesa FROM "
-            "TiraAbierta) t ON t.Departamento = d.IdDepartamento;"));
-    if (falta("PlanningMesa"))
+    auto r = db.tableExists(QStringLiteral("PlanningMesa"));
+    if (r.ok() && !r.value())
         sql(QStringLiteral("CREATE TABLE PlanningMesa (ID IDENTITY, Departamento INTEGER);"));
-    if (falta("Personal"))
-        sql(QStringLiteral("CREATE TABLE Personal (IdCodPersonal INTEGER PRIMARY KEY, "
-                           "Nombre VARCHAR(50), Clave VARCHAR(255), IdCodDpto INTEGER, "
-                           "Admin SMALLINT, BloquearX SMALLINT, Mantenimiento SMALLINT, "
-                           "Lectura SMALLINT, Anular SMALLINT);"));
-    if (falta("TarjetasCamarero"))
-        sql(QStringLiteral("CREATE TABLE TarjetasCamarero (IdTarjeta INTEGER PRIMARY KEY, "
-                           "IdCamarero INTEGER);"));
-    if (falta("Configuracion"))
-        sql(QStringLiteral("CREATE TABLE Configuracion (ChrInicioTarjCamarero SMALLINT, "
-                           "ChrFinTarjCamarero SMALLINT, LongTarjCamarero SMALLINT);"));
 }
 
 // Saves a picture of a dialog for a person to look at (KUZ_SCREENSHOT_DIR, else the test's
