@@ -28,14 +28,8 @@ frmCama::frmCama()
     placeTwips(dxDBGrid1, 120, 120, 5760, 6600);
     dxDBGrid1->setColumnWidth(0, twips(1100));
 
-    auto boton
-        = [this](const char *name, const QString &text, QStyle::StandardPixmap icon, int top) {
-              auto *b = new TouchButton(QLatin1String(name), text, this);
-              placeTwips(b, 6000, top, 1680, 1500);
-              b->setIcon(QApplication::style()->standardIcon(icon));
-              b->setIconSize(QSize(32, 32));
-              return b;
-          };
+    auto boton = [this](const char *name, const QString &text, QStyle::StandardPixmap icon,
+                        int top) { return botonLateral(this, name, text, icon, top); };
     bArribaM = boton("bArribaM", QString(), QStyle::SP_ArrowUp, 120);
     bAbajoM = boton("bAbajoM", QString(), QStyle::SP_ArrowDown, 1740);
     bAceptar = boton("bAceptar", QStringLiteral("Aceptar"), QStyle::SP_DialogOkButton, 3600);

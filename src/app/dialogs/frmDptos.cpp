@@ -167,6 +167,16 @@ constexpr int kMaxCodigos = 21;
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
+TouchButton *botonLateral(Form *form, const char *name, const QString &text,
+                         QStyle::StandardPixmap icon, int top)
+{
+    auto *b = new TouchButton(QLatin1String(name), text, form);
+    form->placeTwips(b, 6000, top, 1680, 1500);
+    b->setIcon(QApplication::style()->standardIcon(icon));
+    b->setIconSize(QSize(32, 32));
+    return b;
+}
+
 // frmDptos
 
 frmDptos::frmDptos()
@@ -185,14 +195,8 @@ frmDptos::frmDptos()
     dxDBGrid1->setColumnWidth(0, twips(1000));
     dxDBGrid1->setColumnWidth(1, twips(2900));
 
-    auto boton
-        = [this](const char *name, const QString &text, QStyle::StandardPixmap icon, int top) {
-              auto *b = new TouchButton(QLatin1String(name), text, this);
-              placeTwips(b, 6000, top, 1680, 1500);
-              b->setIcon(QApplication::style()->standardIcon(icon));
-              b->setIconSize(QSize(32, 32));
-              return b;
-          };
+    auto boton = [this](const char *name, const QString &text, QStyle::StandardPixmap icon,
+                        int top) { return botonLateral(this, name, text, icon, top); };
     bArribaM = boton("bArribaM", QString(), QStyle::SP_ArrowUp, 120);
     bAbajoM = boton("bAbajoM", QString(), QStyle::SP_ArrowDown, 1740);
     bAceptar = boton("bAceptar", QStringLiteral("Aceptar"), QStyle::SP_DialogOkButton, 3600);

@@ -3,6 +3,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
+#include <QStyle>
 #include <QTableWidget>
 #include <QVariant>
 
@@ -13,6 +14,10 @@ namespace kuz::app {
 
 // A list grid that behaves like the record set behind it: a cursor that may stand on a row,
 // before the first row (BOF) or after the last one (EOF). A tap on a row makes it current.
+// A key of the pickers' right-hand column: finger-sized, with a standard picture.
+platform::TouchButton *botonLateral(platform::Form *form, const char *name, const QString &text,
+                                    QStyle::StandardPixmap icon, int top);
+
 class PickerGrid : public QTableWidget
 {
     Q_OBJECT

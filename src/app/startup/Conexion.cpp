@@ -15,19 +15,6 @@ namespace {
 std::function<void(ConnectionSettings &)> g_ajustePruebas;
 bool g_reconexionPendiente = false;
 
-Result<QString> abreSiSellado(const QString &valor, const QString &clave)
-{
-    if (!Crypto::isSealed(valor))
-        return valor;
-    const auto abierto = Crypto::openSecret(valor);
-    if (!abierto)
-        return Result<QString>::failure(
-            QStringLiteral("El valor %1 de Orbanza.INI no se puede descifrar con la clave de la "
-                           "instalación")
-                .arg(clave));
-    return *abierto;
-}
-
 } // namespace
 
 Result<ConnectionSettings> ajustesConexionIni()
@@ -49,7 +36,7 @@ Result<ConnectionSettings> ajustesConexionIni()
     if (s.engine == Engine::SQLite && !s.dataSource.isEmpty()
         && QFileInfo(s.dataSource).isRelative())
         s.dataSource = cRutaPrograma + s.dataSource;
-    auto password = abreSiSellado(
+    auto password = abreValorIni(
         LeeIni(QStringLiteral("UserPassword"), QString()), QStringLiteral("UserPassword"));
     if (!password.ok())
         return R::failure(password.error());

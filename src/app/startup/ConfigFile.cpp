@@ -79,7 +79,11 @@ QString LeeIni(const QString &clave, const QString &defecto)
 
 Result<QString> leeSecretoInstalacion(const QString &clave)
 {
-    const QString valor = leeIniSeccion(QStringLiteral("Instalacion"), clave);
+    return abreValorIni(leeIniSeccion(QStringLiteral("Instalacion"), clave), clave);
+}
+
+Result<QString> abreValorIni(const QString &valor, const QString &clave)
+{
     if (!Crypto::isSealed(valor))
         return valor;
     const auto abierto = Crypto::openSecret(valor);

@@ -22,6 +22,8 @@ QString leeIniSeccion(const QString &seccion, const QString &clave, const QStrin
 // A deployment setting of [Instalacion] that may be stored sealed with the installation key.
 // Empty when missing; a failure when it is sealed and does not open.
 platform::Result<QString> leeSecretoInstalacion(const QString &clave);
+// A value of Orbanza.INI (named `clave`) opened when it is sealed, as it stands otherwise.
+platform::Result<QString> abreValorIni(const QString &valor, const QString &clave);
 
 // The installation key file: key FicheroClave of [Orbanza], by default <program folder>kuz.key.
 QString rutaFicheroClave();
