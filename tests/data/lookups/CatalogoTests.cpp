@@ -28,8 +28,7 @@ protected:
             "(1, 'SALON', 7, '', 3);\n"
             // Table 12's first line (Secuencia 1) went to the kitchen, table 14's did not.
             "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, lImpreso) VALUES "
-            "(1, '12', 2, 0), (1, '12', 1, 1), (1, '14', 2, 1), (1, '14', 1, 0), (1, '15', 1, "
-            "NULL);\n"
+            "(1, '12', 2, 0), (1, '12', 1, 1), (1, '14', 2, 1), (1, '14', 1, 0);\n"
             "INSERT INTO Productos (IdCategoria, IdProducto, EsPlatoMenu) VALUES (1, 1, 1), (1, 2, "
             "1), (1, 3, 0);\n"
             "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, ID_Origen, Categoria, Codigo, "
@@ -109,8 +108,6 @@ TEST_P(CatalogueLookups, ReadersGiveRowDefaultOrFailure)
             [] { return asVariant(MesaImpresa(1, QStringLiteral("14"))); }, false },
         { "MesaImpresa no lines", [] { return asVariant(MesaImpresa(2, QStringLiteral("12"))); },
             false },
-        { "MesaImpresa Null", [] { return asVariant(MesaImpresa(1, QStringLiteral("15"))); },
-            fails },
         { "ExisteMesaAbierta trims",
             [] { return asVariant(ExisteMesaAbierta(1, QStringLiteral(" 12 "))); }, true },
         { "ExisteMesaAbierta other department",

@@ -10,12 +10,9 @@
 
 namespace kuz::test {
 
-// Database tests of the lookups. Tables of other families that these readers also read are
-// made here with the columns read when the schema does not hold them yet.
+// Database tests of the lookups, on both engines.
 class LookupTest : public DbTest
 {
-protected:
-    void SetUp() override;
 };
 
 // One reader call, its result made comparable.
