@@ -494,7 +494,7 @@ TEST_P(DepartmentPicker, CancelEmptiesOnlyWhatTheCallerExpects)
 
 TEST_P(DepartmentPicker, FloorPlanDesignerInNewModeChecksForASavedPlan)
 {
-    sql(QStringLiteral("INSERT INTO PlanningMesa (Departamento) VALUES (1), (1);"));
+    sql(QStringLiteral("INSERT INTO PlanningMesa (Departamento, FK_Plano, Mesa) VALUES (1, 'Salon', 1), (1, 'Salon', 2);"));
     cModoPlano = QStringLiteral("Nuevo");
     const char *herramientas[] = { "DMesas", "DArbol", "DLineas", "AMesaC", "Command1", "Command2",
         "Command6", "GrabaINI" };

@@ -350,7 +350,7 @@ TEST_P(DepartamentosLectura, LaserSwitchAsText)
 
 TEST_P(DepartamentosLectura, AFailedQueryReachesTheCaller)
 {
-    sql(QStringLiteral("DROP TABLE Departamentos;"));
+    sql(QStringLiteral("DROP VIEW IF EXISTS cDepartamentos;\nDROP TABLE Departamentos;"));
     EXPECT_FALSE(DptoSinBotonImprimir(7).ok());
     EXPECT_FALSE(DevuelveIva(7, false).ok());
     EXPECT_FALSE(LeeDepartamento(7).ok());
