@@ -126,15 +126,7 @@ void frmCama::arriba()
 
 void frmCama::abajo()
 {
-    if (dxDBGrid1->isEmptyList())
-        return;
-    if (dxDBGrid1->eof()) {
-        QApplication::beep();
-        return;
-    }
-    dxDBGrid1->moveNext();
-    if (dxDBGrid1->eof())
-        dxDBGrid1->moveLast();
+    dxDBGrid1->bajaUno();
 }
 
 void frmCama::aceptar()

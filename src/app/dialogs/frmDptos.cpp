@@ -177,6 +177,32 @@ TouchButton *botonLateral(Form *form, const char *name, const QString &text,
     return b;
 }
 
+void PickerGrid::bajaUno()
+{
+    if (isEmptyList())
+        return;
+    if (eof()) {
+        QApplication::beep();
+        return;
+    }
+    moveNext();
+    if (eof())
+        moveLast();
+}
+
+void PickerGrid::subeUno()
+{
+    if (isEmptyList())
+        return;
+    if (bof()) {
+        QApplication::beep();
+        return;
+    }
+    movePrevious();
+    if (bof())
+        moveFirst();
+}
+
 // frmDptos
 
 frmDptos::frmDptos()
@@ -319,28 +345,12 @@ void frmDptos::posiciona()
 
 void frmDptos::arriba()
 {
-    if (dxDBGrid1->isEmptyList())
-        return;
-    if (dxDBGrid1->bof()) {
-        QApplication::beep();
-        return;
-    }
-    dxDBGrid1->movePrevious();
-    if (dxDBGrid1->bof())
-        dxDBGrid1->moveFirst();
+    dxDBGrid1->subeUno();
 }
 
 void frmDptos::abajo()
 {
-    if (dxDBGrid1->isEmptyList())
-        return;
-    if (dxDBGrid1->eof()) {
-        QApplication::beep();
-        return;
-    }
-    dxDBGrid1->moveNext();
-    if (dxDBGrid1->eof())
-        dxDBGrid1->moveLast();
+    dxDBGrid1->bajaUno();
 }
 
 bool frmDptos::pidePassword(int codigo)

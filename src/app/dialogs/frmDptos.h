@@ -37,6 +37,9 @@ public:
     void moveNext() { moveTo(m_pos + 1); }
     void movePrevious() { moveTo(m_pos - 1); }
     void moveEof() { moveTo(rowCount()); }
+    // The list's down and up keys: one row, a beep past either end.
+    void bajaUno();
+    void subeUno();
     // Positions on the first row that satisfies `match`; none leaves the cursor after the end.
     bool findFirst(const std::function<bool(int row)> &match);
 
