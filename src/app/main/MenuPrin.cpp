@@ -24,6 +24,9 @@ MenuPrin::MenuPrin() : Form(QStringLiteral("MenuPrin"))
     SideBar = new QListWidget(this);
     SideBar->setObjectName(QStringLiteral("SideBar"));
     placeTwips(SideBar, 0, 0, 3600, 11520);
+    QFont grande = SideBar->font();
+    grande.setPointSize(16); // read and touched at arm's length
+    SideBar->setFont(grande);
     fPresencia = new QFrame(this);
     fPresencia->setObjectName(QStringLiteral("fPresencia"));
     placeTwips(fPresencia, 3720, 120, 6000, 4000);
