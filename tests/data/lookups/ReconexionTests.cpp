@@ -3,6 +3,8 @@
 #include "data/lookups/Productos.h"
 #include "support/DbFixture.h"
 
+#include <QFile>
+
 using namespace kuz;
 using namespace kuz::data;
 using platform::Db;
@@ -118,6 +120,18 @@ TEST_P(LectoresReconectan, NoReopeningInsideATransaction)
     ASSERT_TRUE(db().reconnect().ok());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TiraAbierta")).value().toInt(), 0);
     EXPECT_EQ(DptoTieneImpLaser(1).value(), QStringLiteral("1"));
+}
+
+// A connection that cannot be reopened is no default: the caller hears of it.
+TEST_P(LectoresReconectan, AFailedReopeningReachesTheCaller)
+{
+    if (isPostgres())
+        GTEST_SKIP() << "el fichero de la base de datos solo desaparece en SQLite";
+    db().close();
+    ASSERT_TRUE(QFile::remove(database().settings().dataSource));
+    auto laser = DptoTieneImpLaser(1);
+    EXPECT_FALSE(laser.ok());
+    EXPECT_FALSE(ProductoDesactivado(7, 5).ok());
 }
 
 KUZ_INSTANTIATE_DB_TEST(LectoresReconectan);
