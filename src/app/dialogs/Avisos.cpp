@@ -26,12 +26,6 @@ void styleBox(Form *form)
     form->setFont(QFont(QStringLiteral("Tahoma"), 8));
 }
 
-void centre(QWidget *w)
-{
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        w->move(screen->availableGeometry().center() - w->rect().center());
-}
-
 } // namespace
 
 frmAviso::frmAviso()
@@ -124,7 +118,7 @@ void MuestraAviso(const QString &mensaje, const QString &titulo, const QString &
     box.setWindowTitle(titulo);
     box.Image1->setVisible(icono == QLatin1String("False") || icono == QLatin1String("Falso"));
     box.Image2->setVisible(icono == QLatin1String("Image2"));
-    centre(&box);
+    box.centreOnScreen();
     Modal::run(box);
 }
 
@@ -135,7 +129,7 @@ int PreguntaMensaje(const QString &mensaje, int nIcono, const QString &titulo)
     box.cMsg->setCaption(mensaje);
     box.setWindowTitle(titulo);
     box.nIcono = nIcono;
-    centre(&box);
+    box.centreOnScreen();
     Modal::run(box);
     return RespuestaMensaje;
 }

@@ -94,13 +94,8 @@ void frmCama::onActivate()
     // Back from the password keypad or a notice: the row chosen at OK stays.
     if (m_enAceptar)
         return;
-    if (dxDBGrid1->isEmptyList()) {
-        bArribaM->setEnabled(false);
-        bAbajoM->setEnabled(false);
+    if (!dxDBGrid1->habilitaFlechas(bArribaM, bAbajoM))
         return;
-    }
-    bArribaM->setEnabled(true);
-    bAbajoM->setEnabled(true);
     const QString actual = controlValue(oControl).trimmed();
     if (actual.isEmpty())
         return;

@@ -190,6 +190,14 @@ void PickerGrid::bajaUno()
         moveLast();
 }
 
+bool PickerGrid::habilitaFlechas(QWidget *arriba, QWidget *abajo) const
+{
+    const bool filas = !isEmptyList();
+    arriba->setEnabled(filas);
+    abajo->setEnabled(filas);
+    return filas;
+}
+
 void PickerGrid::subeUno()
 {
     if (isEmptyList())
@@ -307,13 +315,8 @@ void frmDptos::onActivate()
     // Back from the password keypad or a notice: the row chosen at OK stays.
     if (m_enAceptar)
         return;
-    if (dxDBGrid1->isEmptyList()) {
-        bArribaM->setEnabled(false);
-        bAbajoM->setEnabled(false);
+    if (!dxDBGrid1->habilitaFlechas(bArribaM, bAbajoM))
         return;
-    }
-    bArribaM->setEnabled(true);
-    bAbajoM->setEnabled(true);
     posiciona();
 }
 

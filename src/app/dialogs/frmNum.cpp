@@ -176,12 +176,6 @@ frmNum::frmNum()
     centreOnScreen();
 }
 
-void frmNum::centreOnScreen()
-{
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-}
-
 void frmNum::showEvent(QShowEvent *event)
 {
     // What the load shows: the display, or the masked field for a PIN.

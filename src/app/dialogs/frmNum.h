@@ -52,7 +52,6 @@ private:
     void aceptar();
     void cancelar();
     void afterClose(bool discardAll);
-    void centreOnScreen();
 };
 
 } // namespace kuz::app

@@ -100,8 +100,7 @@ void frmNumNew::onLoad()
     if (ajustarPantalla())
         resize(int(width() * (*ProporcionAncho - 0.2)), int(height() * (*ProporcionAlto - 0.2)));
     setFixedSize(size());
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen();
 }
 
 void frmNumNew::showEvent(QShowEvent *event)

@@ -5,9 +5,11 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 
 namespace kuz::platform {
 
@@ -45,6 +47,12 @@ void Form::setSizeTwips(int width, int height)
 void Form::moveTwips(int left, int top)
 {
     move(twips(left), twips(top));
+}
+
+void Form::centreOnScreen()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 int Form::leftTwips() const

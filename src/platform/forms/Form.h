@@ -21,6 +21,7 @@ public:
     void placeTwips(QWidget *widget, int left, int top, int width, int height) const;
     void setSizeTwips(int width, int height);
     void moveTwips(int left, int top);
+    void centreOnScreen();
     int leftTwips() const;
     int topTwips() const;
     double scale() const { return m_scale; }
