@@ -101,7 +101,9 @@ private:
     bool m_ok = false;
 };
 
-void readProperty(benchmark::State &state, Engine engine)
+// Runs `call(i)` for i = 0, 1, 2 ... on a fresh benchmark site of `engine`.
+template<typename Call>
+void onSite(benchmark::State &state, Engine engine, Call call)
 {
     if (engine == Engine::PostgreSQL && qEnvironmentVariableIsEmpty("KUZ_TEST_PG")) {
         state.SkipWithError("KUZ_TEST_PG is not set");
@@ -113,31 +115,26 @@ void readProperty(benchmark::State &state, Engine engine)
         return;
     }
     int i = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
+        call(i++);
+}
+
+void readProperty(benchmark::State &state, Engine engine)
+{
+    onSite(state, engine, [](int i) {
         const int dpto = 1 + i % kDepartamentos;
         const int forma = 1 + (i * 7) % kFormasPorDpto;
         auto tipo = data::TipoFormaPago(forma, dpto);
         benchmark::DoNotOptimize(tipo);
-        ++i;
-    }
+    });
 }
 
 void readDefaultMethod(benchmark::State &state, Engine engine)
 {
-    if (engine == Engine::PostgreSQL && qEnvironmentVariableIsEmpty("KUZ_TEST_PG")) {
-        state.SkipWithError("KUZ_TEST_PG is not set");
-        return;
-    }
-    Site site(engine);
-    if (!site.ok()) {
-        state.SkipWithError("the benchmark database could not be prepared");
-        return;
-    }
-    int i = 0;
-    for (auto _ : state) {
-        auto defecto = data::FormaPagoPorDefecto(1 + i++ % kDepartamentos);
+    onSite(state, engine, [](int i) {
+        auto defecto = data::FormaPagoPorDefecto(1 + i % kDepartamentos);
         benchmark::DoNotOptimize(defecto);
-    }
+    });
 }
 
 } // namespace
