@@ -1,8 +1,8 @@
 // Product prices and department settings are read from the database at every call (nothing is
 // cached), so each reader costs one round trip: measured on SQLite and, when KUZ_TEST_PG holds
 // a connection, on PostgreSQL, over a catalogue the size of a large site.
-#include "app/startup/Globals.h"
-#include "app/startup/TerminalParams.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"

@@ -1,7 +1,7 @@
 // A payment-method property is read at every payment row and every printed ticket, with no
 // cache: this measures one such read on SQLite and, when KUZ_TEST_PG is set, PostgreSQL.
 
-#include "app/startup/Globals.h"
+#include "terminal/Globals.h"
 #include "data/lookups/FormasPago.h"
 #include "platform/db/Db.h"
 

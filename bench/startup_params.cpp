@@ -1,8 +1,8 @@
 // The start-up's parameter load: every key of a terminal that holds them all, on SQLite and,
 // when KUZ_TEST_PG is set, on PostgreSQL.
-#include "app/startup/Globals.h"
-#include "app/startup/ParametrosKuz.h"
-#include "app/startup/TerminalParams.h"
+#include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
+#include "terminal/TerminalParams.h"
 #include "platform/core/Paths.h"
 #include "platform/db/Db.h"
 

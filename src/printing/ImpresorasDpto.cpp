@@ -1,6 +1,6 @@
 #include "printing/ImpresorasDpto.h"
 
-#include "app/startup/Globals.h"
+#include "terminal/Globals.h"
 
 namespace kuz::printing {
 

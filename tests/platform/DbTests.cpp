@@ -1,4 +1,4 @@
-#include "app/startup/Globals.h"
+#include "terminal/Globals.h"
 #include "platform/db/Db.h"
 #include "support/DbFixture.h"
 #include "support/TestEnvironment.h"

@@ -1,6 +1,6 @@
 #include "support/DbFixture.h"
 
-#include "app/startup/Globals.h"
+#include "terminal/Globals.h"
 #include "support/TestEnvironment.h"
 
 #include <QAtomicInt>

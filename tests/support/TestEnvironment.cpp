@@ -1,6 +1,7 @@
 #include "support/TestEnvironment.h"
 
-#include "app/startup/Globals.h"
+#include "app/startup/EnlacesApp.h"
+#include "terminal/Globals.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Paths.h"
@@ -63,6 +64,7 @@ class Listener : public ::testing::EmptyTestEventListener
 void installTestEnvironment()
 {
     ::testing::UnitTest::GetInstance()->listeners().Append(new Listener);
+    kuz::instalaEnlacesTerminal();
 }
 
 void closeAll()

@@ -1,8 +1,8 @@
 #include "app/common/FechaHotel.h"
 
-#include "app/common/Json.h"
-#include "app/startup/Globals.h"
-#include "app/startup/TerminalParams.h"
+#include "platform/text/Json.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Paths.h"
 #include "platform/db/Db.h"
@@ -107,13 +107,13 @@ struct FalloServicio
 // the answer holds no JSON object or the member is no date.
 std::optional<QDate> leeRespuesta(const QByteArray &cuerpo, const QDate &hoy, FalloServicio &fallo)
 {
-    const ValorJSON raiz = LeeJSON(QString::fromUtf8(cuerpo));
+    const platform::ValorJSON raiz = platform::LeeJSON(QString::fromUtf8(cuerpo));
     if (!raiz.isObject()) {
         fallo = { QStringLiteral("-1"),
-            QStringLiteral("La respuesta no es un JSON válido: ") + ErroresJSON().trimmed() };
+            QStringLiteral("La respuesta no es un JSON válido: ") + platform::ErroresJSON().trimmed() };
         return std::nullopt;
     }
-    const ValorJSON valor = raiz[QStringLiteral("businessDate")];
+    const platform::ValorJSON valor = raiz[QStringLiteral("businessDate")];
     if (valor.isEmpty() || valor.isNull())
         return hoy;
     if (valor.isText()) {

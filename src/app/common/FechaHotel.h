@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/startup/Globals.h"
+#include "terminal/Globals.h"
 
 #include <QDate>
 #include <QString>

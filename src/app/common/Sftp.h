@@ -1,33 +1,16 @@
 #pragma once
 
-#include "platform/core/Result.h"
+#include "platform/net/Sftp.h"
 
 #include <QString>
 
 namespace kuz::app {
-
-// Where and how a file is sent over SFTP.
-struct DestinoSftp
-{
-    QString servidor;
-    int puerto = 22;
-    QString usuario;
-    QString contrasena; // kept in memory only; never logged
-    QString clavePrivada; // a private key file, tried instead of the password when set
-    QString knownHosts; // the file that must hold the server's host key
-    QString carpetaRemota; // the remote folder; the file keeps its own name
-    int esperaSegundos = 30; // time-out of the connection and of each exchange
-};
-
-// Sends one local file. The server's host key must be in the known-hosts file: an unknown
-// or changed key refuses the upload. The result says whether the file was sent, or why not.
-platform::Status enviaSftp(const QString &fichero, const DestinoSftp &destino);
 
 // Sends one local file to the kitchen-management service's SFTP server, set by the terminal
 // parameters; the outcome is logged and returned.
 platform::Status EnviaFicheroSFTP(const QString &fichero);
 
 // The destination set by the terminal parameters.
-DestinoSftp destinoSftpParametros();
+platform::DestinoSftp destinoSftpParametros();
 
 } // namespace kuz::app

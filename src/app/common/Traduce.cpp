@@ -1,6 +1,6 @@
 #include "app/common/Traduce.h"
 
-#include "app/startup/Globals.h"
+#include "terminal/Globals.h"
 #include "printing/Secuencias.h"
 
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "app/dialogs/Avisos.h"
 
-#include "app/startup/Globals.h"
+#include "terminal/Globals.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/fKUZ.h"

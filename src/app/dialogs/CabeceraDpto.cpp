@@ -1,7 +1,7 @@
 #include "app/dialogs/CabeceraDpto.h"
 
 #include "app/dialogs/Avisos.h"
-#include "app/startup/Globals.h"
+#include "terminal/Globals.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Forms.h"
 #include "sales/fKUZ.h"

@@ -1,7 +1,7 @@
 #include "app/dialogs/frmCama.h"
 
 #include "app/dialogs/Avisos.h"
-#include "app/startup/Globals.h"
+#include "terminal/Globals.h"
 #include "data/lookups/Personal.h"
 #include "platform/forms/Forms.h"
 #include "sales/fKUZ.h"

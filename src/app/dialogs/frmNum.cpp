@@ -3,8 +3,8 @@
 #include "data/lookups/Departamentos.h"
 
 #include "app/dialogs/frmTeclado.h"
-#include "app/startup/Globals.h"
-#include "app/startup/TerminalParams.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/fKUZ.h"

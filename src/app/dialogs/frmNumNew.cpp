@@ -1,7 +1,7 @@
 #include "app/dialogs/frmNumNew.h"
 
 #include "app/dialogs/frmNum.h"
-#include "app/startup/TerminalParams.h"
+#include "terminal/TerminalParams.h"
 
 #include <QGuiApplication>
 #include <QScreen>

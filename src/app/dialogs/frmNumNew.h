@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/startup/Globals.h"
+#include "terminal/Globals.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 

@@ -1,7 +1,7 @@
 #include "app/dialogs/frmPrintOption.h"
 
 #include "app/dialogs/Avisos.h"
-#include "app/startup/TerminalParams.h"
+#include "terminal/TerminalParams.h"
 #include "platform/forms/Forms.h"
 #include "printing/ImpresorasDpto.h"
 #include "sales/fKUZ.h"

@@ -1,6 +1,6 @@
 #include "app/dialogs/frmTeclado.h"
 
-#include "app/startup/TerminalParams.h"
+#include "terminal/TerminalParams.h"
 
 #include <QApplication>
 #include <QFocusEvent>

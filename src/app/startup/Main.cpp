@@ -4,12 +4,13 @@
 
 #include "app/dialogs/Avisos.h"
 #include "app/main/MenuPrin.h"
-#include "app/startup/Conexion.h"
-#include "app/startup/ConfigFile.h"
-#include "app/startup/Configuracion.h"
-#include "app/startup/Globals.h"
-#include "app/startup/ParametrosKuz.h"
-#include "app/startup/TerminalParams.h"
+#include "app/startup/EnlacesApp.h"
+#include "terminal/Conexion.h"
+#include "terminal/ConfigFile.h"
+#include "terminal/Configuracion.h"
+#include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
+#include "terminal/TerminalParams.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Paths.h"
 #include "platform/forms/Forms.h"
@@ -205,6 +206,8 @@ void setHayRedProbe(std::function<bool()> probe)
 
 void Main()
 {
+    instalaEnlacesTerminal();
+
     // 1. The program folder.
     cRutaPrograma = Paths::programFolder();
 

@@ -1,8 +1,8 @@
 #include "app/startup/Startup.h"
 
-#include "app/startup/Conexion.h"
-#include "app/startup/ConfigFile.h"
-#include "app/startup/Globals.h"
+#include "terminal/Conexion.h"
+#include "terminal/ConfigFile.h"
+#include "terminal/Globals.h"
 #include "app/startup/Main.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Paths.h"

@@ -1,6 +1,6 @@
 #include "data/lookups/Catalogo.h"
 
-#include "app/startup/Globals.h"
+#include "terminal/Globals.h"
 #include "platform/core/Clock.h"
 
 #include <QSqlRecord>

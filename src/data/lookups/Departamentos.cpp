@@ -1,6 +1,6 @@
 #include "data/lookups/Departamentos.h"
 
-#include "app/startup/Globals.h"
+#include "terminal/Globals.h"
 #include "data/lookups/Lectura.h"
 
 #include <QLocale>

@@ -1,7 +1,7 @@
 #include "data/lookups/FormasPago.h"
 
-#include "app/startup/Globals.h"
-#include "app/startup/TerminalParams.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
 #include <QSqlRecord>
 

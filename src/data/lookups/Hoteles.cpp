@@ -1,6 +1,6 @@
 #include "data/lookups/Hoteles.h"
 
-#include "app/startup/Globals.h"
+#include "terminal/Globals.h"
 #include "platform/core/Crypto.h"
 
 #include <QSqlRecord>

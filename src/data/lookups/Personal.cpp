@@ -1,7 +1,7 @@
 #include "data/lookups/Personal.h"
 
-#include "app/dialogs/Avisos.h"
-#include "app/startup/Globals.h"
+#include "terminal/Enlaces.h"
+#include "terminal/Globals.h"
 #include "platform/core/Crypto.h"
 
 #include <QLocale>
@@ -102,7 +102,7 @@ bool hasPassword(const QVariant &clave)
 
 void avisoCamareroErroneo()
 {
-    app::MuestraAviso(kCamareroErroneo, kNoCamarero, QStringLiteral("Falso"));
+    avisoTerminal(kCamareroErroneo, kNoCamarero, QStringLiteral("Falso"));
 }
 
 } // namespace

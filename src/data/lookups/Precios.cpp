@@ -1,6 +1,6 @@
 #include "data/lookups/Precios.h"
 
-#include "app/startup/TerminalParams.h"
+#include "terminal/TerminalParams.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Lectura.h"
 

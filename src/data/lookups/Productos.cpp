@@ -1,7 +1,7 @@
 #include "data/lookups/Productos.h"
 
-#include "app/startup/Globals.h"
-#include "app/startup/TerminalParams.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 #include "data/lookups/Lectura.h"
 
 namespace kuz::data {

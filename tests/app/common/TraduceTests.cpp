@@ -1,5 +1,5 @@
 #include "app/common/Traduce.h"
-#include "app/startup/Globals.h"
+#include "terminal/Globals.h"
 #include "support/DbFixture.h"
 #include "support/TestEnvironment.h"
 

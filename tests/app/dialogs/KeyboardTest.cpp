@@ -1,6 +1,6 @@
 #include "app/dialogs/Bordes3D.h"
 #include "app/dialogs/frmTeclado.h"
-#include "app/startup/TerminalParams.h"
+#include "terminal/TerminalParams.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 

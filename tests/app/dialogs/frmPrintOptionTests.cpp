@@ -1,6 +1,6 @@
 #include "VentanasPrueba.h"
 #include "app/dialogs/frmPrintOption.h"
-#include "app/startup/TerminalParams.h"
+#include "terminal/TerminalParams.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/fKUZ.h"

@@ -1,6 +1,6 @@
 #include "app/common/FechaHotel.h"
-#include "app/startup/Globals.h"
-#include "app/startup/TerminalParams.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Paths.h"
 #include "platform/forms/Modal.h"

@@ -1,7 +1,7 @@
 #include "PickerSupport.h"
 
 #include "app/dialogs/frmDptos.h"
-#include "app/startup/TerminalParams.h"
+#include "terminal/TerminalParams.h"
 #include "platform/core/Crypto.h"
 #include "platform/forms/Forms.h"
 #include "sales/fKUZ.h"

@@ -2,7 +2,7 @@
 
 #include "app/dialogs/Avisos.h"
 #include "app/dialogs/frmNum.h"
-#include "app/startup/Globals.h"
+#include "terminal/Globals.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Modal.h"

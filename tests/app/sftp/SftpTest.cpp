@@ -1,6 +1,6 @@
 #include "app/common/Sftp.h"
-#include "app/startup/Globals.h"
-#include "app/startup/TerminalParams.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 #include "platform/core/Paths.h"
 #include "support/HttpTestServer.h"
 #include "support/SshdFixture.h"
@@ -71,11 +71,11 @@ protected:
 TEST_F(Sftp, SendsTheFileIntoTheRemoteFolderOfAKnownServer)
 {
     conoceServidor(m_sshd.knownHostsLine());
-    app::DestinoSftp destino = app::destinoSftpParametros();
+    platform::DestinoSftp destino = app::destinoSftpParametros();
     EXPECT_EQ(destino.knownHosts, cRutaPrograma + QStringLiteral("known_hosts"));
     destino.clavePrivada = m_sshd.clientKey();
 
-    const Status s = app::enviaSftp(m_fichero, destino);
+    const Status s = platform::enviaSftp(m_fichero, destino);
 
     ASSERT_TRUE(s.ok()) << s.error().toStdString();
     EXPECT_EQ(recibido(), m_contenido);
@@ -86,7 +86,7 @@ TEST_F(Sftp, SendsTheFileIntoTheRemoteFolderOfAKnownServer)
     local.write("corto");
     local.close();
     destino.carpetaRemota = m_remota;
-    ASSERT_TRUE(app::enviaSftp(m_fichero, destino).ok());
+    ASSERT_TRUE(platform::enviaSftp(m_fichero, destino).ok());
     EXPECT_EQ(recibido(), QByteArray("corto"));
 }
 
@@ -114,10 +114,10 @@ TEST_F(Sftp, RefusesToSendWhenTheServerCannotBeTrusted)
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nombre);
         caso.prepara();
-        app::DestinoSftp destino = app::destinoSftpParametros();
+        platform::DestinoSftp destino = app::destinoSftpParametros();
         destino.clavePrivada = m_sshd.clientKey(); // the login itself would pass
 
-        const Status s = app::enviaSftp(m_fichero, destino);
+        const Status s = platform::enviaSftp(m_fichero, destino);
 
         EXPECT_FALSE(s.ok());
         EXPECT_TRUE(s.error().startsWith(caso.motivo)) << s.error().toStdString();
@@ -150,29 +150,29 @@ TEST_F(Sftp, ReportsWhyTheFileWasNotSent)
     {
         const char *nombre;
         QString fichero;
-        std::function<void(app::DestinoSftp &)> cambia;
+        std::function<void(platform::DestinoSftp &)> cambia;
         QString motivo;
     };
     const Caso casos[] = {
         { "missing local file", QStringLiteral("C:\\Export\\no_existe.csv"),
-            [](app::DestinoSftp &) {},
+            [](platform::DestinoSftp &) {},
             QStringLiteral("No se puede leer el fichero a enviar: C:\\Export\\no_existe.csv") },
         { "missing remote folder", m_fichero,
-            [this](app::DestinoSftp &d) { d.carpetaRemota = m_remota + QStringLiteral("/falta"); },
+            [this](platform::DestinoSftp &d) { d.carpetaRemota = m_remota + QStringLiteral("/falta"); },
             QStringLiteral("No se puede crear") },
         { "nobody listening", m_fichero,
-            [](app::DestinoSftp &d) { d.puerto = test::HttpTestServer::closedPort(); },
+            [](platform::DestinoSftp &d) { d.puerto = test::HttpTestServer::closedPort(); },
             QStringLiteral("No se ha podido conectar con el servidor SFTP") },
-        { "no server set", m_fichero, [](app::DestinoSftp &d) { d.servidor.clear(); },
+        { "no server set", m_fichero, [](platform::DestinoSftp &d) { d.servidor.clear(); },
             QStringLiteral("No se ha indicado el servidor SFTP") },
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        app::DestinoSftp destino = app::destinoSftpParametros();
+        platform::DestinoSftp destino = app::destinoSftpParametros();
         destino.clavePrivada = m_sshd.clientKey();
         caso.cambia(destino);
 
-        const Status s = app::enviaSftp(caso.fichero, destino);
+        const Status s = platform::enviaSftp(caso.fichero, destino);
 
         EXPECT_FALSE(s.ok());
         EXPECT_TRUE(s.error().startsWith(caso.motivo)) << s.error().toStdString();
@@ -200,7 +200,7 @@ TEST(SftpParametros, TheKnownHostsFileAndPortFollowTheParameters)
     QFile f(test::programFolder() + QStringLiteral("x.csv"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    const Status s = app::enviaSftp(f.fileName(), app::destinoSftpParametros());
+    const Status s = platform::enviaSftp(f.fileName(), app::destinoSftpParametros());
     EXPECT_EQ(s.error(), QStringLiteral("El puerto SFTP no es válido"));
 }
 

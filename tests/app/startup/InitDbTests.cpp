@@ -1,4 +1,4 @@
-#include "app/startup/Globals.h"
+#include "terminal/Globals.h"
 #include "app/startup/Startup.h"
 #include "support/TestEnvironment.h"
 

@@ -1,5 +1,5 @@
 #include "app/common/Top40.h"
-#include "app/startup/Globals.h"
+#include "terminal/Globals.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
 #include "support/DbFixture.h"

@@ -1,5 +1,5 @@
 #include "LookupFixture.h"
-#include "app/startup/Globals.h"
+#include "terminal/Globals.h"
 #include "data/lookups/Catalogo.h"
 #include "platform/core/Clock.h"
 

@@ -1,6 +1,6 @@
 #include "LookupFixture.h"
-#include "app/startup/Globals.h"
-#include "app/startup/TerminalParams.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 #include "data/lookups/FormasPago.h"
 
 using namespace kuz;

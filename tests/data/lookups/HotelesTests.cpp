@@ -1,5 +1,5 @@
 #include "LookupFixture.h"
-#include "app/startup/Globals.h"
+#include "terminal/Globals.h"
 #include "data/lookups/Hoteles.h"
 
 using namespace kuz;

@@ -1,5 +1,5 @@
 #include "app/dialogs/Avisos.h"
-#include "app/startup/Globals.h"
+#include "terminal/Globals.h"
 #include "data/lookups/Personal.h"
 #include "platform/core/Crypto.h"
 #include "platform/forms/Modal.h"

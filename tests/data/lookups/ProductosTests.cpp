@@ -1,5 +1,5 @@
-#include "app/startup/Globals.h"
-#include "app/startup/TerminalParams.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 #include "data/lookups/Productos.h"
 #include "support/DbFixture.h"
 

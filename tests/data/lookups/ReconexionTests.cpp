@@ -1,4 +1,4 @@
-#include "app/startup/Globals.h"
+#include "terminal/Globals.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Productos.h"
 #include "support/DbFixture.h"

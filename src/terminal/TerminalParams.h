@@ -36,7 +36,7 @@ struct TerminalParams
 {
 #define KUZ_PARAM(key, kind, rule, dflt) KUZ_PARAM_TYPE_##kind key {};
 #define KUZ_DERIVED_ESCANDALLO
-#include "app/startup/TerminalParamKeys.inc"
+#include "terminal/TerminalParamKeys.inc"
 #undef KUZ_PARAM
 #undef KUZ_DERIVED_ESCANDALLO
 

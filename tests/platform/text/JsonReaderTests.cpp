@@ -1,4 +1,4 @@
-#include "app/common/Json.h"
+#include "platform/text/Json.h"
 
 #include "platform/core/Paths.h"
 #include "support/TestEnvironment.h"
@@ -17,7 +17,7 @@ static void PrintTo(const QString &s, std::ostream *os)
     *os << '"' << s.toStdString() << '"';
 }
 
-namespace kuz::app {
+namespace kuz::platform {
 namespace {
 
 // A compact picture of a tree: {k:v,...} [a,b] "text" 12.5 true null, ~ for empty.
@@ -409,4 +409,4 @@ TEST(FormateaJSON, IndentsForDisplay)
 }
 
 } // namespace
-} // namespace kuz::app
+} // namespace kuz::platform

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace kuz {
@@ -26,10 +25,6 @@ void CargaParametros(const QString &terminal);
 std::optional<int> convierteEntero(const QString &texto, int minimo, int maximo);
 std::optional<double> convierteReal(const QString &texto);
 std::optional<bool> convierteFlag(const QString &texto);
-
-// Tests: replaces the department lookup that tells whether the terminal's department takes
-// mixed-drink prices from its drinks tariff (an empty function restores it).
-void setCogePreciosEscandalloLookup(std::function<bool(int)> lookup);
 
 // The default addresses of the two cloud hotel services ("0" in their keys). The hosts are
 // deployment settings: [Instalacion] ServidorPMS and ServidorPMSBlanco.

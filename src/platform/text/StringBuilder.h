@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace kuz::app {
+namespace kuz::platform {
 
 // A growable text buffer: long texts are built bit by bit and the buffer grows in whole
 // chunks, so adding n characters costs about n / ChunkSize reallocations.
@@ -48,4 +48,4 @@ private:
     int m_chunkSize = kDefaultChunkSize;
 };
 
-} // namespace kuz::app
+} // namespace kuz::platform

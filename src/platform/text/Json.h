@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace kuz::app {
+namespace kuz::platform {
 
 // One value read by the JSON reader. A handle: copies share the same node, so a sub-object
 // that a caller keeps is shared with the tree.
@@ -113,4 +113,4 @@ QString LeeFicheroTexto(const QString &ruta);
 // The JSON text re-indented for display (four spaces a level, CR LF line ends).
 QString FormateaJSON(const QString &texto);
 
-} // namespace kuz::app
+} // namespace kuz::platform

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/common/Json.h"
+#include "platform/text/Json.h"
 
 #include <QHash>
 #include <QString>
 
-namespace kuz::app {
+namespace kuz::platform {
 
 // Evaluates a small script written in JSON: an array of texts, nulls and command objects
 // (alert, input, set, get, if, switch, return); commands of any other name are left in the
@@ -33,4 +33,4 @@ private:
     int m_depth = 0;
 };
 
-} // namespace kuz::app
+} // namespace kuz::platform

@@ -1,6 +1,6 @@
-#include "app/startup/Globals.h"
+#include "terminal/Globals.h"
 
-#include "app/startup/TerminalParams.h"
+#include "terminal/TerminalParams.h"
 
 #include <QSqlDatabase>
 

@@ -1,4 +1,4 @@
-#include "app/common/JsonScript.h"
+#include "platform/text/JsonScript.h"
 
 #include "platform/forms/Modal.h"
 
@@ -16,10 +16,10 @@ static void PrintTo(const QString &s, std::ostream *os)
     *os << '"' << s.toStdString() << '"';
 }
 
-namespace kuz::app {
+namespace kuz::platform {
 namespace {
 
-using platform::Modal;
+using Modal = kuz::platform::Modal;
 
 class JsonScript : public ::testing::Test
 {
@@ -184,4 +184,4 @@ TEST_F(JsonScript, NestingBeyondFortyOneLevelsIsCutThere)
 }
 
 } // namespace
-} // namespace kuz::app
+} // namespace kuz::platform

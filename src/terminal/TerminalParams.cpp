@@ -1,4 +1,4 @@
-#include "app/startup/TerminalParams.h"
+#include "terminal/TerminalParams.h"
 
 namespace kuz {
 
@@ -13,7 +13,7 @@ const std::vector<ParamDef> &terminalParamCatalogue()
 #define KUZ_DERIVED_ESCANDALLO                                                                     \
     { "lCogePreciosEscandallo", ParamKind::Flag, ParamRule::None_, "",                             \
       [](TerminalParams &p) -> void * { return &p.lCogePreciosEscandallo; } },
-#include "app/startup/TerminalParamKeys.inc"
+#include "terminal/TerminalParamKeys.inc"
 #undef KUZ_PARAM
 #undef KUZ_DERIVED_ESCANDALLO
     };

@@ -1,8 +1,8 @@
-#include "app/startup/Configuracion.h"
+#include "terminal/Configuracion.h"
 
-#include "app/startup/Globals.h"
-#include "app/startup/TerminalParams.h"
-#include "maintenance/frmPara2.h"
+#include "terminal/Enlaces.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
 #include <QSqlRecord>
 
@@ -36,7 +36,8 @@ Status CargaConfiguracion()
         return Status::failure(fila.error());
     if (!fila.value() || fila.value()->value(0).isNull() || fila.value()->value(1).isNull()) {
         // The installation is not set up yet.
-        maintenance::frmPara2::muestraModal();
+        if (enlacesTerminal().configuracionAusente)
+            enlacesTerminal().configuracionAusente();
         return {};
     }
     const QSqlRecord &r = *fila.value();

@@ -1,4 +1,4 @@
-#include "app/common/PropiedadesFichero.h"
+#include "platform/files/PropiedadesFichero.h"
 
 #include "platform/core/Paths.h"
 
@@ -14,7 +14,7 @@
 
 #include <optional>
 
-namespace kuz::app {
+namespace kuz::platform {
 
 using platform::Paths;
 
@@ -260,4 +260,4 @@ QByteArray clsFileProp::versionBlock(const QByteArray &file)
     return file.mid(data, *dataSize);
 }
 
-} // namespace kuz::app
+} // namespace kuz::platform

@@ -1,15 +1,14 @@
-#include "app/common/JsonScript.h"
+#include "platform/text/JsonScript.h"
 
-#include "app/common/StringBuilder.h"
+#include "platform/text/StringBuilder.h"
 #include "platform/forms/Modal.h"
 
 #include <QInputDialog>
 #include <QLocale>
 #include <QMessageBox>
 
-namespace kuz::app {
+namespace kuz::platform {
 
-using platform::Modal;
 
 namespace {
 
@@ -169,4 +168,4 @@ QString cJSONScript::tag(const QString &name, const ValorJSON &value) const
         + QStringLiteral(")%>");
 }
 
-} // namespace kuz::app
+} // namespace kuz::platform

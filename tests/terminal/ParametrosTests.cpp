@@ -1,7 +1,9 @@
-#include "app/startup/ConfigFile.h"
-#include "app/startup/Globals.h"
-#include "app/startup/ParametrosKuz.h"
-#include "app/startup/TerminalParams.h"
+#include "terminal/ConfigFile.h"
+#include "terminal/Globals.h"
+#include "app/startup/EnlacesApp.h"
+#include "terminal/Enlaces.h"
+#include "terminal/ParametrosKuz.h"
+#include "terminal/TerminalParams.h"
 #include "platform/core/Crypto.h"
 #include "platform/forms/Forms.h"
 #include "sales/fKUZ.h"
@@ -379,12 +381,12 @@ TEST_P(Parametros, TheDerivedEscandalloFlagComesFromTheTerminalsDepartment)
     relleno(QStringLiteral("1"), 7);
     fila(QStringLiteral("1"), QStringLiteral("nCodDpto"), QStringLiteral("4"));
     int consultado = -1;
-    setCogePreciosEscandalloLookup([&](int dpto) {
+    enlacesTerminal().cogePreciosEscandallo = [&](int dpto) {
         consultado = dpto;
         return true;
-    });
+    };
     CargaParametros(QStringLiteral("1"));
-    setCogePreciosEscandalloLookup({});
+    instalaEnlacesTerminal();
     EXPECT_EQ(consultado, 4);
     EXPECT_TRUE(Param.lCogePreciosEscandallo);
 }

@@ -1,4 +1,4 @@
-#include "app/common/PropiedadesFichero.h"
+#include "platform/files/PropiedadesFichero.h"
 
 #include "support/TestEnvironment.h"
 
@@ -22,7 +22,7 @@ static void PrintTo(const QString &s, std::ostream *os)
     *os << '"' << s.toStdString() << '"';
 }
 
-namespace kuz::app {
+namespace kuz::platform {
 namespace {
 
 class FileProperties : public ::testing::Test
@@ -299,4 +299,4 @@ TEST_F(FileProperties, DamagedProgramHeadersNeverReadOutside)
 }
 
 } // namespace
-} // namespace kuz::app
+} // namespace kuz::platform

@@ -1,8 +1,8 @@
-#include "app/common/StringBuilder.h"
+#include "platform/text/StringBuilder.h"
 
 #include <algorithm>
 
-namespace kuz::app {
+namespace kuz::platform {
 
 namespace {
 platform::Status outOfRange()
@@ -112,4 +112,4 @@ void cStringBuilder::HeapMinimize()
     m_buffer.squeeze();
 }
 
-} // namespace kuz::app
+} // namespace kuz::platform

@@ -1,7 +1,7 @@
-#include "app/startup/Conexion.h"
+#include "terminal/Conexion.h"
 
-#include "app/startup/ConfigFile.h"
-#include "app/startup/Globals.h"
+#include "terminal/ConfigFile.h"
+#include "terminal/Globals.h"
 #include "platform/core/Crypto.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "app/startup/ConfigFile.h"
+#include "terminal/ConfigFile.h"
 
-#include "app/startup/Globals.h"
-#include "app/startup/TerminalParams.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"

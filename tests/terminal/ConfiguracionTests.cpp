@@ -1,6 +1,6 @@
-#include "app/startup/Configuracion.h"
-#include "app/startup/Globals.h"
-#include "app/startup/TerminalParams.h"
+#include "terminal/Configuracion.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 #include "platform/forms/Modal.h"
 #include "support/DbFixture.h"
 

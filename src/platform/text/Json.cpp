@@ -1,6 +1,6 @@
-#include "app/common/Json.h"
+#include "platform/text/Json.h"
 
-#include "app/common/StringBuilder.h"
+#include "platform/text/StringBuilder.h"
 #include "platform/core/Codepage.h"
 #include "platform/core/Paths.h"
 
@@ -11,9 +11,8 @@
 #include <climits>
 #include <string>
 
-namespace kuz::app {
+namespace kuz::platform {
 
-using platform::Paths;
 
 // ---- Decimal -------------------------------------------------------------------------------
 
@@ -805,4 +804,4 @@ QString FormateaJSON(const QString &texto)
     return out;
 }
 
-} // namespace kuz::app
+} // namespace kuz::platform

@@ -1,4 +1,4 @@
-#include "app/common/StringBuilder.h"
+#include "platform/text/StringBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ static void PrintTo(const QString &s, std::ostream *os)
     *os << '"' << s.toStdString() << '"';
 }
 
-namespace kuz::app {
+namespace kuz::platform {
 namespace {
 
 TEST(StringBuilder, NewBuilderIsEmptyWithDefaultChunk)
@@ -198,4 +198,4 @@ TEST(StringBuilder, HeapMinimizeLeavesAtMostOneChunkSpare)
 }
 
 } // namespace
-} // namespace kuz::app
+} // namespace kuz::platform

@@ -1,13 +1,11 @@
-#include "app/startup/ParametrosKuz.h"
+#include "terminal/ParametrosKuz.h"
 
-#include "data/lookups/Departamentos.h"
 
-#include "app/startup/ConfigFile.h"
-#include "app/startup/Globals.h"
-#include "app/startup/TerminalParams.h"
+#include "terminal/ConfigFile.h"
+#include "terminal/Enlaces.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 #include "platform/core/Crypto.h"
-#include "platform/forms/Forms.h"
-#include "sales/fKUZ.h"
 
 #include <QRegularExpression>
 
@@ -21,7 +19,6 @@ using namespace platform;
 
 namespace {
 
-std::function<bool(int)> g_cogePreciosEscandallo;
 
 const QString kSelectFilas
     = QStringLiteral("SELECT ID, Parametro, Valor FROM Parametros_KUZ WHERE IDKuz = ? ORDER BY ID");
@@ -184,8 +181,8 @@ void aplicaClave(const ParamDef &d, const std::optional<QString> &texto)
             if (const auto b = convierteFlag(*texto))
                 valor = *b;
         }
-        if (d.rule == ParamRule::TariffTimer)
-            Forms::get<sales::fKUZ>()->TimerTarifas->setEnabled(valor);
+        if (d.rule == ParamRule::TariffTimer && enlacesTerminal().temporizadorTarifas)
+            enlacesTerminal().temporizadorTarifas(valor);
         break;
     }
     }
@@ -193,13 +190,11 @@ void aplicaClave(const ParamDef &d, const std::optional<QString> &texto)
 
 void aplicaEscandallo()
 {
-    if (g_cogePreciosEscandallo) {
-        Param.lCogePreciosEscandallo = g_cogePreciosEscandallo(Param.nCodDpto);
-        return;
-    }
     // A failed read keeps what the value held, as for every other key.
-    const auto coge = data::CogePreciosEscandalloDpto(Param.nCodDpto);
-    if (coge.ok())
+    const auto &consulta = enlacesTerminal().cogePreciosEscandallo;
+    if (!consulta)
+        return;
+    if (const auto coge = consulta(Param.nCodDpto))
         Param.lCogePreciosEscandallo = *coge;
 }
 
@@ -323,11 +318,6 @@ std::optional<bool> convierteFlag(const QString &texto)
         || t.compare(QLatin1String("falso"), Qt::CaseInsensitive) == 0)
         return false;
     return std::nullopt;
-}
-
-void setCogePreciosEscandalloLookup(std::function<bool(int)> lookup)
-{
-    g_cogePreciosEscandallo = std::move(lookup);
 }
 
 QString direccionDefectoPMS()

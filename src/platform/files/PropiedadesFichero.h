@@ -4,7 +4,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace kuz::app {
+namespace kuz::platform {
 
 // The properties of one file gathered in one call: attribute flags, times, size, the strings
 // of a Windows program's version information, the desktop's type name and an icon index.
@@ -76,4 +76,4 @@ private:
     QString m_fileName;
 };
 
-} // namespace kuz::app
+} // namespace kuz::platform

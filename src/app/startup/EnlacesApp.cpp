@@ -1,0 +1,30 @@
+#include "app/startup/EnlacesApp.h"
+
+#include "app/dialogs/Avisos.h"
+#include "data/lookups/Departamentos.h"
+#include "maintenance/frmPara2.h"
+#include "platform/forms/Forms.h"
+#include "sales/fKUZ.h"
+#include "terminal/Enlaces.h"
+
+namespace kuz {
+
+void instalaEnlacesTerminal()
+{
+    EnlacesTerminal &e = enlacesTerminal();
+    e.cogePreciosEscandallo = [](int departamento) -> std::optional<bool> {
+        const auto coge = data::CogePreciosEscandalloDpto(departamento);
+        if (!coge.ok())
+            return std::nullopt;
+        return *coge;
+    };
+    e.temporizadorTarifas = [](bool activo) {
+        platform::Forms::get<sales::fKUZ>()->TimerTarifas->setEnabled(activo);
+    };
+    e.configuracionAusente = [] { maintenance::frmPara2::muestraModal(); };
+    e.aviso = [](const QString &mensaje, const QString &titulo, const QString &icono) {
+        app::MuestraAviso(mensaje, titulo, icono);
+    };
+}
+
+} // namespace kuz

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace kuz {
+
+// What the terminal's state must ask of the layers above it (department lookups, windows).
+// The start-up installs them; an empty one is skipped and the value concerned keeps what it held.
+struct EnlacesTerminal
+{
+    // Whether a department takes mixed-drink prices from its drinks tariff; nullopt when the
+    // read failed.
+    std::function<std::optional<bool>(int departamento)> cogePreciosEscandallo;
+    // Starts or stops the sales screen's tariff timer.
+    std::function<void(bool activo)> temporizadorTarifas;
+    // Opens the installation set-up when there is no configuration row yet.
+    std::function<void()> configuracionAusente;
+    // Shows the program's notice box.
+    std::function<void(const QString &mensaje, const QString &titulo, const QString &icono)> aviso;
+};
+
+EnlacesTerminal &enlacesTerminal();
+
+// Shows a notice through the installed notice box; only logged when there is none.
+void avisoTerminal(const QString &mensaje, const QString &titulo, const QString &icono);
+
+} // namespace kuz
