@@ -1,4 +1,6 @@
--- Demo site: a restaurant and a bar, prices including 10 % VAT, in euros.
+-- Demo site: a restaurant and a bar, prices including 10 % VAT, in euros. No setting that asks
+-- an extra question on every charge (DobleImpresora) or needs a ticket layout of its own
+-- (Comprimido).
 INSERT INTO Departamentos (IdDepartamento, Descripcion, Moneda, AllInc, IVA, IdCodIVA,
     Impresora1, Impresora2, Impresora3, Impresora4, ImpresoraTodo1, Impresora2Dpto,
     ImpresoraAnulaciones, DobleImpresora, TieneImpLaser, BtnNoImprimir, ActivaPlanoMesas,
@@ -14,7 +16,7 @@ INSERT INTO Departamentos (IdDepartamento, Descripcion, Moneda, AllInc, IVA, IdC
 VALUES
     (1, 'Restaurante', 'EUR', 0, 10, 1,
      'Impresora Tickets', 'Impresora Sala', 'Impresora Cocina', 'Impresora Postres',
-     'Impresora Cocina', 'Impresora Sala', 'Impresora Cocina', 1, 0, 0, 1,
+     'Impresora Cocina', 'Impresora Sala', 'Impresora Cocina', 0, 0, 0, 1,
      0, 0, 0, 1,
      1, 0, 2, 1,
      0, 0, 0, 0,
@@ -27,7 +29,7 @@ VALUES
     (2, 'Bar', 'EUR', 0, 10, 1,
      'Impresora Barra', 'Impresora Barra', 'Impresora Cocina', NULL,
      'Impresora Barra', 'Impresora Barra', 'Impresora Barra', 0, 0, 1, 0,
-     1, 1, 1, 0,
+     1, 0, 1, 0,
      1, 0, 0, 1,
      0, 0, 0, 0,
      0, 1, 0, 1,

@@ -1,35 +1,240 @@
 #include "support/DbFixture.h"
 
-#include "terminal/Globals.h"
 #include "support/TestEnvironment.h"
+#include "terminal/Globals.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QMutex>
 #include <QTemporaryDir>
+
+#include <filesystem>
+#include <system_error>
+
+#ifndef KUZ_TEST_TEMPLATE_DIR
+#define KUZ_TEST_TEMPLATE_DIR ""
+#endif
 
 namespace kuz::test {
 
 using namespace platform;
 
 namespace {
-QAtomicInt g_schemaCounter;
 
-std::optional<ConnectionSettings> postgresSettings()
+QAtomicInt g_databaseCounter;
+QMutex g_templateMutex;
+
+// What this process knows of the templates.
+struct Templates
 {
-    const QString env = qEnvironmentVariable("KUZ_TEST_PG");
-    if (env.isEmpty())
-        return std::nullopt;
-    return Db::parseTestSettings(env);
+    bool sqliteReady = false;
+    bool postgresReady = false;
+    bool ownsSqlite = false; // built by this process for itself: dropped at its end
+    bool ownsPostgres = false;
+    std::unique_ptr<Db> admin; // to the server's own database (KUZ_TEST_PG)
+};
+Templates g_templates;
+
+// Makes the whole schema in `db`, as `kuz --init-db` does: the one place that knows how.
+Status buildSchema(Db &db)
+{
+    return db.applySchema(sourceDir() + QStringLiteral("/db/schema"));
 }
+
+// Names the templates after the schema files and the source tree: a changed schema never
+// reuses an old template, and two checkouts sharing a server never share one.
+QString templateKey()
+{
+    static const QString key = [] {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        hash.addData(sourceDir().toUtf8());
+        const QDir dir(sourceDir() + QStringLiteral("/db/schema"));
+        for (const QString &name : dir.entryList({ QStringLiteral("*.sql") }, QDir::Files, QDir::Name)) {
+            QFile f(dir.filePath(name));
+            hash.addData(name.toUtf8());
+            if (f.open(QIODevice::ReadOnly))
+                hash.addData(f.readAll());
+        }
+        return QString::fromLatin1(hash.result().toHex().left(12));
+    }();
+    return key;
+}
+
+QString sqliteTemplatePath()
+{
+    QString dir = QStringLiteral(KUZ_TEST_TEMPLATE_DIR);
+    if (dir.isEmpty())
+        dir = QDir::tempPath() + QStringLiteral("/kuz-test-templates");
+    return dir + QStringLiteral("/kuz_tpl_") + templateKey() + QStringLiteral(".sqlite");
+}
+
+// Built under a name of its own and renamed into place, so that a process copying the
+// template never sees half a file.
+Status buildSqliteTemplate()
+{
+    const QString path = sqliteTemplatePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString building = path + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
+    QFile::remove(building);
+    {
+        Db db;
+        ConnectionSettings s;
+        s.engine = Engine::SQLite;
+        s.dataSource = building;
+        s.createIfMissing = true;
+        Status st = db.open(s);
+        if (st.ok())
+            st = buildSchema(db);
+        // One self-contained file, no WAL beside it.
+        if (st.ok() && !db.exec(QStringLiteral("PRAGMA journal_mode=DELETE")).ok())
+            st = Status::failure(db.lastError().describe());
+        db.close();
+        if (!st.ok()) {
+            QFile::remove(building);
+            return Status::failure(QStringLiteral("SQLite: ") + st.error());
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(building.toStdString(), path.toStdString(), ec);
+    if (ec) {
+        QFile::remove(building);
+        return Status::failure(QStringLiteral("SQLite: ") + QString::fromStdString(ec.message()));
+    }
+    return {};
+}
+
+Status ensureSqliteTemplate()
+{
+    QMutexLocker lock(&g_templateMutex);
+    if (g_templates.sqliteReady && QFile::exists(sqliteTemplatePath()))
+        return {};
+    if (!QFile::exists(sqliteTemplatePath())) {
+        const Status st = buildSqliteTemplate();
+        if (!st.ok())
+            return st;
+        g_templates.ownsSqlite = true;
+    }
+    g_templates.sqliteReady = true;
+    return {};
+}
+
+Db *admin(Status &status)
+{
+    if (g_templates.admin && g_templates.admin->isOpen())
+        return g_templates.admin.get();
+    g_templates.admin = std::make_unique<Db>();
+    status = g_templates.admin->open(*postgresServer());
+    if (!status.ok()) {
+        status = Status::failure(QStringLiteral("PostgreSQL: ") + status.error());
+        return nullptr;
+    }
+    return g_templates.admin.get();
+}
+
+Status adminExec(Db &db, const QString &sql, const QVariantList &params = {})
+{
+    auto r = db.exec(sql, params);
+    if (!r.ok())
+        return Status::failure(QStringLiteral("PostgreSQL: ") + r.error());
+    return {};
+}
+
+Status dropDatabase(Db &db, const QString &name)
+{
+    // A template cannot be dropped; FORCE ends a connection a test left open.
+    db.exec(QStringLiteral("ALTER DATABASE ") + name + QStringLiteral(" WITH IS_TEMPLATE false"));
+    return adminExec(db, QStringLiteral("DROP DATABASE IF EXISTS ") + name + QStringLiteral(" WITH (FORCE)"));
+}
+
+// Drops the test databases of this source tree that an earlier process left behind (one
+// killed at its time-out). Only at the start or the end of a run, when no test is running.
+Status dropTestDatabases(Db &db)
+{
+    auto names = db.query(QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE ?"),
+        { QStringLiteral("kuz\\_t\\_") + templateKey() + QStringLiteral("\\_%") });
+    if (!names.ok())
+        return Status::failure(QStringLiteral("PostgreSQL: ") + names.error());
+    for (const QSqlRecord &row : *names) {
+        const Status st = dropDatabase(db, row.value(0).toString());
+        if (!st.ok())
+            return st;
+    }
+    return {};
+}
+
+// Serialises the processes that build or drop the template; the lock goes with the session.
+constexpr qint64 kTemplateLock = 0x4b555a54504c;
+
+Status buildPostgresTemplate(Db &db)
+{
+    const QString name = postgresTemplateName();
+    Status st = dropDatabase(db, name);
+    if (st.ok())
+        st = adminExec(db, QStringLiteral("CREATE DATABASE ") + name + QStringLiteral(" TEMPLATE template0"));
+    if (!st.ok())
+        return st;
+    {
+        Db tpl;
+        ConnectionSettings s = *postgresServer();
+        s.database = name;
+        st = tpl.open(s);
+        if (st.ok())
+            st = buildSchema(tpl);
+        tpl.close();
+    }
+    if (!st.ok()) {
+        dropDatabase(db, name);
+        return Status::failure(QStringLiteral("PostgreSQL: ") + st.error());
+    }
+    // Ready only once whole; nobody connects to it, so cloning never waits for a session.
+    return adminExec(db, QStringLiteral("ALTER DATABASE ") + name
+                             + QStringLiteral(" WITH IS_TEMPLATE true ALLOW_CONNECTIONS false"));
+}
+
+Status withTemplateLock(Db &db, const std::function<Status()> &work)
+{
+    Status st = adminExec(db, QStringLiteral("SELECT pg_advisory_lock(?)"), { kTemplateLock });
+    if (!st.ok())
+        return st;
+    st = work();
+    db.exec(QStringLiteral("SELECT pg_advisory_unlock(?)"), { kTemplateLock });
+    return st;
+}
+
+Status ensurePostgresTemplate()
+{
+    if (g_templates.postgresReady)
+        return {};
+    Status st;
+    Db *db = admin(st);
+    if (!db)
+        return st;
+    st = withTemplateLock(*db, [db] {
+        auto ready = db->scalar(
+            QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ? AND datistemplate"),
+            { postgresTemplateName() });
+        if (!ready.ok())
+            return Status::failure(QStringLiteral("PostgreSQL: ") + ready.error());
+        if (ready->toInt() > 0)
+            return Status();
+        // Missing, or half built by a process that died: build it here.
+        const Status built = buildPostgresTemplate(*db);
+        if (built.ok())
+            g_templates.ownsPostgres = true;
+        return built;
+    });
+    g_templates.postgresReady = st.ok();
+    return st;
+}
+
 } // namespace
 
 std::vector<Engine> engines()
 {
-    std::vector<Engine> e { Engine::SQLite };
-    if (postgresSettings())
-        e.push_back(Engine::PostgreSQL);
-    return e;
+    return { Engine::SQLite, Engine::PostgreSQL };
 }
 
 std::string engineName(const ::testing::TestParamInfo<Engine> &info)
@@ -37,7 +242,67 @@ std::string engineName(const ::testing::TestParamInfo<Engine> &info)
     return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL";
 }
 
-TestDatabase::TestDatabase(Engine engine)
+std::optional<ConnectionSettings> postgresServer()
+{
+    const QString env = qEnvironmentVariable("KUZ_TEST_PG");
+    if (env.isEmpty())
+        return std::nullopt;
+    return Db::parseTestSettings(env);
+}
+
+QString postgresTemplateName()
+{
+    return QStringLiteral("kuz_tpl_") + templateKey();
+}
+
+Status prepareTemplates()
+{
+    Status st = buildSqliteTemplate();
+    if (!st.ok() || !postgresServer())
+        return st;
+    Db *db = admin(st);
+    if (!db)
+        return st;
+    return withTemplateLock(*db, [db] {
+        const Status left = dropTestDatabases(*db);
+        return left.ok() ? buildPostgresTemplate(*db) : left;
+    });
+}
+
+Status dropTemplates()
+{
+    QFile::remove(sqliteTemplatePath());
+    Status st;
+    if (postgresServer()) {
+        if (Db *db = admin(st)) {
+            st = withTemplateLock(*db, [db] {
+                const Status left = dropTestDatabases(*db);
+                const Status tpl = dropDatabase(*db, postgresTemplateName());
+                return left.ok() ? tpl : left;
+            });
+        }
+    }
+    if (g_templates.admin)
+        g_templates.admin->close();
+    g_templates = {};
+    return st;
+}
+
+void releaseTemplates()
+{
+    if (g_templates.ownsSqlite)
+        QFile::remove(sqliteTemplatePath());
+    if (g_templates.ownsPostgres) {
+        Status st;
+        if (Db *db = admin(st))
+            withTemplateLock(*db, [db] { return dropDatabase(*db, postgresTemplateName()); });
+    }
+    if (g_templates.admin)
+        g_templates.admin->close();
+    g_templates = {};
+}
+
+TestDatabase::TestDatabase(Engine engine, Content content)
 {
     if (engine == Engine::SQLite) {
         QTemporaryDir dir;
@@ -45,43 +310,88 @@ TestDatabase::TestDatabase(Engine engine)
         m_folder = dir.path();
         m_settings.engine = Engine::SQLite;
         m_settings.dataSource = m_folder + QStringLiteral("/kuz.db");
+        if (content == Content::Schema) {
+            Status st = ensureSqliteTemplate();
+            if (st.ok() && !QFile::copy(sqliteTemplatePath(), m_settings.dataSource)) {
+                // Dropped meanwhile by the process that built it: build it again.
+                g_templates.sqliteReady = false;
+                st = ensureSqliteTemplate();
+                if (st.ok() && !QFile::copy(sqliteTemplatePath(), m_settings.dataSource))
+                    st = Status::failure(QStringLiteral("SQLite: no se copió la plantilla ")
+                                         + sqliteTemplatePath());
+            }
+            if (!st.ok()) {
+                ADD_FAILURE() << st.error().toStdString();
+                return;
+            }
+            m_ok = true;
+            return;
+        }
         Db create;
         ConnectionSettings s = m_settings;
         s.createIfMissing = true;
         const Status st = create.open(s);
-        if (!st.ok())
+        if (!st.ok()) {
             ADD_FAILURE() << "SQLite: " << st.error().toStdString();
+            return;
+        }
+        m_ok = true;
         return;
     }
-    m_settings = *postgresSettings();
-    m_settings.schema = QStringLiteral("kuz_t_%1_%2")
-                            .arg(QCoreApplication::applicationPid())
-                            .arg(g_schemaCounter.fetchAndAddRelaxed(1));
-    Db admin;
-    ConnectionSettings s = m_settings;
-    s.schema.clear();
-    const Status st = admin.open(s);
+    const auto server = postgresServer();
+    if (!server) {
+        ADD_FAILURE() << "PostgreSQL: KUZ_TEST_PG no está definido";
+        return;
+    }
+    m_settings = *server;
+    const QString name = QStringLiteral("kuz_t_%1_%2_%3")
+                             .arg(templateKey())
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(g_databaseCounter.fetchAndAddRelaxed(1));
+    Status st;
+    Db *db = admin(st);
+    if (!db) {
+        ADD_FAILURE() << st.error().toStdString();
+        return;
+    }
+    const QString create = QStringLiteral("CREATE DATABASE ") + name;
+    if (content == Content::Schema) {
+        st = ensurePostgresTemplate();
+        if (st.ok()) {
+            st = adminExec(*db, create + QStringLiteral(" TEMPLATE ") + postgresTemplateName());
+            if (!st.ok()) {
+                // Dropped meanwhile by the process that built it: build it again.
+                g_templates.postgresReady = false;
+                st = ensurePostgresTemplate();
+                if (st.ok())
+                    st = adminExec(*db, create + QStringLiteral(" TEMPLATE ") + postgresTemplateName());
+            }
+        }
+    } else {
+        st = adminExec(*db, create + QStringLiteral(" TEMPLATE template0"));
+    }
     if (!st.ok()) {
-        ADD_FAILURE() << "PostgreSQL: " << st.error().toStdString();
+        ADD_FAILURE() << st.error().toStdString();
         return;
     }
-    admin.exec(QStringLiteral("DROP SCHEMA IF EXISTS ") + m_settings.schema + QStringLiteral(" CASCADE"));
-    auto r = admin.exec(QStringLiteral("CREATE SCHEMA ") + m_settings.schema);
-    if (!r.ok())
-        ADD_FAILURE() << "PostgreSQL: " << r.error().toStdString();
+    m_settings.database = name;
+    m_ok = true;
 }
 
 TestDatabase::~TestDatabase()
 {
     if (m_settings.engine == Engine::SQLite) {
-        QDir(m_folder).removeRecursively();
+        if (!m_folder.isEmpty())
+            QDir(m_folder).removeRecursively();
         return;
     }
-    Db admin;
-    ConnectionSettings s = m_settings;
-    s.schema.clear();
-    if (admin.open(s).ok())
-        admin.exec(QStringLiteral("DROP SCHEMA IF EXISTS ") + m_settings.schema + QStringLiteral(" CASCADE"));
+    if (!m_ok)
+        return;
+    Status st;
+    if (Db *db = admin(st))
+        st = dropDatabase(*db, m_settings.database);
+    if (!st.ok())
+        ADD_FAILURE() << st.error().toStdString();
 }
 
 Status TestDatabase::open(Db &db) const
@@ -91,11 +401,17 @@ Status TestDatabase::open(Db &db) const
 
 void DbTest::SetUp()
 {
-    m_database = std::make_unique<TestDatabase>(GetParam());
+    // With no server the PostgreSQL variant skips; its suite's own set-up still runs (GoogleTest
+    // goes on with a derived SetUp after a skip), so it gets an SQLite copy to run against.
+    const bool noServer = isPostgres() && !postgresServer();
+    m_database = std::make_unique<TestDatabase>(noServer ? Engine::SQLite : GetParam(),
+                                                TestDatabase::Content::Schema);
+    ASSERT_TRUE(m_database->ok());
     const Status st = m_database->open(ConexionBD());
     ASSERT_TRUE(st.ok()) << st.error().toStdString();
-    const Status schema = ConexionBD().applySchema(sourceDir() + QStringLiteral("/db/schema"));
-    ASSERT_TRUE(schema.ok()) << schema.error().toStdString();
+    if (noServer)
+        GTEST_SKIP() << "PostgreSQL: KUZ_TEST_PG no está definido (scripts/test arranca un "
+                        "servidor de pruebas)";
 }
 
 void DbTest::TearDown()

@@ -5,23 +5,43 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kuz::test {
 
-// The engines the database tests run on: SQLite always, PostgreSQL when KUZ_TEST_PG holds a
-// connection ("host=... port=... dbname=... user=... password=...").
+// The engines the database tests run on. Both always: a test list read while no server was
+// given still holds the PostgreSQL variants, which then skip instead of vanishing.
 std::vector<platform::Engine> engines();
 std::string engineName(const ::testing::TestParamInfo<platform::Engine> &info);
+// The PostgreSQL test server from KUZ_TEST_PG ("host=... port=... dbname=... user=...
+// password=..."), or nothing when none is given.
+std::optional<platform::ConnectionSettings> postgresServer();
 
-// A fresh, empty database: a file in a temporary folder, or a schema of its own on the
-// PostgreSQL test server (dropped at the end).
+// The schema every database test starts from is built once per run into a template (an SQLite
+// file under the build folder, a template database on the server) and copied for each test.
+// Run start: builds the templates afresh and drops test databases an earlier run left behind.
+platform::Status prepareTemplates();
+// Run end: drops the templates and whatever test databases are left.
+platform::Status dropTemplates();
+// Process end: drops the templates this process had to build for itself (run outside ctest).
+void releaseTemplates();
+// The template's name on the server (tests of the fixture itself).
+QString postgresTemplateName();
+
+// A database of its own for one test: a file in a temporary folder, or a database on the
+// PostgreSQL test server; removed at the end.
 class TestDatabase
 {
 public:
-    explicit TestDatabase(platform::Engine engine);
+    enum class Content { Empty, Schema };
+    explicit TestDatabase(platform::Engine engine, Content content = Content::Empty);
     ~TestDatabase();
+    TestDatabase(const TestDatabase &) = delete;
+    TestDatabase &operator=(const TestDatabase &) = delete;
+
+    bool ok() const { return m_ok; }
     const platform::ConnectionSettings &settings() const { return m_settings; }
     // Opens `db` on this database.
     platform::Status open(platform::Db &db) const;
@@ -29,10 +49,11 @@ public:
 private:
     platform::ConnectionSettings m_settings;
     QString m_folder;
+    bool m_ok = false;
 };
 
-// Base of the database tests: ConexionBD() is open on a fresh database holding the whole
-// schema (db/schema), on each engine in turn.
+// Base of the database tests: ConexionBD() is open on a fresh copy of the whole schema
+// (db/schema), on each engine in turn. The PostgreSQL variant skips when no server is given.
 class DbTest : public ::testing::TestWithParam<platform::Engine>
 {
 protected:

@@ -1,6 +1,7 @@
 #include "support/TestEnvironment.h"
 
 #include "app/startup/EnlacesApp.h"
+#include "support/DbFixture.h"
 #include "terminal/Globals.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Crypto.h"
@@ -70,6 +71,7 @@ void installTestEnvironment()
 void closeAll()
 {
     ConexionBD().close();
+    releaseTemplates();
 }
 
 QString programFolder()

@@ -8,7 +8,8 @@ namespace kuz::test {
 // modal test mode, the clock, the forms and the process-wide values).
 void installTestEnvironment();
 
-// Closes the process connection before Qt goes away.
+// Closes the process connection before Qt goes away, and drops the database templates this
+// process built for itself.
 void closeAll();
 
 // The program folder of the running test (ends with "/").
