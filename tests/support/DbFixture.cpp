@@ -1,5 +1,6 @@
 #include "support/DbFixture.h"
 
+#include "platform/db/Schema.h"
 #include "terminal/Globals.h"
 #include "support/TestEnvironment.h"
 
@@ -94,7 +95,7 @@ void DbTest::SetUp()
     m_database = std::make_unique<TestDatabase>(GetParam());
     const Status st = m_database->open(ConexionBD());
     ASSERT_TRUE(st.ok()) << st.error().toStdString();
-    const Status schema = ConexionBD().applySchema(sourceDir() + QStringLiteral("/db/schema"));
+    const Status schema = Schema(sourceDir() + QStringLiteral("/db/schema")).install(ConexionBD());
     ASSERT_TRUE(schema.ok()) << schema.error().toStdString();
 }
 
