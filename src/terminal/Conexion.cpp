@@ -52,10 +52,30 @@ Result<ConnectionSettings> ajustesConexionIni()
     return s;
 }
 
+QString destinoConexion(const ConnectionSettings &ajustes)
+{
+    // Never the password.
+    if (ajustes.engine == Engine::SQLite)
+        return QStringLiteral("SQLite, fichero \"%1\"").arg(ajustes.dataSource);
+    return QStringLiteral("PostgreSQL, servidor \"%1\", base de datos \"%2\", usuario \"%3\"")
+        .arg(ajustes.dataSource, ajustes.database, ajustes.user);
+}
+
 Status abreConexionInicio(const ConnectionSettings &ajustes)
 {
     g_reconexionPendiente = false;
-    return ConexionBD().open(ajustes);
+    Status s;
+    if (ajustes.engine == Engine::SQLite && ajustes.dataSource.trimmed().isEmpty()) {
+        ConexionBD().close();
+        s = Status::failure(QStringLiteral("Orbanza.INI (%1) no indica DataSource en [Orbanza]")
+                                .arg(rutaOrbanzaIni()));
+    } else {
+        s = ConexionBD().open(ajustes);
+    }
+    if (!s.ok())
+        qWarning("No se puede abrir la base de datos (%s): %s",
+            qPrintable(destinoConexion(ajustes)), qPrintable(s.error()));
+    return s;
 }
 
 Status Reconecta()

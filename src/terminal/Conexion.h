@@ -12,8 +12,11 @@ namespace kuz {
 // stored sealed. A provider we do not support is a failure that names the supported ones.
 platform::Result<platform::ConnectionSettings> ajustesConexionIni();
 
-// Opens ConexionBD with the settings read at start; kept for Reconecta.
+// Opens ConexionBD with the settings read at start; kept for Reconecta. A failure is logged
+// with its cause (a missing DataSource, the file or server named), never with the password.
 platform::Status abreConexionInicio(const platform::ConnectionSettings &ajustes);
+// Where a connection goes, for the log: engine, file or server, database and user.
+QString destinoConexion(const platform::ConnectionSettings &ajustes);
 
 // Opens ConexionBD again with the kept settings. Refused while a transaction is open on it:
 // the transaction's owner must see its next statement fail and roll back.

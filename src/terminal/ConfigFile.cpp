@@ -167,8 +167,13 @@ void GrabaLineaParametro(const QString &linea)
     auto r = ConexionBD().exec(
         QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) VALUES (?, ?, ?)"),
         { cIDKuz, nombre, valor });
-    if (!r.ok())
-        avisoImportacion(r.error());
+    if (!r.ok()) {
+        // The driver's text and the SQL go to the log, not into the box.
+        qWarning("Parámetro %s de Orbanza.INI no importado: %s", qPrintable(nombre),
+            qPrintable(r.error()));
+        avisoImportacion(
+            QStringLiteral("No se pudo guardar el parámetro %1 de Orbanza.INI.").arg(nombre));
+    }
 }
 
 } // namespace kuz

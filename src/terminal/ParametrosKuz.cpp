@@ -1,6 +1,5 @@
 #include "terminal/ParametrosKuz.h"
 
-
 #include "terminal/ConfigFile.h"
 #include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
@@ -8,6 +7,7 @@
 #include "platform/core/Crypto.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <cmath>
 #include <limits>
@@ -78,13 +78,70 @@ Result<QString> valorDeFila(const Fila &fila, const QString &parametro)
     return abierto->trimmed();
 }
 
+// Creates the keys a terminal lacks with "0", all or none: one transaction of its own, or a
+// savepoint inside the caller's. The driver's text goes to the log only.
+Status creaClaves(const QStringList &claves)
+{
+    if (claves.isEmpty())
+        return {};
+    Db &db = ConexionBD();
+    std::optional<Transaction> propia;
+    std::optional<Savepoint> dentro;
+    if (db.inTransaction()) {
+        dentro.emplace(db, QStringLiteral("claves_terminal"));
+        if (!dentro->active())
+            return Status::failure(db.lastError().describe());
+    } else {
+        propia.emplace(db);
+        if (!propia->active())
+            return Status::failure(propia->error());
+    }
+    for (const QString &clave : claves) {
+        auto r = db.exec(
+            QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) VALUES (?, ?, ?)"),
+            { cIDKuz, clave, QStringLiteral("0") });
+        if (!r.ok())
+            return Status::failure(r.error());
+    }
+    return propia ? propia->commit() : dentro->release();
+}
+
 Result<QString> leeDeFilas(FilasTerminal &filas, const QString &parametro)
 {
     if (const Fila *f = filas.busca(parametro))
         return valorDeFila(*f, parametro);
-    GrabaLineaParametro(parametro + QStringLiteral("=0"));
+    const Status creada = creaClaves({ parametro });
+    if (!creada.ok())
+        qWarning("No se pudo crear el parámetro %s: %s", qPrintable(parametro),
+            qPrintable(creada.error()));
     filas.filas.push_back({ 0, parametro, QStringLiteral("0") });
     return QStringLiteral("0");
+}
+
+// The keys of the catalogue that the terminal lacks are made at once, so that a database
+// that takes no writes costs one wait and one notice, not one per key.
+void creaClavesQueFaltan(FilasTerminal &filas, const QStringList &soloClaves)
+{
+    QStringList faltan;
+    for (const ParamDef &d : terminalParamCatalogue()) {
+        const QString clave = QString::fromUtf8(d.key);
+        if ((!soloClaves.isEmpty() && !soloClaves.contains(clave))
+            || clave == QLatin1String("lCogePreciosEscandallo") || filas.busca(clave)
+            || faltan.contains(clave, Qt::CaseInsensitive))
+            continue;
+        faltan << clave;
+    }
+    const Status creadas = creaClaves(faltan);
+    if (!creadas.ok()) {
+        qWarning("No se pudieron crear %lld parámetros del terminal %s: %s",
+            qlonglong(faltan.size()), qPrintable(cIDKuz), qPrintable(creadas.error()));
+        avisoTerminal(QStringLiteral("No se pudieron crear los parámetros que le faltan a este "
+                                     "terminal; se usan sus valores por defecto."),
+            QStringLiteral("Error de Base de Datos"), QString());
+    }
+    // Read as "0" whether they were stored or not, as a missing key always was.
+    for (const QString &clave : faltan)
+        filas.filas.push_back({ 0, clave, QStringLiteral("0") });
 }
 
 template <typename T> T &miembro(const ParamDef &d)
@@ -203,8 +260,10 @@ void cargaClaves(const QString &terminal, const QStringList &soloClaves = {})
 {
     auto leidas = FilasTerminal::lee(terminal);
     std::optional<FilasTerminal> filas;
-    if (leidas.ok())
+    if (leidas.ok()) {
         filas = std::move(leidas.value());
+        creaClavesQueFaltan(*filas, soloClaves);
+    }
     for (const ParamDef &d : terminalParamCatalogue()) {
         const QString clave = QString::fromUtf8(d.key);
         if (!soloClaves.isEmpty() && !soloClaves.contains(clave))

@@ -1,5 +1,6 @@
 #include "support/DbFixture.h"
 
+#include "platform/db/Schema.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
 
@@ -41,7 +42,7 @@ Templates g_templates;
 // Makes the whole schema in `db`, as `kuz --init-db` does: the one place that knows how.
 Status buildSchema(Db &db)
 {
-    return db.applySchema(sourceDir() + QStringLiteral("/db/schema"));
+    return Schema(sourceDir() + QStringLiteral("/db/schema")).install(db);
 }
 
 // Names the templates after the schema files and the source tree: a changed schema never

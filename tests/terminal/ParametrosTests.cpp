@@ -5,7 +5,9 @@
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
 #include "platform/core/Crypto.h"
+#include "app/dialogs/Avisos.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
 #include "sales/fKUZ.h"
 #include "support/DbFixture.h"
 #include "support/TestEnvironment.h"
@@ -280,6 +282,58 @@ TEST_P(Parametros, MissingKeysAreCreatedWithZeroInLoadOrder)
     const int antes = cuenta(QStringLiteral("1"));
     CargaParametros(QStringLiteral("1"));
     EXPECT_EQ(cuenta(QStringLiteral("1")), antes);
+}
+
+// The missing keys are made in one go: a refused insert leaves none of them and costs one
+// notice in Spanish, whatever the number of keys; the driver's text stays in the log.
+TEST_P(Parametros, MissingKeysAreCreatedAllOrNoneWithOneNoticeOnFailure)
+{
+    relleno(QStringLiteral("1"), 7);
+    struct Caso
+    {
+        const char *nombre;
+        const char *condicion;
+    } casos[] = {
+        { "una clave rechazada a mitad", "NEW.Parametro = 'lLaser'" },
+        { "todas rechazadas", "1 = 1" },
+    };
+    for (const Caso &c : casos) {
+        const QString condicion = QString::fromLatin1(c.condicion);
+        if (isPostgres())
+            sql(QStringLiteral(
+                "DROP TRIGGER IF EXISTS rechaza ON Parametros_KUZ;\n"
+                "CREATE OR REPLACE FUNCTION rechaza() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                "IF %1 THEN RAISE EXCEPTION 'clave rechazada'; END IF; RETURN NEW; END $$;\n"
+                "CREATE TRIGGER rechaza BEFORE INSERT ON Parametros_KUZ FOR EACH ROW EXECUTE "
+                "FUNCTION rechaza();\n")
+                    .arg(condicion));
+        else
+            sql(QStringLiteral("DROP TRIGGER IF EXISTS rechaza;\n"
+                               "CREATE TRIGGER rechaza BEFORE INSERT ON Parametros_KUZ WHEN %1 "
+                               "BEGIN SELECT RAISE(ABORT, 'clave rechazada'); END;\n")
+                    .arg(condicion));
+        QStringList avisos;
+        Modal::script([&](QDialog &d) {
+            auto *aviso = qobject_cast<app::frmAviso *>(&d);
+            avisos << (aviso ? aviso->cMsg->caption() : d.objectName());
+            d.accept();
+        });
+        Param.nCodDpto = 5;
+        CargaParametros(QStringLiteral("1"));
+        Modal::script({});
+        EXPECT_EQ(cuenta(QStringLiteral("1")), 7) << c.nombre;
+        ASSERT_EQ(avisos.size(), 1) << c.nombre;
+        EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("No se pudieron crear los parámetros")))
+            << avisos[0].toStdString();
+        EXPECT_FALSE(avisos[0].contains(QStringLiteral("rechazada"))) << c.nombre;
+        EXPECT_EQ(Param.nCodDpto, 0) << c.nombre; // read as "0", as a missing key is
+        EXPECT_FALSE(db().inTransaction());
+    }
+    // Once writes are taken again, the next load makes every key.
+    sql(isPostgres() ? QStringLiteral("DROP TRIGGER rechaza ON Parametros_KUZ;")
+                     : QStringLiteral("DROP TRIGGER rechaza;"));
+    CargaParametros(QStringLiteral("1"));
+    EXPECT_EQ(cuenta(QStringLiteral("1")), 7 + int(terminalParamCatalogue().size()) - 1);
 }
 
 // Six rows or fewer: the file's key lines are imported (on top of what is there), once.

@@ -70,7 +70,8 @@ void frmCama::cargaLista()
                        "WHERE Departamentos.IdDepartamento = ? ORDER BY Personal.IdCodPersonal"),
         { ok ? QVariant(dpto) : QVariant(QMetaType::fromType<int>()) });
     if (!filas.ok()) {
-        MuestraAviso(QStringLiteral("No se pudo leer la lista de camareros: ") + filas.error(),
+        qWarning("No se pudo leer la lista de camareros: %s", qPrintable(filas.error()));
+        MuestraAviso(QStringLiteral("No se pudo leer la lista de camareros."),
             QStringLiteral("Error"), QStringLiteral("Falso"));
     } else {
         for (const QSqlRecord &r : filas.value())

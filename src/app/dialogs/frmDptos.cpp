@@ -289,7 +289,8 @@ void frmDptos::cargaLista()
         filas = ConexionBD().query(seleccion + filtro + grupo, codigos);
     }
     if (!filas.ok()) {
-        MuestraAviso(QStringLiteral("No se pudo leer la lista de departamentos: ") + filas.error(),
+        qWarning("No se pudo leer la lista de departamentos: %s", qPrintable(filas.error()));
+        MuestraAviso(QStringLiteral("No se pudo leer la lista de departamentos."),
             QStringLiteral("Error"), QStringLiteral("Falso"));
     } else {
         for (const QSqlRecord &r : filas.value()) {
@@ -555,7 +556,8 @@ void frmDptos::compruebaPlano(int codigo)
     auto n = ConexionBD().scalar(
         QStringLiteral("SELECT COUNT(*) FROM PlanningMesa WHERE Departamento = ?"), { codigo });
     if (!n.ok()) {
-        MuestraAviso(QStringLiteral("No se pudo leer el plano del departamento: ") + n.error(),
+        qWarning("No se pudo leer el plano del departamento: %s", qPrintable(n.error()));
+        MuestraAviso(QStringLiteral("No se pudo leer el plano del departamento."),
             QStringLiteral("Error"), QStringLiteral("Falso"));
         return;
     }

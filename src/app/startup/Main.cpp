@@ -5,6 +5,7 @@
 #include "app/dialogs/Avisos.h"
 #include "app/main/MenuPrin.h"
 #include "app/startup/EnlacesApp.h"
+#include "app/startup/Startup.h"
 #include "terminal/Conexion.h"
 #include "terminal/ConfigFile.h"
 #include "terminal/Configuracion.h"
@@ -13,6 +14,7 @@
 #include "terminal/TerminalParams.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Paths.h"
+#include "platform/db/Schema.h"
 #include "platform/forms/Forms.h"
 #include "sales/fKUZ.h"
 
@@ -67,6 +69,45 @@ bool reglaErrorInicio()
             qWarning("Error en el inicio (se sigue): %s", qPrintable(e.describe()));
         return false;
     }
+}
+
+// Ends a start-up on a database it must not use: the connection is closed first, so a
+// database that is not ours is left as it was found.
+void finBaseDatos(const QString &mensaje)
+{
+    ConexionBD().close();
+    avisoYFin(mensaje, QStringLiteral("Error de Base de Datos"), kSalidaBaseDatos);
+}
+
+// Before anything writes: the database holds our schema, current, and takes writes. Gives
+// whether the start-up goes on.
+bool baseDatosUtilizable()
+{
+    auto estado = app::esquemaKuz().check(ConexionBD());
+    if (!estado.ok()) {
+        qWarning("No se puede comprobar el esquema de la base de datos: %s",
+            qPrintable(estado.error()));
+        if (!reglaErrorInicio())
+            finBaseDatos(QStringLiteral("No se puede leer la base de datos. Revise las "
+                                        "conexiones y los permisos."));
+        return false;
+    }
+    const QString aviso = app::avisoEsquema(estado.value());
+    if (!aviso.isEmpty()) {
+        qWarning("Base de datos no utilizable: %s", qPrintable(aviso));
+        finBaseDatos(aviso);
+        return false;
+    }
+    const Status escritura = Schema::probeWritable(ConexionBD());
+    if (!escritura.ok()) {
+        qWarning("La base de datos no admite escritura: %s", qPrintable(escritura.error()));
+        if (!reglaErrorInicio())
+            finBaseDatos(QStringLiteral("No se puede escribir en la base de datos: es de solo "
+                                        "lectura o la está usando otro programa. Revise los "
+                                        "permisos y vuelva a intentarlo."));
+        return false;
+    }
+    return true;
 }
 
 // The master key goes to the per-user settings store, readable only by its owner.
@@ -242,6 +283,8 @@ void Main()
             reglaErrorInicio();
         return;
     }
+    if (!baseDatosUtilizable())
+        return;
 
     // 4. The terminal's identity.
     lCodigoHotel = LeeIni(QStringLiteral("lCodigoHotel"), QString());

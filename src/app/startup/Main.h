@@ -12,11 +12,13 @@ enum CodigoSalida {
     kSalidaConfiguracion = 2, // Orbanza.INI missing or unreadable, provider not supported
     kSalidaConexion = 3, // the database cannot be reached
     kSalidaInicioSesion = 4, // the database refused the user or the password
+    kSalidaBaseDatos = 5, // not ours, of another version, or it takes no writes
 };
 
-// The start-up: program folder, Orbanza.INI, the connection, the terminal's identity and
-// parameters, a second instance, the network drive, the configuration row, then the main
-// window. A connection failure ends the process after its notice.
+// The start-up: program folder, Orbanza.INI, the connection, a database that is ours, current
+// and writable, the terminal's identity and parameters, a second instance, the network drive,
+// the configuration row, then the main window. A connection or database failure ends the
+// process after its notice.
 void Main();
 
 // Ends the process at once (no window's closing handling runs). Tests replace the hook: the

@@ -47,7 +47,7 @@ void alTerminar(int)
 
 void uso()
 {
-    imprime(QStringLiteral("Uso: kuz [--init-db [--demo] | --hash-password | --seal-secret | "
+    imprime(QStringLiteral("Uso: kuz [--init-db [--demo] | --upgrade-db | --hash-password | --seal-secret | "
                            "--create-key FICHERO]"),
         true);
 }
@@ -65,7 +65,61 @@ QString carpetaBaseDatos()
     return QStringLiteral(KUZ_SOURCE_DIR) + QStringLiteral("/db");
 }
 
-QString inicializaBaseDatos(bool demo)
+Schema esquemaKuz()
+{
+    // The files that had landed when versions began to be recorded: a database holding our
+    // tables but no version table was made with all of them.
+    static const QStringList base = {
+        QStringLiteral("010_parametros.sql"),
+        QStringLiteral("020_configuracion.sql"),
+        QStringLiteral("100_departamentos.sql"),
+        QStringLiteral("110_productos.sql"),
+        QStringLiteral("150_tiras.sql"),
+        QStringLiteral("200_formas_pago.sql"),
+        QStringLiteral("210_personal.sql"),
+        QStringLiteral("220_ofertas.sql"),
+        QStringLiteral("230_catalogo.sql"),
+        QStringLiteral("240_hoteles.sql"),
+        QStringLiteral("300_idiomas.sql"),
+        QStringLiteral("400_paneles.sql"),
+        QStringLiteral("410_pms_hotels.sql"),
+        QStringLiteral("900_vistas.sql"),
+        QStringLiteral("910_base_esta.sql"),
+    };
+    return Schema(carpetaBaseDatos() + QStringLiteral("/schema"),
+        { base, { QStringLiteral("Parametros_KUZ"), QStringLiteral("Configuracion") } });
+}
+
+QString avisoEsquema(const SchemaState &estado)
+{
+    switch (estado.kind) {
+    case SchemaState::Current:
+        return {};
+    case SchemaState::Foreign:
+        return QStringLiteral("La base de datos no es de KUZ. Créela con kuz --init-db.");
+    case SchemaState::Outdated:
+        return QStringLiteral("La base de datos es de una versión anterior de KUZ. Actualícela "
+                              "con kuz --upgrade-db (detenga antes los demás terminales y haga "
+                              "una copia de seguridad).");
+    case SchemaState::Newer:
+        return QStringLiteral("La base de datos es de una versión más reciente de KUZ (%1). "
+                              "Instale en este terminal la versión con la que se ejecutó "
+                              "kuz --upgrade-db.")
+            .arg(estado.unknown.join(QStringLiteral(", ")));
+    case SchemaState::Altered:
+        return QStringLiteral("El fichero de esquema %1 ha cambiado después de aplicarse a la "
+                              "base de datos. Reinstale el programa: un cambio del esquema va "
+                              "en un fichero nuevo que se aplica con kuz --upgrade-db.")
+            .arg(estado.altered.join(QStringLiteral(", ")));
+    }
+    return {};
+}
+
+namespace {
+
+// Opens ConexionBD on the database that Orbanza.INI names, for the command-line tools. Gives
+// the message to print on failure, empty on success.
+QString abreBaseDatosHerramienta(bool crear)
 {
     cRutaPrograma = Paths::programFolder();
     if (!orbanzaIniLegible())
@@ -80,34 +134,63 @@ QString inicializaBaseDatos(bool demo)
     if (!ajustes.ok())
         return ajustes.error();
     ConnectionSettings s = ajustes.value();
-    s.createIfMissing = true; // the only place where a database file is made
+    s.createIfMissing = crear; // only the database set-up makes a file
     if (s.engine == Engine::SQLite && s.dataSource.isEmpty())
         return QStringLiteral("Falta DataSource (el fichero de la base de datos) en Orbanza.INI");
-    Db &db = ConexionBD();
-    const Status abre = db.open(s);
+    const Status abre = ConexionBD().open(s);
     if (!abre.ok())
         return QStringLiteral("No se puede abrir la base de datos: ") + abre.error();
-    for (const char *tabla : { "Parametros_KUZ", "Configuracion" }) {
-        auto existe = db.tableExists(QString::fromLatin1(tabla));
+    return {};
+}
+
+} // namespace
+
+QString inicializaBaseDatos(bool demo)
+{
+    const QString abre = abreBaseDatosHerramienta(true);
+    if (!abre.isEmpty())
+        return abre;
+    Db &db = ConexionBD();
+    for (const QString &tabla :
+        { Schema::versionTable(), QStringLiteral("Parametros_KUZ"), QStringLiteral("Configuracion") }) {
+        auto existe = db.tableExists(tabla);
         if (!existe.ok())
             return existe.error();
         if (existe.value())
             return QStringLiteral("La base de datos ya tiene las tablas de KUZ (%1); no se "
-                                  "modifica.")
-                .arg(QString::fromLatin1(tabla));
+                                  "modifica. Para ponerla al día use kuz --upgrade-db.")
+                .arg(tabla);
     }
-    const QString carpeta = carpetaBaseDatos();
     Transaction t(db);
     if (!t.active())
         return t.error();
-    Status st = db.applySchema(carpeta + QStringLiteral("/schema"));
+    Status st = esquemaKuz().install(db);
     if (st.ok() && demo)
-        st = db.applySchema(carpeta + QStringLiteral("/demo"));
+        st = db.applySchema(carpetaBaseDatos() + QStringLiteral("/demo"));
     if (!st.ok())
         return st.error();
     st = t.commit();
     if (!st.ok())
         return st.error();
+    return {};
+}
+
+QString actualizaBaseDatos(QStringList *aplicados)
+{
+    const QString abre = abreBaseDatosHerramienta(false);
+    if (!abre.isEmpty())
+        return abre;
+    const Schema esquema = esquemaKuz();
+    auto estado = esquema.check(ConexionBD());
+    if (!estado.ok())
+        return QStringLiteral("No se puede leer la base de datos: ") + estado.error();
+    if (estado->kind == SchemaState::Foreign)
+        return avisoEsquema(estado.value());
+    auto r = esquema.upgrade(ConexionBD());
+    if (!r.ok())
+        return r.error();
+    if (aplicados)
+        *aplicados = r.value();
     return {};
 }
 
@@ -125,6 +208,20 @@ int programMain(QApplication &app)
         imprime(demo ? QStringLiteral("Base de datos creada con los datos de demostración.")
                      : QStringLiteral("Base de datos creada."),
             false);
+        return 0;
+    }
+    if (args.value(0) == QLatin1String("--upgrade-db")) {
+        QStringList aplicados;
+        const QString error = actualizaBaseDatos(&aplicados);
+        ConexionBD().close();
+        if (!error.isEmpty()) {
+            imprime(error, true);
+            return 1;
+        }
+        if (aplicados.isEmpty())
+            imprime(QStringLiteral("La base de datos ya está al día."), false);
+        for (const QString &f : aplicados)
+            imprime(QStringLiteral("Aplicado: ") + f, false);
         return 0;
     }
     if (args.value(0) == QLatin1String("--hash-password")) {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/db/Schema.h"
+
 #include <QString>
+#include <QStringList>
 
 class QApplication;
 
 namespace kuz::app {
 
-// The process: command line (--init-db [--demo], --hash-password, --seal-secret,
+// The process: command line (--init-db [--demo], --upgrade-db, --hash-password, --seal-secret,
 // --create-key FILE), else the start-up sequence and the event loop. Returns the exit code.
 int programMain(QApplication &app);
 
@@ -18,5 +21,17 @@ QString carpetaBaseDatos();
 // Orbanza.INI names. Refuses a database that already holds them. Gives the message to print
 // on failure, empty on success.
 QString inicializaBaseDatos(bool demo);
+
+// kuz --upgrade-db: applies the schema files the database lacks, each in its own transaction
+// (a database made before versions were recorded first gets its files recorded). Refuses a
+// database that is not ours, is newer or holds a changed file. Gives the message to print on
+// failure, empty on success; `aplicados` receives the files applied.
+QString actualizaBaseDatos(QStringList *aplicados = nullptr);
+
+// Our schema: the files of <carpetaBaseDatos()>/schema and the tables of a database made
+// before versions were recorded.
+platform::Schema esquemaKuz();
+// The start-up notice for a database that is not current; empty when it is.
+QString avisoEsquema(const platform::SchemaState &estado);
 
 } // namespace kuz::app

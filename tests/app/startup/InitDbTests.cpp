@@ -1,13 +1,19 @@
-#include "terminal/Globals.h"
 #include "app/startup/Startup.h"
+#include "platform/db/Schema.h"
+#include "support/DbFixture.h"
 #include "support/TestEnvironment.h"
+#include "terminal/Conexion.h"
+#include "terminal/Globals.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 namespace kuz {
 namespace {
+
+using namespace platform;
 
 // The database set-up creates the SQLite file, fills it once and refuses to touch it again.
 TEST(InitDb, CreatesTheDemoDatabaseOnceAndRefusesAFilledOne)
@@ -19,10 +25,19 @@ TEST(InitDb, CreatesTheDemoDatabaseOnceAndRefusesAFilledOne)
         QStringLiteral("SELECT COUNT(*) FROM Parametros_KUZ WHERE IDKuz = '1'"));
     ASSERT_TRUE(filas.ok());
     EXPECT_GT(filas->toInt(), 6);
+    // Every schema file is recorded: the new database is current.
+    auto estado = app::esquemaKuz().check(ConexionBD());
+    ASSERT_TRUE(estado.ok()) << estado.error().toStdString();
+    EXPECT_EQ(estado->kind, SchemaState::Current);
+    const auto ficheros = app::esquemaKuz().files(Engine::SQLite);
+    ASSERT_TRUE(ficheros.ok());
+    EXPECT_EQ(ConexionBD().scalar(QStringLiteral("SELECT COUNT(*) FROM VersionesEsquema")).value().toInt(),
+        int(ficheros->size()));
     ConexionBD().close();
 
     const QString error = app::inicializaBaseDatos(false);
     EXPECT_TRUE(error.contains(QStringLiteral("ya tiene las tablas"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("kuz --upgrade-db"))) << error.toStdString();
 }
 
 TEST(InitDb, UnsupportedProviderIsNamed)
@@ -30,6 +45,130 @@ TEST(InitDb, UnsupportedProviderIsNamed)
     test::writeIni("[Orbanza]\r\nProvider=SQLOLEDB\r\n");
     EXPECT_TRUE(app::inicializaBaseDatos(false).contains(QStringLiteral("SQLOLEDB")));
 }
+
+// kuz --upgrade-db on the sites it may meet, on each engine.
+class UpgradeDb : public ::testing::TestWithParam<Engine>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Engine::PostgreSQL && qEnvironmentVariableIsEmpty("KUZ_TEST_PG"))
+            GTEST_SKIP() << "KUZ_TEST_PG no está definido";
+        m_database = std::make_unique<test::TestDatabase>(GetParam());
+        const ConnectionSettings s = m_database->settings();
+        QByteArray ini = "[Orbanza]\r\nProvider=";
+        ini += GetParam() == Engine::SQLite ? "SQLite" : "PostgreSQL";
+        ini += "\r\nDataSource=" + s.dataSource.toUtf8()
+            + "\r\nInitialCatalog=" + s.database.toUtf8() + "\r\nUserName=" + s.user.toUtf8()
+            + "\r\nUserPassword=" + s.password.toUtf8() + "\r\nIDKuz=1\r\n";
+        test::writeIni(ini);
+        const QString esquema = s.schema;
+        setAjusteConexionPruebas([esquema](ConnectionSettings &c) { c.schema = esquema; });
+        ASSERT_TRUE(m_database->open(m_db).ok());
+    }
+    void TearDown() override
+    {
+        setAjusteConexionPruebas({});
+        ConexionBD().close();
+        m_db.close();
+        m_database.reset();
+    }
+    // The files of the schema folder applied as the version before versions were kept did.
+    void baseSinVersiones()
+    {
+        const QDir carpeta(test::sourceDir() + QStringLiteral("/db/schema"));
+        const QStringList base = { QStringLiteral("010_parametros.sql"),
+            QStringLiteral("020_configuracion.sql"), QStringLiteral("100_departamentos.sql"),
+            QStringLiteral("110_productos.sql"), QStringLiteral("150_tiras.sql"),
+            QStringLiteral("200_formas_pago.sql"), QStringLiteral("210_personal.sql"),
+            QStringLiteral("220_ofertas.sql"), QStringLiteral("230_catalogo.sql"),
+            QStringLiteral("240_hoteles.sql"), QStringLiteral("300_idiomas.sql"),
+            QStringLiteral("400_paneles.sql"), QStringLiteral("410_pms_hotels.sql"),
+            QStringLiteral("900_vistas.sql"), QStringLiteral("910_base_esta.sql") };
+        for (const QString &nombre : base) {
+            QFile f(carpeta.filePath(nombre));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nombre.toStdString();
+            const Status s = m_db.runScript(QString::fromUtf8(f.readAll()));
+            ASSERT_TRUE(s.ok()) << nombre.toStdString() << ": " << s.error().toStdString();
+        }
+        ASSERT_TRUE(m_db.exec(QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, "
+                                             "Valor) VALUES ('1', 'lLaser', '1')"))
+                        .ok());
+    }
+    int versiones()
+    {
+        return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM VersionesEsquema")).value().toInt();
+    }
+
+    Db m_db;
+    std::unique_ptr<test::TestDatabase> m_database;
+};
+
+TEST_P(UpgradeDb, ADatabaseMadeBeforeVersionsIsBroughtUpToDate)
+{
+    baseSinVersiones();
+    auto antes = app::esquemaKuz().check(m_db);
+    ASSERT_TRUE(antes.ok());
+    EXPECT_EQ(antes->kind, SchemaState::Outdated);
+    EXPECT_TRUE(antes->legacy);
+
+    QStringList aplicados;
+    EXPECT_EQ(app::actualizaBaseDatos(&aplicados), QString());
+    EXPECT_EQ(aplicados, antes->missing);
+    auto despues = app::esquemaKuz().check(m_db);
+    ASSERT_TRUE(despues.ok());
+    EXPECT_EQ(despues->kind, SchemaState::Current);
+    const auto ficheros = app::esquemaKuz().files(GetParam());
+    ASSERT_TRUE(ficheros.ok());
+    EXPECT_EQ(versiones(), int(ficheros->size()));
+    EXPECT_EQ(m_db.scalar(QStringLiteral("SELECT Valor FROM Parametros_KUZ")).value().toString(),
+        QStringLiteral("1"));
+
+    // Once current, nothing more to do.
+    ConexionBD().close();
+    EXPECT_EQ(app::actualizaBaseDatos(&aplicados), QString());
+    EXPECT_TRUE(aplicados.isEmpty());
+}
+
+TEST_P(UpgradeDb, RefusesAForeignANewerAndAnAlteredDatabase)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool nuestra; // our whole schema, installed first
+        const char *sql;
+        const char *error;
+    } casos[] = {
+        { "vacía", false, "", "La base de datos no es de KUZ. Créela con kuz --init-db." },
+        { "de otro programa", false, "CREATE TABLE Clientes (Nombre VARCHAR(20));",
+            "La base de datos no es de KUZ. Créela con kuz --init-db." },
+        { "más reciente", true,
+            "INSERT INTO VersionesEsquema (Fichero, Suma, Aplicado) VALUES ('999_futuro.sql', "
+            "'x', '2024-02-29 00:00:00');",
+            "999_futuro.sql" },
+        { "fichero cambiado", false,
+            "UPDATE VersionesEsquema SET Suma = 'otra' WHERE Fichero = '220_ofertas.sql';",
+            "220_ofertas.sql" },
+    };
+    const QString cuentaTablas = GetParam() == Engine::SQLite
+        ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master")
+        : QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
+                         "current_schema()");
+    for (const Caso &c : casos) {
+        if (c.nuestra) {
+            ASSERT_TRUE(app::esquemaKuz().install(m_db).ok()) << c.nombre;
+        }
+        ASSERT_TRUE(m_db.runScript(QString::fromLatin1(c.sql)).ok()) << c.nombre;
+        const int tablas = m_db.scalar(cuentaTablas).value().toInt();
+        const QString error = app::actualizaBaseDatos();
+        ConexionBD().close();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.error)))
+            << c.nombre << ": " << error.toStdString();
+        EXPECT_EQ(m_db.scalar(cuentaTablas).value().toInt(), tablas) << c.nombre;
+    }
+}
+
+KUZ_INSTANTIATE_DB_TEST(UpgradeDb);
 
 } // namespace
 } // namespace kuz

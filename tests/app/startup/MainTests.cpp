@@ -6,6 +6,7 @@
 #include "terminal/TerminalParams.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Paths.h"
+#include "platform/db/Schema.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/fKUZ.h"
@@ -17,13 +18,17 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace kuz {
 namespace {
@@ -284,6 +289,280 @@ TEST(ArranqueFallidoPostgreSQL, UnreachableServerAndRefusedLoginEndTheProcess)
         EXPECT_FALSE(ConexionBD().isOpen());
         EXPECT_FALSE(Forms::loaded<app::MenuPrin>());
     }
+}
+
+// The cause of a connection failure goes to the log, never the password.
+TEST(ArranqueFallido, TheLogNamesTheCauseOfAConnectionFailure)
+{
+    struct Caso
+    {
+        const char *nombre;
+        QByteArray ini;
+        const char *causa;
+    } casos[] = {
+        { "fichero que falta",
+            "[Orbanza]\r\nDataSource=falta.db\r\nUserPassword=clave-secreta-9\r\n", "falta.db" },
+        { "sin DataSource", "[Orbanza]\r\nProvider=SQLite\r\nUserPassword=clave-secreta-9\r\n",
+            "DataSource" },
+        { "fichero basura", QByteArray("\x00\xff", 2) + "\x13" "basura=\r\n\x01" "UserPassword=clave-secreta-9",
+            "DataSource" },
+    };
+    static QStringList registro;
+    const QtMessageHandler anterior = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &m) { registro << m; });
+    for (const Caso &c : casos) {
+        registro.clear();
+        test::writeIni(c.ini);
+        StartupHarness h;
+        Main();
+        EXPECT_EQ(h.salida, kSalidaConexion) << c.nombre;
+        ASSERT_EQ(h.avisos.size(), 1u) << c.nombre;
+        EXPECT_EQ(h.avisos[0].mensaje, QStringLiteral("Error de Conexión, revise las conexiones"));
+        const QString todo = registro.join(u'\n');
+        EXPECT_TRUE(todo.contains(QString::fromLatin1(c.causa)))
+            << c.nombre << ": " << todo.toStdString();
+        EXPECT_FALSE(todo.contains(QStringLiteral("clave-secreta-9"))) << c.nombre;
+    }
+    qInstallMessageHandler(anterior);
+}
+
+// A database that is not ours is refused before anything is written to it.
+class ArranqueBaseAjena : public ::testing::TestWithParam<Engine>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Engine::PostgreSQL && qEnvironmentVariableIsEmpty("KUZ_TEST_PG"))
+            GTEST_SKIP() << "KUZ_TEST_PG no está definido";
+        m_database = std::make_unique<test::TestDatabase>(GetParam());
+    }
+    void TearDown() override
+    {
+        setAjusteConexionPruebas({});
+        ConexionBD().close();
+        m_database.reset();
+    }
+    std::unique_ptr<test::TestDatabase> m_database;
+};
+
+QByteArray bytesDe(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no existe>");
+}
+
+TEST_P(ArranqueBaseAjena, IsRefusedAndLeftAsItWas)
+{
+    const ConnectionSettings s = m_database->settings();
+    struct Caso
+    {
+        const char *nombre;
+        const char *sql; // nullptr: an empty file
+    };
+    std::vector<Caso> casos;
+    if (GetParam() == Engine::SQLite)
+        casos = { { "fichero vacío", nullptr },
+            { "base de otro programa", "CREATE TABLE Clientes (Nombre VARCHAR(20));\n"
+                                       "INSERT INTO Clientes VALUES ('Ana');\n" } };
+    else
+        casos = { { "esquema vacío", "" } };
+    for (const Caso &c : casos) {
+        if (GetParam() == Engine::SQLite) {
+            QFile::remove(s.dataSource);
+            QFile vacio(s.dataSource);
+            ASSERT_TRUE(vacio.open(QIODevice::WriteOnly));
+            vacio.close();
+            if (c.sql) {
+                // Made as another program would: its own journal mode, not ours.
+                QSqlDatabase otra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                    QStringLiteral("otro-programa"));
+                otra.setDatabaseName(s.dataSource);
+                ASSERT_TRUE(otra.open());
+                for (const QString &sentencia : QString::fromLatin1(c.sql).split(
+                         u'\n', Qt::SkipEmptyParts))
+                    ASSERT_TRUE(QSqlQuery(otra).exec(sentencia));
+                otra.close();
+                otra = QSqlDatabase();
+                QSqlDatabase::removeDatabase(QStringLiteral("otro-programa"));
+            }
+        }
+        const QByteArray antes = bytesDe(s.dataSource);
+        test::writeIni(iniDe(s));
+        const QString esquema = s.schema;
+        setAjusteConexionPruebas([esquema](ConnectionSettings &a) { a.schema = esquema; });
+        StartupHarness h;
+        Main();
+        EXPECT_EQ(h.salida, kSalidaBaseDatos) << c.nombre;
+        ASSERT_EQ(h.avisos.size(), 1u) << c.nombre;
+        EXPECT_EQ(h.avisos[0].mensaje,
+            QStringLiteral("La base de datos no es de KUZ. Créela con kuz --init-db."));
+        EXPECT_FALSE(Forms::loaded<app::MenuPrin>()) << c.nombre;
+        EXPECT_FALSE(ConexionBD().isOpen()) << c.nombre;
+        if (GetParam() == Engine::SQLite) {
+            EXPECT_EQ(bytesDe(s.dataSource), antes) << c.nombre;
+            const QByteArray wal = bytesDe(s.dataSource + QStringLiteral("-wal"));
+            EXPECT_TRUE(wal == "<no existe>" || wal.isEmpty()) << c.nombre;
+        } else {
+            Db otra;
+            ASSERT_TRUE(m_database->open(otra).ok());
+            EXPECT_EQ(otra.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
+                                                 "WHERE table_schema = current_schema()"))
+                          .value()
+                          .toInt(),
+                0);
+        }
+    }
+}
+
+KUZ_INSTANTIATE_DB_TEST(ArranqueBaseAjena);
+
+// A database of another version of the schema is refused with what to do, before any write.
+TEST_P(Arranque, OtherSchemaVersionsAreRefusedBeforeAnyWrite)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *sql;
+        std::vector<const char *> nombrados;
+    } casos[] = {
+        { "le falta un fichero",
+            "DELETE FROM VersionesEsquema WHERE Fichero = '910_base_esta.sql';",
+            { "kuz --upgrade-db", "versión anterior" } },
+        { "hecha antes de las versiones", "DROP TABLE VersionesEsquema;",
+            { "kuz --upgrade-db", "versión anterior" } },
+        { "más reciente",
+            "INSERT INTO VersionesEsquema (Fichero, Suma, Aplicado) VALUES ('999_futuro.sql', "
+            "'x', '2024-02-29 00:00:00');",
+            { "kuz --upgrade-db", "999_futuro.sql", "más reciente" } },
+        { "fichero cambiado",
+            "UPDATE VersionesEsquema SET Suma = 'otra' WHERE Fichero = '100_departamentos.sql';",
+            { "100_departamentos.sql" } },
+    };
+    iniPrueba();
+    for (const Caso &c : casos) {
+        // Each case starts from a current database.
+        sql(QStringLiteral("DROP TABLE IF EXISTS VersionesEsquema;"));
+        Schema s(test::sourceDir() + QStringLiteral("/db/schema"));
+        auto ficheros = s.files(engine());
+        ASSERT_TRUE(ficheros.ok());
+        sql(QStringLiteral("CREATE TABLE VersionesEsquema (Fichero VARCHAR(200) PRIMARY KEY, Suma "
+                           "VARCHAR(64) NOT NULL, Aplicado TIMESTAMP NOT NULL);"));
+        for (const SchemaFile &f : ficheros.value())
+            ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO VersionesEsquema VALUES (?, ?, ?)"),
+                                { f.name, f.checksum, QDateTime(QDate(2024, 2, 29), QTime(0, 0)) })
+                            .ok());
+        sql(QString::fromUtf8(c.sql));
+
+        StartupHarness h;
+        Main();
+        EXPECT_EQ(h.salida, kSalidaBaseDatos) << c.nombre;
+        ASSERT_EQ(h.avisos.size(), 1u) << c.nombre;
+        EXPECT_EQ(h.avisos[0].titulo, QStringLiteral("Error de Base de Datos"));
+        for (const char *n : c.nombrados)
+            EXPECT_TRUE(h.avisos[0].mensaje.contains(QString::fromUtf8(n)))
+                << c.nombre << ": " << h.avisos[0].mensaje.toStdString();
+        EXPECT_FALSE(Forms::loaded<app::MenuPrin>()) << c.nombre;
+        ASSERT_TRUE(database().open(db()).ok());
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Parametros_KUZ")).value().toInt(),
+            0)
+            << c.nombre;
+    }
+}
+
+// Runs the start-up as the program's ordinary user would: a file's mode binds even for root.
+// Capabilities belong to the thread, and the start-up runs on this one.
+class SinPermisosEspeciales
+{
+public:
+    SinPermisosEspeciales()
+    {
+        m_header = { _LINUX_CAPABILITY_VERSION_3, 0 };
+        if (::syscall(SYS_capget, &m_header, m_antes) != 0)
+            return;
+        __user_cap_data_struct sin[2] = { m_antes[0], m_antes[1] };
+        for (int cap : { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER })
+            sin[0].effective &= ~(1u << cap);
+        m_hecho = ::syscall(SYS_capset, &m_header, sin) == 0;
+    }
+    ~SinPermisosEspeciales()
+    {
+        if (m_hecho)
+            ::syscall(SYS_capset, &m_header, m_antes);
+    }
+
+private:
+    __user_cap_header_struct m_header {};
+    __user_cap_data_struct m_antes[2] {};
+    bool m_hecho = false;
+};
+
+// A database that takes no writes costs one probe and one notice, not one per parameter key.
+TEST_P(Arranque, ADatabaseThatTakesNoWritesGivesOneNotice)
+{
+    loadDemo();
+    sql(QStringLiteral("DELETE FROM Parametros_KUZ WHERE Parametro = 'lLaser';"));
+    const ConnectionSettings s = database().settings();
+    const QString rol = QStringLiteral("kuz_lectura_%1").arg(QCoreApplication::applicationPid());
+    std::unique_ptr<SinPermisosEspeciales> sinPermisos;
+    if (isPostgres()) {
+        sql(QStringLiteral("DROP ROLE IF EXISTS %1;\n"
+                           "CREATE ROLE %1 LOGIN PASSWORD 'lectura';\n"
+                           "GRANT USAGE ON SCHEMA %2 TO %1;\n"
+                           "GRANT SELECT ON ALL TABLES IN SCHEMA %2 TO %1;\n")
+                .arg(rol, s.schema));
+        ConnectionSettings lector = s;
+        lector.user = rol;
+        lector.password = QStringLiteral("lectura");
+        test::writeIni(iniDe(lector));
+        const QString esquema = s.schema;
+        setAjusteConexionPruebas([esquema](ConnectionSettings &c) { c.schema = esquema; });
+    } else {
+        iniPrueba();
+        db().close();
+        QFile::setPermissions(s.dataSource, QFileDevice::ReadOwner | QFileDevice::ReadGroup
+                | QFileDevice::ReadOther);
+        sinPermisos = std::make_unique<SinPermisosEspeciales>();
+    }
+    StartupHarness h;
+    Main();
+    sinPermisos.reset();
+    EXPECT_EQ(h.salida, kSalidaBaseDatos);
+    ASSERT_EQ(h.avisos.size(), 1u);
+    EXPECT_TRUE(h.avisos[0].mensaje.startsWith(
+        QStringLiteral("No se puede escribir en la base de datos")))
+        << h.avisos[0].mensaje.toStdString();
+    EXPECT_FALSE(h.avisos[0].mensaje.contains(QStringLiteral("VersionesEsquema"),
+        Qt::CaseInsensitive));
+    EXPECT_TRUE(h.otros.isEmpty());
+    EXPECT_FALSE(Forms::loaded<app::MenuPrin>());
+    if (isPostgres()) {
+        ASSERT_TRUE(database().open(db()).ok());
+        sql(QStringLiteral("DROP OWNED BY %1;\nDROP ROLE %1;\n").arg(rol));
+    } else {
+        QFile::setPermissions(s.dataSource, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
+// Another terminal holds the write lock: one bounded wait and one notice.
+TEST_P(Arranque, ALockedDatabaseGivesOneNotice)
+{
+    if (isPostgres())
+        GTEST_SKIP() << "una escritura de PostgreSQL espera al bloqueo sin límite hasta que la "
+                        "conexión lo acote";
+    loadDemo();
+    sql(QStringLiteral("DELETE FROM Parametros_KUZ WHERE Parametro = 'lLaser';"));
+    iniPrueba();
+    auto otra = secondConnection();
+    Transaction bloqueo(*otra);
+    ASSERT_TRUE(bloqueo.active());
+    ASSERT_TRUE(otra->exec(QStringLiteral("INSERT INTO Configuracion (NomHotel) VALUES ('X')")).ok());
+    StartupHarness h;
+    Main();
+    EXPECT_EQ(h.salida, kSalidaBaseDatos);
+    ASSERT_EQ(h.avisos.size(), 1u);
+    EXPECT_TRUE(h.avisos[0].mensaje.startsWith(
+        QStringLiteral("No se puede escribir en la base de datos")));
+    EXPECT_FALSE(Forms::loaded<app::MenuPrin>());
 }
 
 // A lost connection is not reopened under an open transaction: the owner's commit fails and

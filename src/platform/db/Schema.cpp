@@ -1,0 +1,260 @@
+#include "platform/db/Schema.h"
+
+#include "platform/core/Clock.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace kuz::platform {
+
+namespace {
+
+// The engine a file is written for; nullopt for a portable file.
+std::optional<Engine> engineOf(const QString &name)
+{
+    static const QRegularExpression re(
+        QStringLiteral("\\.(sqlite|postgresql)\\.sql$"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(name);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1).compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0
+        ? Engine::SQLite
+        : Engine::PostgreSQL;
+}
+
+} // namespace
+
+Schema::Schema(QString folder, Baseline baseline)
+    : m_folder(std::move(folder))
+    , m_baseline(std::move(baseline))
+{ }
+
+const QString &Schema::versionTable()
+{
+    static const QString name = QStringLiteral("VersionesEsquema");
+    return name;
+}
+
+QString Schema::checksum(const QByteArray &bytes)
+{
+    // A checkout on Windows must not turn every file into a changed one.
+    QByteArray lf = bytes;
+    lf.replace("\r\n", "\n");
+    return QString::fromLatin1(QCryptographicHash::hash(lf, QCryptographicHash::Sha256).toHex());
+}
+
+Result<std::vector<SchemaFile>> Schema::files(Engine engine) const
+{
+    using R = Result<std::vector<SchemaFile>>;
+    const QDir dir(m_folder);
+    const QStringList names = dir.entryList({ QStringLiteral("*.sql") }, QDir::Files, QDir::Name);
+    if (names.isEmpty())
+        return R::failure(QStringLiteral("No hay ficheros de esquema en ") + m_folder);
+    std::vector<SchemaFile> out;
+    for (const QString &name : names) {
+        const auto own = engineOf(name);
+        if (own && *own != engine)
+            continue;
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            return R::failure(QStringLiteral("No se puede leer ") + f.fileName());
+        out.push_back({ name, f.fileName(), checksum(f.readAll()) });
+    }
+    return out;
+}
+
+Result<SchemaState> Schema::check(Db &db) const
+{
+    using R = Result<SchemaState>;
+    auto own = files(db.engine());
+    if (!own.ok())
+        return R::failure(own.error());
+    auto versions = db.tableExists(versionTable());
+    if (!versions.ok())
+        return R::failure(versions.error());
+    SchemaState state;
+    if (!versions.value()) {
+        if (m_baseline.tables.isEmpty())
+            return state;
+        for (const QString &table : m_baseline.tables) {
+            auto exists = db.tableExists(table);
+            if (!exists.ok())
+                return R::failure(exists.error());
+            if (!exists.value())
+                return state;
+        }
+        state.kind = SchemaState::Outdated;
+        state.legacy = true;
+        for (const SchemaFile &f : own.value()) {
+            if (!m_baseline.files.contains(f.name))
+                state.missing << f.name;
+        }
+        return state;
+    }
+    auto rows
+        = db.query(QStringLiteral("SELECT Fichero, Suma FROM VersionesEsquema ORDER BY Fichero"));
+    if (!rows.ok())
+        return R::failure(rows.error());
+    QHash<QString, QString> recorded;
+    for (const QSqlRecord &r : rows.value())
+        recorded.insert(r.value(0).toString(), r.value(1).toString());
+    QSet<QString> known;
+    for (const SchemaFile &f : own.value()) {
+        known.insert(f.name);
+        const auto it = recorded.constFind(f.name);
+        if (it == recorded.constEnd())
+            state.missing << f.name;
+        else if (it.value() != f.checksum)
+            state.altered << f.name;
+    }
+    for (auto it = recorded.constBegin(); it != recorded.constEnd(); ++it) {
+        if (!known.contains(it.key()))
+            state.unknown << it.key();
+    }
+    state.unknown.sort();
+    if (!state.altered.isEmpty())
+        state.kind = SchemaState::Altered;
+    else if (!state.unknown.isEmpty())
+        state.kind = SchemaState::Newer;
+    else if (!state.missing.isEmpty())
+        state.kind = SchemaState::Outdated;
+    else
+        state.kind = SchemaState::Current;
+    return state;
+}
+
+Status Schema::createVersionTable(Db &db) const
+{
+    return db.runScript(QStringLiteral("CREATE TABLE VersionesEsquema (\n"
+                                       "    Fichero VARCHAR(200) PRIMARY KEY,\n"
+                                       "    Suma VARCHAR(64) NOT NULL,\n"
+                                       "    Aplicado TIMESTAMP NOT NULL\n"
+                                       ");\n"));
+}
+
+Status Schema::record(Db &db, const SchemaFile &file) const
+{
+    auto r = db.exec(
+        QStringLiteral("INSERT INTO VersionesEsquema (Fichero, Suma, Aplicado) VALUES (?, ?, ?)"),
+        { file.name, file.checksum, Clock::now() });
+    return r.ok() ? Status() : Status::failure(file.name + QStringLiteral(": ") + r.error());
+}
+
+Status Schema::apply(Db &db, const SchemaFile &file) const
+{
+    QFile f(file.path);
+    if (!f.open(QIODevice::ReadOnly))
+        return Status::failure(QStringLiteral("No se puede leer ") + file.path);
+    const QByteArray bytes = f.readAll();
+    // The bytes run must be the bytes recorded.
+    if (checksum(bytes) != file.checksum)
+        return Status::failure(file.name
+            + QStringLiteral(": el fichero ha cambiado mientras se "
+                             "aplicaba el esquema"));
+    const Status s = db.runScript(QString::fromUtf8(bytes));
+    if (!s.ok())
+        return Status::failure(file.name + QStringLiteral(": ") + s.error());
+    return record(db, file);
+}
+
+Status Schema::install(Db &db) const
+{
+    auto own = files(db.engine());
+    if (!own.ok())
+        return Status::failure(own.error());
+    std::optional<Transaction> mine;
+    if (!db.inTransaction()) {
+        mine.emplace(db);
+        if (!mine->active())
+            return Status::failure(mine->error());
+    }
+    Status s = createVersionTable(db);
+    for (const SchemaFile &f : own.value()) {
+        if (!s.ok())
+            break;
+        s = apply(db, f);
+    }
+    if (!s.ok())
+        return s;
+    return mine ? mine->commit() : Status();
+}
+
+Result<QStringList> Schema::upgrade(Db &db) const
+{
+    using R = Result<QStringList>;
+    if (db.inTransaction())
+        return R::failure(
+            QStringLiteral("El esquema se actualiza fuera de toda transacción: cada fichero en "
+                           "la suya"));
+    auto state = check(db);
+    if (!state.ok())
+        return R::failure(state.error());
+    switch (state->kind) {
+    case SchemaState::Foreign:
+        return R::failure(QStringLiteral("La base de datos no tiene las tablas del programa"));
+    case SchemaState::Altered:
+        return R::failure(QStringLiteral("Ficheros de esquema modificados después de aplicarse: "
+                                         "%1. Un fichero aplicado no se cambia; el cambio va en "
+                                         "un fichero nuevo.")
+                              .arg(state->altered.join(QStringLiteral(", "))));
+    case SchemaState::Newer:
+        return R::failure(QStringLiteral("La base de datos tiene ficheros de esquema que este "
+                                         "programa no conoce (%1): es de una versión más "
+                                         "reciente.")
+                              .arg(state->unknown.join(QStringLiteral(", "))));
+    case SchemaState::Current:
+    case SchemaState::Outdated:
+        break;
+    }
+    auto own = files(db.engine());
+    if (!own.ok())
+        return R::failure(own.error());
+    if (state->legacy) {
+        Transaction t(db);
+        if (!t.active())
+            return R::failure(t.error());
+        Status s = createVersionTable(db);
+        for (const SchemaFile &f : own.value()) {
+            if (s.ok() && m_baseline.files.contains(f.name))
+                s = record(db, f);
+        }
+        if (s.ok())
+            s = t.commit();
+        if (!s.ok())
+            return R::failure(s.error());
+    }
+    QStringList applied;
+    for (const SchemaFile &f : own.value()) {
+        if (!state->missing.contains(f.name))
+            continue;
+        Transaction t(db);
+        if (!t.active())
+            return R::failure(t.error());
+        Status s = apply(db, f);
+        if (s.ok())
+            s = t.commit();
+        if (!s.ok())
+            return R::failure(s.error());
+        applied << f.name;
+    }
+    return applied;
+}
+
+Status Schema::probeWritable(Db &db)
+{
+    Transaction t(db);
+    if (!t.active())
+        return Status::failure(t.error());
+    auto r = db.exec(
+        QStringLiteral("INSERT INTO VersionesEsquema (Fichero, Suma, Aplicado) VALUES (?, ?, ?)"),
+        { QStringLiteral("~prueba de escritura"), QString(), Clock::now() });
+    if (!r.ok())
+        return Status::failure(r.error());
+    t.rollback();
+    return {};
+}
+
+} // namespace kuz::platform
