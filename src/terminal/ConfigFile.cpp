@@ -141,19 +141,18 @@ Status ImportaIniParametros()
 
 void GrabaLineaParametro(const QString &linea)
 {
-    if (linea.isEmpty() || linea.startsWith(u';') || linea.startsWith(u'['))
+    if (linea.trimmed().isEmpty() || linea.startsWith(u';') || linea.startsWith(u'['))
         return;
-    QString nombre;
-    QString valor;
     const int igual = linea.indexOf(u'=');
     if (igual < 0) {
-        // Reported and still stored, with an empty name, as the import always did.
+        // Reported and stored nowhere: such a line may be a secret written without its key,
+        // so neither the table nor the log gets its text.
+        qWarning("Orbanza.INI: una línea sin signo igual no se importa");
         avisoImportacion(QStringLiteral("Línea de Orbanza.INI sin signo igual"));
-        valor = linea;
-    } else {
-        nombre = linea.left(igual).trimmed();
-        valor = linea.mid(igual + 1);
+        return;
     }
+    const QString nombre = linea.left(igual).trimmed();
+    QString valor = linea.mid(igual + 1);
     if (quedaEnElFichero(nombre))
         return;
     if (isSecretParam(nombre) && !valor.trimmed().isEmpty() && valor.trimmed() != u'0') {

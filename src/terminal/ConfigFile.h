@@ -35,7 +35,8 @@ void aplicaUnidades();
 // failure (the parameter loader traps it).
 platform::Status ImportaIniParametros();
 // Stores one key line as a parameter row of cIDKuz. Passwords of the file never reach the
-// table; the values of secret keys are stored sealed.
+// table; the values of secret keys are stored sealed; a line without "=" is reported and
+// stored nowhere.
 void GrabaLineaParametro(const QString &linea);
 
 } // namespace kuz

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "support/TestEnvironment.h"
 
 using namespace kuz::platform;
@@ -115,6 +117,58 @@ TEST(Secrets, KeyFileIsOwnerOnlyAndNeverOverwritten)
     Crypto::setKey(QByteArray(32, '\0'));
     ASSERT_TRUE(Crypto::loadKeyFile(path).ok());
     EXPECT_EQ(Crypto::openSecret(sealed).value_or(QString()), QStringLiteral("x"));
+
+    // Whatever the umask, the new file is the owner's alone and the owner can read it.
+    for (const mode_t mascara : { mode_t(0), mode_t(0277) }) {
+        const QString otra = kuz::test::programFolder() + QStringLiteral("umask-%1.key").arg(mascara);
+        const mode_t antes = ::umask(mascara);
+        const bool creada = Crypto::createKeyFile(otra).ok();
+        ::umask(antes);
+        ASSERT_TRUE(creada);
+        struct stat st = {};
+        ASSERT_EQ(::stat(QFile::encodeName(otra).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << "umask " << mascara;
+    }
+}
+
+// A key file that the group or others may read is refused, as ssh refuses a private key,
+// with the mode found and the command that mends it; the key in memory stays as it was.
+TEST(Secrets, KeyFileOpenToOthersIsRefusedWithTheMend)
+{
+    const QString path = kuz::test::programFolder() + QStringLiteral("kuz.key");
+    ASSERT_TRUE(Crypto::createKeyFile(path).ok());
+    const QByteArray anterior(32, '\x07');
+    const struct
+    {
+        mode_t modo;
+        const char *texto; // empty when the file is accepted
+    } casos[] = {
+        { 0600, "" },
+        { 0400, "" },
+        { 0640, "(0640)" },
+        { 0644, "(0644)" },
+        { 0604, "(0604)" },
+        { 0620, "(0620)" },
+        { 0660, "(0660)" },
+    };
+    for (const auto &c : casos) {
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.modo), 0);
+        Crypto::setKey(anterior);
+        const Status st = Crypto::loadKeyFile(path);
+        const QString texto = QString::fromLatin1(c.texto);
+        if (texto.isEmpty()) {
+            EXPECT_TRUE(st.ok()) << c.modo << st.error().toStdString();
+            continue;
+        }
+        ASSERT_FALSE(st.ok()) << c.modo;
+        EXPECT_EQ(st.error(),
+            QStringLiteral("Los permisos de %1 son demasiado abiertos %2. Ejecute: chmod 600 %1")
+                .arg(path, texto));
+        // Still the previous key: nothing was read from the refused file.
+        const QString sellado = Crypto::sealSecret(QStringLiteral("x"));
+        Crypto::setKey(anterior);
+        EXPECT_EQ(Crypto::openSecret(sellado).value_or(QString()), QStringLiteral("x"));
+    }
 }
 
 } // namespace

@@ -234,12 +234,15 @@ void HttpTestServer::handle(int fd)
         return;
     }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + reason(r.status)
-        + "\r\nContent-Type: " + r.contentType + "\r\nContent-Length: "
-        + QByteArray::number(r.body.size()) + "\r\nConnection: close\r\n\r\n" + r.body;
+        + "\r\nContent-Type: " + r.contentType;
+    if (r.announceLength)
+        out += "\r\nContent-Length: " + QByteArray::number(r.body.size());
+    out += "\r\nConnection: close\r\n\r\n" + r.body;
     const char *p = out.constData();
     qsizetype left = out.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
+        // A client that stops reading must not end the test process with SIGPIPE.
+        const ssize_t n = ::send(fd, p, size_t(left), MSG_NOSIGNAL);
         if (n <= 0)
             return;
         p += n;

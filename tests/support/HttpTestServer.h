@@ -28,6 +28,7 @@ public:
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json";
+        bool announceLength = true; // false: no Content-Length, the body ends with the connection
     };
 
     struct Request

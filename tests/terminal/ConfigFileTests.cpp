@@ -190,22 +190,39 @@ TEST_P(ImportaIni, SecretIsNotImportedWithoutTheInstallationKey)
     EXPECT_EQ(f[1].parametro, QStringLiteral("lUser"));
 }
 
-TEST_P(ImportaIni, LineWithoutEqualsSignIsReportedAndStillStored)
+// A line without "=" may be a password written on its own: it is reported, and neither the
+// table nor the log gets its text. A line of blanks is passed over like an empty one.
+TEST_P(ImportaIni, LineWithoutEqualsSignIsReportedAndStoredNowhere)
 {
     cIDKuz = QStringLiteral("5");
-    test::writeIni("[Orbanza]\r\nsin igual\r\nlLaser=1\r\n");
+    test::writeIni("[Orbanza]\r\nclave-sin-nombre-7731\r\n   \r\nlLaser=1\r\n"
+                   "[Otra]\r\notra-clave-8842\r\n");
     int avisos = 0;
     Modal::script([&](QDialog &d) {
         ++avisos;
         EXPECT_TRUE(qobject_cast<QMessageBox *>(&d) != nullptr);
         d.accept();
     });
-    ASSERT_TRUE(ImportaIniParametros().ok());
-    EXPECT_EQ(avisos, 1);
+    static QString registro;
+    registro.clear();
+    const QtMessageHandler anterior = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &m) { registro += m + u'\n'; });
+    const Status importa = ImportaIniParametros();
+    qInstallMessageHandler(anterior);
+
+    ASSERT_TRUE(importa.ok());
+    EXPECT_EQ(avisos, 2);
     const auto f = filas(QStringLiteral("5"));
-    ASSERT_EQ(f.size(), 2u);
-    EXPECT_EQ(f[0].parametro, QString());
-    EXPECT_EQ(f[0].valor, QStringLiteral("sin igual"));
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].parametro, QStringLiteral("lLaser"));
+    EXPECT_FALSE(registro.isEmpty());
+    for (const char *texto : { "7731", "8842" })
+        EXPECT_FALSE(registro.contains(QString::fromLatin1(texto))) << registro.toStdString();
+    auto todas = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Parametros_KUZ WHERE "
+                                            "Parametro IS NULL OR Parametro = '' "
+                                            "OR Valor LIKE '%7731%' OR Valor LIKE '%8842%'"));
+    ASSERT_TRUE(todas.ok());
+    EXPECT_EQ(todas->toInt(), 0);
 }
 
 TEST_P(ImportaIni, UnreadableFileIsAFailure)

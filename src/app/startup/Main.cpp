@@ -5,6 +5,7 @@
 #include "app/dialogs/Avisos.h"
 #include "app/main/MenuPrin.h"
 #include "app/startup/EnlacesApp.h"
+#include "app/startup/Instancia.h"
 #include "app/startup/Startup.h"
 #include "terminal/Conexion.h"
 #include "terminal/ConfigFile.h"
@@ -37,7 +38,6 @@ namespace {
 
 std::function<void(int)> g_exitHook;
 std::function<bool()> g_hayRedProbe;
-QString g_nombreInstancia;
 
 void avisoYFin(const QString &mensaje, const QString &titulo, int codigo)
 {
@@ -126,25 +126,6 @@ void grabaMasterKey()
     QFile::setPermissions(ajustes.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-QString nombreDeProceso(const QString &dir)
-{
-    QString exe = QFileInfo(dir + QStringLiteral("/exe")).symLinkTarget();
-    if (!exe.isEmpty()) {
-        exe.remove(QStringLiteral(" (deleted)"));
-        return QFileInfo(exe).fileName();
-    }
-    QFile cmdline(dir + QStringLiteral("/cmdline"));
-    if (cmdline.open(QIODevice::ReadOnly)) {
-        const QByteArray argv0 = cmdline.readAll().split('\0').value(0);
-        if (!argv0.isEmpty())
-            return QFileInfo(QString::fromLocal8Bit(argv0)).fileName();
-    }
-    QFile comm(dir + QStringLiteral("/comm"));
-    if (comm.open(QIODevice::ReadOnly))
-        return QString::fromLocal8Bit(comm.readAll()).trimmed();
-    return {};
-}
-
 } // namespace
 
 void terminaProceso(int codigo)
@@ -161,52 +142,6 @@ void terminaProceso(int codigo)
 void setExitHook(std::function<void(int)> hook)
 {
     g_exitHook = std::move(hook);
-}
-
-std::vector<Proceso> instantaneaProcesos()
-{
-    std::vector<Proceso> out;
-    const QDir proc(QStringLiteral("/proc"));
-    for (const QString &entrada : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort)) {
-        bool numero = false;
-        const qint64 pid = entrada.toLongLong(&numero);
-        if (!numero)
-            continue;
-        out.push_back({ nombreDeProceso(proc.filePath(entrada)), pid });
-    }
-    return out;
-}
-
-qint64 UnaSolaInstancia(const QString &nombrePropio)
-{
-    const qint64 propio = QCoreApplication::applicationPid();
-    const std::vector<Proceso> procesos = instantaneaProcesos();
-    const auto otro = std::find_if(procesos.begin(), procesos.end(),
-        [&](const Proceso &p) { return p.nombre == nombrePropio && p.pid != propio; });
-    if (otro == procesos.end())
-        return 0;
-    auto *lista = Forms::get<app::MenuPrin>()->List1;
-    lista->clearItems();
-    for (const Proceso &p : procesos)
-        lista->addItemWithData(p.nombre, p.pid);
-    // The running instance ends with exit code 99 on SIGTERM (programMain installs that).
-    if (::kill(pid_t(otro->pid), SIGTERM) != 0) {
-        qWarning("No se pudo terminar el proceso %lld", otro->pid);
-        return 0;
-    }
-    return otro->pid;
-}
-
-QString nombreInstancia()
-{
-    if (!g_nombreInstancia.isEmpty())
-        return g_nombreInstancia;
-    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-}
-
-void setNombreInstancia(const QString &nombre)
-{
-    g_nombreInstancia = nombre;
 }
 
 bool MapeaUnidadRed(
@@ -261,9 +196,13 @@ void Main()
     }
     const QString ficheroClave = rutaFicheroClave();
     if (QFileInfo::exists(ficheroClave)) {
+        // A key file that others may read, or that does not load, ends the start-up.
         const Status clave = Crypto::loadKeyFile(ficheroClave);
-        if (!clave.ok())
-            qWarning("%s", qPrintable(clave.error()));
+        if (!clave.ok()) {
+            avisoYFin(clave.error(), QStringLiteral("Error de Configuración"),
+                kSalidaConfiguracion);
+            return;
+        }
     } else {
         qWarning("No existe el fichero de clave de la instalación %s", qPrintable(ficheroClave));
     }
@@ -334,7 +273,7 @@ void Main()
     Param.lIdiomaActual = lIdiomaActual;
 
     // 8. A second instance.
-    UnaSolaInstancia(nombreInstancia());
+    UnaSolaInstancia(cRutaPrograma);
 
     // 9. Every terminal parameter.
     CargaParametros(cIDKuz);

@@ -26,22 +26,6 @@ void Main();
 void terminaProceso(int codigo);
 void setExitHook(std::function<void(int)> hook);
 
-// Single instance. One process of the snapshot, in /proc order.
-struct Proceso
-{
-    QString nombre; // the executable's file name
-    qint64 pid = 0;
-};
-std::vector<Proceso> instantaneaProcesos();
-// When another process runs under `nombrePropio` (exactly), lists every process into
-// MenuPrin::List1 and terminates the first other one of that name, never this process.
-// Gives the pid terminated, 0 when none.
-qint64 UnaSolaInstancia(const QString &nombrePropio);
-// The name the start-up looks for: our executable's file name unless set (tests set one of
-// their own, so that a start-up under test never touches another running test).
-QString nombreInstancia();
-void setNombreInstancia(const QString &nombre);
-
 // Network drive: maps `unidad` ("Z:") to the share's local mount point when that folder
 // exists, or finds the letter already mapped. Mounting the share is the system's job: the
 // user and password stay with it.

@@ -3,6 +3,7 @@
 #include "terminal/Conexion.h"
 #include "terminal/ConfigFile.h"
 #include "terminal/Globals.h"
+#include "app/startup/Instancia.h"
 #include "app/startup/Main.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Paths.h"
@@ -12,11 +13,9 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 
 namespace kuz::app {
 
@@ -36,13 +35,6 @@ QString leeEntrada()
     if (!linea.empty() && linea.back() == '\r')
         linea.pop_back();
     return QString::fromStdString(linea);
-}
-
-// A second start terminates this one with SIGTERM: it ends at once with exit code 99, with no
-// closing handling, as a terminated instance always has.
-void alTerminar(int)
-{
-    ::_exit(99);
 }
 
 void uso()
@@ -240,7 +232,12 @@ int programMain(QApplication &app)
             imprime(clave.error(), true);
             return 1;
         }
-        imprime(Crypto::sealSecret(leeEntrada()), false);
+        const QString secreto = leeEntrada();
+        if (secreto.isEmpty()) {
+            imprime(QStringLiteral("El secreto está vacío."), true);
+            return 1;
+        }
+        imprime(Crypto::sealSecret(secreto), false);
         return 0;
     }
     if (args.value(0) == QLatin1String("--create-key")) {
@@ -260,7 +257,8 @@ int programMain(QApplication &app)
         uso();
         return 2;
     }
-    std::signal(SIGTERM, alTerminar);
+    // Only the terminal takes part in the single instance, and ends in order when asked.
+    instalaFinOrdenado();
     Main();
     return app.exec();
 }

@@ -3,7 +3,11 @@
 #include <QFile>
 
 #include <sodium.h>
+
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kuz::platform {
 
@@ -50,11 +54,28 @@ bool Crypto::isPasswordHash(const QString &stored)
 
 Status Crypto::loadKeyFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return Status::failure(QStringLiteral("No se puede leer el fichero de clave de la instalación: ")
-                               + path);
-    const QByteArray key = QByteArray::fromBase64(f.readAll().trimmed());
+    const QByteArray native = QFile::encodeName(path);
+    // The mode is checked on the opened file, so that it is the file read.
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Status::failure(
+            QStringLiteral("No se puede leer el fichero de clave de la instalación: ") + path);
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Status::failure(
+            QStringLiteral("No se puede leer el fichero de clave de la instalación: ") + path);
+    }
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return Status::failure(
+            QStringLiteral("El fichero de clave de la instalación no es válido: ") + path);
+    // Like a private ssh key: readable by the program's user only, or refused.
+    if ((st.st_mode & 077) != 0)
+        return Status::failure(
+            QStringLiteral("Los permisos de %1 son demasiado abiertos (%2). Ejecute: chmod 600 %1")
+                .arg(path, QStringLiteral("0%1").arg(st.st_mode & 0777, 3, 8, QLatin1Char('0'))));
+    const QByteArray key = QByteArray::fromBase64(f.read(4096).trimmed());
     if (key.size() != crypto_secretbox_KEYBYTES)
         return Status::failure(QStringLiteral("El fichero de clave de la instalación no es válido: ")
                                + path);
@@ -65,19 +86,28 @@ Status Crypto::loadKeyFile(const QString &path)
 Status Crypto::createKeyFile(const QString &path)
 {
     initSodium();
-    if (QFile::exists(path))
-        return Status::failure(QStringLiteral("El fichero de clave ya existe: ") + path);
+    const QByteArray native = QFile::encodeName(path);
+    // Created owner-only in one step; an existing file or a link in its place is refused.
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+        S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return Status::failure(QStringLiteral("El fichero de clave ya existe: ") + path);
+        return Status::failure(QStringLiteral("No se puede crear el fichero de clave: ") + path);
+    }
+    // open() applied the umask, which may have taken the owner's own bits too.
+    ::fchmod(fd, S_IRUSR | S_IWUSR);
     QByteArray key(crypto_secretbox_KEYBYTES, '\0');
     crypto_secretbox_keygen(reinterpret_cast<unsigned char *>(key.data()));
-    const mode_t old = umask(0077);
-    QFile f(path);
-    const bool opened = f.open(QIODevice::WriteOnly);
-    umask(old);
-    if (!opened)
-        return Status::failure(QStringLiteral("No se puede crear el fichero de clave: ") + path);
-    f.write(key.toBase64() + '\n');
+    const QByteArray text = key.toBase64() + '\n';
+    QFile f;
+    const bool written = f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)
+        && f.write(text) == text.size() && f.flush();
     f.close();
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!written) {
+        QFile::remove(path);
+        return Status::failure(QStringLiteral("No se puede crear el fichero de clave: ") + path);
+    }
     setKey(key);
     return {};
 }

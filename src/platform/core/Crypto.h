@@ -19,7 +19,8 @@ public:
     static bool verifyPassword(const QString &storedHash, const QString &password);
     static bool isPasswordHash(const QString &stored);
 
-    // The installation key (32 bytes) that peer secrets are sealed with.
+    // The installation key (32 bytes) that peer secrets are sealed with. A file that the
+    // group or others may read is refused, with the command that mends it.
     static Status loadKeyFile(const QString &path);
     // Writes a new random key file readable only by its owner; refuses to overwrite one.
     static Status createKeyFile(const QString &path);

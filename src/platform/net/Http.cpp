@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -9,10 +10,29 @@ namespace kuz::platform {
 
 namespace {
 
+struct Collector
+{
+    QByteArray *body = nullptr;
+    qint64 max = 0;
+    bool tooLarge = false;
+};
+
 size_t collect(char *data, size_t size, size_t count, void *target)
 {
-    static_cast<QByteArray *>(target)->append(data, qsizetype(size * count));
+    auto *c = static_cast<Collector *>(target);
+    const qint64 n = qint64(size * count);
+    if (c->body->size() + n > c->max) {
+        c->tooLarge = true;
+        return 0; // curl stops the transfer
+    }
+    c->body->append(data, qsizetype(n));
     return size * count;
+}
+
+QString tooLargeText(qint64 max)
+{
+    return QStringLiteral("La respuesta del servidor supera el tamaño máximo de %1 bytes")
+        .arg(max);
 }
 
 void initialiseOnce()
@@ -72,8 +92,11 @@ HttpResponse Http::send(const HttpRequest &request)
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeoutMs));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(request.timeoutMs));
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    Collector collector { &response.body, std::max<qint64>(request.maxResponseBytes, 0) };
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &collector);
+    // An announced length beyond the bound is refused before the body comes.
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(collector.max));
 
     if (request.method == HttpRequest::Method::Post) {
         curl_easy_setopt(c, CURLOPT_POST, 1L);
@@ -108,7 +131,9 @@ HttpResponse Http::send(const HttpRequest &request)
     const CURLcode code = curl_easy_perform(c);
     curl_slist_free_all(headers);
     if (code != CURLE_OK) {
-        response.error = describe(code, errorBuffer);
+        response.error = collector.tooLarge || code == CURLE_FILESIZE_EXCEEDED
+            ? tooLargeText(collector.max)
+            : describe(code, errorBuffer);
         response.errorCode = int(code);
         response.body.clear();
         return response;

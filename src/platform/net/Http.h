@@ -20,6 +20,8 @@ struct HttpRequest
     QString bearerToken; // "Authorization: Bearer ..." when set
     int connectTimeoutMs = 10000;
     int timeoutMs = 30000; // the whole exchange
+    // A larger answer stops the transfer with an error instead of filling the memory.
+    qint64 maxResponseBytes = 16 * 1024 * 1024;
 };
 
 struct HttpResponse

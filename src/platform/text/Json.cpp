@@ -380,9 +380,15 @@ QString ValorJSON::toString() const
 namespace {
 
 QString g_errores;
+int g_lineas = 0;
+int g_lineasOmitidas = 0;
 
 // Deeper input is absurd; it is cut instead of exhausting the stack.
 constexpr int kMaxDepth = 512;
+// An error line quotes at most this much of the text that follows; the error text keeps at
+// most this many lines. Work and memory then stay in proportion to the input.
+constexpr qsizetype kMaxCita = 60;
+constexpr int kMaxLineas = 100;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -416,7 +422,25 @@ private:
     bool atEnd() const { return m_p >= m_n; }
     QChar cur() const { return m_p < m_n ? m_s[m_p] : QChar(); }
     QString position() const { return QString::number(m_p + 1); }
-    static void addLine(const QString &line) { g_errores += line + kCrLf; }
+    static void addLine(const QString &line)
+    {
+        if (g_lineas >= kMaxLineas) {
+            ++g_lineasOmitidas;
+            return;
+        }
+        ++g_lineas;
+        g_errores += line + kCrLf;
+    }
+    static QString cut(const QString &text)
+    {
+        return text.size() > kMaxCita ? text.left(kMaxCita) + QStringLiteral("...") : text;
+    }
+    // The text from the current position, cut for an error line.
+    QString rest() const
+    {
+        const QString cita = m_s.mid(m_p, kMaxCita);
+        return m_n - m_p > kMaxCita ? cita + QStringLiteral("...") : cita;
+    }
 
     void skipBlanks()
     {
@@ -485,11 +509,11 @@ private:
             if (m_aborted)
                 return object;
             if (!r.failure.isEmpty()) {
-                addLine(r.failure + QStringLiteral(": ") + key);
+                addLine(r.failure + QStringLiteral(": ") + cut(key));
                 return object;
             }
             if (!object.add(key, r.value)) {
-                addLine(QStringLiteral("La clave ya existe: ") + key);
+                addLine(QStringLiteral("La clave ya existe: ") + cut(key));
                 return object;
             }
         }
@@ -550,7 +574,7 @@ private:
                     skipBlanks();
                     if (cur() != QLatin1Char(':')) {
                         addLine(QStringLiteral("Invalid Key at position ") + position()
-                            + QStringLiteral(" : ") + key);
+                            + QStringLiteral(" : ") + cut(key));
                         return key;
                     }
                 }
@@ -680,7 +704,7 @@ private:
             return false;
         }
         addLine(QStringLiteral("Invalid Boolean at position ") + position() + QStringLiteral(" : ")
-            + m_s.mid(m_p));
+            + rest());
         return false;
     }
 
@@ -691,7 +715,7 @@ private:
             return ValorJSON::nulo();
         }
         addLine(QStringLiteral("Invalid null value at position ") + position()
-            + QStringLiteral(" : ") + m_s.mid(m_p));
+            + QStringLiteral(" : ") + rest());
         return {};
     }
 
@@ -725,8 +749,13 @@ private:
 ValorJSON LeeJSON(const QString &texto)
 {
     g_errores.clear();
+    g_lineas = 0;
+    g_lineasOmitidas = 0;
     Reader reader(texto);
-    return reader.root();
+    ValorJSON root = reader.root();
+    if (g_lineasOmitidas > 0)
+        g_errores += QStringLiteral("Se omiten %1 errores más").arg(g_lineasOmitidas) + kCrLf;
+    return root;
 }
 
 QString ErroresJSON()

@@ -48,7 +48,6 @@ public:
     StartupHarness()
     {
         setExitHook([this](int codigo) { salida = codigo; });
-        setNombreInstancia(QStringLiteral("kuz-prueba-%1").arg(QCoreApplication::applicationPid()));
         Modal::script([this](QDialog &d) {
             if (auto *a = qobject_cast<app::frmAviso *>(&d))
                 avisos.push_back({ d.windowTitle(), a->cMsg->caption() });
@@ -60,7 +59,6 @@ public:
     ~StartupHarness()
     {
         setExitHook({});
-        setNombreInstancia({});
         setHayRedProbe({});
         Modal::script({});
     }
@@ -614,51 +612,6 @@ TEST_P(Reconexion, ReaderDoesNotReconnectUnderAnOpenTransaction)
 }
 
 KUZ_INSTANTIATE_DB_TEST(Reconexion);
-
-// A second start terminates the first other process with our exact name, never itself.
-TEST(UnaSolaInstanciaTest, TerminatesTheFirstOtherProcessWithTheExactName)
-{
-    const QString nombre = QStringLiteral("kuzsi%1").arg(QCoreApplication::applicationPid());
-    const QString carpeta = test::programFolder();
-    const QString exacto = carpeta + nombre;
-    const QString mayusculas = carpeta + nombre.toUpper();
-    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), exacto));
-    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), mayusculas));
-    QFile::setPermissions(exacto, QFile::ReadOwner | QFile::ExeOwner);
-    QFile::setPermissions(mayusculas, QFile::ReadOwner | QFile::ExeOwner);
-
-    EXPECT_EQ(UnaSolaInstancia(nombre), 0); // nothing else runs: nothing happens
-    EXPECT_FALSE(Forms::loaded<app::MenuPrin>());
-
-    QProcess otroNombre, primero, segundo;
-    otroNombre.start(mayusculas, { QStringLiteral("30") });
-    primero.start(exacto, { QStringLiteral("30") });
-    ASSERT_TRUE(otroNombre.waitForStarted() && primero.waitForStarted());
-    segundo.start(exacto, { QStringLiteral("30") });
-    ASSERT_TRUE(segundo.waitForStarted());
-
-    const qint64 terminado = UnaSolaInstancia(nombre);
-    const qint64 esperado = std::min(primero.processId(), segundo.processId());
-    EXPECT_EQ(terminado, esperado);
-    QProcess &victima = primero.processId() == esperado ? primero : segundo;
-    QProcess &superviviente = primero.processId() == esperado ? segundo : primero;
-    ASSERT_TRUE(victima.waitForFinished(5000));
-    EXPECT_EQ(victima.exitStatus(), QProcess::CrashExit); // ended by SIGTERM
-    EXPECT_EQ(superviviente.state(), QProcess::Running);
-    EXPECT_EQ(otroNombre.state(), QProcess::Running);
-
-    // Every process is listed with its pid, ours among them.
-    auto *lista = Forms::get<app::MenuPrin>()->List1;
-    bool propio = false;
-    for (int i = 0; i < lista->listCount(); ++i)
-        propio = propio || lista->itemData(i) == QCoreApplication::applicationPid();
-    EXPECT_TRUE(propio);
-    EXPECT_GT(lista->listCount(), 3);
-    for (QProcess *p : { &otroNombre, &superviviente }) {
-        p->kill();
-        p->waitForFinished(5000);
-    }
-}
 
 } // namespace
 } // namespace kuz

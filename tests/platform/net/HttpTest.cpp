@@ -81,4 +81,54 @@ TEST(Http, NoAnswerGivesTheReasonInsteadOfAStatus)
     }
 }
 
+// An answer larger than the request's bound stops with a Spanish error and no body, whether
+// the server announces its length or only closes the connection at the end; one of exactly
+// the bound arrives whole. The default bound is 16 MB.
+TEST(Http, AnswerBeyondTheSizeBoundStopsWithAnError)
+{
+    S servidor;
+    struct Caso
+    {
+        const char *nombre;
+        qint64 maximo; // 0: the default
+        qsizetype tamano;
+        bool anunciado;
+        bool cabe;
+    };
+    constexpr qsizetype k16MB = 16 * 1024 * 1024;
+    const Caso casos[] = {
+        { "announced, one byte over", 1000, 1001, true, false },
+        { "announced, exactly the bound", 1000, 1000, true, true },
+        { "unannounced, one byte over", 1000, 1001, false, false },
+        { "unannounced, far over", 1000, 4 * 1024 * 1024, false, false },
+        { "unannounced, exactly the bound", 1000, 1000, false, true },
+        { "default bound, announced", 0, k16MB + 1, true, false },
+        { "default bound, unannounced", 0, k16MB + 1, false, false },
+        { "default bound, exactly", 0, k16MB, false, true },
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        S::Reply respuesta = S::answer(200, QByteArray(caso.tamano, 'x'), "text/plain");
+        respuesta.announceLength = caso.anunciado;
+        servidor.reply(respuesta);
+        HttpRequest r;
+        r.url = servidor.url();
+        if (caso.maximo > 0)
+            r.maxResponseBytes = caso.maximo;
+        const HttpResponse a = Http::send(r);
+        if (caso.cabe) {
+            EXPECT_TRUE(a.ok()) << a.error.toStdString();
+            EXPECT_EQ(a.body.size(), caso.tamano);
+            continue;
+        }
+        EXPECT_FALSE(a.transportOk);
+        EXPECT_NE(a.errorCode, 0);
+        EXPECT_TRUE(a.body.isEmpty());
+        const qint64 maximo = caso.maximo > 0 ? caso.maximo : k16MB;
+        EXPECT_EQ(a.error,
+            QStringLiteral("La respuesta del servidor supera el tamaño máximo de %1 bytes")
+                .arg(maximo));
+    }
+}
+
 } // namespace

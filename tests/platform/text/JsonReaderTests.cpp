@@ -175,6 +175,56 @@ TEST(JsonReader, AfterAnErrorTheEnclosingLevelGoesOnFromThere)
     EXPECT_EQ(dump(root), QStringLiteral(R"([{a:1},"b"])"));
 }
 
+// An error line quotes at most 60 characters of the text, and the error text keeps at most 100
+// lines and then counts the rest, so a large malformed document costs work and memory in
+// proportion to its size, not to its size times its errors.
+TEST(JsonReader, ErrorTextStaysBoundedOnLargeMalformedInput)
+{
+    const QString larga(100, QLatin1Char('x'));
+    const QString cita = QString(59, QLatin1Char('x')) + QStringLiteral("...");
+    struct Case
+    {
+        QString text;
+        QString errors;
+    };
+    const Case cases[] = {
+        { QStringLiteral("[t") + larga + u']',
+            QStringLiteral("Invalid Boolean at position 2 : t") + cita + QStringLiteral("\r\n") },
+        { QStringLiteral("[n") + larga + u']',
+            QStringLiteral("Invalid null value at position 2 : n") + cita
+                + QStringLiteral("\r\n") },
+        { QStringLiteral("{\"") + larga + QStringLiteral("\" 1}"),
+            QStringLiteral("Invalid Key at position 105 : x") + cita + QStringLiteral("\r\n") },
+        { QStringLiteral("{\"") + larga + QStringLiteral("\":1,\"") + larga + QStringLiteral("\":2}"),
+            QStringLiteral("La clave ya existe: x") + cita + QStringLiteral("\r\n") },
+        // Short rests are quoted whole, as before.
+        { QStringLiteral("[tru, 1]"), QStringLiteral("Invalid Boolean at position 2 : tru, 1]\r\n") },
+    };
+    for (const Case &c : cases) {
+        LeeJSON(c.text);
+        EXPECT_EQ(ErroresJSON(), c.errors) << c.text.left(20).toStdString();
+    }
+
+    // About 1 MB of bad literals: every element is still read, the error text stays small.
+    const int n = 350000;
+    QString doc = QStringLiteral("[");
+    doc.reserve(3 * n + 3);
+    for (int i = 0; i < n; ++i)
+        doc += QStringLiteral("tx,");
+    doc += QStringLiteral("1]");
+    const ValorJSON root = LeeJSON(doc);
+    EXPECT_EQ(root.Count(), n + 1);
+    EXPECT_EQ(root.item(n + 1).toInt(), 1);
+    const QString errors = ErroresJSON();
+    EXPECT_LT(errors.size(), 100 * 120);
+    const QStringList lines = errors.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 101);
+    EXPECT_EQ(lines.first(),
+        QStringLiteral("Invalid Boolean at position 2 : ") + QStringLiteral("tx,").repeated(20)
+            + QStringLiteral("..."));
+    EXPECT_EQ(lines.last(), QStringLiteral("Se omiten %1 errores más").arg(n - 100));
+}
+
 TEST(JsonReader, ErrorTextIsClearedByTheNextRead)
 {
     LeeJSON(QStringLiteral("[1,2"));

@@ -1,0 +1,215 @@
+#include "app/startup/Instancia.h"
+
+#include "app/main/MenuPrin.h"
+#include "app/startup/Main.h"
+#include "terminal/Globals.h"
+#include "platform/forms/Forms.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kuz {
+
+using namespace platform;
+
+namespace {
+
+// The lock this process holds, and its path.
+int g_cerrojo = -1;
+QString g_rutaCerrojo;
+
+// The self-pipe that carries SIGTERM from its handler to the event loop.
+int g_tuberia[2] = { -1, -1 };
+
+QString nombreDeProceso(const QString &dir)
+{
+    QString exe = QFileInfo(dir + QStringLiteral("/exe")).symLinkTarget();
+    if (!exe.isEmpty()) {
+        exe.remove(QStringLiteral(" (deleted)"));
+        return QFileInfo(exe).fileName();
+    }
+    QFile cmdline(dir + QStringLiteral("/cmdline"));
+    if (cmdline.open(QIODevice::ReadOnly)) {
+        const QByteArray argv0 = cmdline.readAll().split('\0').value(0);
+        if (!argv0.isEmpty())
+            return QFileInfo(QString::fromLocal8Bit(argv0)).fileName();
+    }
+    QFile comm(dir + QStringLiteral("/comm"));
+    if (comm.open(QIODevice::ReadOnly))
+        return QString::fromLocal8Bit(comm.readAll()).trimmed();
+    return {};
+}
+
+void sueltaCerrojo()
+{
+    if (g_cerrojo >= 0)
+        ::close(g_cerrojo); // closing releases the record lock
+    g_cerrojo = -1;
+    g_rutaCerrojo.clear();
+}
+
+// A POSIX record lock: the kernel drops it when its process ends however it ends, it is not
+// inherited by child processes, and F_GETLK names the process that holds it.
+enum class Intento { Tomado, Ocupado, Fallo };
+
+Intento intentaCerrojo(int fd, qint64 *titular)
+{
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_SETLK, &fl) == 0)
+        return Intento::Tomado;
+    if (errno != EACCES && errno != EAGAIN)
+        return Intento::Fallo;
+    struct flock quien = {};
+    quien.l_type = F_WRLCK;
+    quien.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_GETLK, &quien) != 0)
+        return Intento::Fallo;
+    // Released in between: the caller tries again.
+    *titular = quien.l_type == F_UNLCK ? 0 : qint64(quien.l_pid);
+    return Intento::Ocupado;
+}
+
+// The holder's pid in the file, for whoever looks at the folder.
+void anotaPid(int fd)
+{
+    const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.constData(), size_t(pid.size()), 0) < 0)
+        qWarning("No se pudo anotar el proceso en el fichero de bloqueo");
+}
+
+void listaProcesos()
+{
+    auto *lista = Forms::get<app::MenuPrin>()->List1;
+    lista->clearItems();
+    for (const Proceso &p : instantaneaProcesos())
+        lista->addItemWithData(p.nombre, p.pid);
+}
+
+void alSenalTerminar(int)
+{
+    // Only async-signal-safe calls here: the event loop does the rest.
+    const int guardado = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_tuberia[1], &byte, 1);
+    errno = guardado;
+}
+
+void finOrdenado()
+{
+    char buffer[64];
+    while (::read(g_tuberia[0], buffer, sizeof buffer) > 0) { }
+    qInfo("Otro arranque en esta carpeta pide el cierre del terminal: se termina");
+    Db &db = ConexionBD();
+    if (db.isOpen() && db.inTransaction()) {
+        // No Transaction object will end it: the process does not go back to its owner.
+        if (!db.exec(QStringLiteral("ROLLBACK")).ok())
+            qWarning("No se pudo deshacer la transacción abierta: %s",
+                qPrintable(db.lastError().describe()));
+    }
+    db.close();
+    terminaProceso(kSalidaOtraInstancia);
+}
+
+} // namespace
+
+std::vector<Proceso> instantaneaProcesos()
+{
+    std::vector<Proceso> out;
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString &entrada : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort)) {
+        bool numero = false;
+        const qint64 pid = entrada.toLongLong(&numero);
+        if (!numero)
+            continue;
+        out.push_back({ nombreDeProceso(proc.filePath(entrada)), pid });
+    }
+    return out;
+}
+
+qint64 UnaSolaInstancia(const QString &carpeta, std::chrono::milliseconds espera)
+{
+    const QString ruta = QDir(carpeta).absoluteFilePath(QStringLiteral("kuz.lock"));
+    if (g_cerrojo >= 0 && g_rutaCerrojo == ruta)
+        return 0; // already ours
+    sueltaCerrojo();
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        qWarning("No se puede abrir el fichero de bloqueo %s: se sigue sin comprobar otro "
+                 "terminal",
+            qPrintable(ruta));
+        return 0;
+    }
+    const qint64 propio = QCoreApplication::applicationPid();
+    qint64 avisado = 0;
+    QDeadlineTimer plazo(espera);
+    for (;;) {
+        qint64 titular = 0;
+        const Intento r = intentaCerrojo(fd, &titular);
+        if (r == Intento::Tomado) {
+            g_cerrojo = fd;
+            g_rutaCerrojo = ruta;
+            anotaPid(fd);
+            return avisado;
+        }
+        if (r == Intento::Fallo || titular < 0 || titular == propio) {
+            qWarning("No se puede tomar el fichero de bloqueo %s: se sigue", qPrintable(ruta));
+            ::close(fd);
+            return avisado;
+        }
+        if (titular > 0 && avisado == 0) {
+            listaProcesos();
+            if (::kill(pid_t(titular), SIGTERM) != 0) {
+                qWarning("No se pudo pedir el cierre al terminal %lld", titular);
+                ::close(fd);
+                return 0;
+            }
+            avisado = titular;
+            plazo = QDeadlineTimer(espera);
+        } else if (titular > 0 && titular != avisado) {
+            // Another start took the lock meanwhile: that one is the terminal now.
+            qWarning("Otro terminal (%lld) ha arrancado en esta carpeta", titular);
+            ::close(fd);
+            return avisado;
+        }
+        if (plazo.hasExpired()) {
+            qWarning("El terminal %lld no ha terminado a tiempo: se sigue sin el bloqueo",
+                avisado);
+            ::close(fd);
+            return avisado;
+        }
+        QThread::msleep(20);
+    }
+}
+
+void instalaFinOrdenado()
+{
+    if (g_tuberia[0] >= 0)
+        return;
+    if (::pipe2(g_tuberia, O_CLOEXEC | O_NONBLOCK) != 0) {
+        qWarning("No se puede preparar el cierre ordenado del terminal");
+        g_tuberia[0] = g_tuberia[1] = -1;
+        return;
+    }
+    auto *notificador
+        = new QSocketNotifier(g_tuberia[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notificador, &QSocketNotifier::activated, notificador, [] { finOrdenado(); });
+    struct sigaction sa = {};
+    sa.sa_handler = alSenalTerminar;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
+}
+
+} // namespace kuz

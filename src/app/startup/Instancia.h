@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <vector>
+
+namespace kuz {
+
+// The exit code of a terminal that another start in its program folder asked to end.
+constexpr int kSalidaOtraInstancia = 99;
+
+// One running process.
+struct Proceso
+{
+    QString nombre; // the executable's file name
+    qint64 pid = 0;
+};
+// The running processes, in no particular order.
+std::vector<Proceso> instantaneaProcesos();
+
+// One terminal per program folder. The terminal takes a lock on <carpeta>kuz.lock for the
+// life of the process; the command-line tools never look at it, so they neither take part
+// nor are asked to end. When another terminal of that folder holds the lock, every process
+// is listed into MenuPrin::List1, that terminal is asked to end (SIGTERM) and the lock is
+// awaited for at most `espera`. Terminals of other folders are never touched. Gives the pid
+// asked to end, 0 when none.
+qint64 UnaSolaInstancia(
+    const QString &carpeta, std::chrono::milliseconds espera = std::chrono::seconds(10));
+
+// SIGTERM ends the terminal in order: the handler only wakes the event loop, which rolls
+// back the transaction open on ConexionBD, closes it and ends with kSalidaOtraInstancia.
+void instalaFinOrdenado();
+
+} // namespace kuz
