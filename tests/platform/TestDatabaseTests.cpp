@@ -25,8 +25,9 @@ protected:
     static QStringList tablas(Db &db)
     {
         const QString sql = db.engine() == Engine::SQLite
-            ? QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type IN ('table', 'view') "
-                             "AND name NOT LIKE 'sqlite%' ORDER BY 1")
+            ? QStringLiteral(
+                "SELECT lower(name) FROM sqlite_master WHERE type IN ('table', 'view') "
+                "AND name NOT LIKE 'sqlite%' ORDER BY 1")
             : QStringLiteral("SELECT lower(table_name) FROM information_schema.tables "
                              "WHERE table_schema = current_schema() ORDER BY 1");
         QStringList nombres;
@@ -75,8 +76,10 @@ TEST_P(BaseDePruebas, EveryCopyHoldsTheWholeSchemaAndKeepsItsRowsToItself)
     Db segunda;
     ASSERT_TRUE(otra.open(segunda).ok());
     EXPECT_EQ(tablas(segunda), esquema);
-    EXPECT_EQ(segunda.scalar(QStringLiteral("SELECT COUNT(*) FROM Departamentos")).value().toInt(), 0);
-    EXPECT_EQ(primera.scalar(QStringLiteral("SELECT COUNT(*) FROM Departamentos")).value().toInt(), 1);
+    EXPECT_EQ(
+        segunda.scalar(QStringLiteral("SELECT COUNT(*) FROM Departamentos")).value().toInt(), 0);
+    EXPECT_EQ(
+        primera.scalar(QStringLiteral("SELECT COUNT(*) FROM Departamentos")).value().toInt(), 1);
 }
 
 TEST_P(BaseDePruebas, NothingIsLeftBehindEvenWithAConnectionStillOpen)
@@ -84,7 +87,8 @@ TEST_P(BaseDePruebas, NothingIsLeftBehindEvenWithAConnectionStillOpen)
     const int antes = GetParam() == Engine::PostgreSQL ? basesEnElServidor() : 0;
     Db olvidada;
     ConnectionSettings ajustes;
-    for (const auto contenido : { test::TestDatabase::Content::Empty, test::TestDatabase::Content::Schema }) {
+    for (const auto contenido :
+        { test::TestDatabase::Content::Empty, test::TestDatabase::Content::Schema }) {
         {
             test::TestDatabase base(GetParam(), contenido);
             ASSERT_TRUE(base.ok());
@@ -101,8 +105,8 @@ TEST_P(BaseDePruebas, NothingIsLeftBehindEvenWithAConnectionStillOpen)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, BaseDePruebas, ::testing::ValuesIn(test::engines()),
-                         test::engineName);
+INSTANTIATE_TEST_SUITE_P(
+    Motores, BaseDePruebas, ::testing::ValuesIn(test::engines()), test::engineName);
 
 // A test list read while no server was given still holds the PostgreSQL variants, so a later
 // run with a server cannot leave them out; they skip when there is none.
