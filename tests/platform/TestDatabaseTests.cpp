@@ -1,6 +1,5 @@
 #include "platform/db/Db.h"
 #include "support/DbFixture.h"
-#include "support/TestEnvironment.h"
 
 #include <QFile>
 #include <QStringList>
@@ -39,11 +38,17 @@ protected:
         return nombres;
     }
 
-    static int basesEnElServidor()
+    // Other tests make and drop databases of their own meanwhile: only this name counts.
+    static bool existeEnElServidor(const QString &nombre)
     {
         Db admin;
         EXPECT_TRUE(admin.open(*test::postgresServer()).ok());
-        return admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database")).value().toInt();
+        return admin
+                   .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"),
+                       { nombre })
+                   .value()
+                   .toInt()
+            > 0;
     }
 };
 
@@ -55,7 +60,7 @@ TEST_P(BaseDePruebas, EveryCopyHoldsTheWholeSchemaAndKeepsItsRowsToItself)
     Db referencia;
     ASSERT_TRUE(vacia.open(referencia).ok());
     ASSERT_TRUE(tablas(referencia).isEmpty());
-    const Status st = referencia.applySchema(test::sourceDir() + QStringLiteral("/db/schema"));
+    const Status st = test::buildSchema(referencia);
     ASSERT_TRUE(st.ok()) << st.error().toStdString();
     const QStringList esquema = tablas(referencia);
     ASSERT_TRUE(esquema.contains(QStringLiteral("departamentos")));
@@ -84,7 +89,6 @@ TEST_P(BaseDePruebas, EveryCopyHoldsTheWholeSchemaAndKeepsItsRowsToItself)
 
 TEST_P(BaseDePruebas, NothingIsLeftBehindEvenWithAConnectionStillOpen)
 {
-    const int antes = GetParam() == Engine::PostgreSQL ? basesEnElServidor() : 0;
     Db olvidada;
     ConnectionSettings ajustes;
     for (const auto contenido :
@@ -99,7 +103,7 @@ TEST_P(BaseDePruebas, NothingIsLeftBehindEvenWithAConnectionStillOpen)
         if (GetParam() == Engine::SQLite) {
             EXPECT_FALSE(QFile::exists(ajustes.dataSource));
         } else {
-            EXPECT_EQ(basesEnElServidor(), antes);
+            EXPECT_FALSE(existeEnElServidor(ajustes.database)) << ajustes.database.toStdString();
         }
         olvidada.close();
     }

@@ -36,12 +36,6 @@ struct Templates
 };
 Templates g_templates;
 
-// Makes the whole schema in `db`, as `kuz --init-db` does: the one place that knows how.
-Status buildSchema(Db &db)
-{
-    return db.applySchema(sourceDir() + QStringLiteral("/db/schema"));
-}
-
 // Names the templates after the schema files and the source tree: a changed schema never
 // reuses an old template, and two checkouts sharing a server never share one.
 QString templateKey()
@@ -233,6 +227,11 @@ Status ensurePostgresTemplate()
 }
 
 } // namespace
+
+Status buildSchema(Db &db)
+{
+    return db.applySchema(sourceDir() + QStringLiteral("/db/schema"));
+}
 
 std::vector<Engine> engines()
 {
