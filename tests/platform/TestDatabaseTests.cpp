@@ -1,6 +1,5 @@
 #include "platform/db/Db.h"
 #include "support/DbFixture.h"
-#include "support/TestEnvironment.h"
 
 #include <QFile>
 #include <QStringList>
@@ -25,8 +24,9 @@ protected:
     static QStringList tablas(Db &db)
     {
         const QString sql = db.engine() == Engine::SQLite
-            ? QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type IN ('table', 'view') "
-                             "AND name NOT LIKE 'sqlite%' ORDER BY 1")
+            ? QStringLiteral(
+                "SELECT lower(name) FROM sqlite_master WHERE type IN ('table', 'view') "
+                "AND name NOT LIKE 'sqlite%' ORDER BY 1")
             : QStringLiteral("SELECT lower(table_name) FROM information_schema.tables "
                              "WHERE table_schema = current_schema() ORDER BY 1");
         QStringList nombres;
@@ -38,11 +38,17 @@ protected:
         return nombres;
     }
 
-    static int basesEnElServidor()
+    // Other tests make and drop databases of their own meanwhile: only this name counts.
+    static bool existeEnElServidor(const QString &nombre)
     {
         Db admin;
         EXPECT_TRUE(admin.open(*test::postgresServer()).ok());
-        return admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database")).value().toInt();
+        return admin
+                   .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"),
+                       { nombre })
+                   .value()
+                   .toInt()
+            > 0;
     }
 };
 
@@ -54,7 +60,7 @@ TEST_P(BaseDePruebas, EveryCopyHoldsTheWholeSchemaAndKeepsItsRowsToItself)
     Db referencia;
     ASSERT_TRUE(vacia.open(referencia).ok());
     ASSERT_TRUE(tablas(referencia).isEmpty());
-    const Status st = referencia.applySchema(test::sourceDir() + QStringLiteral("/db/schema"));
+    const Status st = test::buildSchema(referencia);
     ASSERT_TRUE(st.ok()) << st.error().toStdString();
     const QStringList esquema = tablas(referencia);
     ASSERT_TRUE(esquema.contains(QStringLiteral("departamentos")));
@@ -75,16 +81,18 @@ TEST_P(BaseDePruebas, EveryCopyHoldsTheWholeSchemaAndKeepsItsRowsToItself)
     Db segunda;
     ASSERT_TRUE(otra.open(segunda).ok());
     EXPECT_EQ(tablas(segunda), esquema);
-    EXPECT_EQ(segunda.scalar(QStringLiteral("SELECT COUNT(*) FROM Departamentos")).value().toInt(), 0);
-    EXPECT_EQ(primera.scalar(QStringLiteral("SELECT COUNT(*) FROM Departamentos")).value().toInt(), 1);
+    EXPECT_EQ(
+        segunda.scalar(QStringLiteral("SELECT COUNT(*) FROM Departamentos")).value().toInt(), 0);
+    EXPECT_EQ(
+        primera.scalar(QStringLiteral("SELECT COUNT(*) FROM Departamentos")).value().toInt(), 1);
 }
 
 TEST_P(BaseDePruebas, NothingIsLeftBehindEvenWithAConnectionStillOpen)
 {
-    const int antes = GetParam() == Engine::PostgreSQL ? basesEnElServidor() : 0;
     Db olvidada;
     ConnectionSettings ajustes;
-    for (const auto contenido : { test::TestDatabase::Content::Empty, test::TestDatabase::Content::Schema }) {
+    for (const auto contenido :
+        { test::TestDatabase::Content::Empty, test::TestDatabase::Content::Schema }) {
         {
             test::TestDatabase base(GetParam(), contenido);
             ASSERT_TRUE(base.ok());
@@ -95,14 +103,14 @@ TEST_P(BaseDePruebas, NothingIsLeftBehindEvenWithAConnectionStillOpen)
         if (GetParam() == Engine::SQLite) {
             EXPECT_FALSE(QFile::exists(ajustes.dataSource));
         } else {
-            EXPECT_EQ(basesEnElServidor(), antes);
+            EXPECT_FALSE(existeEnElServidor(ajustes.database)) << ajustes.database.toStdString();
         }
         olvidada.close();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Motores, BaseDePruebas, ::testing::ValuesIn(test::engines()),
-                         test::engineName);
+INSTANTIATE_TEST_SUITE_P(
+    Motores, BaseDePruebas, ::testing::ValuesIn(test::engines()), test::engineName);
 
 // A test list read while no server was given still holds the PostgreSQL variants, so a later
 // run with a server cannot leave them out; they skip when there is none.

@@ -9,7 +9,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QMutex>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -26,7 +25,6 @@ using namespace platform;
 namespace {
 
 QAtomicInt g_databaseCounter;
-QMutex g_templateMutex;
 
 // What this process knows of the templates.
 struct Templates
@@ -39,12 +37,6 @@ struct Templates
 };
 Templates g_templates;
 
-// Makes the whole schema in `db`, as `kuz --init-db` does: the one place that knows how.
-Status buildSchema(Db &db)
-{
-    return Schema(sourceDir() + QStringLiteral("/db/schema")).install(db);
-}
-
 // Names the templates after the schema files and the source tree: a changed schema never
 // reuses an old template, and two checkouts sharing a server never share one.
 QString templateKey()
@@ -53,7 +45,8 @@ QString templateKey()
         QCryptographicHash hash(QCryptographicHash::Sha1);
         hash.addData(sourceDir().toUtf8());
         const QDir dir(sourceDir() + QStringLiteral("/db/schema"));
-        for (const QString &name : dir.entryList({ QStringLiteral("*.sql") }, QDir::Files, QDir::Name)) {
+        for (const QString &name :
+            dir.entryList({ QStringLiteral("*.sql") }, QDir::Files, QDir::Name)) {
             QFile f(dir.filePath(name));
             hash.addData(name.toUtf8());
             if (f.open(QIODevice::ReadOnly))
@@ -78,7 +71,8 @@ Status buildSqliteTemplate()
 {
     const QString path = sqliteTemplatePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const QString building = path + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
+    const QString building
+        = path + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
     QFile::remove(building);
     {
         Db db;
@@ -109,7 +103,6 @@ Status buildSqliteTemplate()
 
 Status ensureSqliteTemplate()
 {
-    QMutexLocker lock(&g_templateMutex);
     if (g_templates.sqliteReady && QFile::exists(sqliteTemplatePath()))
         return {};
     if (!QFile::exists(sqliteTemplatePath())) {
@@ -147,7 +140,8 @@ Status dropDatabase(Db &db, const QString &name)
 {
     // A template cannot be dropped; FORCE ends a connection a test left open.
     db.exec(QStringLiteral("ALTER DATABASE ") + name + QStringLiteral(" WITH IS_TEMPLATE false"));
-    return adminExec(db, QStringLiteral("DROP DATABASE IF EXISTS ") + name + QStringLiteral(" WITH (FORCE)"));
+    return adminExec(
+        db, QStringLiteral("DROP DATABASE IF EXISTS ") + name + QStringLiteral(" WITH (FORCE)"));
 }
 
 // Drops the test databases of this source tree that an earlier process left behind (one
@@ -174,7 +168,8 @@ Status buildPostgresTemplate(Db &db)
     const QString name = postgresTemplateName();
     Status st = dropDatabase(db, name);
     if (st.ok())
-        st = adminExec(db, QStringLiteral("CREATE DATABASE ") + name + QStringLiteral(" TEMPLATE template0"));
+        st = adminExec(
+            db, QStringLiteral("CREATE DATABASE ") + name + QStringLiteral(" TEMPLATE template0"));
     if (!st.ok())
         return st;
     {
@@ -191,8 +186,9 @@ Status buildPostgresTemplate(Db &db)
         return Status::failure(QStringLiteral("PostgreSQL: ") + st.error());
     }
     // Ready only once whole; nobody connects to it, so cloning never waits for a session.
-    return adminExec(db, QStringLiteral("ALTER DATABASE ") + name
-                             + QStringLiteral(" WITH IS_TEMPLATE true ALLOW_CONNECTIONS false"));
+    return adminExec(db,
+        QStringLiteral("ALTER DATABASE ") + name
+            + QStringLiteral(" WITH IS_TEMPLATE true ALLOW_CONNECTIONS false"));
 }
 
 Status withTemplateLock(Db &db, const std::function<Status()> &work)
@@ -232,6 +228,11 @@ Status ensurePostgresTemplate()
 }
 
 } // namespace
+
+Status buildSchema(Db &db)
+{
+    return Schema(sourceDir() + QStringLiteral("/db/schema")).install(db);
+}
 
 std::vector<Engine> engines()
 {
@@ -318,8 +319,8 @@ TestDatabase::TestDatabase(Engine engine, Content content)
                 g_templates.sqliteReady = false;
                 st = ensureSqliteTemplate();
                 if (st.ok() && !QFile::copy(sqliteTemplatePath(), m_settings.dataSource))
-                    st = Status::failure(QStringLiteral("SQLite: no se copió la plantilla ")
-                                         + sqliteTemplatePath());
+                    st = Status::failure(
+                        QStringLiteral("SQLite: no se copió la plantilla ") + sqliteTemplatePath());
             }
             if (!st.ok()) {
                 ADD_FAILURE() << st.error().toStdString();
@@ -365,7 +366,8 @@ TestDatabase::TestDatabase(Engine engine, Content content)
                 g_templates.postgresReady = false;
                 st = ensurePostgresTemplate();
                 if (st.ok())
-                    st = adminExec(*db, create + QStringLiteral(" TEMPLATE ") + postgresTemplateName());
+                    st = adminExec(
+                        *db, create + QStringLiteral(" TEMPLATE ") + postgresTemplateName());
             }
         }
     } else {
@@ -405,8 +407,8 @@ void DbTest::SetUp()
     // With no server the PostgreSQL variant skips; its suite's own set-up still runs (GoogleTest
     // goes on with a derived SetUp after a skip), so it gets an SQLite copy to run against.
     const bool noServer = isPostgres() && !postgresServer();
-    m_database = std::make_unique<TestDatabase>(noServer ? Engine::SQLite : GetParam(),
-                                                TestDatabase::Content::Schema);
+    m_database = std::make_unique<TestDatabase>(
+        noServer ? Engine::SQLite : GetParam(), TestDatabase::Content::Schema);
     ASSERT_TRUE(m_database->ok());
     const Status st = m_database->open(ConexionBD());
     ASSERT_TRUE(st.ok()) << st.error().toStdString();

@@ -19,6 +19,9 @@ std::string engineName(const ::testing::TestParamInfo<platform::Engine> &info);
 // password=..."), or nothing when none is given.
 std::optional<platform::ConnectionSettings> postgresServer();
 
+// Makes the whole schema (db/schema) in an empty database: the one place that knows how.
+platform::Status buildSchema(platform::Db &db);
+
 // The schema every database test starts from is built once per run into a template (an SQLite
 // file under the build folder, a template database on the server) and copied for each test.
 // Run start: builds the templates afresh and drops test databases an earlier run left behind.

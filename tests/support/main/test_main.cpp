@@ -40,8 +40,8 @@ int main(int argc, char **argv)
     // shows up here and not on a site.
     qputenv("TZ", "Europe/Madrid");
     tzset();
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+        qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     if (argc == 2
         && (std::strcmp(argv[1], "--kuz-prepare-templates") == 0
