@@ -33,6 +33,10 @@ Result<ConnectionSettings> ajustesConexionIni()
     s.dataSource = LeeIni(QStringLiteral("DataSource"), QString());
     s.database = LeeIni(QStringLiteral("InitialCatalog"), QString());
     s.user = LeeIni(QStringLiteral("UserName"), QString());
+    // Seconds a statement waits for a lock another terminal holds; missing or invalid: 10.
+    bool numero = false;
+    const int espera = LeeIni(QStringLiteral("EsperaBloqueo"), QString()).trimmed().toInt(&numero);
+    s.lockTimeoutMs = numero && espera > 0 && espera <= 3600 ? espera * 1000 : 10000;
     if (s.engine == Engine::SQLite && !s.dataSource.isEmpty()
         && QFileInfo(s.dataSource).isRelative())
         s.dataSource = cRutaPrograma + s.dataSource;

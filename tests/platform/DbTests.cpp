@@ -1,9 +1,13 @@
-#include "terminal/Globals.h"
 #include "platform/db/Db.h"
 #include "support/DbFixture.h"
 #include "support/TestEnvironment.h"
+#include "terminal/Conexion.h"
+#include "terminal/Globals.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 using namespace kuz;
 using namespace kuz::platform;
@@ -118,6 +122,198 @@ TEST_P(DbLayer, ConstraintFailureIsTold)
 
 KUZ_INSTANTIATE_DB_TEST(DbLayer);
 
+// Transactions report what happened: a statement refused inside one dooms its commit on both
+// engines, unless a savepoint rolled the refusal back.
+class DbTransactions : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        sql(QStringLiteral("CREATE TABLE Clave (A INTEGER NOT NULL, PRIMARY KEY (A));"));
+    }
+    bool insert(int key)
+    {
+        return db().exec(QStringLiteral("INSERT INTO Clave (A) VALUES (?)"), { key }).ok();
+    }
+    QList<int> keys()
+    {
+        QList<int> out;
+        auto rows = db().query(QStringLiteral("SELECT A FROM Clave ORDER BY A"));
+        EXPECT_TRUE(rows.ok()) << rows.error().toStdString();
+        if (rows.ok()) {
+            for (const QSqlRecord &r : rows.value())
+                out << r.value(0).toInt();
+        }
+        return out;
+    }
+};
+
+TEST_P(DbTransactions, CommitFailsAfterARefusedStatementAndStoresNothing)
+{
+    {
+        Transaction t(db());
+        ASSERT_TRUE(t.active());
+        EXPECT_TRUE(insert(1));
+        EXPECT_FALSE(insert(1));
+        insert(2); // SQLite takes it, PostgreSQL refuses everything after the failure
+        EXPECT_TRUE(db().transactionFailed());
+        const Status committed = t.commit();
+        EXPECT_FALSE(committed.ok());
+        // The caller learns the statement that failed, not the rollback.
+        EXPECT_EQ(db().lastError().kind, DbErrorKind::Constraint);
+        EXPECT_TRUE(committed.error().contains(QStringLiteral("INSERT INTO Clave")))
+            << committed.error().toStdString();
+        EXPECT_FALSE(db().inTransaction());
+    }
+    EXPECT_EQ(keys(), QList<int>());
+    // The next transaction starts clean.
+    Transaction t(db());
+    EXPECT_TRUE(insert(3));
+    EXPECT_TRUE(t.commit().ok());
+    EXPECT_EQ(keys(), QList<int>({ 3 }));
+}
+
+TEST_P(DbTransactions, ASavepointRolledBackLetsTheCommitStoreExactlyTheOtherRows)
+{
+    Transaction t(db());
+    EXPECT_TRUE(insert(1));
+    {
+        Savepoint sp(db(), QStringLiteral("registro"));
+        ASSERT_TRUE(sp.active()) << sp.error().toStdString();
+        EXPECT_TRUE(insert(5));
+        EXPECT_FALSE(insert(1));
+        sp.rollback();
+    }
+    {
+        // Left without a word, the savepoint rolls back to itself all the same.
+        Savepoint sp(db(), QStringLiteral("registro"));
+        EXPECT_FALSE(insert(1));
+    }
+    {
+        // Nested: the inner one undoes its failure, the outer one keeps its row.
+        Savepoint outer(db(), QStringLiteral("exterior"));
+        EXPECT_TRUE(insert(6));
+        {
+            Savepoint inner(db(), QStringLiteral("interior"));
+            EXPECT_FALSE(insert(6));
+        }
+        EXPECT_TRUE(outer.release().ok());
+    }
+    EXPECT_TRUE(insert(2));
+    EXPECT_FALSE(db().transactionFailed());
+    ASSERT_TRUE(t.commit().ok());
+    EXPECT_EQ(keys(), QList<int>({ 1, 2, 6 }));
+}
+
+TEST_P(DbTransactions, AReleaseThatFailsRollsBackToItsSavepoint)
+{
+    Transaction t(db());
+    EXPECT_TRUE(insert(1));
+    {
+        Savepoint sp(db(), QStringLiteral("registro"));
+        EXPECT_TRUE(insert(5));
+        EXPECT_FALSE(insert(1));
+        const Status released = sp.release();
+        EXPECT_FALSE(released.ok());
+        EXPECT_FALSE(sp.active());
+        EXPECT_EQ(db().lastError().kind, DbErrorKind::Constraint);
+    }
+    EXPECT_TRUE(insert(2));
+    ASSERT_TRUE(t.commit().ok());
+    EXPECT_EQ(keys(), QList<int>({ 1, 2 })); // 5 went with the savepoint
+}
+
+TEST_P(DbTransactions, ASavepointWithNoTransactionIsRefused)
+{
+    {
+        Savepoint sp(db(), QStringLiteral("suelto"));
+        EXPECT_FALSE(sp.active());
+        EXPECT_FALSE(sp.error().isEmpty());
+        EXPECT_FALSE(sp.release().ok());
+        EXPECT_FALSE(db().inTransaction());
+        EXPECT_TRUE(insert(1));
+    }
+    // Nothing was left open on the connection: the row is there for another terminal, and a
+    // transaction can begin.
+    auto other = secondConnection();
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT count(*) FROM Clave")).value().toInt(), 1);
+    Transaction t(db());
+    EXPECT_TRUE(t.active()) << t.error().toStdString();
+    EXPECT_TRUE(insert(2));
+    EXPECT_TRUE(t.commit().ok());
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT count(*) FROM Clave")).value().toInt(), 2);
+}
+
+KUZ_INSTANTIATE_DB_TEST(DbTransactions);
+
+// Lock waits are bounded: a write that finds another terminal's lock ends as Busy.
+class DbLockWaits : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        sql(QStringLiteral(
+            "CREATE TABLE Contador (ID INTEGER NOT NULL, N INTEGER, PRIMARY KEY (ID));"
+            "INSERT INTO Contador (ID, N) VALUES (1, 0);"));
+    }
+    std::unique_ptr<Db> otherTerminal(int lockTimeoutMs)
+    {
+        ConnectionSettings s = database().settings();
+        s.lockTimeoutMs = lockTimeoutMs;
+        auto other = std::make_unique<Db>();
+        const Status st = other->open(s);
+        EXPECT_TRUE(st.ok()) << st.error().toStdString();
+        return other;
+    }
+    static const QString &bump()
+    {
+        static const QString sql = QStringLiteral("UPDATE Contador SET N = N + 1 WHERE ID = 1");
+        return sql;
+    }
+};
+
+TEST_P(DbLockWaits, TheSettingReachesTheConnection)
+{
+    auto other = otherTerminal(250);
+    auto shown = other->scalar(
+        isPostgres() ? QStringLiteral("SELECT current_setting('lock_timeout')") : QStringLiteral("PRAGMA busy_timeout"));
+    ASSERT_TRUE(shown.ok()) << shown.error().toStdString();
+    EXPECT_EQ(shown->toString(), isPostgres() ? QStringLiteral("250ms") : QStringLiteral("250"));
+}
+
+TEST_P(DbLockWaits, AWriteThatWaitsTooLongIsBusyAndSucceedsOnceTheLockIsGone)
+{
+    auto other = otherTerminal(200);
+    {
+        Transaction holder(db());
+        ASSERT_TRUE(holder.active());
+        ASSERT_TRUE(db().exec(bump()).ok());
+
+        EXPECT_FALSE(other->exec(bump()).ok());
+        EXPECT_EQ(other->lastError().kind, DbErrorKind::Busy)
+            << other->lastError().describe().toStdString();
+        EXPECT_EQ(DbError::userText(other->lastError().kind),
+            QStringLiteral("Otro terminal está usando estos datos. Vuelva a intentarlo."));
+
+        // Inside a transaction the owner learns it at the begin (SQLite takes the write lock
+        // there) or at the commit (PostgreSQL waits at the row).
+        Transaction t(*other);
+        if (t.active()) {
+            other->exec(bump());
+            EXPECT_FALSE(t.commit().ok());
+        }
+        EXPECT_EQ(other->lastError().kind, DbErrorKind::Busy)
+            << other->lastError().describe().toStdString();
+        ASSERT_TRUE(holder.commit().ok());
+    }
+    ASSERT_TRUE(other->exec(bump()).ok()) << other->lastError().describe().toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT N FROM Contador")).value().toInt(), 2);
+}
+
+KUZ_INSTANTIATE_DB_TEST(DbLockWaits);
+
 TEST(SqliteOpening, MissingFileOrNotADatabaseIsUnreachableAndCreatesNothing)
 {
     const QString missing = test::programFolder() + QStringLiteral("no-existe.db");
@@ -136,6 +332,93 @@ TEST(SqliteOpening, MissingFileOrNotADatabaseIsUnreachableAndCreatesNothing)
     s.dataSource = garbage;
     EXPECT_FALSE(db.open(s).ok());
     EXPECT_EQ(db.lastError().kind, DbErrorKind::Unreachable);
+}
+
+// Opening a file writes nothing to it (it may be another program's): only a database made by
+// us is switched to WAL.
+TEST(SqliteOpening, OpeningAnExistingFileLeavesItUntouched)
+{
+    const QString file = test::programFolder() + QStringLiteral("ajena.db");
+    {
+        QSqlDatabase raw
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ajena"));
+        raw.setDatabaseName(file);
+        ASSERT_TRUE(raw.open());
+        QSqlQuery q(raw);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE Otra (x INTEGER)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Otra VALUES (1)")));
+        q.finish();
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("ajena"));
+    const auto digest = [&] {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    };
+    const QByteArray before = digest();
+
+    Db db;
+    ConnectionSettings s;
+    s.dataSource = file;
+    ASSERT_TRUE(db.open(s).ok());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Otra")).value().toInt(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA journal_mode")).value().toString(),
+        QStringLiteral("delete"));
+    db.close();
+    EXPECT_EQ(digest(), before);
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
+
+    // A database we make is in WAL mode and keeps it.
+    const QString ours = test::programFolder() + QStringLiteral("nueva.db");
+    s.dataSource = ours;
+    s.createIfMissing = true;
+    ASSERT_TRUE(db.open(s).ok());
+    db.close();
+    s.createIfMissing = false;
+    ASSERT_TRUE(db.open(s).ok());
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("PRAGMA journal_mode")).value().toString(), QStringLiteral("wal"));
+}
+
+TEST(PostgresOpening, ConnectsOverTcpWithKeepalives)
+{
+    const QString env = qEnvironmentVariable("KUZ_TEST_PG");
+    const QString port = qEnvironmentVariable("KUZ_TEST_PG_TCP_PORT");
+    if (env.isEmpty() || port.isEmpty())
+        GTEST_SKIP() << "No PostgreSQL server over TCP";
+    // libpq refuses an option it does not know: the keepalive options reach it as written.
+    ConnectionSettings s = Db::parseTestSettings(env);
+    s.dataSource = QStringLiteral("127.0.0.1:") + port;
+    Db db;
+    const Status st = db.open(s);
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT 1")).value().toInt(), 1);
+}
+
+TEST(ConnectionSettingsFromIni, LockWaitIsReadInSeconds)
+{
+    const struct
+    {
+        const char *line;
+        int expectedMs;
+    } cases[] = {
+        { "EsperaBloqueo=3", 3000 },
+        { "EsperaBloqueo= 25 ", 25000 },
+        { "", 10000 },
+        { "EsperaBloqueo=", 10000 },
+        { "EsperaBloqueo=diez", 10000 },
+        { "EsperaBloqueo=0", 10000 },
+        { "EsperaBloqueo=-4", 10000 },
+    };
+    for (const auto &c : cases) {
+        test::writeIni(QByteArray("[Orbanza]\r\nProvider=SQLite\r\nDataSource=kuz.db\r\n"
+                                  "UserPassword=x\r\n")
+            + c.line + "\r\n");
+        auto s = ajustesConexionIni();
+        ASSERT_TRUE(s.ok()) << c.line << ": " << s.error().toStdString();
+        EXPECT_EQ(s->lockTimeoutMs, c.expectedMs) << c.line;
+    }
 }
 
 TEST(DdlMapping, IdentityBecomesEachEnginesKey)

@@ -1,5 +1,7 @@
 #include "platform/db/Db.h"
 
+#include "platform/db/SqlScript.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
@@ -15,7 +17,15 @@ namespace {
 
 QAtomicInt g_connectionCounter;
 
-QVariant bindable(const QVariant &v, Engine engine)
+QString timeText(const QTime &t)
+{
+    return t.toString(t.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"));
+}
+
+// Dates and times go in as the same wall-clock text on both engines: PostgreSQL casts it to
+// DATE, TIME or TIMESTAMP as it is, where the driver's own binding would shift a date-time by
+// the machine's UTC offset.
+QVariant bindable(const QVariant &v)
 {
     if (!v.isValid())
         return QVariant();
@@ -23,25 +33,49 @@ QVariant bindable(const QVariant &v, Engine engine)
     case QMetaType::Bool:
         return v.toBool() ? 1 : 0;
     case QMetaType::QDate:
-        if (engine == Engine::SQLite)
-            return v.toDate().isValid() ? QVariant(v.toDate().toString(Qt::ISODate)) : QVariant();
-        return v;
+        return v.toDate().isValid() ? QVariant(v.toDate().toString(Qt::ISODate)) : QVariant();
     case QMetaType::QTime:
-        if (engine == Engine::SQLite)
-            return v.toTime().isValid() ? QVariant(v.toTime().toString(QStringLiteral("HH:mm:ss")))
-                                        : QVariant();
-        return v;
-    case QMetaType::QDateTime:
-        if (engine == Engine::SQLite) {
-            const QDateTime dt = v.toDateTime();
-            if (!dt.isValid())
-                return QVariant();
-            return dt.toString(dt.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
-                                                : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        }
-        return v;
+        return v.toTime().isValid() ? QVariant(timeText(v.toTime())) : QVariant();
+    case QMetaType::QDateTime: {
+        // A time in the skipped spring hour is invalid for Qt 6.4 but keeps its fields: they
+        // are stored as given, the same on both engines.
+        const QDateTime dt = v.toDateTime();
+        if (!dt.date().isValid() || !dt.time().isValid())
+            return QVariant();
+        return QString(dt.date().toString(Qt::ISODate) + u' ' + timeText(dt.time()));
+    }
     default:
         return v;
+    }
+}
+
+// A local date-time from its fields. A wall-clock time in the hour skipped when the clocks go
+// forward (Qt 6.4 makes it invalid) is read with the offset in force before the change, as
+// later Qt versions do: 02:30 on the last Sunday of March in Madrid is 03:30.
+QDateTime localDateTime(const QDate &date, const QTime &time)
+{
+    if (!date.isValid() || !time.isValid())
+        return {};
+    const QDateTime dt(date, time);
+    if (dt.isValid())
+        return dt;
+    return date.startOfDay().addMSecs(
+        time.msecsSinceStartOfDay() - date.startOfDay().time().msecsSinceStartOfDay());
+}
+
+// The wall-clock fields of a date-time the PostgreSQL driver read. Qt 6.4 reads a TIMESTAMP
+// (which has no zone) as local time; later versions read it as UTC. A value that carries an
+// offset is a real instant.
+QDateTime wallClockOf(const QDateTime &dt)
+{
+    switch (dt.timeSpec()) {
+    case Qt::UTC:
+        return localDateTime(dt.date(), dt.time());
+    case Qt::OffsetFromUTC:
+    case Qt::TimeZone:
+        return dt.toLocalTime();
+    default:
+        return dt.isValid() ? dt : localDateTime(dt.date(), dt.time());
     }
 }
 
@@ -69,6 +103,10 @@ DbErrorKind classify(const QSqlError &e, Engine engine, bool opening)
             return DbErrorKind::Unreachable;
         if (code.startsWith(QLatin1String("23")))
             return DbErrorKind::Constraint;
+        // lock_timeout ran out, a deadlock was broken, a concurrent update must be retried.
+        if (code == QLatin1String("55P03") || code == QLatin1String("40P01")
+            || code == QLatin1String("40001"))
+            return DbErrorKind::Busy;
         if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01")
             || containsAny(text, { "server closed the connection", "terminating connection",
                                    "no connection to the server", "connection not open",
@@ -80,6 +118,12 @@ DbErrorKind classify(const QSqlError &e, Engine engine, bool opening)
         return DbErrorKind::Unreachable;
     if (containsAny(text, { "constraint failed", "UNIQUE constraint", "FOREIGN KEY" }))
         return DbErrorKind::Constraint;
+    // SQLITE_BUSY and SQLITE_LOCKED, with their extended codes: the busy timeout ran out.
+    bool numeric = false;
+    const int primary = code.toInt(&numeric) & 0xff;
+    if ((numeric && (primary == 5 || primary == 6))
+        || containsAny(text, { "database is locked", "database table is locked" }))
+        return DbErrorKind::Busy;
     if (containsAny(text, { "disk I/O error", "database disk image is malformed",
                             "unable to open database" }))
         return DbErrorKind::ConnectionLost;
@@ -105,6 +149,29 @@ QString DbError::describe() const
     if (!sql.isEmpty())
         s += QStringLiteral(" en: ") + sql.simplified();
     return s;
+}
+
+QString DbError::userText(DbErrorKind kind)
+{
+    switch (kind) {
+    case DbErrorKind::None:
+        return {};
+    case DbErrorKind::Unreachable:
+        return QStringLiteral("No se puede abrir la base de datos. Revise las conexiones.");
+    case DbErrorKind::LoginRefused:
+        return QStringLiteral("La base de datos no acepta el usuario o la contraseña.");
+    case DbErrorKind::ConnectionLost:
+        return QStringLiteral(
+            "Se ha perdido la conexión con la base de datos. Vuelva a intentarlo.");
+    case DbErrorKind::Constraint:
+        return QStringLiteral("La base de datos no admite el cambio: los datos ya existen o "
+                              "están en uso.");
+    case DbErrorKind::Busy:
+        return QStringLiteral("Otro terminal está usando estos datos. Vuelva a intentarlo.");
+    case DbErrorKind::Other:
+        break;
+    }
+    return QStringLiteral("Error en la base de datos.");
 }
 
 Db::Db()
@@ -151,7 +218,8 @@ Status Db::openConnection()
             db.setDatabaseName(QStringLiteral("file:") + info.absoluteFilePath()
                                + (m_settings.createIfMissing ? QStringLiteral("?mode=rwc")
                                                              : QStringLiteral("?mode=rw")));
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=10000"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1")
+                                     .arg(qMax(0, m_settings.lockTimeoutMs)));
         } else {
             db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
             QString host = m_settings.dataSource;
@@ -165,7 +233,15 @@ Status Db::openConnection()
             db.setDatabaseName(m_settings.database);
             db.setUserName(m_settings.user);
             db.setPassword(m_settings.password);
-            QString options = QStringLiteral("connect_timeout=10;options='-c client_min_messages=warning");
+            // Keepalives end a half-open link to the server as a lost connection instead of
+            // a wait for ever; lock_timeout bounds the wait for another connection's locks
+            // (0 would mean no bound at all).
+            QString options
+                = QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=30;"
+                                 "keepalives_interval=10;keepalives_count=3;"
+                                 "tcp_user_timeout=60000;"
+                                 "options='-c client_min_messages=warning -c lock_timeout=%1")
+                      .arg(qMax(1, m_settings.lockTimeoutMs));
             if (!m_settings.schema.isEmpty())
                 options += QStringLiteral(" -c search_path=%1").arg(m_settings.schema);
             options += u'\'';
@@ -190,7 +266,10 @@ Status Db::openConnection()
             m_lastError = keep;
             return Status::failure(keep.describe());
         }
-        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        // Opening writes nothing to a file that may not be ours; the journal mode is chosen
+        // when the database is made, and the file keeps it.
+        if (m_settings.createIfMissing)
+            exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     } else {
         exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL READ COMMITTED"));
@@ -203,6 +282,7 @@ void Db::close()
     qDeleteAll(m_statements);
     m_statements.clear();
     m_transactionDepth = 0;
+    m_failedLevels.clear();
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -238,8 +318,29 @@ QSqlQuery *Db::prepared(const QString &sql)
 
 void Db::setError(const QSqlError &error, const QString &sql)
 {
-    m_lastError = { classify(error, m_settings.engine, false), error.text(), error.nativeErrorCode(),
-                    sql };
+    setFailure(
+        { classify(error, m_settings.engine, false), error.text(), error.nativeErrorCode(), sql });
+}
+
+void Db::setFailure(const DbError &error)
+{
+    m_lastError = error;
+    // PostgreSQL refuses everything after a failure until the transaction (or the savepoint
+    // before it) is rolled back, and SQLite would commit the rest: both fail the commit.
+    if (!m_failedLevels.empty() && !m_failedLevels.back())
+        m_failedLevels.back() = error;
+}
+
+QSqlRecord Db::wallClock(QSqlRecord record) const
+{
+    if (m_settings.engine != Engine::PostgreSQL)
+        return record;
+    for (int i = 0; i < record.count(); ++i) {
+        const QVariant v = record.value(i);
+        if (v.typeId() == QMetaType::QDateTime && !v.isNull())
+            record.setValue(i, wallClockOf(v.toDateTime()));
+    }
+    return record;
 }
 
 QString Db::failureText() const
@@ -247,15 +348,34 @@ QString Db::failureText() const
     return m_lastError.describe();
 }
 
+bool Db::usable(const QString &sql)
+{
+    if (m_streaming) {
+        // The PostgreSQL driver would drop the rest of the rows being streamed.
+        qWarning("Db: statement refused while a streamed read is running: %s", qPrintable(sql));
+        setFailure({ DbErrorKind::Other,
+            QStringLiteral("No se puede ejecutar otra instrucción durante una lectura "
+                           "por filas"),
+            {}, sql });
+        return false;
+    }
+    if (!isOpen()) {
+        setFailure({ DbErrorKind::ConnectionLost, QStringLiteral("La conexión no está abierta"), {},
+            sql });
+        return false;
+    }
+    return true;
+}
+
 bool Db::run(QSqlQuery *q, const QString &sql, const QVariantList &params)
 {
     for (int i = 0; i < params.size(); ++i)
-        q->bindValue(i, bindable(params[i], m_settings.engine));
+        q->bindValue(i, bindable(params[i]));
     if (!q->exec()) {
         setError(q->lastError(), sql);
         q->finish();
         // A statement that failed because the connection died must be prepared again.
-        if (m_lastError.kind == DbErrorKind::ConnectionLost) {
+        if (m_lastError.kind == DbErrorKind::ConnectionLost && m_statements.value(sql) == q) {
             m_statements.remove(sql);
             delete q;
         }
@@ -267,18 +387,54 @@ bool Db::run(QSqlQuery *q, const QString &sql, const QVariantList &params)
 
 Result<Rows> Db::query(const QString &sql, const QVariantList &params)
 {
-    if (!isOpen()) {
-        m_lastError = { DbErrorKind::ConnectionLost, QStringLiteral("La conexión no está abierta"), {}, sql };
+    if (!usable(sql))
         return Result<Rows>::failure(failureText());
-    }
     QSqlQuery *q = prepared(sql);
     if (!q || !run(q, sql, params))
         return Result<Rows>::failure(failureText());
     Rows rows;
     while (q->next())
-        rows.append(q->record());
+        rows.append(wallClock(q->record()));
+    if (q->lastError().isValid()) {
+        setError(q->lastError(), sql);
+        q->finish();
+        return Result<Rows>::failure(failureText());
+    }
     q->finish();
     return rows;
+}
+
+Status Db::forEach(const QString &sql, const QVariantList &params,
+    const std::function<bool(const QSqlRecord &)> &row)
+{
+    if (!usable(sql))
+        return Status::failure(failureText());
+    // A query of its own, forward only: SQLite steps through the rows and the PostgreSQL
+    // driver reads them one at a time (single-row mode) instead of the whole result.
+    QSqlQuery q(handle());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        setError(q.lastError(), sql);
+        return Status::failure(failureText());
+    }
+    if (!run(&q, sql, params))
+        return Status::failure(failureText());
+    m_streaming = true;
+    while (q.next()) {
+        if (!row(wallClock(q.record()))) {
+            m_streaming = false;
+            q.finish();
+            return {};
+        }
+    }
+    m_streaming = false;
+    if (q.lastError().isValid()) {
+        setError(q.lastError(), sql);
+        q.finish();
+        return Status::failure(failureText());
+    }
+    q.finish();
+    return {};
 }
 
 Result<std::optional<QSqlRecord>> Db::first(const QString &sql, const QVariantList &params)
@@ -303,10 +459,8 @@ Result<QVariant> Db::scalar(const QString &sql, const QVariantList &params)
 
 Result<int> Db::exec(const QString &sql, const QVariantList &params)
 {
-    if (!isOpen()) {
-        m_lastError = { DbErrorKind::ConnectionLost, QStringLiteral("La conexión no está abierta"), {}, sql };
+    if (!usable(sql))
         return Result<int>::failure(failureText());
-    }
     if (params.isEmpty() && isUtility(sql)) {
         // Transaction control and settings cannot be prepared on PostgreSQL.
         QSqlQuery q(handle());
@@ -343,18 +497,10 @@ QString Db::mapDdl(const QString &ddl, Engine engine)
 
 Status Db::runScript(const QString &script)
 {
-    // Drop comments, then split at a ";" that ends a line.
-    QStringList cleaned;
-    for (const QString &line : script.split(u'\n')) {
-        const int comment = line.indexOf(QStringLiteral("--"));
-        cleaned << (comment >= 0 ? line.left(comment) : line);
-    }
-    static const QRegularExpression separator(QStringLiteral(";\\s*(\\n|$)"));
-    const QStringList statements = cleaned.join(u'\n').split(separator, Qt::SkipEmptyParts);
-    for (const QString &raw : statements) {
-        const QString sql = mapDdl(raw.trimmed(), m_settings.engine);
-        if (sql.isEmpty())
-            continue;
+    if (!usable(QStringLiteral("(script)")))
+        return Status::failure(failureText());
+    for (const QString &statement : splitSqlScript(script)) {
+        const QString sql = mapDdl(statement, m_settings.engine);
         QSqlQuery q(handle());
         if (!q.exec(sql)) {
             setError(q.lastError(), sql);
@@ -408,6 +554,8 @@ void Db::endTransaction()
 {
     if (m_transactionDepth > 0)
         --m_transactionDepth;
+    if (!inTransaction())
+        m_failedLevels.clear();
     while (!inTransaction() && !m_idleWork.empty()) {
         auto work = std::move(m_idleWork.front());
         m_idleWork.pop_front();
@@ -420,7 +568,7 @@ QDate Db::toDate(const QVariant &v)
     if (v.typeId() == QMetaType::QDate)
         return v.toDate();
     if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
+        return wallClockOf(v.toDateTime()).date();
     const QString s = v.toString();
     return QDate::fromString(s.left(10), Qt::ISODate);
 }
@@ -430,12 +578,10 @@ QTime Db::toTime(const QVariant &v)
     if (v.typeId() == QMetaType::QTime)
         return v.toTime();
     if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().time();
+        return wallClockOf(v.toDateTime()).time();
     QString s = v.toString();
-    if (s.size() > 10 && s.at(10) == u' ')
-        s = s.mid(11);
-    else if (s.size() > 10 && s.at(10) == u'T')
-        s = s.mid(11);
+    if (s.size() > 10 && (s.at(10) == u' ' || s.at(10) == u'T'))
+        return toDateTime(v).time(); // a date-time read as a time, as PostgreSQL gives it
     QTime t = QTime::fromString(s, Qt::ISODateWithMs);
     if (!t.isValid())
         t = QTime::fromString(s, Qt::ISODate);
@@ -445,18 +591,15 @@ QTime Db::toTime(const QVariant &v)
 QDateTime Db::toDateTime(const QVariant &v)
 {
     if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
+        return wallClockOf(v.toDateTime());
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().startOfDay();
-    QString s = v.toString();
-    if (s.size() > 10 && s.at(10) == u' ')
-        s[10] = u'T';
-    QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
-    if (!dt.isValid())
-        dt = QDateTime::fromString(s, Qt::ISODate);
-    if (!dt.isValid() && s.size() == 10)
-        dt = QDate::fromString(s, Qt::ISODate).startOfDay();
-    return dt;
+    const QString s = v.toString();
+    if (s.size() == 10)
+        return QDate::fromString(s, Qt::ISODate).startOfDay();
+    if (s.size() < 19 || (s.at(10) != u' ' && s.at(10) != u'T'))
+        return {};
+    return localDateTime(QDate::fromString(s.left(10), Qt::ISODate), toTime(s.mid(11)));
 }
 
 ConnectionSettings Db::parseTestSettings(const QString &keyValues)
@@ -484,20 +627,38 @@ ConnectionSettings Db::parseTestSettings(const QString &keyValues)
     return s;
 }
 
+Result<int> Db::control(const QString &sql)
+{
+    if (m_streaming || !isOpen()) {
+        m_lastError = { DbErrorKind::ConnectionLost, QStringLiteral("La conexión no está abierta"),
+            {}, sql };
+        return Result<int>::failure(failureText());
+    }
+    QSqlQuery q(handle());
+    if (!q.exec(sql)) {
+        const QSqlError e = q.lastError();
+        m_lastError = { classify(e, m_settings.engine, false), e.text(), e.nativeErrorCode(), sql };
+        return Result<int>::failure(failureText());
+    }
+    return 0;
+}
+
 Transaction::Transaction(Db &db) : m_db(db)
 {
     if (db.inTransaction()) {
         m_error = QStringLiteral("Ya hay una transacción abierta en esta conexión");
         return;
     }
-    auto r = db.exec(db.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
-                                                   : QStringLiteral("BEGIN"));
+    auto r = db.control(db.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
+                                                      : QStringLiteral("BEGIN"));
     if (!r.ok()) {
         m_error = r.error();
         return;
     }
+    db.m_lastError = {};
     m_active = true;
     ++db.m_transactionDepth;
+    db.m_failedLevels.assign(1, std::nullopt);
 }
 
 Transaction::~Transaction()
@@ -510,10 +671,21 @@ Status Transaction::commit()
     if (!m_active)
         return Status::failure(m_error.isEmpty() ? QStringLiteral("La transacción no está abierta")
                                                  : m_error);
-    auto r = m_db.exec(QStringLiteral("COMMIT"));
+    if (m_db.transactionFailed()) {
+        const DbError failure = *m_db.m_failedLevels.front();
+        m_error
+            = QStringLiteral("Se deshace la transacción: falló una instrucción dentro de ella: ")
+            + failure.describe();
+        rollback();
+        m_db.m_lastError = failure; // the caller tells the user what failed, not the rollback
+        return Status::failure(m_error);
+    }
+    auto r = m_db.control(QStringLiteral("COMMIT"));
     if (!r.ok()) {
         m_error = r.error();
+        const DbError failure = m_db.m_lastError;
         rollback();
+        m_db.m_lastError = failure;
         return Status::failure(m_error);
     }
     m_active = false;
@@ -526,15 +698,32 @@ void Transaction::rollback()
     if (!m_active)
         return;
     m_active = false;
+    const DbError keep = m_db.m_lastError;
     if (m_db.isOpen())
-        m_db.exec(QStringLiteral("ROLLBACK"));
+        m_db.control(QStringLiteral("ROLLBACK"));
+    m_db.m_lastError = keep;
     m_db.endTransaction();
 }
 
 Savepoint::Savepoint(Db &db, const QString &name) : m_db(db), m_name(name)
 {
     Q_ASSERT(!name.isEmpty() && name.at(0).isLetter());
-    m_active = db.exec(QStringLiteral("SAVEPOINT ") + name).ok();
+    // Outside a transaction SQLite would open one of its own that nobody commits, and
+    // PostgreSQL would autocommit whatever follows.
+    if (!db.inTransaction()) {
+        m_error
+            = QStringLiteral("El punto de guardado %1 necesita una transacción abierta").arg(name);
+        return;
+    }
+    auto r = db.control(QStringLiteral("SAVEPOINT ") + name);
+    if (!r.ok()) {
+        m_error = r.error();
+        db.setFailure(db.m_lastError); // PostgreSQL has aborted the transaction
+        return;
+    }
+    db.m_failedLevels.push_back(std::nullopt);
+    m_level = db.m_failedLevels.size() - 1;
+    m_active = true;
 }
 
 Savepoint::~Savepoint()
@@ -545,19 +734,53 @@ Savepoint::~Savepoint()
 Status Savepoint::release()
 {
     if (!m_active)
-        return Status::failure(QStringLiteral("El punto de guardado no está activo"));
-    m_active = false;
-    auto r = m_db.exec(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
-    return r.ok() ? Status() : Status::failure(r.error());
+        return Status::failure(
+            m_error.isEmpty() ? QStringLiteral("El punto de guardado no está activo") : m_error);
+    Q_ASSERT(m_level + 1 == m_db.m_failedLevels.size()); // savepoints end in reverse order
+    if (const auto &failure = m_db.m_failedLevels.back()) {
+        // What failed under the savepoint is undone, so the transaction can go on on both
+        // engines (PostgreSQL would refuse the release).
+        m_error = QStringLiteral("Se deshace hasta el punto de guardado %1: ").arg(m_name)
+            + failure->describe();
+        const DbError keep = *failure;
+        rollback();
+        m_db.m_lastError = keep;
+        return Status::failure(m_error);
+    }
+    auto r = m_db.control(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
+    if (!r.ok()) {
+        m_error = r.error();
+        const DbError keep = m_db.m_lastError;
+        rollback();
+        m_db.m_lastError = keep;
+        return Status::failure(m_error);
+    }
+    end();
+    return {};
 }
 
 void Savepoint::rollback()
 {
     if (!m_active)
         return;
+    const DbError keep = m_db.m_lastError;
+    auto r = m_db.control(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
+    if (r.ok())
+        r = m_db.control(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
+    const DbError failure = m_db.m_lastError;
+    end();
+    // A savepoint that cannot be rolled back leaves the transaction unsound.
+    if (!r.ok())
+        m_db.setFailure(failure);
+    m_db.m_lastError = r.ok() ? keep : failure;
+}
+
+void Savepoint::end()
+{
     m_active = false;
-    m_db.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
-    m_db.exec(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
+    // The transaction may have ended first (a rollback through its owner).
+    if (m_db.inTransaction() && m_level < m_db.m_failedLevels.size())
+        m_db.m_failedLevels.resize(m_level);
 }
 
 } // namespace kuz::platform

@@ -29,7 +29,8 @@ struct ConnectionSettings
     QString user;
     QString password;
     QString schema;     // PostgreSQL: search_path (tests run each in a schema of their own)
-    bool createIfMissing = false; // SQLite: only the database set-up creates a file
+    bool createIfMissing = false; // SQLite: only the database set-up creates a file (in WAL mode)
+    int lockTimeoutMs = 10000;    // the longest wait for a lock another connection holds
 };
 
 enum class DbErrorKind {
@@ -38,6 +39,7 @@ enum class DbErrorKind {
     LoginRefused,   // the server refused the user or the password
     ConnectionLost, // an open connection died under a statement
     Constraint,     // a key, unique or foreign-key refusal
+    Busy,           // another connection held the lock for longer than the lock wait
     Other,
 };
 
@@ -48,6 +50,8 @@ struct DbError
     QString code; // SQLSTATE on PostgreSQL, the result code on SQLite
     QString sql;  // the statement that ran (never its bound values)
     QString describe() const;
+    // What to tell the user about a failure of this kind, in one shared wording.
+    static QString userText(DbErrorKind kind);
 };
 
 // A result set fetched whole (the client-side cursor of the original).
@@ -68,7 +72,8 @@ private:
 };
 
 // One database connection over QtSql. Every value is bound; prepared statements are kept
-// per SQL text; dates and times are written in one canonical ISO form on SQLite.
+// per SQL text; dates and times are written on both engines as one canonical local ISO text
+// and read back with the same wall-clock fields, whatever the machine's time zone.
 class Db
 {
 public:
@@ -97,15 +102,26 @@ public:
     Result<int> exec(const QString &sql, const QVariantList &params = {});
     // Runs an INSERT .. RETURNING and gives the first returned column.
     Result<QVariant> insertReturning(const QString &sql, const QVariantList &params = {});
+    // Hands the rows to `row` one at a time without keeping them (listings over months);
+    // `row` returns false to stop early. A statement run on this connection from `row` is
+    // refused (the PostgreSQL driver would drop the rest of the rows).
+    Status forEach(const QString &sql, const QVariantList &params,
+                   const std::function<bool(const QSqlRecord &)> &row);
 
-    // Runs every statement of a script (";" at a line end separates them); DDL is mapped to
-    // the engine first (IDENTITY).
+    // Runs every statement of a script (split at ";" outside literals and comments); DDL is
+    // mapped to the engine first (IDENTITY).
     Status runScript(const QString &script);
     Status applySchema(const QString &folder); // every *.sql file of a folder, in name order
     static QString mapDdl(const QString &ddl, Engine engine);
     Result<bool> tableExists(const QString &table);
 
     bool inTransaction() const { return m_transactionDepth > 0; }
+    // A statement failed in the open transaction and no savepoint rolled it back: the
+    // transaction can only be rolled back.
+    bool transactionFailed() const
+    {
+        return !m_failedLevels.empty() && m_failedLevels.front().has_value();
+    }
     // Runs `work` now, or when the open transaction ends (timers, handheld frames).
     void whenIdle(std::function<void()> work);
 
@@ -121,16 +137,23 @@ private:
     friend class Savepoint;
     Status openConnection();
     QSqlQuery *prepared(const QString &sql);
+    bool usable(const QString &sql);
     bool run(QSqlQuery *q, const QString &sql, const QVariantList &params);
     void setError(const QSqlError &error, const QString &sql);
+    void setFailure(const DbError &error);
     QString failureText() const;
+    QSqlRecord wallClock(QSqlRecord record) const;
     void endTransaction();
+    Result<int> control(const QString &sql);
 
     ConnectionSettings m_settings;
     QString m_connectionName;
     QHash<QString, QSqlQuery *> m_statements;
     DbError m_lastError;
     int m_transactionDepth = 0;
+    bool m_streaming = false;
+    // One flag per open level (the transaction, then each savepoint): a statement failed there.
+    std::vector<std::optional<DbError>> m_failedLevels;
     std::deque<std::function<void()>> m_idleWork;
 };
 
@@ -155,18 +178,25 @@ private:
 };
 
 // A statement that may fail without ending the owner's transaction ("log and go on").
+// Only inside an open Transaction; savepoints nest and end in the reverse order.
+// release() fails, and rolls back to the savepoint, when a statement under it failed.
 class Savepoint
 {
 public:
     Savepoint(Db &db, const QString &name);
     ~Savepoint();
     bool active() const { return m_active; }
+    const QString &error() const { return m_error; }
     Status release();
     void rollback();
 
 private:
+    void end();
+
     Db &m_db;
     QString m_name;
+    QString m_error;
+    size_t m_level = 0;
     bool m_active = false;
 };
 

@@ -1,0 +1,164 @@
+// Reading 500,000 rows: whole into `Rows` against streamed through `Db::forEach`, on SQLite
+// and, when KUZ_TEST_PG is set, PostgreSQL. Besides the time, each run reports how much the
+// process's peak resident memory grew while it read (counter `peak_MiB`).
+
+#include "platform/db/Db.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace kuz::platform;
+
+namespace {
+
+constexpr int kRows = 500000;
+
+// Resets the peak resident size to the current one (Linux: clear_refs 5).
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// VmHWM or VmRSS of /proc/self/status, in KiB.
+qint64 statusKiB(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+class Listing
+{
+public:
+    explicit Listing(Engine engine)
+    {
+        if (engine == Engine::SQLite) {
+            m_settings.dataSource = m_dir.path() + QStringLiteral("/bench.db");
+            m_settings.createIfMissing = true;
+        } else {
+            m_settings = Db::parseTestSettings(qEnvironmentVariable("KUZ_TEST_PG"));
+            m_settings.schema
+                = QStringLiteral("kuz_bench_stream_%1").arg(QCoreApplication::applicationPid());
+            admin(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_settings.schema));
+            admin(QStringLiteral("CREATE SCHEMA %1").arg(m_settings.schema));
+        }
+        m_ok = m_db.open(m_settings).ok()
+            && m_db.runScript(
+                       QStringLiteral("CREATE TABLE Linea (ID IDENTITY, Descripcion VARCHAR(40), "
+                                      "Importe NUMERIC(19,4), Momento TIMESTAMP);"
+                                      "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+                                      "FROM n WHERE x < %1) INSERT INTO Linea (Descripcion, "
+                                      "Importe, Momento) SELECT 'Caña de cerveza ' || x, x * 0.01, "
+                                      "'2024-02-29 12:00:00' FROM n;")
+                           .arg(kRows))
+                   .ok();
+    }
+    ~Listing()
+    {
+        m_db.close();
+        if (m_settings.engine == Engine::PostgreSQL)
+            admin(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_settings.schema));
+    }
+    bool ok() const { return m_ok; }
+    Db &db() { return m_db; }
+
+private:
+    void admin(const QString &statement)
+    {
+        Db db;
+        ConnectionSettings s = m_settings;
+        s.schema.clear();
+        if (db.open(s).ok())
+            db.exec(statement);
+    }
+
+    QTemporaryDir m_dir;
+    ConnectionSettings m_settings;
+    Db m_db;
+    bool m_ok = false;
+};
+
+const QString kSelect
+    = QStringLiteral("SELECT ID, Descripcion, Importe, Momento FROM Linea ORDER BY ID");
+
+template <typename Read> void readAll(benchmark::State &state, Engine engine, Read read)
+{
+    if (engine == Engine::PostgreSQL && qEnvironmentVariableIsEmpty("KUZ_TEST_PG")) {
+        state.SkipWithError("KUZ_TEST_PG is not set");
+        return;
+    }
+    Listing listing(engine);
+    if (!listing.ok()) {
+        state.SkipWithError("the benchmark database could not be prepared");
+        return;
+    }
+    qint64 grown = 0;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        resetPeak();
+        const qint64 before = statusKiB("VmRSS:");
+        rows = read(listing.db());
+        grown = qMax(grown, statusKiB("VmHWM:") - before);
+    }
+    state.counters["rows"] = double(rows);
+    state.counters["peak_MiB"] = double(grown) / 1024.0;
+    if (rows != kRows)
+        state.SkipWithError("not every row was read");
+}
+
+void wholeResult(benchmark::State &state, Engine engine)
+{
+    readAll(state, engine, [](Db &db) -> qint64 {
+        auto rows = db.query(kSelect);
+        return rows.ok() ? rows->size() : -1;
+    });
+}
+
+void streamed(benchmark::State &state, Engine engine)
+{
+    readAll(state, engine, [](Db &db) -> qint64 {
+        qint64 n = 0;
+        qint64 idSum = 0;
+        const Status st = db.forEach(kSelect, {}, [&](const QSqlRecord &r) {
+            idSum += r.value(0).toLongLong();
+            ++n;
+            return true;
+        });
+        benchmark::DoNotOptimize(idSum);
+        return st.ok() ? n : -1;
+    });
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(wholeResult, Rows_SQLite, Engine::SQLite)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(streamed, forEach_SQLite, Engine::SQLite)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wholeResult, Rows_PostgreSQL, Engine::PostgreSQL)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(streamed, forEach_PostgreSQL, Engine::PostgreSQL)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kuz::platform {
+
+// Splits an SQL script into its statements at each ";" that stands outside a '...' literal
+// ('' inside it is a quote), a "..." identifier, a -- line comment and a /* */ comment.
+// Comments are dropped (literals keep what looks like one); empty statements are skipped.
+QStringList splitSqlScript(const QString &script);
+
+} // namespace kuz::platform
