@@ -6,6 +6,7 @@
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
+#include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 
 #include <QCoreApplication>
@@ -70,16 +71,22 @@ bool fill(Db &db)
             { f, QStringLiteral("Familia %1").arg(f) });
         for (int p = 1; p <= kProductosPorFamilia; ++p) {
             const int codigo = f * 100 + p;
-            const double precio = 1.5 + (codigo % 97) * 0.25;
+            // Amounts as a site holds them: 4 decimals at most, bound through Importe.
+            const Importe precio = Importe::fromUnits(15000 + (codigo % 97) * 2500);
+            const Importe euro = Importe::fromUnits(Importe::kEscala);
             if (!db.exec(producto,
-                       { f, codigo, QStringLiteral("Producto %1").arg(codigo), codigo % 3, precio,
-                           precio * 1.1, precio * 1.2, precio * 0.8, precio * 0.3, 0.0, precio + 2,
-                           precio + 4 })
+                       { f, codigo, QStringLiteral("Producto %1").arg(codigo), codigo % 3,
+                           precio.toVariant(), precio.multiplica(1.1).toVariant(),
+                           precio.multiplica(1.2).toVariant(), precio.multiplica(0.8).toVariant(),
+                           precio.multiplica(0.3).toVariant(), Importe().toVariant(),
+                           (precio + euro * 2).toVariant(), (precio + euro * 4).toVariant() })
                      .ok())
                 return false;
             if (p % 4 == 0) {
                 for (int d = 2; d <= kDepartamentos; d += 2)
-                    db.exec(escandallo, { f, codigo, d, precio + 1.5, precio + 3.5 });
+                    db.exec(escandallo,
+                        { f, codigo, d, (precio + euro.multiplica(1.5)).toVariant(),
+                            (precio + euro.multiplica(3.5)).toVariant() });
             }
         }
     }

@@ -44,7 +44,7 @@ Result<QString> textOrError(const QString &sql, const QVariantList &params, cons
     return v.value()->toString();
 }
 
-Result<double> amountOrError(
+Result<double> numberOrError(
     const QString &sql, const QVariantList &params, const char *column, const char *table)
 {
     auto v = firstValue(sql, params);
@@ -55,6 +55,19 @@ Result<double> amountOrError(
     if (v.value()->isNull())
         return Result<double>::failure(emptyValue(column, table));
     return v.value()->toDouble();
+}
+
+Result<Importe> amountOrError(
+    const QString &sql, const QVariantList &params, const char *column, const char *table)
+{
+    auto v = firstValue(sql, params);
+    if (!v.ok())
+        return Result<Importe>::failure(v.error());
+    if (!v.value())
+        return Importe();
+    if (v.value()->isNull())
+        return Result<Importe>::failure(emptyValue(column, table));
+    return Importe::fromVariant(*v.value());
 }
 
 Result<bool> exists(const QString &sql, const QVariantList &params)
@@ -91,7 +104,7 @@ Result<int> DevuelveTarjetaFidelizacion(int idCliente)
     return v.value()->toInt();
 }
 
-Result<double> SaldoAbonado(int idAbonado)
+Result<Importe> SaldoAbonado(int idAbonado)
 {
     // Today from the terminal's clock, from midnight; rows without an expiry never count.
     auto v = ConexionBD().scalar(
@@ -99,8 +112,8 @@ Result<double> SaldoAbonado(int idAbonado)
                        "WHERE FK_IDABONADO = ? AND UTILIZADA = 0 AND FECHA_CADUCIDAD >= ?"),
         { idAbonado, Clock::today() });
     if (!v.ok())
-        return Result<double>::failure(v.error());
-    return v->toDouble();
+        return Result<Importe>::failure(v.error());
+    return Importe::fromVariant(*v, Importe());
 }
 
 Result<QString> DescripcionCategoria(int idCategoria)
@@ -241,13 +254,13 @@ Result<bool> ProductoEnTiraZFechas(
 
 Result<double> ExistenciaProducto(int familia, int producto)
 {
-    return amountOrError(
+    return numberOrError(
         QStringLiteral("SELECT EXISTENCIA_FINAL FROM Inventario WHERE IDCATEGORIA = ? "
                        "AND IDPRODUCTO = ? ORDER BY Fecha DESC, ID DESC LIMIT 1"),
         { familia, producto }, "EXISTENCIA_FINAL", "Inventario");
 }
 
-Result<double> PrecioCosteArticuloAlmacen(int idProducto, int idFamilia)
+Result<Importe> PrecioCosteArticuloAlmacen(int idProducto, int idFamilia)
 {
     return amountOrError(
         QStringLiteral("SELECT PRECIO_COSTE FROM ALM_ARTICULOS WHERE IdProducto = ? "

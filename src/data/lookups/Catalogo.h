@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 
 #include <QDate>
@@ -9,6 +10,7 @@
 
 namespace kuz::data {
 
+using platform::Importe;
 using platform::Result;
 
 // Single questions about customers, subscribers, families, discounts, floor plans, breakfast
@@ -19,7 +21,7 @@ Result<QString> NombreCliente(int idCliente);
 Result<int> DevuelveTarjetaFidelizacion(int idCliente);
 // The usable balance: unused credits expiring today or later. A close that spends it must
 // read it again with FOR UPDATE inside its own transaction.
-Result<double> SaldoAbonado(int idAbonado);
+Result<Importe> SaldoAbonado(int idAbonado);
 Result<QString> DescripcionCategoria(int idCategoria);
 Result<QString> DescripcionDescuento(int idCodigoDto);
 
@@ -43,7 +45,7 @@ Result<bool> ProductoEnTiraZ(int familia, int producto);
 Result<bool> ProductoEnTiraZFechas(
     int familia, int producto, const QDate &desde, const QDate &hasta);
 Result<double> ExistenciaProducto(int familia, int producto);
-Result<double> PrecioCosteArticuloAlmacen(int idProducto, int idFamilia);
+Result<Importe> PrecioCosteArticuloAlmacen(int idProducto, int idFamilia);
 // The family's largest article code plus 1; a family without articles is an error.
 Result<int> SiguienteIdArticuloAlmacen(int idFamilia);
 

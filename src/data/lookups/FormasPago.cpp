@@ -158,22 +158,22 @@ Result<int> IdFolioPMSCloudFormaPago(int metodo, int dpto)
     return whole("IDFOLIO_PMS_CLOUD", metodo, dpto, 0, false);
 }
 
-Result<double> ImporteTicketFormaPago(int metodo, int dpto)
+Result<Importe> ImporteTicketFormaPago(int metodo, int dpto)
 {
     auto row = ConexionBD().first(
         QStringLiteral("SELECT EsTicket, ImporteTicket FROM Formas_Pago "
                        "WHERE IdDepartamento = ? AND IdCodFormaPago = ? LIMIT 1"),
         { dpto, metodo });
     if (!row.ok())
-        return Result<double>::failure(row.error());
+        return Result<Importe>::failure(row.error());
     if (!row.value())
-        return 0.0;
+        return Importe();
     const QSqlRecord &r = *row.value();
     if (r.value(0).isNull() || r.value(0).toInt() == 0)
-        return 0.0;
+        return Importe();
     if (r.value(1).isNull())
-        return Result<double>::failure(emptyValue("ImporteTicket"));
-    return r.value(1).toDouble();
+        return Result<Importe>::failure(emptyValue("ImporteTicket"));
+    return Importe::fromVariant(r.value(1));
 }
 
 Result<bool> EsFormaPagoCredito(int metodo, int dpto)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 
 #include <QString>
 
 namespace kuz::data {
 
+using platform::Importe;
 using platform::Result;
 
 // Payment methods of a department (Formas_Pago), one property per call. A method is the pair
@@ -20,7 +22,7 @@ Result<QString> DescFormaPago(int idCodFormaPago, int idDepartamento);
 Result<QString> CodigoFrontFormaPago(int idDepartamento, int idCodFormaPago);
 Result<QString> CodigoPMSCloudFormaPago(int idDepartamento, int idCodFormaPago);
 Result<int> IdFolioPMSCloudFormaPago(int idCodFormaPago, int idDepartamento);
-Result<double> ImporteTicketFormaPago(int idCodFormaPago, int idDepartamento);
+Result<Importe> ImporteTicketFormaPago(int idCodFormaPago, int idDepartamento);
 Result<bool> EsFormaPagoCredito(int idCodFormaPago, int idDepartamento);
 Result<int> CopiasFormaPago(int idCodFormaPago, int idDepartamento);
 // True for a method that does not exist: nothing unknown is posted to the front office.

@@ -88,14 +88,14 @@ Result<int> CuentaOperacionesDia(int departamento, const QString &operacion, con
     return int(count);
 }
 
-Result<double> CosteEntradasSalidasDia(int departamento, const QDate &fecha)
+Result<Importe> CosteEntradasSalidasDia(int departamento, const QDate &fecha)
 {
     auto v = ConexionBD().scalar(QStringLiteral("SELECT COALESCE(SUM(Coste), 0) FROM ALM_EntSal "
                                                 "WHERE Id_Departamento = ? AND Fecha = ?"),
         { departamento, fecha });
     if (!v.ok())
-        return Result<double>::failure(v.error());
-    return v->toDouble();
+        return Result<Importe>::failure(v.error());
+    return Importe::fromVariant(*v, Importe());
 }
 
 } // namespace kuz::data

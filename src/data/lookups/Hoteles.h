@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 
 #include <QDate>
@@ -7,6 +8,7 @@
 
 namespace kuz::data {
 
+using platform::Importe;
 using platform::Result;
 
 // Installation-wide readers: the super-user code and the establishment's name of the
@@ -28,6 +30,6 @@ Result<QString> IdConceptoPMS(const QString &nombreConcepto);
 // Operations of a kind logged in a department on a day (fails above 32767).
 Result<int> CuentaOperacionesDia(int departamento, const QString &operacion, const QDate &fecha);
 // The day's stock-movement cost of a department; 0 without movements.
-Result<double> CosteEntradasSalidasDia(int departamento, const QDate &fecha);
+Result<Importe> CosteEntradasSalidasDia(int departamento, const QDate &fecha);
 
 } // namespace kuz::data

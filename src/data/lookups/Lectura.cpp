@@ -60,6 +60,17 @@ Result<double> real(const QVariant &v, const QString &columna)
     return d;
 }
 
+Result<Importe> importe(const QVariant &v, const QString &columna)
+{
+    if (v.isNull())
+        return fallo<Importe>(errorVacio(columna));
+    auto i = Importe::fromVariant(v);
+    if (!i.ok())
+        return fallo<Importe>(
+            QStringLiteral("El valor de %1 no es un importe válido").arg(columna));
+    return i;
+}
+
 Result<QString> texto(const QVariant &v, const QString &columna)
 {
     if (v.isNull())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 
 #include <QSqlRecord>
@@ -13,6 +14,7 @@
 // row counts, a missing row is the reader's default, a Null is false, a stated value or an error.
 namespace kuz::data::lectura {
 
+using platform::Importe;
 using platform::Result;
 
 // The first row of the query, or nullopt when there is none; a database error is a failure.
@@ -28,6 +30,8 @@ bool flag(const QVariant &v);
 Result<bool> flagObligatorio(const QVariant &v, const QString &columna);
 Result<int> entero(const QVariant &v, const QString &columna);
 Result<double> real(const QVariant &v, const QString &columna);
+// An amount column, rounded to 4 decimals alike on both engines.
+Result<Importe> importe(const QVariant &v, const QString &columna);
 Result<QString> texto(const QVariant &v, const QString &columna);
 
 // A code handed over as any value that converts to a 32-bit whole number (a number or a

@@ -22,21 +22,21 @@ QString errorTarifa(int tarifa)
 
 // One amount column of the product's row: 0 without a row; an empty value is an error, or
 // `siVacio` when one is given.
-Result<double> importe(
-    int idCategoria, int idProducto, const char *col, std::optional<double> siVacio = std::nullopt)
+Result<Importe> importeProducto(
+    int idCategoria, int idProducto, const char *col, std::optional<Importe> siVacio = std::nullopt)
 {
     auto r = fila(
         QStringLiteral("SELECT %1 FROM Productos WHERE IdCategoria = ? AND IdProducto = ? LIMIT 1")
             .arg(QLatin1String(col)),
         { idCategoria, idProducto });
     if (!r.ok())
-        return fallo<double>(r.error());
+        return fallo<Importe>(r.error());
     if (!r->has_value())
-        return 0.0;
+        return Importe();
     const QVariant v = r.value()->value(0);
     if (v.isNull() && siVacio)
         return *siVacio;
-    return real(v, QLatin1String(col));
+    return importe(v, QLatin1String(col));
 }
 
 // One column of the department's drinks-tariff row for the product.
@@ -55,35 +55,35 @@ Result<std::optional<QVariant>> tarifaEscandallo(
     return std::optional<QVariant>(r.value()->value(0));
 }
 
-Result<double> importeEscandallo(
+Result<Importe> importeEscandallo(
     int idCategoria, int idProducto, int idDepartamento, const char *col)
 {
     auto v = tarifaEscandallo(idCategoria, idProducto, idDepartamento, col);
     if (!v.ok())
-        return fallo<double>(v.error());
+        return fallo<Importe>(v.error());
     if (!v->has_value())
-        return 0.0;
-    return real(**v, QLatin1String(col));
+        return Importe();
+    return importe(**v, QLatin1String(col));
 }
 
 } // namespace
 
-Result<double> PrecioProducto(int idCategoria, int idProducto)
+Result<Importe> PrecioProducto(int idCategoria, int idProducto)
 {
-    return importe(idCategoria, idProducto, "Precio");
+    return importeProducto(idCategoria, idProducto, "Precio");
 }
 
-Result<double> PrecioProductoTarifa(int idCategoria, int idProducto, int tarifa)
+Result<Importe> PrecioProductoTarifa(int idCategoria, int idProducto, int tarifa)
 {
     if (tarifa < 0 || tarifa >= kTarifas)
-        return fallo<double>(errorTarifa(tarifa));
-    return importe(idCategoria, idProducto, kColumnasPrecio[tarifa]);
+        return fallo<Importe>(errorTarifa(tarifa));
+    return importeProducto(idCategoria, idProducto, kColumnasPrecio[tarifa]);
 }
 
-Result<double> PrecioProductoDpto(int idCategoria, int idProducto, int idDepartamento, int tarifa)
+Result<Importe> PrecioProductoDpto(int idCategoria, int idProducto, int idDepartamento, int tarifa)
 {
     if (tarifa < 0 || tarifa >= kTarifas)
-        return fallo<double>(errorTarifa(tarifa));
+        return fallo<Importe>(errorTarifa(tarifa));
     // One round trip: the nine prices of the product and the department's price column.
     auto r = fila(
         QStringLiteral("SELECT Productos.Precio, Productos.Precio1, Productos.Precio2, "
@@ -94,48 +94,51 @@ Result<double> PrecioProductoDpto(int idCategoria, int idProducto, int idDeparta
                        "WHERE Productos.IdCategoria = ? AND Productos.IdProducto = ? LIMIT 1"),
         { idDepartamento, idCategoria, idProducto });
     if (!r.ok())
-        return fallo<double>(r.error());
+        return fallo<Importe>(r.error());
     if (!r->has_value())
-        return 0.0;
+        return Importe();
     const QSqlRecord &p = **r;
     int prodPrecio = 0; // a department without a row sells at Precio
     if (!p.value(9).isNull()) {
         auto columna = entero(p.value(10), QStringLiteral("ProdPrecio1"));
         if (!columna.ok())
-            return fallo<double>(columna.error());
+            return fallo<Importe>(columna.error());
         prodPrecio = *columna;
     }
     const int indice = tarifa != 0 ? tarifa : prodPrecio;
     if (indice < 0 || indice >= kTarifas)
-        return fallo<double>(errorTarifa(indice));
-    return real(p.value(indice), QLatin1String(kColumnasPrecio[indice]));
+        return fallo<Importe>(errorTarifa(indice));
+    return importe(p.value(indice), QLatin1String(kColumnasPrecio[indice]));
 }
 
-Result<double> CosteCopaProducto(int idCategoria, int idProducto)
+Result<Importe> CosteCopaProducto(int idCategoria, int idProducto)
 {
     auto r = fila(QStringLiteral("SELECT PrecioCoste, Coste_Copa FROM Productos "
                                  "WHERE IdCategoria = ? AND IdProducto = ? LIMIT 1"),
         { idCategoria, idProducto });
     if (!r.ok())
-        return fallo<double>(r.error());
+        return fallo<Importe>(r.error());
     if (!r->has_value() || r.value()->value(0).isNull())
-        return 0.0;
+        return Importe();
     if (Param.lPrecioInvitacionCero != QLatin1String("0"))
-        return 0.0;
+        return Importe();
     const QVariant copa = r.value()->value(1);
-    if (!copa.isNull() && copa.toDouble() != 0)
-        return copa.toDouble();
-    return r.value()->value(0).toDouble();
+    if (!copa.isNull()) {
+        auto c = importe(copa, QStringLiteral("Coste_Copa"));
+        if (!c.ok() || !c->isZero())
+            return c;
+    }
+    return importe(r.value()->value(0), QStringLiteral("PrecioCoste"));
 }
 
-Result<double> PrecioCosteProducto(int idCategoria, int idProducto)
+Result<Importe> PrecioCosteProducto(int idCategoria, int idProducto)
 {
-    return importe(idCategoria, idProducto, "PrecioCoste", 0.0);
+    return importeProducto(idCategoria, idProducto, "PrecioCoste", Importe());
 }
 
-Result<double> SuplementoMenuProducto(int idCategoria, int idProducto)
+Result<Importe> SuplementoMenuProducto(int idCategoria, int idProducto)
 {
-    return importe(idCategoria, idProducto, "SuplementoMenu", 0.0);
+    return importeProducto(idCategoria, idProducto, "SuplementoMenu", Importe());
 }
 
 Result<bool> SumaRefrescoCombinado(int idCategoria, int idProducto, int idDepartamento)
@@ -147,14 +150,14 @@ Result<bool> SumaRefrescoCombinado(int idCategoria, int idProducto, int idDepart
     return v->has_value() && flag(**v);
 }
 
-Result<double> PrecioCombinado(
+Result<Importe> PrecioCombinado(
     int idCategoria, int idProducto, int idDepartamento, const EstadoTarifas &bTarifa)
 {
     auto escandallo = CogePreciosEscandalloDpto(idDepartamento);
     if (!escandallo.ok())
-        return fallo<double>(escandallo.error());
+        return fallo<Importe>(escandallo.error());
     if (!*escandallo)
-        return importe(idCategoria, idProducto, "ImporteCombinado");
+        return importeProducto(idCategoria, idProducto, "ImporteCombinado");
     int tarifa = 0;
     if (bTarifa[0])
         tarifa = 0;
@@ -167,15 +170,15 @@ Result<double> PrecioCombinado(
     return importeEscandallo(idCategoria, idProducto, idDepartamento, "Precio_Combinado");
 }
 
-Result<double> PrecioCombinadoEspecial(int idCategoria, int idProducto, int idDepartamento)
+Result<Importe> PrecioCombinadoEspecial(int idCategoria, int idProducto, int idDepartamento)
 {
     auto escandallo = CogePreciosEscandalloDpto(idDepartamento);
     if (!escandallo.ok())
-        return fallo<double>(escandallo.error());
+        return fallo<Importe>(escandallo.error());
     if (*escandallo)
         return importeEscandallo(
             idCategoria, idProducto, idDepartamento, "Precio_CombinadoEspecial");
-    return importe(idCategoria, idProducto, "ImporteCombinadoFijo");
+    return importeProducto(idCategoria, idProducto, "ImporteCombinadoFijo");
 }
 
 } // namespace kuz::data

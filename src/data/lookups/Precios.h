@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 
 #include <array>
@@ -9,26 +10,27 @@
 // tariff in Tarifas_Escandallo). One product is keyed by family and code.
 namespace kuz::data {
 
+using platform::Importe;
 using platform::Result;
 
 // The pressed states of the sales screen's three tariff buttons, in the order 0, 1, 2.
 using EstadoTarifas = std::array<bool, 3>;
 
-Result<double> PrecioProducto(int idCategoria, int idProducto);
+Result<Importe> PrecioProducto(int idCategoria, int idProducto);
 // Precio for tariff 0, Precio1 to Precio8 for tariffs 1 to 8; any other tariff is a failure.
-Result<double> PrecioProductoTarifa(int idCategoria, int idProducto, int tarifa);
+Result<Importe> PrecioProductoTarifa(int idCategoria, int idProducto, int tarifa);
 // The tariff's column, or for tariff 0 the department's ProdPrecio1 column (0: Precio).
-Result<double> PrecioProductoDpto(int idCategoria, int idProducto, int idDepartamento, int tarifa);
+Result<Importe> PrecioProductoDpto(int idCategoria, int idProducto, int idDepartamento, int tarifa);
 // Coste_Copa when set, else PrecioCoste; 0 when lPrecioInvitacionCero is not "0".
-Result<double> CosteCopaProducto(int idCategoria, int idProducto);
-Result<double> PrecioCosteProducto(int idCategoria, int idProducto);
-Result<double> SuplementoMenuProducto(int idCategoria, int idProducto);
+Result<Importe> CosteCopaProducto(int idCategoria, int idProducto);
+Result<Importe> PrecioCosteProducto(int idCategoria, int idProducto);
+Result<Importe> SuplementoMenuProducto(int idCategoria, int idProducto);
 Result<bool> SumaRefrescoCombinado(int idCategoria, int idProducto, int idDepartamento);
 // The product's ImporteCombinado, or, where the department takes mixed-drink prices from its
 // drinks tariff, the price of the first pressed tariff button (1: Precio1, 2: Precio2, none
 // or 0: the tariff's Precio_Combinado).
-Result<double> PrecioCombinado(
+Result<Importe> PrecioCombinado(
     int idCategoria, int idProducto, int idDepartamento, const EstadoTarifas &bTarifa);
-Result<double> PrecioCombinadoEspecial(int idCategoria, int idProducto, int idDepartamento);
+Result<Importe> PrecioCombinadoEspecial(int idCategoria, int idProducto, int idDepartamento);
 
 } // namespace kuz::data

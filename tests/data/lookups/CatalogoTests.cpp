@@ -7,6 +7,7 @@ using namespace kuz;
 using namespace kuz::data;
 using platform::Clock;
 using test::asVariant;
+using test::importe;
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
             "lImpreso) VALUES "
             "(1, '20', 2, 500, 1, 1, 0), (1, '20', 3, 500, 1, 2, 0), (1, '20', 4, 500, 1, 3, 0);\n"
             "INSERT INTO ALM_ARTICULOS (IdFamilia, IdProducto, PRECIO_COSTE) VALUES (3, 1, 2.5), "
-            "(3, 7, NULL);\n"));
+            "(3, 2, 1.23456), (3, 7, NULL);\n"));
         auto insert = [this](const QString &sqlText, const QVariantList &params) {
             auto r = db().exec(sqlText, params);
             ASSERT_TRUE(r.ok()) << r.error().toStdString();
@@ -48,6 +49,8 @@ protected:
         insert(cargo, { 7, 20, QDate(2026, 4, 10), 1 }); // used
         insert(cargo, { 7, 5, QVariant(), 0 }); // no expiry: never counts
         insert(cargo, { 8, 30, QDate(2026, 4, 10), 0 });
+        insert(cargo, { 10, 0.1, QDate(2026, 4, 10), 0 });
+        insert(cargo, { 10, 0.2, QDate(2026, 4, 10), 0 });
         const QString tiraZ
             = QStringLiteral("INSERT INTO TiraZ (Categoria, Codigo, FechaHotel) VALUES (?, ?, ?)");
         insert(tiraZ, { 1, 10, QDate(2026, 3, 31) });
@@ -74,9 +77,10 @@ TEST_P(CatalogueLookups, ReadersGiveRowDefaultOrFailure)
         { "NombreCliente Null", [] { return asVariant(NombreCliente(2)); }, fails },
         { "Tarjeta", [] { return asVariant(DevuelveTarjetaFidelizacion(1)); }, 5001 },
         { "Tarjeta missing", [] { return asVariant(DevuelveTarjetaFidelizacion(2)); }, 0 },
-        { "SaldoAbonado", [] { return asVariant(SaldoAbonado(7)); }, 15.0 },
-        { "SaldoAbonado other", [] { return asVariant(SaldoAbonado(8)); }, 30.0 },
-        { "SaldoAbonado none", [] { return asVariant(SaldoAbonado(9)); }, 0.0 },
+        { "SaldoAbonado", [] { return asVariant(SaldoAbonado(7)); }, importe("15") },
+        { "SaldoAbonado other", [] { return asVariant(SaldoAbonado(8)); }, importe("30") },
+        { "SaldoAbonado none", [] { return asVariant(SaldoAbonado(9)); }, importe("0") },
+        { "SaldoAbonado exact sum", [] { return asVariant(SaldoAbonado(10)); }, importe("0,3") },
         { "DescripcionCategoria", [] { return asVariant(DescripcionCategoria(1)); },
             QStringLiteral("Bebidas") },
         { "DescripcionCategoria missing", [] { return asVariant(DescripcionCategoria(5)); },
@@ -142,8 +146,12 @@ TEST_P(CatalogueLookups, ReadersGiveRowDefaultOrFailure)
             4.0 },
         { "ExistenciaProducto missing", [] { return asVariant(ExistenciaProducto(1, 13)); }, 0.0 },
         { "ExistenciaProducto Null", [] { return asVariant(ExistenciaProducto(1, 12)); }, fails },
-        { "PrecioCoste", [] { return asVariant(PrecioCosteArticuloAlmacen(1, 3)); }, 2.5 },
-        { "PrecioCoste missing", [] { return asVariant(PrecioCosteArticuloAlmacen(3, 1)); }, 0.0 },
+        { "PrecioCoste", [] { return asVariant(PrecioCosteArticuloAlmacen(1, 3)); },
+            importe("2,5") },
+        { "PrecioCoste five decimals", [] { return asVariant(PrecioCosteArticuloAlmacen(2, 3)); },
+            importe("1,2346") },
+        { "PrecioCoste missing", [] { return asVariant(PrecioCosteArticuloAlmacen(3, 1)); },
+            importe("0") },
         { "PrecioCoste Null", [] { return asVariant(PrecioCosteArticuloAlmacen(7, 3)); }, fails },
         { "SiguienteIdArticulo", [] { return asVariant(SiguienteIdArticuloAlmacen(3)); }, 8 },
         { "SiguienteIdArticulo empty family",
@@ -246,7 +254,7 @@ TEST_P(CatalogueLookups, BalanceFollowsTheTerminalDate)
     Clock::set(QDateTime(QDate(2026, 3, 11), QTime(0, 0, 1)));
     auto saldo = SaldoAbonado(7);
     ASSERT_TRUE(saldo.ok());
-    EXPECT_DOUBLE_EQ(saldo.value(), 0.0);
+    EXPECT_TRUE(saldo->isZero());
 }
 
 KUZ_INSTANTIATE_DB_TEST(CatalogueLookups);

@@ -117,7 +117,8 @@ TEST_P(InstallationLookups, DayTotalsOfTheClosing)
     const QString mov
         = QStringLiteral("INSERT INTO ALM_EntSal (Id_Departamento, Fecha, Coste) VALUES (?, ?, ?)");
     for (const QVariantList &row : { QVariantList { 1, day, 2.5 }, QVariantList { 1, day, 4.0 },
-             QVariantList { 2, day, 100 } })
+             QVariantList { 2, day, 100 }, QVariantList { 3, day, 0.1 },
+             QVariantList { 3, day, 0.2 } })
         ASSERT_TRUE(db().exec(mov, row).ok());
 
     test::checkReaderCases({
@@ -133,8 +134,12 @@ TEST_P(InstallationLookups, DayTotalsOfTheClosing)
             },
             0 },
         { "other department", [=] { return asVariant(CuentaOperacionesDia(3, linea, day)); }, 0 },
-        { "cost", [=] { return asVariant(CosteEntradasSalidasDia(1, day)); }, 6.5 },
-        { "no movements", [=] { return asVariant(CosteEntradasSalidasDia(1, next)); }, 0.0 },
+        { "cost", [=] { return asVariant(CosteEntradasSalidasDia(1, day)); },
+            test::importe("6,5") },
+        { "cost summed exactly", [=] { return asVariant(CosteEntradasSalidasDia(3, day)); },
+            test::importe("0,3") },
+        { "no movements", [=] { return asVariant(CosteEntradasSalidasDia(1, next)); },
+            test::importe("0") },
     });
 }
 

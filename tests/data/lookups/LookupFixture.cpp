@@ -2,6 +2,18 @@
 
 namespace kuz::test {
 
+platform::Importe euros(const char *texto)
+{
+    auto r = platform::Importe::fromText(QString::fromUtf8(texto));
+    EXPECT_TRUE(r.ok()) << texto << ": " << r.error().toStdString();
+    return r.valueOr(platform::Importe());
+}
+
+QVariant importe(const char *texto)
+{
+    return QVariant::fromValue(euros(texto));
+}
+
 void checkReaderCases(const std::vector<ReaderCase> &cases)
 {
     for (const ReaderCase &c : cases) {
@@ -13,7 +25,9 @@ void checkReaderCases(const std::vector<ReaderCase> &cases)
             continue;
         }
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
-        if (c.expected.typeId() == QMetaType::Double)
+        if (c.expected.metaType() == QMetaType::fromType<platform::Importe>())
+            EXPECT_EQ(r.value().value<platform::Importe>(), c.expected.value<platform::Importe>());
+        else if (c.expected.typeId() == QMetaType::Double)
             EXPECT_DOUBLE_EQ(r.value().toDouble(), c.expected.toDouble());
         else if (c.expected.typeId() == QMetaType::Bool)
             EXPECT_EQ(r.value().toBool(), c.expected.toBool());

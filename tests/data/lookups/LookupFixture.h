@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "support/DbFixture.h"
 
@@ -24,6 +25,10 @@ template <typename T> platform::Result<QVariant> asVariant(const platform::Resul
         return platform::Result<QVariant>::failure(r.error());
     return QVariant::fromValue(r.value());
 }
+
+// An amount written as the terminal writes it ("10,5"); as a reader case's expected value.
+platform::Importe euros(const char *texto);
+QVariant importe(const char *texto);
 
 // A case of a reader table: `expected` invalid means the call must fail to its caller.
 struct ReaderCase
