@@ -148,6 +148,43 @@ TEST(FormsKit, TouchKeysActOnPressAndTimersTickOnDemand)
     EXPECT_EQ(ticks, 1);
 }
 
+TEST(FormsKit, TouchKeyIsDrawnUpAgainOnceTheDialogItOpenedCloses)
+{
+    // The release of a finger on a key whose action opens a modal dialog goes to the dialog.
+    for (const bool abreDialogo : { true, false }) {
+        SCOPED_TRACE(abreDialogo ? "con diálogo" : "sin diálogo");
+        TouchButton key(QStringLiteral("bCobrar"));
+        int presses = 0, dialogs = 0;
+        QObject::connect(&key, &TouchButton::activated, [&] {
+            ++presses;
+            if (!abreDialogo)
+                return;
+            Modal::script([&](QDialog &d) {
+                ++dialogs;
+                EXPECT_TRUE(key.isDown()); // still under the finger while the dialog is up
+                QTest::mousePress(d.findChild<TouchButton *>(QStringLiteral("bAceptar")),
+                                  Qt::LeftButton);
+            });
+            Picker picker;
+            Modal::run(picker);
+        });
+        QTest::mousePress(&key, Qt::LeftButton);
+        EXPECT_EQ(presses, 1);
+        EXPECT_EQ(dialogs, abreDialogo ? 1 : 0);
+        // Without a dialog the key shows the finger on it until it lifts.
+        EXPECT_EQ(key.isDown(), !abreDialogo);
+        QTest::mouseRelease(&key, Qt::LeftButton);
+        EXPECT_FALSE(key.isDown());
+        EXPECT_EQ(presses, 1);
+        // The next press acts and draws as the first did.
+        QTest::mousePress(&key, Qt::LeftButton);
+        EXPECT_EQ(presses, 2);
+        EXPECT_EQ(key.isDown(), !abreDialogo);
+        QTest::mouseRelease(&key, Qt::LeftButton);
+        Modal::script({});
+    }
+}
+
 TEST(FormsKit, ListBoxKeepsItemDataAndTheLastAddedPosition)
 {
     ListBox list(QStringLiteral("List1"));

@@ -4,10 +4,14 @@
 #include "platform/forms/Form.h"
 
 #include <QLabel>
+#include <QRect>
+
+class QScrollArea;
 
 namespace kuz::app {
 
-// The notice box.
+// The notice box. It grows to its message: word-wrapped up to 60 % of the screen's width,
+// then taller; a message taller than the screen scrolls.
 class frmAviso : public platform::Form
 {
     Q_OBJECT
@@ -17,9 +21,19 @@ public:
     platform::TouchButton *bAceptar;
     QLabel *Image1; // notice picture
     QLabel *Image2; // warning picture
+
+    // Sizes the box to its message and pictures on a screen of this size (the primary
+    // screen's when empty). Call it after the caption and pictures are set.
+    void ajustaAlTexto(const QRect &pantalla = {});
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QScrollArea *m_texto;
 };
 
-// The question box.
+// The question box, sized to its message as the notice box is.
 class frmMsgBox : public platform::Form
 {
     Q_OBJECT
@@ -33,10 +47,14 @@ public:
     // The picture of the image list shown for nIcono (1 to 4).
     int pictureIndex() const { return m_picture; }
 
+    void ajustaAlTexto(const QRect &pantalla = {});
+
 protected:
     void onActivate() override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QScrollArea *m_texto;
     int m_picture = 0;
 };
 

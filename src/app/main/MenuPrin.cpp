@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 namespace kuz::app {
 
@@ -31,10 +32,29 @@ MenuPrin::MenuPrin() : Form(QStringLiteral("MenuPrin"))
     fPresencia->setObjectName(QStringLiteral("fPresencia"));
     placeTwips(fPresencia, 3720, 120, 6000, 4000);
     fPresencia->hide();
-    connect(SideBar, &QListWidget::itemActivated, this, [](QListWidgetItem *item) {
-        if (item->data(Qt::UserRole).toString() == QLatin1String("ventas"))
-            Forms::get<sales::fKUZ>()->showForm();
-    });
+    // One tap opens a group. Activation is not used: it wants a double tap on most styles and
+    // comes on top of the click on the others. The second tap of a double tap gives no click.
+    connect(SideBar, &QListWidget::itemClicked, this, &MenuPrin::abreGrupo);
+    SideBar->installEventFilter(this);
+}
+
+void MenuPrin::abreGrupo(QListWidgetItem *item)
+{
+    if (item && item->data(Qt::UserRole).toString() == QLatin1String("ventas"))
+        Forms::get<sales::fKUZ>()->showForm();
+}
+
+bool MenuPrin::eventFilter(QObject *watched, QEvent *event)
+{
+    // A keyboard, where there is one, opens the current group with Enter.
+    if (watched == SideBar && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            abreGrupo(SideBar->currentItem());
+            return true;
+        }
+    }
+    return Form::eventFilter(watched, event);
 }
 
 void MenuPrin::onLoad()

@@ -27,8 +27,11 @@ protected:
     void onLoad() override;
     void onActivate() override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void abreGrupo(QListWidgetItem *item);
+
     bool m_skippedRefresh = false;
 };
 

@@ -295,8 +295,9 @@ Result<QString> DevuelveIvaTexto(int idDepartamento)
     const QVariant v = **c;
     if (v.isNull() || v.toDouble() <= 0)
         return QString();
+    // The terminals write decimals with a comma, whatever the machine's locale says.
     QString s = QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-    s.replace(u'.', QLocale::system().decimalPoint());
+    s.replace(u'.', u',');
     return s;
 }
 

@@ -1,6 +1,9 @@
 #include "platform/forms/Controls.h"
 
+#include "platform/forms/Modal.h"
+
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace kuz::platform {
 
@@ -36,6 +39,15 @@ TouchButton::TouchButton(const QString &name, const QString &text, QWidget *pare
     setFocusPolicy(Qt::NoFocus);
     setAutoDefault(false);
     connect(this, &QPushButton::pressed, this, &TouchButton::activated);
+}
+
+void TouchButton::mousePressEvent(QMouseEvent *event)
+{
+    const QPointer<TouchButton> self(this);
+    const quint64 dialogs = Modal::opened();
+    QPushButton::mousePressEvent(event); // acts through pressed()
+    if (self && isDown() && Modal::opened() != dialogs)
+        setDown(false);
 }
 
 ToggleButton::ToggleButton(const QString &name, const QString &text, QWidget *parent)

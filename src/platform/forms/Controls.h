@@ -38,7 +38,9 @@ public:
     explicit TextField(const QString &name, QWidget *parent = nullptr);
 };
 
-// A picture button or touch key: it acts when pressed, not when released.
+// A picture button or touch key: it acts when pressed, not when released. A key whose action
+// opened a modal dialog is drawn up again when the action returns: its release went to the
+// dialog, so it would otherwise stay drawn pressed.
 class TouchButton : public QPushButton
 {
     Q_OBJECT
@@ -49,6 +51,9 @@ public:
 
 signals:
     void activated();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
 };
 
 // A two-state button (ribbon, option button drawn as a key): value() is true while pressed.

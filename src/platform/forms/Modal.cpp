@@ -15,6 +15,7 @@ Modal::Script g_script;
 Modal::Script g_unscripted;
 bool g_testMode = false;
 std::vector<QPointer<QDialog>> g_stack;
+quint64 g_opened = 0;
 } // namespace
 
 int Modal::run(QDialog &dialog)
@@ -26,6 +27,7 @@ int Modal::run(QDialog &dialog)
     if (form)
         form->load();
     g_stack.emplace_back(&dialog);
+    ++g_opened;
     int result = QDialog::Rejected;
     if (g_testMode) {
         dialog.setResult(QDialog::Rejected);
@@ -85,6 +87,11 @@ QDialog *Modal::current()
 int Modal::depth()
 {
     return int(g_stack.size());
+}
+
+quint64 Modal::opened()
+{
+    return g_opened;
 }
 
 int Modal::msgBox(const QString &text, const QString &title, QMessageBox::Icon icon,

@@ -31,6 +31,9 @@ public:
     // The dialog open on top now (nullptr when none), and how many are open.
     static QDialog *current();
     static int depth();
+    // How many dialogs have opened since the program started (a control can tell whether
+    // one opened while it acted).
+    static quint64 opened();
 
     // The operating system's plain message box, through the same door.
     static int msgBox(const QString &text, const QString &title,

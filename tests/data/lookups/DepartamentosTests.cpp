@@ -3,6 +3,7 @@
 #include "support/DbFixture.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -191,17 +192,19 @@ TEST_P(DepartamentosLectura, VatFigureByPriceMode)
 
 TEST_P(DepartamentosLectura, VatTextForExports)
 {
-    const QString decimal = QLocale::system().decimalPoint();
+    // The decimal comma of the terminals, under any locale of the machine.
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restaura = qScopeGuard([&] { QLocale::setDefault(antes); });
     const struct
     {
         const char *iva;
         QString esperado;
     } casos[] = {
-        { "10", QStringLiteral("10") },
-        { "7.5", QStringLiteral("7") + decimal + QStringLiteral("5") },
-        { "0", QString() },
-        { "-4", QString() },
-        { "NULL", QString() },
+        { "10", QStringLiteral("10") }, { "21", QStringLiteral("21") },
+        { "4", QStringLiteral("4") },   { "7.5", QStringLiteral("7,5") },
+        { "0.1", QStringLiteral("0,1") }, { "0", QString() },
+        { "-4", QString() },            { "NULL", QString() },
     };
     for (const auto &c : casos) {
         fija(QStringLiteral("IVA"), QString::fromLatin1(c.iva));
