@@ -1,10 +1,10 @@
 #include "app/main/MenuPrin.h"
 #include "app/startup/Instancia.h"
-#include "terminal/Globals.h"
 #include "platform/core/Paths.h"
 #include "platform/forms/Forms.h"
 #include "support/DbFixture.h"
 #include "support/TestEnvironment.h"
+#include "terminal/Globals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,8 +77,8 @@ TEST(InstanciaHijo, DISABLED_Terminal)
 class Terminal
 {
 public:
-    explicit Terminal(const QString &carpeta, const QString &motor = {},
-        const QString &origen = {}, bool ignoraSigterm = false)
+    explicit Terminal(const QString &carpeta, const QString &motor = {}, const QString &origen = {},
+        bool ignoraSigterm = false)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kCarpeta), carpeta);
