@@ -33,7 +33,10 @@ void BM_LeeJSON_Malformado(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_LeeJSON_Malformado)->RangeMultiplier(8)->Range(8 << 10, 1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeeJSON_Malformado)
+    ->RangeMultiplier(8)
+    ->Range(8 << 10, 1 << 20)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LeeJSON_Correcto(benchmark::State &state)
 {
@@ -42,7 +45,10 @@ void BM_LeeJSON_Correcto(benchmark::State &state)
         benchmark::DoNotOptimize(LeeJSON(doc));
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_LeeJSON_Correcto)->RangeMultiplier(8)->Range(8 << 10, 1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeeJSON_Correcto)
+    ->RangeMultiplier(8)
+    ->Range(8 << 10, 1 << 20)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,8 +2,8 @@
 
 #include "app/main/MenuPrin.h"
 #include "app/startup/Main.h"
-#include "terminal/Globals.h"
 #include "platform/forms/Forms.h"
+#include "terminal/Globals.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -184,8 +184,7 @@ qint64 UnaSolaInstancia(const QString &carpeta, std::chrono::milliseconds espera
             return avisado;
         }
         if (plazo.hasExpired()) {
-            qWarning("El terminal %lld no ha terminado a tiempo: se sigue sin el bloqueo",
-                avisado);
+            qWarning("El terminal %lld no ha terminado a tiempo: se sigue sin el bloqueo", avisado);
             ::close(fd);
             return avisado;
         }

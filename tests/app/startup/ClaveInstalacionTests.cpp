@@ -1,9 +1,9 @@
 #include "app/dialogs/Avisos.h"
 #include "app/startup/Main.h"
-#include "terminal/Globals.h"
 #include "platform/core/Crypto.h"
 #include "platform/forms/Modal.h"
 #include "support/TestEnvironment.h"
+#include "terminal/Globals.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "app/main/MenuPrin.h"
 #include "app/startup/Instancia.h"
-#include "terminal/Globals.h"
 #include "platform/core/Paths.h"
 #include "platform/forms/Forms.h"
 #include "support/DbFixture.h"
 #include "support/TestEnvironment.h"
+#include "terminal/Globals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,8 +77,8 @@ TEST(InstanciaHijo, DISABLED_Terminal)
 class Terminal
 {
 public:
-    explicit Terminal(const QString &carpeta, const QString &motor = {},
-        const QString &origen = {}, bool ignoraSigterm = false)
+    explicit Terminal(const QString &carpeta, const QString &motor = {}, const QString &origen = {},
+        bool ignoraSigterm = false)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kCarpeta), carpeta);
@@ -171,13 +171,14 @@ TEST_P(UnaSolaInstanciaTest, OnlyTheTerminalOfTheSameFolderEndsAndRollsBack)
     Terminal otro(otraCarpeta.path() + u'/');
     ASSERT_TRUE(otro.listo());
 
-    EXPECT_EQ(UnaSolaInstancia(carpeta), mismo.pid());
+    const qint64 pid = mismo.pid(); // gone from QProcess once it has ended
+    EXPECT_EQ(UnaSolaInstancia(carpeta), pid);
     ASSERT_TRUE(mismo.proceso().waitForFinished(15000));
     EXPECT_EQ(mismo.proceso().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(mismo.proceso().exitCode(), kSalidaOtraInstancia);
     EXPECT_EQ(otro.proceso().state(), QProcess::Running);
     // Every process was listed, the ended terminal and this one among them.
-    EXPECT_TRUE(listado(mismo.pid()));
+    EXPECT_TRUE(listado(pid));
     EXPECT_TRUE(listado(QCoreApplication::applicationPid()));
 
     EXPECT_TRUE(mismo.salida().contains("pide el cierre del terminal")) << mismo.salida().data();
