@@ -20,11 +20,12 @@ namespace kuz::platform {
 // SQLite keeps a NUMERIC(19,4) column as a real (0.1 + 0.2 sums to 0.30000000000000004 there)
 // and does not round what it stores (1.23456 stays 1.23456).
 //
-// Writing: toVariant() binds a double, which SQLite stores as it would store the text, and
-// which the PostgreSQL driver sends as its shortest decimal text, parsed exactly: every amount
-// below 100,000 million is stored exactly on both engines. A double also compares in SQL as
-// a number on SQLite (a bound text would compare greater than any number in expressions such
-// as ROUND(Importe, 4) = ?). Larger amounts are bound as their exact text.
+// Writing: toVariant() binds a double. The PostgreSQL driver sends it as its shortest decimal
+// text, which the server parses exactly; SQLite stores the nearest real, as it would for the
+// text "0.1000", and fromVariant() rounds it back. Every amount below 100,000 million thus
+// reads back exactly on both engines. A double also compares in SQL as a number on SQLite (a
+// bound text compares greater than any number in expressions such as ROUND(SUM(..), 4) = ?).
+// Larger amounts are bound as their exact text.
 //
 // Overflow of the arithmetic is a programmer error: it asserts, and saturates where asserts
 // are off (about 922 million million euros either way).
