@@ -250,7 +250,7 @@ Status Schema::probeWritable(Db &db)
         return Status::failure(t.error());
     auto r = db.exec(
         QStringLiteral("INSERT INTO VersionesEsquema (Fichero, Suma, Aplicado) VALUES (?, ?, ?)"),
-        { QStringLiteral("~prueba de escritura"), QString(), Clock::now() });
+        { QStringLiteral("~prueba de escritura"), QStringLiteral("-"), Clock::now() });
     if (!r.ok())
         return Status::failure(r.error());
     t.rollback();

@@ -140,7 +140,7 @@ TEST_P(UpgradeDb, RefusesAForeignANewerAndAnAlteredDatabase)
         const char *error;
     } casos[] = {
         { "vacía", false, "", "La base de datos no es de KUZ. Créela con kuz --init-db." },
-        { "de otro programa", false, "CREATE TABLE Clientes (Nombre VARCHAR(20));",
+        { "de otro programa", false, "CREATE TABLE Agenda (Nombre VARCHAR(20));",
             "La base de datos no es de KUZ. Créela con kuz --init-db." },
         { "más reciente", true,
             "INSERT INTO VersionesEsquema (Fichero, Suma, Aplicado) VALUES ('999_futuro.sql', "
@@ -156,7 +156,8 @@ TEST_P(UpgradeDb, RefusesAForeignANewerAndAnAlteredDatabase)
                          "current_schema()");
     for (const Caso &c : casos) {
         if (c.nuestra) {
-            ASSERT_TRUE(app::esquemaKuz().install(m_db).ok()) << c.nombre;
+            const Status instala = app::esquemaKuz().install(m_db);
+            ASSERT_TRUE(instala.ok()) << c.nombre << ": " << instala.error().toStdString();
         }
         ASSERT_TRUE(m_db.runScript(QString::fromLatin1(c.sql)).ok()) << c.nombre;
         const int tablas = m_db.scalar(cuentaTablas).value().toInt();

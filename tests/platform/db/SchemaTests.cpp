@@ -189,7 +189,7 @@ TEST_P(SchemaTest, NewerAndAlteredDatabasesAreRefusedAndLeftAlone)
                 ASSERT_TRUE(m_db.exec(QStringLiteral("INSERT INTO VersionesEsquema (Fichero, "
                                                      "Suma, Aplicado) VALUES ('500_futuro.sql', "
                                                      "'x', ?)"),
-                                    { QDateTime(QDate(2026, 3, 29), QTime(2, 30)) })
+                                    { QDateTime(QDate(2024, 2, 29), QTime(0, 0)) })
                                 .ok());
             },
             SchemaState::Newer, "500_futuro.sql" },
