@@ -47,8 +47,9 @@ void alTerminar(int)
 
 void uso()
 {
-    imprime(QStringLiteral("Uso: kuz [--init-db [--demo] | --upgrade-db | --hash-password | --seal-secret | "
-                           "--create-key FICHERO]"),
+    imprime(QStringLiteral(
+                "Uso: kuz [--init-db [--demo] | --upgrade-db | --hash-password | --seal-secret | "
+                "--create-key FICHERO]"),
         true);
 }
 
@@ -151,8 +152,8 @@ QString inicializaBaseDatos(bool demo)
     if (!abre.isEmpty())
         return abre;
     Db &db = ConexionBD();
-    for (const QString &tabla :
-        { Schema::versionTable(), QStringLiteral("Parametros_KUZ"), QStringLiteral("Configuracion") }) {
+    for (const QString &tabla : { Schema::versionTable(), QStringLiteral("Parametros_KUZ"),
+             QStringLiteral("Configuracion") }) {
         auto existe = db.tableExists(tabla);
         if (!existe.ok())
             return existe.error();
