@@ -85,8 +85,8 @@ bool baseDatosUtilizable()
 {
     auto estado = app::esquemaKuz().check(ConexionBD());
     if (!estado.ok()) {
-        qWarning("No se puede comprobar el esquema de la base de datos: %s",
-            qPrintable(estado.error()));
+        qWarning(
+            "No se puede comprobar el esquema de la base de datos: %s", qPrintable(estado.error()));
         if (!reglaErrorInicio())
             finBaseDatos(QStringLiteral("No se puede leer la base de datos. Revise las "
                                         "conexiones y los permisos."));

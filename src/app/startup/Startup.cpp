@@ -39,8 +39,9 @@ QString leeEntrada()
 
 void uso()
 {
-    imprime(QStringLiteral("Uso: kuz [--init-db [--demo] | --upgrade-db | --hash-password | --seal-secret | "
-                           "--create-key FICHERO]"),
+    imprime(QStringLiteral(
+                "Uso: kuz [--init-db [--demo] | --upgrade-db | --hash-password | --seal-secret | "
+                "--create-key FICHERO]"),
         true);
 }
 
@@ -143,8 +144,8 @@ QString inicializaBaseDatos(bool demo)
     if (!abre.isEmpty())
         return abre;
     Db &db = ConexionBD();
-    for (const QString &tabla :
-        { Schema::versionTable(), QStringLiteral("Parametros_KUZ"), QStringLiteral("Configuracion") }) {
+    for (const QString &tabla : { Schema::versionTable(), QStringLiteral("Parametros_KUZ"),
+             QStringLiteral("Configuracion") }) {
         auto existe = db.tableExists(tabla);
         if (!existe.ok())
             return existe.error();

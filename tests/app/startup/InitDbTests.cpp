@@ -31,7 +31,10 @@ TEST(InitDb, CreatesTheDemoDatabaseOnceAndRefusesAFilledOne)
     EXPECT_EQ(estado->kind, SchemaState::Current);
     const auto ficheros = app::esquemaKuz().files(Engine::SQLite);
     ASSERT_TRUE(ficheros.ok());
-    EXPECT_EQ(ConexionBD().scalar(QStringLiteral("SELECT COUNT(*) FROM VersionesEsquema")).value().toInt(),
+    EXPECT_EQ(ConexionBD()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM VersionesEsquema"))
+                  .value()
+                  .toInt(),
         int(ficheros->size()));
     ConexionBD().close();
 

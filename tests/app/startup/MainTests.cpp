@@ -302,7 +302,11 @@ TEST(ArranqueFallido, TheLogNamesTheCauseOfAConnectionFailure)
             "[Orbanza]\r\nDataSource=falta.db\r\nUserPassword=clave-secreta-9\r\n", "falta.db" },
         { "sin DataSource", "[Orbanza]\r\nProvider=SQLite\r\nUserPassword=clave-secreta-9\r\n",
             "DataSource" },
-        { "fichero basura", QByteArray("\x00\xff", 2) + "\x13" "basura=\r\n\x01" "UserPassword=clave-secreta-9",
+        { "fichero basura",
+            QByteArray("\x00\xff", 2)
+                + "\x13"
+                  "basura=\r\n\x01"
+                  "UserPassword=clave-secreta-9",
             "DataSource" },
     };
     static QStringList registro;
@@ -360,8 +364,9 @@ TEST_P(ArranqueBaseAjena, IsRefusedAndLeftAsItWas)
     std::vector<Caso> casos;
     if (GetParam() == Engine::SQLite)
         casos = { { "fichero vacío", nullptr },
-            { "base de otro programa", "CREATE TABLE Clientes (Nombre VARCHAR(20));\n"
-                                       "INSERT INTO Clientes VALUES ('Ana');\n" } };
+            { "base de otro programa",
+                "CREATE TABLE Clientes (Nombre VARCHAR(20));\n"
+                "INSERT INTO Clientes VALUES ('Ana');\n" } };
     else
         casos = { { "esquema vacío", "" } };
     for (const Caso &c : casos) {
@@ -372,12 +377,12 @@ TEST_P(ArranqueBaseAjena, IsRefusedAndLeftAsItWas)
             vacio.close();
             if (c.sql) {
                 // Made as another program would: its own journal mode, not ours.
-                QSqlDatabase otra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                    QStringLiteral("otro-programa"));
+                QSqlDatabase otra = QSqlDatabase::addDatabase(
+                    QStringLiteral("QSQLITE"), QStringLiteral("otro-programa"));
                 otra.setDatabaseName(s.dataSource);
                 ASSERT_TRUE(otra.open());
-                for (const QString &sentencia : QString::fromLatin1(c.sql).split(
-                         u'\n', Qt::SkipEmptyParts))
+                for (const QString &sentencia :
+                    QString::fromLatin1(c.sql).split(u'\n', Qt::SkipEmptyParts))
                     ASSERT_TRUE(QSqlQuery(otra).exec(sentencia));
                 otra.close();
                 otra = QSqlDatabase();
@@ -461,8 +466,8 @@ TEST_P(Arranque, OtherSchemaVersionsAreRefusedBeforeAnyWrite)
                 << c.nombre << ": " << h.avisos[0].mensaje.toStdString();
         EXPECT_FALSE(Forms::loaded<app::MenuPrin>()) << c.nombre;
         ASSERT_TRUE(database().open(db()).ok());
-        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Parametros_KUZ")).value().toInt(),
-            0)
+        EXPECT_EQ(
+            db().scalar(QStringLiteral("SELECT COUNT(*) FROM Parametros_KUZ")).value().toInt(), 0)
             << c.nombre;
     }
 }
@@ -517,8 +522,8 @@ TEST_P(Arranque, ADatabaseThatTakesNoWritesGivesOneNotice)
     } else {
         iniPrueba();
         db().close();
-        QFile::setPermissions(s.dataSource, QFileDevice::ReadOwner | QFileDevice::ReadGroup
-                | QFileDevice::ReadOther);
+        QFile::setPermissions(
+            s.dataSource, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         sinPermisos = std::make_unique<SinPermisosEspeciales>();
     }
     StartupHarness h;
@@ -526,11 +531,11 @@ TEST_P(Arranque, ADatabaseThatTakesNoWritesGivesOneNotice)
     sinPermisos.reset();
     EXPECT_EQ(h.salida, kSalidaBaseDatos);
     ASSERT_EQ(h.avisos.size(), 1u);
-    EXPECT_TRUE(h.avisos[0].mensaje.startsWith(
-        QStringLiteral("No se puede escribir en la base de datos")))
+    EXPECT_TRUE(
+        h.avisos[0].mensaje.startsWith(QStringLiteral("No se puede escribir en la base de datos")))
         << h.avisos[0].mensaje.toStdString();
-    EXPECT_FALSE(h.avisos[0].mensaje.contains(QStringLiteral("VersionesEsquema"),
-        Qt::CaseInsensitive));
+    EXPECT_FALSE(
+        h.avisos[0].mensaje.contains(QStringLiteral("VersionesEsquema"), Qt::CaseInsensitive));
     EXPECT_TRUE(h.otros.isEmpty());
     EXPECT_FALSE(Forms::loaded<app::MenuPrin>());
     if (isPostgres()) {
@@ -553,13 +558,14 @@ TEST_P(Arranque, ALockedDatabaseGivesOneNotice)
     auto otra = secondConnection();
     Transaction bloqueo(*otra);
     ASSERT_TRUE(bloqueo.active());
-    ASSERT_TRUE(otra->exec(QStringLiteral("INSERT INTO Configuracion (NomHotel) VALUES ('X')")).ok());
+    ASSERT_TRUE(
+        otra->exec(QStringLiteral("INSERT INTO Configuracion (NomHotel) VALUES ('X')")).ok());
     StartupHarness h;
     Main();
     EXPECT_EQ(h.salida, kSalidaBaseDatos);
     ASSERT_EQ(h.avisos.size(), 1u);
-    EXPECT_TRUE(h.avisos[0].mensaje.startsWith(
-        QStringLiteral("No se puede escribir en la base de datos")));
+    EXPECT_TRUE(
+        h.avisos[0].mensaje.startsWith(QStringLiteral("No se puede escribir en la base de datos")));
     EXPECT_FALSE(Forms::loaded<app::MenuPrin>());
 }
 
