@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 // What the child terminal is told through its environment.
 constexpr char kCarpeta[] = "KUZ_PRUEBA_CARPETA"; // its program folder
 constexpr char kMotor[] = "KUZ_PRUEBA_MOTOR"; // "sqlite" or "postgresql": write a row
-constexpr char kOrigen[] = "KUZ_PRUEBA_ORIGEN"; // the SQLite file or the PostgreSQL schema
+constexpr char kOrigen[] = "KUZ_PRUEBA_ORIGEN"; // the SQLite file or the PostgreSQL database
 constexpr char kIgnora[] = "KUZ_PRUEBA_IGNORA_SIGTERM";
 constexpr char kListo[] = "terminal listo";
 
@@ -46,7 +46,7 @@ TEST(InstanciaHijo, DISABLED_Terminal)
         ConnectionSettings s;
         if (motor == QLatin1String("postgresql")) {
             s = Db::parseTestSettings(qEnvironmentVariable("KUZ_TEST_PG"));
-            s.schema = qEnvironmentVariable(kOrigen);
+            s.database = qEnvironmentVariable(kOrigen);
         } else {
             s.dataSource = qEnvironmentVariable(kOrigen);
         }
@@ -147,7 +147,7 @@ protected:
     QString origen() const
     {
         const ConnectionSettings &s = database().settings();
-        return isPostgres() ? s.schema : s.dataSource;
+        return isPostgres() ? s.database : s.dataSource;
     }
     int filasDelHijo()
     {

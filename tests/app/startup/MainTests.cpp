@@ -512,7 +512,7 @@ TEST_P(Arranque, ADatabaseThatTakesNoWritesGivesOneNotice)
                            "CREATE ROLE %1 LOGIN PASSWORD 'lectura';\n"
                            "GRANT USAGE ON SCHEMA %2 TO %1;\n"
                            "GRANT SELECT ON ALL TABLES IN SCHEMA %2 TO %1;\n")
-                .arg(rol, s.schema));
+                .arg(rol, s.schema.isEmpty() ? QStringLiteral("public") : s.schema));
         ConnectionSettings lector = s;
         lector.user = rol;
         lector.password = QStringLiteral("lectura");

@@ -37,6 +37,20 @@ TEST(SqlScriptSplitting, SeparatorsAndCommentsCountOnlyOutsideQuotes)
             { QStringLiteral("SELECT 1") } },
         { "only comments", QStringLiteral("-- nada\n/* tampoco */"), {} },
         { "no final separator", QStringLiteral("SELECT 1"), { QStringLiteral("SELECT 1") } },
+        { "dollar-quoted function body",
+            QStringLiteral("CREATE FUNCTION f() RETURNS trigger AS $$ BEGIN x := 1; RETURN NEW; "
+                           "END $$ LANGUAGE plpgsql; SELECT $q$a;b$q$, $1"),
+            { QStringLiteral("CREATE FUNCTION f() RETURNS trigger AS $$ BEGIN x := 1; RETURN "
+                             "NEW; END $$ LANGUAGE plpgsql"),
+                QStringLiteral("SELECT $q$a;b$q$, $1") } },
+        { "trigger body with a CASE",
+            QStringLiteral("CREATE TEMP TRIGGER t BEFORE INSERT ON a BEGIN SELECT CASE WHEN 1 "
+                           "THEN RAISE(ABORT, 'no') END; UPDATE b SET c = 1; END; SELECT 2"),
+            { QStringLiteral("CREATE TEMP TRIGGER t BEFORE INSERT ON a BEGIN SELECT CASE WHEN 1 "
+                             "THEN RAISE(ABORT, 'no') END; UPDATE b SET c = 1; END"),
+                QStringLiteral("SELECT 2") } },
+        { "a transaction is no trigger body", QStringLiteral("BEGIN; SELECT 1; END;"),
+            { QStringLiteral("BEGIN"), QStringLiteral("SELECT 1"), QStringLiteral("END") } },
     };
     for (const auto &c : cases)
         EXPECT_EQ(splitSqlScript(c.script), c.expected) << c.name;
