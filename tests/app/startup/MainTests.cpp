@@ -549,17 +549,17 @@ TEST_P(Arranque, ADatabaseThatTakesNoWritesGivesOneNotice)
 // Another terminal holds the write lock: one bounded wait and one notice.
 TEST_P(Arranque, ALockedDatabaseGivesOneNotice)
 {
-    if (isPostgres())
-        GTEST_SKIP() << "una escritura de PostgreSQL espera al bloqueo sin límite hasta que la "
-                        "conexión lo acote";
     loadDemo();
     sql(QStringLiteral("DELETE FROM Parametros_KUZ WHERE Parametro = 'lLaser';"));
-    iniPrueba();
+    iniPrueba("EsperaBloqueo=1\r\n");
     auto otra = secondConnection();
     Transaction bloqueo(*otra);
     ASSERT_TRUE(bloqueo.active());
-    ASSERT_TRUE(
-        otra->exec(QStringLiteral("INSERT INTO Configuracion (NomHotel) VALUES ('X')")).ok());
+    // Another terminal in the middle of a write: readers go on, writers wait.
+    ASSERT_TRUE(otra->exec(isPostgres()
+                               ? QStringLiteral("LOCK TABLE VersionesEsquema IN EXCLUSIVE MODE")
+                               : QStringLiteral("INSERT INTO Configuracion (NomHotel) VALUES ('X')"))
+                    .ok());
     StartupHarness h;
     Main();
     EXPECT_EQ(h.salida, kSalidaBaseDatos);
