@@ -1,6 +1,5 @@
 #include "platform/text/Json.h"
 
-#include "platform/text/StringBuilder.h"
 #include "platform/core/Codepage.h"
 #include "platform/core/Paths.h"
 
@@ -12,7 +11,6 @@
 #include <string>
 
 namespace kuz::platform {
-
 
 // ---- Decimal -------------------------------------------------------------------------------
 
@@ -201,16 +199,27 @@ ValorJSON ValorJSON::make(Tipo tipo)
     return ValorJSON(std::move(node));
 }
 
+// Null and the two flags never change once made: one node each serves every document, so a
+// long list of them (or of bad literals, read as false) costs no allocation per item.
 ValorJSON ValorJSON::nulo()
 {
-    return make(Tipo::Nulo);
+    static const ValorJSON kNulo = make(Tipo::Nulo);
+    return kNulo;
 }
 
 ValorJSON ValorJSON::logico(bool value)
 {
-    ValorJSON v = make(Tipo::Logico);
-    v.m_node->flag = value;
-    return v;
+    static const ValorJSON kLogicos[2] = { [] {
+                                              ValorJSON v = make(Tipo::Logico);
+                                              v.m_node->flag = false;
+                                              return v;
+                                          }(),
+        [] {
+            ValorJSON v = make(Tipo::Logico);
+            v.m_node->flag = true;
+            return v;
+        }() };
+    return kLogicos[value ? 1 : 0];
 }
 
 ValorJSON ValorJSON::numero(const Decimal &value)
@@ -431,6 +440,15 @@ private:
         ++g_lineas;
         g_errores += line + kCrLf;
     }
+    // True, counting the line as left out, when the error text holds all it may: the caller
+    // then does not build the line.
+    static bool lineasLlenas()
+    {
+        if (g_lineas < kMaxLineas)
+            return false;
+        ++g_lineasOmitidas;
+        return true;
+    }
     static QString cut(const QString &text)
     {
         return text.size() > kMaxCita ? text.left(kMaxCita) + QStringLiteral("...") : text;
@@ -638,14 +656,15 @@ private:
     QString readText()
     {
         const QChar quote = m_s[m_p++];
-        cStringBuilder text;
+        // A plain string: a builder would fill a whole chunk for each short text.
+        QString text;
         while (!atEnd()) {
             // Plain characters are taken as one run.
             qsizetype end = m_p;
             while (end < m_n && m_s[end] != quote && m_s[end] != QLatin1Char('\\'))
                 ++end;
             if (end > m_p)
-                text.Append(m_s.mid(m_p, end - m_p));
+                text += QStringView(m_s).mid(m_p, end - m_p);
             m_p = end;
             if (atEnd())
                 break;
@@ -659,19 +678,19 @@ private:
             const QChar e = m_s[m_p++];
             switch (e.unicode()) {
             case 'b':
-                text.Append(QString(QChar(8)));
+                text += QChar(8);
                 break;
             case 'f':
-                text.Append(QString(QChar(12)));
+                text += QChar(12);
                 break;
             case 'n':
-                text.Append(QString(QChar(10)));
+                text += QChar(10);
                 break;
             case 'r':
-                text.Append(QString(QChar(13)));
+                text += QChar(13);
                 break;
             case 't':
-                text.Append(QString(QChar(9)));
+                text += QChar(9);
                 break;
             case 'u': {
                 const QString hex = m_s.mid(m_p, 4);
@@ -682,15 +701,15 @@ private:
                         break;
                     unit = ushort(unit * 16 + d);
                 }
-                text.Append(QString(QChar(unit)));
+                text += QChar(unit);
                 m_p += hex.size();
                 break;
             }
             default: // quotes, backslash, slash, and any other character stand for themselves
-                text.Append(QString(e));
+                text += e;
             }
         }
-        return text.toString();
+        return text;
     }
 
     bool readFlag()
@@ -703,6 +722,8 @@ private:
             m_p += 5;
             return false;
         }
+        if (lineasLlenas())
+            return false;
         addLine(QStringLiteral("Invalid Boolean at position ") + position() + QStringLiteral(" : ")
             + rest());
         return false;
@@ -714,6 +735,8 @@ private:
             m_p += 4;
             return ValorJSON::nulo();
         }
+        if (lineasLlenas())
+            return {};
         addLine(QStringLiteral("Invalid null value at position ") + position()
             + QStringLiteral(" : ") + rest());
         return {};
