@@ -360,14 +360,16 @@ TestDatabase::TestDatabase(Engine engine, Content content)
     if (content == Content::Schema) {
         st = ensurePostgresTemplate();
         if (st.ok()) {
-            st = adminExec(*db, create + QStringLiteral(" TEMPLATE ") + postgresTemplateName());
+            st = adminExec(*db,
+                create + QStringLiteral(" STRATEGY FILE_COPY TEMPLATE ") + postgresTemplateName());
             if (!st.ok()) {
                 // Dropped meanwhile by the process that built it: build it again.
                 g_templates.postgresReady = false;
                 st = ensurePostgresTemplate();
                 if (st.ok())
-                    st = adminExec(
-                        *db, create + QStringLiteral(" TEMPLATE ") + postgresTemplateName());
+                    st = adminExec(*db,
+                        create + QStringLiteral(" STRATEGY FILE_COPY TEMPLATE ")
+                            + postgresTemplateName());
             }
         }
     } else {
