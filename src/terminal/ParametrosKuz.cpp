@@ -1,11 +1,12 @@
 #include "terminal/ParametrosKuz.h"
 
+#include "platform/core/Crypto.h"
 #include "terminal/ConfigFile.h"
 #include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
-#include "platform/core/Crypto.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -19,7 +20,6 @@ using namespace platform;
 
 namespace {
 
-
 const QString kSelectFilas
     = QStringLiteral("SELECT ID, Parametro, Valor FROM Parametros_KUZ WHERE IDKuz = ? ORDER BY ID");
 
@@ -31,10 +31,11 @@ struct Fila
 };
 
 // The terminal's rows in table order; keys are matched here, trimmed and without regard to
-// letter case, so that both engines agree on accented keys.
+// letter case, so that both engines agree on accented keys. The first row of a key counts.
 struct FilasTerminal
 {
     std::vector<Fila> filas;
+    QHash<QString, size_t> indice; // matching key -> its first row
 
     static Result<FilasTerminal> lee(const QString &terminal)
     {
@@ -43,18 +44,24 @@ struct FilasTerminal
             return Result<FilasTerminal>::failure(rows.error());
         FilasTerminal t;
         for (const QSqlRecord &r : *rows)
-            t.filas.push_back({ r.value(0).toLongLong(), r.value(1).toString(), r.value(2) });
+            t.anade({ r.value(0).toLongLong(), r.value(1).toString(), r.value(2) });
         return t;
+    }
+
+    static QString claveDe(const QString &parametro) { return parametro.trimmed().toCaseFolded(); }
+
+    void anade(Fila fila)
+    {
+        const QString clave = claveDe(fila.parametro);
+        if (!indice.contains(clave))
+            indice.insert(clave, filas.size());
+        filas.push_back(std::move(fila));
     }
 
     const Fila *busca(const QString &parametro) const
     {
-        const QString clave = parametro.trimmed();
-        for (const Fila &f : filas) {
-            if (f.parametro.trimmed().compare(clave, Qt::CaseInsensitive) == 0)
-                return &f;
-        }
-        return nullptr;
+        const auto it = indice.constFind(claveDe(parametro));
+        return it == indice.constEnd() ? nullptr : &filas[*it];
     }
 };
 
@@ -114,7 +121,7 @@ Result<QString> leeDeFilas(FilasTerminal &filas, const QString &parametro)
     if (!creada.ok())
         qWarning("No se pudo crear el parámetro %s: %s", qPrintable(parametro),
             qPrintable(creada.error()));
-    filas.filas.push_back({ 0, parametro, QStringLiteral("0") });
+    filas.anade({ 0, parametro, QStringLiteral("0") });
     return QStringLiteral("0");
 }
 
@@ -126,10 +133,11 @@ void creaClavesQueFaltan(FilasTerminal &filas, const QStringList &soloClaves)
     for (const ParamDef &d : terminalParamCatalogue()) {
         const QString clave = QString::fromUtf8(d.key);
         if ((!soloClaves.isEmpty() && !soloClaves.contains(clave))
-            || clave == QLatin1String("lCogePreciosEscandallo") || filas.busca(clave)
-            || faltan.contains(clave, Qt::CaseInsensitive))
+            || clave == QLatin1String("lCogePreciosEscandallo") || filas.busca(clave))
             continue;
         faltan << clave;
+        // Read as "0" whether it is stored or not, as a missing key always was.
+        filas.anade({ 0, clave, QStringLiteral("0") });
     }
     const Status creadas = creaClaves(faltan);
     if (!creadas.ok()) {
@@ -139,9 +147,6 @@ void creaClavesQueFaltan(FilasTerminal &filas, const QStringList &soloClaves)
                                      "terminal; se usan sus valores por defecto."),
             QStringLiteral("Error de Base de Datos"), QString());
     }
-    // Read as "0" whether they were stored or not, as a missing key always was.
-    for (const QString &clave : faltan)
-        filas.filas.push_back({ 0, clave, QStringLiteral("0") });
 }
 
 template <typename T> T &miembro(const ParamDef &d)
