@@ -1,7 +1,7 @@
 #include "data/lookups/Catalogo.h"
 
-#include "terminal/Globals.h"
 #include "platform/core/Clock.h"
+#include "terminal/Globals.h"
 
 #include <QSqlRecord>
 
@@ -30,44 +30,41 @@ Result<std::optional<QVariant>> firstValue(const QString &sql, const QVariantLis
     return std::optional<QVariant>(row.value()->value(0));
 }
 
-// A text column: `missing` without a row, an error when it is Null.
-Result<QString> textOrError(const QString &sql, const QVariantList &params, const QString &missing,
-    const char *column, const char *table)
+// The first column of the first row through `read`: `missing` without a row, an error when
+// it is Null.
+template <typename T, typename Read>
+Result<T> valueOrError(const QString &sql, const QVariantList &params, T missing,
+    const char *column, const char *table, Read read)
 {
     auto v = firstValue(sql, params);
     if (!v.ok())
-        return Result<QString>::failure(v.error());
+        return Result<T>::failure(v.error());
     if (!v.value())
         return missing;
     if (v.value()->isNull())
-        return Result<QString>::failure(emptyValue(column, table));
-    return v.value()->toString();
+        return Result<T>::failure(emptyValue(column, table));
+    return read(*v.value());
+}
+
+Result<QString> textOrError(const QString &sql, const QVariantList &params, const QString &missing,
+    const char *column, const char *table)
+{
+    return valueOrError<QString>(sql, params, missing, column, table,
+        [](const QVariant &v) -> Result<QString> { return v.toString(); });
 }
 
 Result<double> numberOrError(
     const QString &sql, const QVariantList &params, const char *column, const char *table)
 {
-    auto v = firstValue(sql, params);
-    if (!v.ok())
-        return Result<double>::failure(v.error());
-    if (!v.value())
-        return 0.0;
-    if (v.value()->isNull())
-        return Result<double>::failure(emptyValue(column, table));
-    return v.value()->toDouble();
+    return valueOrError<double>(sql, params, 0.0, column, table,
+        [](const QVariant &v) -> Result<double> { return v.toDouble(); });
 }
 
 Result<Importe> amountOrError(
     const QString &sql, const QVariantList &params, const char *column, const char *table)
 {
-    auto v = firstValue(sql, params);
-    if (!v.ok())
-        return Result<Importe>::failure(v.error());
-    if (!v.value())
-        return Importe();
-    if (v.value()->isNull())
-        return Result<Importe>::failure(emptyValue(column, table));
-    return Importe::fromVariant(*v.value());
+    return valueOrError<Importe>(sql, params, Importe(), column, table,
+        [](const QVariant &v) { return Importe::fromVariant(v); });
 }
 
 Result<bool> exists(const QString &sql, const QVariantList &params)
