@@ -281,26 +281,25 @@ Importe Importe::operator*(qint64 unidades) const
 
 Importe Importe::multiplica(double cantidad) const
 {
-    if (!std::isfinite(cantidad)) {
-        Q_ASSERT_X(false, "Importe::multiplica", "cantidad no finita");
-        return Importe();
-    }
-    qint64 mantisa = 0;
-    int exponente = 0;
-    descompone(cantidad, mantisa, exponente);
-    return Importe(escala(m_units, mantisa, exponente, "Importe::multiplica"));
+    return porFactor(cantidad, 0, "Importe::multiplica");
 }
 
 Importe Importe::porcentaje(double pct) const
 {
-    if (!std::isfinite(pct)) {
-        Q_ASSERT_X(false, "Importe::porcentaje", "porcentaje no finito");
+    return porFactor(pct, -2, "Importe::porcentaje");
+}
+
+// Times `factor` × 10^desplazamiento; the factor counts as its shortest decimal text.
+Importe Importe::porFactor(double factor, int desplazamiento, const char *operacion) const
+{
+    if (!std::isfinite(factor)) {
+        Q_ASSERT_X(false, operacion, "factor no finito");
         return Importe();
     }
     qint64 mantisa = 0;
     int exponente = 0;
-    descompone(pct, mantisa, exponente);
-    return Importe(escala(m_units, mantisa, exponente - 2, "Importe::porcentaje"));
+    descompone(factor, mantisa, exponente);
+    return Importe(escala(m_units, mantisa, exponente + desplazamiento, operacion));
 }
 
 Importe Importe::porcentaje(Importe pct) const

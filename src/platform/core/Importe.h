@@ -92,6 +92,7 @@ public:
 
 private:
     static constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    Importe porFactor(double factor, int desplazamiento, const char *operacion) const;
     constexpr explicit Importe(qint64 units)
         : m_units(units)
     { }
