@@ -64,6 +64,10 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     Timer1->setInterval(4000);
     Timer2 = new FormTimer(QStringLiteral("Timer2"), this);
     Timer2->setInterval(2000);
+    TimerPlanningMesa = new FormTimer(QStringLiteral("TimerPlanningMesa"), this);
+    TimerPlanningMesa->setInterval(10000);
+    Winsock1 = new QTcpSocket(this);
+    Winsock1->setObjectName(QStringLiteral("Winsock1"));
 }
 
 } // namespace kuz::sales

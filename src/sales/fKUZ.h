@@ -4,6 +4,7 @@
 #include "platform/forms/Form.h"
 
 #include <QFrame>
+#include <QTcpSocket>
 
 namespace kuz::sales {
 
@@ -22,6 +23,12 @@ public:
     platform::FormTimer *TimerTarifas; // tariff by the hour
     platform::FormTimer *Timer1;       // open-tables refresh
     platform::FormTimer *Timer2;       // keeps the focus on the barcode field
+    platform::FormTimer *TimerPlanningMesa; // idle floor plan; off at design
+    // The connection to the cash-machine connector; closed until the start-up opens it.
+    QTcpSocket *Winsock1;
+    // Set by the main menu before it shows the screen: the next activation does its entry
+    // work again.
+    bool lCarga = false;
     platform::Label *cTurno;     // "Mañana", "Tarde", "Noche" or ""
     platform::Label *cCamarero;  // staff code of the current waiter
     platform::TextField *cPanta; // the screen's own display
