@@ -25,6 +25,9 @@ void resetProcessState()
     nPrimeraPestana = 0;
     nPaginaBotones = -1;
     lAdministrador = false;
+    cOrigenLlamada.clear();
+    lPermisoConcedido = false;
+    nCamareroAutoriza = 0;
     cMonedaDpto.clear();
     lAllIncDpto = false;
     nColorFondo = nColorTexto = nColorTerc = 0;

@@ -19,6 +19,11 @@ inline int lIdiomaActual = 0;  // 1 Spanish, 2 English, 3 French, 4 Italian, 5 C
 inline int nPrimeraPestana = 0;
 inline int nPaginaBotones = -1;
 inline bool lAdministrador = false;
+// The permission gate of the main menu: the area asked for, the prompt's answer and the staff
+// member chosen at the last prompt that got one (the whole staff code).
+inline QString cOrigenLlamada;
+inline bool lPermisoConcedido = false;
+inline int nCamareroAutoriza = 0;
 inline QString cMonedaDpto;    // currency of the current department
 inline bool lAllIncDpto = false;
 inline int nColorFondo = 0, nColorTexto = 0, nColorTerc = 0;

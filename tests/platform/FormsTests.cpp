@@ -2,8 +2,12 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/SideBar.h"
+
+#include "platform/core/Clock.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -195,6 +199,68 @@ TEST(FormsKit, ListBoxKeepsItemDataAndTheLastAddedPosition)
     list.clearItems();
     EXPECT_EQ(list.listCount(), 0);
     EXPECT_EQ(list.newIndex(), -1);
+}
+
+TEST(FormsKit, SideBarKeepsGroupPositionsWhenGroupsHideAndItemsGo)
+{
+    SideBar bar(QStringLiteral("dxSideBar1"));
+    const int a = bar.addGroup(QStringLiteral("A"));
+    const int b = bar.addGroup(QStringLiteral("B"), false);
+    const int c = bar.addGroup(QStringLiteral("C"));
+    for (const char *i : { "uno", "dos", "tres" })
+        bar.addItem(c, QString::fromLatin1(i));
+    std::vector<std::pair<int, QString>> clics;
+    QObject::connect(&bar, &SideBar::itemClicked,
+                     [&](int g, const QString &caption) { clics.push_back({ g, caption }); });
+    bar.show();
+
+    EXPECT_EQ(bar.openGroup(), a);
+    EXPECT_FALSE(bar.groupVisible(b));
+    // A tap on a header opens that group; a hidden group does not open.
+    QTest::mousePress(bar.groupButton(c), Qt::LeftButton);
+    EXPECT_EQ(bar.openGroup(), c);
+    bar.clickGroup(b);
+    EXPECT_EQ(bar.openGroup(), c);
+    // Hiding the open group opens the first visible one; positions stay.
+    bar.setGroupVisible(c, false);
+    EXPECT_EQ(bar.openGroup(), a);
+    bar.setGroupVisible(a, false);
+    EXPECT_EQ(bar.openGroup(), -1);
+    bar.setGroupVisible(c, true);
+    EXPECT_EQ(bar.openGroup(), c);
+
+    // Items answer by their caption, also after an earlier item has gone.
+    EXPECT_TRUE(bar.removeItem(c, 0));
+    EXPECT_FALSE(bar.removeItem(c, 5));
+    EXPECT_EQ(bar.itemCount(c), 2);
+    QTest::mousePress(bar.itemButton(c, 1), Qt::LeftButton);
+    bar.setItemCaption(c, 0, QStringLiteral("two"));
+    bar.clickItem(c, 0);
+    EXPECT_EQ(clics, (std::vector<std::pair<int, QString>> { { c, QStringLiteral("tres") },
+                                                             { c, QStringLiteral("two") } }));
+}
+
+TEST(FormsKit, StatusBarPanelsRaiseTheirNumberAndKeepDateAndTime)
+{
+    Clock::set(QDateTime(QDate(2028, 2, 29), QTime(23, 59, 30)));
+    StatusBar barra(QStringLiteral("StatusBar1"), 4);
+    barra.setContenido(3, StatusBar::Contenido::Fecha);
+    barra.setContenido(4, StatusBar::Contenido::Hora);
+    EXPECT_EQ(barra.panel(3)->text(), QStringLiteral("29/02/2028"));
+    EXPECT_EQ(barra.panel(4)->text(), QStringLiteral("23:59"));
+    Clock::advance(30 * 1000);
+    barra.refrescaFechaHora();
+    EXPECT_EQ(barra.panel(3)->text(), QStringLiteral("01/03/2028"));
+    EXPECT_EQ(barra.panel(4)->text(), QStringLiteral("00:00"));
+
+    std::vector<int> clics;
+    QObject::connect(&barra, &StatusBar::panelClick, [&](int n) { clics.push_back(n); });
+    barra.show();
+    QTest::mousePress(barra.panel(2), Qt::LeftButton);
+    barra.clickPanel(4);
+    barra.clickPanel(7);
+    EXPECT_EQ(clics, (std::vector<int> { 2, 4 }));
+    Clock::reset();
 }
 
 } // namespace

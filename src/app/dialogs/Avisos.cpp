@@ -258,4 +258,9 @@ int PreguntaMensaje(const QString &mensaje, int nIcono, const QString &titulo)
     return RespuestaMensaje;
 }
 
+void AvisoOpcionNoDisponible(const QString &opcion)
+{
+    MuestraAviso(QStringLiteral("Opción no disponible"), opcion, QStringLiteral("Falso"));
+}
+
 } // namespace kuz::app

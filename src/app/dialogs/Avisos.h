@@ -60,6 +60,8 @@ private:
 
 // Shows a notice; never interrupts the caller.
 void MuestraAviso(const QString &mensaje, const QString &titulo, const QString &icono);
+// The notice of a menu item whose window is not available on this installation.
+void AvisoOpcionNoDisponible(const QString &opcion);
 // Asks a yes/no question: -1 accepted, 0 cancelled or closed otherwise.
 int PreguntaMensaje(const QString &mensaje, int nIcono, const QString &titulo);
 

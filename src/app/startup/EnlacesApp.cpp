@@ -1,6 +1,7 @@
 #include "app/startup/EnlacesApp.h"
 
 #include "app/dialogs/Avisos.h"
+#include "app/main/MenuAreas.h"
 #include "data/lookups/Departamentos.h"
 #include "maintenance/frmPara2.h"
 #include "platform/forms/Forms.h"
@@ -25,6 +26,14 @@ void instalaEnlacesTerminal()
     e.aviso = [](const QString &mensaje, const QString &titulo, const QString &icono) {
         app::MuestraAviso(mensaje, titulo, icono);
     };
+    registraVentanasMenu();
+}
+
+void registraVentanasMenu()
+{
+    // The area windows that exist; every other menu item says it is not available.
+    app::registraVentanaArea(QStringLiteral("frmPara2"),
+                             [](const app::AperturaArea &) { maintenance::frmPara2::muestraModal(); });
 }
 
 } // namespace kuz

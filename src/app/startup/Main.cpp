@@ -36,7 +36,6 @@ using namespace platform;
 
 namespace {
 
-std::function<void(int)> g_exitHook;
 std::function<bool()> g_hayRedProbe;
 
 void avisoYFin(const QString &mensaje, const QString &titulo, int codigo)
@@ -127,22 +126,6 @@ void grabaMasterKey()
 }
 
 } // namespace
-
-void terminaProceso(int codigo)
-{
-    if (g_exitHook) {
-        g_exitHook(codigo);
-        return;
-    }
-    QCoreApplication::exit(codigo);
-    std::fflush(nullptr);
-    ::_exit(codigo);
-}
-
-void setExitHook(std::function<void(int)> hook)
-{
-    g_exitHook = std::move(hook);
-}
 
 bool MapeaUnidadRed(
     const QString &unidad, const QString &recurso, const QString &usuario, const QString &password)

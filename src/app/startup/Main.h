@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/common/Proceso.h"
+
 #include <QString>
 
 #include <functional>
@@ -20,11 +22,6 @@ enum CodigoSalida {
 // the configuration row, then the main window. A connection or database failure ends the
 // process after its notice.
 void Main();
-
-// Ends the process at once (no window's closing handling runs). Tests replace the hook: the
-// start-up then returns instead.
-void terminaProceso(int codigo);
-void setExitHook(std::function<void(int)> hook);
 
 // Network drive: maps `unidad` ("Z:") to the share's local mount point when that folder
 // exists, or finds the letter already mapped. Mounting the share is the system's job: the

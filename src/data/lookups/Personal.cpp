@@ -228,6 +228,25 @@ QVariant ClaveParaGuardar(const QString &clave)
     return Crypto::hashPassword(clave);
 }
 
+Result<std::vector<PersonaArea>> PersonalDelArea(const QString &area)
+{
+    // The condition is one of three fixed texts: the area only chooses among them.
+    QString condicion = QStringLiteral("Mantenimiento = 1");
+    if (area == QLatin1String("Productos"))
+        condicion = QStringLiteral("ManteProductos = 1");
+    else if (area == QLatin1String("Estadistica"))
+        condicion = QStringLiteral("(Mantenimiento = 1 OR PermiteListados = 1)");
+    auto filas = ConexionBD().query(QStringLiteral("SELECT IdCodPersonal, Nombre FROM Personal "
+                                                   "WHERE ")
+        + condicion + QStringLiteral(" ORDER BY IdCodPersonal"));
+    if (!filas.ok())
+        return Result<std::vector<PersonaArea>>::failure(filas.error());
+    std::vector<PersonaArea> personas;
+    for (const QSqlRecord &r : filas.value())
+        personas.push_back({ r.value(0).toInt(), r.value(1).toString() });
+    return personas;
+}
+
 Result<bool> EsAdministrador(int codigo, int)
 {
     return flag("ADMIN", codigo, OnNull::Error);

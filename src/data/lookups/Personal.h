@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <vector>
+
 namespace kuz::data {
 
 using platform::Result;
@@ -37,6 +39,16 @@ bool CompruebaClave(int codigo, const QString &clave);
 // The value to store in Personal.Clave for a typed password: Null for an empty or blank one
 // (no password), else its salted hash.
 QVariant ClaveParaGuardar(const QString &clave);
+
+// The staff whom an area of the main menu admits, by IdCodPersonal: "Productos" those with
+// ManteProductos, "Estadistica" those with Mantenimiento or PermiteListados, any other area
+// those with Mantenimiento.
+struct PersonaArea
+{
+    int IdCodPersonal = 0;
+    QString Nombre;
+};
+Result<std::vector<PersonaArea>> PersonalDelArea(const QString &area);
 
 // Rights: one flag column of the person's row each.
 Result<bool> EsAdministrador(int codigo, int departamento);

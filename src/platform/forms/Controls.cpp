@@ -1,7 +1,9 @@
 #include "platform/forms/Controls.h"
 
+#include "platform/core/Clock.h"
 #include "platform/forms/Modal.h"
 
+#include <QDateTime>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -90,8 +92,54 @@ StatusBar::StatusBar(const QString &name, int panels, QWidget *parent) : QStatus
     for (int i = 0; i < panels; ++i) {
         auto *label = new QLabel(this);
         label->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        label->installEventFilter(this);
         addPermanentWidget(label, 1);
         m_panels.push_back(label);
+        m_contenido.push_back(Contenido::Texto);
+    }
+}
+
+void StatusBar::clickPanel(int number)
+{
+    if (panel(number))
+        emit panelClick(number);
+}
+
+bool StatusBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (size_t i = 0; i < m_panels.size(); ++i) {
+            if (m_panels[i] == watched) {
+                emit panelClick(int(i) + 1);
+                return true;
+            }
+        }
+    }
+    return QStatusBar::eventFilter(watched, event);
+}
+
+void StatusBar::setContenido(int number, Contenido contenido)
+{
+    if (!panel(number))
+        return;
+    m_contenido[size_t(number - 1)] = contenido;
+    if (!m_reloj) {
+        m_reloj = new QTimer(this);
+        m_reloj->setInterval(1000);
+        connect(m_reloj, &QTimer::timeout, this, &StatusBar::refrescaFechaHora);
+        m_reloj->start();
+    }
+    refrescaFechaHora();
+}
+
+void StatusBar::refrescaFechaHora()
+{
+    const QDateTime ahora = Clock::now();
+    for (size_t i = 0; i < m_panels.size(); ++i) {
+        if (m_contenido[i] == Contenido::Fecha)
+            m_panels[i]->setText(ahora.date().toString(QStringLiteral("dd/MM/yyyy")));
+        else if (m_contenido[i] == Contenido::Hora)
+            m_panels[i]->setText(ahora.time().toString(QStringLiteral("HH:mm")));
     }
 }
 

@@ -85,7 +85,8 @@ private:
     int m_newIndex = -1;
 };
 
-// A status bar with numbered panels (1-based, as the original counts them).
+// A status bar with numbered panels (1-based, as the original counts them). A press on a
+// panel raises panelClick with its number. A panel may keep the date or the time itself.
 class StatusBar : public QStatusBar
 {
     Q_OBJECT
@@ -93,9 +94,26 @@ public:
     StatusBar(const QString &name, int panels, QWidget *parent = nullptr);
     QLabel *panel(int number) const;
     int panelCount() const { return int(m_panels.size()); }
+    // Acts as a finger press on panel `number` would.
+    void clickPanel(int number);
+
+    enum class Contenido { Texto, Fecha, Hora };
+    // The panel shows the current date ("dd/MM/yyyy") or time ("HH:mm") from the clock,
+    // refreshed every second.
+    void setContenido(int number, Contenido contenido);
+    // Redraws the date and time panels now (tests, after moving the clock).
+    void refrescaFechaHora();
+
+signals:
+    void panelClick(int number);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     std::vector<QLabel *> m_panels;
+    std::vector<Contenido> m_contenido;
+    QTimer *m_reloj = nullptr;
 };
 
 // A timer with an interval and an enabled flag; tests fire a tick directly.

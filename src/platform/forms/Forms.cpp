@@ -69,16 +69,23 @@ std::vector<Form *> Forms::all()
 
 void Forms::unloadAll()
 {
-    prune();
-    while (!registry().empty()) {
-        Form *f = registry().back().form;
-        registry().pop_back();
-        if (f) {
-            f->unload();
-            f->hide();
-            delete f;
-        }
+    unloadAllExcept(nullptr);
+}
+
+void Forms::unloadAllExcept(const Form *keep)
+{
+    // An unload hook may load or unload other windows: look again after each one.
+    for (;;) {
         prune();
+        auto &r = registry();
+        auto it = std::find_if(r.rbegin(), r.rend(), [&](const Entry &e) { return e.form != keep; });
+        if (it == r.rend())
+            return;
+        Form *f = it->form;
+        r.erase(std::next(it).base());
+        f->unload();
+        f->hide();
+        delete f;
     }
 }
 

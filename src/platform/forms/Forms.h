@@ -43,6 +43,8 @@ public:
     // Every open default instance, in creation order.
     static std::vector<Form *> all();
     static void unloadAll();
+    // Every open default instance but `keep`, newest first.
+    static void unloadAllExcept(const Form *keep);
 
 private:
     static Form *find(std::type_index type);

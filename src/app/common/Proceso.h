@@ -1,0 +1,12 @@
+#pragma once
+
+#include <functional>
+
+namespace kuz {
+
+// Ends the process at once (no window's closing handling runs). Tests replace the hook: the
+// caller then returns instead.
+void terminaProceso(int codigo);
+void setExitHook(std::function<void(int)> hook);
+
+} // namespace kuz
