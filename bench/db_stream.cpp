@@ -7,10 +7,10 @@
 // 1 MiB on both.
 
 #include "platform/db/Db.h"
+#include "support/BenchDatabase.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -45,18 +45,9 @@ class Listing
 {
 public:
     explicit Listing(Engine engine)
+        : m_base(engine, QStringLiteral("stream"), kuz::test::BenchDatabase::Content::Empty)
     {
-        if (engine == Engine::SQLite) {
-            m_settings.dataSource = m_dir.path() + QStringLiteral("/bench.db");
-            m_settings.createIfMissing = true;
-        } else {
-            m_settings = Db::parseTestSettings(qEnvironmentVariable("KUZ_TEST_PG"));
-            m_settings.schema
-                = QStringLiteral("kuz_bench_stream_%1").arg(QCoreApplication::applicationPid());
-            admin(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_settings.schema));
-            admin(QStringLiteral("CREATE SCHEMA %1").arg(m_settings.schema));
-        }
-        m_ok = m_db.open(m_settings).ok()
+        m_ok = m_base.open(m_db).ok()
             && m_db.runScript(
                        QStringLiteral("CREATE TABLE Linea (ID IDENTITY, Descripcion VARCHAR(40), "
                                       "Importe NUMERIC(19,4), Momento TIMESTAMP);"
@@ -67,27 +58,17 @@ public:
                            .arg(kRows))
                    .ok();
     }
-    ~Listing()
-    {
-        m_db.close();
-        if (m_settings.engine == Engine::PostgreSQL)
-            admin(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_settings.schema));
-    }
+    ~Listing() { m_db.close(); }
     bool ok() const { return m_ok; }
+    QString problem() const
+    {
+        return m_base.ok() ? QStringLiteral("the benchmark database could not be prepared")
+                           : m_base.problem();
+    }
     Db &db() { return m_db; }
 
 private:
-    void admin(const QString &statement)
-    {
-        Db db;
-        ConnectionSettings s = m_settings;
-        s.schema.clear();
-        if (db.open(s).ok())
-            db.exec(statement);
-    }
-
-    QTemporaryDir m_dir;
-    ConnectionSettings m_settings;
+    kuz::test::BenchDatabase m_base;
     Db m_db;
     bool m_ok = false;
 };
@@ -97,13 +78,9 @@ const QString kSelect
 
 template <typename Read> void readAll(benchmark::State &state, Engine engine, Read read)
 {
-    if (engine == Engine::PostgreSQL && qEnvironmentVariableIsEmpty("KUZ_TEST_PG")) {
-        state.SkipWithError("KUZ_TEST_PG is not set");
-        return;
-    }
     Listing listing(engine);
     if (!listing.ok()) {
-        state.SkipWithError("the benchmark database could not be prepared");
+        state.SkipWithError(qPrintable(listing.problem()));
         return;
     }
     qint64 grown = 0;

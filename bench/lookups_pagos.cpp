@@ -4,11 +4,9 @@
 #include "terminal/Globals.h"
 #include "data/lookups/FormasPago.h"
 #include "platform/db/Db.h"
+#include "support/BenchDatabase.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -22,63 +20,26 @@ namespace {
 constexpr int kDepartamentos = 12;
 constexpr int kFormasPorDpto = 40;
 
-// The schema of the source tree: __FILE__ may be relative to the build folder, where the
-// benchmark executable lives.
-QString schemaFolder()
-{
-    const QString file = QStringLiteral(__FILE__);
-    for (const QString &base : { QCoreApplication::applicationDirPath(), QDir::currentPath() }) {
-        const QDir dir = QFileInfo(QDir(base).absoluteFilePath(file)).absoluteDir();
-        const QString schema = dir.absoluteFilePath(QStringLiteral("../db/schema"));
-        if (QDir(schema).exists())
-            return schema;
-    }
-    return QString();
-}
-
-// A site of a dozen outlets with their payment lists, on a fresh database.
+// A site of a dozen outlets with their payment lists, on a fresh database; ConexionBD open on it.
 class Site
 {
 public:
     explicit Site(Engine engine)
+        : m_base(engine, QStringLiteral("pagos"))
     {
-        if (engine == Engine::SQLite) {
-            m_settings.engine = Engine::SQLite;
-            m_settings.dataSource = m_dir.path() + QStringLiteral("/bench.db");
-            m_settings.createIfMissing = true;
-        } else {
-            m_settings = Db::parseTestSettings(qEnvironmentVariable("KUZ_TEST_PG"));
-            m_settings.schema
-                = QStringLiteral("kuz_bench_%1").arg(QCoreApplication::applicationPid());
-            admin(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_settings.schema));
-            admin(QStringLiteral("CREATE SCHEMA %1").arg(m_settings.schema));
-        }
-        const Status opened = ConexionBD().open(m_settings);
-        const Status schema = opened.ok() ? ConexionBD().applySchema(schemaFolder()) : opened;
-        m_ok = schema.ok();
-        if (!m_ok)
-            qWarning("%s", qPrintable(schema.error()));
+        m_ok = m_base.ok() && m_base.open(ConexionBD()).ok();
         if (m_ok)
             fill();
     }
-    ~Site()
-    {
-        ConexionBD().close();
-        if (m_settings.engine == Engine::PostgreSQL)
-            admin(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_settings.schema));
-    }
+    ~Site() { ConexionBD().close(); }
     bool ok() const { return m_ok; }
+    QString problem() const
+    {
+        return m_base.ok() ? QStringLiteral("the benchmark database could not be prepared")
+                           : m_base.problem();
+    }
 
 private:
-    void admin(const QString &statement)
-    {
-        Db db;
-        ConnectionSettings s = m_settings;
-        s.schema.clear();
-        if (db.open(s).ok())
-            db.exec(statement);
-    }
-
     void fill()
     {
         Transaction t(ConexionBD());
@@ -96,8 +57,7 @@ private:
         m_ok = m_ok && t.commit().ok();
     }
 
-    QTemporaryDir m_dir;
-    ConnectionSettings m_settings;
+    test::BenchDatabase m_base;
     bool m_ok = false;
 };
 
@@ -105,13 +65,9 @@ private:
 template<typename Call>
 void onSite(benchmark::State &state, Engine engine, Call call)
 {
-    if (engine == Engine::PostgreSQL && qEnvironmentVariableIsEmpty("KUZ_TEST_PG")) {
-        state.SkipWithError("KUZ_TEST_PG is not set");
-        return;
-    }
     Site site(engine);
     if (!site.ok()) {
-        state.SkipWithError("the benchmark database could not be prepared");
+        state.SkipWithError(qPrintable(site.problem()));
         return;
     }
     int i = 0;

@@ -1,0 +1,271 @@
+// Every activation of the main window re-reads the best sellers: yesterday's grid from a year
+// of closed lines (TiraZ) and today's top five (Tira). Measured on SQLite and, when KUZ_TEST_PG
+// is set, PostgreSQL, against a floor: the same two queries run bare through Db, fetched whole.
+// The site: 12 departments, 300 products (a third of the lines on the 30 best sellers), a year
+// of 1,000 closed lines a day and 3,000 lines of the current day.
+
+#include "data/menu/MasVendidos.h"
+#include "platform/core/Importe.h"
+#include "platform/db/Db.h"
+#include "support/BenchDatabase.h"
+#include "terminal/Globals.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+using namespace kuz;
+using namespace kuz::platform;
+
+namespace {
+
+constexpr int kDepartamentos = 12;
+constexpr int kFamilias = 15;
+constexpr int kProductosPorFamilia = 20;
+constexpr int kProductos = kFamilias * kProductosPorFamilia;
+constexpr int kDias = 365;
+constexpr int kLineasPorDia = 1000;
+constexpr int kLineasHoy = 3000;
+constexpr int kFilasPorInsert = 200;
+const QDate kHoy(2024, 11, 4);
+
+// The two reads of the activation, as the best-seller routines run them.
+const QString kVentasDelDia = QStringLiteral(
+    "SELECT SUM(TiraZ.Unidades * TiraZ.Importe) AS Total, TiraZ.Departamento, TiraZ.Codigo, "
+    "TiraZ.Categoria, SUM(TiraZ.Unidades) AS SumaDeUnidades, Productos.Descripcion "
+    "FROM TiraZ INNER JOIN Productos ON Productos.IdCategoria = TiraZ.Categoria "
+    "AND Productos.IdProducto = TiraZ.Codigo "
+    "WHERE TiraZ.Departamento = ? AND TiraZ.FechaHotel = ? "
+    "GROUP BY TiraZ.Departamento, TiraZ.Codigo, TiraZ.Categoria, TiraZ.FechaHotel, "
+    "Productos.Descripcion "
+    "ORDER BY SumaDeUnidades DESC, TiraZ.Categoria, TiraZ.Codigo");
+const QString kMasVendidosHoy = QStringLiteral(
+    "SELECT SUM(Tira.Unidades * Tira.Importe) AS Total, Tira.Departamento, Tira.Codigo, "
+    "Tira.Categoria, SUM(Tira.Unidades) AS SumaDeUnidades, Productos.Descripcion "
+    "FROM Tira INNER JOIN Productos ON Productos.IdCategoria = Tira.Categoria "
+    "AND Productos.IdProducto = Tira.Codigo "
+    "WHERE Tira.Departamento = ? "
+    "GROUP BY Tira.Departamento, Tira.Codigo, Tira.Categoria, Productos.Descripcion "
+    "ORDER BY SumaDeUnidades DESC, Tira.Categoria, Tira.Codigo LIMIT 5");
+
+// The product of line `n` of day `dia`: a third of the lines go to the 30 best sellers.
+int producto(int n, int dia)
+{
+    return n % 3 == 0 ? (n * 7 + dia) % 30 : (n * 37 + dia * 11) % kProductos;
+}
+
+Importe precio(int p)
+{
+    return Importe::fromUnits(15000 + (p % 97) * 2500); // 1.50 to 25.50
+}
+
+double unidades(int n)
+{
+    return n % 17 == 0 ? 0.5 : 1 + n % 3;
+}
+
+// Inserts `filas` rows of `columnas` values each, several rows per statement.
+class Insercion
+{
+public:
+    Insercion(Db &db, const QString &cabecera, int columnas)
+        : m_db(db)
+        , m_cabecera(cabecera)
+        , m_columnas(columnas)
+    { }
+    bool fila(const QVariantList &valores)
+    {
+        m_valores += valores;
+        return ++m_filas < kFilasPorInsert || vacia();
+    }
+    bool vacia()
+    {
+        if (m_filas == 0)
+            return true;
+        QString marca
+            = QStringLiteral("(?") + QStringLiteral(", ?").repeated(m_columnas - 1) + u')';
+        QStringList filas;
+        for (int i = 0; i < m_filas; ++i)
+            filas << marca;
+        const bool ok = m_db.exec(m_cabecera + filas.join(u','), m_valores).ok();
+        if (!ok)
+            std::fprintf(stderr, "%s\n", qPrintable(m_db.lastError().describe()));
+        m_valores.clear();
+        m_filas = 0;
+        return ok;
+    }
+
+private:
+    Db &m_db;
+    QString m_cabecera;
+    int m_columnas;
+    QVariantList m_valores;
+    int m_filas = 0;
+};
+
+bool llena(Db &db)
+{
+    Transaction t(db);
+    if (!t.active())
+        return false;
+    bool ok = true;
+    for (int d = 1; d <= kDepartamentos && ok; ++d)
+        ok = db.exec(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion) "
+                                    "VALUES (?, ?)"),
+                   { d, QStringLiteral("Departamento %1").arg(d) })
+                 .ok();
+    for (int f = 1; f <= kFamilias && ok; ++f) {
+        ok = db.exec(QStringLiteral("INSERT INTO Categorias (IdCategoria, Descripcion) VALUES "
+                                    "(?, ?)"),
+                   { f, QStringLiteral("Familia %1").arg(f) })
+                 .ok();
+        for (int c = 1; c <= kProductosPorFamilia && ok; ++c) {
+            const int p = (f - 1) * kProductosPorFamilia + c - 1;
+            ok = db.exec(QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, "
+                                        "Descripcion, Precio) VALUES (?, ?, ?, ?)"),
+                       { f, c, QStringLiteral("Producto %1 de la familia %2").arg(c).arg(f),
+                           precio(p).toVariant() })
+                     .ok();
+        }
+    }
+    Insercion tiraZ(db,
+        QStringLiteral("INSERT INTO TiraZ (Departamento, Mesa, Categoria, Codigo, Descripcion, "
+                       "N_Tiquet, Camarero, Unidades, Importe, Fecha, Hora, HoraCierre, "
+                       "FechaHotel, Z, Turno, IDKuz) VALUES "),
+        16);
+    for (int dia = 0; dia < kDias && ok; ++dia) {
+        const QDate fecha = kHoy.addDays(dia - kDias);
+        for (int n = 0; n < kLineasPorDia && ok; ++n) {
+            const int p = producto(n, dia);
+            const QTime hora = QTime(12, 0).addSecs(n * 37);
+            ok = tiraZ.fila({ 1 + (n * 5 + dia) % kDepartamentos, QString::number(1 + n % 40),
+                1 + p / kProductosPorFamilia, 1 + p % kProductosPorFamilia,
+                QStringLiteral("Producto %1").arg(p), dia * 200 + n / 5, 1 + n % 9, unidades(n),
+                precio(p).toVariant(), fecha, hora, hora.addSecs(1800), fecha, dia + 1,
+                QStringLiteral("MAÑANA"), QStringLiteral("KUZ01") });
+        }
+    }
+    ok = ok && tiraZ.vacia();
+    Insercion tira(db,
+        QStringLiteral("INSERT INTO Tira (Departamento, Categoria, Codigo, Unidades, Importe) "
+                       "VALUES "),
+        5);
+    for (int n = 0; n < kLineasHoy && ok; ++n) {
+        const int p = producto(n, kDias);
+        ok = tira.fila({ 1 + n % kDepartamentos, 1 + p / kProductosPorFamilia,
+            1 + p % kProductosPorFamilia, unidades(n), precio(p).toVariant() });
+    }
+    ok = ok && tira.vacia();
+    ok = ok && t.commit().ok();
+    // The server's autovacuum has analysed tables this size long before a site reads them.
+    if (ok && db.engine() == Engine::PostgreSQL)
+        ok = db.exec(QStringLiteral("ANALYZE")).ok();
+    return ok;
+}
+
+// One site per engine, built at the first benchmark that needs it and kept for the others.
+struct Sitio
+{
+    std::unique_ptr<test::BenchDatabase> base;
+    bool lleno = false;
+};
+std::map<Engine, Sitio> g_sitios;
+
+// ConexionBD on the engine's site; false, with the benchmark skipped, when unavailable.
+bool abre(benchmark::State &state, Engine engine)
+{
+    Sitio &s = g_sitios[engine];
+    if (!s.base) {
+        s.base = std::make_unique<test::BenchDatabase>(engine, QStringLiteral("menu"));
+        if (s.base->ok()) {
+            Db db;
+            s.lleno = s.base->open(db).ok() && llena(db);
+        }
+    }
+    if (!s.base->ok()) {
+        state.SkipWithError(qPrintable(s.base->problem()));
+        return false;
+    }
+    if (!s.lleno || !s.base->open(ConexionBD()).ok()) {
+        state.SkipWithError("the benchmark database could not be prepared");
+        return false;
+    }
+    return true;
+}
+
+// The department and the day of the i-th activation: every department, days across the year.
+int departamento(int i)
+{
+    return 1 + i % kDepartamentos;
+}
+
+QDate ayer(int i)
+{
+    return kHoy.addDays(-1 - (i * 7) % (kDias - 1));
+}
+
+void activacion(benchmark::State &state, Engine engine)
+{
+    if (!abre(state, engine))
+        return;
+    int i = 0;
+    qint64 filas = 0;
+    for (auto _ : state) {
+        auto r = data::LeeMasVendidos(departamento(i), ayer(i));
+        ++i;
+        if (!r.ok()) {
+            state.SkipWithError(qPrintable(r.error()));
+            break;
+        }
+        filas += qint64(r->grid.size() + r->top.size());
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["rows"] = benchmark::Counter(double(filas), benchmark::Counter::kAvgIterations);
+    ConexionBD().close();
+}
+
+void suelo(benchmark::State &state, Engine engine)
+{
+    if (!abre(state, engine))
+        return;
+    int i = 0;
+    qint64 filas = 0;
+    for (auto _ : state) {
+        auto grid = ConexionBD().query(kVentasDelDia, { departamento(i), ayer(i) });
+        auto top = ConexionBD().query(kMasVendidosHoy, { departamento(i) });
+        ++i;
+        if (!grid.ok() || !top.ok()) {
+            state.SkipWithError(qPrintable(grid.ok() ? top.error() : grid.error()));
+            break;
+        }
+        filas += grid->size() + top->size();
+        benchmark::DoNotOptimize(grid);
+        benchmark::DoNotOptimize(top);
+    }
+    state.counters["rows"] = benchmark::Counter(double(filas), benchmark::Counter::kAvgIterations);
+    ConexionBD().close();
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(activacion, Activacion_SQLite, Engine::SQLite)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(suelo, ActivacionFloor_SQLite, Engine::SQLite)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(activacion, Activacion_PostgreSQL, Engine::PostgreSQL)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(suelo, ActivacionFloor_PostgreSQL, Engine::PostgreSQL)
+    ->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ConexionBD().close();
+    g_sitios.clear();
+    return 0;
+}

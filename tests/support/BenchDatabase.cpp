@@ -1,0 +1,69 @@
+#include "support/BenchDatabase.h"
+
+#include "support/DbFixture.h"
+
+#include <QCoreApplication>
+
+namespace kuz::test {
+
+using namespace platform;
+
+BenchDatabase::BenchDatabase(Engine engine, const QString &nombre, Content content)
+{
+    if (engine == Engine::SQLite) {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_settings.engine = Engine::SQLite;
+        m_settings.dataSource = m_dir->filePath(QStringLiteral("bench.db"));
+        m_settings.createIfMissing = true;
+    } else {
+        const auto server = postgresServer();
+        if (!server) {
+            m_problem = QStringLiteral("KUZ_TEST_PG is not set");
+            return;
+        }
+        m_settings = *server;
+        m_settings.schema
+            = QStringLiteral("kuz_bench_%1_%2").arg(nombre).arg(QCoreApplication::applicationPid());
+        admin(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_settings.schema));
+        admin(QStringLiteral("CREATE SCHEMA %1").arg(m_settings.schema));
+        if (!ok())
+            return;
+    }
+    Db db;
+    Status st = db.open(m_settings);
+    if (st.ok() && content == Content::Schema)
+        st = buildSchema(db);
+    if (!st.ok())
+        m_problem = st.error();
+    m_settings.createIfMissing = false;
+}
+
+BenchDatabase::~BenchDatabase()
+{
+    if (m_settings.engine == Engine::PostgreSQL && !m_settings.schema.isEmpty())
+        admin(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_settings.schema));
+}
+
+Status BenchDatabase::open(Db &db) const
+{
+    if (!ok())
+        return Status::failure(m_problem);
+    return db.open(m_settings);
+}
+
+void BenchDatabase::admin(const QString &statement)
+{
+    Db db;
+    ConnectionSettings s = m_settings;
+    s.schema.clear();
+    Status st = db.open(s);
+    if (st.ok()) {
+        auto r = db.exec(statement);
+        if (!r.ok())
+            st = Status::failure(r.error());
+    }
+    if (!st.ok() && m_problem.isEmpty())
+        m_problem = st.error();
+}
+
+} // namespace kuz::test
