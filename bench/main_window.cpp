@@ -42,7 +42,7 @@ const QString kVentasDelDia = QStringLiteral(
     "WHERE TiraZ.Departamento = ? AND TiraZ.FechaHotel = ? "
     "GROUP BY TiraZ.Departamento, TiraZ.Codigo, TiraZ.Categoria, TiraZ.FechaHotel, "
     "Productos.Descripcion "
-    "ORDER BY SumaDeUnidades DESC, TiraZ.Categoria, TiraZ.Codigo");
+    "ORDER BY SumaDeUnidades DESC");
 const QString kMasVendidosHoy = QStringLiteral(
     "SELECT SUM(Tira.Unidades * Tira.Importe) AS Total, Tira.Departamento, Tira.Codigo, "
     "Tira.Categoria, SUM(Tira.Unidades) AS SumaDeUnidades, Productos.Descripcion "
@@ -50,7 +50,7 @@ const QString kMasVendidosHoy = QStringLiteral(
     "AND Productos.IdProducto = Tira.Codigo "
     "WHERE Tira.Departamento = ? "
     "GROUP BY Tira.Departamento, Tira.Codigo, Tira.Categoria, Productos.Descripcion "
-    "ORDER BY SumaDeUnidades DESC, Tira.Categoria, Tira.Codigo LIMIT 5");
+    "ORDER BY SumaDeUnidades DESC LIMIT 5");
 
 // The product of line `n` of day `dia`: a third of the lines go to the 30 best sellers.
 int producto(int n, int dia)

@@ -12,7 +12,8 @@ using platform::Result;
 
 namespace {
 
-// Both queries give the columns in this order.
+// Both queries give the columns in this order. Equal units come in the order the database
+// returns them.
 enum Columna { cTotal, cDepartamento, cCodigo, cCategoria, cSumaDeUnidades, cDescripcion };
 
 const QString kVentasDelDia = QStringLiteral(
@@ -23,9 +24,8 @@ const QString kVentasDelDia = QStringLiteral(
     "WHERE TiraZ.Departamento = ? AND TiraZ.FechaHotel = ? "
     "GROUP BY TiraZ.Departamento, TiraZ.Codigo, TiraZ.Categoria, TiraZ.FechaHotel, "
     "Productos.Descripcion "
-    "ORDER BY SumaDeUnidades DESC, TiraZ.Categoria, TiraZ.Codigo");
+    "ORDER BY SumaDeUnidades DESC");
 
-// Equal units come in a fixed order, the same on both engines.
 const QString kMasVendidosHoy = QStringLiteral(
     "SELECT SUM(Tira.Unidades * Tira.Importe) AS Total, Tira.Departamento, Tira.Codigo, "
     "Tira.Categoria, SUM(Tira.Unidades) AS SumaDeUnidades, Productos.Descripcion "
@@ -33,7 +33,7 @@ const QString kMasVendidosHoy = QStringLiteral(
     "AND Productos.IdProducto = Tira.Codigo "
     "WHERE Tira.Departamento = ? "
     "GROUP BY Tira.Departamento, Tira.Codigo, Tira.Categoria, Productos.Descripcion "
-    "ORDER BY SumaDeUnidades DESC, Tira.Categoria, Tira.Codigo LIMIT 5");
+    "ORDER BY SumaDeUnidades DESC LIMIT 5");
 
 Result<std::vector<VentaProducto>> lee(const QString &sql, const QVariantList &params)
 {

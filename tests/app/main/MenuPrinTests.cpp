@@ -807,6 +807,122 @@ TEST_P(MainMenu, ClosingTellsTheConnectorUnloadsAndCopiesTheDatabase)
     }
 }
 
+// Fake xdg-open and loginctl first on PATH: each writes its arguments, one per line.
+class ProgramasFalsos
+{
+public:
+    ProgramasFalsos() : m_path(qgetenv("PATH")), m_sesion(qgetenv("XDG_SESSION_ID"))
+    {
+        for (const char *programa : { "xdg-open", "loginctl" }) {
+            const QString ruta = m_dir.path() + QLatin1Char('/') + QLatin1String(programa);
+            QFile f(ruta);
+            f.open(QIODevice::WriteOnly);
+            f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"%1.tmp\"\n"
+                                   "mv \"%1.tmp\" \"%1\"\nexit 0\n")
+                        .arg(registro(QLatin1String(programa)))
+                        .toUtf8());
+            f.close();
+            f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        }
+        qputenv("PATH", m_dir.path().toUtf8() + ':' + m_path);
+    }
+    ~ProgramasFalsos()
+    {
+        qputenv("PATH", m_path);
+        if (m_sesion.isNull())
+            qunsetenv("XDG_SESSION_ID");
+        else
+            qputenv("XDG_SESSION_ID", m_sesion);
+    }
+    QString registro(const QString &programa) const
+    {
+        return m_dir.path() + QLatin1Char('/') + programa + QStringLiteral(".args");
+    }
+    // The arguments the program got, waiting a while for a detached one.
+    QStringList argumentos(const QString &programa, int esperaMs = 5000) const
+    {
+        QFile f(registro(programa));
+        for (int t = 0; t < esperaMs && !f.exists(); t += 50)
+            QTest::qWait(50);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_path;
+    QByteArray m_sesion;
+};
+
+TEST_P(MainMenu, SupportItemsOpenTheBrowser)
+{
+    ProgramasFalsos falsos;
+    Param.lURLdescargaTeamviewer = QStringLiteral("https://soporte.example/descarga?x=1&y=2");
+    Param.lURL_RGSystem = QStringLiteral("ftp://soporte.example");
+    toca(7, "Teamviewer");
+    EXPECT_EQ(falsos.argumentos(QStringLiteral("xdg-open")),
+              QStringList { QStringLiteral("https://soporte.example/descarga?x=1&y=2") });
+    toca(7, "RG System");
+    Param.lURL_RGSystem = QStringLiteral("0");
+    toca(7, "RG System");
+    EXPECT_EQ(m_dialogos.cajas,
+              (QStringList { QStringLiteral("No se pudo abrir el navegador. Código error: 0"),
+                             QStringLiteral("No se pudo abrir el navegador. Código error: 0") }));
+    Param.lURL_RGSystem = QStringLiteral("https://asistencia.example/");
+    m_dialogos.cajas.clear();
+    toca(7, "RG System");
+    EXPECT_TRUE(m_dialogos.cajas.isEmpty());
+    EXPECT_EQ(falsos.argumentos(QStringLiteral("xdg-open")),
+              QStringList { QStringLiteral("https://asistencia.example/") });
+}
+
+TEST_P(MainMenu, ExitEndsWithoutTheUnloadAndLogsTheSessionOffWhenAsked)
+{
+    struct Caso
+    {
+        const char *fuerza;
+        const char *sesion; // nullptr: no desktop session
+        QStringList loginctl;
+        QStringList avisos;
+    };
+    const Caso casos[] = {
+        { "0", "c7", {}, {} },
+        { "1", "c7", { "terminate-session", "c7" }, {} },
+        { "1", nullptr, {},
+          { QStringLiteral("Cerrar Aplicación|No hay sesión de escritorio que cerrar") } },
+    };
+    for (const Caso &c : casos) {
+        ProgramasFalsos falsos;
+        if (c.sesion)
+            qputenv("XDG_SESSION_ID", c.sesion);
+        else
+            qunsetenv("XDG_SESSION_ID");
+        std::optional<int> fin;
+        setExitHook([&](int codigo) { fin = codigo; });
+        ASSERT_TRUE(database().open(ConexionBD()).ok());
+        Param.lFuerzaCierreSesionPDA = QString::fromLatin1(c.fuerza);
+        Param.lCopiaSeguridad = QStringLiteral("1");
+        lAdministrador = true;
+        Forms::get<sales::fKUZ>();
+        menu()->showForm();
+        m_dialogos.avisos.clear();
+        toca(8, "Cerrar Aplicación");
+        EXPECT_EQ(fin, std::optional<int>(0)) << c.fuerza;
+        EXPECT_FALSE(lAdministrador);
+        EXPECT_FALSE(ConexionBD().isOpen());
+        EXPECT_FALSE(Forms::loaded<sales::fKUZ>());
+        EXPECT_TRUE(Forms::loaded<MenuPrin>());
+        // No backup on this path.
+        EXPECT_TRUE(m_dialogos.cajas.isEmpty());
+        EXPECT_EQ(falsos.argumentos(QStringLiteral("loginctl"), c.loginctl.isEmpty() ? 300 : 5000),
+                  c.loginctl)
+            << c.fuerza;
+        EXPECT_EQ(m_dialogos.avisos, c.avisos) << c.fuerza;
+        Forms::unload<MenuPrin>();
+    }
+}
+
 TEST_P(MainMenu, ScreenshotsAt1024x768)
 {
     staff();
