@@ -2,6 +2,7 @@
 
 #include "app/main/MenuPrin.h"
 #include "app/startup/Main.h"
+#include "platform/core/Sistema.h"
 #include "platform/forms/Forms.h"
 #include "terminal/Globals.h"
 
@@ -9,7 +10,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QThread>
 
@@ -30,25 +30,6 @@ QString g_rutaCerrojo;
 
 // The self-pipe that carries SIGTERM from its handler to the event loop.
 int g_tuberia[2] = { -1, -1 };
-
-QString nombreDeProceso(const QString &dir)
-{
-    QString exe = QFileInfo(dir + QStringLiteral("/exe")).symLinkTarget();
-    if (!exe.isEmpty()) {
-        exe.remove(QStringLiteral(" (deleted)"));
-        return QFileInfo(exe).fileName();
-    }
-    QFile cmdline(dir + QStringLiteral("/cmdline"));
-    if (cmdline.open(QIODevice::ReadOnly)) {
-        const QByteArray argv0 = cmdline.readAll().split('\0').value(0);
-        if (!argv0.isEmpty())
-            return QFileInfo(QString::fromLocal8Bit(argv0)).fileName();
-    }
-    QFile comm(dir + QStringLiteral("/comm"));
-    if (comm.open(QIODevice::ReadOnly))
-        return QString::fromLocal8Bit(comm.readAll()).trimmed();
-    return {};
-}
 
 void sueltaCerrojo()
 {
@@ -123,20 +104,6 @@ void finOrdenado()
 }
 
 } // namespace
-
-std::vector<Proceso> instantaneaProcesos()
-{
-    std::vector<Proceso> out;
-    const QDir proc(QStringLiteral("/proc"));
-    for (const QString &entrada : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort)) {
-        bool numero = false;
-        const qint64 pid = entrada.toLongLong(&numero);
-        if (!numero)
-            continue;
-        out.push_back({ nombreDeProceso(proc.filePath(entrada)), pid });
-    }
-    return out;
-}
 
 qint64 UnaSolaInstancia(const QString &carpeta, std::chrono::milliseconds espera)
 {

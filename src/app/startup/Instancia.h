@@ -3,21 +3,11 @@
 #include <QString>
 
 #include <chrono>
-#include <vector>
 
 namespace kuz {
 
 // The exit code of a terminal that another start in its program folder asked to end.
 constexpr int kSalidaOtraInstancia = 99;
-
-// One running process.
-struct Proceso
-{
-    QString nombre; // the executable's file name
-    qint64 pid = 0;
-};
-// The running processes, in no particular order.
-std::vector<Proceso> instantaneaProcesos();
 
 // One terminal per program folder. The terminal takes a lock on <carpeta>kuz.lock for the
 // life of the process; the command-line tools never look at it, so they neither take part

@@ -7,6 +7,8 @@
 #include "app/startup/EnlacesApp.h"
 #include "app/startup/Instancia.h"
 #include "app/startup/Startup.h"
+#include "app/startup/frmInicio.h"
+#include "app/startup/frmSplash.h"
 #include "terminal/Conexion.h"
 #include "terminal/ConfigFile.h"
 #include "terminal/Configuracion.h"
@@ -273,8 +275,9 @@ void Main()
                 QStringLiteral("Error Conexión KUZ"), QStringLiteral("Falso"));
     }
 
-    // 11. The sales screen exists, hidden, before the configuration row is loaded.
-    Forms::get<sales::fKUZ>();
+    // 11. The splash has the sales screen created, hidden, before the configuration row is
+    // loaded, and closes itself.
+    app::MuestraSplash();
 
     // 12. The configuration row.
     nPrimeraPestana = 0;
@@ -290,11 +293,11 @@ void Main()
     if (Param.lGeneraTop40 != QLatin1String("0"))
         app::RegeneraPestanaTop40(Param.nCodDpto);
 
-    // 14. The main window.
+    // 14. The login, or straight to the main window.
     if (Param.lPedirUserArranque != 0)
-        qInfo("lPedirUserArranque: la ventana de inicio de sesión aún no está disponible; se "
-              "abre el menú principal");
-    Forms::get<app::MenuPrin>()->showForm();
+        Forms::get<app::frmInicio>()->showForm();
+    else
+        Forms::get<app::MenuPrin>()->showForm();
 }
 
 } // namespace kuz

@@ -19,8 +19,8 @@ enum CodigoSalida {
 
 // The start-up: program folder, Orbanza.INI, the connection, a database that is ours, current
 // and writable, the terminal's identity and parameters, a second instance, the network drive,
-// the configuration row, then the main window. A connection or database failure ends the
-// process after its notice.
+// the splash, the configuration row, then the login or the main window. A connection or
+// database failure ends the process after its notice.
 void Main();
 
 // Network drive: maps `unidad` ("Z:") to the share's local mount point when that folder

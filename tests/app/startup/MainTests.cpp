@@ -3,6 +3,8 @@
 #include "terminal/Conexion.h"
 #include "terminal/Globals.h"
 #include "app/startup/Main.h"
+#include "app/startup/frmInicio.h"
+#include "app/startup/frmSplash.h"
 #include "terminal/TerminalParams.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Paths.h"
@@ -128,6 +130,38 @@ TEST_P(Arranque, StartsOnTheDemoSiteAndOpensTheMainWindow)
     const auto permisos = QFile::permissions(ajustes.fileName());
     EXPECT_TRUE(permisos.testFlag(QFileDevice::ReadOwner));
     EXPECT_FALSE(permisos & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+}
+
+TEST_P(Arranque, TheSplashMakesTheSalesScreenAndTheLoginOpensFirstWhenAskedFor)
+{
+    loadDemo();
+    iniPrueba();
+    const struct
+    {
+        const char *valor;
+        bool login;
+    } casos[] = { { "0", false }, { "1", true } };
+    for (const auto &c : casos) {
+        sql(QStringLiteral("DELETE FROM Parametros_KUZ WHERE Parametro = 'lPedirUserArranque'"));
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, "
+                                             "Valor) VALUES ('1', 'lPedirUserArranque', ?)"),
+                            { QString::fromLatin1(c.valor) })
+                        .ok());
+        StartupHarness h;
+        Main();
+        EXPECT_FALSE(h.salida.has_value()) << c.valor;
+        EXPECT_TRUE(h.otros.isEmpty()) << h.otros.join(u',').toStdString();
+        EXPECT_FALSE(Forms::loaded<app::frmSplash>()) << c.valor;
+        ASSERT_TRUE(Forms::loaded<sales::fKUZ>()) << c.valor;
+        EXPECT_TRUE(Forms::get<sales::fKUZ>()->Picture1->isEnabled()) << c.valor;
+        EXPECT_EQ(
+            Forms::loaded<app::frmInicio>() && Forms::get<app::frmInicio>()->isVisible(), c.login)
+            << c.valor;
+        EXPECT_EQ(
+            Forms::loaded<app::MenuPrin>() && Forms::get<app::MenuPrin>()->isVisible(), !c.login)
+            << c.valor;
+        Forms::unloadAll();
+    }
 }
 
 TEST_P(Arranque, EarlyParametersAndLanguage)
