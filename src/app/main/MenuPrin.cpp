@@ -150,9 +150,14 @@ MenuPrin::MenuPrin() : Form(QStringLiteral("MenuPrin"))
     DBGridVentas->horizontalHeader()->setFont(cabecera);
     DBGridVentas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridVentas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Narrow number columns under two-line headings: the product names get the room.
+    DBGridVentas->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    DBGridVentas->horizontalHeader()->setMinimumHeight(36);
     DBGridVentas->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    DBGridVentas->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    DBGridVentas->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    DBGridVentas->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+    DBGridVentas->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Fixed);
+    DBGridVentas->setColumnWidth(1, 72);
+    DBGridVentas->setColumnWidth(2, 72);
 
     // Attendance, placed in twips inside its frame.
     frPresencia = new QFrame(Picture1);
@@ -386,7 +391,9 @@ void MenuPrin::llenaPresencia()
 void MenuPrin::onActivate()
 {
     HoraActual->setCaption(horaActual());
-    Forms::get<sales::fKUZ>()->TimerPlanningMesa->setEnabled(false);
+    // A sales screen not loaded has no timer running.
+    if (Forms::loaded<sales::fKUZ>())
+        Forms::get<sales::fKUZ>()->TimerPlanningMesa->setEnabled(false);
 
     m_skippedRefresh = false;
     if (activo(Param.lVerGridVentas)) {

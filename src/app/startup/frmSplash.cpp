@@ -194,10 +194,10 @@ frmSplash::frmSplash()
     placeTwips(imgLogo, 240, 2940, 690, 690);
     imgLogo->setPixmap(marcaEmpresa(imgLogo->width()));
     lblEmpresa
-        = etiqueta(QStringLiteral("lblEmpresa"), QStringLiteral("Kalvian"), 12, true, Frame1);
+        = etiqueta(QStringLiteral("lblEmpresa"), QStringLiteral("KUZ"), 12, true, Frame1);
     placeTwips(lblEmpresa, 1080, 2940, 4500, 360);
     lblCopyright = etiqueta(QStringLiteral("lblCopyright"),
-        QStringLiteral("© Kalvian. Todos los derechos reservados."), 8, false, Frame1);
+        QStringLiteral("Sistema de venta para restaurantes, bares y hoteles"), 8, false, Frame1);
     placeTwips(lblCopyright, 1080, 3300, 4500, 300);
 
     lblWarning = etiqueta(QStringLiteral("lblWarning"), QString(), 10, true, Frame1);

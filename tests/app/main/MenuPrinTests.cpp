@@ -671,14 +671,21 @@ TEST_P(MainMenu, BestSellersOfYesterdayAndToday)
                        "VALUES (1, 2, 1, 40, 1);"));
     Clock::set(QDateTime(QDate(2028, 3, 2), QTime(9, 0)));
     m_dialogos.picker = nullptr;
+    bool saltado = false;
+    QString linea;
     Modal::script([&](QDialog &d) {
         menu()->activate();
+        saltado = menu()->skippedRefresh();
+        linea = menu()->StatusBar1->panel(1)->text();
+        EXPECT_EQ(menu()->cModo->text(), QStringLiteral("Productos más vendidos el 01/03/2028"));
         d.accept();
     });
     app::MuestraAviso(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("Falso"));
-    EXPECT_TRUE(menu()->skippedRefresh());
-    EXPECT_EQ(menu()->cModo->text(), QStringLiteral("Productos más vendidos el 01/03/2028"));
-    EXPECT_TRUE(menu()->StatusBar1->panel(1)->text().contains(QStringLiteral("1º Café-3,5")));
+    EXPECT_TRUE(saltado);
+    EXPECT_TRUE(linea.contains(QStringLiteral("1º Café-3,5")));
+    // Once the notice closes, the window is active again and reads the day.
+    EXPECT_FALSE(menu()->skippedRefresh());
+    EXPECT_TRUE(menu()->StatusBar1->panel(1)->text().contains(QStringLiteral("1º Tostada-40")));
 
     // lVerGridVentas off: hidden, nothing read, panel 6 still written.
     Forms::unload<MenuPrin>();

@@ -8,6 +8,7 @@
 #include "platform/forms/Modal.h"
 #include "support/DbFixture.h"
 #include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
 #include <QMessageBox>
 #include <QTest>
@@ -79,6 +80,9 @@ protected:
             { "dup", uno, 10 },
             { "dup", dos, 90 },
         };
+        // The login opens only when the start-up asks for it; the main window then keeps
+        // the administrator mode it grants.
+        Param.lPedirUserArranque = 1;
         for (const auto &f : filas)
             ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Usuarios (Usuario, Password, Nivel) "
                                                  "VALUES (?, ?, ?)"),
