@@ -8,9 +8,13 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace kuz::platform;
 
@@ -261,6 +265,66 @@ TEST(FormsKit, StatusBarPanelsRaiseTheirNumberAndKeepDateAndTime)
     barra.clickPanel(7);
     EXPECT_EQ(clics, (std::vector<int> { 2, 4 }));
     Clock::reset();
+}
+
+// A window that closes itself as soon as it is active, as the splash does.
+class SeCierraSolo : public Form
+{
+public:
+    SeCierraSolo() : Form(QStringLiteral("frmSolo")) { }
+    int activaciones = 0;
+
+protected:
+    void onActivate() override
+    {
+        ++activaciones;
+        // Whatever the activation lets run first must not leave the run waiting.
+        QCoreApplication::processEvents();
+        done(QDialog::Accepted);
+    }
+};
+
+// The run a person sees (no test script): self-closing, closed by its keys, and hidden.
+TEST(FormsKit, ARunWithoutScriptEndsHoweverTheDialogCloses)
+{
+    Modal::setTestMode(false);
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void(Form &)> cierra; // run from the dialog's own loop
+        int resultado;
+    };
+    const Caso casos[] = {
+        { "se cierra al activarse", {}, QDialog::Accepted },
+        { "rechazado", [](Form &f) { f.reject(); }, QDialog::Rejected },
+        { "aceptado", [](Form &f) { f.accept(); }, QDialog::Accepted },
+        { "ocultado", [](Form &f) { f.hide(); }, QDialog::Rejected },
+    };
+    for (const Caso &c : casos) {
+        std::unique_ptr<Form> f;
+        if (c.cierra) {
+            f = std::make_unique<Form>(QStringLiteral("frmPrueba"));
+            QTimer::singleShot(20, f.get(), [&] { c.cierra(*f); });
+        } else {
+            f = std::make_unique<SeCierraSolo>();
+        }
+        // A run that never ends fails here instead of hanging the suite.
+        bool colgado = false;
+        QTimer rescate;
+        rescate.setSingleShot(true);
+        QObject::connect(&rescate, &QTimer::timeout, [&] {
+            colgado = true;
+            QCoreApplication::exit(0);
+            f->done(QDialog::Rejected);
+        });
+        rescate.start(3000);
+        EXPECT_EQ(Modal::run(*f), c.resultado) << c.nombre;
+        EXPECT_FALSE(colgado) << c.nombre;
+        EXPECT_FALSE(f->isVisible()) << c.nombre;
+        EXPECT_EQ(Modal::depth(), 0) << c.nombre;
+        if (auto *solo = dynamic_cast<SeCierraSolo *>(f.get()))
+            EXPECT_EQ(solo->activaciones, 1);
+    }
 }
 
 } // namespace

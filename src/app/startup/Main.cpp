@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkInterface>
@@ -167,6 +168,8 @@ void setHayRedProbe(std::function<bool()> probe)
 
 void Main()
 {
+    QElapsedTimer arranque;
+    arranque.start();
     instalaEnlacesTerminal();
 
     // 1. The program folder.
@@ -298,6 +301,7 @@ void Main()
         Forms::get<app::frmInicio>()->showForm();
     else
         Forms::get<app::MenuPrin>()->showForm();
+    qInfo("Terminal %s preparado en %lld ms", qPrintable(cIDKuz), arranque.elapsed());
 }
 
 } // namespace kuz

@@ -3,8 +3,9 @@
 #include "platform/forms/Form.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
 #include <QPointer>
-#include <QTimer>
 
 #include <vector>
 
@@ -16,6 +17,52 @@ Modal::Script g_unscripted;
 bool g_testMode = false;
 std::vector<QPointer<QDialog>> g_stack;
 quint64 g_opened = 0;
+// Ends a dialog's event loop when the dialog is hidden without done() (hide(), close()).
+class FinAlOcultar : public QObject
+{
+public:
+    explicit FinAlOcultar(QEventLoop &loop) : m_loop(loop) { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            m_loop.quit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop &m_loop;
+};
+
+// The modal run of a person at the screen. The window is shown and activated before its
+// loop starts, as in a test run: a dialog that closes itself on activation (the splash) never
+// leaves a loop waiting with no window. The loop is our own because showing a window may run
+// pending events, so a deferred activation could come before QDialog::exec's loop exists.
+int ejecuta(QDialog &dialog, Form *form)
+{
+    QPointer<QDialog> guarda(&dialog);
+    dialog.setResult(QDialog::Rejected);
+    dialog.setAttribute(Qt::WA_ShowModal, true);
+    dialog.show();
+    if (form && guarda && dialog.isVisible())
+        form->activate();
+    if (guarda && dialog.isVisible()) {
+        QEventLoop loop;
+        QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
+        FinAlOcultar fin(loop);
+        dialog.installEventFilter(&fin);
+        loop.exec(QEventLoop::DialogExec);
+        if (guarda)
+            dialog.removeEventFilter(&fin);
+    }
+    if (!guarda)
+        return QDialog::Rejected;
+    dialog.setAttribute(Qt::WA_ShowModal, false);
+    return dialog.result();
+}
+
 } // namespace
 
 int Modal::run(QDialog &dialog)
@@ -46,9 +93,7 @@ int Modal::run(QDialog &dialog)
             dialog.hide();
         result = dialog.result();
     } else {
-        if (form)
-            QTimer::singleShot(0, form, [form] { form->activate(); });
-        result = dialog.exec();
+        result = ejecuta(dialog, form);
     }
     g_stack.pop_back();
     if (opener)
