@@ -33,24 +33,6 @@ constexpr int kLineasHoy = 3000;
 constexpr int kFilasPorInsert = 200;
 const QDate kHoy(2024, 11, 4);
 
-// The two reads of the activation, as the best-seller routines run them.
-const QString kVentasDelDia = QStringLiteral(
-    "SELECT SUM(TiraZ.Unidades * TiraZ.Importe) AS Total, TiraZ.Departamento, TiraZ.Codigo, "
-    "TiraZ.Categoria, SUM(TiraZ.Unidades) AS SumaDeUnidades, Productos.Descripcion "
-    "FROM TiraZ INNER JOIN Productos ON Productos.IdCategoria = TiraZ.Categoria "
-    "AND Productos.IdProducto = TiraZ.Codigo "
-    "WHERE TiraZ.Departamento = ? AND TiraZ.FechaHotel = ? "
-    "GROUP BY TiraZ.Departamento, TiraZ.Codigo, TiraZ.Categoria, TiraZ.FechaHotel, "
-    "Productos.Descripcion "
-    "ORDER BY SumaDeUnidades DESC");
-const QString kMasVendidosHoy = QStringLiteral(
-    "SELECT SUM(Tira.Unidades * Tira.Importe) AS Total, Tira.Departamento, Tira.Codigo, "
-    "Tira.Categoria, SUM(Tira.Unidades) AS SumaDeUnidades, Productos.Descripcion "
-    "FROM Tira INNER JOIN Productos ON Productos.IdCategoria = Tira.Categoria "
-    "AND Productos.IdProducto = Tira.Codigo "
-    "WHERE Tira.Departamento = ? "
-    "GROUP BY Tira.Departamento, Tira.Codigo, Tira.Categoria, Productos.Descripcion "
-    "ORDER BY SumaDeUnidades DESC LIMIT 5");
 
 // The product of line `n` of day `dia`: a third of the lines go to the 30 best sellers.
 int producto(int n, int dia)
@@ -235,8 +217,8 @@ void suelo(benchmark::State &state, Engine engine)
     int i = 0;
     qint64 filas = 0;
     for (auto _ : state) {
-        auto grid = ConexionBD().query(kVentasDelDia, { departamento(i), ayer(i) });
-        auto top = ConexionBD().query(kMasVendidosHoy, { departamento(i) });
+        auto grid = ConexionBD().query(data::SqlVentasDelDia(), { departamento(i), ayer(i) });
+        auto top = ConexionBD().query(data::SqlMasVendidosHoy(), { departamento(i) });
         ++i;
         if (!grid.ok() || !top.ok()) {
             state.SkipWithError(qPrintable(grid.ok() ? top.error() : grid.error()));

@@ -14,26 +14,10 @@ using namespace platform;
 
 frmCam2::frmCam2() : Form(QStringLiteral("frmCam2"))
 {
-    setWindowTitle(QStringLiteral("Seleccione camarero"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
-    setSizeTwips(7800, 6900);
-    setFixedSize(size());
-
-    dxDBGrid1 = new PickerGrid(
-        QStringLiteral("dxDBGrid1"), { QStringLiteral("Código"), QStringLiteral("Nombre") }, this);
-    placeTwips(dxDBGrid1, 120, 120, 5760, 6600);
+    std::tie(dxDBGrid1, bArribaM, bAbajoM, bAceptar, bCancelar, cPass)
+        = montaSelector(this, QStringLiteral("Seleccione camarero"),
+        { QStringLiteral("Código"), QStringLiteral("Nombre") }).tupla();
     dxDBGrid1->setColumnWidth(0, twips(1100));
-
-    auto boton = [this](const char *name, const QString &text, QStyle::StandardPixmap icon,
-                        int top) { return botonLateral(this, name, text, icon, top); };
-    bArribaM = boton("bArribaM", QString(), QStyle::SP_ArrowUp, 120);
-    bAbajoM = boton("bAbajoM", QString(), QStyle::SP_ArrowDown, 1740);
-    bAceptar = boton("bAceptar", QStringLiteral("Aceptar"), QStyle::SP_DialogOkButton, 3600);
-    bCancelar = boton("bCancelar", QStringLiteral("Cancelar"), QStyle::SP_DialogCancelButton, 5220);
-
-    cPass = new TextField(QStringLiteral("cPass"), this);
-    cPass->setEchoMode(QLineEdit::Password);
-    cPass->hide();
 
     connect(bAceptar, &TouchButton::activated, this, &frmCam2::aceptar);
     connect(bCancelar, &TouchButton::activated, this, &frmCam2::cancelar);

@@ -177,6 +177,27 @@ TouchButton *botonLateral(Form *form, const char *name, const QString &text,
     return b;
 }
 
+ControlesSelector montaSelector(Form *form, const QString &titulo, const QStringList &columnas)
+{
+    form->setWindowTitle(titulo);
+    form->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    form->setSizeTwips(7800, 6900);
+    form->setFixedSize(form->size());
+    ControlesSelector c;
+    c.grid = new PickerGrid(QStringLiteral("dxDBGrid1"), columnas, form);
+    form->placeTwips(c.grid, 120, 120, 5760, 6600);
+    c.arriba = botonLateral(form, "bArribaM", QString(), QStyle::SP_ArrowUp, 120);
+    c.abajo = botonLateral(form, "bAbajoM", QString(), QStyle::SP_ArrowDown, 1740);
+    c.aceptar = botonLateral(
+        form, "bAceptar", QStringLiteral("Aceptar"), QStyle::SP_DialogOkButton, 3600);
+    c.cancelar = botonLateral(
+        form, "bCancelar", QStringLiteral("Cancelar"), QStyle::SP_DialogCancelButton, 5220);
+    c.clave = new TextField(QStringLiteral("cPass"), form);
+    c.clave->setEchoMode(QLineEdit::Password);
+    c.clave->hide();
+    return c;
+}
+
 void PickerGrid::bajaUno()
 {
     if (isEmptyList())
@@ -216,29 +237,12 @@ void PickerGrid::subeUno()
 frmDptos::frmDptos()
     : Form(QStringLiteral("frmDptos"))
 {
-    setWindowTitle(QStringLiteral("Departamentos"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
-    setSizeTwips(7800, 6900);
-    setFixedSize(size());
-
-    dxDBGrid1 = new PickerGrid(QStringLiteral("dxDBGrid1"),
+    std::tie(dxDBGrid1, bArribaM, bAbajoM, bAceptar, bCancelar, cPass)
+        = montaSelector(this, QStringLiteral("Departamentos"),
         { QStringLiteral("Código"), QStringLiteral("Departamento"),
-            QStringLiteral("MesasAbiertas") },
-        this);
-    placeTwips(dxDBGrid1, 120, 120, 5760, 6600);
+            QStringLiteral("MesasAbiertas") }).tupla();
     dxDBGrid1->setColumnWidth(0, twips(1000));
     dxDBGrid1->setColumnWidth(1, twips(2900));
-
-    auto boton = [this](const char *name, const QString &text, QStyle::StandardPixmap icon,
-                        int top) { return botonLateral(this, name, text, icon, top); };
-    bArribaM = boton("bArribaM", QString(), QStyle::SP_ArrowUp, 120);
-    bAbajoM = boton("bAbajoM", QString(), QStyle::SP_ArrowDown, 1740);
-    bAceptar = boton("bAceptar", QStringLiteral("Aceptar"), QStyle::SP_DialogOkButton, 3600);
-    bCancelar = boton("bCancelar", QStringLiteral("Cancelar"), QStyle::SP_DialogCancelButton, 5220);
-
-    cPass = new TextField(QStringLiteral("cPass"), this);
-    cPass->setEchoMode(QLineEdit::Password);
-    cPass->hide();
 
     DBGrid1 = new QTableWidget(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace kuz::app {
@@ -57,6 +58,22 @@ private:
 // array, anything else 21 slots, the unused ones 0. An unreadable code counts as 0.
 std::vector<qint16> ParseAccesoDptos(const QString &value);
 std::vector<qint16> DptosAccesibles();
+
+// The shell every list picker shares: a fixed dialog with the list on the left, the up,
+// down, OK and Cancel keys on the right and a hidden masked field for a typed password.
+struct ControlesSelector
+{
+    PickerGrid *grid;
+    platform::TouchButton *arriba;
+    platform::TouchButton *abajo;
+    platform::TouchButton *aceptar;
+    platform::TouchButton *cancelar;
+    platform::TextField *clave;
+    // For std::tie into a picker's named members.
+    auto tupla() const { return std::tuple(grid, arriba, abajo, aceptar, cancelar, clave); }
+};
+ControlesSelector montaSelector(platform::Form *form, const QString &titulo,
+                                const QStringList &columnas);
 
 // Opens the numeric keypad in password mode for the picker `picker`, typing into `target`.
 void PideClaveTeclado(platform::Form *picker, QWidget *target);

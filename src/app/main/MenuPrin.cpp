@@ -687,6 +687,10 @@ void MenuPrin::ejecuta(const ItemMenu &item, const QString &caption)
         abreVentanaArea(ventana, apertura);
         break;
     case AccionMenu::Paneles:
+        // The hourglass came before the prompt, if one was asked.
+        abreVentanaArea(ventana, apertura);
+        unsetCursor();
+        break;
     case AccionMenu::PlanningMesas:
         setCursor(Qt::WaitCursor);
         abreVentanaArea(ventana, apertura);

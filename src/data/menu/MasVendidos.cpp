@@ -65,6 +65,16 @@ Result<std::vector<VentaProducto>> lee(const QString &sql, const QVariantList &p
 
 } // namespace
 
+const QString &SqlVentasDelDia()
+{
+    return kVentasDelDia;
+}
+
+const QString &SqlMasVendidosHoy()
+{
+    return kMasVendidosHoy;
+}
+
 Result<std::vector<VentaProducto>> VentasDelDia(int departamento, const QDate &fecha)
 {
     return lee(kVentasDelDia, { departamento, fecha });

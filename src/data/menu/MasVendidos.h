@@ -38,4 +38,8 @@ struct RefrescoMasVendidos
 };
 platform::Result<RefrescoMasVendidos> LeeMasVendidos(int departamento, const QDate &ayer);
 
+// The SQL of the two reads (the benchmark times them bare, as its floor).
+const QString &SqlVentasDelDia();
+const QString &SqlMasVendidosHoy();
+
 } // namespace kuz::data

@@ -403,6 +403,16 @@ TEST_P(MainMenu, ItemsWithTheirOwnRules)
     m_dialogos.concede = false;
     toca(1, "Paneles");
     EXPECT_EQ(menu()->cursor().shape(), Qt::ArrowCursor);
+    // In administrator mode no prompt is asked: panels open without the hourglass, the floor
+    // plans with it.
+    lAdministrador = true;
+    m_aperturas.clear();
+    toca(1, "Paneles");
+    toca(4, "Planning Mesas");
+    ASSERT_EQ(m_aperturas.size(), 2u);
+    EXPECT_EQ(m_aperturas[0].puntero, Qt::ArrowCursor);
+    EXPECT_EQ(m_aperturas[1].puntero, Qt::WaitCursor);
+    lAdministrador = false;
 
     // lTest: the diagnostic boxes.
     Param.lTest = QStringLiteral("1");
