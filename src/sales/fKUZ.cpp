@@ -1,73 +1,354 @@
 #include "sales/fKUZ.h"
 
-#include <QVBoxLayout>
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QHeaderView>
+#include <QResizeEvent>
 
 namespace kuz::sales {
 
 using namespace platform;
 
+namespace {
+
+QFrame *marco(QWidget *padre, const char *nombre)
+{
+    auto *f = new QFrame(padre);
+    f->setObjectName(QString::fromLatin1(nombre));
+    f->setFrameShape(QFrame::StyledPanel);
+    return f;
+}
+
+} // namespace
+
+TouchButton *fKUZ::boton(QWidget *padre, const char *nombre, const QString &texto, int left,
+                         int top, int width, int height)
+{
+    auto *b = new TouchButton(QString::fromUtf8(nombre), texto, padre);
+    placeTwips(b, left, top, width, height);
+    return b;
+}
+
+QLabel *fKUZ::etiqueta(QWidget *padre, const char *nombre, const QString &texto, int left,
+                       int top, int width, int height)
+{
+    auto *l = new QLabel(texto, padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    placeTwips(l, left, top, width, height);
+    return l;
+}
+
 fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
 {
     setWindowTitle(QStringLiteral("KUZ"));
-    setSizeTwips(15360, 11520);
+    setWindowFlags(Qt::Window);
+    setSizeTwips(kAnchoDiseno, kAltoDiseno);
 
-    cCodDpto = new Label(QStringLiteral("cCodDpto"), this);
-    placeTwips(cCodDpto, 120, 120, 600, 375);
-    cDpto = new Label(QStringLiteral("cDpto"), this);
-    placeTwips(cDpto, 780, 120, 3000, 375);
-    cMesa = new Label(QStringLiteral("cMesa"), this);
-    placeTwips(cMesa, 3900, 120, 1200, 375);
-    cTurno = new Label(QStringLiteral("cTurno"), this);
-    placeTwips(cTurno, 5220, 120, 1500, 375);
-    cCamarero = new Label(QStringLiteral("cCamarero"), this);
-    placeTwips(cCamarero, 6840, 120, 1200, 375);
-    cComensales = new Label(QStringLiteral("cComensales"), this);
-    placeTwips(cComensales, 8160, 120, 900, 375);
-    nPosPlato = new Label(QStringLiteral("nPosPlato"), this);
-    placeTwips(nPosPlato, 9180, 120, 900, 375);
-    cPanta = new TextField(QStringLiteral("cPanta"), this);
-    placeTwips(cPanta, 120, 600, 3000, 495);
-    cPass = new Label(QStringLiteral("cPass"), this);
-    cPass->hide();
+    auto caja = [this](QWidget *padre, const char *nombre, int left, int top, int width,
+                       int height) {
+        auto *l = new Label(QString::fromLatin1(nombre), padre);
+        l->setFrameShape(QFrame::Box);
+        l->setAlignment(Qt::AlignCenter);
+        l->setAutoFillBackground(true);
+        placeTwips(l, left, top, width, height);
+        return l;
+    };
 
-    for (int i = 0; i < 3; ++i) {
-        auto *b = new ToggleButton(QStringLiteral("bTarifa"), QStringLiteral("Tarifa %1").arg(i + 1), this);
+    // Department header.
+    frCabecera = marco(this, "frCabecera");
+    placeTwips(frCabecera, 0, -60, 3060, 750);
+    Picture1 = new QWidget(frCabecera);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    placeTwips(Picture1, 90, 150, 705, 555);
+    Picture1->setEnabled(false);
+    MCIWnd1 = new QLabel(Picture1);
+    MCIWnd1->setObjectName(QStringLiteral("MCIWnd1"));
+    MCIWnd1->hide();
+    Image1 = new QLabel(Picture1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setScaledContents(true);
+    placeTwips(Image1, 0, 0, 705, 555);
+    lDpto = etiqueta(frCabecera, "lDpto", QStringLiteral("Departamento"), 780, 150, 2220, 255);
+    cCodDpto = caja(frCabecera, "cCodDpto", 780, 405, 450, 285);
+    cDpto = caja(frCabecera, "cDpto", 1230, 405, 1770, 285);
+
+    // Tab strip.
+    frPestanas = marco(this, "frPestanas");
+    placeTwips(frPestanas, 3090, -60, 6435, 750);
+    bArribaP = boton(frPestanas, "bArribaP", QStringLiteral("◀"), 50, 150, 435, 525);
+    for (int i = 0; i < 7; ++i) {
+        auto *b = boton(frPestanas, "bBotonp", QString(), 480 + 780 * i, 150, 750, 540);
         b->setProperty("index", i);
-        placeTwips(b, 3240 + i * 1260, 600, 1200, 495);
+        b->setEnabled(false);
+        bBotonp.set(i, b);
+        auto *l = new QLabel(b);
+        l->setObjectName(QStringLiteral("lBotonp"));
+        l->setAlignment(Qt::AlignCenter);
+        l->setWordWrap(true);
+        placeTwips(l, 15, 15, 720, 390);
+        lBotonp.set(i, l);
+        auto *s = new QLabel(b);
+        s->setObjectName(QStringLiteral("sPanels"));
+        s->setAlignment(Qt::AlignCenter);
+        placeTwips(s, 15, 390, 720, 135);
+        sPanels.set(i, s);
+    }
+    bAbajoP = boton(frPestanas, "bAbajoP", QStringLiteral("▶"), 5940, 150, 435, 555);
+
+    // Table and waiter panel.
+    frMesa = marco(this, "frMesa");
+    placeTwips(frMesa, 0, 630, 3150, 6315);
+    lTurno = etiqueta(frMesa, "lTurno", QStringLiteral("Turno"), 60, 150, 750, 255);
+    lCamarero = etiqueta(frMesa, "lCamarero", QStringLiteral("Camarero"), 900, 150, 750, 255);
+    lMesa = etiqueta(frMesa, "lMesa", QStringLiteral("Mesa"), 1620, 150, 750, 255);
+    Label2 = etiqueta(frMesa, "Label2", QStringLiteral("Pax"), 2340, 150, 750, 255);
+    cTurno = caja(frMesa, "cTurno", 60, 480, 750, 330);
+    cCamarero = caja(frMesa, "cCamarero", 900, 480, 690, 330);
+    cCamareroNombre = caja(frMesa, "cCamareroNombre", 900, 480, 690, 330);
+    cCamareroNombre->hide();
+    cMesa = caja(frMesa, "cMesa", 1620, 480, 690, 330);
+    cComensales = caja(frMesa, "cComensales", 2340, 480, 750, 330);
+    bCajon = boton(frMesa, "bCajón", QStringLiteral("Cajón"), 60, 5070, 480, 510);
+    bDivide = boton(frMesa, "bDivide", QStringLiteral("Dividir"), 570, 5070, 480, 510);
+    bInvi = boton(frMesa, "bInvi", QStringLiteral("Invitar"), 1080, 5070, 480, 510);
+    bImprSINO = boton(frMesa, "bImprSINO", QStringLiteral("Imp."), 1590, 5070, 480, 510);
+    const struct
+    {
+        const char *texto;
+        int left;
+    } tarifas[] = { { "T1", 2100 }, { "T2", 2100 }, { "T3", 2610 } };
+    for (int i = 0; i < 3; ++i) {
+        auto *b = new ToggleButton(QStringLiteral("bTarifa"), QString::fromLatin1(tarifas[i].texto),
+                                   frMesa);
+        b->setProperty("index", i);
+        placeTwips(b, tarifas[i].left, 5070, 480, 510);
         bTarifa.set(i, b);
     }
+    bTarifa(1)->hide(); // shares its place with the first tariff
+    bArriba = boton(frMesa, "bArriba", QStringLiteral("▲"), 60, 5610, 480, 600);
+    bAbajo = boton(frMesa, "bAbajo", QStringLiteral("▼"), 570, 5610, 480, 600);
+    bBorrar = boton(frMesa, "bBorrar", QStringLiteral("Borrar"), 1080, 5610, 480, 600);
+    bBuscar = boton(frMesa, "bBuscar", QStringLiteral("Buscar"), 1590, 5610, 480, 600);
+    bBuscar->hide();
+    lTotal = new TextField(QStringLiteral("lTotal"), frMesa);
+    lTotal->setReadOnly(true);
+    lTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    placeTwips(lTotal, 1590, 5610, 1500, 600);
+    auto conmutador = [this](QWidget *padre, const char *nombre, const QString &texto, int left,
+                             int top, int width, int height) {
+        auto *b = new ToggleButton(QString::fromLatin1(nombre), texto, padre);
+        placeTwips(b, left, top, width, height);
+        b->hide();
+        return b;
+    };
+    SSDptoProduc = conmutador(frMesa, "SSDptoProduc", QStringLiteral("Prod."), 1590, 5610, 480, 600);
+    SSDesactivaPersona
+        = conmutador(frMesa, "SSDesactivaPersona", QStringLiteral("Pers."), 2100, 5610, 480, 600);
+    btnNoImpresion
+        = conmutador(frMesa, "btnNoImpresion", QStringLiteral("No imp."), 2610, 5610, 480, 600);
+    lTotalIva = new TextField(QStringLiteral("lTotalIva"), this);
+    lTotalIva->setReadOnly(true);
+    lTotalIva->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    placeTwips(lTotalIva, 2400, 6240, 735, 540);
+    lTotalIva->hide();
 
-    fImpresora2Dpto = new QFrame(this);
-    fImpresora2Dpto->setObjectName(QStringLiteral("fImpresora2Dpto"));
-    placeTwips(fImpresora2Dpto, 7140, 600, 2520, 495);
-    SSImp1 = new ToggleButton(QStringLiteral("SSImp1"), QStringLiteral("Imp. 1"), fImpresora2Dpto);
-    SSImp2 = new ToggleButton(QStringLiteral("SSImp2"), QStringLiteral("Imp. 2"), fImpresora2Dpto);
-    placeTwips(SSImp1, 0, 0, 1245, 495);
-    placeTwips(SSImp2, 1275, 0, 1245, 495);
+    dxDBGrid1 = new QTableView(this);
+    dxDBGrid1->setObjectName(QStringLiteral("dxDBGrid1"));
+    placeTwips(dxDBGrid1, 60, 1470, 3015, 4215);
+    frCodBarras = marco(this, "frCodBarras");
+    placeTwips(frCodBarras, 0, 4920, 3135, 735);
+    cModo = etiqueta(frCodBarras, "cModo", QStringLiteral("Pase el producto por el Scanner"), 60,
+                     45, 3000, 255);
+    txtCodBarra = new TextField(QStringLiteral("txtCodBarra"), frCodBarras);
+    placeTwips(txtCodBarra, 60, 330, 3000, 345);
+    frCodBarras->hide();
+
+    // Product panel.
+    cPanel = marco(this, "cPanel");
+    placeTwips(cPanel, 3225, 630, 3990, 4995);
+    const int columnas[] = { 60, 840, 1605, 2370, 3150 };
+    for (int i = 0; i < 40; ++i) {
+        auto *b = boton(cPanel, "bBoton", QString(), columnas[i % 5], 180 + 600 * (i / 5), 750, 550);
+        b->setProperty("index", i);
+        b->setEnabled(false);
+        bBoton.set(i, b);
+        auto *l = new QLabel(b);
+        l->setObjectName(QStringLiteral("lBoton"));
+        l->setAlignment(Qt::AlignCenter);
+        l->setWordWrap(true);
+        placeTwips(l, 15, 0, 675, 510);
+        lBoton.set(i, l);
+    }
+
+    // Actions.
+    frAcciones = marco(this, "frAcciones");
+    placeTwips(frAcciones, 3240, 5550, 3975, 1395);
+    bNuevaMesa = boton(frAcciones, "bNuevaMesa", QStringLiteral("Nueva Mesa"), 60, 120, 1500, 550);
+    bConHab = boton(frAcciones, "bConHab", QStringLiteral("Habitación"), 820, 120, 750, 550);
+    bConHab->hide(); // shares the place of a wide new-table key
+    bCobro = boton(frAcciones, "bCobro", QStringLiteral("Cobrar"), 1590, 120, 765, 550);
+    bFacts = boton(frAcciones, "bFacts", QStringLiteral("Tickets"), 2370, 120, 765, 550);
+    bTraspasoL = boton(frAcciones, "bTraspasoL", QStringLiteral("Traspaso"), 3150, 120, 765, 550);
+    bImprimir = boton(frAcciones, "bImprimir", QStringLiteral("Imprimir"), 60, 690, 750, 550);
+    bCocina = boton(frAcciones, "bCocina", QStringLiteral("Cocina"), 825, 690, 750, 550);
+    bFactura = boton(frAcciones, "bFactura", QStringLiteral("Factura"), 840, 690, 750, 550);
+    bImpDpto = boton(frAcciones, "bImpDpto", QStringLiteral("Impresora"), 825, 690, 750, 550);
+    bCobroEfectivo
+        = boton(frAcciones, "bCobroEfectivo", QStringLiteral("Efectivo"), 1590, 690, 765, 550);
+    Command6 = boton(frAcciones, "Command6", QStringLiteral("Plano"), 1590, 690, 765, 550);
+    bBloqueo = boton(frAcciones, "bBloqueo", QStringLiteral("Bloquear"), 2370, 690, 765, 550);
+    bSalir = boton(frAcciones, "bSalir", QStringLiteral("Salir"), 3150, 690, 765, 550);
+    for (QWidget *oculto : { static_cast<QWidget *>(bCocina), static_cast<QWidget *>(bFactura),
+                             static_cast<QWidget *>(bCobroEfectivo), static_cast<QWidget *>(bImpDpto) })
+        oculto->hide();
+
+    // Courses.
+    frOrden = marco(this, "frOrden");
+    placeTwips(frOrden, 7320, 630, 555, 3045);
+    Label1 = etiqueta(frOrden, "Label1", QStringLiteral("Orden"), 30, 60, 495, 240);
+    Label1->setAlignment(Qt::AlignCenter);
+    for (int i = 0; i < 5; ++i) {
+        auto *b = new ToggleButton(QStringLiteral("bOrden"), QString::number(i + 1), frOrden);
+        b->setProperty("index", i);
+        placeTwips(b, 45, 315 + 540 * i, 450, 540);
+        bOrden.set(i, b);
+    }
+    const char *platos[] = { "Primeros", "Segundos", "Terceros", "Postres", "Bebidas" };
+    const int topsPlatos[] = { 950, 1490, 2030, 2580, 3120 };
+    for (int i = 1; i <= 5; ++i) {
+        auto *p = new ToggleButton(QStringLiteral("SSOrden"), QString::fromLatin1(platos[i - 1]),
+                                   this);
+        p->setProperty("index", i);
+        placeTwips(p, 7200, topsPlatos[i - 1], 735, 550);
+        p->hide();
+        SSOrden.set(i, p);
+    }
+
+    // Open tables.
+    frMesas = marco(this, "frMesas");
+    placeTwips(frMesas, 7890, 630, 1635, 3045);
+    dxDBGrid2 = new QTableView(this);
+    dxDBGrid2->setObjectName(QStringLiteral("dxDBGrid2"));
+    placeTwips(dxDBGrid2, 7920, 720, 1575, 2415);
+    bArribaM = boton(frMesas, "bArribaM", QStringLiteral("▲"), 30, 2550, 520, 465);
+    bAbajoM = boton(frMesas, "bAbajoM", QStringLiteral("▼"), 540, 2550, 520, 465);
+    bVerMesa = boton(frMesas, "bVerMesa", QStringLiteral("Ver"), 1065, 2550, 520, 465);
+
+    // Keypad.
+    frTeclado = marco(this, "frTeclado");
+    placeTwips(frTeclado, 7320, 3600, 2205, 3345);
+    cPanta = new TextField(QStringLiteral("cPanta"), frTeclado);
+    cPanta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    placeTwips(cPanta, 45, 135, 1740, 340);
+    bSigno = boton(frTeclado, "bSigno", QStringLiteral("+/-"), 1800, 135, 375, 330);
+    const int colTeclas[] = { 90, 780, 1455 };
+    const int filaTeclas[] = { 525, 1200, 1860 };
+    const int digitos[3][3] = { { 7, 8, 9 }, { 4, 5, 6 }, { 1, 2, 3 } };
+    for (int f = 0; f < 3; ++f) {
+        for (int c = 0; c < 3; ++c) {
+            const int d = digitos[f][c];
+            bNum.set(d, boton(frTeclado, "bNum", QString::number(d), colTeclas[c], filaTeclas[f],
+                              650, 650));
+        }
+    }
+    bNum.set(10, boton(frTeclado, "bNum", QStringLiteral("C"), 90, 2520, 650, 650));
+    bNum.set(0, boton(frTeclado, "bNum", QStringLiteral("0"), 780, 2520, 650, 650));
+    bNum.set(13, boton(frTeclado, "bNum", QStringLiteral("B"), 1455, 2520, 650, 340));
+    bNum.set(12, boton(frTeclado, "bNum", QStringLiteral(","), 1455, 2850, 650, 315));
+    for (int i = 0; i <= bNum.ubound(); ++i) {
+        if (bNum(i))
+            bNum(i)->setProperty("index", i);
+    }
+
+    // Hidden members and panels.
+    nPosPlato = new Label(QStringLiteral("nPosPlato"), this);
+    nPosPlato->hide();
+    cPass = new Label(QStringLiteral("cPass"), this);
+    cPass->hide();
+    cOrigen = new Label(QStringLiteral("cOrigen"), this);
+    cOrigen->hide();
+    cSegmento = new Label(QStringLiteral("cSegmento"), this);
+    cSegmento->hide();
+    txtImpSelec = new TextField(QStringLiteral("txtImpSelec"), this);
+    txtImpSelec->hide();
+
+    StatusBar1 = new StatusBar(QStringLiteral("StatusBar1"), 7, this);
+    StatusBar1->setSizeGripEnabled(false);
+    placeTwips(StatusBar1, 0, 6840, kAnchoDiseno, 285);
+
+    fBloqueo = marco(this, "fBloqueo");
+    placeTwips(fBloqueo, 0, 0, 9525, 6825);
+    fBloqueo->hide();
+    fImpresora2Dpto = marco(this, "fImpresora2Dpto");
+    placeTwips(fImpresora2Dpto, 2880, 2040, 4575, 2895);
+    fImpresora2Dpto->hide();
+    SSImp1 = new ToggleButton(QStringLiteral("SSImp1"), QStringLiteral("Impresora 1"), fImpresora2Dpto);
+    SSImp2 = new ToggleButton(QStringLiteral("SSImp2"), QStringLiteral("Impresora 2"), fImpresora2Dpto);
+    placeTwips(SSImp1, 240, 600, 1980, 1200);
+    placeTwips(SSImp2, 2340, 600, 1980, 1200);
     SSImp1->setChecked(true);
 
-    fBloqueo = new QFrame(this);
-    fBloqueo->setObjectName(QStringLiteral("fBloqueo"));
-    fBloqueo->hide();
-
-    Picture1 = new QLabel(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    placeTwips(Picture1, 120, 1200, 15000, 9000);
-    Picture1->setEnabled(false);
-
-    StatusBar1 = new StatusBar(QStringLiteral("StatusBar1"), 4, this);
-    placeTwips(StatusBar1, 0, 11040, 15360, 480);
+    // The grids sit over their frames.
+    dxDBGrid1->raise();
+    dxDBGrid2->raise();
 
     TimerTarifas = new FormTimer(QStringLiteral("TimerTarifas"), this);
     TimerTarifas->setInterval(4000);
     Timer1 = new FormTimer(QStringLiteral("Timer1"), this);
-    Timer1->setInterval(4000);
+    Timer1->setInterval(5000);
     Timer2 = new FormTimer(QStringLiteral("Timer2"), this);
     Timer2->setInterval(2000);
+    TimerTurno = new FormTimer(QStringLiteral("TimerTurno"), this);
+    TimerTurno->setInterval(10000);
     TimerPlanningMesa = new FormTimer(QStringLiteral("TimerPlanningMesa"), this);
     TimerPlanningMesa->setInterval(10000);
     Winsock1 = new QTcpSocket(this);
     Winsock1->setObjectName(QStringLiteral("Winsock1"));
+
+    w = width();
+    h = height();
+    recordDesignGeometry();
+}
+
+void fKUZ::resizeEvent(QResizeEvent *event)
+{
+    Form::resizeEvent(event);
+    ajustaPantalla();
+}
+
+void fKUZ::ajustaPantalla()
+{
+    if (Param.lAjustarPantalla == QLatin1String("0") || !lCarga || nCargasPantalla != 1
+        || !isVisible() || w <= 0 || h <= 0)
+        return;
+    const double fx = double(width()) / w;
+    const double fy = double(height()) / h;
+    ProporcionAncho = fx;
+    ProporcionAlto = fy;
+    wActual = fx;
+    hActual = fy;
+    bool okNumeros = false;
+    const int tamNumeros = Param.lTamañoNumeros.trimmed().toInt(&okNumeros);
+    const bool negrita = Param.lTipoLetraNegrita != 0;
+    auto esDe = [](QWidget *c, std::initializer_list<QWidget *> lista) {
+        return std::find(lista.begin(), lista.end(), c) != lista.end();
+    };
+    scaleDesign(fx, fy, [&](QWidget *c) {
+        QFont f = c->font();
+        const bool numero = esDe(c, { lTotal, lTotalIva, cPanta })
+            || c->objectName() == QLatin1String("bNum");
+        f.setPointSize(numero && okNumeros && tamNumeros > 0 ? tamNumeros : 11);
+        if (negrita)
+            f.setBold(true);
+        c->setFont(f);
+    });
+    if (Param.lVerTotalIva != QLatin1String("0")) {
+        QFont f = lTotal->font();
+        f.setPointSize(11);
+        lTotal->setFont(f);
+    }
+    ++nCargasPantalla;
 }
 
 } // namespace kuz::sales

@@ -4,43 +4,152 @@
 #include "platform/forms/Form.h"
 
 #include <QFrame>
+#include <QTableView>
 #include <QTcpSocket>
 
 namespace kuz::sales {
 
-// The sales screen. Created hidden on first reference; the order-entry and table areas grow
-// on it. Its controls are public: other windows and dialogs read and write them by name.
+// The sales screen. Created hidden on first reference and never rebuilt; its controls are
+// public: other windows and dialogs read and write them by name. Designed on a 9540 x 7125
+// twips client area and stretched once to the terminal's screen.
 class fKUZ : public platform::Form
 {
     Q_OBJECT
 public:
     fKUZ();
 
+    // The design client area, in twips.
+    static constexpr int kAnchoDiseno = 9540;
+    static constexpr int kAltoDiseno = 7125;
+
+    // Department header.
+    QFrame *frCabecera;
+    QWidget *Picture1;           // logo box
+    QLabel *MCIWnd1;             // animation window, hidden
+    QLabel *Image1;              // the department's logo
+    QLabel *lDpto;
     platform::Label *cCodDpto;   // current department code; its change is a new department
     platform::Label *cDpto;      // current department name
-    platform::Label *cMesa;      // current table
+
+    // Tab strip.
+    QFrame *frPestanas;
+    platform::TouchButton *bArribaP;
+    platform::TouchButton *bAbajoP;
+    platform::ControlArray<platform::TouchButton> bBotonp; // seven tabs
+    platform::ControlArray<QLabel> lBotonp;
+    platform::ControlArray<QLabel> sPanels;                 // page counter of each tab
+
+    // Table and waiter panel.
+    QFrame *frMesa;
+    QLabel *lTurno;
+    QLabel *lCamarero;
+    QLabel *lMesa;
+    QLabel *Label2;
+    platform::Label *cTurno;          // "Mañana", "Tarde", "Noche" or ""
+    platform::Label *cCamarero;       // staff code of the current waiter
+    platform::Label *cCamareroNombre;
+    platform::Label *cMesa;           // current table
+    platform::Label *cComensales;
+    platform::TouchButton *bCajon;    // the drawer ("bCajón")
+    platform::TouchButton *bDivide;
+    platform::TouchButton *bInvi;
+    platform::TouchButton *bImprSINO;
     platform::ControlArray<platform::ToggleButton> bTarifa; // the three price tariffs
-    platform::FormTimer *TimerTarifas; // tariff by the hour
-    platform::FormTimer *Timer1;       // open-tables refresh
-    platform::FormTimer *Timer2;       // keeps the focus on the barcode field
+    platform::TouchButton *bArriba;
+    platform::TouchButton *bAbajo;
+    platform::TouchButton *bBorrar;
+    platform::TouchButton *bBuscar;
+    platform::TextField *lTotal;      // total of the table
+    platform::TextField *lTotalIva;   // second total
+    platform::ToggleButton *SSDptoProduc;
+    platform::ToggleButton *SSDesactivaPersona;
+    platform::ToggleButton *btnNoImpresion;
+
+    QTableView *dxDBGrid1;            // lines of the current table
+    QFrame *frCodBarras;
+    QLabel *cModo;
+    platform::TextField *txtCodBarra;
+
+    // Product panel: bBoton(i), i = 5 * row + column.
+    QFrame *cPanel;
+    platform::ControlArray<platform::TouchButton> bBoton;
+    platform::ControlArray<QLabel> lBoton;
+
+    // Actions.
+    QFrame *frAcciones;
+    platform::TouchButton *bNuevaMesa;
+    platform::TouchButton *bConHab;
+    platform::TouchButton *bCobro;
+    platform::TouchButton *bFacts;
+    platform::TouchButton *bTraspasoL;
+    platform::TouchButton *bImprimir;
+    platform::TouchButton *bCocina;
+    platform::TouchButton *bFactura;
+    platform::TouchButton *bCobroEfectivo;
+    platform::TouchButton *Command6;
+    platform::TouchButton *bBloqueo;
+    platform::TouchButton *bSalir;
+    platform::TouchButton *bImpDpto;
+
+    // Courses.
+    QFrame *frOrden;
+    QLabel *Label1;
+    platform::ControlArray<platform::ToggleButton> bOrden;  // 0 to 4
+    platform::ControlArray<platform::ToggleButton> SSOrden; // 1 to 5
+
+    // Open tables.
+    QFrame *frMesas;
+    QTableView *dxDBGrid2;
+    platform::TouchButton *bArribaM;
+    platform::TouchButton *bAbajoM;
+    platform::TouchButton *bVerMesa;
+
+    // Keypad: bNum(0..9) digits, 10 "C", 12 ",", 13 "B".
+    QFrame *frTeclado;
+    platform::TextField *cPanta; // the screen's own display
+    platform::TouchButton *bSigno;
+    platform::ControlArray<platform::TouchButton> bNum;
+
+    platform::Label *nPosPlato;  // seat of the next line, "0" = none
+    platform::Label *cPass;      // hidden: receives a PIN typed on a keypad
+    platform::Label *cOrigen;
+    platform::Label *cSegmento;
+    platform::TextField *txtImpSelec;
+    platform::StatusBar *StatusBar1;
+    QFrame *fBloqueo;
+    QFrame *fImpresora2Dpto;
+    platform::ToggleButton *SSImp1;
+    platform::ToggleButton *SSImp2;
+
+    platform::FormTimer *TimerTarifas;      // tariff by the hour
+    platform::FormTimer *Timer1;            // open-tables refresh
+    platform::FormTimer *Timer2;            // keeps the focus on the barcode field
+    platform::FormTimer *TimerTurno;        // shift by the clock
     platform::FormTimer *TimerPlanningMesa; // idle floor plan; off at design
     // The connection to the cash-machine connector; closed until the start-up opens it.
     QTcpSocket *Winsock1;
     // Set by the main menu before it shows the screen: the next activation does its entry
     // work again.
     bool lCarga = false;
-    platform::Label *cTurno;     // "Mañana", "Tarde", "Noche" or ""
-    platform::Label *cCamarero;  // staff code of the current waiter
-    platform::TextField *cPanta; // the screen's own display
-    platform::Label *cPass;      // hidden: receives a PIN typed on a keypad
-    platform::Label *cComensales;
-    platform::Label *nPosPlato;
-    platform::StatusBar *StatusBar1;
-    QLabel *Picture1;
-    QFrame *fImpresora2Dpto;
-    platform::ToggleButton *SSImp1;
-    platform::ToggleButton *SSImp2;
-    QFrame *fBloqueo;
+
+    // Design size (taken at build) and the screen's own stretch factors, 1 until fitted.
+    int w = 0;
+    int h = 0;
+    double wActual = 1;
+    double hActual = 1;
+
+    // The proportional fitting pass: once per process, when fitting is on and the screen is
+    // shown for its first entry.
+    void ajustaPantalla();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    platform::TouchButton *boton(QWidget *padre, const char *nombre, const QString &texto,
+                                 int left, int top, int width, int height);
+    QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto, int left,
+                     int top, int width, int height);
 };
 
 } // namespace kuz::sales

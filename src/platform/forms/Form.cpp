@@ -65,6 +65,43 @@ int Form::topTwips() const
     return int(y() * kTwipsPerPixel / m_scale);
 }
 
+void Form::recordDesignGeometry()
+{
+    m_design.clear();
+    for (QWidget *w : findChildren<QWidget *>()) {
+        // Only the controls of the design: not the pieces Qt builds inside them.
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            m_design.insert(w, w->geometry());
+    }
+}
+
+void Form::scaleDesign(double fx, double fy, const std::function<void(QWidget *)> &perControl)
+{
+    for (auto it = m_design.cbegin(); it != m_design.cend(); ++it) {
+        const QRect &r = it.value();
+        const int left = qRound(r.x() * fx);
+        const int top = qRound(r.y() * fy);
+        // Right and bottom edges scale too, so that neighbours stay flush.
+        it.key()->setGeometry(left, top, qRound((r.x() + r.width()) * fx) - left,
+                              qRound((r.y() + r.height()) * fy) - top);
+        if (perControl)
+            perControl(it.key());
+    }
+}
+
+void Form::showMaximisedForm()
+{
+    load();
+    showMaximized();
+    if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        const QRect disponible = screen->availableGeometry();
+        if (size() != disponible.size())
+            setGeometry(disponible);
+    }
+    g_lastShown = this;
+    activate();
+}
+
 QString Form::callerName() const
 {
     return frm ? frm->objectName() : QString();

@@ -2,7 +2,11 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QHash>
+#include <QRect>
 #include <QString>
+
+#include <functional>
 
 namespace kuz::platform {
 
@@ -26,6 +30,16 @@ public:
     int topTwips() const;
     double scale() const { return m_scale; }
     void setScale(double s) { m_scale = s; }
+
+    // Windows designed for a small screen and stretched to the terminal's: remember the
+    // geometry of every control as designed, then place each one at its design rectangle
+    // times (fx, fy). `perControl` runs on each control after it is placed.
+    void recordDesignGeometry();
+    void scaleDesign(double fx, double fy,
+                     const std::function<void(QWidget *)> &perControl = {});
+    // Shown maximised; where the platform leaves the size alone (no window manager), the
+    // window takes the screen's available geometry itself.
+    void showMaximisedForm();
 
     // The caller (`frm`) and the control that receives the result (`oControl`, and the
     // second and third result controls of the dialogs that give back more than one value).
@@ -58,6 +72,7 @@ protected:
     virtual void onUnload() { }
 
 private:
+    QHash<QWidget *, QRect> m_design;
     double m_scale = 1.0;
     bool m_loaded = false;
     bool m_unloaded = false;
