@@ -467,7 +467,14 @@ void MenuPrin::changeEvent(QEvent *event)
     // Shown maximised or minimised, never in between.
     if (event->type() == QEvent::WindowStateChange && isVisible()
         && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
-        setWindowState(windowState() | Qt::WindowMaximized);
+        maximise();
+}
+
+void MenuPrin::showEvent(QShowEvent *event)
+{
+    Form::showEvent(event);
+    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        maximise();
 }
 
 void MenuPrin::resizeEvent(QResizeEvent *event)

@@ -89,15 +89,21 @@ void Form::scaleDesign(double fx, double fy, const std::function<void(QWidget *)
     }
 }
 
+void Form::maximise()
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    // Window managers maximise later, on their own; a geometry set now would undo it.
+    if (isMaximized())
+        return;
+    if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+}
+
 void Form::showMaximisedForm()
 {
     load();
-    showMaximized();
-    if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        const QRect disponible = screen->availableGeometry();
-        if (size() != disponible.size())
-            setGeometry(disponible);
-    }
+    show();
+    maximise();
     g_lastShown = this;
     activate();
 }

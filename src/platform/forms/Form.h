@@ -37,8 +37,10 @@ public:
     void recordDesignGeometry();
     void scaleDesign(double fx, double fy,
                      const std::function<void(QWidget *)> &perControl = {});
-    // Shown maximised; where the platform leaves the size alone (no window manager), the
-    // window takes the screen's available geometry itself.
+    // Maximised; where the platform leaves the size alone (no window manager), the window
+    // takes the screen's available geometry itself.
+    void maximise();
+    // Shows the window maximised without waiting and activates it.
     void showMaximisedForm();
 
     // The caller (`frm`) and the control that receives the result (`oControl`, and the

@@ -618,6 +618,10 @@ TEST_P(MainMenu, ClockTicksUntilTheFirstClickThenOnlyAtActivation)
 {
     Clock::set(QDateTime(QDate(2026, 3, 29), QTime(1, 59, 58)));
     menu()->showForm();
+    // Always shown maximised: its 640 x 480 is only the restored size.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(menu()->isMaximized());
+    EXPECT_GT(menu()->width(), 640);
     EXPECT_EQ(menu()->HoraActual->caption(), QStringLiteral("01:59:58"));
     EXPECT_TRUE(menu()->TimerVentas->enabled());
     EXPECT_EQ(menu()->TimerVentas->interval(), 1000);
