@@ -21,12 +21,14 @@ protected:
         DbTest::SetUp();
         sql(QStringLiteral(
             "CREATE TABLE PruebaLineas (ID INTEGER PRIMARY KEY, Mesa VARCHAR(10), "
-            "Producto VARCHAR(40), Importe NUMERIC(19,4), Estado VARCHAR(20));\n"
+            "Producto VARCHAR(40), Importe NUMERIC(19,4), Estado VARCHAR(20), \"Desc\" "
+            "VARCHAR(20));\n"
             "INSERT INTO PruebaLineas (ID, Mesa, Producto, Importe, Estado) VALUES "
             "(1, '5', 'Caña', 1.5, 'Servido'), (2, '5', 'Tortilla', 0.1, 'Pendiente'), "
             "(3, '7', 'Café', 1.2, 'Servido'), (4, '5', 'Flan', 3, 'Pendiente');\n"));
-        set.setSource(QStringLiteral("SELECT ID, Mesa, Producto, Importe, Estado FROM PruebaLineas "
-                                     "WHERE Mesa = ? ORDER BY ID"),
+        set.setSource(
+            QStringLiteral("SELECT ID, Mesa, Producto, Importe, Estado, \"Desc\" FROM PruebaLineas "
+                           "WHERE Mesa = ? ORDER BY ID"),
             { QStringLiteral("5") });
     }
 
@@ -188,12 +190,14 @@ TEST_P(RecordSets, UpdateCurrentWritesTheRowAndTheHeldCopy)
     const Importe suma
         = *Importe::fromText(QStringLiteral("0.10")) + *Importe::fromText(QStringLiteral("0.20"));
 
-    ASSERT_TRUE(set.updateCurrent(QStringLiteral("PruebaLineas"), QStringLiteral("ID"),
-                       QStringLiteral("Importe"), suma.toVariant())
-                    .ok());
-    ASSERT_TRUE(set.updateCurrent(QStringLiteral("PruebaLineas"), QStringLiteral("\"ID\""),
-                       QStringLiteral("Estado"), QStringLiteral("Servido"))
-                    .ok());
+    const auto write = [this](const QString &column, const QVariant &value) {
+        const Status st = set.updateCurrent(
+            QStringLiteral("PruebaLineas"), QStringLiteral("ID"), column, value);
+        EXPECT_TRUE(st.ok()) << column.toStdString() << ": " << st.error().toStdString();
+    };
+    write(QStringLiteral("Importe"), suma.toVariant());
+    write(QStringLiteral("Estado"), QStringLiteral("Servido"));
+    write(QStringLiteral("\"Desc\""), QStringLiteral("Sin sal")); // a reserved word, quoted
 
     const auto stored = [this](int id, const char *column) {
         auto v = db().scalar(
@@ -210,11 +214,13 @@ TEST_P(RecordSets, UpdateCurrentWritesTheRowAndTheHeldCopy)
     EXPECT_EQ(amountText(set.value(QStringLiteral("importe"))), QStringLiteral("0.3000"));
     EXPECT_EQ(stored(2, "Estado").toString(), QStringLiteral("Servido"));
     EXPECT_EQ(set.value(QStringLiteral("Estado")).toString(), QStringLiteral("Servido"));
+    EXPECT_EQ(stored(2, "\"Desc\"").toString(), QStringLiteral("Sin sal"));
+    EXPECT_EQ(set.value(QStringLiteral("desc")).toString(), QStringLiteral("Sin sal"));
     // Only that row, and the cursor stays on it.
     EXPECT_EQ(amountText(stored(4, "Importe")), QStringLiteral("3.0000"));
     EXPECT_EQ(stored(4, "Estado").toString(), QStringLiteral("Pendiente"));
     EXPECT_EQ(set.currentRow(), 1);
-    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed.count(), 3);
 
     // No current row, or a row another terminal removed: refused, nothing changes.
     set.moveTo(set.rowCount());
@@ -228,7 +234,7 @@ TEST_P(RecordSets, UpdateCurrentWritesTheRowAndTheHeldCopy)
     EXPECT_FALSE(gone.ok());
     EXPECT_FALSE(gone.error().isEmpty());
     EXPECT_EQ(set.value(QStringLiteral("Estado")).toString(), QStringLiteral("Pendiente"));
-    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed.count(), 3);
     auto anulados
         = db().scalar(QStringLiteral("SELECT COUNT(*) FROM PruebaLineas WHERE Estado = ?"),
             { QStringLiteral("Anulado") });
