@@ -76,9 +76,9 @@ public:
     // Writes one column of the current row to the database and, once written, into the held
     // row: UPDATE <table> SET <column> = ? WHERE <keyColumn> = ?, with the current row's
     // <keyColumn> value. The names are the caller's own constants, never data: each must be a
-    // plain identifier ([A-Za-z_][A-Za-z0-9_]*) or a double-quoted name (a programmer error
-    // otherwise: it asserts, and is refused where asserts are off). Fails with no current row
-    // and when no database row has the key any more.
+    // plain identifier ([A-Za-z_][A-Za-z0-9_]*) or a double-quoted name spelt as created (a
+    // programmer error otherwise: it asserts, and is refused where asserts are off). Fails with
+    // no current row and when no database row has the key any more.
     Status updateCurrent(const QString &table, const QString &keyColumn, const QString &column,
         const QVariant &value);
 
