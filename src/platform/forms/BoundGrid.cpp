@@ -1,0 +1,305 @@
+#include "platform/forms/BoundGrid.h"
+
+#include "platform/forms/RecordSet.h"
+
+#include <QBrush>
+#include <QHeaderView>
+#include <QMouseEvent>
+
+namespace kuz::platform {
+
+// ---------------------------------------------------------------------------------------------
+// RecordSetModel
+
+RecordSetModel::RecordSetModel(RecordSet &recordSet, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_recordSet(recordSet)
+{
+    connect(&m_recordSet, &RecordSet::aboutToReload, this, [this] { beginResetModel(); });
+    connect(&m_recordSet, &RecordSet::reloaded, this, [this] {
+        lookUpFields();
+        endResetModel();
+    });
+    connect(&m_recordSet, &RecordSet::rowChanged, this, [this](int row) {
+        if (columns() > 0)
+            emit dataChanged(index(row, 0), index(row, columns() - 1));
+    });
+}
+
+int RecordSetModel::addColumn(GridColumn column)
+{
+    const int at = columns();
+    beginInsertColumns({}, at, at);
+    m_columns.push_back(std::move(column));
+    m_fieldIndex.push_back(m_recordSet.fieldIndex(m_columns.back().field));
+    endInsertColumns();
+    return at;
+}
+
+const GridColumn &RecordSetModel::column(int column) const
+{
+    Q_ASSERT(validColumn(column));
+    return m_columns[size_t(column)];
+}
+
+void RecordSetModel::setColumnCaption(int column, const QString &caption)
+{
+    Q_ASSERT(validColumn(column));
+    m_columns[size_t(column)].caption = caption;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void RecordSetModel::setColumnField(int column, const QString &field)
+{
+    Q_ASSERT(validColumn(column));
+    m_columns[size_t(column)].field = field;
+    m_fieldIndex[size_t(column)] = m_recordSet.fieldIndex(field);
+    columnChanged(column);
+}
+
+void RecordSetModel::setColumnFormatter(int column, GridColumn::Formatter formatter)
+{
+    Q_ASSERT(validColumn(column));
+    m_columns[size_t(column)].formatter = std::move(formatter);
+    columnChanged(column);
+}
+
+void RecordSetModel::setColumnAlignment(int column, Qt::Alignment alignment)
+{
+    Q_ASSERT(validColumn(column));
+    m_columns[size_t(column)].alignment = alignment;
+    columnChanged(column);
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void RecordSetModel::setColumnWidth(int column, int width)
+{
+    Q_ASSERT(validColumn(column));
+    m_columns[size_t(column)].width = width;
+}
+
+void RecordSetModel::setColumnVisible(int column, bool visible)
+{
+    Q_ASSERT(validColumn(column));
+    m_columns[size_t(column)].visible = visible;
+}
+
+void RecordSetModel::setBackgroundHook(CellColour hook)
+{
+    m_background = std::move(hook);
+    if (rowCount() > 0 && columns() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columns() - 1), { Qt::BackgroundRole });
+}
+
+void RecordSetModel::setForegroundHook(CellColour hook)
+{
+    m_foreground = std::move(hook);
+    if (rowCount() > 0 && columns() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columns() - 1), { Qt::ForegroundRole });
+}
+
+int RecordSetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_recordSet.rowCount();
+}
+
+int RecordSetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : columns();
+}
+
+QVariant RecordSetModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_recordSet.rowCount() || !validColumn(index.column()))
+        return {};
+    const int row = index.row();
+    const int col = index.column();
+    switch (role) {
+    case Qt::DisplayRole: {
+        QVariant v = m_recordSet.valueAt(row, m_fieldIndex[size_t(col)]);
+        const auto &format = m_columns[size_t(col)].formatter;
+        return format ? QVariant(format(v)) : v;
+    }
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(m_columns[size_t(col)].alignment);
+    case Qt::BackgroundRole:
+        if (m_background) {
+            if (auto colour = m_background(row, col))
+                return QBrush(*colour);
+        }
+        return {};
+    case Qt::ForegroundRole:
+        if (m_foreground) {
+            if (auto colour = m_foreground(row, col))
+                return QBrush(*colour);
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || !validColumn(section))
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return m_columns[size_t(section)].caption;
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(m_columns[size_t(section)].alignment);
+    return {};
+}
+
+Qt::ItemFlags RecordSetModel::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void RecordSetModel::lookUpFields()
+{
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        m_fieldIndex[c] = m_recordSet.fieldIndex(m_columns[c].field);
+}
+
+void RecordSetModel::columnChanged(int column)
+{
+    if (rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
+// ---------------------------------------------------------------------------------------------
+// BoundGrid
+
+BoundGrid::BoundGrid(const QString &name, RecordSet &recordSet, QWidget *parent)
+    : QTableView(parent)
+    , m_model(new RecordSetModel(recordSet, this))
+{
+    setObjectName(name);
+    setModel(m_model);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    // Rows a finger can hit.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(40);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &BoundGrid::applyColumns);
+    connect(&recordSet, &RecordSet::rowMoved, this, &BoundGrid::followCursor);
+    followCursor(recordSet.currentRow());
+}
+
+int BoundGrid::addColumn(GridColumn column)
+{
+    const int at = m_model->addColumn(std::move(column));
+    QTableView::setColumnWidth(at, m_model->column(at).width);
+    setColumnHidden(at, !m_model->column(at).visible);
+    // With no columns there was no cell to make current.
+    followCursor(recordSet().currentRow());
+    return at;
+}
+
+int BoundGrid::addColumn(
+    const QString &caption, const QString &field, int width, Qt::Alignment alignment)
+{
+    GridColumn c;
+    c.caption = caption;
+    c.field = field;
+    c.width = width;
+    c.alignment = alignment;
+    return addColumn(std::move(c));
+}
+
+void BoundGrid::setColumnCaption(int column, const QString &caption)
+{
+    m_model->setColumnCaption(column, caption);
+}
+
+void BoundGrid::setColumnField(int column, const QString &field)
+{
+    m_model->setColumnField(column, field);
+}
+
+void BoundGrid::setColumnFormatter(int column, GridColumn::Formatter formatter)
+{
+    m_model->setColumnFormatter(column, std::move(formatter));
+}
+
+void BoundGrid::setColumnAlignment(int column, Qt::Alignment alignment)
+{
+    m_model->setColumnAlignment(column, alignment);
+}
+
+void BoundGrid::setColumnWidth(int column, int width)
+{
+    m_model->setColumnWidth(column, width);
+    QTableView::setColumnWidth(column, width);
+}
+
+void BoundGrid::setColumnVisible(int column, bool visible)
+{
+    m_model->setColumnVisible(column, visible);
+    setColumnHidden(column, !visible);
+}
+
+void BoundGrid::setBackgroundHook(CellColour hook)
+{
+    m_model->setBackgroundHook(std::move(hook));
+}
+
+void BoundGrid::setForegroundHook(CellColour hook)
+{
+    m_model->setForegroundHook(std::move(hook));
+}
+
+void BoundGrid::mousePressEvent(QMouseEvent *event)
+{
+    QTableView::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (!at.isValid())
+        return;
+    recordSet().moveTo(at.row());
+    emit rowTapped(at.row());
+}
+
+void BoundGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    // Keys moving the grid move the cursor too; the cursor moving the grid does not echo back.
+    if (!m_following && current.isValid())
+        recordSet().moveTo(current.row());
+}
+
+void BoundGrid::followCursor(int row)
+{
+    m_following = true;
+    if (row < 0) {
+        selectionModel()->clear();
+    } else {
+        // A tap or a key has put the grid on the row already: keep its cell.
+        if (currentIndex().row() != row) {
+            int column = 0;
+            while (column < columns() && isColumnHidden(column))
+                ++column;
+            const QModelIndex at = m_model->index(row, column < columns() ? column : 0);
+            setCurrentIndex(at);
+            scrollTo(at);
+        }
+        selectRow(row);
+    }
+    m_following = false;
+}
+
+void BoundGrid::applyColumns()
+{
+    // A reset may bring the header back to its defaults; the columns keep their own.
+    for (int c = 0; c < columns(); ++c) {
+        QTableView::setColumnWidth(c, m_model->column(c).width);
+        setColumnHidden(c, !m_model->column(c).visible);
+    }
+}
+
+} // namespace kuz::platform

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QString>
+#include <QTableView>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace kuz::platform {
+
+class RecordSet;
+
+// One column of a bound grid. The width is in pixels (a window placed in twips converts
+// with Form::twips()).
+struct GridColumn
+{
+    using Formatter = std::function<QString(const QVariant &)>;
+
+    QString caption;
+    QString field; // looked up in the record set case-insensitively
+    int width = 100;
+    bool visible = true;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // Turns the field's value into the text shown; without one the value shows as delivered.
+    Formatter formatter;
+};
+
+// The grid's colour of a cell (row and column positions), or nothing for the default.
+using CellColour = std::function<std::optional<QColor>(int row, int column)>;
+
+// A read-only table model over a record set: one row per held row, the columns by position.
+// It resets when the record set reloads; the field positions are looked up once per reset.
+class RecordSetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit RecordSetModel(RecordSet &recordSet, QObject *parent = nullptr);
+
+    RecordSet &recordSet() const { return m_recordSet; }
+
+    int addColumn(GridColumn column);
+    const GridColumn &column(int column) const;
+    int columns() const { return int(m_columns.size()); }
+    void setColumnCaption(int column, const QString &caption);
+    void setColumnField(int column, const QString &field);
+    void setColumnFormatter(int column, GridColumn::Formatter formatter);
+    void setColumnAlignment(int column, Qt::Alignment alignment);
+    // Kept for the view, which applies them.
+    void setColumnWidth(int column, int width);
+    void setColumnVisible(int column, bool visible);
+
+    void setBackgroundHook(CellColour hook);
+    void setForegroundHook(CellColour hook);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    bool validColumn(int column) const { return column >= 0 && column < columns(); }
+    void lookUpFields();
+    void columnChanged(int column);
+
+    RecordSet &m_recordSet;
+    std::vector<GridColumn> m_columns;
+    std::vector<int> m_fieldIndex; // per column, in the record set's rows
+    CellColour m_background;
+    CellColour m_foreground;
+};
+
+// A grid bound to a record set (the data grid of a data-bound window): no editing; its current
+// row follows the record set's cursor, and a single tap on a row moves the cursor there and
+// raises rowTapped (touch screens pick with one tap).
+class BoundGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    BoundGrid(const QString &name, RecordSet &recordSet, QWidget *parent = nullptr);
+
+    RecordSet &recordSet() const { return m_model->recordSet(); }
+    RecordSetModel *gridModel() const { return m_model; }
+
+    int addColumn(GridColumn column);
+    int addColumn(const QString &caption, const QString &field, int width,
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+    int columns() const { return m_model->columns(); }
+    const GridColumn &column(int column) const { return m_model->column(column); }
+    void setColumnCaption(int column, const QString &caption);
+    // Binds a column to another field of the record set.
+    void setColumnField(int column, const QString &field);
+    void setColumnFormatter(int column, GridColumn::Formatter formatter);
+    void setColumnAlignment(int column, Qt::Alignment alignment);
+    // In pixels; hides QTableView's own so that the column keeps its width across reloads.
+    void setColumnWidth(int column, int width);
+    void setColumnVisible(int column, bool visible);
+    bool columnVisible(int column) const { return m_model->column(column).visible; }
+
+    void setBackgroundHook(CellColour hook);
+    void setForegroundHook(CellColour hook);
+
+signals:
+    // A tap on a row; the record set's cursor is already on it.
+    void rowTapped(int row);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    void followCursor(int row);
+    void applyColumns();
+
+    RecordSetModel *m_model;
+    bool m_following = false;
+};
+
+} // namespace kuz::platform
