@@ -153,9 +153,30 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     placeTwips(lTotalIva, 2400, 6240, 735, 540);
     lTotalIva->hide();
 
-    dxDBGrid1 = new QTableView(this);
-    dxDBGrid1->setObjectName(QStringLiteral("dxDBGrid1"));
+    Data1 = new RecordSet(ConexionBD(), this);
+    Data1->setObjectName(QStringLiteral("Data1"));
+    Data2 = new RecordSet(ConexionBD(), this);
+    Data2->setObjectName(QStringLiteral("Data2"));
+    Data3 = new RecordSet(ConexionBD(), this);
+    Data3->setObjectName(QStringLiteral("Data3"));
+    dxDBGrid1 = new BoundGrid(QStringLiteral("dxDBGrid1"), *Data1, this);
     placeTwips(dxDBGrid1, 60, 1470, 3015, 4215);
+    const struct
+    {
+        const char *caption;
+        const char *campo;
+        Qt::Alignment alineacion;
+    } lineas[] = {
+        { "Comensal", "Persona", Qt::AlignCenter },
+        { "Ord.", "Orden", Qt::AlignCenter },
+        { "Sec.", "Secuencia", Qt::AlignCenter },
+        { "Desc.", "Desc2", Qt::AlignLeft | Qt::AlignVCenter },
+        { "Uni.", "Unidades", Qt::AlignRight | Qt::AlignVCenter },
+        { "Importe", "Importe", Qt::AlignRight | Qt::AlignVCenter },
+    };
+    for (const auto &c : lineas)
+        dxDBGrid1->addColumn(QString::fromUtf8(c.caption), QString::fromLatin1(c.campo), 40,
+                             c.alineacion);
     frCodBarras = marco(this, "frCodBarras");
     placeTwips(frCodBarras, 0, 4920, 3135, 735);
     cModo = etiqueta(frCodBarras, "cModo", QStringLiteral("Pase el producto por el Scanner"), 60,
@@ -228,9 +249,14 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     // Open tables.
     frMesas = marco(this, "frMesas");
     placeTwips(frMesas, 7890, 630, 1635, 3045);
-    dxDBGrid2 = new QTableView(this);
-    dxDBGrid2->setObjectName(QStringLiteral("dxDBGrid2"));
+    dxDBGrid2 = new BoundGrid(QStringLiteral("dxDBGrid2"), *Data2, this);
     placeTwips(dxDBGrid2, 7920, 720, 1575, 2415);
+    // Columns 0 and 2 both show the state: a thin colour mark and the word.
+    dxDBGrid2->addColumn(QStringLiteral("Estado"), QStringLiteral("Edo"), 2);
+    dxDBGrid2->addColumn(QStringLiteral("Mesa"), QStringLiteral("Mesa"), 34);
+    dxDBGrid2->addColumn(QStringLiteral("Estado"), QStringLiteral("Edo"), 51);
+    dxDBGrid2->addColumn(QStringLiteral("Pax"), QStringLiteral("comensales"), 25,
+                         Qt::AlignRight | Qt::AlignVCenter);
     bArribaM = boton(frMesas, "bArribaM", QStringLiteral("▲"), 30, 2550, 520, 465);
     bAbajoM = boton(frMesas, "bAbajoM", QStringLiteral("▼"), 540, 2550, 520, 465);
     bVerMesa = boton(frMesas, "bVerMesa", QStringLiteral("Ver"), 1065, 2550, 520, 465);

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/forms/BoundGrid.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/RecordSet.h"
 
 #include <QFrame>
-#include <QTableView>
 #include <QTcpSocket>
 
 namespace kuz::sales {
@@ -65,7 +66,12 @@ public:
     platform::ToggleButton *SSDesactivaPersona;
     platform::ToggleButton *btnNoImpresion;
 
-    QTableView *dxDBGrid1;            // lines of the current table
+    // Lines of the current table (the view cTiraAbierta), the department's open tables, and
+    // the current table's rows of TiraAbierta for the dialogs that update them.
+    platform::RecordSet *Data1;
+    platform::RecordSet *Data2;
+    platform::RecordSet *Data3;
+    platform::BoundGrid *dxDBGrid1;   // lines of the current table
     QFrame *frCodBarras;
     QLabel *cModo;
     platform::TextField *txtCodBarra;
@@ -99,7 +105,7 @@ public:
 
     // Open tables.
     QFrame *frMesas;
-    QTableView *dxDBGrid2;
+    platform::BoundGrid *dxDBGrid2;   // open tables
     platform::TouchButton *bArribaM;
     platform::TouchButton *bAbajoM;
     platform::TouchButton *bVerMesa;
