@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <barrier>
 #include <climits>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -140,6 +141,32 @@ TEST_P(MesasTest, InsideTheCallersTransactionTheStepRidesOnIt)
     EXPECT_EQ(lineas(), QStringList({ "1|5|1|1|1|2", "1|5|2|1|1|2", "1|8|1|1|2|2" }));
 }
 
+// Another terminal is writing the table's lines (an uncommitted booking) for longer than the
+// lock wait: the table is refused, nothing is marked, and it is had once the other is done.
+TEST_P(MesasTest, ALockKeptPastTheWaitRefusesTheTable)
+{
+    linea(1, QStringLiteral("5"), 1);
+    auto otro = secondConnection();
+    std::optional<platform::Transaction> suya;
+    suya.emplace(*otro);
+    ASSERT_TRUE(suya->active()) << suya->error().toStdString();
+    ASSERT_TRUE(otro->exec(QStringLiteral("UPDATE TiraAbierta SET Comensales = 3 "
+                                          "WHERE Departamento = 1 AND Mesa = '5'"))
+                    .ok());
+
+    platform::ConnectionSettings impaciente = database().settings();
+    impaciente.lockTimeoutMs = 200;
+    ASSERT_TRUE(db().open(impaciente).ok());
+    EXPECT_TRUE(BloqueaMesa(1, QStringLiteral("5")));
+    EXPECT_FALSE(db().inTransaction());
+
+    suya->rollback();
+    suya.reset();
+    EXPECT_EQ(lineas(), QStringList { "1|5|1|0|-|2" });
+    EXPECT_FALSE(BloqueaMesa(1, QStringLiteral("5")));
+    EXPECT_EQ(lineas(), QStringList { "1|5|1|1|1|2" });
+}
+
 // Two terminals make the same released table current at the same moment, round after round,
 // each on a connection of its own: exactly one of them gets it every time.
 TEST_P(MesasTest, TwoTerminalsNeverBothGetTheSameTable)
@@ -207,10 +234,12 @@ TEST_P(MesasTest, ReleaseFreesTheTableWhoeverHeldIt)
     linea(1, QStringLiteral("5"), 2, 1, QStringLiteral("2"));
     linea(1, QStringLiteral("6"), 1, 1, QStringLiteral("2"));
     linea(2, QStringLiteral("5"), 1, 1, QStringLiteral("2"));
-    linea(1, QString(), 1, 1, QStringLiteral("2"));
+    linea(1, QStringLiteral(""), 1, 1, QStringLiteral("2"));
 
     ASSERT_TRUE(LiberaMesa(1, QStringLiteral("5")).ok());
-    ASSERT_TRUE(LiberaMesa(1, QString()).ok()); // no table in use: nothing to release
+    // No table in use: nothing to release.
+    ASSERT_TRUE(LiberaMesa(1, QString()).ok());
+    ASSERT_TRUE(LiberaMesa(1, QStringLiteral("")).ok());
     EXPECT_EQ(lineas(),
         QStringList({ "1||1|1|2|2", "1|5|1|0|-|2", "1|5|2|0|-|2", "1|6|1|1|2|2", "2|5|1|1|2|2" }));
     EXPECT_FALSE(BloqueaMesa(1, QStringLiteral("5")));
