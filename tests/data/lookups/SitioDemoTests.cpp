@@ -1,4 +1,5 @@
 #include "data/lookups/Departamentos.h"
+#include "data/mesas/Mesas.h"
 #include "support/DbFixture.h"
 
 using namespace kuz;
@@ -31,6 +32,61 @@ TEST_P(SitioDemo, NoDepartmentAsksForASecondPrinterOrACompressedTicket)
             EXPECT_FALSE(*activo) << a.ajuste << " en el departamento " << id;
         }
     }
+}
+
+// The sales screen opens on a site in service: open tables in both departments (one with its
+// bill printed, whose number the department's counter has passed), every staff member able to
+// serve a department, the shift-change windows and the covers limit filled in.
+TEST_P(SitioDemo, TheSalesScreenOpensOnTablesInService)
+{
+    loadDemo();
+    const struct
+    {
+        int dpto;
+        QStringList mesas; // "table|state|covers" in list order
+    } listas[] = {
+        { 1, { "3|Abierta|4", "7|Pendiente|2", "12|Abierta|3" } },
+        { 2, { "B1|Abierta|1", "101|Abierta|2" } },
+    };
+    for (const auto &l : listas) {
+        SCOPED_TRACE(l.dpto);
+        auto r = MesasAbiertas(l.dpto);
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        QStringList vista;
+        for (const QSqlRecord &f : *r)
+            vista << QStringLiteral("%1|%2|%3")
+                         .arg(f.value(QStringLiteral("Mesa")).toString(),
+                             f.value(QStringLiteral("Edo")).toString(),
+                             f.value(QStringLiteral("Comensales")).toString());
+        EXPECT_EQ(vista, l.mesas);
+    }
+    auto lineasMesa3 = db().query(QStringLiteral(
+        "SELECT Desc2 FROM cTiraAbierta WHERE Departamento = 1 AND Mesa = '3' AND Desc2 <> ''"));
+    ASSERT_TRUE(lineasMesa3.ok()) << lineasMesa3.error().toStdString();
+    EXPECT_EQ(lineasMesa3->size(), 5);
+
+    auto contador = db().scalar(
+        QStringLiteral("SELECT Tiquet - MAX(N_Tiquet) FROM Departamentos, TiraAbierta "
+                       "WHERE IdDepartamento = 1 AND Departamento = 1 GROUP BY Tiquet"));
+    ASSERT_TRUE(contador.ok()) << contador.error().toStdString();
+    EXPECT_EQ(contador->toInt(), 1);
+
+    auto sinDepartamento = db().scalar(QStringLiteral(
+        "SELECT COUNT(*) FROM Personal WHERE NOT EXISTS (SELECT 1 FROM Personal_Departamentos pd "
+        "WHERE pd.IdCodPersonal = Personal.IdCodPersonal "
+        "AND pd.IdDepartamento = Personal.IdCodDpto)"));
+    ASSERT_TRUE(sinDepartamento.ok()) << sinDepartamento.error().toStdString();
+    EXPECT_EQ(sinDepartamento->toInt(), 0);
+
+    auto sinTurnos = db().scalar(
+        QStringLiteral("SELECT COUNT(*) FROM Departamentos WHERE CambioDesdeTurnoMañana IS NULL OR "
+                       "CambioHastaTurnoMañana IS NULL OR CambioDesdeTurnoTarde IS NULL OR "
+                       "CambioHastaTurnoTarde IS NULL OR CambioDesdeTurnoNoche IS NULL OR "
+                       "CambioHastaTurnoNoche IS NULL"));
+    ASSERT_TRUE(sinTurnos.ok()) << sinTurnos.error().toStdString();
+    EXPECT_EQ(sinTurnos->toInt(), 0);
+
+    EXPECT_EQ(LeeMaxPaxMesa(), 12);
 }
 
 KUZ_INSTANTIATE_DB_TEST(SitioDemo);

@@ -1,0 +1,207 @@
+// The open tables of the sales screen: the list query its refresh timer runs every few
+// seconds, and the hold and release of a table each time a waiter makes it current. Measured on
+// SQLite and, when KUZ_TEST_PG is set, PostgreSQL. The site: 12 departments, each with open
+// tables of 20 lines; the measured department has 200 of them (4,000 lines), the others 30.
+// Targets for a hold and release: under 2 ms on SQLite, under 5 ms on PostgreSQL.
+
+#include "data/mesas/Mesas.h"
+#include "platform/core/Importe.h"
+#include "platform/db/Db.h"
+#include "support/BenchDatabase.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+using namespace kuz;
+using namespace kuz::platform;
+
+namespace {
+
+constexpr int kDepartamentos = 12;
+constexpr int kDepartamentoMedido = 1;
+constexpr int kMesasMedido = 200;
+constexpr int kMesasOtros = 30;
+constexpr int kLineasPorMesa = 20;
+constexpr int kFilasPorInsert = 200;
+const QDate kHoy(2024, 11, 4);
+
+// Inserts rows of `columnas` values each, several rows per statement.
+class Insercion
+{
+public:
+    Insercion(Db &db, const QString &cabecera, int columnas)
+        : m_db(db)
+        , m_cabecera(cabecera)
+        , m_columnas(columnas)
+    { }
+    bool fila(const QVariantList &valores)
+    {
+        m_valores += valores;
+        return ++m_filas < kFilasPorInsert || vacia();
+    }
+    bool vacia()
+    {
+        if (m_filas == 0)
+            return true;
+        const QString marca
+            = QStringLiteral("(?") + QStringLiteral(", ?").repeated(m_columnas - 1) + u')';
+        QStringList filas;
+        for (int i = 0; i < m_filas; ++i)
+            filas << marca;
+        const bool ok = m_db.exec(m_cabecera + filas.join(u','), m_valores).ok();
+        if (!ok)
+            std::fprintf(stderr, "%s\n", qPrintable(m_db.lastError().describe()));
+        m_valores.clear();
+        m_filas = 0;
+        return ok;
+    }
+
+private:
+    Db &m_db;
+    QString m_cabecera;
+    int m_columnas;
+    QVariantList m_valores;
+    int m_filas = 0;
+};
+
+bool llena(Db &db)
+{
+    Transaction t(db);
+    if (!t.active())
+        return false;
+    bool ok = true;
+    for (int d = 1; d <= kDepartamentos && ok; ++d)
+        ok = db.exec(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion) "
+                                    "VALUES (?, ?)"),
+                   { d, QStringLiteral("Departamento %1").arg(d) })
+                 .ok();
+    Insercion tira(db,
+        QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                       "Categoria, Codigo, N_Tiquet, Camarero, Unidades, Importe, Fecha, Hora, "
+                       "Edo, IDKuz, Moneda, nMesaOrden) VALUES "),
+        16);
+    for (int d = 1; d <= kDepartamentos && ok; ++d) {
+        const int mesas = d == kDepartamentoMedido ? kMesasMedido : kMesasOtros;
+        for (int m = 1; m <= mesas && ok; ++m) {
+            // Every tenth table has its bill printed on its later lines: listed twice.
+            for (int s = 1; s <= kLineasPorMesa && ok; ++s) {
+                const bool pendiente = m % 10 == 0 && s > kLineasPorMesa / 2;
+                ok = tira.fila({ d, QString::number(m), s, 1 + m % 8, 1 + s % 9, 100 + s,
+                    pendiente ? m : 0, 1 + m % 6, 1 + s % 3,
+                    Importe::fromUnits(15000 + (s * 37 % 200) * 1000).toVariant(), kHoy,
+                    QTime(13, 0).addSecs(m * 60 + s * 20),
+                    pendiente ? QStringLiteral("Pendiente") : QStringLiteral("Abierta"),
+                    QStringLiteral("1"), QStringLiteral("EUR"), m });
+            }
+        }
+    }
+    ok = ok && tira.vacia();
+    ok = ok && t.commit().ok();
+    // The server's autovacuum has analysed tables this size long before a site reads them.
+    if (ok && db.engine() == Engine::PostgreSQL)
+        ok = db.exec(QStringLiteral("ANALYZE")).ok();
+    return ok;
+}
+
+// One site per engine, built at the first benchmark that needs it and kept for the others.
+struct Sitio
+{
+    std::unique_ptr<test::BenchDatabase> base;
+    bool lleno = false;
+};
+std::map<Engine, Sitio> g_sitios;
+
+// ConexionBD on the engine's site; false, with the benchmark skipped, when unavailable.
+bool abre(benchmark::State &state, Engine engine)
+{
+    Sitio &s = g_sitios[engine];
+    if (!s.base) {
+        s.base = std::make_unique<test::BenchDatabase>(engine, QStringLiteral("mesas"));
+        if (s.base->ok()) {
+            Db db;
+            s.lleno = s.base->open(db).ok() && llena(db);
+        }
+    }
+    if (!s.base->ok()) {
+        state.SkipWithError(qPrintable(s.base->problem()));
+        return false;
+    }
+    if (!s.lleno || !s.base->open(ConexionBD()).ok()) {
+        state.SkipWithError("the benchmark database could not be prepared");
+        return false;
+    }
+    Param.lBloqueoMesasAbiertas = 1;
+    cIDKuz = QStringLiteral("1");
+    return true;
+}
+
+// The floor of the periodic refresh: the department's list query run bare, fetched whole.
+void listaSuelo(benchmark::State &state, Engine engine)
+{
+    if (!abre(state, engine))
+        return;
+    qint64 filas = 0;
+    for (auto _ : state) {
+        auto r = ConexionBD().query(data::SqlMesasAbiertasDepartamento(), { kDepartamentoMedido });
+        if (!r.ok()) {
+            state.SkipWithError(qPrintable(r.error()));
+            break;
+        }
+        filas += r->size();
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["rows"] = benchmark::Counter(double(filas), benchmark::Counter::kAvgIterations);
+    ConexionBD().close();
+}
+
+// A waiter makes a table current and leaves it: the test-and-hold of its 20 lines and the
+// release, table after table of the measured department.
+void bloqueaYLibera(benchmark::State &state, Engine engine)
+{
+    if (!abre(state, engine))
+        return;
+    int i = 0;
+    for (auto _ : state) {
+        const QString mesa = QString::number(1 + i++ % kMesasMedido);
+        if (data::BloqueaMesa(kDepartamentoMedido, mesa)) {
+            state.SkipWithError("the table was refused: a hold was left behind");
+            break;
+        }
+        if (auto r = data::LiberaMesa(kDepartamentoMedido, mesa); !r.ok()) {
+            state.SkipWithError(qPrintable(r.error()));
+            break;
+        }
+    }
+    ConexionBD().close();
+}
+
+} // namespace
+
+// The screen-level list readers (ActualizaMesas, LeeMesas) are measured against this floor once
+// the sales screen's list is built.
+BENCHMARK_CAPTURE(listaSuelo, ActualizaMesasFloor_SQLite, Engine::SQLite)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(bloqueaYLibera, BloqueaMesa_SQLite, Engine::SQLite)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(listaSuelo, ActualizaMesasFloor_PostgreSQL, Engine::PostgreSQL)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(bloqueaYLibera, BloqueaMesa_PostgreSQL, Engine::PostgreSQL)
+    ->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ConexionBD().close();
+    g_sitios.clear();
+    return 0;
+}

@@ -1,0 +1,178 @@
+#include "data/mesas/Mesas.h"
+
+#include "platform/db/Db.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+namespace kuz::data {
+
+using platform::Db;
+using platform::DbErrorKind;
+using platform::Engine;
+using platform::Result;
+using platform::Rows;
+using platform::Status;
+
+namespace {
+
+// The lines of the table, locked against the other terminals' test-and-hold until the step
+// ends. SQLite needs no row lock: the step's transaction holds the database's write lock.
+const QString &sqlLineasMesa(Engine engine)
+{
+    static const QString base
+        = QStringLiteral("SELECT Bloqueada FROM TiraAbierta WHERE Departamento = ? AND Mesa = ?");
+    static const QString bloqueando = base + QStringLiteral(" FOR UPDATE");
+    return engine == Engine::PostgreSQL ? bloqueando : base;
+}
+
+enum class Paso { Libre, SinLineas, Retenida };
+
+// The test and the marking, inside the transaction or savepoint of the caller.
+Result<Paso> pruebaYRetiene(Db &db, int departamento, const QString &mesa, const QString &idKuz)
+{
+    auto lineas = db.query(sqlLineasMesa(db.engine()), { departamento, mesa });
+    if (!lineas.ok())
+        return Result<Paso>::failure(lineas.error());
+    if (lineas->isEmpty())
+        return Paso::SinLineas;
+    // Any held line holds the table: lines may disagree, and none is "the first".
+    for (const QSqlRecord &l : *lineas)
+        if (!l.value(0).isNull() && l.value(0).toInt() != 0)
+            return Paso::Retenida;
+    auto marca = db.exec(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1, BloqueadaPor = ? "
+                                        "WHERE Departamento = ? AND Mesa = ?"),
+        { idKuz, departamento, mesa });
+    if (!marca.ok())
+        return Result<Paso>::failure(marca.error());
+    return Paso::Libre;
+}
+
+// A failure of the test-and-hold refuses the table; another terminal keeping the lock past the
+// wait is an ordinary refusal, anything else is logged.
+bool rehusa(const Db &db, const QString &mesa, const QString &motivo)
+{
+    if (db.lastError().kind != DbErrorKind::Busy)
+        qWarning("No se ha podido bloquear la mesa %s; se rehúsa: %s", qPrintable(mesa),
+            qPrintable(motivo));
+    return true;
+}
+
+Status ejecuta(const QString &sql, const QVariantList &valores, const char *que)
+{
+    auto r = ConexionBD().exec(sql, valores);
+    if (!r.ok())
+        return Status::failure(
+            QStringLiteral("No se ha podido %1: %2").arg(QString::fromUtf8(que), r.error()));
+    return {};
+}
+
+} // namespace
+
+bool BloqueaMesa(int departamento, const QString &mesa)
+{
+    return BloqueaMesa(ConexionBD(), departamento, mesa, cIDKuz);
+}
+
+bool BloqueaMesa(Db &db, int departamento, const QString &mesa, const QString &idKuz)
+{
+    if (Param.lBloqueoMesasAbiertas != 1)
+        return false;
+
+    // Inside the caller's transaction the step rides on it (never committed or rolled back
+    // here); a failure is undone to the savepoint and the caller's work stays intact.
+    if (db.inTransaction()) {
+        platform::Savepoint sp(db, QStringLiteral("bloquea_mesa"));
+        if (!sp.active())
+            return rehusa(db, mesa, sp.error());
+        auto paso = pruebaYRetiene(db, departamento, mesa, idKuz);
+        if (!paso.ok()) {
+            sp.rollback();
+            return rehusa(db, mesa, paso.error());
+        }
+        if (auto r = sp.release(); !r.ok())
+            return rehusa(db, mesa, r.error());
+        return *paso == Paso::Retenida;
+    }
+
+    platform::Transaction t(db);
+    if (!t.active())
+        return rehusa(db, mesa, t.error());
+    auto paso = pruebaYRetiene(db, departamento, mesa, idKuz);
+    if (!paso.ok())
+        return rehusa(db, mesa, paso.error());
+    if (auto r = t.commit(); !r.ok())
+        return rehusa(db, mesa, r.error());
+    return *paso == Paso::Retenida;
+}
+
+Status LiberaMesa(int departamento, const QString &mesa)
+{
+    if (mesa.isEmpty())
+        return {};
+    return ejecuta(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 0, BloqueadaPor = NULL "
+                                  "WHERE Departamento = ? AND Mesa = ?"),
+        { departamento, mesa }, "liberar la mesa");
+}
+
+Status LiberaBloqueosTerminal(int departamento, const QString &idKuz)
+{
+    return ejecuta(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 0, BloqueadaPor = NULL "
+                                  "WHERE Departamento = ? AND BloqueadaPor = ?"),
+        { departamento, idKuz }, "liberar las mesas de este terminal");
+}
+
+Status ActualizaComensales(int departamento, const QString &mesa, int comensales)
+{
+    return ejecuta(
+        QStringLiteral("UPDATE TiraAbierta SET Comensales = ? WHERE Departamento = ? AND Mesa = ?"),
+        { comensales, departamento, mesa }, "guardar los comensales de la mesa");
+}
+
+int LeeMaxPaxMesa()
+{
+    auto v = ConexionBD().scalar(
+        QStringLiteral("SELECT MaxPaxMesa FROM Configuracion ORDER BY ID LIMIT 1"));
+    if (!v.ok()) {
+        qWarning("No se ha podido leer el máximo de comensales: %s", qPrintable(v.error()));
+        return 0;
+    }
+    return v->isNull() ? 0 : v->toInt();
+}
+
+QDate ReadCertificateExpiry()
+{
+    auto v = ConexionBD().scalar(
+        QStringLiteral("SELECT certificateExpiresAt FROM VerifactuInit ORDER BY ID LIMIT 1"));
+    if (!v.ok()) {
+        qWarning("No se ha podido leer la caducidad del certificado: %s", qPrintable(v.error()));
+        return {};
+    }
+    return v->isNull() ? QDate() : Db::toDateTime(*v).date();
+}
+
+const QString &SqlMesasAbiertasDepartamento()
+{
+    static const QString sql = QStringLiteral(
+        "SELECT DISTINCT Mesa, Edo, Departamento, Moneda, nMesaOrden, "
+        "MAX(Comensales) AS Comensales FROM TiraAbierta WHERE Departamento = ? "
+        "GROUP BY Mesa, Edo, Departamento, Moneda, nMesaOrden ORDER BY nMesaOrden");
+    return sql;
+}
+
+const QString &SqlMesasAbiertasTodas()
+{
+    static const QString sql = QStringLiteral(
+        "SELECT DISTINCT Mesa, Edo, Departamento, Moneda, nMesaOrden, "
+        "MAX(Comensales) AS Comensales FROM TiraAbierta "
+        "GROUP BY Mesa, Edo, Departamento, Moneda, nMesaOrden ORDER BY nMesaOrden");
+    return sql;
+}
+
+Result<Rows> MesasAbiertas(std::optional<int> departamento)
+{
+    if (departamento)
+        return ConexionBD().query(SqlMesasAbiertasDepartamento(), { *departamento });
+    return ConexionBD().query(SqlMesasAbiertasTodas());
+}
+
+} // namespace kuz::data

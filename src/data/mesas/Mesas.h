@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+// Open tables of the sales screen: the hold that keeps a table to one terminal, its release,
+// the covers, the open-tables list and the installation readers the screen needs.
+namespace kuz::data {
+
+// Test-and-hold of a table. Answers false, and does nothing, unless lBloqueoMesasAbiertas is 1.
+// A table with no lines: false, nothing marked. Held (true) when any of its lines is held,
+// whoever holds it, this terminal included. Otherwise every line of the table is marked held
+// by `idKuz` and the answer is false: the caller now holds it. The test and the marking are one
+// step against other terminals. A lock another terminal keeps past the lock wait, and any other
+// failure, answer true (logged): refusing a table is better than handing it out twice.
+// Inside a transaction the caller owns, the step runs under a savepoint of that transaction.
+bool BloqueaMesa(int departamento, const QString &mesa); // ConexionBD, cIDKuz
+bool BloqueaMesa(platform::Db &db, int departamento, const QString &mesa, const QString &idKuz);
+
+// Releases table `mesa` of `departamento`, whoever holds it. An empty `mesa` matches nothing.
+platform::Status LiberaMesa(int departamento, const QString &mesa);
+// The start-up release: the holds that terminal `idKuz` left in `departamento`, and no other
+// terminal's (they may be serving those tables right now).
+platform::Status LiberaBloqueosTerminal(int departamento, const QString &idKuz);
+
+// Stores the covers on every line of the table.
+platform::Status ActualizaComensales(int departamento, const QString &mesa, int comensales);
+
+// MaxPaxMesa of the first Configuracion row; 0 with no row, a Null value or a failed read
+// (every covers entry is then confirmed).
+int LeeMaxPaxMesa();
+
+// The expiry date of the signing certificate (VerifactuInit, first row); an invalid date when
+// none is recorded or the read fails, which the caller takes as long expired.
+QDate ReadCertificateExpiry();
+
+// The open-tables list: one row per (Mesa, Edo, Departamento, Moneda, nMesaOrden) with the
+// largest Comensales, ordered by nMesaOrden. One department, or every one when none is given.
+// A table whose lines disagree on Edo, Moneda or nMesaOrden is listed once per combination.
+platform::Result<platform::Rows> MesasAbiertas(std::optional<int> departamento);
+// The two list queries (the first binds the department).
+const QString &SqlMesasAbiertasDepartamento();
+const QString &SqlMesasAbiertasTodas();
+
+} // namespace kuz::data

@@ -1,0 +1,406 @@
+#include "data/mesas/Mesas.h"
+#include "platform/core/Importe.h"
+#include "platform/db/Db.h"
+#include "support/DbFixture.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <algorithm>
+#include <barrier>
+#include <climits>
+#include <optional>
+#include <thread>
+#include <vector>
+
+using namespace kuz;
+using namespace kuz::data;
+using platform::Db;
+using platform::Importe;
+
+namespace {
+
+class MesasTest : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        test::DbTest::SetUp();
+        Param.lBloqueoMesasAbiertas = 1;
+        cIDKuz = QStringLiteral("1");
+    }
+
+    // One line of an open table; the hold columns as given (an invalid `por` is Null).
+    void linea(int dpto, const QString &mesa, int secuencia, int bloqueada = 0,
+        const QVariant &por = {}, int comensales = 2)
+    {
+        auto r = db().exec(
+            QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                           "Edo, Moneda, nMesaOrden, Bloqueada, BloqueadaPor) "
+                           "VALUES (?, ?, ?, ?, 'Abierta', 'EUR', 0, ?, ?)"),
+            { dpto, mesa, secuencia, comensales, bloqueada, por });
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    }
+
+    // Every line as "department|table|sequence|held|holder|covers", in a fixed order.
+    QStringList lineas()
+    {
+        auto r = db().query(QStringLiteral(
+            "SELECT Departamento, Mesa, Secuencia, Bloqueada, BloqueadaPor, Comensales "
+            "FROM TiraAbierta ORDER BY Departamento, Mesa, Secuencia"));
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        QStringList out;
+        if (!r.ok())
+            return out;
+        for (const QSqlRecord &f : r.value())
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                       .arg(f.value(0).toString(), f.value(1).toString(), f.value(2).toString(),
+                           f.value(3).toString(),
+                           f.value(4).isNull() ? QStringLiteral("-") : f.value(4).toString(),
+                           f.value(5).toString());
+        return out;
+    }
+};
+
+// A held line of table 5 of department 1 among free ones, and its neighbours: the same table
+// code in department 2 and table 6 of department 1, which no answer may touch.
+TEST_P(MesasTest, TestAndHoldAnswersAndMarks)
+{
+    struct Linea
+    {
+        int dpto;
+        const char *mesa;
+        int secuencia;
+        int bloqueada;
+        const char *por; // nullptr: Null
+    };
+    struct Caso
+    {
+        const char *nombre;
+        int parametro; // lBloqueoMesasAbiertas
+        std::vector<Linea> antes;
+        bool retenida;
+        QStringList despues;
+    };
+    const std::vector<Linea> vecinas = { { 1, "6", 1, 0, nullptr }, { 2, "5", 1, 0, nullptr } };
+    auto con = [&](std::vector<Linea> propias) {
+        propias.insert(propias.end(), vecinas.begin(), vecinas.end());
+        return propias;
+    };
+    const QStringList vecinasDespues = { "1|6|1|0|-|2", "2|5|1|0|-|2" };
+    auto mas = [&](QStringList propias) {
+        QStringList todo = propias + vecinasDespues;
+        std::sort(todo.begin(), todo.end());
+        return todo;
+    };
+    const Caso casos[] = {
+        { "no lines: free and nothing marked", 1, con({}), false, mas({}) },
+        { "all lines free: every line held by this terminal", 1,
+            con({ { 1, "5", 1, 0, nullptr }, { 1, "5", 2, 0, "2" }, { 1, "5", 3, 0, nullptr } }),
+            false, mas({ "1|5|1|1|1|2", "1|5|2|1|1|2", "1|5|3|1|1|2" }) },
+        { "one line of several held: the lines disagree and the table is held", 1,
+            con({ { 1, "5", 1, 0, nullptr }, { 1, "5", 2, 1, "2" }, { 1, "5", 3, 0, nullptr } }),
+            true, mas({ "1|5|1|0|-|2", "1|5|2|1|2|2", "1|5|3|0|-|2" }) },
+        { "held by this same terminal: refused too", 1,
+            con({ { 1, "5", 1, 1, "1" }, { 1, "5", 2, 1, "1" } }), true,
+            mas({ "1|5|1|1|1|2", "1|5|2|1|1|2" }) },
+        { "holding switched off (0)", 0, con({ { 1, "5", 1, 0, nullptr } }), false,
+            mas({ "1|5|1|0|-|2" }) },
+        { "holding switched off (2): only 1 switches it on", 2, con({ { 1, "5", 1, 0, nullptr } }),
+            false, mas({ "1|5|1|0|-|2" }) },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta;"));
+        for (const Linea &l : c.antes)
+            linea(l.dpto, QString::fromLatin1(l.mesa), l.secuencia, l.bloqueada,
+                l.por ? QVariant(QString::fromLatin1(l.por)) : QVariant());
+        Param.lBloqueoMesasAbiertas = c.parametro;
+        EXPECT_EQ(BloqueaMesa(1, QStringLiteral("5")), c.retenida);
+        EXPECT_EQ(lineas(), c.despues);
+        EXPECT_FALSE(db().inTransaction());
+    }
+}
+
+// Called inside a transaction the caller owns (a booking in progress), the step neither commits
+// nor rolls it back: the caller's own write and the hold are committed together by the caller.
+TEST_P(MesasTest, InsideTheCallersTransactionTheStepRidesOnIt)
+{
+    linea(1, QStringLiteral("5"), 1);
+    linea(1, QStringLiteral("8"), 1, 1, QStringLiteral("2"));
+    {
+        platform::Transaction suya(db());
+        ASSERT_TRUE(suya.active()) << suya.error().toStdString();
+        linea(1, QStringLiteral("5"), 2);
+        EXPECT_FALSE(BloqueaMesa(db(), 1, QStringLiteral("5"), QStringLiteral("1")));
+        EXPECT_TRUE(BloqueaMesa(db(), 1, QStringLiteral("8"), QStringLiteral("1")));
+        EXPECT_TRUE(db().inTransaction());
+        EXPECT_FALSE(db().transactionFailed());
+        const auto st = suya.commit();
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    }
+    EXPECT_EQ(lineas(), QStringList({ "1|5|1|1|1|2", "1|5|2|1|1|2", "1|8|1|1|2|2" }));
+}
+
+// Another terminal is writing the table's lines (an uncommitted booking) for longer than the
+// lock wait: the table is refused, nothing is marked, and it is had once the other is done.
+TEST_P(MesasTest, ALockKeptPastTheWaitRefusesTheTable)
+{
+    linea(1, QStringLiteral("5"), 1);
+    auto otro = secondConnection();
+    std::optional<platform::Transaction> suya;
+    suya.emplace(*otro);
+    ASSERT_TRUE(suya->active()) << suya->error().toStdString();
+    ASSERT_TRUE(otro->exec(QStringLiteral("UPDATE TiraAbierta SET Comensales = 3 "
+                                          "WHERE Departamento = 1 AND Mesa = '5'"))
+                    .ok());
+
+    platform::ConnectionSettings impaciente = database().settings();
+    impaciente.lockTimeoutMs = 200;
+    ASSERT_TRUE(db().open(impaciente).ok());
+    EXPECT_TRUE(BloqueaMesa(1, QStringLiteral("5")));
+    EXPECT_FALSE(db().inTransaction());
+
+    suya->rollback();
+    suya.reset();
+    EXPECT_EQ(lineas(), QStringList { "1|5|1|0|-|2" });
+    EXPECT_FALSE(BloqueaMesa(1, QStringLiteral("5")));
+    EXPECT_EQ(lineas(), QStringList { "1|5|1|1|1|2" });
+}
+
+// Two terminals make the same released table current at the same moment, round after round,
+// each on a connection of its own: exactly one of them gets it every time.
+TEST_P(MesasTest, TwoTerminalsNeverBothGetTheSameTable)
+{
+    for (int s = 1; s <= 4; ++s)
+        linea(1, QStringLiteral("5"), s);
+    constexpr int kRondas = 200;
+    const platform::ConnectionSettings ajustes = database().settings();
+    std::vector<char> gana[2] = { std::vector<char>(kRondas), std::vector<char>(kRondas) };
+    QStringList fallos[2];
+    std::barrier salida(2);
+
+    auto terminal = [&](int t) {
+        Db suya;
+        if (!suya.open(ajustes).ok())
+            fallos[t].push_back(QStringLiteral("open: ") + suya.lastError().describe());
+        const QString id = QString::number(t + 1);
+        for (int i = 0; i < kRondas; ++i) {
+            salida.arrive_and_wait();
+            gana[t][size_t(i)] = !BloqueaMesa(suya, 1, QStringLiteral("5"), id);
+            salida.arrive_and_wait();
+            // One terminal leaves the table before the next round; the other waits for it.
+            if (t == 0 && !suya.exec(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 0")).ok())
+                fallos[t].push_back(suya.lastError().describe());
+            salida.arrive_and_wait();
+        }
+        suya.close();
+    };
+    std::thread a(terminal, 0), b(terminal, 1);
+    a.join();
+    b.join();
+
+    ASSERT_TRUE(fallos[0].empty() && fallos[1].empty())
+        << (fallos[0] + fallos[1]).join(u'\n').toStdString();
+    int rondasMal = 0;
+    for (int i = 0; i < kRondas; ++i)
+        rondasMal += gana[0][size_t(i)] + gana[1][size_t(i)] != 1;
+    EXPECT_EQ(rondasMal, 0);
+}
+
+// Terminal "1" holds table 5; terminal "2" of the same department starts and releases its own
+// holds only. Terminal "1" starting again frees table 5 but not its hold in department 2.
+TEST_P(MesasTest, StartUpReleasesOnlyThisTerminalsHoldsOfTheDepartment)
+{
+    linea(1, QStringLiteral("5"), 1);
+    linea(1, QStringLiteral("5"), 2);
+    linea(1, QStringLiteral("9"), 1, 1, QStringLiteral("2"));
+    linea(2, QStringLiteral("5"), 1, 1, QStringLiteral("1"));
+    ASSERT_FALSE(BloqueaMesa(db(), 1, QStringLiteral("5"), QStringLiteral("1")));
+
+    ASSERT_TRUE(LiberaBloqueosTerminal(1, QStringLiteral("2")).ok());
+    EXPECT_EQ(
+        lineas(), QStringList({ "1|5|1|1|1|2", "1|5|2|1|1|2", "1|9|1|0|-|2", "2|5|1|1|1|2" }));
+    EXPECT_TRUE(BloqueaMesa(db(), 1, QStringLiteral("5"), QStringLiteral("2")));
+
+    ASSERT_TRUE(LiberaBloqueosTerminal(1, QStringLiteral("1")).ok());
+    EXPECT_EQ(
+        lineas(), QStringList({ "1|5|1|0|-|2", "1|5|2|0|-|2", "1|9|1|0|-|2", "2|5|1|1|1|2" }));
+    EXPECT_FALSE(BloqueaMesa(db(), 1, QStringLiteral("5"), QStringLiteral("2")));
+}
+
+TEST_P(MesasTest, ReleaseFreesTheTableWhoeverHeldIt)
+{
+    linea(1, QStringLiteral("5"), 1, 1, QStringLiteral("2"));
+    linea(1, QStringLiteral("5"), 2, 1, QStringLiteral("2"));
+    linea(1, QStringLiteral("6"), 1, 1, QStringLiteral("2"));
+    linea(2, QStringLiteral("5"), 1, 1, QStringLiteral("2"));
+    linea(1, QStringLiteral(""), 1, 1, QStringLiteral("2"));
+
+    ASSERT_TRUE(LiberaMesa(1, QStringLiteral("5")).ok());
+    // No table in use: nothing to release.
+    ASSERT_TRUE(LiberaMesa(1, QString()).ok());
+    ASSERT_TRUE(LiberaMesa(1, QStringLiteral("")).ok());
+    EXPECT_EQ(lineas(),
+        QStringList({ "1||1|1|2|2", "1|5|1|0|-|2", "1|5|2|0|-|2", "1|6|1|1|2|2", "2|5|1|1|2|2" }));
+    EXPECT_FALSE(BloqueaMesa(1, QStringLiteral("5")));
+}
+
+TEST_P(MesasTest, CoversGoOnEveryLineOfTheTableOnly)
+{
+    linea(1, QStringLiteral("5"), 1, 0, {}, 2);
+    linea(1, QStringLiteral("5"), 2, 0, {}, 3);
+    linea(1, QStringLiteral("6"), 1, 0, {}, 2);
+    linea(2, QStringLiteral("5"), 1, 0, {}, 2);
+
+    ASSERT_TRUE(ActualizaComensales(1, QStringLiteral("5"), 4).ok());
+    EXPECT_EQ(
+        lineas(), QStringList({ "1|5|1|0|-|4", "1|5|2|0|-|4", "1|6|1|0|-|2", "2|5|1|0|-|2" }));
+}
+
+TEST_P(MesasTest, InstallationReadersTakeTheFirstRow)
+{
+    EXPECT_EQ(LeeMaxPaxMesa(), 0);
+    EXPECT_FALSE(ReadCertificateExpiry().isValid());
+
+    sql(QStringLiteral("INSERT INTO Configuracion (NIF) VALUES ('B1');"
+                       "INSERT INTO VerifactuInit (certificateExpiresAt) VALUES (NULL);"));
+    EXPECT_EQ(LeeMaxPaxMesa(), 0);
+    EXPECT_FALSE(ReadCertificateExpiry().isValid());
+
+    sql(QStringLiteral("DELETE FROM Configuracion; DELETE FROM VerifactuInit;"
+                       "INSERT INTO Configuracion (MaxPaxMesa) VALUES (8);"
+                       "INSERT INTO Configuracion (MaxPaxMesa) VALUES (30);"));
+    // Midnight of the day Madrid's clocks go forward.
+    for (const QDate &d : { QDate(2025, 3, 30), QDate(2026, 1, 1) })
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO VerifactuInit (certificateExpiresAt) "
+                                             "VALUES (?)"),
+                            { QDateTime(d, QTime(0, 0)) })
+                        .ok());
+    EXPECT_EQ(LeeMaxPaxMesa(), 8);
+    EXPECT_EQ(ReadCertificateExpiry(), QDate(2025, 3, 30));
+}
+
+// The list of one department or all, as "table|state|department|currency|order|covers".
+QStringList lista(const platform::Rows &filas, bool &ordenada)
+{
+    QStringList out;
+    ordenada = true;
+    int anterior = INT_MIN;
+    for (const QSqlRecord &f : filas) {
+        const int orden = f.value(QStringLiteral("nMesaOrden")).toInt();
+        ordenada = ordenada && orden >= anterior;
+        anterior = orden;
+        out << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                   .arg(f.value(QStringLiteral("Mesa")).toString(),
+                       f.value(QStringLiteral("Edo")).toString(),
+                       f.value(QStringLiteral("Departamento")).toString(),
+                       f.value(QStringLiteral("Moneda")).toString())
+                   .arg(orden)
+                   .arg(f.value(QStringLiteral("Comensales")).toInt());
+    }
+    return out;
+}
+
+TEST_P(MesasTest, OpenTablesListOneRowPerStateOrderedByTableOrder)
+{
+    const struct
+    {
+        int dpto;
+        const char *mesa;
+        const char *edo;
+        int orden;
+        int comensales;
+    } filas[] = {
+        { 1, "12", "Abierta", 12, 2 },
+        { 1, "12", "Abierta", 12, 5 },
+        { 1, "3", "Abierta", 3, 4 },
+        { 1, "3", "Pendiente", 3, 4 },
+        { 1, "B1", "Abierta", 0, 1 },
+        { 2, "101", "Abierta", 101, 2 },
+        { 2, "2", "Pendiente", 2, 6 },
+    };
+    for (const auto &f : filas)
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Edo, "
+                                             "Moneda, nMesaOrden, Comensales) "
+                                             "VALUES (?, ?, ?, 'EUR', ?, ?)"),
+                            { f.dpto, QString::fromLatin1(f.mesa), QString::fromLatin1(f.edo),
+                                f.orden, f.comensales })
+                        .ok());
+
+    const struct
+    {
+        const char *nombre;
+        std::optional<int> dpto;
+        QStringList esperada; // rows of equal order in any order
+    } casos[] = {
+        { "department 1", 1,
+            { "B1|Abierta|1|EUR|0|1", "3|Abierta|1|EUR|3|4", "3|Pendiente|1|EUR|3|4",
+                "12|Abierta|1|EUR|12|5" } },
+        { "every department", std::nullopt,
+            { "B1|Abierta|1|EUR|0|1", "2|Pendiente|2|EUR|2|6", "3|Abierta|1|EUR|3|4",
+                "3|Pendiente|1|EUR|3|4", "12|Abierta|1|EUR|12|5", "101|Abierta|2|EUR|101|2" } },
+        { "a department without tables", 7, {} },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto r = MesasAbiertas(c.dpto);
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        bool ordenada = false;
+        QStringList vista = lista(*r, ordenada);
+        EXPECT_TRUE(ordenada) << vista.join(u' ').toStdString();
+        QStringList esperada = c.esperada;
+        std::sort(vista.begin(), vista.end());
+        std::sort(esperada.begin(), esperada.end());
+        EXPECT_EQ(vista, esperada);
+    }
+}
+
+// The lines view of the sales screen: the line's own description or else the product's, and
+// units times price without binary rounding (3 x 0.10 is 0.30).
+TEST_P(MesasTest, LinesViewDescribesAndMultiplies)
+{
+    sql(QStringLiteral(
+        "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion) VALUES "
+        "(1, 101, 'Ensalada mixta'), (2, 101, 'Entrecot');"
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, Codigo, \"Desc\", "
+        "Unidades, Importe, BloqueadaPor) VALUES "
+        "(1, '5', 1, 1, 101, 'Media ración', 3, 0.10, '1'),"
+        "(1, '5', 2, 1, 101, '', 0.5, 7.90, NULL),"
+        "(1, '5', 3, 2, 101, NULL, 2, 21.50, NULL),"
+        "(1, '5', 4, 9, 999, NULL, 1, 0.20, NULL);"));
+    auto r = db().query(QStringLiteral("SELECT * FROM cTiraAbierta WHERE Departamento = ? AND "
+                                       "Mesa = ? ORDER BY Secuencia"),
+        { 1, QStringLiteral("5") });
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    ASSERT_EQ(r->size(), 4);
+    const struct
+    {
+        QVariant desc2;
+        int idCategoria;
+        qint64 suma; // ten-thousandths
+    } esperado[] = {
+        { QStringLiteral("Media ración"), 1, 3000 },
+        { QStringLiteral("Ensalada mixta"), 1, 39500 },
+        { QStringLiteral("Entrecot"), 2, 430000 },
+        { QVariant(), 9, 2000 },
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QSqlRecord &f = r->at(i);
+        EXPECT_EQ(f.value(QStringLiteral("Desc2")).isNull(), esperado[i].desc2.isNull());
+        if (!esperado[i].desc2.isNull())
+            EXPECT_EQ(f.value(QStringLiteral("Desc2")).toString(), esperado[i].desc2.toString());
+        EXPECT_EQ(f.value(QStringLiteral("IdCategoria")).toInt(), esperado[i].idCategoria);
+        auto suma = Importe::fromVariant(f.value(QStringLiteral("SumaUnidadesImporte")));
+        ASSERT_TRUE(suma.ok()) << suma.error().toStdString();
+        EXPECT_EQ(suma.value(), Importe::fromUnits(esperado[i].suma));
+        // Every column of the line comes through, the hold's owner included.
+        EXPECT_TRUE(f.contains(QStringLiteral("BloqueadaPor")));
+        EXPECT_TRUE(f.contains(QStringLiteral("nCopiaPreticket")));
+    }
+    EXPECT_EQ(r->value(0, QStringLiteral("BloqueadaPor")).toString(), QStringLiteral("1"));
+}
+
+KUZ_INSTANTIATE_DB_TEST(MesasTest);
+
+} // namespace
