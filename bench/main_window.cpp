@@ -7,7 +7,7 @@
 #include "data/menu/MasVendidos.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
-#include "support/BenchDatabase.h"
+#include "support/BenchSitio.h"
 #include "terminal/Globals.h"
 
 #include <QCoreApplication>
@@ -30,7 +30,6 @@ constexpr int kProductos = kFamilias * kProductosPorFamilia;
 constexpr int kDias = 365;
 constexpr int kLineasPorDia = 1000;
 constexpr int kLineasHoy = 3000;
-constexpr int kFilasPorInsert = 200;
 const QDate kHoy(2024, 11, 4);
 
 
@@ -50,44 +49,6 @@ double unidades(int n)
     return n % 17 == 0 ? 0.5 : 1 + n % 3;
 }
 
-// Inserts `filas` rows of `columnas` values each, several rows per statement.
-class Insercion
-{
-public:
-    Insercion(Db &db, const QString &cabecera, int columnas)
-        : m_db(db)
-        , m_cabecera(cabecera)
-        , m_columnas(columnas)
-    { }
-    bool fila(const QVariantList &valores)
-    {
-        m_valores += valores;
-        return ++m_filas < kFilasPorInsert || vacia();
-    }
-    bool vacia()
-    {
-        if (m_filas == 0)
-            return true;
-        QString marca
-            = QStringLiteral("(?") + QStringLiteral(", ?").repeated(m_columnas - 1) + u')';
-        QStringList filas;
-        for (int i = 0; i < m_filas; ++i)
-            filas << marca;
-        const bool ok = m_db.exec(m_cabecera + filas.join(u','), m_valores).ok();
-        if (!ok)
-            std::fprintf(stderr, "%s\n", qPrintable(m_db.lastError().describe()));
-        m_valores.clear();
-        m_filas = 0;
-        return ok;
-    }
-
-private:
-    Db &m_db;
-    QString m_cabecera;
-    int m_columnas;
-    QVariantList m_valores;
-    int m_filas = 0;
-};
 
 bool llena(Db &db)
 {
@@ -114,7 +75,7 @@ bool llena(Db &db)
                      .ok();
         }
     }
-    Insercion tiraZ(db,
+    test::InsercionLote tiraZ(db,
         QStringLiteral("INSERT INTO TiraZ (Departamento, Mesa, Categoria, Codigo, Descripcion, "
                        "N_Tiquet, Camarero, Unidades, Importe, Fecha, Hora, HoraCierre, "
                        "FechaHotel, Z, Turno, IDKuz) VALUES "),
@@ -132,7 +93,7 @@ bool llena(Db &db)
         }
     }
     ok = ok && tiraZ.vacia();
-    Insercion tira(db,
+    test::InsercionLote tira(db,
         QStringLiteral("INSERT INTO Tira (Departamento, Categoria, Codigo, Unidades, Importe) "
                        "VALUES "),
         5);
@@ -149,33 +110,10 @@ bool llena(Db &db)
     return ok;
 }
 
-// One site per engine, built at the first benchmark that needs it and kept for the others.
-struct Sitio
-{
-    std::unique_ptr<test::BenchDatabase> base;
-    bool lleno = false;
-};
-std::map<Engine, Sitio> g_sitios;
-
-// ConexionBD on the engine's site; false, with the benchmark skipped, when unavailable.
 bool abre(benchmark::State &state, Engine engine)
 {
-    Sitio &s = g_sitios[engine];
-    if (!s.base) {
-        s.base = std::make_unique<test::BenchDatabase>(engine, QStringLiteral("menu"));
-        if (s.base->ok()) {
-            Db db;
-            s.lleno = s.base->open(db).ok() && llena(db);
-        }
-    }
-    if (!s.base->ok()) {
-        state.SkipWithError(qPrintable(s.base->problem()));
+    if (!test::abreSitio(state, engine, QStringLiteral("menu"), llena))
         return false;
-    }
-    if (!s.lleno || !s.base->open(ConexionBD()).ok()) {
-        state.SkipWithError("the benchmark database could not be prepared");
-        return false;
-    }
     return true;
 }
 
@@ -248,6 +186,6 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     ConexionBD().close();
-    g_sitios.clear();
+    test::cierraSitios();
     return 0;
 }

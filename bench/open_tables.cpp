@@ -7,7 +7,7 @@
 #include "data/mesas/Mesas.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
-#include "support/BenchDatabase.h"
+#include "support/BenchSitio.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -29,47 +29,8 @@ constexpr int kDepartamentoMedido = 1;
 constexpr int kMesasMedido = 200;
 constexpr int kMesasOtros = 30;
 constexpr int kLineasPorMesa = 20;
-constexpr int kFilasPorInsert = 200;
 const QDate kHoy(2024, 11, 4);
 
-// Inserts rows of `columnas` values each, several rows per statement.
-class Insercion
-{
-public:
-    Insercion(Db &db, const QString &cabecera, int columnas)
-        : m_db(db)
-        , m_cabecera(cabecera)
-        , m_columnas(columnas)
-    { }
-    bool fila(const QVariantList &valores)
-    {
-        m_valores += valores;
-        return ++m_filas < kFilasPorInsert || vacia();
-    }
-    bool vacia()
-    {
-        if (m_filas == 0)
-            return true;
-        const QString marca
-            = QStringLiteral("(?") + QStringLiteral(", ?").repeated(m_columnas - 1) + u')';
-        QStringList filas;
-        for (int i = 0; i < m_filas; ++i)
-            filas << marca;
-        const bool ok = m_db.exec(m_cabecera + filas.join(u','), m_valores).ok();
-        if (!ok)
-            std::fprintf(stderr, "%s\n", qPrintable(m_db.lastError().describe()));
-        m_valores.clear();
-        m_filas = 0;
-        return ok;
-    }
-
-private:
-    Db &m_db;
-    QString m_cabecera;
-    int m_columnas;
-    QVariantList m_valores;
-    int m_filas = 0;
-};
 
 bool llena(Db &db)
 {
@@ -82,7 +43,7 @@ bool llena(Db &db)
                                     "VALUES (?, ?)"),
                    { d, QStringLiteral("Departamento %1").arg(d) })
                  .ok();
-    Insercion tira(db,
+    test::InsercionLote tira(db,
         QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
                        "Categoria, Codigo, N_Tiquet, Camarero, Unidades, Importe, Fecha, Hora, "
                        "Edo, IDKuz, Moneda, nMesaOrden) VALUES "),
@@ -110,33 +71,10 @@ bool llena(Db &db)
     return ok;
 }
 
-// One site per engine, built at the first benchmark that needs it and kept for the others.
-struct Sitio
-{
-    std::unique_ptr<test::BenchDatabase> base;
-    bool lleno = false;
-};
-std::map<Engine, Sitio> g_sitios;
-
-// ConexionBD on the engine's site; false, with the benchmark skipped, when unavailable.
 bool abre(benchmark::State &state, Engine engine)
 {
-    Sitio &s = g_sitios[engine];
-    if (!s.base) {
-        s.base = std::make_unique<test::BenchDatabase>(engine, QStringLiteral("mesas"));
-        if (s.base->ok()) {
-            Db db;
-            s.lleno = s.base->open(db).ok() && llena(db);
-        }
-    }
-    if (!s.base->ok()) {
-        state.SkipWithError(qPrintable(s.base->problem()));
+    if (!test::abreSitio(state, engine, QStringLiteral("mesas"), llena))
         return false;
-    }
-    if (!s.lleno || !s.base->open(ConexionBD()).ok()) {
-        state.SkipWithError("the benchmark database could not be prepared");
-        return false;
-    }
     Param.lBloqueoMesasAbiertas = 1;
     cIDKuz = QStringLiteral("1");
     return true;
@@ -202,6 +140,6 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     ConexionBD().close();
-    g_sitios.clear();
+    test::cierraSitios();
     return 0;
 }

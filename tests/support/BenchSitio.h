@@ -1,0 +1,103 @@
+#pragma once
+
+// For the benchmarks only: a site per engine filled once, and a batched row inserter.
+
+#include "support/BenchDatabase.h"
+#include "terminal/Globals.h"
+#include "platform/db/Db.h"
+
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace kuz::test {
+
+// Inserts rows of `columnas` values each, `porSentencia` rows per statement.
+class InsercionLote
+{
+public:
+    InsercionLote(platform::Db &db, const QString &cabecera, int columnas, int porSentencia = 200)
+        : m_db(db)
+        , m_cabecera(cabecera)
+        , m_columnas(columnas)
+        , m_porSentencia(porSentencia)
+    { }
+    bool fila(const QVariantList &valores)
+    {
+        m_valores += valores;
+        return ++m_filas < m_porSentencia || vacia();
+    }
+    bool vacia()
+    {
+        if (m_filas == 0)
+            return true;
+        const QString marca
+            = QStringLiteral("(?") + QStringLiteral(", ?").repeated(m_columnas - 1) + u')';
+        QStringList filas;
+        for (int i = 0; i < m_filas; ++i)
+            filas << marca;
+        const bool ok = m_db.exec(m_cabecera + filas.join(u','), m_valores).ok();
+        if (!ok)
+            std::fprintf(stderr, "%s\n", qPrintable(m_db.lastError().describe()));
+        m_valores.clear();
+        m_filas = 0;
+        return ok;
+    }
+
+private:
+    platform::Db &m_db;
+    QString m_cabecera;
+    int m_columnas;
+    int m_porSentencia;
+    QVariantList m_valores;
+    int m_filas = 0;
+};
+
+struct SitioBench
+{
+    std::unique_ptr<BenchDatabase> base;
+    bool lleno = false;
+};
+inline std::map<std::pair<platform::Engine, QString>, SitioBench> &sitiosBench()
+{
+    static std::map<std::pair<platform::Engine, QString>, SitioBench> sitios;
+    return sitios;
+}
+
+// At the end of the run: the sites go (a server schema is dropped).
+inline void cierraSitios()
+{
+    sitiosBench().clear();
+}
+
+// ConexionBD on the benchmark's site of `engine`, built and filled by `llena` at the first
+// benchmark that needs it and kept for the others; false, with the benchmark skipped, when
+// the engine is not available or the site could not be filled.
+inline bool abreSitio(benchmark::State &state, platform::Engine engine, const QString &nombre,
+                      const std::function<bool(platform::Db &)> &llena)
+{
+    SitioBench &s = sitiosBench()[{ engine, nombre }];
+    if (!s.base) {
+        s.base = std::make_unique<BenchDatabase>(engine, nombre);
+        if (s.base->ok()) {
+            platform::Db db;
+            s.lleno = s.base->open(db).ok() && llena(db);
+        }
+    }
+    if (!s.base->ok()) {
+        state.SkipWithError(qPrintable(s.base->problem()));
+        return false;
+    }
+    if (!s.lleno || !s.base->open(ConexionBD()).ok()) {
+        state.SkipWithError("the benchmark database could not be prepared");
+        return false;
+    }
+    return true;
+}
+
+} // namespace kuz::test
