@@ -1,7 +1,16 @@
 #include "sales/fKUZ.h"
 
+#include "app/dialogs/Avisos.h"
+#include "app/dialogs/FrmTarjCam.h"
+#include "app/dialogs/frmNum.h"
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/Hoteles.h"
+#include "data/mesas/Mesas.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
+#include "platform/core/Paths.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
 
 #include <QHeaderView>
 #include <QResizeEvent>
@@ -305,7 +314,17 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
 
     fBloqueo = marco(this, "fBloqueo");
     placeTwips(fBloqueo, 0, 0, 9525, 6825);
+    fBloqueo->setAutoFillBackground(true);
+    Image5 = new Label(QStringLiteral("Image5"), fBloqueo);
+    Image5->setAlignment(Qt::AlignCenter);
+    Image5->setScaledContents(false);
+    placeTwips(Image5, 2760, 1500, 4005, 3000);
+    Label3 = etiqueta(fBloqueo, "Label3", QStringLiteral("Toque la pantalla para desbloquear"),
+                      2760, 4650, 4005, 400);
+    Label3->setAlignment(Qt::AlignCenter);
     fBloqueo->hide();
+    fBloqueo->installEventFilter(this);
+    connect(Image5, &Label::clicked, this, &fKUZ::fBloqueo_Click);
     fImpresora2Dpto = marco(this, "fImpresora2Dpto");
     placeTwips(fImpresora2Dpto, 2880, 2040, 4575, 2895);
     fImpresora2Dpto->hide();
@@ -332,9 +351,159 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     Winsock1 = new QTcpSocket(this);
     Winsock1->setObjectName(QStringLiteral("Winsock1"));
 
+    connect(bBloqueo, &TouchButton::activated, this, &fKUZ::bBloqueo_Click);
+    connect(bSalir, &TouchButton::activated, this, &fKUZ::bSalir_Click);
+    connect(StatusBar1, &StatusBar::panelClick, this, &fKUZ::StatusBar1_PanelClick);
+
     w = width();
     h = height();
     recordDesignGeometry();
+}
+
+bool fKUZ::eventFilter(QObject *watched, QEvent *event)
+{
+    // A touch anywhere on the lock panel unlocks.
+    if (watched == fBloqueo && event->type() == QEvent::MouseButtonPress) {
+        fBloqueo_Click();
+        return true;
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void fKUZ::Activa()
+{
+    dxDBGrid1->setVisible(true);
+    for (QWidget *b : { static_cast<QWidget *>(bCajon), static_cast<QWidget *>(bDivide),
+                        static_cast<QWidget *>(bFacts) })
+        b->setEnabled(true);
+    if (Param.lCambioTarifa == QLatin1String("0")) {
+        for (int i = 0; i < 3; ++i)
+            bTarifa(i)->setEnabled(true);
+    }
+    if (Param.lSertolu != QLatin1String("0"))
+        bFactura->setEnabled(true);
+    else
+        bCocina->setEnabled(true);
+    bTraspasoL->setEnabled(true);
+    const bool cobro = Param.lBloqueaBotonCobro == 0;
+    bCobro->setEnabled(cobro);
+    bCobroEfectivo->setEnabled(cobro);
+    bNuevaMesa->setEnabled(true);
+    QPalette p = lTotal->palette();
+    p.setColor(QPalette::Text, QColor(0x00, 0xFF, 0x00));
+    lTotal->setPalette(p);
+    if (!Data2->isEmpty()) {
+        bArribaM->setEnabled(true);
+        bAbajoM->setEnabled(true);
+        bVerMesa->setEnabled(true);
+    }
+}
+
+void fKUZ::Desactiva()
+{
+    dxDBGrid1->setVisible(false);
+    for (QWidget *b : { static_cast<QWidget *>(bCajon), static_cast<QWidget *>(bDivide),
+                        static_cast<QWidget *>(bFacts), static_cast<QWidget *>(bTarifa(0)),
+                        static_cast<QWidget *>(bTarifa(1)), static_cast<QWidget *>(bTarifa(2)),
+                        static_cast<QWidget *>(bImprimir) })
+        b->setEnabled(false);
+    if (Param.lSertolu != QLatin1String("0"))
+        bFactura->setEnabled(false);
+    else
+        bCocina->setEnabled(false);
+    for (QWidget *b : { static_cast<QWidget *>(bNuevaMesa), static_cast<QWidget *>(bTraspasoL),
+                        static_cast<QWidget *>(bCobro), static_cast<QWidget *>(bCobroEfectivo),
+                        static_cast<QWidget *>(bArribaM), static_cast<QWidget *>(bAbajoM),
+                        static_cast<QWidget *>(bVerMesa) })
+        b->setEnabled(false);
+    QPalette p = lTotal->palette();
+    p.setColor(QPalette::Text, Qt::black);
+    lTotal->setPalette(p);
+}
+
+bool fKUZ::liberaMesaEnUso()
+{
+    if (Param.lBloqueoMesasAbiertas == 0 || cMesa->caption().isEmpty())
+        return false;
+    const Status libera = data::LiberaMesa(cCodDpto->caption().trimmed().toInt(), cMesa->caption());
+    if (!libera.ok()) {
+        qWarning("No se pudo liberar la mesa %s: %s", qPrintable(cMesa->caption()),
+                 qPrintable(libera.error()));
+        return false;
+    }
+    return true;
+}
+
+void fKUZ::bBloqueo_Click()
+{
+    if (liberaMesaEnUso())
+        cMesa->setCaption(QString());
+    // The logo of the terminal's own department, as the main window shows it.
+    const auto ruta = data::RutaLogoDpto(Param.nCodDpto);
+    if (ruta.ok()) {
+        if (ruta->trimmed().isEmpty()) {
+            Image5->setPixmap(QPixmap());
+        } else {
+            QPixmap logo;
+            if (logo.load(Paths::map(ruta->trimmed())))
+                Image5->setPixmap(logo.scaled(Image5->size(), Qt::KeepAspectRatio,
+                                              Qt::SmoothTransformation));
+        }
+    }
+    cCamarero->setCaption(QString());
+    cCamareroNombre->setCaption(QString());
+    Desactiva();
+    fBloqueo->setGeometry(0, 0, width(), StatusBar1->y());
+    fBloqueo->show();
+    fBloqueo->raise();
+    StatusBar1->panel(1)->setText(QStringLiteral("KUZ Bloqueado"));
+}
+
+void fKUZ::fBloqueo_Click()
+{
+    fBloqueo->hide();
+    StatusBar1->panel(1)->setText(QStringLiteral("KUZ Desbloqueado"));
+    if (Param.lTarjetaCamareroVornisk != QLatin1String("0") && cCamarero->caption().isEmpty()) {
+        auto *tarjeta = Forms::get<app::FrmTarjCam>();
+        tarjeta->frm = this;
+        tarjeta->oControl = cCamarero;
+        Modal::run(*tarjeta);
+    }
+}
+
+void fKUZ::bSalir_Click()
+{
+    liberaMesaEnUso();
+    Timer1->setEnabled(false);
+    TimerTurno->setEnabled(false);
+    TimerTarifas->setEnabled(false);
+    hide();
+    Timer2->setEnabled(false);
+    if (Form *menu = Forms::byName(QStringLiteral("MenuPrin")))
+        menu->showForm();
+}
+
+void fKUZ::StatusBar1_PanelClick(int panel)
+{
+    if (panel != 5)
+        return;
+    cPass->setCaption(QString());
+    auto *teclado = Forms::get<app::frmNum>();
+    teclado->frm = this;
+    teclado->lPassword = true;
+    teclado->oControl = cPass;
+    Modal::run(*teclado);
+    const QString texto = cPass->caption();
+    cPass->setCaption(QString());
+    if (data::EsClaveSuperUsuario(texto)) {
+        app::MuestraAviso(QStringLiteral("Activado Super Usuario"),
+                          QStringLiteral("********** SUPER USER ***********"),
+                          QStringLiteral("Falso"));
+        lAdministrador = true;
+        return;
+    }
+    // A wrong or cancelled code only ends administrator mode, without a word.
+    lAdministrador = false;
 }
 
 void fKUZ::resizeEvent(QResizeEvent *event)

@@ -122,7 +122,9 @@ public:
     platform::Label *cSegmento;
     platform::TextField *txtImpSelec;
     platform::StatusBar *StatusBar1;
-    QFrame *fBloqueo;
+    QFrame *fBloqueo;            // lock panel over the whole screen
+    platform::Label *Image5;     // the terminal department's logo on the lock panel
+    QLabel *Label3;
     QFrame *fImpresora2Dpto;
     platform::ToggleButton *SSImp1;
     platform::ToggleButton *SSImp2;
@@ -148,10 +150,22 @@ public:
     // shown for its first entry.
     void ajustaPantalla();
 
+    // The screen's actions follow the waiter: enabled once one is set, disabled without.
+    void Activa();
+    void Desactiva();
+    // Lock, unlock, exit to the main window and the super-user switch of the status bar.
+    void bBloqueo_Click();
+    void fBloqueo_Click();
+    void bSalir_Click();
+    void StatusBar1_PanelClick(int panel);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Lets go of the table in use when tables are held while open; gives whether it did.
+    bool liberaMesaEnUso();
     platform::TouchButton *boton(QWidget *padre, const char *nombre, const QString &texto,
                                  int left, int top, int width, int height);
     QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto, int left,

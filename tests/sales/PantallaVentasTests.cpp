@@ -80,3 +80,199 @@ TEST(SalesScreenLayout, Screenshot)
 }
 
 } // namespace
+
+#include "app/dialogs/Avisos.h"
+#include "app/dialogs/FrmTarjCam.h"
+#include "app/dialogs/frmNum.h"
+#include "app/main/MenuPrin.h"
+#include "data/lookups/Hoteles.h"
+#include "platform/forms/Modal.h"
+#include "support/DbFixture.h"
+
+#include <QMessageBox>
+#include <QTest>
+
+namespace {
+
+class SalesScreenLock : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        Param.lCambioTarifa = QStringLiteral("0");
+        Param.lSertolu = QStringLiteral("0");
+        Param.lTarjetaCamareroVornisk = QStringLiteral("0");
+        Param.lBloqueaBotonCobro = 0;
+        Param.lBloqueoMesasAbiertas = 1;
+        sql(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion) VALUES (1, "
+                           "'Restaurante');"
+                           "INSERT INTO TiraAbierta (Departamento, Mesa, Unidades, Importe, "
+                           "Bloqueada, BloqueadaPor) VALUES (1, '5', 1, 0.10, 1, '1'), "
+                           "(1, '5', 2, 0.20, 1, '1');"));
+        v = Forms::get<sales::fKUZ>();
+        v->cCodDpto->setCaption(QStringLiteral("1"));
+        v->cMesa->setCaption(QStringLiteral("5"));
+        v->cCamarero->setCaption(QStringLiteral("2"));
+        Modal::script([this](QDialog &d) {
+            const QString n = d.objectName();
+            if (n == QLatin1String("frmAviso"))
+                avisos << static_cast<app::frmAviso &>(d).cMsg->caption();
+            else if (n == QLatin1String("MsgBox"))
+                avisos << static_cast<QMessageBox &>(d).text();
+            else if (n == QLatin1String("frmNum") && codigo) {
+                auto &t = static_cast<app::frmNum &>(d);
+                for (QChar c : *codigo)
+                    t.pressKey(c.digitValue());
+                t.bAceptar->press();
+                return;
+            } else
+                abiertos << n;
+            d.reject();
+        });
+    }
+
+    int bloqueadas()
+    {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Bloqueada = 1"))
+            ->toInt();
+    }
+
+    sales::fKUZ *v = nullptr;
+    QStringList avisos;
+    QStringList abiertos;
+    std::optional<QString> codigo;
+};
+
+TEST_P(SalesScreenLock, ActionsFollowTheirParameters)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *cambioTarifa;
+        int bloqueaCobro;
+        const char *sertolu;
+        bool mesas;
+    };
+    const Caso casos[] = {
+        { "todo", "0", 0, "0", true },
+        { "tarifas fijas", "1", 0, "0", true },
+        { "cobro bloqueado", "0", 1, "0", true },
+        { "factura", "0", 0, "1", true },
+        { "sin mesas abiertas", "0", 0, "0", false },
+    };
+    for (const Caso &c : casos) {
+        Param.lCambioTarifa = QString::fromLatin1(c.cambioTarifa);
+        Param.lBloqueaBotonCobro = c.bloqueaCobro;
+        Param.lSertolu = QString::fromLatin1(c.sertolu);
+        if (c.mesas)
+            v->Data2->setRows({ QStringLiteral("Mesa") }, { { QStringLiteral("5") } });
+        else
+            v->Data2->setRows({ QStringLiteral("Mesa") }, {});
+        v->Desactiva();
+        EXPECT_TRUE(v->dxDBGrid1->isHidden()) << c.nombre;
+        EXPECT_FALSE(v->bNuevaMesa->isEnabled()) << c.nombre;
+        EXPECT_EQ(v->lTotal->palette().color(QPalette::Text), QColor(Qt::black)) << c.nombre;
+        v->Activa();
+        EXPECT_FALSE(v->dxDBGrid1->isHidden()) << c.nombre;
+        for (QWidget *b : { static_cast<QWidget *>(v->bCajon), static_cast<QWidget *>(v->bDivide),
+                            static_cast<QWidget *>(v->bFacts), static_cast<QWidget *>(v->bTraspasoL),
+                            static_cast<QWidget *>(v->bNuevaMesa) })
+            EXPECT_TRUE(b->isEnabled()) << c.nombre << " " << b->objectName().toStdString();
+        EXPECT_EQ(v->bTarifa(0)->isEnabled(), c.cambioTarifa == std::string("0")) << c.nombre;
+        EXPECT_EQ(v->bCobro->isEnabled(), c.bloqueaCobro == 0) << c.nombre;
+        EXPECT_EQ(v->bCobroEfectivo->isEnabled(), c.bloqueaCobro == 0) << c.nombre;
+        // The invoice key stands in for the kitchen key, which is then left alone.
+        EXPECT_TRUE((c.sertolu == std::string("1") ? v->bFactura : v->bCocina)->isEnabled())
+            << c.nombre;
+        EXPECT_EQ(v->bVerMesa->isEnabled(), c.mesas) << c.nombre;
+        // The bill key is the waiter's business, not the enabling's.
+        EXPECT_FALSE(v->bImprimir->isEnabled()) << c.nombre;
+        EXPECT_EQ(v->lTotal->palette().color(QPalette::Text), QColor(0, 255, 0)) << c.nombre;
+    }
+}
+
+TEST_P(SalesScreenLock, LockLetsTheTableGoAndATouchUnlocks)
+{
+    for (int holds : { 0, 1 }) {
+        sql(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1;"));
+        Param.lBloqueoMesasAbiertas = holds;
+        v->cMesa->setCaption(QStringLiteral("5"));
+        v->cCamarero->setCaption(QStringLiteral("2"));
+        v->Activa();
+        v->show();
+        v->bBloqueo->press();
+        EXPECT_EQ(v->cMesa->caption(), holds ? QString() : QStringLiteral("5")) << holds;
+        EXPECT_EQ(bloqueadas(), holds ? 0 : 2) << holds;
+        EXPECT_TRUE(v->cCamarero->caption().isEmpty());
+        EXPECT_FALSE(v->bNuevaMesa->isEnabled());
+        EXPECT_TRUE(v->fBloqueo->isVisible());
+        EXPECT_EQ(v->StatusBar1->panel(1)->text(), QStringLiteral("KUZ Bloqueado"));
+
+        QTest::mousePress(v->fBloqueo, Qt::LeftButton);
+        EXPECT_FALSE(v->fBloqueo->isVisible());
+        EXPECT_EQ(v->StatusBar1->panel(1)->text(), QStringLiteral("KUZ Desbloqueado"));
+        // Still inert until a waiter identifies.
+        EXPECT_FALSE(v->bNuevaMesa->isEnabled());
+        EXPECT_TRUE(abiertos.isEmpty());
+    }
+    // With waiter cards the unlock asks for one.
+    Param.lTarjetaCamareroVornisk = QStringLiteral("1");
+    v->bBloqueo->press();
+    v->fBloqueo_Click();
+    EXPECT_EQ(abiertos, QStringList { QStringLiteral("FrmTarjCam") });
+}
+
+TEST_P(SalesScreenLock, ExitReleasesTheTableKeepsItShownAndReturnsToTheMenu)
+{
+    auto *menu = Forms::get<app::MenuPrin>();
+    menu->hide();
+    v->show();
+    for (FormTimer *t : { v->Timer1, v->Timer2, v->TimerTurno, v->TimerTarifas,
+                          v->TimerPlanningMesa })
+        t->setEnabled(true);
+    v->bSalir->press();
+    EXPECT_EQ(bloqueadas(), 0);
+    EXPECT_EQ(v->cMesa->caption(), QStringLiteral("5"));
+    EXPECT_FALSE(v->isVisible());
+    EXPECT_TRUE(menu->isVisible());
+    for (FormTimer *t : { v->Timer1, v->Timer2, v->TimerTurno, v->TimerTarifas })
+        EXPECT_FALSE(t->enabled()) << t->objectName().toStdString();
+    // The floor-plan timer is the main window's to stop, as it becomes active again.
+    EXPECT_FALSE(v->TimerPlanningMesa->enabled());
+}
+
+TEST_P(SalesScreenLock, SuperUserSwitchSaysOnlyWhenItSwitchesOn)
+{
+    sql(QStringLiteral("DELETE FROM Configuracion;"));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Configuracion (PwdSuperUSer) VALUES (?)"),
+                          { data::ClaveSuperUsuarioParaGuardar(1234) })
+                    .ok());
+    struct Caso
+    {
+        std::optional<QString> codigo;
+        bool admin;
+        QStringList avisos;
+    };
+    const Caso casos[] = {
+        { QStringLiteral("1234"), true, { QStringLiteral("Activado Super Usuario") } },
+        { QStringLiteral("4321"), false, {} },
+        { QStringLiteral("1234"), true, { QStringLiteral("Activado Super Usuario") } },
+        { std::nullopt, false, {} },
+    };
+    for (const Caso &c : casos) {
+        codigo = c.codigo;
+        avisos.clear();
+        lAdministrador = !c.admin;
+        v->StatusBar1->clickPanel(3);
+        EXPECT_EQ(lAdministrador, !c.admin);
+        v->StatusBar1->clickPanel(5);
+        EXPECT_EQ(lAdministrador, c.admin) << c.codigo.value_or("-").toStdString();
+        EXPECT_EQ(avisos, c.avisos);
+        EXPECT_TRUE(v->cPass->caption().isEmpty());
+    }
+}
+
+KUZ_INSTANTIATE_DB_TEST(SalesScreenLock);
+
+} // namespace

@@ -33,7 +33,6 @@
 #include <QScreen>
 #include <QStyle>
 
-#include <limits>
 
 namespace kuz::app {
 
@@ -614,12 +613,7 @@ void MenuPrin::StatusBar1_PanelClick(int panel)
         lAdministrador = false;
         return;
     }
-    // The code is a whole number; anything else ("12,5", "-3", too long) is a wrong code.
-    bool ok = false;
-    const qlonglong n = texto.toLongLong(&ok);
-    const bool valido = ok && !texto.startsWith(QLatin1Char('-'))
-        && !texto.startsWith(QLatin1Char('+')) && n >= 0 && n <= std::numeric_limits<int>::max()
-        && data::EsClaveSuperUsuario(int(n));
+    const bool valido = data::EsClaveSuperUsuario(texto);
     const QString tituloSU = QStringLiteral("********** SUPER USER ***********");
     if (valido) {
         MuestraAviso(QStringLiteral("Activado Super Usuario"), tituloSU, QStringLiteral("Falso"));

@@ -42,6 +42,18 @@ bool EsClaveSuperUsuario(int codigo)
     return Crypto::verifyPassword(stored, QString::number(codigo));
 }
 
+bool EsClaveSuperUsuario(const QString &tecleado)
+{
+    // Only a whole number from 0 up that fits the code: "12,5", "-3" or a number too long
+    // for it are wrong codes, not errors.
+    bool ok = false;
+    const qlonglong n = tecleado.toLongLong(&ok);
+    if (!ok || tecleado.startsWith(u'-') || tecleado.startsWith(u'+') || n < 0
+        || n > std::numeric_limits<int>::max())
+        return false;
+    return EsClaveSuperUsuario(int(n));
+}
+
 QString ClaveSuperUsuarioParaGuardar(int codigo)
 {
     return Crypto::hashPassword(QString::number(codigo));

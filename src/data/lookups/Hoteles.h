@@ -19,6 +19,8 @@ using platform::Result;
 // code's decimal text (no leading zeros, so 0123 is 123); an empty column, a missing row and
 // any failure answer false.
 bool EsClaveSuperUsuario(int codigo);
+// The code as typed on a keypad: anything but a whole number from 0 to 2^31 - 1 is wrong.
+bool EsClaveSuperUsuario(const QString &tecleado);
 // The value to store in Configuracion.PwdSuperUSer for a super-user code.
 QString ClaveSuperUsuarioParaGuardar(int codigo);
 
