@@ -487,15 +487,7 @@ void fKUZ::StatusBar1_PanelClick(int panel)
 {
     if (panel != 5)
         return;
-    cPass->setCaption(QString());
-    auto *teclado = Forms::get<app::frmNum>();
-    teclado->frm = this;
-    teclado->lPassword = true;
-    teclado->oControl = cPass;
-    Modal::run(*teclado);
-    const QString texto = cPass->caption();
-    cPass->setCaption(QString());
-    if (data::EsClaveSuperUsuario(texto)) {
+    if (data::EsClaveSuperUsuario(app::PideClaveEn(this, cPass))) {
         app::MuestraAviso(QStringLiteral("Activado Super Usuario"),
                           QStringLiteral("********** SUPER USER ***********"),
                           QStringLiteral("Falso"));

@@ -352,4 +352,17 @@ void frmNum::afterClose(bool discardAll)
     centreOnScreen();
 }
 
+QString PideClaveEn(platform::Form *llamador, platform::Label *destino)
+{
+    destino->setCaption(QString());
+    auto *teclado = platform::Forms::get<frmNum>();
+    teclado->frm = llamador;
+    teclado->lPassword = true;
+    teclado->oControl = destino;
+    platform::Modal::run(*teclado);
+    const QString texto = destino->caption();
+    destino->setCaption(QString());
+    return texto;
+}
+
 } // namespace kuz::app

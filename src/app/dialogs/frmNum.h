@@ -54,4 +54,8 @@ private:
     void afterClose(bool discardAll);
 };
 
+// Asks a password on the keypad for `llamador`, typed into the hidden holder `destino`, and
+// gives it ("" when cancelled); the holder is empty before and after, so the text stays nowhere.
+QString PideClaveEn(platform::Form *llamador, platform::Label *destino);
+
 } // namespace kuz::app

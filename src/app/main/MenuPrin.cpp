@@ -534,16 +534,8 @@ void MenuPrin::cmbPersonal_Click()
     txtCodPersonal->setText(QString::number(codigo.value()));
     if (!data::TieneClave(codigo.value()))
         return;
-    cPass->setCaption(QString());
-    auto *teclado = Forms::get<frmNum>();
-    teclado->frm = this;
-    teclado->lPassword = true;
-    teclado->oControl = cPass;
-    Modal::run(*teclado);
-    const bool valida = data::CompruebaClave(codigo.value(), cPass->caption());
     // The typed password serves only this check.
-    cPass->setCaption(QString());
-    if (!valida) {
+    if (!data::CompruebaClave(codigo.value(), PideClaveEn(this, cPass))) {
         MuestraAviso(
             QStringLiteral("Password erróneo..."), QStringLiteral("Error"), QStringLiteral("Falso"));
         txtCodPersonal->clear();
@@ -600,15 +592,7 @@ void MenuPrin::StatusBar1_PanelClick(int panel)
 {
     if (panel != 5)
         return;
-    Label *codigo = Forms::get<sales::fKUZ>()->cPass;
-    codigo->setCaption(QString());
-    auto *teclado = Forms::get<frmNum>();
-    teclado->frm = this;
-    teclado->lPassword = true;
-    teclado->oControl = codigo;
-    Modal::run(*teclado);
-    const QString texto = codigo->caption();
-    codigo->setCaption(QString());
+    const QString texto = PideClaveEn(this, Forms::get<sales::fKUZ>()->cPass);
     if (texto.isEmpty()) {
         lAdministrador = false;
         return;
