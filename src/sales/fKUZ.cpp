@@ -351,6 +351,11 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     Winsock1 = new QTcpSocket(this);
     Winsock1->setObjectName(QStringLiteral("Winsock1"));
 
+    // The scroll keys of the lines and of the open tables.
+    connect(bAbajo, &TouchButton::activated, Data1, &RecordSet::bajaUno);
+    connect(bArriba, &TouchButton::activated, Data1, &RecordSet::subeUno);
+    connect(bAbajoM, &TouchButton::activated, Data2, &RecordSet::bajaUno);
+    connect(bArribaM, &TouchButton::activated, Data2, &RecordSet::subeUno);
     connect(bBloqueo, &TouchButton::activated, this, &fKUZ::bBloqueo_Click);
     connect(bSalir, &TouchButton::activated, this, &fKUZ::bSalir_Click);
     connect(StatusBar1, &StatusBar::panelClick, this, &fKUZ::StatusBar1_PanelClick);

@@ -58,6 +58,42 @@ TEST(SalesScreenLayout, FittingStretchesTheDesignOnceAndKeepsItsGrid)
     EXPECT_EQ(nCargasPantalla, 2);
 }
 
+// The scroll keys of the lines and the open tables stop at either end.
+TEST(SalesScreenLayout, ScrollKeysStopAtTheEnds)
+{
+    auto *v = Forms::get<sales::fKUZ>();
+    struct Caso
+    {
+        const char *nombre;
+        int filas;
+        int desde; // -1: before the first row
+        const char *teclas; // 'a' down, 'r' up
+        int fila; // current row afterwards, -1 none
+    };
+    const Caso casos[] = {
+        { "baja una", 3, 0, "a", 1 },
+        { "en la última", 3, 2, "a", 2 },
+        { "varias hasta el final", 3, 0, "aaaa", 2 },
+        { "sube hasta el principio", 3, 2, "rrrr", 0 },
+        { "vacía", 0, -1, "ar", -1 },
+    };
+    for (const Caso &c : casos) {
+        std::vector<QVariantList> filas;
+        for (int i = 0; i < c.filas; ++i)
+            filas.push_back({ i + 1 });
+        for (RecordSet *rs : { v->Data1, v->Data2 }) {
+            rs->setRows({ QStringLiteral("Secuencia") }, filas);
+            rs->moveTo(c.desde);
+        }
+        for (const char *t = c.teclas; *t; ++t) {
+            (*t == 'a' ? v->bAbajo : v->bArriba)->press();
+            (*t == 'a' ? v->bAbajoM : v->bArribaM)->press();
+        }
+        EXPECT_EQ(v->Data1->currentRow(), c.fila) << c.nombre;
+        EXPECT_EQ(v->Data2->currentRow(), c.fila) << c.nombre;
+    }
+}
+
 TEST(SalesScreenLayout, Screenshot)
 {
     Param.lAjustarPantalla = QStringLiteral("1");

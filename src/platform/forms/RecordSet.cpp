@@ -1,5 +1,7 @@
 #include "platform/forms/RecordSet.h"
 
+#include <QApplication>
+
 #include <QRegularExpression>
 #include <QSqlField>
 
@@ -178,6 +180,32 @@ Status RecordSet::updateCurrent(
         emit rowChanged(row);
     }
     return {};
+}
+
+void RecordSet::bajaUno()
+{
+    if (eof()) {
+        QApplication::beep();
+        return;
+    }
+    moveNext();
+    if (eof()) {
+        moveLast();
+        QApplication::beep();
+    }
+}
+
+void RecordSet::subeUno()
+{
+    if (bof()) {
+        QApplication::beep();
+        return;
+    }
+    movePrevious();
+    if (bof()) {
+        moveFirst();
+        QApplication::beep();
+    }
 }
 
 } // namespace kuz::platform

@@ -56,6 +56,10 @@ public:
     void moveLast() { moveTo(rowCount() - 1); }
     void moveNext() { moveTo(m_pos + 1); }
     void movePrevious() { moveTo(m_pos - 1); }
+    // The scroll keys of a list: one row down (up); a move past the end (start) comes back to
+    // the last (first) row, and a key pressed there only beeps.
+    void bajaUno();
+    void subeUno();
     // -1 is BOF and rowCount() is EOF; anything further is held at those ends.
     void moveTo(int row);
 
