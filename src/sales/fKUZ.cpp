@@ -266,6 +266,13 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     dxDBGrid2->addColumn(QStringLiteral("Estado"), QStringLiteral("Edo"), 51);
     dxDBGrid2->addColumn(QStringLiteral("Pax"), QStringLiteral("comensales"), 25,
                          Qt::AlignRight | Qt::AlignVCenter);
+    // A table whose bill is out waits to be charged: its whole row in light orange.
+    dxDBGrid2->setBackgroundHook([this](int fila, int) -> std::optional<QColor> {
+        if (Data2->value(fila, QStringLiteral("Edo")).toString().trimmed()
+            == QLatin1String("Pendiente"))
+            return QColor(255, 192, 128);
+        return std::nullopt;
+    });
     bArribaM = boton(frMesas, "bArribaM", QStringLiteral("▲"), 30, 2550, 520, 465);
     bAbajoM = boton(frMesas, "bAbajoM", QStringLiteral("▼"), 540, 2550, 520, 465);
     bVerMesa = boton(frMesas, "bVerMesa", QStringLiteral("Ver"), 1065, 2550, 520, 465);

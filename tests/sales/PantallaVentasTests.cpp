@@ -94,6 +94,23 @@ TEST(SalesScreenLayout, ScrollKeysStopAtTheEnds)
     }
 }
 
+TEST(SalesScreenLayout, TablesWaitingForTheirChargeShowInLightOrange)
+{
+    auto *v = Forms::get<sales::fKUZ>();
+    v->Data2->setRows({ QStringLiteral("Mesa"), QStringLiteral("Edo"), QStringLiteral("comensales") },
+                      { { QStringLiteral("3"), QStringLiteral("Abierta"), 4 },
+                        { QStringLiteral("7"), QStringLiteral("Pendiente"), 2 } });
+    auto *modelo = v->dxDBGrid2->model();
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_FALSE(modelo->index(0, c).data(Qt::BackgroundRole).isValid()) << c;
+        EXPECT_EQ(modelo->index(1, c).data(Qt::BackgroundRole).value<QBrush>().color(),
+                  QColor(255, 192, 128))
+            << c;
+    }
+    EXPECT_EQ(modelo->index(1, 1).data().toString(), QStringLiteral("7"));
+    EXPECT_EQ(modelo->index(1, 2).data().toString(), QStringLiteral("Pendiente"));
+}
+
 TEST(SalesScreenLayout, Screenshot)
 {
     Param.lAjustarPantalla = QStringLiteral("1");
