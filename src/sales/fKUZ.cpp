@@ -8,11 +8,13 @@
 #include "data/mesas/Mesas.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Paths.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 
 #include <QHeaderView>
+#include <QLocale>
 #include <QResizeEvent>
 
 namespace kuz::sales {
@@ -251,6 +253,8 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
                                    this);
         p->setProperty("index", i);
         placeTwips(p, 7200, topsPlatos[i - 1], 735, 550);
+        // Drawn from the screen's own state: one pressed at most.
+        p->setCheckable(false);
         p->hide();
         SSOrden.set(i, p);
     }
@@ -335,11 +339,15 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     fImpresora2Dpto = marco(this, "fImpresora2Dpto");
     placeTwips(fImpresora2Dpto, 2880, 2040, 4575, 2895);
     fImpresora2Dpto->hide();
+    txtImpresora1 = etiqueta(fImpresora2Dpto, "txtImpresora1", QString(), 240, 240, 1980, 300);
+    txtImpresora2 = etiqueta(fImpresora2Dpto, "txtImpresora2", QString(), 2340, 240, 1980, 300);
     SSImp1 = new ToggleButton(QStringLiteral("SSImp1"), QStringLiteral("Impresora 1"), fImpresora2Dpto);
     SSImp2 = new ToggleButton(QStringLiteral("SSImp2"), QStringLiteral("Impresora 2"), fImpresora2Dpto);
     placeTwips(SSImp1, 240, 600, 1980, 1200);
     placeTwips(SSImp2, 2340, 600, 1980, 1200);
     SSImp1->setChecked(true);
+    Command1 = boton(fImpresora2Dpto, "Command1", QStringLiteral("Aceptar"), 1635, 2040, 1305, 600);
+    connect(Command1, &TouchButton::activated, fImpresora2Dpto, &QWidget::hide);
 
     // The grids sit over their frames.
     dxDBGrid1->raise();
@@ -363,6 +371,16 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     connect(bArriba, &TouchButton::activated, Data1, &RecordSet::subeUno);
     connect(bAbajoM, &TouchButton::activated, Data2, &RecordSet::bajaUno);
     connect(bArribaM, &TouchButton::activated, Data2, &RecordSet::subeUno);
+    for (int i = 1; i <= 5; ++i)
+        connect(SSOrden(i), &QPushButton::pressed, this, [this, i] { SSOrden_Click(i); });
+    connect(SSDesactivaPersona, &QPushButton::clicked, this, &fKUZ::SSDesactivaPersona_Click);
+    connect(SSDptoProduc, &QPushButton::toggled, this, &fKUZ::SSDptoProduc_Click);
+    connect(Command6, &TouchButton::activated, this, &fKUZ::Command6_Click);
+    connect(Timer2, &FormTimer::timeout, this, &fKUZ::Timer2_Timer);
+    connect(TimerPlanningMesa, &FormTimer::timeout, this, &fKUZ::TimerPlanningMesa_Timer);
+    // Any pointer on the bar shows today's long date on the date panels.
+    StatusBar1->setMouseTracking(true);
+    StatusBar1->installEventFilter(this);
     connect(bBloqueo, &TouchButton::activated, this, &fKUZ::bBloqueo_Click);
     connect(bSalir, &TouchButton::activated, this, &fKUZ::bSalir_Click);
     connect(StatusBar1, &StatusBar::panelClick, this, &fKUZ::StatusBar1_PanelClick);
@@ -374,6 +392,13 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
 
 bool fKUZ::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == StatusBar1
+        && (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress)) {
+        const QString fecha = QLocale(QLocale::Spanish, QLocale::Spain)
+                                  .toString(Clock::today(), QStringLiteral("dddd, d MMM yyyy"));
+        StatusBar1->panel(3)->setToolTip(fecha);
+        StatusBar1->panel(4)->setToolTip(fecha);
+    }
     // A touch anywhere on the lock panel unlocks.
     if (watched == fBloqueo && event->type() == QEvent::MouseButtonPress) {
         fBloqueo_Click();
@@ -508,6 +533,70 @@ void fKUZ::StatusBar1_PanelClick(int panel)
     }
     // A wrong or cancelled code only ends administrator mode, without a word.
     lAdministrador = false;
+}
+
+void fKUZ::SSOrden_Click(int indice)
+{
+    if (indice < 1 || indice > 5)
+        return;
+    auto pinta = [](ToggleButton *p, bool pulsado) {
+        p->setStyleSheet(pulsado ? QStringLiteral("background: #0000FF; color: #FFFFFF;")
+                                 : QStringLiteral("background: #F0F0F0;"));
+    };
+    // The panel is drawn from our state, whatever the button did with the press.
+    const bool estaba = SSOrden(indice)->property("pulsado").toBool();
+    for (int i = 1; i <= 5; ++i) {
+        if (i == indice || !estaba) {
+            const bool pulsado = i == indice && !estaba;
+            pinta(SSOrden(i), pulsado);
+            SSOrden(i)->setProperty("pulsado", pulsado);
+        }
+    }
+}
+
+int fKUZ::ordenPulsado() const
+{
+    for (int i = 1; i <= 5; ++i) {
+        if (SSOrden(i)->property("pulsado").toBool())
+            return i;
+    }
+    return 0;
+}
+
+void fKUZ::SSDesactivaPersona_Click()
+{
+    const bool pulsado = SSDesactivaPersona->value();
+    SSDesactivaPersona->setStyleSheet(pulsado ? QStringLiteral("background: #FF8000;")
+                                              : QStringLiteral("background: #F0F0F0;"));
+}
+
+void fKUZ::SSDptoProduc_Click()
+{
+    const QString fichero = SSDptoProduc->value() ? QStringLiteral("btnBarraDOWN.bmp")
+                                                  : QStringLiteral("btnBarraUP.bmp");
+    QPixmap dibujo;
+    // The folder's text and the name are joined as they stand; a missing file keeps the picture.
+    if (dibujo.load(Paths::map(Param.lRutaImagenes + fichero)))
+        SSDptoProduc->setIcon(QIcon(dibujo));
+}
+
+void fKUZ::Command6_Click()
+{
+    if (Param.lPlanningMesas != QLatin1String("0"))
+        app::AvisoOpcionNoDisponible(QStringLiteral("Plano de mesas"));
+    if (Param.lDesayunos != QLatin1String("0"))
+        app::AvisoOpcionNoDisponible(QStringLiteral("Control de Salas"));
+}
+
+void fKUZ::Timer2_Timer()
+{
+    if (lPideCodigoBarras && txtCodBarra->isVisible() && txtCodBarra->isEnabled())
+        txtCodBarra->setFocus(Qt::OtherFocusReason);
+}
+
+void fKUZ::TimerPlanningMesa_Timer()
+{
+    // The live floor plan belongs to a later area; its idle display opens nothing yet.
 }
 
 void fKUZ::resizeEvent(QResizeEvent *event)

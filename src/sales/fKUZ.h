@@ -126,8 +126,11 @@ public:
     platform::Label *Image5;     // the terminal department's logo on the lock panel
     QLabel *Label3;
     QFrame *fImpresora2Dpto;
+    QLabel *txtImpresora1;
+    QLabel *txtImpresora2;
     platform::ToggleButton *SSImp1;
     platform::ToggleButton *SSImp2;
+    platform::TouchButton *Command1;
 
     platform::FormTimer *TimerTarifas;      // tariff by the hour
     platform::FormTimer *Timer1;            // open-tables refresh
@@ -158,6 +161,17 @@ public:
     void fBloqueo_Click();
     void bSalir_Click();
     void StatusBar1_PanelClick(int panel);
+
+    // Side controls: the course panels (1 to 5), the seat-prompt and production switches,
+    // the floor plan key, the barcode focus and the idle floor plan.
+    void SSOrden_Click(int indice);
+    void SSDesactivaPersona_Click();
+    void SSDptoProduc_Click();
+    void Command6_Click();
+    void Timer2_Timer();
+    void TimerPlanningMesa_Timer();
+    // The course chosen on the panels, 0 when none is pressed.
+    int ordenPulsado() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

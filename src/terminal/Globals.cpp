@@ -32,6 +32,7 @@ void resetProcessState()
     lAllIncDpto = false;
     nColorFondo = nColorTexto = nColorTerc = 0;
     cModoPlano.clear();
+    lPideCodigoBarras = false;
     RespuestaMensaje = 0;
     cFrontInput.clear();
     cFrontOutput.clear();

@@ -28,6 +28,8 @@ inline QString cMonedaDpto;    // currency of the current department
 inline bool lAllIncDpto = false;
 inline int nColorFondo = 0, nColorTexto = 0, nColorTerc = 0;
 inline QString cModoPlano;
+// The current department asks for barcodes (set by the sales screen).
+inline bool lPideCodigoBarras = false;
 
 // The answer of the question box: -1 accept, 0 cancel or any other closing.
 inline int RespuestaMensaje = 0;

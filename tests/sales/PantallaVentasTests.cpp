@@ -3,6 +3,11 @@
 #include "terminal/TerminalParams.h"
 #include "platform/forms/Forms.h"
 #include "support/TestEnvironment.h"
+#include "platform/core/Clock.h"
+#include "platform/forms/Modal.h"
+
+#include <QMouseEvent>
+#include <QTest>
 
 #include <QDir>
 
@@ -109,6 +114,80 @@ TEST(SalesScreenLayout, TablesWaitingForTheirChargeShowInLightOrange)
     }
     EXPECT_EQ(modelo->index(1, 1).data().toString(), QStringLiteral("7"));
     EXPECT_EQ(modelo->index(1, 2).data().toString(), QStringLiteral("Pendiente"));
+}
+
+TEST(SalesScreenLayout, CoursePanelsKeepOnePressedAtMost)
+{
+    auto *v = Forms::get<sales::fKUZ>();
+    struct Paso
+    {
+        int panel;
+        int pulsado; // afterwards, 0 none
+    };
+    // "Segundos", "Postres", "Postres" again, "Bebidas", "Postres", "Bebidas", an index out.
+    const Paso pasos[] = { { 2, 2 }, { 4, 4 }, { 4, 0 }, { 5, 5 }, { 4, 4 }, { 5, 5 }, { 6, 5 } };
+    for (const Paso &p : pasos) {
+        if (p.panel <= 5)
+            emit v->SSOrden(p.panel)->pressed();
+        else
+            v->SSOrden_Click(p.panel);
+        EXPECT_EQ(v->ordenPulsado(), p.pulsado) << p.panel;
+        for (int i = 1; i <= 5; ++i)
+            EXPECT_EQ(v->SSOrden(i)->styleSheet().contains(QStringLiteral("#0000FF")),
+                      i == p.pulsado)
+                << p.panel << " " << i;
+    }
+}
+
+TEST(SalesScreenLayout, SideControls)
+{
+    auto *v = Forms::get<sales::fKUZ>();
+    // The seat-prompt switch turns orange while it is on.
+    v->SSDesactivaPersona->show();
+    v->SSDesactivaPersona->click();
+    EXPECT_TRUE(v->SSDesactivaPersona->value());
+    EXPECT_TRUE(v->SSDesactivaPersona->styleSheet().contains(QStringLiteral("#FF8000")));
+    v->SSDesactivaPersona->click();
+    EXPECT_FALSE(v->SSDesactivaPersona->value());
+    EXPECT_TRUE(v->SSDesactivaPersona->styleSheet().contains(QStringLiteral("#F0F0F0")));
+
+    // The printer frame closes with its own key.
+    v->fImpresora2Dpto->show();
+    v->Command1->press();
+    EXPECT_TRUE(v->fImpresora2Dpto->isHidden());
+
+    // The barcode field takes the focus only when the department asks for barcodes.
+    v->show();
+    v->frCodBarras->show();
+    v->cPanta->setFocus();
+    for (bool pide : { false, true }) {
+        lPideCodigoBarras = pide;
+        v->Timer2->tick();
+        EXPECT_EQ(v->focusWidget() == v->txtCodBarra, pide) << pide;
+    }
+
+    // The floor plan and the breakfast rooms are not available yet: each says so.
+    QStringList avisos;
+    Modal::script([&](QDialog &d) {
+        avisos << d.windowTitle();
+        d.accept();
+    });
+    Param.lPlanningMesas = QStringLiteral("1");
+    Param.lDesayunos = QStringLiteral("1");
+    v->Command6->press();
+    EXPECT_EQ(avisos, (QStringList { QStringLiteral("Plano de mesas"),
+                                     QStringLiteral("Control de Salas") }));
+    v->TimerPlanningMesa->tick();
+    EXPECT_EQ(avisos.size(), 2);
+
+    // Any pointer on the status bar puts the long date on the date panels.
+    Clock::set(QDateTime(QDate(2028, 2, 29), QTime(23, 59)));
+    QMouseEvent mueve(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(v->StatusBar1, &mueve);
+    EXPECT_EQ(v->StatusBar1->panel(3)->toolTip(), QStringLiteral("martes, 29 feb 2028"));
+    EXPECT_EQ(v->StatusBar1->panel(4)->toolTip(), v->StatusBar1->panel(3)->toolTip());
+    Clock::reset();
 }
 
 TEST(SalesScreenLayout, Screenshot)
