@@ -10,7 +10,6 @@
 #include "support/BenchSitio.h"
 #include "terminal/Globals.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -181,11 +180,5 @@ BENCHMARK_CAPTURE(suelo, ActivacionFloor_PostgreSQL, Engine::PostgreSQL)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ConexionBD().close();
-    test::cierraSitios();
-    return 0;
+    return test::ejecutaBenchmarks(argc, argv);
 }

@@ -11,7 +11,6 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -135,11 +134,5 @@ BENCHMARK_CAPTURE(bloqueaYLibera, BloqueaMesa_PostgreSQL, Engine::PostgreSQL)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ConexionBD().close();
-    test::cierraSitios();
-    return 0;
+    return test::ejecutaBenchmarks(argc, argv);
 }

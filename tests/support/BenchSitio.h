@@ -6,6 +6,7 @@
 #include "terminal/Globals.h"
 #include "platform/db/Db.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
@@ -98,6 +99,18 @@ inline bool abreSitio(benchmark::State &state, platform::Engine engine, const QS
         return false;
     }
     return true;
+}
+
+// The main() of a benchmark program: runs the benchmarks, then drops its sites.
+inline int ejecutaBenchmarks(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ConexionBD().close();
+    cierraSitios();
+    return 0;
 }
 
 } // namespace kuz::test

@@ -4,8 +4,6 @@
 #include "terminal/Globals.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QStyle>
 
 namespace kuz::app {
@@ -32,8 +30,7 @@ frmCam2::frmCam2() : Form(QStringLiteral("frmCam2"))
     connect(bAbajoM, &TouchButton::activated, this, [this] { dxDBGrid1->bajaUno(); });
     connect(dxDBGrid1, &PickerGrid::rowChosen, this, &frmCam2::aceptar);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen();
 }
 
 void frmCam2::cargaLista()

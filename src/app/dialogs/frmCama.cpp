@@ -7,8 +7,6 @@
 #include "sales/fKUZ.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QStyle>
 
 namespace kuz::app {
@@ -29,8 +27,7 @@ frmCama::frmCama()
     connect(bAbajoM, &TouchButton::activated, this, &frmCama::abajo);
     connect(dxDBGrid1, &PickerGrid::rowChosen, this, &frmCama::aceptar);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen();
 }
 
 void frmCama::onLoad()

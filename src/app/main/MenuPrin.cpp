@@ -27,10 +27,8 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFontInfo>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPainter>
-#include <QScreen>
 #include <QStyle>
 
 
@@ -279,8 +277,7 @@ void MenuPrin::onLoad()
 {
     // 1. The restored size, centred.
     resize(640, 480);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen();
 
     // 2. The caption with the hotel's name.
     const auto hotel = data::NombreHotelPorCodigo(lCodigoHotel);

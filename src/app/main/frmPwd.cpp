@@ -6,8 +6,6 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QStyle>
 
 namespace kuz::app {
@@ -62,8 +60,7 @@ frmPwd::frmPwd() : Form(QStringLiteral("frmPwd"))
     connect(Label6, &Label::clicked, this, &frmPwd::elige);
     connect(bCerrar2, &TouchButton::activated, this, &frmPwd::cierra);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen();
 }
 
 void frmPwd::onLoad()
