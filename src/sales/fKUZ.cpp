@@ -385,6 +385,11 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     connect(bSalir, &TouchButton::activated, this, &fKUZ::bSalir_Click);
     connect(StatusBar1, &StatusBar::panelClick, this, &fKUZ::StatusBar1_PanelClick);
 
+    conectaMesas();
+    conectaCamarero();
+    conectaDepartamento();
+    conectaArranque();
+
     w = width();
     h = height();
     recordDesignGeometry();
@@ -462,12 +467,7 @@ bool fKUZ::liberaMesaEnUso()
 {
     if (Param.lBloqueoMesasAbiertas == 0 || cMesa->caption().isEmpty())
         return false;
-    const Status libera = data::LiberaMesa(cCodDpto->caption().trimmed().toInt(), cMesa->caption());
-    if (!libera.ok()) {
-        qWarning("No se pudo liberar la mesa %s: %s", qPrintable(cMesa->caption()),
-                 qPrintable(libera.error()));
-        return false;
-    }
+    liberaMesa(cMesa->caption());
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QFrame>
 #include <QTcpSocket>
+#include <QTime>
 
 namespace kuz::sales {
 
@@ -149,6 +150,69 @@ public:
     double wActual = 1;
     double hActual = 1;
 
+    // Sale state held in variables: the card reader's buffer and last code, the flag that
+    // keeps the open-tables row move from switching tables while a handler positions the list
+    // itself, the tab page state, the bill-print switches and the copies of a print.
+    QString Tarjeta;
+    QString LeeTarjeta;
+    bool lPosicionandoMesa = false;
+    int nReg = 0;
+    int nPulsado = 0;
+    int nSubPanels = 0;
+    bool lNif = false;
+    bool cDatosCliente = false;
+    int nCopias = 0;
+    // The windows of the automatic shift change (loaded at build); invalid when not loaded.
+    QTime DesdeTurnoMañana, HastaTurnoMañana, DesdeTurnoTarde, HastaTurnoTarde, DesdeTurnoNoche,
+        HastaTurnoNoche;
+
+    // ---- Open tables and the table in use ----
+    // Rebuilds the department's open-tables list and finds the table in use again.
+    void LeeMesas();
+    // The refresh tick's rebuild: the list only.
+    void ActualizaMesas();
+    // The first reading of the list, at build.
+    void LeeMesasInicio();
+    // Reloads the lines and totals of the table in use.
+    void RefrescaLineas();
+    void bNuevaMesa_Click();
+    void cMesa_Click();
+    void ActualizaComensales();
+    void cComensales_Click();
+    void bVerMesa_Click();
+    void bTraspasoL_Click();
+    void Timer1_Timer();
+    // The open-tables list's row move, and a finger on one of its rows.
+    void Data2_Reposition();
+    void dxDBGrid2_Click();
+    // The keypad: digits 0-9, 10 "C", 12 ",".
+    void bNum_Click(int indice);
+    // Forward search of the open-tables list from its current row; see the definition.
+    bool buscaMesa(const QString &mesa);
+
+    // ---- Waiter ----
+    void cCamarero_Click();
+    void cCamareroNombre_Click();
+    // Runs after every change of the waiter's code or name.
+    void cambioCamarero();
+
+    // ---- Department, shift and tariff ----
+    void cDpto_Click();
+    void Image1_Click();
+    void cCodDpto_Change();
+    void cTurno_Click();
+    void TimerTarifas_Timer();
+    void TimerTurno_Timer();
+    // The product panel (its bodies come with the panel store): blank, disabled buttons; the
+    // department's tabs from `primera`; a tab pressed.
+    void LimpiaBotones();
+    void CargaPestanas(int primera);
+    void bBotonp_Click(int indice);
+
+    // ---- Build and activation ----
+    // The keyboard card reader: every key the screen sees while it is active.
+    void Form_KeyPress(QChar tecla);
+
     // The proportional fitting pass: once per process, when fitting is on and the screen is
     // shown for its first entry.
     void ajustaPantalla();
@@ -174,10 +238,22 @@ public:
     int ordenPulsado() const;
 
 protected:
+    void onLoad() override;
+    void onActivate() override;
+    void onUnload() override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Releases the hold of `mesa` in the shown department (logged when it fails); the callers
+    // decide when a release is due.
+    void liberaMesa(const QString &mesa);
+    // Build steps, activation blocks and connections of each area (one source file each).
+    void conectaMesas();
+    void conectaCamarero();
+    void conectaDepartamento();
+    void conectaArranque();
+
     // Lets go of the table in use when tables are held while open; gives whether it did.
     bool liberaMesaEnUso();
     platform::TouchButton *boton(QWidget *padre, const char *nombre, const QString &texto,

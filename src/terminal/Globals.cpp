@@ -33,6 +33,16 @@ void resetProcessState()
     nColorFondo = nColorTexto = nColorTerc = 0;
     cModoPlano.clear();
     lPideCodigoBarras = false;
+    lPreguntaPosicionPlato = false;
+    nDptoAnterior = nDptoElegido = 0;
+    nConexionesServidor = 0;
+    lEsAlbaran = false;
+    for (QString *t : { &cTBAIServidor, &cTBAIPuerto, &cTBAIRazon, &cTBAINif, &cTBAINombreSoftware,
+                        &cTBAIVersionSoftware, &cTBAILicencia, &cTBAINifSoftware,
+                        &cTBAIIndiceCertificado, &cTBAINumeroSerie })
+        t->clear();
+    nTBAIHacienda = 0;
+    lTBAIGrabaXML = lTBAIModoTest = lTBAIEnviaSerieFactura = false;
     RespuestaMensaje = 0;
     cFrontInput.clear();
     cFrontOutput.clear();

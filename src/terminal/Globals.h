@@ -30,6 +30,24 @@ inline int nColorFondo = 0, nColorTexto = 0, nColorTerc = 0;
 inline QString cModoPlano;
 // The current department asks for barcodes (set by the sales screen).
 inline bool lPideCodigoBarras = false;
+// The current department asks for the seat of each dish (set by the sales screen).
+inline bool lPreguntaPosicionPlato = false;
+// The sales screen's department memories: the code shown when the department was last
+// touched, and the one last taken from the picker; 0 when none.
+inline qint16 nDptoAnterior = 0;
+inline qint16 nDptoElegido = 0;
+// Handheld connections in use, and the bill-as-delivery-note switch (PreFactura).
+inline int nConexionesServidor = 0;
+inline bool lEsAlbaran = false;
+
+// TicketBAI signing settings (the TicketBai row, read when the sales screen is built).
+inline QString cTBAIServidor, cTBAIPuerto, cTBAIRazon, cTBAINif, cTBAINombreSoftware,
+    cTBAIVersionSoftware, cTBAILicencia, cTBAINifSoftware, cTBAIIndiceCertificado,
+    cTBAINumeroSerie;
+inline int nTBAIHacienda = 0;
+inline bool lTBAIGrabaXML = false;
+inline bool lTBAIModoTest = false;
+inline bool lTBAIEnviaSerieFactura = false;
 
 // The answer of the question box: -1 accept, 0 cancel or any other closing.
 inline int RespuestaMensaje = 0;

@@ -49,8 +49,9 @@ TEST(SalesScreenLayout, FittingStretchesTheDesignOnceAndKeepsItsGrid)
     // Five columns and eight rows, still inside the panel.
     for (int i = 0; i < 40; ++i) {
         EXPECT_TRUE(v->cPanel->rect().contains(v->bBoton(i)->geometry())) << i;
-        if (i % 5)
+        if (i % 5) {
             EXPECT_GT(v->bBoton(i)->x(), v->bBoton(i - 1)->x()) << i;
+        }
     }
     EXPECT_EQ(v->cPanta->font().pointSize(), 14);
     EXPECT_EQ(v->bNum(7)->font().pointSize(), 14);
