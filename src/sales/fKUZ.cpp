@@ -50,6 +50,15 @@ QLabel *fKUZ::etiqueta(QWidget *padre, const char *nombre, const QString &texto,
     return l;
 }
 
+Label *fKUZ::rotulo(QWidget *padre, const char *nombre, const QString &texto, int left, int top,
+                    int width, int height)
+{
+    auto *l = new Label(QString::fromLatin1(nombre), padre);
+    l->setText(texto);
+    placeTwips(l, left, top, width, height);
+    return l;
+}
+
 fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
 {
     setWindowTitle(QStringLiteral("KUZ"));
@@ -76,11 +85,10 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     MCIWnd1 = new QLabel(Picture1);
     MCIWnd1->setObjectName(QStringLiteral("MCIWnd1"));
     MCIWnd1->hide();
-    Image1 = new QLabel(Picture1);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1 = new Label(QStringLiteral("Image1"), Picture1);
     Image1->setScaledContents(true);
     placeTwips(Image1, 0, 0, 705, 555);
-    lDpto = etiqueta(frCabecera, "lDpto", QStringLiteral("Departamento"), 780, 150, 2220, 255);
+    lDpto = rotulo(frCabecera, "lDpto", QStringLiteral("Departamento"), 780, 150, 2220, 255);
     cCodDpto = caja(frCabecera, "cCodDpto", 780, 405, 450, 285);
     cDpto = caja(frCabecera, "cDpto", 1230, 405, 1770, 285);
 
@@ -110,10 +118,10 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     // Table and waiter panel.
     frMesa = marco(this, "frMesa");
     placeTwips(frMesa, 0, 630, 3150, 6315);
-    lTurno = etiqueta(frMesa, "lTurno", QStringLiteral("Turno"), 60, 150, 750, 255);
-    lCamarero = etiqueta(frMesa, "lCamarero", QStringLiteral("Camarero"), 900, 150, 750, 255);
-    lMesa = etiqueta(frMesa, "lMesa", QStringLiteral("Mesa"), 1620, 150, 750, 255);
-    Label2 = etiqueta(frMesa, "Label2", QStringLiteral("Pax"), 2340, 150, 750, 255);
+    lTurno = rotulo(frMesa, "lTurno", QStringLiteral("Turno"), 60, 150, 750, 255);
+    lCamarero = rotulo(frMesa, "lCamarero", QStringLiteral("Camarero"), 900, 150, 750, 255);
+    lMesa = rotulo(frMesa, "lMesa", QStringLiteral("Mesa"), 1620, 150, 750, 255);
+    Label2 = rotulo(frMesa, "Label2", QStringLiteral("Pax"), 2340, 150, 750, 255);
     cTurno = caja(frMesa, "cTurno", 60, 480, 750, 330);
     cCamarero = caja(frMesa, "cCamarero", 900, 480, 690, 330);
     cCamareroNombre = caja(frMesa, "cCamareroNombre", 900, 480, 690, 330);

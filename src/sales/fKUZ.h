@@ -28,8 +28,8 @@ public:
     QFrame *frCabecera;
     QWidget *Picture1;           // logo box
     QLabel *MCIWnd1;             // animation window, hidden
-    QLabel *Image1;              // the department's logo
-    QLabel *lDpto;
+    platform::Label *Image1;     // the department's logo; a touch toggles two departments
+    platform::Label *lDpto;      // captions answer a touch as their values do
     platform::Label *cCodDpto;   // current department code; its change is a new department
     platform::Label *cDpto;      // current department name
 
@@ -43,10 +43,10 @@ public:
 
     // Table and waiter panel.
     QFrame *frMesa;
-    QLabel *lTurno;
-    QLabel *lCamarero;
-    QLabel *lMesa;
-    QLabel *Label2;
+    platform::Label *lTurno;
+    platform::Label *lCamarero;
+    platform::Label *lMesa;
+    platform::Label *Label2;
     platform::Label *cTurno;          // "Mañana", "Tarde", "Noche" or ""
     platform::Label *cCamarero;       // staff code of the current waiter
     platform::Label *cCamareroNombre;
@@ -260,6 +260,8 @@ private:
                                  int left, int top, int width, int height);
     QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto, int left,
                      int top, int width, int height);
+    platform::Label *rotulo(QWidget *padre, const char *nombre, const QString &texto, int left,
+                            int top, int width, int height);
 };
 
 } // namespace kuz::sales
