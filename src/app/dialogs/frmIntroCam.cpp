@@ -1,0 +1,7 @@
+#include "app/dialogs/frmIntroCam.h"
+
+namespace kuz::app {
+
+frmIntroCam::frmIntroCam() : Form(QStringLiteral("frmIntroCam")) { }
+
+} // namespace kuz::app
