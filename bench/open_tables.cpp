@@ -2,11 +2,15 @@
 // seconds, and the hold and release of a table each time a waiter makes it current. Measured on
 // SQLite and, when KUZ_TEST_PG is set, PostgreSQL. The site: 12 departments, each with open
 // tables of 20 lines; the measured department has 200 of them (4,000 lines), the others 30.
-// Targets for a hold and release: under 2 ms on SQLite, under 5 ms on PostgreSQL.
+// Targets for a hold and release: under 2 ms on SQLite, under 5 ms on PostgreSQL. The sales
+// screen's refresh tick (the list read into its record set and grid) must stay within 1.5
+// times the bare list query and under 10 ms; the full rebuild also reloads a 20-line table.
 
 #include "data/mesas/Mesas.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
+#include "platform/forms/Forms.h"
+#include "sales/fKUZ.h"
 #include "support/BenchSitio.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -119,20 +123,64 @@ void bloqueaYLibera(benchmark::State &state, Engine engine)
     ConexionBD().close();
 }
 
+// The sales screen of the measured department, built once on the site's connection. Tables
+// are not held here: the rebuild is measured, not the hold.
+sales::fKUZ *pantalla(const QString &mesa)
+{
+    Param.lBloqueoMesasAbiertas = 0;
+    Param.nCodDpto = kDepartamentoMedido;
+    auto *v = Forms::get<sales::fKUZ>();
+    v->cCodDpto->setCaption(QString::number(kDepartamentoMedido));
+    v->cPanta->clear();
+    v->cMesa->setCaption(mesa);
+    return v;
+}
+
+// The refresh tick while no table is in use: the list query, the snapshot and the grid model.
+void actualizaMesas(benchmark::State &state, Engine engine)
+{
+    if (!abre(state, engine))
+        return;
+    auto *v = pantalla(QString());
+    for (auto _ : state)
+        v->ActualizaMesas();
+    state.counters["rows"] = v->Data2->rowCount();
+    Forms::unloadAll();
+    ConexionBD().close();
+}
+
+// The rebuild the dialogs ask for: the list, the 20 lines of the table in use and its totals.
+void leeMesas(benchmark::State &state, Engine engine)
+{
+    if (!abre(state, engine))
+        return;
+    auto *v = pantalla(QStringLiteral("7"));
+    for (auto _ : state)
+        v->LeeMesas();
+    state.counters["lines"] = v->Data1->rowCount();
+    Forms::unloadAll();
+    ConexionBD().close();
+}
+
 } // namespace
 
-// The screen-level list readers (ActualizaMesas, LeeMesas) are measured against this floor once
-// the sales screen's list is built.
 BENCHMARK_CAPTURE(listaSuelo, ActualizaMesasFloor_SQLite, Engine::SQLite)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(actualizaMesas, ActualizaMesas_SQLite, Engine::SQLite)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(leeMesas, LeeMesas_SQLite, Engine::SQLite)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(bloqueaYLibera, BloqueaMesa_SQLite, Engine::SQLite)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(listaSuelo, ActualizaMesasFloor_PostgreSQL, Engine::PostgreSQL)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(actualizaMesas, ActualizaMesas_PostgreSQL, Engine::PostgreSQL)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(leeMesas, LeeMesas_PostgreSQL, Engine::PostgreSQL)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(bloqueaYLibera, BloqueaMesa_PostgreSQL, Engine::PostgreSQL)
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    return test::ejecutaBenchmarks(argc, argv);
+    return test::ejecutaBenchmarks(argc, argv, true);
 }

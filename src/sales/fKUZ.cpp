@@ -389,6 +389,27 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     // Any pointer on the bar shows today's long date on the date panels.
     StatusBar1->setMouseTracking(true);
     StatusBar1->installEventFilter(this);
+    // The actions whose windows come with later areas say so.
+    const std::pair<TouchButton *, const char *> pendientes[] = {
+        { bCobro, "Cobro" },
+        { bCobroEfectivo, "Cobro en efectivo" },
+        { bImprimir, "Impresión de la cuenta" },
+        { bCocina, "Comanda a cocina" },
+        { bFactura, "Factura" },
+        { bCajon, "Apertura del cajón" },
+        { bDivide, "Dividir la cuenta" },
+        { bFacts, "Tickets cobrados" },
+        { bInvi, "Invitación" },
+        { bImprSINO, "Impresión sí/no" },
+        { bConHab, "Consulta de habitaciones" },
+        { bBuscar, "Buscar artículo" },
+        { bBorrar, "Borrar línea" },
+    };
+    for (const auto &[boton, opcion] : pendientes) {
+        const QString nombre = QString::fromUtf8(opcion);
+        connect(boton, &TouchButton::activated, this,
+                [nombre] { app::AvisoOpcionNoDisponible(nombre); });
+    }
     connect(bBloqueo, &TouchButton::activated, this, &fKUZ::bBloqueo_Click);
     connect(bSalir, &TouchButton::activated, this, &fKUZ::bSalir_Click);
     connect(StatusBar1, &StatusBar::panelClick, this, &fKUZ::StatusBar1_PanelClick);

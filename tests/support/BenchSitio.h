@@ -6,6 +6,7 @@
 #include "terminal/Globals.h"
 #include "platform/db/Db.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -101,10 +102,15 @@ inline bool abreSitio(benchmark::State &state, platform::Engine engine, const QS
     return true;
 }
 
-// The main() of a benchmark program: runs the benchmarks, then drops its sites.
-inline int ejecutaBenchmarks(int argc, char **argv)
+// The main() of a benchmark program: runs the benchmarks, then drops its sites. `ventanas`:
+// the benchmarks build windows (offscreen).
+inline int ejecutaBenchmarks(int argc, char **argv, bool ventanas = false)
 {
-    QCoreApplication app(argc, argv);
+    if (ventanas)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app = ventanas
+        ? std::make_unique<QApplication>(argc, argv)
+        : std::make_unique<QCoreApplication>(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,6 +7,7 @@
 #include "platform/forms/Forms.h"
 #include "sales/fKUZ.h"
 #include "terminal/Enlaces.h"
+#include "terminal/TerminalParams.h"
 
 namespace kuz {
 
@@ -34,6 +35,14 @@ void registraVentanasMenu()
     // The area windows that exist; every other menu item says it is not available.
     app::registraVentanaArea(QStringLiteral("frmPara2"),
                              [](const app::AperturaArea &) { maintenance::frmPara2::muestraModal(); });
+    // The sales screen is not modal: its exit key shows the main window again.
+    app::registraVentanaArea(QStringLiteral("fKUZ"), [](const app::AperturaArea &) {
+        auto *ventas = platform::Forms::get<sales::fKUZ>();
+        if (Param.lAjustarPantalla != QLatin1String("0"))
+            ventas->showMaximisedForm();
+        else
+            ventas->showForm();
+    });
 }
 
 } // namespace kuz
