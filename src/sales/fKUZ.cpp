@@ -413,6 +413,7 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     connect(bBloqueo, &TouchButton::activated, this, &fKUZ::bBloqueo_Click);
     connect(bSalir, &TouchButton::activated, this, &fKUZ::bSalir_Click);
     connect(StatusBar1, &StatusBar::panelClick, this, &fKUZ::StatusBar1_PanelClick);
+    connect(StatusBar1, &StatusBar::panelClick, this, &fKUZ::StatusBar1_Click);
 
     conectaMesas();
     conectaCamarero();
@@ -562,6 +563,12 @@ void fKUZ::StatusBar1_PanelClick(int panel)
     }
     // A wrong or cancelled code only ends administrator mode, without a word.
     lAdministrador = false;
+}
+
+void fKUZ::StatusBar1_Click()
+{
+    if (Param.lDesayunos != QLatin1String("0"))
+        app::AvisoOpcionNoDisponible(QStringLiteral("Control de Salas"));
 }
 
 void fKUZ::SSOrden_Click(int indice)

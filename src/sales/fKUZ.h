@@ -225,6 +225,8 @@ public:
     void fBloqueo_Click();
     void bSalir_Click();
     void StatusBar1_PanelClick(int panel);
+    // Any click on the status bar: the breakfast room, where the site serves breakfasts.
+    void StatusBar1_Click();
 
     // Side controls: the course panels (1 to 5), the seat-prompt and production switches,
     // the floor plan key, the barcode focus and the idle floor plan.

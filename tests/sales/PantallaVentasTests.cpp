@@ -180,6 +180,13 @@ TEST(SalesScreenLayout, SideControls)
                                      QStringLiteral("Control de Salas") }));
     v->TimerPlanningMesa->tick();
     EXPECT_EQ(avisos.size(), 2);
+    // A click on the bar is the breakfast room's shortcut, only where breakfasts are served.
+    emit v->StatusBar1->panelClick(1);
+    EXPECT_EQ(avisos.size(), 3);
+    EXPECT_EQ(avisos.last(), QStringLiteral("Control de Salas"));
+    Param.lDesayunos = QStringLiteral("0");
+    emit v->StatusBar1->panelClick(1);
+    EXPECT_EQ(avisos.size(), 3);
 
     // Any pointer on the status bar puts the long date on the date panels.
     Clock::set(QDateTime(QDate(2028, 2, 29), QTime(23, 59)));
