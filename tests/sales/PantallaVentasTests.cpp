@@ -245,6 +245,7 @@ protected:
         Param.lTarjetaCamareroVornisk = QStringLiteral("0");
         Param.lBloqueaBotonCobro = 0;
         Param.lBloqueoMesasAbiertas = 1;
+        Param.lDesayunos = QStringLiteral("0");
         sql(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion) VALUES (1, "
                            "'Restaurante');"
                            "INSERT INTO TiraAbierta (Departamento, Mesa, Unidades, Importe, "
