@@ -49,6 +49,8 @@ protected:
             "BloqueadaPor) VALUES (3, '7', 1, 0.10, 1, '1'), (3, '7', 2, 0.20, 1, '1'), "
             "(5, '7', 1, 0.10, 1, '2');"));
         v = Forms::get<sales::fKUZ>();
+        // The start-up enables the logo box once the screen is built.
+        v->Picture1->setEnabled(true);
         v->cCodDpto->setCaption(QStringLiteral("3"));
         v->cMesa->setCaption(QStringLiteral("7"));
         v->cCamarero->setCaption(QStringLiteral("2"));
@@ -119,7 +121,7 @@ TEST_P(SalesDepartment, TypedCodeMustBeInTheTerminalsList)
         { "10,12", "10", true },
         { "10,12", "12", true },
         { "10,12", "1", false },
-        { "10,12", "3", false },
+        { "10,12", "5", false },
         { "10, 12,", "12", true },
         { "0", "5", true },
         { "0", "12", true },
@@ -180,8 +182,9 @@ TEST_P(SalesDepartment, TypedCodeTakesTheDepartmentOrSaysItDoesNotExist)
         EXPECT_EQ(v->cCodDpto->caption(), QString::fromUtf8(c.codigo)) << c.tecleado;
         EXPECT_EQ(v->cDpto->caption(), QString::fromUtf8(c.nombre)) << c.tecleado;
         EXPECT_EQ(avisos.join(u'|'), QString::fromUtf8(c.aviso)) << c.tecleado;
-        if (!avisos.isEmpty())
+        if (!avisos.isEmpty()) {
             EXPECT_EQ(titulos, QStringList { QStringLiteral("Error") });
+        }
         EXPECT_EQ(v->cPanta->text(), QString::fromUtf8(c.panta)) << c.tecleado;
         EXPECT_EQ(retenidas(3), c.retenidas) << c.tecleado;
         EXPECT_EQ(Param.lTicketComp, QString::fromUtf8(c.comprimido)) << c.tecleado;
