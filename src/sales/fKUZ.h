@@ -247,6 +247,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Department area.
+    // Lets go of the held table of the shown department (it stays in cMesa) when tables are
+    // held while they are open.
+    void sueltaMesaDpto();
+    // The lines grid's columns and the action keys as the new department wants them.
+    void columnasLineasDpto();
+    void teclasAccionDpto();
+
     // Releases the hold of `mesa` in the shown department (logged when it fails); the callers
     // decide when a release is due.
     void liberaMesa(const QString &mesa);

@@ -1,17 +1,392 @@
 // The sales screen's department, shift and tariff by time.
 #include "sales/fKUZ.h"
 
+#include "app/dialogs/Avisos.h"
+#include "app/dialogs/frmDptos.h"
+#include "app/dialogs/frmTurno.h"
+#include "data/lookups/Departamentos.h"
+#include "data/ventas/Departamento.h"
+#include "platform/core/Clock.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "terminal/Conexion.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QFont>
+#include <QIcon>
+
+#include <cmath>
+
 namespace kuz::sales {
 
-void fKUZ::conectaDepartamento() { }
-void fKUZ::cDpto_Click() { }
-void fKUZ::Image1_Click() { }
-void fKUZ::cCodDpto_Change() { }
-void fKUZ::cTurno_Click() { }
-void fKUZ::TimerTarifas_Timer() { }
-void fKUZ::TimerTurno_Timer() { }
-void fKUZ::LimpiaBotones() { }
-void fKUZ::CargaPestanas(int) { }
-void fKUZ::bBotonp_Click(int) { }
+using namespace platform;
+
+namespace {
+
+const QString kManana = QStringLiteral("Mañana");
+const QString kTarde = QStringLiteral("Tarde");
+const QString kNoche = QStringLiteral("Noche");
+
+// Blank slots and tabs: light grey with dark grey captions.
+const QString kFondoVacio = QStringLiteral("background: #C0C0C0;");
+const QString kTextoVacio = QStringLiteral("color: #808080;");
+
+// Whether the terminal's list of departments ("10,12", or "10,12," as the picker writes it)
+// holds the typed code. Every comma-separated item counts, the last one too, each read whole
+// as a number; an empty list holds nothing.
+bool dptoEnLista(const QString &lista, const QString &tecleado)
+{
+    bool ok = false;
+    const int codigo = tecleado.trimmed().toInt(&ok);
+    if (!ok)
+        return false;
+    for (const QString &item : lista.split(u',')) {
+        bool leido = false;
+        const int c = item.trimmed().toInt(&leido);
+        if (leido && c == codigo)
+            return true;
+    }
+    return false;
+}
+
+// The code of a department caption; 0 when it holds no number.
+int codigoDpto(const QString &texto)
+{
+    return texto.trimmed().toInt();
+}
+
+QString unoCero(bool si)
+{
+    return si ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// lTicketComp follows the department's compressed-ticket flag.
+void ticketComprimido(int dpto)
+{
+    const auto comprimido = data::ComprimidoDpto(dpto);
+    if (!comprimido.ok())
+        qWarning("No se pudo leer el departamento %d: %s", dpto, qPrintable(comprimido.error()));
+    Param.lTicketComp = unoCero(comprimido.valueOr(false));
+}
+
+// A time of day to the whole second.
+QTime alSegundo(const QTime &t)
+{
+    return QTime(t.hour(), t.minute(), t.second());
+}
+
+// Both ends inclusive; a window with an empty end, or starting after it ends, holds no time.
+bool enVentana(const QTime &t, const QTime &desde, const QTime &hasta)
+{
+    return desde.isValid() && hasta.isValid() && desde <= t && t <= hasta;
+}
+
+} // namespace
+
+void fKUZ::conectaDepartamento()
+{
+    for (Label *l : { cDpto, cCodDpto, lDpto })
+        connect(l, &Label::clicked, this, &fKUZ::cDpto_Click);
+    connect(Image1, &Label::clicked, this, &fKUZ::Image1_Click);
+    connect(cCodDpto, &Label::changed, this, &fKUZ::cCodDpto_Change);
+    for (Label *l : { cTurno, lTurno })
+        connect(l, &Label::clicked, this, &fKUZ::cTurno_Click);
+    connect(TimerTarifas, &FormTimer::timeout, this, &fKUZ::TimerTarifas_Timer);
+    connect(TimerTurno, &FormTimer::timeout, this, &fKUZ::TimerTurno_Timer);
+}
+
+void fKUZ::sueltaMesaDpto()
+{
+    if (!cMesa->caption().isEmpty() && Param.lBloqueaAperturaMesas != QLatin1String("0"))
+        liberaMesa(cMesa->caption());
+}
+
+void fKUZ::cDpto_Click()
+{
+    nDptoAnterior = qint16(codigoDpto(cCodDpto->caption()));
+    Timer2->setEnabled(false);
+    const QString tecleado = cPanta->text();
+    if (!tecleado.isEmpty() && tecleado == cCodDpto->caption())
+        return;
+
+    if (!tecleado.isEmpty()) {
+        if (Param.lAccesoDptos != QLatin1String("0")
+            && !dptoEnLista(Param.lAccesoDptos, tecleado)) {
+            app::MuestraAviso(QStringLiteral("Acceso denegado a este Departamento"),
+                QStringLiteral("Error"), QStringLiteral("Falso"));
+            return;
+        }
+        sueltaMesaDpto();
+        const auto nombre = data::LeeDepartamento(tecleado.trimmed());
+        if (!nombre.ok()) {
+            // The typed code stays: the waiter tries again once the connection is back.
+            qWarning("No se pudo leer el departamento %s: %s", qPrintable(tecleado),
+                qPrintable(nombre.error()));
+            recuperaConexion();
+            return;
+        }
+        cPanta->clear();
+        if (nombre->isEmpty()) {
+            app::MuestraAviso(
+                QStringLiteral("El Departamento ") + tecleado + QStringLiteral(" no existe..."),
+                QStringLiteral("Error"), QStringLiteral("Falso"));
+            return;
+        }
+        cCodDpto->setCaption(tecleado.trimmed());
+        cDpto->setCaption(*nombre);
+        ticketComprimido(codigoDpto(tecleado));
+        LeeMesas();
+        return;
+    }
+
+    sueltaMesaDpto();
+    auto *picker = Forms::get<app::frmDptos>();
+    picker->frm = this;
+    picker->oControl = cCodDpto;
+    // Just under the department caption.
+    picker->move(x() + lDpto->x() + twips(100), y() + lDpto->y() + lDpto->height());
+    Modal::run(*picker);
+    if (Param.lNoLiberaCamareroDpto != QLatin1String("1"))
+        cCamarero->setCaption(QString());
+    bNuevaMesa_Click();
+    const int elegido = codigoDpto(cCodDpto->caption());
+    nDptoElegido = qint16(elegido);
+    ticketComprimido(elegido);
+    LeeMesas();
+}
+
+void fKUZ::Image1_Click()
+{
+    sueltaMesaDpto();
+    const int actual = codigoDpto(cCodDpto->caption());
+    int destino;
+    if (actual == nDptoAnterior) {
+        if (nDptoElegido == 0)
+            nDptoElegido = qint16(actual);
+        destino = nDptoElegido;
+    } else {
+        if (nDptoAnterior == 0)
+            nDptoAnterior = qint16(actual);
+        destino = nDptoAnterior;
+    }
+    const auto nombre = data::LeeDepartamento(destino);
+    if (!nombre.ok()) {
+        qWarning("No se pudo leer el departamento %d: %s", destino, qPrintable(nombre.error()));
+        recuperaConexion();
+        return;
+    }
+    if (nombre->isEmpty())
+        return;
+    cCodDpto->setCaption(QString::number(destino));
+    ticketComprimido(destino);
+    cDpto->setCaption(*nombre);
+    LeeMesas();
+}
+
+void fKUZ::cCodDpto_Change()
+{
+    const QString codigo = cCodDpto->caption();
+    if (codigo.isEmpty()) {
+        cDpto->setCaption(QString());
+        return;
+    }
+    const int dpto = codigoDpto(codigo);
+    LimpiaBotones();
+    CargaPestanas(0);
+    const auto nombre = data::LeeDepartamento(codigo);
+    if (nombre.ok())
+        cDpto->setCaption(*nombre);
+    else
+        qWarning("No se pudo leer el departamento %s: %s", qPrintable(codigo),
+            qPrintable(nombre.error()));
+    nPrimeraPestana = 0;
+    nPaginaBotones = -1;
+    bBotonp_Click(0);
+
+    const auto posicion = data::PreguntaPosicionPlatoDpto(dpto);
+    lPreguntaPosicionPlato = posicion.valueOr(false);
+    columnasLineasDpto();
+
+    const auto plano = data::DptoConPlanoMesas(dpto);
+    Param.lPlanningMesas = unoCero(plano.valueOr(0) == 1);
+    if (!posicion.ok() || !plano.ok())
+        qWarning("No se pudo leer el departamento %d: %s", dpto,
+            qPrintable(posicion.ok() ? plano.error() : posicion.error()));
+    teclasAccionDpto();
+}
+
+void fKUZ::columnasLineasDpto()
+{
+    struct Ancho
+    {
+        int columna;
+        int ancho;
+    };
+    auto anchos = [this](std::initializer_list<Ancho> lista) {
+        for (const Ancho &a : lista)
+            dxDBGrid1->setColumnWidth(a.columna, int(std::nearbyint(a.ancho * wActual)));
+    };
+    if (lPreguntaPosicionPlato) {
+        dxDBGrid1->setColumnVisible(0, true);
+        dxDBGrid1->setColumnVisible(1, false);
+        anchos({ { 0, 10 }, { 2, 10 }, { 3, 130 }, { 4, 20 }, { 5, 30 } });
+    } else if (Param.lVisualizaSoloOrdenGrid != 0) {
+        dxDBGrid1->setColumnVisible(0, false);
+        anchos({ { 3, 150 }, { 0, 25 }, { 1, 15 }, { 2, 15 }, { 4, 15 }, { 5, 30 } });
+        nPosPlato->setCaption(QStringLiteral("0"));
+    } else {
+        dxDBGrid1->setColumnVisible(0, false);
+        dxDBGrid1->setColumnVisible(1, false);
+        anchos({ { 2, 25 }, { 3, 130 }, { 4, 15 }, { 5, 30 } });
+        const int tamano = Param.lTamañoFuente.trimmed().toInt();
+        if (tamano > 0) {
+            QFont f = dxDBGrid1->font();
+            f.setPointSize(tamano);
+            dxDBGrid1->setFont(f);
+        }
+    }
+}
+
+void fKUZ::teclasAccionDpto()
+{
+    const auto activo = [](const QString &p) { return p != QLatin1String("0"); };
+    const bool sertolu = activo(Param.lSertolu);
+    if (activo(Param.lPiraxe) || activo(Param.lMulbre)) {
+        bConHab->move(bConHab->x(), bNuevaMesa->y());
+        bImprimir->resize(bCocina->width(), bImprimir->height());
+        bNuevaMesa->resize(bCocina->width(), bNuevaMesa->height());
+        (sertolu ? bFactura : bCocina)->setVisible(true);
+        return;
+    }
+    bImprimir->resize(bCocina->width(), bImprimir->height());
+    if (sertolu) {
+        bFactura->setVisible(false);
+        return;
+    }
+    bConHab->move(bConHab->x(), bImprimir->y());
+    bCocina->setVisible(true);
+}
+
+void fKUZ::cTurno_Click()
+{
+    auto *turno = Forms::get<app::frmTurno>();
+    turno->frm = this;
+    turno->oControl = cTurno;
+    Modal::run(*turno);
+}
+
+void fKUZ::TimerTarifas_Timer()
+{
+    bool ok = false;
+    const int dpto = cCodDpto->caption().trimmed().toInt(&ok);
+    if (!ok)
+        return;
+    const auto leidas = data::LeeVentanasTarifa(dpto);
+    if (!leidas.ok()) {
+        qWarning("No se pudieron leer las tarifas por hora del departamento %d: %s", dpto,
+            qPrintable(leidas.error()));
+        recuperaConexion();
+        return;
+    }
+    if (!leidas->has_value())
+        return;
+    const data::VentanasTarifa &v = **leidas;
+    if (!v.DesdeTurnoMañana.isValid() || !v.HastaTurnoMañana.isValid())
+        return;
+    const QTime t = alSegundo(Clock::time());
+    if (enVentana(t, v.DesdeTurnoMañana, v.HastaTurnoMañana)) {
+        for (int i = 0; i < 3; ++i)
+            bTarifa(i)->setValue(false);
+    } else if (enVentana(t, v.DesdeTurnoTarde, v.HastaTurnoTarde)) {
+        bTarifa(1)->setValue(true);
+    } else if (v.DesdeTurnoNoche.isValid() && t >= v.DesdeTurnoNoche) {
+        // Until the morning begins: after midnight no window matches and the night stays.
+        bTarifa(2)->setValue(true);
+    }
+}
+
+void fKUZ::TimerTurno_Timer()
+{
+    if (Param.lCambioTurnoAut == QLatin1String("0"))
+        return;
+    // Not loaded from the department: the shift is left to the waiter.
+    for (const QTime *limite :
+        { &DesdeTurnoMañana, &HastaTurnoMañana, &DesdeTurnoTarde, &HastaTurnoTarde }) {
+        if (!limite->isValid())
+            return;
+    }
+    const QTime t = alSegundo(Clock::time());
+    const QString turno = enVentana(t, alSegundo(DesdeTurnoMañana), alSegundo(HastaTurnoMañana))
+        ? kManana
+        : enVentana(t, alSegundo(DesdeTurnoTarde), alSegundo(HastaTurnoTarde)) ? kTarde
+                                                                               : kNoche;
+    if (cTurno->caption() != turno)
+        cTurno->setCaption(turno);
+}
+
+// The product panel. Its tabs and pages come from the panel store, which arrives later: until
+// then the strip and the 40 buttons stay blank and disabled, and the tab handler keeps only the
+// page state that needs no panel data.
+
+void fKUZ::LimpiaBotones()
+{
+    QFont letra(QStringLiteral("Arial"));
+    const int tamano = Param.lTamañoFuente.trimmed().toInt();
+    letra.setPointSize(tamano > 0 ? tamano : 7);
+    for (int i = 0; i < 40; ++i) {
+        bBoton(i)->setStyleSheet(kFondoVacio);
+        bBoton(i)->setIcon(QIcon());
+        bBoton(i)->setEnabled(false);
+        lBoton(i)->setText(QString());
+        lBoton(i)->setStyleSheet(kTextoVacio);
+        lBoton(i)->setFont(letra);
+        bBoton(i)->setVisible(true);
+        lBoton(i)->setVisible(true);
+    }
+}
+
+void fKUZ::CargaPestanas(int)
+{
+    const bool ajustada = Param.lAjustarPantalla == QLatin1String("1");
+    QFont letra(QStringLiteral("Arial"));
+    const int tamano = Param.lTamañoFuente.trimmed().toInt();
+    letra.setPointSize(tamano > 0 ? tamano : 7);
+    for (int i = 0; i < 7; ++i) {
+        bBotonp(i)->setStyleSheet(kFondoVacio);
+        if (ajustada)
+            lBotonp(i)->setFont(letra);
+        else
+            bBotonp(i)->resize(bBotonp(i)->width(), twips(540));
+        bBotonp(i)->setEnabled(false);
+        lBotonp(i)->setText(QString());
+        lBotonp(i)->setStyleSheet(kTextoVacio);
+        bBotonp(i)->setVisible(true);
+        lBotonp(i)->setVisible(true);
+        sPanels(i)->setText(QString());
+        sPanels(i)->setVisible(false);
+    }
+    // No tab follows the ones shown.
+    bArribaP->setEnabled(false);
+    bAbajoP->setEnabled(false);
+}
+
+void fKUZ::bBotonp_Click(int indice)
+{
+    if (indice != nPaginaBotones) {
+        // A tab with no sub-panels until the panel store says otherwise.
+        nSubPanels = 1;
+        nReg = 0;
+        nPulsado = 0;
+        nPaginaBotones = indice;
+        return;
+    }
+    ++nPulsado;
+    if (nPulsado < nSubPanels)
+        return;
+    nReg = 0;
+    nPulsado = 0;
+    sPanels(indice)->setText(QStringLiteral("1"));
+}
 
 } // namespace kuz::sales

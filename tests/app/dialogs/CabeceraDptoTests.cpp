@@ -70,6 +70,9 @@ TEST_P(CabeceraDpto, TheProductsWindowTakesTheDestinationPairOnly)
 {
     departamentos();
     dptoVentas(QStringLiteral("2"));
+    // The sales screen's own department change made department 2's currency current.
+    cMonedaDpto = QStringLiteral("EUR");
+    lAllIncDpto = false;
     test::VentanaPrueba v(QStringLiteral("frmProd"), kCabecera);
     EXPECT_TRUE(CargaDptoFormulario(&v));
     EXPECT_EQ(v.label(QStringLiteral("cCodDptoIni"))->caption(), QStringLiteral("2"));

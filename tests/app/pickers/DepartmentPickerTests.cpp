@@ -268,8 +268,9 @@ TEST_P(DepartmentPicker, SalesScreenGetsCurrencyTariffButtonsAndTableLabel)
         QObject::disconnect(con);
 
         EXPECT_EQ(ventas->cCodDpto->caption(), QString::number(c.codigo));
-        EXPECT_EQ(cMonedaDpto, QString::fromUtf8(c.moneda)); // as stored; empty gives EUR
-        EXPECT_EQ(monedaAlCambiar, cMonedaDpto); // set before the code changes
+        // Set before the code changes; the screen's department change then reads it trimmed.
+        EXPECT_EQ(cMonedaDpto, QString::fromUtf8(c.moneda).trimmed());
+        EXPECT_EQ(monedaAlCambiar, cMonedaDpto);
         EXPECT_EQ(ventas->cMesa->caption(), QStringLiteral("1"));
         EXPECT_EQ(ventas->bTarifa(1)->isVisibleTo(ventas), !c.allInc);
         EXPECT_EQ(ventas->bTarifa(1)->value(), c.allInc ? false : true);
