@@ -97,7 +97,12 @@ protected:
         QWidget *destino = m_ventas->focusWidget() ? m_ventas->focusWidget() : m_ventas;
         if (w != destino)
             return false;
-        for (QChar c : static_cast<QKeyEvent *>(event)->text())
+        auto *tecla = static_cast<QKeyEvent *>(event);
+        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+            m_ventas->Form_KeyPress(QChar(13));
+            return false;
+        }
+        for (QChar c : tecla->text())
             m_ventas->Form_KeyPress(c);
         return false;
     }
@@ -541,8 +546,12 @@ void fKUZ::onUnload()
 void fKUZ::focusInEvent(QFocusEvent *event)
 {
     Form::focusInEvent(event);
-    if (!focusWidget() || focusWidget() == this)
-        Form_GotFocus();
+    // Only the screen itself: while any control of it can take the focus, that control does.
+    for (QWidget *c : findChildren<QWidget *>()) {
+        if (c->focusPolicy() != Qt::NoFocus && c->isVisibleTo(this) && c->isEnabled())
+            return;
+    }
+    Form_GotFocus();
 }
 
 void fKUZ::Form_GotFocus()

@@ -616,7 +616,7 @@ TEST_P(SalesScreenStart, KeyboardCardReaderReadsCharactersFiveAndSix)
     const Caso casos[] = {
         { "teclas antes de la tarjeta", "ab;1205?", false, "20", { "20" }, "" },
         { "la misma tarjeta otra vez", "ab;1205?", false, "20", { "", "20" }, "" },
-        { "intro no cuenta", ";1205_", true, "05", { "", "05" }, "" },
+        { "intro no cuenta", ";12305_", true, "05", { "", "05" }, "" },
         { "blancos recortados", "    7 _", false, "7", { "", "7" }, "" },
         { "sin marca de fin", ";12", false, "7", {}, ";12" },
         { "trama corta", "_", false, "", { "" }, "" },
@@ -647,6 +647,11 @@ TEST_P(SalesScreenStart, FocusOnTheScreenItselfFinishesAnEntry)
     auto *v = Forms::get<sales::fKUZ>();
     ASSERT_TRUE(v->lCarga);
     QFocusEvent foco(QEvent::FocusIn);
+    // A control that can take the focus takes it: not the screen's business.
+    QCoreApplication::sendEvent(v, &foco);
+    EXPECT_TRUE(v->lCarga);
+    for (QWidget *c : v->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        c->setEnabled(false);
     QCoreApplication::sendEvent(v, &foco);
     EXPECT_FALSE(v->lCarga);
     EXPECT_EQ(nPaginaBotones, -1);
