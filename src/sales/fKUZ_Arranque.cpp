@@ -36,10 +36,22 @@ const QLatin1String kCero("0");
 QColor colorPaleta(int numero)
 {
     static const QRgb paleta[16] = {
-        qRgb(0, 0, 0),       qRgb(0, 0, 128),     qRgb(0, 128, 0),     qRgb(0, 128, 128),
-        qRgb(128, 0, 0),     qRgb(128, 0, 128),   qRgb(128, 128, 0),   qRgb(192, 192, 192),
-        qRgb(128, 128, 128), qRgb(0, 0, 255),     qRgb(0, 255, 0),     qRgb(0, 255, 255),
-        qRgb(255, 0, 0),     qRgb(255, 0, 255),   qRgb(255, 255, 0),   qRgb(255, 255, 255),
+        qRgb(0, 0, 0),
+        qRgb(0, 0, 128),
+        qRgb(0, 128, 0),
+        qRgb(0, 128, 128),
+        qRgb(128, 0, 0),
+        qRgb(128, 0, 128),
+        qRgb(128, 128, 0),
+        qRgb(192, 192, 192),
+        qRgb(128, 128, 128),
+        qRgb(0, 0, 255),
+        qRgb(0, 255, 0),
+        qRgb(0, 255, 255),
+        qRgb(255, 0, 0),
+        qRgb(255, 0, 255),
+        qRgb(255, 255, 0),
+        qRgb(255, 255, 255),
     };
     return QColor(paleta[(numero % 16 + 16) % 16]);
 }
@@ -82,7 +94,10 @@ QString lineaVersion()
 class LectorTeclado : public QObject
 {
 public:
-    explicit LectorTeclado(fKUZ *ventas) : QObject(ventas), m_ventas(ventas) { }
+    explicit LectorTeclado(fKUZ *ventas)
+        : QObject(ventas)
+        , m_ventas(ventas)
+    { }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -143,9 +158,9 @@ void fKUZ::onLoad()
 
     // Captions and tooltips in the terminal's language.
     if (Param.lMultiIdioma != kCero) {
-        static const QStringList sinTraducir = { QStringLiteral("lBoton"),
-            QStringLiteral("lBotonp"), QStringLiteral("bBoton"), QStringLiteral("bBotonp"),
-            QStringLiteral("bOrden") };
+        static const QStringList sinTraducir
+            = { QStringLiteral("lBoton"), QStringLiteral("lBotonp"), QStringLiteral("bBoton"),
+                  QStringLiteral("bBotonp"), QStringLiteral("bOrden") };
         for (QWidget *c : findChildren<QWidget *>()) {
             if (auto *etiqueta = qobject_cast<QLabel *>(c)) {
                 if (sinTraducir.contains(c->objectName()) || etiqueta->text().isEmpty())
@@ -234,7 +249,7 @@ void fKUZ::onLoad()
             Winsock1->connectToHost(Param.lIpCajonCashlogy.trimmed(), quint16(puerto));
         } else {
             qWarning("Conector del cajón: puerto no válido \"%s\"",
-                     qPrintable(Param.lPuertoCajonCashlogy));
+                qPrintable(Param.lPuertoCajonCashlogy));
         }
     }
 
@@ -312,7 +327,7 @@ void fKUZ::onLoad()
                 HastaTurnoNoche = t.hastaNoche;
             } else {
                 Modal::msgBox(QStringLiteral("No estan Configurados los horarios en los Turnos"),
-                              QCoreApplication::applicationName(), QMessageBox::Critical);
+                    QCoreApplication::applicationName(), QMessageBox::Critical);
                 TimerTurno->setEnabled(false);
             }
         }
@@ -433,10 +448,11 @@ void fKUZ::onActivate()
             const QScopedValueRollback<bool> abierto(m_avisoCertificadoAbierto, true);
             if (dias < 0)
                 app::MuestraAviso(QStringLiteral("El certificado ya ha caducado."),
-                                  QStringLiteral("CERTIFICADO CADUCADO"), QStringLiteral("Image2"));
+                    QStringLiteral("CERTIFICADO CADUCADO"), QStringLiteral("Image2"));
             else if (dias <= 20)
                 app::MuestraAviso(
-                    QStringLiteral("Aviso: Quedan %1 días para que caduque el certificado.").arg(dias),
+                    QStringLiteral("Aviso: Quedan %1 días para que caduque el certificado.")
+                        .arg(dias),
                     QStringLiteral("CERTIFICADO AEAT"), QStringLiteral("Image2"));
         }
 

@@ -129,13 +129,13 @@ TEST_P(SalesScreenStart, BuildShapesTheHiddenScreenFromItsParameters)
         const char *pantalla;
         int soloOrden;
         int preguntaPlato; // the department's PreguntaPosicionPlato
-        int pideCodigos;   // the department's PedirCodigoBarras
-        bool marcaPre;     // kuz.pre in the program folder
+        int pideCodigos; // the department's PedirCodigoBarras
+        bool marcaPre; // kuz.pre in the program folder
         bool offline;
         bool tarifas;
         // Expected.
         int anchoTotal; // twips
-        QSize tamano;   // empty: the design size
+        QSize tamano; // empty: the design size
         bool maximizada;
         const char *columnas; // visibility of the six grid columns
         const char *campoImporte;
@@ -143,13 +143,13 @@ TEST_P(SalesScreenStart, BuildShapesTheHiddenScreenFromItsParameters)
     };
     const Caso casos[] = {
         { "800x600 con dos totales", "1", "0", "1", 0, 1, 0, false, false, false, 855,
-          QSize(800, 600), false, "001111", "Importe", "" },
+            QSize(800, 600), false, "001111", "Importe", "" },
         { "640x480 solo orden", "0", "0", "0", 1, 1, 1, false, true, true, 1700, QSize(640, 480),
-          false, "100111", "SumaUnidadesImporte", "" },
+            false, "100111", "SumaUnidadesImporte", "" },
         { "ajustada sin asiento", "0", "1", "1", 1, 0, 0, true, false, false, 1700, QSize(), true,
-          "000111", "SumaUnidadesImporte", "0" },
+            "000111", "SumaUnidadesImporte", "0" },
         { "tamaño fijo y maximizada", "1", "2", "0", 0, 0, 1, false, false, true, 855,
-          QSize(640, 480), true, "001111", "Importe", "0" },
+            QSize(640, 480), true, "001111", "Importe", "0" },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -164,7 +164,7 @@ TEST_P(SalesScreenStart, BuildShapesTheHiddenScreenFromItsParameters)
         lEsAlbaran = false;
         ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Departamentos SET PreguntaPosicionPlato = ?, "
                                              "PedirCodigoBarras = ? WHERE IdDepartamento = 1"),
-                              { c.preguntaPlato, c.pideCodigos })
+                            { c.preguntaPlato, c.pideCodigos })
                         .ok());
         const QString pre = cRutaPrograma + QStringLiteral("kuz.pre");
         QFile::remove(pre);
@@ -185,9 +185,11 @@ TEST_P(SalesScreenStart, BuildShapesTheHiddenScreenFromItsParameters)
             EXPECT_EQ(v->size(), QSize(v->w, v->h));
         } else {
             EXPECT_EQ(v->size(), c.tamano);
-            if (!c.maximizada && QGuiApplication::primaryScreen())
-                EXPECT_EQ(v->pos(), QGuiApplication::primaryScreen()->availableGeometry().center()
-                                      - v->rect().center());
+            if (!c.maximizada && QGuiApplication::primaryScreen()) {
+                EXPECT_EQ(v->pos(),
+                    QGuiApplication::primaryScreen()->availableGeometry().center()
+                        - v->rect().center());
+            }
         }
         EXPECT_EQ(v->windowState().testFlag(Qt::WindowMaximized), c.maximizada);
         QString columnas;
@@ -202,7 +204,7 @@ TEST_P(SalesScreenStart, BuildShapesTheHiddenScreenFromItsParameters)
         EXPECT_EQ(v->TimerTarifas->enabled(), c.tarifas);
         EXPECT_EQ(lEsAlbaran, c.tarifas);
         EXPECT_EQ(v->StatusBar1->panel(5)->text().endsWith(QStringLiteral("   v.MODO OFFLINE")),
-                  c.offline);
+            c.offline);
 
         // The department of the terminal with its open tables, no waiter, nothing enabled.
         EXPECT_EQ(v->cCodDpto->caption(), QStringLiteral("1"));
@@ -265,12 +267,13 @@ TEST_P(SalesScreenStart, TicketBaiSettingsAreReadOnlyWhenItIsOn)
     };
     const Caso casos[] = {
         { "apagado", 0,
-          "INSERT INTO TicketBai (SERVIDOR, HACIENDA, RAZON, GRABA_XML) VALUES ('srv', 2, 'R', 1);",
-          "previo", "previo", 9, true, true, true },
+            "INSERT INTO TicketBai (SERVIDOR, HACIENDA, RAZON, GRABA_XML) VALUES ('srv', 2, 'R', "
+            "1);",
+            "previo", "previo", 9, true, true, true },
         { "encendido", 1,
-          "INSERT INTO TicketBai (SERVIDOR, PUERTO, HACIENDA, RAZON, NIF, GRABA_XML, MODO_TEST, "
-          "ENVIA_SERIE_FACTURA) VALUES ('  tbai.local  ', ' 8443 ', 3, NULL, 'B1', 1, NULL, 0);",
-          "tbai.local", "previo", 3, true, false, false },
+            "INSERT INTO TicketBai (SERVIDOR, PUERTO, HACIENDA, RAZON, NIF, GRABA_XML, MODO_TEST, "
+            "ENVIA_SERIE_FACTURA) VALUES ('  tbai.local  ', ' 8443 ', 3, NULL, 'B1', 1, NULL, 0);",
+            "tbai.local", "previo", 3, true, false, false },
         { "sin fila", 1, "", "previo", "previo", 9, true, true, true },
         { "sin tabla", 1, "DROP TABLE TicketBai;", "previo", "previo", 9, false, false, false },
     };
@@ -312,11 +315,11 @@ TEST_P(SalesScreenStart, ShiftWindowsComeFromTheFirstDepartment)
     const Caso casos[] = {
         { "configurados", "1", "", false, true, true },
         { "un hueco en el primero", "1",
-          "UPDATE Departamentos SET DesdeTurnoTarde = NULL WHERE IdDepartamento = 1;", true, false,
-          false },
+            "UPDATE Departamentos SET DesdeTurnoTarde = NULL WHERE IdDepartamento = 1;", true,
+            false, false },
         { "un hueco en otro", "1",
-          "UPDATE Departamentos SET HastaTurnoNoche = NULL WHERE IdDepartamento = 2;", false, true,
-          true },
+            "UPDATE Departamentos SET HastaTurnoNoche = NULL WHERE IdDepartamento = 2;", false,
+            true, true },
         { "apagado", "0", "UPDATE Departamentos SET DesdeTurnoTarde = NULL;", false, false, false },
         { "vacío", "", "UPDATE Departamentos SET DesdeTurnoTarde = NULL;", false, false, false },
     };
@@ -331,9 +334,10 @@ TEST_P(SalesScreenStart, ShiftWindowsComeFromTheFirstDepartment)
         iconos.clear();
         auto *v = construye();
         if (c.mensaje) {
-            EXPECT_EQ(avisos, QStringList { QCoreApplication::applicationName()
-                                            + QStringLiteral(": No estan Configurados los "
-                                                             "horarios en los Turnos") });
+            EXPECT_EQ(avisos,
+                QStringList { QCoreApplication::applicationName()
+                    + QStringLiteral(": No estan Configurados los "
+                                     "horarios en los Turnos") });
             EXPECT_EQ(iconos, QList<QMessageBox::Icon> { QMessageBox::Critical });
         } else {
             EXPECT_TRUE(avisos.isEmpty());
@@ -349,7 +353,7 @@ TEST_P(SalesScreenStart, ShiftWindowsComeFromTheFirstDepartment)
             EXPECT_EQ(v->HastaTurnoNoche, QTime(5, 59));
         } else {
             for (const QTime &t : { v->DesdeTurnoMañana, v->HastaTurnoMañana, v->DesdeTurnoTarde,
-                                    v->HastaTurnoTarde, v->DesdeTurnoNoche, v->HastaTurnoNoche })
+                     v->HastaTurnoTarde, v->DesdeTurnoNoche, v->HastaTurnoNoche })
                 EXPECT_FALSE(t.isValid());
         }
     }
@@ -363,8 +367,9 @@ TEST_P(SalesScreenStart, StartUpReleasesOnlyThisTerminalsHolds)
                        "(1, '5', 1, 2, 'Abierta', 'EUR', 5, 1, 0.10, 1, '1'), "
                        "(1, '5', 2, 2, 'Abierta', 'EUR', 5, 1, 0.20, 1, '1');"));
     auto retenidas = [this] {
-        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '5' "
-                                          "AND Bloqueada = 1"))
+        return db()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '5' "
+                                   "AND Bloqueada = 1"))
             ->toInt();
     };
     struct Caso
@@ -434,21 +439,22 @@ TEST_P(SalesScreenStart, CertificateWarningCountsCalendarDays)
     const Caso casos[] = {
         { -1, QStringLiteral("CERTIFICADO CADUCADO: El certificado ya ha caducado.") },
         { 0,
-          QStringLiteral(
-              "CERTIFICADO AEAT: Aviso: Quedan 0 días para que caduque el certificado.") },
+            QStringLiteral(
+                "CERTIFICADO AEAT: Aviso: Quedan 0 días para que caduque el certificado.") },
         { 20,
-          QStringLiteral(
-              "CERTIFICADO AEAT: Aviso: Quedan 20 días para que caduque el certificado.") },
+            QStringLiteral(
+                "CERTIFICADO AEAT: Aviso: Quedan 20 días para que caduque el certificado.") },
         { 21, QString() },
         { std::nullopt, QStringLiteral("CERTIFICADO CADUCADO: El certificado ya ha caducado.") },
     };
     for (const Caso &c : casos) {
         sql(QStringLiteral("DELETE FROM VerifactuInit;"));
-        if (c.dias)
+        if (c.dias) {
             ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO VerifactuInit "
                                                  "(certificateExpiresAt) VALUES (?)"),
-                                  { QDateTime(ahora.date().addDays(*c.dias), QTime(23, 59)) })
+                                { QDateTime(ahora.date().addDays(*c.dias), QTime(23, 59)) })
                             .ok());
+        }
         avisos.clear();
         v->lCarga = true;
         v->activate();
@@ -490,9 +496,9 @@ TEST_P(SalesScreenStart, ActivationSwitchesTheTimersBackOn)
     const Caso casos[] = {
         { "todo encendido", "1", false, "1", "1", false, true, true, "1", true, 2500, true, 7000 },
         { "refresco apagado no lo para", "0", true, "0", "1", true, false, false, "0", true, 5000,
-          true, 10000 },
+            true, 10000 },
         { "refresco apagado lo deja parado", "0", false, "1", "0", true, false, false, "", false,
-          5000, false, 10000 },
+            5000, false, 10000 },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -601,8 +607,7 @@ TEST_P(SalesScreenStart, KeyboardCardReaderReadsCharactersFiveAndSix)
     v->lCarga = false;
     v->showForm();
     QStringList cambios;
-    QObject::connect(v->cCamarero, &Label::changed,
-                     [&] { cambios << v->cCamarero->caption(); });
+    QObject::connect(v->cCamarero, &Label::changed, [&] { cambios << v->cCamarero->caption(); });
     v->cPanta->setFocus();
     struct Caso
     {
@@ -672,7 +677,11 @@ void anota(QtMsgType, const QMessageLogContext &, const QString &texto)
 // Collects the log lines while it lives.
 struct Registro
 {
-    Registro() : previo(qInstallMessageHandler(anota)) { g_registro = &lineas; }
+    Registro()
+        : previo(qInstallMessageHandler(anota))
+    {
+        g_registro = &lineas;
+    }
     ~Registro()
     {
         qInstallMessageHandler(previo);
@@ -720,10 +729,7 @@ TEST(SalesScreenConnector, StartUpGreetsTheConnectorAndLogsItsReply)
     registro.clear();
     v = Forms::get<sales::fKUZ>();
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return registro.filter(QStringLiteral("Conector del cajón")).size() > 0;
-        },
-        5000));
+        [&] { return registro.filter(QStringLiteral("Conector del cajón")).size() > 0; }, 5000));
     EXPECT_EQ(Modal::opened(), dialogos);
 
     // Already greeted, or switched off: no connection is asked for.

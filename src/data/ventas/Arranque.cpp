@@ -29,8 +29,7 @@ QTime hora(const QVariant &v)
     return v.isNull() ? QTime() : Db::toTime(v);
 }
 
-template<typename T>
-Result<std::optional<T>> falla(const char *que, const QString &error)
+template <typename T> Result<std::optional<T>> falla(const char *que, const QString &error)
 {
     return Result<std::optional<T>>::failure(
         QStringLiteral("No se ha podido leer %1: %2").arg(QString::fromUtf8(que), error));

@@ -16,7 +16,7 @@ namespace kuz::data {
 struct AjustesTicketBai
 {
     std::optional<QString> servidor; // trimmed
-    std::optional<QString> puerto;   // trimmed
+    std::optional<QString> puerto; // trimmed
     std::optional<int> hacienda;
     std::optional<QString> razon, nif, nombreSoftware, versionSoftware, licencia, nifSoftware,
         indiceCertificado, numeroSerie;
