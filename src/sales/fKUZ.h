@@ -255,6 +255,17 @@ private:
     void columnasLineasDpto();
     void teclasAccionDpto();
 
+    // Build and activation area.
+    // The screen itself (no control of it) took the keyboard focus.
+    void Form_GotFocus();
+    void focusInEvent(QFocusEvent *event) override;
+    // Replies of the cash-machine connector on Winsock1.
+    void Winsock1_DataArrival();
+    // The connector's opening message goes out as soon as the connection is made.
+    bool m_saludoConectorPendiente = false;
+    // The certificate notice is open: its closing must not start the entry over.
+    bool m_avisoCertificadoAbierto = false;
+
     // Releases the hold of `mesa` in the shown department (logged when it fails); the callers
     // decide when a release is due.
     void liberaMesa(const QString &mesa);

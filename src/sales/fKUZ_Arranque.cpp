@@ -1,12 +1,598 @@
 // The sales screen's build, its activation and exit, and the keyboard card reader.
 #include "sales/fKUZ.h"
 
+#include "app/common/Traduce.h"
+#include "app/dialogs/Avisos.h"
+#include "app/dialogs/FrmTarjCam.h"
+#include "app/dialogs/frmTurno.h"
+#include "app/startup/frmSplash.h"
+#include "data/lookups/Departamentos.h"
+#include "data/mesas/Mesas.h"
+#include "data/ventas/Arranque.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Paths.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QScopedValueRollback>
+
 namespace kuz::sales {
 
-void fKUZ::conectaArranque() { }
-void fKUZ::onLoad() { }
-void fKUZ::onActivate() { }
-void fKUZ::onUnload() { }
-void fKUZ::Form_KeyPress(QChar) { }
+using namespace platform;
+
+namespace {
+
+const QLatin1String kCero("0");
+
+// The classic 16-colour palette of the button panels.
+QColor colorPaleta(int numero)
+{
+    static const QRgb paleta[16] = {
+        qRgb(0, 0, 0),
+        qRgb(0, 0, 128),
+        qRgb(0, 128, 0),
+        qRgb(0, 128, 128),
+        qRgb(128, 0, 0),
+        qRgb(128, 0, 128),
+        qRgb(128, 128, 0),
+        qRgb(192, 192, 192),
+        qRgb(128, 128, 128),
+        qRgb(0, 0, 255),
+        qRgb(0, 255, 0),
+        qRgb(0, 255, 255),
+        qRgb(255, 0, 0),
+        qRgb(255, 0, 255),
+        qRgb(255, 255, 0),
+        qRgb(255, 255, 255),
+    };
+    return QColor(paleta[(numero % 16 + 16) % 16]);
+}
+
+// The product captions' font when the screen is fitted to the display.
+void fuenteBotones(fKUZ &v)
+{
+    bool ok = false;
+    const int puntos = Param.lTamañoFuente.trimmed().toInt(&ok);
+    if (!ok || puntos <= 0)
+        return;
+    for (int i = 0; i < v.lBoton.count(); ++i) {
+        QFont f(QStringLiteral("Arial"));
+        f.setPointSize(puntos);
+        v.lBoton(i)->setFont(f);
+    }
+}
+
+void quitaDibujo(QLabel *panel)
+{
+    // An empty picture would also wipe the panel's text: only a panel with one loses it.
+    if (panel && !panel->pixmap().isNull())
+        panel->setPixmap(QPixmap());
+}
+
+bool existeMarcaPre()
+{
+    return QFile::exists(cRutaPrograma + QStringLiteral("kuz.pre"));
+}
+
+// "3.0.12/Ini BBDD": the version the splash shows, without its word.
+QString lineaVersion()
+{
+    const QString texto = app::textoVersion();
+    return texto.mid(texto.indexOf(u' ') + 1);
+}
+
+// The screen sees each key typed into it before the control with the focus does, and lets
+// it go on. Installed on the application: it must also see the controls created later.
+class LectorTeclado : public QObject
+{
+public:
+    explicit LectorTeclado(fKUZ *ventas)
+        : QObject(ventas)
+        , m_ventas(ventas)
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        if (w->window() != m_ventas || !m_ventas->isVisible())
+            return false;
+        // A key the focused control ignores travels up to its parents: count it once, where
+        // it was typed.
+        QWidget *destino = m_ventas->focusWidget() ? m_ventas->focusWidget() : m_ventas;
+        if (w != destino)
+            return false;
+        auto *tecla = static_cast<QKeyEvent *>(event);
+        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+            m_ventas->Form_KeyPress(QChar(13));
+            return false;
+        }
+        for (QChar c : tecla->text())
+            m_ventas->Form_KeyPress(c);
+        return false;
+    }
+
+private:
+    fKUZ *m_ventas;
+};
+
+} // namespace
+
+void fKUZ::conectaArranque()
+{
+    connect(Winsock1, &QTcpSocket::connected, this, [this] {
+        if (!m_saludoConectorPendiente)
+            return;
+        m_saludoConectorPendiente = false;
+        Winsock1->write("#I#");
+    });
+    connect(Winsock1, &QTcpSocket::readyRead, this, &fKUZ::Winsock1_DataArrival);
+    // A connector that cannot be reached is not the build's business: a log line only.
+    connect(Winsock1, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        m_saludoConectorPendiente = false;
+        qWarning("Conector del cajón: %s", qPrintable(Winsock1->errorString()));
+    });
+    qApp->installEventFilter(new LectorTeclado(this));
+}
+
+void fKUZ::Winsock1_DataArrival()
+{
+    const QByteArray datos = Winsock1->readAll();
+    qInfo("Conector del cajón: %s", datos.constData());
+}
+
+void fKUZ::onLoad()
+{
+    // Each step stands alone: a failure is logged and the build goes on.
+    const bool ajustar = Param.lAjustarPantalla != kCero;
+
+    // Captions and tooltips in the terminal's language.
+    if (Param.lMultiIdioma != kCero) {
+        static const QStringList sinTraducir
+            = { QStringLiteral("lBoton"), QStringLiteral("lBotonp"), QStringLiteral("bBoton"),
+                  QStringLiteral("bBotonp"), QStringLiteral("bOrden") };
+        for (QWidget *c : findChildren<QWidget *>()) {
+            if (auto *etiqueta = qobject_cast<QLabel *>(c)) {
+                if (sinTraducir.contains(c->objectName()) || etiqueta->text().isEmpty())
+                    continue;
+                QString texto = etiqueta->text();
+                const QString traducido = app::Traduce(texto, lIdiomaActual);
+                if (auto *rotulo = qobject_cast<Label *>(c))
+                    rotulo->setCaption(traducido);
+                else
+                    etiqueta->setText(traducido);
+            } else if (auto *boton = qobject_cast<QAbstractButton *>(c)) {
+                if (boton->toolTip().isEmpty())
+                    continue;
+                QString texto = boton->toolTip();
+                boton->setToolTip(app::Traduce(texto, lIdiomaActual));
+            }
+        }
+    }
+
+    if (ajustar) {
+        w = width();
+        h = height();
+    }
+
+    // The handheld server starts with its own area; until then no connection is in use.
+    if (Param.lConexionPDA != kCero)
+        nConexionesServidor = 0;
+    else
+        quitaDibujo(StatusBar1->panel(1));
+
+    if (Param.lActivadoConexionVeriFactu != 1)
+        quitaDibujo(StatusBar1->panel(7));
+
+    if (Param.lActivadoConexionTicketBAI != 0) {
+        auto tbai = data::LeeAjustesTicketBai();
+        if (!tbai.ok()) {
+            lTBAIGrabaXML = false;
+            lTBAIModoTest = false;
+            lTBAIEnviaSerieFactura = false;
+            qWarning("%s", qPrintable(tbai.error()));
+        } else if (tbai->has_value()) {
+            const data::AjustesTicketBai &a = **tbai;
+            auto pon = [](QString &ajuste, const std::optional<QString> &valor) {
+                if (valor)
+                    ajuste = *valor;
+            };
+            pon(cTBAIServidor, a.servidor);
+            pon(cTBAIPuerto, a.puerto);
+            if (a.hacienda)
+                nTBAIHacienda = *a.hacienda;
+            pon(cTBAIRazon, a.razon);
+            pon(cTBAINif, a.nif);
+            pon(cTBAINombreSoftware, a.nombreSoftware);
+            pon(cTBAIVersionSoftware, a.versionSoftware);
+            pon(cTBAILicencia, a.licencia);
+            pon(cTBAINifSoftware, a.nifSoftware);
+            pon(cTBAIIndiceCertificado, a.indiceCertificado);
+            pon(cTBAINumeroSerie, a.numeroSerie);
+            lTBAIGrabaXML = a.grabaXml;
+            lTBAIModoTest = a.modoTest;
+            lTBAIEnviaSerieFactura = a.enviaSerieFactura;
+        }
+    } else {
+        quitaDibujo(StatusBar1->panel(2));
+    }
+
+    if (auto plano = data::DptoConPlanoMesas(Param.nCodDpto); plano.ok())
+        Param.lPlanningMesas = *plano ? QStringLiteral("1") : QStringLiteral("0");
+    else
+        qWarning("%s", qPrintable(plano.error()));
+
+    const bool verTotalIva = Param.lVerTotalIva != kCero;
+    lTotal->resize(twips(verTotalIva ? 855 : 1700), lTotal->height());
+    lTotalIva->setVisible(verTotalIva);
+
+    if (Param.PreFactura != kCero)
+        lEsAlbaran = true;
+
+    // The cash-machine connector: asked for the connection, greeted once it is made.
+    if (Param.lActivaCajonCashlogySocket != 0 && !lCarga && !lCashlogySocketOK) {
+        bool ok = false;
+        const int puerto = Param.lPuertoCajonCashlogy.trimmed().toInt(&ok);
+        Winsock1->abort();
+        if (ok && puerto > 0 && puerto <= 65535) {
+            m_saludoConectorPendiente = true;
+            Winsock1->connectToHost(Param.lIpCajonCashlogy.trimmed(), quint16(puerto));
+        } else {
+            qWarning("Conector del cajón: puerto no válido \"%s\"",
+                qPrintable(Param.lPuertoCajonCashlogy));
+        }
+    }
+
+    lCarga = true;
+    ++nCargasPantalla;
+
+    const QString version = lineaVersion() + QStringLiteral("/id:") + cIDKuz;
+    QLabel *panel2 = StatusBar1->panel(2);
+    panel2->setText(panel2->text() + QStringLiteral("   v.") + version);
+    StatusBar1->panel(5)->setText(StatusBar1->panel(5)->text() + QStringLiteral("   v.") + version);
+    panel2->setToolTip(version);
+
+    // The lines and the current table's rows get their source with a table in use; the open
+    // tables start with every department's.
+    Data2->setSource(data::SqlMesasAbiertasTodas());
+    if (const Status st = Data2->refresh(); !st.ok())
+        qWarning("No se pudo leer la lista de mesas abiertas: %s", qPrintable(st.error()));
+
+    if (Param.lAjustarPantalla != QLatin1String("1")) {
+        if (Param.lPantalla != kCero)
+            resize(800, 600);
+        else
+            resize(640, 480);
+        centreOnScreen();
+    }
+
+    if (auto colores = data::ColoresCategoria(1); !colores.ok()) {
+        qWarning("%s", qPrintable(colores.error()));
+    } else if (colores->has_value()) {
+        const QColor fondo = colorPaleta((*colores)->fondo);
+        const QColor texto = colorPaleta((*colores)->texto);
+        for (int i = 0; i < bBoton.count(); ++i) {
+            bBoton(i)->setStyleSheet(QStringLiteral("background: %1;").arg(fondo.name()));
+            lBoton(i)->setStyleSheet(QStringLiteral("color: %1;").arg(texto.name()));
+        }
+        if (ajustar)
+            fuenteBotones(*this);
+    }
+
+    // The department change loads its tabs, buttons and grid.
+    cCodDpto->setCaption(QString::number(Param.nCodDpto));
+    if (auto nombre = data::LeeDepartamento(cCodDpto->caption()); nombre.ok())
+        cDpto->setCaption(*nombre);
+    else
+        qWarning("%s", qPrintable(nombre.error()));
+
+    LeeMesasInicio();
+    RefrescaLineas();
+
+    MCIWnd1->hide();
+    Image1->show();
+
+    cCamarero->setCaption(QString());
+    cCamareroNombre->setCaption(QString());
+    Desactiva();
+    if (Param.lImprimeNomCamareroTicket != kCero)
+        cCamareroNombre->show();
+
+    if (existeMarcaPre())
+        hide();
+
+    if (!Param.lCambioTurnoAut.isEmpty() && Param.lCambioTurnoAut != kCero) {
+        TimerTurno->setEnabled(true);
+        auto ventanas = data::LeeVentanasCambioTurno();
+        if (!ventanas.ok()) {
+            qWarning("%s", qPrintable(ventanas.error()));
+        } else if (ventanas->has_value()) {
+            const data::VentanasCambioTurno &t = **ventanas;
+            if (t.configuradas) {
+                DesdeTurnoMañana = t.desdeMañana;
+                HastaTurnoMañana = t.hastaMañana;
+                DesdeTurnoTarde = t.desdeTarde;
+                HastaTurnoTarde = t.hastaTarde;
+                DesdeTurnoNoche = t.desdeNoche;
+                HastaTurnoNoche = t.hastaNoche;
+            } else {
+                Modal::msgBox(QStringLiteral("No estan Configurados los horarios en los Turnos"),
+                    QCoreApplication::applicationName(), QMessageBox::Critical);
+                TimerTurno->setEnabled(false);
+            }
+        }
+    }
+
+    // The lines grid: the seat column only where the department asks for seats; the
+    // order-only mode shows the course and the units with their amount.
+    const int dpto = cCodDpto->caption().trimmed().toInt();
+    if (auto pregunta = data::PreguntaPosicionPlatoDpto(dpto); pregunta.ok())
+        lPreguntaPosicionPlato = *pregunta;
+    else
+        qWarning("%s", qPrintable(pregunta.error()));
+    if (!lPreguntaPosicionPlato) {
+        dxDBGrid1->setColumnVisible(0, false);
+        nPosPlato->setCaption(QStringLiteral("0"));
+    }
+    if (Param.lVisualizaSoloOrdenGrid != 0) {
+        dxDBGrid1->setColumnVisible(0, lPreguntaPosicionPlato);
+        if (!lPreguntaPosicionPlato)
+            nPosPlato->setCaption(QStringLiteral("0"));
+        dxDBGrid1->setColumnVisible(1, false);
+        dxDBGrid1->setColumnVisible(2, false);
+        dxDBGrid1->setColumnVisible(4, true);
+        dxDBGrid1->setColumnField(5, QStringLiteral("SumaUnidadesImporte"));
+    } else {
+        dxDBGrid1->setColumnVisible(0, false);
+        dxDBGrid1->setColumnVisible(1, false);
+        dxDBGrid1->setColumnVisible(2, true);
+        dxDBGrid1->setColumnVisible(4, true);
+    }
+
+    if (auto pide = data::DptoPideCodigoBarras(dpto); pide.ok())
+        lPideCodigoBarras = *pide;
+    else
+        qWarning("%s", qPrintable(pide.error()));
+    frCodBarras->setVisible(lPideCodigoBarras);
+
+    if (Param.lBtnCobroEfectivo != 0)
+        bCobroEfectivo->show();
+
+    TimerTarifas->setEnabled(Param.lActivaTarifasTurno);
+
+    // Only this terminal's own holds: another terminal may be serving its tables now.
+    if (Param.lBloqueoMesasAbiertas != 0) {
+        if (const Status st = data::LiberaBloqueosTerminal(dpto, cIDKuz); !st.ok())
+            qWarning("%s", qPrintable(st.error()));
+    }
+
+    // Maximised while hidden: the window state waits for the menu to show the screen.
+    if (ajustar)
+        maximise();
+
+    if (Param.lActivaModoOffline != 0) {
+        QLabel *panel5 = StatusBar1->panel(5);
+        panel5->setText(panel5->text() + QStringLiteral("   v.") + QStringLiteral("MODO OFFLINE"));
+    }
+
+    cSegmento->setCaption(QStringLiteral("0"));
+    cOrigen->setCaption(QStringLiteral("0"));
+}
+
+void fKUZ::onActivate()
+{
+    if (m_avisoCertificadoAbierto)
+        return;
+    if (lCarga) {
+        // The serial card reader comes with its own area; the waiter is asked for again.
+        if (Param.lTarjetaCamarero != kCero)
+            cCamarero->setCaption(QString());
+
+        if (Param.lBotonTraspProduccion != 0) {
+            QPixmap dibujo;
+            if (dibujo.load(Paths::map(Param.lRutaImagenes + QStringLiteral("btnBarraUP.bmp"))))
+                SSDptoProduc->setIcon(QIcon(dibujo));
+            SSDptoProduc->show();
+        } else {
+            SSDptoProduc->hide();
+        }
+
+        if (Param.lAjustarPantalla != kCero)
+            fuenteBotones(*this);
+
+        if (Param.lOrdenPlatoTexto != 0) {
+            for (int i = 1; i <= 5; ++i) {
+                SSOrden(i)->show();
+                QString texto = SSOrden(i)->text();
+                SSOrden(i)->setText(app::Traduce(texto, lIdiomaActual));
+                if (Param.lPonOrdenPlatosxArticulo != 0)
+                    SSOrden(i)->setEnabled(false);
+            }
+        }
+
+        CargaPestanas(0);
+        nPrimeraPestana = 0;
+        nPaginaBotones = -1;
+        bBotonp_Click(0);
+
+        const int dpto = cCodDpto->caption().trimmed().toInt();
+        if (auto comprimido = data::ComprimidoDpto(dpto); comprimido.ok())
+            Param.lTicketComp = *comprimido ? QStringLiteral("1") : QStringLiteral("0");
+        else
+            qWarning("%s", qPrintable(comprimido.error()));
+
+        if (lAllIncDpto) {
+            bTarifa(1)->hide();
+            bTarifa(2)->show();
+        } else {
+            bTarifa(1)->show();
+        }
+
+        if (Param.lAvisoVerifactuCertExpira != 0 && Param.lActivadoConexionVeriFactu == 1) {
+            // No date recorded counts as the zero date: long expired.
+            QDate caduca = data::ReadCertificateExpiry();
+            if (!caduca.isValid())
+                caduca = QDate(1899, 12, 30);
+            const qint64 dias = Clock::today().daysTo(caduca);
+            StatusBar1->panel(7)->setText(QStringLiteral("Valido: %1 días").arg(dias));
+            const QScopedValueRollback<bool> abierto(m_avisoCertificadoAbierto, true);
+            if (dias < 0)
+                app::MuestraAviso(QStringLiteral("El certificado ya ha caducado."),
+                    QStringLiteral("CERTIFICADO CADUCADO"), QStringLiteral("Image2"));
+            else if (dias <= 20)
+                app::MuestraAviso(
+                    QStringLiteral("Aviso: Quedan %1 días para que caduque el certificado.")
+                        .arg(dias),
+                    QStringLiteral("CERTIFICADO AEAT"), QStringLiteral("Image2"));
+        }
+
+        lCarga = false;
+
+        // Without a shift the entry ends with the picker; the activation that follows its
+        // closing does the rest.
+        if (cTurno->caption().isEmpty()) {
+            auto *turno = Forms::get<app::frmTurno>();
+            turno->frm = this;
+            turno->oControl = cTurno;
+            if (turno->isVisible())
+                return;
+            Modal::run(*turno);
+            Forms::unload<app::frmTurno>();
+            return;
+        }
+    }
+
+    if (cPanta->text().isEmpty() && !(Data1->bof() && Data1->eof()))
+        LeeMesas();
+
+    const bool hayMesas = !Data2->isEmpty();
+    bArribaM->setEnabled(hayMesas);
+    bAbajoM->setEnabled(hayMesas);
+    bVerMesa->setEnabled(hayMesas);
+
+    if (!cCodDpto->caption().isEmpty()) {
+        const int ancho = bCocina->width();
+        if (Param.lPiraxe != kCero || Param.lMulbre != kCero) {
+            bImprimir->resize(ancho, bImprimir->height());
+            if (Param.lSertolu != kCero) {
+                bFactura->show();
+            } else {
+                bNuevaMesa->resize(ancho, bNuevaMesa->height());
+                bCocina->show();
+            }
+        } else {
+            bImprimir->resize(ancho, bImprimir->height());
+            if (Param.lSertolu != kCero)
+                bFactura->hide();
+            else
+                bCocina->hide();
+        }
+    }
+
+    if (cCamarero->caption().isEmpty()) {
+        cMesa->setCaption(QString());
+        Desactiva();
+    }
+
+    if (existeMarcaPre())
+        hide();
+
+    const int dpto = cCodDpto->caption().trimmed().toInt();
+    if (auto sinBoton = data::DptoSinBotonImprimir(dpto); sinBoton.ok())
+        btnNoImpresion->setVisible(*sinBoton);
+    else
+        qWarning("%s", qPrintable(sinBoton.error()));
+
+    if (Param.lBotonInvi != kCero)
+        bInvi->show();
+    if (Param.lMuestraBotonDesactivaAsignaPersona != 0)
+        SSDesactivaPersona->show();
+
+    frm = this;
+
+    if (Param.lTarjetaCamareroVornisk != kCero && cCamarero->caption().isEmpty()) {
+        auto *tarjeta = Forms::get<app::FrmTarjCam>();
+        tarjeta->frm = this;
+        tarjeta->oControl = cCamarero;
+        if (!tarjeta->isVisible())
+            Modal::run(*tarjeta);
+    }
+
+    // The timers the dialogs switched off; the refresh timer is never switched off here.
+    if (Param.lTimerActualizaMesas != kCero) {
+        bool ok = false;
+        const int intervalo = Param.lTiempoRefrescoMesa.trimmed().toInt(&ok);
+        if (ok && intervalo > 0)
+            Timer1->setInterval(intervalo);
+        Timer1->setEnabled(true);
+    }
+    if (Param.lPlanningMesas != kCero) {
+        if (Param.lTimerPlannigMesas != kCero) {
+            bool ok = false;
+            const int intervalo = Param.lTimerMuestraPlanning.trimmed().toInt(&ok);
+            if (ok && intervalo > 0)
+                TimerPlanningMesa->setInterval(intervalo);
+            TimerPlanningMesa->setEnabled(true);
+        } else {
+            TimerPlanningMesa->setEnabled(false);
+        }
+    }
+    Timer2->setEnabled(lPideCodigoBarras);
+    TimerTarifas->setEnabled(Param.lActivaTarifasTurno);
+    TimerTurno->setEnabled(Param.lCambioTurnoAut != kCero);
+
+    DesvioPMS = false;
+}
+
+void fKUZ::onUnload()
+{
+    // The charging dialog goes with the screen once it exists; nothing else to release.
+}
+
+void fKUZ::focusInEvent(QFocusEvent *event)
+{
+    Form::focusInEvent(event);
+    // Only the screen itself: while any control of it can take the focus, that control does.
+    for (QWidget *c : findChildren<QWidget *>()) {
+        if (c->focusPolicy() != Qt::NoFocus && c->isVisibleTo(this) && c->isEnabled())
+            return;
+    }
+    Form_GotFocus();
+}
+
+void fKUZ::Form_GotFocus()
+{
+    if (lCarga) {
+        CargaPestanas(0);
+        bBotonp_Click(0);
+        lCarga = false;
+    } else if (nPaginaBotones >= 0 && nPaginaBotones < bBotonp.count()) {
+        bBotonp_Click(nPaginaBotones);
+    }
+}
+
+void fKUZ::Form_KeyPress(QChar tecla)
+{
+    if (tecla == QChar(13))
+        return;
+    Tarjeta += tecla;
+    if (tecla != u'_' && tecla != u'?')
+        return;
+    LeeTarjeta = Tarjeta.mid(4, 2).trimmed();
+    // Empty first: the same waiter swiping again is a new sign-on.
+    cCamarero->setCaption(QString());
+    cCamarero->setCaption(LeeTarjeta);
+    Tarjeta.clear();
+}
 
 } // namespace kuz::sales

@@ -25,6 +25,8 @@ TEST(SalesScreenLayout, FittingStretchesTheDesignOnceAndKeepsItsGrid)
     Param.lTamañoNumeros = QStringLiteral("14");
     Param.lVerTotalIva = QStringLiteral("0");
     auto *v = Forms::get<sales::fKUZ>();
+    // The build leaves an entry pending; this test makes its own.
+    v->lCarga = false;
     EXPECT_EQ(v->w, 636);
     EXPECT_EQ(v->h, 475);
     const QRect boton = v->bBoton(6)->geometry(); // row 1, column 1
