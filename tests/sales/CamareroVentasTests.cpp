@@ -96,7 +96,8 @@ protected:
         teclados = selectores = 0;
     }
 
-    bool activa() const { return v->bNuevaMesa->isEnabled() && !v->dxDBGrid1->isHidden(); }
+    // The lines grid follows the table in use as well, so the keys tell.
+    bool activa() const { return v->bNuevaMesa->isEnabled() && v->bDivide->isEnabled(); }
 
     static void dibujo(const QString &nombre, QColor color)
     {
