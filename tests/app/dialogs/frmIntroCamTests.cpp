@@ -108,7 +108,7 @@ TEST_P(StaffPicker, ListsWhoServesTheSalesScreensDepartment)
     };
     const Caso casos[] = {
         { "1", { 3, 12, 13 }, "13", 2 },
-        { "1", { 3, 12, 13 }, "", -1 },
+        { "1", { 3, 12, 13 }, "", 0 },
         { "2", { 3, 16 }, "16", 1 },
         { "3", {}, "12", -1 },
     };
