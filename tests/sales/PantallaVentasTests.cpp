@@ -250,6 +250,8 @@ protected:
         Param.lDesayunos = QStringLiteral("0");
         sql(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion) VALUES (1, "
                            "'Restaurante');"
+                           "INSERT INTO Personal (IdCodPersonal, Nombre, IdCodDpto) VALUES "
+                           "(2, 'María López', 1);"
                            "INSERT INTO TiraAbierta (Departamento, Mesa, Unidades, Importe, "
                            "Bloqueada, BloqueadaPor) VALUES (1, '5', 1, 0.10, 1, '1'), "
                            "(1, '5', 2, 0.20, 1, '1');"));

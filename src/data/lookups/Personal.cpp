@@ -316,4 +316,21 @@ Result<bool> TieneBloqueoCajonManual(int, int codigo)
     return flag("NoAbrirCajonManual", codigo, OnNull::Error);
 }
 
+Result<std::vector<PersonaArea>> PersonalDelDepartamento(int departamento)
+{
+    auto filas = ConexionBD().query(
+        QStringLiteral("SELECT Personal.IdCodPersonal, Personal.Nombre FROM Personal "
+                       "INNER JOIN Personal_Departamentos "
+                       "ON Personal_Departamentos.IdCodPersonal = Personal.IdCodPersonal "
+                       "WHERE Personal_Departamentos.IdDepartamento = ? "
+                       "ORDER BY Personal.IdCodPersonal"),
+        { departamento });
+    if (!filas.ok())
+        return Result<std::vector<PersonaArea>>::failure(filas.error());
+    std::vector<PersonaArea> personas;
+    for (const QSqlRecord &r : filas.value())
+        personas.push_back({ r.value(0).toInt(), r.value(1).toString() });
+    return personas;
+}
+
 } // namespace kuz::data

@@ -71,4 +71,7 @@ Result<bool> TienePermisoZ(int departamento, int codigo);
 Result<bool> TieneBloqueoCobro(int departamento, int codigo);
 Result<bool> TieneBloqueoCajonManual(int departamento, int codigo);
 
+// The staff who serve a department (Personal_Departamentos), by IdCodPersonal.
+Result<std::vector<PersonaArea>> PersonalDelDepartamento(int departamento);
+
 } // namespace kuz::data

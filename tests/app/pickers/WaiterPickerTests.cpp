@@ -26,7 +26,9 @@ protected:
             "INSERT INTO Departamentos (IdDepartamento, Descripcion) VALUES (1, 'Restaurante'), "
             "(2, 'Bar');\n"
             "INSERT INTO TarjetasCamarero (IdTarjeta, IdCamarero) VALUES (507263, 12), (7263, "
-            "34);"));
+            "34);"
+            // The holder of the second card works in the bar; the sales screen checks him.
+            "INSERT INTO Personal (IdCodPersonal, Nombre, IdCodDpto) VALUES (34, 'Iker', 2);"));
         // Staff of department 1: 11 to 16; 17 works in the bar.
         const char *nombres[] = { "Ana", "Luis", "Marta", "Pedro", "Rosa", "Juan", "Eva" };
         for (int i = 0; i < 7; ++i)
