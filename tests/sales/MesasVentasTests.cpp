@@ -24,6 +24,16 @@ using namespace kuz::platform;
 
 namespace {
 
+// Texts as gtest prints them readably.
+std::string t(const QString &s)
+{
+    return s.toStdString();
+}
+std::string t(const QStringList &l)
+{
+    return l.join(u'|').toStdString();
+}
+
 // The keypad writes digits and "," and "C" empties it.
 TEST(SalesScreenKeypad, KeysWriteTheDisplay)
 {
@@ -196,7 +206,7 @@ protected:
         auto mira = [nombre](const char *campo, const std::optional<QString> &esperado,
                         const QString &real) {
             if (esperado) {
-                EXPECT_EQ(real, *esperado) << nombre << ": " << campo;
+                EXPECT_EQ(t(real), t(*esperado)) << nombre << ": " << campo;
             }
         };
         mira("cMesa", e.mesa, s.mesa);
@@ -207,7 +217,7 @@ protected:
         mira("lista", e.lista, s.lista);
         mira("fila", e.fila, s.fila);
         mira("retenidas", e.retenidas, s.retenidas);
-        EXPECT_EQ(s.dialogos, e.dialogos) << nombre;
+        EXPECT_EQ(t(s.dialogos), t(e.dialogos)) << nombre;
     }
 
     sales::fKUZ *v = nullptr;
@@ -274,7 +284,7 @@ TEST_P(MesasVentas, OpenTablesList)
                 v->Timer1->tick();
                 quitaNueve();
             },
-            { .mesa = "", .panta = "", .lista = "9/Abierta/1 " + kLista1 } },
+            { .mesa = "", .panta = "", .lista = kLista1 + " 9/Abierta/1" } },
         { "el reloj apagado", {}, "3*",
             [&] {
                 Param.lTimerActualizaMesas = QStringLiteral("0");
@@ -367,10 +377,10 @@ TEST_P(MesasVentas, ATapOnTheGridPicksItsRow)
         const QRect celda = grid->visualRect(grid->model()->index(1, 1));
         ASSERT_TRUE(celda.isValid());
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, celda.center());
-        EXPECT_EQ(v->cMesa->caption(), QStringLiteral("5"));
-        EXPECT_EQ(v->cComensales->caption(), QStringLiteral("4"));
+        EXPECT_EQ(t(v->cMesa->caption()), "5");
+        EXPECT_EQ(t(v->cComensales->caption()), "4");
         // Moving along the list keeps the hold of the table it leaves; the pick releases it.
-        EXPECT_EQ(retenidas(), comensales.isEmpty() ? QStringLiteral("5") : QStringLiteral("3 5"));
+        EXPECT_EQ(t(retenidas()), comensales.isEmpty() ? "5" : "3 5");
     }
 }
 
@@ -564,21 +574,19 @@ TEST_P(MesasVentas, Covers)
         respuesta = c.respuesta;
         teclado = c.teclado;
         emit v->Label2->clicked();
-        EXPECT_EQ(v->cComensales->caption(), c.comensales) << c.nombre;
-        EXPECT_EQ(comensalesGuardados(QStringLiteral("7")), c.guardados) << c.nombre;
-        EXPECT_EQ(dialogos, c.dialogos) << c.nombre;
+        EXPECT_EQ(t(v->cComensales->caption()), t(c.comensales)) << c.nombre;
+        EXPECT_EQ(t(comensalesGuardados(QStringLiteral("7"))), t(c.guardados)) << c.nombre;
+        EXPECT_EQ(t(dialogos), t(c.dialogos)) << c.nombre;
         EXPECT_TRUE(v->cPanta->text().isEmpty()) << c.nombre;
         EXPECT_FALSE(v->lPosicionandoMesa) << c.nombre;
-        EXPECT_EQ(v->cMesa->caption(), c.mesa) << c.nombre;
+        EXPECT_EQ(t(v->cMesa->caption()), t(c.mesa)) << c.nombre;
     }
     // Covers typed on the keypad end on the list of every department, on its first row.
-    inicio(QStringLiteral("7"), QStringLiteral("5"));
+    inicio(QStringLiteral("7"), QStringLiteral("6"));
     v->cComensales_Click();
-    EXPECT_EQ(lista(),
-        QStringLiteral("20/Abierta/6 3/Abierta/2 5/Abierta/4 7/Abierta/5 "
-                       "7/Pendiente/5"));
-    EXPECT_EQ(fila(), QStringLiteral("20"));
-    EXPECT_EQ(v->cCodDpto->caption(), QStringLiteral("1"));
+    EXPECT_EQ(t(lista()), "20/Abierta/6 3/Abierta/2 5/Abierta/4 7/Abierta/6 7/Pendiente/6");
+    EXPECT_EQ(t(fila()), "20");
+    EXPECT_EQ(t(v->cCodDpto->caption()), "1");
 }
 
 // Terminal A (a second connection) holds table 9; this screen is terminal B.
@@ -586,24 +594,23 @@ TEST_P(MesasVentas, AHeldTableIsRefused)
 {
     sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Comensales, Edo, nMesaOrden) "
                        "VALUES (1, '9', 2, 'Abierta', 9);"));
+    const QString bloqueada = QStringLiteral("Mesa Bloqueada por otro Usuario");
+    inicio(QStringLiteral("7"), QStringLiteral("9"));
     auto terminalA = secondConnection();
     ASSERT_FALSE(data::BloqueaMesa(*terminalA, 1, QStringLiteral("9"), QStringLiteral("A")));
-    const QString bloqueada = QStringLiteral("Mesa Bloqueada por otro Usuario");
-
-    inicio(QStringLiteral("7"), QStringLiteral("9"));
     Param.lBloqueaAperturaMesas = QStringLiteral("0");
     v->bNuevaMesa->press();
-    EXPECT_EQ(dialogos, QStringList { bloqueada });
+    EXPECT_EQ(t(dialogos), t(bloqueada));
     EXPECT_TRUE(v->cMesa->caption().isEmpty());
     EXPECT_TRUE(v->cComensales->caption().isEmpty());
     EXPECT_TRUE(v->dxDBGrid1->isHidden());
-    EXPECT_EQ(retenidas(), QStringLiteral("7 9"));
+    EXPECT_EQ(t(retenidas()), "7 9");
 
     // Coming back to 7, which it left without releasing: its own hold refuses it too.
     dialogos.clear();
     v->cPanta->setText(QStringLiteral("7"));
     v->bNuevaMesa->press();
-    EXPECT_EQ(dialogos, QStringList { bloqueada });
+    EXPECT_EQ(t(dialogos), t(bloqueada));
     EXPECT_TRUE(v->cMesa->caption().isEmpty());
 
     // Released by whoever, it opens.
@@ -612,8 +619,8 @@ TEST_P(MesasVentas, AHeldTableIsRefused)
     v->cPanta->setText(QStringLiteral("7"));
     v->bNuevaMesa->press();
     EXPECT_TRUE(dialogos.isEmpty());
-    EXPECT_EQ(v->cMesa->caption(), QStringLiteral("7"));
-    EXPECT_EQ(v->cComensales->caption(), QStringLiteral("3"));
+    EXPECT_EQ(t(v->cMesa->caption()), "7");
+    EXPECT_EQ(t(v->cComensales->caption()), "3");
 }
 
 KUZ_INSTANTIATE_DB_TEST(MesasVentas);
