@@ -398,14 +398,20 @@ void fKUZ::cComensales_Click()
 {
     const QString k = cPanta->text();
     if (!k.isEmpty() && k != cComensales->caption()) {
-        if (!k.front().isDigit()) {
+        // The digits it starts with ("007" is 7); none, or more than a number holds, is no
+        // number of covers.
+        qsizetype cifras = 0;
+        while (cifras < k.size() && k.at(cifras).isDigit())
+            ++cifras;
+        bool ok = false;
+        const int comensales = k.left(cifras).toInt(&ok);
+        if (!ok) {
             app::MuestraAviso(QStringLiteral("Número de comensales no válido"),
                 QStringLiteral("Comensales"), QStringLiteral("Falso"));
             cPanta->clear();
             return;
         }
         lPosicionandoMesa = true;
-        const int comensales = numeroInicial(k);
         if (comensales >= data::LeeMaxPaxMesa()) {
             const int respuesta = Modal::msgBox(
                 QStringLiteral("Has puesto ") + k + QStringLiteral(" Comensales!. ¿Esta Seguro? "),

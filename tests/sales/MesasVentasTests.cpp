@@ -547,6 +547,8 @@ TEST_P(MesasVentas, Covers)
         { "2* da 2", 8, "7", "2*", QMessageBox::No, {}, false, "2", "2,2,2,2", {} },
         { "sin cifra delante", 8, "7", "*3", QMessageBox::Yes, {}, false, "3", "2,5,3,3",
             { "Comensales: Número de comensales no válido" } },
+        { "más de los que caben", 8, "7", "99999999999", QMessageBox::Yes, {}, false, "3",
+            "2,5,3,3", { "Comensales: Número de comensales no válido" } },
         { "con el teclado", 8, "7", "", QMessageBox::Yes, QStringLiteral("6"), false, "6",
             "2,5,3,3", { "frmNum INTRODUCE COMENSALES" } },
         { "los mismos del teclado", 8, "7", "3", QMessageBox::Yes, std::nullopt, false, "3",
