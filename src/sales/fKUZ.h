@@ -266,6 +266,17 @@ private:
     // The certificate notice is open: its closing must not start the entry over.
     bool m_avisoCertificadoAbierto = false;
 
+    // Open tables area.
+    // The change of the table in use: the hold test of a new table, the empty state of none.
+    void cMesa_Change();
+    // A table code typed on the keypad that cannot be one: says why, and gives false.
+    bool codigoMesaValido(const QString &codigo);
+    // The open tables of every department, first row current (the list's own query).
+    void listaMesasTodas();
+    // The rows of Data2 are being replaced: the next row move is theirs, not the cursor's.
+    bool m_recargandoMesas = false;
+    bool m_reposicionando = false;
+
     // Releases the hold of `mesa` in the shown department (logged when it fails); the callers
     // decide when a release is due.
     void liberaMesa(const QString &mesa);

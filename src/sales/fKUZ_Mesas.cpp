@@ -2,12 +2,24 @@
 // the lines of the table in use, the hold, the covers and the keypad.
 #include "sales/fKUZ.h"
 
+#include "app/dialogs/Avisos.h"
+#include "app/dialogs/FrmTarjCam.h"
+#include "app/dialogs/frmIntroCam.h"
+#include "app/dialogs/frmNum.h"
 #include "data/lookups/Departamentos.h"
+#include "data/lookups/Personal.h"
 #include "data/mesas/Mesas.h"
 #include "platform/core/Importe.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
 #include "terminal/Conexion.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace kuz::sales {
 
@@ -144,8 +156,8 @@ void fKUZ::RefrescaLineas()
     Importe total;
     if (!Data1->isEmpty() && !mesa.isEmpty()) {
         for (int fila = 0; fila < Data1->rowCount(); ++fila) {
-            const auto importe = Importe::fromVariant(Data1->value(fila, QStringLiteral("Importe")),
-                Importe());
+            const auto importe
+                = Importe::fromVariant(Data1->value(fila, QStringLiteral("Importe")), Importe());
             if (!importe.ok())
                 continue;
             const QVariant unidades = Data1->value(fila, QStringLiteral("Unidades"));
@@ -175,18 +187,376 @@ void fKUZ::RefrescaLineas()
     }
 }
 
-// ---- Filled in with the table selection ----
+// ---- Table selection, covers and keypad ----
 
-void fKUZ::conectaMesas() { }
-void fKUZ::bNuevaMesa_Click() { }
-void fKUZ::cMesa_Click() { }
-void fKUZ::ActualizaComensales() { }
-void fKUZ::cComensales_Click() { }
-void fKUZ::bVerMesa_Click() { }
-void fKUZ::bTraspasoL_Click() { }
-void fKUZ::Timer1_Timer() { }
-void fKUZ::Data2_Reposition() { }
-void fKUZ::dxDBGrid2_Click() { }
-void fKUZ::bNum_Click(int) { }
+void fKUZ::conectaMesas()
+{
+    connect(bNuevaMesa, &TouchButton::activated, this, &fKUZ::bNuevaMesa_Click);
+    connect(cMesa, &Label::clicked, this, &fKUZ::cMesa_Click);
+    connect(lMesa, &Label::clicked, this, &fKUZ::cMesa_Click);
+    connect(cMesa, &Label::changed, this, &fKUZ::cMesa_Change);
+    connect(cComensales, &Label::clicked, this, &fKUZ::cComensales_Click);
+    connect(Label2, &Label::clicked, this, &fKUZ::cComensales_Click);
+    connect(bVerMesa, &TouchButton::activated, this, &fKUZ::bVerMesa_Click);
+    connect(bTraspasoL, &TouchButton::activated, this, &fKUZ::bTraspasoL_Click);
+    connect(Timer1, &FormTimer::timeout, this, &fKUZ::Timer1_Timer);
+    // New rows put the cursor on the first one; that is not the waiter moving along the list,
+    // and the rebuilds keep the table in use themselves.
+    connect(Data2, &RecordSet::aboutToReload, this, [this] { m_recargandoMesas = true; });
+    connect(Data2, &RecordSet::rowMoved, this, [this] {
+        if (m_recargandoMesas) {
+            m_recargandoMesas = false;
+            return;
+        }
+        Data2_Reposition();
+    });
+    connect(dxDBGrid2, &BoundGrid::rowTapped, this, [this] { dxDBGrid2_Click(); });
+    for (int i = 0; i <= 12; ++i) {
+        if (TouchButton *tecla = bNum(i))
+            connect(tecla, &TouchButton::activated, this, [this, i] { bNum_Click(i); });
+    }
+}
+
+bool fKUZ::codigoMesaValido(const QString &codigo)
+{
+    const QString titulo = QStringLiteral("Error al crear Mesa");
+    if (codigo.contains(u',')) {
+        app::MuestraAviso(
+            QStringLiteral("No se puede crear una mesa con ','"), titulo, QStringLiteral("Falso"));
+        return false;
+    }
+    // TiraAbierta.Mesa holds 20 characters.
+    if (codigo.size() > 20) {
+        app::MuestraAviso(
+            QStringLiteral("Código de mesa demasiado largo"), titulo, QStringLiteral("Falso"));
+        return false;
+    }
+    return true;
+}
+
+void fKUZ::listaMesasTodas()
+{
+    auto lista = data::MesasAbiertas(std::nullopt);
+    if (!lista.ok()) {
+        qWarning("No se pudo leer la lista de mesas abiertas: %s", qPrintable(lista.error()));
+        recuperaConexion();
+        return;
+    }
+    Data2->setRows(std::move(*lista));
+}
+
+void fKUZ::bNuevaMesa_Click()
+{
+    const QString k = cPanta->text();
+    const QString m = cMesa->caption();
+    const QString w = cCamarero->caption();
+
+    // One course at a time: the next line starts at the first.
+    for (int i = 0; i <= bOrden.ubound(); ++i)
+        bOrden(i)->setValue(i == 0);
+
+    // A "*" makes the keypad a quantity, not a table code; a "," is refused either way.
+    const bool cantidad = k.contains(u'*');
+    if ((!cantidad || k.contains(u',')) && !codigoMesaValido(k))
+        return;
+
+    // Another table.
+    if (!cantidad && !k.isEmpty() && k != m && !w.isEmpty()) {
+        if (Param.lBloqueaAperturaMesas != QLatin1String("0"))
+            liberaMesa(m);
+        lPosicionandoMesa = true;
+        cMesa->setCaption(k);
+        buscaMesa(cMesa->caption());
+        if (Data2->eof())
+            cComensales->setCaption(QString());
+        cPanta->clear();
+        RefrescaLineas();
+        lPosicionandoMesa = false;
+        if (cCamarero->caption().isEmpty())
+            cCamarero_Click();
+        cPanta->clear();
+        return;
+    }
+
+    const bool pantallaPropia = frm && frm->objectName() == QLatin1String("fKUZ");
+    auto pideTarjeta = [this] {
+        cCamarero->setCaption(QString());
+        cCamareroNombre->setCaption(QString());
+        auto *tarjeta = Forms::get<app::FrmTarjCam>();
+        tarjeta->frm = this;
+        tarjeta->oControl = cCamarero;
+        Modal::run(*tarjeta);
+    };
+
+    // Leaving the table; the keypad keeps a quantity for the next product.
+    if (k.isEmpty() || cantidad) {
+        if (m.isEmpty()) {
+            if (Param.lTarjetaCamareroVornisk != QLatin1String("0") && pantallaPropia)
+                pideTarjeta();
+            return;
+        }
+        if (Param.lBloqueoMesasAbiertas != 0)
+            liberaMesa(m);
+        cMesa->setCaption(QString());
+        RefrescaLineas();
+        if (Param.lLiberaCamarero != QLatin1String("0")) {
+            cCamarero->setCaption(QString());
+            cCamareroNombre->setCaption(QString());
+        }
+        if (Param.lTarjetaCamareroVornisk != QLatin1String("0") && pantallaPropia
+            && cCamarero->caption().isEmpty())
+            pideTarjeta();
+        if (Param.lPlanoMesasActivo)
+            Command6_Click();
+        if (Param.NoDejarActivadoBtnTarifas != 0) {
+            bTarifa(1)->setValue(false);
+            bTarifa(2)->setValue(false);
+        }
+        return;
+    }
+
+    // The same table again, or no waiter yet.
+    buscaMesa(k);
+    if (!Data2->isEmpty()) {
+        cMesa->setCaption(k);
+        lPosicionandoMesa = true;
+        buscaMesa(cMesa->caption());
+        cPanta->clear();
+        RefrescaLineas();
+        lPosicionandoMesa = false;
+    }
+    cPanta->clear();
+}
+
+void fKUZ::cMesa_Click()
+{
+    // Here the keypad is a table code as typed, "*" and all.
+    const QString k = cPanta->text();
+    const QString m = cMesa->caption();
+    if (Param.lBloqueaAperturaMesas == QLatin1String("1") || k == m
+        || cCamarero->caption().isEmpty() || k.isEmpty()) {
+        cPanta->clear();
+        return;
+    }
+    if (!codigoMesaValido(k))
+        return;
+    if (Param.lBloqueaAperturaMesas != QLatin1String("0"))
+        liberaMesa(m);
+    lPosicionandoMesa = true;
+    cMesa->setCaption(k);
+    buscaMesa(cMesa->caption());
+    if (Data2->eof())
+        cComensales->setCaption(QString());
+    cPanta->clear();
+    RefrescaLineas();
+    lPosicionandoMesa = false;
+    if (cCamarero->caption().isEmpty())
+        cCamarero_Click();
+    cPanta->clear();
+}
+
+void fKUZ::cMesa_Change()
+{
+    const QString mesa = cMesa->caption();
+    if (!mesa.isEmpty() && data::BloqueaMesa(cCodDpto->caption().trimmed().toInt(), mesa)) {
+        Modal::msgBox(QStringLiteral("Mesa Bloqueada por otro Usuario"), QStringLiteral("KUZ"),
+            QMessageBox::Critical);
+        // Runs this again for the empty table.
+        cMesa->setCaption(QString());
+        return;
+    }
+    if (mesa.isEmpty()) {
+        bAbajo->setEnabled(false);
+        bArriba->setEnabled(false);
+        bBorrar->setEnabled(false);
+        cComensales->setCaption(QString());
+    }
+}
+
+void fKUZ::ActualizaComensales()
+{
+    const QString mesa = cMesa->caption();
+    bool ok = false;
+    const int comensales = cComensales->caption().trimmed().toInt(&ok);
+    // One statement for every line of the table; a table without lines has nothing to keep.
+    if (mesa.isEmpty() || !ok)
+        return;
+    const Status guarda
+        = data::ActualizaComensales(cCodDpto->caption().trimmed().toInt(), mesa, comensales);
+    if (!guarda.ok()) {
+        qWarning("%s", qPrintable(guarda.error()));
+        recuperaConexion();
+        Modal::msgBox(QStringLiteral("No se han podido guardar los comensales de la mesa."),
+            QStringLiteral("KUZ"), QMessageBox::Critical);
+        return;
+    }
+    if (!Data3->sql().isEmpty())
+        Data3->refresh();
+}
+
+void fKUZ::cComensales_Click()
+{
+    const QString k = cPanta->text();
+    if (!k.isEmpty() && k != cComensales->caption()) {
+        // The digits it starts with ("007" is 7); none, or more than a number holds, is no
+        // number of covers.
+        qsizetype cifras = 0;
+        while (cifras < k.size() && k.at(cifras).isDigit())
+            ++cifras;
+        bool ok = false;
+        const int comensales = k.left(cifras).toInt(&ok);
+        if (!ok) {
+            app::MuestraAviso(QStringLiteral("Número de comensales no válido"),
+                QStringLiteral("Comensales"), QStringLiteral("Falso"));
+            cPanta->clear();
+            return;
+        }
+        lPosicionandoMesa = true;
+        if (comensales >= data::LeeMaxPaxMesa()) {
+            const int respuesta = Modal::msgBox(
+                QStringLiteral("Has puesto ") + k + QStringLiteral(" Comensales!. ¿Esta Seguro? "),
+                QStringLiteral("KUZ"), QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No);
+            if (respuesta != QMessageBox::Yes) {
+                cPanta->clear();
+                lPosicionandoMesa = false;
+                return;
+            }
+        }
+        cComensales->setCaption(QString::number(comensales));
+        ActualizaComensales();
+        const QString mesa = cMesa->caption();
+        LeeMesas();
+        if (!mesa.isEmpty()) {
+            buscaMesa(mesa);
+            listaMesasTodas();
+        }
+        lPosicionandoMesa = false;
+    } else {
+        auto *teclado = Forms::get<app::frmNum>();
+        teclado->frm = this;
+        teclado->oControl = cComensales;
+        teclado->setWindowTitle(QStringLiteral("INTRODUCE COMENSALES"));
+        Modal::run(*teclado);
+    }
+
+    // Service charged per cover: its line comes with the ticket lines; the covers and the
+    // table it needs are checked here already.
+    const int dpto = cCodDpto->caption().trimmed().toInt();
+    const auto servicio = data::AnadeServicioDpto(dpto);
+    const auto porcentaje = data::ServicioPorcentajeDpto(dpto);
+    if (servicio.ok() && *servicio && porcentaje.ok() && !*porcentaje) {
+        if (cComensales->caption().isEmpty())
+            cComensales->setCaption(QStringLiteral("1"));
+        if (cMesa->caption().isEmpty())
+            Modal::msgBox(QStringLiteral("Debes introducir nº de Mesa"), QStringLiteral("KUZ"),
+                QMessageBox::Critical);
+    }
+    cPanta->clear();
+}
+
+void fKUZ::bVerMesa_Click()
+{
+    if (cMesa->caption().isEmpty() || Data2->isEmpty() || Data3->isEmpty())
+        return;
+    app::AvisoOpcionNoDisponible(QStringLiteral("Datos de la mesa"));
+    LeeMesas();
+}
+
+void fKUZ::bTraspasoL_Click()
+{
+    const auto bloqueo = data::TieneBloqueoTraspasoLineas(cCamarero->caption().trimmed().toInt());
+    if (!bloqueo.ok())
+        qWarning(
+            "No se pudo leer el permiso de traspaso de líneas: %s", qPrintable(bloqueo.error()));
+    // A right that cannot be read is not granted.
+    if (!bloqueo.ok() || *bloqueo) {
+        app::MuestraAviso(QStringLiteral("Usuario no autorizado..."), QStringLiteral("Error"),
+            QStringLiteral("Falso"));
+        return;
+    }
+    if (!cMesa->caption().isEmpty())
+        app::AvisoOpcionNoDisponible(QStringLiteral("Traspaso de líneas"));
+}
+
+void fKUZ::Timer1_Timer()
+{
+    // Only while no table is in use: a waiter at work is never disturbed.
+    if (Param.lTimerActualizaMesas != QLatin1String("0") && cMesa->caption().isEmpty())
+        ActualizaMesas();
+}
+
+void fKUZ::Data2_Reposition()
+{
+    if (lPosicionandoMesa || m_reposicionando || cComensales->caption().isEmpty())
+        return;
+    if (Data2->eof()) {
+        bArribaM->setEnabled(false);
+        bAbajoM->setEnabled(false);
+        RefrescaLineas();
+        return;
+    }
+    if (Data2->bof()) {
+        const QScopedValueRollback<bool> dentro(m_reposicionando, true);
+        Data2->moveFirst();
+    }
+    // Read before either change runs: a new department reads its own list.
+    const QString dpto = Data2->value(QStringLiteral("Departamento")).toString();
+    const QString mesa = Data2->value(QStringLiteral("Mesa")).toString();
+    // A row of another department (the list of every department) brings its department.
+    cCodDpto->setCaption(dpto);
+    cMesa->setCaption(mesa);
+    bArribaM->setEnabled(true);
+    bAbajoM->setEnabled(true);
+    bVerMesa->setEnabled(true);
+    RefrescaLineas();
+}
+
+void fKUZ::dxDBGrid2_Click()
+{
+    if (cCamarero->caption().isEmpty()) {
+        if (Param.lTarjetaCamareroVornisk == QLatin1String("0")) {
+            auto *picker = Forms::get<app::frmIntroCam>();
+            picker->frm = this;
+            picker->oControl = cCamarero;
+            Modal::run(*picker);
+        }
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto normal = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    if (Data2->currentRow() < 0)
+        return;
+    const QString k = cPanta->text();
+    if (!k.isEmpty()) {
+        // The table typed on the keypad, listed or not.
+        buscaMesa(k);
+        cMesa->setCaption(k);
+        lPosicionandoMesa = true;
+        buscaMesa(cMesa->caption());
+        listaMesasTodas();
+        cPanta->clear();
+        RefrescaLineas();
+        lPosicionandoMesa = false;
+        return;
+    }
+    lPosicionandoMesa = false;
+    const QString fila = Data2->value(QStringLiteral("Mesa")).toString();
+    const QString m = cMesa->caption();
+    if (Param.lBloqueoMesasAbiertas != 0 && !m.isEmpty() && fila != m)
+        liberaMesa(m);
+    cComensales->setCaption(Data2->value(QStringLiteral("Comensales")).toString());
+    cMesa->setCaption(fila);
+    RefrescaLineas();
+}
+
+void fKUZ::bNum_Click(int indice)
+{
+    if (indice >= 0 && indice <= 9)
+        cPanta->setText(cPanta->text() + QString::number(indice));
+    else if (indice == 12)
+        cPanta->setText(cPanta->text() + QLatin1Char(','));
+    else if (indice == 10)
+        cPanta->clear();
+}
 
 } // namespace kuz::sales

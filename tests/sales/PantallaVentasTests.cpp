@@ -251,14 +251,16 @@ protected:
         sql(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion) VALUES (1, "
                            "'Restaurante');"
                            "INSERT INTO Personal (IdCodPersonal, Nombre, IdCodDpto) VALUES "
-                           "(2, 'María López', 1);"
-                           "INSERT INTO TiraAbierta (Departamento, Mesa, Unidades, Importe, "
-                           "Bloqueada, BloqueadaPor) VALUES (1, '5', 1, 0.10, 1, '1'), "
-                           "(1, '5', 2, 0.20, 1, '1');"));
+                           "(2, 'María López', 1);"));
         v = Forms::get<sales::fKUZ>();
         v->cCodDpto->setCaption(QStringLiteral("1"));
         v->cMesa->setCaption(QStringLiteral("5"));
         v->cCamarero->setCaption(QStringLiteral("2"));
+        // Table 5 in use and already held by this terminal (a held table refuses to become
+        // current, so its lines come after).
+        sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Unidades, Importe, "
+                           "Bloqueada, BloqueadaPor) VALUES (1, '5', 1, 0.10, 1, '1'), "
+                           "(1, '5', 2, 0.20, 1, '1');"));
         Modal::script([this](QDialog &d) {
             const QString n = d.objectName();
             if (n == QLatin1String("frmAviso"))
