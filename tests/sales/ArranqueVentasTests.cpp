@@ -233,23 +233,31 @@ TEST_P(SalesScreenStart, StatusBarCarriesTheVersionAndTheTerminal)
     EXPECT_EQ(v->StatusBar1->panel(5)->text(), QStringLiteral("   v.") + linea);
 }
 
-TEST_P(SalesScreenStart, ProductButtonsTakeTheFirstCategorysColours)
+// The first category's colours are painted first, then the department's own panel (blank
+// until its tabs are loaded) takes over: with or without that category, the build ends on
+// the department's blank, disabled panel.
+TEST_P(SalesScreenStart, ProductPanelEndsBlankForTheDepartment)
 {
     Param.lAjustarPantalla = QStringLiteral("1");
     Param.lTamañoFuente = QStringLiteral("13");
     sql(QStringLiteral("UPDATE Categorias SET CFondo = 9, CTexto = 14 WHERE IdCategoria = 1;"));
     auto *v = Forms::get<sales::fKUZ>();
-    for (int i : { 0, 39 }) {
-        EXPECT_TRUE(v->bBoton(i)->styleSheet().contains(QStringLiteral("#0000ff"))) << i;
-        EXPECT_TRUE(v->lBoton(i)->styleSheet().contains(QStringLiteral("#ffff00"))) << i;
-        EXPECT_EQ(v->lBoton(i)->font().family(), QStringLiteral("Arial")) << i;
-        EXPECT_EQ(v->lBoton(i)->font().pointSize(), 13) << i;
-    }
-    // No such category: the design colours stay.
+    auto blanco = [&v](const char *caso) {
+        for (int i : { 0, 39 }) {
+            EXPECT_TRUE(v->bBoton(i)->styleSheet().contains(QStringLiteral("#C0C0C0")))
+                << caso << i;
+            EXPECT_TRUE(v->lBoton(i)->styleSheet().contains(QStringLiteral("#808080")))
+                << caso << i;
+            EXPECT_FALSE(v->bBoton(i)->isEnabled()) << caso << i;
+            EXPECT_EQ(v->lBoton(i)->font().family(), QStringLiteral("Arial")) << caso << i;
+            EXPECT_EQ(v->lBoton(i)->font().pointSize(), 13) << caso << i;
+        }
+    };
+    blanco("con categoría 1");
     sql(QStringLiteral("DELETE FROM Productos WHERE IdCategoria = 1;"
                        "DELETE FROM Categorias WHERE IdCategoria = 1;"));
     v = construye();
-    EXPECT_TRUE(v->bBoton(0)->styleSheet().isEmpty());
+    blanco("sin categoría 1");
 }
 
 TEST_P(SalesScreenStart, TicketBaiSettingsAreReadOnlyWhenItIsOn)
@@ -602,6 +610,8 @@ TEST_P(SalesScreenStart, TheCardPromptReturnsWhileNoWaiterIsSet)
 
 TEST_P(SalesScreenStart, KeyboardCardReaderReadsCharactersFiveAndSix)
 {
+    sql(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre, IdCodDpto) VALUES "
+                       "(20, 'Ana', 1), (7, 'Eva', 1);"));
     auto *v = Forms::get<sales::fKUZ>();
     v->cTurno->setCaption(QStringLiteral("Mañana"));
     v->lCarga = false;
@@ -659,7 +669,7 @@ TEST_P(SalesScreenStart, FocusOnTheScreenItselfFinishesAnEntry)
         c->setEnabled(false);
     QCoreApplication::sendEvent(v, &foco);
     EXPECT_FALSE(v->lCarga);
-    EXPECT_EQ(nPaginaBotones, -1);
+    EXPECT_EQ(nPaginaBotones, 0); // tab 0 pressed
 }
 
 KUZ_INSTANTIATE_DB_TEST(SalesScreenStart);

@@ -45,6 +45,7 @@ protected:
             "(5, 'Terraza', 1, 0, 1, NULL, NULL, NULL, NULL, NULL), "
             "(10, 'Bar', 0, 0, 0, NULL, NULL, NULL, NULL, NULL), "
             "(12, 'Cafetería', 1, 0, 0, NULL, NULL, NULL, NULL, NULL);"
+            "INSERT INTO Personal (IdCodPersonal, Nombre, IdCodDpto) VALUES (2, 'María López', 3);"
             "INSERT INTO TiraAbierta (Departamento, Mesa, Unidades, Importe, Bloqueada, "
             "BloqueadaPor) VALUES (3, '7', 1, 0.10, 1, '1'), (3, '7', 2, 0.20, 1, '1'), "
             "(5, '7', 1, 0.10, 1, '2');"));
@@ -465,7 +466,10 @@ TEST_P(SalesDepartment, ActionKeysFollowTheClientSwitches)
         { "0", "0", "0", Imprimir, false, true, true },
     };
     for (const Caso &c : casos) {
-        // A fresh screen for each arrangement.
+        // A fresh screen for each arrangement (its build already arranges for the switches).
+        Param.lPiraxe = QString::fromLatin1(c.piraxe);
+        Param.lMulbre = QString::fromLatin1(c.mulbre);
+        Param.lSertolu = QString::fromLatin1(c.sertolu);
         Forms::unload<sales::fKUZ>();
         v = Forms::get<sales::fKUZ>();
         const std::string caso = std::string(c.piraxe) + c.mulbre + c.sertolu;
@@ -473,9 +477,6 @@ TEST_P(SalesDepartment, ActionKeysFollowTheClientSwitches)
         v->bFactura->show();
         v->bImprimir->resize(7, v->bImprimir->height());
         const int anchoNueva = v->bNuevaMesa->width();
-        Param.lPiraxe = QString::fromLatin1(c.piraxe);
-        Param.lMulbre = QString::fromLatin1(c.mulbre);
-        Param.lSertolu = QString::fromLatin1(c.sertolu);
         v->cCodDpto->setCaption(QStringLiteral("3"));
         const int fila = c.conHab == NuevaMesa ? v->bNuevaMesa->y()
             : c.conHab == Imprimir             ? v->bImprimir->y()
