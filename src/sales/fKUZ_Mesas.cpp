@@ -502,6 +502,11 @@ void fKUZ::Data2_Reposition()
     // Read before either change runs: a new department reads its own list.
     const QString dpto = Data2->value(QStringLiteral("Departamento")).toString();
     const QString mesa = Data2->value(QStringLiteral("Mesa")).toString();
+    // Moving off the table in use lets it go, as a pick does: a table passed on the way must
+    // not stay held, not even against this terminal.
+    if (Param.lBloqueoMesasAbiertas != 0 && !cMesa->caption().isEmpty()
+        && (mesa != cMesa->caption() || dpto != cCodDpto->caption().trimmed()))
+        liberaMesa(cMesa->caption());
     // A row of another department (the list of every department) brings its department.
     cCodDpto->setCaption(dpto);
     cMesa->setCaption(mesa);

@@ -294,8 +294,9 @@ TEST_P(MesasVentas, OpenTablesList)
                 Param.lTimerActualizaMesas = QStringLiteral("1");
             },
             { .mesa = "", .panta = "3*", .lista = kLista1 } },
+        // The table left is let go: one passed on the way must not stay held.
         { "bajar a otra mesa la pone en uso", "7", {}, [&] { v->Data2->moveTo(1); },
-            { .mesa = "5", .comensales = "4", .fila = "5", .retenidas = "5 7" } },
+            { .mesa = "5", .comensales = "4", .fila = "5", .retenidas = "5" } },
         { "pasado el final la mesa sigue", "7", {}, [&] { v->Data2->moveTo(v->Data2->rowCount()); },
             { .mesa = "7", .comensales = "3", .fila = "-" },
             [&] {
@@ -379,8 +380,8 @@ TEST_P(MesasVentas, ATapOnTheGridPicksItsRow)
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, celda.center());
         EXPECT_EQ(t(v->cMesa->caption()), "5");
         EXPECT_EQ(t(v->cComensales->caption()), "4");
-        // Moving along the list keeps the hold of the table it leaves; the pick releases it.
-        EXPECT_EQ(t(retenidas()), comensales.isEmpty() ? "5" : "3 5");
+        // Moving along the list, or the pick, lets the table it leaves go.
+        EXPECT_EQ(t(retenidas()), "5");
     }
 }
 
