@@ -9,11 +9,14 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Importe.h"
 #include "platform/core/Paths.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 
 #include <QHeaderView>
+
+#include <cmath>
 #include <QLocale>
 #include <QResizeEvent>
 
@@ -196,6 +199,11 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     for (const auto &c : lineas)
         dxDBGrid1->addColumn(QString::fromUtf8(c.caption), QString::fromLatin1(c.campo), 40,
                              c.alineacion);
+    // Amounts as the totals show them: two decimals after a comma.
+    dxDBGrid1->setColumnFormatter(5, [](const QVariant &valor) {
+        const auto importe = Importe::fromVariant(valor);
+        return importe.ok() ? importe->toString(2) : QString();
+    });
     frCodBarras = marco(this, "frCodBarras");
     placeTwips(frCodBarras, 0, 4920, 3135, 735);
     cModo = etiqueta(frCodBarras, "cModo", QStringLiteral("Pase el producto por el Scanner"), 60,
@@ -273,6 +281,8 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     dxDBGrid2 = new BoundGrid(QStringLiteral("dxDBGrid2"), *Data2, this);
     placeTwips(dxDBGrid2, 7920, 720, 1575, 2415);
     // Columns 0 and 2 both show the state: a thin colour mark and the word.
+    // Column 0 is only a state stripe two pixels wide.
+    dxDBGrid2->horizontalHeader()->setMinimumSectionSize(1);
     dxDBGrid2->addColumn(QStringLiteral("Estado"), QStringLiteral("Edo"), 2);
     dxDBGrid2->addColumn(QStringLiteral("Mesa"), QStringLiteral("Mesa"), 34);
     dxDBGrid2->addColumn(QStringLiteral("Estado"), QStringLiteral("Edo"), 51);
@@ -672,6 +682,11 @@ void fKUZ::ajustaPantalla()
         f.setPointSize(11);
         lTotal->setFont(f);
     }
+    // The grids' columns stretch with the screen.
+    columnasLineasDpto(true);
+    dxDBGrid2->setColumnWidth(0, 2);
+    dxDBGrid2->setColumnWidth(1, int(std::nearbyint(34 * wActual)));
+    dxDBGrid2->setColumnWidth(2, int(std::nearbyint(51 * wActual)));
     ++nCargasPantalla;
 }
 

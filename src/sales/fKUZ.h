@@ -251,8 +251,9 @@ private:
     // Lets go of the held table of the shown department (it stays in cMesa) when tables are
     // held while they are open.
     void sueltaMesaDpto();
-    // The lines grid's columns and the action keys as the new department wants them.
-    void columnasLineasDpto();
+    // The lines grid's columns and the action keys as the new department wants them. The
+    // fitting pass sets the same columns, and with the seat column it also hides the sequence.
+    void columnasLineasDpto(bool ocultaSecuencia = false);
     void teclasAccionDpto();
 
     // Build and activation area.

@@ -216,7 +216,7 @@ void fKUZ::cCodDpto_Change()
     teclasAccionDpto();
 }
 
-void fKUZ::columnasLineasDpto()
+void fKUZ::columnasLineasDpto(bool ocultaSecuencia)
 {
     struct Ancho
     {
@@ -230,6 +230,8 @@ void fKUZ::columnasLineasDpto()
     if (lPreguntaPosicionPlato) {
         dxDBGrid1->setColumnVisible(0, true);
         dxDBGrid1->setColumnVisible(1, false);
+        if (ocultaSecuencia)
+            dxDBGrid1->setColumnVisible(2, false);
         anchos({ { 0, 10 }, { 2, 10 }, { 3, 130 }, { 4, 20 }, { 5, 30 } });
     } else if (Param.lVisualizaSoloOrdenGrid != 0) {
         dxDBGrid1->setColumnVisible(0, false);

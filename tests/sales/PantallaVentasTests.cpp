@@ -7,6 +7,7 @@
 #include "platform/forms/Modal.h"
 
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <QDir>
@@ -58,6 +59,11 @@ TEST(SalesScreenLayout, FittingStretchesTheDesignOnceAndKeepsItsGrid)
     EXPECT_EQ(v->cPanta->font().pointSize(), 14);
     EXPECT_EQ(v->bNum(7)->font().pointSize(), 14);
     EXPECT_EQ(v->bCobro->font().pointSize(), 11);
+    // The grids' columns stretch too: the description 130 x 1.6, the open tables' table and
+    // state 34 and 51 x 1.6 (halves to even).
+    EXPECT_EQ(v->dxDBGrid1->columnWidth(3), 208);
+    EXPECT_EQ(v->dxDBGrid2->columnWidth(1), 54);
+    EXPECT_EQ(v->dxDBGrid2->columnWidth(2), 82);
 
     // A second resize changes nothing.
     const QRect fijado = v->bBoton(6)->geometry();
@@ -421,5 +427,94 @@ TEST_P(SalesScreenLock, SuperUserSwitchSaysOnlyWhenItSwitchesOn)
 }
 
 KUZ_INSTANTIATE_DB_TEST(SalesScreenLock);
+
+} // namespace
+
+#include "app/dialogs/frmTurno.h"
+#include "terminal/ParametrosKuz.h"
+
+namespace {
+
+// The demo site as a waiter meets it: the shift first, then the waiter, a table and its covers.
+class SalesScreenDemo : public test::DbTest
+{
+};
+
+TEST_P(SalesScreenDemo, ShiftWaiterTableAndCoversOnTheDemoSite)
+{
+    loadDemo();
+    cIDKuz = QStringLiteral("1");
+    CargaParametros(cIDKuz);
+    QStringList abiertos;
+    Modal::script([&](QDialog &d) {
+        const QString n = d.objectName();
+        abiertos << n;
+        if (n == QLatin1String("frmTurno")) {
+            auto &t = static_cast<app::frmTurno &>(d);
+            t.pulsa(t.bMañana);
+        } else if (n == QLatin1String("frmNum")) {
+            auto &t = static_cast<app::frmNum &>(d);
+            for (QChar c : QStringLiteral("2222"))
+                t.pressKey(c.digitValue());
+            t.bAceptar->press();
+        } else {
+            d.reject();
+        }
+    });
+    auto *v = Forms::get<sales::fKUZ>();
+    v->lCarga = true;
+    v->show();
+    v->resize(1024, 768);
+    v->activate();
+    EXPECT_EQ(abiertos, QStringList { QStringLiteral("frmTurno") });
+    EXPECT_EQ(v->cTurno->caption(), QStringLiteral("Mañana"));
+    EXPECT_EQ(v->cDpto->caption(), QStringLiteral("Restaurante"));
+    EXPECT_FALSE(v->bNuevaMesa->isEnabled());
+    EXPECT_EQ(v->lTotal->palette().color(QPalette::Text), QColor(Qt::black));
+    // Table 7 waits for its charge, in light orange.
+    ASSERT_TRUE(v->Data2->findFirst(
+        [](const QSqlRecord &r) { return r.value(QStringLiteral("Mesa")).toString() == "7"; }));
+    EXPECT_EQ(v->dxDBGrid2->model()->index(v->Data2->currentRow(), 1).data(Qt::BackgroundRole)
+                  .value<QColor>(),
+              QColor(255, 192, 128));
+
+    // 2 on the keypad, a touch on the waiter, then the PIN.
+    abiertos.clear();
+    v->bNum(2)->press();
+    v->cCamarero_Click();
+    EXPECT_EQ(abiertos, QStringList { QStringLiteral("frmNum") });
+    EXPECT_EQ(v->cCamarero->caption(), QStringLiteral("2"));
+    EXPECT_EQ(v->cCamareroNombre->caption(), QStringLiteral("María López"));
+    EXPECT_TRUE(v->bNuevaMesa->isEnabled());
+    EXPECT_EQ(v->lTotal->palette().color(QPalette::Text), QColor(0x00, 0xFF, 0x00));
+
+    // 3 and the new-table key bring table 3, its lines and its covers.
+    v->bNum(3)->press();
+    v->bNuevaMesa->press();
+    EXPECT_EQ(v->cMesa->caption(), QStringLiteral("3"));
+    EXPECT_EQ(v->Data1->rowCount(), 5);
+    EXPECT_EQ(v->cComensales->caption(), QStringLiteral("4"));
+    EXPECT_NE(v->lTotal->text(), QStringLiteral("0,00"));
+    const QString importe
+        = v->dxDBGrid1->model()->index(0, 5).data(Qt::DisplayRole).toString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+,\\d\\d$")).match(importe).hasMatch())
+        << importe.toStdString();
+
+    // 6 and "Pax": every line stores 6 covers.
+    v->bNum(6)->press();
+    v->cComensales_Click();
+    EXPECT_EQ(v->cComensales->caption(), QStringLiteral("6"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 1 "
+                                         "AND Mesa = '3' AND Comensales <> 6"))
+                  ->toInt(),
+              0);
+
+    const QByteArray dir = qgetenv("KUZ_SCREENSHOT_DIR");
+    const QString carpeta = dir.isEmpty() ? test::programFolder() : QString::fromLocal8Bit(dir);
+    QDir().mkpath(carpeta);
+    EXPECT_TRUE(v->grab().save(carpeta + QStringLiteral("/fKUZ.png")));
+}
+
+KUZ_INSTANTIATE_DB_TEST(SalesScreenDemo);
 
 } // namespace
