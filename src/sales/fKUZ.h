@@ -268,6 +268,9 @@ private:
     bool m_avisoCertificadoAbierto = false;
 
     // Open tables area.
+    // The department's open tables into Data2, the keypad's quantity dropped and the table in
+    // use kept; false when the list could not be read (the previous one stays).
+    bool leeListaMesas();
     // The change of the table in use: the hold test of a new table, the empty state of none.
     void cMesa_Change();
     // A table code typed on the keypad that cannot be one: says why, and gives false.

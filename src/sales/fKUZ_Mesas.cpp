@@ -75,40 +75,34 @@ void fKUZ::LeeMesasInicio()
     RefrescaLineas();
 }
 
-void fKUZ::ActualizaMesas()
+bool fKUZ::leeListaMesas()
 {
     const QString mesa = cMesa->caption();
     bool ok = false;
     const int dpto = cCodDpto->caption().trimmed().toInt(&ok);
     if (!ok)
-        return;
+        return false;
     auto lista = data::MesasAbiertas(dpto);
     if (!lista.ok()) {
         recuperaConexion();
-        return;
+        return false;
     }
     Data2->setRows(std::move(*lista));
     if (cPanta->text().contains(u'*'))
         cPanta->clear();
     cMesa->setCaption(mesa);
+    return true;
+}
+
+void fKUZ::ActualizaMesas()
+{
+    leeListaMesas();
 }
 
 void fKUZ::LeeMesas()
 {
-    const QString mesa = cMesa->caption();
-    bool ok = false;
-    const int dpto = cCodDpto->caption().trimmed().toInt(&ok);
-    if (!ok)
+    if (!leeListaMesas())
         return;
-    auto lista = data::MesasAbiertas(dpto);
-    if (!lista.ok()) {
-        recuperaConexion();
-        return;
-    }
-    Data2->setRows(std::move(*lista));
-    if (cPanta->text().contains(u'*'))
-        cPanta->clear();
-    cMesa->setCaption(mesa);
     RefrescaLineas();
     if (!cMesa->caption().isEmpty()) {
         Data2->moveFirst();
