@@ -271,6 +271,9 @@ private:
     // The department's open tables into Data2, the keypad's quantity dropped and the table in
     // use kept; false when the list could not be read (the previous one stays).
     bool leeListaMesas();
+    // Makes the table typed on the keypad current, found in the list, with its lines; asks for
+    // the waiter when none is set.
+    void abreMesaTecleada(const QString &k);
     // The change of the table in use: the hold test of a new table, the empty state of none.
     void cMesa_Change();
     // A table code typed on the keypad that cannot be one: says why, and gives false.

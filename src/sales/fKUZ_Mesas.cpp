@@ -258,17 +258,7 @@ void fKUZ::bNuevaMesa_Click()
     if (!cantidad && !k.isEmpty() && k != m && !w.isEmpty()) {
         if (Param.lBloqueaAperturaMesas != QLatin1String("0"))
             liberaMesa(m);
-        lPosicionandoMesa = true;
-        cMesa->setCaption(k);
-        buscaMesa(cMesa->caption());
-        if (Data2->eof())
-            cComensales->setCaption(QString());
-        cPanta->clear();
-        RefrescaLineas();
-        lPosicionandoMesa = false;
-        if (cCamarero->caption().isEmpty())
-            cCamarero_Click();
-        cPanta->clear();
+        abreMesaTecleada(k);
         return;
     }
 
@@ -336,9 +326,15 @@ void fKUZ::cMesa_Click()
         return;
     if (Param.lBloqueaAperturaMesas != QLatin1String("0"))
         liberaMesa(m);
+    abreMesaTecleada(k);
+}
+
+void fKUZ::abreMesaTecleada(const QString &k)
+{
     lPosicionandoMesa = true;
-    cMesa->setCaption(k);
+    cMesa->setCaption(k); // the hold test may refuse it
     buscaMesa(cMesa->caption());
+    // Not listed from here on: a new table, or one above; its covers are not known.
     if (Data2->eof())
         cComensales->setCaption(QString());
     cPanta->clear();

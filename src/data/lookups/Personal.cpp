@@ -228,6 +228,21 @@ QVariant ClaveParaGuardar(const QString &clave)
     return Crypto::hashPassword(clave);
 }
 
+namespace {
+
+// Rows of (IdCodPersonal, Nombre).
+Result<std::vector<PersonaArea>> personasDe(const Result<platform::Rows> &filas)
+{
+    if (!filas.ok())
+        return Result<std::vector<PersonaArea>>::failure(filas.error());
+    std::vector<PersonaArea> personas;
+    for (const QSqlRecord &r : filas.value())
+        personas.push_back({ r.value(0).toInt(), r.value(1).toString() });
+    return personas;
+}
+
+} // namespace
+
 Result<std::vector<PersonaArea>> PersonalDelArea(const QString &area)
 {
     // The condition is one of three fixed texts: the area only chooses among them.
@@ -239,12 +254,7 @@ Result<std::vector<PersonaArea>> PersonalDelArea(const QString &area)
     auto filas = ConexionBD().query(QStringLiteral("SELECT IdCodPersonal, Nombre FROM Personal "
                                                    "WHERE ")
         + condicion + QStringLiteral(" ORDER BY IdCodPersonal"));
-    if (!filas.ok())
-        return Result<std::vector<PersonaArea>>::failure(filas.error());
-    std::vector<PersonaArea> personas;
-    for (const QSqlRecord &r : filas.value())
-        personas.push_back({ r.value(0).toInt(), r.value(1).toString() });
-    return personas;
+    return personasDe(filas);
 }
 
 Result<bool> EsAdministrador(int codigo, int)
@@ -325,12 +335,7 @@ Result<std::vector<PersonaArea>> PersonalDelDepartamento(int departamento)
                        "WHERE Personal_Departamentos.IdDepartamento = ? "
                        "ORDER BY Personal.IdCodPersonal"),
         { departamento });
-    if (!filas.ok())
-        return Result<std::vector<PersonaArea>>::failure(filas.error());
-    std::vector<PersonaArea> personas;
-    for (const QSqlRecord &r : filas.value())
-        personas.push_back({ r.value(0).toInt(), r.value(1).toString() });
-    return personas;
+    return personasDe(filas);
 }
 
 } // namespace kuz::data
