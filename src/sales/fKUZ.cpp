@@ -227,6 +227,13 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
         l->setWordWrap(true);
         placeTwips(l, 15, 0, 675, 510);
         lBoton.set(i, l);
+        auto *n = new TextField(QStringLiteral("Text1"), b);
+        n->setReadOnly(true);
+        n->setFocusPolicy(Qt::NoFocus);
+        n->setText(QString::number(i + 1));
+        placeTwips(n, 15, 15, 255, 195);
+        n->hide();
+        Text1.set(i, n);
     }
 
     // Actions.

@@ -81,6 +81,7 @@ public:
     QFrame *cPanel;
     platform::ControlArray<platform::TouchButton> bBoton;
     platform::ControlArray<QLabel> lBoton;
+    platform::ControlArray<platform::TextField> Text1; // each button's number, for set-up help
 
     // Actions.
     QFrame *frAcciones;

@@ -407,6 +407,9 @@ void fKUZ::onActivate()
             SSDptoProduc->hide();
         }
 
+        // The buttons' numbers help whoever sets the panels up.
+        for (int i = 0; i < Text1.count(); ++i)
+            Text1(i)->setVisible(Param.lAyudaVisible != kCero);
         if (Param.lAjustarPantalla != kCero)
             fuenteBotones(*this);
 

@@ -585,6 +585,23 @@ TEST_P(SalesScreenStart, TheMarkerFileHidesTheScreenAtEachActivation)
     EXPECT_TRUE(v->isVisible());
 }
 
+// Each entry shows or hides the product buttons' numbers.
+TEST_P(SalesScreenStart, EntryShowsTheButtonNumbersWhenHelpIsOn)
+{
+    auto *v = Forms::get<sales::fKUZ>();
+    v->cTurno->setCaption(QStringLiteral("Mañana"));
+    v->show();
+    for (const char *ayuda : { "1", "0", "" }) {
+        Param.lAyudaVisible = QString::fromLatin1(ayuda);
+        v->lCarga = true;
+        v->activate();
+        const bool visible = std::string(ayuda) != "0";
+        EXPECT_EQ(v->Text1(0)->isVisible(), visible) << ayuda;
+        EXPECT_EQ(v->Text1(39)->isVisible(), visible) << ayuda;
+        EXPECT_EQ(v->Text1(39)->text(), QStringLiteral("40"));
+    }
+}
+
 TEST_P(SalesScreenStart, TheCardPromptReturnsWhileNoWaiterIsSet)
 {
     Param.lTarjetaCamareroVornisk = QStringLiteral("1");

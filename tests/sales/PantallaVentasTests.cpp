@@ -431,6 +431,8 @@ KUZ_INSTANTIATE_DB_TEST(SalesScreenLock);
 } // namespace
 
 #include "app/dialogs/frmTurno.h"
+#include "app/main/MenuAreas.h"
+#include "app/startup/EnlacesApp.h"
 #include "terminal/ParametrosKuz.h"
 
 namespace {
@@ -513,6 +515,26 @@ TEST_P(SalesScreenDemo, ShiftWaiterTableAndCoversOnTheDemoSite)
     const QString carpeta = dir.isEmpty() ? test::programFolder() : QString::fromLocal8Bit(dir);
     QDir().mkpath(carpeta);
     EXPECT_TRUE(v->grab().save(carpeta + QStringLiteral("/fKUZ.png")));
+}
+
+// The main menu's "KUZ" item shows the screen, which asks for the shift on entry.
+TEST_P(SalesScreenDemo, TheMenuItemShowsTheScreen)
+{
+    loadDemo();
+    cIDKuz = QStringLiteral("1");
+    CargaParametros(cIDKuz);
+    registraVentanasMenu();
+    QStringList abiertos;
+    Modal::script([&](QDialog &d) {
+        abiertos << d.objectName();
+        d.reject();
+    });
+    ASSERT_TRUE(app::hayVentanaArea(QStringLiteral("fKUZ")));
+    auto *v = Forms::get<sales::fKUZ>();
+    v->lCarga = true;
+    app::abreVentanaArea(QStringLiteral("fKUZ"), {});
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_EQ(abiertos, QStringList { QStringLiteral("frmTurno") });
 }
 
 KUZ_INSTANTIATE_DB_TEST(SalesScreenDemo);
