@@ -93,6 +93,8 @@ StatusBar::StatusBar(const QString &name, int panels, QWidget *parent) : QStatus
         auto *label = new QLabel(this);
         label->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
         label->installEventFilter(this);
+        // A long text is cut at its panel's edge instead of pushing the other panels out.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         addPermanentWidget(label, 1);
         m_panels.push_back(label);
         m_contenido.push_back(Contenido::Texto);
