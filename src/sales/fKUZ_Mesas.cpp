@@ -169,6 +169,12 @@ void fKUZ::RefrescaLineas()
             cComensales->setCaption(QString::number(numeroInicial(cPanta->text())));
     }
     lTotal->setText(importeVisible(total));
+    // An amount is never cut short: the description gives up the width the amounts need.
+    const int falta = dxDBGrid1->columnContentWidth(5) - dxDBGrid1->columnWidth(5);
+    if (falta > 0 && dxDBGrid1->columnWidth(3) > 2 * falta) {
+        dxDBGrid1->setColumnWidth(3, dxDBGrid1->columnWidth(3) - falta);
+        dxDBGrid1->setColumnWidth(5, dxDBGrid1->columnWidth(5) + falta);
+    }
     const auto iva = data::DevuelveIva(dpto, false);
     const double f = iva.ok() ? *iva : 0.0;
     if (f > 1) {

@@ -501,6 +501,8 @@ TEST_P(SalesScreenDemo, ShiftWaiterTableAndCoversOnTheDemoSite)
         = v->dxDBGrid1->model()->index(0, 5).data(Qt::DisplayRole).toString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+,\\d\\d$")).match(importe).hasMatch())
         << importe.toStdString();
+    // Every amount fits its column, whatever the font.
+    EXPECT_GE(v->dxDBGrid1->columnWidth(5), v->dxDBGrid1->columnContentWidth(5));
 
     // 6 and "Pax": every line stores 6 covers.
     v->bNum(6)->press();

@@ -98,6 +98,8 @@ public:
     void setColumnFormatter(int column, GridColumn::Formatter formatter);
     void setColumnAlignment(int column, Qt::Alignment alignment);
     // In pixels; hides QTableView's own so that the column keeps its width across reloads.
+    // The width the column's widest shown cell needs.
+    int columnContentWidth(int column) const { return sizeHintForColumn(column); }
     void setColumnWidth(int column, int width);
     void setColumnVisible(int column, bool visible);
     bool columnVisible(int column) const { return m_model->column(column).visible; }
