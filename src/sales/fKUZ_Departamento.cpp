@@ -24,9 +24,9 @@ using namespace platform;
 
 namespace {
 
-const QString kManana = QStringLiteral("Mañana");
-const QString kTarde = QStringLiteral("Tarde");
-const QString kNoche = QStringLiteral("Noche");
+using app::kManana;
+using app::kNoche;
+using app::kTarde;
 
 // Blank slots and tabs: light grey with dark grey captions.
 const QString kFondoVacio = QStringLiteral("background: #C0C0C0;");

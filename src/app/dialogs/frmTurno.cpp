@@ -13,11 +13,6 @@ namespace kuz::app {
 
 using namespace platform;
 
-namespace {
-const QString kManana = QStringLiteral("Mañana");
-const QString kTarde = QStringLiteral("Tarde");
-const QString kNoche = QStringLiteral("Noche");
-} // namespace
 
 frmTurno::frmTurno()
     : Form(QStringLiteral("frmTurno"))

@@ -7,6 +7,11 @@
 
 namespace kuz::app {
 
+// The three shifts, as the shift labels show them.
+inline const QString kManana = QStringLiteral("Mañana");
+inline const QString kTarde = QStringLiteral("Tarde");
+inline const QString kNoche = QStringLiteral("Noche");
+
 // The shift picker: "Mañana", "Tarde" or "Noche" into the sales screen's `cTurno`, or into
 // `frmDesa`'s `txtTurno`. Accepting or cancelling only hides it; a later opening shows the
 // buttons as they were left.
