@@ -1,5 +1,6 @@
 // The sales screen's build, its activation and exit, and the keyboard card reader.
 #include "sales/fKUZ.h"
+#include "sales/PaletaBotones.h"
 
 #include "app/common/Traduce.h"
 #include "app/dialogs/Avisos.h"
@@ -31,30 +32,6 @@ using namespace platform;
 namespace {
 
 const QLatin1String kCero("0");
-
-// The classic 16-colour palette of the button panels.
-QColor colorPaleta(int numero)
-{
-    static const QRgb paleta[16] = {
-        qRgb(0, 0, 0),
-        qRgb(0, 0, 128),
-        qRgb(0, 128, 0),
-        qRgb(0, 128, 128),
-        qRgb(128, 0, 0),
-        qRgb(128, 0, 128),
-        qRgb(128, 128, 0),
-        qRgb(192, 192, 192),
-        qRgb(128, 128, 128),
-        qRgb(0, 0, 255),
-        qRgb(0, 255, 0),
-        qRgb(0, 255, 255),
-        qRgb(255, 0, 0),
-        qRgb(255, 0, 255),
-        qRgb(255, 255, 0),
-        qRgb(255, 255, 255),
-    };
-    return QColor(paleta[(numero % 16 + 16) % 16]);
-}
 
 // The product captions' font when the screen is fitted to the display.
 void fuenteBotones(fKUZ &v)
@@ -279,12 +256,8 @@ void fKUZ::onLoad()
     if (auto colores = data::ColoresCategoria(1); !colores.ok()) {
         qWarning("%s", qPrintable(colores.error()));
     } else if (colores->has_value()) {
-        const QColor fondo = colorPaleta((*colores)->fondo);
-        const QColor texto = colorPaleta((*colores)->texto);
-        for (int i = 0; i < bBoton.count(); ++i) {
-            bBoton(i)->setStyleSheet(QStringLiteral("background: %1;").arg(fondo.name()));
-            lBoton(i)->setStyleSheet(QStringLiteral("color: %1;").arg(texto.name()));
-        }
+        for (int i = 0; i < bBoton.count(); ++i)
+            pintaBoton(bBoton(i), lBoton(i), (*colores)->fondo, (*colores)->texto);
         if (ajustar)
             fuenteBotones(*this);
     }

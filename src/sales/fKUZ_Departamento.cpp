@@ -1,5 +1,6 @@
 // The sales screen's department, shift and tariff by time.
 #include "sales/fKUZ.h"
+#include "sales/PaletaBotones.h"
 
 #include "app/dialogs/Avisos.h"
 #include "app/dialogs/frmDptos.h"
@@ -29,8 +30,8 @@ using app::kNoche;
 using app::kTarde;
 
 // Blank slots and tabs: light grey with dark grey captions.
-const QString kFondoVacio = QStringLiteral("background: #C0C0C0;");
-const QString kTextoVacio = QStringLiteral("color: #808080;");
+constexpr int kFondoVacio = 7;
+constexpr int kTextoVacio = 8;
 
 // Whether the terminal's list of departments ("10,12", or "10,12," as the picker writes it)
 // holds the typed code. Every comma-separated item counts, the last one too, each read whole
@@ -337,11 +338,10 @@ void fKUZ::LimpiaBotones()
     const int tamano = Param.lTamañoFuente.trimmed().toInt();
     letra.setPointSize(tamano > 0 ? tamano : 7);
     for (int i = 0; i < 40; ++i) {
-        bBoton(i)->setStyleSheet(kFondoVacio);
+        pintaBoton(bBoton(i), lBoton(i), kFondoVacio, kTextoVacio);
         bBoton(i)->setIcon(QIcon());
         bBoton(i)->setEnabled(false);
         lBoton(i)->setText(QString());
-        lBoton(i)->setStyleSheet(kTextoVacio);
         lBoton(i)->setFont(letra);
         bBoton(i)->setVisible(true);
         lBoton(i)->setVisible(true);
@@ -355,14 +355,13 @@ void fKUZ::CargaPestanas(int)
     const int tamano = Param.lTamañoFuente.trimmed().toInt();
     letra.setPointSize(tamano > 0 ? tamano : 7);
     for (int i = 0; i < 7; ++i) {
-        bBotonp(i)->setStyleSheet(kFondoVacio);
+        pintaBoton(bBotonp(i), lBotonp(i), kFondoVacio, kTextoVacio);
         if (ajustada)
             lBotonp(i)->setFont(letra);
         else
             bBotonp(i)->resize(bBotonp(i)->width(), twips(540));
         bBotonp(i)->setEnabled(false);
         lBotonp(i)->setText(QString());
-        lBotonp(i)->setStyleSheet(kTextoVacio);
         bBotonp(i)->setVisible(true);
         lBotonp(i)->setVisible(true);
         sPanels(i)->setText(QString());
