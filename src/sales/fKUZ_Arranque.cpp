@@ -59,13 +59,6 @@ bool existeMarcaPre()
     return QFile::exists(cRutaPrograma + QStringLiteral("kuz.pre"));
 }
 
-// "3.0.12/Ini BBDD": the version the splash shows, without its word.
-QString lineaVersion()
-{
-    const QString texto = app::textoVersion();
-    return texto.mid(texto.indexOf(u' ') + 1);
-}
-
 // The screen sees each key typed into it before the control with the focus does, and lets
 // it go on. Installed on the application: it must also see the controls created later.
 class LectorTeclado : public QObject
@@ -233,7 +226,7 @@ void fKUZ::onLoad()
     lCarga = true;
     ++nCargasPantalla;
 
-    const QString version = lineaVersion() + QStringLiteral("/id:") + cIDKuz;
+    const QString version = app::lineaVersionTerminal();
     QLabel *panel2 = StatusBar1->panel(2);
     panel2->setText(panel2->text() + QStringLiteral("   v.") + version);
     StatusBar1->panel(5)->setText(StatusBar1->panel(5)->text() + QStringLiteral("   v.") + version);

@@ -49,9 +49,7 @@ QString numeroInicial(const QString &texto)
 // "<name>  v.3.0.12/Ini BBDD/id:<terminal>": the splash's version text without its word.
 QString lineaVersion(const QString &nombre)
 {
-    const QString version = app::textoVersion();
-    return nombre + QStringLiteral("  v.") + version.mid(version.indexOf(u' ') + 1)
-        + QStringLiteral("/id:") + cIDKuz;
+    return nombre + QStringLiteral("  v.") + app::lineaVersionTerminal();
 }
 
 void escribePanel(fKUZ &v, int panel, const QString &nombre)

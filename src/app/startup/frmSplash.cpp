@@ -129,6 +129,12 @@ QString textoVersion()
         .arg(KUZ_VERSION_PATCH);
 }
 
+QString lineaVersionTerminal()
+{
+    const QString texto = textoVersion();
+    return texto.mid(texto.indexOf(u' ') + 1) + QStringLiteral("/id:") + cIDKuz;
+}
+
 SpinButton::SpinButton(const QString &name, QWidget *parent)
     : QWidget(parent)
 {
