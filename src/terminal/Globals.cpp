@@ -37,6 +37,8 @@ void resetProcessState()
     nDptoAnterior = nDptoElegido = 0;
     nConexionesServidor = 0;
     lEsAlbaran = false;
+    nTiquetActual = nAlbaranActual = nAlbaran = 0;
+    cSerieTicket.clear();
     for (QString *t : { &cTBAIServidor, &cTBAIPuerto, &cTBAIRazon, &cTBAINif, &cTBAINombreSoftware,
                         &cTBAIVersionSoftware, &cTBAILicencia, &cTBAINifSoftware,
                         &cTBAIIndiceCertificado, &cTBAINumeroSerie })

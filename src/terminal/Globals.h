@@ -39,6 +39,12 @@ inline qint16 nDptoElegido = 0;
 // Handheld connections in use, and the bill-as-delivery-note switch (PreFactura).
 inline int nConexionesServidor = 0;
 inline bool lEsAlbaran = false;
+// The document being closed or printed: its ticket and delivery-note numbers (0 for the kind it
+// is not), the delivery-note number a bill print or close took, and its series.
+inline int nTiquetActual = 0;
+inline int nAlbaranActual = 0;
+inline int nAlbaran = 0;
+inline QString cSerieTicket;
 
 // TicketBAI signing settings (the TicketBai row, read when the sales screen is built).
 inline QString cTBAIServidor, cTBAIPuerto, cTBAIRazon, cTBAINif, cTBAINombreSoftware,

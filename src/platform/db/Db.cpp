@@ -388,17 +388,17 @@ bool Db::run(QSqlQuery *q, const QString &sql, const QVariantList &params)
 Result<Rows> Db::query(const QString &sql, const QVariantList &params)
 {
     if (!usable(sql))
-        return Result<Rows>::failure(failureText());
+        return Result<Rows>::failure(failureText(), m_lastError.code);
     QSqlQuery *q = prepared(sql);
     if (!q || !run(q, sql, params))
-        return Result<Rows>::failure(failureText());
+        return Result<Rows>::failure(failureText(), m_lastError.code);
     Rows rows;
     while (q->next())
         rows.append(wallClock(q->record()));
     if (q->lastError().isValid()) {
         setError(q->lastError(), sql);
         q->finish();
-        return Result<Rows>::failure(failureText());
+        return Result<Rows>::failure(failureText(), m_lastError.code);
     }
     q->finish();
     return rows;
@@ -408,17 +408,17 @@ Status Db::forEach(const QString &sql, const QVariantList &params,
     const std::function<bool(const QSqlRecord &)> &row)
 {
     if (!usable(sql))
-        return Status::failure(failureText());
+        return Status::failure(failureText(), m_lastError.code);
     // A query of its own, forward only: SQLite steps through the rows and the PostgreSQL
     // driver reads them one at a time (single-row mode) instead of the whole result.
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
         setError(q.lastError(), sql);
-        return Status::failure(failureText());
+        return Status::failure(failureText(), m_lastError.code);
     }
     if (!run(&q, sql, params))
-        return Status::failure(failureText());
+        return Status::failure(failureText(), m_lastError.code);
     m_streaming = true;
     while (q.next()) {
         if (!row(wallClock(q.record()))) {
@@ -431,7 +431,7 @@ Status Db::forEach(const QString &sql, const QVariantList &params,
     if (q.lastError().isValid()) {
         setError(q.lastError(), sql);
         q.finish();
-        return Status::failure(failureText());
+        return Status::failure(failureText(), m_lastError.code);
     }
     q.finish();
     return {};
@@ -441,7 +441,7 @@ Result<std::optional<QSqlRecord>> Db::first(const QString &sql, const QVariantLi
 {
     auto rows = query(sql, params);
     if (!rows.ok())
-        return Result<std::optional<QSqlRecord>>::failure(rows.error());
+        return Result<std::optional<QSqlRecord>>::failureOf(rows);
     if (rows->isEmpty())
         return std::optional<QSqlRecord>();
     return std::optional<QSqlRecord>(rows->at(0));
@@ -451,7 +451,7 @@ Result<QVariant> Db::scalar(const QString &sql, const QVariantList &params)
 {
     auto row = first(sql, params);
     if (!row.ok())
-        return Result<QVariant>::failure(row.error());
+        return Result<QVariant>::failureOf(row);
     if (!row.value())
         return QVariant();
     return row.value()->value(0);
@@ -460,20 +460,20 @@ Result<QVariant> Db::scalar(const QString &sql, const QVariantList &params)
 Result<int> Db::exec(const QString &sql, const QVariantList &params)
 {
     if (!usable(sql))
-        return Result<int>::failure(failureText());
+        return Result<int>::failure(failureText(), m_lastError.code);
     if (params.isEmpty() && isUtility(sql)) {
         // Transaction control and settings cannot be prepared on PostgreSQL.
         QSqlQuery q(handle());
         if (!q.exec(sql)) {
             setError(q.lastError(), sql);
-            return Result<int>::failure(failureText());
+            return Result<int>::failure(failureText(), m_lastError.code);
         }
         m_lastError = {};
         return 0;
     }
     QSqlQuery *q = prepared(sql);
     if (!q || !run(q, sql, params))
-        return Result<int>::failure(failureText());
+        return Result<int>::failure(failureText(), m_lastError.code);
     const int affected = q->numRowsAffected();
     q->finish();
     return affected;
@@ -498,13 +498,13 @@ QString Db::mapDdl(const QString &ddl, Engine engine)
 Status Db::runScript(const QString &script)
 {
     if (!usable(QStringLiteral("(script)")))
-        return Status::failure(failureText());
+        return Status::failure(failureText(), m_lastError.code);
     for (const QString &statement : splitSqlScript(script)) {
         const QString sql = mapDdl(statement, m_settings.engine);
         QSqlQuery q(handle());
         if (!q.exec(sql)) {
             setError(q.lastError(), sql);
-            return Status::failure(failureText());
+            return Status::failure(failureText(), m_lastError.code);
         }
     }
     // Table shapes changed: statements prepared before may no longer fit.
@@ -632,13 +632,13 @@ Result<int> Db::control(const QString &sql)
     if (m_streaming || !isOpen()) {
         m_lastError = { DbErrorKind::ConnectionLost, QStringLiteral("La conexión no está abierta"),
             {}, sql };
-        return Result<int>::failure(failureText());
+        return Result<int>::failure(failureText(), m_lastError.code);
     }
     QSqlQuery q(handle());
     if (!q.exec(sql)) {
         const QSqlError e = q.lastError();
         m_lastError = { classify(e, m_settings.engine, false), e.text(), e.nativeErrorCode(), sql };
-        return Result<int>::failure(failureText());
+        return Result<int>::failure(failureText(), m_lastError.code);
     }
     return 0;
 }
@@ -678,7 +678,7 @@ Status Transaction::commit()
             + failure.describe();
         rollback();
         m_db.m_lastError = failure; // the caller tells the user what failed, not the rollback
-        return Status::failure(m_error);
+        return Status::failure(m_error, failure.code);
     }
     auto r = m_db.control(QStringLiteral("COMMIT"));
     if (!r.ok()) {
@@ -686,7 +686,7 @@ Status Transaction::commit()
         const DbError failure = m_db.m_lastError;
         rollback();
         m_db.m_lastError = failure;
-        return Status::failure(m_error);
+        return Status::failure(m_error, failure.code);
     }
     m_active = false;
     m_db.endTransaction();
@@ -745,7 +745,7 @@ Status Savepoint::release()
         const DbError keep = *failure;
         rollback();
         m_db.m_lastError = keep;
-        return Status::failure(m_error);
+        return Status::failure(m_error, keep.code);
     }
     auto r = m_db.control(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
     if (!r.ok()) {
@@ -753,7 +753,7 @@ Status Savepoint::release()
         const DbError keep = m_db.m_lastError;
         rollback();
         m_db.m_lastError = keep;
-        return Status::failure(m_error);
+        return Status::failure(m_error, keep.code);
     }
     end();
     return {};

@@ -1,0 +1,14 @@
+-- Tariff marks ("N", "M", "T", "A"), line kinds ("A", "I", "B") and unit codes ("CB") are
+-- letters. SQLite keeps a letter in these columns as it is; PostgreSQL needs text columns.
+ALTER TABLE TiraAbierta ALTER COLUMN Tarifa DROP DEFAULT;
+ALTER TABLE TiraAbierta ALTER COLUMN Tarifa TYPE VARCHAR(5) USING Tarifa::VARCHAR;
+ALTER TABLE TiraAbierta ALTER COLUMN Tarifa SET DEFAULT '0';
+ALTER TABLE TiraAbierta ALTER COLUMN TipoCargo TYPE VARCHAR(5) USING TipoCargo::VARCHAR;
+ALTER TABLE TiraAbierta ALTER COLUMN FK_CODUNIDAD TYPE VARCHAR(20) USING FK_CODUNIDAD::VARCHAR;
+ALTER TABLE TiraZ ALTER COLUMN Tarifa DROP DEFAULT;
+ALTER TABLE TiraZ ALTER COLUMN Tarifa TYPE VARCHAR(5) USING Tarifa::VARCHAR;
+ALTER TABLE TiraZ ALTER COLUMN Tarifa SET DEFAULT '0';
+ALTER TABLE TiraZ ALTER COLUMN TipoCargo TYPE VARCHAR(5) USING TipoCargo::VARCHAR;
+ALTER TABLE TiraZ ALTER COLUMN FK_CODUNIDAD TYPE VARCHAR(20) USING FK_CODUNIDAD::VARCHAR;
+-- A table move logs both table codes in the operation's name.
+ALTER TABLE Operaciones_Usuarios ALTER COLUMN Operacion TYPE VARCHAR(100);

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "platform/core/Importe.h"
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QVariant>
+
+// The ticket-line record: the lines of the open tables (TiraAbierta), the closed lines of the
+// day (Tira), their column lists, the booking insert and the copy of a charged table's lines
+// into the closed ones.
+namespace kuz::data {
+
+// The column lists of the booking inserts into TiraAbierta.
+enum class ListaReserva {
+    Base,          // barcode booking, product search: 31 columns
+    Boton,         // product button: the base with Nombre, ID_OrigenVenta, ID_SegmentoVenta (34)
+    Componente,    // combo components and attribute lines: the base without Persona (30)
+    PlatoMenu,     // set-menu dish: the 30, then NoImprimir, EsMensaje, ID_Origen, Persona
+    ArticuloGrupo, // article of a group: the 30, then NoImprimir, EsMensaje, ID_Origen
+};
+const QStringList &columnasReserva(ListaReserva lista);
+
+// The column lists of the copy of staged lines into Tira (the same list on both sides).
+enum class ListaCopia {
+    Completa,     // the charging dialog's close: 89 columns
+    Terminal,     // the handheld close: the first 78 (up to ID_SegmentoVenta)
+    CobroDirecto, // the one-touch cash charge: the first 70 (up to Imp4Iva)
+    Escote,       // the equal-split charge: the first 63 (IDKUZ before Albaran), NumFraFiscal
+};
+const QStringList &columnasCopia(ListaCopia lista);
+
+// One line as the booking inserts write it.
+struct LineaTira
+{
+    int departamento = 0;
+    QString mesa;
+    int comensales = 0;
+    int categoria = 0;
+    int codigo = 0;
+    int nTiquet = 0;
+    int camarero = 0;
+    int orden = 0;
+    QString atributo;
+    int compuesto = 0;
+    QVariant desc; // the free description; invalid (Null) when none
+    double unidades = 0;
+    platform::Importe importe;
+    QDate fecha;
+    QTime hora;
+    QVariant habitacion = QString(); // "" at booking; the set-menu dish writes Null for none
+    QString nombre;
+    int formaDePago = 0;
+    int reserva = 0;
+    QString edo = QStringLiteral("Abierta");
+    QString idKuz; // stored trimmed, "0" when empty
+    QString moneda;
+    QString tarifa = QStringLiteral("N");
+    int nMesaOrden = 0;
+    int codCombinado = 0;
+    int catCombinado = 0;
+    platform::Importe importeCombinado;
+    QString descCombinado;
+    QString tipoCargo = QStringLiteral("A");
+    QString fkCodUnidad;
+    int persona = 0;
+    int idOrigenVenta = 0;
+    int idSegmentoVenta = 0;
+    int noImprimir = 0;
+    int esMensaje = 0;
+    int idOrigen = 0;
+};
+
+// The table code as a number when it is all digits, else 0 (the open tables sort by it).
+int ordenDeMesa(const QString &mesa);
+
+// The terminal identifier a line is written with: the IDKuz key read again from Orbanza.INI
+// (it also refreshes cIDKuz), trimmed, "0" when empty.
+QString idKuzLinea();
+
+struct LineaInsertada
+{
+    qint64 id = 0;
+    int secuencia = 0;
+};
+
+// Books `linea` on its table with the columns of `lista`, as line number `secuencia` when that
+// number is free; otherwise as the next free number above it (never 99, the service-charge
+// line's). The number and the insert are one step: two terminals booking on one table at once
+// never share a number and neither sees an error. Gives the new row's ID and its number.
+platform::Result<LineaInsertada> insertOpenLine(platform::Db &db, const LineaTira &linea,
+    int secuencia, ListaReserva lista = ListaReserva::Base);
+
+// The next line number of a table by its rows in the database: the largest plus one, 1 for a
+// table with no lines.
+platform::Result<int> siguienteSecuencia(platform::Db &db, int departamento, const QString &mesa);
+
+// The staging copy a close works on: the connection's temporary table TiraTemp (made empty
+// from TiraAbierta the first time, and again after a reconnect) holds exactly the open lines of
+// the table afterwards. Runs in the caller's transaction when one is open.
+platform::Status stageTable(platform::Db &db, int departamento, const QString &mesa);
+
+// The close's copy: the staged lines of the table go into Tira with the columns of `lista`,
+// and exactly those lines leave TiraAbierta (by ID) together with the TiraAbiertaMenu rows
+// whose ID or ID_Origen is one of them. A line booked after the staging stays open. The
+// caller owns the transaction; the first failing statement is returned and it rolls back.
+platform::Status CopiaLineasATira(platform::Db &db, int departamento, const QString &mesa,
+    ListaCopia lista = ListaCopia::Completa);
+
+} // namespace kuz::data
