@@ -189,9 +189,9 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
         const char *campo;
         Qt::Alignment alineacion;
     } lineas[] = {
-        { "Comensal", "Persona", Qt::AlignCenter },
-        { "Ord.", "Orden", Qt::AlignCenter },
-        { "Sec.", "Secuencia", Qt::AlignCenter },
+        { "Comensal", "Persona", Qt::AlignLeft | Qt::AlignVCenter },
+        { "Ord.", "Orden", Qt::AlignLeft | Qt::AlignVCenter },
+        { "Sec.", "Secuencia", Qt::AlignRight | Qt::AlignVCenter },
         { "Desc.", "Desc2", Qt::AlignLeft | Qt::AlignVCenter },
         { "Uni.", "Unidades", Qt::AlignRight | Qt::AlignVCenter },
         { "Importe", "Importe", Qt::AlignRight | Qt::AlignVCenter },

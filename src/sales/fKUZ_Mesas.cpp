@@ -9,6 +9,7 @@
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Personal.h"
 #include "data/mesas/Mesas.h"
+#include "data/tira/Totales.h"
 #include "platform/core/Importe.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -26,11 +27,6 @@ namespace kuz::sales {
 using namespace platform;
 
 namespace {
-
-QString importeVisible(Importe i)
-{
-    return i.toString(2, true);
-}
 
 // The whole number at the start of a text ("007" gives 7); 0 when it starts with no digit.
 int numeroInicial(const QString &texto)
@@ -112,7 +108,7 @@ void fKUZ::LeeMesas()
 
 void fKUZ::RefrescaLineas()
 {
-    const QString cero = importeVisible(Importe());
+    const QString cero = data::textoTotal(Importe());
     lTotal->setText(cero);
     lTotalIva->setText(cero);
     bool ok = false;
@@ -140,22 +136,25 @@ void fKUZ::RefrescaLineas()
     }
     if (!Data1->sql().isEmpty()) {
         const Status lineas = Data1->refresh();
-        const Status filas = Data3->refresh();
-        if (!lineas.ok() || !filas.ok()) {
+        const Status filas = lineas.ok() ? Data3->refresh() : lineas;
+        if (!filas.ok()) {
+            // A lost connection is reopened, but never under a transaction another routine
+            // owns; the totals stay at zero until the next reload.
             qWarning("No se pudieron leer las líneas de la mesa %s: %s", qPrintable(mesa),
-                qPrintable(lineas.ok() ? filas.error() : lineas.error()));
+                qPrintable(filas.error()));
             recuperaConexion();
+            return;
         }
     }
-    Importe total;
+    std::vector<data::LineaImporte> importes;
     if (!Data1->isEmpty() && !mesa.isEmpty()) {
+        importes.reserve(size_t(Data1->rowCount()));
         for (int fila = 0; fila < Data1->rowCount(); ++fila) {
             const auto importe
                 = Importe::fromVariant(Data1->value(fila, QStringLiteral("Importe")), Importe());
-            if (!importe.ok())
-                continue;
             const QVariant unidades = Data1->value(fila, QStringLiteral("Unidades"));
-            total += importe->multiplica(unidades.isNull() ? 0.0 : unidades.toDouble());
+            importes.push_back({ unidades.isNull() ? 0.0 : unidades.toDouble(),
+                importe.ok() ? *importe : Importe() });
         }
         Data1->moveLast();
         cComensales->setCaption(Data1->value(QStringLiteral("Comensales")).toString());
@@ -168,23 +167,17 @@ void fKUZ::RefrescaLineas()
         if (!mesa.isEmpty() && !cPanta->text().isEmpty())
             cComensales->setCaption(QString::number(numeroInicial(cPanta->text())));
     }
-    lTotal->setText(importeVisible(total));
+    const auto iva = data::DevuelveIva(dpto, false);
+    const data::TotalesMesa totales = data::TotalesLineas(
+        importes, iva.ok() ? *iva : 0.0, Param.lFormatoImpHestrava != QLatin1String("0"));
+    lTotal->setText(totales.textoTotal);
     // An amount is never cut short: the description gives up the width the amounts need.
     const int falta = dxDBGrid1->columnContentWidth(5) - dxDBGrid1->columnWidth(5);
     if (falta > 0 && dxDBGrid1->columnWidth(3) > 2 * falta) {
         dxDBGrid1->setColumnWidth(3, dxDBGrid1->columnWidth(3) - falta);
         dxDBGrid1->setColumnWidth(5, dxDBGrid1->columnWidth(5) + falta);
     }
-    const auto iva = data::DevuelveIva(dpto, false);
-    const double f = iva.ok() ? *iva : 0.0;
-    if (f > 1) {
-        lTotalIva->setText(importeVisible(total));
-    } else {
-        const Importe conIva = total + total.multiplica(f);
-        lTotalIva->setText(Param.lFormatoImpHestrava != QLatin1String("0")
-                ? conIva.toString(0)
-                : importeVisible(conIva));
-    }
+    lTotalIva->setText(totales.textoTotalIva);
 }
 
 // ---- Table selection, covers and keypad ----

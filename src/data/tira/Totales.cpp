@@ -1,0 +1,28 @@
+#include "data/tira/Totales.h"
+
+namespace kuz::data {
+
+using platform::Importe;
+
+QString textoTotal(Importe importe)
+{
+    return importe.toString(2, true);
+}
+
+TotalesMesa TotalesLineas(const std::vector<LineaImporte> &lineas, double figuraIva, bool enteros)
+{
+    TotalesMesa t;
+    for (const LineaImporte &l : lineas)
+        t.total += l.importe.multiplica(l.unidades);
+    t.textoTotal = textoTotal(t.total);
+    if (figuraIva > 1) {
+        t.totalIva = t.total;
+        t.textoTotalIva = t.textoTotal;
+    } else {
+        t.totalIva = t.total + t.total.multiplica(figuraIva);
+        t.textoTotalIva = enteros ? t.totalIva.toString(0) : textoTotal(t.totalIva);
+    }
+    return t;
+}
+
+} // namespace kuz::data

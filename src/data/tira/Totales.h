@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/core/Importe.h"
+
+#include <QString>
+
+#include <vector>
+
+// The two totals of a table as the sales screen shows them.
+namespace kuz::data {
+
+struct LineaImporte
+{
+    double unidades = 0;
+    platform::Importe importe; // the price of one unit
+};
+
+struct TotalesMesa
+{
+    platform::Importe total;
+    platform::Importe totalIva;
+    QString textoTotal;    // "#,###,##0.00"
+    QString textoTotalIva; // the same, or "#0" with the whole-unit format
+};
+
+// The lines' units times price, summed exactly, every line counting whatever its kind. The
+// department's VAT figure `figuraIva` (DevuelveIva with the flag off) decides the second total:
+// above 1 the prices include VAT and it equals the first; otherwise it is the first plus that
+// rate, written in whole units when `enteros` (lFormatoImpHestrava on).
+TotalesMesa TotalesLineas(const std::vector<LineaImporte> &lineas, double figuraIva, bool enteros);
+
+// An amount as the totals show it: "1.234,50".
+QString textoTotal(platform::Importe importe);
+
+} // namespace kuz::data
