@@ -48,14 +48,12 @@ Status stageTable(Db &db, int departamento, const QString &mesa)
 namespace {
 
 // A failed statement as the owner receives it: the cleaned description and the driver's number.
-template<typename T>
-Status falloDe(const Result<T> &r)
+template <typename T> Status falloDe(const Result<T> &r)
 {
     return Status::failure(limpiaDescripcionError(r.error()), r.code(), r.reference());
 }
 
-template<typename T, typename U>
-Result<T> falloComo(const Result<U> &r)
+template <typename T, typename U> Result<T> falloComo(const Result<U> &r)
 {
     return Result<T>::failure(limpiaDescripcionError(r.error()), r.code(), r.reference());
 }
@@ -69,17 +67,36 @@ QStringList primeras(const QStringList &lista, int n)
 const QStringList &columnasComunes()
 {
     static const QStringList lista = {
-        QStringLiteral("Departamento"), QStringLiteral("Secuencia"), QStringLiteral("Mesa"),
-        QStringLiteral("Comensales"), QStringLiteral("Categoria"), QStringLiteral("Codigo"),
-        QStringLiteral("N_Tiquet"), QStringLiteral("Camarero"), QStringLiteral("Orden"),
-        QStringLiteral("Atributo"), QStringLiteral("compuesto"), QStringLiteral("\"Desc\""),
-        QStringLiteral("Unidades"), QStringLiteral("Importe"), QStringLiteral("Fecha"),
-        QStringLiteral("Hora"), QStringLiteral("Habitacion"), QStringLiteral("FormadePago"),
-        QStringLiteral("Reserva"), QStringLiteral("Edo"), QStringLiteral("IDKuz"),
-        QStringLiteral("Moneda"), QStringLiteral("Tarifa"), QStringLiteral("nMesaOrden"),
-        QStringLiteral("CodCombinado"), QStringLiteral("CatCombinado"),
-        QStringLiteral("ImporteCombinado"), QStringLiteral("DescCombinado"),
-        QStringLiteral("TipoCargo"), QStringLiteral("FK_CODUNIDAD"),
+        QStringLiteral("Departamento"),
+        QStringLiteral("Secuencia"),
+        QStringLiteral("Mesa"),
+        QStringLiteral("Comensales"),
+        QStringLiteral("Categoria"),
+        QStringLiteral("Codigo"),
+        QStringLiteral("N_Tiquet"),
+        QStringLiteral("Camarero"),
+        QStringLiteral("Orden"),
+        QStringLiteral("Atributo"),
+        QStringLiteral("compuesto"),
+        QStringLiteral("\"Desc\""),
+        QStringLiteral("Unidades"),
+        QStringLiteral("Importe"),
+        QStringLiteral("Fecha"),
+        QStringLiteral("Hora"),
+        QStringLiteral("Habitacion"),
+        QStringLiteral("FormadePago"),
+        QStringLiteral("Reserva"),
+        QStringLiteral("Edo"),
+        QStringLiteral("IDKuz"),
+        QStringLiteral("Moneda"),
+        QStringLiteral("Tarifa"),
+        QStringLiteral("nMesaOrden"),
+        QStringLiteral("CodCombinado"),
+        QStringLiteral("CatCombinado"),
+        QStringLiteral("ImporteCombinado"),
+        QStringLiteral("DescCombinado"),
+        QStringLiteral("TipoCargo"),
+        QStringLiteral("FK_CODUNIDAD"),
     };
     return lista;
 }
@@ -90,46 +107,66 @@ QString idKuzEscrito(const QString &idKuz)
     return limpio.isEmpty() ? QStringLiteral("0") : limpio;
 }
 
+// A text column is written as the text, empty when there is none: never Null by accident.
+QVariant texto(const QString &valor)
+{
+    return valor.isNull() ? QVariant(QStringLiteral("")) : QVariant(valor);
+}
+
+// As given: Null only when the writer means it (an invalid value).
+QVariant textoONulo(const QVariant &valor)
+{
+    return valor.isValid() ? texto(valor.toString()) : QVariant();
+}
+
 // The value a booking writes in one column of its list.
 QVariant valorDe(const LineaTira &linea, const QString &columna)
 {
     using Lector = QVariant (*)(const LineaTira &);
     static const QHash<QString, Lector> lectores = {
-        { QStringLiteral("Departamento"), [](const LineaTira &l) { return QVariant(l.departamento); } },
-        { QStringLiteral("Mesa"), [](const LineaTira &l) { return QVariant(l.mesa); } },
+        { QStringLiteral("Departamento"),
+            [](const LineaTira &l) { return QVariant(l.departamento); } },
+        { QStringLiteral("Mesa"), [](const LineaTira &l) { return texto(l.mesa); } },
         { QStringLiteral("Comensales"), [](const LineaTira &l) { return QVariant(l.comensales); } },
         { QStringLiteral("Categoria"), [](const LineaTira &l) { return QVariant(l.categoria); } },
         { QStringLiteral("Codigo"), [](const LineaTira &l) { return QVariant(l.codigo); } },
         { QStringLiteral("N_Tiquet"), [](const LineaTira &l) { return QVariant(l.nTiquet); } },
         { QStringLiteral("Camarero"), [](const LineaTira &l) { return QVariant(l.camarero); } },
         { QStringLiteral("Orden"), [](const LineaTira &l) { return QVariant(l.orden); } },
-        { QStringLiteral("Atributo"), [](const LineaTira &l) { return QVariant(l.atributo); } },
+        { QStringLiteral("Atributo"), [](const LineaTira &l) { return texto(l.atributo); } },
         { QStringLiteral("compuesto"), [](const LineaTira &l) { return QVariant(l.compuesto); } },
-        { QStringLiteral("\"Desc\""), [](const LineaTira &l) { return l.desc; } },
+        { QStringLiteral("\"Desc\""), [](const LineaTira &l) { return textoONulo(l.desc); } },
         { QStringLiteral("Unidades"), [](const LineaTira &l) { return QVariant(l.unidades); } },
         { QStringLiteral("Importe"), [](const LineaTira &l) { return l.importe.toVariant(); } },
         { QStringLiteral("Fecha"), [](const LineaTira &l) { return QVariant(l.fecha); } },
         { QStringLiteral("Hora"), [](const LineaTira &l) { return QVariant(l.hora); } },
-        { QStringLiteral("Habitacion"), [](const LineaTira &l) { return l.habitacion; } },
-        { QStringLiteral("Nombre"), [](const LineaTira &l) { return QVariant(l.nombre); } },
-        { QStringLiteral("FormadePago"), [](const LineaTira &l) { return QVariant(l.formaDePago); } },
+        { QStringLiteral("Habitacion"),
+            [](const LineaTira &l) { return textoONulo(l.habitacion); } },
+        { QStringLiteral("Nombre"), [](const LineaTira &l) { return texto(l.nombre); } },
+        { QStringLiteral("FormadePago"),
+            [](const LineaTira &l) { return QVariant(l.formaDePago); } },
         // The column is a text (the close writes the guest's reservation code in it).
         { QStringLiteral("Reserva"),
-            [](const LineaTira &l) { return QVariant(QString::number(l.reserva)); } },
-        { QStringLiteral("Edo"), [](const LineaTira &l) { return QVariant(l.edo); } },
-        { QStringLiteral("IDKuz"), [](const LineaTira &l) { return QVariant(idKuzEscrito(l.idKuz)); } },
-        { QStringLiteral("Moneda"), [](const LineaTira &l) { return QVariant(l.moneda); } },
-        { QStringLiteral("Tarifa"), [](const LineaTira &l) { return QVariant(l.tarifa); } },
+            [](const LineaTira &l) { return texto(QString::number(l.reserva)); } },
+        { QStringLiteral("Edo"), [](const LineaTira &l) { return texto(l.edo); } },
+        { QStringLiteral("IDKuz"),
+            [](const LineaTira &l) { return texto(idKuzEscrito(l.idKuz)); } },
+        { QStringLiteral("Moneda"), [](const LineaTira &l) { return texto(l.moneda); } },
+        { QStringLiteral("Tarifa"), [](const LineaTira &l) { return texto(l.tarifa); } },
         { QStringLiteral("nMesaOrden"), [](const LineaTira &l) { return QVariant(l.nMesaOrden); } },
-        { QStringLiteral("CodCombinado"), [](const LineaTira &l) { return QVariant(l.codCombinado); } },
-        { QStringLiteral("CatCombinado"), [](const LineaTira &l) { return QVariant(l.catCombinado); } },
+        { QStringLiteral("CodCombinado"),
+            [](const LineaTira &l) { return QVariant(l.codCombinado); } },
+        { QStringLiteral("CatCombinado"),
+            [](const LineaTira &l) { return QVariant(l.catCombinado); } },
         { QStringLiteral("ImporteCombinado"),
             [](const LineaTira &l) { return l.importeCombinado.toVariant(); } },
-        { QStringLiteral("DescCombinado"), [](const LineaTira &l) { return QVariant(l.descCombinado); } },
-        { QStringLiteral("TipoCargo"), [](const LineaTira &l) { return QVariant(l.tipoCargo); } },
-        { QStringLiteral("FK_CODUNIDAD"), [](const LineaTira &l) { return QVariant(l.fkCodUnidad); } },
+        { QStringLiteral("DescCombinado"),
+            [](const LineaTira &l) { return texto(l.descCombinado); } },
+        { QStringLiteral("TipoCargo"), [](const LineaTira &l) { return texto(l.tipoCargo); } },
+        { QStringLiteral("FK_CODUNIDAD"), [](const LineaTira &l) { return texto(l.fkCodUnidad); } },
         { QStringLiteral("Persona"), [](const LineaTira &l) { return QVariant(l.persona); } },
-        { QStringLiteral("ID_OrigenVenta"), [](const LineaTira &l) { return QVariant(l.idOrigenVenta); } },
+        { QStringLiteral("ID_OrigenVenta"),
+            [](const LineaTira &l) { return QVariant(l.idOrigenVenta); } },
         { QStringLiteral("ID_SegmentoVenta"),
             [](const LineaTira &l) { return QVariant(l.idSegmentoVenta); } },
         { QStringLiteral("NoImprimir"), [](const LineaTira &l) { return QVariant(l.noImprimir); } },
@@ -208,43 +245,100 @@ const QStringList &columnasReserva(ListaReserva lista)
 const QStringList &columnasCopia(ListaCopia lista)
 {
     static const QStringList completa = {
-        QStringLiteral("Secuencia"), QStringLiteral("Comensales"), QStringLiteral("Categoria"),
-        QStringLiteral("Codigo"), QStringLiteral("Compuesto"), QStringLiteral("Atributo"),
-        QStringLiteral("Orden"), QStringLiteral("Unidades"), QStringLiteral("Importe"),
-        QStringLiteral("Fecha"), QStringLiteral("Hora"), QStringLiteral("Habitacion"),
-        QStringLiteral("FormadePago"), QStringLiteral("Reserva"), QStringLiteral("Edo"),
-        QStringLiteral("N_Tiquet"), QStringLiteral("Camarero"), QStringLiteral("Nombre"),
-        QStringLiteral("Turno"), QStringLiteral("\"Desc\""), QStringLiteral("lImpreso"),
-        QStringLiteral("Dto"), QStringLiteral("Tips"),
-        QStringLiteral("Fp0"), QStringLiteral("Imp0"), QStringLiteral("Hab0"), QStringLiteral("Nom0"),
-        QStringLiteral("Fp1"), QStringLiteral("Imp1"), QStringLiteral("Hab1"), QStringLiteral("Nom1"),
-        QStringLiteral("Fp2"), QStringLiteral("Imp2"), QStringLiteral("Hab2"), QStringLiteral("Nom2"),
-        QStringLiteral("Fp3"), QStringLiteral("Imp3"), QStringLiteral("Hab3"), QStringLiteral("Nom3"),
-        QStringLiteral("Fp4"), QStringLiteral("Imp4"), QStringLiteral("Hab4"), QStringLiteral("Nom4"),
-        QStringLiteral("FpTips"), QStringLiteral("Departamento"), QStringLiteral("Mesa"),
-        QStringLiteral("DtoClub"), QStringLiteral("Moneda"), QStringLiteral("AllInc"),
-        QStringLiteral("Albaran"), QStringLiteral("IDKUZ"), QStringLiteral("Tarifa"),
-        QStringLiteral("ImporteReal"), QStringLiteral("nMesaOrden"), QStringLiteral("Persona"),
-        QStringLiteral("CodCombinado"), QStringLiteral("CatCombinado"),
-        QStringLiteral("ImporteCombinado"), QStringLiteral("DescCombinado"),
-        QStringLiteral("TipoCargo"), QStringLiteral("DtoPersonal"), QStringLiteral("Donativo"),
-        QStringLiteral("DptoOrigen"), QStringLiteral("FK_CODUNIDAD"), QStringLiteral("Fk_IdCliente"),
-        QStringLiteral("Imp0Iva"), QStringLiteral("Imp1Iva"), QStringLiteral("Imp2Iva"),
-        QStringLiteral("Imp3Iva"), QStringLiteral("Imp4Iva"), QStringLiteral("TieneSociedad"),
-        QStringLiteral("DtoLinea"), QStringLiteral("SegmentoDto"), QStringLiteral("fk_CodDescuento"),
-        QStringLiteral("NoAplicaDto"), QStringLiteral("HoraCierreTicket"),
-        QStringLiteral("ID_OrigenVenta"), QStringLiteral("ID_SegmentoVenta"),
-        QStringLiteral("MotivoInvitacion"), QStringLiteral("MotivoAnulacion"),
-        QStringLiteral("ImporteAbononadoPromocion"), QStringLiteral("DtoPromoAplicado"),
-        QStringLiteral("ChequeRegalo"), QStringLiteral("Huella_TBAI"),
-        QStringLiteral("Signature_TBAI"), QStringLiteral("URL_QR_TBAI"),
-        QStringLiteral("XML_FIRMADO_TBAI"), QStringLiteral("RESPUESTA_TBAI"),
+        QStringLiteral("Secuencia"),
+        QStringLiteral("Comensales"),
+        QStringLiteral("Categoria"),
+        QStringLiteral("Codigo"),
+        QStringLiteral("Compuesto"),
+        QStringLiteral("Atributo"),
+        QStringLiteral("Orden"),
+        QStringLiteral("Unidades"),
+        QStringLiteral("Importe"),
+        QStringLiteral("Fecha"),
+        QStringLiteral("Hora"),
+        QStringLiteral("Habitacion"),
+        QStringLiteral("FormadePago"),
+        QStringLiteral("Reserva"),
+        QStringLiteral("Edo"),
+        QStringLiteral("N_Tiquet"),
+        QStringLiteral("Camarero"),
+        QStringLiteral("Nombre"),
+        QStringLiteral("Turno"),
+        QStringLiteral("\"Desc\""),
+        QStringLiteral("lImpreso"),
+        QStringLiteral("Dto"),
+        QStringLiteral("Tips"),
+        QStringLiteral("Fp0"),
+        QStringLiteral("Imp0"),
+        QStringLiteral("Hab0"),
+        QStringLiteral("Nom0"),
+        QStringLiteral("Fp1"),
+        QStringLiteral("Imp1"),
+        QStringLiteral("Hab1"),
+        QStringLiteral("Nom1"),
+        QStringLiteral("Fp2"),
+        QStringLiteral("Imp2"),
+        QStringLiteral("Hab2"),
+        QStringLiteral("Nom2"),
+        QStringLiteral("Fp3"),
+        QStringLiteral("Imp3"),
+        QStringLiteral("Hab3"),
+        QStringLiteral("Nom3"),
+        QStringLiteral("Fp4"),
+        QStringLiteral("Imp4"),
+        QStringLiteral("Hab4"),
+        QStringLiteral("Nom4"),
+        QStringLiteral("FpTips"),
+        QStringLiteral("Departamento"),
+        QStringLiteral("Mesa"),
+        QStringLiteral("DtoClub"),
+        QStringLiteral("Moneda"),
+        QStringLiteral("AllInc"),
+        QStringLiteral("Albaran"),
+        QStringLiteral("IDKUZ"),
+        QStringLiteral("Tarifa"),
+        QStringLiteral("ImporteReal"),
+        QStringLiteral("nMesaOrden"),
+        QStringLiteral("Persona"),
+        QStringLiteral("CodCombinado"),
+        QStringLiteral("CatCombinado"),
+        QStringLiteral("ImporteCombinado"),
+        QStringLiteral("DescCombinado"),
+        QStringLiteral("TipoCargo"),
+        QStringLiteral("DtoPersonal"),
+        QStringLiteral("Donativo"),
+        QStringLiteral("DptoOrigen"),
+        QStringLiteral("FK_CODUNIDAD"),
+        QStringLiteral("Fk_IdCliente"),
+        QStringLiteral("Imp0Iva"),
+        QStringLiteral("Imp1Iva"),
+        QStringLiteral("Imp2Iva"),
+        QStringLiteral("Imp3Iva"),
+        QStringLiteral("Imp4Iva"),
+        QStringLiteral("TieneSociedad"),
+        QStringLiteral("DtoLinea"),
+        QStringLiteral("SegmentoDto"),
+        QStringLiteral("fk_CodDescuento"),
+        QStringLiteral("NoAplicaDto"),
+        QStringLiteral("HoraCierreTicket"),
+        QStringLiteral("ID_OrigenVenta"),
+        QStringLiteral("ID_SegmentoVenta"),
+        QStringLiteral("MotivoInvitacion"),
+        QStringLiteral("MotivoAnulacion"),
+        QStringLiteral("ImporteAbononadoPromocion"),
+        QStringLiteral("DtoPromoAplicado"),
+        QStringLiteral("ChequeRegalo"),
+        QStringLiteral("Huella_TBAI"),
+        QStringLiteral("Signature_TBAI"),
+        QStringLiteral("URL_QR_TBAI"),
+        QStringLiteral("XML_FIRMADO_TBAI"),
+        QStringLiteral("RESPUESTA_TBAI"),
         QStringLiteral("SerieTicket"),
     };
-    static const QStringList terminal =
-        primeras(completa, completa.indexOf(QStringLiteral("ID_SegmentoVenta")) + 1);
-    static const QStringList cobroDirecto =
-        primeras(completa, completa.indexOf(QStringLiteral("Imp4Iva")) + 1);
+    static const QStringList terminal
+        = primeras(completa, completa.indexOf(QStringLiteral("ID_SegmentoVenta")) + 1);
+    static const QStringList cobroDirecto
+        = primeras(completa, completa.indexOf(QStringLiteral("Imp4Iva")) + 1);
     static const QStringList escote = [] {
         QStringList l = primeras(completa, completa.indexOf(QStringLiteral("DptoOrigen")) + 1);
         l.swapItemsAt(l.indexOf(QStringLiteral("Albaran")), l.indexOf(QStringLiteral("IDKUZ")));
@@ -284,8 +378,8 @@ QString idKuzLinea()
     return idKuzEscrito(cIDKuz);
 }
 
-Result<LineaInsertada> insertOpenLine(Db &db, const LineaTira &linea, int secuencia,
-    ListaReserva lista)
+Result<LineaInsertada> insertOpenLine(
+    Db &db, const LineaTira &linea, int secuencia, ListaReserva lista)
 {
     const QStringList &columnas = columnasReserva(lista);
     QVariantList valores;
@@ -342,9 +436,10 @@ Status CopiaLineasATira(Db &db, int departamento, const QString &mesa, ListaCopi
     // Only what was staged leaves: a line (or a dish) booked on the table after the staging
     // stays open.
     auto platos = db.exec(
-        QStringLiteral("DELETE FROM TiraAbiertaMenu "
-                       "WHERE ID IN (SELECT ID FROM TiraTemp WHERE Departamento = ? AND Mesa = ?) "
-                       "OR ID_Origen IN (SELECT ID FROM TiraTemp WHERE Departamento = ? AND Mesa = ?)"),
+        QStringLiteral(
+            "DELETE FROM TiraAbiertaMenu "
+            "WHERE ID IN (SELECT ID FROM TiraTemp WHERE Departamento = ? AND Mesa = ?) "
+            "OR ID_Origen IN (SELECT ID FROM TiraTemp WHERE Departamento = ? AND Mesa = ?)"),
         { departamento, mesa, departamento, mesa });
     if (!platos.ok())
         return falloDe(platos);

@@ -51,15 +51,15 @@ LineaTira lineaDe(const QString &mesa, int departamento = 1)
 class LineaTiraTest : public test::DbTest
 {
 protected:
-    LineaInsertada reserva(Db &con, const LineaTira &l, int secuencia,
-        ListaReserva lista = ListaReserva::Base)
+    LineaInsertada reserva(
+        Db &con, const LineaTira &l, int secuencia, ListaReserva lista = ListaReserva::Base)
     {
         auto r = insertOpenLine(con, l, secuencia, lista);
         EXPECT_TRUE(r.ok()) << r.error().toStdString();
         return r.ok() ? r.value() : LineaInsertada {};
     }
-    LineaInsertada reserva(const LineaTira &l, int secuencia,
-        ListaReserva lista = ListaReserva::Base)
+    LineaInsertada reserva(
+        const LineaTira &l, int secuencia, ListaReserva lista = ListaReserva::Base)
     {
         return reserva(db(), l, secuencia, lista);
     }
@@ -90,16 +90,16 @@ protected:
     QStringList lineasDe(const QString &tabla)
     {
         // Only our own table names reach this text.
-        auto r = db().query(
-            QStringLiteral("SELECT Departamento, Mesa, Secuencia FROM %1 "
-                           "ORDER BY Departamento, Mesa, Secuencia")
-                .arg(tabla));
+        auto r = db().query(QStringLiteral("SELECT Departamento, Mesa, Secuencia FROM %1 "
+                                           "ORDER BY Departamento, Mesa, Secuencia")
+                                .arg(tabla));
         EXPECT_TRUE(r.ok()) << r.error().toStdString();
         QStringList out;
         if (r.ok())
             for (const QSqlRecord &f : r.value())
-                out << QStringLiteral("%1|%2|%3").arg(f.value(0).toString(), f.value(1).toString(),
-                    f.value(2).toString());
+                out << QStringLiteral("%1|%2|%3")
+                           .arg(
+                               f.value(0).toString(), f.value(1).toString(), f.value(2).toString());
         return out;
     }
 
@@ -123,7 +123,7 @@ TEST_P(LineaTiraTest, TheCopyMovesTheStagedLinesWithEachColumnList)
         const char *nombre;
         ListaCopia lista;
         QStringList llegan; // close columns whose value reaches Tira
-        QStringList no;     // close columns left Null in Tira
+        QStringList no; // close columns left Null in Tira
     };
     const Caso casos[] = {
         { "charging dialog", ListaCopia::Completa,
@@ -138,15 +138,23 @@ TEST_P(LineaTiraTest, TheCopyMovesTheStagedLinesWithEachColumnList)
             { "FK_CODUNIDAD", "Imp0Iva", "SerieTicket", "HoraCierreTicket" } },
     };
     const std::map<QString, QString> valores = {
-        { "SerieTicket", "TA" }, { "Huella_TBAI", "huella" }, { "ID_SegmentoVenta", "7" },
-        { "HoraCierreTicket", "23:59:59" }, { "Imp4Iva", "0.2" }, { "DptoOrigen", "4" },
-        { "NumFraFiscal", "F-12" }, { "MotivoInvitacion", "Cumpleaños" }, { "FK_CODUNIDAD", "CB" },
-        { "Imp0Iva", "0.1" }, { "DtoLinea", "0.3" },
+        { "SerieTicket", "TA" },
+        { "Huella_TBAI", "huella" },
+        { "ID_SegmentoVenta", "7" },
+        { "HoraCierreTicket", "23:59:59" },
+        { "Imp4Iva", "0.2" },
+        { "DptoOrigen", "4" },
+        { "NumFraFiscal", "F-12" },
+        { "MotivoInvitacion", "Cumpleaños" },
+        { "FK_CODUNIDAD", "CB" },
+        { "Imp0Iva", "0.1" },
+        { "DtoLinea", "0.3" },
     };
 
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM TiraAbiertaMenu;"));
+        sql(QStringLiteral(
+            "DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM TiraAbiertaMenu;"));
         LineaTira primera = lineaDe(kMesa);
         primera.desc = QStringLiteral("Menú d'en Pere");
         primera.fkCodUnidad = QStringLiteral("CB");
@@ -163,28 +171,30 @@ TEST_P(LineaTiraTest, TheCopyMovesTheStagedLinesWithEachColumnList)
 
         // What the close writes on the staged lines; CargoAFront and the food and drink
         // discounts are set on the open lines only to show that the copy leaves them out.
-        ASSERT_TRUE(db().exec(QStringLiteral(
+        ASSERT_TRUE(
+            db().exec(
+                    QStringLiteral(
                         "UPDATE TiraAbierta SET Edo = 'Cobrado', N_Tiquet = 41, Turno = 'Mañana', "
                         "Imp0 = ?, SerieTicket = 'TA', Huella_TBAI = 'huella', "
                         "ID_SegmentoVenta = 7, HoraCierreTicket = ?, Imp4Iva = ?, "
                         "DptoOrigen = 4, NumFraFiscal = 'F-12', MotivoInvitacion = 'Cumpleaños', "
                         "Imp0Iva = ?, DtoLinea = ?, Albaran = 0, CargoAFront = 1, DtoComida = 5, "
                         "DtoBebida = 6 WHERE Departamento = 1 AND Mesa = ?"),
-                        { imp("0.30").toVariant(), QTime(23, 59, 59), imp("0.20").toVariant(),
-                            imp("0.10").toVariant(), imp("0.30").toVariant(), kMesa })
-                        .ok());
+                    { imp("0.30").toVariant(), QTime(23, 59, 59), imp("0.20").toVariant(),
+                        imp("0.10").toVariant(), imp("0.30").toVariant(), kMesa })
+                .ok());
         ASSERT_TRUE(stageTable(db(), 1, kMesa).ok());
 
         const auto st = CopiaLineasATira(db(), 1, kMesa, c.lista);
         ASSERT_TRUE(st.ok()) << st.error().toStdString();
 
-        EXPECT_EQ(lineasDe(QStringLiteral("Tira")),
-            QStringList({ "1|Terraza'1|1", "1|Terraza'1|2" }));
-        EXPECT_EQ(lineasDe(QStringLiteral("TiraAbierta")),
-            QStringList({ "1|5|1", "2|Terraza'1|1" }));
+        EXPECT_EQ(
+            lineasDe(QStringLiteral("Tira")), QStringList({ "1|Terraza'1|1", "1|Terraza'1|2" }));
+        EXPECT_EQ(
+            lineasDe(QStringLiteral("TiraAbierta")), QStringList({ "1|5|1", "2|Terraza'1|1" }));
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraAbiertaMenu")), 1);
-        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraAbiertaMenu WHERE ID = ?"),
-                      { vecina }),
+        EXPECT_EQ(
+            cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraAbiertaMenu WHERE ID = ?"), { vecina }),
             1);
 
         const QSqlRecord a = fila(QStringLiteral("SELECT * FROM Tira WHERE Secuencia = 1"));
@@ -215,7 +225,8 @@ TEST_P(LineaTiraTest, TheCopyMovesTheStagedLinesWithEachColumnList)
             if (col == u"HoraCierreTicket")
                 EXPECT_EQ(Db::toTime(v), QTime(23, 59, 59));
             else if (col.startsWith(u"Imp"))
-                EXPECT_EQ(Importe::fromVariant(v).value(), imp(qPrintable(esperado))) << qPrintable(col);
+                EXPECT_EQ(Importe::fromVariant(v).value(), imp(qPrintable(esperado)))
+                    << qPrintable(col);
             else
                 EXPECT_EQ(v.toString(), esperado) << qPrintable(col);
         }
@@ -292,7 +303,8 @@ TEST_P(LineaTiraTest, ALineBookedAfterTheStagingSurvivesTheClose)
         if (c.stagedInside && !isPostgres())
             continue; // SQLite's BEGIN IMMEDIATE keeps every other writer out until it ends
         SCOPED_TRACE(c.nombre);
-        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM TiraAbiertaMenu;"));
+        sql(QStringLiteral(
+            "DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM TiraAbiertaMenu;"));
         const qint64 menu = reserva(lineaDe(kMesa), 1).id;
         reserva(lineaDe(kMesa), 2);
         plato(1, kMesa, QVariant(), menu);
@@ -318,8 +330,8 @@ TEST_P(LineaTiraTest, ALineBookedAfterTheStagingSurvivesTheClose)
         ASSERT_TRUE(suya->commit().ok());
         suya.reset();
 
-        EXPECT_EQ(lineasDe(QStringLiteral("Tira")),
-            QStringList({ "1|Terraza'1|1", "1|Terraza'1|2" }));
+        EXPECT_EQ(
+            lineasDe(QStringLiteral("Tira")), QStringList({ "1|Terraza'1|1", "1|Terraza'1|2" }));
         EXPECT_EQ(lineasDe(QStringLiteral("TiraAbierta")), QStringList { "1|Terraza'1|3" });
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraAbiertaMenu WHERE ID_Origen = ?"),
                       { nueva.id }),
@@ -382,8 +394,8 @@ TEST_P(LineaTiraTest, ATakenNumberInsideTheOwnersTransactionLeavesItUsable)
         EXPECT_FALSE(db().transactionFailed());
         ASSERT_TRUE(suya.commit().ok());
     }
-    EXPECT_EQ(lineasDe(QStringLiteral("TiraAbierta")),
-        QStringList({ "1|Terraza'1|1", "1|Terraza'1|2" }));
+    EXPECT_EQ(
+        lineasDe(QStringLiteral("TiraAbierta")), QStringList({ "1|Terraza'1|1", "1|Terraza'1|2" }));
 }
 
 // Each booking list writes its own columns; what it leaves out takes the table's default.
@@ -435,8 +447,8 @@ TEST_P(LineaTiraTest, EachBookingListWritesItsColumns)
         l.fkCodUnidad = QStringLiteral("CB");
         const LineaInsertada nueva = reserva(l, 1, c.lista);
 
-        const QSqlRecord f = fila(QStringLiteral("SELECT * FROM TiraAbierta WHERE ID = ?"),
-            { nueva.id });
+        const QSqlRecord f
+            = fila(QStringLiteral("SELECT * FROM TiraAbierta WHERE ID = ?"), { nueva.id });
         QStringList escritas;
         for (const QString &col : extras)
             escritas << (f.value(col).isNull() ? QStringLiteral("-") : f.value(col).toString());
@@ -528,10 +540,10 @@ TEST_P(LineaTiraTest, TwoTerminalsBookingOnOneTableNeverShareANumber)
     ASSERT_TRUE(fallos[0].isEmpty() && fallos[1].isEmpty())
         << (fallos[0] + fallos[1]).join(u'\n').toStdString();
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta")), 2 * kLineas);
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(DISTINCT Secuencia) FROM TiraAbierta")),
-        2 * kLineas);
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Camarero = 2")),
-        kLineas);
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT COUNT(DISTINCT Secuencia) FROM TiraAbierta")), 2 * kLineas);
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Camarero = 2")), kLineas);
 }
 
 KUZ_INSTANTIATE_DB_TEST(LineaTiraTest);
@@ -545,9 +557,18 @@ TEST(LineaTira, TheTableOrderIsTheCodeWhenItIsAllDigits)
         const char *mesa;
         int orden;
     } casos[] = {
-        { "12", 12 }, { "007", 7 }, { "0", 0 }, { "12A", 0 }, { "Terraza'1", 0 }, { "", 0 },
-        { " 12", 0 }, { "-3", 0 }, { "+3", 0 }, { "2147483647", 2147483647 },
-        { "2147483648", 0 }, { "99999999999999999999", 0 },
+        { "12", 12 },
+        { "007", 7 },
+        { "0", 0 },
+        { "12A", 0 },
+        { "Terraza'1", 0 },
+        { "", 0 },
+        { " 12", 0 },
+        { "-3", 0 },
+        { "+3", 0 },
+        { "2147483647", 2147483647 },
+        { "2147483648", 0 },
+        { "99999999999999999999", 0 },
     };
     for (const auto &c : casos)
         EXPECT_EQ(ordenDeMesa(QString::fromLatin1(c.mesa)), c.orden) << c.mesa;
