@@ -1,6 +1,13 @@
 #include "data/tira/LineaTira.h"
 
+#include "data/tira/Operaciones.h"
 #include "platform/db/Db.h"
+#include "terminal/ConfigFile.h"
+#include "terminal/Globals.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlRecord>
 
 namespace kuz::data {
 
@@ -38,41 +45,411 @@ Status stageTable(Db &db, int departamento, const QString &mesa)
 
 // ---- Line store area (column lists, booking insert, copy) ----
 
-const QStringList &columnasReserva(ListaReserva)
+namespace {
+
+// A failed statement as the owner receives it: the cleaned description and the driver's number.
+template <typename T> Status falloDe(const Result<T> &r)
 {
-    static const QStringList ninguna;
-    return ninguna;
+    return Status::failure(limpiaDescripcionError(r.error()), r.code(), r.reference());
 }
 
-const QStringList &columnasCopia(ListaCopia)
+template <typename T, typename U> Result<T> falloComo(const Result<U> &r)
 {
-    static const QStringList ninguna;
-    return ninguna;
+    return Result<T>::failure(limpiaDescripcionError(r.error()), r.code(), r.reference());
 }
 
-int ordenDeMesa(const QString &)
+QStringList primeras(const QStringList &lista, int n)
 {
-    return 0;
+    return lista.mid(0, n);
+}
+
+// The first 30 columns every booking names.
+const QStringList &columnasComunes()
+{
+    static const QStringList lista = {
+        QStringLiteral("Departamento"),
+        QStringLiteral("Secuencia"),
+        QStringLiteral("Mesa"),
+        QStringLiteral("Comensales"),
+        QStringLiteral("Categoria"),
+        QStringLiteral("Codigo"),
+        QStringLiteral("N_Tiquet"),
+        QStringLiteral("Camarero"),
+        QStringLiteral("Orden"),
+        QStringLiteral("Atributo"),
+        QStringLiteral("compuesto"),
+        QStringLiteral("\"Desc\""),
+        QStringLiteral("Unidades"),
+        QStringLiteral("Importe"),
+        QStringLiteral("Fecha"),
+        QStringLiteral("Hora"),
+        QStringLiteral("Habitacion"),
+        QStringLiteral("FormadePago"),
+        QStringLiteral("Reserva"),
+        QStringLiteral("Edo"),
+        QStringLiteral("IDKuz"),
+        QStringLiteral("Moneda"),
+        QStringLiteral("Tarifa"),
+        QStringLiteral("nMesaOrden"),
+        QStringLiteral("CodCombinado"),
+        QStringLiteral("CatCombinado"),
+        QStringLiteral("ImporteCombinado"),
+        QStringLiteral("DescCombinado"),
+        QStringLiteral("TipoCargo"),
+        QStringLiteral("FK_CODUNIDAD"),
+    };
+    return lista;
+}
+
+QString idKuzEscrito(const QString &idKuz)
+{
+    const QString limpio = idKuz.trimmed();
+    return limpio.isEmpty() ? QStringLiteral("0") : limpio;
+}
+
+// A text column is written as the text, empty when there is none: never Null by accident.
+QVariant texto(const QString &valor)
+{
+    return valor.isNull() ? QVariant(QStringLiteral("")) : QVariant(valor);
+}
+
+// As given: Null only when the writer means it (an invalid value).
+QVariant textoONulo(const QVariant &valor)
+{
+    return valor.isValid() ? texto(valor.toString()) : QVariant();
+}
+
+// The value a booking writes in one column of its list.
+QVariant valorDe(const LineaTira &linea, const QString &columna)
+{
+    using Lector = QVariant (*)(const LineaTira &);
+    static const QHash<QString, Lector> lectores = {
+        { QStringLiteral("Departamento"),
+            [](const LineaTira &l) { return QVariant(l.departamento); } },
+        { QStringLiteral("Mesa"), [](const LineaTira &l) { return texto(l.mesa); } },
+        { QStringLiteral("Comensales"), [](const LineaTira &l) { return QVariant(l.comensales); } },
+        { QStringLiteral("Categoria"), [](const LineaTira &l) { return QVariant(l.categoria); } },
+        { QStringLiteral("Codigo"), [](const LineaTira &l) { return QVariant(l.codigo); } },
+        { QStringLiteral("N_Tiquet"), [](const LineaTira &l) { return QVariant(l.nTiquet); } },
+        { QStringLiteral("Camarero"), [](const LineaTira &l) { return QVariant(l.camarero); } },
+        { QStringLiteral("Orden"), [](const LineaTira &l) { return QVariant(l.orden); } },
+        { QStringLiteral("Atributo"), [](const LineaTira &l) { return texto(l.atributo); } },
+        { QStringLiteral("compuesto"), [](const LineaTira &l) { return QVariant(l.compuesto); } },
+        { QStringLiteral("\"Desc\""), [](const LineaTira &l) { return textoONulo(l.desc); } },
+        { QStringLiteral("Unidades"), [](const LineaTira &l) { return QVariant(l.unidades); } },
+        { QStringLiteral("Importe"), [](const LineaTira &l) { return l.importe.toVariant(); } },
+        { QStringLiteral("Fecha"), [](const LineaTira &l) { return QVariant(l.fecha); } },
+        { QStringLiteral("Hora"), [](const LineaTira &l) { return QVariant(l.hora); } },
+        { QStringLiteral("Habitacion"),
+            [](const LineaTira &l) { return textoONulo(l.habitacion); } },
+        { QStringLiteral("Nombre"), [](const LineaTira &l) { return texto(l.nombre); } },
+        { QStringLiteral("FormadePago"),
+            [](const LineaTira &l) { return QVariant(l.formaDePago); } },
+        // The column is a text (the close writes the guest's reservation code in it).
+        { QStringLiteral("Reserva"),
+            [](const LineaTira &l) { return texto(QString::number(l.reserva)); } },
+        { QStringLiteral("Edo"), [](const LineaTira &l) { return texto(l.edo); } },
+        { QStringLiteral("IDKuz"),
+            [](const LineaTira &l) { return texto(idKuzEscrito(l.idKuz)); } },
+        { QStringLiteral("Moneda"), [](const LineaTira &l) { return texto(l.moneda); } },
+        { QStringLiteral("Tarifa"), [](const LineaTira &l) { return texto(l.tarifa); } },
+        { QStringLiteral("nMesaOrden"), [](const LineaTira &l) { return QVariant(l.nMesaOrden); } },
+        { QStringLiteral("CodCombinado"),
+            [](const LineaTira &l) { return QVariant(l.codCombinado); } },
+        { QStringLiteral("CatCombinado"),
+            [](const LineaTira &l) { return QVariant(l.catCombinado); } },
+        { QStringLiteral("ImporteCombinado"),
+            [](const LineaTira &l) { return l.importeCombinado.toVariant(); } },
+        { QStringLiteral("DescCombinado"),
+            [](const LineaTira &l) { return texto(l.descCombinado); } },
+        { QStringLiteral("TipoCargo"), [](const LineaTira &l) { return texto(l.tipoCargo); } },
+        { QStringLiteral("FK_CODUNIDAD"), [](const LineaTira &l) { return texto(l.fkCodUnidad); } },
+        { QStringLiteral("Persona"), [](const LineaTira &l) { return QVariant(l.persona); } },
+        { QStringLiteral("ID_OrigenVenta"),
+            [](const LineaTira &l) { return QVariant(l.idOrigenVenta); } },
+        { QStringLiteral("ID_SegmentoVenta"),
+            [](const LineaTira &l) { return QVariant(l.idSegmentoVenta); } },
+        { QStringLiteral("NoImprimir"), [](const LineaTira &l) { return QVariant(l.noImprimir); } },
+        { QStringLiteral("EsMensaje"), [](const LineaTira &l) { return QVariant(l.esMensaje); } },
+        { QStringLiteral("ID_Origen"), [](const LineaTira &l) { return QVariant(l.idOrigen); } },
+    };
+    const auto lector = lectores.constFind(columna);
+    Q_ASSERT(lector != lectores.constEnd());
+    return lector == lectores.constEnd() ? QVariant() : (*lector)(linea);
+}
+
+QString insercionDe(ListaReserva lista)
+{
+    const QStringList &columnas = columnasReserva(lista);
+    QStringList marcas;
+    marcas.fill(QStringLiteral("?"), columnas.size());
+    return QStringLiteral("INSERT INTO TiraAbierta (%1) VALUES (%2) "
+                          "ON CONFLICT (Departamento, Mesa, Secuencia) DO NOTHING RETURNING ID")
+        .arg(columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+}
+
+constexpr int kLineaServicio = 99;
+// A table never has this many lines booked at one moment; past it something is wrong.
+constexpr int kIntentosNumero = 50;
+
+// The first number above `encima` that no line of the table holds, passing over the service
+// line's.
+Result<int> numeroLibreSobre(Db &db, int departamento, const QString &mesa, int encima)
+{
+    auto r = db.query(QStringLiteral("SELECT Secuencia FROM TiraAbierta WHERE Departamento = ? "
+                                     "AND Mesa = ? AND Secuencia > ? ORDER BY Secuencia"),
+        { departamento, mesa, encima });
+    if (!r.ok())
+        return falloComo<int>(r);
+    QSet<int> ocupados;
+    for (const QSqlRecord &f : r.value())
+        ocupados.insert(f.value(0).toInt());
+    int numero = encima + 1;
+    while (numero == kLineaServicio || ocupados.contains(numero))
+        ++numero;
+    return numero;
+}
+
+} // namespace
+
+const QStringList &columnasReserva(ListaReserva lista)
+{
+    static const QStringList base = columnasComunes() + QStringList { QStringLiteral("Persona") };
+    static const QStringList boton = [] {
+        QStringList l = base;
+        l.insert(l.indexOf(QStringLiteral("Habitacion")) + 1, QStringLiteral("Nombre"));
+        l << QStringLiteral("ID_OrigenVenta") << QStringLiteral("ID_SegmentoVenta");
+        return l;
+    }();
+    static const QStringList platoMenu = columnasComunes()
+        + QStringList { QStringLiteral("NoImprimir"), QStringLiteral("EsMensaje"),
+              QStringLiteral("ID_Origen"), QStringLiteral("Persona") };
+    static const QStringList articuloGrupo = columnasComunes()
+        + QStringList { QStringLiteral("NoImprimir"), QStringLiteral("EsMensaje"),
+              QStringLiteral("ID_Origen") };
+    switch (lista) {
+    case ListaReserva::Base:
+        return base;
+    case ListaReserva::Boton:
+        return boton;
+    case ListaReserva::Componente:
+        return columnasComunes();
+    case ListaReserva::PlatoMenu:
+        return platoMenu;
+    case ListaReserva::ArticuloGrupo:
+        return articuloGrupo;
+    }
+    return base;
+}
+
+const QStringList &columnasCopia(ListaCopia lista)
+{
+    static const QStringList completa = {
+        QStringLiteral("Secuencia"),
+        QStringLiteral("Comensales"),
+        QStringLiteral("Categoria"),
+        QStringLiteral("Codigo"),
+        QStringLiteral("Compuesto"),
+        QStringLiteral("Atributo"),
+        QStringLiteral("Orden"),
+        QStringLiteral("Unidades"),
+        QStringLiteral("Importe"),
+        QStringLiteral("Fecha"),
+        QStringLiteral("Hora"),
+        QStringLiteral("Habitacion"),
+        QStringLiteral("FormadePago"),
+        QStringLiteral("Reserva"),
+        QStringLiteral("Edo"),
+        QStringLiteral("N_Tiquet"),
+        QStringLiteral("Camarero"),
+        QStringLiteral("Nombre"),
+        QStringLiteral("Turno"),
+        QStringLiteral("\"Desc\""),
+        QStringLiteral("lImpreso"),
+        QStringLiteral("Dto"),
+        QStringLiteral("Tips"),
+        QStringLiteral("Fp0"),
+        QStringLiteral("Imp0"),
+        QStringLiteral("Hab0"),
+        QStringLiteral("Nom0"),
+        QStringLiteral("Fp1"),
+        QStringLiteral("Imp1"),
+        QStringLiteral("Hab1"),
+        QStringLiteral("Nom1"),
+        QStringLiteral("Fp2"),
+        QStringLiteral("Imp2"),
+        QStringLiteral("Hab2"),
+        QStringLiteral("Nom2"),
+        QStringLiteral("Fp3"),
+        QStringLiteral("Imp3"),
+        QStringLiteral("Hab3"),
+        QStringLiteral("Nom3"),
+        QStringLiteral("Fp4"),
+        QStringLiteral("Imp4"),
+        QStringLiteral("Hab4"),
+        QStringLiteral("Nom4"),
+        QStringLiteral("FpTips"),
+        QStringLiteral("Departamento"),
+        QStringLiteral("Mesa"),
+        QStringLiteral("DtoClub"),
+        QStringLiteral("Moneda"),
+        QStringLiteral("AllInc"),
+        QStringLiteral("Albaran"),
+        QStringLiteral("IDKUZ"),
+        QStringLiteral("Tarifa"),
+        QStringLiteral("ImporteReal"),
+        QStringLiteral("nMesaOrden"),
+        QStringLiteral("Persona"),
+        QStringLiteral("CodCombinado"),
+        QStringLiteral("CatCombinado"),
+        QStringLiteral("ImporteCombinado"),
+        QStringLiteral("DescCombinado"),
+        QStringLiteral("TipoCargo"),
+        QStringLiteral("DtoPersonal"),
+        QStringLiteral("Donativo"),
+        QStringLiteral("DptoOrigen"),
+        QStringLiteral("FK_CODUNIDAD"),
+        QStringLiteral("Fk_IdCliente"),
+        QStringLiteral("Imp0Iva"),
+        QStringLiteral("Imp1Iva"),
+        QStringLiteral("Imp2Iva"),
+        QStringLiteral("Imp3Iva"),
+        QStringLiteral("Imp4Iva"),
+        QStringLiteral("TieneSociedad"),
+        QStringLiteral("DtoLinea"),
+        QStringLiteral("SegmentoDto"),
+        QStringLiteral("fk_CodDescuento"),
+        QStringLiteral("NoAplicaDto"),
+        QStringLiteral("HoraCierreTicket"),
+        QStringLiteral("ID_OrigenVenta"),
+        QStringLiteral("ID_SegmentoVenta"),
+        QStringLiteral("MotivoInvitacion"),
+        QStringLiteral("MotivoAnulacion"),
+        QStringLiteral("ImporteAbononadoPromocion"),
+        QStringLiteral("DtoPromoAplicado"),
+        QStringLiteral("ChequeRegalo"),
+        QStringLiteral("Huella_TBAI"),
+        QStringLiteral("Signature_TBAI"),
+        QStringLiteral("URL_QR_TBAI"),
+        QStringLiteral("XML_FIRMADO_TBAI"),
+        QStringLiteral("RESPUESTA_TBAI"),
+        QStringLiteral("SerieTicket"),
+    };
+    static const QStringList terminal
+        = primeras(completa, completa.indexOf(QStringLiteral("ID_SegmentoVenta")) + 1);
+    static const QStringList cobroDirecto
+        = primeras(completa, completa.indexOf(QStringLiteral("Imp4Iva")) + 1);
+    static const QStringList escote = [] {
+        QStringList l = primeras(completa, completa.indexOf(QStringLiteral("DptoOrigen")) + 1);
+        l.swapItemsAt(l.indexOf(QStringLiteral("Albaran")), l.indexOf(QStringLiteral("IDKUZ")));
+        l << QStringLiteral("NumFraFiscal");
+        return l;
+    }();
+    switch (lista) {
+    case ListaCopia::Completa:
+        return completa;
+    case ListaCopia::Terminal:
+        return terminal;
+    case ListaCopia::CobroDirecto:
+        return cobroDirecto;
+    case ListaCopia::Escote:
+        return escote;
+    }
+    return completa;
+}
+
+int ordenDeMesa(const QString &mesa)
+{
+    if (mesa.isEmpty())
+        return 0;
+    for (const QChar c : mesa)
+        if (c < u'0' || c > u'9')
+            return 0;
+    bool ok = false;
+    const int numero = mesa.toInt(&ok);
+    return ok ? numero : 0;
 }
 
 QString idKuzLinea()
 {
-    return QStringLiteral("0");
+    // Read before each booking: the terminal may be renamed while the program runs. A file
+    // or key gone missing keeps the identifier read at start-up.
+    cIDKuz = LeeIni(QStringLiteral("IDKuz"), cIDKuz);
+    return idKuzEscrito(cIDKuz);
 }
 
-Result<LineaInsertada> insertOpenLine(Db &, const LineaTira &, int, ListaReserva)
+Result<LineaInsertada> insertOpenLine(
+    Db &db, const LineaTira &linea, int secuencia, ListaReserva lista)
 {
-    return Result<LineaInsertada>::failure(QStringLiteral("Sin construir"));
+    const QStringList &columnas = columnasReserva(lista);
+    QVariantList valores;
+    valores.reserve(columnas.size());
+    int posicionSecuencia = -1;
+    for (const QString &columna : columnas) {
+        if (columna == u"Secuencia")
+            posicionSecuencia = int(valores.size());
+        valores << valorDe(linea, columna);
+    }
+    Q_ASSERT(posicionSecuencia >= 0);
+    const QString sql = insercionDe(lista);
+
+    // The unique key decides: a number another terminal took in the meantime gives no row
+    // back, and the line goes to the next free number instead.
+    int numero = secuencia;
+    for (int intento = 0; intento < kIntentosNumero; ++intento) {
+        valores[posicionSecuencia] = numero;
+        auto id = db.insertReturning(sql, valores);
+        if (!id.ok())
+            return falloComo<LineaInsertada>(id);
+        if (!id.value().isNull())
+            return LineaInsertada { id.value().toLongLong(), numero };
+        auto libre = numeroLibreSobre(db, linea.departamento, linea.mesa, numero);
+        if (!libre.ok())
+            return Result<LineaInsertada>::failureOf(libre);
+        numero = libre.value();
+    }
+    return Result<LineaInsertada>::failure(
+        QStringLiteral("No se ha podido dar número a la línea de la mesa %1: otros terminales "
+                       "ocupan los números una y otra vez. Vuelva a intentarlo.")
+            .arg(linea.mesa));
 }
 
-Result<int> siguienteSecuencia(Db &, int, const QString &)
+Result<int> siguienteSecuencia(Db &db, int departamento, const QString &mesa)
 {
-    return Result<int>::failure(QStringLiteral("Sin construir"));
+    auto r = db.scalar(QStringLiteral("SELECT MAX(Secuencia) FROM TiraAbierta "
+                                      "WHERE Departamento = ? AND Mesa = ?"),
+        { departamento, mesa });
+    if (!r.ok())
+        return falloComo<int>(r);
+    return r.value().isNull() ? 1 : r.value().toInt() + 1;
 }
 
-Status CopiaLineasATira(Db &, int, const QString &, ListaCopia)
+Status CopiaLineasATira(Db &db, int departamento, const QString &mesa, ListaCopia lista)
 {
-    return Status::failure(QStringLiteral("Sin construir"));
+    const QString columnas = columnasCopia(lista).join(QStringLiteral(", "));
+    auto copia = db.exec(QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraTemp "
+                                        "WHERE Departamento = ? AND Mesa = ?")
+                             .arg(columnas),
+        { departamento, mesa });
+    if (!copia.ok())
+        return falloDe(copia);
+    // Only what was staged leaves: a line (or a dish) booked on the table after the staging
+    // stays open.
+    auto platos = db.exec(
+        QStringLiteral(
+            "DELETE FROM TiraAbiertaMenu "
+            "WHERE ID IN (SELECT ID FROM TiraTemp WHERE Departamento = ? AND Mesa = ?) "
+            "OR ID_Origen IN (SELECT ID FROM TiraTemp WHERE Departamento = ? AND Mesa = ?)"),
+        { departamento, mesa, departamento, mesa });
+    if (!platos.ok())
+        return falloDe(platos);
+    auto lineas = db.exec(
+        QStringLiteral("DELETE FROM TiraAbierta "
+                       "WHERE ID IN (SELECT ID FROM TiraTemp WHERE Departamento = ? AND Mesa = ?)"),
+        { departamento, mesa });
+    if (!lineas.ok())
+        return falloDe(lineas);
+    return {};
 }
 
 } // namespace kuz::data

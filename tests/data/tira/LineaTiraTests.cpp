@@ -1,0 +1,594 @@
+#include "data/tira/LineaTira.h"
+#include "platform/core/Importe.h"
+#include "platform/db/Db.h"
+#include "support/DbFixture.h"
+#include "support/TestEnvironment.h"
+#include "terminal/Globals.h"
+
+#include <QSet>
+#include <QSqlRecord>
+
+#include <barrier>
+#include <map>
+#include <thread>
+#include <vector>
+
+using namespace kuz;
+using namespace kuz::data;
+using platform::Db;
+using platform::Importe;
+
+namespace {
+
+const QString kMesa = QStringLiteral("Terraza'1");
+
+Importe imp(const char *texto)
+{
+    return Importe::fromText(QString::fromLatin1(texto)).value();
+}
+
+// A line as the sales screen books it, on `mesa` of department 1.
+LineaTira lineaDe(const QString &mesa, int departamento = 1)
+{
+    LineaTira l;
+    l.departamento = departamento;
+    l.mesa = mesa;
+    l.comensales = 2;
+    l.categoria = 3;
+    l.codigo = 14;
+    l.camarero = 5;
+    l.orden = 1;
+    l.unidades = 1;
+    l.importe = imp("0.10");
+    l.fecha = QDate(2024, 3, 31); // the night the clocks go forward in Madrid
+    l.hora = QTime(0, 0);
+    l.idKuz = QStringLiteral("1");
+    l.moneda = QStringLiteral("EUR");
+    l.nMesaOrden = ordenDeMesa(mesa);
+    return l;
+}
+
+class LineaTiraTest : public test::DbTest
+{
+protected:
+    LineaInsertada reserva(
+        Db &con, const LineaTira &l, int secuencia, ListaReserva lista = ListaReserva::Base)
+    {
+        auto r = insertOpenLine(con, l, secuencia, lista);
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        return r.ok() ? r.value() : LineaInsertada {};
+    }
+    LineaInsertada reserva(
+        const LineaTira &l, int secuencia, ListaReserva lista = ListaReserva::Base)
+    {
+        return reserva(db(), l, secuencia, lista);
+    }
+
+    // A dish of a set menu: the row whose ID is the dish's line, or whose ID_Origen is its menu.
+    void plato(Db &con, int departamento, const QString &mesa, const QVariant &id,
+        const QVariant &idOrigen)
+    {
+        auto r = con.exec(QStringLiteral("INSERT INTO TiraAbiertaMenu (Departamento, Mesa, "
+                                         "Secuencia, ID, ID_Origen) VALUES (?, ?, 1, ?, ?)"),
+            { departamento, mesa, id, idOrigen });
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    }
+    void plato(int departamento, const QString &mesa, const QVariant &id, const QVariant &idOrigen)
+    {
+        plato(db(), departamento, mesa, id, idOrigen);
+    }
+
+    QSqlRecord fila(const QString &sql, const QVariantList &params = {})
+    {
+        auto r = db().first(sql, params);
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        EXPECT_TRUE(r.ok() && r.value().has_value()) << sql.toStdString();
+        return r.ok() && r.value() ? *r.value() : QSqlRecord();
+    }
+
+    // "department|table|sequence" of every row of `tabla`, in a fixed order.
+    QStringList lineasDe(const QString &tabla)
+    {
+        // Only our own table names reach this text.
+        auto r = db().query(QStringLiteral("SELECT Departamento, Mesa, Secuencia FROM %1 "
+                                           "ORDER BY Departamento, Mesa, Secuencia")
+                                .arg(tabla));
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        QStringList out;
+        if (r.ok())
+            for (const QSqlRecord &f : r.value())
+                out << QStringLiteral("%1|%2|%3")
+                           .arg(
+                               f.value(0).toString(), f.value(1).toString(), f.value(2).toString());
+        return out;
+    }
+
+    int cuenta(const QString &sql, const QVariantList &params = {})
+    {
+        auto r = db().scalar(sql, params);
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        return r.ok() ? r.value().toInt() : -1;
+    }
+};
+
+// ---- The close's copy ----
+
+// The charged table "Terraza'1" has a 0.10 line and a 0.20 line (a set menu with one chosen
+// dish), both marked as the close marks them; its neighbours (the same code in department 2,
+// table 5 of department 1) have lines and dishes of their own.
+TEST_P(LineaTiraTest, TheCopyMovesTheStagedLinesWithEachColumnList)
+{
+    struct Caso
+    {
+        const char *nombre;
+        ListaCopia lista;
+        QStringList llegan; // close columns whose value reaches Tira
+        QStringList no; // close columns left Null in Tira
+    };
+    const Caso casos[] = {
+        { "charging dialog", ListaCopia::Completa,
+            { "SerieTicket", "Huella_TBAI", "ID_SegmentoVenta", "HoraCierreTicket", "Imp4Iva",
+                "DptoOrigen" },
+            { "NumFraFiscal" } },
+        { "handheld", ListaCopia::Terminal, { "ID_SegmentoVenta", "HoraCierreTicket", "Imp4Iva" },
+            { "SerieTicket", "Huella_TBAI", "MotivoInvitacion", "NumFraFiscal" } },
+        { "one-touch cash", ListaCopia::CobroDirecto, { "Imp4Iva", "DptoOrigen" },
+            { "HoraCierreTicket", "ID_SegmentoVenta", "SerieTicket", "DtoLinea" } },
+        { "equal split", ListaCopia::Escote, { "DptoOrigen", "NumFraFiscal" },
+            { "FK_CODUNIDAD", "Imp0Iva", "SerieTicket", "HoraCierreTicket" } },
+    };
+    const std::map<QString, QString> valores = {
+        { "SerieTicket", "TA" },
+        { "Huella_TBAI", "huella" },
+        { "ID_SegmentoVenta", "7" },
+        { "HoraCierreTicket", "23:59:59" },
+        { "Imp4Iva", "0.2" },
+        { "DptoOrigen", "4" },
+        { "NumFraFiscal", "F-12" },
+        { "MotivoInvitacion", "Cumpleaños" },
+        { "FK_CODUNIDAD", "CB" },
+        { "Imp0Iva", "0.1" },
+        { "DtoLinea", "0.3" },
+    };
+
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral(
+            "DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM TiraAbiertaMenu;"));
+        LineaTira primera = lineaDe(kMesa);
+        primera.desc = QStringLiteral("Menú d'en Pere");
+        primera.fkCodUnidad = QStringLiteral("CB");
+        const qint64 menu = reserva(primera, 1).id;
+        LineaTira segunda = lineaDe(kMesa);
+        segunda.importe = imp("0.20");
+        segunda.unidades = -1.5;
+        const qint64 dish = reserva(segunda, 2).id;
+        plato(1, kMesa, QVariant(), menu);
+        plato(1, kMesa, dish, menu);
+        const qint64 vecina = reserva(lineaDe(kMesa, 2), 1).id;
+        reserva(lineaDe(QStringLiteral("5")), 1);
+        plato(2, kMesa, vecina, QVariant());
+
+        // What the close writes on the staged lines; CargoAFront and the food and drink
+        // discounts are set on the open lines only to show that the copy leaves them out.
+        ASSERT_TRUE(
+            db().exec(
+                    QStringLiteral(
+                        "UPDATE TiraAbierta SET Edo = 'Cobrado', N_Tiquet = 41, Turno = 'Mañana', "
+                        "Imp0 = ?, SerieTicket = 'TA', Huella_TBAI = 'huella', "
+                        "ID_SegmentoVenta = 7, HoraCierreTicket = ?, Imp4Iva = ?, "
+                        "DptoOrigen = 4, NumFraFiscal = 'F-12', MotivoInvitacion = 'Cumpleaños', "
+                        "Imp0Iva = ?, DtoLinea = ?, Albaran = 0, CargoAFront = 1, DtoComida = 5, "
+                        "DtoBebida = 6 WHERE Departamento = 1 AND Mesa = ?"),
+                    { imp("0.30").toVariant(), QTime(23, 59, 59), imp("0.20").toVariant(),
+                        imp("0.10").toVariant(), imp("0.30").toVariant(), kMesa })
+                .ok());
+        ASSERT_TRUE(stageTable(db(), 1, kMesa).ok());
+
+        const auto st = CopiaLineasATira(db(), 1, kMesa, c.lista);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+
+        EXPECT_EQ(
+            lineasDe(QStringLiteral("Tira")), QStringList({ "1|Terraza'1|1", "1|Terraza'1|2" }));
+        EXPECT_EQ(
+            lineasDe(QStringLiteral("TiraAbierta")), QStringList({ "1|5|1", "2|Terraza'1|1" }));
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraAbiertaMenu")), 1);
+        EXPECT_EQ(
+            cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraAbiertaMenu WHERE ID = ?"), { vecina }),
+            1);
+
+        const QSqlRecord a = fila(QStringLiteral("SELECT * FROM Tira WHERE Secuencia = 1"));
+        const QSqlRecord b = fila(QStringLiteral("SELECT * FROM Tira WHERE Secuencia = 2"));
+        EXPECT_EQ(a.value("Desc").toString(), QStringLiteral("Menú d'en Pere"));
+        EXPECT_TRUE(b.value("Desc").isNull());
+        EXPECT_EQ(Importe::fromVariant(a.value("Importe")).value()
+                + Importe::fromVariant(b.value("Importe")).value(),
+            imp("0.30"));
+        EXPECT_EQ(Importe::fromVariant(a.value("Imp0")).value(), imp("0.30"));
+        EXPECT_DOUBLE_EQ(b.value("Unidades").toDouble(), -1.5);
+        EXPECT_EQ(Db::toDate(a.value("Fecha")), QDate(2024, 3, 31));
+        EXPECT_EQ(Db::toTime(a.value("Hora")), QTime(0, 0));
+        EXPECT_EQ(a.value("Tarifa").toString(), QStringLiteral("N"));
+        EXPECT_EQ(a.value("TipoCargo").toString(), QStringLiteral("A"));
+        EXPECT_EQ(a.value("Edo").toString(), QStringLiteral("Cobrado"));
+        EXPECT_EQ(a.value("Turno").toString(), QStringLiteral("Mañana"));
+        EXPECT_EQ(a.value("N_Tiquet").toInt(), 41);
+        EXPECT_EQ(a.value("IDKUZ").toString(), QStringLiteral("1"));
+        EXPECT_EQ(a.value("Albaran").toInt(), 0);
+        EXPECT_EQ(a.value("CargoAFront").toInt(), 0);
+        EXPECT_TRUE(a.value("DtoComida").isNull());
+        EXPECT_TRUE(a.value("DtoBebida").isNull());
+
+        for (const QString &col : c.llegan) {
+            const QString esperado = valores.at(col);
+            const QVariant v = a.value(col);
+            if (col == u"HoraCierreTicket")
+                EXPECT_EQ(Db::toTime(v), QTime(23, 59, 59));
+            else if (col.startsWith(u"Imp"))
+                EXPECT_EQ(Importe::fromVariant(v).value(), imp(qPrintable(esperado)))
+                    << qPrintable(col);
+            else
+                EXPECT_EQ(v.toString(), esperado) << qPrintable(col);
+        }
+        for (const QString &col : c.no)
+            EXPECT_TRUE(a.value(col).isNull()) << qPrintable(col);
+    }
+}
+
+// The copy fails at its first statement (Tira lacks a column) or at a later one (the dishes'
+// table is missing); the owner rolls back: no line reached Tira and every line is still open.
+TEST_P(LineaTiraTest, AFailedCopyRolledBackByTheOwnerLeavesEveryLineOpen)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *rompe;
+        const char *arregla;
+    };
+    const Caso casos[] = {
+        { "Tira lacks a column", "ALTER TABLE Tira DROP COLUMN SerieTicket",
+            "ALTER TABLE Tira ADD COLUMN SerieTicket VARCHAR(20)" },
+        { "the dishes' table is missing", "ALTER TABLE TiraAbiertaMenu RENAME TO PlatosAparte",
+            "ALTER TABLE PlatosAparte RENAME TO TiraAbiertaMenu" },
+    };
+    const qint64 menu = reserva(lineaDe(kMesa), 1).id;
+    reserva(lineaDe(kMesa), 2);
+    plato(1, kMesa, QVariant(), menu);
+
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QString::fromLatin1(c.rompe));
+        {
+            platform::Transaction suya(db());
+            ASSERT_TRUE(suya.active()) << suya.error().toStdString();
+            ASSERT_TRUE(stageTable(db(), 1, kMesa).ok());
+            const auto st = CopiaLineasATira(db(), 1, kMesa);
+            EXPECT_FALSE(st.ok());
+            EXPECT_FALSE(st.error().isEmpty());
+            EXPECT_FALSE(st.error().contains(u'\''));
+            EXPECT_FALSE(st.code().isEmpty());
+            EXPECT_TRUE(db().inTransaction()); // the owner ends it
+        }
+        sql(QString::fromLatin1(c.arregla));
+        EXPECT_EQ(lineasDe(QStringLiteral("TiraAbierta")),
+            QStringList({ "1|Terraza'1|1", "1|Terraza'1|2" }));
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 0);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraAbiertaMenu")), 1);
+    }
+}
+
+// A table staged with no lines copies nothing and is no failure.
+TEST_P(LineaTiraTest, AnEmptyStagingCopiesNothing)
+{
+    reserva(lineaDe(QStringLiteral("5")), 1);
+    ASSERT_TRUE(stageTable(db(), 1, kMesa).ok());
+    const auto st = CopiaLineasATira(db(), 1, kMesa);
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 0);
+    EXPECT_EQ(lineasDe(QStringLiteral("TiraAbierta")), QStringList { "1|5|1" });
+}
+
+// Another terminal books a line and a dish on the table after this one staged it and before
+// the copy: they stay open, and only the staged lines reach Tira.
+TEST_P(LineaTiraTest, ALineBookedAfterTheStagingSurvivesTheClose)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool stagedInside; // staged inside the owner's transaction (PostgreSQL lets B book then)
+    };
+    const Caso casos[] = { { "staged, then the owner begins", false },
+        { "staged in the owner's transaction", true } };
+    for (const Caso &c : casos) {
+        if (c.stagedInside && !isPostgres())
+            continue; // SQLite's BEGIN IMMEDIATE keeps every other writer out until it ends
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral(
+            "DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM TiraAbiertaMenu;"));
+        const qint64 menu = reserva(lineaDe(kMesa), 1).id;
+        reserva(lineaDe(kMesa), 2);
+        plato(1, kMesa, QVariant(), menu);
+
+        std::optional<platform::Transaction> suya;
+        if (c.stagedInside)
+            suya.emplace(db());
+        ASSERT_TRUE(stageTable(db(), 1, kMesa).ok());
+
+        auto otro = secondConnection();
+        const auto siguiente = siguienteSecuencia(*otro, 1, kMesa);
+        ASSERT_TRUE(siguiente.ok()) << siguiente.error().toStdString();
+        EXPECT_EQ(siguiente.value(), 3);
+        const LineaInsertada nueva = reserva(*otro, lineaDe(kMesa), siguiente.value());
+        plato(*otro, 1, kMesa, QVariant(), nueva.id);
+        otro->close();
+
+        if (!c.stagedInside)
+            suya.emplace(db());
+        ASSERT_TRUE(suya->active()) << suya->error().toStdString();
+        const auto st = CopiaLineasATira(db(), 1, kMesa);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        ASSERT_TRUE(suya->commit().ok());
+        suya.reset();
+
+        EXPECT_EQ(
+            lineasDe(QStringLiteral("Tira")), QStringList({ "1|Terraza'1|1", "1|Terraza'1|2" }));
+        EXPECT_EQ(lineasDe(QStringLiteral("TiraAbierta")), QStringList { "1|Terraza'1|3" });
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraAbiertaMenu WHERE ID_Origen = ?"),
+                      { nueva.id }),
+            1);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraAbiertaMenu")), 1);
+    }
+}
+
+// ---- The booking insert ----
+
+// The table "Bar'2" of department 1 holds the lines of each case; the same code in department 2
+// holds lines 1 to 12, which must never count.
+TEST_P(LineaTiraTest, ABookingTakesTheWantedNumberOrTheNextFreeAboveItNeverTheServiceLines)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<int> existentes;
+        int quiere;
+        int obtiene;
+    };
+    const Caso casos[] = {
+        { "free", { 1, 2 }, 3, 3 },
+        { "first line of a table", {}, 1, 1 },
+        { "taken: the next free above", { 1, 2, 3 }, 2, 4 },
+        { "a gap above is used", { 1, 2, 4 }, 2, 3 },
+        { "98 and 99 taken", { 97, 98, 99 }, 98, 100 },
+        { "98 taken, 99 free: still not 99", { 97, 98 }, 98, 100 },
+        { "99 asked for by the service line", { 1 }, 99, 99 },
+        { "99 asked for, taken", { 1, 99 }, 99, 100 },
+        { "only the service line", { 99 }, 2, 2 },
+    };
+    const QString mesa = QStringLiteral("Bar'2");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta;"));
+        for (int s = 1; s <= 12; ++s)
+            reserva(lineaDe(mesa, 2), s);
+        for (int s : c.existentes)
+            reserva(lineaDe(mesa), s);
+        const LineaInsertada nueva = reserva(lineaDe(mesa), c.quiere);
+        EXPECT_EQ(nueva.secuencia, c.obtiene);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT Secuencia FROM TiraAbierta WHERE ID = ? "
+                                        "AND Departamento = 1 AND Mesa = ?"),
+                      { nueva.id, mesa }),
+            c.obtiene);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 1")),
+            int(c.existentes.size()) + 1);
+    }
+}
+
+// Inside an owner's transaction a taken number neither fails nor spoils the transaction.
+TEST_P(LineaTiraTest, ATakenNumberInsideTheOwnersTransactionLeavesItUsable)
+{
+    reserva(lineaDe(kMesa), 1);
+    {
+        platform::Transaction suya(db());
+        ASSERT_TRUE(suya.active());
+        EXPECT_EQ(reserva(lineaDe(kMesa), 1).secuencia, 2);
+        EXPECT_FALSE(db().transactionFailed());
+        ASSERT_TRUE(suya.commit().ok());
+    }
+    EXPECT_EQ(
+        lineasDe(QStringLiteral("TiraAbierta")), QStringList({ "1|Terraza'1|1", "1|Terraza'1|2" }));
+}
+
+// Each booking list writes its own columns; what it leaves out takes the table's default.
+TEST_P(LineaTiraTest, EachBookingListWritesItsColumns)
+{
+    struct Caso
+    {
+        const char *nombre;
+        ListaReserva lista;
+        QVariant habitacion;
+        const char *idKuz;
+        const char *idKuzEscrito;
+        // Expected Nombre, Persona, ID_OrigenVenta, ID_SegmentoVenta, NoImprimir, EsMensaje,
+        // ID_Origen ("-" for Null).
+        QStringList extra;
+    };
+    const Caso casos[] = {
+        { "barcode", ListaReserva::Base, QString(), "", "0",
+            { "-", "2", "-", "-", "0", "0", "-" } },
+        { "button", ListaReserva::Boton, QString(), " 3 ", "3",
+            { "Ana", "2", "5", "6", "0", "0", "-" } },
+        { "combo component", ListaReserva::Componente, QString(), "3", "3",
+            { "-", "-", "-", "-", "0", "0", "-" } },
+        { "set-menu dish", ListaReserva::PlatoMenu, QVariant(), "3", "3",
+            { "-", "2", "-", "-", "1", "1", "77" } },
+        { "group article", ListaReserva::ArticuloGrupo, QString(), "3", "3",
+            { "-", "-", "-", "-", "1", "1", "77" } },
+    };
+    const QStringList extras = { "Nombre", "Persona", "ID_OrigenVenta", "ID_SegmentoVenta",
+        "NoImprimir", "EsMensaje", "ID_Origen" };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta;"));
+        LineaTira l = lineaDe(kMesa);
+        l.desc = QStringLiteral("Sin sal, por favor, 'poco hecho'");
+        l.atributo = QStringLiteral("Poco hecho");
+        l.unidades = 0.5;
+        l.importe = imp("0.30");
+        l.importeCombinado = imp("0.20");
+        l.habitacion = c.habitacion;
+        l.idKuz = QString::fromLatin1(c.idKuz);
+        l.nombre = QStringLiteral("Ana");
+        l.persona = 2;
+        l.idOrigenVenta = 5;
+        l.idSegmentoVenta = 6;
+        l.noImprimir = 1;
+        l.esMensaje = 1;
+        l.idOrigen = 77;
+        l.fkCodUnidad = QStringLiteral("CB");
+        const LineaInsertada nueva = reserva(l, 1, c.lista);
+
+        const QSqlRecord f
+            = fila(QStringLiteral("SELECT * FROM TiraAbierta WHERE ID = ?"), { nueva.id });
+        QStringList escritas;
+        for (const QString &col : extras)
+            escritas << (f.value(col).isNull() ? QStringLiteral("-") : f.value(col).toString());
+        EXPECT_EQ(escritas, c.extra);
+        EXPECT_EQ(f.value("IDKuz").toString(), QString::fromLatin1(c.idKuzEscrito));
+        EXPECT_EQ(f.value("Habitacion").isNull(), !c.habitacion.isValid());
+        EXPECT_EQ(f.value("Mesa").toString(), kMesa);
+        EXPECT_EQ(f.value("Desc").toString(), QStringLiteral("Sin sal, por favor, 'poco hecho'"));
+        EXPECT_EQ(Importe::fromVariant(f.value("Importe")).value(), imp("0.30"));
+        EXPECT_EQ(Importe::fromVariant(f.value("ImporteCombinado")).value(), imp("0.20"));
+        EXPECT_DOUBLE_EQ(f.value("Unidades").toDouble(), 0.5);
+        EXPECT_EQ(Db::toDate(f.value("Fecha")), QDate(2024, 3, 31));
+        EXPECT_EQ(Db::toTime(f.value("Hora")), QTime(0, 0));
+        EXPECT_EQ(f.value("Tarifa").toString(), QStringLiteral("N"));
+        EXPECT_EQ(f.value("TipoCargo").toString(), QStringLiteral("A"));
+        EXPECT_EQ(f.value("FK_CODUNIDAD").toString(), QStringLiteral("CB"));
+        EXPECT_EQ(f.value("Edo").toString(), QStringLiteral("Abierta"));
+        EXPECT_EQ(f.value("lImpreso").toInt(), 0);
+        EXPECT_EQ(f.value("Reserva").toString(), QStringLiteral("0"));
+    }
+    // No description is Null, not an empty text.
+    LineaTira sinDesc = lineaDe(kMesa);
+    const LineaInsertada nueva = reserva(sinDesc, 2);
+    EXPECT_TRUE(fila(QStringLiteral("SELECT \"Desc\" FROM TiraAbierta WHERE ID = ?"), { nueva.id })
+                    .value(0)
+                    .isNull());
+}
+
+TEST_P(LineaTiraTest, TheNextNumberIsTheLargestOfTheTablePlusOne)
+{
+    const QString mesa = QStringLiteral("Bar'2");
+    for (int s = 1; s <= 9; ++s)
+        reserva(lineaDe(mesa, 2), s);
+    reserva(lineaDe(QStringLiteral("Bar")), 20);
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<int> existentes;
+        int siguiente;
+    };
+    const Caso casos[] = {
+        { "no lines", {}, 1 },
+        { "lines 1 to 7", { 1, 2, 3, 4, 5, 6, 7 }, 8 },
+        { "only the service line", { 99 }, 100 },
+        { "a line deleted in between", { 1, 3 }, 4 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Departamento = 1 AND Mesa <> 'Bar';"));
+        for (int s : c.existentes)
+            reserva(lineaDe(mesa), s);
+        const auto n = siguienteSecuencia(db(), 1, mesa);
+        ASSERT_TRUE(n.ok()) << n.error().toStdString();
+        EXPECT_EQ(n.value(), c.siguiente);
+    }
+}
+
+// Two terminals book 100 lines each on one table at the same moment, each asking for the
+// table's largest number plus one read just before: every line gets a number of its own.
+TEST_P(LineaTiraTest, TwoTerminalsBookingOnOneTableNeverShareANumber)
+{
+    constexpr int kLineas = 100;
+    const platform::ConnectionSettings ajustes = database().settings();
+    QStringList fallos[2];
+    std::barrier salida(2);
+    auto terminal = [&](int t) {
+        Db suya;
+        if (!suya.open(ajustes).ok())
+            fallos[t] << QStringLiteral("open: ") + suya.lastError().describe();
+        salida.arrive_and_wait();
+        for (int i = 0; i < kLineas; ++i) {
+            const auto n = siguienteSecuencia(suya, 1, kMesa);
+            if (!n.ok()) {
+                fallos[t] << n.error();
+                continue;
+            }
+            LineaTira l = lineaDe(kMesa);
+            l.camarero = t + 1;
+            const auto r = insertOpenLine(suya, l, n.value());
+            if (!r.ok())
+                fallos[t] << r.error();
+        }
+        suya.close();
+    };
+    std::thread a(terminal, 0), b(terminal, 1);
+    a.join();
+    b.join();
+
+    ASSERT_TRUE(fallos[0].isEmpty() && fallos[1].isEmpty())
+        << (fallos[0] + fallos[1]).join(u'\n').toStdString();
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta")), 2 * kLineas);
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT COUNT(DISTINCT Secuencia) FROM TiraAbierta")), 2 * kLineas);
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Camarero = 2")), kLineas);
+}
+
+KUZ_INSTANTIATE_DB_TEST(LineaTiraTest);
+
+// ---- Table order number and terminal identifier ----
+
+TEST(LineaTira, TheTableOrderIsTheCodeWhenItIsAllDigits)
+{
+    const struct
+    {
+        const char *mesa;
+        int orden;
+    } casos[] = {
+        { "12", 12 },
+        { "007", 7 },
+        { "0", 0 },
+        { "12A", 0 },
+        { "Terraza'1", 0 },
+        { "", 0 },
+        { " 12", 0 },
+        { "-3", 0 },
+        { "+3", 0 },
+        { "2147483647", 2147483647 },
+        { "2147483648", 0 },
+        { "99999999999999999999", 0 },
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(ordenDeMesa(QString::fromLatin1(c.mesa)), c.orden) << c.mesa;
+    // Digits of other scripts are not a table number.
+    EXPECT_EQ(ordenDeMesa(QStringLiteral("١٢")), 0);
+}
+
+TEST(LineaTira, TheTerminalIdentifierIsReadAgainBeforeEachBooking)
+{
+    cIDKuz = QStringLiteral("1");
+    test::writeIni("[Orbanza]\r\nIDKuz= 7 \r\n");
+    EXPECT_EQ(idKuzLinea(), QStringLiteral("7"));
+    EXPECT_EQ(cIDKuz, QStringLiteral("7"));
+
+    test::writeIni("[Orbanza]\r\nIDKuz=\r\n");
+    EXPECT_EQ(idKuzLinea(), QStringLiteral("0"));
+
+    test::writeIni("[orbanza]\r\nidkuz=Barra 2\r\n");
+    EXPECT_EQ(idKuzLinea(), QStringLiteral("Barra 2"));
+    EXPECT_EQ(cIDKuz, QStringLiteral("Barra 2"));
+}
+
+} // namespace
