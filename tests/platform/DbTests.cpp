@@ -52,6 +52,21 @@ TEST_P(DbLayer, BindsValuesAndReadsThemBackAlikeOnBothEngines)
     ASSERT_TRUE(n.ok());
     EXPECT_EQ(n->toInt(), 1);
 
+    // A null text is the empty text; only an invalid value is Null.
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Prueba (ID, Texto) VALUES (?, ?)"),
+                        { 50, QString() })
+                    .ok());
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Prueba (ID, Texto) VALUES (?, ?)"),
+                        { 51, QVariant() })
+                    .ok());
+    auto vacio = db().scalar(QStringLiteral("SELECT Texto FROM Prueba WHERE ID = ?"), { 50 });
+    ASSERT_TRUE(vacio.ok());
+    EXPECT_FALSE(vacio->isNull());
+    EXPECT_EQ(vacio->toString(), QString());
+    auto nulo = db().scalar(QStringLiteral("SELECT Texto FROM Prueba WHERE ID = ?"), { 51 });
+    ASSERT_TRUE(nulo.ok());
+    EXPECT_TRUE(nulo->isNull());
+
     // No row: an invalid value, not an error.
     auto none = db().scalar(QStringLiteral("SELECT Texto FROM Prueba WHERE ID = ?"), { 99 });
     ASSERT_TRUE(none.ok());

@@ -32,6 +32,9 @@ QVariant bindable(const QVariant &v)
     switch (v.typeId()) {
     case QMetaType::Bool:
         return v.toBool() ? 1 : 0;
+    case QMetaType::QString:
+        // The drivers bind a null text as Null; "" must stay "" on both engines.
+        return v.toString().isNull() ? QVariant(QStringLiteral("")) : v;
     case QMetaType::QDate:
         return v.toDate().isValid() ? QVariant(v.toDate().toString(Qt::ISODate)) : QVariant();
     case QMetaType::QTime:
