@@ -34,12 +34,13 @@ platform::Result<int> SiguienteTicketNegativo(
 // Delivery-note and invitation-ticket counters: the same, without a stamp.
 platform::Result<int> SiguienteAlbaran(platform::Db &db, int departamento, bool tomar);
 platform::Result<int> SiguienteInvitacion(platform::Db &db, int departamento, bool tomar);
-// The Z number the closing works with: ContadorZ + 1; writes nothing.
+// The Z number the closing works with: ContadorZ + 1; writes nothing. No row is a failure.
 platform::Result<int> SiguienteContadorZ(platform::Db &db, int departamento);
 // The table code of a new bar tab: 100 to 1000, then 100 again, skipping codes that are still
-// open in the department.
+// open in the department (one round at most, then a failure). No row is a failure.
 platform::Result<QString> SiguienteMesaBarra(platform::Db &db, int departamento);
-// The series of tickets and of credit notes; "FS"/"FR" and the department number without a row.
+// The series of tickets and of credit notes; "FS"/"FR" and the department number without a row,
+// "" for a Null series.
 platform::Result<QString> DevuelveSerieFS(platform::Db &db, int departamento);
 platform::Result<QString> DevuelveSerieFR(platform::Db &db, int departamento);
 // The lowest released number of a kind (0 or 1 ticket, 2 albaran, 3 invitation); 0 for none
@@ -49,7 +50,9 @@ platform::Result<int> PrimerNumeroPendiente(platform::Db &db, int tipo, int depa
 // The duplicate guards of a close, after the staging rows (TiraTemp) are numbered: when Tira
 // already holds the number for the department, a replacement that Tira does not hold is taken,
 // written on the staged lines of `mesa` with Edo 'Pendiente', and given back; otherwise the
-// number comes back unchanged.
+// number comes back unchanged. A replacement is checked against Tira like the first number;
+// after 100 held ones in a row the guard fails. The replacements advance the counter and, in
+// department mode, stamp the open lines of `mesa` (see RenumeraTiquet).
 platform::Result<int> CompruebaTiquetDuplicado(
     platform::Db &db, int departamento, int nTiquet, const QString &mesa);
 platform::Result<int> CompruebaAlbaranDuplicado(
