@@ -107,18 +107,6 @@ QString idKuzEscrito(const QString &idKuz)
     return limpio.isEmpty() ? QStringLiteral("0") : limpio;
 }
 
-// A text column is written as the text, empty when there is none: never Null by accident.
-QVariant texto(const QString &valor)
-{
-    return valor.isNull() ? QVariant(QStringLiteral("")) : QVariant(valor);
-}
-
-// As given: Null only when the writer means it (an invalid value).
-QVariant textoONulo(const QVariant &valor)
-{
-    return valor.isValid() ? texto(valor.toString()) : QVariant();
-}
-
 // The value a booking writes in one column of its list.
 QVariant valorDe(const LineaTira &linea, const QString &columna)
 {
@@ -126,33 +114,33 @@ QVariant valorDe(const LineaTira &linea, const QString &columna)
     static const QHash<QString, Lector> lectores = {
         { QStringLiteral("Departamento"),
             [](const LineaTira &l) { return QVariant(l.departamento); } },
-        { QStringLiteral("Mesa"), [](const LineaTira &l) { return texto(l.mesa); } },
+        { QStringLiteral("Mesa"), [](const LineaTira &l) { return QVariant(l.mesa); } },
         { QStringLiteral("Comensales"), [](const LineaTira &l) { return QVariant(l.comensales); } },
         { QStringLiteral("Categoria"), [](const LineaTira &l) { return QVariant(l.categoria); } },
         { QStringLiteral("Codigo"), [](const LineaTira &l) { return QVariant(l.codigo); } },
         { QStringLiteral("N_Tiquet"), [](const LineaTira &l) { return QVariant(l.nTiquet); } },
         { QStringLiteral("Camarero"), [](const LineaTira &l) { return QVariant(l.camarero); } },
         { QStringLiteral("Orden"), [](const LineaTira &l) { return QVariant(l.orden); } },
-        { QStringLiteral("Atributo"), [](const LineaTira &l) { return texto(l.atributo); } },
+        { QStringLiteral("Atributo"), [](const LineaTira &l) { return QVariant(l.atributo); } },
         { QStringLiteral("compuesto"), [](const LineaTira &l) { return QVariant(l.compuesto); } },
-        { QStringLiteral("\"Desc\""), [](const LineaTira &l) { return textoONulo(l.desc); } },
+        { QStringLiteral("\"Desc\""), [](const LineaTira &l) { return l.desc; } },
         { QStringLiteral("Unidades"), [](const LineaTira &l) { return QVariant(l.unidades); } },
         { QStringLiteral("Importe"), [](const LineaTira &l) { return l.importe.toVariant(); } },
         { QStringLiteral("Fecha"), [](const LineaTira &l) { return QVariant(l.fecha); } },
         { QStringLiteral("Hora"), [](const LineaTira &l) { return QVariant(l.hora); } },
         { QStringLiteral("Habitacion"),
-            [](const LineaTira &l) { return textoONulo(l.habitacion); } },
-        { QStringLiteral("Nombre"), [](const LineaTira &l) { return texto(l.nombre); } },
+            [](const LineaTira &l) { return l.habitacion; } },
+        { QStringLiteral("Nombre"), [](const LineaTira &l) { return QVariant(l.nombre); } },
         { QStringLiteral("FormadePago"),
             [](const LineaTira &l) { return QVariant(l.formaDePago); } },
         // The column is a text (the close writes the guest's reservation code in it).
         { QStringLiteral("Reserva"),
-            [](const LineaTira &l) { return texto(QString::number(l.reserva)); } },
-        { QStringLiteral("Edo"), [](const LineaTira &l) { return texto(l.edo); } },
+            [](const LineaTira &l) { return QVariant(QString::number(l.reserva)); } },
+        { QStringLiteral("Edo"), [](const LineaTira &l) { return QVariant(l.edo); } },
         { QStringLiteral("IDKuz"),
-            [](const LineaTira &l) { return texto(idKuzEscrito(l.idKuz)); } },
-        { QStringLiteral("Moneda"), [](const LineaTira &l) { return texto(l.moneda); } },
-        { QStringLiteral("Tarifa"), [](const LineaTira &l) { return texto(l.tarifa); } },
+            [](const LineaTira &l) { return QVariant(idKuzEscrito(l.idKuz)); } },
+        { QStringLiteral("Moneda"), [](const LineaTira &l) { return QVariant(l.moneda); } },
+        { QStringLiteral("Tarifa"), [](const LineaTira &l) { return QVariant(l.tarifa); } },
         { QStringLiteral("nMesaOrden"), [](const LineaTira &l) { return QVariant(l.nMesaOrden); } },
         { QStringLiteral("CodCombinado"),
             [](const LineaTira &l) { return QVariant(l.codCombinado); } },
@@ -161,9 +149,9 @@ QVariant valorDe(const LineaTira &linea, const QString &columna)
         { QStringLiteral("ImporteCombinado"),
             [](const LineaTira &l) { return l.importeCombinado.toVariant(); } },
         { QStringLiteral("DescCombinado"),
-            [](const LineaTira &l) { return texto(l.descCombinado); } },
-        { QStringLiteral("TipoCargo"), [](const LineaTira &l) { return texto(l.tipoCargo); } },
-        { QStringLiteral("FK_CODUNIDAD"), [](const LineaTira &l) { return texto(l.fkCodUnidad); } },
+            [](const LineaTira &l) { return QVariant(l.descCombinado); } },
+        { QStringLiteral("TipoCargo"), [](const LineaTira &l) { return QVariant(l.tipoCargo); } },
+        { QStringLiteral("FK_CODUNIDAD"), [](const LineaTira &l) { return QVariant(l.fkCodUnidad); } },
         { QStringLiteral("Persona"), [](const LineaTira &l) { return QVariant(l.persona); } },
         { QStringLiteral("ID_OrigenVenta"),
             [](const LineaTira &l) { return QVariant(l.idOrigenVenta); } },
