@@ -36,12 +36,9 @@ bool llena(Db &db)
     Transaction t(db);
     if (!t.active())
         return false;
-    bool ok = true;
-    for (int d = 1; d <= kDepartamentos && ok; ++d)
-        ok = db.exec(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion, "
-                                    "IdCodIVA, IVA, Tiquet) VALUES (?, ?, 1, 10, 1)"),
-                   { d, QStringLiteral("Departamento %1").arg(d) })
-                 .ok();
+    bool ok = test::insertaDepartamentos(db, kDepartamentos)
+        && db.exec(QStringLiteral("UPDATE Departamentos SET IdCodIVA = 1, IVA = 10, Tiquet = 1"))
+               .ok();
     test::InsercionLote tira(db,
         QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
                        "Categoria, Codigo, N_Tiquet, Camarero, Unidades, Importe, Fecha, Hora, "

@@ -54,12 +54,7 @@ bool llena(Db &db)
     Transaction t(db);
     if (!t.active())
         return false;
-    bool ok = true;
-    for (int d = 1; d <= kDepartamentos && ok; ++d)
-        ok = db.exec(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion) "
-                                    "VALUES (?, ?)"),
-                   { d, QStringLiteral("Departamento %1").arg(d) })
-                 .ok();
+    bool ok = test::insertaDepartamentos(db, kDepartamentos);
     for (int f = 1; f <= kFamilias && ok; ++f) {
         ok = db.exec(QStringLiteral("INSERT INTO Categorias (IdCategoria, Descripcion) VALUES "
                                     "(?, ?)"),

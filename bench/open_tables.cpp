@@ -40,12 +40,7 @@ bool llena(Db &db)
     Transaction t(db);
     if (!t.active())
         return false;
-    bool ok = true;
-    for (int d = 1; d <= kDepartamentos && ok; ++d)
-        ok = db.exec(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion) "
-                                    "VALUES (?, ?)"),
-                   { d, QStringLiteral("Departamento %1").arg(d) })
-                 .ok();
+    bool ok = test::insertaDepartamentos(db, kDepartamentos);
     test::InsercionLote tira(db,
         QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
                        "Categoria, Codigo, N_Tiquet, Camarero, Unidades, Importe, Fecha, Hora, "

@@ -200,23 +200,10 @@ TEST_P(LineasVentas, TheGridShowsTheLinesInOrder)
 // transaction ends, so the owner's commit fails instead of half-committing.
 TEST_P(LineasVentas, ALostConnectionIsReopenedOnlyOutsideATransaction)
 {
-    auto corta = [this] {
-        if (!isPostgres()) {
-            db().close();
-            return;
-        }
-        auto pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()"));
-        ASSERT_TRUE(pid.ok());
-        auto otro = secondConnection();
-        auto fin = otro->scalar(
-            QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER), 10000)"),
-            { pid->toInt() });
-        ASSERT_TRUE(fin.ok()) << fin.error().toStdString();
-    };
     muestra(QStringLiteral("1"), QStringLiteral("3"), QString(), QString());
     ASSERT_EQ(v->lTotal->text(), QStringLiteral("1,50"));
 
-    corta();
+    cutConnection();
     v->RefrescaLineas();
     EXPECT_EQ(v->lTotal->text(), QStringLiteral("0,00"));
     EXPECT_TRUE(db().isOpen());
@@ -231,7 +218,7 @@ TEST_P(LineasVentas, ALostConnectionIsReopenedOnlyOutsideATransaction)
         ASSERT_TRUE(db().exec(QStringLiteral("UPDATE TiraAbierta SET Comensales = 9 WHERE "
                                              "Departamento = 1 AND Mesa = '3'"))
                         .ok());
-        corta();
+        cutConnection();
         v->RefrescaLineas();
         EXPECT_EQ(v->lTotal->text(), QStringLiteral("0,00"));
         EXPECT_TRUE(db().inTransaction());

@@ -496,7 +496,9 @@ TEST_P(SalesScreenDemo, ShiftWaiterTableAndCoversOnTheDemoSite)
     EXPECT_EQ(v->cMesa->caption(), QStringLiteral("3"));
     EXPECT_EQ(v->Data1->rowCount(), 5);
     EXPECT_EQ(v->cComensales->caption(), QStringLiteral("4"));
-    EXPECT_NE(v->lTotal->text(), QStringLiteral("0,00"));
+    // The restaurant's prices include VAT: both totals are the lines' sum.
+    EXPECT_EQ(v->lTotal->text(), QStringLiteral("123,90"));
+    EXPECT_EQ(v->lTotalIva->text(), QStringLiteral("123,90"));
     const QString importe
         = v->dxDBGrid1->model()->index(0, 5).data(Qt::DisplayRole).toString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+,\\d\\d$")).match(importe).hasMatch())

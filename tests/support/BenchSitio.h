@@ -60,6 +60,18 @@ private:
     int m_filas = 0;
 };
 
+// Departments 1 to `cuantos`, named "Departamento N".
+inline bool insertaDepartamentos(platform::Db &db, int cuantos)
+{
+    bool ok = true;
+    for (int d = 1; d <= cuantos && ok; ++d)
+        ok = db.exec(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion) "
+                                    "VALUES (?, ?)"),
+                   { d, QStringLiteral("Departamento %1").arg(d) })
+                 .ok();
+    return ok;
+}
+
 struct SitioBench
 {
     std::unique_ptr<BenchDatabase> base;

@@ -450,4 +450,20 @@ std::unique_ptr<Db> DbTest::secondConnection() const
     return other;
 }
 
+void DbTest::cutConnection()
+{
+    if (!isPostgres()) {
+        db().close();
+        return;
+    }
+    auto pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()"));
+    ASSERT_TRUE(pid.ok()) << pid.error().toStdString();
+    auto other = secondConnection();
+    // Waits until the session is gone, so that the next statement meets a dead connection.
+    auto fin = other->scalar(
+        QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER), 10000)"), { pid->toInt() });
+    ASSERT_TRUE(fin.ok()) << fin.error().toStdString();
+    ASSERT_TRUE(fin->toBool());
+}
+
 } // namespace kuz::test

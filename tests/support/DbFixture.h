@@ -73,6 +73,9 @@ protected:
     void sql(const QString &statements);
     // A second connection to the same database (another terminal).
     std::unique_ptr<platform::Db> secondConnection() const;
+    // The connection dies under ConexionBD(): the server ends its session (PostgreSQL, even
+    // inside a transaction), or it is closed (SQLite).
+    void cutConnection();
 
 private:
     std::unique_ptr<TestDatabase> m_database;

@@ -137,11 +137,7 @@ TEST_P(Traduccion, AServerThatKillsTheSessionIsSurvived)
 {
     if (!isPostgres())
         GTEST_SKIP() << "only a server can end the session from outside";
-    auto pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()"));
-    ASSERT_TRUE(pid.ok());
-    auto other = secondConnection();
-    ASSERT_TRUE(
-        other->scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), { pid->toInt() }).ok());
+    cutConnection();
     QString t = QStringLiteral("Total");
     EXPECT_EQ(Traduce(t, 2), QStringLiteral("Total"));
     QString u = QStringLiteral("Total");

@@ -32,23 +32,6 @@ protected:
     {
         return db().scalar(QStringLiteral("SELECT count(*) FROM MarcaSesion")).ok();
     }
-
-    // The server ends this terminal's session (PostgreSQL), or the connection goes (SQLite).
-    void cortaConexion()
-    {
-        if (!isPostgres()) {
-            db().close();
-            return;
-        }
-        auto pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()"));
-        ASSERT_TRUE(pid.ok());
-        auto otro = secondConnection();
-        auto fin
-            = otro->scalar(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER), 10000)"),
-                { pid->toInt() });
-        ASSERT_TRUE(fin.ok()) << fin.error().toStdString();
-        ASSERT_TRUE(fin->toBool());
-    }
 };
 
 struct Lector
@@ -76,7 +59,7 @@ TEST_P(LectoresReconectan, DefaultOnceThenAFreshConnection)
         SCOPED_TRACE(l.nombre);
         marcaSesion();
         ASSERT_EQ(l.lee(), l.antes);
-        cortaConexion();
+        cutConnection();
         EXPECT_EQ(l.lee(), l.fallo);
         EXPECT_EQ(l.lee(), l.antes);
         EXPECT_FALSE(mismaSesion());
@@ -110,7 +93,7 @@ TEST_P(LectoresReconectan, NoReopeningInsideATransaction)
         platform::Transaction t(db());
         ASSERT_TRUE(t.active()) << t.error().toStdString();
         ASSERT_TRUE(db().exec(linea, { 1, QStringLiteral("4"), 1 }).ok());
-        cortaConexion();
+        cutConnection();
         EXPECT_EQ(DptoTieneImpLaser(1).value(), QString());
         EXPECT_FALSE(ProductoDesactivado(7, 5).value());
         EXPECT_TRUE(db().inTransaction());
