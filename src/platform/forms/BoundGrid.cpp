@@ -302,4 +302,12 @@ void BoundGrid::applyColumns()
     }
 }
 
+int BoundGrid::columnContentWidth(int column) const
+{
+    const int celdas = sizeHintForColumn(column);
+    if (horizontalHeader()->isHidden())
+        return celdas;
+    return std::max(celdas, horizontalHeader()->sectionSizeHint(column));
+}
+
 } // namespace kuz::platform

@@ -97,9 +97,9 @@ public:
     void setColumnField(int column, const QString &field);
     void setColumnFormatter(int column, GridColumn::Formatter formatter);
     void setColumnAlignment(int column, Qt::Alignment alignment);
+    // The width the column's widest shown cell, or its caption when the header shows, needs.
+    int columnContentWidth(int column) const;
     // In pixels; hides QTableView's own so that the column keeps its width across reloads.
-    // The width the column's widest shown cell needs.
-    int columnContentWidth(int column) const { return sizeHintForColumn(column); }
     void setColumnWidth(int column, int width);
     void setColumnVisible(int column, bool visible);
     bool columnVisible(int column) const { return m_model->column(column).visible; }
