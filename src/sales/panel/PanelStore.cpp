@@ -1,0 +1,190 @@
+#include "sales/panel/PanelStore.h"
+
+#include "data/lookups/Lectura.h"
+#include "platform/db/Db.h"
+#include "sales/PaletaBotones.h"
+
+#include <QSqlRecord>
+
+namespace kuz::sales::panel {
+
+using platform::Db;
+using platform::Importe;
+using platform::Result;
+
+namespace {
+
+// The price columns a department's ProdPrecio1 to ProdPrecio3 pick from (0: Precio).
+const char *const kColumnasPrecio[] = { "Precio", "Precio1", "Precio2", "Precio3", "Precio4",
+    "Precio5", "Precio6", "Precio7", "Precio8" };
+constexpr int kColumnas = int(std::size(kColumnasPrecio));
+
+// A palette number, or `siNulo` for a Null.
+int numero(const QVariant &v, int siNulo)
+{
+    return v.isNull() ? siNulo : v.toInt();
+}
+
+// To cents, half away from zero, as the "0.00" format of the prices did.
+Importe aCentimos(Importe i)
+{
+    const qint64 paso = Importe::kEscala / 100;
+    const qint64 u = i.units();
+    const qint64 r = u >= 0 ? (u + paso / 2) / paso : -((-u + paso / 2) / paso);
+    return Importe::fromUnits(r * paso);
+}
+
+// Every column the page needs, the category's colours and the department's price columns
+// included; the slot condition is the page's.
+QString sqlPagina(bool subPanel)
+{
+    QString columnas;
+    for (const char *c : kColumnasPrecio)
+        columnas += QStringLiteral("c.%1, ").arg(QLatin1String(c));
+    return QStringLiteral(
+        "SELECT b.IdCodigoBoton, b.PosOriginal, c.IdCategoria, c.IdProducto, c.Compuesto, "
+        "c.Personalizado, c.Descripcion, c.CFondo, c.CTexto, %1"
+        "c.DescLibre, c.PrecioLibre, c.TieneImagen, c.Imagen, "
+        "cat.IdCategoria AS CatId, cat.CFondo AS CatFondo, cat.CTexto AS CatTexto, "
+        "d.ProdPrecio1, d.ProdPrecio2, d.ProdPrecio3 "
+        "FROM Botones b "
+        "JOIN Pestanas t ON t.IdDepartamento = b.IdDepartamento "
+        "AND t.IdCodigoPestana = b.IdCodigoPestana "
+        "LEFT JOIN cBotones c ON c.IdDepartamento = b.IdDepartamento "
+        "AND c.IdCodigoPestana = b.IdCodigoPestana AND c.IdCodigoBoton = b.IdCodigoBoton "
+        "LEFT JOIN Categorias cat ON cat.IdCategoria = c.IdCategoria "
+        "LEFT JOIN Departamentos d ON d.IdDepartamento = b.IdDepartamento "
+        "WHERE b.IdDepartamento = ? AND b.IdCodigoPestana = ? AND %2 "
+        "ORDER BY b.IdCodigoBoton LIMIT 40")
+        .arg(columnas,
+            subPanel ? QStringLiteral("b.IdCodigoBoton BETWEEN ? AND ? "
+                                      "AND b.PosOriginal BETWEEN 0 AND 39")
+                     : QStringLiteral("b.nSubPanel = 0 AND b.IdCodigoBoton BETWEEN 0 AND 39"));
+}
+
+Result<PanelSlot> slotDe(const QSqlRecord &f, bool subPanel, const QString &moneda)
+{
+    PanelSlot s;
+    s.filled = true;
+    s.codigoBoton = f.value(QStringLiteral("IdCodigoBoton")).toInt();
+    s.idCategoria = f.value(QStringLiteral("IdCategoria")).toInt();
+    s.idProducto = f.value(QStringLiteral("IdProducto")).toInt();
+    s.compuesto = data::lectura::flag(f.value(QStringLiteral("Compuesto")));
+    s.caption = f.value(QStringLiteral("Descripcion")).toString();
+    s.descLibre = data::lectura::flag(f.value(QStringLiteral("DescLibre")));
+    s.precioLibre = data::lectura::flag(f.value(QStringLiteral("PrecioLibre")));
+    if (data::lectura::flag(f.value(QStringLiteral("TieneImagen"))))
+        s.picture = f.value(QStringLiteral("Imagen")).toString();
+
+    // A product without a category row shows black on black.
+    const bool hayCategoria = !f.value(QStringLiteral("CatId")).isNull();
+    const int fondoCategoria = hayCategoria ? numero(f.value(QStringLiteral("CatFondo")), 0) : 0;
+    const int textoCategoria = hayCategoria ? numero(f.value(QStringLiteral("CatTexto")), 0) : 0;
+    if (data::lectura::flag(f.value(QStringLiteral("Personalizado")))) {
+        // A personalised colour left Null falls back to the category's.
+        s.background = numero(f.value(QStringLiteral("CFondo")), fondoCategoria);
+        s.text = numero(f.value(QStringLiteral("CTexto")), textoCategoria);
+    } else {
+        s.background = fondoCategoria;
+        s.text = textoCategoria;
+    }
+
+    const bool pesetas = moneda.trimmed() == QLatin1String("PTA");
+    for (int k = 0; k < kTarifas; ++k) {
+        const QString prod = QStringLiteral("ProdPrecio%1").arg(k + 1);
+        const int columna = numero(f.value(prod), 0);
+        if (columna < 0 || columna >= kColumnas)
+            return Result<PanelSlot>::failure(
+                QStringLiteral("El departamento tiene en %1 la columna de precio %2, que no "
+                               "existe (0 a 8)")
+                    .arg(prod)
+                    .arg(columna));
+        const QString nombre = QLatin1String(kColumnasPrecio[columna]);
+        auto precio = Importe::fromVariant(f.value(nombre), Importe());
+        if (!precio.ok())
+            return Result<PanelSlot>::failureOf(precio);
+        // Sub-panel pages in pesetas sell tariffs 2 and 3 at the stored value.
+        s.prices[size_t(k)] = subPanel && k > 0 && pesetas ? *precio : aCentimos(*precio);
+    }
+    return s;
+}
+
+} // namespace
+
+Result<std::vector<PanelTab>> mainTabs(Db &db, int departamento)
+{
+    auto r = db.query(
+        QStringLiteral(
+            "SELECT t.IdCodigoPestana, t.Orden, t.Descripcion, t.cFondo, t.cTexto, "
+            "(SELECT COUNT(*) FROM SubPestanas s WHERE s.IdDepartamento = t.IdDepartamento "
+            "AND s.IdCodigoPestanaPadre = t.IdCodigoPestana) AS SubPaneles "
+            "FROM Pestanas t WHERE t.IdDepartamento = ? AND t.EsGrupo = 0 "
+            "ORDER BY CASE WHEN t.Orden IS NULL THEN 0 ELSE 1 END, t.Orden, t.IdCodigoPestana"),
+        { departamento });
+    if (!r.ok())
+        return Result<std::vector<PanelTab>>::failureOf(r);
+    std::vector<PanelTab> tabs;
+    tabs.reserve(size_t(r->size()));
+    for (const QSqlRecord &f : r.value()) {
+        PanelTab t;
+        t.codigo = f.value(0).toInt();
+        t.orden = f.value(1).toInt();
+        t.caption = f.value(2).toString();
+        // A tab without colours looks like a blank one.
+        t.background = numero(f.value(3), kFondoVacio);
+        t.text = numero(f.value(4), kTextoVacio);
+        t.subPanels = f.value(5).toInt();
+        tabs.push_back(std::move(t));
+    }
+    return tabs;
+}
+
+Result<int> subPanelCount(Db &db, int departamento, int pestana)
+{
+    auto r = db.scalar(QStringLiteral("SELECT COUNT(*) FROM SubPestanas "
+                                      "WHERE IdDepartamento = ? AND IdCodigoPestanaPadre = ?"),
+        { departamento, pestana });
+    if (!r.ok())
+        return Result<int>::failureOf(r);
+    return r->toInt();
+}
+
+Result<PanelPage> page(Db &db, int departamento, int pestana, int numero, const QString &moneda)
+{
+    PanelPage p;
+    p.numero = numero;
+    if (numero < 0 || numero >= kPaginas)
+        return p; // no such page: all blank
+    p.primerCodigo = kSlots * numero;
+
+    const bool subPanel = numero > 0;
+    // Two texts only; both are built once.
+    static const QString sqlPropia = sqlPagina(false);
+    static const QString sqlSubPanel = sqlPagina(true);
+    QVariantList params { departamento, pestana };
+    if (subPanel)
+        params << p.primerCodigo << p.primerCodigo + kSlots - 1;
+    auto r = db.query(subPanel ? sqlSubPanel : sqlPropia, params);
+    if (!r.ok())
+        return Result<PanelPage>::failureOf(r);
+
+    for (const QSqlRecord &f : r.value()) {
+        if (f.value(QStringLiteral("IdProducto")).isNull())
+            continue; // the product is gone: the slot stays blank
+        const int slot = subPanel ? f.value(QStringLiteral("PosOriginal")).toInt()
+                                  : f.value(QStringLiteral("IdCodigoBoton")).toInt();
+        auto s = slotDe(f, subPanel, moneda);
+        if (!s.ok())
+            return Result<PanelPage>::failureOf(s);
+        // Rows come in button order: a later row on the same slot wins, as it painted last.
+        p.slots[size_t(slot)] = std::move(s.value());
+    }
+    return p;
+}
+
+QColor palette(int numero)
+{
+    return colorPaleta(numero);
+}
+
+} // namespace kuz::sales::panel

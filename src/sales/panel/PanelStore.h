@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/core/Importe.h"
+#include "platform/core/Result.h"
+#include "terminal/Globals.h"
+
+#include <QColor>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace kuz::platform {
+class Db;
+}
+
+// The product panels of the sales screen as plain data: a department's main tabs, and the
+// 40 slots of one page of a tab. The windows paint from it; nothing here knows a widget.
+namespace kuz::sales::panel {
+
+constexpr int kSlots = 40;   // product buttons of a page
+constexpr int kPaginas = 9;  // a tab's own page 0 and its sub-panel pages 1 to 8
+constexpr int kTarifas = 3;  // the sales screen's tariffs
+constexpr int kFondoVacio = 7; // light grey
+constexpr int kTextoVacio = 8; // dark grey
+
+// A main tab of the strip.
+struct PanelTab
+{
+    int codigo = 0; // IdCodigoPestana
+    int orden = 0;
+    QString caption;
+    int background = kFondoVacio; // palette numbers
+    int text = kTextoVacio;
+    int subPanels = 0; // its SubPestanas rows: the extra pages
+};
+
+// One slot of a page: blank, or the product placed on it.
+struct PanelSlot
+{
+    bool filled = false;
+    int codigoBoton = 0; // IdCodigoBoton of the button row
+    int idCategoria = 0;
+    int idProducto = 0;
+    bool compuesto = false;
+    QString caption;
+    int background = kFondoVacio; // palette numbers
+    int text = kTextoVacio;
+    std::array<platform::Importe, kTarifas> prices {}; // tariffs 1 to 3
+    bool descLibre = false;
+    bool precioLibre = false;
+    QString picture; // Productos.Imagen as stored when TieneImagen is set, else empty
+};
+
+struct PanelPage
+{
+    int numero = 0;       // 0: the tab's own page; n: sub-panel n
+    int primerCodigo = 0; // the first button code of the page, 40 × numero
+    std::array<PanelSlot, kSlots> slots {};
+};
+
+// The department's tabs with EsGrupo 0 in Orden order (a Null Orden first, as the site's
+// server sorted it), each with its sub-panel count.
+platform::Result<std::vector<PanelTab>> mainTabs(platform::Db &db, int departamento);
+
+// The number of sub-panels (extra pages) of a tab.
+platform::Result<int> subPanelCount(platform::Db &db, int departamento, int pestana);
+
+// Page `numero` of a tab, in one query. Page 0 holds the buttons with nSubPanel 0, each at its
+// IdCodigoBoton; page n (1 to 8) the buttons 40n to 40n + 39, each at its PosOriginal. A slot
+// outside 0 to 39 is left off; a button whose product is gone leaves its slot blank; any other
+// page number gives 40 blank slots. Tariffs 2 and 3 of pages 1 to 8 keep their stored value
+// when `moneda` is "PTA"; every other price is rounded to cents.
+platform::Result<PanelPage> page(platform::Db &db, int departamento, int pestana, int numero,
+    const QString &moneda = cMonedaDpto);
+
+// The screen colour of a palette number.
+QColor palette(int numero);
+
+} // namespace kuz::sales::panel
