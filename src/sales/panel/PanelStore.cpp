@@ -177,7 +177,7 @@ Result<PanelPage> page(Db &db, int departamento, int pestana, int numero, const 
         if (!s.ok())
             return Result<PanelPage>::failureOf(s);
         // Rows come in button order: a later row on the same slot wins, as it painted last.
-        p.slots[size_t(slot)] = std::move(s.value());
+        p.buttons[size_t(slot)] = std::move(s.value());
     }
     return p;
 }

@@ -56,7 +56,7 @@ struct PanelPage
 {
     int numero = 0;       // 0: the tab's own page; n: sub-panel n
     int primerCodigo = 0; // the first button code of the page, 40 × numero
-    std::array<PanelSlot, kSlots> slots {};
+    std::array<PanelSlot, kSlots> buttons {};
 };
 
 // The department's tabs with EsGrupo 0 in Orden order (a Null Orden first, as the site's

@@ -83,8 +83,8 @@ protected:
     {
         QStringList out;
         for (int i = 0; i < kSlots; ++i)
-            if (p.slots[size_t(i)].filled)
-                out << QStringLiteral("%1:%2").arg(i).arg(p.slots[size_t(i)].idProducto);
+            if (p.buttons[size_t(i)].filled)
+                out << QStringLiteral("%1:%2").arg(i).arg(p.buttons[size_t(i)].idProducto);
         return out;
     }
 
@@ -176,9 +176,9 @@ TEST_P(PanelStoreTest, PageZeroPlacesOwnButtonsAndLeavesTheRestBlank)
     EXPECT_EQ(llenos(p), QStringList({ "3:1", "17:2" }));
     for (int i = 0; i < kSlots; ++i)
         if (i != 3 && i != 17)
-            esBlanco(p.slots[size_t(i)], i);
+            esBlanco(p.buttons[size_t(i)], i);
 
-    const PanelSlot &a = p.slots[3];
+    const PanelSlot &a = p.buttons[3];
     EXPECT_EQ(a.codigoBoton, 3);
     EXPECT_EQ(a.idCategoria, 1);
     EXPECT_EQ(a.caption, QStringLiteral("Entrecot"));
@@ -186,7 +186,7 @@ TEST_P(PanelStoreTest, PageZeroPlacesOwnButtonsAndLeavesTheRestBlank)
     EXPECT_TRUE(a.descLibre);
     EXPECT_FALSE(a.precioLibre);
     EXPECT_EQ(a.prices[0], imp("18.5"));
-    const PanelSlot &b = p.slots[17];
+    const PanelSlot &b = p.buttons[17];
     EXPECT_TRUE(b.caption.isEmpty()); // a Null description
     EXPECT_FALSE(b.compuesto || b.descLibre); // Null flags are false
     EXPECT_TRUE(b.precioLibre);
@@ -233,8 +233,8 @@ TEST_P(PanelStoreTest, SubPanelPagesTakeTheirCodeRangeAtPosOriginal)
         EXPECT_EQ(llenos(p), c.llenos);
     }
     const PanelPage p2 = pagina(1, 10, 2);
-    EXPECT_EQ(p2.slots[12].codigoBoton, 92);
-    EXPECT_EQ(p2.slots[12].caption, QStringLiteral("P4"));
+    EXPECT_EQ(p2.buttons[12].codigoBoton, 92);
+    EXPECT_EQ(p2.buttons[12].caption, QStringLiteral("P4"));
 }
 
 // ---- Colours ----
@@ -270,7 +270,7 @@ TEST_P(PanelStoreTest, PersonalisedColoursElseTheCategorys)
     slot = 0;
     for (const auto &c : casos) {
         SCOPED_TRACE(slot);
-        const PanelSlot &s = p.slots[size_t(slot++)];
+        const PanelSlot &s = p.buttons[size_t(slot++)];
         EXPECT_TRUE(s.filled);
         EXPECT_EQ(s.background, c.esperadoFondo);
         EXPECT_EQ(s.text, c.esperadoTexto);
@@ -317,8 +317,8 @@ TEST_P(PanelStoreTest, TariffPricesByDepartmentColumnAndRounding)
         SCOPED_TRACE(std::to_string(c.dpto) + " " + std::to_string(c.numero) + " " + c.moneda);
         const PanelPage p = pagina(c.dpto, 10, c.numero, QString::fromLatin1(c.moneda));
         for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(p.slots[0].prices[size_t(k)], imp(c.p1[k])) << "tarifa " << k + 1;
-            EXPECT_EQ(p.slots[1].prices[size_t(k)], imp(c.p2[k])) << "tarifa " << k + 1;
+            EXPECT_EQ(p.buttons[0].prices[size_t(k)], imp(c.p1[k])) << "tarifa " << k + 1;
+            EXPECT_EQ(p.buttons[1].prices[size_t(k)], imp(c.p2[k])) << "tarifa " << k + 1;
         }
     }
 
@@ -331,7 +331,7 @@ TEST_P(PanelStoreTest, TariffPricesByDepartmentColumnAndRounding)
     sql(QStringLiteral("UPDATE Departamentos SET ProdPrecio1 = NULL, ProdPrecio2 = NULL, "
                        "ProdPrecio3 = NULL WHERE IdDepartamento = 1;"));
     const PanelPage nulos = pagina(1, 10, 0);
-    for (Importe precio : nulos.slots[0].prices)
+    for (Importe precio : nulos.buttons[0].prices)
         EXPECT_EQ(precio, imp("2.46"));
 }
 
@@ -361,7 +361,7 @@ TEST_P(PanelStoreTest, PicturePathOnlyWhenTheProductHasOne)
     slot = 0;
     for (const auto &c : casos) {
         SCOPED_TRACE(slot);
-        EXPECT_EQ(p.slots[size_t(slot++)].picture, QString::fromUtf8(c.esperado));
+        EXPECT_EQ(p.buttons[size_t(slot++)].picture, QString::fromUtf8(c.esperado));
     }
 }
 
