@@ -18,9 +18,9 @@ class Db;
 // 40 slots of one page of a tab. The windows paint from it; nothing here knows a widget.
 namespace kuz::sales::panel {
 
-constexpr int kSlots = 40;   // product buttons of a page
-constexpr int kPaginas = 9;  // a tab's own page 0 and its sub-panel pages 1 to 8
-constexpr int kTarifas = 3;  // the sales screen's tariffs
+constexpr int kSlots = 40; // product buttons of a page
+constexpr int kPaginas = 9; // a tab's own page 0 and its sub-panel pages 1 to 8
+constexpr int kTarifas = 3; // the sales screen's tariffs
 constexpr int kFondoVacio = 7; // light grey
 constexpr int kTextoVacio = 8; // dark grey
 
@@ -54,7 +54,7 @@ struct PanelSlot
 
 struct PanelPage
 {
-    int numero = 0;       // 0: the tab's own page; n: sub-panel n
+    int numero = 0; // 0: the tab's own page; n: sub-panel n
     int primerCodigo = 0; // the first button code of the page, 40 × numero
     std::array<PanelSlot, kSlots> buttons {};
 };

@@ -164,11 +164,11 @@ TEST_P(PanelStoreTest, PageZeroPlacesOwnButtonsAndLeavesTheRestBlank)
         QStringLiteral("NULL, NULL, NULL, 1"));
     boton(1, 10, 3, 1, 1);
     boton(1, 10, 17, 1, 2);
-    boton(1, 10, 5, 1, 99);                    // deleted product
-    boton(1, 10, 40, 1, 1);                    // outside the page
+    boton(1, 10, 5, 1, 99); // deleted product
+    boton(1, 10, 40, 1, 1); // outside the page
     boton(1, 10, 41, 1, 1, 1, QStringLiteral("1")); // sub-panel 1
-    boton(2, 10, 0, 1, 1);                     // the other department's tab 10
-    boton(1, 11, 0, 1, 1);                     // a tab that does not exist
+    boton(2, 10, 0, 1, 1); // the other department's tab 10
+    boton(1, 11, 0, 1, 1); // a tab that does not exist
 
     const PanelPage p = pagina(1, 10, 0);
     EXPECT_EQ(p.numero, 0);
@@ -203,13 +203,13 @@ TEST_P(PanelStoreTest, SubPanelPagesTakeTheirCodeRangeAtPosOriginal)
     for (int codigo = 1; codigo <= 6; ++codigo)
         producto(1, codigo, QStringLiteral("Descripcion"), QStringLiteral("'P%1'").arg(codigo));
     boton(1, 10, 0, 1, 1);
-    botonPagina(1, 10, 1, 39, 1, 2);   // code 79: last of page 1
-    botonPagina(1, 10, 2, 0, 1, 3);    // code 80
-    botonPagina(1, 10, 2, 12, 1, 4);   // code 92
+    botonPagina(1, 10, 1, 39, 1, 2); // code 79: last of page 1
+    botonPagina(1, 10, 2, 0, 1, 3); // code 80
+    botonPagina(1, 10, 2, 12, 1, 4); // code 92
     boton(1, 10, 95, 1, 5, 2, QStringLiteral("45")); // a PosOriginal beyond the page
     boton(1, 10, 97, 1, 6, 2, QStringLiteral("NULL"));
-    botonPagina(1, 10, 3, 0, 1, 5);    // code 120
-    botonPagina(1, 10, 8, 39, 1, 6);   // code 359
+    botonPagina(1, 10, 3, 0, 1, 5); // code 120
+    botonPagina(1, 10, 8, 39, 1, 6); // code 359
 
     const struct
     {
@@ -248,21 +248,21 @@ TEST_P(PanelStoreTest, PersonalisedColoursElseTheCategorys)
         const char *personalizado, *fondo, *texto;
         int esperadoFondo, esperadoTexto;
     } casos[] = {
-        { 1, "1", "12", "15", 12, 15 },      // its own: light red, bright white
-        { 1, "NULL", "12", "15", 2, 14 },    // Null counts as not personalised
+        { 1, "1", "12", "15", 12, 15 }, // its own: light red, bright white
+        { 1, "NULL", "12", "15", 2, 14 }, // Null counts as not personalised
         { 1, "0", "12", "15", 2, 14 },
-        { 1, "1", "NULL", "15", 2, 15 },     // a missing own colour: the family's
+        { 1, "1", "NULL", "15", 2, 15 }, // a missing own colour: the family's
         { 1, "1", "12", "NULL", 12, 14 },
-        { 3, "0", "12", "15", 0, 0 },        // no family row: black on black
-        { 3, "1", "NULL", "NULL", 0, 0 },
-        { 2, "0", "12", "15", 0, 0 },        // a family without colours
-        { 1, "1", "0", "0", 0, 0 },          // black is a colour, not a missing one
+        { 3, "0", "12", "15", 0, 0 }, // no family row: black on black
+        { 3, "1", "NULL", "NULL", 0, 0 }, { 2, "0", "12", "15", 0, 0 }, // a family without colours
+        { 1, "1", "0", "0", 0, 0 }, // black is a colour, not a missing one
     };
     int slot = 0;
     for (const auto &c : casos) {
         producto(c.categoria, 100 + slot, QStringLiteral("Personalizado, CFondo, CTexto"),
-            QStringLiteral("%1, %2, %3").arg(QLatin1String(c.personalizado),
-                QLatin1String(c.fondo), QLatin1String(c.texto)));
+            QStringLiteral("%1, %2, %3")
+                .arg(QLatin1String(c.personalizado), QLatin1String(c.fondo),
+                    QLatin1String(c.texto)));
         boton(1, 10, slot, c.categoria, 100 + slot);
         ++slot;
     }
@@ -289,10 +289,10 @@ TEST_P(PanelStoreTest, TariffPricesByDepartmentColumnAndRounding)
     pestana(1, 10, QStringLiteral("1"), QStringLiteral("Carnes"));
     pestana(2, 10, QStringLiteral("1"), QStringLiteral("Barra"));
     // 0.1 + 0.2 is not 0.3 as a real; 0.105 and -1.005 are halves.
-    producto(1, 1, QStringLiteral("Precio, Precio3, Precio8"),
-        QStringLiteral("2.456, 0.105, NULL"));
-    producto(1, 2, QStringLiteral("Precio, Precio3, Precio8"),
-        QStringLiteral("0.1 + 0.2, -1.005, 7"));
+    producto(
+        1, 1, QStringLiteral("Precio, Precio3, Precio8"), QStringLiteral("2.456, 0.105, NULL"));
+    producto(
+        1, 2, QStringLiteral("Precio, Precio3, Precio8"), QStringLiteral("0.1 + 0.2, -1.005, 7"));
     for (int dpto : { 1, 2 }) {
         boton(dpto, 10, 0, 1, 1);
         boton(dpto, 10, 1, 1, 2);
@@ -353,7 +353,8 @@ TEST_P(PanelStoreTest, PicturePathOnlyWhenTheProductHasOne)
     int slot = 0;
     for (const auto &c : casos) {
         producto(1, 100 + slot, QStringLiteral("TieneImagen, Imagen"),
-            QStringLiteral("%1, %2").arg(QLatin1String(c.tieneImagen), QString::fromUtf8(c.imagen)));
+            QStringLiteral("%1, %2").arg(
+                QLatin1String(c.tieneImagen), QString::fromUtf8(c.imagen)));
         boton(1, 10, slot, 1, 100 + slot);
         ++slot;
     }
