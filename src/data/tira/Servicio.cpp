@@ -232,8 +232,7 @@ Result<QVariant> inserta(
         params);
 }
 
-Result<CambioServicio> anadeOActualiza(
-    Db &db, const PeticionServicio &p, const AjustesServicio &a, const Importe &precio)
+Result<CambioServicio> anadeOActualiza(Db &db, const PeticionServicio &p, const AjustesServicio &a)
 {
     auto linea = buscaLinea(db, p, a);
     if (!linea.ok())
@@ -253,6 +252,13 @@ Result<CambioServicio> anadeOActualiza(
             return CambioServicio::Ninguno;
     }
 
+    Importe precio;
+    if (p.total.isZero()) {
+        auto r = PrecioProductoDpto(a.familia, a.articulo, p.departamento, 0);
+        if (!r.ok())
+            return falloDe<CambioServicio>(r);
+        precio = *r;
+    }
     auto id = inserta(db, p, a, precio);
     if (!id.ok())
         return falloDe<CambioServicio>(id);
@@ -304,21 +310,13 @@ Result<CambioServicio> AnadeLineaServicio(Db &db, const PeticionServicio &p)
     if (!ajustes->anade)
         return CambioServicio::Ninguno;
 
-    Importe precio;
-    if (p.total.isZero()) {
-        auto r = PrecioProductoDpto(ajustes->familia, ajustes->articulo, p.departamento, 0);
-        if (!r.ok())
-            return falloDe<CambioServicio>(r);
-        precio = *r;
-    }
-
     std::optional<Transaction> propia;
     if (!db.inTransaction()) {
         propia.emplace(db);
         if (!propia->active())
             return Result<CambioServicio>::failure(propia->error());
     }
-    auto r = anadeOActualiza(db, p, *ajustes, precio);
+    auto r = anadeOActualiza(db, p, *ajustes);
     if (!r.ok() || !propia)
         return r;
     auto fin = propia->commit();
