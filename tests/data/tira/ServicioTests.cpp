@@ -74,7 +74,8 @@ protected:
         test::DbTest::TearDown();
     }
 
-    static PeticionServicio peticion(int dpto, const QString &mesa, int comensales, const char *total)
+    static PeticionServicio peticion(
+        int dpto, const QString &mesa, int comensales, const char *total)
     {
         PeticionServicio p;
         p.departamento = dpto;
@@ -101,17 +102,20 @@ protected:
             return out;
         for (const QSqlRecord &f : r.value())
             out.push_back(QStringLiteral("%1/%2/%3/%4/%5/%6/%7")
-                       .arg(f.value(0).toInt())
-                       .arg(f.value(1).toInt())
-                       .arg(f.value(2).toInt())
-                       .arg(f.value(3).toDouble())
-                       .arg(Importe::fromVariant(f.value(4)).value().toSqlText())
-                       .arg(f.value(5).toString())
-                       .arg(f.value(6).toInt())
-                       .toStdString());
+                              .arg(f.value(0).toInt())
+                              .arg(f.value(1).toInt())
+                              .arg(f.value(2).toInt())
+                              .arg(f.value(3).toDouble())
+                              .arg(Importe::fromVariant(f.value(4)).value().toSqlText())
+                              .arg(f.value(5).toString())
+                              .arg(f.value(6).toInt())
+                              .toStdString());
         return out;
     }
-    std::vector<std::string> lineas(int dpto, const QString &mesa) { return lineas(db(), dpto, mesa); }
+    std::vector<std::string> lineas(int dpto, const QString &mesa)
+    {
+        return lineas(db(), dpto, mesa);
+    }
 
     qint64 idDe(int dpto, const QString &mesa, int secuencia)
     {
@@ -147,7 +151,7 @@ struct Caso
 // A line already on table "12" of a department: number, article, units, amount, state, mark.
 #define LINEA(dpto, sec, cat, cod, uds, importe, edo, marca)                                       \
     "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Orden, Categoria, Codigo, "           \
-    "Unidades, Importe, Edo, ServicioYaCargado) VALUES (" #dpto ", '12', " #sec ", "                \
+    "Unidades, Importe, Edo, ServicioYaCargado) VALUES (" #dpto ", '12', " #sec ", "               \
     "CASE WHEN " #sec " = 99 THEN 99 ELSE 1 END, " #cat ", " #cod ", " #uds ", " importe ", '" edo \
     "', " #marca ");"
 
@@ -186,8 +190,8 @@ TEST_P(ServicioTest, EdgeCasesOfTheServiceLine)
             { { 1, "12", 6, "0", C::Actualizada } }, 1, "12",
             { "5/1/1/6/1.7500/Abierta/1", "99/99/1/4/1.7500/Abierta/1" } },
         { "deleted, the screen on a marked line: not again",
-            LINEA(1, 1, 1, 7, 1, "55.00", "Abierta", 1),
-            { { 1, "12", 4, "0", C::Ninguno, true } }, 1, "12", { "1/1/7/1/55.0000/Abierta/1" } },
+            LINEA(1, 1, 1, 7, 1, "55.00", "Abierta", 1), { { 1, "12", 4, "0", C::Ninguno, true } },
+            1, "12", { "1/1/7/1/55.0000/Abierta/1" } },
         { "deleted, the screen past the last line: added again",
             LINEA(1, 1, 1, 7, 1, "55.00", "Abierta", 1), { { 1, "12", 4, "0", C::Anadida } }, 1,
             "12", { "1/1/7/1/55.0000/Abierta/1", "99/99/1/4/1.7500/Abierta/1" } },
@@ -201,8 +205,8 @@ TEST_P(ServicioTest, EdgeCasesOfTheServiceLine)
         if (*c.antes)
             sql(QString::fromUtf8(c.antes));
         for (const Paso &paso : c.pasos) {
-            PeticionServicio p = peticion(paso.dpto, QString::fromLatin1(paso.mesa),
-                paso.comensales, paso.total);
+            PeticionServicio p
+                = peticion(paso.dpto, QString::fromLatin1(paso.mesa), paso.comensales, paso.total);
             if (paso.sobreLineaMarcada)
                 p.idLineaActual = idDe(paso.dpto, p.mesa, 1);
             auto r = AnadeLineaServicio(db(), p);
@@ -267,7 +271,8 @@ TEST_P(ServicioTest, FailuresAreReportedAndWriteNothing)
     // A department charging service without a service article.
     auto r = AnadeLineaServicio(db(), peticion(6, QStringLiteral("12"), 4, "0"));
     ASSERT_FALSE(r.ok());
-    EXPECT_TRUE(r.error().contains(QStringLiteral("artículo de servicio"))) << r.error().toStdString();
+    EXPECT_TRUE(r.error().contains(QStringLiteral("artículo de servicio")))
+        << r.error().toStdString();
     EXPECT_TRUE(lineas(6, QStringLiteral("12")).empty());
 
     // Number 99 held by a line that is not the service article: no second number is taken.
@@ -275,7 +280,8 @@ TEST_P(ServicioTest, FailuresAreReportedAndWriteNothing)
     r = AnadeLineaServicio(db(), peticion(1, QStringLiteral("12"), 4, "0"));
     ASSERT_FALSE(r.ok());
     EXPECT_TRUE(r.error().contains(QStringLiteral("99"))) << r.error().toStdString();
-    EXPECT_EQ(lineas(1, QStringLiteral("12")), std::vector<std::string> { "99/99/7/1/55.0000/Abierta/0" });
+    EXPECT_EQ(lineas(1, QStringLiteral("12")),
+        std::vector<std::string> { "99/99/7/1/55.0000/Abierta/0" });
     EXPECT_FALSE(db().inTransaction());
 }
 
@@ -347,16 +353,18 @@ TEST_P(ServicioTest, ALineChangedAfterItWasReadIsAConflict)
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.code(), kConflictoServicio);
     EXPECT_TRUE(r.error().contains(QStringLiteral("Otro terminal"))) << r.error().toStdString();
-    EXPECT_EQ(lineas(1, QStringLiteral("12")), std::vector<std::string> { "99/99/1/5/1.7500/Abierta/1" });
+    EXPECT_EQ(
+        lineas(1, QStringLiteral("12")), std::vector<std::string> { "99/99/1/5/1.7500/Abierta/1" });
     EXPECT_FALSE(db().inTransaction());
 
     // The same for the percentage: the amount read is no longer the line's.
-    ASSERT_TRUE(otro->exec(QStringLiteral("UPDATE TiraAbierta SET Unidades = 4, Importe = 2.00"))
-                    .ok());
+    ASSERT_TRUE(
+        otro->exec(QStringLiteral("UPDATE TiraAbierta SET Unidades = 4, Importe = 2.00")).ok());
     r = AnadeLineaServicio(db(), peticion(1, QStringLiteral("12"), 6, "70.50"));
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.code(), kConflictoServicio);
-    EXPECT_EQ(lineas(1, QStringLiteral("12")), std::vector<std::string> { "99/99/1/4/2.0000/Abierta/1" });
+    EXPECT_EQ(
+        lineas(1, QStringLiteral("12")), std::vector<std::string> { "99/99/1/4/2.0000/Abierta/1" });
 }
 
 TEST_P(ServicioTest, ALineChangedWhileTheWriteWaitsIsAConflict)
@@ -392,7 +400,8 @@ TEST_P(ServicioTest, ALineChangedWhileTheWriteWaitsIsAConflict)
     terminal.join();
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.code(), kConflictoServicio);
-    EXPECT_EQ(lineas(1, QStringLiteral("12")), std::vector<std::string> { "99/99/1/5/1.7500/Abierta/1" });
+    EXPECT_EQ(
+        lineas(1, QStringLiteral("12")), std::vector<std::string> { "99/99/1/5/1.7500/Abierta/1" });
 }
 
 } // namespace
