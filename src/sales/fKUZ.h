@@ -186,8 +186,12 @@ public:
     // The open-tables list's row move, and a finger on one of its rows.
     void Data2_Reposition();
     void dxDBGrid2_Click();
-    // The keypad: digits 0-9, 10 "C", 12 ",".
+    // The keypad: digits 0-9, 10 "C", 12 ",", 13 "B" (the touch keyboard when the terminal
+    // works at the bar).
     void bNum_Click(int indice);
+    // Puts a "-" in front of the keypad's number, or takes it away; refused to a waiter who may
+    // not cancel by hand.
+    void bSigno_Click();
     // Forward search of the open-tables list from its current row; see the definition.
     bool buscaMesa(const QString &mesa);
 

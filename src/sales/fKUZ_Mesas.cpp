@@ -6,6 +6,7 @@
 #include "app/dialogs/FrmTarjCam.h"
 #include "app/dialogs/frmIntroCam.h"
 #include "app/dialogs/frmNum.h"
+#include "app/dialogs/frmTeclado.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Personal.h"
 #include "data/mesas/Mesas.h"
@@ -209,10 +210,11 @@ void fKUZ::conectaMesas()
         Data2_Reposition();
     });
     connect(dxDBGrid2, &BoundGrid::rowTapped, this, [this] { dxDBGrid2_Click(); });
-    for (int i = 0; i <= 12; ++i) {
+    for (int i = 0; i <= bNum.ubound(); ++i) {
         if (TouchButton *tecla = bNum(i))
             connect(tecla, &TouchButton::activated, this, [this, i] { bNum_Click(i); });
     }
+    connect(bSigno, &TouchButton::activated, this, &fKUZ::bSigno_Click);
 }
 
 bool fKUZ::codigoMesaValido(const QString &codigo)
@@ -550,12 +552,42 @@ void fKUZ::dxDBGrid2_Click()
 
 void fKUZ::bNum_Click(int indice)
 {
-    if (indice >= 0 && indice <= 9)
+    if (indice >= 0 && indice <= 9) {
         cPanta->setText(cPanta->text() + QString::number(indice));
-    else if (indice == 12)
+    } else if (indice == 12) {
         cPanta->setText(cPanta->text() + QLatin1Char(','));
-    else if (indice == 10)
+    } else if (indice == 10) {
         cPanta->clear();
+    } else if (indice == 13) {
+        if (Param.lTrabajaBarra == QLatin1String("0")) {
+            cPanta->setText(cPanta->text() + QLatin1Char('B'));
+            return;
+        }
+        // At the bar a code may hold letters: the touch keyboard edits the display.
+        auto *teclado = Forms::get<app::frmTeclado>();
+        teclado->frm = this;
+        teclado->oControl = cPanta;
+        Modal::run(*teclado);
+    }
+}
+
+void fKUZ::bSigno_Click()
+{
+    const QString camarero = cCamarero->caption();
+    if (camarero.isEmpty())
+        return;
+    const auto bloqueado
+        = data::TienePermisoAnular(camarero.toInt(), cCodDpto->caption().toInt());
+    if (!bloqueado.ok() || *bloqueado) {
+        if (bloqueado.ok())
+            app::MuestraAviso(QStringLiteral("Opción No Disponible"),
+                QStringLiteral("Falta de privilegios"), QStringLiteral("Falso"));
+        return;
+    }
+    const QString texto = cPanta->text();
+    if (texto.isEmpty())
+        return;
+    cPanta->setText(texto.startsWith(u'-') ? texto.mid(1) : u'-' + texto);
 }
 
 } // namespace kuz::sales

@@ -3,6 +3,7 @@
 
 #include "app/dialogs/Avisos.h"
 #include "app/dialogs/frmNum.h"
+#include "app/dialogs/frmTeclado.h"
 #include "data/mesas/Mesas.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -516,6 +517,74 @@ TEST_P(MesasVentas, TableSelection)
         if (c.despues)
             c.despues();
     }
+}
+
+// The sign, "B" and course keys.
+TEST_P(MesasVentas, SignBarAndCourseKeys)
+{
+    sql(QStringLiteral("UPDATE Personal SET Anular = 1 WHERE IdCodPersonal = 3;"));
+    QString teclado; // what the touch keyboard opened with
+    Modal::script([&](QDialog &d) {
+        const QString n = d.objectName();
+        if (n == QLatin1String("frmAviso"))
+            dialogos << d.windowTitle() + QStringLiteral(": ")
+                    + static_cast<app::frmAviso &>(d).cMsg->caption();
+        else
+            dialogos << n;
+        if (n == QLatin1String("frmTeclado"))
+            teclado = static_cast<app::frmTeclado &>(d).cPanta->toPlainText();
+        d.reject();
+    });
+    const QString refusal = QStringLiteral("Falta de privilegios: Opción No Disponible");
+    const int signo = -1;
+    struct Caso
+    {
+        const char *nombre;
+        const char *camarero;
+        const char *trabajaBarra;
+        const char *antes;
+        std::vector<int> teclas; // -1: the sign key
+        const char *despues;
+        QStringList dialogos;
+    };
+    const Caso casos[] = {
+        { "número con signo", "2", "0", "", { 1, 2, 12, 5, signo }, "-12,5", {} },
+        { "signo dos veces", "2", "0", "", { 1, 2, 12, 5, signo, signo }, "12,5", {} },
+        { "pantalla vacía", "2", "0", "", { signo }, "", {} },
+        { "solo el primer menos", "2", "0", "-5-", { signo }, "5-", {} },
+        { "sin camarero", "", "0", "7", { signo }, "7", {} },
+        { "camarero sin permiso", "3", "0", "7", { signo }, "7", { refusal } },
+        { "sin permiso y vacía", "3", "0", "", { signo }, "", { refusal } },
+        { "B en barra apagada", "2", "0", "", { 1, 4, 13 }, "14B", {} },
+        { "B abre el teclado", "2", "1", "", { 1, 4, 13 }, "14",
+            { QStringLiteral("frmTeclado") } },
+        { "C vacía y dos comas", "2", "0", "", { 10, 12, 12 }, ",,", {} },
+    };
+    for (const Caso &c : casos) {
+        inicio(QString(), QString::fromUtf8(c.antes), QString::fromLatin1(c.camarero));
+        Param.lTrabajaBarra = QString::fromLatin1(c.trabajaBarra);
+        teclado.clear();
+        for (int t : c.teclas) {
+            if (t == signo)
+                v->bSigno->press();
+            else
+                v->bNum(t)->press();
+        }
+        EXPECT_EQ(t(v->cPanta->text()), c.despues) << c.nombre;
+        EXPECT_EQ(t(dialogos), t(c.dialogos)) << c.nombre;
+        if (c.dialogos.contains(QStringLiteral("frmTeclado")))
+            EXPECT_EQ(t(teclado), "14") << c.nombre;
+    }
+
+    // A course key stays down when pressed; released, it only goes up.
+    inicio(QString());
+    v->bOrden(0)->setValue(true);
+    v->bOrden(2)->click();
+    EXPECT_TRUE(v->bOrden(2)->value());
+    EXPECT_TRUE(v->bOrden(0)->value());
+    v->bOrden(2)->click();
+    EXPECT_FALSE(v->bOrden(2)->value());
+    EXPECT_TRUE(v->bOrden(0)->value());
 }
 
 TEST_P(MesasVentas, Covers)
