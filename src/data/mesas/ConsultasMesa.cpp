@@ -9,22 +9,13 @@ namespace kuz::data {
 using platform::Db;
 using platform::Result;
 
-namespace {
-
-template <typename T, typename U> Result<T> fallo(const Result<U> &r)
-{
-    return Result<T>::failure(limpiaDescripcionError(r.error()), r.code(), r.reference());
-}
-
-} // namespace
-
 Result<QString> EstadoMesa(Db &db, const QString &mesa, int departamento)
 {
     auto r = db.first(QStringLiteral("SELECT Edo FROM cDepartamentos "
                                      "WHERE IdDepartamento = ? AND Mesa = ? LIMIT 1"),
         { departamento, mesa });
     if (!r.ok())
-        return fallo<QString>(r);
+        return falloLimpio<Result<QString>>(r);
     if (!r.value())
         return QStringLiteral("Inexistente");
     const QVariant edo = r.value()->value(0);
@@ -58,7 +49,7 @@ Result<int> CuentaPlatosMenu(Db &db, int departamento, const QString &mesa, int 
                                       "AND ID_Origen = ? AND EsMensaje = 0"),
         { departamento, mesa, orden, idMenu });
     if (!r.ok())
-        return fallo<int>(r);
+        return falloLimpio<Result<int>>(r);
     return r.value().toInt();
 }
 

@@ -47,17 +47,6 @@ Status stageTable(Db &db, int departamento, const QString &mesa)
 
 namespace {
 
-// A failed statement as the owner receives it: the cleaned description and the driver's number.
-template <typename T> Status falloDe(const Result<T> &r)
-{
-    return Status::failure(limpiaDescripcionError(r.error()), r.code(), r.reference());
-}
-
-template <typename T, typename U> Result<T> falloComo(const Result<U> &r)
-{
-    return Result<T>::failure(limpiaDescripcionError(r.error()), r.code(), r.reference());
-}
-
 QStringList primeras(const QStringList &lista, int n)
 {
     return lista.mid(0, n);
@@ -188,7 +177,7 @@ Result<int> numeroLibreSobre(Db &db, int departamento, const QString &mesa, int 
                                      "AND Mesa = ? AND Secuencia > ? ORDER BY Secuencia"),
         { departamento, mesa, encima });
     if (!r.ok())
-        return falloComo<int>(r);
+        return falloLimpio<Result<int>>(r);
     QSet<int> ocupados;
     for (const QSqlRecord &f : r.value())
         ocupados.insert(f.value(0).toInt());
@@ -388,7 +377,7 @@ Result<LineaInsertada> insertOpenLine(
         valores[posicionSecuencia] = numero;
         auto id = db.insertReturning(sql, valores);
         if (!id.ok())
-            return falloComo<LineaInsertada>(id);
+            return falloLimpio<Result<LineaInsertada>>(id);
         if (!id.value().isNull())
             return LineaInsertada { id.value().toLongLong(), numero };
         auto libre = numeroLibreSobre(db, linea.departamento, linea.mesa, numero);
@@ -408,7 +397,7 @@ Result<int> siguienteSecuencia(Db &db, int departamento, const QString &mesa)
                                       "WHERE Departamento = ? AND Mesa = ?"),
         { departamento, mesa });
     if (!r.ok())
-        return falloComo<int>(r);
+        return falloLimpio<Result<int>>(r);
     return r.value().isNull() ? 1 : r.value().toInt() + 1;
 }
 
@@ -420,7 +409,7 @@ Status CopiaLineasATira(Db &db, int departamento, const QString &mesa, ListaCopi
                              .arg(columnas),
         { departamento, mesa });
     if (!copia.ok())
-        return falloDe(copia);
+        return falloLimpio<Status>(copia);
     // Only what was staged leaves: a line (or a dish) booked on the table after the staging
     // stays open.
     auto platos = db.exec(
@@ -430,13 +419,13 @@ Status CopiaLineasATira(Db &db, int departamento, const QString &mesa, ListaCopi
             "OR ID_Origen IN (SELECT ID FROM TiraTemp WHERE Departamento = ? AND Mesa = ?)"),
         { departamento, mesa, departamento, mesa });
     if (!platos.ok())
-        return falloDe(platos);
+        return falloLimpio<Status>(platos);
     auto lineas = db.exec(
         QStringLiteral("DELETE FROM TiraAbierta "
                        "WHERE ID IN (SELECT ID FROM TiraTemp WHERE Departamento = ? AND Mesa = ?)"),
         { departamento, mesa });
     if (!lineas.ok())
-        return falloDe(lineas);
+        return falloLimpio<Status>(lineas);
     return {};
 }
 

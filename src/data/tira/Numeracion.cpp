@@ -54,17 +54,6 @@ QString documentos(Contador c)
     return {};
 }
 
-// A database failure as the counters hand it on: the cleaned description and the driver's number.
-template <typename T, typename U> Result<T> fallo(const Result<U> &r, qint64 referencia = 0)
-{
-    return Result<T>::failure(limpiaDescripcionError(r.error()), r.code(), referencia);
-}
-
-Result<int> falloStatus(const Status &s)
-{
-    return Result<int>::failure(limpiaDescripcionError(s.error()), s.code());
-}
-
 // One take: the stored number comes back and the row keeps it plus one, in a single statement,
 // so that two terminals never get the same number. A stored value below 1 counts as 1 (new
 // departments start at 0).
@@ -82,7 +71,7 @@ Result<int> toma(Db &db, bool unico, Contador c, int departamento)
                         .arg(poner, col),
             { departamento });
     if (!r.ok())
-        return fallo<int>(r);
+        return falloLimpio<Result<int>>(r);
     if (!r->isValid()) {
         return Result<int>::failure(unico
                 ? QStringLiteral("No existe el contador de %1 en la configuración")
@@ -103,7 +92,7 @@ Result<int> vistaPrevia(Db &db, bool unico, Contador c, int departamento, int si
         : db.first(QStringLiteral("SELECT %1 FROM Departamentos WHERE IdDepartamento = ?").arg(col),
             { departamento });
     if (!r.ok())
-        return fallo<int>(r);
+        return falloLimpio<Result<int>>(r);
     if (!r.value())
         return sinFila;
     return qMax(r.value()->value(0).toInt(), 1) + 1;
@@ -118,7 +107,7 @@ Result<int> estampa(Db &db, bool albaran, int departamento, const QString &mesa,
                                               "WHERE Departamento = ? AND Mesa = ?"),
         { numero, departamento, mesa });
     if (!r.ok())
-        return fallo<int>(r);
+        return falloLimpio<Result<int>>(r);
     return numero;
 }
 
@@ -156,7 +145,7 @@ Result<int> ejecuta(Db &db, const Paso &paso, const Registro &registro)
                 return hecho;
             auto c = t.commit();
             if (!c.ok())
-                return falloStatus(c);
+                return falloLimpio<Result<int>>(c);
             return hecho;
         }();
         if (r.ok())
@@ -236,7 +225,7 @@ Result<bool> enTira(Db &db, bool albaran, int departamento, int numero)
                                                "AND N_Tiquet = ? LIMIT 1"),
         { departamento, numero });
     if (!r.ok())
-        return fallo<bool>(r);
+        return falloLimpio<Result<bool>>(r);
     return r.value().has_value();
 }
 
@@ -269,7 +258,7 @@ Result<int> compruebaDuplicado(
                                  "WHERE Departamento = ? AND Mesa = ?"),
             { *nuevo, departamento, mesa });
         if (!r.ok())
-            return fallo<int>(r, *nuevo);
+            return falloLimpio<Result<int>>(r, *nuevo);
         return *nuevo;
     }
     return Result<int>::failure((albaran
@@ -285,7 +274,7 @@ Result<QString> serie(Db &db, const QString &prefijo, int departamento)
             : QStringLiteral("SELECT SerieFR FROM Departamentos WHERE IdDepartamento = ?"),
         { departamento });
     if (!r.ok())
-        return fallo<QString>(r);
+        return falloLimpio<Result<QString>>(r);
     if (!r.value())
         return prefijo + QString::number(departamento);
     return r.value()->value(0).toString();
@@ -303,7 +292,7 @@ Result<QString> mesaBarraLibre(Db &db, int departamento)
                                           "+ 1 END WHERE IdDepartamento = ? RETURNING MesaBarra"),
             { departamento });
         if (!r.ok())
-            return fallo<QString>(r);
+            return falloLimpio<Result<QString>>(r);
         if (!r->isValid())
             return Result<QString>::failure(
                 QStringLiteral("No existe el contador de mesas de barra del departamento %1")
@@ -313,13 +302,13 @@ Result<QString> mesaBarraLibre(Db &db, int departamento)
                                              "WHERE IdDepartamento = ? AND MesaBarra > 1000"),
             { departamento });
         if (!vuelta.ok())
-            return fallo<QString>(vuelta);
+            return falloLimpio<Result<QString>>(vuelta);
         const QString mesa = QString::number(codigo);
         auto abierta = db.first(QStringLiteral("SELECT 1 FROM TiraAbierta WHERE Departamento = ? "
                                                "AND Mesa = ? LIMIT 1"),
             { departamento, mesa });
         if (!abierta.ok())
-            return fallo<QString>(abierta);
+            return falloLimpio<Result<QString>>(abierta);
         if (!abierta.value())
             return mesa;
     }
@@ -367,7 +356,7 @@ Result<int> SiguienteContadorZ(Db &db, int departamento)
             QStringLiteral("SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = ?"),
             { departamento });
         if (!r.ok())
-            return fallo<int>(r);
+            return falloLimpio<Result<int>>(r);
         if (!r.value())
             return Result<int>::failure(
                 QStringLiteral("No existe el contador Z del departamento %1").arg(departamento));
@@ -435,7 +424,7 @@ Result<int> PrimerNumeroPendiente(Db &db, int tipo, int departamento)
     }
     auto r = db.scalar(sql, { departamento });
     if (!r.ok())
-        return fallo<int>(r);
+        return falloLimpio<Result<int>>(r);
     return r->isNull() ? 0 : r->toInt();
 }
 

@@ -96,11 +96,6 @@ const QString &sqlDoce()
     return sql;
 }
 
-template <typename T> Status fallo(const platform::Result<T> &r)
-{
-    return Status::failure(limpiaDescripcionError(r.error()), r.code(), r.reference());
-}
-
 // The box the deletion shows when its log cannot be written; the deletion goes on.
 Status avisaFallo(const Status &fallo)
 {
@@ -135,7 +130,7 @@ Status RegistraOperacion(Db &db, int camarero, int departamento, const QString &
     }
     auto r = db.exec(*sql, valores);
     if (!r.ok())
-        return fallo(r);
+        return falloLimpio<Status>(r);
     return {};
 }
 
@@ -169,7 +164,7 @@ Status RegistraLineasMesa(
                                          "ORDER BY Secuencia"),
             { departamento, mesa });
         if (!r.ok())
-            return fallo(r);
+            return falloLimpio<Status>(r);
         lineas = std::move(r.value());
         return {};
     });
@@ -192,7 +187,7 @@ Status RegistraLineasMesa(
                     linea.value(0).toInt(), linea.value(1).toInt(), linea.value(2).toDouble(), 0,
                     descripcion });
             if (!r.ok())
-                return fallo(r);
+                return falloLimpio<Status>(r);
             return {};
         });
         if (!escrito.ok())

@@ -12,6 +12,19 @@ namespace kuz::data {
 // A failure's description as the error log keeps it: trimmed, without any apostrophe.
 QString limpiaDescripcionError(const QString &descripcion);
 
+// A failure handed on as its owner logs it: the description cleaned, the driver's error number
+// and the document number kept (or `referencia`). `R` is the Status or Result handed on.
+template<typename R, typename F>
+R falloLimpio(const F &fallo, qint64 referencia)
+{
+    return R::failure(limpiaDescripcionError(fallo.error()), fallo.code(), referencia);
+}
+template<typename R, typename F>
+R falloLimpio(const F &fallo)
+{
+    return falloLimpio<R>(fallo, fallo.reference());
+}
+
 // One error row: the error number as text, the cleaned description cut to its first 150
 // characters, the document numbers (0 for none) and the clock's date and time. The owner of a
 // failed transaction writes it after its rollback, so that the row stays.

@@ -40,11 +40,6 @@ struct AjustesServicio
     double porcentaje = 0; // 0 unless the department charges a percentage
 };
 
-template <typename T, typename U> Result<T> falloDe(const Result<U> &r)
-{
-    return Result<T>::failureOf(r);
-}
-
 Result<AjustesServicio> leeAjustes(Db &db, int departamento)
 {
     auto r = db.first(QStringLiteral("SELECT AñadeServicio, NoAñadeServicioPax, FamiliaServicio, "
@@ -53,7 +48,7 @@ Result<AjustesServicio> leeAjustes(Db &db, int departamento)
                                      "WHERE IdDepartamento = ? LIMIT 1"),
         { departamento });
     if (!r.ok())
-        return falloDe<AjustesServicio>(r);
+        return Result<AjustesServicio>::failureOf(r);
     AjustesServicio a;
     // A department without a row charges no service.
     if (!r->has_value())
@@ -93,7 +88,7 @@ Result<std::optional<LineaLeida>> buscaLinea(
                                      "AND Codigo = ? ORDER BY Secuencia, ID LIMIT 1"),
         { p.departamento, p.mesa, a.familia, a.articulo });
     if (!r.ok())
-        return falloDe<std::optional<LineaLeida>>(r);
+        return Result<std::optional<LineaLeida>>::failureOf(r);
     if (!r->has_value())
         return std::optional<LineaLeida>();
     const QSqlRecord &f = **r;
@@ -113,7 +108,7 @@ Result<CambioServicio> escribe(Db &db, const PeticionServicio &p, const LineaLei
     } else {
         auto leido = Importe::fromVariant(l.importe);
         if (!leido.ok())
-            return falloDe<CambioServicio>(leido);
+            return Result<CambioServicio>::failureOf(leido);
         sql += QStringLiteral(" AND ROUND(Importe, 4) = ?");
         params << leido->toVariant();
     }
@@ -133,7 +128,7 @@ Result<CambioServicio> escribe(Db &db, const PeticionServicio &p, const LineaLei
     }
     auto r = db.exec(sql, params);
     if (!r.ok())
-        return falloDe<CambioServicio>(r);
+        return Result<CambioServicio>::failureOf(r);
     if (*r == 0)
         return Result<CambioServicio>::failure(
             QStringLiteral("Otro terminal ha cambiado la línea de servicio de la mesa %1 a la "
@@ -150,7 +145,7 @@ Result<CambioServicio> actualiza(
     if (!p.total.isZero()) {
         auto actual = Importe::fromVariant(l.importe, Importe());
         if (!actual.ok())
-            return falloDe<CambioServicio>(actual);
+            return Result<CambioServicio>::failureOf(actual);
         // The total shown includes this line's amount: the share is of the rest.
         const Importe cuota = cuotaServicio(p.total - *actual, a.porcentaje);
         return escribe(db, p, l, QStringLiteral("Importe"), cuota.toVariant(), false);
@@ -235,7 +230,7 @@ Result<CambioServicio> anadeOActualiza(Db &db, const PeticionServicio &p, const 
 {
     auto linea = buscaLinea(db, p, a);
     if (!linea.ok())
-        return falloDe<CambioServicio>(linea);
+        return Result<CambioServicio>::failureOf(linea);
     if (linea->has_value())
         return actualiza(db, p, a, **linea);
 
@@ -246,7 +241,7 @@ Result<CambioServicio> anadeOActualiza(Db &db, const PeticionServicio &p, const 
                                              "WHERE ID = ? AND Departamento = ? AND Mesa = ?"),
             { p.idLineaActual, p.departamento, p.mesa });
         if (!marca.ok())
-            return falloDe<CambioServicio>(marca);
+            return Result<CambioServicio>::failureOf(marca);
         if (marca->has_value() && marcado(marca.value()->value(0)))
             return CambioServicio::Ninguno;
     }
@@ -255,17 +250,17 @@ Result<CambioServicio> anadeOActualiza(Db &db, const PeticionServicio &p, const 
     if (p.total.isZero()) {
         auto r = PrecioProductoDpto(a.familia, a.articulo, p.departamento, 0);
         if (!r.ok())
-            return falloDe<CambioServicio>(r);
+            return Result<CambioServicio>::failureOf(r);
         precio = *r;
     }
     auto id = inserta(db, p, a, precio);
     if (!id.ok())
-        return falloDe<CambioServicio>(id);
+        return Result<CambioServicio>::failureOf(id);
     if (id->isNull()) {
         // Number 99 was taken meanwhile: another terminal's service line is this table's.
         auto otra = buscaLinea(db, p, a);
         if (!otra.ok())
-            return falloDe<CambioServicio>(otra);
+            return Result<CambioServicio>::failureOf(otra);
         if (otra->has_value())
             return actualiza(db, p, a, **otra);
         return Result<CambioServicio>::failure(
@@ -279,7 +274,7 @@ Result<CambioServicio> anadeOActualiza(Db &db, const PeticionServicio &p, const 
                                         "WHERE Departamento = ? AND Mesa = ?"),
         { p.departamento, p.mesa });
     if (!marca.ok())
-        return falloDe<CambioServicio>(marca);
+        return Result<CambioServicio>::failureOf(marca);
     return CambioServicio::Anadida;
 }
 
@@ -305,7 +300,7 @@ Result<CambioServicio> AnadeLineaServicio(Db &db, const PeticionServicio &p)
         return CambioServicio::Ninguno;
     auto ajustes = leeAjustes(db, p.departamento);
     if (!ajustes.ok())
-        return falloDe<CambioServicio>(ajustes);
+        return Result<CambioServicio>::failureOf(ajustes);
     if (!ajustes->anade)
         return CambioServicio::Ninguno;
 
