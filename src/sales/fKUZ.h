@@ -5,9 +5,13 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/RecordSet.h"
 
+#include "platform/core/Importe.h"
+
 #include <QFrame>
 #include <QTcpSocket>
 #include <QTime>
+
+#include <optional>
 
 namespace kuz::sales {
 
@@ -163,6 +167,24 @@ public:
     bool lNif = false;
     bool cDatosCliente = false;
     int nCopias = 0;
+    // The line being built by a product press. The booking resets part of it at its start; the
+    // option dialogs write their results here while they are open and the booking reads them
+    // back to build the row. The product search fills and reads it the same way.
+    int CodCombi = 0;               // product combined with the pressed one
+    int CatCombi = 0;
+    platform::Importe ImpCombi;
+    QString DescCombi;              // combined product, serving unit or chosen tariff name
+    QString cAtributo;              // the chosen attributes as one text
+    std::optional<QString> cDescLibre; // the line's own description; none: the catalogue's
+    std::optional<QString> cDescLibre2;
+    QString cUnidad;                // serving unit code
+    platform::Importe cUnidadPrecio;
+    platform::Importe Suplemento;   // supplement of the chosen attributes
+    platform::Importe nImporteLibre; // price typed or picked; 0: none
+    bool lCancelaCombinado = false;
+    qint64 nID_Menu = 0;            // ID of the line just booked
+    bool TicadoMenu = false;        // the product was found to be a set menu
+
     // The windows of the automatic shift change (loaded at build); invalid when not loaded.
     QTime DesdeTurnoMañana, HastaTurnoMañana, DesdeTurnoTarde, HastaTurnoTarde, DesdeTurnoNoche,
         HastaTurnoNoche;
@@ -194,6 +216,14 @@ public:
     void bSigno_Click();
     // Forward search of the open-tables list from its current row; see the definition.
     bool buscaMesa(const QString &mesa);
+
+    // ---- Product panel and booking ----
+    // A product button pressed: books one line of its product on the table in use (a new bar
+    // tab when there is none). Its caption label answers the same way.
+    void bBoton_Click(int indice);
+    void lBoton_Click(int indice);
+    // The product search, which books the product it finds.
+    void bBuscar_Click();
 
     // ---- Waiter ----
     void cCamarero_Click();
