@@ -3,6 +3,7 @@
 #include "terminal/TerminalParams.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Lectura.h"
+#include "terminal/Globals.h"
 
 namespace kuz::data {
 
@@ -82,10 +83,16 @@ Result<Importe> PrecioProductoTarifa(int idCategoria, int idProducto, int tarifa
 
 Result<Importe> PrecioProductoDpto(int idCategoria, int idProducto, int idDepartamento, int tarifa)
 {
+    return PrecioProductoDpto(ConexionBD(), idCategoria, idProducto, idDepartamento, tarifa);
+}
+
+Result<Importe> PrecioProductoDpto(
+    platform::Db &db, int idCategoria, int idProducto, int idDepartamento, int tarifa)
+{
     if (tarifa < 0 || tarifa >= kTarifas)
         return fallo<Importe>(errorTarifa(tarifa));
     // One round trip: the nine prices of the product and the department's price column.
-    auto r = fila(
+    auto r = db.first(
         QStringLiteral("SELECT Productos.Precio, Productos.Precio1, Productos.Precio2, "
                        "Productos.Precio3, Productos.Precio4, Productos.Precio5, "
                        "Productos.Precio6, Productos.Precio7, Productos.Precio8, "

@@ -5,6 +5,10 @@
 
 #include <array>
 
+namespace kuz::platform {
+class Db;
+}
+
 // Amounts of a product: base and tariff prices, the department's selling price, costs, set-menu
 // supplement and the mixed-drink prices (from the product or from the department's drinks
 // tariff in Tarifas_Escandallo). One product is keyed by family and code.
@@ -21,6 +25,9 @@ Result<Importe> PrecioProducto(int idCategoria, int idProducto);
 Result<Importe> PrecioProductoTarifa(int idCategoria, int idProducto, int tarifa);
 // The tariff's column, or for tariff 0 the department's ProdPrecio1 column (0: Precio).
 Result<Importe> PrecioProductoDpto(int idCategoria, int idProducto, int idDepartamento, int tarifa);
+// The same on a given connection (a worker thread's, or inside its transaction).
+Result<Importe> PrecioProductoDpto(
+    platform::Db &db, int idCategoria, int idProducto, int idDepartamento, int tarifa);
 // Coste_Copa when set, else PrecioCoste; 0 when lPrecioInvitacionCero is not "0".
 Result<Importe> CosteCopaProducto(int idCategoria, int idProducto);
 Result<Importe> PrecioCosteProducto(int idCategoria, int idProducto);

@@ -139,15 +139,20 @@ Result<CambioServicio> escribe(Db &db, const PeticionServicio &p, const LineaLei
 }
 
 // The existing line: the percentage recomputed in any state, or the covers followed while open.
-Result<CambioServicio> actualiza(
-    Db &db, const PeticionServicio &p, const AjustesServicio &a, const LineaLeida &l)
+// `vistaAntes`: the line was there at the first read, so a caller that does not say what its
+// total holds is taken to have seen it; a line another terminal added meanwhile is not in it.
+Result<CambioServicio> actualiza(Db &db, const PeticionServicio &p, const AjustesServicio &a,
+    const LineaLeida &l, bool vistaAntes = true)
 {
     if (!p.total.isZero()) {
         auto actual = Importe::fromVariant(l.importe, Importe());
         if (!actual.ok())
             return Result<CambioServicio>::failureOf(actual);
-        // The total shown includes this line's amount: the share is of the rest.
-        const Importe cuota = cuotaServicio(p.total - *actual, a.porcentaje);
+        // The share is of the total without the service line it holds.
+        const Importe enTotal = p.servicioEnTotal ? *p.servicioEnTotal
+            : vistaAntes                          ? *actual
+                                                  : Importe();
+        const Importe cuota = cuotaServicio(p.total - enTotal, a.porcentaje);
         return escribe(db, p, l, QStringLiteral("Importe"), cuota.toVariant(), false);
     }
     if (a.noAnadePax || l.edo.toString() != u"Abierta")
@@ -248,7 +253,7 @@ Result<CambioServicio> anadeOActualiza(Db &db, const PeticionServicio &p, const 
 
     Importe precio;
     if (p.total.isZero()) {
-        auto r = PrecioProductoDpto(a.familia, a.articulo, p.departamento, 0);
+        auto r = PrecioProductoDpto(db, a.familia, a.articulo, p.departamento, 0);
         if (!r.ok())
             return Result<CambioServicio>::failureOf(r);
         precio = *r;
@@ -262,7 +267,7 @@ Result<CambioServicio> anadeOActualiza(Db &db, const PeticionServicio &p, const 
         if (!otra.ok())
             return Result<CambioServicio>::failureOf(otra);
         if (otra->has_value())
-            return actualiza(db, p, a, **otra);
+            return actualiza(db, p, a, **otra, false);
         return Result<CambioServicio>::failure(
             QStringLiteral("No se puede añadir la línea de servicio a la mesa %1: otra línea "
                            "ocupa el número %2.")

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The department's service-charge line of an open table: per cover (the covers as units, at the
 // service article's price) or as a percentage of the table's total (one unit). It always holds
 // line number 99 and course 99, so that it sorts after the products.
@@ -20,6 +22,10 @@ struct PeticionServicio
     // 0 asks for the per-cover line; any other amount asks for the percentage line and is the
     // table's total as the screen shows it, the existing service line included.
     platform::Importe total;
+    // The service amount that `total` holds, as the caller's screen showed the table (0 when it
+    // showed no service line). Unset: the line's amount as read now, which is wrong when another
+    // terminal added or changed the line after the screen was loaded.
+    std::optional<platform::Importe> servicioEnTotal;
     int camarero = 0;
     QString moneda; // cMonedaDpto
     QString idKuz; // idKuzLinea()

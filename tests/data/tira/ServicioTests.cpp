@@ -314,8 +314,11 @@ TEST_P(ServicioTest, TwoTerminalsAddOneServiceLine)
         }
         for (int i = 0; i < kRondas; ++i) {
             salida.arrive_and_wait();
-            // A new table each round, its bill pressed on both terminals at once.
-            auto r = AnadeLineaServicio(suya, peticion(3, QString::number(100 + i), 2, "55.00"));
+            // A new table each round, its bill pressed on both terminals at once; both screens
+            // showed it without a service line.
+            auto p = peticion(3, QString::number(100 + i), 2, "55.00");
+            p.servicioEnTotal = Importe();
+            auto r = AnadeLineaServicio(suya, p);
             if (!r.ok())
                 fallos[t] << r.error();
             else if (r.value() == CambioServicio::Anadida)
@@ -329,12 +332,12 @@ TEST_P(ServicioTest, TwoTerminalsAddOneServiceLine)
     EXPECT_TRUE(fallos[0].isEmpty()) << fallos[0].join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(fallos[1].isEmpty()) << fallos[1].join(QStringLiteral("\n")).toStdString();
     EXPECT_EQ(anadidas[0] + anadidas[1], kRondas);
-    // The later terminal found the line and recomputed it from the total its screen showed.
+    // The later terminal found the line and recomputed it from the total its screen showed,
+    // which did not hold that line: the share stays 10 % of 55.00.
     for (int i = 0; i < kRondas; ++i) {
         const auto tabla = lineas(3, QString::number(100 + i));
         ASSERT_EQ(tabla.size(), 1u) << i;
-        EXPECT_TRUE(tabla[0].starts_with("99/99/1/1/")) << tabla[0];
-        EXPECT_TRUE(tabla[0].ends_with("/Abierta/1")) << tabla[0];
+        EXPECT_EQ(tabla[0], "99/99/1/1/5.5000/Abierta/1") << i;
     }
 }
 
