@@ -13,6 +13,11 @@
 
 #include <optional>
 
+namespace kuz::data {
+struct LineaTira;
+enum class CambioServicio;
+}
+
 namespace kuz::sales {
 
 // The sales screen. Created hidden on first reference and never rebuilt; its controls are
@@ -224,6 +229,20 @@ public:
     void lBoton_Click(int indice);
     // The product search, which books the product it finds.
     void bBuscar_Click();
+    // The table's service-charge line added or brought up to date from the screen's table,
+    // covers and waiter (`total`: 0 per cover, else the total shown); the screen is reloaded
+    // when it changed, and a conflict with another terminal is shown.
+    data::CambioServicio anadeServicio(const platform::Importe &total);
+    // An option dialog's product sample from the pressed slot: code, family, caption, colours.
+    template <typename D> void muestraProducto(D &d, int indice, int categoria, int producto)
+    {
+        d.cCódigo->setText(QString::number(producto));
+        d.cCategoría = categoria;
+        d.cDesc->setText(lBoton(indice)->text());
+        d.bMuestra->setStyleSheet(bBoton(indice)->styleSheet());
+        d.lMuestra->setStyleSheet(lBoton(indice)->styleSheet());
+        d.lMuestra->setText(lBoton(indice)->text());
+    }
 
     // ---- Waiter ----
     void cCamarero_Click();
@@ -282,6 +301,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Booking area: the steps of a press, each false when the press ends there.
+    bool entradaReserva();
+    bool precioReserva(int indice, int categoria, int producto, bool &descLibre,
+        platform::Importe &precio, QString &tarifa);
+    bool contextoReserva(data::LineaTira &linea, int &secuencia);
+    void unidadesReserva(data::LineaTira &linea, double figuraIva);
+    int ordenReserva(int categoria, int producto);
+    void personaReserva(int categoria, int producto);
+
     // Department area.
     // Lets go of the held table of the shown department (it stays in cMesa) when tables are
     // held while they are open.

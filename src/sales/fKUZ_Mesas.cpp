@@ -435,8 +435,7 @@ void fKUZ::cComensales_Click()
         Modal::run(*teclado);
     }
 
-    // Service charged per cover: its line comes with the ticket lines; the covers and the
-    // table it needs are checked here already.
+    // Service charged per cover follows the covers.
     const int dpto = cCodDpto->caption().trimmed().toInt();
     const auto servicio = data::AnadeServicioDpto(dpto);
     const auto porcentaje = data::ServicioPorcentajeDpto(dpto);
@@ -446,6 +445,8 @@ void fKUZ::cComensales_Click()
         if (cMesa->caption().isEmpty())
             Modal::msgBox(QStringLiteral("Debes introducir nº de Mesa"), QStringLiteral("KUZ"),
                 QMessageBox::Critical);
+        else
+            anadeServicio(Importe());
     }
     cPanta->clear();
 }

@@ -197,6 +197,31 @@ TEST(ImporteCalculo, FractionalQuantitiesAndPercentagesRoundHalfAwayFromZero)
     EXPECT_EQ(Importe::max().porcentaje(de("100")), Importe::max());
 }
 
+TEST(ImporteCalculo, RoundsToPlacesHalfAwayFromZero)
+{
+    struct Caso
+    {
+        const char *importe;
+        int decimales;
+        const char *esperado;
+    };
+    const Caso casos[] = {
+        { "2,456", 2, "2,46" },
+        { "2,455", 2, "2,46" },
+        { "-2,455", 2, "-2,46" },
+        { "2,4549", 2, "2,45" },
+        { "0,005", 2, "0,01" },
+        { "-0,0049", 2, "0" },
+        { "12,3456", 4, "12,3456" },
+        { "12,5", 0, "13" },
+        { "-12,5", 0, "-13" },
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(de(c.importe).redondea(c.decimales), de(c.esperado)) << c.importe;
+    EXPECT_EQ(Importe::max().redondea(4), Importe::max());
+    EXPECT_LE(Importe::max().redondea(0), Importe::max());
+}
+
 TEST(ImporteCalculo, OverflowIsAProgrammerError)
 {
 #ifdef QT_NO_DEBUG

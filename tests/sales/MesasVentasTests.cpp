@@ -625,8 +625,9 @@ TEST_P(MesasVentas, Covers)
             "2,5,3,3", { "frmNum INTRODUCE COMENSALES" } },
         { "servicio por comensal sin mesa", 8, "", "", QMessageBox::Yes, std::nullopt, true, "1",
             "2,5,3,3", { "frmNum INTRODUCE COMENSALES", sinMesa } },
+        // The service line follows the covers: it comes with them, 5 units.
         { "servicio por comensal con mesa", 8, "7", "5", QMessageBox::Yes, std::nullopt, true, "5",
-            "5,5,5,5", {} },
+            "5,5,5,5,5", {} },
     };
     for (const Caso &c : casos) {
         sql(QStringLiteral("DELETE FROM Configuracion;"
@@ -639,7 +640,8 @@ TEST_P(MesasVentas, Covers)
                     .ok());
         }
         ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Departamentos SET AñadeServicio = ?, "
-                                             "CargaServicioPorcentaje = 0"),
+                                             "CargaServicioPorcentaje = 0, FamiliaServicio = 9, "
+                                             "ArticuloServicio = 1"),
                             { c.servicioPorPax ? 1 : 0 })
                         .ok());
         inicio(c.mesa, c.panta);
@@ -653,7 +655,12 @@ TEST_P(MesasVentas, Covers)
         EXPECT_FALSE(v->lPosicionandoMesa) << c.nombre;
         EXPECT_EQ(t(v->cMesa->caption()), t(c.mesa)) << c.nombre;
     }
-    // Covers typed on the keypad end on the list of every department, on its first row.
+    auto servicio = db().scalar(QStringLiteral(
+        "SELECT Unidades FROM TiraAbierta WHERE Mesa = '7' AND Secuencia = 99 AND Codigo = 1"));
+    EXPECT_EQ(servicio.value().toDouble(), 5);
+    // Covers typed on the keypad end on the list of every department, on its first row (with
+    // no service line to reload the department's own list).
+    sql(QStringLiteral("UPDATE Departamentos SET AñadeServicio = 0;"));
     inicio(QStringLiteral("7"), QStringLiteral("6"));
     v->cComensales_Click();
     EXPECT_EQ(t(lista()), "20/Abierta/6 3/Abierta/2 5/Abierta/4 7/Abierta/6 7/Pendiente/6");

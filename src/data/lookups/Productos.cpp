@@ -302,6 +302,36 @@ Result<bool> EsProductoCombo(int idCategoria, int idProducto)
         { idCategoria, idProducto });
 }
 
+Result<bool> ProductoEsCombo(int idCategoria, int idProducto)
+{
+    return flagProducto(idCategoria, idProducto, "EsCombo");
+}
+
+namespace {
+
+Result<int> ordenPlato(const Result<std::optional<QSqlRecord>> &r)
+{
+    if (!r.ok())
+        return fallo<int>(r.error());
+    if (!r->has_value() || r.value()->value(0).isNull())
+        return 0;
+    return entero(r.value()->value(0), QStringLiteral("OrdenPlatoCocina"));
+}
+
+} // namespace
+
+Result<int> OrdenPlatoCategoria(int idCategoria)
+{
+    return ordenPlato(fila(
+        QStringLiteral("SELECT OrdenPlatoCocina FROM Categorias WHERE IdCategoria = ? LIMIT 1"),
+        { idCategoria }));
+}
+
+Result<int> OrdenPlatoProducto(int idCategoria, int idProducto)
+{
+    return ordenPlato(producto(idCategoria, idProducto, "OrdenPlatoCocina"));
+}
+
 Result<bool> EsComboAutomatico(int idCategoria, int idProducto)
 {
     auto r = fila(

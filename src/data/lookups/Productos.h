@@ -56,6 +56,11 @@ Result<bool> ExisteProducto(int idCategoria, int idProducto);
 Result<bool> TieneNexoProducto(int idCategoria, int idProducto);
 Result<bool> ExisteNexo(int idCategoria, int idProducto);
 Result<bool> EsProductoCombo(int idCategoria, int idProducto);
+// The product's own EsCombo flag (false without a row).
+Result<bool> ProductoEsCombo(int idCategoria, int idProducto);
+// The kitchen course of a family or of a product (OrdenPlatoCocina); 0 without a row or value.
+Result<int> OrdenPlatoCategoria(int idCategoria);
+Result<int> OrdenPlatoProducto(int idCategoria, int idProducto);
 Result<bool> EsComboAutomatico(int idCategoria, int idProducto);
 
 // The largest product code of the family plus 1; a family without products is a failure.

@@ -119,7 +119,7 @@ QVariant valorDe(const LineaTira &linea, const QString &columna)
         { QStringLiteral("Hora"), [](const LineaTira &l) { return QVariant(l.hora); } },
         { QStringLiteral("Habitacion"),
             [](const LineaTira &l) { return l.habitacion; } },
-        { QStringLiteral("Nombre"), [](const LineaTira &l) { return QVariant(l.nombre); } },
+        { QStringLiteral("Nombre"), [](const LineaTira &l) { return l.nombre; } },
         { QStringLiteral("FormadePago"),
             [](const LineaTira &l) { return QVariant(l.formaDePago); } },
         // The column is a text (the close writes the guest's reservation code in it).
@@ -399,6 +399,20 @@ Result<int> siguienteSecuencia(Db &db, int departamento, const QString &mesa)
     if (!r.ok())
         return falloLimpio<Result<int>>(r);
     return r.value().isNull() ? 1 : r.value().toInt() + 1;
+}
+
+Result<int> secuenciaReserva(Db &db, int departamento, const QString &mesa)
+{
+    auto r = db.first(QStringLiteral("SELECT COUNT(*), MIN(Secuencia) FROM TiraAbierta "
+                                     "WHERE Departamento = ? AND Mesa = ?"),
+        { departamento, mesa });
+    if (!r.ok())
+        return falloLimpio<Result<int>>(r);
+    const int filas = r->has_value() ? r.value()->value(0).toInt() : 0;
+    if (filas == 1 && r.value()->value(1).toInt() == kLineaServicio)
+        return 1;
+    // The service-charge line's number stays free for it.
+    return filas + 1 == kLineaServicio ? kLineaServicio + 1 : filas + 1;
 }
 
 Status CopiaLineasATira(Db &db, int departamento, const QString &mesa, ListaCopia lista)

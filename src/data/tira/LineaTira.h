@@ -53,7 +53,7 @@ struct LineaTira
     QDate fecha;
     QTime hora;
     QVariant habitacion = QString(); // "" at booking; the set-menu dish writes Null for none
-    QString nombre;
+    QVariant nombre = QString(); // Null: no guest
     int formaDePago = 0;
     int reserva = 0;
     QString edo = QStringLiteral("Abierta");
@@ -98,6 +98,12 @@ platform::Result<LineaInsertada> insertOpenLine(platform::Db &db, const LineaTir
 // The next line number of a table by its rows in the database: the largest plus one, 1 for a
 // table with no lines.
 platform::Result<int> siguienteSecuencia(platform::Db &db, int departamento, const QString &mesa);
+
+// The number a product button asks for a later line of a table: its rows in the database plus
+// one (99 passed over), or 1 when its only row is the service-charge line (99). insertOpenLine
+// settles a number
+// another terminal took meanwhile.
+platform::Result<int> secuenciaReserva(platform::Db &db, int departamento, const QString &mesa);
 
 // The staging copy a close works on: the connection's temporary table TiraTemp (made empty
 // from TiraAbierta the first time, and again after a reconnect) holds exactly the open lines of

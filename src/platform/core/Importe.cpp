@@ -225,6 +225,17 @@ QVariant Importe::toVariant() const
     return toSqlText();
 }
 
+Importe Importe::redondea(int decimales) const
+{
+    Q_ASSERT(decimales >= 0 && decimales <= kDecimales);
+    const __int128 paso = __int128(potencia10(kDecimales - std::clamp(decimales, 0, kDecimales)));
+    const __int128 magnitud = m_units < 0 ? -__int128(m_units) : __int128(m_units);
+    __int128 redondeado = (magnitud / paso + (2 * (magnitud % paso) >= paso ? 1 : 0)) * paso;
+    if (redondeado > kMax)
+        redondeado -= paso; // the largest amount stays inside the range
+    return Importe(qint64(m_units < 0 ? -redondeado : redondeado));
+}
+
 QString Importe::toString(int decimales, bool miles) const
 {
     Q_ASSERT(decimales >= 0 && decimales <= kDecimales);

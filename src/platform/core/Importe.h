@@ -68,6 +68,10 @@ public:
     // The text bound or stored: point and 4 decimals, "-1234.5000".
     QString toSqlText() const;
 
+    // Rounded to `decimales` (0 to 4) places, half away from zero: what a "0.00" format and a
+    // read back gave.
+    Importe redondea(int decimales = 2) const;
+
     constexpr bool isZero() const { return m_units == 0; }
     Importe abs() const { return m_units < 0 ? -*this : *this; }
 

@@ -239,6 +239,25 @@ TEST_P(ProductosLectura, ComponentsAndCombos)
     EXPECT_FALSE(EsComboAutomatico(5, 7).value());
 }
 
+// The course of a dish comes from its family or its own row; a missing row or value is 0.
+TEST_P(ProductosLectura, CourseAndComboFlags)
+{
+    EXPECT_EQ(OrdenPlatoCategoria(5).value(), 0);
+    EXPECT_EQ(OrdenPlatoProducto(5, 7).value(), 0);
+    EXPECT_FALSE(ProductoEsCombo(5, 7).value());
+    sql(QStringLiteral("INSERT INTO Categorias (IdCategoria, OrdenPlatoCocina) VALUES (5, 3), "
+                       "(6, NULL);"
+                       "UPDATE Productos SET OrdenPlatoCocina = 2, EsCombo = 1 WHERE IdCategoria "
+                       "= 5 AND IdProducto = 7;"));
+    EXPECT_EQ(OrdenPlatoCategoria(5).value(), 3);
+    EXPECT_EQ(OrdenPlatoCategoria(6).value(), 0);
+    EXPECT_EQ(OrdenPlatoCategoria(99).value(), 0);
+    EXPECT_EQ(OrdenPlatoProducto(5, 7).value(), 2);
+    EXPECT_EQ(OrdenPlatoProducto(5, 99).value(), 0);
+    EXPECT_TRUE(ProductoEsCombo(5, 7).value());
+    EXPECT_FALSE(ProductoEsCombo(5, 99).value());
+}
+
 KUZ_INSTANTIATE_DB_TEST(ProductosLectura);
 
 } // namespace

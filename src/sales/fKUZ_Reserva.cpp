@@ -1,0 +1,521 @@
+// The sales screen's booking: a product button pressed books one line of its product on the
+// table in use.
+#include "sales/fKUZ.h"
+
+#include "app/dialogs/Avisos.h"
+#include "app/dialogs/frmIntroCam.h"
+#include "app/dialogs/frmNum.h"
+#include "app/dialogs/frmTurno.h"
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/Productos.h"
+#include "data/mesas/Mesas.h"
+#include "data/tira/LineaTira.h"
+#include "data/tira/Numeracion.h"
+#include "data/tira/Servicio.h"
+#include "data/tira/Totales.h"
+#include "platform/core/Clock.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "sales/dialogs/frmBusca.h"
+#include "sales/dialogs/frmDesc.h"
+#include "sales/dialogs/frmPrecio.h"
+#include "sales/dialogs/frmSegmento.h"
+#include "sales/dialogs/frmSelTarifa.h"
+#include "sales/panel/ArraysBotones.h"
+#include "terminal/Conexion.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QMessageBox>
+
+namespace kuz::sales {
+
+using namespace platform;
+
+namespace {
+
+// The keypad's text as a number: digits with a decimal comma or point and an optional sign.
+std::optional<double> numeroTeclado(const QString &texto)
+{
+    QString t = texto.trimmed();
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double n = t.toDouble(&ok);
+    if (!ok || t.contains(u'e', Qt::CaseInsensitive) || !std::isfinite(n))
+        return std::nullopt;
+    return n;
+}
+
+// A total as the screen shows it ("1.234,50") read back; an unreadable one counts as 0.
+Importe totalMostrado(const QString &texto)
+{
+    QString t = texto.trimmed();
+    t.remove(u'.');
+    return Importe::fromText(t).valueOr(Importe());
+}
+
+// An amount as a plain number: no trailing zeros ("2,5", "3").
+QString textoSimple(Importe i)
+{
+    QString t = i.toString(4);
+    while (t.endsWith(u'0') && t.contains(u','))
+        t.chop(1);
+    if (t.endsWith(u','))
+        t.chop(1);
+    return t;
+}
+
+// A lookup that failed stops the press with what the database said.
+template <typename R> bool falla(const R &r)
+{
+    if (r.ok())
+        return false;
+    Modal::msgBox(QStringLiteral("No se ha podido reservar el artículo: %1").arg(r.error()),
+        QStringLiteral("KUZ"), QMessageBox::Critical);
+    return true;
+}
+
+// "Null" or "null" in a room column is no room.
+bool hayHabitacion(const QVariant &v)
+{
+    if (v.isNull())
+        return false;
+    const QString h = v.toString();
+    return !h.isEmpty() && h != u"Null" && h != u"null";
+}
+
+} // namespace
+
+void fKUZ::lBoton_Click(int indice)
+{
+    bBoton_Click(indice);
+}
+
+// Steps 1 to 6 of a press: covers, keypad, table, waiter and shift. False ends the press.
+bool fKUZ::entradaReserva()
+{
+    if (cComensales->caption().isEmpty() && Param.lObliPax != u"1")
+        cComensales->setCaption(QStringLiteral("1"));
+
+    if (!cPanta->text().isEmpty() && !numeroTeclado(cPanta->text())) {
+        cPanta->clear();
+        return false;
+    }
+
+    const int dpto = cCodDpto->caption().trimmed().toInt();
+    if (cMesa->caption().isEmpty()) {
+        if (Param.lBloqueaAperturaMesas == u"1")
+            return false;
+        // A bar tab: the department's next tab number, spent even when the press ends later.
+        lPosicionandoMesa = true;
+        auto barra = data::SiguienteMesaBarra(ConexionBD(), dpto);
+        if (falla(barra))
+            return false;
+        cMesa->setCaption(*barra);
+        LeeMesas();
+    }
+
+    if (Param.lTarjetaCamarero != u"1") {
+        if (cCamarero->caption().isEmpty() && Param.lTarjetaCamareroVornisk == u"0") {
+            auto *picker = Forms::get<app::frmIntroCam>();
+            picker->frm = this;
+            picker->oControl = cCamarero;
+            Modal::run(*picker);
+        }
+        if (cCamarero->caption() == u"0") {
+            cCamarero->setCaption(QString());
+            cCamareroNombre->setCaption(QString());
+            bNuevaMesa_Click();
+            return false;
+        }
+    }
+
+    if (cTurno->caption().isEmpty()) {
+        auto *turno = Forms::get<app::frmTurno>();
+        turno->frm = this;
+        turno->oControl = cTurno;
+        Modal::run(*turno);
+    }
+
+    if (cCamarero->caption().isEmpty()) {
+        Desactiva();
+        return false;
+    }
+    Activa();
+    return true;
+}
+
+// Step 12: the unit price and the tariff letter by the free price, the tariff picker or the
+// tariff keys; `descLibre` is raised when the picker names a tariff. False ends the press.
+bool fKUZ::precioReserva(int indice, int categoria, int producto, bool &descLibre,
+    Importe &precio, QString &tarifa)
+{
+    const int dpto = cCodDpto->caption().trimmed().toInt();
+    tarifa.clear();
+    if (BotonPrecioLibre[size_t(indice)]) {
+        auto *dialogo = Forms::get<frmPrecio>();
+        dialogo->frm = this;
+        dialogo->cDescripción->setText(BotonPrecio1[size_t(indice)].toString(2));
+        Modal::run(*dialogo);
+        precio = nImporteLibre.redondea(2);
+        return !precio.isZero();
+    }
+
+    auto selecProducto = data::ActivoSelecTarifasProducto(producto, categoria);
+    if (falla(selecProducto))
+        return false;
+    bool picker = *selecProducto;
+    if (picker) {
+        auto selecDpto = data::PreguntaSelecTarifaDpto(dpto);
+        if (falla(selecDpto))
+            return false;
+        picker = *selecDpto;
+    }
+    if (picker) {
+        // Nothing of an earlier press may be booked: a close without a choice ends the press.
+        DescCombi.clear();
+        nImporteLibre = Importe();
+        auto *dialogo = Forms::get<frmSelTarifa>();
+        dialogo->frm = this;
+        muestraProducto(*dialogo, indice, categoria, producto);
+        const Importe precios[] = { BotonPrecio1[size_t(indice)], BotonPrecio2[size_t(indice)],
+            BotonPrecio3[size_t(indice)] };
+        for (int i = 0; i < 3; ++i) {
+            dialogo->lBoton(i)->setText(precios[i].toString(2));
+            dialogo->lBoton(i)->setStyleSheet(QStringLiteral("color: #FFFFFF;"));
+            dialogo->bBoton(i)->setStyleSheet(bBoton(indice)->styleSheet());
+        }
+        Modal::run(*dialogo);
+        if (DescCombi.isEmpty())
+            return false;
+        precio = nImporteLibre;
+        descLibre = true;
+        auto desc = data::DescripcionProducto(categoria, producto);
+        if (falla(desc))
+            return false;
+        cDescLibre = *desc + QStringLiteral("-") + DescCombi;
+        return true;
+    }
+
+    if (bTarifa(1)->value()) {
+        precio = BotonPrecio2[size_t(indice)].redondea(2);
+        tarifa = QStringLiteral("M");
+    } else if (bTarifa(2)->value()) {
+        precio = BotonPrecio3[size_t(indice)].redondea(2);
+        tarifa = QStringLiteral("T");
+        if (Param.lVisualizaPrecio != u"0") {
+            // A price query: nothing is booked.
+            const auto veces = numeroTeclado(cPanta->text());
+            const QString texto
+                = veces ? precio.multiplica(*veces).toString(2) : textoSimple(precio);
+            app::MuestraAviso(QStringLiteral("Precio: ") + texto,
+                QStringLiteral("Precio del Producto"), QStringLiteral("Falso"));
+            return false;
+        }
+    } else {
+        precio = BotonPrecio1[size_t(indice)].redondea(2);
+        tarifa = QStringLiteral("N");
+    }
+    return true;
+}
+
+// Step 13: the line's place on the table. The first line settles the covers, the service line
+// and the sale's origin; a later one copies the table's state from its last line. The number is
+// counted on the table's rows in the database, not on what this screen last loaded.
+bool fKUZ::contextoReserva(data::LineaTira &linea, int &secuencia)
+{
+    const int dpto = linea.departamento;
+    const QString &mesa = linea.mesa;
+    if (Data1->isEmpty() || Data1->currentRow() < 0) {
+        secuencia = 1;
+        auto servicio = data::AnadeServicioDpto(dpto);
+        if (falla(servicio))
+            return false;
+        auto porcentaje = data::ServicioPorcentajeDpto(dpto);
+        if (falla(porcentaje))
+            return false;
+        const bool porPax = *servicio && !*porcentaje;
+        if (cComensales->caption().isEmpty() && Param.lObliPax == u"1") {
+            app::MuestraAviso(QStringLiteral("Debes introducir los Paxs"),
+                QStringLiteral("Usuario no Autorizado"), QStringLiteral("Falso"));
+            auto *teclado = Forms::get<app::frmNum>();
+            teclado->frm = this;
+            teclado->oControl = cComensales;
+            Modal::run(*teclado);
+            if (porPax) {
+                if (cComensales->caption().isEmpty())
+                    cComensales->setCaption(QStringLiteral("1"));
+                if (anadeServicio(Importe()) == data::CambioServicio::Anadida)
+                    secuencia = 2;
+            }
+            if (Param.lPideInfoClienteCreaMesa != 0 && Param.lPideinfoClienteCobro != 0) {
+                auto pide = data::PideInfoClienteCobroDpto(dpto);
+                if (falla(pide))
+                    return false;
+                if (*pide) {
+                    auto *segmento = Forms::get<frmSegmento>();
+                    segmento->frm = this;
+                    segmento->oControl = cOrigen;
+                    segmento->oControl1 = cSegmento;
+                    Modal::run(*segmento);
+                }
+            }
+        }
+        if (!cComensales->caption().isEmpty()) {
+            linea.comensales = cComensales->caption().trimmed().toInt();
+        } else {
+            linea.comensales = 1;
+            if (porPax && anadeServicio(Importe()) == data::CambioServicio::Anadida)
+                ++secuencia;
+        }
+        for (QWidget *b : { static_cast<QWidget *>(bBorrar), static_cast<QWidget *>(bAbajo),
+                 static_cast<QWidget *>(bArriba), static_cast<QWidget *>(bArribaM),
+                 static_cast<QWidget *>(bAbajoM), static_cast<QWidget *>(bVerMesa) })
+            b->setEnabled(true);
+        linea.nTiquet = 0;
+        linea.edo = QStringLiteral("Abierta");
+        return true;
+    }
+
+    Data1->moveLast();
+    auto numero = data::secuenciaReserva(ConexionBD(), dpto, mesa);
+    if (falla(numero))
+        return false;
+    secuencia = *numero;
+    linea.comensales = Data1->value(QStringLiteral("Comensales")).toInt();
+    linea.nTiquet = Data1->value(QStringLiteral("N_Tiquet")).toInt();
+    const QVariant edo = Data1->value(QStringLiteral("Edo"));
+    linea.edo = edo.isNull() ? QStringLiteral("Abierta") : edo.toString();
+    const QVariant habitacion = Data1->value(QStringLiteral("Habitacion"));
+    if (hayHabitacion(habitacion)) {
+        linea.habitacion = habitacion.toString();
+        const QVariant nombre = Data1->value(QStringLiteral("Nombre"));
+        linea.nombre = nombre.isNull() ? QString() : nombre.toString();
+    }
+    return true;
+}
+
+// Step 14: the units typed and the totals shown while the press goes on.
+void fKUZ::unidadesReserva(data::LineaTira &linea, double figuraIva)
+{
+    const QString k = cPanta->text();
+    const auto n = numeroTeclado(k);
+    linea.unidades = !k.isEmpty() && k != u"0" && k != u"1" && n ? *n : 1.0;
+    const Importe importe = linea.importe.multiplica(linea.unidades);
+    lTotal->setText(data::textoTotal(totalMostrado(lTotal->text()) + importe));
+    const Importe conIva = figuraIva > 1 ? importe : importe.multiplica(1 + figuraIva);
+    lTotalIva->setText(data::textoTotal(totalMostrado(lTotalIva->text()) + conIva));
+}
+
+// Step 18: the course from the family, the product or the course keys; 0 when none gives one.
+int fKUZ::ordenReserva(int categoria, int producto)
+{
+    auto teclas = [this](bool paneles) {
+        int orden = 0;
+        if (paneles) {
+            for (int i = 1; i <= 5; ++i)
+                if (SSOrden(i)->property("pulsado").toBool())
+                    orden = i;
+        } else {
+            for (int i = 0; i < 5; ++i)
+                if (bOrden(i)->value())
+                    orden = i + 1;
+        }
+        return orden;
+    };
+    const bool paneles = Param.lOrdenPlatoTexto != 0;
+    if (Param.lPonOrdenPlatosdeFamilia != u"0") {
+        const int familia = data::OrdenPlatoCategoria(categoria).valueOr(0);
+        return familia != 0 ? familia : teclas(paneles);
+    }
+    if (Param.lPonOrdenPlatosxArticulo != 0) {
+        const int familia = data::OrdenPlatoCategoria(categoria).valueOr(0);
+        if (familia != 0)
+            return familia;
+        const int propio = data::OrdenPlatoProducto(categoria, producto).valueOr(0);
+        return propio != 0 ? propio : teclas(paneles);
+    }
+    return teclas(false);
+}
+
+// Step 21: the person the dish is for, on nPosPlato.
+void fKUZ::personaReserva(int categoria, int producto)
+{
+    auto pregunta = [this] {
+        auto *teclado = Forms::get<app::frmNum>();
+        teclado->frm = this;
+        teclado->oControl = nPosPlato;
+        teclado->setWindowTitle(QStringLiteral("Asigna Plato a Persona"));
+        Modal::run(*teclado);
+    };
+    if (lPreguntaPosicionPlato && Param.lActivadoPosicionPlatoenKUZ != 0) {
+        if (Param.lMuestraBotonDesactivaAsignaPersona != 0) {
+            if (!SSDesactivaPersona->value())
+                pregunta();
+            else
+                nPosPlato->setCaption(QStringLiteral("1"));
+        } else if (Param.lDesactivaAsignaPersonaBebidas == 0) {
+            pregunta();
+        } else if (Param.lDesactivaAsignaPersonaMenus == 1) {
+            if (data::ProductoEsCombo(categoria, producto).valueOr(false)) {
+                TicadoMenu = true;
+                nPosPlato->setCaption(QStringLiteral("0"));
+            } else {
+                TicadoMenu = false;
+                if (data::FraccionBebida(categoria, producto).valueOr(0) == 1)
+                    nPosPlato->setCaption(QStringLiteral("0"));
+                else
+                    pregunta();
+            }
+        }
+    }
+    if (nPosPlato->caption().isEmpty())
+        nPosPlato->setCaption(QStringLiteral("0"));
+}
+
+void fKUZ::bBoton_Click(int indice)
+{
+    if (indice < 0 || indice >= bBoton.count())
+        return;
+    if (!entradaReserva())
+        return;
+
+    // The line being built starts over; the attributes, the free description and price and the
+    // set-menu flag keep what they hold.
+    DescCombi.clear();
+    cUnidad.clear();
+    cDescLibre2 = QString();
+    CodCombi = CatCombi = 0;
+    ImpCombi = cUnidadPrecio = Suplemento = Importe();
+    nID_Menu = 0;
+    cOrigen->setCaption(QStringLiteral("0"));
+    cSegmento->setCaption(QStringLiteral("0"));
+
+    const int producto = BotonIdProducto[size_t(indice)];
+    const int categoria = BotonIdCategoria[size_t(indice)];
+    bool descLibre = BotonDescLibre[size_t(indice)];
+
+    if (data::ProductoDesactivado(producto, categoria).valueOr(false)) {
+        Modal::msgBox(QStringLiteral("Producto Desactivado"),
+            QStringLiteral("Desactivación Articulo de Venta"), QMessageBox::Critical);
+        return;
+    }
+
+    const int dpto = cCodDpto->caption().trimmed().toInt();
+    auto iva = data::DevuelveIva(dpto, false);
+    if (falla(iva))
+        return;
+
+    if (descLibre) {
+        auto *dialogo = Forms::get<frmDesc>();
+        dialogo->frm = this;
+        Modal::run(*dialogo);
+        if (!cDescLibre || cDescLibre->isEmpty()) {
+            auto obligada = data::ObligaDescripcionProducto(categoria, producto);
+            if (falla(obligada))
+                return;
+            if (*obligada) {
+                app::MuestraAviso(QStringLiteral("La Descripción es Obligatoria"),
+                    QStringLiteral("Vuelva a introducirlo..."), QStringLiteral("Falso"));
+                return;
+            }
+            auto desc = data::DescripcionProducto(categoria, producto);
+            if (falla(desc))
+                return;
+            cDescLibre = *desc;
+        }
+    }
+
+    data::LineaTira linea;
+    linea.departamento = dpto;
+    linea.mesa = cMesa->caption();
+    linea.categoria = categoria;
+    linea.codigo = producto;
+    linea.habitacion = QVariant();
+    linea.nombre = QVariant();
+    Importe precio;
+    if (!precioReserva(indice, categoria, producto, descLibre, precio, linea.tarifa))
+        return;
+    linea.importe = precio;
+
+    int secuencia = 1;
+    if (!contextoReserva(linea, secuencia))
+        return;
+    unidadesReserva(linea, *iva);
+
+    // The product's options come with their dialogs; until then a press takes none.
+    cAtributo.clear();
+    if (!descLibre)
+        cDescLibre.reset();
+    linea.orden = ordenReserva(categoria, producto);
+
+    linea.idKuz = data::idKuzLinea();
+    linea.nMesaOrden = data::ordenDeMesa(linea.mesa);
+    personaReserva(categoria, producto);
+
+    const auto ahora = Clock::now();
+    linea.camarero = cCamarero->caption().trimmed().toInt();
+    linea.atributo = cAtributo;
+    linea.compuesto = 0;
+    linea.desc = cDescLibre ? QVariant(*cDescLibre) : QVariant();
+    linea.fecha = ahora.date();
+    linea.hora = ahora.time();
+    linea.formaDePago = 0;
+    linea.reserva = 0;
+    linea.moneda = cMonedaDpto;
+    linea.codCombinado = CodCombi;
+    linea.catCombinado = CatCombi;
+    linea.importeCombinado = ImpCombi;
+    linea.descCombinado = DescCombi;
+    linea.tipoCargo = QStringLiteral("A");
+    linea.fkCodUnidad = cUnidad;
+    linea.persona = nPosPlato->caption().trimmed().toInt();
+    linea.idOrigenVenta = cOrigen->caption().trimmed().toInt();
+    linea.idSegmentoVenta = cSegmento->caption().trimmed().toInt();
+    auto nueva = data::insertOpenLine(ConexionBD(), linea, secuencia, data::ListaReserva::Boton);
+    if (falla(nueva))
+        return;
+    nID_Menu = nueva->id;
+
+    if (Data1->refresh().ok() && !Data1->isEmpty())
+        Data1->moveLast();
+
+    if (Param.lBloqueaAperturaMesas != u"0")
+        data::BloqueaMesa(dpto, linea.mesa);
+
+    cPanta->clear();
+    cDescLibre = QString();
+    LeeMesas();
+}
+
+data::CambioServicio fKUZ::anadeServicio(const Importe &total)
+{
+    data::PeticionServicio p;
+    p.mesa = cMesa->caption();
+    p.departamento = cCodDpto->caption().trimmed().toInt();
+    p.comensales = cComensales->caption().isEmpty() ? 1 : cComensales->caption().trimmed().toInt();
+    p.total = total;
+    p.camarero = cCamarero->caption().trimmed().toInt();
+    p.moneda = cMonedaDpto;
+    p.idKuz = data::idKuzLinea();
+    if (Data3->currentRow() >= 0)
+        p.idLineaActual = Data3->value(QStringLiteral("ID")).toLongLong();
+    auto r = data::AnadeLineaServicio(ConexionBD(), p);
+    if (!r.ok()) {
+        app::MuestraAviso(r.error(), QStringLiteral("Línea de servicio"), QStringLiteral("Falso"));
+        return data::CambioServicio::Ninguno;
+    }
+    if (*r != data::CambioServicio::Ninguno)
+        LeeMesas();
+    return *r;
+}
+
+void fKUZ::bBuscar_Click()
+{
+    auto *busca = Forms::get<frmBusca>();
+    busca->frm = this;
+    busca->oControl = nullptr;
+    Modal::run(*busca);
+}
+
+} // namespace kuz::sales

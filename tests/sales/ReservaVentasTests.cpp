@@ -1,0 +1,588 @@
+// A product pressed on the sales screen: the line it books, with every column it writes, or
+// nothing; the sequence numbers; the service line; two terminals on one table.
+#include "sales/fKUZ.h"
+
+#include "app/dialogs/Avisos.h"
+#include "app/dialogs/frmIntroCam.h"
+#include "app/dialogs/frmNum.h"
+#include "data/tira/LineaTira.h"
+#include "platform/core/Clock.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "sales/dialogs/frmDesc.h"
+#include "sales/dialogs/frmPrecio.h"
+#include "sales/dialogs/frmSelTarifa.h"
+#include "sales/panel/ArraysBotones.h"
+#include "support/DbFixture.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QMessageBox>
+
+#include <barrier>
+#include <functional>
+#include <map>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+using namespace kuz;
+using namespace kuz::platform;
+
+namespace {
+
+// The 34 columns a press writes, in the order of the insert.
+const char *const kColumnas[] = { "Departamento", "Secuencia", "Mesa", "Comensales", "Categoria",
+    "Codigo", "N_Tiquet", "Camarero", "Orden", "Atributo", "compuesto", "Desc", "Unidades",
+    "Importe", "Fecha", "Hora", "Habitacion", "Nombre", "FormadePago", "Reserva", "Edo", "IDKuz",
+    "Moneda", "Tarifa", "nMesaOrden", "CodCombinado", "CatCombinado", "ImporteCombinado",
+    "DescCombinado", "TipoCargo", "FK_CODUNIDAD", "Persona", "ID_OrigenVenta",
+    "ID_SegmentoVenta" };
+
+using Fila = std::map<std::string, std::string>;
+
+// A plain press of slot 0 on the new table 4 of department 1 at 2 covers, waiter 2.
+const Fila kBase = { { "Departamento", "1" }, { "Secuencia", "1" }, { "Mesa", "4" },
+    { "Comensales", "2" }, { "Categoria", "1" }, { "Codigo", "10" }, { "N_Tiquet", "0" },
+    { "Camarero", "2" }, { "Orden", "0" }, { "Atributo", "" }, { "compuesto", "0" },
+    { "Desc", "<null>" }, { "Unidades", "1" }, { "Importe", "2.4600" },
+    { "Fecha", "2024-02-29" }, { "Hora", "23:59:59" }, { "Habitacion", "<null>" },
+    { "Nombre", "<null>" }, { "FormadePago", "0" }, { "Reserva", "0" }, { "Edo", "Abierta" },
+    { "IDKuz", "B" }, { "Moneda", "EUR" }, { "Tarifa", "N" }, { "nMesaOrden", "4" },
+    { "CodCombinado", "0" }, { "CatCombinado", "0" }, { "ImporteCombinado", "0.0000" },
+    { "DescCombinado", "" }, { "TipoCargo", "A" }, { "FK_CODUNIDAD", "" }, { "Persona", "0" },
+    { "ID_OrigenVenta", "0" }, { "ID_SegmentoVenta", "0" } };
+
+std::string texto(const QString &columna, const QVariant &v)
+{
+    if (v.isNull())
+        return "<null>";
+    if (columna == u"Importe" || columna == u"ImporteCombinado")
+        return Importe::fromVariant(v).value().toSqlText().toStdString();
+    if (columna == u"Fecha")
+        return Db::toDate(v).toString(Qt::ISODate).toStdString();
+    if (columna == u"Hora")
+        return Db::toTime(v).toString(Qt::ISODate).toStdString();
+    if (columna == u"Unidades")
+        return QString::number(v.toDouble()).toStdString();
+    return v.toString().trimmed().toStdString();
+}
+
+class ReservaVentas : public test::DbTest
+{
+public:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        Clock::set(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
+        Param.lObliPax = QStringLiteral("0");
+        Param.lBloqueaAperturaMesas = QStringLiteral("0");
+        Param.lBloqueoMesasAbiertas = 1;
+        Param.lTarjetaCamarero = QStringLiteral("0");
+        Param.lTarjetaCamareroVornisk = QStringLiteral("0");
+        Param.lVisualizaPrecio = QStringLiteral("0");
+        Param.lPonOrdenPlatosdeFamilia = QStringLiteral("0");
+        Param.lPonOrdenPlatosxArticulo = 0;
+        Param.lOrdenPlatoTexto = 0;
+        Param.lActivadoPosicionPlatoenKUZ = 0;
+        Param.lMuestraBotonDesactivaAsignaPersona = 0;
+        Param.lDesactivaAsignaPersonaBebidas = 0;
+        Param.lDesactivaAsignaPersonaMenus = 0;
+        Param.lPideInfoClienteCreaMesa = 0;
+        Param.lPideinfoClienteCobro = 0;
+        Param.lTimerActualizaMesas = QStringLiteral("1");
+        Param.lPlanoMesasActivo = false;
+        Param.lPlanningMesas = QStringLiteral("0");
+        Param.lDesayunos = QStringLiteral("0");
+        Param.lFormatoImpHestrava = QStringLiteral("0");
+        lPreguntaPosicionPlato = false;
+        cMonedaDpto = QStringLiteral("EUR");
+        cIDKuz = QStringLiteral("B");
+        sql(QStringLiteral(
+            "INSERT INTO Departamentos (IdDepartamento, Descripcion, IdCodIVA, IVA, "
+            "AñadeServicio, CargaServicioPorcentaje, ValorPorcentajeServicio, NoAñadeServicioPax, "
+            "FamiliaServicio, ArticuloServicio, PreguntaSelecTarifa) VALUES "
+            "(1, 'Restaurante', 1, 10, 0, 0, 0, 0, 9, 1, 1), "
+            "(2, 'Comedor', 1, 10, 1, 0, 0, 0, 9, 1, 0), "
+            "(3, 'Barra', 1, 10, 1, 1, 10, 0, 9, 1, 0);"
+            "INSERT INTO Personal (IdCodPersonal, Nombre) VALUES (2, 'Ana'), (3, 'Luis');"
+            "INSERT INTO Categorias (IdCategoria, Descripcion, OrdenPlatoCocina) VALUES "
+            "(1, 'Cocina', 3), (2, 'Menús', 0), (9, 'Servicio', 0);"
+            "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Precio, "
+            "ObligaDescripcion, Desactivado, ActivoSelecTarifas, EsCombo, OrdenPlatoCocina) "
+            "VALUES (1, 10, 'Caña', 2.456, 0, 0, 0, 0, 0), "
+            "(1, 11, 'Plato del día', 9, 0, 0, 0, 0, 0), "
+            "(1, 12, 'Sugerencia', 9, 1, 0, 0, 0, 0), "
+            "(1, 13, 'Agotado', 1, 0, 1, 0, 0, 0), "
+            "(1, 14, 'Vino', 4, 0, 0, 1, 0, 0), "
+            "(2, 20, 'Menú', 15, 0, 0, 0, 1, 2), "
+            "(9, 1, 'Servicio', 1.50, 0, 0, 0, 0, 0);"
+            "INSERT INTO Configuracion (TextoSelecTarifa0, TextoSelecTarifa1, "
+            "TextoSelecTarifa2) VALUES ('Tarifa 1', 'Tarifa 2', 'Tarifa 3');"));
+        // Slots as a loaded page leaves them.
+        sales::LimpiaDatosBotones();
+        slot(0, 1, 10, "2.456", "3", "3.5");
+        slot(1, 1, 11, "9", "9", "9", true);
+        slot(2, 1, 12, "9", "9", "9", true);
+        slot(3, 1, 13, "1", "1", "1");
+        slot(4, 1, 14, "4", "5", "6");
+        slot(5, 1, 10, "9.99", "9.99", "9.99", false, true);
+        slot(6, 2, 20, "15", "15", "15");
+        v = Forms::get<sales::fKUZ>();
+        v->frm = v;
+        Modal::script([this](QDialog &d) { responde(d); });
+    }
+
+    void TearDown() override
+    {
+        Clock::reset();
+        Forms::unload<sales::fKUZ>();
+        DbTest::TearDown();
+    }
+
+    static void slot(int i, int cat, int prod, const char *p1, const char *p2, const char *p3,
+        bool descLibre = false, bool precioLibre = false)
+    {
+        sales::BotonIdCategoria[size_t(i)] = cat;
+        sales::BotonIdProducto[size_t(i)] = prod;
+        sales::BotonPrecio1[size_t(i)] = Importe::fromText(QLatin1String(p1)).value();
+        sales::BotonPrecio2[size_t(i)] = Importe::fromText(QLatin1String(p2)).value();
+        sales::BotonPrecio3[size_t(i)] = Importe::fromText(QLatin1String(p3)).value();
+        sales::BotonDescLibre[size_t(i)] = descLibre;
+        sales::BotonPrecioLibre[size_t(i)] = precioLibre;
+    }
+
+    // What each dialog answers: a text typed and accepted, or a close when empty.
+    void responde(QDialog &d)
+    {
+        const QString n = d.objectName();
+        if (n == u"frmAviso") {
+            dialogos << d.windowTitle() + QStringLiteral(": ")
+                    + static_cast<app::frmAviso &>(d).cMsg->caption();
+        } else if (n == u"MsgBox") {
+            dialogos << d.windowTitle() + QStringLiteral(": ")
+                    + static_cast<QMessageBox &>(d).text();
+        } else {
+            dialogos << (n == u"frmNum" ? n + QStringLiteral(" ") + d.windowTitle() : n);
+            const QString r = respuestas.value(n);
+            if (n == u"frmNum" && !r.isEmpty()) {
+                auto &t = static_cast<app::frmNum &>(d);
+                for (QChar c : r)
+                    t.pressKey(c.digitValue());
+                t.bAceptar->press();
+                return;
+            }
+            if (n == u"frmDesc" && !r.isEmpty()) {
+                auto &t = static_cast<sales::frmDesc &>(d);
+                t.cDescripción->setText(r);
+                t.bAceptar->press();
+                return;
+            }
+            if (n == u"frmPrecio" && !r.isEmpty()) {
+                auto &t = static_cast<sales::frmPrecio &>(d);
+                t.cDescripción->setText(r);
+                t.bAceptar->press();
+                return;
+            }
+            if (n == u"frmSelTarifa" && !r.isEmpty()) {
+                static_cast<sales::frmSelTarifa &>(d).bBoton_Click(r.toInt());
+                return;
+            }
+            if (n == u"frmIntroCam" && !r.isEmpty()) {
+                v->cCamarero->setCaption(r);
+                v->cCamareroNombre->setCaption(QStringLiteral("Ana"));
+                d.accept();
+                return;
+            }
+            if (n == u"frmTurno" && !r.isEmpty()) {
+                v->cTurno->setCaption(r);
+                d.accept();
+                return;
+            }
+        }
+        d.reject();
+    }
+
+    // The screen on table `mesa` of `dpto` (none when empty) with its lines read.
+    void enMesa(const QString &mesa, int dpto = 1)
+    {
+        v->lPosicionandoMesa = true;
+        v->cCodDpto->setCaption(QString::number(dpto));
+        v->cCamarero->setCaption(QStringLiteral("2"));
+        v->cTurno->setCaption(QStringLiteral("Noche"));
+        v->cMesa->setCaption(QString());
+        v->cMesa->setCaption(mesa);
+        v->LeeMesas();
+        v->lPosicionandoMesa = false;
+        v->cComensales->setCaption(QStringLiteral("2"));
+        v->cPanta->clear();
+        v->nPosPlato->setCaption(QString());
+        for (int i = 0; i < 3; ++i)
+            v->bTarifa(i)->setValue(false);
+        for (int i = 0; i < 5; ++i)
+            v->bOrden(i)->setValue(false);
+        v->cDescLibre = QString();
+        dialogos.clear();
+        respuestas.clear();
+    }
+
+    // The rows of the table, newest last, as column texts.
+    std::vector<Fila> filas(int dpto, const QString &mesa)
+    {
+        QStringList cols;
+        for (const char *c : kColumnas)
+            cols << (QLatin1String(c) == u"Desc" ? QStringLiteral("\"Desc\"") : QLatin1String(c));
+        auto r = db().query(QStringLiteral("SELECT %1 FROM TiraAbierta WHERE Departamento = ? AND "
+                                           "Mesa = ? ORDER BY ID")
+                                .arg(cols.join(QStringLiteral(", "))),
+            { dpto, mesa });
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        std::vector<Fila> out;
+        if (!r.ok())
+            return out;
+        for (const QSqlRecord &f : r.value()) {
+            Fila fila;
+            for (int i = 0; i < f.count(); ++i)
+                fila[kColumnas[i]] = texto(QLatin1String(kColumnas[i]), f.value(i));
+            out.push_back(fila);
+        }
+        return out;
+    }
+
+    static Fila con(Fila base, const Fila &cambios)
+    {
+        for (const auto &[k, val] : cambios)
+            base[k] = val;
+        return base;
+    }
+
+    // The columns where a row differs from the expected one, readably; empty when none.
+    static std::string difiere(const Fila &fila, const Fila &esperada)
+    {
+        std::string out;
+        for (const auto &[k, val] : esperada) {
+            const auto f = fila.find(k);
+            const std::string real = f == fila.end() ? "<missing>" : f->second;
+            if (real != val)
+                out += k + ": " + real + " (expected " + val + ")\n";
+        }
+        return out;
+    }
+
+    sales::fKUZ *v = nullptr;
+    QStringList dialogos;
+    QHash<QString, QString> respuestas;
+};
+
+// One press under each condition: the row written, column by column, or nothing.
+TEST_P(ReservaVentas, APressBooksOneRowOrNothing)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void(ReservaVentas &)> prepara;
+        int boton;
+        std::optional<Fila> fila; // nullopt: nothing booked
+        QStringList vistos; // dialogs shown, in order
+    };
+    const auto nada = std::nullopt;
+    const Caso casos[] = {
+        { "a plain press", {}, 0, Fila {}, {} },
+        { "three on the keypad", [](auto &f) { f.v->cPanta->setText(QStringLiteral("3")); }, 0,
+            Fila { { "Unidades", "3" } }, {} },
+        { "a decimal comma", [](auto &f) { f.v->cPanta->setText(QStringLiteral("2,5")); }, 0,
+            Fila { { "Unidades", "2.5" } }, {} },
+        { "minus one", [](auto &f) { f.v->cPanta->setText(QStringLiteral("-1")); }, 0,
+            Fila { { "Unidades", "-1" } }, {} },
+        { "zero books one", [](auto &f) { f.v->cPanta->setText(QStringLiteral("0")); }, 0,
+            Fila {}, {} },
+        { "not a number", [](auto &f) { f.v->cPanta->setText(QStringLiteral("2x")); }, 0, nada,
+            {} },
+        { "deactivated", {}, 3, nada,
+            { QStringLiteral("Desactivación Articulo de Venta: Producto Desactivado") } },
+        { "free description typed",
+            [](auto &f) { f.respuestas[QStringLiteral("frmDesc")] = QStringLiteral("Sin sal"); },
+            1, Fila { { "Codigo", "11" }, { "Desc", "Sin sal" }, { "Importe", "9.0000" } },
+            { QStringLiteral("frmDesc") } },
+        { "free description cancelled", {}, 1,
+            Fila { { "Codigo", "11" }, { "Desc", "Plato del día" }, { "Importe", "9.0000" } },
+            { QStringLiteral("frmDesc") } },
+        { "obligatory description cancelled", {}, 2, nada,
+            { QStringLiteral("frmDesc"),
+                QStringLiteral("Vuelva a introducirlo...: La Descripción es Obligatoria") } },
+        { "free price typed",
+            [](auto &f) { f.respuestas[QStringLiteral("frmPrecio")] = QStringLiteral("12,345"); },
+            5, Fila { { "Importe", "12.3500" }, { "Tarifa", "" } },
+            { QStringLiteral("frmPrecio") } },
+        { "free price cancelled", {}, 5, nada, { QStringLiteral("frmPrecio") } },
+        { "free price of zero",
+            [](auto &f) { f.respuestas[QStringLiteral("frmPrecio")] = QStringLiteral("0"); }, 5,
+            nada, { QStringLiteral("frmPrecio") } },
+        { "tariff picked",
+            [](auto &f) { f.respuestas[QStringLiteral("frmSelTarifa")] = QStringLiteral("1"); },
+            4,
+            Fila { { "Codigo", "14" }, { "Importe", "5.0000" }, { "Tarifa", "" },
+                { "Desc", "Vino-Tarifa 2" }, { "DescCombinado", "Tarifa 2" } },
+            { QStringLiteral("frmSelTarifa") } },
+        { "picker closed after an earlier choice",
+            [](auto &f) {
+                f.v->DescCombi = QStringLiteral("Tarifa 1");
+                f.v->nImporteLibre = Importe::fromText(QStringLiteral("4")).value();
+            },
+            4, nada, { QStringLiteral("frmSelTarifa") } },
+        { "second tariff key", [](auto &f) { f.v->bTarifa(1)->setValue(true); }, 0,
+            Fila { { "Importe", "3.0000" }, { "Tarifa", "M" } }, {} },
+        { "third tariff key", [](auto &f) { f.v->bTarifa(2)->setValue(true); }, 0,
+            Fila { { "Importe", "3.5000" }, { "Tarifa", "T" } }, {} },
+        { "price query",
+            [](auto &f) {
+                Param.lVisualizaPrecio = QStringLiteral("1");
+                f.v->bTarifa(2)->setValue(true);
+            },
+            0, nada, { QStringLiteral("Precio del Producto: Precio: 3,5") } },
+        { "price query times the keypad",
+            [](auto &f) {
+                Param.lVisualizaPrecio = QStringLiteral("1");
+                f.v->bTarifa(2)->setValue(true);
+                f.v->cPanta->setText(QStringLiteral("3"));
+            },
+            0, nada, { QStringLiteral("Precio del Producto: Precio: 10,50") } },
+        { "course key", [](auto &f) { f.v->bOrden(1)->setValue(true); }, 0,
+            Fila { { "Orden", "2" } }, {} },
+        { "course of the family",
+            [](auto &f) {
+                Param.lPonOrdenPlatosdeFamilia = QStringLiteral("1");
+                f.v->bOrden(0)->setValue(true);
+            },
+            0, Fila { { "Orden", "3" } }, {} },
+        { "family without course, then the key",
+            [](auto &f) {
+                Param.lPonOrdenPlatosdeFamilia = QStringLiteral("1");
+                f.v->bOrden(0)->setValue(true);
+            },
+            6, Fila { { "Categoria", "2" }, { "Codigo", "20" }, { "Importe", "15.0000" },
+                   { "Orden", "1" } },
+            {} },
+        { "course of the product",
+            [](auto &f) { Param.lPonOrdenPlatosxArticulo = 1; }, 6,
+            Fila { { "Categoria", "2" }, { "Codigo", "20" }, { "Importe", "15.0000" },
+                { "Orden", "2" } },
+            {} },
+        { "person asked",
+            [](auto &f) {
+                lPreguntaPosicionPlato = true;
+                Param.lActivadoPosicionPlatoenKUZ = 1;
+                f.respuestas[QStringLiteral("frmNum")] = QStringLiteral("3");
+            },
+            0, Fila { { "Persona", "3" } }, { QStringLiteral("frmNum Asigna Plato a Persona") } },
+        { "a set menu is nobody's",
+            [](auto &f) {
+                lPreguntaPosicionPlato = true;
+                Param.lActivadoPosicionPlatoenKUZ = 1;
+                Param.lDesactivaAsignaPersonaBebidas = 1;
+                Param.lDesactivaAsignaPersonaMenus = 1;
+            },
+            6, Fila { { "Categoria", "2" }, { "Codigo", "20" }, { "Importe", "15.0000" } }, {} },
+        { "no table, tables not opened by a press",
+            [](auto &f) {
+                Param.lBloqueaAperturaMesas = QStringLiteral("1");
+                f.enMesa(QString());
+            },
+            0, nada, {} },
+        { "no waiter, the picker gives one",
+            [](auto &f) {
+                f.v->cCamarero->setCaption(QString());
+                f.respuestas[QStringLiteral("frmIntroCam")] = QStringLiteral("3");
+            },
+            0, Fila { { "Camarero", "3" } }, { QStringLiteral("frmIntroCam") } },
+        { "no waiter, none picked",
+            [](auto &f) { f.v->cCamarero->setCaption(QString()); }, 0, nada,
+            { QStringLiteral("frmIntroCam") } },
+        { "no shift: asked, and the press goes on",
+            [](auto &f) { f.v->cTurno->setCaption(QString()); }, 0, Fila {},
+            { QStringLiteral("frmTurno") } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta;"));
+        enMesa(QStringLiteral("4"));
+        Param.lBloqueaAperturaMesas = QStringLiteral("0");
+        Param.lVisualizaPrecio = QStringLiteral("0");
+        Param.lPonOrdenPlatosdeFamilia = QStringLiteral("0");
+        Param.lPonOrdenPlatosxArticulo = 0;
+        Param.lActivadoPosicionPlatoenKUZ = 0;
+        Param.lDesactivaAsignaPersonaBebidas = 0;
+        Param.lDesactivaAsignaPersonaMenus = 0;
+        lPreguntaPosicionPlato = false;
+        if (c.prepara)
+            c.prepara(*this);
+        const QString mesa = v->cMesa->caption();
+        v->bBoton_Click(c.boton);
+        EXPECT_EQ(dialogos, c.vistos);
+        const auto escritas = filas(1, QStringLiteral("4"));
+        if (!c.fila) {
+            EXPECT_TRUE(escritas.empty());
+            continue;
+        }
+        ASSERT_EQ(escritas.size(), 1u);
+        EXPECT_EQ(difiere(escritas[0], con(kBase, *c.fila)), "");
+        // The close: keypad and description emptied, the table shown with its line.
+        EXPECT_EQ(v->cPanta->text(), QString());
+        EXPECT_EQ(v->cDescLibre, std::optional<QString>(QString()));
+        EXPECT_EQ(v->Data1->rowCount(), 1);
+        EXPECT_EQ(v->cMesa->caption(), mesa);
+    }
+}
+
+// A bar tab is opened when there is no table; the keypad text that is no number is emptied.
+TEST_P(ReservaVentas, BarTabAndBadKeypadText)
+{
+    enMesa(QString());
+    v->bBoton_Click(0);
+    EXPECT_EQ(v->cMesa->caption(), QStringLiteral("100"));
+    const auto tab = filas(1, QStringLiteral("100"));
+    ASSERT_EQ(tab.size(), 1u);
+    EXPECT_EQ(difiere(tab[0], con(kBase, { { "Mesa", "100" }, { "nMesaOrden", "100" } })), "");
+
+    enMesa(QStringLiteral("4"));
+    v->cPanta->setText(QStringLiteral("1,2,3"));
+    v->bBoton_Click(0);
+    EXPECT_EQ(v->cPanta->text(), QString());
+    EXPECT_TRUE(filas(1, QStringLiteral("4")).empty());
+}
+
+// Later lines copy the table's state from its last line; the number counts the table's rows.
+TEST_P(ReservaVentas, LaterLinesFollowTheTable)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *lineas; // rows already on table 4
+        Fila esperada;
+    };
+    const Caso casos[] = {
+        { "only the service line", "(1, '4', 99, 6, 9, 1, 0, 'Abierta', NULL, NULL)",
+            { { "Secuencia", "1" }, { "Comensales", "6" } } },
+        { "three lines and the service line",
+            "(1, '4', 1, 3, 1, 10, 0, 'Abierta', NULL, NULL), "
+            "(1, '4', 2, 3, 1, 10, 0, 'Abierta', NULL, NULL), "
+            "(1, '4', 3, 3, 1, 10, 0, 'Abierta', NULL, NULL), "
+            "(1, '4', 99, 3, 9, 1, 0, 'Abierta', NULL, NULL)",
+            { { "Secuencia", "5" }, { "Comensales", "3" } } },
+        { "bill printed: its ticket and state",
+            "(1, '4', 1, 5, 1, 10, 7, 'Pendiente', NULL, NULL)",
+            { { "Secuencia", "2" }, { "Comensales", "5" }, { "N_Tiquet", "7" },
+                { "Edo", "Pendiente" } } },
+        { "a room and its guest", "(1, '4', 1, 2, 1, 10, 0, NULL, '101', 'García')",
+            { { "Secuencia", "2" }, { "Habitacion", "101" }, { "Nombre", "García" } } },
+        { "the room Null", "(1, '4', 1, 2, 1, 10, 0, 'Abierta', 'Null', 'García')",
+            { { "Secuencia", "2" } } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta;"
+                           "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                           "Categoria, Codigo, N_Tiquet, Edo, Habitacion, Nombre) VALUES ")
+            + QString::fromUtf8(c.lineas) + u';');
+        enMesa(QStringLiteral("4"));
+        v->bBoton_Click(0);
+        const auto escritas = filas(1, QStringLiteral("4"));
+        ASSERT_FALSE(escritas.empty());
+        EXPECT_EQ(difiere(escritas.back(), con(kBase, c.esperada)), "");
+    }
+}
+
+// The first press on a table of a department that charges service per cover.
+TEST_P(ReservaVentas, FirstPressAddsThePerCoverServiceLine)
+{
+    Param.lObliPax = QStringLiteral("1");
+    enMesa(QStringLiteral("4"), 2);
+    v->cComensales->setCaption(QString());
+    respuestas[QStringLiteral("frmNum")] = QStringLiteral("4");
+    v->bBoton_Click(0);
+    ASSERT_EQ(dialogos.size(), 2);
+    EXPECT_EQ(dialogos[0], QStringLiteral("Usuario no Autorizado: Debes introducir los Paxs"));
+    EXPECT_TRUE(dialogos[1].startsWith(QStringLiteral("frmNum"))) << dialogos[1].toStdString();
+    const auto escritas = filas(2, QStringLiteral("4"));
+    ASSERT_EQ(escritas.size(), 2u);
+    EXPECT_EQ(escritas[0].at("Secuencia"), "99");
+    EXPECT_EQ(escritas[0].at("Orden"), "99");
+    EXPECT_EQ(escritas[0].at("Unidades"), "4");
+    EXPECT_EQ(escritas[0].at("Importe"), "1.5000");
+    EXPECT_EQ(difiere(escritas[1],
+                  con(kBase,
+                      { { "Departamento", "2" }, { "Secuencia", "2" }, { "Comensales", "4" } })),
+        "");
+    // The service line was the table's only line when it was added, and it carries the mark.
+    auto marcadas = db().scalar(QStringLiteral(
+        "SELECT MAX(Secuencia) FROM TiraAbierta WHERE Mesa = '4' AND ServicioYaCargado = 1"));
+    EXPECT_EQ(marcadas.value().toInt(), 99);
+
+    // A later press on that table: one more product line, the service line unchanged.
+    respuestas.clear();
+    dialogos.clear();
+    v->bBoton_Click(0);
+    EXPECT_EQ(filas(2, QStringLiteral("4")).back().at("Secuencia"), "3");
+    EXPECT_TRUE(dialogos.isEmpty());
+}
+
+// The hold of the table after the insert, as the switch asks.
+TEST_P(ReservaVentas, TheTableIsHeldWhenTablesAreHeld)
+{
+    for (const char *valor : { "0", "2" }) {
+        SCOPED_TRACE(valor);
+        sql(QStringLiteral("DELETE FROM TiraAbierta;"));
+        Param.lBloqueaAperturaMesas = QLatin1String(valor);
+        enMesa(QStringLiteral("4"));
+        v->bBoton_Click(0);
+        auto por = db().scalar(QStringLiteral("SELECT MAX(BloqueadaPor) FROM TiraAbierta"));
+        EXPECT_EQ(por.value().toString(), QLatin1String(valor) == u"0" ? QString() : cIDKuz);
+    }
+}
+
+// Two terminals booking on one table at once: every line gets its own number.
+TEST_P(ReservaVentas, TwoTerminalsBookDistinctNumbers)
+{
+    constexpr int kVeces = 100;
+    std::barrier salida(2);
+    QStringList fallos[2];
+    auto terminal = [&](int t) {
+        Db suya;
+        if (!database().open(suya).ok()) {
+            fallos[t] << suya.lastError().describe();
+            return;
+        }
+        data::LineaTira l;
+        l.departamento = 1;
+        l.mesa = QStringLiteral("4");
+        l.categoria = 1;
+        l.codigo = 10;
+        l.idKuz = QString::number(t);
+        for (int i = 0; i < kVeces; ++i) {
+            salida.arrive_and_wait();
+            auto n = data::secuenciaReserva(suya, 1, l.mesa);
+            auto r = n.ok() ? data::insertOpenLine(suya, l, *n, data::ListaReserva::Boton)
+                            : Result<data::LineaInsertada>::failureOf(n);
+            if (!r.ok())
+                fallos[t] << r.error();
+        }
+        suya.close();
+    };
+    std::thread a(terminal, 0);
+    std::thread b(terminal, 1);
+    a.join();
+    b.join();
+    EXPECT_TRUE(fallos[0].isEmpty()) << fallos[0].join(u'\n').toStdString();
+    EXPECT_TRUE(fallos[1].isEmpty()) << fallos[1].join(u'\n').toStdString();
+    auto r = db().first(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Secuencia), "
+                                       "MAX(CASE WHEN Secuencia = 99 THEN 1 ELSE 0 END) "
+                                       "FROM TiraAbierta WHERE Mesa = '4'"));
+    ASSERT_TRUE(r.ok() && r->has_value());
+    EXPECT_EQ(r.value()->value(0).toInt(), 2 * kVeces);
+    EXPECT_EQ(r.value()->value(1).toInt(), 2 * kVeces);
+    EXPECT_EQ(r.value()->value(2).toInt(), 0);
+}
+
+KUZ_INSTANTIATE_DB_TEST(ReservaVentas);
+
+} // namespace
