@@ -22,11 +22,12 @@ public:
     // The touch keyboard edits the text box (also a press on the box).
     void abreTeclado();
 
+    // Cancel, the Escape key and the window's close: the empty description.
+    void reject() override;
+
 protected:
     void onActivate() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Cancel, the Escape key and the window's close: the empty description.
-    void reject() override;
 
 private:
     void escribe(const QString &texto);

@@ -23,10 +23,11 @@ public:
     // A key as a finger press would act.
     void pressKey(int index);
 
-protected:
-    void onActivate() override;
     // Cancel, the Escape key and the window's close: the price is 0.
     void reject() override;
+
+protected:
+    void onActivate() override;
 
 private:
     void aceptar();
