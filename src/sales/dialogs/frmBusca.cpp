@@ -107,7 +107,8 @@ Result<Posicion> posicionMesa(Db &db, int dpto, const QString &mesa)
 Result<int> ordenPlatoCategoria(Db &db, int categoria)
 {
     const auto v = db.scalar(
-        QStringLiteral("SELECT COALESCE(OrdenPlatoCocina, 0) FROM Categorias WHERE IdCategoria = ?"),
+        QStringLiteral(
+            "SELECT COALESCE(OrdenPlatoCocina, 0) FROM Categorias WHERE IdCategoria = ?"),
         { categoria });
     if (!v.ok())
         return Result<int>::failureOf(v);
@@ -157,8 +158,10 @@ frmBusca::frmBusca()
     dxDBGrid2 = new BoundGrid(QStringLiteral("dxDBGrid2"), *Data1, this);
     placeTwips(dxDBGrid2, 120, 780, 11160, 5880);
     const auto derecha = Qt::AlignRight | Qt::AlignVCenter;
-    dxDBGrid2->addColumn(QStringLiteral("Código"), QStringLiteral("IdProducto"), twips(900), derecha);
-    dxDBGrid2->addColumn(QStringLiteral("Familia"), QStringLiteral("IdCategoria"), twips(900), derecha);
+    dxDBGrid2->addColumn(
+        QStringLiteral("Código"), QStringLiteral("IdProducto"), twips(900), derecha);
+    dxDBGrid2->addColumn(
+        QStringLiteral("Familia"), QStringLiteral("IdCategoria"), twips(900), derecha);
     dxDBGrid2->addColumn(QStringLiteral("Descripción"), QStringLiteral("Descripcion"), twips(4200));
     for (const char *precio : { "Precio", "Precio1", "Precio2", "Precio3" }) {
         const int c = dxDBGrid2->addColumn(
@@ -173,9 +176,8 @@ frmBusca::frmBusca()
 
     connect(lBusca, &Label::clicked, this, &frmBusca::abreTeclado);
     connect(bAlfa, &TouchButton::activated, this, &frmBusca::abreTeclado);
-    connect(cBusca, &QLineEdit::textChanged, this, [this](const QString &t) {
-        filtra(QStringLiteral("LOWER(Descripcion)"), t.toLower());
-    });
+    connect(cBusca, &QLineEdit::textChanged, this,
+        [this](const QString &t) { filtra(QStringLiteral("LOWER(Descripcion)"), t.toLower()); });
     connect(cBuscaCodInterno, &QLineEdit::textChanged, this,
         [this](const QString &t) { filtra(QStringLiteral("CodigoBarras"), t); });
     connect(bAceptar2, &TouchButton::activated, this, &frmBusca::aceptar);
@@ -408,7 +410,8 @@ frmBusca::Reserva frmBusca::reservaProducto(fKUZ &v)
     linea.fkCodUnidad = v.cUnidad;
     linea.persona = v.nPosPlato->caption().trimmed().toInt();
 
-    const auto insertada = data::insertOpenLine(db, linea, pos->secuencia, data::ListaReserva::Base);
+    const auto insertada
+        = data::insertOpenLine(db, linea, pos->secuencia, data::ListaReserva::Base);
     if (!insertada.ok()) {
         aviso(QStringLiteral("No se pudo guardar la línea del artículo: ") + insertada.error());
         return Reserva::Rechazada;

@@ -41,12 +41,12 @@ public:
     void abreTeclado();
 
     enum class Reserva {
-        Hecha,       // the line is booked and the screen refreshed
+        Hecha, // the line is booked and the screen refreshed
         SinProducto, // no product is current in the list
-        SinMesa,     // the sales screen has no table open
+        SinMesa, // the sales screen has no table open
         SinCamarero, // nor a waiter to book it for
-        Precio,      // the price preview of the second tariff: only shown
-        Rechazada,   // the keypad's quantity is no number, or the database refused the line
+        Precio, // the price preview of the second tariff: only shown
+        Rechazada, // the keypad's quantity is no number, or the database refused the line
     };
     // Books the list's current product on the sales screen's table. Public for the tests of
     // its refusals; the accept key runs it.

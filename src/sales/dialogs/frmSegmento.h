@@ -15,7 +15,7 @@ class frmSegmento : public platform::Form
 public:
     frmSegmento();
 
-    platform::ListBox *lstOrigen;   // Tipos_Origen, item data its ID
+    platform::ListBox *lstOrigen; // Tipos_Origen, item data its ID
     platform::ListBox *lstSegmento; // Tipos_Segmento, item data its ID
     platform::TouchButton *bAceptar;
     platform::TouchButton *bCancelar;

@@ -71,8 +71,8 @@ void frmSelTarifa::leeNombres()
         bBoton(i)->setVisible(!nombre.isEmpty());
     }
     if (!fila.ok())
-        app::MuestraAviso(QStringLiteral("No se pudieron leer los nombres de las tarifas: ")
-                + fila.error(),
+        app::MuestraAviso(
+            QStringLiteral("No se pudieron leer los nombres de las tarifas: ") + fila.error(),
             QStringLiteral("Selección de Tarifa"), QStringLiteral("Falso"));
 }
 

@@ -121,7 +121,7 @@ TEST(FreePrice, AcceptWritesTheExactAmountAndCancelZero)
         const char *nombre;
         const char *prefijado;
         std::vector<int> teclas; // 10 "C", 11 ","
-        const char *escrito;     // typed into the box instead of the keys, when not null
+        const char *escrito; // typed into the box instead of the keys, when not null
         bool cancela;
         Importe esperado;
     };
@@ -340,8 +340,8 @@ TEST_P(OriginSegment, MissingChoiceIsToldAndTheWindowStaysOpen)
         const char *nombre;
         int origen, segmento;
     };
-    const Caso casos[] = { { "ninguno", -1, -1 }, { "sin segmento", 0, -1 },
-        { "sin origen", -1, 1 } };
+    const Caso casos[]
+        = { { "ninguno", -1, -1 }, { "sin segmento", 0, -1 }, { "sin origen", -1, 1 } };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         sales::frmSegmento d;

@@ -159,8 +159,8 @@ protected:
 
     int lineas(const QString &mesa)
     {
-        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = ?"),
-                       { mesa })
+        return db()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = ?"), { mesa })
             .value()
             .toInt();
     }
@@ -180,7 +180,7 @@ TEST_P(ProductSearch, FiltersByDescriptionOrCodeWithTheTextTakenLiterally)
     {
         const char *nombre;
         const char *descripcion; // typed into cBusca, when not null
-        const char *codigo;      // then into cBuscaCodInterno, when not null
+        const char *codigo; // then into cBuscaCodInterno, when not null
         Lista esperada;
     };
     const Caso casos[] = {
@@ -238,23 +238,31 @@ TEST_P(ProductSearch, AcceptBooksTheProductOnTheTable)
         const char *letra;
         int orden, nMesaOrden;
         QStringList dialogos;
+        bool preguntaPersona = false; // the department asks each dish's seat
+        int persona = 0;
     };
     const Caso casos[] = {
         { "mesa con líneas", 1, 1, "2*", 0, "12", false, "", 0, 3, 3, 57, "Pendiente", 2,
             imp("0.10"), "N", 0, 12, {} },
         { "tarifa 1 y curso", 2, 1, "", 1, "12", false, "", 3, 3, 3, 57, "Pendiente", 1,
             imp("3.10"), "M", 3, 12, {} },
-        { "mesa nueva con pax obligatorios", 2, 3, "1", 0, "B3", true, "", 0, 1, 4, 0, "Abierta",
-            1, imp("1.50"), "N", 0, 0,
+        { "mesa nueva con pax obligatorios", 2, 3, "1", 0, "B3", true, "", 0, 1, 4, 0, "Abierta", 1,
+            imp("1.50"), "N", 0, 0,
             { QStringLiteral("Usuario no Autorizado: Debes introducir los Paxs"),
                 QStringLiteral("frmNum INTRODUCE COMENSALES") } },
         { "mesa nueva con pax puestos", 1, 1, "", 2, "30", true, "6", 0, 1, 6, 0, "Abierta", 1,
             imp("1.20"), "T", 0, 30, {} },
+        { "mesa nueva sin pax", 1, 1, "", 0, "31", false, "", 0, 1, 1, 0, "Abierta", 1, imp("0.10"),
+            "N", 0, 31, {} },
+        { "el plato a una persona", 1, 1, "", 0, "12", false, "", 0, 3, 3, 57, "Pendiente", 1,
+            imp("0.10"), "N", 0, 12, { QStringLiteral("frmNum Asigna Plato a Persona") }, true, 4 },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa <> '12' OR Secuencia > 2"));
         Param.lObliPax = QString::fromLatin1(c.obliPax ? "1" : "0");
+        db().exec(QStringLiteral("UPDATE Departamentos SET PreguntaPosicionPlato = ?"),
+            { c.preguntaPersona ? 1 : 0 });
         teclado = QStringLiteral("4");
         v->lPosicionandoMesa = true;
         v->cMesa->setCaption(QString::fromLatin1(c.mesa));
@@ -289,7 +297,8 @@ TEST_P(ProductSearch, AcceptBooksTheProductOnTheTable)
             { QString::fromLatin1(c.mesa), c.secuencia });
         ASSERT_TRUE(fila.ok() && fila->has_value()) << fila.error().toStdString();
         const QSqlRecord &r = **fila;
-        auto s = [&](const char *col) { return r.value(QLatin1String(col)).toString().toStdString(); };
+        auto s
+            = [&](const char *col) { return r.value(QLatin1String(col)).toString().toStdString(); };
         auto n = [&](const char *col) { return r.value(QLatin1String(col)).toInt(); };
         EXPECT_EQ(n("Departamento"), 1);
         EXPECT_EQ(n("Comensales"), c.comensales);
@@ -321,8 +330,8 @@ TEST_P(ProductSearch, AcceptBooksTheProductOnTheTable)
         EXPECT_EQ(s("DescCombinado"), "");
         EXPECT_EQ(s("TipoCargo"), "A");
         EXPECT_EQ(s("FK_CODUNIDAD"), "");
-        EXPECT_EQ(n("Persona"), 0);
-        EXPECT_EQ(v->nPosPlato->caption().toStdString(), "0");
+        EXPECT_EQ(n("Persona"), c.persona);
+        EXPECT_EQ(v->nPosPlato->caption().toStdString(), std::to_string(c.persona));
         // The screen shows the new line.
         EXPECT_EQ(v->Data1->rowCount(), antes + 1);
     }
@@ -368,8 +377,8 @@ TEST_P(ProductSearch, RefusedBookingsWriteNothing)
         });
         EXPECT_EQ(abierta, c.abierta);
         EXPECT_EQ(dialogos, c.dialogos) << dialogos.join(u'|').toStdString();
-        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta")).value().toInt(),
-            2);
+        EXPECT_EQ(
+            db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta")).value().toInt(), 2);
     }
     v->bTarifa(2)->setValue(false);
 }
