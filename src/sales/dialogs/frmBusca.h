@@ -48,8 +48,9 @@ public:
         Precio, // the price preview of the second tariff: only shown
         Rechazada, // the keypad's quantity is no number, or the database refused the line
     };
-    // Books the list's current product on the sales screen's table. Public for the tests of
-    // its refusals; the accept key runs it.
+    // Books the list's current product on the sales screen's table (the accept key's work).
+    // Precio and Rechazada have shown their notice; the accept key tells the missing table or
+    // waiter.
     Reserva reservaProducto(fKUZ &v);
 
 protected:
