@@ -151,12 +151,12 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     bArriba = boton(frMesa, "bArriba", QStringLiteral("▲"), 60, 5610, 480, 600);
     bAbajo = boton(frMesa, "bAbajo", QStringLiteral("▼"), 570, 5610, 480, 600);
     bBorrar = boton(frMesa, "bBorrar", QStringLiteral("Borrar"), 1080, 5610, 480, 600);
+    // The search key sits first in the row's right-hand places; the total takes the rest.
     bBuscar = boton(frMesa, "bBuscar", QStringLiteral("Buscar"), 1590, 5610, 480, 600);
-    bBuscar->hide();
     lTotal = new TextField(QStringLiteral("lTotal"), frMesa);
     lTotal->setReadOnly(true);
     lTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    placeTwips(lTotal, 1590, 5610, 1500, 600);
+    placeTwips(lTotal, 2100, 5610, 990, 600);
     auto conmutador = [this](QWidget *padre, const char *nombre, const QString &texto, int left,
                              int top, int width, int height) {
         auto *b = new ToggleButton(QString::fromLatin1(nombre), texto, padre);
@@ -419,7 +419,6 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
         { bInvi, "Invitación" },
         { bImprSINO, "Impresión sí/no" },
         { bConHab, "Consulta de habitaciones" },
-        { bBuscar, "Buscar artículo" },
         { bBorrar, "Borrar línea" },
     };
     for (const auto &[boton, opcion] : pendientes) {
@@ -427,6 +426,7 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
         connect(boton, &TouchButton::activated, this,
                 [nombre] { app::AvisoOpcionNoDisponible(nombre); });
     }
+    connect(bBuscar, &TouchButton::activated, this, &fKUZ::bBuscar_Click);
     connect(bBloqueo, &TouchButton::activated, this, &fKUZ::bBloqueo_Click);
     connect(bSalir, &TouchButton::activated, this, &fKUZ::bSalir_Click);
     connect(StatusBar1, &StatusBar::panelClick, this, &fKUZ::StatusBar1_PanelClick);

@@ -2,6 +2,7 @@
 // table in use.
 #include "sales/fKUZ.h"
 
+#include "app/common/Numeros.h"
 #include "app/dialogs/Avisos.h"
 #include "app/dialogs/frmIntroCam.h"
 #include "app/dialogs/frmNum.h"
@@ -34,35 +35,12 @@ using namespace platform;
 
 namespace {
 
-// The keypad's text as a number: digits with a decimal comma or point and an optional sign.
-std::optional<double> numeroTeclado(const QString &texto)
-{
-    QString t = texto.trimmed();
-    t.replace(u',', u'.');
-    bool ok = false;
-    const double n = t.toDouble(&ok);
-    if (!ok || t.contains(u'e', Qt::CaseInsensitive) || !std::isfinite(n))
-        return std::nullopt;
-    return n;
-}
-
 // A total as the screen shows it ("1.234,50") read back; an unreadable one counts as 0.
 Importe totalMostrado(const QString &texto)
 {
     QString t = texto.trimmed();
     t.remove(u'.');
     return Importe::fromText(t).valueOr(Importe());
-}
-
-// An amount as a plain number: no trailing zeros ("2,5", "3").
-QString textoSimple(Importe i)
-{
-    QString t = i.toString(4);
-    while (t.endsWith(u'0') && t.contains(u','))
-        t.chop(1);
-    if (t.endsWith(u','))
-        t.chop(1);
-    return t;
 }
 
 // A lookup that failed stops the press with what the database said.
@@ -97,7 +75,7 @@ bool fKUZ::entradaReserva()
     if (cComensales->caption().isEmpty() && Param.lObliPax != u"1")
         cComensales->setCaption(QStringLiteral("1"));
 
-    if (!cPanta->text().isEmpty() && !numeroTeclado(cPanta->text())) {
+    if (!cPanta->text().isEmpty() && !app::NumeroTecleado(cPanta->text())) {
         cPanta->clear();
         return false;
     }
@@ -205,9 +183,9 @@ bool fKUZ::precioReserva(int indice, int categoria, int producto, bool &descLibr
         tarifa = QStringLiteral("T");
         if (Param.lVisualizaPrecio != u"0") {
             // A price query: nothing is booked.
-            const auto veces = numeroTeclado(cPanta->text());
+            const auto veces = app::NumeroTecleado(cPanta->text());
             const QString texto
-                = veces ? precio.multiplica(*veces).toString(2) : textoSimple(precio);
+                = veces ? precio.multiplica(*veces).toString(2) : app::ImporteLlano(precio);
             app::MuestraAviso(QStringLiteral("Precio: ") + texto,
                 QStringLiteral("Precio del Producto"), QStringLiteral("Falso"));
             return false;
@@ -299,7 +277,7 @@ bool fKUZ::contextoReserva(data::LineaTira &linea, int &secuencia)
 void fKUZ::unidadesReserva(data::LineaTira &linea, double figuraIva)
 {
     const QString k = cPanta->text();
-    const auto n = numeroTeclado(k);
+    const auto n = app::NumeroTecleado(k);
     linea.unidades = !k.isEmpty() && k != u"0" && k != u"1" && n ? *n : 1.0;
     const Importe importe = linea.importe.multiplica(linea.unidades);
     lTotal->setText(data::textoTotal(totalMostrado(lTotal->text()) + importe));

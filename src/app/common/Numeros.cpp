@@ -136,4 +136,25 @@ QString FormatoComa(double valor, int decimales, bool miles)
     return out;
 }
 
+std::optional<double> NumeroTecleado(const QString &texto)
+{
+    QString t = texto.trimmed();
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double n = t.toDouble(&ok);
+    if (!ok || t.isEmpty() || t.contains(u'e', Qt::CaseInsensitive) || !std::isfinite(n))
+        return std::nullopt;
+    return n;
+}
+
+QString ImporteLlano(platform::Importe importe)
+{
+    QString t = importe.toString(platform::Importe::kDecimales);
+    while (t.endsWith(u'0') && t.contains(u','))
+        t.chop(1);
+    if (t.endsWith(u','))
+        t.chop(1);
+    return t;
+}
+
 } // namespace kuz::app

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/core/Importe.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace kuz::app {
 
@@ -21,5 +25,12 @@ double RedondeaAlejado(double valor, int decimales = 0);
 // The value written with the decimal comma and `decimales` places, rounded half away from
 // zero; with `miles`, the integer part grouped by points («1.234,50»). No minus for a zero.
 QString FormatoComa(double valor, int decimales, bool miles = false);
+
+// A number typed on a keypad: digits with a decimal comma or point and an optional sign; no
+// grouping marks, no exponent. Nothing for any other text.
+std::optional<double> NumeroTecleado(const QString &texto);
+
+// An amount as a plain number, the decimal comma and no trailing zeros: "2,5", "3".
+QString ImporteLlano(platform::Importe importe);
 
 } // namespace kuz::app

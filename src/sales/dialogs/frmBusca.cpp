@@ -1,10 +1,12 @@
 #include "sales/dialogs/frmBusca.h"
 
+#include "app/common/Numeros.h"
 #include "app/dialogs/Avisos.h"
 #include "app/dialogs/frmNum.h"
 #include "app/dialogs/frmTeclado.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Precios.h"
+#include "data/lookups/Productos.h"
 #include "data/tira/LineaTira.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
@@ -38,32 +40,6 @@ QString textoImporte(const QVariant &v)
     return i.ok() ? i->toString(2) : QString();
 }
 
-// The price as plain number text: decimal point, no trailing zeros, a blank before a
-// price that is not negative.
-QString numeroLlano(Importe precio)
-{
-    QString t = precio.toSqlText();
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
-    }
-    return precio.units() < 0 ? t : QLatin1Char(' ') + t;
-}
-
-// A keypad number: digits with a decimal comma or point, an optional sign.
-std::optional<double> numeroTeclado(const QString &texto)
-{
-    QString t = texto.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double n = t.toDouble(&ok);
-    if (!ok || t.isEmpty() || t.contains(QLatin1Char('e'), Qt::CaseInsensitive))
-        return std::nullopt;
-    return n;
-}
-
 struct Posicion
 {
     int secuencia = 1;
@@ -92,7 +68,10 @@ Result<Posicion> posicionMesa(Db &db, int dpto, const QString &mesa)
     if (!ultima.ok())
         return Result<Posicion>::failureOf(ultima);
     p.primera = false;
-    p.secuencia = n->toInt() + 1;
+    auto numero = data::secuenciaReserva(db, dpto, mesa);
+    if (!numero.ok())
+        return Result<Posicion>::failureOf(numero);
+    p.secuencia = *numero;
     if (ultima->has_value()) {
         const QSqlRecord &r = **ultima;
         p.comensales = r.value(0).toInt();
@@ -102,17 +81,6 @@ Result<Posicion> posicionMesa(Db &db, int dpto, const QString &mesa)
             p.edo = edo;
     }
     return p;
-}
-
-Result<int> ordenPlatoCategoria(Db &db, int categoria)
-{
-    const auto v = db.scalar(
-        QStringLiteral(
-            "SELECT COALESCE(OrdenPlatoCocina, 0) FROM Categorias WHERE IdCategoria = ?"),
-        { categoria });
-    if (!v.ok())
-        return Result<int>::failureOf(v);
-    return v->toInt();
 }
 
 void aviso(const QString &mensaje)
@@ -293,10 +261,10 @@ frmBusca::Reserva frmBusca::reservaProducto(fKUZ &v)
         tarifa = QStringLiteral("T");
         if (precio.ok() && Param.lVisualizaPrecio != QLatin1String("0")) {
             const QString panta = v.cPanta->text();
-            const auto n = numeroTeclado(panta);
-            const QString texto = panta.isEmpty() ? numeroLlano(*precio)
+            const auto n = app::NumeroTecleado(panta);
+            const QString texto = panta.isEmpty() ? app::ImporteLlano(*precio)
                 : n                               ? precio->multiplica(*n).toString(2)
-                                                  : numeroLlano(*precio);
+                                                  : app::ImporteLlano(*precio);
             app::MuestraAviso(QStringLiteral("Precio: ") + texto,
                 QStringLiteral("Precio del Producto"), QStringLiteral("Falso"));
             return Reserva::Precio;
@@ -319,7 +287,7 @@ frmBusca::Reserva frmBusca::reservaProducto(fKUZ &v)
             panta = panta.left(estrella);
             v.cPanta->setText(panta);
         }
-        const auto n = numeroTeclado(panta);
+        const auto n = app::NumeroTecleado(panta);
         if (!n || *n == 0) {
             // A quantity that is no number books nothing rather than a line of 0 units.
             v.cPanta->clear();
@@ -352,7 +320,7 @@ frmBusca::Reserva frmBusca::reservaProducto(fKUZ &v)
 
     int orden = 0;
     if (Param.lPonOrdenPlatosdeFamilia != QLatin1String("0")) {
-        const auto o = ordenPlatoCategoria(db, categoria);
+        const auto o = data::OrdenPlatoCategoria(categoria);
         orden = o.ok() ? *o : 0;
     }
     if (orden == 0) {

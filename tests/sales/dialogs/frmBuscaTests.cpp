@@ -359,7 +359,7 @@ TEST_P(ProductSearch, RefusedBookingsWriteNothing)
         { "solo ver el precio", "12", "5", "3", true, true, true,
             { QStringLiteral("Precio del Producto: Precio: 0,90") } },
         { "ver el precio sin cantidad", "12", "5", "", true, true, true,
-            { QStringLiteral("Precio del Producto: Precio:  0.3") } },
+            { QStringLiteral("Precio del Producto: Precio: 0,3") } },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
