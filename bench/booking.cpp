@@ -1,0 +1,231 @@
+// Booking a product on the sales screen, from the press to the reloaded grid with no dialog,
+// against its floor (the bare insert and the table's reload query), and the load and paint of
+// a product page. Measured on SQLite and, when KUZ_TEST_PG is set, PostgreSQL.
+// The site: 12 departments, 200 open tables of 20 lines in the measured department and a
+// table of 30 lines, a catalogue of 400 products and a tab with 40 buttons.
+// Targets: a booking within 2 times its floor and under 20 ms; a page under 10 ms.
+
+#include "data/tira/LineaTira.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Importe.h"
+#include "platform/db/Db.h"
+#include "platform/forms/Forms.h"
+#include "sales/fKUZ.h"
+#include "sales/panel/ArraysBotones.h"
+#include "support/BenchSitio.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace kuz;
+using namespace kuz::platform;
+
+namespace {
+
+constexpr int kDepartamentos = 12;
+constexpr int kDepartamentoMedido = 1;
+constexpr int kMesas = 200;
+constexpr int kLineasPorMesa = 20;
+constexpr int kProductos = 400;
+constexpr int kPestana = 1;
+const QString kMesaLarga = QStringLiteral("300"); // the table of 30 lines
+const QDate kHoy(2024, 11, 4);
+
+bool llena(Db &db)
+{
+    Transaction t(db);
+    if (!t.active())
+        return false;
+    bool ok = test::insertaDepartamentos(db, kDepartamentos)
+        && db.exec(QStringLiteral("UPDATE Departamentos SET IdCodIVA = 1, IVA = 10, "
+                                  "AñadeServicio = 0, PreguntaSelecTarifa = 0, ProdPrecio1 = 0, "
+                                  "ProdPrecio2 = 1, ProdPrecio3 = 2"))
+               .ok()
+        && db.exec(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre) VALUES (2, 'Ana')"))
+               .ok()
+        && db.exec(QStringLiteral("INSERT INTO Pestanas (IdDepartamento, IdCodigoPestana, Orden, "
+                                  "Descripcion, CFondo, cTexto, EsGrupo) VALUES (?, ?, 1, "
+                                  "'Bebidas', 9, 15, 0)"),
+                     { kDepartamentoMedido, kPestana })
+               .ok();
+    test::InsercionLote categorias(db,
+        QStringLiteral("INSERT INTO Categorias (IdCategoria, Descripcion, CFondo, CTexto, "
+                       "OrdenPlatoCocina) VALUES "),
+        5);
+    for (int c = 1; c <= 10 && ok; ++c)
+        ok = categorias.fila({ c, QStringLiteral("Familia %1").arg(c), c % 16, 15, c % 4 });
+    ok = ok && categorias.vacia();
+    test::InsercionLote productos(db,
+        QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Precio, "
+                       "Precio1, Precio2, ObligaDescripcion, Desactivado, ActivoSelecTarifas, "
+                       "DescLibre, PrecioLibre, Personalizado, CFondo, CTexto) VALUES "),
+        14);
+    for (int p = 1; p <= kProductos && ok; ++p)
+        ok = productos.fila({ 1 + p % 10, p, QStringLiteral("Artículo %1").arg(p),
+            Importe::fromUnits(15000 + p * 100).toVariant(),
+            Importe::fromUnits(16000 + p * 100).toVariant(),
+            Importe::fromUnits(17000 + p * 100).toVariant(), 0, 0, 0, 0, 0, p % 3 == 0 ? 1 : 0,
+            p % 16, 0 });
+    ok = ok && productos.vacia();
+    test::InsercionLote botones(db,
+        QStringLiteral("INSERT INTO Botones (IdDepartamento, IdCodigoPestana, IdCodigoBoton, "
+                       "IdCategoria, IdProducto, nSubPanel, PosOriginal) VALUES "),
+        7);
+    for (int b = 0; b < 40 && ok; ++b)
+        ok = botones.fila({ kDepartamentoMedido, kPestana, b, 1 + (b + 1) % 10, b + 1, 0, b });
+    ok = ok && botones.vacia();
+    test::InsercionLote tira(db,
+        QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                       "Categoria, Codigo, N_Tiquet, Camarero, Unidades, Importe, Fecha, Hora, "
+                       "Edo, IDKuz, Moneda, Tarifa, TipoCargo, nMesaOrden) VALUES "),
+        18);
+    auto linea = [&](int d, const QString &mesa, int s, int m) {
+        return tira.fila({ d, mesa, s, 1 + m % 8, 1 + s % 10, 1 + s, 0, 2, 1 + s % 3,
+            Importe::fromUnits(15000 + (s * 37 % 200) * 1000).toVariant(), kHoy,
+            QTime(13, 0).addSecs(m * 60 + s * 20), QStringLiteral("Abierta"),
+            QStringLiteral("1"), QStringLiteral("EUR"), QStringLiteral("N"), QStringLiteral("A"),
+            m });
+    };
+    for (int d = 1; d <= kDepartamentos && ok; ++d) {
+        const int mesas = d == kDepartamentoMedido ? kMesas : 30;
+        for (int m = 1; m <= mesas && ok; ++m)
+            for (int s = 1; s <= kLineasPorMesa && ok; ++s)
+                ok = linea(d, QString::number(m), s, m);
+    }
+    for (int s = 1; s <= 30 && ok; ++s)
+        ok = linea(kDepartamentoMedido, kMesaLarga, s, 300);
+    ok = ok && tira.vacia();
+    ok = ok && t.commit().ok();
+    if (ok && db.engine() == Engine::PostgreSQL)
+        ok = db.exec(QStringLiteral("ANALYZE")).ok();
+    return ok;
+}
+
+bool abre(benchmark::State &state, Engine engine)
+{
+    if (!test::abreSitio(state, engine, QStringLiteral("reserva"), llena))
+        return false;
+    Param.lObliPax = QStringLiteral("0");
+    Param.lBloqueaAperturaMesas = QStringLiteral("1");
+    Param.lBloqueoMesasAbiertas = 0;
+    Param.lTarjetaCamarero = QStringLiteral("0");
+    Param.lVisualizaPrecio = QStringLiteral("0");
+    Param.lPonOrdenPlatosdeFamilia = QStringLiteral("1");
+    Param.lFormatoImpHestrava = QStringLiteral("0");
+    Param.lActivaImagenesKUZ = QStringLiteral("0");
+    Param.lAjustarPantalla = QStringLiteral("0");
+    cIDKuz = QStringLiteral("1");
+    cMonedaDpto = QStringLiteral("EUR");
+    Clock::set(QDateTime(kHoy, QTime(21, 30)));
+    return true;
+}
+
+// The screen on the 30-line table, a waiter and a shift set, slot 0 holding a product.
+sales::fKUZ *pantalla()
+{
+    auto *v = Forms::get<sales::fKUZ>();
+    v->lPosicionandoMesa = true;
+    v->cCodDpto->setCaption(QString::number(kDepartamentoMedido));
+    v->cCamarero->setCaption(QStringLiteral("2"));
+    v->cTurno->setCaption(QStringLiteral("Noche"));
+    v->cMesa->setCaption(kMesaLarga);
+    v->LeeMesas();
+    v->lPosicionandoMesa = false;
+    v->cComensales->setCaption(QStringLiteral("4"));
+    sales::LimpiaDatosBotones();
+    sales::BotonIdCategoria[0] = 2;
+    sales::BotonIdProducto[0] = 1;
+    sales::BotonPrecio1[0] = Importe::fromUnits(15100);
+    return v;
+}
+
+// Each run's line leaves again, untimed, so that every run books on a table of 30 lines.
+bool quita(benchmark::State &state, qint64 id)
+{
+    state.PauseTiming();
+    const bool ok
+        = ConexionBD().exec(QStringLiteral("DELETE FROM TiraAbierta WHERE ID = ?"), { id }).ok();
+    state.ResumeTiming();
+    return ok;
+}
+
+void reservaSuelo(benchmark::State &state, Engine engine)
+{
+    if (!abre(state, engine))
+        return;
+    Db &db = ConexionBD();
+    data::LineaTira l;
+    l.departamento = kDepartamentoMedido;
+    l.mesa = kMesaLarga;
+    l.comensales = 4;
+    l.categoria = 2;
+    l.codigo = 1;
+    l.camarero = 2;
+    l.unidades = 1;
+    l.importe = Importe::fromUnits(15100);
+    l.idKuz = QStringLiteral("1");
+    l.moneda = QStringLiteral("EUR");
+    for (auto _ : state) {
+        l.fecha = Clock::now().date();
+        l.hora = Clock::now().time();
+        auto r = data::insertOpenLine(db, l, 31, data::ListaReserva::Boton);
+        auto lineas = db.query(QStringLiteral("SELECT * FROM cTiraAbierta WHERE Departamento = ? "
+                                              "AND Mesa = ? ORDER BY Secuencia"),
+            { kDepartamentoMedido, kMesaLarga });
+        if (!r.ok() || !lineas.ok() || lineas->size() != 31 || !quita(state, r->id)) {
+            state.SkipWithError(r.ok() ? "the table's lines were not read" : qPrintable(r.error()));
+            break;
+        }
+    }
+    db.close();
+}
+
+void reserva(benchmark::State &state, Engine engine)
+{
+    if (!abre(state, engine))
+        return;
+    auto *v = pantalla();
+    for (auto _ : state) {
+        v->bBoton_Click(0);
+        if (v->Data1->rowCount() != 31 || !quita(state, v->nID_Menu)) {
+            state.SkipWithError("the press booked nothing");
+            break;
+        }
+    }
+    Forms::unloadAll();
+    ConexionBD().close();
+}
+
+// A tab's page loaded and painted on the 40 buttons.
+void pagina(benchmark::State &state, Engine engine)
+{
+    if (!abre(state, engine))
+        return;
+    auto *v = pantalla();
+    v->CargaPestanas(0);
+    for (auto _ : state) {
+        nPaginaBotones = -1;
+        v->bBotonp_Click(0);
+    }
+    if (sales::BotonIdProducto[0] != 1)
+        state.SkipWithError("the page was not loaded");
+    Forms::unloadAll();
+    ConexionBD().close();
+}
+
+} // namespace
+
+#define KUZ_RESERVA_BENCH(engine)                                                                  \
+    BENCHMARK_CAPTURE(reservaSuelo, ReservaFloor_##engine, Engine::engine)                       \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(reserva, Reserva_##engine, Engine::engine)->Unit(benchmark::kMicrosecond);  \
+    BENCHMARK_CAPTURE(pagina, Pagina_##engine, Engine::engine)->Unit(benchmark::kMicrosecond);
+
+KUZ_RESERVA_BENCH(SQLite)
+KUZ_RESERVA_BENCH(PostgreSQL)
+
+int main(int argc, char **argv)
+{
+    return test::ejecutaBenchmarks(argc, argv, true);
+}
