@@ -1,9 +1,9 @@
 #include "app/common/Top40.h"
 
-#include "terminal/Globals.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
 #include "sales/panel/PanelStore.h"
+#include "terminal/Globals.h"
 
 #include <QDebug>
 #include <QLoggingCategory>
