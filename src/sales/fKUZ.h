@@ -20,6 +20,10 @@ enum class CambioServicio;
 
 namespace kuz::sales {
 
+namespace panel {
+struct ControlesPanel;
+}
+
 // The sales screen. Created hidden on first reference and never rebuilt; its controls are
 // public: other windows and dialogs read and write them by name. Designed on a 9540 x 7125
 // twips client area and stretched once to the terminal's screen.
@@ -257,11 +261,25 @@ public:
     void cTurno_Click();
     void TimerTarifas_Timer();
     void TimerTurno_Timer();
-    // The product panel (its bodies come with the panel store): blank, disabled buttons; the
-    // department's tabs from `primera`; a tab pressed.
+
+    // ---- Product panel ----
+    // The screen's panel controls, as the shared panel routines take them.
+    panel::ControlesPanel controlesPanel() const;
+    // The 40 product buttons blank, disabled and shown.
     void LimpiaBotones();
+    // The department's main tabs on the seven tab buttons from position `primera`, and the
+    // scroll buttons enabled as tabs follow.
     void CargaPestanas(int primera);
+    // The seven tab buttons reset: grey, empty, disabled, unmarked, page counters hidden.
+    void LimpiaPestanasVenta();
+    // A tab pressed: another tab is marked and shows its page 0; the marked one steps to its
+    // next page and after the last back to page 0. Its caption answers the same way.
     void bBotonp_Click(int indice);
+    // The previous and the next seven tabs.
+    void bArribaP_Click();
+    void bAbajoP_Click();
+    // Paging went past the marked tab's last page: the next press starts it again.
+    bool lReiniciaPagina = false;
 
     // ---- Build and activation ----
     // The keyboard card reader: every key the screen sees while it is active.
@@ -329,6 +347,12 @@ private:
     bool m_saludoConectorPendiente = false;
     // The certificate notice is open: its closing must not start the entry over.
     bool m_avisoCertificadoAbierto = false;
+
+    // Product panel area.
+    // Tab button i marked (inverted colours, a border, 555 twips high) or unmarked.
+    void marcaPestana(int i, bool marcar);
+    // The presses of the tab strip, the product buttons and their captions.
+    void conectaPanel();
 
     // Open tables area.
     // The department's open tables into Data2, the keypad's quantity dropped and the table in

@@ -1,6 +1,5 @@
 // The sales screen's department, shift and tariff by time.
 #include "sales/fKUZ.h"
-#include "sales/PaletaBotones.h"
 
 #include "app/dialogs/Avisos.h"
 #include "app/dialogs/frmDptos.h"
@@ -15,7 +14,6 @@
 #include "terminal/TerminalParams.h"
 
 #include <QFont>
-#include <QIcon>
 
 #include <cmath>
 
@@ -28,10 +26,6 @@ namespace {
 using app::kManana;
 using app::kNoche;
 using app::kTarde;
-
-// Blank slots and tabs: light grey with dark grey captions.
-constexpr int kFondoVacio = 7;
-constexpr int kTextoVacio = 8;
 
 // Whether the terminal's list of departments ("10,12", or "10,12," as the picker writes it)
 // holds the typed code. Every comma-separated item counts, the last one too, each read whole
@@ -95,6 +89,8 @@ void fKUZ::conectaDepartamento()
         connect(l, &Label::clicked, this, &fKUZ::cTurno_Click);
     connect(TimerTarifas, &FormTimer::timeout, this, &fKUZ::TimerTarifas_Timer);
     connect(TimerTurno, &FormTimer::timeout, this, &fKUZ::TimerTurno_Timer);
+    // The department's product panel.
+    conectaPanel();
 }
 
 void fKUZ::sueltaMesaDpto()
@@ -326,68 +322,6 @@ void fKUZ::TimerTurno_Timer()
                                                                                : kNoche;
     if (cTurno->caption() != turno)
         cTurno->setCaption(turno);
-}
-
-// The product panel. Its tabs and pages come from the panel store, which arrives later: until
-// then the strip and the 40 buttons stay blank and disabled, and the tab handler keeps only the
-// page state that needs no panel data.
-
-void fKUZ::LimpiaBotones()
-{
-    QFont letra(QStringLiteral("Arial"));
-    const int tamano = Param.lTamañoFuente.trimmed().toInt();
-    letra.setPointSize(tamano > 0 ? tamano : 7);
-    for (int i = 0; i < 40; ++i) {
-        pintaBoton(bBoton(i), lBoton(i), kFondoVacio, kTextoVacio);
-        bBoton(i)->setIcon(QIcon());
-        bBoton(i)->setEnabled(false);
-        lBoton(i)->setText(QString());
-        lBoton(i)->setFont(letra);
-        bBoton(i)->setVisible(true);
-        lBoton(i)->setVisible(true);
-    }
-}
-
-void fKUZ::CargaPestanas(int)
-{
-    const bool ajustada = Param.lAjustarPantalla == QLatin1String("1");
-    QFont letra(QStringLiteral("Arial"));
-    const int tamano = Param.lTamañoFuente.trimmed().toInt();
-    letra.setPointSize(tamano > 0 ? tamano : 7);
-    for (int i = 0; i < 7; ++i) {
-        pintaBoton(bBotonp(i), lBotonp(i), kFondoVacio, kTextoVacio);
-        if (ajustada)
-            lBotonp(i)->setFont(letra);
-        else
-            bBotonp(i)->resize(bBotonp(i)->width(), twips(540));
-        bBotonp(i)->setEnabled(false);
-        lBotonp(i)->setText(QString());
-        bBotonp(i)->setVisible(true);
-        lBotonp(i)->setVisible(true);
-        sPanels(i)->setText(QString());
-        sPanels(i)->setVisible(false);
-    }
-    // No tab follows the ones shown.
-    bArribaP->setEnabled(false);
-    bAbajoP->setEnabled(false);
-}
-
-void fKUZ::bBotonp_Click(int indice)
-{
-    if (indice != nPaginaBotones) {
-        // A tab with no sub-panels until the panel store says otherwise.
-        nSubPanels = 1;
-        nReg = 0;
-        nPulsado = 0;
-        nPaginaBotones = indice;
-        return;
-    }
-    ++nPulsado;
-    if (nPulsado < nSubPanels)
-        return;
-    nReg = 0;
-    nPulsado = 0;
-    sPanels(indice)->setText(QStringLiteral("1"));
 }
 
 } // namespace kuz::sales

@@ -6,6 +6,8 @@
 
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace kuz::sales::panel {
 
 using platform::Db;
@@ -185,6 +187,59 @@ Result<PanelPage> page(Db &db, int departamento, int pestana, int numero, const 
 QColor palette(int numero)
 {
     return colorPaleta(numero);
+}
+
+platform::Status rebuildTop40(Db &db, int departamento, const std::vector<ProductoBoton> &productos,
+    const std::function<platform::Status()> &afterButtonDelete)
+{
+    using platform::Status;
+    // Another terminal rebuilding the same department at once waits for this one; the later
+    // rebuild then replaces it.
+    platform::Transaction tx(db);
+    if (!tx.active())
+        return Status::failure(tx.error());
+
+    auto paso = [&](const QString &sql, const QVariantList &params) -> Status {
+        const auto r = db.exec(sql, params);
+        return r ? Status() : Status::failure(r.error());
+    };
+
+    if (auto s = paso(QStringLiteral("DELETE FROM Pestanas WHERE IdDepartamento = ? AND "
+                                     "IdCodigoPestana = ?"),
+            { departamento, kPestanaTop40 });
+        !s)
+        return s;
+    if (auto s = paso(QStringLiteral("INSERT INTO Pestanas (IdDepartamento, IdCodigoPestana, "
+                                     "Orden, Descripcion, Etiqueta, cFondo, cTexto, EsGrupo, "
+                                     "Grupo) VALUES (?, ?, 0, ?, ?, 0, 15, 0, 0) "
+                                     "ON CONFLICT (IdDepartamento, IdCodigoPestana) DO UPDATE SET "
+                                     "Orden = 0, Descripcion = EXCLUDED.Descripcion, "
+                                     "Etiqueta = EXCLUDED.Etiqueta, cFondo = 0, cTexto = 15, "
+                                     "EsGrupo = 0, Grupo = 0"),
+            { departamento, kPestanaTop40, QStringLiteral("TOP 40"),
+                QStringLiteral("\nTOP 40\n") });
+        !s)
+        return s;
+    if (auto s = paso(QStringLiteral("DELETE FROM Botones WHERE IdDepartamento = ? AND "
+                                     "IdCodigoPestana = ?"),
+            { departamento, kPestanaTop40 });
+        !s)
+        return s;
+    if (afterButtonDelete) {
+        if (auto s = afterButtonDelete(); !s)
+            return s;
+    }
+    const int n = std::min(int(productos.size()), kSlots);
+    for (int boton = 0; boton < n; ++boton) {
+        const ProductoBoton &pr = productos[size_t(boton)];
+        if (auto s = paso(QStringLiteral("INSERT INTO Botones (IdDepartamento, IdCodigoPestana, "
+                                         "IdCodigoBoton, IdCategoria, IdProducto, nSubPanel, "
+                                         "PosOriginal) VALUES (?, ?, ?, ?, ?, 0, 0)"),
+                { departamento, kPestanaTop40, boton, pr.idCategoria, pr.idProducto });
+            !s)
+            return s;
+    }
+    return tx.commit();
 }
 
 } // namespace kuz::sales::panel

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace kuz::platform {
@@ -76,5 +77,23 @@ platform::Result<PanelPage> page(platform::Db &db, int departamento, int pestana
 
 // The screen colour of a palette number.
 QColor palette(int numero);
+
+// The best-seller tab: "TOP 40", first on the strip, white on black.
+constexpr int kPestanaTop40 = 999;
+
+// A product placed on a panel button.
+struct ProductoBoton
+{
+    int idCategoria = 0;
+    int idProducto = 0;
+};
+
+// Replaces a department's best-seller tab in one transaction of its own: the tab row, and its
+// page 0 holding the first 40 products given, in their order, from button 0. A failure leaves
+// the previous tab whole. `afterButtonDelete` runs inside it once the old buttons are gone
+// (tests inject a failure there).
+platform::Status rebuildTop40(platform::Db &db, int departamento,
+    const std::vector<ProductoBoton> &productos,
+    const std::function<platform::Status()> &afterButtonDelete = {});
 
 } // namespace kuz::sales::panel

@@ -366,6 +366,53 @@ TEST_P(PanelStoreTest, PicturePathOnlyWhenTheProductHasOne)
     }
 }
 
+// ---- The best-seller tab ----
+
+// The tab is replaced whole: its row back to "TOP 40" white on black, first on the strip, and
+// its page 0 holding the first 40 products given, in their order.
+TEST_P(PanelStoreTest, BestSellerTabIsRebuiltFromTheGivenProducts)
+{
+    pestana(1, 10, QStringLiteral("1"), QStringLiteral("Carnes"));
+    sql(QStringLiteral("INSERT INTO Pestanas (IdDepartamento, IdCodigoPestana, Orden, "
+                       "Descripcion, cFondo, cTexto, EsGrupo) VALUES "
+                       "(1, 999, 5, 'Antigua', 3, 3, 1);"));
+    boton(1, 999, 0, 1, 500);
+    boton(1, 999, 41, 1, 501, 1, QStringLiteral("1"));
+    std::vector<ProductoBoton> productos;
+    for (int i = 0; i < 41; ++i)
+        productos.push_back({ 1 + i % 2, 100 + i });
+    ASSERT_TRUE(rebuildTop40(db(), 1, productos).ok());
+
+    auto tabs = mainTabs(db(), 1);
+    ASSERT_TRUE(tabs.ok());
+    ASSERT_EQ(tabs->size(), 2u);
+    EXPECT_EQ(tabs->front().codigo, kPestanaTop40);
+    EXPECT_EQ(tabs->front().caption, QStringLiteral("TOP 40"));
+    EXPECT_EQ(tabs->front().background, 0);
+    EXPECT_EQ(tabs->front().text, 15);
+    auto botones = db().query(QStringLiteral(
+        "SELECT IdCodigoBoton, IdCategoria, IdProducto, nSubPanel FROM Botones "
+        "WHERE IdDepartamento = 1 AND IdCodigoPestana = 999 ORDER BY IdCodigoBoton"));
+    ASSERT_TRUE(botones.ok());
+    ASSERT_EQ(botones->size(), 40);
+    for (int i = 0; i < 40; ++i) {
+        const auto &f = botones.value()[i];
+        EXPECT_EQ(f.value(0).toInt(), i);
+        EXPECT_EQ(f.value(1).toInt(), 1 + i % 2);
+        EXPECT_EQ(f.value(2).toInt(), 100 + i);
+        EXPECT_EQ(f.value(3).toInt(), 0);
+    }
+
+    // A failure inside leaves the previous tab whole.
+    const auto fallo = rebuildTop40(
+        db(), 1, { { 2, 900 } }, [] { return platform::Status::failure(QStringLiteral("corte")); });
+    EXPECT_FALSE(fallo.ok());
+    auto quedan = db().scalar(QStringLiteral(
+        "SELECT COUNT(*) FROM Botones WHERE IdDepartamento = 1 AND IdCodigoPestana = 999"));
+    ASSERT_TRUE(quedan.ok());
+    EXPECT_EQ(quedan->toInt(), 40);
+}
+
 } // namespace
 
 KUZ_INSTANTIATE_DB_TEST(PanelStoreTest);
