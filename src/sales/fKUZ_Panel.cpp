@@ -104,7 +104,7 @@ void fKUZ::conectaPanel()
     connect(bAbajoP, &TouchButton::activated, this, &fKUZ::bAbajoP_Click);
     for (int i = 0; i < bBoton.count(); ++i) {
         connect(bBoton(i), &TouchButton::activated, this, [this, i] { bBoton_Click(i); });
-        new PulsaRotulo(lBoton(i), bBoton(i), [this, i] { bBoton_Click(i); });
+        new PulsaRotulo(lBoton(i), bBoton(i), [this, i] { lBoton_Click(i); });
     }
 }
 
@@ -266,8 +266,5 @@ void fKUZ::bArribaP_Click()
     CargaPestanas(nPrimeraPestana);
     bBotonp_Click(0);
 }
-
-// Placeholder until the booking lands: a press books nothing yet.
-void fKUZ::bBoton_Click(int) { }
 
 } // namespace kuz::sales
