@@ -155,8 +155,8 @@ Status colocaImagenesDemo(Db &db, const QString &origen, const QString &carpetaP
                                        .arg(dir.filePath(nombre), destino));
     }
     // Only a whole path finds the file whatever the program's working folder is.
-    auto r = db.exec(QStringLiteral("UPDATE Productos SET Imagen = ? || Imagen "
-                                    "WHERE TieneImagen = 1 AND Imagen LIKE 'imagenes/%'"),
+    auto r = db.exec(QStringLiteral("UPDATE Productos SET Imagen = CAST(? AS VARCHAR(255)) || "
+                                    "Imagen WHERE TieneImagen = 1 AND Imagen LIKE 'imagenes/%'"),
         { QDir(carpetaPrograma).absolutePath() + QLatin1Char('/') });
     if (!r.ok())
         return Status::failureOf(r);
