@@ -166,7 +166,7 @@ TEST_P(SitioDemoPaneles, ProductsAskForNamePriceOrTariffAndSomeHaveTheirOwnColou
         "SELECT TextoSelecTarifa0, TextoSelecTarifa1, TextoSelecTarifa2 FROM Configuracion"));
     ASSERT_TRUE(nombres.ok()) << nombres.error().toStdString();
     ASSERT_EQ(nombres->size(), 1);
-    const QSqlRecord &f = nombres->front();
+    const QSqlRecord &f = nombres->at(0);
     EXPECT_EQ(QStringList({ f.value(0).toString(), f.value(1).toString(), f.value(2).toString() }),
         QStringList({ "Normal", "Terraza", "Noche" }));
 
@@ -225,7 +225,7 @@ TEST_P(SitioDemoPaneles, TheRestaurantChargesPerCoverAndTheBarTenPercent)
             { c.dpto });
         ASSERT_TRUE(articulo.ok()) << articulo.error().toStdString();
         ASSERT_EQ(articulo->size(), 1) << "el artículo de servicio existe";
-        const QSqlRecord &f = articulo->front();
+        const QSqlRecord &f = articulo->at(0);
         EXPECT_EQ(f.value(0).toString(), QString::fromUtf8(c.articulo));
         EXPECT_EQ(f.value(3).toInt(), 0) << "el servicio sigue a los comensales";
         auto precio = data::PrecioProductoDpto(f.value(1).toInt(), f.value(2).toInt(), c.dpto, 0);
@@ -310,7 +310,7 @@ TEST(InitDbDemo, PlacesTheProductPicturesWhereTheCatalogueFindsThem)
     auto filas
         = ConexionBD().query(QStringLiteral("SELECT Imagen FROM Productos WHERE TieneImagen = 1"));
     ASSERT_TRUE(filas.ok()) << filas.error().toStdString();
-    ASSERT_FALSE(filas->empty());
+    ASSERT_FALSE(filas->isEmpty());
     for (const QSqlRecord &f : *filas) {
         const QString ruta = f.value(0).toString();
         EXPECT_TRUE(QFileInfo(ruta).isAbsolute()) << ruta.toStdString();
