@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -138,6 +139,30 @@ QString abreBaseDatosHerramienta(bool crear)
 
 } // namespace
 
+Status colocaImagenesDemo(Db &db, const QString &origen, const QString &carpetaPrograma)
+{
+    const QString destino = QDir(carpetaPrograma).filePath(QStringLiteral("imagenes"));
+    if (!QDir().mkpath(destino))
+        return Status::failure(QStringLiteral("No se puede crear la carpeta ") + destino);
+    const QDir dir(origen);
+    for (const QString &nombre : dir.entryList({ QStringLiteral("*.png") }, QDir::Files)) {
+        const QString copia = QDir(destino).filePath(nombre);
+        // A demo made again takes the pictures of this version.
+        if (QFileInfo::exists(copia) && !QFile::remove(copia))
+            return Status::failure(QStringLiteral("No se puede sustituir la imagen ") + copia);
+        if (!QFile::copy(dir.filePath(nombre), copia))
+            return Status::failure(QStringLiteral("No se puede copiar la imagen %1 a %2")
+                                       .arg(dir.filePath(nombre), destino));
+    }
+    // Only a whole path finds the file whatever the program's working folder is.
+    auto r = db.exec(QStringLiteral("UPDATE Productos SET Imagen = CAST(? AS VARCHAR(255)) || "
+                                    "Imagen WHERE TieneImagen = 1 AND Imagen LIKE 'imagenes/%'"),
+        { QDir(carpetaPrograma).absolutePath() + QLatin1Char('/') });
+    if (!r.ok())
+        return Status::failureOf(r);
+    return {};
+}
+
 QString inicializaBaseDatos(bool demo)
 {
     const QString abre = abreBaseDatosHerramienta(true);
@@ -160,6 +185,9 @@ QString inicializaBaseDatos(bool demo)
     Status st = esquemaKuz().install(db);
     if (st.ok() && demo)
         st = db.applySchema(carpetaBaseDatos() + QStringLiteral("/demo"));
+    if (st.ok() && demo)
+        st = colocaImagenesDemo(
+            db, carpetaBaseDatos() + QStringLiteral("/demo/imagenes"), Paths::programFolder());
     if (!st.ok())
         return st.error();
     st = t.commit();

@@ -22,6 +22,13 @@ QString carpetaBaseDatos();
 // on failure, empty on success.
 QString inicializaBaseDatos(bool demo);
 
+// The demo's product pictures: copies the PNG files of `origen` into the folder "imagenes" of
+// `carpetaPrograma` (made when missing; an older copy is replaced) and makes whole the picture
+// paths that the demo keeps relative to the program folder ("imagenes/..."), so that they
+// point at the copies.
+platform::Status colocaImagenesDemo(
+    platform::Db &db, const QString &origen, const QString &carpetaPrograma);
+
 // kuz --upgrade-db: applies the schema files the database lacks, each in its own transaction
 // (a database made before versions were recorded first gets its files recorded). Refuses a
 // database that is not ours, is newer or holds a changed file. Gives the message to print on
