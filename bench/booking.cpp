@@ -2,7 +2,7 @@
 // against its floor (the bare insert and the table's reload query), and the load and paint of
 // a product page. Measured on SQLite and, when KUZ_TEST_PG is set, PostgreSQL.
 // The site: 12 departments, 200 open tables of 20 lines in the measured department and a
-// table of 30 lines, a catalogue of 400 products and a tab with 40 buttons.
+// table of 30 lines, a catalogue of 400 products and two tabs of 40 buttons.
 // Targets: a booking within 2 times its floor and under 20 ms; a page under 10 ms.
 
 #include "data/tira/LineaTira.h"
@@ -46,8 +46,8 @@ bool llena(Db &db)
                .ok()
         && db.exec(QStringLiteral("INSERT INTO Pestanas (IdDepartamento, IdCodigoPestana, Orden, "
                                   "Descripcion, CFondo, cTexto, EsGrupo) VALUES (?, ?, 1, "
-                                  "'Bebidas', 9, 15, 0)"),
-                     { kDepartamentoMedido, kPestana })
+                                  "'Bebidas', 9, 15, 0), (?, ?, 2, 'Cocina', 4, 14, 0)"),
+                     { kDepartamentoMedido, kPestana, kDepartamentoMedido, kPestana + 1 })
                .ok();
     test::InsercionLote categorias(db,
         QStringLiteral("INSERT INTO Categorias (IdCategoria, Descripcion, CFondo, CTexto, "
@@ -72,8 +72,11 @@ bool llena(Db &db)
         QStringLiteral("INSERT INTO Botones (IdDepartamento, IdCodigoPestana, IdCodigoBoton, "
                        "IdCategoria, IdProducto, nSubPanel, PosOriginal) VALUES "),
         7);
+    // Two full pages of other products and colours, on two tabs.
     for (int b = 0; b < 40 && ok; ++b)
-        ok = botones.fila({ kDepartamentoMedido, kPestana, b, 1 + (b + 1) % 10, b + 1, 0, b });
+        ok = botones.fila({ kDepartamentoMedido, kPestana, b, 1 + (b + 1) % 10, b + 1, 0, b })
+            && botones.fila(
+                { kDepartamentoMedido, kPestana + 1, b, 1 + (b + 41) % 10, b + 41, 0, b });
     ok = ok && botones.vacia();
     test::InsercionLote tira(db,
         QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
@@ -197,18 +200,18 @@ void reserva(benchmark::State &state, Engine engine)
     ConexionBD().close();
 }
 
-// A tab's page loaded and painted on the 40 buttons.
+// A tab's page loaded and painted on the 40 buttons, the two tabs in turn so that every
+// button changes.
 void pagina(benchmark::State &state, Engine engine)
 {
     if (!abre(state, engine))
         return;
     auto *v = pantalla();
     v->CargaPestanas(0);
-    for (auto _ : state) {
-        nPaginaBotones = -1;
-        v->bBotonp_Click(0);
-    }
-    if (sales::BotonIdProducto[0] != 1)
+    int i = 0;
+    for (auto _ : state)
+        v->bBotonp_Click(i++ % 2);
+    if (sales::BotonIdProducto[0] != (i % 2 == 1 ? 1 : 41))
         state.SkipWithError("the page was not loaded");
     Forms::unloadAll();
     ConexionBD().close();

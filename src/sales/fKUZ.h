@@ -369,6 +369,9 @@ private:
     void listaMesasTodas();
     // The rows of Data2 are being replaced: the next row move is theirs, not the cursor's.
     bool m_recargandoMesas = false;
+    // LeeMesas has just read the lines of the table in use: a row move onto that same table
+    // keeps them.
+    bool m_lineasLeidas = false;
     bool m_reposicionando = false;
 
     // Releases the hold of `mesa` in the shown department (logged when it fails); the callers

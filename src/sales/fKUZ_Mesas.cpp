@@ -102,6 +102,9 @@ void fKUZ::LeeMesas()
         return;
     RefrescaLineas();
     if (!cMesa->caption().isEmpty()) {
+        // Finding the table in use again moves the list onto it; the lines just read are its
+        // lines already, so the move need not read them a second time.
+        const QScopedValueRollback<bool> leidas(m_lineasLeidas, true);
         Data2->moveFirst();
         buscaMesa(cMesa->caption());
     }
@@ -504,13 +507,15 @@ void fKUZ::Data2_Reposition()
     if (Param.lBloqueoMesasAbiertas != 0 && !cMesa->caption().isEmpty()
         && (mesa != cMesa->caption() || dpto != cCodDpto->caption().trimmed()))
         liberaMesa(cMesa->caption());
+    const bool mismaMesa = mesa == cMesa->caption() && dpto == cCodDpto->caption().trimmed();
     // A row of another department (the list of every department) brings its department.
     cCodDpto->setCaption(dpto);
     cMesa->setCaption(mesa);
     bArribaM->setEnabled(true);
     bAbajoM->setEnabled(true);
     bVerMesa->setEnabled(true);
-    RefrescaLineas();
+    if (!m_lineasLeidas || !mismaMesa)
+        RefrescaLineas();
 }
 
 void fKUZ::dxDBGrid2_Click()

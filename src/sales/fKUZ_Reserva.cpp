@@ -455,9 +455,6 @@ void fKUZ::bBoton_Click(int indice)
         return;
     nID_Menu = nueva->id;
 
-    if (Data1->refresh().ok() && !Data1->isEmpty())
-        Data1->moveLast();
-
     if (Param.lBloqueaAperturaMesas != u"0")
         data::BloqueaMesa(dpto, linea.mesa);
 

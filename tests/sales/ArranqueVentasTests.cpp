@@ -1,4 +1,5 @@
 #include "sales/fKUZ.h"
+#include "sales/panel/ArraysBotones.h"
 
 #include "app/dialogs/Avisos.h"
 #include "app/dialogs/FrmTarjCam.h"
@@ -242,16 +243,24 @@ TEST_P(SalesScreenStart, ProductPanelEndsBlankForTheDepartment)
     Param.lTamañoFuente = QStringLiteral("13");
     sql(QStringLiteral("UPDATE Categorias SET CFondo = 9, CTexto = 14 WHERE IdCategoria = 1;"));
     auto *v = Forms::get<sales::fKUZ>();
+    // The first tab's page: a slot without a product is grey and cannot be pressed, one with
+    // a product can; every caption in the panel's font.
     auto blanco = [&v](const char *caso) {
-        for (int i : { 0, 39 }) {
-            EXPECT_TRUE(v->bBoton(i)->styleSheet().contains(QStringLiteral("#C0C0C0")))
-                << caso << i;
-            EXPECT_TRUE(v->lBoton(i)->styleSheet().contains(QStringLiteral("#808080")))
-                << caso << i;
-            EXPECT_FALSE(v->bBoton(i)->isEnabled()) << caso << i;
+        int vacios = 0;
+        for (int i = 0; i < 40; ++i) {
+            const bool lleno = sales::BotonIdProducto[size_t(i)] != 0;
+            EXPECT_EQ(v->bBoton(i)->isEnabled(), lleno) << caso << i;
+            if (!lleno) {
+                ++vacios;
+                EXPECT_TRUE(v->bBoton(i)->styleSheet().contains(QStringLiteral("#C0C0C0")))
+                    << caso << i;
+                EXPECT_TRUE(v->lBoton(i)->styleSheet().contains(QStringLiteral("#808080")))
+                    << caso << i;
+            }
             EXPECT_EQ(v->lBoton(i)->font().family(), QStringLiteral("Arial")) << caso << i;
             EXPECT_EQ(v->lBoton(i)->font().pointSize(), 13) << caso << i;
         }
+        EXPECT_GT(vacios, 0) << caso;
     };
     blanco("con categoría 1");
     sql(QStringLiteral("DELETE FROM Productos WHERE IdCategoria = 1;"

@@ -249,10 +249,16 @@ void PintaPagina(const ControlesPanel &p, const PanelPage &pagina, bool habilita
     if (ocultar)
         p.cPanel->hide();
     const int n = std::min(p.nBotones(), kSlots);
+    // Each slot is painted once, blank or filled: a colour set twice costs a style pass each.
     for (int i = 0; i < n; ++i) {
-        LimpiaBoton(p, habilitado, i);
         vaciaEntradas(i);
-        CargaBoton(p, i, pagina.buttons[size_t(i)], imagenes);
+        const PanelSlot &s = pagina.buttons[size_t(i)];
+        if (s.filled) {
+            quitaImagen((*p.bBoton)(i));
+            CargaBoton(p, i, s, imagenes);
+        } else {
+            LimpiaBoton(p, habilitado, i);
+        }
     }
     if (ocultar)
         p.cPanel->show();
