@@ -3,8 +3,10 @@
 // a product page. Measured on SQLite and, when KUZ_TEST_PG is set, PostgreSQL.
 // The site: 12 departments, 200 open tables of 20 lines in the measured department and a
 // table of 30 lines, a catalogue of 400 products and two tabs of 40 buttons.
-// Targets: a booking within 2 times its floor and under 20 ms; a page under 10 ms.
+// Targets: a booking within 2 times its floor and under 20 ms; a page under 10 ms. A second
+// floor adds the open-tables list query, which the booking's close runs again.
 
+#include "data/mesas/Mesas.h"
 #include "data/tira/LineaTira.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
@@ -153,7 +155,9 @@ bool quita(benchmark::State &state, qint64 id)
     return ok;
 }
 
-void reservaSuelo(benchmark::State &state, Engine engine)
+// The floor: the bare insert and the table's reload query; with `lista`, also the open-tables
+// list query that the booking's close runs again.
+void suelo(benchmark::State &state, Engine engine, bool lista)
 {
     if (!abre(state, engine))
         return;
@@ -176,12 +180,25 @@ void reservaSuelo(benchmark::State &state, Engine engine)
         auto lineas = db.query(QStringLiteral("SELECT * FROM cTiraAbierta WHERE Departamento = ? "
                                               "AND Mesa = ? ORDER BY Secuencia"),
             { kDepartamentoMedido, kMesaLarga });
-        if (!r.ok() || !lineas.ok() || lineas->size() != 31 || !quita(state, r->id)) {
+        const bool listaOk = !lista
+            || db.query(data::SqlMesasAbiertasDepartamento(), { kDepartamentoMedido }).ok();
+        if (!r.ok() || !lineas.ok() || lineas->size() != 31 || !listaOk
+            || !quita(state, r->id)) {
             state.SkipWithError(r.ok() ? "the table's lines were not read" : qPrintable(r.error()));
             break;
         }
     }
     db.close();
+}
+
+void reservaSuelo(benchmark::State &state, Engine engine)
+{
+    suelo(state, engine, false);
+}
+
+void reservaSueloLista(benchmark::State &state, Engine engine)
+{
+    suelo(state, engine, true);
 }
 
 void reserva(benchmark::State &state, Engine engine)
@@ -221,6 +238,8 @@ void pagina(benchmark::State &state, Engine engine)
 
 #define KUZ_RESERVA_BENCH(engine)                                                                  \
     BENCHMARK_CAPTURE(reservaSuelo, ReservaFloor_##engine, Engine::engine)                       \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(reservaSueloLista, ReservaFloorList_##engine, Engine::engine)               \
         ->Unit(benchmark::kMicrosecond);                                                           \
     BENCHMARK_CAPTURE(reserva, Reserva_##engine, Engine::engine)->Unit(benchmark::kMicrosecond);  \
     BENCHMARK_CAPTURE(pagina, Pagina_##engine, Engine::engine)->Unit(benchmark::kMicrosecond);
