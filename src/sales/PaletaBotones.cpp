@@ -29,15 +29,9 @@ QColor colorPaleta(int numero)
 
 void pintaBoton(QWidget *boton, QWidget *rotulo, int fondo, int texto)
 {
-    // A style sheet set again costs a style pass even when it is the same.
-    const QString estiloBoton
-        = QStringLiteral("background: %1;").arg(colorPaleta(fondo).name().toUpper());
-    if (boton->styleSheet() != estiloBoton)
-        boton->setStyleSheet(estiloBoton);
-    const QString estiloRotulo
-        = QStringLiteral("color: %1;").arg(colorPaleta(texto).name().toUpper());
-    if (rotulo->styleSheet() != estiloRotulo)
-        rotulo->setStyleSheet(estiloRotulo);
+    boton->setStyleSheet(
+        QStringLiteral("background: %1;").arg(colorPaleta(fondo).name().toUpper()));
+    rotulo->setStyleSheet(QStringLiteral("color: %1;").arg(colorPaleta(texto).name().toUpper()));
 }
 
 } // namespace kuz::sales

@@ -1,3 +1,4 @@
+#include "app/startup/Startup.h"
 #include "sales/fKUZ.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -519,6 +520,94 @@ TEST_P(SalesScreenDemo, ShiftWaiterTableAndCoversOnTheDemoSite)
     const QString carpeta = dir.isEmpty() ? test::programFolder() : QString::fromLocal8Bit(dir);
     QDir().mkpath(carpeta);
     EXPECT_TRUE(v->grab().save(carpeta + QStringLiteral("/fKUZ.png")));
+}
+
+// The demo's product panel: the desserts tab with its pictures, a dessert and a wine from a
+// sub-panel booked on a new table, the per-cover service line with them.
+TEST_P(SalesScreenDemo, PanelPagesAndBookingOnTheDemoSite)
+{
+    loadDemo();
+    ASSERT_TRUE(app::colocaImagenesDemo(db(), test::sourceDir() + QStringLiteral("/db/demo/imagenes"),
+        test::programFolder() + u'/')
+                    .ok());
+    cIDKuz = QStringLiteral("1");
+    CargaParametros(cIDKuz);
+    Param.lActivaImagenesKUZ = QStringLiteral("1");
+    Param.lObliPax = QStringLiteral("0");
+    QStringList abiertos;
+    Modal::script([&](QDialog &d) {
+        const QString n = d.objectName();
+        abiertos << n;
+        if (n == QLatin1String("frmTurno")) {
+            auto &t = static_cast<app::frmTurno &>(d);
+            t.pulsa(t.bNoche);
+        } else if (n == QLatin1String("frmNum")) {
+            auto &t = static_cast<app::frmNum &>(d);
+            for (QChar c : QStringLiteral("2222"))
+                t.pressKey(c.digitValue());
+            t.bAceptar->press();
+        } else {
+            d.reject();
+        }
+    });
+    auto *v = Forms::get<sales::fKUZ>();
+    v->lCarga = true;
+    v->show();
+    v->resize(1024, 768);
+    v->activate();
+    v->bNum(2)->press();
+    v->cCamarero_Click();
+    ASSERT_EQ(v->cCamarero->caption(), QStringLiteral("2"));
+
+    // Eleven tabs: seven on the strip, the next seven a press away.
+    EXPECT_TRUE(v->bAbajoP->isEnabled());
+    auto pestana = [v](const QString &nombre) {
+        for (int i = 0; i < 7; ++i)
+            if (v->lBotonp(i)->text() == nombre)
+                return i;
+        return -1;
+    };
+    const int vinos = pestana(QStringLiteral("Vinos"));
+    const int postres = pestana(QStringLiteral("Postres"));
+    ASSERT_GE(vinos, 0);
+    ASSERT_GE(postres, 0);
+    EXPECT_EQ(v->sPanels(vinos)->text(), QStringLiteral("1"));
+
+    // The wines' second page, then a red bottle on the new table 15.
+    v->bBotonp_Click(vinos);
+    v->bBotonp_Click(vinos);
+    EXPECT_EQ(v->sPanels(vinos)->text(), QStringLiteral("2"));
+    ASSERT_TRUE(v->bBoton(0)->isEnabled());
+    v->cPanta->setText(QStringLiteral("15"));
+    v->bNuevaMesa->press();
+    ASSERT_EQ(v->cMesa->caption(), QStringLiteral("15"));
+    // Four covers bring the per-cover service line.
+    v->bNum(4)->press();
+    v->cComensales_Click();
+    v->bBoton(0)->press();
+
+    // The desserts: pictures in place of their captions; two of the first one.
+    v->bBotonp_Click(postres);
+    ASSERT_TRUE(v->bBoton(0)->isEnabled());
+    EXPECT_TRUE(v->lBoton(0)->isHidden());
+    v->bNum(2)->press();
+    v->bBoton(0)->press();
+
+    auto lineas = db().query(QStringLiteral("SELECT Secuencia, Unidades FROM TiraAbierta WHERE "
+                                            "Departamento = 1 AND Mesa = '15' ORDER BY Secuencia"));
+    ASSERT_TRUE(lineas.ok());
+    QStringList vistas;
+    for (const QSqlRecord &r : *lineas)
+        vistas << r.value(0).toString() + u'x' + QString::number(r.value(1).toDouble());
+    // The count of the table's lines, the service line among them, numbers the dessert.
+    EXPECT_EQ(vistas, QStringList({ "1x1", "3x2", "99x4" }));
+    EXPECT_EQ(v->Data1->rowCount(), 3);
+    EXPECT_NE(v->lTotal->text(), QStringLiteral("0,00"));
+
+    const QByteArray dir = qgetenv("KUZ_SCREENSHOT_DIR");
+    const QString carpeta = dir.isEmpty() ? test::programFolder() : QString::fromLocal8Bit(dir);
+    QDir().mkpath(carpeta);
+    EXPECT_TRUE(v->grab().save(carpeta + QStringLiteral("/fKUZ_panel.png")));
 }
 
 // The main menu's "KUZ" item shows the screen, which asks for the shift on entry.
