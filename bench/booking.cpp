@@ -28,7 +28,6 @@ namespace {
 constexpr int kDepartamentos = 12;
 constexpr int kDepartamentoMedido = 1;
 constexpr int kMesas = 200;
-constexpr int kLineasPorMesa = 20;
 constexpr int kProductos = 400;
 constexpr int kPestana = 1;
 const QString kMesaLarga = QStringLiteral("300"); // the table of 30 lines
@@ -49,7 +48,7 @@ bool llena(Db &db)
         && db.exec(QStringLiteral("INSERT INTO Pestanas (IdDepartamento, IdCodigoPestana, Orden, "
                                   "Descripcion, CFondo, cTexto, EsGrupo) VALUES (?, ?, 1, "
                                   "'Bebidas', 9, 15, 0), (?, ?, 2, 'Cocina', 4, 14, 0)"),
-                     { kDepartamentoMedido, kPestana, kDepartamentoMedido, kPestana + 1 })
+                 { kDepartamentoMedido, kPestana, kDepartamentoMedido, kPestana + 1 })
                .ok();
     test::InsercionLote categorias(db,
         QStringLiteral("INSERT INTO Categorias (IdCategoria, Descripcion, CFondo, CTexto, "
@@ -80,27 +79,9 @@ bool llena(Db &db)
             && botones.fila(
                 { kDepartamentoMedido, kPestana + 1, b, 1 + (b + 41) % 10, b + 41, 0, b });
     ok = ok && botones.vacia();
-    test::InsercionLote tira(db,
-        QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
-                       "Categoria, Codigo, N_Tiquet, Camarero, Unidades, Importe, Fecha, Hora, "
-                       "Edo, IDKuz, Moneda, Tarifa, TipoCargo, nMesaOrden) VALUES "),
-        18);
-    auto linea = [&](int d, const QString &mesa, int s, int m) {
-        return tira.fila({ d, mesa, s, 1 + m % 8, 1 + s % 10, 1 + s, 0, 2, 1 + s % 3,
-            Importe::fromUnits(15000 + (s * 37 % 200) * 1000).toVariant(), kHoy,
-            QTime(13, 0).addSecs(m * 60 + s * 20), QStringLiteral("Abierta"),
-            QStringLiteral("1"), QStringLiteral("EUR"), QStringLiteral("N"), QStringLiteral("A"),
-            m });
-    };
-    for (int d = 1; d <= kDepartamentos && ok; ++d) {
-        const int mesas = d == kDepartamentoMedido ? kMesas : 30;
-        for (int m = 1; m <= mesas && ok; ++m)
-            for (int s = 1; s <= kLineasPorMesa && ok; ++s)
-                ok = linea(d, QString::number(m), s, m);
-    }
-    for (int s = 1; s <= 30 && ok; ++s)
-        ok = linea(kDepartamentoMedido, kMesaLarga, s, 300);
-    ok = ok && tira.vacia();
+    ok = ok
+        && test::insertaMesasAbiertas(
+            db, kDepartamentos, kDepartamentoMedido, kMesas, kMesaLarga, kHoy);
     ok = ok && t.commit().ok();
     if (ok && db.engine() == Engine::PostgreSQL)
         ok = db.exec(QStringLiteral("ANALYZE")).ok();
@@ -182,8 +163,7 @@ void suelo(benchmark::State &state, Engine engine, bool lista)
             { kDepartamentoMedido, kMesaLarga });
         const bool listaOk = !lista
             || db.query(data::SqlMesasAbiertasDepartamento(), { kDepartamentoMedido }).ok();
-        if (!r.ok() || !lineas.ok() || lineas->size() != 31 || !listaOk
-            || !quita(state, r->id)) {
+        if (!r.ok() || !lineas.ok() || lineas->size() != 31 || !listaOk || !quita(state, r->id)) {
             state.SkipWithError(r.ok() ? "the table's lines were not read" : qPrintable(r.error()));
             break;
         }
@@ -237,11 +217,11 @@ void pagina(benchmark::State &state, Engine engine)
 } // namespace
 
 #define KUZ_RESERVA_BENCH(engine)                                                                  \
-    BENCHMARK_CAPTURE(reservaSuelo, ReservaFloor_##engine, Engine::engine)                       \
+    BENCHMARK_CAPTURE(reservaSuelo, ReservaFloor_##engine, Engine::engine)                         \
         ->Unit(benchmark::kMicrosecond);                                                           \
-    BENCHMARK_CAPTURE(reservaSueloLista, ReservaFloorList_##engine, Engine::engine)               \
+    BENCHMARK_CAPTURE(reservaSueloLista, ReservaFloorList_##engine, Engine::engine)                \
         ->Unit(benchmark::kMicrosecond);                                                           \
-    BENCHMARK_CAPTURE(reserva, Reserva_##engine, Engine::engine)->Unit(benchmark::kMicrosecond);  \
+    BENCHMARK_CAPTURE(reserva, Reserva_##engine, Engine::engine)->Unit(benchmark::kMicrosecond);   \
     BENCHMARK_CAPTURE(pagina, Pagina_##engine, Engine::engine)->Unit(benchmark::kMicrosecond);
 
 KUZ_RESERVA_BENCH(SQLite)

@@ -26,7 +26,6 @@ namespace {
 constexpr int kDepartamentos = 12;
 constexpr int kDepartamentoMedido = 1;
 constexpr int kMesas = 200;
-constexpr int kLineasPorMesa = 20;
 constexpr int kLineasCerradas = 3000;
 const QString kMesaLarga = QStringLiteral("300"); // the table of 30 lines
 const QDate kHoy(2024, 11, 4);
@@ -39,27 +38,9 @@ bool llena(Db &db)
     bool ok = test::insertaDepartamentos(db, kDepartamentos)
         && db.exec(QStringLiteral("UPDATE Departamentos SET IdCodIVA = 1, IVA = 10, Tiquet = 1"))
                .ok();
-    test::InsercionLote tira(db,
-        QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
-                       "Categoria, Codigo, N_Tiquet, Camarero, Unidades, Importe, Fecha, Hora, "
-                       "Edo, IDKuz, Moneda, Tarifa, TipoCargo, nMesaOrden) VALUES "),
-        18);
-    auto linea = [&](int d, const QString &mesa, int s, int m) {
-        return tira.fila({ d, mesa, s, 1 + m % 8, 1 + s % 9, 100 + s, 0, 1 + m % 6, 1 + s % 3,
-            Importe::fromUnits(15000 + (s * 37 % 200) * 1000).toVariant(), kHoy,
-            QTime(13, 0).addSecs(m * 60 + s * 20), QStringLiteral("Abierta"),
-            QStringLiteral("1"), QStringLiteral("EUR"), QStringLiteral("N"), QStringLiteral("A"),
-            m });
-    };
-    for (int d = 1; d <= kDepartamentos && ok; ++d) {
-        const int mesas = d == kDepartamentoMedido ? kMesas : 30;
-        for (int m = 1; m <= mesas && ok; ++m)
-            for (int s = 1; s <= kLineasPorMesa && ok; ++s)
-                ok = linea(d, QString::number(m), s, m);
-    }
-    for (int s = 1; s <= 30 && ok; ++s)
-        ok = linea(kDepartamentoMedido, kMesaLarga, s, 300);
-    ok = ok && tira.vacia();
+    ok = ok
+        && test::insertaMesasAbiertas(
+            db, kDepartamentos, kDepartamentoMedido, kMesas, kMesaLarga, kHoy);
     test::InsercionLote cerradas(db,
         QStringLiteral("INSERT INTO Tira (Departamento, Mesa, Secuencia, Categoria, Codigo, "
                        "N_Tiquet, Albaran, Unidades, Importe, Fecha, Hora, Edo, SerieTicket) "
@@ -67,10 +48,10 @@ bool llena(Db &db)
         13);
     for (int i = 0; i < kLineasCerradas && ok; ++i) {
         const int ticket = 1 + i / 10;
-        ok = cerradas.fila({ 1 + ticket % kDepartamentos, QString::number(1 + ticket % 50),
-            1 + i % 10, 1 + i % 9, 100 + i % 20, ticket, 0, 1,
-            Importe::fromUnits(25000).toVariant(), kHoy, QTime(12, 0).addSecs(i * 10),
-            QStringLiteral("Cobrado"), QStringLiteral("FS1") });
+        ok = cerradas.fila(
+            { 1 + ticket % kDepartamentos, QString::number(1 + ticket % 50), 1 + i % 10, 1 + i % 9,
+                100 + i % 20, ticket, 0, 1, Importe::fromUnits(25000).toVariant(), kHoy,
+                QTime(12, 0).addSecs(i * 10), QStringLiteral("Cobrado"), QStringLiteral("FS1") });
     }
     ok = ok && cerradas.vacia();
     ok = ok && t.commit().ok();
@@ -213,15 +194,15 @@ void copia(benchmark::State &state, Engine engine)
 } // namespace
 
 #define KUZ_LINEAS_BENCH(engine)                                                                   \
-    BENCHMARK_CAPTURE(tomaTiquetSuelo, TomaTiquetFloor_##engine, Engine::engine)                 \
+    BENCHMARK_CAPTURE(tomaTiquetSuelo, TomaTiquetFloor_##engine, Engine::engine)                   \
         ->Unit(benchmark::kMicrosecond);                                                           \
-    BENCHMARK_CAPTURE(tomaTiquet, TomaTiquet_##engine, Engine::engine)                           \
+    BENCHMARK_CAPTURE(tomaTiquet, TomaTiquet_##engine, Engine::engine)                             \
         ->Unit(benchmark::kMicrosecond);                                                           \
-    BENCHMARK_CAPTURE(refrescaLineas, RefrescaLineas_##engine, Engine::engine)                   \
+    BENCHMARK_CAPTURE(refrescaLineas, RefrescaLineas_##engine, Engine::engine)                     \
         ->Unit(benchmark::kMicrosecond);                                                           \
-    BENCHMARK_CAPTURE(copiaSuelo, CopiaLineasATiraFloor_##engine, Engine::engine)                \
+    BENCHMARK_CAPTURE(copiaSuelo, CopiaLineasATiraFloor_##engine, Engine::engine)                  \
         ->Unit(benchmark::kMicrosecond);                                                           \
-    BENCHMARK_CAPTURE(copia, CopiaLineasATira_##engine, Engine::engine)                          \
+    BENCHMARK_CAPTURE(copia, CopiaLineasATira_##engine, Engine::engine)                            \
         ->Unit(benchmark::kMicrosecond);
 
 KUZ_LINEAS_BENCH(SQLite)

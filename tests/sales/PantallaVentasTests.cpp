@@ -441,34 +441,56 @@ namespace {
 // The demo site as a waiter meets it: the shift first, then the waiter, a table and its covers.
 class SalesScreenDemo : public test::DbTest
 {
+protected:
+    // The demo site loaded (with `preparacion` run on it), terminal 1's parameters, and the
+    // screen entered at 1024 x 768: the shift picker answers `turno`, a keypad takes María
+    // López's PIN, any other dialog is closed. `abiertos` lists the dialogs shown.
+    sales::fKUZ *entra(const char *turno, const std::function<void()> &preparacion = {})
+    {
+        loadDemo();
+        if (preparacion)
+            preparacion();
+        cIDKuz = QStringLiteral("1");
+        CargaParametros(cIDKuz);
+        Modal::script([this, turno](QDialog &d) {
+            const QString n = d.objectName();
+            abiertos << n;
+            if (n == QLatin1String("frmTurno")) {
+                auto &t = static_cast<app::frmTurno &>(d);
+                t.pulsa(QLatin1String(turno) == u"Noche" ? t.bNoche : t.bMañana);
+            } else if (n == QLatin1String("frmNum")) {
+                auto &t = static_cast<app::frmNum &>(d);
+                for (QChar c : QStringLiteral("2222"))
+                    t.pressKey(c.digitValue());
+                t.bAceptar->press();
+            } else {
+                d.reject();
+            }
+        });
+        auto *v = Forms::get<sales::fKUZ>();
+        v->lCarga = true;
+        v->show();
+        v->resize(1024, 768);
+        v->activate();
+        return v;
+    }
+
+    // The screen as it stands, saved to KUZ_SCREENSHOT_DIR (else the program folder).
+    static void captura(sales::fKUZ *v, const QString &nombre)
+    {
+        const QByteArray dir = qgetenv("KUZ_SCREENSHOT_DIR");
+        const QString carpeta
+            = dir.isEmpty() ? test::programFolder() : QString::fromLocal8Bit(dir);
+        QDir().mkpath(carpeta);
+        EXPECT_TRUE(v->grab().save(carpeta + u'/' + nombre));
+    }
+
+    QStringList abiertos;
 };
 
 TEST_P(SalesScreenDemo, ShiftWaiterTableAndCoversOnTheDemoSite)
 {
-    loadDemo();
-    cIDKuz = QStringLiteral("1");
-    CargaParametros(cIDKuz);
-    QStringList abiertos;
-    Modal::script([&](QDialog &d) {
-        const QString n = d.objectName();
-        abiertos << n;
-        if (n == QLatin1String("frmTurno")) {
-            auto &t = static_cast<app::frmTurno &>(d);
-            t.pulsa(t.bMañana);
-        } else if (n == QLatin1String("frmNum")) {
-            auto &t = static_cast<app::frmNum &>(d);
-            for (QChar c : QStringLiteral("2222"))
-                t.pressKey(c.digitValue());
-            t.bAceptar->press();
-        } else {
-            d.reject();
-        }
-    });
-    auto *v = Forms::get<sales::fKUZ>();
-    v->lCarga = true;
-    v->show();
-    v->resize(1024, 768);
-    v->activate();
+    auto *v = entra("Mañana");
     EXPECT_EQ(abiertos, QStringList { QStringLiteral("frmTurno") });
     EXPECT_EQ(v->cTurno->caption(), QStringLiteral("Mañana"));
     EXPECT_EQ(v->cDpto->caption(), QStringLiteral("Restaurante"));
@@ -516,45 +538,20 @@ TEST_P(SalesScreenDemo, ShiftWaiterTableAndCoversOnTheDemoSite)
                   ->toInt(),
               0);
 
-    const QByteArray dir = qgetenv("KUZ_SCREENSHOT_DIR");
-    const QString carpeta = dir.isEmpty() ? test::programFolder() : QString::fromLocal8Bit(dir);
-    QDir().mkpath(carpeta);
-    EXPECT_TRUE(v->grab().save(carpeta + QStringLiteral("/fKUZ.png")));
+    captura(v, QStringLiteral("fKUZ.png"));
 }
 
 // The demo's product panel: the desserts tab with its pictures, a dessert and a wine from a
 // sub-panel booked on a new table, the per-cover service line with them.
 TEST_P(SalesScreenDemo, PanelPagesAndBookingOnTheDemoSite)
 {
-    loadDemo();
-    ASSERT_TRUE(app::colocaImagenesDemo(db(), test::sourceDir() + QStringLiteral("/db/demo/imagenes"),
-        test::programFolder() + u'/')
-                    .ok());
-    cIDKuz = QStringLiteral("1");
-    CargaParametros(cIDKuz);
+    auto *v = entra("Noche", [this] {
+        ASSERT_TRUE(app::colocaImagenesDemo(db(),
+            test::sourceDir() + QStringLiteral("/db/demo/imagenes"), test::programFolder() + u'/')
+                        .ok());
+    });
     Param.lActivaImagenesKUZ = QStringLiteral("1");
     Param.lObliPax = QStringLiteral("0");
-    QStringList abiertos;
-    Modal::script([&](QDialog &d) {
-        const QString n = d.objectName();
-        abiertos << n;
-        if (n == QLatin1String("frmTurno")) {
-            auto &t = static_cast<app::frmTurno &>(d);
-            t.pulsa(t.bNoche);
-        } else if (n == QLatin1String("frmNum")) {
-            auto &t = static_cast<app::frmNum &>(d);
-            for (QChar c : QStringLiteral("2222"))
-                t.pressKey(c.digitValue());
-            t.bAceptar->press();
-        } else {
-            d.reject();
-        }
-    });
-    auto *v = Forms::get<sales::fKUZ>();
-    v->lCarga = true;
-    v->show();
-    v->resize(1024, 768);
-    v->activate();
     v->bNum(2)->press();
     v->cCamarero_Click();
     ASSERT_EQ(v->cCamarero->caption(), QStringLiteral("2"));
@@ -604,10 +601,7 @@ TEST_P(SalesScreenDemo, PanelPagesAndBookingOnTheDemoSite)
     EXPECT_EQ(v->Data1->rowCount(), 3);
     EXPECT_NE(v->lTotal->text(), QStringLiteral("0,00"));
 
-    const QByteArray dir = qgetenv("KUZ_SCREENSHOT_DIR");
-    const QString carpeta = dir.isEmpty() ? test::programFolder() : QString::fromLocal8Bit(dir);
-    QDir().mkpath(carpeta);
-    EXPECT_TRUE(v->grab().save(carpeta + QStringLiteral("/fKUZ_panel.png")));
+    captura(v, QStringLiteral("fKUZ_panel.png"));
 }
 
 // The main menu's "KUZ" item shows the screen, which asks for the shift on entry.

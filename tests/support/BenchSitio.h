@@ -4,6 +4,7 @@
 
 #include "support/BenchDatabase.h"
 #include "terminal/Globals.h"
+#include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 
 #include <QApplication>
@@ -70,6 +71,36 @@ inline bool insertaDepartamentos(platform::Db &db, int cuantos)
                    { d, QStringLiteral("Departamento %1").arg(d) })
                  .ok();
     return ok;
+}
+
+// The open tables of a site: `mesas` tables of 20 lines in department `medido`, 30 tables in
+// each other department up to `departamentos`, and in `medido` the table `mesaLarga` of 30
+// lines. Line s of table m books product 100 + s of family 1 + s % 9, at 15 to 35 euros.
+inline bool insertaMesasAbiertas(platform::Db &db, int departamentos, int medido, int mesas,
+    const QString &mesaLarga, QDate dia)
+{
+    InsercionLote tira(db,
+        QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                       "Categoria, Codigo, N_Tiquet, Camarero, Unidades, Importe, Fecha, Hora, "
+                       "Edo, IDKuz, Moneda, Tarifa, TipoCargo, nMesaOrden) VALUES "),
+        18);
+    auto linea = [&](int d, const QString &mesa, int s, int m) {
+        return tira.fila({ d, mesa, s, 1 + m % 8, 1 + s % 9, 100 + s, 0, 1 + m % 6, 1 + s % 3,
+            platform::Importe::fromUnits(15000 + (s * 37 % 200) * 1000).toVariant(), dia,
+            QTime(13, 0).addSecs(m * 60 + s * 20), QStringLiteral("Abierta"),
+            QStringLiteral("1"), QStringLiteral("EUR"), QStringLiteral("N"), QStringLiteral("A"),
+            m });
+    };
+    bool ok = true;
+    for (int d = 1; d <= departamentos && ok; ++d) {
+        const int cuantas = d == medido ? mesas : 30;
+        for (int m = 1; m <= cuantas && ok; ++m)
+            for (int s = 1; s <= 20 && ok; ++s)
+                ok = linea(d, QString::number(m), s, m);
+    }
+    for (int s = 1; s <= 30 && ok; ++s)
+        ok = linea(medido, mesaLarga, s, mesaLarga.toInt());
+    return ok && tira.vacia();
 }
 
 struct SitioBench

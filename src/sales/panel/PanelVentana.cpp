@@ -139,21 +139,30 @@ void LimpiaBoton(const ControlesPanel &p, bool habilitado, int slot)
     quitaImagen(b);
 }
 
+namespace {
+
+// A key back to blank: hidden while it changes, grey with a dark grey caption, enabled as asked,
+// no picture, the panel's font.
+void limpiaTecla(QWidget *b, QLabel *l, bool habilitado, const QFont &letra)
+{
+    l->hide();
+    b->hide();
+    l->setText(QString());
+    pinta(b, l, kFondoVacio, kTextoVacio);
+    b->setEnabled(habilitado);
+    l->show();
+    b->show();
+    quitaImagen(b);
+    l->setFont(letra);
+}
+
+} // namespace
+
 void LimpiaBotones(const ControlesPanel &p, bool habilitado)
 {
     const QFont letra = letraPanel();
     for (int i = 0; i < p.nBotones(); ++i) {
-        QWidget *b = (*p.bBoton)(i);
-        QLabel *l = (*p.lBoton)(i);
-        l->hide();
-        b->hide();
-        l->setText(QString());
-        pinta(b, l, kFondoVacio, kTextoVacio);
-        b->setEnabled(habilitado);
-        l->show();
-        b->show();
-        quitaImagen(b);
-        l->setFont(letra);
+        limpiaTecla((*p.bBoton)(i), (*p.lBoton)(i), habilitado, letra);
         if (i < kSlotsOpcion) {
             OpcionIdCategoria[size_t(i)] = 0;
             OpcionIdProducto[size_t(i)] = 0;
@@ -167,19 +176,8 @@ void LimpiaBotones(const ControlesPanel &p, bool habilitado)
 void LimpiaPestanas(const ControlesPanel &p, bool habilitado)
 {
     const QFont letra = letraPanel();
-    for (int i = 0; i < p.nPestanas(); ++i) {
-        QWidget *b = (*p.bBotonp)(i);
-        QLabel *l = (*p.lBotonp)(i);
-        l->hide();
-        b->hide();
-        l->setText(QString());
-        pinta(b, l, kFondoVacio, kTextoVacio);
-        b->setEnabled(habilitado);
-        l->show();
-        b->show();
-        quitaImagen(b);
-        l->setFont(letra);
-    }
+    for (int i = 0; i < p.nPestanas(); ++i)
+        limpiaTecla((*p.bBotonp)(i), (*p.lBotonp)(i), habilitado, letra);
 }
 
 void CargaBoton(const ControlesPanel &p, int slot, const PanelSlot &s, bool imagenes)
