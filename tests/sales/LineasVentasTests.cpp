@@ -5,6 +5,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "support/DbFixture.h"
+#include "support/PantallaVentas.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -62,13 +63,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        Param.lBloqueoMesasAbiertas = 0;
-        Param.lTarjetaCamareroVornisk = QStringLiteral("0");
-        Param.lLiberaCamarero = QStringLiteral("0");
-        Param.lPlanoMesasActivo = false;
-        Param.lPlanningMesas = QStringLiteral("0");
-        Param.lDesayunos = QStringLiteral("0");
-        Param.lFormatoImpHestrava = QStringLiteral("0");
+        test::parametrosPantallaVentas();
         cIDKuz = QStringLiteral("1");
         sql(QStringLiteral(
             "INSERT INTO Departamentos (IdDepartamento, Descripcion, IdCodIVA, IVA) VALUES "

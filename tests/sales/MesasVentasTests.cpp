@@ -8,6 +8,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "support/DbFixture.h"
+#include "support/PantallaVentas.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -69,16 +70,10 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        test::parametrosPantallaVentas();
         Param.lBloqueoMesasAbiertas = 1;
         Param.lBloqueaAperturaMesas = QStringLiteral("1");
-        Param.lTarjetaCamareroVornisk = QStringLiteral("0");
-        Param.lLiberaCamarero = QStringLiteral("0");
-        Param.lTimerActualizaMesas = QStringLiteral("1");
-        Param.lPlanoMesasActivo = false;
         Param.NoDejarActivadoBtnTarifas = 0;
-        Param.lPlanningMesas = QStringLiteral("0");
-        Param.lDesayunos = QStringLiteral("0");
-        Param.lFormatoImpHestrava = QStringLiteral("0");
         cIDKuz = QStringLiteral("B");
         sql(QStringLiteral(
             "INSERT INTO Departamentos (IdDepartamento, Descripcion) VALUES (1, 'Restaurante'), "

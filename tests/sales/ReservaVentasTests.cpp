@@ -14,6 +14,7 @@
 #include "sales/dialogs/frmSelTarifa.h"
 #include "sales/panel/ArraysBotones.h"
 #include "support/DbFixture.h"
+#include "support/PantallaVentas.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -75,13 +76,8 @@ public:
     {
         DbTest::SetUp();
         Clock::set(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
-        Param.lObliPax = QStringLiteral("0");
-        Param.lBloqueaAperturaMesas = QStringLiteral("0");
+        test::parametrosPantallaVentas();
         Param.lBloqueoMesasAbiertas = 1;
-        Param.lTarjetaCamarero = QStringLiteral("0");
-        Param.lTarjetaCamareroVornisk = QStringLiteral("0");
-        Param.lVisualizaPrecio = QStringLiteral("0");
-        Param.lPonOrdenPlatosdeFamilia = QStringLiteral("0");
         Param.lPonOrdenPlatosxArticulo = 0;
         Param.lOrdenPlatoTexto = 0;
         Param.lActivadoPosicionPlatoenKUZ = 0;
@@ -90,11 +86,6 @@ public:
         Param.lDesactivaAsignaPersonaMenus = 0;
         Param.lPideInfoClienteCreaMesa = 0;
         Param.lPideinfoClienteCobro = 0;
-        Param.lTimerActualizaMesas = QStringLiteral("1");
-        Param.lPlanoMesasActivo = false;
-        Param.lPlanningMesas = QStringLiteral("0");
-        Param.lDesayunos = QStringLiteral("0");
-        Param.lFormatoImpHestrava = QStringLiteral("0");
         lPreguntaPosicionPlato = false;
         cMonedaDpto = QStringLiteral("EUR");
         cIDKuz = QStringLiteral("B");

@@ -9,6 +9,7 @@
 #include "platform/forms/Modal.h"
 #include "sales/fKUZ.h"
 #include "support/DbFixture.h"
+#include "support/PantallaVentas.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -56,17 +57,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        Param.lBloqueoMesasAbiertas = 0;
-        Param.lBloqueaAperturaMesas = QStringLiteral("0");
-        Param.lTarjetaCamareroVornisk = QStringLiteral("0");
-        Param.lLiberaCamarero = QStringLiteral("0");
-        Param.lPlanoMesasActivo = false;
-        Param.lPlanningMesas = QStringLiteral("0");
-        Param.lDesayunos = QStringLiteral("0");
-        Param.lFormatoImpHestrava = QStringLiteral("0");
-        Param.lObliPax = QStringLiteral("0");
-        Param.lVisualizaPrecio = QStringLiteral("0");
-        Param.lPonOrdenPlatosdeFamilia = QStringLiteral("0");
+        test::parametrosPantallaVentas();
         cIDKuz = QStringLiteral("T3");
         sql(QStringLiteral(
             "INSERT INTO Departamentos (IdDepartamento, Descripcion, ProdPrecio1) VALUES "
