@@ -11,6 +11,7 @@
 #include "platform/forms/Modal.h"
 #include "sales/dialogs/frmDesc.h"
 #include "sales/dialogs/frmPrecio.h"
+#include "sales/dialogs/frmSegmento.h"
 #include "sales/dialogs/frmSelTarifa.h"
 #include "sales/panel/ArraysBotones.h"
 #include "support/DbFixture.h"
@@ -515,6 +516,47 @@ TEST_P(ReservaVentas, FirstPressAddsThePerCoverServiceLine)
     v->bBoton_Click(0);
     EXPECT_EQ(filas(2, QStringLiteral("4")).back().at("Secuencia"), "3");
     EXPECT_TRUE(dialogos.isEmpty());
+}
+
+// A department that asks where the sale comes from: the first line carries the origin and the
+// segment chosen, a later one does not.
+TEST_P(ReservaVentas, FirstLineCarriesTheSaleOrigin)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET PideinfoClienteCobro = 1;"
+                       "INSERT INTO Tipos_Origen (ID, DESC_ORIGEN) VALUES (1, 'Directo'), "
+                       "(2, 'Agencia');"
+                       "INSERT INTO Tipos_Segmento (ID, DESC_SEGMENTO, DEPARTAMENTO) VALUES "
+                       "(3, 'Ocio', 1), (4, 'Empresa', 1);"));
+    Param.lObliPax = QStringLiteral("1");
+    Param.lPideInfoClienteCreaMesa = 1;
+    Param.lPideinfoClienteCobro = 1;
+    enMesa(QStringLiteral("4"));
+    v->cComensales->setCaption(QString());
+    respuestas[QStringLiteral("frmNum")] = QStringLiteral("3");
+    Modal::script([this](QDialog &d) {
+        if (d.objectName() == u"frmSegmento") {
+            dialogos << d.objectName();
+            auto &s = static_cast<sales::frmSegmento &>(d);
+            s.lstOrigen->setListIndex(1);
+            s.lstSegmento->setListIndex(1);
+            s.bAceptar->press();
+            return;
+        }
+        responde(d);
+    });
+    v->bBoton_Click(0);
+    ASSERT_EQ(dialogos.size(), 3);
+    EXPECT_EQ(dialogos[2], QStringLiteral("frmSegmento"));
+    v->bBoton_Click(0);
+    const auto escritas = filas(1, QStringLiteral("4"));
+    ASSERT_EQ(escritas.size(), 2u);
+    EXPECT_EQ(difiere(escritas[0],
+                  con(kBase,
+                      { { "Comensales", "3" }, { "ID_OrigenVenta", "2" },
+                          { "ID_SegmentoVenta", "4" } })),
+        "");
+    EXPECT_EQ(difiere(escritas[1], con(kBase, { { "Secuencia", "2" }, { "Comensales", "3" } })),
+        "");
 }
 
 // The hold of the table after the insert, as the switch asks.
