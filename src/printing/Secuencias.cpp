@@ -1,6 +1,13 @@
 #include "printing/Secuencias.h"
 
+#include "printing/Codificacion.h"
+
+#include <QList>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <climits>
+#include <utility>
 
 namespace kuz::printing {
 
@@ -48,91 +55,241 @@ QChar CaracterDeCodigo(int codigo)
 
 namespace {
 
-// Replaces every match of `re` by what `expand` makes of it; a match it refuses (returns
-// false) stays as written.
-template <typename F>
-QString reemplaza(const QString &texto, const QRegularExpression &re, F expand)
+// A count beyond this is a typing error, not a layout.
+constexpr int kMaxCuenta = 4096;
+
+// A whole number in decimal, blanks around it allowed, a sign in front.
+bool entero(QStringView texto, int &n)
 {
-    QString out;
-    qsizetype desde = 0;
-    auto it = re.globalMatch(texto);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        out += texto.mid(desde, m.capturedStart() - desde);
-        QString sustituto;
-        if (expand(m, sustituto))
-            out += sustituto;
-        else
-            out += m.captured(0);
-        desde = m.capturedEnd();
+    texto = texto.trimmed();
+    qsizetype i = 0;
+    bool negativo = false;
+    if (!texto.isEmpty() && (texto[0] == u'-' || texto[0] == u'+')) {
+        negativo = texto[0] == u'-';
+        i = 1;
     }
-    out += texto.mid(desde);
-    return out;
+    if (i == texto.size())
+        return false;
+    qint64 v = 0;
+    for (; i < texto.size(); ++i) {
+        const char16_t c = texto[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        v = std::min<qint64>(v * 10 + (c - u'0'), qint64(1) << 40);
+    }
+    n = int(std::clamp<qint64>(negativo ? -v : v, INT_MIN, INT_MAX));
+    return true;
 }
 
-bool cuenta(const QString &s, int &n)
+bool codigo(QStringView texto, int &n)
 {
-    bool ok = false;
-    n = s.trimmed().toInt(&ok);
-    return ok && n >= 0;
+    return entero(texto, n) && n >= 0 && n <= 255;
 }
 
-} // namespace
-
-QString EvaluaSecuencia(QString &texto)
+bool cuenta(QStringView texto, int &n)
 {
-    static const QRegularExpression chr(
-        QStringLiteral("CHR\\$?\\(\\s*([0-9]+)\\s*\\)"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression string(
-        QStringLiteral("STRING\\$?\\(\\s*([0-9]+)\\s*,(\\)|[^)]*)\\)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression space(QStringLiteral("SPACE\\$?\\(\\s*([0-9]+)\\s*\\)"),
-        QRegularExpression::CaseInsensitiveOption);
-    // A count beyond this is a typing error, not a layout.
-    constexpr int kMaxCuenta = 4096;
+    return entero(texto, n) && n >= 0 && n <= kMaxCuenta;
+}
 
-    QString s = reemplaza(texto, chr, [](const QRegularExpressionMatch &m, QString &out) {
+class Evaluador
+{
+public:
+    Evaluador(const QString &texto, Lectura lectura)
+        : m_s(texto), m_estricta(lectura == Lectura::Estricta)
+    {
+    }
+
+    bool evalua()
+    {
+        return pasada(u"CHR(", false, &Evaluador::chr) && pasada(u"CHR$(", false, &Evaluador::chr)
+            && quitaUniones() && pasada(u"STRING(", true, &Evaluador::string)
+            && pasada(u"STRING$(", true, &Evaluador::string)
+            && pasada(u"SPACE(", true, &Evaluador::space)
+            && pasada(u"SPACE$(", true, &Evaluador::space);
+    }
+
+    const QString &resultado() const { return m_s; }
+    const QString &fallo() const { return m_fallo; }
+
+private:
+    using Expande = bool (Evaluador::*)(QStringView argumento, qsizetype &cierre, QString &out);
+
+    // One keyword in turn: a piece runs from the keyword to the first ")" after it. The
+    // search goes on where the replaced piece began, so that what the replacement forms with
+    // the following text is read too.
+    bool pasada(QStringView clave, bool sinCierreFalla, Expande expande)
+    {
+        qsizetype desde = 0;
+        for (;;) {
+            const qsizetype at = m_s.indexOf(clave, desde, Qt::CaseInsensitive);
+            if (at < 0)
+                return true;
+            const qsizetype arg = at + clave.size();
+            qsizetype cierre = m_s.indexOf(u')', arg);
+            if (cierre < 0) {
+                if (sinCierreFalla && m_estricta) {
+                    m_fallo = m_s.mid(at);
+                    return false;
+                }
+                return true;
+            }
+            QString out;
+            if (!(this->*expande)(QStringView(m_s).mid(arg, cierre - arg), cierre, out)) {
+                if (m_estricta) {
+                    m_fallo = m_s.mid(at, cierre - at + 1);
+                    return false;
+                }
+                desde = at + 1;
+                continue;
+            }
+            m_s.replace(at, cierre - at + 1, out);
+            desde = at;
+        }
+    }
+
+    bool chr(QStringView argumento, qsizetype &, QString &out)
+    {
         int n = 0;
-        if (!cuenta(m.captured(1), n) || n > 255)
+        if (!codigo(argumento, n))
             return false;
         out = QString(CaracterDeCodigo(n));
         return true;
-    });
-    s.remove(QStringLiteral(" & "));
-    s.remove(QStringLiteral(" + "));
-    s.remove(u'"');
-    s = reemplaza(s, string, [](const QRegularExpressionMatch &m, QString &out) {
+    }
+
+    bool space(QStringView argumento, qsizetype &, QString &out)
+    {
         int n = 0;
-        if (!cuenta(m.captured(1), n) || n > kMaxCuenta)
+        if (!cuenta(argumento, n))
             return false;
-        const QString arg = m.captured(2);
-        const QString limpio = arg.trimmed();
+        out = QString(n, u' ');
+        return true;
+    }
+
+    bool string(QStringView argumento, qsizetype &cierre, QString &out)
+    {
+        const qsizetype coma = argumento.indexOf(u',');
+        int n = 0;
+        if (coma < 0 || !cuenta(argumento.left(coma), n))
+            return false;
+        const QStringView parte = argumento.mid(coma + 1);
+        const QStringView limpia = parte.trimmed();
         QChar c;
-        if (limpio.size() >= 2 && limpio.front().isDigit()) {
-            // A character code, as STRING(40, 45).
-            int codigo = 0;
-            if (!cuenta(limpio, codigo) || codigo > 255)
-                return false;
-            c = CaracterDeCodigo(codigo);
-        } else if (!limpio.isEmpty()) {
-            c = limpio.front();
-        } else if (!arg.isEmpty()) {
-            c = u' '; // the quoted blank of STRING(n, " ")
+        int cod = 0;
+        if (limpia.startsWith(u'"')) {
+            if (limpia.size() < 3)
+                return false; // an empty quoted character
+            c = limpia[1];
+        } else if (codigo(limpia, cod)) {
+            c = CaracterDeCodigo(cod);
+        } else if (m_estricta) {
+            return false;
+        } else if (!limpia.isEmpty()) {
+            c = limpia.front(); // typed by hand: STRING(2, *)
+        } else if (parte.isEmpty() && cierre + 1 < m_s.size() && m_s[cierre + 1] == u')') {
+            c = u')'; // STRING(3,)) repeats the bracket
+            ++cierre;
         } else {
             return false;
         }
         out = QString(n, c);
         return true;
-    });
-    s = reemplaza(s, space, [](const QRegularExpressionMatch &m, QString &out) {
-        int n = 0;
-        if (!cuenta(m.captured(1), n) || n > kMaxCuenta)
-            return false;
-        out = QString(n, u' ');
+    }
+
+    // Joins and quotes go wherever they stand; only the quotes around the character of a
+    // STRING piece stay for its pass.
+    bool quitaUniones()
+    {
+        m_s.remove(QStringLiteral(" & "));
+        m_s.remove(QStringLiteral(" + "));
+        QList<qsizetype> guardadas;
+        static const QRegularExpression clave(
+            QStringLiteral("STRING\\$?\\("), QRegularExpression::CaseInsensitiveOption);
+        auto it = clave.globalMatch(m_s);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            const qsizetype cierre = m_s.indexOf(u')', m.capturedEnd());
+            if (cierre < 0)
+                break;
+            const qsizetype coma = m_s.indexOf(u',', m.capturedEnd());
+            if (coma < 0 || coma > cierre)
+                continue;
+            qsizetype i = coma + 1, j = cierre - 1;
+            while (i <= j && m_s[i].isSpace())
+                ++i;
+            while (j >= i && m_s[j].isSpace())
+                --j;
+            if (i <= j && m_s[i] == u'"') {
+                guardadas << i;
+                if (j > i && m_s[j] == u'"')
+                    guardadas << j;
+            }
+        }
+        QString out;
+        out.reserve(m_s.size());
+        for (qsizetype i = 0; i < m_s.size(); ++i) {
+            if (m_s[i] != u'"' || guardadas.contains(i))
+                out += m_s[i];
+        }
+        m_s = out;
         return true;
-    });
-    texto = s;
-    return s;
+    }
+
+    QString m_s;
+    QString m_fallo;
+    bool m_estricta;
+};
+
+} // namespace
+
+platform::Result<QString> EvaluaSecuencia(const QString &texto, Lectura lectura)
+{
+    Evaluador e(texto, lectura);
+    if (!e.evalua())
+        return platform::Result<QString>::failure(
+            QStringLiteral("No se puede evaluar «%1» en la secuencia «%2»").arg(e.fallo(), texto));
+    return e.resultado();
+}
+
+QString EvaluaSecuencia(QString &texto)
+{
+    texto = EvaluaSecuencia(std::as_const(texto), Lectura::Tolerante).value();
+    return texto;
+}
+
+platform::Result<QByteArray> BytesDeSecuencia(const QString &texto)
+{
+    const auto r = EvaluaSecuencia(texto, Lectura::Estricta);
+    if (!r)
+        return platform::Result<QByteArray>::failureOf(r);
+    return CodificaCp1252(*r);
+}
+
+platform::Result<QByteArray> DecodificaSecuencia(QString &texto)
+{
+    texto = texto.trimmed();
+    QByteArray out;
+    if (texto.isEmpty())
+        return out;
+    out.reserve(texto.size() / 2 + 1);
+    for (const QStringView parte : QStringView(texto).split(u' ')) {
+        int n = 0;
+        // Blanks are the separators: a code with one around it is two blanks in a row.
+        if (parte.isEmpty() || parte.trimmed().size() != parte.size() || !codigo(parte, n))
+            return platform::Result<QByteArray>::failure(
+                QStringLiteral("Código no válido en la secuencia «%1»").arg(texto));
+        out += char(n);
+    }
+    return out;
+}
+
+QString SecuenciaTamano(const QString &plantilla, int modo)
+{
+    if (plantilla.trimmed().isEmpty())
+        return QString();
+    const qsizetype at = plantilla.indexOf(u'~');
+    if (at < 0)
+        return plantilla;
+    return plantilla.left(at) + QString::number(modo) + plantilla.mid(at + 1);
 }
 
 } // namespace kuz::printing

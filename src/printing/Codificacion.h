@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace kuz::printing {
+
+// Text as the bytes of a print job in CP1252, one byte per character: the inverse of
+// CaracterDeCodigo, so every code an expression names comes back as its own byte (the five
+// codes CP1252 leaves undefined included). A character CP1252 lacks becomes "?".
+QByteArray CodificaCp1252(const QString &texto);
+
+// Whether `codigoPagina` ("CP850", "cp437", "CP1252" ...) is a code page a printer can be
+// set to here.
+bool CodigoPaginaValido(const QString &codigoPagina);
+
+// Text for a receipt printer in its code page (CP850 when none or an unknown one is given),
+// one byte per character and a NUL after it: the layouts count the NUL as a column. `texto`
+// gets the NUL too, so it stays as long as what is written. A missing character is "?".
+QByteArray ConvierteOem(QString &texto, const QString &codigoPagina = QStringLiteral("CP850"));
+
+} // namespace kuz::printing
