@@ -8,22 +8,7 @@ namespace {
 
 QString ajusta(const QString &texto, const QString &codigo, int ancho, const QString &relleno)
 {
-    const int n = int(texto.size());
-    if (ancho < 0)
-        ancho = 0;
-    if (ancho < n)
-        return texto.left(ancho);
-    const int spare = ancho - n;
-    const QChar fill = relleno.isEmpty() ? QChar(u' ') : relleno.at(0);
-    if (codigo == QLatin1String("I"))
-        return texto + QString(spare, fill);
-    if (codigo == QLatin1String("D"))
-        return QString(spare, fill) + texto;
-    if (codigo == QLatin1String("C")) {
-        const int after = spare / 2;
-        return QString(spare - after, fill) + texto + QString(after, fill);
-    }
-    return QString();
+    return AjustaCampo(texto, codigo, ancho, relleno.isEmpty() ? QChar(u' ') : relleno.at(0));
 }
 
 } // namespace

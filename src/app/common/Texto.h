@@ -15,6 +15,28 @@ QString AjustaTexto(QString &valor, const QString &codigo, int ancho, const QStr
 QString AjustaTexto(
     const QVariant &valor, const QString &codigo, int ancho, const QString &relleno);
 
+// The rule of AjustaTexto over any run of one-column units, text or a printer's bytes: cut
+// to the width, or filled on the side the code says; "" for an unknown code. No trimming.
+template<typename S, typename C>
+S AjustaCampo(const S &texto, const QString &codigo, int ancho, C relleno)
+{
+    const int n = int(texto.size());
+    if (ancho < 0)
+        ancho = 0;
+    if (ancho < n)
+        return texto.left(ancho);
+    const int spare = ancho - n;
+    if (codigo == QLatin1String("I"))
+        return texto + S(spare, relleno);
+    if (codigo == QLatin1String("D"))
+        return S(spare, relleno) + texto;
+    if (codigo == QLatin1String("C")) {
+        const int after = spare / 2;
+        return S(spare - after, relleno) + texto + S(after, relleno);
+    }
+    return S();
+}
+
 // Trimmed, with its first two apostrophes removed (later ones stay).
 QString QuitaComillas(const QString &texto);
 // Every apostrophe becomes "/".

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/core/Importe.h"
+#include "platform/core/Result.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace kuz::printing {
+
+// The bytes of a receipt for one printer, line by line (CR LF), in that printer's code page.
+// The pieces are bytes so that a layout counts control codes and the NUL of a converted
+// text as the columns they take on the line.
+class TrabajoTexto
+{
+public:
+    explicit TrabajoTexto(QString codigoPagina = QStringLiteral("CP850"));
+
+    const QString &codigoPagina() const { return m_pagina; }
+
+    // Text as typed, in CP1252 (never UTF-8).
+    static QByteArray ansi(const QString &texto);
+    // Text in the printer's code page, with the NUL the layouts count.
+    QByteArray oem(const QString &texto) const;
+    // The bytes of a control-code expression of the profile.
+    static platform::Result<QByteArray> codes(const QString &expresion);
+    // `n` times the byte, as a rule across the paper.
+    static QByteArray rule(int n, char byte);
+    // A fixed-width field: "I" left, "D" right, "C" centred, one byte one column. Bytes are
+    // never trimmed: a size code may end in a blank (ESC ! 32).
+    static QByteArray fit(const QByteArray &bytes, const QString &alineacion, int ancho, char relleno = ' ');
+
+    // Appends to the line being written.
+    TrabajoTexto &anade(const QByteArray &bytes);
+    // Ends the line being written, after `bytes`, with CR LF.
+    TrabajoTexto &linea(const QByteArray &bytes = {});
+
+    const QByteArray &bytes() const { return m_bytes; }
+
+private:
+    QString m_pagina;
+    QByteArray m_bytes;
+};
+
+// A number through one of the receipts' masks, in the terminal's form (decimal comma, point
+// for thousands): "0.00" 2 decimals, "#0" whole, "#,0" whole grouped, "#,###,##0.00" grouped
+// with 2 decimals, "00" at least two digits. Digits after the point fix the decimals, the
+// zeros before it the least digits written, a comma the grouping. Half away from zero.
+QString FormatoMascara(double valor, const QString &mascara);
+QString FormatoMascara(platform::Importe valor, const QString &mascara);
+
+} // namespace kuz::printing
