@@ -63,7 +63,8 @@ const Inversa *inversa(const QString &codigoPagina)
     }
     Inversa inv;
     for (int n = 0; n < 256; ++n) {
-        const QString c = platform::Codepage::decode(QByteArray(1, char(n)), iconvNombre.constData());
+        const QString c
+            = platform::Codepage::decode(QByteArray(1, char(n)), iconvNombre.constData());
         // A byte the page leaves undefined decodes to nothing or to "?"; it stands for no
         // character.
         if (c.size() == 1 && (c.front() != u'?' || n == '?') && !inv.contains(c.front().unicode()))

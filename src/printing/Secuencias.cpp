@@ -95,9 +95,9 @@ class Evaluador
 {
 public:
     Evaluador(const QString &texto, Lectura lectura)
-        : m_s(texto), m_estricta(lectura == Lectura::Estricta)
-    {
-    }
+        : m_s(texto)
+        , m_estricta(lectura == Lectura::Estricta)
+    { }
 
     bool evalua()
     {

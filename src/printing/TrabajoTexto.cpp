@@ -10,7 +10,9 @@
 
 namespace kuz::printing {
 
-TrabajoTexto::TrabajoTexto(QString codigoPagina) : m_pagina(std::move(codigoPagina)) { }
+TrabajoTexto::TrabajoTexto(QString codigoPagina)
+    : m_pagina(std::move(codigoPagina))
+{ }
 
 QByteArray TrabajoTexto::ansi(const QString &texto)
 {
@@ -33,7 +35,8 @@ QByteArray TrabajoTexto::rule(int n, char byte)
     return QByteArray(qMax(n, 0), byte);
 }
 
-QByteArray TrabajoTexto::fit(const QByteArray &bytes, const QString &alineacion, int ancho, char relleno)
+QByteArray TrabajoTexto::fit(
+    const QByteArray &bytes, const QString &alineacion, int ancho, char relleno)
 {
     return app::AjustaCampo(bytes, alineacion, ancho, relleno);
 }

@@ -28,7 +28,8 @@ public:
     static QByteArray rule(int n, char byte);
     // A fixed-width field: "I" left, "D" right, "C" centred, one byte one column. Bytes are
     // never trimmed: a size code may end in a blank (ESC ! 32).
-    static QByteArray fit(const QByteArray &bytes, const QString &alineacion, int ancho, char relleno = ' ');
+    static QByteArray fit(
+        const QByteArray &bytes, const QString &alineacion, int ancho, char relleno = ' ');
 
     // Appends to the line being written.
     TrabajoTexto &anade(const QByteArray &bytes);

@@ -140,7 +140,8 @@ TEST(BytesDeSecuencia, NamesThePieceItCannotRead)
         const auto r = BytesDeSecuencia(c.expresion);
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error(),
-            QStringLiteral("No se puede evaluar «%1» en la secuencia «%2»").arg(c.pieza, c.expresion));
+            QStringLiteral("No se puede evaluar «%1» en la secuencia «%2»")
+                .arg(c.pieza, c.expresion));
     }
 }
 
@@ -151,7 +152,8 @@ TEST(BytesDeSecuencia, EveryCodeReachesTheJobAsItsByte)
     for (int n = 0; n < 256; ++n) {
         SCOPED_TRACE(n);
         // The double quote is removed after the codes; STRING keeps it.
-        const QString pieza = n == 34 ? QStringLiteral("STRING(1,34)") : QStringLiteral("CHR(%1)").arg(n);
+        const QString pieza
+            = n == 34 ? QStringLiteral("STRING(1,34)") : QStringLiteral("CHR(%1)").arg(n);
         EXPECT_EQ(BytesDeSecuencia(pieza).value(), QByteArray(1, char(n)));
         EXPECT_EQ(CodificaCp1252(QString(CaracterDeCodigo(n))), QByteArray(1, char(n)));
         QString lista = QString::number(n);
@@ -194,7 +196,8 @@ TEST(DecodificaSecuencia, ReadsCodeListsAndTrimsItsArgument)
             EXPECT_EQ(*r, *c.esperado);
         } else {
             ASSERT_FALSE(r.ok());
-            EXPECT_EQ(r.error(), QStringLiteral("Código no válido en la secuencia «%1»").arg(c.recortada));
+            EXPECT_EQ(r.error(),
+                QStringLiteral("Código no válido en la secuencia «%1»").arg(c.recortada));
         }
     }
 }
@@ -207,7 +210,8 @@ TEST(SecuenciaTamano, FillsTheFirstTildeWithTheMode)
         int modo;
         QString esperado;
     } cases[] = {
-        { QStringLiteral("Chr(27) + \"!\" + Chr(~)"), 33, QStringLiteral("Chr(27) + \"!\" + Chr(33)") },
+        { QStringLiteral("Chr(27) + \"!\" + Chr(~)"), 33,
+            QStringLiteral("Chr(27) + \"!\" + Chr(33)") },
         { QStringLiteral("CHR(~) & CHR(~)"), 1, QStringLiteral("CHR(1) & CHR(~)") },
         { QStringLiteral("CHR(27) & CHR(64)"), 2, QStringLiteral("CHR(27) & CHR(64)") },
         { QStringLiteral("~"), -5, QStringLiteral("-5") },
@@ -218,7 +222,8 @@ TEST(SecuenciaTamano, FillsTheFirstTildeWithTheMode)
         SCOPED_TRACE(c.plantilla.toStdString());
         EXPECT_EQ(SecuenciaTamano(c.plantilla, c.modo), c.esperado);
     }
-    EXPECT_EQ(BytesDeSecuencia(SecuenciaTamano(QStringLiteral("Chr(27) + \"!\" + Chr(~)"), 33)).value(),
+    EXPECT_EQ(
+        BytesDeSecuencia(SecuenciaTamano(QStringLiteral("Chr(27) + \"!\" + Chr(~)"), 33)).value(),
         QByteArray("\x1b\x21\x21"));
 }
 
@@ -230,7 +235,8 @@ TEST(ConvierteOem, WritesThePrintersCodePageAndANul)
         QString pagina;
         QByteArray esperado; // before the NUL
     } cases[] = {
-        { QStringLiteral("Caña 1,50"), QStringLiteral("CP850"), bytes({ 'C', 'a', 0xa4, 'a', ' ', '1', ',', '5', '0' }) },
+        { QStringLiteral("Caña 1,50"), QStringLiteral("CP850"),
+            bytes({ 'C', 'a', 0xa4, 'a', ' ', '1', ',', '5', '0' }) },
         { QStringLiteral("ó"), QStringLiteral("CP850"), bytes({ 0xa2 }) },
         { QStringLiteral("ó"), QStringLiteral("cp437"), bytes({ 0xa2 }) },
         { QStringLiteral("ó"), QStringLiteral("CP1252"), bytes({ 0xf3 }) },

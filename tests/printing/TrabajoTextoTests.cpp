@@ -18,7 +18,8 @@ QByteArray bytes(std::initializer_list<int> codigos)
 TEST(TrabajoTexto, FitsBytesOneColumnEach)
 {
     const TrabajoTexto cp850;
-    const QByteArray grande = TrabajoTexto::codes(QStringLiteral("Chr(27) + \"!\" + Chr(33)")).value();
+    const QByteArray grande
+        = TrabajoTexto::codes(QStringLiteral("Chr(27) + \"!\" + Chr(33)")).value();
     const struct
     {
         QByteArray entrada;
@@ -34,14 +35,16 @@ TEST(TrabajoTexto, FitsBytesOneColumnEach)
         { "abc", "X", 5, ' ', "" },
         { "abc", "I", -1, ' ', "" },
         // The NUL of a converted text and a size code are columns of the field.
-        { cp850.oem(QStringLiteral("Caña")), "D", 8, ' ', bytes({ ' ', ' ', ' ', 'C', 'a', 0xa4, 'a', 0 }) },
+        { cp850.oem(QStringLiteral("Caña")), "D", 8, ' ',
+            bytes({ ' ', ' ', ' ', 'C', 'a', 0xa4, 'a', 0 }) },
         { grande + "Total", "I", 10, ' ', "\x1b!!Total  " },
         // Never trimmed: ESC ! 32 ends in a blank.
         { bytes({ 0x1b, '!', ' ' }), "I", 4, '-', bytes({ 0x1b, '!', ' ', '-' }) },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entrada.toStdString() + " " + c.alineacion);
-        EXPECT_EQ(TrabajoTexto::fit(c.entrada, QLatin1String(c.alineacion), c.ancho, c.relleno), c.esperado);
+        EXPECT_EQ(TrabajoTexto::fit(c.entrada, QLatin1String(c.alineacion), c.ancho, c.relleno),
+            c.esperado);
     }
 }
 
@@ -104,8 +107,10 @@ TEST(FormatoMascara, WritesAnAmountExactly)
     EXPECT_EQ(FormatoMascara(a, QStringLiteral("0.00")), QStringLiteral("0,30"));
     const auto b = platform::Importe::fromText(QStringLiteral("-1234,005")).value();
     EXPECT_EQ(FormatoMascara(b, QStringLiteral("#,###,##0.00")), QStringLiteral("-1.234,01"));
-    EXPECT_EQ(FormatoMascara(platform::Importe::fromUnits(-40), QStringLiteral("0.00")), QStringLiteral("0,00"));
-    EXPECT_EQ(FormatoMascara(platform::Importe::fromUnits(70000), QStringLiteral("00")), QStringLiteral("07"));
+    EXPECT_EQ(FormatoMascara(platform::Importe::fromUnits(-40), QStringLiteral("0.00")),
+        QStringLiteral("0,00"));
+    EXPECT_EQ(FormatoMascara(platform::Importe::fromUnits(70000), QStringLiteral("00")),
+        QStringLiteral("07"));
 }
 
 } // namespace

@@ -17,7 +17,7 @@ QString AjustaTexto(
 
 // The rule of AjustaTexto over any run of one-column units, text or a printer's bytes: cut
 // to the width, or filled on the side the code says; "" for an unknown code. No trimming.
-template<typename S, typename C>
+template <typename S, typename C>
 S AjustaCampo(const S &texto, const QString &codigo, int ancho, C relleno)
 {
     const int n = int(texto.size());
