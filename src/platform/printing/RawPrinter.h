@@ -18,9 +18,12 @@ namespace kuz::platform {
 // A name chooses its route from the [Impresoras] lines of the terminal's configuration:
 //   Name=ROUTE [CODEPAGE]     ROUTE: cups:QUEUE, file:PATH or /device/path, tcp://host:port,
 //                             spool: (spool/<Name>/ in the program folder) or spool:FOLDER
+//                             (a relative FOLDER is in the program folder)
 //   *=ROUTE                   names with no line of their own that are no CUPS queue
+//                             (*=spool:FOLDER keeps FOLDER/<Name>/ per printer)
 //   Predeterminada=Name       the default printer when CUPS gives none
-// An unmapped name is first looked for among the CUPS queues.
+// An unmapped name is first looked for among the CUPS queues. Names with "/" or ".." never
+// become a folder; "<< ... >>" and "Puerto Serie COMn:" open only when mapped by that name.
 class RawPrinter
 {
 public:

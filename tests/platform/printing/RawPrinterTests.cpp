@@ -88,6 +88,7 @@ TEST(RawPrinterRutas, WhichNamesOpen)
         { "<< Excel Mapeado >>", false, true },    // mapped by that exact name
         { "Puerto Serie COM2:", true, false },
         { "Puerto Serie COM3:", false, true },
+        { "Barra/1", false, false },               // mapped, but would be a folder of its own
         { "Tickets", false, false },               // the mapped route is not valid
         { "", true, false },
     };
@@ -97,6 +98,7 @@ TEST(RawPrinterRutas, WhichNamesOpen)
             { QStringLiteral("Impresora Tickets"), QStringLiteral("spool:") },
             { QStringLiteral("<< Excel Mapeado >>"), QStringLiteral("spool:") },
             { QStringLiteral("Puerto Serie COM3:"), QStringLiteral("spool:") },
+            { QStringLiteral("Barra/1"), QStringLiteral("spool:") },
             { QStringLiteral("Tickets"), QStringLiteral("lpt1:") },
         };
         if (c.conComodin)
