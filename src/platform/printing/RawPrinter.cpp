@@ -13,6 +13,7 @@
 
 #include <cups/cups.h>
 #include <iconv.h>
+#include <sys/stat.h>
 
 namespace kuz::platform {
 
@@ -357,33 +358,19 @@ Status RawPrinter::send(const QString &name, const QString &docName, const QByte
             QMutexLocker lock(&m_mutex);
             folder = spoolFolder(*route, name);
         }
-        QString path;
-        Status s = sendSpool(folder, docName, bytes, &path);
-        if (s.ok()) {
-            // The person-readable copy beside the job; the job itself is what counts.
-            const QString cp = route->codepage.isEmpty() ? kDefaultCodepage : route->codepage;
-            QFile txt(path.left(path.size() - 4) + QStringLiteral(".txt"));
-            if (txt.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                txt.write(renderEscPos(bytes, cp).toUtf8());
-        }
-        return s;
+        return sendSpool(folder, docName, bytes,
+            route->codepage.isEmpty() ? kDefaultCodepage : route->codepage);
     }
     }
     return Status::failure(QStringLiteral("Ruta de impresora desconocida"));
 }
 
 Status RawPrinter::sendSpool(const QString &folder, const QString &docName,
-    const QByteArray &bytes, QString *written)
+    const QByteArray &bytes, const QString &codepage)
 {
     if (!QDir().mkpath(folder))
         return Status::failure(QStringLiteral("No se puede crear la carpeta %1").arg(folder));
-    static const QRegularExpression numbered(QStringLiteral("^(\\d{6})-"));
-    int next = 1;
-    for (const QString &f : QDir(folder).entryList(QDir::Files)) {
-        const auto m = numbered.match(f);
-        if (m.hasMatch())
-            next = std::max(next, m.captured(1).toInt() + 1);
-    }
+    int next = nextSpoolNumber(folder);
     const QString doc = safeDocName(docName);
     // Two senders may pick the same number: the file is created only when new.
     for (int attempt = 0; attempt < 1000; ++attempt, ++next) {
@@ -403,10 +390,63 @@ Status RawPrinter::sendSpool(const QString &folder, const QString &docName,
             f.remove();
             return Status::failure(QStringLiteral("No se puede escribir %1: %2").arg(path, error));
         }
-        *written = path;
+        f.close();
+        // The person-readable copy beside the job; the job itself is what counts.
+        QFile txt(path.left(path.size() - 4) + QStringLiteral(".txt"));
+        if (txt.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            txt.write(renderEscPos(bytes, codepage).toUtf8());
+        txt.close();
+        spoolWritten(folder, next);
         return {};
     }
     return Status::failure(QStringLiteral("No queda número libre en %1").arg(folder));
+}
+
+namespace {
+
+bool folderTime(const QString &folder, qint64 *sec, qint64 *nsec)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+        return false;
+    *sec = st.st_mtim.tv_sec;
+    *nsec = st.st_mtim.tv_nsec;
+    return true;
+}
+
+} // namespace
+
+// The folder is read again only when someone else has written in it since our last job (its
+// change time moved); otherwise the numbers count on. Same names are still created only new.
+int RawPrinter::nextSpoolNumber(const QString &folder)
+{
+    QMutexLocker lock(&m_mutex);
+    qint64 sec = 0, nsec = 0;
+    const bool timed = folderTime(folder, &sec, &nsec);
+    auto it = m_spool.find(folder);
+    if (it != m_spool.end() && timed && it->sec == sec && it->nsec == nsec)
+        return it->next++;
+    static const QRegularExpression numbered(QStringLiteral("^(\\d{6})-"));
+    // Numbers this process handed out stay taken even before their files appear.
+    int next = it != m_spool.end() ? it->next : 1;
+    for (const QString &f : QDir(folder).entryList(QDir::Files)) {
+        const auto m = numbered.match(f);
+        if (m.hasMatch())
+            next = std::max(next, m.captured(1).toInt() + 1);
+    }
+    SpoolFolder &state = m_spool[folder];
+    state.next = next + 1;
+    state.sec = -1; // read again until one of our jobs is in
+    return next;
+}
+
+void RawPrinter::spoolWritten(const QString &folder, int number)
+{
+    QMutexLocker lock(&m_mutex);
+    SpoolFolder &state = m_spool[folder];
+    state.next = std::max(state.next, number + 1);
+    if (!folderTime(folder, &state.sec, &state.nsec))
+        state.sec = -1;
 }
 
 Status RawPrinter::sendCups(const QString &queue, const QString &docName,

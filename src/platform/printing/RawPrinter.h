@@ -73,8 +73,17 @@ public:
 
 private:
     Status sendCups(const QString &queue, const QString &docName, const QByteArray &bytes) const;
-    static Status sendSpool(const QString &folder, const QString &docName,
-        const QByteArray &bytes, QString *written);
+    Status sendSpool(const QString &folder, const QString &docName, const QByteArray &bytes,
+        const QString &codepage);
+    int nextSpoolNumber(const QString &folder);
+    void spoolWritten(const QString &folder, int number);
+
+    struct SpoolFolder
+    {
+        int next = 1;
+        qint64 sec = 0; // the folder's change time after our last job
+        qint64 nsec = 0;
+    };
     QString spoolFolder(const Route &route, const QString &name) const;
 
     mutable QMutex m_mutex;
@@ -82,6 +91,7 @@ private:
     std::optional<Route> m_catchAll;
     QString m_default;        // Predeterminada=
     QString m_runDefault;     // setDefault() of this run
+    QHash<QString, SpoolFolder> m_spool;
 };
 
 // A person-readable UTF-8 rendering of ESC/POS bytes: the text decoded from `codepage`,
