@@ -11,6 +11,9 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 
+#include <array>
+#include <memory>
+
 #include <cups/cups.h>
 #include <iconv.h>
 #include <sys/stat.h>
@@ -568,16 +571,39 @@ QStringList RawPrinter::printers() const
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// The characters of the 256 bytes of a code page, built once per code page.
+const std::array<QChar, 256> &byteTable(const QString &codepage)
+{
+    static QMutex mutex;
+    static QHash<QString, std::shared_ptr<std::array<QChar, 256>>> tables;
+    QMutexLocker lock(&mutex);
+    auto &table = tables[codepage.toUpper()];
+    if (!table) {
+        table = std::make_shared<std::array<QChar, 256>>();
+        const QByteArray cp = codepage.toLatin1();
+        for (int b = 0; b < 256; ++b) {
+            const QString c = b < 0x80 ? QString(QChar(b))
+                                       : Codepage::decode(QByteArray(1, char(b)), cp.constData());
+            (*table)[b] = c.size() == 1 ? c.at(0) : QChar(u'?');
+        }
+    }
+    return *table;
+}
+
+} // namespace
+
 QString renderEscPos(const QByteArray &bytes, const QString &codepage)
 {
-    const QByteArray cp = codepage.toLatin1();
+    const std::array<QChar, 256> &chars = byteTable(codepage);
     QString out;
+    out.reserve(bytes.size() + bytes.size() / 4);
     QByteArray text;
     const auto flush = [&] {
-        if (!text.isEmpty()) {
-            out += Codepage::decode(text, cp.constData());
-            text.clear();
-        }
+        for (const char c : std::as_const(text))
+            out += chars[quint8(c)];
+        text.clear();
     };
     const auto mark = [&](const QString &m) {
         flush();
