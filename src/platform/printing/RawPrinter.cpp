@@ -216,10 +216,13 @@ void RawPrinter::configure(const std::vector<std::pair<QString, QString>> &lines
                 qPrintable(line));
             continue;
         }
-        if (name == kCatchAll)
+        if (name == kCatchAll) {
             m_catchAll = *route;
-        else if (!m_routes.contains(name))
-            m_routes.insert(name, *route);
+        } else if (!m_routes.contains(name.toCaseFolded())) {
+            Route mapped = *route;
+            mapped.name = name;
+            m_routes.insert(name.toCaseFolded(), mapped);
+        }
     }
 }
 
@@ -238,7 +241,7 @@ std::optional<RawPrinter::Route> RawPrinter::resolve(const QString &name) const
         return std::nullopt;
     {
         QMutexLocker lock(&m_mutex);
-        const auto it = m_routes.constFind(name);
+        const auto it = m_routes.constFind(name.toCaseFolded());
         if (it != m_routes.constEnd()) {
             // A mapped name is taken as written, but never as a folder of its own.
             if (it->kind == Kind::Spool && it->target.isEmpty() && nameUnsafe(name))
@@ -255,6 +258,7 @@ std::optional<RawPrinter::Route> RawPrinter::resolve(const QString &name) const
             r.kind = Kind::Cups;
             r.target = name;
             r.text = QStringLiteral("cups:") + name;
+            r.name = name;
             return r;
         }
     }
@@ -267,9 +271,10 @@ std::optional<RawPrinter::Route> RawPrinter::resolve(const QString &name) const
 QString RawPrinter::spoolFolder(const Route &route, const QString &name) const
 {
     const QString base = Paths::programFolder();
-    const bool catchAll = !m_routes.contains(name);
+    const bool catchAll = route.name.isEmpty();
+    const QString printer = catchAll ? name : route.name;
     if (route.target.isEmpty())
-        return base + QStringLiteral("spool/") + name + u'/';
+        return base + QStringLiteral("spool/") + printer + u'/';
     QString folder = QDir::isAbsolutePath(route.target) ? route.target : base + route.target;
     if (!folder.endsWith(u'/'))
         folder += u'/';
@@ -485,7 +490,7 @@ Status RawPrinter::sendCups(const QString &queue, const QString &docName,
 QString RawPrinter::codepage(const QString &name) const
 {
     QMutexLocker lock(&m_mutex);
-    const auto it = m_routes.constFind(name);
+    const auto it = m_routes.constFind(name.toCaseFolded());
     if (it != m_routes.constEnd() && !it->codepage.isEmpty())
         return it->codepage;
     if (it == m_routes.constEnd() && m_catchAll && !m_catchAll->codepage.isEmpty())
@@ -550,7 +555,7 @@ QStringList RawPrinter::printers() const
     {
         QMutexLocker lock(&m_mutex);
         for (auto it = m_routes.constBegin(); it != m_routes.constEnd(); ++it)
-            mapped << it.key() + u';' + it->text;
+            mapped << it->name + u';' + it->text;
     }
     mapped.sort(Qt::CaseInsensitive);
     out << mapped;
@@ -562,7 +567,7 @@ QStringList RawPrinter::printers() const
         const QString name = QString::fromUtf8(d.name);
         bool listed = false;
         for (const QString &m : std::as_const(mapped))
-            listed = listed || m.section(u';', 0, 0) == name;
+            listed = listed || m.section(u';', 0, 0).compare(name, Qt::CaseInsensitive) == 0;
         if (!listed)
             out << name + u';' + destPort(&d);
     }

@@ -35,6 +35,7 @@ public:
         QString target;   // queue, path, host:port or folder (empty: spool/<name>/)
         QString codepage; // empty: CP850
         QString text;     // the route as written, the "port" of printers()
+        QString name;     // the name of its [Impresoras] line; empty when taken by *
     };
 
     RawPrinter() = default;
@@ -87,7 +88,7 @@ private:
     QString spoolFolder(const Route &route, const QString &name) const;
 
     mutable QMutex m_mutex;
-    QHash<QString, Route> m_routes; // key: name as written
+    QHash<QString, Route> m_routes; // key: the name case-folded, as INI keys match
     std::optional<Route> m_catchAll;
     QString m_default;        // Predeterminada=
     QString m_runDefault;     // setDefault() of this run

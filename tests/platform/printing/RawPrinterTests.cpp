@@ -158,8 +158,13 @@ TEST(RawPrinterRutas, ReadsItsSectionOfTheIniFile)
     f.close();
     RawPrinter p;
     p.configureFromIni(ini);
-    EXPECT_EQ(p.codepage(QStringLiteral("impresora tickets")), QStringLiteral("CP437"));
+    // Names match as the file's keys do, without regard to case; the folder is the file's.
+    EXPECT_EQ(p.codepage(QStringLiteral("Impresora Tickets")), QStringLiteral("CP437"));
     EXPECT_EQ(p.defaultPrinter(), QStringLiteral("impresora tickets;spool:"));
+    ASSERT_TRUE(p.send(QStringLiteral("IMPRESORA TICKETS"), QStringLiteral("Orbanza"), "\x82").ok());
+    EXPECT_EQ(leeFichero(test::programFolder()
+                  + QStringLiteral("spool/impresora tickets/000001-Orbanza.txt")),
+        QStringLiteral("é").toUtf8());
     EXPECT_TRUE(p.available(QStringLiteral("Otra")));
 
     p.configureFromIni(test::programFolder() + QStringLiteral("NoHay.INI"));
