@@ -111,8 +111,9 @@ TEST(RawPrinterRutas, WhichNamesOpen)
         EXPECT_EQ(s.ok(), c.abre) << s.error().toStdString();
         const QString fichero = test::programFolder() + QStringLiteral("spool/") + nombre
             + QStringLiteral("/000001-Orbanza.prn");
-        if (c.abre)
+        if (c.abre) {
             EXPECT_TRUE(QFile::exists(fichero));
+        }
     }
     // Nothing left the spool folder.
     const QStringList arriba = QDir(test::programFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
