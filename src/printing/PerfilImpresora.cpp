@@ -58,7 +58,9 @@ bool quedaSinEvaluar(const QString &evaluado)
 class Carga
 {
 public:
-    Carga(const QSqlRecord &fila) : m_fila(fila) { }
+    Carga(const QSqlRecord &fila)
+        : m_fila(fila)
+    { }
 
     bool nulo(Columna c) const { return m_fila.isNull(int(c)); }
     QString texto(Columna c) const { return nulo(c) ? QString() : m_fila.value(int(c)).toString(); }
@@ -114,9 +116,7 @@ Result<bool> aplica(const QSqlRecord &fila, int predeterminada, int idDpto)
         const auto dpto = data::DescripcionDepartamento(idDpto);
         if (!dpto.ok())
             return Result<bool>::failureOf(dpto);
-        p.cImpCabecera2 = predeterminada == 900
-            ? cabecera + u'-' + *dpto + u'-'
-            : cabecera + *dpto;
+        p.cImpCabecera2 = predeterminada == 900 ? cabecera + u'-' + *dpto + u'-' : cabecera + *dpto;
     }
     if (!c.evalua(cCabecera3, p.cImpCabecera3) || !c.evalua(cCabecera4, p.cImpCabecera4)
         || !c.evalua(cCabecera5, p.cImpCabecera5) || !c.evalua(cPeticionSlip, p.cImpPeticionSlip)
@@ -146,23 +146,22 @@ Result<bool> CargaImpresora(int idCodigoImpresora, const QString &impresora)
         fila = ConexionBD().first(QStringLiteral("SELECT %1 FROM Impresoras WHERE "
                                                  "IdCodigoImpresora = ? AND Impresora = ?")
                                       .arg(columnas),
-                                  { idCodigoImpresora, impresora });
+            { idCodigoImpresora, impresora });
     } else {
         predeterminada = Param.lTipoFormato == QLatin1String("1") ? 901 : 900;
         // Any printer string of the row: the default printer is the one printed on.
         fila = ConexionBD().first(QStringLiteral("SELECT %1 FROM Impresoras WHERE "
                                                  "IdCodigoImpresora = ? ORDER BY Impresora LIMIT 1")
                                       .arg(columnas),
-                                  { predeterminada });
+            { predeterminada });
     }
     if (!fila.ok())
         return Result<bool>::failureOf(fila);
     if (!fila->has_value()) {
         app::MuestraAviso(QStringLiteral("La Impresora ") + impresora
-                              + QStringLiteral(" del Departamento ")
-                              + QString::number(idCodigoImpresora)
-                              + QStringLiteral(" no está definida..."),
-                          QStringLiteral("Error"), QString());
+                + QStringLiteral(" del Departamento ") + QString::number(idCodigoImpresora)
+                + QStringLiteral(" no está definida..."),
+            QStringLiteral("Error"), QString());
         return false;
     }
     cImpresoraCargada = predeterminada == 0 ? impresora : QString();

@@ -13,7 +13,10 @@ using platform::Modal;
 
 namespace {
 
-QString bytes(const char *b, int n) { return QString::fromLatin1(b, n); }
+QString bytes(const char *b, int n)
+{
+    return QString::fromLatin1(b, n);
+}
 
 // Department 3 is the terrace; its till printer has a full profile, the default-printer rows
 // say "Bar" in their second line.
@@ -57,8 +60,8 @@ TEST_P(PerfilImpresoraTest, RowChosenByTheSwitchesAndTheKeys)
         const char *pred, *tipo;
         int dpto;
         const char *impresora;
-        bool quita900;      // the default-printer row 900 is missing
-        const char *aviso;  // nullptr: loaded
+        bool quita900; // the default-printer row 900 is missing
+        const char *aviso; // nullptr: loaded
         int copias;
         const char *cabecera2;
         const char *cargada;
@@ -70,15 +73,19 @@ TEST_P(PerfilImpresoraTest, RowChosenByTheSwitchesAndTheKeys)
         { "1", "1", 3, "Otra;COM9", false, nullptr, 4, "BarTerraza", "" },
         { "1", "0", 3, "Otra;COM9", false, nullptr, 3, "Bar-Terraza-", "" },
         // Both keys compare as values: another printer, another department, another case.
-        { "0", "0", 3, "Otra;COM9", false, "La Impresora Otra;COM9 del Departamento 3 no está definida..." },
-        { "0", "0", 4, "Caja;LPT1:", false, "La Impresora Caja;LPT1: del Departamento 4 no está definida..." },
-        { "0", "0", 3, "caja;lpt1:", false, "La Impresora caja;lpt1: del Departamento 3 no está definida..." },
+        { "0", "0", 3, "Otra;COM9", false,
+            "La Impresora Otra;COM9 del Departamento 3 no está definida..." },
+        { "0", "0", 4, "Caja;LPT1:", false,
+            "La Impresora Caja;LPT1: del Departamento 4 no está definida..." },
+        { "0", "0", 3, "caja;lpt1:", false,
+            "La Impresora caja;lpt1: del Departamento 3 no está definida..." },
         // A missing default-printer row names the printer string all the same.
-        { "1", "0", 3, "Caja;LPT1:", true, "La Impresora Caja;LPT1: del Departamento 3 no está definida..." },
+        { "1", "0", 3, "Caja;LPT1:", true,
+            "La Impresora Caja;LPT1: del Departamento 3 no está definida..." },
     };
     for (const Caso &c : casos) {
-        const std::string donde = std::string(c.pred) + c.tipo + " " + c.impresora + " "
-            + std::to_string(c.dpto);
+        const std::string donde
+            = std::string(c.pred) + c.tipo + " " + c.impresora + " " + std::to_string(c.dpto);
         if (c.quita900)
             sql(QStringLiteral("DELETE FROM Impresoras WHERE IdCodigoImpresora = 900;"));
         Param.lImpresoraPred = QString::fromLatin1(c.pred);
@@ -128,7 +135,10 @@ TEST_P(PerfilImpresoraTest, SequencesAreEvaluatedAndNullsTakeTheirDefaults)
     EXPECT_EQ(Perfil.cImpCorte, bytes("\x1dVB\x00", 4));
     EXPECT_EQ(Perfil.cImpCabecera1, QStringLiteral("Hotel Sol"));
     EXPECT_EQ(Perfil.cImpCabecera3, QStringLiteral("---  x"));
-    EXPECT_EQ(Perfil.cImpNegrillaON, bytes("\x1b" "E\x01", 3));
+    EXPECT_EQ(Perfil.cImpNegrillaON,
+        bytes("\x1b"
+              "E\x01",
+            3));
     EXPECT_EQ(Perfil.cImpTextoGracias, QStringLiteral("Gracias"));
     EXPECT_EQ(Perfil.cImpLogo, QStringLiteral("27 112"));
     EXPECT_EQ(Perfil.cImpLogoPieTicket, QStringLiteral("1 2 3"));
@@ -137,13 +147,12 @@ TEST_P(PerfilImpresoraTest, SequencesAreEvaluatedAndNullsTakeTheirDefaults)
     ASSERT_TRUE(CargaImpresora(3, QStringLiteral("Vacia;LPT2")).valueOr(false));
     EXPECT_EQ(Perfil.nImpCopias, 1);
     EXPECT_EQ(Perfil.nImpLineas, 0);
-    for (const QString *codigo :
-         { &Perfil.cImpInicializar, &Perfil.cImpTamano, &Perfil.cImpApertura, &Perfil.cImpCorte,
-           &Perfil.cImpCabecera1, &Perfil.cImpCabecera2, &Perfil.cImpCabecera3,
-           &Perfil.cImpCabecera4, &Perfil.cImpCabecera5, &Perfil.cImpPeticionSlip,
-           &Perfil.cImpNegrillaON, &Perfil.cImpNegrillaOFF, &Perfil.cImpDobleAnchoON,
-           &Perfil.cImpDobleAnchoOFF, &Perfil.cImpDobleAltoON, &Perfil.cImpDobleAltoOFF,
-           &Perfil.cImpTextoGracias })
+    for (const QString *codigo : { &Perfil.cImpInicializar, &Perfil.cImpTamano,
+             &Perfil.cImpApertura, &Perfil.cImpCorte, &Perfil.cImpCabecera1, &Perfil.cImpCabecera2,
+             &Perfil.cImpCabecera3, &Perfil.cImpCabecera4, &Perfil.cImpCabecera5,
+             &Perfil.cImpPeticionSlip, &Perfil.cImpNegrillaON, &Perfil.cImpNegrillaOFF,
+             &Perfil.cImpDobleAnchoON, &Perfil.cImpDobleAnchoOFF, &Perfil.cImpDobleAltoON,
+             &Perfil.cImpDobleAltoOFF, &Perfil.cImpTextoGracias })
         EXPECT_TRUE(codigo->isEmpty()) << codigo->toStdString();
     EXPECT_EQ(Perfil.cImpLogo, QStringLiteral("27 112"));
     EXPECT_EQ(Perfil.cImpLogoPieTicket, QStringLiteral("1 2 3"));
@@ -179,12 +188,13 @@ TEST_P(PerfilImpresoraTest, AFaultyExpressionFailsTheLoadLeavingItPartlyDone)
     };
     for (const Caso &c : casos) {
         sql(QStringLiteral("DELETE FROM Impresoras WHERE Impresora = 'Mala;LPT3';"));
-        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Impresoras (IdCodigoImpresora, Impresora, "
-                                             "Copias, Lineas, Inicializar, Cabecera1, %1) VALUES "
-                                             "(3, 'Mala;LPT3', 2, 40, 'CHR(27)', 'Uno', ?)")
-                                  .arg(QString::fromLatin1(c.columna)),
-                              { QString::fromUtf8(c.expresion) })
-                        .ok());
+        ASSERT_TRUE(
+            db().exec(QStringLiteral("INSERT INTO Impresoras (IdCodigoImpresora, Impresora, "
+                                     "Copias, Lineas, Inicializar, Cabecera1, %1) VALUES "
+                                     "(3, 'Mala;LPT3', 2, 40, 'CHR(27)', 'Uno', ?)")
+                          .arg(QString::fromLatin1(c.columna)),
+                    { QString::fromUtf8(c.expresion) })
+                .ok());
         marcaPerfil();
         const auto r = CargaImpresora(3, QStringLiteral("Mala;LPT3"));
         const std::string donde = std::string(c.columna) + " " + c.expresion;
@@ -193,7 +203,7 @@ TEST_P(PerfilImpresoraTest, AFaultyExpressionFailsTheLoadLeavingItPartlyDone)
         EXPECT_EQ(Perfil.nImpLineas, 40) << donde;
         EXPECT_EQ(Perfil.cImpInicializar, QString(QChar(27))) << donde;
         EXPECT_EQ(Perfil.cImpCabecera1,
-                  c.cabecera1Cargada ? QStringLiteral("Uno") : QStringLiteral("previo"))
+            c.cabecera1Cargada ? QStringLiteral("Uno") : QStringLiteral("previo"))
             << donde;
         if (!c.falla) {
             ASSERT_TRUE(r.ok()) << donde << ": " << r.error().toStdString();
@@ -201,9 +211,10 @@ TEST_P(PerfilImpresoraTest, AFaultyExpressionFailsTheLoadLeavingItPartlyDone)
             continue;
         }
         ASSERT_FALSE(r.ok()) << donde;
-        EXPECT_EQ(r.error(), QStringLiteral("La secuencia «%1» de la impresora «Mala;LPT3» no es "
-                                            "válida")
-                                 .arg(QString::fromUtf8(c.expresion)))
+        EXPECT_EQ(r.error(),
+            QStringLiteral("La secuencia «%1» de la impresora «Mala;LPT3» no es "
+                           "válida")
+                .arg(QString::fromUtf8(c.expresion)))
             << donde;
     }
 }

@@ -15,9 +15,9 @@ class DbBlob : public test::DbTest
 TEST_P(DbBlob, EveryByteValueRoundTrips)
 {
     EXPECT_EQ(Db::mapDdl(QStringLiteral("Datos BLOB,"), Engine::PostgreSQL),
-              QStringLiteral("Datos BYTEA,"));
-    EXPECT_EQ(Db::mapDdl(QStringLiteral("Datos BLOB,"), Engine::SQLite),
-              QStringLiteral("Datos BLOB,"));
+        QStringLiteral("Datos BYTEA,"));
+    EXPECT_EQ(
+        Db::mapDdl(QStringLiteral("Datos BLOB,"), Engine::SQLite), QStringLiteral("Datos BLOB,"));
     sql(QStringLiteral("CREATE TABLE Trabajo (ID IDENTITY, Datos BLOB);"));
 
     QByteArray bytes;
@@ -35,7 +35,8 @@ TEST_P(DbBlob, EveryByteValueRoundTrips)
     EXPECT_EQ(leido, bytes);
 
     // The column holds bytes, not text: its length is counted in bytes.
-    auto largo = db().scalar(QStringLiteral("SELECT LENGTH(Datos) FROM Trabajo WHERE ID = ?"), { *id });
+    auto largo
+        = db().scalar(QStringLiteral("SELECT LENGTH(Datos) FROM Trabajo WHERE ID = ?"), { *id });
     ASSERT_TRUE(largo.ok()) << largo.error().toStdString();
     EXPECT_EQ(largo->toInt(), 512);
 }
