@@ -1,5 +1,6 @@
 #include "terminal/Globals.h"
 
+#include "printing/PerfilImpresora.h"
 #include "terminal/TerminalParams.h"
 
 #include <QSqlDatabase>
@@ -39,6 +40,8 @@ void resetProcessState()
     lEsAlbaran = false;
     nTiquetActual = nAlbaranActual = nAlbaran = 0;
     cSerieTicket.clear();
+    lLeeDeTemporal = false;
+    printing::ReiniciaPerfilImpresora();
     for (QString *t : { &cTBAIServidor, &cTBAIPuerto, &cTBAIRazon, &cTBAINif, &cTBAINombreSoftware,
                         &cTBAIVersionSoftware, &cTBAILicencia, &cTBAINifSoftware,
                         &cTBAIIndiceCertificado, &cTBAINumeroSerie })

@@ -45,6 +45,9 @@ inline int nTiquetActual = 0;
 inline int nAlbaranActual = 0;
 inline int nAlbaran = 0;
 inline QString cSerieTicket;
+// A table close is printing from the table's staging copy: the bills read and mark it, and
+// the paged send selects the slip station.
+inline bool lLeeDeTemporal = false;
 
 // TicketBAI signing settings (the TicketBai row, read when the sales screen is built).
 inline QString cTBAIServidor, cTBAIPuerto, cTBAIRazon, cTBAINif, cTBAINombreSoftware,

@@ -19,6 +19,7 @@
 #include "platform/core/Paths.h"
 #include "platform/db/Schema.h"
 #include "platform/forms/Forms.h"
+#include "platform/printing/RawPrinter.h"
 #include "sales/fKUZ.h"
 
 #include <QCoreApplication>
@@ -195,6 +196,7 @@ void Main()
         qWarning("No existe el fichero de clave de la instalación %s", qPrintable(ficheroClave));
     }
     aplicaUnidades();
+    RawPrinter::shared().configureFromIni(rutaOrbanzaIni());
     const auto ajustes = ajustesConexionIni();
     if (!ajustes.ok()) {
         avisoYFin(ajustes.error(), QStringLiteral("Error de Configuración"), kSalidaConfiguracion);

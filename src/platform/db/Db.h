@@ -109,7 +109,7 @@ public:
                    const std::function<bool(const QSqlRecord &)> &row);
 
     // Runs every statement of a script (split at ";" outside literals and comments); DDL is
-    // mapped to the engine first (IDENTITY).
+    // mapped to the engine first (IDENTITY, BLOB).
     Status runScript(const QString &script);
     Status applySchema(const QString &folder); // every *.sql file of a folder, in name order
     static QString mapDdl(const QString &ddl, Engine engine);

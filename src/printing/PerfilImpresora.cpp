@@ -1,0 +1,177 @@
+#include "printing/PerfilImpresora.h"
+
+#include "app/dialogs/Avisos.h"
+#include "data/lookups/Departamentos.h"
+#include "printing/Secuencias.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QRegularExpression>
+#include <QSqlRecord>
+
+namespace kuz::printing {
+
+using platform::Result;
+
+namespace {
+
+// The columns in the order the profile takes them; the default-printer rows read the same.
+constexpr const char *kColumnas
+    = "Impresora, Copias, Inicializar, Lineas, Tamaño, Apertura, Corte, Cabecera1, Cabecera2, "
+      "Cabecera3, Cabecera4, Cabecera5, Peticion_Slip, Negrilla_ON, Negrilla_OFF, Doble_Ancho_ON, "
+      "Doble_Ancho_OFF, Doble_Alto_ON, Doble_Alto_OFF, TextoGracias, Logo, LogoPieTicket";
+enum Columna {
+    cImpresora,
+    cCopias,
+    cInicializar,
+    cLineas,
+    cTamano,
+    cApertura,
+    cCorte,
+    cCabecera1,
+    cCabecera2,
+    cCabecera3,
+    cCabecera4,
+    cCabecera5,
+    cPeticionSlip,
+    cNegrillaON,
+    cNegrillaOFF,
+    cDobleAnchoON,
+    cDobleAnchoOFF,
+    cDobleAltoON,
+    cDobleAltoOFF,
+    cTextoGracias,
+    cLogo,
+    cLogoPie,
+};
+
+// The landed evaluator leaves a piece it cannot evaluate as written; the load is strict, so a
+// keyword still standing is a faulty expression. A CHR( with no ")" after it is no fault.
+bool quedaSinEvaluar(const QString &evaluado)
+{
+    static const QRegularExpression resto(
+        QStringLiteral("CHR\\$?\\([^)]*\\)|STRING\\$?\\(|SPACE\\$?\\("),
+        QRegularExpression::CaseInsensitiveOption);
+    return resto.match(evaluado).hasMatch();
+}
+
+class Carga
+{
+public:
+    Carga(const QSqlRecord &fila)
+        : m_fila(fila)
+    { }
+
+    bool nulo(Columna c) const { return m_fila.isNull(int(c)); }
+    QString texto(Columna c) const { return nulo(c) ? QString() : m_fila.value(int(c)).toString(); }
+    qint16 numero(Columna c, qint16 siNulo) const
+    {
+        return nulo(c) ? siNulo : qint16(m_fila.value(int(c)).toInt());
+    }
+
+    // Evaluates a sequence column into `destino`; a Null column counts as empty.
+    bool evalua(Columna c, QString &destino)
+    {
+        const QString expresion = texto(c);
+        QString copia = expresion;
+        const QString evaluado = EvaluaSecuencia(copia);
+        if (quedaSinEvaluar(evaluado)) {
+            m_error = QStringLiteral("La secuencia «%1» de la impresora «%2» no es válida")
+                          .arg(expresion, texto(cImpresora));
+            return false;
+        }
+        destino = evaluado;
+        return true;
+    }
+    const QString &error() const { return m_error; }
+
+private:
+    const QSqlRecord &m_fila;
+    QString m_error;
+};
+
+// Sets the profile from the row, in the column order of the table; stops at the first
+// sequence that does not evaluate, leaving what was set before it.
+Result<bool> aplica(const QSqlRecord &fila, int predeterminada, int idDpto)
+{
+    Carga c(fila);
+    PerfilImpresora &p = Perfil;
+    const auto falla = [&] { return Result<bool>::failure(c.error()); };
+
+    p.nImpCopias = c.numero(cCopias, 1);
+    if (!c.evalua(cInicializar, p.cImpInicializar))
+        return falla();
+    p.nImpLineas = c.numero(cLineas, 0);
+    p.cImpTamano = c.texto(cTamano);
+    if (!c.evalua(cApertura, p.cImpApertura) || !c.evalua(cCorte, p.cImpCorte)
+        || !c.evalua(cCabecera1, p.cImpCabecera1))
+        return falla();
+    if (predeterminada == 0) {
+        if (!c.evalua(cCabecera2, p.cImpCabecera2))
+            return falla();
+    } else {
+        QString cabecera;
+        if (!c.evalua(cCabecera2, cabecera))
+            return falla();
+        const auto dpto = data::DescripcionDepartamento(idDpto);
+        if (!dpto.ok())
+            return Result<bool>::failureOf(dpto);
+        p.cImpCabecera2 = predeterminada == 900 ? cabecera + u'-' + *dpto + u'-' : cabecera + *dpto;
+    }
+    if (!c.evalua(cCabecera3, p.cImpCabecera3) || !c.evalua(cCabecera4, p.cImpCabecera4)
+        || !c.evalua(cCabecera5, p.cImpCabecera5) || !c.evalua(cPeticionSlip, p.cImpPeticionSlip)
+        || !c.evalua(cNegrillaON, p.cImpNegrillaON) || !c.evalua(cNegrillaOFF, p.cImpNegrillaOFF)
+        || !c.evalua(cDobleAnchoON, p.cImpDobleAnchoON)
+        || !c.evalua(cDobleAnchoOFF, p.cImpDobleAnchoOFF)
+        || !c.evalua(cDobleAltoON, p.cImpDobleAltoON)
+        || !c.evalua(cDobleAltoOFF, p.cImpDobleAltoOFF))
+        return falla();
+    p.cImpTextoGracias = c.texto(cTextoGracias);
+    // A profile without logo keeps the logo of the one loaded before.
+    if (!c.nulo(cLogo))
+        p.cImpLogo = c.texto(cLogo);
+    if (predeterminada == 0 && !c.nulo(cLogoPie))
+        p.cImpLogoPieTicket = c.texto(cLogoPie);
+    return true;
+}
+
+} // namespace
+
+Result<bool> CargaImpresora(int idCodigoImpresora, const QString &impresora)
+{
+    const QString columnas = QString::fromUtf8(kColumnas);
+    int predeterminada = 0;
+    Result<std::optional<QSqlRecord>> fila = std::optional<QSqlRecord>();
+    if (Param.lImpresoraPred != QLatin1String("1")) {
+        fila = ConexionBD().first(QStringLiteral("SELECT %1 FROM Impresoras WHERE "
+                                                 "IdCodigoImpresora = ? AND Impresora = ?")
+                                      .arg(columnas),
+            { idCodigoImpresora, impresora });
+    } else {
+        predeterminada = Param.lTipoFormato == QLatin1String("1") ? 901 : 900;
+        // Any printer string of the row: the default printer is the one printed on.
+        fila = ConexionBD().first(QStringLiteral("SELECT %1 FROM Impresoras WHERE "
+                                                 "IdCodigoImpresora = ? ORDER BY Impresora LIMIT 1")
+                                      .arg(columnas),
+            { predeterminada });
+    }
+    if (!fila.ok())
+        return Result<bool>::failureOf(fila);
+    if (!fila->has_value()) {
+        app::MuestraAviso(QStringLiteral("La Impresora ") + impresora
+                + QStringLiteral(" del Departamento ") + QString::number(idCodigoImpresora)
+                + QStringLiteral(" no está definida..."),
+            QStringLiteral("Error"), QString());
+        return false;
+    }
+    cImpresoraCargada = predeterminada == 0 ? impresora : QString();
+    return aplica(**fila, predeterminada, idCodigoImpresora);
+}
+
+void ReiniciaPerfilImpresora()
+{
+    Perfil = PerfilImpresora();
+    cImpresoraCargada.clear();
+}
+
+} // namespace kuz::printing

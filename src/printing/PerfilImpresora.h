@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/core/Result.h"
+
+#include <QString>
+
+namespace kuz::printing {
+
+// The profile of the printer a layout prints on, as the last successful load left it. Codes
+// are evaluated control sequences (single-byte characters); cImpTamano stays an expression
+// with its "~" for the print mode; the logos stay decimal code lists.
+struct PerfilImpresora
+{
+    qint16 nImpCopias = 0;
+    QString cImpInicializar;
+    qint16 nImpLineas = 0; // page length; 0 a continuous roll
+    QString cImpTamano;
+    QString cImpApertura;
+    QString cImpCorte;
+    QString cImpCabecera1, cImpCabecera2, cImpCabecera3, cImpCabecera4, cImpCabecera5;
+    QString cImpPeticionSlip;
+    QString cImpNegrillaON, cImpNegrillaOFF;
+    QString cImpDobleAnchoON, cImpDobleAnchoOFF;
+    QString cImpDobleAltoON, cImpDobleAltoOFF;
+    QString cImpTextoGracias;
+    QString cImpLogo;
+    QString cImpLogoPieTicket;
+};
+
+// The current profile: empty until the first load, kept by a failed one.
+inline PerfilImpresora Perfil;
+// The printer string of the last load, so its code page can be found; empty when the load took
+// a default-printer row (the text then goes to the default printer).
+inline QString cImpresoraCargada;
+
+// Loads the profile of `impresora` ("device;port") in department `idCodigoImpresora`, or with
+// lImpresoraPred "1" the default-printer row (901 with lTipoFormato "1", else 900). True when
+// loaded; false, after the notice, when there is no row (the profile stays as it was). A
+// sequence that does not evaluate fails the load, leaving the values set before it.
+platform::Result<bool> CargaImpresora(int idCodigoImpresora, const QString &impresora);
+
+// Tests and start-up: back to the empty profile.
+void ReiniciaPerfilImpresora();
+
+} // namespace kuz::printing
