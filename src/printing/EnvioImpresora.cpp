@@ -1,0 +1,266 @@
+#include "printing/EnvioImpresora.h"
+
+#include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/Secuencias.h"
+#include "terminal/ConfigFile.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRandomGenerator>
+
+namespace kuz::printing {
+
+using platform::Modal;
+using platform::RawPrinter;
+
+namespace {
+
+const QString kNoDisponible = QStringLiteral("Impresora no disponible...");
+
+void avisoNoDisponible()
+{
+    Modal::msgBox(kNoDisponible, QStringLiteral("Error"), QMessageBox::Critical);
+}
+
+void avisoLectura(const QString &ruta)
+{
+    Modal::msgBox(QStringLiteral("No se puede leer el fichero de impresión ") + ruta,
+        QStringLiteral("Error"), QMessageBox::Critical);
+}
+
+void avisoEnvio(const QString &impresora, const QString &motivo)
+{
+    Modal::msgBox(QStringLiteral("La impresora %1 no ha aceptado el trabajo: %2")
+                      .arg(impresora, motivo),
+        QStringLiteral("Error"), QMessageBox::Critical);
+}
+
+std::optional<QByteArray> lee(const QString &ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.readAll();
+}
+
+// The paper-cut program of [Programas] Corte, started and left running; unset or missing, the
+// cut is skipped with a log line.
+void lanzaCorte()
+{
+    const QString programa = leeIniSeccion(QStringLiteral("Programas"), QStringLiteral("Corte"));
+    if (programa.trimmed().isEmpty()) {
+        qInfo("Sin programa de corte de papel ([Programas] Corte)");
+        return;
+    }
+    if (!QProcess::startDetached(programa.trimmed(), {}))
+        qWarning("No se pudo arrancar el programa de corte %s", qPrintable(programa));
+}
+
+constexpr char kEsc = 0x1B;
+constexpr char kFf = 0x0C;
+const QByteArray kCrLf("\r\n");
+
+QByteArray esc(const char *dos, char n)
+{
+    QByteArray b;
+    b.append(kEsc).append(dos).append(n);
+    return b;
+}
+
+} // namespace
+
+QString DevuelveFicheroTemporal()
+{
+    const QString carpeta = QDir::tempPath();
+    if (carpeta.isEmpty())
+        return {};
+    for (int intento = 0; intento < 100; ++intento) {
+        const QString cifras = QStringLiteral("%1")
+                                   .arg(QRandomGenerator::global()->generate(), 8, 16,
+                                       QLatin1Char('0'))
+                                   .toUpper();
+        const QString ruta = QDir(carpeta).filePath(QStringLiteral("KUZ%1.tmp").arg(cifras));
+        QFile f(ruta);
+        // NewOnly is O_EXCL: a name another thread or terminal took is tried again.
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return ruta;
+        if (f.exists())
+            continue;
+        return {};
+    }
+    return {};
+}
+
+QString DevuelveNombreTemporal()
+{
+    const QString ruta = DevuelveFicheroTemporal();
+    return ruta.isEmpty() ? QString() : QFileInfo(ruta).fileName();
+}
+
+QString DispositivoImpresora(const QString &cadena)
+{
+    const qsizetype i = cadena.indexOf(u';');
+    return i < 0 ? cadena : cadena.left(i);
+}
+
+bool EnviaFicheroImpresora(
+    const QString &impresora, const QString &nombreDoc, const QString &ruta, int copias)
+{
+    RawPrinter &rp = RawPrinter::shared();
+    if (!rp.available(impresora)) {
+        avisoNoDisponible();
+        return false;
+    }
+    const auto datos = lee(ruta);
+    if (!datos) {
+        avisoLectura(ruta);
+        return false;
+    }
+    for (int i = 0; i < copias; ++i) {
+        const auto r = rp.send(impresora, nombreDoc, *datos);
+        if (!r.ok()) {
+            avisoEnvio(impresora, r.error());
+            return false;
+        }
+    }
+    QFile::remove(ruta);
+    if (copias > 0 && Param.lCorteManual != u"0")
+        lanzaCorte();
+    return true;
+}
+
+bool EnviaFicheroEscrito(const QString &impresora, const QString &nombreDoc, const QString &ruta)
+{
+    RawPrinter &rp = RawPrinter::shared();
+    if (!rp.available(impresora)) {
+        avisoNoDisponible();
+        return false;
+    }
+    const auto datos = lee(ruta);
+    if (!datos) {
+        avisoLectura(ruta);
+        return false;
+    }
+    // The quoted line without its quotes and its CR LF.
+    const QByteArray carga = datos->size() > 4 ? datos->mid(1, datos->size() - 4) : QByteArray();
+    QFile::remove(ruta);
+    const auto r = rp.send(impresora, nombreDoc, carga);
+    if (!r.ok()) {
+        avisoEnvio(impresora, r.error());
+        return false;
+    }
+    return true;
+}
+
+QByteArray DocumentoPaginado(const QByteArray &fichero, const Paginado &p)
+{
+    QByteArray out;
+    if (p.l5000 || p.nImpLineas > 0) {
+        if (!p.lLeeDeTemporal && p.nImpLineas <= 0)
+            out += esc("c1", 0x01) + esc("c0", 0x01);
+        else if (!p.lLaser)
+            out += QByteArray(1, kEsc) + '@' + esc("c0", 0x04);
+    }
+    const bool paginado = (p.l5000 && p.lLeeDeTemporal) || p.nImpLineas > 0;
+    int enPagina = 0;
+    qsizetype pos = 0;
+    while (pos < fichero.size()) {
+        if (paginado && (enPagina == 0 || (p.nImpLineas > 0 && enPagina >= p.nImpLineas))) {
+            if (enPagina != 0) {
+                out += kFf;
+                if (p.l5000)
+                    out += esc("c0", 0x04) + kCrLf;
+                for (int i = 0; i < 5; ++i)
+                    out += kCrLf;
+            }
+            for (int i = 0; i < p.nCabecera; ++i)
+                out += kCrLf;
+            enPagina = p.nCabecera;
+        }
+        // A line ends at CR LF or at a lone CR.
+        qsizetype fin = fichero.indexOf('\r', pos);
+        qsizetype siguiente = 0;
+        if (fin < 0) {
+            fin = fichero.size();
+            siguiente = fin;
+        } else {
+            siguiente = fin + 1;
+            if (siguiente < fichero.size() && fichero.at(siguiente) == '\n')
+                ++siguiente;
+        }
+        out += QByteArray(qMax(0, p.nMargenIzq), ' ');
+        out += p.tamano;
+        out += fichero.mid(pos, fin - pos);
+        out += kCrLf;
+        ++enPagina;
+        pos = siguiente;
+    }
+    if (!p.lCaracLaser) {
+        if (p.l5000 && p.lLeeDeTemporal)
+            out += esc("c0", 0x01);
+        else if (p.l5000 || p.nImpLineas > 0)
+            out += kFf;
+    }
+    return out;
+}
+
+Paginado PaginadoActual()
+{
+    Paginado p;
+    p.l5000 = Param.l5000 != u"0";
+    p.lLaser = Param.lLaser == u"1";
+    p.lCaracLaser = Param.lCaracLaser == u"1";
+    p.lLeeDeTemporal = lLeeDeTemporal;
+    p.nImpLineas = Perfil.nImpLineas;
+    p.nCabecera = Param.nCabecera;
+    p.nMargenIzq = Param.nMargenIzq;
+    const auto tamano = BytesDeSecuencia(SecuenciaTamano(Perfil.cImpTamano, 2));
+    if (tamano.ok())
+        p.tamano = *tamano;
+    return p;
+}
+
+bool EnviaFicheroPaginado(const QString &impresora, const QString &ruta, int copias)
+{
+    RawPrinter &rp = RawPrinter::shared();
+    if (!rp.available(impresora)) {
+        avisoNoDisponible();
+        return false;
+    }
+    const auto datos = lee(ruta);
+    if (!datos) {
+        avisoLectura(ruta);
+        return false;
+    }
+    const QByteArray documento = DocumentoPaginado(*datos, PaginadoActual());
+    for (int i = 0; i < copias; ++i) {
+        const auto r = rp.send(impresora, QString(), documento);
+        if (!r.ok()) {
+            avisoEnvio(impresora, r.error());
+            return false;
+        }
+    }
+    QFile::remove(ruta);
+    return true;
+}
+
+bool ImpresoraDisponible(const QString &impresora)
+{
+    if (RawPrinter::shared().available(impresora))
+        return true;
+    avisoNoDisponible();
+    return false;
+}
+
+bool EstableceImpresoraPred(const QString &impresora)
+{
+    return RawPrinter::shared().setDefault(impresora);
+}
+
+} // namespace kuz::printing
