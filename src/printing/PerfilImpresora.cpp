@@ -6,7 +6,6 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
-#include <QRegularExpression>
 #include <QSqlRecord>
 
 namespace kuz::printing {
@@ -45,16 +44,6 @@ enum Columna {
     cLogoPie,
 };
 
-// The landed evaluator leaves a piece it cannot evaluate as written; the load is strict, so a
-// keyword still standing is a faulty expression. A CHR( with no ")" after it is no fault.
-bool quedaSinEvaluar(const QString &evaluado)
-{
-    static const QRegularExpression resto(
-        QStringLiteral("CHR\\$?\\([^)]*\\)|STRING\\$?\\(|SPACE\\$?\\("),
-        QRegularExpression::CaseInsensitiveOption);
-    return resto.match(evaluado).hasMatch();
-}
-
 class Carga
 {
 public:
@@ -73,14 +62,13 @@ public:
     bool evalua(Columna c, QString &destino)
     {
         const QString expresion = texto(c);
-        QString copia = expresion;
-        const QString evaluado = EvaluaSecuencia(copia);
-        if (quedaSinEvaluar(evaluado)) {
+        const auto evaluado = EvaluaSecuencia(expresion, Lectura::Estricta);
+        if (!evaluado.ok()) {
             m_error = QStringLiteral("La secuencia «%1» de la impresora «%2» no es válida")
                           .arg(expresion, texto(cImpresora));
             return false;
         }
-        destino = evaluado;
+        destino = *evaluado;
         return true;
     }
     const QString &error() const { return m_error; }

@@ -1,5 +1,6 @@
 #include "terminal/Globals.h"
 
+#include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
 #include "terminal/TerminalParams.h"
 
@@ -42,6 +43,7 @@ void resetProcessState()
     cSerieTicket.clear();
     lLeeDeTemporal = false;
     printing::ReiniciaPerfilImpresora();
+    platform::RawPrinter::shared().configure({});
     for (QString *t : { &cTBAIServidor, &cTBAIPuerto, &cTBAIRazon, &cTBAINif, &cTBAINombreSoftware,
                         &cTBAIVersionSoftware, &cTBAILicencia, &cTBAINifSoftware,
                         &cTBAIIndiceCertificado, &cTBAINumeroSerie })
