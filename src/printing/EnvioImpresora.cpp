@@ -41,12 +41,29 @@ void avisoEnvio(const QString &impresora, const QString &motivo)
         QStringLiteral("Error"), QMessageBox::Critical);
 }
 
-std::optional<QByteArray> lee(const QString &ruta)
+// The bytes of a print file for `impresora`, after the notice that says why not: the printer
+// does not open, or the file cannot be read. The file stays either way.
+std::optional<QByteArray> preparaEnvio(const QString &impresora, const QString &ruta)
 {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!RawPrinter::shared().available(impresora)) {
+        avisoNoDisponible();
         return std::nullopt;
+    }
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) {
+        avisoLectura(ruta);
+        return std::nullopt;
+    }
     return f.readAll();
+}
+
+// One job; false after its notice when the printer did not take it.
+bool envia(const QString &impresora, const QString &nombreDoc, const QByteArray &bytes)
+{
+    const auto r = RawPrinter::shared().send(impresora, nombreDoc, bytes);
+    if (!r.ok())
+        avisoEnvio(impresora, r.error());
+    return r.ok();
 }
 
 // The paper-cut program of [Programas] Corte, started and left running; unset or missing, the
@@ -112,23 +129,12 @@ QString DispositivoImpresora(const QString &cadena)
 bool EnviaFicheroImpresora(
     const QString &impresora, const QString &nombreDoc, const QString &ruta, int copias)
 {
-    RawPrinter &rp = RawPrinter::shared();
-    if (!rp.available(impresora)) {
-        avisoNoDisponible();
+    const auto datos = preparaEnvio(impresora, ruta);
+    if (!datos)
         return false;
-    }
-    const auto datos = lee(ruta);
-    if (!datos) {
-        avisoLectura(ruta);
-        return false;
-    }
-    for (int i = 0; i < copias; ++i) {
-        const auto r = rp.send(impresora, nombreDoc, *datos);
-        if (!r.ok()) {
-            avisoEnvio(impresora, r.error());
+    for (int i = 0; i < copias; ++i)
+        if (!envia(impresora, nombreDoc, *datos))
             return false;
-        }
-    }
     QFile::remove(ruta);
     if (copias > 0 && Param.lCorteManual != u"0")
         lanzaCorte();
@@ -137,25 +143,13 @@ bool EnviaFicheroImpresora(
 
 bool EnviaFicheroEscrito(const QString &impresora, const QString &nombreDoc, const QString &ruta)
 {
-    RawPrinter &rp = RawPrinter::shared();
-    if (!rp.available(impresora)) {
-        avisoNoDisponible();
+    const auto datos = preparaEnvio(impresora, ruta);
+    if (!datos)
         return false;
-    }
-    const auto datos = lee(ruta);
-    if (!datos) {
-        avisoLectura(ruta);
-        return false;
-    }
     // The quoted line without its quotes and its CR LF.
     const QByteArray carga = datos->size() > 4 ? datos->mid(1, datos->size() - 4) : QByteArray();
     QFile::remove(ruta);
-    const auto r = rp.send(impresora, nombreDoc, carga);
-    if (!r.ok()) {
-        avisoEnvio(impresora, r.error());
-        return false;
-    }
-    return true;
+    return envia(impresora, nombreDoc, carga);
 }
 
 QByteArray DocumentoPaginado(const QByteArray &fichero, const Paginado &p)
@@ -228,24 +222,13 @@ Paginado PaginadoActual()
 
 bool EnviaFicheroPaginado(const QString &impresora, const QString &ruta, int copias)
 {
-    RawPrinter &rp = RawPrinter::shared();
-    if (!rp.available(impresora)) {
-        avisoNoDisponible();
+    const auto datos = preparaEnvio(impresora, ruta);
+    if (!datos)
         return false;
-    }
-    const auto datos = lee(ruta);
-    if (!datos) {
-        avisoLectura(ruta);
-        return false;
-    }
     const QByteArray documento = DocumentoPaginado(*datos, PaginadoActual());
-    for (int i = 0; i < copias; ++i) {
-        const auto r = rp.send(impresora, QString(), documento);
-        if (!r.ok()) {
-            avisoEnvio(impresora, r.error());
+    for (int i = 0; i < copias; ++i)
+        if (!envia(impresora, QString(), documento))
             return false;
-        }
-    }
     QFile::remove(ruta);
     return true;
 }
