@@ -165,7 +165,6 @@ QString insercionDe(ListaReserva lista)
         .arg(columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
 }
 
-constexpr int kLineaServicio = 99;
 // A table never has this many lines booked at one moment; past it something is wrong.
 constexpr int kIntentosNumero = 50;
 
@@ -182,7 +181,7 @@ Result<int> numeroLibreSobre(Db &db, int departamento, const QString &mesa, int 
     for (const QSqlRecord &f : r.value())
         ocupados.insert(f.value(0).toInt());
     int numero = encima + 1;
-    while (numero == kLineaServicio || ocupados.contains(numero))
+    while (numero == kSecuenciaServicio || ocupados.contains(numero))
         ++numero;
     return numero;
 }
@@ -409,10 +408,10 @@ Result<int> secuenciaReserva(Db &db, int departamento, const QString &mesa)
     if (!r.ok())
         return falloLimpio<Result<int>>(r);
     const int filas = r->has_value() ? r.value()->value(0).toInt() : 0;
-    if (filas == 1 && r.value()->value(1).toInt() == kLineaServicio)
+    if (filas == 1 && r.value()->value(1).toInt() == kSecuenciaServicio)
         return 1;
     // The service-charge line's number stays free for it.
-    return filas + 1 == kLineaServicio ? kLineaServicio + 1 : filas + 1;
+    return filas + 1 == kSecuenciaServicio ? kSecuenciaServicio + 1 : filas + 1;
 }
 
 Status CopiaLineasATira(Db &db, int departamento, const QString &mesa, ListaCopia lista)

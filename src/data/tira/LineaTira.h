@@ -75,6 +75,9 @@ struct LineaTira
     int idOrigen = 0;
 };
 
+// The number of a table's service-charge line: it sorts after every product line.
+constexpr int kSecuenciaServicio = 99;
+
 // The table code as a number when it is all digits, else 0 (the open tables sort by it).
 int ordenDeMesa(const QString &mesa);
 

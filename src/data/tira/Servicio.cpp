@@ -22,7 +22,6 @@ const QString kConflictoServicio = QStringLiteral("conflicto-servicio");
 
 namespace {
 
-constexpr int kSecuenciaServicio = 99;
 constexpr int kOrdenServicio = 99;
 
 bool marcado(const QVariant &v)

@@ -27,15 +27,6 @@ int numero(const QVariant &v, int siNulo)
     return v.isNull() ? siNulo : v.toInt();
 }
 
-// To cents, half away from zero, as the "0.00" format of the prices did.
-Importe aCentimos(Importe i)
-{
-    const qint64 paso = Importe::kEscala / 100;
-    const qint64 u = i.units();
-    const qint64 r = u >= 0 ? (u + paso / 2) / paso : -((-u + paso / 2) / paso);
-    return Importe::fromUnits(r * paso);
-}
-
 // Every column the page needs, the category's colours and the department's price columns
 // included; the slot condition is the page's.
 QString sqlPagina(bool subPanel)
@@ -106,7 +97,7 @@ Result<PanelSlot> slotDe(const QSqlRecord &f, bool subPanel, const QString &mone
         if (!precio.ok())
             return Result<PanelSlot>::failureOf(precio);
         // Sub-panel pages in pesetas sell tariffs 2 and 3 at the stored value.
-        s.prices[size_t(k)] = subPanel && k > 0 && pesetas ? *precio : aCentimos(*precio);
+        s.prices[size_t(k)] = subPanel && k > 0 && pesetas ? *precio : precio->redondea(2);
     }
     return s;
 }
