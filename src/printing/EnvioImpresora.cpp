@@ -28,19 +28,6 @@ void avisoNoDisponible()
     Modal::msgBox(kNoDisponible, QStringLiteral("Error"), QMessageBox::Critical);
 }
 
-void avisoLectura(const QString &ruta)
-{
-    Modal::msgBox(QStringLiteral("No se puede leer el fichero de impresión ") + ruta,
-        QStringLiteral("Error"), QMessageBox::Critical);
-}
-
-void avisoEnvio(const QString &impresora, const QString &motivo)
-{
-    Modal::msgBox(QStringLiteral("La impresora %1 no ha aceptado el trabajo: %2")
-                      .arg(impresora, motivo),
-        QStringLiteral("Error"), QMessageBox::Critical);
-}
-
 // The bytes of a print file for `impresora`, after the notice that says why not: the printer
 // does not open, or the file cannot be read. The file stays either way.
 std::optional<QByteArray> preparaEnvio(const QString &impresora, const QString &ruta)
@@ -51,7 +38,7 @@ std::optional<QByteArray> preparaEnvio(const QString &impresora, const QString &
     }
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) {
-        avisoLectura(ruta);
+        AvisoLecturaFichero(ruta);
         return std::nullopt;
     }
     return f.readAll();
@@ -62,7 +49,7 @@ bool envia(const QString &impresora, const QString &nombreDoc, const QByteArray 
 {
     const auto r = RawPrinter::shared().send(impresora, nombreDoc, bytes);
     if (!r.ok())
-        avisoEnvio(impresora, r.error());
+        AvisoTrabajoRechazado(impresora, r.error());
     return r.ok();
 }
 
@@ -91,6 +78,19 @@ QByteArray esc(const char *dos, char n)
 }
 
 } // namespace
+
+void AvisoLecturaFichero(const QString &ruta)
+{
+    Modal::msgBox(QStringLiteral("No se puede leer el fichero de impresión ") + ruta,
+        QStringLiteral("Error"), QMessageBox::Critical);
+}
+
+void AvisoTrabajoRechazado(const QString &impresora, const QString &motivo)
+{
+    Modal::msgBox(QStringLiteral("La impresora %1 no ha aceptado el trabajo: %2")
+                      .arg(impresora, motivo),
+        QStringLiteral("Error"), QMessageBox::Critical);
+}
 
 QString DevuelveFicheroTemporal()
 {

@@ -49,6 +49,9 @@ Paginado PaginadoActual();
 
 // Whether the printer takes jobs now; the notice "Impresora no disponible..." when not.
 bool ImpresoraDisponible(const QString &impresora);
+// The notices of a send that did not go: a file that cannot be read, a job a printer refused.
+void AvisoLecturaFichero(const QString &ruta);
+void AvisoTrabajoRechazado(const QString &impresora, const QString &motivo);
 // Makes the printer this run's default (and its user's, for a CUPS queue); false, silently,
 // for a printer that is not known.
 bool EstableceImpresoraPred(const QString &impresora);

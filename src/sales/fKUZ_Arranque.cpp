@@ -14,6 +14,7 @@
 #include "platform/core/Paths.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "printing/ColaComandas.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -353,6 +354,9 @@ void fKUZ::onLoad()
 
     cSegmento->setCaption(QStringLiteral("0"));
     cOrigen->setCaption(QStringLiteral("0"));
+
+    // Kitchen orders a printer refused, or that a stop cut short, go out before any new one.
+    printing::ReintentaComandas();
 }
 
 void fKUZ::onActivate()

@@ -7,6 +7,7 @@
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
 #include "support/DbFixture.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
@@ -22,6 +23,7 @@
 #include <QScreen>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -402,6 +404,32 @@ TEST_P(SalesScreenStart, StartUpReleasesOnlyThisTerminalsHolds)
         construye();
         EXPECT_EQ(retenidas(), c.retenidas) << c.terminal << " " << c.bloqueo;
     }
+}
+
+// A kitchen order a printer refused in an earlier run prints when the screen is built; one
+// whose printer is still off is named in a notice.
+TEST_P(SalesScreenStart, StartUpPrintsThePendingKitchenOrders)
+{
+    QTemporaryDir carpeta;
+    RawPrinter::shared().configure(
+        { { QStringLiteral("Impresora Cocina"), QStringLiteral("spool:") + carpeta.path() } });
+    const QByteArray comanda("\x1b@MESA 5\r\n", 10);
+    for (const char *impresora : { "Impresora Cocina", "Cuarto Frío" })
+        ASSERT_TRUE(db()
+                .exec(QStringLiteral("INSERT INTO ColaComandas (IDKuz, Fichero, Impresora, "
+                                     "NombreDoc, Copias, CopiasHechas, Datos, Intentos) VALUES "
+                                     "('1', '/tmp/KUZ0000000B.tmp', ?, 'Orbanza', 1, 0, ?, 1)"),
+                    { QString::fromUtf8(impresora), comanda })
+                .ok());
+    construye();
+    QFile prn(carpeta.filePath(QStringLiteral("000001-Orbanza.prn")));
+    ASSERT_TRUE(prn.open(QIODevice::ReadOnly));
+    EXPECT_EQ(prn.readAll(), comanda);
+    EXPECT_EQ(avisos,
+        QStringList({ QStringLiteral(
+            "Error de impresión: Comandas pendientes de imprimir en: Cuarto Frío") }));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM ColaComandas"))->toInt(), 1);
+    RawPrinter::shared().configure({});
 }
 
 // ---- Activation ----

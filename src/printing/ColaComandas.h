@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/core/Result.h"
+
+#include <QString>
+
+#include <vector>
+
+// Kitchen orders. A kitchen job goes to the site's two fixed kitchen printers (lPiraxe) and/or
+// to the printer the caller names (lMulbre). Paper cannot be taken back, so each destination is
+// first a row of ColaComandas holding the job's bytes and the copies already taken: a printer
+// that refuses, or a terminal that dies halfway, leaves the row, and the next send or the next
+// start prints only what is still pending.
+namespace kuz::printing {
+
+inline const QString kCuartoFrio = QStringLiteral("Cuarto Frío");
+inline const QString kImpresoraCocina = QStringLiteral("Impresora Cocina");
+
+struct DestinoComanda
+{
+    QString impresora;
+    int copias = 0;
+};
+// Where a kitchen job for `impresora` goes with the terminal's switches: "Cuarto Frío" one copy
+// and "Impresora Cocina" `copias` with lPiraxe, the given printer `copias` with lMulbre.
+std::vector<DestinoComanda> DestinosComanda(const QString &impresora, int copias);
+
+// Queues the kitchen job of the print file `ruta`: one row per destination that takes copies,
+// with the file's bytes. Inside the transaction open on the terminal's connection (its owner's,
+// which commits or rolls it back with the lines it claims), or in a short one of its own.
+// Gives the rows written; a failure when the file cannot be read or a row cannot be written.
+platform::Result<int> EncolaComanda(
+    const QString &impresora, const QString &nombreDoc, const QString &ruta, int copias);
+
+// Sends the kitchen job of `ruta` to its destinations, queuing it first unless it is already
+// queued (a repeat sends only the copies still pending). Every destination is tried; one that
+// does not take its copies shows its notice and makes the result false, and the file stays
+// until nothing of it is pending. False, silently, when both switches are off.
+bool EnviaComandaImpresora(
+    const QString &impresora, const QString &nombreDoc, const QString &ruta, int copias);
+
+// Sends again this terminal's pending kitchen jobs. True when nothing is left pending; else the
+// notice "Comandas pendientes de imprimir en: " with the printers that still refuse, and false.
+bool ReintentaComandas();
+
+} // namespace kuz::printing
