@@ -17,6 +17,7 @@ bool CodigoPaginaValido(const QString &codigoPagina);
 // Text for a receipt printer in its code page (CP850 when none or an unknown one is given),
 // one byte per character and a NUL after it: the layouts count the NUL as a column. `texto`
 // gets the NUL too, so it stays as long as what is written. A missing character is "?".
-QByteArray ConvierteOem(QString &texto, const QString &codigoPagina = QStringLiteral("CP850"));
+// Without a code page, the page of the printer whose profile was loaded last (PerfilImpresora).
+QByteArray ConvierteOem(QString &texto, const QString &codigoPagina);
 
 } // namespace kuz::printing

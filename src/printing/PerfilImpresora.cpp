@@ -2,6 +2,9 @@
 
 #include "app/dialogs/Avisos.h"
 #include "data/lookups/Departamentos.h"
+#include "platform/printing/RawPrinter.h"
+#include "printing/Codificacion.h"
+#include "printing/EnvioImpresora.h"
 #include "printing/Secuencias.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -154,6 +157,18 @@ Result<bool> CargaImpresora(int idCodigoImpresora, const QString &impresora)
     }
     cImpresoraCargada = predeterminada == 0 ? impresora : QString();
     return aplica(**fila, predeterminada, idCodigoImpresora);
+}
+
+QString CodigoPaginaCargada()
+{
+    if (cImpresoraCargada.isEmpty())
+        return QStringLiteral("CP850");
+    return platform::RawPrinter::shared().codepage(DispositivoImpresora(cImpresoraCargada));
+}
+
+QByteArray ConvierteOem(QString &texto)
+{
+    return ConvierteOem(texto, CodigoPaginaCargada());
 }
 
 void ReiniciaPerfilImpresora()

@@ -39,6 +39,12 @@ inline QString cImpresoraCargada;
 // sequence that does not evaluate fails the load, leaving the values set before it.
 platform::Result<bool> CargaImpresora(int idCodigoImpresora, const QString &impresora);
 
+// The code page of the printer of the last load ([Impresoras]); CP850 after a default-printer
+// row or before any load.
+QString CodigoPaginaCargada();
+// Text for the printer of the last load: ConvierteOem in that printer's code page.
+QByteArray ConvierteOem(QString &texto);
+
 // Tests and start-up: back to the empty profile.
 void ReiniciaPerfilImpresora();
 

@@ -1,5 +1,6 @@
 #include "app/dialogs/Avisos.h"
 #include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
 #include "support/DbFixture.h"
 #include "terminal/Globals.h"
@@ -267,6 +268,28 @@ TEST_P(PerfilImpresoraTest, EveryPrinterOfTheDemoHasAProfile)
         "SELECT Valor FROM Parametros_KUZ WHERE IDKuz = '1' AND Parametro = 'lMulbre'"));
     ASSERT_TRUE(mulbre.ok());
     EXPECT_EQ(mulbre->toString(), QStringLiteral("1"));
+}
+
+// Converted text follows the code page of the printer loaded last; a default-printer row, like
+// no load at all, gives CP850. "Á" is 0xB5 in CP850 and missing from CP437.
+TEST_P(PerfilImpresoraTest, ConvertedTextTakesTheLoadedPrintersCodePage)
+{
+    platform::RawPrinter::shared().configure(
+        { { QStringLiteral("Caja"), QStringLiteral("spool: CP437") } });
+    ReiniciaPerfilImpresora();
+    QString texto = QStringLiteral("Á");
+    EXPECT_EQ(ConvierteOem(texto), QByteArray("\xb5\x00", 2));
+
+    ASSERT_TRUE(CargaImpresora(3, QStringLiteral("Caja;LPT1:")).valueOr(false));
+    EXPECT_EQ(CodigoPaginaCargada(), QStringLiteral("CP437"));
+    texto = QStringLiteral("Á");
+    EXPECT_EQ(ConvierteOem(texto), QByteArray("?\x00", 2));
+
+    Param.lImpresoraPred = QStringLiteral("1");
+    ASSERT_TRUE(CargaImpresora(3, QStringLiteral("Caja;LPT1:")).valueOr(false));
+    EXPECT_EQ(CodigoPaginaCargada(), QStringLiteral("CP850"));
+    Param.lImpresoraPred = QStringLiteral("0");
+    platform::RawPrinter::shared().configure({});
 }
 
 KUZ_INSTANTIATE_DB_TEST(PerfilImpresoraTest);

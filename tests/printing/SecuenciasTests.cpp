@@ -263,7 +263,7 @@ TEST(ConvierteOem, TenCharactersGiveElevenAndTheArgumentGrows)
 {
     QString t = QStringLiteral("Café solo ");
     ASSERT_EQ(t.size(), 10);
-    const QByteArray b = ConvierteOem(t);
+    const QByteArray b = ConvierteOem(t, QStringLiteral("CP850"));
     EXPECT_EQ(b.size(), 11);
     EXPECT_EQ(b.back(), '\0');
     EXPECT_EQ(b.at(3), char(0x82)); // é in CP850
