@@ -3,15 +3,14 @@
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
+#include "printing/ProgramasExternos.h"
 #include "printing/Secuencias.h"
-#include "terminal/ConfigFile.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
-#include <QProcess>
 #include <QRandomGenerator>
 
 namespace kuz::printing {
@@ -51,19 +50,6 @@ bool envia(const QString &impresora, const QString &nombreDoc, const QByteArray 
     if (!r.ok())
         AvisoTrabajoRechazado(impresora, r.error());
     return r.ok();
-}
-
-// The paper-cut program of [Programas] Corte, started and left running; unset or missing, the
-// cut is skipped with a log line.
-void lanzaCorte()
-{
-    const QString programa = leeIniSeccion(QStringLiteral("Programas"), QStringLiteral("Corte"));
-    if (programa.trimmed().isEmpty()) {
-        qInfo("Sin programa de corte de papel ([Programas] Corte)");
-        return;
-    }
-    if (!QProcess::startDetached(programa.trimmed(), {}))
-        qWarning("No se pudo arrancar el programa de corte %s", qPrintable(programa));
 }
 
 constexpr char kEsc = 0x1B;
@@ -137,7 +123,7 @@ bool EnviaFicheroImpresora(
             return false;
     QFile::remove(ruta);
     if (copias > 0 && Param.lCorteManual != u"0")
-        lanzaCorte();
+        LanzaPrograma(QStringLiteral("Corte"));
     return true;
 }
 

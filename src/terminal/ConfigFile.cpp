@@ -33,7 +33,7 @@ std::optional<IniFile> cargaIni()
 bool esSeccionPropia(const QString &seccion)
 {
     static const QStringList propias = { QStringLiteral("Impresoras"),
-        QStringLiteral("Instalacion"), QStringLiteral("Unidades") };
+        QStringLiteral("Instalacion"), QStringLiteral("Programas"), QStringLiteral("Unidades") };
     return propias.contains(seccion.trimmed(), Qt::CaseInsensitive);
 }
 

@@ -164,6 +164,8 @@ TEST_P(ImportaIni, SkipsOurSectionsAndSealsSecrets)
                    "PasswordDefecto=abc\r\n"
                    "[Unidades]\r\n"
                    "Z=/srv/gestion\r\n"
+                   "[Programas]\r\n"
+                   "Corte=/usr/local/bin/corte\r\n"
                    "[Otra]\r\n"
                    "lUser=caja\r\n");
     ASSERT_TRUE(ImportaIniParametros().ok());
