@@ -1,13 +1,11 @@
 #include "app/common/Rutas.h"
 
 #include "platform/core/Paths.h"
+#include "platform/printing/RawPrinter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QStandardPaths>
 #include <QTextStream>
 
 namespace kuz::app {
@@ -60,61 +58,11 @@ QString NombreImpresoraPred(const QString &dispositivo)
     return (coma < 0 ? dispositivo : dispositivo.left(coma)).toUpper();
 }
 
-namespace {
-
-// The destination named by a CUPS lpoptions file ("Default name ..."), "" when none.
-QString destinoDeLpoptions(const QString &fichero)
-{
-    QFile f(fichero);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    QTextStream in(&f);
-    while (!in.atEnd()) {
-        const QString linea = in.readLine().trimmed();
-        if (linea.startsWith(QLatin1String("Default "), Qt::CaseInsensitive)) {
-            QString nombre = linea.mid(8).trimmed().section(u' ', 0, 0);
-            return nombre.section(u'/', 0, 0); // "queue/instance"
-        }
-    }
-    return QString();
-}
-
-} // namespace
-
 QString DevuelveImpresoraPred()
 {
-    // The order CUPS itself follows to pick the default destination.
-    const auto env = QProcessEnvironment::systemEnvironment();
-    for (const char *var : { "LPDEST", "PRINTER" }) {
-        const QString v = env.value(QString::fromLatin1(var)).trimmed();
-        if (!v.isEmpty())
-            return NombreImpresoraPred(v);
-    }
-    for (const QString &f : { QDir::homePath() + QStringLiteral("/.cups/lpoptions"),
-             QStringLiteral("/etc/cups/lpoptions") }) {
-        const QString d = destinoDeLpoptions(f);
-        if (!d.isEmpty())
-            return NombreImpresoraPred(d);
-    }
-    const QString lpstat = QStandardPaths::findExecutable(QStringLiteral("lpstat"));
-    if (lpstat.isEmpty())
-        return QString();
-    QProcess p;
-    QProcessEnvironment pe = env;
-    pe.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    p.setProcessEnvironment(pe);
-    p.start(lpstat, { QStringLiteral("-d") });
-    if (!p.waitForFinished(3000)) {
-        p.kill();
-        p.waitForFinished(1000);
-        return QString();
-    }
-    // "system default destination: NAME" or "no system default destination"
-    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-    const qsizetype dos = out.indexOf(QLatin1String("destination: "));
-    if (dos < 0)
-        return QString();
-    return NombreImpresoraPred(out.mid(dos + 13).trimmed());
+    // "name;port" of the run's default, Predeterminada= or CUPS's own default destination.
+    return NombreImpresoraPred(
+        platform::RawPrinter::shared().defaultPrinter().section(u';', 0, 0));
 }
 
 } // namespace kuz::app

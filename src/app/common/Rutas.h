@@ -18,7 +18,8 @@ QString ExtraeNombreSinExtension(const QString &ruta);
 // files and special files never match. The path is mapped first, so Windows-style paths work.
 QString DirFichero(const QString &ruta);
 
-// The name of the system's default printer in upper case, "" when there is none.
+// The name of the default printer (RawPrinter::defaultPrinter) in upper case, "" when there is
+// none.
 QString DevuelveImpresoraPred();
 // The printer name of a default-printer setting ("name,driver,port" or a bare name), upper case.
 QString NombreImpresoraPred(const QString &dispositivo);

@@ -3,6 +3,7 @@
 #include "app/common/Rutas.h"
 #include "app/common/Texto.h"
 #include "platform/core/Paths.h"
+#include "platform/printing/RawPrinter.h"
 
 #include "support/TestEnvironment.h"
 
@@ -294,13 +295,15 @@ TEST(ImpresoraPred, NameBeforeTheFirstCommaInUpperCase)
     EXPECT_EQ(NombreImpresoraPred(QStringLiteral("cocina_1")), QStringLiteral("COCINA_1"));
     EXPECT_EQ(NombreImpresoraPred(QString()), QString());
 
-    const QByteArray antes = qgetenv("LPDEST");
-    qputenv("LPDEST", "Caja_Barra");
+    // The default printer as the raw printer knows it, and the one this run chose.
+    auto &impresoras = kuz::platform::RawPrinter::shared();
+    impresoras.configure({ { QStringLiteral("Caja_Barra"), QStringLiteral("spool:") },
+        { QStringLiteral("Cocina"), QStringLiteral("spool:") },
+        { QStringLiteral("Predeterminada"), QStringLiteral("Caja_Barra") } });
     EXPECT_EQ(DevuelveImpresoraPred(), QStringLiteral("CAJA_BARRA"));
-    if (antes.isNull())
-        qunsetenv("LPDEST");
-    else
-        qputenv("LPDEST", antes);
+    ASSERT_TRUE(impresoras.setDefault(QStringLiteral("Cocina")));
+    EXPECT_EQ(DevuelveImpresoraPred(), QStringLiteral("COCINA"));
+    impresoras.configure({});
 }
 
 } // namespace
