@@ -8,6 +8,8 @@
 
 namespace kuz::platform {
 
+class Status;
+
 // An expected failure is a value, not an exception: ok() or a reason in Spanish for the user.
 // A failure may also carry the driver's error number (code) and the document number the failed
 // work concerned (reference), for the error log its owner writes after rolling back.
@@ -29,6 +31,7 @@ public:
     {
         return failure(other.error(), other.code(), other.reference());
     }
+    static Result failureOf(const Status &other);
 
     bool ok() const { return m_value.has_value(); }
     explicit operator bool() const { return ok(); }
@@ -81,5 +84,11 @@ private:
     QString m_code;
     qint64 m_reference = 0;
 };
+
+template<typename T>
+Result<T> Result<T>::failureOf(const Status &other)
+{
+    return failure(other.error(), other.code(), other.reference());
+}
 
 } // namespace kuz::platform

@@ -1,0 +1,211 @@
+#include "printing/bill/DatosPreticket.h"
+
+#include "data/tira/Numeracion.h"
+
+#include <optional>
+
+namespace kuz::printing::bill {
+
+using platform::Db;
+using platform::Engine;
+using platform::Importe;
+using platform::Result;
+using platform::Status;
+
+namespace {
+
+// The table the lines come from: one of two fixed names, never built from data.
+QString tabla(const OrigenPreticket &o)
+{
+    return o.staging ? QStringLiteral("TiraTemp") : QStringLiteral("TiraAbierta");
+}
+
+Result<std::vector<QSqlRecord>> leeFilas(Db &db, const OrigenPreticket &o, bool bloquea)
+{
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE Departamento = ? AND Mesa = ? "
+                                 "ORDER BY Secuencia, ID")
+                      .arg(tabla(o));
+    // SQLite's write transaction already holds the whole database.
+    if (bloquea && db.engine() == Engine::PostgreSQL)
+        sql += QStringLiteral(" FOR UPDATE");
+    auto r = db.query(sql, { o.departamento, o.mesa });
+    if (!r.ok())
+        return Result<std::vector<QSqlRecord>>::failureOf(r);
+    return std::vector<QSqlRecord>(r->begin(), r->end());
+}
+
+// "?, ?, ..." for a list of bound values.
+QString marcadores(size_t n)
+{
+    QStringList m;
+    for (size_t i = 0; i < n; ++i)
+        m << QStringLiteral("?");
+    return m.join(u", ");
+}
+
+// The grouped lines of the table, or of exactly the rows `ids` when given.
+Result<std::vector<LineaAgrupada>> leeAgrupadas(
+    Db &db, const OrigenPreticket &o, const std::vector<qlonglong> *ids = nullptr)
+{
+    const bool porOrden = o.ordenPlatos && !o.staging;
+    const QString claves = QStringLiteral("Departamento, Mesa, \"Desc\", Categoria, Codigo, "
+                                          "Importe, TipoCargo, NoImprimir, NoAplicaDto, "
+                                          "MotivoInvitacion");
+    // Ties in the first column (one course, several products) keep the booking order.
+    const QString sql
+        = QStringLiteral("SELECT %1, Departamento, Mesa, \"Desc\", Categoria, Codigo, "
+                         "SUM(Unidades) AS SumaDeUnidades, Importe, TipoCargo, NoImprimir, "
+                         "NoAplicaDto, MotivoInvitacion FROM %2 WHERE Departamento = ? AND "
+                         "Mesa = ?%4 GROUP BY %3 ORDER BY 1, MIN(Secuencia)")
+              .arg(porOrden ? QStringLiteral("MIN(Orden) AS Orden")
+                            : QStringLiteral("MIN(Secuencia) AS PrimeroDeSecuencia"),
+                  tabla(o), claves,
+                  ids ? QStringLiteral(" AND ID IN (%1)").arg(marcadores(ids->size()))
+                      : QString());
+    QVariantList valores = { o.departamento, o.mesa };
+    if (ids)
+        for (qlonglong id : *ids)
+            valores << id;
+    auto r = db.query(sql, valores);
+    if (!r.ok())
+        return Result<std::vector<LineaAgrupada>>::failureOf(r);
+    std::vector<LineaAgrupada> out;
+    out.reserve(size_t(r->size()));
+    for (const QSqlRecord &f : *r) {
+        LineaAgrupada l;
+        l.primero = f.value(0).toInt();
+        l.departamento = f.value(1).toInt();
+        l.mesa = f.value(2).toString();
+        l.desc = f.value(3);
+        l.categoria = f.value(4).toInt();
+        l.codigo = f.value(5).toInt();
+        l.sumaUnidades = f.value(6).toDouble();
+        const auto importe = Importe::fromVariant(f.value(7), Importe());
+        if (!importe.ok())
+            return Result<std::vector<LineaAgrupada>>::failureOf(importe);
+        l.importe = *importe;
+        l.tipoCargo = f.value(8).toString();
+        l.noImprimir = f.value(9).toInt();
+        l.noAplicaDto = f.value(10).toInt();
+        l.motivoInvitacion = f.value(11);
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+void anotaIds(LineasPreticket &out)
+{
+    out.ids.clear();
+    out.ids.reserve(out.filas.size());
+    for (const QSqlRecord &f : out.filas)
+        out.ids.push_back(f.value(QStringLiteral("ID")).toLongLong());
+}
+
+// Steps of the numbering inside its transaction or savepoint.
+Result<NumeroPreticket> numera(
+    Db &db, const OrigenPreticket &o, const Numeracion &n, LineasPreticket &lineas)
+{
+    auto filas = leeFilas(db, o, true);
+    if (!filas.ok())
+        return Result<NumeroPreticket>::failureOf(filas);
+    NumeroPreticket numero;
+    if (filas->empty()) {
+        lineas = {};
+        return numero;
+    }
+    const QSqlRecord &primera = filas->front();
+    if (n.albaran) {
+        numero.albaran = primera.value(QStringLiteral("Albaran")).toInt();
+        if (numero.albaran == 0 && !n.sinAlbaran) {
+            auto r = data::SiguienteAlbaran(db, n.contadorDpto, true);
+            if (!r.ok())
+                return Result<NumeroPreticket>::failureOf(r);
+            numero.albaran = *r;
+            numero.tomado = true;
+        }
+    } else {
+        numero.tiquet = primera.value(QStringLiteral("N_Tiquet")).toInt();
+        if (numero.tiquet == 0) {
+            // No table code: the counter's department may have a table of the same code,
+            // which must not get this number. The mark below writes it on these rows only.
+            auto r = data::SiguienteTiquet(db, n.contadorDpto, true, QString());
+            if (!r.ok())
+                return Result<NumeroPreticket>::failureOf(r);
+            numero.tiquet = *r;
+            numero.tomado = true;
+        }
+    }
+
+    // Exactly the rows read and locked: a line another terminal books meanwhile stays open
+    // and is not on this bill.
+    LineasPreticket marcadas;
+    marcadas.filas = std::move(*filas);
+    anotaIds(marcadas);
+    QVariantList valores = { n.camarero, numero.albaran, numero.tiquet };
+    for (qlonglong id : marcadas.ids)
+        valores << id;
+    auto marca = db.exec(QStringLiteral("UPDATE %1 SET Camarero = ?, Edo = 'Pendiente', "
+                                        "Albaran = ?, N_Tiquet = ? WHERE ID IN (%2)")
+                             .arg(tabla(o), marcadores(marcadas.ids.size())),
+        valores);
+    if (!marca.ok())
+        return Result<NumeroPreticket>::failureOf(marca);
+    for (QSqlRecord &f : marcadas.filas) {
+        f.setValue(QStringLiteral("Camarero"), n.camarero);
+        f.setValue(QStringLiteral("Edo"), QStringLiteral("Pendiente"));
+        f.setValue(QStringLiteral("Albaran"), numero.albaran);
+        f.setValue(QStringLiteral("N_Tiquet"), numero.tiquet);
+    }
+    auto agrupadas = leeAgrupadas(db, o, &marcadas.ids);
+    if (!agrupadas.ok())
+        return Result<NumeroPreticket>::failureOf(agrupadas);
+    marcadas.agrupadas = std::move(*agrupadas);
+    lineas = std::move(marcadas);
+    return numero;
+}
+
+} // namespace
+
+Result<LineasPreticket> LeeLineasPreticket(Db &db, const OrigenPreticket &origen)
+{
+    auto filas = leeFilas(db, origen, false);
+    if (!filas.ok())
+        return Result<LineasPreticket>::failureOf(filas);
+    LineasPreticket out;
+    out.filas = std::move(*filas);
+    anotaIds(out);
+    auto agrupadas = leeAgrupadas(db, origen);
+    if (!agrupadas.ok())
+        return Result<LineasPreticket>::failureOf(agrupadas);
+    out.agrupadas = std::move(*agrupadas);
+    return out;
+}
+
+Result<NumeroPreticket> NumeraPreticket(
+    Db &db, const OrigenPreticket &origen, const Numeracion &numeracion, LineasPreticket &lineas)
+{
+    if (db.inTransaction()) {
+        platform::Savepoint sp(db, QStringLiteral("numera_preticket"));
+        if (!sp.active())
+            return Result<NumeroPreticket>::failure(sp.error());
+        auto r = numera(db, origen, numeracion, lineas);
+        if (!r.ok()) {
+            sp.rollback();
+            return r;
+        }
+        if (const Status st = sp.release(); !st.ok())
+            return Result<NumeroPreticket>::failureOf(st);
+        return r;
+    }
+    platform::Transaction t(db);
+    if (!t.active())
+        return Result<NumeroPreticket>::failure(t.error());
+    auto r = numera(db, origen, numeracion, lineas);
+    if (!r.ok())
+        return r; // rolled back by the transaction's end
+    if (const Status st = t.commit(); !st.ok())
+        return Result<NumeroPreticket>::failureOf(st);
+    return r;
+}
+
+} // namespace kuz::printing::bill

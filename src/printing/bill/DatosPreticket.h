@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/core/Importe.h"
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
+
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+// The bill of an open table as data: the table's lines as they were numbered and marked
+// pending, grouped for printing, with the values every section of a bill layout reads. Nothing
+// here knows a printer; the layouts render it.
+namespace kuz::printing::bill {
+
+// Who asks for the bill: the sales screen, the charging dialog, anything else (handheld,
+// split, transfer). Some rules look at it instead of at a window's name.
+enum class Llamador { Ventas, Cobro, Otro };
+
+// What the sales screen shows when the bill is asked for.
+struct ContextoVenta
+{
+    int codDpto = 0;          // the department on screen: its counters number the bill
+    bool segundaImpresora = false; // the second-printer toggle
+    bool noImpresion = false; // the no-print toggle
+    platform::Importe total;  // the table total shown
+    QString tarifa;           // the tariff key's caption
+    int idClienteTicket = 0;  // the customer typed for the ticket, 0 for none
+    QString datosCliente;     // the customer's typed data
+};
+
+// What a charge in progress hands the bill; other callers leave the defaults.
+struct ContextoCobro
+{
+    bool enCobro = false;          // the charging dialog asks
+    bool segundaImpresora = false; // its second-printer toggle
+    QString habitacion0;           // room and name of its first payment row
+    QString nombre0;
+};
+
+// One printed line of the bill: the table's lines of one product at one price, description,
+// charge kind and printing flags, with their units summed.
+struct LineaAgrupada
+{
+    int primero = 0;          // smallest line number, or smallest course under course order
+    int departamento = 0;
+    QString mesa;
+    QVariant desc;            // the free description; Null when none
+    int categoria = 0;
+    int codigo = 0;
+    double sumaUnidades = 0;
+    platform::Importe importe; // unit price
+    QString tipoCargo;
+    int noImprimir = 0;
+    int noAplicaDto = 0;
+    QVariant motivoInvitacion;
+};
+
+// Where the bill reads the table from.
+struct OrigenPreticket
+{
+    int departamento = 0;
+    QString mesa;
+    bool staging = false;     // the connection's staging copy of a close (TiraTemp)
+    bool ordenPlatos = false; // grouped lines in course order (never for the staging copy)
+};
+
+// The table as the bill sees it: its rows by line number and its grouped lines.
+struct LineasPreticket
+{
+    std::vector<QSqlRecord> filas; // every column, ordered by Secuencia
+    std::vector<qlonglong> ids;    // the rows' IDs, in the same order
+    std::vector<LineaAgrupada> agrupadas;
+};
+
+// How the bill is numbered.
+struct Numeracion
+{
+    int contadorDpto = 0;      // the department whose counters give the number (on screen)
+    int camarero = 0;          // written on every line
+    bool albaran = false;      // a delivery note (pre-invoice mode with lEsAlbaran)
+    bool sinAlbaran = false;   // lNoAsignaAlbaranPreticket outside a close: number 0, none taken
+};
+
+struct NumeroPreticket
+{
+    int tiquet = 0;  // 0 for a delivery note
+    int albaran = 0; // 0 for a ticket
+    bool tomado = false; // a counter moved
+};
+
+// The rows and grouped lines of a table, every value bound.
+platform::Result<LineasPreticket> LeeLineasPreticket(
+    platform::Db &db, const OrigenPreticket &origen);
+
+// Numbers the table and marks its lines pending, in one step no other terminal can interleave
+// with: the table's lines are locked and read, the number on its first line is kept or, while
+// it is 0, taken once from the counters of `numeracion.contadorDpto`, and exactly the rows read
+// get the waiter, 'Pendiente' and the numbers. Runs in the transaction open on `db` (under a
+// savepoint, never ending it) or in one of its own. `lineas` receives the rows as marked. An
+// empty table numbers nothing.
+platform::Result<NumeroPreticket> NumeraPreticket(platform::Db &db,
+    const OrigenPreticket &origen, const Numeracion &numeracion, LineasPreticket &lineas);
+
+} // namespace kuz::printing::bill
