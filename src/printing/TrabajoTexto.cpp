@@ -3,7 +3,11 @@
 #include "app/common/Numeros.h"
 #include "app/common/Texto.h"
 #include "printing/Codificacion.h"
+#include "printing/EnvioImpresora.h"
+#include "printing/PerfilImpresora.h"
 #include "printing/Secuencias.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <utility>
@@ -30,6 +34,11 @@ platform::Result<QByteArray> TrabajoTexto::codes(const QString &expresion)
     return BytesDeSecuencia(expresion);
 }
 
+platform::Result<QByteArray> TrabajoTexto::size(int modo)
+{
+    return BytesDeSecuencia(SecuenciaTamano(Perfil.cImpTamano, modo));
+}
+
 QByteArray TrabajoTexto::rule(int n, char byte)
 {
     return QByteArray(qMax(n, 0), byte);
@@ -52,6 +61,31 @@ TrabajoTexto &TrabajoTexto::linea(const QByteArray &bytes)
     m_bytes += bytes;
     m_bytes += "\r\n";
     return *this;
+}
+
+platform::Result<QString> TrabajoTexto::escribe() const
+{
+    const QString ruta = DevuelveFicheroTemporal();
+    if (ruta.isEmpty())
+        return platform::Result<QString>::failure(
+            QStringLiteral("No se puede crear el fichero de impresión"));
+    QFile f(ruta);
+    QString error;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        error = f.errorString();
+    else if (f.write(m_bytes) != m_bytes.size() || !f.flush())
+        error = f.errorString();
+    f.close();
+    if (error.isEmpty() && f.error() != QFileDevice::NoError)
+        error = f.errorString();
+    if (!error.isEmpty()) {
+        // A half job must not reach a printer later as if it were whole.
+        QFile::remove(ruta);
+        return platform::Result<QString>::failure(
+            QStringLiteral("No se puede escribir el fichero de impresión %1: %2")
+                .arg(ruta, error));
+    }
+    return ruta;
 }
 
 namespace {

@@ -24,6 +24,10 @@ public:
     QByteArray oem(const QString &texto) const;
     // The bytes of a control-code expression of the profile.
     static platform::Result<QByteArray> codes(const QString &expresion);
+    // The loaded profile's size sequence for print mode `modo` (1 normal, 33 enlarged, 2 the
+    // paged send's prefix); nothing when the profile has no size template. Its bytes are
+    // columns of the field they stand in, like any other.
+    static platform::Result<QByteArray> size(int modo);
     // `n` times the byte, as a rule across the paper.
     static QByteArray rule(int n, char byte);
     // A fixed-width field: "I" left, "D" right, "C" centred, one byte one column. Bytes are
@@ -37,6 +41,10 @@ public:
     TrabajoTexto &linea(const QByteArray &bytes = {});
 
     const QByteArray &bytes() const { return m_bytes; }
+
+    // Writes the job into a new print file and returns its path, for a sender to take. On a
+    // failure (no print file, a short write) no file is left behind.
+    platform::Result<QString> escribe() const;
 
 private:
     QString m_pagina;

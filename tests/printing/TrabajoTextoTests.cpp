@@ -1,6 +1,16 @@
 #include "printing/TrabajoTexto.h"
 
+#include "printing/PerfilImpresora.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace kuz;
 using namespace kuz::printing;
@@ -68,6 +78,152 @@ TEST(TrabajoTexto, ABadExpressionIsTheCallersFailure)
     const auto r = TrabajoTexto::codes(QStringLiteral("CHR(27) & CHR(300)"));
     ASSERT_FALSE(r.ok());
     EXPECT_TRUE(r.error().contains(QStringLiteral("«CHR(300)»"))) << r.error().toStdString();
+}
+
+// The size sequence comes from the profile loaded now.
+class TamanoTrabajo : public ::testing::Test
+{
+protected:
+    void TearDown() override { ReiniciaPerfilImpresora(); }
+};
+
+TEST_F(TamanoTrabajo, EvaluatesTheProfilesSizeTemplate)
+{
+    const struct
+    {
+        const char *plantilla;
+        int modo;
+        QByteArray esperado;
+    } cases[] = {
+        { "Chr(27) + \"!\" + Chr(~)", 33, "\x1b!!" },
+        { "Chr(27) + \"!\" + Chr(~)", 1, bytes({ 0x1b, '!', 1 }) },
+        { "CHR(27) & \"!\" & CHR(~)", 0, bytes({ 0x1b, '!', 0 }) }, // the NUL is a byte too
+        { "Chr(27) + \"!\" + Chr(~)", 128, bytes({ 0x1b, '!', 0x80 }) }, // not "€" in UTF-8
+        { "", 33, "" }, // a profile without sizes
+        { "Chr(27) + Chr(77)", 33, "\x1bM" }, // no "~": as it is
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.plantilla) + " " + std::to_string(c.modo));
+        Perfil.cImpTamano = QString::fromUtf8(c.plantilla);
+        const auto r = TrabajoTexto::size(c.modo);
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        EXPECT_EQ(*r, c.esperado);
+    }
+}
+
+TEST_F(TamanoTrabajo, ASizeIsColumnsOfItsFieldAndABadModeFails)
+{
+    Perfil.cImpTamano = QStringLiteral("Chr(27) + \"!\" + Chr(~)");
+    TrabajoTexto t;
+    t.linea(TrabajoTexto::fit(TrabajoTexto::size(33).value() + "TOTAL", QStringLiteral("D"), 10))
+        .linea(TrabajoTexto::size(1).value());
+    EXPECT_EQ(t.bytes(), QByteArray("  \x1b!!TOTAL\r\n") + bytes({ 0x1b, '!', 1, '\r', '\n' }));
+
+    const auto r = TrabajoTexto::size(256);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().contains(QStringLiteral("CHR(256)"), Qt::CaseInsensitive))
+        << r.error().toStdString();
+}
+
+// Print files made in a temporary folder of the test's own.
+class FicheroTrabajo : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(carpeta.isValid());
+        previo = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(carpeta.path()));
+    }
+    void TearDown() override
+    {
+        if (previo.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", previo);
+    }
+    QStringList ficheros() const
+    {
+        return QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    QTemporaryDir carpeta;
+    QByteArray previo;
+};
+
+TEST_F(FicheroTrabajo, WritesTheJobIntoANewPrintFile)
+{
+    TrabajoTexto t;
+    t.anade(bytes({ 0x1b, '@' })).linea(t.oem(QStringLiteral("Caña"))).linea(bytes({ 0, 0xff }));
+    const auto a = t.escribe();
+    const auto b = t.escribe();
+    ASSERT_TRUE(a.ok()) << a.error().toStdString();
+    ASSERT_TRUE(b.ok()) << b.error().toStdString();
+    EXPECT_NE(*a, *b); // each job its own file
+    EXPECT_EQ(QFileInfo(*a).absolutePath(), QFileInfo(carpeta.path()).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(*a).fileName().startsWith(QStringLiteral("KUZ")));
+    QFile f(*a);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(),
+        bytes({ 0x1b, '@', 'C', 'a', 0xa4, 'a', 0, '\r', '\n', 0, 0xff, '\r', '\n' }));
+
+    // An empty job is an empty file, not a failure.
+    const auto vacio = TrabajoTexto().escribe();
+    ASSERT_TRUE(vacio.ok());
+    EXPECT_EQ(QFileInfo(*vacio).size(), 0);
+}
+
+TEST_F(FicheroTrabajo, NoTemporaryFolderIsASpanishFailure)
+{
+    qputenv("TMPDIR", QFile::encodeName(carpeta.filePath(QStringLiteral("no-existe"))));
+    TrabajoTexto t;
+    t.linea("x");
+    const auto r = t.escribe();
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), QStringLiteral("No se puede crear el fichero de impresión"));
+    EXPECT_TRUE(ficheros().isEmpty());
+}
+
+// The file-size limit of the process cuts the write short, as a full disk would.
+class LimiteTamano
+{
+public:
+    explicit LimiteTamano(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previo);
+        m_senal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = m_previo;
+        r.rlim_cur = bytes;
+        m_ok = setrlimit(RLIMIT_FSIZE, &r) == 0;
+    }
+    ~LimiteTamano()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previo);
+        std::signal(SIGXFSZ, m_senal);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_previo {};
+    void (*m_senal)(int) = nullptr;
+    bool m_ok = false;
+};
+
+TEST_F(FicheroTrabajo, AShortWriteLeavesNoHalfFile)
+{
+    TrabajoTexto t;
+    for (int i = 0; i < 40; ++i)
+        t.linea(TrabajoTexto::rule(53, '-'));
+    platform::Result<QString> r = QString();
+    {
+        LimiteTamano limite(100);
+        ASSERT_TRUE(limite.ok());
+        r = t.escribe();
+    }
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().startsWith(QStringLiteral("No se puede escribir el fichero de impresión ")))
+        << r.error().toStdString();
+    EXPECT_TRUE(ficheros().isEmpty()) << ficheros().join(u' ').toStdString();
 }
 
 TEST(FormatoMascara, WritesTheReceiptMasks)

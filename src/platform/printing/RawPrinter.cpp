@@ -376,9 +376,9 @@ Status RawPrinter::send(const QString &name, const QString &docName, const QByte
 Status RawPrinter::sendSpool(const QString &folder, const QString &docName,
     const QByteArray &bytes, const QString &codepage)
 {
-    if (!QDir().mkpath(folder))
-        return Status::failure(QStringLiteral("No se puede crear la carpeta %1").arg(folder));
     int next = nextSpoolNumber(folder);
+    if (next < 0)
+        return Status::failure(QStringLiteral("No se puede crear la carpeta %1").arg(folder));
     const QString doc = safeDocName(docName);
     // Two senders may pick the same number: the file is created only when new.
     for (int attempt = 0; attempt < 1000; ++attempt, ++next) {
@@ -386,7 +386,8 @@ Status RawPrinter::sendSpool(const QString &folder, const QString &docName,
                                           .arg(next, 6, 10, QLatin1Char('0'))
                                           .arg(doc);
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        // Each file is one write of bytes already in memory: no buffer of Qt's in between.
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             if (QFileInfo::exists(path))
                 continue;
             return Status::failure(QStringLiteral("No se puede escribir en %1: %2")
@@ -401,7 +402,7 @@ Status RawPrinter::sendSpool(const QString &folder, const QString &docName,
         f.close();
         // The person-readable copy beside the job; the job itself is what counts.
         QFile txt(path.left(path.size() - 4) + QStringLiteral(".txt"));
-        if (txt.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (txt.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             txt.write(renderEscPos(bytes, codepage).toUtf8());
         txt.close();
         spoolWritten(folder, next);
@@ -415,7 +416,7 @@ namespace {
 bool folderTime(const QString &folder, qint64 *sec, qint64 *nsec)
 {
     struct stat st;
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
     *sec = st.st_mtim.tv_sec;
     *nsec = st.st_mtim.tv_nsec;
@@ -426,11 +427,17 @@ bool folderTime(const QString &folder, qint64 *sec, qint64 *nsec)
 
 // The folder is read again only when someone else has written in it since our last job (its
 // change time moved); otherwise the numbers count on. Same names are still created only new.
+// A folder that is not there is made first; -1 when it cannot be.
 int RawPrinter::nextSpoolNumber(const QString &folder)
 {
     QMutexLocker lock(&m_mutex);
     qint64 sec = 0, nsec = 0;
-    const bool timed = folderTime(folder, &sec, &nsec);
+    bool timed = folderTime(folder, &sec, &nsec);
+    if (!timed) {
+        if (!QDir().mkpath(folder))
+            return -1;
+        timed = folderTime(folder, &sec, &nsec);
+    }
     auto it = m_spool.find(folder);
     if (it != m_spool.end() && timed && it->sec == sec && it->nsec == nsec)
         return it->next++;
@@ -604,27 +611,29 @@ QString renderEscPos(const QByteArray &bytes, const QString &codepage)
     const std::array<QChar, 256> &chars = byteTable(codepage);
     QString out;
     out.reserve(bytes.size() + bytes.size() / 4);
-    QByteArray text;
-    const auto flush = [&] {
-        for (const char c : std::as_const(text))
-            out += chars[quint8(c)];
-        text.clear();
-    };
     const auto mark = [&](const QString &m) {
-        flush();
         out += QStringLiteral("«[") + m + QStringLiteral("]»");
     };
     const qsizetype n = bytes.size();
     const auto at = [&](qsizetype i) -> int { return i < n ? quint8(bytes[i]) : -1; };
+    const auto isText = [](int b) { return (b >= 0x20 && b != 0x7F) || b == 0x09; };
     for (qsizetype i = 0; i < n; ++i) {
         const int b = quint8(bytes[i]);
-        if (b >= 0x20 && b != 0x7F) {
-            text.append(char(b));
+        if (isText(b)) {
+            // A run of text at once: this runs on every spooled job.
+            qsizetype j = i + 1;
+            while (j < n && isText(quint8(bytes[j])))
+                ++j;
+            const qsizetype from = out.size();
+            out.resize(from + (j - i));
+            QChar *to = out.data() + from;
+            for (qsizetype k = i; k < j; ++k)
+                *to++ = chars[quint8(bytes[k])];
+            i = j - 1;
             continue;
         }
         switch (b) {
         case 0x0A:
-            flush();
             out += u'\n';
             continue;
         case 0x0D:
@@ -634,9 +643,6 @@ QString renderEscPos(const QByteArray &bytes, const QString &codepage)
         case 0x0C:
             mark(QStringLiteral("salto de página"));
             out += u'\n';
-            continue;
-        case 0x09:
-            text.append('\t');
             continue;
         case 0x1B: {
             const int c = at(i + 1);
@@ -719,7 +725,6 @@ QString renderEscPos(const QByteArray &bytes, const QString &codepage)
             continue;
         }
     }
-    flush();
     return out;
 }
 
