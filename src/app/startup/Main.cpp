@@ -42,75 +42,73 @@ namespace {
 
 std::function<bool()> g_hayRedProbe;
 
-void avisoYFin(const QString &mensaje, const QString &titulo, int codigo)
+// The notice of a start-up that cannot go on; gives its exit code.
+int avisoFin(const QString &mensaje, const QString &titulo, int codigo)
 {
     app::MuestraAviso(mensaje, titulo, QString());
-    terminaProceso(codigo);
+    return codigo;
 }
 
 // The start-up error rule for a database failure: a lost or unreachable server and a
-// refused login end the process; anything else only skips the operation. Gives whether
-// the process ends.
-bool reglaErrorInicio()
+// refused login end the process; anything else only skips the operation. Gives the exit
+// code when the process ends, else 0.
+int reglaErrorInicio()
 {
     const DbError &e = ConexionBD().lastError();
     switch (e.kind) {
     case DbErrorKind::LoginRefused:
         qWarning("Inicio de sesión rechazado: %s", qPrintable(e.describe()));
-        avisoYFin(
+        return avisoFin(
             QStringLiteral("Error en el Inicio de Sesión. Compruebe el Usuario y el Password"),
             QStringLiteral("Error Inicio de Sesión"), kSalidaInicioSesion);
-        return true;
     case DbErrorKind::Unreachable:
     case DbErrorKind::ConnectionLost:
         qWarning("Error de conexión: %s", qPrintable(e.describe()));
-        avisoYFin(QStringLiteral("Error de Conexión, revise las conexiones"),
+        return avisoFin(QStringLiteral("Error de Conexión, revise las conexiones"),
             QStringLiteral("Error Conexión de Red"), kSalidaConexion);
-        return true;
     default:
         if (e.kind != DbErrorKind::None)
             qWarning("Error en el inicio (se sigue): %s", qPrintable(e.describe()));
-        return false;
+        return 0;
     }
 }
 
 // Ends a start-up on a database it must not use: the connection is closed first, so a
 // database that is not ours is left as it was found.
-void finBaseDatos(const QString &mensaje)
+int finBaseDatos(const QString &mensaje)
 {
     ConexionBD().close();
-    avisoYFin(mensaje, QStringLiteral("Error de Base de Datos"), kSalidaBaseDatos);
+    return avisoFin(mensaje, QStringLiteral("Error de Base de Datos"), kSalidaBaseDatos);
 }
 
-// Before anything writes: the database holds our schema, current, and takes writes. Gives
-// whether the start-up goes on.
-bool baseDatosUtilizable()
+// Before anything writes: the database holds our schema, current, and takes writes. Gives 0
+// when the start-up goes on, else its exit code.
+int baseDatosUtilizable()
 {
     auto estado = app::esquemaKuz().check(ConexionBD());
     if (!estado.ok()) {
         qWarning(
             "No se puede comprobar el esquema de la base de datos: %s", qPrintable(estado.error()));
-        if (!reglaErrorInicio())
-            finBaseDatos(QStringLiteral("No se puede leer la base de datos. Revise las "
-                                        "conexiones y los permisos."));
-        return false;
+        if (const int codigo = reglaErrorInicio())
+            return codigo;
+        return finBaseDatos(QStringLiteral("No se puede leer la base de datos. Revise las "
+                                           "conexiones y los permisos."));
     }
     const QString aviso = app::avisoEsquema(estado.value());
     if (!aviso.isEmpty()) {
         qWarning("Base de datos no utilizable: %s", qPrintable(aviso));
-        finBaseDatos(aviso);
-        return false;
+        return finBaseDatos(aviso);
     }
     const Status escritura = Schema::probeWritable(ConexionBD());
     if (!escritura.ok()) {
         qWarning("La base de datos no admite escritura: %s", qPrintable(escritura.error()));
-        if (!reglaErrorInicio())
-            finBaseDatos(QStringLiteral("No se puede escribir en la base de datos: es de solo "
-                                        "lectura o la está usando otro programa. Revise los "
-                                        "permisos y vuelva a intentarlo."));
-        return false;
+        if (const int codigo = reglaErrorInicio())
+            return codigo;
+        return finBaseDatos(QStringLiteral("No se puede escribir en la base de datos: es de solo "
+                                           "lectura o la está usando otro programa. Revise los "
+                                           "permisos y vuelva a intentarlo."));
     }
-    return true;
+    return 0;
 }
 
 // The master key goes to the per-user settings store, readable only by its owner.
@@ -167,53 +165,43 @@ void setHayRedProbe(std::function<bool()> probe)
     g_hayRedProbe = std::move(probe);
 }
 
-void Main()
+int ConectaInicio()
 {
-    QElapsedTimer arranque;
-    arranque.start();
-    instalaEnlacesTerminal();
-
     // 1. The program folder.
     cRutaPrograma = Paths::programFolder();
 
     // 2. The configuration file and the connection settings.
-    if (!orbanzaIniLegible()) {
-        avisoYFin(QStringLiteral("No se puede leer el fichero de configuración Orbanza.INI en %1")
-                      .arg(QDir::toNativeSeparators(cRutaPrograma)),
+    if (!orbanzaIniLegible())
+        return avisoFin(
+            QStringLiteral("No se puede leer el fichero de configuración Orbanza.INI en %1")
+                .arg(QDir::toNativeSeparators(cRutaPrograma)),
             QStringLiteral("Error de Configuración"), kSalidaConfiguracion);
-        return;
-    }
     const QString ficheroClave = rutaFicheroClave();
     if (QFileInfo::exists(ficheroClave)) {
         // A key file that others may read, or that does not load, ends the start-up.
         const Status clave = Crypto::loadKeyFile(ficheroClave);
-        if (!clave.ok()) {
-            avisoYFin(clave.error(), QStringLiteral("Error de Configuración"),
-                kSalidaConfiguracion);
-            return;
-        }
+        if (!clave.ok())
+            return avisoFin(
+                clave.error(), QStringLiteral("Error de Configuración"), kSalidaConfiguracion);
     } else {
         qWarning("No existe el fichero de clave de la instalación %s", qPrintable(ficheroClave));
     }
     aplicaUnidades();
     RawPrinter::shared().configureFromIni(rutaOrbanzaIni());
     const auto ajustes = ajustesConexionIni();
-    if (!ajustes.ok()) {
-        avisoYFin(ajustes.error(), QStringLiteral("Error de Configuración"), kSalidaConfiguracion);
-        return;
-    }
+    if (!ajustes.ok())
+        return avisoFin(
+            ajustes.error(), QStringLiteral("Error de Configuración"), kSalidaConfiguracion);
 
     // 3. The connection: every opening failure ends the start-up.
     if (!abreConexionInicio(ajustes.value()).ok()) {
         if (ConexionBD().lastError().kind != DbErrorKind::LoginRefused)
-            avisoYFin(QStringLiteral("Error de Conexión, revise las conexiones"),
+            return avisoFin(QStringLiteral("Error de Conexión, revise las conexiones"),
                 QStringLiteral("Error Conexión de Red"), kSalidaConexion);
-        else
-            reglaErrorInicio();
-        return;
+        return reglaErrorInicio();
     }
-    if (!baseDatosUtilizable())
-        return;
+    if (const int codigo = baseDatosUtilizable())
+        return codigo;
 
     // 4. The terminal's identity.
     lCodigoHotel = LeeIni(QStringLiteral("lCodigoHotel"), QString());
@@ -224,11 +212,11 @@ void Main()
         lCodigoCadena = QStringLiteral("1");
     cIDKuz = LeeIni(QStringLiteral("IDKuz"), QString());
 
-    // 5, 6.
-    grabaMasterKey();
-    lCashlogySocketOK = false;
-    nCargasPantalla = 0;
+    return 0;
+}
 
+int CargaParametrosTempranos()
+{
     // 7. What the main window reads when it is created.
     struct Temprano
     {
@@ -245,22 +233,61 @@ void Main()
     for (const Temprano &t : tempranos) {
         auto v = LeeParametro(QString::fromUtf8(t.clave), cIDKuz);
         if (!v.ok()) {
-            if (reglaErrorInicio())
-                return;
+            if (const int codigo = reglaErrorInicio())
+                return codigo;
             continue;
         }
         *t.valor = v->isEmpty() ? QStringLiteral("0") : v.value();
     }
     auto idioma = LeeParametro(QStringLiteral("lIdiomaActual"), cIDKuz);
     if (!idioma.ok()) {
-        if (reglaErrorInicio())
-            return;
+        if (const int codigo = reglaErrorInicio())
+            return codigo;
     } else if (idioma->isEmpty() || idioma.value() == QLatin1String("0")) {
         lIdiomaActual = 1;
     } else if (const auto n = convierteEntero(idioma.value(), -32768, 32767)) {
         lIdiomaActual = *n;
     }
     Param.lIdiomaActual = lIdiomaActual;
+
+    return 0;
+}
+
+int CargaConfiguracionInicio()
+{
+    nPrimeraPestana = 0;
+    nPaginaBotones = -1;
+    const Status configuracion = CargaConfiguracion();
+    if (!configuracion.ok()) {
+        if (const int codigo = reglaErrorInicio())
+            return codigo;
+        qWarning("Configuración no cargada del todo: %s", qPrintable(configuracion.error()));
+    }
+
+    return 0;
+}
+
+void Main()
+{
+    QElapsedTimer arranque;
+    arranque.start();
+    instalaEnlacesTerminal();
+
+    // 1 to 4: the program folder, Orbanza.INI, the connection and the terminal's identity.
+    if (const int codigo = ConectaInicio()) {
+        terminaProceso(codigo);
+        return;
+    }
+
+    // 5, 6.
+    grabaMasterKey();
+    lCashlogySocketOK = false;
+    nCargasPantalla = 0;
+
+    if (const int codigo = CargaParametrosTempranos()) {
+        terminaProceso(codigo);
+        return;
+    }
 
     // 8. A second instance.
     UnaSolaInstancia(cRutaPrograma);
@@ -285,13 +312,9 @@ void Main()
     app::MuestraSplash();
 
     // 12. The configuration row.
-    nPrimeraPestana = 0;
-    nPaginaBotones = -1;
-    const Status configuracion = CargaConfiguracion();
-    if (!configuracion.ok()) {
-        if (reglaErrorInicio())
-            return;
-        qWarning("Configuración no cargada del todo: %s", qPrintable(configuracion.error()));
+    if (const int codigo = CargaConfiguracionInicio()) {
+        terminaProceso(codigo);
+        return;
     }
 
     // 13. The best-seller tab of the terminal's department.

@@ -23,6 +23,16 @@ enum CodigoSalida {
 // database failure ends the process after its notice.
 void Main();
 
+// The steps of the start-up a command-line run shares with the terminal. Each gives 0 when the
+// start-up goes on, else, after its notice, the exit code the process ends with (the caller
+// ends it). Program folder, Orbanza.INI, installation key, printer routes, the connection to a
+// database that is ours, current and writable, and the terminal's identity:
+int ConectaInicio();
+// The parameters the main window reads when it is created, and the language.
+int CargaParametrosTempranos();
+// The configuration row.
+int CargaConfiguracionInicio();
+
 // Network drive: maps `unidad` ("Z:") to the share's local mount point when that folder
 // exists, or finds the letter already mapped. Mounting the share is the system's job: the
 // user and password stay with it.

@@ -3,6 +3,7 @@
 #include "terminal/Conexion.h"
 #include "terminal/ConfigFile.h"
 #include "terminal/Globals.h"
+#include "app/startup/ComandoImpresion.h"
 #include "app/startup/Instancia.h"
 #include "app/startup/Main.h"
 #include "platform/core/Crypto.h"
@@ -40,13 +41,18 @@ QString leeEntrada()
 
 void uso()
 {
-    imprime(QStringLiteral(
-                "Uso: kuz [--init-db [--demo] | --upgrade-db | --hash-password | --seal-secret | "
-                "--create-key FICHERO]"),
-        true);
+    imprime(textoUso(), true);
 }
 
 } // namespace
+
+QString textoUso()
+{
+    return QStringLiteral(
+        "Uso: kuz [--init-db [--demo] | --upgrade-db | --hash-password | --seal-secret | "
+        "--create-key FICHERO | --imprime NOMBRE FICHERO [--copias N] [--dpto D] | "
+        "--ver-ticket FICHERO]");
+}
 
 QString carpetaBaseDatos()
 {
@@ -281,6 +287,16 @@ int programMain(QApplication &app)
         }
         imprime(QStringLiteral("Fichero de clave creado: ") + args.at(1), false);
         return 0;
+    }
+    if (args.value(0) == QLatin1String("--imprime")
+        || args.value(0) == QLatin1String("--ver-ticket")) {
+        QTextStream salida(stdout);
+        QTextStream errores(stderr);
+        const int codigo = args.at(0) == QLatin1String("--imprime")
+            ? ComandoImprime(args.mid(1), salida, errores)
+            : ComandoVerTicket(args.mid(1), salida, errores);
+        ConexionBD().close();
+        return codigo;
     }
     if (!args.isEmpty() && args.at(0).startsWith(QLatin1String("--"))) {
         uso();

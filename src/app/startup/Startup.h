@@ -10,8 +10,11 @@ class QApplication;
 namespace kuz::app {
 
 // The process: command line (--init-db [--demo], --upgrade-db, --hash-password, --seal-secret,
-// --create-key FILE), else the start-up sequence and the event loop. Returns the exit code.
+// --create-key FILE, --imprime NOMBRE FICHERO [--copias N] [--dpto D], --ver-ticket FICHERO),
+// else the start-up sequence and the event loop. Returns the exit code.
 int programMain(QApplication &app);
+// The command line's usage line.
+QString textoUso();
 
 // The folder holding schema/ and demo/: $KUZ_DB_DIR, else <program folder>db/, else the
 // source tree the program was built from.

@@ -15,6 +15,7 @@ namespace {
 Modal::Script g_script;
 Modal::Script g_unscripted;
 bool g_testMode = false;
+Modal::Script g_sinVentanas;
 std::vector<QPointer<QDialog>> g_stack;
 quint64 g_opened = 0;
 // Ends a dialog's event loop when the dialog is hidden without done() (hide(), close()).
@@ -76,7 +77,14 @@ int Modal::run(QDialog &dialog)
     g_stack.emplace_back(&dialog);
     ++g_opened;
     int result = QDialog::Rejected;
-    if (g_testMode) {
+    if (g_sinVentanas) {
+        dialog.setResult(QDialog::Rejected);
+        Script s = g_sinVentanas;
+        s(dialog);
+        if (dialog.isVisible())
+            dialog.hide();
+        result = dialog.result();
+    } else if (g_testMode) {
         dialog.setResult(QDialog::Rejected);
         dialog.show();
         if (form)
@@ -120,6 +128,16 @@ void Modal::setTestMode(bool on, Script unscripted)
 bool Modal::testMode()
 {
     return g_testMode;
+}
+
+void Modal::setSinVentanas(Script handler)
+{
+    g_sinVentanas = std::move(handler);
+}
+
+bool Modal::sinVentanas()
+{
+    return bool(g_sinVentanas);
 }
 
 QDialog *Modal::current()

@@ -28,6 +28,11 @@ public:
     static void setTestMode(bool on, Script unscripted = {});
     static bool testMode();
 
+    // Command-line runs: every dialog opened from now on goes, unshown, to `handler`, which
+    // answers it (its result is the dialog's), so none waits for a person. Empty ends it.
+    static void setSinVentanas(Script handler);
+    static bool sinVentanas();
+
     // The dialog open on top now (nullptr when none), and how many are open.
     static QDialog *current();
     static int depth();
