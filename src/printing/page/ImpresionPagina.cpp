@@ -66,8 +66,8 @@ void ImprimeTexto(DispositivoPagina &dispositivo, const QVariant &texto, QString
         dispositivo.setCurrentY(y);
 }
 
-void ImprimeTexto(DispositivoPagina &dispositivo, const QVariant &texto,
-    const QString &alineacion, double x, bool avanzaLinea)
+void ImprimeTexto(DispositivoPagina &dispositivo, const QVariant &texto, const QString &alineacion,
+    double x, bool avanzaLinea)
 {
     QString codigo = alineacion;
     ImprimeTexto(dispositivo, texto, codigo, x, avanzaLinea);

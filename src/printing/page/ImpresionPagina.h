@@ -28,8 +28,8 @@ inline double nMargenIzquierdo = 0;
 void ImprimeTexto(DispositivoPagina &dispositivo, const QVariant &texto, QString &alineacion,
     double x, bool avanzaLinea);
 // The same for a code the caller keeps no variable for.
-void ImprimeTexto(DispositivoPagina &dispositivo, const QVariant &texto,
-    const QString &alineacion, double x, bool avanzaLinea);
+void ImprimeTexto(DispositivoPagina &dispositivo, const QVariant &texto, const QString &alineacion,
+    double x, bool avanzaLinea);
 // A rule: the box from (margin + xDesde, y) to (21 - xHasta, y + alto) at the current line,
 // then currentY = y + 2 * alto + 0.01 (0.03 cm lower with the usual alto of 0.01).
 void ImprimeLinea(DispositivoPagina &dispositivo, double xDesde, double xHasta, double alto);

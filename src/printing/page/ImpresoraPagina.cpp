@@ -69,7 +69,8 @@ Status ImpresoraPagina::empieza(const QString &nombre)
     m_pxCmX = m_device->logicalDpiX() / kCmPorPulgada;
     m_pxCmY = m_device->logicalDpiY() / kCmPorPulgada;
     if (!m_painter.begin(m_device))
-        return Status::failure(QStringLiteral("No se puede empezar el documento en «%1»").arg(nombre));
+        return Status::failure(
+            QStringLiteral("No se puede empezar el documento en «%1»").arg(nombre));
     QPen pen(Qt::black);
     pen.setWidthF(0.01 * m_pxCmX);
     m_painter.setPen(pen);

@@ -51,7 +51,7 @@ TEST_F(Pagina, TextosPorAlineacion)
         bool avanza;
         bool imprime;
         double izquierda; // left edge of the printed text
-        double derecha;   // its right edge
+        double derecha; // its right edge
         double yDespues;
         QString alineacionDespues;
     };
@@ -65,8 +65,7 @@ TEST_F(Pagina, TextosPorAlineacion)
         { "I desde el margen", 1, "Mesa", "I", 2.5, true, true, 3.5, 4.3, 2.4, "I" },
         { "vacía cuenta como I", 0.5, "Mesa", "", 2, true, true, 2.5, 3.3, 2.4, "I" },
         { "texto vacío es una línea en blanco", 1, "", "I", 0, true, true, 1.0, 1.0, 2.4, "I" },
-        { "sin avance se queda en la línea", 1, "Mesa", "I", 0, false, true, 1.0, 1.8, 2.0,
-            "I" },
+        { "sin avance se queda en la línea", 1, "Mesa", "I", 0, false, true, 1.0, 1.8, 2.0, "I" },
         { "minúsculas no imprimen", 1, "12,50", "td", 15, true, false, 0, 0, 2.0, "td" },
         { "código desconocido no imprime", 1, "12,50", "R", 15, true, false, 0, 0, 2.0, "R" },
     };
@@ -250,8 +249,9 @@ TEST_F(PaginaPdf, UnPdfPorDocumentoConSusHojas)
         EXPECT_GT(d.textWidth(QStringLiteral("Mesa 12")), d.textWidth(QStringLiteral("Mesa")));
         nMargenIzquierdo = 1;
         for (int h = 1; h <= hojas; ++h) {
-            if (h > 1)
+            if (h > 1) {
                 ASSERT_TRUE(NuevaPagina(d).ok());
+            }
             d.setCurrentY(nMargenSuperior + 2);
             ImprimeTexto(d, QStringLiteral("Cafetería Ñandú"), QStringLiteral("C"), 0, true);
             ImprimeLinea(d, 0, TamanoLineaLaser(), 0.01);
@@ -264,9 +264,10 @@ TEST_F(PaginaPdf, UnPdfPorDocumentoConSusHojas)
     EXPECT_EQ(ficheros(),
         QStringList({ "000001-Factura.pdf", "000002-Factura.pdf", "000003-Factura.pdf" }));
     for (int hojas : { 1, 2, 3 })
-        EXPECT_EQ(hojasDelPdf(carpeta.filePath(QStringLiteral("00000%1-Factura.pdf").arg(hojas))),
-            hojas);
-    ASSERT_TRUE(RawPrinter::shared().send(QStringLiteral("Laser"), QStringLiteral("Caja"), "x").ok());
+        EXPECT_EQ(
+            hojasDelPdf(carpeta.filePath(QStringLiteral("00000%1-Factura.pdf").arg(hojas))), hojas);
+    ASSERT_TRUE(
+        RawPrinter::shared().send(QStringLiteral("Laser"), QStringLiteral("Caja"), "x").ok());
     EXPECT_TRUE(ficheros().contains(QStringLiteral("000004-Caja.prn")));
 }
 
