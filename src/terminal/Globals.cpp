@@ -2,6 +2,7 @@
 
 #include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
+#include "printing/page/ImpresionPagina.h"
 #include "terminal/TerminalParams.h"
 
 #include <QSqlDatabase>
@@ -43,6 +44,7 @@ void resetProcessState()
     cSerieTicket.clear();
     lLeeDeTemporal = false;
     printing::ReiniciaPerfilImpresora();
+    printing::ReiniciaImpresionPagina();
     platform::RawPrinter::shared().configure({});
     for (QString *t : { &cTBAIServidor, &cTBAIPuerto, &cTBAIRazon, &cTBAINif, &cTBAINombreSoftware,
                         &cTBAIVersionSoftware, &cTBAILicencia, &cTBAINifSoftware,

@@ -411,6 +411,41 @@ Status RawPrinter::sendSpool(const QString &folder, const QString &docName,
     return Status::failure(QStringLiteral("No queda número libre en %1").arg(folder));
 }
 
+Result<QString> RawPrinter::newSpoolFile(
+    const QString &name, const QString &docName, const QString &extension)
+{
+    const auto route = resolve(name);
+    if (!route || route->kind != Kind::Spool)
+        return Result<QString>::failure(
+            QStringLiteral("La impresora «%1» no guarda sus trabajos en una carpeta").arg(name));
+    QString folder;
+    {
+        QMutexLocker lock(&m_mutex);
+        folder = spoolFolder(*route, name);
+    }
+    if (!QDir().mkpath(folder))
+        return Result<QString>::failure(
+            QStringLiteral("No se puede crear la carpeta %1").arg(folder));
+    int next = nextSpoolNumber(folder);
+    const QString doc = safeDocName(docName);
+    for (int attempt = 0; attempt < 1000; ++attempt, ++next) {
+        const QString path = folder + QStringLiteral("%1-%2.%3")
+                                          .arg(next, 6, 10, QLatin1Char('0'))
+                                          .arg(doc, extension);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(path))
+                continue;
+            return Result<QString>::failure(QStringLiteral("No se puede escribir en %1: %2")
+                                                .arg(folder, f.errorString()));
+        }
+        f.close();
+        spoolWritten(folder, next);
+        return path;
+    }
+    return Result<QString>::failure(QStringLiteral("No queda número libre en %1").arg(folder));
+}
+
 namespace {
 
 bool folderTime(const QString &folder, qint64 *sec, qint64 *nsec)

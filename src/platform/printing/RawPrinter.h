@@ -66,6 +66,11 @@ public:
     // The mapped names and the CUPS queues as "name;port".
     QStringList printers() const;
 
+    // A new, empty file for a job of the spool printer `name` that is written by other means
+    // (a page document): <folder>/NNNNNN-<docName>.<extension>, numbered with the raw jobs.
+    Result<QString> newSpoolFile(
+        const QString &name, const QString &docName, const QString &extension);
+
     // The route `name` resolves to, when it resolves.
     std::optional<Route> resolve(const QString &name) const;
     // Parses one route value ("tcp://h:9100 CP437"); nothing when the route is unknown.

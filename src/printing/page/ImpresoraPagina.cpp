@@ -1,0 +1,160 @@
+#include "printing/page/ImpresoraPagina.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPen>
+#include <QPrinter>
+
+namespace kuz::printing {
+
+using platform::Result;
+using platform::Status;
+
+namespace {
+
+constexpr double kCmPorPulgada = 2.54;
+constexpr int kResolucionPdf = 1200;
+
+} // namespace
+
+ImpresoraPagina::~ImpresoraPagina()
+{
+    // A document dropped without an end reaches no printer.
+    if (!terminado())
+        killDoc();
+}
+
+Result<std::unique_ptr<ImpresoraPagina>> ImpresoraPagina::pdf(
+    const QString &ruta, const QString &titulo)
+{
+    std::unique_ptr<ImpresoraPagina> p(new ImpresoraPagina);
+    p->m_ruta = ruta;
+    p->m_pdf = std::make_unique<QPdfWriter>(ruta);
+    p->m_pdf->setTitle(titulo);
+    p->m_pdf->setCreator(QStringLiteral("KUZ"));
+    p->m_pdf->setResolution(kResolucionPdf);
+    p->m_pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    p->m_device = p->m_pdf.get();
+    if (Status s = p->empieza(ruta); !s)
+        return Result<std::unique_ptr<ImpresoraPagina>>::failure(s.error());
+    return p;
+}
+
+Result<std::unique_ptr<ImpresoraPagina>> ImpresoraPagina::cola(
+    const QString &cola, const QString &titulo)
+{
+    std::unique_ptr<ImpresoraPagina> p(new ImpresoraPagina);
+    p->m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    p->m_printer->setOutputFormat(QPrinter::NativeFormat);
+    p->m_printer->setPrinterName(cola);
+    p->m_printer->setDocName(titulo);
+    p->m_printer->setPageSize(QPageSize(QPageSize::A4));
+    // Positions count from the printable area, as on the sheet the layouts were made for.
+    p->m_printer->setFullPage(false);
+    if (!p->m_printer->isValid() || p->m_printer->printerName() != cola)
+        return Result<std::unique_ptr<ImpresoraPagina>>::failure(
+            QStringLiteral("La impresora de páginas «%1» no está disponible").arg(cola));
+    p->m_device = p->m_printer.get();
+    if (Status s = p->empieza(cola); !s)
+        return Result<std::unique_ptr<ImpresoraPagina>>::failure(s.error());
+    return p;
+}
+
+Status ImpresoraPagina::empieza(const QString &nombre)
+{
+    m_pxCmX = m_device->logicalDpiX() / kCmPorPulgada;
+    m_pxCmY = m_device->logicalDpiY() / kCmPorPulgada;
+    if (!m_painter.begin(m_device))
+        return Status::failure(
+            QStringLiteral("No se puede empezar el documento en «%1»").arg(nombre));
+    QPen pen(Qt::black);
+    pen.setWidthF(0.01 * m_pxCmX);
+    m_painter.setPen(pen);
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.setFont(qfont());
+    return {};
+}
+
+QFont ImpresoraPagina::qfont() const
+{
+    const FuentePagina &f = fuente();
+    QFont font(f.nombre);
+    font.setPointSizeF(f.tamano > 0 ? f.tamano : 1);
+    font.setBold(f.negrita);
+    font.setItalic(f.cursiva);
+    font.setUnderline(f.subrayada);
+    return font;
+}
+
+void ImpresoraPagina::fuenteCambiada()
+{
+    if (m_painter.isActive())
+        m_painter.setFont(qfont());
+}
+
+double ImpresoraPagina::anchoTexto(const QString &texto) const
+{
+    return QFontMetricsF(qfont(), m_device).horizontalAdvance(texto) / m_pxCmX;
+}
+
+double ImpresoraPagina::altoLinea() const
+{
+    return QFontMetricsF(qfont(), m_device).lineSpacing() / m_pxCmY;
+}
+
+void ImpresoraPagina::dibujaTexto(double x, double y, const QString &texto, const QString &)
+{
+    if (texto.isEmpty() || !m_painter.isActive())
+        return;
+    // The current point is the text's top-left corner; the painter wants its baseline.
+    const double ascenso = QFontMetricsF(qfont(), m_device).ascent();
+    m_painter.drawText(QPointF(x * m_pxCmX, y * m_pxCmY + ascenso), texto);
+}
+
+void ImpresoraPagina::dibujaCaja(double x1, double y1, double x2, double y2)
+{
+    if (!m_painter.isActive())
+        return;
+    const QPointF a(x1 * m_pxCmX, y1 * m_pxCmY);
+    const QPointF b(x2 * m_pxCmX, y2 * m_pxCmY);
+    if (y1 == y2)
+        m_painter.drawLine(a, b);
+    else
+        m_painter.drawRect(QRectF(a, b).normalized());
+}
+
+Status ImpresoraPagina::saltaPagina()
+{
+    const bool ok = m_pdf ? m_pdf->newPage() : m_printer->newPage();
+    if (!ok)
+        return Status::failure(QStringLiteral("La impresora no pudo empezar una hoja nueva"));
+    return {};
+}
+
+Status ImpresoraPagina::termina()
+{
+    if (!m_painter.isActive() || !m_painter.end())
+        return Status::failure(QStringLiteral("No se pudo terminar el documento"));
+    if (m_printer && m_printer->printerState() == QPrinter::Error)
+        return Status::failure(
+            QStringLiteral("La impresora «%1» no tomó el documento").arg(m_printer->printerName()));
+    return {};
+}
+
+void ImpresoraPagina::cancela()
+{
+    if (m_printer)
+        m_printer->abort();
+    if (m_painter.isActive())
+        m_painter.end();
+    if (m_pdf) {
+        m_pdf.reset();
+        QFile::remove(m_ruta);
+    }
+}
+
+} // namespace kuz::printing

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "printing/page/DispositivoPagina.h"
+
+#include <QPainter>
+
+#include <memory>
+
+class QPdfWriter;
+class QPrinter;
+class QPaintDevice;
+
+// The page device that paints real sheets: an A4 PDF file, or a CUPS queue through QPrinter.
+// Texts and rules are painted as they come; the painter is open from creation to the end.
+namespace kuz::printing {
+
+class ImpresoraPagina : public DispositivoPagina
+{
+public:
+    ~ImpresoraPagina() override;
+
+    // An A4 PDF document written to `ruta` (created or replaced), titled `titulo`.
+    static platform::Result<std::unique_ptr<ImpresoraPagina>> pdf(
+        const QString &ruta, const QString &titulo);
+    // A document for the CUPS queue `cola`, in the queue's own format, titled `titulo`.
+    static platform::Result<std::unique_ptr<ImpresoraPagina>> cola(
+        const QString &cola, const QString &titulo);
+
+    // The PDF file; empty for a queue.
+    const QString &ruta() const { return m_ruta; }
+
+protected:
+    double anchoTexto(const QString &texto) const override;
+    double altoLinea() const override;
+    void dibujaTexto(double x, double y, const QString &texto, const QString &alineacion) override;
+    void dibujaCaja(double x1, double y1, double x2, double y2) override;
+    platform::Status saltaPagina() override;
+    platform::Status termina() override;
+    void cancela() override;
+    void fuenteCambiada() override;
+
+private:
+    ImpresoraPagina() = default;
+    platform::Status empieza(const QString &nombre);
+    QFont qfont() const;
+
+    std::unique_ptr<QPdfWriter> m_pdf;
+    std::unique_ptr<QPrinter> m_printer;
+    QPaintDevice *m_device = nullptr;
+    QPainter m_painter;
+    QString m_ruta;
+    double m_pxCmX = 1; // device pixels per centimetre
+    double m_pxCmY = 1;
+};
+
+} // namespace kuz::printing
