@@ -44,7 +44,8 @@ TEST_F(PuertosSerie, WritesTheBytesToTheMappedDevice)
     ASSERT_TRUE(puertos.escribe(3, pulso).ok());
     EXPECT_EQ(pty.lee(), pulso);
     const QByteArray otroPulso("\xff\x00", 2);
-    const Status otra = puertos.escribe(3, otroPulso, QStringLiteral("19200,E,8,2"));
+    // A pseudo-terminal keeps 8 data bits and no parity whatever it is asked; the speed it takes.
+    const Status otra = puertos.escribe(3, otroPulso, QStringLiteral("19200,n,8,2"));
     ASSERT_TRUE(otra.ok()) << otra.error().toStdString();
     EXPECT_EQ(pty.lee(), otroPulso);
 }
