@@ -166,6 +166,8 @@ TEST_P(ImportaIni, SkipsOurSectionsAndSealsSecrets)
                    "Z=/srv/gestion\r\n"
                    "[Programas]\r\n"
                    "Corte=/usr/local/bin/corte\r\n"
+                   "[PuertosSerie]\r\n"
+                   "3=/dev/ttyUSB0\r\n"
                    "[Otra]\r\n"
                    "lUser=caja\r\n");
     ASSERT_TRUE(ImportaIniParametros().ok());
