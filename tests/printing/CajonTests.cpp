@@ -7,6 +7,7 @@
 #include "platform/printing/RawPrinter.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "support/DbFixture.h"
+#include "support/Impresion.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -112,14 +113,7 @@ protected:
     // The jobs each printer took, by folder.
     QList<QByteArray> trabajos(const char *sub)
     {
-        QList<QByteArray> out;
-        QDir d(carpeta.filePath(QLatin1String(sub)));
-        for (const QString &n : d.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name)) {
-            QFile f(d.filePath(n));
-            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-            out << f.readAll();
-        }
-        return out;
+        return test::trabajosEnCola(carpeta.filePath(QLatin1String(sub)));
     }
 
     QTemporaryDir carpeta;

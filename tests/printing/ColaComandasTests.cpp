@@ -6,6 +6,7 @@
 #include "platform/printing/RawPrinter.h"
 #include "printing/EnvioImpresora.h"
 #include "support/DbFixture.h"
+#include "support/Impresion.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -66,23 +67,9 @@ protected:
     }
     QList<QByteArray> trabajos(const QString &impresora)
     {
-        QList<QByteArray> out;
-        QDir d(carpeta.filePath(carpetaDe(impresora)));
-        for (const QString &n : d.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name)) {
-            QFile f(d.filePath(n));
-            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-            out << f.readAll();
-        }
-        return out;
+        return test::trabajosEnCola(carpeta.filePath(carpetaDe(impresora)));
     }
-    QString fichero(const QByteArray &bytes)
-    {
-        const QString ruta = DevuelveFicheroTemporal();
-        QFile f(ruta);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return ruta;
-    }
+    static QString fichero(const QByteArray &bytes) { return test::ficheroImpresion(bytes); }
     int filasEnCola()
     {
         return db().scalar(QStringLiteral("SELECT COUNT(*) FROM ColaComandas")).value().toInt();

@@ -7,6 +7,7 @@
 #include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
 #include "support/DbFixture.h"
+#include "support/Impresion.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -59,27 +60,11 @@ protected:
         RawPrinter::shared().configure({});
     }
 
-    // A print file holding `bytes`.
-    QString fichero(const QByteArray &bytes)
-    {
-        const QString ruta = DevuelveFicheroTemporal();
-        QFile f(ruta);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return ruta;
-    }
-
+    static QString fichero(const QByteArray &bytes) { return test::ficheroImpresion(bytes); }
     // The jobs spooled for a printer, in order.
     QList<QByteArray> trabajos(const char *sub)
     {
-        QList<QByteArray> out;
-        QDir d(carpeta.filePath(QLatin1String(sub)));
-        for (const QString &n : d.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name)) {
-            QFile f(d.filePath(n));
-            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-            out << f.readAll();
-        }
-        return out;
+        return test::trabajosEnCola(carpeta.filePath(QLatin1String(sub)));
     }
     QStringList nombres(const char *sub)
     {

@@ -9,6 +9,7 @@
 #include "platform/printing/RawPrinter.h"
 #include "printing/EnvioImpresora.h"
 #include "support/DbFixture.h"
+#include "support/Impresion.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Conexion.h"
 #include "terminal/Globals.h"
@@ -52,14 +53,7 @@ QString escribe(const QString &ruta, const QByteArray &bytes)
 
 QList<QByteArray> trabajos(const QString &carpeta)
 {
-    QList<QByteArray> out;
-    const QDir d(carpeta);
-    for (const QString &n : d.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name)) {
-        QFile f(d.filePath(n));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        out << f.readAll();
-    }
-    return out;
+    return test::trabajosEnCola(carpeta);
 }
 
 // The demo site in the test database, named by the program folder's Orbanza.INI with
