@@ -23,9 +23,10 @@ constexpr int kAncho = 53;
 constexpr int kDescripcion = 32;
 constexpr char kRegla = char(0xC4);
 
+// A "0"/"1" parameter; one never loaded reads as its default "0".
 bool activo(const QString &parametro)
 {
-    return parametro != QLatin1String("0");
+    return !parametro.isEmpty() && parametro != QLatin1String("0");
 }
 
 QString traduce(QString texto)

@@ -34,6 +34,22 @@ QByteArray raw(const QByteArray &texto)
     return texto + "\r\n";
 }
 
+// The job as readable text for a failure's message.
+std::string ver(const QByteArray &bytes)
+{
+    std::string out;
+    for (char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\n')
+            out += "\\n\n";
+        else if (u < 32 || u >= 127)
+            out += QStringLiteral("\\x%1").arg(u, 2, 16, QChar(u'0')).toStdString();
+        else
+            out += c;
+    }
+    return out;
+}
+
 const QByteArray kRegla = raw(QByteArray(53, '\xC4'));
 const QByteArray kCabecera = kRegla
     + oem("Uni  Descripci\xA2n                          P/U    Eur.") + kRegla;
@@ -76,9 +92,9 @@ protected:
                            "VALUES (1, '12', ?, 1, ?, ?, ?, 'Pendiente', 41, 0, 3, ?, ?, ?, ?, "
                            "?, ?)"),
             { ++m_secuencia, l.codigo, l.unidades, QString::fromLatin1(l.importe),
-                l.desc ? QVariant(QString::fromUtf8(l.desc)) : QVariant(QMetaType(QMetaType::QString)),
+                l.desc ? QVariant(QString::fromUtf8(l.desc)) : QVariant(),
                 QString::fromLatin1(l.tipoCargo),
-                l.motivo ? QVariant(QString::fromUtf8(l.motivo)) : QVariant(QMetaType(QMetaType::QString)),
+                l.motivo ? QVariant(QString::fromUtf8(l.motivo)) : QVariant(),
                 l.noAplicaDto, l.orden, fp0 });
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
     }
@@ -142,6 +158,7 @@ TEST_P(SeccionLineasTest, SeveralLinesPrintInTheirForms)
     Preticket p = lee();
     p.venta.total = de("1015.90");
     escribe(p);
+    SCOPED_TRACE(ver(p.trabajo.bytes()));
 
     EXPECT_EQ(p.trabajo.bytes(),
         kCabecera + oem("   2 Ca\xA4" "a                                0,10    0,20")
@@ -217,6 +234,7 @@ TEST_P(SeccionLineasTest, TheRulesThatChooseALinesForm)
         Preticket p = lee();
         c.prepara(p);
         escribe(p);
+        SCOPED_TRACE(ver(p.trabajo.bytes()));
         EXPECT_EQ(cuerpo(p), c.esperado);
     }
 
@@ -225,6 +243,7 @@ TEST_P(SeccionLineasTest, TheRulesThatChooseALinesForm)
     Param.lImpH5000 = QStringLiteral("1");
     Preticket p = lee();
     escribe(p);
+    SCOPED_TRACE(ver(p.trabajo.bytes()));
     EXPECT_EQ(p.trabajo.bytes(),
         kRegla + QByteArray("     ")
             + oem("Uni  Descripci\xA2n                     P/U    Eur.") + kRegla + kRegla);
@@ -241,6 +260,7 @@ TEST_P(SeccionLineasTest, TheClubDrinkDiscountShowsTheAmountLessItsVatScaledDisc
     p.dtoClub = de("5");
     p.cobro.pctBebida = 10;
     escribe(p);
+    SCOPED_TRACE(ver(p.trabajo.bytes()));
     EXPECT_EQ(cuerpo(p),
         oem("   1 Vermut                             11,00    9,90")
             + oem("   1 Ca\xA4" "a                               11,00   11,00")
@@ -259,6 +279,7 @@ TEST_P(SeccionLineasTest, ACourseLineEachTimeTheCourseChanges)
     linea({ 13, "0.20", 1, nullptr, "A", nullptr, 0, 1 });
     Preticket p = lee(1.10, true);
     escribe(p);
+    SCOPED_TRACE(ver(p.trabajo.bytes()));
     const QByteArray pan = oem("   1 Pan                                 1,00    1,00");
     const QByteArray cana = oem("   1 Ca\xA4" "a                                0,10    0,10");
     const QByteArray tarta = oem("   1 Tarta                               0,20    0,20");
@@ -270,6 +291,7 @@ TEST_P(SeccionLineasTest, ACourseLineEachTimeTheCourseChanges)
     Preticket temporal = lee(1.10, true);
     temporal.staging = true;
     escribe(temporal);
+    SCOPED_TRACE(ver(temporal.trabajo.bytes()));
     EXPECT_EQ(cuerpo(temporal), pan + cana + tarta + paella);
 }
 
@@ -278,6 +300,7 @@ TEST_P(SeccionLineasTest, ACourseLineEachTimeTheCourseChanges)
 TEST_P(SeccionLineasTest, AnInvitationAtCostPrintsAndAddsTheCost)
 {
     Param.lInviCoste = QStringLiteral("1");
+    Param.lPrecioInvitacionCero = QStringLiteral("0");
     sql(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, "
                        "Tipo) VALUES (1, 7, 'Invitación', 3), (1, 8, 'Efectivo', 0);"));
     struct Caso
@@ -309,6 +332,7 @@ TEST_P(SeccionLineasTest, AnInvitationAtCostPrintsAndAddsTheCost)
         linea({ 18, "3", 2 }, c.fp0);
         Preticket p = lee();
         escribe(p);
+        SCOPED_TRACE(ver(p.trabajo.bytes()));
         EXPECT_EQ(cuerpo(p), c.esperado);
         EXPECT_EQ(p.nFormaPago, c.fp0);
         EXPECT_EQ(p.nTipoPago, c.tipo);
@@ -332,6 +356,7 @@ TEST_P(SeccionLineasTest, TheSplitPartsPrintBeforeTheItems)
     p.escote = true;
     p.mesaEscote = 3;
     escribe(p);
+    SCOPED_TRACE(ver(p.trabajo.bytes()));
     const QByteArray corta = raw(QByteArray(10, ' ') + QByteArray(20, '\xC4'));
     EXPECT_EQ(cuerpo(p),
         oem("1,5 Cafe                                2,00    3,00")
@@ -344,6 +369,7 @@ TEST_P(SeccionLineasTest, TheSplitPartsPrintBeforeTheItems)
     p.escote = true;
     p.mesaEscote = 5;
     escribe(p);
+    SCOPED_TRACE(ver(p.trabajo.bytes()));
     EXPECT_EQ(cuerpo(p), corta + oem("   1 Pan                                 0,20    0,20"));
 }
 
@@ -366,6 +392,7 @@ TEST_P(SeccionLineasTest, RunningTotalsInBothVatModes)
         Preticket p = lee(c.factor);
         p.nTotalNeto = de("99"); // the heading starts it again
         escribe(p);
+        SCOPED_TRACE(ver(p.trabajo.bytes()));
         EXPECT_EQ(p.trabajo.bytes(), kCabecera + lineas + kRegla);
         EXPECT_EQ(p.nTotalPreticket, de("0.40"));
         EXPECT_EQ(p.nTotalNeto, de(c.neto));
