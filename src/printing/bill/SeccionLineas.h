@@ -5,7 +5,7 @@
 
 namespace kuz::printing::bill {
 
-// The bill's items: the column heading between two rules, the split parts when the table is
+// The bill's items: the column heading between two rules, the split shares when the table is
 // split, one form per grouped line (with course, invitation and reason lines) and the closing
 // rule. Adds every grouped line, printed or not, to `nTotalPreticket` and `nTotalNeto`; sets
 // `nFormaPago` and `nTipoPago` when invitations are billed at cost. A failed read stops it

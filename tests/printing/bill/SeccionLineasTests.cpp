@@ -341,9 +341,9 @@ TEST_P(SeccionLineasTest, AnInvitationAtCostPrintsAndAddsTheCost)
     }
 }
 
-// The split parts of the screen's department, in their order, then a short rule; they add
+// The split shares of the screen's department, in their order, then a short rule; they add
 // nothing to the totals.
-TEST_P(SeccionLineasTest, TheSplitPartsPrintBeforeTheItems)
+TEST_P(SeccionLineasTest, TheSplitSharesPrintBeforeTheItems)
 {
     sql(QStringLiteral(
         "INSERT INTO Escote (Departamento, Mesa, Secuencia, Categoria, Codigo, \"Desc\", "
