@@ -197,6 +197,51 @@ TEST(ImporteCalculo, FractionalQuantitiesAndPercentagesRoundHalfAwayFromZero)
     EXPECT_EQ(Importe::max().porcentaje(de("100")), Importe::max());
 }
 
+// A VAT factor divides an amount, and a product is rounded to the cent once: rounding first to
+// the ten-thousandth and then to the cent would lift 0.00495 to 0.01.
+TEST(ImporteCalculo, DivisionsAndProductsRoundOnceToThePlacesAsked)
+{
+    struct Caso
+    {
+        const char *importe;
+        double factor;
+        int decimales;
+        const char *esperado;
+    };
+    const Caso divisiones[] = {
+        { "11", 1.1, 2, "10" },
+        { "0,10", 1.1, 2, "0,09" },
+        { "10,01", 1.1, 2, "9,10" },
+        { "0,0109", 2.2, 2, "0" }, // 0.0049545...
+        { "0,011", 2.2, 2, "0,01" }, // 0.005: half away
+        { "-0,011", 2.2, 2, "-0,01" },
+        { "100", 0.21, 2, "476,19" },
+        { "1", 3, 4, "0,3333" },
+        { "2", 3, 4, "0,6667" },
+        { "1", 1.0 / 3.0, 2, "3" },
+        { "0,0001", 1e15, 4, "0" },
+    };
+    for (const Caso &c : divisiones) {
+        SCOPED_TRACE(std::string(c.importe) + " / " + std::to_string(c.factor));
+        EXPECT_EQ(de(c.importe).divide(c.factor, c.decimales), de(c.esperado));
+    }
+    const Caso productos[] = {
+        { "0,0033", 1.5, 2, "0" }, // 0.00495
+        { "0,0034", 1.5, 2, "0,01" }, // 0.0051
+        { "-0,0034", 1.5, 2, "-0,01" },
+        { "0,10", 3, 2, "0,30" },
+        { "2,675", 1, 2, "2,68" },
+        { "1000000", 1.005, 0, "1005000" },
+    };
+    for (const Caso &c : productos) {
+        SCOPED_TRACE(std::string(c.importe) + " x " + std::to_string(c.factor));
+        EXPECT_EQ(de(c.importe).multiplica(c.factor, c.decimales), de(c.esperado));
+    }
+    EXPECT_EQ(de("0,35").porcentaje(50, 2), de("0,18"));
+    EXPECT_EQ(de("-0,35").porcentaje(50, 2), de("-0,18"));
+    EXPECT_EQ(de("0,0099").porcentaje(50, 2), de("0")); // 0.00495
+}
+
 TEST(ImporteCalculo, RoundsToPlacesHalfAwayFromZero)
 {
     struct Caso

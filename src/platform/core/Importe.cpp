@@ -290,27 +290,66 @@ Importe Importe::operator*(qint64 unidades) const
     return Importe(r);
 }
 
-Importe Importe::multiplica(double cantidad) const
+Importe Importe::multiplica(double cantidad, int decimales) const
 {
-    return porFactor(cantidad, 0, "Importe::multiplica");
+    return porFactor(cantidad, 0, decimales, "Importe::multiplica");
 }
 
-Importe Importe::porcentaje(double pct) const
+Importe Importe::porcentaje(double pct, int decimales) const
 {
-    return porFactor(pct, -2, "Importe::porcentaje");
+    return porFactor(pct, -2, decimales, "Importe::porcentaje");
 }
 
-// Times `factor` × 10^desplazamiento; the factor counts as its shortest decimal text.
-Importe Importe::porFactor(double factor, int desplazamiento, const char *operacion) const
+// Times `factor` × 10^desplazamiento, rounded once to `decimales` places; the factor counts as
+// its shortest decimal text.
+Importe Importe::porFactor(
+    double factor, int desplazamiento, int decimales, const char *operacion) const
 {
     if (!std::isfinite(factor)) {
         Q_ASSERT_X(false, operacion, "factor no finito");
         return Importe();
     }
+    Q_ASSERT(decimales >= 0 && decimales <= kDecimales);
+    const int corte = kDecimales - std::clamp(decimales, 0, kDecimales);
     qint64 mantisa = 0;
     int exponente = 0;
     descompone(factor, mantisa, exponente);
-    return Importe(escala(m_units, mantisa, exponente + desplazamiento, operacion));
+    const qint64 pasos = escala(m_units, mantisa, exponente + desplazamiento - corte, operacion);
+    return Importe(escala(pasos, qint64(potencia10(corte)), 0, operacion));
+}
+
+Importe Importe::divide(double divisor, int decimales) const
+{
+    if (!std::isfinite(divisor) || divisor == 0) {
+        Q_ASSERT_X(false, "Importe::divide", "divisor nulo o no finito");
+        return Importe();
+    }
+    Q_ASSERT(decimales >= 0 && decimales <= kDecimales);
+    const int corte = kDecimales - std::clamp(decimales, 0, kDecimales);
+    qint64 mantisa = 0;
+    int exponente = 0;
+    descompone(divisor, mantisa, exponente);
+    // units × 10^-4 ÷ (mantisa × 10^exponente), counted in steps of 10^-decimales.
+    const int k = -corte - exponente;
+    if (k > 19) { // a divisor below about 10^-15: no amount fits the quotient
+        Q_ASSERT_X(false, "Importe::divide", "divisor fuera de rango");
+        return ((m_units < 0) != (mantisa < 0)) ? min() : max();
+    }
+    if (k < -20) // the quotient is below half a step
+        return Importe();
+    const bool negativo = (m_units < 0) != (mantisa < 0);
+    Magnitud num = Magnitud(m_units < 0 ? -m_units : m_units);
+    Magnitud den = Magnitud(mantisa < 0 ? -mantisa : mantisa);
+    if (k >= 0)
+        num *= potencia10(k);
+    else
+        den *= potencia10(-k);
+    Magnitud q = num / den;
+    if (2 * (num % den) >= den)
+        ++q;
+    const qint64 pasos = q > Magnitud(kMax) ? satura(negativo, "Importe::divide")
+                                            : (negativo ? -qint64(q) : qint64(q));
+    return Importe(escala(pasos, qint64(potencia10(corte)), 0, "Importe::divide"));
 }
 
 Importe Importe::porcentaje(Importe pct) const

@@ -86,9 +86,15 @@ public:
 
     // Times a fractional quantity (0.5 kg, 1.333 l), rounded half away from zero. The
     // quantity counts as its shortest decimal text, so 0.1 is one tenth exactly.
-    Importe multiplica(double cantidad) const;
+    // With `decimales` (0 to 4) the exact product is rounded once to that many places: what a
+    // "0.00" format of the product gave, without rounding twice.
+    Importe multiplica(double cantidad, int decimales = kDecimales) const;
     // `pct` per cent of the amount (10 gives a tenth), rounded half away from zero.
-    Importe porcentaje(double pct) const;
+    Importe porcentaje(double pct, int decimales = kDecimales) const;
+    // Divided by `divisor` (a VAT factor such as 1.1), counted as its shortest decimal text,
+    // rounded once to `decimales` places half away from zero. A zero divisor is a programmer
+    // error (asserts; zero where asserts are off).
+    Importe divide(double divisor, int decimales = kDecimales) const;
     Importe porcentaje(Importe pct) const;
 
     friend constexpr bool operator==(Importe, Importe) = default;
@@ -96,7 +102,8 @@ public:
 
 private:
     static constexpr qint64 kMax = std::numeric_limits<qint64>::max();
-    Importe porFactor(double factor, int desplazamiento, const char *operacion) const;
+    Importe porFactor(
+        double factor, int desplazamiento, int decimales, const char *operacion) const;
     constexpr explicit Importe(qint64 units)
         : m_units(units)
     { }

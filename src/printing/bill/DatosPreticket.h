@@ -38,6 +38,11 @@ struct ContextoCobro
     bool segundaImpresora = false; // its second-printer toggle
     QString habitacion0;           // room and name of its first payment row
     QString nombre0;
+    // Lines: the food and drink discount percentages shown and the table total, which stands
+    // in for the sales screen's while a close prints from its staging copy.
+    double pctComida = 0;
+    double pctBebida = 0;
+    platform::Importe total;
 };
 
 // One printed line of the bill: the table's lines of one product at one price, description,

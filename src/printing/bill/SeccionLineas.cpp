@@ -1,0 +1,313 @@
+#include "printing/bill/SeccionLineas.h"
+
+#include "app/common/Texto.h"
+#include "app/common/Traduce.h"
+#include "data/lookups/FormasPago.h"
+#include "data/lookups/Precios.h"
+#include "data/lookups/Productos.h"
+#include "printing/bill/CalculosPreticket.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QSqlRecord>
+
+namespace kuz::printing::bill {
+
+using platform::Importe;
+using platform::Result;
+using platform::Status;
+
+namespace {
+
+constexpr int kAncho = 53;
+constexpr int kDescripcion = 32;
+constexpr char kRegla = char(0xC4);
+
+// A "0"/"1" parameter; one never loaded reads as its default "0".
+bool activo(const QString &parametro)
+{
+    return !parametro.isEmpty() && parametro != QLatin1String("0");
+}
+
+QString traduce(QString texto)
+{
+    return app::Traduce(texto, lIdiomaActual);
+}
+
+// A number right-aligned in `ancho` columns, cut when longer.
+QString campo(const QString &texto, int ancho)
+{
+    return app::AjustaCampo(texto, QStringLiteral("D"), ancho, QChar(u' '));
+}
+
+QString importe(Importe valor, int ancho)
+{
+    return campo(FormatoMascara(valor, QStringLiteral("0.00")), ancho);
+}
+
+// The quantity as the terminal writes it: a fraction shows a comma. Fifteen digits, so that a
+// sum such as 0.1 + 0.2 + 0.7 counts as whole.
+bool entera(double unidades)
+{
+    return !QString::number(unidades, 'g', 15).contains(u'.');
+}
+
+// Exactly 32 characters: the line's own description or the product's.
+Result<QString> descripcion(const QVariant &desc, int categoria, int codigo)
+{
+    QString texto;
+    if (!desc.isNull())
+        texto = desc.toString();
+    else {
+        auto r = data::DescripcionProducto(categoria, codigo);
+        if (!r.ok())
+            return r;
+        texto = *r;
+    }
+    return texto.leftJustified(kDescripcion, u' ', true);
+}
+
+Result<QString> tamano(int modo)
+{
+    auto r = TrabajoTexto::size(modo);
+    if (!r.ok())
+        return Result<QString>::failureOf(r);
+    return QString::fromLatin1(*r);
+}
+
+void cabecera(Preticket &p)
+{
+    auto &t = p.trabajo;
+    const QByteArray regla = TrabajoTexto::rule(kAncho, kRegla);
+    t.linea(regla);
+    const QString blancos(10, u' ');
+    if (activo(Param.lImpH5000))
+        t.linea(QByteArray(5, ' ')
+            + t.oem(traduce(QStringLiteral("Uni  Descripción           ") + blancos
+                + QStringLiteral("P/U    Eur."))));
+    else
+        t.linea(t.oem(traduce(QStringLiteral("Uni  Descripción                ") + blancos
+            + QStringLiteral("P/U    Eur."))));
+    t.linea(regla);
+}
+
+Status escote(Preticket &p)
+{
+    auto filas = ConexionBD().query(
+        QStringLiteral("SELECT \"Desc\", Categoria, Codigo, Unidades, Importe, Atributo FROM "
+                       "Escote WHERE Departamento = ? AND Mesa = ? ORDER BY Secuencia, ID"),
+        { p.venta.codDpto, QString::number(p.mesaEscote) });
+    if (!filas.ok())
+        return Status::failureOf(filas);
+    auto &t = p.trabajo;
+    for (const QSqlRecord &f : *filas) {
+        auto desc = descripcion(f.value(0), f.value(1).toInt(), f.value(2).toInt());
+        if (!desc.ok())
+            return Status::failureOf(desc);
+        const double unidades = f.value(3).toDouble();
+        const auto precio = Importe::fromVariant(f.value(4), Importe());
+        if (!precio.ok())
+            return Status::failureOf(precio);
+        const QString cantidad = FormatoMascara(
+            unidades, entera(unidades) ? QStringLiteral("#0") : QStringLiteral("0.00"));
+        t.linea(t.oem(campo(cantidad, 3) + u' ' + *desc + QStringLiteral("  ")
+            + importe(*precio, 6) + u' ' + importe(ImporteLinea(*precio, unidades), 7)));
+        const QString atributo = f.value(5).toString();
+        if (!atributo.isEmpty())
+            t.linea(t.oem(QString(4, u' ') + atributo.leftJustified(kDescripcion, u' ', true)));
+    }
+    t.linea(QByteArray(10, ' ') + TrabajoTexto::rule(20, kRegla));
+    return {};
+}
+
+// What one grouped line needs besides its row.
+struct Linea
+{
+    const LineaAgrupada &g;
+    QString desc;
+    QString unidades4; // "#0" in 4 columns
+    QString precio;    // the unit price in 6
+    QString total;     // the amount in 7
+};
+
+QString normal(const Linea &l, const QString &totalTexto)
+{
+    return l.unidades4 + u' ' + l.desc + QStringLiteral("  ") + l.precio + u' ' + totalTexto;
+}
+
+} // namespace
+
+Status EscribeLineasPreticket(Preticket &p)
+{
+    auto &t = p.trabajo;
+    cabecera(p);
+    p.nTotalNeto = {};
+    int ordenActual = 0;
+
+    if (p.escote) {
+        const Status s = escote(p);
+        if (!s.ok())
+            return s;
+    }
+
+    const bool estrecha = activo(Param.lImpH5000);
+    const bool inviCoste = activo(Param.lInviCoste);
+    const bool invitacionSinIva = activo(Param.lInvitacionSinIva);
+    const bool botonInvi = activo(Param.lBotonInvi);
+    const bool noImprimirPrecio0 = Param.lNoImprimirPrecio0 == QLatin1String("1");
+    // The staging copy has no courses.
+    const bool cursos = Param.lPonOrdenPlatosxArticulo != 0 && !p.staging;
+    const bool unaLinea = p.lineas.agrupadas.size() == 1;
+    const Importe totalMesa = p.staging ? p.cobro.total : p.venta.total;
+
+    bool aCoste = false;
+    if (inviCoste && !p.lineas.agrupadas.empty()) {
+        p.nFormaPago = p.primera().value(QStringLiteral("Fp0")).toInt();
+        auto tipo = data::TipoFormaPago(p.nFormaPago, p.venta.codDpto);
+        if (!tipo.ok())
+            return Status::failureOf(tipo);
+        p.nTipoPago = *tipo;
+        aCoste = p.nTipoPago == data::Invitacion;
+    }
+
+    DescuentoLinea descuento;
+    descuento.dto = p.dto;
+    descuento.dtoClub = p.dtoClub;
+    descuento.pctComida = p.cobro.pctComida;
+    descuento.pctBebida = p.cobro.pctBebida;
+
+    for (const LineaAgrupada &g : p.lineas.agrupadas) {
+        auto desc = descripcion(g.desc, g.categoria, g.codigo);
+        if (!desc.ok())
+            return Status::failureOf(desc);
+
+        if (cursos && g.primero != ordenActual)
+            t.linea(TrabajoTexto::ansi(
+                traduce(QStringLiteral("*******  Orden:")) + QString::number(g.primero)));
+
+        ProductoCoste producto;
+        if (aCoste) {
+            auto coste = data::CosteCopaProducto(g.categoria, g.codigo);
+            if (!coste.ok())
+                return Status::failureOf(coste);
+            producto.coste = *coste;
+            auto libre = data::EsPrecioLibre(g.categoria, g.codigo);
+            if (!libre.ok())
+                return Status::failureOf(libre);
+            producto.precioLibre = *libre;
+        }
+        const BaseLinea base = BaseNetaLinea(
+            g.importe, g.sumaUnidades, p.nFactorIva, aCoste, invitacionSinIva, producto);
+        p.nTotalNeto += base.neto;
+
+        // The shares are read only where the club discount asks for them.
+        const bool club = !(p.dto > 0) && !p.dtoClub.isZero() && g.noAplicaDto == 0;
+        descuento.fraccionComida = 0;
+        descuento.fraccionBebida = 0;
+        if (club && descuento.pctComida > 0) {
+            auto r = data::FraccionComida(g.categoria, g.codigo);
+            if (!r.ok())
+                return Status::failureOf(r);
+            descuento.fraccionComida = *r;
+        }
+        if (club && descuento.pctBebida > 0) {
+            auto r = data::FraccionBebida(g.categoria, g.codigo);
+            if (!r.ok())
+                return Status::failureOf(r);
+            descuento.fraccionBebida = *r;
+        }
+        const Importe importeDto = ImporteLineaDto(
+            g.importe, g.sumaUnidades, p.nFactorIva, g.noAplicaDto != 0, descuento);
+
+        Linea l { g, *desc, campo(FormatoMascara(g.sumaUnidades, QStringLiteral("#0")), 4),
+            importe(g.importe, 6), importe(ImporteLinea(g.importe, g.sumaUnidades), 7) };
+        const auto resalta = [&]() { return data::ProductoResaltaTicket(g.categoria, g.codigo); };
+        const auto escribeNormal = [&]() { t.linea(t.oem(normal(l, l.total))); };
+        const auto escribeResaltada = [&]() -> Status {
+            auto grande = tamano(33);
+            if (!grande.ok())
+                return Status::failureOf(grande);
+            auto uno = tamano(1);
+            if (!uno.ok())
+                return Status::failureOf(uno);
+            t.linea(t.oem(campo(*grande + FormatoMascara(g.sumaUnidades, QStringLiteral("#0")), 4)
+                + u' ' + l.desc + QStringLiteral("  ") + l.precio + u' ' + l.total + *uno));
+            return {};
+        };
+        const auto escribeInvitacion = [&]() {
+            t.linea(t.oem(l.unidades4 + u' ' + l.desc + QStringLiteral("  ")
+                + campo(QStringLiteral("INVITACION"), 14)));
+            t.linea(TrabajoTexto::ansi(
+                QString(4, u' ') + u'*' + g.motivoInvitacion.toString() + u'*'));
+        };
+        const auto escribeCoste = [&](int anchoUnidades) {
+            t.linea(t.oem(campo(FormatoMascara(g.sumaUnidades, QStringLiteral("#0")), anchoUnidades)
+                + u' ' + l.desc + QStringLiteral("  ") + importe(base.coste, 6) + u' '
+                + importe(ImporteLinea(base.coste, g.sumaUnidades), 7)));
+        };
+        const bool invitacion = g.tipoCargo == QLatin1String("I") && botonInvi;
+        const bool cero = g.sumaUnidades == 0;
+
+        if (!entera(g.sumaUnidades)) {
+            if (aCoste)
+                escribeCoste(3);
+            else
+                t.linea(t.oem(campo(FormatoMascara(g.sumaUnidades, QStringLiteral("0.00")), 3)
+                    + u' ' + l.desc + QStringLiteral("  ") + l.precio + u' ' + l.total));
+        } else if (estrecha) {
+            t.linea(t.oem(l.unidades4 + u' ' + l.desc.left(25) + QStringLiteral("  ") + l.precio
+                + u' ' + l.total));
+        } else if (aCoste) {
+            escribeCoste(4);
+        } else if (cero) {
+            if (totalMesa.isZero())
+                escribeNormal();
+        } else if (unaLinea) {
+            if (!importeDto.isZero())
+                t.linea(t.oem(normal(l, importe(importeDto, 7))));
+            else {
+                auto r = resalta();
+                if (!r.ok())
+                    return Status::failureOf(r);
+                if (*r) {
+                    const Status s = escribeResaltada();
+                    if (!s.ok())
+                        return s;
+                } else
+                    escribeNormal();
+            }
+        } else if (noImprimirPrecio0 && g.importe.isZero()) {
+            if (invitacion)
+                escribeInvitacion();
+        } else if (invitacion) {
+            escribeInvitacion();
+        } else if (g.noAplicaDto == 0 && !importeDto.isZero()) {
+            t.linea(t.oem(normal(l, importe(importeDto, 7))));
+        } else {
+            auto oculto = data::ProductoNoImprimir(g.categoria, g.codigo);
+            if (!oculto.ok())
+                return Status::failureOf(oculto);
+            if (!*oculto) {
+                auto r = resalta();
+                if (!r.ok())
+                    return Status::failureOf(r);
+                if (*r) {
+                    const Status s = escribeResaltada();
+                    if (!s.ok())
+                        return s;
+                } else
+                    escribeNormal();
+            }
+        }
+
+        p.nTotalPreticket = aCoste
+            ? (p.nTotalPreticket + base.coste.multiplica(g.sumaUnidades)).redondea(2)
+            : (p.nTotalPreticket + g.importe.multiplica(g.sumaUnidades)).redondea(2);
+        if (cursos)
+            ordenActual = g.primero;
+    }
+    t.linea(TrabajoTexto::rule(kAncho, kRegla));
+    return {};
+}
+
+} // namespace kuz::printing::bill
