@@ -42,6 +42,7 @@ void resetProcessState()
     nTiquetActual = nAlbaranActual = nAlbaran = 0;
     cSerieTicket.clear();
     lLeeDeTemporal = false;
+    cHabitacionAllInc.clear();
     printing::ReiniciaPerfilImpresora();
     platform::RawPrinter::shared().configure({});
     for (QString *t : { &cTBAIServidor, &cTBAIPuerto, &cTBAIRazon, &cTBAINif, &cTBAINombreSoftware,

@@ -38,6 +38,9 @@ struct ContextoCobro
     bool segundaImpresora = false; // its second-printer toggle
     QString habitacion0;           // room and name of its first payment row
     QString nombre0;
+    // The food and drink discount percentages as the dialog shows them, read as numbers.
+    QString captionComida = QStringLiteral("0");
+    QString captionBebida = QStringLiteral("0");
 };
 
 // One printed line of the bill: the table's lines of one product at one price, description,
