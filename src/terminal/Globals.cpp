@@ -43,6 +43,7 @@ void resetProcessState()
     nTiquetActual = nAlbaranActual = nAlbaran = 0;
     cSerieTicket.clear();
     lLeeDeTemporal = false;
+    cHabitacionAllInc.clear();
     printing::ReiniciaPerfilImpresora();
     printing::ReiniciaImpresionPagina();
     platform::RawPrinter::shared().configure({});

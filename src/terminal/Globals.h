@@ -48,6 +48,8 @@ inline QString cSerieTicket;
 // A table close is printing from the table's staging copy: the bills read and mark it, and
 // the paged send selects the slip station.
 inline bool lLeeDeTemporal = false;
+// "S" when the table's room is all-inclusive.
+inline QString cHabitacionAllInc;
 
 // TicketBAI signing settings (the TicketBai row, read when the sales screen is built).
 inline QString cTBAIServidor, cTBAIPuerto, cTBAIRazon, cTBAINif, cTBAINombreSoftware,

@@ -38,10 +38,11 @@ struct ContextoCobro
     bool segundaImpresora = false; // its second-printer toggle
     QString habitacion0;           // room and name of its first payment row
     QString nombre0;
-    // Lines: the food and drink discount percentages shown and the table total, which stands
-    // in for the sales screen's while a close prints from its staging copy.
-    double pctComida = 0;
-    double pctBebida = 0;
+    // The food and drink discount percentages as the dialog shows them (PorcentajeCobro reads
+    // them as numbers), and the table total, which stands in for the sales screen's while a
+    // close prints from its staging copy.
+    QString captionComida = QStringLiteral("0");
+    QString captionBebida = QStringLiteral("0");
     platform::Importe total;
 };
 

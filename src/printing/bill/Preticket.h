@@ -60,6 +60,13 @@ struct Preticket
     platform::Importe nImporteDto;
     platform::Importe nSubtotalPrevio;
     int nCopiasPreticket = 0;
+    // Payments: the pending slot stored for the table, the last slot read and whether the
+    // slots were walked (when not, the foot prints the lines of a table with no payment).
+    platform::Importe nBasePago;
+    int nFormaPagoPendiente = 0;
+    int nSlotPago = 0;
+    QByteArray cDescripcionPago; // the method's description, converted, in 10 columns
+    bool lBloquePagos = false;
 
     // The first row of the table's lines (callers check that there is one).
     const QSqlRecord &primera() const { return lineas.filas.front(); }

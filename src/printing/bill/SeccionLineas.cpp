@@ -5,6 +5,7 @@
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
+#include "printing/bill/CalculosPago.h"
 #include "printing/bill/CalculosPreticket.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -173,8 +174,14 @@ Status EscribeLineasPreticket(Preticket &p)
     DescuentoLinea descuento;
     descuento.dto = p.dto;
     descuento.dtoClub = p.dtoClub;
-    descuento.pctComida = p.cobro.pctComida;
-    descuento.pctBebida = p.cobro.pctBebida;
+    const auto comida = PorcentajeCobro(p.cobro.captionComida);
+    if (!comida.ok())
+        return Status::failureOf(comida);
+    const auto bebida = PorcentajeCobro(p.cobro.captionBebida);
+    if (!bebida.ok())
+        return Status::failureOf(bebida);
+    descuento.pctComida = *comida;
+    descuento.pctBebida = *bebida;
 
     for (const LineaAgrupada &g : p.lineas.agrupadas) {
         auto desc = descripcion(g.desc, g.categoria, g.codigo);

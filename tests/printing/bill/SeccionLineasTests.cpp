@@ -258,7 +258,7 @@ TEST_P(SeccionLineasTest, TheClubDrinkDiscountShowsTheAmountLessItsVatScaledDisc
     linea({ 19, "11", 1, nullptr, "A", nullptr, 1 });
     Preticket p = lee();
     p.dtoClub = de("5");
-    p.cobro.pctBebida = 10;
+    p.cobro.captionBebida = QStringLiteral("10");
     escribe(p);
     SCOPED_TRACE(ver(p.trabajo.bytes()));
     EXPECT_EQ(cuerpo(p),

@@ -1,0 +1,261 @@
+#include "printing/bill/SeccionPagos.h"
+
+#include "app/common/Traduce.h"
+#include "data/lookups/FormasPago.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/bill/CalculosPago.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+namespace kuz::printing::bill {
+
+using platform::Importe;
+using platform::Status;
+
+namespace {
+
+constexpr int kSlots = 5;
+
+struct Slot
+{
+    Importe importe;
+    int formaPago = 0;
+    QVariant habitacion; // Null when the row has none
+    QString nombre;
+};
+
+// A Null amount is 0, a Null method 0, a Null room or name empty.
+platform::Result<Slot> leeSlot(const QSqlRecord &f, int i)
+{
+    const QString n = QString::number(i);
+    Slot s;
+    auto imp = Importe::fromVariant(f.value(QStringLiteral("Imp") + n), Importe());
+    if (!imp.ok())
+        return platform::Result<Slot>::failureOf(imp);
+    s.importe = *imp;
+    s.formaPago = f.value(QStringLiteral("Fp") + n).toInt();
+    s.habitacion = f.value(QStringLiteral("Hab") + n);
+    s.nombre = f.value(QStringLiteral("Nom") + n).toString();
+    return s;
+}
+
+QByteArray sp(int n)
+{
+    return QByteArray(n, ' ');
+}
+
+QByteArray traduce(const char *texto)
+{
+    QString t = QString::fromUtf8(texto);
+    return TrabajoTexto::ansi(app::Traduce(t, lIdiomaActual));
+}
+
+// Right-aligned text in w columns: trimmed, cut to its first w characters.
+QString derecha(const QString &texto, int w)
+{
+    const QString t = texto.trimmed();
+    return t.size() >= w ? t.left(w) : QString(w - t.size(), u' ') + t;
+}
+
+// Stores the table's pending slot: amount without VAT less the club discount, slots 1 to 4
+// emptied, every line pending.
+Status guardaPendiente(Preticket &p, int formaPago)
+{
+    p.nBasePago = (p.nTotalNeto - p.dtoClub).redondea(2);
+    p.nFormaPagoPendiente = formaPago;
+    const QString tabla = p.staging ? QStringLiteral("TiraTemp") : QStringLiteral("TiraAbierta");
+    auto r = ConexionBD().exec(
+        QStringLiteral("UPDATE %1 SET Imp0 = ?, Imp1 = ?, Imp2 = ?, Imp3 = ?, Imp4 = ?, Fp0 = ?, "
+                       "Edo = ? WHERE Departamento = ? AND Mesa = ?")
+            .arg(tabla),
+        { p.nBasePago.toVariant(), Importe().toVariant(), Importe().toVariant(),
+            Importe().toVariant(), Importe().toVariant(), formaPago,
+            QStringLiteral("Pendiente"), p.nDpto, p.cCodMesa });
+    return r.ok() ? Status() : Status::failureOf(r);
+}
+
+class Pagos
+{
+public:
+    Pagos(Preticket &p, QByteArray s1, QByteArray s33)
+        : p(p)
+        , s1(std::move(s1))
+        , s33(std::move(s33))
+        , incluido(p.nFactorIva > 1)
+        , permitido(Param.lTavon == QLatin1String("0") || p.staging)
+        , fuera(p.llamador != Llamador::Ventas)
+    { }
+
+    void slot(int i, const Slot &s, int tipo)
+    {
+        const bool primero = i == 0;
+        // Convert and set the copies whether or not a line prints.
+        if (incluido) {
+            if (tipo != data::Invitacion)
+                p.nImportePago = ImporteSlotConIva(s.importe, p.nFactorIva, p.nTotalPreticket);
+        } else {
+            p.nImportePago = ImporteSlotSinIva(s.importe, p.nFactorIva);
+            const bool cobro = tipo == data::Efectivo || tipo == data::Tarjeta
+                || tipo == data::Descuentos;
+            p.nCopiasPreticket = cobro ? Perfil.nImpCopias : 1;
+        }
+
+        switch (tipo) {
+        case data::Habitacion:
+            if (permitido && (incluido || fuera))
+                lineaHabitacion(primero, s);
+            break;
+        case data::Invitacion:
+            if (incluido) {
+                if (permitido)
+                    lineaInvitacion(primero, s);
+                lineasAutorizacion(s);
+            } else if (fuera && permitido) {
+                lineaInvitacion(primero, s);
+                lineasAutorizacion(s);
+            }
+            break;
+        default: // cash, card, discounts
+            if (fuera && permitido
+                && (incluido || !primero || Perfil.nImpLineas > 0
+                    || Param.lWostrin != QLatin1String("1")))
+                p.trabajo.linea(s1 + (primero ? sp(5) + traduce("Forma de Pago: ") : sp(20))
+                    + p.cDescripcionPago + ": " + a(p.nImportePago, 21));
+        }
+    }
+
+private:
+    Preticket &p;
+    const QByteArray s1, s33;
+    const bool incluido, permitido, fuera;
+
+    // An enlarged amount: the size code counts in the field, and large print stays on.
+    QByteArray a(Importe x, int w) const
+    {
+        return TrabajoTexto::fit(
+            s33 + TrabajoTexto::ansi(FormatoMascara(x, QStringLiteral("0.00"))), "D", w);
+    }
+    QByteArray oem(const QString &texto) const { return p.trabajo.oem(texto); }
+
+    void lineaHabitacion(bool primero, const Slot &s)
+    {
+        const QString hab = derecha(s.habitacion.toString(), 4);
+        const int w = primero && incluido ? 19 : 21;
+        const QString resto = QStringLiteral("Hab./Sal. ") + hab + QStringLiteral(" :")
+            + QString::fromLatin1(a(p.nImportePago, w));
+        // VAT included: no size code, the line prints in the size the last one left.
+        const QByteArray inicio = incluido ? QByteArray() : s1;
+        if (primero)
+            p.trabajo.linea(inicio
+                + (incluido ? traduce("Forma de Pago: ") : QByteArray("Forma de Pago: "))
+                + oem(resto));
+        else
+            p.trabajo.linea(inicio + oem(QString(10, u' ') + resto));
+    }
+
+    void lineaInvitacion(bool primero, const Slot &s)
+    {
+        Importe x;
+        if (primero)
+            x = incluido && Param.lInvitacionSinIva != QLatin1String("0") ? p.nImportePago
+                : p.nTotalPreticket;
+        else
+            x = incluido ? p.nTotalPreticket : p.nImportePago;
+        p.trabajo.linea(s1 + (primero ? sp(5) + "Forma de Pago: " : sp(20)) + p.cDescripcionPago
+            + ":" + a(x, 21));
+        if (primero && !s.habitacion.isNull())
+            p.cNombreHuesped = s.habitacion.toString();
+    }
+
+    // Who authorised the invitation, and its kind.
+    void lineasAutorizacion(const Slot &s)
+    {
+        const QString &n = s.nombre;
+        p.trabajo.linea(s1 + sp(5)
+            + oem(QStringLiteral("Aut ") + s.habitacion.toString() + n.mid(0, 1) + n.mid(2, 2)
+                + u' ' + n.mid(4)));
+        const QString clase = n.mid(2, 1);
+        const char *texto = clase == QLatin1String("B") ? "Bono Personal"
+            : clase == QLatin1String("I")               ? "Invitacion"
+            : clase == QLatin1String("P")               ? "Pruebas Menú"
+                                                        : nullptr;
+        if (texto)
+            p.trabajo.linea(s1 + sp(5) + TrabajoTexto::ansi(QString::fromUtf8(texto)));
+    }
+};
+
+} // namespace
+
+Status EscribePagosPreticket(Preticket &p)
+{
+    if (p.lineas.filas.empty())
+        return Status::failure(QStringLiteral("La mesa no tiene líneas"));
+    const QSqlRecord &f = p.primera();
+    p.nFormaPagoPendiente = 0;
+    p.lBloquePagos = false;
+
+    // The pending slot, outside the numbering's transaction: the last writer wins.
+    const bool allInc = cHabitacionAllInc == QLatin1String("S");
+    if (p.llamador == Llamador::Ventas || allInc) {
+        int formaPago = 0;
+        if (!allInc) {
+            auto efectivo = data::FormaPagoEfectivo(p.venta.codDpto);
+            if (!efectivo.ok())
+                return Status::failureOf(efectivo);
+            formaPago = *efectivo;
+        }
+        if (Status st = guardaPendiente(p, formaPago); !st.ok())
+            return st;
+        if (p.llamador != Llamador::Cobro && !p.lNoRefrescaMesas && p.refrescaMesas)
+            p.refrescaMesas();
+    } else if (Param.lInviCoste != QLatin1String("0") && p.nTipoPago == data::Invitacion) {
+        if (Status st = guardaPendiente(p, p.nFormaPago); !st.ok())
+            return st;
+    }
+
+    // The slots as read at the start of the bill, not as just stored.
+    auto slot0 = leeSlot(f, 0);
+    if (!slot0.ok())
+        return Status::failureOf(slot0);
+    if (slot0->importe.isZero() && Param.lTIncluido != QLatin1String("1"))
+        return {};
+    p.lBloquePagos = true;
+
+    auto s1 = TrabajoTexto::size(1);
+    if (!s1.ok())
+        return Status::failureOf(s1);
+    auto s33 = TrabajoTexto::size(33);
+    if (!s33.ok())
+        return Status::failureOf(s33);
+    Pagos pagos(p, *s1, *s33);
+
+    int i = 0;
+    for (; i < kSlots; ++i) {
+        auto s = leeSlot(f, i);
+        if (!s.ok())
+            return Status::failureOf(s);
+        p.nSlotPago = i;
+        if (s->importe.isZero())
+            break;
+        p.nFormaPago = s->formaPago;
+        p.nImportePago = s->importe;
+        auto tipo = data::TipoFormaPago(p.nFormaPago, p.venta.codDpto);
+        if (!tipo.ok())
+            return Status::failureOf(tipo);
+        p.nTipoPago = *tipo;
+        auto desc = data::DescripcionFormaPago(p.nFormaPago, p.venta.codDpto);
+        if (!desc.ok())
+            return Status::failureOf(desc);
+        p.cDescripcionPago = TrabajoTexto::fit(p.trabajo.oem(*desc), QStringLiteral("I"), 10);
+        if (p.nTipoPago < data::Efectivo || p.nTipoPago > data::Descuentos)
+            continue; // a method not found: left as read
+        pagos.slot(i, *s, p.nTipoPago);
+    }
+    p.nSlotPago = i;
+
+    if (Param.lWostrin != QLatin1String("1"))
+        p.trabajo.linea();
+    return {};
+}
+
+} // namespace kuz::printing::bill

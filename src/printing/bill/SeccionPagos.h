@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/core/Result.h"
+#include "printing/bill/Preticket.h"
+
+namespace kuz::printing::bill {
+
+// The bill's payments. First the table's slots become one pending cash slot (printed from the
+// sales screen or for an all-inclusive room) or record the invitation at cost; the update runs
+// on its own, after the numbering's commit, so the last terminal to write wins. Then, when a
+// payment is recorded (or lTIncluido is "1"), the five slots as read at the start of the bill
+// are walked up to the first empty one: each is converted to what was paid, sets the copies
+// and prints its method, room or invitation lines where the caller and the VAT mode allow.
+// When no payment is recorded nothing prints here (lBloquePagos stays false) and the foot
+// prints the lines of a table with no payment.
+platform::Status EscribePagosPreticket(Preticket &p);
+
+} // namespace kuz::printing::bill
