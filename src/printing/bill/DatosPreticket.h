@@ -38,6 +38,7 @@ struct ContextoCobro
     bool segundaImpresora = false; // its second-printer toggle
     QString habitacion0;           // room and name of its first payment row
     QString nombre0;
+    bool datosCliente = false;     // its customer-data box is ticked (Check1)
 };
 
 // One printed line of the bill: the table's lines of one product at one price, description,
