@@ -76,6 +76,11 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        for (QString *p :
+            { &Param.lLaser, &Param.lImprimeSolopago, &Param.lLobrent, &Param.lTicketComp,
+                &Param.lNif, &Param.lWostrin, &Param.lImpresionCundro, &Param.lImprimeLogo,
+                &Param.lAmpliaMesa, &Param.lImpH5000, &Param.lImprimeNomCamareroTicket })
+            *p = QStringLiteral("0"); // as the terminal's load leaves them
         sql(QStringLiteral(
             "INSERT INTO Departamentos (IdDepartamento, Descripcion, DetalleCabeceraTicket) "
             "VALUES (1, 'Restaurante', 1), (2, 'Bar', 0);"
@@ -114,7 +119,10 @@ TEST_P(CabeceraTicketTest, DetailLinesOfTheScreensDepartment)
 {
     TrabajoTexto t;
     PeticionCabecera p = peticion(1);
-    ASSERT_TRUE(EscribeCabecera(t, p).ok());
+    {
+        const Status st = EscribeCabecera(t, p);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    }
     EXPECT_EQ(t.bytes(),
         lineas({ kRegla52, oem("Café Ñandú"), " ",
             QByteArray("\x1B"
@@ -145,7 +153,10 @@ TEST_P(CabeceraTicketTest, DetailLinesOnThePage)
     Param.nMargenIzq = 2;
     TrabajoTexto t;
     PeticionCabecera p = peticion(1);
-    ASSERT_TRUE(EscribeCabecera(t, p).ok());
+    {
+        const Status st = EscribeCabecera(t, p);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    }
     EXPECT_EQ(nMargenSuperior, 3);
     EXPECT_EQ(nMargenIzquierdo, 2);
     EXPECT_EQ(t.bytes(), QByteArray());
@@ -199,7 +210,10 @@ TEST_P(CabeceraTicketTest, ProfileLinesByCase)
             Param.lLaser = QStringLiteral("0");
         TrabajoTexto t;
         PeticionCabecera p = peticion();
-        ASSERT_TRUE(EscribeCabecera(t, p).ok());
+        {
+            const Status st = EscribeCabecera(t, p);
+            ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        }
         EXPECT_EQ(t.bytes(), c.trabajo);
         if (hoja) {
             EXPECT_EQ(dibujo(*hoja), c.dibujo);
@@ -260,7 +274,10 @@ TEST_P(CabeceraTicketTest, CustomerInTheJob)
         PeticionCabecera p = peticion();
         p.lDatosCliente = c.lDatosCliente;
         p.cliente = c.cliente;
-        ASSERT_TRUE(EscribeCabecera(t, p).ok());
+        {
+            const Status st = EscribeCabecera(t, p);
+            ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        }
         EXPECT_EQ(t.bytes(), c.esperado);
         // The job form keeps the request and the id.
         EXPECT_EQ(p.lDatosCliente, c.lDatosCliente);
@@ -272,7 +289,10 @@ TEST_P(CabeceraTicketTest, CustomerInTheJob)
     PeticionCabecera p = peticion();
     p.lDatosCliente = true;
     p.cliente = tecleado;
-    ASSERT_TRUE(EscribeCabecera(t, p).ok());
+    {
+        const Status st = EscribeCabecera(t, p);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    }
     EXPECT_EQ(p.cliente.nombre, QStringLiteral("Ana Pérez"));
 }
 
@@ -314,7 +334,10 @@ TEST_P(CabeceraTicketTest, CustomerOnThePage)
         p.lDatosCliente = c.lDatosCliente;
         p.casillaCliente = c.casilla;
         p.cliente = c.cliente;
-        ASSERT_TRUE(EscribeCabecera(t, p).ok());
+        {
+            const Status st = EscribeCabecera(t, p);
+            ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        }
         EXPECT_EQ(t.bytes(), QByteArray());
         EXPECT_EQ(dibujo(hoja), c.esperado);
         EXPECT_FALSE(p.lDatosCliente);
@@ -395,7 +418,10 @@ TEST_P(CabeceraTicketTest, CompanyBlockRows)
         PeticionCabecera p = peticion();
         p.lImprimeNif = true;
         p.lRollo = c.rollo;
-        ASSERT_TRUE(EscribeCabecera(t, p).ok());
+        {
+            const Status st = EscribeCabecera(t, p);
+            ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        }
         EXPECT_EQ(t.bytes(), c.trabajo);
         if (hoja) {
             EXPECT_EQ(dibujo(*hoja), c.dibujo);
@@ -432,7 +458,10 @@ TEST_P(CabeceraTicketTest, PageAddressLines)
         PeticionCabecera p = peticion();
         p.lImprimeNif = true;
         p.lRollo = false;
-        ASSERT_TRUE(EscribeCabecera(t, p).ok());
+        {
+            const Status st = EscribeCabecera(t, p);
+            ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        }
         EXPECT_EQ(dibujo(hoja), c.esperado);
     }
 }

@@ -53,6 +53,11 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        for (QString *p :
+            { &Param.lLaser, &Param.lImprimeSolopago, &Param.lLobrent, &Param.lTicketComp,
+                &Param.lNif, &Param.lWostrin, &Param.lImpresionCundro, &Param.lImprimeLogo,
+                &Param.lAmpliaMesa, &Param.lImpH5000, &Param.lImprimeNomCamareroTicket })
+            *p = QStringLiteral("0"); // as the terminal's load leaves them
         sql(QStringLiteral(
             "INSERT INTO Departamentos (IdDepartamento, Descripcion, DetalleCabeceraTicket) "
             "VALUES (1, 'Restaurante', 0), (2, 'Bar', 1);"
