@@ -1,6 +1,8 @@
 #include "terminal/Globals.h"
 
+#include "hotel/EnlaceHotel.h"
 #include "platform/printing/RawPrinter.h"
+#include "printing/CabeceraTicket.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/page/ImpresionPagina.h"
 #include "terminal/TerminalParams.h"
@@ -46,6 +48,8 @@ void resetProcessState()
     cHabitacionAllInc.clear();
     printing::ReiniciaPerfilImpresora();
     printing::ReiniciaImpresionPagina();
+    hotel::ReiniciaEnlaceHotel();
+    printing::ReiniciaCabeceraTicket();
     platform::RawPrinter::shared().configure({});
     for (QString *t : { &cTBAIServidor, &cTBAIPuerto, &cTBAIRazon, &cTBAINif, &cTBAINombreSoftware,
                         &cTBAIVersionSoftware, &cTBAILicencia, &cTBAINifSoftware,

@@ -44,6 +44,7 @@ struct ContextoCobro
     QString captionComida = QStringLiteral("0");
     QString captionBebida = QStringLiteral("0");
     platform::Importe total;
+    bool datosCliente = false;     // its customer-data box is ticked (Check1)
 };
 
 // One printed line of the bill: the table's lines of one product at one price, description,

@@ -2,6 +2,7 @@
 
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
+#include "printing/CabeceraTicket.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/bill/DatosPreticket.h"
 
@@ -52,7 +53,10 @@ struct Preticket
     platform::Importe nTotalNeto;      // the lines without VAT
     // Header
     QString cNombreHuesped; // the room's guest; also set by an invitation slot
-    QString cIdiomaHuesped;
+    QString cIdiomaHuesped; // the guest's language as the hotel gives it; "" with the SQL link
+    // The customer typed for the ticket, for the header's customer block (its id is
+    // venta.idClienteTicket, cleared once the page form has looked it up).
+    DatosCliente datosCliente;
     // Lines, totals and payments
     int nFormaPago = 0;
     int nTipoPago = 0;

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/core/Result.h"
+#include "printing/TrabajoTexto.h"
+
+#include <QString>
+
+#include <array>
+
+// The block nearly every ticket begins with: the department's detail lines, the profile's
+// header lines, the customer and the company's tax number and address. Text tickets get it in
+// their job; with lLaser on, most of it goes to the current page printer (ObjImpresion).
+namespace kuz::printing {
+
+// The customer typed for the ticket by the customer dialogs; idCliente is the chosen
+// Clientes row, 0 for none.
+struct DatosCliente
+{
+    QString nombre;
+    QString direccion;
+    QString cpostal;
+    QString poblacion;
+    QString nif;
+    QString pais;
+    int idCliente = 0;
+};
+
+// The detail lines of the last department loaded, already evaluated (they may carry printer
+// codes); kept between calls.
+inline std::array<QString, 6> cDetalleCabecera;
+
+// Loads the six detail lines of `idDepartamento` when it prints them (true). A department that
+// does not print them empties them (false); an unknown one leaves them as they are (false).
+platform::Result<bool> CargaDetalleCabecera(int idDepartamento);
+
+// What the caller hands the header block.
+struct PeticionCabecera
+{
+    // The department on the sales screen: its detail lines are printed, whatever the
+    // ticket's own department.
+    int departamento = 0;
+    bool lImprimeNif = false; // the company block
+    bool lRollo = true; // a continuous-roll profile: the roll wording of the company block
+    // The caller asks for the customer block in the job. The page form also draws it for this
+    // flag and clears it afterwards, drawn or not.
+    bool lDatosCliente = false;
+    // The charging dialog's customer-data box is ticked (page form only).
+    bool casillaCliente = false;
+    // The typed customer and the ticket's customer id. The page form clears the id once it has
+    // looked it up; the job form trims the typed texts it writes.
+    DatosCliente cliente;
+};
+
+// Writes the header block into `trabajo` (lLaser "0") or, for the page form, onto ObjImpresion
+// with the few lines the page form still sends to the job. A database failure, or a page form
+// with no page printer open, comes back as a failure.
+platform::Status EscribeCabecera(TrabajoTexto &trabajo, PeticionCabecera &peticion);
+
+// Start-up state: the detail lines empty.
+void ReiniciaCabeceraTicket();
+
+} // namespace kuz::printing

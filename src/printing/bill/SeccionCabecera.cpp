@@ -1,0 +1,175 @@
+#include "printing/bill/SeccionCabecera.h"
+
+#include "app/common/Traduce.h"
+#include "data/lookups/Personal.h"
+#include "hotel/EnlaceHotel.h"
+#include "platform/core/Clock.h"
+#include "printing/CabeceraTicket.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/Secuencias.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QSqlRecord>
+
+namespace kuz::printing::bill {
+
+using platform::Status;
+
+namespace {
+
+bool activo(const QString &parametro)
+{
+    return parametro != QLatin1String("0");
+}
+
+QByteArray T(const char *texto)
+{
+    QString t = QString::fromUtf8(texto);
+    return TrabajoTexto::ansi(app::Traduce(t, lIdiomaActual));
+}
+
+// A value right-aligned in `ancho` columns: trimmed, cut to its first characters when longer.
+QByteArray R(const QString &valor, int ancho)
+{
+    return TrabajoTexto::fit(TrabajoTexto::ansi(valor.trimmed()), QStringLiteral("D"), ancho);
+}
+
+QByteArray R(int valor, int ancho)
+{
+    return R(QString::number(valor), ancho);
+}
+
+QByteArray B(int n)
+{
+    return QByteArray(n, ' ');
+}
+
+// The sales screen keeps its customer-block request as text: "0" or empty is off.
+bool pideDatosCliente(const QString &valor)
+{
+    const QString v = valor.trimmed();
+    return !v.isEmpty() && v != QLatin1String("0")
+        && v.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
+}
+
+Status lineaDocumento(Preticket &p)
+{
+    const bool conNombre = activo(Param.lImprimeNomCamareroTicket);
+    // The name is printed by the invoice, delivery-note and plain ticket lines.
+    const bool ticketH5000 = !p.staging && !p.albaran && activo(Param.lImpH5000);
+    QString nombre;
+    if (conNombre && !(p.staging && p.albaran) && !ticketH5000) {
+        auto n = data::NombreCamarero(p.nCodCamarero, p.nDpto);
+        if (!n.ok())
+            return Status::failureOf(n);
+        nombre = *n;
+    }
+    QByteArray l;
+    if (p.staging && p.albaran) {
+        l = "Albaran   : " + R(p.nAlbaran, 9);
+    } else if (p.staging) {
+        l = T("Factura   : ") + R(p.nNumeroTiquet, 9) + "    " + T("Camarero: ")
+            + (conNombre ? R(nombre, 8) : R(p.nCodCamarero, 4)) + T("  Pax: ") + R(p.comensales, 4);
+    } else if (p.albaran) {
+        l = T("Albaran: ") + R(p.nAlbaran, 9) + "    Pax  : " + R(p.comensales, 4);
+        if (conNombre)
+            l += "   " + T("Camarero: ") + R(nombre, 8);
+    } else if (ticketH5000) {
+        l = B(5) + T("Tiquet    : ") + R(p.nNumeroTiquet, 9);
+    } else {
+        l = T("Tiquet    : ") + R(p.nNumeroTiquet, 9) + "  Camarero: "
+            + (conNombre ? R(nombre, 8) : R(p.nCodCamarero, 3)) + "  Pax: " + R(p.comensales, 4);
+    }
+    p.trabajo.linea(l);
+    return {};
+}
+
+Status lineaMesa(Preticket &p)
+{
+    const QDateTime ahora = platform::Clock::now();
+    const QByteArray fecha = TrabajoTexto::ansi(ahora.date().toString(QStringLiteral("dd-MM-yyyy"))
+        + QStringLiteral(" / ") + ahora.time().toString(QStringLiteral("hh:mm")));
+    if (activo(Param.lImpH5000)) {
+        p.trabajo.linea(B(5) + T("Mesa      : ") + R(p.cCodMesa, 4) + "         " + fecha);
+        p.trabajo.linea(
+            B(5) + "Camarero  : " + R(p.nCodCamarero, 4) + "       Pax  : " + R(p.comensales, 4));
+    } else if (activo(Param.lAmpliaMesa)) {
+        auto grande = TrabajoTexto::size(33);
+        if (!grande.ok())
+            return Status::failureOf(grande);
+        auto normal = TrabajoTexto::size(1);
+        if (!normal.ok())
+            return Status::failureOf(normal);
+        p.trabajo.linea(T("Mesa      : ") + *grande + R(p.cCodMesa, 4) + "         " + *normal
+            + fecha + *normal);
+    } else {
+        p.trabajo.linea(T("Mesa      : ") + R(p.cCodMesa, 4) + "         " + fecha);
+    }
+    return {};
+}
+
+void lineaHuesped(Preticket &p)
+{
+    const QVariant habitacion
+        = p.lineas.filas.empty() ? QVariant() : p.primera().value(QStringLiteral("Habitacion"));
+    const QString hab = habitacion.isNull() ? QString() : habitacion.toString();
+    if (hab.isEmpty())
+        return;
+    if (lActivaConexionFrontSQL) {
+        const QVariant nom0 = p.primera().value(QStringLiteral("Nom0"));
+        if (!nom0.isNull())
+            p.cNombreHuesped = nom0.toString();
+    } else {
+        p.cNombreHuesped = hotel::NombreHuespedHabitacion(hab, p.nDpto);
+        p.cIdiomaHuesped = hotel::IdiomaHabitacion(hab, p.nDpto);
+    }
+    if (p.cNombreHuesped.trimmed().isEmpty())
+        return;
+    const QByteArray sangria = activo(Param.lImpH5000) ? B(5) : QByteArray();
+    p.trabajo.linea(sangria
+        + p.trabajo.oem(QStringLiteral("Hab: ") + hab + QStringLiteral(" - ") + p.cNombreHuesped));
+}
+
+} // namespace
+
+Status EscribeCabeceraPreticket(Preticket &p)
+{
+    if (!Perfil.cImpInicializar.trimmed().isEmpty())
+        p.trabajo.linea(TrabajoTexto::ansi(Perfil.cImpInicializar));
+    if (activo(Param.lImprimeLogo)) {
+        QString logo = Perfil.cImpLogo;
+        auto bytes = DecodificaSecuencia(logo);
+        if (!bytes.ok())
+            return Status::failureOf(bytes);
+        p.trabajo.linea(*bytes);
+    }
+
+    PeticionCabecera cabecera;
+    cabecera.departamento = p.venta.codDpto;
+    cabecera.lImprimeNif = p.lImprimeNif;
+    cabecera.lRollo = p.lRollo;
+    cabecera.lDatosCliente = pideDatosCliente(p.venta.datosCliente);
+    cabecera.casillaCliente = p.cobro.datosCliente;
+    cabecera.cliente = p.datosCliente;
+    cabecera.cliente.idCliente = p.venta.idClienteTicket;
+    const Status escrita = EscribeCabecera(p.trabajo, cabecera);
+    if (!escrita.ok())
+        return escrita;
+    p.venta.idClienteTicket = cabecera.cliente.idCliente;
+    cabecera.cliente.idCliente = p.datosCliente.idCliente;
+    p.datosCliente = cabecera.cliente;
+    if (activo(Param.lLaser))
+        p.venta.datosCliente = QStringLiteral("0"); // the page form serves the request once
+
+    const Status documento = lineaDocumento(p);
+    if (!documento.ok())
+        return documento;
+    const Status mesa = lineaMesa(p);
+    if (!mesa.ok())
+        return mesa;
+    lineaHuesped(p);
+    return {};
+}
+
+} // namespace kuz::printing::bill

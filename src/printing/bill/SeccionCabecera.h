@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/core/Result.h"
+#include "printing/bill/Preticket.h"
+
+namespace kuz::printing::bill {
+
+// The bill's first lines: the profile's initialisation and logo, the ticket header block, the
+// document line (ticket, invoice or delivery note with waiter and covers), the table line with
+// date and time and, for a table charged to a room, the guest's line. Sets the guest's name and
+// language for the closing blocks.
+platform::Status EscribeCabeceraPreticket(Preticket &p);
+
+} // namespace kuz::printing::bill

@@ -1,0 +1,471 @@
+// The ticket header block: detail lines, the profile's lines, the customer and the company,
+// in the job byte for byte and on the page printer as recorded positions.
+#include "printing/CabeceraTicket.h"
+
+#include "printing/PerfilImpresora.h"
+#include "printing/page/ImpresionPagina.h"
+#include "printing/page/RegistroPagina.h"
+#include "support/DbFixture.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+using namespace kuz;
+using namespace kuz::platform;
+using namespace kuz::printing;
+
+namespace {
+
+const QByteArray kRegla52(52, char(0xC4));
+const QByteArray kRegla35(35, char(0xC4));
+
+QByteArray lineas(std::initializer_list<QByteArray> ls)
+{
+    QByteArray out;
+    for (const QByteArray &l : ls)
+        out += l + "\r\n";
+    return out;
+}
+
+// Converted text for the receipt printer: CP850 with the NUL the layouts count.
+QByteArray oem(const char *utf8)
+{
+    return TrabajoTexto().oem(QString::fromUtf8(utf8));
+}
+
+QByteArray ansi(const char *utf8)
+{
+    return TrabajoTexto::ansi(QString::fromUtf8(utf8));
+}
+
+// What the page printer got, one printed line a row ("texto@x" pieces, rules as "-x1..x2"),
+// in the order of the page, with x counted from the left margin.
+QStringList dibujo(const RegistroPagina &hoja)
+{
+    std::vector<std::tuple<double, int, QString>> piezas;
+    int orden = 0;
+    for (const TextoRegistrado &t : hoja.textos())
+        piezas.emplace_back(
+            t.y, orden++, t.texto + u'@' + QString::number(t.x - nMargenIzquierdo, 'f', 2));
+    for (const ReglaRegistrada &r : hoja.reglas())
+        piezas.emplace_back(r.y1, orden++,
+            QStringLiteral("-%1..%2").arg(
+                QString::number(r.x1 - nMargenIzquierdo, 'f', 2), QString::number(r.x2, 'f', 2)));
+    std::stable_sort(piezas.begin(), piezas.end(),
+        [](const auto &a, const auto &b) { return std::get<0>(a) < std::get<0>(b); });
+    QStringList out;
+    double y = -1;
+    for (const auto &pieza : piezas) {
+        const double py = std::get<0>(pieza);
+        if (!out.isEmpty() && qAbs(py - y) < 1e-9)
+            out.last() += u'|' + std::get<2>(pieza);
+        else
+            out << std::get<2>(pieza);
+        y = py;
+    }
+    return out;
+}
+
+class CabeceraTicketTest : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        for (QString *p :
+            { &Param.lLaser, &Param.lImprimeSolopago, &Param.lLobrent, &Param.lTicketComp,
+                &Param.lNif, &Param.lWostrin, &Param.lImpresionCundro, &Param.lImprimeLogo,
+                &Param.lAmpliaMesa, &Param.lImpH5000, &Param.lImprimeNomCamareroTicket })
+            *p = QStringLiteral("0"); // as the terminal's load leaves them
+        sql(QStringLiteral(
+            "INSERT INTO Departamentos (IdDepartamento, Descripcion, DetalleCabeceraTicket) "
+            "VALUES (1, 'Restaurante', 1), (2, 'Bar', 0);"
+            "INSERT INTO Configuracion (LinDetalleTicket0, LinDetalleTicket1, "
+            "LinDetalleTicket2, LinDetalleTicket3, LinDetalleTicket4, LinDetalleTicket5) "
+            "VALUES ('Café Ñandú', '', 'CHR(27) & \"E\" & \"Calle Mayor 1\"', NULL, "
+            "'28013 Madrid', NULL);"
+            "INSERT INTO Clientes (Idcliente, Nombre, Direccion, CPostal, NIF, Poblacion, Pais) "
+            "VALUES (7, 'Hostelería Núñez y Asociados del Centro SL', 'Gran Vía 2', '28013', "
+            "'B12345678', 'Madrid', 'España'), (8, 'Solo Nombre', NULL, NULL, NULL, NULL, "
+            "NULL);"));
+    }
+
+    // A page printer of the recording kind, as ObjImpresion.
+    RegistroPagina &abrePagina()
+    {
+        auto hoja = std::make_unique<RegistroPagina>();
+        RegistroPagina &r = *hoja;
+        ObjImpresion = std::move(hoja);
+        Param.lLaser = QStringLiteral("1");
+        return r;
+    }
+
+    // A department without detail lines and nothing else asked: only what the case sets.
+    static PeticionCabecera peticion(int departamento = 2)
+    {
+        PeticionCabecera p;
+        p.departamento = departamento;
+        return p;
+    }
+};
+
+// The department on screen decides the detail lines: between two rules in the job, an empty
+// one as a blank; none, and no rules, for a department that does not print them.
+TEST_P(CabeceraTicketTest, DetailLinesOfTheScreensDepartment)
+{
+    TrabajoTexto t;
+    PeticionCabecera p = peticion(1);
+    {
+        const Status st = EscribeCabecera(t, p);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    }
+    EXPECT_EQ(t.bytes(),
+        lineas({ kRegla52, oem("Café Ñandú"), " ",
+            QByteArray("\x1B"
+                       "ECalle Mayor 1")
+                + '\0',
+            " ", oem("28013 Madrid"), " ", kRegla52 }));
+
+    // A department that does not print them empties them; an unknown one leaves them.
+    TrabajoTexto bar;
+    p = peticion(2);
+    ASSERT_TRUE(EscribeCabecera(bar, p).ok());
+    EXPECT_EQ(bar.bytes(), QByteArray());
+    EXPECT_TRUE(std::all_of(cDetalleCabecera.begin(), cDetalleCabecera.end(),
+        [](const QString &l) { return l.isEmpty(); }));
+
+    cDetalleCabecera[0] = QStringLiteral("anterior");
+    auto cargado = CargaDetalleCabecera(99);
+    ASSERT_TRUE(cargado.ok());
+    EXPECT_FALSE(*cargado);
+    EXPECT_EQ(cDetalleCabecera[0], QStringLiteral("anterior"));
+}
+
+// On the page an empty detail line takes no space; the margins come from the terminal.
+TEST_P(CabeceraTicketTest, DetailLinesOnThePage)
+{
+    RegistroPagina &hoja = abrePagina();
+    Param.nCabecera = 3;
+    Param.nMargenIzq = 2;
+    TrabajoTexto t;
+    PeticionCabecera p = peticion(1);
+    {
+        const Status st = EscribeCabecera(t, p);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    }
+    EXPECT_EQ(nMargenSuperior, 3);
+    EXPECT_EQ(nMargenIzquierdo, 2);
+    EXPECT_EQ(t.bytes(), QByteArray());
+    EXPECT_EQ(dibujo(hoja),
+        QStringList({ QStringLiteral("Café Ñandú@0.00"),
+            QStringLiteral("@0.00|\x1B") + QStringLiteral("ECalle Mayor 1@0.00"),
+            QStringLiteral("@0.00|28013 Madrid@0.00"), QStringLiteral("@0.00") }));
+}
+
+// The profile's five lines by the solo-payment switch, the staging flag and the printer kind.
+TEST_P(CabeceraTicketTest, ProfileLinesByCase)
+{
+    Perfil.cImpCabecera1 = QStringLiteral("Café");
+    Perfil.cImpCabecera2 = QStringLiteral("  Línea dos");
+    Perfil.cImpCabecera3 = QStringLiteral("   ");
+    Perfil.cImpCabecera4 = QStringLiteral("Cuatro");
+    Perfil.cImpCabecera5 = QStringLiteral("Cinco");
+    const QByteArray enTrabajo = lineas({ oem("Café"), ansi("  Línea dos"), "Cuatro", "Cinco" });
+    const QStringList enPagina = { QStringLiteral("Café@0.00"), QStringLiteral("  Línea dos@0.00"),
+        QStringLiteral("Cuatro@0.00"), QStringLiteral("Cinco@0.00") };
+    struct Caso
+    {
+        const char *nombre;
+        const char *soloPago;
+        bool staging;
+        const char *lobrent;
+        bool pagina;
+        QByteArray trabajo;
+        QStringList dibujo;
+    };
+    const Caso casos[] = {
+        { "solo pago", "1", false, "0", false, enTrabajo, {} },
+        { "solo pago en página va al trabajo", "1", false, "0", true, enTrabajo, {} },
+        { "solo pago desde la copia: un blanco por línea, la quinta nada", "1", true, "0", false,
+            lineas({ " ", " ", " " }), {} },
+        { "página", "0", false, "0", true, {}, enPagina },
+        { "trabajo", "0", false, "0", false, enTrabajo, {} },
+        { "lLobrent desde la copia añade un blanco", "0", true, "1", false,
+            enTrabajo + lineas({ " " }), {} },
+        { "lLobrent fuera de la copia no", "0", false, "1", false, enTrabajo, {} },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Param.lImprimeSolopago = QString::fromLatin1(c.soloPago);
+        Param.lLobrent = QString::fromLatin1(c.lobrent);
+        lLeeDeTemporal = c.staging;
+        RegistroPagina *hoja = nullptr;
+        if (c.pagina)
+            hoja = &abrePagina();
+        else
+            Param.lLaser = QStringLiteral("0");
+        TrabajoTexto t;
+        PeticionCabecera p = peticion();
+        {
+            const Status st = EscribeCabecera(t, p);
+            ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        }
+        EXPECT_EQ(t.bytes(), c.trabajo);
+        if (hoja) {
+            EXPECT_EQ(dibujo(*hoja), c.dibujo);
+        }
+    }
+}
+
+// The customer in the job: fitted fields, empty ones left out, the blank form when none.
+TEST_P(CabeceraTicketTest, CustomerInTheJob)
+{
+    DatosCliente tecleado;
+    tecleado.nombre = QStringLiteral("  Ana Pérez ");
+    tecleado.direccion = QStringLiteral("Calle del Arenal 10, tercero izquierda");
+    tecleado.cpostal = QStringLiteral("280130");
+    tecleado.nif = QStringLiteral("12345678Z");
+    tecleado.poblacion = QStringLiteral("Madrid");
+    tecleado.pais = QStringLiteral("España");
+    DatosCliente soloNif;
+    soloNif.nif = QStringLiteral("X1234567890L");
+    DatosCliente blancos;
+    blancos.nombre = QStringLiteral("   ");
+    struct Caso
+    {
+        const char *nombre;
+        bool lDatosCliente;
+        int formulario; // lImprimirDatosEmpresaTicket
+        DatosCliente cliente;
+        QByteArray esperado;
+    };
+    const Caso casos[] = {
+        { "tecleado", true, 0, tecleado,
+            lineas({ kRegla35, ansi("Emp/Nom.: Ana Pérez                     "),
+                "Direccion: Calle del Arenal 10, tercero i", "CPostal: 28013    C.I.F.:12345678Z ",
+                "Poblacion: Madrid              ", ansi("Pais: España         "), kRegla35 }) },
+        { "solo el NIF", true, 0, soloNif,
+            lineas({ kRegla35, "CPostal:          C.I.F.:X123456789", kRegla35 }) },
+        { "nada tecleado: ni las reglas", true, 1, blancos, {} },
+        { "de la tabla, cortado a 30", true, 0, DatosCliente { {}, {}, {}, {}, {}, {}, 7 },
+            lineas({ kRegla35, ansi("Emp/Nom.: Hostelería Núñez y Asociados d"),
+                ansi("Direccion: Gran Vía 2                    "),
+                "CPostal: 28013    C.I.F.:B12345678 ", "Poblacion: Madrid              ",
+                ansi("Pais: España         "), kRegla35 }) },
+        { "de la tabla con nulos", true, 0, DatosCliente { {}, {}, {}, {}, {}, {}, 8 },
+            lineas({ kRegla35, "Emp/Nom.: Solo Nombre                   ", kRegla35 }) },
+        { "cliente que no existe", true, 0, DatosCliente { {}, {}, {}, {}, {}, {}, 99 }, {} },
+        { "formulario en blanco", false, 1, tecleado,
+            lineas({ kRegla52, "Emp/Nom.:___________________________________________",
+                "Direccion:__________________________________________",
+                "CPostal:___________   C.I.F.:_____________________",
+                "Poblacion:__________________________________________",
+                "Pais:_______________________________________________", kRegla52 }) },
+        { "ni datos ni formulario", false, 0, tecleado, {} },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Param.lImprimirDatosEmpresaTicket = c.formulario;
+        TrabajoTexto t;
+        PeticionCabecera p = peticion();
+        p.lDatosCliente = c.lDatosCliente;
+        p.cliente = c.cliente;
+        {
+            const Status st = EscribeCabecera(t, p);
+            ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        }
+        EXPECT_EQ(t.bytes(), c.esperado);
+        // The job form keeps the request and the id.
+        EXPECT_EQ(p.lDatosCliente, c.lDatosCliente);
+        EXPECT_EQ(p.cliente.idCliente, c.cliente.idCliente);
+    }
+
+    // The typed texts it wrote stay trimmed.
+    TrabajoTexto t;
+    PeticionCabecera p = peticion();
+    p.lDatosCliente = true;
+    p.cliente = tecleado;
+    {
+        const Status st = EscribeCabecera(t, p);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    }
+    EXPECT_EQ(p.cliente.nombre, QStringLiteral("Ana Pérez"));
+}
+
+// The customer on the page: drawn in full for any of the three requests, the id looked up
+// once, the request served once.
+TEST_P(CabeceraTicketTest, CustomerOnThePage)
+{
+    const QString regla = QStringLiteral("-0.00..13.00");
+    DatosCliente soloNif;
+    soloNif.nif = QStringLiteral("X1234567890L");
+    struct Caso
+    {
+        const char *nombre;
+        bool lDatosCliente;
+        bool casilla;
+        DatosCliente cliente;
+        QStringList esperado;
+    };
+    const Caso casos[] = {
+        { "de la tabla, el nombre entero", false, false, DatosCliente { {}, {}, {}, {}, {}, {}, 7 },
+            { regla, QStringLiteral("Emp/Nom.: Hostelería Núñez y Asociados del Centro SL@0.00"),
+                QStringLiteral("Direccion: Gran Vía 2@0.00"),
+                QStringLiteral("CPostal: 28013@0.00|C.I.F.:B12345678@3.80"),
+                QStringLiteral("Poblacion: Madrid@0.00"), QStringLiteral("Pais: España@0.00"),
+                regla } },
+        { "tecleado con la casilla del cobro", false, true, soloNif,
+            { regla, QStringLiteral(" @0.00"), QStringLiteral(" @0.00"),
+                QStringLiteral("CPostal: @0.00|C.I.F.:X1234567890L@3.80"), QStringLiteral(" @0.00"),
+                QStringLiteral(" @0.00"), regla } },
+        { "pedido sin nada tecleado", true, false, DatosCliente(), {} },
+        { "tecleado sin petición", false, false, soloNif, {} },
+        { "cliente que no existe", true, false, DatosCliente { {}, {}, {}, {}, {}, {}, 99 }, {} },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        RegistroPagina &hoja = abrePagina();
+        TrabajoTexto t;
+        PeticionCabecera p = peticion();
+        p.lDatosCliente = c.lDatosCliente;
+        p.casillaCliente = c.casilla;
+        p.cliente = c.cliente;
+        {
+            const Status st = EscribeCabecera(t, p);
+            ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        }
+        EXPECT_EQ(t.bytes(), QByteArray());
+        EXPECT_EQ(dibujo(hoja), c.esperado);
+        EXPECT_FALSE(p.lDatosCliente);
+        EXPECT_EQ(p.cliente.idCliente, 0);
+    }
+
+    // Without a page printer open the block cannot be drawn.
+    ObjImpresion.reset();
+    TrabajoTexto t;
+    PeticionCabecera p = peticion();
+    EXPECT_FALSE(EscribeCabecera(t, p).ok());
+}
+
+// The company block's rows: the roll and paged wordings by the terminal's switches.
+TEST_P(CabeceraTicketTest, CompanyBlockRows)
+{
+    cNIF = QStringLiteral("B00000000");
+    cDireccion = QStringLiteral("Calle Mayor 1\r\n28013 Madrid");
+    const QByteArray dir = oem("Calle Mayor 1\r\n28013 Madrid");
+    const QByteArray cif = "CIF B00000000";
+    const QByteArray combinada = "CIF B00000000  " + dir;
+    struct Caso
+    {
+        const char *nombre;
+        bool rollo;
+        const char *ticketComp, *nif, *soloPago;
+        bool staging;
+        bool pagina;
+        const char *wostrin, *cundro;
+        int voskel;
+        QByteArray trabajo;
+        QStringList dibujo;
+    };
+    const Caso casos[] = {
+        { "rollo, ticket compuesto", true, "1", "0", "0", false, false, "0", "0", 0,
+            lineas({ cif, dir }), {} },
+        { "rollo sin lNif", true, "0", "0", "1", false, false, "0", "0", 0, {}, {} },
+        { "rollo, solo pago: la dirección dos veces", true, "0", "1", "1", false, false, "0", "0",
+            0, lineas({ combinada, dir }), {} },
+        { "rollo, solo pago desde la copia", true, "0", "1", "1", true, false, "0", "0", 0,
+            lineas({ " " }), {} },
+        { "rollo en página", true, "0", "1", "0", false, true, "0", "0", 0, {}, {} },
+        { "rollo", true, "0", "1", "0", false, false, "0", "0", 0, lineas({ cif, dir }), {} },
+        { "paginado, ticket compuesto", false, "1", "0", "0", false, false, "0", "0", 0,
+            lineas({ cif, dir }), {} },
+        { "paginado, ticket compuesto con lWostrin", false, "1", "1", "0", false, false, "1", "0",
+            0, {}, {} },
+        { "paginado, solo pago", false, "0", "0", "1", false, false, "0", "0", 0,
+            lineas({ combinada }), {} },
+        { "paginado, solo pago desde la copia", false, "0", "0", "1", true, false, "0", "0", 0,
+            lineas({ " " }), {} },
+        { "paginado en el trabajo", false, "0", "0", "0", false, false, "0", "0", 0,
+            lineas({ combinada }), {} },
+        { "página con lImpresionCundro", false, "0", "1", "0", false, true, "0", "1", 0, {}, {} },
+        { "página sin lNif", false, "0", "0", "0", false, true, "0", "0", 0, {}, {} },
+        { "página", false, "0", "1", "0", false, true, "0", "0", 0, {},
+            { QStringLiteral("@0.00"), QStringLiteral("C.I.F.: B00000000@0.00") } },
+        { "página con lImpresionVOSKEL", false, "0", "1", "0", false, true, "0", "0", 1, {},
+            { QStringLiteral("@0.00"), QStringLiteral("@0.00"),
+                QStringLiteral("Calle Mayor 1@0.00"), QStringLiteral("28013 Madrid@0.00"),
+                QStringLiteral("C.I.F.: B00000000@0.00") } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Param.lTicketComp = QString::fromLatin1(c.ticketComp);
+        Param.lNif = QString::fromLatin1(c.nif);
+        Param.lImprimeSolopago = QString::fromLatin1(c.soloPago);
+        Param.lWostrin = QString::fromLatin1(c.wostrin);
+        Param.lImpresionCundro = QString::fromLatin1(c.cundro);
+        Param.lImpresionVOSKEL = c.voskel;
+        lLeeDeTemporal = c.staging;
+        RegistroPagina *hoja = nullptr;
+        if (c.pagina)
+            hoja = &abrePagina();
+        else
+            Param.lLaser = QStringLiteral("0");
+        TrabajoTexto t;
+        PeticionCabecera p = peticion();
+        p.lImprimeNif = true;
+        p.lRollo = c.rollo;
+        {
+            const Status st = EscribeCabecera(t, p);
+            ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        }
+        EXPECT_EQ(t.bytes(), c.trabajo);
+        if (hoja) {
+            EXPECT_EQ(dibujo(*hoja), c.dibujo);
+        }
+    }
+}
+
+// The VOSKEL address: at most five of its lines; one without breaks is one line; no NIF line
+// without a NIF.
+TEST_P(CabeceraTicketTest, PageAddressLines)
+{
+    Param.lNif = QStringLiteral("1");
+    Param.lImpresionVOSKEL = 1;
+    struct Caso
+    {
+        const char *nombre;
+        QString direccion;
+        QStringList esperado;
+    };
+    const Caso casos[] = {
+        { "seis líneas dibujan cinco", QStringLiteral("1\r\n2\r\n3\r\n4\r\n5\r\n6"),
+            { QStringLiteral("@0.00"), QStringLiteral("@0.00"), QStringLiteral("1@0.00"),
+                QStringLiteral("2@0.00"), QStringLiteral("3@0.00"), QStringLiteral("4@0.00"),
+                QStringLiteral("5@0.00") } },
+        { "sin saltos, una línea", QStringLiteral("Calle Mayor 1, Madrid"),
+            { QStringLiteral("@0.00"), QStringLiteral("@0.00"),
+                QStringLiteral("Calle Mayor 1, Madrid@0.00") } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        cDireccion = c.direccion;
+        RegistroPagina &hoja = abrePagina();
+        TrabajoTexto t;
+        PeticionCabecera p = peticion();
+        p.lImprimeNif = true;
+        p.lRollo = false;
+        {
+            const Status st = EscribeCabecera(t, p);
+            ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        }
+        EXPECT_EQ(dibujo(hoja), c.esperado);
+    }
+}
+
+KUZ_INSTANTIATE_DB_TEST(CabeceraTicketTest);
+
+} // namespace
