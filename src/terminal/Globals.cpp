@@ -43,6 +43,8 @@ void resetProcessState()
     nTiquetActual = nAlbaranActual = nAlbaran = 0;
     cSerieTicket.clear();
     lLeeDeTemporal = false;
+    cHabitacionAllInc.clear();
+    lDtoAbonadoAplicado = false;
     printing::ReiniciaPerfilImpresora();
     printing::ReiniciaImpresionPagina();
     platform::RawPrinter::shared().configure({});

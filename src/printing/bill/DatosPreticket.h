@@ -3,6 +3,7 @@
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
+#include "data/lookups/Precios.h"
 
 #include <QSqlRecord>
 #include <QString>
@@ -27,6 +28,7 @@ struct ContextoVenta
     bool noImpresion = false; // the no-print toggle
     platform::Importe total;  // the table total shown
     QString tarifa;           // the tariff key's caption
+    data::EstadoTarifas bTarifa{}; // the three tariff keys pressed
     int idClienteTicket = 0;  // the customer typed for the ticket, 0 for none
     QString datosCliente;     // the customer's typed data
 };
@@ -38,6 +40,13 @@ struct ContextoCobro
     bool segundaImpresora = false; // its second-printer toggle
     QString habitacion0;           // room and name of its first payment row
     QString nombre0;
+    // Read by the bill's foot, as the dialog shows them: the food and drink discount captions
+    // ("1" when that discount was chosen), the amount received and the change, the donation.
+    QString comida = QStringLiteral("0");
+    QString bebida = QStringLiteral("0");
+    QString recibido = QStringLiteral("0");
+    QString cambio;
+    QString donativo = QStringLiteral("0");
 };
 
 // One printed line of the bill: the table's lines of one product at one price, description,

@@ -60,6 +60,9 @@ struct Preticket
     platform::Importe nImporteDto;
     platform::Importe nSubtotalPrevio;
     int nCopiasPreticket = 0;
+    // Foot
+    bool logoPieImagen = false; // the foot logo goes to the logo program with the print file
+    bool sinEnvio = false;      // the foot stopped the bill (no footer file): nothing is sent
 
     // The first row of the table's lines (callers check that there is one).
     const QSqlRecord &primera() const { return lineas.filas.front(); }
