@@ -1,6 +1,7 @@
 // The all-inclusive reset: every line of the one table back to its product's base price.
 #include "data/tira/TarifaMesa.h"
 
+#include "platform/core/Importe.h"
 #include "support/DbFixture.h"
 
 #include <gtest/gtest.h>
