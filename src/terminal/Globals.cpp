@@ -46,6 +46,7 @@ void resetProcessState()
     cSerieTicket.clear();
     lLeeDeTemporal = false;
     cHabitacionAllInc.clear();
+    lDtoAbonadoAplicado = false;
     printing::ReiniciaPerfilImpresora();
     printing::ReiniciaImpresionPagina();
     hotel::ReiniciaEnlaceHotel();

@@ -48,8 +48,10 @@ inline QString cSerieTicket;
 // A table close is printing from the table's staging copy: the bills read and mark it, and
 // the paged send selects the slip station.
 inline bool lLeeDeTemporal = false;
-// "S" when the table's room is all-inclusive.
+// The room being charged is on an all-inclusive plan ("S"), and a subscriber's discount was
+// applied to the table (a free menu): both shown on the bill's foot.
 inline QString cHabitacionAllInc;
+inline bool lDtoAbonadoAplicado = false;
 
 // TicketBAI signing settings (the TicketBai row, read when the sales screen is built).
 inline QString cTBAIServidor, cTBAIPuerto, cTBAIRazon, cTBAINif, cTBAINombreSoftware,

@@ -3,6 +3,7 @@
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
+#include "data/lookups/Precios.h"
 
 #include <QSqlRecord>
 #include <QString>
@@ -26,7 +27,7 @@ struct ContextoVenta
     bool segundaImpresora = false; // the second-printer toggle
     bool noImpresion = false; // the no-print toggle
     platform::Importe total;  // the table total shown
-    QString tarifa;           // the tariff key's caption
+    data::EstadoTarifas bTarifa{}; // the three tariff keys pressed
     int idClienteTicket = 0;  // the customer typed for the ticket, 0 for none
     QString datosCliente;     // the customer's typed data
 };
@@ -45,6 +46,10 @@ struct ContextoCobro
     QString captionBebida = QStringLiteral("0");
     platform::Importe total;
     bool datosCliente = false;     // its customer-data box is ticked (Check1)
+    // The amount received, the change and the donation, as the dialog shows them.
+    QString recibido = QStringLiteral("0");
+    QString cambio;
+    QString donativo = QStringLiteral("0");
 };
 
 // One printed line of the bill: the table's lines of one product at one price, description,

@@ -71,6 +71,9 @@ struct Preticket
     int nSlotPago = 0;
     QByteArray cDescripcionPago; // the method's description, converted, in 10 columns
     bool lBloquePagos = false;
+    // Foot
+    bool logoPieImagen = false; // the foot logo goes to the logo program with the print file
+    bool sinEnvio = false;      // the foot stopped the bill (no footer file): nothing is sent
 
     // The first row of the table's lines (callers check that there is one).
     const QSqlRecord &primera() const { return lineas.filas.front(); }

@@ -1,0 +1,426 @@
+#include "printing/bill/SeccionPie.h"
+
+#include "app/common/ComprobacionImpresora.h"
+#include "app/common/Numeros.h"
+#include "app/common/Traduce.h"
+#include "app/dialogs/Avisos.h"
+#include "data/lookups/FormasPago.h"
+#include "printing/EnvioImpresora.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/ProgramasExternos.h"
+#include "printing/Secuencias.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace kuz::printing::bill {
+
+using platform::Importe;
+using platform::Status;
+
+namespace {
+
+constexpr int kAncho = 53;
+constexpr char kRaya = char(0xC4);
+
+QByteArray B(int n)
+{
+    return QByteArray(qMax(n, 0), ' ');
+}
+QByteArray A(const QString &texto)
+{
+    return TrabajoTexto::ansi(texto);
+}
+QByteArray A(const char *utf8)
+{
+    return TrabajoTexto::ansi(QString::fromUtf8(utf8));
+}
+QByteArray R(const QByteArray &valor, int ancho)
+{
+    return TrabajoTexto::fit(valor, QStringLiteral("D"), ancho);
+}
+QByteArray L(const QByteArray &valor, int ancho)
+{
+    return TrabajoTexto::fit(valor, QStringLiteral("I"), ancho);
+}
+QByteArray F(Importe valor, const char *mascara)
+{
+    return A(FormatoMascara(valor, QLatin1String(mascara)));
+}
+QByteArray F(double valor, const char *mascara)
+{
+    return A(FormatoMascara(valor, QLatin1String(mascara)));
+}
+// The program's text in the bill's language.
+QByteArray T(const char *utf8, int idioma = lIdiomaActual)
+{
+    QString texto = QString::fromUtf8(utf8);
+    return A(app::Traduce(texto, idioma));
+}
+// The box drawn round a signature, in the printer's own line characters.
+QByteArray cajaArriba()
+{
+    return B(6) + char(0xDA) + TrabajoTexto::rule(25, kRaya) + char(0xBF);
+}
+QByteArray cajaAbajo()
+{
+    return B(6) + char(0xC0) + TrabajoTexto::rule(25, kRaya) + char(0xD9);
+}
+
+// An amount of the first row; Null (or anything unreadable) counts as 0.
+Importe importeDe(const Preticket &p, const char *columna)
+{
+    if (p.lineas.filas.empty())
+        return {};
+    return Importe::fromVariant(p.primera().value(QLatin1String(columna)), Importe())
+        .valueOr(Importe());
+}
+QString textoDe(const Preticket &p, const char *columna)
+{
+    return p.lineas.filas.empty() ? QString()
+                                  : p.primera().value(QLatin1String(columna)).toString();
+}
+
+// An amount typed or shown in a dialog, as the terminal writes it.
+Importe importeTexto(const QString &texto)
+{
+    return Importe::fromDouble(app::ConvierteNumero(texto)).valueOr(Importe());
+}
+// A money amount scaled by a VAT factor, held exactly to the ten-thousandth.
+Importe porFactor(Importe valor, double factor)
+{
+    return Importe::fromDouble(valor.toDouble() * factor).valueOr(Importe());
+}
+
+// The size sequences every block starts its lines with.
+struct Tamanos
+{
+    QByteArray normal, grande;
+};
+platform::Result<Tamanos> tamanos()
+{
+    auto s1 = TrabajoTexto::size(1);
+    if (!s1.ok())
+        return platform::Result<Tamanos>::failureOf(s1);
+    auto s33 = TrabajoTexto::size(33);
+    if (!s33.ok())
+        return platform::Result<Tamanos>::failureOf(s33);
+    return Tamanos { *s1, *s33 };
+}
+
+bool distinto0(const QString &param)
+{
+    return param != u"0";
+}
+
+// The table discount's label, from the charging dialog's discount captions.
+QByteArray etiquetaDescuento(const Preticket &p)
+{
+    if (app::ConvierteNumero(p.cobro.captionComida) == 1)
+        return A("Descuento Comida :");
+    if (app::ConvierteNumero(p.cobro.captionBebida) == 1)
+        return A("Descuento Bebida :");
+    if (Param.lActivadoOfertasPromocion != 0)
+        return T("         Descuento :", 2);
+    return A("         Descuento :");
+}
+
+void firmas(Preticket &p, const Tamanos &t)
+{
+    TrabajoTexto &j = p.trabajo;
+    const bool sinNombre = Param.lFirma == u"0" && Param.lYevro == u"0";
+    if (distinto0(Param.lFirmaPreticket)) {
+        j.linea(t.normal);
+        if (Param.lFenko != u"1") {
+            j.linea(t.normal + B(6) + T("Firma/Signature:"));
+            j.linea(t.normal + cajaArriba());
+            j.linea();
+            if (sinNombre)
+                j.linea();
+            j.linea().linea();
+            j.linea(t.normal + cajaAbajo());
+        }
+        if (distinto0(Param.lTicketconTips) && !p.staging)
+            j.linea(t.normal + B(30) + A("Propina/Tips:_____")).linea().linea();
+        j.linea();
+        if (!sinNombre) {
+            j.linea(t.normal + B(3) + A("Nombre/Name :___________________________________"));
+            j.linea();
+            j.linea(t.normal + B(3) + A("Hab/Room    :_____"));
+            j.linea();
+        }
+        return;
+    }
+    if (distinto0(Param.lTicketconTips))
+        j.linea(t.normal + B(30) + A("Propina/Tips:_____")).linea().linea();
+    if (!p.cNombreHuesped.isEmpty() && p.staging) {
+        // A room guest signs the charge.
+        j.linea(t.normal + B(6) + T("Firma/Signature:"));
+        j.linea();
+        j.linea(t.normal + cajaArriba());
+        j.linea();
+        j.linea(sinNombre ? QByteArray() : B(40) + A("Hab:_____"));
+        j.linea().linea();
+        j.linea(t.normal + cajaAbajo());
+    }
+}
+
+void gracias(Preticket &p, const Tamanos &t)
+{
+    if (Param.lWostrin == u"1" || Param.lGracias == u"0")
+        return;
+    QByteArray texto;
+    if (Param.lGracias == u"1")
+        texto = A(cIdioma1);
+    else if (Param.lGracias == u"2")
+        texto = A(cIdioma2);
+    else if (!p.cIdiomaHuesped.isEmpty())
+        return; // the guest's language has its own thanks
+    else if (Param.lLaser == u"1")
+        texto = Perfil.cImpTextoGracias.toLatin1();
+    else
+        texto = A("    GRACIAS POR SU VISITA");
+    p.trabajo.linea(t.grande + texto);
+    p.trabajo.linea();
+}
+
+// The footer file's lines, each as stored; false when there is no file to read.
+bool leePie(const QString &ruta, QList<QByteArray> &lineas)
+{
+    if (ruta.isEmpty() || ruta == u"0" || !QFileInfo(ruta).isFile())
+        return false;
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    while (!f.atEnd()) {
+        QByteArray l = f.readLine();
+        if (l.endsWith('\n'))
+            l.chop(1);
+        if (l.endsWith('\r'))
+            l.chop(1);
+        lineas << l;
+    }
+    return true;
+}
+
+} // namespace
+
+Status EscribeSinPagoPreticket(Preticket &p)
+{
+    if (importeDe(p, "Imp0") != Importe() || Param.lTIncluido == u"1" || p.nFactorIva > 1)
+        return {};
+    p.nTotalPreticket = p.venta.total;
+    if (p.dtoClub != Importe())
+        p.nTotalPreticket -= p.dtoClub;
+
+    auto t = tamanos();
+    if (!t.ok())
+        return Status::failureOf(t);
+    TrabajoTexto &j = p.trabajo;
+    if (cMonedaDpto == u"EUR" || cMonedaDpto == u"EUI") {
+        if (p.nTotalPreticket <= Importe() || Param.lInviCoste == u"0" || p.nTipoPago != 3)
+            return {};
+        const QString nom = textoDe(p, "Nom0");
+        j.linea(t->normal + B(5)
+            + j.oem(QStringLiteral("Aut ") + textoDe(p, "Hab0") + nom.left(1) + nom.mid(2, 2)
+                + QChar(u' ') + nom.mid(4)));
+        const QChar clase = nom.size() > 2 ? nom.at(2) : QChar();
+        const char *motivo = clase == u'B' ? "Bono Personal"
+            : clase == u'I'                ? "Invitacion"
+            : clase == u'P'                ? "Pruebas Menú"
+                                           : nullptr;
+        if (motivo)
+            j.linea(t->normal + B(5) + A(motivo));
+    } else if (cMonedaDpto == u"PTA") {
+        // The bold-on codes are left on: the printer keeps that mode for what follows.
+        const QByteArray impuesto = A(Param.cImpuesto.trimmed());
+        const Importe total = p.nTotalPreticket;
+        j.linea(B(11) + A("Sub   Total        :") + R(F(total, "#,0"), 21));
+        j.linea(B(11) + L(impuesto, 8) + A(" (") + R(F(p.nFactorIva * 100, "0.00"), 5)
+            + A("%)  :") + R(F(porFactor(total, p.nFactorIva), "#,0"), 21));
+        j.linea(B(11) + Perfil.cImpNegrillaON.toLatin1() + A(" Pts  ") + L(impuesto, 5)
+            + A(" Incl.  :") + R(F(porFactor(total, p.nFactorIva + 1), "#,0"), 21));
+    }
+    return {};
+}
+
+Status EscribePiePreticket(Preticket &p)
+{
+    auto tam = tamanos();
+    if (!tam.ok())
+        return Status::failureOf(tam);
+    const Tamanos &t = *tam;
+    TrabajoTexto &j = p.trabajo;
+    const QByteArray raya = TrabajoTexto::rule(kAncho, kRaya);
+
+    if ((p.venta.bTarifa[2] && Param.lTIncluido == u"1") || cHabitacionAllInc == u"S")
+        j.linea(B(5) + A("Forma de Pago: All Inclusive") + R(F(p.nImportePago, "0.00"), 19));
+
+    if (p.dto > 0) {
+        j.linea();
+        j.linea(t.normal + B(11) + etiquetaDescuento(p) + R(F(p.dto, "0.00"), 21) + '%');
+        j.linea();
+    }
+
+    const Importe tips = importeDe(p, "Tips");
+    if (tips > Importe()) {
+        j.linea();
+        j.linea(t.normal + B(11) + T("Otros Servicios   : ") + R(F(tips, "0.00"), 21));
+        j.linea();
+    }
+
+    j.linea();
+
+    if (p.staging && distinto0(Param.lTextoDevolucion)
+        && app::ConvierteNumero(p.cobro.recibido) != 0) {
+        j.linea(t.normal + B(5) + A("Recibido: ") + A(p.cobro.recibido) + A("   ")
+            + A("Devolución: ") + A(p.cobro.cambio));
+        j.linea();
+    }
+
+    if (lDtoAbonadoAplicado) {
+        j.linea(t.normal + B(5) + A(" * Menú Gratis * "));
+        j.linea();
+    }
+
+    if (distinto0(Param.lDonativo) && app::ConvierteNumero(p.cobro.donativo) != 0) {
+        // Outside a table close the donation shows as 1 and adds 1 to the last payment.
+        const Importe uno = Importe::fromUnits(Importe::kEscala);
+        const Importe total = p.staging ? importeTexto(p.cobro.donativo) + p.nImportePago
+                                        : p.nImportePago + uno;
+        j.linea(t.normal + B(2) + A(cTextoDonativo) + A(": ")
+            + (p.staging ? A(p.cobro.donativo) : F(uno, "0.00")));
+        j.linea(t.normal + raya);
+        // The size codes count in the 9 columns of the total.
+        j.linea(t.normal + B(25) + A("Importe TOTAL: ") + R(t.grande + F(total, "0.00"), 9));
+        j.linea(t.normal + raya);
+    }
+
+    if (distinto0(Param.lFenko) && !p.staging) {
+        j.linea();
+        j.linea(t.normal + B(3) + A("Nombre/Name:___________________________________"));
+        j.linea(cajaArriba());
+        j.linea();
+        j.linea(B(40) + A("Hab:_____"));
+        j.linea().linea();
+        j.linea(t.normal + cajaAbajo());
+    }
+
+    if (distinto0(Param.lAlemán))
+        j.linea(t.grande + j.oem(QStringLiteral("    DANKE FÜR IHREN BESUCH")));
+
+    firmas(p, t);
+    gracias(p, t);
+
+    if (distinto0(Param.lImprimeLogoPieTicket)) {
+        if (distinto0(Param.lImprimeLogoPiecomoImagen)) {
+            p.logoPieImagen = true; // started with the print file when it is written
+        } else {
+            QString codigos = Perfil.cImpLogoPieTicket;
+            auto logo = DecodificaSecuencia(codigos);
+            if (!logo.ok())
+                return Status::failureOf(logo);
+            j.linea(*logo);
+        }
+    }
+
+    const int formaPago = p.nFormaPago == 0 ? 1 : p.nFormaPago;
+    auto conPie = data::FormaPagoImprimePie(formaPago, p.venta.codDpto);
+    if (!conPie.ok())
+        return Status::failureOf(conPie);
+    if (*conPie) {
+        QList<QByteArray> lineas;
+        if (!leePie(Param.lRutaFicheroPie, lineas)) {
+            app::MuestraAviso(
+                QStringLiteral("Debes configurar el parámetro de la ruta del fichero pie.txt"),
+                QStringLiteral("No se encuentra archivo"), QStringLiteral("Falso"));
+            p.sinEnvio = true;
+            return {};
+        }
+        for (const QByteArray &l : lineas)
+            j.linea(t.normal + l);
+    }
+
+    const bool l5000 = distinto0(Param.l5000);
+    if ((l5000 && !p.staging) || Perfil.nImpLineas == 0) {
+        j.linea().linea().linea().linea();
+        if (!l5000 || Perfil.nImpLineas == 0)
+            j.linea(Perfil.cImpCorte.toLatin1());
+    }
+
+    const double extra = app::ConvierteNumero(Param.lLineasPieTicket);
+    if (extra != 0) {
+        const int n = int(std::trunc(extra));
+        for (int i = 0; i <= n; ++i)
+            j.linea();
+    }
+    return {};
+}
+
+int CopiasPreticket(int formaPago, int perfil, int previas, bool copiaDto)
+{
+    if (copiaDto)
+        return 2;
+    if (formaPago == perfil)
+        return perfil == 0 || previas < 0 ? 1 : perfil;
+    return formaPago <= 0 ? perfil : formaPago;
+}
+
+Status EnviaPreticket(Preticket &p)
+{
+    if (p.sinEnvio)
+        return {};
+
+    int copiasFormaPago = 1;
+    if (p.staging) {
+        const int fp0 = p.lineas.filas.empty()
+            ? 0
+            : p.primera().value(QStringLiteral("Fp0")).toInt();
+        auto c = data::CopiasFormaPago(fp0, p.venta.codDpto);
+        if (!c.ok())
+            return Status::failureOf(c);
+        copiasFormaPago = *c;
+    }
+
+    auto escrito = p.trabajo.escribe();
+    if (!escrito.ok())
+        return Status::failureOf(escrito);
+    const QString ruta = *escrito;
+
+    if (p.logoPieImagen)
+        LanzaPrograma(QStringLiteral("Logo"), { ruta });
+    if (Param.lTest == u"1") {
+        // The editor gets its own copy: the send deletes the print file at once.
+        const QString copia = DevuelveFicheroTemporal();
+        QFile f(copia);
+        if (!copia.isEmpty() && f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && f.write(p.trabajo.bytes()) == p.trabajo.bytes().size()) {
+            f.close();
+            AbreEnEditor(copia);
+        }
+    }
+
+    if (p.cDispositivoPreticket.isEmpty())
+        return {};
+
+    const bool copiaDto = distinto0(Param.lImpCopiaDto) && p.dto > 0;
+    app::ReintentaImpresion(
+        [&] {
+            p.nCopiasPreticket = CopiasPreticket(
+                copiasFormaPago, Perfil.nImpCopias, p.nCopiasPreticket, copiaDto);
+            if (p.venta.noImpresion)
+                return true; // written, not sent
+            return Perfil.nImpLineas < 1
+                ? EnviaFicheroImpresora(
+                      p.cDispositivoPreticket, QStringLiteral("Orbanza"), ruta, p.nCopiasPreticket)
+                : EnviaFicheroPaginado(p.cDispositivoPreticket, ruta, p.nCopiasPreticket);
+        },
+        QStringLiteral("Error de impresión"));
+    return {};
+}
+
+} // namespace kuz::printing::bill

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/core/Result.h"
+#include "printing/bill/Preticket.h"
+
+// The end of the bill: what stands in for the payment lines of a table with nothing paid, the
+// closing blocks, signatures, thanks, logo, footer file, feed and cut, and the send with its
+// copies and retries.
+namespace kuz::printing::bill {
+
+// For a table with no payment recorded (first row's Imp0 0 or empty, lTIncluido not "1"): the
+// invitation's authorisation lines, or the peseta subtotal, tax and total; nothing otherwise.
+// Takes the bill total from the sales screen's total (less the club discount).
+platform::Status EscribeSinPagoPreticket(Preticket &p);
+
+// The closing blocks, signature block, thanks, foot logo, footer file of the payment method,
+// feed and cut and the extra foot lines. A payment method that prints the footer file on a
+// terminal without one shows "Debes configurar el parámetro de la ruta del fichero pie.txt"
+// and stops the bill there (`p.sinEnvio`): nothing more is written and nothing is sent.
+platform::Status EscribePiePreticket(Preticket &p);
+
+// How many copies a try sends: the payment method's copies `formaPago` against the profile's
+// `perfil`, the copies the bill held before (`previas`), and a discounted table that always
+// takes two (`copiaDto`).
+int CopiasPreticket(int formaPago, int perfil, int previas, bool copiaDto);
+
+// Writes the bill into its print file and sends it to `p.cDispositivoPreticket`, whole on a
+// roll or paged, asking to retry while the printer refuses it. In test mode a copy of the file
+// opens in the editor (the send deletes the file). Nothing is sent without a device, with the
+// sales screen's no-print toggle on, or after the foot stopped the bill; the print file stays
+// in the temporary folder in the first two cases.
+platform::Status EnviaPreticket(Preticket &p);
+
+} // namespace kuz::printing::bill
