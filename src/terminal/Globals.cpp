@@ -45,6 +45,9 @@ void resetProcessState()
     nTiquetActual = nAlbaranActual = nAlbaran = 0;
     cSerieTicket.clear();
     lLeeDeTemporal = false;
+    nPideFactura = 0;
+    lCopiaPreticket = false;
+    nIdClienteTicket = 0;
     cHabitacionAllInc.clear();
     lDtoAbonadoAplicado = false;
     printing::ReiniciaPerfilImpresora();

@@ -48,6 +48,11 @@ inline QString cSerieTicket;
 // A table close is printing from the table's staging copy: the bills read and mark it, and
 // the paged send selects the slip station.
 inline bool lLeeDeTemporal = false;
+// The sales screen's invoice command is printing the bill (1), and the bill is a copy.
+inline int nPideFactura = 0;
+inline bool lCopiaPreticket = false;
+// The customer chosen for the ticket (Clientes.Idcliente), 0 for none.
+inline int nIdClienteTicket = 0;
 // The room being charged is on an all-inclusive plan ("S"), and a subscriber's discount was
 // applied to the table (a free menu): both shown on the bill's foot.
 inline QString cHabitacionAllInc;

@@ -1,0 +1,163 @@
+#include "printing/bill/ImprimePreticket.h"
+
+#include "app/dialogs/Avisos.h"
+#include "data/lookups/Departamentos.h"
+#include "data/tira/Operaciones.h"
+#include "data/tira/TarifaMesa.h"
+#include "hotel/EnlaceHotel.h"
+#include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
+#include "printing/EnvioImpresora.h"
+#include "printing/ImpresorasDpto.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/bill/SeccionCabecera.h"
+#include "printing/bill/SeccionLineas.h"
+#include "printing/bill/SeccionPagos.h"
+#include "printing/bill/SeccionPie.h"
+#include "printing/bill/SeccionTotales.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QMessageBox>
+
+namespace kuz::printing::bill {
+
+using platform::Importe;
+using platform::Modal;
+using platform::Result;
+using platform::Status;
+
+namespace {
+
+bool activo(const QString &v)
+{
+    return v != u"0";
+}
+
+// The all-inclusive offer of the room typed in the charge's first payment row.
+Status ofertaTodoIncluido(Preticket &p)
+{
+    if (!activo(Param.lTIncluido))
+        return {};
+    cHabitacionAllInc = hotel::AllIncHabitacion(p.cobro.habitacion0, p.nDpto);
+    if (cHabitacionAllInc.trimmed() != u"S")
+        return {};
+    if (app::PreguntaMensaje(QStringLiteral(" - Tarifa All Inclusive - , ¿Aplicar Tarifa? "), 32,
+            QStringLiteral("Aplica Tarifa"))
+        != -1)
+        return {};
+    if (const Status st = data::AplicaTarifaMesa(ConexionBD(), p.nDpto, p.cCodMesa); !st.ok())
+        return st;
+    if (p.recalculaTotalesCobro)
+        p.recalculaTotalesCobro();
+    return {};
+}
+
+// One attempt, from the profile to the send.
+Status intento(Preticket &p)
+{
+    p.nTotalPreticket = Importe();
+    p.nTotalNeto = Importe();
+    // With no profile row the bill goes on with the profile as it stands.
+    (void)CargaImpresora(p.nDpto, p.cImpresoraPreticket);
+    p.cDispositivoPreticket
+        = p.cImpresoraPreticket.isEmpty() ? QString() : DispositivoImpresora(p.cImpresoraPreticket);
+    const auto iva = data::DevuelveIva(p.nDpto, false);
+    if (!iva.ok())
+        return Status::failureOf(iva);
+    p.nFactorIva = *iva;
+    p.trabajo = TrabajoTexto(CodigoPaginaCargada());
+
+    OrigenPreticket origen;
+    origen.departamento = p.nDpto;
+    origen.mesa = p.cCodMesa;
+    origen.staging = p.staging;
+    origen.ordenPlatos = Param.lPonOrdenPlatosxArticulo != 0;
+    Numeracion num;
+    num.contadorDpto = p.venta.codDpto;
+    num.camarero = p.nCodCamarero;
+    num.albaran = p.albaran;
+    num.sinAlbaran = !p.staging && Param.lNoAsignaAlbaranPreticket != 0;
+    const auto numero = NumeraPreticket(ConexionBD(), origen, num, p.lineas);
+    if (!numero.ok())
+        return Status::failureOf(numero);
+    if (p.lineas.filas.empty())
+        return {};
+    p.nNumeroTiquet = numero->tiquet;
+    p.nAlbaran = numero->albaran;
+    nAlbaran = numero->albaran;
+    if (!p.albaran)
+        nTiquetActual = numero->tiquet;
+
+    const QSqlRecord &f = p.primera();
+    auto club = Importe::fromVariant(f.value(QStringLiteral("DtoClub")), Importe());
+    if (!club.ok())
+        return Status::failureOf(club);
+    p.dtoClub = *club;
+    p.comensales = f.value(QStringLiteral("Comensales")).toInt();
+    p.dto = f.value(QStringLiteral("Dto")).toDouble();
+    p.escote = f.value(QStringLiteral("Escote")).toInt() != 0;
+    p.mesaEscote = f.value(QStringLiteral("MesaEscote")).toInt();
+
+    // The payments section walks the slots when a payment is recorded; the lines of a table
+    // without one belong to the foot, which checks for itself.
+    for (const auto &seccion : { EscribeCabeceraPreticket, EscribeLineasPreticket,
+             EscribeTotalesPreticket, EscribePagosPreticket, EscribeSinPagoPreticket,
+             EscribePiePreticket, EnviaPreticket }) {
+        if (const Status st = seccion(p); !st.ok())
+            return st;
+    }
+    return {};
+}
+
+} // namespace
+
+Result<QString> ImpresoraPreticket(const Preticket &p)
+{
+    if ((activo(Param.lSertolu) && nPideFactura == 1) || p.cobro.segundaImpresora)
+        return DevuelveImpresoraDpto(p.nDpto, 1);
+    if (activo(Param.lImpDptoAll))
+        return DevuelveImpresoraDpto(Param.nCodDpto, 0);
+    if (activo(Param.lImpresoraPred)) {
+        const QString pred = platform::RawPrinter::shared().defaultPrinter();
+        if (activo(Param.lTest))
+            Modal::msgBox(pred, QStringLiteral("Impresora predeterminada"));
+        return pred;
+    }
+    if (Param.lDpto2Impresoras != 0)
+        return DevuelveImpresoraDpto(p.nDpto, p.venta.segundaImpresora ? 13 : 0);
+    return DevuelveImpresoraDpto(p.nDpto, 0);
+}
+
+Status ImprimePreticketEstandar(Preticket &p)
+{
+    p.staging = lLeeDeTemporal;
+    p.albaran = activo(Param.PreFactura) && lEsAlbaran;
+    Status fallo;
+    for (int errores = 0; errores < 2;) {
+        if (const Status st = ofertaTodoIncluido(p); !st.ok())
+            return st;
+        const auto impresora = ImpresoraPreticket(p);
+        if (!impresora.ok())
+            return Status::failureOf(impresora);
+        p.cImpresoraPreticket = *impresora;
+
+        fallo = intento(p);
+        if (fallo.ok()) {
+            p.lImprimeNif = false;
+            return {};
+        }
+        ++errores;
+        // The attempt's own transaction has ended; the row is written after it so it stays.
+        if (const Status log = data::registraErrorOperacion(
+                ConexionBD(), fallo.code(), fallo.error(), nTiquetActual, 0);
+            !log.ok())
+            qWarning("%s", qPrintable(log.error()));
+    }
+    Modal::msgBox(QStringLiteral("No se ha podido imprimir la cuenta de la mesa %1: %2")
+                      .arg(p.cCodMesa, fallo.error()),
+        QStringLiteral("Error"), QMessageBox::Critical);
+    return fallo;
+}
+
+} // namespace kuz::printing::bill

@@ -1,0 +1,158 @@
+// The whole bill of an open table on the demo site: numbered once, marked pending, written and
+// spooled; a failure logged and tried again, a second one told.
+#include "printing/bill/ImprimePreticket.h"
+
+#include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
+#include "support/DbFixture.h"
+#include "support/Impresion.h"
+#include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
+#include "terminal/TerminalParams.h"
+
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kuz;
+using namespace kuz::platform;
+using namespace kuz::printing::bill;
+
+namespace {
+
+class ImprimePreticketTest : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        ASSERT_TRUE(carpeta.isValid());
+        loadDemo();
+        cIDKuz = QStringLiteral("1");
+        CargaParametros(cIDKuz);
+        RawPrinter::shared().configure(
+            { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
+        Modal::script([this](QDialog &d) {
+            if (d.objectName() == u"MsgBox")
+                avisos << d.windowTitle() + QStringLiteral(": ")
+                        + static_cast<QMessageBox &>(d).text();
+            else
+                avisos << d.objectName();
+            d.reject();
+        });
+    }
+    void TearDown() override
+    {
+        Modal::script({});
+        RawPrinter::shared().configure({});
+        DbTest::TearDown();
+    }
+
+    void linea(const char *mesa, int secuencia, int codigo, const char *importe)
+    {
+        auto r = db().exec(
+            QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                           "Categoria, Codigo, Unidades, Importe, Edo, N_Tiquet, Albaran, "
+                           "Camarero, Moneda, Imp0, Fp0) VALUES (1, ?, ?, 2, 1, ?, 1, ?, "
+                           "'Abierta', 0, 0, 1, 'EUR', 0, 0)"),
+            { QString::fromLatin1(mesa), secuencia, codigo, QString::fromLatin1(importe) });
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    }
+    Preticket cuenta(const char *mesa, int contadorDpto = 1)
+    {
+        Preticket p;
+        p.nDpto = 1;
+        p.cCodMesa = QString::fromLatin1(mesa);
+        p.nCodCamarero = 4;
+        p.venta.codDpto = contadorDpto;
+        return p;
+    }
+    int contador()
+    {
+        return db()
+            .scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"))
+            ->toInt();
+    }
+    QStringList estado(const char *mesa)
+    {
+        QStringList out;
+        auto r = db().query(QStringLiteral("SELECT N_Tiquet, Edo, Camarero FROM TiraAbierta "
+                                           "WHERE Departamento = 1 AND Mesa = ? ORDER BY Secuencia"),
+            { QString::fromLatin1(mesa) });
+        EXPECT_TRUE(r.ok());
+        for (const QSqlRecord &f : *r)
+            out << QStringLiteral("%1/%2/%3").arg(
+                f.value(0).toString(), f.value(1).toString(), f.value(2).toString());
+        return out;
+    }
+    QList<QByteArray> trabajos()
+    {
+        return test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    }
+    int errores()
+    {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores"))->toInt();
+    }
+
+    QTemporaryDir carpeta;
+    QStringList avisos;
+};
+
+// A table printed twice keeps its number: both bills show it and the counter moves once.
+TEST_P(ImprimePreticketTest, ATableIsNumberedOnceAndPrintedEachTime)
+{
+    linea("12", 1, 101, "8.50");
+    linea("12", 2, 102, "7.90");
+    const int antes = contador();
+
+    Preticket p = cuenta("12");
+    ASSERT_TRUE(ImprimePreticketEstandar(p).ok()) << avisos.join(u'|').toStdString();
+    const int numero = antes;
+    EXPECT_EQ(p.nNumeroTiquet, numero);
+    EXPECT_EQ(nTiquetActual, numero);
+    EXPECT_EQ(contador(), antes + 1);
+    const QString marca = QStringLiteral("%1/Pendiente/4").arg(numero);
+    EXPECT_EQ(estado("12"), QStringList({ marca, marca }));
+    ASSERT_EQ(trabajos().size(), 1) << avisos.join(u'|').toStdString();
+    const QByteArray bill = trabajos().at(0);
+    EXPECT_TRUE(bill.contains(QByteArray::number(numero))) << bill.toStdString();
+    EXPECT_TRUE(bill.contains("Ensalada mixta")) << bill.toStdString();
+    EXPECT_TRUE(bill.contains("16,40")) << bill.toStdString();
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+
+    Preticket otra = cuenta("12");
+    ASSERT_TRUE(ImprimePreticketEstandar(otra).ok());
+    EXPECT_EQ(otra.nNumeroTiquet, numero);
+    EXPECT_EQ(contador(), antes + 1);
+    ASSERT_EQ(trabajos().size(), 2);
+    EXPECT_TRUE(trabajos().at(1).contains(QByteArray::number(numero)));
+
+    // An empty table numbers and sends nothing.
+    Preticket vacia = cuenta("13");
+    ASSERT_TRUE(ImprimePreticketEstandar(vacia).ok());
+    EXPECT_EQ(contador(), antes + 1);
+    EXPECT_EQ(trabajos().size(), 2);
+    EXPECT_EQ(errores(), 0);
+}
+
+// A numbering that fails is logged and tried again; failing twice it is told, nothing is sent
+// and the table stays open.
+TEST_P(ImprimePreticketTest, ASecondFailureEndsTheBillWithANotice)
+{
+    linea("12", 1, 101, "8.50");
+    Preticket p = cuenta("12", 77); // no counters for department 77
+    const Status st = ImprimePreticketEstandar(p);
+    EXPECT_FALSE(st.ok());
+    EXPECT_EQ(errores(), 2);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos.at(0).startsWith(
+        QStringLiteral("Error: No se ha podido imprimir la cuenta de la mesa 12: ")))
+        << avisos.at(0).toStdString();
+    EXPECT_TRUE(trabajos().isEmpty());
+    EXPECT_EQ(estado("12"), QStringList({ QStringLiteral("0/Abierta/1") }));
+}
+
+KUZ_INSTANTIATE_DB_TEST(ImprimePreticketTest);
+
+} // namespace
