@@ -2,6 +2,7 @@
 // spooled; a failure logged and tried again, a second one told.
 #include "printing/bill/ImprimePreticket.h"
 
+#include "app/dialogs/Avisos.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "support/DbFixture.h"
@@ -10,6 +11,7 @@
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
 
+#include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
@@ -31,12 +33,21 @@ protected:
         loadDemo();
         cIDKuz = QStringLiteral("1");
         CargaParametros(cIDKuz);
+        // The demo's payment methods print the site's footer file.
+        QFile pie(carpeta.filePath(QStringLiteral("pie.txt")));
+        ASSERT_TRUE(pie.open(QIODevice::WriteOnly));
+        pie.write("Gracias por su visita\r\n");
+        pie.close();
+        Param.lRutaFicheroPie = pie.fileName();
         RawPrinter::shared().configure(
             { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
         Modal::script([this](QDialog &d) {
             if (d.objectName() == u"MsgBox")
                 avisos << d.windowTitle() + QStringLiteral(": ")
                         + static_cast<QMessageBox &>(d).text();
+            else if (d.objectName() == u"frmAviso")
+                avisos << d.windowTitle() + QStringLiteral(": ")
+                        + static_cast<app::frmAviso &>(d).cMsg->caption();
             else
                 avisos << d.objectName();
             d.reject();
@@ -102,26 +113,27 @@ protected:
 // A table printed twice keeps its number: both bills show it and the counter moves once.
 TEST_P(ImprimePreticketTest, ATableIsNumberedOnceAndPrintedEachTime)
 {
-    linea("12", 1, 101, "8.50");
-    linea("12", 2, 102, "7.90");
+    linea("71", 1, 101, "8.50");
+    linea("71", 2, 102, "7.90");
     const int antes = contador();
 
-    Preticket p = cuenta("12");
+    Preticket p = cuenta("71");
     ASSERT_TRUE(ImprimePreticketEstandar(p).ok()) << avisos.join(u'|').toStdString();
     const int numero = antes;
     EXPECT_EQ(p.nNumeroTiquet, numero);
     EXPECT_EQ(nTiquetActual, numero);
     EXPECT_EQ(contador(), antes + 1);
     const QString marca = QStringLiteral("%1/Pendiente/4").arg(numero);
-    EXPECT_EQ(estado("12"), QStringList({ marca, marca }));
+    EXPECT_EQ(estado("71"), QStringList({ marca, marca }));
     ASSERT_EQ(trabajos().size(), 1) << avisos.join(u'|').toStdString();
     const QByteArray bill = trabajos().at(0);
     EXPECT_TRUE(bill.contains(QByteArray::number(numero))) << bill.toStdString();
     EXPECT_TRUE(bill.contains("Ensalada mixta")) << bill.toStdString();
     EXPECT_TRUE(bill.contains("16,40")) << bill.toStdString();
+    EXPECT_TRUE(bill.contains("Gracias por su visita")) << bill.toStdString();
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
 
-    Preticket otra = cuenta("12");
+    Preticket otra = cuenta("71");
     ASSERT_TRUE(ImprimePreticketEstandar(otra).ok());
     EXPECT_EQ(otra.nNumeroTiquet, numero);
     EXPECT_EQ(contador(), antes + 1);
@@ -129,7 +141,7 @@ TEST_P(ImprimePreticketTest, ATableIsNumberedOnceAndPrintedEachTime)
     EXPECT_TRUE(trabajos().at(1).contains(QByteArray::number(numero)));
 
     // An empty table numbers and sends nothing.
-    Preticket vacia = cuenta("13");
+    Preticket vacia = cuenta("72");
     ASSERT_TRUE(ImprimePreticketEstandar(vacia).ok());
     EXPECT_EQ(contador(), antes + 1);
     EXPECT_EQ(trabajos().size(), 2);
@@ -140,17 +152,17 @@ TEST_P(ImprimePreticketTest, ATableIsNumberedOnceAndPrintedEachTime)
 // and the table stays open.
 TEST_P(ImprimePreticketTest, ASecondFailureEndsTheBillWithANotice)
 {
-    linea("12", 1, 101, "8.50");
-    Preticket p = cuenta("12", 77); // no counters for department 77
+    linea("71", 1, 101, "8.50");
+    Preticket p = cuenta("71", 77); // no counters for department 77
     const Status st = ImprimePreticketEstandar(p);
     EXPECT_FALSE(st.ok());
     EXPECT_EQ(errores(), 2);
     ASSERT_EQ(avisos.size(), 1);
     EXPECT_TRUE(avisos.at(0).startsWith(
-        QStringLiteral("Error: No se ha podido imprimir la cuenta de la mesa 12: ")))
+        QStringLiteral("Error: No se ha podido imprimir la cuenta de la mesa 71: ")))
         << avisos.at(0).toStdString();
     EXPECT_TRUE(trabajos().isEmpty());
-    EXPECT_EQ(estado("12"), QStringList({ QStringLiteral("0/Abierta/1") }));
+    EXPECT_EQ(estado("71"), QStringList({ QStringLiteral("0/Abierta/1") }));
 }
 
 KUZ_INSTANTIATE_DB_TEST(ImprimePreticketTest);
