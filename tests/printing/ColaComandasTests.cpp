@@ -124,8 +124,9 @@ TEST_P(Comandas, EachDestinationIsTriedAndAnyRefusalFails)
         EXPECT_EQ(trabajos(kDada).size(), c.dada);
         EXPECT_EQ(QFileInfo::exists(ruta), c.guardado);
         EXPECT_EQ(avisos.size(), c.avisos) << avisos.join(u'|').toStdString();
-        if (c.avisos)
+        if (c.avisos) {
             EXPECT_EQ(avisos.value(0), kNoDisponible);
+        }
         for (const QString &p : todas)
             for (const QByteArray &t : trabajos(p))
                 EXPECT_EQ(t, kComanda);

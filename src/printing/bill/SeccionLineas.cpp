@@ -241,6 +241,16 @@ Status EscribeLineasPreticket(Preticket &p)
                 + u' ' + l.desc + QStringLiteral("  ") + l.precio + u' ' + l.total + *uno));
             return {};
         };
+        // Highlighted when the product asks for it, else the normal form.
+        const auto escribeProducto = [&]() -> Status {
+            auto r = resalta();
+            if (!r.ok())
+                return Status::failureOf(r);
+            if (*r)
+                return escribeResaltada();
+            escribeNormal();
+            return {};
+        };
         const auto escribeInvitacion = [&]() {
             t.linea(t.oem(l.unidades4 + u' ' + l.desc + QStringLiteral("  ")
                 + campo(QStringLiteral("INVITACION"), 14)));
@@ -273,15 +283,8 @@ Status EscribeLineasPreticket(Preticket &p)
             if (!importeDto.isZero())
                 t.linea(t.oem(normal(l, importe(importeDto, 7))));
             else {
-                auto r = resalta();
-                if (!r.ok())
-                    return Status::failureOf(r);
-                if (*r) {
-                    const Status s = escribeResaltada();
-                    if (!s.ok())
-                        return s;
-                } else
-                    escribeNormal();
+                if (const Status s = escribeProducto(); !s.ok())
+                    return s;
             }
         } else if (noImprimirPrecio0 && g.importe.isZero()) {
             if (invitacion)
@@ -295,15 +298,8 @@ Status EscribeLineasPreticket(Preticket &p)
             if (!oculto.ok())
                 return Status::failureOf(oculto);
             if (!*oculto) {
-                auto r = resalta();
-                if (!r.ok())
-                    return Status::failureOf(r);
-                if (*r) {
-                    const Status s = escribeResaltada();
-                    if (!s.ok())
-                        return s;
-                } else
-                    escribeNormal();
+                if (const Status s = escribeProducto(); !s.ok())
+                    return s;
             }
         }
 
