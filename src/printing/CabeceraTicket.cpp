@@ -5,6 +5,7 @@
 #include "printing/Secuencias.h"
 #include "printing/page/ImpresionPagina.h"
 #include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QSqlRecord>
@@ -20,11 +21,6 @@ using platform::Status;
 namespace {
 
 constexpr char kRegla = char(0xC4);
-
-bool activo(const QString &parametro)
-{
-    return parametro != QLatin1String("0");
-}
 
 QString T(const char *texto)
 {

@@ -5,6 +5,7 @@
 #include "platform/printing/RawPrinter.h"
 #include "printing/EnvioImpresora.h"
 #include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QFile>
@@ -22,11 +23,6 @@ using platform::RawPrinter;
 using platform::Result;
 
 namespace {
-
-bool activo(const QString &parametro)
-{
-    return parametro != u"0";
-}
 
 struct Fila
 {

@@ -14,6 +14,7 @@
 #include "data/menu/MasVendidos.h"
 #include "data/menu/Presencia.h"
 #include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Paths.h"
@@ -39,11 +40,6 @@ using namespace platform;
 namespace {
 
 // A flag parameter: on unless it is exactly "0" (an empty text counts as on).
-bool activo(const QString &valor)
-{
-    return valor != QLatin1String("0");
-}
-
 QString horaActual()
 {
     return Clock::time().toString(QStringLiteral("HH:mm:ss"));

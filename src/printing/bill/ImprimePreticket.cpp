@@ -16,6 +16,7 @@
 #include "printing/bill/SeccionPie.h"
 #include "printing/bill/SeccionTotales.h"
 #include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QMessageBox>
@@ -28,11 +29,6 @@ using platform::Result;
 using platform::Status;
 
 namespace {
-
-bool activo(const QString &v)
-{
-    return v != u"0";
-}
 
 // The all-inclusive offer of the room typed in the charge's first payment row.
 Status ofertaTodoIncluido(Preticket &p)

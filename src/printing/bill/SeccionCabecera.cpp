@@ -8,6 +8,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/Secuencias.h"
 #include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QSqlRecord>
@@ -17,11 +18,6 @@ namespace kuz::printing::bill {
 using platform::Status;
 
 namespace {
-
-bool activo(const QString &parametro)
-{
-    return parametro != QLatin1String("0");
-}
 
 QByteArray T(const char *texto)
 {

@@ -10,6 +10,7 @@
 #include "printing/ProgramasExternos.h"
 #include "printing/Secuencias.h"
 #include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QFile>
@@ -112,11 +113,6 @@ platform::Result<Tamanos> tamanos()
     return Tamanos { *s1, *s33 };
 }
 
-bool distinto0(const QString &param)
-{
-    return param != u"0";
-}
-
 // The table discount's label, from the charging dialog's discount captions.
 QByteArray etiquetaDescuento(const Preticket &p)
 {
@@ -133,7 +129,7 @@ void firmas(Preticket &p, const Tamanos &t)
 {
     TrabajoTexto &j = p.trabajo;
     const bool sinNombre = Param.lFirma == u"0" && Param.lYevro == u"0";
-    if (distinto0(Param.lFirmaPreticket)) {
+    if (activo(Param.lFirmaPreticket)) {
         j.linea(t.normal);
         if (Param.lFenko != u"1") {
             j.linea(t.normal + B(6) + T("Firma/Signature:"));
@@ -144,7 +140,7 @@ void firmas(Preticket &p, const Tamanos &t)
             j.linea().linea();
             j.linea(t.normal + cajaAbajo());
         }
-        if (distinto0(Param.lTicketconTips) && !p.staging)
+        if (activo(Param.lTicketconTips) && !p.staging)
             j.linea(t.normal + B(30) + A("Propina/Tips:_____")).linea().linea();
         j.linea();
         if (!sinNombre) {
@@ -155,7 +151,7 @@ void firmas(Preticket &p, const Tamanos &t)
         }
         return;
     }
-    if (distinto0(Param.lTicketconTips))
+    if (activo(Param.lTicketconTips))
         j.linea(t.normal + B(30) + A("Propina/Tips:_____")).linea().linea();
     if (!p.cNombreHuesped.isEmpty() && p.staging) {
         // A room guest signs the charge.
@@ -275,7 +271,7 @@ Status EscribePiePreticket(Preticket &p)
 
     j.linea();
 
-    if (p.staging && distinto0(Param.lTextoDevolucion)
+    if (p.staging && activo(Param.lTextoDevolucion)
         && app::ConvierteNumero(p.cobro.recibido) != 0) {
         j.linea(t.normal + B(5) + A("Recibido: ") + A(p.cobro.recibido) + A("   ")
             + A("Devolución: ") + A(p.cobro.cambio));
@@ -287,7 +283,7 @@ Status EscribePiePreticket(Preticket &p)
         j.linea();
     }
 
-    if (distinto0(Param.lDonativo) && app::ConvierteNumero(p.cobro.donativo) != 0) {
+    if (activo(Param.lDonativo) && app::ConvierteNumero(p.cobro.donativo) != 0) {
         // Outside a table close the donation shows as 1 and adds 1 to the last payment.
         const Importe uno = Importe::fromUnits(Importe::kEscala);
         const Importe total = p.staging ? importeTexto(p.cobro.donativo) + p.nImportePago
@@ -300,7 +296,7 @@ Status EscribePiePreticket(Preticket &p)
         j.linea(t.normal + raya);
     }
 
-    if (distinto0(Param.lFenko) && !p.staging) {
+    if (activo(Param.lFenko) && !p.staging) {
         j.linea();
         j.linea(t.normal + B(3) + A("Nombre/Name:___________________________________"));
         j.linea(cajaArriba());
@@ -310,14 +306,14 @@ Status EscribePiePreticket(Preticket &p)
         j.linea(t.normal + cajaAbajo());
     }
 
-    if (distinto0(Param.lAlemán))
+    if (activo(Param.lAlemán))
         j.linea(t.grande + j.oem(QStringLiteral("    DANKE FÜR IHREN BESUCH")));
 
     firmas(p, t);
     gracias(p, t);
 
-    if (distinto0(Param.lImprimeLogoPieTicket)) {
-        if (distinto0(Param.lImprimeLogoPiecomoImagen)) {
+    if (activo(Param.lImprimeLogoPieTicket)) {
+        if (activo(Param.lImprimeLogoPiecomoImagen)) {
             p.logoPieImagen = true; // started with the print file when it is written
         } else {
             QString codigos = Perfil.cImpLogoPieTicket;
@@ -345,7 +341,7 @@ Status EscribePiePreticket(Preticket &p)
             j.linea(t.normal + l);
     }
 
-    const bool l5000 = distinto0(Param.l5000);
+    const bool l5000 = activo(Param.l5000);
     if ((l5000 && !p.staging) || Perfil.nImpLineas == 0) {
         j.linea().linea().linea().linea();
         if (!l5000 || Perfil.nImpLineas == 0)
@@ -407,7 +403,7 @@ Status EnviaPreticket(Preticket &p)
     if (p.cDispositivoPreticket.isEmpty())
         return {};
 
-    const bool copiaDto = distinto0(Param.lImpCopiaDto) && p.dto > 0;
+    const bool copiaDto = activo(Param.lImpCopiaDto) && p.dto > 0;
     app::ReintentaImpresion(
         [&] {
             p.nCopiasPreticket = CopiasPreticket(
