@@ -8,6 +8,7 @@
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/CalculosPreticket.h"
 #include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QSqlRecord>
@@ -23,12 +24,6 @@ namespace {
 constexpr int kAncho = 53;
 constexpr int kDescripcion = 32;
 constexpr char kRegla = char(0xC4);
-
-// A "0"/"1" parameter; one never loaded reads as its default "0".
-bool activo(const QString &parametro)
-{
-    return !parametro.isEmpty() && parametro != QLatin1String("0");
-}
 
 QString traduce(QString texto)
 {

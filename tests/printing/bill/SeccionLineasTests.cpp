@@ -73,6 +73,9 @@ protected:
     {
         DbTest::SetUp();
         Perfil.cImpTamano = QStringLiteral("Chr(27) + \"!\" + Chr(~)");
+        for (QString *p : { &Param.lImpH5000, &Param.lInviCoste, &Param.lInvitacionSinIva,
+                 &Param.lBotonInvi, &Param.lNoImprimirPrecio0 })
+            *p = QStringLiteral("0");
         sql(QStringLiteral(
             "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, NoImprimir, "
             "ResaltaTicket, PrecioLibre, PrecioCoste) VALUES "
