@@ -410,7 +410,6 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     const std::pair<TouchButton *, const char *> pendientes[] = {
         { bCobro, "Cobro" },
         { bCobroEfectivo, "Cobro en efectivo" },
-        { bImprimir, "Impresión de la cuenta" },
         { bCocina, "Comanda a cocina" },
         { bFactura, "Factura" },
         { bCajon, "Apertura del cajón" },
@@ -426,6 +425,7 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
         connect(boton, &TouchButton::activated, this,
                 [nombre] { app::AvisoOpcionNoDisponible(nombre); });
     }
+    connect(bImprimir, &TouchButton::activated, this, &fKUZ::bImprimir_Click);
     connect(bBuscar, &TouchButton::activated, this, &fKUZ::bBuscar_Click);
     connect(bBloqueo, &TouchButton::activated, this, &fKUZ::bBloqueo_Click);
     connect(bSalir, &TouchButton::activated, this, &fKUZ::bSalir_Click);

@@ -213,6 +213,9 @@ public:
     void cComensales_Click();
     void bVerMesa_Click();
     void bTraspasoL_Click();
+    // Prints the bill of the table in use on its department's ticket printer and reloads its
+    // lines; no table, or one without lines, prints nothing.
+    void bImprimir_Click();
     void Timer1_Timer();
     // The open-tables list's row move, and a finger on one of its rows.
     void Data2_Reposition();

@@ -35,14 +35,6 @@ using namespace platform;
 
 namespace {
 
-// A total as the screen shows it ("1.234,50") read back; an unreadable one counts as 0.
-Importe totalMostrado(const QString &texto)
-{
-    QString t = texto.trimmed();
-    t.remove(u'.');
-    return Importe::fromText(t).valueOr(Importe());
-}
-
 // A lookup that failed stops the press with what the database said.
 template <typename R> bool falla(const R &r)
 {
@@ -280,9 +272,9 @@ void fKUZ::unidadesReserva(data::LineaTira &linea, double figuraIva)
     const auto n = app::NumeroTecleado(k);
     linea.unidades = !k.isEmpty() && k != u"0" && k != u"1" && n ? *n : 1.0;
     const Importe importe = linea.importe.multiplica(linea.unidades);
-    lTotal->setText(data::textoTotal(totalMostrado(lTotal->text()) + importe));
+    lTotal->setText(data::textoTotal(data::totalDeTexto(lTotal->text()) + importe));
     const Importe conIva = figuraIva > 1 ? importe : importe.multiplica(1 + figuraIva);
-    lTotalIva->setText(data::textoTotal(totalMostrado(lTotalIva->text()) + conIva));
+    lTotalIva->setText(data::textoTotal(data::totalDeTexto(lTotalIva->text()) + conIva));
 }
 
 // Step 18: the course from the family, the product or the course keys; 0 when none gives one.

@@ -53,7 +53,10 @@ TEST(TableTotals, SumsExactlyAndAppliesTheVatRule)
         const data::TotalesMesa t = data::TotalesLineas(lineas, c.iva, c.enteros);
         EXPECT_EQ(t.textoTotal.toStdString(), c.total) << c.nombre;
         EXPECT_EQ(t.textoTotalIva.toStdString(), c.conIva) << c.nombre;
+        // What the screen shows reads back as the amount.
+        EXPECT_EQ(data::totalDeTexto(t.textoTotal), t.total.redondea(2)) << c.nombre;
     }
+    EXPECT_EQ(data::totalDeTexto(QStringLiteral("abc")), Importe());
 }
 
 // Department 1 prices with VAT included (figure 1,10), department 2 adds 10 %.

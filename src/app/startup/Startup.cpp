@@ -169,6 +169,26 @@ Status colocaImagenesDemo(Db &db, const QString &origen, const QString &carpetaP
     return {};
 }
 
+Status colocaPieDemo(Db &db, const QString &origen, const QString &carpetaPrograma)
+{
+    const QString copia = QDir(carpetaPrograma).absoluteFilePath(QStringLiteral("pie.txt"));
+    if (QFileInfo::exists(copia) && !QFile::remove(copia))
+        return Status::failure(QStringLiteral("No se puede sustituir el fichero ") + copia);
+    if (!QFile::copy(origen, copia))
+        return Status::failure(
+            QStringLiteral("No se puede copiar el fichero %1 a %2").arg(origen, copia));
+    auto borra = db.exec(QStringLiteral("DELETE FROM Parametros_KUZ WHERE IDKuz = '1' AND "
+                                        "Parametro = 'lRutaFicheroPie'"));
+    if (!borra.ok())
+        return Status::failureOf(borra);
+    auto pon = db.exec(QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor, "
+                                      "INFORMACION) VALUES ('1', 'lRutaFicheroPie', ?, ?)"),
+        { copia, QStringLiteral("Fichero del pie de los tickets") });
+    if (!pon.ok())
+        return Status::failureOf(pon);
+    return {};
+}
+
 QString inicializaBaseDatos(bool demo)
 {
     const QString abre = abreBaseDatosHerramienta(true);
@@ -194,6 +214,9 @@ QString inicializaBaseDatos(bool demo)
     if (st.ok() && demo)
         st = colocaImagenesDemo(
             db, carpetaBaseDatos() + QStringLiteral("/demo/imagenes"), Paths::programFolder());
+    if (st.ok() && demo)
+        st = colocaPieDemo(
+            db, carpetaBaseDatos() + QStringLiteral("/demo/pie.txt"), Paths::programFolder());
     if (!st.ok())
         return st.error();
     st = t.commit();

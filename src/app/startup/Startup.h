@@ -32,6 +32,11 @@ QString inicializaBaseDatos(bool demo);
 platform::Status colocaImagenesDemo(
     platform::Db &db, const QString &origen, const QString &carpetaPrograma);
 
+// The demo's bill footer: copies the file `origen` to "pie.txt" in `carpetaPrograma` (an older
+// copy is replaced) and points the demo terminal's footer parameter at the copy.
+platform::Status colocaPieDemo(
+    platform::Db &db, const QString &origen, const QString &carpetaPrograma);
+
 // kuz --upgrade-db: applies the schema files the database lacks, each in its own transaction
 // (a database made before versions were recorded first gets its files recorded). Refuses a
 // database that is not ours, is newer or holds a changed file. Gives the message to print on

@@ -9,6 +9,13 @@ QString textoTotal(Importe importe)
     return importe.toString(2, true);
 }
 
+Importe totalDeTexto(const QString &texto)
+{
+    QString t = texto.trimmed();
+    t.remove(u'.');
+    return Importe::fromText(t).valueOr(Importe());
+}
+
 TotalesMesa TotalesLineas(const std::vector<LineaImporte> &lineas, double figuraIva, bool enteros)
 {
     TotalesMesa t;

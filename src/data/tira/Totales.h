@@ -31,5 +31,8 @@ TotalesMesa TotalesLineas(const std::vector<LineaImporte> &lineas, double figura
 
 // An amount as the totals show it: "1.234,50".
 QString textoTotal(platform::Importe importe);
+// A total as the screen shows it read back ("1.234,50", or "110" in whole units); an unreadable
+// text counts as 0.
+platform::Importe totalDeTexto(const QString &texto);
 
 } // namespace kuz::data

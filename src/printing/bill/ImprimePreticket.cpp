@@ -125,7 +125,10 @@ Result<QString> ImpresoraPreticket(const Preticket &p)
     return DevuelveImpresoraDpto(p.nDpto, 0);
 }
 
-Status ImprimePreticketEstandar(Preticket &p)
+namespace {
+
+// The bill with its one restart.
+Status imprimeConReintento(Preticket &p)
 {
     p.staging = lLeeDeTemporal;
     p.albaran = activo(Param.PreFactura) && lEsAlbaran;
@@ -150,10 +153,19 @@ Status ImprimePreticketEstandar(Preticket &p)
             !log.ok())
             qWarning("%s", qPrintable(log.error()));
     }
-    Modal::msgBox(QStringLiteral("No se ha podido imprimir la cuenta de la mesa %1: %2")
-                      .arg(p.cCodMesa, fallo.error()),
-        QStringLiteral("Error"), QMessageBox::Critical);
     return fallo;
+}
+
+} // namespace
+
+Status ImprimePreticketEstandar(Preticket &p)
+{
+    const Status st = imprimeConReintento(p);
+    if (!st.ok())
+        Modal::msgBox(QStringLiteral("No se ha podido imprimir la cuenta de la mesa %1: %2")
+                          .arg(p.cCodMesa, st.error()),
+            QStringLiteral("Error"), QMessageBox::Critical);
+    return st;
 }
 
 } // namespace kuz::printing::bill

@@ -8,8 +8,9 @@ namespace kuz::printing::bill {
 // Prints the standard bill of an open table: chooses its printer and profile, numbers the table
 // and marks it pending (once, whoever else bills it), writes every section and sends it. The
 // arguments and the screen's values come in `p`. A failure is logged and the bill starts again
-// once; a second one ends it with a notice and is returned. Inside a close (the staging copy)
-// the numbering is a savepoint of the close's transaction, which stays its owner's.
+// once; a second one, or one before the bill starts, ends it with a notice and is returned.
+// Inside a close (the staging copy) the numbering is a savepoint of the close's transaction,
+// which stays its owner's.
 platform::Status ImprimePreticketEstandar(Preticket &p);
 
 // The printer string of the bill by the terminal's switches (first rule that applies).

@@ -281,6 +281,31 @@ TEST_P(SitioDemoPaneles, PicturesPointAtTheirCopiesAfterTheSetUp)
     EXPECT_EQ(otraVez->toInt(), 1);
 }
 
+// The demo's bills end with the site's footer: its copy in the program folder, named by the
+// demo terminal's parameter, also when the demo is made again over an older copy.
+TEST_P(SitioDemoPaneles, TheFooterFileIsCopiedAndNamed)
+{
+    const QString home = test::programFolder();
+    const QString origen = test::sourceDir() + QStringLiteral("/db/demo/pie.txt");
+    for (int vez = 0; vez < 2; ++vez) {
+        const Status st = app::colocaPieDemo(db(), origen, home);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    }
+    auto filas = db().query(QStringLiteral("SELECT Valor FROM Parametros_KUZ WHERE IDKuz = '1' "
+                                           "AND Parametro = 'lRutaFicheroPie'"));
+    ASSERT_TRUE(filas.ok()) << filas.error().toStdString();
+    ASSERT_EQ(filas->size(), 1);
+    const QString ruta = filas->at(0).value(0).toString();
+    EXPECT_EQ(ruta, QDir(home).absoluteFilePath(QStringLiteral("pie.txt")));
+    QFile copia(ruta);
+    ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copia.readAll().startsWith("Gracias por su visita\r\n"));
+
+    const Status falta = app::colocaPieDemo(db(), origen + QStringLiteral(".no"), home);
+    ASSERT_FALSE(falta.ok());
+    EXPECT_TRUE(falta.error().startsWith(QStringLiteral("No se puede copiar el fichero")));
+}
+
 // A folder that cannot be made stops the set-up with its name, and no path is changed.
 TEST_P(SitioDemoPaneles, AFolderThatCannotBeMadeIsNamed)
 {

@@ -1,0 +1,184 @@
+// The bill key of the sales screen on the demo site: the table in use numbered once, marked
+// pending and its bill spooled; nothing for no table, a table without lines or a printer with no
+// profile.
+#include "sales/fKUZ.h"
+
+#include "app/dialogs/Avisos.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
+#include "printing/PerfilImpresora.h"
+#include "support/DbFixture.h"
+#include "support/Impresion.h"
+#include "support/PantallaVentas.h"
+#include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
+#include "terminal/TerminalParams.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kuz;
+using namespace kuz::platform;
+
+namespace {
+
+class CuentaVentas : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        ASSERT_TRUE(carpeta.isValid());
+        loadDemo();
+        cIDKuz = QStringLiteral("1");
+        CargaParametros(cIDKuz);
+        test::parametrosPantallaVentas();
+        QFile pie(carpeta.filePath(QStringLiteral("pie.txt")));
+        ASSERT_TRUE(pie.open(QIODevice::WriteOnly));
+        pie.write("Gracias por su visita\r\n");
+        pie.close();
+        Param.lRutaFicheroPie = pie.fileName();
+        RawPrinter::shared().configure(
+            { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
+        Modal::script([this](QDialog &d) {
+            if (d.objectName() == u"MsgBox")
+                avisos << d.windowTitle() + QStringLiteral(": ")
+                        + static_cast<QMessageBox &>(d).text();
+            else if (d.objectName() == u"frmAviso")
+                avisos << d.windowTitle() + QStringLiteral(": ")
+                        + static_cast<app::frmAviso &>(d).cMsg->caption();
+            else
+                avisos << d.objectName();
+            d.reject();
+        });
+        v = Forms::get<sales::fKUZ>();
+    }
+    void TearDown() override
+    {
+        Modal::script({});
+        RawPrinter::shared().configure({});
+        printing::ReiniciaPerfilImpresora();
+        DbTest::TearDown();
+    }
+
+    // The screen on the restaurant with `mesa` in use.
+    void muestra(const QString &mesa)
+    {
+        v->lPosicionandoMesa = true;
+        v->cCodDpto->setCaption(QStringLiteral("1"));
+        v->cPanta->setText(QString());
+        v->cMesa->setCaption(mesa);
+        v->lPosicionandoMesa = false;
+        v->LeeMesas();
+    }
+    QList<QByteArray> trabajos()
+    {
+        return test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    }
+    int contador()
+    {
+        return db()
+            .scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"))
+            ->toInt();
+    }
+    // "N_Tiquet/Edo" of every line of the restaurant's table.
+    QStringList estado(const QString &mesa)
+    {
+        QStringList out;
+        auto r = db().query(QStringLiteral("SELECT N_Tiquet, Edo FROM TiraAbierta WHERE "
+                                           "Departamento = 1 AND Mesa = ? ORDER BY Secuencia"),
+            { mesa });
+        EXPECT_TRUE(r.ok());
+        for (const QSqlRecord &f : *r)
+            out << f.value(0).toString() + u'/' + f.value(1).toString().trimmed();
+        return out;
+    }
+    // The state the list of open tables shows for the table.
+    QString enLista(const QString &mesa)
+    {
+        for (int fila = 0; fila < v->Data2->rowCount(); ++fila)
+            if (v->Data2->value(fila, QStringLiteral("Mesa")).toString() == mesa)
+                return v->Data2->value(fila, QStringLiteral("Edo")).toString().trimmed();
+        return {};
+    }
+
+    QTemporaryDir carpeta;
+    QStringList avisos;
+    sales::fKUZ *v = nullptr;
+};
+
+// The first press numbers the table from the department's counter, marks it pending and spools
+// its bill; the second prints the same number and the counter stays.
+TEST_P(CuentaVentas, TheBillKeyNumbersOnceAndPrintsEachTime)
+{
+    const QString mesa = QStringLiteral("3");
+    muestra(mesa);
+    ASSERT_EQ(enLista(mesa), QStringLiteral("Abierta"));
+    const int antes = contador();
+    v->cDatosCliente = true;
+
+    v->bImprimir->press();
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    const QString numero = QString::number(antes);
+    EXPECT_EQ(estado(mesa), QStringList(5, numero + QStringLiteral("/Pendiente")));
+    EXPECT_EQ(contador(), antes + 1);
+    ASSERT_EQ(trabajos().size(), 1);
+    EXPECT_TRUE(trabajos().at(0).contains("Gracias por su visita"));
+    EXPECT_EQ(enLista(mesa), QStringLiteral("Pendiente"));
+    EXPECT_EQ(v->cMesa->caption(), mesa);
+    EXPECT_EQ(v->Data1->value(QStringLiteral("Edo")).toString().trimmed(),
+        QStringLiteral("Pendiente"));
+    EXPECT_FALSE(v->cDatosCliente);
+
+    v->bImprimir->press();
+    EXPECT_EQ(contador(), antes + 1);
+    ASSERT_EQ(trabajos().size(), 2);
+    EXPECT_EQ(estado(mesa), QStringList(5, numero + QStringLiteral("/Pendiente")));
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+}
+
+// No table in use, a new table without lines, or a ticket printer without its profile: no
+// bill, no number; only the missing profile is told. The key still clears the customer flag.
+TEST_P(CuentaVentas, NothingIsPrintedWithoutATableLinesOrAProfile)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *mesa;
+        const char *impresora; // the restaurant's ticket printer, when changed
+        const char *aviso;
+    };
+    const Caso casos[] = {
+        { "sin mesa", "", nullptr, nullptr },
+        { "mesa sin líneas", "44", nullptr, nullptr },
+        { "impresora sin perfil", "12", "Impresora Barra",
+            "Error: La Impresora Impresora Barra del Departamento 1 no está definida..." },
+    };
+    const int antes = contador();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        avisos.clear();
+        if (c.impresora)
+            ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Departamentos SET Impresora1 = ? "
+                                                 "WHERE IdDepartamento = 1"),
+                                { QString::fromLatin1(c.impresora) })
+                            .ok());
+        muestra(QString::fromLatin1(c.mesa));
+        v->cDatosCliente = true;
+        v->bImprimir->press();
+        EXPECT_EQ(avisos.join(u'|').toStdString(), c.aviso ? c.aviso : "");
+        EXPECT_FALSE(v->cDatosCliente);
+    }
+    EXPECT_EQ(contador(), antes);
+    EXPECT_TRUE(trabajos().isEmpty());
+    EXPECT_EQ(estado(QStringLiteral("12")), QStringList(2, QStringLiteral("0/Abierta")));
+}
+
+KUZ_INSTANTIATE_DB_TEST(CuentaVentas);
+
+} // namespace
