@@ -14,8 +14,11 @@
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <cmath>
 
@@ -335,6 +338,25 @@ int CopiasPreticket(int formaPago, int perfil, int previas, bool copiaDto)
     return formaPago <= 0 ? perfil : formaPago;
 }
 
+QString CopiaPreticketParaProgramas(const QByteArray &bytes)
+{
+    const QDir tmp = QDir::temp();
+    const QString prefijo = QStringLiteral("KUZCuenta%1-").arg(QCoreApplication::applicationPid());
+    // Earlier bills' programs have long read theirs; on Linux one still open keeps its data.
+    for (const QString &n : tmp.entryList({ prefijo + QStringLiteral("*.tmp") }, QDir::Files))
+        QFile::remove(tmp.filePath(n));
+    QTemporaryFile f(tmp.filePath(prefijo + QStringLiteral("XXXXXX.tmp")));
+    f.setAutoRemove(false);
+    if (!f.open())
+        return {};
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        f.remove();
+        return {};
+    }
+    f.close();
+    return f.fileName();
+}
+
 Status EnviaPreticket(Preticket &p)
 {
     if (p.sinEnvio)
@@ -356,16 +378,15 @@ Status EnviaPreticket(Preticket &p)
         return Status::failureOf(escrito);
     const QString ruta = *escrito;
 
-    if (p.logoPieImagen)
-        LanzaPrograma(QStringLiteral("Logo"), { ruta });
-    if (Param.lTest == u"1") {
-        // The editor gets its own copy: the send deletes the print file at once.
-        const QString copia = DevuelveFicheroTemporal();
-        QFile f(copia);
-        if (!copia.isEmpty() && f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            && f.write(p.trabajo.bytes()) == p.trabajo.bytes().size()) {
-            f.close();
-            AbreEnEditor(copia);
+    // The outside programs get a copy: the send deletes the print file at once.
+    const bool vistaPrevia = Param.lTest == u"1";
+    if (p.logoPieImagen || vistaPrevia) {
+        const QString copia = CopiaPreticketParaProgramas(p.trabajo.bytes());
+        if (!copia.isEmpty()) {
+            if (p.logoPieImagen)
+                LanzaPrograma(QStringLiteral("Logo"), { copia });
+            if (vistaPrevia)
+                AbreEnEditor(copia);
         }
     }
 
