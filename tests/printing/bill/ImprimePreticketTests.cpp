@@ -105,6 +105,22 @@ protected:
     {
         return db().scalar(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores"))->toInt();
     }
+    // Marking a table's lines fails while no error has been logged: only a run that rolls back
+    // before it writes the error row gets through on its second attempt.
+    void rechazaMarcaSinErrores()
+    {
+        if (isPostgres())
+            sql(QStringLiteral(
+                "CREATE OR REPLACE FUNCTION rechaza_marca() RETURNS trigger LANGUAGE plpgsql AS "
+                "$$ BEGIN IF (SELECT COUNT(*) FROM OperacionesErrores) = 0 THEN RAISE EXCEPTION "
+                "'marca rechazada'; END IF; RETURN NEW; END $$;\n"
+                "CREATE TRIGGER rechaza_marca BEFORE UPDATE ON TiraAbierta FOR EACH ROW EXECUTE "
+                "FUNCTION rechaza_marca();\n"));
+        else
+            sql(QStringLiteral("CREATE TRIGGER rechaza_marca BEFORE UPDATE ON TiraAbierta WHEN "
+                               "(SELECT COUNT(*) FROM OperacionesErrores) = 0 BEGIN "
+                               "SELECT RAISE(ABORT, 'marca rechazada'); END;\n"));
+    }
 
     QTemporaryDir carpeta;
     QStringList avisos;
@@ -146,6 +162,33 @@ TEST_P(ImprimePreticketTest, ATableIsNumberedOnceAndPrintedEachTime)
     EXPECT_EQ(contador(), antes + 1);
     EXPECT_EQ(trabajos().size(), 2);
     EXPECT_EQ(errores(), 0);
+}
+
+// A failure once is logged and the bill starts again from nothing: one number taken, the bill
+// printed, nobody told.
+TEST_P(ImprimePreticketTest, AFailureOnceIsLoggedAndTheBillStartsAgain)
+{
+    linea("71", 1, 101, "8.50");
+    linea("71", 2, 102, "7.90");
+    rechazaMarcaSinErrores();
+    const int antes = contador();
+
+    Preticket p = cuenta("71");
+    const Status st = ImprimePreticketEstandar(p);
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    EXPECT_EQ(errores(), 1);
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT Descripcion FROM OperacionesErrores"))
+                    ->toString()
+                    .contains(QStringLiteral("marca rechazada")));
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    // The first attempt's number went back with its transaction.
+    EXPECT_EQ(p.nNumeroTiquet, antes);
+    EXPECT_EQ(contador(), antes + 1);
+    const QString marca = QStringLiteral("%1/Pendiente/4").arg(antes);
+    EXPECT_EQ(estado("71"), QStringList({ marca, marca }));
+    ASSERT_EQ(trabajos().size(), 1);
+    EXPECT_TRUE(trabajos().at(0).contains(QByteArray::number(antes)));
+    EXPECT_TRUE(trabajos().at(0).contains("16,40"));
 }
 
 // A numbering that fails is logged and tried again; failing twice it is told, nothing is sent
