@@ -5,6 +5,7 @@
 #include "app/dialogs/Avisos.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
+#include "printing/bill/MesaFixture.h"
 #include "support/DbFixture.h"
 #include "support/Impresion.h"
 #include "terminal/Globals.h"
@@ -79,23 +80,11 @@ protected:
         p.venta.codDpto = contadorDpto;
         return p;
     }
-    int contador()
-    {
-        return db()
-            .scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"))
-            ->toInt();
-    }
+    int contador() { return test::contadorDpto(db(), 1); }
+    // "N_Tiquet/Edo/Camarero" of each line of a table of department 1.
     QStringList estado(const char *mesa)
     {
-        QStringList out;
-        auto r = db().query(QStringLiteral("SELECT N_Tiquet, Edo, Camarero FROM TiraAbierta "
-                                           "WHERE Departamento = 1 AND Mesa = ? ORDER BY Secuencia"),
-            { QString::fromLatin1(mesa) });
-        EXPECT_TRUE(r.ok());
-        for (const QSqlRecord &f : *r)
-            out << QStringLiteral("%1/%2/%3").arg(
-                f.value(0).toString(), f.value(1).toString(), f.value(2).toString());
-        return out;
+        return test::marcasMesa(db(), 1, QString::fromLatin1(mesa), "N_Tiquet, Edo, Camarero");
     }
     QList<QByteArray> trabajos()
     {
