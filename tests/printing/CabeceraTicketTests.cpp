@@ -3,6 +3,7 @@
 #include "printing/CabeceraTicket.h"
 
 #include "printing/PerfilImpresora.h"
+#include "printing/bill/TrabajoFixture.h"
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/RegistroPagina.h"
 #include "support/DbFixture.h"
@@ -20,26 +21,16 @@ using namespace kuz::printing;
 
 namespace {
 
+using test::ansi;
+using test::lineas;
+
 const QByteArray kRegla52(52, char(0xC4));
 const QByteArray kRegla35(35, char(0xC4));
-
-QByteArray lineas(std::initializer_list<QByteArray> ls)
-{
-    QByteArray out;
-    for (const QByteArray &l : ls)
-        out += l + "\r\n";
-    return out;
-}
 
 // Converted text for the receipt printer: CP850 with the NUL the layouts count.
 QByteArray oem(const char *utf8)
 {
     return TrabajoTexto().oem(QString::fromUtf8(utf8));
-}
-
-QByteArray ansi(const char *utf8)
-{
-    return TrabajoTexto::ansi(QString::fromUtf8(utf8));
 }
 
 // What the page printer got, one printed line a row ("texto@x" pieces, rules as "-x1..x2"),
@@ -76,11 +67,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        for (QString *p :
-            { &Param.lLaser, &Param.lImprimeSolopago, &Param.lLobrent, &Param.lTicketComp,
-                &Param.lNif, &Param.lWostrin, &Param.lImpresionCundro, &Param.lImprimeLogo,
-                &Param.lAmpliaMesa, &Param.lImpH5000, &Param.lImprimeNomCamareroTicket })
-            *p = QStringLiteral("0"); // as the terminal's load leaves them
+        test::apagaInterruptoresCabecera(); // as the terminal's load leaves them
         sql(QStringLiteral(
             "INSERT INTO Departamentos (IdDepartamento, Descripcion, DetalleCabeceraTicket) "
             "VALUES (1, 'Restaurante', 1), (2, 'Bar', 0);"
@@ -104,6 +91,24 @@ protected:
         return r;
     }
 
+    // The recording page printer when `pagina`, else the receipt printer alone.
+    RegistroPagina *abrePaginaSi(bool pagina)
+    {
+        if (pagina)
+            return &abrePagina();
+        Param.lLaser = QStringLiteral("0");
+        return nullptr;
+    }
+
+    // The header block of `p` in a fresh job.
+    static QByteArray escribe(PeticionCabecera &p)
+    {
+        TrabajoTexto t;
+        const Status st = EscribeCabecera(t, p);
+        EXPECT_TRUE(st.ok()) << st.error().toStdString();
+        return t.bytes();
+    }
+
     // A department without detail lines and nothing else asked: only what the case sets.
     static PeticionCabecera peticion(int departamento = 2)
     {
@@ -117,13 +122,8 @@ protected:
 // one as a blank; none, and no rules, for a department that does not print them.
 TEST_P(CabeceraTicketTest, DetailLinesOfTheScreensDepartment)
 {
-    TrabajoTexto t;
     PeticionCabecera p = peticion(1);
-    {
-        const Status st = EscribeCabecera(t, p);
-        ASSERT_TRUE(st.ok()) << st.error().toStdString();
-    }
-    EXPECT_EQ(t.bytes(),
+    EXPECT_EQ(escribe(p),
         lineas({ kRegla52, oem("Café Ñandú"), " ",
             QByteArray("\x1B"
                        "ECalle Mayor 1")
@@ -151,15 +151,11 @@ TEST_P(CabeceraTicketTest, DetailLinesOnThePage)
     RegistroPagina &hoja = abrePagina();
     Param.nCabecera = 3;
     Param.nMargenIzq = 2;
-    TrabajoTexto t;
     PeticionCabecera p = peticion(1);
-    {
-        const Status st = EscribeCabecera(t, p);
-        ASSERT_TRUE(st.ok()) << st.error().toStdString();
-    }
+    const QByteArray bytes = escribe(p);
     EXPECT_EQ(nMargenSuperior, 3);
     EXPECT_EQ(nMargenIzquierdo, 2);
-    EXPECT_EQ(t.bytes(), QByteArray());
+    EXPECT_EQ(bytes, QByteArray());
     EXPECT_EQ(dibujo(hoja),
         QStringList({ QStringLiteral("Café Ñandú@0.00"),
             QStringLiteral("@0.00|\x1B") + QStringLiteral("ECalle Mayor 1@0.00"),
@@ -203,18 +199,9 @@ TEST_P(CabeceraTicketTest, ProfileLinesByCase)
         Param.lImprimeSolopago = QString::fromLatin1(c.soloPago);
         Param.lLobrent = QString::fromLatin1(c.lobrent);
         lLeeDeTemporal = c.staging;
-        RegistroPagina *hoja = nullptr;
-        if (c.pagina)
-            hoja = &abrePagina();
-        else
-            Param.lLaser = QStringLiteral("0");
-        TrabajoTexto t;
+        RegistroPagina *hoja = abrePaginaSi(c.pagina);
         PeticionCabecera p = peticion();
-        {
-            const Status st = EscribeCabecera(t, p);
-            ASSERT_TRUE(st.ok()) << st.error().toStdString();
-        }
-        EXPECT_EQ(t.bytes(), c.trabajo);
+        EXPECT_EQ(escribe(p), c.trabajo);
         if (hoja) {
             EXPECT_EQ(dibujo(*hoja), c.dibujo);
         }
@@ -270,29 +257,20 @@ TEST_P(CabeceraTicketTest, CustomerInTheJob)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         Param.lImprimirDatosEmpresaTicket = c.formulario;
-        TrabajoTexto t;
         PeticionCabecera p = peticion();
         p.lDatosCliente = c.lDatosCliente;
         p.cliente = c.cliente;
-        {
-            const Status st = EscribeCabecera(t, p);
-            ASSERT_TRUE(st.ok()) << st.error().toStdString();
-        }
-        EXPECT_EQ(t.bytes(), c.esperado);
+        EXPECT_EQ(escribe(p), c.esperado);
         // The job form keeps the request and the id.
         EXPECT_EQ(p.lDatosCliente, c.lDatosCliente);
         EXPECT_EQ(p.cliente.idCliente, c.cliente.idCliente);
     }
 
     // The typed texts it wrote stay trimmed.
-    TrabajoTexto t;
     PeticionCabecera p = peticion();
     p.lDatosCliente = true;
     p.cliente = tecleado;
-    {
-        const Status st = EscribeCabecera(t, p);
-        ASSERT_TRUE(st.ok()) << st.error().toStdString();
-    }
+    escribe(p);
     EXPECT_EQ(p.cliente.nombre, QStringLiteral("Ana Pérez"));
 }
 
@@ -329,16 +307,11 @@ TEST_P(CabeceraTicketTest, CustomerOnThePage)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         RegistroPagina &hoja = abrePagina();
-        TrabajoTexto t;
         PeticionCabecera p = peticion();
         p.lDatosCliente = c.lDatosCliente;
         p.casillaCliente = c.casilla;
         p.cliente = c.cliente;
-        {
-            const Status st = EscribeCabecera(t, p);
-            ASSERT_TRUE(st.ok()) << st.error().toStdString();
-        }
-        EXPECT_EQ(t.bytes(), QByteArray());
+        EXPECT_EQ(escribe(p), QByteArray());
         EXPECT_EQ(dibujo(hoja), c.esperado);
         EXPECT_FALSE(p.lDatosCliente);
         EXPECT_EQ(p.cliente.idCliente, 0);
@@ -409,20 +382,11 @@ TEST_P(CabeceraTicketTest, CompanyBlockRows)
         Param.lImpresionCundro = QString::fromLatin1(c.cundro);
         Param.lImpresionVOSKEL = c.voskel;
         lLeeDeTemporal = c.staging;
-        RegistroPagina *hoja = nullptr;
-        if (c.pagina)
-            hoja = &abrePagina();
-        else
-            Param.lLaser = QStringLiteral("0");
-        TrabajoTexto t;
+        RegistroPagina *hoja = abrePaginaSi(c.pagina);
         PeticionCabecera p = peticion();
         p.lImprimeNif = true;
         p.lRollo = c.rollo;
-        {
-            const Status st = EscribeCabecera(t, p);
-            ASSERT_TRUE(st.ok()) << st.error().toStdString();
-        }
-        EXPECT_EQ(t.bytes(), c.trabajo);
+        EXPECT_EQ(escribe(p), c.trabajo);
         if (hoja) {
             EXPECT_EQ(dibujo(*hoja), c.dibujo);
         }
@@ -454,14 +418,10 @@ TEST_P(CabeceraTicketTest, PageAddressLines)
         SCOPED_TRACE(c.nombre);
         cDireccion = c.direccion;
         RegistroPagina &hoja = abrePagina();
-        TrabajoTexto t;
         PeticionCabecera p = peticion();
         p.lImprimeNif = true;
         p.lRollo = false;
-        {
-            const Status st = EscribeCabecera(t, p);
-            ASSERT_TRUE(st.ok()) << st.error().toStdString();
-        }
+        escribe(p);
         EXPECT_EQ(dibujo(hoja), c.esperado);
     }
 }

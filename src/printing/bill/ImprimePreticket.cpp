@@ -10,6 +10,7 @@
 #include "printing/EnvioImpresora.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
+#include "printing/bill/ComunPreticket.h"
 #include "printing/bill/SeccionCabecera.h"
 #include "printing/bill/SeccionLineas.h"
 #include "printing/bill/SeccionPagos.h"
@@ -23,10 +24,7 @@
 
 namespace kuz::printing::bill {
 
-using platform::Importe;
 using platform::Modal;
-using platform::Result;
-using platform::Status;
 
 namespace {
 

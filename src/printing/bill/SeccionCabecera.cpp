@@ -7,6 +7,7 @@
 #include "printing/CabeceraTicket.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/Secuencias.h"
+#include "printing/bill/ComunPreticket.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -15,15 +16,7 @@
 
 namespace kuz::printing::bill {
 
-using platform::Status;
-
 namespace {
-
-QByteArray T(const char *texto)
-{
-    QString t = QString::fromUtf8(texto);
-    return TrabajoTexto::ansi(app::Traduce(t, lIdiomaActual));
-}
 
 // A value right-aligned in `ancho` columns: trimmed, cut to its first characters when longer.
 QByteArray R(const QString &valor, int ancho)
@@ -34,11 +27,6 @@ QByteArray R(const QString &valor, int ancho)
 QByteArray R(int valor, int ancho)
 {
     return R(QString::number(valor), ancho);
-}
-
-QByteArray B(int n)
-{
-    return QByteArray(n, ' ');
 }
 
 // The sales screen keeps its customer-block request as text: "0" or empty is off.
@@ -65,16 +53,17 @@ Status lineaDocumento(Preticket &p)
     if (p.staging && p.albaran) {
         l = "Albaran   : " + R(p.nAlbaran, 9);
     } else if (p.staging) {
-        l = T("Factura   : ") + R(p.nNumeroTiquet, 9) + "    " + T("Camarero: ")
-            + (conNombre ? R(nombre, 8) : R(p.nCodCamarero, 4)) + T("  Pax: ") + R(p.comensales, 4);
+        l = traducido("Factura   : ") + R(p.nNumeroTiquet, 9) + "    " + traducido("Camarero: ")
+            + (conNombre ? R(nombre, 8) : R(p.nCodCamarero, 4)) + traducido("  Pax: ")
+            + R(p.comensales, 4);
     } else if (p.albaran) {
-        l = T("Albaran: ") + R(p.nAlbaran, 9) + "    Pax  : " + R(p.comensales, 4);
+        l = traducido("Albaran: ") + R(p.nAlbaran, 9) + "    Pax  : " + R(p.comensales, 4);
         if (conNombre)
-            l += "   " + T("Camarero: ") + R(nombre, 8);
+            l += "   " + traducido("Camarero: ") + R(nombre, 8);
     } else if (ticketH5000) {
-        l = B(5) + T("Tiquet    : ") + R(p.nNumeroTiquet, 9);
+        l = blancos(5) + traducido("Tiquet    : ") + R(p.nNumeroTiquet, 9);
     } else {
-        l = T("Tiquet    : ") + R(p.nNumeroTiquet, 9) + "  Camarero: "
+        l = traducido("Tiquet    : ") + R(p.nNumeroTiquet, 9) + "  Camarero: "
             + (conNombre ? R(nombre, 8) : R(p.nCodCamarero, 3)) + "  Pax: " + R(p.comensales, 4);
     }
     p.trabajo.linea(l);
@@ -87,20 +76,18 @@ Status lineaMesa(Preticket &p)
     const QByteArray fecha = TrabajoTexto::ansi(ahora.date().toString(QStringLiteral("dd-MM-yyyy"))
         + QStringLiteral(" / ") + ahora.time().toString(QStringLiteral("hh:mm")));
     if (activo(Param.lImpH5000)) {
-        p.trabajo.linea(B(5) + T("Mesa      : ") + R(p.cCodMesa, 4) + "         " + fecha);
         p.trabajo.linea(
-            B(5) + "Camarero  : " + R(p.nCodCamarero, 4) + "       Pax  : " + R(p.comensales, 4));
+            blancos(5) + traducido("Mesa      : ") + R(p.cCodMesa, 4) + "         " + fecha);
+        p.trabajo.linea(blancos(5) + "Camarero  : " + R(p.nCodCamarero, 4)
+            + "       Pax  : " + R(p.comensales, 4));
     } else if (activo(Param.lAmpliaMesa)) {
-        auto grande = TrabajoTexto::size(33);
-        if (!grande.ok())
-            return Status::failureOf(grande);
-        auto normal = TrabajoTexto::size(1);
-        if (!normal.ok())
-            return Status::failureOf(normal);
-        p.trabajo.linea(T("Mesa      : ") + *grande + R(p.cCodMesa, 4) + "         " + *normal
-            + fecha + *normal);
+        auto t = tamanos();
+        if (!t.ok())
+            return Status::failureOf(t);
+        p.trabajo.linea(traducido("Mesa      : ") + t->grande + R(p.cCodMesa, 4) + "         "
+            + t->normal + fecha + t->normal);
     } else {
-        p.trabajo.linea(T("Mesa      : ") + R(p.cCodMesa, 4) + "         " + fecha);
+        p.trabajo.linea(traducido("Mesa      : ") + R(p.cCodMesa, 4) + "         " + fecha);
     }
     return {};
 }
@@ -122,7 +109,7 @@ void lineaHuesped(Preticket &p)
     }
     if (p.cNombreHuesped.trimmed().isEmpty())
         return;
-    const QByteArray sangria = activo(Param.lImpH5000) ? B(5) : QByteArray();
+    const QByteArray sangria = activo(Param.lImpH5000) ? blancos(5) : QByteArray();
     p.trabajo.linea(sangria
         + p.trabajo.oem(QStringLiteral("Hab: ") + hab + QStringLiteral(" - ") + p.cNombreHuesped));
 }

@@ -7,6 +7,7 @@
 #include "data/lookups/Productos.h"
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/CalculosPreticket.h"
+#include "printing/bill/ComunPreticket.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -15,15 +16,9 @@
 
 namespace kuz::printing::bill {
 
-using platform::Importe;
-using platform::Result;
-using platform::Status;
-
 namespace {
 
-constexpr int kAncho = 53;
 constexpr int kDescripcion = 32;
-constexpr char kRegla = char(0xC4);
 
 QString traduce(QString texto)
 {
@@ -74,7 +69,7 @@ Result<QString> tamano(int modo)
 void cabecera(Preticket &p)
 {
     auto &t = p.trabajo;
-    const QByteArray regla = TrabajoTexto::rule(kAncho, kRegla);
+    const QByteArray regla = raya();
     t.linea(regla);
     const QString blancos(10, u' ');
     if (activo(Param.lImpH5000))
@@ -112,7 +107,7 @@ Status escote(Preticket &p)
         if (!atributo.isEmpty())
             t.linea(t.oem(QString(4, u' ') + atributo.leftJustified(kDescripcion, u' ', true)));
     }
-    t.linea(QByteArray(10, ' ') + TrabajoTexto::rule(20, kRegla));
+    t.linea(blancos(10) + raya(20));
     return {};
 }
 
@@ -304,7 +299,7 @@ Status EscribeLineasPreticket(Preticket &p)
         if (cursos)
             ordenActual = g.primero;
     }
-    t.linea(TrabajoTexto::rule(kAncho, kRegla));
+    t.linea(raya());
     return {};
 }
 

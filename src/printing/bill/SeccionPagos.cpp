@@ -4,13 +4,11 @@
 #include "data/lookups/FormasPago.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/CalculosPago.h"
+#include "printing/bill/ComunPreticket.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 namespace kuz::printing::bill {
-
-using platform::Importe;
-using platform::Status;
 
 namespace {
 
@@ -37,17 +35,6 @@ platform::Result<Slot> leeSlot(const QSqlRecord &f, int i)
     s.habitacion = f.value(QStringLiteral("Hab") + n);
     s.nombre = f.value(QStringLiteral("Nom") + n).toString();
     return s;
-}
-
-QByteArray sp(int n)
-{
-    return QByteArray(n, ' ');
-}
-
-QByteArray traduce(const char *texto)
-{
-    QString t = QString::fromUtf8(texto);
-    return TrabajoTexto::ansi(app::Traduce(t, lIdiomaActual));
 }
 
 // Right-aligned text in w columns: trimmed, cut to its first w characters.
@@ -119,7 +106,8 @@ public:
             if (fuera && permitido
                 && (incluido || !primero || Perfil.nImpLineas > 0
                     || Param.lWostrin != QLatin1String("1")))
-                p.trabajo.linea(s1 + (primero ? sp(5) + traduce("Forma de Pago: ") : sp(20))
+                p.trabajo.linea(s1
+                    + (primero ? blancos(5) + traducido("Forma de Pago: ") : blancos(20))
                     + p.cDescripcionPago + ": " + a(p.nImportePago, 21));
         }
     }
@@ -147,7 +135,7 @@ private:
         const QByteArray inicio = incluido ? QByteArray() : s1;
         if (primero)
             p.trabajo.linea(inicio
-                + (incluido ? traduce("Forma de Pago: ") : QByteArray("Forma de Pago: "))
+                + (incluido ? traducido("Forma de Pago: ") : QByteArray("Forma de Pago: "))
                 + oem(resto));
         else
             p.trabajo.linea(inicio + oem(QString(10, u' ') + resto));
@@ -161,8 +149,8 @@ private:
                 : p.nTotalPreticket;
         else
             x = incluido ? p.nTotalPreticket : p.nImportePago;
-        p.trabajo.linea(s1 + (primero ? sp(5) + "Forma de Pago: " : sp(20)) + p.cDescripcionPago
-            + ":" + a(x, 21));
+        p.trabajo.linea(s1 + (primero ? blancos(5) + "Forma de Pago: " : blancos(20))
+            + p.cDescripcionPago + ":" + a(x, 21));
         if (primero && !s.habitacion.isNull())
             p.cNombreHuesped = s.habitacion.toString();
     }
@@ -171,7 +159,7 @@ private:
     void lineasAutorizacion(const Slot &s)
     {
         const QString &n = s.nombre;
-        p.trabajo.linea(s1 + sp(5)
+        p.trabajo.linea(s1 + blancos(5)
             + oem(QStringLiteral("Aut ") + s.habitacion.toString() + n.mid(0, 1) + n.mid(2, 2)
                 + u' ' + n.mid(4)));
         const QString clase = n.mid(2, 1);
@@ -180,7 +168,7 @@ private:
             : clase == QLatin1String("P")               ? "Pruebas Menú"
                                                         : nullptr;
         if (texto)
-            p.trabajo.linea(s1 + sp(5) + TrabajoTexto::ansi(QString::fromUtf8(texto)));
+            p.trabajo.linea(s1 + blancos(5) + TrabajoTexto::ansi(QString::fromUtf8(texto)));
     }
 };
 
@@ -221,13 +209,10 @@ Status EscribePagosPreticket(Preticket &p)
         return {};
     p.lBloquePagos = true;
 
-    auto s1 = TrabajoTexto::size(1);
-    if (!s1.ok())
-        return Status::failureOf(s1);
-    auto s33 = TrabajoTexto::size(33);
-    if (!s33.ok())
-        return Status::failureOf(s33);
-    Pagos pagos(p, *s1, *s33);
+    auto t = tamanos();
+    if (!t.ok())
+        return Status::failureOf(t);
+    Pagos pagos(p, t->normal, t->grande);
 
     int i = 0;
     for (; i < kSlots; ++i) {

@@ -9,29 +9,23 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/ProgramasExternos.h"
 #include "printing/Secuencias.h"
+#include "printing/bill/ComunPreticket.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <cmath>
 
 namespace kuz::printing::bill {
 
-using platform::Importe;
-using platform::Status;
-
 namespace {
 
-constexpr int kAncho = 53;
-constexpr char kRaya = char(0xC4);
-
-QByteArray B(int n)
-{
-    return QByteArray(qMax(n, 0), ' ');
-}
 QByteArray A(const QString &texto)
 {
     return TrabajoTexto::ansi(texto);
@@ -56,20 +50,14 @@ QByteArray F(double valor, const char *mascara)
 {
     return A(FormatoMascara(valor, QLatin1String(mascara)));
 }
-// The program's text in the bill's language.
-QByteArray T(const char *utf8, int idioma = lIdiomaActual)
-{
-    QString texto = QString::fromUtf8(utf8);
-    return A(app::Traduce(texto, idioma));
-}
 // The box drawn round a signature, in the printer's own line characters.
 QByteArray cajaArriba()
 {
-    return B(6) + char(0xDA) + TrabajoTexto::rule(25, kRaya) + char(0xBF);
+    return blancos(6) + char(0xDA) + raya(25) + char(0xBF);
 }
 QByteArray cajaAbajo()
 {
-    return B(6) + char(0xC0) + TrabajoTexto::rule(25, kRaya) + char(0xD9);
+    return blancos(6) + char(0xC0) + raya(25) + char(0xD9);
 }
 
 // An amount of the first row; Null (or anything unreadable) counts as 0.
@@ -97,22 +85,6 @@ Importe porFactor(Importe valor, double factor)
     return Importe::fromDouble(valor.toDouble() * factor).valueOr(Importe());
 }
 
-// The size sequences every block starts its lines with.
-struct Tamanos
-{
-    QByteArray normal, grande;
-};
-platform::Result<Tamanos> tamanos()
-{
-    auto s1 = TrabajoTexto::size(1);
-    if (!s1.ok())
-        return platform::Result<Tamanos>::failureOf(s1);
-    auto s33 = TrabajoTexto::size(33);
-    if (!s33.ok())
-        return platform::Result<Tamanos>::failureOf(s33);
-    return Tamanos { *s1, *s33 };
-}
-
 // The table discount's label, from the charging dialog's discount captions.
 QByteArray etiquetaDescuento(const Preticket &p)
 {
@@ -121,7 +93,7 @@ QByteArray etiquetaDescuento(const Preticket &p)
     if (app::ConvierteNumero(p.cobro.captionBebida) == 1)
         return A("Descuento Bebida :");
     if (Param.lActivadoOfertasPromocion != 0)
-        return T("         Descuento :", 2);
+        return traducido("         Descuento :", 2);
     return A("         Descuento :");
 }
 
@@ -132,7 +104,7 @@ void firmas(Preticket &p, const Tamanos &t)
     if (activo(Param.lFirmaPreticket)) {
         j.linea(t.normal);
         if (Param.lFenko != u"1") {
-            j.linea(t.normal + B(6) + T("Firma/Signature:"));
+            j.linea(t.normal + blancos(6) + traducido("Firma/Signature:"));
             j.linea(t.normal + cajaArriba());
             j.linea();
             if (sinNombre)
@@ -141,25 +113,25 @@ void firmas(Preticket &p, const Tamanos &t)
             j.linea(t.normal + cajaAbajo());
         }
         if (activo(Param.lTicketconTips) && !p.staging)
-            j.linea(t.normal + B(30) + A("Propina/Tips:_____")).linea().linea();
+            j.linea(t.normal + blancos(30) + A("Propina/Tips:_____")).linea().linea();
         j.linea();
         if (!sinNombre) {
-            j.linea(t.normal + B(3) + A("Nombre/Name :___________________________________"));
+            j.linea(t.normal + blancos(3) + A("Nombre/Name :___________________________________"));
             j.linea();
-            j.linea(t.normal + B(3) + A("Hab/Room    :_____"));
+            j.linea(t.normal + blancos(3) + A("Hab/Room    :_____"));
             j.linea();
         }
         return;
     }
     if (activo(Param.lTicketconTips))
-        j.linea(t.normal + B(30) + A("Propina/Tips:_____")).linea().linea();
+        j.linea(t.normal + blancos(30) + A("Propina/Tips:_____")).linea().linea();
     if (!p.cNombreHuesped.isEmpty() && p.staging) {
         // A room guest signs the charge.
-        j.linea(t.normal + B(6) + T("Firma/Signature:"));
+        j.linea(t.normal + blancos(6) + traducido("Firma/Signature:"));
         j.linea();
         j.linea(t.normal + cajaArriba());
         j.linea();
-        j.linea(sinNombre ? QByteArray() : B(40) + A("Hab:_____"));
+        j.linea(sinNombre ? QByteArray() : blancos(40) + A("Hab:_____"));
         j.linea().linea();
         j.linea(t.normal + cajaAbajo());
     }
@@ -221,7 +193,7 @@ Status EscribeSinPagoPreticket(Preticket &p)
         if (p.nTotalPreticket <= Importe() || Param.lInviCoste == u"0" || p.nTipoPago != 3)
             return {};
         const QString nom = textoDe(p, "Nom0");
-        j.linea(t->normal + B(5)
+        j.linea(t->normal + blancos(5)
             + j.oem(QStringLiteral("Aut ") + textoDe(p, "Hab0") + nom.left(1) + nom.mid(2, 2)
                 + QChar(u' ') + nom.mid(4)));
         const QChar clase = nom.size() > 2 ? nom.at(2) : QChar();
@@ -230,15 +202,15 @@ Status EscribeSinPagoPreticket(Preticket &p)
             : clase == u'P'                ? "Pruebas Menú"
                                            : nullptr;
         if (motivo)
-            j.linea(t->normal + B(5) + A(motivo));
+            j.linea(t->normal + blancos(5) + A(motivo));
     } else if (cMonedaDpto == u"PTA") {
         // The bold-on codes are left on: the printer keeps that mode for what follows.
         const QByteArray impuesto = A(Param.cImpuesto.trimmed());
         const Importe total = p.nTotalPreticket;
-        j.linea(B(11) + A("Sub   Total        :") + R(F(total, "#,0"), 21));
-        j.linea(B(11) + L(impuesto, 8) + A(" (") + R(F(p.nFactorIva * 100, "0.00"), 5)
+        j.linea(blancos(11) + A("Sub   Total        :") + R(F(total, "#,0"), 21));
+        j.linea(blancos(11) + L(impuesto, 8) + A(" (") + R(F(p.nFactorIva * 100, "0.00"), 5)
             + A("%)  :") + R(F(porFactor(total, p.nFactorIva), "#,0"), 21));
-        j.linea(B(11) + Perfil.cImpNegrillaON.toLatin1() + A(" Pts  ") + L(impuesto, 5)
+        j.linea(blancos(11) + Perfil.cImpNegrillaON.toLatin1() + A(" Pts  ") + L(impuesto, 5)
             + A(" Incl.  :") + R(F(porFactor(total, p.nFactorIva + 1), "#,0"), 21));
     }
     return {};
@@ -251,21 +223,21 @@ Status EscribePiePreticket(Preticket &p)
         return Status::failureOf(tam);
     const Tamanos &t = *tam;
     TrabajoTexto &j = p.trabajo;
-    const QByteArray raya = TrabajoTexto::rule(kAncho, kRaya);
 
     if ((p.venta.bTarifa[2] && Param.lTIncluido == u"1") || cHabitacionAllInc == u"S")
-        j.linea(B(5) + A("Forma de Pago: All Inclusive") + R(F(p.nImportePago, "0.00"), 19));
+        j.linea(blancos(5) + A("Forma de Pago: All Inclusive") + R(F(p.nImportePago, "0.00"), 19));
 
     if (p.dto > 0) {
         j.linea();
-        j.linea(t.normal + B(11) + etiquetaDescuento(p) + R(F(p.dto, "0.00"), 21) + '%');
+        j.linea(t.normal + blancos(11) + etiquetaDescuento(p) + R(F(p.dto, "0.00"), 21) + '%');
         j.linea();
     }
 
     const Importe tips = importeDe(p, "Tips");
     if (tips > Importe()) {
         j.linea();
-        j.linea(t.normal + B(11) + T("Otros Servicios   : ") + R(F(tips, "0.00"), 21));
+        j.linea(
+            t.normal + blancos(11) + traducido("Otros Servicios   : ") + R(F(tips, "0.00"), 21));
         j.linea();
     }
 
@@ -273,13 +245,13 @@ Status EscribePiePreticket(Preticket &p)
 
     if (p.staging && activo(Param.lTextoDevolucion)
         && app::ConvierteNumero(p.cobro.recibido) != 0) {
-        j.linea(t.normal + B(5) + A("Recibido: ") + A(p.cobro.recibido) + A("   ")
+        j.linea(t.normal + blancos(5) + A("Recibido: ") + A(p.cobro.recibido) + A("   ")
             + A("Devolución: ") + A(p.cobro.cambio));
         j.linea();
     }
 
     if (lDtoAbonadoAplicado) {
-        j.linea(t.normal + B(5) + A(" * Menú Gratis * "));
+        j.linea(t.normal + blancos(5) + A(" * Menú Gratis * "));
         j.linea();
     }
 
@@ -288,20 +260,20 @@ Status EscribePiePreticket(Preticket &p)
         const Importe uno = Importe::fromUnits(Importe::kEscala);
         const Importe total = p.staging ? importeTexto(p.cobro.donativo) + p.nImportePago
                                         : p.nImportePago + uno;
-        j.linea(t.normal + B(2) + A(cTextoDonativo) + A(": ")
+        j.linea(t.normal + blancos(2) + A(cTextoDonativo) + A(": ")
             + (p.staging ? A(p.cobro.donativo) : F(uno, "0.00")));
-        j.linea(t.normal + raya);
+        j.linea(t.normal + raya());
         // The size codes count in the 9 columns of the total.
-        j.linea(t.normal + B(25) + A("Importe TOTAL: ") + R(t.grande + F(total, "0.00"), 9));
-        j.linea(t.normal + raya);
+        j.linea(t.normal + blancos(25) + A("Importe TOTAL: ") + R(t.grande + F(total, "0.00"), 9));
+        j.linea(t.normal + raya());
     }
 
     if (activo(Param.lFenko) && !p.staging) {
         j.linea();
-        j.linea(t.normal + B(3) + A("Nombre/Name:___________________________________"));
+        j.linea(t.normal + blancos(3) + A("Nombre/Name:___________________________________"));
         j.linea(cajaArriba());
         j.linea();
-        j.linea(B(40) + A("Hab:_____"));
+        j.linea(blancos(40) + A("Hab:_____"));
         j.linea().linea();
         j.linea(t.normal + cajaAbajo());
     }
@@ -366,6 +338,25 @@ int CopiasPreticket(int formaPago, int perfil, int previas, bool copiaDto)
     return formaPago <= 0 ? perfil : formaPago;
 }
 
+QString CopiaPreticketParaProgramas(const QByteArray &bytes)
+{
+    const QDir tmp = QDir::temp();
+    const QString prefijo = QStringLiteral("KUZCuenta%1-").arg(QCoreApplication::applicationPid());
+    // Earlier bills' programs have long read theirs; on Linux one still open keeps its data.
+    for (const QString &n : tmp.entryList({ prefijo + QStringLiteral("*.tmp") }, QDir::Files))
+        QFile::remove(tmp.filePath(n));
+    QTemporaryFile f(tmp.filePath(prefijo + QStringLiteral("XXXXXX.tmp")));
+    f.setAutoRemove(false);
+    if (!f.open())
+        return {};
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        f.remove();
+        return {};
+    }
+    f.close();
+    return f.fileName();
+}
+
 Status EnviaPreticket(Preticket &p)
 {
     if (p.sinEnvio)
@@ -387,16 +378,15 @@ Status EnviaPreticket(Preticket &p)
         return Status::failureOf(escrito);
     const QString ruta = *escrito;
 
-    if (p.logoPieImagen)
-        LanzaPrograma(QStringLiteral("Logo"), { ruta });
-    if (Param.lTest == u"1") {
-        // The editor gets its own copy: the send deletes the print file at once.
-        const QString copia = DevuelveFicheroTemporal();
-        QFile f(copia);
-        if (!copia.isEmpty() && f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            && f.write(p.trabajo.bytes()) == p.trabajo.bytes().size()) {
-            f.close();
-            AbreEnEditor(copia);
+    // The outside programs get a copy: the send deletes the print file at once.
+    const bool vistaPrevia = Param.lTest == u"1";
+    if (p.logoPieImagen || vistaPrevia) {
+        const QString copia = CopiaPreticketParaProgramas(p.trabajo.bytes());
+        if (!copia.isEmpty()) {
+            if (p.logoPieImagen)
+                LanzaPrograma(QStringLiteral("Logo"), { copia });
+            if (vistaPrevia)
+                AbreEnEditor(copia);
         }
     }
 

@@ -24,11 +24,16 @@ platform::Status EscribePiePreticket(Preticket &p);
 // takes two (`copiaDto`).
 int CopiasPreticket(int formaPago, int perfil, int previas, bool copiaDto);
 
+// A copy of the bill's bytes in the temporary folder for the outside programs (logo, editor),
+// which may still read it after the send has deleted the print file; this terminal's copies of
+// earlier bills are removed first, so they do not pile up. Empty when it cannot be written.
+QString CopiaPreticketParaProgramas(const QByteArray &bytes);
+
 // Writes the bill into its print file and sends it to `p.cDispositivoPreticket`, whole on a
-// roll or paged, asking to retry while the printer refuses it. In test mode a copy of the file
-// opens in the editor (the send deletes the file). Nothing is sent without a device, with the
-// sales screen's no-print toggle on, or after the foot stopped the bill; the print file stays
-// in the temporary folder in the first two cases.
+// roll or paged, asking to retry while the printer refuses it. The foot logo's program and, in
+// test mode, the editor get one copy of the file (CopiaPreticketParaProgramas). Nothing is sent
+// without a device, with the sales screen's no-print toggle on, or after the foot stopped the bill;
+// the print file stays in the temporary folder in the first two cases.
 platform::Status EnviaPreticket(Preticket &p);
 
 } // namespace kuz::printing::bill

@@ -4,18 +4,13 @@
 #include "app/common/Traduce.h"
 #include "data/lookups/FormasPago.h"
 #include "printing/bill/CalculosPago.h"
+#include "printing/bill/ComunPreticket.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 namespace kuz::printing::bill {
 
-using platform::Importe;
-using platform::Result;
-using platform::Status;
-
 namespace {
-
-constexpr int kAncho = 53;
 
 class Totales
 {
@@ -43,13 +38,7 @@ private:
     const double comida, bebida;
     const bool incluido;
 
-    static QByteArray sp(int n) { return QByteArray(n, ' '); }
     static QByteArray ansi(const QString &t) { return TrabajoTexto::ansi(t); }
-    static QByteArray traduce(const char *texto)
-    {
-        QString t = QString::fromUtf8(texto);
-        return ansi(app::Traduce(t, lIdiomaActual));
-    }
     static QByteArray importe(Importe x, int w)
     {
         return TrabajoTexto::fit(ansi(FormatoMascara(x, QStringLiteral("0.00"))), "D", w);
@@ -69,7 +58,7 @@ private:
                                      TasaIva(p.nFactorIva, incluido), conDecimales)),
             "I", w);
     }
-    static QByteArray regla() { return TrabajoTexto::rule(kAncho, '\xC4'); }
+    static QByteArray regla() { return raya(); }
     QByteArray caption(const QString &c) const { return ansi(c); }
     void linea(const QByteArray &b) { p.trabajo.linea(b); }
 
@@ -81,8 +70,8 @@ private:
     }
     void totalEuros(int anchoEtiqueta, bool conDecimales, int anchoImporte)
     {
-        linea(sp(8) + traduce("Total Euros ") + etiqueta(anchoEtiqueta, conDecimales) + " Inc:"
-            + campoTotal(p.nTotalPreticket, anchoImporte));
+        linea(blancos(8) + traducido("Total Euros ") + etiqueta(anchoEtiqueta, conDecimales)
+            + " Inc:" + campoTotal(p.nTotalPreticket, anchoImporte));
     }
     void reglaCierre() { linea(s1 + regla()); }
     void aplicaDescuento()
@@ -95,8 +84,8 @@ private:
     {
         const bool pta = cMonedaDpto == QLatin1String("PTA");
         if (pta) {
-            linea(sp(8) + "Total Ptas " + etiqueta(14, false) + " Inc:"
-                + pesetas(p.nTotalPreticket, 19));
+            linea(blancos(8) + "Total Ptas " + etiqueta(14, false)
+                + " Inc:" + pesetas(p.nTotalPreticket, 19));
             return;
         }
         if (cMonedaDpto != QLatin1String("EUR") && cMonedaDpto != QLatin1String("EUI"))
@@ -104,12 +93,12 @@ private:
 
         const bool club = !p.dtoClub.isZero();
         if (p.dto > 0) {
-            linea(sp(8) + "Total :" + importe(p.nTotalPreticket, 38));
+            linea(blancos(8) + "Total :" + importe(p.nTotalPreticket, 38));
             if (club)
                 p.nTotalPreticket = TotalConIva(p.nTotalNeto, p.dtoClub, p.nFactorIva);
             else
                 aplicaDescuento();
-            linea(sp(8) + "Descuento :"
+            linea(blancos(8) + "Descuento :"
                 + (club ? importe(p.dtoClub, 32)
                         : importe(PorFactor(p.nImporteDto, p.nFactorIva), 34)));
         }
@@ -124,20 +113,21 @@ private:
     void habitacion(bool club)
     {
         if (club) {
-            linea(sp(8) + "Base Imp. :" + importe(EntreFactor(p.nTotalPreticket, p.nFactorIva), 32));
+            linea(blancos(8)
+                + "Base Imp. :" + importe(EntreFactor(p.nTotalPreticket, p.nFactorIva), 32));
             p.nTotalPreticket = TotalConIva(p.nTotalNeto, p.dtoClub, p.nFactorIva);
             if (comida != 0)
-                linea(sp(8) + "Dto " + caption(p.cobro.captionComida) + " % Comida:"
-                    + negativo(p.dtoClub, 27));
+                linea(blancos(8) + "Dto " + caption(p.cobro.captionComida)
+                    + " % Comida:" + negativo(p.dtoClub, 27));
             else
-                linea(sp(8) + "Dto " + caption(p.cobro.captionBebida) + " % Bebida:"
-                    + negativo(p.dtoClub, 27));
+                linea(blancos(8) + "Dto " + caption(p.cobro.captionBebida)
+                    + " % Bebida:" + negativo(p.dtoClub, 27));
         } else if (p.dto > 0) {
             aplicaDescuento();
         }
         const Importe base = EntreFactor(p.nTotalPreticket, p.nFactorIva);
-        linea(sp(8) + traduce("Base Imp. :") + importe(base, 32));
-        linea(sp(8) + etiqueta(10, false) + ":" + importe(p.nTotalPreticket - base, 32));
+        linea(blancos(8) + traducido("Base Imp. :") + importe(base, 32));
+        linea(blancos(8) + etiqueta(10, false) + ":" + importe(p.nTotalPreticket - base, 32));
         linea(regla());
         totalEuros(8, false, 18);
         reglaCierre();
@@ -148,8 +138,8 @@ private:
         const bool sinIvaInvitacion = Param.lInvitacionSinIva != QLatin1String("0");
         const Importe base = sinIvaInvitacion ? p.nTotalPreticket
                                               : EntreFactor(p.nTotalPreticket, p.nFactorIva);
-        linea(sp(8) + "Base Imp. :" + importe(base, 32));
-        linea(sp(8) + etiqueta(10, false) + ":" + importe(p.nTotalPreticket - base, 32));
+        linea(blancos(8) + "Base Imp. :" + importe(base, 32));
+        linea(blancos(8) + etiqueta(10, false) + ":" + importe(p.nTotalPreticket - base, 32));
         linea(regla());
         totalEuros(8, false, 18);
         reglaCierre();
@@ -158,19 +148,19 @@ private:
     void estandar(bool club)
     {
         if (club) {
-            linea(sp(8) + "Total :" + importe(p.nTotalPreticket, 38));
+            linea(blancos(8) + "Total :" + importe(p.nTotalPreticket, 38));
             p.nTotalPreticket = TotalConIva(p.nTotalNeto, p.dtoClub, p.nFactorIva);
             if (comida != 0 && bebida != 0)
-                linea(sp(8) + "Dto " + caption(p.cobro.captionComida) + "% Com"
+                linea(blancos(8) + "Dto " + caption(p.cobro.captionComida) + "% Com"
                     + caption(p.cobro.captionBebida) + "% Beb:" + negativo(p.dtoClub, 24));
             else if (comida != 0)
-                linea(sp(8) + "Dto " + caption(p.cobro.captionComida) + " % Comida:"
-                    + negativo(PorFactor(p.dtoClub, p.nFactorIva), 29));
+                linea(blancos(8) + "Dto " + caption(p.cobro.captionComida)
+                    + " % Comida:" + negativo(PorFactor(p.dtoClub, p.nFactorIva), 29));
             else if (p.staging)
-                linea(sp(8) + "Dto " + caption(p.cobro.captionBebida) + " % Bebida:"
-                    + negativo(p.dtoClub, 27));
+                linea(blancos(8) + "Dto " + caption(p.cobro.captionBebida)
+                    + " % Bebida:" + negativo(p.dtoClub, 27));
             else
-                linea(sp(8) + "Descuento % :" + negativo(p.dtoClub, 30));
+                linea(blancos(8) + "Descuento % :" + negativo(p.dtoClub, 30));
             linea(regla());
             totalEuros(12, true, 16);
             reglaCierre();
@@ -182,8 +172,8 @@ private:
             lineaBase(p.nTotalNeto - p.nImporteDto);
         } else {
             const Importe base = p.nTotalNeto - p.nImporteDto;
-            linea(sp(8) + s1 + traduce("Base Imp. :") + importe(base, 34));
-            linea(sp(8) + etiqueta(10, true) + ":" + importe(p.nTotalPreticket - base, 34));
+            linea(blancos(8) + s1 + traducido("Base Imp. :") + importe(base, 34));
+            linea(blancos(8) + etiqueta(10, true) + ":" + importe(p.nTotalPreticket - base, 34));
             linea(regla());
             totalEuros(10, true, 18);
         }
@@ -192,22 +182,22 @@ private:
     // Base and VAT on one line, after a discount.
     void lineaBase(Importe base)
     {
-        linea(sp(8) + traduce("Base Imp. :") + importe(base, 8) + sp(5) + etiqueta(10, false)
-            + ":" + importe(p.nTotalPreticket - base, 8));
+        linea(blancos(8) + traducido("Base Imp. :") + importe(base, 8) + blancos(5)
+            + etiqueta(10, false) + ":" + importe(p.nTotalPreticket - base, 8));
     }
 
     void sinIva()
     {
         if (!p.dtoClub.isZero()) {
-            linea(sp(20) + "Descuento :" + importe(p.dtoClub, 21));
+            linea(blancos(20) + "Descuento :" + importe(p.dtoClub, 21));
             p.nTotalPreticket = (p.nTotalPreticket - p.dtoClub).redondea(2);
         }
         if (cMonedaDpto == QLatin1String("PTA")) {
-            linea(sp(20) + "Subtotal  :" + pesetas(p.nTotalPreticket, 21));
-            linea(sp(20) + etiqueta(14, false) + ":"
+            linea(blancos(20) + "Subtotal  :" + pesetas(p.nTotalPreticket, 21));
+            linea(blancos(20) + etiqueta(14, false) + ":"
                 + pesetas(PorFactor(p.nTotalPreticket, p.nFactorIva, 0), 21));
-            linea(sp(20) + "Total Pts.:"
-                + pesetas(PorFactor(p.nTotalPreticket, p.nFactorIva + 1, 0), 21));
+            linea(blancos(20)
+                + "Total Pts.:" + pesetas(PorFactor(p.nTotalPreticket, p.nFactorIva + 1, 0), 21));
             return;
         }
         if (cMonedaDpto != QLatin1String("EUR") && cMonedaDpto != QLatin1String("EUI"))
@@ -221,22 +211,22 @@ private:
                 p.nImporteDto = ImporteDescuento(p.nTotalPreticket, p.dto);
                 p.nSubtotalPrevio = p.nTotalPreticket;
                 p.nTotalPreticket = (p.nTotalPreticket - p.nImporteDto).redondea(2);
-                linea(sp(20) + "Descuento :" + importe(p.nImporteDto, 21));
+                linea(blancos(20) + "Descuento :" + importe(p.nImporteDto, 21));
             }
         }
         if (p.nTipoPago == data::Invitacion) {
-            linea(sp(20) + traduce("Total Euros.:") + importe(p.nTotalPreticket, 19));
+            linea(blancos(20) + traducido("Total Euros.:") + importe(p.nTotalPreticket, 19));
             return;
         }
         if (Param.lWostrin != QLatin1String("1")) {
             const Importe subtotal = p.dto > 0 && p.nTotalPreticket.isZero() ? p.nSubtotalPrevio
                                                                              : p.nTotalPreticket;
-            linea(sp(20) + "Subtotal  :" + importe(subtotal, 21));
-            linea(sp(20) + etiqueta(10, false) + ":"
+            linea(blancos(20) + "Subtotal  :" + importe(subtotal, 21));
+            linea(blancos(20) + etiqueta(10, false) + ":"
                 + importe(PorFactor(p.nTotalPreticket, p.nFactorIva), 21));
-            linea(sp(20) + TrabajoTexto::rule(32, '\xC4'));
+            linea(blancos(20) + TrabajoTexto::rule(32, '\xC4'));
         }
-        linea(sp(20) + traduce("Total Euros.:")
+        linea(blancos(20) + traducido("Total Euros.:")
             + campoTotal(PorFactor(p.nTotalPreticket, p.nFactorIva + 1), 19));
     }
 };
@@ -271,14 +261,11 @@ Status EscribeTotalesPreticket(Preticket &p)
     auto bebida = PorcentajeCobro(p.cobro.captionBebida);
     if (!bebida.ok())
         return Status::failureOf(bebida);
-    auto s1 = TrabajoTexto::size(1);
-    if (!s1.ok())
-        return Status::failureOf(s1);
-    auto s33 = TrabajoTexto::size(33);
-    if (!s33.ok())
-        return Status::failureOf(s33);
+    auto t = tamanos();
+    if (!t.ok())
+        return Status::failureOf(t);
 
-    Totales(p, *s1, *s33, *comida, *bebida).escribe();
+    Totales(p, t->normal, t->grande, *comida, *bebida).escribe();
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "printing/bill/DatosPreticket.h"
 
 #include "data/tira/LineaTira.h"
+#include "printing/bill/MesaFixture.h"
 #include "support/DbFixture.h"
 #include "terminal/TerminalParams.h"
 
@@ -43,25 +44,12 @@ protected:
     }
     int contador(int dpto, const char *columna = "Tiquet")
     {
-        return db()
-            .scalar(QStringLiteral("SELECT %1 FROM Departamentos WHERE IdDepartamento = ?")
-                        .arg(QLatin1String(columna)),
-                { dpto })
-            ->toInt();
+        return test::contadorDpto(db(), dpto, columna);
     }
     // "N_Tiquet/Albaran/Edo/Camarero" of each line of a table, by line number.
     QStringList estado(int dpto, const QString &mesa)
     {
-        QStringList out;
-        auto r = db().query(QStringLiteral("SELECT N_Tiquet, Albaran, Edo, Camarero FROM "
-                                           "TiraAbierta WHERE Departamento = ? AND Mesa = ? "
-                                           "ORDER BY Secuencia"),
-            { dpto, mesa });
-        EXPECT_TRUE(r.ok());
-        for (const QSqlRecord &f : *r)
-            out << QStringLiteral("%1/%2/%3/%4").arg(f.value(0).toString(), f.value(1).toString(),
-                f.value(2).toString(), f.value(3).toString());
-        return out;
+        return test::marcasMesa(db(), dpto, mesa, "N_Tiquet, Albaran, Edo, Camarero");
     }
     static OrigenPreticket mesa(int dpto, const char *codigo)
     {

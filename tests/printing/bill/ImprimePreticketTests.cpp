@@ -5,6 +5,7 @@
 #include "app/dialogs/Avisos.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
+#include "printing/bill/MesaFixture.h"
 #include "support/DbFixture.h"
 #include "support/Impresion.h"
 #include "terminal/Globals.h"
@@ -79,23 +80,11 @@ protected:
         p.venta.codDpto = contadorDpto;
         return p;
     }
-    int contador()
-    {
-        return db()
-            .scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"))
-            ->toInt();
-    }
+    int contador() { return test::contadorDpto(db(), 1); }
+    // "N_Tiquet/Edo/Camarero" of each line of a table of department 1.
     QStringList estado(const char *mesa)
     {
-        QStringList out;
-        auto r = db().query(QStringLiteral("SELECT N_Tiquet, Edo, Camarero FROM TiraAbierta "
-                                           "WHERE Departamento = 1 AND Mesa = ? ORDER BY Secuencia"),
-            { QString::fromLatin1(mesa) });
-        EXPECT_TRUE(r.ok());
-        for (const QSqlRecord &f : *r)
-            out << QStringLiteral("%1/%2/%3").arg(
-                f.value(0).toString(), f.value(1).toString(), f.value(2).toString());
-        return out;
+        return test::marcasMesa(db(), 1, QString::fromLatin1(mesa), "N_Tiquet, Edo, Camarero");
     }
     QList<QByteArray> trabajos()
     {
@@ -104,6 +93,22 @@ protected:
     int errores()
     {
         return db().scalar(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores"))->toInt();
+    }
+    // Marking a table's lines fails while no error has been logged: only a run that rolls back
+    // before it writes the error row gets through on its second attempt.
+    void rechazaMarcaSinErrores()
+    {
+        if (isPostgres())
+            sql(QStringLiteral(
+                "CREATE OR REPLACE FUNCTION rechaza_marca() RETURNS trigger LANGUAGE plpgsql AS "
+                "$$ BEGIN IF (SELECT COUNT(*) FROM OperacionesErrores) = 0 THEN RAISE EXCEPTION "
+                "'marca rechazada'; END IF; RETURN NEW; END $$;\n"
+                "CREATE TRIGGER rechaza_marca BEFORE UPDATE ON TiraAbierta FOR EACH ROW EXECUTE "
+                "FUNCTION rechaza_marca();\n"));
+        else
+            sql(QStringLiteral("CREATE TRIGGER rechaza_marca BEFORE UPDATE ON TiraAbierta WHEN "
+                               "(SELECT COUNT(*) FROM OperacionesErrores) = 0 BEGIN "
+                               "SELECT RAISE(ABORT, 'marca rechazada'); END;\n"));
     }
 
     QTemporaryDir carpeta;
@@ -146,6 +151,33 @@ TEST_P(ImprimePreticketTest, ATableIsNumberedOnceAndPrintedEachTime)
     EXPECT_EQ(contador(), antes + 1);
     EXPECT_EQ(trabajos().size(), 2);
     EXPECT_EQ(errores(), 0);
+}
+
+// A failure once is logged and the bill starts again from nothing: one number taken, the bill
+// printed, nobody told.
+TEST_P(ImprimePreticketTest, AFailureOnceIsLoggedAndTheBillStartsAgain)
+{
+    linea("71", 1, 101, "8.50");
+    linea("71", 2, 102, "7.90");
+    rechazaMarcaSinErrores();
+    const int antes = contador();
+
+    Preticket p = cuenta("71");
+    const Status st = ImprimePreticketEstandar(p);
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    EXPECT_EQ(errores(), 1);
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT Descripcion FROM OperacionesErrores"))
+                    ->toString()
+                    .contains(QStringLiteral("marca rechazada")));
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    // The first attempt's number went back with its transaction.
+    EXPECT_EQ(p.nNumeroTiquet, antes);
+    EXPECT_EQ(contador(), antes + 1);
+    const QString marca = QStringLiteral("%1/Pendiente/4").arg(antes);
+    EXPECT_EQ(estado("71"), QStringList({ marca, marca }));
+    ASSERT_EQ(trabajos().size(), 1);
+    EXPECT_TRUE(trabajos().at(0).contains(QByteArray::number(antes)));
+    EXPECT_TRUE(trabajos().at(0).contains("16,40"));
 }
 
 // A numbering that fails is logged and tried again; failing twice it is told, nothing is sent

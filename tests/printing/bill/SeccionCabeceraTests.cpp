@@ -5,6 +5,7 @@
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "printing/PerfilImpresora.h"
+#include "printing/bill/TrabajoFixture.h"
 #include "support/DbFixture.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -18,18 +19,8 @@ using namespace kuz::printing::bill;
 
 namespace {
 
-QByteArray ansi(const char *utf8)
-{
-    return TrabajoTexto::ansi(QString::fromUtf8(utf8));
-}
-
-QByteArray lineas(std::initializer_list<QByteArray> ls)
-{
-    QByteArray out;
-    for (const QByteArray &l : ls)
-        out += l + "\r\n";
-    return out;
-}
+using test::ansi;
+using test::lineas;
 
 // A hotel that knows one guest in every room.
 class HotelDePrueba : public hotel::EnlaceHotel
@@ -53,11 +44,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        for (QString *p :
-            { &Param.lLaser, &Param.lImprimeSolopago, &Param.lLobrent, &Param.lTicketComp,
-                &Param.lNif, &Param.lWostrin, &Param.lImpresionCundro, &Param.lImprimeLogo,
-                &Param.lAmpliaMesa, &Param.lImpH5000, &Param.lImprimeNomCamareroTicket })
-            *p = QStringLiteral("0"); // as the terminal's load leaves them
+        test::apagaInterruptoresCabecera(); // as the terminal's load leaves them
         sql(QStringLiteral(
             "INSERT INTO Departamentos (IdDepartamento, Descripcion, DetalleCabeceraTicket) "
             "VALUES (1, 'Restaurante', 0), (2, 'Bar', 1);"

@@ -4,6 +4,7 @@
 // department and a profile whose size codes show in the bytes: ESC ! 1 and ESC ! 33.
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/Preticket.h"
+#include "printing/bill/TrabajoFixture.h"
 #include "support/DbFixture.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -107,14 +108,6 @@ protected:
         if (l.ok())
             p.lineas = *l;
         return p;
-    }
-
-    static QByteArray lineas(std::initializer_list<QByteArray> ls)
-    {
-        QByteArray out;
-        for (const QByteArray &l : ls)
-            out += l + "\r\n";
-        return out;
     }
 };
 

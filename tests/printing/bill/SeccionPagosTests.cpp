@@ -11,6 +11,8 @@ using namespace kuz::printing::bill;
 
 namespace {
 
+using test::lineas;
+
 class SeccionPagosTest : public test::SeccionPreticketTest
 {
 protected:

@@ -8,6 +8,7 @@
 #include "platform/printing/RawPrinter.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/PerfilImpresora.h"
+#include "printing/bill/TrabajoFixture.h"
 #include "support/DbFixture.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
@@ -32,6 +33,8 @@ using namespace kuz::printing::bill;
 
 namespace {
 
+using test::lineas;
+
 QByteArray operator""_b(const char *s, size_t n)
 {
     return QByteArray(s, qsizetype(n));
@@ -49,12 +52,22 @@ QByteArray sp(int n)
     return QByteArray(n, ' ');
 }
 
-QByteArray lineas(std::initializer_list<QByteArray> l)
+// A donation of `importe` typed in the charge, on a payment of `pago`, in a close or not.
+std::function<void(Preticket &)> donativo(bool staging, const char *importe, const char *pago)
 {
-    QByteArray out;
-    for (const QByteArray &x : l)
-        out += x + "\r\n";
-    return out;
+    return [=](Preticket &p) {
+        p.staging = staging;
+        Param.lDonativo = QStringLiteral("1");
+        cTextoDonativo = QStringLiteral("Donativo");
+        p.cobro.donativo = QString::fromLatin1(importe);
+        p.nImportePago = *Importe::fromText(QString::fromLatin1(pago));
+    };
+}
+// The donation block: its line and the total between two rules.
+QByteArray bloqueDonativo(const QByteArray &importe, const QByteArray &total)
+{
+    return lineas({ {}, S1 + "  Donativo: "_b + importe, S1 + RAYA,
+        S1 + QByteArray(25, ' ') + total, S1 + RAYA });
 }
 
 // A table's first row with the slot and discount values of a case, read as the bill reads it;
@@ -149,6 +162,19 @@ protected:
         return p;
     }
 
+    // The foot of the plain table (its first row holding `columnas`) once `prepara` has set
+    // the case up, on settings back to their defaults.
+    Preticket escribePie(
+        const std::function<void(Preticket &)> &prepara, const QString &columnas = {})
+    {
+        limpia();
+        Preticket p = preticket(columnas);
+        prepara(p);
+        const Status st = EscribePiePreticket(p);
+        EXPECT_TRUE(st.ok()) << st.error().toStdString();
+        return p;
+    }
+
     // The jobs spooled for "Tickets", in order.
     QList<QByteArray> trabajos()
     {
@@ -160,6 +186,33 @@ protected:
             out << f.readAll();
         }
         return out;
+    }
+    // A program that writes down the file it was given and, on the next line, what it read.
+    static QString programaQueAnota(const QString &salida)
+    {
+        const QString programa = salida + QStringLiteral(".sh");
+        QFile f(programa);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\n{ printf '%s\\n' \"$1\"; cat \"$1\"; } > '%1.tmp' && "
+                               "mv '%1.tmp' '%1'\n")
+                    .arg(salida)
+                    .toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        return programa;
+    }
+    // What such a program wrote down, one entry a line; empty if it never ran.
+    static QStringList anotado(const QString &salida)
+    {
+        for (int i = 0; i < 100 && !QFile::exists(salida); ++i)
+            QThread::msleep(20);
+        QFile out(salida);
+        if (!out.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lineas = QString::fromUtf8(out.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        for (QString &l : lineas)
+            l = l.trimmed();
+        return lineas;
     }
     static QSet<QString> ficherosImpresion()
     {
@@ -228,25 +281,11 @@ TEST_P(SeccionPieTest, ClosingBlocks)
             "\r\n"_b },
         { "free menu", "", [](Preticket &) { lDtoAbonadoAplicado = true; },
             lineas({ {}, S1 + "      * Men\xfa Gratis * "_b, {} }) },
-        { "donation outside a close shows 1", "",
-            [](Preticket &p) {
-                Param.lDonativo = QStringLiteral("1");
-                cTextoDonativo = QStringLiteral("Donativo");
-                p.cobro.donativo = QStringLiteral("2,00");
-                p.nImportePago = *Importe::fromText(QStringLiteral("9.99"));
-            },
-            lineas({ {}, S1 + "  Donativo: 1,00"_b, S1 + RAYA,
-                S1 + QByteArray(25, ' ') + "Importe TOTAL:  "_b + S33 + "10,99"_b, S1 + RAYA }) },
+        { "donation outside a close shows 1", "", donativo(false, "2,00", "9.99"),
+            bloqueDonativo("1,00"_b, "Importe TOTAL:  "_b + S33 + "10,99"_b) },
         { "donation in a close: its size codes take columns", "",
-            [](Preticket &p) {
-                p.staging = true;
-                Param.lDonativo = QStringLiteral("1");
-                cTextoDonativo = QStringLiteral("Donativo");
-                p.cobro.donativo = QStringLiteral("123,45");
-                p.nImportePago = *Importe::fromText(QStringLiteral("9999.99"));
-            },
-            lineas({ {}, S1 + "  Donativo: 123,45"_b, S1 + RAYA,
-                S1 + QByteArray(25, ' ') + "Importe TOTAL: "_b + S33 + "10123,"_b, S1 + RAYA }) },
+            donativo(true, "123,45", "9999.99"),
+            bloqueDonativo("123,45"_b, "Importe TOTAL: "_b + S33 + "10123,"_b) },
         { "guest form", "", [](Preticket &) { Param.lFenko = QStringLiteral("1"); },
             lineas({ {}, {}, S1 + "   Nombre/Name:___________________________________"_b,
                 CAJA_ARRIBA, {}, QByteArray(40, ' ') + "Hab:_____"_b, {}, {}, S1 + CAJA_ABAJO }) },
@@ -254,13 +293,10 @@ TEST_P(SeccionPieTest, ClosingBlocks)
             lineas({ {}, S33 + "    DANKE F\x9aR IHREN BESUCH"_b + '\0' }) },
     };
     for (const Caso &c : casos) {
-        limpia();
-        Preticket p = preticket(QString::fromLatin1(c.columnas));
-        c.prepara(p);
-        const Status s = EscribePiePreticket(p);
-        ASSERT_TRUE(s.ok()) << c.nombre << ": " << s.error().toStdString();
-        EXPECT_EQ(p.trabajo.bytes(), c.esperado) << c.nombre;
-        EXPECT_FALSE(p.sinEnvio) << c.nombre;
+        SCOPED_TRACE(c.nombre);
+        const Preticket p = escribePie(c.prepara, QString::fromLatin1(c.columnas));
+        EXPECT_EQ(p.trabajo.bytes(), c.esperado);
+        EXPECT_FALSE(p.sinEnvio);
     }
 }
 
@@ -332,11 +368,8 @@ TEST_P(SeccionPieTest, SignatureAndThanks)
             {} },
     };
     for (const Caso &c : casos) {
-        limpia();
-        Preticket p = preticket();
-        c.prepara(p);
-        ASSERT_TRUE(EscribePiePreticket(p).ok()) << c.nombre;
-        EXPECT_EQ(p.trabajo.bytes(), "\r\n"_b + c.esperado) << c.nombre;
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(escribePie(c.prepara).trabajo.bytes(), "\r\n"_b + c.esperado);
     }
 }
 
@@ -404,12 +437,10 @@ TEST_P(SeccionPieTest, FootLogoFileCutAndExtraLines)
             {} },
     };
     for (const Caso &c : casos) {
-        limpia();
-        Preticket p = preticket();
-        c.prepara(p);
-        ASSERT_TRUE(EscribePiePreticket(p).ok()) << c.nombre;
-        EXPECT_EQ(p.trabajo.bytes(), "\r\n"_b + c.esperado) << c.nombre;
-        EXPECT_FALSE(p.sinEnvio) << c.nombre;
+        SCOPED_TRACE(c.nombre);
+        const Preticket p = escribePie(c.prepara);
+        EXPECT_EQ(p.trabajo.bytes(), "\r\n"_b + c.esperado);
+        EXPECT_FALSE(p.sinEnvio);
     }
 }
 
@@ -598,17 +629,8 @@ TEST_P(SeccionPieTest, TestModePreviewsACopy)
 {
     QTemporaryDir dir;
     const QString salida = dir.filePath(QStringLiteral("editor.out"));
-    const QString editor = dir.filePath(QStringLiteral("editor"));
-    {
-        QFile f(editor);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" > '%1.tmp' && mv '%1.tmp' '%1'\n")
-                    .arg(salida)
-                    .toUtf8());
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-    }
-    test::writeIni(QStringLiteral("[Programas]\r\nEditor=%1\r\n").arg(editor).toUtf8());
+    test::writeIni(
+        QStringLiteral("[Programas]\r\nEditor=%1\r\n").arg(programaQueAnota(salida)).toUtf8());
     Param.lTest = QStringLiteral("1");
     Perfil.nImpLineas = 0;
     Preticket p = preticket();
@@ -618,17 +640,67 @@ TEST_P(SeccionPieTest, TestModePreviewsACopy)
 
     ASSERT_TRUE(EnviaPreticket(p).ok());
     EXPECT_EQ(trabajos(), QList<QByteArray>({ "Mesa 5\r\n"_b }));
-    for (int i = 0; i < 100 && !QFile::exists(salida); ++i)
-        QThread::msleep(20);
-    QFile out(salida);
-    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
-    const QString copia = QString::fromUtf8(out.readAll()).trimmed();
+    const QString copia = anotado(salida).value(0);
+    ASSERT_FALSE(copia.isEmpty());
     // Only the copy is left: the print file went with the send.
     EXPECT_EQ(ficherosImpresion() - antes, QSet<QString>({ QFileInfo(copia).fileName() }));
     QFile f(copia);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "Mesa 5\r\n"_b);
     f.remove();
+}
+
+// The foot logo's program reads a copy of the bill, which outlives the send's print file; the
+// editor of test mode reads the same copy.
+TEST_P(SeccionPieTest, TheLogoProgramGetsACopyOfTheBill)
+{
+    QTemporaryDir dir;
+    const QString logo = dir.filePath(QStringLiteral("logo.out"));
+    const QString editor = dir.filePath(QStringLiteral("editor.out"));
+    test::writeIni(QStringLiteral("[Programas]\r\nLogo=%1\r\nEditor=%2\r\n")
+                       .arg(programaQueAnota(logo), programaQueAnota(editor))
+                       .toUtf8());
+    Param.lTest = QStringLiteral("1");
+    Perfil.nImpLineas = 0;
+    Preticket p = preticket();
+    p.cDispositivoPreticket = QStringLiteral("Tickets");
+    p.logoPieImagen = true;
+    p.trabajo.linea("Mesa 5"_b);
+    const QSet<QString> antes = ficherosImpresion();
+
+    ASSERT_TRUE(EnviaPreticket(p).ok());
+    EXPECT_EQ(trabajos(), QList<QByteArray>({ "Mesa 5\r\n"_b }));
+    const QStringList leido = anotado(logo);
+    ASSERT_EQ(leido.size(), 2) << leido.join(u'|').toStdString();
+    EXPECT_EQ(leido.at(1), QStringLiteral("Mesa 5")); // read after the send deleted its file
+    EXPECT_EQ(anotado(editor).value(0), leido.at(0));
+    EXPECT_EQ(ficherosImpresion() - antes, QSet<QString>({ QFileInfo(leido.at(0)).fileName() }));
+}
+
+// Each bill's copy replaces the copy of the bill before it; the newest stays for its program.
+TEST_P(SeccionPieTest, CopiesOfEarlierBillsDoNotPileUp)
+{
+    const QSet<QString> antes = ficherosImpresion();
+    const QString primera = CopiaPreticketParaProgramas("primera\r\n"_b);
+    ASSERT_FALSE(primera.isEmpty());
+    EXPECT_EQ(ficherosImpresion() - antes, QSet<QString>({ QFileInfo(primera).fileName() }));
+    const QString segunda = CopiaPreticketParaProgramas("segunda\r\n"_b);
+    ASSERT_FALSE(segunda.isEmpty());
+    EXPECT_NE(segunda, primera);
+    EXPECT_FALSE(QFile::exists(primera));
+    EXPECT_EQ(ficherosImpresion() - antes, QSet<QString>({ QFileInfo(segunda).fileName() }));
+    QFile f(segunda);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "segunda\r\n"_b);
+
+    // Another terminal's copy in the same folder is its own.
+    QFile ajena(QDir::temp().filePath(QStringLiteral("KUZCuenta1-ajena.tmp")));
+    ASSERT_TRUE(ajena.open(QIODevice::WriteOnly));
+    ajena.close();
+    const QString tercera = CopiaPreticketParaProgramas("tercera\r\n"_b);
+    EXPECT_FALSE(QFile::exists(segunda));
+    EXPECT_TRUE(QFile::exists(tercera));
+    EXPECT_TRUE(ajena.exists());
 }
 
 } // namespace

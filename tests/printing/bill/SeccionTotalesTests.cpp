@@ -10,6 +10,8 @@ using namespace kuz::printing::bill;
 
 namespace {
 
+using test::lineas;
+
 class SeccionTotalesTest : public test::SeccionPreticketTest
 { };
 

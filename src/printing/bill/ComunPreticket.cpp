@@ -1,0 +1,35 @@
+#include "printing/bill/ComunPreticket.h"
+
+#include "app/common/Traduce.h"
+#include "printing/TrabajoTexto.h"
+
+namespace kuz::printing::bill {
+
+QByteArray raya(int ancho)
+{
+    return TrabajoTexto::rule(ancho, kRaya);
+}
+
+QByteArray blancos(int n)
+{
+    return QByteArray(qMax(n, 0), ' ');
+}
+
+QByteArray traducido(const char *utf8, int idioma)
+{
+    QString texto = QString::fromUtf8(utf8);
+    return TrabajoTexto::ansi(app::Traduce(texto, idioma));
+}
+
+Result<Tamanos> tamanos()
+{
+    auto s1 = TrabajoTexto::size(1);
+    if (!s1.ok())
+        return Result<Tamanos>::failureOf(s1);
+    auto s33 = TrabajoTexto::size(33);
+    if (!s33.ok())
+        return Result<Tamanos>::failureOf(s33);
+    return Tamanos { *s1, *s33 };
+}
+
+} // namespace kuz::printing::bill

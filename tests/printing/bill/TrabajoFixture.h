@@ -1,0 +1,39 @@
+#pragma once
+
+// What the receipt tests build their expected bytes with, and the header switches as the
+// terminal's load leaves them.
+#include "printing/TrabajoTexto.h"
+#include "terminal/TerminalParams.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <initializer_list>
+
+namespace kuz::test {
+
+// The job's lines, each ended with CR LF as the job writes them.
+inline QByteArray lineas(std::initializer_list<QByteArray> ls)
+{
+    QByteArray out;
+    for (const QByteArray &l : ls)
+        out += l + "\r\n";
+    return out;
+}
+
+// Program text (UTF-8) as the job converts it for the printer.
+inline QByteArray ansi(const char *utf8)
+{
+    return printing::TrabajoTexto::ansi(QString::fromUtf8(utf8));
+}
+
+// The switches the header block reads, all "0".
+inline void apagaInterruptoresCabecera()
+{
+    for (QString *p : { &Param.lLaser, &Param.lImprimeSolopago, &Param.lLobrent, &Param.lTicketComp,
+             &Param.lNif, &Param.lWostrin, &Param.lImpresionCundro, &Param.lImprimeLogo,
+             &Param.lAmpliaMesa, &Param.lImpH5000, &Param.lImprimeNomCamareroTicket })
+        *p = QStringLiteral("0");
+}
+
+} // namespace kuz::test
