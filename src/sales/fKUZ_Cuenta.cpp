@@ -52,7 +52,7 @@ void fKUZ::bImprimir_Click()
             p.venta.total = data::totalDeTexto(lTotal->text());
             p.venta.bTarifa = { bTarifa(0)->value(), bTarifa(1)->value(), bTarifa(2)->value() };
             p.venta.idClienteTicket = nIdClienteTicket;
-            p.venta.datosCliente = cDatosCliente ? QStringLiteral("1") : QStringLiteral("0");
+            p.venta.datosCliente = cDatosCliente;
             p.refrescaMesas = [this] { LeeMesas(); };
             // The bill tells its own failures.
             (void)printing::bill::ImprimePreticketEstandar(p);

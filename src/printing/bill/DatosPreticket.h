@@ -29,7 +29,7 @@ struct ContextoVenta
     platform::Importe total;  // the table total shown
     data::EstadoTarifas bTarifa{}; // the three tariff keys pressed
     int idClienteTicket = 0;  // the customer typed for the ticket, 0 for none
-    QString datosCliente;     // the customer's typed data
+    bool datosCliente = false; // the customer block is asked for (cDatosCliente)
 };
 
 // What a charge in progress hands the bill; other callers leave the defaults.

@@ -29,14 +29,6 @@ QByteArray R(int valor, int ancho)
     return R(QString::number(valor), ancho);
 }
 
-// The sales screen keeps its customer-block request as text: "0" or empty is off.
-bool pideDatosCliente(const QString &valor)
-{
-    const QString v = valor.trimmed();
-    return !v.isEmpty() && v != QLatin1String("0")
-        && v.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
-}
-
 Status lineaDocumento(Preticket &p)
 {
     const bool conNombre = activo(Param.lImprimeNomCamareroTicket);
@@ -132,7 +124,7 @@ Status EscribeCabeceraPreticket(Preticket &p)
     cabecera.departamento = p.venta.codDpto;
     cabecera.lImprimeNif = p.lImprimeNif;
     cabecera.lRollo = p.lRollo;
-    cabecera.lDatosCliente = pideDatosCliente(p.venta.datosCliente);
+    cabecera.lDatosCliente = p.venta.datosCliente;
     cabecera.casillaCliente = p.cobro.datosCliente;
     cabecera.cliente = p.datosCliente;
     cabecera.cliente.idCliente = p.venta.idClienteTicket;
@@ -143,7 +135,7 @@ Status EscribeCabeceraPreticket(Preticket &p)
     cabecera.cliente.idCliente = p.datosCliente.idCliente;
     p.datosCliente = cabecera.cliente;
     if (activo(Param.lLaser))
-        p.venta.datosCliente = QStringLiteral("0"); // the page form serves the request once
+        p.venta.datosCliente = false; // the page form serves the request once
 
     const Status documento = lineaDocumento(p);
     if (!documento.ok())

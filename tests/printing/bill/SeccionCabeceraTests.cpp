@@ -217,7 +217,7 @@ TEST_P(SeccionCabeceraTest, HeaderBlockOfTheScreen)
 {
     Preticket p = bill();
     p.venta.codDpto = 2; // the screen shows the bar; the table is the restaurant's
-    p.venta.datosCliente = QStringLiteral("1");
+    p.venta.datosCliente = true;
     p.datosCliente.nombre = QStringLiteral(" Ana ");
     ASSERT_TRUE(EscribeCabeceraPreticket(p).ok());
     const QByteArray regla52(52, char(0xC4));
@@ -228,7 +228,7 @@ TEST_P(SeccionCabeceraTest, HeaderBlockOfTheScreen)
             "Tiquet    :        41  Camarero:   3  Pax:    4",
             "Mesa      :   12         " + kFecha }));
     EXPECT_EQ(p.datosCliente.nombre, QStringLiteral("Ana"));
-    EXPECT_EQ(p.venta.datosCliente, QStringLiteral("1"));
+    EXPECT_TRUE(p.venta.datosCliente);
 }
 
 // The room's guest: from the hotel link, or from the line under the SQL link; no line for an
