@@ -7,6 +7,7 @@
 #include "platform/printing/RawPrinter.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "support/DbFixture.h"
+#include "support/Dialogos.h"
 #include "support/Impresion.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
@@ -81,13 +82,8 @@ protected:
         Param.lImpresoraPred = QStringLiteral("0");
         Param.lLaser = QStringLiteral("x");
         Modal::script([this](QDialog &d) {
-            if (d.objectName() == u"MsgBox") {
-                avisos << d.windowTitle() + QStringLiteral(": ")
-                        + static_cast<QMessageBox &>(d).text();
-                d.reject();
-            } else if (d.objectName() == u"frmAviso") {
-                avisos << d.windowTitle() + QStringLiteral(": ")
-                        + static_cast<app::frmAviso &>(d).cMsg->caption();
+            if (d.objectName() == u"MsgBox" || d.objectName() == u"frmAviso") {
+                avisos << test::textoDialogo(d);
                 d.reject();
             } else {
                 avisos << QStringLiteral("¿") + d.windowTitle();

@@ -7,6 +7,7 @@
 #include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
 #include "support/DbFixture.h"
+#include "support/Dialogos.h"
 #include "support/Impresion.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -276,14 +277,8 @@ TEST_P(Comprobacion, TicketPrinterDefinedAndReady)
     QStringList vistos;
     int preguntas = 0;
     Modal::script([&](QDialog &d) {
-        if (d.objectName() == u"MsgBox") {
-            vistos << d.windowTitle() + QStringLiteral(": ") + static_cast<QMessageBox &>(d).text();
-            d.reject();
-            return;
-        }
-        if (d.objectName() == u"frmAviso") {
-            vistos << d.windowTitle() + QStringLiteral(": ")
-                    + static_cast<app::frmAviso &>(d).cMsg->caption();
+        if (d.objectName() == u"MsgBox" || d.objectName() == u"frmAviso") {
+            vistos << test::textoDialogo(d);
             d.reject();
             return;
         }

@@ -3,12 +3,12 @@
 // profile.
 #include "sales/fKUZ.h"
 
-#include "app/dialogs/Avisos.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
 #include "support/DbFixture.h"
+#include "support/Dialogos.h"
 #include "support/Impresion.h"
 #include "support/PantallaVentas.h"
 #include "terminal/Globals.h"
@@ -16,7 +16,6 @@
 #include "terminal/TerminalParams.h"
 
 #include <QFile>
-#include <QMessageBox>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
@@ -46,14 +45,7 @@ protected:
         RawPrinter::shared().configure(
             { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
         Modal::script([this](QDialog &d) {
-            if (d.objectName() == u"MsgBox")
-                avisos << d.windowTitle() + QStringLiteral(": ")
-                        + static_cast<QMessageBox &>(d).text();
-            else if (d.objectName() == u"frmAviso")
-                avisos << d.windowTitle() + QStringLiteral(": ")
-                        + static_cast<app::frmAviso &>(d).cMsg->caption();
-            else
-                avisos << d.objectName();
+            avisos << test::textoDialogo(d);
             d.reject();
         });
         v = Forms::get<sales::fKUZ>();
@@ -163,11 +155,12 @@ TEST_P(CuentaVentas, NothingIsPrintedWithoutATableLinesOrAProfile)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         avisos.clear();
-        if (c.impresora)
+        if (c.impresora) {
             ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Departamentos SET Impresora1 = ? "
                                                  "WHERE IdDepartamento = 1"),
                                 { QString::fromLatin1(c.impresora) })
                             .ok());
+        }
         muestra(QString::fromLatin1(c.mesa));
         v->cDatosCliente = true;
         v->bImprimir->press();

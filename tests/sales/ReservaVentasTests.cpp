@@ -15,6 +15,7 @@
 #include "sales/dialogs/frmSelTarifa.h"
 #include "sales/panel/ArraysBotones.h"
 #include "support/DbFixture.h"
+#include "support/Dialogos.h"
 #include "support/PantallaVentas.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -148,12 +149,8 @@ public:
     void responde(QDialog &d)
     {
         const QString n = d.objectName();
-        if (n == u"frmAviso") {
-            dialogos << d.windowTitle() + QStringLiteral(": ")
-                    + static_cast<app::frmAviso &>(d).cMsg->caption();
-        } else if (n == u"MsgBox") {
-            dialogos << d.windowTitle() + QStringLiteral(": ")
-                    + static_cast<QMessageBox &>(d).text();
+        if (n == u"frmAviso" || n == u"MsgBox") {
+            dialogos << test::textoDialogo(d);
         } else {
             dialogos << (n == u"frmNum" ? n + QStringLiteral(" ") + d.windowTitle() : n);
             const QString r = respuestas.value(n);

@@ -2,18 +2,17 @@
 // spooled; a failure logged and tried again, a second one told.
 #include "printing/bill/ImprimePreticket.h"
 
-#include "app/dialogs/Avisos.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/bill/MesaFixture.h"
 #include "support/DbFixture.h"
+#include "support/Dialogos.h"
 #include "support/Impresion.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
 
 #include <QFile>
-#include <QMessageBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -43,14 +42,7 @@ protected:
         RawPrinter::shared().configure(
             { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
         Modal::script([this](QDialog &d) {
-            if (d.objectName() == u"MsgBox")
-                avisos << d.windowTitle() + QStringLiteral(": ")
-                        + static_cast<QMessageBox &>(d).text();
-            else if (d.objectName() == u"frmAviso")
-                avisos << d.windowTitle() + QStringLiteral(": ")
-                        + static_cast<app::frmAviso &>(d).cMsg->caption();
-            else
-                avisos << d.objectName();
+            avisos << test::textoDialogo(d);
             d.reject();
         });
     }
