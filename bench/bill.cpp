@@ -1,0 +1,439 @@
+// The standard bill of an open table, from the reads to the spool file, against its floor: the
+// same SQL run bare (the numbering transaction: lines locked and read, the counter taken, the
+// lines marked by ID, the grouped read, commit; then the per-line product lookups the lines
+// section makes and the department's VAT) and a plain write of a bill-sized file. A reprint
+// (the number kept, no counter taken) is measured too. SQLite always, PostgreSQL when
+// KUZ_TEST_PG is set.
+// The site: 4 departments, 200 open tables of 20 lines in the billed department, a catalogue
+// of 400 products, and the billed table of 40 lines in 12 groups (12 product/price pairs, units
+// summed), printed on the department's ticket printer, a spool: route in a temporary folder.
+// Target: the bill within 2 times its floor on each engine.
+// Measured on the 8-core machine under a load of 9 to 15 (RelWithDebInfo, wall time, median
+// of 3; CPU time in brackets): SQLite floor 6.0 ms (3.0), bill 22.7 ms (7.6), reprint 19.3 ms
+// (6.1); PostgreSQL floor 12.3 ms (5.1), bill 27.5 ms (8.3), reprint 13.0 ms (6.7). Single
+// runs moved a lot with the load: SQLite floor 6.2, bill 15.2; PostgreSQL floor 12.8, bill
+// 21.9 (1.7x). The bill misses 2x on SQLite (2.5 to 3.8x; 1.8 to 2.5x in CPU) and is at 1.7
+// to 2.2x on PostgreSQL. Profiled: the time beyond the floor is disk syncs and file calls, not
+// SQL or composing: the payments section's pending update after the numbering's commit is a
+// second write transaction (about 1.7 times the floor's data syncs per bill), and the spool
+// send writes, flushes, reads and deletes the print file, writes the job and its .txt and
+// lists the spool folder, against the floor's one new file. Both are kept as designed.
+
+#include "app/dialogs/Avisos.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Importe.h"
+#include "platform/db/Db.h"
+#include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
+#include "printing/bill/ImprimePreticket.h"
+#include "support/BenchSitio.h"
+#include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace kuz;
+using namespace kuz::platform;
+
+namespace {
+
+constexpr int kDepartamentos = 4;
+constexpr int kDepartamento = 1;
+constexpr int kMesas = 200;
+constexpr int kProductos = 400;
+constexpr int kLineas = 40;
+constexpr int kGrupos = 12;
+constexpr int kCamarero = 4;
+const QString kMesa = QStringLiteral("500");
+const QString kImpresora = QStringLiteral("Impresora Tickets");
+const QDate kHoy(2026, 12, 18);
+// Jobs kept in the spool folder before it is emptied (outside the timing).
+constexpr int kLote = 200;
+
+// Group g: product 1 + g of family 1 + g % 10, at a price of its own.
+int categoria(int g)
+{
+    return 1 + (1 + g) % 10;
+}
+
+Importe precio(int g)
+{
+    return Importe::fromUnits(1000 + g * 12300); // 0.10, 1.33, 2.56 ...
+}
+
+bool llena(Db &db)
+{
+    Transaction t(db);
+    if (!t.active())
+        return false;
+    bool ok = test::insertaDepartamentos(db, kDepartamentos)
+        && db.exec(QStringLiteral("UPDATE Departamentos SET Moneda = 'EUR', IdCodIVA = 1, "
+                                  "IVA = 10, Tiquet = 1, Impresora1 = ?"),
+                   { kImpresora })
+               .ok()
+        && db.exec(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre) VALUES (?, "
+                                  "'Begoña')"),
+                   { kCamarero })
+               .ok()
+        // The generic ESC/POS profile of a receipt printer.
+        && db.exec(QStringLiteral("INSERT INTO Impresoras (IdCodigoImpresora, Impresora, "
+                                  "Copias, Lineas, Inicializar, Tamaño, Apertura, Corte, "
+                                  "Cabecera1, Cabecera2, Cabecera3, Negrilla_ON, Negrilla_OFF, "
+                                  "TextoGracias) VALUES (?, ?, 1, 0, 'CHR(27) & CHR(64)', "
+                                  "'Chr(27) + \"!\" + Chr(~)', 'CHR(27) & \"p\" & CHR(0) & "
+                                  "CHR(25) & CHR(250)', 'CHR(29) & \"V\" & CHR(66) & CHR(0)', "
+                                  "'\"Restaurante La Marisquería\"', '\"Calle Mayor 1, 28013 "
+                                  "Madrid\"', '\"NIF B00000000\"', 'CHR(27) & \"E\" & CHR(1)', "
+                                  "'CHR(27) & \"E\" & CHR(0)', 'Gracias por su visita')"),
+                   { kDepartamento, kImpresora })
+               .ok()
+        && db.exec(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, "
+                                  "Descripcion, Tipo, CopiasImp, ImprimePieTicket, "
+                                  "NoAbrirCajonManual) VALUES (?, 1, 'Efectivo', 0, 1, 1, 0)"),
+                   { kDepartamento })
+               .ok();
+    test::InsercionLote categorias(
+        db, QStringLiteral("INSERT INTO Categorias (IdCategoria, Descripcion) VALUES "), 2);
+    for (int c = 1; c <= 10 && ok; ++c)
+        ok = categorias.fila({ c, QStringLiteral("Familia %1").arg(c) });
+    ok = ok && categorias.vacia();
+    test::InsercionLote productos(db,
+        QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Precio, "
+                       "NoImprimir, ResaltaTicket) VALUES "),
+        6);
+    for (int p = 1; p <= kProductos && ok; ++p)
+        ok = productos.fila({ 1 + p % 10, p, QStringLiteral("Artículo de la carta %1").arg(p),
+            Importe::fromUnits(15000 + p * 100).toVariant(), 0, 0 });
+    ok = ok && productos.vacia();
+    ok = ok
+        && test::insertaMesasAbiertas(
+            db, kDepartamentos, kDepartamento, kMesas, QStringLiteral("300"), kHoy);
+    test::InsercionLote tira(db,
+        QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                       "Categoria, Codigo, Unidades, Importe, Edo, N_Tiquet, Albaran, Camarero, "
+                       "Fecha, Hora, IDKuz, Moneda, Tarifa, TipoCargo, Imp0, Fp0) VALUES "),
+        20);
+    for (int s = 1; s <= kLineas && ok; ++s) {
+        const int g = (s - 1) % kGrupos;
+        ok = tira.fila({ kDepartamento, kMesa, s, 4, categoria(g), 1 + g, 1 + s % 3,
+            precio(g).toVariant(), QStringLiteral("Abierta"), 0, 0, 1, kHoy,
+            QTime(21, 0).addSecs(s * 30), QStringLiteral("1"), QStringLiteral("EUR"),
+            QStringLiteral("N"), QStringLiteral("A"), Importe().toVariant(), 0 });
+    }
+    ok = ok && tira.vacia();
+    ok = ok && t.commit().ok();
+    if (ok && db.engine() == Engine::PostgreSQL)
+        ok = db.exec(QStringLiteral("ANALYZE")).ok();
+    return ok;
+}
+
+struct Carpeta
+{
+    QTemporaryDir dir;
+    QFile pie;
+    int enLote = 0;
+
+    QString spool() const { return dir.filePath(kImpresora); }
+    // Empties the spool folder every kLote jobs, outside the timing.
+    void cuenta(benchmark::State &state)
+    {
+        if (++enLote < kLote)
+            return;
+        state.PauseTiming();
+        vacia();
+        state.ResumeTiming();
+    }
+    void vacia()
+    {
+        for (const QString &f : QDir(spool()).entryList(QDir::Files))
+            QFile::remove(QDir(spool()).filePath(f));
+        enLote = 0;
+    }
+};
+
+// Any dialog is a failure of the run: the bill opens none when all is set.
+QStringList &avisos()
+{
+    static QStringList lista;
+    return lista;
+}
+
+bool abre(benchmark::State &state, Engine engine, Carpeta &carpeta)
+{
+    if (!test::abreSitio(state, engine, QStringLiteral("cuenta"), llena))
+        return false;
+    if (!carpeta.dir.isValid()) {
+        state.SkipWithError("no temporary folder");
+        return false;
+    }
+    cIDKuz = QStringLiteral("1");
+    // The terminal's switches as a site without rows of its own leaves them.
+    CargaParametros(cIDKuz);
+    Clock::set(QDateTime(kHoy, QTime(23, 59, 30)));
+    carpeta.pie.setFileName(carpeta.dir.filePath(QStringLiteral("pie.txt")));
+    if (!carpeta.pie.open(QIODevice::WriteOnly)
+        || carpeta.pie.write("Gracias por su visita\r\nIVA incluido\r\n") < 0) {
+        state.SkipWithError("the footer file could not be written");
+        return false;
+    }
+    carpeta.pie.close();
+    Param.lRutaFicheroPie = carpeta.pie.fileName();
+    RawPrinter::shared().configure(
+        { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.dir.path() } });
+    avisos().clear();
+    Modal::setTestMode(true);
+    Modal::script([](QDialog &d) {
+        if (d.objectName() == u"frmAviso")
+            avisos() << d.windowTitle() + QStringLiteral(": ")
+                    + static_cast<app::frmAviso &>(d).cMsg->caption();
+        else
+            avisos() << d.windowTitle();
+        d.reject();
+    });
+    return true;
+}
+
+void cierra()
+{
+    Modal::script({});
+    Modal::setTestMode(false);
+    RawPrinter::shared().configure({});
+    Clock::reset();
+    ConexionBD().close();
+}
+
+// The table open and unnumbered again, as before its first bill.
+bool reabre(Db &db)
+{
+    return db
+        .exec(QStringLiteral("UPDATE TiraAbierta SET N_Tiquet = 0, Albaran = 0, Edo = 'Abierta', "
+                             "Camarero = 1, Imp0 = ?, Fp0 = 0 WHERE Departamento = ? AND Mesa = ?"),
+            { Importe().toVariant(), kDepartamento, kMesa })
+        .ok();
+}
+
+printing::bill::Preticket cuenta()
+{
+    printing::bill::Preticket p;
+    p.nDpto = kDepartamento;
+    p.cCodMesa = kMesa;
+    p.nCodCamarero = kCamarero;
+    p.venta.codDpto = kDepartamento;
+    return p;
+}
+
+// One bill; false, with the run skipped, when it failed or asked anything.
+bool imprime(benchmark::State &state)
+{
+    printing::bill::Preticket p = cuenta();
+    const Status st = printing::bill::ImprimePreticketEstandar(p);
+    if (!st.ok() || p.nNumeroTiquet <= 0 || !avisos().isEmpty()) {
+        state.SkipWithError(
+            qPrintable(st.ok() ? QStringLiteral("the bill asked: ") + avisos().join(u'|')
+                               : st.error()));
+        return false;
+    }
+    return true;
+}
+
+// The bill printed and its job checked: 12 grouped lines, the footer.
+bool compruebaTrabajo(benchmark::State &state, const Carpeta &carpeta, QByteArray *bytes = nullptr)
+{
+    const QDir d(carpeta.spool());
+    const QStringList jobs = d.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
+    if (jobs.isEmpty()) {
+        state.SkipWithError("no job in the spool folder");
+        return false;
+    }
+    QFile f(d.filePath(jobs.last()));
+    if (!f.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("the job could not be read");
+        return false;
+    }
+    const QByteArray job = f.readAll();
+    // "Artículo" in CP850: 0xA1 for the accent.
+    if (job.count("Art\xa1" "culo de la carta") != kGrupos || !job.contains("IVA incluido")) {
+        state.SkipWithError("the job is not the table's bill");
+        return false;
+    }
+    state.counters["bytes"] = double(job.size());
+    if (bytes)
+        *bytes = job;
+    return true;
+}
+
+// The first bill of the table: numbered, marked pending, written and spooled.
+void cuentaPrimera(benchmark::State &state, Engine engine)
+{
+    Carpeta carpeta;
+    if (!abre(state, engine, carpeta))
+        return;
+    Db &db = ConexionBD();
+    bool ok = reabre(db);
+    for (auto _ : state) {
+        if (!ok || !imprime(state))
+            break;
+        carpeta.cuenta(state);
+        state.PauseTiming();
+        ok = reabre(db);
+        state.ResumeTiming();
+    }
+    if (ok && imprime(state))
+        compruebaTrabajo(state, carpeta);
+    cierra();
+}
+
+// A second bill of the same table: its number kept, no counter taken.
+void cuentaReimpresion(benchmark::State &state, Engine engine)
+{
+    Carpeta carpeta;
+    if (!abre(state, engine, carpeta))
+        return;
+    Db &db = ConexionBD();
+    if (!reabre(db) || !imprime(state))
+        return cierra();
+    const QVariant antes = db.scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE "
+                                                    "IdDepartamento = ?"),
+                                 { kDepartamento })
+                               .value();
+    for (auto _ : state) {
+        if (!imprime(state))
+            break;
+        carpeta.cuenta(state);
+    }
+    const QVariant despues = db.scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE "
+                                                      "IdDepartamento = ?"),
+                                   { kDepartamento })
+                                 .value();
+    if (antes != despues)
+        state.SkipWithError("a reprint took a number");
+    else
+        compruebaTrabajo(state, carpeta);
+    cierra();
+}
+
+QString marcadores(qsizetype n)
+{
+    return QStringLiteral("?") + QStringLiteral(", ?").repeated(n - 1);
+}
+
+// The bill's SQL bare, then a plain write of the bill's bytes to a new file.
+void suelo(benchmark::State &state, Engine engine)
+{
+    Carpeta carpeta;
+    if (!abre(state, engine, carpeta))
+        return;
+    Db &db = ConexionBD();
+    // A bill's bytes, for the write.
+    QByteArray job;
+    if (!reabre(db) || !imprime(state) || !compruebaTrabajo(state, carpeta, &job))
+        return cierra();
+    carpeta.vacia();
+    bool ok = reabre(db);
+    const QString bloqueo
+        = engine == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+    const QString claves = QStringLiteral("Departamento, Mesa, \"Desc\", Categoria, Codigo, "
+                                          "Importe, TipoCargo, NoImprimir, NoAplicaDto, "
+                                          "MotivoInvitacion");
+    const QString base = carpeta.spool() + u'/';
+    QDir().mkpath(carpeta.spool());
+    int n = 0;
+    for (auto _ : state) {
+        if (!ok)
+            break;
+        ok = [&] {
+            Transaction t(db);
+            if (!t.active())
+                return false;
+            auto filas = db.query(QStringLiteral("SELECT * FROM TiraAbierta WHERE "
+                                                 "Departamento = ? AND Mesa = ? ORDER BY "
+                                                 "Secuencia, ID")
+                    + bloqueo,
+                { kDepartamento, kMesa });
+            if (!filas.ok() || filas->size() != kLineas)
+                return false;
+            auto numero = db.scalar(
+                QStringLiteral("UPDATE Departamentos SET Tiquet = CASE WHEN COALESCE(Tiquet, 0) "
+                               "< 1 THEN 2 ELSE Tiquet + 1 END WHERE IdDepartamento = ? "
+                               "RETURNING Tiquet - 1"),
+                { kDepartamento });
+            if (!numero.ok())
+                return false;
+            QVariantList marca = { kCamarero, 0, *numero };
+            QVariantList ids;
+            for (const QSqlRecord &f : *filas)
+                ids << f.value(QStringLiteral("ID"));
+            marca += ids;
+            if (!db.exec(QStringLiteral("UPDATE TiraAbierta SET Camarero = ?, Edo = "
+                                        "'Pendiente', Albaran = ?, N_Tiquet = ? WHERE ID IN (%1)")
+                                 .arg(marcadores(ids.size())),
+                       marca)
+                     .ok())
+                return false;
+            auto grupos = db.query(
+                QStringLiteral("SELECT MIN(Secuencia) AS PrimeroDeSecuencia, Departamento, Mesa, "
+                               "\"Desc\", Categoria, Codigo, SUM(Unidades) AS SumaDeUnidades, "
+                               "Importe, TipoCargo, NoImprimir, NoAplicaDto, MotivoInvitacion "
+                               "FROM TiraAbierta WHERE Departamento = ? AND Mesa = ? AND ID IN "
+                               "(%1) GROUP BY %2 ORDER BY 1, MIN(Secuencia)")
+                    .arg(marcadores(ids.size()), claves),
+                QVariantList { kDepartamento, kMesa } + ids);
+            if (!grupos.ok() || grupos->size() != kGrupos || !t.commit().ok())
+                return false;
+            if (!db.first(QStringLiteral("SELECT IdCodIVA, IVA FROM Departamentos WHERE "
+                                         "IdDepartamento = ? LIMIT 1"),
+                       { kDepartamento })
+                     .ok())
+                return false;
+            for (const QSqlRecord &g : *grupos) {
+                const QVariantList clave = { g.value(4), g.value(5) };
+                for (const char *col : { "Descripcion", "NoImprimir", "ResaltaTicket" })
+                    if (!db.first(QStringLiteral("SELECT %1 FROM Productos WHERE IdCategoria = ? "
+                                                 "AND IdProducto = ? LIMIT 1")
+                                      .arg(QLatin1String(col)),
+                               clave)
+                             .ok())
+                        return false;
+            }
+            QFile f(base + QStringLiteral("%1-Orbanza.prn").arg(++n, 6, 10, QLatin1Char('0')));
+            return f.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+                && f.write(job) == job.size();
+        }();
+        if (!ok)
+            break;
+        carpeta.cuenta(state);
+        state.PauseTiming();
+        ok = reabre(db);
+        state.ResumeTiming();
+    }
+    if (!ok)
+        state.SkipWithError(qPrintable(db.lastError().describe()));
+    cierra();
+}
+
+} // namespace
+
+#define KUZ_CUENTA_BENCH(engine)                                                                   \
+    BENCHMARK_CAPTURE(suelo, Floor_40x12_##engine, Engine::engine)                                \
+        ->Name("Floor/40x12/" #engine)                                                             \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(cuentaPrimera, Bill_40x12_##engine, Engine::engine)                         \
+        ->Name("Bill/40x12/" #engine)                                                              \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(cuentaReimpresion, Reprint_40x12_##engine, Engine::engine)                  \
+        ->Name("Reprint/40x12/" #engine)                                                           \
+        ->Unit(benchmark::kMicrosecond);
+
+KUZ_CUENTA_BENCH(SQLite)
+KUZ_CUENTA_BENCH(PostgreSQL)
+
+int main(int argc, char **argv)
+{
+    return test::ejecutaBenchmarks(argc, argv, true);
+}
