@@ -55,7 +55,6 @@ Q operator/(Q a, Q b)
     Q_ASSERT(b.n != 0);
     return reduce({ a.n * b.d, a.d * b.n });
 }
-int signo(Q a) { return a.n > 0 ? 1 : (a.n < 0 ? -1 : 0); }
 
 Q q(Importe i) { return reduce({ i.units(), Importe::kEscala }); }
 Q q(qint64 n) { return { n, 1 }; }

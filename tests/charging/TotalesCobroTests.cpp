@@ -88,12 +88,20 @@ TEST_P(TotalesCobro, BaseDiscountServiceAndTotalByVatMode)
         DesgloseCobro d;
         d.dto = eur(c.dto);
         d.tips = eur(c.tips);
-        activa(d, ctx);
+        LineasMesa lineas(db(), ctx.departamento, ctx.mesa);
+        const Status st = ActualizaDesglose(d, ctx, lineas);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
         EXPECT_EQ(d.base, eur(c.base));
         EXPECT_EQ(d.total, eur(c.total));
         EXPECT_EQ(d.dtoPromo, eur(c.dtoPromo));
         EXPECT_EQ(d.tips, eur(c.tipsFinal));
-        // Row 0 holds the total under the department's cash method.
+        // An empty row 0 takes the total; the activation then gives it the cash method.
+        EXPECT_EQ(d.filas[0].importe, eur(c.total));
+        EXPECT_TRUE(d.filas[0].codigo.isEmpty());
+        if (c.servicio)
+            continue; // the rows' own recomputation adds the tips to the total
+        ASSERT_TRUE(CalculaTotal(d, ctx, lineas).ok());
+        EXPECT_EQ(d.total, eur(c.total));
         EXPECT_EQ(d.filas[0].importe, eur(c.total));
         EXPECT_EQ(d.filas[0].codigo, QStringLiteral("1"));
         EXPECT_EQ(d.filas[0].descripcion, QStringLiteral("Efectivo"));
