@@ -40,8 +40,8 @@ bool llena(Db &db)
                        "Por_Comida, Por_Bebida, Por_Otros, PrecioCoste) VALUES "),
         8);
     for (int p = 1; p <= kProductos && ok; ++p)
-        ok = productos.fila({ 1 + p % 8, p, QStringLiteral("Producto %1").arg(p), p % 4, 60, 40,
-            0, Importe::fromUnits(10000 + p * 100).toVariant() });
+        ok = productos.fila({ 1 + p % 8, p, QStringLiteral("Producto %1").arg(p), p % 4, 60, 40, 0,
+            Importe::fromUnits(10000 + p * 100).toVariant() });
     ok = ok && productos.vacia();
     test::InsercionLote tira(db,
         QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, "
@@ -113,11 +113,11 @@ const bool kRegistrados = [] {
         const std::string motor = engine == Engine::SQLite ? "SQLite" : "PostgreSQL";
         for (int lineas : { 20, 200 }) {
             const std::string n = std::to_string(lineas);
-            benchmark::RegisterBenchmark(("KeyPress/" + n + "/" + motor).c_str(), teclaCobro,
-                engine, lineas)
+            benchmark::RegisterBenchmark(
+                ("KeyPress/" + n + "/" + motor).c_str(), teclaCobro, engine, lineas)
                 ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark(("Floor/" + n + "/" + motor).c_str(), suelo, engine,
-                lineas)
+            benchmark::RegisterBenchmark(
+                ("Floor/" + n + "/" + motor).c_str(), suelo, engine, lineas)
                 ->Unit(benchmark::kMicrosecond);
         }
     }

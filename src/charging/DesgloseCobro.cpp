@@ -47,17 +47,32 @@ Q reduce(Q q)
     return { q.n / g, q.d / g };
 }
 
-Q operator+(Q a, Q b) { return reduce({ a.n * b.d + b.n * a.d, a.d * b.d }); }
-Q operator-(Q a, Q b) { return reduce({ a.n * b.d - b.n * a.d, a.d * b.d }); }
-Q operator*(Q a, Q b) { return reduce({ a.n * b.n, a.d * b.d }); }
+Q operator+(Q a, Q b)
+{
+    return reduce({ a.n * b.d + b.n * a.d, a.d * b.d });
+}
+Q operator-(Q a, Q b)
+{
+    return reduce({ a.n * b.d - b.n * a.d, a.d * b.d });
+}
+Q operator*(Q a, Q b)
+{
+    return reduce({ a.n * b.n, a.d * b.d });
+}
 Q operator/(Q a, Q b)
 {
     Q_ASSERT(b.n != 0);
     return reduce({ a.n * b.d, a.d * b.n });
 }
 
-Q q(Importe i) { return reduce({ i.units(), Importe::kEscala }); }
-Q q(qint64 n) { return { n, 1 }; }
+Q q(Importe i)
+{
+    return reduce({ i.units(), Importe::kEscala });
+}
+Q q(qint64 n)
+{
+    return { n, 1 };
+}
 // A real as its shortest decimal text: 1.1 is eleven tenths exactly.
 Q q(double v)
 {
@@ -218,8 +233,8 @@ Result<std::vector<LineaCobro>> LineasMesa::lineas()
         "FROM %1 t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria "
         "AND p.IdProducto = t.Codigo "
         "WHERE t.Departamento = ? AND t.Mesa = ? ORDER BY t.Secuencia, t.ID");
-    const QString tabla = m_tabla == Tabla::Abierta ? QStringLiteral("TiraAbierta")
-                                                    : QStringLiteral("TiraTemp");
+    const QString tabla
+        = m_tabla == Tabla::Abierta ? QStringLiteral("TiraAbierta") : QStringLiteral("TiraTemp");
     auto filas = m_db.query(sql.arg(tabla), { m_departamento, m_mesa });
     if (!filas.ok())
         return Result<std::vector<LineaCobro>>::failureOf(filas);
@@ -388,8 +403,7 @@ Status CalculaTotal(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &fu
             d.total = redondea((uno + q(f.f)) * (b - q(c)) + q(tips));
         } else {
             b = b + q(u);
-            d.total = redondea(
-                (uno + q(f.f)) * ((kCien - q(dto)) / kCien) * (b - q(c)) + q(tips));
+            d.total = redondea((uno + q(f.f)) * ((kCien - q(dto)) / kCien) * (b - q(c)) + q(tips));
         }
     } else if (!c.isZero() && (d.pctComida > Importe() || d.pctBebida > Importe())) {
         d.total = redondea(((kCien - q(dto)) / kCien) * (b - q(c)) * q(f.f) + q(tips));
@@ -561,7 +575,7 @@ Result<Importe> ParteMesa(const DesgloseCobro &d, const ContextoVenta &ctx, Fuen
 }
 
 #define KUZ_PARTE(nombre, parte, valoracion)                                                       \
-    Result<Importe> nombre(const DesgloseCobro &d, const ContextoVenta &c, FuenteLineas &l)       \
+    Result<Importe> nombre(const DesgloseCobro &d, const ContextoVenta &c, FuenteLineas &l)        \
     {                                                                                              \
         return ParteMesa(d, c, l, Parte::parte, Valoracion::valoracion);                           \
     }
@@ -640,8 +654,8 @@ Status GrabaCobroTemporal(platform::Db &db, const DesgloseCobro &d, const Contex
     const PagosTiquet &p = *pagos;
     QStringList columnas = { QStringLiteral("Turno"), QStringLiteral("Comensales"),
         QStringLiteral("Dto"), QStringLiteral("Tips"), QStringLiteral("DtoClub") };
-    QVariantList valores = { p.turno, p.comensales, p.dto.toDouble(), p.tips.toVariant(),
-        p.dtoClub.toVariant() };
+    QVariantList valores
+        = { p.turno, p.comensales, p.dto.toDouble(), p.tips.toVariant(), p.dtoClub.toVariant() };
     for (int i = 0; i < kFilasCobro; ++i) {
         columnas << QStringLiteral("Fp%1").arg(i);
         valores << p.fp[size_t(i)];

@@ -28,13 +28,13 @@ constexpr int kFilasCobro = 5; // there is no sixth tender
 // One payment row.
 struct FilaCobro
 {
-    QString codigo;      // the method's code as text; empty for a row without a method
+    QString codigo; // the method's code as text; empty for a row without a method
     QString descripcion; // the method's description
     // The amount typed, VAT included; nothing for an empty box (which reads as 0).
     std::optional<Importe> importe;
     QString habitacion; // room of a room row, the invitation entry of an invitation row
-    QString nombre;     // guest text of the room, or the invited person
-    bool tips = false;  // this row carries the tips
+    QString nombre; // guest text of the room, or the invited person
+    bool tips = false; // this row carries the tips
     bool abierta = false; // the row is in use (enabled); a closed row is grey
 
     Importe valor() const { return importe.value_or(Importe()); }
@@ -49,24 +49,24 @@ struct DesgloseCobro
     std::array<FilaCobro, kFilasCobro> filas;
     int actual = 0; // the row a payment button or the keypad acts on (nDesglose)
 
-    Importe base;       // cBase
-    Importe dto;        // cDto, a percentage
-    Importe dtoClub;    // cDtoClub, net of VAT
-    Importe dtoPromo;   // cDtoPromo
-    Importe pctComida;  // lComida, a percentage
-    Importe pctBebida;  // lBebida, a percentage
-    Importe tips;       // cTips
-    Importe donativo;   // cDonativo
-    Importe recibido;   // lblRecibido
-    Importe cambio;     // lblCambio
-    Importe total;      // lTotal
+    Importe base; // cBase
+    Importe dto; // cDto, a percentage
+    Importe dtoClub; // cDtoClub, net of VAT
+    Importe dtoPromo; // cDtoPromo
+    Importe pctComida; // lComida, a percentage
+    Importe pctBebida; // lBebida, a percentage
+    Importe tips; // cTips
+    Importe donativo; // cDonativo
+    Importe recibido; // lblRecibido
+    Importe cambio; // lblCambio
+    Importe total; // lTotal
 
     bool datosCliente = false; // Check1
-    QString tarjetaAbonado;    // TarjAbonado
-    QString codigoCheque;      // txtCodCheque
-    int origen = 0;            // cOrigen
-    int segmento = 0;          // cSegmento
-    bool bImpre2 = false;      // the ticket goes to the department's second printer
+    QString tarjetaAbonado; // TarjAbonado
+    QString codigoCheque; // txtCodCheque
+    int origen = 0; // cOrigen
+    int segmento = 0; // cSegmento
+    bool bImpre2 = false; // the ticket goes to the department's second printer
     int TipoDtoPersonal = 0;
     QString TipoCodSegmento;
     bool primeraPasada = true; // lCarga: from the opening to the end of the first activation
@@ -80,7 +80,7 @@ struct ContextoVenta
     int camarero = 0;
     int comensales = 0;
     QString turno;
-    Importe totalVenta;          // the sales screen's total
+    Importe totalVenta; // the sales screen's total
     bool servicioHestrava = false; // lFormatoImpHestrava: tips shown as a service charge
 };
 
@@ -92,7 +92,7 @@ struct LineaCobro
     double unidades = 0;
     Importe importe; // unit price as booked
     bool noAplicaDto = false;
-    Importe dto;     // percentage stored on the line
+    Importe dto; // percentage stored on the line
     Importe dtoClub; // club discount stored on the line
     // The product's row; an invalid tipo means the product no longer exists.
     QVariant tipo;
@@ -165,7 +165,7 @@ struct PagosTiquet
     int reserva = 0;
     QString nombre;
     QString habitacion;
-    std::array<Importe, kFilasCobro> imp;    // net of VAT, to cents
+    std::array<Importe, kFilasCobro> imp; // net of VAT, to cents
     std::array<QString, kFilasCobro> hab;
     std::array<QString, kFilasCobro> nom;
     int fpTips = -1;

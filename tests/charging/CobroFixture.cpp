@@ -22,10 +22,11 @@ void CobroTest::SetUp()
 void CobroTest::linea(int dpto, double unidades, const char *importe, bool noAplicaDto,
     int categoria, int codigo, const char *dto)
 {
-    auto r = db().exec(QStringLiteral(
-        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, Codigo, Unidades, "
-        "Importe, NoAplicaDto, Dto, DtoClub) VALUES (?, '10', "
-        "(SELECT COALESCE(MAX(Secuencia), 0) + 1 FROM TiraAbierta), ?, ?, ?, ?, ?, ?, 0)"),
+    auto r = db().exec(
+        QStringLiteral(
+            "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, Codigo, Unidades, "
+            "Importe, NoAplicaDto, Dto, DtoClub) VALUES (?, '10', "
+            "(SELECT COALESCE(MAX(Secuencia), 0) + 1 FROM TiraAbierta), ?, ?, ?, ?, ?, ?, 0)"),
         { dpto, categoria, codigo, unidades, eur(importe).toVariant(), noAplicaDto ? 1 : 0,
             eur(dto).toDouble() });
     ASSERT_TRUE(r.ok()) << r.error().toStdString();
@@ -34,9 +35,11 @@ void CobroTest::linea(int dpto, double unidades, const char *importe, bool noApl
 void CobroTest::producto(int codigo, int tipo, int porComida, int porBebida, int porOtros,
     const char *precioCoste, bool precioLibre)
 {
-    auto r = db().exec(QStringLiteral(
-        "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, Por_Comida, "
-        "Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) VALUES (1, ?, 'P', ?, ?, ?, ?, ?, ?)"),
+    auto r = db().exec(
+        QStringLiteral(
+            "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, Por_Comida, "
+            "Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) VALUES (1, ?, 'P', ?, ?, ?, ?, ?, "
+            "?)"),
         { codigo, tipo, porComida, porBebida, porOtros, eur(precioCoste).toVariant(),
             precioLibre ? 1 : 0 });
     ASSERT_TRUE(r.ok()) << r.error().toStdString();

@@ -57,20 +57,19 @@ TEST_P(PartesMesa, VatExcludedRefusedLinesFreePriceCostAndMissingProduct)
 {
     producto(1, 0, 0, 0, 0, "1,50");
     producto(2, 3, 0, 0, 0, "0", true);
-    linea(4, 2, "4,99", false, 1, 1);      // food
-    linea(4, 1, "3,00", true, 1, 1);       // food refusing discounts
-    linea(4, 1, "7,00", false, 1, 2);      // other at a free price
-    linea(4, 1, "9,00", false, 1, 99);     // a product that no longer exists
+    linea(4, 2, "4,99", false, 1, 1); // food
+    linea(4, 1, "3,00", true, 1, 1); // food refusing discounts
+    linea(4, 1, "7,00", false, 1, 2); // other at a free price
+    linea(4, 1, "9,00", false, 1, 99); // a product that no longer exists
     const CasoParte casos[] = {
-        { "base comida sin la línea que no admite descuento", "0", Parte::Comida,
-            Valoracion::Base, "9,98" },
-        { "total comida: 9,98 × 1,21 y 3 × 1,21", "0", Parte::Comida, Valoracion::Total,
-            "15,71" },
+        { "base comida sin la línea que no admite descuento", "0", Parte::Comida, Valoracion::Base,
+            "9,98" },
+        { "total comida: 9,98 × 1,21 y 3 × 1,21", "0", Parte::Comida, Valoracion::Total, "15,71" },
         { "base otros cuenta todas", "0", Parte::Otros, Valoracion::Base, "7,00" },
         { "coste comida: precio de coste × unidades", "0", Parte::Comida, Valoracion::Coste,
             "4,50" },
-        { "coste otros a precio libre: su venta, con 10 %", "10", Parte::Otros,
-            Valoracion::Coste, "6,30" },
+        { "coste otros a precio libre: su venta, con 10 %", "10", Parte::Otros, Valoracion::Coste,
+            "6,30" },
         { "bebida: nada", "0", Parte::Bebida, Valoracion::Total, "0" },
     };
     for (const CasoParte &c : casos) {

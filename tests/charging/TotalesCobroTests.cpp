@@ -30,10 +30,10 @@ struct CasoTotal
     std::string nombre;
     std::function<void(TotalesCobro &)> lineas;
     int dpto;
-    const char *dto;    // typed in the discount box
+    const char *dto; // typed in the discount box
     const char *tips;
-    bool servicio;      // tips shown as a service charge
-    const char *base;   // expected
+    bool servicio; // tips shown as a service charge
+    const char *base; // expected
     const char *total;
     const char *dtoPromo;
     const char *tipsFinal;
@@ -61,14 +61,13 @@ TEST_P(TotalesCobro, BaseDiscountServiceAndTotalByVatMode)
             },
             2, "10", "0", false, "20", "22,00", "2", "0" },
         { "servicio de 123,45 se queda en 12 y no suma al total",
-            [](TotalesCobro &t) { t.linea(2, 1, "123,45"); },
-            2, "0", "0", true, "123,45", "135,80", "0", "12" },
+            [](TotalesCobro &t) { t.linea(2, 1, "123,45"); }, 2, "0", "0", true, "123,45", "135,80",
+            "0", "12" },
         { "servicio de 100,00 sin decimales en w: 10",
-            [](TotalesCobro &t) { t.linea(2, 1, "100,00"); },
-            2, "0", "0", true, "100", "110,00", "0", "10" },
-        { "propina sumada al total",
-            [](TotalesCobro &t) { t.linea(1, 3, "0,10"); },
-            1, "0", "0,20", false, "0,3", "0,50", "0", "0,2" },
+            [](TotalesCobro &t) { t.linea(2, 1, "100,00"); }, 2, "0", "0", true, "100", "110,00",
+            "0", "10" },
+        { "propina sumada al total", [](TotalesCobro &t) { t.linea(1, 3, "0,10"); }, 1, "0", "0,20",
+            false, "0,3", "0,50", "0", "0,2" },
         { "0,10 + 0,20 sin IVA",
             [](TotalesCobro &t) {
                 t.linea(3, 1, "0,10");
@@ -76,8 +75,8 @@ TEST_P(TotalesCobro, BaseDiscountServiceAndTotalByVatMode)
             },
             3, "0", "0", false, "0,3", "0,30", "0", "0" },
         { "el descuento de la mesa manda sobre el tecleado",
-            [](TotalesCobro &t) { t.linea(2, 1, "10,00", false, 1, 1, "50"); },
-            2, "0", "0", false, "10", "5,50", "0", "0" },
+            [](TotalesCobro &t) { t.linea(2, 1, "10,00", false, 1, 1, "50"); }, 2, "0", "0", false,
+            "10", "5,50", "0", "0" },
     };
     for (const CasoTotal &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -183,15 +182,14 @@ TEST_P(TotalesCobro, RowsAreProposedToCoverTheTotal)
             { { "1", "30,00" }, { "1", "20,00" }, { "", "" } }, 1 },
         { "60 sobre 50 sin descuento: la fila 1 muestra -10", 3, "50,00", "0", "0",
             { fila("1", "60,00") }, 0, { { "1", "60,00" }, { "", "-10,00" }, { "", "" } }, -1 },
-        { "60 sobre 50 con 5 %: la fila 0 baja a 50", 3, "52,63", "5", "0",
-            { fila("1", "60,00") }, 0, { { "1", "50,00" }, { "", "" }, { "", "" } }, -1 },
+        { "60 sobre 50 con 5 %: la fila 0 baja a 50", 3, "52,63", "5", "0", { fila("1", "60,00") },
+            0, { { "1", "50,00" }, { "", "" }, { "", "" } }, -1 },
         { "9999999 en la fila 0 es el total con el método por defecto", 3, "50,00", "0", "0",
             { fila("2", "9999999"), fila("2", "5,00") }, 0,
             { { "1", "50,00" }, { "2", "" }, { "", "" } }, -1 },
         { "0 tecleado en la fila 3 la vuelve a abrir con lo que falta", 3, "50,00", "0", "0",
             { fila("1", "10,00"), fila("2", "10,00"), fila("1", "10,00"), fila("2", "0") }, 3,
-            { { "1", "10,00" }, { "2", "10,00" }, { "1", "10,00" }, { "1", "20,00" },
-                { "", "" } },
+            { { "1", "10,00" }, { "2", "10,00" }, { "1", "10,00" }, { "1", "20,00" }, { "", "" } },
             -1 },
         { "sobra en la quinta fila: no hay sexta, nada se escribe", 3, "50,00", "0", "0",
             { fila("1", "10,00"), fila("1", "10,00"), fila("1", "10,00"), fila("1", "10,00"),
@@ -251,10 +249,11 @@ TEST_P(TotalesCobro, ALineBookedByAnotherTerminalCountsAtTheNextRecomputation)
     activa(d, ctx);
     ASSERT_EQ(d.total, eur("10,00"));
     auto otro = secondConnection();
-    ASSERT_TRUE(otro->exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, "
-                                          "Secuencia, Unidades, Importe) VALUES (1, '10', 2, 1, ?)"),
-                    { eur("2,50").toVariant() })
-                    .ok());
+    ASSERT_TRUE(
+        otro->exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, "
+                                  "Secuencia, Unidades, Importe) VALUES (1, '10', 2, 1, ?)"),
+                { eur("2,50").toVariant() })
+            .ok());
     LineasMesa lineas(db(), 1, ctx.mesa);
     ASSERT_TRUE(ActualizaDesglose(d, ctx, lineas).ok());
     EXPECT_EQ(d.total, eur("12,50"));

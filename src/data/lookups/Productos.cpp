@@ -231,7 +231,8 @@ Result<QString> DptoDestinoProducto(int idCategoria, int idProducto)
 }
 
 // Type 0 is all food, 1 all drink, 3 all other; type 2 splits by the stored percentages.
-Result<double> FraccionDeParte(ParteProducto parte, const QVariant &tipo, const QVariant &porcentaje)
+Result<double> FraccionDeParte(
+    ParteProducto parte, const QVariant &tipo, const QVariant &porcentaje)
 {
     static const int tipoEntero[] = { 0, 1, 3 };
     static const char *const columna[] = { "Por_Comida", "Por_Bebida", "Por_Otros" };
