@@ -29,28 +29,17 @@ Result<bool> flagProducto(int idCategoria, int idProducto, const char *col)
     return r->has_value() && flag(r.value()->value(0));
 }
 
-enum class Parte { Comida, Bebida, Otros };
+// Columns of the product's row read by the share of each part.
+const char *const kColumnasParte[] = { "Tipo, Por_Comida", "Tipo, Por_Bebida", "Tipo, Por_Otros" };
 
-// Type 0 is all food, 1 all drink, 3 all other; type 2 splits by the stored percentages.
-Result<double> fraccion(int idCategoria, int idProducto, Parte parte)
+Result<double> fraccion(int idCategoria, int idProducto, ParteProducto parte)
 {
-    static const char *const columnas[]
-        = { "Tipo, Por_Comida", "Tipo, Por_Bebida", "Tipo, Por_Otros" };
-    static const int tipoEntero[] = { 0, 1, 3 };
-    auto r = producto(idCategoria, idProducto, columnas[int(parte)]);
+    auto r = producto(idCategoria, idProducto, kColumnasParte[int(parte)]);
     if (!r.ok())
         return fallo<double>(r.error());
-    if (!r->has_value() || r.value()->value(0).isNull())
+    if (!r->has_value())
         return 0.0;
-    const int tipo = r.value()->value(0).toInt();
-    if (tipo == tipoEntero[int(parte)])
-        return 1.0;
-    if (tipo != 2)
-        return 0.0;
-    auto por = real(r.value()->value(1), r.value()->fieldName(1));
-    if (!por.ok())
-        return por;
-    return *por / 100;
+    return FraccionDeParte(parte, r.value()->value(0), r.value()->value(1));
 }
 
 Result<double> porcentaje(int idCategoria, int idProducto, const char *col)
@@ -241,19 +230,38 @@ Result<QString> DptoDestinoProducto(int idCategoria, int idProducto)
     return QString::number(r.value()->value(0).toLongLong());
 }
 
+// Type 0 is all food, 1 all drink, 3 all other; type 2 splits by the stored percentages.
+Result<double> FraccionDeParte(
+    ParteProducto parte, const QVariant &tipo, const QVariant &porcentaje)
+{
+    static const int tipoEntero[] = { 0, 1, 3 };
+    static const char *const columna[] = { "Por_Comida", "Por_Bebida", "Por_Otros" };
+    if (tipo.isNull())
+        return 0.0;
+    const int t = tipo.toInt();
+    if (t == tipoEntero[int(parte)])
+        return 1.0;
+    if (t != 2)
+        return 0.0;
+    auto por = real(porcentaje, QLatin1String(columna[int(parte)]));
+    if (!por.ok())
+        return por;
+    return *por / 100;
+}
+
 Result<double> FraccionComida(int idCategoria, int idProducto)
 {
-    return fraccion(idCategoria, idProducto, Parte::Comida);
+    return fraccion(idCategoria, idProducto, ParteProducto::Comida);
 }
 
 Result<double> FraccionBebida(int idCategoria, int idProducto)
 {
-    return fraccion(idCategoria, idProducto, Parte::Bebida);
+    return fraccion(idCategoria, idProducto, ParteProducto::Bebida);
 }
 
 Result<double> FraccionOtros(int idCategoria, int idProducto)
 {
-    return fraccion(idCategoria, idProducto, Parte::Otros);
+    return fraccion(idCategoria, idProducto, ParteProducto::Otros);
 }
 
 Result<double> PorComidaProducto(int idCategoria, int idProducto)

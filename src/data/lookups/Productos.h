@@ -43,6 +43,12 @@ Result<int> DptoDestinoAgrupado(int idCategoria, int idProducto);
 Result<QString> DptoDestinoProducto(int idCategoria, int idProducto);
 
 // The share of a line's amount that counts as food, drink and other (0 to 1).
+enum class ParteProducto { Comida, Bebida, Otros };
+// The share rule of the three readers below over a product's Tipo and the stored percentage of
+// that part, for callers that read the product themselves (joined with their lines). A Null
+// or invalid Tipo (no product row) gives 0; a mixed product with an empty percentage fails.
+Result<double> FraccionDeParte(
+    ParteProducto parte, const QVariant &tipo, const QVariant &porcentaje);
 Result<double> FraccionComida(int idCategoria, int idProducto);
 Result<double> FraccionBebida(int idCategoria, int idProducto);
 Result<double> FraccionOtros(int idCategoria, int idProducto);

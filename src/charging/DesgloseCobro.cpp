@@ -1,0 +1,691 @@
+#include "charging/DesgloseCobro.h"
+
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/FormasPago.h"
+#include "data/lookups/Productos.h"
+#include "data/mesas/ConsultasMesa.h"
+#include "platform/db/Db.h"
+
+#include <QRegularExpression>
+#include <QSqlRecord>
+
+#include <charconv>
+#include <cstdlib>
+
+namespace kuz::charging {
+
+namespace {
+
+// An exact fraction. Amounts have 4 decimals and the VAT figures and percentages are short
+// decimals, so every chain of the totals is computed exactly and rounded once where the
+// original formatted it with "0.00".
+struct Q
+{
+    __int128 n = 0;
+    __int128 d = 1;
+};
+
+__int128 mcd(__int128 a, __int128 b)
+{
+    a = a < 0 ? -a : a;
+    b = b < 0 ? -b : b;
+    while (b != 0) {
+        const __int128 t = a % b;
+        a = b;
+        b = t;
+    }
+    return a == 0 ? 1 : a;
+}
+
+Q reduce(Q q)
+{
+    if (q.d < 0) {
+        q.n = -q.n;
+        q.d = -q.d;
+    }
+    const __int128 g = mcd(q.n, q.d);
+    return { q.n / g, q.d / g };
+}
+
+Q operator+(Q a, Q b)
+{
+    return reduce({ a.n * b.d + b.n * a.d, a.d * b.d });
+}
+Q operator-(Q a, Q b)
+{
+    return reduce({ a.n * b.d - b.n * a.d, a.d * b.d });
+}
+Q operator*(Q a, Q b)
+{
+    return reduce({ a.n * b.n, a.d * b.d });
+}
+Q operator/(Q a, Q b)
+{
+    Q_ASSERT(b.n != 0);
+    return reduce({ a.n * b.d, a.d * b.n });
+}
+
+Q q(Importe i)
+{
+    return reduce({ i.units(), Importe::kEscala });
+}
+Q q(qint64 n)
+{
+    return { n, 1 };
+}
+// A real as its shortest decimal text: 1.1 is eleven tenths exactly.
+Q q(double v)
+{
+    char buf[64];
+    const auto fin = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    __int128 n = 0;
+    __int128 d = 1;
+    int exponente = 0;
+    bool negativo = false, decimales = false;
+    for (const char *c = buf; c < fin; ++c) {
+        if (*c == '-')
+            negativo = true;
+        else if (*c == '.')
+            decimales = true;
+        else if (*c == 'e' || *c == 'E') {
+            exponente = std::atoi(c + 1);
+            break;
+        } else {
+            n = n * 10 + (*c - '0');
+            if (decimales)
+                d *= 10;
+        }
+    }
+    for (; exponente > 0; --exponente)
+        n *= 10;
+    for (; exponente < 0; ++exponente)
+        d *= 10;
+    return reduce({ negativo ? -n : n, d });
+}
+
+__int128 potencia10(int e)
+{
+    __int128 p = 1;
+    while (e-- > 0)
+        p *= 10;
+    return p;
+}
+
+// Rounded to `decimales` places, halves away from zero: what "0.00" and a read back gave.
+Importe redondea(Q a, int decimales = 2)
+{
+    a = reduce(a);
+    const __int128 x = a.n * potencia10(decimales);
+    __int128 r = x / a.d;
+    const __int128 resto = x % a.d;
+    if (2 * (resto < 0 ? -resto : resto) >= a.d)
+        r += x < 0 ? -1 : 1;
+    return Importe::fromUnits(qint64(r * potencia10(Importe::kDecimales - decimales)));
+}
+
+// The plain text the original wrote for a number (decimal point here): up to 15 digits.
+QString llano(Q a)
+{
+    return QString::number(double(a.n) / double(a.d), 'g', 15);
+}
+
+// The department's VAT figure: above 1 the prices include VAT.
+struct Iva
+{
+    double f = 0;
+    bool incluido() const { return f > 1; }
+};
+
+Result<Iva> leeIva(int departamento)
+{
+    auto f = data::DevuelveIva(departamento, false);
+    if (!f.ok())
+        return Result<Iva>::failureOf(f);
+    return Iva { *f };
+}
+
+// The sums of a walk over the lines: G, N (to cents after each line when VAT is included) and
+// U (the lines that refuse discounts, VAT excluded only).
+struct Sumas
+{
+    Importe g, n, u;
+};
+
+Sumas suma(const std::vector<LineaCobro> &lineas, Iva iva)
+{
+    Sumas s;
+    for (const LineaCobro &l : lineas) {
+        const Importe a = l.importeLinea();
+        if (iva.incluido()) {
+            s.g += a;
+            s.n = redondea(q(s.n) + q(a) / q(iva.f));
+        } else if (l.noAplicaDto) {
+            s.u += a;
+        } else {
+            s.g += a;
+        }
+    }
+    if (!iva.incluido())
+        s.n = s.g;
+    return s;
+}
+
+Result<int> tipoFila(const FilaCobro &fila, int departamento)
+{
+    if (!fila.tieneMetodo())
+        return -1;
+    bool ok = false;
+    const int codigo = fila.codigo.toInt(&ok);
+    if (!ok)
+        return -1;
+    return data::TipoFormaPago(codigo, departamento);
+}
+
+void cierra(FilaCobro &f)
+{
+    f.importe.reset();
+    f.descripcion.clear();
+    f.abierta = false;
+}
+
+void cierraConHuesped(FilaCobro &f)
+{
+    cierra(f);
+    f.habitacion.clear();
+    f.nombre.clear();
+}
+
+void limpia(FilaCobro &f)
+{
+    cierraConHuesped(f);
+    f.codigo.clear();
+}
+
+Status poneDefecto(FilaCobro &f, int departamento)
+{
+    auto def = data::FormaPagoPorDefecto(departamento);
+    if (!def.ok())
+        return Status::failureOf(def);
+    f.codigo = QString::number(def->idCodFormaPago);
+    f.descripcion = def->descripcion;
+    f.abierta = true;
+    return {};
+}
+
+const Q kCien = q(qint64(100));
+
+} // namespace
+
+LineasMesa::LineasMesa(platform::Db &db, int departamento, QString mesa, Tabla tabla)
+    : m_db(db)
+    , m_departamento(departamento)
+    , m_mesa(std::move(mesa))
+    , m_tabla(tabla)
+{ }
+
+Result<std::vector<LineaCobro>> LineasMesa::lineas()
+{
+    // The table's name is one of two literals, never data.
+    static const QString sql = QStringLiteral(
+        "SELECT t.Categoria, t.Codigo, t.Unidades, t.Importe, t.NoAplicaDto, t.Dto, t.DtoClub, "
+        "p.Tipo, p.Por_Comida, p.Por_Bebida, p.Por_Otros, p.PrecioCoste, p.PrecioLibre, "
+        "p.IdProducto "
+        "FROM %1 t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria "
+        "AND p.IdProducto = t.Codigo "
+        "WHERE t.Departamento = ? AND t.Mesa = ? ORDER BY t.Secuencia, t.ID");
+    const QString tabla
+        = m_tabla == Tabla::Abierta ? QStringLiteral("TiraAbierta") : QStringLiteral("TiraTemp");
+    auto filas = m_db.query(sql.arg(tabla), { m_departamento, m_mesa });
+    if (!filas.ok())
+        return Result<std::vector<LineaCobro>>::failureOf(filas);
+    std::vector<LineaCobro> lineas;
+    lineas.reserve(size_t(filas->size()));
+    for (const QSqlRecord &r : *filas) {
+        LineaCobro l;
+        l.categoria = r.value(0).toInt();
+        l.codigo = r.value(1).toInt();
+        l.unidades = r.value(2).toDouble();
+        auto importe = Importe::fromVariant(r.value(3), Importe());
+        auto dto = Importe::fromVariant(r.value(5), Importe());
+        auto club = Importe::fromVariant(r.value(6), Importe());
+        auto coste = Importe::fromVariant(r.value(11), Importe());
+        if (!importe.ok() || !dto.ok() || !club.ok() || !coste.ok())
+            return Result<std::vector<LineaCobro>>::failure(
+                QStringLiteral("Importe no válido en una línea de la mesa %1").arg(m_mesa));
+        l.importe = *importe;
+        l.noAplicaDto = r.value(4).toInt() != 0;
+        l.dto = *dto;
+        l.dtoClub = *club;
+        if (!r.value(13).isNull()) {
+            l.tipo = r.value(7).isNull() ? QVariant() : QVariant(r.value(7).toInt());
+            l.porComida = r.value(8);
+            l.porBebida = r.value(9);
+            l.porOtros = r.value(10);
+            l.precioCoste = *coste;
+            l.precioLibre = r.value(12).toInt() != 0;
+        }
+        lineas.push_back(std::move(l));
+    }
+    return lineas;
+}
+
+Status ActualizaDesglose(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &fuente)
+{
+    auto iva = leeIva(ctx.departamento);
+    if (!iva.ok())
+        return Status::failureOf(iva);
+    d.dtoPromo = Importe();
+    auto lineas = fuente.lineas();
+    if (!lineas.ok())
+        return Status::failureOf(lineas);
+    if (lineas->empty())
+        return {};
+    const LineaCobro &primera = lineas->front();
+    if (d.primeraPasada)
+        d.dtoClub = primera.dtoClub;
+    const Sumas s = suma(*lineas, *iva);
+    const Iva f = *iva;
+    d.base = s.g;
+    Importe tips = d.tips;
+
+    if (primera.dto > Importe()) {
+        d.dto = primera.dto;
+    } else {
+        d.dtoPromo = s.u;
+    }
+    const Importe dto = d.dto;
+    const Importe c = d.dtoClub;
+    const Q factorDto = (kCien - q(dto)) / kCien;
+    const bool sinDescuento = dto <= Importe() && c.isZero();
+
+    Q a;
+    bool servicio = false;
+    if (sinDescuento && !ctx.servicioHestrava) {
+        a = q(s.g) * factorDto + q(s.u);
+    } else if (sinDescuento) {
+        d.base = redondea(q(f.incluido() ? s.n : d.base));
+        a = q(redondea(q(redondea(q(d.base) * factorDto)) + q(s.u)));
+        servicio = true;
+    } else if (dto <= Importe()) {
+        a = (q(s.n) - q(c)) * factorDto + q(s.u);
+    } else {
+        d.base = redondea(q(f.incluido() ? s.n : d.base));
+        const Importe descuento = redondea(q(dto) * q(s.n) / kCien);
+        a = q(redondea(q(redondea(q(s.n) - q(descuento))) + q(s.u)));
+        servicio = ctx.servicioHestrava;
+    }
+
+    if (servicio) {
+        // The service keeps as many characters of v as w has before its decimal mark: with
+        // integer parts of one length, v without its decimals.
+        const Q v = a * q(0.1);
+        const Q w = (q(qint64(1)) + q(f.f)) * a * q(0.1);
+        const QString textoV = llano(v);
+        const QString textoW = llano(w);
+        const qsizetype p = textoW.indexOf(u'.');
+        Importe servicioImp = redondea(v, 4);
+        if (p >= 0) {
+            QString corte = textoV.left(p + 1);
+            if (corte.endsWith(u'.'))
+                corte.chop(1);
+            auto leido = Importe::fromText(corte);
+            servicioImp = leido.ok() ? *leido : Importe();
+        }
+        tips = servicioImp;
+        d.tips = servicioImp;
+        for (FilaCobro &fila : d.filas)
+            if (fila.tips)
+                fila.importe = servicioImp;
+    }
+
+    Q t;
+    if (!f.incluido())
+        t = f.f == 0 ? a : q(redondea(a * (q(qint64(1)) + q(f.f))));
+    else
+        t = sinDescuento && !ctx.servicioHestrava ? a : q(redondea(a * q(f.f)));
+    if (!ctx.servicioHestrava)
+        t = t + q(tips);
+    d.total = redondea(t);
+
+    if (d.filas[0].valor().isZero()) {
+        d.filas[0].importe = d.total;
+        return {};
+    }
+    return CalculaTotal(d, ctx, fuente);
+}
+
+Status CalculaTotal(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &fuente)
+{
+    auto iva = leeIva(ctx.departamento);
+    if (!iva.ok())
+        return Status::failureOf(iva);
+    const Iva f = *iva;
+    Q b = q(d.base);
+    const Importe tips = d.tips;
+    const Importe dto = d.dto;
+    Importe u;
+    auto lineas = fuente.lineas();
+    if (!lineas.ok())
+        return Status::failureOf(lineas);
+    if (!lineas->empty()) {
+        const Sumas s = suma(*lineas, f);
+        d.base = s.g;
+        b = q(s.n);
+        u = s.u;
+    }
+    const int r0 = d.actual;
+
+    for (int i = 0; i < kFilasCobro; ++i) {
+        FilaCobro &fila = d.filas[size_t(i)];
+        if (fila.valor().isZero()) {
+            fila.importe.reset();
+            if (i > 0)
+                cierraConHuesped(fila);
+            break;
+        }
+        auto tipo = tipoFila(fila, ctx.departamento);
+        if (!tipo.ok())
+            return Status::failureOf(tipo);
+        if (*tipo == data::Invitacion) {
+            if (f.incluido())
+                b = b - q(fila.valor()) / q(f.f);
+            else
+                b = b - q(redondea(q(fila.valor()) / (q(qint64(1)) + q(f.f))));
+        }
+    }
+
+    const Importe c = d.dtoClub;
+    const Q uno = q(qint64(1));
+    if (!f.incluido()) {
+        if (dto > Importe()) {
+            const Importe descuento = redondea(q(dto) * q(d.base) / kCien);
+            b = q(redondea(q(d.base) - q(descuento))) + q(u);
+            d.total = redondea((uno + q(f.f)) * (b - q(c)) + q(tips));
+        } else {
+            b = b + q(u);
+            d.total = redondea((uno + q(f.f)) * ((kCien - q(dto)) / kCien) * (b - q(c)) + q(tips));
+        }
+    } else if (!c.isZero() && (d.pctComida > Importe() || d.pctBebida > Importe())) {
+        d.total = redondea(((kCien - q(dto)) / kCien) * (b - q(c)) * q(f.f) + q(tips));
+    }
+
+    Importe resto = d.total;
+    FilaCobro &cero = d.filas[0];
+    if (cero.valor().isZero() || cero.valor() == kTodoElTotal) {
+        cero.importe = d.total;
+        if (Status st = poneDefecto(cero, ctx.departamento); !st.ok())
+            return st;
+        for (int i = 1; i < kFilasCobro; ++i)
+            cierra(d.filas[size_t(i)]);
+        return {};
+    }
+
+    int ultima = kFilasCobro - 1;
+    int exceso = -1;
+    for (int i = 0; i < kFilasCobro; ++i) {
+        FilaCobro &fila = d.filas[size_t(i)];
+        if (fila.valor().isZero()) {
+            cierra(fila);
+            ultima = i - 1;
+            break;
+        }
+        if (!fila.tieneMetodo())
+            if (Status st = poneDefecto(fila, ctx.departamento); !st.ok())
+                return st;
+        auto tipo = tipoFila(fila, ctx.departamento);
+        if (!tipo.ok())
+            return Status::failureOf(tipo);
+        switch (*tipo) {
+        case data::Efectivo:
+        case data::Tarjeta:
+        case data::Habitacion:
+        case data::Descuentos:
+            resto -= fila.valor();
+            break;
+        case data::Invitacion:
+            if (!resto.isZero())
+                resto -= fila.valor();
+            break;
+        default:
+            break;
+        }
+        if (resto < Importe()) {
+            exceso = i;
+            break;
+        }
+    }
+
+    if (exceso < 0 && !resto.isZero()) {
+        if (resto > Importe() && ultima < kFilasCobro - 1) {
+            FilaCobro &nueva = d.filas[size_t(ultima + 1)];
+            const FilaCobro &previa = d.filas[size_t(ultima)];
+            nueva.abierta = true;
+            nueva.importe = redondea(q(nueva.valor()) + q(resto));
+            nueva.descripcion = previa.descripcion;
+            nueva.codigo = previa.codigo;
+            if (resto.redondea() == tips.redondea())
+                nueva.tips = true;
+        } else if (ultima >= 0) {
+            FilaCobro &fila = d.filas[size_t(ultima)];
+            fila.importe = redondea(q(fila.valor()) + q(resto));
+        }
+    } else if (exceso >= 0) {
+        int i = exceso;
+        FilaCobro &fila = d.filas[size_t(i)];
+        if (dto <= Importe() && c <= Importe()) {
+            // The excess shows as a negative amount in the next row; past the fifth row it is
+            // written nowhere and the tender check refuses the charge.
+            if (i + 1 < kFilasCobro)
+                d.filas[size_t(i + 1)].importe = redondea(q(resto));
+        } else if (!fila.tips) {
+            fila.importe = redondea(q(fila.valor()) + q(resto));
+        }
+        if (fila.valor().isZero())
+            d.actual = 0;
+        else
+            ++i;
+        if (i < kFilasCobro) {
+            if (i != 0 && d.filas[size_t(i)].valor().isZero()) {
+                for (int j = i; j < kFilasCobro; ++j)
+                    limpia(d.filas[size_t(j)]);
+            } else {
+                d.filas[size_t(i)].abierta = true;
+            }
+        }
+    }
+
+    if (!d.filas[size_t(r0)].importe.has_value())
+        d.actual = 0;
+    return {};
+}
+
+Status RecalculaTotalesCobro(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &fuente)
+{
+    auto iva = leeIva(ctx.departamento);
+    if (!iva.ok())
+        return Status::failureOf(iva);
+    const Iva f = *iva;
+    d.base = Importe();
+    auto lineas = fuente.lineas();
+    if (!lineas.ok())
+        return Status::failureOf(lineas);
+    if (lineas->empty())
+        return {};
+    Q base;
+    for (const LineaCobro &l : *lineas)
+        base = base + (f.incluido() ? q(l.importeLinea()) / q(f.f) : q(l.importeLinea()));
+    d.base = redondea(base, Importe::kDecimales);
+    Q t = base * (kCien - q(d.dto)) / kCien;
+    t = t * (f.incluido() ? q(f.f) : q(qint64(1)) + q(f.f));
+    t = t + q(d.tips);
+    d.filas[0].importe = redondea(t);
+    d.total = redondea(t);
+    return {};
+}
+
+void CalculaCambio(DesgloseCobro &d)
+{
+    if (d.recibido <= Importe())
+        return;
+    Importe entregado;
+    for (const FilaCobro &f : d.filas)
+        if (f.valor() > Importe() && f.tieneMetodo())
+            entregado += f.valor();
+    d.cambio = (d.recibido - entregado).redondea();
+}
+
+Result<Importe> ParteMesa(const DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &fuente,
+    Parte parte, Valoracion valoracion)
+{
+    auto iva = leeIva(ctx.departamento);
+    if (!iva.ok())
+        return Result<Importe>::failureOf(iva);
+    const Iva f = *iva;
+    auto lineas = fuente.lineas();
+    if (!lineas.ok())
+        return Result<Importe>::failureOf(lineas);
+    const Q k = (kCien - q(d.dto)) / kCien;
+    const auto pp = data::ParteProducto(int(parte));
+    Importe suma;
+    for (const LineaCobro &l : *lineas) {
+        const QVariant &por = parte == Parte::Comida
+            ? l.porComida
+            : (parte == Parte::Bebida ? l.porBebida : l.porOtros);
+        auto fr = data::FraccionDeParte(pp, l.tipo, por);
+        if (!fr.ok())
+            return Result<Importe>::failureOf(fr);
+        const Importe a = l.importeLinea();
+        Q importe;
+        switch (valoracion) {
+        case Valoracion::Base:
+            if (parte != Parte::Otros && l.noAplicaDto)
+                continue;
+            importe = (f.incluido() ? q(a) / q(f.f) : q(a)) * k;
+            break;
+        case Valoracion::Total:
+            importe = f.incluido() ? q(a) : q(redondea((q(qint64(1)) + q(f.f)) * q(a)));
+            break;
+        case Valoracion::Coste:
+            importe = (l.precioLibre ? q(a) : q(l.precioCoste) * q(l.unidades)) * k;
+            break;
+        }
+        suma += redondea(importe * q(*fr));
+    }
+    return suma;
+}
+
+#define KUZ_PARTE(nombre, parte, valoracion)                                                       \
+    Result<Importe> nombre(const DesgloseCobro &d, const ContextoVenta &c, FuenteLineas &l)        \
+    {                                                                                              \
+        return ParteMesa(d, c, l, Parte::parte, Valoracion::valoracion);                           \
+    }
+KUZ_PARTE(BaseComidaMesa, Comida, Base)
+KUZ_PARTE(BaseBebidaMesa, Bebida, Base)
+KUZ_PARTE(BaseOtrosMesa, Otros, Base)
+KUZ_PARTE(TotalComidaMesa, Comida, Total)
+KUZ_PARTE(TotalBebidaMesa, Bebida, Total)
+KUZ_PARTE(TotalOtrosMesa, Otros, Total)
+KUZ_PARTE(CosteComidaMesa, Comida, Coste)
+KUZ_PARTE(CosteBebidaMesa, Bebida, Coste)
+KUZ_PARTE(CosteOtrosMesa, Otros, Coste)
+#undef KUZ_PARTE
+
+Result<PagosTiquet> CalculaPagosTiquet(const DesgloseCobro &d, const ContextoVenta &ctx)
+{
+    auto iva = leeIva(ctx.departamento);
+    if (!iva.ok())
+        return Result<PagosTiquet>::failureOf(iva);
+    const Iva f = *iva;
+    PagosTiquet p;
+    p.turno = ctx.turno;
+    p.comensales = ctx.mesa == QLatin1String("ABON") ? -ctx.comensales : ctx.comensales;
+    p.dto = d.dto;
+    p.tips = d.tips;
+    p.dtoClub = d.dtoClub;
+    p.dtoPersonal = d.TipoDtoPersonal;
+    p.donativo = d.donativo;
+    p.origenVenta = d.origen;
+    p.segmentoVenta = d.segmento;
+    for (int i = 0; i < kFilasCobro; ++i) {
+        const FilaCobro &fila = d.filas[size_t(i)];
+        const size_t s = size_t(i);
+        const Importe a = fila.valor();
+        p.imp[s] = redondea(q(a) / (f.incluido() ? q(f.f) : q(qint64(1)) + q(f.f)));
+        p.impIva[s] = a.redondea();
+        bool ok = false;
+        p.fp[s] = fila.tieneMetodo() ? fila.codigo.toInt(&ok) : 0;
+        if (fila.tips)
+            p.fpTips = i;
+        QString hab = fila.habitacion;
+        QString nom = fila.nombre;
+        auto tipo = tipoFila(fila, ctx.departamento);
+        if (!tipo.ok())
+            return Result<PagosTiquet>::failureOf(tipo);
+        if (*tipo == data::Habitacion) {
+            if (i == 0) {
+                nom = nom.trimmed();
+                QString texto = nom;
+                auto reserva = data::ExtraeReserva(texto);
+                if (!reserva.ok())
+                    return Result<PagosTiquet>::failureOf(reserva);
+                p.reserva = *reserva;
+                const qsizetype parentesis = nom.indexOf(u'(');
+                p.nombre = parentesis < 0 ? nom : nom.left(parentesis);
+            }
+            p.habitacion = QString(hab).remove(QRegularExpression(QStringLiteral("^\\s+")));
+        }
+        if (*tipo == data::Invitacion) {
+            const QChar marca = hab.size() > 4 ? hab.at(4) : QChar(u' ');
+            nom = QString(marca) + u'~' + nom;
+        } else {
+            hab.remove(QRegularExpression(QStringLiteral("^\\s+")));
+        }
+        p.hab[s] = hab;
+        p.nom[s] = nom;
+    }
+    return p;
+}
+
+Status GrabaCobroTemporal(platform::Db &db, const DesgloseCobro &d, const ContextoVenta &ctx)
+{
+    auto pagos = CalculaPagosTiquet(d, ctx);
+    if (!pagos.ok())
+        return Status::failureOf(pagos);
+    const PagosTiquet &p = *pagos;
+    QStringList columnas = { QStringLiteral("Turno"), QStringLiteral("Comensales"),
+        QStringLiteral("Dto"), QStringLiteral("Tips"), QStringLiteral("DtoClub") };
+    QVariantList valores
+        = { p.turno, p.comensales, p.dto.toDouble(), p.tips.toVariant(), p.dtoClub.toVariant() };
+    for (int i = 0; i < kFilasCobro; ++i) {
+        columnas << QStringLiteral("Fp%1").arg(i);
+        valores << p.fp[size_t(i)];
+    }
+    columnas << QStringLiteral("Reserva") << QStringLiteral("Nombre")
+             << QStringLiteral("Habitacion");
+    valores << QString::number(p.reserva) << p.nombre << p.habitacion;
+    for (int i = 0; i < kFilasCobro; ++i) {
+        columnas << QStringLiteral("Imp%1").arg(i) << QStringLiteral("Hab%1").arg(i)
+                 << QStringLiteral("Nom%1").arg(i);
+        valores << p.imp[size_t(i)].toVariant() << p.hab[size_t(i)] << p.nom[size_t(i)];
+    }
+    columnas << QStringLiteral("FpTips") << QStringLiteral("DtoPersonal")
+             << QStringLiteral("Donativo") << QStringLiteral("Fk_IdCliente");
+    valores << p.fpTips << p.dtoPersonal << p.donativo.toVariant() << p.idCliente;
+    for (int i = 0; i < kFilasCobro; ++i) {
+        columnas << QStringLiteral("Imp%1Iva").arg(i);
+        valores << p.impIva[size_t(i)].toVariant();
+    }
+    columnas << QStringLiteral("ID_OrigenVenta") << QStringLiteral("ID_SegmentoVenta");
+    valores << p.origenVenta << p.segmentoVenta;
+    valores << ctx.departamento << ctx.mesa;
+    // The column list is this function's own literals.
+    const QString sql = QStringLiteral("UPDATE TiraTemp SET %1 = ? "
+                                       "WHERE Departamento = ? AND Mesa = ?")
+                            .arg(columnas.join(QStringLiteral(" = ?, ")));
+    auto r = db.exec(sql, valores);
+    if (!r.ok())
+        return Status::failureOf(r);
+    return {};
+}
+
+} // namespace kuz::charging

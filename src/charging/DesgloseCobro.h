@@ -1,0 +1,185 @@
+#pragma once
+
+#include "platform/core/Importe.h"
+#include "platform/core/Result.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace kuz::platform {
+class Db;
+}
+
+// The values of a charge in progress, held apart from any window so that a charge can run
+// without one. The charging window shows these values and its handlers only edit them and call
+// the functions below; the checks, the close and the print read them by name.
+namespace kuz::charging {
+
+using platform::Importe;
+using platform::Result;
+using platform::Status;
+
+constexpr int kFilasCobro = 5; // there is no sixth tender
+
+// One payment row.
+struct FilaCobro
+{
+    QString codigo; // the method's code as text; empty for a row without a method
+    QString descripcion; // the method's description
+    // The amount typed, VAT included; nothing for an empty box (which reads as 0).
+    std::optional<Importe> importe;
+    QString habitacion; // room of a room row, the invitation entry of an invitation row
+    QString nombre; // guest text of the room, or the invited person
+    bool tips = false; // this row carries the tips
+    bool abierta = false; // the row is in use (enabled); a closed row is grey
+
+    Importe valor() const { return importe.value_or(Importe()); }
+    bool tieneMetodo() const { return !codigo.isEmpty(); }
+};
+
+// The request, typed in row 0, to give that row the whole total.
+inline constexpr Importe kTodoElTotal = Importe::fromUnits(9999999LL * Importe::kEscala);
+
+struct DesgloseCobro
+{
+    std::array<FilaCobro, kFilasCobro> filas;
+    int actual = 0; // the row a payment button or the keypad acts on (nDesglose)
+
+    Importe base; // cBase
+    Importe dto; // cDto, a percentage
+    Importe dtoClub; // cDtoClub, net of VAT
+    Importe dtoPromo; // cDtoPromo
+    Importe pctComida; // lComida, a percentage
+    Importe pctBebida; // lBebida, a percentage
+    Importe tips; // cTips
+    Importe donativo; // cDonativo
+    Importe recibido; // lblRecibido
+    Importe cambio; // lblCambio
+    Importe total; // lTotal
+
+    bool datosCliente = false; // Check1
+    QString tarjetaAbonado; // TarjAbonado
+    QString codigoCheque; // txtCodCheque
+    int origen = 0; // cOrigen
+    int segmento = 0; // cSegmento
+    bool bImpre2 = false; // the ticket goes to the department's second printer
+    int TipoDtoPersonal = 0;
+    QString TipoCodSegmento;
+    bool primeraPasada = true; // lCarga: from the opening to the end of the first activation
+};
+
+// What the charge is made over: the sales screen's current table.
+struct ContextoVenta
+{
+    int departamento = 0;
+    QString mesa;
+    int camarero = 0;
+    int comensales = 0;
+    QString turno;
+    Importe totalVenta; // the sales screen's total
+    bool servicioHestrava = false; // lFormatoImpHestrava: tips shown as a service charge
+};
+
+// One open line of the table with the columns of its product that the charge reads.
+struct LineaCobro
+{
+    int categoria = 0;
+    int codigo = 0;
+    double unidades = 0;
+    Importe importe; // unit price as booked
+    bool noAplicaDto = false;
+    Importe dto; // percentage stored on the line
+    Importe dtoClub; // club discount stored on the line
+    // The product's row; an invalid tipo means the product no longer exists.
+    QVariant tipo;
+    QVariant porComida, porBebida, porOtros;
+    Importe precioCoste;
+    bool precioLibre = false;
+
+    Importe importeLinea() const { return importe.multiplica(unidades); }
+};
+
+// Where the table's lines come from: the open lines, or the staged copy of a close.
+class FuenteLineas
+{
+public:
+    virtual ~FuenteLineas() = default;
+    // The lines in booking order (Secuencia), each read afresh.
+    virtual Result<std::vector<LineaCobro>> lineas() = 0;
+};
+
+// The lines of a table read in one query joined with their products.
+class LineasMesa : public FuenteLineas
+{
+public:
+    enum class Tabla { Abierta, Temporal }; // TiraAbierta, or the connection's TiraTemp
+    LineasMesa(platform::Db &db, int departamento, QString mesa, Tabla tabla = Tabla::Abierta);
+    Result<std::vector<LineaCobro>> lineas() override;
+
+private:
+    platform::Db &m_db;
+    int m_departamento;
+    QString m_mesa;
+    Tabla m_tabla;
+};
+
+// The totals. None writes the database; each starts again from the state and the lines.
+// Recomputes base, discount, tips and total from the lines; row 0 takes an empty total, or the
+// rows are proposed again.
+Status ActualizaDesglose(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas);
+// The total with the invitation rows taken off, and the rows proposed so they cover it.
+Status CalculaTotal(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas);
+// After a bill re-priced the lines: base, total and row 0 again, without discounts by amount.
+Status RecalculaTotalesCobro(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas);
+// Received minus the rows with a method and an amount above 0; unchanged with nothing received.
+void CalculaCambio(DesgloseCobro &d);
+
+// The food, drink and other parts of the table in three valuations.
+enum class Parte { Comida, Bebida, Otros };
+enum class Valoracion { Base, Total, Coste };
+Result<Importe> ParteMesa(const DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas,
+    Parte parte, Valoracion valoracion);
+Result<Importe> BaseComidaMesa(const DesgloseCobro &, const ContextoVenta &, FuenteLineas &);
+Result<Importe> BaseBebidaMesa(const DesgloseCobro &, const ContextoVenta &, FuenteLineas &);
+Result<Importe> BaseOtrosMesa(const DesgloseCobro &, const ContextoVenta &, FuenteLineas &);
+Result<Importe> TotalComidaMesa(const DesgloseCobro &, const ContextoVenta &, FuenteLineas &);
+Result<Importe> TotalBebidaMesa(const DesgloseCobro &, const ContextoVenta &, FuenteLineas &);
+Result<Importe> TotalOtrosMesa(const DesgloseCobro &, const ContextoVenta &, FuenteLineas &);
+Result<Importe> CosteComidaMesa(const DesgloseCobro &, const ContextoVenta &, FuenteLineas &);
+Result<Importe> CosteBebidaMesa(const DesgloseCobro &, const ContextoVenta &, FuenteLineas &);
+Result<Importe> CosteOtrosMesa(const DesgloseCobro &, const ContextoVenta &, FuenteLineas &);
+
+// The payment values every line of a closed ticket carries.
+struct PagosTiquet
+{
+    QString turno;
+    int comensales = 0;
+    Importe dto;
+    Importe tips;
+    Importe dtoClub;
+    std::array<int, kFilasCobro> fp {};
+    int reserva = 0;
+    QString nombre;
+    QString habitacion;
+    std::array<Importe, kFilasCobro> imp; // net of VAT, to cents
+    std::array<QString, kFilasCobro> hab;
+    std::array<QString, kFilasCobro> nom;
+    int fpTips = -1;
+    int dtoPersonal = 0;
+    Importe donativo;
+    int idCliente = 0;
+    std::array<Importe, kFilasCobro> impIva; // as typed, to cents
+    int origenVenta = 0;
+    int segmentoVenta = 0;
+};
+
+Result<PagosTiquet> CalculaPagosTiquet(const DesgloseCobro &d, const ContextoVenta &ctx);
+// Writes the payments into the table's staged rows (TiraTemp) in one statement, every value
+// computed first. Any failure goes back to the caller, whose close then rolls back.
+Status GrabaCobroTemporal(platform::Db &db, const DesgloseCobro &d, const ContextoVenta &ctx);
+
+} // namespace kuz::charging
