@@ -60,7 +60,8 @@ int PuertoVisor(const QString &ptoInput)
 
 bool EnviaMensajeVisor(int departamento, platform::Importe totalVenta)
 {
-    const QString kSinCadena = QStringLiteral("No se ha podido mandar la cadena de Inicialización ...");
+    const QString kSinCadena
+        = QStringLiteral("No se ha podido mandar la cadena de Inicialización ...");
     const QString kTitulo = QStringLiteral("Error de Inicialización");
     auto fila = ConexionBD().first(
         QStringLiteral("SELECT PtoInput, SecInput, CambioEuro FROM Configuracion LIMIT 1"));
@@ -85,8 +86,7 @@ bool EnviaMensajeVisor(int departamento, platform::Importe totalVenta)
         t = totalVenta.multiplica(1 + figura, 2);
     const double cambio = (*fila)->value(2).toDouble();
     // An unset exchange rate shows the amount as it is rather than dividing by nothing.
-    const QString euros = cambio > 0 ? app::FormatoComa(t.toDouble() / cambio, 2)
-                                     : t.toString(2);
+    const QString euros = cambio > 0 ? app::FormatoComa(t.toDouble() / cambio, 2) : t.toString(2);
     const QString unidades = t.toString(0, true);
 
     QString texto = TextoVisor(secuencia, euros, unidades);
@@ -96,8 +96,8 @@ bool EnviaMensajeVisor(int departamento, platform::Importe totalVenta)
         = platform::SerialPorts(rutaOrbanzaIni()).escribe(numero, evaluado.toLatin1());
     if (!escrito.ok()) {
         qWarning("Visor: %s", qUtf8Printable(escrito.error()));
-        app::MuestraAviso(QStringLiteral("No se puede abrir el puerto del visor ")
-                + QString::number(numero),
+        app::MuestraAviso(
+            QStringLiteral("No se puede abrir el puerto del visor ") + QString::number(numero),
             QStringLiteral("Visor"), QStringLiteral("Falso"));
     }
     return true;

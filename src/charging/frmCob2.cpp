@@ -15,10 +15,10 @@
 
 #include <QColor>
 #include <QEvent>
-#include <QPalette>
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
+#include <QPalette>
 #include <QPixmap>
 #include <QSqlRecord>
 
@@ -100,7 +100,8 @@ qint64 PropinaSugerida(double total, double figura, double dto)
 {
     const double k = figura + 1;
     auto descontado = [&] {
-        const double t2 = app::RedondeaAlejado(total - app::RedondeaAlejado(dto * total / 100, 2), 2);
+        const double t2
+            = app::RedondeaAlejado(total - app::RedondeaAlejado(dto * total / 100, 2), 2);
         return corte(t2 * 0.1, k * t2 * 0.1);
     };
     if (textoNumero(total * k * 0.1).contains(u','))
@@ -279,11 +280,13 @@ frmCob2::frmCob2()
     placeTwips(tAcciones, 120, 30, 2000, 270);
     bAceptar = new TouchButton(QStringLiteral("bAceptar"), QStringLiteral("Aceptar"), frAcciones);
     placeTwips(bAceptar, 120, 330, 2040, 900);
-    bCancelar = new TouchButton(QStringLiteral("bCancelar"), QStringLiteral("Cancelar"), frAcciones);
+    bCancelar
+        = new TouchButton(QStringLiteral("bCancelar"), QStringLiteral("Cancelar"), frAcciones);
     placeTwips(bCancelar, 2280, 330, 2040, 900);
     bCajon = new TouchButton(QStringLiteral("bCajón"), QStringLiteral("Cajón"), frAcciones);
     placeTwips(bCajon, 120, 1290, 1320, 600);
-    bImpre2 = new ToggleButton(QStringLiteral("bImpre2"), QStringLiteral("Impresora 2"), frAcciones);
+    bImpre2
+        = new ToggleButton(QStringLiteral("bImpre2"), QStringLiteral("Impresora 2"), frAcciones);
     placeTwips(bImpre2, 1560, 1290, 1320, 600);
     bClub = new TouchButton(QStringLiteral("bClub"), QStringLiteral("Dto Socio"), frAcciones);
     placeTwips(bClub, 3000, 1290, 1320, 600);
@@ -349,8 +352,7 @@ void frmCob2::onLoad()
     desglose.primeraPasada = true;
     desglose.filas[0].abierta = true; // the first row is always in use
     txtCodCheque->clear();
-    setWindowTitle(kTitulo + QString(20, u' ') + QStringLiteral("MESA A COBRAR: ")
-        + contexto.mesa);
+    setWindowTitle(kTitulo + QString(20, u' ') + QStringLiteral("MESA A COBRAR: ") + contexto.mesa);
     m_lineas = std::make_unique<LineasMesa>(ConexionBD(), contexto.departamento, contexto.mesa);
 
     if (primeraLinea("Secuencia").isValid()) {
@@ -457,7 +459,8 @@ void frmCob2::primeraActivacion()
     lTavon->setVisible(activo(Param.lTavon));
     bImpre2->setVisible(activo(Param.lImpDpto2));
     const bool fenko = activo(Param.lFenko);
-    for (QWidget *w : std::initializer_list<QWidget *> { bDtoMP, LAdultos, cPaxDto, LNinos, cNinoDto })
+    for (QWidget *w :
+        std::initializer_list<QWidget *> { bDtoMP, LAdultos, cPaxDto, LNinos, cNinoDto })
         w->setVisible(fenko);
     if (fenko)
         cPaxDto->setText(QString::number(contexto.comensales));
@@ -764,8 +767,8 @@ void frmCob2::muestra()
     lBebida->setCaption(app::ImporteLlano(d.pctBebida));
     cDonativo->setCaption(app::ImporteLlano(d.donativo));
     lblRecibido->setCaption(d.recibido.isZero() ? QStringLiteral("0")
-            : m_recibidoEntero                 ? d.recibido.toString(0, true)
-                                               : texto(d.recibido));
+            : m_recibidoEntero                  ? d.recibido.toString(0, true)
+                                                : texto(d.recibido));
     lblCambio->setCaption(texto(d.cambio));
     cOrigen->setCaption(QString::number(d.origen));
     cSegmento->setCaption(QString::number(d.segmento));

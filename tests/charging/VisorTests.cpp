@@ -33,8 +33,8 @@ TEST(TextoVisor, TokensTakeTheAmountsInTheirOrder)
         { "fin @", "fin @" },
     };
     for (const Caso &c : casos)
-        EXPECT_EQ(TextoVisor(QString::fromUtf8(c.secuencia), QStringLiteral("1,00"),
-                      QStringLiteral("166"))
+        EXPECT_EQ(TextoVisor(
+                      QString::fromUtf8(c.secuencia), QStringLiteral("1,00"), QStringLiteral("166"))
                       .toStdString(),
             c.texto)
             << c.secuencia;
@@ -98,7 +98,9 @@ TEST_P(Visor, SendsTheTotalToTheMappedPort)
     const Caso casos[] = {
         { 1, "14,00", "CHR(12) & \"TOTAL @E EUR / @P PTS\"", "1", "\x0cTOTAL 14,00 EUR / 14 PTS" },
         { 1, "1000,00", "\"@P/@E\"", "166,386", "1.000/6,01" },
-        { 2, "10,00", "CHR(12) & \"A PAGAR: @E", "1", "\x0c" "A PAGAR: 11,00" },
+        { 2, "10,00", "CHR(12) & \"A PAGAR: @E", "1",
+            "\x0c"
+            "A PAGAR: 11,00" },
         { 3, "0,30", "\"@e\"", "1", "0,30" },
     };
     for (const Caso &c : casos) {

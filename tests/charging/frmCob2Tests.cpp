@@ -26,8 +26,7 @@ class DtoDiez : public Form
 public:
     DtoDiez()
         : Form(QStringLiteral("frmDto"))
-    {
-    }
+    { }
 
 protected:
     void onActivate() override
@@ -49,8 +48,8 @@ protected:
         parametros = Param;
         for (QString *p : { &Param.lVisorPantalla, &Param.lTarjetaAbonado, &Param.lDonativo,
                  &Param.lImporteDonativo, &Param.lVornisk, &Param.lTarjeta, &Param.lTarjetaHab,
-                 &Param.lTarjetaSalto, &Param.lFormatoImpHestrava, &Param.lTavon,
-                 &Param.lImpDpto2, &Param.lFenko })
+                 &Param.lTarjetaSalto, &Param.lFormatoImpHestrava, &Param.lTavon, &Param.lImpDpto2,
+                 &Param.lFenko })
             *p = QStringLiteral("0");
         Param.lActivadoOfertasPromocion = 0;
         Modal::script([this](QDialog &d) {
@@ -233,8 +232,8 @@ TEST_P(VentanaCobro, TypedAmountsProposeTheOtherRows)
         EXPECT_TRUE(v.txtImp(1)->isEnabled());
         tecleaFila(v, 1, "10");
         tecleaFila(v, 2, "5");
-        EXPECT_EQ(t(filas(v)),
-            "1/Efectivo/30,00 1/Efectivo/10,00 1/Efectivo/5,00 1/Efectivo/5,00 -");
+        EXPECT_EQ(
+            t(filas(v)), "1/Efectivo/30,00 1/Efectivo/10,00 1/Efectivo/5,00 1/Efectivo/5,00 -");
         tecleaFila(v, 3, "0");
         EXPECT_EQ(t(filas(v)), "1/Efectivo/50,00 - - - -");
     };
@@ -379,8 +378,9 @@ TEST_P(VentanaCobro, CardModeNeedsTheAdministrator)
 TEST_P(VentanaCobro, VoucherAndDiscountMethods)
 {
     linea(1, 1, "20,00");
-    sql(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, Tipo, "
-                       "PideCodigoCheque) VALUES (1, 9, 'Cheque Regalo', 1, 1);"));
+    sql(QStringLiteral(
+        "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, Tipo, "
+        "PideCodigoCheque) VALUES (1, 9, 'Cheque Regalo', 1, 1);"));
     cuerpo = [&](frmCob2 &v) {
         EXPECT_FALSE(v.frCheque->isVisible());
         v.bPago(5)->press();
@@ -433,11 +433,11 @@ TEST(PropinaSugerida, TenPercentCutAtTheVatTotalsComma)
         qint64 propina;
     };
     const Caso casos[] = {
-        { 50, 1.1, 0, 5 },     // 10,5: the cut of 5
-        { 55.5, 1.1, 0, 6 },   // "5,5" read as a whole number, half to even
+        { 50, 1.1, 0, 5 }, // 10,5: the cut of 5
+        { 55.5, 1.1, 0, 6 }, // "5,5" read as a whole number, half to even
         { 0, 1.1, 0, 0 },
-        { 45, 1.0, 0, 4 },     // 9 has no comma: 4,5 half to even
-        { 100, 1.0, 10, 0 },   // the discounted 18 has no comma: an empty cut is 0
+        { 45, 1.0, 0, 4 }, // 9 has no comma: 4,5 half to even
+        { 100, 1.0, 10, 0 }, // the discounted 18 has no comma: an empty cut is 0
         { 100, 1.1, 10, 9 },
     };
     for (const Caso &c : casos)
