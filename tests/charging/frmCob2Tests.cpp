@@ -5,6 +5,8 @@
 #include "app/dialogs/frmNum.h"
 #include "charging/CobroFixture.h"
 #include "platform/forms/Modal.h"
+#include "platform/serial/PseudoTerminal.h"
+#include "support/TestEnvironment.h"
 #include "terminal/TerminalParams.h"
 
 #include <QLineEdit>
@@ -96,6 +98,7 @@ protected:
         frmCob2 v;
         v.contexto = contexto(dpto, mesa);
         v.contexto.camarero = camarero;
+        v.contexto.totalVenta = contextoTotal;
         v.tecladoVentas = &teclado;
         teclado.setText(QString::fromUtf8(panta));
         Modal::run(v);
@@ -125,6 +128,7 @@ protected:
     }
 
     TerminalParams parametros;
+    Importe contextoTotal; // the sales screen's total
     QLineEdit teclado; // the sales screen's keypad display
     std::function<void(frmCob2 &)> cuerpo;
     bool abierta = false;
@@ -404,6 +408,36 @@ TEST_P(VentanaCobro, VoucherAndDiscountMethods)
     };
     abre(1);
     EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'|'));
+}
+
+// The opening sends the total to the customer display; a display that is not configured is
+// told and the donation of the terminal is then not set.
+TEST_P(VentanaCobro, OpeningShowsTheTotalOnTheCustomerDisplay)
+{
+    linea(1, 2, "5,50");
+    Param.lVisorPantalla = QStringLiteral("1");
+    Param.lDonativo = QStringLiteral("1");
+    Param.lImporteDonativo = QStringLiteral("2");
+    QString donativo;
+    cuerpo = [&](frmCob2 &v) { donativo = v.cDonativo->caption(); };
+    abre(1);
+    EXPECT_EQ(t(avisos.join(u'|')),
+        "Error de Inicialización: No se ha podido mandar la cadena "
+        "de Inicialización ...");
+    EXPECT_EQ(t(donativo), "0");
+
+    test::PseudoTerminal pty;
+    ASSERT_TRUE(pty.valido());
+    test::writeIni("[Orbanza]\r\n[PuertosSerie]\r\n2=" + pty.esclavo().toLocal8Bit() + "\r\n");
+    sql(QStringLiteral("DELETE FROM Configuracion; INSERT INTO Configuracion (PtoInput, SecInput, "
+                       "CambioEuro) VALUES "
+                       "('COM2', 'CHR(12) & \"TOTAL @E', 1);"));
+    avisos.clear();
+    contextoTotal = eur("11,00");
+    abre(1);
+    EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'|'));
+    EXPECT_EQ(pty.lee(), QByteArray("\x0cTOTAL 11,00"));
+    EXPECT_EQ(t(donativo), "2");
 }
 
 // The accept key hands the window to the close that is installed, and to nothing otherwise.
