@@ -393,7 +393,9 @@ void frmCob2::onActivate()
         primeraActivacion();
         m_enPrimera = false;
     }
-    muestra();
+    // A keypad or dialog that wrote into one of the boxes is read before the state is shown.
+    if (m_anidados == 0)
+        muestra();
 }
 
 void frmCob2::primeraActivacion()
@@ -712,7 +714,10 @@ bool frmCob2::teclado(QWidget *destino, const QString &titulo)
     num.oControl = destino;
     num.lSel = true;
     num.setWindowTitle(titulo);
-    return Modal::run(num) == QDialog::Accepted;
+    ++m_anidados;
+    const bool aceptado = Modal::run(num) == QDialog::Accepted;
+    --m_anidados;
+    return aceptado;
 }
 
 bool frmCob2::abreDialogo(const QString &nombre, QWidget *destino)
@@ -725,7 +730,9 @@ bool frmCob2::abreDialogo(const QString &nombre, QWidget *destino)
     std::unique_ptr<Form> d = it->second();
     d->frm = this;
     d->oControl = destino;
+    ++m_anidados;
     Modal::run(*d);
+    --m_anidados;
     return true;
 }
 

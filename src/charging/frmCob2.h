@@ -144,6 +144,7 @@ private:
     bool m_recibidoEntero = false; // carried from the sales keypad: shown in whole units
     bool m_cerrando = false;
     bool m_enPrimera = false;
+    int m_anidados = 0; // keypads and dialogs open over the window
 };
 
 // The tip suggested when tips show as a service charge, for the sales total `total`, the
