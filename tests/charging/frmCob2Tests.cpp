@@ -4,8 +4,11 @@
 #include "app/dialogs/Avisos.h"
 #include "app/dialogs/frmNum.h"
 #include "charging/CobroFixture.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/serial/PseudoTerminal.h"
+#include "sales/fKUZ.h"
+#include "support/PantallaVentas.h"
 #include "support/TestEnvironment.h"
 #include "terminal/TerminalParams.h"
 
@@ -438,6 +441,39 @@ TEST_P(VentanaCobro, OpeningShowsTheTotalOnTheCustomerDisplay)
     EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'|'));
     EXPECT_EQ(pty.lee(), QByteArray("\x0cTOTAL 11,00"));
     EXPECT_EQ(t(donativo), "2");
+}
+
+// The sales screen's charge key opens the window over its table when the table has lines.
+TEST_P(VentanaCobro, TheSalesChargeKeyOpensTheWindowOverATableWithLines)
+{
+    test::parametrosPantallaVentas();
+    linea(1, 2, "5,50");
+    auto *s = Forms::get<sales::fKUZ>();
+    s->frm = s;
+    auto mesa = [&](const char *m) {
+        s->lPosicionandoMesa = true;
+        s->cCodDpto->setCaption(QStringLiteral("1"));
+        s->cCamarero->setCaption(QStringLiteral("1"));
+        s->cMesa->setCaption(QString::fromUtf8(m));
+        s->RefrescaLineas();
+        s->lPosicionandoMesa = false;
+    };
+    QString total;
+    cuerpo = [&](frmCob2 &v) { total = v.lTotal->caption() + u'/' + filaVista(v, 0); };
+    mesa("10");
+    s->cPanta->setText(QStringLiteral("20"));
+    avisos.clear();
+    s->bCobro->press();
+    EXPECT_TRUE(abierta);
+    EXPECT_EQ(t(titulo), "Pantalla de Cobro                    MESA A COBRAR: 10");
+    EXPECT_EQ(t(total), "11,00/1/Efectivo/11,00");
+    EXPECT_TRUE(s->cPanta->text().isEmpty());
+
+    abierta = false;
+    mesa("11");
+    s->bCobro->press();
+    EXPECT_FALSE(abierta);
+    Forms::unload<sales::fKUZ>();
 }
 
 // The accept key hands the window to the close that is installed, and to nothing otherwise.
