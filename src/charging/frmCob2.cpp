@@ -383,7 +383,6 @@ void frmCob2::onActivate()
     if (m_cerrando)
         return;
     if (!CargaFormasPago()) {
-        m_cerrando = true;
         reject();
         return;
     }
@@ -502,6 +501,8 @@ bool frmCob2::CargaFormasPago()
         bPago(k)->setIcon(QIcon());
     }
     if (m_formas.empty()) {
+        // The window closes after the question; closing it activates the window once more.
+        m_cerrando = true;
         app::PreguntaMensaje(QStringLiteral("Debe crear primero las formas de Pago..."), 16,
             QStringLiteral("Error"));
         return false;

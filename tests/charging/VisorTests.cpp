@@ -97,7 +97,7 @@ TEST_P(Visor, SendsTheTotalToTheMappedPort)
     };
     const Caso casos[] = {
         { 1, "14,00", "CHR(12) & \"TOTAL @E EUR / @P PTS\"", "1", "\x0cTOTAL 14,00 EUR / 14 PTS" },
-        { 1, "1000,00", "\"@P/@E\"", "166,386", "1.000/6,01" },
+        { 1, "1000,00", "\"@P/@E\"", "166.386", "1.000/6,01" },
         { 2, "10,00", "CHR(12) & \"A PAGAR: @E", "1",
             "\x0c"
             "A PAGAR: 11,00" },
