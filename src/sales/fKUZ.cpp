@@ -408,7 +408,6 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     StatusBar1->installEventFilter(this);
     // The actions whose windows come with later areas say so.
     const std::pair<TouchButton *, const char *> pendientes[] = {
-        { bCobro, "Cobro" },
         { bCobroEfectivo, "Cobro en efectivo" },
         { bCocina, "Comanda a cocina" },
         { bFactura, "Factura" },
@@ -427,6 +426,7 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     }
     connect(bImprimir, &TouchButton::activated, this, &fKUZ::bImprimir_Click);
     connect(bBuscar, &TouchButton::activated, this, &fKUZ::bBuscar_Click);
+    connect(bCobro, &TouchButton::activated, this, &fKUZ::bCobro_Click);
     connect(bBloqueo, &TouchButton::activated, this, &fKUZ::bBloqueo_Click);
     connect(bSalir, &TouchButton::activated, this, &fKUZ::bSalir_Click);
     connect(StatusBar1, &StatusBar::panelClick, this, &fKUZ::StatusBar1_PanelClick);

@@ -236,6 +236,7 @@ public:
     void lBoton_Click(int indice);
     // The product search, which books the product it finds.
     void bBuscar_Click();
+    void bCobro_Click();
     // The table's service-charge line added or brought up to date from the screen's table,
     // covers and waiter (`total`: 0 per cover, else the total shown); the screen is reloaded
     // when it changed, and a conflict with another terminal is shown.

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "charging/DesgloseCobro.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMap>
+#include <QPointer>
+#include <QRadioButton>
+
+#include <functional>
+#include <memory>
+
+namespace kuz::charging {
+
+// "Pantalla de Cobro": the current table of the sales screen is charged here. The window
+// shows the charge state `desglose` and its handlers only edit that state and call the charge
+// functions; every text is derived from the state. The opener sets `contexto` (and the sales
+// keypad it reads) and shows a new instance through Modal::run; every close discards it.
+class frmCob2 : public platform::Form
+{
+    Q_OBJECT
+public:
+    frmCob2();
+
+    // What is charged, and the sales screen's keypad (its number is the amount received or a
+    // payment code; it is emptied at the first activation).
+    ContextoVenta contexto;
+    QPointer<QLineEdit> tecladoVentas;
+
+    DesgloseCobro desglose;
+    int nOpcion = 0; // code of the last payment button pressed
+
+    // The accept key's work (the checks and the close), filled by whoever provides it.
+    static std::function<void(frmCob2 &)> alAceptar;
+    // The guest text of a room; until the hotel link answers, the text of no connection.
+    static std::function<QString(const QString &habitacion, int departamento)> consultaHabitacion;
+    // Dialogs of other areas opened by name (frmCli, frmDto, frmHab): the area that builds one
+    // installs its maker; without a maker the option says it is not available.
+    using FabricaDialogo = std::function<std::unique_ptr<platform::Form>()>;
+    static void registraDialogo(const QString &nombre, FabricaDialogo fabrica);
+
+    // The payment methods of the department as loaded: code, description, type.
+    struct FormaPago
+    {
+        int codigo = 0;
+        QString descripcion;
+        int tipo = -1;
+    };
+    const std::vector<FormaPago> &formasPago() const { return m_formas; }
+
+    // Index of the button whose caption begins with `codigo`; -1 when none carries it.
+    int NumBotonPago(int codigo) const;
+    // A press of payment button `i`, as a finger press does.
+    void bPago_Click(int i);
+    void CalculaCambio();
+    void ActualizaDesglose();
+
+    // Payment rows, i = 0..4.
+    platform::ControlArray<platform::Label> lOrd;
+    platform::ControlArray<platform::Label> lTipo;
+    platform::ControlArray<platform::TextField> txtImp;
+    platform::ControlArray<platform::TextField> txtHab;
+    platform::ControlArray<platform::TextField> txtNom;
+    platform::ControlArray<QRadioButton> lTips;
+
+    QFrame *frPagos;
+    platform::ControlArray<platform::TouchButton> bPago; // twelve
+
+    // Summary.
+    QFrame *frDesglose;
+    platform::Label *lTotal;
+    platform::Label *cBase;
+    platform::Label *cDto;
+    platform::Label *Label1; // "Dto. (%)"
+    platform::Label *cTips;
+    platform::Label *Label7; // "Tips"
+    platform::Label *cDtoClub;
+    platform::Label *cDtoPromo;
+    platform::Label *lComida;
+    platform::Label *lBebida;
+    platform::Label *cDonativo;
+    platform::Label *lDonativo; // its caption, "Tarj.Abonado" with subscriber cards
+    platform::TextField *TarjAbonado;
+    platform::TouchButton *bAbonados;
+    platform::Label *lblRecibido;
+    platform::Label *lblCambio;
+    QCheckBox *Check1;
+    platform::TouchButton *bConHab;
+    platform::Label *txtZoom;
+    platform::Label *cOrigen;
+    platform::Label *cSegmento;
+
+    // Actions.
+    QFrame *frAcciones;
+    platform::TouchButton *bAceptar;
+    platform::TouchButton *bCancelar;
+    platform::TouchButton *bCajon; // "bCajón"
+    platform::ToggleButton *bImpre2;
+    platform::TouchButton *bClub;
+    platform::TouchButton *bClubDto;
+    platform::TouchButton *bDtoMP;
+    QCheckBox *lTavon;
+    platform::Label *LAdultos;
+    platform::TextField *cPaxDto;
+    platform::Label *LNinos; // "LNiños"
+    platform::TextField *cNinoDto; // "cNiñoDto"
+
+    // Voucher code.
+    QFrame *frCheque;
+    platform::TextField *txtCodCheque;
+    platform::TouchButton *Command1;
+
+protected:
+    void onLoad() override;
+    void onActivate() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool CargaFormasPago();
+    void primeraActivacion();
+    void muestra();
+    void eligeFila(int i);
+    void txtImp_Click(int i);
+    void lblRecibido_Click();
+    void Check1_Click();
+    void bAceptar_Click();
+    int tipoDe(const QString &codigo) const;
+    // Runs a charge function; a failure is told and the rows stay as they were.
+    void aplica(const std::function<Status()> &paso);
+    // Opens a dialog of another area by name with `destino` as its target; false when it is not
+    // available.
+    bool abreDialogo(const QString &nombre, QWidget *destino);
+    // The keypad over `destino`; true when accepted.
+    bool teclado(QWidget *destino, const QString &titulo);
+    QVariant primeraLinea(const char *columna) const;
+    bool mesaTieneHabitacion() const;
+
+    std::unique_ptr<LineasMesa> m_lineas;
+    std::vector<FormaPago> m_formas;
+    bool m_recibidoEntero = false; // carried from the sales keypad: shown in whole units
+    bool m_cerrando = false;
+    bool m_enPrimera = false;
+    int m_anidados = 0; // keypads and dialogs open over the window
+};
+
+// The tip suggested when tips show as a service charge, for the sales total `total`, the
+// department's VAT figure `figura` and the discount percentage `dto`; whole units.
+qint64 PropinaSugerida(double total, double figura, double dto);
+
+} // namespace kuz::charging

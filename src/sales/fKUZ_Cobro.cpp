@@ -1,0 +1,38 @@
+// The charge key of the sales screen.
+#include "sales/fKUZ.h"
+
+#include "charging/frmCob2.h"
+#include "platform/forms/Modal.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
+
+namespace kuz::sales {
+
+using namespace platform;
+
+void fKUZ::bCobro_Click()
+{
+    if (cMesa->caption().trimmed().isEmpty() || Data3->isEmpty())
+        return;
+    auto cobro = std::make_unique<charging::frmCob2>();
+    charging::ContextoVenta &c = cobro->contexto;
+    c.departamento = cCodDpto->caption().trimmed().toInt();
+    c.mesa = cMesa->caption();
+    c.camarero = cCamarero->caption().trimmed().toInt();
+    c.comensales = cComensales->caption().trimmed().toInt();
+    c.turno = cTurno->caption();
+    QString total = lTotal->text().trimmed();
+    total.remove(u'.');
+    c.totalVenta = Importe::fromText(total).valueOr(Importe());
+    c.servicioHestrava = activo(Param.lFormatoImpHestrava);
+    cobro->tecladoVentas = cPanta;
+    cobro->frm = this;
+    // The charge sits at the sales screen's right edge, level with its top.
+    cobro->move(x() + width() - cobro->width(), y());
+    // The barcode focus and the shift clock wait while the table is charged.
+    Timer2->setEnabled(false);
+    TimerTurno->setEnabled(false);
+    Modal::run(*cobro);
+}
+
+} // namespace kuz::sales
