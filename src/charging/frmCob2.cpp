@@ -1,6 +1,7 @@
 #include "charging/frmCob2.h"
 
 #include "app/common/Numeros.h"
+#include "app/common/Traduce.h"
 #include "app/dialogs/Avisos.h"
 #include "app/dialogs/frmNum.h"
 #include "charging/Visor.h"
@@ -313,6 +314,22 @@ frmCob2::frmCob2()
     connect(bAceptar, &TouchButton::activated, this, &frmCob2::bAceptar_Click);
     connect(lblRecibido, &Label::clicked, this, &frmCob2::lblRecibido_Click);
     connect(Check1, &QCheckBox::clicked, this, &frmCob2::Check1_Click);
+    recordDesignGeometry();
+}
+
+void frmCob2::estira(double fx, double fy)
+{
+    resize(qRound(width() * fx), qRound(height() * fy));
+    bool ok = false;
+    const int tamNumeros = Param.lTamañoNumeros.trimmed().toInt(&ok);
+    scaleDesign(fx, fy, [&](QWidget *c) {
+        QFont f = c->font();
+        const QString n = c->objectName();
+        const bool numero = n == u"lTotal" || n == u"bNum" || n == u"cPanta";
+        f.setPointSize(numero && ok && tamNumeros > 0 ? tamNumeros : 11);
+        f.setBold(!numero || n == u"lTotal");
+        c->setFont(f);
+    });
 }
 
 bool frmCob2::eventFilter(QObject *watched, QEvent *event)
@@ -348,6 +365,10 @@ bool frmCob2::mesaTieneHabitacion() const
 
 void frmCob2::onLoad()
 {
+    if (activo(Param.lMultiIdioma))
+        app::TraduceVentana(*this, lIdiomaActual,
+            { QStringLiteral("lBoton"), QStringLiteral("lBotonp"), QStringLiteral("bBoton"),
+                QStringLiteral("bBotonp"), QStringLiteral("bOrden") });
     desglose = DesgloseCobro();
     desglose.primeraPasada = true;
     desglose.filas[0].abierta = true; // the first row is always in use
@@ -374,6 +395,9 @@ void frmCob2::onLoad()
             lDonativo->setCaption(QStringLiteral("Tarj.Abonado"));
         if (activo(Param.lDonativo) && activo(Param.lImporteDonativo))
             desglose.donativo = importeDe(app::ConvierteNumero(Param.lImporteDonativo));
+        // Stretched once per opening by the sales screen's proportions.
+        if (activo(Param.lAjustarPantalla) && ProporcionAncho && ProporcionAlto)
+            estira(*ProporcionAncho, *ProporcionAlto);
     }
     muestra();
 }
@@ -382,6 +406,8 @@ void frmCob2::onActivate()
 {
     if (m_cerrando)
         return;
+    if (Param.lKuz2Pantallas != 0)
+        move(nCobroLeft, nCobroTop);
     if (!CargaFormasPago()) {
         reject();
         return;

@@ -42,6 +42,10 @@ public:
     // installs its maker; without a maker the option says it is not available.
     using FabricaDialogo = std::function<std::unique_ptr<platform::Form>()>;
     static void registraDialogo(const QString &nombre, FabricaDialogo fabrica);
+    // Where the sales screen's charge key last stood the window with two screens
+    // (lKuz2Pantallas); every opening of the window goes there.
+    static inline int nCobroLeft = 0;
+    static inline int nCobroTop = 0;
 
     // The payment methods of the department as loaded: code, description, type.
     struct FormaPago
@@ -138,6 +142,9 @@ private:
     bool teclado(QWidget *destino, const QString &titulo);
     QVariant primeraLinea(const char *columna) const;
     bool mesaTieneHabitacion() const;
+    // The window and every control stretched by (fx, fy); texts 11 points and bold, the total
+    // and the keypad in the terminal's number size.
+    void estira(double fx, double fy);
 
     std::unique_ptr<LineasMesa> m_lineas;
     std::vector<FormaPago> m_formas;

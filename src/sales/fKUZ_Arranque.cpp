@@ -128,28 +128,10 @@ void fKUZ::onLoad()
     const bool ajustar = Param.lAjustarPantalla != kCero;
 
     // Captions and tooltips in the terminal's language.
-    if (Param.lMultiIdioma != kCero) {
-        static const QStringList sinTraducir
-            = { QStringLiteral("lBoton"), QStringLiteral("lBotonp"), QStringLiteral("bBoton"),
-                  QStringLiteral("bBotonp"), QStringLiteral("bOrden") };
-        for (QWidget *c : findChildren<QWidget *>()) {
-            if (auto *etiqueta = qobject_cast<QLabel *>(c)) {
-                if (sinTraducir.contains(c->objectName()) || etiqueta->text().isEmpty())
-                    continue;
-                QString texto = etiqueta->text();
-                const QString traducido = app::Traduce(texto, lIdiomaActual);
-                if (auto *rotulo = qobject_cast<Label *>(c))
-                    rotulo->setCaption(traducido);
-                else
-                    etiqueta->setText(traducido);
-            } else if (auto *boton = qobject_cast<QAbstractButton *>(c)) {
-                if (boton->toolTip().isEmpty())
-                    continue;
-                QString texto = boton->toolTip();
-                boton->setToolTip(app::Traduce(texto, lIdiomaActual));
-            }
-        }
-    }
+    if (Param.lMultiIdioma != kCero)
+        app::TraduceVentana(*this, lIdiomaActual,
+            { QStringLiteral("lBoton"), QStringLiteral("lBotonp"), QStringLiteral("bBoton"),
+                QStringLiteral("bBotonp"), QStringLiteral("bOrden") });
 
     if (ajustar) {
         w = width();

@@ -2,6 +2,7 @@
 #include "sales/fKUZ.h"
 
 #include "charging/frmCob2.h"
+#include "data/tira/Totales.h"
 #include "platform/forms/Modal.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -21,12 +22,14 @@ void fKUZ::bCobro_Click()
     c.camarero = cCamarero->caption().trimmed().toInt();
     c.comensales = cComensales->caption().trimmed().toInt();
     c.turno = cTurno->caption();
-    QString total = lTotal->text().trimmed();
-    total.remove(u'.');
-    c.totalVenta = Importe::fromText(total).valueOr(Importe());
+    c.totalVenta = data::totalDeTexto(lTotal->text());
     c.servicioHestrava = activo(Param.lFormatoImpHestrava);
     cobro->tecladoVentas = cPanta;
     cobro->frm = this;
+    if (Param.lKuz2Pantallas != 0) {
+        charging::frmCob2::nCobroLeft = x();
+        charging::frmCob2::nCobroTop = y();
+    }
     // The charge sits at the sales screen's right edge, level with its top.
     cobro->move(x() + width() - cobro->width(), y());
     // The barcode focus and the shift clock wait while the table is charged.

@@ -10,6 +10,7 @@
 #include "sales/fKUZ.h"
 #include "support/PantallaVentas.h"
 #include "support/TestEnvironment.h"
+#include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 #include <QLineEdit>
@@ -144,6 +145,44 @@ protected:
 std::string t(const QString &s)
 {
     return s.toStdString();
+}
+
+// The terminal's screen settings: with two screens the window stands where the charge key left
+// it, its captions come in the terminal's language, and it is stretched by the sales screen's
+// proportions with the numbers in their own size.
+TEST_P(VentanaCobro, TheWindowFollowsTheTerminalsScreenSettings)
+{
+    linea(1, 1, "3,00");
+    sql(QStringLiteral("INSERT INTO Idiomas (Texto, Idioma1, Idioma2) VALUES "
+                       "('Forma Pago', 'Forma Pago', 'Payment')"));
+    Param.lKuz2Pantallas = 1;
+    Param.lMultiIdioma = QStringLiteral("1");
+    Param.lAjustarPantalla = QStringLiteral("1");
+    Param.lTamañoNumeros = QStringLiteral("20");
+    const int idioma = lIdiomaActual;
+    lIdiomaActual = 2;
+    ProporcionAncho = 1.5;
+    ProporcionAlto = 1.25;
+    frmCob2::nCobroLeft = 37;
+    frmCob2::nCobroTop = 11;
+    QStringList rotulos;
+    cuerpo = [&](frmCob2 &v) {
+        EXPECT_EQ(v.pos(), QPoint(37, 11));
+        EXPECT_EQ(v.size(), QSize(1356, 680));
+        for (const QLabel *l : v.findChildren<QLabel *>())
+            rotulos << l->text();
+        EXPECT_EQ(v.lTotal->font().pointSize(), 20);
+        EXPECT_TRUE(v.lTotal->font().bold());
+        EXPECT_EQ(v.bAceptar->font().pointSize(), 11);
+        EXPECT_EQ(t(v.lTotal->caption()), "3,00");
+    };
+    abre(1);
+    lIdiomaActual = idioma;
+    ProporcionAncho.reset();
+    ProporcionAlto.reset();
+    ASSERT_TRUE(abierta);
+    EXPECT_TRUE(rotulos.contains(QStringLiteral("Payment")));
+    EXPECT_FALSE(rotulos.contains(QStringLiteral("Forma Pago")));
 }
 
 // 2 x 5,50 + 3,00 with VAT included: the caption names the table, the buttons carry the
@@ -341,8 +380,9 @@ TEST_P(VentanaCobro, BlockedMethodsAreRefusedPerWaiter)
         const bool denegado
             = avisos.contains(QStringLiteral("Derechos de Usuario: Acceso Denegado"));
         EXPECT_EQ(denegado, c.rechazado) << caso << t(avisos.join(u'|'));
-        if (c.rechazado)
+        if (c.rechazado) {
             EXPECT_EQ(t(tag), "1") << caso;
+        }
     }
 }
 

@@ -163,8 +163,9 @@ TEST_P(LineasVentas, ReloadShowsTheTableItsTotalsAndCovers)
         EXPECT_EQ(v->bAbajo->isEnabled(), c.botones);
         const int ultima
             = v->Data1->currentRow() < 0 ? 0 : v->Data1->value(QStringLiteral("Secuencia")).toInt();
-        if (c.ultima >= 0)
+        if (c.ultima >= 0) {
             EXPECT_EQ(ultima, c.ultima);
+        }
     }
 }
 

@@ -567,8 +567,9 @@ TEST_P(MesasVentas, SignBarAndCourseKeys)
         }
         EXPECT_EQ(t(v->cPanta->text()), c.despues) << c.nombre;
         EXPECT_EQ(t(dialogos), t(c.dialogos)) << c.nombre;
-        if (c.dialogos.contains(QStringLiteral("frmTeclado")))
+        if (c.dialogos.contains(QStringLiteral("frmTeclado"))) {
             EXPECT_EQ(t(teclado), "14") << c.nombre;
+        }
     }
 
     // A course key stays down when pressed; released, it only goes up.

@@ -3,7 +3,11 @@
 #include "terminal/Globals.h"
 #include "printing/Secuencias.h"
 
+#include "platform/forms/Controls.h"
+
+#include <QAbstractButton>
 #include <QDebug>
+#include <QLabel>
 
 namespace kuz::app {
 
@@ -86,6 +90,27 @@ QString Traduce(QString &texto, int idioma)
     const QVariant v = fila.value()->value(0);
     const QString traduccion = v.isNull() ? QString() : v.toString();
     return traduccion.isEmpty() ? texto : traduccion;
+}
+
+void TraduceVentana(QWidget &ventana, int idioma, const QStringList &sinTraducir)
+{
+    for (QWidget *c : ventana.findChildren<QWidget *>()) {
+        if (auto *etiqueta = qobject_cast<QLabel *>(c)) {
+            if (sinTraducir.contains(c->objectName()) || etiqueta->text().isEmpty())
+                continue;
+            QString texto = etiqueta->text();
+            const QString traducido = Traduce(texto, idioma);
+            if (auto *rotulo = qobject_cast<platform::Label *>(c))
+                rotulo->setCaption(traducido);
+            else
+                etiqueta->setText(traducido);
+        } else if (auto *boton = qobject_cast<QAbstractButton *>(c)) {
+            if (boton->toolTip().isEmpty())
+                continue;
+            QString texto = boton->toolTip();
+            boton->setToolTip(Traduce(texto, idioma));
+        }
+    }
 }
 
 } // namespace kuz::app

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+class QWidget;
 
 namespace kuz::app {
 
@@ -10,5 +13,9 @@ namespace kuz::app {
 // control-sequence evaluator. A text not in the table is added with empty translations.
 // Without a translation, also after a database failure, the prepared text comes back.
 QString Traduce(QString &texto, int idioma);
+
+// A window in the language `idioma`: the captions of its labels, except those named in
+// `sinTraducir`, and the tool tips of its buttons.
+void TraduceVentana(QWidget &ventana, int idioma, const QStringList &sinTraducir = {});
 
 } // namespace kuz::app

@@ -241,8 +241,9 @@ TEST_P(TariffPicker, TariffWithoutANameStaysHiddenWithItsButton)
         });
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(visto[i], c.visible[i]) << i;
-        if (c.visible[0])
+        if (c.visible[0]) {
             EXPECT_EQ(rotulos[0].toStdString(), c.t0.toString().toStdString());
+        }
     }
 }
 
