@@ -3,10 +3,12 @@
 #include "charging/CobroFixture.h"
 #include "charging/ComprobacionesCobro.h"
 #include "hotel/EnlaceHotel.h"
+#include "platform/core/Clock.h"
 #include "platform/forms/Modal.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QDateTime>
 #include <QMessageBox>
 
 #include <memory>
@@ -253,6 +255,46 @@ TEST_P(ChecksCobro, CashMixedWithRoomUnderPreInvoices)
         } else {
             EXPECT_EQ(r->esAlbaran, std::optional<bool>(false));
         }
+    }
+}
+
+TEST_P(ChecksCobro, CompanyRowsInBandBMakeADeliveryNote)
+{
+    struct Caso
+    {
+        const char *nombre;
+        QDateTime ahora; // Friday 18 December 2026 is ticked, Saturday is not
+        std::vector<FilaCobro> filas;
+        bool esAlbaran;
+    } casos[] = {
+        { "all company rows inside band B", QDateTime(QDate(2026, 12, 18), QTime(12, 0)),
+            { fila("2", "6,00"), fila("2", "4,00") }, true },
+        { "last second of band B", QDateTime(QDate(2026, 12, 18), QTime(16, 0, 0)),
+            { fila("2", "10,00") }, true },
+        { "one cash row among them", QDateTime(QDate(2026, 12, 18), QTime(13, 0)),
+            { fila("2", "6,00"), fila("1", "4,00") }, false },
+        { "after band B", QDateTime(QDate(2026, 12, 18), QTime(16, 0, 1)), { fila("2", "10,00") },
+            false },
+        { "a day off the calendar", QDateTime(QDate(2026, 12, 19), QTime(13, 0)),
+            { fila("2", "10,00") }, false },
+    };
+    Param.lActivadoSociedad = QStringLiteral("1");
+    linea(1, 1, "10,00");
+    sql(QStringLiteral("INSERT INTO Calendario (Departamento, Viernes, Sabado) VALUES (1, 1, 0);"
+                       "UPDATE Formas_Pago SET EsTipoSociedad = 1 WHERE IdCodFormaPago = 2;"));
+    ASSERT_TRUE(
+        db().exec(QStringLiteral("UPDATE Departamentos SET FranjaInicioB = ?, FranjaFinalB = ? "
+                                 "WHERE IdDepartamento = 1"),
+                { QTime(12, 0), QTime(16, 0) })
+            .ok());
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        platform::Clock::set(c.ahora);
+        DesgloseCobro d = desglose(c.filas);
+        const auto r = importes(d);
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        EXPECT_TRUE(r->ok);
+        EXPECT_EQ(r->esAlbaran, std::optional<bool>(c.esAlbaran));
     }
 }
 
@@ -528,6 +570,38 @@ TEST_P(ChequeoCierreTest, APassingCheckHoldsWhatTheTicketPrintShowsAndTheSaleOri
     EXPECT_TRUE((*r)->datosCliente);
     EXPECT_EQ(d.origen, 2);
     EXPECT_EQ(d.segmento, 5);
+
+    // The department asks the origin and segment: what is chosen replaces the sales screen's.
+    Param.lPideinfoClienteCobro = 1;
+    sql(QStringLiteral(
+        "UPDATE Departamentos SET PideinfoClienteCobro = 1 WHERE IdDepartamento = 1;"));
+    entrada.pideSegmento = [](DesgloseCobro &e) {
+        e.origen = 7;
+        e.segmento = 8;
+    };
+    ASSERT_TRUE(chequea(d, contexto(1)).ok());
+    EXPECT_EQ(d.origen, 7);
+    EXPECT_EQ(d.segmento, 8);
+}
+
+TEST_P(ChequeoCierreTest, ALineBookedMeanwhileByAnotherTerminalRefusesTheOldTenders)
+{
+    DesgloseCobro d = desglose({ fila("1", "10,00") });
+    auto otro = secondConnection();
+    ASSERT_TRUE(otro);
+    auto r = otro->exec(
+        QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, "
+                       "Codigo, Unidades, Importe, NoAplicaDto, Dto, DtoClub) "
+                       "VALUES (1, '10', 99, 1, 1, 1, ?, 0, 0, 0)"),
+        { eur("0,20").toVariant() });
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    Avisos avisos;
+    const auto c = chequea(d, contexto(1));
+    ASSERT_TRUE(c.ok()) << c.error().toStdString();
+    EXPECT_FALSE(c->has_value());
+    EXPECT_EQ(d.total, eur("10,20"));
+    ASSERT_EQ(avisos.vistos.size(), 1u);
+    EXPECT_EQ(avisos.vistos[0], "Descuadre de Cobro|Compruebe las formas de pago...");
 }
 
 KUZ_INSTANTIATE_DB_TEST(ChequeoCierreTest);
