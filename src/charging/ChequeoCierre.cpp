@@ -1,0 +1,167 @@
+#include "charging/ChequeoCierre.h"
+
+#include "app/common/ComprobacionImpresora.h"
+#include "app/common/Numeros.h"
+#include "app/dialogs/Avisos.h"
+#include "charging/ComprobacionesCobro.h"
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/FormasPago.h"
+#include "data/lookups/Personal.h"
+#include "data/tira/Operaciones.h"
+#include "hotel/EnlaceHotel.h"
+#include "platform/forms/Modal.h"
+#include "printing/Cajon.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QMessageBox>
+
+namespace kuz::charging {
+
+namespace {
+
+using R = Result<std::optional<ValoresCierre>>;
+const std::optional<ValoresCierre> kRechazado;
+
+void avisa(const AvisoCobro &a)
+{
+    app::MuestraAviso(a.mensaje, a.titulo, QStringLiteral("Falso"));
+}
+
+void avisa(const QString &mensaje, const QString &titulo)
+{
+    app::MuestraAviso(mensaje, titulo, QStringLiteral("Falso"));
+}
+
+} // namespace
+
+Result<std::optional<ValoresCierre>> ChequeaCierre(
+    DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas, const EntradaCierre &entrada)
+{
+    const int dpto = ctx.departamento;
+
+    const auto bloqueo = data::TieneBloqueoCierreTicketCero(ctx.camarero, dpto);
+    if (!bloqueo)
+        return R::failureOf(bloqueo);
+    if (*bloqueo && ctx.totalVenta.isZero()) {
+        platform::Modal::msgBox(QStringLiteral("Opción Bloqueada"),
+            QStringLiteral("Permisos de Usuario"), QMessageBox::Critical);
+        return kRechazado;
+    }
+
+    if (Param.lActivaTarifasTurno && entrada.activaTimerTarifas)
+        entrada.activaTimerTarifas();
+
+    // The tender checks; what each decided for the delivery note stands even when it refused.
+    const auto importes = CompruebaImportesCobro(d, ctx, lineas);
+    if (!importes)
+        return R::failureOf(importes);
+    if (importes->esAlbaran)
+        lEsAlbaran = *importes->esAlbaran;
+    if (importes->aviso)
+        avisa(*importes->aviso);
+    if (!importes->ok) {
+        avisa(avisoImportes());
+        return kRechazado;
+    }
+    const auto invitaciones = CompruebaInvitacionesCobro(d, ctx);
+    if (!invitaciones)
+        return R::failureOf(invitaciones);
+    if (!invitaciones->ok) {
+        avisa(avisoInvitaciones());
+        return kRechazado;
+    }
+    const auto habitaciones = CompruebaHabitacionesCobro(d, ctx);
+    if (!habitaciones)
+        return R::failureOf(habitaciones);
+    if (habitaciones->esAlbaran)
+        lEsAlbaran = *habitaciones->esAlbaran;
+    if (!habitaciones->ok) {
+        avisa(avisoHabitaciones());
+        return kRechazado;
+    }
+
+    // The printer check shows its own notice.
+    if (!entrada.sinImpresion && Param.lImpresoraPred == QLatin1String("0")
+        && !app::CompruebaImpresora(dpto))
+        return kRechazado;
+
+    DesmarcaPropinasSinImporte(d);
+
+    // The room of the first row against the whole ticket, whatever the other rows hold.
+    const FilaCobro &primera = d.filas[0];
+    const int codigo0 = int(app::ConvierteNumero(primera.codigo));
+    const auto tipo0 = data::TipoFormaPago(codigo0, dpto);
+    if (!tipo0)
+        return R::failureOf(tipo0);
+    if (*tipo0 == data::Habitacion && Param.lConsultaSaldoFianza != 0) {
+        const auto saldo = hotel::CompruebaSaldoHabitacion(primera.habitacion, dpto, d.total);
+        if (!saldo)
+            return R::failureOf(saldo);
+        if (!*saldo) {
+            avisa(QStringLiteral("No tiene saldo suficiente, deberá pagar con Efectivo o tarjeta"),
+                QStringLiteral("Comprobación Saldo acumulado"));
+            return kRechazado;
+        }
+    }
+    if (Param.lLimiteCredito != QLatin1String("0") && !primera.habitacion.isEmpty()
+        && *tipo0 != data::Invitacion) {
+        const auto credito = hotel::CompruebaCreditoHabitacion(primera.habitacion, dpto, d.total);
+        if (!credito)
+            return R::failureOf(credito);
+        if (!*credito) {
+            platform::Modal::msgBox(
+                QStringLiteral("Limite de Credito Excedido !!! Elija otra Forma de Pago"),
+                QStringLiteral("Credito Habitación"), QMessageBox::Information);
+            return kRechazado;
+        }
+    }
+
+    const auto pideCliente = data::PideClienteCobroFormaPago(codigo0, dpto);
+    if (!pideCliente)
+        return R::failureOf(pideCliente);
+    d.datosCliente = *pideCliente || d.datosCliente;
+
+    // Opened and logged outside the close's transaction: both stay if the close fails.
+    if (Param.lAbreCajon != QLatin1String("0")) {
+        printing::AbreCajonDpto(printing::LlamadorCajon::Cobro, dpto, codigo0);
+        const auto log = data::RegistraOperacion(ConexionBD(), ctx.camarero, dpto,
+            QStringLiteral("APERTURA CAJON"), QStringLiteral("0"), 0, 0, 0, 0, QString());
+        if (!log)
+            return R::failureOf(log);
+    }
+
+    d.origen = entrada.origenVenta;
+    d.segmento = entrada.segmentoVenta;
+    const ValoresCierre valores { d.recibido, d.cambio, d.datosCliente };
+
+    if (Param.lPideinfoClienteCobro != 0 && Param.lPideInfoClienteCreaMesa != 1) {
+        const auto pide = data::PideInfoClienteCobroDpto(dpto);
+        if (!pide)
+            return R::failureOf(pide);
+        if (*pide && entrada.pideSegmento)
+            entrada.pideSegmento(d);
+    }
+
+    if (d.tips > Importe()) {
+        bool colocadas = false;
+        for (int i = 0; i < kFilasCobro; ++i) {
+            const FilaCobro &fila = d.filas[i];
+            if (fila.tips)
+                colocadas = true;
+            if (fila.descripcion.isEmpty() && fila.valor() > Importe()) {
+                avisa(QStringLiteral("No ha especificado el tipo de pago %1...").arg(i + 1),
+                    QStringLiteral("Error"));
+                return kRechazado;
+            }
+        }
+        if (!colocadas) {
+            avisa(QStringLiteral("No ha especificado a que forma de pago se cargan los Tips..."),
+                QStringLiteral("Error"));
+            return kRechazado;
+        }
+    }
+    return std::optional<ValoresCierre>(valores);
+}
+
+} // namespace kuz::charging

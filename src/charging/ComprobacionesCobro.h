@@ -1,0 +1,55 @@
+#pragma once
+
+#include "charging/DesgloseCobro.h"
+
+#include <QString>
+
+#include <optional>
+
+// The checks on the payment rows before a charge is committed. They serve the charging dialog
+// and the closed-document browser alike: they read a charge state, never a form. None shows
+// anything or writes the database; the caller shows the notices and keeps lEsAlbaran.
+namespace kuz::charging {
+
+struct AvisoCobro
+{
+    QString mensaje;
+    QString titulo;
+};
+
+struct ResultadoComprobacion
+{
+    bool ok = false;
+    // What the check decided for lEsAlbaran (the table goes out as a delivery note); nothing
+    // when it keeps its value. It stands even when the check fails.
+    std::optional<bool> esAlbaran;
+    // A notice the check itself asks for (only the mixed tender types have one).
+    std::optional<AvisoCobro> aviso;
+};
+
+// Who asks: the charging dialog recomputes the total from the lines first; the document
+// browser compares the rows with the total it shows.
+enum class OrigenComprobacion { Cobro, Documentos };
+
+// The rows pay the total to the cent (0.01 either way passes) and the mix of tender types is
+// allowed. Rewrites d.total from the lines (the charging dialog only) and gives a row with an
+// amount and no method the code "0". `lineas` is not read for the document browser.
+Result<ResultadoComprobacion> CompruebaImportesCobro(DesgloseCobro &d, const ContextoVenta &ctx,
+    FuenteLineas &lineas, OrigenComprobacion origen = OrigenComprobacion::Cobro);
+// Every invitation row names who authorised it.
+Result<ResultadoComprobacion> CompruebaInvitacionesCobro(
+    const DesgloseCobro &d, const ContextoVenta &ctx);
+// Every room or invitation row has a room and a guest; any lookup answer in place of the guest
+// ("Habitación Libre...", "No hay Conexión con Front..." ...) refuses the charge.
+Result<ResultadoComprobacion> CompruebaHabitacionesCobro(
+    const DesgloseCobro &d, const ContextoVenta &ctx);
+// Clears the tips marks that cannot apply: all of them without tips, else those of rows
+// without an amount. Always true.
+bool DesmarcaPropinasSinImporte(DesgloseCobro &d);
+
+// Notices of the callers when a check fails.
+AvisoCobro avisoImportes();
+AvisoCobro avisoInvitaciones();
+AvisoCobro avisoHabitaciones();
+
+} // namespace kuz::charging
