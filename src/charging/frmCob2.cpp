@@ -4,11 +4,13 @@
 #include "app/common/Traduce.h"
 #include "app/dialogs/Avisos.h"
 #include "app/dialogs/frmNum.h"
+#include "charging/ChequeoCierre.h"
 #include "charging/Visor.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Ofertas.h"
 #include "data/lookups/Personal.h"
+#include "hotel/EnlaceHotel.h"
 #include "platform/forms/Modal.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
@@ -82,12 +84,8 @@ qint64 corte(double v, double w)
 
 } // namespace
 
-std::function<void(frmCob2 &)> frmCob2::alAceptar;
+std::function<void(frmCob2 &, const ValoresCierre &)> frmCob2::cierraCobro;
 
-// The hotel link's room lookup comes with the hotel area; until then no room is ever taken
-// as occupied.
-std::function<QString(const QString &, int)> frmCob2::consultaHabitacion
-    = [](const QString &, int) { return QStringLiteral("No hay Conexión con Front Office..."); };
 
 void frmCob2::registraDialogo(const QString &nombre, FabricaDialogo fabrica)
 {
@@ -470,7 +468,10 @@ void frmCob2::primeraActivacion()
         const int boton = NumBotonPago(cod.ok() ? *cod : 1);
         if (boton >= 0)
             bPago_Click(boton);
-        desglose.filas[0].nombre = consultaHabitacion(desglose.filas[0].habitacion, dpto);
+        // A lookup that could not run answers as the link does when it is not there.
+        const auto huesped = hotel::ConsultaHabitacion(desglose.filas[0].habitacion, dpto);
+        desglose.filas[0].nombre
+            = huesped.ok() ? *huesped : hotel::kSinConexionFrontOffice;
     } else {
         bPago_Click(0);
     }
@@ -708,8 +709,19 @@ void frmCob2::Check1_Click()
 
 void frmCob2::bAceptar_Click()
 {
-    if (alAceptar)
-        alAceptar(*this);
+    const auto chequeo = ChequeaCierre(desglose, contexto, *m_lineas, entrada);
+    muestra();
+    if (!chequeo.ok()) {
+        app::MuestraAviso(QStringLiteral("No se ha podido comprobar el cobro: ") + chequeo.error(),
+            QStringLiteral("Error"), QStringLiteral("Falso"));
+        return;
+    }
+    if (!chequeo->has_value())
+        return; // refused; its notice has been shown and the rows stay as typed
+    if (cierraCobro)
+        cierraCobro(*this, **chequeo);
+    else
+        app::AvisoOpcionNoDisponible(QStringLiteral("Cierre del tique"));
 }
 
 void frmCob2::CalculaCambio()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charging/ChequeoCierre.h"
 #include "charging/DesgloseCobro.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -34,10 +35,11 @@ public:
     DesgloseCobro desglose;
     int nOpcion = 0; // code of the last payment button pressed
 
-    // The accept key's work (the checks and the close), filled by whoever provides it.
-    static std::function<void(frmCob2 &)> alAceptar;
-    // The guest text of a room; until the hotel link answers, the text of no connection.
-    static std::function<QString(const QString &habitacion, int departamento)> consultaHabitacion;
+    // What the checks of the accept key read of the sales screen; the opener fills it.
+    EntradaCierre entrada;
+    // The close of a charge whose checks passed, installed by the area that closes tickets;
+    // without it the accept key stops after the checks.
+    static std::function<void(frmCob2 &, const ValoresCierre &)> cierraCobro;
     // Dialogs of other areas opened by name (frmCli, frmDto, frmHab): the area that builds one
     // installs its maker; without a maker the option says it is not available.
     using FabricaDialogo = std::function<std::unique_ptr<platform::Form>()>;

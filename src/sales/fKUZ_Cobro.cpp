@@ -3,7 +3,9 @@
 
 #include "charging/frmCob2.h"
 #include "data/tira/Totales.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "sales/dialogs/frmSegmento.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
@@ -25,6 +27,24 @@ void fKUZ::bCobro_Click()
     c.totalVenta = data::totalDeTexto(lTotal->text());
     c.servicioHestrava = activo(Param.lFormatoImpHestrava);
     cobro->tecladoVentas = cPanta;
+    // What the checks of the accept key read of this screen, and ask of it.
+    charging::EntradaCierre &e = cobro->entrada;
+    e.sinImpresion = btnNoImpresion->value();
+    e.origenVenta = cOrigen->caption().trimmed().toInt();
+    e.segmentoVenta = cSegmento->caption().trimmed().toInt();
+    e.activaTimerTarifas = [this] { TimerTarifas->setEnabled(true); };
+    charging::frmCob2 *ventana = cobro.get();
+    e.pideSegmento = [this, ventana](charging::DesgloseCobro &d) {
+        auto *segmento = Forms::get<frmSegmento>();
+        segmento->frm = this;
+        segmento->oControl = ventana->cOrigen;
+        segmento->oControl1 = ventana->cSegmento;
+        ventana->cOrigen->setCaption(QString::number(d.origen));
+        ventana->cSegmento->setCaption(QString::number(d.segmento));
+        Modal::run(*segmento);
+        d.origen = ventana->cOrigen->caption().trimmed().toInt();
+        d.segmento = ventana->cSegmento->caption().trimmed().toInt();
+    };
     cobro->frm = this;
     if (Param.lKuz2Pantallas != 0) {
         charging::frmCob2::nCobroLeft = x();

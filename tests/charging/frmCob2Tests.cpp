@@ -516,23 +516,36 @@ TEST_P(VentanaCobro, TheSalesChargeKeyOpensTheWindowOverATableWithLines)
     Forms::unload<sales::fKUZ>();
 }
 
-// The accept key hands the window to the close that is installed, and to nothing otherwise.
-TEST_P(VentanaCobro, AcceptCallsTheInstalledClose)
+// The accept key runs the checks first: a charge that passes goes to the installed close with
+// what its ticket shows, or says the close is not there yet; tenders that no longer pay the
+// table (a line booked meanwhile) are refused and reach no close.
+TEST_P(VentanaCobro, AcceptRunsTheChecksBeforeTheClose)
 {
     linea(1, 1, "10,00");
-    int llamadas = 0;
-    QString fila0;
-    frmCob2::alAceptar = [&](frmCob2 &v) {
-        ++llamadas;
-        fila0 = v.desglose.filas[0].codigo + u'/' + v.desglose.filas[0].valor().toString();
+    QStringList cierres;
+    frmCob2::cierraCobro = [&](frmCob2 &v, const ValoresCierre &valores) {
+        cierres << filas(v) + u' ' + valores.recibido.toString();
     };
-    cuerpo = [&](frmCob2 &v) { v.bAceptar->press(); };
+    cuerpo = [&](frmCob2 &v) {
+        v.entrada.sinImpresion = true;
+        v.bAceptar->press();
+        linea(1, 1, "2,00");
+        v.bAceptar->press();
+        EXPECT_EQ(t(filas(v)), "1/Efectivo/10,00 - - - -");
+    };
     abre(1);
-    frmCob2::alAceptar = {};
-    EXPECT_EQ(llamadas, 1);
-    EXPECT_EQ(t(fila0), "1/10,00");
+    EXPECT_EQ(t(cierres.join(u'|')), "1/Efectivo/10,00 - - - - 0,00");
+    EXPECT_EQ(t(avisos.join(u'|')), "Descuadre de Cobro: Compruebe las formas de pago...");
+
+    frmCob2::cierraCobro = {};
+    avisos.clear();
+    cuerpo = [&](frmCob2 &v) {
+        v.entrada.sinImpresion = true;
+        v.bAceptar->press();
+    };
     abre(1);
-    EXPECT_EQ(llamadas, 1);
+    EXPECT_EQ(cierres.size(), 1);
+    EXPECT_EQ(t(avisos.join(u'|')), "Cierre del tique: Opción no disponible");
 }
 
 TEST(PropinaSugerida, TenPercentCutAtTheVatTotalsComma)
