@@ -12,6 +12,7 @@
 #include "data/lookups/Personal.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/forms/Modal.h"
+#include "terminal/Configuracion.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -577,6 +578,23 @@ void frmCob2::bPago_Click(int i)
     nOpcion = codigo;
     const int dpto = contexto.departamento;
     const int camarero = contexto.camarero;
+
+    // A method whose charges go to another hotel; leaving one reloads the configuration row
+    // its diversion may have replaced.
+    const auto desvio = hotel::CompruebaDesvioPMS(dpto, codigo);
+    if (desvio.ok() && *desvio) {
+        DesvioPMS = true;
+        const auto servidor = hotel::CompruebaDesvioServerPMS(dpto, codigo);
+        hotel::DesvioServerPMS = servidor.ok() && *servidor != 0;
+    } else {
+        const bool desviado = DesvioPMS;
+        DesvioPMS = false;
+        hotel::DesvioServerPMS = false;
+        if (desviado) {
+            if (const Status st = CargaConfiguracion(); !st.ok())
+                qWarning("No se pudo leer de nuevo la configuración: %s", qPrintable(st.error()));
+        }
+    }
 
     if (activo(Param.lVornisk)) {
         const auto bloqueo = data::TieneBloqueoCobro(dpto, camarero);

@@ -78,6 +78,10 @@ public:
     virtual Result<int> CompruebaDesvioServerPMS(int IdDepartamento, int IdCodFormaPago);
 };
 
+// The payment method in hand diverts its charges through the external-server postings (with
+// DesvioPMS); set by the charging window's payment keys.
+inline bool DesvioServerPMS = false;
+
 // The link every caller uses.
 EnlaceHotel &EnlaceInstalado();
 // Installs `enlace` for the whole process; nullptr puts back the link that knows no room.

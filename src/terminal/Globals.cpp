@@ -53,6 +53,7 @@ void resetProcessState()
     printing::ReiniciaPerfilImpresora();
     printing::ReiniciaImpresionPagina();
     hotel::ReiniciaEnlaceHotel();
+    hotel::DesvioServerPMS = false;
     printing::ReiniciaCabeceraTicket();
     platform::RawPrinter::shared().configure({});
     for (QString *t : { &cTBAIServidor, &cTBAIPuerto, &cTBAIRazon, &cTBAINif, &cTBAINombreSoftware,

@@ -4,6 +4,7 @@
 #include "app/dialogs/Avisos.h"
 #include "app/dialogs/frmNum.h"
 #include "charging/CobroFixture.h"
+#include "hotel/EnlaceHotel.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/serial/PseudoTerminal.h"
@@ -226,6 +227,42 @@ TEST_P(VentanaCobro, ARoomOnALineStartsOnTheRoomMethod)
     };
     abre(1);
     ASSERT_TRUE(abierta);
+}
+
+// A hotel that knows room 807 and diverts the charges of method 2 to the external server.
+class HotelCobro : public hotel::EnlaceHotel
+{
+public:
+    QString AllIncHabitacion(const QVariant &, int) override { return {}; }
+    QString NombreHuespedHabitacion(const QVariant &, int) override { return {}; }
+    QString IdiomaHabitacion(const QVariant &, int) override { return {}; }
+    Result<QString> ConsultaHabitacion(const QString &habitacion, int) override
+    {
+        return QStringLiteral("Luis Gil (") + habitacion + u')';
+    }
+    Result<bool> CompruebaDesvioPMS(int, int codigo) override { return codigo == 2; }
+    Result<int> CompruebaDesvioServerPMS(int, int codigo) override { return codigo == 2 ? 3 : 0; }
+};
+
+// The room's guest comes from the hotel link, and each payment key says whether its charges
+// are diverted to another hotel.
+TEST_P(VentanaCobro, TheHotelLinkNamesTheGuestAndDivertsMethods)
+{
+    hotel::InstalaEnlaceHotel(std::make_shared<HotelCobro>());
+    linea(1, 1, "10,00");
+    sql(QStringLiteral("UPDATE TiraAbierta SET Habitacion = '807';"));
+    QStringList desvios;
+    cuerpo = [&](frmCob2 &v) {
+        EXPECT_EQ(t(v.txtNom(0)->text()), "Luis Gil (807)");
+        for (int boton : { 1, 0 }) {
+            v.bPago(boton)->press();
+            desvios << QStringLiteral("%1:%2/%3").arg(boton).arg(DesvioPMS).arg(hotel::DesvioServerPMS);
+        }
+    };
+    abre(1);
+    hotel::InstalaEnlaceHotel(nullptr);
+    ASSERT_TRUE(abierta);
+    EXPECT_EQ(t(desvios.join(u' ')), "1:1/1 0:0/0");
 }
 
 // The sales keypad: a method's code picks that method, any other number is the amount received
