@@ -642,7 +642,9 @@ void frmCob2::bPago_Click(int i)
         if (!hab.isNull())
             fila.habitacion = hab.toString();
         muestra();
-        if (activo(Param.lTarjetaHab) && !activo(Param.lTarjetaSalto))
+        if (activo(Param.lTarjetaHab) && activo(Param.lTarjetaSalto))
+            txtZoom->setCaption(QStringLiteral("PASE LA TARJETA DE HABITACION"));
+        else if (activo(Param.lTarjetaHab))
             abreDialogo(QStringLiteral("frmHab"), txtHab(r));
         return;
     }

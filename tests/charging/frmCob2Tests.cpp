@@ -265,6 +265,37 @@ TEST_P(VentanaCobro, TheHotelLinkNamesTheGuestAndDivertsMethods)
     EXPECT_EQ(t(desvios.join(u' ')), "1:1/1 0:0/0");
 }
 
+// The room key asks for the room as the terminal reads it: the card on the reader, the room
+// dialog, or nothing more.
+TEST_P(VentanaCobro, TheRoomKeyAsksForTheRoomAsTheTerminalReadsIt)
+{
+    linea(1, 1, "10,00");
+    struct Caso
+    {
+        const char *tarjetaHab, *salto;
+        const char *zoom, *dialogos;
+    };
+    const Caso casos[] = {
+        { "1", "1", "PASE LA TARJETA DE HABITACION", "" },
+        { "1", "0", "", "frmHab: Opción no disponible" },
+        { "0", "0", "", "" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.tarjetaHab + std::string("/") + c.salto);
+        Param.lTarjetaHab = QString::fromLatin1(c.tarjetaHab);
+        Param.lTarjetaSalto = QString::fromLatin1(c.salto);
+        QString zoom;
+        cuerpo = [&](frmCob2 &v) {
+            avisos.clear();
+            v.bPago(2)->press();
+            zoom = v.txtZoom->caption();
+        };
+        abre(1);
+        EXPECT_EQ(t(zoom), c.zoom);
+        EXPECT_EQ(t(avisos.join(u'|')), c.dialogos);
+    }
+}
+
 // The sales keypad: a method's code picks that method, any other number is the amount received
 // in whole units.
 TEST_P(VentanaCobro, TheSalesKeypadGivesTheReceivedAmountOrTheMethod)
