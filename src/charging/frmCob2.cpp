@@ -18,6 +18,8 @@
 #include "terminal/TerminalParams.h"
 
 #include <QColor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QEvent>
 #include <QFile>
 #include <QIcon>
@@ -26,6 +28,7 @@
 #include <QPixmap>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -318,6 +321,13 @@ frmCob2::frmCob2()
 
 void frmCob2::estira(double fx, double fy)
 {
+    // The window is wider than the sales screen was designed: stretched with it, it would not
+    // fit the screen, so it grows only as far as the screen allows.
+    if (const QScreen *pantalla = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect r = pantalla->availableGeometry();
+        fx = std::min(fx, double(r.width()) / width());
+        fy = std::min(fy, double(r.height()) / height());
+    }
     resize(qRound(width() * fx), qRound(height() * fy));
     bool ok = false;
     const int tamNumeros = Param.lTamañoNumeros.trimmed().toInt(&ok);

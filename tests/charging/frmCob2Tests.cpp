@@ -14,7 +14,9 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 
 #include <deque>
@@ -169,7 +171,9 @@ TEST_P(VentanaCobro, TheWindowFollowsTheTerminalsScreenSettings)
     QStringList rotulos;
     cuerpo = [&](frmCob2 &v) {
         EXPECT_EQ(v.pos(), QPoint(37, 11));
-        EXPECT_EQ(v.size(), QSize(1356, 680));
+        // Stretched as far as the screen allows.
+        const QRect pantalla = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_EQ(v.size(), QSize(std::min(1356, pantalla.width()), std::min(680, pantalla.height())));
         for (const QLabel *l : v.findChildren<QLabel *>())
             rotulos << l->text();
         EXPECT_EQ(v.lTotal->font().pointSize(), 20);
