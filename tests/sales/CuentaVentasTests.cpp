@@ -15,7 +15,6 @@
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
 
-#include <QFile>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
@@ -37,13 +36,7 @@ protected:
         cIDKuz = QStringLiteral("1");
         CargaParametros(cIDKuz);
         test::parametrosPantallaVentas();
-        QFile pie(carpeta.filePath(QStringLiteral("pie.txt")));
-        ASSERT_TRUE(pie.open(QIODevice::WriteOnly));
-        pie.write("Gracias por su visita\r\n");
-        pie.close();
-        Param.lRutaFicheroPie = pie.fileName();
-        RawPrinter::shared().configure(
-            { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
+        test::cuentasEnCarpeta(carpeta.path());
         Modal::script([this](QDialog &d) {
             avisos << test::textoDialogo(d);
             d.reject();

@@ -1,6 +1,8 @@
 #include "support/Impresion.h"
 
+#include "platform/printing/RawPrinter.h"
 #include "printing/EnvioImpresora.h"
+#include "terminal/TerminalParams.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +30,17 @@ QString ficheroImpresion(const QByteArray &bytes)
     EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << ruta.toStdString();
     f.write(bytes);
     return ruta;
+}
+
+void cuentasEnCarpeta(const QString &carpeta)
+{
+    QFile pie(QDir(carpeta).filePath(QStringLiteral("pie.txt")));
+    ASSERT_TRUE(pie.open(QIODevice::WriteOnly));
+    pie.write("Gracias por su visita\r\n");
+    pie.close();
+    Param.lRutaFicheroPie = pie.fileName();
+    platform::RawPrinter::shared().configure(
+        { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta } });
 }
 
 } // namespace kuz::test

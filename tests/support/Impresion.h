@@ -10,5 +10,8 @@ namespace kuz::test {
 QList<QByteArray> trabajosEnCola(const QString &carpeta);
 // A new print file holding `bytes`, as a layout hands one to a sender.
 QString ficheroImpresion(const QByteArray &bytes);
+// Bills printed into `carpeta`: every printer spools there, and the footer file the demo's
+// payment methods print is a file of its own there, named by the terminal's parameter.
+void cuentasEnCarpeta(const QString &carpeta);
 
 } // namespace kuz::test

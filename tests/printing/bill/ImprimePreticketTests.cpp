@@ -12,7 +12,6 @@
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -34,13 +33,7 @@ protected:
         cIDKuz = QStringLiteral("1");
         CargaParametros(cIDKuz);
         // The demo's payment methods print the site's footer file.
-        QFile pie(carpeta.filePath(QStringLiteral("pie.txt")));
-        ASSERT_TRUE(pie.open(QIODevice::WriteOnly));
-        pie.write("Gracias por su visita\r\n");
-        pie.close();
-        Param.lRutaFicheroPie = pie.fileName();
-        RawPrinter::shared().configure(
-            { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
+        test::cuentasEnCarpeta(carpeta.path());
         Modal::script([this](QDialog &d) {
             avisos << test::textoDialogo(d);
             d.reject();
