@@ -654,8 +654,13 @@ void frmCob2::bPago_Click(int i)
         muestra();
         if (activo(Param.lTarjetaHab) && activo(Param.lTarjetaSalto))
             txtZoom->setCaption(QStringLiteral("PASE LA TARJETA DE HABITACION"));
-        else if (activo(Param.lTarjetaHab))
-            abreDialogo(QStringLiteral("frmHab"), txtHab(r));
+        else if (activo(Param.lTarjetaHab)
+            && abreDialogo(QStringLiteral("frmHab"), txtHab(r))) {
+            // The room dialog answers in the first row's boxes.
+            desglose.filas[0].habitacion = txtHab(0)->text();
+            desglose.filas[0].nombre = txtNom(0)->text();
+            muestra();
+        }
         return;
     }
     case data::Invitacion:

@@ -269,6 +269,64 @@ TEST_P(VentanaCobro, TheHotelLinkNamesTheGuestAndDivertsMethods)
     EXPECT_EQ(t(desvios.join(u' ')), "1:1/1 0:0/0");
 }
 
+// The room dialog writes the room and guest it found into the caller's first row; the customer
+// dialog, closed, clears the customer box again.
+class HabPrueba : public Form
+{
+public:
+    HabPrueba()
+        : Form(QStringLiteral("frmHab"))
+    { }
+
+protected:
+    void onActivate() override
+    {
+        auto *cobro = static_cast<frmCob2 *>(frm.data());
+        cobro->txtHab(0)->setText(QStringLiteral("807"));
+        cobro->txtNom(0)->setText(QStringLiteral("Luis Gil (807)"));
+        accept();
+    }
+};
+
+class CliPrueba : public Form
+{
+public:
+    CliPrueba()
+        : Form(QStringLiteral("frmCli"))
+    { }
+
+protected:
+    void onActivate() override
+    {
+        static_cast<QCheckBox *>(oControl.data())->setChecked(false);
+        reject();
+    }
+};
+
+// What the room and customer dialogs write comes back into the charge.
+TEST_P(VentanaCobro, TheRoomAndCustomerDialogsWriteIntoTheCharge)
+{
+    linea(1, 1, "10,00");
+    Param.lTarjetaHab = QStringLiteral("1");
+    frmCob2::registraDialogo(QStringLiteral("frmHab"), [] { return std::make_unique<HabPrueba>(); });
+    frmCob2::registraDialogo(QStringLiteral("frmCli"), [] { return std::make_unique<CliPrueba>(); });
+    QString fila0;
+    bool cliente = true;
+    cuerpo = [&](frmCob2 &v) {
+        v.bPago(2)->press();
+        fila0 = v.desglose.filas[0].codigo + u'/' + v.desglose.filas[0].habitacion + u'/'
+            + v.desglose.filas[0].nombre;
+        QTest::mouseClick(v.Check1, Qt::LeftButton);
+        cliente = v.desglose.datosCliente || v.Check1->isChecked();
+    };
+    abre(1);
+    frmCob2::registraDialogo(QStringLiteral("frmHab"), {});
+    frmCob2::registraDialogo(QStringLiteral("frmCli"), {});
+    EXPECT_EQ(t(fila0), "3/807/Luis Gil (807)");
+    EXPECT_FALSE(cliente);
+    EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'|'));
+}
+
 // The room key asks for the room as the terminal reads it: the card on the reader, the room
 // dialog, or nothing more.
 TEST_P(VentanaCobro, TheRoomKeyAsksForTheRoomAsTheTerminalReadsIt)
