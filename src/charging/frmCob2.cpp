@@ -11,6 +11,7 @@
 #include "data/lookups/Ofertas.h"
 #include "data/lookups/Personal.h"
 #include "hotel/EnlaceHotel.h"
+#include "platform/core/Paths.h"
 #include "platform/forms/Modal.h"
 #include "terminal/Configuracion.h"
 #include "terminal/Globals.h"
@@ -316,6 +317,11 @@ frmCob2::frmCob2()
     connect(bAceptar, &TouchButton::activated, this, &frmCob2::bAceptar_Click);
     connect(lblRecibido, &Label::clicked, this, &frmCob2::lblRecibido_Click);
     connect(Check1, &QCheckBox::clicked, this, &frmCob2::Check1_Click);
+    // The signing service's state display and the voucher's wait; their ticks belong to them.
+    Timer1 = new FormTimer(QStringLiteral("Timer1"), this);
+    Timer1->setInterval(2000);
+    TimeOut = new FormTimer(QStringLiteral("TimeOut"), this);
+    TimeOut->setInterval(8000);
     recordDesignGeometry();
 }
 
@@ -417,6 +423,10 @@ void frmCob2::onActivate()
         return;
     if (Param.lKuz2Pantallas != 0)
         move(nCobroLeft, nCobroTop);
+    if (Param.lActivadoConexionTicketBAI != 0) {
+        Timer1->setEnabled(true);
+        TimeOut->setEnabled(false);
+    }
     if (!CargaFormasPago()) {
         reject();
         return;
@@ -527,7 +537,7 @@ bool frmCob2::CargaFormasPago()
             QIcon icono;
             if (r.value(3).toInt() != 0 && !r.value(4).isNull()) {
                 // A picture that does not load leaves the button without one.
-                QPixmap p(r.value(4).toString().replace(u'\\', u'/'));
+                QPixmap p(Paths::map(r.value(4).toString()));
                 if (!p.isNull())
                     icono = QIcon(p);
             }

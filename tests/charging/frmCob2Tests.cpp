@@ -151,8 +151,8 @@ std::string t(const QString &s)
 }
 
 // The terminal's screen settings: with two screens the window stands where the charge key left
-// it, its captions come in the terminal's language, and it is stretched by the sales screen's
-// proportions with the numbers in their own size.
+// it, its captions come in the terminal's language, it is stretched by the sales screen's
+// proportions with the numbers in their own size, and with TicketBAI its state timer runs.
 TEST_P(VentanaCobro, TheWindowFollowsTheTerminalsScreenSettings)
 {
     linea(1, 1, "3,00");
@@ -162,6 +162,7 @@ TEST_P(VentanaCobro, TheWindowFollowsTheTerminalsScreenSettings)
     Param.lMultiIdioma = QStringLiteral("1");
     Param.lAjustarPantalla = QStringLiteral("1");
     Param.lTamañoNumeros = QStringLiteral("20");
+    Param.lActivadoConexionTicketBAI = 1;
     const int idioma = lIdiomaActual;
     lIdiomaActual = 2;
     ProporcionAncho = 1.5;
@@ -179,6 +180,9 @@ TEST_P(VentanaCobro, TheWindowFollowsTheTerminalsScreenSettings)
         EXPECT_EQ(v.lTotal->font().pointSize(), 20);
         EXPECT_TRUE(v.lTotal->font().bold());
         EXPECT_EQ(v.bAceptar->font().pointSize(), 11);
+        // The signing service's state display runs while the window is open.
+        EXPECT_TRUE(v.Timer1->enabled());
+        EXPECT_FALSE(v.TimeOut->enabled());
         EXPECT_EQ(t(v.lTotal->caption()), "3,00");
     };
     abre(1);
