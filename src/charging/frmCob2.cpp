@@ -423,6 +423,8 @@ void frmCob2::onActivate()
         return;
     if (Param.lKuz2Pantallas != 0)
         move(nCobroLeft, nCobroTop);
+    if (alActivar)
+        alActivar();
     if (Param.lActivadoConexionTicketBAI != 0) {
         Timer1->setEnabled(true);
         TimeOut->setEnabled(false);

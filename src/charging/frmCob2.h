@@ -37,6 +37,9 @@ public:
 
     // What the checks of the accept key read of the sales screen; the opener fills it.
     EntradaCierre entrada;
+    // Run at every activation: the opener's screen reads its table's lines again and keeps its
+    // barcode and shift timers still.
+    std::function<void()> alActivar;
     // The close of a charge whose checks passed, installed by the area that closes tickets;
     // without it the accept key stops after the checks.
     static std::function<void(frmCob2 &, const ValoresCierre &)> cierraCobro;

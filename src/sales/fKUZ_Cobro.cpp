@@ -52,9 +52,16 @@ void fKUZ::bCobro_Click()
     }
     // The charge sits at the sales screen's right edge, level with its top.
     cobro->move(x() + width() - cobro->width(), y());
-    // The barcode focus and the shift clock wait while the table is charged.
-    Timer2->setEnabled(false);
-    TimerTurno->setEnabled(false);
+    // The barcode focus and the shift clock wait while the table is charged, and the lines are
+    // read again each time the window comes back.
+    cobro->alActivar = [this] {
+        Timer2->setEnabled(false);
+        TimerTurno->setEnabled(false);
+        for (RecordSet *r : { Data1, Data3 }) {
+            if (const Status st = r->refresh(); !st.ok())
+                qWarning("No se pudieron leer las líneas de la mesa: %s", qPrintable(st.error()));
+        }
+    };
     Modal::run(*cobro);
 }
 

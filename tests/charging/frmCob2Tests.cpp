@@ -633,7 +633,18 @@ TEST_P(VentanaCobro, TheSalesChargeKeyOpensTheWindowOverATableWithLines)
         s->lPosicionandoMesa = false;
     };
     QString total;
-    cuerpo = [&](frmCob2 &v) { total = v.lTotal->caption() + u'/' + filaVista(v, 0); };
+    int lineasVistas = 0;
+    bool relojes = true;
+    cuerpo = [&](frmCob2 &v) {
+        total = v.lTotal->caption() + u'/' + filaVista(v, 0);
+        // A line booked meanwhile shows on the sales screen when the window comes back.
+        linea(1, 1, "1,00");
+        v.activate();
+        lineasVistas = s->Data3->rowCount();
+        relojes = s->Timer2->enabled() || s->TimerTurno->enabled();
+    };
+    s->Timer2->setEnabled(true);
+    s->TimerTurno->setEnabled(true);
     mesa("10");
     s->cPanta->setText(QStringLiteral("20"));
     avisos.clear();
@@ -642,6 +653,8 @@ TEST_P(VentanaCobro, TheSalesChargeKeyOpensTheWindowOverATableWithLines)
     EXPECT_EQ(t(titulo), "Pantalla de Cobro                    MESA A COBRAR: 10");
     EXPECT_EQ(t(total), "11,00/1/Efectivo/11,00");
     EXPECT_TRUE(s->cPanta->text().isEmpty());
+    EXPECT_EQ(lineasVistas, 2);
+    EXPECT_FALSE(relojes);
 
     abierta = false;
     mesa("11");
