@@ -4,129 +4,44 @@
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Productos.h"
 #include "data/mesas/ConsultasMesa.h"
+#include "platform/core/Fraccion.h"
 #include "platform/db/Db.h"
 
 #include <QRegularExpression>
 #include <QSqlRecord>
 
-#include <charconv>
-#include <cstdlib>
 
 namespace kuz::charging {
 
 namespace {
 
-// An exact fraction. Amounts have 4 decimals and the VAT figures and percentages are short
-// decimals, so every chain of the totals is computed exactly and rounded once where the
-// original formatted it with "0.00".
-struct Q
-{
-    __int128 n = 0;
-    __int128 d = 1;
-};
-
-__int128 mcd(__int128 a, __int128 b)
-{
-    a = a < 0 ? -a : a;
-    b = b < 0 ? -b : b;
-    while (b != 0) {
-        const __int128 t = a % b;
-        a = b;
-        b = t;
-    }
-    return a == 0 ? 1 : a;
-}
-
-Q reduce(Q q)
-{
-    if (q.d < 0) {
-        q.n = -q.n;
-        q.d = -q.d;
-    }
-    const __int128 g = mcd(q.n, q.d);
-    return { q.n / g, q.d / g };
-}
-
-Q operator+(Q a, Q b)
-{
-    return reduce({ a.n * b.d + b.n * a.d, a.d * b.d });
-}
-Q operator-(Q a, Q b)
-{
-    return reduce({ a.n * b.d - b.n * a.d, a.d * b.d });
-}
-Q operator*(Q a, Q b)
-{
-    return reduce({ a.n * b.n, a.d * b.d });
-}
-Q operator/(Q a, Q b)
-{
-    Q_ASSERT(b.n != 0);
-    return reduce({ a.n * b.d, a.d * b.n });
-}
+// Every chain of the totals is computed exactly and rounded once where the amount is shown
+// with two decimals.
+using Q = platform::Fraccion;
 
 Q q(Importe i)
 {
-    return reduce({ i.units(), Importe::kEscala });
+    return Q(i);
 }
 Q q(qint64 n)
 {
-    return { n, 1 };
+    return Q(n);
 }
-// A real as its shortest decimal text: 1.1 is eleven tenths exactly.
 Q q(double v)
 {
-    char buf[64];
-    const auto fin = std::to_chars(buf, buf + sizeof buf, v).ptr;
-    __int128 n = 0;
-    __int128 d = 1;
-    int exponente = 0;
-    bool negativo = false, decimales = false;
-    for (const char *c = buf; c < fin; ++c) {
-        if (*c == '-')
-            negativo = true;
-        else if (*c == '.')
-            decimales = true;
-        else if (*c == 'e' || *c == 'E') {
-            exponente = std::atoi(c + 1);
-            break;
-        } else {
-            n = n * 10 + (*c - '0');
-            if (decimales)
-                d *= 10;
-        }
-    }
-    for (; exponente > 0; --exponente)
-        n *= 10;
-    for (; exponente < 0; ++exponente)
-        d *= 10;
-    return reduce({ negativo ? -n : n, d });
-}
-
-__int128 potencia10(int e)
-{
-    __int128 p = 1;
-    while (e-- > 0)
-        p *= 10;
-    return p;
+    return Q::deReal(v);
 }
 
 // Rounded to `decimales` places, halves away from zero: what "0.00" and a read back gave.
 Importe redondea(Q a, int decimales = 2)
 {
-    a = reduce(a);
-    const __int128 x = a.n * potencia10(decimales);
-    __int128 r = x / a.d;
-    const __int128 resto = x % a.d;
-    if (2 * (resto < 0 ? -resto : resto) >= a.d)
-        r += x < 0 ? -1 : 1;
-    return Importe::fromUnits(qint64(r * potencia10(Importe::kDecimales - decimales)));
+    return a.redondea(decimales);
 }
 
 // The plain text the original wrote for a number (decimal point here): up to 15 digits.
 QString llano(Q a)
 {
-    return QString::number(double(a.n) / double(a.d), 'g', 15);
+    return QString::number(a.toDouble(), 'g', 15);
 }
 
 // The department's VAT figure: above 1 the prices include VAT.

@@ -1,3 +1,4 @@
+#include "platform/core/Fraccion.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "support/DbFixture.h"
@@ -415,5 +416,38 @@ TEST_P(ImporteEnBase, StoresWhatItReadsBackOnBothEngines)
 }
 
 KUZ_INSTANTIATE_DB_TEST(ImporteEnBase);
+
+// A chain of amounts, VAT figures and percentages computed exactly and rounded once: what a
+// double would get wrong comes out right.
+TEST(Fraccion, ChainsAreExactAndRoundOnceHalfAwayFromZero)
+{
+    const Fraccion cien(qint64(100));
+    struct Caso
+    {
+        const char *nombre;
+        Fraccion valor;
+        int decimales;
+        const char *esperado;
+    };
+    const Caso casos[] = {
+        { "0,10 + 0,20", Fraccion(de("0.10")) + Fraccion(de("0.20")), 2, "0,3000" },
+        { "1,1 leído de un real", Fraccion::deReal(1.1) * Fraccion(de("10.00")), 2, "11,0000" },
+        { "10,00 / 1,10 a 4 decimales", Fraccion(de("10.00")) / Fraccion::deReal(1.1), 4,
+            "9,0909" },
+        { "10,00 / 1,10 a céntimos y por 1,10", Fraccion((Fraccion(de("10.00")) / Fraccion::deReal(1.1)).redondea()) * Fraccion::deReal(1.1), 2,
+            "10,0000" },
+        { "mitad hacia arriba", Fraccion(de("2.675")) * Fraccion(qint64(1)), 2, "2,6800" },
+        { "mitad negativa", Fraccion(qint64(0)) - Fraccion(de("2.675")), 2, "-2,6800" },
+        { "descuento del 15 %", Fraccion(de("19.99")) * (cien - Fraccion(qint64(15))) / cien, 2,
+            "16,9900" },
+        { "exponente de un real", Fraccion::deReal(1e-5) * Fraccion(qint64(100000)), 4, "1,0000" },
+        { "a la unidad", Fraccion(de("4.5")), 0, "5,0000" },
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(c.valor.redondea(c.decimales).toString(4, false).toStdString(), c.esperado)
+            << c.nombre;
+    EXPECT_EQ(Fraccion(de("0.30")), Fraccion(de("0.10")) + Fraccion(de("0.20")));
+    EXPECT_DOUBLE_EQ((Fraccion(qint64(1)) / Fraccion(qint64(4))).toDouble(), 0.25);
+}
 
 } // namespace
