@@ -10,7 +10,6 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 
-
 namespace kuz::charging {
 
 namespace {

@@ -19,14 +19,14 @@
 #include "terminal/TerminalParams.h"
 
 #include <QColor>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
+#include <QScreen>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -90,7 +90,6 @@ qint64 corte(double v, double w)
 } // namespace
 
 std::function<void(frmCob2 &, const ValoresCierre &)> frmCob2::cierraCobro;
-
 
 void frmCob2::registraDialogo(const QString &nombre, FabricaDialogo fabrica)
 {
@@ -493,8 +492,7 @@ void frmCob2::primeraActivacion()
             bPago_Click(boton);
         // A lookup that could not run answers as the link does when it is not there.
         const auto huesped = hotel::ConsultaHabitacion(desglose.filas[0].habitacion, dpto);
-        desglose.filas[0].nombre
-            = huesped.ok() ? *huesped : hotel::kSinConexionFrontOffice;
+        desglose.filas[0].nombre = huesped.ok() ? *huesped : hotel::kSinConexionFrontOffice;
     } else {
         bPago_Click(0);
     }
@@ -666,8 +664,7 @@ void frmCob2::bPago_Click(int i)
         muestra();
         if (activo(Param.lTarjetaHab) && activo(Param.lTarjetaSalto))
             txtZoom->setCaption(QStringLiteral("PASE LA TARJETA DE HABITACION"));
-        else if (activo(Param.lTarjetaHab)
-            && abreDialogo(QStringLiteral("frmHab"), txtHab(r))) {
+        else if (activo(Param.lTarjetaHab) && abreDialogo(QStringLiteral("frmHab"), txtHab(r))) {
             // The room dialog answers in the first row's boxes.
             desglose.filas[0].habitacion = txtHab(0)->text();
             desglose.filas[0].nombre = txtNom(0)->text();

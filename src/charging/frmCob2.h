@@ -120,7 +120,7 @@ public:
 
     // Voucher code.
     QFrame *frCheque;
-    platform::FormTimer *Timer1;  // the signing service's state, every 2 s
+    platform::FormTimer *Timer1; // the signing service's state, every 2 s
     platform::FormTimer *TimeOut; // the voucher's wait, 8 s
     platform::TextField *txtCodCheque;
     platform::TouchButton *Command1;

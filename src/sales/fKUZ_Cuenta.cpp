@@ -31,9 +31,8 @@ void fKUZ::bImprimir_Click()
     if (ok && !mesa.isEmpty() && !Data3->isEmpty()) {
         // The department's ticket printer; with no profile for it the loader has told why.
         const auto impresora = printing::DevuelveImpresoraDpto(dpto, 0);
-        const auto perfil = impresora.ok()
-            ? printing::CargaImpresora(dpto, *impresora)
-            : Result<bool>::failureOf(Status::failureOf(impresora));
+        const auto perfil = impresora.ok() ? printing::CargaImpresora(dpto, *impresora)
+                                           : Result<bool>::failureOf(Status::failureOf(impresora));
         if (!perfil.ok()) {
             avisaFallo(perfil.error());
         } else if (*perfil) {

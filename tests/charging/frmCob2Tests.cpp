@@ -174,7 +174,8 @@ TEST_P(VentanaCobro, TheWindowFollowsTheTerminalsScreenSettings)
         EXPECT_EQ(v.pos(), QPoint(37, 11));
         // Stretched as far as the screen allows.
         const QRect pantalla = QGuiApplication::primaryScreen()->availableGeometry();
-        EXPECT_EQ(v.size(), QSize(std::min(1356, pantalla.width()), std::min(680, pantalla.height())));
+        EXPECT_EQ(
+            v.size(), QSize(std::min(1356, pantalla.width()), std::min(680, pantalla.height())));
         for (const QLabel *l : v.findChildren<QLabel *>())
             rotulos << l->text();
         EXPECT_EQ(v.lTotal->font().pointSize(), 20);
@@ -264,7 +265,8 @@ TEST_P(VentanaCobro, TheHotelLinkNamesTheGuestAndDivertsMethods)
         EXPECT_EQ(t(v.txtNom(0)->text()), "Luis Gil (807)");
         for (int boton : { 1, 0 }) {
             v.bPago(boton)->press();
-            desvios << QStringLiteral("%1:%2/%3").arg(boton).arg(DesvioPMS).arg(hotel::DesvioServerPMS);
+            desvios
+                << QStringLiteral("%1:%2/%3").arg(boton).arg(DesvioPMS).arg(hotel::DesvioServerPMS);
         }
     };
     abre(1);
@@ -312,8 +314,10 @@ TEST_P(VentanaCobro, TheRoomAndCustomerDialogsWriteIntoTheCharge)
 {
     linea(1, 1, "10,00");
     Param.lTarjetaHab = QStringLiteral("1");
-    frmCob2::registraDialogo(QStringLiteral("frmHab"), [] { return std::make_unique<HabPrueba>(); });
-    frmCob2::registraDialogo(QStringLiteral("frmCli"), [] { return std::make_unique<CliPrueba>(); });
+    frmCob2::registraDialogo(
+        QStringLiteral("frmHab"), [] { return std::make_unique<HabPrueba>(); });
+    frmCob2::registraDialogo(
+        QStringLiteral("frmCli"), [] { return std::make_unique<CliPrueba>(); });
     QString fila0;
     bool cliente = true;
     cuerpo = [&](frmCob2 &v) {

@@ -434,8 +434,10 @@ TEST(Fraccion, ChainsAreExactAndRoundOnceHalfAwayFromZero)
         { "1,1 leído de un real", Fraccion::deReal(1.1) * Fraccion(de("10.00")), 2, "11,0000" },
         { "10,00 / 1,10 a 4 decimales", Fraccion(de("10.00")) / Fraccion::deReal(1.1), 4,
             "9,0909" },
-        { "10,00 / 1,10 a céntimos y por 1,10", Fraccion((Fraccion(de("10.00")) / Fraccion::deReal(1.1)).redondea()) * Fraccion::deReal(1.1), 2,
-            "10,0000" },
+        { "10,00 / 1,10 a céntimos y por 1,10",
+            Fraccion((Fraccion(de("10.00")) / Fraccion::deReal(1.1)).redondea())
+                * Fraccion::deReal(1.1),
+            2, "10,0000" },
         { "mitad hacia arriba", Fraccion(de("2.675")) * Fraccion(qint64(1)), 2, "2,6800" },
         { "mitad negativa", Fraccion(qint64(0)) - Fraccion(de("2.675")), 2, "-2,6800" },
         { "descuento del 15 %", Fraccion(de("19.99")) * (cien - Fraccion(qint64(15))) / cien, 2,

@@ -116,8 +116,8 @@ TEST_P(CuentaVentas, TheBillKeyNumbersOnceAndPrintsEachTime)
     EXPECT_TRUE(trabajos().at(0).contains("Gracias por su visita"));
     EXPECT_EQ(enLista(mesa), QStringLiteral("Pendiente"));
     EXPECT_EQ(v->cMesa->caption(), mesa);
-    EXPECT_EQ(v->Data1->value(QStringLiteral("Edo")).toString().trimmed(),
-        QStringLiteral("Pendiente"));
+    EXPECT_EQ(
+        v->Data1->value(QStringLiteral("Edo")).toString().trimmed(), QStringLiteral("Pendiente"));
     EXPECT_FALSE(v->cDatosCliente);
 
     v->bImprimir->press();

@@ -1,7 +1,7 @@
 #include "app/common/Traduce.h"
 
-#include "terminal/Globals.h"
 #include "printing/Secuencias.h"
+#include "terminal/Globals.h"
 
 #include "platform/forms/Controls.h"
 
