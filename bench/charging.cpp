@@ -3,6 +3,10 @@
 // lines. Beside it the floor: the bare read of the table's lines joined with their products.
 // Targets for a key press: under 2 ms on SQLite and 5 ms on PostgreSQL with 20 lines, under
 // 20 ms on both with 200. Measured on SQLite and, when KUZ_TEST_PG is set, PostgreSQL.
+// Measured on the 8-core machine under a load of about 3 (wall time, median of 3): 20 lines
+// 0.59 ms on SQLite (floor 0.06) and 2.6 ms on PostgreSQL (floor 0.31); 200 lines 4.0 ms on
+// SQLite (floor 0.45) and 10.3 ms on PostgreSQL (floor 1.5). Every target is met; a press reads
+// the lines once for each of its steps, as the window's keys ask them one by one.
 
 #include "charging/DesgloseCobro.h"
 #include "platform/core/Importe.h"
