@@ -37,7 +37,7 @@ CargoFront cargoDeLinea(const CargoLineaFront &l, const QString &nombre)
     return c;
 }
 
-ResultadoApunte encola(Db &db, const CargoFront &cargo)
+ResultadoApunte encola(Db &db, const CargoFront &cargo, const QString &titulo = kTituloApunteFront)
 {
     if (cargo.importe.isZero() && cargo.tips.isZero()) {
         ResultadoApunte r;
@@ -46,7 +46,7 @@ ResultadoApunte encola(Db &db, const CargoFront &cargo)
     }
     const Status s = EncolaCargoFront(db, cargo);
     if (!s.ok())
-        return ResultadoApunte::fallido(s.error());
+        return ResultadoApunte::fallido(s.error(), titulo);
     return {};
 }
 
@@ -64,7 +64,7 @@ public:
     }
     ResultadoApunte CargaInvitacionFront(Db &db, const CargoFront &cargo) override
     {
-        return encola(db, cargo);
+        return encola(db, cargo, kTituloApunteInvitacion);
     }
     ResultadoApunte CargaFrontMesa(Db &db, const CargoLineaFront &linea) override
     {
@@ -146,13 +146,13 @@ Result<int> EnlaceHotel::CompruebaDesvioServerPMS(int, int)
     return 0;
 }
 
-ResultadoApunte ResultadoApunte::fallido(QString motivo, QString titulo, QString aviso)
+ResultadoApunte ResultadoApunte::fallido(QString motivo, const QString &titulo)
 {
     ResultadoApunte r;
     r.estado = EstadoApunte::Fallido;
     r.motivo = std::move(motivo);
-    r.titulo = std::move(titulo);
-    r.aviso = std::move(aviso);
+    r.titulo = titulo;
+    r.aviso = kAvisoApunteFront;
     return r;
 }
 
@@ -163,7 +163,7 @@ ResultadoApunte EnlaceHotel::CargaFront(Db &, const CargoFront &)
 
 ResultadoApunte EnlaceHotel::CargaInvitacionFront(Db &, const CargoFront &)
 {
-    return ResultadoApunte::fallido(kSinConexionFrontOffice);
+    return ResultadoApunte::fallido(kSinConexionFrontOffice, kTituloApunteInvitacion);
 }
 
 ResultadoApunte EnlaceHotel::CargaFrontMesa(Db &, const CargoLineaFront &)

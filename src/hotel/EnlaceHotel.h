@@ -28,14 +28,21 @@ enum class EstadoApunte {
     Fallido, // the front office or its files could not be reached
 };
 
+// The notice of a close whose posting failed; an invitation's own title.
+inline const QString kAvisoApunteFront
+    = QStringLiteral("No se ha podido efectuar el apunte en Front Office...");
+inline const QString kTituloApunteFront = QStringLiteral("Error de apunte en FRONT");
+inline const QString kTituloApunteInvitacion
+    = QStringLiteral("Error de apunte en FRONT (Invitación)");
+
 struct ResultadoApunte
 {
     EstadoApunte estado = EstadoApunte::Apuntado;
-    // The notice the owner shows (title and text); empty when the link has none of its own and
-    // the owner's posting notice says it all.
+    // The notice the owner shows after its roll-back when the posting did not go (title and
+    // text); empty when it went.
     QString titulo;
     QString aviso;
-    // Why, for the error log.
+    // Why, as the link tells it (its own message, or the driver's error), for the error log.
     QString motivo;
     // The posting lives on the caller's connection, so the owner's roll-back undoes it. False
     // once it reached the hotel: the owner records it after its roll-back
@@ -46,7 +53,8 @@ struct ResultadoApunte
     {
         return estado == EstadoApunte::Apuntado || estado == EstadoApunte::NadaQueApuntar;
     }
-    static ResultadoApunte fallido(QString motivo, QString titulo = {}, QString aviso = {});
+    // Failed, with the close's notice under `titulo`.
+    static ResultadoApunte fallido(QString motivo, const QString &titulo = kTituloApunteFront);
 };
 
 // One payment of a closed ticket or delivery note (CargaFront), or an invitation

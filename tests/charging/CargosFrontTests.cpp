@@ -249,6 +249,8 @@ TEST_P(CargosFront, StockFilesFailOnTheInstalledLink)
         EXPECT_EQ(a.estado, EstadoApunte::Fallido);
         EXPECT_FALSE(a.ok());
         EXPECT_FALSE(a.motivo.isEmpty());
+        EXPECT_EQ(a.titulo, kTituloApunteFront);
+        EXPECT_EQ(a.aviso, kAvisoApunteFront);
     }
     EXPECT_TRUE(registro().isEmpty());
 }
@@ -267,8 +269,9 @@ TEST_P(CargosFront, AnInstalledLinkAnswersThePostings)
             vistos << c.habitacion;
             ResultadoApunte r;
             r.estado = EstadoApunte::Rechazado;
-            r.titulo = QStringLiteral("Error");
-            r.aviso = QStringLiteral("Error cargando a Front");
+            r.titulo = kTituloApunteFront;
+            r.aviso = kAvisoApunteFront;
+            r.motivo = QStringLiteral("Error cargando a Front");
             r.deshaceRollback = false;
             return r;
         }
@@ -281,16 +284,24 @@ TEST_P(CargosFront, AnInstalledLinkAnswersThePostings)
     EXPECT_EQ(r.estado, EstadoApunte::Rechazado);
     EXPECT_FALSE(r.ok());
     EXPECT_FALSE(r.deshaceRollback);
-    EXPECT_EQ(r.aviso, QStringLiteral("Error cargando a Front"));
+    EXPECT_EQ(r.motivo, QStringLiteral("Error cargando a Front"));
     EXPECT_EQ(enlace->vistos, QStringList { QStringLiteral("O'Neil 12") });
 
     CargoLineaFront linea;
     linea.precio = eur("5");
     linea.unidades = 1;
-    for (const ResultadoApunte &a : { hotel::CargaInvitacionFront(db(), cargoHabitacion()),
-             hotel::CargaFrontMesa(db(), linea), hotel::CargaInvitacionFront2(db(), linea) }) {
+    // Only the invitation of a payment row has a title of its own.
+    const std::pair<ResultadoApunte, QString> sinCanal[] = {
+        { hotel::CargaInvitacionFront(db(), cargoHabitacion()), kTituloApunteInvitacion },
+        { hotel::CargaFrontMesa(db(), linea), kTituloApunteFront },
+        { hotel::CargaInvitacionFront2(db(), linea), kTituloApunteFront },
+    };
+    for (const auto &[a, titulo] : sinCanal) {
+        SCOPED_TRACE(titulo.toStdString());
         EXPECT_EQ(a.estado, EstadoApunte::Fallido);
         EXPECT_EQ(a.motivo, kSinConexionFrontOffice);
+        EXPECT_EQ(a.titulo, titulo);
+        EXPECT_EQ(a.aviso, QStringLiteral("No se ha podido efectuar el apunte en Front Office..."));
     }
     EXPECT_TRUE(registro().isEmpty());
 }
