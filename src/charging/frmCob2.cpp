@@ -71,7 +71,7 @@ bool pulsaCajonConfiguracion()
     }
     auto columna = [&](int i) {
         return fila->has_value() && !(*fila)->value(i).isNull() ? (*fila)->value(i).toString()
-                                                                 : QString();
+                                                                : QString();
     };
     QString pulso = columna(0);
     if (pulso.trimmed().isEmpty()) {
