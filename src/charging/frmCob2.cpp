@@ -10,9 +10,14 @@
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Ofertas.h"
 #include "data/lookups/Personal.h"
+#include "data/tira/Operaciones.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Paths.h"
 #include "platform/forms/Modal.h"
+#include "platform/serial/SerialPorts.h"
+#include "printing/Cajon.h"
+#include "printing/Secuencias.h"
+#include "terminal/ConfigFile.h"
 #include "terminal/Configuracion.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
@@ -51,6 +56,44 @@ std::map<QString, frmCob2::FabricaDialogo> &fabricas()
 QString texto(Importe i, int decimales = 2)
 {
     return i.toString(decimales);
+}
+
+// The drawer of the configuration row: its pulse (Cajon) on the port that ends PtoCajon. False,
+// after the notice, when no pulse went.
+bool pulsaCajonConfiguracion()
+{
+    const QString kFalso = QStringLiteral("Falso");
+    auto fila = ConexionBD().first(
+        QStringLiteral("SELECT Cajon, PtoCajon FROM Configuracion ORDER BY ID LIMIT 1"));
+    if (!fila.ok()) {
+        app::MuestraAviso(fila.error(), QStringLiteral("Error"), kFalso);
+        return false;
+    }
+    auto columna = [&](int i) {
+        return fila->has_value() && !(*fila)->value(i).isNull() ? (*fila)->value(i).toString()
+                                                                : QString();
+    };
+    QString pulso = columna(0);
+    if (pulso.trimmed().isEmpty()) {
+        app::MuestraAviso(QStringLiteral("No se ha podido mandar la cadena de Inicialización ..."),
+            QStringLiteral("Error Configuración"), kFalso);
+        return false;
+    }
+    const auto bytes = printing::DecodificaSecuencia(pulso);
+    if (!bytes.ok()) {
+        app::MuestraAviso(bytes.error(), QStringLiteral("Error Configuración"), kFalso);
+        return false;
+    }
+    const int puerto = PuertoVisor(columna(1));
+    const Status escrito = SerialPorts(rutaOrbanzaIni()).escribe(puerto, *bytes);
+    if (!escrito.ok()) {
+        qWarning("Cajón de la configuración: %s", qUtf8Printable(escrito.error()));
+        app::MuestraAviso(
+            QStringLiteral("No se puede abrir el puerto del cajón ") + QString::number(puerto),
+            QStringLiteral("Error en la apertura de cajón"), kFalso);
+        return false;
+    }
+    return true;
 }
 
 Importe importeDe(double v)
@@ -314,6 +357,7 @@ frmCob2::frmCob2()
 
     connect(bCancelar, &TouchButton::activated, this, &frmCob2::reject);
     connect(bAceptar, &TouchButton::activated, this, &frmCob2::bAceptar_Click);
+    connect(bCajon, &TouchButton::activated, this, &frmCob2::bCajon_Click);
     connect(lblRecibido, &Label::clicked, this, &frmCob2::lblRecibido_Click);
     connect(Check1, &QCheckBox::clicked, this, &frmCob2::Check1_Click);
     // The signing service's state display and the voucher's wait; their ticks belong to them.
@@ -766,6 +810,22 @@ void frmCob2::bAceptar_Click()
         cierraCobro(*this, **chequeo);
     else
         app::AvisoOpcionNoDisponible(QStringLiteral("Cierre del tique"));
+}
+
+void frmCob2::bCajon_Click()
+{
+    const int dpto = contexto.departamento;
+    if (Param.lTelgavore != QLatin1String("0")) {
+        if (!pulsaCajonConfiguracion())
+            return;
+    } else {
+        // Its own notices tell what kept the drawer shut; the opening is logged all the same.
+        printing::AbreCajonDpto(printing::LlamadorCajon::Cobro, dpto, 0);
+    }
+    const auto log = data::RegistraOperacion(ConexionBD(), contexto.camarero, dpto,
+        QStringLiteral("APERTURA CAJON"), QStringLiteral("0"), 0, 0, 0, 0, QString());
+    if (!log.ok())
+        app::MuestraAviso(log.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
 }
 
 void frmCob2::CalculaCambio()

@@ -139,6 +139,8 @@ private:
     void lblRecibido_Click();
     void Check1_Click();
     void bAceptar_Click();
+    // The drawer key: opens the drawer by hand and logs the opening.
+    void bCajon_Click();
     int tipoDe(const QString &codigo) const;
     // Runs a charge function; a failure is told and the rows stay as they were.
     void aplica(const std::function<Status()> &paso);

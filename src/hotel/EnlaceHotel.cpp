@@ -1,17 +1,96 @@
 #include "hotel/EnlaceHotel.h"
 
+#include "platform/core/Clock.h"
+#include "terminal/Globals.h"
+
+#include <QDateTime>
+
 #include <utility>
 
 namespace kuz::hotel {
 
+using platform::Clock;
+using platform::Db;
+
 namespace {
 
+const QString kSinAlmacen
+    = QStringLiteral("Los ficheros de almacén no están disponibles en este terminal");
+
+// A line posted on its own, as the queue keeps a payment: its whole amount.
+CargoFront cargoDeLinea(const CargoLineaFront &l, const QString &nombre)
+{
+    CargoFront c;
+    c.dpto = l.dptoCargo;
+    c.turno = l.turno;
+    c.documento = l.documento;
+    c.habitacion = l.habitacion;
+    c.nombre = nombre;
+    c.comensales = l.comensales;
+    c.importe = l.precio.multiplica(l.unidades);
+    c.tips = l.tips;
+    c.comida = l.comida;
+    c.bebida = l.bebida;
+    c.otros = l.otros;
+    c.ivaIncluido = l.ivaIncluido;
+    c.formaPago = l.formaPago;
+    return c;
+}
+
+ResultadoApunte encola(Db &db, const CargoFront &cargo, const QString &titulo = kTituloApunteFront)
+{
+    if (cargo.importe.isZero() && cargo.tips.isZero()) {
+        ResultadoApunte r;
+        r.estado = EstadoApunte::NadaQueApuntar;
+        return r;
+    }
+    const Status s = EncolaCargoFront(db, cargo);
+    if (!s.ok())
+        return ResultadoApunte::fallido(s.error(), titulo);
+    return {};
+}
+
+// Until the channels are built, every posting waits in the posting log for the replay.
 class SinHotel : public EnlaceHotel
 {
 public:
     QString AllIncHabitacion(const QVariant &, int) override { return {}; }
     QString NombreHuespedHabitacion(const QVariant &, int) override { return {}; }
     QString IdiomaHabitacion(const QVariant &, int) override { return {}; }
+
+    ResultadoApunte CargaFront(Db &db, const CargoFront &cargo) override
+    {
+        return encola(db, cargo);
+    }
+    ResultadoApunte CargaInvitacionFront(Db &db, const CargoFront &cargo) override
+    {
+        return encola(db, cargo, kTituloApunteInvitacion);
+    }
+    ResultadoApunte CargaFrontMesa(Db &db, const CargoLineaFront &linea) override
+    {
+        return encola(db, cargoDeLinea(linea, linea.nombre));
+    }
+    ResultadoApunte CargaInvitacionFront2(Db &db, const CargoLineaFront &linea) override
+    {
+        return encola(db, cargoDeLinea(linea, linea.invitado));
+    }
+    Result<bool> CompruebaCargoDBF(
+        Db &db, const QString &habitacion, const QString &dpto, const QString &documento) override
+    {
+        bool dptoOk = false;
+        bool documentoOk = false;
+        const int d = dpto.trimmed().toInt(&dptoOk);
+        const int n = documento.trimmed().toInt(&documentoOk);
+        if (!dptoOk || !documentoOk)
+            return false;
+        auto r = db.scalar(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront "
+                                          "WHERE Hab = ? AND Dpto = ? AND Ticket = ? "
+                                          "AND ProcesarSQL = 1"),
+            { habitacion, d, n });
+        if (!r.ok())
+            return Result<bool>::failureOf(r);
+        return r->toInt() > 0;
+    }
 };
 
 std::shared_ptr<EnlaceHotel> &instalado()
@@ -65,6 +144,168 @@ Result<bool> EnlaceHotel::CompruebaDesvioPMS(int, int)
 Result<int> EnlaceHotel::CompruebaDesvioServerPMS(int, int)
 {
     return 0;
+}
+
+ResultadoApunte ResultadoApunte::fallido(QString motivo, const QString &titulo)
+{
+    ResultadoApunte r;
+    r.estado = EstadoApunte::Fallido;
+    r.motivo = std::move(motivo);
+    r.titulo = titulo;
+    r.aviso = kAvisoApunteFront;
+    return r;
+}
+
+ResultadoApunte EnlaceHotel::CargaFront(Db &, const CargoFront &)
+{
+    return ResultadoApunte::fallido(kSinConexionFrontOffice);
+}
+
+ResultadoApunte EnlaceHotel::CargaInvitacionFront(Db &, const CargoFront &)
+{
+    return ResultadoApunte::fallido(kSinConexionFrontOffice, kTituloApunteInvitacion);
+}
+
+ResultadoApunte EnlaceHotel::CargaFrontMesa(Db &, const CargoLineaFront &)
+{
+    return ResultadoApunte::fallido(kSinConexionFrontOffice);
+}
+
+ResultadoApunte EnlaceHotel::CargaInvitacionFront2(Db &, const CargoLineaFront &)
+{
+    return ResultadoApunte::fallido(kSinConexionFrontOffice);
+}
+
+ResultadoApunte EnlaceHotel::CargaFrontBCF(Db &, const RegistroAlmacen &)
+{
+    return ResultadoApunte::fallido(kSinAlmacen);
+}
+
+ResultadoApunte EnlaceHotel::CargaFrontBCF2(Db &, const RegistroAlmacen &)
+{
+    return ResultadoApunte::fallido(kSinAlmacen);
+}
+
+ResultadoApunte EnlaceHotel::CargaFrontBLI(Db &, const RegistroAlmacen &)
+{
+    return ResultadoApunte::fallido(kSinAlmacen);
+}
+
+Result<bool> EnlaceHotel::CompruebaCargoDBF(Db &, const QString &, const QString &, const QString &)
+{
+    return false;
+}
+
+int ReservaDeNombre(const QString &nombre)
+{
+    const QString t = nombre.trimmed();
+    const qsizetype tilde = t.indexOf(u'~');
+    if (t.isEmpty() || tilde < 0)
+        return 0;
+    const QString resto = t.mid(tilde + 1);
+    if (resto.trimmed().isEmpty())
+        return 0;
+    return resto.section(u'~', 0, 0).trimmed().toInt();
+}
+
+Status EncolaCargoFront(Db &db, const CargoFront &cargo)
+{
+    static const QString kInserta = QStringLiteral(
+        "INSERT INTO OperacionesCargosFront (Dpto, Turno, Ticket, Hab, Reserva, Pax, Fecha, Hora, "
+        "Precio, Comida, Bebida, Otros, FechaCargo, MotivoAnula, Moneda, Tips, Concepto, Motivo, "
+        "Cantidad, Precio_II, Comida_II, Bebida_II, Otros_II, ProcesarSQL) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
+    const QDateTime ahora = Clock::now();
+    const int reserva = ReservaDeNombre(cargo.nombre);
+    // A charge that is not positive goes as its size, with the shares and covers turned round.
+    const bool positivo = cargo.importe > Importe();
+    const int signo = positivo ? 1 : -1;
+    const int pax = cargo.comensales * signo;
+    const Importe comida = cargo.comida * signo;
+    const Importe bebida = cargo.bebida * signo;
+    const Importe otros = cargo.otros * signo;
+    auto inserta = [&](Importe precio, Importe c, Importe b, Importe o, int cantidad) {
+        const Importe cero;
+        const bool iva = cargo.ivaIncluido;
+        auto r = db.exec(kInserta,
+            { cargo.dpto, cargo.turno, cargo.documento, cargo.habitacion, reserva, pax,
+                ahora.date(), ahora.time(), precio.toVariant(), c.toVariant(), b.toVariant(),
+                o.toVariant(), ahora.date(), QString(), cMonedaDpto, cero.toVariant(), QString(),
+                QString(), cantidad, (iva ? precio : cero).toVariant(),
+                (iva ? c : cero).toVariant(), (iva ? b : cero).toVariant(),
+                (iva ? o : cero).toVariant() });
+        return r.ok() ? Status() : Status::failureOf(r);
+    };
+    if (!cargo.importe.isZero()) {
+        const Status s = inserta(cargo.importe.abs(), comida, bebida, otros, signo);
+        if (!s.ok())
+            return s;
+    }
+    if (!cargo.tips.isZero()) {
+        const Importe cero;
+        const Status s
+            = inserta(cargo.tips.abs(), cero, cero, cero, cargo.tips < Importe() ? -1 : 1);
+        if (!s.ok())
+            return s;
+    }
+    return {};
+}
+
+Status RegistraCargoContado(Db &db, const CargoFront &cargo, const QString &prefijoSerie,
+    const QString &moneda, const QString &codigoHotel)
+{
+    const QDateTime ahora = Clock::now();
+    auto r = db.exec(
+        QStringLiteral("INSERT INTO OperacionesCargosFront (Dpto, Turno, Ticket, Hab, Pax, Fecha, "
+                       "Hora, Precio, Comida, Bebida, Otros, FechaCargo, MotivoAnula, Moneda, "
+                       "Tips, Codigohot, CodFolio, Id_Folio_Item, EsContado, ID_FORMAPAGO) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 1, ?)"),
+        { cargo.dpto, cargo.turno, cargo.documento, cargo.habitacion, cargo.comensales,
+            ahora.date(), ahora.time(), cargo.importe.toVariant(), cargo.comida.toVariant(),
+            cargo.bebida.toVariant(), cargo.otros.toVariant(), ahora.date(), prefijoSerie, moneda,
+            cargo.tips.toVariant(), codigoHotel, cargo.formaPago });
+    return r.ok() ? Status() : Status::failureOf(r);
+}
+
+Status RegistraApunteEntregado(Db &db, const CargoFront &cargo, const QString &mesa, int fila)
+{
+    const QDateTime ahora = Clock::now();
+    auto r = db.exec(
+        QStringLiteral("INSERT INTO OperacionesCargosFront (Dpto, Turno, Ticket, Hab, Pax, Fecha, "
+                       "Hora, Precio, Comida, Bebida, Otros, FechaCargo, Tips, ID_FORMAPAGO, "
+                       "Mesa, FilaPago, Entregado) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+        { cargo.dpto, cargo.turno, cargo.documento, cargo.habitacion, cargo.comensales,
+            ahora.date(), ahora.time(), cargo.importe.toVariant(), cargo.comida.toVariant(),
+            cargo.bebida.toVariant(), cargo.otros.toVariant(), ahora.date(), cargo.tips.toVariant(),
+            cargo.formaPago, mesa, fila });
+    return r.ok() ? Status() : Status::failureOf(r);
+}
+
+Result<bool> ApunteYaEntregado(Db &db, const CargoFront &cargo, const QString &mesa, int fila)
+{
+    auto r = db.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado = 1 "
+                       "AND Dpto = ? AND Mesa = ? AND FilaPago = ? AND ID_FORMAPAGO = ? "
+                       "AND Hab = ? AND ROUND(Precio, 4) = ROUND(?, 4)"),
+        { cargo.dpto, mesa, fila, cargo.formaPago, cargo.habitacion, cargo.importe.toVariant() });
+    if (!r.ok())
+        return Result<bool>::failureOf(r);
+    return r->toInt() > 0;
+}
+
+Result<bool> ExisteCargoFront(Db &db, const QString &dpto, int ticket)
+{
+    bool esNumero = false;
+    const int d = dpto.trimmed().toInt(&esNumero);
+    if (!esNumero)
+        return false;
+    auto r = db.scalar(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront "
+                                      "WHERE Dpto = ? AND Ticket = ?"),
+        { d, ticket });
+    if (!r.ok())
+        return Result<bool>::failureOf(r);
+    return r->toInt() > 0;
 }
 
 bool EsAvisoConsultaHabitacion(const QString &texto)
@@ -142,6 +383,47 @@ Result<bool> CompruebaDesvioPMS(int IdDepartamento, int IdCodFormaPago)
 Result<int> CompruebaDesvioServerPMS(int IdDepartamento, int IdCodFormaPago)
 {
     return EnlaceInstalado().CompruebaDesvioServerPMS(IdDepartamento, IdCodFormaPago);
+}
+
+ResultadoApunte CargaFront(Db &db, const CargoFront &cargo)
+{
+    return EnlaceInstalado().CargaFront(db, cargo);
+}
+
+ResultadoApunte CargaInvitacionFront(Db &db, const CargoFront &cargo)
+{
+    return EnlaceInstalado().CargaInvitacionFront(db, cargo);
+}
+
+ResultadoApunte CargaFrontMesa(Db &db, const CargoLineaFront &linea)
+{
+    return EnlaceInstalado().CargaFrontMesa(db, linea);
+}
+
+ResultadoApunte CargaInvitacionFront2(Db &db, const CargoLineaFront &linea)
+{
+    return EnlaceInstalado().CargaInvitacionFront2(db, linea);
+}
+
+ResultadoApunte CargaFrontBCF(Db &db, const RegistroAlmacen &registro)
+{
+    return EnlaceInstalado().CargaFrontBCF(db, registro);
+}
+
+ResultadoApunte CargaFrontBCF2(Db &db, const RegistroAlmacen &registro)
+{
+    return EnlaceInstalado().CargaFrontBCF2(db, registro);
+}
+
+ResultadoApunte CargaFrontBLI(Db &db, const RegistroAlmacen &registro)
+{
+    return EnlaceInstalado().CargaFrontBLI(db, registro);
+}
+
+Result<bool> CompruebaCargoDBF(
+    Db &db, const QString &habitacion, const QString &dpto, const QString &documento)
+{
+    return EnlaceInstalado().CompruebaCargoDBF(db, habitacion, dpto, documento);
 }
 
 } // namespace kuz::hotel

@@ -2,6 +2,7 @@
 
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
+#include "platform/db/Db.h"
 
 #include <QString>
 #include <QVariant>
@@ -12,12 +13,120 @@
 // whatever channel the site uses, so that callers never branch on the channel. Until a site
 // installs a link of its own the installed one knows no room: its facts are "", its lookups
 // answer "No hay Conexión con Front Office..." and its checks and diversions are false, so a
-// room charge is refused, never accepted blind.
+// room charge is refused, never accepted blind; its postings wait in the posting log.
 namespace kuz::hotel {
 
 using platform::Importe;
 using platform::Result;
 using platform::Status;
+
+// What a posting to the front office answered. Nothing to post counts as done.
+enum class EstadoApunte {
+    Apuntado,
+    NadaQueApuntar,
+    Rechazado, // the front office said no
+    Fallido, // the front office or its files could not be reached
+};
+
+// The notice of a close whose posting failed; an invitation's own title.
+inline const QString kAvisoApunteFront
+    = QStringLiteral("No se ha podido efectuar el apunte en Front Office...");
+inline const QString kTituloApunteFront = QStringLiteral("Error de apunte en FRONT");
+inline const QString kTituloApunteInvitacion
+    = QStringLiteral("Error de apunte en FRONT (Invitación)");
+
+struct ResultadoApunte
+{
+    EstadoApunte estado = EstadoApunte::Apuntado;
+    // The notice the owner shows after its roll-back when the posting did not go (title and
+    // text); empty when it went.
+    QString titulo;
+    QString aviso;
+    // Why, as the link tells it (its own message, or the driver's error), for the error log.
+    QString motivo;
+    // The posting lives on the caller's connection, so the owner's roll-back undoes it. False
+    // once it reached the hotel: the owner records it after its roll-back
+    // (RegistraApunteEntregado).
+    bool deshaceRollback = true;
+
+    bool ok() const
+    {
+        return estado == EstadoApunte::Apuntado || estado == EstadoApunte::NadaQueApuntar;
+    }
+    // Failed, with the close's notice under `titulo`.
+    static ResultadoApunte fallido(QString motivo, const QString &titulo = kTituloApunteFront);
+};
+
+// One payment of a closed ticket or delivery note (CargaFront), or an invitation
+// (CargaInvitacionFront: `nombre` holds the invitation kind, `invitado` the invited person).
+struct CargoFront
+{
+    int dpto = 0;
+    QString turno;
+    int documento = 0; // ticket number, or the delivery-note number on that path
+    QString habitacion; // room, or the payment method's front-office code
+    QString nombre; // guest, possibly with "~reservation~"
+    int comensales = 0;
+    Importe importe;
+    Importe tips;
+    Importe comida;
+    Importe bebida;
+    Importe otros;
+    QString observaciones;
+    Importe donativo;
+    bool ivaIncluido = false;
+    int camarero = 0;
+    int albaran = 0;
+    int formaPago = 0;
+    int origen = 0;
+    int segmento = 0;
+    QString invitado;
+};
+
+// One line of a product posted on its own (CargaFrontMesa, CargaInvitacionFront2).
+struct CargoLineaFront
+{
+    int dptoCargo = 0;
+    QString turno;
+    int documento = 0;
+    QString habitacion; // room, front-office code or invitation code
+    QString nombre; // guest, or the invitation kind
+    int comensales = 0;
+    double unidades = 0;
+    Importe precio; // unit price
+    Importe tips;
+    Importe comida;
+    Importe bebida;
+    Importe otros;
+    bool ivaIncluido = false;
+    QString texto;
+    int dpto = 0;
+    int formaPago = 0;
+    QString modo; // "" a charge, "Anular" a cancellation
+    QString invitado; // CargaInvitacionFront2's guest name
+};
+
+// The ticket's record in the stock files (CargaFrontBCF, CargaFrontBCF2, CargaFrontBLI).
+struct RegistroAlmacen
+{
+    int dpto = 0;
+    QString turno;
+    int ticket = 0;
+    QString habitacion;
+    QString nombre;
+    int comensales = 0;
+    Importe importe;
+    Importe tips;
+    Importe comida;
+    Importe bebida;
+    Importe otros;
+    int camarero = 0;
+    int formaPago = 0;
+    QString textoIva;
+    Importe importe2;
+    int albaran = 0;
+    QString modo;
+};
 
 // What a room lookup answers instead of a guest: every one of them refuses a room charge.
 inline const QString kHabitacionLibre = QStringLiteral("Habitación Libre...");
@@ -76,7 +185,45 @@ public:
     virtual Result<bool> CompruebaDesvioPMS(int IdDepartamento, int IdCodFormaPago);
     // The same, reached through the external-server postings; not 0 means true.
     virtual Result<int> CompruebaDesvioServerPMS(int IdDepartamento, int IdCodFormaPago);
+
+    // Postings of a close, made on the close's connection `db` (inside its transaction). By
+    // default they fail: a link that cannot post never lets a charge through unposted.
+    virtual ResultadoApunte CargaFront(platform::Db &db, const CargoFront &cargo);
+    virtual ResultadoApunte CargaInvitacionFront(platform::Db &db, const CargoFront &cargo);
+    virtual ResultadoApunte CargaFrontMesa(platform::Db &db, const CargoLineaFront &linea);
+    virtual ResultadoApunte CargaInvitacionFront2(platform::Db &db, const CargoLineaFront &linea);
+    virtual ResultadoApunte CargaFrontBCF(platform::Db &db, const RegistroAlmacen &registro);
+    virtual ResultadoApunte CargaFrontBCF2(platform::Db &db, const RegistroAlmacen &registro);
+    virtual ResultadoApunte CargaFrontBLI(platform::Db &db, const RegistroAlmacen &registro);
+    // Whether the front office holds the charge of `documento` of `dpto` to `habitacion`.
+    virtual Result<bool> CompruebaCargoDBF(
+        platform::Db &db, const QString &habitacion, const QString &dpto, const QString &documento);
 };
+
+// Queues `cargo` for a later replay as the offline rows of the posting log (a charge row when
+// its amount is not 0, a tips row when its tips are not 0), on `db`: inside the caller's
+// transaction, so that its roll-back takes them away too.
+platform::Status EncolaCargoFront(platform::Db &db, const CargoFront &cargo);
+
+// The guest text's reservation number ("GARCIA~80571~" is 80571); 0 when it carries none.
+int ReservaDeNombre(const QString &nombre);
+
+// The log row of a payment that is not posted: `cargo.importe` is the row's amount with VAT,
+// `cargo.tips` the ticket's tips; the series prefix, the currency and the hotel code as the
+// terminal holds them.
+platform::Status RegistraCargoContado(platform::Db &db, const CargoFront &cargo,
+    const QString &prefijoSerie, const QString &moneda, const QString &codigoHotel);
+
+// A posting that reached the hotel in a close that was then rolled back, as payment row `fila`
+// of table `mesa`: written by the owner after its roll-back, so that the next close of that
+// table counts an identical posting (row, method, room, amount) as made.
+platform::Status RegistraApunteEntregado(
+    platform::Db &db, const CargoFront &cargo, const QString &mesa, int fila);
+Result<bool> ApunteYaEntregado(
+    platform::Db &db, const CargoFront &cargo, const QString &mesa, int fila);
+
+// Whether the posting log holds a row of that department and ticket.
+Result<bool> ExisteCargoFront(platform::Db &db, const QString &dpto, int ticket);
 
 // The payment method in hand diverts its charges through the external-server postings (with
 // DesvioPMS); set by the charging window's payment keys.
@@ -86,7 +233,9 @@ inline bool DesvioServerPMS = false;
 EnlaceHotel &EnlaceInstalado();
 // Installs `enlace` for the whole process; nullptr puts back the link that knows no room.
 void InstalaEnlaceHotel(std::shared_ptr<EnlaceHotel> enlace);
-// Start-up state (tests): the link that knows no room.
+// Start-up state (tests): the link that knows no room. Its postings are queued as offline rows
+// of the posting log and answer posted; its file check finds what it queued; its stock-file
+// writes fail, so a site that keeps them refuses the charge rather than lose its records.
 void ReiniciaEnlaceHotel();
 
 // The installed link's answers.
@@ -102,5 +251,14 @@ Result<bool> CompruebaCreditoHabitacion(
     const QString &habitacion, int IdDepartamento, Importe importe);
 Result<bool> CompruebaDesvioPMS(int IdDepartamento, int IdCodFormaPago);
 Result<int> CompruebaDesvioServerPMS(int IdDepartamento, int IdCodFormaPago);
+ResultadoApunte CargaFront(platform::Db &db, const CargoFront &cargo);
+ResultadoApunte CargaInvitacionFront(platform::Db &db, const CargoFront &cargo);
+ResultadoApunte CargaFrontMesa(platform::Db &db, const CargoLineaFront &linea);
+ResultadoApunte CargaInvitacionFront2(platform::Db &db, const CargoLineaFront &linea);
+ResultadoApunte CargaFrontBCF(platform::Db &db, const RegistroAlmacen &registro);
+ResultadoApunte CargaFrontBCF2(platform::Db &db, const RegistroAlmacen &registro);
+ResultadoApunte CargaFrontBLI(platform::Db &db, const RegistroAlmacen &registro);
+Result<bool> CompruebaCargoDBF(
+    platform::Db &db, const QString &habitacion, const QString &dpto, const QString &documento);
 
 } // namespace kuz::hotel
