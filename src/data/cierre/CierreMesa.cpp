@@ -12,6 +12,8 @@
 
 #include <QSqlRecord>
 
+#include <optional>
+
 namespace kuz::data {
 
 using charging::AvisoCobro;
