@@ -78,8 +78,8 @@ void descuentaLineaFront(ImportesFront &im, LineaFront l, const OpcionesFront &o
             im.otros = (im.otros - l.otros.multiplica(l.unidades)).redondea(2);
         }
         if (op.filasPagadas == 1) {
-            im.primeraFila = sinCentimo(
-                (im.primeraFila.redondea(2) - l.importe.redondea(2)).redondea(2));
+            im.primeraFila
+                = sinCentimo((im.primeraFila.redondea(2) - l.importe.redondea(2)).redondea(2));
             // Reduced a second time with the SQL channel, as the close always did.
             if (!im.comida.isZero())
                 im.comida -= l.comida.multiplica(l.unidades);
@@ -126,8 +126,7 @@ Fin falloDb(const Db &db, const QString &error, const QString &codigo)
     return { ResultadoCierre::Fallido, {}, error, codigo };
 }
 
-template<typename R>
-Fin falloDb(const Db &db, const R &r)
+template <typename R> Fin falloDb(const Db &db, const R &r)
 {
     return falloDb(db, r.error(), r.code());
 }
@@ -225,11 +224,11 @@ std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged
     auto sello = albaran
         ? db.exec(QStringLiteral("UPDATE TiraTemp SET Edo = 'Pendiente', Camarero = ?, "
                                  "Albaran = ? WHERE Departamento = ? AND Mesa = ?"),
-              { c.ctx.camarero, st.nAlbaranActual, dpto, c.ctx.mesa })
+            { c.ctx.camarero, st.nAlbaranActual, dpto, c.ctx.mesa })
         : db.exec(QStringLiteral("UPDATE TiraTemp SET Edo = 'Pendiente', Camarero = ?, "
                                  "N_Tiquet = ?, SerieTicket = ? WHERE Departamento = ? "
                                  "AND Mesa = ?"),
-              { c.ctx.camarero, st.nTiquetActual, st.cSerieTicket, dpto, c.ctx.mesa });
+            { c.ctx.camarero, st.nTiquetActual, st.cSerieTicket, dpto, c.ctx.mesa });
     if (!sello.ok())
         return falloDb(db, sello);
 
@@ -330,8 +329,7 @@ std::optional<Fin> sella(CierreEnCurso &c, const EntradaCierre &e)
             return falloDb(db, tipo);
         if (*tipo == Invitacion) {
             const double f = c.factorIva;
-            const Importe neto
-                = f > 1 ? c.costeMesa.divide(f, 2) : c.costeMesa.divide(1 + f, 2);
+            const Importe neto = f > 1 ? c.costeMesa.divide(f, 2) : c.costeMesa.divide(1 + f, 2);
             auto coste = db.exec(QStringLiteral("UPDATE TiraTemp SET Imp0Iva = ?, Imp0 = ? "
                                                 "WHERE Departamento = ? AND Mesa = ?"),
                 { c.costeMesa.redondea(2).toVariant(), neto.toVariant(), dpto, c.ctx.mesa });
@@ -406,8 +404,8 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
         out.estado = c.estado;
         if (fin.tipo == ResultadoCierre::Fallido)
             // The log's own failure must not hide the one it reports.
-            (void)registraErrorOperacion(db, fin.codigo, fin.error, c.estado.nTiquetActual,
-                c.estado.nAlbaranActual);
+            (void)registraErrorOperacion(
+                db, fin.codigo, fin.error, c.estado.nTiquetActual, c.estado.nAlbaranActual);
         return out;
     };
 
@@ -432,8 +430,8 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
             if (const Status st = charging::GrabaCobroTemporal(db, c.desglose, c.ctx); !st.ok())
                 return falloDb(db, st);
             const GanchosCierre &g = e.ganchos;
-            for (const Gancho *h : { &g.cajonCashlogy, &g.cajonCashDro, &g.verifactu,
-                     &g.ticketBai, &g.cajonSocket, &g.valoresTiquet })
+            for (const Gancho *h : { &g.cajonCashlogy, &g.cajonCashDro, &g.verifactu, &g.ticketBai,
+                     &g.cajonSocket, &g.valoresTiquet })
                 if (auto f = gancho(*h, c))
                     return f;
             if (auto f = sella(c, e))

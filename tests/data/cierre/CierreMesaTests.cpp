@@ -64,8 +64,8 @@ protected:
     }
 
     // An open line of a table, with the numbers a bill print may have left on it.
-    void linea(int dpto, const QString &mesa, const char *importe, int nTiquet = 0,
-        int albaran = 0, const QString &serie = QString())
+    void linea(int dpto, const QString &mesa, const char *importe, int nTiquet = 0, int albaran = 0,
+        const QString &serie = QString())
     {
         auto r = db().exec(
             QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, "
@@ -169,13 +169,12 @@ TEST_P(CierreMesaTest, KindAndNumberOfTheClosedDocument)
     const Caso casos[] = {
         { "new ticket", "0", false, "0,10", 0, 0, "", 0, 100, 0, "", 101, 30 },
         { "bill-print number kept", "0", false, "0,10", 57, 0, "A1", 0, 57, 0, "A1", 100, 30 },
-        { "new pre-invoice ticket takes the series", "1", false, "0,20", 0, 0, "", 0, 100, 0,
-            "A1", 101, 30 },
+        { "new pre-invoice ticket takes the series", "1", false, "0,20", 0, 0, "", 0, 100, 0, "A1",
+            101, 30 },
         { "zero total in pre-invoice mode", "1", false, "0", 0, 0, "", 0, 0, 30, "", 100, 31 },
-        { "delivery note keeps its number", "1", true, "0,10", 0, 12, "", 0, 0, 12, "", 100,
-            30 },
-        { "a number Tira holds gives the next free one", "0", false, "0,10", 0, 0, "", 100, 101,
-            0, "", 102, 30 },
+        { "delivery note keeps its number", "1", true, "0,10", 0, 12, "", 0, 0, 12, "", 100, 30 },
+        { "a number Tira holds gives the next free one", "0", false, "0,10", 0, 0, "", 100, 101, 0,
+            "", 102, 30 },
         { "a kept number Tira holds gives the next free one", "0", false, "0,10", 57, 0, "", 57,
             100, 0, "", 101, 30 },
     };
@@ -185,8 +184,9 @@ TEST_P(CierreMesaTest, KindAndNumberOfTheClosedDocument)
                            "Tiquet = 100, Albaran = 30 WHERE IdDepartamento = 1;"));
         Param.PreFactura = QString::fromLatin1(c.preFactura);
         if (c.tiquetEnTira)
-            sql(QStringLiteral("INSERT INTO Tira (Departamento, Mesa, Secuencia, N_Tiquet, "
-                               "Albaran, Edo, Camarero, IDKuz) VALUES (1, 'X', 1, %1, 0, 'Cobrado', 0, '');")
+            sql(QStringLiteral(
+                "INSERT INTO Tira (Departamento, Mesa, Secuencia, N_Tiquet, "
+                "Albaran, Edo, Camarero, IDKuz) VALUES (1, 'X', 1, %1, 0, 'Cobrado', 0, '');")
                     .arg(c.tiquetEnTira));
         const QString serie = QString::fromLatin1(c.serieLineas);
         linea(1, QStringLiteral("12"), c.importe, c.nTiquet, c.albaran, serie);
@@ -292,8 +292,8 @@ TEST_P(CierreMesaTest, FailureAtAnyStageLeavesEverythingAsItWas)
     for (const auto &[nombre, campo] : puntos) {
         SCOPED_TRACE(nombre);
         sql(QStringLiteral("DELETE FROM OperacionesErrores;"));
-        for (auto tipo : { RespuestaGancho::Fallo, RespuestaGancho::Rehusado,
-                 RespuestaGancho::Cancelado }) {
+        for (auto tipo :
+            { RespuestaGancho::Fallo, RespuestaGancho::Rehusado, RespuestaGancho::Cancelado }) {
             EntradaCierre e = base;
             int vistoNumero = 0;
             e.ganchos.*campo = [&](CierreEnCurso &c) {
@@ -351,9 +351,29 @@ TEST_P(CierreMesaTest, RefusedInsertIntoTiraRollsBackAndLogsOnce)
     EXPECT_TRUE(r.error.contains(QStringLiteral("Tira cerrada"))) << r.error.toStdString();
     EXPECT_EQ(abiertas(1, QStringLiteral("12")), 1);
     EXPECT_EQ(contador(1), 100);
-    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores WHERE Ticket = 100")),
-        1);
+    EXPECT_EQ(
+        entero(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores WHERE Ticket = 100")), 1);
     EXPECT_EQ(errores(), 1);
+}
+
+TEST_P(CierreMesaTest, LineGoneFromTheOpenTableFailsTheClose)
+{
+    linea(1, QStringLiteral("12"), "0,10");
+    linea(1, QStringLiteral("12"), "0,20");
+    EntradaCierre e = entrada(1, QStringLiteral("12"));
+    // Whatever took the line, it must not reach Tira twice nor leave the ticket short.
+    e.ganchos.valoresTiquet = [](CierreEnCurso &c) {
+        auto r = c.db.exec(QStringLiteral("DELETE FROM TiraAbierta WHERE Secuencia = 2"));
+        EXPECT_TRUE(r.ok());
+        return RespuestaGancho::sigue();
+    };
+    const ResultadoCierre r = CierraMesa(db(), e);
+    ASSERT_EQ(r.tipo, ResultadoCierre::Fallido);
+    EXPECT_EQ(abiertas(1, QStringLiteral("12")), 2);
+    EXPECT_TRUE(cerradas().isEmpty());
+    EXPECT_EQ(contador(1), 100);
+    EXPECT_EQ(
+        entero(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores WHERE Ticket = 100")), 1);
 }
 
 // ---- Two terminals ----
@@ -413,8 +433,7 @@ TEST_P(CierreMesaTest, BothTerminalsChargingOneTableMakeOneTicket)
         QStringLiteral("Otro terminal está cobrando en este departamento. Vuelva a intentarlo."));
     // Accepted again once A is done: the table is gone, nothing more is numbered.
     EXPECT_EQ(CierraMesa(*b, e).tipo, ResultadoCierre::SinLineas);
-    EXPECT_EQ(cerradas(),
-        QStringList({ "1|12|100|0||Cobrado|7|T1", "1|12|100|0||Cobrado|7|T1" }));
+    EXPECT_EQ(cerradas(), QStringList({ "1|12|100|0||Cobrado|7|T1", "1|12|100|0||Cobrado|7|T1" }));
     EXPECT_EQ(contador(1), 101);
 }
 
@@ -479,6 +498,102 @@ TEST_P(CierreMesaTest, EachTicketTakesOnlyItsOwnTablesLines)
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta")), 0);
 }
 
+TEST_P(CierreMesaTest, CompanyDocumentKeepsItsNumber)
+{
+    Param.lActivadoSociedad = QStringLiteral("1");
+    // Sunday 29 March 2026 just after midnight, inside band B.
+    sql(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, "
+                       "Tipo, EsTipoSociedad) VALUES (1, 5, 'Sociedad', 1, 1);"
+                       "UPDATE Departamentos SET FranjaInicioB = '00:00:00', "
+                       "FranjaFinalB = '23:59:59' WHERE IdDepartamento = 1;"));
+    struct Caso
+    {
+        const char *nombre;
+        int domingo; // the calendar's Sunday
+        const char *sociedad, *efectivo; // the company row and the cash row
+        bool esAlbaran;
+        // expected
+        int ticket, albaran, tieneSociedad;
+        bool esSociedad;
+    };
+    const Caso casos[] = {
+        { "company rows only", 1, "0,30", "", true, 0, 30, 1, true },
+        { "company and cash rows: the delivery note keeps its number", 1, "0,10", "0,20", true, 0,
+            30, 0, false },
+        { "company and cash rows on a ticket", 1, "0,10", "0,20", false, 100, 0, 0, false },
+        { "day not active: neither number is cleared", 0, "0,30", "", false, 100, 44, 0, false },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM Calendario; "
+                           "UPDATE Departamentos SET Tiquet = 100, Albaran = 30 "
+                           "WHERE IdDepartamento = 1;"
+                           "INSERT INTO Calendario (Departamento, Domingo) VALUES (1, %1);")
+                .arg(c.domingo));
+        // A stale delivery-note number from a bill print, on a ticket.
+        linea(1, QStringLiteral("12"), "0,10", 0, c.esAlbaran ? 0 : 44);
+        linea(1, QStringLiteral("12"), "0,20", 0, c.esAlbaran ? 0 : 44);
+        EntradaCierre e = entrada(1, QStringLiteral("12"));
+        e.esAlbaran = c.esAlbaran;
+        e.desglose.filas[0].codigo = QStringLiteral("5");
+        e.desglose.filas[0].importe = eur(c.sociedad);
+        if (*c.efectivo) {
+            e.desglose.filas[1].codigo = QStringLiteral("1");
+            e.desglose.filas[1].importe = eur(c.efectivo);
+            e.desglose.filas[1].abierta = true;
+        }
+        bool esSociedad = !c.esSociedad;
+        e.ganchos.apuntesFront = [&](CierreEnCurso &en) {
+            esSociedad = en.esSociedad;
+            return RespuestaGancho::sigue();
+        };
+        const ResultadoCierre r = CierraMesa(db(), e);
+        ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        EXPECT_EQ(esSociedad, c.esSociedad);
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = ? AND "
+                                        "Albaran = ? AND TieneSociedad = ?"),
+                      { c.ticket, c.albaran, c.tieneSociedad }),
+            2);
+    }
+}
+
+TEST_P(CierreMesaTest, InvitationAtCostCarriesTheCostOfTheTable)
+{
+    Param.lInviCoste = QStringLiteral("1");
+    linea(1, QStringLiteral("12"), "0,10");
+    linea(1, QStringLiteral("12"), "0,20");
+    EntradaCierre e = entrada(1, QStringLiteral("12"));
+    e.desglose.filas[0].codigo = QStringLiteral("4");
+    e.desglose.filas[0].habitacion = QStringLiteral("Gerencia");
+    e.ganchos.valoresTiquet = [](CierreEnCurso &c) {
+        c.costeMesa = eur("1,005");
+        return RespuestaGancho::sigue();
+    };
+    const ResultadoCierre r = CierraMesa(db(), e);
+    ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    auto filas = db().query(QStringLiteral("SELECT Imp0Iva, Imp0 FROM Tira"));
+    ASSERT_TRUE(filas.ok()) << filas.error().toStdString();
+    ASSERT_EQ(filas->size(), 2);
+    for (const QSqlRecord &f : *filas) {
+        EXPECT_EQ(Importe::fromVariant(f.value(0)).valueOr(Importe()), eur("1,01"));
+        EXPECT_EQ(Importe::fromVariant(f.value(1)).valueOr(Importe()), eur("0,91"));
+    }
+}
+
+TEST_P(CierreMesaTest, CustomerStaysOnlyWithTheCustomerBoxTicked)
+{
+    for (const bool marcado : { false, true }) {
+        SCOPED_TRACE(marcado);
+        sql(QStringLiteral("DELETE FROM Tira;"));
+        linea(1, QStringLiteral("12"), "0,10");
+        EntradaCierre e = entrada(1, QStringLiteral("12"));
+        e.idCliente = 9;
+        e.desglose.datosCliente = marcado;
+        ASSERT_EQ(CierraMesa(db(), e).tipo, ResultadoCierre::Cerrado);
+        EXPECT_EQ(entero(QStringLiteral("SELECT Fk_IdCliente FROM Tira")), marcado ? 9 : 0);
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(CierreMesaTest);
 
 // ---- Stamps without a database ----
@@ -526,19 +641,18 @@ TEST(DescuentaLineaFront, OneCentRulesOfASeparatelyPostedLine)
             "9,99", 1, "9,99", "0", "0", "0", "0", "0", "0", "0" },
         { "several rows leave the first one", { 1.10, false, false, 2 }, "10,00", "5", "5", "0",
             "4,00", 1, "4,00", "1", "1", "0", "10,00", "5", "5", "0" },
-        { "SQL channel: one cent of food goes, of others stays", { 1.10, true, false, 2 },
-            "10,00", "2,01", "0", "1,01", "1,00", 2, "0", "1,00", "0", "0,50", "10,00", "0", "0",
-            "0,01" },
-        { "SQL channel, one row: reduced twice", { 1.10, true, false, 1 }, "20,00", "10,00",
-            "0", "0", "2,00", 2, "0", "2,00", "0", "0", "16,00", "2,00", "0", "0" },
-        { "net prices, VAT added back", { 0.10, false, false, 1 }, "11,00", "9", "3", "1",
-            "5,00", 1, "5,00", "2", "1", "1", "5,50", "7", "2", "0" },
-        { "net prices sent with VAT", { 0.10, false, true, 1 }, "11,00", "0", "0", "0", "5,00",
-            1, "5,00", "0", "0", "0", "6,00", "0", "0", "0" },
-        { "net prices, a line that uses up the row", { 0.10, false, false, 1 }, "5,00", "9",
-            "3", "1", "5,00", 1, "5,00", "2", "1", "1", "0", "9", "3", "1" },
-        { "net prices, a cent left over becomes 0", { 0.10, false, true, 1 }, "0,31", "0", "0",
-            "0", "0,30", 1, "0,30", "0", "0", "0", "0", "0", "0", "0" },
+        { "SQL channel: one cent of food goes, of others stays", { 1.10, true, false, 2 }, "10,00",
+            "2,01", "0", "1,01", "1,00", 2, "0", "1,00", "0", "0,50", "10,00", "0", "0", "0,01" },
+        { "SQL channel, one row: reduced twice", { 1.10, true, false, 1 }, "20,00", "10,00", "0",
+            "0", "2,00", 2, "0", "2,00", "0", "0", "16,00", "2,00", "0", "0" },
+        { "net prices, VAT added back", { 0.10, false, false, 1 }, "11,00", "9", "3", "1", "5,00",
+            1, "5,00", "2", "1", "1", "5,50", "7", "2", "0" },
+        { "net prices sent with VAT", { 0.10, false, true, 1 }, "11,00", "0", "0", "0", "5,00", 1,
+            "5,00", "0", "0", "0", "6,00", "0", "0", "0" },
+        { "net prices, a line that uses up the row", { 0.10, false, false, 1 }, "5,00", "9", "3",
+            "1", "5,00", 1, "5,00", "2", "1", "1", "0", "9", "3", "1" },
+        { "net prices, a cent left over becomes 0", { 0.10, false, true, 1 }, "0,31", "0", "0", "0",
+            "0,30", 1, "0,30", "0", "0", "0", "0", "0", "0", "0" },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
