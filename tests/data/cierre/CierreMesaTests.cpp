@@ -219,15 +219,17 @@ TEST_P(CierreMesaTest, StateGoesToTheProcessWideValuesInOneStep)
 {
     linea(1, QStringLiteral("12"), "0,10");
     linea(1, QStringLiteral("12"), "0,20");
-    const ResultadoCierre r = CierraMesa(db(), entrada(1, QStringLiteral("12")));
+    EntradaCierre e = entrada(1, QStringLiteral("12"));
+    e.desglose.codigoCheque = QStringLiteral("VALE'1");
+    const ResultadoCierre r = CierraMesa(db(), e);
     ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
     r.estado.aplica();
     EXPECT_EQ(nTiquetActual, 100);
     EXPECT_EQ(nAlbaranActual, 0);
     EXPECT_FALSE(lEsAlbaran);
     // The slots of the cash row carry 0.10 + 0.20 exactly, and the stamps are on every line.
-    auto filas = db().query(QStringLiteral("SELECT Imp0Iva, Fp0, HoraCierreTicket, Edo FROM "
-                                           "Tira ORDER BY Secuencia"));
+    auto filas = db().query(QStringLiteral("SELECT Imp0Iva, Fp0, HoraCierreTicket, Edo, "
+                                           "ChequeRegalo FROM Tira ORDER BY Secuencia"));
     ASSERT_TRUE(filas.ok()) << filas.error().toStdString();
     ASSERT_EQ(filas->size(), 2);
     for (const QSqlRecord &f : *filas) {
@@ -235,6 +237,7 @@ TEST_P(CierreMesaTest, StateGoesToTheProcessWideValuesInOneStep)
         EXPECT_EQ(f.value(1).toInt(), 1);
         EXPECT_EQ(Db::toTime(f.value(2)), QTime(0, 0, 5));
         EXPECT_EQ(f.value(3).toString(), QStringLiteral("Cobrado"));
+        EXPECT_EQ(f.value(4).toString(), QStringLiteral("VALE'1"));
     }
     // The staged rows stay for the print after the commit.
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraTemp")), 2);
