@@ -322,8 +322,7 @@ std::optional<Fin> sella(CierreEnCurso &c, const EntradaCierre &e)
         return falloDb(db, sello);
 
     // An invitation valued at cost carries the cost, whatever amount was typed.
-    if (Param.lInviCoste != QLatin1String("0") && Param.lInviCoste != QString()
-        && filas[0].tieneMetodo()) {
+    if (Param.lInviCoste != QLatin1String("0") && filas[0].tieneMetodo()) {
         auto tipo = TipoFormaPago(filas[0].codigo.toInt(), dpto);
         if (!tipo.ok())
             return falloDb(db, tipo);
