@@ -1,0 +1,456 @@
+#include "data/cierre/CierreMesa.h"
+
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/FormasPago.h"
+#include "data/lookups/Ofertas.h"
+#include "data/tira/LineaTira.h"
+#include "data/tira/Numeracion.h"
+#include "data/tira/Operaciones.h"
+#include "platform/core/Clock.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QSqlRecord>
+
+#include <optional>
+
+namespace kuz::data {
+
+using charging::AvisoCobro;
+using platform::Clock;
+using platform::Db;
+using platform::DbErrorKind;
+using platform::Engine;
+using platform::Result;
+using platform::Status;
+
+void EstadoCierre::aplica() const
+{
+    kuz::nTiquetActual = nTiquetActual;
+    kuz::nAlbaranActual = nAlbaranActual;
+    kuz::nAlbaran = nAlbaran;
+    kuz::lEsAlbaran = lEsAlbaran;
+    kuz::cSerieTicket = cSerieTicket;
+}
+
+AvisoCobro avisoOcupado()
+{
+    return { QStringLiteral("Otro terminal está cobrando en este departamento. Vuelva a "
+                            "intentarlo."),
+        QStringLiteral("Cobro") };
+}
+
+SelloSociedad selloSociedad(int filasSociedad, int filasOtras, bool esAlbaran)
+{
+    SelloSociedad s;
+    if (filasSociedad > 0 && filasOtras == 0) {
+        s.tieneSociedad = true;
+        s.esSociedad = true;
+        return s;
+    }
+    if (filasOtras > 0) {
+        // Only the column of the kind the document is not: its own number stays.
+        s.ceroTiquet = esAlbaran;
+        s.ceroAlbaran = !esAlbaran;
+    }
+    return s;
+}
+
+namespace {
+
+const Importe kCentimo = Importe::fromUnits(Importe::kEscala / 100);
+
+// A one-cent remainder either way is rounding, not money left to pay.
+Importe sinCentimo(Importe i)
+{
+    return i.abs() == kCentimo ? Importe() : i;
+}
+
+} // namespace
+
+void descuentaLineaFront(ImportesFront &im, LineaFront l, const OpcionesFront &op)
+{
+    if (op.factorIva > 1) {
+        if (op.conexionSql) {
+            l.importe = l.precio.multiplica(l.unidades);
+            im.comida = sinCentimo((im.comida - l.comida.multiplica(l.unidades)).redondea(2));
+            im.bebida = sinCentimo((im.bebida - l.bebida.multiplica(l.unidades)).redondea(2));
+            im.otros = (im.otros - l.otros.multiplica(l.unidades)).redondea(2);
+        }
+        if (op.filasPagadas == 1) {
+            im.primeraFila
+                = sinCentimo((im.primeraFila.redondea(2) - l.importe.redondea(2)).redondea(2));
+            // Reduced a second time with the SQL channel, as the close always did.
+            if (!im.comida.isZero())
+                im.comida -= l.comida.multiplica(l.unidades);
+            if (!im.bebida.isZero())
+                im.bebida -= l.bebida.multiplica(l.unidades);
+            if (!im.otros.isZero())
+                im.otros -= l.otros;
+        }
+        return;
+    }
+    if (im.primeraFila > l.importe.redondea(2)) {
+        const double bruto = 1 + op.factorIva;
+        if (op.ivaIncluido) {
+            im.primeraFila = im.primeraFila.redondea(2) - l.importe;
+        } else {
+            im.primeraFila = im.primeraFila.divide(bruto, 2) - l.importe;
+            im.primeraFila = im.primeraFila.multiplica(bruto, 2);
+        }
+        im.primeraFila = sinCentimo(im.primeraFila);
+        im.comida -= l.comida;
+        im.bebida -= l.bebida;
+        im.otros -= l.otros;
+    } else {
+        im.primeraFila = Importe();
+    }
+}
+
+namespace {
+
+// Why a close ends early; carried from the stage that decided it to the owner.
+struct Fin
+{
+    ResultadoCierre::Tipo tipo = ResultadoCierre::Fallido;
+    AvisoCobro aviso;
+    QString error;
+    QString codigo;
+};
+
+// A database failure: another terminal's lock past the wait is a refusal, anything else fails.
+Fin falloDb(const Db &db, const QString &error, const QString &codigo)
+{
+    if (db.lastError().kind == DbErrorKind::Busy)
+        return { ResultadoCierre::Rehusado, avisoOcupado(), error, codigo };
+    return { ResultadoCierre::Fallido, {}, error, codigo };
+}
+
+template <typename R> Fin falloDb(const Db &db, const R &r)
+{
+    return falloDb(db, r.error(), r.code());
+}
+
+std::optional<Fin> gancho(const Gancho &g, CierreEnCurso &c)
+{
+    if (!g)
+        return std::nullopt;
+    const RespuestaGancho r = g(c);
+    switch (r.tipo) {
+    case RespuestaGancho::Sigue:
+        return std::nullopt;
+    case RespuestaGancho::Rehusado:
+        return Fin { ResultadoCierre::Rehusado, r.aviso, {}, {} };
+    case RespuestaGancho::Cancelado:
+        return Fin { ResultadoCierre::Cancelado, r.aviso, {}, {} };
+    case RespuestaGancho::Fallo:
+        break;
+    }
+    return Fin { ResultadoCierre::Fallido, {}, r.error, r.codigo };
+}
+
+// The rows staged for the close, in booking order.
+struct Staged
+{
+    int filas = 0;
+    int nTiquet = 0;
+    int albaran = 0;
+    QString serie;
+};
+
+Result<Staged> leeStaged(Db &db, int dpto, const QString &mesa)
+{
+    auto r = db.query(QStringLiteral("SELECT N_Tiquet, Albaran, SerieTicket FROM TiraTemp "
+                                     "WHERE Departamento = ? AND Mesa = ? ORDER BY Secuencia, ID"),
+        { dpto, mesa });
+    if (!r.ok())
+        return Result<Staged>::failureOf(r);
+    Staged s;
+    s.filas = r->size();
+    if (s.filas > 0) {
+        s.nTiquet = r->at(0).value(0).toInt();
+        s.albaran = r->at(0).value(1).toInt();
+        s.serie = r->at(0).value(2).toString();
+    }
+    return s;
+}
+
+std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged &s)
+{
+    Db &db = c.db;
+    const int dpto = c.ctx.departamento;
+    const bool preFactura = Param.PreFactura != QLatin1String("0");
+    const bool albaran = (Param.lActivadoSociedad == QLatin1String("1") && e.esAlbaran)
+        || (preFactura && (e.desglose.total.isZero() || e.esAlbaran));
+    EstadoCierre &st = c.estado;
+    st.lEsAlbaran = albaran;
+    if (albaran) {
+        int n = s.albaran;
+        if (n == 0) {
+            auto r = SiguienteAlbaran(db, dpto, true);
+            if (!r.ok())
+                return falloDb(db, r);
+            n = *r;
+            st.numeroTomado = true;
+        }
+        st.nAlbaran = st.nAlbaranActual = n;
+        st.nTiquetActual = 0;
+        st.cSerieTicket.clear();
+    } else {
+        int n = s.nTiquet;
+        if (n == 0) {
+            // No table code: a table of the same code in the counter's department keeps its
+            // lines unstamped.
+            auto r = SiguienteTiquet(db, dpto, true, QString());
+            if (!r.ok())
+                return falloDb(db, r);
+            n = *r;
+            st.numeroTomado = true;
+        }
+        st.nTiquetActual = n;
+        st.nAlbaranActual = 0;
+        if (!st.numeroTomado) {
+            st.cSerieTicket = s.serie;
+        } else if (preFactura) {
+            auto serie = DevuelveSerieFS(db, dpto);
+            if (!serie.ok())
+                return falloDb(db, serie);
+            st.cSerieTicket = *serie;
+        } else {
+            st.cSerieTicket.clear();
+        }
+    }
+
+    auto sello = albaran
+        ? db.exec(QStringLiteral("UPDATE TiraTemp SET Edo = 'Pendiente', Camarero = ?, "
+                                 "Albaran = ? WHERE Departamento = ? AND Mesa = ?"),
+            { c.ctx.camarero, st.nAlbaranActual, dpto, c.ctx.mesa })
+        : db.exec(QStringLiteral("UPDATE TiraTemp SET Edo = 'Pendiente', Camarero = ?, "
+                                 "N_Tiquet = ?, SerieTicket = ? WHERE Departamento = ? "
+                                 "AND Mesa = ?"),
+            { c.ctx.camarero, st.nTiquetActual, st.cSerieTicket, dpto, c.ctx.mesa });
+    if (!sello.ok())
+        return falloDb(db, sello);
+
+    // Right after the take, so that every later write carries the final number.
+    auto libre = albaran ? CompruebaAlbaranDuplicado(db, dpto, st.nAlbaranActual, c.ctx.mesa)
+                         : CompruebaTiquetDuplicado(db, dpto, st.nTiquetActual, c.ctx.mesa);
+    if (!libre.ok())
+        return falloDb(db, libre);
+    if (albaran) {
+        st.numeroTomado = st.numeroTomado || *libre != st.nAlbaranActual;
+        st.nAlbaran = st.nAlbaranActual = *libre;
+    } else {
+        st.numeroTomado = st.numeroTomado || *libre != st.nTiquetActual;
+        st.nTiquetActual = *libre;
+    }
+
+    if (!e.desglose.codigoCheque.isEmpty()) {
+        auto cheque = db.exec(QStringLiteral("UPDATE TiraTemp SET ChequeRegalo = ? "
+                                             "WHERE Departamento = ? AND Mesa = ?"),
+            { e.desglose.codigoCheque, dpto, c.ctx.mesa });
+        if (!cheque.ok())
+            return falloDb(db, cheque);
+    }
+    return std::nullopt;
+}
+
+// The rows pay what the staged lines add up to: a line booked after the dialog read the table
+// is either in the total or not closed.
+std::optional<Fin> compruebaTotal(CierreEnCurso &c)
+{
+    charging::LineasMesa staged(
+        c.db, c.ctx.departamento, c.ctx.mesa, charging::LineasMesa::Tabla::Temporal);
+    auto r = charging::CompruebaImportesCobro(c.desglose, c.ctx, staged);
+    if (!r.ok())
+        return falloDb(c.db, r);
+    if (!r->ok)
+        return Fin { ResultadoCierre::Rehusado, r->aviso.value_or(charging::avisoImportes()), {},
+            {} };
+    return std::nullopt;
+}
+
+std::optional<Fin> sella(CierreEnCurso &c, const EntradaCierre &e)
+{
+    Db &db = c.db;
+    const int dpto = c.ctx.departamento;
+    const auto &filas = c.desglose.filas;
+
+    std::optional<SelloSociedad> sociedad;
+    if (Param.lActivadoSociedad != QLatin1String("0")) {
+        int enSociedad = 0, otras = 0;
+        auto dia = DiaActivoCalendario(Clock::today(), dpto);
+        if (!dia.ok())
+            return falloDb(db, dia);
+        if (*dia) {
+            for (const charging::FilaCobro &f : filas) {
+                if (f.valor().isZero())
+                    break;
+                auto es = EsFormaPagoSociedad(f.codigo.toInt(), dpto);
+                if (!es.ok())
+                    return falloDb(db, es);
+                bool enFranja = false;
+                if (*es) {
+                    auto b = EnFranjaHorariaB(dpto);
+                    if (!b.ok())
+                        return falloDb(db, b);
+                    enFranja = *b;
+                }
+                ++(enFranja ? enSociedad : otras);
+            }
+        }
+        sociedad = selloSociedad(enSociedad, otras, c.estado.lEsAlbaran);
+        c.esSociedad = sociedad->esSociedad;
+    }
+
+    QString sets = QStringLiteral("Edo = 'Cobrado', IDKuz = ?, Fk_IdCliente = ?, "
+                                  "HoraCierreTicket = ?");
+    QVariantList valores = { e.idKuz, c.desglose.datosCliente ? e.idCliente : 0, Clock::time() };
+    if (sociedad) {
+        sets += QStringLiteral(", TieneSociedad = ?");
+        valores << (sociedad->tieneSociedad ? 1 : 0);
+        if (sociedad->ceroTiquet)
+            sets += QStringLiteral(", N_Tiquet = 0");
+        if (sociedad->ceroAlbaran)
+            sets += QStringLiteral(", Albaran = 0");
+    }
+    valores << dpto << c.ctx.mesa;
+    auto sello = db.exec(
+        QStringLiteral("UPDATE TiraTemp SET %1 WHERE Departamento = ? AND Mesa = ?").arg(sets),
+        valores);
+    if (!sello.ok())
+        return falloDb(db, sello);
+
+    // An invitation valued at cost carries the cost, whatever amount was typed.
+    if (Param.lInviCoste != QLatin1String("0") && filas[0].tieneMetodo()) {
+        auto tipo = TipoFormaPago(filas[0].codigo.toInt(), dpto);
+        if (!tipo.ok())
+            return falloDb(db, tipo);
+        if (*tipo == Invitacion) {
+            const double f = c.factorIva;
+            const Importe neto = f > 1 ? c.costeMesa.divide(f, 2) : c.costeMesa.divide(1 + f, 2);
+            auto coste = db.exec(QStringLiteral("UPDATE TiraTemp SET Imp0Iva = ?, Imp0 = ? "
+                                                "WHERE Departamento = ? AND Mesa = ?"),
+                { c.costeMesa.redondea(2).toVariant(), neto.toVariant(), dpto, c.ctx.mesa });
+            if (!coste.ok())
+                return falloDb(db, coste);
+        }
+    }
+    return std::nullopt;
+}
+
+// Into Tira, then exactly the lines copied leave the open table; a line that could not be
+// deleted (another terminal took it) fails the close rather than be closed twice.
+std::optional<Fin> copia(CierreEnCurso &c, int staged)
+{
+    Db &db = c.db;
+    const int dpto = c.ctx.departamento;
+    const QString columnas = columnasCopia(ListaCopia::Completa).join(QStringLiteral(", "));
+    auto copiadas = db.exec(QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraTemp "
+                                           "WHERE Departamento = ? AND Mesa = ?")
+                                .arg(columnas),
+        { dpto, c.ctx.mesa });
+    if (!copiadas.ok())
+        return falloDb(db, copiadas);
+    auto platos = db.exec(
+        QStringLiteral(
+            "DELETE FROM TiraAbiertaMenu "
+            "WHERE ID IN (SELECT ID FROM TiraTemp WHERE Departamento = ? AND Mesa = ?) "
+            "OR ID_Origen IN (SELECT ID FROM TiraTemp WHERE Departamento = ? AND Mesa = ?)"),
+        { dpto, c.ctx.mesa, dpto, c.ctx.mesa });
+    if (!platos.ok())
+        return falloDb(db, platos);
+    auto borradas = db.exec(
+        QStringLiteral("DELETE FROM TiraAbierta "
+                       "WHERE ID IN (SELECT ID FROM TiraTemp WHERE Departamento = ? AND Mesa = ?)"),
+        { dpto, c.ctx.mesa });
+    if (!borradas.ok())
+        return falloDb(db, borradas);
+    if (*copiadas != staged || *borradas != staged)
+        return Fin { ResultadoCierre::Fallido, {},
+            QStringLiteral("La mesa %1 ha cambiado durante el cobro: %2 líneas preparadas, %3 "
+                           "copiadas y %4 borradas")
+                .arg(c.ctx.mesa)
+                .arg(staged)
+                .arg(*copiadas)
+                .arg(*borradas),
+            {} };
+    return std::nullopt;
+}
+
+} // namespace
+
+ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
+{
+    Q_ASSERT(!db.inTransaction());
+    CierreEnCurso c { db, e.ctx, e.desglose, {}, 0, {}, {}, {}, {}, false };
+    ResultadoCierre out;
+
+    // Read before the lock, so that the transaction waits on nothing it does not need.
+    auto iva = DevuelveIva(e.ctx.departamento, false);
+    if (!iva.ok()) {
+        out.error = iva.error();
+        (void)registraErrorOperacion(db, iva.code(), iva.error(), 0, 0);
+        return out;
+    }
+    c.factorIva = *iva;
+
+    const auto termina = [&](const Fin &fin) {
+        out.tipo = fin.tipo;
+        out.aviso = fin.aviso;
+        out.error = fin.error;
+        out.codigo = fin.codigo;
+        out.estado = c.estado;
+        if (fin.tipo == ResultadoCierre::Fallido)
+            // The log's own failure must not hide the one it reports.
+            (void)registraErrorOperacion(
+                db, fin.codigo, fin.error, c.estado.nTiquetActual, c.estado.nAlbaranActual);
+        return out;
+    };
+
+    std::optional<Fin> fin;
+    {
+        platform::Transaction t(db);
+        if (!t.active())
+            return termina(falloDb(db, t.error(), db.lastError().code));
+        fin = [&]() -> std::optional<Fin> {
+            // On PostgreSQL the table's open lines are locked FOR UPDATE before they are copied.
+            if (const Status st = stageTable(db, e.ctx.departamento, e.ctx.mesa); !st.ok())
+                return falloDb(db, st);
+            auto staged = leeStaged(db, e.ctx.departamento, e.ctx.mesa);
+            if (!staged.ok())
+                return falloDb(db, staged);
+            if (staged->filas == 0)
+                return Fin { ResultadoCierre::SinLineas, {}, {}, {} };
+            if (auto f = numera(c, e, *staged))
+                return f;
+            if (auto f = compruebaTotal(c))
+                return f;
+            if (const Status st = charging::GrabaCobroTemporal(db, c.desglose, c.ctx); !st.ok())
+                return falloDb(db, st);
+            const GanchosCierre &g = e.ganchos;
+            for (const Gancho *h : { &g.cajonCashlogy, &g.cajonCashDro, &g.verifactu, &g.ticketBai,
+                     &g.cajonSocket, &g.valoresTiquet })
+                if (auto f = gancho(*h, c))
+                    return f;
+            if (auto f = sella(c, e))
+                return f;
+            if (auto f = copia(c, staged->filas))
+                return f;
+            for (const Gancho *h : { &g.detalleFiscal, &g.apuntesFront })
+                if (auto f = gancho(*h, c))
+                    return f;
+            if (const Status st = t.commit(); !st.ok())
+                return falloDb(db, st);
+            return std::nullopt;
+        }();
+        // Anything but a commit leaves the transaction to roll back here, before the log row.
+    }
+    if (fin)
+        return termina(*fin);
+    out.tipo = ResultadoCierre::Cerrado;
+    out.estado = c.estado;
+    return out;
+}
+
+} // namespace kuz::data

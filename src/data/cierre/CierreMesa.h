@@ -1,0 +1,146 @@
+#pragma once
+
+#include "charging/ComprobacionesCobro.h"
+#include "charging/DesgloseCobro.h"
+#include "platform/core/Importe.h"
+#include "platform/db/Db.h"
+
+#include <QString>
+
+#include <functional>
+
+// The transaction of a charged table's close: lock, staged copy, number, duplicate guard, the
+// total again over the staged rows, payments, closing stamps, the copy into Tira and the delete
+// of exactly the lines copied, in one transaction the routine owns. The charging dialog, the
+// handheld charge and the one-touch charge all close through it; their own steps (cash
+// machines, fiscal records, postings) plug in as hooks between the stages.
+namespace kuz::data {
+
+using platform::Importe;
+
+// What the close leaves for the print, the postings and the status line. The caller copies it
+// into the process-wide values in one line (see aplica).
+struct EstadoCierre
+{
+    int nTiquetActual = 0; // 0 for a delivery note
+    int nAlbaranActual = 0; // 0 for a ticket
+    int nAlbaran = 0;
+    bool lEsAlbaran = false;
+    QString cSerieTicket; // "" for a delivery note
+    bool numeroTomado = false; // a counter moved (false: the table's own number was kept)
+
+    void aplica() const;
+};
+
+// The working values of a close in progress, which the hooks read and change.
+struct CierreEnCurso
+{
+    platform::Db &db;
+    const charging::ContextoVenta &ctx;
+    charging::DesgloseCobro desglose; // a copy: after a failure the caller's stays as typed
+    EstadoCierre estado;
+    double factorIva = 0; // the department's VAT figure
+    Importe costeMesa; // the invitation at cost writes it into the first slot
+    Importe importeComida, importeBebida, importeOtros; // what is left to post
+    bool esSociedad = false;
+};
+
+// A hook's answer: go on, or end the close (rolled back) refused, cancelled or failed.
+struct RespuestaGancho
+{
+    enum Tipo { Sigue, Rehusado, Cancelado, Fallo };
+    Tipo tipo = Sigue;
+    charging::AvisoCobro aviso; // the notice of a refusal or a cancel
+    QString error; // the description of a failure, for the error log
+    QString codigo; // its native error number
+
+    static RespuestaGancho sigue() { return {}; }
+};
+
+using Gancho = std::function<RespuestaGancho(CierreEnCurso &)>;
+
+// The hook points, each named after the step that fills it; an empty one goes straight on.
+struct GanchosCierre
+{
+    Gancho cajonCashlogy; // after the payments are written
+    Gancho cajonCashDro;
+    Gancho verifactu;
+    Gancho ticketBai;
+    Gancho cajonSocket;
+    Gancho valoresTiquet; // ticket values, line discounts, per-line charges
+    Gancho detalleFiscal; // after the copy into Tira
+    Gancho apuntesFront; // last, before the commit
+};
+
+struct EntradaCierre
+{
+    charging::ContextoVenta ctx; // department, table, waiter
+    charging::DesgloseCobro desglose;
+    bool esAlbaran = false; // what the tender checks decided (lEsAlbaran)
+    QString idKuz; // the terminal identifier stamped on the lines
+    int idCliente = 0; // the customer of the ticket; kept only with the customer box ticked
+    GanchosCierre ganchos;
+};
+
+struct ResultadoCierre
+{
+    enum Tipo {
+        Cerrado, // committed
+        SinLineas, // the table had no lines once locked: nothing taken, nothing written
+        Rehusado, // rolled back with a notice for the caller to show
+        Cancelado, // rolled back at a hook's cancel, with its notice
+        Fallido, // rolled back; one OperacionesErrores row written
+    };
+    Tipo tipo = Fallido;
+    EstadoCierre estado;
+    charging::AvisoCobro aviso;
+    QString error;
+    QString codigo;
+};
+
+// The notice of a lock another terminal held past the wait.
+charging::AvisoCobro avisoOcupado();
+
+// Closes the table of `entrada.ctx` in one transaction of its own on `db`, which must have
+// none open. Nothing stays written unless the result is Cerrado; the staged rows stay in
+// TiraTemp for the print after the commit.
+ResultadoCierre CierraMesa(platform::Db &db, const EntradaCierre &entrada);
+
+// ---- Closing stamps ----
+
+// How a company document is stamped: the counts of company and other payment rows decide
+// TieneSociedad and whether the front office is skipped. The number the document was given is
+// never cleared; only the other kind's column is, when other rows paid.
+struct SelloSociedad
+{
+    bool tieneSociedad = false;
+    bool esSociedad = false;
+    bool ceroTiquet = false; // N_Tiquet = 0 (a delivery note's stale ticket number)
+    bool ceroAlbaran = false; // Albaran = 0 (a ticket's stale delivery-note number)
+};
+SelloSociedad selloSociedad(int filasSociedad, int filasOtras, bool esAlbaran);
+
+// A line posted to the front office on its own comes off the first payment row and off the
+// amounts left to post, with the one-cent rules of the close.
+struct ImportesFront
+{
+    Importe primeraFila; // the first payment row, VAT included
+    Importe comida, bebida, otros;
+};
+struct LineaFront
+{
+    Importe precio;
+    double unidades = 0;
+    Importe importe; // net amount of the line; recomputed from the price with the SQL channel
+    Importe comida, bebida, otros; // per unit
+};
+struct OpcionesFront
+{
+    double factorIva = 0;
+    bool conexionSql = false; // lActivaConexionFrontSQL
+    bool ivaIncluido = false; // EnviaFrontIvaInc
+    int filasPagadas = 0;
+};
+void descuentaLineaFront(ImportesFront &importes, LineaFront linea, const OpcionesFront &op);
+
+} // namespace kuz::data
