@@ -345,35 +345,17 @@ std::optional<Fin> copia(CierreEnCurso &c, int staged)
 {
     Db &db = c.db;
     const int dpto = c.ctx.departamento;
-    const QString columnas = columnasCopia(ListaCopia::Completa).join(QStringLiteral(", "));
-    auto copiadas = db.exec(QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraTemp "
-                                           "WHERE Departamento = ? AND Mesa = ?")
-                                .arg(columnas),
-        { dpto, c.ctx.mesa });
+    const auto copiadas = CopiaLineasATira(db, dpto, c.ctx.mesa);
     if (!copiadas.ok())
         return falloDb(db, copiadas);
-    auto platos = db.exec(
-        QStringLiteral(
-            "DELETE FROM TiraAbiertaMenu "
-            "WHERE ID IN (SELECT ID FROM TiraTemp WHERE Departamento = ? AND Mesa = ?) "
-            "OR ID_Origen IN (SELECT ID FROM TiraTemp WHERE Departamento = ? AND Mesa = ?)"),
-        { dpto, c.ctx.mesa, dpto, c.ctx.mesa });
-    if (!platos.ok())
-        return falloDb(db, platos);
-    auto borradas = db.exec(
-        QStringLiteral("DELETE FROM TiraAbierta "
-                       "WHERE ID IN (SELECT ID FROM TiraTemp WHERE Departamento = ? AND Mesa = ?)"),
-        { dpto, c.ctx.mesa });
-    if (!borradas.ok())
-        return falloDb(db, borradas);
-    if (*copiadas != staged || *borradas != staged)
+    if (copiadas->copiadas != staged || copiadas->borradas != staged)
         return Fin { ResultadoCierre::Fallido, {},
             QStringLiteral("La mesa %1 ha cambiado durante el cobro: %2 líneas preparadas, %3 "
                            "copiadas y %4 borradas")
                 .arg(c.ctx.mesa)
                 .arg(staged)
-                .arg(*copiadas)
-                .arg(*borradas),
+                .arg(copiadas->copiadas)
+                .arg(copiadas->borradas),
             {} };
     return std::nullopt;
 }

@@ -117,8 +117,7 @@ QVariant valorDe(const LineaTira &linea, const QString &columna)
         { QStringLiteral("Importe"), [](const LineaTira &l) { return l.importe.toVariant(); } },
         { QStringLiteral("Fecha"), [](const LineaTira &l) { return QVariant(l.fecha); } },
         { QStringLiteral("Hora"), [](const LineaTira &l) { return QVariant(l.hora); } },
-        { QStringLiteral("Habitacion"),
-            [](const LineaTira &l) { return l.habitacion; } },
+        { QStringLiteral("Habitacion"), [](const LineaTira &l) { return l.habitacion; } },
         { QStringLiteral("Nombre"), [](const LineaTira &l) { return l.nombre; } },
         { QStringLiteral("FormadePago"),
             [](const LineaTira &l) { return QVariant(l.formaDePago); } },
@@ -140,7 +139,8 @@ QVariant valorDe(const LineaTira &linea, const QString &columna)
         { QStringLiteral("DescCombinado"),
             [](const LineaTira &l) { return QVariant(l.descCombinado); } },
         { QStringLiteral("TipoCargo"), [](const LineaTira &l) { return QVariant(l.tipoCargo); } },
-        { QStringLiteral("FK_CODUNIDAD"), [](const LineaTira &l) { return QVariant(l.fkCodUnidad); } },
+        { QStringLiteral("FK_CODUNIDAD"),
+            [](const LineaTira &l) { return QVariant(l.fkCodUnidad); } },
         { QStringLiteral("Persona"), [](const LineaTira &l) { return QVariant(l.persona); } },
         { QStringLiteral("ID_OrigenVenta"),
             [](const LineaTira &l) { return QVariant(l.idOrigenVenta); } },
@@ -414,7 +414,8 @@ Result<int> secuenciaReserva(Db &db, int departamento, const QString &mesa)
     return filas + 1 == kSecuenciaServicio ? kSecuenciaServicio + 1 : filas + 1;
 }
 
-Status CopiaLineasATira(Db &db, int departamento, const QString &mesa, ListaCopia lista)
+Result<LineasCopiadas> CopiaLineasATira(
+    Db &db, int departamento, const QString &mesa, ListaCopia lista)
 {
     const QString columnas = columnasCopia(lista).join(QStringLiteral(", "));
     auto copia = db.exec(QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraTemp "
@@ -422,7 +423,7 @@ Status CopiaLineasATira(Db &db, int departamento, const QString &mesa, ListaCopi
                              .arg(columnas),
         { departamento, mesa });
     if (!copia.ok())
-        return falloLimpio<Status>(copia);
+        return falloLimpio<Result<LineasCopiadas>>(copia);
     // Only what was staged leaves: a line (or a dish) booked on the table after the staging
     // stays open.
     auto platos = db.exec(
@@ -432,14 +433,14 @@ Status CopiaLineasATira(Db &db, int departamento, const QString &mesa, ListaCopi
             "OR ID_Origen IN (SELECT ID FROM TiraTemp WHERE Departamento = ? AND Mesa = ?)"),
         { departamento, mesa, departamento, mesa });
     if (!platos.ok())
-        return falloLimpio<Status>(platos);
+        return falloLimpio<Result<LineasCopiadas>>(platos);
     auto lineas = db.exec(
         QStringLiteral("DELETE FROM TiraAbierta "
                        "WHERE ID IN (SELECT ID FROM TiraTemp WHERE Departamento = ? AND Mesa = ?)"),
         { departamento, mesa });
     if (!lineas.ok())
-        return falloLimpio<Status>(lineas);
-    return {};
+        return falloLimpio<Result<LineasCopiadas>>(lineas);
+    return LineasCopiadas { *copia, *lineas };
 }
 
 } // namespace kuz::data

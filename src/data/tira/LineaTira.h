@@ -17,20 +17,20 @@ namespace kuz::data {
 
 // The column lists of the booking inserts into TiraAbierta.
 enum class ListaReserva {
-    Base,          // barcode booking, product search: 31 columns
-    Boton,         // product button: the base with Nombre, ID_OrigenVenta, ID_SegmentoVenta (34)
-    Componente,    // combo components and attribute lines: the base without Persona (30)
-    PlatoMenu,     // set-menu dish: the 30, then NoImprimir, EsMensaje, ID_Origen, Persona
+    Base, // barcode booking, product search: 31 columns
+    Boton, // product button: the base with Nombre, ID_OrigenVenta, ID_SegmentoVenta (34)
+    Componente, // combo components and attribute lines: the base without Persona (30)
+    PlatoMenu, // set-menu dish: the 30, then NoImprimir, EsMensaje, ID_Origen, Persona
     ArticuloGrupo, // article of a group: the 30, then NoImprimir, EsMensaje, ID_Origen
 };
 const QStringList &columnasReserva(ListaReserva lista);
 
 // The column lists of the copy of staged lines into Tira (the same list on both sides).
 enum class ListaCopia {
-    Completa,     // the charging dialog's close: 89 columns
-    Terminal,     // the handheld close: the first 78 (up to ID_SegmentoVenta)
+    Completa, // the charging dialog's close: 89 columns
+    Terminal, // the handheld close: the first 78 (up to ID_SegmentoVenta)
     CobroDirecto, // the one-touch cash charge: the first 70 (up to Imp4Iva)
-    Escote,       // the equal-split charge: the first 63 (IDKUZ before Albaran), NumFraFiscal
+    Escote, // the equal-split charge: the first 63 (IDKUZ before Albaran), NumFraFiscal
 };
 const QStringList &columnasCopia(ListaCopia lista);
 
@@ -117,7 +117,13 @@ platform::Status stageTable(platform::Db &db, int departamento, const QString &m
 // and exactly those lines leave TiraAbierta (by ID) together with the TiraAbiertaMenu rows
 // whose ID or ID_Origen is one of them. A line booked after the staging stays open. The
 // caller owns the transaction; the first failing statement is returned and it rolls back.
-platform::Status CopiaLineasATira(platform::Db &db, int departamento, const QString &mesa,
-    ListaCopia lista = ListaCopia::Completa);
+// The rows copied and deleted come back, for the caller to compare with what it staged.
+struct LineasCopiadas
+{
+    int copiadas = 0;
+    int borradas = 0;
+};
+platform::Result<LineasCopiadas> CopiaLineasATira(platform::Db &db, int departamento,
+    const QString &mesa, ListaCopia lista = ListaCopia::Completa);
 
 } // namespace kuz::data

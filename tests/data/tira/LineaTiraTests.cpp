@@ -284,6 +284,8 @@ TEST_P(LineaTiraTest, AnEmptyStagingCopiesNothing)
     ASSERT_TRUE(stageTable(db(), 1, kMesa).ok());
     const auto st = CopiaLineasATira(db(), 1, kMesa);
     ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    EXPECT_EQ(st->copiadas, 0);
+    EXPECT_EQ(st->borradas, 0);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 0);
     EXPECT_EQ(lineasDe(QStringLiteral("TiraAbierta")), QStringList { "1|5|1" });
 }
@@ -327,6 +329,9 @@ TEST_P(LineaTiraTest, ALineBookedAfterTheStagingSurvivesTheClose)
         ASSERT_TRUE(suya->active()) << suya->error().toStdString();
         const auto st = CopiaLineasATira(db(), 1, kMesa);
         ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        // The staged lines only: the one booked meanwhile is neither copied nor deleted.
+        EXPECT_EQ(st->copiadas, 2);
+        EXPECT_EQ(st->borradas, 2);
         ASSERT_TRUE(suya->commit().ok());
         suya.reset();
 
