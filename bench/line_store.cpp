@@ -180,8 +180,11 @@ void copia(benchmark::State &state, Engine engine)
         const QString m = mesa(i++);
         Transaction t(db);
         Status s = data::stageTable(db, kDepartamentoMedido, m);
-        if (s.ok())
-            s = data::CopiaLineasATira(db, kDepartamentoMedido, m);
+        if (s.ok()) {
+            const auto copia = data::CopiaLineasATira(db, kDepartamentoMedido, m);
+            if (!copia.ok())
+                s = Status::failureOf(copia);
+        }
         t.rollback();
         if (!s.ok()) {
             state.SkipWithError(qPrintable(s.error()));
