@@ -245,6 +245,16 @@ std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged
         st.nTiquetActual = *libre;
     }
 
+    // A document already in the posting log is not posted twice; a delivery note is looked up by
+    // its own number, which its postings carry.
+    if (Param.lCompruebaCargadoPMS != 0) {
+        auto ya = hotel::ExisteCargoFront(db, QString::number(dpto),
+            albaran ? st.nAlbaranActual : st.nTiquetActual);
+        if (!ya.ok())
+            return falloDb(db, ya);
+        c.yaEnFront = *ya;
+    }
+
     if (!e.desglose.codigoCheque.isEmpty()) {
         auto cheque = db.exec(QStringLiteral("UPDATE TiraTemp SET ChequeRegalo = ? "
                                              "WHERE Departamento = ? AND Mesa = ?"),
@@ -360,12 +370,37 @@ std::optional<Fin> copia(CierreEnCurso &c, int staged)
     return std::nullopt;
 }
 
+// After the roll-back: the postings that reached the hotel all the same go into the posting
+// log, so that accepting again does not post them twice, and the notice names them.
+void registraEntregados(Db &db, const CierreEnCurso &c, ResultadoCierre &out)
+{
+    if (c.entregados.empty())
+        return;
+    QStringList nombres;
+    for (const CierreEnCurso::Entregado &en : c.entregados) {
+        if (const Status st = hotel::RegistraApunteEntregado(db, en.cargo, c.ctx.mesa, en.fila);
+            !st.ok())
+            nombres << QStringLiteral("%1 (sin registrar: %2)")
+                           .arg(en.cargo.habitacion, st.error());
+        else
+            nombres << QStringLiteral("%1 %2").arg(en.cargo.habitacion,
+                en.cargo.importe.toString());
+    }
+    const QString texto = QStringLiteral("Apuntes ya entregados al Front Office, que no se "
+                                         "repetirán al cobrar de nuevo: ")
+        + nombres.join(QStringLiteral(", "));
+    out.aviso.mensaje
+        = out.aviso.mensaje.isEmpty() ? texto : out.aviso.mensaje + QLatin1Char('\n') + texto;
+    if (out.aviso.titulo.isEmpty())
+        out.aviso.titulo = hotel::kTituloApunteFront;
+}
+
 } // namespace
 
 ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
 {
     Q_ASSERT(!db.inTransaction());
-    CierreEnCurso c { db, e.ctx, e.desglose, {}, 0, {}, {}, {}, {}, false };
+    CierreEnCurso c { .db = db, .ctx = e.ctx, .desglose = e.desglose };
     ResultadoCierre out;
 
     // Read before the lock, so that the transaction waits on nothing it does not need.
@@ -383,6 +418,8 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
         out.error = fin.error;
         out.codigo = fin.codigo;
         out.estado = c.estado;
+        out.entregados = c.entregados;
+        registraEntregados(db, c, out);
         if (fin.tipo == ResultadoCierre::Fallido)
             // The log's own failure must not hide the one it reports.
             (void)registraErrorOperacion(

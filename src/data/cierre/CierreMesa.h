@@ -2,12 +2,14 @@
 
 #include "charging/ComprobacionesCobro.h"
 #include "charging/DesgloseCobro.h"
+#include "hotel/EnlaceHotel.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 // The transaction of a charged table's close: lock, staged copy, number, duplicate guard, the
 // total again over the staged rows, payments, closing stamps, the copy into Tira and the delete
@@ -43,6 +45,29 @@ struct CierreEnCurso
     Importe costeMesa; // the invitation at cost writes it into the first slot
     Importe importeComida, importeBebida, importeOtros; // what is left to post
     bool esSociedad = false;
+
+    // Ticket-level values, set by the ticket-values step for the line passes and the postings.
+    bool enviaFrontIvaInc = false;
+    Importe importeTips;
+    int comensalesCargo = 0;
+    int camareroTicket = 0;
+    // The document is already in the posting log (lCompruebaCargadoPMS): its payments are not
+    // posted again.
+    bool yaEnFront = false;
+    // The last line posted on its own, and whether a line already carried the tips.
+    Importe comidaLinea, bebidaLinea, otrosLinea;
+    bool tipsEnLinea = false;
+    // The offer whose voucher prints after the commit; -1 none.
+    int ofertaBono = -1;
+
+    // A posting that reached the hotel and that no roll-back takes back: when the close does
+    // not commit, it is recorded after the roll-back and named in the notice.
+    struct Entregado
+    {
+        hotel::CargoFront cargo;
+        int fila = 0; // the payment row, or -1 for a line posted on its own
+    };
+    std::vector<Entregado> entregados;
 };
 
 // A hook's answer: go on, or end the close (rolled back) refused, cancelled or failed.
@@ -96,6 +121,9 @@ struct ResultadoCierre
     charging::AvisoCobro aviso;
     QString error;
     QString codigo;
+    // Postings that reached the hotel in a close that did not commit, recorded in the posting
+    // log after the roll-back.
+    std::vector<CierreEnCurso::Entregado> entregados;
 };
 
 // The notice of a lock another terminal held past the wait.
