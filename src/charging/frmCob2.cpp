@@ -806,7 +806,9 @@ void frmCob2::bAceptar_Click()
     }
     if (!chequeo->has_value())
         return; // refused; its notice has been shown and the rows stay as typed
-    if (cierraCobro)
+    if (cierre)
+        cierre(*this, **chequeo);
+    else if (cierraCobro)
         cierraCobro(*this, **chequeo);
     else
         app::AvisoOpcionNoDisponible(QStringLiteral("Cierre del tique"));

@@ -43,6 +43,8 @@ public:
     // The close of a charge whose checks passed, installed by the area that closes tickets;
     // without it the accept key stops after the checks.
     static std::function<void(frmCob2 &, const ValoresCierre &)> cierraCobro;
+    // The opener's own close, which goes before the installed one.
+    std::function<void(frmCob2 &, const ValoresCierre &)> cierre;
     // Dialogs of other areas opened by name (frmCli, frmDto, frmHab): the area that builds one
     // installs its maker; without a maker the option says it is not available.
     using FabricaDialogo = std::function<std::unique_ptr<platform::Form>()>;

@@ -13,6 +13,11 @@
 
 #include <optional>
 
+namespace kuz::charging {
+class frmCob2;
+struct ValoresCierre;
+} // namespace kuz::charging
+
 namespace kuz::data {
 struct LineaTira;
 enum class CambioServicio;
@@ -237,6 +242,9 @@ public:
     // The product search, which books the product it finds.
     void bBuscar_Click();
     void bCobro_Click();
+    // The close of a charge whose checks passed: one transaction, then the screen's final
+    // steps and the paid ticket.
+    void cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &valores);
     // The table's service-charge line added or brought up to date from the screen's table,
     // covers and waiter (`total`: 0 per cover, else the total shown); the screen is reloaded
     // when it changed, and a conflict with another terminal is shown.

@@ -62,6 +62,9 @@ void fKUZ::bCobro_Click()
                 qWarning("No se pudieron leer las líneas de la mesa: %s", qPrintable(st.error()));
         }
     };
+    cobro->cierre = [this](charging::frmCob2 &v, const charging::ValoresCierre &valores) {
+        cierraCobro(v, valores);
+    };
     Modal::run(*cobro);
 }
 

@@ -1,5 +1,6 @@
 #include "terminal/Globals.h"
 
+#include "charging/ImprimeTicket.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/CabeceraTicket.h"
@@ -45,12 +46,15 @@ void resetProcessState()
     nTiquetActual = nAlbaranActual = nAlbaran = 0;
     cSerieTicket.clear();
     lLeeDeTemporal = false;
+    lCuentaDividida = false;
+    nTotalCobroEfectivo = {};
     nPideFactura = 0;
     lCopiaPreticket = false;
     nIdClienteTicket = 0;
     cHabitacionAllInc.clear();
     lDtoAbonadoAplicado = false;
     printing::ReiniciaPerfilImpresora();
+    charging::ReiniciaMaquetas();
     printing::ReiniciaImpresionPagina();
     hotel::ReiniciaEnlaceHotel();
     hotel::DesvioServerPMS = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 
 #include <QString>
@@ -48,6 +49,10 @@ inline QString cSerieTicket;
 // A table close is printing from the table's staging copy: the bills read and mark it, and
 // the paged send selects the slip station.
 inline bool lLeeDeTemporal = false;
+// The bill is being split among the diners; a close ends it.
+inline bool lCuentaDividida = false;
+// The total of the last charge the charging window closed.
+inline platform::Importe nTotalCobroEfectivo;
 // The sales screen's invoice command is printing the bill (1), and the bill is a copy.
 inline int nPideFactura = 0;
 inline bool lCopiaPreticket = false;

@@ -1,19 +1,26 @@
 // The charge key on the demo site: the charging window over the table in use with the
 // department's payment methods, the voucher frame of a gift cheque, a waiter's blocked methods,
-// and an accept that writes nothing while the close is not there.
+// and an accepted charge that closes the table, or leaves it whole when the close is refused.
+#include "charging/ImprimeTicket.h"
 #include "charging/frmCob2.h"
+#include "hotel/EnlaceHotel.h"
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/fKUZ.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
+#include "support/Impresion.h"
 #include "support/PantallaVentas.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -120,20 +127,137 @@ TEST_P(CobroDemo, ABlockedWaiterIsRefusedTheRoomMethod)
     EXPECT_EQ(t(fila0), "Efectivo");
 }
 
-// The checks pass and the accept key stops there, saying so: the table's lines stay open and
-// no ticket is written.
-TEST_P(CobroDemo, AcceptStopsAfterTheChecksAndWritesNoTicket)
+// Accepted in cash, a three-line table of the restaurant becomes one ticket: its lines in Tira
+// under the next number, nothing left open, the counter one higher, one paid ticket on the
+// department's ticket printer, a new table on the screen and the last charge in the status
+// line.
+TEST_P(CobroDemo, AcceptedCashChargeClosesTheTableIntoOneTicket)
 {
-    const int abiertas = filas("TiraAbierta");
-    const int cerradas = filas("Tira");
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    test::cuentasEnCarpeta(carpeta.path());
+    Param.lVerUltCobro = QStringLiteral("1");
+    // A third line on table 12, at a price binary floating point cannot hold.
+    ASSERT_TRUE(db().exec(QStringLiteral(
+                    "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                    "Categoria, Codigo, N_Tiquet, Camarero, Orden, Unidades, Importe, Fecha, "
+                    "Hora, Edo, IDKuz, Moneda, Tarifa, nMesaOrden) VALUES (1, '12', 3, 3, 5, "
+                    "501, 0, 1, 0, 3, 0.10, '2024-11-04', '21:36:00', 'Abierta', '1', 'EUR', "
+                    "'N', 12)"))
+                    .ok());
+    const int contador = db().scalar(QStringLiteral(
+                                         "SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"))
+                             ->toInt();
+    QString total;
     cuerpo = [&](frmCob2 &w) {
-        w.entrada.sinImpresion = true;
+        total = w.lTotal->caption();
         w.bAceptar->press();
     };
     cobra("1", "12", "1");
-    EXPECT_EQ(t(avisos.join(u'|')), "Cierre del tique: Opción no disponible");
-    EXPECT_EQ(filas("TiraAbierta"), abiertas);
-    EXPECT_EQ(filas("Tira"), cerradas);
+    EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'|'));
+
+    auto cerradas = db().query(QStringLiteral("SELECT DISTINCT N_Tiquet, Edo, Fp0, Imp0Iva FROM "
+                                              "Tira WHERE Departamento = 1 AND Mesa = '12'"));
+    ASSERT_TRUE(cerradas.ok());
+    ASSERT_EQ(cerradas->size(), 1);
+    EXPECT_EQ(cerradas->at(0).value(0).toInt(), contador);
+    EXPECT_EQ(t(cerradas->at(0).value(1).toString()), "Cobrado");
+    EXPECT_EQ(cerradas->at(0).value(2).toInt(), 1);
+    EXPECT_EQ(t(Importe::fromVariant(cerradas->at(0).value(3))->toString()), "8,90");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Mesa = '12'"))->toInt(),
+        3);
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '12'"))->toInt(),
+        0);
+    EXPECT_EQ(db().scalar(QStringLiteral(
+                              "SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"))
+                  ->toInt(),
+        contador + 1);
+
+    const auto trabajos
+        = test::trabajosEnCola(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Tickets")));
+    ASSERT_EQ(trabajos.size(), 1);
+    EXPECT_TRUE(trabajos[0].contains(QByteArray("TIQUET N") )) << trabajos[0].toStdString();
+    EXPECT_TRUE(trabajos[0].contains(QByteArray::number(contador)));
+    EXPECT_TRUE(trabajos[0].contains("8,90")) << trabajos[0].toStdString();
+
+    EXPECT_TRUE(v->cMesa->caption().isEmpty());
+    const QString estado = v->StatusBar1->panel(1)->text();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^ÚLTIMA FACTURA COBRADA : %1: 8,9 € a las "
+                                                  "\\d\\d:\\d\\d:\\d\\d$")
+                                       .arg(contador))
+                    .match(estado)
+                    .hasMatch())
+        << t(estado);
+    EXPECT_EQ(nTiquetActual, contador);
+    EXPECT_FALSE(lLeeDeTemporal);
+}
+
+// A print that fails after the commit does not reopen the table: the notice says the ticket is
+// closed, the error is logged, the staged copy is emptied and the screen moves to a new table.
+TEST_P(CobroDemo, FailedPrintAfterTheCommitLeavesTheTicketClosed)
+{
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    test::cuentasEnCarpeta(carpeta.path());
+    charging::InstalaMaqueta(charging::Maqueta::TicketFinal,
+        [](const charging::LlamadaMaqueta &) { return Status::failure(QStringLiteral("sin papel")); });
+    cuerpo = [&](frmCob2 &w) { w.bAceptar->press(); };
+    cobra("1", "12", "1");
+    const int ticket = nTiquetActual;
+    EXPECT_EQ(t(avisos.join(u'|')),
+        "Impresión del tique: La mesa está cobrada y el documento " + std::to_string(ticket)
+            + " cerrado, pero no se ha podido imprimir:\nImprimeTicketFinal: sin papel");
+    EXPECT_EQ(filas("OperacionesErrores"), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = ?"), { ticket })
+                  ->toInt(),
+        2);
+    EXPECT_EQ(filas("TiraTemp"), 0);
+    EXPECT_TRUE(v->cMesa->caption().isEmpty());
+}
+
+// A posting the front office refuses leaves Tira, the open table and the counter as they were,
+// and tells why.
+TEST_P(CobroDemo, ARefusedPostingLeavesEverythingAsItWas)
+{
+    struct Rehusa : hotel::EnlaceHotel
+    {
+        QString AllIncHabitacion(const QVariant &, int) override { return {}; }
+        QString NombreHuespedHabitacion(const QVariant &, int) override { return {}; }
+        QString IdiomaHabitacion(const QVariant &, int) override { return {}; }
+        hotel::ResultadoApunte CargaFront(Db &, const hotel::CargoFront &) override
+        {
+            hotel::ResultadoApunte r = hotel::ResultadoApunte::fallido(QStringLiteral("sin hotel"));
+            r.estado = hotel::EstadoApunte::Rechazado;
+            return r;
+        }
+    };
+    hotel::InstalaEnlaceHotel(std::make_shared<Rehusa>());
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    test::cuentasEnCarpeta(carpeta.path());
+    // Cash that is posted to the front office through its code.
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Formas_Pago SET NoActuFront = 0, CodigoFront = "
+                                         "'EF' WHERE IdDepartamento = 1 AND IdCodFormaPago = 1"))
+                    .ok());
+    const auto foto = [&] {
+        return db()
+                   .scalar(QStringLiteral("SELECT COUNT(*) FROM Tira"))
+                   ->toString()
+            + u'/'
+            + db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta"))->toString() + u'/'
+            + db().scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"))
+                  ->toString();
+    };
+    const QString antes = foto();
+    cuerpo = [&](frmCob2 &w) { w.bAceptar->press(); };
+    cobra("1", "12", "1");
+    EXPECT_EQ(t(avisos.join(u'|')), "Error de apunte en FRONT: No se ha podido efectuar el "
+                                    "apunte en Front Office...");
+    EXPECT_EQ(t(foto()), t(antes));
+    EXPECT_TRUE(test::trabajosEnCola(
+        QDir(carpeta.path()).filePath(QStringLiteral("Impresora Tickets")))
+                    .isEmpty());
 }
 
 KUZ_INSTANTIATE_DB_TEST(CobroDemo);

@@ -469,6 +469,7 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
         return termina(*fin);
     out.tipo = ResultadoCierre::Cerrado;
     out.estado = c.estado;
+    out.ofertaBono = c.ofertaBono;
     return out;
 }
 

@@ -40,22 +40,22 @@ struct CierreEnCurso
     platform::Db &db;
     const charging::ContextoVenta &ctx;
     charging::DesgloseCobro desglose; // a copy: after a failure the caller's stays as typed
-    EstadoCierre estado;
+    EstadoCierre estado {};
     double factorIva = 0; // the department's VAT figure
-    Importe costeMesa; // the invitation at cost writes it into the first slot
-    Importe importeComida, importeBebida, importeOtros; // what is left to post
+    Importe costeMesa {}; // the invitation at cost writes it into the first slot
+    Importe importeComida {}, importeBebida {}, importeOtros {}; // what is left to post
     bool esSociedad = false;
 
     // Ticket-level values, set by the ticket-values step for the line passes and the postings.
     bool enviaFrontIvaInc = false;
-    Importe importeTips;
+    Importe importeTips {};
     int comensalesCargo = 0;
     int camareroTicket = 0;
     // The document is already in the posting log (lCompruebaCargadoPMS): its payments are not
     // posted again.
     bool yaEnFront = false;
     // The last line posted on its own, and whether a line already carried the tips.
-    Importe comidaLinea, bebidaLinea, otrosLinea;
+    Importe comidaLinea {}, bebidaLinea {}, otrosLinea {};
     bool tipsEnLinea = false;
     // The offer whose voucher prints after the commit; -1 none.
     int ofertaBono = -1;
@@ -67,7 +67,7 @@ struct CierreEnCurso
         hotel::CargoFront cargo;
         int fila = 0; // the payment row, or -1 for a line posted on its own
     };
-    std::vector<Entregado> entregados;
+    std::vector<Entregado> entregados {};
 };
 
 // A hook's answer: go on, or end the close (rolled back) refused, cancelled or failed.
@@ -124,6 +124,7 @@ struct ResultadoCierre
     // Postings that reached the hotel in a close that did not commit, recorded in the posting
     // log after the roll-back.
     std::vector<CierreEnCurso::Entregado> entregados;
+    int ofertaBono = -1; // the offer whose voucher prints after the commit; -1 none
 };
 
 // The notice of a lock another terminal held past the wait.

@@ -16,14 +16,25 @@ using platform::Engine;
 using platform::Result;
 using platform::Status;
 
-Status stageTable(Db &db, int departamento, const QString &mesa)
+namespace {
+
+// Made from TiraAbierta so that it has its columns; a reconnect gives a new session, which
+// makes it again.
+Status creaStaging(Db &db)
 {
-    // Made from TiraAbierta so that it has its columns; a reconnect gives a new session, which
-    // makes it again.
     auto crea = db.exec(QStringLiteral(
         "CREATE TEMP TABLE IF NOT EXISTS TiraTemp AS SELECT * FROM TiraAbierta WHERE 1 = 0"));
     if (!crea.ok())
         return Status::failureOf(crea);
+    return {};
+}
+
+} // namespace
+
+Status stageTable(Db &db, int departamento, const QString &mesa)
+{
+    if (const Status st = creaStaging(db); !st.ok())
+        return st;
     if (db.engine() == Engine::PostgreSQL && db.inTransaction()) {
         // The close depends on these lines: no other terminal changes them until it ends.
         auto bloqueo = db.query(QStringLiteral("SELECT ID FROM TiraAbierta WHERE Departamento = ? "
@@ -40,6 +51,16 @@ Status stageTable(Db &db, int departamento, const QString &mesa)
         { departamento, mesa });
     if (!copia.ok())
         return Status::failureOf(copia);
+    return {};
+}
+
+Status vaciaStaging(Db &db)
+{
+    if (const Status st = creaStaging(db); !st.ok())
+        return st;
+    auto vacia = db.exec(QStringLiteral("DELETE FROM TiraTemp"));
+    if (!vacia.ok())
+        return Status::failureOf(vacia);
     return {};
 }
 

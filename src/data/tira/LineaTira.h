@@ -112,6 +112,8 @@ platform::Result<int> secuenciaReserva(platform::Db &db, int departamento, const
 // from TiraAbierta the first time, and again after a reconnect) holds exactly the open lines of
 // the table afterwards. Runs in the caller's transaction when one is open.
 platform::Status stageTable(platform::Db &db, int departamento, const QString &mesa);
+// Empties the staging copy once the close that filled it has printed from it.
+platform::Status vaciaStaging(platform::Db &db);
 
 // The close's copy: the staged lines of the table go into Tira with the columns of `lista`,
 // and exactly those lines leave TiraAbierta (by ID) together with the TiraAbiertaMenu rows

@@ -1,5 +1,6 @@
 #include "data/cierre/CierreMesa.h"
 #include "data/tira/LineaTira.h"
+#include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
 #include "support/DbFixture.h"
@@ -415,6 +416,38 @@ TEST_P(CierreMesaTest, AnotherTerminalNeverGetsTheNumberOfAClosePausedInAHook)
         EXPECT_EQ(otraVez.estado.nTiquetActual, aCommits ? 101 : 100);
         EXPECT_EQ(contador(1), aCommits ? 102 : 101);
         EXPECT_EQ(errores(), 0);
+    }
+}
+
+// A timer's write on the close's connection while the close waits in a hook runs once the
+// close has ended, outside its transaction: a roll-back does not take it away.
+TEST_P(CierreMesaTest, WriteOfATimerDuringTheCloseRunsAfterIt)
+{
+    for (const bool cancela : { false, true }) {
+        SCOPED_TRACE(cancela ? "cancelled" : "committed");
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM "
+                           "OperacionesErrores;"));
+        linea(1, QStringLiteral("12"), "0,10");
+        EntradaCierre e = entrada(1, QStringLiteral("12"));
+        QStringList orden;
+        e.ganchos.cajonSocket = [&](CierreEnCurso &c) {
+            c.db.whenIdle([&] {
+                orden << QStringLiteral("temporizador");
+                EXPECT_FALSE(db().inTransaction());
+                EXPECT_TRUE(registraErrorOperacion(db(), QStringLiteral("1"),
+                    QStringLiteral("escrito por el temporizador"), 0, 0)
+                                .ok());
+            });
+            orden << QStringLiteral("gancho");
+            RespuestaGancho g;
+            if (cancela)
+                g.tipo = RespuestaGancho::Cancelado;
+            return g;
+        };
+        const ResultadoCierre r = CierraMesa(db(), e);
+        EXPECT_EQ(r.tipo, cancela ? ResultadoCierre::Cancelado : ResultadoCierre::Cerrado);
+        EXPECT_EQ(orden.join(u'|').toStdString(), "gancho|temporizador");
+        EXPECT_EQ(errores(), 1);
     }
 }
 

@@ -1,0 +1,412 @@
+#include "charging/ImprimeTicket.h"
+
+#include "app/dialogs/frmPrintOption.h"
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/Ofertas.h"
+#include "data/tira/Operaciones.h"
+#include "platform/core/Clock.h"
+#include "platform/forms/Modal.h"
+#include "printing/EnvioImpresora.h"
+#include "printing/ImpresorasDpto.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/TrabajoTexto.h"
+#include "printing/bill/ImprimePreticket.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
+
+#include <QPrinterInfo>
+#include <QSqlRecord>
+
+#include <map>
+
+namespace kuz::charging {
+
+using platform::Clock;
+using platform::Db;
+using platform::Result;
+using printing::TrabajoTexto;
+
+QString nombreMaqueta(Maqueta m)
+{
+    switch (m) {
+    case Maqueta::PreticketAntiguo:
+        return QStringLiteral("ImprimePreticketAntiguo");
+    case Maqueta::ReimprimeTicket:
+        return QStringLiteral("ReimprimeTicket");
+    case Maqueta::SoloPagoMicros:
+        return QStringLiteral("ImprimeTicketSoloPagoMicros");
+    case Maqueta::SoloPago:
+        return QStringLiteral("ImprimeTicketSoloPago");
+    case Maqueta::LaserCundro:
+        return QStringLiteral("ImprimePreticketLaserCundro");
+    case Maqueta::LaserVoskel:
+        return QStringLiteral("ImprimeTicketLaserVoskel");
+    case Maqueta::TicketCerrado:
+        return QStringLiteral("ImprimeTicketCerrado");
+    case Maqueta::TicketLaser:
+        return QStringLiteral("ImprimeTicketLaser");
+    case Maqueta::ComidaBebida:
+        return QStringLiteral("ImprimeTicketComidaBebida");
+    case Maqueta::PreticketServicio:
+        return QStringLiteral("ImprimePreticketServicio");
+    case Maqueta::EscribeLineas:
+        return QStringLiteral("EscribeLineasPreticket");
+    case Maqueta::TicketFinal:
+        return QStringLiteral("ImprimeTicketFinal");
+    case Maqueta::PreticketEstandar:
+        return QStringLiteral("ImprimePreticketEstandar");
+    case Maqueta::BonoOferta:
+        return QStringLiteral("ImprimeBonoOferta");
+    }
+    return {};
+}
+
+std::optional<LlamadaMaqueta> EligeMaqueta(const Interruptores &s)
+{
+    const auto mesa = [](Maqueta m, bool cabecera) {
+        LlamadaMaqueta l;
+        l.maqueta = m;
+        l.deMesa = true;
+        l.cabecera = cabecera;
+        return l;
+    };
+    const auto ticket = [](Maqueta m, bool conCobro) {
+        LlamadaMaqueta l;
+        l.maqueta = m;
+        l.conCobro = conCobro;
+        return l;
+    };
+    const bool paginas = s.nImpLineas > 0;
+    if (!s.perfilCargado)
+        return kuz::activo(s.lQuensa) ? mesa(Maqueta::PreticketAntiguo, true)
+                                       : mesa(Maqueta::PreticketEstandar, true);
+    // The first row that applies, in this order.
+    if (s.lQuensa != QLatin1String("0"))
+        return mesa(Maqueta::PreticketAntiguo, !paginas);
+    if (s.comprimido)
+        return ticket(Maqueta::ReimprimeTicket, true);
+    if (s.lImprimeSolopago == QLatin1String("1") && s.lImpresoraMicros != QLatin1String("0"))
+        return mesa(Maqueta::SoloPagoMicros, false);
+    if (s.lImprimeSolopago == QLatin1String("1"))
+        return mesa(Maqueta::SoloPago, !paginas);
+    // An empty lLaser (a department without a row) is a page printer too.
+    const bool laser = s.lLaser != QLatin1String("0");
+    if (laser && paginas && s.lImpresionCundro != QLatin1String("0"))
+        return mesa(Maqueta::LaserCundro, false);
+    if (laser && paginas && s.lImpresionVOSKEL)
+        return ticket(Maqueta::LaserVoskel, false);
+    if (laser && paginas && s.ListarTiquetNuevo)
+        return ticket(Maqueta::TicketCerrado, false);
+    if (laser)
+        return ticket(Maqueta::TicketLaser, false);
+    if (s.lImprimeTicketDesglosado)
+        return ticket(Maqueta::ComidaBebida, true);
+    if (s.lFormatoImpHestrava != QLatin1String("0"))
+        return mesa(Maqueta::PreticketServicio, true);
+    if (s.ListarTiquetNuevo) {
+        if (s.sinImpresion)
+            return std::nullopt;
+        return ticket(Maqueta::TicketCerrado, false);
+    }
+    if (s.lGeneraXMLFiscal)
+        return mesa(Maqueta::EscribeLineas, true);
+    return ticket(Maqueta::TicketFinal, true);
+}
+
+namespace {
+
+std::map<Maqueta, FuncionMaqueta> &maquetas()
+{
+    static std::map<Maqueta, FuncionMaqueta> m;
+    return m;
+}
+
+// The standard bill of the table, read from the close's staging copy.
+Status imprimePreticketEstandar(const LlamadaMaqueta &l)
+{
+    printing::bill::Preticket p;
+    p.nDpto = l.ctx->nDpto;
+    p.cCodMesa = l.ctx->mesa;
+    p.nCodCamarero = l.ctx->camarero;
+    p.lImprimeNif = l.nif;
+    p.llamador = printing::bill::Llamador::Ventas;
+    p.venta.codDpto = l.ctx->nDpto;
+    p.venta.noImpresion = l.ctx->sinImpresion;
+    p.cobro.enCobro = true;
+    p.cobro.datosCliente = l.ctx->TieneDatosCliente;
+    return printing::bill::ImprimePreticketEstandar(p);
+}
+
+// The job, its feed and cut, to `impresora`.
+Status envia(TrabajoTexto &t, const QString &impresora)
+{
+    for (int i = 0; i < 4; ++i)
+        t.linea();
+    if (!printing::Perfil.cImpCorte.isEmpty())
+        t.anade(TrabajoTexto::ansi(printing::Perfil.cImpCorte));
+    if (impresora.trimmed().isEmpty())
+        return Status::failure(QStringLiteral("El departamento no tiene impresora de tiquets"));
+    auto fichero = t.escribe();
+    if (!fichero.ok())
+        return Status::failureOf(fichero);
+    const int copias = std::max<int>(1, printing::Perfil.nImpCopias);
+    if (!printing::EnviaFicheroImpresora(impresora, QStringLiteral("Orbanza"), *fichero, copias))
+        return Status::failure(QStringLiteral("La impresora %1 no ha aceptado el tiquet")
+                                   .arg(printing::DispositivoImpresora(impresora)));
+    return {};
+}
+
+QString importe(const Importe &i)
+{
+    return printing::FormatoMascara(i, QStringLiteral("#,##0.00"));
+}
+
+} // namespace
+
+void InstalaMaqueta(Maqueta m, FuncionMaqueta f)
+{
+    if (f)
+        maquetas()[m] = std::move(f);
+    else
+        maquetas().erase(m);
+}
+
+void ReiniciaMaquetas()
+{
+    maquetas().clear();
+}
+
+Status ImprimeTicketMinimo(const LlamadaMaqueta &l)
+{
+    const ContextoImpresion &c = *l.ctx;
+    Db &db = ConexionBD();
+    // A table layout prints the table as the close staged it; a ticket layout the document the
+    // close wrote.
+    const QString tabla = l.deMesa ? QStringLiteral("TiraTemp") : QStringLiteral("Tira");
+    const QString condicion = l.deMesa ? QStringLiteral("t.Mesa = ?")
+        : c.numTicket != 0             ? QStringLiteral("t.N_Tiquet = ?")
+                                       : QStringLiteral("t.Albaran = ?");
+    const QVariant clave = l.deMesa ? QVariant(c.mesa)
+                                    : QVariant(c.numTicket != 0 ? c.numTicket : c.numAlbaran);
+    // Both names are this function's own literals.
+    auto filas = db.query(QStringLiteral("SELECT t.Unidades, t.Importe, "
+                                         "COALESCE(NULLIF(t.\"Desc\", ''), p.Descripcion, ''), "
+                                         "t.Fp0, t.Fp1, t.Fp2, t.Fp3, t.Fp4, t.Imp0Iva, "
+                                         "t.Imp1Iva, t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, "
+                                         "t.SerieTicket FROM %1 t LEFT JOIN Productos p ON "
+                                         "p.IdCategoria = t.Categoria AND p.IdProducto = "
+                                         "t.Codigo WHERE t.Departamento = ? AND %2 "
+                                         "ORDER BY t.Secuencia, t.ID")
+                              .arg(tabla, condicion),
+        { c.nDpto, clave });
+    if (!filas.ok())
+        return Status::failureOf(filas);
+    if (filas->isEmpty())
+        return Status::failure(
+            QStringLiteral("El documento %1 no tiene líneas que imprimir")
+                .arg(c.numTicket != 0 ? c.numTicket : c.numAlbaran));
+
+    TrabajoTexto t(printing::CodigoPaginaCargada());
+    constexpr int ancho = 42;
+    const QSqlRecord &primera = filas->at(0);
+    const QString numero = c.numTicket != 0
+        ? QStringLiteral("TIQUET Nº %1%2").arg(primera.value(13).toString()).arg(c.numTicket)
+        : QStringLiteral("ALBARÁN Nº %1").arg(c.numAlbaran);
+    t.linea(TrabajoTexto::fit(t.oem(numero), QStringLiteral("C"), ancho));
+    t.linea(TrabajoTexto::fit(t.oem(QStringLiteral("Mesa: %1  Camarero: %2  %3")
+                                        .arg(c.mesa.trimmed())
+                                        .arg(c.camarero)
+                                        .arg(Clock::now().toString(
+                                            QStringLiteral("dd/MM/yyyy HH:mm")))),
+        QStringLiteral("I"), ancho));
+    t.linea(TrabajoTexto::rule(ancho, '-'));
+    Importe total;
+    for (const QSqlRecord &r : *filas) {
+        auto imp = Importe::fromVariant(r.value(1), Importe());
+        if (!imp.ok())
+            return Status::failureOf(imp);
+        const double uds = r.value(0).toDouble();
+        const Importe linea = imp->multiplica(uds, 2);
+        total += linea;
+        t.anade(TrabajoTexto::fit(t.oem(printing::FormatoMascara(uds, QStringLiteral("#0"))),
+            QStringLiteral("D"), 4));
+        t.anade(" ");
+        t.anade(TrabajoTexto::fit(t.oem(r.value(2).toString()), QStringLiteral("I"), 25));
+        t.linea(TrabajoTexto::fit(t.oem(importe(linea)), QStringLiteral("D"), 12));
+    }
+    t.linea(TrabajoTexto::rule(ancho, '-'));
+    t.anade(TrabajoTexto::fit(t.oem(QStringLiteral("TOTAL")), QStringLiteral("I"), 30));
+    t.linea(TrabajoTexto::fit(t.oem(importe(total)), QStringLiteral("D"), 12));
+    for (int i = 0; i < 5; ++i) {
+        auto pago = Importe::fromVariant(primera.value(8 + i), Importe());
+        if (!pago.ok())
+            return Status::failureOf(pago);
+        const int fp = primera.value(3 + i).toInt();
+        if (pago->isZero() || fp == 0)
+            continue;
+        auto nombre = db.scalar(QStringLiteral("SELECT Descripcion FROM Formas_Pago WHERE "
+                                               "IdDepartamento = ? AND IdCodFormaPago = ?"),
+            { c.nDpto, fp });
+        const QString texto = nombre.ok() && !nombre->isNull() ? nombre->toString()
+                                                                : QString::number(fp);
+        t.anade(TrabajoTexto::fit(t.oem(texto), QStringLiteral("I"), 30));
+        t.linea(TrabajoTexto::fit(t.oem(importe(*pago)), QStringLiteral("D"), 12));
+    }
+    if (l.conCobro && !c.lRecibido.isZero()) {
+        t.anade(TrabajoTexto::fit(t.oem(QStringLiteral("Entregado")), QStringLiteral("I"), 30));
+        t.linea(TrabajoTexto::fit(t.oem(importe(c.lRecibido)), QStringLiteral("D"), 12));
+        if (c.lCambio) {
+            t.anade(TrabajoTexto::fit(t.oem(QStringLiteral("Cambio")), QStringLiteral("I"), 30));
+            t.linea(TrabajoTexto::fit(t.oem(importe(*c.lCambio)), QStringLiteral("D"), 12));
+        }
+    }
+
+    return envia(t, l.impresora);
+}
+
+Status ImprimeBonoOferta(int ticket, int dpto, int oferta)
+{
+    ContextoImpresion c;
+    c.nDpto = dpto;
+    c.numTicket = ticket;
+    LlamadaMaqueta l;
+    l.maqueta = Maqueta::BonoOferta;
+    l.ctx = &c;
+    auto impresora = printing::DevuelveImpresoraDpto(dpto, 0);
+    if (!impresora.ok())
+        return Status::failureOf(impresora);
+    l.impresora = *impresora;
+    if (const auto it = maquetas().find(Maqueta::BonoOferta); it != maquetas().end())
+        return it->second(l);
+    auto pct = data::PorcentajeOferta(oferta);
+    if (!pct.ok())
+        return Status::failureOf(pct);
+    TrabajoTexto t(printing::CodigoPaginaCargada());
+    constexpr int ancho = 42;
+    t.linea(TrabajoTexto::fit(t.oem(QStringLiteral("BONO OFERTA")), QStringLiteral("C"), ancho));
+    t.linea(TrabajoTexto::fit(
+        t.oem(QStringLiteral("%1 % de descuento")
+                  .arg(QString::number(*pct).replace(u'.', u','))),
+        QStringLiteral("C"), ancho));
+    t.linea(TrabajoTexto::fit(t.oem(QStringLiteral("Tiquet Nº %1  %2")
+                                        .arg(ticket)
+                                        .arg(Clock::now().toString(
+                                            QStringLiteral("dd/MM/yyyy HH:mm")))),
+        QStringLiteral("C"), ancho));
+    return envia(t, l.impresora);
+}
+
+QStringList ImprimeTicket(const ContextoImpresion &c)
+{
+    QStringList fallos;
+    const auto falla = [&](const QString &paso, const QString &error) {
+        const QString texto = paso + QStringLiteral(": ") + error;
+        fallos << texto;
+        (void)data::registraErrorOperacion(
+            ConexionBD(), QStringLiteral("IMPRESION"), texto, c.numTicket, c.numAlbaran);
+    };
+
+    if (Param.lActivaTarifasTurno && c.activaTimerTarifas)
+        c.activaTimerTarifas();
+
+    auto laser = data::DptoTieneImpLaser(c.nDpto);
+    if (laser.ok())
+        Param.lLaser = *laser;
+    else
+        falla(QStringLiteral("Impresora del departamento"), laser.error());
+    auto desglosado = data::DptoImprimeTicketDesglosado(c.nDpto);
+    const bool ticketDesglosado = desglosado.ok() && *desglosado;
+    const bool nif = Param.lNif != QLatin1String("0");
+    auto comprimido = data::ComprimidoDpto(c.nDpto);
+
+    // The printer.
+    QString impresora;
+    auto doble = data::DobleImpresoraDpto(c.nDpto);
+    if (doble.ok() && *doble) {
+        app::frmPrintOption opcion;
+        platform::TextField caja(QStringLiteral("txtImpSelec"));
+        opcion.oControl = &caja;
+        platform::Modal::run(opcion);
+        impresora = caja.text();
+    } else if (c.segundaImpresora) {
+        auto r = printing::DevuelveImpresoraDpto(c.dptoVentas ? c.dptoVentas : c.nDpto, 13);
+        r.ok() ? void(impresora = *r) : falla(QStringLiteral("Impresora"), r.error());
+    } else if (Param.lImpDptoAll != QLatin1String("0")) {
+        auto r = printing::DevuelveImpresoraDpto(Param.nCodDpto, 0);
+        r.ok() ? void(impresora = *r) : falla(QStringLiteral("Impresora"), r.error());
+    } else if (Param.lImpresoraPred != QLatin1String("0")) {
+        if (Param.lImpresoraPred_MSTSC != 0) {
+            auto r = printing::DevuelveImpresoraDpto(Param.nCodDpto, 0);
+            if (r.ok()) {
+                const QString base = r->section(u'(', 0, 0);
+                for (const QPrinterInfo &p : QPrinterInfo::availablePrinters())
+                    if (p.printerName().contains(u'(')
+                        && p.printerName().section(u'(', 0, 0) == base) {
+                        printing::EstableceImpresoraPred(p.printerName());
+                        break;
+                    }
+            } else {
+                falla(QStringLiteral("Impresora"), r.error());
+            }
+        } else {
+            impresora = QPrinterInfo::defaultPrinterName() + QStringLiteral(";");
+        }
+    } else {
+        auto r = printing::DevuelveImpresoraDpto(c.nDpto, 0);
+        r.ok() ? void(impresora = *r) : falla(QStringLiteral("Impresora"), r.error());
+    }
+
+    // The profile (its loader tells a missing one).
+    const int dptoPerfil = Param.lImpDptoAll != QLatin1String("0") ? Param.nCodDpto : c.nDpto;
+    auto perfil = printing::CargaImpresora(dptoPerfil, impresora);
+    if (!perfil.ok())
+        falla(QStringLiteral("Perfil de impresora"), perfil.error());
+    const bool cargado = perfil.ok() && *perfil;
+    if (cargado && !lLeeDeTemporal) {
+        if (Param.lTavon != QLatin1String("0") && c.club)
+            c.club();
+        lCopiaPreticket = false;
+    }
+
+    Interruptores s;
+    s.perfilCargado = cargado;
+    s.lQuensa = Param.lQuensa;
+    s.comprimido = comprimido.ok() && *comprimido;
+    s.lImprimeSolopago = Param.lImprimeSolopago;
+    s.lImpresoraMicros = Param.lImpresoraMicros;
+    s.lLaser = Param.lLaser;
+    s.nImpLineas = printing::Perfil.nImpLineas;
+    s.lImpresionCundro = Param.lImpresionCundro;
+    s.lImpresionVOSKEL = Param.lImpresionVOSKEL != 0;
+    s.ListarTiquetNuevo = Param.ListarTiquetNuevo != 0;
+    s.lImprimeTicketDesglosado = ticketDesglosado;
+    s.lFormatoImpHestrava = Param.lFormatoImpHestrava;
+    s.lGeneraXMLFiscal = Param.lGeneraXMLFiscal != 0;
+    s.sinImpresion = c.sinImpresion;
+    if (auto eleccion = EligeMaqueta(s)) {
+        eleccion->impresora = impresora;
+        eleccion->nif = nif;
+        eleccion->ctx = &c;
+        const auto it = maquetas().find(eleccion->maqueta);
+        Status st;
+        if (it != maquetas().end())
+            st = it->second(*eleccion);
+        else if (eleccion->maqueta == Maqueta::PreticketEstandar)
+            st = imprimePreticketEstandar(*eleccion);
+        else
+            st = ImprimeTicketMinimo(*eleccion);
+        if (!st.ok())
+            falla(nombreMaqueta(eleccion->maqueta), st.error());
+    }
+
+    // Spa service tickets: none until the spa area prints them.
+
+    if (c.limpiaDatosCliente)
+        c.limpiaDatosCliente();
+    if (!lLeeDeTemporal && c.refrescaLineas)
+        c.refrescaLineas();
+    return fallos;
+}
+
+} // namespace kuz::charging

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/core/Importe.h"
+#include "platform/core/Result.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+// The print of a charged document: printer, profile, the layout the terminal's switches choose,
+// the spa tickets and the screen's refresh. It runs without the charging window, on a print
+// context the window or the handheld close fills, after the close's commit.
+namespace kuz::charging {
+
+using platform::Importe;
+using platform::Status;
+
+// What the print needs, from the close and from the sales screen.
+struct ContextoImpresion
+{
+    int nDpto = 0; // the charged table's department
+    int numTicket = 0; // 0 for a delivery note
+    int numAlbaran = 0; // 0 for a ticket
+    Importe lRecibido;
+    std::optional<Importe> lCambio; // none: the handheld close's empty change
+    bool TieneDatosCliente = false;
+    int nTarjetaAbonado = 0;
+    Importe nDtoPromo;
+    QString ResultadoXML_Firma;
+
+    // The sales screen.
+    QString mesa;
+    int camarero = 0;
+    int dptoVentas = 0; // the department on screen (its second printer)
+    bool segundaImpresora = false; // the window's second-printer toggle
+    bool sinImpresion = false; // the screen's no-printing toggle
+    QWidget *ventana = nullptr; // parent of the printer question
+    std::function<void()> activaTimerTarifas;
+    std::function<void()> club; // the club-discount dialog
+    std::function<void()> limpiaDatosCliente;
+    std::function<void()> refrescaLineas;
+};
+
+// The layouts a charged document can print with.
+enum class Maqueta {
+    PreticketAntiguo,
+    ReimprimeTicket,
+    SoloPagoMicros,
+    SoloPago,
+    LaserCundro,
+    LaserVoskel,
+    TicketCerrado,
+    TicketLaser,
+    ComidaBebida,
+    PreticketServicio,
+    EscribeLineas,
+    TicketFinal,
+    PreticketEstandar,
+    BonoOferta, // the offer voucher, printed on its own
+};
+QString nombreMaqueta(Maqueta m);
+
+// A layout as the print calls it: a table layout reads the table's lines (the close's staged
+// rows), a ticket layout the closed document in Tira.
+struct LlamadaMaqueta
+{
+    Maqueta maqueta = Maqueta::TicketFinal;
+    bool deMesa = false;
+    bool cabecera = true; // a table layout's header flag
+    bool nif = false; // the tax-number flag (lNif)
+    bool conCobro = false; // a ticket layout given received, change and customer flag
+    QString impresora; // the printer string
+    const ContextoImpresion *ctx = nullptr;
+};
+
+// The switches that choose the layout, as the terminal and the department have them.
+struct Interruptores
+{
+    bool perfilCargado = true;
+    QString lQuensa = QStringLiteral("0");
+    bool comprimido = false;
+    QString lImprimeSolopago = QStringLiteral("0");
+    QString lImpresoraMicros = QStringLiteral("0");
+    QString lLaser = QStringLiteral("0");
+    int nImpLineas = 0;
+    QString lImpresionCundro = QStringLiteral("0");
+    bool lImpresionVOSKEL = false;
+    bool ListarTiquetNuevo = false;
+    bool lImprimeTicketDesglosado = false;
+    QString lFormatoImpHestrava = QStringLiteral("0");
+    bool lGeneraXMLFiscal = false;
+    bool sinImpresion = false;
+};
+
+// The layout of the first rule that applies; none when the closed-ticket rule applies with the
+// no-printing toggle pressed (nothing prints).
+std::optional<LlamadaMaqueta> EligeMaqueta(const Interruptores &s);
+
+// The layout functions. Until a layout of its own is installed, each prints the document's
+// least form (number, lines, payments) on the receipt text job; the standard bill prints as
+// itself. Tests and later layouts install their own; nullptr puts the default back.
+using FuncionMaqueta = std::function<Status(const LlamadaMaqueta &)>;
+void InstalaMaqueta(Maqueta m, FuncionMaqueta f);
+void ReiniciaMaquetas();
+
+// The least form of a document on `impresora`: its number, lines and payments, from Tira for a
+// ticket layout or from the staged rows of the table for a table layout.
+Status ImprimeTicketMinimo(const LlamadaMaqueta &llamada);
+
+// The offer voucher of ticket `ticket`, on the department's ticket printer, until the voucher's
+// own layout is installed (Maqueta::BonoOferta): the offer's discount and the ticket number.
+Status ImprimeBonoOferta(int ticket, int dpto, int oferta);
+
+// Prints the charged document of `ctx`. Every step that fails is logged and skipped, so that the
+// later ones (spa tickets, refresh) still run; the failures come back joined, for the caller to
+// tell. Nothing when all went.
+QStringList ImprimeTicket(const ContextoImpresion &ctx);
+
+} // namespace kuz::charging

@@ -1,0 +1,144 @@
+// The close of a charged table, from the charging window's accept key: the transaction, then
+// the screen's final steps and the paid ticket, after the commit.
+#include "sales/fKUZ.h"
+
+#include "app/dialogs/Avisos.h"
+#include "charging/ImprimeTicket.h"
+#include "charging/frmCob2.h"
+#include "data/cierre/CierreMesa.h"
+#include "data/tira/LineaTira.h"
+#include "data/tira/Operaciones.h"
+#include "hotel/EnlaceHotel.h"
+#include "platform/core/Clock.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
+
+#include <QApplication>
+
+namespace kuz::sales {
+
+using namespace platform;
+
+namespace {
+
+// A total as the status line writes it: regional comma, no fixed decimals ("24,5").
+QString totalLibre(const Importe &total)
+{
+    QString t = total.toString(4);
+    if (t.contains(u',')) {
+        while (t.endsWith(u'0'))
+            t.chop(1);
+        if (t.endsWith(u','))
+            t.chop(1);
+    }
+    return t;
+}
+
+} // namespace
+
+void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &valores)
+{
+    data::EntradaCierre e;
+    e.ctx = cobro.contexto;
+    e.desglose = cobro.desglose;
+    e.esAlbaran = lEsAlbaran;
+    e.idKuz = data::idKuzLinea();
+    e.idCliente = nIdClienteTicket;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const data::ResultadoCierre r = data::CierraMesa(ConexionBD(), e);
+    QApplication::restoreOverrideCursor();
+    switch (r.tipo) {
+    case data::ResultadoCierre::SinLineas:
+        return;
+    case data::ResultadoCierre::Rehusado:
+    case data::ResultadoCierre::Cancelado:
+        app::MuestraAviso(r.aviso.mensaje, r.aviso.titulo, QStringLiteral("Falso"));
+        return;
+    case data::ResultadoCierre::Fallido:
+        // Rolled back and logged: the table is as it was and the rows stay as typed.
+        app::MuestraAviso(QStringLiteral("No se ha podido cerrar la mesa %1; no se ha grabado "
+                                         "nada y el error queda anotado: %2")
+                              .arg(e.ctx.mesa.trimmed(), r.error)
+                + (r.aviso.mensaje.isEmpty() ? QString() : QLatin1Char('\n') + r.aviso.mensaje),
+            QStringLiteral("Error en el cobro"), QStringLiteral("Falso"));
+        return;
+    case data::ResultadoCierre::Cerrado:
+        break;
+    }
+
+    // Committed: from here on nothing reopens the table.
+    r.estado.aplica();
+    lLeeDeTemporal = true;
+    const Importe total = cobro.desglose.total;
+
+    LeeMesas();
+    frm = &cobro;
+    if (Param.lTarjetaCamareroVornisk != QLatin1String("0"))
+        cCamarero->setCaption(QString());
+    if (Param.PreFactura != QLatin1String("0"))
+        lEsAlbaran = true;
+    nTotalCobroEfectivo = total;
+    if (Param.lVerUltCobro != QLatin1String("0"))
+        StatusBar1->panel(1)->setText(QStringLiteral("ÚLTIMA FACTURA COBRADA : %1: %2 € a las %3")
+                                          .arg(nTiquetActual)
+                                          .arg(totalLibre(total))
+                                          .arg(Clock::time().toString(QStringLiteral("HH:mm:ss"))));
+    if (Param.lLiberaCamarero != QLatin1String("0") && !lCuentaDividida)
+        cCamarero->setCaption(QString());
+    lCuentaDividida = false;
+    if (Param.NoDejarActivadoBtnTarifas != 0) {
+        bTarifa(1)->setValue(false);
+        bTarifa(2)->setValue(false);
+    }
+    if (Param.lBotonTraspProduccion != 0)
+        SSDptoProduc->setValue(false);
+
+    // Paper, after the commit: the ticket, then the offer's voucher with the final number.
+    charging::ContextoImpresion p;
+    p.nDpto = e.ctx.departamento;
+    p.numTicket = nTiquetActual;
+    p.numAlbaran = nAlbaranActual;
+    p.lRecibido = valores.recibido;
+    p.lCambio = valores.cambio;
+    p.TieneDatosCliente = valores.datosCliente;
+    p.nTarjetaAbonado = cobro.TarjAbonado->text().trimmed().toInt();
+    p.nDtoPromo = cobro.desglose.dtoPromo;
+    p.mesa = e.ctx.mesa;
+    p.camarero = e.ctx.camarero;
+    p.dptoVentas = cCodDpto->caption().trimmed().toInt();
+    p.segundaImpresora = cobro.bImpre2->value();
+    p.sinImpresion = btnNoImpresion->value();
+    p.ventana = &cobro;
+    p.activaTimerTarifas = [this] { TimerTarifas->setEnabled(true); };
+    p.limpiaDatosCliente = [this] { cDatosCliente = false; };
+    p.refrescaLineas = [this] { RefrescaLineas(); };
+    QStringList fallos = charging::ImprimeTicket(p);
+    if (r.ofertaBono != -1) {
+        if (const Status st = charging::ImprimeBonoOferta(nTiquetActual, p.nDpto, r.ofertaBono);
+            !st.ok()) {
+            fallos << QStringLiteral("Bono de oferta: ") + st.error();
+            (void)data::registraErrorOperacion(ConexionBD(), QStringLiteral("IMPRESION"),
+                fallos.last(), nTiquetActual, nAlbaranActual);
+        }
+    }
+    // The staged copy served the print; it goes now.
+    if (const Status st = data::vaciaStaging(ConexionBD()); !st.ok())
+        qWarning("No se pudo vaciar la copia del cobro: %s", qPrintable(st.error()));
+    if (!fallos.isEmpty())
+        app::MuestraAviso(QStringLiteral("La mesa está cobrada y el documento %1 cerrado, pero "
+                                         "no se ha podido imprimir:\n")
+                    .arg(nTiquetActual != 0 ? nTiquetActual : nAlbaranActual)
+                + fallos.join(QLatin1Char('\n')),
+            QStringLiteral("Impresión del tique"), QStringLiteral("Falso"));
+
+    cPanta->clear();
+    bNuevaMesa_Click();
+    cobro.accept();
+    DesvioPMS = false;
+    hotel::DesvioServerPMS = false;
+    lLeeDeTemporal = false;
+}
+
+} // namespace kuz::sales

@@ -1,0 +1,256 @@
+// The print of a charged document: which layout the switches choose, and the print itself on the
+// demo site, after a real close, with its failures logged and told rather than lost.
+#include "charging/ImprimeTicket.h"
+
+#include "data/cierre/CierreMesa.h"
+#include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
+#include "support/DbFixture.h"
+#include "support/Dialogos.h"
+#include "support/Impresion.h"
+#include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kuz;
+using namespace kuz::platform;
+using namespace kuz::charging;
+
+namespace {
+
+struct CasoMaqueta
+{
+    const char *nombre;
+    std::function<void(Interruptores &)> ajusta;
+    std::optional<Maqueta> maqueta; // none: nothing prints
+    bool deMesa = false;
+    bool cabecera = true;
+};
+
+TEST(EligeMaqueta, FirstRuleThatAppliesChoosesTheLayout)
+{
+    const CasoMaqueta casos[] = {
+        { "defaults", [](Interruptores &) {}, Maqueta::TicketFinal },
+        { "old bill wins", [](Interruptores &s) {
+             s.lQuensa = "1";
+             s.comprimido = true;
+             s.lLaser = "1";
+         }, Maqueta::PreticketAntiguo, true, true },
+        { "old bill on pages has no header", [](Interruptores &s) {
+             s.lQuensa = "1";
+             s.nImpLineas = 60;
+         }, Maqueta::PreticketAntiguo, true, false },
+        { "old bill without a profile", [](Interruptores &s) {
+             s.lQuensa = "1";
+             s.perfilCargado = false;
+         }, Maqueta::PreticketAntiguo, true, true },
+        { "no profile", [](Interruptores &s) {
+             s.perfilCargado = false;
+             s.lLaser = "1";
+         }, Maqueta::PreticketEstandar, true, true },
+        { "compressed", [](Interruptores &s) { s.comprimido = true; }, Maqueta::ReimprimeTicket },
+        { "payment only, micros", [](Interruptores &s) {
+             s.lImprimeSolopago = "1";
+             s.lImpresoraMicros = "1";
+         }, Maqueta::SoloPagoMicros, true, false },
+        { "payment only", [](Interruptores &s) { s.lImprimeSolopago = "1"; }, Maqueta::SoloPago,
+            true, true },
+        { "payment only is 1, not 2", [](Interruptores &s) {
+             s.lImprimeSolopago = "2";
+             s.lLaser = "1";
+         }, Maqueta::TicketLaser },
+        { "page printer on a roll", [](Interruptores &s) {
+             s.lLaser = "1";
+             s.lImpresionCundro = "1";
+             s.lImpresionVOSKEL = true;
+             s.ListarTiquetNuevo = true;
+         }, Maqueta::TicketLaser },
+        { "empty lLaser is a page printer", [](Interruptores &s) {
+             s.lLaser = "";
+             s.nImpLineas = 60;
+             s.lImpresionCundro = "1";
+         }, Maqueta::LaserCundro, true, false },
+        { "pages, second layout", [](Interruptores &s) {
+             s.lLaser = "1";
+             s.nImpLineas = 60;
+             s.lImpresionVOSKEL = true;
+         }, Maqueta::LaserVoskel },
+        { "pages, closed ticket", [](Interruptores &s) {
+             s.lLaser = "1";
+             s.nImpLineas = 60;
+             s.ListarTiquetNuevo = true;
+             s.sinImpresion = true;
+         }, Maqueta::TicketCerrado },
+        { "food and drink", [](Interruptores &s) { s.lImprimeTicketDesglosado = true; },
+            Maqueta::ComidaBebida },
+        { "service bill", [](Interruptores &s) { s.lFormatoImpHestrava = "1"; },
+            Maqueta::PreticketServicio, true, true },
+        { "closed ticket", [](Interruptores &s) { s.ListarTiquetNuevo = true; },
+            Maqueta::TicketCerrado },
+        { "closed ticket, no printing", [](Interruptores &s) {
+             s.ListarTiquetNuevo = true;
+             s.sinImpresion = true;
+         }, std::nullopt },
+        { "fiscal lines", [](Interruptores &s) { s.lGeneraXMLFiscal = true; },
+            Maqueta::EscribeLineas, true, true },
+    };
+    for (const CasoMaqueta &c : casos) {
+        Interruptores s;
+        c.ajusta(s);
+        const auto l = EligeMaqueta(s);
+        ASSERT_EQ(l.has_value(), c.maqueta.has_value()) << c.nombre;
+        if (!l)
+            continue;
+        EXPECT_EQ(nombreMaqueta(l->maqueta).toStdString(), nombreMaqueta(*c.maqueta).toStdString())
+            << c.nombre;
+        EXPECT_EQ(l->deMesa, c.deMesa) << c.nombre;
+        if (l->deMesa)
+            EXPECT_EQ(l->cabecera, c.cabecera) << c.nombre;
+    }
+}
+
+class ImpresionCobro : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        ASSERT_TRUE(carpeta.isValid());
+        loadDemo();
+        cIDKuz = QStringLiteral("1");
+        CargaParametros(cIDKuz);
+        test::cuentasEnCarpeta(carpeta.path());
+        Modal::script([this](QDialog &d) {
+            avisos << test::textoDialogo(d);
+            d.reject();
+        });
+    }
+    void TearDown() override
+    {
+        Modal::script({});
+        resetProcessState();
+        DbTest::TearDown();
+    }
+
+    // Table 12 of the restaurant closed in cash; the context of its print.
+    ContextoImpresion cierra()
+    {
+        data::EntradaCierre e;
+        e.ctx.departamento = 1;
+        e.ctx.mesa = QStringLiteral("12");
+        e.ctx.camarero = 1;
+        e.desglose.filas[0].codigo = QStringLiteral("1");
+        e.desglose.filas[0].importe = *Importe::fromText(QStringLiteral("8.60"));
+        e.desglose.total = *e.desglose.filas[0].importe;
+        const auto r = data::CierraMesa(db(), e);
+        EXPECT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
+        r.estado.aplica();
+        ContextoImpresion c;
+        c.nDpto = 1;
+        c.numTicket = r.estado.nTiquetActual;
+        c.mesa = e.ctx.mesa;
+        c.camarero = 1;
+        c.lRecibido = *Importe::fromText(QStringLiteral("10"));
+        c.lCambio = *Importe::fromText(QStringLiteral("1.40"));
+        return c;
+    }
+    QList<QByteArray> tickets()
+    {
+        return test::trabajosEnCola(
+            QDir(carpeta.path()).filePath(QStringLiteral("Impresora Tickets")));
+    }
+    QStringList errores()
+    {
+        QStringList out;
+        auto r = db().query(QStringLiteral("SELECT Descripcion FROM OperacionesErrores"));
+        for (const auto &f : *r)
+            out << f.value(0).toString();
+        return out;
+    }
+
+    QTemporaryDir carpeta;
+    QStringList avisos;
+};
+
+// Until its own layout is installed, the paid ticket prints its least form from Tira: number,
+// lines, payments, received and change; the refresh and the customer flag still run.
+TEST_P(ImpresionCobro, PaidTicketPrintsItsNumberLinesAndPayments)
+{
+    ContextoImpresion c = cierra();
+    bool refrescado = false, limpiado = false;
+    c.refrescaLineas = [&] { refrescado = true; };
+    c.limpiaDatosCliente = [&] { limpiado = true; };
+    EXPECT_TRUE(ImprimeTicket(c).isEmpty());
+    const auto t = tickets();
+    ASSERT_EQ(t.size(), 1);
+    const QByteArray &b = t[0];
+    for (const char *esperado : { "TIQUET N", "Efectivo", "8,60", "Entregado", "10,00", "Cambio",
+             "1,40" })
+        EXPECT_TRUE(b.contains(esperado)) << esperado << "\n" << b.toStdString();
+    EXPECT_TRUE(b.contains(QByteArray::number(c.numTicket)));
+    EXPECT_TRUE(refrescado);
+    EXPECT_TRUE(limpiado);
+    EXPECT_TRUE(errores().isEmpty());
+}
+
+// An installed layout takes the print, with the arguments of its row.
+TEST_P(ImpresionCobro, InstalledLayoutIsCalledWithTheDocumentsArguments)
+{
+    ContextoImpresion c = cierra();
+    std::vector<LlamadaMaqueta> llamadas;
+    InstalaMaqueta(Maqueta::TicketFinal, [&](const LlamadaMaqueta &l) {
+        llamadas.push_back(l);
+        return Status();
+    });
+    EXPECT_TRUE(ImprimeTicket(c).isEmpty());
+    ASSERT_EQ(llamadas.size(), 1u);
+    EXPECT_FALSE(llamadas[0].deMesa);
+    EXPECT_TRUE(llamadas[0].conCobro);
+    EXPECT_EQ(llamadas[0].impresora.section(u';', 0, 0).toStdString(), "Impresora Tickets");
+    EXPECT_EQ(llamadas[0].ctx->numTicket, c.numTicket);
+    EXPECT_TRUE(tickets().isEmpty());
+}
+
+// A layout that fails is logged and told; the later steps still run. The closed-ticket layout
+// with the no-printing toggle prints nothing and fails nothing.
+TEST_P(ImpresionCobro, FailingLayoutIsLoggedAndTheLaterStepsRun)
+{
+    ContextoImpresion c = cierra();
+    bool refrescado = false;
+    c.refrescaLineas = [&] { refrescado = true; };
+    InstalaMaqueta(Maqueta::TicketFinal,
+        [](const LlamadaMaqueta &) { return Status::failure(QStringLiteral("sin papel")); });
+    const QStringList fallos = ImprimeTicket(c);
+    ASSERT_EQ(fallos.size(), 1);
+    EXPECT_EQ(fallos[0].toStdString(), "ImprimeTicketFinal: sin papel");
+    EXPECT_EQ(errores(), QStringList { fallos[0] });
+    EXPECT_TRUE(refrescado);
+
+    Param.ListarTiquetNuevo = 1;
+    c.sinImpresion = true;
+    refrescado = false;
+    EXPECT_TRUE(ImprimeTicket(c).isEmpty());
+    EXPECT_TRUE(refrescado);
+    EXPECT_TRUE(tickets().isEmpty());
+}
+
+// A department whose printer is not mapped anywhere: the failure is told, not swallowed.
+TEST_P(ImpresionCobro, UnreachablePrinterIsToldAndLogged)
+{
+    ContextoImpresion c = cierra();
+    RawPrinter::shared().configure({});
+    const QStringList fallos = ImprimeTicket(c);
+    ASSERT_EQ(fallos.size(), 1);
+    EXPECT_TRUE(fallos[0].startsWith(QStringLiteral("ImprimeTicketFinal: "))) << fallos[0].toStdString();
+    EXPECT_EQ(errores(), fallos);
+    EXPECT_FALSE(avisos.isEmpty());
+}
+
+KUZ_INSTANTIATE_DB_TEST(ImpresionCobro);
+
+} // namespace
