@@ -76,6 +76,8 @@ protected:
         Param.lTraspasoFra = QStringLiteral("0");
         Param.lCargaUnidadesPax = 0;
         Param.lCompruebaCargadoPMS = 0;
+        Param.lTavon = QStringLiteral("0");
+        Param.lQuibar = QStringLiteral("0");
         lActivaConexionFrontSQL = false;
         Clock::set(QDateTime(QDate(2026, 3, 29), QTime(13, 30, 5)));
         sql(QStringLiteral(
@@ -280,6 +282,9 @@ TEST_P(ValoresTiquetTest, TicketValuesComeFromTheFirstStagedLineAndTheOfferWaits
         d.pctBebida = eur("15");
         d.tips = eur("0,30");
     });
+    // The staged rows carry the covers and waiter the close stamped on them.
+    e.ctx.comensales = 4;
+    e.ctx.camarero = 9;
     std::optional<CierreEnCurso> visto;
     e.ganchos.valoresTiquet = [&](CierreEnCurso &c) {
         const RespuestaGancho r = ValoresTiquet(c);
@@ -327,7 +332,7 @@ TEST_P(ValoresTiquetTest, AmountsLeftForTheFrontOfficeAndTheInvitationAtCost)
             "0", "0" },
         { "net, a club amount with no percentage changes nothing", false, "0", "0", "0", "1", 1,
             "0", "12,73", "3,09", "0", "0" },
-        { "invitation valued at cost", true, "10", "0", "0", "0", 4, "1", "5,32", "1,47", "0",
+        { "invitation valued at cost", true, "10", "0", "0", "0", 4, "1", "4,79", "1,32", "0",
             "6,79" },
         { "invitation not at cost", true, "0", "0", "0", "0", 4, "0", "14", "3,40", "0", "0" },
     };
@@ -403,14 +408,14 @@ TEST_P(ValoresTiquetTest, GroupedLinesArePostedOneByOneAndARefusalRollsTheCloseB
         QStringList llamadas;
         const char *resto; // row 0 after the postings
     };
-    // Covers go with the first grouped line only, the tips with the first posted line.
+    // The ticket's covers go with the first grouped line only, the tips with the first posted line.
     const QStringList enCaja = {
-        "linea|1|100|CAJA'1||4|1|2,00|0,50|0,00|2,00|0,00|",
+        "linea|1|100|CAJA'1||2|1|2,00|0,50|0,00|2,00|0,00|",
         "linea|1|100|CAJA'1||0|2|1,50|0,00|0,00|3,00|0,00|",
         "linea|1|100|CAJA'1||0|1|0,35|0,00|0,00|0,35|0,00|",
     };
     const QStringList invitados = {
-        "invitacion|1|100|0001C|C|4|1|2,00|0,50|0,00|2,00|0,00|O'Neil",
+        "invitacion|1|100|0001C|C|2|1|2,00|0,50|0,00|2,00|0,00|O'Neil",
         "invitacion|1|100|0001C|C|0|2|1,50|0,00|0,00|3,00|0,00|O'Neil",
         "invitacion|1|100|0001C|C|0|1|0,35|0,00|0,00|0,35|0,00|O'Neil",
     };
