@@ -1,0 +1,605 @@
+#include "data/cierre/ValoresTiquet.h"
+
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/FormasPago.h"
+#include "data/lookups/Ofertas.h"
+#include "data/lookups/Productos.h"
+#include "platform/core/Fraccion.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace kuz::data {
+
+using charging::DesgloseCobro;
+using charging::FilaCobro;
+using charging::FuenteLineas;
+using charging::LineaCobro;
+using platform::Db;
+using platform::Importe;
+using platform::Result;
+using platform::Status;
+
+namespace {
+
+using Q = platform::Fraccion;
+
+Q q(Importe i)
+{
+    return Q(i);
+}
+Q q(double v)
+{
+    return Q::deReal(v);
+}
+const Q kCien(qint64(100));
+const Q kUno(qint64(1));
+
+Importe r2(Q a)
+{
+    return a.redondea(2);
+}
+Importe r4(Q a)
+{
+    return a.redondea(4);
+}
+
+// A staged line with the columns of its product that the three passes read.
+struct LineaStaged
+{
+    QVariant id;
+    LineaCobro cobro;
+    int comensales = 0;
+    int camarero = 0;
+    int codDescuento = 0;
+    QString segmentoDto;
+    Importe dtoComida, dtoBebida;
+    QString tipoCargo;
+    bool agrupado = false;
+    int dptoDestino = 0;
+};
+
+Result<std::vector<LineaStaged>> leeLineas(Db &db, int dpto, const QString &mesa)
+{
+    using R = Result<std::vector<LineaStaged>>;
+    auto filas = db.query(
+        QStringLiteral(
+            "SELECT t.ID, t.Categoria, t.Codigo, t.Unidades, t.Importe, t.NoAplicaDto, t.Dto, "
+            "t.DtoClub, p.Tipo, p.Por_Comida, p.Por_Bebida, p.Por_Otros, p.PrecioCoste, "
+            "p.PrecioLibre, p.IdProducto, t.Comensales, t.Camarero, t.fk_CodDescuento, "
+            "t.SegmentoDto, t.DtoComida, t.DtoBebida, t.TipoCargo, p.Agrupar, p.DptoDest "
+            "FROM TiraTemp t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria "
+            "AND p.IdProducto = t.Codigo "
+            "WHERE t.Departamento = ? AND t.Mesa = ? ORDER BY t.Secuencia, t.ID"),
+        { dpto, mesa });
+    if (!filas.ok())
+        return R::failureOf(filas);
+    std::vector<LineaStaged> out;
+    out.reserve(size_t(filas->size()));
+    for (const QSqlRecord &r : *filas) {
+        LineaStaged l;
+        l.id = r.value(0);
+        LineaCobro &c = l.cobro;
+        c.categoria = r.value(1).toInt();
+        c.codigo = r.value(2).toInt();
+        c.unidades = r.value(3).toDouble();
+        auto importe = Importe::fromVariant(r.value(4), Importe());
+        auto dto = Importe::fromVariant(r.value(6), Importe());
+        auto club = Importe::fromVariant(r.value(7), Importe());
+        auto coste = Importe::fromVariant(r.value(12), Importe());
+        auto dtoComida = Importe::fromVariant(r.value(19), Importe());
+        auto dtoBebida = Importe::fromVariant(r.value(20), Importe());
+        if (!importe.ok() || !dto.ok() || !club.ok() || !coste.ok() || !dtoComida.ok()
+            || !dtoBebida.ok())
+            return R::failure(
+                QStringLiteral("Importe no válido en una línea de la mesa %1").arg(mesa));
+        c.importe = *importe;
+        c.noAplicaDto = r.value(5).toInt() != 0;
+        c.dto = *dto;
+        c.dtoClub = *club;
+        if (!r.value(14).isNull()) {
+            c.tipo = r.value(8).isNull() ? QVariant() : QVariant(r.value(8).toInt());
+            c.porComida = r.value(9);
+            c.porBebida = r.value(10);
+            c.porOtros = r.value(11);
+            c.precioCoste = *coste;
+            c.precioLibre = r.value(13).toInt() != 0;
+            l.agrupado = r.value(22).toInt() != 0;
+            l.dptoDestino = r.value(23).toInt();
+        }
+        l.comensales = r.value(15).toInt();
+        l.camarero = r.value(16).toInt();
+        l.codDescuento = r.value(17).toInt(); // a missing value counts as none
+        l.segmentoDto = r.value(18).toString();
+        l.dtoComida = *dtoComida;
+        l.dtoBebida = *dtoBebida;
+        l.tipoCargo = r.value(21).toString().trimmed();
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+// The lines already read, handed to the share functions so that they do not read them again.
+class LineasLeidas : public FuenteLineas
+{
+public:
+    explicit LineasLeidas(const std::vector<LineaStaged> &lineas)
+    {
+        m_lineas.reserve(lineas.size());
+        for (const LineaStaged &l : lineas)
+            m_lineas.push_back(l.cobro);
+    }
+    Result<std::vector<LineaCobro>> lineas() override { return m_lineas; }
+
+private:
+    std::vector<LineaCobro> m_lineas;
+};
+
+Importe costeLineas(const std::vector<LineaCobro> &lineas)
+{
+    Q suma;
+    for (const LineaCobro &l : lineas)
+        suma = suma
+            + (l.precioLibre ? q(r2(q(l.importe) * q(l.unidades)))
+                             : q(l.precioCoste) * q(l.unidades));
+    return r4(suma);
+}
+
+RespuestaGancho fallo(const QString &error, const QString &codigo = {})
+{
+    RespuestaGancho r;
+    r.tipo = RespuestaGancho::Fallo;
+    r.error = error;
+    r.codigo = codigo;
+    return r;
+}
+
+template <typename R> RespuestaGancho fallo(const R &r)
+{
+    return fallo(r.error(), r.code());
+}
+
+// The VAT figure as the gross factor: prices with VAT divide by it, net prices multiply.
+Q factorBruto(double f)
+{
+    return f > 1 ? q(f) : kUno + q(f);
+}
+
+// S less p per cent, worked on the net amount to cents and back.
+Importe descuenta(Importe s, Importe p, Q g)
+{
+    const Importe n = r2(q(s) / g);
+    const Importe a = r2(q(p) * q(n) / kCien);
+    return r2((q(n) - q(a)) * g);
+}
+
+bool esEntera(double fr)
+{
+    return fr == 1.0;
+}
+
+// ---- Ticket-level values ----
+
+std::optional<RespuestaGancho> valoresTiquet(
+    CierreEnCurso &c, const std::vector<LineaStaged> &lineas, int tipoFila0)
+{
+    const int dpto = c.ctx.departamento;
+    DesgloseCobro &d = c.desglose;
+
+    auto ivaInc = EnviaFrontIvaIncDpto(dpto);
+    if (!ivaInc.ok())
+        return fallo(ivaInc);
+    c.enviaFrontIvaInc = *ivaInc;
+
+    // Printed by the caller after the commit, with the number the ticket kept.
+    auto oferta = OfertaActivaDpto(dpto);
+    if (!oferta.ok())
+        return fallo(oferta);
+    c.ofertaBono = *oferta;
+
+    const LineaStaged &primera = lineas.front();
+    c.comensalesCargo = primera.comensales;
+    c.importeTips = d.tips;
+    c.camareroTicket = primera.camarero;
+
+    // The discount kind kept on the table overrides the dialog's.
+    if (primera.codDescuento != 0) {
+        d.TipoDtoPersonal = primera.codDescuento;
+        d.TipoCodSegmento = primera.segmentoDto;
+        if (!primera.dtoComida.isZero())
+            d.pctComida = primera.dtoComida;
+        if (!primera.dtoBebida.isZero())
+            d.pctBebida = primera.dtoBebida;
+    }
+
+    LineasLeidas fuente(lineas);
+    using charging::Parte;
+    using charging::Valoracion;
+    auto partes = [&](Valoracion v) -> std::optional<RespuestaGancho> {
+        Importe *destino[] = { &c.importeComida, &c.importeBebida, &c.importeOtros };
+        const Parte parte[] = { Parte::Comida, Parte::Bebida, Parte::Otros };
+        for (int i = 0; i < 3; ++i) {
+            auto r = charging::ParteMesa(d, c.ctx, fuente, parte[i], v);
+            if (!r.ok())
+                return fallo(r);
+            *destino[i] = *r;
+        }
+        return std::nullopt;
+    };
+
+    const Q g = factorBruto(c.factorIva);
+    if (c.enviaFrontIvaInc) {
+        if (auto f = partes(Valoracion::Total))
+            return f;
+        if (d.dto > Importe()) {
+            c.importeComida = descuenta(c.importeComida, d.dto, g);
+            c.importeBebida = descuenta(c.importeBebida, d.dto, g);
+            c.importeOtros = descuenta(c.importeOtros, d.dto, g);
+        }
+        if (!d.pctComida.isZero())
+            c.importeComida = descuenta(c.importeComida, d.pctComida, g);
+        else if (!d.pctBebida.isZero())
+            c.importeBebida = descuenta(c.importeBebida, d.pctBebida, g);
+    } else {
+        if (auto f = partes(Valoracion::Base))
+            return f;
+        if (!d.dtoClub.isZero()) {
+            if (!d.pctComida.isZero())
+                c.importeComida -= d.dtoClub;
+            else if (!d.pctBebida.isZero())
+                c.importeBebida -= d.dtoClub;
+        }
+    }
+
+    if (tipoFila0 == Invitacion && Param.lInviCoste != QLatin1String("0")) {
+        if (auto f = partes(Valoracion::Coste))
+            return f;
+        std::vector<LineaCobro> cobro;
+        cobro.reserve(lineas.size());
+        for (const LineaStaged &l : lineas)
+            cobro.push_back(l.cobro);
+        c.costeMesa = costeLineas(cobro);
+    }
+    return std::nullopt;
+}
+
+// ---- Line discounts ----
+
+// The discounted value of a line: a unit price under a percentage, the whole line's amount
+// after its food or drink percentage under a discount kind alone.
+Result<Importe> valorDescuento(const LineaCobro &l, const DesgloseCobro &d, double f)
+{
+    const bool conIva = f > 1;
+    if (d.dto > Importe()) {
+        Importe v = conIva ? r2(q(l.importe) / q(f)) : l.importe.redondea(2);
+        if (!l.noAplicaDto)
+            v = r2((kCien - q(d.dto)) * q(v) / kCien);
+        return conIva ? r2(q(v) * q(f)) : v;
+    }
+    auto comida = FraccionDeParte(ParteProducto::Comida, l.tipo, l.porComida);
+    if (!comida.ok())
+        return Result<Importe>::failureOf(comida);
+    Importe p;
+    if (esEntera(*comida)) {
+        p = d.pctComida;
+    } else {
+        auto bebida = FraccionDeParte(ParteProducto::Bebida, l.tipo, l.porBebida);
+        if (!bebida.ok())
+            return Result<Importe>::failureOf(bebida);
+        if (!esEntera(*bebida))
+            return Importe();
+        p = d.pctBebida;
+    }
+    if (p.isZero())
+        return Importe();
+    const Q linea = q(l.importe) * q(l.unidades);
+    Importe v = r4(conIva ? linea / q(f) : linea);
+    v = r4((kCien - q(p)) * q(v) / kCien);
+    return conIva ? r2(q(v) * q(f)) : v.redondea(2);
+}
+
+std::optional<RespuestaGancho> descuentosLinea(
+    CierreEnCurso &c, const std::vector<LineaStaged> &lineas)
+{
+    const DesgloseCobro &d = c.desglose;
+    if (!(d.dto > Importe()) && d.TipoDtoPersonal == 0)
+        return std::nullopt;
+    // One statement for the whole table: the kind is the ticket's, the value each line's.
+    QString casos;
+    QString ids;
+    QVariantList valores { d.TipoCodSegmento, d.TipoDtoPersonal };
+    QVariantList claves;
+    for (const LineaStaged &l : lineas) {
+        auto v = valorDescuento(l.cobro, d, c.factorIva);
+        if (!v.ok())
+            return fallo(v);
+        casos += QStringLiteral(" WHEN ? THEN CAST(? AS NUMERIC(19,4))");
+        ids += ids.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+        valores << l.id << v->toVariant();
+        claves << l.id;
+    }
+    valores << claves;
+    auto r = c.db.exec(QStringLiteral("UPDATE TiraTemp SET SegmentoDto = ?, fk_CodDescuento = ?, "
+                                      "DtoLinea = CASE ID%1 END WHERE ID IN (%2)")
+                           .arg(casos, ids),
+        valores);
+    if (!r.ok())
+        return fallo(r);
+    return std::nullopt;
+}
+
+// ---- Lines posted on their own ----
+
+// A posting of a line that reached the hotel in a close that was rolled back: the log row,
+// by which a later close of the table counts an identical posting as made.
+struct YaEntregado
+{
+    QVariant id;
+    int dpto = 0;
+    int formaPago = 0;
+    QString habitacion;
+    Importe importe;
+    bool usado = false;
+};
+
+Result<std::vector<YaEntregado>> leeEntregados(Db &db, const QString &mesa)
+{
+    using R = Result<std::vector<YaEntregado>>;
+    auto filas = db.query(QStringLiteral("SELECT ID, Dpto, ID_FORMAPAGO, Hab, Precio FROM "
+                                         "OperacionesCargosFront WHERE Entregado = 1 AND "
+                                         "Mesa = ? AND FilaPago = -1 ORDER BY ID"),
+        { mesa });
+    if (!filas.ok())
+        return R::failureOf(filas);
+    std::vector<YaEntregado> out;
+    for (const QSqlRecord &r : *filas) {
+        auto importe = Importe::fromVariant(r.value(4), Importe());
+        if (!importe.ok())
+            return R::failureOf(importe);
+        out.push_back({ r.value(0), r.value(1).toInt(), r.value(2).toInt(), r.value(3).toString(),
+            *importe });
+    }
+    return out;
+}
+
+hotel::CargoFront cargoDeLinea(const hotel::CargoLineaFront &l)
+{
+    hotel::CargoFront c;
+    c.dpto = l.dptoCargo;
+    c.turno = l.turno;
+    c.documento = l.documento;
+    c.habitacion = l.habitacion;
+    c.nombre = l.invitado.isEmpty() ? l.nombre : l.invitado;
+    c.comensales = l.comensales;
+    c.importe = l.precio.multiplica(l.unidades);
+    c.tips = l.tips;
+    c.comida = l.comida;
+    c.bebida = l.bebida;
+    c.otros = l.otros;
+    c.ivaIncluido = l.ivaIncluido;
+    c.formaPago = l.formaPago;
+    return c;
+}
+
+std::optional<RespuestaGancho> cargosLinea(
+    CierreEnCurso &c, const std::vector<LineaStaged> &lineas, int tipoFila0)
+{
+    DesgloseCobro &d = c.desglose;
+    if (d.total.isZero() || Param.lAgrupaLinea == QLatin1String("0"))
+        return std::nullopt;
+    bool hayAgrupadas = false;
+    for (const LineaStaged &l : lineas)
+        hayAgrupadas = hayAgrupadas
+            || (l.agrupado && !l.tipoCargo.isEmpty() && l.tipoCargo != QLatin1String("B"));
+    if (!hayAgrupadas)
+        return std::nullopt;
+
+    const int dpto = c.ctx.departamento;
+    const FilaCobro &fila0 = d.filas[0];
+    bool esCodigo = false;
+    const int metodo = fila0.codigo.toInt(&esCodigo);
+    auto noActu = NoActuFrontFormaPago(esCodigo ? metodo : 0, dpto);
+    if (!noActu.ok())
+        return fallo(noActu);
+    const bool esInvitacion = tipoFila0 == Invitacion;
+    QString habitacion, nombre, invitado;
+    if (tipoFila0 == Habitacion || esInvitacion) {
+        habitacion = fila0.habitacion;
+        // The invitation entry carries its kind as its fifth character; the row's name is the
+        // invited person.
+        nombre = fila0.nombre;
+        if (esInvitacion) {
+            nombre = QString(habitacion.size() > 4 ? habitacion.at(4) : QChar(u' '));
+            invitado = fila0.nombre;
+        }
+    } else if (!*noActu) {
+        auto codigo = CodigoFrontFormaPago(dpto, metodo);
+        if (!codigo.ok())
+            return fallo(codigo);
+        habitacion = *codigo;
+    }
+    std::vector<YaEntregado> entregados;
+    if (!*noActu) {
+        auto e = leeEntregados(c.db, c.ctx.mesa);
+        if (!e.ok())
+            return fallo(e);
+        entregados = std::move(*e);
+    }
+
+    const double f = c.factorIva;
+    const Importe pct = d.dto;
+    int filasPagadas = 0;
+    bool filaConTips = false;
+    for (const FilaCobro &fila : d.filas)
+        if (!fila.valor().isZero()) {
+            ++filasPagadas;
+            filaConTips = filaConTips || fila.tips;
+        }
+    const bool unidadesPax = Param.lCargaUnidadesPax != 0;
+    const int documento
+        = c.estado.nAlbaranActual != 0 ? c.estado.nAlbaranActual : c.estado.nTiquetActual;
+
+    bool visto = false;
+    for (const LineaStaged &ls : lineas) {
+        const LineaCobro &l = ls.cobro;
+        if (ls.tipoCargo.isEmpty() || ls.tipoCargo == QLatin1String("B"))
+            continue;
+        if (!ls.agrupado) {
+            visto = true;
+            continue;
+        }
+        // Price, units, amount and covers.
+        hotel::CargoLineaFront cargo;
+        Importe importeLinea;
+        cargo.unidades = l.unidades;
+        if (f > 1) {
+            if (c.enviaFrontIvaInc) {
+                cargo.precio = l.importe;
+                if (pct > Importe()) {
+                    Importe p = r2(q(l.importe) / q(f));
+                    p = r2((kCien - q(pct)) * q(p) / kCien);
+                    cargo.precio = r2(q(p) * q(f));
+                }
+                importeLinea = r4(q(cargo.precio) * q(l.unidades));
+            } else {
+                cargo.precio = r2(q(l.importe) / q(f));
+                importeLinea = r4(q(l.importe) * q(l.unidades));
+            }
+            cargo.comensales = unidadesPax ? int(l.unidades) : (visto ? 0 : ls.comensales);
+        } else {
+            cargo.precio = c.enviaFrontIvaInc ? r2(q(l.importe) * (kUno + q(f))) : l.importe;
+            cargo.comensales = 0;
+            importeLinea = r4(q(cargo.precio) * q(l.unidades));
+        }
+        // Food, drink and other: for one unit, or for the whole line when posted with VAT
+        // outside the SQL channel.
+        const bool porLinea = c.enviaFrontIvaInc && !lActivaConexionFrontSQL;
+        const Q base = porLinea ? q(cargo.precio) * q(l.unidades) : q(cargo.precio);
+        const ParteProducto partes[]
+            = { ParteProducto::Comida, ParteProducto::Bebida, ParteProducto::Otros };
+        const QVariant *por[] = { &l.porComida, &l.porBebida, &l.porOtros };
+        Importe *destino[] = { &cargo.comida, &cargo.bebida, &cargo.otros };
+        for (int i = 0; i < 3; ++i) {
+            auto fr = FraccionDeParte(partes[i], l.tipo, *por[i]);
+            if (!fr.ok())
+                return fallo(fr);
+            *destino[i] = r2(base * q(*fr));
+        }
+        // The tips go with the first posted line, when a paid row carries them.
+        if (!c.tipsEnLinea && filaConTips) {
+            cargo.tips = c.importeTips;
+            c.tipsEnLinea = true;
+        }
+        cargo.dptoCargo = dpto;
+        if (Param.lTraspasoFra != QLatin1String("0") && ls.dptoDestino != 0)
+            cargo.dptoCargo = ls.dptoDestino;
+        cargo.turno = c.ctx.turno;
+        cargo.documento = documento;
+        cargo.habitacion = habitacion;
+        cargo.nombre = nombre;
+        cargo.dpto = dpto;
+        cargo.formaPago = metodo;
+        if (esInvitacion)
+            cargo.invitado = invitado;
+        else
+            cargo.ivaIncluido = c.enviaFrontIvaInc;
+
+        if (!*noActu) {
+            const hotel::CargoFront comoCargo = cargoDeLinea(cargo);
+            // Already delivered by a close that was then rolled back: counted as made.
+            auto hecho
+                = std::find_if(entregados.begin(), entregados.end(), [&](const YaEntregado &e) {
+                      return !e.usado && e.dpto == comoCargo.dpto
+                          && e.formaPago == comoCargo.formaPago
+                          && e.habitacion == comoCargo.habitacion && e.importe == comoCargo.importe;
+                  });
+            if (hecho != entregados.end()) {
+                hecho->usado = true;
+                auto r = c.db.exec(QStringLiteral("UPDATE OperacionesCargosFront SET "
+                                                  "Entregado = 2 WHERE ID = ?"),
+                    { hecho->id });
+                if (!r.ok())
+                    return fallo(r);
+            } else {
+                const hotel::ResultadoApunte r = esInvitacion
+                    ? hotel::CargaInvitacionFront2(c.db, cargo)
+                    : hotel::CargaFrontMesa(c.db, cargo);
+                if (!r.ok()) {
+                    RespuestaGancho g;
+                    g.tipo = RespuestaGancho::Rehusado;
+                    g.aviso = { r.aviso.isEmpty() ? hotel::kAvisoApunteFront : r.aviso,
+                        r.titulo.isEmpty() ? hotel::kTituloApunteFront : r.titulo };
+                    g.error = r.motivo;
+                    if (!r.motivo.isEmpty())
+                        qWarning("Apunte de línea rehusado por el Front Office: %s",
+                            qPrintable(r.motivo));
+                    return g;
+                }
+                if (r.estado == hotel::EstadoApunte::Apuntado && !r.deshaceRollback)
+                    c.entregados.push_back({ comoCargo, -1 });
+            }
+        }
+
+        // What is left for the payment postings.
+        ImportesFront im { fila0.valor(), c.importeComida, c.importeBebida, c.importeOtros };
+        descuentaLineaFront(im,
+            { cargo.precio, cargo.unidades, importeLinea, cargo.comida, cargo.bebida, cargo.otros },
+            { f, lActivaConexionFrontSQL, c.enviaFrontIvaInc, filasPagadas });
+        d.filas[0].importe = im.primeraFila;
+        c.importeComida = im.comida;
+        c.importeBebida = im.bebida;
+        c.importeOtros = im.otros;
+        c.comidaLinea = cargo.comida;
+        c.bebidaLinea = cargo.bebida;
+        c.otrosLinea = cargo.otros;
+        visto = true;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Result<Importe> CosteMesaAbierta(Db &db, int dpto, const QString &mesa)
+{
+    charging::LineasMesa fuente(db, dpto, mesa);
+    auto lineas = fuente.lineas();
+    if (!lineas.ok())
+        return Result<Importe>::failureOf(lineas);
+    return costeLineas(*lineas);
+}
+
+RespuestaGancho ValoresTiquet(CierreEnCurso &c)
+{
+    auto lineas = leeLineas(c.db, c.ctx.departamento, c.ctx.mesa);
+    if (!lineas.ok())
+        return fallo(lineas);
+    if (lineas->empty())
+        return RespuestaGancho::sigue();
+
+    int tipoFila0 = -1;
+    if (const FilaCobro &fila0 = c.desglose.filas[0]; fila0.tieneMetodo()) {
+        bool esCodigo = false;
+        const int metodo = fila0.codigo.toInt(&esCodigo);
+        if (esCodigo) {
+            auto tipo = TipoFormaPago(metodo, c.ctx.departamento);
+            if (!tipo.ok())
+                return fallo(tipo);
+            tipoFila0 = *tipo;
+        }
+    }
+
+    if (auto r = valoresTiquet(c, *lineas, tipoFila0))
+        return *r;
+    if (auto r = descuentosLinea(c, *lineas))
+        return *r;
+    if (auto r = cargosLinea(c, *lineas, tipoFila0))
+        return *r;
+    return RespuestaGancho::sigue();
+}
+
+} // namespace kuz::data
