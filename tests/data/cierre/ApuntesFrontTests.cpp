@@ -289,6 +289,8 @@ TEST_P(ApuntesFrontTest, EachPaymentIsPostedOrLoggedAsPaid)
             { "TARJ|||2|0,27|0,00|0,20|0,10|0,00|100|2" }, {}, 2 },
         { "room not posted: the log keeps the room", { { "6", "0,30", "O'Neil", "Ana" } }, {},
             { "100|O'Neil|2|0,30|0,20|0,10|0,00|0,00||EUR|1|1|6|0" }, 0 },
+        { "invitation: its kind and the invited person", { { "4", "0,30", "INV-G12", "O'Neil" } },
+            { "INV-G12|G|O'Neil|2|0,27|0,00|0,20|0,10|0,00|100|4" }, {}, 2 },
         { "cash and a posted card: one log row, one posting", { { "1", "0,10" }, { "2", "0,20" } },
             { "TARJ|||0|0,18|0,00|0,13|0,07|0,00|100|2" },
             { "100|CAJA|2|0,10|0,07|0,03|0,00|0,00||EUR|1|1|1|0" }, 2 },
@@ -349,6 +351,73 @@ TEST_P(ApuntesFrontTest, RoomOverTwoRowsPostsEachRowsShare)
         EXPECT_EQ(texto(enlace->creditos), texto(QStringList({ "B-12 0,20", "B-14 0,10" })));
         EXPECT_EQ(cargados(), 2);
         EXPECT_TRUE(registro().isEmpty());
+    }
+}
+
+// A delivery note posts under its own number and marks its lines; a payment it does not post
+// leaves nothing in the log.
+TEST_P(ApuntesFrontTest, DeliveryNotePostsUnderItsOwnNumber)
+{
+    Param.PreFactura = QStringLiteral("1");
+    struct Caso
+    {
+        Fila fila;
+        const char *apunte;
+        int cargados;
+    };
+    const Caso casos[] = {
+        { { "3", "0,30", "B-12", "O'Neil" }, "B-12|O'Neil||2|0,27|0,00|0,20|0,10|0,00|30|3", 2 },
+        { { "1", "0,30" }, "", 0 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.fila.codigo);
+        sql(QStringLiteral("DELETE FROM Tira; UPDATE Departamentos SET Albaran = 30;"));
+        *enlace = EnlaceFalso();
+        mesa();
+        EntradaCierre e = entrada({ c.fila });
+        e.esAlbaran = true;
+        const ResultadoCierre r = CierraMesa(db(), e);
+        ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        EXPECT_EQ(r.estado.nAlbaranActual, 30);
+        EXPECT_EQ(enlace->apuntes.join(QString()).toStdString(), c.apunte);
+        EXPECT_EQ(cargados(), c.cargados);
+        EXPECT_TRUE(registro().isEmpty());
+    }
+}
+
+// A one-row room charge that carries the tips posts them as its other part, off its amount;
+// tips a line posted on its own already carried come off the amount but are not posted again.
+TEST_P(ApuntesFrontTest, TipsGoWithTheRowThatCarriesThem)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool tipsEnLinea;
+        const char *apunte;
+    };
+    const Caso casos[] = {
+        { "tips on the row", false, "B-12|Ana||2|0,27|0,05|0,00|0,00|0,05|100|3" },
+        { "tips already posted with a line", true, "B-12|Ana||2|0,27|0,00|0,20|0,10|0,00|100|3" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; UPDATE Departamentos SET Tiquet = 100;"));
+        *enlace = EnlaceFalso();
+        mesa();
+        EntradaCierre e = entrada({ { "3", "0,35", "B-12", "Ana" } });
+        e.desglose.tips = eur("0,05");
+        e.desglose.filas[0].tips = true;
+        e.ganchos.valoresTiquet = [&](CierreEnCurso &en) {
+            en.comensalesCargo = 2;
+            en.importeComida = eur("0,20");
+            en.importeBebida = eur("0,10");
+            en.importeTips = eur("0,05");
+            en.tipsEnLinea = c.tipsEnLinea;
+            return RespuestaGancho::sigue();
+        };
+        const ResultadoCierre r = CierraMesa(db(), e);
+        ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        EXPECT_EQ(texto(enlace->apuntes), texto({ QString::fromUtf8(c.apunte) }));
     }
 }
 
