@@ -1,0 +1,537 @@
+#include "data/cierre/ApuntesFront.h"
+
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/FormasPago.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <optional>
+
+namespace kuz::data {
+
+using charging::FilaCobro;
+using hotel::CargoFront;
+using hotel::RegistroAlmacen;
+using hotel::ResultadoApunte;
+using platform::Db;
+using platform::Status;
+
+namespace {
+
+// a / b rounded half away from zero; b is never 0.
+qint64 divideRedondeando(__int128 a, __int128 b)
+{
+    if (b < 0) {
+        a = -a;
+        b = -b;
+    }
+    const __int128 q = (a < 0 ? a - b / 2 : a + b / 2) / b;
+    return qint64(q);
+}
+
+// r2(parte / total) in hundredths; an empty total has no parts.
+qint64 fraccion(Importe parte, Importe total)
+{
+    if (total.isZero())
+        return 0;
+    return divideRedondeando(__int128(parte.units()) * 100, total.units());
+}
+
+// r2(importe × centesimas / 100), rounded once.
+Importe porFraccion(Importe importe, qint64 centesimas)
+{
+    const qint64 centimos = divideRedondeando(__int128(importe.units()) * centesimas, 10000);
+    return Importe::fromUnits(centimos * (Importe::kEscala / 100));
+}
+
+bool activo(const QString &param)
+{
+    return param != QLatin1String("0");
+}
+
+} // namespace
+
+PartesFront partesFilaFront(Importe filaIva, const PartesFront &mesa, Importe total, double f)
+{
+    PartesFront p;
+    if (f > 1) {
+        p.comida = porFraccion(filaIva, fraccion(mesa.comida, total));
+        p.bebida = porFraccion(filaIva, fraccion(mesa.bebida, total));
+        p.otros = porFraccion(filaIva, fraccion(mesa.otros, total));
+        return p;
+    }
+    const double bruto = 1 + f;
+    const Importe totalIva = total + total.multiplica(f);
+    p.comida = porFraccion(filaIva, fraccion(mesa.comida.multiplica(bruto), totalIva));
+    p.bebida = porFraccion(filaIva, fraccion(mesa.bebida.multiplica(bruto), totalIva));
+    // Over the total without VAT, as the front office has always received it.
+    p.otros = porFraccion(filaIva, fraccion(mesa.otros.multiplica(bruto), total));
+    return p;
+}
+
+namespace {
+
+RespuestaGancho falla(const QString &error, const QString &codigo = {})
+{
+    RespuestaGancho r;
+    r.tipo = RespuestaGancho::Fallo;
+    r.error = error;
+    r.codigo = codigo;
+    return r;
+}
+
+template <typename R> RespuestaGancho falla(const R &r)
+{
+    return falla(r.error(), r.code());
+}
+
+RespuestaGancho rehusa(const QString &titulo, const QString &motivo)
+{
+    RespuestaGancho r;
+    r.tipo = RespuestaGancho::Rehusado;
+    r.aviso = { hotel::kAvisoApunteFront, titulo };
+    r.error = motivo;
+    return r;
+}
+
+class Apuntes
+{
+public:
+    explicit Apuntes(CierreEnCurso &c)
+        : c(c)
+        , db(c.db)
+        , dpto(c.ctx.departamento)
+        , albaranPath(c.estado.lEsAlbaran)
+        , documento(albaranPath ? c.estado.nAlbaranActual : c.estado.nTiquetActual)
+        , almacen(activo(Param.lAlmacen))
+        , hestrava(activo(Param.lFormatoImpHestrava))
+        , compruebaCargos(activo(Param.lCompruebaCargosFront))
+        , inviCoste(activo(Param.lInviCoste))
+    { }
+
+    RespuestaGancho ejecuta();
+
+private:
+    std::optional<RespuestaGancho> fila(int i);
+    std::optional<RespuestaGancho> filaCargo(int i, const FilaCobro &f, int forma, int tipo);
+    std::optional<RespuestaGancho> filaInvitacion(int i, const FilaCobro &f, int forma);
+    // Posts `cargo` unless a rolled back close of this table already delivered it.
+    std::optional<RespuestaGancho> apunta(
+        int i, const CargoFront &cargo, bool invitacion, bool &hecho);
+    std::optional<RespuestaGancho> marcaCargado();
+    std::optional<RespuestaGancho> registraHabitacion(const FilaCobro &f, int tipo);
+    // The VAT text with ".00" appended when it is two characters long (`hastaDos`: or less).
+    std::optional<RespuestaGancho> preparaTextoIva(bool hastaDos);
+    bool escribeAlmacen(ResultadoApunte (*escribe)(Db &, const RegistroAlmacen &), int forma);
+    RegistroAlmacen registro(int forma) const;
+    void desvia(bool desvio, int desvioServer);
+
+    CierreEnCurso &c;
+    Db &db;
+    const int dpto;
+    const bool albaranPath;
+    const int documento;
+    const bool almacen, hestrava, compruebaCargos, inviCoste;
+
+    int filasPagadas = 0;
+    int comensales = 0;
+    Importe importeFila, importeFilaIva, tipsFila;
+    Importe comidaFila, bebidaFila, otrosFila;
+    QString habitacion, nombre;
+    QString textoIva;
+    bool textoIvaLeido = false;
+    bool resumenOk = true, lineasOk = true;
+    QString frontInput, frontOutput, frontPara;
+};
+
+RespuestaGancho Apuntes::ejecuta()
+{
+    const auto &filas = c.desglose.filas;
+    for (const FilaCobro &f : filas)
+        if (!f.valor().isZero())
+            ++filasPagadas;
+    comensales = c.comensalesCargo;
+    comidaFila = c.comidaLinea;
+    bebidaFila = c.bebidaLinea;
+    otrosFila = c.otrosLinea;
+    // A diversion may point the front-office paths elsewhere for one row; the next row that is
+    // not diverted goes back to these.
+    frontInput = cFrontInput;
+    frontOutput = cFrontOutput;
+    frontPara = cFrontPara;
+
+    // The invitation at cost left the net cost of the table in the first row.
+    if (inviCoste && filas[0].tieneMetodo()) {
+        auto tipo = TipoFormaPago(filas[0].codigo.toInt(), dpto);
+        if (!tipo.ok())
+            return falla(tipo);
+        if (*tipo == Invitacion)
+            importeFila = c.factorIva > 1 ? c.costeMesa.divide(c.factorIva, 2)
+                                          : c.costeMesa.divide(1 + c.factorIva, 2);
+    }
+
+    for (int i = 0; i < charging::kFilasCobro; ++i) {
+        if (filas[size_t(i)].valor().isZero()) {
+            // A ticket of nothing still reaches the stock files; what they answer does not
+            // stop the close.
+            if (i == 0 && almacen && importeFila.isZero()) {
+                if (auto r = preparaTextoIva(true))
+                    return *r;
+                (void)escribeAlmacen(hotel::CargaFrontBCF, 0);
+                (void)escribeAlmacen(hotel::CargaFrontBLI, 0);
+            }
+            break;
+        }
+        if (auto r = fila(i))
+            return *r;
+    }
+    return RespuestaGancho::sigue();
+}
+
+std::optional<RespuestaGancho> Apuntes::fila(int i)
+{
+    const FilaCobro &f = c.desglose.filas[size_t(i)];
+    const int forma = f.codigo.toInt();
+    auto tipo = TipoFormaPago(forma, dpto);
+    if (!tipo.ok())
+        return falla(tipo);
+
+    if (!(inviCoste && *tipo == Invitacion))
+        importeFila = f.valor();
+    if (f.tips) {
+        importeFila -= c.importeTips;
+        // A line posted on its own already carried them.
+        tipsFila = c.tipsEnLinea ? Importe() : c.importeTips;
+    } else {
+        tipsFila = Importe();
+    }
+    importeFilaIva = importeFila.redondea(2);
+    importeFila = c.factorIva > 1 ? importeFila.divide(c.factorIva, 2)
+                                  : importeFila.divide(1 + c.factorIva, 2);
+
+    if (!c.desglose.base.isZero()) {
+        if (filasPagadas > 1) {
+            const PartesFront p = partesFilaFront(importeFilaIva,
+                { c.importeComida, c.importeBebida, c.importeOtros }, c.ctx.totalVenta,
+                c.factorIva);
+            comidaFila = p.comida;
+            bebidaFila = p.bebida;
+            otrosFila = p.otros;
+        } else if (!tipsFila.isZero()) {
+            comidaFila = Importe();
+            bebidaFila = Importe();
+            otrosFila = tipsFila;
+        } else {
+            comidaFila = c.importeComida;
+            bebidaFila = c.importeBebida;
+            otrosFila = c.importeOtros;
+        }
+    }
+    if (i > 0)
+        comensales = 0;
+
+    if (*tipo == Invitacion)
+        return filaInvitacion(i, f, forma);
+    return filaCargo(i, f, forma, *tipo);
+}
+
+std::optional<RespuestaGancho> Apuntes::filaCargo(int i, const FilaCobro &f, int forma, int tipo)
+{
+    if (tipo == Habitacion) {
+        habitacion = f.habitacion;
+        nombre = f.nombre;
+    } else {
+        auto codigo = CodigoFrontFormaPago(dpto, forma);
+        if (!codigo.ok())
+            return falla(codigo);
+        habitacion = *codigo;
+        nombre.clear();
+    }
+    auto noActu = NoActuFrontFormaPago(forma, dpto);
+    if (!noActu.ok())
+        return falla(noActu);
+    const bool apuntable = !*noActu && !c.esSociedad && !c.yaEnFront;
+
+    CargoFront cargo;
+    cargo.dpto = dpto;
+    cargo.turno = c.ctx.turno;
+    cargo.documento = documento;
+    cargo.habitacion = habitacion;
+    cargo.nombre = nombre;
+    cargo.comensales = comensales;
+    cargo.importe = c.enviaFrontIvaInc ? importeFilaIva : importeFila;
+    cargo.tips = tipsFila;
+    cargo.donativo = c.desglose.donativo;
+    cargo.ivaIncluido = c.enviaFrontIvaInc;
+    cargo.camarero = c.camareroTicket;
+    cargo.albaran = c.estado.nAlbaranActual;
+    cargo.formaPago = forma;
+
+    bool cargoOk = true;
+    if (albaranPath) {
+        if (!apuntable)
+            return std::nullopt; // nothing is written for the row
+        if (almacen && i == 0) {
+            if (auto r = preparaTextoIva(false))
+                return r;
+            resumenOk = escribeAlmacen(hotel::CargaFrontBCF, forma);
+            lineasOk = escribeAlmacen(hotel::CargaFrontBLI, forma);
+        }
+        cargo.comida = comidaFila;
+        cargo.bebida = bebidaFila;
+        cargo.otros = otrosFila;
+        if (auto r = apunta(i, cargo, false, cargoOk))
+            return r;
+        if (cargoOk && compruebaCargos) {
+            auto hay = hotel::CompruebaCargoDBF(
+                db, habitacion, QString::number(dpto), QString::number(documento));
+            if (!hay.ok())
+                return falla(hay);
+            cargoOk = *hay;
+        }
+        if (cargoOk)
+            if (auto r = marcaCargado())
+                return r;
+    } else if (apuntable) {
+        auto desvio = hotel::CompruebaDesvioPMS(dpto, forma);
+        if (!desvio.ok())
+            return falla(desvio);
+        int desvioServer = 0;
+        if (*desvio) {
+            auto server = hotel::CompruebaDesvioServerPMS(dpto, forma);
+            if (!server.ok())
+                return falla(server);
+            desvioServer = *server;
+        }
+        desvia(*desvio, desvioServer);
+
+        if (almacen) {
+            if (auto r = preparaTextoIva(true))
+                return r;
+            if (!hestrava || !importeFila.isZero())
+                resumenOk = escribeAlmacen(hotel::CargaFrontBCF, forma);
+        }
+        if (almacen && i == 0)
+            lineasOk = escribeAlmacen(hotel::CargaFrontBLI, forma);
+        else if (almacen && hestrava && !tipsFila.isZero())
+            resumenOk = escribeAlmacen(hotel::CargaFrontBCF2, forma);
+
+        if (almacen) {
+            // The stock records come first: without them nothing is posted.
+            if (!resumenOk || !lineasOk)
+                return rehusa(hotel::kTituloApunteFront,
+                    QStringLiteral("Los ficheros de almacén no se han escrito"));
+            if (c.enviaFrontIvaInc && filasPagadas <= 1) {
+                comidaFila = c.importeComida;
+                bebidaFila = c.importeBebida;
+                otrosFila = c.importeOtros;
+            }
+        }
+        cargo.comida = comidaFila;
+        cargo.bebida = bebidaFila;
+        cargo.otros = otrosFila;
+        cargo.origen = c.desglose.origen;
+        cargo.segmento = c.desglose.segmento;
+        if (auto r = apunta(i, cargo, false, cargoOk))
+            return r;
+        if (cargoOk && !almacen)
+            if (auto r = marcaCargado())
+                return r;
+        if (cargoOk && compruebaCargos) {
+            auto hay = hotel::CompruebaCargoDBF(
+                db, habitacion, QString::number(dpto), QString::number(documento));
+            if (!hay.ok())
+                return falla(hay);
+            cargoOk = *hay;
+        }
+    } else {
+        // Paid without posting: the log keeps the row with the ticket's tips.
+        CargoFront contado = cargo;
+        contado.documento = c.estado.nTiquetActual;
+        contado.importe = importeFilaIva;
+        contado.tips = c.importeTips;
+        contado.comida = comidaFila;
+        contado.bebida = bebidaFila;
+        contado.otros = otrosFila;
+        if (const Status st = hotel::RegistraCargoContado(
+                db, contado, c.estado.cSerieTicket, cMonedaDpto, lCodigoHotel);
+            !st.ok())
+            return falla(st);
+        return std::nullopt;
+    }
+
+    if (!cargoOk || (almacen && (!resumenOk || !lineasOk)))
+        return rehusa(hotel::kTituloApunteFront,
+            QStringLiteral("El Front Office no tiene el apunte de %1").arg(habitacion));
+    if (apuntable)
+        return registraHabitacion(f, tipo);
+    return std::nullopt;
+}
+
+std::optional<RespuestaGancho> Apuntes::filaInvitacion(int i, const FilaCobro &f, int forma)
+{
+    // The invitation entry carries its kind in its fifth character.
+    habitacion = f.habitacion;
+    nombre = habitacion.size() > 4 ? QString(habitacion.at(4)) : QStringLiteral(" ");
+    if (!c.costeMesa.isZero())
+        importeFila = c.costeMesa;
+    if (almacen && i == 0) {
+        if (auto r = preparaTextoIva(true))
+            return r;
+        resumenOk = escribeAlmacen(hotel::CargaFrontBCF, forma);
+        lineasOk = escribeAlmacen(hotel::CargaFrontBLI, forma);
+    }
+    auto noActu = NoActuFrontFormaPago(forma, dpto);
+    if (!noActu.ok())
+        return falla(noActu);
+    bool cargoOk = true;
+    if (!*noActu && !c.esSociedad && !c.yaEnFront) {
+        CargoFront cargo;
+        cargo.dpto = dpto;
+        cargo.turno = c.ctx.turno;
+        cargo.documento = documento;
+        cargo.habitacion = habitacion;
+        cargo.nombre = nombre;
+        cargo.comensales = comensales;
+        cargo.importe = importeFila;
+        cargo.tips = tipsFila;
+        cargo.comida = comidaFila;
+        cargo.bebida = bebidaFila;
+        cargo.otros = otrosFila;
+        cargo.formaPago = forma;
+        cargo.invitado = f.nombre;
+        cargo.ivaIncluido = c.enviaFrontIvaInc;
+        cargo.camarero = c.camareroTicket;
+        cargo.albaran = c.estado.nAlbaranActual;
+        if (auto r = apunta(i, cargo, true, cargoOk))
+            return r;
+    }
+    if (!cargoOk)
+        return rehusa(hotel::kTituloApunteInvitacion,
+            QStringLiteral("La invitación %1 no se ha apuntado").arg(habitacion));
+    return marcaCargado();
+}
+
+std::optional<RespuestaGancho> Apuntes::apunta(
+    int i, const CargoFront &cargo, bool invitacion, bool &hecho)
+{
+    auto ya = hotel::ApunteYaEntregado(db, cargo, c.ctx.mesa, i);
+    if (!ya.ok())
+        return falla(ya);
+    if (*ya) {
+        // Made by a close that was then rolled back: this close owns it from now on.
+        auto r = db.exec(QStringLiteral("UPDATE OperacionesCargosFront SET Entregado = 0, "
+                                        "Ticket = ? WHERE Entregado = 1 AND Dpto = ? AND "
+                                        "Mesa = ? AND FilaPago = ? AND ID_FORMAPAGO = ? AND "
+                                        "Hab = ? AND ROUND(Precio, 4) = ROUND(?, 4)"),
+            { cargo.documento, cargo.dpto, c.ctx.mesa, i, cargo.formaPago, cargo.habitacion,
+                cargo.importe.toVariant() });
+        if (!r.ok())
+            return falla(r);
+        hecho = true;
+        return std::nullopt;
+    }
+    const ResultadoApunte r
+        = invitacion ? hotel::CargaInvitacionFront(db, cargo) : hotel::CargaFront(db, cargo);
+    hecho = r.ok();
+    if (hecho && !r.deshaceRollback)
+        c.entregados.push_back({ cargo, i });
+    if (!hecho)
+        return rehusa(
+            invitacion ? hotel::kTituloApunteInvitacion : hotel::kTituloApunteFront, r.motivo);
+    return std::nullopt;
+}
+
+std::optional<RespuestaGancho> Apuntes::marcaCargado()
+{
+    const int albaran = c.estado.nAlbaranActual;
+    auto r = albaran > 0
+        ? db.exec(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE Departamento = ? "
+                                 "AND Mesa = ? AND Albaran = ?"),
+            { dpto, c.ctx.mesa, albaran })
+        : db.exec(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE Departamento = ? "
+                                 "AND Mesa = ? AND N_Tiquet = ?"),
+            { dpto, c.ctx.mesa, c.estado.nTiquetActual });
+    if (!r.ok())
+        return falla(r);
+    return std::nullopt;
+}
+
+// The room's balance and credit are spent inside the close, so that its roll-back gives them
+// back; the charge's checks only tested them.
+std::optional<RespuestaGancho> Apuntes::registraHabitacion(const FilaCobro &f, int tipo)
+{
+    if (tipo != Habitacion)
+        return std::nullopt;
+    hotel::EnlaceHotel &enlace = hotel::EnlaceInstalado();
+    if (Param.lConsultaSaldoFianza != 0)
+        if (const Status st = enlace.registraSaldoHabitacion(f.habitacion, dpto, f.valor());
+            !st.ok())
+            return falla(st);
+    if (activo(Param.lLimiteCredito) && !f.habitacion.isEmpty())
+        if (const Status st = enlace.registraCreditoHabitacion(f.habitacion, dpto, f.valor());
+            !st.ok())
+            return falla(st);
+    return std::nullopt;
+}
+
+std::optional<RespuestaGancho> Apuntes::preparaTextoIva(bool hastaDos)
+{
+    if (!textoIvaLeido) {
+        auto t = DevuelveIvaTexto(dpto);
+        if (!t.ok())
+            return falla(t);
+        textoIva = *t;
+        textoIvaLeido = true;
+    }
+    if (hastaDos ? textoIva.size() <= 2 : textoIva.size() == 2)
+        textoIva += QStringLiteral(".00");
+    return std::nullopt;
+}
+
+RegistroAlmacen Apuntes::registro(int forma) const
+{
+    RegistroAlmacen r;
+    r.dpto = dpto;
+    r.turno = c.ctx.turno;
+    r.ticket = c.estado.nTiquetActual;
+    r.habitacion = habitacion;
+    r.nombre = nombre;
+    r.comensales = comensales;
+    r.importe = importeFila;
+    r.tips = tipsFila;
+    r.comida = comidaFila;
+    r.bebida = bebidaFila;
+    r.otros = otrosFila;
+    r.camarero = c.camareroTicket;
+    r.formaPago = forma;
+    r.textoIva = textoIva;
+    r.albaran = c.estado.nAlbaranActual;
+    return r;
+}
+
+bool Apuntes::escribeAlmacen(ResultadoApunte (*escribe)(Db &, const RegistroAlmacen &), int forma)
+{
+    return escribe(db, registro(forma)).ok();
+}
+
+void Apuntes::desvia(bool desvio, int desvioServer)
+{
+    DesvioPMS = desvio;
+    hotel::DesvioServerPMS = desvio && desvioServer != 0;
+    if (!desvio) {
+        CodHotelDesvioPMS.clear();
+        cFrontInput = frontInput;
+        cFrontOutput = frontOutput;
+        cFrontPara = frontPara;
+    }
+}
+
+} // namespace
+
+RespuestaGancho ApuntesFront(CierreEnCurso &c)
+{
+    return Apuntes(c).ejecuta();
+}
+
+} // namespace kuz::data

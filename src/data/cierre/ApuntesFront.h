@@ -1,0 +1,28 @@
+#pragma once
+
+#include "data/cierre/CierreMesa.h"
+
+// The close's last stage before its commit: each payment row goes to the hotel's front office
+// (a charge, or an invitation), to the stock files when the terminal keeps them, or to the
+// posting log as paid without posting; the closed lines are marked as posted. All on the
+// close's connection inside its transaction, which it never commits nor rolls back.
+namespace kuz::data {
+
+// The hook for GanchosCierre::apuntesFront. A refused or failed posting ends the close
+// (Rehusado, with the front office's notice); a database failure is Fallo. A posting that
+// reached the hotel all the same goes into `c.entregados`; one that an earlier, rolled back
+// close of the table delivered is counted as made and not posted again.
+RespuestaGancho ApuntesFront(CierreEnCurso &c);
+
+// The food, drink and other parts that one of several payment rows posts: each part of the
+// table as a fraction of the table's total, rounded to cents, times the row's amount with VAT,
+// rounded to cents. `total` is the sales screen's total; with prices without VAT the food and
+// drink fractions are taken over the total with VAT, the other over `total` itself.
+struct PartesFront
+{
+    Importe comida, bebida, otros;
+};
+PartesFront partesFilaFront(
+    Importe filaIva, const PartesFront &mesa, Importe total, double factorIva);
+
+} // namespace kuz::data

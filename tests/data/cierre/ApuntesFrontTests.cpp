@@ -1,0 +1,638 @@
+// The payments of a close posted to the hotel's front office, through the whole close with a
+// link of the test's own.
+#include "data/cierre/ApuntesFront.h"
+
+#include "platform/core/Clock.h"
+#include "support/DbFixture.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+using namespace kuz;
+using namespace kuz::data;
+using hotel::CargoFront;
+using hotel::RegistroAlmacen;
+using hotel::ResultadoApunte;
+using platform::Clock;
+using platform::Db;
+using platform::Importe;
+using platform::Status;
+
+namespace {
+
+// A list as one text, so that a mismatch shows what differs.
+std::string texto(const QStringList &l)
+{
+    return l.join(QStringLiteral("\n")).toStdString();
+}
+
+Importe eur(const char *texto)
+{
+    return Importe::fromText(QString::fromUtf8(texto)).valueOr(Importe::max());
+}
+
+// A front office that keeps what it is sent. `fallaEn` refuses the n-th posting (0-based);
+// with `entrega` the postings reach the hotel, so no roll-back takes them back.
+class EnlaceFalso : public hotel::EnlaceHotel
+{
+public:
+    QString AllIncHabitacion(const QVariant &, int) override { return {}; }
+    QString NombreHuespedHabitacion(const QVariant &, int) override { return {}; }
+    QString IdiomaHabitacion(const QVariant &, int) override { return {}; }
+
+    ResultadoApunte CargaFront(Db &, const CargoFront &c) override
+    {
+        return apunta(c, hotel::kTituloApunteFront);
+    }
+    ResultadoApunte CargaInvitacionFront(Db &, const CargoFront &c) override
+    {
+        return apunta(c, hotel::kTituloApunteInvitacion);
+    }
+    ResultadoApunte CargaFrontBCF(Db &, const RegistroAlmacen &r) override
+    {
+        return almacena(QStringLiteral("BCF"), r);
+    }
+    ResultadoApunte CargaFrontBCF2(Db &, const RegistroAlmacen &r) override
+    {
+        return almacena(QStringLiteral("BCF2"), r);
+    }
+    ResultadoApunte CargaFrontBLI(Db &, const RegistroAlmacen &r) override
+    {
+        return almacena(QStringLiteral("BLI"), r);
+    }
+    platform::Result<bool> CompruebaCargoDBF(
+        Db &, const QString &, const QString &, const QString &) override
+    {
+        return enFichero;
+    }
+    Status registraSaldoHabitacion(const QString &hab, int, Importe importe) override
+    {
+        saldos << hab + u' ' + importe.toString();
+        return {};
+    }
+    Status registraCreditoHabitacion(const QString &hab, int, Importe importe) override
+    {
+        creditos << hab + u' ' + importe.toString();
+        return {};
+    }
+
+    // "Hab|nombre|invitado|Pax|importe|tips|comida|bebida|otros|documento|forma" per posting.
+    QStringList apuntes;
+    QStringList almacen; // "BCF|importe|textoIva" per stock write
+    QStringList saldos, creditos;
+    int fallaEn = -1;
+    bool entrega = false;
+    bool almacenOk = true;
+    bool enFichero = true;
+
+private:
+    ResultadoApunte apunta(const CargoFront &c, const QString &titulo)
+    {
+        const int n = intentos++;
+        if (n == fallaEn)
+            return ResultadoApunte::fallido(QStringLiteral("rechazado"), titulo);
+        apuntes << QStringList { c.habitacion, c.nombre, c.invitado, QString::number(c.comensales),
+            c.importe.toString(), c.tips.toString(), c.comida.toString(), c.bebida.toString(),
+            c.otros.toString(), QString::number(c.documento), QString::number(c.formaPago) }
+                       .join(u'|');
+        ResultadoApunte r;
+        r.deshaceRollback = !entrega;
+        return r;
+    }
+    ResultadoApunte almacena(const QString &fichero, const RegistroAlmacen &r)
+    {
+        if (!almacenOk)
+            return ResultadoApunte::fallido(QStringLiteral("sin almacén"));
+        almacen << QStringList { fichero, r.importe.toString(), r.textoIva }.join(u'|');
+        return {};
+    }
+    int intentos = 0;
+};
+
+struct Fila
+{
+    const char *codigo;
+    const char *importe;
+    const char *habitacion = "";
+    const char *nombre = "";
+};
+
+// Department 1, prices with VAT at 10 % (f 1.10), tickets from 100. Methods: 1 cash not
+// posted, 2 card posted, 3 room, 4 invitation (its kind in the entry's fifth character), 6 a
+// room method that is not posted.
+class ApuntesFrontTest : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        test::DbTest::SetUp();
+        m_param = Param;
+        Param.PreFactura = QStringLiteral("0");
+        Param.lActivadoSociedad = QStringLiteral("0");
+        Param.lInviCoste = QStringLiteral("0");
+        Param.lContFraAlb = QStringLiteral("0");
+        Param.lAlmacen = QStringLiteral("0");
+        Param.lTavon = QStringLiteral("0");
+        Param.lFormatoImpHestrava = QStringLiteral("0");
+        Param.lCompruebaCargosFront = QStringLiteral("0");
+        Param.lLimiteCredito = QStringLiteral("0");
+        Param.lConsultaSaldoFianza = 0;
+        Param.lCompruebaCargadoPMS = 0;
+        cMonedaDpto = QStringLiteral("EUR");
+        lCodigoHotel = QStringLiteral("1");
+        Clock::set(QDateTime(QDate(2026, 3, 29), QTime(0, 0, 5)));
+        sql(QStringLiteral(
+            "INSERT INTO Departamentos (IdDepartamento, Descripcion, IVA, IdCodIVA, Tiquet, "
+            "Albaran, SerieFS) VALUES (1, 'Restaurante', 10, 1, 100, 30, 'A1');"
+            "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, Tipo, "
+            "Codigo_Front, NoActuFront) VALUES (1, 1, 'Efectivo', 0, 'CAJA', 1), "
+            "(1, 2, 'Tarjeta', 1, 'TARJ', 0), (1, 3, 'Habitación', 2, 'HAB', 0), "
+            "(1, 4, 'Invitación', 3, 'INV', 0), (1, 6, 'Habitación sin Front', 2, 'HSF', 1);"
+            "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, Por_Comida, "
+            "Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) "
+            "VALUES (1, 1, 'Caña', 1, 0, 0, 0, 0, 0);"));
+        enlace = std::make_shared<EnlaceFalso>();
+        hotel::InstalaEnlaceHotel(enlace);
+    }
+    void TearDown() override
+    {
+        hotel::ReiniciaEnlaceHotel();
+        Clock::reset();
+        Param = m_param;
+        DesvioPMS = false;
+        hotel::DesvioServerPMS = false;
+        EstadoCierre().aplica();
+        test::DbTest::TearDown();
+    }
+
+    // Table "B-12" with lines of 0,10 and 0,20: 0,30 with VAT.
+    void mesa(const QString &codigo = QStringLiteral("B-12"))
+    {
+        for (const char *importe : { "0,10", "0,20" }) {
+            auto r = db().exec(
+                QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                               "Categoria, Codigo, Unidades, Importe, NoAplicaDto, Dto, DtoClub, "
+                               "N_Tiquet, Albaran, Edo) VALUES (1, ?, (SELECT COALESCE("
+                               "MAX(Secuencia), 0) + 1 FROM TiraAbierta WHERE Departamento = 1 "
+                               "AND Mesa = ?), 1, 1, 1, ?, 0, 0, 0, 0, 0, 'Abierta')"),
+                { codigo, codigo, eur(importe).toVariant() });
+            ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        }
+    }
+
+    // The close of the table paid with `filas`; the ticket values as the ticket-values step
+    // leaves them: 2 covers, waiter 7, food 0,20 and drink 0,10 left to post.
+    EntradaCierre entrada(
+        std::initializer_list<Fila> filas, const QString &codigo = QStringLiteral("B-12"))
+    {
+        EntradaCierre e;
+        e.ctx.departamento = 1;
+        e.ctx.mesa = codigo;
+        e.ctx.camarero = 7;
+        e.ctx.comensales = 2;
+        e.ctx.turno = QStringLiteral("Comidas");
+        e.ctx.totalVenta = eur("0,30");
+        e.desglose.filas[0].codigo = QStringLiteral("1");
+        charging::LineasMesa lineas(db(), 1, codigo);
+        const auto st = charging::ActualizaDesglose(e.desglose, e.ctx, lineas);
+        EXPECT_TRUE(st.ok()) << st.error().toStdString();
+        int i = 0;
+        for (const Fila &f : filas) {
+            charging::FilaCobro &fila = e.desglose.filas[size_t(i++)];
+            fila.codigo = QString::fromLatin1(f.codigo);
+            fila.importe = eur(f.importe);
+            fila.habitacion = QString::fromUtf8(f.habitacion);
+            fila.nombre = QString::fromUtf8(f.nombre);
+            fila.abierta = true;
+        }
+        for (; i < charging::kFilasCobro; ++i)
+            e.desglose.filas[size_t(i)] = {};
+        e.idKuz = QStringLiteral("T1");
+        e.ganchos.valoresTiquet = [this](CierreEnCurso &c) {
+            c.comensalesCargo = 2;
+            c.camareroTicket = 7;
+            c.importeComida = eur("0,20");
+            c.importeBebida = eur("0,10");
+            c.enviaFrontIvaInc = ivaIncluido;
+            return RespuestaGancho::sigue();
+        };
+        e.ganchos.apuntesFront = ApuntesFront;
+        return e;
+    }
+
+    int entero(const QString &q, const QVariantList &v = {})
+    {
+        auto r = db().scalar(q, v);
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        return r.ok() ? r->toInt() : -1;
+    }
+    int cargados()
+    {
+        return entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE CargoAFront = 1"));
+    }
+    // "Ticket|Hab|Pax|Precio|Comida|Bebida|Otros|Tips|MotivoAnula|Moneda|Codigohot|EsContado|
+    // ID_FORMAPAGO|Entregado" per row of the posting log, in the order written.
+    QStringList registro()
+    {
+        auto r = db().query(QStringLiteral(
+            "SELECT Ticket, Hab, Pax, Precio, Comida, Bebida, Otros, Tips, "
+            "COALESCE(MotivoAnula, ''), Moneda, Codigohot, EsContado, ID_FORMAPAGO, Entregado "
+            "FROM OperacionesCargosFront ORDER BY ID"));
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        QStringList out;
+        if (!r.ok())
+            return out;
+        for (const QSqlRecord &f : *r) {
+            QStringList c;
+            for (int i = 0; i < f.count(); ++i) {
+                const bool importe = i >= 3 && i <= 7;
+                c << (importe ? Importe::fromVariant(f.value(i)).valueOr(Importe::max()).toString()
+                              : f.value(i).toString());
+            }
+            out << c.join(u'|');
+        }
+        return out;
+    }
+    // The table as before the close: nothing in Tira, both lines open, the counter untouched.
+    void sinCerrar()
+    {
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira")), 0);
+        EXPECT_EQ(
+            entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = 'B-12'")), 2);
+        EXPECT_EQ(entero(QStringLiteral("SELECT Tiquet FROM Departamentos")), 100);
+    }
+
+    std::shared_ptr<EnlaceFalso> enlace;
+    bool ivaIncluido = false;
+    TerminalParams m_param;
+};
+
+// Which payments reach the front office and which only the posting log, with the closed lines
+// marked as posted where the posting went.
+TEST_P(ApuntesFrontTest, EachPaymentIsPostedOrLoggedAsPaid)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<Fila> filas;
+        QStringList apuntes;
+        QStringList registro;
+        int cargados;
+    };
+    const Caso casos[] = {
+        { "cash not posted: one log row", { { "1", "0,30" } }, {},
+            { "100|CAJA|2|0,30|0,20|0,10|0,00|0,00||EUR|1|1|1|0" }, 0 },
+        { "card posted under its front-office code", { { "2", "0,30" } },
+            { "TARJ|||2|0,27|0,00|0,20|0,10|0,00|100|2" }, {}, 2 },
+        { "room not posted: the log keeps the room", { { "6", "0,30", "O'Neil", "Ana" } }, {},
+            { "100|O'Neil|2|0,30|0,20|0,10|0,00|0,00||EUR|1|1|6|0" }, 0 },
+        { "invitation: its kind and the invited person", { { "4", "0,30", "INV-G12", "O'Neil" } },
+            { "INV-G12|G|O'Neil|2|0,27|0,00|0,20|0,10|0,00|100|4" }, {}, 2 },
+        { "cash and a posted card: one log row, one posting", { { "1", "0,10" }, { "2", "0,20" } },
+            { "TARJ|||0|0,18|0,00|0,13|0,07|0,00|100|2" },
+            { "100|CAJA|2|0,10|0,07|0,03|0,00|0,00||EUR|1|1|1|0" }, 2 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM "
+                           "OperacionesCargosFront; UPDATE Departamentos SET Tiquet = 100;"));
+        enlace->apuntes.clear();
+        mesa();
+        EntradaCierre e = entrada({});
+        for (size_t i = 0; i < c.filas.size(); ++i) {
+            e.desglose.filas[i].codigo = QString::fromLatin1(c.filas[i].codigo);
+            e.desglose.filas[i].importe = eur(c.filas[i].importe);
+            e.desglose.filas[i].habitacion = QString::fromUtf8(c.filas[i].habitacion);
+            e.desglose.filas[i].nombre = QString::fromUtf8(c.filas[i].nombre);
+        }
+        const ResultadoCierre r = CierraMesa(db(), e);
+        ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        EXPECT_EQ(texto(enlace->apuntes), texto(c.apuntes));
+        EXPECT_EQ(texto(registro()), texto(c.registro));
+        EXPECT_EQ(cargados(), c.cargados);
+    }
+}
+
+// A room paid over two rows: two postings, the covers with the first only, each row's share of
+// food and drink in proportion to its amount with VAT; the room's balance and credit are spent
+// inside the close.
+TEST_P(ApuntesFrontTest, RoomOverTwoRowsPostsEachRowsShare)
+{
+    Param.lConsultaSaldoFianza = 1;
+    Param.lLimiteCredito = QStringLiteral("1");
+    struct Caso
+    {
+        bool ivaIncluido;
+        QStringList apuntes;
+    };
+    const Caso casos[] = {
+        { false,
+            { "B-12|O'Neil~80571~||2|0,18|0,00|0,13|0,07|0,00|100|3",
+                "B-14|D'Arcy||0|0,09|0,00|0,07|0,03|0,00|100|3" } },
+        { true,
+            { "B-12|O'Neil~80571~||2|0,20|0,00|0,13|0,07|0,00|100|3",
+                "B-14|D'Arcy||0|0,10|0,00|0,07|0,03|0,00|100|3" } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.ivaIncluido ? "with VAT" : "without VAT");
+        sql(QStringLiteral("DELETE FROM Tira; UPDATE Departamentos SET Tiquet = 100;"));
+        *enlace = EnlaceFalso();
+        ivaIncluido = c.ivaIncluido;
+        mesa();
+        const ResultadoCierre r = CierraMesa(db(),
+            entrada(
+                { { "3", "0,20", "B-12", "O'Neil~80571~" }, { "3", "0,10", "B-14", "D'Arcy" } }));
+        ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        EXPECT_EQ(texto(enlace->apuntes), texto(c.apuntes));
+        EXPECT_EQ(texto(enlace->saldos), texto(QStringList({ "B-12 0,20", "B-14 0,10" })));
+        EXPECT_EQ(texto(enlace->creditos), texto(QStringList({ "B-12 0,20", "B-14 0,10" })));
+        EXPECT_EQ(cargados(), 2);
+        EXPECT_TRUE(registro().isEmpty());
+    }
+}
+
+// A delivery note posts under its own number and marks its lines; a payment it does not post
+// leaves nothing in the log.
+TEST_P(ApuntesFrontTest, DeliveryNotePostsUnderItsOwnNumber)
+{
+    Param.PreFactura = QStringLiteral("1");
+    struct Caso
+    {
+        Fila fila;
+        const char *apunte;
+        int cargados;
+    };
+    const Caso casos[] = {
+        { { "3", "0,30", "B-12", "O'Neil" }, "B-12|O'Neil||2|0,27|0,00|0,20|0,10|0,00|30|3", 2 },
+        { { "1", "0,30" }, "", 0 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.fila.codigo);
+        sql(QStringLiteral("DELETE FROM Tira; UPDATE Departamentos SET Albaran = 30;"));
+        *enlace = EnlaceFalso();
+        mesa();
+        EntradaCierre e = entrada({ c.fila });
+        e.esAlbaran = true;
+        const ResultadoCierre r = CierraMesa(db(), e);
+        ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        EXPECT_EQ(r.estado.nAlbaranActual, 30);
+        EXPECT_EQ(enlace->apuntes.join(QString()).toStdString(), c.apunte);
+        EXPECT_EQ(cargados(), c.cargados);
+        EXPECT_TRUE(registro().isEmpty());
+    }
+}
+
+// A one-row room charge that carries the tips posts them as its other part, off its amount;
+// tips a line posted on its own already carried come off the amount but are not posted again.
+TEST_P(ApuntesFrontTest, TipsGoWithTheRowThatCarriesThem)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool tipsEnLinea;
+        const char *apunte;
+    };
+    const Caso casos[] = {
+        { "tips on the row", false, "B-12|Ana||2|0,27|0,05|0,00|0,00|0,05|100|3" },
+        { "tips already posted with a line", true, "B-12|Ana||2|0,27|0,00|0,20|0,10|0,00|100|3" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; UPDATE Departamentos SET Tiquet = 100;"));
+        *enlace = EnlaceFalso();
+        mesa();
+        EntradaCierre e = entrada({ { "3", "0,35", "B-12", "Ana" } });
+        e.desglose.tips = eur("0,05");
+        e.desglose.filas[0].tips = true;
+        e.ganchos.valoresTiquet = [&](CierreEnCurso &en) {
+            en.comensalesCargo = 2;
+            en.importeComida = eur("0,20");
+            en.importeBebida = eur("0,10");
+            en.importeTips = eur("0,05");
+            en.tipsEnLinea = c.tipsEnLinea;
+            return RespuestaGancho::sigue();
+        };
+        const ResultadoCierre r = CierraMesa(db(), e);
+        ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        EXPECT_EQ(texto(enlace->apuntes), texto({ QString::fromUtf8(c.apunte) }));
+    }
+}
+
+// The first posting that fails ends the close: everything as before, the front office's notice
+// with the invitation's own title for an invitation.
+TEST_P(ApuntesFrontTest, FailedPostingRollsTheCloseBack)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<Fila> filas;
+        int fallaEn;
+        bool enFichero;
+        const char *titulo;
+    };
+    const Caso casos[] = {
+        { "second room row refused", { { "3", "0,20", "B-12", "Ana" }, { "3", "0,10", "B-14" } }, 1,
+            true, "Error de apunte en FRONT" },
+        { "card refused after a room row", { { "3", "0,20", "B-12", "Ana" }, { "2", "0,10" } }, 1,
+            true, "Error de apunte en FRONT" },
+        { "invitation refused", { { "4", "0,30", "INV-G12", "O'Neil" } }, 0, true,
+            "Error de apunte en FRONT (Invitación)" },
+        { "posted but not in the front-office file", { { "3", "0,30", "B-12", "Ana" } }, -1, false,
+            "Error de apunte en FRONT" },
+    };
+    Param.lCompruebaCargosFront = QStringLiteral("1");
+    mesa();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        *enlace = EnlaceFalso();
+        enlace->fallaEn = c.fallaEn;
+        enlace->enFichero = c.enFichero;
+        EntradaCierre e = entrada({});
+        for (size_t i = 0; i < c.filas.size(); ++i) {
+            e.desglose.filas[i].codigo = QString::fromLatin1(c.filas[i].codigo);
+            e.desglose.filas[i].importe = eur(c.filas[i].importe);
+            e.desglose.filas[i].habitacion = QString::fromUtf8(c.filas[i].habitacion);
+            e.desglose.filas[i].nombre = QString::fromUtf8(c.filas[i].nombre);
+        }
+        const ResultadoCierre r = CierraMesa(db(), e);
+        ASSERT_EQ(r.tipo, ResultadoCierre::Rehusado) << r.error.toStdString();
+        EXPECT_EQ(r.aviso.mensaje,
+            QStringLiteral("No se ha podido efectuar el apunte en Front "
+                           "Office..."));
+        EXPECT_EQ(r.aviso.titulo, QString::fromUtf8(c.titulo));
+        EXPECT_TRUE(r.entregados.empty());
+        sinCerrar();
+        EXPECT_TRUE(registro().isEmpty());
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores")), 0);
+    }
+}
+
+// A company document posts nothing: on a ticket each row is logged as paid, a delivery note
+// writes nothing. A document already in the posting log is not posted again.
+TEST_P(ApuntesFrontTest, CompanyOrAlreadyPostedDocumentPostsNothing)
+{
+    sql(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, "
+                       "Tipo, Codigo_Front, NoActuFront, EsTipoSociedad) "
+                       "VALUES (1, 5, 'Sociedad', 1, 'SOC', 0, 1);"
+                       "UPDATE Departamentos SET FranjaInicioB = '00:00:00', "
+                       "FranjaFinalB = '23:59:59' WHERE IdDepartamento = 1;"
+                       "INSERT INTO Calendario (Departamento, Domingo) VALUES (1, 1);"));
+    struct Caso
+    {
+        const char *nombre;
+        const char *sociedad; // lActivadoSociedad
+        bool esAlbaran;
+        const char *forma;
+        int yaEnLog; // a log row of ticket 100 before the close
+        int filasLog; // after it
+    };
+    const Caso casos[] = {
+        { "company ticket", "1", false, "5", 0, 1 },
+        { "company delivery note", "1", true, "5", 0, 0 },
+        { "ticket already in the posting log", "0", false, "3", 1, 2 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM "
+                           "OperacionesCargosFront; UPDATE Departamentos SET Tiquet = 100;"));
+        if (c.yaEnLog)
+            sql(QStringLiteral("INSERT INTO OperacionesCargosFront (Dpto, Ticket, Hab) "
+                               "VALUES (1, 100, 'B-12');"));
+        Param.lActivadoSociedad = QString::fromLatin1(c.sociedad);
+        Param.lCompruebaCargadoPMS = c.yaEnLog;
+        *enlace = EnlaceFalso();
+        mesa();
+        EntradaCierre e = entrada({ { c.forma, "0,30", "B-12", "Ana" } });
+        e.esAlbaran = c.esAlbaran;
+        const ResultadoCierre r = CierraMesa(db(), e);
+        ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        EXPECT_TRUE(enlace->apuntes.isEmpty());
+        EXPECT_TRUE(enlace->saldos.isEmpty());
+        EXPECT_EQ(
+            entero(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront")), c.filasLog);
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront "
+                                        "WHERE EsContado = 1")),
+            c.filasLog - c.yaEnLog);
+        EXPECT_EQ(cargados(), 0);
+    }
+}
+
+// A posting the hotel kept although a later row failed is recorded after the roll-back and
+// named in the notice; accepting again posts only what is missing, and the mark is spent by
+// that close, so the next ticket of the table posts its own charge.
+TEST_P(ApuntesFrontTest, PostingDeliveredBeforeARollBackIsNotRepeated)
+{
+    mesa();
+    enlace->entrega = true;
+    enlace->fallaEn = 1;
+    const auto pago = [&] {
+        return entrada({ { "3", "0,20", "B-12", "O'Neil" }, { "2", "0,10" } });
+    };
+    ResultadoCierre r = CierraMesa(db(), pago());
+    ASSERT_EQ(r.tipo, ResultadoCierre::Rehusado) << r.error.toStdString();
+    ASSERT_EQ(r.entregados.size(), 1u);
+    EXPECT_EQ(r.entregados[0].fila, 0);
+    EXPECT_EQ(r.aviso.titulo, QStringLiteral("Error de apunte en FRONT"));
+    EXPECT_TRUE(r.aviso.mensaje.startsWith(
+        QStringLiteral("No se ha podido efectuar el apunte en Front Office...\n")));
+    EXPECT_TRUE(r.aviso.mensaje.contains(QStringLiteral("B-12 0,18")))
+        << r.aviso.mensaje.toStdString();
+    sinCerrar();
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront "
+                                    "WHERE Entregado = 1")),
+        1);
+
+    *enlace = EnlaceFalso();
+    r = CierraMesa(db(), pago());
+    ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    EXPECT_EQ(
+        texto(enlace->apuntes), texto(QStringList({ "TARJ|||0|0,09|0,00|0,07|0,03|0,00|100|2" })));
+    EXPECT_EQ(cargados(), 2);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront WHERE "
+                                    "Entregado = 0 AND Ticket = 100 AND Hab = 'B-12'")),
+        1);
+
+    // The same table and payments again, a new ticket.
+    mesa();
+    *enlace = EnlaceFalso();
+    r = CierraMesa(db(), pago());
+    ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    EXPECT_EQ(texto(enlace->apuntes),
+        texto({ "B-12|O'Neil||2|0,18|0,00|0,13|0,07|0,00|101|3",
+            "TARJ|||0|0,09|0,00|0,07|0,03|0,00|101|2" }));
+}
+
+// With the stock files kept, the ticket's summary and lines are written before the charge and
+// a failed write refuses it; a zero ticket still reaches them and closes.
+TEST_P(ApuntesFrontTest, StockFilesComeBeforeThePosting)
+{
+    Param.lAlmacen = QStringLiteral("1");
+    mesa();
+    enlace->almacenOk = false;
+    ResultadoCierre r = CierraMesa(db(), entrada({ { "3", "0,30", "B-12", "Ana" } }));
+    ASSERT_EQ(r.tipo, ResultadoCierre::Rehusado) << r.error.toStdString();
+    EXPECT_TRUE(enlace->apuntes.isEmpty());
+    sinCerrar();
+
+    *enlace = EnlaceFalso();
+    r = CierraMesa(db(), entrada({ { "3", "0,30", "B-12", "Ana" } }));
+    ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    EXPECT_EQ(texto(enlace->almacen), texto(QStringList({ "BCF|0,27|10.00", "BLI|0,27|10.00" })));
+    EXPECT_EQ(texto(enlace->apuntes),
+        texto(QStringList({ "B-12|Ana||2|0,27|0,00|0,20|0,10|0,00|100|3" })));
+
+    // Nothing to pay: the stock files get the zero ticket, nothing is posted.
+    sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, "
+                       "Codigo, Unidades, Importe, NoAplicaDto, Dto, DtoClub, N_Tiquet, "
+                       "Albaran, Edo) VALUES (1, 'B-12', 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, "
+                       "'Abierta');"));
+    *enlace = EnlaceFalso();
+    EntradaCierre e = entrada({ { "1", "0" } });
+    e.desglose.filas[0].importe.reset();
+    e.ctx.totalVenta = Importe();
+    r = CierraMesa(db(), e);
+    ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    EXPECT_EQ(texto(enlace->almacen), texto(QStringList({ "BCF|0,00|10.00", "BLI|0,00|10.00" })));
+    EXPECT_TRUE(enlace->apuntes.isEmpty());
+}
+
+// The share of several rows, exact: each part as a fraction of the table to cents, then times
+// the row's amount to cents. Prices without VAT take food and drink over the total with VAT
+// and the other part over the total without it.
+TEST(PartesFilaFront, FractionsOfTheTableRoundedTwice)
+{
+    struct Caso
+    {
+        const char *nombre;
+        double factor;
+        const char *fila, *comida, *bebida, *otros, *total;
+        const char *esperadas[3];
+    };
+    const Caso casos[] = {
+        { "with VAT, two thirds", 1.10, "0,20", "0,20", "0,10", "0", "0,30",
+            { "0,13", "0,07", "0,00" } },
+        { "half a cent goes up", 1.10, "0,50", "0,01", "0,00", "0,00", "0,20",
+            { "0,03", "0,00", "0,00" } },
+        { "negative row goes down", 1.10, "-0,50", "0,01", "0,00", "0,00", "0,20",
+            { "-0,03", "0,00", "0,00" } },
+        { "without VAT: other over the net total", 0.10, "11,00", "5,00", "3,00", "2,00", "10,00",
+            { "5,50", "3,30", "2,42" } },
+        { "an empty table has no parts", 1.10, "0,30", "0,20", "0,10", "0", "0",
+            { "0,00", "0,00", "0,00" } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const PartesFront p = partesFilaFront(
+            eur(c.fila), { eur(c.comida), eur(c.bebida), eur(c.otros) }, eur(c.total), c.factor);
+        EXPECT_EQ(p.comida, eur(c.esperadas[0]));
+        EXPECT_EQ(p.bebida, eur(c.esperadas[1]));
+        EXPECT_EQ(p.otros, eur(c.esperadas[2]));
+    }
+}
+
+} // namespace
+
+KUZ_INSTANTIATE_DB_TEST(ApuntesFrontTest);
