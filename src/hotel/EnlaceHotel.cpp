@@ -300,8 +300,11 @@ Result<bool> ExisteCargoFront(Db &db, const QString &dpto, int ticket)
     const int d = dpto.trimmed().toInt(&esNumero);
     if (!esNumero)
         return false;
+    // A posting left by a rolled-back close carries a number that close gave back: it is no
+    // posting of the document that takes the number now.
     auto r = db.scalar(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront "
-                                      "WHERE Dpto = ? AND Ticket = ?"),
+                                      "WHERE Dpto = ? AND Ticket = ? AND "
+                                      "COALESCE(Entregado, 0) <> 1"),
         { d, ticket });
     if (!r.ok())
         return Result<bool>::failureOf(r);

@@ -5,7 +5,9 @@
 #include "app/dialogs/Avisos.h"
 #include "charging/ImprimeTicket.h"
 #include "charging/frmCob2.h"
+#include "data/cierre/ApuntesFront.h"
 #include "data/cierre/CierreMesa.h"
+#include "data/cierre/ValoresTiquet.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Operaciones.h"
 #include "hotel/EnlaceHotel.h"
@@ -45,6 +47,8 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     e.esAlbaran = lEsAlbaran;
     e.idKuz = data::idKuzLinea();
     e.idCliente = nIdClienteTicket;
+    e.ganchos.valoresTiquet = data::ValoresTiquet;
+    e.ganchos.apuntesFront = data::ApuntesFront;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const data::ResultadoCierre r = data::CierraMesa(ConexionBD(), e);

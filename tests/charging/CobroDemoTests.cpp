@@ -237,7 +237,7 @@ TEST_P(CobroDemo, ARefusedPostingLeavesEverythingAsItWas)
     ASSERT_TRUE(carpeta.isValid());
     test::cuentasEnCarpeta(carpeta.path());
     // Cash that is posted to the front office through its code.
-    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Formas_Pago SET NoActuFront = 0, CodigoFront = "
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Formas_Pago SET NoActuFront = 0, Codigo_Front = "
                                          "'EF' WHERE IdDepartamento = 1 AND IdCodFormaPago = 1"))
                     .ok());
     const auto foto = [&] {

@@ -520,9 +520,10 @@ std::optional<RespuestaGancho> cargosLinea(
                   });
             if (hecho != entregados.end()) {
                 hecho->usado = true;
+                // This close owns it from now on, under its own number.
                 auto r = c.db.exec(QStringLiteral("UPDATE OperacionesCargosFront SET "
-                                                  "Entregado = 2 WHERE ID = ?"),
-                    { hecho->id });
+                                                  "Entregado = 0, Ticket = ? WHERE ID = ?"),
+                    { documento, hecho->id });
                 if (!r.ok())
                     return fallo(r);
             } else {

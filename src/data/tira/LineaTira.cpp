@@ -383,8 +383,12 @@ Result<LineaInsertada> insertOpenLine(
     valores.reserve(columnas.size());
     int posicionSecuencia = -1;
     for (const QString &columna : columnas) {
-        if (columna == u"Secuencia")
+        if (columna == u"Secuencia") {
+            // Settled by the insert below.
             posicionSecuencia = int(valores.size());
+            valores << QVariant();
+            continue;
+        }
         valores << valorDe(linea, columna);
     }
     Q_ASSERT(posicionSecuencia >= 0);
