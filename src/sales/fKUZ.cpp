@@ -346,6 +346,8 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
 
     StatusBar1 = new StatusBar(QStringLiteral("StatusBar1"), 7, this);
     StatusBar1->setSizeGripEnabled(false);
+    // The first panel carries the messages (the last charge, the lock) in whole sentences.
+    StatusBar1->setAncho(1, 6);
     placeTwips(StatusBar1, 0, 6840, kAnchoDiseno, 285);
 
     fBloqueo = marco(this, "fBloqueo");

@@ -267,6 +267,27 @@ TEST(FormsKit, StatusBarPanelsRaiseTheirNumberAndKeepDateAndTime)
     Clock::reset();
 }
 
+// A form that scales its design leaves the status bar's panels to the bar: they keep their
+// shares of its width, the wider message panel included.
+TEST(FormsKit, StatusBarPanelsKeepTheirSharesWhenTheFormScales)
+{
+    Form f(QStringLiteral("frmBarra"));
+    f.resize(800, 600);
+    auto *barra = new StatusBar(QStringLiteral("StatusBar1"), 4, &f);
+    barra->setAncho(1, 2);
+    barra->setGeometry(0, 570, 800, 30);
+    f.recordDesignGeometry();
+    f.scaleDesign(1.28, 1.28);
+    f.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(barra->width(), 1024);
+    const int ancho = barra->panel(2)->width();
+    EXPECT_GT(ancho, 150);
+    for (int i = 3; i <= 4; ++i)
+        EXPECT_NEAR(barra->panel(i)->width(), ancho, 2) << i;
+    EXPECT_NEAR(barra->panel(1)->width(), 2 * ancho, 6);
+}
+
 // A window that closes itself as soon as it is active, as the splash does.
 class SeCierraSolo : public Form
 {

@@ -101,6 +101,16 @@ StatusBar::StatusBar(const QString &name, int panels, QWidget *parent) : QStatus
     }
 }
 
+void StatusBar::setAncho(int number, int parts)
+{
+    QLabel *label = panel(number);
+    if (!label)
+        return;
+    removeWidget(label);
+    insertPermanentWidget(number - 1, label, parts);
+    label->show();
+}
+
 void StatusBar::clickPanel(int number)
 {
     if (panel(number))

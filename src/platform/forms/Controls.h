@@ -92,6 +92,8 @@ class StatusBar : public QStatusBar
     Q_OBJECT
 public:
     StatusBar(const QString &name, int panels, QWidget *parent = nullptr);
+    // Panel `number` takes `parts` shares of the bar's width (each panel starts with one).
+    void setAncho(int number, int parts);
     QLabel *panel(int number) const;
     int panelCount() const { return int(m_panels.size()); }
     // Acts as a finger press on panel `number` would.

@@ -3,6 +3,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Modal.h"
 
+#include <QLayout>
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -65,12 +66,33 @@ int Form::topTwips() const
     return int(y() * kTwipsPerPixel / m_scale);
 }
 
+namespace {
+
+// Whether `layout`, or a layout nested in it, places `w`.
+bool colocadoPor(const QLayout *layout, const QWidget *w)
+{
+    if (!layout)
+        return false;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == w || colocadoPor(item->layout(), w))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void Form::recordDesignGeometry()
 {
     m_design.clear();
     for (QWidget *w : findChildren<QWidget *>()) {
-        // Only the controls of the design: not the pieces Qt builds inside them.
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+        // Only the controls of the design: not the pieces Qt builds inside them, nor what a
+        // layout places (a status bar's panels), which a fixed geometry would squeeze.
+        const QWidget *padre = w->parentWidget();
+        const bool enLayout = padre && colocadoPor(padre->layout(), w);
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))
+            && !enLayout)
             m_design.insert(w, w->geometry());
     }
 }
