@@ -175,7 +175,7 @@ void reservaDuranteLaCarrera(const QString &fin, QFile &informe)
         auto r = insertOpenLine(db, l, 50);
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
         escribe(informe, l.desc.toString());
-        std::this_thread::sleep_for(std::chrono::microseconds(5000 + azar() % 15000));
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + azar() % 6000));
     }
 }
 
