@@ -11,11 +11,12 @@
 // every ticket they closed (tables are stocked in whole-table transactions).
 // Targets: Close median within 2 x FloorStaged on each engine and under 20 ms on SQLite;
 // Close8 at least half Floor8's rate; the counters 0.
-// Measured on the 8-core machine under a load of 7 to 11 (medians per charge, PostgreSQL
-// local with fsync off): SQLite Floor 3.96 ms, FloorStaged 4.19, Close 7.73 (checks 0.29),
-// ClosePrinted 7.76, Floor8 179/s, Close8 132/s; PostgreSQL Floor 0.70 ms, FloorStaged 1.47,
-// Close 5.85 (checks 1.19), ClosePrinted 4.49, Floor8 413/s, Close8 182/s; every counter 0.
-// Met on SQLite; missed on PostgreSQL (Close 4 x FloorStaged, Close8 0.44 x Floor8): the close
+// Measured on the 8-core machine under a load of about 2.5 (medians per charge, PostgreSQL
+// local with fsync off): SQLite Floor 0.99 ms, FloorStaged 1.25, Close 2.40 (checks 0.40),
+// ClosePrinted 2.92, Floor8 457/s, Close8 306/s; PostgreSQL Floor 0.65 ms, FloorStaged 1.19,
+// Close 4.49 (checks 1.40), ClosePrinted 6.02, Floor8 619/s, Close8 214/s; every counter 0.
+// Met on SQLite (1.9 x, 0.67 x); missed on PostgreSQL (Close 3.8 x FloorStaged, Close8
+// 0.35 x Floor8): the close
 // makes 21 round trips inside its transaction against FloorStaged's 8, and 12 of them after
 // the number is taken, while the department's counter row stays locked; the checks add 25
 // more before it (a payment-method lookup for every one of the rows, empty ones included).
