@@ -17,7 +17,7 @@
 // Close 4.49 (checks 1.40), ClosePrinted 6.02, Floor8 619/s, Close8 214/s; every counter 0.
 // Met on SQLite (1.9 x, 0.67 x); missed on PostgreSQL (Close 3.8 x FloorStaged, Close8
 // 0.35 x Floor8): the close makes 21 round trips inside its transaction against FloorStaged's
-// 8, and 12 of them after the number is taken, while the department's counter row stays
+// 9, and 14 of them after the number is taken, while the department's counter row stays
 // locked; the checks add 25 more before it (a payment-method lookup for every one of the
 // rows, empty ones included).
 
