@@ -1,0 +1,621 @@
+// The charge of a table of 20 lines paid in one cash slot, from accept to commit, against what
+// the database cannot go below: Floor (the counter, the copy into Tira and the delete in one
+// transaction of plain SQL), FloorStaged (the same through a staging table plus one stamp
+// update), Close (the close checks and the close itself) and ClosePrinted (plus the paid
+// ticket spooled after the commit). Floor8 and Close8: eight terminals, each a process with its
+// own connection, charging tables of one department at once; charges per second as items per
+// second. Each run reads back from the database `duplicates` (a number on two tables or a table
+// under two numbers), `gaps` (numbers skipped from the counter's start to its end) and `lost`
+// (lines stocked that are neither closed nor open). Measured on SQLite and, when KUZ_TEST_PG
+// is set, PostgreSQL; KUZ_BENCH_DB=<file> makes the SQLite runs use and keep that file, with
+// every ticket they closed (tables are stocked in whole-table transactions).
+// Targets: Close median within 2 x FloorStaged on each engine and under 20 ms on SQLite;
+// Close8 at least half Floor8's rate; the counters 0.
+// Measured on the 8-core machine under a load of about 2.5 (medians per charge, PostgreSQL
+// local with fsync off): SQLite Floor 0.99 ms, FloorStaged 1.25, Close 2.40 (checks 0.40),
+// ClosePrinted 2.92, Floor8 457/s, Close8 306/s; PostgreSQL Floor 0.65 ms, FloorStaged 1.19,
+// Close 4.49 (checks 1.40), ClosePrinted 6.02, Floor8 619/s, Close8 214/s; every counter 0.
+// Met on SQLite (1.9 x, 0.67 x); missed on PostgreSQL (Close 3.8 x FloorStaged, Close8
+// 0.35 x Floor8): the close makes 21 round trips inside its transaction against FloorStaged's
+// 9, and 14 of them after the number is taken, while the department's counter row stays
+// locked; the checks add 25 more before it (a payment-method lookup for every one of the
+// rows, empty ones included).
+
+#include "charging/ChequeoCierre.h"
+#include "charging/DesgloseCobro.h"
+#include "data/cierre/CierreMesa.h"
+#include "data/tira/LineaTira.h"
+#include "platform/core/Importe.h"
+#include "platform/db/Db.h"
+#include "platform/printing/RawPrinter.h"
+#include "printing/TrabajoTexto.h"
+#include "support/BenchSitio.h"
+#include "support/DbFixture.h"
+#include "support/ProcesoHijo.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <thread>
+
+using namespace kuz;
+using namespace kuz::platform;
+
+namespace {
+
+constexpr int kLineas = 20;
+constexpr int kCargas = 200; // charges of each one-terminal run
+constexpr int kTerminales = 8;
+constexpr int kCargasTerminal = 60; // charges of each terminal in the eight-terminal runs
+const QDate kHoy(2024, 11, 4);
+
+// One department per run, so that every run finds its own tables open.
+enum Dpto { DFloor = 1, DFloorStaged, DClose, DClosePrinted, DFloor8, DClose8 };
+int mesasDe(int dpto)
+{
+    return dpto >= DFloor8 ? kTerminales * kCargasTerminal : kCargas;
+}
+
+QString mesa(int m)
+{
+    return QString::number(m);
+}
+
+// Departments with cash; 20 products; each department's tables of 20 lines, ten whole tables
+// to a transaction.
+bool llena(Db &db)
+{
+    {
+        Transaction t(db);
+        bool ok = t.active();
+        for (int d = DFloor; d <= DClose8 && ok; ++d)
+            ok = db.exec(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion, "
+                                        "IVA, IdCodIVA, Tiquet, Albaran) VALUES (?, ?, 10, 1, "
+                                        "1, 1)"),
+                       { d, QStringLiteral("Departamento %1").arg(d) })
+                     .ok()
+                && db.exec(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, "
+                                          "IdCodFormaPago, Descripcion, Tipo) VALUES "
+                                          "(?, 1, 'Efectivo', 0)"),
+                         { d })
+                       .ok();
+        test::InsercionLote productos(db,
+            QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, "
+                           "Por_Comida, Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) VALUES "),
+            9);
+        for (int p = 1; p <= kLineas && ok; ++p)
+            ok = productos.fila({ 1, p, QStringLiteral("Producto %1").arg(p), p % 4, 60, 40, 0,
+                Importe::fromUnits(10000 + p * 100).toVariant(), 0 });
+        if (!(ok && productos.vacia() && t.commit().ok()))
+            return false;
+    }
+    for (int d = DFloor; d <= DClose8; ++d)
+        for (int desde = 1; desde <= mesasDe(d); desde += 10) {
+            Transaction t(db);
+            test::InsercionLote tira(db,
+                QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                               "Comensales, Categoria, Codigo, N_Tiquet, Camarero, Unidades, "
+                               "Importe, Fecha, Hora, Edo, IDKuz, Moneda, Tarifa, TipoCargo, "
+                               "nMesaOrden, \"Desc\") VALUES "),
+                19);
+            bool ok = t.active();
+            for (int m = desde; m < desde + 10 && m <= mesasDe(d) && ok; ++m)
+                for (int s = 1; s <= kLineas && ok; ++s)
+                    ok = tira.fila({ d, mesa(m), s, 2, 1, s, 0, 1, 1 + s % 3,
+                        Importe::fromUnits(15000 + (s * 37 % 200) * 1000).toVariant(), kHoy,
+                        QTime(13, 0).addSecs(m * 60 + s * 20), QStringLiteral("Abierta"),
+                        QStringLiteral("1"), QStringLiteral("EUR"), QStringLiteral("N"),
+                        QStringLiteral("A"), m, QStringLiteral("Línea %1").arg(s) });
+            if (!(ok && tira.vacia() && t.commit().ok()))
+                return false;
+        }
+    if (db.engine() == Engine::PostgreSQL)
+        return db.exec(QStringLiteral("ANALYZE")).ok();
+    return true;
+}
+
+// The site of each engine, filled at the first run that needs it. KUZ_BENCH_DB: the SQLite
+// site is that file, made afresh and kept.
+struct Sitio
+{
+    std::unique_ptr<test::BenchDatabase> base;
+    ConnectionSettings ajustes;
+    QString problema;
+    bool listo = false;
+};
+
+std::map<Engine, Sitio> &sitios()
+{
+    static std::map<Engine, Sitio> todos;
+    return todos;
+}
+
+Sitio &sitio(Engine engine)
+{
+    Sitio &s = sitios()[engine];
+    if (s.listo || !s.problema.isEmpty())
+        return s;
+    const QString fichero = qEnvironmentVariable("KUZ_BENCH_DB");
+    if (engine == Engine::SQLite && !fichero.isEmpty()) {
+        for (const char *resto : { "", "-wal", "-shm" })
+            QFile::remove(fichero + QLatin1String(resto));
+        s.ajustes.engine = Engine::SQLite;
+        s.ajustes.dataSource = fichero;
+        s.ajustes.createIfMissing = true;
+        Db db;
+        Status st = db.open(s.ajustes);
+        if (st.ok())
+            st = test::buildSchema(db);
+        if (!st.ok())
+            s.problema = st.error();
+        s.ajustes.createIfMissing = false;
+    } else {
+        s.base = std::make_unique<test::BenchDatabase>(engine, QStringLiteral("cargo"));
+        if (!s.base->ok())
+            s.problema = s.base->problem();
+        s.ajustes = s.base->settings();
+    }
+    if (s.problema.isEmpty()) {
+        Db db;
+        if (!db.open(s.ajustes).ok() || !llena(db))
+            s.problema = QStringLiteral("the benchmark site could not be filled: ")
+                + db.lastError().describe();
+    }
+    s.listo = s.problema.isEmpty();
+    return s;
+}
+
+void parametros()
+{
+    Param.PreFactura = QStringLiteral("0");
+    Param.lActivadoSociedad = QStringLiteral("0");
+    Param.lInviCoste = QStringLiteral("0");
+    Param.lContFraAlb = QStringLiteral("0");
+    Param.lAbreCajon = QStringLiteral("0");
+    Param.lLimiteCredito = QStringLiteral("0");
+    Param.lConsultaSaldoFianza = 0;
+    Param.lPideinfoClienteCobro = 0;
+    Param.lCompruebaCargadoPMS = 0;
+    Param.lActivaTarifasTurno = 0;
+}
+
+bool abre(benchmark::State &state, Engine engine)
+{
+    const Sitio &s = sitio(engine);
+    if (!s.listo) {
+        state.SkipWithError(qPrintable(s.problema));
+        return false;
+    }
+    if (!ConexionBD().open(s.ajustes).ok()) {
+        state.SkipWithError(qPrintable(ConexionBD().lastError().describe()));
+        return false;
+    }
+    parametros();
+    return true;
+}
+
+// ---- One charge of each kind ----
+
+QString columnas()
+{
+    return data::columnasCopia(data::ListaCopia::Completa).join(u',');
+}
+
+// The copy's select list with the number and the state stamped in place.
+QString seleccionSellada()
+{
+    QStringList cols = data::columnasCopia(data::ListaCopia::Completa);
+    for (QString &c : cols)
+        if (c == QLatin1String("N_Tiquet"))
+            c = QStringLiteral("CAST(? AS INTEGER)");
+        else if (c == QLatin1String("Edo"))
+            c = QStringLiteral("'Cobrado'");
+    return cols.join(u',');
+}
+
+Status falla(Db &db)
+{
+    return Status::failure(db.lastError().describe());
+}
+
+Status cargaSuelo(Db &db, int dpto, const QString &m)
+{
+    static const QString copia
+        = QStringLiteral("INSERT INTO Tira (%1) SELECT %2 FROM TiraAbierta WHERE Departamento = ? "
+                         "AND Mesa = ?")
+              .arg(columnas(), seleccionSellada());
+    Transaction t(db);
+    auto n = db.scalar(QStringLiteral("UPDATE Departamentos SET Tiquet = Tiquet + 1 WHERE "
+                                      "IdDepartamento = ? RETURNING Tiquet - 1"),
+        { dpto });
+    if (!n.ok() || !db.exec(copia, { *n, dpto, m }).ok()
+        || !db.exec(QStringLiteral("DELETE FROM TiraAbierta WHERE Departamento = ? AND Mesa = ?"),
+                  { dpto, m })
+                .ok())
+        return falla(db);
+    return t.commit();
+}
+
+Status cargaSueloPreparada(Db &db, int dpto, const QString &m)
+{
+    static const QString copia
+        = QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraSuelo").arg(columnas());
+    Transaction t(db);
+    auto n = db.scalar(QStringLiteral("UPDATE Departamentos SET Tiquet = Tiquet + 1 WHERE "
+                                      "IdDepartamento = ? RETURNING Tiquet - 1"),
+        { dpto });
+    const bool ok = n.ok()
+        && db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS TiraSuelo AS SELECT * FROM "
+                                  "TiraAbierta WHERE 1 = 0"))
+               .ok()
+        && db.exec(QStringLiteral("DELETE FROM TiraSuelo")).ok()
+        && db.exec(QStringLiteral("INSERT INTO TiraSuelo SELECT * FROM TiraAbierta WHERE "
+                                  "Departamento = ? AND Mesa = ?"),
+                 { dpto, m })
+               .ok()
+        && db.exec(QStringLiteral("UPDATE TiraSuelo SET N_Tiquet = ?, Edo = 'Cobrado', IDKuz = "
+                                  "'1', HoraCierreTicket = ?"),
+                 { *n, QTime::currentTime() })
+               .ok()
+        && db.exec(copia).ok()
+        && db.exec(QStringLiteral("DELETE FROM TiraAbierta WHERE ID IN (SELECT ID FROM "
+                                  "TiraSuelo)"))
+               .ok();
+    if (!ok)
+        return falla(db);
+    return t.commit();
+}
+
+// What the charging window holds when the waiter accepts: the table read, cash in row 0.
+struct Cobro
+{
+    charging::ContextoVenta ctx;
+    charging::DesgloseCobro desglose;
+};
+
+Result<Cobro> abreCobro(Db &db, int dpto, const QString &m)
+{
+    Cobro c;
+    c.ctx.departamento = dpto;
+    c.ctx.mesa = m;
+    c.ctx.camarero = 1;
+    c.ctx.comensales = 2;
+    c.ctx.turno = QStringLiteral("1");
+    c.desglose.filas[0].codigo = QStringLiteral("1");
+    c.desglose.filas[0].descripcion = QStringLiteral("Efectivo");
+    c.desglose.filas[0].abierta = true;
+    charging::LineasMesa lineas(db, dpto, m);
+    if (const Status st = charging::ActualizaDesglose(c.desglose, c.ctx, lineas); !st.ok())
+        return Result<Cobro>::failureOf(st);
+    c.desglose.filas[0].importe = c.desglose.total;
+    return c;
+}
+
+// The time of the checks within each accept, for the profile of the close.
+std::vector<double> *tiemposChequeo = nullptr;
+
+// Accept: the close checks, then the close.
+Result<data::ResultadoCierre> acepta(Db &db, Cobro c)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    charging::LineasMesa lineas(db, c.ctx.departamento, c.ctx.mesa);
+    charging::EntradaCierre comprobar;
+    comprobar.sinImpresion = true;
+    auto chequeo = charging::ChequeaCierre(c.desglose, c.ctx, lineas, comprobar);
+    if (!chequeo.ok())
+        return Result<data::ResultadoCierre>::failureOf(chequeo);
+    if (!*chequeo)
+        return Result<data::ResultadoCierre>::failure(QStringLiteral("the checks refused"));
+    if (tiemposChequeo)
+        tiemposChequeo->push_back(reloj.nsecsElapsed() * 1e-9);
+    data::EntradaCierre e;
+    e.ctx = c.ctx;
+    e.desglose = c.desglose;
+    e.idKuz = QStringLiteral("1");
+    data::ResultadoCierre r = data::CierraMesa(db, e);
+    if (r.tipo != data::ResultadoCierre::Cerrado)
+        return Result<data::ResultadoCierre>::failure(
+            QStringLiteral("not closed (%1): %2 %3").arg(r.tipo).arg(r.error, r.aviso.mensaje));
+    return r;
+}
+
+// The paid ticket as a receipt text job: number, lines and payment, from Tira.
+Status imprime(Db &db, int dpto, int numero, const Cobro &c)
+{
+    auto filas = db.query(QStringLiteral("SELECT t.Unidades, COALESCE(p.Descripcion, t.\"Desc\"), "
+                                         "t.Importe FROM Tira t LEFT JOIN Productos p ON "
+                                         "p.IdCategoria = t.Categoria AND p.IdProducto = "
+                                         "t.Codigo WHERE t.Departamento = ? AND t.N_Tiquet = ? "
+                                         "ORDER BY t.Secuencia"),
+        { dpto, numero });
+    if (!filas.ok())
+        return Status::failureOf(filas);
+    using printing::TrabajoTexto;
+    TrabajoTexto job;
+    job.linea(job.oem(QStringLiteral("Ticket Nº %1   Mesa %2").arg(numero).arg(c.ctx.mesa)));
+    job.linea(TrabajoTexto::rule(40, '-'));
+    for (const QSqlRecord &f : *filas) {
+        const Importe importe = Importe::fromVariant(f.value(2)).valueOr(Importe());
+        job.linea(TrabajoTexto::fit(job.oem(f.value(0).toString()), QStringLiteral("D"), 4) + ' '
+            + TrabajoTexto::fit(job.oem(f.value(1).toString()), QStringLiteral("I"), 25)
+            + TrabajoTexto::fit(job.oem(printing::FormatoMascara(importe, QStringLiteral("0.00"))),
+                QStringLiteral("D"), 10));
+    }
+    job.linea(TrabajoTexto::rule(40, '-'));
+    job.linea(
+        TrabajoTexto::fit(job.oem(QStringLiteral("TOTAL ")
+                              + printing::FormatoMascara(c.desglose.total, QStringLiteral("0.00"))),
+            QStringLiteral("D"), 40));
+    job.linea(job.oem(QStringLiteral("Efectivo ")
+        + printing::FormatoMascara(c.desglose.filas[0].valor(), QStringLiteral("0.00"))));
+    return RawPrinter::shared().send(
+        QStringLiteral("Tickets"), QStringLiteral("Orbanza"), job.bytes());
+}
+
+// ---- What the database says afterwards ----
+
+struct Cuentas
+{
+    int duplicados = 0, huecos = 0, perdidas = 0;
+};
+
+Cuentas cuenta(Db &db, int dpto)
+{
+    auto entero = [&](const QString &q) {
+        auto r = db.scalar(q, { dpto });
+        return r.ok() ? r->toInt() : 1000000;
+    };
+    Cuentas c;
+    c.duplicados = entero(QStringLiteral("SELECT COUNT(*) FROM (SELECT N_Tiquet FROM Tira WHERE "
+                                         "Departamento = ? GROUP BY N_Tiquet HAVING "
+                                         "COUNT(DISTINCT Mesa) > 1) v"))
+        + entero(QStringLiteral("SELECT COUNT(*) FROM (SELECT Mesa FROM Tira WHERE Departamento "
+                                "= ? GROUP BY Mesa HAVING COUNT(DISTINCT N_Tiquet) > 1) v"));
+    // Every number from 1 (the counter's start) to the counter's value less one is in Tira.
+    const int tomados
+        = entero(QStringLiteral("SELECT Tiquet - 1 FROM Departamentos WHERE IdDepartamento = ?"));
+    c.huecos = tomados
+        - entero(QStringLiteral("SELECT COUNT(DISTINCT N_Tiquet) FROM Tira WHERE Departamento = ? "
+                                "AND N_Tiquet >= 1"));
+    c.perdidas = mesasDe(dpto) * kLineas
+        - entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = ?"))
+        - entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = ?"));
+    return c;
+}
+
+void informa(benchmark::State &state, Db &db, int dpto)
+{
+    const Cuentas c = cuenta(db, dpto);
+    state.counters["duplicates"] = c.duplicados;
+    state.counters["gaps"] = c.huecos;
+    state.counters["lost"] = c.perdidas;
+}
+
+void mediana(benchmark::State &state, std::vector<double> &tiempos)
+{
+    if (tiempos.empty())
+        return;
+    std::sort(tiempos.begin(), tiempos.end());
+    state.counters["median_ms"] = tiempos[tiempos.size() / 2] * 1e3;
+    state.counters["p90_ms"] = tiempos[tiempos.size() * 9 / 10] * 1e3;
+}
+
+// ---- One terminal ----
+
+enum class Tipo { Floor, FloorStaged, Close, ClosePrinted };
+
+void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
+{
+    if (!abre(state, engine))
+        return;
+    Db &db = ConexionBD();
+    const int dpto = tipo == Tipo::Floor ? DFloor
+        : tipo == Tipo::FloorStaged      ? DFloorStaged
+        : tipo == Tipo::Close            ? DClose
+                                         : DClosePrinted;
+    QTemporaryDir spool;
+    RawPrinter::shared().configure(
+        { { QStringLiteral("Tickets"), QStringLiteral("spool:") + spool.path() } });
+    std::vector<double> tiempos, chequeos;
+    tiemposChequeo = &chequeos;
+    int m = 0;
+    for (auto _ : state) {
+        const QString codigo = mesa(++m);
+        Cobro c;
+        if (tipo == Tipo::Close || tipo == Tipo::ClosePrinted) {
+            // The window read the table when it opened, before the accept.
+            auto abierto = abreCobro(db, dpto, codigo);
+            if (!abierto.ok()) {
+                state.SkipWithError(qPrintable(abierto.error()));
+                break;
+            }
+            c = *abierto;
+        }
+        QElapsedTimer reloj;
+        reloj.start();
+        Status st;
+        switch (tipo) {
+        case Tipo::Floor:
+            st = cargaSuelo(db, dpto, codigo);
+            break;
+        case Tipo::FloorStaged:
+            st = cargaSueloPreparada(db, dpto, codigo);
+            break;
+        case Tipo::Close:
+        case Tipo::ClosePrinted: {
+            auto r = acepta(db, c);
+            if (!r.ok())
+                st = Status::failureOf(r);
+            else if (tipo == Tipo::ClosePrinted)
+                st = imprime(db, dpto, r->estado.nTiquetActual, c);
+        } break;
+        }
+        const double s = reloj.nsecsElapsed() * 1e-9;
+        if (!st.ok()) {
+            state.SkipWithError(qPrintable(st.error()));
+            break;
+        }
+        state.SetIterationTime(s);
+        tiempos.push_back(s);
+    }
+    tiemposChequeo = nullptr;
+    mediana(state, tiempos);
+    if (!chequeos.empty()) {
+        std::sort(chequeos.begin(), chequeos.end());
+        state.counters["checks_median_ms"] = chequeos[chequeos.size() / 2] * 1e3;
+    }
+    informa(state, db, dpto);
+    if (tipo == Tipo::ClosePrinted)
+        state.counters["spooled"]
+            = QDir(spool.path()).entryList({ QStringLiteral("*.prn") }, QDir::Files).size();
+    RawPrinter::shared().configure({});
+    db.close();
+}
+
+// ---- Eight terminals ----
+
+// A terminal of the eight: charges its share of the department's tables (every eighth), once
+// the parent says go. It tells the parent when it is ready and when it is done; 'x' on a
+// failure, after the reason on its error output.
+int terminalHija()
+{
+    parametros();
+    if (!ConexionBD().open(test::conexionDelPadre()).ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(ConexionBD().lastError().describe()));
+        test::avisaPadre('x');
+        return 1;
+    }
+    const bool cierra = qgetenv("KUZ_CARGO_PAPEL") == "close";
+    const int dpto = cierra ? DClose8 : DFloor8;
+    const int k = qEnvironmentVariableIntValue("KUZ_CARGO_TERMINAL");
+    std::vector<std::pair<QString, Cobro>> mesas;
+    for (int m = 1 + k; m <= mesasDe(dpto); m += kTerminales) {
+        Cobro c;
+        if (cierra) {
+            auto abierto = abreCobro(ConexionBD(), dpto, mesa(m));
+            if (!abierto.ok()) {
+                std::fprintf(stderr, "%s\n", qPrintable(abierto.error()));
+                test::avisaPadre('x');
+                return 1;
+            }
+            c = *abierto;
+        }
+        mesas.emplace_back(mesa(m), c);
+    }
+    test::avisaPadre('r');
+    const QString ya = qEnvironmentVariable("KUZ_CARGO_YA");
+    while (!QFile::exists(ya))
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    for (const auto &[codigo, c] : mesas) {
+        Status st;
+        if (cierra) {
+            auto r = acepta(ConexionBD(), c);
+            if (!r.ok())
+                st = Status::failureOf(r);
+        } else {
+            st = cargaSuelo(ConexionBD(), dpto, codigo);
+        }
+        if (!st.ok()) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(codigo), qPrintable(st.error()));
+            test::avisaPadre('x');
+            return 1;
+        }
+    }
+    test::avisaPadre('f');
+    ConexionBD().close();
+    return 0;
+}
+
+void ochoTerminales(benchmark::State &state, Engine engine, bool cierra)
+{
+    if (!abre(state, engine))
+        return;
+    const int dpto = cierra ? DClose8 : DFloor8;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        const QString ya = dir.filePath(QStringLiteral("ya"));
+        std::vector<std::unique_ptr<test::ProcesoHijo>> hijos;
+        for (int k = 0; k < kTerminales; ++k) {
+            test::VariablesHijo v = test::variablesConexion(sitio(engine).ajustes);
+            v.emplaceBack(QByteArray("KUZ_CARGO_PAPEL"), QByteArray(cierra ? "close" : "floor"));
+            v.emplaceBack(QByteArray("KUZ_CARGO_TERMINAL"), QByteArray(QByteArray::number(k)));
+            v.emplaceBack(QByteArray("KUZ_CARGO_YA"), QByteArray(ya.toUtf8()));
+            hijos.push_back(std::make_unique<test::ProcesoHijo>(QStringList(), v));
+        }
+        bool ok = true;
+        for (auto &h : hijos)
+            ok = ok && h->esperaAviso(120000) == 'r';
+        QElapsedTimer reloj;
+        reloj.start();
+        QFile(ya).open(QIODevice::WriteOnly);
+        for (auto &h : hijos)
+            ok = h->esperaAviso(600000) == 'f' && ok;
+        state.SetIterationTime(reloj.nsecsElapsed() * 1e-9);
+        for (auto &h : hijos)
+            ok = h->espera() == 0 && ok;
+        if (!ok) {
+            state.SkipWithError("a terminal failed (its error output says why)");
+            break;
+        }
+    }
+    state.SetItemsProcessed(int64_t(mesasDe(dpto)));
+    informa(state, ConexionBD(), dpto);
+    ConexionBD().close();
+}
+
+} // namespace
+
+// Registered by hand for the names "Close/SQLite" and the like.
+void registra()
+{
+    for (const auto &[motor, nombre] : { std::pair { Engine::SQLite, "SQLite" },
+             std::pair { Engine::PostgreSQL, "PostgreSQL" } }) {
+        const Engine e = motor;
+        for (const auto &[tipo, titulo] : { std::pair { Tipo::Floor, "Floor" },
+                 std::pair { Tipo::FloorStaged, "FloorStaged" }, std::pair { Tipo::Close, "Close" },
+                 std::pair { Tipo::ClosePrinted, "ClosePrinted" } }) {
+            const Tipo t = tipo;
+            benchmark::RegisterBenchmark((std::string(titulo) + '/' + nombre).c_str(),
+                [e, t](benchmark::State &state) { unaTerminal(state, e, t); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(kCargas);
+        }
+        for (const bool cierra : { false, true })
+            benchmark::RegisterBenchmark(
+                (std::string(cierra ? "Close8" : "Floor8") + '/' + nombre).c_str(),
+                [e, cierra](benchmark::State &state) { ochoTerminales(state, e, cierra); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(1);
+    }
+}
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsEmpty("KUZ_CARGO_PAPEL")) {
+        QCoreApplication app(argc, argv);
+        return terminalHija();
+    }
+    registra();
+    // As test::ejecutaBenchmarks, with this program's own sites dropped while Qt is still up.
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ConexionBD().close();
+    sitios().clear();
+    return 0;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/db/Db.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QStringList>
+
+#include <sys/types.h>
+
+// Other terminals as child processes: the running program starts a copy of itself with a few
+// environment variables that pick the child's part, and the child opens its own connection.
+namespace kuz::test {
+
+using VariablesHijo = QList<QPair<QByteArray, QByteArray>>;
+
+class ProcesoHijo
+{
+public:
+    // Starts this program again with `argumentos` and the parent's environment plus `variables`
+    // (GoogleTest's output settings left out, so that a child never writes the parent's report).
+    // The child's standard output and errors go to the file `salida`; without one its output
+    // goes to /dev/null and its errors stay on the parent's.
+    ProcesoHijo(const QStringList &argumentos, const VariablesHijo &variables,
+        const QString &salida = QString());
+    // A child still running is killed and reaped.
+    ~ProcesoHijo();
+    ProcesoHijo(const ProcesoHijo &) = delete;
+    ProcesoHijo &operator=(const ProcesoHijo &) = delete;
+
+    bool iniciado() const { return m_pid > 0; }
+    pid_t pid() const { return m_pid; }
+    // Waits up to `ms` for the child's next signal (avisaPadre): the byte it sent, or 0 when it
+    // ended or the wait ran out.
+    char esperaAviso(int ms);
+    // SIGKILL, then reaped.
+    void mata();
+    // Waits for the end: the exit code, or minus the signal that ended it.
+    int espera();
+
+private:
+    pid_t m_pid = -1;
+    int m_aviso = -1;
+    int m_estado = 0;
+};
+
+// In a child: sends one byte to the parent (nothing when the process is no child).
+void avisaPadre(char byte);
+
+// The connection of a database, as variables for a child, and read back in the child.
+VariablesHijo variablesConexion(const platform::ConnectionSettings &ajustes);
+platform::ConnectionSettings conexionDelPadre();
+
+} // namespace kuz::test
