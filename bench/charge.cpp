@@ -23,7 +23,9 @@
 
 #include "charging/ChequeoCierre.h"
 #include "charging/DesgloseCobro.h"
+#include "charging/ImprimeTicket.h"
 #include "data/cierre/CierreMesa.h"
+#include "data/lookups/Lectura.h"
 #include "data/tira/LineaTira.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
@@ -120,6 +122,23 @@ bool llena(Db &db)
             if (!(ok && tira.vacia() && t.commit().ok()))
                 return false;
         }
+    // The day so far: a busy lunch already closed in another department, so that Tira is the
+    // size a site's is when the evening's tables are charged.
+    for (int ticket = 1; ticket <= 400; ticket += 20) {
+        Transaction t(db);
+        test::InsercionLote hecho(db,
+            QStringLiteral("INSERT INTO Tira (Departamento, Mesa, Secuencia, Categoria, Codigo, "
+                           "N_Tiquet, Unidades, Importe, Fecha, Hora, Edo) VALUES "),
+            11);
+        bool ok = t.active();
+        for (int n = ticket; n < ticket + 20 && ok; ++n)
+            for (int s = 1; s <= kLineas && ok; ++s)
+                ok = hecho.fila(
+                    { 99, mesa(n), s, 1, s, n, 1, Importe::fromUnits(15000 + s * 1000).toVariant(),
+                        kHoy, QTime(13, 0).addSecs(n * 5), QStringLiteral("Cobrado") });
+        if (!(ok && hecho.vacia() && t.commit().ok()))
+            return false;
+    }
     if (db.engine() == Engine::PostgreSQL)
         return db.exec(QStringLiteral("ANALYZE")).ok();
     return true;
@@ -188,6 +207,10 @@ void parametros()
     Param.lPideinfoClienteCobro = 0;
     Param.lCompruebaCargadoPMS = 0;
     Param.lActivaTarifasTurno = 0;
+    // No stock files, no per-line postings, no file check: a site of plain cash charges.
+    Param.lAlmacen = QStringLiteral("0");
+    Param.lAgrupaLinea = QStringLiteral("0");
+    Param.lCompruebaCargosFront = 0;
 }
 
 bool abre(benchmark::State &state, Engine engine)
@@ -310,6 +333,9 @@ Result<data::ResultadoCierre> acepta(Db &db, Cobro c)
 {
     QElapsedTimer reloj;
     reloj.start();
+    // As the accept key does: the checks and the close read the settings once between them.
+    data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
+    lecturas.precargaDepartamento(c.ctx.departamento);
     charging::LineasMesa lineas(db, c.ctx.departamento, c.ctx.mesa);
     charging::EntradaCierre comprobar;
     comprobar.sinImpresion = true;
@@ -324,6 +350,7 @@ Result<data::ResultadoCierre> acepta(Db &db, Cobro c)
     e.ctx = c.ctx;
     e.desglose = c.desglose;
     e.idKuz = QStringLiteral("1");
+    e.ganchos = data::ganchosCobro();
     data::ResultadoCierre r = data::CierraMesa(db, e);
     if (r.tipo != data::ResultadoCierre::Cerrado)
         return Result<data::ResultadoCierre>::failure(
@@ -331,37 +358,20 @@ Result<data::ResultadoCierre> acepta(Db &db, Cobro c)
     return r;
 }
 
-// The paid ticket as a receipt text job: number, lines and payment, from Tira.
-Status imprime(Db &db, int dpto, int numero, const Cobro &c)
+// The paid ticket as the close prints it when no layout of its own is installed: number,
+// lines and payments from Tira, to the spooled ticket printer.
+Status imprime(Db &, int dpto, int numero, const Cobro &c)
 {
-    auto filas = db.query(QStringLiteral("SELECT t.Unidades, COALESCE(p.Descripcion, t.\"Desc\"), "
-                                         "t.Importe FROM Tira t LEFT JOIN Productos p ON "
-                                         "p.IdCategoria = t.Categoria AND p.IdProducto = "
-                                         "t.Codigo WHERE t.Departamento = ? AND t.N_Tiquet = ? "
-                                         "ORDER BY t.Secuencia"),
-        { dpto, numero });
-    if (!filas.ok())
-        return Status::failureOf(filas);
-    using printing::TrabajoTexto;
-    TrabajoTexto job;
-    job.linea(job.oem(QStringLiteral("Ticket Nº %1   Mesa %2").arg(numero).arg(c.ctx.mesa)));
-    job.linea(TrabajoTexto::rule(40, '-'));
-    for (const QSqlRecord &f : *filas) {
-        const Importe importe = Importe::fromVariant(f.value(2)).valueOr(Importe());
-        job.linea(TrabajoTexto::fit(job.oem(f.value(0).toString()), QStringLiteral("D"), 4) + ' '
-            + TrabajoTexto::fit(job.oem(f.value(1).toString()), QStringLiteral("I"), 25)
-            + TrabajoTexto::fit(job.oem(printing::FormatoMascara(importe, QStringLiteral("0.00"))),
-                QStringLiteral("D"), 10));
-    }
-    job.linea(TrabajoTexto::rule(40, '-'));
-    job.linea(
-        TrabajoTexto::fit(job.oem(QStringLiteral("TOTAL ")
-                              + printing::FormatoMascara(c.desglose.total, QStringLiteral("0.00"))),
-            QStringLiteral("D"), 40));
-    job.linea(job.oem(QStringLiteral("Efectivo ")
-        + printing::FormatoMascara(c.desglose.filas[0].valor(), QStringLiteral("0.00"))));
-    return RawPrinter::shared().send(
-        QStringLiteral("Tickets"), QStringLiteral("Orbanza"), job.bytes());
+    charging::ContextoImpresion ctx;
+    ctx.nDpto = dpto;
+    ctx.numTicket = numero;
+    ctx.mesa = c.ctx.mesa;
+    ctx.camarero = c.ctx.camarero;
+    charging::LlamadaMaqueta l;
+    l.ctx = &ctx;
+    l.conCobro = true;
+    l.impresora = QStringLiteral("Tickets");
+    return charging::ImprimeTicketMinimo(l);
 }
 
 // ---- What the database says afterwards ----

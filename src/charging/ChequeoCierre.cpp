@@ -1,5 +1,7 @@
 #include "charging/ChequeoCierre.h"
 
+#include "data/lookups/Lectura.h"
+
 #include "app/common/ComprobacionImpresora.h"
 #include "app/common/Numeros.h"
 #include "app/dialogs/Avisos.h"
@@ -38,7 +40,10 @@ void avisa(const QString &mensaje, const QString &titulo)
 Result<std::optional<ValoresCierre>> ChequeaCierre(
     DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas, const EntradaCierre &entrada)
 {
+    // Every check asks about the same few methods: one reading of each fact serves them all.
+    data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
     const int dpto = ctx.departamento;
+    lecturas.precargaDepartamento(dpto);
 
     const auto bloqueo = data::TieneBloqueoCierreTicketCero(ctx.camarero, dpto);
     if (!bloqueo)

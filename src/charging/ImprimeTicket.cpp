@@ -80,7 +80,7 @@ std::optional<LlamadaMaqueta> EligeMaqueta(const Interruptores &s)
     const bool paginas = s.nImpLineas > 0;
     if (!s.perfilCargado)
         return kuz::activo(s.lQuensa) ? mesa(Maqueta::PreticketAntiguo, true)
-                                       : mesa(Maqueta::PreticketEstandar, true);
+                                      : mesa(Maqueta::PreticketEstandar, true);
     // The first row that applies, in this order.
     if (s.lQuensa != QLatin1String("0"))
         return mesa(Maqueta::PreticketAntiguo, !paginas);
@@ -187,8 +187,8 @@ Status ImprimeTicketMinimo(const LlamadaMaqueta &l)
     const QString condicion = l.deMesa ? QStringLiteral("t.Mesa = ?")
         : c.numTicket != 0             ? QStringLiteral("t.N_Tiquet = ?")
                                        : QStringLiteral("t.Albaran = ?");
-    const QVariant clave = l.deMesa ? QVariant(c.mesa)
-                                    : QVariant(c.numTicket != 0 ? c.numTicket : c.numAlbaran);
+    const QVariant clave
+        = l.deMesa ? QVariant(c.mesa) : QVariant(c.numTicket != 0 ? c.numTicket : c.numAlbaran);
     // Both names are this function's own literals.
     auto filas = db.query(QStringLiteral("SELECT t.Unidades, t.Importe, "
                                          "COALESCE(NULLIF(t.\"Desc\", ''), p.Descripcion, ''), "
@@ -203,9 +203,8 @@ Status ImprimeTicketMinimo(const LlamadaMaqueta &l)
     if (!filas.ok())
         return Status::failureOf(filas);
     if (filas->isEmpty())
-        return Status::failure(
-            QStringLiteral("El documento %1 no tiene líneas que imprimir")
-                .arg(c.numTicket != 0 ? c.numTicket : c.numAlbaran));
+        return Status::failure(QStringLiteral("El documento %1 no tiene líneas que imprimir")
+                                   .arg(c.numTicket != 0 ? c.numTicket : c.numAlbaran));
 
     TrabajoTexto t(printing::CodigoPaginaCargada());
     constexpr int ancho = 42;
@@ -214,11 +213,11 @@ Status ImprimeTicketMinimo(const LlamadaMaqueta &l)
         ? QStringLiteral("TIQUET Nº %1%2").arg(primera.value(13).toString()).arg(c.numTicket)
         : QStringLiteral("ALBARÁN Nº %1").arg(c.numAlbaran);
     t.linea(TrabajoTexto::fit(t.oem(numero), QStringLiteral("C"), ancho));
-    t.linea(TrabajoTexto::fit(t.oem(QStringLiteral("Mesa: %1  Camarero: %2  %3")
-                                        .arg(c.mesa.trimmed())
-                                        .arg(c.camarero)
-                                        .arg(Clock::now().toString(
-                                            QStringLiteral("dd/MM/yyyy HH:mm")))),
+    t.linea(TrabajoTexto::fit(
+        t.oem(QStringLiteral("Mesa: %1  Camarero: %2  %3")
+                  .arg(c.mesa.trimmed())
+                  .arg(c.camarero)
+                  .arg(Clock::now().toString(QStringLiteral("dd/MM/yyyy HH:mm")))),
         QStringLiteral("I"), ancho));
     t.linea(TrabajoTexto::rule(ancho, '-'));
     Importe total;
@@ -229,8 +228,8 @@ Status ImprimeTicketMinimo(const LlamadaMaqueta &l)
         const double uds = r.value(0).toDouble();
         const Importe linea = imp->multiplica(uds, 2);
         total += linea;
-        t.anade(TrabajoTexto::fit(t.oem(printing::FormatoMascara(uds, QStringLiteral("#0"))),
-            QStringLiteral("D"), 4));
+        t.anade(TrabajoTexto::fit(
+            t.oem(printing::FormatoMascara(uds, QStringLiteral("#0"))), QStringLiteral("D"), 4));
         t.anade(" ");
         t.anade(TrabajoTexto::fit(t.oem(r.value(2).toString()), QStringLiteral("I"), 25));
         t.linea(TrabajoTexto::fit(t.oem(importe(linea)), QStringLiteral("D"), 12));
@@ -248,8 +247,8 @@ Status ImprimeTicketMinimo(const LlamadaMaqueta &l)
         auto nombre = db.scalar(QStringLiteral("SELECT Descripcion FROM Formas_Pago WHERE "
                                                "IdDepartamento = ? AND IdCodFormaPago = ?"),
             { c.nDpto, fp });
-        const QString texto = nombre.ok() && !nombre->isNull() ? nombre->toString()
-                                                                : QString::number(fp);
+        const QString texto
+            = nombre.ok() && !nombre->isNull() ? nombre->toString() : QString::number(fp);
         t.anade(TrabajoTexto::fit(t.oem(texto), QStringLiteral("I"), 30));
         t.linea(TrabajoTexto::fit(t.oem(importe(*pago)), QStringLiteral("D"), 12));
     }
@@ -286,13 +285,12 @@ Status ImprimeBonoOferta(int ticket, int dpto, int oferta)
     constexpr int ancho = 42;
     t.linea(TrabajoTexto::fit(t.oem(QStringLiteral("BONO OFERTA")), QStringLiteral("C"), ancho));
     t.linea(TrabajoTexto::fit(
-        t.oem(QStringLiteral("%1 % de descuento")
-                  .arg(QString::number(*pct).replace(u'.', u','))),
+        t.oem(QStringLiteral("%1 % de descuento").arg(QString::number(*pct).replace(u'.', u','))),
         QStringLiteral("C"), ancho));
-    t.linea(TrabajoTexto::fit(t.oem(QStringLiteral("Tiquet Nº %1  %2")
-                                        .arg(ticket)
-                                        .arg(Clock::now().toString(
-                                            QStringLiteral("dd/MM/yyyy HH:mm")))),
+    t.linea(TrabajoTexto::fit(
+        t.oem(QStringLiteral("Tiquet Nº %1  %2")
+                  .arg(ticket)
+                  .arg(Clock::now().toString(QStringLiteral("dd/MM/yyyy HH:mm")))),
         QStringLiteral("C"), ancho));
     return envia(t, l.impresora);
 }

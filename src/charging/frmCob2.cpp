@@ -1,5 +1,7 @@
 #include "charging/frmCob2.h"
 
+#include "data/lookups/Lectura.h"
+
 #include "app/common/Numeros.h"
 #include "app/common/Traduce.h"
 #include "app/dialogs/Avisos.h"
@@ -797,6 +799,9 @@ void frmCob2::Check1_Click()
 
 void frmCob2::bAceptar_Click()
 {
+    // The checks and the close read the department's settings once between them.
+    data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
+    lecturas.precargaDepartamento(contexto.departamento);
     const auto chequeo = ChequeaCierre(desglose, contexto, *m_lineas, entrada);
     muestra();
     if (!chequeo.ok()) {

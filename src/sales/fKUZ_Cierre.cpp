@@ -5,9 +5,7 @@
 #include "app/dialogs/Avisos.h"
 #include "charging/ImprimeTicket.h"
 #include "charging/frmCob2.h"
-#include "data/cierre/ApuntesFront.h"
 #include "data/cierre/CierreMesa.h"
-#include "data/cierre/ValoresTiquet.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Operaciones.h"
 #include "hotel/EnlaceHotel.h"
@@ -47,8 +45,7 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     e.esAlbaran = lEsAlbaran;
     e.idKuz = data::idKuzLinea();
     e.idCliente = nIdClienteTicket;
-    e.ganchos.valoresTiquet = data::ValoresTiquet;
-    e.ganchos.apuntesFront = data::ApuntesFront;
+    e.ganchos = data::ganchosCobro();
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const data::ResultadoCierre r = data::CierraMesa(ConexionBD(), e);
@@ -133,7 +130,7 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     if (!fallos.isEmpty())
         app::MuestraAviso(QStringLiteral("La mesa está cobrada y el documento %1 cerrado, pero "
                                          "no se ha podido imprimir:\n")
-                    .arg(nTiquetActual != 0 ? nTiquetActual : nAlbaranActual)
+                              .arg(nTiquetActual != 0 ? nTiquetActual : nAlbaranActual)
                 + fallos.join(QLatin1Char('\n')),
             QStringLiteral("Impresión del tique"), QStringLiteral("Falso"));
 

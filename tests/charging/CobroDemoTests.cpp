@@ -138,16 +138,17 @@ TEST_P(CobroDemo, AcceptedCashChargeClosesTheTableIntoOneTicket)
     test::cuentasEnCarpeta(carpeta.path());
     Param.lVerUltCobro = QStringLiteral("1");
     // A third line on table 12, at a price binary floating point cannot hold.
-    ASSERT_TRUE(db().exec(QStringLiteral(
-                    "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
-                    "Categoria, Codigo, N_Tiquet, Camarero, Orden, Unidades, Importe, Fecha, "
-                    "Hora, Edo, IDKuz, Moneda, Tarifa, nMesaOrden) VALUES (1, '12', 3, 3, 5, "
-                    "501, 0, 1, 0, 3, 0.10, '2024-11-04', '21:36:00', 'Abierta', '1', 'EUR', "
-                    "'N', 12)"))
-                    .ok());
-    const int contador = db().scalar(QStringLiteral(
-                                         "SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"))
-                             ->toInt();
+    ASSERT_TRUE(
+        db().exec(QStringLiteral(
+                      "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                      "Categoria, Codigo, N_Tiquet, Camarero, Orden, Unidades, Importe, Fecha, "
+                      "Hora, Edo, IDKuz, Moneda, Tarifa, nMesaOrden) VALUES (1, '12', 3, 3, 5, "
+                      "501, 0, 1, 0, 3, 0.10, '2024-11-04', '21:36:00', 'Abierta', '1', 'EUR', "
+                      "'N', 12)"))
+            .ok());
+    const int contador
+        = db().scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"))
+              ->toInt();
     QString total;
     cuerpo = [&](frmCob2 &w) {
         total = w.lTotal->caption();
@@ -164,20 +165,20 @@ TEST_P(CobroDemo, AcceptedCashChargeClosesTheTableIntoOneTicket)
     EXPECT_EQ(t(cerradas->at(0).value(1).toString()), "Cobrado");
     EXPECT_EQ(cerradas->at(0).value(2).toInt(), 1);
     EXPECT_EQ(t(Importe::fromVariant(cerradas->at(0).value(3))->toString()), "8,90");
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Mesa = '12'"))->toInt(),
-        3);
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Mesa = '12'"))->toInt(), 3);
     EXPECT_EQ(
         db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '12'"))->toInt(),
         0);
-    EXPECT_EQ(db().scalar(QStringLiteral(
-                              "SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"))
-                  ->toInt(),
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"))
+            ->toInt(),
         contador + 1);
 
     const auto trabajos
         = test::trabajosEnCola(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Tickets")));
     ASSERT_EQ(trabajos.size(), 1);
-    EXPECT_TRUE(trabajos[0].contains(QByteArray("TIQUET N") )) << trabajos[0].toStdString();
+    EXPECT_TRUE(trabajos[0].contains(QByteArray("TIQUET N"))) << trabajos[0].toStdString();
     EXPECT_TRUE(trabajos[0].contains(QByteArray::number(contador)));
     EXPECT_TRUE(trabajos[0].contains("8,90")) << trabajos[0].toStdString();
 
@@ -200,8 +201,9 @@ TEST_P(CobroDemo, FailedPrintAfterTheCommitLeavesTheTicketClosed)
     QTemporaryDir carpeta;
     ASSERT_TRUE(carpeta.isValid());
     test::cuentasEnCarpeta(carpeta.path());
-    charging::InstalaMaqueta(charging::Maqueta::TicketFinal,
-        [](const charging::LlamadaMaqueta &) { return Status::failure(QStringLiteral("sin papel")); });
+    charging::InstalaMaqueta(charging::Maqueta::TicketFinal, [](const charging::LlamadaMaqueta &) {
+        return Status::failure(QStringLiteral("sin papel"));
+    });
     cuerpo = [&](frmCob2 &w) { w.bAceptar->press(); };
     cobra("1", "12", "1");
     const int ticket = nTiquetActual;
@@ -209,8 +211,9 @@ TEST_P(CobroDemo, FailedPrintAfterTheCommitLeavesTheTicketClosed)
         "Impresión del tique: La mesa está cobrada y el documento " + std::to_string(ticket)
             + " cerrado, pero no se ha podido imprimir:\nImprimeTicketFinal: sin papel");
     EXPECT_EQ(filas("OperacionesErrores"), 1);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = ?"), { ticket })
-                  ->toInt(),
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = ?"), { ticket })
+            ->toInt(),
         2);
     EXPECT_EQ(filas("TiraTemp"), 0);
     EXPECT_TRUE(v->cMesa->caption().isEmpty());
@@ -241,23 +244,22 @@ TEST_P(CobroDemo, ARefusedPostingLeavesEverythingAsItWas)
                                          "'EF' WHERE IdDepartamento = 1 AND IdCodFormaPago = 1"))
                     .ok());
     const auto foto = [&] {
-        return db()
-                   .scalar(QStringLiteral("SELECT COUNT(*) FROM Tira"))
-                   ->toString()
-            + u'/'
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tira"))->toString() + u'/'
             + db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta"))->toString() + u'/'
-            + db().scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"))
+            + db().scalar(
+                      QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1"))
                   ->toString();
     };
     const QString antes = foto();
     cuerpo = [&](frmCob2 &w) { w.bAceptar->press(); };
     cobra("1", "12", "1");
-    EXPECT_EQ(t(avisos.join(u'|')), "Error de apunte en FRONT: No se ha podido efectuar el "
-                                    "apunte en Front Office...");
+    EXPECT_EQ(t(avisos.join(u'|')),
+        "Error de apunte en FRONT: No se ha podido efectuar el "
+        "apunte en Front Office...");
     EXPECT_EQ(t(foto()), t(antes));
-    EXPECT_TRUE(test::trabajosEnCola(
-        QDir(carpeta.path()).filePath(QStringLiteral("Impresora Tickets")))
-                    .isEmpty());
+    EXPECT_TRUE(
+        test::trabajosEnCola(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Tickets")))
+            .isEmpty());
 }
 
 KUZ_INSTANTIATE_DB_TEST(CobroDemo);

@@ -36,66 +36,88 @@ TEST(EligeMaqueta, FirstRuleThatAppliesChoosesTheLayout)
 {
     const CasoMaqueta casos[] = {
         { "defaults", [](Interruptores &) {}, Maqueta::TicketFinal },
-        { "old bill wins", [](Interruptores &s) {
-             s.lQuensa = "1";
-             s.comprimido = true;
-             s.lLaser = "1";
-         }, Maqueta::PreticketAntiguo, true, true },
-        { "old bill on pages has no header", [](Interruptores &s) {
-             s.lQuensa = "1";
-             s.nImpLineas = 60;
-         }, Maqueta::PreticketAntiguo, true, false },
-        { "old bill without a profile", [](Interruptores &s) {
-             s.lQuensa = "1";
-             s.perfilCargado = false;
-         }, Maqueta::PreticketAntiguo, true, true },
-        { "no profile", [](Interruptores &s) {
-             s.perfilCargado = false;
-             s.lLaser = "1";
-         }, Maqueta::PreticketEstandar, true, true },
+        { "old bill wins",
+            [](Interruptores &s) {
+                s.lQuensa = "1";
+                s.comprimido = true;
+                s.lLaser = "1";
+            },
+            Maqueta::PreticketAntiguo, true, true },
+        { "old bill on pages has no header",
+            [](Interruptores &s) {
+                s.lQuensa = "1";
+                s.nImpLineas = 60;
+            },
+            Maqueta::PreticketAntiguo, true, false },
+        { "old bill without a profile",
+            [](Interruptores &s) {
+                s.lQuensa = "1";
+                s.perfilCargado = false;
+            },
+            Maqueta::PreticketAntiguo, true, true },
+        { "no profile",
+            [](Interruptores &s) {
+                s.perfilCargado = false;
+                s.lLaser = "1";
+            },
+            Maqueta::PreticketEstandar, true, true },
         { "compressed", [](Interruptores &s) { s.comprimido = true; }, Maqueta::ReimprimeTicket },
-        { "payment only, micros", [](Interruptores &s) {
-             s.lImprimeSolopago = "1";
-             s.lImpresoraMicros = "1";
-         }, Maqueta::SoloPagoMicros, true, false },
+        { "payment only, micros",
+            [](Interruptores &s) {
+                s.lImprimeSolopago = "1";
+                s.lImpresoraMicros = "1";
+            },
+            Maqueta::SoloPagoMicros, true, false },
         { "payment only", [](Interruptores &s) { s.lImprimeSolopago = "1"; }, Maqueta::SoloPago,
             true, true },
-        { "payment only is 1, not 2", [](Interruptores &s) {
-             s.lImprimeSolopago = "2";
-             s.lLaser = "1";
-         }, Maqueta::TicketLaser },
-        { "page printer on a roll", [](Interruptores &s) {
-             s.lLaser = "1";
-             s.lImpresionCundro = "1";
-             s.lImpresionVOSKEL = true;
-             s.ListarTiquetNuevo = true;
-         }, Maqueta::TicketLaser },
-        { "empty lLaser is a page printer", [](Interruptores &s) {
-             s.lLaser = "";
-             s.nImpLineas = 60;
-             s.lImpresionCundro = "1";
-         }, Maqueta::LaserCundro, true, false },
-        { "pages, second layout", [](Interruptores &s) {
-             s.lLaser = "1";
-             s.nImpLineas = 60;
-             s.lImpresionVOSKEL = true;
-         }, Maqueta::LaserVoskel },
-        { "pages, closed ticket", [](Interruptores &s) {
-             s.lLaser = "1";
-             s.nImpLineas = 60;
-             s.ListarTiquetNuevo = true;
-             s.sinImpresion = true;
-         }, Maqueta::TicketCerrado },
+        { "payment only is 1, not 2",
+            [](Interruptores &s) {
+                s.lImprimeSolopago = "2";
+                s.lLaser = "1";
+            },
+            Maqueta::TicketLaser },
+        { "page printer on a roll",
+            [](Interruptores &s) {
+                s.lLaser = "1";
+                s.lImpresionCundro = "1";
+                s.lImpresionVOSKEL = true;
+                s.ListarTiquetNuevo = true;
+            },
+            Maqueta::TicketLaser },
+        { "empty lLaser is a page printer",
+            [](Interruptores &s) {
+                s.lLaser = "";
+                s.nImpLineas = 60;
+                s.lImpresionCundro = "1";
+            },
+            Maqueta::LaserCundro, true, false },
+        { "pages, second layout",
+            [](Interruptores &s) {
+                s.lLaser = "1";
+                s.nImpLineas = 60;
+                s.lImpresionVOSKEL = true;
+            },
+            Maqueta::LaserVoskel },
+        { "pages, closed ticket",
+            [](Interruptores &s) {
+                s.lLaser = "1";
+                s.nImpLineas = 60;
+                s.ListarTiquetNuevo = true;
+                s.sinImpresion = true;
+            },
+            Maqueta::TicketCerrado },
         { "food and drink", [](Interruptores &s) { s.lImprimeTicketDesglosado = true; },
             Maqueta::ComidaBebida },
         { "service bill", [](Interruptores &s) { s.lFormatoImpHestrava = "1"; },
             Maqueta::PreticketServicio, true, true },
         { "closed ticket", [](Interruptores &s) { s.ListarTiquetNuevo = true; },
             Maqueta::TicketCerrado },
-        { "closed ticket, no printing", [](Interruptores &s) {
-             s.ListarTiquetNuevo = true;
-             s.sinImpresion = true;
-         }, std::nullopt },
+        { "closed ticket, no printing",
+            [](Interruptores &s) {
+                s.ListarTiquetNuevo = true;
+                s.sinImpresion = true;
+            },
+            std::nullopt },
         { "fiscal lines", [](Interruptores &s) { s.lGeneraXMLFiscal = true; },
             Maqueta::EscribeLineas, true, true },
     };
@@ -189,8 +211,8 @@ TEST_P(ImpresionCobro, PaidTicketPrintsItsNumberLinesAndPayments)
     const auto t = tickets();
     ASSERT_EQ(t.size(), 1);
     const QByteArray &b = t[0];
-    for (const char *esperado : { "TIQUET N", "Efectivo", "8,60", "Entregado", "10,00", "Cambio",
-             "1,40" })
+    for (const char *esperado :
+        { "TIQUET N", "Efectivo", "8,60", "Entregado", "10,00", "Cambio", "1,40" })
         EXPECT_TRUE(b.contains(esperado)) << esperado << "\n" << b.toStdString();
     EXPECT_TRUE(b.contains(QByteArray::number(c.numTicket)));
     EXPECT_TRUE(refrescado);
@@ -246,7 +268,8 @@ TEST_P(ImpresionCobro, UnreachablePrinterIsToldAndLogged)
     RawPrinter::shared().configure({});
     const QStringList fallos = ImprimeTicket(c);
     ASSERT_EQ(fallos.size(), 1);
-    EXPECT_TRUE(fallos[0].startsWith(QStringLiteral("ImprimeTicketFinal: "))) << fallos[0].toStdString();
+    EXPECT_TRUE(fallos[0].startsWith(QStringLiteral("ImprimeTicketFinal: ")))
+        << fallos[0].toStdString();
     EXPECT_EQ(errores(), fallos);
     EXPECT_FALSE(avisos.isEmpty());
 }

@@ -1,7 +1,11 @@
 #include "data/cierre/CierreMesa.h"
 
+#include "data/cierre/ApuntesFront.h"
+#include "data/cierre/ValoresTiquet.h"
+
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
+#include "data/lookups/Lectura.h"
 #include "data/lookups/Ofertas.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Numeracion.h"
@@ -23,6 +27,14 @@ using platform::DbErrorKind;
 using platform::Engine;
 using platform::Result;
 using platform::Status;
+
+GanchosCierre ganchosCobro()
+{
+    GanchosCierre g;
+    g.valoresTiquet = ValoresTiquet;
+    g.apuntesFront = ApuntesFront;
+    return g;
+}
 
 void EstadoCierre::aplica() const
 {
@@ -248,8 +260,8 @@ std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged
     // A document already in the posting log is not posted twice; a delivery note is looked up by
     // its own number, which its postings carry.
     if (Param.lCompruebaCargadoPMS != 0) {
-        auto ya = hotel::ExisteCargoFront(db, QString::number(dpto),
-            albaran ? st.nAlbaranActual : st.nTiquetActual);
+        auto ya = hotel::ExisteCargoFront(
+            db, QString::number(dpto), albaran ? st.nAlbaranActual : st.nTiquetActual);
         if (!ya.ok())
             return falloDb(db, ya);
         c.yaEnFront = *ya;
@@ -380,11 +392,11 @@ void registraEntregados(Db &db, const CierreEnCurso &c, ResultadoCierre &out)
     for (const CierreEnCurso::Entregado &en : c.entregados) {
         if (const Status st = hotel::RegistraApunteEntregado(db, en.cargo, c.ctx.mesa, en.fila);
             !st.ok())
-            nombres << QStringLiteral("%1 (sin registrar: %2)")
-                           .arg(en.cargo.habitacion, st.error());
+            nombres
+                << QStringLiteral("%1 (sin registrar: %2)").arg(en.cargo.habitacion, st.error());
         else
-            nombres << QStringLiteral("%1 %2").arg(en.cargo.habitacion,
-                en.cargo.importe.toString());
+            nombres << QStringLiteral("%1 %2").arg(
+                en.cargo.habitacion, en.cargo.importe.toString());
     }
     const QString texto = QStringLiteral("Apuntes ya entregados al Front Office, que no se "
                                          "repetirán al cobrar de nuevo: ")
@@ -400,6 +412,9 @@ void registraEntregados(Db &db, const CierreEnCurso &c, ResultadoCierre &out)
 ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
 {
     Q_ASSERT(!db.inTransaction());
+    // The department's settings, methods and staff are read once for the whole close.
+    lectura::LecturasRepetidas lecturas(lectura::kTablasAjustes);
+    lecturas.precargaDepartamento(e.ctx.departamento);
     CierreEnCurso c { .db = db, .ctx = e.ctx, .desglose = e.desglose };
     ResultadoCierre out;
 
@@ -441,12 +456,15 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
                 return falloDb(db, staged);
             if (staged->filas == 0)
                 return Fin { ResultadoCierre::SinLineas, {}, {}, {} };
-            if (auto f = numera(c, e, *staged))
-                return f;
+            // The total and the payments first: the number is taken as late as it can be, since
+            // its counter row stays locked to every other terminal of the department until the
+            // commit.
             if (auto f = compruebaTotal(c))
                 return f;
             if (const Status st = charging::GrabaCobroTemporal(db, c.desglose, c.ctx); !st.ok())
                 return falloDb(db, st);
+            if (auto f = numera(c, e, *staged))
+                return f;
             const GanchosCierre &g = e.ganchos;
             for (const Gancho *h : { &g.cajonCashlogy, &g.cajonCashDro, &g.verifactu, &g.ticketBai,
                      &g.cajonSocket, &g.valoresTiquet })

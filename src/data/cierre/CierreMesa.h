@@ -97,6 +97,11 @@ struct GanchosCierre
     Gancho apuntesFront; // last, before the commit
 };
 
+// The hooks of a charge closed at a terminal: the ticket values, line discounts and per-line
+// postings, and the postings of the payments. The cash machines and the fiscal steps join them
+// when they are built.
+GanchosCierre ganchosCobro();
+
 struct EntradaCierre
 {
     charging::ContextoVenta ctx; // department, table, waiter

@@ -1,5 +1,7 @@
 #include "data/lookups/FormasPago.h"
 
+#include "data/lookups/Lectura.h"
+
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -23,11 +25,10 @@ QString emptyValue(const char *column)
 // `column` is always a literal of this file.
 Result<QVariant> column(const char *column, int metodo, int dpto)
 {
-    auto row
-        = ConexionBD().first(QStringLiteral("SELECT %1 FROM Formas_Pago WHERE IdDepartamento = ? "
+    auto row = lectura::fila(QStringLiteral("SELECT %1 FROM Formas_Pago WHERE IdDepartamento = ? "
                                             "AND IdCodFormaPago = ? LIMIT 1")
                                  .arg(QLatin1String(column)),
-            { dpto, metodo });
+        { dpto, metodo });
     if (!row.ok())
         return Result<QVariant>::failure(row.error());
     if (!row.value())

@@ -2,19 +2,143 @@
 
 #include "terminal/Globals.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace kuz::data::lectura {
 
+namespace {
+
+LecturasRepetidas *g_lecturas = nullptr;
+
+// The query and its values as one key; the type keeps 1 and "1" apart.
+QString claveLectura(const QString &sql, const QVariantList &params)
+{
+    QString k = sql;
+    for (const QVariant &p : params)
+        k += QChar(0x1f) + QString::number(p.typeId()) + QChar(0x1e) + p.toString();
+    return k;
+}
+
+// The columns of "SELECT a, b FROM <tabla> WHERE <clave> LIMIT 1", when the query is exactly that
+// and names plain columns only.
+std::optional<QStringList> columnasDe(
+    const QString &sql, const QString &tabla, const QString &clave)
+{
+    static const QString inicio = QStringLiteral("SELECT ");
+    const QString fin = QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") + clave
+        + QStringLiteral(" LIMIT 1");
+    if (!sql.startsWith(inicio) || !sql.endsWith(fin))
+        return std::nullopt;
+    const QStringList cols = sql.mid(inicio.size(), sql.size() - inicio.size() - fin.size())
+                                 .split(QStringLiteral(", "));
+    static const QRegularExpression nombre(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    for (const QString &c : cols)
+        if (!nombre.match(c).hasMatch())
+            return std::nullopt;
+    return cols;
+}
+
+// Those columns of a row read whole; nothing when one of them is not in it.
+std::optional<QSqlRecord> proyecta(const QSqlRecord &entera, const QStringList &cols)
+{
+    QSqlRecord r;
+    for (const QString &c : cols) {
+        const int i = entera.indexOf(c);
+        if (i < 0)
+            return std::nullopt;
+        r.append(entera.field(i));
+    }
+    return r;
+}
+
+} // namespace
+
+void LecturasRepetidas::precargaDepartamento(int idDepartamento)
+{
+    if (g_lecturas != this) {
+        // Inside another scope: that one holds the readings.
+        if (g_lecturas && g_lecturas->m_dpto != idDepartamento)
+            g_lecturas->precargaDepartamento(idDepartamento);
+        return;
+    }
+    auto dpto = ConexionBD().first(
+        QStringLiteral("SELECT * FROM Departamentos WHERE IdDepartamento = ?"), { idDepartamento });
+    auto formas = ConexionBD().query(
+        QStringLiteral("SELECT * FROM Formas_Pago WHERE IdDepartamento = ?"), { idDepartamento });
+    if (!dpto.ok() || !formas.ok())
+        return;
+    m_dpto = idDepartamento;
+    m_departamento = *dpto;
+    m_formasPago.clear();
+    for (const QSqlRecord &f : *formas) {
+        const int i = f.indexOf(QStringLiteral("IdCodFormaPago"));
+        if (i >= 0 && !m_formasPago.contains(f.value(i).toInt()))
+            m_formasPago.insert(f.value(i).toInt(), f);
+    }
+}
+
+LecturasRepetidas::LecturasRepetidas(QStringList tablas)
+    : m_tablas(std::move(tablas))
+    , m_anterior(g_lecturas)
+{
+    // A scope inside another adds nothing: the outer one's readings serve it.
+    if (!m_anterior)
+        g_lecturas = this;
+}
+
+LecturasRepetidas::~LecturasRepetidas()
+{
+    if (g_lecturas == this)
+        g_lecturas = m_anterior;
+}
+
 Result<std::optional<QSqlRecord>> fila(const QString &sql, const QVariantList &params)
 {
-    return ConexionBD().first(sql, params);
+    LecturasRepetidas *l = g_lecturas;
+    const bool repetible
+        = l && std::any_of(l->m_tablas.cbegin(), l->m_tablas.cend(), [&](const QString &t) {
+              return sql.contains(QStringLiteral(" FROM ") + t + u' ', Qt::CaseInsensitive);
+          });
+    if (!repetible)
+        return ConexionBD().first(sql, params);
+    // A column of the department read whole, or of one of its methods.
+    if (l->m_dpto && !params.isEmpty() && params[0].toInt() == *l->m_dpto) {
+        if (params.size() == 1 && l->m_departamento) {
+            if (const auto cols = columnasDe(
+                    sql, QStringLiteral("Departamentos"), QStringLiteral("IdDepartamento = ?")))
+                if (auto r = proyecta(*l->m_departamento, *cols))
+                    return std::optional<QSqlRecord>(*r);
+        }
+        if (params.size() == 2) {
+            if (const auto cols = columnasDe(sql, QStringLiteral("Formas_Pago"),
+                    QStringLiteral("IdDepartamento = ? AND IdCodFormaPago = ?"))) {
+                bool numero = false;
+                const int metodo = params[1].toInt(&numero);
+                const auto f = l->m_formasPago.constFind(metodo);
+                if (numero && f == l->m_formasPago.constEnd())
+                    return std::optional<QSqlRecord>();
+                if (numero)
+                    if (auto r = proyecta(*f, *cols))
+                        return std::optional<QSqlRecord>(*r);
+            }
+        }
+    }
+    const QString clave = claveLectura(sql, params);
+    if (const auto it = l->m_respuestas.constFind(clave); it != l->m_respuestas.constEnd())
+        return *it;
+    auto r = ConexionBD().first(sql, params);
+    if (r.ok())
+        l->m_respuestas.insert(clave, *r);
+    return r;
 }
 
 Result<bool> existe(const QString &sql, const QVariantList &params)
 {
-    auto r = ConexionBD().first(sql, params);
+    auto r = fila(sql, params);
     if (!r.ok())
         return fallo<bool>(r.error());
     return r->has_value();

@@ -3,8 +3,10 @@
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 
+#include <QHash>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -17,8 +19,39 @@ namespace kuz::data::lectura {
 using platform::Importe;
 using platform::Result;
 
+// The settings tables a charge reads and never writes.
+inline const QStringList kTablasAjustes = { QStringLiteral("Departamentos"),
+    QStringLiteral("Formas_Pago"), QStringLiteral("Personal") };
+
 // The first row of the query, or nullopt when there is none; a database error is a failure.
 Result<std::optional<QSqlRecord>> fila(const QString &sql, const QVariantList &params);
+
+// While one lives, a query over one of `tablas` that was already answered is answered again
+// from that first answer: a close and its checks ask the same few facts of the department, its
+// payment methods and its staff many times over, and none of them changes under a close. Only
+// settings tables belong in the list, never a table the caller writes. A scope opened inside
+// another adds nothing: the outermost one keeps the readings.
+class LecturasRepetidas
+{
+public:
+    explicit LecturasRepetidas(QStringList tablas);
+    ~LecturasRepetidas();
+    // Reads the department's row and its payment methods now, whole, so that the readers of one
+    // of their columns are answered from them without a query of their own. A failed reading
+    // leaves the readers to their own queries.
+    void precargaDepartamento(int idDepartamento);
+    LecturasRepetidas(const LecturasRepetidas &) = delete;
+    LecturasRepetidas &operator=(const LecturasRepetidas &) = delete;
+
+private:
+    friend Result<std::optional<QSqlRecord>> fila(const QString &, const QVariantList &);
+    QStringList m_tablas;
+    QHash<QString, std::optional<QSqlRecord>> m_respuestas;
+    std::optional<int> m_dpto; // the department read whole, if any
+    std::optional<QSqlRecord> m_departamento;
+    QHash<int, QSqlRecord> m_formasPago;
+    LecturasRepetidas *m_anterior;
+};
 
 // Whether the query returns any row.
 Result<bool> existe(const QString &sql, const QVariantList &params);

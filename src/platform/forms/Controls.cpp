@@ -9,7 +9,8 @@
 
 namespace kuz::platform {
 
-Label::Label(const QString &name, QWidget *parent) : QLabel(parent)
+Label::Label(const QString &name, QWidget *parent)
+    : QLabel(parent)
 {
     setObjectName(name);
 }
@@ -29,7 +30,8 @@ void Label::mousePressEvent(QMouseEvent *event)
         emit clicked();
 }
 
-TextField::TextField(const QString &name, QWidget *parent) : QLineEdit(parent)
+TextField::TextField(const QString &name, QWidget *parent)
+    : QLineEdit(parent)
 {
     setObjectName(name);
 }
@@ -61,7 +63,8 @@ ToggleButton::ToggleButton(const QString &name, const QString &text, QWidget *pa
     setAutoDefault(false);
 }
 
-ListBox::ListBox(const QString &name, QWidget *parent) : QListWidget(parent)
+ListBox::ListBox(const QString &name, QWidget *parent)
+    : QListWidget(parent)
 {
     setObjectName(name);
 }
@@ -86,7 +89,8 @@ void ListBox::clearItems()
     m_newIndex = -1;
 }
 
-StatusBar::StatusBar(const QString &name, int panels, QWidget *parent) : QStatusBar(parent)
+StatusBar::StatusBar(const QString &name, int panels, QWidget *parent)
+    : QStatusBar(parent)
 {
     setObjectName(name);
     for (int i = 0; i < panels; ++i) {
@@ -160,7 +164,8 @@ QLabel *StatusBar::panel(int number) const
     return number >= 1 && number <= int(m_panels.size()) ? m_panels[size_t(number - 1)] : nullptr;
 }
 
-FormTimer::FormTimer(const QString &name, QObject *parent) : QObject(parent)
+FormTimer::FormTimer(const QString &name, QObject *parent)
+    : QObject(parent)
 {
     setObjectName(name);
     connect(&m_timer, &QTimer::timeout, this, &FormTimer::timeout);

@@ -3,11 +3,11 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Modal.h"
 
-#include <QLayout>
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -18,7 +18,8 @@ namespace {
 QPointer<Form> g_lastShown;
 }
 
-Form::Form(const QString &name, QWidget *parent) : QDialog(parent)
+Form::Form(const QString &name, QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(name);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -105,7 +106,7 @@ void Form::scaleDesign(double fx, double fy, const std::function<void(QWidget *)
         const int top = qRound(r.y() * fy);
         // Right and bottom edges scale too, so that neighbours stay flush.
         it.key()->setGeometry(left, top, qRound((r.x() + r.width()) * fx) - left,
-                              qRound((r.y() + r.height()) * fy) - top);
+            qRound((r.y() + r.height()) * fy) - top);
         if (perControl)
             perControl(it.key());
     }

@@ -1,7 +1,8 @@
 #include "LookupFixture.h"
+#include "data/lookups/FormasPago.h"
+#include "data/lookups/Lectura.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
-#include "data/lookups/FormasPago.h"
 
 using namespace kuz;
 using namespace kuz::data;
@@ -103,6 +104,16 @@ TEST_P(PaymentMethodLookups, PropertyReadersGiveRowDefaultOrFailure)
             fails },
     };
     test::checkReaderCases(cases);
+    // The same answers from the department's methods read whole, the other department's still
+    // from their own queries; a change made meanwhile shows once the reading is over.
+    {
+        lectura::LecturasRepetidas lecturas(lectura::kTablasAjustes);
+        lecturas.precargaDepartamento(1);
+        sql(QStringLiteral("UPDATE Formas_Pago SET Tipo = 0 WHERE IdDepartamento = 1 AND "
+                           "IdCodFormaPago = 3;"));
+        test::checkReaderCases(cases);
+    }
+    EXPECT_EQ(*TipoFormaPago(3, 1), 0);
 }
 
 TEST_P(PaymentMethodLookups, FrontCodeTakesFixedCodesOnlyForDepartmentOneWithBothSwitches)
