@@ -71,20 +71,6 @@ PartesFront partesFilaFront(Importe filaIva, const PartesFront &mesa, Importe to
 
 namespace {
 
-RespuestaGancho falla(const QString &error, const QString &codigo = {})
-{
-    RespuestaGancho r;
-    r.tipo = RespuestaGancho::Fallo;
-    r.error = error;
-    r.codigo = codigo;
-    return r;
-}
-
-template <typename R> RespuestaGancho falla(const R &r)
-{
-    return falla(r.error(), r.code());
-}
-
 RespuestaGancho rehusa(const QString &titulo, const QString &motivo)
 {
     RespuestaGancho r;
@@ -164,7 +150,7 @@ RespuestaGancho Apuntes::ejecuta()
     if (inviCoste && filas[0].tieneMetodo()) {
         auto tipo = TipoFormaPago(filas[0].codigo.toInt(), dpto);
         if (!tipo.ok())
-            return falla(tipo);
+            return falloGancho(tipo);
         if (*tipo == Invitacion)
             importeFila = c.factorIva > 1 ? c.costeMesa.divide(c.factorIva, 2)
                                           : c.costeMesa.divide(1 + c.factorIva, 2);
@@ -194,7 +180,7 @@ std::optional<RespuestaGancho> Apuntes::fila(int i)
     const int forma = f.codigo.toInt();
     auto tipo = TipoFormaPago(forma, dpto);
     if (!tipo.ok())
-        return falla(tipo);
+        return falloGancho(tipo);
 
     if (!(inviCoste && *tipo == Invitacion))
         importeFila = f.valor();
@@ -243,13 +229,13 @@ std::optional<RespuestaGancho> Apuntes::filaCargo(int i, const FilaCobro &f, int
     } else {
         auto codigo = CodigoFrontFormaPago(dpto, forma);
         if (!codigo.ok())
-            return falla(codigo);
+            return falloGancho(codigo);
         habitacion = *codigo;
         nombre.clear();
     }
     auto noActu = NoActuFrontFormaPago(forma, dpto);
     if (!noActu.ok())
-        return falla(noActu);
+        return falloGancho(noActu);
     const bool apuntable = !*noActu && !c.esSociedad && !c.yaEnFront;
 
     CargoFront cargo;
@@ -286,7 +272,7 @@ std::optional<RespuestaGancho> Apuntes::filaCargo(int i, const FilaCobro &f, int
             auto hay = hotel::CompruebaCargoDBF(
                 db, habitacion, QString::number(dpto), QString::number(documento));
             if (!hay.ok())
-                return falla(hay);
+                return falloGancho(hay);
             cargoOk = *hay;
         }
         if (cargoOk)
@@ -295,12 +281,12 @@ std::optional<RespuestaGancho> Apuntes::filaCargo(int i, const FilaCobro &f, int
     } else if (apuntable) {
         auto desvio = hotel::CompruebaDesvioPMS(dpto, forma);
         if (!desvio.ok())
-            return falla(desvio);
+            return falloGancho(desvio);
         int desvioServer = 0;
         if (*desvio) {
             auto server = hotel::CompruebaDesvioServerPMS(dpto, forma);
             if (!server.ok())
-                return falla(server);
+                return falloGancho(server);
             desvioServer = *server;
         }
         desvia(*desvio, desvioServer);
@@ -341,7 +327,7 @@ std::optional<RespuestaGancho> Apuntes::filaCargo(int i, const FilaCobro &f, int
             auto hay = hotel::CompruebaCargoDBF(
                 db, habitacion, QString::number(dpto), QString::number(documento));
             if (!hay.ok())
-                return falla(hay);
+                return falloGancho(hay);
             cargoOk = *hay;
         }
     } else {
@@ -356,7 +342,7 @@ std::optional<RespuestaGancho> Apuntes::filaCargo(int i, const FilaCobro &f, int
         if (const Status st = hotel::RegistraCargoContado(
                 db, contado, c.estado.cSerieTicket, cMonedaDpto, lCodigoHotel);
             !st.ok())
-            return falla(st);
+            return falloGancho(st);
         return std::nullopt;
     }
 
@@ -383,7 +369,7 @@ std::optional<RespuestaGancho> Apuntes::filaInvitacion(int i, const FilaCobro &f
     }
     auto noActu = NoActuFrontFormaPago(forma, dpto);
     if (!noActu.ok())
-        return falla(noActu);
+        return falloGancho(noActu);
     bool cargoOk = true;
     if (!*noActu && !c.esSociedad && !c.yaEnFront) {
         CargoFront cargo;
@@ -417,7 +403,7 @@ std::optional<RespuestaGancho> Apuntes::apunta(
 {
     auto ya = hotel::ApunteYaEntregado(db, cargo, c.ctx.mesa, i);
     if (!ya.ok())
-        return falla(ya);
+        return falloGancho(ya);
     if (*ya) {
         // Made by a close that was then rolled back: this close owns it from now on.
         auto r = db.exec(QStringLiteral("UPDATE OperacionesCargosFront SET Entregado = 0, "
@@ -427,7 +413,7 @@ std::optional<RespuestaGancho> Apuntes::apunta(
             { cargo.documento, cargo.dpto, c.ctx.mesa, i, cargo.formaPago, cargo.habitacion,
                 cargo.importe.toVariant() });
         if (!r.ok())
-            return falla(r);
+            return falloGancho(r);
         hecho = true;
         return std::nullopt;
     }
@@ -453,7 +439,7 @@ std::optional<RespuestaGancho> Apuntes::marcaCargado()
                                  "AND Mesa = ? AND N_Tiquet = ?"),
             { dpto, c.ctx.mesa, c.estado.nTiquetActual });
     if (!r.ok())
-        return falla(r);
+        return falloGancho(r);
     return std::nullopt;
 }
 
@@ -467,11 +453,11 @@ std::optional<RespuestaGancho> Apuntes::registraHabitacion(const FilaCobro &f, i
     if (Param.lConsultaSaldoFianza != 0)
         if (const Status st = enlace.registraSaldoHabitacion(f.habitacion, dpto, f.valor());
             !st.ok())
-            return falla(st);
+            return falloGancho(st);
     if (activo(Param.lLimiteCredito) && !f.habitacion.isEmpty())
         if (const Status st = enlace.registraCreditoHabitacion(f.habitacion, dpto, f.valor());
             !st.ok())
-            return falla(st);
+            return falloGancho(st);
     return std::nullopt;
 }
 
@@ -480,7 +466,7 @@ std::optional<RespuestaGancho> Apuntes::preparaTextoIva(bool hastaDos)
     if (!textoIvaLeido) {
         auto t = DevuelveIvaTexto(dpto);
         if (!t.ok())
-            return falla(t);
+            return falloGancho(t);
         textoIva = *t;
         textoIvaLeido = true;
     }

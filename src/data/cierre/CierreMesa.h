@@ -82,6 +82,20 @@ struct RespuestaGancho
     static RespuestaGancho sigue() { return {}; }
 };
 
+// A hook's failure, with the error and the native code of what failed.
+inline RespuestaGancho falloGancho(const QString &error, const QString &codigo = {})
+{
+    RespuestaGancho r;
+    r.tipo = RespuestaGancho::Fallo;
+    r.error = error;
+    r.codigo = codigo;
+    return r;
+}
+template <typename R> RespuestaGancho falloGancho(const R &r)
+{
+    return falloGancho(r.error(), r.code());
+}
+
 using Gancho = std::function<RespuestaGancho(CierreEnCurso &)>;
 
 // The hook points, each named after the step that fills it; an empty one goes straight on.

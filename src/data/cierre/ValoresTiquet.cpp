@@ -150,20 +150,6 @@ Importe costeLineas(const std::vector<LineaCobro> &lineas)
     return r4(suma);
 }
 
-RespuestaGancho fallo(const QString &error, const QString &codigo = {})
-{
-    RespuestaGancho r;
-    r.tipo = RespuestaGancho::Fallo;
-    r.error = error;
-    r.codigo = codigo;
-    return r;
-}
-
-template <typename R> RespuestaGancho fallo(const R &r)
-{
-    return fallo(r.error(), r.code());
-}
-
 // The VAT figure as the gross factor: prices with VAT divide by it, net prices multiply.
 Q factorBruto(double f)
 {
@@ -193,13 +179,13 @@ std::optional<RespuestaGancho> valoresTiquet(
 
     auto ivaInc = EnviaFrontIvaIncDpto(dpto);
     if (!ivaInc.ok())
-        return fallo(ivaInc);
+        return falloGancho(ivaInc);
     c.enviaFrontIvaInc = *ivaInc;
 
     // Printed by the caller after the commit, with the number the ticket kept.
     auto oferta = OfertaActivaDpto(dpto);
     if (!oferta.ok())
-        return fallo(oferta);
+        return falloGancho(oferta);
     c.ofertaBono = *oferta;
 
     const LineaStaged &primera = lineas.front();
@@ -226,7 +212,7 @@ std::optional<RespuestaGancho> valoresTiquet(
         for (int i = 0; i < 3; ++i) {
             auto r = charging::ParteMesa(d, c.ctx, fuente, parte[i], v);
             if (!r.ok())
-                return fallo(r);
+                return falloGancho(r);
             *destino[i] = *r;
         }
         return std::nullopt;
@@ -317,7 +303,7 @@ std::optional<RespuestaGancho> descuentosLinea(
     for (const LineaStaged &l : lineas) {
         auto v = valorDescuento(l.cobro, d, c.factorIva);
         if (!v.ok())
-            return fallo(v);
+            return falloGancho(v);
         casos += QStringLiteral(" WHEN ? THEN CAST(? AS NUMERIC(19,4))");
         ids += ids.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
         valores << l.id << v->toVariant();
@@ -329,7 +315,7 @@ std::optional<RespuestaGancho> descuentosLinea(
                            .arg(casos, ids),
         valores);
     if (!r.ok())
-        return fallo(r);
+        return falloGancho(r);
     return std::nullopt;
 }
 
@@ -405,7 +391,7 @@ std::optional<RespuestaGancho> cargosLinea(
     const int metodo = fila0.codigo.toInt(&esCodigo);
     auto noActu = NoActuFrontFormaPago(esCodigo ? metodo : 0, dpto);
     if (!noActu.ok())
-        return fallo(noActu);
+        return falloGancho(noActu);
     const bool esInvitacion = tipoFila0 == Invitacion;
     QString habitacion, nombre, invitado;
     if (tipoFila0 == Habitacion || esInvitacion) {
@@ -420,14 +406,14 @@ std::optional<RespuestaGancho> cargosLinea(
     } else if (!*noActu) {
         auto codigo = CodigoFrontFormaPago(dpto, metodo);
         if (!codigo.ok())
-            return fallo(codigo);
+            return falloGancho(codigo);
         habitacion = *codigo;
     }
     std::vector<YaEntregado> entregados;
     if (!*noActu) {
         auto e = leeEntregados(c.db, c.ctx.mesa);
         if (!e.ok())
-            return fallo(e);
+            return falloGancho(e);
         entregados = std::move(*e);
     }
 
@@ -487,7 +473,7 @@ std::optional<RespuestaGancho> cargosLinea(
         for (int i = 0; i < 3; ++i) {
             auto fr = FraccionDeParte(partes[i], l.tipo, *por[i]);
             if (!fr.ok())
-                return fallo(fr);
+                return falloGancho(fr);
             *destino[i] = r2(base * q(*fr));
         }
         // The tips go with the first posted line, when a paid row carries them.
@@ -525,7 +511,7 @@ std::optional<RespuestaGancho> cargosLinea(
                                                   "Entregado = 0, Ticket = ? WHERE ID = ?"),
                     { documento, hecho->id });
                 if (!r.ok())
-                    return fallo(r);
+                    return falloGancho(r);
             } else {
                 const hotel::ResultadoApunte r = esInvitacion
                     ? hotel::CargaInvitacionFront2(c.db, cargo)
@@ -578,7 +564,7 @@ RespuestaGancho ValoresTiquet(CierreEnCurso &c)
 {
     auto lineas = leeLineas(c.db, c.ctx.departamento, c.ctx.mesa);
     if (!lineas.ok())
-        return fallo(lineas);
+        return falloGancho(lineas);
     if (lineas->empty())
         return RespuestaGancho::sigue();
 
@@ -589,7 +575,7 @@ RespuestaGancho ValoresTiquet(CierreEnCurso &c)
         if (esCodigo) {
             auto tipo = TipoFormaPago(metodo, c.ctx.departamento);
             if (!tipo.ok())
-                return fallo(tipo);
+                return falloGancho(tipo);
             tipoFila0 = *tipo;
         }
     }
