@@ -210,7 +210,7 @@ void parametros()
     // No stock files, no per-line postings, no file check: a site of plain cash charges.
     Param.lAlmacen = QStringLiteral("0");
     Param.lAgrupaLinea = QStringLiteral("0");
-    Param.lCompruebaCargosFront = 0;
+    Param.lCompruebaCargosFront = QStringLiteral("0");
 }
 
 bool abre(benchmark::State &state, Engine engine)

@@ -430,14 +430,10 @@ std::optional<RespuestaGancho> Apuntes::apunta(
 
 std::optional<RespuestaGancho> Apuntes::marcaCargado()
 {
-    const int albaran = c.estado.nAlbaranActual;
-    auto r = albaran > 0
-        ? db.exec(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE Departamento = ? "
-                                 "AND Mesa = ? AND Albaran = ?"),
-            { dpto, c.ctx.mesa, albaran })
-        : db.exec(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE Departamento = ? "
-                                 "AND Mesa = ? AND N_Tiquet = ?"),
-            { dpto, c.ctx.mesa, c.estado.nTiquetActual });
+    // The staged rows are exactly this document's lines; the copy into Tira carries the mark.
+    auto r = db.exec(QStringLiteral("UPDATE TiraTemp SET CargoAFront = 1 WHERE Departamento = ? "
+                                    "AND Mesa = ?"),
+        { dpto, c.ctx.mesa });
     if (!r.ok())
         return falloGancho(r);
     return std::nullopt;

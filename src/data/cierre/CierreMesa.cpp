@@ -472,11 +472,14 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
                     return f;
             if (auto f = sella(c, e))
                 return f;
+            // The postings mark the staged rows, so that the copy carries the mark into Tira
+            // rather than a second write of the closed lines.
+            if (auto f = gancho(g.apuntesFront, c))
+                return f;
             if (auto f = copia(c, staged->filas))
                 return f;
-            for (const Gancho *h : { &g.detalleFiscal, &g.apuntesFront })
-                if (auto f = gancho(*h, c))
-                    return f;
+            if (auto f = gancho(g.detalleFiscal, c))
+                return f;
             if (const Status st = t.commit(); !st.ok())
                 return falloDb(db, st);
             return std::nullopt;

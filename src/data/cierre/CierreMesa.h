@@ -107,8 +107,8 @@ struct GanchosCierre
     Gancho ticketBai;
     Gancho cajonSocket;
     Gancho valoresTiquet; // ticket values, line discounts, per-line charges
-    Gancho detalleFiscal; // after the copy into Tira
-    Gancho apuntesFront; // last, before the commit
+    Gancho apuntesFront; // after the closing stamps, before the copy into Tira
+    Gancho detalleFiscal; // after the copy into Tira, last before the commit
 };
 
 // The hooks of a charge closed at a terminal: the ticket values, line discounts and per-line

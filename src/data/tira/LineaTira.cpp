@@ -331,6 +331,8 @@ const QStringList &columnasCopia(ListaCopia lista)
         QStringLiteral("XML_FIRMADO_TBAI"),
         QStringLiteral("RESPUESTA_TBAI"),
         QStringLiteral("SerieTicket"),
+        // Marked on the staged rows by the postings of the close, which run before the copy.
+        QStringLiteral("CargoAFront"),
     };
     static const QStringList terminal
         = primeras(completa, completa.indexOf(QStringLiteral("ID_SegmentoVenta")) + 1);

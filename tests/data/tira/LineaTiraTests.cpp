@@ -169,8 +169,8 @@ TEST_P(LineaTiraTest, TheCopyMovesTheStagedLinesWithEachColumnList)
         reserva(lineaDe(QStringLiteral("5")), 1);
         plato(2, kMesa, vecina, QVariant());
 
-        // What the close writes on the staged lines; CargoAFront and the food and drink
-        // discounts are set on the open lines only to show that the copy leaves them out.
+        // What the close writes on the staged lines; the food and drink discounts are set on
+        // the open lines only to show that the copy leaves them out.
         ASSERT_TRUE(
             db().exec(
                     QStringLiteral(
@@ -215,7 +215,8 @@ TEST_P(LineaTiraTest, TheCopyMovesTheStagedLinesWithEachColumnList)
         EXPECT_EQ(a.value("N_Tiquet").toInt(), 41);
         EXPECT_EQ(a.value("IDKUZ").toString(), QStringLiteral("1"));
         EXPECT_EQ(a.value("Albaran").toInt(), 0);
-        EXPECT_EQ(a.value("CargoAFront").toInt(), 0);
+        // The posted mark goes with the charging dialog's copy only; the others leave it 0.
+        EXPECT_EQ(a.value("CargoAFront").toInt(), c.lista == ListaCopia::Completa ? 1 : 0);
         EXPECT_TRUE(a.value("DtoComida").isNull());
         EXPECT_TRUE(a.value("DtoBebida").isNull());
 
