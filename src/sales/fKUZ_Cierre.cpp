@@ -72,6 +72,7 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     // Committed: from here on nothing reopens the table.
     r.estado.aplica();
     lLeeDeTemporal = true;
+    lNif = false;
     const Importe total = cobro.desglose.total;
 
     LeeMesas();
