@@ -17,26 +17,6 @@ namespace {
 const QString kSinAlmacen
     = QStringLiteral("Los ficheros de almacén no están disponibles en este terminal");
 
-// A line posted on its own, as the queue keeps a payment: its whole amount.
-CargoFront cargoDeLinea(const CargoLineaFront &l, const QString &nombre)
-{
-    CargoFront c;
-    c.dpto = l.dptoCargo;
-    c.turno = l.turno;
-    c.documento = l.documento;
-    c.habitacion = l.habitacion;
-    c.nombre = nombre;
-    c.comensales = l.comensales;
-    c.importe = l.precio.multiplica(l.unidades);
-    c.tips = l.tips;
-    c.comida = l.comida;
-    c.bebida = l.bebida;
-    c.otros = l.otros;
-    c.ivaIncluido = l.ivaIncluido;
-    c.formaPago = l.formaPago;
-    return c;
-}
-
 ResultadoApunte encola(Db &db, const CargoFront &cargo, const QString &titulo = kTituloApunteFront)
 {
     if (cargo.importe.isZero() && cargo.tips.isZero()) {
@@ -68,11 +48,11 @@ public:
     }
     ResultadoApunte CargaFrontMesa(Db &db, const CargoLineaFront &linea) override
     {
-        return encola(db, cargoDeLinea(linea, linea.nombre));
+        return encola(db, CargoDeLinea(linea, linea.nombre));
     }
     ResultadoApunte CargaInvitacionFront2(Db &db, const CargoLineaFront &linea) override
     {
-        return encola(db, cargoDeLinea(linea, linea.invitado));
+        return encola(db, CargoDeLinea(linea, linea.invitado));
     }
     Result<bool> CompruebaCargoDBF(
         Db &db, const QString &habitacion, const QString &dpto, const QString &documento) override
@@ -427,6 +407,25 @@ Result<bool> CompruebaCargoDBF(
     Db &db, const QString &habitacion, const QString &dpto, const QString &documento)
 {
     return EnlaceInstalado().CompruebaCargoDBF(db, habitacion, dpto, documento);
+}
+
+CargoFront CargoDeLinea(const CargoLineaFront &l, const QString &nombre)
+{
+    CargoFront c;
+    c.dpto = l.dptoCargo;
+    c.turno = l.turno;
+    c.documento = l.documento;
+    c.habitacion = l.habitacion;
+    c.nombre = nombre;
+    c.comensales = l.comensales;
+    c.importe = l.precio.multiplica(l.unidades);
+    c.tips = l.tips;
+    c.comida = l.comida;
+    c.bebida = l.bebida;
+    c.otros = l.otros;
+    c.ivaIncluido = l.ivaIncluido;
+    c.formaPago = l.formaPago;
+    return c;
 }
 
 } // namespace kuz::hotel

@@ -200,6 +200,10 @@ public:
         platform::Db &db, const QString &habitacion, const QString &dpto, const QString &documento);
 };
 
+// A line posted on its own as a payment of its whole amount, under the guest or invited name
+// `nombre`: how the queue keeps it and how a delivered one is found again.
+CargoFront CargoDeLinea(const CargoLineaFront &linea, const QString &nombre);
+
 // Queues `cargo` for a later replay as the offline rows of the posting log (a charge row when
 // its amount is not 0, a tips row when its tips are not 0), on `db`: inside the caller's
 // transaction, so that its roll-back takes them away too.

@@ -353,25 +353,6 @@ Result<std::vector<YaEntregado>> leeEntregados(Db &db, const QString &mesa)
     return out;
 }
 
-hotel::CargoFront cargoDeLinea(const hotel::CargoLineaFront &l)
-{
-    hotel::CargoFront c;
-    c.dpto = l.dptoCargo;
-    c.turno = l.turno;
-    c.documento = l.documento;
-    c.habitacion = l.habitacion;
-    c.nombre = l.invitado.isEmpty() ? l.nombre : l.invitado;
-    c.comensales = l.comensales;
-    c.importe = l.precio.multiplica(l.unidades);
-    c.tips = l.tips;
-    c.comida = l.comida;
-    c.bebida = l.bebida;
-    c.otros = l.otros;
-    c.ivaIncluido = l.ivaIncluido;
-    c.formaPago = l.formaPago;
-    return c;
-}
-
 std::optional<RespuestaGancho> cargosLinea(
     CierreEnCurso &c, const std::vector<LineaStaged> &lineas, int tipoFila0)
 {
@@ -496,7 +477,8 @@ std::optional<RespuestaGancho> cargosLinea(
             cargo.ivaIncluido = c.enviaFrontIvaInc;
 
         if (!*noActu) {
-            const hotel::CargoFront comoCargo = cargoDeLinea(cargo);
+            const hotel::CargoFront comoCargo = hotel::CargoDeLinea(
+                cargo, cargo.invitado.isEmpty() ? cargo.nombre : cargo.invitado);
             // Already delivered by a close that was then rolled back: counted as made.
             auto hecho
                 = std::find_if(entregados.begin(), entregados.end(), [&](const YaEntregado &e) {
