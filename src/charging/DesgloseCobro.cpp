@@ -560,11 +560,11 @@ Result<PagosTiquet> CalculaPagosTiquet(const DesgloseCobro &d, const ContextoVen
     return p;
 }
 
-Status GrabaCobroTemporal(platform::Db &db, const DesgloseCobro &d, const ContextoVenta &ctx)
+Result<ColumnasCobro> ColumnasCobroTemporal(const DesgloseCobro &d, const ContextoVenta &ctx)
 {
     auto pagos = CalculaPagosTiquet(d, ctx);
     if (!pagos.ok())
-        return Status::failureOf(pagos);
+        return Result<ColumnasCobro>::failureOf(pagos);
     const PagosTiquet &p = *pagos;
     QStringList columnas = { QStringLiteral("Turno"), QStringLiteral("Comensales"),
         QStringLiteral("Dto"), QStringLiteral("Tips"), QStringLiteral("DtoClub") };
@@ -591,11 +591,20 @@ Status GrabaCobroTemporal(platform::Db &db, const DesgloseCobro &d, const Contex
     }
     columnas << QStringLiteral("ID_OrigenVenta") << QStringLiteral("ID_SegmentoVenta");
     valores << p.origenVenta << p.segmentoVenta;
+    return ColumnasCobro { columnas, valores };
+}
+
+Status GrabaCobroTemporal(platform::Db &db, const DesgloseCobro &d, const ContextoVenta &ctx)
+{
+    auto cobro = ColumnasCobroTemporal(d, ctx);
+    if (!cobro.ok())
+        return Status::failureOf(cobro);
+    QVariantList valores = cobro->valores;
     valores << ctx.departamento << ctx.mesa;
-    // The column list is this function's own literals.
+    // The column list is this module's own literals.
     const QString sql = QStringLiteral("UPDATE TiraTemp SET %1 = ? "
                                        "WHERE Departamento = ? AND Mesa = ?")
-                            .arg(columnas.join(QStringLiteral(" = ?, ")));
+                            .arg(cobro->columnas.join(QStringLiteral(" = ?, ")));
     auto r = db.exec(sql, valores);
     if (!r.ok())
         return Status::failureOf(r);

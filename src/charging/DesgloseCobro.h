@@ -181,5 +181,13 @@ Result<PagosTiquet> CalculaPagosTiquet(const DesgloseCobro &d, const ContextoVen
 // Writes the payments into the table's staged rows (TiraTemp) in one statement, every value
 // computed first. Any failure goes back to the caller, whose close then rolls back.
 Status GrabaCobroTemporal(platform::Db &db, const DesgloseCobro &d, const ContextoVenta &ctx);
+// The columns GrabaCobroTemporal writes and their values, for a close that writes them together
+// with its own stamps in one statement.
+struct ColumnasCobro
+{
+    QStringList columnas;
+    QVariantList valores;
+};
+Result<ColumnasCobro> ColumnasCobroTemporal(const DesgloseCobro &d, const ContextoVenta &ctx);
 
 } // namespace kuz::charging

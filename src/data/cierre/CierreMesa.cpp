@@ -187,7 +187,8 @@ Result<Staged> leeStaged(Db &db, int dpto, const QString &mesa)
     return s;
 }
 
-std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged &s)
+std::optional<Fin> numera(
+    CierreEnCurso &c, const EntradaCierre &e, const Staged &s, const charging::ColumnasCobro &pagos)
 {
     Db &db = c.db;
     const int dpto = c.ctx.departamento;
@@ -233,14 +234,24 @@ std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged
         }
     }
 
-    auto sello = albaran
-        ? db.exec(QStringLiteral("UPDATE TiraTemp SET Edo = 'Pendiente', Camarero = ?, "
-                                 "Albaran = ? WHERE Departamento = ? AND Mesa = ?"),
-            { c.ctx.camarero, st.nAlbaranActual, dpto, c.ctx.mesa })
-        : db.exec(QStringLiteral("UPDATE TiraTemp SET Edo = 'Pendiente', Camarero = ?, "
-                                 "N_Tiquet = ?, SerieTicket = ? WHERE Departamento = ? "
-                                 "AND Mesa = ?"),
-            { c.ctx.camarero, st.nTiquetActual, st.cSerieTicket, dpto, c.ctx.mesa });
+    // The number, the state and the payments in one statement; every column name is a literal
+    // of this program.
+    QStringList columnas = pagos.columnas;
+    QVariantList valores = pagos.valores;
+    columnas << QStringLiteral("Camarero");
+    valores << c.ctx.camarero;
+    if (albaran) {
+        columnas << QStringLiteral("Albaran");
+        valores << st.nAlbaranActual;
+    } else {
+        columnas << QStringLiteral("N_Tiquet") << QStringLiteral("SerieTicket");
+        valores << st.nTiquetActual << st.cSerieTicket;
+    }
+    valores << dpto << c.ctx.mesa;
+    auto sello = db.exec(QStringLiteral("UPDATE TiraTemp SET Edo = 'Pendiente', %1 = ? WHERE "
+                                        "Departamento = ? AND Mesa = ?")
+                             .arg(columnas.join(QStringLiteral(" = ?, "))),
+        valores);
     if (!sello.ok())
         return falloDb(db, sello);
 
@@ -456,14 +467,14 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
                 return falloDb(db, staged);
             if (staged->filas == 0)
                 return Fin { ResultadoCierre::SinLineas, {}, {}, {} };
-            // The total and the payments first: the number is taken as late as it can be, since
-            // its counter row stays locked to every other terminal of the department until the
-            // commit.
+            // The total first: the number is taken as late as it can be, since its counter row
+            // stays locked to every other terminal of the department until the commit.
             if (auto f = compruebaTotal(c))
                 return f;
-            if (const Status st = charging::GrabaCobroTemporal(db, c.desglose, c.ctx); !st.ok())
-                return falloDb(db, st);
-            if (auto f = numera(c, e, *staged))
+            auto pagos = charging::ColumnasCobroTemporal(c.desglose, c.ctx);
+            if (!pagos.ok())
+                return falloDb(db, pagos);
+            if (auto f = numera(c, e, *staged, *pagos))
                 return f;
             const GanchosCierre &g = e.ganchos;
             for (const Gancho *h : { &g.cajonCashlogy, &g.cajonCashDro, &g.verifactu, &g.ticketBai,

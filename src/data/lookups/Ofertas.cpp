@@ -1,7 +1,9 @@
 #include "data/lookups/Ofertas.h"
 
-#include "terminal/Globals.h"
+#include "data/lookups/Lectura.h"
+
 #include "platform/core/Clock.h"
+#include "terminal/Globals.h"
 
 #include <QSqlRecord>
 #include <QTime>
@@ -29,7 +31,7 @@ QTime toMinute(const QTime &t)
 
 Result<int> OfertaActivaDpto(int dpto)
 {
-    auto row = ConexionBD().first(
+    auto row = lectura::fila(
         QStringLiteral(
             "SELECT ActivarOfertas, HoraInicioOferta, HoraFinOferta, FechaInicioOferta, "
             "FechaFinOferta, Pk_Oferta FROM Departamentos WHERE IdDepartamento = ? LIMIT 1"),
