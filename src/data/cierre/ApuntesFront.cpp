@@ -430,12 +430,9 @@ std::optional<RespuestaGancho> Apuntes::apunta(
 
 std::optional<RespuestaGancho> Apuntes::marcaCargado()
 {
-    // The staged rows are exactly this document's lines; the copy into Tira carries the mark.
-    auto r = db.exec(QStringLiteral("UPDATE TiraTemp SET CargoAFront = 1 WHERE Departamento = ? "
-                                    "AND Mesa = ?"),
-        { dpto, c.ctx.mesa });
-    if (!r.ok())
-        return falloGancho(r);
+    // The closing stamps that follow write the mark on the staged rows, which are exactly this
+    // document's lines; the copy carries it into Tira.
+    c.cargoAFront = true;
     return std::nullopt;
 }
 

@@ -303,38 +303,46 @@ std::optional<Fin> compruebaTotal(CierreEnCurso &c)
     return std::nullopt;
 }
 
-std::optional<Fin> sella(CierreEnCurso &c, const EntradaCierre &e)
+// The company decision of the document, which the postings read and the stamps write; none when
+// the site keeps no company documents.
+Result<std::optional<SelloSociedad>> decideSociedad(CierreEnCurso &c)
+{
+    using R = Result<std::optional<SelloSociedad>>;
+    if (Param.lActivadoSociedad == QLatin1String("0"))
+        return std::optional<SelloSociedad>();
+    const int dpto = c.ctx.departamento;
+    int enSociedad = 0, otras = 0;
+    auto dia = DiaActivoCalendario(Clock::today(), dpto);
+    if (!dia.ok())
+        return R::failureOf(dia);
+    if (*dia) {
+        for (const charging::FilaCobro &f : c.desglose.filas) {
+            if (f.valor().isZero())
+                break;
+            auto es = EsFormaPagoSociedad(f.codigo.toInt(), dpto);
+            if (!es.ok())
+                return R::failureOf(es);
+            bool enFranja = false;
+            if (*es) {
+                auto b = EnFranjaHorariaB(dpto);
+                if (!b.ok())
+                    return R::failureOf(b);
+                enFranja = *b;
+            }
+            ++(enFranja ? enSociedad : otras);
+        }
+    }
+    const SelloSociedad sello = selloSociedad(enSociedad, otras, c.estado.lEsAlbaran);
+    c.esSociedad = sello.esSociedad;
+    return std::optional(sello);
+}
+
+std::optional<Fin> sella(
+    CierreEnCurso &c, const EntradaCierre &e, const std::optional<SelloSociedad> &sociedad)
 {
     Db &db = c.db;
     const int dpto = c.ctx.departamento;
     const auto &filas = c.desglose.filas;
-
-    std::optional<SelloSociedad> sociedad;
-    if (Param.lActivadoSociedad != QLatin1String("0")) {
-        int enSociedad = 0, otras = 0;
-        auto dia = DiaActivoCalendario(Clock::today(), dpto);
-        if (!dia.ok())
-            return falloDb(db, dia);
-        if (*dia) {
-            for (const charging::FilaCobro &f : filas) {
-                if (f.valor().isZero())
-                    break;
-                auto es = EsFormaPagoSociedad(f.codigo.toInt(), dpto);
-                if (!es.ok())
-                    return falloDb(db, es);
-                bool enFranja = false;
-                if (*es) {
-                    auto b = EnFranjaHorariaB(dpto);
-                    if (!b.ok())
-                        return falloDb(db, b);
-                    enFranja = *b;
-                }
-                ++(enFranja ? enSociedad : otras);
-            }
-        }
-        sociedad = selloSociedad(enSociedad, otras, c.estado.lEsAlbaran);
-        c.esSociedad = sociedad->esSociedad;
-    }
 
     QString sets = QStringLiteral("Edo = 'Cobrado', IDKuz = ?, Fk_IdCliente = ?, "
                                   "HoraCierreTicket = ?");
@@ -347,6 +355,8 @@ std::optional<Fin> sella(CierreEnCurso &c, const EntradaCierre &e)
         if (sociedad->ceroAlbaran)
             sets += QStringLiteral(", Albaran = 0");
     }
+    if (c.cargoAFront)
+        sets += QStringLiteral(", CargoAFront = 1");
     valores << dpto << c.ctx.mesa;
     auto sello = db.exec(
         QStringLiteral("UPDATE TiraTemp SET %1 WHERE Departamento = ? AND Mesa = ?").arg(sets),
@@ -481,11 +491,14 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
                      &g.cajonSocket, &g.valoresTiquet })
                 if (auto f = gancho(*h, c))
                     return f;
-            if (auto f = sella(c, e))
-                return f;
-            // The postings mark the staged rows, so that the copy carries the mark into Tira
-            // rather than a second write of the closed lines.
+            auto sociedad = decideSociedad(c);
+            if (!sociedad.ok())
+                return falloDb(db, sociedad);
+            // The postings go before the stamps, which write their mark on the staged rows: the
+            // copy carries it into Tira rather than a second write of the closed lines.
             if (auto f = gancho(g.apuntesFront, c))
+                return f;
+            if (auto f = sella(c, e, *sociedad))
                 return f;
             if (auto f = copia(c, staged->filas))
                 return f;

@@ -57,6 +57,8 @@ struct CierreEnCurso
     // The last line posted on its own, and whether a line already carried the tips.
     Importe comidaLinea {}, bebidaLinea {}, otrosLinea {};
     bool tipsEnLinea = false;
+    // A payment was posted to the front office: the closed lines are marked as posted.
+    bool cargoAFront = false;
     // The offer whose voucher prints after the commit; -1 none.
     int ofertaBono = -1;
 
@@ -107,7 +109,7 @@ struct GanchosCierre
     Gancho ticketBai;
     Gancho cajonSocket;
     Gancho valoresTiquet; // ticket values, line discounts, per-line charges
-    Gancho apuntesFront; // after the closing stamps, before the copy into Tira
+    Gancho apuntesFront; // once the company decision is made, before the closing stamps
     Gancho detalleFiscal; // after the copy into Tira, last before the commit
 };
 
