@@ -170,19 +170,26 @@ struct Staged
     QString serie;
 };
 
-Result<Staged> leeStaged(Db &db, int dpto, const QString &mesa)
+// The table's lines copied into the staging table (and locked, on PostgreSQL); the numbers a
+// bill print left are those of its first line in booking order.
+Result<Staged> stage(Db &db, int dpto, const QString &mesa)
 {
-    auto r = db.query(QStringLiteral("SELECT N_Tiquet, Albaran, SerieTicket FROM TiraTemp "
-                                     "WHERE Departamento = ? AND Mesa = ? ORDER BY Secuencia, ID"),
-        { dpto, mesa });
+    auto r = stageTableNumeros(db, dpto, mesa);
     if (!r.ok())
         return Result<Staged>::failureOf(r);
     Staged s;
     s.filas = r->size();
-    if (s.filas > 0) {
-        s.nTiquet = r->at(0).value(0).toInt();
-        s.albaran = r->at(0).value(1).toInt();
-        s.serie = r->at(0).value(2).toString();
+    const QSqlRecord *primera = nullptr;
+    for (const QSqlRecord &f : *r) {
+        if (!primera
+            || std::pair(f.value(0).toLongLong(), f.value(1).toLongLong())
+                < std::pair(primera->value(0).toLongLong(), primera->value(1).toLongLong()))
+            primera = &f;
+    }
+    if (primera) {
+        s.nTiquet = primera->value(2).toInt();
+        s.albaran = primera->value(3).toInt();
+        s.serie = primera->value(4).toString();
     }
     return s;
 }
@@ -469,10 +476,7 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
         if (!t.active())
             return termina(falloDb(db, t.error(), db.lastError().code));
         fin = [&]() -> std::optional<Fin> {
-            // On PostgreSQL the table's open lines are locked FOR UPDATE before they are copied.
-            if (const Status st = stageTable(db, e.ctx.departamento, e.ctx.mesa); !st.ok())
-                return falloDb(db, st);
-            auto staged = leeStaged(db, e.ctx.departamento, e.ctx.mesa);
+            auto staged = stage(db, e.ctx.departamento, e.ctx.mesa);
             if (!staged.ok())
                 return falloDb(db, staged);
             if (staged->filas == 0)

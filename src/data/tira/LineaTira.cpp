@@ -6,14 +6,17 @@
 #include "terminal/Globals.h"
 
 #include <QHash>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QSqlRecord>
+#include <QThread>
 
 namespace kuz::data {
 
 using platform::Db;
 using platform::Engine;
 using platform::Result;
+using platform::Rows;
 using platform::Status;
 
 namespace {
@@ -31,27 +34,27 @@ Status creaStaging(Db &db)
 
 } // namespace
 
-Status stageTable(Db &db, int departamento, const QString &mesa)
+Result<Rows> stageTableNumeros(Db &db, int departamento, const QString &mesa)
 {
     if (const Status st = creaStaging(db); !st.ok())
-        return st;
-    if (db.engine() == Engine::PostgreSQL && db.inTransaction()) {
-        // The close depends on these lines: no other terminal changes them until it ends.
-        auto bloqueo = db.query(QStringLiteral("SELECT ID FROM TiraAbierta WHERE Departamento = ? "
-                                               "AND Mesa = ? FOR UPDATE"),
-            { departamento, mesa });
-        if (!bloqueo.ok())
-            return Status::failureOf(bloqueo);
-    }
+        return Result<Rows>::failureOf(st);
     auto vacia = db.exec(QStringLiteral("DELETE FROM TiraTemp"));
     if (!vacia.ok())
-        return Status::failureOf(vacia);
-    auto copia = db.exec(QStringLiteral("INSERT INTO TiraTemp SELECT * FROM TiraAbierta "
-                                        "WHERE Departamento = ? AND Mesa = ?"),
+        return Result<Rows>::failureOf(vacia);
+    // Inside a close on PostgreSQL the lines are locked as they are copied: no other terminal
+    // changes them until it ends.
+    const bool bloquea = db.engine() == Engine::PostgreSQL && db.inTransaction();
+    return db.query(QStringLiteral("INSERT INTO TiraTemp SELECT * FROM TiraAbierta WHERE "
+                                   "Departamento = ? AND Mesa = ?%1 RETURNING Secuencia, ID, "
+                                   "N_Tiquet, Albaran, SerieTicket")
+                        .arg(bloquea ? QStringLiteral(" FOR UPDATE") : QString()),
         { departamento, mesa });
-    if (!copia.ok())
-        return Status::failureOf(copia);
-    return {};
+}
+
+Status stageTable(Db &db, int departamento, const QString &mesa)
+{
+    auto filas = stageTableNumeros(db, departamento, mesa);
+    return filas.ok() ? Status() : Status::failureOf(filas);
 }
 
 Status vaciaStaging(Db &db)
@@ -406,6 +409,11 @@ Result<LineaInsertada> insertOpenLine(
             return falloLimpio<Result<LineaInsertada>>(id);
         if (!id.value().isNull())
             return LineaInsertada { id.value().toLongLong(), numero };
+        // Two terminals booking a run of lines can keep meeting on the same next number, the
+        // same one losing each time: a short random pause after a few losses breaks the step.
+        if (intento >= 2)
+            QThread::usleep(
+                200 + QRandomGenerator::global()->bounded(200u * unsigned(std::min(intento, 10))));
         auto libre = numeroLibreSobre(db, linea.departamento, linea.mesa, numero);
         if (!libre.ok())
             return Result<LineaInsertada>::failureOf(libre);

@@ -112,6 +112,10 @@ platform::Result<int> secuenciaReserva(platform::Db &db, int departamento, const
 // from TiraAbierta the first time, and again after a reconnect) holds exactly the open lines of
 // the table afterwards. Runs in the caller's transaction when one is open.
 platform::Status stageTable(platform::Db &db, int departamento, const QString &mesa);
+// The same, giving back each staged row's Secuencia, ID, N_Tiquet, Albaran and SerieTicket (in
+// no particular order).
+platform::Result<platform::Rows> stageTableNumeros(
+    platform::Db &db, int departamento, const QString &mesa);
 // Empties the staging copy once the close that filled it has printed from it.
 platform::Status vaciaStaging(platform::Db &db);
 
