@@ -134,8 +134,6 @@ qint64 corte(double v, double w)
 
 } // namespace
 
-std::function<void(frmCob2 &, const ValoresCierre &)> frmCob2::cierraCobro;
-
 void frmCob2::registraDialogo(const QString &nombre, FabricaDialogo fabrica)
 {
     if (fabrica)
@@ -813,8 +811,6 @@ void frmCob2::bAceptar_Click()
         return; // refused; its notice has been shown and the rows stay as typed
     if (cierre)
         cierre(*this, **chequeo);
-    else if (cierraCobro)
-        cierraCobro(*this, **chequeo);
     else
         app::AvisoOpcionNoDisponible(QStringLiteral("Cierre del tique"));
 }

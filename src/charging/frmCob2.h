@@ -40,10 +40,8 @@ public:
     // Run at every activation: the opener's screen reads its table's lines again and keeps its
     // barcode and shift timers still.
     std::function<void()> alActivar;
-    // The close of a charge whose checks passed, installed by the area that closes tickets;
-    // without it the accept key stops after the checks.
-    static std::function<void(frmCob2 &, const ValoresCierre &)> cierraCobro;
-    // The opener's own close, which goes before the installed one.
+    // The close of a charge whose checks passed, set by the opener (the sales screen closes the
+    // table); without it the accept key stops after the checks.
     std::function<void(frmCob2 &, const ValoresCierre &)> cierre;
     // Dialogs of other areas opened by name (frmCli, frmDto, frmHab): the area that builds one
     // installs its maker; without a maker the option says it is not available.

@@ -674,10 +674,10 @@ TEST_P(VentanaCobro, AcceptRunsTheChecksBeforeTheClose)
 {
     linea(1, 1, "10,00");
     QStringList cierres;
-    frmCob2::cierraCobro = [&](frmCob2 &v, const ValoresCierre &valores) {
-        cierres << filas(v) + u' ' + valores.recibido.toString();
-    };
     cuerpo = [&](frmCob2 &v) {
+        v.cierre = [&](frmCob2 &w, const ValoresCierre &valores) {
+            cierres << filas(w) + u' ' + valores.recibido.toString();
+        };
         v.entrada.sinImpresion = true;
         v.bAceptar->press();
         linea(1, 1, "2,00");
@@ -688,7 +688,6 @@ TEST_P(VentanaCobro, AcceptRunsTheChecksBeforeTheClose)
     EXPECT_EQ(t(cierres.join(u'|')), "1/Efectivo/10,00 - - - - 0,00");
     EXPECT_EQ(t(avisos.join(u'|')), "Descuadre de Cobro: Compruebe las formas de pago...");
 
-    frmCob2::cierraCobro = {};
     avisos.clear();
     cuerpo = [&](frmCob2 &v) {
         v.entrada.sinImpresion = true;
