@@ -295,14 +295,29 @@ Status ImprimeBonoOferta(int ticket, int dpto, int oferta)
     return envia(t, l.impresora);
 }
 
+void AnotaFalloImpresion(
+    QStringList &fallos, const QString &paso, const QString &error, int ticket, int albaran)
+{
+    const QString texto = paso + QStringLiteral(": ") + error;
+    fallos << texto;
+    // The log's own failure must not hide the one it reports.
+    (void)data::registraErrorOperacion(
+        ConexionBD(), QStringLiteral("IMPRESION"), texto, ticket, albaran);
+}
+
 QStringList ImprimeTicket(const ContextoImpresion &c)
 {
     QStringList fallos;
     const auto falla = [&](const QString &paso, const QString &error) {
-        const QString texto = paso + QStringLiteral(": ") + error;
-        fallos << texto;
-        (void)data::registraErrorOperacion(
-            ConexionBD(), QStringLiteral("IMPRESION"), texto, c.numTicket, c.numAlbaran);
+        AnotaFalloImpresion(fallos, paso, error, c.numTicket, c.numAlbaran);
+    };
+    // The department printer of `selector`; none, the failure told, when it cannot be read.
+    const auto impresoraDe = [&](int dpto, int selector) -> std::optional<QString> {
+        auto r = printing::DevuelveImpresoraDpto(dpto, selector);
+        if (r.ok())
+            return *r;
+        falla(QStringLiteral("Impresora"), r.error());
+        return std::nullopt;
     };
 
     if (Param.lActivaTarifasTurno && c.activaTimerTarifas)
@@ -328,31 +343,25 @@ QStringList ImprimeTicket(const ContextoImpresion &c)
         platform::Modal::run(opcion);
         impresora = caja.text();
     } else if (c.segundaImpresora) {
-        auto r = printing::DevuelveImpresoraDpto(c.dptoVentas ? c.dptoVentas : c.nDpto, 13);
-        r.ok() ? void(impresora = *r) : falla(QStringLiteral("Impresora"), r.error());
+        impresora = impresoraDe(c.dptoVentas ? c.dptoVentas : c.nDpto, 13).value_or(QString());
     } else if (Param.lImpDptoAll != QLatin1String("0")) {
-        auto r = printing::DevuelveImpresoraDpto(Param.nCodDpto, 0);
-        r.ok() ? void(impresora = *r) : falla(QStringLiteral("Impresora"), r.error());
+        impresora = impresoraDe(Param.nCodDpto, 0).value_or(QString());
     } else if (Param.lImpresoraPred != QLatin1String("0")) {
         if (Param.lImpresoraPred_MSTSC != 0) {
-            auto r = printing::DevuelveImpresoraDpto(Param.nCodDpto, 0);
-            if (r.ok()) {
-                const QString base = r->section(u'(', 0, 0);
+            if (const auto pred = impresoraDe(Param.nCodDpto, 0)) {
+                const QString base = pred->section(u'(', 0, 0);
                 for (const QPrinterInfo &p : QPrinterInfo::availablePrinters())
                     if (p.printerName().contains(u'(')
                         && p.printerName().section(u'(', 0, 0) == base) {
                         printing::EstableceImpresoraPred(p.printerName());
                         break;
                     }
-            } else {
-                falla(QStringLiteral("Impresora"), r.error());
             }
         } else {
             impresora = QPrinterInfo::defaultPrinterName() + QStringLiteral(";");
         }
     } else {
-        auto r = printing::DevuelveImpresoraDpto(c.nDpto, 0);
-        r.ok() ? void(impresora = *r) : falla(QStringLiteral("Impresora"), r.error());
+        impresora = impresoraDe(c.nDpto, 0).value_or(QString());
     }
 
     // The profile (its loader tells a missing one).

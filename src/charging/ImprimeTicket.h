@@ -113,6 +113,11 @@ Status ImprimeTicketMinimo(const LlamadaMaqueta &llamada);
 // own layout is installed (Maqueta::BonoOferta): the offer's discount and the ticket number.
 Status ImprimeBonoOferta(int ticket, int dpto, int oferta);
 
+// A print step of document (`ticket`, `albaran`) that failed: "paso: error" joins `fallos` and
+// the error log ("IMPRESION"), for the caller to tell once the printing is over.
+void AnotaFalloImpresion(
+    QStringList &fallos, const QString &paso, const QString &error, int ticket, int albaran);
+
 // Prints the charged document of `ctx`. Every step that fails is logged and skipped, so that the
 // later ones (spa tickets, refresh) still run; the failures come back joined, for the caller to
 // tell. Nothing when all went.

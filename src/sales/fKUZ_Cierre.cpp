@@ -7,7 +7,6 @@
 #include "charging/frmCob2.h"
 #include "data/cierre/CierreMesa.h"
 #include "data/tira/LineaTira.h"
-#include "data/tira/Operaciones.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "terminal/Globals.h"
@@ -119,11 +118,9 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     QStringList fallos = charging::ImprimeTicket(p);
     if (r.ofertaBono != -1) {
         if (const Status st = charging::ImprimeBonoOferta(nTiquetActual, p.nDpto, r.ofertaBono);
-            !st.ok()) {
-            fallos << QStringLiteral("Bono de oferta: ") + st.error();
-            (void)data::registraErrorOperacion(ConexionBD(), QStringLiteral("IMPRESION"),
-                fallos.last(), nTiquetActual, nAlbaranActual);
-        }
+            !st.ok())
+            charging::AnotaFalloImpresion(fallos, QStringLiteral("Bono de oferta"), st.error(),
+                nTiquetActual, nAlbaranActual);
     }
     // The staged copy served the print; it goes now.
     if (const Status st = data::vaciaStaging(ConexionBD()); !st.ok())
