@@ -5,9 +5,9 @@
 #include "data/cierre/CierreMesa.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
-#include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
+#include "support/SitioDemoImpresion.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
@@ -136,27 +136,13 @@ TEST(EligeMaqueta, FirstRuleThatAppliesChoosesTheLayout)
     }
 }
 
-class ImpresionCobro : public test::DbTest
+class ImpresionCobro : public test::SitioDemoImpresion
 {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        ASSERT_TRUE(carpeta.isValid());
-        loadDemo();
-        cIDKuz = QStringLiteral("1");
-        CargaParametros(cIDKuz);
-        test::cuentasEnCarpeta(carpeta.path());
-        Modal::script([this](QDialog &d) {
-            avisos << test::textoDialogo(d);
-            d.reject();
-        });
-    }
     void TearDown() override
     {
-        Modal::script({});
         resetProcessState();
-        DbTest::TearDown();
+        SitioDemoImpresion::TearDown();
     }
 
     // Table 12 of the restaurant closed in cash; the context of its print.
@@ -194,9 +180,6 @@ protected:
             out << f.value(0).toString();
         return out;
     }
-
-    QTemporaryDir carpeta;
-    QStringList avisos;
 };
 
 // Until its own layout is installed, the paid ticket prints its least form from Tira: number,

@@ -7,10 +7,10 @@
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
-#include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
 #include "support/PantallaVentas.h"
+#include "support/SitioDemoImpresion.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
@@ -25,30 +25,19 @@ using namespace kuz::platform;
 
 namespace {
 
-class CuentaVentas : public test::DbTest
+class CuentaVentas : public test::SitioDemoImpresion
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        ASSERT_TRUE(carpeta.isValid());
-        loadDemo();
-        cIDKuz = QStringLiteral("1");
-        CargaParametros(cIDKuz);
+        SitioDemoImpresion::SetUp();
         test::parametrosPantallaVentas();
-        test::cuentasEnCarpeta(carpeta.path());
-        Modal::script([this](QDialog &d) {
-            avisos << test::textoDialogo(d);
-            d.reject();
-        });
         v = Forms::get<sales::fKUZ>();
     }
     void TearDown() override
     {
-        Modal::script({});
-        RawPrinter::shared().configure({});
         printing::ReiniciaPerfilImpresora();
-        DbTest::TearDown();
+        SitioDemoImpresion::TearDown();
     }
 
     // The screen on the restaurant with `mesa` in use.
@@ -92,8 +81,6 @@ protected:
         return {};
     }
 
-    QTemporaryDir carpeta;
-    QStringList avisos;
     sales::fKUZ *v = nullptr;
 };
 

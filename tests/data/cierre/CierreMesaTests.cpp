@@ -4,6 +4,7 @@
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
 #include "support/DbFixture.h"
+#include "support/GanchosCierre.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -279,21 +280,10 @@ TEST_P(CierreMesaTest, LineBookedAfterTheDialogReadTheTableRefusesTheChargeAsUnb
 
 TEST_P(CierreMesaTest, FailureAtAnyStageLeavesEverythingAsItWas)
 {
-    using Campo = Gancho GanchosCierre::*;
-    const std::pair<const char *, Campo> puntos[] = {
-        { "cajonCashlogy", &GanchosCierre::cajonCashlogy },
-        { "cajonCashDro", &GanchosCierre::cajonCashDro },
-        { "verifactu", &GanchosCierre::verifactu },
-        { "ticketBai", &GanchosCierre::ticketBai },
-        { "cajonSocket", &GanchosCierre::cajonSocket },
-        { "valoresTiquet", &GanchosCierre::valoresTiquet },
-        { "detalleFiscal", &GanchosCierre::detalleFiscal },
-        { "apuntesFront", &GanchosCierre::apuntesFront },
-    };
     linea(1, QStringLiteral("O'Neil"), "0,10");
     linea(1, QStringLiteral("O'Neil"), "0,20");
     const EntradaCierre base = entrada(1, QStringLiteral("O'Neil"));
-    for (const auto &[nombre, campo] : puntos) {
+    for (const auto &[nombre, campo] : test::kGanchosCierre) {
         SCOPED_TRACE(nombre);
         sql(QStringLiteral("DELETE FROM OperacionesErrores;"));
         for (auto tipo :
@@ -434,8 +424,8 @@ TEST_P(CierreMesaTest, WriteOfATimerDuringTheCloseRunsAfterIt)
             c.db.whenIdle([&] {
                 orden << QStringLiteral("temporizador");
                 EXPECT_FALSE(db().inTransaction());
-                EXPECT_TRUE(registraErrorOperacion(db(), QStringLiteral("1"),
-                    QStringLiteral("escrito por el temporizador"), 0, 0)
+                EXPECT_TRUE(registraErrorOperacion(
+                    db(), QStringLiteral("1"), QStringLiteral("escrito por el temporizador"), 0, 0)
                                 .ok());
             });
             orden << QStringLiteral("gancho");

@@ -4,6 +4,7 @@
 #include "data/tira/LineaTira.h"
 #include "platform/db/Db.h"
 #include "support/DbFixture.h"
+#include "support/GanchosCierre.h"
 #include "support/ProcesoHijo.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -203,22 +204,12 @@ void cierraMesas(const QStringList &mesas)
         ::pause();
 }
 
-using CampoGancho = Gancho GanchosCierre::*;
-const std::pair<const char *, CampoGancho> kGanchos[] = {
-    { "cajonCashlogy", &GanchosCierre::cajonCashlogy },
-    { "cajonCashDro", &GanchosCierre::cajonCashDro },
-    { "verifactu", &GanchosCierre::verifactu },
-    { "ticketBai", &GanchosCierre::ticketBai },
-    { "cajonSocket", &GanchosCierre::cajonSocket },
-    { "valoresTiquet", &GanchosCierre::valoresTiquet },
-    { "detalleFiscal", &GanchosCierre::detalleFiscal },
-    { "apuntesFront", &GanchosCierre::apuntesFront },
-};
+using test::kGanchosCierre;
 
 void cierraHastaElGancho(int gancho, const QString &mesa)
 {
     EntradaCierre e = entradaCobro(ConexionBD(), 1, mesa, QStringLiteral("K"));
-    e.ganchos.*kGanchos[gancho].second = [](CierreEnCurso &) -> RespuestaGancho {
+    e.ganchos.*kGanchosCierre[gancho].second = [](CierreEnCurso &) -> RespuestaGancho {
         test::avisaPadre('g');
         for (;;)
             ::pause();
@@ -449,13 +440,13 @@ TEST_P(CierreRaceTest, KillMidCloseLeavesEachTableOpenWholeOrClosedWhole)
 {
     // At each hook: the table stays open whole and the counter where it was.
     std::vector<std::tuple<int, QString, int>> mesas;
-    for (int g = 0; g < int(std::size(kGanchos)); ++g)
+    for (int g = 0; g < int(std::size(kGanchosCierre)); ++g)
         mesas.emplace_back(1, QStringLiteral("K-%1").arg(g), g);
     siembra(db(), mesas, 3);
     if (HasFatalFailure())
         return;
-    for (int g = 0; g < int(std::size(kGanchos)); ++g) {
-        SCOPED_TRACE(kGanchos[g].first);
+    for (int g = 0; g < int(std::size(kGanchosCierre)); ++g) {
+        SCOPED_TRACE(kGanchosCierre[g].first);
         const QString mesa = QStringLiteral("K-%1").arg(g);
         auto h = hijo("gancho",
             { { "KUZ_RACE_GANCHO", QByteArray::number(g) }, { "KUZ_RACE_MESA", mesa.toUtf8() } });

@@ -8,6 +8,7 @@
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
+#include "support/SitioDemoImpresion.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
@@ -22,30 +23,9 @@ using namespace kuz::printing::bill;
 
 namespace {
 
-class ImprimePreticketTest : public test::DbTest
+class ImprimePreticketTest : public test::SitioDemoImpresion
 {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        ASSERT_TRUE(carpeta.isValid());
-        loadDemo();
-        cIDKuz = QStringLiteral("1");
-        CargaParametros(cIDKuz);
-        // The demo's payment methods print the site's footer file.
-        test::cuentasEnCarpeta(carpeta.path());
-        Modal::script([this](QDialog &d) {
-            avisos << test::textoDialogo(d);
-            d.reject();
-        });
-    }
-    void TearDown() override
-    {
-        Modal::script({});
-        RawPrinter::shared().configure({});
-        DbTest::TearDown();
-    }
-
     void linea(const char *mesa, int secuencia, int codigo, const char *importe)
     {
         auto r = db().exec(
@@ -95,9 +75,6 @@ protected:
                                "(SELECT COUNT(*) FROM OperacionesErrores) = 0 BEGIN "
                                "SELECT RAISE(ABORT, 'marca rechazada'); END;\n"));
     }
-
-    QTemporaryDir carpeta;
-    QStringList avisos;
 };
 
 // A table printed twice keeps its number: both bills show it and the counter moves once.

@@ -1,0 +1,36 @@
+#include "support/SitioDemoImpresion.h"
+
+#include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
+#include "support/Dialogos.h"
+#include "support/Impresion.h"
+#include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
+
+#include <gtest/gtest.h>
+
+namespace kuz::test {
+
+void SitioDemoImpresion::SetUp()
+{
+    DbTest::SetUp();
+    ASSERT_TRUE(carpeta.isValid());
+    loadDemo();
+    cIDKuz = QStringLiteral("1");
+    CargaParametros(cIDKuz);
+    // The demo's payment methods print the site's footer file.
+    cuentasEnCarpeta(carpeta.path());
+    platform::Modal::script([this](QDialog &d) {
+        avisos << textoDialogo(d);
+        d.reject();
+    });
+}
+
+void SitioDemoImpresion::TearDown()
+{
+    platform::Modal::script({});
+    platform::RawPrinter::shared().configure({});
+    DbTest::TearDown();
+}
+
+} // namespace kuz::test
