@@ -10,16 +10,19 @@
 // is set, PostgreSQL; KUZ_BENCH_DB=<file> makes the SQLite runs use and keep that file, with
 // every ticket they closed (tables are stocked in whole-table transactions).
 // Targets: Close median within 2 x FloorStaged on each engine and under 20 ms on SQLite;
-// Close8 at least half Floor8's rate; the counters 0.
-// Measured on the 8-core machine under a load of about 2.5 (medians per charge, PostgreSQL
-// local with fsync off): SQLite Floor 0.99 ms, FloorStaged 1.25, Close 2.40 (checks 0.40),
-// ClosePrinted 2.92, Floor8 457/s, Close8 306/s; PostgreSQL Floor 0.65 ms, FloorStaged 1.19,
-// Close 4.49 (checks 1.40), ClosePrinted 6.02, Floor8 619/s, Close8 214/s; every counter 0.
-// Met on SQLite (1.9 x, 0.67 x); missed on PostgreSQL (Close 3.8 x FloorStaged, Close8
-// 0.35 x Floor8): the close makes 21 round trips inside its transaction against FloorStaged's
-// 9, and 14 of them after the number is taken, while the department's counter row stays
-// locked; the checks add 25 more before it (a payment-method lookup for every one of the
-// rows, empty ones included).
+// Close8 at least half Floor8's rate; the counters 0. The Close run also charges, before each
+// close, a table of its own department the FloorStaged way (paired_floor_staged_median_ms,
+// x_paired_floor_staged): the same ratio over the same minutes, which a shared machine's load
+// moves far less than two runs apart.
+// Measured on the 8-core shared machine (medians per charge, PostgreSQL local with fsync on),
+// two runs: SQLite Floor 0.70-0.82 ms, FloorStaged 0.84-0.95, Close 1.53-1.68 (checks 0.24;
+// 1.8 x, paired 1.6-1.7 x), ClosePrinted 2.7-3.5, Floor8 665-674/s, Close8 393-436/s (0.59-0.65);
+// PostgreSQL Floor 0.64-0.80 ms, FloorStaged 1.06-1.19, Close 2.24-2.35 (checks 0.38; 2.0-2.1 x,
+// paired 1.8-1.9 x), ClosePrinted 6.7, Floor8 491-506/s, Close8 300/s (0.59-0.61); every counter
+// 0. The close makes 10 round trips on PostgreSQL (the department with its payment methods and
+// the table's lines before the transaction; in it the begin, the staging with its read-back,
+// the number, the duplicate guard, the posting, one stamp update, the copy with its deletes and
+// the commit) against FloorStaged's 9.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/DesgloseCobro.h"
@@ -63,10 +66,12 @@ constexpr int kCargasTerminal = 60; // charges of each terminal in the eight-ter
 const QDate kHoy(2024, 11, 4);
 
 // One department per run, so that every run finds its own tables open.
-enum Dpto { DFloor = 1, DFloorStaged, DClose, DClosePrinted, DFloor8, DClose8 };
+// DPar: the tables the Close run charges as FloorStaged does, one before each close, so that the
+// two are compared over the same minutes of a shared machine.
+enum Dpto { DFloor = 1, DFloorStaged, DClose, DClosePrinted, DFloor8, DClose8, DPar };
 int mesasDe(int dpto)
 {
-    return dpto >= DFloor8 ? kTerminales * kCargasTerminal : kCargas;
+    return dpto == DFloor8 || dpto == DClose8 ? kTerminales * kCargasTerminal : kCargas;
 }
 
 QString mesa(int m)
@@ -81,7 +86,7 @@ bool llena(Db &db)
     {
         Transaction t(db);
         bool ok = t.active();
-        for (int d = DFloor; d <= DClose8 && ok; ++d)
+        for (int d = DFloor; d <= DPar && ok; ++d)
             ok = db.exec(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion, "
                                         "IVA, IdCodIVA, Tiquet, Albaran) VALUES (?, ?, 10, 1, "
                                         "1, 1)"),
@@ -102,7 +107,7 @@ bool llena(Db &db)
         if (!(ok && productos.vacia() && t.commit().ok()))
             return false;
     }
-    for (int d = DFloor; d <= DClose8; ++d)
+    for (int d = DFloor; d <= DPar; ++d)
         for (int desde = 1; desde <= mesasDe(d); desde += 10) {
             Transaction t(db);
             test::InsercionLote tira(db,
@@ -322,6 +327,7 @@ Result<Cobro> abreCobro(Db &db, int dpto, const QString &m)
     if (const Status st = charging::ActualizaDesglose(c.desglose, c.ctx, lineas); !st.ok())
         return Result<Cobro>::failureOf(st);
     c.desglose.filas[0].importe = c.desglose.total;
+    c.ctx.totalVenta = c.desglose.total; // the sale's total on the screen behind the window
     return c;
 }
 
@@ -438,11 +444,20 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
     QTemporaryDir spool;
     RawPrinter::shared().configure(
         { { QStringLiteral("Tickets"), QStringLiteral("spool:") + spool.path() } });
-    std::vector<double> tiempos, chequeos;
+    std::vector<double> tiempos, chequeos, pares;
     tiemposChequeo = &chequeos;
     int m = 0;
     for (auto _ : state) {
         const QString codigo = mesa(++m);
+        if (tipo == Tipo::Close) {
+            QElapsedTimer par;
+            par.start();
+            if (const Status st = cargaSueloPreparada(db, DPar, codigo); !st.ok()) {
+                state.SkipWithError(qPrintable(st.error()));
+                break;
+            }
+            pares.push_back(par.nsecsElapsed() * 1e-9);
+        }
         Cobro c;
         if (tipo == Tipo::Close || tipo == Tipo::ClosePrinted) {
             // The window read the table when it opened, before the accept.
@@ -481,6 +496,14 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
         tiempos.push_back(s);
     }
     tiemposChequeo = nullptr;
+    if (!pares.empty() && pares.size() == tiempos.size()) {
+        std::sort(pares.begin(), pares.end());
+        std::vector<double> cierres = tiempos;
+        std::sort(cierres.begin(), cierres.end());
+        const double suelo = pares[pares.size() / 2];
+        state.counters["paired_floor_staged_median_ms"] = suelo * 1e3;
+        state.counters["x_paired_floor_staged"] = cierres[cierres.size() / 2] / suelo;
+    }
     mediana(state, tiempos);
     if (!chequeos.empty()) {
         std::sort(chequeos.begin(), chequeos.end());

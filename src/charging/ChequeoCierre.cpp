@@ -45,13 +45,16 @@ Result<std::optional<ValoresCierre>> ChequeaCierre(
     const int dpto = ctx.departamento;
     lecturas.precargaDepartamento(dpto);
 
-    const auto bloqueo = data::TieneBloqueoCierreTicketCero(ctx.camarero, dpto);
-    if (!bloqueo)
-        return R::failureOf(bloqueo);
-    if (*bloqueo && ctx.totalVenta.isZero()) {
-        platform::Modal::msgBox(QStringLiteral("Opción Bloqueada"),
-            QStringLiteral("Permisos de Usuario"), QMessageBox::Critical);
-        return kRechazado;
+    // The waiter's lock only bars tickets of nothing: no other ticket asks for it.
+    if (ctx.totalVenta.isZero()) {
+        const auto bloqueo = data::TieneBloqueoCierreTicketCero(ctx.camarero, dpto);
+        if (!bloqueo)
+            return R::failureOf(bloqueo);
+        if (*bloqueo) {
+            platform::Modal::msgBox(QStringLiteral("Opción Bloqueada"),
+                QStringLiteral("Permisos de Usuario"), QMessageBox::Critical);
+            return kRechazado;
+        }
     }
 
     if (Param.lActivaTarifasTurno && entrada.activaTimerTarifas)

@@ -7,7 +7,6 @@
 #include "platform/core/Fraccion.h"
 #include "platform/db/Db.h"
 
-#include <QRegularExpression>
 #include <QSqlRecord>
 
 namespace kuz::charging {
@@ -130,55 +129,61 @@ const Q kCien = q(qint64(100));
 
 } // namespace
 
-LineasMesa::LineasMesa(platform::Db &db, int departamento, QString mesa, Tabla tabla)
+LineasMesa::LineasMesa(platform::Db &db, int departamento, QString mesa)
     : m_db(db)
     , m_departamento(departamento)
     , m_mesa(std::move(mesa))
-    , m_tabla(tabla)
 { }
+
+const QString kColumnasLineaCobro = QStringLiteral(
+    "t.Categoria, t.Codigo, t.Unidades, t.Importe, t.NoAplicaDto, t.Dto, t.DtoClub, p.Tipo, "
+    "p.Por_Comida, p.Por_Bebida, p.Por_Otros, p.PrecioCoste, p.PrecioLibre, p.IdProducto");
+
+Result<LineaCobro> LineaCobroDe(const QSqlRecord &r, int desde, const QString &mesa)
+{
+    const auto v = [&](int i) { return r.value(desde + i); };
+    LineaCobro l;
+    l.categoria = v(0).toInt();
+    l.codigo = v(1).toInt();
+    l.unidades = v(2).toDouble();
+    auto importe = Importe::fromVariant(v(3), Importe());
+    auto dto = Importe::fromVariant(v(5), Importe());
+    auto club = Importe::fromVariant(v(6), Importe());
+    auto coste = Importe::fromVariant(v(11), Importe());
+    if (!importe.ok() || !dto.ok() || !club.ok() || !coste.ok())
+        return Result<LineaCobro>::failure(
+            QStringLiteral("Importe no válido en una línea de la mesa %1").arg(mesa));
+    l.importe = *importe;
+    l.noAplicaDto = v(4).toInt() != 0;
+    l.dto = *dto;
+    l.dtoClub = *club;
+    if (!v(13).isNull()) {
+        l.tipo = v(7).isNull() ? QVariant() : QVariant(v(7).toInt());
+        l.porComida = v(8);
+        l.porBebida = v(9);
+        l.porOtros = v(10);
+        l.precioCoste = *coste;
+        l.precioLibre = v(12).toInt() != 0;
+    }
+    return l;
+}
 
 Result<std::vector<LineaCobro>> LineasMesa::lineas()
 {
-    // The table's name is one of two literals, never data.
-    static const QString sql = QStringLiteral(
-        "SELECT t.Categoria, t.Codigo, t.Unidades, t.Importe, t.NoAplicaDto, t.Dto, t.DtoClub, "
-        "p.Tipo, p.Por_Comida, p.Por_Bebida, p.Por_Otros, p.PrecioCoste, p.PrecioLibre, "
-        "p.IdProducto "
-        "FROM %1 t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria "
-        "AND p.IdProducto = t.Codigo "
-        "WHERE t.Departamento = ? AND t.Mesa = ? ORDER BY t.Secuencia, t.ID");
-    const QString tabla
-        = m_tabla == Tabla::Abierta ? QStringLiteral("TiraAbierta") : QStringLiteral("TiraTemp");
-    auto filas = m_db.query(sql.arg(tabla), { m_departamento, m_mesa });
+    auto filas = m_db.query(QStringLiteral("SELECT ") + kColumnasLineaCobro
+            + QStringLiteral(" FROM TiraAbierta t LEFT JOIN Productos p ON "
+                             "p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo "
+                             "WHERE t.Departamento = ? AND t.Mesa = ? ORDER BY t.Secuencia, t.ID"),
+        { m_departamento, m_mesa });
     if (!filas.ok())
         return Result<std::vector<LineaCobro>>::failureOf(filas);
     std::vector<LineaCobro> lineas;
     lineas.reserve(size_t(filas->size()));
     for (const QSqlRecord &r : *filas) {
-        LineaCobro l;
-        l.categoria = r.value(0).toInt();
-        l.codigo = r.value(1).toInt();
-        l.unidades = r.value(2).toDouble();
-        auto importe = Importe::fromVariant(r.value(3), Importe());
-        auto dto = Importe::fromVariant(r.value(5), Importe());
-        auto club = Importe::fromVariant(r.value(6), Importe());
-        auto coste = Importe::fromVariant(r.value(11), Importe());
-        if (!importe.ok() || !dto.ok() || !club.ok() || !coste.ok())
-            return Result<std::vector<LineaCobro>>::failure(
-                QStringLiteral("Importe no válido en una línea de la mesa %1").arg(m_mesa));
-        l.importe = *importe;
-        l.noAplicaDto = r.value(4).toInt() != 0;
-        l.dto = *dto;
-        l.dtoClub = *club;
-        if (!r.value(13).isNull()) {
-            l.tipo = r.value(7).isNull() ? QVariant() : QVariant(r.value(7).toInt());
-            l.porComida = r.value(8);
-            l.porBebida = r.value(9);
-            l.porOtros = r.value(10);
-            l.precioCoste = *coste;
-            l.precioLibre = r.value(12).toInt() != 0;
-        }
-        lineas.push_back(std::move(l));
+        auto l = LineaCobroDe(r, 0, m_mesa);
+        if (!l.ok())
+            return Result<std::vector<LineaCobro>>::failureOf(l);
+        lineas.push_back(std::move(*l));
     }
     return lineas;
 }
@@ -504,6 +509,18 @@ KUZ_PARTE(CosteBebidaMesa, Bebida, Coste)
 KUZ_PARTE(CosteOtrosMesa, Otros, Coste)
 #undef KUZ_PARTE
 
+namespace {
+
+QString sinBlancosIniciales(const QString &s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && s.at(i).isSpace())
+        ++i;
+    return s.mid(i);
+}
+
+} // namespace
+
 Result<PagosTiquet> CalculaPagosTiquet(const DesgloseCobro &d, const ContextoVenta &ctx)
 {
     auto iva = leeIva(ctx.departamento);
@@ -546,13 +563,13 @@ Result<PagosTiquet> CalculaPagosTiquet(const DesgloseCobro &d, const ContextoVen
                 const qsizetype parentesis = nom.indexOf(u'(');
                 p.nombre = parentesis < 0 ? nom : nom.left(parentesis);
             }
-            p.habitacion = QString(hab).remove(QRegularExpression(QStringLiteral("^\\s+")));
+            p.habitacion = sinBlancosIniciales(hab);
         }
         if (*tipo == data::Invitacion) {
             const QChar marca = hab.size() > 4 ? hab.at(4) : QChar(u' ');
             nom = QString(marca) + u'~' + nom;
         } else {
-            hab.remove(QRegularExpression(QStringLiteral("^\\s+")));
+            hab = sinBlancosIniciales(hab);
         }
         p.hab[s] = hab;
         p.nom[s] = nom;

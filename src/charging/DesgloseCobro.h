@@ -112,19 +112,22 @@ public:
     virtual Result<std::vector<LineaCobro>> lineas() = 0;
 };
 
-// The lines of a table read in one query joined with their products.
+// The columns a line is read from (TiraAbierta or its staged copy as t, Productos as p), and the
+// line of a row holding them from column `desde` on, for readers that add columns of their own.
+extern const QString kColumnasLineaCobro;
+Result<LineaCobro> LineaCobroDe(const QSqlRecord &r, int desde, const QString &mesa);
+
+// The open lines of a table read in one query joined with their products.
 class LineasMesa : public FuenteLineas
 {
 public:
-    enum class Tabla { Abierta, Temporal }; // TiraAbierta, or the connection's TiraTemp
-    LineasMesa(platform::Db &db, int departamento, QString mesa, Tabla tabla = Tabla::Abierta);
+    LineasMesa(platform::Db &db, int departamento, QString mesa);
     Result<std::vector<LineaCobro>> lineas() override;
 
 private:
     platform::Db &m_db;
     int m_departamento;
     QString m_mesa;
-    Tabla m_tabla;
 };
 
 // The totals. None writes the database; each starts again from the state and the lines.

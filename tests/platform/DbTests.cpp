@@ -135,6 +135,42 @@ TEST_P(DbLayer, ConstraintFailureIsTold)
     EXPECT_FALSE(db().lastError().sql.isEmpty());
 }
 
+// A plain CREATE fails when the table is there: a call that runs it twice fails, one that skips
+// it for a table that is gone makes the INSERT fail.
+TEST_P(DbLayer, ASessionTableIsMadeOnceAndAgainWhenARollBackOrAReconnectUnmadeIt)
+{
+    const QString crea = QStringLiteral("CREATE TEMP TABLE Sesion (A INTEGER)");
+    const auto usa = [&] {
+        return db().exec(QStringLiteral("INSERT INTO Sesion (A) VALUES (?)"), { 1 }).ok();
+    };
+    {
+        Transaction t(db());
+        ASSERT_TRUE(db().sessionTable(QStringLiteral("Sesion"), crea).ok());
+        ASSERT_TRUE(db().sessionTable(QStringLiteral("Sesion"), crea).ok());
+        ASSERT_TRUE(usa());
+    }
+    ASSERT_TRUE(db().sessionTable(QStringLiteral("Sesion"), crea).ok())
+        << "rolled back: made again";
+    EXPECT_TRUE(usa());
+    EXPECT_TRUE(db().sessionTable(QStringLiteral("Sesion"), crea).ok()) << "kept: not made twice";
+
+    ASSERT_TRUE(db().reconnect().ok());
+    {
+        Transaction t(db());
+        {
+            Savepoint sp(db(), QStringLiteral("tabla"));
+            ASSERT_TRUE(db().sessionTable(QStringLiteral("Sesion"), crea).ok());
+            sp.rollback();
+        }
+        ASSERT_TRUE(db().sessionTable(QStringLiteral("Sesion"), crea).ok())
+            << "the savepoint's roll-back unmade it";
+        ASSERT_TRUE(usa());
+        ASSERT_TRUE(t.commit().ok());
+    }
+    EXPECT_TRUE(db().sessionTable(QStringLiteral("Sesion"), crea).ok()) << "committed: kept";
+    EXPECT_TRUE(usa());
+}
+
 KUZ_INSTANTIATE_DB_TEST(DbLayer);
 
 // Transactions report what happened: a statement refused inside one dooms its commit on both

@@ -401,7 +401,9 @@ std::optional<RespuestaGancho> Apuntes::filaInvitacion(int i, const FilaCobro &f
 std::optional<RespuestaGancho> Apuntes::apunta(
     int i, const CargoFront &cargo, bool invitacion, bool &hecho)
 {
-    auto ya = hotel::ApunteYaEntregado(db, cargo, c.ctx.mesa, i);
+    // The staged lines tell whether the table has any delivered posting at all.
+    const bool buscar = !c.lineas || c.lineas->empty() || c.lineas->front().entregadosMesa > 0;
+    auto ya = buscar ? hotel::ApunteYaEntregado(db, cargo, c.ctx.mesa, i) : Result<bool>(false);
     if (!ya.ok())
         return falloGancho(ya);
     if (*ya) {

@@ -161,7 +161,9 @@ std::optional<Fin> gancho(const Gancho &g, CierreEnCurso &c)
     return Fin { ResultadoCierre::Fallido, {}, r.error, r.codigo };
 }
 
-// The rows staged for the close, in booking order.
+// The table's lines staged for the close (and locked, on PostgreSQL) and read back once for the
+// total check and the ticket values; the numbers a bill print left are those of its first line
+// in booking order.
 struct Staged
 {
     int filas = 0;
@@ -170,32 +172,47 @@ struct Staged
     QString serie;
 };
 
-// The table's lines copied into the staging table (and locked, on PostgreSQL); the numbers a
-// bill print left are those of its first line in booking order.
-Result<Staged> stage(Db &db, int dpto, const QString &mesa)
+Result<Staged> stage(CierreEnCurso &c)
 {
-    auto r = stageTableNumeros(db, dpto, mesa);
-    if (!r.ok())
-        return Result<Staged>::failureOf(r);
+    auto lineas = StageLineas(c.db, c.ctx.departamento, c.ctx.mesa);
+    if (!lineas.ok())
+        return Result<Staged>::failureOf(lineas);
+    c.lineas = std::move(*lineas);
     Staged s;
-    s.filas = r->size();
-    const QSqlRecord *primera = nullptr;
-    for (const QSqlRecord &f : *r) {
-        if (!primera
-            || std::pair(f.value(0).toLongLong(), f.value(1).toLongLong())
-                < std::pair(primera->value(0).toLongLong(), primera->value(1).toLongLong()))
-            primera = &f;
-    }
-    if (primera) {
-        s.nTiquet = primera->value(2).toInt();
-        s.albaran = primera->value(3).toInt();
-        s.serie = primera->value(4).toString();
+    s.filas = int(c.lineas->size());
+    if (!c.lineas->empty()) {
+        const LineaStaged &primera = c.lineas->front();
+        s.nTiquet = primera.nTiquet;
+        s.albaran = primera.albaran;
+        s.serie = primera.serieTicket;
     }
     return s;
 }
 
-std::optional<Fin> numera(
-    CierreEnCurso &c, const EntradaCierre &e, const Staged &s, const charging::ColumnasCobro &pagos)
+// The columns the stamp step writes on the staged rows, in one statement; every column name is a
+// literal of this program.
+struct Sello
+{
+    QStringList columnas;
+    QVariantList valores;
+
+    // A column already set takes the later value, as a second update of it would have.
+    void pon(const QString &columna, const QVariant &valor)
+    {
+        for (qsizetype i = 0; i < columnas.size(); ++i)
+            if (columnas[i].compare(columna, Qt::CaseInsensitive) == 0) {
+                valores[i] = valor;
+                return;
+            }
+        columnas << columna;
+        valores << valor;
+    }
+};
+
+// Takes the number and settles it against Tira; the number, the payments and the waiter go into
+// `sello`, which the stamp step writes with its own columns.
+std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged &s,
+    const charging::ColumnasCobro &pagos, Sello &sello)
 {
     Db &db = c.db;
     const int dpto = c.ctx.departamento;
@@ -241,28 +258,7 @@ std::optional<Fin> numera(
         }
     }
 
-    // The number, the state and the payments in one statement; every column name is a literal
-    // of this program.
-    QStringList columnas = pagos.columnas;
-    QVariantList valores = pagos.valores;
-    columnas << QStringLiteral("Camarero");
-    valores << c.ctx.camarero;
-    if (albaran) {
-        columnas << QStringLiteral("Albaran");
-        valores << st.nAlbaranActual;
-    } else {
-        columnas << QStringLiteral("N_Tiquet") << QStringLiteral("SerieTicket");
-        valores << st.nTiquetActual << st.cSerieTicket;
-    }
-    valores << dpto << c.ctx.mesa;
-    auto sello = db.exec(QStringLiteral("UPDATE TiraTemp SET Edo = 'Pendiente', %1 = ? WHERE "
-                                        "Departamento = ? AND Mesa = ?")
-                             .arg(columnas.join(QStringLiteral(" = ?, "))),
-        valores);
-    if (!sello.ok())
-        return falloDb(db, sello);
-
-    // Right after the take, so that every later write carries the final number.
+    // Right after the take: the hooks and the postings read the final number.
     auto libre = albaran ? CompruebaAlbaranDuplicado(db, dpto, st.nAlbaranActual, c.ctx.mesa)
                          : CompruebaTiquetDuplicado(db, dpto, st.nTiquetActual, c.ctx.mesa);
     if (!libre.ok())
@@ -285,13 +281,20 @@ std::optional<Fin> numera(
         c.yaEnFront = *ya;
     }
 
-    if (!e.desglose.codigoCheque.isEmpty()) {
-        auto cheque = db.exec(QStringLiteral("UPDATE TiraTemp SET ChequeRegalo = ? "
-                                             "WHERE Departamento = ? AND Mesa = ?"),
-            { e.desglose.codigoCheque, dpto, c.ctx.mesa });
-        if (!cheque.ok())
-            return falloDb(db, cheque);
+    sello.columnas = pagos.columnas;
+    sello.valores = pagos.valores;
+    sello.pon(QStringLiteral("Camarero"), c.ctx.camarero);
+    if (albaran) {
+        sello.pon(QStringLiteral("Albaran"), st.nAlbaranActual);
+    } else {
+        sello.pon(QStringLiteral("N_Tiquet"), st.nTiquetActual);
+        sello.pon(QStringLiteral("SerieTicket"), st.cSerieTicket);
     }
+    if (!e.desglose.codigoCheque.isEmpty())
+        sello.pon(QStringLiteral("ChequeRegalo"), e.desglose.codigoCheque);
+    // The hooks read the lines as stamped.
+    if (c.lineas)
+        SellaLineas(*c.lineas, sello.columnas, sello.valores);
     return std::nullopt;
 }
 
@@ -299,8 +302,7 @@ std::optional<Fin> numera(
 // is either in the total or not closed.
 std::optional<Fin> compruebaTotal(CierreEnCurso &c)
 {
-    charging::LineasMesa staged(
-        c.db, c.ctx.departamento, c.ctx.mesa, charging::LineasMesa::Tabla::Temporal);
+    LineasLeidas staged(*c.lineas);
     auto r = charging::CompruebaImportesCobro(c.desglose, c.ctx, staged);
     if (!r.ok())
         return falloDb(c.db, r);
@@ -344,32 +346,35 @@ Result<std::optional<SelloSociedad>> decideSociedad(CierreEnCurso &c)
     return std::optional(sello);
 }
 
-std::optional<Fin> sella(
-    CierreEnCurso &c, const EntradaCierre &e, const std::optional<SelloSociedad> &sociedad)
+// The number, the payments and the closing stamps in one write of the staged rows: nothing
+// between the take and here reads them back from the rows.
+std::optional<Fin> sella(CierreEnCurso &c, const EntradaCierre &e, Sello sello,
+    const std::optional<SelloSociedad> &sociedad)
 {
     Db &db = c.db;
     const int dpto = c.ctx.departamento;
     const auto &filas = c.desglose.filas;
 
-    QString sets = QStringLiteral("Edo = 'Cobrado', IDKuz = ?, Fk_IdCliente = ?, "
-                                  "HoraCierreTicket = ?");
-    QVariantList valores = { e.idKuz, c.desglose.datosCliente ? e.idCliente : 0, Clock::time() };
+    sello.pon(QStringLiteral("IDKuz"), e.idKuz);
+    sello.pon(QStringLiteral("Fk_IdCliente"), c.desglose.datosCliente ? e.idCliente : 0);
+    sello.pon(QStringLiteral("HoraCierreTicket"), Clock::time());
     if (sociedad) {
-        sets += QStringLiteral(", TieneSociedad = ?");
-        valores << (sociedad->tieneSociedad ? 1 : 0);
+        sello.pon(QStringLiteral("TieneSociedad"), sociedad->tieneSociedad ? 1 : 0);
+        // The other kind's column only: the number just taken is never among them.
         if (sociedad->ceroTiquet)
-            sets += QStringLiteral(", N_Tiquet = 0");
+            sello.pon(QStringLiteral("N_Tiquet"), 0);
         if (sociedad->ceroAlbaran)
-            sets += QStringLiteral(", Albaran = 0");
+            sello.pon(QStringLiteral("Albaran"), 0);
     }
     if (c.cargoAFront)
-        sets += QStringLiteral(", CargoAFront = 1");
-    valores << dpto << c.ctx.mesa;
-    auto sello = db.exec(
-        QStringLiteral("UPDATE TiraTemp SET %1 WHERE Departamento = ? AND Mesa = ?").arg(sets),
-        valores);
-    if (!sello.ok())
-        return falloDb(db, sello);
+        sello.pon(QStringLiteral("CargoAFront"), 1);
+    sello.valores << dpto << c.ctx.mesa;
+    auto escrito = db.exec(QStringLiteral("UPDATE TiraTemp SET Edo = 'Cobrado', %1 = ? WHERE "
+                                          "Departamento = ? AND Mesa = ?")
+                               .arg(sello.columnas.join(QStringLiteral(" = ?, "))),
+        sello.valores);
+    if (!escrito.ok())
+        return falloDb(db, escrito);
 
     // An invitation valued at cost carries the cost, whatever amount was typed.
     if (Param.lInviCoste != QLatin1String("0") && filas[0].tieneMetodo()) {
@@ -476,7 +481,7 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
         if (!t.active())
             return termina(falloDb(db, t.error(), db.lastError().code));
         fin = [&]() -> std::optional<Fin> {
-            auto staged = stage(db, e.ctx.departamento, e.ctx.mesa);
+            auto staged = stage(c);
             if (!staged.ok())
                 return falloDb(db, staged);
             if (staged->filas == 0)
@@ -488,7 +493,8 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
             auto pagos = charging::ColumnasCobroTemporal(c.desglose, c.ctx);
             if (!pagos.ok())
                 return falloDb(db, pagos);
-            if (auto f = numera(c, e, *staged, *pagos))
+            Sello sello;
+            if (auto f = numera(c, e, *staged, *pagos, sello))
                 return f;
             const GanchosCierre &g = e.ganchos;
             for (const Gancho *h : { &g.cajonCashlogy, &g.cajonCashDro, &g.verifactu, &g.ticketBai,
@@ -502,7 +508,7 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
             // copy carries it into Tira rather than a second write of the closed lines.
             if (auto f = gancho(g.apuntesFront, c))
                 return f;
-            if (auto f = sella(c, e, *sociedad))
+            if (auto f = sella(c, e, std::move(sello), *sociedad))
                 return f;
             if (auto f = copia(c, staged->filas))
                 return f;

@@ -2,6 +2,7 @@
 
 #include "charging/ComprobacionesCobro.h"
 #include "charging/DesgloseCobro.h"
+#include "data/cierre/LineasStaged.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The transaction of a charged table's close: lock, staged copy, number, duplicate guard, the
@@ -45,6 +47,8 @@ struct CierreEnCurso
     Importe costeMesa {}; // the invitation at cost writes it into the first slot
     Importe importeComida {}, importeBebida {}, importeOtros {}; // what is left to post
     bool esSociedad = false;
+    // The staged lines, read once after the staging (a hook run on its own reads them itself).
+    std::optional<std::vector<LineaStaged>> lineas {};
 
     // Ticket-level values, set by the ticket-values step for the line passes and the postings.
     bool enviaFrontIvaInc = false;

@@ -1,5 +1,7 @@
 #include "data/cierre/ValoresTiquet.h"
 
+#include "data/cierre/LineasStaged.h"
+
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Ofertas.h"
@@ -48,97 +50,6 @@ Importe r4(Q a)
 {
     return a.redondea(4);
 }
-
-// A staged line with the columns of its product that the three passes read.
-struct LineaStaged
-{
-    QVariant id;
-    LineaCobro cobro;
-    int comensales = 0;
-    int camarero = 0;
-    int codDescuento = 0;
-    QString segmentoDto;
-    Importe dtoComida, dtoBebida;
-    QString tipoCargo;
-    bool agrupado = false;
-    int dptoDestino = 0;
-};
-
-Result<std::vector<LineaStaged>> leeLineas(Db &db, int dpto, const QString &mesa)
-{
-    using R = Result<std::vector<LineaStaged>>;
-    auto filas = db.query(
-        QStringLiteral(
-            "SELECT t.ID, t.Categoria, t.Codigo, t.Unidades, t.Importe, t.NoAplicaDto, t.Dto, "
-            "t.DtoClub, p.Tipo, p.Por_Comida, p.Por_Bebida, p.Por_Otros, p.PrecioCoste, "
-            "p.PrecioLibre, p.IdProducto, t.Comensales, t.Camarero, t.fk_CodDescuento, "
-            "t.SegmentoDto, t.DtoComida, t.DtoBebida, t.TipoCargo, p.Agrupar, p.DptoDest "
-            "FROM TiraTemp t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria "
-            "AND p.IdProducto = t.Codigo "
-            "WHERE t.Departamento = ? AND t.Mesa = ? ORDER BY t.Secuencia, t.ID"),
-        { dpto, mesa });
-    if (!filas.ok())
-        return R::failureOf(filas);
-    std::vector<LineaStaged> out;
-    out.reserve(size_t(filas->size()));
-    for (const QSqlRecord &r : *filas) {
-        LineaStaged l;
-        l.id = r.value(0);
-        LineaCobro &c = l.cobro;
-        c.categoria = r.value(1).toInt();
-        c.codigo = r.value(2).toInt();
-        c.unidades = r.value(3).toDouble();
-        auto importe = Importe::fromVariant(r.value(4), Importe());
-        auto dto = Importe::fromVariant(r.value(6), Importe());
-        auto club = Importe::fromVariant(r.value(7), Importe());
-        auto coste = Importe::fromVariant(r.value(12), Importe());
-        auto dtoComida = Importe::fromVariant(r.value(19), Importe());
-        auto dtoBebida = Importe::fromVariant(r.value(20), Importe());
-        if (!importe.ok() || !dto.ok() || !club.ok() || !coste.ok() || !dtoComida.ok()
-            || !dtoBebida.ok())
-            return R::failure(
-                QStringLiteral("Importe no válido en una línea de la mesa %1").arg(mesa));
-        c.importe = *importe;
-        c.noAplicaDto = r.value(5).toInt() != 0;
-        c.dto = *dto;
-        c.dtoClub = *club;
-        if (!r.value(14).isNull()) {
-            c.tipo = r.value(8).isNull() ? QVariant() : QVariant(r.value(8).toInt());
-            c.porComida = r.value(9);
-            c.porBebida = r.value(10);
-            c.porOtros = r.value(11);
-            c.precioCoste = *coste;
-            c.precioLibre = r.value(13).toInt() != 0;
-            l.agrupado = r.value(22).toInt() != 0;
-            l.dptoDestino = r.value(23).toInt();
-        }
-        l.comensales = r.value(15).toInt();
-        l.camarero = r.value(16).toInt();
-        l.codDescuento = r.value(17).toInt(); // a missing value counts as none
-        l.segmentoDto = r.value(18).toString();
-        l.dtoComida = *dtoComida;
-        l.dtoBebida = *dtoBebida;
-        l.tipoCargo = r.value(21).toString().trimmed();
-        out.push_back(std::move(l));
-    }
-    return out;
-}
-
-// The lines already read, handed to the share functions so that they do not read them again.
-class LineasLeidas : public FuenteLineas
-{
-public:
-    explicit LineasLeidas(const std::vector<LineaStaged> &lineas)
-    {
-        m_lineas.reserve(lineas.size());
-        for (const LineaStaged &l : lineas)
-            m_lineas.push_back(l.cobro);
-    }
-    Result<std::vector<LineaCobro>> lineas() override { return m_lineas; }
-
-private:
-    std::vector<LineaCobro> m_lineas;
-};
 
 Importe costeLineas(const std::vector<LineaCobro> &lineas)
 {
@@ -544,9 +455,14 @@ Result<Importe> CosteMesaAbierta(Db &db, int dpto, const QString &mesa)
 
 RespuestaGancho ValoresTiquet(CierreEnCurso &c)
 {
-    auto lineas = leeLineas(c.db, c.ctx.departamento, c.ctx.mesa);
-    if (!lineas.ok())
-        return falloGancho(lineas);
+    // The close read them after the staging; a caller of its own has them read here.
+    if (!c.lineas) {
+        auto leidas = LeeLineasStaged(c.db, c.ctx.departamento, c.ctx.mesa);
+        if (!leidas.ok())
+            return falloGancho(leidas);
+        c.lineas = std::move(*leidas);
+    }
+    const std::vector<LineaStaged> *lineas = &*c.lineas;
     if (lineas->empty())
         return RespuestaGancho::sigue();
 

@@ -65,19 +65,58 @@ void LecturasRepetidas::precargaDepartamento(int idDepartamento)
             g_lecturas->precargaDepartamento(idDepartamento);
         return;
     }
-    auto dpto = ConexionBD().first(
-        QStringLiteral("SELECT * FROM Departamentos WHERE IdDepartamento = ?"), { idDepartamento });
-    auto formas = ConexionBD().query(
-        QStringLiteral("SELECT * FROM Formas_Pago WHERE IdDepartamento = ?"), { idDepartamento });
-    if (!dpto.ok() || !formas.ok())
+    // One reading: the department's columns, a marker, then those of one of its methods on each
+    // row (none on the one row of a department without methods).
+    auto filas = ConexionBD().query(
+        QStringLiteral("SELECT d.*, NULL AS KuzCorteFormas, f.* FROM Departamentos d LEFT JOIN "
+                       "Formas_Pago f ON f.IdDepartamento = d.IdDepartamento "
+                       "WHERE d.IdDepartamento = ?"),
+        { idDepartamento });
+    if (!filas.ok())
         return;
     m_dpto = idDepartamento;
-    m_departamento = *dpto;
+    m_departamento.reset();
     m_formasPago.clear();
-    for (const QSqlRecord &f : *formas) {
-        const int i = f.indexOf(QStringLiteral("IdCodFormaPago"));
-        if (i >= 0 && !m_formasPago.contains(f.value(i).toInt()))
-            m_formasPago.insert(f.value(i).toInt(), f);
+    if (filas->isEmpty()) {
+        // No department row: its methods, if any, are read on their own.
+        auto formas = ConexionBD().query(
+            QStringLiteral("SELECT * FROM Formas_Pago WHERE IdDepartamento = ?"),
+            { idDepartamento });
+        if (!formas.ok()) {
+            m_dpto.reset();
+            return;
+        }
+        for (const QSqlRecord &f : *formas) {
+            const int i = f.indexOf(QStringLiteral("IdCodFormaPago"));
+            if (i >= 0 && !m_formasPago.contains(f.value(i).toInt()))
+                m_formasPago.insert(f.value(i).toInt(), f);
+        }
+        return;
+    }
+    const QSqlRecord &primera = filas->at(0);
+    const int corte = primera.indexOf(QStringLiteral("KuzCorteFormas"));
+    if (corte < 0) {
+        m_dpto.reset();
+        return;
+    }
+    QSqlRecord dpto;
+    for (int i = 0; i < corte; ++i)
+        dpto.append(primera.field(i));
+    m_departamento = dpto;
+    int metodo = -1;
+    for (int i = corte + 1; i < primera.count() && metodo < 0; ++i)
+        if (primera.fieldName(i).compare(QLatin1String("IdCodFormaPago"), Qt::CaseInsensitive) == 0)
+            metodo = i;
+    for (const QSqlRecord &fila : *filas) {
+        if (metodo < 0 || fila.isNull(metodo))
+            continue;
+        const int codigo = fila.value(metodo).toInt();
+        if (m_formasPago.contains(codigo))
+            continue;
+        QSqlRecord f;
+        for (int i = corte + 1; i < fila.count(); ++i)
+            f.append(fila.field(i));
+        m_formasPago.insert(codigo, f);
     }
 }
 
@@ -96,40 +135,62 @@ LecturasRepetidas::~LecturasRepetidas()
         g_lecturas = m_anterior;
 }
 
+bool LecturasRepetidas::repetible(const QString &sql)
+{
+    if (const auto it = m_repetibles.constFind(sql); it != m_repetibles.constEnd())
+        return *it;
+    const bool r = std::any_of(m_tablas.cbegin(), m_tablas.cend(), [&](const QString &t) {
+        return sql.contains(QStringLiteral(" FROM ") + t + u' ', Qt::CaseInsensitive);
+    });
+    m_repetibles.insert(sql, r);
+    return r;
+}
+
+const std::optional<QStringList> &LecturasRepetidas::columnas(
+    const QString &sql, const QString &tabla, const QString &clave)
+{
+    const QString k = tabla + QChar(0x1f) + sql;
+    auto it = m_columnas.find(k);
+    if (it == m_columnas.end())
+        it = m_columnas.insert(k, columnasDe(sql, tabla, clave));
+    return *it;
+}
+
 Result<std::optional<QSqlRecord>> fila(const QString &sql, const QVariantList &params)
 {
     LecturasRepetidas *l = g_lecturas;
-    const bool repetible
-        = l && std::any_of(l->m_tablas.cbegin(), l->m_tablas.cend(), [&](const QString &t) {
-              return sql.contains(QStringLiteral(" FROM ") + t + u' ', Qt::CaseInsensitive);
-          });
-    if (!repetible)
+    if (!l || !l->repetible(sql))
         return ConexionBD().first(sql, params);
+    const QString clave = claveLectura(sql, params);
+    if (const auto it = l->m_respuestas.constFind(clave); it != l->m_respuestas.constEnd())
+        return *it;
     // A column of the department read whole, or of one of its methods.
+    std::optional<std::optional<QSqlRecord>> leida;
     if (l->m_dpto && !params.isEmpty() && params[0].toInt() == *l->m_dpto) {
         if (params.size() == 1 && l->m_departamento) {
-            if (const auto cols = columnasDe(
+            if (const auto &cols = l->columnas(
                     sql, QStringLiteral("Departamentos"), QStringLiteral("IdDepartamento = ?")))
                 if (auto r = proyecta(*l->m_departamento, *cols))
-                    return std::optional<QSqlRecord>(*r);
+                    leida = std::optional<QSqlRecord>(*r);
         }
         if (params.size() == 2) {
-            if (const auto cols = columnasDe(sql, QStringLiteral("Formas_Pago"),
+            if (const auto &cols = l->columnas(sql, QStringLiteral("Formas_Pago"),
                     QStringLiteral("IdDepartamento = ? AND IdCodFormaPago = ?"))) {
                 bool numero = false;
                 const int metodo = params[1].toInt(&numero);
                 const auto f = l->m_formasPago.constFind(metodo);
                 if (numero && f == l->m_formasPago.constEnd())
-                    return std::optional<QSqlRecord>();
-                if (numero)
+                    leida = std::optional<QSqlRecord>();
+                else if (numero)
                     if (auto r = proyecta(*f, *cols))
-                        return std::optional<QSqlRecord>(*r);
+                        leida = std::optional<QSqlRecord>(*r);
             }
         }
     }
-    const QString clave = claveLectura(sql, params);
-    if (const auto it = l->m_respuestas.constFind(clave); it != l->m_respuestas.constEnd())
-        return *it;
+    if (leida) {
+        l->m_respuestas.insert(clave, *leida);
+        return *leida;
+    }
     auto r = ConexionBD().first(sql, params);
     if (r.ok())
         l->m_respuestas.insert(clave, *r);

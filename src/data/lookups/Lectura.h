@@ -45,7 +45,14 @@ public:
 
 private:
     friend Result<std::optional<QSqlRecord>> fila(const QString &, const QVariantList &);
+    // Whether the query reads one of the tables, and the columns it asks of a row read whole:
+    // worked out once for each text.
+    bool repetible(const QString &sql);
+    const std::optional<QStringList> &columnas(
+        const QString &sql, const QString &tabla, const QString &clave);
     QStringList m_tablas;
+    QHash<QString, bool> m_repetibles;
+    QHash<QString, std::optional<QStringList>> m_columnas;
     QHash<QString, std::optional<QSqlRecord>> m_respuestas;
     std::optional<int> m_dpto; // the department read whole, if any
     std::optional<QSqlRecord> m_departamento;

@@ -25,35 +25,49 @@ namespace {
 // makes it again.
 Status creaStaging(Db &db)
 {
-    auto crea = db.exec(QStringLiteral(
-        "CREATE TEMP TABLE IF NOT EXISTS TiraTemp AS SELECT * FROM TiraAbierta WHERE 1 = 0"));
-    if (!crea.ok())
-        return Status::failureOf(crea);
-    return {};
+    return db.sessionTable(QStringLiteral("TiraTemp"),
+        QStringLiteral(
+            "CREATE TEMP TABLE IF NOT EXISTS TiraTemp AS SELECT * FROM TiraAbierta WHERE 1 = 0"));
 }
 
 } // namespace
 
-Result<Rows> stageTableNumeros(Db &db, int departamento, const QString &mesa)
+Result<Rows> stageTableLeyendo(Db &db, int departamento, const QString &mesa,
+    const QString &lectura, const QVariantList &valores)
 {
     if (const Status st = creaStaging(db); !st.ok())
         return Result<Rows>::failureOf(st);
+    // Inside a close on PostgreSQL the lines are locked as they are copied: no other terminal
+    // changes them until it ends.
+    if (db.engine() == Engine::PostgreSQL) {
+        // The old rows go in the same statement: its delete does not see the rows the insert
+        // adds, and the reading runs over what the insert returns.
+        const QString stage
+            = QStringLiteral("WITH vacia AS (DELETE FROM TiraTemp), s AS (INSERT "
+                             "INTO TiraTemp SELECT * FROM TiraAbierta WHERE "
+                             "Departamento = ? AND Mesa = ?%1 RETURNING *) ")
+                  .arg(db.inTransaction() ? QStringLiteral(" FOR UPDATE") : QString());
+        return db.query(stage
+                + (lectura.isEmpty() ? QStringLiteral("SELECT 1 FROM s")
+                                     : lectura.arg(QStringLiteral("s"))),
+            QVariantList { departamento, mesa } + valores);
+    }
     auto vacia = db.exec(QStringLiteral("DELETE FROM TiraTemp"));
     if (!vacia.ok())
         return Result<Rows>::failureOf(vacia);
-    // Inside a close on PostgreSQL the lines are locked as they are copied: no other terminal
-    // changes them until it ends.
-    const bool bloquea = db.engine() == Engine::PostgreSQL && db.inTransaction();
-    return db.query(QStringLiteral("INSERT INTO TiraTemp SELECT * FROM TiraAbierta WHERE "
-                                   "Departamento = ? AND Mesa = ?%1 RETURNING Secuencia, ID, "
-                                   "N_Tiquet, Albaran, SerieTicket")
-                        .arg(bloquea ? QStringLiteral(" FOR UPDATE") : QString()),
+    auto copia = db.exec(QStringLiteral("INSERT INTO TiraTemp SELECT * FROM TiraAbierta WHERE "
+                                        "Departamento = ? AND Mesa = ?"),
         { departamento, mesa });
+    if (!copia.ok())
+        return Result<Rows>::failureOf(copia);
+    if (lectura.isEmpty())
+        return Rows();
+    return db.query(lectura.arg(QStringLiteral("TiraTemp")), valores);
 }
 
 Status stageTable(Db &db, int departamento, const QString &mesa)
 {
-    auto filas = stageTableNumeros(db, departamento, mesa);
+    auto filas = stageTableLeyendo(db, departamento, mesa, {}, {});
     return filas.ok() ? Status() : Status::failureOf(filas);
 }
 
@@ -453,29 +467,41 @@ Result<LineasCopiadas> CopiaLineasATira(
     Db &db, int departamento, const QString &mesa, ListaCopia lista)
 {
     const QString columnas = columnasCopia(lista).join(QStringLiteral(", "));
-    auto copia = db.exec(QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraTemp "
-                                        "WHERE Departamento = ? AND Mesa = ?")
-                             .arg(columnas),
-        { departamento, mesa });
-    if (!copia.ok())
-        return falloLimpio<Result<LineasCopiadas>>(copia);
+    const QString copia = QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraTemp "
+                                         "WHERE Departamento = ? AND Mesa = ?")
+                              .arg(columnas);
     // Only what was staged leaves: a line (or a dish) booked on the table after the staging
     // stays open.
-    auto platos = db.exec(
-        QStringLiteral(
-            "DELETE FROM TiraAbiertaMenu "
-            "WHERE ID IN (SELECT ID FROM TiraTemp WHERE Departamento = ? AND Mesa = ?) "
-            "OR ID_Origen IN (SELECT ID FROM TiraTemp WHERE Departamento = ? AND Mesa = ?)"),
-        { departamento, mesa, departamento, mesa });
-    if (!platos.ok())
-        return falloLimpio<Result<LineasCopiadas>>(platos);
-    auto lineas = db.exec(
-        QStringLiteral("DELETE FROM TiraAbierta "
-                       "WHERE ID IN (SELECT ID FROM TiraTemp WHERE Departamento = ? AND Mesa = ?)"),
-        { departamento, mesa });
+    const QString platos = QStringLiteral(
+        "DELETE FROM TiraAbiertaMenu "
+        "WHERE ID IN (SELECT ID FROM TiraTemp WHERE Departamento = ? AND Mesa = ?) "
+        "OR ID_Origen IN (SELECT ID FROM TiraTemp WHERE Departamento = ? AND Mesa = ?)");
+    const QString delMesa = QStringLiteral(
+        "DELETE FROM TiraAbierta "
+        "WHERE ID IN (SELECT ID FROM TiraTemp WHERE Departamento = ? AND Mesa = ?)");
+    if (db.engine() == Engine::PostgreSQL) {
+        // One statement: the three see the same rows, and the counts come back together.
+        auto r = db.first(QStringLiteral("WITH platos AS (%1), lineas AS (%2 RETURNING 1), "
+                                         "copia AS (%3 RETURNING 1) SELECT (SELECT COUNT(*) "
+                                         "FROM copia), (SELECT COUNT(*) FROM lineas)")
+                              .arg(platos, delMesa, copia),
+            { departamento, mesa, departamento, mesa, departamento, mesa, departamento, mesa });
+        if (!r.ok())
+            return falloLimpio<Result<LineasCopiadas>>(r);
+        if (!r.value())
+            return LineasCopiadas {};
+        return LineasCopiadas { r.value()->value(0).toInt(), r.value()->value(1).toInt() };
+    }
+    auto copiadas = db.exec(copia, { departamento, mesa });
+    if (!copiadas.ok())
+        return falloLimpio<Result<LineasCopiadas>>(copiadas);
+    auto borrados = db.exec(platos, { departamento, mesa, departamento, mesa });
+    if (!borrados.ok())
+        return falloLimpio<Result<LineasCopiadas>>(borrados);
+    auto lineas = db.exec(delMesa, { departamento, mesa });
     if (!lineas.ok())
         return falloLimpio<Result<LineasCopiadas>>(lineas);
-    return LineasCopiadas { *copia, *lineas };
+    return LineasCopiadas { *copiadas, *lineas };
 }
 
 } // namespace kuz::data

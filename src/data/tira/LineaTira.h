@@ -112,10 +112,11 @@ platform::Result<int> secuenciaReserva(platform::Db &db, int departamento, const
 // from TiraAbierta the first time, and again after a reconnect) holds exactly the open lines of
 // the table afterwards. Runs in the caller's transaction when one is open.
 platform::Status stageTable(platform::Db &db, int departamento, const QString &mesa);
-// The same, giving back each staged row's Secuencia, ID, N_Tiquet, Albaran and SerieTicket (in
-// no particular order).
-platform::Result<platform::Rows> stageTableNumeros(
-    platform::Db &db, int departamento, const QString &mesa);
+// The same, and the rows of `lectura` read over the staged rows, in one round trip on
+// PostgreSQL: `lectura` is a SELECT with the placeholder %1 for the staged rows of the table
+// (all of them: it filters nothing by department or table) and `valores` bound to its "?".
+platform::Result<platform::Rows> stageTableLeyendo(platform::Db &db, int departamento,
+    const QString &mesa, const QString &lectura, const QVariantList &valores);
 // Empties the staging copy once the close that filled it has printed from it.
 platform::Status vaciaStaging(platform::Db &db);
 

@@ -284,6 +284,8 @@ void Db::close()
 {
     qDeleteAll(m_statements);
     m_statements.clear();
+    m_sessionTables.clear();
+    m_pendingSessionTables.clear();
     m_transactionDepth = 0;
     m_failedLevels.clear();
     if (QSqlDatabase::contains(m_connectionName)) {
@@ -396,8 +398,31 @@ Result<Rows> Db::query(const QString &sql, const QVariantList &params)
     if (!q || !run(q, sql, params))
         return Result<Rows>::failure(failureText(), m_lastError.code);
     Rows rows;
-    while (q->next())
-        rows.append(wallClock(q->record()));
+    // The drivers describe the columns afresh at every record(): read the description once and
+    // give each row its values.
+    QSqlRecord forma;
+    std::vector<int> momentos; // the columns read as date and time, set to the wall clock
+    bool primera = true;
+    while (q->next()) {
+        QSqlRecord fila;
+        if (primera) {
+            forma = q->record();
+            primera = false;
+            if (m_settings.engine == Engine::PostgreSQL)
+                for (int i = 0; i < forma.count(); ++i)
+                    if (forma.field(i).metaType().id() == QMetaType::QDateTime)
+                        momentos.push_back(i);
+            fila = forma;
+        } else {
+            fila = forma;
+            for (int i = 0; i < fila.count(); ++i)
+                fila.setValue(i, q->value(i));
+        }
+        for (const int i : momentos)
+            if (const QVariant v = fila.value(i); !v.isNull())
+                fila.setValue(i, wallClockOf(v.toDateTime()));
+        rows.append(std::move(fila));
+    }
     if (q->lastError().isValid()) {
         setError(q->lastError(), sql);
         q->finish();
@@ -550,6 +575,24 @@ Result<bool> Db::tableExists(const QString &table)
     return n->toInt() > 0;
 }
 
+Status Db::sessionTable(const QString &name, const QString &create)
+{
+    const QString key = name.toLower();
+    if (m_sessionTables.contains(key))
+        return {};
+    for (const auto &pending : m_pendingSessionTables)
+        if (pending.first == key)
+            return {};
+    auto made = exec(create);
+    if (!made.ok())
+        return Status::failureOf(made);
+    if (inTransaction())
+        m_pendingSessionTables.emplace_back(key, m_failedLevels.size());
+    else
+        m_sessionTables.insert(key);
+    return {};
+}
+
 void Db::whenIdle(std::function<void()> work)
 {
     if (!inTransaction()) {
@@ -698,6 +741,9 @@ Status Transaction::commit()
         return Status::failure(m_error, failure.code);
     }
     m_active = false;
+    for (const auto &pending : m_db.m_pendingSessionTables)
+        m_db.m_sessionTables.insert(pending.first);
+    m_db.m_pendingSessionTables.clear();
     m_db.endTransaction();
     return {};
 }
@@ -711,6 +757,7 @@ void Transaction::rollback()
     if (m_db.isOpen())
         m_db.control(QStringLiteral("ROLLBACK"));
     m_db.m_lastError = keep;
+    m_db.m_pendingSessionTables.clear();
     m_db.endTransaction();
 }
 
@@ -774,6 +821,8 @@ void Savepoint::rollback()
         return;
     const DbError keep = m_db.m_lastError;
     auto r = m_db.control(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
+    // What was made under this savepoint is gone.
+    std::erase_if(m_db.m_pendingSessionTables, [&](const auto &p) { return p.second > m_level; });
     if (r.ok())
         r = m_db.control(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
     const DbError failure = m_db.m_lastError;

@@ -3,6 +3,7 @@
 #include "platform/core/Result.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
@@ -125,6 +126,11 @@ public:
     // Runs `work` now, or when the open transaction ends (timers, handheld frames).
     void whenIdle(std::function<void()> work);
 
+    // A temporary table of this connection's session, made with `create` the first time it is
+    // asked for. A roll-back (of the transaction or of a savepoint) that unmade it, and a
+    // reconnect, make it be made again at the next call.
+    Status sessionTable(const QString &name, const QString &create);
+
     // Values read back as dates and times on both engines.
     static QDate toDate(const QVariant &v);
     static QTime toTime(const QVariant &v);
@@ -155,6 +161,10 @@ private:
     // One flag per open level (the transaction, then each savepoint): a statement failed there.
     std::vector<std::optional<DbError>> m_failedLevels;
     std::deque<std::function<void()>> m_idleWork;
+    // Session tables known to exist, and those made inside the open transaction with the level
+    // (count of open levels) they were made at, kept once it commits.
+    QSet<QString> m_sessionTables;
+    std::vector<std::pair<QString, size_t>> m_pendingSessionTables;
 };
 
 // RAII transaction: BEGIN IMMEDIATE on SQLite, BEGIN on PostgreSQL; rolls back unless committed.

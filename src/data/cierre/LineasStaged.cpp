@@ -1,0 +1,116 @@
+#include "data/cierre/LineasStaged.h"
+
+#include "data/tira/LineaTira.h"
+
+#include <QSqlRecord>
+
+namespace kuz::data {
+
+using charging::LineaCobro;
+using platform::Db;
+using platform::Importe;
+using platform::Result;
+
+namespace {
+
+// Over the staged rows as %1, with the department and the table bound first; `filtro` between
+// the join and the order.
+QString lecturaLineas(const QString &filtro)
+{
+    return QStringLiteral("SELECT t.ID, ") + charging::kColumnasLineaCobro
+        + QStringLiteral(", t.Comensales, t.Camarero, t.fk_CodDescuento, t.SegmentoDto, "
+                         "t.DtoComida, t.DtoBebida, t.TipoCargo, p.Agrupar, p.DptoDest, "
+                         "t.N_Tiquet, t.Albaran, t.SerieTicket, "
+                         "(SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado = 1 "
+                         "AND Dpto = ? AND Mesa = ?) "
+                         "FROM %1 t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria "
+                         "AND p.IdProducto = t.Codigo ")
+        + filtro + QStringLiteral(" ORDER BY t.Secuencia, t.ID");
+}
+
+Result<std::vector<LineaStaged>> lineas(const platform::Rows &filas, const QString &mesa)
+{
+    using R = Result<std::vector<LineaStaged>>;
+    std::vector<LineaStaged> out;
+    out.reserve(size_t(filas.size()));
+    for (const QSqlRecord &r : filas) {
+        LineaStaged l;
+        l.id = r.value(0);
+        auto cobro = charging::LineaCobroDe(r, 1, mesa);
+        auto dtoComida = Importe::fromVariant(r.value(19), Importe());
+        auto dtoBebida = Importe::fromVariant(r.value(20), Importe());
+        if (!cobro.ok())
+            return R::failureOf(cobro);
+        if (!dtoComida.ok() || !dtoBebida.ok())
+            return R::failure(
+                QStringLiteral("Importe no válido en una línea de la mesa %1").arg(mesa));
+        l.cobro = std::move(*cobro);
+        if (!r.value(14).isNull()) {
+            l.agrupado = r.value(22).toInt() != 0;
+            l.dptoDestino = r.value(23).toInt();
+        }
+        l.comensales = r.value(15).toInt();
+        l.camarero = r.value(16).toInt();
+        l.codDescuento = r.value(17).toInt(); // a missing value counts as none
+        l.segmentoDto = r.value(18).toString();
+        l.dtoComida = *dtoComida;
+        l.dtoBebida = *dtoBebida;
+        l.tipoCargo = r.value(21).toString().trimmed();
+        l.nTiquet = r.value(24).toInt();
+        l.albaran = r.value(25).toInt();
+        l.serieTicket = r.value(26).toString();
+        l.entregadosMesa = r.value(27).toInt();
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+} // namespace
+
+Result<std::vector<LineaStaged>> LeeLineasStaged(Db &db, int dpto, const QString &mesa)
+{
+    auto filas = db.query(lecturaLineas(QStringLiteral("WHERE t.Departamento = ? AND t.Mesa = ?"))
+                              .arg(QStringLiteral("TiraTemp")),
+        { dpto, mesa, dpto, mesa });
+    if (!filas.ok())
+        return Result<std::vector<LineaStaged>>::failureOf(filas);
+    return lineas(*filas, mesa);
+}
+
+Result<std::vector<LineaStaged>> StageLineas(Db &db, int dpto, const QString &mesa)
+{
+    auto filas = stageTableLeyendo(db, dpto, mesa, lecturaLineas({}), { dpto, mesa });
+    if (!filas.ok())
+        return Result<std::vector<LineaStaged>>::failureOf(filas);
+    return lineas(*filas, mesa);
+}
+
+void SellaLineas(
+    std::vector<LineaStaged> &lineas, const QStringList &columnas, const QVariantList &valores)
+{
+    const auto importe
+        = [](const QVariant &v) { return Importe::fromVariant(v, Importe()).valueOr(Importe()); };
+    for (qsizetype i = 0; i < columnas.size() && i < valores.size(); ++i) {
+        const QString c = columnas[i].toLower();
+        const QVariant &v = valores[i];
+        for (LineaStaged &l : lineas) {
+            if (c == QLatin1String("comensales"))
+                l.comensales = v.toInt();
+            else if (c == QLatin1String("camarero"))
+                l.camarero = v.toInt();
+            else if (c == QLatin1String("dto"))
+                l.cobro.dto = importe(v);
+            else if (c == QLatin1String("dtoclub"))
+                l.cobro.dtoClub = importe(v);
+        }
+    }
+}
+
+LineasLeidas::LineasLeidas(const std::vector<LineaStaged> &lineas)
+{
+    m_lineas.reserve(lineas.size());
+    for (const LineaStaged &l : lineas)
+        m_lineas.push_back(l.cobro);
+}
+
+} // namespace kuz::data
