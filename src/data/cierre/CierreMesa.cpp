@@ -221,13 +221,17 @@ std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged
         || (preFactura && (e.desglose.total.isZero() || e.esAlbaran));
     EstadoCierre &st = c.estado;
     st.lEsAlbaran = albaran;
+    // A number the bill print left is checked against Tira; one taken now says itself whether
+    // Tira holds it.
+    bool comprobar = true;
     if (albaran) {
         int n = s.albaran;
         if (n == 0) {
-            auto r = SiguienteAlbaran(db, dpto, true);
+            auto r = TomaNumeroCierre(db, dpto, true);
             if (!r.ok())
                 return falloDb(db, r);
-            n = *r;
+            n = r->numero;
+            comprobar = r->enTira;
             st.numeroTomado = true;
         }
         st.nAlbaran = st.nAlbaranActual = n;
@@ -238,10 +242,11 @@ std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged
         if (n == 0) {
             // No table code: a table of the same code in the counter's department keeps its
             // lines unstamped.
-            auto r = SiguienteTiquet(db, dpto, true, QString());
+            auto r = TomaNumeroCierre(db, dpto, false);
             if (!r.ok())
                 return falloDb(db, r);
-            n = *r;
+            n = r->numero;
+            comprobar = r->enTira;
             st.numeroTomado = true;
         }
         st.nTiquetActual = n;
@@ -259,16 +264,18 @@ std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged
     }
 
     // Right after the take: the hooks and the postings read the final number.
-    auto libre = albaran ? CompruebaAlbaranDuplicado(db, dpto, st.nAlbaranActual, c.ctx.mesa)
-                         : CompruebaTiquetDuplicado(db, dpto, st.nTiquetActual, c.ctx.mesa);
-    if (!libre.ok())
-        return falloDb(db, libre);
-    if (albaran) {
-        st.numeroTomado = st.numeroTomado || *libre != st.nAlbaranActual;
-        st.nAlbaran = st.nAlbaranActual = *libre;
-    } else {
-        st.numeroTomado = st.numeroTomado || *libre != st.nTiquetActual;
-        st.nTiquetActual = *libre;
+    if (comprobar) {
+        auto libre = albaran ? CompruebaAlbaranDuplicado(db, dpto, st.nAlbaranActual, c.ctx.mesa)
+                             : CompruebaTiquetDuplicado(db, dpto, st.nTiquetActual, c.ctx.mesa);
+        if (!libre.ok())
+            return falloDb(db, libre);
+        if (albaran) {
+            st.numeroTomado = st.numeroTomado || *libre != st.nAlbaranActual;
+            st.nAlbaran = st.nAlbaranActual = *libre;
+        } else {
+            st.numeroTomado = st.numeroTomado || *libre != st.nTiquetActual;
+            st.nTiquetActual = *libre;
+        }
     }
 
     // A document already in the posting log is not posted twice; a delivery note is looked up by

@@ -57,22 +57,40 @@ QString documentos(Contador c)
 // One take: the stored number comes back and the row keeps it plus one, in a single statement,
 // so that two terminals never get the same number. A stored value below 1 counts as 1 (new
 // departments start at 0).
-Result<int> toma(Db &db, bool unico, Contador c, int departamento)
+// With `enTira`, the same statement also tells whether Tira already holds the number for the
+// department (tickets and delivery notes only).
+Result<int> toma(Db &db, bool unico, Contador c, int departamento, bool *enTira = nullptr)
 {
     const QString col = columna(c);
     const QString poner
         = QStringLiteral("%1 = CASE WHEN COALESCE(%1, 0) < 1 THEN 2 ELSE %1 + 1 END").arg(col);
-    auto r = unico
-        ? db.scalar(QStringLiteral("UPDATE Configuracion SET %1 WHERE ID = "
-                                   "(SELECT MIN(ID) FROM Configuracion) RETURNING %2 - 1")
-                        .arg(poner, col))
-        : db.scalar(QStringLiteral("UPDATE Departamentos SET %1 WHERE IdDepartamento = ? "
-                                   "RETURNING %2 - 1")
-                        .arg(poner, col),
-            { departamento });
-    if (!r.ok())
-        return falloLimpio<Result<int>>(r);
-    if (!r->isValid()) {
+    QString devuelve = QStringLiteral("%1 - 1").arg(col);
+    QVariantList valores;
+    if (!unico)
+        valores << departamento;
+    if (enTira) {
+        // Both tables have an Albaran column: each side is named with its table.
+        devuelve
+            += QStringLiteral(", EXISTS (SELECT 1 FROM Tira WHERE Tira.Departamento = ? AND "
+                              "Tira.%1 = %2.%3 - 1)")
+                   .arg(c == Contador::Albaran ? QStringLiteral("Albaran")
+                                               : QStringLiteral("N_Tiquet"),
+                       unico ? QStringLiteral("Configuracion") : QStringLiteral("Departamentos"),
+                       col);
+        valores << departamento;
+    }
+    auto fila = unico
+        ? db.first(QStringLiteral("UPDATE Configuracion SET %1 WHERE ID = "
+                                  "(SELECT MIN(ID) FROM Configuracion) RETURNING %2")
+                       .arg(poner, devuelve),
+            valores)
+        : db.first(QStringLiteral("UPDATE Departamentos SET %1 WHERE IdDepartamento = ? "
+                                  "RETURNING %2")
+                       .arg(poner, devuelve),
+            valores);
+    if (!fila.ok())
+        return falloLimpio<Result<int>>(fila);
+    if (!fila.value()) {
         return Result<int>::failure(unico
                 ? QStringLiteral("No existe el contador de %1 en la configuración")
                       .arg(documentos(c))
@@ -80,7 +98,9 @@ Result<int> toma(Db &db, bool unico, Contador c, int departamento)
                       .arg(documentos(c))
                       .arg(departamento));
     }
-    return r->toInt();
+    if (enTira)
+        *enTira = fila.value()->value(1).toBool();
+    return fila.value()->value(0).toInt();
 }
 
 // What a preview shows: the stored number plus one, `sinFila` when there is no counter row.
@@ -426,6 +446,30 @@ Result<int> PrimerNumeroPendiente(Db &db, int tipo, int departamento)
     if (!r.ok())
         return falloLimpio<Result<int>>(r);
     return r->isNull() ? 0 : r->toInt();
+}
+
+Result<NumeroCierre> TomaNumeroCierre(Db &db, int departamento, bool albaran)
+{
+    NumeroCierre n;
+    const bool unico = modoContadorUnico();
+    if (albaran) {
+        auto r = toma(db, unico, Contador::Albaran, departamento, &n.enTira);
+        if (!r.ok())
+            return Result<NumeroCierre>::failureOf(r);
+        n.numero = *r;
+        return n;
+    }
+    const Paso paso = [&](int &leido) -> Result<int> {
+        auto r = toma(db, unico, Contador::Tiquet, departamento, &n.enTira);
+        if (r.ok())
+            leido = *r;
+        return r;
+    };
+    auto r = ejecuta(db, paso, { true, false, ticketActual });
+    if (!r.ok())
+        return Result<NumeroCierre>::failureOf(r);
+    n.numero = *r;
+    return n;
 }
 
 Result<int> CompruebaTiquetDuplicado(Db &db, int departamento, int nTiquet, const QString &mesa)

@@ -47,6 +47,16 @@ platform::Result<QString> DevuelveSerieFR(platform::Db &db, int departamento);
 // and for any other kind.
 platform::Result<int> PrimerNumeroPendiente(platform::Db &db, int tipo, int departamento);
 
+// A close's take of a ticket or delivery-note number, as SiguienteTiquet or SiguienteAlbaran take
+// it for no table, together with whether Tira already holds it for the department, read in the
+// same statement: only then has the duplicate guard anything to do.
+struct NumeroCierre
+{
+    int numero = 0;
+    bool enTira = false;
+};
+platform::Result<NumeroCierre> TomaNumeroCierre(platform::Db &db, int departamento, bool albaran);
+
 // The duplicate guards of a close, after the staging rows (TiraTemp) are numbered: when Tira
 // already holds the number for the department, a replacement that Tira does not hold is taken,
 // written on the staged lines of `mesa` with Edo 'Pendiente', and given back; otherwise the

@@ -674,6 +674,55 @@ TEST_P(NumeracionTest, GuardsReplaceANumberTiraAlreadyHolds)
     }
 }
 
+// The close's take says in the same statement whether Tira already holds the number, by the
+// department's own closed documents of that kind, in either counter mode.
+TEST_P(NumeracionTest, ACloseTakeTellsWhetherTiraHoldsTheNumber)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *contFraAlb;
+        bool albaran;
+        int contador; // department 7's counters
+        int general; // the configuration row's counters
+        int numero;
+        bool enTira;
+        int despuesDpto;
+        int despuesConfig;
+    };
+    const Caso casos[] = {
+        { "tiquet libre", "0", false, 12, 50, 12, false, 13, 50 },
+        { "tiquet en Tira", "0", false, 10, 50, 10, true, 11, 50 },
+        { "tiquet de otro departamento", "0", false, 30, 50, 30, false, 31, 50 },
+        { "un albarán con ese número no cuenta", "0", false, 20, 50, 20, false, 21, 50 },
+        { "albarán en Tira", "0", true, 20, 50, 20, true, 21, 50 },
+        { "albarán libre", "0", true, 10, 50, 10, false, 11, 50 },
+        { "contador nuevo", "0", false, 0, 50, 1, false, 2, 50 },
+        { "único: del contador general", "1", false, 10, 50, 50, false, 10, 51 },
+        { "único: el general en Tira", "1", true, 10, 20, 20, true, 10, 21 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Departamentos; DELETE FROM Configuracion; "
+                           "DELETE FROM Tira;"));
+        departamento(7, c.contador);
+        configuracion(c.general);
+        lineaCerrada(7, 10, 0);
+        lineaCerrada(7, 0, 20);
+        lineaCerrada(8, 30, 40);
+        modo(c.contFraAlb, "0");
+        platform::Transaction t(db());
+        auto r = TomaNumeroCierre(db(), 7, c.albaran);
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        ASSERT_TRUE(t.commit().ok());
+        EXPECT_EQ(r->numero, c.numero);
+        EXPECT_EQ(r->enTira, c.enTira);
+        const QString col = c.albaran ? QStringLiteral("Albaran") : QStringLiteral("Tiquet");
+        EXPECT_EQ(guardado(col, 7), c.despuesDpto);
+        EXPECT_EQ(guardado(col, std::nullopt), c.despuesConfig);
+    }
+}
+
 // A run of replacements that Tira all holds ends in a failure, with the staging rows untouched.
 TEST_P(NumeracionTest, GuardGivesUpWhenNoFreeNumberIsFound)
 {
