@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <optional>
+#include <random>
 #include <sstream>
 
 using namespace kuz;
@@ -122,6 +125,37 @@ TEST(ImporteTexto, ReadsEveryValueTheEnginesGiveBack)
         Importe::fromVariant(QVariant(QMetaType(QMetaType::QString)), siNulo).value(), siNulo);
     EXPECT_EQ(Importe::fromVariant(0.5, siNulo).value(), de("0,5"));
     EXPECT_FALSE(Importe::fromVariant(QStringLiteral("x"), siNulo).ok());
+}
+
+// A double reads as the shortest decimal text that reads back as it, whatever its size: the
+// amounts of four decimals the engines give back, and any other double.
+TEST(ImporteTexto, ADoubleReadsAsItsShortestText)
+{
+    std::mt19937_64 azar(20261218);
+    const auto comoTexto = [](double v) {
+        char texto[400];
+        const auto r = std::to_chars(texto, texto + sizeof texto, v, std::chars_format::fixed);
+        return Importe::fromText(QString::fromLatin1(texto, r.ptr - texto));
+    };
+    std::vector<double> valores = { 0.0, -0.0, 0.1 + 0.2, 2.675, 1.00005, 99999999999.9999,
+        -99999999999.9999, 100000000000.0, 1e11 + 0.0001, 123456789.1234, 5e-5, 4.9999e-5 };
+    for (int i = 0; i < 20000; ++i) {
+        const qint64 escala = qint64(1) << (azar() % 50);
+        const qint64 units = qint64(azar() % quint64(escala)) * (azar() % 2 ? 1 : -1);
+        valores.push_back(double(units) / 10000);
+        valores.push_back(double(units) / 7919);
+        const double cualquiera = std::bit_cast<double>(azar());
+        if (std::isfinite(cualquiera) && std::abs(cualquiera) < 1e12)
+            valores.push_back(cualquiera);
+    }
+    for (const double v : valores) {
+        SCOPED_TRACE(QByteArray::number(v, 'g', 17).toStdString());
+        const auto leido = Importe::fromDouble(v);
+        const auto esperado = comoTexto(v);
+        ASSERT_EQ(leido.ok(), esperado.ok());
+        if (esperado.ok())
+            ASSERT_EQ(leido->units(), esperado->units());
+    }
 }
 
 TEST(ImporteCalculo, SumsAndProductsAreExact)

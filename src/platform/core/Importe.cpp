@@ -163,6 +163,13 @@ Result<Importe> Importe::fromDouble(double valor)
 {
     if (!std::isfinite(valor))
         return Result<Importe>::failure(errorInvalido(QString::number(valor)));
+    // Nearly every double read back is the one nearest to an amount of four decimals; below
+    // 10^11 that amount has at most 15 digits, so it is also the double's shortest text.
+    if (std::abs(valor) < 1e11) {
+        const qint64 units = std::llround(valor * double(kEscala));
+        if (double(units) / double(kEscala) == valor)
+            return Importe(units);
+    }
     // Fixed notation (no exponent) of the shortest text that reads back as the same double.
     char texto[400];
     const auto r = std::to_chars(texto, texto + sizeof texto, valor, std::chars_format::fixed);
