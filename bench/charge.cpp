@@ -15,15 +15,15 @@
 // x_paired_floor_staged): the same ratio over the same minutes, which a shared machine's load
 // moves far less than two runs apart.
 // Measured on the 8-core shared machine (medians per charge, PostgreSQL local with fsync on),
-// two quiet runs: SQLite Floor 0.66-0.68 ms, FloorStaged 0.82, Close 1.49 (checks 0.24; 1.8 x,
-// paired 1.7 x), ClosePrinted 2.7-3.0, Floor8 685/s, Close8 431-451/s (0.63-0.66); PostgreSQL
-// Floor 0.64-0.68 ms, FloorStaged 1.06-1.12, Close 2.26-2.28 (checks 0.39; 2.0-2.1 x, paired
-// 1.84-1.85 x), ClosePrinted 7.7-8.5, Floor8 521-529/s, Close8 304-322/s (0.58-0.61); every
-// counter 0. The close makes 9 round trips on PostgreSQL, as FloorStaged does: the department
-// with its payment methods and the table's lines before the transaction; in it the begin, the
-// staging with its read-back, the number with the look at Tira, the posting, one stamp update,
-// the copy with its deletes and the commit. What is left over FloorStaged is reading and
-// writing wider rows.
+// six runs: SQLite Floor 0.66-0.89 ms, FloorStaged 0.82-0.98, Close 1.49-1.68 (checks 0.23;
+// 1.7-1.8 x, paired 1.6-1.7 x), ClosePrinted 2.7-3.0, Floor8 663-705/s, Close8 367-451/s
+// (0.55-0.66); PostgreSQL Floor 0.64-0.76 ms, FloorStaged 0.97-1.14, Close 2.14-2.72 (checks
+// 0.37-0.50; 2.0-2.5 x, paired 1.8-2.1 x), ClosePrinted 7.2-8.5, Floor8 508-533/s, Close8
+// 304-328/s (0.58-0.65); every counter 0. The close makes 9 round trips on PostgreSQL, as
+// FloorStaged does: the department with its payment methods and the table's lines before the
+// transaction; in it the begin, the staging with its read-back, the number with the look at
+// Tira, the posting, one stamp update, the copy with its deletes and the commit. What is left
+// over FloorStaged is reading and writing wider rows, and the checks' work on them.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/DesgloseCobro.h"

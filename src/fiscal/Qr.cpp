@@ -1,0 +1,44 @@
+#include "fiscal/Qr.h"
+
+#include <qrencode.h>
+
+#include <memory>
+
+namespace kuz::fiscal {
+
+namespace {
+
+constexpr int kPixelesModulo = 5;
+constexpr int kMargen = 3; // quiet zone, in modules
+
+} // namespace
+
+QImage qrImage(const QString &texto)
+{
+    if (texto.isEmpty())
+        return {};
+    const QByteArray utf8 = texto.toUtf8();
+    // Version 0: the smallest symbol that holds the text; 8-bit mode keeps every character.
+    const std::unique_ptr<QRcode, decltype(&QRcode_free)> codigo(
+        QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_L), &QRcode_free);
+    if (!codigo)
+        return {};
+    const int lado = (codigo->width + 2 * kMargen) * kPixelesModulo;
+    QImage imagen(lado, lado, QImage::Format_Mono);
+    imagen.setColor(0, qRgb(255, 255, 255));
+    imagen.setColor(1, qRgb(0, 0, 0));
+    imagen.fill(0);
+    for (int y = 0; y < codigo->width; ++y)
+        for (int x = 0; x < codigo->width; ++x) {
+            // The low bit of each byte is the module's colour (1 dark).
+            if (!(codigo->data[y * codigo->width + x] & 1))
+                continue;
+            for (int dy = 0; dy < kPixelesModulo; ++dy)
+                for (int dx = 0; dx < kPixelesModulo; ++dx)
+                    imagen.setPixel((x + kMargen) * kPixelesModulo + dx,
+                        (y + kMargen) * kPixelesModulo + dy, 1);
+        }
+    return imagen;
+}
+
+} // namespace kuz::fiscal

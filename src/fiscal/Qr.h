@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// The QR symbol a fiscal ticket prints: the validation URL (Verifactu) or the signing service's
+// QR URL (TicketBAI), drawn from the printed document's stored text.
+namespace kuz::fiscal {
+
+// The text's QR symbol at error-correction level L, 5 pixels per module and a quiet zone of 3
+// modules, black on white; a null image for an empty text or one too long for a symbol (the
+// print then has no QR block).
+QImage qrImage(const QString &texto);
+
+} // namespace kuz::fiscal

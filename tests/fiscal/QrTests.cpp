@@ -1,0 +1,117 @@
+#include "fiscal/EnviosVerifactu.h"
+#include "fiscal/Qr.h"
+#include "support/DbFixture.h"
+#include "terminal/Globals.h"
+
+#include <gtest/gtest.h>
+
+#include <zbar.h>
+
+using namespace kuz;
+
+namespace {
+
+// What a scanner reads from the image: the texts of the QR symbols found, as UTF-8.
+QStringList lee(const QImage &imagen)
+{
+    const QImage gris = imagen.convertToFormat(QImage::Format_Grayscale8);
+    zbar::ImageScanner lector;
+    lector.set_config(zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
+    lector.set_config(zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
+    QByteArray pixeles;
+    for (int y = 0; y < gris.height(); ++y)
+        pixeles.append(reinterpret_cast<const char *>(gris.constScanLine(y)), gris.width());
+    zbar::Image z(unsigned(gris.width()), unsigned(gris.height()), "Y800", pixeles.constData(),
+        unsigned(pixeles.size()));
+    lector.scan(z);
+    QStringList textos;
+    for (auto s = z.symbol_begin(); s != z.symbol_end(); ++s)
+        textos << QString::fromStdString(s->get_data());
+    return textos;
+}
+
+TEST(QrTicket, TheSymbolReadsBackAsTheTextWithItsQuietZoneAndModuleSize)
+{
+    const QString textos[] = {
+        QStringLiteral("https://prewww2.aeat.es/wlpl/TIKE-CONT/ValidarQR?nif=B12345678&numserie="
+                       "FS4711&fecha=18-12-2026&importe=13.20"),
+        QStringLiteral("https://batuz.eus/QRTBAI/?id=TBAI-B12345678-181226-abcdefghijklm-123&s=A"
+                       "&nf=4711&i=13.20&cr=123"),
+        QStringLiteral("Señor Muñoz — 1 € 'x' \"y\""),
+        QStringLiteral("1"),
+    };
+    for (const QString &t : textos) {
+        SCOPED_TRACE(t.toStdString());
+        const QImage qr = fiscal::qrImage(t);
+        ASSERT_FALSE(qr.isNull());
+        EXPECT_EQ(qr.width(), qr.height());
+        // 21 modules and more, 4 more each version, plus 3 quiet modules a side, 5 pixels each.
+        EXPECT_EQ((qr.width() / 5 - 6 - 21) % 4, 0) << qr.width();
+        EXPECT_EQ(qr.width() % 5, 0);
+        for (int i = 0; i < 15; ++i) {
+            EXPECT_EQ(qr.pixelColor(i, i), Qt::white) << i;
+            EXPECT_EQ(qr.pixelColor(qr.width() - 1 - i, i), Qt::white) << i;
+        }
+        EXPECT_EQ(qr.pixelColor(15, 15), Qt::black) << "the finder pattern starts after the margin";
+        EXPECT_EQ(lee(qr), QStringList { t });
+    }
+}
+
+TEST(QrTicket, NoTextOrTooMuchTextGivesNoSymbol)
+{
+    EXPECT_TRUE(fiscal::qrImage(QString()).isNull());
+    EXPECT_TRUE(fiscal::qrImage(QString(3000, u'x')).isNull()) << "past a level-L symbol's room";
+}
+
+class UrlValidateTest : public test::DbTest
+{
+};
+
+TEST_P(UrlValidateTest, TheStoredUrlOfTheDocumentOrNothing)
+{
+    sql(QStringLiteral(
+        "INSERT INTO VERIFACTU_ENVIOS (departamento, Factura, EstadoEnvio, UrlValidate) VALUES "
+        "(1, 'FS4711', 'Correcto', 'https://aeat/valida?n=FS4711&i=13.20'), "
+        "(2, 'FS4711', 'Correcto', 'https://aeat/valida?dpto=2'), "
+        "(1, 'FS4712', 'Pending', NULL), "
+        "(1, 'FS4713', 'Pending', ''), "
+        "(1, 'O''Neil', 'Pending', 'con apóstrofo')"));
+    struct Caso
+    {
+        const char *factura;
+        int dpto;
+        const char *url;
+    };
+    const Caso casos[] = {
+        { "FS4711", 1, "https://aeat/valida?n=FS4711&i=13.20" },
+        { "FS4711", 2, "https://aeat/valida?dpto=2" },
+        { "FS4711", 3, "" },
+        { "FS4712", 1, "" },
+        { "FS4713", 1, "" },
+        { "fs4711", 1, "" },
+        { "O'Neil", 1, "con apóstrofo" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.factura);
+        auto url = fiscal::GetUrlValidate(QString::fromUtf8(c.factura), c.dpto);
+        ASSERT_TRUE(url.ok()) << url.error().toStdString();
+        EXPECT_EQ(*url, QString::fromUtf8(c.url));
+    }
+}
+
+TEST_P(UrlValidateTest, ADocumentIsSentOnceForEachDepartment)
+{
+    sql(QStringLiteral("INSERT INTO VERIFACTU_ENVIOS (departamento, Factura) VALUES (1, 'FS1');"));
+    EXPECT_FALSE(db().exec(QStringLiteral("INSERT INTO VERIFACTU_ENVIOS (departamento, Factura) "
+                                          "VALUES (?, ?)"),
+                         { 1, QStringLiteral("FS1") })
+                     .ok());
+    EXPECT_TRUE(db().exec(QStringLiteral("INSERT INTO VERIFACTU_ENVIOS (departamento, Factura) "
+                                         "VALUES (?, ?)"),
+                        { 2, QStringLiteral("FS1") })
+                    .ok());
+}
+
+KUZ_INSTANTIATE_DB_TEST(UrlValidateTest);
+
+} // namespace
