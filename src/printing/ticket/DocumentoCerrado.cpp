@@ -1,0 +1,70 @@
+#include "printing/ticket/DocumentoCerrado.h"
+
+#include <QSqlRecord>
+
+namespace kuz::printing::ticket {
+
+using platform::Db;
+using platform::Result;
+
+SeleccionDocumento seleccionDocumento(
+    int numDocumento, int numTicket, int numAlbaran, int numInvitacion)
+{
+    if (numTicket != 0)
+        return { SeleccionDocumento::Tiquet, numDocumento };
+    if (numAlbaran != 0)
+        return { SeleccionDocumento::Albaran, numAlbaran };
+    if (numInvitacion != 0)
+        return { SeleccionDocumento::Invitacion, numInvitacion };
+    return {};
+}
+
+Result<DocumentoCerrado> LeeDocumentoCerrado(
+    Db &db, int departamento, const SeleccionDocumento &seleccion, const Agrupacion &agrupacion)
+{
+    DocumentoCerrado d;
+    if (seleccion.clave == SeleccionDocumento::Ninguna)
+        return d;
+    // The column is one of three literals, never data.
+    const QString columna = seleccion.clave == SeleccionDocumento::Tiquet
+        ? QStringLiteral("N_Tiquet")
+        : seleccion.clave == SeleccionDocumento::Albaran ? QStringLiteral("Albaran")
+                                                         : QStringLiteral("TicketInvitacion");
+    auto filas = db.query(
+        QStringLiteral("SELECT * FROM Tira WHERE Departamento = ? AND %1 = ? ORDER BY Secuencia")
+            .arg(columna),
+        { departamento, seleccion.numero });
+    if (!filas.ok())
+        return Result<DocumentoCerrado>::failureOf(filas);
+    d.filas = std::move(*filas);
+    if (d.filas.isEmpty())
+        return d;
+
+    const QString primero = agrupacion.porOrden
+        ? QStringLiteral("MIN(Orden) AS Orden")
+        : QStringLiteral("MIN(Secuencia) AS PrimeroDeSecuencia");
+    auto lineas = db.query(
+        QStringLiteral("SELECT Departamento, %1, Mesa, \"Desc\", Categoria, Codigo, "
+                       "SUM(Unidades) AS SumaDeUnidades, Importe, Atributo, TipoCargo, DtoLinea, "
+                       "NoAplicaDto FROM Tira WHERE Departamento = ? AND %2 = ? "
+                       "GROUP BY Departamento, Mesa, \"Desc\", Categoria, Codigo, Importe, "
+                       "N_Tiquet, Albaran, TicketInvitacion, Atributo, TipoCargo, DtoLinea, "
+                       "NoAplicaDto%3 ORDER BY 2")
+            .arg(primero, columna,
+                agrupacion.porPromocion ? QStringLiteral(", ImporteAbononadoPromocion")
+                                        : QString()),
+        { departamento, seleccion.numero });
+    if (!lineas.ok())
+        return Result<DocumentoCerrado>::failureOf(lineas);
+    d.lineas = std::move(*lineas);
+
+    const QSqlRecord &r = d.filas.at(0);
+    for (const char *c : { "N_Tiquet", "Albaran", "TicketInvitacion" })
+        if (const int n = r.value(QString::fromLatin1(c)).toInt(); n != 0) {
+            d.numero = n;
+            break;
+        }
+    return d;
+}
+
+} // namespace kuz::printing::ticket

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
+
+#include <QString>
+
+// A closed document of Tira read for a paid-ticket layout: its rows and its lines grouped for
+// printing, chosen by one rule for both, and the number it was closed under. Reading takes no
+// number and writes nothing.
+namespace kuz::printing::ticket {
+
+// Which number picks the document: the ticket number when the caller names a ticket, else the
+// delivery note's, else the invitation ticket's; none when all three are 0 (that rule would
+// match every document of the department).
+struct SeleccionDocumento
+{
+    enum Clave { Ninguna, Tiquet, Albaran, Invitacion };
+    Clave clave = Ninguna;
+    int numero = 0;
+};
+SeleccionDocumento seleccionDocumento(
+    int numDocumento, int numTicket, int numAlbaran, int numInvitacion);
+
+// How the layout groups the lines: the thermal ticket keeps a promotion credit apart, the page
+// ticket may order by course.
+struct Agrupacion
+{
+    bool porPromocion = false; // ImporteAbononadoPromocion splits a group
+    bool porOrden = false; // groups by their smallest Orden (lPonOrdenPlatosxArticulo), else by
+                           // their smallest Secuencia
+};
+
+struct DocumentoCerrado
+{
+    platform::Rows filas; // every column of the document's rows, by Secuencia
+    // Departamento, PrimeroDeSecuencia (or Orden), Mesa, Desc, Categoria, Codigo,
+    // SumaDeUnidades, Importe, Atributo, TipoCargo, DtoLinea, NoAplicaDto; by the second.
+    platform::Rows lineas;
+    // The number the document was closed under: its first row's N_Tiquet, else Albaran, else
+    // TicketInvitacion.
+    int numero = 0;
+    bool vacio() const { return filas.isEmpty(); }
+};
+
+// Nothing read (an empty document) for a selection of none.
+platform::Result<DocumentoCerrado> LeeDocumentoCerrado(platform::Db &db, int departamento,
+    const SeleccionDocumento &seleccion, const Agrupacion &agrupacion);
+
+} // namespace kuz::printing::ticket
