@@ -13,9 +13,10 @@
 #include <optional>
 #include <vector>
 
-// The transaction of a charged table's close: lock, staged copy, number, duplicate guard, the
-// total again over the staged rows, payments, closing stamps, the copy into Tira and the delete
-// of exactly the lines copied, in one transaction the routine owns. The charging dialog, the
+// The transaction of a charged table's close: the staged copy, locked and read back, the total
+// again over it, the number with its duplicate guard, the hooks, the number, payments and
+// closing stamps in one write, the copy into Tira and the delete of exactly the lines copied,
+// in one transaction the routine owns. The charging dialog, the
 // handheld charge and the one-touch charge all close through it; their own steps (cash
 // machines, fiscal records, postings) plug in as hooks between the stages.
 namespace kuz::data {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/core/Result.h"
+#include "printing/ticket/DocumentoCerrado.h"
+
+#include <QString>
+
+#include <optional>
+
+// The QR block of a printed ticket, from what the document stored when it was reported: a print
+// never paints what another window last held.
+namespace kuz::printing::ticket {
+
+enum class SistemaFiscal { Ninguno, Verifactu, TicketBai };
+
+struct BloqueQr
+{
+    QString texto; // what the symbol encodes
+    QString huella; // TicketBAI: the identifier printed above the symbol
+};
+
+// Verifactu: the validation URL stored for the series and number (GetUrlValidate); TicketBAI:
+// the first row's URL_QR_TBAI and Huella_TBAI. None for a delivery note, for a document not
+// reported (nothing stored) and when no system is on.
+platform::Result<std::optional<BloqueQr>> bloqueQr(
+    const DocumentoCerrado &documento, int departamento, SistemaFiscal sistema);
+
+} // namespace kuz::printing::ticket
