@@ -86,11 +86,7 @@ void LecturasRepetidas::precargaDepartamento(int idDepartamento)
             m_dpto.reset();
             return;
         }
-        for (const QSqlRecord &f : *formas) {
-            const int i = f.indexOf(QStringLiteral("IdCodFormaPago"));
-            if (i >= 0 && !m_formasPago.contains(f.value(i).toInt()))
-                m_formasPago.insert(f.value(i).toInt(), f);
-        }
+        guardaFormas(*formas, 0);
         return;
     }
     const QSqlRecord &primera = filas->at(0);
@@ -103,20 +99,22 @@ void LecturasRepetidas::precargaDepartamento(int idDepartamento)
     for (int i = 0; i < corte; ++i)
         dpto.append(primera.field(i));
     m_departamento = dpto;
-    int metodo = -1;
-    for (int i = corte + 1; i < primera.count() && metodo < 0; ++i)
-        if (primera.fieldName(i).compare(QLatin1String("IdCodFormaPago"), Qt::CaseInsensitive) == 0)
-            metodo = i;
-    for (const QSqlRecord &fila : *filas) {
-        if (metodo < 0 || fila.isNull(metodo))
-            continue;
-        const int codigo = fila.value(metodo).toInt();
-        if (m_formasPago.contains(codigo))
-            continue;
+    guardaFormas(*filas, corte + 1);
+}
+
+void LecturasRepetidas::guardaFormas(const platform::Rows &filas, int desde)
+{
+    for (const QSqlRecord &fila : filas) {
         QSqlRecord f;
-        for (int i = corte + 1; i < fila.count(); ++i)
+        for (int i = desde; i < fila.count(); ++i)
             f.append(fila.field(i));
-        m_formasPago.insert(codigo, f);
+        // A department without methods joins none: its one row's method columns are Null.
+        const int i = f.indexOf(QStringLiteral("IdCodFormaPago"));
+        if (i < 0 || f.isNull(i))
+            continue;
+        const int codigo = f.value(i).toInt();
+        if (!m_formasPago.contains(codigo))
+            m_formasPago.insert(codigo, f);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
+#include "platform/db/Db.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -50,6 +51,9 @@ private:
     bool repetible(const QString &sql);
     const std::optional<QStringList> &columnas(
         const QString &sql, const QString &tabla, const QString &clave);
+    // Keeps the payment method of each row, its columns from `desde` on; the first row of a
+    // code counts.
+    void guardaFormas(const platform::Rows &filas, int desde);
     QStringList m_tablas;
     QHash<QString, bool> m_repetibles;
     QHash<QString, std::optional<QStringList>> m_columnas;

@@ -82,6 +82,46 @@ QDateTime wallClockOf(const QDateTime &dt)
     }
 }
 
+// The rows of an executed query as records. The drivers describe the columns afresh at every
+// record(): the description is read once and each later row only gets its values. On
+// PostgreSQL the date-time columns are set to the wall clock.
+class RowReader
+{
+public:
+    explicit RowReader(Engine engine)
+        : m_engine(engine)
+    { }
+
+    // The current row of `q`.
+    QSqlRecord row(const QSqlQuery &q)
+    {
+        QSqlRecord r;
+        if (!m_described) {
+            m_shape = q.record();
+            m_described = true;
+            if (m_engine == Engine::PostgreSQL)
+                for (int i = 0; i < m_shape.count(); ++i)
+                    if (m_shape.field(i).metaType().id() == QMetaType::QDateTime)
+                        m_dateTimes.push_back(i);
+            r = m_shape;
+        } else {
+            r = m_shape;
+            for (int i = 0; i < r.count(); ++i)
+                r.setValue(i, q.value(i));
+        }
+        for (const int i : m_dateTimes)
+            if (const QVariant v = r.value(i); !v.isNull())
+                r.setValue(i, wallClockOf(v.toDateTime()));
+        return r;
+    }
+
+private:
+    Engine m_engine;
+    bool m_described = false;
+    QSqlRecord m_shape;
+    std::vector<int> m_dateTimes;
+};
+
 bool containsAny(const QString &text, std::initializer_list<const char *> needles)
 {
     for (const char *n : needles) {
@@ -336,18 +376,6 @@ void Db::setFailure(const DbError &error)
         m_failedLevels.back() = error;
 }
 
-QSqlRecord Db::wallClock(QSqlRecord record) const
-{
-    if (m_settings.engine != Engine::PostgreSQL)
-        return record;
-    for (int i = 0; i < record.count(); ++i) {
-        const QVariant v = record.value(i);
-        if (v.typeId() == QMetaType::QDateTime && !v.isNull())
-            record.setValue(i, wallClockOf(v.toDateTime()));
-    }
-    return record;
-}
-
 QString Db::failureText() const
 {
     return m_lastError.describe();
@@ -398,31 +426,9 @@ Result<Rows> Db::query(const QString &sql, const QVariantList &params)
     if (!q || !run(q, sql, params))
         return Result<Rows>::failure(failureText(), m_lastError.code);
     Rows rows;
-    // The drivers describe the columns afresh at every record(): read the description once and
-    // give each row its values.
-    QSqlRecord forma;
-    std::vector<int> momentos; // the columns read as date and time, set to the wall clock
-    bool primera = true;
-    while (q->next()) {
-        QSqlRecord fila;
-        if (primera) {
-            forma = q->record();
-            primera = false;
-            if (m_settings.engine == Engine::PostgreSQL)
-                for (int i = 0; i < forma.count(); ++i)
-                    if (forma.field(i).metaType().id() == QMetaType::QDateTime)
-                        momentos.push_back(i);
-            fila = forma;
-        } else {
-            fila = forma;
-            for (int i = 0; i < fila.count(); ++i)
-                fila.setValue(i, q->value(i));
-        }
-        for (const int i : momentos)
-            if (const QVariant v = fila.value(i); !v.isNull())
-                fila.setValue(i, wallClockOf(v.toDateTime()));
-        rows.append(std::move(fila));
-    }
+    RowReader reader(m_settings.engine);
+    while (q->next())
+        rows.append(reader.row(*q));
     if (q->lastError().isValid()) {
         setError(q->lastError(), sql);
         q->finish();
@@ -448,8 +454,9 @@ Status Db::forEach(const QString &sql, const QVariantList &params,
     if (!run(&q, sql, params))
         return Status::failure(failureText(), m_lastError.code);
     m_streaming = true;
+    RowReader reader(m_settings.engine);
     while (q.next()) {
-        if (!row(wallClock(q.record()))) {
+        if (!row(reader.row(q))) {
             m_streaming = false;
             q.finish();
             return {};

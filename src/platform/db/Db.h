@@ -148,7 +148,6 @@ private:
     void setError(const QSqlError &error, const QString &sql);
     void setFailure(const DbError &error);
     QString failureText() const;
-    QSqlRecord wallClock(QSqlRecord record) const;
     void endTransaction();
     Result<int> control(const QString &sql);
 
