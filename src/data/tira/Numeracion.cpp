@@ -189,15 +189,16 @@ int numeroLeido(int leido)
     return leido;
 }
 
+// `enTira`: see toma.
 Result<int> siguienteDeTiquet(Db &db, Contador c, int departamento, bool tomar, const QString &mesa,
-    std::function<int(int)> referencia)
+    std::function<int(int)> referencia, bool *enTira = nullptr)
 {
     const bool unico = modoContadorUnico();
     // Department mode always takes, whatever the flag says.
     if (unico && !tomar)
         return vistaPrevia(db, true, c, departamento, -1);
     const Paso paso = [&](int &leido) -> Result<int> {
-        auto n = toma(db, unico, c, departamento);
+        auto n = toma(db, unico, c, departamento, enTira);
         if (!n.ok())
             return n;
         leido = *n;
@@ -208,13 +209,14 @@ Result<int> siguienteDeTiquet(Db &db, Contador c, int departamento, bool tomar, 
     return ejecuta(db, paso, { true, false, std::move(referencia) });
 }
 
-Result<int> siguienteSinEstampa(Db &db, Contador c, int departamento, bool tomar)
+Result<int> siguienteSinEstampa(
+    Db &db, Contador c, int departamento, bool tomar, bool *enTira = nullptr)
 {
     const bool unico = modoContadorUnico();
     if (!tomar)
         return vistaPrevia(db, unico, c, departamento, 0);
     // One statement: it needs no transaction of its own, and logs nothing.
-    return toma(db, unico, c, departamento);
+    return toma(db, unico, c, departamento, enTira);
 }
 
 Result<int> renumera(Db &db, Contador c, int departamento, const QString &mesa)
@@ -451,21 +453,9 @@ Result<int> PrimerNumeroPendiente(Db &db, int tipo, int departamento)
 Result<NumeroCierre> TomaNumeroCierre(Db &db, int departamento, bool albaran)
 {
     NumeroCierre n;
-    const bool unico = modoContadorUnico();
-    if (albaran) {
-        auto r = toma(db, unico, Contador::Albaran, departamento, &n.enTira);
-        if (!r.ok())
-            return Result<NumeroCierre>::failureOf(r);
-        n.numero = *r;
-        return n;
-    }
-    const Paso paso = [&](int &leido) -> Result<int> {
-        auto r = toma(db, unico, Contador::Tiquet, departamento, &n.enTira);
-        if (r.ok())
-            leido = *r;
-        return r;
-    };
-    auto r = ejecuta(db, paso, { true, false, ticketActual });
+    auto r = albaran ? siguienteSinEstampa(db, Contador::Albaran, departamento, true, &n.enTira)
+                     : siguienteDeTiquet(db, Contador::Tiquet, departamento, true, QString(),
+                         ticketActual, &n.enTira);
     if (!r.ok())
         return Result<NumeroCierre>::failureOf(r);
     n.numero = *r;
