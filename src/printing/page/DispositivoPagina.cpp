@@ -36,6 +36,25 @@ void DispositivoPagina::line(double x1, double y1, double x2, double y2)
     m_y = y2;
 }
 
+void DispositivoPagina::paintPicture(
+    const QImage &imagen, double x, double y, double ancho, double alto)
+{
+    if (!m_terminado)
+        dibujaImagen(imagen, x, y, ancho, alto);
+}
+
+void DispositivoPagina::setBandeja(int bandeja)
+{
+    m_bandeja = bandeja;
+    bandejaCambiada();
+}
+
+void DispositivoPagina::anotaError(const QString &error)
+{
+    if (m_error.isEmpty())
+        m_error = error;
+}
+
 Status DispositivoPagina::newPage()
 {
     if (m_terminado)

@@ -2,6 +2,7 @@
 
 #include "platform/core/Result.h"
 
+#include <QImage>
 #include <QString>
 
 // A page printer measured in centimetres from the printable area's top-left corner, with a
@@ -45,6 +46,13 @@ public:
     void print(const QString &texto, const QString &alineacion = {});
     // The outline of the box between two corners; the current point is left at the second.
     void line(double x1, double y1, double x2, double y2);
+    // Draws `imagen` scaled into the box of `ancho` × `alto` whose top-left corner is (x, y).
+    // The current point does not move.
+    void paintPicture(const QImage &imagen, double x, double y, double ancho, double alto);
+    // The paper bin the next sheets are taken from, by the printer driver's number (1 the
+    // first bin); a number the printer lacks leaves the choice to the printer.
+    void setBandeja(int bandeja);
+    int bandeja() const { return m_bandeja; }
     // Ends the sheet; the next one starts with the current point at (0, 0).
     platform::Status newPage();
     // Ends the document and hands it to its printer. Drawing after it is ignored.
@@ -56,6 +64,10 @@ public:
     int pagina() const { return m_pagina; }
     bool terminado() const { return m_terminado; }
 
+    // The first drawing the backend could not make, since the document began; empty while
+    // every one went. A layout looks at it after each block, since drawing returns nothing.
+    const QString &error() const { return m_error; }
+
 protected:
     DispositivoPagina() = default;
 
@@ -64,17 +76,24 @@ protected:
     virtual void dibujaTexto(double x, double y, const QString &texto, const QString &alineacion)
         = 0;
     virtual void dibujaCaja(double x1, double y1, double x2, double y2) = 0;
+    virtual void dibujaImagen(const QImage &imagen, double x, double y, double ancho, double alto)
+        = 0;
+    virtual void bandejaCambiada() { }
     virtual platform::Status saltaPagina() = 0;
     virtual platform::Status termina() = 0;
     virtual void cancela() = 0;
     virtual void fuenteCambiada() { }
+    // A backend tells a drawing that did not reach the sheet; the first one is kept.
+    void anotaError(const QString &error);
 
 private:
     double m_x = 0;
     double m_y = 0;
     FuentePagina m_fuente;
     int m_pagina = 1;
+    int m_bandeja = 0;
     bool m_terminado = false;
+    QString m_error;
 };
 
 } // namespace kuz::printing

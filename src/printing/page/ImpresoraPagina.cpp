@@ -127,6 +127,27 @@ void ImpresoraPagina::dibujaCaja(double x1, double y1, double x2, double y2)
         m_painter.drawRect(QRectF(a, b).normalized());
 }
 
+void ImpresoraPagina::dibujaImagen(
+    const QImage &imagen, double x, double y, double ancho, double alto)
+{
+    if (!m_painter.isActive())
+        return;
+    if (imagen.isNull()) {
+        anotaError(QStringLiteral("No hay imagen que dibujar"));
+        return;
+    }
+    // Scaled by the painter into the box, without smoothing: a QR's modules stay square.
+    m_painter.drawImage(QRectF(x * m_pxCmX, y * m_pxCmY, ancho * m_pxCmX, alto * m_pxCmY), imagen);
+}
+
+void ImpresoraPagina::bandejaCambiada()
+{
+    // The drivers number their bins from 1; Qt's list starts at 0 with the first bin.
+    if (!m_printer || bandeja() < 1 || bandeja() > QPrinter::LastPaperSource)
+        return;
+    m_printer->setPaperSource(QPrinter::PaperSource(bandeja() - 1));
+}
+
 Status ImpresoraPagina::saltaPagina()
 {
     const bool ok = m_pdf ? m_pdf->newPage() : m_printer->newPage();

@@ -34,6 +34,8 @@ protected:
     double altoLinea() const override;
     void dibujaTexto(double x, double y, const QString &texto, const QString &alineacion) override;
     void dibujaCaja(double x1, double y1, double x2, double y2) override;
+    void dibujaImagen(const QImage &imagen, double x, double y, double ancho, double alto) override;
+    void bandejaCambiada() override;
     platform::Status saltaPagina() override;
     platform::Status termina() override;
     void cancela() override;

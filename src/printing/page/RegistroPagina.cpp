@@ -2,25 +2,56 @@
 
 namespace kuz::printing {
 
+using platform::Status;
+
 double RegistroPagina::anchoTexto(const QString &texto) const
 {
-    return texto.toUcs4().size() * fuente().tamano / 50.0;
+    const double porCaracter = m_anchoCaracter > 0 ? m_anchoCaracter : fuente().tamano / 50.0;
+    return texto.toUcs4().size() * porCaracter;
 }
 
 double RegistroPagina::altoLinea() const
 {
-    return fuente().tamano / 25.0;
+    return m_altoLinea > 0 ? m_altoLinea : fuente().tamano / 25.0;
 }
 
 void RegistroPagina::dibujaTexto(
     double x, double y, const QString &texto, const QString &alineacion)
 {
+    if (!m_falla.isEmpty() && texto.contains(m_falla))
+        anotaError(QStringLiteral("La impresora dejó de responder"));
+    if (falla())
+        return;
     m_textos.push_back({ texto, x, y, alineacion, fuente(), textWidth(texto), pagina() });
 }
 
 void RegistroPagina::dibujaCaja(double x1, double y1, double x2, double y2)
 {
-    m_reglas.push_back({ x1, y1, x2, y2, pagina() });
+    if (!falla())
+        m_reglas.push_back({ x1, y1, x2, y2, pagina() });
+}
+
+void RegistroPagina::dibujaImagen(
+    const QImage &imagen, double x, double y, double ancho, double alto)
+{
+    if (!falla())
+        m_imagenes.push_back({ imagen, x, y, ancho, alto, pagina() });
+}
+
+Status RegistroPagina::saltaPagina()
+{
+    if (falla())
+        return Status::failure(error());
+    ++m_saltos;
+    return {};
+}
+
+Status RegistroPagina::termina()
+{
+    if (falla())
+        return Status::failure(error());
+    m_finalizado = true;
+    return {};
 }
 
 } // namespace kuz::printing

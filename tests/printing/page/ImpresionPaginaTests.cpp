@@ -189,6 +189,52 @@ TEST_F(Pagina, HojasYFinDelDocumento)
     EXPECT_FALSE(hoja.cancelado());
 }
 
+TEST_F(Pagina, ImagenesBandejaYMetricasFijas)
+{
+    QImage qr(21, 21, QImage::Format_Mono);
+    qr.fill(0);
+    hoja.setCurrentY(3);
+    hoja.paintPicture(qr, 2, hoja.currentY(), 2, 2);
+    EXPECT_DOUBLE_EQ(hoja.currentY(), 3.0); // a picture leaves the point where it was
+    ASSERT_EQ(hoja.imagenes().size(), 1u);
+    const ImagenRegistrada &img = hoja.imagenes().front();
+    EXPECT_EQ(img.imagen.size(), QSize(21, 21));
+    EXPECT_DOUBLE_EQ(img.x, 2.0);
+    EXPECT_DOUBLE_EQ(img.y, 3.0);
+    EXPECT_DOUBLE_EQ(img.ancho, 2.0);
+    EXPECT_DOUBLE_EQ(img.alto, 2.0);
+
+    hoja.setBandeja(2);
+    EXPECT_EQ(hoja.bandeja(), 2);
+
+    hoja.setAnchoCaracter(0.25);
+    hoja.setAltoLinea(0.5);
+    EXPECT_DOUBLE_EQ(hoja.textWidth(QStringLiteral("Mesa")), 1.0);
+    EXPECT_DOUBLE_EQ(hoja.textHeight(), 0.5);
+    hoja.setAnchoCaracter(0);
+    EXPECT_DOUBLE_EQ(hoja.textWidth(QStringLiteral("Mesa")), 0.8);
+
+    ASSERT_TRUE(NuevaPagina(hoja).ok());
+    ASSERT_TRUE(FinDocumento(hoja).ok());
+    EXPECT_EQ(hoja.saltos(), 1);
+    EXPECT_TRUE(hoja.finalizado());
+    EXPECT_TRUE(hoja.error().isEmpty());
+}
+
+TEST_F(Pagina, UnaImpresoraQueFallaNoDibujaNiTermina)
+{
+    hoja.fallaEnTexto(QStringLiteral("Efectivo"));
+    ImprimeTexto(hoja, QStringLiteral("Total"), QStringLiteral("I"), 0, true);
+    ImprimeTexto(hoja, QStringLiteral("Efectivo 13,20"), QStringLiteral("I"), 0, true);
+    ImprimeTexto(hoja, QStringLiteral("Gracias"), QStringLiteral("I"), 0, true);
+    ImprimeLinea(hoja, 0, 5, 0.01);
+    ASSERT_EQ(hoja.textos().size(), 1u);
+    EXPECT_TRUE(hoja.reglas().empty());
+    EXPECT_FALSE(hoja.error().isEmpty());
+    EXPECT_FALSE(FinDocumento(hoja).ok());
+    EXPECT_FALSE(hoja.finalizado());
+}
+
 TEST_F(Pagina, LaFuenteQuedaEnCadaTexto)
 {
     FuentePagina negrita = hoja.fuente();
