@@ -28,8 +28,10 @@ struct LlamadaTicketCerrado
 };
 
 // Prints the document on the department's page printer. Nothing is printed for a document
-// without rows, or when all three numbers are 0. A step that fails cancels the job, writes
-// the error log and comes back as a failure naming the document.
+// without rows, or when all three numbers are 0. Null columns and missing rows print as
+// their zero values, and a missing footer or top picture is left out; any other failure
+// cancels the job (nothing reaches the printer) and comes back as a failure naming the
+// document, for the caller to log and tell.
 platform::Status ImprimeTicketCerrado(LlamadaTicketCerrado &llamada);
 
 } // namespace kuz::printing::ticket
