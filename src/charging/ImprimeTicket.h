@@ -2,6 +2,7 @@
 
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
+#include "printing/ticket/DatosCobro.h"
 
 #include <QString>
 #include <QWidget>
@@ -29,6 +30,7 @@ struct ContextoImpresion
     int nTarjetaAbonado = 0;
     Importe nDtoPromo;
     QString ResultadoXML_Firma;
+    printing::ticket::DatosCobro cobro; // what the charging window shows; zeros elsewhere
 
     // The sales screen.
     QString mesa;

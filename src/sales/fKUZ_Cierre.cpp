@@ -106,6 +106,11 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     p.TieneDatosCliente = valores.datosCliente;
     p.nTarjetaAbonado = cobro.TarjAbonado->text().trimmed().toInt();
     p.nDtoPromo = cobro.desglose.dtoPromo;
+    p.cobro.lComida = cobro.desglose.pctComida;
+    p.cobro.lBebida = cobro.desglose.pctBebida;
+    p.cobro.lTotal = cobro.desglose.total;
+    p.cobro.lblRecibido = cobro.lblRecibido->caption();
+    p.cobro.lblCambio = cobro.lblCambio->caption();
     p.mesa = e.ctx.mesa;
     p.camarero = e.ctx.camarero;
     p.dptoVentas = cCodDpto->caption().trimmed().toInt();
