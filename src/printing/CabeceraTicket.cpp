@@ -70,9 +70,11 @@ bool algunDato(const DatosCliente &c)
     return false;
 }
 
-void clientePagina(DispositivoPagina &d, const DatosCliente &c)
+// The page form of a customer: a line for every field, blank when empty, the tax number at
+// 3.8 cm on the post-code line, between rules ending `xHasta` cm short of the right edge.
+void clientePagina(DispositivoPagina &d, const DatosCliente &c, double xHasta)
 {
-    const auto regla = [&d] { ImprimeLinea(d, 0, 8, 0.02); };
+    const auto regla = [&d, xHasta] { ImprimeLinea(d, 0, xHasta, 0.02); };
     const auto campo = [&d](const QString &valor, const char *etiqueta) {
         if (valor.isEmpty())
             pagina(d, QStringLiteral(" "));
@@ -91,6 +93,24 @@ void clientePagina(DispositivoPagina &d, const DatosCliente &c)
     campo(c.poblacion, "Poblacion: ");
     campo(c.pais, "Pais: ");
     regla();
+}
+
+// The short page form of typed data: only the filled fields, post code and tax number on one
+// line, nothing fitted.
+void clientePaginaBreve(DispositivoPagina &d, const DatosCliente &c)
+{
+    ImprimeLinea(d, 0, 8, 0.02);
+    if (!c.nombre.isEmpty())
+        pagina(d, QStringLiteral("Emp/Nom.: ") + c.nombre);
+    if (!c.direccion.isEmpty())
+        pagina(d, QStringLiteral("Direccion: ") + c.direccion);
+    if (!c.cpostal.isEmpty() || !c.nif.isEmpty())
+        pagina(d, QStringLiteral("CPostal: ") + c.cpostal + QStringLiteral("    C.I.F.:") + c.nif);
+    if (!c.poblacion.isEmpty())
+        pagina(d, QStringLiteral("Poblacion: ") + c.poblacion);
+    if (!c.pais.isEmpty())
+        pagina(d, QStringLiteral("Pais: ") + c.pais);
+    ImprimeLinea(d, 0, 8, 0.02);
 }
 
 void clienteTrabajo(TrabajoTexto &t, const DatosCliente &c)
@@ -123,27 +143,44 @@ void formularioEnBlanco(TrabajoTexto &t)
     t.linea(TrabajoTexto::rule(52, kRegla));
 }
 
-Status bloqueCliente(TrabajoTexto &t, DispositivoPagina *d, PeticionCabecera &p)
+// How a page header draws the customer.
+struct FormaClientePagina
+{
+    double reglaFila = 8; // right inset of the rules around a Clientes row
+    bool tecleadoBreve = false; // typed data in the short form
+    bool limpiaPeticion = true; // the request is served, drawn or not
+};
+
+// The customer on the page, asked for by an id, the charging dialog's box or the request flag.
+// The id is looked up once, found or not.
+Status clientePaginaPedido(DispositivoPagina &d, PeticionCabecera &p, const FormaClientePagina &f)
 {
     DatosCliente &tecleado = p.cliente;
-    if (d) {
-        if (p.cliente.idCliente != 0 || p.casillaCliente || p.lDatosCliente) {
-            std::optional<DatosCliente> datos;
-            if (tecleado.idCliente != 0) {
-                auto leido = leeCliente(tecleado.idCliente);
-                if (!leido.ok())
-                    return Status::failureOf(leido);
-                datos = *leido;
-                tecleado.idCliente = 0;
-            } else if (algunDato(tecleado)) {
-                datos = tecleado;
-            }
-            if (datos)
-                clientePagina(*d, *datos);
+    if (tecleado.idCliente != 0 || p.casillaCliente || p.lDatosCliente) {
+        if (tecleado.idCliente != 0) {
+            auto leido = leeCliente(tecleado.idCliente);
+            if (!leido.ok())
+                return Status::failureOf(leido);
+            tecleado.idCliente = 0;
+            if (leido->has_value())
+                clientePagina(d, **leido, f.reglaFila);
+        } else if (algunDato(tecleado)) {
+            if (f.tecleadoBreve)
+                clientePaginaBreve(d, tecleado);
+            else
+                clientePagina(d, tecleado, 8);
         }
-        p.lDatosCliente = false;
-        return {};
     }
+    if (f.limpiaPeticion)
+        p.lDatosCliente = false;
+    return {};
+}
+
+Status bloqueCliente(TrabajoTexto &t, DispositivoPagina *d, PeticionCabecera &p)
+{
+    if (d)
+        return clientePaginaPedido(*d, p, {});
+    DatosCliente &tecleado = p.cliente;
     if (p.lDatosCliente) {
         if (tecleado.idCliente != 0) {
             auto leido = leeCliente(tecleado.idCliente);
@@ -166,15 +203,53 @@ Status bloqueCliente(TrabajoTexto &t, DispositivoPagina *d, PeticionCabecera &p)
     return {};
 }
 
-void bloqueEmpresa(TrabajoTexto &t, DispositivoPagina *d, const PeticionCabecera &p)
+// Where the company block goes: the ticket's job, or the page for the page header.
+class SalidaEmpresa
 {
-    const QByteArray direccion = t.oem(cDireccion);
+public:
+    explicit SalidaEmpresa(TrabajoTexto &t)
+        : m_trabajo(&t)
+    { }
+    explicit SalidaEmpresa(DispositivoPagina &d)
+        : m_pagina(&d)
+    { }
+
+    bool enPagina() const { return m_pagina != nullptr; }
+
+    void linea(const QString &texto)
+    {
+        if (m_pagina)
+            pagina(*m_pagina, texto);
+        else
+            m_trabajo->linea(TrabajoTexto::ansi(texto));
+    }
+
+    // `prefijo` and the address on one line: the job converts the address; the page draws it
+    // as a text of 150 characters.
+    void direccion(const QString &prefijo = {})
+    {
+        if (m_pagina)
+            pagina(*m_pagina, prefijo + cDireccion.left(150).leftJustified(150, u' '));
+        else
+            m_trabajo->linea(TrabajoTexto::ansi(prefijo) + m_trabajo->oem(cDireccion));
+    }
+
+private:
+    TrabajoTexto *m_trabajo = nullptr;
+    DispositivoPagina *m_pagina = nullptr;
+};
+
+// The company's tax number and address. `d` is the page printer of a page ticket (lLaser on)
+// for the rows the header block draws there; the page header sends everything to `s`.
+void bloqueEmpresa(SalidaEmpresa &s, DispositivoPagina *d, const PeticionCabecera &p)
+{
+    const bool dibujo = s.enPagina();
+    const bool laser = activo(Param.lLaser);
     const auto cifYDireccion = [&](const QString &cif) {
-        t.linea(TrabajoTexto::ansi(cif + cNIF));
-        t.linea(direccion);
+        s.linea(cif + cNIF);
+        s.direccion();
     };
-    const auto combinada
-        = [&] { t.linea(TrabajoTexto::ansi(T("CIF ") + cNIF + QStringLiteral("  ")) + direccion); };
+    const auto combinada = [&] { s.direccion(T("CIF ") + cNIF + QStringLiteral("  ")); };
     const bool soloPago = activo(Param.lImprimeSolopago);
     if (p.lRollo) {
         if (activo(Param.lTicketComp)) {
@@ -183,40 +258,77 @@ void bloqueEmpresa(TrabajoTexto &t, DispositivoPagina *d, const PeticionCabecera
             // no tax number on this terminal
         } else if (soloPago) {
             if (lLeeDeTemporal) {
-                t.linea(" ");
+                s.linea(QStringLiteral(" "));
+            } else if (dibujo) {
+                cifYDireccion(T("CIF "));
             } else {
                 combinada();
-                t.linea(direccion);
+                s.direccion();
             }
-        } else if (!d) {
+        } else if (laser) {
+            // the page printer takes no company block on a roll profile
+        } else if (dibujo) {
+            s.linea(QString());
+            cifYDireccion(T("C.I.F.: "));
+            s.linea(QString());
+        } else {
             cifYDireccion(T("CIF "));
         }
         return;
     }
     if (activo(Param.lTicketComp)) {
         if (Param.lWostrin != QLatin1String("1"))
-            cifYDireccion(QStringLiteral("CIF "));
+            cifYDireccion(dibujo ? T("CIF ") : QStringLiteral("CIF "));
+    } else if (dibujo && cNIF.trimmed().isEmpty()) {
+        // no tax number to show
     } else if (soloPago) {
         if (lLeeDeTemporal)
-            t.linea(" ");
+            s.linea(QStringLiteral(" "));
         else
             combinada();
-    } else if (!d) {
-        combinada();
-    } else if (Param.lImpresionCundro != QLatin1String("1") && activo(Param.lNif)) {
-        if (Param.lImpresionVOSKEL != 0) {
-            pagina(*d, QString());
-            pagina(*d, QString());
-            const QStringList lineas = cDireccion.split(QStringLiteral("\r\n"));
-            for (qsizetype i = 0; i < lineas.size() && i < 5; ++i)
-                pagina(*d, lineas[i]);
-            if (!cNIF.isEmpty())
-                pagina(*d, T("C.I.F.: ") + cNIF);
-        } else {
-            pagina(*d, QString());
+    } else if (!laser) {
+        if (!dibujo)
+            combinada();
+    } else if (Param.lImpresionCundro == QLatin1String("1") || !activo(Param.lNif)) {
+        // this terminal's page tickets carry no tax number
+    } else if (dibujo) {
+        s.linea(QString());
+        s.linea(QString());
+        s.linea(T("C.I.F.: ") + cNIF);
+    } else if (Param.lImpresionVOSKEL != 0) {
+        pagina(*d, QString());
+        pagina(*d, QString());
+        const QStringList lineas = cDireccion.split(QStringLiteral("\r\n"));
+        for (qsizetype i = 0; i < lineas.size() && i < 5; ++i)
+            pagina(*d, lineas[i]);
+        if (!cNIF.isEmpty())
             pagina(*d, T("C.I.F.: ") + cNIF);
-        }
+    } else {
+        pagina(*d, QString());
+        pagina(*d, T("C.I.F.: ") + cNIF);
     }
+}
+
+// A font size parameter; empty or unreadable gives `porDefecto`.
+double tamanoLetra(const QString &valor, double porDefecto)
+{
+    bool ok = false;
+    const double t = QString(valor).replace(u',', u'.').trimmed().toDouble(&ok);
+    return ok && t > 0 ? t : porDefecto;
+}
+
+void cambiaLetra(DispositivoPagina &d, double tamano, bool negrita)
+{
+    FuentePagina f = d.fuente();
+    f.tamano = tamano;
+    f.negrita = negrita;
+    d.setFuente(f);
+}
+
+std::array<const QString *, 5> cabecerasPerfil()
+{
+    return { &Perfil.cImpCabecera1, &Perfil.cImpCabecera2, &Perfil.cImpCabecera3,
+        &Perfil.cImpCabecera4, &Perfil.cImpCabecera5 };
 }
 
 } // namespace
@@ -277,10 +389,9 @@ Status EscribeCabecera(TrabajoTexto &trabajo, PeticionCabecera &peticion)
         }
     }
 
-    const QString *cabeceras[] = { &Perfil.cImpCabecera1, &Perfil.cImpCabecera2,
-        &Perfil.cImpCabecera3, &Perfil.cImpCabecera4, &Perfil.cImpCabecera5 };
+    const auto cabeceras = cabecerasPerfil();
     const bool soloPago = activo(Param.lImprimeSolopago);
-    for (int i = 0; i < 5; ++i) {
+    for (size_t i = 0; i < cabeceras.size(); ++i) {
         const QString &l = *cabeceras[i];
         if (l.trimmed().isEmpty())
             continue;
@@ -301,8 +412,59 @@ Status EscribeCabecera(TrabajoTexto &trabajo, PeticionCabecera &peticion)
     if (!cliente.ok())
         return cliente;
 
-    if (peticion.lImprimeNif)
-        bloqueEmpresa(trabajo, d, peticion);
+    if (peticion.lImprimeNif) {
+        SalidaEmpresa salida(trabajo);
+        bloqueEmpresa(salida, d, peticion);
+    }
+    return {};
+}
+
+Status DibujaCabeceraLaser(DispositivoPagina &dispositivo, PeticionCabecera &peticion)
+{
+    DispositivoPagina &d = dispositivo;
+    const bool laser = activo(Param.lLaser);
+    if (laser) {
+        nMargenSuperior = Param.nCabecera;
+        nMargenIzquierdo = Param.nMargenIzq;
+    }
+
+    auto detalle = CargaDetalleCabecera(peticion.departamento);
+    if (!detalle.ok())
+        return Status::failureOf(detalle);
+    if (*detalle) {
+        for (const QString &l : cDetalleCabecera)
+            pagina(d, l);
+    }
+
+    cambiaLetra(d, tamanoLetra(Param.lTamañoLetraLaserCabecera, 12), true);
+    const bool enBlanco = activo(Param.lImprimeSolopago) && lLeeDeTemporal;
+    const auto cabeceras = cabecerasPerfil();
+    for (size_t i = 0; i < cabeceras.size(); ++i) {
+        const QString &l = *cabeceras[i];
+        if (l.trimmed().isEmpty())
+            continue;
+        if (!enBlanco)
+            pagina(d, l);
+        else if (i < 4)
+            pagina(d, QStringLiteral(" "));
+    }
+    cambiaLetra(d, tamanoLetra(Param.lTamañoLetraLaser, 9), false);
+
+    if (activo(Param.lLobrent) && lLeeDeTemporal)
+        pagina(d, QStringLiteral(" "));
+
+    FormaClientePagina forma;
+    forma.reglaFila = TamanoLineaLaser();
+    forma.tecleadoBreve = !laser;
+    forma.limpiaPeticion = laser;
+    const Status cliente = clientePaginaPedido(d, peticion, forma);
+    if (!cliente.ok())
+        return cliente;
+
+    if (peticion.lImprimeNif) {
+        SalidaEmpresa salida(d);
+        bloqueEmpresa(salida, &d, peticion);
+    }
     return {};
 }
 

@@ -60,10 +60,11 @@ class DispositivoPagina;
 
 // The header block drawn on the page printer `dispositivo` from its current point, whatever
 // lLaser says, for the page layouts: detail lines (an empty one leaves a blank line), the
-// profile's header lines in their own font size, the customer block and the company block.
-// Nothing goes to a text job. The caller has set the font face; the block leaves the font at
-// lTamañoLetraLaser, not bold. lDatosCliente plays no part: the customer id, the charging
-// dialog's box and the typed data decide. A database failure comes back as a failure.
+// profile's header lines in their own font size (lTamañoLetraLaserCabecera, bold), the customer
+// block and the company block. Nothing goes to a text job. The caller has set the font face; the
+// block leaves the font at lTamañoLetraLaser, not bold. The customer block is asked for as in
+// EscribeCabecera's page form (the id, the charging dialog's box, lDatosCliente); the flag is
+// cleared only with lLaser on. A database failure comes back as a failure.
 platform::Status DibujaCabeceraLaser(DispositivoPagina &dispositivo, PeticionCabecera &peticion);
 
 // Start-up state: the detail lines empty.

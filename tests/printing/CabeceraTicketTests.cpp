@@ -8,9 +8,11 @@
 #include "printing/page/RegistroPagina.h"
 #include "support/DbFixture.h"
 #include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -424,6 +426,238 @@ TEST_P(CabeceraTicketTest, PageAddressLines)
         escribe(p);
         EXPECT_EQ(dibujo(hoja), c.esperado);
     }
+}
+
+// The page header of the page tickets, case by case on a recording page: what it draws
+// differently from the header block's page form, and the company block's wordings.
+TEST_P(CabeceraTicketTest, PageHeaderByCase)
+{
+    const QString direccionLarga
+        = QStringLiteral("Calle de O'Donnell 12, ") + QString(140, u'x') + QStringLiteral("FIN");
+    const QString direccion150 = direccionLarga.left(150);
+    const QString corta = QStringLiteral("Calle Mayor 1");
+    const QString corta150 = corta + QString(150 - corta.size(), u' ');
+    DatosCliente soloNif;
+    soloNif.nif = QStringLiteral("X1234567890L");
+    DatosCliente nombreYPais;
+    nombreYPais.nombre = QStringLiteral("O'Neil");
+    nombreYPais.pais = QStringLiteral("España");
+    const auto perfil = [] {
+        Perfil.cImpCabecera1 = QStringLiteral("Café");
+        Perfil.cImpCabecera2 = QStringLiteral("  Línea dos");
+        Perfil.cImpCabecera3 = QStringLiteral("   ");
+        Perfil.cImpCabecera4 = QStringLiteral("Cuatro");
+        Perfil.cImpCabecera5 = QStringLiteral("Cinco");
+    };
+    const auto empresa = [](bool rollo) {
+        return [rollo](PeticionCabecera &p) {
+            p.lImprimeNif = true;
+            p.lRollo = rollo;
+            Param.lNif = QStringLiteral("1");
+        };
+    };
+    const auto y = [](auto... pasos) { return [=](PeticionCabecera &p) { (pasos(p), ...); }; };
+    const auto laser0 = [](PeticionCabecera &) { Param.lLaser = QStringLiteral("0"); };
+    const auto soloPago = [](bool staging) {
+        return [staging](PeticionCabecera &) {
+            Param.lImprimeSolopago = QStringLiteral("1");
+            lLeeDeTemporal = staging;
+        };
+    };
+    const auto cliente = [](DatosCliente c, bool casilla = false) {
+        return [c, casilla](PeticionCabecera &p) {
+            p.cliente = c;
+            p.casillaCliente = casilla;
+        };
+    };
+    const auto lineaLaser
+        = [](double cm) { return [cm](PeticionCabecera &) { Param.lTamañoLineaLaser = cm; }; };
+    const auto param = [](QString &destino, const char *valor) {
+        return [&destino, valor](PeticionCabecera &) { destino = QString::fromLatin1(valor); };
+    };
+    const QStringList fichaNunez = { QStringLiteral("Emp/Nom.: Hostelería Núñez y Asociados del "
+                                                    "Centro SL@0.00"),
+        QStringLiteral("Direccion: Gran Vía 2@0.00"),
+        QStringLiteral("CPostal: 28013@0.00|C.I.F.:B12345678@3.80"),
+        QStringLiteral("Poblacion: Madrid@0.00"), QStringLiteral("Pais: España@0.00") };
+    const auto entre = [](const QString &regla, const QStringList &filas) {
+        return QStringList { regla } + filas + QStringList { regla };
+    };
+    const DatosCliente nunez { {}, {}, {}, {}, {}, {}, 7 };
+
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void(PeticionCabecera &)> prepara;
+        QStringList esperado;
+    };
+    const Caso casos[] = {
+        { "una línea de detalle vacía deja una línea en blanco",
+            [](PeticionCabecera &p) { p.departamento = 1; },
+            { QStringLiteral("Café Ñandú@0.00"), QStringLiteral("@0.00"),
+                QStringLiteral("\x1B") + QStringLiteral("ECalle Mayor 1@0.00"),
+                QStringLiteral("@0.00"), QStringLiteral("28013 Madrid@0.00"),
+                QStringLiteral("@0.00") } },
+        { "líneas del perfil: las de solo blancos no", [&](PeticionCabecera &) { perfil(); },
+            { QStringLiteral("Café@0.00"), QStringLiteral("  Línea dos@0.00"),
+                QStringLiteral("Cuatro@0.00"), QStringLiteral("Cinco@0.00") } },
+        { "solo pago: en la página, no en el trabajo",
+            y([&](PeticionCabecera &) { perfil(); }, soloPago(false)),
+            { QStringLiteral("Café@0.00"), QStringLiteral("  Línea dos@0.00"),
+                QStringLiteral("Cuatro@0.00"), QStringLiteral("Cinco@0.00") } },
+        { "solo pago desde la copia: un blanco por línea, la quinta nada",
+            y([&](PeticionCabecera &) { perfil(); }, soloPago(true)),
+            { QStringLiteral(" @0.00"), QStringLiteral(" @0.00"), QStringLiteral(" @0.00") } },
+        { "lLobrent desde la copia", y(param(Param.lLobrent, "1"), soloPago(true)),
+            { QStringLiteral(" @0.00") } },
+        { "cliente de la tabla con lTamañoLineaLaser 0: 5 cm", y(cliente(nunez), lineaLaser(0)),
+            entre(QStringLiteral("-0.00..16.00"), fichaNunez) },
+        { "cliente de la tabla con lTamañoLineaLaser 3", y(cliente(nunez), lineaLaser(3)),
+            entre(QStringLiteral("-0.00..18.00"), fichaNunez) },
+        { "cliente que no existe", cliente(DatosCliente { {}, {}, {}, {}, {}, {}, 99 }), {} },
+        { "tecleado en página: un blanco por campo vacío, el NIF a 3,8",
+            y(cliente(soloNif, true), lineaLaser(3)),
+            entre(QStringLiteral("-0.00..13.00"),
+                { QStringLiteral(" @0.00"), QStringLiteral(" @0.00"),
+                    QStringLiteral("CPostal: @0.00|C.I.F.:X1234567890L@3.80"),
+                    QStringLiteral(" @0.00"), QStringLiteral(" @0.00") }) },
+        { "tecleado con lLaser 0: solo lo rellenado", y(cliente(nombreYPais, true), laser0),
+            entre(QStringLiteral("-0.00..13.00"),
+                { QStringLiteral("Emp/Nom.: O'Neil@0.00"), QStringLiteral("Pais: España@0.00") }) },
+        { "tecleado con lLaser 0: código postal y NIF en una línea, sin ajustar",
+            y(cliente(soloNif, true), laser0),
+            entre(QStringLiteral("-0.00..13.00"),
+                { QStringLiteral("CPostal:     C.I.F.:X1234567890L@0.00") }) },
+        { "tecleado sin petición", cliente(soloNif), {} },
+        { "rollo, ticket compuesto: la dirección a 150",
+            y(empresa(true), param(Param.lTicketComp, "1")),
+            { QStringLiteral("CIF B00000000@0.00"), direccion150 + QStringLiteral("@0.00") } },
+        { "rollo sin lNif", y(empresa(true), param(Param.lNif, "0")), {} },
+        { "rollo, solo pago", y(empresa(true), soloPago(false)),
+            { QStringLiteral("CIF B00000000@0.00"), direccion150 + QStringLiteral("@0.00") } },
+        { "rollo, solo pago desde la copia", y(empresa(true), soloPago(true)),
+            { QStringLiteral(" @0.00") } },
+        { "rollo con lLaser: nada", empresa(true), {} },
+        { "rollo con lLaser 0: entre dos líneas vacías", y(empresa(true), laser0),
+            { QStringLiteral("@0.00"), QStringLiteral("C.I.F.: B00000000@0.00"),
+                direccion150 + QStringLiteral("@0.00"), QStringLiteral("@0.00") } },
+        { "paginado, ticket compuesto con lWostrin",
+            y(empresa(false), param(Param.lTicketComp, "1"), param(Param.lWostrin, "1")), {} },
+        { "paginado, ticket compuesto", y(empresa(false), param(Param.lTicketComp, "1")),
+            { QStringLiteral("CIF B00000000@0.00"), direccion150 + QStringLiteral("@0.00") } },
+        { "paginado sin NIF",
+            y(empresa(false), [](PeticionCabecera &) { cNIF = QStringLiteral("   "); }), {} },
+        { "paginado, solo pago: una línea", y(empresa(false), soloPago(false)),
+            { QStringLiteral("CIF B00000000  ") + direccion150 + QStringLiteral("@0.00") } },
+        { "paginado, solo pago desde la copia", y(empresa(false), soloPago(true)),
+            { QStringLiteral(" @0.00") } },
+        { "paginado con lLaser 0", y(empresa(false), laser0), {} },
+        { "paginado con lImpresionCundro", y(empresa(false), param(Param.lImpresionCundro, "1")),
+            {} },
+        { "paginado sin lNif", y(empresa(false), param(Param.lNif, "0")), {} },
+        { "paginado", empresa(false),
+            { QStringLiteral("@0.00"), QStringLiteral("@0.00"),
+                QStringLiteral("C.I.F.: B00000000@0.00") } },
+        { "una dirección corta se rellena hasta 150",
+            y(empresa(false), soloPago(false), [&](PeticionCabecera &) { cDireccion = corta; }),
+            { QStringLiteral("CIF B00000000  ") + corta150 + QStringLiteral("@0.00") } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        test::apagaInterruptoresCabecera();
+        lLeeDeTemporal = false;
+        Param.lImpresionCundro = QStringLiteral("0");
+        Param.lTamañoLineaLaser = 5;
+        for (QString *l : { &Perfil.cImpCabecera1, &Perfil.cImpCabecera2, &Perfil.cImpCabecera3,
+                 &Perfil.cImpCabecera4, &Perfil.cImpCabecera5 })
+            l->clear();
+        cNIF = QStringLiteral("B00000000");
+        cDireccion = direccionLarga;
+        RegistroPagina &hoja = abrePagina();
+        PeticionCabecera p = peticion();
+        c.prepara(p);
+        const Status st = DibujaCabeceraLaser(hoja, p);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_EQ(dibujo(hoja), c.esperado);
+        EXPECT_EQ(p.cliente.idCliente, 0);
+    }
+}
+
+// The profile's lines in their own size and bold; the rest, and what the layout draws next,
+// in lTamañoLetraLaser, not bold. Empty sizes read as 12 and 9.
+TEST_P(CabeceraTicketTest, PageHeaderFonts)
+{
+    Perfil.cImpCabecera1 = QStringLiteral("Cabecera");
+    for (QString *l : { &Perfil.cImpCabecera2, &Perfil.cImpCabecera3, &Perfil.cImpCabecera4,
+             &Perfil.cImpCabecera5 })
+        l->clear();
+    cNIF = QStringLiteral("B00000000");
+    Param.lNif = QStringLiteral("1");
+    struct Caso
+    {
+        const char *cabecera, *resto;
+        double tamanoCabecera, tamanoResto;
+    };
+    const Caso casos[] = { { "", "", 12, 9 }, { "14", "10,5", 14, 10.5 } };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.cabecera);
+        Param.lTamañoLetraLaserCabecera = QString::fromLatin1(c.cabecera);
+        Param.lTamañoLetraLaser = QString::fromLatin1(c.resto);
+        RegistroPagina &hoja = abrePagina();
+        FuentePagina deLaCapa;
+        deLaCapa.nombre = QStringLiteral("Courier New");
+        deLaCapa.tamano = 8;
+        deLaCapa.cursiva = true;
+        hoja.setFuente(deLaCapa);
+        PeticionCabecera p = peticion(1);
+        p.lImprimeNif = true;
+        p.lRollo = false;
+        ASSERT_TRUE(DibujaCabeceraLaser(hoja, p).ok());
+
+        const auto &t = hoja.textos();
+        ASSERT_EQ(t.size(), 10u); // six detail lines, the profile's, two empty, the tax number
+        FuentePagina cabecera = deLaCapa;
+        cabecera.tamano = c.tamanoCabecera;
+        cabecera.negrita = true;
+        FuentePagina resto = deLaCapa;
+        resto.tamano = c.tamanoResto;
+        EXPECT_EQ(t[0].fuente, deLaCapa);
+        EXPECT_EQ(t[6].texto, QStringLiteral("Cabecera"));
+        EXPECT_EQ(t[6].fuente, cabecera);
+        EXPECT_EQ(t[9].texto, QStringLiteral("C.I.F.: B00000000"));
+        EXPECT_EQ(t[9].fuente, resto);
+        EXPECT_EQ(hoja.fuente(), resto);
+    }
+}
+
+// The customer request: the id is looked up once; the flag is served only with lLaser on, and
+// the margins come from the terminal only then. A failed lookup reaches the caller.
+TEST_P(CabeceraTicketTest, PageHeaderRequestAndMargins)
+{
+    Param.nCabecera = 3;
+    Param.nMargenIzq = 2;
+    for (const char *laser : { "0", "1" }) {
+        SCOPED_TRACE(laser);
+        nMargenSuperior = 0.5;
+        nMargenIzquierdo = 0.5;
+        RegistroPagina &hoja = abrePagina();
+        Param.lLaser = QString::fromLatin1(laser);
+        PeticionCabecera p = peticion();
+        p.lDatosCliente = true;
+        p.cliente.idCliente = 99;
+        ASSERT_TRUE(DibujaCabeceraLaser(hoja, p).ok());
+        const bool conLaser = activo(Param.lLaser);
+        EXPECT_EQ(p.lDatosCliente, !conLaser);
+        EXPECT_EQ(p.cliente.idCliente, 0);
+        EXPECT_EQ(nMargenSuperior, conLaser ? 3 : 0.5);
+        EXPECT_EQ(nMargenIzquierdo, conLaser ? 2 : 0.5);
+    }
+
+    sql(QStringLiteral("DROP TABLE Clientes"));
+    RegistroPagina &hoja = abrePagina();
+    PeticionCabecera p = peticion();
+    p.cliente.idCliente = 7;
+    EXPECT_FALSE(DibujaCabeceraLaser(hoja, p).ok());
 }
 
 KUZ_INSTANTIATE_DB_TEST(CabeceraTicketTest);
