@@ -67,10 +67,15 @@ protected:
             "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, Tipo) VALUES "
             "(1, 1, 'Efectivo', 0), (1, 2, 'Tarjeta de crédito', 1), (1, 3, 'Habitación', 2), "
             "(2, 5, 'Contado dos', 0), (3, 1, 'Efectivo', 0);"));
-        Param.lAmpliaMesa = QStringLiteral("0");
-        Param.lRutaImagenPieTicket = QStringLiteral("0");
-        Param.lRutaFicheroPie = QStringLiteral("0");
-        Param.lGracias = QStringLiteral("0");
+        // Every switch the ticket reads, off.
+        for (QString *s : { &Param.lAmpliaMesa, &Param.lRutaImagenPieTicket, &Param.lRutaFicheroPie,
+                 &Param.lGracias, &Param.lInviCoste, &Param.lBotonInvi, &Param.lNoImprimirPrecio0,
+                 &Param.lImpH5000, &Param.lTIncluido, &Param.lInvitacionSinIva, &Param.lWostrin,
+                 &Param.lTavon, &Param.lTextoDevolucion, &Param.lAlemán, &Param.lFirmaPreticket,
+                 &Param.lFenko, &Param.lTicketconTips, &Param.lYevro, &Param.lFirma, &Param.lLaser,
+                 &Param.lImprimeLogoPieTicket, &Param.lImprimeLogoPiecomoImagen, &Param.l5000,
+                 &Param.lImpresoraPred, &Param.lBandejaImpresion })
+            *s = QStringLiteral("0");
         Param.cImpuesto = QStringLiteral("IVA ");
         Param.lTamañoLetraLaser = QStringLiteral("9");
         Param.PreFacturaTexto = QStringLiteral("0");
