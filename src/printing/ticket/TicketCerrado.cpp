@@ -1,0 +1,906 @@
+#include "printing/ticket/TicketCerrado.h"
+
+#include "app/common/Numeros.h"
+#include "app/common/Texto.h"
+#include "app/common/Traduce.h"
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/FormasPago.h"
+#include "fiscal/Qr.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Codepage.h"
+#include "platform/core/Paths.h"
+#include "platform/printing/RawPrinter.h"
+#include "printing/CabeceraTicket.h"
+#include "printing/EnvioImpresora.h"
+#include "printing/ImpresorasDpto.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/ProgramasExternos.h"
+#include "printing/Secuencias.h"
+#include "printing/TrabajoTexto.h"
+#include "printing/bill/CalculosPago.h"
+#include "printing/page/ImpresionPagina.h"
+#include "printing/ticket/DocumentoCerrado.h"
+#include "printing/ticket/LineasTicketCerrado.h"
+#include "printing/ticket/QrDocumento.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
+
+#include <QFile>
+#include <QImage>
+#include <QSqlRecord>
+
+namespace kuz::printing::ticket {
+
+using platform::Importe;
+using platform::Result;
+using platform::Status;
+
+namespace {
+
+// Stops the drawing at the first step that fails, with its reason.
+#define KUZ_PRUEBA(expr)                                                                           \
+    do {                                                                                           \
+        if (Status s_ = (expr); !s_.ok())                                                          \
+            return s_;                                                                             \
+    } while (false)
+
+QString T(const QString &texto)
+{
+    QString t = texto;
+    return app::Traduce(t, lIdiomaActual);
+}
+
+QString F2(Importe x)
+{
+    return FormatoMascara(x, QStringLiteral("0.00"));
+}
+
+QString texto(const QSqlRecord &r, const char *columna)
+{
+    const QVariant v = r.value(QLatin1String(columna));
+    return v.isNull() ? QString() : app::TextoDeValor(v);
+}
+
+Result<Importe> importe(const QSqlRecord &r, const QString &columna)
+{
+    auto i = Importe::fromVariant(r.value(columna), Importe());
+    if (!i.ok())
+        return Result<Importe>::failure(columna + QStringLiteral(": ") + i.error());
+    return i;
+}
+
+// A percentage as the charging dialog shows it: "10", "12,5".
+QString caption(Importe pct)
+{
+    QString t = pct.toString(4);
+    while (t.contains(u',') && (t.endsWith(u'0') || t.endsWith(u',')))
+        t.chop(1);
+    return t;
+}
+
+// The ticket's working values, from the header to the end of the job.
+struct Ticket
+{
+    DispositivoPagina &d;
+    LlamadaTicketCerrado &ll;
+    const DocumentoCerrado &doc;
+    const QSqlRecord &fila; // the first row: per-document values
+    TrabajoTexto aparte; // the side lines of the print file, never sent
+    FuentePagina base;
+    double nValorIva = 0;
+    double nDto = 0;
+    Importe nDtoClub;
+    Importe nBaseLineas;
+    Importe nTotal;
+    Importe nImporteDto;
+    int nTipoPrimerPago = 0;
+    int nFormaPago = 0;
+    QString cNombreHuesped;
+
+    Ticket(DispositivoPagina &dispositivo, LlamadaTicketCerrado &llamada,
+        const DocumentoCerrado &documento)
+        : d(dispositivo)
+        , ll(llamada)
+        , doc(documento)
+        , fila(documento.filas.at(0))
+        , aparte(CodigoPaginaCargada())
+    { }
+
+    // The page primitives in the layout's terms: a text at x that stays on the line or
+    // advances, right-aligned to a column, a blank line, a rule.
+    void en(double x, const QString &t, bool avanza = false)
+    {
+        ImprimeTexto(d, t, QString(), x, avanza);
+    }
+    void derecha(double x, const QString &t, bool avanza = true)
+    {
+        ImprimeTexto(d, t, QStringLiteral("TD"), x, avanza);
+    }
+    void blanco(int n = 1)
+    {
+        for (int i = 0; i < n; ++i)
+            en(0, QString(), true);
+    }
+    void regla() { ImprimeLinea(d, 0, TamanoLineaLaser(), 0.01); }
+    void negrita(bool on)
+    {
+        FuentePagina f = d.fuente();
+        f.negrita = on;
+        d.setFuente(f);
+    }
+    void tamano(double puntos)
+    {
+        FuentePagina f = d.fuente();
+        f.tamano = puntos;
+        d.setFuente(f);
+    }
+    Status dispositivo() const
+    {
+        if (!d.error().isEmpty())
+            return Status::failure(d.error());
+        return {};
+    }
+    Result<QByteArray> size(int n) const { return TrabajoTexto::size(n); }
+
+    Status qrVerifactu();
+    void imagenSuperior();
+    Status cabecera();
+    Status lineas();
+    Status totales();
+    Status lineasApartePagina();
+    Status totalesAparteSinIva();
+    Status pagos();
+    Status cierre();
+};
+
+Status Ticket::qrVerifactu()
+{
+    if (ll.numAlbaran != 0 || Param.lActivadoConexionVeriFactu == 0)
+        return {};
+    auto bloque = bloqueQr(doc, ll.nDpto, SistemaFiscal::Verifactu);
+    if (!bloque.ok())
+        return Status::failureOf(bloque);
+    if (!bloque->has_value())
+        return {}; // a document not reported has no QR
+    const QImage qr = fiscal::qrImage((*bloque)->texto);
+    if (qr.isNull())
+        return Status::failure(QStringLiteral("El código QR de Verifactu no cabe en un símbolo"));
+    blanco();
+    d.paintPicture(qr, 2, d.currentY(), 2, 2);
+    d.setCurrentY(d.currentY() + 2);
+    en(2, QStringLiteral("VERI*FACTU"), true);
+    blanco();
+    return dispositivo();
+}
+
+void Ticket::imagenSuperior()
+{
+    if (!activo(Param.lRutaImagenPieTicket))
+        return;
+    const QImage imagen(platform::Paths::map(Param.lRutaImagenPieTicket));
+    if (imagen.isNull())
+        return; // a picture that is not there is left out
+    d.paintPicture(imagen, 0, 0, 5, 2);
+    blanco(8);
+}
+
+Status Ticket::cabecera()
+{
+    PeticionCabecera p;
+    p.departamento = ll.nDpto;
+    p.lImprimeNif = true;
+    p.lRollo = true;
+    KUZ_PRUEBA(DibujaCabeceraLaser(d, p));
+    // The header sets its own size; the ticket goes on in its own font, with no margins.
+    d.setFuente(base);
+    nMargenIzquierdo = 0;
+
+    negrita(true);
+    en(0, T(QStringLiteral("TIQUET: ")));
+    negrita(false);
+    en(1.5, QString::number(doc.numero));
+    negrita(true);
+    en(3.1, T(QStringLiteral("User: ")));
+    negrita(false);
+    en(4.0, texto(fila, "Camarero"));
+    negrita(true);
+    en(4.7, T(QStringLiteral("Pax: ")));
+    negrita(false);
+    en(6.0, texto(fila, "Comensales"), true);
+
+    if (Param.lAmpliaMesa == u"0") {
+        negrita(true);
+        en(0, T(QStringLiteral("Mesa:")));
+        negrita(false);
+        en(1.5, texto(fila, "Mesa"));
+        negrita(true);
+        en(3.1, T(QStringLiteral("Fecha:")));
+        negrita(false);
+        const QDateTime ahora = platform::Clock::now();
+        en(4.2,
+            ahora.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" / ")
+                + ahora.toString(QStringLiteral("HH:mm")),
+            true);
+    }
+
+    const QString habitacion = texto(fila, "Habitacion");
+    if (!habitacion.isEmpty())
+        cNombreHuesped = texto(fila, "Nom0");
+    if (!cNombreHuesped.trimmed().isEmpty()) {
+        negrita(true);
+        en(0, T(QStringLiteral("Cliente: ")));
+        negrita(false);
+        en(1.5, habitacion + QStringLiteral(" - ") + cNombreHuesped, true);
+    }
+
+    blanco();
+    regla();
+    negrita(true);
+    en(0, QStringLiteral("Uni"));
+    en(1.0, QStringLiteral("Concepto"));
+    en(4.6, QStringLiteral("Precio"));
+    en(5.8, QStringLiteral("Importe"), true);
+    negrita(false);
+    regla();
+    blanco();
+    return dispositivo();
+}
+
+Status Ticket::lineas()
+{
+    ReglasLineas reglas;
+    reglas.nValorIva = nValorIva;
+    reglas.nDto = nDto;
+    reglas.nDtoClub = nDtoClub;
+    reglas.lComida = ll.cobro.lComida;
+    reglas.lBebida = ll.cobro.lBebida;
+    reglas.lLeeDeTemporal = lLeeDeTemporal;
+    reglas.totalMostrado = lLeeDeTemporal ? ll.cobro.lTotal : ll.totalVentas;
+    reglas.fp0 = fila.value(QStringLiteral("Fp0")).toInt();
+    reglas.nDpto = ll.nDpto;
+    auto lista = ListaLineas(doc.lineas, reglas);
+    if (!lista.ok())
+        return Status::failureOf(lista);
+    for (const LineaImpresa &l : lista->lineas) {
+        if (!l.orden.isEmpty()) {
+            en(0, T(l.orden), true);
+            continue;
+        }
+        en(0.2, l.unidades);
+        en(0.8, l.descripcion);
+        if (!l.precio.isEmpty())
+            derecha(5.5, l.precio, false);
+        derecha(6.8, l.importe);
+    }
+    for (const QString &aparteLinea : lista->aparte)
+        aparte.linea(aparte.oem(aparteLinea));
+    nBaseLineas = lista->nBaseLineas;
+    nTotal = lista->nTotal;
+    nTipoPrimerPago = lista->nTipoPrimerPago;
+    if (lista->nFormaPago)
+        nFormaPago = *lista->nFormaPago;
+    blanco();
+    return dispositivo();
+}
+
+Status Ticket::totales()
+{
+    regla();
+    auto tipo = data::TipoFormaPago(fila.value(QStringLiteral("Fp0")).toInt(), ll.nDpto);
+    if (!tipo.ok())
+        return Status::failureOf(tipo);
+    nTipoPrimerPago = *tipo;
+
+    if (nValorIva < 1) {
+        KUZ_PRUEBA(totalesAparteSinIva());
+        regla();
+        return dispositivo();
+    }
+    auto moneda = MonedaDpto(ll.nDpto);
+    if (!moneda.ok())
+        return Status::failureOf(moneda);
+    if (*moneda != u"EUR" && *moneda != u"EUI") {
+        regla();
+        return dispositivo();
+    }
+
+    const QString tasa
+        = bill::EtiquetaImpuesto(Param.cImpuesto, bill::TasaIva(nValorIva, true), false);
+    const auto baseYTasa = [&] {
+        const Importe base = nBaseLineas - nImporteDto;
+        negrita(true);
+        en(0, QStringLiteral("Base Imp.:"));
+        negrita(false);
+        derecha(6.4, F2(base));
+        negrita(true);
+        en(0, tasa);
+        negrita(false);
+        derecha(6.4, F2(nTotal - base));
+    };
+    if (nDto > 0) {
+        negrita(true);
+        en(0, QStringLiteral("Base Imp.:"));
+        negrita(false);
+        derecha(6.4, F2(nBaseLineas));
+        if (!nDtoClub.isZero()) {
+            nTotal = bill::PorFactor(nBaseLineas - nDtoClub, nValorIva);
+        } else {
+            nImporteDto = bill::ImporteDescuento(nBaseLineas, nDto);
+            nTotal = bill::PorFactor(nBaseLineas - nImporteDto, nValorIva);
+            negrita(true);
+            en(0, QStringLiteral("Descuento:"));
+            negrita(false);
+            derecha(6.4, QStringLiteral("-") + F2(nImporteDto));
+            negrita(true);
+        }
+    }
+
+    bool lineaTotal = true;
+    if (nTipoPrimerPago == data::Habitacion) {
+        if (!nDtoClub.isZero()) {
+            nTotal = bill::PorFactor(nBaseLineas - nDtoClub, nValorIva);
+        } else if (nDto > 0) {
+            nImporteDto = bill::ImporteDescuento(nBaseLineas, nDto);
+            nTotal = bill::PorFactor(nBaseLineas - nImporteDto, nValorIva);
+        }
+        blanco();
+        // With a club discount the base and rate lines would not add up to the total.
+        if (nDtoClub.isZero())
+            baseYTasa();
+    } else if (nTipoPrimerPago == data::Invitacion) {
+        lineaTotal = false;
+    } else {
+        if (!nDtoClub.isZero())
+            nTotal = bill::PorFactor(nBaseLineas - nDtoClub, nValorIva);
+        else
+            baseYTasa();
+        regla();
+    }
+    KUZ_PRUEBA(lineasApartePagina());
+
+    if (lineaTotal) {
+        blanco();
+        negrita(true);
+        if (lLeeDeTemporal) {
+            en(0, T(QStringLiteral("Total factura ")));
+            negrita(false);
+            derecha(6.4, F2(nTotal));
+        } else {
+            tamano(base.tamano + 2);
+            en(0, T(QStringLiteral("Total factura ")));
+            derecha(6.4, F2(nTotal));
+            tamano(base.tamano);
+            negrita(false);
+        }
+    }
+    regla();
+    return dispositivo();
+}
+
+// The side lines of the totals of a VAT-inclusive ticket: the club discount of a ticket, the
+// totals of an invitation.
+Status Ticket::lineasApartePagina()
+{
+    const auto R
+        = [](const QByteArray &b, int w) { return TrabajoTexto::fit(b, QStringLiteral("D"), w); };
+    const auto L = [](const QString &t, int w) {
+        return TrabajoTexto::fit(TrabajoTexto::ansi(t), QStringLiteral("I"), w);
+    };
+    const auto A = [](const QString &t) { return TrabajoTexto::ansi(t); };
+    const QByteArray S8(8, ' ');
+    const QString tasa
+        = bill::EtiquetaImpuesto(Param.cImpuesto, bill::TasaIva(nValorIva, true), false);
+    if (nTipoPrimerPago != data::Habitacion && nTipoPrimerPago != data::Invitacion
+        && !nDtoClub.isZero()) {
+        const Importe c = ll.cobro.lComida;
+        const Importe b = ll.cobro.lBebida;
+        QString etiqueta;
+        int w = 27;
+        if (!c.isZero() && !b.isZero()) {
+            etiqueta = QStringLiteral("Dto %1% Com%2% Beb:").arg(caption(c), caption(b));
+            w = 24;
+        } else if (!c.isZero()) {
+            etiqueta = QStringLiteral("Dto %1 % Comida:").arg(caption(c));
+        } else if (!lLeeDeTemporal) {
+            etiqueta = QStringLiteral("Descuento % :");
+            w = 30;
+        } else {
+            etiqueta = QStringLiteral("Dto %1 % Bebida:").arg(caption(b));
+        }
+        aparte.linea(S8 + A(etiqueta) + R(A(QStringLiteral("-") + F2(nDtoClub)), w));
+    }
+    if (nTipoPrimerPago != data::Invitacion)
+        return {};
+    auto s33 = size(33);
+    auto s0 = size(0);
+    auto s56 = size(56);
+    if (!s33.ok() || !s0.ok() || !s56.ok())
+        return Status::failure(!s33.ok() ? s33.error() : !s0.ok() ? s0.error() : s56.error());
+    if (Param.lInvitacionSinIva == u"0") {
+        const Importe neto = bill::EntreFactor(nTotal, nValorIva);
+        aparte.linea(*s33 + A(T(QStringLiteral("Base Imp. :"))) + *s0 + R(A(F2(neto)), 31));
+        aparte.linea(*s33 + L(tasa, 10) + ":" + *s0 + R(A(F2(nTotal - neto)), 31));
+        aparte.linea(QByteArray(48, '_'));
+        aparte.linea(
+            *s33 + A(T(QStringLiteral("Total factura "))) + R(*s56 + A(F2(nTotal)), 20) + *s0);
+    } else {
+        aparte.linea(S8 + "Base Imp. :" + R(A(F2(nTotal)), 32));
+        aparte.linea(S8 + L(tasa, 10) + ":" + R(A(F2(Importe())), 32));
+        aparte.linea(QByteArray(48, '_'));
+        const QByteArray total = lLeeDeTemporal ? A(F2(nTotal)) : *s33 + A(F2(nTotal));
+        aparte.linea(S8 + "Total Euros " + L(tasa, 8) + " Inc:" + R(total, 18));
+    }
+    return {};
+}
+
+// VAT added on top: the totals go to the side lines only.
+Status Ticket::totalesAparteSinIva()
+{
+    const auto R
+        = [](const QByteArray &b, int w) { return TrabajoTexto::fit(b, QStringLiteral("D"), w); };
+    const auto A = [](const QString &t) { return TrabajoTexto::ansi(t); };
+    const QByteArray S20(20, ' ');
+    const QString tasa
+        = bill::EtiquetaImpuesto(Param.cImpuesto, bill::TasaIva(nValorIva, false), false);
+    if (!nDtoClub.isZero()) {
+        aparte.linea(S20 + "Descuento :" + R(A(QStringLiteral(" -") + F2(nDtoClub)), 21));
+        nTotal = (nTotal - nDtoClub).redondea(2);
+    }
+    auto moneda = MonedaDpto(ll.nDpto);
+    if (!moneda.ok())
+        return Status::failureOf(moneda);
+    if (*moneda == u"PTA") {
+        const auto P = [](Importe x) { return FormatoMascara(x, QStringLiteral("#,0")); };
+        aparte.linea(S20 + "Subtotal  :" + R(A(P(nTotal)), 21));
+        aparte.linea(S20 + TrabajoTexto::fit(A(tasa), QStringLiteral("I"), 14) + ":"
+            + R(A(P(bill::PorFactor(nTotal, nValorIva, 4))), 21));
+        aparte.linea(S20 + "Total Pts.:" + R(A(P(bill::PorFactor(nTotal, nValorIva + 1, 4))), 21));
+        return {};
+    }
+    if (*moneda != u"EUR" && *moneda != u"EUI")
+        return {};
+    Importe s0 = nTotal;
+    if (nDto > 0) {
+        if (ll.cobro.lComida == Importe::fromUnits(Importe::kEscala)
+            || ll.cobro.lBebida == Importe::fromUnits(Importe::kEscala)) {
+            nTotal = (nTotal - nDtoClub).redondea(2);
+        } else {
+            nImporteDto = bill::ImporteDescuento(nTotal, nDto);
+            nTotal = (nTotal - nImporteDto).redondea(2);
+            aparte.linea(S20 + "Descuento :" + R(A(QStringLiteral("-") + F2(nImporteDto)), 21));
+        }
+    }
+    if (nTipoPrimerPago == data::Invitacion) {
+        aparte.linea(S20 + "Total Euros.:" + R(A(F2(nTotal)), 19));
+        return {};
+    }
+    if (Param.lWostrin != u"1") {
+        const Importe v = nDto > 0 && nTotal.isZero() ? s0 : nTotal;
+        aparte.linea(S20 + "Subtotal  :" + R(A(F2(v)), 21));
+        aparte.linea(S20 + TrabajoTexto::fit(A(tasa), QStringLiteral("I"), 10) + ":"
+            + R(A(F2(bill::PorFactor(nTotal, nValorIva))), 21));
+        aparte.linea(QByteArray(48, '_'));
+    }
+    QByteArray total = A(F2(bill::PorFactor(nTotal, nValorIva + 1)));
+    if (!lLeeDeTemporal) {
+        auto s33 = size(33);
+        if (!s33.ok())
+            return Status::failureOf(s33);
+        total = *s33 + total;
+    }
+    aparte.linea(S20 + "Total Euros.:" + R(total, 19));
+    return {};
+}
+
+Status Ticket::pagos()
+{
+    const bool incluido = nValorIva > 1;
+    const bool S = activo(Param.lTavon) && !lLeeDeTemporal;
+    const bool V = ll.ventasDelante;
+    QString cDescFormaPago;
+    const auto lineaPago = [&](Importe x) {
+        blanco();
+        negrita(true);
+        en(0, T(QStringLiteral("Forma de Pago: ")) + cDescFormaPago);
+        derecha(6.4, F2(x));
+        negrita(false);
+    };
+    const auto clase = [&](const QString &nom) {
+        const QChar c = nom.size() > 2 ? nom.at(2) : QChar();
+        if (c == u'B')
+            en(0, QStringLiteral("Bono Personal"), true);
+        else if (c == u'I')
+            en(0, QStringLiteral("Invitacion"), true);
+        else if (c == u'P')
+            en(0, QStringLiteral("Pruebas Menú"), true);
+    };
+    auto imp0 = importe(fila, QStringLiteral("Imp0"));
+    if (!imp0.ok())
+        return Status::failureOf(imp0);
+    if (!imp0->isZero() || Param.lTIncluido == u"1") {
+        for (int i = 0; i < 5; ++i) {
+            const QString n = QString::number(i);
+            auto imp = importe(fila, QStringLiteral("Imp") + n);
+            if (!imp.ok())
+                return Status::failureOf(imp);
+            if (imp->isZero())
+                break;
+            nFormaPago = fila.value(QStringLiteral("Fp") + n).toInt();
+            auto pago = importe(fila, QStringLiteral("Imp%1Iva").arg(i));
+            if (!pago.ok())
+                return Status::failureOf(pago);
+            Importe nImportePago = *pago;
+            auto tipo = data::TipoFormaPago(nFormaPago, ll.nDpto);
+            if (!tipo.ok())
+                return Status::failureOf(tipo);
+            auto desc = data::DescripcionFormaPago(nFormaPago, ll.nDpto);
+            if (!desc.ok())
+                return Status::failureOf(desc);
+            cDescFormaPago = app::AjustaCampo(*desc, QStringLiteral("I"), 10, u' ');
+            if (*tipo < 0 || *tipo > 4)
+                continue;
+            const QVariant hab = fila.value(QStringLiteral("Hab") + n);
+            const QString nom = texto(fila, qPrintable(QStringLiteral("Nom") + n));
+            if (incluido) {
+                if (*tipo == data::Habitacion) {
+                    nImportePago
+                        = bill::AjusteCentimo(nTotal, bill::PorFactor(nImportePago, nValorIva));
+                    if (!S)
+                        lineaPago(nImportePago);
+                } else if (*tipo == data::Invitacion) {
+                    if (i == 0 && Param.lInvitacionSinIva == u"0")
+                        nImportePago = nTotal;
+                    if (!S)
+                        lineaPago(nImportePago);
+                    if (i == 0 && !hab.isNull())
+                        cNombreHuesped = hab.toString();
+                    auto s1 = size(1);
+                    if (!s1.ok())
+                        return Status::failureOf(s1);
+                    aparte.linea(*s1 + QByteArray(5, ' ')
+                        + aparte.oem(QStringLiteral("Aut ") + hab.toString() + nom.left(1)
+                            + nom.mid(2, 2) + QStringLiteral(" ") + nom.mid(4)));
+                    clase(nom);
+                } else {
+                    nImportePago = bill::AjusteCentimo(nTotal, nImportePago);
+                    if (!V && !S)
+                        lineaPago(nImportePago);
+                }
+                continue;
+            }
+            nImportePago = bill::PorFactor(nImportePago, 1 + nValorIva);
+            if (V || S)
+                continue;
+            if (*tipo == data::Habitacion) {
+                blanco();
+                negrita(true);
+                en(0,
+                    T(QStringLiteral("Hab./Sal. "))
+                        + app::AjustaTexto(hab, QStringLiteral("D"), 4, QStringLiteral(" ")));
+                derecha(6.4, F2(nImportePago));
+                negrita(false);
+            } else if (*tipo == data::Invitacion) {
+                if (i == 0) {
+                    lineaPago(nTotal);
+                    if (!hab.isNull())
+                        cNombreHuesped = hab.toString();
+                } else {
+                    lineaPago(nImportePago);
+                }
+                clase(nom);
+            } else if (i != 0 || printing::Perfil.nImpLineas > 0 || Param.lWostrin != u"1") {
+                lineaPago(nImportePago);
+            }
+        }
+    }
+
+    if (fila.value(QStringLiteral("Dto")).toDouble() > 0) {
+        blanco();
+        const Importe uno = Importe::fromUnits(Importe::kEscala);
+        if (ll.cobro.lComida != uno && ll.cobro.lBebida != uno) {
+            negrita(true);
+            en(0, T(QStringLiteral("Descuento: ")));
+            negrita(false);
+            derecha(6.4,
+                FormatoMascara(fila.value(QStringLiteral("Dto")).toDouble(), QStringLiteral("0.00"))
+                    + QStringLiteral("%"));
+        }
+        blanco();
+    }
+    auto tips = importe(fila, QStringLiteral("Tips"));
+    if (!tips.ok())
+        return Status::failureOf(tips);
+    if (*tips > Importe()) {
+        blanco();
+        en(0, T(QStringLiteral("Otros Servicios   : ")));
+        derecha(5.5, F2(*tips), false);
+        blanco();
+    }
+    blanco();
+    return dispositivo();
+}
+
+Status Ticket::cierre()
+{
+    const auto izq = [&](const QString &t) { en(0, t, true); };
+    const QString firmaLinea = QString(6, u' ') + QString(20, u'_');
+    if (activo(Param.lTextoDevolucion) && lLeeDeTemporal
+        && app::ConvierteNumero(ll.cobro.lblRecibido) != 0) {
+        izq(QStringLiteral("Recibido: ") + ll.cobro.lblRecibido + QStringLiteral("   ")
+            + QStringLiteral("Devolución: ") + ll.cobro.lblCambio);
+        blanco();
+    }
+    if (activo(Param.lAlemán)) {
+        blanco();
+        negrita(true);
+        izq(T(QStringLiteral("    DANKE FÜR IHREN BESUCH")));
+    }
+    if (activo(Param.lFirmaPreticket) && !lLeeDeTemporal) {
+        if (Param.lFenko != u"1" && (!cNombreHuesped.isEmpty() || activo(Param.PreFacturaTexto))) {
+            izq(T(QStringLiteral("Firma/Signature:")));
+            izq(firmaLinea);
+            blanco(3);
+            izq(firmaLinea);
+        }
+        if (activo(Param.lTicketconTips)) {
+            blanco();
+            derecha(6.5, T(QStringLiteral("Propina/Tips:_____")));
+            blanco(2);
+        }
+        blanco();
+        if (activo(Param.lYevro) || activo(Param.lFirma)) {
+            izq(QStringLiteral("   Nombre/Name :___________________________________"));
+            blanco();
+            izq(QStringLiteral("Hab/Room    :_____"));
+            blanco();
+        }
+    } else {
+        if (activo(Param.lTicketconTips) && !lLeeDeTemporal) {
+            blanco();
+            derecha(5.5, T(QStringLiteral("Propina/Tips:_____")));
+            blanco(2);
+        }
+        if (!cNombreHuesped.isEmpty() && lLeeDeTemporal) {
+            izq(QString(6, u' ') + T(QStringLiteral("Firma/Signature:")));
+            izq(firmaLinea);
+            blanco(4);
+            izq(firmaLinea);
+            blanco();
+        }
+    }
+    blanco();
+    if (activo(Param.lYevro) || (activo(Param.lFirma) && !lLeeDeTemporal)) {
+        izq(QStringLiteral("    Nombre/Name :___________________________________"));
+        blanco();
+        izq(QStringLiteral("    Hab/Room    :_____"));
+        blanco();
+    }
+    if (Param.lWostrin != u"1" && activo(Param.lGracias)) {
+        if (Param.lGracias == u"1") {
+            negrita(true);
+            izq(cIdioma1);
+            izq(QStringLiteral(" "));
+            negrita(false);
+        } else if (Param.lGracias == u"2") {
+            negrita(true);
+            izq(cIdioma2);
+            blanco();
+            negrita(false);
+        } else if (Param.lLaser != u"1") {
+            negrita(true);
+            izq(QStringLiteral("    GRACIAS POR SU VISITA"));
+            blanco();
+            negrita(false);
+        }
+    }
+    bool logoComoImagen = false;
+    if (activo(Param.lImprimeLogoPieTicket)) {
+        if (activo(Param.lImprimeLogoPiecomoImagen)) {
+            logoComoImagen = true;
+        } else {
+            QString codigos = printing::Perfil.cImpLogoPieTicket;
+            auto logo = DecodificaSecuencia(codigos);
+            if (!logo.ok())
+                return Status::failureOf(logo);
+            aparte.linea(*logo);
+        }
+    }
+    if (nFormaPago == 0)
+        nFormaPago = 1;
+
+    if (ll.numAlbaran == 0 && Param.lActivadoConexionTicketBAI != 0) {
+        auto bloque = bloqueQr(doc, ll.nDpto, SistemaFiscal::TicketBai);
+        if (!bloque.ok())
+            return Status::failureOf(bloque);
+        if (bloque->has_value()) {
+            const QImage qr = fiscal::qrImage((*bloque)->texto);
+            if (qr.isNull())
+                return Status::failure(
+                    QStringLiteral("El código QR de TicketBAI no cabe en un símbolo"));
+            blanco();
+            izq((*bloque)->huella);
+            blanco();
+            d.paintPicture(qr, 2, d.currentY(), 2, 2);
+            blanco(4);
+        }
+    }
+
+    auto pie = data::FormaPagoImprimePie(nFormaPago, ll.nDpto);
+    if (!pie.ok())
+        return Status::failureOf(pie);
+    if (*pie && activo(Param.lRutaFicheroPie)) {
+        // A footer file that is not there is left out.
+        QFile f(platform::Paths::map(Param.lRutaFicheroPie));
+        if (f.open(QIODevice::ReadOnly)) {
+            while (!f.atEnd()) {
+                QByteArray l = f.readLine();
+                while (l.endsWith('\n') || l.endsWith('\r'))
+                    l.chop(1);
+                izq(platform::Codepage::decodeText(l));
+            }
+        }
+    }
+    if ((activo(Param.l5000) && !lLeeDeTemporal) || printing::Perfil.nImpLineas == 0)
+        blanco(4);
+    KUZ_PRUEBA(dispositivo());
+
+    if (logoComoImagen) {
+        // The logo program reads the side lines from a file of its own.
+        auto ruta = aparte.escribe();
+        if (ruta.ok())
+            LanzaPrograma(QStringLiteral("Logo"), { *ruta });
+    }
+    return {};
+}
+
+QString nombreDocumento(const DocumentoCerrado &doc, const LlamadaTicketCerrado &ll)
+{
+    const QSqlRecord *f = doc.vacio() ? nullptr : &doc.filas.at(0);
+    const auto col = [&](const char *c) { return f ? f->value(QLatin1String(c)).toInt() : 0; };
+    if (col("N_Tiquet") != 0)
+        return QStringLiteral("Tiquet %1").arg(col("N_Tiquet"));
+    if (col("Albaran") != 0 || (!f && ll.numAlbaran != 0))
+        return QStringLiteral("Albarán %1").arg(f ? col("Albaran") : ll.numAlbaran);
+    if (col("TicketInvitacion") != 0)
+        return QStringLiteral("Invitación %1").arg(col("TicketInvitacion"));
+    return QStringLiteral("Tiquet %1").arg(ll.numTicket != 0 ? ll.numDocumento : 0);
+}
+
+Result<DocumentoCerrado> leeDocumento(const LlamadaTicketCerrado &ll)
+{
+    Agrupacion agrupacion;
+    agrupacion.porOrden = Param.lPonOrdenPlatosxArticulo != 0;
+    return LeeDocumentoCerrado(ConexionBD(), ll.nDpto,
+        seleccionDocumento(ll.numDocumento, ll.numTicket, ll.numAlbaran, ll.numInvitacion),
+        agrupacion);
+}
+
+FuentePagina fuenteTicket()
+{
+    FuentePagina f;
+    f.nombre = Param.lTipoLetraLaser.trimmed().isEmpty() ? QStringLiteral("Tahoma")
+                                                         : Param.lTipoLetraLaser.trimmed();
+    bool ok = false;
+    const double t = Param.lTamañoLetraLaser.trimmed().toDouble(&ok);
+    f.tamano = ok && t > 0 ? t : 9;
+    return f;
+}
+
+Status dibuja(
+    DispositivoPagina &d, LlamadaTicketCerrado &ll, const DocumentoCerrado &doc, QByteArray &aparte)
+{
+    Ticket t(d, ll, doc);
+    t.base = fuenteTicket();
+    d.setFuente(t.base);
+    const auto pasos = [&]() -> Status {
+        auto iva = data::DevuelveIva(ll.nDpto, false);
+        if (!iva.ok())
+            return Status::failureOf(iva);
+        t.nValorIva = *iva;
+        t.nDto = t.fila.value(QStringLiteral("Dto")).toDouble();
+        auto club = importe(t.fila, QStringLiteral("DtoClub"));
+        if (!club.ok())
+            return Status::failureOf(club);
+        t.nDtoClub = *club;
+        KUZ_PRUEBA(t.qrVerifactu());
+        t.imagenSuperior();
+        KUZ_PRUEBA(t.cabecera());
+        KUZ_PRUEBA(t.lineas());
+        KUZ_PRUEBA(t.totales());
+        KUZ_PRUEBA(t.pagos());
+        KUZ_PRUEBA(t.cierre());
+        return FinDocumento(d);
+    };
+    const Status s = pasos();
+    aparte = t.aparte.bytes();
+    if (!s.ok()) {
+        d.killDoc();
+        return Status::failure(
+            nombreDocumento(doc, ll) + QStringLiteral(": ") + s.error(), s.code(), s.reference());
+    }
+    ll.numDocumento = doc.numero;
+    return {};
+}
+
+// The margins of the terminal, put back however the ticket ends.
+struct MargenesGuardados
+{
+    double superior = nMargenSuperior;
+    double izquierdo = nMargenIzquierdo;
+    ~MargenesGuardados()
+    {
+        nMargenSuperior = superior;
+        nMargenIzquierdo = izquierdo;
+    }
+};
+
+} // namespace
+
+Result<QByteArray> DibujaTicketCerrado(
+    DispositivoPagina &dispositivo, LlamadaTicketCerrado &llamada)
+{
+    auto doc = leeDocumento(llamada);
+    if (!doc.ok())
+        return Result<QByteArray>::failure(
+            nombreDocumento({}, llamada) + QStringLiteral(": ") + doc.error());
+    if (doc->vacio())
+        return QByteArray();
+    MargenesGuardados margenes;
+    nMargenSuperior = 0;
+    nMargenIzquierdo = 0;
+    dispositivo.setCurrentX(0);
+    dispositivo.setCurrentY(0);
+    QByteArray aparte;
+    const Status s = dibuja(dispositivo, llamada, *doc, aparte);
+    if (!s.ok())
+        return Result<QByteArray>::failureOf(s);
+    return aparte;
+}
+
+Status ImprimeTicketCerrado(LlamadaTicketCerrado &llamada)
+{
+    const auto falla = [&](const QString &error) {
+        return Status::failure(nombreDocumento({}, llamada) + QStringLiteral(": ") + error);
+    };
+    auto doc = leeDocumento(llamada);
+    if (!doc.ok())
+        return falla(doc.error());
+    if (doc->vacio())
+        return {};
+
+    QString impresora;
+    if (activo(Param.lImpresoraPred)) {
+        impresora = platform::RawPrinter::shared().defaultPrinter();
+        if (DispositivoImpresora(impresora).trimmed().isEmpty())
+            return falla(QStringLiteral("Atención no hay impresora predeterminada"));
+    } else {
+        auto dpto = DevuelveImpresoraDpto(llamada.nDpto, 0);
+        if (!dpto.ok())
+            return falla(dpto.error());
+        impresora = *dpto;
+    }
+    // A missing profile is told by the loader; the ticket goes on without its codes.
+    auto perfil = CargaImpresora(llamada.nDpto, impresora);
+    if (!perfil.ok())
+        return falla(perfil.error());
+
+    auto abierta = AbreImpresoraPagina(impresora, QStringLiteral("Orbanza"));
+    if (abierta.ok())
+        ObjImpresion = std::move(abierta.value());
+    else if (!ObjImpresion || ObjImpresion->terminado())
+        return falla(abierta.error()); // no printer of that name, and none open to stay with
+    DispositivoPagina &d = *ObjImpresion;
+    if (activo(Param.lBandejaImpresion))
+        d.setBandeja(Param.lNumeroBandeja.trimmed().toInt());
+
+    MargenesGuardados margenes;
+    nMargenSuperior = 0;
+    nMargenIzquierdo = 0;
+    d.setCurrentX(0);
+    d.setCurrentY(0);
+    QByteArray aparte;
+    return dibuja(d, llamada, *doc, aparte);
+}
+
+} // namespace kuz::printing::ticket
