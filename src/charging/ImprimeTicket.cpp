@@ -11,10 +11,12 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/ticket/TicketCerrado.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
+#include <QApplication>
 #include <QPrinterInfo>
 #include <QSqlRecord>
 
@@ -136,6 +138,22 @@ Status imprimePreticketEstandar(const LlamadaMaqueta &l)
     p.cobro.enCobro = true;
     p.cobro.datosCliente = l.ctx->TieneDatosCliente;
     return printing::bill::ImprimePreticketEstandar(p);
+}
+
+// The closed ticket on the department's page printer, read back from Tira.
+Status imprimeTicketCerrado(const LlamadaMaqueta &l)
+{
+    const ContextoImpresion &c = *l.ctx;
+    printing::ticket::LlamadaTicketCerrado t;
+    t.nDpto = c.nDpto;
+    t.numDocumento = c.numTicket;
+    t.numTicket = c.numTicket;
+    t.numAlbaran = c.numAlbaran;
+    t.cHuellaFirma = c.ResultadoXML_Firma;
+    t.cobro = c.cobro;
+    const QWidget *delante = QApplication::activeWindow();
+    t.ventasDelante = delante && delante->objectName() == u"fKUZ";
+    return printing::ticket::ImprimeTicketCerrado(t);
 }
 
 // The job, its feed and cut, to `impresora`.
@@ -401,6 +419,8 @@ QStringList ImprimeTicket(const ContextoImpresion &c)
             st = it->second(*eleccion);
         else if (eleccion->maqueta == Maqueta::PreticketEstandar)
             st = imprimePreticketEstandar(*eleccion);
+        else if (eleccion->maqueta == Maqueta::TicketCerrado)
+            st = imprimeTicketCerrado(*eleccion);
         else
             st = ImprimeTicketMinimo(*eleccion);
         if (!st.ok())

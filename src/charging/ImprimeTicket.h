@@ -100,9 +100,10 @@ struct Interruptores
 // no-printing toggle pressed (nothing prints).
 std::optional<LlamadaMaqueta> EligeMaqueta(const Interruptores &s);
 
-// The layout functions. Until a layout of its own is installed, each prints the document's
-// least form (number, lines, payments) on the receipt text job; the standard bill prints as
-// itself. Tests and later layouts install their own; nullptr puts the default back.
+// The layout functions. The standard bill, the paid ticket and the closed ticket print as
+// themselves; until a layout of its own is installed, each other prints the document's least
+// form (number, lines, payments) on the receipt text job. Tests install their own; nullptr
+// puts the default back.
 using FuncionMaqueta = std::function<Status(const LlamadaMaqueta &)>;
 void InstalaMaqueta(Maqueta m, FuncionMaqueta f);
 void ReiniciaMaquetas();

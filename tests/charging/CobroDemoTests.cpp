@@ -19,7 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -192,6 +195,38 @@ TEST_P(CobroDemo, AcceptedCashChargeClosesTheTableIntoOneTicket)
         << t(estado);
     EXPECT_EQ(nTiquetActual, contador);
     EXPECT_FALSE(lLeeDeTemporal);
+}
+
+// With the closed ticket on, the charge prints it on the department's printer as a page: a PDF
+// under the spool, whose text holds the ticket's number and total.
+TEST_P(CobroDemo, TheClosedTicketPrintsAsAPdfUnderTheSpool)
+{
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    test::cuentasEnCarpeta(carpeta.path());
+    Param.ListarTiquetNuevo = 1;
+    cuerpo = [&](frmCob2 &w) { w.bAceptar->press(); };
+    cobra("1", "12", "1");
+    EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'|'));
+    const int ticket = nTiquetActual;
+    ASSERT_GT(ticket, 0);
+
+    const QDir cola(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Tickets")));
+    const QStringList pdfs = cola.entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1) << t(cola.entryList(QDir::Files).join(u'|'));
+    if (const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        !pdftotext.isEmpty()) {
+        QProcess p;
+        p.start(
+            pdftotext, { QStringLiteral("-layout"), cola.filePath(pdfs[0]), QStringLiteral("-") });
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(texto.contains(QStringLiteral("TIQUET:"))) << t(texto);
+        EXPECT_TRUE(texto.contains(QString::number(ticket))) << t(texto);
+        EXPECT_TRUE(texto.contains(QStringLiteral("Total factura"))) << t(texto);
+        if (qEnvironmentVariableIsSet("KUZ_KEEP_PDF"))
+            QFile::copy(cola.filePath(pdfs[0]), qEnvironmentVariable("KUZ_KEEP_PDF"));
+    }
 }
 
 // A print that fails after the commit does not reopen the table: the notice says the ticket is

@@ -452,7 +452,7 @@ TEST_P(TicketCerradoTest, ARealPdfUnderTheSpoolCarriesTheQr)
             QStringLiteral("-singlefile"), pdfs[0], spool.filePath(QStringLiteral("hoja")) });
     ASSERT_TRUE(p.waitForFinished(30000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const QImage pagina(spool.filePath(QStringLiteral("hoja().png")));
+    const QImage pagina(spool.filePath(QStringLiteral("hoja.png")));
     ASSERT_FALSE(pagina.isNull());
     EXPECT_EQ(leeQr(pagina), QStringList { "https://aeat.es/ValidarQR?numserie=FS4711" });
 }
