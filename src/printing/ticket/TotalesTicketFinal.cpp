@@ -107,7 +107,6 @@ void sinIva(TicketFinal &t)
 
 struct Slot
 {
-    int indice = 0;
     int formaPago = 0;
     Importe importe; // without VAT
     Importe conIva; // as tendered
@@ -146,7 +145,6 @@ Status EscribePagosTicketFinal(TicketFinal &t)
     const auto slot = [&](int i) -> platform::Result<Slot> {
         const QString n = QString::number(i);
         Slot s;
-        s.indice = i;
         auto imp = Importe::fromVariant(f.value(QStringLiteral("Imp") + n), Importe());
         if (!imp.ok())
             return platform::Result<Slot>::failureOf(imp);

@@ -4,6 +4,7 @@
 // 10 % added on top; their payment methods (the same codes, other names and copies); closed
 // documents written into Tira line by line; dialogs answered from a list and written down.
 #include "app/dialogs/Avisos.h"
+#include "platform/core/Clock.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
@@ -113,19 +114,7 @@ protected:
         QDir().mkpath(carpeta.filePath(QStringLiteral("tmp")));
         qputenv("TMPDIR", carpeta.filePath(QStringLiteral("tmp")).toUtf8());
 
-        Param = TerminalParams();
-        for (const ParamDef &d : terminalParamCatalogue())
-            if (d.kind == ParamKind::Text && d.member)
-                *static_cast<QString *>(d.member(Param)) = QString::fromUtf8(d.defaultText);
-        Param.cImpuesto = QStringLiteral("IVA ");
-        Param.lRutaFicheroPie = carpeta.filePath(QStringLiteral("no-hay-pie.txt"));
-        printing::ReiniciaPerfilImpresora();
-        printing::ReiniciaCabeceraTicket();
-        lIdiomaActual = 1;
-        lLeeDeTemporal = false;
-        lActivaConexionFrontSQL = false;
-        cMonedaDpto = QStringLiteral("EUR");
-        cTextoDonativo = QStringLiteral("Donativo ONG");
+        reiniciaInterruptores();
 
         sql(QStringLiteral(
             "INSERT INTO Departamentos (IdDepartamento, Descripcion, Moneda, IVA, IdCodIVA, "
@@ -167,10 +156,30 @@ protected:
     {
         platform::Modal::script({});
         platform::RawPrinter::shared().configure({});
+        platform::Clock::reset();
         printing::ReiniciaPerfilImpresora();
         lLeeDeTemporal = false;
         qputenv("TMPDIR", tmpAnterior);
         DbTest::TearDown();
+    }
+
+    // The terminal's switches as a load leaves them ("0" and the other defaults), the tax name
+    // "IVA ", no footer file, no profile loaded, the screen's department in euros.
+    void reiniciaInterruptores()
+    {
+        Param = TerminalParams();
+        for (const ParamDef &d : terminalParamCatalogue())
+            if (d.kind == ParamKind::Text && d.member)
+                *static_cast<QString *>(d.member(Param)) = QString::fromUtf8(d.defaultText);
+        Param.cImpuesto = QStringLiteral("IVA ");
+        Param.lRutaFicheroPie = carpeta.filePath(QStringLiteral("no-hay-pie.txt"));
+        printing::ReiniciaPerfilImpresora();
+        printing::ReiniciaCabeceraTicket();
+        lIdiomaActual = 1;
+        lLeeDeTemporal = false;
+        lActivaConexionFrontSQL = false;
+        cMonedaDpto = QStringLiteral("EUR");
+        cTextoDonativo = QStringLiteral("Donativo ONG");
     }
 
     QString cola() const { return carpeta.filePath(QStringLiteral("t")); }

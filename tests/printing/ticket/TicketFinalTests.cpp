@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 using namespace kuz;
 using namespace kuz::platform;
 using namespace kuz::printing::ticket;
@@ -251,6 +253,88 @@ TEST_P(TicketFinalTest, TheDonationTotalAddsEverySlotPrinted)
             S33 + "    GRACIAS POR SU VISITA", "", "", "", "", "\x1bi" }));
 }
 
+// The closing texts each switch and value brings, in their order, up to the feed and cut.
+TEST_P(TicketFinalTest, ClosingTextsBySwitchAndValue)
+{
+    Clock::set(QDateTime(QDate(2026, 12, 18), QTime(13, 5)));
+    sql(QStringLiteral("INSERT INTO DetalleCargosAbonados (FK_IDABONADO, IMPORTE_OPERACION, "
+                       "FECHA_CADUCIDAD, UTILIZADA) VALUES (9, 0.10, '2027-01-31', 0), "
+                       "(9, 0.20, '2027-01-31', 0), (9, 5, '2026-12-17', 0);"));
+    const QByteArray gracias = S33 + "    GRACIAS POR SU VISITA";
+    const QByteArray fin = lineasJob({ "", "", "", "", "\x1bi" });
+    const QByteArray arriba = "\xda"_b + QByteArray(50, '\xc4') + "\xbf";
+    const QByteArray abajo = "\xc0"_b + QByteArray(50, '\xc4') + "\xd9";
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void(LlamadaTicketFinal &)> prepara;
+        const char *columnas;
+        QByteArray esperado;
+    };
+    const Caso casos[] = {
+        { "nothing switched on", [](LlamadaTicketFinal &) {}, "Dto = 0",
+            lineasJob({ "", gracias }) + fin },
+        { "discount note and other services", [](LlamadaTicketFinal &) {}, "Dto = 12.5, Tips = 1.5",
+            lineasJob({ "", sp(11) + "         Descuento :" + der("12,50", 21) + "%", "", "",
+                sp(5) + S1 + "Otros Servicios: " + der("1,50", 21), "", "", gracias })
+                + fin },
+        { "received and change of a charge",
+            [](LlamadaTicketFinal &l) {
+                Param.lTextoDevolucion = QStringLiteral("1");
+                lLeeDeTemporal = true;
+                l.lRecibido = imp("20");
+                l.lCambio = imp("6.80");
+            },
+            "Dto = 0",
+            lineasJob(
+                { S1 + sp(5) + "Recibido: 20   " + ansiT("Devolución: 6,8"), "", "", gracias })
+                + fin },
+        { "tips to fill in",
+            [](LlamadaTicketFinal &) { Param.lTicketconTips = QStringLiteral("1"); }, "Dto = 0",
+            lineasJob({ "", S1 + sp(30) + "Propina/Tips:_____", "", "", gracias }) + fin },
+        { "Catalan thanks", [](LlamadaTicketFinal &) { Param.lGracias = QStringLiteral("2"); },
+            "Dto = 0", lineasJob({ "", S33 + ansiT("    GRÀCIES PER LA SEVA VISITA") }) + fin },
+        { "German thanks after the Spanish",
+            [](LlamadaTicketFinal &) {
+                Param.lGracias = QStringLiteral("1");
+                Param.lAlemán = QStringLiteral("1");
+            },
+            "Dto = 0", lineasJob({ "", gracias, S33 + oemT("    DANKE FÜR IHREN BESUCH") }) + fin },
+        { "a signature box for the guest",
+            [](LlamadaTicketFinal &) { Param.lFirma = QStringLiteral("1"); },
+            "Nom0 = 'Juan O''Neil'",
+            lineasJob({ "", gracias, S1, sp(6) + "\xda" + QByteArray(25, '\xc4') + "\xbf", "", "",
+                "", "", sp(6) + "\xc0" + QByteArray(25, '\xc4') + "\xd9", "" })
+                + fin },
+        { "the promotion credit with the subscriber's balance",
+            [](LlamadaTicketFinal &l) {
+                Param.lTarjetaAbonado = QStringLiteral("1");
+                l.nTarjetaAbonado = 9;
+            },
+            "ImporteAbononadoPromocion = 1.25",
+            lineasJob({ "", gracias, arriba, " Esta compra le ha generado la cantida de 1,25 euros",
+                "", " Su saldo actual acumulado es de  0,3 euros, ",
+                " dispone hasta el 18/03/2027 fecha de caducidad.", abajo })
+                + fin },
+        { "the deposit of a room with none",
+            [](LlamadaTicketFinal &) { Param.lImprimeSaldoFianzaTicket = 1; }, "Habitacion = '101'",
+            lineasJob({ "", gracias, arriba, "Saldo disponible actual Fianza: 0 euros", abajo })
+                + fin },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reiniciaInterruptores();
+        sql(QStringLiteral("DELETE FROM Tira;"));
+        documento(1, 100, 0, { { "Caña", 1, "2.20" } }, {}, QString::fromLatin1(c.columnas));
+        TicketFinal t = ticket(1, 100);
+        ASSERT_FALSE(t.documento.vacio());
+        c.prepara(t.llamada);
+        auto pie = EscribePieTicketFinal(t);
+        ASSERT_TRUE(pie.ok()) << pie.error().toStdString();
+        EXPECT_EQ(t.trabajo.bytes(), c.esperado);
+    }
+}
+
 // A charge's ticket 4711: VAT-inclusive 10 %, one line of 3 × 4,40 and its cash slot stored a
 // cent short, printed from the charge (lLeeDeTemporal): every byte, as many jobs as the cash
 // method's copies, each named "Orbanza"; the stored number comes back and no counter moves.
@@ -296,6 +380,28 @@ TEST_P(TicketFinalTest, TheChargedTicketPrintsByteForByteWithItsMethodsCopies)
     EXPECT_EQ(contador(1, "Albaran"), 40);
     EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
     EXPECT_TRUE(ficherosSueltos().isEmpty());
+}
+
+// The header of a cancelling ticket printed from ticket management: the suffix naming the
+// cancelled number, the rooms of the slots, and a customer on the document flags the call.
+TEST_P(TicketFinalTest, TheHeaderNamesTheCancelledTicketAndTheRooms)
+{
+    documento(1, 4712, 0, { { "Caña", 3, "4.40" } },
+        { { 3, "6.00", "6.60", "101", "Juan O'Neil" }, { 3, "6.00", "6.60", "7", "" } },
+        QStringLiteral("Fk_IdCliente = 55"));
+    TicketFinal t = ticket(1, 4712);
+    ASSERT_FALSE(t.documento.vacio());
+    t.llamada.cModo = QStringLiteral("A");
+    t.llamada.numOriginal = 4711;
+    EXPECT_EQ(escrito(t, EscribeCabeceraTicketFinal),
+        lineasJob({ "\x1b@", oemT("Bar O'Neil"),
+            "Ticket    :      4712      Anula Ticket:      4711",
+            "Mesa      : B-12" + sp(9) + "18-12-2026 / 13:05", "Camarero  :    3      Pax:    2",
+            printing::TrabajoTexto().oem(QStringLiteral("Habitación  : ") + QLatin1String(S33)
+                + QStringLiteral("101 - Juan O'Neil"))
+                + S1,
+            RAYA, encabezadoColumnas(), RAYA }));
+    EXPECT_TRUE(t.llamada.TieneDatosCliente);
 }
 
 // The item lines by the rule that decides each: the first row's units choose the format, a
@@ -508,6 +614,30 @@ TEST_P(TicketFinalTest, TheDocumentsDepartmentAndStoredNumberArePrinted)
     EXPECT_EQ(contador(1, "Tiquet"), 5000);
     EXPECT_EQ(contador(1, "Albaran"), 40);
     EXPECT_EQ(contador(2, "Tiquet"), 7000);
+}
+
+// Remote-desktop printers carry a session suffix: the job goes to the printer whose name before
+// "(" is the department's, which becomes the default; the profile is the stored printer's.
+TEST_P(TicketFinalTest, ARemoteDesktopPrinterIsMatchedByItsNameBeforeTheSuffix)
+{
+    sql(QStringLiteral(
+        "UPDATE Departamentos SET Impresora1 = 'Caja (de PC1);TS001' WHERE IdDepartamento = 1;"
+        "INSERT INTO Impresoras (IdCodigoImpresora, Impresora, Copias, Lineas, Tamaño, Corte) "
+        "VALUES (1, 'Caja (de PC1);TS001', 1, 0, 'Chr(27) + \"!\" + Chr(~)', 'CHR(12)');"));
+    Param.lImpresoraPred = QStringLiteral("2");
+    Param.lImpresoraPred_MSTSC = 1;
+    RawPrinter::shared().configure(
+        { { QStringLiteral("Cocina (de PC7)"), QStringLiteral("spool:") + cola() + "/cocina" },
+            { QStringLiteral("Caja (de PC7)"), QStringLiteral("spool:") + cola() + "/caja" } });
+    documento(1, 4711, 0, { { "Caña", 3, "4.40" } }, { { 1, "12.00", "13.20" } });
+    LlamadaTicketFinal l = llamadaTicket(1, 4711);
+    ASSERT_TRUE(ImprimeTicketFinal(l).ok());
+    EXPECT_TRUE(l.enviado);
+    EXPECT_TRUE(trabajosEnCola(cola() + "/cocina").isEmpty());
+    const QList<QByteArray> caja = trabajosEnCola(cola() + "/caja");
+    ASSERT_EQ(caja.size(), 1);
+    EXPECT_TRUE(caja.at(0).endsWith("\r\n\x0c\r\n")) << "the stored printer's cut";
+    EXPECT_TRUE(RawPrinter::shared().defaultPrinter().startsWith(QStringLiteral("Caja (de PC7)")));
 }
 
 // The sales screen's no-print switch down: no job, no question, no print file.
