@@ -199,6 +199,7 @@ void RawPrinter::configure(const std::vector<std::pair<QString, QString>> &lines
     m_routes.clear();
     m_catchAll.reset();
     m_default.clear();
+    m_runDefault.clear(); // chosen among the printers being replaced
     for (const auto &[key, value] : lines) {
         const QString name = key.trimmed();
         const QString line = name + u'=' + value;

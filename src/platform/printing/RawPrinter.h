@@ -43,9 +43,9 @@ public:
     // The process-wide instance; the terminal configures it at start-up.
     static RawPrinter &shared();
 
-    // Replaces the configuration with these key/value lines of [Impresoras]. A line with an
-    // unknown route is logged and its name does not open; an unknown code page is logged and
-    // CP850 is used.
+    // Replaces the configuration with these key/value lines of [Impresoras] and forgets the
+    // run's default (setDefault). A line with an unknown route is logged and its name does not
+    // open; an unknown code page is logged and CP850 is used.
     void configure(const std::vector<std::pair<QString, QString>> &lines);
     // The same from the [Impresoras] section of an INI file; a missing file clears it.
     void configureFromIni(const QString &iniPath);

@@ -1,0 +1,176 @@
+// The paid ticket's closing texts: notes, donation, change, thanks, boxes, footer and cut.
+#include "app/common/Numeros.h"
+#include "app/dialogs/Avisos.h"
+#include "data/lookups/Catalogo.h"
+#include "data/lookups/FormasPago.h"
+#include "hotel/CacheHabitaciones.h"
+#include "platform/core/Clock.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/ticket/SeccionesTicketFinal.h"
+#include "printing/ticket/TextoTicketFinal.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace kuz::printing::ticket {
+
+using platform::Importe;
+using platform::Result;
+using platform::Status;
+using namespace texto;
+
+namespace {
+
+QByteArray cajaArriba(int ancho)
+{
+    return char(0xDA) + raya(ancho) + char(0xBF);
+}
+QByteArray cajaAbajo(int ancho)
+{
+    return char(0xC0) + raya(ancho) + char(0xD9);
+}
+
+// The footer file's lines as stored; false when there is no file to read.
+bool leePie(const QString &ruta, QList<QByteArray> &lineas)
+{
+    if (ruta.isEmpty() || ruta == u"0" || !QFileInfo(ruta).isFile())
+        return false;
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    while (!f.atEnd()) {
+        QByteArray l = f.readLine();
+        if (l.endsWith('\n'))
+            l.chop(1);
+        if (l.endsWith('\r'))
+            l.chop(1);
+        lineas << l;
+    }
+    return true;
+}
+
+} // namespace
+
+Result<bool> EscribePieTicketFinal(TicketFinal &t)
+{
+    TrabajoTexto &j = t.trabajo;
+    const QSqlRecord &f = t.primera();
+    const LlamadaTicketFinal &l = t.llamada;
+    const auto importe = [&](const char *columna) {
+        return Importe::fromVariant(f.value(QLatin1String(columna)), Importe());
+    };
+
+    const double dto = f.value(QStringLiteral("Dto")).toDouble();
+    if (dto > 0) {
+        const int idioma = Param.lActivadoOfertasPromocion != 0 ? 2 : lIdiomaActual;
+        j.linea();
+        j.linea(blancos(11) + T(QStringLiteral("         Descuento :"), idioma)
+            + R(Fmt(dto, "0.00"), 21) + "%");
+        j.linea();
+    }
+
+    auto tips = importe("Tips");
+    if (!tips.ok())
+        return Result<bool>::failureOf(tips);
+    if (!tips->isZero()) {
+        j.linea();
+        j.linea(blancos(5) + t.s1 + T("Otros Servicios: ") + R(Fmt(*tips), 21));
+        j.linea();
+    }
+
+    auto donativo = importe("Donativo");
+    if (!donativo.ok())
+        return Result<bool>::failureOf(donativo);
+    if (activo(Param.lDonativo) && !donativo->isZero()) {
+        // The total is the donation and every slot printed above.
+        j.linea(t.s1 + blancos(2) + A(cTextoDonativo) + ": " + A(Fmt(*donativo)));
+        j.linea(t.s1 + raya());
+        j.linea(
+            t.s1 + blancos(25) + "Importe TOTAL: " + R(t.s33 + A(Fmt(*donativo + t.pagado)), 9));
+        j.linea(t.s1 + raya());
+    }
+
+    if (activo(Param.lTextoDevolucion) && lLeeDeTemporal && !l.lRecibido.isZero()) {
+        j.linea(t.s1 + blancos(5) + "Recibido: " + A(app::ImporteLlano(l.lRecibido)) + blancos(3)
+            + A("Devolución: ") + A(app::ImporteLlano(l.lCambio)));
+        j.linea();
+    }
+    j.linea();
+
+    if (activo(Param.lTicketconTips))
+        j.linea(t.s1 + blancos(30) + "Propina/Tips:_____").linea().linea();
+
+    if (Param.lGracias == u"2") {
+        j.linea(t.s33 + T("    GRÀCIES PER LA SEVA VISITA"));
+    } else {
+        j.linea(t.s33 + T("    GRACIAS POR SU VISITA"));
+        if (Param.lGracias != u"0" && activo(Param.lAlemán))
+            j.linea(t.s33 + j.oem(QStringLiteral("    DANKE FÜR IHREN BESUCH")));
+    }
+
+    if (activo(Param.lFirma)) {
+        j.linea(t.s1);
+        if (!t.cNombreHuesped.isEmpty() || !S(f.value(QStringLiteral("Nom0"))).isEmpty()) {
+            j.linea(blancos(6) + cajaArriba(25));
+            j.linea().linea().linea().linea();
+            j.linea(blancos(6) + cajaAbajo(25));
+        }
+        j.linea();
+    }
+
+    auto promocion = importe("ImporteAbononadoPromocion");
+    if (!promocion.ok())
+        return Result<bool>::failureOf(promocion);
+    if (app::ConvierteNumero(Param.lTarjetaAbonado) != 0 && !promocion->isZero()) {
+        auto saldo = data::SaldoAbonado(l.nTarjetaAbonado);
+        if (!saldo.ok())
+            return Result<bool>::failureOf(saldo);
+        const QDate caducidad = platform::Clock::now().date().addMonths(3);
+        j.linea(cajaArriba(50));
+        j.linea(A(QStringLiteral(" Esta compra le ha generado la cantida de ")
+            + app::ImporteLlano(*promocion) + QStringLiteral(" euros")));
+        j.linea();
+        j.linea(A(QStringLiteral(" Su saldo actual acumulado es de  ") + app::ImporteLlano(*saldo)
+            + QStringLiteral(" euros, ")));
+        j.linea(A(QStringLiteral(" dispone hasta el ")
+            + caducidad.toString(QStringLiteral("dd/MM/yyyy"))
+            + QStringLiteral(" fecha de caducidad.")));
+        j.linea(cajaAbajo(50));
+    }
+
+    if (Param.lImprimeSaldoFianzaTicket != 0) {
+        auto fianza = hotel::SaldoFianzaHabitacion(S(f.value(QStringLiteral("Habitacion"))));
+        if (!fianza.ok())
+            return Result<bool>::failureOf(fianza);
+        j.linea(cajaArriba(50));
+        j.linea(A(QStringLiteral("Saldo disponible actual Fianza: ") + app::ImporteLlano(*fianza)
+            + QStringLiteral(" euros")));
+        j.linea(cajaAbajo(50));
+    }
+
+    auto conPie = data::FormaPagoImprimePie(t.nFormaPago, l.nDpto);
+    if (!conPie.ok())
+        return Result<bool>::failureOf(conPie);
+    if (*conPie) {
+        QList<QByteArray> lineas;
+        if (!leePie(Param.lRutaFicheroPie, lineas)) {
+            app::MuestraAviso(
+                QStringLiteral("Debes configurar el parámetro de la ruta del fichero pie.txt"),
+                QStringLiteral("No se encuentra archivo"), QStringLiteral("Falso"));
+            return false;
+        }
+        for (const QByteArray &linea : lineas)
+            j.linea(t.s1 + linea);
+    }
+
+    if (Perfil.nImpLineas == 0) {
+        j.linea().linea().linea().linea();
+        j.linea(A(Perfil.cImpCorte));
+    }
+    return true;
+}
+
+} // namespace kuz::printing::ticket

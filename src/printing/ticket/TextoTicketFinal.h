@@ -1,0 +1,99 @@
+#pragma once
+
+#include "app/common/Texto.h"
+#include "app/common/Traduce.h"
+#include "platform/core/Importe.h"
+#include "printing/Secuencias.h"
+#include "printing/TrabajoTexto.h"
+#include "terminal/Globals.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+// The pieces the paid ticket's lines are made of: fields of a fixed width, amounts with two
+// decimals, the program's texts in the ticket's language and the printer's line characters.
+namespace kuz::printing::ticket::texto {
+
+inline constexpr char kRaya = char(0xC4);
+
+inline QByteArray A(const QString &texto)
+{
+    return TrabajoTexto::ansi(texto);
+}
+inline QByteArray A(const char *utf8)
+{
+    return TrabajoTexto::ansi(QString::fromUtf8(utf8));
+}
+inline QByteArray blancos(int n)
+{
+    return QByteArray(qMax(n, 0), ' ');
+}
+inline QByteArray raya(int n = 52)
+{
+    return TrabajoTexto::rule(n, kRaya);
+}
+
+// A value right- or left-aligned in `ancho` columns, trimmed first, its first columns kept when
+// longer. Bytes (a size code with its amount) are fitted as they are.
+inline QByteArray R(const QString &valor, int ancho)
+{
+    return TrabajoTexto::fit(A(valor.trimmed()), QStringLiteral("D"), ancho);
+}
+inline QByteArray R(const QByteArray &bytes, int ancho)
+{
+    return TrabajoTexto::fit(bytes, QStringLiteral("D"), ancho);
+}
+inline QByteArray L(const QString &valor, int ancho)
+{
+    return TrabajoTexto::fit(A(valor.trimmed()), QStringLiteral("I"), ancho);
+}
+// The same on text, for lines converted as a whole afterwards.
+inline QString RT(const QString &valor, int ancho)
+{
+    return app::AjustaCampo(valor.trimmed(), QStringLiteral("D"), ancho, QChar(u' '));
+}
+
+inline QString Fmt(platform::Importe x, const char *mascara = "0.00")
+{
+    return FormatoMascara(x, QLatin1String(mascara));
+}
+inline QString Fmt(double x, const char *mascara)
+{
+    return FormatoMascara(x, QLatin1String(mascara));
+}
+
+// A column as text: a Null is empty whatever the column's type (a Null number is no "0").
+inline QString S(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+// Bytes as the characters that give them back in the job (size codes inside a text).
+inline QString Q(const QByteArray &bytes)
+{
+    QString s;
+    s.reserve(bytes.size());
+    for (char c : bytes)
+        s += CaracterDeCodigo(uchar(c));
+    return s;
+}
+
+// The program's text in the current language, for the printer.
+inline QByteArray T(const QString &texto, int idioma = lIdiomaActual)
+{
+    QString copia = texto;
+    return A(app::Traduce(copia, idioma));
+}
+// The same as text, for lines converted as a whole afterwards.
+inline QString TQ(const QString &texto, int idioma = lIdiomaActual)
+{
+    QString copia = texto;
+    return app::Traduce(copia, idioma);
+}
+inline QByteArray T(const char *utf8)
+{
+    return T(QString::fromUtf8(utf8));
+}
+
+} // namespace kuz::printing::ticket::texto

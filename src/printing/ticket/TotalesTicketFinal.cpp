@@ -1,0 +1,263 @@
+// The paid ticket's money: discounts, tax and total, and the payment slots.
+#include "data/lookups/FormasPago.h"
+#include "printing/bill/CalculosPago.h"
+#include "printing/ticket/SeccionesTicketFinal.h"
+#include "printing/ticket/TextoTicketFinal.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
+
+namespace kuz::printing::ticket {
+
+using platform::Importe;
+using platform::Status;
+using namespace texto;
+using bill::AjusteCentimo;
+using bill::EntreFactor;
+using bill::EtiquetaImpuesto;
+using bill::ImporteDescuento;
+using bill::PorFactor;
+using bill::TasaIva;
+using bill::TotalConIva;
+
+namespace {
+
+void conIva(TicketFinal &t)
+{
+    TrabajoTexto &j = t.trabajo;
+    const double v = t.nValorIva;
+    const QByteArray b8 = blancos(8);
+    const QString r1 = EtiquetaImpuesto(Param.cImpuesto, TasaIva(v, true), false);
+    const QString r2 = EtiquetaImpuesto(Param.cImpuesto, TasaIva(v, true), true);
+    const bool club = !t.nDtoClub.isZero();
+
+    if (t.nDto > 0) {
+        j.linea(b8 + T("Total Euros ") + L(r1, 8) + " Inc:" + R(Fmt(t.nTotal), 18));
+        j.linea(b8 + "Base Imp. :" + R(Fmt(EntreFactor(t.nTotal, v)), 32));
+        if (club) {
+            t.nTotal = TotalConIva(t.nBaseLineas, t.nDtoClub, v);
+            j.linea(b8 + T("Descuento :") + R(Fmt(t.nDtoClub), 32));
+        } else {
+            t.nImporteDto = ImporteDescuento(t.nBaseLineas, t.nDto);
+            t.nTotal = TotalConIva(t.nBaseLineas, t.nImporteDto, v);
+            j.linea(b8 + T("Descuento :") + R(Fmt(t.nImporteDto), 32));
+        }
+    }
+    if (club) {
+        const Importe base = t.nBaseLineas - t.nDtoClub;
+        t.nTotal = TotalConIva(t.nBaseLineas, t.nDtoClub, v);
+        j.linea(b8 + "Dto Com/Beb:" + R(Fmt(t.nDtoClub), 31));
+        j.linea(b8 + T("Base Imp. :") + R(Fmt(base), 32));
+        j.linea(b8 + L(r1, 10) + ":" + R(Fmt(t.nTotal - base), 32));
+    } else {
+        const Importe base = t.nBaseLineas - t.nImporteDto;
+        const Importe impuesto = activo(Param.lInvitacionSinIva) ? Importe() : t.nTotal - base;
+        j.linea(b8 + T("Base Imp. :") + R(Fmt(base), 32));
+        j.linea(b8 + L(r1, 10) + ":" + R(Fmt(impuesto), 32));
+    }
+    j.linea(raya());
+
+    QByteArray total;
+    if (!lLeeDeTemporal)
+        total = R(t.s33 + A(Fmt(t.nTotal)), 18); // the size code counts in the field
+    else if (activo(Param.lInvitacionSinIva))
+        total = R(Fmt(t.nBaseLineas), 18);
+    else
+        total = R(Fmt(t.nTotal), 18);
+    j.linea(b8 + T("Total Euros ") + L(r2, 10) + " Inc:" + total);
+}
+
+void sinIva(TicketFinal &t)
+{
+    TrabajoTexto &j = t.trabajo;
+    const double v = t.nValorIva;
+    const QByteArray b20 = blancos(20);
+
+    if (!t.nDtoClub.isZero()) {
+        j.linea(b20 + "Dto. Club :" + R(Fmt(t.nDtoClub), 21));
+        t.nTotal -= t.nDtoClub;
+    }
+    if (t.nDto > 0) {
+        t.nImporteDto = ImporteDescuento(t.nTotal, t.nDto);
+        t.nTotal = (t.nTotal - t.nImporteDto).redondea(2);
+        const QString dto = Fmt(t.nImporteDto);
+        j.linea(b20
+            + "Descuento :" + R(t.nImporteDto > Importe() ? QStringLiteral("-") + dto : dto, 21));
+    }
+    // The lines exempt from discounts join the total as they are.
+    t.nTotal += t.nTotalSinDto;
+
+    if (t.invitacionCoste) {
+        j.linea(b20 + T("Total Eur.:") + R(Fmt(t.nTotal), 21));
+        return;
+    }
+    j.linea(b20 + "Subtotal  :" + R(Fmt(t.nTotal), 21));
+    j.linea(b20 + L(EtiquetaImpuesto(Param.cImpuesto, TasaIva(v, false), false), 10) + ":"
+        + R(Fmt(PorFactor(t.nTotal, v)), 21));
+    j.linea(b20 + raya(32));
+    j.linea(b20 + T("Total Eur.:") + R(Fmt(PorFactor(t.nTotal, v + 1)), 21));
+    if (t.nDto == 0 && !t.llamada.nDtoPromo.isZero()) {
+        j.linea(b20 + "Dto Promo :" + R(Fmt(t.llamada.nDtoPromo), 21));
+        t.nTotal = (PorFactor(t.nTotal, v + 1, 4) + t.llamada.nDtoPromo).redondea(2);
+        j.linea(b20 + raya(32));
+        j.linea(b20 + T("Total Eur.:") + R(Fmt(t.nTotal), 21));
+        j.linea();
+    }
+}
+
+struct Slot
+{
+    int formaPago = 0;
+    Importe importe; // without VAT
+    Importe conIva; // as tendered
+    QString habitacion;
+    QString nombre;
+};
+
+// Who authorised an invitation: the authoriser's code and the kind and name the slot carries.
+QByteArray autorizacion(TrabajoTexto &j, const Slot &s)
+{
+    const QString &n = s.nombre;
+    return j.oem(
+        QStringLiteral("Aut ") + s.habitacion + n.mid(0, 1) + n.mid(2, 2) + u' ' + n.mid(4));
+}
+
+} // namespace
+
+Status EscribeTotalesTicketFinal(TicketFinal &t)
+{
+    t.nImporteDto = Importe();
+    if (t.incluido)
+        conIva(t);
+    else
+        sinIva(t);
+    return {};
+}
+
+Status EscribePagosTicketFinal(TicketFinal &t)
+{
+    TrabajoTexto &j = t.trabajo;
+    const QSqlRecord &f = t.primera();
+    const double v = t.nValorIva;
+    const bool invSinIva = activo(Param.lInvitacionSinIva);
+    t.pagado = Importe();
+
+    const auto slot = [&](int i) -> platform::Result<Slot> {
+        const QString n = QString::number(i);
+        Slot s;
+        auto imp = Importe::fromVariant(f.value(QStringLiteral("Imp") + n), Importe());
+        if (!imp.ok())
+            return platform::Result<Slot>::failureOf(imp);
+        auto iva = Importe::fromVariant(f.value(QStringLiteral("Imp%1Iva").arg(n)), Importe());
+        if (!iva.ok())
+            return platform::Result<Slot>::failureOf(iva);
+        s.importe = *imp;
+        s.conIva = *iva;
+        s.formaPago = f.value(QStringLiteral("Fp") + n).toInt();
+        s.habitacion = S(f.value(QStringLiteral("Hab") + n));
+        s.nombre = S(f.value(QStringLiteral("Nom") + n));
+        return s;
+    };
+
+    auto primero0 = slot(0);
+    if (!primero0.ok())
+        return Status::failureOf(primero0);
+    if (primero0->importe.isZero())
+        return {}; // nothing paid: no payment block at all
+
+    for (int i = 0; i < 5; ++i) {
+        auto leido = slot(i);
+        if (!leido.ok())
+            return Status::failureOf(leido);
+        const Slot &s = *leido;
+        if (s.importe.isZero())
+            break;
+        t.nFormaPago = s.formaPago;
+        t.nImportePago = s.importe;
+        auto tipo = data::TipoFormaPago(s.formaPago, t.llamada.nDpto);
+        if (!tipo.ok())
+            return Status::failureOf(tipo);
+        auto descripcion = data::DescripcionFormaPago(s.formaPago, t.llamada.nDpto);
+        if (!descripcion.ok())
+            return Status::failureOf(descripcion);
+        const QString desc = descripcion->leftJustified(10, u' ', true);
+        const bool primero = i == 0;
+        const QString hab = RT(s.habitacion, 4);
+        // The amount the line shows.
+        Importe mostrado;
+
+        switch (*tipo) {
+        case data::Efectivo:
+        case data::Tarjeta:
+            if (t.incluido) {
+                t.nImportePago = AjusteCentimo(t.nTotal, s.conIva);
+                mostrado = t.nImportePago;
+                if (primero)
+                    j.linea(blancos(5)
+                        + T(Q(t.s1) + QStringLiteral("Forma de Pago: ") + desc
+                            + QStringLiteral(": "))
+                        + R(t.s33 + A(Fmt(mostrado)), 16));
+                else
+                    j.linea(blancos(10) + t.s1 + A(desc) + ": " + R(Fmt(mostrado), 21));
+            } else {
+                t.nImportePago = PorFactor(s.importe, v + 1);
+                mostrado = t.nImportePago;
+                j.linea((primero ? blancos(5) + T("Forma de Pago: ") : blancos(20)) + A(desc) + ": "
+                    + R(Fmt(mostrado), 21));
+            }
+            break;
+        case data::Habitacion:
+            if (t.incluido) {
+                t.nImportePago = AjusteCentimo(t.nTotal, PorFactor(s.importe, v));
+                mostrado = t.nImportePago;
+                if (primero) {
+                    j.linea();
+                    j.linea(blancos(5) + T(Q(t.s1) + QStringLiteral("Forma de Pago: "))
+                        + j.oem(QStringLiteral("Hab: ") + hab + QStringLiteral(" :")
+                            + Q(R(t.s33 + A(Fmt(mostrado)), 21))));
+                } else {
+                    j.linea(j.oem(QString(10, u' ') + Q(t.s1) + QStringLiteral("Hab./Sal. ") + hab
+                        + QStringLiteral(" :") + RT(Fmt(mostrado), 21)));
+                }
+            } else {
+                mostrado = PorFactor(s.importe, v + 1);
+                const QString resto = QStringLiteral("Hab./Sal. ") + hab + QStringLiteral(" :")
+                    + RT(Fmt(mostrado), 21);
+                if (primero)
+                    j.linea(T("Forma de Pago: ") + j.oem(resto));
+                else
+                    j.linea(j.oem(QString(10, u' ') + resto));
+            }
+            break;
+        case data::Invitacion:
+            if (primero) {
+                if (t.incluido && invSinIva) {
+                    mostrado = s.importe;
+                } else if (t.incluido) {
+                    t.nImportePago = s.conIva;
+                    mostrado = t.nTotal;
+                } else {
+                    mostrado = invSinIva ? t.nTotal : PorFactor(s.importe, v + 1);
+                }
+                const QByteArray etiqueta = t.incluido && !invSinIva
+                    ? T(Q(t.s1) + QStringLiteral("Forma de Pago: ") + desc + u':')
+                    : (t.incluido ? T(Q(t.s1) + QStringLiteral("Forma de Pago: "))
+                                  : A("Forma de Pago: "))
+                        + A(desc) + ":";
+                j.linea(blancos(5) + etiqueta + R(Fmt(mostrado), 21));
+            } else {
+                mostrado = t.incluido ? s.importe : PorFactor(s.importe, v + 1);
+                j.linea(blancos(20) + A(desc) + ":" + R(Fmt(mostrado), 21));
+            }
+            j.linea(autorizacion(j, s));
+            break;
+        default:
+            continue; // a method the department lacks prints nothing
+        }
+        t.pagado += mostrado;
+    }
+    j.linea();
+    return {};
+}
+
+} // namespace kuz::printing::ticket
