@@ -12,6 +12,7 @@
 #include "printing/TrabajoTexto.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/ticket/TicketCerrado.h"
+#include "printing/ticket/TicketFinal.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -138,6 +139,27 @@ Status imprimePreticketEstandar(const LlamadaMaqueta &l)
     p.cobro.enCobro = true;
     p.cobro.datosCliente = l.ctx->TieneDatosCliente;
     return printing::bill::ImprimePreticketEstandar(p);
+}
+
+// The paid ticket on the department's receipt printer, read back from Tira; the layout picks
+// its printer as its own rules say.
+Status imprimeTicketFinal(const LlamadaMaqueta &l)
+{
+    const ContextoImpresion &c = *l.ctx;
+    printing::ticket::LlamadaTicketFinal t;
+    t.nDpto = c.nDpto;
+    t.numDocumento = c.numTicket;
+    t.numTicket = c.numTicket;
+    t.numAlbaran = c.numAlbaran;
+    if (l.conCobro) {
+        t.lRecibido = c.lRecibido;
+        t.lCambio = c.lCambio.value_or(Importe());
+        t.TieneDatosCliente = c.TieneDatosCliente;
+        t.nTarjetaAbonado = c.nTarjetaAbonado;
+        t.nDtoPromo = c.nDtoPromo;
+    }
+    t.sinImpresion = c.sinImpresion;
+    return printing::ticket::ImprimeTicketFinal(t);
 }
 
 // The closed ticket on the department's page printer, read back from Tira.
@@ -421,6 +443,8 @@ QStringList ImprimeTicket(const ContextoImpresion &c)
             st = imprimePreticketEstandar(*eleccion);
         else if (eleccion->maqueta == Maqueta::TicketCerrado)
             st = imprimeTicketCerrado(*eleccion);
+        else if (eleccion->maqueta == Maqueta::TicketFinal)
+            st = imprimeTicketFinal(*eleccion);
         else
             st = ImprimeTicketMinimo(*eleccion);
         if (!st.ok())

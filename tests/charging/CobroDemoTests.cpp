@@ -181,8 +181,9 @@ TEST_P(CobroDemo, AcceptedCashChargeClosesTheTableIntoOneTicket)
     const auto trabajos
         = test::trabajosEnCola(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Tickets")));
     ASSERT_EQ(trabajos.size(), 1);
-    EXPECT_TRUE(trabajos[0].contains(QByteArray("TIQUET N"))) << trabajos[0].toStdString();
-    EXPECT_TRUE(trabajos[0].contains(QByteArray::number(contador)));
+    const QByteArray numero = QByteArray::number(contador);
+    EXPECT_TRUE(trabajos[0].contains("Factura   : " + QByteArray(9 - numero.size(), ' ') + numero))
+        << trabajos[0].toStdString();
     EXPECT_TRUE(trabajos[0].contains("8,90")) << trabajos[0].toStdString();
 
     EXPECT_TRUE(v->cMesa->caption().isEmpty());

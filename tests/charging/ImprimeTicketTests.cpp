@@ -182,23 +182,29 @@ protected:
     }
 };
 
-// Until its own layout is installed, the paid ticket prints its least form from Tira: number,
-// lines, payments, received and change; the refresh and the customer flag still run.
+// After a charge the paid ticket prints from Tira: the closed number as an invoice, lines,
+// payments, received and change; the refresh and the customer flag still run.
 TEST_P(ImpresionCobro, PaidTicketPrintsItsNumberLinesAndPayments)
 {
     ContextoImpresion c = cierra();
     bool refrescado = false, limpiado = false;
     c.refrescaLineas = [&] { refrescado = true; };
     c.limpiaDatosCliente = [&] { limpiado = true; };
-    EXPECT_TRUE(ImprimeTicket(c).isEmpty());
+    Param.lTextoDevolucion = QStringLiteral("1");
+    lLeeDeTemporal = true; // as the charging window prints
+    const QStringList fallos = ImprimeTicket(c);
+    lLeeDeTemporal = false;
+    EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'|').toStdString();
     const auto t = tickets();
     ASSERT_EQ(t.size(), 1);
     const QByteArray &b = t[0];
-    for (const char *esperado :
-        { "TIQUET N", "Efectivo", "8,60", "Entregado", "10,00", "Cambio", "1,40" })
-        EXPECT_TRUE(b.contains(esperado)) << esperado << "\n" << b.toStdString();
-    EXPECT_TRUE(b.contains(QByteArray::number(c.numTicket)));
-    EXPECT_TRUE(refrescado);
+    const QByteArray numero = QByteArray::number(c.numTicket);
+    for (const QByteArray &esperado :
+        { "Factura   : " + QByteArray(9 - numero.size(), ' ') + numero, QByteArray("Agua mineral"),
+            QByteArray("Forma de Pago: Efectivo"), QByteArray("8,60"),
+            QByteArray("Recibido: 10   Devoluci") })
+        EXPECT_TRUE(b.contains(esperado)) << esperado.toStdString() << "\n" << b.toStdString();
+    EXPECT_FALSE(refrescado); // a charge's print leaves the lines to its window
     EXPECT_TRUE(limpiado);
     EXPECT_TRUE(errores().isEmpty());
 }
@@ -244,17 +250,17 @@ TEST_P(ImpresionCobro, FailingLayoutIsLoggedAndTheLaterStepsRun)
     EXPECT_TRUE(tickets().isEmpty());
 }
 
-// A department whose printer is not mapped anywhere: the failure is told, not swallowed.
-TEST_P(ImpresionCobro, UnreachablePrinterIsToldAndLogged)
+// A department whose printer is not mapped anywhere: the person is asked to retry; declining
+// ends the print without a ticket, as a choice rather than a failure.
+TEST_P(ImpresionCobro, UnreachablePrinterAsksToRetry)
 {
     ContextoImpresion c = cierra();
     RawPrinter::shared().configure({});
-    const QStringList fallos = ImprimeTicket(c);
-    ASSERT_EQ(fallos.size(), 1);
-    EXPECT_TRUE(fallos[0].startsWith(QStringLiteral("ImprimeTicketFinal: ")))
-        << fallos[0].toStdString();
-    EXPECT_EQ(errores(), fallos);
-    EXPECT_FALSE(avisos.isEmpty());
+    EXPECT_TRUE(ImprimeTicket(c).isEmpty());
+    EXPECT_TRUE(avisos.join(u'|').contains(QStringLiteral("Impresora no preparada")))
+        << avisos.join(u'|').toStdString();
+    EXPECT_TRUE(errores().isEmpty());
+    EXPECT_TRUE(tickets().isEmpty());
 }
 
 KUZ_INSTANTIATE_DB_TEST(ImpresionCobro);

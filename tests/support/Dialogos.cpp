@@ -13,6 +13,9 @@ QString textoDialogo(QDialog &d)
     if (d.objectName() == u"frmAviso")
         return d.windowTitle() + QStringLiteral(": ")
             + static_cast<app::frmAviso &>(d).cMsg->caption();
+    if (d.objectName() == u"frmMsgBox")
+        return d.windowTitle() + QStringLiteral(": ")
+            + static_cast<app::frmMsgBox &>(d).cMsg->caption();
     return d.objectName();
 }
 

@@ -11,6 +11,11 @@ using namespace lectura;
 
 namespace {
 
+QString monedaODefecto(const QString &moneda)
+{
+    return moneda.isEmpty() ? QStringLiteral("EUR") : moneda;
+}
+
 // One column of the department's row: nullopt when the department has no row. The column
 // always comes from a literal of this file, never from data.
 Result<std::optional<QVariant>> columna(int idDepartamento, const char *col)
@@ -319,7 +324,7 @@ Result<QString> LeeDepartamento(const QVariant &codigoDpto)
         return nombre;
     const QString moneda = d.value(1).toString().trimmed();
     auto allInc = flagObligatorio(d.value(2), QStringLiteral("AllInc"));
-    cMonedaDpto = moneda.isEmpty() ? QStringLiteral("EUR") : moneda;
+    cMonedaDpto = monedaODefecto(moneda);
     if (!allInc.ok())
         return fallo<QString>(allInc.error());
     lAllIncDpto = *allInc;
@@ -360,6 +365,16 @@ Result<int> CompruebaCopiasPreticket(const QString &mesa, int idDepartamento)
     if (!impresas.isNull() && impresas.toInt() < *permitidas)
         return impresas.toInt();
     return -1;
+}
+
+Result<QString> MonedaDpto(int idDepartamento)
+{
+    auto v = ConexionBD().scalar(
+        QStringLiteral("SELECT Moneda FROM Departamentos WHERE IdDepartamento = ?"),
+        { idDepartamento });
+    if (!v.ok())
+        return Result<QString>::failureOf(v);
+    return monedaODefecto(v->toString().trimmed());
 }
 
 } // namespace kuz::data

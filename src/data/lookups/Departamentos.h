@@ -58,6 +58,9 @@ Result<QString> DevuelveIvaTexto(int idDepartamento);
 // The department's name; also sets cMonedaDpto and lAllIncDpto. A code that is no number,
 // or a missing department, gives "" and leaves both as they were.
 Result<QString> LeeDepartamento(const QVariant &codigo);
+// The currency of a department, as LeeDepartamento sets it for the screen's: "EUR" when the
+// department has none or is not found.
+Result<QString> MonedaDpto(int idDepartamento);
 Result<double> PorcentajeServicioDpto(int idDepartamento);
 // Bill copies already printed for an open table, or -1 when no further copy is allowed.
 Result<int> CompruebaCopiasPreticket(const QString &mesa, int idDepartamento);

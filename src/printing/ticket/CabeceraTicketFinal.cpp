@@ -189,8 +189,12 @@ Status EscribeLineasTicketFinal(TicketFinal &t)
     const double v = t.nValorIva;
     const bool sinIva = activo(Param.lInvitacionSinIva);
     const bool inv = t.invitacionCoste;
-    const bool pta = cMonedaDpto == u"PTA";
-    const bool eur = cMonedaDpto == u"EUR";
+    // The document's department's currency, not the screen's.
+    auto moneda = data::MonedaDpto(t.llamada.nDpto);
+    if (!moneda.ok())
+        return Status::failureOf(moneda);
+    const bool pta = *moneda == u"PTA";
+    const bool eur = *moneda == u"EUR";
     // The first row's units choose the format of every line.
     const bool fraccion = !entera(t.primera().value(QStringLiteral("Unidades")).toDouble());
 

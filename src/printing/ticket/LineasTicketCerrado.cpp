@@ -52,17 +52,6 @@ Result<Importe> importeClub(Importe bruto, int cat, int cod, const ReglasLineas 
 
 } // namespace
 
-Result<QString> MonedaDpto(int idDepartamento)
-{
-    auto v = ConexionBD().scalar(
-        QStringLiteral("SELECT Moneda FROM Departamentos WHERE IdDepartamento = ?"),
-        { idDepartamento });
-    if (!v.ok())
-        return Result<QString>::failureOf(v);
-    const QString m = v->toString().trimmed();
-    return m.isEmpty() ? QStringLiteral("EUR") : m;
-}
-
 R ListaLineas(const platform::Rows &lineas, const ReglasLineas &r)
 {
     ListaLineasTicket out;

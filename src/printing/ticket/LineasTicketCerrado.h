@@ -54,7 +54,4 @@ struct ListaLineasTicket
 platform::Result<ListaLineasTicket> ListaLineas(
     const platform::Rows &lineas, const ReglasLineas &reglas);
 
-// The currency of a department ("EUR" when it has none).
-platform::Result<QString> MonedaDpto(int idDepartamento);
-
 } // namespace kuz::printing::ticket

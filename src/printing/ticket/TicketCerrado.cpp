@@ -297,7 +297,7 @@ Status Ticket::totales()
         regla();
         return dispositivo();
     }
-    auto moneda = MonedaDpto(ll.nDpto);
+    auto moneda = data::MonedaDpto(ll.nDpto);
     if (!moneda.ok())
         return Status::failureOf(moneda);
     if (*moneda != u"EUR" && *moneda != u"EUI") {
@@ -447,7 +447,7 @@ Status Ticket::totalesAparteSinIva()
         aparte.linea(S20 + "Descuento :" + R(A(QStringLiteral(" -") + F2(nDtoClub)), 21));
         nTotal = (nTotal - nDtoClub).redondea(2);
     }
-    auto moneda = MonedaDpto(ll.nDpto);
+    auto moneda = data::MonedaDpto(ll.nDpto);
     if (!moneda.ok())
         return Status::failureOf(moneda);
     if (*moneda == u"PTA") {

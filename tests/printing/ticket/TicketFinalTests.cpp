@@ -511,10 +511,11 @@ TEST_P(TicketFinalTest, BadDocumentsPrintWhatTheyCanOrNothing)
     {
         SCOPED_TRACE("a currency neither PTA nor EUR: no item lines, the totals still add up");
         nuevo();
-        cMonedaDpto = QStringLiteral("USD");
+        // The screen's department is in euros: the document's own currency counts.
+        sql(QStringLiteral("UPDATE Departamentos SET Moneda = 'USD' WHERE IdDepartamento = 1"));
         documento(1, 100, 0, { { "Caña", 3, "4.40" } });
         imprime(llamadaTicket(1, 100));
-        cMonedaDpto = QStringLiteral("EUR");
+        sql(QStringLiteral("UPDATE Departamentos SET Moneda = 'EUR' WHERE IdDepartamento = 1"));
         ASSERT_EQ(trabajos().size(), 1);
         EXPECT_TRUE(trabajos().at(0).contains(
             RAYA + "\r\n" + RAYA + "\r\n" + sp(8) + "Base Imp. :" + der("12,00", 32) + "\r\n"));

@@ -1,0 +1,327 @@
+// The paid tickets of a closed document, against their floor: PaidTicket (the thermal ticket
+// composed and sent to a spool: route), ClosedTicket (the page ticket drawn on the recording
+// device) and Floor (the document's two reads alone: its rows and its grouped lines, plain SQL).
+// SQLite always, PostgreSQL when KUZ_TEST_PG is set.
+// The site: 4 departments, a business day of 300 closed tickets of 20 lines in the printed
+// department, a catalogue of 400 products, and the printed ticket of 20 lines in 10 groups,
+// paid in two slots (card 10,00 and cash the rest), VAT 10 % included.
+// Targets: PaidTicket under 5 ms on SQLite and 15 ms on PostgreSQL; ClosedTicket under 10 and
+// 20 ms.
+// MEASURED
+
+#include "app/dialogs/Avisos.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Importe.h"
+#include "platform/db/Db.h"
+#include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
+#include "printing/bill/CalculosPago.h"
+#include "printing/page/ImpresionPagina.h"
+#include "printing/page/RegistroPagina.h"
+#include "printing/ticket/TicketCerrado.h"
+#include "printing/ticket/TicketFinal.h"
+#include "support/BenchSitio.h"
+#include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace kuz;
+using namespace kuz::platform;
+
+namespace {
+
+constexpr int kDepartamentos = 4;
+constexpr int kDepartamento = 1;
+constexpr int kTickets = 300;
+constexpr int kPrimerTicket = 4500;
+constexpr int kTicket = 4711;
+constexpr int kProductos = 400;
+constexpr int kLineas = 20;
+constexpr int kGrupos = 10;
+const QString kImpresora = QStringLiteral("Impresora Tickets");
+const QDate kHoy(2026, 12, 18);
+// Jobs kept in the spool folder before it is emptied (outside the timing).
+constexpr int kLote = 200;
+
+Importe precio(int g)
+{
+    return Importe::fromUnits(1000 + g * 12300); // 0.10, 1.33, 2.56 ...
+}
+
+int unidades(int s)
+{
+    return 1 + s % 2;
+}
+
+// Ticket `n`'s lines: product 1 + g of family 1 + g, twice each, at its group's price; its
+// slots: card 10,00 and cash the rest, net of VAT and with it.
+bool ticket(test::InsercionLote &tira, int n)
+{
+    Importe total;
+    for (int s = 1; s <= kLineas; ++s)
+        total += precio((s - 1) % kGrupos) * unidades(s);
+    const Importe tarjeta = Importe::fromUnits(100000);
+    const Importe efectivo = total - tarjeta;
+    const auto neto = [](Importe x) { return printing::bill::EntreFactor(x, 1.1).toVariant(); };
+    bool ok = true;
+    for (int s = 1; s <= kLineas && ok; ++s) {
+        const int g = (s - 1) % kGrupos;
+        ok = tira.fila({ kDepartamento, QString::number(n % 97), s, 4, 1 + g, 1 + g, unidades(s),
+            precio(g).toVariant(), kHoy, QTime(21, 0).addSecs(s * 30), QTime(22, 15), n, 0, 1,
+            QStringLiteral("Cobrado"), QStringLiteral("1"), QStringLiteral("EUR"),
+            QStringLiteral("N"), QStringLiteral("A"), 1, neto(efectivo), efectivo.toVariant(), 2,
+            neto(tarjeta), tarjeta.toVariant(), QStringLiteral("FS") });
+    }
+    return ok;
+}
+
+bool llena(Db &db)
+{
+    Transaction t(db);
+    if (!t.active())
+        return false;
+    bool ok = test::insertaDepartamentos(db, kDepartamentos)
+        && db.exec(QStringLiteral("UPDATE Departamentos SET Moneda = 'EUR', IdCodIVA = 1, "
+                                  "IVA = 10, Tiquet = ?, Impresora1 = ?"),
+                   { kPrimerTicket + kTickets, kImpresora })
+               .ok()
+        && db.exec(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre) VALUES (1, "
+                                  "'Begoña')"))
+               .ok()
+        // The generic ESC/POS profile of a receipt printer.
+        && db.exec(QStringLiteral("INSERT INTO Impresoras (IdCodigoImpresora, Impresora, "
+                                  "Copias, Lineas, Inicializar, Tamaño, Corte, Cabecera1, "
+                                  "Cabecera2, Cabecera3) VALUES (?, ?, 1, 0, 'CHR(27) & "
+                                  "CHR(64)', 'Chr(27) + \"!\" + Chr(~)', 'CHR(29) & \"V\" & "
+                                  "CHR(66) & CHR(0)', '\"Restaurante La Marisquería\"', "
+                                  "'\"Calle Mayor 1, 28013 Madrid\"', '\"NIF B00000000\"')"),
+                   { kDepartamento, kImpresora })
+               .ok()
+        && db.exec(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, "
+                                  "Descripcion, Tipo, CopiasImp, ImprimePieTicket) VALUES (?, 1, "
+                                  "'Efectivo', 0, 1, 1), (?, 2, 'Tarjeta', 1, 1, 0)"),
+                   { kDepartamento, kDepartamento })
+               .ok();
+    test::InsercionLote categorias(
+        db, QStringLiteral("INSERT INTO Categorias (IdCategoria, Descripcion) VALUES "), 2);
+    for (int c = 1; c <= kGrupos && ok; ++c)
+        ok = categorias.fila({ c, QStringLiteral("Familia %1").arg(c) });
+    ok = ok && categorias.vacia();
+    test::InsercionLote productos(db,
+        QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Precio, "
+                       "NoImprimir, ResaltaTicket) VALUES "),
+        6);
+    for (int p = 1; p <= kProductos && ok; ++p)
+        ok = productos.fila({ 1 + (p - 1) % kGrupos, p,
+            QStringLiteral("Artículo de la carta %1").arg(p),
+            Importe::fromUnits(15000 + p * 100).toVariant(), 0, 0 });
+    ok = ok && productos.vacia();
+    test::InsercionLote tira(db,
+        QStringLiteral("INSERT INTO Tira (Departamento, Mesa, Secuencia, Comensales, Categoria, "
+                       "Codigo, Unidades, Importe, Fecha, Hora, HoraCierreTicket, N_Tiquet, "
+                       "Albaran, Camarero, Edo, IDKuz, Moneda, Tarifa, TipoCargo, Fp0, Imp0, "
+                       "Imp0Iva, Fp1, Imp1, Imp1Iva, SerieTicket) VALUES "),
+        26);
+    for (int n = kPrimerTicket; n < kPrimerTicket + kTickets && ok; ++n)
+        ok = ticket(tira, n);
+    ok = ok && tira.vacia() && t.commit().ok();
+    if (ok && db.engine() == Engine::PostgreSQL)
+        ok = db.exec(QStringLiteral("ANALYZE")).ok();
+    return ok;
+}
+
+struct Carpeta
+{
+    QTemporaryDir dir;
+    int enLote = 0;
+
+    QString spool() const { return dir.filePath(kImpresora); }
+    // Empties the spool folder every kLote jobs, outside the timing.
+    void cuenta(benchmark::State &state)
+    {
+        if (++enLote < kLote)
+            return;
+        state.PauseTiming();
+        for (const QString &f : QDir(spool()).entryList(QDir::Files))
+            QFile::remove(QDir(spool()).filePath(f));
+        enLote = 0;
+        state.ResumeTiming();
+    }
+};
+
+// Any dialog is a failure of the run: the tickets open none when all is set.
+QStringList &avisos()
+{
+    static QStringList lista;
+    return lista;
+}
+
+bool abre(benchmark::State &state, Engine engine, Carpeta &carpeta)
+{
+    if (!test::abreSitio(state, engine, QStringLiteral("tique_pagado"), llena))
+        return false;
+    if (!carpeta.dir.isValid()) {
+        state.SkipWithError("no temporary folder");
+        return false;
+    }
+    cIDKuz = QStringLiteral("1");
+    CargaParametros(cIDKuz);
+    Clock::set(QDateTime(kHoy, QTime(23, 59, 30)));
+    // The footer file the cash method prints.
+    QFile pie(carpeta.dir.filePath(QStringLiteral("pie.txt")));
+    if (!pie.open(QIODevice::WriteOnly) || pie.write("Gracias por su visita\r\nIVA incluido\r\n") < 0) {
+        state.SkipWithError("the footer file could not be written");
+        return false;
+    }
+    Param.lRutaFicheroPie = pie.fileName();
+    lLeeDeTemporal = true; // as right after a charge
+    RawPrinter::shared().configure(
+        { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.dir.path() } });
+    avisos().clear();
+    Modal::setTestMode(true);
+    Modal::script([](QDialog &d) {
+        if (d.objectName() == u"frmAviso")
+            avisos() << d.windowTitle() + QStringLiteral(": ")
+                    + static_cast<app::frmAviso &>(d).cMsg->caption();
+        else
+            avisos() << d.windowTitle();
+        d.reject();
+    });
+    return true;
+}
+
+void cierra()
+{
+    Modal::script({});
+    Modal::setTestMode(false);
+    RawPrinter::shared().configure({});
+    Clock::reset();
+    lLeeDeTemporal = false;
+    printing::ReiniciaImpresionPagina();
+    ConexionBD().close();
+}
+
+bool falla(benchmark::State &state, const Status &st)
+{
+    state.SkipWithError(qPrintable(st.ok() ? QStringLiteral("asked: ") + avisos().join(u'|')
+                                           : st.error()));
+    return false;
+}
+
+bool termico(benchmark::State &state)
+{
+    printing::ticket::LlamadaTicketFinal l;
+    l.nDpto = kDepartamento;
+    l.numDocumento = kTicket;
+    l.numTicket = kTicket;
+    l.lRecibido = Importe::fromUnits(500000);
+    const Status st = printing::ticket::ImprimeTicketFinal(l);
+    if (!st.ok() || !l.enviado || l.numDocumento != kTicket || !avisos().isEmpty())
+        return falla(state, st);
+    return true;
+}
+
+// The thermal job composed, written and spooled.
+void ticketPagado(benchmark::State &state, Engine engine)
+{
+    Carpeta carpeta;
+    if (!abre(state, engine, carpeta))
+        return;
+    for (auto _ : state) {
+        if (!termico(state))
+            break;
+        carpeta.cuenta(state);
+    }
+    const QStringList jobs = QDir(carpeta.spool()).entryList({ QStringLiteral("*.prn") });
+    if (!jobs.isEmpty()) {
+        QFile f(QDir(carpeta.spool()).filePath(jobs.last()));
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray job = f.readAll();
+            state.counters["bytes"] = double(job.size());
+            if (!job.contains("Tarjeta") || !job.contains("IVA incluido"))
+                state.SkipWithError("the job is not the ticket");
+        }
+    }
+    cierra();
+}
+
+// The page ticket on the recording device.
+void ticketCerrado(benchmark::State &state, Engine engine)
+{
+    Carpeta carpeta;
+    if (!abre(state, engine, carpeta))
+        return;
+    size_t textos = 0;
+    for (auto _ : state) {
+        printing::RegistroPagina hoja;
+        printing::ticket::LlamadaTicketCerrado l;
+        l.nDpto = kDepartamento;
+        l.numDocumento = kTicket;
+        l.numTicket = kTicket;
+        auto r = printing::ticket::DibujaTicketCerrado(hoja, l);
+        if (!r.ok() || !hoja.finalizado() || !avisos().isEmpty()) {
+            falla(state, Status::failureOf(r));
+            break;
+        }
+        textos = hoja.textos().size();
+    }
+    state.counters["texts"] = double(textos);
+    cierra();
+}
+
+// The document's two reads, plain SQL.
+void suelo(benchmark::State &state, Engine engine)
+{
+    Carpeta carpeta;
+    if (!abre(state, engine, carpeta))
+        return;
+    Db &db = ConexionBD();
+    for (auto _ : state) {
+        auto filas = db.query(QStringLiteral("SELECT * FROM Tira WHERE Departamento = ? AND "
+                                             "N_Tiquet = ? ORDER BY Secuencia"),
+            { kDepartamento, kTicket });
+        auto lineas = db.query(
+            QStringLiteral("SELECT Departamento, MIN(Secuencia) AS PrimeroDeSecuencia, Mesa, "
+                           "\"Desc\", Categoria, Codigo, SUM(Unidades) AS SumaDeUnidades, "
+                           "Importe, Atributo, TipoCargo, DtoLinea, NoAplicaDto FROM Tira WHERE "
+                           "Departamento = ? AND N_Tiquet = ? GROUP BY Departamento, Mesa, "
+                           "\"Desc\", Categoria, Codigo, Importe, N_Tiquet, Albaran, "
+                           "TicketInvitacion, Atributo, TipoCargo, DtoLinea, NoAplicaDto, "
+                           "ImporteAbononadoPromocion ORDER BY 2"),
+            { kDepartamento, kTicket });
+        if (!filas.ok() || filas->size() != kLineas || !lineas.ok()
+            || lineas->size() != kGrupos) {
+            state.SkipWithError(qPrintable(db.lastError().describe()));
+            break;
+        }
+    }
+    cierra();
+}
+
+} // namespace
+
+#define KUZ_TIQUE_BENCH(engine)                                                                    \
+    BENCHMARK_CAPTURE(suelo, Floor_##engine, Engine::engine)                                      \
+        ->Name("Floor/" #engine)                                                                   \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(ticketPagado, PaidTicket_##engine, Engine::engine)                          \
+        ->Name("PaidTicket/" #engine)                                                              \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(ticketCerrado, ClosedTicket_##engine, Engine::engine)                       \
+        ->Name("ClosedTicket/" #engine)                                                            \
+        ->Unit(benchmark::kMicrosecond);
+
+KUZ_TIQUE_BENCH(SQLite)
+KUZ_TIQUE_BENCH(PostgreSQL)
+
+int main(int argc, char **argv)
+{
+    return test::ejecutaBenchmarks(argc, argv, true);
+}
