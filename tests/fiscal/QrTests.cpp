@@ -1,34 +1,14 @@
 #include "fiscal/EnviosVerifactu.h"
 #include "fiscal/Qr.h"
 #include "support/DbFixture.h"
+#include "support/LectorQr.h"
 #include "terminal/Globals.h"
 
 #include <gtest/gtest.h>
 
-#include <zbar.h>
-
 using namespace kuz;
 
 namespace {
-
-// What a scanner reads from the image: the texts of the QR symbols found, as UTF-8.
-QStringList lee(const QImage &imagen)
-{
-    const QImage gris = imagen.convertToFormat(QImage::Format_Grayscale8);
-    zbar::ImageScanner lector;
-    lector.set_config(zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
-    lector.set_config(zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
-    QByteArray pixeles;
-    for (int y = 0; y < gris.height(); ++y)
-        pixeles.append(reinterpret_cast<const char *>(gris.constScanLine(y)), gris.width());
-    zbar::Image z(unsigned(gris.width()), unsigned(gris.height()), "Y800", pixeles.constData(),
-        unsigned(pixeles.size()));
-    lector.scan(z);
-    QStringList textos;
-    for (auto s = z.symbol_begin(); s != z.symbol_end(); ++s)
-        textos << QString::fromStdString(s->get_data());
-    return textos;
-}
 
 TEST(QrTicket, TheSymbolReadsBackAsTheTextWithItsQuietZoneAndModuleSize)
 {
@@ -53,7 +33,7 @@ TEST(QrTicket, TheSymbolReadsBackAsTheTextWithItsQuietZoneAndModuleSize)
             EXPECT_EQ(qr.pixelColor(qr.width() - 1 - i, i), Qt::white) << i;
         }
         EXPECT_EQ(qr.pixelColor(15, 15), Qt::black) << "the finder pattern starts after the margin";
-        EXPECT_EQ(lee(qr), QStringList { t });
+        EXPECT_EQ(test::leeQr(qr), QStringList { t });
     }
 }
 

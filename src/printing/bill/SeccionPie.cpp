@@ -1,4 +1,5 @@
 #include "printing/bill/SeccionPie.h"
+#include "printing/FicheroPie.h"
 
 #include "app/common/ComprobacionImpresora.h"
 #include "app/common/Numeros.h"
@@ -156,25 +157,6 @@ void gracias(Preticket &p, const Tamanos &t)
     p.trabajo.linea();
 }
 
-// The footer file's lines, each as stored; false when there is no file to read.
-bool leePie(const QString &ruta, QList<QByteArray> &lineas)
-{
-    if (ruta.isEmpty() || ruta == u"0" || !QFileInfo(ruta).isFile())
-        return false;
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    while (!f.atEnd()) {
-        QByteArray l = f.readLine();
-        if (l.endsWith('\n'))
-            l.chop(1);
-        if (l.endsWith('\r'))
-            l.chop(1);
-        lineas << l;
-    }
-    return true;
-}
-
 } // namespace
 
 Status EscribeSinPagoPreticket(Preticket &p)
@@ -301,15 +283,13 @@ Status EscribePiePreticket(Preticket &p)
     if (!conPie.ok())
         return Status::failureOf(conPie);
     if (*conPie) {
-        QList<QByteArray> lineas;
-        if (!leePie(Param.lRutaFicheroPie, lineas)) {
-            app::MuestraAviso(
-                QStringLiteral("Debes configurar el parámetro de la ruta del fichero pie.txt"),
-                QStringLiteral("No se encuentra archivo"), QStringLiteral("Falso"));
+        const auto lineas = LeeFicheroPie(Param.lRutaFicheroPie);
+        if (!lineas) {
+            AvisoSinFicheroPie();
             p.sinEnvio = true;
             return {};
         }
-        for (const QByteArray &l : lineas)
+        for (const QByteArray &l : *lineas)
             j.linea(t.normal + l);
     }
 

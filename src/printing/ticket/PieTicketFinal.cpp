@@ -5,6 +5,7 @@
 #include "data/lookups/FormasPago.h"
 #include "hotel/CacheHabitaciones.h"
 #include "platform/core/Clock.h"
+#include "printing/FicheroPie.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/ticket/SeccionesTicketFinal.h"
 #include "printing/ticket/TextoTicketFinal.h"
@@ -31,25 +32,6 @@ QByteArray cajaArriba(int ancho)
 QByteArray cajaAbajo(int ancho)
 {
     return char(0xC0) + raya(ancho) + char(0xD9);
-}
-
-// The footer file's lines as stored; false when there is no file to read.
-bool leePie(const QString &ruta, QList<QByteArray> &lineas)
-{
-    if (ruta.isEmpty() || ruta == u"0" || !QFileInfo(ruta).isFile())
-        return false;
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    while (!f.atEnd()) {
-        QByteArray l = f.readLine();
-        if (l.endsWith('\n'))
-            l.chop(1);
-        if (l.endsWith('\r'))
-            l.chop(1);
-        lineas << l;
-    }
-    return true;
 }
 
 } // namespace
@@ -155,14 +137,12 @@ Result<bool> EscribePieTicketFinal(TicketFinal &t)
     if (!conPie.ok())
         return Result<bool>::failureOf(conPie);
     if (*conPie) {
-        QList<QByteArray> lineas;
-        if (!leePie(Param.lRutaFicheroPie, lineas)) {
-            app::MuestraAviso(
-                QStringLiteral("Debes configurar el parámetro de la ruta del fichero pie.txt"),
-                QStringLiteral("No se encuentra archivo"), QStringLiteral("Falso"));
+        const auto lineas = LeeFicheroPie(Param.lRutaFicheroPie);
+        if (!lineas) {
+            AvisoSinFicheroPie();
             return false;
         }
-        for (const QByteArray &linea : lineas)
+        for (const QByteArray &linea : *lineas)
             j.linea(t.s1 + linea);
     }
 

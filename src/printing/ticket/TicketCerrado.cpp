@@ -1,4 +1,5 @@
 #include "printing/ticket/TicketCerrado.h"
+#include "printing/FicheroPie.h"
 
 #include "app/common/Numeros.h"
 #include "app/common/Texto.h"
@@ -729,17 +730,11 @@ Status Ticket::cierre()
     auto pie = data::FormaPagoImprimePie(nFormaPago, ll.nDpto);
     if (!pie.ok())
         return Status::failureOf(pie);
-    if (*pie && activo(Param.lRutaFicheroPie)) {
+    if (*pie) {
         // A footer file that is not there is left out.
-        QFile f(platform::Paths::map(Param.lRutaFicheroPie));
-        if (f.open(QIODevice::ReadOnly)) {
-            while (!f.atEnd()) {
-                QByteArray l = f.readLine();
-                while (l.endsWith('\n') || l.endsWith('\r'))
-                    l.chop(1);
+        if (const auto lineas = LeeFicheroPie(Param.lRutaFicheroPie))
+            for (const QByteArray &l : *lineas)
                 izq(platform::Codepage::decodeText(l));
-            }
-        }
     }
     if ((activo(Param.l5000) && !lLeeDeTemporal) || printing::Perfil.nImpLineas == 0)
         blanco(4);

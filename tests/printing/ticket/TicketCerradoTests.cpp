@@ -7,6 +7,7 @@
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/RegistroPagina.h"
 #include "support/DbFixture.h"
+#include "support/LectorQr.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -19,8 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <zbar.h>
-
 using namespace kuz;
 using namespace kuz::platform;
 using namespace kuz::printing;
@@ -29,25 +28,6 @@ using namespace kuz::printing::ticket;
 namespace {
 
 constexpr double kCasi = 1e-6;
-
-// The texts of QR symbols a scanner finds in the image.
-QStringList leeQr(const QImage &imagen)
-{
-    const QImage gris = imagen.convertToFormat(QImage::Format_Grayscale8);
-    zbar::ImageScanner lector;
-    lector.set_config(zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
-    lector.set_config(zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
-    QByteArray pixeles;
-    for (int y = 0; y < gris.height(); ++y)
-        pixeles.append(reinterpret_cast<const char *>(gris.constScanLine(y)), gris.width());
-    zbar::Image z(unsigned(gris.width()), unsigned(gris.height()), "Y800", pixeles.constData(),
-        unsigned(pixeles.size()));
-    lector.scan(z);
-    QStringList textos;
-    for (auto s = z.symbol_begin(); s != z.symbol_end(); ++s)
-        textos << QString::fromStdString(s->get_data());
-    return textos;
-}
 
 // Department 1: VAT included at 10 %, euros. Department 2: VAT included at 21 %, with
 // payment methods of its own. Department 3: 10 % added on top. Ticket 4711 of department 1
@@ -370,7 +350,7 @@ TEST_P(TicketCerradoTest, FiscalQrFromTheStoredDocument)
         EXPECT_NEAR(qr.x, 2, kCasi);
         EXPECT_NEAR(qr.ancho, 2, kCasi);
         EXPECT_NEAR(qr.alto, 2, kCasi);
-        EXPECT_EQ(leeQr(qr.imagen), QStringList { c.url });
+        EXPECT_EQ(test::leeQr(qr.imagen), QStringList { c.url });
         if (c.verifactu) {
             // A blank line, the symbol, its mark under it.
             EXPECT_NEAR(qr.y, 0.4, kCasi);
@@ -454,7 +434,7 @@ TEST_P(TicketCerradoTest, ARealPdfUnderTheSpoolCarriesTheQr)
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QImage pagina(spool.filePath(QStringLiteral("hoja.png")));
     ASSERT_FALSE(pagina.isNull());
-    EXPECT_EQ(leeQr(pagina), QStringList { "https://aeat.es/ValidarQR?numserie=FS4711" });
+    EXPECT_EQ(test::leeQr(pagina), QStringList { "https://aeat.es/ValidarQR?numserie=FS4711" });
 }
 
 KUZ_INSTANTIATE_DB_TEST(TicketCerradoTest);

@@ -1,0 +1,40 @@
+#include "printing/FicheroPie.h"
+
+#include "app/dialogs/Avisos.h"
+#include "platform/core/Paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace kuz::printing {
+
+std::optional<QList<QByteArray>> LeeFicheroPie(const QString &ruta)
+{
+    if (ruta.isEmpty() || ruta == u"0")
+        return std::nullopt;
+    const QString local = platform::Paths::map(ruta);
+    if (!QFileInfo(local).isFile())
+        return std::nullopt;
+    QFile f(local);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QList<QByteArray> lineas;
+    while (!f.atEnd()) {
+        QByteArray l = f.readLine();
+        if (l.endsWith('\n'))
+            l.chop(1);
+        if (l.endsWith('\r'))
+            l.chop(1);
+        lineas << l;
+    }
+    return lineas;
+}
+
+void AvisoSinFicheroPie()
+{
+    app::MuestraAviso(
+        QStringLiteral("Debes configurar el parámetro de la ruta del fichero pie.txt"),
+        QStringLiteral("No se encuentra archivo"), QStringLiteral("Falso"));
+}
+
+} // namespace kuz::printing

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace kuz::printing {
+
+// The lines of the footer file at `ruta` (lRutaFicheroPie, a Windows-style path mapped to the
+// local one), each as stored, without its line end; none when no path is set ("" or "0") or
+// there is no file to read.
+std::optional<QList<QByteArray>> LeeFicheroPie(const QString &ruta);
+// The notice of a payment method that asks for the footer file when there is none.
+void AvisoSinFicheroPie();
+
+} // namespace kuz::printing
