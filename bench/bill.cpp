@@ -14,23 +14,20 @@
 // (7.0). The time beyond the floor is file work rather than SQL: the spool send writes, reads
 // and deletes the print file and writes the job and its readable .txt.
 
-#include "app/dialogs/Avisos.h"
 #include "data/lookups/FormasPago.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
-#include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "support/BenchSitio.h"
+#include "support/BenchSpool.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
 
-#include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -129,42 +126,18 @@ bool llena(Db &db)
     return ok;
 }
 
-struct Carpeta
-{
-    QTemporaryDir dir;
-    QFile pie;
-    int enLote = 0;
-
-    QString spool() const { return dir.filePath(kImpresora); }
-    // Empties the spool folder every kLote jobs, outside the timing.
-    void cuenta(benchmark::State &state)
-    {
-        if (++enLote < kLote)
-            return;
-        state.PauseTiming();
-        vacia();
-        state.ResumeTiming();
-    }
-    void vacia()
-    {
-        for (const QString &f : QDir(spool()).entryList(QDir::Files))
-            QFile::remove(QDir(spool()).filePath(f));
-        enLote = 0;
-    }
-};
-
+using Carpeta = test::CarpetaSpool;
 // Any dialog is a failure of the run: the bill opens none when all is set.
 QStringList &avisos()
 {
-    static QStringList lista;
-    return lista;
+    return test::avisosBench();
 }
 
 bool abre(benchmark::State &state, Engine engine, Carpeta &carpeta)
 {
     if (!test::abreSitio(state, engine, QStringLiteral("cuenta"), llena))
         return false;
-    if (!carpeta.dir.isValid()) {
+    if (!carpeta.valida()) {
         state.SkipWithError("no temporary folder");
         return false;
     }
@@ -172,33 +145,21 @@ bool abre(benchmark::State &state, Engine engine, Carpeta &carpeta)
     // The terminal's switches as a site without rows of its own leaves them.
     CargaParametros(cIDKuz);
     Clock::set(QDateTime(kHoy, QTime(23, 59, 30)));
-    carpeta.pie.setFileName(carpeta.dir.filePath(QStringLiteral("pie.txt")));
-    if (!carpeta.pie.open(QIODevice::WriteOnly)
-        || carpeta.pie.write("Gracias por su visita\r\nIVA incluido\r\n") < 0) {
+    Param.lRutaFicheroPie
+        = carpeta.escribe(QStringLiteral("pie.txt"), "Gracias por su visita\r\nIVA incluido\r\n");
+    if (Param.lRutaFicheroPie.isEmpty()) {
         state.SkipWithError("the footer file could not be written");
         return false;
     }
-    carpeta.pie.close();
-    Param.lRutaFicheroPie = carpeta.pie.fileName();
     RawPrinter::shared().configure(
-        { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.dir.path() } });
-    avisos().clear();
-    Modal::setTestMode(true);
-    Modal::script([](QDialog &d) {
-        if (d.objectName() == u"frmAviso")
-            avisos() << d.windowTitle() + QStringLiteral(": ")
-                    + static_cast<app::frmAviso &>(d).cMsg->caption();
-        else
-            avisos() << d.windowTitle();
-        d.reject();
-    });
+        { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.raiz() } });
+    test::capturaAvisos();
     return true;
 }
 
 void cierra()
 {
-    Modal::script({});
-    Modal::setTestMode(false);
+    test::sueltaAvisos();
     RawPrinter::shared().configure({});
     Clock::reset();
     ConexionBD().close();
@@ -241,7 +202,7 @@ bool imprime(benchmark::State &state)
 // The bill printed and its job checked: 12 grouped lines, the footer.
 bool compruebaTrabajo(benchmark::State &state, const Carpeta &carpeta, QByteArray *bytes = nullptr)
 {
-    const QDir d(carpeta.spool());
+    const QDir d(carpeta.cola());
     const QStringList jobs = d.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
     if (jobs.isEmpty()) {
         state.SkipWithError("no job in the spool folder");
@@ -267,7 +228,7 @@ bool compruebaTrabajo(benchmark::State &state, const Carpeta &carpeta, QByteArra
 // The first bill of the table: numbered, marked pending, written and spooled.
 void cuentaPrimera(benchmark::State &state, Engine engine)
 {
-    Carpeta carpeta;
+    Carpeta carpeta(kImpresora, kLote);
     if (!abre(state, engine, carpeta))
         return;
     Db &db = ConexionBD();
@@ -288,7 +249,7 @@ void cuentaPrimera(benchmark::State &state, Engine engine)
 // A second bill of the same table: its number kept, no counter taken.
 void cuentaReimpresion(benchmark::State &state, Engine engine)
 {
-    Carpeta carpeta;
+    Carpeta carpeta(kImpresora, kLote);
     if (!abre(state, engine, carpeta))
         return;
     Db &db = ConexionBD();
@@ -322,7 +283,7 @@ QString marcadores(qsizetype n)
 // The bill's SQL bare, then a plain write of the bill's bytes to a new file.
 void suelo(benchmark::State &state, Engine engine)
 {
-    Carpeta carpeta;
+    Carpeta carpeta(kImpresora, kLote);
     if (!abre(state, engine, carpeta))
         return;
     Db &db = ConexionBD();
@@ -337,8 +298,8 @@ void suelo(benchmark::State &state, Engine engine)
     const QString claves = QStringLiteral("Departamento, Mesa, \"Desc\", Categoria, Codigo, "
                                           "Importe, TipoCargo, NoImprimir, NoAplicaDto, "
                                           "MotivoInvitacion");
-    const QString base = carpeta.spool() + u'/';
-    QDir().mkpath(carpeta.spool());
+    const QString base = carpeta.cola() + u'/';
+    QDir().mkpath(carpeta.cola());
     int n = 0;
     for (auto _ : state) {
         if (!ok)

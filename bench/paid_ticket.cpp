@@ -14,11 +14,9 @@
 // method's type, name, footer flag and copies, the products of each line) and the file work of
 // the spool send; the page ticket's is its lookups.
 
-#include "app/dialogs/Avisos.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
-#include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/bill/CalculosPago.h"
 #include "printing/page/ImpresionPagina.h"
@@ -26,14 +24,13 @@
 #include "printing/ticket/TicketCerrado.h"
 #include "printing/ticket/TicketFinal.h"
 #include "support/BenchSitio.h"
+#include "support/BenchSpool.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
 
-#include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -142,71 +139,41 @@ bool llena(Db &db)
     return ok;
 }
 
-struct Carpeta
-{
-    QTemporaryDir dir;
-    int enLote = 0;
-
-    QString spool() const { return dir.filePath(kImpresora); }
-    // Empties the spool folder every kLote jobs, outside the timing.
-    void cuenta(benchmark::State &state)
-    {
-        if (++enLote < kLote)
-            return;
-        state.PauseTiming();
-        for (const QString &f : QDir(spool()).entryList(QDir::Files))
-            QFile::remove(QDir(spool()).filePath(f));
-        enLote = 0;
-        state.ResumeTiming();
-    }
-};
-
+using Carpeta = test::CarpetaSpool;
 // Any dialog is a failure of the run: the tickets open none when all is set.
 QStringList &avisos()
 {
-    static QStringList lista;
-    return lista;
+    return test::avisosBench();
 }
 
 bool abre(benchmark::State &state, Engine engine, Carpeta &carpeta)
 {
     if (!test::abreSitio(state, engine, QStringLiteral("tique_pagado"), llena))
         return false;
-    if (!carpeta.dir.isValid()) {
+    if (!carpeta.valida()) {
         state.SkipWithError("no temporary folder");
         return false;
     }
     cIDKuz = QStringLiteral("1");
     CargaParametros(cIDKuz);
     Clock::set(QDateTime(kHoy, QTime(23, 59, 30)));
-    // The footer file the cash method prints.
-    QFile pie(carpeta.dir.filePath(QStringLiteral("pie.txt")));
-    if (!pie.open(QIODevice::WriteOnly)
-        || pie.write("Gracias por su visita\r\nIVA incluido\r\n") < 0) {
+    // The footer file the payment methods print.
+    Param.lRutaFicheroPie
+        = carpeta.escribe(QStringLiteral("pie.txt"), "Gracias por su visita\r\nIVA incluido\r\n");
+    if (Param.lRutaFicheroPie.isEmpty()) {
         state.SkipWithError("the footer file could not be written");
         return false;
     }
-    Param.lRutaFicheroPie = pie.fileName();
     lLeeDeTemporal = true; // as right after a charge
     RawPrinter::shared().configure(
-        { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.dir.path() } });
-    avisos().clear();
-    Modal::setTestMode(true);
-    Modal::script([](QDialog &d) {
-        if (d.objectName() == u"frmAviso")
-            avisos() << d.windowTitle() + QStringLiteral(": ")
-                    + static_cast<app::frmAviso &>(d).cMsg->caption();
-        else
-            avisos() << d.windowTitle();
-        d.reject();
-    });
+        { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.raiz() } });
+    test::capturaAvisos();
     return true;
 }
 
 void cierra()
 {
-    Modal::script({});
-    Modal::setTestMode(false);
+    test::sueltaAvisos();
     RawPrinter::shared().configure({});
     Clock::reset();
     lLeeDeTemporal = false;
@@ -237,7 +204,7 @@ bool termico(benchmark::State &state)
 // The thermal job composed, written and spooled.
 void ticketPagado(benchmark::State &state, Engine engine)
 {
-    Carpeta carpeta;
+    Carpeta carpeta(kImpresora, kLote);
     if (!abre(state, engine, carpeta))
         return;
     for (auto _ : state) {
@@ -245,9 +212,9 @@ void ticketPagado(benchmark::State &state, Engine engine)
             break;
         carpeta.cuenta(state);
     }
-    const QStringList jobs = QDir(carpeta.spool()).entryList({ QStringLiteral("*.prn") });
+    const QStringList jobs = QDir(carpeta.cola()).entryList({ QStringLiteral("*.prn") });
     if (!jobs.isEmpty()) {
-        QFile f(QDir(carpeta.spool()).filePath(jobs.last()));
+        QFile f(QDir(carpeta.cola()).filePath(jobs.last()));
         if (f.open(QIODevice::ReadOnly)) {
             const QByteArray job = f.readAll();
             state.counters["bytes"] = double(job.size());
@@ -261,7 +228,7 @@ void ticketPagado(benchmark::State &state, Engine engine)
 // The page ticket on the recording device.
 void ticketCerrado(benchmark::State &state, Engine engine)
 {
-    Carpeta carpeta;
+    Carpeta carpeta(kImpresora, kLote);
     if (!abre(state, engine, carpeta))
         return;
     size_t textos = 0;
@@ -285,7 +252,7 @@ void ticketCerrado(benchmark::State &state, Engine engine)
 // The document's two reads, plain SQL.
 void suelo(benchmark::State &state, Engine engine)
 {
-    Carpeta carpeta;
+    Carpeta carpeta(kImpresora, kLote);
     if (!abre(state, engine, carpeta))
         return;
     Db &db = ConexionBD();

@@ -14,10 +14,10 @@
 #include "printing/Secuencias.h"
 #include "printing/TrabajoTexto.h"
 #include "support/BenchSitio.h"
+#include "support/BenchSpool.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -133,28 +133,12 @@ QByteArray componeTicket(int numero)
     return t.bytes();
 }
 
-struct Carpeta
-{
-    QTemporaryDir dir;
-    int enLote = 0;
-
-    // Empties the folder every kLote jobs, outside the timing.
-    void cuenta(benchmark::State &state)
-    {
-        if (++enLote < kLote)
-            return;
-        state.PauseTiming();
-        for (const QString &f : QDir(dir.path()).entryList(QDir::Files))
-            QFile::remove(dir.filePath(f));
-        enLote = 0;
-        state.ResumeTiming();
-    }
-};
+using Carpeta = test::CarpetaSpool;
 
 void configuraSpool(const Carpeta &carpeta)
 {
     RawPrinter::shared().configure(
-        { { QStringLiteral("Tickets"), QStringLiteral("spool:") + carpeta.dir.path() } });
+        { { QStringLiteral("Tickets"), QStringLiteral("spool:") + carpeta.raiz() } });
 }
 
 void componer(benchmark::State &state)
@@ -180,7 +164,7 @@ void componer(benchmark::State &state)
 void componerYEnviar(benchmark::State &state)
 {
     cargaPerfil();
-    Carpeta carpeta;
+    Carpeta carpeta({}, kLote);
     configuraSpool(carpeta);
     int n = 0;
     for (auto _ : state) {
@@ -201,7 +185,7 @@ void enviarSpool(benchmark::State &state)
 {
     cargaPerfil();
     const QByteArray job = componeTicket(1);
-    Carpeta carpeta;
+    Carpeta carpeta({}, kLote);
     configuraSpool(carpeta);
     for (auto _ : state) {
         const Status s
@@ -221,8 +205,8 @@ void escrituraSuelo(benchmark::State &state)
 {
     cargaPerfil();
     const QByteArray job = componeTicket(1);
-    Carpeta carpeta;
-    const QString base = carpeta.dir.path() + u'/';
+    Carpeta carpeta({}, kLote);
+    const QString base = carpeta.raiz() + u'/';
     int n = 0;
     for (auto _ : state) {
         QFile f(base + QStringLiteral("%1-Orbanza.prn").arg(++n, 6, 10, QLatin1Char('0')));
@@ -243,8 +227,8 @@ void escrituraDosFicheros(benchmark::State &state)
     cargaPerfil();
     const QByteArray job = componeTicket(1);
     const QByteArray txt = renderEscPos(job, QStringLiteral("CP850")).toUtf8();
-    Carpeta carpeta;
-    const QString base = carpeta.dir.path() + u'/';
+    Carpeta carpeta({}, kLote);
+    const QString base = carpeta.raiz() + u'/';
     int n = 0;
     for (auto _ : state) {
         const QString nombre = base + QStringLiteral("%1-Orbanza").arg(++n, 6, 10, QLatin1Char('0'));
