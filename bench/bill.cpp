@@ -15,7 +15,6 @@
 // and deletes the print file and writes the job and its readable .txt.
 
 #include "data/lookups/FormasPago.h"
-#include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "platform/printing/RawPrinter.h"
@@ -23,7 +22,6 @@
 #include "support/BenchSitio.h"
 #include "support/BenchSpool.h"
 #include "terminal/Globals.h"
-#include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
@@ -135,34 +133,15 @@ QStringList &avisos()
 
 bool abre(benchmark::State &state, Engine engine, Carpeta &carpeta)
 {
-    if (!test::abreSitio(state, engine, QStringLiteral("cuenta"), llena))
+    if (!test::abreTerminalImpresion(state, engine, QStringLiteral("cuenta"), llena, carpeta,
+            QDateTime(kHoy, QTime(23, 59, 30))))
         return false;
-    if (!carpeta.valida()) {
-        state.SkipWithError("no temporary folder");
-        return false;
-    }
-    cIDKuz = QStringLiteral("1");
-    // The terminal's switches as a site without rows of its own leaves them.
-    CargaParametros(cIDKuz);
-    Clock::set(QDateTime(kHoy, QTime(23, 59, 30)));
-    Param.lRutaFicheroPie
-        = carpeta.escribe(QStringLiteral("pie.txt"), "Gracias por su visita\r\nIVA incluido\r\n");
-    if (Param.lRutaFicheroPie.isEmpty()) {
-        state.SkipWithError("the footer file could not be written");
-        return false;
-    }
-    RawPrinter::shared().configure(
-        { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.raiz() } });
-    test::capturaAvisos();
     return true;
 }
 
 void cierra()
 {
-    test::sueltaAvisos();
-    RawPrinter::shared().configure({});
-    Clock::reset();
-    ConexionBD().close();
+    test::cierraTerminalImpresion();
 }
 
 // The table open and unnumbered again, as before its first bill.

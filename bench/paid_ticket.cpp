@@ -14,7 +14,6 @@
 // method's type, name, footer flag and copies, the products of each line) and the file work of
 // the spool send; the page ticket's is its lookups.
 
-#include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "platform/printing/RawPrinter.h"
@@ -26,7 +25,6 @@
 #include "support/BenchSitio.h"
 #include "support/BenchSpool.h"
 #include "terminal/Globals.h"
-#include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
@@ -148,37 +146,18 @@ QStringList &avisos()
 
 bool abre(benchmark::State &state, Engine engine, Carpeta &carpeta)
 {
-    if (!test::abreSitio(state, engine, QStringLiteral("tique_pagado"), llena))
+    if (!test::abreTerminalImpresion(state, engine, QStringLiteral("tique_pagado"), llena, carpeta,
+            QDateTime(kHoy, QTime(23, 59, 30))))
         return false;
-    if (!carpeta.valida()) {
-        state.SkipWithError("no temporary folder");
-        return false;
-    }
-    cIDKuz = QStringLiteral("1");
-    CargaParametros(cIDKuz);
-    Clock::set(QDateTime(kHoy, QTime(23, 59, 30)));
-    // The footer file the payment methods print.
-    Param.lRutaFicheroPie
-        = carpeta.escribe(QStringLiteral("pie.txt"), "Gracias por su visita\r\nIVA incluido\r\n");
-    if (Param.lRutaFicheroPie.isEmpty()) {
-        state.SkipWithError("the footer file could not be written");
-        return false;
-    }
     lLeeDeTemporal = true; // as right after a charge
-    RawPrinter::shared().configure(
-        { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.raiz() } });
-    test::capturaAvisos();
     return true;
 }
 
 void cierra()
 {
-    test::sueltaAvisos();
-    RawPrinter::shared().configure({});
-    Clock::reset();
     lLeeDeTemporal = false;
     printing::ReiniciaImpresionPagina();
-    ConexionBD().close();
+    test::cierraTerminalImpresion();
 }
 
 bool falla(benchmark::State &state, const Status &st)

@@ -1,10 +1,16 @@
 #pragma once
 
 // For the benchmarks only (header-only, as they alone link the benchmark library): the spool
-// folder the jobs of a run land in, and the dialogs a run meets.
+// folder the jobs of a run land in, the dialogs a run meets, and the terminal of a printing run.
 
 #include "app/dialogs/Avisos.h"
+#include "platform/core/Clock.h"
 #include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
+#include "support/BenchSitio.h"
+#include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
+#include "terminal/TerminalParams.h"
 
 #include <QDialog>
 #include <QDir>
@@ -94,6 +100,44 @@ inline void sueltaAvisos()
 {
     platform::Modal::script({});
     platform::Modal::setTestMode(false);
+}
+
+// Terminal 1 on the site `sitio` (built by `llena` once) at `ahora`, with its switches as a site
+// without rows of its own leaves them, every printer spooling into `carpeta` and a footer file
+// there for the payment methods that print it; dialogs are caught. False, with the run
+// skipped, when any of it could not be set.
+inline bool abreTerminalImpresion(benchmark::State &state, platform::Engine engine,
+    const QString &sitio, const std::function<bool(platform::Db &)> &llena, CarpetaSpool &carpeta,
+    const QDateTime &ahora)
+{
+    if (!abreSitio(state, engine, sitio, llena))
+        return false;
+    if (!carpeta.valida()) {
+        state.SkipWithError("no temporary folder");
+        return false;
+    }
+    cIDKuz = QStringLiteral("1");
+    CargaParametros(cIDKuz);
+    platform::Clock::set(ahora);
+    Param.lRutaFicheroPie
+        = carpeta.escribe(QStringLiteral("pie.txt"), "Gracias por su visita\r\nIVA incluido\r\n");
+    if (Param.lRutaFicheroPie.isEmpty()) {
+        state.SkipWithError("the footer file could not be written");
+        return false;
+    }
+    platform::RawPrinter::shared().configure(
+        { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.raiz() } });
+    capturaAvisos();
+    return true;
+}
+
+// Back to the state before abreTerminalImpresion.
+inline void cierraTerminalImpresion()
+{
+    sueltaAvisos();
+    platform::RawPrinter::shared().configure({});
+    platform::Clock::reset();
+    ConexionBD().close();
 }
 
 } // namespace kuz::test
