@@ -5,6 +5,7 @@
 #include "data/cierre/CierreMesa.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
+#include "printing/ticket/TicketFinal.h"
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
 #include "support/SitioDemoImpresion.h"
@@ -261,6 +262,84 @@ TEST_P(ImpresionCobro, UnreachablePrinterAsksToRetry)
         << avisos.join(u'|').toStdString();
     EXPECT_TRUE(errores().isEmpty());
     EXPECT_TRUE(tickets().isEmpty());
+}
+
+// Terminal A reprints ticket N while terminal B's close holds the department's counter: the
+// reprint neither waits for B nor moves the counter, and prints N's rows only; the ticket B
+// prints right after its commit holds exactly the lines it committed.
+TEST_P(ImpresionCobro, AReprintDuringAnotherTerminalsCloseSeesOnlyCommittedDocuments)
+{
+    const ContextoImpresion c = cierra();
+    const int n = c.numTicket;
+    ASSERT_TRUE(db().exec(QStringLiteral(
+                              "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                              "Comensales, Categoria, Codigo, \"Desc\", N_Tiquet, Camarero, "
+                              "Orden, Unidades, Importe, Fecha, Hora, Edo, IDKuz, Moneda, Tarifa, "
+                              "nMesaOrden) VALUES (1, '13', 1, 2, 5, 501, 'Caña de O''Neil', 0, "
+                              "1, 0, 3, 0.10, '2024-11-04', '21:36:00', 'Abierta', '1', 'EUR', "
+                              "'N', 13)"))
+                    .ok());
+    const auto contador = [this] {
+        return db()
+            .scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE "
+                                   "IdDepartamento = 1"))
+            ->toInt();
+    };
+    const int antes = contador();
+
+    auto ajustes = database().settings();
+    ajustes.lockTimeoutMs = 300;
+    Db b;
+    ASSERT_TRUE(b.open(ajustes).ok());
+    data::EntradaCierre e;
+    e.ctx.departamento = 1;
+    e.ctx.mesa = QStringLiteral("13");
+    e.ctx.camarero = 1;
+    e.desglose.filas[0].codigo = QStringLiteral("1");
+    e.desglose.filas[0].importe = *Importe::fromText(QStringLiteral("0.30"));
+    e.desglose.total = *e.desglose.filas[0].importe;
+    Status reimpresion = Status::failure(QStringLiteral("no llegó a imprimirse"));
+    int durante = -1;
+    QList<QByteArray> trabajosDurante;
+    e.ganchos.valoresTiquet = [&](data::CierreEnCurso &) {
+        printing::ticket::LlamadaTicketFinal l;
+        l.nDpto = 1;
+        l.numDocumento = n;
+        l.numTicket = n;
+        lLeeDeTemporal = true; // as a reprint from ticket management
+        reimpresion = printing::ticket::ImprimeTicketFinal(l);
+        lLeeDeTemporal = false;
+        durante = contador();
+        trabajosDurante = tickets();
+        return data::RespuestaGancho::sigue();
+    };
+    const auto r = data::CierraMesa(b, e);
+    ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
+    b.close();
+
+    EXPECT_TRUE(reimpresion.ok()) << reimpresion.error().toStdString();
+    EXPECT_EQ(durante, antes);
+    ASSERT_EQ(trabajosDurante.size(), 1);
+    const QByteArray numeroN = QByteArray::number(n);
+    EXPECT_TRUE(trabajosDurante[0].contains(
+        "Factura   : " + QByteArray(9 - numeroN.size(), ' ') + numeroN));
+    EXPECT_TRUE(trabajosDurante[0].contains("Agua mineral"));
+    EXPECT_FALSE(trabajosDurante[0].contains("O'Neil"));
+
+    // B's ticket, printed after its commit.
+    r.estado.aplica();
+    ContextoImpresion deB = c;
+    deB.numTicket = r.estado.nTiquetActual;
+    deB.mesa = QStringLiteral("13");
+    EXPECT_EQ(deB.numTicket, antes);
+    EXPECT_TRUE(ImprimeTicket(deB).isEmpty());
+    const auto t = tickets();
+    ASSERT_EQ(t.size(), 2);
+    const QByteArray &suyo = t[1];
+    EXPECT_TRUE(suyo.contains("Mesa      :   13")) << suyo.toStdString();
+    EXPECT_EQ(suyo.count("O'Neil"), 1);
+    EXPECT_TRUE(suyo.contains("0,30"));
+    EXPECT_FALSE(suyo.contains("Agua mineral"));
 }
 
 KUZ_INSTANTIATE_DB_TEST(ImpresionCobro);
