@@ -1,0 +1,88 @@
+#include "printing/cocina/AjustesCocina.h"
+
+#include "terminal/Globals.h"
+
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariant>
+
+namespace kuz::printing {
+
+namespace {
+
+// Column names come from these lists only, never from the caller.
+const QStringList kCopias = { QStringLiteral("CopiasImpCocina"), QStringLiteral("nCopiasCocina1"),
+    QStringLiteral("nCopiasCocina2"), QStringLiteral("nCopiasCocina3"),
+    QStringLiteral("nCopiasCocina4"), QStringLiteral("nCopiasCocina5") };
+const QStringList kPitidos
+    = { QStringLiteral("PitidoImpresora1"), QStringLiteral("PitidoImpresora2"),
+          QStringLiteral("PitidoImpresora3"), QStringLiteral("PitidoImpresora4"),
+          QStringLiteral("PitidoImpresora5"), QStringLiteral("PitidoImpresora6") };
+
+// One column of the department's row: nullopt for a missing department. Straight from the
+// connection, so no scope of repeated readings answers it from an older read.
+Result<std::optional<QVariant>> columna(int idDepartamento, const QString &nombre)
+{
+    const auto r = ConexionBD().first(QStringLiteral("SELECT ") + nombre
+            + QStringLiteral(" FROM Departamentos WHERE IdDepartamento = ?"),
+        { idDepartamento });
+    if (!r.ok())
+        return Result<std::optional<QVariant>>::failure(r.error());
+    if (!r->has_value())
+        return std::optional<QVariant>();
+    return std::optional<QVariant>((*r)->value(0));
+}
+
+Result<bool> flag(int idDepartamento, const QString &nombre)
+{
+    const auto c = columna(idDepartamento, nombre);
+    if (!c.ok())
+        return Result<bool>::failure(c.error());
+    return c->has_value() && !(*c)->isNull() && (*c)->toInt() != 0;
+}
+
+} // namespace
+
+Result<int> DevuelveCopiasCocina(int idDepartamento, int n)
+{
+    if (n > 5)
+        return Result<int>::failure(
+            QStringLiteral("Impresora de cocina fuera de rango: ") + QString::number(n));
+    const auto c = columna(idDepartamento, kCopias.at(n <= 0 ? 0 : n));
+    if (!c.ok())
+        return Result<int>::failure(c.error());
+    if (!c->has_value() || (*c)->isNull())
+        return 1;
+    return (*c)->toInt();
+}
+
+Result<bool> DptoPitidoImpresora(int idDepartamento, int n)
+{
+    if (n < 1 || n > 6)
+        return Result<bool>::failure(
+            QStringLiteral("Impresora de cocina fuera de rango: ") + QString::number(n));
+    return flag(idDepartamento, kPitidos.at(n - 1));
+}
+
+Result<bool> DptoResaltaPlatosCocina(int idDepartamento)
+{
+    return flag(idDepartamento, QStringLiteral("ResaltarPlatosCocina"));
+}
+
+Result<bool> DptoComanda1Color(int idDepartamento)
+{
+    return flag(idDepartamento, QStringLiteral("ImpComanda1Color"));
+}
+
+Result<int> LineasBlancoComanda()
+{
+    const auto r = ConexionBD().first(
+        QStringLiteral("SELECT nLineasBlancoImpComandas FROM Configuracion ORDER BY ID LIMIT 1"));
+    if (!r.ok())
+        return Result<int>::failure(r.error());
+    if (!r->has_value())
+        return 0;
+    return std::max(0, (*r)->value(0).toInt());
+}
+
+} // namespace kuz::printing

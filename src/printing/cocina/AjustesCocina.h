@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/core/Result.h"
+
+// What a department keeps for its kitchen, read from Departamentos at every call: a setting
+// saved on any terminal counts from the next read, also between two attempts of one ticket.
+// Kitchen printers are numbered from 1; number 0 is the general count of the all-items printers.
+namespace kuz::printing {
+
+using platform::Result;
+
+// The copies of kitchen printer `n` (0 or less: CopiasImpCocina; 1 to 5: nCopiasCocina1 to 5),
+// as stored, so 0 is possible; 1 for a missing department or a Null. A number above 5 fails.
+Result<int> DevuelveCopiasCocina(int idDepartamento, int n);
+// Whether kitchen printer `n` (1 to 6) sounds its buzzer; false for a missing department or a
+// Null. A number outside 1 to 6 fails.
+Result<bool> DptoPitidoImpresora(int idDepartamento, int n);
+// Whether dishes stand out on the all-items tickets; false for a missing department or a Null.
+Result<bool> DptoResaltaPlatosCocina(int idDepartamento);
+// Whether the department's kitchen tickets take the one-colour path; false as above.
+Result<bool> DptoComanda1Color(int idDepartamento);
+
+// The blank lines around every kitchen ticket: the configuration's nLineasBlancoImpComandas
+// when there is a row and it is above 0, else 0.
+Result<int> LineasBlancoComanda();
+
+} // namespace kuz::printing

@@ -1,0 +1,345 @@
+#include "printing/cocina/TicketCocina.h"
+
+#include "app/common/Texto.h"
+#include "app/common/Traduce.h"
+#include "printing/TrabajoTexto.h"
+#include "printing/cocina/AjustesCocina.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+namespace kuz::printing {
+
+namespace {
+
+const QByteArray kRojo("\x1b\x72\x01", 3);
+const QByteArray kNegro("\x1b\x72\x00", 3);
+const QByteArray kNormal("\x1b\x21\x00", 3);
+const QByteArray kAlto("\x1b\x21\x18", 3);
+const QByteArray kAncho("\x1b\x21\x28", 3);
+const QByteArray kGrande("\x1b\x21\x3b", 3);
+const QByteArray kCorte("\x1d\x56\x42\x00", 4);
+const QByteArray kSangria(5, ' ');
+constexpr int kAnchoRaya = 33;
+constexpr int kCorto = 28;
+
+QByteArray ansi(const QString &texto)
+{
+    return TrabajoTexto::ansi(texto);
+}
+
+bool esTodo(TipoComanda t)
+{
+    return t == TipoComanda::Todo1 || t == TipoComanda::Todo2 || t == TipoComanda::Todo3;
+}
+
+QString f0(double q)
+{
+    return FormatoMascara(q, QStringLiteral("#0"));
+}
+QString f2(double q)
+{
+    return FormatoMascara(q, QStringLiteral("0.00"));
+}
+// Quantities below one unit ("0.5") keep their decimals.
+bool empiezaPorCero(double q)
+{
+    return QString::number(q).startsWith(u'0');
+}
+QString fq(double q)
+{
+    return empiezaPorCero(q) ? f2(q) : f0(q);
+}
+QString r3(const QString &x)
+{
+    return app::AjustaCampo(x, QStringLiteral("D"), 3, QChar(u' '));
+}
+
+class Ticket
+{
+public:
+    Ticket(TipoComanda tipo, const OpcionesComanda &o)
+        : m_tipo(tipo)
+        , m_o(o)
+        , m_job(o.codigoPagina)
+    { }
+
+    void marco(const CabeceraComanda &c, const std::vector<FilaComanda> &filas)
+    {
+        blancos();
+        cabecera(c);
+        for (const FilaComanda &f : filas)
+            fila(f);
+        cierre(c);
+        blancos();
+        if (m_o.corte)
+            m_job.linea(kCorte);
+    }
+
+    QByteArray bytes() const { return m_job.bytes(); }
+
+private:
+    void blancos()
+    {
+        for (int i = 0; i < m_o.lineasBlanco; ++i)
+            m_job.linea(" ");
+    }
+
+    void cabecera(const CabeceraComanda &c)
+    {
+        m_job.linea(QByteArray(kAnchoRaya, '='));
+        m_job.linea(
+            kRojo + kAncho + ansi(QStringLiteral("Dpto: ") + c.departamento) + kNormal + kNegro);
+        m_job.linea(kNegro
+            + ansi(QStringLiteral("Fecha: ") + c.momento.toString(QStringLiteral("dd/MM/yyyy"))
+                + QStringLiteral("  Hora:") + c.momento.toString(QStringLiteral("HH:mm:ss"))));
+        m_job.linea(kNegro + ansi(QStringLiteral("Camarero: ") + c.camarero));
+        lineaMesa(c);
+        const bool conCliente = m_tipo == TipoComanda::Cocina1 || m_tipo == TipoComanda::Cocina2
+            || m_tipo == TipoComanda::Cocina3 || m_tipo == TipoComanda::Todo1
+            || m_tipo == TipoComanda::Todo2;
+        if (m_o.muestraCliente && conCliente)
+            m_job.linea(kNegro + ansi(QStringLiteral("Cliente: ") + c.cliente) + kNormal + kNegro);
+        m_job.linea(QByteArray(kAnchoRaya, '-'));
+    }
+
+    void lineaMesa(const CabeceraComanda &c)
+    {
+        const QByteArray mesa = ansi(c.mesa);
+        const QByteArray pax = ansi(c.comensales);
+        switch (m_tipo) {
+        case TipoComanda::Cocina1:
+            m_job.linea(kRojo + kAncho + "Mesa: " + mesa + kNormal + kNegro + "  Pax: " + kAncho
+                + pax + kNormal + kNegro);
+            break;
+        case TipoComanda::Cocina2:
+            m_job.linea(kNegro + "Mesa: " + kGrande + mesa + kNormal + "  Pax: " + kAncho + pax
+                + kNormal + kNegro);
+            break;
+        case TipoComanda::Cocina3:
+            m_job.linea(kNegro + "Mesa: " + kGrande + mesa + kNormal + "  Comensales: " + kAncho
+                + pax + kNormal + kNegro);
+            break;
+        case TipoComanda::Cocina4:
+        case TipoComanda::Cocina5:
+            m_job.linea(kNegro + "Mesa: " + kGrande + mesa + kNormal + "   Comensales: " + kAncho
+                + pax + kNormal + kNegro);
+            break;
+        default:
+            m_job.linea(kNegro + "Mesa: " + kGrande + mesa + kNormal + "   Comensales: " + kGrande
+                + pax + kNormal);
+            break;
+        }
+    }
+
+    void cierre(const CabeceraComanda &c)
+    {
+        m_job.linea(QByteArray(kAnchoRaya, '-'));
+        m_job.linea(kRojo + kAncho + (esTodo(m_tipo) ? "   Mesa/Hab: " : "   Mesa: ") + ansi(c.mesa)
+            + kNormal + kNegro + "   Comensales: " + kNormal + ansi(c.comensales) + kNormal);
+        m_job.linea(kNegro + QByteArray(kAnchoRaya, '='));
+    }
+
+    void lineaOrden(int orden)
+    {
+        const bool conRaya = m_tipo == TipoComanda::Cocina1;
+        if (conRaya)
+            m_job.linea(" ");
+        m_job.linea(ansi(m_o.textoOrden + r3(f0(orden)) + QStringLiteral("  *******")));
+        if (conRaya)
+            m_job.linea(QByteArray(kAnchoRaya, '-'));
+    }
+
+    // Dish forms. `cantidad` is the formatted quantity that leads the dish text.
+    QByteArray textoPlato(const QString &cantidad, const FilaComanda &f) const
+    {
+        return m_job.oem(cantidad + u' ' + f.texto.left(kCorto));
+    }
+    void alto(const QString &cantidad, const FilaComanda &f)
+    {
+        m_job.linea(kAlto + textoPlato(cantidad, f) + kNormal);
+        m_ultimoPlato = f.id;
+    }
+    void altoPersona(const QString &cantidad, const FilaComanda &f)
+    {
+        m_job.linea(kAlto + textoPlato(cantidad, f) + "(P:" + ansi(f.persona) + ")" + kNormal);
+        m_ultimoPlato = f.id;
+    }
+    void plano(const QString &cantidad, const FilaComanda &f)
+    {
+        m_job.linea(kNegro + textoPlato(cantidad, f) + kNormal);
+        m_ultimoPlato = f.id;
+    }
+    void rojo(const QString &cantidad, const FilaComanda &f)
+    {
+        m_job.linea(kRojo + kAncho + textoPlato(cantidad, f) + kNormal);
+        m_ultimoPlato = f.id;
+    }
+
+    void atributo(const QString &a)
+    {
+        if (a.size() <= kCorto) {
+            m_job.linea(kSangria + ansi(a));
+        } else {
+            m_job.linea(kSangria + ansi(a.left(kCorto)));
+            m_job.linea(kSangria + ansi(a.mid(kCorto)));
+        }
+    }
+
+    void fila(const FilaComanda &f)
+    {
+        if (f.orden != m_orden) {
+            lineaOrden(f.orden);
+            m_orden = f.orden;
+        }
+        const double q = f.unidades;
+        switch (m_tipo) {
+        case TipoComanda::Predeterminada:
+            if (m_o.porPersona) {
+                altoPersona(r3(f0(q)), f);
+            } else {
+                rojo(r3(fq(q)), f);
+                if (f.esMensaje)
+                    atributo(f.atributo);
+            }
+            return;
+        case TipoComanda::Todo1:
+        case TipoComanda::Todo2:
+        case TipoComanda::Todo3:
+            if (m_o.resaltar) {
+                if (f.resaltada)
+                    alto(r3(fq(q)), f);
+                else
+                    plano(r3(fq(q)), f);
+                if (f.esMensaje)
+                    atributo(f.atributo);
+            } else if (m_o.porPersona) {
+                altoPersona(r3(f0(q)), f);
+            } else if (!f.esMensaje) {
+                alto(r3(f0(q)), f);
+            } else if (!empiezaPorCero(q)) {
+                m_job.linea(kSangria + kNormal + kNegro + ansi(f0(q) + u' ' + f.texto.left(kCorto))
+                    + kNormal);
+            }
+            return;
+        case TipoComanda::Cocina1:
+            if (m_o.porPersona)
+                altoPersona(r3(f0(q)), f);
+            else if (empiezaPorCero(q))
+                alto(r3(f2(q)), f);
+            else if (!f.esMensaje)
+                alto(f0(q), f);
+            break;
+        case TipoComanda::Cocina2:
+            if (m_o.porPersona)
+                altoPersona(r3(f2(q)), f);
+            else
+                alto(r3(fq(q)), f);
+            break;
+        case TipoComanda::Cocina3:
+        case TipoComanda::Cocina4:
+            if (m_o.porPersona)
+                altoPersona(r3(f0(q)), f);
+            else
+                alto(r3(fq(q)), f);
+            break;
+        case TipoComanda::Cocina5:
+            if (m_o.porPersona) {
+                m_job.linea(kAlto + "Pers:" + ansi(f.persona) + textoPlato(r3(f0(q)), f) + kNormal);
+                m_ultimoPlato = f.id;
+            } else {
+                alto(r3(fq(q)), f);
+            }
+            break;
+        }
+        if (f.esMensaje)
+            mensaje(f, f.idOrigen == m_ultimoPlato);
+    }
+
+    // A message of a kitchen ticket: attached to the dish just written, or on its own.
+    void mensaje(const FilaComanda &f, bool unido)
+    {
+        const QString &t = f.texto;
+        const bool largo = t.size() > kCorto;
+        const QByteArray t28 = ansi(t.left(kCorto));
+        const QByteArray t29 = ansi(t.mid(kCorto));
+        const QString cantidad = f0(f.unidades);
+        const QByteArray grande
+            = kSangria + kAlto + m_job.oem(cantidad + u' ' + t.left(kCorto)) + kNormal;
+        switch (m_tipo) {
+        case TipoComanda::Cocina1:
+            if (m_o.atributoGrande) {
+                m_job.linea(grande);
+            } else if (unido && !largo) {
+                m_job.linea(kSangria + kNormal + kNegro + ansi(cantidad + u' ' + t) + kNormal);
+            } else if (unido) {
+                m_job.linea(kSangria + kNormal + kNegro + ansi(cantidad + u' ') + t28 + kNormal);
+                m_job.linea(kSangria + kNormal + kNegro + ' ' + t29 + kNormal);
+            }
+            return;
+        case TipoComanda::Cocina2:
+            if (!largo && m_o.atributoGrande) {
+                m_job.linea(kSangria + kRojo + kAncho + ansi(t) + kNormal);
+            } else if (unido && !largo) {
+                m_job.linea(kSangria + kNormal + kNegro + ansi(t) + kNormal);
+            } else if (unido) {
+                m_job.linea(kSangria + kNormal + kNegro + t28 + kNormal);
+                m_job.linea(kSangria + kNormal + kNegro + t29 + kNormal);
+            }
+            return;
+        case TipoComanda::Cocina4:
+            if (unido) {
+                m_job.linea(kSangria + kNormal + kNegro + t28 + kNormal);
+                if (largo)
+                    m_job.linea(kSangria + kNormal + kNegro + t29 + kNormal);
+            }
+            return;
+        case TipoComanda::Cocina5:
+            if (unido) {
+                m_job.linea(kSangria + t28);
+                if (largo)
+                    m_job.linea(kSangria + t29);
+            }
+            return;
+        default:
+            return;
+        }
+    }
+
+    TipoComanda m_tipo;
+    const OpcionesComanda &m_o;
+    TrabajoTexto m_job;
+    int m_orden = 0;
+    qlonglong m_ultimoPlato = 0;
+};
+
+} // namespace
+
+QByteArray FicheroComanda(TipoComanda tipo, const CabeceraComanda &cabecera,
+    const std::vector<FilaComanda> &filas, const OpcionesComanda &opciones)
+{
+    Ticket t(tipo, opciones);
+    t.marco(cabecera, filas);
+    return t.bytes();
+}
+
+platform::Result<OpcionesComanda> OpcionesComandaActuales(int idDepartamento, bool porPersona)
+{
+    OpcionesComanda o;
+    const auto blancos = LineasBlancoComanda();
+    if (!blancos.ok())
+        return platform::Result<OpcionesComanda>::failure(blancos.error());
+    const auto resaltar = DptoResaltaPlatosCocina(idDepartamento);
+    if (!resaltar.ok())
+        return platform::Result<OpcionesComanda>::failure(resaltar.error());
+    o.lineasBlanco = *blancos;
+    o.resaltar = *resaltar;
+    o.porPersona = porPersona;
+    o.corte = Param.lNoEnviaCorteCocina != 1;
+    o.muestraCliente = Param.lVisualizaClienteComanda != 0;
+    o.atributoGrande = Param.lTamañoAtributoGrande != 0;
+    QString texto = o.textoOrden;
+    o.textoOrden = app::Traduce(texto, lIdiomaActual);
+    return o;
+}
+
+} // namespace kuz::printing

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/core/Result.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+// The kitchen ticket: the bytes of one ticket for one kitchen printer, made from the rows
+// routed to it. A plain function: it reads nothing and writes nothing, so the send, the
+// handheld server and the tests share it. The tickets carry their own ESC/POS codes.
+namespace kuz::printing {
+
+enum class TipoComanda {
+    Predeterminada, // the department's default kitchen printer
+    Cocina1,
+    Cocina2,
+    Cocina3,
+    Cocina4,
+    Cocina5,
+    Todo1, // all-items printers
+    Todo2,
+    Todo3,
+};
+
+struct CabeceraComanda
+{
+    QString departamento;
+    QDateTime momento;
+    QString camarero; // the waiter's name
+    QString mesa;
+    QString comensales;
+    QString cliente; // only some tickets print it, and only when asked
+};
+
+// One row to print, as the send read it from the table's lines.
+struct FilaComanda
+{
+    qlonglong id = 0;
+    qlonglong idOrigen = 0; // for a message, the dish it belongs to
+    bool esMensaje = false;
+    QString texto; // the line's own text, or the catalogue description
+    double unidades = 0;
+    int orden = 0;
+    QString persona;
+    QString atributo;
+    // All-items tickets with highlighting: the row's first line printer is this ticket's.
+    bool resaltada = false;
+};
+
+struct OpcionesComanda
+{
+    int lineasBlanco = 0;
+    bool corte = true;
+    bool muestraCliente = false;
+    bool atributoGrande = false;
+    bool porPersona = false; // dishes are asked per diner
+    bool resaltar = false; // the all-items tickets highlight their own printers' dishes
+    QString textoOrden = QStringLiteral("*******  Orden:"); // in the terminal's language
+    QString codigoPagina = QStringLiteral("CP850"); // of the dish texts
+};
+
+// The whole ticket: blank lines, header, the rows in the order given (a course line before a
+// row whose course differs from the ticket's previous one), closing block, blank lines, cut.
+QByteArray FicheroComanda(TipoComanda tipo, const CabeceraComanda &cabecera,
+    const std::vector<FilaComanda> &filas, const OpcionesComanda &opciones);
+
+// The options as the terminal's parameters, the department and the configuration have them
+// now; `porPersona` is the sales screen's choice for the department.
+platform::Result<OpcionesComanda> OpcionesComandaActuales(int idDepartamento, bool porPersona);
+
+} // namespace kuz::printing
