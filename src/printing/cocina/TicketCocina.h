@@ -68,7 +68,8 @@ QByteArray FicheroComanda(TipoComanda tipo, const CabeceraComanda &cabecera,
     const std::vector<FilaComanda> &filas, const OpcionesComanda &opciones);
 
 // The options as the terminal's parameters, the department and the configuration have them
-// now; `porPersona` is the sales screen's choice for the department.
+// now; `porPersona` is the sales screen's choice for the department. Read before the send's
+// transaction: the translation of the course text may add it to the language table.
 platform::Result<OpcionesComanda> OpcionesComandaActuales(int idDepartamento, bool porPersona);
 
 } // namespace kuz::printing

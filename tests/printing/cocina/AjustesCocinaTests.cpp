@@ -1,7 +1,11 @@
 // The department's kitchen settings, read at every call, and the blank lines of the tickets.
 #include "printing/cocina/AjustesCocina.h"
 
+#include "printing/cocina/TicketCocina.h"
+#include "terminal/TerminalParams.h"
+
 #include "support/DbFixture.h"
+#include "terminal/Globals.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +102,38 @@ TEST_P(AjustesCocina, BlankLinesAroundTheTickets)
                 .arg(QLatin1String(c.valor)));
         EXPECT_EQ(LineasBlancoComanda().value(), c.lineas) << c.valor;
     }
+}
+
+// The ticket options as the terminal has them: only lNoEnviaCorteCocina 1 drops the cut.
+TEST_P(AjustesCocina, TicketOptionsFromTheTerminal)
+{
+    sql(QStringLiteral("INSERT INTO Configuracion (nLineasBlancoImpComandas) VALUES (2);"));
+    struct Caso
+    {
+        int dpto, sinCorte, cliente, grande;
+        bool corte, muestraCliente, atributoGrande, resaltar;
+    };
+    const Caso casos[] = {
+        { 2, 0, 0, 0, true, false, false, false },
+        { 1, 1, 2, 1, false, true, true, true },
+        { 99, 2, 0, 0, true, false, false, false },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.dpto);
+        Param.lNoEnviaCorteCocina = c.sinCorte;
+        Param.lVisualizaClienteComanda = c.cliente;
+        Param.lTamañoAtributoGrande = c.grande;
+        const auto o = OpcionesComandaActuales(c.dpto, true);
+        ASSERT_TRUE(o.ok()) << o.error().toStdString();
+        EXPECT_EQ(o->lineasBlanco, 2);
+        EXPECT_EQ(o->corte, c.corte);
+        EXPECT_EQ(o->muestraCliente, c.muestraCliente);
+        EXPECT_EQ(o->atributoGrande, c.atributoGrande);
+        EXPECT_EQ(o->resaltar, c.resaltar);
+        EXPECT_TRUE(o->porPersona);
+        EXPECT_EQ(o->textoOrden, QStringLiteral("*******  Orden:"));
+    }
+    resetProcessState();
 }
 
 KUZ_INSTANTIATE_DB_TEST(AjustesCocina);
