@@ -30,7 +30,73 @@ bool esEuros(const QString &s, qsizetype at)
     return c == u'E' || c == u'e';
 }
 
+void avisoSinCadena()
+{
+    app::MuestraAviso(QStringLiteral("No se ha podido mandar la cadena de Inicialización ..."),
+        QStringLiteral("Error de Inicialización"), QStringLiteral("Falso"));
+}
+
+// Opens the display's port, writes the evaluated message and closes it. A port that does not
+// open is told to the cashier; nothing else depends on it.
+void escribeVisor(const QString &puerto, const QString &mensaje)
+{
+    const int numero = PuertoVisor(puerto);
+    const platform::Status escrito
+        = platform::SerialPorts(rutaOrbanzaIni()).escribe(numero, mensaje.toLatin1());
+    if (escrito.ok())
+        return;
+    qWarning("Visor: %s", qUtf8Printable(escrito.error()));
+    app::MuestraAviso(QStringLiteral("No se puede abrir el puerto del visor ")
+            + (numero > 0 ? QString::number(numero) : puerto),
+        QStringLiteral("Visor"), QStringLiteral("Falso"));
+}
+
+bool salida(platform::Importe total)
+{
+    auto fila = ConexionBD().first(
+        QStringLiteral("SELECT PtoOutput, SecOutput, CambioEuro FROM Configuracion LIMIT 1"));
+    if (!fila.ok() || !fila->has_value()) {
+        if (!fila.ok())
+            qWarning("Visor: %s", qUtf8Printable(fila.error()));
+        avisoSinCadena();
+        return false;
+    }
+    const QSqlRecord &r = **fila;
+    // Only an empty text stops here: a Null passes and is empty from then on.
+    const auto vacio = [](const QVariant &v) { return !v.isNull() && v.toString().isEmpty(); };
+    if (vacio(r.value(0)) || vacio(r.value(1))) {
+        avisoSinCadena();
+        return false;
+    }
+    const QString puerto = r.value(0).toString().trimmed();
+    const QString secuencia = r.value(1).toString();
+    if (puerto.isEmpty())
+        return true;
+
+    QString texto = secuencia;
+    const qsizetype arroba = secuencia.indexOf(u'@');
+    if (arroba >= 0 && esToken(secuencia, arroba)) {
+        QString euros;
+        if (esEuros(secuencia, arroba)) {
+            const double cambio = r.value(2).toDouble();
+            // An unset rate shows the amount as it is rather than dividing by nothing.
+            euros = cambio > 0 ? total.divide(cambio, 2).toString(2) : total.toString(2);
+        }
+        texto = TextoVisorSalida(secuencia, euros, total.toString(0, true));
+    }
+    escribeVisor(puerto, printing::EvaluaSecuencia(texto));
+    return true;
+}
+
 } // namespace
+
+QString TextoVisorSalida(const QString &secuencia, const QString &euros, const QString &unidades)
+{
+    const qsizetype p = secuencia.indexOf(u'@');
+    if (p < 0 || !esToken(secuencia, p))
+        return secuencia;
+    return secuencia.left(p) + (esEuros(secuencia, p) ? euros : unidades) + secuencia.mid(p + 2);
+}
 
 QString TextoVisor(const QString &secuencia, const QString &euros, const QString &unidades)
 {
@@ -60,21 +126,18 @@ int PuertoVisor(const QString &ptoInput)
 
 bool EnviaMensajeVisor(int departamento, platform::Importe totalVenta)
 {
-    const QString kSinCadena
-        = QStringLiteral("No se ha podido mandar la cadena de Inicialización ...");
-    const QString kTitulo = QStringLiteral("Error de Inicialización");
     auto fila = ConexionBD().first(
         QStringLiteral("SELECT PtoInput, SecInput, CambioEuro FROM Configuracion LIMIT 1"));
     if (!fila.ok() || !fila->has_value()) {
         if (!fila.ok())
             qWarning("Visor: %s", qUtf8Printable(fila.error()));
-        app::MuestraAviso(kSinCadena, kTitulo, QStringLiteral("Falso"));
+        avisoSinCadena();
         return false;
     }
     const QString puerto = (*fila)->value(0).toString().trimmed();
     const QString secuencia = (*fila)->value(1).toString();
     if (puerto.isEmpty() || secuencia.trimmed().isEmpty()) {
-        app::MuestraAviso(kSinCadena, kTitulo, QStringLiteral("Falso"));
+        avisoSinCadena();
         return false;
     }
 
@@ -90,17 +153,15 @@ bool EnviaMensajeVisor(int departamento, platform::Importe totalVenta)
     const QString unidades = t.toString(0, true);
 
     QString texto = TextoVisor(secuencia, euros, unidades);
-    const QString evaluado = printing::EvaluaSecuencia(texto);
-    const int numero = PuertoVisor(puerto);
-    const platform::Status escrito
-        = platform::SerialPorts(rutaOrbanzaIni()).escribe(numero, evaluado.toLatin1());
-    if (!escrito.ok()) {
-        qWarning("Visor: %s", qUtf8Printable(escrito.error()));
-        app::MuestraAviso(
-            QStringLiteral("No se puede abrir el puerto del visor ") + QString::number(numero),
-            QStringLiteral("Visor"), QStringLiteral("Falso"));
-    }
+    escribeVisor(puerto, printing::EvaluaSecuencia(texto));
     return true;
+}
+
+bool EnviaMensajeVisor(MensajeVisor mensaje, platform::Importe importe, int departamento)
+{
+    if (mensaje == MensajeVisor::Entrada)
+        return EnviaMensajeVisor(departamento, importe);
+    return salida(importe);
 }
 
 } // namespace kuz::charging

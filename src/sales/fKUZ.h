@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 #include <QTime>
 
+#include <functional>
 #include <optional>
 
 namespace kuz::charging {
@@ -241,7 +242,13 @@ public:
     void lBoton_Click(int indice);
     // The product search, which books the product it finds.
     void bBuscar_Click();
+    // The charge key: the kitchen send when the terminal asks for it, the shift check, the
+    // department's percentage service line, the charging window over the table in use, then the
+    // last charge on the customer display.
     void bCobro_Click();
+    // The kitchen send of the table in use, as the kitchen key runs it; the charge key calls it
+    // first when lEnviaCocinaAlCobrar is on. Empty: no kitchen send is installed.
+    std::function<void()> enviaCocinaAlCobrar;
     // The close of a charge whose checks passed: one transaction, then the screen's final
     // steps and the paid ticket.
     void cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &valores);

@@ -1,11 +1,16 @@
 // The charge key of the sales screen.
 #include "sales/fKUZ.h"
 
+#include "app/dialogs/Avisos.h"
+#include "charging/Visor.h"
 #include "charging/frmCob2.h"
+#include "data/lookups/Departamentos.h"
+#include "data/tira/Servicio.h"
 #include "data/tira/Totales.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/dialogs/frmSegmento.h"
+#include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
@@ -13,30 +18,31 @@ namespace kuz::sales {
 
 using namespace platform;
 
-void fKUZ::bCobro_Click()
+namespace {
+
+// The charging window over the table in use, modal.
+void abreCobro(fKUZ &v)
 {
-    if (cMesa->caption().trimmed().isEmpty() || Data3->isEmpty())
-        return;
     auto cobro = std::make_unique<charging::frmCob2>();
     charging::ContextoVenta &c = cobro->contexto;
-    c.departamento = cCodDpto->caption().trimmed().toInt();
-    c.mesa = cMesa->caption();
-    c.camarero = cCamarero->caption().trimmed().toInt();
-    c.comensales = cComensales->caption().trimmed().toInt();
-    c.turno = cTurno->caption();
-    c.totalVenta = data::totalDeTexto(lTotal->text());
+    c.departamento = v.cCodDpto->caption().trimmed().toInt();
+    c.mesa = v.cMesa->caption();
+    c.camarero = v.cCamarero->caption().trimmed().toInt();
+    c.comensales = v.cComensales->caption().trimmed().toInt();
+    c.turno = v.cTurno->caption();
+    c.totalVenta = data::totalDeTexto(v.lTotal->text());
     c.servicioHestrava = activo(Param.lFormatoImpHestrava);
-    cobro->tecladoVentas = cPanta;
+    cobro->tecladoVentas = v.cPanta;
     // What the checks of the accept key read of this screen, and ask of it.
     charging::EntradaCierre &e = cobro->entrada;
-    e.sinImpresion = btnNoImpresion->value();
-    e.origenVenta = cOrigen->caption().trimmed().toInt();
-    e.segmentoVenta = cSegmento->caption().trimmed().toInt();
-    e.activaTimerTarifas = [this] { TimerTarifas->setEnabled(true); };
+    e.sinImpresion = v.btnNoImpresion->value();
+    e.origenVenta = v.cOrigen->caption().trimmed().toInt();
+    e.segmentoVenta = v.cSegmento->caption().trimmed().toInt();
+    e.activaTimerTarifas = [&v] { v.TimerTarifas->setEnabled(true); };
     charging::frmCob2 *ventana = cobro.get();
-    e.pideSegmento = [this, ventana](charging::DesgloseCobro &d) {
+    e.pideSegmento = [&v, ventana](charging::DesgloseCobro &d) {
         auto *segmento = Forms::get<frmSegmento>();
-        segmento->frm = this;
+        segmento->frm = &v;
         segmento->oControl = ventana->cOrigen;
         segmento->oControl1 = ventana->cSegmento;
         ventana->cOrigen->setCaption(QString::number(d.origen));
@@ -45,27 +51,70 @@ void fKUZ::bCobro_Click()
         d.origen = ventana->cOrigen->caption().trimmed().toInt();
         d.segmento = ventana->cSegmento->caption().trimmed().toInt();
     };
-    cobro->frm = this;
+    cobro->frm = &v;
     if (Param.lKuz2Pantallas != 0) {
-        charging::frmCob2::nCobroLeft = x();
-        charging::frmCob2::nCobroTop = y();
+        charging::frmCob2::nCobroLeft = v.x();
+        charging::frmCob2::nCobroTop = v.y();
     }
     // The charge sits at the sales screen's right edge, level with its top.
-    cobro->move(x() + width() - cobro->width(), y());
+    cobro->move(v.x() + v.width() - cobro->width(), v.y());
     // The barcode focus and the shift clock wait while the table is charged, and the lines are
     // read again each time the window comes back.
-    cobro->alActivar = [this] {
-        Timer2->setEnabled(false);
-        TimerTurno->setEnabled(false);
-        for (RecordSet *r : { Data1, Data3 }) {
+    cobro->alActivar = [&v] {
+        v.Timer2->setEnabled(false);
+        v.TimerTurno->setEnabled(false);
+        for (RecordSet *r : { v.Data1, v.Data3 }) {
             if (const Status st = r->refresh(); !st.ok())
                 qWarning("No se pudieron leer las líneas de la mesa: %s", qPrintable(st.error()));
         }
     };
-    cobro->cierre = [this](charging::frmCob2 &v, const charging::ValoresCierre &valores) {
-        cierraCobro(v, valores);
+    cobro->cierre = [&v](charging::frmCob2 &w, const charging::ValoresCierre &valores) {
+        v.cierraCobro(w, valores);
     };
     Modal::run(*cobro);
+}
+
+} // namespace
+
+void fKUZ::bCobro_Click()
+{
+    // Whatever the kitchen send does or says, the charge goes on.
+    if (Param.lEnviaCocinaAlCobrar != 0 && enviaCocinaAlCobrar)
+        enviaCocinaAlCobrar();
+
+    if (cTurno->caption().isEmpty()) {
+        app::MuestraAviso(QStringLiteral("Compruebe el Turno del KUZ"),
+            QStringLiteral("Error Turno no elegido"), QStringLiteral("Falso"));
+        return;
+    }
+
+    const int dpto = cCodDpto->caption().trimmed().toInt();
+    const auto porcentaje = data::ServicioPorcentajeDpto(dpto);
+    const auto anade = porcentaje.ok() && *porcentaje ? data::AnadeServicioDpto(dpto)
+                                                      : platform::Result<bool>(false);
+    if (!porcentaje.ok() || !anade.ok()) {
+        // Charging without the service the department asks for would undercharge the table.
+        app::MuestraAviso(porcentaje.ok() ? anade.error() : porcentaje.error(),
+            QStringLiteral("Línea de servicio"), QStringLiteral("Falso"));
+        return;
+    }
+    // A table showing nothing to pay has no percentage to charge (a zero total would ask for
+    // the per-cover line instead).
+    const Importe total = data::totalDeTexto(lTotal->text());
+    if (*porcentaje && *anade && !total.isZero())
+        anadeServicio(total);
+    if (const Status st = Data1->refresh(); !st.ok())
+        qWarning("No se pudieron leer las líneas de la mesa: %s", qPrintable(st.error()));
+
+    if (!cMesa->caption().trimmed().isEmpty() && !Data3->isEmpty())
+        abreCobro(*this);
+
+    if (activo(Param.lVisorPantalla)
+        && !charging::EnviaMensajeVisor(charging::MensajeVisor::Salida, nTotalCobroEfectivo))
+        return;
+    // The floor plan picker has not landed yet.
+    if (Param.lPlanoMesasActivo)
+        app::AvisoOpcionNoDisponible(QStringLiteral("Plano de mesas"));
 }
 
 } // namespace kuz::sales

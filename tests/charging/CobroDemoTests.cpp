@@ -73,6 +73,7 @@ protected:
         v->cMesa->setCaption(QString::fromLatin1(mesa));
         v->lPosicionandoMesa = false;
         v->LeeMesas();
+        v->cTurno->setCaption(QStringLiteral("Noche"));
         titulo.clear();
         v->bCobro->press();
     }

@@ -635,6 +635,7 @@ TEST_P(VentanaCobro, TheSalesChargeKeyOpensTheWindowOverATableWithLines)
         s->cMesa->setCaption(QString::fromUtf8(m));
         s->RefrescaLineas();
         s->lPosicionandoMesa = false;
+        s->cTurno->setCaption(QStringLiteral("Noche"));
     };
     QString total;
     int lineasVistas = 0;
