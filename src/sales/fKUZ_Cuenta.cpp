@@ -1,11 +1,8 @@
 // The sales screen's bill key: the bill of the table in use, before it is charged.
 #include "sales/fKUZ.h"
 
-#include "app/dialogs/Avisos.h"
 #include "data/tira/Totales.h"
-#include "printing/ImpresorasDpto.h"
-#include "printing/PerfilImpresora.h"
-#include "printing/bill/ImprimePreticket.h"
+#include "sales/BotonCuenta.h"
 #include "terminal/Globals.h"
 
 namespace kuz::sales {
@@ -14,53 +11,53 @@ using namespace platform;
 
 namespace {
 
-// What went wrong before the bill could start is told; the screen goes on.
-void avisaFallo(const QString &error)
+// What the bill key needs of the screen.
+ContextoCuenta contextoCuenta(fKUZ &v)
 {
-    app::MuestraAviso(QStringLiteral("No se ha podido imprimir la cuenta: ") + error,
-        QStringLiteral("Error"), QStringLiteral("Falso"));
+    ContextoCuenta c;
+    c.dpto = v.cCodDpto->caption().trimmed().toInt();
+    c.mesa = v.cMesa->caption();
+    c.camarero = v.cCamarero->caption().trimmed().toInt();
+    c.comensales
+        = v.cComensales->caption().isEmpty() ? 1 : v.cComensales->caption().trimmed().toInt();
+    c.total = data::totalDeTexto(v.lTotal->text());
+    c.hayLineas = !v.Data3->isEmpty();
+    // The copy count is kept on the table of the grid's current line; with none, on the table
+    // in use.
+    if (v.Data1->currentRow() >= 0) {
+        c.mesaLinea = v.Data1->value(QStringLiteral("Mesa")).toString();
+        c.dptoLinea = v.Data1->value(QStringLiteral("Departamento")).toInt();
+        c.edoLinea = v.Data1->value(QStringLiteral("Edo")).toString().trimmed();
+    } else {
+        c.mesaLinea = c.mesa;
+        c.dptoLinea = c.dpto;
+    }
+    if (v.Data3->currentRow() >= 0)
+        c.idLinea = v.Data3->value(QStringLiteral("ID")).toLongLong();
+    c.lNif = v.lNif;
+    c.cDatosCliente = v.cDatosCliente;
+    c.venta.segundaImpresora = v.SSImp2->value();
+    c.venta.noImpresion = v.btnNoImpresion->value();
+    c.venta.total = c.total;
+    c.venta.bTarifa = { v.bTarifa(0)->value(), v.bTarifa(1)->value(), v.bTarifa(2)->value() };
+    c.venta.idClienteTicket = nIdClienteTicket;
+    c.activaTimerTarifas = [&v] { v.TimerTarifas->setEnabled(true); };
+    c.refrescaMesas = [&v] { v.LeeMesas(); };
+    c.refrescaLineas = [&v] { v.RefrescaLineas(); };
+    // The kitchen send goes here (c.enviaCocina) once the kitchen key has its own routine.
+    return c;
 }
 
 } // namespace
 
 void fKUZ::bImprimir_Click()
 {
-    bool ok = false;
-    const int dpto = cCodDpto->caption().trimmed().toInt(&ok);
-    const QString mesa = cMesa->caption();
-    if (ok && !mesa.isEmpty() && !Data3->isEmpty()) {
-        // The department's ticket printer; with no profile for it the loader has told why.
-        const auto impresora = printing::DevuelveImpresoraDpto(dpto, 0);
-        const auto perfil = impresora.ok() ? printing::CargaImpresora(dpto, *impresora)
-                                           : Result<bool>::failureOf(Status::failureOf(impresora));
-        if (!perfil.ok()) {
-            avisaFallo(perfil.error());
-        } else if (*perfil) {
-            // A close printing from its staging copy reprints a bill already numbered.
-            lCopiaPreticket = lLeeDeTemporal
-                && Data1->value(QStringLiteral("Edo")).toString() != QLatin1String("Abierta");
-            printing::bill::Preticket p;
-            p.nDpto = dpto;
-            p.cCodMesa = mesa;
-            p.nCodCamarero = cCamarero->caption().trimmed().toInt();
-            p.lImprimeNif = lNif;
-            p.llamador = printing::bill::Llamador::Ventas;
-            p.venta.codDpto = dpto;
-            p.venta.segundaImpresora = SSImp2->value();
-            p.venta.noImpresion = btnNoImpresion->value();
-            p.venta.total = data::totalDeTexto(lTotal->text());
-            p.venta.bTarifa = { bTarifa(0)->value(), bTarifa(1)->value(), bTarifa(2)->value() };
-            p.venta.idClienteTicket = nIdClienteTicket;
-            p.venta.datosCliente = cDatosCliente;
-            p.refrescaMesas = [this] { LeeMesas(); };
-            // The bill tells its own failures.
-            (void)printing::bill::ImprimePreticketEstandar(p);
-            lNif = p.lImprimeNif;
-        }
-    }
-    cDatosCliente = false;
-    if (!lLeeDeTemporal)
-        RefrescaLineas();
+    ContextoCuenta c = contextoCuenta(*this);
+    const FinCuenta fin = ImprimeCuentaMesa(c);
+    if (fin == FinCuenta::Bloqueada)
+        return;
+    lNif = c.lNif;
+    cDatosCliente = c.cDatosCliente;
 }
 
 } // namespace kuz::sales

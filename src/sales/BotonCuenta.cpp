@@ -1,0 +1,367 @@
+#include "sales/BotonCuenta.h"
+
+#include "app/dialogs/Avisos.h"
+#include "app/dialogs/frmPrintOption.h"
+#include "charging/frmCob2.h"
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/Ofertas.h"
+#include "data/tira/LineaTira.h"
+#include "data/tira/Servicio.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
+#include "printing/EnvioImpresora.h"
+#include "printing/ImpresorasDpto.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/bill/ImprimePreticket.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/ParametrosKuz.h"
+#include "terminal/TerminalParams.h"
+
+#include <QMessageBox>
+
+namespace kuz::sales {
+
+using namespace platform;
+
+namespace {
+
+void avisaFallo(const QString &error)
+{
+    app::MuestraAviso(QStringLiteral("No se ha podido imprimir la cuenta: ") + error,
+        QStringLiteral("Error"), QStringLiteral("Falso"));
+}
+
+// The second-printer toggle of the charge in progress; none open, none pressed.
+bool segundaImpresoraDelCobro()
+{
+    auto *cobro = dynamic_cast<charging::frmCob2 *>(Forms::byName(QStringLiteral("frmCob2")));
+    return cobro && cobro->isVisible() && cobro->desglose.bImpre2;
+}
+
+// The first printer of the list whose device name passes `coincide` becomes the page printer.
+template <typename F> QString buscaInstalada(F coincide)
+{
+    for (const QString &instalada : RawPrinter::shared().printers()) {
+        const QString dispositivo = printing::DispositivoImpresora(instalada);
+        if (coincide(dispositivo))
+            return dispositivo;
+    }
+    return {};
+}
+
+// The printer string the profile is loaded with; switches the page printer where the terminal
+// asks for it.
+Result<QString> eligeImpresora(const ContextoCuenta &c, bool segundaImpresora)
+{
+    const auto doble = data::DobleImpresoraDpto(c.dpto);
+    if (!doble.ok())
+        return Result<QString>::failureOf(doble);
+    if (*doble) {
+        app::frmPrintOption dialogo;
+        TextField elegida(QStringLiteral("txtImpSelec"));
+        dialogo.oControl = &elegida;
+        Modal::run(dialogo);
+        const QString cadena = elegida.text();
+        // The dialog hands "device;port"; the installed printers are known by device.
+        const QString dispositivo = printing::DispositivoImpresora(cadena);
+        const QString instalada
+            = buscaInstalada([&](const QString &d) { return !d.isEmpty() && d == dispositivo; });
+        if (!instalada.isEmpty())
+            RawPrinter::shared().setDefault(instalada);
+        return cadena;
+    }
+    if (segundaImpresora)
+        return printing::DevuelveImpresoraDpto(c.dpto, 1);
+    if (activo(Param.lImpDptoAll))
+        return printing::DevuelveImpresoraDpto(Param.nCodDpto, 0);
+    if (activo(Param.lImpresoraPred) && Param.lImpresoraPred_MSTSC != 0) {
+        // A remote desktop renumbers redirected printers: "Caja (redirigida 2)" is found as
+        // whatever "Caja (...)" this session has.
+        const auto propia = printing::DevuelveImpresoraDpto(Param.nCodDpto, 0);
+        if (!propia.ok())
+            return propia;
+        const qsizetype abre = propia->indexOf(u'(');
+        if (abre >= 0) {
+            const QString base = propia->left(abre);
+            const QString instalada = buscaInstalada([&](const QString &d) {
+                const qsizetype i = d.indexOf(u'(');
+                return i >= 0 && d.left(i) == base;
+            });
+            if (!instalada.isEmpty())
+                (void)printing::EstableceImpresoraPred(instalada);
+        }
+        return QString();
+    }
+    if (activo(Param.lImpresoraPred))
+        return RawPrinter::shared().defaultPrinter();
+    return printing::DevuelveImpresoraDpto(c.dpto, 0);
+}
+
+// The active offer's percentage (0 with none) into every line of the table.
+Status aplicaOferta(const ContextoCuenta &c)
+{
+    const auto oferta = data::OfertaActivaDpto(c.dpto);
+    if (!oferta.ok())
+        return Status::failureOf(oferta);
+    double porcentaje = 0;
+    if (*oferta > 0) {
+        const auto p = data::PorcentajeOferta(*oferta);
+        if (!p.ok())
+            return Status::failureOf(p);
+        porcentaje = *p;
+    }
+    const auto r = ConexionBD().exec(
+        QStringLiteral("UPDATE TiraAbierta SET Dto = ? WHERE Departamento = ? AND Mesa = ?"),
+        { porcentaje, c.dpto, c.mesa });
+    return r.ok() ? Status() : Status::failureOf(r);
+}
+
+Status anadeServicio(const ContextoCuenta &c)
+{
+    const auto porcentaje = data::ServicioPorcentajeDpto(c.dpto);
+    if (!porcentaje.ok())
+        return Status::failureOf(porcentaje);
+    const auto anade = data::AnadeServicioDpto(c.dpto);
+    if (!anade.ok())
+        return Status::failureOf(anade);
+    if (!*porcentaje || !*anade)
+        return {};
+    data::PeticionServicio p;
+    p.mesa = c.mesa;
+    p.comensales = c.comensales;
+    p.departamento = c.dpto;
+    p.total = c.total;
+    p.camarero = c.camarero;
+    p.moneda = cMonedaDpto;
+    p.idKuz = data::idKuzLinea();
+    p.idLineaActual = c.idLinea;
+    const auto r = data::AnadeLineaServicio(ConexionBD(), p);
+    if (!r.ok())
+        return Status::failureOf(r);
+    if (*r != data::CambioServicio::Ninguno && c.refrescaMesas)
+        c.refrescaMesas();
+    return {};
+}
+
+// Hands the table to the chosen layout; one not available on this installation is told.
+FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
+{
+    if (eleccion.maqueta != MaquetaCuenta::Estandar) {
+        app::AvisoOpcionNoDisponible(nombreMaquetaCuenta(eleccion.maqueta));
+        return FinCuenta::SinCuenta;
+    }
+    printing::bill::Preticket p;
+    p.nDpto = c.dpto;
+    p.cCodMesa = c.mesa;
+    p.nCodCamarero = c.camarero;
+    p.lImprimeNif = c.lNif;
+    p.lRollo = eleccion.cabecera;
+    p.llamador = printing::bill::Llamador::Ventas;
+    p.venta = c.venta;
+    p.venta.codDpto = c.dpto;
+    p.venta.datosCliente = c.cDatosCliente;
+    p.cobro.segundaImpresora = segundaImpresoraDelCobro();
+    p.refrescaMesas = c.refrescaMesas;
+    // The bill tells its own failures.
+    (void)printing::bill::ImprimePreticketEstandar(p);
+    c.lNif = p.lImprimeNif;
+    return FinCuenta::Impresa;
+}
+
+// Runs after every bill, and after a table that had none to print.
+void cierra(ContextoCuenta &c)
+{
+    if (Param.lEnviaCocinaAlCobrar != 0 && c.enviaCocina)
+        c.enviaCocina();
+    if (Param.lActivaGestionSpa != 0)
+        app::AvisoOpcionNoDisponible(QStringLiteral("ImprimeServiciosSpa"));
+    c.cDatosCliente = false;
+    if (!lLeeDeTemporal && c.refrescaLineas)
+        c.refrescaLineas();
+}
+
+} // namespace
+
+EleccionCuenta EligeMaquetaCuenta(const QString &lLaser, bool desglosado, bool paginado)
+{
+    const bool rollo = !paginado;
+    const bool laser = lLaser != QLatin1String("0");
+    if (activo(Param.lQuensa))
+        return { MaquetaCuenta::PreticketAntiguo, rollo };
+    if (activo(Param.lTicketComp))
+        return { MaquetaCuenta::PreTicket, rollo };
+    if (Param.lImprimeSolopago == QLatin1String("1"))
+        return { activo(Param.lImpresoraMicros) ? MaquetaCuenta::SoloPagoMicros
+                                                : MaquetaCuenta::SoloPago,
+            rollo };
+    if (laser && activo(Param.lImpresionCundro))
+        return { MaquetaCuenta::LaserCundro, false };
+    if (laser && Param.lImpresionVOSKEL != 0)
+        return { MaquetaCuenta::LaserVoskel, false };
+    if (laser)
+        return { MaquetaCuenta::Laser, false };
+    if (desglosado)
+        return { MaquetaCuenta::ComidaBebida, true };
+    if (activo(Param.lFormatoImpHestrava))
+        return { MaquetaCuenta::Servicio, true };
+    if (Param.ListarTiquetNuevo != 0)
+        return { MaquetaCuenta::PreTicketNuevo, true };
+    if (Param.lGeneraXMLFiscal != 0)
+        return { MaquetaCuenta::EscribeLineas, true };
+    return { MaquetaCuenta::Estandar, true };
+}
+
+QString nombreMaquetaCuenta(MaquetaCuenta m)
+{
+    switch (m) {
+    case MaquetaCuenta::PreticketAntiguo:
+        return QStringLiteral("ImprimePreticketAntiguo");
+    case MaquetaCuenta::PreTicket:
+        return QStringLiteral("ImprimePreTicket");
+    case MaquetaCuenta::SoloPagoMicros:
+        return QStringLiteral("ImprimeTicketSoloPagoMicros");
+    case MaquetaCuenta::SoloPago:
+        return QStringLiteral("ImprimeTicketSoloPago");
+    case MaquetaCuenta::LaserCundro:
+        return QStringLiteral("ImprimePreticketLaserCundro");
+    case MaquetaCuenta::LaserVoskel:
+        return QStringLiteral("ImprimePreticketLaserVoskel");
+    case MaquetaCuenta::Laser:
+        return QStringLiteral("ImprimePreticketLaser");
+    case MaquetaCuenta::ComidaBebida:
+        return QStringLiteral("ImprimePreticketComidaBebida");
+    case MaquetaCuenta::Servicio:
+        return QStringLiteral("ImprimePreticketServicio");
+    case MaquetaCuenta::PreTicketNuevo:
+        return QStringLiteral("ImprimePreTicketNuevo");
+    case MaquetaCuenta::EscribeLineas:
+        return QStringLiteral("EscribeLineasPreticket");
+    case MaquetaCuenta::Estandar:
+        return QStringLiteral("ImprimePreticketEstandar");
+    }
+    return {};
+}
+
+Result<int> ReservaCopiaPreticket(Db &db, const QString &mesa, int dpto)
+{
+    Transaction t(db);
+    if (!t.active())
+        return Result<int>::failure(t.error());
+    if (db.engine() == Engine::PostgreSQL) {
+        const auto bloqueo = db.query(QStringLiteral("SELECT ID FROM TiraAbierta WHERE "
+                                                     "Departamento = ? AND Mesa = ? FOR UPDATE"),
+            { dpto, mesa });
+        if (!bloqueo.ok())
+            return Result<int>::failureOf(bloqueo);
+    }
+    const auto limite = db.scalar(
+        QStringLiteral("SELECT nCopiasPreticket FROM Departamentos WHERE IdDepartamento = ?"),
+        { dpto });
+    if (!limite.ok())
+        return Result<int>::failureOf(limite);
+    const auto fila = db.first(QStringLiteral("SELECT nCopiaPreticket FROM TiraAbierta WHERE "
+                                              "Departamento = ? AND Mesa = ? ORDER BY ID LIMIT 1"),
+        { dpto, mesa });
+    if (!fila.ok())
+        return Result<int>::failureOf(fila);
+    if (!fila->has_value())
+        return 0;
+    const QVariant impresas = fila->value().value(0);
+    if (impresas.isNull() || impresas.toInt() >= limite->toInt())
+        return -1;
+    const int n = impresas.toInt();
+    const auto escrita = db.exec(QStringLiteral("UPDATE TiraAbierta SET nCopiaPreticket = ? "
+                                                "WHERE Departamento = ? AND Mesa = ?"),
+        { n + 1, dpto, mesa });
+    if (!escrita.ok())
+        return Result<int>::failureOf(escrita);
+    if (const Status st = t.commit(); !st.ok())
+        return Result<int>::failureOf(st);
+    return n;
+}
+
+FinCuenta ImprimeCuentaMesa(ContextoCuenta &c)
+{
+    if (Param.lActivaTarifasTurno && c.activaTimerTarifas)
+        c.activaTimerTarifas();
+
+    auto laser = data::DptoTieneImpLaser(c.dpto);
+    if (!laser.ok()) {
+        avisaFallo(laser.error());
+        return FinCuenta::Fallo;
+    }
+    Param.lLaser = *laser;
+    if (activo(Param.lImpresoraPred)) {
+        const auto propio = LeeParametro(QStringLiteral("lLaser"), cIDKuz);
+        if (!propio.ok()) {
+            avisaFallo(propio.error());
+            return FinCuenta::Fallo;
+        }
+        Param.lLaser = *propio;
+    }
+    const auto desglosado = data::DptoImprimeTicketDesglosado(c.dpto);
+    if (!desglosado.ok()) {
+        avisaFallo(desglosado.error());
+        return FinCuenta::Fallo;
+    }
+    if (activo(Param.lNif))
+        c.lNif = true;
+    if (Param.lActivadoOfertasPromocion != 0) {
+        if (const Status st = aplicaOferta(c); !st.ok()) {
+            avisaFallo(st.error());
+            return FinCuenta::Fallo;
+        }
+    }
+
+    FinCuenta fin = FinCuenta::SinCuenta;
+    if (!c.mesa.isEmpty() && c.hayLineas) {
+        const bool segunda = segundaImpresoraDelCobro();
+        const auto impresora = eligeImpresora(c, segunda);
+        if (!impresora.ok()) {
+            avisaFallo(impresora.error());
+            return FinCuenta::Fallo;
+        }
+        const int dptoPerfil = activo(Param.lImpDptoAll) ? Param.nCodDpto : c.dpto;
+        if (const Status st = anadeServicio(c); !st.ok()) {
+            avisaFallo(st.error());
+            return FinCuenta::Fallo;
+        }
+        // With no profile for the printer the loader has told why.
+        const auto perfil = printing::CargaImpresora(dptoPerfil, *impresora);
+        if (!perfil.ok()) {
+            avisaFallo(perfil.error());
+            return FinCuenta::Fallo;
+        }
+        if (*perfil) {
+            if (lLeeDeTemporal) {
+                // A close printing from its staging copy reprints a bill already numbered.
+                lCopiaPreticket = c.edoLinea != QLatin1String("Abierta");
+            } else {
+                if (activo(Param.lTavon))
+                    app::AvisoOpcionNoDisponible(QStringLiteral("frmClub"));
+                lCopiaPreticket = false;
+                if (activo(Param.lCopiasPretickets)) {
+                    const auto n = ReservaCopiaPreticket(ConexionBD(), c.mesaLinea, c.dptoLinea);
+                    if (!n.ok()) {
+                        avisaFallo(n.error());
+                        return FinCuenta::Fallo;
+                    }
+                    if (*n < 0) {
+                        Modal::msgBox(QStringLiteral("No se puede volver a reimprimir este Ticket"),
+                            QStringLiteral("Bloqueo Pretickets"), QMessageBox::Information);
+                        return FinCuenta::Bloqueada;
+                    }
+                }
+            }
+            fin = imprime(
+                c, EligeMaquetaCuenta(Param.lLaser, *desglosado, printing::Perfil.nImpLineas > 0));
+        }
+    }
+    cierra(c);
+    return fin;
+}
+
+} // namespace kuz::sales

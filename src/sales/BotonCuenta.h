@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/core/Importe.h"
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
+#include "printing/bill/DatosPreticket.h"
+
+#include <QString>
+
+#include <functional>
+
+// The bill key of an open table, as a plain function over what the sales screen (or a handheld)
+// knows of the table: it prepares the table and the printer, enforces the copy limit and hands
+// the bill to the layout the terminal's switches choose.
+namespace kuz::sales {
+
+// The bill layouts, in the order the switches are tried.
+enum class MaquetaCuenta {
+    PreticketAntiguo,
+    PreTicket,
+    SoloPagoMicros,
+    SoloPago,
+    LaserCundro,
+    LaserVoskel,
+    Laser,
+    ComidaBebida,
+    Servicio,
+    PreTicketNuevo,
+    EscribeLineas,
+    Estandar,
+};
+
+struct EleccionCuenta
+{
+    MaquetaCuenta maqueta = MaquetaCuenta::Estandar;
+    bool cabecera = true; // handed on to the layout's header block
+};
+
+// The layout for the terminal's switches, the page-printer flag `lLaser` ("0" a ticket
+// printer; anything else, the empty text of a failed read included, a page printer), the
+// department's food-and-drink breakdown and whether the loaded profile is paged.
+EleccionCuenta EligeMaquetaCuenta(const QString &lLaser, bool desglosado, bool paginado);
+// The layout's own name, as the notice of one not available names it.
+QString nombreMaquetaCuenta(MaquetaCuenta m);
+
+// What the bill key works on.
+struct ContextoCuenta
+{
+    int dpto = 0; // the department on screen
+    QString mesa; // the table code; empty when no table is chosen
+    int camarero = 0;
+    int comensales = 0;
+    platform::Importe total; // the table's total as shown
+    bool hayLineas = false; // the table has open lines
+    // The current line of the lines grid (the copy count is kept on its table), its ID (0 for
+    // none) and its state.
+    QString mesaLinea;
+    int dptoLinea = 0;
+    qint64 idLinea = 0;
+    QString edoLinea;
+    bool lNif = false; // the header's tax-number flag; set, never cleared here
+    bool cDatosCliente = false; // the customer block; cleared at the end of a run
+    printing::bill::ContextoVenta venta;
+    std::function<void()> activaTimerTarifas;
+    std::function<void()> refrescaMesas; // the list of open tables
+    std::function<void()> refrescaLineas; // the table's lines, at the end of a run
+    // The kitchen send of the table's unsent lines, run at the end when the terminal sends to
+    // the kitchen on charging. Empty: nothing is sent.
+    std::function<void()> enviaCocina;
+};
+
+enum class FinCuenta {
+    Impresa, // a layout ran (and told its own failures)
+    SinCuenta, // no table, no lines, no printer profile or a layout not available
+    Bloqueada, // the copy limit refused it: nothing else ran
+    Fallo, // a database failure, told in a notice
+};
+
+// Runs the bill key over `c`.
+FinCuenta ImprimeCuentaMesa(ContextoCuenta &c);
+
+// Checks the table's bill copies against the department's limit and counts one more, in one
+// short transaction that holds the table's lines, so that two terminals never both pass the
+// limit. The copies printed before this one, or -1 when no further copy is allowed.
+platform::Result<int> ReservaCopiaPreticket(platform::Db &db, const QString &mesa, int dpto);
+
+} // namespace kuz::sales
