@@ -552,6 +552,38 @@ TEST_P(LineaTiraTest, TwoTerminalsBookingOnOneTableNeverShareANumber)
         cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Camarero = 2")), kLineas);
 }
 
+// The grid's view carries the product's kitchen routing beside each line: whether it goes to the
+// kitchen, to the default kitchen printer, and its printers; a line of no known product has none.
+TEST_P(LineaTiraTest, TheLinesViewCarriesTheProductsKitchenPrinters)
+{
+    sql(QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, "
+                       "ImprimeCocina, EnviaPredCocina, Impresora1, Impresora3, Impresora6) "
+                       "VALUES (3, 14, 'Merluza', 1, 0, 'Impresora Cocina;LPT1', "
+                       "'Impresora Postres;LPT2', 'Cocina O''Neil;9100')"));
+    reserva(db(), lineaDe(kMesa), 1);
+    LineaTira otra = lineaDe(kMesa);
+    otra.codigo = 99; // not in the catalogue
+    reserva(db(), otra, 2);
+    auto filas = db().query(QStringLiteral("SELECT ImprimeCocina, EnviaPredCocina, Impresora1, "
+                                           "Impresora2, Impresora3, Impresora4, Impresora5, "
+                                           "Impresora6, Desc2 FROM cTiraAbierta WHERE Mesa = ? "
+                                           "ORDER BY Secuencia"),
+        { kMesa });
+    ASSERT_TRUE(filas.ok()) << filas.error().toStdString();
+    ASSERT_EQ(filas->size(), 2);
+    const QSqlRecord &m = filas->at(0);
+    EXPECT_EQ(m.value(0).toInt(), 1);
+    EXPECT_EQ(m.value(1).toInt(), 0);
+    EXPECT_EQ(m.value(2).toString(), QStringLiteral("Impresora Cocina;LPT1"));
+    EXPECT_TRUE(m.value(3).isNull());
+    EXPECT_EQ(m.value(4).toString(), QStringLiteral("Impresora Postres;LPT2"));
+    EXPECT_EQ(m.value(7).toString(), QStringLiteral("Cocina O'Neil;9100"));
+    EXPECT_EQ(m.value(8).toString(), QStringLiteral("Merluza"));
+    const QSqlRecord &sin = filas->at(1);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(sin.value(i).isNull()) << i;
+}
+
 KUZ_INSTANTIATE_DB_TEST(LineaTiraTest);
 
 // ---- Table order number and terminal identifier ----
