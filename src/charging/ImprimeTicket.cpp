@@ -6,6 +6,7 @@
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
@@ -18,7 +19,6 @@
 #include "terminal/TerminalParams.h"
 
 #include <QApplication>
-#include <QPrinterInfo>
 #include <QSqlRecord>
 
 #include <map>
@@ -388,17 +388,10 @@ QStringList ImprimeTicket(const ContextoImpresion &c)
         impresora = impresoraDe(Param.nCodDpto, 0).value_or(QString());
     } else if (Param.lImpresoraPred != QLatin1String("0")) {
         if (Param.lImpresoraPred_MSTSC != 0) {
-            if (const auto pred = impresoraDe(Param.nCodDpto, 0)) {
-                const QString base = pred->section(u'(', 0, 0);
-                for (const QPrinterInfo &p : QPrinterInfo::availablePrinters())
-                    if (p.printerName().contains(u'(')
-                        && p.printerName().section(u'(', 0, 0) == base) {
-                        printing::EstableceImpresoraPred(p.printerName());
-                        break;
-                    }
-            }
+            if (const auto pred = impresoraDe(Param.nCodDpto, 0))
+                printing::ImpresoraEscritorioRemoto(*pred);
         } else {
-            impresora = QPrinterInfo::defaultPrinterName() + QStringLiteral(";");
+            impresora = platform::RawPrinter::shared().defaultPrinter();
         }
     } else {
         impresora = impresoraDe(c.nDpto, 0).value_or(QString());

@@ -232,4 +232,21 @@ bool EstableceImpresoraPred(const QString &impresora)
     return RawPrinter::shared().setDefault(impresora);
 }
 
+QString ImpresoraEscritorioRemoto(const QString &cadena)
+{
+    const qsizetype abre = cadena.indexOf(u'(');
+    if (abre < 0)
+        return {};
+    const QString base = cadena.left(abre);
+    for (const QString &instalada : RawPrinter::shared().printers()) {
+        const QString dispositivo = DispositivoImpresora(instalada);
+        const qsizetype i = dispositivo.indexOf(u'(');
+        if (i >= 0 && dispositivo.left(i) == base) {
+            EstableceImpresoraPred(dispositivo);
+            return dispositivo;
+        }
+    }
+    return {};
+}
+
 } // namespace kuz::printing

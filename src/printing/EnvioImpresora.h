@@ -55,5 +55,10 @@ void AvisoTrabajoRechazado(const QString &impresora, const QString &motivo);
 // Makes the printer this run's default (and its user's, for a CUPS queue); false, silently,
 // for a printer that is not known.
 bool EstableceImpresoraPred(const QString &impresora);
+// The printer a remote-desktop session made of the department's printer string `cadena`
+// ("Caja (de PC1);TS001" is redirected as "Caja (de PC7)"): the first installed printer whose
+// device name has a "(" and reads as the string does before its first "("; it becomes the run's
+// default printer. "" when the string has no "(" or no printer matches.
+QString ImpresoraEscritorioRemoto(const QString &cadena);
 
 } // namespace kuz::printing

@@ -41,15 +41,13 @@ bool segundaImpresoraDelCobro()
     return cobro && cobro->isVisible() && cobro->desglose.bImpre2;
 }
 
-// The first printer of the list whose device name passes `coincide` becomes the page printer.
-template <typename F> QString buscaInstalada(F coincide)
+// Whether an installed printer has `dispositivo` as its device name.
+bool instalada(const QString &dispositivo)
 {
-    for (const QString &instalada : RawPrinter::shared().printers()) {
-        const QString dispositivo = printing::DispositivoImpresora(instalada);
-        if (coincide(dispositivo))
-            return dispositivo;
-    }
-    return {};
+    for (const QString &p : RawPrinter::shared().printers())
+        if (printing::DispositivoImpresora(p) == dispositivo)
+            return true;
+    return false;
 }
 
 // The printer string the profile is loaded with; switches the page printer where the terminal
@@ -67,10 +65,8 @@ Result<QString> eligeImpresora(const ContextoCuenta &c, bool segundaImpresora)
         const QString cadena = elegida.text();
         // The dialog hands "device;port"; the installed printers are known by device.
         const QString dispositivo = printing::DispositivoImpresora(cadena);
-        const QString instalada
-            = buscaInstalada([&](const QString &d) { return !d.isEmpty() && d == dispositivo; });
-        if (!instalada.isEmpty())
-            RawPrinter::shared().setDefault(instalada);
+        if (!dispositivo.isEmpty() && instalada(dispositivo))
+            RawPrinter::shared().setDefault(dispositivo);
         return cadena;
     }
     if (segundaImpresora)
@@ -83,16 +79,7 @@ Result<QString> eligeImpresora(const ContextoCuenta &c, bool segundaImpresora)
         const auto propia = printing::DevuelveImpresoraDpto(Param.nCodDpto, 0);
         if (!propia.ok())
             return propia;
-        const qsizetype abre = propia->indexOf(u'(');
-        if (abre >= 0) {
-            const QString base = propia->left(abre);
-            const QString instalada = buscaInstalada([&](const QString &d) {
-                const qsizetype i = d.indexOf(u'(');
-                return i >= 0 && d.left(i) == base;
-            });
-            if (!instalada.isEmpty())
-                (void)printing::EstableceImpresoraPred(instalada);
-        }
+        (void)printing::ImpresoraEscritorioRemoto(*propia);
         return QString();
     }
     if (activo(Param.lImpresoraPred))

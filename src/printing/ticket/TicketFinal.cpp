@@ -47,15 +47,7 @@ Result<Destino> destino(int dpto)
         if (!cadena.ok())
             return Result<Destino>::failureOf(cadena);
         d.cadena = *cadena;
-        const QString base = DispositivoImpresora(d.cadena).section(u'(', 0, 0);
-        for (const QString &p : platform::RawPrinter::shared().printers()) {
-            const QString nombre = DispositivoImpresora(p);
-            if (nombre.contains(u'(') && nombre.section(u'(', 0, 0) == base) {
-                EstableceImpresoraPred(nombre);
-                d.dispositivo = nombre;
-                break;
-            }
-        }
+        d.dispositivo = ImpresoraEscritorioRemoto(d.cadena);
     }
     if (d.dispositivo.isEmpty())
         d.dispositivo = DispositivoImpresora(d.cadena);
