@@ -6,6 +6,7 @@
 #include "data/lookups/Productos.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/bill/CalculosPago.h"
+#include "printing/ticket/TextoTicketFinal.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -20,12 +21,10 @@ using platform::Importe;
 using platform::Result;
 using R = Result<ListaLineasTicket>;
 
-namespace {
+using texto::Fmt;
+using texto::TQ;
 
-QString F2(Importe x)
-{
-    return FormatoMascara(x, QStringLiteral("0.00"));
-}
+namespace {
 
 // The line's amount after the club discount: its food share less the charge's food
 // percentage and its drink share less the drink percentage; 0 when no share applies.
@@ -160,22 +159,22 @@ R ListaLineas(const platform::Rows &lineas, const ReglasLineas &r)
         const QString invitacionTexto = QStringLiteral("INVITACION");
         if (activo(Param.lImpH5000)) {
         } else if (aCoste) {
-            linea(true, F2(nCoste), F2(nCoste.multiplica(q, 2)));
+            linea(true, Fmt(nCoste), Fmt(nCoste.multiplica(q, 2)));
         } else if (lineas.size() == 1) {
             if (q != 0 || (!r.lLeeDeTemporal && r.totalMostrado.isZero()))
-                linea(true, F2(*precio),
-                    F2(nImporteLineaDto.isZero() ? bruto.redondea(2) : nImporteLineaDto));
+                linea(true, Fmt(*precio),
+                    Fmt(nImporteLineaDto.isZero() ? bruto.redondea(2) : nImporteLineaDto));
         } else if (q != 0 && !(sinPrecio0 && precio->isZero())) {
             if (tipoCargo == u"I" && botonInvi) {
-                linea(true, F2(*precio), invitacionTexto);
+                linea(true, Fmt(*precio), invitacionTexto);
             } else if (!noAplicaDto && !nImporteLineaDto.isZero()) {
-                linea(false, F2(*precio), F2(nImporteLineaDto));
+                linea(false, Fmt(*precio), Fmt(nImporteLineaDto));
             } else {
                 auto noImprimir = data::ProductoNoImprimir(cat, cod);
                 if (!noImprimir.ok())
                     return R::failureOf(noImprimir);
                 if (!*noImprimir)
-                    linea(false, F2(*precio), F2(bruto.redondea(2)));
+                    linea(false, Fmt(*precio), Fmt(bruto.redondea(2)));
             }
         } else if (q != 0) {
             if (tipoCargo == u"I" && botonInvi)
@@ -183,10 +182,10 @@ R ListaLineas(const platform::Rows &lineas, const ReglasLineas &r)
         } else if (r.totalMostrado.isZero()) {
             out.aparte << app::AjustaTexto(unidades, QStringLiteral("D"), 4, QStringLiteral(" "))
                     + QStringLiteral(" ") + cDescripcion + QStringLiteral("  ")
-                    + app::AjustaTexto(F2(*precio), QStringLiteral("D"), 6, QStringLiteral(" "))
+                    + app::AjustaTexto(Fmt(*precio), QStringLiteral("D"), 6, QStringLiteral(" "))
                     + QStringLiteral(" ")
                     + app::AjustaTexto(
-                        F2(bruto.redondea(2)), QStringLiteral("D"), 7, QStringLiteral(" "));
+                        Fmt(bruto.redondea(2)), QStringLiteral("D"), 7, QStringLiteral(" "));
         }
 
         // Gross sum.

@@ -11,8 +11,9 @@
 #include <QString>
 #include <QVariant>
 
-// The pieces the paid ticket's lines are made of: fields of a fixed width, amounts with two
-// decimals, the program's texts in the ticket's language and the printer's line characters.
+// The pieces the paid tickets' lines are made of, on the receipt and on the page: fields of a
+// fixed width, amounts with two decimals, the program's texts in the ticket's language and the
+// printer's line characters.
 namespace kuz::printing::ticket::texto {
 
 inline constexpr char kRaya = char(0xC4);

@@ -23,6 +23,7 @@
 #include "printing/ticket/DocumentoCerrado.h"
 #include "printing/ticket/LineasTicketCerrado.h"
 #include "printing/ticket/QrDocumento.h"
+#include "printing/ticket/TextoTicketFinal.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -37,6 +38,9 @@ using platform::Importe;
 using platform::Result;
 using platform::Status;
 
+using texto::Fmt;
+using texto::TQ;
+
 namespace {
 
 // Stops the drawing at the first step that fails, with its reason.
@@ -45,17 +49,6 @@ namespace {
         if (Status s_ = (expr); !s_.ok())                                                          \
             return s_;                                                                             \
     } while (false)
-
-QString T(const QString &texto)
-{
-    QString t = texto;
-    return app::Traduce(t, lIdiomaActual);
-}
-
-QString F2(Importe x)
-{
-    return FormatoMascara(x, QStringLiteral("0.00"));
-}
 
 QString texto(const QSqlRecord &r, const char *columna)
 {
@@ -198,25 +191,25 @@ Status Ticket::cabecera()
     nMargenIzquierdo = 0;
 
     negrita(true);
-    en(0, T(QStringLiteral("TIQUET: ")));
+    en(0, TQ(QStringLiteral("TIQUET: ")));
     negrita(false);
     en(1.5, QString::number(doc.numero));
     negrita(true);
-    en(3.1, T(QStringLiteral("User: ")));
+    en(3.1, TQ(QStringLiteral("User: ")));
     negrita(false);
     en(4.0, texto(fila, "Camarero"));
     negrita(true);
-    en(4.7, T(QStringLiteral("Pax: ")));
+    en(4.7, TQ(QStringLiteral("Pax: ")));
     negrita(false);
     en(6.0, texto(fila, "Comensales"), true);
 
     if (Param.lAmpliaMesa == u"0") {
         negrita(true);
-        en(0, T(QStringLiteral("Mesa:")));
+        en(0, TQ(QStringLiteral("Mesa:")));
         negrita(false);
         en(1.5, texto(fila, "Mesa"));
         negrita(true);
-        en(3.1, T(QStringLiteral("Fecha:")));
+        en(3.1, TQ(QStringLiteral("Fecha:")));
         negrita(false);
         const QDateTime ahora = platform::Clock::now();
         en(4.2,
@@ -230,7 +223,7 @@ Status Ticket::cabecera()
         cNombreHuesped = texto(fila, "Nom0");
     if (!cNombreHuesped.trimmed().isEmpty()) {
         negrita(true);
-        en(0, T(QStringLiteral("Cliente: ")));
+        en(0, TQ(QStringLiteral("Cliente: ")));
         negrita(false);
         en(1.5, habitacion + QStringLiteral(" - ") + cNombreHuesped, true);
     }
@@ -265,7 +258,7 @@ Status Ticket::lineas()
         return Status::failureOf(lista);
     for (const LineaImpresa &l : lista->lineas) {
         if (!l.orden.isEmpty()) {
-            en(0, T(l.orden), true);
+            en(0, TQ(l.orden), true);
             continue;
         }
         en(0.2, l.unidades);
@@ -313,17 +306,17 @@ Status Ticket::totales()
         negrita(true);
         en(0, QStringLiteral("Base Imp.:"));
         negrita(false);
-        derecha(6.4, F2(base));
+        derecha(6.4, Fmt(base));
         negrita(true);
         en(0, tasa);
         negrita(false);
-        derecha(6.4, F2(nTotal - base));
+        derecha(6.4, Fmt(nTotal - base));
     };
     if (nDto > 0) {
         negrita(true);
         en(0, QStringLiteral("Base Imp.:"));
         negrita(false);
-        derecha(6.4, F2(nBaseLineas));
+        derecha(6.4, Fmt(nBaseLineas));
         if (!nDtoClub.isZero()) {
             nTotal = bill::PorFactor(nBaseLineas - nDtoClub, nValorIva);
         } else {
@@ -332,7 +325,7 @@ Status Ticket::totales()
             negrita(true);
             en(0, QStringLiteral("Descuento:"));
             negrita(false);
-            derecha(6.4, QStringLiteral("-") + F2(nImporteDto));
+            derecha(6.4, QStringLiteral("-") + Fmt(nImporteDto));
             negrita(true);
         }
     }
@@ -364,13 +357,13 @@ Status Ticket::totales()
         blanco();
         negrita(true);
         if (lLeeDeTemporal) {
-            en(0, T(QStringLiteral("Total factura ")));
+            en(0, TQ(QStringLiteral("Total factura ")));
             negrita(false);
-            derecha(6.4, F2(nTotal));
+            derecha(6.4, Fmt(nTotal));
         } else {
             tamano(base.tamano + 2);
-            en(0, T(QStringLiteral("Total factura ")));
-            derecha(6.4, F2(nTotal));
+            en(0, TQ(QStringLiteral("Total factura ")));
+            derecha(6.4, Fmt(nTotal));
             tamano(base.tamano);
             negrita(false);
         }
@@ -409,7 +402,7 @@ Status Ticket::lineasApartePagina()
         } else {
             etiqueta = QStringLiteral("Dto %1 % Bebida:").arg(caption(b));
         }
-        aparte.linea(S8 + A(etiqueta) + R(A(QStringLiteral("-") + F2(nDtoClub)), w));
+        aparte.linea(S8 + A(etiqueta) + R(A(QStringLiteral("-") + Fmt(nDtoClub)), w));
     }
     if (nTipoPrimerPago != data::Invitacion)
         return {};
@@ -420,16 +413,16 @@ Status Ticket::lineasApartePagina()
         return Status::failure(!s33.ok() ? s33.error() : !s0.ok() ? s0.error() : s56.error());
     if (Param.lInvitacionSinIva == u"0") {
         const Importe neto = bill::EntreFactor(nTotal, nValorIva);
-        aparte.linea(*s33 + A(T(QStringLiteral("Base Imp. :"))) + *s0 + R(A(F2(neto)), 31));
-        aparte.linea(*s33 + L(tasa, 10) + ":" + *s0 + R(A(F2(nTotal - neto)), 31));
+        aparte.linea(*s33 + A(TQ(QStringLiteral("Base Imp. :"))) + *s0 + R(A(Fmt(neto)), 31));
+        aparte.linea(*s33 + L(tasa, 10) + ":" + *s0 + R(A(Fmt(nTotal - neto)), 31));
         aparte.linea(QByteArray(48, '_'));
         aparte.linea(
-            *s33 + A(T(QStringLiteral("Total factura "))) + R(*s56 + A(F2(nTotal)), 20) + *s0);
+            *s33 + A(TQ(QStringLiteral("Total factura "))) + R(*s56 + A(Fmt(nTotal)), 20) + *s0);
     } else {
-        aparte.linea(S8 + "Base Imp. :" + R(A(F2(nTotal)), 32));
-        aparte.linea(S8 + L(tasa, 10) + ":" + R(A(F2(Importe())), 32));
+        aparte.linea(S8 + "Base Imp. :" + R(A(Fmt(nTotal)), 32));
+        aparte.linea(S8 + L(tasa, 10) + ":" + R(A(Fmt(Importe())), 32));
         aparte.linea(QByteArray(48, '_'));
-        const QByteArray total = lLeeDeTemporal ? A(F2(nTotal)) : *s33 + A(F2(nTotal));
+        const QByteArray total = lLeeDeTemporal ? A(Fmt(nTotal)) : *s33 + A(Fmt(nTotal));
         aparte.linea(S8 + "Total Euros " + L(tasa, 8) + " Inc:" + R(total, 18));
     }
     return {};
@@ -445,7 +438,7 @@ Status Ticket::totalesAparteSinIva()
     const QString tasa
         = bill::EtiquetaImpuesto(Param.cImpuesto, bill::TasaIva(nValorIva, false), false);
     if (!nDtoClub.isZero()) {
-        aparte.linea(S20 + "Descuento :" + R(A(QStringLiteral(" -") + F2(nDtoClub)), 21));
+        aparte.linea(S20 + "Descuento :" + R(A(QStringLiteral(" -") + Fmt(nDtoClub)), 21));
         nTotal = (nTotal - nDtoClub).redondea(2);
     }
     auto moneda = data::MonedaDpto(ll.nDpto);
@@ -469,21 +462,21 @@ Status Ticket::totalesAparteSinIva()
         } else {
             nImporteDto = bill::ImporteDescuento(nTotal, nDto);
             nTotal = (nTotal - nImporteDto).redondea(2);
-            aparte.linea(S20 + "Descuento :" + R(A(QStringLiteral("-") + F2(nImporteDto)), 21));
+            aparte.linea(S20 + "Descuento :" + R(A(QStringLiteral("-") + Fmt(nImporteDto)), 21));
         }
     }
     if (nTipoPrimerPago == data::Invitacion) {
-        aparte.linea(S20 + "Total Euros.:" + R(A(F2(nTotal)), 19));
+        aparte.linea(S20 + "Total Euros.:" + R(A(Fmt(nTotal)), 19));
         return {};
     }
     if (Param.lWostrin != u"1") {
         const Importe v = nDto > 0 && nTotal.isZero() ? s0 : nTotal;
-        aparte.linea(S20 + "Subtotal  :" + R(A(F2(v)), 21));
+        aparte.linea(S20 + "Subtotal  :" + R(A(Fmt(v)), 21));
         aparte.linea(S20 + TrabajoTexto::fit(A(tasa), QStringLiteral("I"), 10) + ":"
-            + R(A(F2(bill::PorFactor(nTotal, nValorIva))), 21));
+            + R(A(Fmt(bill::PorFactor(nTotal, nValorIva))), 21));
         aparte.linea(QByteArray(48, '_'));
     }
-    QByteArray total = A(F2(bill::PorFactor(nTotal, nValorIva + 1)));
+    QByteArray total = A(Fmt(bill::PorFactor(nTotal, nValorIva + 1)));
     if (!lLeeDeTemporal) {
         auto s33 = size(33);
         if (!s33.ok())
@@ -503,8 +496,8 @@ Status Ticket::pagos()
     const auto lineaPago = [&](Importe x) {
         blanco();
         negrita(true);
-        en(0, T(QStringLiteral("Forma de Pago: ")) + cDescFormaPago);
-        derecha(6.4, F2(x));
+        en(0, TQ(QStringLiteral("Forma de Pago: ")) + cDescFormaPago);
+        derecha(6.4, Fmt(x));
         negrita(false);
     };
     const auto clase = [&](const QString &nom) {
@@ -577,9 +570,9 @@ Status Ticket::pagos()
                 blanco();
                 negrita(true);
                 en(0,
-                    T(QStringLiteral("Hab./Sal. "))
+                    TQ(QStringLiteral("Hab./Sal. "))
                         + app::AjustaTexto(hab, QStringLiteral("D"), 4, QStringLiteral(" ")));
-                derecha(6.4, F2(nImportePago));
+                derecha(6.4, Fmt(nImportePago));
                 negrita(false);
             } else if (*tipo == data::Invitacion) {
                 if (i == 0) {
@@ -601,7 +594,7 @@ Status Ticket::pagos()
         const Importe uno = Importe::fromUnits(Importe::kEscala);
         if (ll.cobro.lComida != uno && ll.cobro.lBebida != uno) {
             negrita(true);
-            en(0, T(QStringLiteral("Descuento: ")));
+            en(0, TQ(QStringLiteral("Descuento: ")));
             negrita(false);
             derecha(6.4,
                 FormatoMascara(fila.value(QStringLiteral("Dto")).toDouble(), QStringLiteral("0.00"))
@@ -614,8 +607,8 @@ Status Ticket::pagos()
         return Status::failureOf(tips);
     if (*tips > Importe()) {
         blanco();
-        en(0, T(QStringLiteral("Otros Servicios   : ")));
-        derecha(5.5, F2(*tips), false);
+        en(0, TQ(QStringLiteral("Otros Servicios   : ")));
+        derecha(5.5, Fmt(*tips), false);
         blanco();
     }
     blanco();
@@ -635,18 +628,18 @@ Status Ticket::cierre()
     if (activo(Param.lAlemán)) {
         blanco();
         negrita(true);
-        izq(T(QStringLiteral("    DANKE FÜR IHREN BESUCH")));
+        izq(TQ(QStringLiteral("    DANKE FÜR IHREN BESUCH")));
     }
     if (activo(Param.lFirmaPreticket) && !lLeeDeTemporal) {
         if (Param.lFenko != u"1" && (!cNombreHuesped.isEmpty() || activo(Param.PreFacturaTexto))) {
-            izq(T(QStringLiteral("Firma/Signature:")));
+            izq(TQ(QStringLiteral("Firma/Signature:")));
             izq(firmaLinea);
             blanco(3);
             izq(firmaLinea);
         }
         if (activo(Param.lTicketconTips)) {
             blanco();
-            derecha(6.5, T(QStringLiteral("Propina/Tips:_____")));
+            derecha(6.5, TQ(QStringLiteral("Propina/Tips:_____")));
             blanco(2);
         }
         blanco();
@@ -659,11 +652,11 @@ Status Ticket::cierre()
     } else {
         if (activo(Param.lTicketconTips) && !lLeeDeTemporal) {
             blanco();
-            derecha(5.5, T(QStringLiteral("Propina/Tips:_____")));
+            derecha(5.5, TQ(QStringLiteral("Propina/Tips:_____")));
             blanco(2);
         }
         if (!cNombreHuesped.isEmpty() && lLeeDeTemporal) {
-            izq(QString(6, u' ') + T(QStringLiteral("Firma/Signature:")));
+            izq(QString(6, u' ') + TQ(QStringLiteral("Firma/Signature:")));
             izq(firmaLinea);
             blanco(4);
             izq(firmaLinea);
