@@ -353,15 +353,16 @@ Result<std::optional<SelloSociedad>> decideSociedad(CierreEnCurso &c)
     return std::optional(sello);
 }
 
-// The number, the payments and the closing stamps in one write of the staged rows: nothing
-// between the take and here reads them back from the rows.
-std::optional<Fin> sella(CierreEnCurso &c, const EntradaCierre &e, Sello sello,
+// The number, the payments and the closing stamps as one write of the staged rows, which the
+// copy makes: nothing between the take and here reads them back from the rows.
+std::optional<Fin> sella(CierreEnCurso &c, const EntradaCierre &e, Sello &sello,
     const std::optional<SelloSociedad> &sociedad)
 {
     Db &db = c.db;
     const int dpto = c.ctx.departamento;
     const auto &filas = c.desglose.filas;
 
+    sello.pon(QStringLiteral("Edo"), QStringLiteral("Cobrado"));
     sello.pon(QStringLiteral("IDKuz"), e.idKuz);
     sello.pon(QStringLiteral("Fk_IdCliente"), c.desglose.datosCliente ? e.idCliente : 0);
     sello.pon(QStringLiteral("HoraCierreTicket"), Clock::time());
@@ -375,13 +376,6 @@ std::optional<Fin> sella(CierreEnCurso &c, const EntradaCierre &e, Sello sello,
     }
     if (c.cargoAFront)
         sello.pon(QStringLiteral("CargoAFront"), 1);
-    sello.valores << dpto << c.ctx.mesa;
-    auto escrito = db.exec(QStringLiteral("UPDATE TiraTemp SET Edo = 'Cobrado', %1 = ? WHERE "
-                                          "Departamento = ? AND Mesa = ?")
-                               .arg(sello.columnas.join(QStringLiteral(" = ?, "))),
-        sello.valores);
-    if (!escrito.ok())
-        return falloDb(db, escrito);
 
     // An invitation valued at cost carries the cost, whatever amount was typed.
     if (Param.lInviCoste != QLatin1String("0") && filas[0].tieneMetodo()) {
@@ -391,23 +385,21 @@ std::optional<Fin> sella(CierreEnCurso &c, const EntradaCierre &e, Sello sello,
         if (*tipo == Invitacion) {
             const double f = c.factorIva;
             const Importe neto = f > 1 ? c.costeMesa.divide(f, 2) : c.costeMesa.divide(1 + f, 2);
-            auto coste = db.exec(QStringLiteral("UPDATE TiraTemp SET Imp0Iva = ?, Imp0 = ? "
-                                                "WHERE Departamento = ? AND Mesa = ?"),
-                { c.costeMesa.redondea(2).toVariant(), neto.toVariant(), dpto, c.ctx.mesa });
-            if (!coste.ok())
-                return falloDb(db, coste);
+            sello.pon(QStringLiteral("Imp0Iva"), c.costeMesa.redondea(2).toVariant());
+            sello.pon(QStringLiteral("Imp0"), neto.toVariant());
         }
     }
     return std::nullopt;
 }
 
-// Into Tira, then exactly the lines copied leave the open table; a line that could not be
-// deleted (another terminal took it) fails the close rather than be closed twice.
-std::optional<Fin> copia(CierreEnCurso &c, int staged)
+// The stamps, then into Tira, then exactly the lines copied leave the open table; a line that
+// could not be deleted (another terminal took it) fails the close rather than be closed twice.
+std::optional<Fin> copia(CierreEnCurso &c, int staged, const Sello &sello)
 {
     Db &db = c.db;
     const int dpto = c.ctx.departamento;
-    const auto copiadas = CopiaLineasATira(db, dpto, c.ctx.mesa);
+    const SelloStaged estampa { sello.columnas, sello.valores };
+    const auto copiadas = CopiaLineasATira(db, dpto, c.ctx.mesa, ListaCopia::Completa, &estampa);
     if (!copiadas.ok())
         return falloDb(db, copiadas);
     if (copiadas->copiadas != staged || copiadas->borradas != staged)
@@ -515,9 +507,9 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
             // copy carries it into Tira rather than a second write of the closed lines.
             if (auto f = gancho(g.apuntesFront, c))
                 return f;
-            if (auto f = sella(c, e, std::move(sello), *sociedad))
+            if (auto f = sella(c, e, sello, *sociedad))
                 return f;
-            if (auto f = copia(c, staged->filas))
+            if (auto f = copia(c, staged->filas, sello))
                 return f;
             if (auto f = gancho(g.detalleFiscal, c))
                 return f;

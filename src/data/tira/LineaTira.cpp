@@ -464,12 +464,19 @@ Result<int> secuenciaReserva(Db &db, int departamento, const QString &mesa)
 }
 
 Result<LineasCopiadas> CopiaLineasATira(
-    Db &db, int departamento, const QString &mesa, ListaCopia lista)
+    Db &db, int departamento, const QString &mesa, ListaCopia lista, const SelloStaged *sello)
 {
     const QString columnas = columnasCopia(lista).join(QStringLiteral(", "));
-    const QString copia = QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraTemp "
-                                         "WHERE Departamento = ? AND Mesa = ?")
-                              .arg(columnas);
+    const bool sellado = sello && !sello->columnas.isEmpty();
+    Q_ASSERT(!sello || sello->columnas.size() == sello->valores.size());
+    QString estampa;
+    QVariantList valoresSello;
+    if (sellado) {
+        estampa = QStringLiteral("UPDATE TiraTemp SET %1 = ? WHERE Departamento = ? AND Mesa = ?")
+                      .arg(sello->columnas.join(QStringLiteral(" = ?, ")));
+        valoresSello = sello->valores;
+        valoresSello << departamento << mesa;
+    }
     // Only what was staged leaves: a line (or a dish) booked on the table after the staging
     // stays open.
     const QString platos = QStringLiteral(
@@ -480,18 +487,41 @@ Result<LineasCopiadas> CopiaLineasATira(
         "DELETE FROM TiraAbierta "
         "WHERE ID IN (SELECT ID FROM TiraTemp WHERE Departamento = ? AND Mesa = ?)");
     if (db.engine() == Engine::PostgreSQL) {
-        // One statement: the three see the same rows, and the counts come back together.
-        auto r = db.first(QStringLiteral("WITH platos AS (%1), lineas AS (%2 RETURNING 1), "
-                                         "copia AS (%3 RETURNING 1) SELECT (SELECT COUNT(*) "
-                                         "FROM copia), (SELECT COUNT(*) FROM lineas)")
-                              .arg(platos, delMesa, copia),
-            { departamento, mesa, departamento, mesa, departamento, mesa, departamento, mesa });
+        // One statement: the parts see the same rows, and the counts come back together. The
+        // stamped rows are copied as the update returns them (the other parts see the staged
+        // rows as they were, which differ in no ID).
+        QVariantList valores = valoresSello;
+        valores << departamento << mesa << departamento << mesa << departamento << mesa;
+        QString sql;
+        if (sellado) {
+            sql = QStringLiteral("WITH sello AS (%1 RETURNING *), platos AS (%2), lineas AS (%3 "
+                                 "RETURNING 1), copia AS (INSERT INTO Tira (%4) SELECT %4 FROM "
+                                 "sello RETURNING 1) SELECT (SELECT COUNT(*) FROM copia), "
+                                 "(SELECT COUNT(*) FROM lineas)")
+                      .arg(estampa, platos, delMesa, columnas);
+        } else {
+            sql = QStringLiteral("WITH platos AS (%1), lineas AS (%2 RETURNING 1), copia AS "
+                                 "(INSERT INTO Tira (%3) SELECT %3 FROM TiraTemp WHERE "
+                                 "Departamento = ? AND Mesa = ? RETURNING 1) SELECT (SELECT "
+                                 "COUNT(*) FROM copia), (SELECT COUNT(*) FROM lineas)")
+                      .arg(platos, delMesa, columnas);
+            valores << departamento << mesa;
+        }
+        auto r = db.first(sql, valores);
         if (!r.ok())
             return falloLimpio<Result<LineasCopiadas>>(r);
         if (!r.value())
             return LineasCopiadas {};
         return LineasCopiadas { r.value()->value(0).toInt(), r.value()->value(1).toInt() };
     }
+    if (sellado) {
+        auto escrito = db.exec(estampa, valoresSello);
+        if (!escrito.ok())
+            return falloLimpio<Result<LineasCopiadas>>(escrito);
+    }
+    const QString copia = QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraTemp "
+                                         "WHERE Departamento = ? AND Mesa = ?")
+                              .arg(columnas);
     auto copiadas = db.exec(copia, { departamento, mesa });
     if (!copiadas.ok())
         return falloLimpio<Result<LineasCopiadas>>(copiadas);

@@ -130,7 +130,16 @@ struct LineasCopiadas
     int copiadas = 0;
     int borradas = 0;
 };
+// Values the close writes on the table's staged rows right before the copy (column names are
+// literals of the program): with the copy in one statement on PostgreSQL, the rows copied being
+// the rows stamped; on SQLite an update just before it.
+struct SelloStaged
+{
+    QStringList columnas;
+    QVariantList valores;
+};
 platform::Result<LineasCopiadas> CopiaLineasATira(platform::Db &db, int departamento,
-    const QString &mesa, ListaCopia lista = ListaCopia::Completa);
+    const QString &mesa, ListaCopia lista = ListaCopia::Completa,
+    const SelloStaged *sello = nullptr);
 
 } // namespace kuz::data

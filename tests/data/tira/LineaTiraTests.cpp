@@ -291,6 +291,56 @@ TEST_P(LineaTiraTest, AnEmptyStagingCopiesNothing)
     EXPECT_EQ(lineasDe(QStringLiteral("TiraAbierta")), QStringList { "1|5|1" });
 }
 
+// The close's stamps written with the copy: Tira gets the rows as stamped, the staged rows keep
+// the stamps for the print after the commit, and a stamp that cannot be written copies nothing.
+TEST_P(LineaTiraTest, TheStampsGoWithTheCopy)
+{
+    reserva(lineaDe(kMesa), 1);
+    reserva(lineaDe(kMesa), 2);
+    reserva(lineaDe(QStringLiteral("5")), 1);
+    {
+        platform::Transaction t(db());
+        ASSERT_TRUE(stageTable(db(), 1, kMesa).ok());
+        const SelloStaged sello { { QStringLiteral("Edo"), QStringLiteral("N_Tiquet"),
+                                      QStringLiteral("Nombre"), QStringLiteral("Imp0"),
+                                      QStringLiteral("HoraCierreTicket") },
+            { QStringLiteral("Cobrado"), 1532, QStringLiteral("O'Neil"),
+                (imp("0.10") + imp("0.20")).toVariant(), QTime(0, 0) } };
+        const auto st = CopiaLineasATira(db(), 1, kMesa, ListaCopia::Completa, &sello);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_EQ(st->copiadas, 2);
+        EXPECT_EQ(st->borradas, 2);
+        ASSERT_TRUE(t.commit().ok());
+    }
+    for (const QString tabla : { QStringLiteral("Tira"), QStringLiteral("TiraTemp") }) {
+        SCOPED_TRACE(qPrintable(tabla));
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Edo = 'Cobrado' AND "
+                                        "N_Tiquet = 1532 AND Nombre = 'O''Neil' AND Mesa = ?")
+                             .arg(tabla),
+                      { kMesa }),
+            2);
+        const QSqlRecord r
+            = fila(QStringLiteral("SELECT * FROM %1 WHERE Secuencia = 2").arg(tabla));
+        EXPECT_EQ(Importe::fromVariant(r.value("Imp0")).value(), imp("0.30"));
+        EXPECT_EQ(Db::toTime(r.value("HoraCierreTicket")), QTime(0, 0));
+    }
+    EXPECT_EQ(lineasDe(QStringLiteral("TiraAbierta")), QStringList { "1|5|1" });
+
+    // A stamp the staged rows cannot take (a column they lack) fails the copy: nothing reaches
+    // Tira.
+    sql(QStringLiteral("DELETE FROM Tira;"));
+    reserva(lineaDe(kMesa), 1);
+    {
+        platform::Transaction t(db());
+        ASSERT_TRUE(stageTable(db(), 1, kMesa).ok());
+        const SelloStaged sello { { QStringLiteral("ColumnaQueNoExiste") }, { 1 } };
+        const auto st = CopiaLineasATira(db(), 1, kMesa, ListaCopia::Completa, &sello);
+        EXPECT_FALSE(st.ok());
+    }
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 0);
+    EXPECT_EQ(lineasDe(QStringLiteral("TiraAbierta")), QStringList({ "1|5|1", "1|Terraza'1|1" }));
+}
+
 // Another terminal books a line and a dish on the table after this one staged it and before
 // the copy: they stay open, and only the staged lines reach Tira.
 TEST_P(LineaTiraTest, ALineBookedAfterTheStagingSurvivesTheClose)
