@@ -284,11 +284,14 @@ Status cargaSueloPreparada(Db &db, int dpto, const QString &m)
     auto n = db.scalar(QStringLiteral("UPDATE Departamentos SET Tiquet = Tiquet + 1 WHERE "
                                       "IdDepartamento = ? RETURNING Tiquet - 1"),
         { dpto });
+    // The staging table made once per session and kept small as the close's is.
     const bool ok = n.ok()
-        && db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS TiraSuelo AS SELECT * FROM "
-                                  "TiraAbierta WHERE 1 = 0"))
+        && db.sessionTable(QStringLiteral("TiraSuelo"),
+                 QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS TiraSuelo AS SELECT * FROM "
+                                "TiraAbierta WHERE 1 = 0"))
                .ok()
         && db.exec(QStringLiteral("DELETE FROM TiraSuelo")).ok()
+        && (db.sessionTableEmptied(QStringLiteral("TiraSuelo")), true)
         && db.exec(QStringLiteral("INSERT INTO TiraSuelo SELECT * FROM TiraAbierta WHERE "
                                   "Departamento = ? AND Mesa = ?"),
                  { dpto, m })

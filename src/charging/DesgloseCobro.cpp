@@ -577,38 +577,53 @@ Result<PagosTiquet> CalculaPagosTiquet(const DesgloseCobro &d, const ContextoVen
     return p;
 }
 
+namespace {
+
+// The payment columns in the order ColumnasCobroTemporal gives their values.
+const QStringList &columnasCobro()
+{
+    static const QStringList lista = [] {
+        QStringList c = { QStringLiteral("Turno"), QStringLiteral("Comensales"),
+            QStringLiteral("Dto"), QStringLiteral("Tips"), QStringLiteral("DtoClub") };
+        for (int i = 0; i < kFilasCobro; ++i)
+            c << QStringLiteral("Fp%1").arg(i);
+        c << QStringLiteral("Reserva") << QStringLiteral("Nombre") << QStringLiteral("Habitacion");
+        for (int i = 0; i < kFilasCobro; ++i)
+            c << QStringLiteral("Imp%1").arg(i) << QStringLiteral("Hab%1").arg(i)
+              << QStringLiteral("Nom%1").arg(i);
+        c << QStringLiteral("FpTips") << QStringLiteral("DtoPersonal") << QStringLiteral("Donativo")
+          << QStringLiteral("Fk_IdCliente");
+        for (int i = 0; i < kFilasCobro; ++i)
+            c << QStringLiteral("Imp%1Iva").arg(i);
+        c << QStringLiteral("ID_OrigenVenta") << QStringLiteral("ID_SegmentoVenta");
+        return c;
+    }();
+    return lista;
+}
+
+} // namespace
+
 Result<ColumnasCobro> ColumnasCobroTemporal(const DesgloseCobro &d, const ContextoVenta &ctx)
 {
     auto pagos = CalculaPagosTiquet(d, ctx);
     if (!pagos.ok())
         return Result<ColumnasCobro>::failureOf(pagos);
     const PagosTiquet &p = *pagos;
-    QStringList columnas = { QStringLiteral("Turno"), QStringLiteral("Comensales"),
-        QStringLiteral("Dto"), QStringLiteral("Tips"), QStringLiteral("DtoClub") };
-    QVariantList valores
-        = { p.turno, p.comensales, p.dto.toDouble(), p.tips.toVariant(), p.dtoClub.toVariant() };
-    for (int i = 0; i < kFilasCobro; ++i) {
-        columnas << QStringLiteral("Fp%1").arg(i);
+    QVariantList valores;
+    valores.reserve(columnasCobro().size());
+    valores << p.turno << p.comensales << p.dto.toDouble() << p.tips.toVariant()
+            << p.dtoClub.toVariant();
+    for (int i = 0; i < kFilasCobro; ++i)
         valores << p.fp[size_t(i)];
-    }
-    columnas << QStringLiteral("Reserva") << QStringLiteral("Nombre")
-             << QStringLiteral("Habitacion");
     valores << QString::number(p.reserva) << p.nombre << p.habitacion;
-    for (int i = 0; i < kFilasCobro; ++i) {
-        columnas << QStringLiteral("Imp%1").arg(i) << QStringLiteral("Hab%1").arg(i)
-                 << QStringLiteral("Nom%1").arg(i);
+    for (int i = 0; i < kFilasCobro; ++i)
         valores << p.imp[size_t(i)].toVariant() << p.hab[size_t(i)] << p.nom[size_t(i)];
-    }
-    columnas << QStringLiteral("FpTips") << QStringLiteral("DtoPersonal")
-             << QStringLiteral("Donativo") << QStringLiteral("Fk_IdCliente");
     valores << p.fpTips << p.dtoPersonal << p.donativo.toVariant() << p.idCliente;
-    for (int i = 0; i < kFilasCobro; ++i) {
-        columnas << QStringLiteral("Imp%1Iva").arg(i);
+    for (int i = 0; i < kFilasCobro; ++i)
         valores << p.impIva[size_t(i)].toVariant();
-    }
-    columnas << QStringLiteral("ID_OrigenVenta") << QStringLiteral("ID_SegmentoVenta");
     valores << p.origenVenta << p.segmentoVenta;
-    return ColumnasCobro { columnas, valores };
+    Q_ASSERT(valores.size() == columnasCobro().size());
+    return ColumnasCobro { columnasCobro(), valores };
 }
 
 Status GrabaCobroTemporal(platform::Db &db, const DesgloseCobro &d, const ContextoVenta &ctx)

@@ -1,3 +1,4 @@
+#include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "support/DbFixture.h"
 #include "support/TestEnvironment.h"
@@ -20,8 +21,9 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        sql(QStringLiteral("CREATE TABLE Prueba (ID IDENTITY, Texto VARCHAR(50), Fecha DATE, Hora TIME, "
-                           "Momento TIMESTAMP, Importe NUMERIC(19,4), Activo SMALLINT);"));
+        sql(QStringLiteral(
+            "CREATE TABLE Prueba (ID IDENTITY, Texto VARCHAR(50), Fecha DATE, Hora TIME, "
+            "Momento TIMESTAMP, Importe NUMERIC(19,4), Activo SMALLINT);"));
     }
 };
 
@@ -31,7 +33,8 @@ TEST_P(DbLayer, BindsValuesAndReadsThemBackAlikeOnBothEngines)
     const QTime hora(7, 5, 3);
     const QDateTime momento(fecha, QTime(23, 59, 1));
     auto id = db().insertReturning(
-        QStringLiteral("INSERT INTO Prueba (Texto, Fecha, Hora, Momento, Importe, Activo) VALUES (?, ?, ?, ?, ?, ?) RETURNING ID"),
+        QStringLiteral("INSERT INTO Prueba (Texto, Fecha, Hora, Momento, Importe, Activo) VALUES "
+                       "(?, ?, ?, ?, ?, ?) RETURNING ID"),
         { QStringLiteral("O'Brien; DROP TABLE Prueba"), fecha, hora, momento, 12.5, true });
     ASSERT_TRUE(id.ok()) << id.error().toStdString();
     EXPECT_EQ(id->toInt(), 1);
@@ -39,7 +42,8 @@ TEST_P(DbLayer, BindsValuesAndReadsThemBackAlikeOnBothEngines)
     auto row = db().first(QStringLiteral("SELECT * FROM Prueba WHERE ID = ?"), { 1 });
     ASSERT_TRUE(row.ok() && row.value());
     const QSqlRecord &r = *row.value();
-    EXPECT_EQ(r.value(QStringLiteral("Texto")).toString(), QStringLiteral("O'Brien; DROP TABLE Prueba"));
+    EXPECT_EQ(
+        r.value(QStringLiteral("Texto")).toString(), QStringLiteral("O'Brien; DROP TABLE Prueba"));
     EXPECT_EQ(Db::toDate(r.value(QStringLiteral("fecha"))), fecha);
     EXPECT_EQ(Db::toTime(r.value(QStringLiteral("HORA"))), hora);
     EXPECT_EQ(Db::toDateTime(r.value(QStringLiteral("Momento"))), momento);
@@ -48,14 +52,15 @@ TEST_P(DbLayer, BindsValuesAndReadsThemBackAlikeOnBothEngines)
 
     // Dates compare and order as dates, not as texts.
     db().exec(QStringLiteral("INSERT INTO Prueba (Fecha) VALUES (?)"), { QDate(2026, 12, 1) });
-    auto n = db().scalar(QStringLiteral("SELECT count(*) FROM Prueba WHERE Fecha > ?"), { QDate(2026, 10, 1) });
+    auto n = db().scalar(
+        QStringLiteral("SELECT count(*) FROM Prueba WHERE Fecha > ?"), { QDate(2026, 10, 1) });
     ASSERT_TRUE(n.ok());
     EXPECT_EQ(n->toInt(), 1);
 
     // A null text is the empty text; only an invalid value is Null.
-    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Prueba (ID, Texto) VALUES (?, ?)"),
-                        { 50, QString() })
-                    .ok());
+    ASSERT_TRUE(
+        db().exec(QStringLiteral("INSERT INTO Prueba (ID, Texto) VALUES (?, ?)"), { 50, QString() })
+            .ok());
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Prueba (ID, Texto) VALUES (?, ?)"),
                         { 51, QVariant() })
                     .ok());
@@ -100,7 +105,9 @@ TEST_P(DbLayer, SavepointKeepsTheTransactionAliveAfterAFailedStatement)
         EXPECT_FALSE(db().exec(QStringLiteral("INSERT INTO NoExiste (x) VALUES (?)"), { 1 }).ok());
         sp.rollback();
     }
-    EXPECT_TRUE(db().exec(QStringLiteral("INSERT INTO Prueba (Texto) VALUES (?)"), { QStringLiteral("despues") }).ok());
+    EXPECT_TRUE(db().exec(QStringLiteral("INSERT INTO Prueba (Texto) VALUES (?)"),
+                        { QStringLiteral("despues") })
+                    .ok());
     ASSERT_TRUE(t.commit().ok());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Prueba")).value().toInt(), 2);
 }
@@ -115,8 +122,56 @@ TEST_P(DbLayer, WorkDeferredUntilTheTransactionEnds)
         ASSERT_TRUE(t.commit().ok());
     }
     db().whenIdle([&] { order << QStringLiteral("inmediato"); });
-    EXPECT_EQ(order, QStringList({ QStringLiteral("transaccion"), QStringLiteral("diferido"),
-                                   QStringLiteral("inmediato") }));
+    EXPECT_EQ(order,
+        QStringList({ QStringLiteral("transaccion"), QStringLiteral("diferido"),
+            QStringLiteral("inmediato") }));
+}
+
+// One prepared statement read again and again: each run gives its own rows, whatever the runs
+// before it gave (none, others, Nulls), with date-times at the wall clock every time.
+TEST_P(DbLayer, AQueryReadAgainGivesEachRunItsOwnRows)
+{
+    const QDateTime medianoche(QDate(2024, 2, 29), QTime(0, 0));
+    const QDateTime cambioHora(QDate(2024, 3, 31), QTime(3, 30));
+    for (const auto &[texto, momento] : { std::pair { "uno", medianoche },
+             std::pair { "dos", cambioHora }, std::pair { "tres", QDateTime() } })
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Prueba (Texto, Momento, Importe) VALUES "
+                                             "(?, ?, ?)"),
+                            { QString::fromLatin1(texto),
+                                momento.isValid() ? QVariant(momento) : QVariant(),
+                                (Importe::fromText(QStringLiteral("0.10")).value()
+                                    + Importe::fromText(QStringLiteral("0.20")).value())
+                                    .toVariant() })
+                        .ok());
+    const QString consulta = QStringLiteral(
+        "SELECT Texto, Momento, Importe FROM Prueba WHERE Texto >= ? ORDER BY Texto");
+    struct Caso
+    {
+        const char *desde;
+        QStringList textos;
+    };
+    const Caso casos[] = { { "z", {} }, { "u", { "uno" } }, { "a", { "dos", "tres", "uno" } },
+        { "z", {} }, { "tres", { "tres", "uno" } } };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.desde);
+        auto filas = db().query(consulta, { QString::fromLatin1(c.desde) });
+        ASSERT_TRUE(filas.ok()) << filas.error().toStdString();
+        QStringList textos;
+        for (const QSqlRecord &r : *filas) {
+            const QString t = r.value(0).toString();
+            textos << t;
+            const QDateTime esperado = t == u"uno" ? medianoche
+                : t == u"dos"                      ? cambioHora
+                                                   : QDateTime();
+            if (esperado.isValid())
+                EXPECT_EQ(Db::toDateTime(r.value(QStringLiteral("Momento"))), esperado);
+            else
+                EXPECT_TRUE(r.value(QStringLiteral("Momento")).isNull());
+            EXPECT_EQ(Importe::fromVariant(r.value(2)).value(),
+                Importe::fromText(QStringLiteral("0.30")).value());
+        }
+        EXPECT_EQ(textos, c.textos);
+    }
 }
 
 TEST_P(DbLayer, ReconnectIsRefusedInsideATransaction)
@@ -169,6 +224,36 @@ TEST_P(DbLayer, ASessionTableIsMadeOnceAndAgainWhenARollBackOrAReconnectUnmadeIt
     }
     EXPECT_TRUE(db().sessionTable(QStringLiteral("Sesion"), crea).ok()) << "committed: kept";
     EXPECT_TRUE(usa());
+}
+
+// A session table emptied over and over, as each close does with its staging copy, keeps its
+// size on both engines: PostgreSQL vacuums no temporary table by itself, so without the layer's
+// housekeeping it would grow by every row ever put in it. Each round runs in a transaction,
+// where a vacuum cannot: it waits for the round's end.
+TEST_P(DbLayer, ASessionTableEmptiedAgainAndAgainKeepsItsSize)
+{
+    const QString crea = QStringLiteral("CREATE TEMP TABLE Sesion (A INTEGER, B TEXT)");
+    ASSERT_TRUE(db().sessionTable(QStringLiteral("Sesion"), crea).ok());
+    const QString relleno(1000, u'x');
+    const int rondas = 25 * Db::kEmptiedBeforeVacuum;
+    for (int ronda = 0; ronda < rondas; ++ronda) {
+        Transaction t(db());
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Sesion")).ok());
+        db().sessionTableEmptied(QStringLiteral("Sesion"));
+        for (int i = 0; i < 20; ++i)
+            ASSERT_TRUE(
+                db().exec(QStringLiteral("INSERT INTO Sesion (A, B) VALUES (?, ?)"), { i, relleno })
+                    .ok());
+        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Sesion SET A = A + 1")).ok());
+        ASSERT_TRUE(t.commit().ok()) << t.error().toStdString();
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Sesion"))->toInt(), 20);
+    if (!isPostgres())
+        return;
+    // Every round leaves 40 row versions of 1 kB: unvacuumed, about 1,000 pages by now.
+    const auto paginas = db().scalar(QStringLiteral("SELECT pg_relation_size('sesion') / 8192"));
+    ASSERT_TRUE(paginas.ok()) << paginas.error().toStdString();
+    EXPECT_LT(paginas->toInt(), 100);
 }
 
 KUZ_INSTANTIATE_DB_TEST(DbLayer);
@@ -328,8 +413,9 @@ protected:
 TEST_P(DbLockWaits, TheSettingReachesTheConnection)
 {
     auto other = otherTerminal(250);
-    auto shown = other->scalar(
-        isPostgres() ? QStringLiteral("SELECT current_setting('lock_timeout')") : QStringLiteral("PRAGMA busy_timeout"));
+    auto shown
+        = other->scalar(isPostgres() ? QStringLiteral("SELECT current_setting('lock_timeout')")
+                                     : QStringLiteral("PRAGMA busy_timeout"));
     ASSERT_TRUE(shown.ok()) << shown.error().toStdString();
     EXPECT_EQ(shown->toString(), isPostgres() ? QStringLiteral("250ms") : QStringLiteral("250"));
 }
@@ -475,9 +561,9 @@ TEST(ConnectionSettingsFromIni, LockWaitIsReadInSeconds)
 TEST(DdlMapping, IdentityBecomesEachEnginesKey)
 {
     EXPECT_EQ(Db::mapDdl(QStringLiteral("ID IDENTITY,"), Engine::SQLite),
-              QStringLiteral("ID INTEGER PRIMARY KEY AUTOINCREMENT,"));
+        QStringLiteral("ID INTEGER PRIMARY KEY AUTOINCREMENT,"));
     EXPECT_EQ(Db::mapDdl(QStringLiteral("ID IDENTITY,"), Engine::PostgreSQL),
-              QStringLiteral("ID INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY,"));
+        QStringLiteral("ID INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY,"));
 }
 
 } // namespace

@@ -14,13 +14,15 @@ namespace {
 
 LecturasRepetidas *g_lecturas = nullptr;
 
-// The query and its values as one key; the type keeps 1 and "1" apart.
-QString claveLectura(const QString &sql, const QVariantList &params)
+// The values a query was answered for: the type keeps 1 and "1" apart.
+bool mismosValores(const QVariantList &a, const QVariantList &b)
 {
-    QString k = sql;
-    for (const QVariant &p : params)
-        k += QChar(0x1f) + QString::number(p.typeId()) + QChar(0x1e) + p.toString();
-    return k;
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].typeId() != b[i].typeId() || a[i].toString() != b[i].toString())
+            return false;
+    return true;
 }
 
 // The columns of "SELECT a, b FROM <tabla> WHERE <clave> LIMIT 1", when the query is exactly that
@@ -133,47 +135,45 @@ LecturasRepetidas::~LecturasRepetidas()
         g_lecturas = m_anterior;
 }
 
-bool LecturasRepetidas::repetible(const QString &sql)
+LecturasRepetidas::Consulta &LecturasRepetidas::consulta(const QString &sql)
 {
-    if (const auto it = m_repetibles.constFind(sql); it != m_repetibles.constEnd())
+    auto it = m_consultas.find(sql);
+    if (it != m_consultas.end())
         return *it;
-    const bool r = std::any_of(m_tablas.cbegin(), m_tablas.cend(), [&](const QString &t) {
+    Consulta c;
+    c.repetible = std::any_of(m_tablas.cbegin(), m_tablas.cend(), [&](const QString &t) {
         return sql.contains(QStringLiteral(" FROM ") + t + u' ', Qt::CaseInsensitive);
     });
-    m_repetibles.insert(sql, r);
-    return r;
-}
-
-const std::optional<QStringList> &LecturasRepetidas::columnas(
-    const QString &sql, const QString &tabla, const QString &clave)
-{
-    const QString k = tabla + QChar(0x1f) + sql;
-    auto it = m_columnas.find(k);
-    if (it == m_columnas.end())
-        it = m_columnas.insert(k, columnasDe(sql, tabla, clave));
-    return *it;
+    return *m_consultas.insert(sql, std::move(c));
 }
 
 Result<std::optional<QSqlRecord>> fila(const QString &sql, const QVariantList &params)
 {
     LecturasRepetidas *l = g_lecturas;
-    if (!l || !l->repetible(sql))
+    if (!l)
         return ConexionBD().first(sql, params);
-    const QString clave = claveLectura(sql, params);
-    if (const auto it = l->m_respuestas.constFind(clave); it != l->m_respuestas.constEnd())
-        return *it;
+    LecturasRepetidas::Consulta &c = l->consulta(sql);
+    if (!c.repetible)
+        return ConexionBD().first(sql, params);
+    for (const auto &[valores, respuesta] : c.respuestas)
+        if (mismosValores(valores, params))
+            return respuesta;
     // A column of the department read whole, or of one of its methods.
     std::optional<std::optional<QSqlRecord>> leida;
     if (l->m_dpto && !params.isEmpty() && params[0].toInt() == *l->m_dpto) {
         if (params.size() == 1 && l->m_departamento) {
-            if (const auto &cols = l->columnas(
-                    sql, QStringLiteral("Departamentos"), QStringLiteral("IdDepartamento = ?")))
+            if (!c.columnasDepartamento)
+                c.columnasDepartamento = columnasDe(
+                    sql, QStringLiteral("Departamentos"), QStringLiteral("IdDepartamento = ?"));
+            if (const auto &cols = *c.columnasDepartamento)
                 if (auto r = proyecta(*l->m_departamento, *cols))
                     leida = std::optional<QSqlRecord>(*r);
         }
         if (params.size() == 2) {
-            if (const auto &cols = l->columnas(sql, QStringLiteral("Formas_Pago"),
-                    QStringLiteral("IdDepartamento = ? AND IdCodFormaPago = ?"))) {
+            if (!c.columnasFormas)
+                c.columnasFormas = columnasDe(sql, QStringLiteral("Formas_Pago"),
+                    QStringLiteral("IdDepartamento = ? AND IdCodFormaPago = ?"));
+            if (const auto &cols = *c.columnasFormas) {
                 bool numero = false;
                 const int metodo = params[1].toInt(&numero);
                 const auto f = l->m_formasPago.constFind(metodo);
@@ -186,12 +186,12 @@ Result<std::optional<QSqlRecord>> fila(const QString &sql, const QVariantList &p
         }
     }
     if (leida) {
-        l->m_respuestas.insert(clave, *leida);
+        c.respuestas.emplace_back(params, *leida);
         return *leida;
     }
     auto r = ConexionBD().first(sql, params);
     if (r.ok())
-        l->m_respuestas.insert(clave, *r);
+        c.respuestas.emplace_back(params, *r);
     return r;
 }
 

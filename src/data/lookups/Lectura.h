@@ -12,6 +12,8 @@
 #include <QVariantList>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 // The common reading rules of the one-value readers: one keyed query on ConexionBD, the first
 // row counts, a missing row is the reader's default, a Null is false, a stated value or an error.
@@ -46,18 +48,21 @@ public:
 
 private:
     friend Result<std::optional<QSqlRecord>> fila(const QString &, const QVariantList &);
-    // Whether the query reads one of the tables, and the columns it asks of a row read whole:
-    // worked out once for each text.
-    bool repetible(const QString &sql);
-    const std::optional<QStringList> &columnas(
-        const QString &sql, const QString &tabla, const QString &clave);
+    // What is known of one query text: whether it reads one of the tables, the columns it asks
+    // of a row read whole (worked out once), and its answers by the values bound.
+    struct Consulta
+    {
+        bool repetible = false;
+        std::optional<std::optional<QStringList>> columnasDepartamento;
+        std::optional<std::optional<QStringList>> columnasFormas;
+        std::vector<std::pair<QVariantList, std::optional<QSqlRecord>>> respuestas;
+    };
+    Consulta &consulta(const QString &sql);
     // Keeps the payment method of each row, its columns from `desde` on; the first row of a
     // code counts.
     void guardaFormas(const platform::Rows &filas, int desde);
     QStringList m_tablas;
-    QHash<QString, bool> m_repetibles;
-    QHash<QString, std::optional<QStringList>> m_columnas;
-    QHash<QString, std::optional<QSqlRecord>> m_respuestas;
+    QHash<QString, Consulta> m_consultas;
     std::optional<int> m_dpto; // the department read whole, if any
     std::optional<QSqlRecord> m_departamento;
     QHash<int, QSqlRecord> m_formasPago;

@@ -47,10 +47,13 @@ Result<Rows> stageTableLeyendo(Db &db, int departamento, const QString &mesa,
                              "INTO TiraTemp SELECT * FROM TiraAbierta WHERE "
                              "Departamento = ? AND Mesa = ?%1 RETURNING *) ")
                   .arg(db.inTransaction() ? QStringLiteral(" FOR UPDATE") : QString());
-        return db.query(stage
+        auto filas = db.query(stage
                 + (lectura.isEmpty() ? QStringLiteral("SELECT 1 FROM s")
                                      : lectura.arg(QStringLiteral("s"))),
             QVariantList { departamento, mesa } + valores);
+        if (filas.ok())
+            db.sessionTableEmptied(QStringLiteral("TiraTemp"));
+        return filas;
     }
     auto vacia = db.exec(QStringLiteral("DELETE FROM TiraTemp"));
     if (!vacia.ok())
@@ -78,6 +81,7 @@ Status vaciaStaging(Db &db)
     auto vacia = db.exec(QStringLiteral("DELETE FROM TiraTemp"));
     if (!vacia.ok())
         return Status::failureOf(vacia);
+    db.sessionTableEmptied(QStringLiteral("TiraTemp"));
     return {};
 }
 

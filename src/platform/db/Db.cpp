@@ -82,45 +82,65 @@ QDateTime wallClockOf(const QDateTime &dt)
     }
 }
 
+} // namespace
+
 // The rows of an executed query as records. The drivers describe the columns afresh at every
 // record(): the description is read once and each later row only gets its values. On
-// PostgreSQL the date-time columns are set to the wall clock.
+// PostgreSQL the date-time columns are set to the wall clock. `kept`, where given, holds the
+// description of a prepared statement across its executions (empty until the first).
 class RowReader
 {
 public:
-    explicit RowReader(Engine engine)
+    RowReader(Engine engine, Db::RowShape *kept = nullptr)
         : m_engine(engine)
-    { }
+        , m_kept(kept)
+    {
+        if (m_kept && !m_kept->record.isEmpty()) {
+            m_shape = *m_kept;
+            m_described = true;
+        }
+    }
 
     // The current row of `q`.
     QSqlRecord row(const QSqlQuery &q)
     {
         QSqlRecord r;
         if (!m_described) {
-            m_shape = q.record();
-            m_described = true;
-            if (m_engine == Engine::PostgreSQL)
-                for (int i = 0; i < m_shape.count(); ++i)
-                    if (m_shape.field(i).metaType().id() == QMetaType::QDateTime)
-                        m_dateTimes.push_back(i);
-            r = m_shape;
+            describe(q.record());
+            r = m_shape.record;
         } else {
-            r = m_shape;
+            r = m_shape.record;
             for (int i = 0; i < r.count(); ++i)
                 r.setValue(i, q.value(i));
         }
-        for (const int i : m_dateTimes)
+        for (const int i : m_shape.dateTimes)
             if (const QVariant v = r.value(i); !v.isNull())
                 r.setValue(i, wallClockOf(v.toDateTime()));
         return r;
     }
 
 private:
+    void describe(const QSqlRecord &shape)
+    {
+        m_shape.record = shape;
+        m_described = true;
+        if (m_engine == Engine::PostgreSQL)
+            for (int i = 0; i < shape.count(); ++i)
+                if (shape.field(i).metaType().id() == QMetaType::QDateTime)
+                    m_shape.dateTimes.push_back(i);
+        if (m_kept) {
+            *m_kept = m_shape;
+            m_kept->record.clearValues();
+        }
+    }
+
     Engine m_engine;
+    Db::RowShape *m_kept;
     bool m_described = false;
-    QSqlRecord m_shape;
-    std::vector<int> m_dateTimes;
+    Db::RowShape m_shape;
 };
+
+namespace {
 
 bool containsAny(const QString &text, std::initializer_list<const char *> needles)
 {
@@ -137,8 +157,9 @@ DbErrorKind classify(const QSqlError &e, Engine engine, bool opening)
     const QString code = e.nativeErrorCode();
     if (engine == Engine::PostgreSQL) {
         if (code == QLatin1String("28P01") || code == QLatin1String("28000")
-            || containsAny(text, { "password authentication failed", "no pg_hba.conf entry",
-                                   "authentication failed", "role \"" })) {
+            || containsAny(text,
+                { "password authentication failed", "no pg_hba.conf entry", "authentication failed",
+                    "role \"" })) {
             if (opening || code.startsWith(QLatin1String("28")))
                 return DbErrorKind::LoginRefused;
         }
@@ -151,9 +172,10 @@ DbErrorKind classify(const QSqlError &e, Engine engine, bool opening)
             || code == QLatin1String("40001"))
             return DbErrorKind::Busy;
         if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01")
-            || containsAny(text, { "server closed the connection", "terminating connection",
-                                   "no connection to the server", "connection not open",
-                                   "could not receive data", "could not send data" }))
+            || containsAny(text,
+                { "server closed the connection", "terminating connection",
+                    "no connection to the server", "connection not open", "could not receive data",
+                    "could not send data" }))
             return DbErrorKind::ConnectionLost;
         return DbErrorKind::Other;
     }
@@ -167,8 +189,8 @@ DbErrorKind classify(const QSqlError &e, Engine engine, bool opening)
     if ((numeric && (primary == 5 || primary == 6))
         || containsAny(text, { "database is locked", "database table is locked" }))
         return DbErrorKind::Busy;
-    if (containsAny(text, { "disk I/O error", "database disk image is malformed",
-                            "unable to open database" }))
+    if (containsAny(text,
+            { "disk I/O error", "database disk image is malformed", "unable to open database" }))
         return DbErrorKind::ConnectionLost;
     return DbErrorKind::Other;
 }
@@ -219,8 +241,7 @@ QString DbError::userText(DbErrorKind kind)
 
 Db::Db()
     : m_connectionName(QStringLiteral("kuz-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1)))
-{
-}
+{ }
 
 Db::~Db()
 {
@@ -254,13 +275,13 @@ Status Db::openConnection()
             const QFileInfo info(file);
             if (!m_settings.createIfMissing && (!info.exists() || !info.isFile())) {
                 m_lastError = { DbErrorKind::Unreachable,
-                                QStringLiteral("No existe la base de datos ") + file, {}, {} };
+                    QStringLiteral("No existe la base de datos ") + file, {}, {} };
                 return Status::failure(m_lastError.describe());
             }
             db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
             db.setDatabaseName(QStringLiteral("file:") + info.absoluteFilePath()
-                               + (m_settings.createIfMissing ? QStringLiteral("?mode=rwc")
-                                                             : QStringLiteral("?mode=rw")));
+                + (m_settings.createIfMissing ? QStringLiteral("?mode=rwc")
+                                              : QStringLiteral("?mode=rw")));
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1")
                                      .arg(qMax(0, m_settings.lockTimeoutMs)));
         } else {
@@ -293,7 +314,8 @@ Status Db::openConnection()
         db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         if (!db.open()) {
             const QSqlError e = db.lastError();
-            m_lastError = { classify(e, m_settings.engine, true), e.text(), e.nativeErrorCode(), {} };
+            m_lastError
+                = { classify(e, m_settings.engine, true), e.text(), e.nativeErrorCode(), {} };
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_connectionName);
             return Status::failure(m_lastError.describe());
@@ -315,7 +337,8 @@ Status Db::openConnection()
             exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     } else {
-        exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+        exec(QStringLiteral(
+            "SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL READ COMMITTED"));
     }
     return {};
 }
@@ -324,7 +347,9 @@ void Db::close()
 {
     qDeleteAll(m_statements);
     m_statements.clear();
+    m_shapes.clear();
     m_sessionTables.clear();
+    m_sessionTablesEmptied.clear();
     m_pendingSessionTables.clear();
     m_transactionDepth = 0;
     m_failedLevels.clear();
@@ -340,8 +365,8 @@ void Db::close()
 Status Db::reconnect()
 {
     if (inTransaction())
-        return Status::failure(
-            QStringLiteral("No se reconecta con una transacción abierta: la transacción se deshará"));
+        return Status::failure(QStringLiteral(
+            "No se reconecta con una transacción abierta: la transacción se deshará"));
     close();
     return openConnection();
 }
@@ -410,6 +435,7 @@ bool Db::run(QSqlQuery *q, const QString &sql, const QVariantList &params)
         // A statement that failed because the connection died must be prepared again.
         if (m_lastError.kind == DbErrorKind::ConnectionLost && m_statements.value(sql) == q) {
             m_statements.remove(sql);
+            m_shapes.remove(q);
             delete q;
         }
         return false;
@@ -426,7 +452,10 @@ Result<Rows> Db::query(const QString &sql, const QVariantList &params)
     if (!q || !run(q, sql, params))
         return Result<Rows>::failure(failureText(), m_lastError.code);
     Rows rows;
-    RowReader reader(m_settings.engine);
+    // PostgreSQL fixes the columns of a prepared statement (a change of them is an error, not a
+    // new shape), so their description serves every execution. SQLite's driver keeps its own.
+    RowReader reader(
+        m_settings.engine, m_settings.engine == Engine::PostgreSQL ? &m_shapes[q] : nullptr);
     while (q->next())
         rows.append(reader.row(*q));
     if (q->lastError().isValid()) {
@@ -522,15 +551,16 @@ Result<QVariant> Db::insertReturning(const QString &sql, const QVariantList &par
 QString Db::mapDdl(const QString &ddl, Engine engine)
 {
     QString out = ddl;
-    static const QRegularExpression identity(QStringLiteral("\\bIDENTITY\\b"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    out.replace(identity, engine == Engine::SQLite
-                              ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")
-                              : QStringLiteral("INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"));
+    static const QRegularExpression identity(
+        QStringLiteral("\\bIDENTITY\\b"), QRegularExpression::CaseInsensitiveOption);
+    out.replace(identity,
+        engine == Engine::SQLite
+            ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")
+            : QStringLiteral("INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"));
     // Raw bytes (print jobs): PostgreSQL has no BLOB type.
     if (engine == Engine::PostgreSQL) {
-        static const QRegularExpression blob(QStringLiteral("\\bBLOB\\b"),
-                                             QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression blob(
+            QStringLiteral("\\bBLOB\\b"), QRegularExpression::CaseInsensitiveOption);
         out.replace(blob, QStringLiteral("BYTEA"));
     }
     return out;
@@ -551,6 +581,7 @@ Status Db::runScript(const QString &script)
     // Table shapes changed: statements prepared before may no longer fit.
     qDeleteAll(m_statements);
     m_statements.clear();
+    m_shapes.clear();
     return {};
 }
 
@@ -574,8 +605,10 @@ Status Db::applySchema(const QString &folder)
 Result<bool> Db::tableExists(const QString &table)
 {
     const QString sql = m_settings.engine == Engine::SQLite
-        ? QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table','view') AND lower(name) = lower(?)")
-        : QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema() AND lower(table_name) = lower(?)");
+        ? QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table','view') AND "
+                         "lower(name) = lower(?)")
+        : QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = "
+                         "current_schema() AND lower(table_name) = lower(?)");
     auto n = scalar(sql, { table });
     if (!n.ok())
         return Result<bool>::failure(n.error());
@@ -598,6 +631,28 @@ Status Db::sessionTable(const QString &name, const QString &create)
     else
         m_sessionTables.insert(key);
     return {};
+}
+
+void Db::sessionTableEmptied(const QString &name)
+{
+    if (m_settings.engine != Engine::PostgreSQL)
+        return;
+    const QString key = name.toLower();
+    // Only a table this session made: the name then is one the program wrote.
+    if (!m_sessionTables.contains(key))
+        return;
+    int &emptied = m_sessionTablesEmptied[key];
+    if (++emptied < kEmptiedBeforeVacuum)
+        return;
+    emptied = 0;
+    whenIdle([this, key] {
+        if (!m_sessionTables.contains(key))
+            return; // a reconnect since: a new, empty table
+        // Housekeeping: a failure leaves the table as it was, and the next round tries again.
+        const DbError keep = m_lastError;
+        (void)exec(QStringLiteral("VACUUM ") + key);
+        m_lastError = keep;
+    });
 }
 
 void Db::whenIdle(std::function<void()> work)
@@ -702,7 +757,8 @@ Result<int> Db::control(const QString &sql)
     return 0;
 }
 
-Transaction::Transaction(Db &db) : m_db(db)
+Transaction::Transaction(Db &db)
+    : m_db(db)
 {
     if (db.inTransaction()) {
         m_error = QStringLiteral("Ya hay una transacción abierta en esta conexión");
@@ -728,8 +784,8 @@ Transaction::~Transaction()
 Status Transaction::commit()
 {
     if (!m_active)
-        return Status::failure(m_error.isEmpty() ? QStringLiteral("La transacción no está abierta")
-                                                 : m_error);
+        return Status::failure(
+            m_error.isEmpty() ? QStringLiteral("La transacción no está abierta") : m_error);
     if (m_db.transactionFailed()) {
         const DbError failure = *m_db.m_failedLevels.front();
         m_error
@@ -768,7 +824,9 @@ void Transaction::rollback()
     m_db.endTransaction();
 }
 
-Savepoint::Savepoint(Db &db, const QString &name) : m_db(db), m_name(name)
+Savepoint::Savepoint(Db &db, const QString &name)
+    : m_db(db)
+    , m_name(name)
 {
     Q_ASSERT(!name.isEmpty() && name.at(0).isLetter());
     // Outside a transaction SQLite would open one of its own that nobody commits, and

@@ -25,22 +25,23 @@ enum class Engine { SQLite, PostgreSQL };
 struct ConnectionSettings
 {
     Engine engine = Engine::SQLite;
-    QString dataSource; // SQLite: the database file; PostgreSQL: host, host:port or socket folder[:port]
-    QString database;   // PostgreSQL: the database (InitialCatalog)
+    QString dataSource; // SQLite: the database file; PostgreSQL: host, host:port or socket
+                        // folder[:port]
+    QString database; // PostgreSQL: the database (InitialCatalog)
     QString user;
     QString password;
-    QString schema;     // PostgreSQL: search_path (tests run each in a schema of their own)
+    QString schema; // PostgreSQL: search_path (tests run each in a schema of their own)
     bool createIfMissing = false; // SQLite: only the database set-up creates a file (in WAL mode)
-    int lockTimeoutMs = 10000;    // the longest wait for a lock another connection holds
+    int lockTimeoutMs = 10000; // the longest wait for a lock another connection holds
 };
 
 enum class DbErrorKind {
     None,
-    Unreachable,    // server not reached, database or file missing, not a database
-    LoginRefused,   // the server refused the user or the password
+    Unreachable, // server not reached, database or file missing, not a database
+    LoginRefused, // the server refused the user or the password
     ConnectionLost, // an open connection died under a statement
-    Constraint,     // a key, unique or foreign-key refusal
-    Busy,           // another connection held the lock for longer than the lock wait
+    Constraint, // a key, unique or foreign-key refusal
+    Busy, // another connection held the lock for longer than the lock wait
     Other,
 };
 
@@ -49,7 +50,7 @@ struct DbError
     DbErrorKind kind = DbErrorKind::None;
     QString text; // the driver's message
     QString code; // SQLSTATE on PostgreSQL, the result code on SQLite
-    QString sql;  // the statement that ran (never its bound values)
+    QString sql; // the statement that ran (never its bound values)
     QString describe() const;
     // What to tell the user about a failure of this kind, in one shared wording.
     static QString userText(DbErrorKind kind);
@@ -107,7 +108,7 @@ public:
     // `row` returns false to stop early. A statement run on this connection from `row` is
     // refused (the PostgreSQL driver would drop the rest of the rows).
     Status forEach(const QString &sql, const QVariantList &params,
-                   const std::function<bool(const QSqlRecord &)> &row);
+        const std::function<bool(const QSqlRecord &)> &row);
 
     // Runs every statement of a script (split at ";" outside literals and comments); DDL is
     // mapped to the engine first (IDENTITY, BLOB).
@@ -130,6 +131,13 @@ public:
     // asked for. A roll-back (of the transaction or of a savepoint) that unmade it, and a
     // reconnect, make it be made again at the next call.
     Status sessionTable(const QString &name, const QString &create);
+    // The caller emptied session table `name` with a DELETE. PostgreSQL never vacuums a
+    // temporary table by itself, so its dead rows would pile up for as long as the terminal
+    // stays connected and every scan of it would grow slower: every kEmptiedBeforeVacuum
+    // emptyings the table is vacuumed, once no transaction is open. Nothing on SQLite, whose
+    // DELETE of a whole table frees its pages.
+    void sessionTableEmptied(const QString &name);
+    static constexpr int kEmptiedBeforeVacuum = 8;
 
     // Values read back as dates and times on both engines.
     static QDate toDate(const QVariant &v);
@@ -154,6 +162,15 @@ private:
     ConnectionSettings m_settings;
     QString m_connectionName;
     QHash<QString, QSqlQuery *> m_statements;
+    // The columns of each prepared statement's result, once it has returned a row, and which of
+    // them are date-times.
+    struct RowShape
+    {
+        QSqlRecord record;
+        std::vector<int> dateTimes;
+    };
+    friend class RowReader;
+    QHash<const QSqlQuery *, RowShape> m_shapes;
     DbError m_lastError;
     int m_transactionDepth = 0;
     bool m_streaming = false;
@@ -163,6 +180,7 @@ private:
     // Session tables known to exist, and those made inside the open transaction with the level
     // (count of open levels) they were made at, kept once it commits.
     QSet<QString> m_sessionTables;
+    QHash<QString, int> m_sessionTablesEmptied;
     std::vector<std::pair<QString, size_t>> m_pendingSessionTables;
 };
 
