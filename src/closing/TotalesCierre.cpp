@@ -188,6 +188,8 @@ Status recorreLineas(const std::vector<LineaCierre> &lineas, const RecorridoCier
             nDpto = l.departamento;
         }
         leidas.push_back(&l);
+        if (r.leida)
+            r.leida(int(i) + 1);
         if (!l.sumar) {
             ++i;
             continue;

@@ -94,6 +94,8 @@ struct RecorridoCierre
         fin;
     // A line of a document with a payment breakdown (its slots are booked elsewhere).
     std::function<void(TotalesCierre &, const LineaCierre &, Importe importe, int turno)> pagada;
+    // Each line as it is read (its position from 1), for a progress bar.
+    std::function<void(int posicion)> leida;
     // The last line of such a document, once all its lines were read.
     std::function<void(TotalesCierre &, const LineaCierre &, int turno)> finPagada;
 };

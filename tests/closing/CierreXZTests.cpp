@@ -1,0 +1,246 @@
+// The run of an X or a Z on the demo site: its checks, the report's bytes on the department's
+// spool printer, and the Z that moves exactly the reported lines.
+#include "closing/CierreXZ.h"
+#include "platform/core/Clock.h"
+#include "printing/PerfilImpresora.h"
+#include "support/Impresion.h"
+#include "support/SitioDemoImpresion.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDir>
+
+using namespace kuz;
+using namespace kuz::closing;
+using platform::Db;
+
+namespace {
+
+class CierreXZTest : public test::SitioDemoImpresion
+{
+protected:
+    void SetUp() override
+    {
+        SitioDemoImpresion::SetUp();
+        if (IsSkipped())
+            return;
+        platform::Clock::set(QDateTime(QDate(2026, 12, 18), QTime(23, 15, 30)));
+        Param.lTamañoLetraCierre = 1;
+        Param.PreFactura = QStringLiteral("0");
+        Param.PreFacturaTexto = QStringLiteral("0");
+        printing::ReiniciaPerfilImpresora();
+        entorno.avisos.aviso = [this](const QString &m, const QString &t) {
+            vistos << t + QStringLiteral(": ") + m;
+        };
+        entorno.avisos.pregunta = [this](const QString &m, const QString &t) {
+            vistos << t + QStringLiteral("? ") + m;
+            return respuesta;
+        };
+        entorno.avisos.muestra = [this](const QString &ruta) { mostrados << ruta; };
+        entorno.noDisponible = [this](const QString &o) { vistos << QStringLiteral("no: ") + o; };
+        // Two tickets of department 1, one of department 2.
+        sql(QStringLiteral(
+            "DELETE FROM Tira; INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Categoria, "
+            "Codigo, Unidades, Importe, FormadePago, Turno, Fecha, Hora, Comensales, IDKUZ, "
+            "Camarero) VALUES "
+            "(1, 7, 1, 1, 1, 2, 0.10, 1, 'Mañana', '2026-12-18', '13:05:00', 2, '1', 1),"
+            "(1, 7, 2, 1, 1, 1, 0.20, 1, 'Mañana', '2026-12-18', '13:05:00', 2, '1', 1),"
+            "(1, 8, 1, 1, 1, 1, 0.20, 2, 'Tarde', '2026-12-18', '17:40:00', 1, '2', 1),"
+            "(2, 3, 1, 1, 1, 1, 5, 1, 'Tarde', '2026-12-18', '18:00:00', 1, '1', 1)"));
+    }
+
+    PeticionCierre peticion(bool z)
+    {
+        PeticionCierre p;
+        p.z = z;
+        p.departamento = 1;
+        p.dptoCierre = 1;
+        p.camarero = 1;
+        p.idKuz = QStringLiteral("1");
+        p.destino = QStringLiteral("Impresora Tickets");
+        return p;
+    }
+    QList<QByteArray> trabajos()
+    {
+        return test::trabajosEnCola(carpeta.path() + QStringLiteral("/Impresora Tickets"));
+    }
+    int cuenta(const QString &consulta)
+    {
+        auto r = db().scalar(consulta);
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        return r.ok() ? r->toInt() : -1;
+    }
+
+    // The report's lines as this department's profile prints them (ESC ! n sizes).
+    static QByteArray esperado(bool z, int ref)
+    {
+        const QByteArray s1("\x1B!\x01", 3), s33("\x1B!\x21", 3);
+        const QByteArray doble(56, char(0xCD)), simple(56, char(0xC4));
+        QList<QByteArray> l = { s1 + doble, s33 + "Restaurante Demo KUZ" + s1,
+            s33 + "Dpto: Restaurante" + s1, s1, doble, z ? "Listado Z" : "Listado X", doble,
+            QByteArray("Departamento: Restaurante\0", 26),
+            z ? "              (CON BORRADO)" : "              (SIN BORRADO)",
+            "Camarero    : Administrador" };
+        if (z)
+            l << "Ref. Cierre : " + QByteArray::number(ref);
+        l << "Fecha Hotel : 18/12/2026"
+          << ""
+          << "Hora        : 23:15:30" << doble
+          << "Concepto       Ma\xF1"
+             "ana     Tarde     Noche      Total  N\xBA"
+          << doble << "De fecha     18/12/26  18/12/26         -"
+          << "A  fecha     18/12/26  18/12/26         -"
+          << "De tiquet           7         8         0"
+          << "A  tiquet           7         8         0" << simple << ""
+          << QByteArray("\x1D\x56\x42\x00", 4);
+        QByteArray b;
+        for (const QByteArray &x : l)
+            b += x + "\r\n";
+        return b;
+    }
+
+    EntornoCierre entorno;
+    QStringList vistos;
+    QStringList mostrados;
+    bool respuesta = true;
+};
+KUZ_INSTANTIATE_DB_TEST(CierreXZTest);
+
+TEST_P(CierreXZTest, AnXPrintsTheHeaderOfTheDepartmentAndMovesNothing)
+{
+    EXPECT_EQ(ejecutaCierre(db(), peticion(false), entorno), FinCierre::Hecho);
+    const auto t = trabajos();
+    ASSERT_EQ(t.size(), 1) << vistos.join(u'\n').toStdString();
+    EXPECT_EQ(t[0], esperado(false, 0));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 4);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Operaciones_Usuarios WHERE Operacion "
+                                    "= 'REPORT X' AND Departamento = 1")),
+        1);
+    EXPECT_TRUE(vistos.isEmpty()) << vistos.join(u'\n').toStdString();
+}
+
+TEST_P(CierreXZTest, AZPrintsItsRefAndMovesExactlyTheReportedLines)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET ContadorZ = 41 WHERE IdDepartamento = 1"));
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    const auto t = trabajos();
+    ASSERT_GE(t.size(), 1) << vistos.join(u'\n').toStdString();
+    EXPECT_EQ(t[0], esperado(true, 42));
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Z = 42 AND Departamento = 1")), 3);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 1);
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = 1")), 42);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Operaciones_Usuarios WHERE Operacion "
+                                    "= 'REPORT Z'")),
+        1);
+    EXPECT_EQ(vistos, QStringList { QStringLiteral("Aviso: Proceso Z concluído...") });
+}
+
+// This terminal's lines only: the report and the Z both leave the other terminal's ticket.
+TEST_P(CierreXZTest, ATerminalZRestrictsTheReportAndTheMoveAlike)
+{
+    Param.lCierrexIDKUZ = QStringLiteral("1");
+    PeticionCierre p = peticion(true);
+    p.porTerminal = true;
+    EXPECT_EQ(ejecutaCierre(db(), p, entorno), FinCierre::Hecho);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE N_Tiquet = 7")), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 1")), 1);
+    // The other terminal's ticket is not this Z's: no closing error.
+    EXPECT_EQ(vistos, QStringList { QStringLiteral("Aviso: Proceso Z concluído...") });
+    Param.lCierrexIDKUZ = QStringLiteral("0");
+}
+
+TEST_P(CierreXZTest, AnEmptyDayGivesAZeroReportAndStillTakesTheNumber)
+{
+    sql(QStringLiteral("DELETE FROM Tira"));
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(trabajos().size() >= 1, true);
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = 1")), 1);
+    EXPECT_EQ(vistos,
+        QStringList({ QStringLiteral("Aviso: Proceso Z concluído..."),
+            QStringLiteral("No hay nada que listar: Ya se ha efectuado el proceso Z...") }));
+}
+
+// The checks before anything is written: each ends the run with its notice, and nothing is
+// printed, logged or moved.
+TEST_P(CierreXZTest, TheChecksEndTheRunBeforeItWritesAnything)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool z;
+        std::function<void(PeticionCierre &)> prepara;
+        const char *aviso;
+    };
+    const Caso casos[] = {
+        { "no Z right", true,
+            [this](PeticionCierre &) {
+                sql(QStringLiteral("UPDATE Personal SET BloquearZ = 1 WHERE IdCodPersonal = 1"));
+            },
+            "Aviso: No está autorizado a efectuar la Z..." },
+        { "no X right", false,
+            [this](PeticionCierre &) {
+                sql(QStringLiteral("UPDATE Personal SET BloquearX = 1 WHERE IdCodPersonal = 1"));
+            },
+            "Aviso: No está autorizado a efectuar la X..." },
+        { "all departments, not confirmed", true,
+            [this](PeticionCierre &p) {
+                p.todos = true;
+                respuesta = false;
+            },
+            "TODOS? ¿Está seguro de querer efectuar la Z de TODOS los Departamentos?" },
+        { "terminal restriction without IDKuz", true,
+            [](PeticionCierre &p) {
+                p.porTerminal = true;
+                p.idKuz = QString();
+            },
+            "No se encontro IDKUZ: No se encontro Identificador KUZ, compruebe el fichero "
+            "ORBANZA.INI" },
+        { "terminal restriction, IDKuz not a number", true,
+            [](PeticionCierre &p) {
+                p.porTerminal = true;
+                p.idKuz = QStringLiteral("caja1");
+            },
+            "No se encontro IDKUZ: No se encontro Identificador KUZ, compruebe el fichero "
+            "ORBANZA.INI" },
+        { "department without a row", true,
+            [](PeticionCierre &p) { p.dptoCierre = p.departamento = 9; },
+            "Mensaje de Error: Departamento 9 inexistente" },
+        { "day totals form", true, [](PeticionCierre &) { Param.lZelt = QStringLiteral("1"); },
+            "no: Totales del Día" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("UPDATE Personal SET BloquearX = 0, BloquearZ = 0"));
+        Param.lZelt = QStringLiteral("0");
+        respuesta = true;
+        vistos.clear();
+        PeticionCierre p = peticion(c.z);
+        c.prepara(p);
+        EXPECT_EQ(ejecutaCierre(db(), p, entorno), FinCierre::Rehusado);
+        EXPECT_EQ(vistos, QStringList { QString::fromUtf8(c.aviso) });
+        EXPECT_TRUE(trabajos().isEmpty());
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Operaciones_Usuarios")), 0);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 4);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TotalDia")), 0);
+    }
+}
+
+TEST_P(CierreXZTest, OpenTablesStopAZAfterTheAuditRow)
+{
+    Param.lCierreNoMesasAbiertas = QStringLiteral("1");
+    sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Edo) VALUES (1, "
+                       "'5', 1, 'Abierta')"));
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Detenido);
+    EXPECT_EQ(vistos,
+        QStringList { QStringLiteral("Revise los Mesas Abiertas: No se ha realizado el Cierre "
+                                     "porque quedan mesas abiertas.") });
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Operaciones_Usuarios")), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 0);
+    Param.lCierreNoMesasAbiertas = QStringLiteral("0");
+}
+
+} // namespace
