@@ -56,7 +56,7 @@ Result<DatosDpto> leeDatosDpto(Db &db, int departamento)
     d.factorIva = *iva;
     auto formas = db.query(QStringLiteral("SELECT IdCodFormaPago, Tipo, Descripcion FROM "
                                           "Formas_Pago WHERE IdDepartamento = ? ORDER BY "
-                                          "IdDepartamento"),
+                                          "IdDepartamento, IdCodFormaPago"),
         { departamento });
     if (!formas.ok())
         return data::falloLimpio<Result<DatosDpto>>(formas);

@@ -51,7 +51,7 @@ struct FormaCierre
 };
 
 // What the totals read of a department, once per run: its VAT figure and payment forms (all of
-// them, in the order the database gives; the first 18 take the slots).
+// them, by code, so both engines list them alike; the first 18 take the slots).
 struct DatosDpto
 {
     int departamento = 0;

@@ -8,7 +8,10 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include "platform/printing/RawPrinter.h"
+
 #include <QDir>
+#include <QFile>
 
 using namespace kuz;
 using namespace kuz::closing;
@@ -241,6 +244,119 @@ TEST_P(CierreXZTest, OpenTablesStopAZAfterTheAuditRow)
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Operaciones_Usuarios")), 1);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 0);
     Param.lCierreNoMesasAbiertas = QStringLiteral("0");
+}
+
+// The compressed layout: 32-byte rules, four lines per slot, the shift totals without the
+// invitation, the cut and a form feed; then the end of the job.
+TEST_P(CierreXZTest, TheCompressedReportListsEverySlotAndTheShiftTotals)
+{
+    Param.lCierreComprimido = QStringLiteral("1");
+    EXPECT_EQ(ejecutaCierre(db(), peticion(false), entorno), FinCierre::Hecho);
+    Param.lCierreComprimido = QStringLiteral("0");
+    const QByteArray s1("\x1B!\x01", 3), s33("\x1B!\x21", 3);
+    const QByteArray doble(32, char(0xCD));
+    QList<QByteArray> l = { s1 + doble, s33 + "Restaurante Demo KUZ" + s1,
+        s33 + "Dpto: Restaurante" + s1, s1, doble, s1, doble, "Listado X  18/12/2026", doble,
+        QByteArray("Departamento: Restaurante\0", 26), doble };
+    // The descriptions in the printer's code page (CP850), cut to 10, with their NUL.
+    const QByteArray formas[] = { "Efectivo  ", "Visa      ", "Mastercard", "Habitaci\xA2n",
+        "Invitaci\xA2n", "Descuentos", "Ticket Res", "Cuenta Emp", "Cheque Reg" };
+    const char *const importes[9][4] = { { "0,40", "0,00", "0,00", "0,40" },
+        { "0,00", "0,20", "0,00", "0,20" }, { "0,00", "0,00", "0,00", "0,00" },
+        { "0,00", "0,00", "0,00", "0,00" }, { "0,00", "0,00", "0,00", "0,00" },
+        { "0,00", "0,00", "0,00", "0,00" }, { "0,00", "0,00", "0,00", "0,00" },
+        { "0,00", "0,00", "0,00", "0,00" }, { "0,00", "0,00", "0,00", "0,00" } };
+    for (int s = 0; s < 9; ++s) {
+        const QByteArray desc = formas[s] + QByteArray(1, '\0');
+        const char *turnos[] = { "Ma\xF1"
+                                 "ana ",
+            "Tarde  ", "Noche  " };
+        for (int t = 0; t < 3; ++t)
+            l << s1 + turnos[t] + desc + " Total: " + QByteArray(importes[s][t]).leftJustified(8);
+        l << s1 + "Totales " + desc + ": " + s33 + importes[s][3] + s1;
+    }
+    l << "" << s1 + doble;
+    const char *etiquetas[] = { "Totales Ma\xF1"
+                                "an",
+        "Totales Tarde", "Totales Noche", "Totales Dia  " };
+    const char *cobrado[] = { "0,40", "0,20", "0,00", "0,60" };
+    for (int t = 0; t < 4; ++t)
+        l << s1 + etiquetas[t] + QByteArray(7, ' ') + "   " + s33 + cobrado[t];
+    l << s1 + doble << QByteArray("\x1D\x56\x42\x00", 4) << "\x0C"
+      << "" << QByteArray("\x1D\x56\x42\x00", 4);
+    QByteArray b;
+    for (const QByteArray &x : l)
+        b += x + "\r\n";
+    const auto t = trabajos();
+    ASSERT_EQ(t.size(), 1);
+    const auto obtenidas = t[0].split('\n'), esperadas = b.split('\n');
+    for (int i = 0; i < std::max(obtenidas.size(), esperadas.size()); ++i)
+        EXPECT_EQ(obtenidas.value(i).toHex(' '), esperadas.value(i).toHex(' ')) << "line " << i;
+}
+
+// The cash of the day entered for the department and date, then the donations of its whole
+// Tira, each ticket once; a paged printer ends with a form feed.
+TEST_P(CierreXZTest, TheEndPrintsTheCashOfTheDayAndTheDonations)
+{
+    Param.lDonativo = QStringLiteral("1");
+    sql(QStringLiteral("UPDATE Tira SET Donativo = 2 WHERE N_Tiquet = 7; UPDATE Tira SET "
+                       "Donativo = 3 WHERE N_Tiquet = 8; UPDATE Tira SET Donativo = 9 WHERE "
+                       "Departamento = 2; UPDATE Impresoras SET Lineas = 60;"
+                       "INSERT INTO TotalDia (Departamento, Fecha, Fp0, Imp0, Fp1, Imp1, Imp2, "
+                       "Fp3, Imp3) VALUES (1, '2026-12-18', 1, 0.10, 2, 0.20, 5, 1, -1),"
+                       "(1, '2026-12-17', 1, 99, NULL, 0, 0, NULL, 0)"));
+    EXPECT_EQ(ejecutaCierre(db(), peticion(false), entorno), FinCierre::Hecho);
+    Param.lDonativo = QStringLiteral("0");
+    const QByteArray m(12, ' '), r15(15, char(0xC4)), doble(56, char(0xCD));
+    const QList<QByteArray> l = { QByteArray(56, char(0xC4)), "Caja del Dia",
+        m + "Forma Pago     " + " " + "        Importe", m + r15 + " " + r15,
+        m + "Efectivo       " + " " + "           0,10",
+        m + "Visa           " + " " + "           0,20",
+        m + "               " + " " + "           5,00", m + r15 + " " + r15,
+        m + "Total:         " + " " + "           5,30", doble, "Total Donativos:5,00", doble, "",
+        QByteArray("\x1D\x56\x42\x00", 4), "\x0C" };
+    QByteArray b;
+    for (const QByteArray &x : l)
+        b += x + "\r\n";
+    const auto t = trabajos();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].endsWith(b)) << t[0].right(b.size() + 40).toHex().toStdString();
+}
+
+// The screen view opens a copy and says the listing is finished; the job is still sent, to the
+// pseudo-destination's notice; a printer not ready is asked about until it takes the job.
+TEST_P(CierreXZTest, TheScreenViewAndTheRetryQuestion)
+{
+    PeticionCierre p = peticion(false);
+    p.destino = kPorPantalla;
+    EXPECT_EQ(ejecutaCierre(db(), p, entorno), FinCierre::Hecho);
+    ASSERT_EQ(mostrados.size(), 1);
+    QFile copia(mostrados[0]);
+    ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copia.readAll().contains("Listado X"));
+    EXPECT_EQ(vistos,
+        QStringList({ QStringLiteral("Listado Cierre: Listado Finalizado, Pulse a Aceptar"),
+            QStringLiteral("Error de impresión: La Impresora de tiquets para el Departamento 1 "
+                           "aún no está definida...") }));
+    EXPECT_TRUE(trabajos().isEmpty());
+
+    vistos.clear();
+    platform::RawPrinter::shared().configure(
+        { { QStringLiteral("Impresora Tickets"), QStringLiteral("tcp://127.0.0.1:1") } });
+    int preguntas = 0;
+    entorno.avisos.pregunta = [&](const QString &m, const QString &t) {
+        vistos << t + QStringLiteral("? ") + m;
+        if (++preguntas == 2)
+            platform::RawPrinter::shared().configure(
+                { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
+        return true;
+    };
+    EXPECT_EQ(ejecutaCierre(db(), peticion(false), entorno), FinCierre::Hecho);
+    EXPECT_EQ(preguntas, 2);
+    EXPECT_EQ(vistos.count(
+                  QStringLiteral("Error de impresión? Impresora no preparada desea reintentar...")),
+        2);
+    EXPECT_EQ(trabajos().size(), 1);
 }
 
 } // namespace
