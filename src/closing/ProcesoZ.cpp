@@ -151,7 +151,8 @@ const char *nombrePaso(PasoZ paso)
 
 namespace {
 
-constexpr int kClavesPorSentencia = 500;
+// Far below the bound-value limits of both engines (SQLite 32766, PostgreSQL 65535).
+constexpr int kClavesPorSentencia = 5000;
 
 // The connection's own staging tables: the lines of the Z with its stamp, and their keys.
 Status tablasZ(Db &db)
