@@ -355,14 +355,18 @@ void zCobrando(benchmark::State &state, Engine engine)
         }
         suya.close();
     });
+    // B stops between two tickets while the day is counted and restored.
+    auto detenB = [&] {
+        pausa = true;
+        while (!parado)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
     const EntornoCierre e = silencioso();
     int perdidas = 0, dobles = 0, compartidas = 0;
     Db &db = ConexionBD();
     for (auto _ : state) {
         state.PauseTiming();
-        pausa = true;
-        while (!parado)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        detenB();
         if (!repone(db)) {
             state.SkipWithError(qPrintable(db.lastError().describe()));
             break;
@@ -372,9 +376,7 @@ void zCobrando(benchmark::State &state, Engine engine)
         state.ResumeTiming();
         ejecutaCierre(db, peticion(), e);
         state.PauseTiming();
-        pausa = true;
-        while (!parado)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        detenB();
         const int enTira
             = numero(db, QStringLiteral("SELECT COUNT(*) FROM Tira WHERE \"Desc\" LIKE 'T2-%'"));
         const int enZ

@@ -110,11 +110,13 @@ Result<std::vector<LineaCierre>> seleccionaLineas(
         auto comida = parte(data::ParteProducto::Comida, r, "Por_Comida");
         auto bebida = parte(data::ParteProducto::Bebida, r, "Por_Bebida");
         auto otros = parte(data::ParteProducto::Otros, r, "Por_Otros");
-        for (const QString *e : { imp0.ok() ? nullptr : &imp0.error(),
-                 importe.ok() ? nullptr : &importe.error(), comida.ok() ? nullptr : &comida.error(),
-                 bebida.ok() ? nullptr : &bebida.error(), otros.ok() ? nullptr : &otros.error() })
-            if (e) {
-                fallo = *e;
+        if (!imp0.ok() || !importe.ok()) {
+            fallo = !imp0.ok() ? imp0.error() : importe.error();
+            return false;
+        }
+        for (const auto *p : { &comida, &bebida, &otros })
+            if (!p->ok()) {
+                fallo = p->error();
                 return false;
             }
         l.imp0 = *imp0;

@@ -266,6 +266,17 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
               .arg(d.departamento);
     const QString tituloImpresion = QStringLiteral("Error de impresión");
     const bool pantalla = peticion.destino == kPorPantalla;
+    if (!pantalla && Param.lImpDptoAll == u"0") {
+        // The page form is not built yet: a page printer gets no receipt codes, and the
+        // department is not closed.
+        auto laser = data::DptoTieneImpLaser(d.departamento);
+        if (!laser.ok())
+            return R::failureOf(laser);
+        if (*laser != u"0")
+            return R::failure(QStringLiteral("El cierre en impresora de páginas del "
+                                             "Departamento %1 no está disponible")
+                                  .arg(d.departamento));
+    }
     if (!pantalla && Param.lImpresoraPred == u"0") {
         auto impresora = printing::DevuelveImpresoraDpto(d.departamento, 0);
         if (!impresora.ok())

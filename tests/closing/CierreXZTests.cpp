@@ -232,6 +232,21 @@ TEST_P(CierreXZTest, TheChecksEndTheRunBeforeItWritesAnything)
     }
 }
 
+// A department that prints its closing on a page printer: that form is not built yet, so the
+// department gets no receipt codes and its Z does not run.
+TEST_P(CierreXZTest, APagePrinterDepartmentIsNotClosed)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 1 WHERE IdDepartamento = 1"));
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(vistos,
+        QStringList { QStringLiteral("Error: El cierre en impresora de páginas del "
+                                     "Departamento 1 no está disponible") });
+    EXPECT_TRUE(trabajos().isEmpty());
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 0);
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = 1")), 0);
+}
+
 TEST_P(CierreXZTest, OpenTablesStopAZAfterTheAuditRow)
 {
     Param.lCierreNoMesasAbiertas = QStringLiteral("1");
