@@ -9,6 +9,7 @@
 #include "data/lookups/Personal.h"
 #include "data/tira/Numeracion.h"
 #include "data/tira/Operaciones.h"
+#include "hotel/CobrosDia.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDebug>
@@ -126,6 +127,23 @@ private:
         exportacionesNoDisponibles();
         OpcionesZ o;
         o.fecha = fechaNegocio(ReglaFecha::Z, departamento);
+        // The day's payments go to the cloud front office before the Z opens its transaction:
+        // a refusal leaves the Z not done, and the rows it accepted stay marked.
+        if (!m_p.todos && Param.lMandarCobroPMSCloud != 0 && o.fecha.isValid()) {
+            auto moneda = data::MonedaDpto(departamento);
+            if (!moneda.ok())
+                return Status::failureOf(moneda);
+            hotel::FalloCobroDia fallo;
+            auto r = hotel::PublicaCobrosDia(
+                m_db, departamento, o.fecha, *moneda, m_e.esperaFrontMs, fallo);
+            if (!r.ok() || !*r) {
+                const QString aviso = r.ok() ? fallo.aviso : r.error();
+                (void)data::registraErrorOperacion(
+                    m_db, r.ok() ? fallo.codigo : r.code(), aviso, 0, 0);
+                m_e.avisos.aviso(aviso, kTituloErrorCierre);
+                return {};
+            }
+        }
         const ResultadoZ z = procesoZ(m_db, m_p, departamento, ids, ref, o);
         if (!z.hecha) {
             m_e.avisos.aviso(z.error, kTituloErrorCierre);

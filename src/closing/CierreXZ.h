@@ -20,6 +20,8 @@ struct EntornoCierre
     std::function<void(const QString &opcion)> noDisponible;
     // Progress of the reading (line position, line count).
     std::function<void(int posicion, int total)> progreso;
+    // The longest wait for one answer of the cloud front office.
+    int esperaFrontMs = 15000;
 };
 
 // How a run ended, for the window and the tests.

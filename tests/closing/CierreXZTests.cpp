@@ -1,10 +1,13 @@
 // The run of an X or a Z on the demo site: its checks, the report's bytes on the department's
 // spool printer, and the Z that moves exactly the reported lines.
 #include "closing/CierreXZ.h"
+#include "data/tira/Numeracion.h"
 #include "platform/core/Clock.h"
 #include "printing/PerfilImpresora.h"
+#include "support/HttpTestServer.h"
 #include "support/Impresion.h"
 #include "support/SitioDemoImpresion.h"
+#include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -12,6 +15,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <atomic>
+#include <thread>
 
 using namespace kuz;
 using namespace kuz::closing;
@@ -372,6 +377,160 @@ TEST_P(CierreXZTest, TheScreenViewAndTheRetryQuestion)
                   QStringLiteral("Error de impresión? Impresora no preparada desea reintentar...")),
         2);
     EXPECT_EQ(trabajos().size(), 1);
+}
+
+// ---- The day payments to the cloud front office ----
+
+class CobrosDiaTest : public CierreXZTest
+{
+protected:
+    void SetUp() override
+    {
+        CierreXZTest::SetUp();
+        if (IsSkipped())
+            return;
+        Param.lMandarCobroPMSCloud = 1;
+        Param.lURLServidorPMS = servidor.url() + QStringLiteral("/api");
+        Param.lUserNameAuth = QStringLiteral("kuz");
+        Param.lpasswordAuth = QStringLiteral("s3creta'x");
+        lCodigoCadena = QStringLiteral("7");
+        lCodigoHotel = QStringLiteral("3");
+        entorno.esperaFrontMs = 500;
+        test::writeIni("[Orbanza]\r\nIDKuz=1\r\n");
+        sql(QStringLiteral("INSERT INTO PMS_LOBHABIT (HABITACION, ESTADO, IDFOLIO) VALUES "
+                           "('EFE', 'O', 901), ('VIS', 'L', 902);"
+                           "INSERT INTO PMS_COBROS_DIA (DEPARTAMENTO, FECHA, CODPAGO, "
+                           "DESCRIPCION, TOTAL_COBRO) VALUES (1, '2026-12-18', 1, 'Efectivo', "
+                           "12.5), (1, '2026-12-18', 2, 'Visa', 0.3), (1, '2026-12-17', 1, "
+                           "'Efectivo', 99)"));
+    }
+    void TearDown() override
+    {
+        Param.lMandarCobroPMSCloud = 0;
+        CierreXZTest::TearDown();
+    }
+    int procesados()
+    {
+        return cuenta(QStringLiteral("SELECT COUNT(*) FROM PMS_COBROS_DIA WHERE PROCESADO = 1"));
+    }
+    test::HttpTestServer servidor;
+};
+KUZ_INSTANTIATE_DB_TEST(CobrosDiaTest);
+
+TEST_P(CobrosDiaTest, TheDayPaymentsArePostedBeforeTheZ)
+{
+    servidor.reply(test::HttpTestServer::answer(200, "{\"count\":1}"));
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    const auto r = servidor.requests();
+    ASSERT_EQ(r.size(), 2) << vistos.join(u'\n').toStdString();
+    EXPECT_EQ(r[0].method, "POST");
+    EXPECT_EQ(r[0].target, "/api/7/property/3/folio/901/payment");
+    EXPECT_EQ(r[1].target, "/api/7/property/3/folio/0/payment");
+    EXPECT_EQ(r[0].header("Authorization"), "Basic " + QByteArray("kuz:s3creta'x").toBase64());
+    EXPECT_EQ(r[0].header("Content-Type"), "application/json");
+    EXPECT_EQ(r[0].body,
+        "{\"amount\":\"12.5\",\"postingDate\":\"2026-12-18\",\"productionDate\":\"2026-12-18\","
+        "\"currency\":{\"id\":1,\"code\":\"EUR\",\"name\":\"Euro\"},\"payment\":{\"id\":"
+        "\"CASH\",\"name\":\"Efectivo\"}}");
+    EXPECT_EQ(procesados(), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 3);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM PMS_COBROS_DIA WHERE Z = 1")), 2);
+}
+
+// A refusal, a closed connection or a silent front office: the Z is not done, the rows it
+// accepted stay marked and are not posted again, one error row, no password anywhere.
+TEST_P(CobrosDiaTest, ARefusalLeavesTheZNotDoneAndTheRetryPostsOnlyTheRest)
+{
+    struct Caso
+    {
+        const char *nombre;
+        test::HttpTestServer::Reply segunda;
+        const char *aviso;
+        const char *codigo;
+    };
+    const Caso casos[] = {
+        { "refused", test::HttpTestServer::answer(500, "{}"),
+            "Error de Cierre: El Front Office ha rechazado el cobro de Visa (HTTP 500). No se ha "
+            "realizado la Z.",
+            "500" },
+        { "closed", test::HttpTestServer::closeWithoutAnswer(),
+            "Error de Cierre: No se ha podido enviar el cobro de Visa al Front Office", nullptr },
+        { "silent", test::HttpTestServer::silent(),
+            "Error de Cierre: No se ha podido enviar el cobro de Visa al Front Office", nullptr },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("UPDATE PMS_COBROS_DIA SET PROCESADO = 0, Z = NULL; DELETE FROM "
+                           "OperacionesErrores; UPDATE Departamentos SET ContadorZ = 0"));
+        vistos.clear();
+        servidor.enqueue(test::HttpTestServer::answer(200, "{}"));
+        servidor.enqueue(c.segunda);
+        servidor.reply(test::HttpTestServer::answer(200, "{}"));
+        const int antes = int(servidor.requests().size());
+        EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+        ASSERT_FALSE(vistos.isEmpty());
+        EXPECT_TRUE(vistos.last().startsWith(QString::fromUtf8(c.aviso)))
+            << vistos.join(u'\n').toStdString();
+        EXPECT_EQ(procesados(), 1);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 0);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT ContadorZ FROM Departamentos WHERE "
+                                        "IdDepartamento = 1")),
+            0);
+        auto log = db().query(QStringLiteral("SELECT CodigoError, Descripcion, Ticket FROM "
+                                             "OperacionesErrores"));
+        ASSERT_TRUE(log.ok());
+        ASSERT_EQ(log->size(), 1);
+        if (c.codigo)
+            EXPECT_EQ(log->at(0).value(0).toString(), QString::fromUtf8(c.codigo));
+        EXPECT_EQ(log->at(0).value(2).toInt(), 0);
+        EXPECT_FALSE(log->at(0).value(1).toString().contains(QStringLiteral("s3creta")));
+        for (const QString &v : vistos)
+            EXPECT_FALSE(v.contains(QStringLiteral("s3creta")));
+
+        // The retried Z posts only the second row, then moves the day.
+        vistos.clear();
+        EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+        const auto r = servidor.requests();
+        EXPECT_EQ(int(r.size()), antes + 3);
+        EXPECT_TRUE(r.last().body.contains("\"Visa\""));
+        EXPECT_EQ(procesados(), 2);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 3);
+        sql(QStringLiteral("INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Unidades, "
+                           "Importe, FormadePago, Turno, IDKUZ) SELECT Departamento, N_Tiquet, "
+                           "Secuencia, Unidades, Importe, FormadePago, Turno, '1' FROM TiraZ; "
+                           "DELETE FROM TiraZ"));
+    }
+}
+
+// The front office does not answer: A's posting times out having changed nothing, and B
+// numbered tickets on its own connection all the while (no transaction held across the wait).
+TEST_P(CobrosDiaTest, ZRaceASilentFrontOfficeHoldsNoLock)
+{
+    servidor.reply(test::HttpTestServer::silent());
+    std::atomic<bool> parar = false;
+    std::atomic<int> numerados = 0, fallidos = 0;
+    const platform::ConnectionSettings ajustes = database().settings();
+    std::thread b([&] {
+        Db suya;
+        if (!suya.open(ajustes).ok())
+            return;
+        while (!parar) {
+            if (data::SiguienteTiquet(suya, 2, true, QString()).ok())
+                ++numerados;
+            else
+                ++fallidos;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        suya.close();
+    });
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    parar = true;
+    b.join();
+    EXPECT_GT(numerados.load(), 10);
+    EXPECT_EQ(fallidos.load(), 0);
+    EXPECT_EQ(procesados(), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 4);
 }
 
 } // namespace
