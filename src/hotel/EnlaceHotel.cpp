@@ -121,6 +121,11 @@ Result<bool> EnlaceHotel::CompruebaDesvioPMS(int, int)
     return false;
 }
 
+QDate EnlaceHotel::LeeFechaHotel(const QString &)
+{
+    return {};
+}
+
 Result<int> EnlaceHotel::CompruebaDesvioServerPMS(int, int)
 {
     return 0;
@@ -314,6 +319,11 @@ void InstalaEnlaceHotel(std::shared_ptr<EnlaceHotel> enlace)
 void ReiniciaEnlaceHotel()
 {
     InstalaEnlaceHotel(nullptr);
+}
+
+QDate LeeFechaHotel(const QString &codigoHotel)
+{
+    return EnlaceInstalado().LeeFechaHotel(codigoHotel);
 }
 
 QString AllIncHabitacion(const QVariant &habitacion, int dpto)

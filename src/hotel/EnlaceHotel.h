@@ -4,6 +4,7 @@
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -183,6 +184,9 @@ public:
     // Charges paid with that method go to another hotel's front office (a link may note the
     // diverted hotel for its postings); false for a method the department lacks.
     virtual Result<bool> CompruebaDesvioPMS(int IdDepartamento, int IdCodFormaPago);
+    // The hotel's business date through the hotel database; an invalid date (no date) while
+    // the link has no SQL channel or the hotel gives none.
+    virtual QDate LeeFechaHotel(const QString &codigoHotel);
     // The same, reached through the external-server postings; not 0 means true.
     virtual Result<int> CompruebaDesvioServerPMS(int IdDepartamento, int IdCodFormaPago);
 
@@ -244,6 +248,7 @@ void ReiniciaEnlaceHotel();
 
 // The installed link's answers.
 QString AllIncHabitacion(const QVariant &habitacion, int dpto);
+QDate LeeFechaHotel(const QString &codigoHotel);
 QString NombreHuespedHabitacion(const QVariant &habitacion, int dpto);
 QString IdiomaHabitacion(const QVariant &habitacion, int dpto);
 Result<QString> ConsultaHabitacion(const QString &habitacion, int IdDepartamento);

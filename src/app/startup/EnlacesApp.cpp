@@ -2,6 +2,7 @@
 
 #include "app/dialogs/Avisos.h"
 #include "app/main/MenuAreas.h"
+#include "closing/frmX.h"
 #include "data/lookups/Departamentos.h"
 #include "maintenance/frmPara2.h"
 #include "platform/forms/Forms.h"
@@ -34,7 +35,10 @@ void registraVentanasMenu()
 {
     // The area windows that exist; every other menu item says it is not available.
     app::registraVentanaArea(QStringLiteral("frmPara2"),
-                             [](const app::AperturaArea &) { maintenance::frmPara2::muestraModal(); });
+        [](const app::AperturaArea &) { maintenance::frmPara2::muestraModal(); });
+    // The closing dialog: the menu item says whether it is an X or a Z.
+    app::registraVentanaArea(QStringLiteral("frmX"),
+        [](const app::AperturaArea &a) { closing::abreCierre(a.lZ.value_or(false)); });
     // The sales screen is not modal: its exit key shows the main window again.
     app::registraVentanaArea(QStringLiteral("fKUZ"), [](const app::AperturaArea &) {
         auto *ventas = platform::Forms::get<sales::fKUZ>();

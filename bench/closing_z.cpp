@@ -1,0 +1,425 @@
+// The Z of a busy day: department 1 holds 2,000 tickets of 10 lines (three shifts, a third
+// paid in two to five slots) beside 5,000 lines of department 2 that never move.
+// ZFloor: the bare SQL of one Z in one transaction (counter, copy into TiraZ, delete).
+// Z: the closing engine's run of a Z request of department 1, from the request to the commit,
+// its text report to a spool: printer, no front-office posting; and apart its selection and
+// totals, its report and its Z transaction. ZCharging: the Z while a second terminal keeps
+// closing 10-line cash tickets in department 1 on its own connection; the counters lost, twice
+// and sharedZ are read from the database after each Z. Target: Z median under 1 s on each
+// engine, every counter 0. SQLite always; PostgreSQL when KUZ_TEST_PG is set.
+
+#include "closing/AmbitoCierre.h"
+#include "closing/CierreXZ.h"
+#include "closing/InformeCierre.h"
+#include "closing/ProcesoZ.h"
+#include "closing/TotalesCierre.h"
+#include "platform/core/Importe.h"
+#include "platform/db/Db.h"
+#include "platform/printing/RawPrinter.h"
+#include "support/BenchSitio.h"
+#include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
+#include "terminal/TerminalParams.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+using namespace kuz;
+using namespace kuz::closing;
+using namespace kuz::platform;
+
+namespace {
+
+constexpr int kTiquets = 2000;
+constexpr int kLineas = 10;
+
+QString columnas()
+{
+    return columnasZ().join(QStringLiteral(", "));
+}
+
+bool llena(Db &db)
+{
+    Transaction t(db);
+    if (!t.active())
+        return false;
+    bool ok = db.exec(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion, "
+                                     "IVA, IdCodIVA, Impresora1, ContadorZ, Moneda) VALUES (1, "
+                                     "'Restaurante', 10, 1, 'Caja', 0, 'EUR'), (2, 'Bar', 10, 1, "
+                                     "'Barra', 0, 'EUR')"))
+                  .ok();
+    ok = ok
+        && db.exec(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, "
+                                  "Descripcion, Tipo) VALUES (1, 1, 'Efectivo', 0), (1, 2, "
+                                  "'Tarjeta', 1), (1, 3, 'Habitación', 2), (1, 4, 'Invitación', "
+                                  "3), (2, 1, 'Efectivo', 0)"))
+               .ok();
+    ok = ok
+        && db.exec(QStringLiteral("INSERT INTO Impresoras (IdCodigoImpresora, Impresora, "
+                                  "Copias, Lineas, Tamaño) VALUES (1, 'Caja', 1, 0, 'Chr(27) + "
+                                  "\"!\" + Chr(~)')"))
+               .ok();
+    ok = ok
+        && db.exec(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre, BloquearX, "
+                                  "BloquearZ) VALUES (1, 'Jefe', 0, 0)"))
+               .ok();
+    test::InsercionLote productos(db,
+        QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, "
+                       "Por_Comida, Por_Bebida, Por_Otros) VALUES "),
+        7);
+    for (int p = 1; p <= 100 && ok; ++p)
+        ok = productos.fila({ 1, p, QStringLiteral("Producto %1").arg(p), p % 4, 60, 40, 0 });
+    ok = ok && productos.vacia();
+    static const char *const turnos[] = { "Mañana", "Tarde", "Noche" };
+    const QString cabecera = QStringLiteral(
+        "(Departamento, N_Tiquet, Secuencia, Categoria, Codigo, Unidades, Importe, FormadePago, "
+        "Turno, Fecha, Hora, Comensales, IDKUZ, Camarero, Fp0, Imp0, Fp1, Imp1, Fp2, Imp2, Fp3, "
+        "Imp3, Fp4, Imp4, \"Desc\") VALUES ");
+    test::InsercionLote dia(db, QStringLiteral("INSERT INTO Tira ") + cabecera, 25);
+    for (int t = 1; t <= kTiquets && ok; ++t) {
+        const int pagos = t % 3 == 0 ? 2 + t % 4 : 0;
+        for (int s = 1; s <= kLineas && ok; ++s) {
+            QVariantList v = { 1, t, s, 1, 1 + (t + s) % 100, 1 + s % 3,
+                Importe::fromUnits(15000 + (s * 37 % 200) * 1000).toVariant(), 1 + t % 2,
+                QString::fromUtf8(turnos[t * 3 / (kTiquets + 1)]), QDate(2026, 12, 18),
+                QTime(8, 0).addSecs(t * 20), 2, QStringLiteral("1"), 1 };
+            for (int k = 0; k < 5; ++k) {
+                v << (k < pagos ? QVariant(1 + k % 2) : QVariant());
+                v << (k < pagos ? Importe::fromUnits(50000).toVariant() : QVariant());
+            }
+            v << QStringLiteral("A%1-%2").arg(t).arg(s);
+            ok = dia.fila(v);
+        }
+    }
+    // The day of department 1 is kept aside, as written with its defaults, and copied into
+    // Tira before every Z.
+    ok = ok && dia.vacia()
+        && db.exec(QStringLiteral("CREATE TABLE TiraDia AS SELECT * FROM Tira WHERE Departamento "
+                                  "= 1"))
+               .ok();
+    test::InsercionLote bar(db, QStringLiteral("INSERT INTO Tira ") + cabecera, 25);
+    for (int l = 0; l < 5000 && ok; ++l) {
+        QVariantList v = { 2, 1 + l / 5, 1 + l % 5, 1, 1 + l % 100, 1,
+            Importe::fromUnits(25000).toVariant(), 1, QStringLiteral("Tarde"), QDate(2026, 12, 18),
+            QTime(18, 0), 1, QStringLiteral("2"), 1 };
+        for (int k = 0; k < 10; ++k)
+            v << QVariant();
+        v << QStringLiteral("Bar%1").arg(l);
+        ok = bar.fila(v);
+    }
+    ok = ok && bar.vacia() && t.commit().ok();
+    if (ok && db.engine() == Engine::PostgreSQL)
+        ok = db.exec(QStringLiteral("ANALYZE")).ok();
+    return ok;
+}
+
+// Department 1's day back in Tira, the history empty.
+bool repone(Db &db)
+{
+    Transaction t(db);
+    return t.active() && db.exec(QStringLiteral("DELETE FROM TiraZ")).ok()
+        && db.exec(QStringLiteral("DELETE FROM Tira WHERE Departamento = 1")).ok()
+        && db.exec(QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraDia").arg(columnas()))
+               .ok()
+        && t.commit().ok();
+}
+
+int numero(Db &db, const QString &sql)
+{
+    auto r = db.scalar(sql);
+    return r.ok() ? r->toInt() : -1;
+}
+
+PeticionCierre peticion()
+{
+    PeticionCierre p;
+    p.z = true;
+    p.departamento = 1;
+    p.dptoCierre = 1;
+    p.camarero = 1;
+    p.idKuz = QStringLiteral("1");
+    p.destino = QStringLiteral("Caja");
+    return p;
+}
+
+void parametros()
+{
+    CargaParametros(QStringLiteral("1"));
+    Param.nCodDpto = 1;
+    Param.PreFactura = QStringLiteral("0");
+    Param.PreFacturaTexto = QStringLiteral("0");
+    Param.lTamañoLetraCierre = 1;
+    Param.lFechaHotNo = QStringLiteral("1");
+}
+
+EntornoCierre silencioso()
+{
+    EntornoCierre e;
+    e.avisos.aviso = [](const QString &, const QString &) {};
+    e.avisos.pregunta = [](const QString &, const QString &) { return false; };
+    e.avisos.muestra = [](const QString &) {};
+    e.noDisponible = [](const QString &) {};
+    return e;
+}
+
+bool prepara(benchmark::State &state, Engine engine, QTemporaryDir &spool)
+{
+    if (!test::abreSitio(state, engine, QStringLiteral("cierrez"), llena))
+        return false;
+    parametros();
+    RawPrinter::shared().configure(
+        { { QStringLiteral("*"), QStringLiteral("spool:") + spool.path() } });
+    return true;
+}
+
+bool pausaYRepone(benchmark::State &state)
+{
+    state.PauseTiming();
+    if (!repone(ConexionBD())) {
+        state.SkipWithError(qPrintable(ConexionBD().lastError().describe()));
+        return false;
+    }
+    state.ResumeTiming();
+    return true;
+}
+
+void zSuelo(benchmark::State &state, Engine engine)
+{
+    QTemporaryDir spool;
+    if (!prepara(state, engine, spool))
+        return;
+    Db &db = ConexionBD();
+    const QString cols = columnas();
+    for (auto _ : state) {
+        if (!pausaYRepone(state))
+            break;
+        Transaction t(db);
+        auto z = db.scalar(QStringLiteral("UPDATE Departamentos SET ContadorZ = ContadorZ + 1 "
+                                          "WHERE IdDepartamento = 1 RETURNING ContadorZ"));
+        const bool ok = z.ok()
+            && db.exec(QStringLiteral("INSERT INTO TiraZ (%1, FechaHotel, HoraCierre, Z) SELECT "
+                                      "%1, ?, ?, ? FROM Tira WHERE Departamento = 1")
+                           .arg(cols),
+                     { QDate(2026, 12, 18), QTime(23, 0), *z })
+                   .ok()
+            && db.exec(QStringLiteral("DELETE FROM Tira WHERE Departamento = 1")).ok()
+            && t.commit().ok();
+        if (!ok) {
+            state.SkipWithError(qPrintable(db.lastError().describe()));
+            break;
+        }
+    }
+    ConexionBD().close();
+}
+
+void zCompleta(benchmark::State &state, Engine engine)
+{
+    QTemporaryDir spool;
+    if (!prepara(state, engine, spool))
+        return;
+    const EntornoCierre e = silencioso();
+    for (auto _ : state) {
+        if (!pausaYRepone(state))
+            break;
+        if (ejecutaCierre(ConexionBD(), peticion(), e) != FinCierre::Hecho
+            || numero(
+                   ConexionBD(), QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 1"))
+                != 0) {
+            state.SkipWithError("the Z did not move the day");
+            break;
+        }
+    }
+    ConexionBD().close();
+}
+
+// The selection and its totals, once per iteration, apart.
+void zSeleccion(benchmark::State &state, Engine engine)
+{
+    QTemporaryDir spool;
+    if (!prepara(state, engine, spool) || !repone(ConexionBD()))
+        return;
+    FiltroCierre f;
+    f.departamento = 1;
+    for (auto _ : state) {
+        auto lineas = seleccionaLineas(ConexionBD(), f, false, false);
+        RecorridoCierre r;
+        r.datos = [](int d) { return leeDatosDpto(ConexionBD(), d); };
+        r.fin = [](const DatosDpto &, const TotalesCierre &t, const auto &) {
+            benchmark::DoNotOptimize(t.totalFormaPago[3][0]);
+            return Status();
+        };
+        if (!lineas.ok() || lineas->size() != size_t(kTiquets * kLineas)
+            || !recorreLineas(*lineas, r).ok()) {
+            state.SkipWithError("the selection failed");
+            break;
+        }
+    }
+    ConexionBD().close();
+}
+
+// The text report of the department, built and sent, apart.
+void zInforme(benchmark::State &state, Engine engine)
+{
+    QTemporaryDir spool;
+    if (!prepara(state, engine, spool))
+        return;
+    auto datos = leeDatosDpto(ConexionBD(), 1);
+    TotalesCierre t;
+    if (datos.ok())
+        iniciaTotales(t, *datos);
+    DatosInforme d;
+    d.departamento = 1;
+    d.fecha = QDate(2026, 12, 18);
+    d.refZ = 1;
+    const EntornoCierre e = silencioso();
+    for (auto _ : state) {
+        EnvioInforme envio;
+        auto r = imprimeInforme(ConexionBD(), peticion(), d, t, *datos, envio, e.avisos);
+        if (!r.ok() || !*r) {
+            state.SkipWithError("the report failed");
+            break;
+        }
+    }
+    ConexionBD().close();
+}
+
+// The Z transaction over the day's keys, apart.
+void zTransaccion(benchmark::State &state, Engine engine)
+{
+    QTemporaryDir spool;
+    if (!prepara(state, engine, spool))
+        return;
+    OpcionesZ o;
+    o.fecha = QDate(2026, 12, 18);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<qint64> ids;
+        bool ok = repone(ConexionBD());
+        auto filas
+            = ConexionBD().query(QStringLiteral("SELECT ID FROM Tira WHERE Departamento = 1"));
+        ok = ok && filas.ok();
+        if (ok)
+            for (const QSqlRecord &f : *filas)
+                ids.push_back(f.value(0).toLongLong());
+        const int ref = numero(ConexionBD(),
+            QStringLiteral("SELECT ContadorZ + 1 FROM Departamentos WHERE IdDepartamento = 1"));
+        state.ResumeTiming();
+        if (!ok || !procesoZ(ConexionBD(), peticion(), 1, ids, ref, o).hecha) {
+            state.SkipWithError("the Z transaction failed");
+            break;
+        }
+    }
+    ConexionBD().close();
+}
+
+// The Z while terminal B keeps closing cash tickets in department 1.
+void zCobrando(benchmark::State &state, Engine engine)
+{
+    QTemporaryDir spool;
+    if (!prepara(state, engine, spool))
+        return;
+    const ConnectionSettings ajustes = ConexionBD().settings();
+    std::atomic<bool> parar = false, pausa = false, parado = false;
+    std::atomic<int> escritas = 0;
+    std::thread b([&] {
+        Db suya;
+        if (!suya.open(ajustes).ok())
+            return;
+        for (int t = 100000; !parar; ++t) {
+            if (pausa) {
+                parado = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            parado = false;
+            Transaction tr(suya);
+            if (!tr.active())
+                continue;
+            bool ok = true;
+            for (int s = 1; s <= kLineas && ok; ++s)
+                ok = suya.exec(QStringLiteral("INSERT INTO Tira (Departamento, N_Tiquet, "
+                                              "Secuencia, Categoria, Codigo, Unidades, Importe, "
+                                              "FormadePago, Turno, IDKUZ, \"Desc\") VALUES (1, ?, "
+                                              "?, 1, 1, 1, 2.5, 1, 'Noche', '2', ?)"),
+                             { t, s, QStringLiteral("T2-%1-%2").arg(t).arg(s) })
+                         .ok();
+            if (ok && tr.commit().ok())
+                escritas += kLineas;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        suya.close();
+    });
+    // B stops between two tickets while the day is counted and restored.
+    auto detenB = [&] {
+        pausa = true;
+        while (!parado)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    const EntornoCierre e = silencioso();
+    int perdidas = 0, dobles = 0, compartidas = 0;
+    Db &db = ConexionBD();
+    for (auto _ : state) {
+        state.PauseTiming();
+        detenB();
+        if (!repone(db)) {
+            state.SkipWithError(qPrintable(db.lastError().describe()));
+            break;
+        }
+        escritas = 0;
+        pausa = false;
+        state.ResumeTiming();
+        ejecutaCierre(db, peticion(), e);
+        state.PauseTiming();
+        detenB();
+        const int enTira
+            = numero(db, QStringLiteral("SELECT COUNT(*) FROM Tira WHERE \"Desc\" LIKE 'T2-%'"));
+        const int enZ
+            = numero(db, QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE \"Desc\" LIKE 'T2-%'"));
+        const int distintasZ = numero(db,
+            QStringLiteral(
+                "SELECT COUNT(DISTINCT \"Desc\") FROM TiraZ WHERE \"Desc\" LIKE 'T2-%'"));
+        perdidas += escritas - enTira - distintasZ;
+        dobles += enZ - distintasZ
+            + numero(db, QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT \"Desc\") FROM TiraZ"));
+        compartidas
+            += std::max(0, numero(db, QStringLiteral("SELECT COUNT(DISTINCT Z) FROM TiraZ")) - 1);
+        state.ResumeTiming();
+    }
+    parar = true;
+    pausa = false;
+    b.join();
+    state.counters["lost"] = perdidas;
+    state.counters["twice"] = dobles;
+    state.counters["sharedZ"] = compartidas;
+    ConexionBD().close();
+}
+
+const bool kRegistrados = [] {
+    for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
+        const std::string motor = engine == Engine::SQLite ? "SQLite" : "PostgreSQL";
+        const std::pair<const char *, void (*)(benchmark::State &, Engine)> casos[]
+            = { { "ZFloor/", zSuelo }, { "Z/", zCompleta }, { "ZSelection/", zSeleccion },
+                  { "ZReport/", zInforme }, { "ZTransaction/", zTransaccion },
+                  { "ZCharging/", zCobrando } };
+        for (const auto &[nombre, f] : casos)
+            benchmark::RegisterBenchmark((nombre + motor).c_str(), f, engine)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(5)
+                ->Repetitions(3)
+                ->ReportAggregatesOnly(true);
+    }
+    return true;
+}();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return test::ejecutaBenchmarks(argc, argv);
+}

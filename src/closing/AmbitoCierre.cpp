@@ -1,0 +1,143 @@
+#include "closing/AmbitoCierre.h"
+
+#include "data/lookups/Productos.h"
+#include "data/tira/Operaciones.h"
+
+#include <QStringList>
+
+using kuz::platform::Db;
+using kuz::platform::Importe;
+using kuz::platform::Result;
+
+namespace kuz::closing {
+
+Result<qint64> identificadorTerminal(const QString &clave)
+{
+    const QString texto = clave.trimmed();
+    bool ok = false;
+    const qint64 n = texto.toLongLong(&ok);
+    if (texto.isEmpty() || !ok)
+        return Result<qint64>::failure(
+            QStringLiteral("No se encontro Identificador KUZ, compruebe el fichero ORBANZA.INI"));
+    return n;
+}
+
+Result<FiltroCierre> filtroDe(const PeticionCierre &peticion)
+{
+    FiltroCierre f;
+    if (!peticion.todos)
+        f.departamento = peticion.departamento;
+    if (peticion.porTerminal) {
+        auto id = identificadorTerminal(peticion.idKuz);
+        if (!id.ok())
+            return Result<FiltroCierre>::failureOf(id);
+        f.idKuz = QString::number(*id);
+    }
+    if (peticion.porCamarero)
+        f.camarero = peticion.camarero;
+    return f;
+}
+
+QString condicion(const FiltroCierre &filtro, const QString &alias, QVariantList &valores)
+{
+    const QString p = alias.isEmpty() ? QString() : alias + u'.';
+    QStringList partes;
+    if (filtro.departamento) {
+        partes << p + QStringLiteral("Departamento = ?");
+        valores << *filtro.departamento;
+    }
+    if (filtro.idKuz) {
+        partes << p + QStringLiteral("IDKUZ = ?");
+        valores << *filtro.idKuz;
+    }
+    if (filtro.camarero) {
+        partes << p + QStringLiteral("Camarero = ?");
+        valores << *filtro.camarero;
+    }
+    return partes.isEmpty() ? QString() : QStringLiteral(" WHERE ") + partes.join(u" AND ");
+}
+
+namespace {
+
+Result<double> parte(data::ParteProducto cual, const QSqlRecord &r, const char *columna)
+{
+    return data::FraccionDeParte(cual, r.value(QStringLiteral("Tipo")), r.value(columna));
+}
+
+int entero(const QVariant &v)
+{
+    return v.isNull() ? 0 : v.toInt();
+}
+
+} // namespace
+
+Result<std::vector<LineaCierre>> seleccionaLineas(
+    Db &db, const FiltroCierre &filtro, bool prefactura, bool sinAlbaranes)
+{
+    using R = Result<std::vector<LineaCierre>>;
+    QVariantList valores;
+    const QString donde = condicion(filtro, QStringLiteral("t"), valores);
+    const QString orden = prefactura
+        ? QStringLiteral(" ORDER BY t.Departamento, t.N_Tiquet, t.Albaran, t.Secuencia, t.ID")
+        : QStringLiteral(" ORDER BY t.Departamento, t.N_Tiquet, t.Secuencia, t.ID");
+    const QString sql
+        = QStringLiteral(
+              "SELECT t.ID, t.Departamento, t.Turno, t.N_Tiquet, t.Albaran, t.Secuencia, t.Fecha, "
+              "t.Hora, t.Comensales, t.Fp0, t.Fp1, t.Fp2, t.Fp3, t.Fp4, t.Imp0, t.FormadePago, "
+              "t.Unidades, t.Importe, t.Categoria, t.Codigo, t.Camarero, p.Tipo, p.Por_Comida, "
+              "p.Por_Bebida, p.Por_Otros FROM Tira t LEFT JOIN Productos p ON p.IdCategoria = "
+              "t.Categoria AND p.IdProducto = t.Codigo")
+        + donde + orden;
+    std::vector<LineaCierre> lineas;
+    QString fallo;
+    const auto st = db.forEach(sql, valores, [&](const QSqlRecord &r) {
+        LineaCierre l;
+        l.id = r.value(0).toLongLong();
+        l.departamento = entero(r.value(1));
+        l.turno = r.value(2).toString();
+        l.nTiquet = entero(r.value(3));
+        l.albaran = entero(r.value(4));
+        l.secuencia = entero(r.value(5));
+        l.fecha = Db::toDate(r.value(6));
+        if (!r.value(7).isNull() && !r.value(7).toString().isEmpty())
+            l.hora = Db::toTime(r.value(7));
+        l.comensales = entero(r.value(8));
+        for (int i = 0; i < 5; ++i)
+            if (!r.value(9 + i).isNull())
+                l.fp[i] = r.value(9 + i).toInt();
+        auto imp0 = Importe::fromVariant(r.value(14), Importe());
+        auto importe = Importe::fromVariant(r.value(17), Importe());
+        auto comida = parte(data::ParteProducto::Comida, r, "Por_Comida");
+        auto bebida = parte(data::ParteProducto::Bebida, r, "Por_Bebida");
+        auto otros = parte(data::ParteProducto::Otros, r, "Por_Otros");
+        if (!imp0.ok() || !importe.ok()) {
+            fallo = !imp0.ok() ? imp0.error() : importe.error();
+            return false;
+        }
+        for (const auto *p : { &comida, &bebida, &otros })
+            if (!p->ok()) {
+                fallo = p->error();
+                return false;
+            }
+        l.imp0 = *imp0;
+        l.formaDePago = entero(r.value(15));
+        l.unidades = r.value(16).toDouble();
+        l.importe = *importe;
+        l.categoria = entero(r.value(18));
+        l.codigo = entero(r.value(19));
+        l.camarero = entero(r.value(20));
+        l.comida = *comida;
+        l.bebida = *bebida;
+        l.otros = *otros;
+        l.sumar = !(sinAlbaranes && l.albaran != 0);
+        lineas.push_back(std::move(l));
+        return true;
+    });
+    if (!st.ok())
+        return data::falloLimpio<R>(st);
+    if (!fallo.isEmpty())
+        return R::failure(fallo);
+    return lineas;
+}
+
+} // namespace kuz::closing

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "closing/PeticionCierre.h"
+#include "platform/core/Importe.h"
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+#include <vector>
+
+// The lines a closing covers: one bound selection of Tira joined with the products' shares,
+// sorted as the totals read them, each line keeping its Tira.ID so that a Z moves exactly the
+// lines its report read.
+namespace kuz::closing {
+
+struct LineaCierre
+{
+    qint64 id = 0;
+    int departamento = 0;
+    QString turno;
+    int nTiquet = 0;
+    int albaran = 0;
+    int secuencia = 0;
+    QDate fecha;
+    QVariant hora; // invalid when the line has none
+    int comensales = 0;
+    QVariant fp[5]; // Fp0 to Fp4, invalid when empty
+    platform::Importe imp0; // zero when empty
+    int formaDePago = 0;
+    double unidades = 0;
+    platform::Importe importe;
+    int categoria = 0;
+    int codigo = 0;
+    int camarero = 0;
+    // Food, drink and other share of the product (0 to 1); 0 when there is no product row.
+    double comida = 0, bebida = 0, otros = 0;
+    // Counted in the totals: false for a delivery note kept out by lNoSumarAlbaranCierre (it
+    // still moves at a Z).
+    bool sumar = true;
+};
+
+// The filter of a closing's lines, as bound SQL over Tira.
+struct FiltroCierre
+{
+    std::optional<int> departamento;
+    std::optional<QString> idKuz; // the terminal's identifier as stored on its lines
+    std::optional<int> camarero;
+};
+
+// The terminal identifier of the "IDKuz" key as a number: a failure with the notice of a
+// missing or unusable key ("No se encontro Identificador KUZ, compruebe el fichero
+// ORBANZA.INI") when it is empty or not a whole number.
+platform::Result<qint64> identificadorTerminal(const QString &clave);
+inline const QString kTituloSinIdKuz = QStringLiteral("No se encontro IDKUZ");
+
+// The filter of the request: the department unless all are chosen, the terminal when the
+// request is restricted to it (both the report and the Z), the waiter for a waiter closing.
+platform::Result<FiltroCierre> filtroDe(const PeticionCierre &peticion);
+
+// The WHERE clause (with "WHERE", or empty) and its bound values, over the alias `alias`.
+QString condicion(const FiltroCierre &filtro, const QString &alias, QVariantList &valores);
+
+// The lines of the filter, sorted by department, ticket, [delivery note,] line number (the
+// delivery-note key only when `prefactura`). With `sinAlbaranes` delivery-note lines are read
+// but not summed.
+platform::Result<std::vector<LineaCierre>> seleccionaLineas(
+    platform::Db &db, const FiltroCierre &filtro, bool prefactura, bool sinAlbaranes);
+
+} // namespace kuz::closing

@@ -1,0 +1,289 @@
+#include "closing/CierreXZ.h"
+
+#include "closing/AmbitoCierre.h"
+#include "closing/FechaNegocio.h"
+#include "closing/ProcesoZ.h"
+#include "closing/TotalesCierre.h"
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/Hoteles.h"
+#include "data/lookups/Personal.h"
+#include "data/tira/Numeracion.h"
+#include "data/tira/Operaciones.h"
+#include "hotel/CobrosDia.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDebug>
+
+using kuz::platform::Db;
+using kuz::platform::Importe;
+using kuz::platform::Result;
+using kuz::platform::Status;
+
+namespace kuz::closing {
+
+Status GrabaTotalDia(Db &db, int departamento, Importe caixa, Importe calaix)
+{
+    const QDate fecha = fechaNegocio(ReglaFecha::Caja, departamento);
+    if (!fecha.isValid())
+        return Status::failure(kSinFechaHotel);
+    auto r = db.exec(QStringLiteral("INSERT INTO TotalDia (Departamento, Fecha, Imp0, Imp1) "
+                                    "VALUES (?, ?, ?, ?) ON CONFLICT (Departamento, Fecha) DO "
+                                    "UPDATE SET Imp0 = excluded.Imp0, Imp1 = excluded.Imp1"),
+        { departamento, fecha, caixa.toVariant(), calaix.toVariant() });
+    if (!r.ok())
+        return data::falloLimpio<Status>(r);
+    return {};
+}
+
+Result<bool> HayMesasAbiertas(Db &db, int departamento)
+{
+    auto r = db.first(QStringLiteral("SELECT 1 FROM TiraAbierta WHERE Departamento = ? LIMIT 1"),
+        { departamento });
+    if (!r.ok())
+        return data::falloLimpio<Result<bool>>(r);
+    return r->has_value();
+}
+
+namespace {
+
+const QString kTituloAviso = QStringLiteral("Aviso");
+
+// The exports of a Z that this installation does not have: logged, and the Z goes on.
+void exportacionesNoDisponibles()
+{
+    const std::pair<const char *, bool> exportaciones[] = {
+        { "consumos internos al Front Office", Param.lTraspasoDpto != u"0" },
+        { "fichero de traspaso", Param.lTraspasoSH != u"0" },
+        { "traspaso Datisa", Param.lTraspasoDatisa != 0 },
+        { "traspaso CCS", Param.lTraspasoCCS != u"0" },
+        { "traspaso Navision", Param.lTraspasoNAVISION != 0 },
+        { "traspaso TSpoonLab", Param.lTraspasoTspoonLab != 0 },
+        { "cargos BCF del día", Param.lTraspasoCalbrisk != 0 },
+    };
+    for (const auto &[nombre, activa] : exportaciones)
+        if (activa)
+            qInfo().noquote() << QStringLiteral("Cierre Z: %1 no disponible en esta instalación")
+                                     .arg(QString::fromUtf8(nombre));
+}
+
+class Ejecucion
+{
+public:
+    Ejecucion(Db &db, const PeticionCierre &p, const EntornoCierre &e)
+        : m_db(db)
+        , m_p(p)
+        , m_e(e)
+    { }
+
+    // Reports one department and, at a Z, moves the lines it read. False ends the run.
+    bool informa(const DatosDpto &dpto, const TotalesCierre &t, const std::vector<qint64> &ids)
+    {
+        DatosInforme d;
+        d.departamento = dpto.departamento;
+        auto hotel = data::NombreHotel();
+        auto nombre = data::LeeDepartamento(dpto.departamento);
+        auto camarero = data::NombreCamarero(m_p.camarero, dpto.departamento);
+        if (!hotel.ok() || !nombre.ok() || !camarero.ok())
+            return falla(
+                !hotel.ok() ? hotel.error() : (!nombre.ok() ? nombre.error() : camarero.error()));
+        d.nombreHotel = *hotel;
+        d.nombreDpto = *nombre;
+        d.nombreCamarero = *camarero;
+        d.fecha = fechaNegocio(
+            Param.lCierreComprimido != u"0" ? ReglaFecha::Comprimido : ReglaFecha::Informe,
+            dpto.departamento);
+        if (m_p.z) {
+            auto ref = data::SiguienteContadorZ(m_db, dpto.departamento);
+            if (!ref.ok())
+                return falla(ref.error());
+            d.refZ = *ref;
+        }
+        EnvioInforme envio;
+        if (m_p.z)
+            envio.tras = [&] {
+                // The report goes out in the department's Z copies.
+                auto copias = data::CopiasZDpto(dpto.departamento);
+                if (!copias.ok())
+                    return Status::failureOf(copias);
+                envio.copias = *copias;
+                return postInforme(dpto.departamento, ids, d.refZ);
+            };
+        auto r = imprimeInforme(m_db, m_p, d, t, dpto, envio, m_e.avisos);
+        if (!r.ok())
+            return falla(r.error());
+        return true;
+    }
+
+private:
+    bool falla(const QString &error)
+    {
+        m_e.avisos.aviso(error, QStringLiteral("Error"));
+        return false;
+    }
+
+    // The post-report sequence of a Z: the exports, then the Z process and its notices.
+    Status postInforme(int departamento, const std::vector<qint64> &ids, int ref)
+    {
+        exportacionesNoDisponibles();
+        OpcionesZ o;
+        o.fecha = fechaNegocio(ReglaFecha::Z, departamento);
+        // The day's payments go to the cloud front office before the Z opens its transaction:
+        // a refusal leaves the Z not done, and the rows it accepted stay marked.
+        if (!m_p.todos && Param.lMandarCobroPMSCloud != 0 && o.fecha.isValid()) {
+            auto moneda = data::MonedaDpto(departamento);
+            if (!moneda.ok())
+                return Status::failureOf(moneda);
+            hotel::FalloCobroDia fallo;
+            auto r = hotel::PublicaCobrosDia(
+                m_db, departamento, o.fecha, *moneda, m_e.esperaFrontMs, fallo);
+            if (!r.ok() || !*r) {
+                const QString aviso = r.ok() ? fallo.aviso : r.error();
+                (void)data::registraErrorOperacion(
+                    m_db, r.ok() ? fallo.codigo : r.code(), aviso, 0, 0);
+                m_e.avisos.aviso(aviso, kTituloErrorCierre);
+                return {};
+            }
+        }
+        const ResultadoZ z = procesoZ(m_db, m_p, departamento, ids, ref, o);
+        if (!z.hecha) {
+            m_e.avisos.aviso(z.error, kTituloErrorCierre);
+            return {};
+        }
+        if (Param.lCierrexCamarero.toInt() == 0)
+            m_e.avisos.aviso(QStringLiteral("Proceso Z concluído..."), kTituloAviso);
+        if (z.quedan > 0)
+            m_e.avisos.aviso(kErrorCierre, kTituloErrorCierre);
+        return {};
+    }
+
+    Db &m_db;
+    const PeticionCierre &m_p;
+    const EntornoCierre &m_e;
+};
+
+} // namespace
+
+FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
+{
+    auto aviso = [&](const QString &m, const QString &t) {
+        e.avisos.aviso(m, t);
+        return FinCierre::Rehusado;
+    };
+    const int dpto = p.dptoCierre;
+    auto existe = data::LeeDepartamento(dpto);
+    if (!existe.ok())
+        return aviso(existe.error(), QStringLiteral("Error"));
+    if (existe->isEmpty())
+        return aviso(QStringLiteral("Departamento %1 inexistente").arg(dpto),
+            QStringLiteral("Mensaje de Error"));
+
+    // The day-totals form and the summed and waiter closings are not on this installation:
+    // the run ends before it writes anything.
+    auto permisoX = data::TienePermisoX(dpto, p.camarero);
+    if (!permisoX.ok())
+        return aviso(permisoX.error(), QStringLiteral("Error"));
+    const bool pideTotales = Param.lZelt != u"0" || Param.lPideTotalesCierre != u"0";
+    if ((pideTotales && *permisoX) || (p.z && Param.lZelt != u"0")) {
+        e.noDisponible(QStringLiteral("Totales del Día"));
+        return FinCierre::Rehusado;
+    }
+    if (p.z) {
+        auto permisoZ = data::TienePermisoZ(dpto, p.camarero);
+        if (!permisoZ.ok())
+            return aviso(permisoZ.error(), QStringLiteral("Error"));
+        if (!*permisoZ)
+            return aviso(QStringLiteral("No está autorizado a efectuar la Z..."), kTituloAviso);
+    } else if (!*permisoX) {
+        return aviso(QStringLiteral("No está autorizado a efectuar la X..."), kTituloAviso);
+    }
+    if (p.porCamarero && Param.lCierrexCamarero != u"0") {
+        e.noDisponible(QStringLiteral("Cierre por Camarero"));
+        return FinCierre::Rehusado;
+    }
+    if ((!p.z && Param.lCierreXAcumuladoTodosDptos == 1)
+        || (p.z && Param.lCierreZAcumuladoTodosDptos == 1)) {
+        e.noDisponible(QStringLiteral("Cierre de Todos los Departamentos"));
+        return FinCierre::Rehusado;
+    }
+    if (p.z && p.todos
+        && !e.avisos.pregunta(
+            QStringLiteral("¿Está seguro de querer efectuar la Z de TODOS los Departamentos?"),
+            QStringLiteral("TODOS")))
+        return FinCierre::Rehusado;
+    PeticionCierre sinCamarero = p;
+    sinCamarero.porCamarero = false;
+    auto filtro = filtroDe(sinCamarero);
+    if (!filtro.ok())
+        return aviso(filtro.error(), kTituloSinIdKuz);
+
+    if (p.z && Param.lGrabaInfoCierre != 0) {
+        const Status st = GrabaTotalDia(db, dpto, p.caixa, p.calaix);
+        if (!st.ok())
+            e.avisos.aviso(st.error(), QStringLiteral("Error"));
+    }
+    {
+        const Status st = data::RegistraOperacion(db, p.camarero, p.todos ? dpto : p.departamento,
+            p.z ? QStringLiteral("REPORT Z") : QStringLiteral("REPORT X"), QStringLiteral("0"), 0,
+            0, 0, 0, QString());
+        if (!st.ok())
+            e.avisos.aviso(st.error(), QStringLiteral("Error"));
+    }
+    if (p.z && Param.lCierreNoMesasAbiertas != u"0") {
+        auto abiertas = HayMesasAbiertas(db, dpto);
+        if (!abiertas.ok() || *abiertas) {
+            e.avisos.aviso(abiertas.ok()
+                    ? QStringLiteral("No se ha realizado el Cierre porque quedan mesas abiertas.")
+                    : abiertas.error(),
+                QStringLiteral("Revise los Mesas Abiertas"));
+            return FinCierre::Detenido;
+        }
+    }
+
+    const bool sinAlbaranes
+        = Param.lNoSumarAlbaranCierre != u"0" && !p.todos && Param.lCierrexIDKUZ == u"0";
+    auto lineas = seleccionaLineas(db, *filtro, Param.PreFactura != u"0", sinAlbaranes);
+    if (!lineas.ok()) {
+        e.avisos.aviso(lineas.error(), QStringLiteral("Error"));
+        return FinCierre::Detenido;
+    }
+    Ejecucion ejecucion(db, p, e);
+    if (lineas->empty()) {
+        // The closing department is still reported, with zero totals.
+        auto datos = leeDatosDpto(db, p.todos ? dpto : p.departamento);
+        if (!datos.ok()) {
+            e.avisos.aviso(datos.error(), QStringLiteral("Error"));
+            return FinCierre::Detenido;
+        }
+        TotalesCierre t;
+        iniciaTotales(t, *datos);
+        ejecucion.informa(*datos, t, {});
+        e.avisos.aviso(QStringLiteral("Ya se ha efectuado el proceso Z..."),
+            QStringLiteral("No hay nada que listar"));
+        return FinCierre::Hecho;
+    }
+    RecorridoCierre r;
+    r.prefactura = Param.PreFactura != u"0";
+    r.inviCoste = Param.lInviCoste != u"0";
+    r.datos = [&](int d) { return leeDatosDpto(db, d); };
+    const int total = int(lineas->size());
+    r.leida = [&](int posicion) {
+        if (e.progreso)
+            e.progreso(posicion, total);
+    };
+    r.fin = [&](const DatosDpto &d, const TotalesCierre &t,
+                const std::vector<const LineaCierre *> &leidas) {
+        std::vector<qint64> ids;
+        ids.reserve(leidas.size());
+        for (const LineaCierre *l : leidas)
+            ids.push_back(l->id);
+        // A department that fails is told; the next one is still closed.
+        ejecucion.informa(d, t, ids);
+        return Status();
+    };
+    const Status st = recorreLineas(*lineas, r);
+    if (!st.ok())
+        e.avisos.aviso(st.error(), QStringLiteral("Error"));
+    return FinCierre::Hecho;
+}
+
+} // namespace kuz::closing

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "closing/InformeCierre.h"
+#include "closing/PeticionCierre.h"
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
+
+#include <QString>
+
+#include <functional>
+
+// The run of an X or a Z over a request: the checks, the audit row, the selection, one report
+// per department and, at a Z, the post-report sequence that moves the department's lines.
+namespace kuz::closing {
+
+struct EntornoCierre
+{
+    AvisosCierre avisos;
+    // A closing that belongs to a part not available on this installation.
+    std::function<void(const QString &opcion)> noDisponible;
+    // Progress of the reading (line position, line count).
+    std::function<void(int posicion, int total)> progreso;
+    // The longest wait for one answer of the cloud front office.
+    int esperaFrontMs = 15000;
+};
+
+// How a run ended, for the window and the tests.
+enum class FinCierre {
+    Rehusado, // a check ended it before anything was written
+    Detenido, // it ended after the audit row (open tables)
+    Hecho, // every department was reported
+};
+
+// Writes the two cash amounts of the day into the department's TotalDia row of the business
+// date (a new row, or its Imp0 and Imp1). No business date writes nothing and says so.
+platform::Status GrabaTotalDia(
+    platform::Db &db, int departamento, platform::Importe caixa, platform::Importe calaix);
+
+// Whether the department has lines of open tables.
+platform::Result<bool> HayMesasAbiertas(platform::Db &db, int departamento);
+
+FinCierre ejecutaCierre(
+    platform::Db &db, const PeticionCierre &peticion, const EntornoCierre &entorno);
+
+} // namespace kuz::closing

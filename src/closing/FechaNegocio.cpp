@@ -1,0 +1,41 @@
+#include "closing/FechaNegocio.h"
+
+#include "app/common/FechaHotel.h"
+#include "app/common/Rutas.h"
+#include "hotel/EnlaceHotel.h"
+#include "platform/core/Clock.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+namespace kuz::closing {
+
+namespace {
+
+QDate usable(const QDate &d)
+{
+    return d.isValid() && d != QDate(1899, 12, 30) ? d : QDate();
+}
+
+QDate deFichero(int departamento)
+{
+    return app::LeeFechaHotelDBF(app::ExtraeCarpeta(cFrontPara),
+        app::ExtraeNombreSinExtension(cFrontPara), QStringLiteral("dBase III;"),
+        QString::number(departamento));
+}
+
+} // namespace
+
+QDate fechaNegocio(ReglaFecha regla, int departamento)
+{
+    const bool hoy = Param.lFechaHotNo != u"0";
+    if (hoy && (regla == ReglaFecha::Z || regla == ReglaFecha::Caja))
+        return platform::Clock::now().date();
+    if (lActivaConexionFrontSQL)
+        return usable(hotel::LeeFechaHotel(lCodigoHotel));
+    if (Param.lActivadaConexionPMSCloud != 0
+        && (regla == ReglaFecha::Informe || regla == ReglaFecha::Z))
+        return usable(app::LeeFechaHotelPMSCloud());
+    return usable(deFichero(departamento));
+}
+
+} // namespace kuz::closing

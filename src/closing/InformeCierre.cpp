@@ -1,0 +1,342 @@
+#include "closing/InformeCierre.h"
+
+#include "app/common/Fechas.h"
+#include "app/common/Traduce.h"
+#include "closing/FechaNegocio.h"
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/FormasPago.h"
+#include "data/tira/Operaciones.h"
+#include "platform/core/Clock.h"
+#include "printing/EnvioImpresora.h"
+#include "printing/ImpresorasDpto.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/TrabajoTexto.h"
+#include "terminal/TerminalParams.h"
+
+#include <QFile>
+
+using kuz::platform::Db;
+using kuz::platform::Result;
+using kuz::platform::Status;
+using kuz::printing::FormatoMascara;
+using kuz::printing::TrabajoTexto;
+
+namespace kuz::closing {
+
+namespace {
+
+constexpr char kSimple = char(0xC4); // 196
+constexpr char kDoble = char(0xCD); // 205
+
+QByteArray a(const QString &s)
+{
+    return TrabajoTexto::ansi(s);
+}
+QByteArray izq(const QString &v, int n)
+{
+    return TrabajoTexto::fit(a(v.trimmed()), QStringLiteral("I"), n);
+}
+QByteArray der(const QString &v, int n)
+{
+    return TrabajoTexto::fit(a(v.trimmed()), QStringLiteral("D"), n);
+}
+QString dinero(Importe i)
+{
+    return FormatoMascara(i, QStringLiteral("0.00"));
+}
+QString fechaCorta(const QDate &d)
+{
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+bool comprimido()
+{
+    return Param.lCierreComprimido != u"0";
+}
+int ancho()
+{
+    return comprimido() ? 32 : 56;
+}
+
+// The size sequences of the loaded profile, read once for the job.
+struct Tamanos
+{
+    QByteArray normal, grande, cuerpo;
+};
+Result<Tamanos> tamanos()
+{
+    auto n = TrabajoTexto::size(1);
+    auto g = TrabajoTexto::size(33);
+    auto c = TrabajoTexto::size(Param.lTamañoLetraCierre);
+    for (const auto *r : { &n, &g, &c })
+        if (!r->ok())
+            return Result<Tamanos>::failureOf(*r);
+    return Tamanos { *n, *g, *c };
+}
+
+template <typename F> QByteArray tresCampos(const char *etiqueta, F valor)
+{
+    QByteArray l = a(QString::fromUtf8(etiqueta));
+    for (int t = 0; t < 3; ++t) {
+        if (t)
+            l += ' ';
+        l += der(valor(t), 9);
+    }
+    return l;
+}
+
+void cuerpoCompleto(
+    TrabajoTexto &j, const PeticionCierre &p, const DatosInforme &d, const TotalesCierre &t)
+{
+    const QByteArray doble = TrabajoTexto::rule(ancho(), kDoble);
+    j.linea(doble);
+    j.linea(j.oem(QStringLiteral("Departamento: ") + d.nombreDpto));
+    j.linea(a(p.z ? QStringLiteral("              (CON BORRADO)")
+                  : QStringLiteral("              (SIN BORRADO)")));
+    j.linea(a(QStringLiteral("Camarero    : ") + d.nombreCamarero));
+    if (p.z) {
+        QString ref = QStringLiteral("Ref. Cierre : ");
+        j.linea(a(app::Traduce(ref, Param.lIdiomaActual) + QString::number(d.refZ)));
+    }
+    const QDate fecha = Param.lFechaHotNo != u"0" ? platform::Clock::today() : d.fecha;
+    j.linea(a(QStringLiteral("Fecha Hotel : ") + fechaCorta(fecha)));
+    j.linea();
+    j.linea(a(QStringLiteral("Hora        : ")
+        + platform::Clock::time().toString(QStringLiteral("HH:mm:ss"))));
+    j.linea(doble);
+    j.linea(a(QStringLiteral("Concepto       Mañana     Tarde     Noche      Total  Nº")));
+    j.linea(doble);
+    j.linea(tresCampos("De fecha    ", [&](int i) { return app::FormateaFecha(t.fechaDesde[i]); }));
+    j.linea(tresCampos("A  fecha    ", [&](int i) { return app::FormateaFecha(t.fechaHasta[i]); }));
+    j.linea(tresCampos("De tiquet   ", [&](int i) { return QString::number(t.tiquetDesde[i]); }));
+    j.linea(tresCampos("A  tiquet   ", [&](int i) { return QString::number(t.tiquetHasta[i]); }));
+    if (Param.PreFacturaTexto != u"0") {
+        j.linea(
+            tresCampos("De Albaran  ", [&](int i) { return QString::number(t.albaranDesde[i]); }));
+        j.linea(
+            tresCampos("A  Albaran  ", [&](int i) { return QString::number(t.albaranHasta[i]); }));
+    }
+    j.linea(TrabajoTexto::rule(ancho(), kSimple));
+}
+
+void cuerpoComprimido(TrabajoTexto &j, const PeticionCierre &p, const DatosInforme &d,
+    const TotalesCierre &t, const DatosDpto &dpto, const Tamanos &tam)
+{
+    const QByteArray doble = TrabajoTexto::rule(ancho(), kDoble);
+    j.linea(tam.normal);
+    j.linea(doble);
+    j.linea(a((p.z ? QStringLiteral("Listado Z  ") : QStringLiteral("Listado X  "))
+        + fechaCorta(d.fecha)));
+    j.linea(doble);
+    j.linea(j.oem(QStringLiteral("Departamento: ") + d.nombreDpto));
+    j.linea(doble);
+    static const char *const turnos[] = { "Mañana ", "Tarde  ", "Noche  " };
+    for (int s = 0; s < t.slotsUsados(); ++s) {
+        QString descripcion = dpto.descripcion(t.codigoFormaPago[size_t(s)]);
+        const QByteArray desc = j.oem(QString::fromLatin1(izq(descripcion, 10)));
+        for (int k = 0; k < 3; ++k)
+            j.linea(tam.normal + a(QString::fromUtf8(turnos[k])) + desc
+                + a(QStringLiteral(" Total: "))
+                + izq(dinero(t.totalFormaPago[size_t(k)][size_t(s)]), 8));
+        j.linea(tam.normal + a(QStringLiteral("Totales ")) + desc + a(QStringLiteral(": "))
+            + TrabajoTexto::fit(tam.grande + a(dinero(t.totalFormaPago[3][size_t(s)])) + tam.normal,
+                QStringLiteral("I"), 10));
+    }
+    j.linea();
+    j.linea(tam.normal + doble);
+    const auto cobrado = cobradoTurno(t, dpto);
+    static const char *const etiquetas[]
+        = { "Totales Mañana: ", "Totales Tarde : ", "Totales Noche : ", "Totales Dia   : " };
+    for (int k = 0; k < kTurnos; ++k)
+        j.linea(TrabajoTexto::fit(
+                    tam.normal + a(QString::fromUtf8(etiquetas[k])), QStringLiteral("I"), 16)
+            + QByteArray(7, ' ')
+            + TrabajoTexto::fit(
+                tam.grande + a(dinero(cobrado[size_t(k)])), QStringLiteral("D"), 10));
+    j.linea(tam.normal + doble);
+    j.linea(QByteArray("\x1D\x56\x42\x00", 4));
+    j.linea(QByteArray(1, '\x0C'));
+}
+
+} // namespace
+
+Result<QByteArray> cuerpoInforme(const PeticionCierre &peticion, const DatosInforme &d,
+    const TotalesCierre &t, const DatosDpto &dpto)
+{
+    auto tam = tamanos();
+    if (!tam.ok())
+        return Result<QByteArray>::failureOf(tam);
+    TrabajoTexto j(printing::CodigoPaginaCargada());
+    const QByteArray doble = TrabajoTexto::rule(ancho(), kDoble);
+    j.linea(tam->normal + doble);
+    j.linea(tam->grande + a(d.nombreHotel) + tam->normal);
+    j.linea(tam->grande + a(QStringLiteral("Dpto: ") + d.nombreDpto) + tam->normal);
+    j.linea(tam->cuerpo);
+    j.linea(doble);
+    if (comprimido()) {
+        cuerpoComprimido(j, peticion, d, t, dpto, *tam);
+    } else {
+        j.linea(a(peticion.z ? QStringLiteral("Listado Z") : QStringLiteral("Listado X")));
+        cuerpoCompleto(j, peticion, d, t);
+    }
+    return j.bytes();
+}
+
+Result<QByteArray> finInforme(Db &db, const DatosInforme &d)
+{
+    using R = Result<QByteArray>;
+    TrabajoTexto j(printing::CodigoPaginaCargada());
+    const bool donativo = Param.lDonativo != u"0";
+    if (Param.lZelt != u"0" || Param.lPideTotalesCierre != u"0" || donativo) {
+        // The cash entered for this department and date.
+        const QDate fecha = fechaNegocio(ReglaFecha::Caja, d.departamento);
+        if (fecha.isValid()) {
+            QStringList columnas;
+            for (int i = 0; i < 12; ++i)
+                columnas << QStringLiteral("Fp%1, Imp%1").arg(i);
+            auto fila = db.first(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", "))
+                    + QStringLiteral(" FROM TotalDia WHERE Departamento = ? AND Fecha = ?"),
+                { d.departamento, fecha });
+            if (!fila.ok())
+                return data::falloLimpio<R>(fila);
+            if (fila.value()) {
+                const QByteArray margen(12, ' ');
+                const QByteArray regla = margen + TrabajoTexto::rule(15, kSimple) + ' '
+                    + TrabajoTexto::rule(15, kSimple);
+                j.linea(a(QStringLiteral("Caja del Dia")));
+                j.linea(margen + izq(QStringLiteral("Forma Pago"), 15) + ' '
+                    + der(QStringLiteral("Importe"), 15));
+                j.linea(regla);
+                Importe total;
+                for (int i = 0; i < 12; ++i) {
+                    auto imp = Importe::fromVariant(fila.value()->value(2 * i + 1), Importe());
+                    if (!imp.ok())
+                        return R::failureOf(imp);
+                    if (*imp <= Importe())
+                        continue;
+                    // A slot written without its payment method has no description.
+                    const QVariant fp = fila.value()->value(2 * i);
+                    QString desc;
+                    if (!fp.isNull()) {
+                        auto r = data::DescripcionFormaPago(fp.toInt(), d.departamento);
+                        if (!r.ok())
+                            return R::failureOf(r);
+                        desc = *r;
+                    }
+                    j.linea(margen + izq(desc, 15) + ' ' + der(dinero(*imp), 15));
+                    total += *imp;
+                }
+                j.linea(regla);
+                j.linea(margen + izq(QStringLiteral("Total:"), 15) + ' ' + der(dinero(total), 15));
+            }
+        }
+        if (donativo) {
+            // The department's whole Tira, each ticket once.
+            auto filas = db.query(QStringLiteral("SELECT MIN(Donativo) FROM Tira WHERE "
+                                                 "Departamento = ? GROUP BY N_Tiquet"),
+                { d.departamento });
+            if (!filas.ok())
+                return data::falloLimpio<R>(filas);
+            Importe total;
+            for (const QSqlRecord &r : *filas) {
+                auto imp = Importe::fromVariant(r.value(0), Importe());
+                if (!imp.ok())
+                    return R::failureOf(imp);
+                total += *imp;
+            }
+            const QByteArray doble = TrabajoTexto::rule(ancho(), kDoble);
+            j.linea(doble);
+            j.linea(a(QStringLiteral("Total Donativos:") + dinero(total)));
+            j.linea(doble);
+        }
+    }
+    j.linea();
+    j.linea(QByteArray("\x1D\x56\x42\x00", 4));
+    if (printing::Perfil.nImpLineas != 0)
+        j.linea(QByteArray(1, '\x0C'));
+    return j.bytes();
+}
+
+Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosInforme &d,
+    const TotalesCierre &t, const DatosDpto &dpto, EnvioInforme &envio, const AvisosCierre &avisos)
+{
+    using R = Result<bool>;
+    const QString sinImpresora
+        = QStringLiteral("La Impresora de tiquets para el Departamento %1 aún no está definida...")
+              .arg(d.departamento);
+    const QString tituloImpresion = QStringLiteral("Error de impresión");
+    const bool pantalla = peticion.destino == kPorPantalla;
+    if (!pantalla && Param.lImpDptoAll == u"0") {
+        // The page form is not built yet: a page printer gets no receipt codes, and the
+        // department is not closed.
+        auto laser = data::DptoTieneImpLaser(d.departamento);
+        if (!laser.ok())
+            return R::failureOf(laser);
+        if (*laser != u"0")
+            return R::failure(QStringLiteral("El cierre en impresora de páginas del "
+                                             "Departamento %1 no está disponible")
+                                  .arg(d.departamento));
+    }
+    if (!pantalla && Param.lImpresoraPred == u"0") {
+        auto impresora = printing::DevuelveImpresoraDpto(d.departamento, 0);
+        if (!impresora.ok())
+            return R::failureOf(impresora);
+        auto carga = printing::CargaImpresora(d.departamento, *impresora);
+        if (!carga.ok())
+            return R::failureOf(carga);
+    }
+    if (peticion.destino.trimmed().isEmpty()) {
+        avisos.aviso(sinImpresora, tituloImpresion);
+        return false;
+    }
+
+    auto cuerpo = cuerpoInforme(peticion, d, t, dpto);
+    if (!cuerpo.ok())
+        return R::failureOf(cuerpo);
+    auto fin = finInforme(db, d);
+    if (!fin.ok())
+        return R::failureOf(fin);
+    TrabajoTexto job(printing::CodigoPaginaCargada());
+    job.anade(*cuerpo + *fin);
+    auto ruta = job.escribe();
+    if (!ruta.ok())
+        return R::failureOf(ruta);
+
+    if (Param.lTest != u"0" || pantalla) {
+        if (Param.lCierreCiego != u"1") {
+            // The viewer reads its own copy, so the send below never races it.
+            const QString copia = printing::DevuelveFicheroTemporal();
+            if (!copia.isEmpty() && QFile::remove(copia) && QFile::copy(*ruta, copia))
+                avisos.muestra(copia);
+        }
+        avisos.aviso(QStringLiteral("Listado Finalizado, Pulse a Aceptar"),
+            QStringLiteral("Listado Cierre"));
+    }
+
+    if (envio.tras) {
+        const Status st = envio.tras();
+        if (!st.ok()) {
+            QFile::remove(*ruta);
+            return R::failureOf(st);
+        }
+    }
+
+    if (Param.lCierreCiego == u"1") {
+        QFile::remove(*ruta);
+        return true;
+    }
+    const QString dispositivo = printing::DispositivoImpresora(peticion.destino);
+    if (dispositivo == kPorPantalla || dispositivo == kExcel) {
+        avisos.aviso(sinImpresora, tituloImpresion);
+        QFile::remove(*ruta);
+        return true;
+    }
+    const int copias = envio.copias <= 0 ? 1 : envio.copias;
+    while (!printing::EnviaFicheroImpresora(dispositivo, QStringLiteral("Orbanza"), *ruta, copias))
+        if (!avisos.pregunta(
+                QStringLiteral("Impresora no preparada desea reintentar..."), tituloImpresion))
+            break;
+    return true;
+}
+
+} // namespace kuz::closing

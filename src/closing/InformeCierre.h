@@ -1,0 +1,63 @@
+#pragma once
+
+#include "closing/PeticionCierre.h"
+#include "closing/TotalesCierre.h"
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+// The closing report of a department in its text form, over the receipt text job: the set-up
+// and header (full layout) or the whole compressed body, the cash of the day, the donations,
+// the end of the job, the screen view and the send with its retry question.
+namespace kuz::closing {
+
+// What the report tells the person, handed in by the window that runs the closing.
+struct AvisosCierre
+{
+    std::function<void(const QString &mensaje, const QString &titulo)> aviso;
+    // Aceptar (true) or Cancelar.
+    std::function<bool(const QString &mensaje, const QString &titulo)> pregunta;
+    // The screen view of a finished listing (a copy of its file).
+    std::function<void(const QString &ruta)> muestra;
+};
+
+// The facts the report prints, read once for the department.
+struct DatosInforme
+{
+    int departamento = 0; // nDptoActual
+    QString nombreHotel;
+    QString nombreDpto;
+    QString nombreCamarero;
+    QDate fecha; // the business date of the report
+    int refZ = 0; // the number the Z will take, printed as "Ref. Cierre : "
+};
+
+// The job of the report up to the end of the body this issue builds (header and ranges in the
+// full layout, the payment slots and shift totals in the compressed one). The printer profile
+// loaded gives the size sequences.
+platform::Result<QByteArray> cuerpoInforme(const PeticionCierre &peticion, const DatosInforme &d,
+    const TotalesCierre &t, const DatosDpto &dpto);
+
+// The cash of the day and the donations (when lZelt, lPideTotalesCierre or lDonativo ask),
+// and the end of the job: an empty line, the cut, and a form feed for a paged printer.
+platform::Result<QByteArray> finInforme(platform::Db &db, const DatosInforme &d);
+
+// The whole block for one department: printer and profile, the job, the screen view, then
+// `tras` (the post-report sequence: the Z), then the send in the department's copies while the
+// person asks to retry. False when the department has no printer: nothing was printed and
+// `tras` did not run.
+struct EnvioInforme
+{
+    int copias = 1;
+    std::function<platform::Status()> tras;
+};
+platform::Result<bool> imprimeInforme(platform::Db &db, const PeticionCierre &peticion,
+    const DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto, EnvioInforme &envio,
+    const AvisosCierre &avisos);
+
+} // namespace kuz::closing

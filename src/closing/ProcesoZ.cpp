@@ -1,0 +1,368 @@
+#include "closing/ProcesoZ.h"
+
+#include "closing/AmbitoCierre.h"
+#include "closing/FechaNegocio.h"
+#include "data/tira/Operaciones.h"
+#include "platform/core/Clock.h"
+
+#include <QStringList>
+#include <QTime>
+
+#include <algorithm>
+
+using kuz::platform::Db;
+using kuz::platform::Engine;
+using kuz::platform::Result;
+using kuz::platform::Status;
+
+namespace kuz::closing {
+
+const QStringList &columnasZ()
+{
+    static const QStringList lista = [] {
+        static const char *const nombres[] = {
+            "Departamento",
+            "Categoria",
+            "Codigo",
+            "Unidades",
+            "Importe",
+            "Secuencia",
+            "Comensales",
+            "Compuesto",
+            "Atributo",
+            "Orden",
+            "Fecha",
+            "Hora",
+            "Habitacion",
+            "FormadePago",
+            "Reserva",
+            "Edo",
+            "N_Tiquet",
+            "Camarero",
+            "Nombre",
+            "Turno",
+            "\"Desc\"",
+            "lImpreso",
+            "Dto",
+            "Tips",
+            "Fp0",
+            "Imp0",
+            "Hab0",
+            "Nom0",
+            "Fp1",
+            "Imp1",
+            "Hab1",
+            "Nom1",
+            "Fp2",
+            "Imp2",
+            "Hab2",
+            "Nom2",
+            "Fp3",
+            "Imp3",
+            "Hab3",
+            "Nom3",
+            "Fp4",
+            "Imp4",
+            "Hab4",
+            "Nom4",
+            "FpTips",
+            "Mesa",
+            "DtoClub",
+            "Moneda",
+            "AllInc",
+            "Albaran",
+            "IDKUZ",
+            "Tarifa",
+            "ImporteReal",
+            "nMesaOrden",
+            "Persona",
+            "CodCombinado",
+            "CatCombinado",
+            "ImporteCombinado",
+            "DescCombinado",
+            "TipoCargo",
+            "DtoPersonal",
+            "Donativo",
+            "DptoOrigen",
+            "FK_CODUNIDAD",
+            "Fk_IdCliente",
+            "Imp0Iva",
+            "Imp1Iva",
+            "Imp2Iva",
+            "Imp3Iva",
+            "Imp4Iva",
+            "TieneSociedad",
+            "DtoLinea",
+            "SegmentoDto",
+            "fk_CodDescuento",
+            "NoAplicaDto",
+            "HoraCierreTicket",
+            "ID_OrigenVenta",
+            "ID_SegmentoVenta",
+            "MotivoInvitacion",
+            "MotivoAnulacion",
+            "ImporteAbononadoPromocion",
+            "DtoPromoAplicado",
+            "ChequeRegalo",
+            "Huella_TBAI",
+            "Signature_TBAI",
+            "URL_QR_TBAI",
+            "XML_FIRMADO_TBAI",
+            "RESPUESTA_TBAI",
+            "SerieTicket",
+            "NumFraFiscal",
+            "CargoAFront",
+            "TicketAbona",
+            "DtoComida",
+            "DtoBebida",
+            "EnviadoVerifactu",
+            "TicketInvitacion",
+        };
+        QStringList l;
+        for (const char *n : nombres)
+            l << QString::fromLatin1(n);
+        return l;
+    }();
+    return lista;
+}
+
+const char *nombrePaso(PasoZ paso)
+{
+    switch (paso) {
+    case PasoZ::Contador:
+        return "contador";
+    case PasoZ::Claves:
+        return "claves";
+    case PasoZ::Bloqueo:
+        return "bloqueo";
+    case PasoZ::Copia:
+        return "copia";
+    case PasoZ::Historia:
+        return "historia";
+    case PasoZ::Borrado:
+        return "borrado";
+    case PasoZ::Cobros:
+        return "cobros";
+    case PasoZ::Limpieza:
+        return "limpieza";
+    }
+    return "";
+}
+
+namespace {
+
+// Far below the bound-value limits of both engines (SQLite 32766, PostgreSQL 65535).
+constexpr int kClavesPorSentencia = 5000;
+
+// The connection's own staging tables: the lines of the Z with its stamp, and their keys.
+Status tablasZ(Db &db)
+{
+    auto st = db.sessionTable(QStringLiteral("TiraTmp"),
+        QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS TiraTmp AS SELECT t.*, z.FechaHotel, "
+                       "z.HoraCierre, z.Z FROM Tira t CROSS JOIN TiraZ z WHERE 1 = 0"));
+    if (!st.ok())
+        return st;
+    return db.sessionTable(QStringLiteral("TiraZClaves"),
+        QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS TiraZClaves (ID BIGINT PRIMARY KEY)"));
+}
+
+Status vacia(Db &db)
+{
+    for (const char *sql : { "DELETE FROM TiraTmp", "DELETE FROM TiraZClaves" }) {
+        auto r = db.exec(QString::fromLatin1(sql));
+        if (!r.ok())
+            return Status::failureOf(r);
+    }
+    return {};
+}
+
+Status anadeClaves(Db &db, const std::vector<qint64> &lineas)
+{
+    for (size_t desde = 0; desde < lineas.size(); desde += kClavesPorSentencia) {
+        const size_t hasta = std::min(lineas.size(), desde + kClavesPorSentencia);
+        QStringList marcas;
+        QVariantList valores;
+        for (size_t i = desde; i < hasta; ++i) {
+            marcas << QStringLiteral("(?)");
+            valores << lineas[i];
+        }
+        auto r = db.exec(
+            QStringLiteral("INSERT INTO TiraZClaves (ID) VALUES ") + marcas.join(u','), valores);
+        if (!r.ok())
+            return Status::failureOf(r);
+    }
+    return {};
+}
+
+struct Movimiento
+{
+    int z = 0;
+    int movidas = 0;
+};
+
+Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departamento,
+    const std::vector<qint64> &lineas, int refImpresa, const OpcionesZ &o)
+{
+    using R = Result<Movimiento>;
+    auto paso = [&](PasoZ p) { return o.gancho ? o.gancho(p) : Status(); };
+    auto falla = [](const auto &r) { return R::failure(r.error(), r.code()); };
+
+    // The counter row first: a second Z of the department waits here, not on the lines.
+    if (auto st = paso(PasoZ::Contador); !st.ok())
+        return falla(st);
+    auto z = db.first(QStringLiteral("UPDATE Departamentos SET ContadorZ = COALESCE(ContadorZ, "
+                                     "0) + 1 WHERE IdDepartamento = ? RETURNING ContadorZ"),
+        { departamento });
+    if (!z.ok())
+        return falla(z);
+    if (!z.value())
+        return R::failure(QStringLiteral("Departamento %1 inexistente").arg(departamento));
+    const int numero = z.value()->value(0).toInt();
+    if (numero != refImpresa)
+        return R::failure(kErrorCierre
+            + QStringLiteral(": la Z %1 impresa ya la ha hecho otro terminal").arg(refImpresa));
+
+    if (auto st = paso(PasoZ::Claves); !st.ok())
+        return falla(st);
+    if (auto st = tablasZ(db); !st.ok())
+        return falla(st);
+    if (auto st = vacia(db); !st.ok())
+        return falla(st);
+    if (auto st = anadeClaves(db, lineas); !st.ok())
+        return falla(st);
+
+    // The filter of the request besides the keys: the department, and the terminal when the
+    // request is restricted to it.
+    auto filtro = filtroDe(peticion);
+    if (!filtro.ok())
+        return falla(filtro);
+    filtro.value().departamento = departamento;
+    QVariantList porFiltro;
+    QString donde = condicion(*filtro, QStringLiteral("t"), porFiltro);
+    donde += QStringLiteral(" AND t.ID IN (SELECT ID FROM TiraZClaves)");
+
+    if (auto st = paso(PasoZ::Bloqueo); !st.ok())
+        return falla(st);
+    if (db.engine() == Engine::PostgreSQL) {
+        auto b = db.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT t.ID FROM Tira t") + donde
+                + QStringLiteral(" FOR UPDATE) b"),
+            porFiltro);
+        if (!b.ok())
+            return falla(b);
+    }
+
+    if (auto st = paso(PasoZ::Copia); !st.ok())
+        return falla(st);
+    const QString todas = columnasZ().join(QStringLiteral(", "));
+    QStringList deTira;
+    for (const QString &c : columnasZ())
+        deTira << QStringLiteral("t.") + c;
+    const QTime ahora = platform::Clock::time();
+    QVariantList valores = { o.fecha, QTime(ahora.hour(), ahora.minute(), ahora.second()), numero };
+    valores += porFiltro;
+    auto copiadas = db.exec(QStringLiteral("INSERT INTO TiraTmp (ID, %1, FechaHotel, HoraCierre, "
+                                           "Z) SELECT t.ID, %2, ?, ?, ? FROM Tira t")
+                                .arg(todas, deTira.join(QStringLiteral(", ")))
+            + donde,
+        valores);
+    if (!copiadas.ok())
+        return falla(copiadas);
+    if (*copiadas != int(lineas.size()))
+        return R::failure(kErrorCierre
+            + QStringLiteral(": %1 de las %2 líneas del informe ya no están en Tira")
+                  .arg(int(lineas.size()) - *copiadas)
+                  .arg(lineas.size()));
+
+    if (auto st = paso(PasoZ::Historia); !st.ok())
+        return falla(st);
+    // The terminal's identifier goes to the history only when the Z is the terminal's own.
+    QStringList historia = columnasZ();
+    if (!peticion.porTerminal)
+        historia.removeAll(QStringLiteral("IDKUZ"));
+    const QString h = historia.join(QStringLiteral(", "));
+    auto escritas = db.exec(QStringLiteral("INSERT INTO TiraZ (%1, FechaHotel, HoraCierre, Z) "
+                                           "SELECT %1, FechaHotel, HoraCierre, Z FROM TiraTmp")
+                                .arg(h));
+    if (!escritas.ok())
+        return falla(escritas);
+
+    if (auto st = paso(PasoZ::Borrado); !st.ok())
+        return falla(st);
+    auto borradas
+        = db.exec(QStringLiteral("DELETE FROM Tira WHERE ID IN (SELECT ID FROM TiraTmp)"));
+    if (!borradas.ok())
+        return falla(borradas);
+    if (*escritas != *copiadas || *borradas != *copiadas)
+        return R::failure(kErrorCierre
+            + QStringLiteral(": copiadas %1, a la historia %2, borradas %3")
+                  .arg(*copiadas)
+                  .arg(*escritas)
+                  .arg(*borradas));
+
+    if (auto st = paso(PasoZ::Cobros); !st.ok())
+        return falla(st);
+    // The day payments of this date belong to this Z.
+    auto cobros = db.exec(QStringLiteral("UPDATE PMS_COBROS_DIA SET Z = ? WHERE DEPARTAMENTO = "
+                                         "? AND FECHA = ? AND Z IS NULL"),
+        { numero, departamento, o.fecha });
+    if (!cobros.ok())
+        return falla(cobros);
+
+    if (auto st = paso(PasoZ::Limpieza); !st.ok())
+        return falla(st);
+    if (auto st = vacia(db); !st.ok())
+        return falla(st);
+    return Movimiento { numero, *copiadas };
+}
+
+} // namespace
+
+ResultadoZ procesoZ(Db &db, const PeticionCierre &peticion, int departamento,
+    const std::vector<qint64> &lineas, int refImpresa, const OpcionesZ &opciones)
+{
+    ResultadoZ res;
+    res.z = refImpresa;
+    auto registra = [&](const QString &codigo, const QString &texto) {
+        res.error = texto;
+        (void)data::registraErrorOperacion(db, codigo, texto, 0, 0);
+        return res;
+    };
+    // A terminal identifier that is not a number fails the Z also when it is not restricted.
+    if (auto id = identificadorTerminal(peticion.idKuz); !id.ok())
+        return registra(QString(), id.error());
+    if (!opciones.fecha.isValid())
+        return registra(QString(), kSinFechaHotel);
+
+    Result<Movimiento> hecho = Result<Movimiento>::failure(QString());
+    {
+        platform::Transaction t(db);
+        if (!t.active())
+            return registra(QString(), t.error());
+        hecho = mueve(db, peticion, departamento, lineas, refImpresa, opciones);
+        if (hecho.ok()) {
+            auto st = t.commit();
+            if (!st.ok())
+                hecho = Result<Movimiento>::failure(st.error(), st.code());
+        }
+        // Leaving the scope rolls back whatever did not commit, before the log is written.
+    }
+    if (!hecho.ok())
+        return registra(hecho.code(), hecho.error());
+    res.hecha = true;
+    res.z = hecho->z;
+    res.movidas = hecho->movidas;
+
+    // Lines of the Z's filter that other terminals closed meanwhile wait for the next Z.
+    auto filtro = filtroDe(peticion);
+    if (filtro.ok()) {
+        filtro.value().departamento = departamento;
+        QVariantList valores;
+        const QString donde = condicion(*filtro, QString(), valores);
+        auto quedan = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tira") + donde, valores);
+        if (quedan.ok())
+            res.quedan = quedan->toInt();
+    }
+    return res;
+}
+
+} // namespace kuz::closing

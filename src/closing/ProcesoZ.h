@@ -1,0 +1,55 @@
+#pragma once
+
+#include "closing/PeticionCierre.h"
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// The Z move: the lines a department's report read leave Tira for TiraZ under the department's
+// next Z number, the business date and the closing time, in one transaction, or nothing moves.
+namespace kuz::closing {
+
+// The statements of the move, in order, for tests that stop or fail it at each one.
+enum class PasoZ { Contador, Claves, Bloqueo, Copia, Historia, Borrado, Cobros, Limpieza };
+inline constexpr PasoZ kPasosZ[] = { PasoZ::Contador, PasoZ::Claves, PasoZ::Bloqueo, PasoZ::Copia,
+    PasoZ::Historia, PasoZ::Borrado, PasoZ::Cobros, PasoZ::Limpieza };
+const char *nombrePaso(PasoZ paso);
+
+struct OpcionesZ
+{
+    QDate fecha; // the business date of the Z (checked before: never invalid here)
+    // Runs before each statement; a failure it returns fails the Z there.
+    std::function<platform::Status(PasoZ)> gancho;
+};
+
+struct ResultadoZ
+{
+    bool hecha = false;
+    int z = 0; // the number taken (hecha) or the printed one
+    int movidas = 0;
+    QString error; // why it failed, as logged
+    // Lines of the Z's filter still in Tira after the commit (closed meanwhile by others).
+    int quedan = 0;
+};
+
+inline const QString kErrorCierre
+    = QStringLiteral("Se ha detectado un error en el Cierre, Vuelva a realizarlo");
+inline const QString kTituloErrorCierre = QStringLiteral("Error de Cierre");
+
+// The Z of `departamento` over exactly the lines `lineas` (Tira.ID) of its report, which
+// printed "Ref. Cierre : " `refImpresa`. Takes ContadorZ + 1 itself inside its transaction;
+// every key still in Tira, rows copied = rows deleted and the number = `refImpresa`, or it
+// rolls back. A failure is rolled back and then logged (one OperacionesErrores row); the
+// caller shows it afterwards.
+ResultadoZ procesoZ(platform::Db &db, const PeticionCierre &peticion, int departamento,
+    const std::vector<qint64> &lineas, int refImpresa, const OpcionesZ &opciones);
+
+// Every column of Tira the history keeps, in the record's order (ID is each table's own).
+const QStringList &columnasZ();
+
+} // namespace kuz::closing

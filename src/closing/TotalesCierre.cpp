@@ -1,0 +1,229 @@
+#include "closing/TotalesCierre.h"
+
+#include "data/lookups/Departamentos.h"
+#include "data/tira/Operaciones.h"
+
+#include <algorithm>
+
+using kuz::platform::Db;
+using kuz::platform::Result;
+using kuz::platform::Status;
+
+namespace kuz::closing {
+
+int indiceTurno(const QString &turno, int anterior)
+{
+    static const QString nombres[]
+        = { QStringLiteral("Mañana"), QStringLiteral("Tarde"), QStringLiteral("Noche") };
+    const QString t = turno.trimmed();
+    for (int i = 0; i < 3; ++i)
+        if (t == nombres[i])
+            return i;
+    return anterior;
+}
+
+int TotalesCierre::slotsUsados() const
+{
+    int n = 0;
+    while (n < kSlots && codigoFormaPago[size_t(n)] != -1)
+        ++n;
+    return n;
+}
+
+int DatosDpto::tipoFormaPago(int codigo) const
+{
+    for (const FormaCierre &f : formas)
+        if (f.codigo == codigo)
+            return f.tipo;
+    return -1;
+}
+
+QString DatosDpto::descripcion(int codigo) const
+{
+    for (const FormaCierre &f : formas)
+        if (f.codigo == codigo)
+            return f.descripcion;
+    return {};
+}
+
+Result<DatosDpto> leeDatosDpto(Db &db, int departamento)
+{
+    DatosDpto d;
+    d.departamento = departamento;
+    auto iva = data::DevuelveIva(departamento, false);
+    if (!iva.ok())
+        return Result<DatosDpto>::failureOf(iva);
+    d.factorIva = *iva;
+    auto formas = db.query(QStringLiteral("SELECT IdCodFormaPago, Tipo, Descripcion FROM "
+                                          "Formas_Pago WHERE IdDepartamento = ? ORDER BY "
+                                          "IdDepartamento, IdCodFormaPago"),
+        { departamento });
+    if (!formas.ok())
+        return data::falloLimpio<Result<DatosDpto>>(formas);
+    for (const QSqlRecord &r : *formas)
+        d.formas.push_back({ r.value(0).toInt(), r.value(1).isNull() ? 0 : r.value(1).toInt(),
+            r.value(2).toString().trimmed() });
+    return d;
+}
+
+void iniciaTotales(TotalesCierre &t, const DatosDpto &dpto)
+{
+    t = TotalesCierre();
+    const size_t n = std::min(dpto.formas.size(), size_t(kSlots));
+    for (size_t s = 0; s < n; ++s)
+        t.codigoFormaPago[s] = dpto.formas[s].codigo;
+}
+
+Importe importeLinea(const LineaCierre &l, const DatosDpto &dpto, bool conDesglose, bool inviCoste)
+{
+    const int tipo = dpto.tipoFormaPago(l.formaDePago);
+    const bool sinIva = tipo == 2 || tipo == 3 || dpto.factorIva > 1 || (conDesglose && inviCoste);
+    // Units first, exact for whole units; then the VAT factor, rounded once to cents.
+    const Importe bruto = l.importe.multiplica(l.unidades);
+    return sinIva ? bruto.redondea(2) : bruto.multiplica(1 + dpto.factorIva, 2);
+}
+
+namespace {
+
+template <typename A> void sumaDia(A &a)
+{
+    a[3] = a[0] + a[1] + a[2];
+}
+
+} // namespace
+
+void acumulaDocumento(TotalesCierre &tot, const LineaCierre &l, int t)
+{
+    const size_t i = size_t(t);
+    if (l.fecha.isValid()) {
+        if (!tot.fechaDesde[i].isValid() || l.fecha < tot.fechaDesde[i])
+            tot.fechaDesde[i] = l.fecha;
+        if (!tot.fechaHasta[i].isValid() || l.fecha > tot.fechaHasta[i])
+            tot.fechaHasta[i] = l.fecha;
+    }
+    if (tot.tiquetDesde[i] == 0 || l.nTiquet < tot.tiquetDesde[i])
+        tot.tiquetDesde[i] = l.nTiquet;
+    if (tot.tiquetHasta[i] == 0 || l.nTiquet > tot.tiquetHasta[i])
+        tot.tiquetHasta[i] = l.nTiquet;
+    if (l.nTiquet == 0) {
+        if (tot.albaranDesde[i] == 0 || l.albaran < tot.albaranDesde[i])
+            tot.albaranDesde[i] = l.albaran;
+        if (tot.albaranHasta[i] == 0 || l.albaran > tot.albaranHasta[i])
+            tot.albaranHasta[i] = l.albaran;
+    }
+    qint64 pagos = 0;
+    for (const QVariant &fp : l.fp)
+        if (fp.isValid())
+            pagos += fp.toInt();
+    tot.comensales[i] += pagos >= 0 ? l.comensales : -l.comensales;
+    sumaDia(tot.comensales);
+    if (l.hora.isValid()) {
+        const QTime h = l.hora.toTime();
+        if (h.isValid())
+            ++tot.tiquetsHora[size_t(h.hour())];
+    }
+}
+
+void acumulaLinea(
+    TotalesCierre &tot, const LineaCierre &l, const DatosDpto &dpto, int t, Importe importe)
+{
+    const size_t i = size_t(t);
+    if (dpto.tipoFormaPago(l.formaDePago) != 3) {
+        tot.comida[i] += importe.multiplica(l.comida);
+        sumaDia(tot.comida);
+        tot.bebida[i] += importe.multiplica(l.bebida);
+        sumaDia(tot.bebida);
+        tot.otros[i] += importe.multiplica(l.otros);
+        sumaDia(tot.otros);
+    }
+    for (size_t s = 0; s < size_t(kSlots) && tot.codigoFormaPago[s] != -1; ++s)
+        if (tot.codigoFormaPago[s] == l.formaDePago) {
+            tot.totalFormaPago[i][s] += importe;
+            tot.totalFormaPago[3][s]
+                = tot.totalFormaPago[0][s] + tot.totalFormaPago[1][s] + tot.totalFormaPago[2][s];
+            break;
+        }
+}
+
+std::array<Importe, kTurnos> cobradoTurno(const TotalesCierre &t, const DatosDpto &dpto)
+{
+    std::array<Importe, kTurnos> c {};
+    for (int s = 0; s < t.slotsUsados(); ++s)
+        if (dpto.tipoFormaPago(t.codigoFormaPago[size_t(s)]) != 3)
+            for (size_t k = 0; k < size_t(kTurnos); ++k)
+                c[k] += t.totalFormaPago[k][size_t(s)];
+    return c;
+}
+
+Status recorreLineas(const std::vector<LineaCierre> &lineas, const RecorridoCierre &r)
+{
+    TotalesCierre tot;
+    DatosDpto datos;
+    std::vector<const LineaCierre *> leidas;
+    int nDpto = -1;
+    int turno = 0;
+    int ultimoTiquet = -1;
+    int ultimoAlbaran = -1;
+    auto esAlbaran = [&](const LineaCierre &l) { return r.prefactura && l.nTiquet == 0; };
+    auto mismoDocumento = [&](const LineaCierre &l) {
+        return l.departamento == nDpto
+            && (esAlbaran(l) ? l.albaran == ultimoAlbaran : l.nTiquet == ultimoTiquet);
+    };
+    size_t i = 0;
+    while (i < lineas.size()) {
+        const LineaCierre &l = lineas[i];
+        if (l.departamento != nDpto) {
+            if (nDpto != -1) {
+                const Status st = r.fin(datos, tot, leidas);
+                if (!st.ok())
+                    return st;
+            }
+            auto d = r.datos(l.departamento);
+            if (!d.ok())
+                return Status::failureOf(d);
+            datos = std::move(*d);
+            iniciaTotales(tot, datos);
+            leidas.clear();
+            ultimoTiquet = 0;
+            nDpto = l.departamento;
+        }
+        leidas.push_back(&l);
+        if (r.leida)
+            r.leida(int(i) + 1);
+        if (!l.sumar) {
+            ++i;
+            continue;
+        }
+        turno = indiceTurno(l.turno, turno);
+        if (!mismoDocumento(l)) {
+            acumulaDocumento(tot, l, turno);
+            if (esAlbaran(l))
+                ultimoAlbaran = l.albaran;
+            else
+                ultimoTiquet = l.nTiquet;
+        }
+        if (l.imp0.isZero()) {
+            acumulaLinea(tot, l, datos, turno, importeLinea(l, datos, false, r.inviCoste));
+            ++i;
+            continue;
+        }
+        // A document with a payment breakdown is read in one go; its slots are booked from
+        // its last line.
+        const LineaCierre *ultima = &l;
+        if (r.pagada)
+            r.pagada(tot, l, importeLinea(l, datos, true, r.inviCoste), turno);
+        for (++i; i < lineas.size() && lineas[i].sumar && mismoDocumento(lineas[i]); ++i) {
+            ultima = &lineas[i];
+            leidas.push_back(ultima);
+            if (r.pagada)
+                r.pagada(tot, *ultima, importeLinea(*ultima, datos, true, r.inviCoste), turno);
+        }
+        if (r.finPagada)
+            r.finPagada(tot, *ultima, turno);
+    }
+    if (nDpto != -1)
+        return r.fin(datos, tot, leidas);
+    return {};
+}
+
+} // namespace kuz::closing

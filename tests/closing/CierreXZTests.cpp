@@ -1,0 +1,536 @@
+// The run of an X or a Z on the demo site: its checks, the report's bytes on the department's
+// spool printer, and the Z that moves exactly the reported lines.
+#include "closing/CierreXZ.h"
+#include "data/tira/Numeracion.h"
+#include "platform/core/Clock.h"
+#include "printing/PerfilImpresora.h"
+#include "support/HttpTestServer.h"
+#include "support/Impresion.h"
+#include "support/SitioDemoImpresion.h"
+#include "support/TestEnvironment.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include "platform/printing/RawPrinter.h"
+
+#include <QDir>
+#include <QFile>
+#include <atomic>
+#include <thread>
+
+using namespace kuz;
+using namespace kuz::closing;
+using platform::Db;
+
+namespace {
+
+class CierreXZTest : public test::SitioDemoImpresion
+{
+protected:
+    void SetUp() override
+    {
+        SitioDemoImpresion::SetUp();
+        if (IsSkipped())
+            return;
+        platform::Clock::set(QDateTime(QDate(2026, 12, 18), QTime(23, 15, 30)));
+        Param.lTamañoLetraCierre = 1;
+        Param.PreFactura = QStringLiteral("0");
+        Param.PreFacturaTexto = QStringLiteral("0");
+        printing::ReiniciaPerfilImpresora();
+        entorno.avisos.aviso = [this](const QString &m, const QString &t) {
+            vistos << t + QStringLiteral(": ") + m;
+        };
+        entorno.avisos.pregunta = [this](const QString &m, const QString &t) {
+            vistos << t + QStringLiteral("? ") + m;
+            return respuesta;
+        };
+        entorno.avisos.muestra = [this](const QString &ruta) { mostrados << ruta; };
+        entorno.noDisponible = [this](const QString &o) { vistos << QStringLiteral("no: ") + o; };
+        // Two tickets of department 1, one of department 2.
+        sql(QStringLiteral(
+            "DELETE FROM Tira; INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Categoria, "
+            "Codigo, Unidades, Importe, FormadePago, Turno, Fecha, Hora, Comensales, IDKUZ, "
+            "Camarero) VALUES "
+            "(1, 7, 1, 1, 1, 2, 0.10, 1, 'Mañana', '2026-12-18', '13:05:00', 2, '1', 1),"
+            "(1, 7, 2, 1, 1, 1, 0.20, 1, 'Mañana', '2026-12-18', '13:05:00', 2, '1', 1),"
+            "(1, 8, 1, 1, 1, 1, 0.20, 2, 'Tarde', '2026-12-18', '17:40:00', 1, '2', 1),"
+            "(2, 3, 1, 1, 1, 1, 5, 1, 'Tarde', '2026-12-18', '18:00:00', 1, '1', 1)"));
+    }
+
+    PeticionCierre peticion(bool z)
+    {
+        PeticionCierre p;
+        p.z = z;
+        p.departamento = 1;
+        p.dptoCierre = 1;
+        p.camarero = 1;
+        p.idKuz = QStringLiteral("1");
+        p.destino = QStringLiteral("Impresora Tickets");
+        return p;
+    }
+    QList<QByteArray> trabajos()
+    {
+        return test::trabajosEnCola(carpeta.path() + QStringLiteral("/Impresora Tickets"));
+    }
+    int cuenta(const QString &consulta)
+    {
+        auto r = db().scalar(consulta);
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        return r.ok() ? r->toInt() : -1;
+    }
+
+    // The report's lines as this department's profile prints them (ESC ! n sizes).
+    static QByteArray esperado(bool z, int ref)
+    {
+        const QByteArray s1("\x1B!\x01", 3), s33("\x1B!\x21", 3);
+        const QByteArray doble(56, char(0xCD)), simple(56, char(0xC4));
+        QList<QByteArray> l = { s1 + doble, s33 + "Restaurante Demo KUZ" + s1,
+            s33 + "Dpto: Restaurante" + s1, s1, doble, z ? "Listado Z" : "Listado X", doble,
+            QByteArray("Departamento: Restaurante\0", 26),
+            z ? "              (CON BORRADO)" : "              (SIN BORRADO)",
+            "Camarero    : Administrador" };
+        if (z)
+            l << "Ref. Cierre : " + QByteArray::number(ref);
+        l << "Fecha Hotel : 18/12/2026"
+          << ""
+          << "Hora        : 23:15:30" << doble
+          << "Concepto       Ma\xF1"
+             "ana     Tarde     Noche      Total  N\xBA"
+          << doble << "De fecha     18/12/26  18/12/26         -"
+          << "A  fecha     18/12/26  18/12/26         -"
+          << "De tiquet           7         8         0"
+          << "A  tiquet           7         8         0" << simple << ""
+          << QByteArray("\x1D\x56\x42\x00", 4);
+        QByteArray b;
+        for (const QByteArray &x : l)
+            b += x + "\r\n";
+        return b;
+    }
+
+    EntornoCierre entorno;
+    QStringList vistos;
+    QStringList mostrados;
+    bool respuesta = true;
+};
+KUZ_INSTANTIATE_DB_TEST(CierreXZTest);
+
+TEST_P(CierreXZTest, AnXPrintsTheHeaderOfTheDepartmentAndMovesNothing)
+{
+    EXPECT_EQ(ejecutaCierre(db(), peticion(false), entorno), FinCierre::Hecho);
+    const auto t = trabajos();
+    ASSERT_EQ(t.size(), 1) << vistos.join(u'\n').toStdString();
+    EXPECT_EQ(t[0], esperado(false, 0));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 4);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Operaciones_Usuarios WHERE Operacion "
+                                    "= 'REPORT X' AND Departamento = 1")),
+        1);
+    EXPECT_TRUE(vistos.isEmpty()) << vistos.join(u'\n').toStdString();
+}
+
+TEST_P(CierreXZTest, AZPrintsItsRefAndMovesExactlyTheReportedLines)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET ContadorZ = 41 WHERE IdDepartamento = 1"));
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    const auto t = trabajos();
+    ASSERT_GE(t.size(), 1) << vistos.join(u'\n').toStdString();
+    EXPECT_EQ(t[0], esperado(true, 42));
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Z = 42 AND Departamento = 1")), 3);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 1);
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = 1")), 42);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Operaciones_Usuarios WHERE Operacion "
+                                    "= 'REPORT Z'")),
+        1);
+    EXPECT_EQ(vistos, QStringList { QStringLiteral("Aviso: Proceso Z concluído...") });
+}
+
+// This terminal's lines only: the report and the Z both leave the other terminal's ticket.
+TEST_P(CierreXZTest, ATerminalZRestrictsTheReportAndTheMoveAlike)
+{
+    Param.lCierrexIDKUZ = QStringLiteral("1");
+    PeticionCierre p = peticion(true);
+    p.porTerminal = true;
+    EXPECT_EQ(ejecutaCierre(db(), p, entorno), FinCierre::Hecho);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE N_Tiquet = 7")), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 1")), 1);
+    // The other terminal's ticket is not this Z's: no closing error.
+    EXPECT_EQ(vistos, QStringList { QStringLiteral("Aviso: Proceso Z concluído...") });
+    Param.lCierrexIDKUZ = QStringLiteral("0");
+}
+
+TEST_P(CierreXZTest, AnEmptyDayGivesAZeroReportAndStillTakesTheNumber)
+{
+    sql(QStringLiteral("DELETE FROM Tira"));
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(trabajos().size() >= 1, true);
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = 1")), 1);
+    EXPECT_EQ(vistos,
+        QStringList({ QStringLiteral("Aviso: Proceso Z concluído..."),
+            QStringLiteral("No hay nada que listar: Ya se ha efectuado el proceso Z...") }));
+}
+
+// The checks before anything is written: each ends the run with its notice, and nothing is
+// printed, logged or moved.
+TEST_P(CierreXZTest, TheChecksEndTheRunBeforeItWritesAnything)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool z;
+        std::function<void(PeticionCierre &)> prepara;
+        const char *aviso;
+    };
+    const Caso casos[] = {
+        { "no Z right", true,
+            [this](PeticionCierre &) {
+                sql(QStringLiteral("UPDATE Personal SET BloquearZ = 1 WHERE IdCodPersonal = 1"));
+            },
+            "Aviso: No está autorizado a efectuar la Z..." },
+        { "no X right", false,
+            [this](PeticionCierre &) {
+                sql(QStringLiteral("UPDATE Personal SET BloquearX = 1 WHERE IdCodPersonal = 1"));
+            },
+            "Aviso: No está autorizado a efectuar la X..." },
+        { "all departments, not confirmed", true,
+            [this](PeticionCierre &p) {
+                p.todos = true;
+                respuesta = false;
+            },
+            "TODOS? ¿Está seguro de querer efectuar la Z de TODOS los Departamentos?" },
+        { "terminal restriction without IDKuz", true,
+            [](PeticionCierre &p) {
+                p.porTerminal = true;
+                p.idKuz = QString();
+            },
+            "No se encontro IDKUZ: No se encontro Identificador KUZ, compruebe el fichero "
+            "ORBANZA.INI" },
+        { "terminal restriction, IDKuz not a number", true,
+            [](PeticionCierre &p) {
+                p.porTerminal = true;
+                p.idKuz = QStringLiteral("caja1");
+            },
+            "No se encontro IDKUZ: No se encontro Identificador KUZ, compruebe el fichero "
+            "ORBANZA.INI" },
+        { "department without a row", true,
+            [](PeticionCierre &p) { p.dptoCierre = p.departamento = 9; },
+            "Mensaje de Error: Departamento 9 inexistente" },
+        { "day totals form", true, [](PeticionCierre &) { Param.lZelt = QStringLiteral("1"); },
+            "no: Totales del Día" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("UPDATE Personal SET BloquearX = 0, BloquearZ = 0"));
+        Param.lZelt = QStringLiteral("0");
+        respuesta = true;
+        vistos.clear();
+        PeticionCierre p = peticion(c.z);
+        c.prepara(p);
+        EXPECT_EQ(ejecutaCierre(db(), p, entorno), FinCierre::Rehusado);
+        EXPECT_EQ(vistos, QStringList { QString::fromUtf8(c.aviso) });
+        EXPECT_TRUE(trabajos().isEmpty());
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Operaciones_Usuarios")), 0);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 4);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TotalDia")), 0);
+    }
+}
+
+// A department that prints its closing on a page printer: that form is not built yet, so the
+// department gets no receipt codes and its Z does not run.
+TEST_P(CierreXZTest, APagePrinterDepartmentIsNotClosed)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 1 WHERE IdDepartamento = 1"));
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(vistos,
+        QStringList { QStringLiteral("Error: El cierre en impresora de páginas del "
+                                     "Departamento 1 no está disponible") });
+    EXPECT_TRUE(trabajos().isEmpty());
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 0);
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = 1")), 0);
+}
+
+TEST_P(CierreXZTest, OpenTablesStopAZAfterTheAuditRow)
+{
+    Param.lCierreNoMesasAbiertas = QStringLiteral("1");
+    sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Edo) VALUES (1, "
+                       "'5', 1, 'Abierta')"));
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Detenido);
+    EXPECT_EQ(vistos,
+        QStringList { QStringLiteral("Revise los Mesas Abiertas: No se ha realizado el Cierre "
+                                     "porque quedan mesas abiertas.") });
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Operaciones_Usuarios")), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 0);
+    Param.lCierreNoMesasAbiertas = QStringLiteral("0");
+}
+
+// The compressed layout: 32-byte rules, four lines per slot, the shift totals without the
+// invitation, the cut and a form feed; then the end of the job.
+TEST_P(CierreXZTest, TheCompressedReportListsEverySlotAndTheShiftTotals)
+{
+    Param.lCierreComprimido = QStringLiteral("1");
+    EXPECT_EQ(ejecutaCierre(db(), peticion(false), entorno), FinCierre::Hecho);
+    Param.lCierreComprimido = QStringLiteral("0");
+    const QByteArray s1("\x1B!\x01", 3), s33("\x1B!\x21", 3);
+    const QByteArray doble(32, char(0xCD));
+    QList<QByteArray> l = { s1 + doble, s33 + "Restaurante Demo KUZ" + s1,
+        s33 + "Dpto: Restaurante" + s1, s1, doble, s1, doble, "Listado X  18/12/2026", doble,
+        QByteArray("Departamento: Restaurante\0", 26), doble };
+    // The descriptions in the printer's code page (CP850), cut to 10, with their NUL.
+    const QByteArray formas[] = { "Efectivo  ", "Visa      ", "Mastercard", "Habitaci\xA2n",
+        "Invitaci\xA2n", "Descuentos", "Ticket Res", "Cuenta Emp", "Cheque Reg" };
+    const char *const importes[9][4] = { { "0,40", "0,00", "0,00", "0,40" },
+        { "0,00", "0,20", "0,00", "0,20" }, { "0,00", "0,00", "0,00", "0,00" },
+        { "0,00", "0,00", "0,00", "0,00" }, { "0,00", "0,00", "0,00", "0,00" },
+        { "0,00", "0,00", "0,00", "0,00" }, { "0,00", "0,00", "0,00", "0,00" },
+        { "0,00", "0,00", "0,00", "0,00" }, { "0,00", "0,00", "0,00", "0,00" } };
+    for (int s = 0; s < 9; ++s) {
+        const QByteArray desc = formas[s] + QByteArray(1, '\0');
+        const char *turnos[] = { "Ma\xF1"
+                                 "ana ",
+            "Tarde  ", "Noche  " };
+        for (int t = 0; t < 3; ++t)
+            l << s1 + turnos[t] + desc + " Total: " + QByteArray(importes[s][t]).leftJustified(8);
+        l << s1 + "Totales " + desc + ": " + s33 + importes[s][3] + s1;
+    }
+    l << "" << s1 + doble;
+    const char *etiquetas[] = { "Totales Ma\xF1"
+                                "an",
+        "Totales Tarde", "Totales Noche", "Totales Dia  " };
+    const char *cobrado[] = { "0,40", "0,20", "0,00", "0,60" };
+    for (int t = 0; t < 4; ++t)
+        l << s1 + etiquetas[t] + QByteArray(7, ' ') + "   " + s33 + cobrado[t];
+    l << s1 + doble << QByteArray("\x1D\x56\x42\x00", 4) << "\x0C"
+      << "" << QByteArray("\x1D\x56\x42\x00", 4);
+    QByteArray b;
+    for (const QByteArray &x : l)
+        b += x + "\r\n";
+    const auto t = trabajos();
+    ASSERT_EQ(t.size(), 1);
+    const auto obtenidas = t[0].split('\n'), esperadas = b.split('\n');
+    for (int i = 0; i < std::max(obtenidas.size(), esperadas.size()); ++i)
+        EXPECT_EQ(obtenidas.value(i).toHex(' '), esperadas.value(i).toHex(' ')) << "line " << i;
+}
+
+// The cash of the day entered for the department and date, then the donations of its whole
+// Tira, each ticket once; a paged printer ends with a form feed.
+TEST_P(CierreXZTest, TheEndPrintsTheCashOfTheDayAndTheDonations)
+{
+    Param.lDonativo = QStringLiteral("1");
+    sql(QStringLiteral("UPDATE Tira SET Donativo = 2 WHERE N_Tiquet = 7; UPDATE Tira SET "
+                       "Donativo = 3 WHERE N_Tiquet = 8; UPDATE Tira SET Donativo = 9 WHERE "
+                       "Departamento = 2; UPDATE Impresoras SET Lineas = 60;"
+                       "INSERT INTO TotalDia (Departamento, Fecha, Fp0, Imp0, Fp1, Imp1, Imp2, "
+                       "Fp3, Imp3) VALUES (1, '2026-12-18', 1, 0.10, 2, 0.20, 5, 1, -1),"
+                       "(1, '2026-12-17', 1, 99, NULL, 0, 0, NULL, 0)"));
+    EXPECT_EQ(ejecutaCierre(db(), peticion(false), entorno), FinCierre::Hecho);
+    Param.lDonativo = QStringLiteral("0");
+    const QByteArray m(12, ' '), r15(15, char(0xC4)), doble(56, char(0xCD));
+    const QList<QByteArray> l = { QByteArray(56, char(0xC4)), "Caja del Dia",
+        m + "Forma Pago     " + " " + "        Importe", m + r15 + " " + r15,
+        m + "Efectivo       " + " " + "           0,10",
+        m + "Visa           " + " " + "           0,20",
+        m + "               " + " " + "           5,00", m + r15 + " " + r15,
+        m + "Total:         " + " " + "           5,30", doble, "Total Donativos:5,00", doble, "",
+        QByteArray("\x1D\x56\x42\x00", 4), "\x0C" };
+    QByteArray b;
+    for (const QByteArray &x : l)
+        b += x + "\r\n";
+    const auto t = trabajos();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].endsWith(b)) << t[0].right(b.size() + 40).toHex().toStdString();
+}
+
+// The screen view opens a copy and says the listing is finished; the job is still sent, to the
+// pseudo-destination's notice; a printer not ready is asked about until it takes the job.
+TEST_P(CierreXZTest, TheScreenViewAndTheRetryQuestion)
+{
+    PeticionCierre p = peticion(false);
+    p.destino = kPorPantalla;
+    EXPECT_EQ(ejecutaCierre(db(), p, entorno), FinCierre::Hecho);
+    ASSERT_EQ(mostrados.size(), 1);
+    QFile copia(mostrados[0]);
+    ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copia.readAll().contains("Listado X"));
+    EXPECT_EQ(vistos,
+        QStringList({ QStringLiteral("Listado Cierre: Listado Finalizado, Pulse a Aceptar"),
+            QStringLiteral("Error de impresión: La Impresora de tiquets para el Departamento 1 "
+                           "aún no está definida...") }));
+    EXPECT_TRUE(trabajos().isEmpty());
+
+    vistos.clear();
+    platform::RawPrinter::shared().configure(
+        { { QStringLiteral("Impresora Tickets"), QStringLiteral("tcp://127.0.0.1:1") } });
+    int preguntas = 0;
+    entorno.avisos.pregunta = [&](const QString &m, const QString &t) {
+        vistos << t + QStringLiteral("? ") + m;
+        if (++preguntas == 2)
+            platform::RawPrinter::shared().configure(
+                { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
+        return true;
+    };
+    EXPECT_EQ(ejecutaCierre(db(), peticion(false), entorno), FinCierre::Hecho);
+    EXPECT_EQ(preguntas, 2);
+    EXPECT_EQ(vistos.count(
+                  QStringLiteral("Error de impresión? Impresora no preparada desea reintentar...")),
+        2);
+    EXPECT_EQ(trabajos().size(), 1);
+}
+
+// ---- The day payments to the cloud front office ----
+
+class CobrosDiaTest : public CierreXZTest
+{
+protected:
+    void SetUp() override
+    {
+        CierreXZTest::SetUp();
+        if (IsSkipped())
+            return;
+        Param.lMandarCobroPMSCloud = 1;
+        Param.lURLServidorPMS = servidor.url() + QStringLiteral("/api");
+        Param.lUserNameAuth = QStringLiteral("kuz");
+        Param.lpasswordAuth = QStringLiteral("s3creta'x");
+        lCodigoCadena = QStringLiteral("7");
+        lCodigoHotel = QStringLiteral("3");
+        entorno.esperaFrontMs = 500;
+        test::writeIni("[Orbanza]\r\nIDKuz=1\r\n");
+        sql(QStringLiteral("INSERT INTO PMS_LOBHABIT (HABITACION, ESTADO, IDFOLIO) VALUES "
+                           "('EFE', 'O', 901), ('VIS', 'L', 902);"
+                           "INSERT INTO PMS_COBROS_DIA (DEPARTAMENTO, FECHA, CODPAGO, "
+                           "DESCRIPCION, TOTAL_COBRO) VALUES (1, '2026-12-18', 1, 'Efectivo', "
+                           "12.5), (1, '2026-12-18', 2, 'Visa', 0.3), (1, '2026-12-17', 1, "
+                           "'Efectivo', 99)"));
+    }
+    void TearDown() override
+    {
+        Param.lMandarCobroPMSCloud = 0;
+        CierreXZTest::TearDown();
+    }
+    int procesados()
+    {
+        return cuenta(QStringLiteral("SELECT COUNT(*) FROM PMS_COBROS_DIA WHERE PROCESADO = 1"));
+    }
+    test::HttpTestServer servidor;
+};
+KUZ_INSTANTIATE_DB_TEST(CobrosDiaTest);
+
+TEST_P(CobrosDiaTest, TheDayPaymentsArePostedBeforeTheZ)
+{
+    servidor.reply(test::HttpTestServer::answer(200, "{\"count\":1}"));
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    const auto r = servidor.requests();
+    ASSERT_EQ(r.size(), 2) << vistos.join(u'\n').toStdString();
+    EXPECT_EQ(r[0].method, "POST");
+    EXPECT_EQ(r[0].target, "/api/7/property/3/folio/901/payment");
+    EXPECT_EQ(r[1].target, "/api/7/property/3/folio/0/payment");
+    EXPECT_EQ(r[0].header("Authorization"), "Basic " + QByteArray("kuz:s3creta'x").toBase64());
+    EXPECT_EQ(r[0].header("Content-Type"), "application/json");
+    EXPECT_EQ(r[0].body,
+        "{\"amount\":\"12.5\",\"postingDate\":\"2026-12-18\",\"productionDate\":\"2026-12-18\","
+        "\"currency\":{\"id\":1,\"code\":\"EUR\",\"name\":\"Euro\"},\"payment\":{\"id\":"
+        "\"CASH\",\"name\":\"Efectivo\"}}");
+    EXPECT_EQ(procesados(), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 3);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM PMS_COBROS_DIA WHERE Z = 1")), 2);
+}
+
+// A refusal, a closed connection or a silent front office: the Z is not done, the rows it
+// accepted stay marked and are not posted again, one error row, no password anywhere.
+TEST_P(CobrosDiaTest, ARefusalLeavesTheZNotDoneAndTheRetryPostsOnlyTheRest)
+{
+    struct Caso
+    {
+        const char *nombre;
+        test::HttpTestServer::Reply segunda;
+        const char *aviso;
+        const char *codigo;
+    };
+    const Caso casos[] = {
+        { "refused", test::HttpTestServer::answer(500, "{}"),
+            "Error de Cierre: El Front Office ha rechazado el cobro de Visa (HTTP 500). No se ha "
+            "realizado la Z.",
+            "500" },
+        { "closed", test::HttpTestServer::closeWithoutAnswer(),
+            "Error de Cierre: No se ha podido enviar el cobro de Visa al Front Office", nullptr },
+        { "silent", test::HttpTestServer::silent(),
+            "Error de Cierre: No se ha podido enviar el cobro de Visa al Front Office", nullptr },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("UPDATE PMS_COBROS_DIA SET PROCESADO = 0, Z = NULL; DELETE FROM "
+                           "OperacionesErrores; UPDATE Departamentos SET ContadorZ = 0"));
+        vistos.clear();
+        servidor.enqueue(test::HttpTestServer::answer(200, "{}"));
+        servidor.enqueue(c.segunda);
+        servidor.reply(test::HttpTestServer::answer(200, "{}"));
+        const int antes = int(servidor.requests().size());
+        EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+        ASSERT_FALSE(vistos.isEmpty());
+        EXPECT_TRUE(vistos.last().startsWith(QString::fromUtf8(c.aviso)))
+            << vistos.join(u'\n').toStdString();
+        EXPECT_EQ(procesados(), 1);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 0);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT ContadorZ FROM Departamentos WHERE "
+                                        "IdDepartamento = 1")),
+            0);
+        auto log = db().query(QStringLiteral("SELECT CodigoError, Descripcion, Ticket FROM "
+                                             "OperacionesErrores"));
+        ASSERT_TRUE(log.ok());
+        ASSERT_EQ(log->size(), 1);
+        if (c.codigo)
+            EXPECT_EQ(log->at(0).value(0).toString(), QString::fromUtf8(c.codigo));
+        EXPECT_EQ(log->at(0).value(2).toInt(), 0);
+        EXPECT_FALSE(log->at(0).value(1).toString().contains(QStringLiteral("s3creta")));
+        for (const QString &v : vistos)
+            EXPECT_FALSE(v.contains(QStringLiteral("s3creta")));
+
+        // The retried Z posts only the second row, then moves the day.
+        vistos.clear();
+        EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+        const auto r = servidor.requests();
+        EXPECT_EQ(int(r.size()), antes + 3);
+        EXPECT_TRUE(r.last().body.contains("\"Visa\""));
+        EXPECT_EQ(procesados(), 2);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 3);
+        sql(QStringLiteral("INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Unidades, "
+                           "Importe, FormadePago, Turno, IDKUZ) SELECT Departamento, N_Tiquet, "
+                           "Secuencia, Unidades, Importe, FormadePago, Turno, '1' FROM TiraZ; "
+                           "DELETE FROM TiraZ"));
+    }
+}
+
+// The front office does not answer: A's posting times out having changed nothing, and B
+// numbered tickets on its own connection all the while (no transaction held across the wait).
+TEST_P(CobrosDiaTest, ZRaceASilentFrontOfficeHoldsNoLock)
+{
+    servidor.reply(test::HttpTestServer::silent());
+    std::atomic<bool> parar = false;
+    std::atomic<int> numerados = 0, fallidos = 0;
+    const platform::ConnectionSettings ajustes = database().settings();
+    std::thread b([&] {
+        Db suya;
+        if (!suya.open(ajustes).ok())
+            return;
+        while (!parar) {
+            if (data::SiguienteTiquet(suya, 2, true, QString()).ok())
+                ++numerados;
+            else
+                ++fallidos;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        suya.close();
+    });
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    parar = true;
+    b.join();
+    EXPECT_GT(numerados.load(), 10);
+    EXPECT_EQ(fallidos.load(), 0);
+    EXPECT_EQ(procesados(), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 4);
+}
+
+} // namespace

@@ -1,0 +1,372 @@
+// The Z move on both engines: exactly the reported lines leave Tira for TiraZ under the next Z
+// number, or nothing changes and one error row is logged; and the races of two terminals.
+#include "closing/AmbitoCierre.h"
+#include "closing/ProcesoZ.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Db.h"
+#include "support/DbFixture.h"
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <set>
+#include <thread>
+
+using namespace kuz;
+using namespace kuz::closing;
+using platform::Db;
+using platform::Status;
+
+namespace {
+
+class ProcesoZTest : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        sql(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion, ContadorZ) "
+                           "VALUES (1, 'Bar', 4), (2, 'Restaurante', 10)"));
+    }
+
+    // One closed line: department, ticket, terminal, waiter, delivery note.
+    qint64 linea(Db &d, int dpto, int tiquet, const QString &idKuz = QStringLiteral("7"),
+        int camarero = 3, int albaran = 0)
+    {
+        auto id = d.insertReturning(
+            QStringLiteral(
+                "INSERT INTO Tira (Departamento, N_Tiquet, Albaran, Secuencia, "
+                "Categoria, Codigo, Unidades, Importe, Turno, IDKUZ, Camarero, "
+                "Fecha, \"Desc\", Donativo) VALUES (?, ?, ?, 1, 1, 1, 1, 0.1, 'Mañana', ?, ?, "
+                "?, 'caña', 0.2) RETURNING ID"),
+            { dpto, tiquet, albaran, idKuz, camarero, QDate(2026, 12, 18) });
+        EXPECT_TRUE(id.ok()) << id.error().toStdString();
+        return id.ok() ? id->toLongLong() : 0;
+    }
+    qint64 linea(int dpto, int tiquet, const QString &idKuz = QStringLiteral("7"), int camarero = 3,
+        int albaran = 0)
+    {
+        return linea(db(), dpto, tiquet, idKuz, camarero, albaran);
+    }
+
+    int cuenta(const QString &consulta, const QVariantList &v = {})
+    {
+        auto r = db().scalar(consulta, v);
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        return r.ok() ? r->toInt() : -1;
+    }
+    int contadorZ(int dpto)
+    {
+        return cuenta(
+            QStringLiteral("SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = ?"),
+            { dpto });
+    }
+    std::vector<qint64> claves(const QString &donde = {})
+    {
+        auto r = db().query(
+            QStringLiteral("SELECT ID FROM Tira ") + donde + QStringLiteral(" ORDER BY ID"));
+        EXPECT_TRUE(r.ok());
+        std::vector<qint64> v;
+        if (r.ok())
+            for (const QSqlRecord &f : *r)
+                v.push_back(f.value(0).toLongLong());
+        return v;
+    }
+
+    static PeticionCierre peticion(int dpto, bool porTerminal = false)
+    {
+        PeticionCierre p;
+        p.z = true;
+        p.departamento = dpto;
+        p.dptoCierre = dpto;
+        p.porTerminal = porTerminal;
+        p.idKuz = QStringLiteral("7");
+        return p;
+    }
+    static OpcionesZ opciones()
+    {
+        OpcionesZ o;
+        o.fecha = QDate(2026, 12, 18);
+        return o;
+    }
+};
+KUZ_INSTANTIATE_DB_TEST(ProcesoZTest);
+
+TEST_P(ProcesoZTest, AZMovesTheReportedLinesWithItsStampAndAdvancesTheCounter)
+{
+    platform::Clock::set(QDateTime(QDate(2026, 12, 19), QTime(2, 30, 15)));
+    const qint64 a = linea(1, 1), b = linea(1, 2);
+    linea(2, 1);
+    const auto r = procesoZ(db(), peticion(1), 1, { a, b }, 5, opciones());
+    ASSERT_TRUE(r.hecha) << r.error.toStdString();
+    EXPECT_EQ(r.z, 5);
+    EXPECT_EQ(r.movidas, 2);
+    EXPECT_EQ(r.quedan, 0);
+    EXPECT_EQ(contadorZ(1), 5);
+    EXPECT_EQ(contadorZ(2), 10);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 1")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 2")), 1);
+    auto h = db().query(QStringLiteral("SELECT Z, FechaHotel, HoraCierre, N_Tiquet, \"Desc\", "
+                                       "Donativo, IDKUZ FROM TiraZ ORDER BY N_Tiquet"));
+    ASSERT_TRUE(h.ok());
+    ASSERT_EQ(h->size(), 2);
+    EXPECT_EQ(h->at(0).value(0).toInt(), 5);
+    EXPECT_EQ(Db::toDate(h->at(0).value(1)), QDate(2026, 12, 18));
+    EXPECT_EQ(Db::toTime(h->at(0).value(2)), QTime(2, 30, 15));
+    EXPECT_EQ(h->at(1).value(3).toInt(), 2);
+    EXPECT_EQ(h->at(1).value(4).toString(), QStringLiteral("caña"));
+    // Not the terminal's own Z: its identifier stays out of the history.
+    EXPECT_TRUE(h->at(0).value(6).isNull() || h->at(0).value(6).toString().isEmpty());
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores")), 0);
+}
+
+// Cases of the filter: the department's lines, the terminal's (restricting report and Z alike),
+// and delivery notes kept out of the totals that still move.
+TEST_P(ProcesoZTest, EachCaseMovesExactlyTheLinesItsSelectionRead)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool porTerminal;
+        bool sinAlbaranes;
+        int movidas;
+        int quedanDpto1;
+    };
+    const Caso casos[] = {
+        { "one department, every line", false, false, 4, 0 },
+        { "one department, this terminal's lines", true, false, 2, 2 },
+        { "delivery notes out of the totals still move", false, true, 4, 0 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraZ; UPDATE Departamentos SET "
+                           "ContadorZ = 0"));
+        linea(1, 1, QStringLiteral("7"));
+        linea(1, 2, QStringLiteral("8"));
+        linea(1, 0, QStringLiteral("7"), 3, 12);
+        linea(1, 3, QStringLiteral("8"));
+        linea(2, 1, QStringLiteral("7"));
+        const PeticionCierre p = peticion(1, c.porTerminal);
+        auto f = filtroDe(p);
+        ASSERT_TRUE(f.ok());
+        auto sel = seleccionaLineas(db(), *f, false, c.sinAlbaranes);
+        ASSERT_TRUE(sel.ok()) << sel.error().toStdString();
+        std::vector<qint64> ids;
+        int sumadas = 0;
+        for (const LineaCierre &l : *sel) {
+            ids.push_back(l.id);
+            sumadas += l.sumar;
+        }
+        EXPECT_EQ(sumadas, c.sinAlbaranes ? c.movidas - 1 : c.movidas);
+        const auto r = procesoZ(db(), p, 1, ids, 1, opciones());
+        ASSERT_TRUE(r.hecha) << r.error.toStdString();
+        EXPECT_EQ(r.movidas, c.movidas);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Z = 1")), c.movidas);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 1")),
+            c.quedanDpto1);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 2")), 1);
+        if (c.porTerminal)
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE IDKUZ = '7'")), 2);
+    }
+}
+
+TEST_P(ProcesoZTest, AnEmptyDayStillTakesTheNumber)
+{
+    const auto r = procesoZ(db(), peticion(1), 1, {}, 5, opciones());
+    ASSERT_TRUE(r.hecha) << r.error.toStdString();
+    EXPECT_EQ(contadorZ(1), 5);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 0);
+}
+
+// Bad input and refusals before or inside the transaction: nothing moves, one error row.
+TEST_P(ProcesoZTest, ARefusedZChangesNothingAndLogsOneRow)
+{
+    struct Caso
+    {
+        const char *nombre;
+        QString idKuz;
+        bool sinFecha;
+        int dpto;
+        int ref;
+        const char *error;
+    };
+    const Caso casos[] = {
+        { "empty terminal identifier", QString(), false, 1, 5, "No se encontro Identificador KUZ" },
+        { "identifier not a number", QStringLiteral("caja"), false, 1, 5,
+            "No se encontro Identificador KUZ" },
+        { "no business date", QStringLiteral("7"), true, 1, 5,
+            "No se ha podido leer la Fecha Hotel" },
+        { "no department row", QStringLiteral("7"), false, 9, 1, "Departamento 9 inexistente" },
+        { "another terminal did the printed Z", QStringLiteral("7"), false, 1, 4,
+            "Se ha detectado un error en el Cierre, Vuelva a realizarlo" },
+    };
+    const qint64 a = linea(1, 1);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM OperacionesErrores"));
+        PeticionCierre p = peticion(c.dpto);
+        p.idKuz = c.idKuz;
+        OpcionesZ o = opciones();
+        if (c.sinFecha)
+            o.fecha = QDate();
+        const auto r = procesoZ(db(), p, c.dpto, { a }, c.ref, o);
+        EXPECT_FALSE(r.hecha);
+        EXPECT_TRUE(r.error.startsWith(QString::fromUtf8(c.error))) << r.error.toStdString();
+        EXPECT_EQ(contadorZ(1), 4);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 1);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 0);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores")), 1);
+    }
+}
+
+// A failure at each statement of the move rolls all of it back and logs one row; a second Z
+// afterwards goes through on the same connection.
+TEST_P(ProcesoZTest, AFailureAtEachStatementChangesNothing)
+{
+    const std::vector<qint64> ids = { linea(1, 1), linea(1, 2) };
+    for (PasoZ paso : kPasosZ) {
+        SCOPED_TRACE(nombrePaso(paso));
+        sql(QStringLiteral("DELETE FROM OperacionesErrores"));
+        OpcionesZ o = opciones();
+        o.gancho = [paso](PasoZ p) {
+            return p == paso ? Status::failure(QStringLiteral("fallo 'inyectado'")) : Status();
+        };
+        const auto r = procesoZ(db(), peticion(1), 1, ids, 5, o);
+        EXPECT_FALSE(r.hecha);
+        EXPECT_EQ(contadorZ(1), 4);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 2);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 0);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores WHERE "
+                                        "Descripcion = 'fallo inyectado'")),
+            1);
+    }
+    const auto r = procesoZ(db(), peticion(1), 1, ids, 5, opciones());
+    EXPECT_TRUE(r.hecha) << r.error.toStdString();
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 2);
+}
+
+// ---- Two terminals ----
+
+// B closes a line of the department between A's selection and A's Z, and another between A's
+// copy and its delete: both wait in Tira for the next Z, which takes them.
+TEST_P(ProcesoZTest, ZRaceLinesClosedDuringAZWaitForTheNext)
+{
+    const std::vector<qint64> ids = { linea(1, 1), linea(1, 2) };
+    auto otro = secondConnection();
+    linea(*otro, 1, 3); // after the selection
+    std::atomic<bool> escrita = false;
+    OpcionesZ o = opciones();
+    o.gancho = [&](PasoZ p) {
+        if (p == PasoZ::Borrado && isPostgres()) {
+            // PostgreSQL lets B commit a line while A holds the Z open.
+            linea(*otro, 1, 4);
+            escrita = true;
+        }
+        return Status();
+    };
+    const auto r = procesoZ(db(), peticion(1), 1, ids, 5, o);
+    ASSERT_TRUE(r.hecha) << r.error.toStdString();
+    EXPECT_EQ(r.movidas, 2);
+    const int quedan = escrita ? 2 : 1;
+    EXPECT_EQ(r.quedan, quedan);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), quedan);
+    // The next Z takes exactly what is left.
+    const auto siguiente = procesoZ(db(), peticion(1), 1, claves(), 6, opciones());
+    ASSERT_TRUE(siguiente.hecha) << siguiente.error.toStdString();
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Z = 6")), quedan);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(DISTINCT N_Tiquet) FROM TiraZ")), 2 + quedan);
+}
+
+// Two terminals' restricted Zs of one department printed the same Ref: one gets it, the other
+// fails on it and its retry gets the next.
+TEST_P(ProcesoZTest, ZRaceTwoTerminalsOneDepartmentNeverShareANumber)
+{
+    const qint64 a = linea(1, 1, QStringLiteral("7"));
+    const qint64 b = linea(1, 2, QStringLiteral("8"));
+    PeticionCierre pa = peticion(1, true);
+    PeticionCierre pb = peticion(1, true);
+    pb.idKuz = QStringLiteral("8");
+    ResultadoZ ra, rb;
+    std::thread tb([&] {
+        Db suya;
+        ASSERT_TRUE(suya.open(database().settings()).ok());
+        rb = procesoZ(suya, pb, 1, { b }, 5, opciones());
+        if (!rb.hecha)
+            rb = procesoZ(suya, pb, 1, { b }, 6, opciones());
+        else
+            ; // A retries instead
+        suya.close();
+    });
+    ra = procesoZ(db(), pa, 1, { a }, 5, opciones());
+    tb.join();
+    if (!ra.hecha)
+        ra = procesoZ(db(), pa, 1, { a }, 6, opciones());
+    ASSERT_TRUE(ra.hecha) << ra.error.toStdString();
+    ASSERT_TRUE(rb.hecha) << rb.error.toStdString();
+    EXPECT_EQ(std::set<int>({ ra.z, rb.z }), std::set<int>({ 5, 6 }));
+    EXPECT_EQ(contadorZ(1), 6);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Z = 5")), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Z = 6")), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 0);
+}
+
+// B keeps closing tickets of the department on its own connection while A runs Zs of what it
+// selected: after a final Z every line is in TiraZ once, each Z holds exactly its selection,
+// and no number is held by two Zs.
+TEST_P(ProcesoZTest, ZRaceChargingWhileZsRun)
+{
+    std::atomic<bool> parar = false;
+    std::atomic<int> escritas = 0;
+    std::thread b([&] {
+        Db suya;
+        ASSERT_TRUE(suya.open(database().settings()).ok());
+        for (int t = 1000; !parar; ++t) {
+            platform::Transaction tr(suya);
+            if (!tr.active())
+                continue; // the Z holds the write lock: try again
+            bool ok = true;
+            for (int s = 0; s < 3 && ok; ++s)
+                ok = suya.exec(QStringLiteral("INSERT INTO Tira (Departamento, N_Tiquet, "
+                                              "Secuencia, Unidades, Importe, IDKUZ) VALUES (1, "
+                                              "?, ?, 1, 1.5, '8')"),
+                             { t, s + 1 })
+                         .ok();
+            if (ok && tr.commit().ok())
+                escritas += 3;
+            // A terminal closes a ticket now and then, not back to back.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        suya.close();
+    });
+    std::map<int, std::vector<qint64>> porZ;
+    for (int ronda = 0; ronda < 15; ++ronda) {
+        auto ref = db().scalar(
+            QStringLiteral("SELECT ContadorZ + 1 FROM Departamentos WHERE IdDepartamento = 1"));
+        const std::vector<qint64> ids = claves(QStringLiteral("WHERE Departamento = 1"));
+        const auto r = procesoZ(db(), peticion(1), 1, ids, ref.ok() ? ref->toInt() : 0, opciones());
+        EXPECT_TRUE(r.hecha) << r.error.toStdString();
+        if (!r.hecha)
+            break;
+        porZ[r.z] = ids;
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    parar = true;
+    b.join();
+    const auto r = procesoZ(db(), peticion(1), 1, claves(), contadorZ(1) + 1, opciones());
+    ASSERT_TRUE(r.hecha) << r.error.toStdString();
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), escritas.load());
+    // Each ticket line once: no line moved twice or lost.
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT N_Tiquet, Secuencia "
+                                    "FROM TiraZ) d")),
+        escritas.load());
+    for (const auto &[z, ids] : porZ)
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Z = ?"), { z }),
+            int(ids.size()))
+            << "Z " << z;
+    EXPECT_EQ(contadorZ(1), 4 + 16);
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+// The closing totals as plain accumulation over lines: amounts per line, shifts, documents,
+// slots, and the walk that cuts a selection into departments.
+#include "closing/TotalesCierre.h"
+
+#include <gtest/gtest.h>
+
+using namespace kuz::closing;
+using kuz::platform::Importe;
+
+namespace {
+
+Importe eur(const char *t)
+{
+    return Importe::fromText(QString::fromUtf8(t)).valueOr(Importe::max());
+}
+
+DatosDpto dpto(double iva, int nFormas = 3)
+{
+    DatosDpto d;
+    d.departamento = 1;
+    d.factorIva = iva;
+    const int tipos[] = { 0, 1, 2, 3 };
+    for (int i = 0; i < nFormas; ++i)
+        d.formas.push_back({ i + 1, i < 4 ? tipos[i] : 0, QStringLiteral("F%1").arg(i + 1) });
+    if (nFormas >= 4)
+        d.formas[3].tipo = 3;
+    return d;
+}
+
+LineaCierre linea(int tiquet, const char *importe, double unidades = 1, int forma = 1,
+    const char *turno = "Mañana")
+{
+    LineaCierre l;
+    l.departamento = 1;
+    l.nTiquet = tiquet;
+    l.importe = eur(importe);
+    l.unidades = unidades;
+    l.formaDePago = forma;
+    l.turno = QString::fromUtf8(turno);
+    l.comida = 1;
+    return l;
+}
+
+TEST(TotalesCierre, TheAmountOfALineFollowsTheVatAndPaymentRules)
+{
+    struct Caso
+    {
+        const char *nombre;
+        double iva;
+        const char *importe;
+        double unidades;
+        int forma; // 1 cash, 3 room charge, 4 invitation
+        bool desglose, inviCoste;
+        const char *esperado;
+    };
+    const Caso casos[] = {
+        { "cash adds the VAT fraction", 0.10, "12.35", 3, 1, false, false, "40.76" },
+        { "room charge as stored", 0.10, "12.35", 3, 3, false, false, "37.05" },
+        { "invitation as stored", 0.10, "12.35", 3, 4, false, false, "37.05" },
+        { "prices with VAT: a figure above 1", 1.10, "12.35", 3, 1, false, false, "37.05" },
+        { "no VAT row", 0, "0.10", 3, 1, false, false, "0.30" },
+        { "breakdown, lInviCoste off", 0.10, "10", 1, 1, true, false, "11.00" },
+        { "breakdown, lInviCoste on", 0.10, "10", 1, 1, true, true, "10.00" },
+        { "half a cent goes away from zero", 0.10, "0.05", 1, 1, false, false, "0.06" },
+        { "a returned unit", 0.10, "0.05", -1, 1, false, false, "-0.06" },
+        { "10,000 x 0.01", 0, "0.01", 10000, 1, false, false, "100.00" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const LineaCierre l = linea(1, c.importe, c.unidades, c.forma);
+        EXPECT_EQ(importeLinea(l, dpto(c.iva, 4), c.desglose, c.inviCoste), eur(c.esperado));
+    }
+}
+
+TEST(TotalesCierre, ShiftsKeepThePreviousOneForAnUnknownText)
+{
+    EXPECT_EQ(indiceTurno(QStringLiteral(" Tarde "), 0), 1);
+    EXPECT_EQ(indiceTurno(QStringLiteral("Noche"), 0), 2);
+    EXPECT_EQ(indiceTurno(QString(), 2), 2);
+    EXPECT_EQ(indiceTurno(QStringLiteral("noche"), 1), 1);
+}
+
+// The walk over one department: ticket 0 lines count but begin no document; the day index is
+// the sum of the shifts; an invitation reaches its slot and no share; a form without a slot
+// reaches the shares only; 0.10 + 0.20 is exactly 0.30.
+TEST(TotalesCierre, TheWalkAddsLinesDocumentsAndSlots)
+{
+    std::vector<LineaCierre> lineas = {
+        linea(0, "0.10"),
+        linea(7, "0.10"),
+        linea(7, "0.20"),
+        linea(8, "5", 1, 4, "Tarde"),
+        linea(9, "2", 1, 9, "Noche"),
+    };
+    lineas[1].comensales = 2;
+    lineas[1].hora = QTime(13, 5);
+    lineas[1].fecha = QDate(2026, 12, 18);
+    lineas[3].comensales = 3;
+    lineas[3].fp[0] = -1; // a negative payment code subtracts the covers
+    TotalesCierre t;
+    int departamentos = 0;
+    RecorridoCierre r;
+    r.datos = [](int) { return kuz::platform::Result<DatosDpto>(dpto(0, 4)); };
+    r.fin = [&](const DatosDpto &, const TotalesCierre &tot,
+                const std::vector<const LineaCierre *> &leidas) {
+        ++departamentos;
+        t = tot;
+        EXPECT_EQ(leidas.size(), 5u);
+        return kuz::platform::Status();
+    };
+    ASSERT_TRUE(recorreLineas(lineas, r).ok());
+    EXPECT_EQ(departamentos, 1);
+    EXPECT_EQ(t.slotsUsados(), 4);
+    EXPECT_EQ(t.totalFormaPago[0][0], eur("0.40"));
+    EXPECT_EQ(t.totalFormaPago[1][3], eur("5"));
+    EXPECT_EQ(t.totalFormaPago[3][3], eur("5"));
+    EXPECT_EQ(t.comida[0], eur("0.40"));
+    EXPECT_EQ(t.comida[1], Importe());
+    EXPECT_EQ(t.comida[2], eur("2"));
+    EXPECT_EQ(t.comida[3], eur("2.40"));
+    EXPECT_EQ(t.comensales[0], 2);
+    EXPECT_EQ(t.comensales[1], -3);
+    EXPECT_EQ(t.comensales[3], -1);
+    EXPECT_EQ(t.tiquetsHora[13], 1);
+    EXPECT_EQ(t.tiquetDesde[0], 7);
+    EXPECT_EQ(t.tiquetHasta[2], 9);
+    EXPECT_EQ(t.fechaDesde[0], QDate(2026, 12, 18));
+    const auto cobrado = cobradoTurno(t, dpto(0, 4));
+    EXPECT_EQ(cobrado[0], eur("0.40"));
+    EXPECT_EQ(cobrado[1], Importe()); // the invitation is not taken
+    EXPECT_EQ(cobrado[3], eur("0.40"));
+}
+
+// Two departments in one walk: the second report has only its own lines; a department with
+// 20 forms lists 18 slots; delivery notes with PreFactura are documents of their own.
+TEST(TotalesCierre, EachDepartmentGetsOnlyItsOwnTotals)
+{
+    std::vector<LineaCierre> lineas = { linea(1, "1"), linea(0, "3"), linea(4, "2") };
+    lineas[1].departamento = 2;
+    lineas[1].albaran = 55;
+    lineas[1].comensales = 4;
+    lineas[2].departamento = 2;
+    std::vector<TotalesCierre> vistos;
+    RecorridoCierre r;
+    r.prefactura = true;
+    r.datos = [](int d) {
+        auto x = dpto(0, d == 2 ? 20 : 3);
+        x.departamento = d;
+        return kuz::platform::Result<DatosDpto>(x);
+    };
+    r.fin = [&](const DatosDpto &, const TotalesCierre &tot, const auto &) {
+        vistos.push_back(tot);
+        return kuz::platform::Status();
+    };
+    ASSERT_TRUE(recorreLineas(lineas, r).ok());
+    ASSERT_EQ(vistos.size(), 2u);
+    EXPECT_EQ(vistos[0].totalFormaPago[3][0], eur("1"));
+    EXPECT_EQ(vistos[1].totalFormaPago[3][0], eur("5"));
+    EXPECT_EQ(vistos[1].slotsUsados(), 18);
+    EXPECT_EQ(vistos[1].albaranDesde[0], 55);
+    EXPECT_EQ(vistos[1].comensales[0], 4);
+    EXPECT_EQ(vistos[1].tiquetDesde[0], 4); // the delivery note holds no ticket number
+    EXPECT_EQ(vistos[1].tiquetHasta[0], 4);
+}
+
+} // namespace

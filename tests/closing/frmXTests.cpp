@@ -1,0 +1,168 @@
+// The closing dialog on the demo site, offscreen: its captions, the request it builds, the
+// notices of bad choices, a waiter card read, and an X and a Z run from its Accept key.
+#include "app/startup/Pantallazo.h"
+#include "closing/frmX.h"
+#include "platform/core/Clock.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "support/Dialogos.h"
+#include "support/Impresion.h"
+#include "support/SitioDemoImpresion.h"
+#include "support/TestEnvironment.h"
+#include "terminal/TerminalParams.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+using namespace kuz;
+using namespace kuz::closing;
+using platform::Forms;
+
+namespace {
+
+class frmXTest : public test::SitioDemoImpresion
+{
+protected:
+    void SetUp() override
+    {
+        SitioDemoImpresion::SetUp();
+        if (IsSkipped())
+            return;
+        platform::Clock::set(QDateTime(QDate(2026, 12, 18), QTime(23, 15, 30)));
+        Param.nCodDpto = 1;
+        platform::Modal::script([this](QDialog &d) {
+            avisos << test::textoDialogo(d);
+            d.accept();
+        });
+    }
+    void TearDown() override
+    {
+        if (Forms::loaded<frmX>())
+            Forms::unload<frmX>();
+        SitioDemoImpresion::TearDown();
+    }
+    frmX *abre(bool z)
+    {
+        auto *x = Forms::get<frmX>();
+        x->lZ = z;
+        x->show();
+        x->activate();
+        return x;
+    }
+};
+KUZ_INSTANTIATE_DB_TEST(frmXTest);
+
+TEST_P(frmXTest, ItOpensOnTheTerminalsDepartmentAndPrinter)
+{
+    frmX *x = abre(true);
+    EXPECT_EQ(x->windowTitle(), QStringLiteral("Pantalla de totales (Con Borrado)"));
+    EXPECT_EQ(x->cCodDpto->caption(), QStringLiteral("1"));
+    EXPECT_EQ(x->cDpto->caption(), QStringLiteral("Restaurante"));
+    EXPECT_EQ(x->cImp->caption(), QStringLiteral("Impresora Tickets"));
+    EXPECT_EQ(x->cImpCaixa->text(), QStringLiteral("0"));
+    EXPECT_FALSE(x->cCodKuz->isVisible());
+    x->cCamarero->setCaption(QStringLiteral("1"));
+    EXPECT_TRUE(test::guardaEnPantalla(*x, QStringLiteral("frmX-Z")));
+    x->panelLateral();
+    EXPECT_EQ(x->Command1->text(), QStringLiteral("<<"));
+    EXPECT_TRUE(test::guardaEnPantalla(*x, QStringLiteral("frmX-panel")));
+    Forms::unload<frmX>();
+    EXPECT_EQ(abre(false)->windowTitle(), QStringLiteral("Pantalla de Totales (Sin Borrado)"));
+}
+
+// Bad choices: a Spanish notice and nothing written.
+TEST_P(frmXTest, BadChoicesAreToldAndNothingIsWritten)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *camarero;
+        const char *caixa;
+        const char *aviso;
+    };
+    const Caso casos[] = {
+        { "no waiter", "", "0", "Mensaje de Error: Debes Introducir el Código de Camarero" },
+        { "a cash box that is not an amount", "1", "12,3x",
+            "Mensaje de Error: Importe no válido: 12,3x" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        avisos.clear();
+        frmX *x = abre(true);
+        x->cCamarero->setCaption(QString::fromUtf8(c.camarero));
+        x->cImpCaixa->setText(QString::fromUtf8(c.caixa));
+        x->bAceptar->press();
+        EXPECT_EQ(avisos, QStringList { QString::fromUtf8(c.aviso) });
+        auto n = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Operaciones_Usuarios"));
+        ASSERT_TRUE(n.ok());
+        EXPECT_EQ(n->toInt(), 0);
+        Forms::unload<frmX>();
+    }
+}
+
+// A waiter card typed by the reader: the code is two characters from the fifth.
+TEST_P(frmXTest, AWaiterCardSwipeSetsTheWaiter)
+{
+    struct Caso
+    {
+        const char *pista;
+        const char *camarero;
+    };
+    const Caso casos[] = { { ";000 7?", "7" }, { "%ABC12XYZ_", "12" }, { "\r;99901?", "01" } };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.pista);
+        frmX *x = abre(false);
+        for (const QChar ch : QString::fromUtf8(c.pista)) {
+            QKeyEvent tecla(
+                QEvent::KeyPress, ch == u'\r' ? Qt::Key_Return : 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(x->bCamarero, &tecla);
+        }
+        EXPECT_EQ(x->cCamarero->caption(), QString::fromUtf8(c.camarero));
+        Forms::unload<frmX>();
+    }
+}
+
+// "Todos" needs the word in lAccesoDptos; otherwise the terminal's department comes back.
+TEST_P(frmXTest, AllDepartmentsNeedTheRight)
+{
+    Param.lAccesoDptos = QStringLiteral("1,2,");
+    frmX *x = abre(false);
+    x->Label2->clicked();
+    EXPECT_EQ(avisos, QStringList { QStringLiteral("Error: No puedes realizar esta Operación") });
+    EXPECT_EQ(x->cCodDpto->caption(), QStringLiteral("1"));
+    Param.lAccesoDptos = QStringLiteral("1,Todos,");
+    x->Label2->clicked();
+    EXPECT_EQ(x->cCodDpto->caption(), QString());
+    EXPECT_EQ(x->cDpto->caption(), QStringLiteral("Todos"));
+    auto p = x->peticion();
+    EXPECT_FALSE(p.ok()); // still no waiter
+    x->cCamarero->setCaption(QStringLiteral("1"));
+    p = x->peticion();
+    ASSERT_TRUE(p.ok());
+    EXPECT_TRUE(p->todos);
+    EXPECT_EQ(p->dptoCierre, 1);
+    Param.lAccesoDptos = QStringLiteral("0");
+}
+
+// A Z from the dialog: the report on the department's spool printer, the lines in TiraZ, the
+// notice, and the dialog closes.
+TEST_P(frmXTest, AZFromTheDialogReportsMovesAndCloses)
+{
+    sql(QStringLiteral("DELETE FROM Tira; INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, "
+                       "Unidades, Importe, FormadePago, Turno, IDKUZ) VALUES (1, 5, 1, 1, 2.5, "
+                       "1, 'Tarde', '1')"));
+    test::writeIni("[Orbanza]\r\nIDKuz=1\r\n");
+    frmX *x = abre(true);
+    x->cCamarero->setCaption(QStringLiteral("1"));
+    x->bAceptar->press();
+    EXPECT_TRUE(avisos.contains(QStringLiteral("Aviso: Proceso Z concluído...")))
+        << avisos.join(u'\n').toStdString();
+    EXPECT_EQ(
+        test::trabajosEnCola(carpeta.path() + QStringLiteral("/Impresora Tickets")).size(), 1);
+    auto n = db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Z = 1"));
+    ASSERT_TRUE(n.ok());
+    EXPECT_EQ(n->toInt(), 1) << avisos.join(u'\n').toStdString();
+    EXPECT_FALSE(x->isVisible());
+}
+
+} // namespace
