@@ -27,6 +27,15 @@ void instalaEnlacesTerminal()
     e.aviso = [](const QString &mensaje, const QString &titulo, const QString &icono) {
         app::MuestraAviso(mensaje, titulo, icono);
     };
+    e.turnoVentas = []() -> QString {
+        if (!platform::Forms::loaded<sales::fKUZ>())
+            return {};
+        return platform::Forms::get<sales::fKUZ>()->cTurno->caption();
+    };
+    e.ultimoCobro = [](const QString &texto) {
+        if (platform::Forms::loaded<sales::fKUZ>())
+            platform::Forms::get<sales::fKUZ>()->StatusBar1->panel(1)->setText(texto);
+    };
     registraVentanasMenu();
 }
 
@@ -34,7 +43,7 @@ void registraVentanasMenu()
 {
     // The area windows that exist; every other menu item says it is not available.
     app::registraVentanaArea(QStringLiteral("frmPara2"),
-                             [](const app::AperturaArea &) { maintenance::frmPara2::muestraModal(); });
+        [](const app::AperturaArea &) { maintenance::frmPara2::muestraModal(); });
     // The sales screen is not modal: its exit key shows the main window again.
     app::registraVentanaArea(QStringLiteral("fKUZ"), [](const app::AperturaArea &) {
         auto *ventas = platform::Forms::get<sales::fKUZ>();

@@ -18,6 +18,17 @@ RespuestaGancho ApuntesFront(CierreEnCurso &c);
 // table as a fraction of the table's total, rounded to cents, times the row's amount with VAT,
 // rounded to cents. `total` is the sales screen's total; with prices without VAT the food and
 // drink fractions are taken over the total with VAT, the other over `total` itself.
+// The front-office paths of the configuration row, kept at the start of a close: a payment
+// method that diverts its charges may point them elsewhere for one payment.
+struct RutasFront
+{
+    QString input, output, para;
+    static RutasFront actuales();
+};
+// Sets DesvioPMS (and DesvioServerPMS) for the payment in hand; a payment that is not diverted
+// puts `guardadas` back, as reloading the configuration row would.
+void AplicaDesvioPMS(bool desvio, int desvioServer, const RutasFront &guardadas);
+
 struct PartesFront
 {
     Importe comida, bebida, otros;

@@ -290,7 +290,8 @@ std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged
 
     sello.columnas = pagos.columnas;
     sello.valores = pagos.valores;
-    sello.pon(QStringLiteral("Camarero"), c.ctx.camarero);
+    if (!e.columnasPago)
+        sello.pon(QStringLiteral("Camarero"), c.ctx.camarero);
     if (albaran) {
         sello.pon(QStringLiteral("Albaran"), st.nAlbaranActual);
     } else {
@@ -384,7 +385,7 @@ std::optional<Fin> sella(CierreEnCurso &c, const EntradaCierre &e, Sello sello,
         return falloDb(db, escrito);
 
     // An invitation valued at cost carries the cost, whatever amount was typed.
-    if (Param.lInviCoste != QLatin1String("0") && filas[0].tieneMetodo()) {
+    if (!e.columnasPago && Param.lInviCoste != QLatin1String("0") && filas[0].tieneMetodo()) {
         auto tipo = TipoFormaPago(filas[0].codigo.toInt(), dpto);
         if (!tipo.ok())
             return falloDb(db, tipo);
@@ -403,11 +404,11 @@ std::optional<Fin> sella(CierreEnCurso &c, const EntradaCierre &e, Sello sello,
 
 // Into Tira, then exactly the lines copied leave the open table; a line that could not be
 // deleted (another terminal took it) fails the close rather than be closed twice.
-std::optional<Fin> copia(CierreEnCurso &c, int staged)
+std::optional<Fin> copia(CierreEnCurso &c, int staged, ListaCopia lista)
 {
     Db &db = c.db;
     const int dpto = c.ctx.departamento;
-    const auto copiadas = CopiaLineasATira(db, dpto, c.ctx.mesa);
+    const auto copiadas = CopiaLineasATira(db, dpto, c.ctx.mesa, lista);
     if (!copiadas.ok())
         return falloDb(db, copiadas);
     if (copiadas->copiadas != staged || copiadas->borradas != staged)
@@ -495,9 +496,11 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
                 return Fin { ResultadoCierre::SinLineas, {}, {}, {} };
             // The total first: the number is taken as late as it can be, since its counter row
             // stays locked to every other terminal of the department until the commit.
-            if (auto f = compruebaTotal(c))
-                return f;
-            auto pagos = charging::ColumnasCobroTemporal(c.desglose, c.ctx);
+            if (!e.columnasPago)
+                if (auto f = compruebaTotal(c))
+                    return f;
+            auto pagos = e.columnasPago ? Result<charging::ColumnasCobro>(*e.columnasPago)
+                                        : charging::ColumnasCobroTemporal(c.desglose, c.ctx);
             if (!pagos.ok())
                 return falloDb(db, pagos);
             Sello sello;
@@ -517,7 +520,7 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
                 return f;
             if (auto f = sella(c, e, std::move(sello), *sociedad))
                 return f;
-            if (auto f = copia(c, staged->filas))
+            if (auto f = copia(c, staged->filas, e.lista))
                 return f;
             if (auto f = gancho(g.detalleFiscal, c))
                 return f;
@@ -532,6 +535,7 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
     out.tipo = ResultadoCierre::Cerrado;
     out.estado = c.estado;
     out.ofertaBono = c.ofertaBono;
+    out.esSociedad = c.esSociedad;
     return out;
 }
 
