@@ -276,36 +276,6 @@ Status cargaSuelo(Db &db, int dpto, const QString &m)
     return t.commit();
 }
 
-Status cargaSueloPreparada(Db &db, int dpto, const QString &m)
-{
-    static const QString copia
-        = QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraSuelo").arg(columnas());
-    Transaction t(db);
-    auto n = db.scalar(QStringLiteral("UPDATE Departamentos SET Tiquet = Tiquet + 1 WHERE "
-                                      "IdDepartamento = ? RETURNING Tiquet - 1"),
-        { dpto });
-    const bool ok = n.ok()
-        && db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS TiraSuelo AS SELECT * FROM "
-                                  "TiraAbierta WHERE 1 = 0"))
-               .ok()
-        && db.exec(QStringLiteral("DELETE FROM TiraSuelo")).ok()
-        && db.exec(QStringLiteral("INSERT INTO TiraSuelo SELECT * FROM TiraAbierta WHERE "
-                                  "Departamento = ? AND Mesa = ?"),
-                 { dpto, m })
-               .ok()
-        && db.exec(QStringLiteral("UPDATE TiraSuelo SET N_Tiquet = ?, Edo = 'Cobrado', IDKuz = "
-                                  "'1', HoraCierreTicket = ?"),
-                 { *n, QTime::currentTime() })
-               .ok()
-        && db.exec(copia).ok()
-        && db.exec(QStringLiteral("DELETE FROM TiraAbierta WHERE ID IN (SELECT ID FROM "
-                                  "TiraSuelo)"))
-               .ok();
-    if (!ok)
-        return falla(db);
-    return t.commit();
-}
-
 // What the charging window holds when the waiter accepts: the table read, cash in row 0.
 struct Cobro
 {
@@ -453,7 +423,7 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
         if (tipo == Tipo::Close) {
             QElapsedTimer par;
             par.start();
-            if (const Status st = cargaSueloPreparada(db, DPar, codigo); !st.ok()) {
+            if (const Status st = test::cargaSueloPreparada(db, DPar, codigo); !st.ok()) {
                 state.SkipWithError(qPrintable(st.error()));
                 break;
             }
@@ -477,7 +447,7 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
             st = cargaSuelo(db, dpto, codigo);
             break;
         case Tipo::FloorStaged:
-            st = cargaSueloPreparada(db, dpto, codigo);
+            st = test::cargaSueloPreparada(db, dpto, codigo);
             break;
         case Tipo::Close:
         case Tipo::ClosePrinted: {

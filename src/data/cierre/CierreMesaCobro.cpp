@@ -6,6 +6,7 @@
 #include "data/cierre/PartesLineas.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
+#include "data/lookups/Lectura.h"
 #include "data/lookups/Ofertas.h"
 #include "data/lookups/Productos.h"
 #include "data/mesas/ConsultasMesa.h"
@@ -584,7 +585,7 @@ bool falloCobro(Db &db, const QString &mesa, const QString &error, const QString
 
 } // namespace
 
-bool CierraMesaCobro(int idDepartamento, int camarero, const QString &mesa, int &comensales,
+bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, int &comensales,
     Importe &total, Importe &dto, const PagosHandheld &pagos)
 {
     Db &db = ConexionBD();
@@ -594,6 +595,9 @@ bool CierraMesaCobro(int idDepartamento, int camarero, const QString &mesa, int 
 
     if (mesa.trimmed().isEmpty())
         return rechazaCobro(db, QStringLiteral("código de mesa"), 0);
+    // The department and its payment methods are read once, for the slots and the close alike.
+    lectura::LecturasRepetidas lecturas(lectura::kTablasAjustes);
+    lecturas.precargaDepartamento(idDepartamento);
     auto existe
         = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Departamentos WHERE IdDepartamento = ?"),
             { idDepartamento });
@@ -671,10 +675,15 @@ bool CierraMesaCobro(int idDepartamento, int camarero, const QString &mesa, int 
         lEsAlbaran = true;
     total = totalCierre;
     comensales = comensalesCierre;
-
     if (activo(Param.lVerUltCobro) && enlacesTerminal().ultimoCobro)
         enlacesTerminal().ultimoCobro(TextoUltimoCobro(nTiquetActual, totalRecibido));
     lCuentaDividida = false;
+    return true;
+}
+
+void ImprimeCobroHandheld(int idDepartamento, int camarero, const QString &mesa)
+{
+    Db &db = ConexionBD();
 
     charging::ContextoImpresion p;
     p.nDpto = idDepartamento;
@@ -703,6 +712,14 @@ bool CierraMesaCobro(int idDepartamento, int camarero, const QString &mesa, int 
                           .arg(numero)
                 + fallos.join(QLatin1Char('\n')),
             QStringLiteral("Impresión del tique"), QStringLiteral("Falso"));
+}
+
+bool CierraMesaCobro(int idDepartamento, int camarero, const QString &mesa, int &comensales,
+    Importe &total, Importe &dto, const PagosHandheld &pagos)
+{
+    if (!CierraMesaHandheld(idDepartamento, camarero, mesa, comensales, total, dto, pagos))
+        return false;
+    ImprimeCobroHandheld(idDepartamento, camarero, mesa);
     return true;
 }
 

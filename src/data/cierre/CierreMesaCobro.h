@@ -75,5 +75,11 @@ QString TextoUltimoCobro(int ticket, Importe total);
 // the voucher follow the commit; their failures are logged and told, and the result stays True.
 bool CierraMesaCobro(int idDepartamento, int camarero, const QString &mesa, int &comensales,
     Importe &total, Importe &dto, const PagosHandheld &pagos);
+// Its two halves: the close up to the commit and the status text (the result), and the paper
+// of the document just closed (nTiquetActual / nAlbaranActual): the paid ticket, then the
+// offer voucher while the department's offer is on.
+bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, int &comensales,
+    Importe &total, Importe &dto, const PagosHandheld &pagos);
+void ImprimeCobroHandheld(int idDepartamento, int camarero, const QString &mesa);
 
 } // namespace kuz::data
