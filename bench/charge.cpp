@@ -98,36 +98,12 @@ bool llena(Db &db)
                                           "(?, 1, 'Efectivo', 0)"),
                          { d })
                        .ok();
-        test::InsercionLote productos(db,
-            QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, "
-                           "Por_Comida, Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) VALUES "),
-            9);
-        for (int p = 1; p <= kLineas && ok; ++p)
-            ok = productos.fila({ 1, p, QStringLiteral("Producto %1").arg(p), p % 4, 60, 40, 0,
-                Importe::fromUnits(10000 + p * 100).toVariant(), 0 });
-        if (!(ok && productos.vacia() && t.commit().ok()))
+        if (!(ok && test::insertaProductosCobro(db) && t.commit().ok()))
             return false;
     }
     for (int d = DFloor; d <= DPar; ++d)
-        for (int desde = 1; desde <= mesasDe(d); desde += 10) {
-            Transaction t(db);
-            test::InsercionLote tira(db,
-                QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
-                               "Comensales, Categoria, Codigo, N_Tiquet, Camarero, Unidades, "
-                               "Importe, Fecha, Hora, Edo, IDKuz, Moneda, Tarifa, TipoCargo, "
-                               "nMesaOrden, \"Desc\") VALUES "),
-                19);
-            bool ok = t.active();
-            for (int m = desde; m < desde + 10 && m <= mesasDe(d) && ok; ++m)
-                for (int s = 1; s <= kLineas && ok; ++s)
-                    ok = tira.fila({ d, mesa(m), s, 2, 1, s, 0, 1, 1 + s % 3,
-                        Importe::fromUnits(15000 + (s * 37 % 200) * 1000).toVariant(), kHoy,
-                        QTime(13, 0).addSecs(m * 60 + s * 20), QStringLiteral("Abierta"),
-                        QStringLiteral("1"), QStringLiteral("EUR"), QStringLiteral("N"),
-                        QStringLiteral("A"), m, QStringLiteral("Línea %1").arg(s) });
-            if (!(ok && tira.vacia() && t.commit().ok()))
-                return false;
-        }
+        if (!test::insertaMesasCobro(db, d, mesasDe(d), kHoy))
+            return false;
     // The day so far: a busy lunch already closed in another department, so that Tira is the
     // size a site's is when the evening's tables are charged.
     for (int ticket = 1; ticket <= 400; ticket += 20) {

@@ -17,6 +17,7 @@
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "support/BenchSitio.h"
+#include "support/ParametrosHandheld.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -38,15 +39,6 @@ constexpr int kLineas = 20;
 constexpr int kHandheld = 1; // the department the handheld charges
 constexpr int kPar = 2; // the FloorStaged tables
 const QDate kHoy(2024, 11, 4);
-
-Importe importeLinea(int s)
-{
-    return Importe::fromUnits(15000 + (s * 37 % 200) * 1000);
-}
-int unidades(int s)
-{
-    return 1 + s % 3;
-}
 
 // Both departments with VAT included at 10 %, a posted cash method, the ticket printer and its
 // profile; 20 products; 200 tables of 20 lines in each, ten tables to a transaction.
@@ -75,62 +67,15 @@ bool llena(Db &db)
                                           "'CHR(29) & \"V\" & CHR(66) & CHR(0)')"),
                          { d })
                        .ok();
-        test::InsercionLote productos(db,
-            QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, "
-                           "Por_Comida, Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) VALUES "),
-            9);
-        for (int p = 1; p <= kLineas && ok; ++p)
-            ok = productos.fila({ 1, p, QStringLiteral("Producto %1").arg(p), p % 4, 60, 40, 0,
-                Importe::fromUnits(10000 + p * 100).toVariant(), 0 });
-        if (!(ok && productos.vacia() && t.commit().ok()))
+        if (!(ok && test::insertaProductosCobro(db) && t.commit().ok()))
             return false;
     }
     for (int d : { kHandheld, kPar })
-        for (int desde = 1; desde <= kMesas; desde += 10) {
-            Transaction t(db);
-            test::InsercionLote tira(db,
-                QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
-                               "Comensales, Categoria, Codigo, N_Tiquet, Camarero, Unidades, "
-                               "Importe, Fecha, Hora, Edo, IDKuz, Moneda, Tarifa, TipoCargo, "
-                               "nMesaOrden, \"Desc\") VALUES "),
-                19);
-            bool ok = t.active();
-            for (int m = desde; m < desde + 10 && m <= kMesas && ok; ++m)
-                for (int s = 1; s <= kLineas && ok; ++s)
-                    ok = tira.fila({ d, QString::number(m), s, 2, 1, s, 0, 1, unidades(s),
-                        importeLinea(s).toVariant(), kHoy, QTime(13, 0).addSecs(m * 60 + s * 20),
-                        QStringLiteral("Abierta"), QStringLiteral("1"), QStringLiteral("EUR"),
-                        QStringLiteral("N"), QStringLiteral("A"), m,
-                        QStringLiteral("Línea %1").arg(s) });
-            if (!(ok && tira.vacia() && t.commit().ok()))
-                return false;
-        }
+        if (!test::insertaMesasCobro(db, d, kMesas, kHoy))
+            return false;
     if (db.engine() == Engine::PostgreSQL)
         return db.exec(QStringLiteral("ANALYZE")).ok();
     return true;
-}
-
-void parametros()
-{
-    Param.PreFactura = QStringLiteral("0");
-    Param.lActivadoSociedad = QStringLiteral("0");
-    Param.lContFraAlb = QStringLiteral("0");
-    Param.lAlmacen = QStringLiteral("0");
-    Param.lAgrupaLinea = QStringLiteral("0");
-    Param.lCompruebaCargosFront = QStringLiteral("0");
-    Param.lCompruebaCargadoPMS = 0;
-    Param.lTavon = QStringLiteral("0");
-    Param.lQuibar = QStringLiteral("0");
-    Param.lTIncluido = QStringLiteral("0");
-    Param.lVerUltCobro = QStringLiteral("0");
-    Param.lQuensa = QStringLiteral("0");
-    Param.lImprimeSolopago = QStringLiteral("0");
-    Param.lImpresionCundro = QStringLiteral("0");
-    Param.lFormatoImpHestrava = QStringLiteral("0");
-    Param.lImpDptoAll = QStringLiteral("0");
-    Param.lImpresoraPred = QStringLiteral("0");
-    Param.lActivaTarifasTurno = 0;
-    Param.lTest = QStringLiteral("0");
 }
 
 // Two cash slots paying the table: a third of it, then the rest, as the handheld writes them.
@@ -138,7 +83,7 @@ data::PagosHandheld pagosMesa()
 {
     Importe total;
     for (int s = 1; s <= kLineas; ++s)
-        total += importeLinea(s) * unidades(s);
+        total += test::importeLineaCobro(s) * test::unidadesLineaCobro(s);
     const Importe primero = total.divide(3, 2);
     const auto texto = [](Importe i) { return i.toSqlText().left(i.toSqlText().size() - 2); };
     data::PagosHandheld p;
@@ -161,7 +106,7 @@ void handheld(benchmark::State &state, Engine engine)
 {
     if (!test::abreSitio(state, engine, QStringLiteral("terminal"), llena, true))
         return;
-    parametros();
+    test::parametrosHandheld();
     Db &db = ConexionBD();
     QTemporaryDir spool;
     RawPrinter::shared().configure(

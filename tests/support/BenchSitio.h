@@ -106,6 +106,57 @@ inline bool insertaMesasAbiertas(
     return ok && tira.vacia();
 }
 
+// The charge benchmarks' catalogue: products 1 to 20 of family 1, every kind (Tipo p % 4), mixed
+// ones 60/40.
+inline bool insertaProductosCobro(platform::Db &db)
+{
+    InsercionLote productos(db,
+        QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, "
+                       "Por_Comida, Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) VALUES "),
+        9);
+    bool ok = true;
+    for (int p = 1; p <= 20 && ok; ++p)
+        ok = productos.fila({ 1, p, QStringLiteral("Producto %1").arg(p), p % 4, 60, 40, 0,
+            platform::Importe::fromUnits(10000 + p * 100).toVariant(), 0 });
+    return ok && productos.vacia();
+}
+
+// Line s of a charge benchmark's table: its amount and units (the table's total is fixed).
+inline platform::Importe importeLineaCobro(int s)
+{
+    return platform::Importe::fromUnits(15000 + (s * 37 % 200) * 1000);
+}
+inline int unidadesLineaCobro(int s)
+{
+    return 1 + s % 3;
+}
+
+// Tables "1" to `mesas` of department `dpto`, 20 lines each ("Línea s", product s), ten whole
+// tables to a transaction.
+inline bool insertaMesasCobro(platform::Db &db, int dpto, int mesas, QDate dia)
+{
+    for (int desde = 1; desde <= mesas; desde += 10) {
+        platform::Transaction t(db);
+        InsercionLote tira(db,
+            QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                           "Comensales, Categoria, Codigo, N_Tiquet, Camarero, Unidades, "
+                           "Importe, Fecha, Hora, Edo, IDKuz, Moneda, Tarifa, TipoCargo, "
+                           "nMesaOrden, \"Desc\") VALUES "),
+            19);
+        bool ok = t.active();
+        for (int m = desde; m < desde + 10 && m <= mesas && ok; ++m)
+            for (int s = 1; s <= 20 && ok; ++s)
+                ok = tira.fila({ dpto, QString::number(m), s, 2, 1, s, 0, 1, unidadesLineaCobro(s),
+                    importeLineaCobro(s).toVariant(), dia, QTime(13, 0).addSecs(m * 60 + s * 20),
+                    QStringLiteral("Abierta"), QStringLiteral("1"), QStringLiteral("EUR"),
+                    QStringLiteral("N"), QStringLiteral("A"), m,
+                    QStringLiteral("Línea %1").arg(s) });
+        if (!(ok && tira.vacia() && t.commit().ok()))
+            return false;
+    }
+    return true;
+}
+
 // The charge the database cannot go below, through a staging table as a close uses one: the
 // counter, the staged copy stamped with the number and 'Cobrado', the copy into Tira and the
 // delete of the lines copied, in one transaction ("FloorStaged").

@@ -71,15 +71,6 @@ PartesFront partesFilaFront(Importe filaIva, const PartesFront &mesa, Importe to
 
 namespace {
 
-RespuestaGancho rehusa(const QString &titulo, const QString &motivo)
-{
-    RespuestaGancho r;
-    r.tipo = RespuestaGancho::Rehusado;
-    r.aviso = { hotel::kAvisoApunteFront, titulo };
-    r.error = motivo;
-    return r;
-}
-
 class Apuntes
 {
 public:
@@ -302,7 +293,7 @@ std::optional<RespuestaGancho> Apuntes::filaCargo(int i, const FilaCobro &f, int
         if (almacen) {
             // The stock records come first: without them nothing is posted.
             if (!resumenOk || !lineasOk)
-                return rehusa(hotel::kTituloApunteFront,
+                return rehusaApunte(hotel::kTituloApunteFront,
                     QStringLiteral("Los ficheros de almacén no se han escrito"));
             if (c.enviaFrontIvaInc && filasPagadas <= 1) {
                 comidaFila = c.importeComida;
@@ -344,7 +335,7 @@ std::optional<RespuestaGancho> Apuntes::filaCargo(int i, const FilaCobro &f, int
     }
 
     if (!cargoOk || (almacen && (!resumenOk || !lineasOk)))
-        return rehusa(hotel::kTituloApunteFront,
+        return rehusaApunte(hotel::kTituloApunteFront,
             QStringLiteral("El Front Office no tiene el apunte de %1").arg(habitacion));
     if (apuntable)
         return registraHabitacion(f, tipo);
@@ -390,7 +381,7 @@ std::optional<RespuestaGancho> Apuntes::filaInvitacion(int i, const FilaCobro &f
             return r;
     }
     if (!cargoOk)
-        return rehusa(hotel::kTituloApunteInvitacion,
+        return rehusaApunte(hotel::kTituloApunteInvitacion,
             QStringLiteral("La invitación %1 no se ha apuntado").arg(habitacion));
     return marcaCargado();
 }
@@ -414,7 +405,7 @@ std::optional<RespuestaGancho> Apuntes::apunta(
     if (hecho && !r.deshaceRollback)
         c.entregados.push_back({ cargo, i });
     if (!hecho)
-        return rehusa(
+        return rehusaApunte(
             invitacion ? hotel::kTituloApunteInvitacion : hotel::kTituloApunteFront, r.motivo);
     return std::nullopt;
 }
@@ -502,6 +493,15 @@ void AplicaDesvioPMS(bool desvio, int desvioServer, const RutasFront &guardadas)
         cFrontOutput = guardadas.output;
         cFrontPara = guardadas.para;
     }
+}
+
+RespuestaGancho rehusaApunte(const QString &titulo, const QString &motivo)
+{
+    RespuestaGancho r;
+    r.tipo = RespuestaGancho::Rehusado;
+    r.aviso = { hotel::kAvisoApunteFront, titulo };
+    r.error = motivo;
+    return r;
 }
 
 RespuestaGancho ApuntesFront(CierreEnCurso &c)

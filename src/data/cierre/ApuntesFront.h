@@ -14,6 +14,10 @@ namespace kuz::data {
 // close of the table delivered is counted as made and not posted again.
 RespuestaGancho ApuntesFront(CierreEnCurso &c);
 
+// A posting the front office did not take: the close ends refused with the posting notice under
+// `titulo`, and `motivo` for the log.
+RespuestaGancho rehusaApunte(const QString &titulo, const QString &motivo);
+
 // The food, drink and other parts that one of several payment rows posts: each part of the
 // table as a fraction of the table's total, rounded to cents, times the row's amount with VAT,
 // rounded to cents. `total` is the sales screen's total; with prices without VAT the food and

@@ -172,15 +172,6 @@ QString TextoUltimoCobro(int ticket, Importe total)
 
 namespace {
 
-RespuestaGancho rehusa(const QString &titulo, const QString &motivo)
-{
-    RespuestaGancho r;
-    r.tipo = RespuestaGancho::Rehusado;
-    r.aviso = { hotel::kAvisoApunteFront, titulo };
-    r.error = motivo;
-    return r;
-}
-
 // The front-office postings of a handheld charge, inside its close: first the lines of grouped
 // products one by one, then each payment slot.
 class ApuntesHandheld
@@ -353,7 +344,7 @@ std::optional<RespuestaGancho> ApuntesHandheld::lineasAgrupadas()
                     ? hotel::CargaInvitacionFront2(db, linea)
                     : hotel::CargaFrontMesa(db, linea);
                 if (!r.ok())
-                    return rehusa(hotel::kTituloApunteFront, r.motivo);
+                    return rehusaApunte(hotel::kTituloApunteFront, r.motivo);
                 if (!r.deshaceRollback)
                     c.entregados.push_back({ comoCargo, -1 });
             }
@@ -456,7 +447,7 @@ std::optional<RespuestaGancho> ApuntesHandheld::pago(int i)
                 lineas = escribeAlmacen(hotel::CargaFrontBLI, p.forma, {});
             // Without its stock records nothing is posted.
             if (!resumen || !lineas)
-                return rehusa(hotel::kTituloApunteFront,
+                return rehusaApunte(hotel::kTituloApunteFront,
                     QStringLiteral("Los ficheros de almacén no se han escrito"));
         }
     } else if (almacen && i == 0) {
@@ -475,7 +466,7 @@ std::optional<RespuestaGancho> ApuntesHandheld::pago(int i)
         cargoOk = *hay;
     }
     if (!cargoOk || (almacen && (!resumen || !lineas)))
-        return rehusa(hotel::kTituloApunteFront,
+        return rehusaApunte(hotel::kTituloApunteFront,
             QStringLiteral("El Front Office no tiene el apunte de %1").arg(habitacion));
     return std::nullopt;
 }
@@ -513,7 +504,7 @@ std::optional<RespuestaGancho> ApuntesHandheld::invitacion(int i, Importe import
         return std::nullopt;
     const ResultadoApunte r = hotel::CargaInvitacionFront(db, cargo);
     if (!r.ok())
-        return rehusa(hotel::kTituloApunteInvitacion, r.motivo);
+        return rehusaApunte(hotel::kTituloApunteInvitacion, r.motivo);
     if (!r.deshaceRollback)
         c.entregados.push_back({ cargo, i });
     return std::nullopt;

@@ -7,6 +7,7 @@
 #include "platform/forms/Modal.h"
 #include "support/DbFixture.h"
 #include "support/EnlaceHotelFalso.h"
+#include "support/ParametrosHandheld.h"
 #include "support/ProcesoHijo.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -29,21 +30,6 @@ using platform::Importe;
 namespace {
 
 const QString kFiltroHijo = QStringLiteral("--gtest_filter=HandheldRaceHijo.Entrada");
-
-void parametrosHandheld()
-{
-    Param.PreFactura = QStringLiteral("0");
-    Param.lActivadoSociedad = QStringLiteral("0");
-    Param.lContFraAlb = QStringLiteral("0");
-    Param.lAlmacen = QStringLiteral("0");
-    Param.lCompruebaCargosFront = QStringLiteral("0");
-    Param.lCompruebaCargadoPMS = 0;
-    Param.lAgrupaLinea = QStringLiteral("0");
-    Param.lTavon = QStringLiteral("0");
-    Param.lQuibar = QStringLiteral("0");
-    Param.lVerUltCobro = QStringLiteral("0");
-    Param.lTIncluido = QStringLiteral("0");
-}
 
 // Every layout prints nothing, and every box is answered no: a child has no one to answer it.
 void sinPapelNiAvisos(QStringList &avisos)
@@ -84,7 +70,7 @@ TEST(HandheldRaceHijo, Entrada)
 {
     if (qEnvironmentVariableIsEmpty("KUZ_HH_MESA"))
         return;
-    parametrosHandheld();
+    test::parametrosHandheld();
     QStringList avisos;
     sinPapelNiAvisos(avisos);
     const auto st = ConexionBD().open(test::conexionDelPadre());
@@ -125,7 +111,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         m_param = Param;
-        parametrosHandheld();
+        test::parametrosHandheld();
         sinPapelNiAvisos(avisos);
         enlace = std::make_shared<test::EnlaceHotelFalso>();
         hotel::InstalaEnlaceHotel(enlace);

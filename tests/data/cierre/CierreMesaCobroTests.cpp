@@ -16,6 +16,7 @@
 #include "support/Dialogos.h"
 #include "support/EnlaceHotelFalso.h"
 #include "support/Impresion.h"
+#include "support/ParametrosHandheld.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
@@ -86,22 +87,7 @@ protected:
         Clock::set(QDateTime(QDate(2026, 3, 27), QTime(14, 3, 27)));
         ASSERT_TRUE(m_carpeta.isValid());
         test::cuentasEnCarpeta(m_carpeta.path());
-        Param.PreFactura = QStringLiteral("0");
-        Param.lActivadoSociedad = QStringLiteral("0");
-        Param.lContFraAlb = QStringLiteral("0");
-        Param.lAlmacen = QStringLiteral("0");
-        Param.lCompruebaCargosFront = QStringLiteral("0");
-        Param.lCompruebaCargadoPMS = 0;
-        Param.lAgrupaLinea = QStringLiteral("0");
-        Param.lTraspasoFra = QStringLiteral("0");
-        Param.lCargaUnidadesPax = 0;
-        Param.lTavon = QStringLiteral("0");
-        Param.lQuibar = QStringLiteral("0");
-        Param.lTIncluido = QStringLiteral("0");
-        Param.lVerUltCobro = QStringLiteral("0");
-        Param.lImpDptoAll = QStringLiteral("0");
-        Param.lImpresoraPred = QStringLiteral("0");
-        Param.ListarTiquetNuevo = 0;
+        test::parametrosHandheld();
         cNIF = QStringLiteral("B00000000");
         cCabeceraBono = QStringLiteral("          Restaurante Demo KUZ          ");
         sql(QStringLiteral(
