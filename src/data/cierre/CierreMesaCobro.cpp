@@ -589,12 +589,13 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
     // The department and its payment methods are read once, for the slots and the close alike.
     lectura::LecturasRepetidas lecturas(lectura::kTablasAjustes);
     lecturas.precargaDepartamento(idDepartamento);
-    auto existe
-        = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Departamentos WHERE IdDepartamento = ?"),
-            { idDepartamento });
+    // Answered from the department just read, when it has a row.
+    auto existe = lectura::existe(
+        QStringLiteral("SELECT IdDepartamento FROM Departamentos WHERE IdDepartamento = ? LIMIT 1"),
+        { idDepartamento });
     if (!existe.ok())
         return falloCobro(db, mesa, existe.error(), existe.code());
-    if (existe->toInt() == 0)
+    if (!*existe)
         return rechazaCobro(db, QStringLiteral("departamento"), 0);
     auto iva = DevuelveIva(idDepartamento, false);
     if (!iva.ok())
