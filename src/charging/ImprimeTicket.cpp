@@ -11,8 +11,10 @@
 #include "printing/EnvioImpresora.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
+#include "printing/ProgramasExternos.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/SeccionPie.h"
 #include "printing/ticket/TicketCerrado.h"
 #include "printing/ticket/TicketFinal.h"
 #include "terminal/Globals.h"
@@ -366,6 +368,12 @@ Status ImprimeBonoOferta(int ticket, int dpto, int oferta)
     for (int i = 0; i < 4; ++i)
         t.linea();
     t.linea(TrabajoTexto::ansi(printing::Perfil.cImpCorte));
+    // The preview of the test mode gets a copy: the send deletes the print file at once.
+    if (Param.lTest == QLatin1String("1")) {
+        const QString copia = printing::bill::CopiaPreticketParaProgramas(t.bytes());
+        if (!copia.isEmpty())
+            printing::AbreEnEditor(copia);
+    }
     auto fichero = t.escribe();
     if (!fichero.ok())
         return Status::failureOf(fichero);

@@ -17,6 +17,8 @@
 #include "support/EnlaceHotelFalso.h"
 #include "support/Impresion.h"
 #include "support/ParametrosHandheld.h"
+#include "support/ProgramaAnota.h"
+#include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
@@ -729,6 +731,29 @@ TEST_P(HandheldClose, TheVoucherAsPrinted)
     const int antes = trabajos("Impresora Barra").size();
     EXPECT_TRUE(charging::ImprimeBonoOferta(2211, 2, 9).ok());
     EXPECT_EQ(trabajos("Impresora Barra").size(), antes);
+}
+
+// The test mode previews a copy of the voucher; only "1" is the test mode.
+TEST_P(HandheldClose, OnlyTestModeOnePreviewsTheVoucher)
+{
+    for (const char *modo : { "1", "2", "0" }) {
+        SCOPED_TRACE(modo);
+        QTemporaryDir dir;
+        const QString salida = dir.filePath(QStringLiteral("editor.out"));
+        test::writeIni(QStringLiteral("[Programas]\r\nEditor=%1\r\n")
+                           .arg(test::programaQueAnota(salida))
+                           .toUtf8());
+        Param.lTest = QString::fromLatin1(modo);
+        ASSERT_TRUE(charging::ImprimeBonoOferta(2210, 2, 1).ok());
+        const QStringList visto = test::anotado(salida, *modo == '1' ? 2000 : 300);
+        if (*modo == '1') {
+            ASSERT_GE(visto.size(), 7);
+            EXPECT_EQ(t(visto.at(6)), "Ticket : 2210");
+            QFile::remove(visto.at(0));
+        } else {
+            EXPECT_TRUE(visto.isEmpty());
+        }
+    }
 }
 
 } // namespace
