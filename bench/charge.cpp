@@ -98,36 +98,12 @@ bool llena(Db &db)
                                           "(?, 1, 'Efectivo', 0)"),
                          { d })
                        .ok();
-        test::InsercionLote productos(db,
-            QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, "
-                           "Por_Comida, Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) VALUES "),
-            9);
-        for (int p = 1; p <= kLineas && ok; ++p)
-            ok = productos.fila({ 1, p, QStringLiteral("Producto %1").arg(p), p % 4, 60, 40, 0,
-                Importe::fromUnits(10000 + p * 100).toVariant(), 0 });
-        if (!(ok && productos.vacia() && t.commit().ok()))
+        if (!(ok && test::insertaProductosCobro(db) && t.commit().ok()))
             return false;
     }
     for (int d = DFloor; d <= DPar; ++d)
-        for (int desde = 1; desde <= mesasDe(d); desde += 10) {
-            Transaction t(db);
-            test::InsercionLote tira(db,
-                QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
-                               "Comensales, Categoria, Codigo, N_Tiquet, Camarero, Unidades, "
-                               "Importe, Fecha, Hora, Edo, IDKuz, Moneda, Tarifa, TipoCargo, "
-                               "nMesaOrden, \"Desc\") VALUES "),
-                19);
-            bool ok = t.active();
-            for (int m = desde; m < desde + 10 && m <= mesasDe(d) && ok; ++m)
-                for (int s = 1; s <= kLineas && ok; ++s)
-                    ok = tira.fila({ d, mesa(m), s, 2, 1, s, 0, 1, 1 + s % 3,
-                        Importe::fromUnits(15000 + (s * 37 % 200) * 1000).toVariant(), kHoy,
-                        QTime(13, 0).addSecs(m * 60 + s * 20), QStringLiteral("Abierta"),
-                        QStringLiteral("1"), QStringLiteral("EUR"), QStringLiteral("N"),
-                        QStringLiteral("A"), m, QStringLiteral("Línea %1").arg(s) });
-            if (!(ok && tira.vacia() && t.commit().ok()))
-                return false;
-        }
+        if (!test::insertaMesasCobro(db, d, mesasDe(d), kHoy))
+            return false;
     // The day so far: a busy lunch already closed in another department, so that Tira is the
     // size a site's is when the evening's tables are charged.
     for (int ticket = 1; ticket <= 400; ticket += 20) {
@@ -272,39 +248,6 @@ Status cargaSuelo(Db &db, int dpto, const QString &m)
         || !db.exec(QStringLiteral("DELETE FROM TiraAbierta WHERE Departamento = ? AND Mesa = ?"),
                   { dpto, m })
                 .ok())
-        return falla(db);
-    return t.commit();
-}
-
-Status cargaSueloPreparada(Db &db, int dpto, const QString &m)
-{
-    static const QString copia
-        = QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraSuelo").arg(columnas());
-    Transaction t(db);
-    auto n = db.scalar(QStringLiteral("UPDATE Departamentos SET Tiquet = Tiquet + 1 WHERE "
-                                      "IdDepartamento = ? RETURNING Tiquet - 1"),
-        { dpto });
-    // The staging table made once per session and kept small as the close's is.
-    const bool ok = n.ok()
-        && db.sessionTable(QStringLiteral("TiraSuelo"),
-                 QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS TiraSuelo AS SELECT * FROM "
-                                "TiraAbierta WHERE 1 = 0"))
-               .ok()
-        && db.exec(QStringLiteral("DELETE FROM TiraSuelo")).ok()
-        && (db.sessionTableEmptied(QStringLiteral("TiraSuelo")), true)
-        && db.exec(QStringLiteral("INSERT INTO TiraSuelo SELECT * FROM TiraAbierta WHERE "
-                                  "Departamento = ? AND Mesa = ?"),
-                 { dpto, m })
-               .ok()
-        && db.exec(QStringLiteral("UPDATE TiraSuelo SET N_Tiquet = ?, Edo = 'Cobrado', IDKuz = "
-                                  "'1', HoraCierreTicket = ?"),
-                 { *n, QTime::currentTime() })
-               .ok()
-        && db.exec(copia).ok()
-        && db.exec(QStringLiteral("DELETE FROM TiraAbierta WHERE ID IN (SELECT ID FROM "
-                                  "TiraSuelo)"))
-               .ok();
-    if (!ok)
         return falla(db);
     return t.commit();
 }
@@ -456,7 +399,7 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
         if (tipo == Tipo::Close) {
             QElapsedTimer par;
             par.start();
-            if (const Status st = cargaSueloPreparada(db, DPar, codigo); !st.ok()) {
+            if (const Status st = test::cargaSueloPreparada(db, DPar, codigo); !st.ok()) {
                 state.SkipWithError(qPrintable(st.error()));
                 break;
             }
@@ -480,7 +423,7 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
             st = cargaSuelo(db, dpto, codigo);
             break;
         case Tipo::FloorStaged:
-            st = cargaSueloPreparada(db, dpto, codigo);
+            st = test::cargaSueloPreparada(db, dpto, codigo);
             break;
         case Tipo::Close:
         case Tipo::ClosePrinted: {

@@ -1,8 +1,9 @@
 #include "charging/ImprimeTicket.h"
 
+#include "app/common/ComprobacionImpresora.h"
+#include "app/dialogs/Avisos.h"
 #include "app/dialogs/frmPrintOption.h"
 #include "data/lookups/Departamentos.h"
-#include "data/lookups/Ofertas.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Modal.h"
@@ -10,8 +11,10 @@
 #include "printing/EnvioImpresora.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
+#include "printing/ProgramasExternos.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/SeccionPie.h"
 #include "printing/ticket/TicketCerrado.h"
 #include "printing/ticket/TicketFinal.h"
 #include "terminal/Globals.h"
@@ -318,21 +321,73 @@ Status ImprimeBonoOferta(int ticket, int dpto, int oferta)
     l.impresora = *impresora;
     if (const auto it = maquetas().find(Maqueta::BonoOferta); it != maquetas().end())
         return it->second(l);
-    auto pct = data::PorcentajeOferta(oferta);
-    if (!pct.ok())
-        return Status::failureOf(pct);
-    TrabajoTexto t(printing::CodigoPaginaCargada());
-    constexpr int ancho = 42;
-    t.linea(TrabajoTexto::fit(t.oem(QStringLiteral("BONO OFERTA")), QStringLiteral("C"), ancho));
-    t.linea(TrabajoTexto::fit(
-        t.oem(QStringLiteral("%1 % de descuento").arg(QString::number(*pct).replace(u'.', u','))),
-        QStringLiteral("C"), ancho));
-    t.linea(TrabajoTexto::fit(
-        t.oem(QStringLiteral("Tiquet Nº %1  %2")
-                  .arg(ticket)
-                  .arg(Clock::now().toString(QStringLiteral("dd/MM/yyyy HH:mm")))),
-        QStringLiteral("C"), ancho));
-    return envia(t, l.impresora);
+
+    auto oferta_ = ConexionBD().first(
+        QStringLiteral("SELECT DescripcionOferta FROM DetalleOfertas WHERE Pk_Oferta = ?"),
+        { oferta });
+    if (!oferta_.ok())
+        return Status::failureOf(oferta_);
+    if (!oferta_->has_value())
+        return {};
+    const QString descripcion = oferta_->value().value(0).toString();
+    auto nombreDpto = data::DescripcionDepartamento(dpto);
+    if (!nombreDpto.ok())
+        return Status::failureOf(nombreDpto);
+
+    // The document's own department and printer, and that printer's own cut.
+    auto perfil = printing::CargaImpresora(dpto, *impresora);
+    if (!perfil.ok())
+        return Status::failureOf(perfil);
+    if (!*perfil) {
+        app::MuestraAviso(QStringLiteral("La Impresora de tiquets para este departamento aún no "
+                                         "está configurada..."),
+            QStringLiteral("Error de impresión"), QStringLiteral("Falso"));
+        return {};
+    }
+    const QString dispositivo = printing::DispositivoImpresora(*impresora);
+    if (dispositivo.trimmed().isEmpty())
+        return {};
+
+    // Written as typed: no code-page conversion, no initialisation or size codes.
+    const QByteArray asteriscos(40, '*');
+    const QDateTime ahora = Clock::now();
+    TrabajoTexto t;
+    t.linea(asteriscos);
+    t.linea(TrabajoTexto::ansi(cCabeceraBono));
+    t.linea(asteriscos);
+    t.linea(TrabajoTexto::ansi(
+        QStringLiteral("Cif.: ") + cNIF + QStringLiteral("   Dpto: ") + *nombreDpto));
+    t.linea(TrabajoTexto::ansi(QStringLiteral("Fecha: ")
+        + ahora.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  Hora: ")
+        + ahora.time().toString(QStringLiteral("HH:mm:ss"))));
+    t.linea(TrabajoTexto::ansi(QStringLiteral("Ticket : ") + QString::number(ticket)));
+    t.linea(asteriscos);
+    t.linea(TrabajoTexto::ansi(QStringLiteral("Oferta:")));
+    t.linea(TrabajoTexto::ansi(descripcion));
+    t.linea(asteriscos);
+    for (int i = 0; i < 4; ++i)
+        t.linea();
+    t.linea(TrabajoTexto::ansi(printing::Perfil.cImpCorte));
+    // The preview of the test mode gets a copy: the send deletes the print file at once.
+    if (Param.lTest == QLatin1String("1")) {
+        const QString copia = printing::bill::CopiaPreticketParaProgramas(t.bytes());
+        if (!copia.isEmpty())
+            printing::AbreEnEditor(copia);
+    }
+    auto fichero = t.escribe();
+    if (!fichero.ok())
+        return Status::failureOf(fichero);
+    const int copias = printing::Perfil.nImpCopias != 0 ? printing::Perfil.nImpCopias : 1;
+    const bool paginado = printing::Perfil.nImpLineas > 0;
+    // Giving up at the retry question is the person's answer, not a failure to tell again.
+    app::ReintentaImpresion(
+        [&] {
+            return paginado ? printing::EnviaFicheroPaginado(*impresora, *fichero, copias)
+                            : printing::EnviaFicheroImpresora(
+                                *impresora, QStringLiteral("Orbanza"), *fichero, copias);
+        },
+        QStringLiteral("Error de impresión"));
+    return {};
 }
 
 void AnotaFalloImpresion(

@@ -112,8 +112,11 @@ void ReiniciaMaquetas();
 // ticket layout or from the staged rows of the table for a table layout.
 Status ImprimeTicketMinimo(const LlamadaMaqueta &llamada);
 
-// The offer voucher of ticket `ticket`, on the department's ticket printer, until the voucher's
-// own layout is installed (Maqueta::BonoOferta): the offer's discount and the ticket number.
+// The offer voucher of document `ticket` of department `dpto`: the offer's description, the
+// establishment, the department, the moment and the number, as typed (no code-page conversion),
+// on that department's ticket printer with its own profile's cut and copies, asking to retry
+// while it is not ready. An offer without its DetalleOfertas row prints nothing; a printer
+// without a profile is told and prints nothing. Tests may install Maqueta::BonoOferta instead.
 Status ImprimeBonoOferta(int ticket, int dpto, int oferta);
 
 // A print step of document (`ticket`, `albaran`) that failed: "paso: error" joins `fallos` and

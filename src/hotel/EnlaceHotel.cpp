@@ -279,6 +279,21 @@ Result<bool> ApunteYaEntregado(Db &db, const CargoFront &cargo, const QString &m
     return r->toInt() > 0;
 }
 
+Result<bool> AsumeApunteEntregado(Db &db, const CargoFront &cargo, const QString &mesa, int fila)
+{
+    // One row per posting: two identical postings of one close were logged as two rows.
+    auto r = db.exec(
+        QStringLiteral("UPDATE OperacionesCargosFront SET Entregado = 0, Ticket = ? WHERE ID = "
+                       "(SELECT MIN(ID) FROM OperacionesCargosFront WHERE Entregado = 1 "
+                       "AND Dpto = ? AND Mesa = ? AND FilaPago = ? AND ID_FORMAPAGO = ? "
+                       "AND Hab = ? AND ROUND(Precio, 4) = ROUND(?, 4))"),
+        { cargo.documento, cargo.dpto, mesa, fila, cargo.formaPago, cargo.habitacion,
+            cargo.importe.toVariant() });
+    if (!r.ok())
+        return Result<bool>::failureOf(r);
+    return *r > 0;
+}
+
 Result<bool> ExisteCargoFront(Db &db, const QString &dpto, int ticket)
 {
     bool esNumero = false;

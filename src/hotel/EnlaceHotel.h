@@ -229,6 +229,10 @@ platform::Status RegistraApunteEntregado(
     platform::Db &db, const CargoFront &cargo, const QString &mesa, int fila);
 Result<bool> ApunteYaEntregado(
     platform::Db &db, const CargoFront &cargo, const QString &mesa, int fila);
+// The close that makes such a posting again takes one logged row of it as its own (not
+// delivered any more, its document number): true when there was one, and nothing is to post.
+Result<bool> AsumeApunteEntregado(
+    platform::Db &db, const CargoFront &cargo, const QString &mesa, int fila);
 
 // Whether the posting log holds a row of that department and ticket.
 Result<bool> ExisteCargoFront(platform::Db &db, const QString &dpto, int ticket);

@@ -6,6 +6,7 @@
 #include "charging/ImprimeTicket.h"
 #include "charging/frmCob2.h"
 #include "data/cierre/CierreMesa.h"
+#include "data/cierre/CierreMesaCobro.h"
 #include "data/tira/LineaTira.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
@@ -18,23 +19,6 @@
 namespace kuz::sales {
 
 using namespace platform;
-
-namespace {
-
-// A total as the status line writes it: regional comma, no fixed decimals ("24,5").
-QString totalLibre(const Importe &total)
-{
-    QString t = total.toString(4);
-    if (t.contains(u',')) {
-        while (t.endsWith(u'0'))
-            t.chop(1);
-        if (t.endsWith(u','))
-            t.chop(1);
-    }
-    return t;
-}
-
-} // namespace
 
 void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &valores)
 {
@@ -82,10 +66,7 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
         lEsAlbaran = true;
     nTotalCobroEfectivo = total;
     if (Param.lVerUltCobro != QLatin1String("0"))
-        StatusBar1->panel(1)->setText(QStringLiteral("ÚLTIMA FACTURA COBRADA : %1: %2 € a las %3")
-                                          .arg(nTiquetActual)
-                                          .arg(totalLibre(total))
-                                          .arg(Clock::time().toString(QStringLiteral("HH:mm:ss"))));
+        StatusBar1->panel(1)->setText(data::TextoUltimoCobro(nTiquetActual, total));
     if (Param.lLiberaCamarero != QLatin1String("0") && !lCuentaDividida)
         cCamarero->setCaption(QString());
     lCuentaDividida = false;

@@ -31,7 +31,7 @@ Status CargaConfiguracion()
         "SELECT cFrontInput, cFrontOutput, cFrontPara, CambioEuro, Cajon, Direccion, NIF, "
         "TiempoActualizaMesas, Idioma1, Idioma2, Idioma3, Idioma4, TextoDonativo, "
         "ActivaConexionFrontSQL, RutaPeticionCashlogy, RutaRespuestaCashlogy, "
-        "RutaGuardadoCashlogy FROM Configuracion ORDER BY ID LIMIT 1"));
+        "RutaGuardadoCashlogy, CabeceraBono FROM Configuracion ORDER BY ID LIMIT 1"));
     if (!fila.ok())
         return Status::failure(fila.error());
     if (!fila.value() || fila.value()->value(0).isNull() || fila.value()->value(1).isNull()) {
@@ -48,6 +48,7 @@ Status CargaConfiguracion()
     cCajon = texto(r.value(4));
     cDireccion = texto(r.value(5));
     cNIF = texto(r.value(6));
+    cCabeceraBono = texto(r.value(17));
     if (r.value(7).isNull())
         return falta(QStringLiteral("TiempoActualizaMesas"));
     nTiempoActualizaMesas = r.value(7).toInt();

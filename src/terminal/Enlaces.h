@@ -20,6 +20,10 @@ struct EnlacesTerminal
     std::function<void()> configuracionAusente;
     // Shows the program's notice box.
     std::function<void(const QString &mensaje, const QString &titulo, const QString &icono)> aviso;
+    // The sales screen's shift text ("" when it is not open).
+    std::function<QString()> turnoVentas;
+    // Writes the sales screen's last-charge text in its first status panel, when it is open.
+    std::function<void(const QString &texto)> ultimoCobro;
 };
 
 EnlacesTerminal &enlacesTerminal();

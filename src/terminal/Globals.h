@@ -79,6 +79,8 @@ inline int RespuestaMensaje = 0;
 inline QString cFrontInput, cFrontOutput, cFrontPara;
 inline double nCambioEuro = 0;
 inline QString cCajon, cDireccion, cNIF;
+// The offer voucher's establishment line, as printed (40 characters).
+inline QString cCabeceraBono;
 inline int nTiempoActualizaMesas = 0;
 inline QString cIdioma1, cIdioma2, cIdioma3, cIdioma4;
 inline QString cTextoDonativo;

@@ -2,14 +2,18 @@
 
 // For the benchmarks only: a site per engine filled once, and a batched row inserter.
 
-#include "support/BenchDatabase.h"
-#include "terminal/Globals.h"
+#include "data/tira/LineaTira.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
+#include "support/BenchDatabase.h"
+#include "support/DbFixture.h"
+#include "terminal/Globals.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
+#include <QTime>
 
 #include <benchmark/benchmark.h>
 
@@ -76,8 +80,8 @@ inline bool insertaDepartamentos(platform::Db &db, int cuantos)
 // The open tables of a site: `mesas` tables of 20 lines in department `medido`, 30 tables in
 // each other department up to `departamentos`, and in `medido` the table `mesaLarga` of 30
 // lines. Line s of table m books product 100 + s of family 1 + s % 9, at 15 to 35 euros.
-inline bool insertaMesasAbiertas(platform::Db &db, int departamentos, int medido, int mesas,
-    const QString &mesaLarga, QDate dia)
+inline bool insertaMesasAbiertas(
+    platform::Db &db, int departamentos, int medido, int mesas, const QString &mesaLarga, QDate dia)
 {
     InsercionLote tira(db,
         QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
@@ -87,9 +91,8 @@ inline bool insertaMesasAbiertas(platform::Db &db, int departamentos, int medido
     auto linea = [&](int d, const QString &mesa, int s, int m) {
         return tira.fila({ d, mesa, s, 1 + m % 8, 1 + s % 9, 100 + s, 0, 1 + m % 6, 1 + s % 3,
             platform::Importe::fromUnits(15000 + (s * 37 % 200) * 1000).toVariant(), dia,
-            QTime(13, 0).addSecs(m * 60 + s * 20), QStringLiteral("Abierta"),
-            QStringLiteral("1"), QStringLiteral("EUR"), QStringLiteral("N"), QStringLiteral("A"),
-            m });
+            QTime(13, 0).addSecs(m * 60 + s * 20), QStringLiteral("Abierta"), QStringLiteral("1"),
+            QStringLiteral("EUR"), QStringLiteral("N"), QStringLiteral("A"), m });
     };
     bool ok = true;
     for (int d = 1; d <= departamentos && ok; ++d) {
@@ -103,10 +106,99 @@ inline bool insertaMesasAbiertas(platform::Db &db, int departamentos, int medido
     return ok && tira.vacia();
 }
 
+// The charge benchmarks' catalogue: products 1 to 20 of family 1, every kind (Tipo p % 4), mixed
+// ones 60/40.
+inline bool insertaProductosCobro(platform::Db &db)
+{
+    InsercionLote productos(db,
+        QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, "
+                       "Por_Comida, Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) VALUES "),
+        9);
+    bool ok = true;
+    for (int p = 1; p <= 20 && ok; ++p)
+        ok = productos.fila({ 1, p, QStringLiteral("Producto %1").arg(p), p % 4, 60, 40, 0,
+            platform::Importe::fromUnits(10000 + p * 100).toVariant(), 0 });
+    return ok && productos.vacia();
+}
+
+// Line s of a charge benchmark's table: its amount and units (the table's total is fixed).
+inline platform::Importe importeLineaCobro(int s)
+{
+    return platform::Importe::fromUnits(15000 + (s * 37 % 200) * 1000);
+}
+inline int unidadesLineaCobro(int s)
+{
+    return 1 + s % 3;
+}
+
+// Tables "1" to `mesas` of department `dpto`, 20 lines each ("Línea s", product s), ten whole
+// tables to a transaction.
+inline bool insertaMesasCobro(platform::Db &db, int dpto, int mesas, QDate dia)
+{
+    for (int desde = 1; desde <= mesas; desde += 10) {
+        platform::Transaction t(db);
+        InsercionLote tira(db,
+            QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                           "Comensales, Categoria, Codigo, N_Tiquet, Camarero, Unidades, "
+                           "Importe, Fecha, Hora, Edo, IDKuz, Moneda, Tarifa, TipoCargo, "
+                           "nMesaOrden, \"Desc\") VALUES "),
+            19);
+        bool ok = t.active();
+        for (int m = desde; m < desde + 10 && m <= mesas && ok; ++m)
+            for (int s = 1; s <= 20 && ok; ++s)
+                ok = tira.fila({ dpto, QString::number(m), s, 2, 1, s, 0, 1, unidadesLineaCobro(s),
+                    importeLineaCobro(s).toVariant(), dia, QTime(13, 0).addSecs(m * 60 + s * 20),
+                    QStringLiteral("Abierta"), QStringLiteral("1"), QStringLiteral("EUR"),
+                    QStringLiteral("N"), QStringLiteral("A"), m,
+                    QStringLiteral("Línea %1").arg(s) });
+        if (!(ok && tira.vacia() && t.commit().ok()))
+            return false;
+    }
+    return true;
+}
+
+// The charge the database cannot go below, through a staging table as a close uses one: the
+// counter, the staged copy stamped with the number and 'Cobrado', the copy into Tira and the
+// delete of the lines copied, in one transaction ("FloorStaged").
+inline platform::Status cargaSueloPreparada(platform::Db &db, int dpto, const QString &m)
+{
+    static const QString copia
+        = QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraSuelo")
+              .arg(data::columnasCopia(data::ListaCopia::Completa).join(u','));
+    platform::Transaction t(db);
+    auto n = db.scalar(QStringLiteral("UPDATE Departamentos SET Tiquet = Tiquet + 1 WHERE "
+                                      "IdDepartamento = ? RETURNING Tiquet - 1"),
+        { dpto });
+    // The staging table made once per session and kept small as the close's is.
+    const bool ok = n.ok()
+        && db.sessionTable(QStringLiteral("TiraSuelo"),
+                 QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS TiraSuelo AS SELECT * FROM "
+                                "TiraAbierta WHERE 1 = 0"))
+               .ok()
+        && db.exec(QStringLiteral("DELETE FROM TiraSuelo")).ok()
+        && (db.sessionTableEmptied(QStringLiteral("TiraSuelo")), true)
+        && db.exec(QStringLiteral("INSERT INTO TiraSuelo SELECT * FROM TiraAbierta WHERE "
+                                  "Departamento = ? AND Mesa = ?"),
+                 { dpto, m })
+               .ok()
+        && db.exec(QStringLiteral("UPDATE TiraSuelo SET N_Tiquet = ?, Edo = 'Cobrado', IDKuz = "
+                                  "'1', HoraCierreTicket = ?"),
+                 { *n, QTime::currentTime() })
+               .ok()
+        && db.exec(copia).ok()
+        && db.exec(QStringLiteral("DELETE FROM TiraAbierta WHERE ID IN (SELECT ID FROM "
+                                  "TiraSuelo)"))
+               .ok();
+    if (!ok)
+        return platform::Status::failure(db.lastError().describe());
+    return t.commit();
+}
+
 struct SitioBench
 {
     std::unique_ptr<BenchDatabase> base;
     bool lleno = false;
+    platform::ConnectionSettings fichero; // the kept SQLite file of KUZ_BENCH_DB, when used
 };
 inline std::map<std::pair<platform::Engine, QString>, SitioBench> &sitiosBench()
 {
@@ -123,10 +215,29 @@ inline void cierraSitios()
 // ConexionBD on the benchmark's site of `engine`, built and filled by `llena` at the first
 // benchmark that needs it and kept for the others; false, with the benchmark skipped, when
 // the engine is not available or the site could not be filled.
+// With `ficheroBench` and KUZ_BENCH_DB set, the SQLite site is that file, made afresh and kept.
 inline bool abreSitio(benchmark::State &state, platform::Engine engine, const QString &nombre,
-                      const std::function<bool(platform::Db &)> &llena)
+    const std::function<bool(platform::Db &)> &llena, bool ficheroBench = false)
 {
     SitioBench &s = sitiosBench()[{ engine, nombre }];
+    const QString fichero = qEnvironmentVariable("KUZ_BENCH_DB");
+    if (ficheroBench && engine == platform::Engine::SQLite && !fichero.isEmpty()) {
+        if (s.fichero.dataSource.isEmpty()) {
+            for (const char *resto : { "", "-wal", "-shm" })
+                QFile::remove(fichero + QLatin1String(resto));
+            s.fichero.engine = platform::Engine::SQLite;
+            s.fichero.dataSource = fichero;
+            s.fichero.createIfMissing = true;
+            platform::Db db;
+            s.lleno = db.open(s.fichero).ok() && buildSchema(db).ok() && llena(db);
+            s.fichero.createIfMissing = false;
+        }
+        if (!s.lleno || !ConexionBD().open(s.fichero).ok()) {
+            state.SkipWithError("the benchmark file could not be prepared");
+            return false;
+        }
+        return true;
+    }
     if (!s.base) {
         s.base = std::make_unique<BenchDatabase>(engine, nombre);
         if (s.base->ok()) {

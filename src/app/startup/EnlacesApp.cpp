@@ -28,6 +28,15 @@ void instalaEnlacesTerminal()
     e.aviso = [](const QString &mensaje, const QString &titulo, const QString &icono) {
         app::MuestraAviso(mensaje, titulo, icono);
     };
+    e.turnoVentas = []() -> QString {
+        if (!platform::Forms::loaded<sales::fKUZ>())
+            return {};
+        return platform::Forms::get<sales::fKUZ>()->cTurno->caption();
+    };
+    e.ultimoCobro = [](const QString &texto) {
+        if (platform::Forms::loaded<sales::fKUZ>())
+            platform::Forms::get<sales::fKUZ>()->StatusBar1->panel(1)->setText(texto);
+    };
     registraVentanasMenu();
 }
 

@@ -71,15 +71,6 @@ PartesFront partesFilaFront(Importe filaIva, const PartesFront &mesa, Importe to
 
 namespace {
 
-RespuestaGancho rehusa(const QString &titulo, const QString &motivo)
-{
-    RespuestaGancho r;
-    r.tipo = RespuestaGancho::Rehusado;
-    r.aviso = { hotel::kAvisoApunteFront, titulo };
-    r.error = motivo;
-    return r;
-}
-
 class Apuntes
 {
 public:
@@ -110,7 +101,6 @@ private:
     std::optional<RespuestaGancho> preparaTextoIva(bool hastaDos);
     bool escribeAlmacen(ResultadoApunte (*escribe)(Db &, const RegistroAlmacen &), int forma);
     RegistroAlmacen registro(int forma) const;
-    void desvia(bool desvio, int desvioServer);
 
     CierreEnCurso &c;
     Db &db;
@@ -127,7 +117,7 @@ private:
     QString textoIva;
     bool textoIvaLeido = false;
     bool resumenOk = true, lineasOk = true;
-    QString frontInput, frontOutput, frontPara;
+    RutasFront rutas;
 };
 
 RespuestaGancho Apuntes::ejecuta()
@@ -142,9 +132,7 @@ RespuestaGancho Apuntes::ejecuta()
     otrosFila = c.otrosLinea;
     // A diversion may point the front-office paths elsewhere for one row; the next row that is
     // not diverted goes back to these.
-    frontInput = cFrontInput;
-    frontOutput = cFrontOutput;
-    frontPara = cFrontPara;
+    rutas = RutasFront::actuales();
 
     // The invitation at cost left the net cost of the table in the first row.
     if (inviCoste && filas[0].tieneMetodo()) {
@@ -289,7 +277,7 @@ std::optional<RespuestaGancho> Apuntes::filaCargo(int i, const FilaCobro &f, int
                 return falloGancho(server);
             desvioServer = *server;
         }
-        desvia(*desvio, desvioServer);
+        AplicaDesvioPMS(*desvio, desvioServer, rutas);
 
         if (almacen) {
             if (auto r = preparaTextoIva(true))
@@ -305,7 +293,7 @@ std::optional<RespuestaGancho> Apuntes::filaCargo(int i, const FilaCobro &f, int
         if (almacen) {
             // The stock records come first: without them nothing is posted.
             if (!resumenOk || !lineasOk)
-                return rehusa(hotel::kTituloApunteFront,
+                return rehusaApunte(hotel::kTituloApunteFront,
                     QStringLiteral("Los ficheros de almacén no se han escrito"));
             if (c.enviaFrontIvaInc && filasPagadas <= 1) {
                 comidaFila = c.importeComida;
@@ -347,7 +335,7 @@ std::optional<RespuestaGancho> Apuntes::filaCargo(int i, const FilaCobro &f, int
     }
 
     if (!cargoOk || (almacen && (!resumenOk || !lineasOk)))
-        return rehusa(hotel::kTituloApunteFront,
+        return rehusaApunte(hotel::kTituloApunteFront,
             QStringLiteral("El Front Office no tiene el apunte de %1").arg(habitacion));
     if (apuntable)
         return registraHabitacion(f, tipo);
@@ -393,7 +381,7 @@ std::optional<RespuestaGancho> Apuntes::filaInvitacion(int i, const FilaCobro &f
             return r;
     }
     if (!cargoOk)
-        return rehusa(hotel::kTituloApunteInvitacion,
+        return rehusaApunte(hotel::kTituloApunteInvitacion,
             QStringLiteral("La invitación %1 no se ha apuntado").arg(habitacion));
     return marcaCargado();
 }
@@ -403,19 +391,11 @@ std::optional<RespuestaGancho> Apuntes::apunta(
 {
     // The staged lines tell whether the table has any delivered posting at all.
     const bool buscar = !c.lineas || c.lineas->empty() || c.lineas->front().entregadosMesa > 0;
-    auto ya = buscar ? hotel::ApunteYaEntregado(db, cargo, c.ctx.mesa, i) : Result<bool>(false);
+    // Made by a close that was then rolled back: this close owns it from now on.
+    auto ya = buscar ? hotel::AsumeApunteEntregado(db, cargo, c.ctx.mesa, i) : Result<bool>(false);
     if (!ya.ok())
         return falloGancho(ya);
     if (*ya) {
-        // Made by a close that was then rolled back: this close owns it from now on.
-        auto r = db.exec(QStringLiteral("UPDATE OperacionesCargosFront SET Entregado = 0, "
-                                        "Ticket = ? WHERE Entregado = 1 AND Dpto = ? AND "
-                                        "Mesa = ? AND FilaPago = ? AND ID_FORMAPAGO = ? AND "
-                                        "Hab = ? AND ROUND(Precio, 4) = ROUND(?, 4)"),
-            { cargo.documento, cargo.dpto, c.ctx.mesa, i, cargo.formaPago, cargo.habitacion,
-                cargo.importe.toVariant() });
-        if (!r.ok())
-            return falloGancho(r);
         hecho = true;
         return std::nullopt;
     }
@@ -425,7 +405,7 @@ std::optional<RespuestaGancho> Apuntes::apunta(
     if (hecho && !r.deshaceRollback)
         c.entregados.push_back({ cargo, i });
     if (!hecho)
-        return rehusa(
+        return rehusaApunte(
             invitacion ? hotel::kTituloApunteInvitacion : hotel::kTituloApunteFront, r.motivo);
     return std::nullopt;
 }
@@ -496,19 +476,33 @@ bool Apuntes::escribeAlmacen(ResultadoApunte (*escribe)(Db &, const RegistroAlma
     return escribe(db, registro(forma)).ok();
 }
 
-void Apuntes::desvia(bool desvio, int desvioServer)
+} // namespace
+
+RutasFront RutasFront::actuales()
+{
+    return { cFrontInput, cFrontOutput, cFrontPara };
+}
+
+void AplicaDesvioPMS(bool desvio, int desvioServer, const RutasFront &guardadas)
 {
     DesvioPMS = desvio;
     hotel::DesvioServerPMS = desvio && desvioServer != 0;
     if (!desvio) {
         CodHotelDesvioPMS.clear();
-        cFrontInput = frontInput;
-        cFrontOutput = frontOutput;
-        cFrontPara = frontPara;
+        cFrontInput = guardadas.input;
+        cFrontOutput = guardadas.output;
+        cFrontPara = guardadas.para;
     }
 }
 
-} // namespace
+RespuestaGancho rehusaApunte(const QString &titulo, const QString &motivo)
+{
+    RespuestaGancho r;
+    r.tipo = RespuestaGancho::Rehusado;
+    r.aviso = { hotel::kAvisoApunteFront, titulo };
+    r.error = motivo;
+    return r;
+}
 
 RespuestaGancho ApuntesFront(CierreEnCurso &c)
 {

@@ -14,10 +14,25 @@ namespace kuz::data {
 // close of the table delivered is counted as made and not posted again.
 RespuestaGancho ApuntesFront(CierreEnCurso &c);
 
+// A posting the front office did not take: the close ends refused with the posting notice under
+// `titulo`, and `motivo` for the log.
+RespuestaGancho rehusaApunte(const QString &titulo, const QString &motivo);
+
 // The food, drink and other parts that one of several payment rows posts: each part of the
 // table as a fraction of the table's total, rounded to cents, times the row's amount with VAT,
 // rounded to cents. `total` is the sales screen's total; with prices without VAT the food and
 // drink fractions are taken over the total with VAT, the other over `total` itself.
+// The front-office paths of the configuration row, kept at the start of a close: a payment
+// method that diverts its charges may point them elsewhere for one payment.
+struct RutasFront
+{
+    QString input, output, para;
+    static RutasFront actuales();
+};
+// Sets DesvioPMS (and DesvioServerPMS) for the payment in hand; a payment that is not diverted
+// puts `guardadas` back, as reloading the configuration row would.
+void AplicaDesvioPMS(bool desvio, int desvioServer, const RutasFront &guardadas);
+
 struct PartesFront
 {
     Importe comida, bebida, otros;

@@ -290,7 +290,8 @@ std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged
 
     sello.columnas = pagos.columnas;
     sello.valores = pagos.valores;
-    sello.pon(QStringLiteral("Camarero"), c.ctx.camarero);
+    if (!e.columnasPago)
+        sello.pon(QStringLiteral("Camarero"), c.ctx.camarero);
     if (albaran) {
         sello.pon(QStringLiteral("Albaran"), st.nAlbaranActual);
     } else {
@@ -378,7 +379,7 @@ std::optional<Fin> sella(CierreEnCurso &c, const EntradaCierre &e, Sello &sello,
         sello.pon(QStringLiteral("CargoAFront"), 1);
 
     // An invitation valued at cost carries the cost, whatever amount was typed.
-    if (Param.lInviCoste != QLatin1String("0") && filas[0].tieneMetodo()) {
+    if (!e.columnasPago && Param.lInviCoste != QLatin1String("0") && filas[0].tieneMetodo()) {
         auto tipo = TipoFormaPago(filas[0].codigo.toInt(), dpto);
         if (!tipo.ok())
             return falloDb(db, tipo);
@@ -392,14 +393,15 @@ std::optional<Fin> sella(CierreEnCurso &c, const EntradaCierre &e, Sello &sello,
     return std::nullopt;
 }
 
-// The stamps, then into Tira, then exactly the lines copied leave the open table; a line that
-// could not be deleted (another terminal took it) fails the close rather than be closed twice.
-std::optional<Fin> copia(CierreEnCurso &c, int staged, const Sello &sello)
+// The stamps, then into Tira with the columns of `lista`, then exactly the lines copied leave
+// the open table; a line that could not be deleted (another terminal took it) fails the close
+// rather than be closed twice.
+std::optional<Fin> copia(CierreEnCurso &c, int staged, const Sello &sello, ListaCopia lista)
 {
     Db &db = c.db;
     const int dpto = c.ctx.departamento;
     const SelloStaged estampa { sello.columnas, sello.valores };
-    const auto copiadas = CopiaLineasATira(db, dpto, c.ctx.mesa, ListaCopia::Completa, &estampa);
+    const auto copiadas = CopiaLineasATira(db, dpto, c.ctx.mesa, lista, &estampa);
     if (!copiadas.ok())
         return falloDb(db, copiadas);
     if (copiadas->copiadas != staged || copiadas->borradas != staged)
@@ -487,9 +489,11 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
                 return Fin { ResultadoCierre::SinLineas, {}, {}, {} };
             // The total first: the number is taken as late as it can be, since its counter row
             // stays locked to every other terminal of the department until the commit.
-            if (auto f = compruebaTotal(c))
-                return f;
-            auto pagos = charging::ColumnasCobroTemporal(c.desglose, c.ctx);
+            if (!e.columnasPago)
+                if (auto f = compruebaTotal(c))
+                    return f;
+            auto pagos = e.columnasPago ? Result<charging::ColumnasCobro>(*e.columnasPago)
+                                        : charging::ColumnasCobroTemporal(c.desglose, c.ctx);
             if (!pagos.ok())
                 return falloDb(db, pagos);
             Sello sello;
@@ -509,7 +513,7 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
                 return f;
             if (auto f = sella(c, e, sello, *sociedad))
                 return f;
-            if (auto f = copia(c, staged->filas, sello))
+            if (auto f = copia(c, staged->filas, sello, e.lista))
                 return f;
             if (auto f = gancho(g.detalleFiscal, c))
                 return f;
@@ -524,6 +528,7 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
     out.tipo = ResultadoCierre::Cerrado;
     out.estado = c.estado;
     out.ofertaBono = c.ofertaBono;
+    out.esSociedad = c.esSociedad;
     return out;
 }
 

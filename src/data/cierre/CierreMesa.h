@@ -3,6 +3,7 @@
 #include "charging/ComprobacionesCobro.h"
 #include "charging/DesgloseCobro.h"
 #include "data/cierre/LineasStaged.h"
+#include "data/tira/LineaTira.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
@@ -131,6 +132,10 @@ struct EntradaCierre
     QString idKuz; // the terminal identifier stamped on the lines
     int idCliente = 0; // the customer of the ticket; kept only with the customer box ticked
     GanchosCierre ganchos;
+    // A close that brings its own payment columns (the handheld charge's): they are written
+    // instead of the rows', which are not checked against the lines; no waiter is stamped.
+    std::optional<charging::ColumnasCobro> columnasPago {};
+    ListaCopia lista = ListaCopia::Completa; // the columns copied into Tira
 };
 
 struct ResultadoCierre
@@ -151,6 +156,7 @@ struct ResultadoCierre
     // log after the roll-back.
     std::vector<CierreEnCurso::Entregado> entregados;
     int ofertaBono = -1; // the offer whose voucher prints after the commit; -1 none
+    bool esSociedad = false; // a company document: only company methods paid it
 };
 
 // The notice of a lock another terminal held past the wait.

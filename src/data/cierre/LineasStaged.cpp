@@ -50,6 +50,7 @@ Result<std::vector<LineaStaged>> lineas(const platform::Rows &filas, const QStri
             l.dptoDestino = r.value(23).toInt();
         }
         l.comensales = r.value(15).toInt();
+        l.comensalesCopiados = l.comensales;
         l.camarero = r.value(16).toInt();
         l.codDescuento = r.value(17).toInt(); // a missing value counts as none
         l.segmentoDto = r.value(18).toString();

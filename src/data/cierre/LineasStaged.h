@@ -20,6 +20,7 @@ struct LineaStaged
     QVariant id;
     charging::LineaCobro cobro;
     int comensales = 0;
+    int comensalesCopiados = 0; // as copied from the open table, whatever the stamps write
     int camarero = 0;
     int codDescuento = 0;
     QString segmentoDto;

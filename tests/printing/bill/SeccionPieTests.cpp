@@ -10,6 +10,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/TrabajoFixture.h"
 #include "support/DbFixture.h"
+#include "support/ProgramaAnota.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -186,33 +187,6 @@ protected:
             out << f.readAll();
         }
         return out;
-    }
-    // A program that writes down the file it was given and, on the next line, what it read.
-    static QString programaQueAnota(const QString &salida)
-    {
-        const QString programa = salida + QStringLiteral(".sh");
-        QFile f(programa);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\n{ printf '%s\\n' \"$1\"; cat \"$1\"; } > '%1.tmp' && "
-                               "mv '%1.tmp' '%1'\n")
-                    .arg(salida)
-                    .toUtf8());
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-        return programa;
-    }
-    // What such a program wrote down, one entry a line; empty if it never ran.
-    static QStringList anotado(const QString &salida)
-    {
-        for (int i = 0; i < 100 && !QFile::exists(salida); ++i)
-            QThread::msleep(20);
-        QFile out(salida);
-        if (!out.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lineas = QString::fromUtf8(out.readAll()).split(u'\n', Qt::SkipEmptyParts);
-        for (QString &l : lineas)
-            l = l.trimmed();
-        return lineas;
     }
     static QSet<QString> ficherosImpresion()
     {
@@ -630,7 +604,7 @@ TEST_P(SeccionPieTest, TestModePreviewsACopy)
     QTemporaryDir dir;
     const QString salida = dir.filePath(QStringLiteral("editor.out"));
     test::writeIni(
-        QStringLiteral("[Programas]\r\nEditor=%1\r\n").arg(programaQueAnota(salida)).toUtf8());
+        QStringLiteral("[Programas]\r\nEditor=%1\r\n").arg(test::programaQueAnota(salida)).toUtf8());
     Param.lTest = QStringLiteral("1");
     Perfil.nImpLineas = 0;
     Preticket p = preticket();
@@ -640,7 +614,7 @@ TEST_P(SeccionPieTest, TestModePreviewsACopy)
 
     ASSERT_TRUE(EnviaPreticket(p).ok());
     EXPECT_EQ(trabajos(), QList<QByteArray>({ "Mesa 5\r\n"_b }));
-    const QString copia = anotado(salida).value(0);
+    const QString copia = test::anotado(salida).value(0);
     ASSERT_FALSE(copia.isEmpty());
     // Only the copy is left: the print file went with the send.
     EXPECT_EQ(ficherosImpresion() - antes, QSet<QString>({ QFileInfo(copia).fileName() }));
@@ -658,7 +632,7 @@ TEST_P(SeccionPieTest, TheLogoProgramGetsACopyOfTheBill)
     const QString logo = dir.filePath(QStringLiteral("logo.out"));
     const QString editor = dir.filePath(QStringLiteral("editor.out"));
     test::writeIni(QStringLiteral("[Programas]\r\nLogo=%1\r\nEditor=%2\r\n")
-                       .arg(programaQueAnota(logo), programaQueAnota(editor))
+                       .arg(test::programaQueAnota(logo), test::programaQueAnota(editor))
                        .toUtf8());
     Param.lTest = QStringLiteral("1");
     Perfil.nImpLineas = 0;
@@ -670,10 +644,10 @@ TEST_P(SeccionPieTest, TheLogoProgramGetsACopyOfTheBill)
 
     ASSERT_TRUE(EnviaPreticket(p).ok());
     EXPECT_EQ(trabajos(), QList<QByteArray>({ "Mesa 5\r\n"_b }));
-    const QStringList leido = anotado(logo);
+    const QStringList leido = test::anotado(logo);
     ASSERT_EQ(leido.size(), 2) << leido.join(u'|').toStdString();
     EXPECT_EQ(leido.at(1), QStringLiteral("Mesa 5")); // read after the send deleted its file
-    EXPECT_EQ(anotado(editor).value(0), leido.at(0));
+    EXPECT_EQ(test::anotado(editor).value(0), leido.at(0));
     EXPECT_EQ(ficherosImpresion() - antes, QSet<QString>({ QFileInfo(leido.at(0)).fileName() }));
 }
 

@@ -1,0 +1,196 @@
+// The close of a table charged from a handheld terminal, from the charge frame's arguments to
+// the commit: a site of 200 open tables of 20 lines, each paid in two cash slots that together
+// pay the table, each slot posted to the hotel link's queue. The paid ticket is printed after
+// the commit and is measured apart (print_median_ms, the spool route). Before each close a table
+// of another department is charged the FloorStaged way (paired_floor_staged_median_ms,
+// x_paired_floor_staged), so that the ratio is read over the same minutes of a shared machine.
+// Each run reads back `duplicates`, `gaps` and `lost` as bench_charge does. SQLite and, when
+// KUZ_TEST_PG is set, PostgreSQL; KUZ_BENCH_DB=<file> makes the SQLite run use and keep that
+// file (tables of 20 lines, numbers from the counters).
+// Targets: the median within 2 x FloorStaged on each engine and under 20 ms on SQLite.
+
+#include "charging/ImprimeTicket.h"
+#include "data/cierre/CierreMesaCobro.h"
+#include "hotel/EnlaceHotel.h"
+#include "platform/core/Importe.h"
+#include "platform/db/Db.h"
+#include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
+#include "support/BenchSitio.h"
+#include "support/ParametrosHandheld.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+using namespace kuz;
+using namespace kuz::platform;
+
+namespace {
+
+constexpr int kMesas = 200;
+constexpr int kLineas = 20;
+constexpr int kHandheld = 1; // the department the handheld charges
+constexpr int kPar = 2; // the FloorStaged tables
+const QDate kHoy(2024, 11, 4);
+
+// Both departments with VAT included at 10 %, a posted cash method, the ticket printer and its
+// profile; 20 products; 200 tables of 20 lines in each, ten tables to a transaction.
+bool llena(Db &db)
+{
+    {
+        Transaction t(db);
+        bool ok = t.active();
+        for (int d : { kHandheld, kPar })
+            ok = ok
+                && db.exec(QStringLiteral(
+                               "INSERT INTO Departamentos (IdDepartamento, "
+                               "Descripcion, IVA, IdCodIVA, Tiquet, Albaran, "
+                               "Impresora1, EnviaFrontIvaInc, TieneImpLaser) VALUES (?, ?, 10, 1, "
+                               "1, 1, 'Tickets', 0, 0)"),
+                         { d, QStringLiteral("Departamento %1").arg(d) })
+                       .ok()
+                && db.exec(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, "
+                                          "IdCodFormaPago, Descripcion, Tipo, Codigo_Front, "
+                                          "NoActuFront, CopiasImp) VALUES (?, 1, 'Efectivo', 0, "
+                                          "'EFE', 0, 1)"),
+                         { d })
+                       .ok()
+                && db.exec(QStringLiteral("INSERT INTO Impresoras (IdCodigoImpresora, Impresora, "
+                                          "Copias, Lineas, Corte) VALUES (?, 'Tickets', 1, 0, "
+                                          "'CHR(29) & \"V\" & CHR(66) & CHR(0)')"),
+                         { d })
+                       .ok();
+        if (!(ok && test::insertaProductosCobro(db) && t.commit().ok()))
+            return false;
+    }
+    for (int d : { kHandheld, kPar })
+        if (!test::insertaMesasCobro(db, d, kMesas, kHoy))
+            return false;
+    if (db.engine() == Engine::PostgreSQL)
+        return db.exec(QStringLiteral("ANALYZE")).ok();
+    return true;
+}
+
+// Two cash slots paying the table: a third of it, then the rest, as the handheld writes them.
+data::PagosHandheld pagosMesa()
+{
+    Importe total;
+    for (int s = 1; s <= kLineas; ++s)
+        total += test::importeLineaCobro(s) * test::unidadesLineaCobro(s);
+    const Importe primero = total.divide(3, 2);
+    const auto texto = [](Importe i) { return i.toSqlText().left(i.toSqlText().size() - 2); };
+    data::PagosHandheld p;
+    for (auto &slot : p)
+        slot = { QStringLiteral("0"), QStringLiteral("0"), {}, {} };
+    p[0] = { QStringLiteral("1"), texto(primero), QStringLiteral("0"), QStringLiteral("0") };
+    p[1] = { QStringLiteral("1"), texto(total - primero), {}, {} };
+    return p;
+}
+
+void mediana(benchmark::State &state, const char *nombre, std::vector<double> t)
+{
+    if (t.empty())
+        return;
+    std::sort(t.begin(), t.end());
+    state.counters[nombre] = t[t.size() / 2] * 1e3;
+}
+
+void handheld(benchmark::State &state, Engine engine)
+{
+    if (!test::abreSitio(state, engine, QStringLiteral("terminal"), llena, true))
+        return;
+    test::parametrosHandheld();
+    Db &db = ConexionBD();
+    QTemporaryDir spool;
+    RawPrinter::shared().configure(
+        { { QStringLiteral("*"), QStringLiteral("spool:") + spool.path() } });
+    // No window answers here: a box would be a failure of the run.
+    bool caja = false;
+    Modal::script([&caja](QDialog &d) {
+        caja = true;
+        d.reject();
+    });
+    hotel::ReiniciaEnlaceHotel();
+    const data::PagosHandheld pagos = pagosMesa();
+    std::vector<double> cierres, impresiones, pares;
+    int m = 0;
+    for (auto _ : state) {
+        const QString codigo = QString::number(++m);
+        QElapsedTimer par;
+        par.start();
+        if (const Status st = test::cargaSueloPreparada(db, kPar, codigo); !st.ok()) {
+            state.SkipWithError(qPrintable(st.error()));
+            break;
+        }
+        pares.push_back(par.nsecsElapsed() * 1e-9);
+        int comensales = 2;
+        Importe total = Importe::fromUnits(1000000);
+        Importe dto;
+        QElapsedTimer reloj;
+        reloj.start();
+        const bool ok
+            = data::CierraMesaHandheld(kHandheld, 1, codigo, comensales, total, dto, pagos);
+        const double s = reloj.nsecsElapsed() * 1e-9;
+        if (!ok || caja) {
+            state.SkipWithError("the handheld close did not commit");
+            break;
+        }
+        state.SetIterationTime(s);
+        cierres.push_back(s);
+        QElapsedTimer papel;
+        papel.start();
+        data::ImprimeCobroHandheld(kHandheld, 1, codigo);
+        impresiones.push_back(papel.nsecsElapsed() * 1e-9);
+    }
+    mediana(state, "median_ms", cierres);
+    mediana(state, "print_median_ms", impresiones);
+    mediana(state, "paired_floor_staged_median_ms", pares);
+    if (!cierres.empty() && !pares.empty()) {
+        std::sort(cierres.begin(), cierres.end());
+        std::sort(pares.begin(), pares.end());
+        state.counters["x_paired_floor_staged"]
+            = cierres[cierres.size() / 2] / pares[pares.size() / 2];
+    }
+    // A number on two tables or a table under two numbers; numbers skipped; lines neither
+    // closed nor open; postings queued.
+    const auto uno = [&](const char *sql) {
+        auto r = db.scalar(QString::fromLatin1(sql), { kHandheld });
+        return r.ok() ? r->toDouble() : -1.0;
+    };
+    state.counters["duplicates"]
+        = uno("SELECT COUNT(*) FROM (SELECT N_Tiquet FROM Tira WHERE Departamento = ? GROUP BY "
+              "N_Tiquet HAVING COUNT(DISTINCT Mesa) > 1) d");
+    state.counters["gaps"] = uno("SELECT MAX(N_Tiquet) - MIN(N_Tiquet) + 1 - COUNT(DISTINCT "
+                                 "N_Tiquet) FROM Tira WHERE Departamento = ?");
+    state.counters["lost"] = kMesas * kLineas
+        - uno("SELECT (SELECT COUNT(*) FROM Tira WHERE Departamento = ?) + (SELECT COUNT(*) FROM "
+              "TiraAbierta WHERE Departamento = 1)");
+    state.counters["queued"]
+        = uno("SELECT COUNT(*) FROM OperacionesCargosFront WHERE Dpto = ? AND ProcesarSQL = 1");
+    Modal::script({});
+    RawPrinter::shared().configure({});
+    db.close();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    for (const auto &[motor, nombre] : { std::pair { Engine::SQLite, "SQLite" },
+             std::pair { Engine::PostgreSQL, "PostgreSQL" } }) {
+        const Engine e = motor;
+        benchmark::RegisterBenchmark((std::string("Handheld/") + nombre).c_str(),
+            [e](benchmark::State &state) { handheld(state, e); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(kMesas);
+    }
+    return test::ejecutaBenchmarks(argc, argv, true);
+}

@@ -1,0 +1,718 @@
+#include "data/cierre/CierreMesaCobro.h"
+
+#include "charging/ImprimeTicket.h"
+#include "data/cierre/ApuntesFront.h"
+#include "data/cierre/CierreMesa.h"
+#include "data/cierre/PartesLineas.h"
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/FormasPago.h"
+#include "data/lookups/Lectura.h"
+#include "data/lookups/Ofertas.h"
+#include "data/lookups/Productos.h"
+#include "data/mesas/ConsultasMesa.h"
+#include "data/tira/LineaTira.h"
+#include "data/tira/Operaciones.h"
+#include "hotel/EnlaceHotel.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Fraccion.h"
+#include "terminal/Enlaces.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QRegularExpression>
+
+namespace kuz::data {
+
+using hotel::CargoFront;
+using hotel::CargoLineaFront;
+using hotel::RegistroAlmacen;
+using hotel::ResultadoApunte;
+using platform::Clock;
+using platform::Db;
+using platform::Result;
+using platform::Status;
+
+namespace {
+
+bool activo(const QString &param)
+{
+    return param != QLatin1String("0");
+}
+
+// A number as the handheld writes it: a decimal point or comma, an optional sign; empty is 0.
+std::optional<Importe> leeNumero(const QString &texto)
+{
+    QString t = texto.trimmed();
+    if (t.isEmpty())
+        return Importe();
+    t.replace(u'.', u',');
+    static const QRegularExpression numero(QStringLiteral("^[+-]?(\\d+(,\\d*)?|,\\d+)$"));
+    if (!numero.match(t).hasMatch())
+        return std::nullopt;
+    auto r = Importe::fromText(t);
+    if (!r.ok())
+        return std::nullopt;
+    return *r;
+}
+
+// The first five characters after the leading blanks.
+QString cincoSinBlancos(const QString &texto)
+{
+    qsizetype i = 0;
+    while (i < texto.size() && texto.at(i) == u' ')
+        ++i;
+    return texto.mid(i, 5);
+}
+
+Importe neto(Importe importe, double f)
+{
+    return f > 1 ? importe.divide(f, 2) : importe.divide(1 + f, 2);
+}
+
+} // namespace
+
+Result<DatosPagoHandheld> LeePagosHandheld(int departamento, const PagosHandheld &pagos, double f)
+{
+    using R = Result<DatosPagoHandheld>;
+    DatosPagoHandheld d;
+    const auto rechaza = [&](const char *campo, int slot) {
+        d.rechazo = DatosPagoHandheld::Rechazo { QString::fromUtf8(campo), slot + 1 };
+        return d;
+    };
+    for (int i = 0; i < 5; ++i) {
+        const auto &campos = pagos[size_t(i)];
+        PagoHandheld &p = d.pagos[size_t(i)];
+        const auto importe = leeNumero(campos[kImporte]);
+        if (!importe)
+            return rechaza("importe", i);
+        const auto forma = leeNumero(campos[kFormaPago]);
+        if (!forma || forma->redondea(0) != *forma)
+            return rechaza("forma de pago", i);
+        p.importe = *importe;
+        p.conIva = importe->redondea(2);
+        p.neto = neto(*importe, f);
+        p.forma = int(forma->units() / Importe::kEscala);
+        if (!importe->isZero())
+            ++d.pagados;
+        auto tipo = TipoFormaPago(p.forma, departamento);
+        if (!tipo.ok())
+            return R::failureOf(tipo);
+        p.tipo = *tipo;
+        if (p.tipo < 0 && !importe->isZero())
+            return rechaza("forma de pago", i);
+
+        const QString &habitacion = campos[kHabitacion];
+        const QString &nombre = campos[kNombre];
+        p.habitacion = habitacion;
+        p.nombre = nombre;
+        if (p.tipo == Habitacion) {
+            if (!importe->isZero() && habitacion.trimmed().isEmpty())
+                return rechaza("habitación", i);
+            d.habitacion = cincoSinBlancos(habitacion);
+            if (i == 0) {
+                QString copia = nombre;
+                auto reserva = ExtraeReserva(copia);
+                if (!reserva.ok())
+                    return rechaza("nombre", i);
+                d.reserva = *reserva;
+                const qsizetype parentesis = nombre.indexOf(u'(');
+                d.nombre = parentesis < 0 ? nombre : nombre.left(parentesis);
+            }
+            if (i < 4)
+                d.habitacionEnPagos = true;
+        }
+        if (p.tipo != Invitacion) {
+            p.habitacion = cincoSinBlancos(habitacion);
+        } else {
+            // The invitation's kind is the fifth character of its entry.
+            p.habitacion = habitacion.left(5);
+            const QChar clase = p.habitacion.size() == 5 ? p.habitacion.at(4) : QChar(u' ');
+            p.nombre = QString(clase) + u'~' + nombre;
+        }
+    }
+    return d;
+}
+
+charging::ColumnasCobro ColumnasPagoHandheld(
+    const DatosPagoHandheld &d, const QString &turno, int comensales)
+{
+    charging::ColumnasCobro c;
+    c.columnas = QStringList { QStringLiteral("Turno"), QStringLiteral("Comensales"),
+        QStringLiteral("Dto"), QStringLiteral("Tips") };
+    c.valores = QVariantList { turno, comensales, 0.0, Importe().toVariant() };
+    for (int i = 0; i < 5; ++i) {
+        const PagoHandheld &p = d.pagos[size_t(i)];
+        c.columnas << QStringLiteral("Fp%1").arg(i) << QStringLiteral("Imp%1").arg(i)
+                   << QStringLiteral("Hab%1").arg(i) << QStringLiteral("Nom%1").arg(i)
+                   << QStringLiteral("Imp%1Iva").arg(i);
+        c.valores << p.forma << p.neto.toVariant() << p.habitacion << p.nombre
+                  << p.conIva.toVariant();
+    }
+    c.columnas << QStringLiteral("Reserva") << QStringLiteral("Nombre")
+               << QStringLiteral("Habitacion") << QStringLiteral("FpTips")
+               << QStringLiteral("Fk_IdCliente");
+    c.valores << QString::number(d.reserva) << d.nombre << d.habitacion << -1 << 0;
+    return c;
+}
+
+QString TextoUltimoCobro(int ticket, Importe total)
+{
+    // The total with the regional comma and no fixed decimals ("24,5").
+    QString t = total.toString(4);
+    if (t.contains(u',')) {
+        while (t.endsWith(u'0'))
+            t.chop(1);
+        if (t.endsWith(u','))
+            t.chop(1);
+    }
+    return QStringLiteral("ÚLTIMA FACTURA COBRADA : %1: %2 € a las %3")
+        .arg(ticket)
+        .arg(t, Clock::time().toString(QStringLiteral("HH:mm:ss")));
+}
+
+namespace {
+
+// The front-office postings of a handheld charge, inside its close: first the lines of grouped
+// products one by one, then each payment slot.
+class ApuntesHandheld
+{
+public:
+    ApuntesHandheld(CierreEnCurso &c, const DatosPagoHandheld &d, const PagosHandheld &pagos,
+        int camarero, Importe &total, int &comensales)
+        : c(c)
+        , db(c.db)
+        , d(d)
+        , pagos(pagos)
+        , dpto(c.ctx.departamento)
+        , camarero(camarero)
+        , total(total)
+        , comensales(comensales)
+        , f(c.factorIva)
+        , almacen(activo(Param.lAlmacen))
+        , documento(c.estado.nAlbaranActual != 0 ? c.estado.nAlbaranActual : c.estado.nTiquetActual)
+    { }
+
+    RespuestaGancho ejecuta();
+
+private:
+    std::optional<RespuestaGancho> partes();
+    std::optional<RespuestaGancho> lineasAgrupadas();
+    std::optional<RespuestaGancho> pago(int i);
+    std::optional<RespuestaGancho> invitacion(int i, Importe importe);
+    // Whether a rolled-back close of this table already delivered it (now this close's).
+    Result<bool> entregado(const CargoFront &cargo, int fila);
+    std::optional<RespuestaGancho> textoIva(bool hastaDos);
+    bool escribeAlmacen(
+        ResultadoApunte (*escribe)(Db &, const RegistroAlmacen &), int forma, const QString &modo);
+
+    CierreEnCurso &c;
+    Db &db;
+    const DatosPagoHandheld &d;
+    const PagosHandheld &pagos;
+    const int dpto;
+    const int camarero;
+    Importe &total;
+    int &comensales;
+    const double f;
+    const bool almacen;
+    const int documento;
+
+    bool ivaInc = false;
+    Importe comida, bebida, otros;
+    // The slot in hand.
+    QString habitacion, huesped, iva;
+    int pax = 0;
+    Importe importeNeto, comidaPago, bebidaPago, otrosPago;
+    bool resumen = true, lineas = true;
+    RutasFront rutas = RutasFront::actuales();
+};
+
+RespuestaGancho ApuntesHandheld::ejecuta()
+{
+    // The covers of the first line as the table had them, not the handheld's.
+    comensales = c.lineas && !c.lineas->empty() ? c.lineas->front().comensalesCopiados : 0;
+    auto inc = EnviaFrontIvaIncDpto(dpto);
+    if (!inc.ok())
+        return falloGancho(inc);
+    ivaInc = *inc;
+    if (auto r = partes())
+        return *r;
+    if (auto r = lineasAgrupadas())
+        return *r;
+    total = f > 1 ? total.multiplica(f, 2) : total.multiplica(1 + f, 2);
+    if (Param.lTIncluido == QLatin1String("1"))
+        total = total.redondea(2);
+    pax = comensales;
+    for (int i = 0; i < 5; ++i) {
+        if (d.pagos[size_t(i)].importe.isZero())
+            continue;
+        if (auto r = pago(i))
+            return *r;
+    }
+    return RespuestaGancho::sigue();
+}
+
+std::optional<RespuestaGancho> ApuntesHandheld::partes()
+{
+    LineasPartes l;
+    if (c.lineas) {
+        l.reserve(c.lineas->size());
+        for (const LineaStaged &s : *c.lineas)
+            l.push_back(s.cobro);
+    }
+    using Rutina = Result<Importe> (*)(const LineasPartes &, int, double);
+    const Rutina conIva[]
+        = { ImporteComidaLineasIva, ImporteBebidaLineasIva, ImporteOtrosLineasIva };
+    const Rutina netas[] = { ImporteComidaLineas, ImporteBebidaLineas, ImporteOtrosLineas };
+    Importe *destino[] = { &comida, &bebida, &otros };
+    for (int i = 0; i < 3; ++i) {
+        auto r = (ivaInc ? conIva[i] : netas[i])(l, dpto, 0);
+        if (!r.ok())
+            return falloGancho(r);
+        *destino[i] = *r;
+    }
+    return std::nullopt;
+}
+
+std::optional<RespuestaGancho> ApuntesHandheld::lineasAgrupadas()
+{
+    if (total.isZero() || !activo(Param.lAgrupaLinea) || !c.lineas || c.lineas->empty())
+        return std::nullopt;
+    const PagoHandheld &primero = d.pagos[0];
+    QString hab, nombre, invitado;
+    if (primero.tipo == Habitacion) {
+        hab = pagos[0][kHabitacion];
+        nombre = pagos[0][kNombre];
+    } else if (primero.tipo == Invitacion) {
+        hab = primero.habitacion;
+        nombre = primero.nombre;
+        invitado = pagos[0][kNombre];
+    } else {
+        auto codigo = CodigoFrontFormaPago(dpto, primero.forma);
+        if (!codigo.ok())
+            return falloGancho(codigo);
+        hab = *codigo;
+    }
+    auto noActu = NoActuFrontFormaPago(primero.forma, dpto);
+    if (!noActu.ok())
+        return falloGancho(noActu);
+    const bool unidadesPax = Param.lCargaUnidadesPax != 0;
+    const bool porUnidades = ivaInc && !lActivaConexionFrontSQL;
+
+    for (const LineaStaged &s : *c.lineas) {
+        if (s.tipoCargo == QLatin1String("B") || !s.agrupado)
+            continue;
+        const charging::LineaCobro &l = s.cobro;
+        CargoLineaFront linea;
+        linea.precio = f > 1 && !ivaInc ? l.importe.divide(f, 2) : l.importe;
+        linea.unidades = l.unidades;
+        if (f > 1)
+            comensales = unidadesPax ? int(l.unidades) : s.comensalesCopiados;
+        linea.comensales = comensales;
+        const Importe base = porUnidades ? linea.precio.multiplica(l.unidades) : linea.precio;
+        const ParteProducto tipos[]
+            = { ParteProducto::Comida, ParteProducto::Bebida, ParteProducto::Otros };
+        const QVariant *por[] = { &l.porComida, &l.porBebida, &l.porOtros };
+        Importe *destino[] = { &linea.comida, &linea.bebida, &linea.otros };
+        for (int i = 0; i < 3; ++i) {
+            auto fr = FraccionDeParte(tipos[i], l.tipo, *por[i]);
+            if (!fr.ok())
+                return falloGancho(fr);
+            *destino[i] = base.multiplica(*fr, 2);
+        }
+        linea.dptoCargo = Param.lTraspasoFra != QLatin1String("0") && s.dptoDestino != 0
+                && s.dptoDestino != dpto
+            ? s.dptoDestino
+            : dpto;
+        linea.turno = c.ctx.turno;
+        linea.documento = documento;
+        linea.habitacion = hab;
+        linea.nombre = nombre;
+        linea.ivaIncluido = ivaInc;
+        if (primero.tipo == Invitacion) {
+            linea.formaPago = primero.forma;
+            linea.invitado = invitado;
+        }
+        if (!*noActu) {
+            const CargoFront comoCargo = hotel::CargoDeLinea(
+                linea, linea.invitado.isEmpty() ? linea.nombre : linea.invitado);
+            auto ya = entregado(comoCargo, -1);
+            if (!ya.ok())
+                return falloGancho(ya);
+            if (!*ya) {
+                const ResultadoApunte r = primero.tipo == Invitacion
+                    ? hotel::CargaInvitacionFront2(db, linea)
+                    : hotel::CargaFrontMesa(db, linea);
+                if (!r.ok())
+                    return rehusaApunte(hotel::kTituloApunteFront, r.motivo);
+                if (!r.deshaceRollback)
+                    c.entregados.push_back({ comoCargo, -1 });
+            }
+        }
+        comida -= linea.comida;
+        bebida -= linea.bebida;
+        otros -= linea.otros;
+    }
+    return std::nullopt;
+}
+
+std::optional<RespuestaGancho> ApuntesHandheld::pago(int i)
+{
+    const PagoHandheld &p = d.pagos[size_t(i)];
+    const Importe importe = p.conIva; // A
+    importeNeto = p.neto; // N
+    comidaPago = bebidaPago = otrosPago = Importe();
+    if (!total.isZero()) {
+        if (d.pagados > 1) {
+            // The table's share as a ratio to the cent, then the slot's share of it.
+            using Q = platform::Fraccion;
+            const Q g = Q::deReal(f > 1 ? f : 1 + f);
+            const auto parte = [&](Importe deMesa) {
+                const Importe razon = (Q(deMesa) * g / Q(total)).redondea(2);
+                return (Q(importeNeto) * Q(razon)).redondea(2);
+            };
+            comidaPago = parte(comida);
+            bebidaPago = parte(bebida);
+            otrosPago = parte(otros);
+        } else {
+            comidaPago = comida;
+            bebidaPago = bebida;
+            otrosPago = otros;
+        }
+    }
+    if (i > 0)
+        pax = 0;
+    if (p.tipo == Invitacion)
+        return invitacion(i, importe);
+
+    if (p.tipo == Habitacion) {
+        habitacion = pagos[size_t(i)][kHabitacion];
+        huesped = pagos[size_t(i)][kNombre];
+    } else {
+        auto codigo = CodigoFrontFormaPago(dpto, p.forma);
+        if (!codigo.ok())
+            return falloGancho(codigo);
+        habitacion = *codigo;
+        huesped.clear();
+    }
+    auto noActu = NoActuFrontFormaPago(p.forma, dpto);
+    if (!noActu.ok())
+        return falloGancho(noActu);
+    if (*noActu || c.esSociedad)
+        return std::nullopt;
+
+    const bool prefactura = c.estado.nTiquetActual != 0 && activo(Param.PreFactura);
+    bool cargoOk = true;
+    CargoFront cargo;
+    cargo.dpto = dpto;
+    cargo.turno = c.ctx.turno;
+    cargo.documento = documento;
+    cargo.habitacion = habitacion;
+    cargo.nombre = huesped;
+    cargo.comensales = pax;
+    cargo.importe = ivaInc ? importe : importeNeto;
+    cargo.comida = comidaPago;
+    cargo.bebida = bebidaPago;
+    cargo.otros = otrosPago;
+    cargo.ivaIncluido = ivaInc;
+    cargo.camarero = prefactura || ivaInc ? camarero : 0;
+    cargo.albaran = c.estado.nAlbaranActual;
+    cargo.formaPago = p.forma;
+    const auto carga = [&]() -> std::optional<RespuestaGancho> {
+        auto ya = entregado(cargo, i);
+        if (!ya.ok())
+            return falloGancho(ya);
+        if (*ya)
+            return std::nullopt;
+        const ResultadoApunte r = hotel::CargaFront(db, cargo);
+        cargoOk = r.ok();
+        if (cargoOk && !r.deshaceRollback)
+            c.entregados.push_back({ cargo, i });
+        return std::nullopt;
+    };
+
+    const QString modo = QString::number(p.forma);
+    if (!prefactura) {
+        auto desvio = hotel::CompruebaDesvioPMS(dpto, p.forma);
+        if (!desvio.ok())
+            return falloGancho(desvio);
+        AplicaDesvioPMS(*desvio, 0, rutas);
+        if (almacen) {
+            iva.clear();
+            if (activo(Param.lFormatoImpHestrava) && !importeNeto.isZero())
+                if (auto r = textoIva(true))
+                    return r;
+            resumen = escribeAlmacen(hotel::CargaFrontBCF, p.forma, modo);
+            if (i == 0)
+                lineas = escribeAlmacen(hotel::CargaFrontBLI, p.forma, {});
+            // Without its stock records nothing is posted.
+            if (!resumen || !lineas)
+                return rehusaApunte(hotel::kTituloApunteFront,
+                    QStringLiteral("Los ficheros de almacén no se han escrito"));
+        }
+    } else if (almacen && i == 0) {
+        if (auto r = textoIva(false))
+            return r;
+        resumen = escribeAlmacen(hotel::CargaFrontBCF, p.forma, modo);
+        lineas = escribeAlmacen(hotel::CargaFrontBLI, p.forma, {});
+    }
+    if (auto r = carga())
+        return r;
+    if (cargoOk && activo(Param.lCompruebaCargosFront)) {
+        auto hay = hotel::CompruebaCargoDBF(
+            db, habitacion, QString::number(dpto), QString::number(documento));
+        if (!hay.ok())
+            return falloGancho(hay);
+        cargoOk = *hay;
+    }
+    if (!cargoOk || (almacen && (!resumen || !lineas)))
+        return rehusaApunte(hotel::kTituloApunteFront,
+            QStringLiteral("El Front Office no tiene el apunte de %1").arg(habitacion));
+    return std::nullopt;
+}
+
+std::optional<RespuestaGancho> ApuntesHandheld::invitacion(int i, Importe importe)
+{
+    const PagoHandheld &p = d.pagos[size_t(i)];
+    habitacion = p.habitacion;
+    huesped = p.nombre;
+    if (almacen && i == 0) {
+        if (auto r = textoIva(false))
+            return r;
+        resumen = escribeAlmacen(hotel::CargaFrontBCF, p.forma, QString::number(p.forma));
+        lineas = escribeAlmacen(hotel::CargaFrontBLI, p.forma, {});
+    }
+    CargoFront cargo;
+    cargo.dpto = dpto;
+    cargo.turno = c.ctx.turno;
+    cargo.documento = documento;
+    cargo.habitacion = p.habitacion;
+    cargo.nombre = p.nombre; // the invitation text as stored
+    cargo.invitado = pagos[size_t(i)][kNombre];
+    cargo.comensales = pax;
+    cargo.importe = ivaInc ? importe : importeNeto;
+    cargo.comida = comidaPago;
+    cargo.bebida = bebidaPago;
+    cargo.otros = otrosPago;
+    cargo.ivaIncluido = ivaInc;
+    cargo.albaran = c.estado.nAlbaranActual;
+    cargo.formaPago = p.forma;
+    auto ya = entregado(cargo, i);
+    if (!ya.ok())
+        return falloGancho(ya);
+    if (*ya)
+        return std::nullopt;
+    const ResultadoApunte r = hotel::CargaInvitacionFront(db, cargo);
+    if (!r.ok())
+        return rehusaApunte(hotel::kTituloApunteInvitacion, r.motivo);
+    if (!r.deshaceRollback)
+        c.entregados.push_back({ cargo, i });
+    return std::nullopt;
+}
+
+Result<bool> ApuntesHandheld::entregado(const CargoFront &cargo, int fila)
+{
+    // The staged lines tell whether the table has any delivered posting at all.
+    if (c.lineas && !c.lineas->empty() && c.lineas->front().entregadosMesa == 0)
+        return false;
+    return hotel::AsumeApunteEntregado(db, cargo, c.ctx.mesa, fila);
+}
+
+std::optional<RespuestaGancho> ApuntesHandheld::textoIva(bool hastaDos)
+{
+    auto t = DevuelveIvaTexto(dpto);
+    if (!t.ok())
+        return falloGancho(t);
+    iva = *t;
+    if (hastaDos ? iva.size() <= 2 : iva.size() == 2)
+        iva += QStringLiteral(".00");
+    return std::nullopt;
+}
+
+bool ApuntesHandheld::escribeAlmacen(
+    ResultadoApunte (*escribe)(Db &, const RegistroAlmacen &), int forma, const QString &modo)
+{
+    RegistroAlmacen r;
+    r.dpto = dpto;
+    r.turno = c.ctx.turno;
+    r.ticket = c.estado.nTiquetActual;
+    r.habitacion = habitacion;
+    r.nombre = huesped;
+    r.comensales = pax;
+    r.importe = importeNeto;
+    r.comida = comidaPago;
+    r.bebida = bebidaPago;
+    r.otros = otrosPago;
+    r.camarero = camarero;
+    r.formaPago = forma;
+    r.textoIva = iva;
+    r.albaran = c.estado.nAlbaranActual;
+    r.modo = modo;
+    return escribe(db, r).ok();
+}
+
+// Refused input: one error row naming the slot and the field, and the notice.
+bool rechazaCobro(Db &db, const QString &campo, int pago)
+{
+    const QString texto = pago > 0
+        ? QStringLiteral("Cobro del terminal rechazado: %1 no válido en el pago %2")
+              .arg(campo)
+              .arg(pago)
+        : QStringLiteral("Cobro del terminal rechazado: %1 no válido").arg(campo);
+    (void)registraErrorOperacion(db, QStringLiteral("COBRO TERMINAL"), texto, 0, 0);
+    avisoTerminal(texto, QStringLiteral("Error de cobro"), QStringLiteral("Falso"));
+    return false;
+}
+
+bool falloCobro(Db &db, const QString &mesa, const QString &error, const QString &codigo)
+{
+    (void)registraErrorOperacion(db, codigo, error, 0, 0);
+    avisoTerminal(QStringLiteral("No se ha podido cerrar la mesa %1; no se ha grabado nada y el "
+                                 "error queda anotado: %2")
+                      .arg(mesa.trimmed(), error),
+        QStringLiteral("Error en el cobro"), QStringLiteral("Falso"));
+    return false;
+}
+
+} // namespace
+
+bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, int &comensales,
+    Importe &total, Importe &dto, const PagosHandheld &pagos)
+{
+    Db &db = ConexionBD();
+    lEsAlbaran = false;
+    dto = Importe();
+    const Importe totalRecibido = total;
+
+    if (mesa.trimmed().isEmpty())
+        return rechazaCobro(db, QStringLiteral("código de mesa"), 0);
+    // The department and its payment methods are read once, for the slots and the close alike.
+    lectura::LecturasRepetidas lecturas(lectura::kTablasAjustes);
+    lecturas.precargaDepartamento(idDepartamento);
+    // Answered from the department just read, when it has a row.
+    auto existe = lectura::existe(
+        QStringLiteral("SELECT IdDepartamento FROM Departamentos WHERE IdDepartamento = ? LIMIT 1"),
+        { idDepartamento });
+    if (!existe.ok())
+        return falloCobro(db, mesa, existe.error(), existe.code());
+    if (!*existe)
+        return rechazaCobro(db, QStringLiteral("departamento"), 0);
+    auto iva = DevuelveIva(idDepartamento, false);
+    if (!iva.ok())
+        return falloCobro(db, mesa, iva.error(), iva.code());
+    auto datos = LeePagosHandheld(idDepartamento, pagos, *iva);
+    if (!datos.ok())
+        return falloCobro(db, mesa, datos.error(), datos.code());
+    if (datos->rechazo)
+        return rechazaCobro(db, datos->rechazo->campo, datos->rechazo->pago);
+
+    const bool preFactura = activo(Param.PreFactura);
+    const QString turno
+        = enlacesTerminal().turnoVentas ? enlacesTerminal().turnoVentas() : QString();
+    EntradaCierre e;
+    e.ctx.departamento = idDepartamento;
+    e.ctx.mesa = mesa;
+    e.ctx.camarero = camarero;
+    e.ctx.comensales = comensales;
+    e.ctx.turno = turno;
+    e.ctx.totalVenta = total;
+    e.desglose.total = total;
+    // The company rule reads the slots as payment rows.
+    for (int i = 0; i < 5; ++i) {
+        const PagoHandheld &p = datos->pagos[size_t(i)];
+        e.desglose.filas[size_t(i)].codigo = QString::number(p.forma);
+        e.desglose.filas[size_t(i)].importe = p.conIva;
+    }
+    // With pre-invoices a room charge in the first four slots makes a delivery note.
+    e.esAlbaran = preFactura && datos->habitacionEnPagos;
+    e.idKuz = idKuzLinea();
+    e.columnasPago = ColumnasPagoHandheld(*datos, turno, comensales);
+    e.lista = ListaCopia::Terminal;
+    Importe totalCierre = total;
+    int comensalesCierre = comensales;
+    e.ganchos.apuntesFront = [&](CierreEnCurso &c) {
+        return ApuntesHandheld(c, *datos, pagos, camarero, totalCierre, comensalesCierre).ejecuta();
+    };
+
+    const ResultadoCierre r = CierraMesa(db, e);
+    DesvioPMS = false;
+    hotel::DesvioServerPMS = false;
+    switch (r.tipo) {
+    case ResultadoCierre::SinLineas:
+        return false;
+    case ResultadoCierre::Rehusado:
+    case ResultadoCierre::Cancelado:
+        avisoTerminal(r.aviso.mensaje, r.aviso.titulo, QStringLiteral("Falso"));
+        return false;
+    case ResultadoCierre::Fallido:
+        // Rolled back and already logged by the close.
+        avisoTerminal(QStringLiteral("No se ha podido cerrar la mesa %1; no se ha grabado nada "
+                                     "y el error queda anotado: %2")
+                          .arg(mesa.trimmed(), r.error)
+                + (r.aviso.mensaje.isEmpty() ? QString() : QLatin1Char('\n') + r.aviso.mensaje),
+            QStringLiteral("Error en el cobro"), QStringLiteral("Falso"));
+        return false;
+    case ResultadoCierre::Cerrado:
+        break;
+    }
+
+    // Committed: from here on nothing reopens the document, and the result is True.
+    nTiquetActual = r.estado.nTiquetActual;
+    nAlbaranActual = r.estado.nAlbaranActual;
+    nAlbaran = r.estado.nAlbaran;
+    lEsAlbaran = datos->habitacionEnPagos || r.estado.lEsAlbaran;
+    if (activo(Param.lActivadoSociedad))
+        lEsAlbaran = r.esSociedad;
+    if (preFactura)
+        lEsAlbaran = true;
+    total = totalCierre;
+    comensales = comensalesCierre;
+    if (activo(Param.lVerUltCobro) && enlacesTerminal().ultimoCobro)
+        enlacesTerminal().ultimoCobro(TextoUltimoCobro(nTiquetActual, totalRecibido));
+    lCuentaDividida = false;
+    return true;
+}
+
+void ImprimeCobroHandheld(int idDepartamento, int camarero, const QString &mesa)
+{
+    Db &db = ConexionBD();
+
+    charging::ContextoImpresion p;
+    p.nDpto = idDepartamento;
+    p.numTicket = nTiquetActual;
+    p.numAlbaran = nAlbaranActual;
+    p.mesa = mesa;
+    p.camarero = camarero;
+    p.dptoVentas = idDepartamento;
+    QStringList fallos = charging::ImprimeTicket(p);
+    const int numero = nAlbaranActual != 0 ? nAlbaranActual : nTiquetActual;
+    auto oferta = OfertaActivaDpto(idDepartamento);
+    if (!oferta.ok())
+        charging::AnotaFalloImpresion(fallos, QStringLiteral("Bono de oferta"), oferta.error(),
+            nTiquetActual, nAlbaranActual);
+    else if (*oferta != -1)
+        if (const Status st = charging::ImprimeBonoOferta(numero, idDepartamento, *oferta);
+            !st.ok())
+            charging::AnotaFalloImpresion(fallos, QStringLiteral("Bono de oferta"), st.error(),
+                nTiquetActual, nAlbaranActual);
+    // The staged copy served the print; it goes now.
+    if (const Status st = vaciaStaging(db); !st.ok())
+        qWarning("No se pudo vaciar la copia del cobro: %s", qPrintable(st.error()));
+    if (!fallos.isEmpty())
+        avisoTerminal(QStringLiteral("La mesa está cobrada y el documento %1 cerrado, pero no se "
+                                     "ha podido imprimir:\n")
+                          .arg(numero)
+                + fallos.join(QLatin1Char('\n')),
+            QStringLiteral("Impresión del tique"), QStringLiteral("Falso"));
+}
+
+bool CierraMesaCobro(int idDepartamento, int camarero, const QString &mesa, int &comensales,
+    Importe &total, Importe &dto, const PagosHandheld &pagos)
+{
+    if (!CierraMesaHandheld(idDepartamento, camarero, mesa, comensales, total, dto, pagos))
+        return false;
+    ImprimeCobroHandheld(idDepartamento, camarero, mesa);
+    return true;
+}
+
+} // namespace kuz::data

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "charging/DesgloseCobro.h"
+#include "platform/core/Importe.h"
+#include "platform/core/Result.h"
+
+#include <vector>
+
+// The food, drink and other amounts of a set of ticket lines, as the hotel's front office books
+// a restaurant charge: three with VAT included, three net of VAT under a discount. Each line
+// counts its product's share of that kind (1 for a product wholly of it, the product's
+// percentage for a mixed one, 0 otherwise); the department's VAT figure is read once.
+namespace kuz::data {
+
+using LineasPartes = std::vector<charging::LineaCobro>;
+
+// With VAT: prices that include VAT stay, others take the VAT on each line to the cent; each
+// line's share rounded to the cent. The discount is not read.
+platform::Result<platform::Importe> ImporteComidaLineasIva(
+    const LineasPartes &lineas, int departamento, double descuento = 0);
+platform::Result<platform::Importe> ImporteBebidaLineasIva(
+    const LineasPartes &lineas, int departamento, double descuento = 0);
+platform::Result<platform::Importe> ImporteOtrosLineasIva(
+    const LineasPartes &lineas, int departamento, double descuento = 0);
+
+// Net of VAT, under the discount percentage `descuento` (0 none), which a line marked
+// NoAplicaDto does not take: every line counts. Food is not rounded per line (to the
+// ten-thousandth only); drink and other round each line's share to the cent.
+platform::Result<platform::Importe> ImporteComidaLineas(
+    const LineasPartes &lineas, int departamento, double descuento);
+platform::Result<platform::Importe> ImporteBebidaLineas(
+    const LineasPartes &lineas, int departamento, double descuento);
+platform::Result<platform::Importe> ImporteOtrosLineas(
+    const LineasPartes &lineas, int departamento, double descuento);
+
+} // namespace kuz::data

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "hotel/EnlaceHotel.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <map>
+
+namespace kuz::test {
+
+// A hotel front office that keeps what it is sent, one text per call, and answers each posting
+// as the test says: posted by default, or the result set for the n-th posting call (0-based,
+// counted over CargaFront, CargaInvitacionFront, CargaFrontMesa and CargaInvitacionFront2).
+// With `entrega` the postings reach the hotel, so no roll-back takes them back. `antes` runs
+// inside each posting call, before it answers (a slow link, or another terminal's move).
+class EnlaceHotelFalso : public hotel::EnlaceHotel
+{
+public:
+    QString AllIncHabitacion(const QVariant &, int) override { return {}; }
+    QString NombreHuespedHabitacion(const QVariant &, int) override { return {}; }
+    QString IdiomaHabitacion(const QVariant &, int) override { return {}; }
+
+    hotel::ResultadoApunte CargaFront(platform::Db &, const hotel::CargoFront &c) override
+    {
+        return apunta(QStringLiteral("Cargo"), cargo(c), hotel::kTituloApunteFront);
+    }
+    hotel::ResultadoApunte CargaInvitacionFront(platform::Db &, const hotel::CargoFront &c) override
+    {
+        return apunta(QStringLiteral("Invitacion"), cargo(c), hotel::kTituloApunteInvitacion);
+    }
+    hotel::ResultadoApunte CargaFrontMesa(platform::Db &, const hotel::CargoLineaFront &l) override
+    {
+        return apunta(QStringLiteral("Linea"), linea(l), hotel::kTituloApunteFront);
+    }
+    hotel::ResultadoApunte CargaInvitacionFront2(
+        platform::Db &, const hotel::CargoLineaFront &l) override
+    {
+        return apunta(QStringLiteral("LineaInvitacion"), linea(l), hotel::kTituloApunteFront);
+    }
+    hotel::ResultadoApunte CargaFrontBCF(platform::Db &, const hotel::RegistroAlmacen &r) override
+    {
+        return almacena(QStringLiteral("BCF"), r);
+    }
+    hotel::ResultadoApunte CargaFrontBLI(platform::Db &, const hotel::RegistroAlmacen &r) override
+    {
+        return almacena(QStringLiteral("BLI"), r);
+    }
+    platform::Result<bool> CompruebaCargoDBF(
+        platform::Db &, const QString &, const QString &, const QString &) override
+    {
+        return enFichero;
+    }
+    platform::Result<bool> CompruebaDesvioPMS(int, int) override { return false; }
+
+    // "Cargo|Hab|Nombre|Invitado|Pax|Importe|Comida|Bebida|Otros|Documento|Albaran|Camarero"
+    // and "Linea|Dpto|Hab|Nombre|Invitado|Pax|Unidades|Precio|Comida|Bebida|Otros|Documento".
+    QStringList apuntes;
+    QStringList almacen; // "BCF|Hab|Importe|TextoIva|Modo" per stock write
+    std::map<int, hotel::EstadoApunte> respuestas;
+    bool entrega = false;
+    bool almacenOk = true;
+    bool enFichero = true;
+    std::function<void()> antes;
+
+private:
+    static QString cargo(const hotel::CargoFront &c)
+    {
+        return QStringList { c.habitacion, c.nombre, c.invitado, QString::number(c.comensales),
+            c.importe.toString(), c.comida.toString(), c.bebida.toString(), c.otros.toString(),
+            QString::number(c.documento), QString::number(c.albaran), QString::number(c.camarero) }
+            .join(u'|');
+    }
+    static QString linea(const hotel::CargoLineaFront &l)
+    {
+        return QStringList { QString::number(l.dptoCargo), l.habitacion, l.nombre, l.invitado,
+            QString::number(l.comensales), QString::number(l.unidades), l.precio.toString(),
+            l.comida.toString(), l.bebida.toString(), l.otros.toString(),
+            QString::number(l.documento) }
+            .join(u'|');
+    }
+    hotel::ResultadoApunte apunta(const QString &tipo, const QString &texto, const QString &titulo)
+    {
+        if (antes)
+            antes();
+        const int n = m_llamadas++;
+        const auto it = respuestas.find(n);
+        if (it != respuestas.end() && it->second != hotel::EstadoApunte::Apuntado) {
+            hotel::ResultadoApunte r
+                = hotel::ResultadoApunte::fallido(QStringLiteral("rechazado"), titulo);
+            r.estado = it->second;
+            if (it->second == hotel::EstadoApunte::NadaQueApuntar) {
+                r = {};
+                r.estado = hotel::EstadoApunte::NadaQueApuntar;
+                return r;
+            }
+            return r;
+        }
+        apuntes << tipo + u'|' + texto;
+        hotel::ResultadoApunte r;
+        r.deshaceRollback = !entrega;
+        return r;
+    }
+    hotel::ResultadoApunte almacena(const QString &fichero, const hotel::RegistroAlmacen &r)
+    {
+        if (!almacenOk)
+            return hotel::ResultadoApunte::fallido(QStringLiteral("sin almacén"));
+        almacen << QStringList { fichero, r.habitacion, r.importe.toString(), r.textoIva, r.modo }
+                       .join(u'|');
+        return {};
+    }
+    int m_llamadas = 0;
+};
+
+} // namespace kuz::test
