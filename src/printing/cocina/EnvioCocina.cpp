@@ -234,12 +234,14 @@ Result<DatosComanda> LeeDatosComanda(const ContextoComanda &c)
         return Result<DatosComanda>::failureOf(opciones);
     d.opciones = *opciones;
 
+    // A waiter's name that cannot be read leaves the header's line empty, not the kitchen
+    // without its order.
     const auto camarero = data::NombreCamarero(c.camarero, c.dpto);
     if (!camarero.ok())
-        return Result<DatosComanda>::failureOf(camarero);
+        qWarning("Comanda de cocina: %s", qPrintable(camarero.error()));
     d.cabecera.departamento = c.departamento;
     d.cabecera.momento = platform::Clock::now();
-    d.cabecera.camarero = *camarero;
+    d.cabecera.camarero = camarero.valueOr(QString());
     d.cabecera.mesa = c.mesa;
     d.cabecera.comensales = c.comensales;
     d.cabecera.cliente = c.cliente;
