@@ -6,6 +6,8 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QLabel>
+
 namespace kuz::sales {
 
 using namespace platform;
@@ -53,9 +55,12 @@ void fKUZ::muestraComandasPendientes()
         qWarning("Cola de comandas: %s", qPrintable(n.error()));
         return;
     }
-    StatusBar1->panel(kPanelComandas)
-        ->setText(
-            *n > 0 ? QStringLiteral("Comandas pendientes: ") + QString::number(*n) : QString());
+    // Wide enough for its sentence while it shows one, in red: the kitchen is missing orders.
+    QLabel *panel = StatusBar1->panel(kPanelComandas);
+    const bool hay = *n > 0;
+    StatusBar1->setAncho(kPanelComandas, hay ? 3 : 1);
+    panel->setStyleSheet(hay ? QStringLiteral("color: #c00000; font-weight: bold;") : QString());
+    panel->setText(hay ? QStringLiteral("Comandas pendientes: ") + QString::number(*n) : QString());
 }
 
 } // namespace kuz::sales

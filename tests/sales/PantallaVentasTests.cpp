@@ -6,8 +6,13 @@
 #include "support/TestEnvironment.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
+#include "support/Dialogos.h"
+#include "support/Impresion.h"
 
 #include <QMouseEvent>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -622,6 +627,90 @@ TEST_P(SalesScreenDemo, TheMenuItemShowsTheScreen)
     app::abreVentanaArea(QStringLiteral("fKUZ"), {});
     EXPECT_TRUE(v->isVisible());
     EXPECT_EQ(abiertos, QStringList { QStringLiteral("frmTurno") });
+}
+
+// The kitchen key on the demo site: table 3 goes to the kitchen (its ticket and the all-items
+// ticket on "Impresora Cocina") and the screen leaves it. With the kitchen printer switched
+// off the tickets are given up: the confirmation names the printer and the status bar counts
+// what is pending; once it answers, the next press prints them before its own.
+TEST_P(SalesScreenDemo, TheKitchenKeyOnTheDemoSite)
+{
+    auto *v = entra("Noche");
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    test::cuentasEnCarpeta(carpeta.path());
+    v->bNum(2)->press();
+    v->cCamarero_Click();
+    v->bNum(3)->press();
+    v->bNuevaMesa->press();
+    ASSERT_EQ(v->cMesa->caption(), QStringLiteral("3"));
+    ASSERT_TRUE(v->bCocina->isEnabled());
+    QStringList dialogos;
+    Modal::script([&](QDialog &d) {
+        dialogos << test::textoDialogo(d);
+        d.reject();
+    });
+    v->bCocina->press();
+    EXPECT_EQ(dialogos, QStringList { QStringLiteral("Envio de comanda...: Comanda Enviada") });
+    EXPECT_TRUE(v->cMesa->caption().isEmpty());
+    const auto cocina
+        = test::trabajosEnCola(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Cocina")));
+    ASSERT_EQ(cocina.size(), 2);
+    EXPECT_TRUE(cocina[0].contains("Mesa/Hab: ")); // all-items ticket first
+    EXPECT_TRUE(cocina[1].contains("Entrecot de ternera"));
+    EXPECT_FALSE(cocina[1].contains("Rioja"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 1 "
+                                         "AND Mesa = '3' AND lImpreso = 0"))
+                  ->toInt(),
+        0);
+    EXPECT_TRUE(v->StatusBar1->panel(6)->text().isEmpty());
+
+    // Table 12 gets a starter; the kitchen printer is off.
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                                         "Comensales, Categoria, Codigo, Camarero, Orden, "
+                                         "Unidades, Importe, Edo, IDKuz, Moneda) VALUES (1, "
+                                         "'12', 3, 3, 1, 104, 2, 1, 1, 6.50, 'Abierta', '1', "
+                                         "'EUR')"))
+                    .ok());
+    QTcpServer apagada;
+    ASSERT_TRUE(apagada.listen(QHostAddress::LocalHost, 0));
+    const quint16 puerto = apagada.serverPort();
+    apagada.close();
+    RawPrinter::shared().configure({ { QStringLiteral("Impresora Cocina"),
+                                         QStringLiteral("tcp://127.0.0.1:%1").arg(puerto) },
+        { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
+    v->bNum(1)->press();
+    v->bNum(2)->press();
+    v->bNuevaMesa->press();
+    ASSERT_EQ(v->cMesa->caption(), QStringLiteral("12"));
+    captura(v, QStringLiteral("fKUZ-mesa-12.png"));
+    dialogos.clear();
+    v->bCocina->press();
+    ASSERT_FALSE(dialogos.isEmpty());
+    EXPECT_EQ(dialogos.count(QStringLiteral(
+                  "Error de impresión: Impresora no preparada desea reintentar...")),
+        2);
+    EXPECT_EQ(dialogos.last(), QStringLiteral("Envio de comanda...: Comanda no enviada a: "
+                                              "Impresora Cocina. Queda pendiente."));
+    EXPECT_EQ(v->StatusBar1->panel(6)->text(), QStringLiteral("Comandas pendientes: 2"));
+    // The bar lays its panels out again once the events run; the window stays at its size.
+    QCoreApplication::processEvents();
+    v->resize(1024, 768);
+    QCoreApplication::processEvents();
+    captura(v, QStringLiteral("fKUZ-comandas-pendientes.png"));
+
+    // Switched on: the next press sends what was pending and nothing else is left.
+    test::cuentasEnCarpeta(carpeta.path());
+    v->bNum(3)->press();
+    v->bNuevaMesa->press();
+    dialogos.clear();
+    v->bCocina->press();
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
+    const auto despues
+        = test::trabajosEnCola(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Cocina")));
+    ASSERT_EQ(despues.size(), 4);
+    EXPECT_TRUE(despues[3].contains("Pimientos de Padr"));
+    EXPECT_TRUE(v->StatusBar1->panel(6)->text().isEmpty());
 }
 
 KUZ_INSTANTIATE_DB_TEST(SalesScreenDemo);
