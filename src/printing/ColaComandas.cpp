@@ -97,8 +97,10 @@ bool enviaFila(const Fila &f, bool avisos, QSet<QString> &caidas)
             anotaFallo(f, n, r.error());
             return false;
         }
-        anota(QStringLiteral("UPDATE ColaComandas SET CopiasHechas = ? WHERE ID = ?"),
-            { n + 1, f.id });
+        // The last copy's count is the row's delete.
+        if (n + 1 < f.copias)
+            anota(QStringLiteral("UPDATE ColaComandas SET CopiasHechas = ? WHERE ID = ?"),
+                { n + 1, f.id });
     }
     anota(QStringLiteral("DELETE FROM ColaComandas WHERE ID = ?"), { f.id });
     return true;
@@ -239,7 +241,10 @@ bool EnviaComandaImpresora(
     QSet<QString> caidas;
     for (const Fila &f : *pendientes)
         todo = enviaFila(f, true, caidas) && todo;
-    borraSiServido(ruta);
+    // Every row of the file was served (a terminal's files are its own): it goes; else a row
+    // still needs it.
+    if (todo)
+        QFile::remove(ruta);
     return todo;
 }
 

@@ -8,7 +8,6 @@
 #include "platform/forms/Modal.h"
 #include "printing/ColaComandas.h"
 #include "printing/EnvioImpresora.h"
-#include "printing/ImpresorasDpto.h"
 #include "printing/ProgramasExternos.h"
 #include "printing/cocina/AjustesCocina.h"
 #include "printing/cocina/ImprimeCocina.h"
@@ -16,10 +15,12 @@
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMessageBox>
 #include <QSqlRecord>
+#include <QUuid>
 
 #include <algorithm>
 #include <map>
@@ -194,12 +195,9 @@ std::vector<LineaComanda> AgrupaLineasComanda(const std::vector<LineaComanda> &l
 
 namespace {
 
-Result<QString> dispositivoDpto(int dpto, int selector)
+QString dispositivo(const QString &cadena)
 {
-    const auto r = DevuelveImpresoraDpto(dpto, selector);
-    if (!r.ok())
-        return r;
-    return r->isEmpty() ? QString() : DispositivoImpresora(*r);
+    return cadena.isEmpty() ? QString() : DispositivoImpresora(cadena);
 }
 
 } // namespace
@@ -207,26 +205,19 @@ Result<QString> dispositivoDpto(int dpto, int selector)
 Result<DatosComanda> LeeDatosComanda(const ContextoComanda &c)
 {
     DatosComanda d;
-    const int selectores[] = { 1, 1, 3, 4, 5, 6, 10, 11, 12 };
-    std::array<QString, kTicketsComanda> nombres;
-    for (int i = 0; i < kTicketsComanda; ++i) {
-        const auto n = dispositivoDpto(c.dpto, selectores[i]);
-        if (!n.ok())
-            return Result<DatosComanda>::failureOf(n);
-        nombres[size_t(i)] = *n;
-    }
-    d.impresoras.predeterminada = nombres[kPred];
+    const auto dpto = LeeCocinaDpto(c.dpto);
+    if (!dpto.ok())
+        return Result<DatosComanda>::failureOf(dpto);
+    d.dpto = *dpto;
+    // The default ticket and kitchen ticket 1 both print on Impresora2.
+    d.impresoras.predeterminada = dispositivo(dpto->impresoras[0]);
     for (int k = 0; k < 5; ++k)
-        d.impresoras.cocina[size_t(k)] = nombres[size_t(kCocina1 + k)];
+        d.impresoras.cocina[size_t(k)] = dispositivo(dpto->impresoras[size_t(k)]);
     for (int k = 0; k < 3; ++k)
-        d.impresoras.todo[size_t(k)] = nombres[size_t(kTodo1 + k)];
-
+        d.impresoras.todo[size_t(k)] = dispositivo(dpto->todo[size_t(k)]);
     for (int i = 0; i < kTicketsComanda; ++i) {
         const int n = i >= kCocina1 && i < kTodo1 ? i - kCocina1 + 1 : 0;
-        const auto copias = DevuelveCopiasCocina(c.dpto, n);
-        if (!copias.ok())
-            return Result<DatosComanda>::failureOf(copias);
-        d.copias[size_t(i)] = std::max(1, *copias);
+        d.copias[size_t(i)] = std::max(1, dpto->copias[size_t(n)]);
     }
 
     const auto opciones = OpcionesComandaActuales(c.dpto, c.porPersona);
@@ -338,17 +329,22 @@ Result<ComandaPreparada> encola(
             continue;
         const QByteArray bytes
             = FicheroComanda(tipo, d.cabecera, reparto.filas[size_t(i)], d.opciones);
-        const QString ruta = DevuelveFicheroTemporal();
-        QFile f(ruta);
-        if (ruta.isEmpty() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || f.write(bytes) != bytes.size() || !f.flush()) {
-            f.close();
-            QFile::remove(ruta);
-            borra(p.tickets);
-            return Result<ComandaPreparada>::failure(
-                QStringLiteral("No se puede escribir el fichero de la comanda de ") + impresora);
+        // The queue row holds the ticket's bytes, so the print file is only the ticket's key;
+        // it is written only for the test preview.
+        const QString ruta = QDir::temp().filePath(QStringLiteral("KUZ-comanda-")
+            + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".tmp"));
+        if (Param.lTest == QLatin1String("1")) {
+            QFile f(ruta);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(bytes) != bytes.size()
+                || !f.flush()) {
+                f.close();
+                QFile::remove(ruta);
+                borra(p.tickets);
+                return Result<ComandaPreparada>::failure(
+                    QStringLiteral("No se puede escribir el fichero de la comanda de ")
+                    + impresora);
+            }
         }
-        f.close();
         p.tickets.push_back({ tipo, impresora, ruta });
         const auto r = EncolaComanda(db, impresora, kDocumento, ruta, d.copias[size_t(i)], bytes);
         if (!r.ok()) {
@@ -416,7 +412,7 @@ void muestraPrueba(const ComandaPreparada &p)
 }
 
 // One ticket to its printer with the retry question; false when it was given up.
-bool envia(int dpto, TicketComanda t)
+bool envia(int dpto, const CocinaDpto &ajustes, TicketComanda t)
 {
     const bool pitidos = activo(Param.lPitidoComandas);
     switch (t.tipo) {
@@ -431,13 +427,7 @@ bool envia(int dpto, TicketComanda t)
         break;
     }
     const int n = indiceTicket(t.tipo) - kCocina1 + 1;
-    bool pitido = false;
-    if (pitidos) {
-        const auto suena = DptoPitidoImpresora(dpto, n);
-        if (!suena.ok())
-            qWarning("Pitido de cocina: %s", qPrintable(suena.error()));
-        pitido = suena.valueOr(false);
-    }
+    const bool pitido = pitidos && ajustes.pitidos[size_t(n - 1)];
     return EnviaComandaConReintento(dpto, { n, std::nullopt }, t.impresora, t.ruta, pitido);
 }
 
@@ -448,6 +438,16 @@ void avisoFallo(const QString &error)
 }
 
 } // namespace
+
+QStringList EnviaTicketsComanda(int dpto, const DatosComanda &d, const ComandaPreparada &p)
+{
+    QStringList pendientes;
+    for (const TicketComanda &t : p.tickets) {
+        if (!envia(dpto, d.dpto, t) && !pendientes.contains(t.impresora))
+            pendientes << t.impresora;
+    }
+    return pendientes;
+}
 
 Result<ComandaPreparada> PreparaComanda(const ContextoComanda &c)
 {
@@ -471,12 +471,12 @@ ResultadoComanda EnviaComandaCocina(const ContextoComanda &c)
             liberaMesa(c);
         return out;
     }
-    const auto unColor = DptoComanda1Color(c.dpto);
-    if (!unColor.ok()) {
-        avisoFallo(unColor.error());
+    const auto datos = LeeDatosComanda(c);
+    if (!datos.ok()) {
+        avisoFallo(datos.error());
         return out;
     }
-    if (*unColor) {
+    if (datos->dpto.unColor) {
         app::AvisoOpcionNoDisponible(QStringLiteral("ImprimeComanda1Color"));
         return out;
     }
@@ -484,17 +484,14 @@ ResultadoComanda EnviaComandaCocina(const ContextoComanda &c)
     if (c.mesa.isEmpty() || !activo(Param.lMulbre))
         return out;
 
-    const auto preparada = PreparaComanda(c);
+    const auto preparada = PreparaComanda(ConexionBD(), c, *datos);
     if (!preparada.ok()) {
         avisoFallo(preparada.error());
         return out;
     }
     if (Param.lTest == QLatin1String("1"))
         muestraPrueba(*preparada);
-    for (const TicketComanda &t : preparada->tickets) {
-        if (!envia(c.dpto, t) && !out.pendientes.contains(t.impresora))
-            out.pendientes << t.impresora;
-    }
+    out.pendientes = EnviaTicketsComanda(c.dpto, *datos, *preparada);
     out.enviada = preparada->algunaLinea;
     if (!out.enviada)
         return out;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
+#include "printing/cocina/AjustesCocina.h"
 #include "printing/cocina/TicketCocina.h"
 
 #include <QString>
@@ -108,6 +109,7 @@ struct ComandaPreparada
 // tickets' options and header.
 struct DatosComanda
 {
+    CocinaDpto dpto;
     ImpresorasComanda impresoras;
     OpcionesComanda opciones;
     CabeceraComanda cabecera;
@@ -121,6 +123,10 @@ platform::Result<DatosComanda> LeeDatosComanda(const ContextoComanda &c);
 platform::Result<ComandaPreparada> PreparaComanda(
     platform::Db &db, const ContextoComanda &c, const DatosComanda &d);
 platform::Result<ComandaPreparada> PreparaComanda(const ContextoComanda &c);
+
+// The queued tickets to their printers in turn, each with the retry question; the printers
+// that did not take theirs (those tickets stay queued).
+QStringList EnviaTicketsComanda(int dpto, const DatosComanda &d, const ComandaPreparada &p);
 
 // How a send ended.
 struct ResultadoComanda
