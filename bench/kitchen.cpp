@@ -18,6 +18,7 @@
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlRecord>
 
@@ -138,16 +139,26 @@ void envio(benchmark::State &state, Engine engine)
         return;
     Db &db = ConexionBD();
     int trabajos = 0;
+    // Where the time goes: the reads before, the claim, the sends (cumulative, ms per send).
+    double partes[3] = { 0, 0, 0 };
+    int vueltas = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const bool listo = reabre(db);
         state.ResumeTiming();
+        QElapsedTimer reloj;
+        reloj.start();
         const bool reintento = printing::ReintentaComandas();
         const auto datos = printing::LeeDatosComanda(mesa());
+        partes[0] += reloj.nsecsElapsed();
         const auto p = datos.ok() ? printing::PreparaComanda(db, mesa(), *datos)
                                   : Result<printing::ComandaPreparada>::failureOf(datos);
-        if (!listo || !reintento || !p.ok() || p->tickets.size() != 4
-            || !printing::EnviaTicketsComanda(kDepartamento, *datos, *p).isEmpty()
+        partes[1] += reloj.nsecsElapsed();
+        const bool enviados
+            = p.ok() && printing::EnviaTicketsComanda(kDepartamento, *datos, *p).isEmpty();
+        partes[2] += reloj.nsecsElapsed();
+        ++vueltas;
+        if (!listo || !reintento || !p.ok() || p->tickets.size() != 4 || !enviados
             || !test::avisosBench().isEmpty()) {
             state.SkipWithError(
                 qPrintable((p.ok() ? QString() : p.error()) + test::avisosBench().join(u'|')));
@@ -166,6 +177,11 @@ void envio(benchmark::State &state, Engine engine)
         }
     }
     state.counters["tickets"] = 4;
+    if (vueltas > 0) {
+        state.counters["reads_ms"] = partes[0] / vueltas / 1e6;
+        state.counters["claim_ms"] = (partes[1] - partes[0]) / vueltas / 1e6;
+        state.counters["sends_ms"] = (partes[2] - partes[1]) / vueltas / 1e6;
+    }
     test::cierraTerminalImpresion();
 }
 
