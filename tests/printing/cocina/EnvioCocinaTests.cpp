@@ -216,18 +216,9 @@ protected:
             "'Cocina'), (2, 201, 'Entrecot', 1, 0, 'Cocina'), (4, 401, 'Flan', 1, 0, 'Postres'), "
             "(5, 501, 'Agua', 0, 0, NULL);"));
         enruta();
-        Modal::script([this](QDialog &d) {
-            dialogos << test::textoDialogo(d);
-            const bool pregunta = d.findChild<TouchButton *>(QStringLiteral("bCancelar"));
-            if (pregunta && alPreguntar)
+        test::respondeDialogos(dialogos, respuestas, [this] {
+            if (alPreguntar)
                 alPreguntar();
-            const bool si = !pregunta || (!respuestas.isEmpty() && respuestas.takeFirst());
-            auto *boton = d.findChild<TouchButton *>(
-                si ? QStringLiteral("bAceptar") : QStringLiteral("bCancelar"));
-            if (boton)
-                boton->press();
-            else
-                d.reject();
         });
     }
     void TearDown() override
