@@ -7,6 +7,11 @@
 // The site: 4 departments, 40 open tables of 20 lines in the measured department, a catalogue of
 // 400 products; the sent table's 20 lines name the three kitchen printers in turn.
 // Target: Send within 2 x Floor.
+// Measured on the 8-core shared machine (wall time, medians of 3; PostgreSQL local, fsync off),
+// load average 2 to 3: SQLite Floor 2.5 to 7.8 ms, Send 5.1 to 8.5 ms (1.1 to 2.0 x);
+// PostgreSQL Floor 4.1 to 4.8 ms, Send 7.9 to 8.3 ms (1.7 to 1.9 x). Send's time beyond the
+// floor is the spool route's files (each job a .prn and its .txt rendering, which file creation
+// on this machine makes costly) and the queue's account of each ticket after its paper.
 
 #include "platform/db/Db.h"
 #include "platform/printing/RawPrinter.h"
