@@ -40,9 +40,8 @@ const QString kColumnas = QStringLiteral(
 
 Result<std::vector<Fila>> filas(const QString &donde, const QVariantList &valores)
 {
-    auto r = ConexionBD().query(
-        QStringLiteral("SELECT ") + kColumnas + QStringLiteral(" WHERE ") + donde
-            + QStringLiteral(" ORDER BY ID"),
+    auto r = ConexionBD().query(QStringLiteral("SELECT ") + kColumnas + QStringLiteral(" WHERE ")
+            + donde + QStringLiteral(" ORDER BY ID"),
         valores);
     if (!r.ok())
         return Result<std::vector<Fila>>::failure(r.error());
@@ -98,8 +97,10 @@ bool enviaFila(const Fila &f, bool avisos, QSet<QString> &caidas)
             anotaFallo(f, n, r.error());
             return false;
         }
-        anota(QStringLiteral("UPDATE ColaComandas SET CopiasHechas = ? WHERE ID = ?"),
-            { n + 1, f.id });
+        // The last copy's count is the row's delete.
+        if (n + 1 < f.copias)
+            anota(QStringLiteral("UPDATE ColaComandas SET CopiasHechas = ? WHERE ID = ?"),
+                { n + 1, f.id });
     }
     anota(QStringLiteral("DELETE FROM ColaComandas WHERE ID = ?"), { f.id });
     return true;
@@ -163,11 +164,10 @@ std::optional<QByteArray> leeFichero(const QString &ruta)
     return f.readAll();
 }
 
-Result<int> encola(const QString &impresora, const QString &nombreDoc, const QString &ruta,
+Result<int> encola(Db &db, const QString &impresora, const QString &nombreDoc, const QString &ruta,
     int copias, const QByteArray &datos)
 {
     const auto destinos = DestinosComanda(impresora, copias);
-    Db &db = ConexionBD();
     if (db.inTransaction())
         return escribeFilas(db, destinos, nombreDoc, ruta, datos);
     platform::Transaction t(db);
@@ -190,7 +190,23 @@ Result<int> EncolaComanda(
     if (!datos)
         return Result<int>::failure(
             QStringLiteral("No se puede leer el fichero de impresión ") + ruta);
-    return encola(impresora, nombreDoc, ruta, copias, *datos);
+    return encola(ConexionBD(), impresora, nombreDoc, ruta, copias, *datos);
+}
+
+Result<int> EncolaComanda(Db &db, const QString &impresora, const QString &nombreDoc,
+    const QString &ruta, int copias, const QByteArray &datos)
+{
+    return encola(db, impresora, nombreDoc, ruta, copias, datos);
+}
+
+Result<int> ComandasPendientes()
+{
+    const auto n = ConexionBD().scalar(
+        QStringLiteral("SELECT COUNT(DISTINCT Fichero) FROM ColaComandas WHERE IDKuz = ?"),
+        { cIDKuz });
+    if (!n.ok())
+        return Result<int>::failureOf(n);
+    return n->toInt();
 }
 
 bool EnviaComandaImpresora(
@@ -207,7 +223,7 @@ bool EnviaComandaImpresora(
             AvisoLecturaFichero(ruta);
             return false;
         }
-        const auto encolada = encola(impresora, nombreDoc, ruta, copias, *datos);
+        const auto encolada = encola(ConexionBD(), impresora, nombreDoc, ruta, copias, *datos);
         if (!encolada.ok()) {
             Modal::msgBox(QStringLiteral("No se pudo guardar la comanda: ") + encolada.error(),
                 QStringLiteral("Error"), QMessageBox::Critical);
@@ -225,7 +241,10 @@ bool EnviaComandaImpresora(
     QSet<QString> caidas;
     for (const Fila &f : *pendientes)
         todo = enviaFila(f, true, caidas) && todo;
-    borraSiServido(ruta);
+    // Every row of the file was served (a terminal's files are its own): it goes; else a row
+    // still needs it.
+    if (todo)
+        QFile::remove(ruta);
     return todo;
 }
 

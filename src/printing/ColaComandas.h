@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Result.h"
+#include "platform/db/Db.h"
 
 #include <QString>
 
@@ -31,6 +32,12 @@ std::vector<DestinoComanda> DestinosComanda(const QString &impresora, int copias
 // Gives the rows written; a failure when the file cannot be read or a row cannot be written.
 platform::Result<int> EncolaComanda(
     const QString &impresora, const QString &nombreDoc, const QString &ruta, int copias);
+// The same on `db`, with the job's bytes as the caller just wrote them to `ruta`.
+platform::Result<int> EncolaComanda(platform::Db &db, const QString &impresora,
+    const QString &nombreDoc, const QString &ruta, int copias, const QByteArray &datos);
+
+// How many kitchen tickets (print files) of this terminal are still pending.
+platform::Result<int> ComandasPendientes();
 
 // Sends the kitchen job of `ruta` to its destinations, queuing it first unless it is already
 // queued (a repeat sends only the copies still pending). Every destination is tried; one that

@@ -411,7 +411,6 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     // The actions whose windows come with later areas say so.
     const std::pair<TouchButton *, const char *> pendientes[] = {
         { bCobroEfectivo, "Cobro en efectivo" },
-        { bCocina, "Comanda a cocina" },
         { bFactura, "Factura" },
         { bCajon, "Apertura del cajón" },
         { bDivide, "Dividir la cuenta" },
@@ -427,6 +426,8 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
                 [nombre] { app::AvisoOpcionNoDisponible(nombre); });
     }
     connect(bImprimir, &TouchButton::activated, this, &fKUZ::bImprimir_Click);
+    connect(bCocina, &TouchButton::activated, this, &fKUZ::bCocina_Click);
+    enviaCocinaAlCobrar = [this] { bCocina_Click(); };
     connect(bBuscar, &TouchButton::activated, this, &fKUZ::bBuscar_Click);
     connect(bCobro, &TouchButton::activated, this, &fKUZ::bCobro_Click);
     connect(bBloqueo, &TouchButton::activated, this, &fKUZ::bBloqueo_Click);

@@ -19,6 +19,10 @@ class frmCob2;
 struct ValoresCierre;
 } // namespace kuz::charging
 
+namespace kuz::printing {
+struct ContextoComanda;
+}
+
 namespace kuz::data {
 struct LineaTira;
 enum class CambioServicio;
@@ -249,6 +253,13 @@ public:
     // The kitchen send of the table in use, as the kitchen key runs it; the charge key calls it
     // first when lEnviaCocinaAlCobrar is on. Empty: no kitchen send is installed.
     std::function<void()> enviaCocinaAlCobrar;
+    // The kitchen key: the table's unsent lines to the kitchen printers; once sent, the screen
+    // leaves the table.
+    void bCocina_Click();
+    // The table in use as the kitchen send takes it.
+    printing::ContextoComanda contextoComanda() const;
+    // "Comandas pendientes: " and the count on the status bar while tickets wait for a printer.
+    void muestraComandasPendientes();
     // The close of a charge whose checks passed: one transaction, then the screen's final
     // steps and the paid ticket.
     void cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &valores);

@@ -339,6 +339,7 @@ void fKUZ::onLoad()
 
     // Kitchen orders a printer refused, or that a stop cut short, go out before any new one.
     printing::ReintentaComandas();
+    muestraComandasPendientes();
 }
 
 void fKUZ::onActivate()

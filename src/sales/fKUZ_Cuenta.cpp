@@ -44,7 +44,7 @@ ContextoCuenta contextoCuenta(fKUZ &v)
     c.activaTimerTarifas = [&v] { v.TimerTarifas->setEnabled(true); };
     c.refrescaMesas = [&v] { v.LeeMesas(); };
     c.refrescaLineas = [&v] { v.RefrescaLineas(); };
-    // The kitchen send goes here (c.enviaCocina) once the kitchen key has its own routine.
+    c.enviaCocina = [&v] { v.bCocina_Click(); };
     return c;
 }
 

@@ -4,6 +4,7 @@
 #include "sales/fKUZ.h"
 
 #include "app/dialogs/frmPrintOption.h"
+#include "charging/frmCob2.h"
 #include "data/tira/LineaTira.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
@@ -283,6 +284,23 @@ TEST_P(BotonCuenta, ThePrinterFollowsTheTerminalAndTheDepartment)
                                    "WHERE IdDepartamento = 1"));
             },
             QString(), QStringLiteral("Caja (redirigida 5)") },
+        { "the charge's second printer: the department's second slot",
+            [this] {
+                sql(QStringLiteral("UPDATE Departamentos SET Impresora2 = 'Sala O''Neil;COM2' "
+                                   "WHERE IdDepartamento = 1"));
+                auto *cobro = Forms::get<charging::frmCob2>();
+                cobro->show();
+                cobro->desglose.bImpre2 = true;
+            },
+            QStringLiteral("Error: La Impresora Sala O'Neil;COM2 del Departamento 1") + noDefinida,
+            QStringLiteral("Tickets") },
+        { "the default printer: its device and its port",
+            [this] {
+                Param.lImpresoraPred = QStringLiteral("1");
+                sql(QStringLiteral("DELETE FROM Impresoras WHERE IdCodigoImpresora IN (900, 901)"));
+            },
+            QStringLiteral("Error: La Impresora Tickets;spool: del Departamento 1") + noDefinida,
+            QStringLiteral("Tickets") },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -309,6 +327,10 @@ TEST_P(BotonCuenta, ThePrinterFollowsTheTerminalAndTheDepartment)
         Param = guardados;
         sql(QStringLiteral("UPDATE Departamentos SET DobleImpresora = 0, Impresora1 = "
                            "'Impresora Tickets'"));
+        sql(QStringLiteral("UPDATE Departamentos SET Impresora2 = 'Impresora Sala' WHERE "
+                           "IdDepartamento = 1"));
+        if (Forms::loaded<charging::frmCob2>())
+            Forms::unload<charging::frmCob2>();
         if (!c.aviso.isEmpty())
             EXPECT_EQ(avisos, QStringList { c.aviso });
         EXPECT_EQ(pagina, c.paginaDespues);
@@ -401,6 +423,36 @@ TEST_P(BotonCuenta, OffersWriteTheirDiscountIntoTheTable)
         ASSERT_EQ(r->size(), 1);
         EXPECT_DOUBLE_EQ(r->begin()->value(0).toDouble(), c.dto);
     }
+}
+
+// With the kitchen sent on charging, the bill key sends the table's unsent dishes after the
+// bill, and so does the charge key before its shift check: both through the kitchen key.
+TEST_P(BotonCuenta, TheBillAndChargeKeysSendTheKitchenWhenAsked)
+{
+    Forms::unload<sales::fKUZ>();
+    v = Forms::get<sales::fKUZ>();
+    Param.lEnviaCocinaAlCobrar = 1;
+    muestra(QStringLiteral("3"));
+    v->bImprimir->press();
+    Param.lEnviaCocinaAlCobrar = 0;
+    EXPECT_EQ(trabajos(), 1);
+    EXPECT_EQ(avisos, QStringList { QStringLiteral("Envio de comanda...: Comanda Enviada") });
+    EXPECT_EQ(test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Cocina"))).size(), 2);
+
+    sql(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 0 WHERE Departamento = 1 AND "
+                       "Mesa = '12'"));
+    sql(QStringLiteral("UPDATE TiraAbierta SET Categoria = 1, Codigo = 105 WHERE "
+                       "Departamento = 1 AND Mesa = '12' AND Secuencia = 1"));
+    Param.lEnviaCocinaAlCobrar = 1;
+    muestra(QStringLiteral("12"));
+    avisos.clear();
+    v->cTurno->setCaption(QString());
+    v->bCobro->press();
+    Param.lEnviaCocinaAlCobrar = 0;
+    EXPECT_EQ(avisos,
+        (QStringList { QStringLiteral("Envio de comanda...: Comanda Enviada"),
+            QStringLiteral("Error Turno no elegido: Compruebe el Turno del KUZ") }));
+    EXPECT_EQ(test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Cocina"))).size(), 4);
 }
 
 KUZ_INSTANTIATE_DB_TEST(BotonCuenta);

@@ -1,14 +1,19 @@
 #include "app/startup/Startup.h"
+#include "platform/core/Clock.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
 #include "sales/fKUZ.h"
+#include "support/Dialogos.h"
+#include "support/Impresion.h"
+#include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
-#include "platform/forms/Forms.h"
-#include "support/TestEnvironment.h"
-#include "platform/core/Clock.h"
-#include "platform/forms/Modal.h"
 
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <QDir>
@@ -112,14 +117,15 @@ TEST(SalesScreenLayout, ScrollKeysStopAtTheEnds)
 TEST(SalesScreenLayout, TablesWaitingForTheirChargeShowInLightOrange)
 {
     auto *v = Forms::get<sales::fKUZ>();
-    v->Data2->setRows({ QStringLiteral("Mesa"), QStringLiteral("Edo"), QStringLiteral("comensales") },
-                      { { QStringLiteral("3"), QStringLiteral("Abierta"), 4 },
-                        { QStringLiteral("7"), QStringLiteral("Pendiente"), 2 } });
+    v->Data2->setRows(
+        { QStringLiteral("Mesa"), QStringLiteral("Edo"), QStringLiteral("comensales") },
+        { { QStringLiteral("3"), QStringLiteral("Abierta"), 4 },
+            { QStringLiteral("7"), QStringLiteral("Pendiente"), 2 } });
     auto *modelo = v->dxDBGrid2->model();
     for (int c = 0; c < 4; ++c) {
         EXPECT_FALSE(modelo->index(0, c).data(Qt::BackgroundRole).isValid()) << c;
         EXPECT_EQ(modelo->index(1, c).data(Qt::BackgroundRole).value<QBrush>().color(),
-                  QColor(255, 192, 128))
+            QColor(255, 192, 128))
             << c;
     }
     EXPECT_EQ(modelo->index(1, 1).data().toString(), QStringLiteral("7"));
@@ -143,8 +149,8 @@ TEST(SalesScreenLayout, CoursePanelsKeepOnePressedAtMost)
             v->SSOrden_Click(p.panel);
         EXPECT_EQ(v->ordenPulsado(), p.pulsado) << p.panel;
         for (int i = 1; i <= 5; ++i)
-            EXPECT_EQ(v->SSOrden(i)->styleSheet().contains(QStringLiteral("#0000FF")),
-                      i == p.pulsado)
+            EXPECT_EQ(
+                v->SSOrden(i)->styleSheet().contains(QStringLiteral("#0000FF")), i == p.pulsado)
                 << p.panel << " " << i;
     }
 }
@@ -185,8 +191,8 @@ TEST(SalesScreenLayout, SideControls)
     Param.lPlanningMesas = QStringLiteral("1");
     Param.lDesayunos = QStringLiteral("1");
     v->Command6->press();
-    EXPECT_EQ(avisos, (QStringList { QStringLiteral("Plano de mesas"),
-                                     QStringLiteral("Control de Salas") }));
+    EXPECT_EQ(avisos,
+        (QStringList { QStringLiteral("Plano de mesas"), QStringLiteral("Control de Salas") }));
     v->TimerPlanningMesa->tick();
     EXPECT_EQ(avisos.size(), 2);
     // A click on the bar is the breakfast room's shortcut, only where breakfasts are served.
@@ -199,8 +205,8 @@ TEST(SalesScreenLayout, SideControls)
 
     // Any pointer on the status bar puts the long date on the date panels.
     Clock::set(QDateTime(QDate(2028, 2, 29), QTime(23, 59)));
-    QMouseEvent mueve(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton,
-                      Qt::NoButton, Qt::NoModifier);
+    QMouseEvent mueve(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+        Qt::NoModifier);
     QCoreApplication::sendEvent(v->StatusBar1, &mueve);
     EXPECT_EQ(v->StatusBar1->panel(3)->toolTip(), QStringLiteral("martes, 29 feb 2028"));
     EXPECT_EQ(v->StatusBar1->panel(4)->toolTip(), v->StatusBar1->panel(3)->toolTip());
@@ -288,7 +294,8 @@ protected:
 
     int bloqueadas()
     {
-        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Bloqueada = 1"))
+        return db()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Bloqueada = 1"))
             ->toInt();
     }
 
@@ -330,8 +337,8 @@ TEST_P(SalesScreenLock, ActionsFollowTheirParameters)
         v->Activa();
         EXPECT_FALSE(v->dxDBGrid1->isHidden()) << c.nombre;
         for (QWidget *b : { static_cast<QWidget *>(v->bCajon), static_cast<QWidget *>(v->bDivide),
-                            static_cast<QWidget *>(v->bFacts), static_cast<QWidget *>(v->bTraspasoL),
-                            static_cast<QWidget *>(v->bNuevaMesa) })
+                 static_cast<QWidget *>(v->bFacts), static_cast<QWidget *>(v->bTraspasoL),
+                 static_cast<QWidget *>(v->bNuevaMesa) })
             EXPECT_TRUE(b->isEnabled()) << c.nombre << " " << b->objectName().toStdString();
         EXPECT_EQ(v->bTarifa(0)->isEnabled(), c.cambioTarifa == std::string("0")) << c.nombre;
         EXPECT_EQ(v->bCobro->isEnabled(), c.bloqueaCobro == 0) << c.nombre;
@@ -382,8 +389,8 @@ TEST_P(SalesScreenLock, ExitReleasesTheTableKeepsItShownAndReturnsToTheMenu)
     auto *menu = Forms::get<app::MenuPrin>();
     menu->hide();
     v->show();
-    for (FormTimer *t : { v->Timer1, v->Timer2, v->TimerTurno, v->TimerTarifas,
-                          v->TimerPlanningMesa })
+    for (FormTimer *t :
+        { v->Timer1, v->Timer2, v->TimerTurno, v->TimerTarifas, v->TimerPlanningMesa })
         t->setEnabled(true);
     v->bSalir->press();
     EXPECT_EQ(bloqueadas(), 0);
@@ -400,7 +407,7 @@ TEST_P(SalesScreenLock, SuperUserSwitchSaysOnlyWhenItSwitchesOn)
 {
     sql(QStringLiteral("DELETE FROM Configuracion;"));
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Configuracion (PwdSuperUSer) VALUES (?)"),
-                          { data::ClaveSuperUsuarioParaGuardar(1234) })
+                        { data::ClaveSuperUsuarioParaGuardar(1234) })
                     .ok());
     struct Caso
     {
@@ -479,8 +486,7 @@ protected:
     static void captura(sales::fKUZ *v, const QString &nombre)
     {
         const QByteArray dir = qgetenv("KUZ_SCREENSHOT_DIR");
-        const QString carpeta
-            = dir.isEmpty() ? test::programFolder() : QString::fromLocal8Bit(dir);
+        const QString carpeta = dir.isEmpty() ? test::programFolder() : QString::fromLocal8Bit(dir);
         QDir().mkpath(carpeta);
         EXPECT_TRUE(v->grab().save(carpeta + u'/' + nombre));
     }
@@ -499,9 +505,11 @@ TEST_P(SalesScreenDemo, ShiftWaiterTableAndCoversOnTheDemoSite)
     // Table 7 waits for its charge, in light orange.
     ASSERT_TRUE(v->Data2->findFirst(
         [](const QSqlRecord &r) { return r.value(QStringLiteral("Mesa")).toString() == "7"; }));
-    EXPECT_EQ(v->dxDBGrid2->model()->index(v->Data2->currentRow(), 1).data(Qt::BackgroundRole)
+    EXPECT_EQ(v->dxDBGrid2->model()
+                  ->index(v->Data2->currentRow(), 1)
+                  .data(Qt::BackgroundRole)
                   .value<QColor>(),
-              QColor(255, 192, 128));
+        QColor(255, 192, 128));
 
     // 2 on the keypad, a touch on the waiter, then the PIN.
     abiertos.clear();
@@ -522,8 +530,7 @@ TEST_P(SalesScreenDemo, ShiftWaiterTableAndCoversOnTheDemoSite)
     // The restaurant's prices include VAT: both totals are the lines' sum.
     EXPECT_EQ(v->lTotal->text(), QStringLiteral("123,90"));
     EXPECT_EQ(v->lTotalIva->text(), QStringLiteral("123,90"));
-    const QString importe
-        = v->dxDBGrid1->model()->index(0, 5).data(Qt::DisplayRole).toString();
+    const QString importe = v->dxDBGrid1->model()->index(0, 5).data(Qt::DisplayRole).toString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+,\\d\\d$")).match(importe).hasMatch())
         << importe.toStdString();
     // Every amount fits its column, whatever the font.
@@ -536,7 +543,7 @@ TEST_P(SalesScreenDemo, ShiftWaiterTableAndCoversOnTheDemoSite)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 1 "
                                          "AND Mesa = '3' AND Comensales <> 6"))
                   ->toInt(),
-              0);
+        0);
 
     captura(v, QStringLiteral("fKUZ.png"));
 }
@@ -622,6 +629,91 @@ TEST_P(SalesScreenDemo, TheMenuItemShowsTheScreen)
     app::abreVentanaArea(QStringLiteral("fKUZ"), {});
     EXPECT_TRUE(v->isVisible());
     EXPECT_EQ(abiertos, QStringList { QStringLiteral("frmTurno") });
+}
+
+// The kitchen key on the demo site: table 3 goes to the kitchen (its ticket and the all-items
+// ticket on "Impresora Cocina") and the screen leaves it. With the kitchen printer switched
+// off the tickets are given up: the confirmation names the printer and the status bar counts
+// what is pending; once it answers, the next press prints them before its own.
+TEST_P(SalesScreenDemo, TheKitchenKeyOnTheDemoSite)
+{
+    auto *v = entra("Noche");
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    test::cuentasEnCarpeta(carpeta.path());
+    v->bNum(2)->press();
+    v->cCamarero_Click();
+    v->bNum(3)->press();
+    v->bNuevaMesa->press();
+    ASSERT_EQ(v->cMesa->caption(), QStringLiteral("3"));
+    ASSERT_TRUE(v->bCocina->isEnabled());
+    QStringList dialogos;
+    Modal::script([&](QDialog &d) {
+        dialogos << test::textoDialogo(d);
+        d.reject();
+    });
+    v->bCocina->press();
+    EXPECT_EQ(dialogos, QStringList { QStringLiteral("Envio de comanda...: Comanda Enviada") });
+    EXPECT_TRUE(v->cMesa->caption().isEmpty());
+    const auto cocina
+        = test::trabajosEnCola(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Cocina")));
+    ASSERT_EQ(cocina.size(), 2);
+    EXPECT_TRUE(cocina[0].contains("Mesa/Hab: ")); // all-items ticket first
+    EXPECT_TRUE(cocina[1].contains("Entrecot de ternera"));
+    EXPECT_FALSE(cocina[1].contains("Rioja"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 1 "
+                                         "AND Mesa = '3' AND lImpreso = 0"))
+                  ->toInt(),
+        0);
+    EXPECT_TRUE(v->StatusBar1->panel(6)->text().isEmpty());
+
+    // Table 12 gets a starter; the kitchen printer is off.
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                                         "Comensales, Categoria, Codigo, Camarero, Orden, "
+                                         "Unidades, Importe, Edo, IDKuz, Moneda) VALUES (1, "
+                                         "'12', 3, 3, 1, 104, 2, 1, 1, 6.50, 'Abierta', '1', "
+                                         "'EUR')"))
+                    .ok());
+    QTcpServer apagada;
+    ASSERT_TRUE(apagada.listen(QHostAddress::LocalHost, 0));
+    const quint16 puerto = apagada.serverPort();
+    apagada.close();
+    RawPrinter::shared().configure(
+        { { QStringLiteral("Impresora Cocina"), QStringLiteral("tcp://127.0.0.1:%1").arg(puerto) },
+            { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
+    v->bNum(1)->press();
+    v->bNum(2)->press();
+    v->bNuevaMesa->press();
+    ASSERT_EQ(v->cMesa->caption(), QStringLiteral("12"));
+    captura(v, QStringLiteral("fKUZ-mesa-12.png"));
+    dialogos.clear();
+    v->bCocina->press();
+    ASSERT_FALSE(dialogos.isEmpty());
+    EXPECT_EQ(dialogos.count(
+                  QStringLiteral("Error de impresión: Impresora no preparada desea reintentar...")),
+        2);
+    EXPECT_EQ(dialogos.last(),
+        QStringLiteral("Envio de comanda...: Comanda no enviada a: "
+                       "Impresora Cocina. Queda pendiente."));
+    EXPECT_EQ(v->StatusBar1->panel(6)->text(), QStringLiteral("Comandas pendientes: 2"));
+    // The bar lays its panels out again once the events run; the window stays at its size.
+    QCoreApplication::processEvents();
+    v->resize(1024, 768);
+    QCoreApplication::processEvents();
+    captura(v, QStringLiteral("fKUZ-comandas-pendientes.png"));
+
+    // Switched on: the next press sends what was pending and nothing else is left.
+    test::cuentasEnCarpeta(carpeta.path());
+    v->bNum(3)->press();
+    v->bNuevaMesa->press();
+    dialogos.clear();
+    v->bCocina->press();
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
+    const auto despues
+        = test::trabajosEnCola(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Cocina")));
+    ASSERT_EQ(despues.size(), 4);
+    EXPECT_TRUE(despues[3].contains("Pimientos de Padr"));
+    EXPECT_TRUE(v->StatusBar1->panel(6)->text().isEmpty());
 }
 
 KUZ_INSTANTIATE_DB_TEST(SalesScreenDemo);

@@ -1,6 +1,8 @@
 #include "support/Dialogos.h"
 
 #include "app/dialogs/Avisos.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Modal.h"
 
 #include <QMessageBox>
 
@@ -17,6 +19,24 @@ QString textoDialogo(QDialog &d)
         return d.windowTitle() + QStringLiteral(": ")
             + static_cast<app::frmMsgBox &>(d).cMsg->caption();
     return d.objectName();
+}
+
+void respondeDialogos(
+    QStringList &dialogos, QList<bool> &respuestas, const std::function<void()> &alPreguntar)
+{
+    platform::Modal::script([&dialogos, &respuestas, alPreguntar](QDialog &d) {
+        dialogos << textoDialogo(d);
+        const bool pregunta = d.findChild<platform::TouchButton *>(QStringLiteral("bCancelar"));
+        if (pregunta && alPreguntar)
+            alPreguntar();
+        const bool si = !pregunta || (!respuestas.isEmpty() && respuestas.takeFirst());
+        auto *boton = d.findChild<platform::TouchButton *>(
+            si ? QStringLiteral("bAceptar") : QStringLiteral("bCancelar"));
+        if (boton)
+            boton->press();
+        else
+            d.reject();
+    });
 }
 
 } // namespace kuz::test

@@ -74,6 +74,36 @@ Result<bool> DptoComanda1Color(int idDepartamento)
     return flag(idDepartamento, QStringLiteral("ImpComanda1Color"));
 }
 
+Result<CocinaDpto> LeeCocinaDpto(int idDepartamento)
+{
+    const auto r = ConexionBD().first(
+        QStringLiteral("SELECT Impresora2, Impresora3, Impresora4, Impresora5, Impresora6, "
+                       "ImpresoraTodo1, ImpresoraTodo2, ImpresoraTodo3, ")
+            + kCopias.join(QStringLiteral(", ")) + QStringLiteral(", ")
+            + kPitidos.join(QStringLiteral(", "))
+            + QStringLiteral(", ResaltarPlatosCocina, ImpComanda1Color FROM Departamentos "
+                             "WHERE IdDepartamento = ?"),
+        { idDepartamento });
+    if (!r.ok())
+        return Result<CocinaDpto>::failure(r.error());
+    CocinaDpto d;
+    if (!r->has_value())
+        return d;
+    const QSqlRecord &f = **r;
+    auto activa = [&](int i) { return !f.value(i).isNull() && f.value(i).toInt() != 0; };
+    for (int i = 0; i < 5; ++i)
+        d.impresoras[size_t(i)] = f.value(i).toString();
+    for (int i = 0; i < 3; ++i)
+        d.todo[size_t(i)] = f.value(5 + i).toString();
+    for (int i = 0; i < 6; ++i) {
+        d.copias[size_t(i)] = f.value(8 + i).isNull() ? 1 : f.value(8 + i).toInt();
+        d.pitidos[size_t(i)] = activa(14 + i);
+    }
+    d.resaltar = activa(20);
+    d.unColor = activa(21);
+    return d;
+}
+
 Result<int> LineasBlancoComanda()
 {
     const auto r = ConexionBD().first(

@@ -30,9 +30,9 @@ void ajustaCopiasEnCola(const QString &impresora, const QString &ruta, int copia
 {
     for (const DestinoComanda &d : DestinosComanda(impresora, copias)) {
         const auto r
-            = ConexionBD().exec(QStringLiteral("UPDATE ColaComandas SET Copias = ? "
-                                               "WHERE IDKuz = ? AND Fichero = ? AND Impresora = ?"),
-                { d.copias, cIDKuz, ruta, d.impresora });
+            = ConexionBD().exec(QStringLiteral("UPDATE ColaComandas SET Copias = ? WHERE IDKuz = ? "
+                                               "AND Fichero = ? AND Impresora = ? AND Copias <> ?"),
+                { d.copias, cIDKuz, ruta, d.impresora, d.copias });
         if (!r.ok())
             qWarning("Cola de comandas: %s", qPrintable(r.error()));
     }

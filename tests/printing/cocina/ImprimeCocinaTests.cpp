@@ -49,18 +49,9 @@ protected:
             "nCopiasCocina2) VALUES (1, 'Restaurante', 0, 1);"
             "INSERT INTO Configuracion (SecPitido) VALUES ('7');"));
         RawPrinter::shared().configure({});
-        Modal::script([this](QDialog &d) {
-            dialogos << test::textoDialogo(d);
-            const bool pregunta = d.findChild<TouchButton *>(QStringLiteral("bCancelar"));
-            if (pregunta && alPreguntar)
+        test::respondeDialogos(dialogos, respuestas, [this] {
+            if (alPreguntar)
                 alPreguntar();
-            const bool si = !pregunta || (!respuestas.isEmpty() && respuestas.takeFirst());
-            auto *boton = d.findChild<TouchButton *>(
-                si ? QStringLiteral("bAceptar") : QStringLiteral("bCancelar"));
-            if (boton)
-                boton->press();
-            else
-                d.reject();
         });
     }
     void TearDown() override

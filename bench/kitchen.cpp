@@ -1,0 +1,295 @@
+// The kitchen key's send against its floor: Send (a 20-line table to three kitchen printers and
+// one all-items printer on spool: routes, as the key runs it but for its confirmation box:
+// pending tickets first, the department's settings, one claim transaction queuing the four
+// tickets, the sends after the commit) and Floor (the same claim and queue statements run
+// bare in one transaction, the queue rows deleted, and the same four tickets' bytes written to
+// files). SQLite always, PostgreSQL when KUZ_TEST_PG is set.
+// The site: 4 departments, 40 open tables of 20 lines in the measured department, a catalogue of
+// 400 products; the sent table's 20 lines name the three kitchen printers in turn.
+// Target: Send within 2 x Floor.
+// Measured on the 8-core shared machine (wall time, medians of 3; PostgreSQL local, fsync off),
+// load average 2 to 3: SQLite Floor 2.5 to 7.8 ms, Send 5.1 to 8.5 ms (1.1 to 2.0 x);
+// PostgreSQL Floor 4.1 to 4.8 ms, Send 7.9 to 8.3 ms (1.7 to 1.9 x). Send's time beyond the
+// floor is the spool route's files (each job a .prn and its .txt rendering, which file creation
+// on this machine makes costly) and the queue's account of each ticket after its paper.
+
+#include "platform/db/Db.h"
+#include "platform/printing/RawPrinter.h"
+#include "printing/ColaComandas.h"
+#include "printing/cocina/EnvioCocina.h"
+#include "support/BenchSitio.h"
+#include "support/BenchSpool.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlRecord>
+
+#include <benchmark/benchmark.h>
+
+using namespace kuz;
+using namespace kuz::platform;
+
+namespace {
+
+constexpr int kDepartamentos = 4;
+constexpr int kDepartamento = 1;
+constexpr int kMesas = 40;
+constexpr int kLineas = 20;
+constexpr int kProductos = 400;
+const QString kMesa = QStringLiteral("14");
+const QStringList kCocinas
+    = { QStringLiteral("Cocina"), QStringLiteral("Postres"), QStringLiteral("Parrilla") };
+const QString kPase = QStringLiteral("Pase");
+const QDate kHoy(2026, 12, 18);
+constexpr int kLote = 200;
+
+bool llena(Db &db)
+{
+    Transaction t(db);
+    if (!t.active())
+        return false;
+    bool ok = test::insertaDepartamentos(db, kDepartamentos)
+        && db.exec(QStringLiteral("UPDATE Departamentos SET Moneda = 'EUR', Impresora2 = "
+                                  "'Sala;COM1', Impresora3 = 'Cocina;COM2', Impresora4 = "
+                                  "'Postres;COM3', Impresora5 = 'Parrilla;COM4', ImpresoraTodo1 "
+                                  "= 'Pase;COM5', CopiasImpCocina = 1, nCopiasCocina2 = 1, "
+                                  "nCopiasCocina3 = 1, nCopiasCocina4 = 1"))
+               .ok()
+        && db.exec(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre) VALUES (1, "
+                                  "'Begoña')"))
+               .ok()
+        && db.exec(QStringLiteral("INSERT INTO Configuracion (nLineasBlancoImpComandas, "
+                                  "SecPitido) VALUES (1, '7')"))
+               .ok();
+    test::InsercionLote productos(db,
+        QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Precio, "
+                       "ImprimeCocina, EnviaPredCocina, Impresora1) VALUES "),
+        7);
+    for (int p = 1; p <= kProductos && ok; ++p)
+        ok = productos.fila({ 1 + (p - 1) % 9, p, QStringLiteral("Plato de la carta %1").arg(p),
+            Importe::fromUnits(15000 + p * 100).toVariant(), 1, 0,
+            kCocinas[p % 3] + QStringLiteral(";COM") });
+    ok = ok && productos.vacia();
+    test::InsercionLote tira(db,
+        QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                       "Categoria, Codigo, Camarero, Orden, Unidades, Importe, Fecha, Hora, Edo, "
+                       "IDKuz, Moneda, lImpreso) VALUES "),
+        16);
+    for (int m = 1; m <= kMesas && ok; ++m)
+        for (int s = 1; s <= kLineas && ok; ++s) {
+            const int p = 1 + (m * kLineas + s) % kProductos;
+            ok = tira.fila({ kDepartamento, QString::number(m), s, 4, 1 + (p - 1) % 9, p, 1,
+                1 + s / 8, 1 + s % 2, Importe::fromUnits(150000).toVariant(), kHoy,
+                QTime(21, 0).addSecs(s * 30), QStringLiteral("Abierta"), QStringLiteral("1"),
+                QStringLiteral("EUR"), QString::number(m) == kMesa ? 0 : 1 });
+        }
+    ok = ok && tira.vacia() && t.commit().ok();
+    if (ok && db.engine() == Engine::PostgreSQL)
+        ok = db.exec(QStringLiteral("ANALYZE")).ok();
+    return ok;
+}
+
+using Carpeta = test::CarpetaSpool;
+
+bool abre(benchmark::State &state, Engine engine, Carpeta &carpeta)
+{
+    if (!test::abreTerminalImpresion(state, engine, QStringLiteral("cocina"), llena, carpeta,
+            QDateTime(kHoy, QTime(21, 30))))
+        return false;
+    // Each printer mapped to its folder: no lookup of a CUPS queue of that name per job.
+    std::vector<std::pair<QString, QString>> rutas;
+    for (const QString &p : kCocinas + QStringList { kPase })
+        rutas.push_back({ p, QStringLiteral("spool:") + QDir(carpeta.raiz()).filePath(p) });
+    rutas.push_back({ QStringLiteral("*"), QStringLiteral("spool:") + carpeta.raiz() });
+    RawPrinter::shared().configure(rutas);
+    Param.lMulbre = QStringLiteral("1");
+    Param.lPiraxe = QStringLiteral("0");
+    Param.lMuestraAtributosGrid = QStringLiteral("1");
+    Param.lAgrupaComandaCocina = QStringLiteral("0");
+    Param.lPitidoComandas = QStringLiteral("0");
+    Param.lBloqueoMesasAbiertas = 0;
+    Param.lTest = QStringLiteral("0");
+    return true;
+}
+
+printing::ContextoComanda mesa()
+{
+    printing::ContextoComanda c;
+    c.dpto = kDepartamento;
+    c.departamento = QStringLiteral("Departamento 1");
+    c.mesa = kMesa;
+    c.camarero = QStringLiteral("1");
+    c.comensales = QStringLiteral("4");
+    return c;
+}
+
+bool reabre(Db &db)
+{
+    return db
+        .exec(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 0 WHERE Departamento = ? "
+                             "AND Mesa = ?"),
+            { kDepartamento, kMesa })
+        .ok();
+}
+
+// The key's send without its confirmation box: the pending tickets first, the department's
+// settings, the claim with the queue, and the four tickets out.
+void envio(benchmark::State &state, Engine engine)
+{
+    Carpeta carpeta({}, kLote);
+    if (!abre(state, engine, carpeta))
+        return;
+    Db &db = ConexionBD();
+    int trabajos = 0;
+    // Where the time goes: the reads before, the claim, the sends (cumulative, ms per send).
+    double partes[3] = { 0, 0, 0 };
+    int vueltas = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool listo = reabre(db);
+        state.ResumeTiming();
+        QElapsedTimer reloj;
+        reloj.start();
+        const bool reintento = printing::ReintentaComandas();
+        const auto datos = printing::LeeDatosComanda(mesa());
+        partes[0] += reloj.nsecsElapsed();
+        const auto p = datos.ok() ? printing::PreparaComanda(db, mesa(), *datos)
+                                  : Result<printing::ComandaPreparada>::failureOf(datos);
+        partes[1] += reloj.nsecsElapsed();
+        const bool enviados
+            = p.ok() && printing::EnviaTicketsComanda(kDepartamento, *datos, *p).isEmpty();
+        partes[2] += reloj.nsecsElapsed();
+        ++vueltas;
+        if (!listo || !reintento || !p.ok() || p->tickets.size() != 4 || !enviados
+            || !test::avisosBench().isEmpty()) {
+            state.SkipWithError(
+                qPrintable((p.ok() ? QString() : p.error()) + test::avisosBench().join(u'|')));
+            break;
+        }
+        trabajos += 4;
+        if (trabajos >= kLote) {
+            state.PauseTiming();
+            for (const QString &impresora : kCocinas + QStringList { kPase }) {
+                const QDir d(QDir(carpeta.raiz()).filePath(impresora));
+                for (const QString &f : d.entryList(QDir::Files))
+                    QFile::remove(d.filePath(f));
+            }
+            trabajos = 0;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["tickets"] = 4;
+    if (vueltas > 0) {
+        state.counters["reads_ms"] = partes[0] / vueltas / 1e6;
+        state.counters["claim_ms"] = (partes[1] - partes[0]) / vueltas / 1e6;
+        state.counters["sends_ms"] = (partes[2] - partes[1]) / vueltas / 1e6;
+    }
+    test::cierraTerminalImpresion();
+}
+
+// The claim and queue statements bare, and the same tickets written to files.
+void suelo(benchmark::State &state, Engine engine)
+{
+    Carpeta carpeta({}, kLote);
+    if (!abre(state, engine, carpeta))
+        return;
+    Db &db = ConexionBD();
+    // The four tickets' bytes, as one send makes them.
+    const bool listo = reabre(db);
+    const auto datos = printing::LeeDatosComanda(mesa());
+    const auto una = datos.ok() ? printing::PreparaComanda(db, mesa(), *datos)
+                                : Result<printing::ComandaPreparada>::failure(QString());
+    std::vector<QByteArray> tickets;
+    std::vector<QString> impresoras;
+    if (una.ok()) {
+        const auto filas
+            = db.query(QStringLiteral("SELECT Impresora, Datos FROM ColaComandas ORDER BY ID"));
+        for (const QSqlRecord &f : filas.ok() ? *filas : Rows()) {
+            impresoras.push_back(f.value(0).toString());
+            tickets.push_back(f.value(1).toByteArray());
+        }
+    }
+    (void)db.exec(QStringLiteral("DELETE FROM ColaComandas"));
+    if (!listo || tickets.size() != 4) {
+        state.SkipWithError(qPrintable(QStringLiteral("the send did not make four tickets: ")
+            + (una.ok() ? QString::number(tickets.size()) : una.error())));
+        test::cierraTerminalImpresion();
+        return;
+    }
+    const QDir destino(carpeta.raiz());
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool listo = reabre(db);
+        state.ResumeTiming();
+        bool ok = listo;
+        std::vector<qlonglong> filas;
+        {
+            Transaction t(db);
+            auto lineas = db.query(QStringLiteral("SELECT ID, lImpreso FROM cTiraAbierta WHERE "
+                                                  "Departamento = ? AND Mesa = ? ORDER BY "
+                                                  "Orden, Secuencia"),
+                { kDepartamento, kMesa });
+            ok = ok && t.active() && lineas.ok() && lineas->size() == kLineas;
+            for (const QSqlRecord &l : ok ? *lineas : Rows())
+                ok = ok
+                    && db.exec(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 1 WHERE ID = ? "
+                                              "AND lImpreso = 0"),
+                             { l.value(0) })
+                           .ok();
+            for (size_t i = 0; i < tickets.size() && ok; ++i) {
+                const auto id = db.insertReturning(
+                    QStringLiteral("INSERT INTO ColaComandas (IDKuz, Fichero, Impresora, "
+                                   "NombreDoc, Copias, CopiasHechas, Datos, Creado, Intentos) "
+                                   "VALUES (?, ?, ?, 'Orbanza', 1, 0, ?, ?, 0) RETURNING ID"),
+                    { cIDKuz, QStringLiteral("suelo"), impresoras[i], tickets[i],
+                        QDateTime(kHoy, QTime(21, 30)) });
+                ok = id.ok();
+                if (ok)
+                    filas.push_back(id->toLongLong());
+            }
+            ok = ok && t.commit().ok();
+        }
+        for (size_t i = 0; i < tickets.size() && ok; ++i) {
+            QFile f(destino.filePath(QStringLiteral("suelo-%1.prn").arg(n++)));
+            ok = f.open(QIODevice::WriteOnly) && f.write(tickets[i]) == tickets[i].size();
+            f.close();
+            ok = ok
+                && db.exec(QStringLiteral("DELETE FROM ColaComandas WHERE ID = ?"), { filas[i] })
+                       .ok();
+        }
+        if (!ok) {
+            state.SkipWithError(qPrintable(db.lastError().describe()));
+            break;
+        }
+        // A new file per ticket, as a spool route writes them; emptied outside the timing.
+        if (n % kLote == 0) {
+            state.PauseTiming();
+            for (const QString &f : destino.entryList({ QStringLiteral("suelo-*") }))
+                QFile::remove(destino.filePath(f));
+            state.ResumeTiming();
+        }
+    }
+    test::cierraTerminalImpresion();
+}
+
+} // namespace
+
+#define KUZ_COCINA_BENCH(engine)                                                                   \
+    BENCHMARK_CAPTURE(suelo, Floor_##engine, Engine::engine)                                       \
+        ->Name("Floor/" #engine)                                                                   \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(envio, Send_##engine, Engine::engine)                                        \
+        ->Name("Send/" #engine)                                                                    \
+        ->Unit(benchmark::kMicrosecond);
+
+KUZ_COCINA_BENCH(SQLite)
+KUZ_COCINA_BENCH(PostgreSQL)
+
+int main(int argc, char **argv)
+{
+    return test::ejecutaBenchmarks(argc, argv, true);
+}

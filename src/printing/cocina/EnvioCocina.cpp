@@ -1,0 +1,508 @@
+#include "printing/cocina/EnvioCocina.h"
+
+#include "app/dialogs/Avisos.h"
+#include "data/lookups/Personal.h"
+#include "data/lookups/Productos.h"
+#include "data/mesas/Mesas.h"
+#include "platform/core/Clock.h"
+#include "platform/forms/Modal.h"
+#include "printing/ColaComandas.h"
+#include "printing/EnvioImpresora.h"
+#include "printing/ProgramasExternos.h"
+#include "printing/cocina/AjustesCocina.h"
+#include "printing/cocina/ImprimeCocina.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMessageBox>
+#include <QSqlRecord>
+#include <QUuid>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace kuz::printing {
+
+using platform::Result;
+using platform::Status;
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Envio de comanda...");
+const QString kDocumento = QStringLiteral("Orbanza");
+
+constexpr int kPred = indiceTicket(TipoComanda::Predeterminada);
+constexpr int kCocina1 = indiceTicket(TipoComanda::Cocina1);
+constexpr int kTodo1 = indiceTicket(TipoComanda::Todo1);
+
+TipoComanda tipoDe(int i)
+{
+    return TipoComanda(i);
+}
+
+FilaComanda filaDe(const LineaComanda &l, const QString &texto)
+{
+    FilaComanda f;
+    f.id = l.id;
+    f.idOrigen = l.idOrigen;
+    f.esMensaje = l.esMensaje;
+    f.texto = texto;
+    f.unidades = l.unidades;
+    f.orden = l.orden;
+    f.persona = l.persona;
+    f.atributo = l.atributo;
+    return f;
+}
+
+bool nombra(const LineaComanda &l, const QString &impresora)
+{
+    return !impresora.isEmpty()
+        && std::find(l.impresoras.begin(), l.impresoras.end(), impresora) != l.impresoras.end();
+}
+
+} // namespace
+
+bool RepartoComanda::algunaLinea() const
+{
+    for (int n : lineas)
+        if (n > 0)
+            return true;
+    return false;
+}
+
+RepartoComanda ReparteComanda(
+    const std::vector<LineaComanda> &lineas, const ImpresorasComanda &imp, bool resaltar)
+{
+    RepartoComanda r;
+    int todo = 0;
+    for (const LineaComanda &l : lineas) {
+        if (!l.imprimeCocina || l.impreso)
+            continue;
+        // An all-items printer that is not set names no line: "" never matches "".
+        const QString &lp1 = l.impresoras[0];
+        if (!resaltar) {
+            for (int k = 0; k < 3; ++k)
+                r.filas[size_t(kTodo1 + k)].push_back(filaDe(l, l.texto));
+            ++todo;
+        } else {
+            bool suya = false;
+            for (int k = 0; k < 3; ++k)
+                suya = suya || (!lp1.isEmpty() && lp1 == imp.todo[size_t(k)]);
+            const QString &lp2 = l.impresoras[1];
+            const bool segunda = !lp2.isEmpty() && (lp2 == imp.todo[0] || lp2 == imp.todo[1]);
+            if (suya || segunda) {
+                for (int k = 0; k < 3; ++k) {
+                    FilaComanda f = filaDe(l, l.texto);
+                    f.resaltada = !lp1.isEmpty() && lp1 == imp.todo[size_t(k)];
+                    if (f.resaltada)
+                        ++todo;
+                    r.filas[size_t(kTodo1 + k)].push_back(std::move(f));
+                }
+            }
+        }
+        if (l.enviaPredCocina) {
+            if (!imp.predeterminada.isEmpty()) {
+                r.filas[kPred].push_back(filaDe(l, l.textoCocina));
+                ++r.lineas[kPred];
+            }
+            continue;
+        }
+        // A line naming one printer in two slots reaches its ticket once.
+        for (int k = 0; k < 5; ++k) {
+            if (nombra(l, imp.cocina[size_t(k)])) {
+                r.filas[size_t(kCocina1 + k)].push_back(filaDe(l, l.textoCocina));
+                ++r.lineas[size_t(kCocina1 + k)];
+            }
+        }
+    }
+    for (int k = 0; k < 3; ++k)
+        r.lineas[size_t(kTodo1 + k)] = todo;
+    return r;
+}
+
+std::vector<LineaComanda> AgrupaLineasComanda(const std::vector<LineaComanda> &lineas)
+{
+    // What a line prints, and where: equal keys print as one line.
+    using Clave = std::tuple<bool, int, int, QString, QString, int, QString, bool, bool, bool,
+        qlonglong, QString, QString, QString, QString, QString, QString>;
+    auto clave = [](const LineaComanda &l, qlonglong origen) {
+        return Clave { l.esMensaje, l.categoria, l.codigo, l.desc, l.atributo, l.orden, l.persona,
+            l.imprimeCocina, l.enviaPredCocina, l.impreso, origen, l.impresoras[0], l.impresoras[1],
+            l.impresoras[2], l.impresoras[3], l.impresoras[4], l.impresoras[5] };
+    };
+    struct Grupo
+    {
+        LineaComanda linea;
+        std::vector<size_t> mensajes; // the message groups tied to this dish group
+        bool suelto = true; // printed in its own place
+    };
+    std::vector<Grupo> grupos;
+    std::map<Clave, size_t> porClave;
+    QHash<qlonglong, size_t> grupoDelPlato; // a dish's ID -> its group
+
+    auto suma = [&](const LineaComanda &l, const Clave &k) {
+        const auto it = porClave.find(k);
+        if (it == porClave.end()) {
+            porClave.emplace(k, grupos.size());
+            grupos.push_back({ l, {}, true });
+            return grupos.size() - 1;
+        }
+        LineaComanda &g = grupos[it->second].linea;
+        g.unidades += l.unidades;
+        g.id = std::min(g.id, l.id);
+        g.secuencia = std::min(g.secuencia, l.secuencia);
+        return it->second;
+    };
+
+    for (const LineaComanda &l : lineas) {
+        if (!l.esMensaje)
+            grupoDelPlato.insert(l.id, suma(l, clave(l, 0)));
+    }
+    // Ids are final only once every dish is in: a message then points at its group's ID.
+    for (const LineaComanda &l : lineas) {
+        if (!l.esMensaje)
+            continue;
+        const auto plato = grupoDelPlato.constFind(l.idOrigen);
+        const qlonglong origen
+            = plato == grupoDelPlato.constEnd() ? l.idOrigen : grupos[*plato].linea.id;
+        const bool nuevo = porClave.find(clave(l, origen)) == porClave.end();
+        const size_t g = suma(l, clave(l, origen));
+        grupos[g].linea.idOrigen = origen;
+        if (nuevo && plato != grupoDelPlato.constEnd()) {
+            grupos[g].suelto = false;
+            grupos[*plato].mensajes.push_back(g);
+        }
+    }
+
+    // Groups in the order of their first line (the lines come in print order), each dish group
+    // followed by its messages.
+    std::vector<LineaComanda> out;
+    out.reserve(grupos.size());
+    for (const Grupo &g : grupos) {
+        if (!g.suelto)
+            continue;
+        out.push_back(g.linea);
+        for (size_t m : g.mensajes)
+            out.push_back(grupos[m].linea);
+    }
+    return out;
+}
+
+namespace {
+
+QString dispositivo(const QString &cadena)
+{
+    return cadena.isEmpty() ? QString() : DispositivoImpresora(cadena);
+}
+
+} // namespace
+
+Result<DatosComanda> LeeDatosComanda(const ContextoComanda &c)
+{
+    DatosComanda d;
+    const auto dpto = LeeCocinaDpto(c.dpto);
+    if (!dpto.ok())
+        return Result<DatosComanda>::failureOf(dpto);
+    d.dpto = *dpto;
+    // The default ticket and kitchen ticket 1 both print on Impresora2.
+    d.impresoras.predeterminada = dispositivo(dpto->impresoras[0]);
+    for (int k = 0; k < 5; ++k)
+        d.impresoras.cocina[size_t(k)] = dispositivo(dpto->impresoras[size_t(k)]);
+    for (int k = 0; k < 3; ++k)
+        d.impresoras.todo[size_t(k)] = dispositivo(dpto->todo[size_t(k)]);
+    for (int i = 0; i < kTicketsComanda; ++i) {
+        const int n = i >= kCocina1 && i < kTodo1 ? i - kCocina1 + 1 : 0;
+        d.copias[size_t(i)] = std::max(1, dpto->copias[size_t(n)]);
+    }
+
+    const auto opciones = OpcionesComandaActuales(c.dpto, c.porPersona);
+    if (!opciones.ok())
+        return Result<DatosComanda>::failureOf(opciones);
+    d.opciones = *opciones;
+
+    // A waiter's name that cannot be read leaves the header's line empty, not the kitchen
+    // without its order.
+    const auto camarero = data::NombreCamarero(c.camarero, c.dpto);
+    if (!camarero.ok())
+        qWarning("Comanda de cocina: %s", qPrintable(camarero.error()));
+    d.cabecera.departamento = c.departamento;
+    d.cabecera.momento = platform::Clock::now();
+    d.cabecera.camarero = camarero.valueOr(QString());
+    d.cabecera.mesa = c.mesa;
+    d.cabecera.comensales = c.comensales;
+    d.cabecera.cliente = c.cliente;
+    return d;
+}
+
+namespace {
+
+const QString kLineas = QStringLiteral(
+    "SELECT ID, Secuencia, ImprimeCocina, EnviaPredCocina, lImpreso, EsMensaje, ID_Origen, "
+    "IdCategoria, Codigo, \"Desc\", Desc2, Atributo, Unidades, Orden, Persona, Impresora1, "
+    "Impresora2, Impresora3, Impresora4, Impresora5, Impresora6 FROM cTiraAbierta "
+    "WHERE Departamento = ? AND Mesa = ? ORDER BY Orden, Secuencia");
+
+Result<std::vector<LineaComanda>> leeLineas(platform::Db &db, const ContextoComanda &c)
+{
+    const auto filas = db.query(kLineas, { c.dpto, c.mesa });
+    if (!filas.ok())
+        return Result<std::vector<LineaComanda>>::failureOf(filas);
+    const bool idiomas = activo(Param.lImprimeComandaIdiomas);
+    std::vector<LineaComanda> out;
+    for (const QSqlRecord &r : *filas) {
+        LineaComanda l;
+        l.id = r.value(0).toLongLong();
+        l.secuencia = r.value(1).toInt();
+        l.imprimeCocina = r.value(2).toInt() != 0;
+        l.enviaPredCocina = r.value(3).toInt() != 0;
+        l.impreso = r.value(4).toInt() != 0;
+        l.esMensaje = r.value(5).toInt() != 0;
+        l.idOrigen = r.value(6).toLongLong();
+        l.categoria = r.value(7).toInt();
+        l.codigo = r.value(8).toInt();
+        l.desc = r.value(9).toString();
+        l.texto = r.value(10).toString();
+        l.textoCocina = l.texto;
+        l.atributo = r.value(11).toString();
+        l.unidades = r.value(12).toDouble();
+        l.orden = r.value(13).toInt();
+        l.persona = r.value(14).toString();
+        for (int i = 0; i < 6; ++i) {
+            const QString p = r.value(15 + i).toString();
+            l.impresoras[size_t(i)] = p.isEmpty() ? QString() : DispositivoImpresora(p);
+        }
+        if (idiomas && l.desc.isEmpty() && l.imprimeCocina && !l.impreso) {
+            const auto t = data::DescripcionProductoIdioma(l.categoria, l.codigo);
+            if (!t.ok())
+                return Result<std::vector<LineaComanda>>::failureOf(t);
+            l.textoCocina = *t;
+        }
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+// Every unsent line of the table is marked sent by this send, each by its own claim: a line
+// another terminal's send claimed first is left to that send.
+Result<std::vector<LineaComanda>> reclama(platform::Db &db, const std::vector<LineaComanda> &lineas)
+{
+    std::vector<LineaComanda> propias;
+    for (const LineaComanda &l : lineas) {
+        if (l.impreso)
+            continue;
+        const auto r = db.exec(
+            QStringLiteral("UPDATE TiraAbierta SET lImpreso = 1 WHERE ID = ? AND lImpreso = 0"),
+            { l.id });
+        if (!r.ok())
+            return Result<std::vector<LineaComanda>>::failureOf(r);
+        if (*r == 1)
+            propias.push_back(l);
+    }
+    return propias;
+}
+
+void borra(const std::vector<TicketComanda> &tickets)
+{
+    for (const TicketComanda &t : tickets)
+        QFile::remove(t.ruta);
+}
+
+// The order tickets go out in: the all-items tickets, the default ticket, kitchen 1 to 5.
+constexpr int kOrdenEnvio[kTicketsComanda] = { 6, 7, 8, 0, 1, 2, 3, 4, 5 };
+
+Result<ComandaPreparada> encola(
+    platform::Db &db, const DatosComanda &d, const RepartoComanda &reparto)
+{
+    ComandaPreparada p;
+    p.algunaLinea = reparto.algunaLinea();
+    for (int i : kOrdenEnvio) {
+        const TipoComanda tipo = tipoDe(i);
+        const QString impresora = i == kPred ? d.impresoras.predeterminada
+            : i < kTodo1                     ? d.impresoras.cocina[size_t(i - kCocina1)]
+                                             : d.impresoras.todo[size_t(i - kTodo1)];
+        if (reparto.lineas[size_t(i)] <= 0 || impresora.isEmpty())
+            continue;
+        const QByteArray bytes
+            = FicheroComanda(tipo, d.cabecera, reparto.filas[size_t(i)], d.opciones);
+        // The queue row holds the ticket's bytes, so the print file is only the ticket's key;
+        // it is written only for the test preview.
+        const QString ruta = QDir::temp().filePath(QStringLiteral("KUZ-comanda-")
+            + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".tmp"));
+        if (Param.lTest == QLatin1String("1")) {
+            QFile f(ruta);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(bytes) != bytes.size()
+                || !f.flush()) {
+                f.close();
+                QFile::remove(ruta);
+                borra(p.tickets);
+                return Result<ComandaPreparada>::failure(
+                    QStringLiteral("No se puede escribir el fichero de la comanda de ")
+                    + impresora);
+            }
+        }
+        p.tickets.push_back({ tipo, impresora, ruta });
+        const auto r = EncolaComanda(db, impresora, kDocumento, ruta, d.copias[size_t(i)], bytes);
+        if (!r.ok()) {
+            borra(p.tickets);
+            return Result<ComandaPreparada>::failureOf(r);
+        }
+    }
+    return p;
+}
+
+} // namespace
+
+Result<ComandaPreparada> PreparaComanda(
+    platform::Db &db, const ContextoComanda &c, const DatosComanda &d)
+{
+    platform::Transaction t(db);
+    if (!t.active())
+        return Result<ComandaPreparada>::failure(t.error());
+    const auto lineas = leeLineas(db, c);
+    if (!lineas.ok())
+        return Result<ComandaPreparada>::failureOf(lineas);
+    const auto reclamadas = reclama(db, *lineas);
+    if (!reclamadas.ok())
+        return Result<ComandaPreparada>::failureOf(reclamadas);
+    const std::vector<LineaComanda> propias
+        = activo(Param.lAgrupaComandaCocina) ? AgrupaLineasComanda(*reclamadas) : *reclamadas;
+    auto p = encola(db, d, ReparteComanda(propias, d.impresoras, d.opciones.resaltar));
+    if (!p.ok())
+        return p;
+    if (const Status st = t.commit(); !st.ok()) {
+        borra(p->tickets);
+        return Result<ComandaPreparada>::failureOf(st);
+    }
+    ComandaPreparada out = *p;
+    for (const LineaComanda &l : *reclamadas)
+        out.lineas.push_back(l.id);
+    return out;
+}
+
+namespace {
+
+void liberaMesa(const ContextoComanda &c)
+{
+    if (const Status st = data::LiberaMesa(c.dpto, c.mesa); !st.ok())
+        qWarning("No se pudo liberar la mesa %s: %s", qPrintable(c.mesa), qPrintable(st.error()));
+}
+
+// The test preview of the kitchen tickets 1 to 4 and the first two all-items tickets.
+void muestraPrueba(const ComandaPreparada &p)
+{
+    for (const TicketComanda &t : p.tickets) {
+        switch (t.tipo) {
+        case TipoComanda::Cocina1:
+        case TipoComanda::Cocina2:
+        case TipoComanda::Cocina3:
+        case TipoComanda::Cocina4:
+        case TipoComanda::Todo1:
+        case TipoComanda::Todo2:
+            AbreEnEditor(t.ruta);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// One ticket to its printer with the retry question; false when it was given up.
+bool envia(int dpto, const CocinaDpto &ajustes, TicketComanda t)
+{
+    const bool pitidos = activo(Param.lPitidoComandas);
+    switch (t.tipo) {
+    case TipoComanda::Todo1:
+    case TipoComanda::Todo2:
+        return ImprimeComanda(dpto, t.impresora, t.ruta);
+    case TipoComanda::Todo3:
+        return EnviaComandaConReintento(dpto, { 0, std::nullopt }, t.impresora, t.ruta, false);
+    case TipoComanda::Predeterminada:
+        return EnviaComandaConReintento(dpto, { 0, std::nullopt }, t.impresora, t.ruta, pitidos);
+    default:
+        break;
+    }
+    const int n = indiceTicket(t.tipo) - kCocina1 + 1;
+    const bool pitido = pitidos && ajustes.pitidos[size_t(n - 1)];
+    return EnviaComandaConReintento(dpto, { n, std::nullopt }, t.impresora, t.ruta, pitido);
+}
+
+void avisoFallo(const QString &error)
+{
+    platform::Modal::msgBox(QStringLiteral("No se ha podido enviar la comanda: ") + error, kTitulo,
+        QMessageBox::Critical);
+}
+
+} // namespace
+
+QStringList EnviaTicketsComanda(int dpto, const DatosComanda &d, const ComandaPreparada &p)
+{
+    QStringList pendientes;
+    for (const TicketComanda &t : p.tickets) {
+        if (!envia(dpto, d.dpto, t) && !pendientes.contains(t.impresora))
+            pendientes << t.impresora;
+    }
+    return pendientes;
+}
+
+Result<ComandaPreparada> PreparaComanda(const ContextoComanda &c)
+{
+    const auto datos = LeeDatosComanda(c);
+    if (!datos.ok())
+        return Result<ComandaPreparada>::failureOf(datos);
+    return PreparaComanda(ConexionBD(), c, *datos);
+}
+
+ResultadoComanda EnviaComandaCocina(const ContextoComanda &c)
+{
+    ResultadoComanda out;
+    // Tickets a printer refused before, or that a stop cut short, go before the new ones.
+    ReintentaComandas();
+
+    if (Param.lBloqueoMesasAbiertas != 0)
+        liberaMesa(c);
+    if (!activo(Param.lMuestraAtributosGrid)) {
+        app::AvisoOpcionNoDisponible(QStringLiteral("ImprimeComandaAgrupada"));
+        if (activo(Param.lBloqueaAperturaMesas))
+            liberaMesa(c);
+        return out;
+    }
+    const auto datos = LeeDatosComanda(c);
+    if (!datos.ok()) {
+        avisoFallo(datos.error());
+        return out;
+    }
+    if (datos->dpto.unColor) {
+        app::AvisoOpcionNoDisponible(QStringLiteral("ImprimeComanda1Color"));
+        return out;
+    }
+    // Without the client switch the kitchen is not sent to by printer: nothing is marked.
+    if (c.mesa.isEmpty() || !activo(Param.lMulbre))
+        return out;
+
+    const auto preparada = PreparaComanda(ConexionBD(), c, *datos);
+    if (!preparada.ok()) {
+        avisoFallo(preparada.error());
+        return out;
+    }
+    if (Param.lTest == QLatin1String("1"))
+        muestraPrueba(*preparada);
+    out.pendientes = EnviaTicketsComanda(c.dpto, *datos, *preparada);
+    out.enviada = preparada->algunaLinea;
+    if (!out.enviada)
+        return out;
+    if (out.pendientes.isEmpty())
+        platform::Modal::msgBox(
+            QStringLiteral("Comanda Enviada"), kTitulo, QMessageBox::Information);
+    else
+        platform::Modal::msgBox(QStringLiteral("Comanda no enviada a: ")
+                + out.pendientes.join(QStringLiteral(", ")) + QStringLiteral(". Queda pendiente."),
+            kTitulo, QMessageBox::Warning);
+    return out;
+}
+
+} // namespace kuz::printing
