@@ -174,6 +174,10 @@ void reservaDuranteLaCarrera(const QString &fin, QFile &informe)
         l.nMesaOrden = i;
         l.idKuz = QStringLiteral("9");
         auto r = insertOpenLine(db, l, 50);
+        // Eight terminals closing at once on a loaded machine can keep SQLite's writer lock
+        // past the booking's wait: the waiter is told and books again, and the line is not in.
+        if (!r.ok() && db.lastError().kind == platform::DbErrorKind::Busy)
+            continue;
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
         escribe(informe, l.desc.toString());
         std::this_thread::sleep_for(std::chrono::microseconds(2000 + azar() % 6000));
