@@ -170,15 +170,28 @@ struct Staged
     int nTiquet = 0;
     int albaran = 0;
     QString serie;
+    // The number the staging took itself (PostgreSQL), when the lines carried none.
+    std::optional<NumeroCierre> tomado;
 };
 
-Result<Staged> stage(CierreEnCurso &c)
+// Whether the document is a delivery note: decided by the entry alone, before the staging.
+bool esAlbaranCierre(const EntradaCierre &e)
 {
-    auto lineas = StageLineas(c.db, c.ctx.departamento, c.ctx.mesa);
-    if (!lineas.ok())
-        return Result<Staged>::failureOf(lineas);
-    c.lineas = std::move(*lineas);
+    const bool preFactura = Param.PreFactura != QLatin1String("0");
+    return (Param.lActivadoSociedad == QLatin1String("1") && e.esAlbaran)
+        || (preFactura && (e.desglose.total.isZero() || e.esAlbaran));
+}
+
+Result<Staged> stage(CierreEnCurso &c, const EntradaCierre &e)
+{
+    // On PostgreSQL the number comes in the staging's own statement: one round trip less while
+    // the lines are locked.
+    auto leidas = StageLineasTomando(c.db, c.ctx.departamento, c.ctx.mesa, esAlbaranCierre(e));
+    if (!leidas.ok())
+        return Result<Staged>::failureOf(leidas);
+    c.lineas = std::move(leidas->lineas);
     Staged s;
+    s.tomado = leidas->tomado;
     s.filas = int(c.lineas->size());
     if (!c.lineas->empty()) {
         const LineaStaged &primera = c.lineas->front();
@@ -217,8 +230,13 @@ std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged
     Db &db = c.db;
     const int dpto = c.ctx.departamento;
     const bool preFactura = Param.PreFactura != QLatin1String("0");
-    const bool albaran = (Param.lActivadoSociedad == QLatin1String("1") && e.esAlbaran)
-        || (preFactura && (e.desglose.total.isZero() || e.esAlbaran));
+    const bool albaran = esAlbaranCierre(e);
+    // The take: the staging's own when it made one, else one statement now.
+    const auto tomaNumero = [&]() -> Result<NumeroCierre> {
+        if (s.tomado)
+            return *s.tomado;
+        return TomaNumeroCierre(db, dpto, albaran);
+    };
     EstadoCierre &st = c.estado;
     st.lEsAlbaran = albaran;
     // A number the bill print left is checked against Tira; one taken now says itself whether
@@ -227,7 +245,7 @@ std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged
     if (albaran) {
         int n = s.albaran;
         if (n == 0) {
-            auto r = TomaNumeroCierre(db, dpto, true);
+            auto r = tomaNumero();
             if (!r.ok())
                 return falloDb(db, r);
             n = r->numero;
@@ -242,7 +260,7 @@ std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged
         if (n == 0) {
             // No table code: a table of the same code in the counter's department keeps its
             // lines unstamped.
-            auto r = TomaNumeroCierre(db, dpto, false);
+            auto r = tomaNumero();
             if (!r.ok())
                 return falloDb(db, r);
             n = r->numero;
@@ -482,7 +500,7 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
         if (!t.active())
             return termina(falloDb(db, t.error(), db.lastError().code));
         fin = [&]() -> std::optional<Fin> {
-            auto staged = stage(c);
+            auto staged = stage(c, e);
             if (!staged.ok())
                 return falloDb(db, staged);
             if (staged->filas == 0)

@@ -1,6 +1,7 @@
 #include "data/cierre/LineasStaged.h"
 
 #include "data/tira/LineaTira.h"
+#include "data/tira/Numeracion.h"
 
 #include <QSqlRecord>
 
@@ -15,18 +16,20 @@ namespace {
 
 // Over the staged rows as %1, with the department and the table bound first; `filtro` between
 // the join and the order.
-QString lecturaLineas(const QString &filtro)
+QString lecturaLineas(const QString &filtro, const QString &mas = {})
 {
     return QStringLiteral("SELECT t.ID, ") + charging::kColumnasLineaCobro
         + QStringLiteral(", t.Comensales, t.Camarero, t.fk_CodDescuento, t.SegmentoDto, "
                          "t.DtoComida, t.DtoBebida, t.TipoCargo, p.Agrupar, p.DptoDest, "
                          "t.N_Tiquet, t.Albaran, t.SerieTicket, "
                          "(SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado = 1 "
-                         "AND Dpto = ? AND Mesa = ?) "
-                         "FROM %1 t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria "
+                         "AND Dpto = ? AND Mesa = ?)")
+        + mas
+        + QStringLiteral(" FROM %1 t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria "
                          "AND p.IdProducto = t.Codigo ")
         + filtro + QStringLiteral(" ORDER BY t.Secuencia, t.ID");
 }
+constexpr int kColumnaTomado = 28; // the number the staging took, then whether Tira holds it
 
 Result<std::vector<LineaStaged>> lineas(const platform::Rows &filas, const QString &mesa)
 {
@@ -84,6 +87,38 @@ Result<std::vector<LineaStaged>> StageLineas(Db &db, int dpto, const QString &me
     if (!filas.ok())
         return Result<std::vector<LineaStaged>>::failureOf(filas);
     return lineas(*filas, mesa);
+}
+
+Result<StagedConNumero> StageLineasTomando(Db &db, int dpto, const QString &mesa, bool albaran)
+{
+    using R = Result<StagedConNumero>;
+    StagedConNumero out;
+    if (db.engine() != platform::Engine::PostgreSQL) {
+        auto l = StageLineas(db, dpto, mesa);
+        if (!l.ok())
+            return R::failureOf(l);
+        out.lineas = std::move(*l);
+        return out;
+    }
+    // Only a table with lines whose first line (in booking order) carries no number of the kind
+    // takes one: the number a bill print left stays.
+    const SentenciaToma toma = SentenciaNumeroCierre(dpto, albaran,
+        QStringLiteral("EXISTS (SELECT 1 FROM s) AND COALESCE((SELECT s.%1 FROM s ORDER BY "
+                       "s.Secuencia, s.ID LIMIT 1), 0) = 0")
+            .arg(albaran ? QStringLiteral("Albaran") : QStringLiteral("N_Tiquet")));
+    auto filas = stageTableLeyendo(db, dpto, mesa,
+        lecturaLineas({}, QStringLiteral(", (SELECT numero FROM n), (SELECT entira FROM n)")),
+        { dpto, mesa }, QStringLiteral("n (numero, entira) AS (%1)").arg(toma.sql), toma.valores);
+    if (!filas.ok())
+        return R::failureOf(filas);
+    auto l = lineas(*filas, mesa);
+    if (!l.ok())
+        return R::failureOf(l);
+    out.lineas = std::move(*l);
+    if (!filas->isEmpty() && !filas->at(0).isNull(kColumnaTomado))
+        out.tomado = NumeroCierre { filas->at(0).value(kColumnaTomado).toInt(),
+            filas->at(0).value(kColumnaTomado + 1).toBool() };
+    return out;
 }
 
 void SellaLineas(

@@ -33,8 +33,10 @@ Status creaStaging(Db &db)
 } // namespace
 
 Result<Rows> stageTableLeyendo(Db &db, int departamento, const QString &mesa,
-    const QString &lectura, const QVariantList &valores)
+    const QString &lectura, const QVariantList &valores, const QString &mas,
+    const QVariantList &valoresMas)
 {
+    Q_ASSERT(mas.isEmpty() || db.engine() == Engine::PostgreSQL);
     if (const Status st = creaStaging(db); !st.ok())
         return Result<Rows>::failureOf(st);
     // Inside a close on PostgreSQL the lines are locked as they are copied: no other terminal
@@ -45,12 +47,13 @@ Result<Rows> stageTableLeyendo(Db &db, int departamento, const QString &mesa,
         const QString stage
             = QStringLiteral("WITH vacia AS (DELETE FROM TiraTemp), s AS (INSERT "
                              "INTO TiraTemp SELECT * FROM TiraAbierta WHERE "
-                             "Departamento = ? AND Mesa = ?%1 RETURNING *) ")
-                  .arg(db.inTransaction() ? QStringLiteral(" FOR UPDATE") : QString());
+                             "Departamento = ? AND Mesa = ?%1 RETURNING *)%2 ")
+                  .arg(db.inTransaction() ? QStringLiteral(" FOR UPDATE") : QString(),
+                      mas.isEmpty() ? QString() : QStringLiteral(", ") + mas);
         auto filas = db.query(stage
                 + (lectura.isEmpty() ? QStringLiteral("SELECT 1 FROM s")
                                      : lectura.arg(QStringLiteral("s"))),
-            QVariantList { departamento, mesa } + valores);
+            QVariantList { departamento, mesa } + valoresMas + valores);
         if (filas.ok())
             db.sessionTableEmptied(QStringLiteral("TiraTemp"));
         return filas;

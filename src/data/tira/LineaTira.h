@@ -115,8 +115,12 @@ platform::Status stageTable(platform::Db &db, int departamento, const QString &m
 // The same, and the rows of `lectura` read over the staged rows, in one round trip on
 // PostgreSQL: `lectura` is a SELECT with the placeholder %1 for the staged rows of the table
 // (all of them: it filters nothing by department or table) and `valores` bound to its "?".
+// On PostgreSQL, `mas` adds statements to the same one as further WITH entries after the staged
+// rows `s` (which they may read), bound with `valoresMas` between the staging's values and
+// `valores`; the reading may use their names. Empty on SQLite.
 platform::Result<platform::Rows> stageTableLeyendo(platform::Db &db, int departamento,
-    const QString &mesa, const QString &lectura, const QVariantList &valores);
+    const QString &mesa, const QString &lectura, const QVariantList &valores,
+    const QString &mas = {}, const QVariantList &valoresMas = {});
 // Empties the staging copy once the close that filled it has printed from it.
 platform::Status vaciaStaging(platform::Db &db);
 
