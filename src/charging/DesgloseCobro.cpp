@@ -139,7 +139,10 @@ const QString kColumnasLineaCobro = QStringLiteral(
     "t.Categoria, t.Codigo, t.Unidades, t.Importe, t.NoAplicaDto, t.Dto, t.DtoClub, p.Tipo, "
     "p.Por_Comida, p.Por_Bebida, p.Por_Otros, p.PrecioCoste, p.PrecioLibre, p.IdProducto");
 
-Result<LineaCobro> LineaCobroDe(const QSqlRecord &r, int desde, const QString &mesa)
+namespace {
+
+template <typename Fila>
+Result<LineaCobro> lineaCobroDe(const Fila &r, int desde, const QString &mesa)
 {
     const auto v = [&](int i) { return r.value(desde + i); };
     LineaCobro l;
@@ -168,23 +171,42 @@ Result<LineaCobro> LineaCobroDe(const QSqlRecord &r, int desde, const QString &m
     return l;
 }
 
+} // namespace
+
+Result<LineaCobro> LineaCobroDe(const QSqlRecord &r, int desde, const QString &mesa)
+{
+    return lineaCobroDe(r, desde, mesa);
+}
+
+Result<LineaCobro> LineaCobroDe(const platform::RowView &r, int desde, const QString &mesa)
+{
+    return lineaCobroDe(r, desde, mesa);
+}
+
 Result<std::vector<LineaCobro>> LineasMesa::lineas()
 {
-    auto filas = m_db.query(QStringLiteral("SELECT ") + kColumnasLineaCobro
-            + QStringLiteral(" FROM TiraAbierta t LEFT JOIN Productos p ON "
-                             "p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo "
-                             "WHERE t.Departamento = ? AND t.Mesa = ? ORDER BY t.Secuencia, t.ID"),
-        { m_departamento, m_mesa });
-    if (!filas.ok())
-        return Result<std::vector<LineaCobro>>::failureOf(filas);
+    using R = Result<std::vector<LineaCobro>>;
+    static const QString lectura = QStringLiteral("SELECT ") + kColumnasLineaCobro
+        + QStringLiteral(" FROM TiraAbierta t LEFT JOIN Productos p ON "
+                         "p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo "
+                         "WHERE t.Departamento = ? AND t.Mesa = ? ORDER BY t.Secuencia, t.ID");
     std::vector<LineaCobro> lineas;
-    lineas.reserve(size_t(filas->size()));
-    for (const QSqlRecord &r : *filas) {
-        auto l = LineaCobroDe(r, 0, m_mesa);
-        if (!l.ok())
-            return Result<std::vector<LineaCobro>>::failureOf(l);
-        lineas.push_back(std::move(*l));
-    }
+    std::optional<R> malo;
+    // Read by position: every accept and every change of the charging window reads them.
+    const Status st
+        = m_db.visit(lectura, { m_departamento, m_mesa }, [&](const platform::RowView &r) {
+              auto l = LineaCobroDe(r, 0, m_mesa);
+              if (!l.ok()) {
+                  malo = R::failureOf(l);
+                  return false;
+              }
+              lineas.push_back(std::move(*l));
+              return true;
+          });
+    if (!st.ok())
+        return R::failureOf(st);
+    if (malo)
+        return *malo;
     return lineas;
 }
 

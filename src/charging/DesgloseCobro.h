@@ -12,7 +12,8 @@
 
 namespace kuz::platform {
 class Db;
-}
+class RowView;
+} // namespace kuz::platform
 
 // The values of a charge in progress, held apart from any window so that a charge can run
 // without one. The charging window shows these values and its handlers only edit them and call
@@ -116,6 +117,7 @@ public:
 // line of a row holding them from column `desde` on, for readers that add columns of their own.
 extern const QString kColumnasLineaCobro;
 Result<LineaCobro> LineaCobroDe(const QSqlRecord &r, int desde, const QString &mesa);
+Result<LineaCobro> LineaCobroDe(const platform::RowView &r, int desde, const QString &mesa);
 
 // The open lines of a table read in one query joined with their products.
 class LineasMesa : public FuenteLineas

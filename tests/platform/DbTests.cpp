@@ -174,6 +174,51 @@ TEST_P(DbLayer, AQueryReadAgainGivesEachRunItsOwnRows)
     }
 }
 
+// The read by position gives what the record read gives, for the same statement in turn (the
+// two share its description), stops when told to, and refuses a statement from inside a row.
+TEST_P(DbLayer, AReadByPositionGivesWhatTheRecordReadGives)
+{
+    const QDateTime finDeMes(QDate(2024, 10, 31), QTime(23, 59, 59));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Prueba (Texto, Momento, Importe, Activo) "
+                                         "VALUES (?, ?, ?, ?), (?, ?, ?, ?)"),
+                        { QStringLiteral("O'Neil"), finDeMes, 0.3, 1, QStringLiteral("B-12"),
+                            QVariant(), QVariant(), 0 })
+                    .ok());
+    const QString consulta
+        = QStringLiteral("SELECT Texto, Momento, Importe, Activo FROM Prueba ORDER BY ID");
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        SCOPED_TRACE(vuelta);
+        auto registros = db().query(consulta);
+        ASSERT_TRUE(registros.ok()) << registros.error().toStdString();
+        std::vector<QVariantList> vistas;
+        const Status st = db().visit(consulta, {}, [&](const RowView &r) {
+            vistas.push_back({ r.value(0), r.value(1), r.value(2), r.value(3) });
+            EXPECT_EQ(r.isNull(1), vistas.size() == 2);
+            return true;
+        });
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        ASSERT_EQ(vistas.size(), 2u);
+        for (int f = 0; f < 2; ++f)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_EQ(vistas[size_t(f)][c], registros->at(f).value(c)) << f << " " << c;
+        EXPECT_EQ(Db::toDateTime(vistas[0][1]), finDeMes);
+        EXPECT_TRUE(vistas[1][2].isNull());
+    }
+
+    int vistas = 0;
+    const Status corta = db().visit(consulta, {}, [&](const RowView &) {
+        ++vistas;
+        EXPECT_FALSE(db().exec(QStringLiteral("DELETE FROM Prueba")).ok());
+        return false;
+    });
+    EXPECT_TRUE(corta.ok()) << corta.error().toStdString();
+    EXPECT_EQ(vistas, 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Prueba"))->toInt(), 2);
+    EXPECT_FALSE(db().visit(QStringLiteral("SELECT NoHay FROM Prueba"), {},
+                         [](const RowView &) { return true; })
+                     .ok());
+}
+
 TEST_P(DbLayer, ReconnectIsRefusedInsideATransaction)
 {
     Transaction t(db());

@@ -5,6 +5,8 @@
 
 #include <QSqlRecord>
 
+#include <functional>
+
 namespace kuz::data {
 
 using charging::LineaCobro;
@@ -31,62 +33,89 @@ QString lecturaLineas(const QString &filtro, const QString &mas = {})
 }
 constexpr int kColumnaTomado = 28; // the number the staging took, then whether Tira holds it
 
-Result<std::vector<LineaStaged>> lineas(const platform::Rows &filas, const QString &mesa)
+// One staged line from its row of lecturaLineas.
+template <typename Fila> Result<LineaStaged> lineaDe(const Fila &r, const QString &mesa)
 {
-    using R = Result<std::vector<LineaStaged>>;
-    std::vector<LineaStaged> out;
-    out.reserve(size_t(filas.size()));
-    for (const QSqlRecord &r : filas) {
-        LineaStaged l;
-        l.id = r.value(0);
-        auto cobro = charging::LineaCobroDe(r, 1, mesa);
-        auto dtoComida = Importe::fromVariant(r.value(19), Importe());
-        auto dtoBebida = Importe::fromVariant(r.value(20), Importe());
-        if (!cobro.ok())
-            return R::failureOf(cobro);
-        if (!dtoComida.ok() || !dtoBebida.ok())
-            return R::failure(
-                QStringLiteral("Importe no válido en una línea de la mesa %1").arg(mesa));
-        l.cobro = std::move(*cobro);
-        if (!r.value(14).isNull()) {
-            l.agrupado = r.value(22).toInt() != 0;
-            l.dptoDestino = r.value(23).toInt();
-        }
-        l.comensales = r.value(15).toInt();
-        l.comensalesCopiados = l.comensales;
-        l.camarero = r.value(16).toInt();
-        l.codDescuento = r.value(17).toInt(); // a missing value counts as none
-        l.segmentoDto = r.value(18).toString();
-        l.dtoComida = *dtoComida;
-        l.dtoBebida = *dtoBebida;
-        l.tipoCargo = r.value(21).toString().trimmed();
-        l.nTiquet = r.value(24).toInt();
-        l.albaran = r.value(25).toInt();
-        l.serieTicket = r.value(26).toString();
-        l.entregadosMesa = r.value(27).toInt();
-        out.push_back(std::move(l));
+    using R = Result<LineaStaged>;
+    LineaStaged l;
+    l.id = r.value(0);
+    auto cobro = charging::LineaCobroDe(r, 1, mesa);
+    auto dtoComida = Importe::fromVariant(r.value(19), Importe());
+    auto dtoBebida = Importe::fromVariant(r.value(20), Importe());
+    if (!cobro.ok())
+        return R::failureOf(cobro);
+    if (!dtoComida.ok() || !dtoBebida.ok())
+        return R::failure(QStringLiteral("Importe no válido en una línea de la mesa %1").arg(mesa));
+    l.cobro = std::move(*cobro);
+    if (!r.value(14).isNull()) {
+        l.agrupado = r.value(22).toInt() != 0;
+        l.dptoDestino = r.value(23).toInt();
     }
-    return out;
+    l.comensales = r.value(15).toInt();
+    l.comensalesCopiados = l.comensales;
+    l.camarero = r.value(16).toInt();
+    l.codDescuento = r.value(17).toInt(); // a missing value counts as none
+    l.segmentoDto = r.value(18).toString();
+    l.dtoComida = *dtoComida;
+    l.dtoBebida = *dtoBebida;
+    l.tipoCargo = r.value(21).toString().trimmed();
+    l.nTiquet = r.value(24).toInt();
+    l.albaran = r.value(25).toInt();
+    l.serieTicket = r.value(26).toString();
+    l.entregadosMesa = r.value(27).toInt();
+    return l;
 }
+
+// Collects the lines of a read by position; the first line that does not read ends it.
+struct Recogida
+{
+    const QString &mesa;
+    std::vector<LineaStaged> lineas;
+    std::optional<QString> error;
+    std::function<void(const platform::RowView &)> ademas;
+
+    bool operator()(const platform::RowView &r)
+    {
+        auto l = lineaDe(r, mesa);
+        if (!l.ok()) {
+            error = l.error();
+            return false;
+        }
+        if (ademas && lineas.empty())
+            ademas(r);
+        lineas.push_back(std::move(*l));
+        return true;
+    }
+};
 
 } // namespace
 
 Result<std::vector<LineaStaged>> LeeLineasStaged(Db &db, int dpto, const QString &mesa)
 {
-    auto filas = db.query(lecturaLineas(QStringLiteral("WHERE t.Departamento = ? AND t.Mesa = ?"))
-                              .arg(QStringLiteral("TiraTemp")),
-        { dpto, mesa, dpto, mesa });
-    if (!filas.ok())
-        return Result<std::vector<LineaStaged>>::failureOf(filas);
-    return lineas(*filas, mesa);
+    using R = Result<std::vector<LineaStaged>>;
+    Recogida r { mesa, {}, {}, {} };
+    const platform::Status st
+        = db.visit(lecturaLineas(QStringLiteral("WHERE t.Departamento = ? AND t.Mesa = ?"))
+                       .arg(QStringLiteral("TiraTemp")),
+            { dpto, mesa, dpto, mesa }, std::ref(r));
+    if (!st.ok())
+        return R::failureOf(st);
+    if (r.error)
+        return R::failure(*r.error);
+    return std::move(r.lineas);
 }
 
 Result<std::vector<LineaStaged>> StageLineas(Db &db, int dpto, const QString &mesa)
 {
-    auto filas = stageTableLeyendo(db, dpto, mesa, lecturaLineas({}), { dpto, mesa });
-    if (!filas.ok())
-        return Result<std::vector<LineaStaged>>::failureOf(filas);
-    return lineas(*filas, mesa);
+    using R = Result<std::vector<LineaStaged>>;
+    Recogida r { mesa, {}, {}, {} };
+    const platform::Status st
+        = stageTableLeyendo(db, dpto, mesa, lecturaLineas({}), { dpto, mesa }, std::ref(r));
+    if (!st.ok())
+        return R::failureOf(st);
+    if (r.error)
+        return R::failure(*r.error);
+    return std::move(r.lineas);
 }
 
 Result<StagedConNumero> StageLineasTomando(Db &db, int dpto, const QString &mesa, bool albaran)
@@ -106,18 +135,20 @@ Result<StagedConNumero> StageLineasTomando(Db &db, int dpto, const QString &mesa
         QStringLiteral("EXISTS (SELECT 1 FROM s) AND COALESCE((SELECT s.%1 FROM s ORDER BY "
                        "s.Secuencia, s.ID LIMIT 1), 0) = 0")
             .arg(albaran ? QStringLiteral("Albaran") : QStringLiteral("N_Tiquet")));
-    auto filas = stageTableLeyendo(db, dpto, mesa,
+    Recogida r { mesa, {}, {}, [&](const platform::RowView &fila) {
+                    if (!fila.isNull(kColumnaTomado))
+                        out.tomado = NumeroCierre { fila.value(kColumnaTomado).toInt(),
+                            fila.value(kColumnaTomado + 1).toBool() };
+                } };
+    const platform::Status st = stageTableLeyendo(db, dpto, mesa,
         lecturaLineas({}, QStringLiteral(", (SELECT numero FROM n), (SELECT entira FROM n)")),
-        { dpto, mesa }, QStringLiteral("n (numero, entira) AS (%1)").arg(toma.sql), toma.valores);
-    if (!filas.ok())
-        return R::failureOf(filas);
-    auto l = lineas(*filas, mesa);
-    if (!l.ok())
-        return R::failureOf(l);
-    out.lineas = std::move(*l);
-    if (!filas->isEmpty() && !filas->at(0).isNull(kColumnaTomado))
-        out.tomado = NumeroCierre { filas->at(0).value(kColumnaTomado).toInt(),
-            filas->at(0).value(kColumnaTomado + 1).toBool() };
+        { dpto, mesa }, std::ref(r), QStringLiteral("n (numero, entira) AS (%1)").arg(toma.sql),
+        toma.valores);
+    if (!st.ok())
+        return R::failureOf(st);
+    if (r.error)
+        return R::failure(*r.error);
+    out.lineas = std::move(r.lineas);
     return out;
 }
 

@@ -27,7 +27,7 @@ bool mismosValores(const QVariantList &a, const QVariantList &b)
 
 // The columns of "SELECT a, b FROM <tabla> WHERE <clave> LIMIT 1", when the query is exactly that
 // and names plain columns only.
-std::optional<QStringList> columnasDe(
+std::optional<QStringList> analizaColumnas(
     const QString &sql, const QString &tabla, const QString &clave)
 {
     static const QString inicio = QStringLiteral("SELECT ");
@@ -42,6 +42,18 @@ std::optional<QStringList> columnasDe(
         if (!nombre.match(c).hasMatch())
             return std::nullopt;
     return cols;
+}
+
+// The same, worked out once per text for the whole program: the query texts are the readers'
+// own literals, so there are few of them.
+std::optional<QStringList> columnasDe(
+    const QString &sql, const QString &tabla, const QString &clave)
+{
+    static QHash<QString, std::optional<QStringList>> vistas;
+    const QString k = tabla + QChar(0x1f) + sql;
+    if (const auto it = vistas.constFind(k); it != vistas.constEnd())
+        return *it;
+    return *vistas.insert(k, analizaColumnas(sql, tabla, clave));
 }
 
 // Those columns of a row read whole; nothing when one of them is not in it.

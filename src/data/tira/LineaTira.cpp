@@ -32,13 +32,13 @@ Status creaStaging(Db &db)
 
 } // namespace
 
-Result<Rows> stageTableLeyendo(Db &db, int departamento, const QString &mesa,
-    const QString &lectura, const QVariantList &valores, const QString &mas,
-    const QVariantList &valoresMas)
+Status stageTableLeyendo(Db &db, int departamento, const QString &mesa, const QString &lectura,
+    const QVariantList &valores, const std::function<bool(const platform::RowView &)> &fila,
+    const QString &mas, const QVariantList &valoresMas)
 {
     Q_ASSERT(mas.isEmpty() || db.engine() == Engine::PostgreSQL);
     if (const Status st = creaStaging(db); !st.ok())
-        return Result<Rows>::failureOf(st);
+        return st;
     // Inside a close on PostgreSQL the lines are locked as they are copied: no other terminal
     // changes them until it ends.
     if (db.engine() == Engine::PostgreSQL) {
@@ -50,31 +50,31 @@ Result<Rows> stageTableLeyendo(Db &db, int departamento, const QString &mesa,
                              "Departamento = ? AND Mesa = ?%1 RETURNING *)%2 ")
                   .arg(db.inTransaction() ? QStringLiteral(" FOR UPDATE") : QString(),
                       mas.isEmpty() ? QString() : QStringLiteral(", ") + mas);
-        auto filas = db.query(stage
+        const Status st = db.visit(stage
                 + (lectura.isEmpty() ? QStringLiteral("SELECT 1 FROM s")
                                      : lectura.arg(QStringLiteral("s"))),
-            QVariantList { departamento, mesa } + valoresMas + valores);
-        if (filas.ok())
+            QVariantList { departamento, mesa } + valoresMas + valores, fila);
+        if (st.ok())
             db.sessionTableEmptied(QStringLiteral("TiraTemp"));
-        return filas;
+        return st;
     }
     auto vacia = db.exec(QStringLiteral("DELETE FROM TiraTemp"));
     if (!vacia.ok())
-        return Result<Rows>::failureOf(vacia);
+        return Status::failureOf(vacia);
     auto copia = db.exec(QStringLiteral("INSERT INTO TiraTemp SELECT * FROM TiraAbierta WHERE "
                                         "Departamento = ? AND Mesa = ?"),
         { departamento, mesa });
     if (!copia.ok())
-        return Result<Rows>::failureOf(copia);
+        return Status::failureOf(copia);
     if (lectura.isEmpty())
-        return Rows();
-    return db.query(lectura.arg(QStringLiteral("TiraTemp")), valores);
+        return {};
+    return db.visit(lectura.arg(QStringLiteral("TiraTemp")), valores, fila);
 }
 
 Status stageTable(Db &db, int departamento, const QString &mesa)
 {
-    auto filas = stageTableLeyendo(db, departamento, mesa, {}, {});
-    return filas.ok() ? Status() : Status::failureOf(filas);
+    return stageTableLeyendo(
+        db, departamento, mesa, {}, {}, [](const platform::RowView &) { return true; });
 }
 
 Status vaciaStaging(Db &db)

@@ -10,6 +10,8 @@
 #include <QTime>
 #include <QVariant>
 
+#include <functional>
+
 // The ticket-line record: the lines of the open tables (TiraAbierta), the closed lines of the
 // day (Tira), their column lists, the booking insert and the copy of a charged table's lines
 // into the closed ones.
@@ -112,15 +114,16 @@ platform::Result<int> secuenciaReserva(platform::Db &db, int departamento, const
 // from TiraAbierta the first time, and again after a reconnect) holds exactly the open lines of
 // the table afterwards. Runs in the caller's transaction when one is open.
 platform::Status stageTable(platform::Db &db, int departamento, const QString &mesa);
-// The same, and the rows of `lectura` read over the staged rows, in one round trip on
-// PostgreSQL: `lectura` is a SELECT with the placeholder %1 for the staged rows of the table
-// (all of them: it filters nothing by department or table) and `valores` bound to its "?".
-// On PostgreSQL, `mas` adds statements to the same one as further WITH entries after the staged
-// rows `s` (which they may read), bound with `valoresMas` between the staging's values and
-// `valores`; the reading may use their names. Empty on SQLite.
-platform::Result<platform::Rows> stageTableLeyendo(platform::Db &db, int departamento,
-    const QString &mesa, const QString &lectura, const QVariantList &valores,
-    const QString &mas = {}, const QVariantList &valoresMas = {});
+// The same, and the rows of `lectura` read over the staged rows, handed to `fila` by position,
+// in one round trip on PostgreSQL: `lectura` is a SELECT with the placeholder %1 for the staged
+// rows of the table (all of them: it filters nothing by department or table) and `valores`
+// bound to its "?". On PostgreSQL, `mas` adds statements to the same one as further WITH
+// entries after the staged rows `s` (which they may read), bound with `valoresMas` between the
+// staging's values and `valores`; the reading may use their names. Empty on SQLite.
+platform::Status stageTableLeyendo(platform::Db &db, int departamento, const QString &mesa,
+    const QString &lectura, const QVariantList &valores,
+    const std::function<bool(const platform::RowView &)> &fila, const QString &mas = {},
+    const QVariantList &valoresMas = {});
 // Empties the staging copy once the close that filled it has printed from it.
 platform::Status vaciaStaging(platform::Db &db);
 

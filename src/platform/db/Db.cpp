@@ -11,6 +11,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace kuz::platform {
 
 namespace {
@@ -119,15 +121,23 @@ public:
         return r;
     }
 
+    // The description of a result: its record, and on PostgreSQL the date-time columns.
+    static Db::RowShape shapeOf(const QSqlRecord &record, Engine engine)
+    {
+        Db::RowShape shape;
+        shape.record = record;
+        if (engine == Engine::PostgreSQL)
+            for (int i = 0; i < record.count(); ++i)
+                if (record.field(i).metaType().id() == QMetaType::QDateTime)
+                    shape.dateTimes.push_back(i);
+        return shape;
+    }
+
 private:
     void describe(const QSqlRecord &shape)
     {
-        m_shape.record = shape;
+        m_shape = shapeOf(shape, m_engine);
         m_described = true;
-        if (m_engine == Engine::PostgreSQL)
-            for (int i = 0; i < shape.count(); ++i)
-                if (shape.field(i).metaType().id() == QMetaType::QDateTime)
-                    m_shape.dateTimes.push_back(i);
         if (m_kept) {
             *m_kept = m_shape;
             m_kept->record.clearValues();
@@ -465,6 +475,53 @@ Result<Rows> Db::query(const QString &sql, const QVariantList &params)
     }
     q->finish();
     return rows;
+}
+
+QVariant RowView::value(int i) const
+{
+    QVariant v = m_query.value(i);
+    if (!v.isNull() && std::find(m_dateTimes.begin(), m_dateTimes.end(), i) != m_dateTimes.end())
+        v = wallClockOf(v.toDateTime());
+    return v;
+}
+
+Status Db::visit(
+    const QString &sql, const QVariantList &params, const std::function<bool(const RowView &)> &row)
+{
+    if (!usable(sql))
+        return Status::failure(failureText(), m_lastError.code);
+    QSqlQuery *q = prepared(sql);
+    if (!q || !run(q, sql, params))
+        return Status::failure(failureText(), m_lastError.code);
+    // Only PostgreSQL's date-times need the description; it is kept as query() keeps it.
+    static const std::vector<int> none;
+    const std::vector<int> *dateTimes = &none;
+    bool described = m_settings.engine != Engine::PostgreSQL;
+    m_streaming = true;
+    while (q->next()) {
+        if (!described) {
+            RowShape &shape = m_shapes[q];
+            if (shape.record.isEmpty()) {
+                shape = RowReader::shapeOf(q->record(), m_settings.engine);
+                shape.record.clearValues();
+            }
+            dateTimes = &shape.dateTimes;
+            described = true;
+        }
+        if (!row(RowView(*q, *dateTimes))) {
+            m_streaming = false;
+            q->finish();
+            return {};
+        }
+    }
+    m_streaming = false;
+    if (q->lastError().isValid()) {
+        setError(q->lastError(), sql);
+        q->finish();
+        return Status::failure(failureText(), m_lastError.code);
+    }
+    q->finish();
+    return {};
 }
 
 Status Db::forEach(const QString &sql, const QVariantList &params,

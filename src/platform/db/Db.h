@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
@@ -57,6 +58,24 @@ struct DbError
 };
 
 // A result set fetched whole (the client-side cursor of the original).
+// The current row of a read that builds no record (Db::visit): its values by position, date-times
+// at the wall clock as in every other read.
+class RowView
+{
+public:
+    QVariant value(int i) const;
+    bool isNull(int i) const { return m_query.isNull(i); }
+
+private:
+    friend class Db;
+    RowView(const QSqlQuery &query, const std::vector<int> &dateTimes)
+        : m_query(query)
+        , m_dateTimes(dateTimes)
+    { }
+    const QSqlQuery &m_query;
+    const std::vector<int> &m_dateTimes;
+};
+
 class Rows
 {
 public:
@@ -107,6 +126,11 @@ public:
     // Hands the rows to `row` one at a time without keeping them (listings over months);
     // `row` returns false to stop early. A statement run on this connection from `row` is
     // refused (the PostgreSQL driver would drop the rest of the rows).
+    // A prepared read whose rows go to `row` by position, without a record for each: for reads
+    // of many rows on the hot paths. As with forEach, `row` runs no statement on this
+    // connection, and returns false to stop early.
+    Status visit(const QString &sql, const QVariantList &params,
+        const std::function<bool(const RowView &)> &row);
     Status forEach(const QString &sql, const QVariantList &params,
         const std::function<bool(const QSqlRecord &)> &row);
 
