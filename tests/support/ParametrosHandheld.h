@@ -31,6 +31,7 @@ inline void parametrosHandheld()
     Param.lActivaTarifasTurno = 0;
     Param.ListarTiquetNuevo = 0;
     Param.lTest = QStringLiteral("0");
+    Param.lCorteManual = QStringLiteral("0");
 }
 
 } // namespace kuz::test
