@@ -251,6 +251,36 @@ TEST_P(ImpresionCobro, FailingLayoutIsLoggedAndTheLaterStepsRun)
     EXPECT_TRUE(tickets().isEmpty());
 }
 
+// With the spa on, the print ends with a voucher per appointment still on the table; a run
+// that fails is logged and the print goes on.
+TEST_P(ImpresionCobro, TheSpaVouchersFollowThePaidTicket)
+{
+    InstalaMaqueta(Maqueta::TicketFinal, [](const LlamadaMaqueta &) { return Status(); });
+    sql(QStringLiteral("UPDATE TiraAbierta SET FechaServicio = '2026-12-20', HoraServicio = "
+                       "'09:05:00' WHERE Departamento = 1 AND Mesa = '3' AND Secuencia = 2"));
+    ContextoImpresion c;
+    c.nDpto = 1;
+    c.mesa = QStringLiteral("3");
+    c.comensales = QStringLiteral("4");
+    bool refrescado = false;
+    c.refrescaLineas = [&] { refrescado = true; };
+    Param.lActivaGestionSpa = 1;
+    EXPECT_TRUE(ImprimeTicket(c).isEmpty());
+    auto t = tickets();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].contains(" Pers: 4     Hora: "));
+    EXPECT_TRUE(t[0].contains("HORA  SERVEI : 9:05"));
+
+    sql(QStringLiteral("DROP TABLE Configuracion"));
+    const QStringList fallos = ImprimeTicket(c);
+    Param.lActivaGestionSpa = 0;
+    ASSERT_EQ(fallos.size(), 1);
+    EXPECT_TRUE(fallos[0].startsWith(QStringLiteral("Tiquets de servicio: ")))
+        << fallos[0].toStdString();
+    EXPECT_TRUE(refrescado);
+    EXPECT_EQ(tickets().size(), 1);
+}
+
 // A department whose printer is not mapped anywhere: the person is asked to retry; declining
 // ends the print without a ticket, as a choice rather than a failure.
 TEST_P(ImpresionCobro, UnreachablePrinterAsksToRetry)

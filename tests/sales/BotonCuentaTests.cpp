@@ -455,6 +455,23 @@ TEST_P(BotonCuenta, TheBillAndChargeKeysSendTheKitchenWhenAsked)
     EXPECT_EQ(test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Cocina"))).size(), 4);
 }
 
+// With the spa on, the bill is followed by a voucher for each appointment of the table.
+TEST_P(BotonCuenta, TheBillKeyPrintsTheSpaVouchers)
+{
+    sql(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 0, FechaServicio = '2026-12-20', "
+                       "HoraServicio = '10:15:00' WHERE Departamento = 1 AND Mesa = '3' AND "
+                       "Secuencia IN (2, 4)"));
+    Param.lActivaGestionSpa = 1;
+    muestra(QStringLiteral("3"));
+    v->bImprimir->press();
+    Param.lActivaGestionSpa = 0;
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    const auto t = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    ASSERT_EQ(t.size(), 3);
+    EXPECT_TRUE(t[1].contains("HORA  SERVEI : 10:15"));
+    EXPECT_TRUE(t[2].contains("DIA  SERVEI : 20/12/2026"));
+}
+
 KUZ_INSTANTIATE_DB_TEST(BotonCuenta);
 
 } // namespace
