@@ -472,6 +472,23 @@ TEST_P(BotonCuenta, TheBillKeyPrintsTheSpaVouchers)
     EXPECT_TRUE(t[2].contains("DIA  SERVEI : 20/12/2026"));
 }
 
+// Under the fiscal switch the key numbers the table and forms its items; nothing prints.
+TEST_P(BotonCuenta, TheFiscalLayoutNumbersTheTableWithoutPrinting)
+{
+    Param.lGeneraXMLFiscal = 1;
+    muestra(QStringLiteral("3"));
+    v->bImprimir->press();
+    Param.lGeneraXMLFiscal = 0;
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    EXPECT_EQ(trabajos(), 0);
+    auto r = db().query(QStringLiteral("SELECT DISTINCT N_Tiquet, Edo FROM TiraAbierta WHERE "
+                                       "Departamento = 1 AND Mesa = '3'"));
+    ASSERT_TRUE(r.ok());
+    ASSERT_EQ(r->size(), 1);
+    EXPECT_EQ(r->value(0, QStringLiteral("N_Tiquet")).toInt(), 2);
+    EXPECT_EQ(r->value(0, QStringLiteral("Edo")).toString(), QStringLiteral("Abierta"));
+}
+
 KUZ_INSTANTIATE_DB_TEST(BotonCuenta);
 
 } // namespace
