@@ -42,10 +42,15 @@ protected:
                 orden });
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
     }
-    // Two terminals number tables 100 to 100 + mesas - 1 at the same moments.
-    void dosTerminales(
-        int kMesas, bool soloNumero, std::vector<int> (&vistos)[2], QStringList (&fallos)[2])
+    // Two terminals number fresh tables 100 to 100 + kMesas - 1 at the same moments; the
+    // number each table got, once both saw the same one.
+    std::vector<int> dosTerminales(int kMesas, int lineasMesa, bool soloNumero)
     {
+        for (int m = 0; m < kMesas; ++m)
+            for (int s = 1; s <= lineasMesa; ++s)
+                linea(1, QString::number(100 + m), s, s, "0.10");
+        std::vector<int> vistos[2];
+        QStringList fallos[2];
         std::barrier salida(2);
         auto terminal = [&](int t) {
             Db suya;
@@ -79,6 +84,11 @@ protected:
         std::thread a(terminal, 0), b(terminal, 1);
         a.join();
         b.join();
+        EXPECT_TRUE(fallos[0].isEmpty() && fallos[1].isEmpty())
+            << (fallos[0] + fallos[1]).join(u'|').toStdString();
+        EXPECT_EQ(vistos[0], vistos[1]);
+        EXPECT_EQ(vistos[0].size(), size_t(kMesas));
+        return vistos[0];
     }
     int contador(int dpto, const char *columna = "Tiquet")
     {
@@ -257,20 +267,10 @@ TEST_P(DatosPreticketTest, LinesGroupByProductPriceAndFlags)
 TEST_P(DatosPreticketTest, TwoTerminalsBillingOneTableShareOneNumber)
 {
     constexpr int kMesas = 15;
-    for (int m = 0; m < kMesas; ++m)
-        for (int s = 1; s <= 3; ++s)
-            linea(1, QString::number(100 + m), s, s, "0.10");
-
-    std::vector<int> vistos[2];
-    QStringList fallos[2];
-    dosTerminales(kMesas, false, vistos, fallos);
-    EXPECT_TRUE(fallos[0].isEmpty() && fallos[1].isEmpty())
-        << (fallos[0] + fallos[1]).join(u'|').toStdString();
-    ASSERT_EQ(vistos[0].size(), size_t(kMesas));
-    ASSERT_EQ(vistos[1].size(), size_t(kMesas));
+    const std::vector<int> numeros = dosTerminales(kMesas, 3, false);
+    ASSERT_EQ(numeros.size(), size_t(kMesas));
     for (int m = 0; m < kMesas; ++m) {
-        EXPECT_EQ(vistos[0][size_t(m)], vistos[1][size_t(m)]) << m;
-        EXPECT_EQ(vistos[0][size_t(m)], 41 + m) << m;
+        EXPECT_EQ(numeros[size_t(m)], 41 + m) << m;
         const QStringList e = estado(1, QString::number(100 + m));
         for (const QString &l : e)
             EXPECT_TRUE(l.startsWith(QString::number(41 + m) + u'/')) << l.toStdString();
@@ -283,22 +283,12 @@ TEST_P(DatosPreticketTest, TwoTerminalsBillingOneTableShareOneNumber)
 TEST_P(DatosPreticketTest, TwoTerminalsNumberingOnlyShareOneNumberAndLeaveTheState)
 {
     constexpr int kMesas = 8;
-    for (int m = 0; m < kMesas; ++m)
-        for (int s = 1; s <= 2; ++s)
-            linea(1, QString::number(100 + m), s, s, "0.10");
-    std::vector<int> vistos[2];
-    QStringList fallos[2];
-    dosTerminales(kMesas, true, vistos, fallos);
-    EXPECT_TRUE(fallos[0].isEmpty() && fallos[1].isEmpty())
-        << (fallos[0] + fallos[1]).join(u'|').toStdString();
-    ASSERT_EQ(vistos[0].size(), size_t(kMesas));
-    ASSERT_EQ(vistos[1].size(), size_t(kMesas));
+    const std::vector<int> numeros = dosTerminales(kMesas, 2, true);
+    ASSERT_EQ(numeros.size(), size_t(kMesas));
     for (int m = 0; m < kMesas; ++m) {
-        EXPECT_EQ(vistos[0][size_t(m)], vistos[1][size_t(m)]) << m;
-        const QString n = QString::number(vistos[0][size_t(m)]);
+        const QString n = QString::number(numeros[size_t(m)]);
         EXPECT_EQ(estado(1, QString::number(100 + m)),
-            (QStringList {
-                n + QStringLiteral("/0/Abierta/3"), n + QStringLiteral("/0/Abierta/3") }));
+            QStringList(2, n + QStringLiteral("/0/Abierta/3")));
     }
     EXPECT_EQ(contador(1), 41 + kMesas);
 }
