@@ -281,6 +281,26 @@ TEST_P(ImpresionCobro, TheSpaVouchersFollowThePaidTicket)
     EXPECT_EQ(tickets().size(), 1);
 }
 
+// Under the fiscal switch the print numbers the table still open and forms its items; nothing
+// is sent.
+TEST_P(ImpresionCobro, TheFiscalLayoutNumbersTheOpenTable)
+{
+    ContextoImpresion c;
+    c.nDpto = 1;
+    c.mesa = QStringLiteral("3");
+    Param.lGeneraXMLFiscal = 1;
+    const QStringList fallos = ImprimeTicket(c);
+    Param.lGeneraXMLFiscal = 0;
+    EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'|').toStdString();
+    EXPECT_TRUE(tickets().isEmpty());
+    auto r = db().query(QStringLiteral("SELECT DISTINCT N_Tiquet, Edo FROM TiraAbierta WHERE "
+                                       "Departamento = 1 AND Mesa = '3'"));
+    ASSERT_TRUE(r.ok());
+    ASSERT_EQ(r->size(), 1);
+    EXPECT_EQ(r->value(0, QStringLiteral("N_Tiquet")).toInt(), 2);
+    EXPECT_EQ(r->value(0, QStringLiteral("Edo")).toString(), QStringLiteral("Abierta"));
+}
+
 // A department whose printer is not mapped anywhere: the person is asked to retry; declining
 // ends the print without a ticket, as a choice rather than a failure.
 TEST_P(ImpresionCobro, UnreachablePrinterAsksToRetry)

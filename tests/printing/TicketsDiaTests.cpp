@@ -3,6 +3,7 @@
 #include "printing/TicketsDia.h"
 
 #include "platform/core/Clock.h"
+#include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/TrabajoTexto.h"
 #include "support/Impresion.h"
@@ -164,6 +165,17 @@ TEST_P(TicketsDia, CashCountGoesToTheSecondPrinterOfAChargeAskingForIt)
     ASSERT_TRUE(printing::ImprimeCuadreDia(QDate::currentDate(), 1, d).ok());
     EXPECT_TRUE(tickets().isEmpty());
     EXPECT_EQ(test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Sala"))).size(), 1);
+}
+
+// A printer that does not take the ticket asks to retry; given up, nothing is left behind.
+TEST_P(TicketsDia, CashCountOnAnUnreachablePrinterAsksToRetry)
+{
+    RawPrinter::shared().configure({});
+    ASSERT_TRUE(printing::ImprimeCuadreDia(QDate::currentDate(), 1, d).ok());
+    EXPECT_TRUE(avisos.join(u'|').contains(
+        QStringLiteral("Error de impresión: Impresora no preparada desea reintentar...")))
+        << avisos.join(u'|').toStdString();
+    EXPECT_TRUE(sueltos().isEmpty());
 }
 
 // Lines of the demo's table 3 with their appointment columns.
