@@ -5,6 +5,7 @@
 #include "data/cierre/CierreMesa.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
+#include "printing/bill/MesaFixture.h"
 #include "printing/ticket/TicketFinal.h"
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
@@ -293,12 +294,9 @@ TEST_P(ImpresionCobro, TheFiscalLayoutNumbersTheOpenTable)
     Param.lGeneraXMLFiscal = 0;
     EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'|').toStdString();
     EXPECT_TRUE(tickets().isEmpty());
-    auto r = db().query(QStringLiteral("SELECT DISTINCT N_Tiquet, Edo FROM TiraAbierta WHERE "
-                                       "Departamento = 1 AND Mesa = '3'"));
-    ASSERT_TRUE(r.ok());
-    ASSERT_EQ(r->size(), 1);
-    EXPECT_EQ(r->value(0, QStringLiteral("N_Tiquet")).toInt(), 2);
-    EXPECT_EQ(r->value(0, QStringLiteral("Edo")).toString(), QStringLiteral("Abierta"));
+    // The demo's table 3 has five lines; the restaurant's next ticket is 2.
+    EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("3"), "N_Tiquet, Edo"),
+        QStringList(5, QStringLiteral("2/Abierta")));
 }
 
 // A department whose printer is not mapped anywhere: the person is asked to retry; declining

@@ -11,6 +11,7 @@
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
+#include "printing/bill/MesaFixture.h"
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
 #include "support/PantallaVentas.h"
@@ -481,12 +482,9 @@ TEST_P(BotonCuenta, TheFiscalLayoutNumbersTheTableWithoutPrinting)
     Param.lGeneraXMLFiscal = 0;
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
     EXPECT_EQ(trabajos(), 0);
-    auto r = db().query(QStringLiteral("SELECT DISTINCT N_Tiquet, Edo FROM TiraAbierta WHERE "
-                                       "Departamento = 1 AND Mesa = '3'"));
-    ASSERT_TRUE(r.ok());
-    ASSERT_EQ(r->size(), 1);
-    EXPECT_EQ(r->value(0, QStringLiteral("N_Tiquet")).toInt(), 2);
-    EXPECT_EQ(r->value(0, QStringLiteral("Edo")).toString(), QStringLiteral("Abierta"));
+    // The demo's table 3 has five lines; the restaurant's next ticket is 2.
+    EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("3"), "N_Tiquet, Edo"),
+        QStringList(5, QStringLiteral("2/Abierta")));
 }
 
 KUZ_INSTANTIATE_DB_TEST(BotonCuenta);
