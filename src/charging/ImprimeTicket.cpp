@@ -12,8 +12,10 @@
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/ProgramasExternos.h"
+#include "printing/TicketsDia.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/SeccionLineas.h"
 #include "printing/bill/SeccionPie.h"
 #include "printing/ticket/TicketCerrado.h"
 #include "printing/ticket/TicketFinal.h"
@@ -142,6 +144,17 @@ Status imprimePreticketEstandar(const LlamadaMaqueta &l)
     p.cobro.enCobro = true;
     p.cobro.datosCliente = l.ctx->TieneDatosCliente;
     return printing::bill::ImprimePreticketEstandar(p);
+}
+
+// The fiscal variant's items of the table, numbered; nothing is sent.
+Status escribeLineasFiscales(const LlamadaMaqueta &l)
+{
+    printing::bill::Preticket p;
+    p.nDpto = l.ctx->nDpto;
+    p.cCodMesa = l.ctx->mesa;
+    p.venta.codDpto = l.ctx->dptoVentas ? l.ctx->dptoVentas : l.ctx->nDpto;
+    p.trabajo = printing::TrabajoTexto(printing::CodigoPaginaCargada());
+    return printing::bill::EscribeLineasFiscalesPreticket(p);
 }
 
 // The paid ticket on the department's receipt printer, read back from Tira; the layout picks
@@ -489,6 +502,8 @@ QStringList ImprimeTicket(const ContextoImpresion &c)
             st = it->second(*eleccion);
         else if (eleccion->maqueta == Maqueta::PreticketEstandar)
             st = imprimePreticketEstandar(*eleccion);
+        else if (eleccion->maqueta == Maqueta::EscribeLineas)
+            st = escribeLineasFiscales(*eleccion);
         else if (eleccion->maqueta == Maqueta::TicketCerrado)
             st = imprimeTicketCerrado(*eleccion);
         else if (eleccion->maqueta == Maqueta::TicketFinal)
@@ -499,7 +514,16 @@ QStringList ImprimeTicket(const ContextoImpresion &c)
             falla(nombreMaqueta(eleccion->maqueta), st.error());
     }
 
-    // Spa service tickets: none until the spa area prints them.
+    if (Param.lActivaGestionSpa != 0) {
+        printing::DestinoTicket d;
+        d.dptoVentas = c.dptoVentas ? c.dptoVentas : c.nDpto;
+        d.segundaImpresoraCobro = c.segundaImpresora;
+        d.segundaImpresoraVentas = c.segundaImpresoraVentas;
+        d.noImpresion = c.sinImpresion;
+        d.comensales = c.comensales;
+        if (const Status st = printing::ImprimeServiciosSpa(c.nDpto, c.mesa, d); !st.ok())
+            falla(QStringLiteral("Tiquets de servicio"), st.error());
+    }
 
     if (c.limpiaDatosCliente)
         c.limpiaDatosCliente();

@@ -38,6 +38,8 @@ struct ContextoImpresion
     int dptoVentas = 0; // the department on screen (its second printer)
     bool segundaImpresora = false; // the window's second-printer toggle
     bool sinImpresion = false; // the screen's no-printing toggle
+    bool segundaImpresoraVentas = false; // the screen's second-printer toggle
+    QString comensales; // the covers the screen shows
     QWidget *ventana = nullptr; // parent of the printer question
     std::function<void()> activaTimerTarifas;
     std::function<void()> club; // the club-discount dialog

@@ -14,7 +14,9 @@
 #include "printing/EnvioImpresora.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
+#include "printing/TicketsDia.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/SeccionLineas.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/ParametrosKuz.h"
@@ -136,6 +138,18 @@ Status anadeServicio(const ContextoCuenta &c)
 // Hands the table to the chosen layout; one not available on this installation is told.
 FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
 {
+    if (eleccion.maqueta == MaquetaCuenta::EscribeLineas) {
+        printing::bill::Preticket p;
+        p.nDpto = c.dpto;
+        p.cCodMesa = c.mesa;
+        p.venta.codDpto = c.dpto;
+        p.trabajo = printing::TrabajoTexto(printing::CodigoPaginaCargada());
+        if (const Status st = printing::bill::EscribeLineasFiscalesPreticket(p); !st.ok()) {
+            avisaFallo(st.error());
+            return FinCuenta::Fallo;
+        }
+        return FinCuenta::Impresa;
+    }
     if (eleccion.maqueta != MaquetaCuenta::Estandar) {
         app::AvisoOpcionNoDisponible(nombreMaquetaCuenta(eleccion.maqueta));
         return FinCuenta::SinCuenta;
@@ -163,8 +177,18 @@ void cierra(ContextoCuenta &c)
 {
     if (Param.lEnviaCocinaAlCobrar != 0 && c.enviaCocina)
         c.enviaCocina();
-    if (Param.lActivaGestionSpa != 0)
-        app::AvisoOpcionNoDisponible(QStringLiteral("ImprimeServiciosSpa"));
+    if (Param.lActivaGestionSpa != 0) {
+        printing::DestinoTicket d;
+        d.dptoVentas = c.dpto;
+        d.segundaImpresoraCobro = segundaImpresoraDelCobro();
+        d.segundaImpresoraVentas = c.venta.segundaImpresora;
+        d.noImpresion = c.venta.noImpresion;
+        d.comensales = QString::number(c.comensales);
+        if (const Status st = printing::ImprimeServiciosSpa(c.dpto, c.mesa, d); !st.ok())
+            app::MuestraAviso(
+                QStringLiteral("No se han podido imprimir los tiquets de servicio: ") + st.error(),
+                QStringLiteral("Error de impresión"), QStringLiteral("Falso"));
+    }
     c.cDatosCliente = false;
     if (!lLeeDeTemporal && c.refrescaLineas)
         c.refrescaLineas();

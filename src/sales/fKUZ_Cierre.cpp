@@ -97,6 +97,8 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     p.dptoVentas = cCodDpto->caption().trimmed().toInt();
     p.segundaImpresora = cobro.bImpre2->value();
     p.sinImpresion = btnNoImpresion->value();
+    p.segundaImpresoraVentas = SSImp2->value();
+    p.comensales = cComensales->caption();
     p.ventana = &cobro;
     p.activaTimerTarifas = [this] { TimerTarifas->setEnabled(true); };
     p.limpiaDatosCliente = [this] { cDatosCliente = false; };

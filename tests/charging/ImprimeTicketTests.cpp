@@ -5,6 +5,7 @@
 #include "data/cierre/CierreMesa.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
+#include "printing/bill/MesaFixture.h"
 #include "printing/ticket/TicketFinal.h"
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
@@ -249,6 +250,53 @@ TEST_P(ImpresionCobro, FailingLayoutIsLoggedAndTheLaterStepsRun)
     EXPECT_TRUE(ImprimeTicket(c).isEmpty());
     EXPECT_TRUE(refrescado);
     EXPECT_TRUE(tickets().isEmpty());
+}
+
+// With the spa on, the print ends with a voucher per appointment still on the table; a run
+// that fails is logged and the print goes on.
+TEST_P(ImpresionCobro, TheSpaVouchersFollowThePaidTicket)
+{
+    InstalaMaqueta(Maqueta::TicketFinal, [](const LlamadaMaqueta &) { return Status(); });
+    sql(QStringLiteral("UPDATE TiraAbierta SET FechaServicio = '2026-12-20', HoraServicio = "
+                       "'09:05:00' WHERE Departamento = 1 AND Mesa = '3' AND Secuencia = 2"));
+    ContextoImpresion c;
+    c.nDpto = 1;
+    c.mesa = QStringLiteral("3");
+    c.comensales = QStringLiteral("4");
+    bool refrescado = false;
+    c.refrescaLineas = [&] { refrescado = true; };
+    Param.lActivaGestionSpa = 1;
+    EXPECT_TRUE(ImprimeTicket(c).isEmpty());
+    auto t = tickets();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].contains(" Pers: 4     Hora: "));
+    EXPECT_TRUE(t[0].contains("HORA  SERVEI : 9:05"));
+
+    sql(QStringLiteral("DROP TABLE Configuracion"));
+    const QStringList fallos = ImprimeTicket(c);
+    Param.lActivaGestionSpa = 0;
+    ASSERT_EQ(fallos.size(), 1);
+    EXPECT_TRUE(fallos[0].startsWith(QStringLiteral("Tiquets de servicio: ")))
+        << fallos[0].toStdString();
+    EXPECT_TRUE(refrescado);
+    EXPECT_EQ(tickets().size(), 1);
+}
+
+// Under the fiscal switch the print numbers the table still open and forms its items; nothing
+// is sent.
+TEST_P(ImpresionCobro, TheFiscalLayoutNumbersTheOpenTable)
+{
+    ContextoImpresion c;
+    c.nDpto = 1;
+    c.mesa = QStringLiteral("3");
+    Param.lGeneraXMLFiscal = 1;
+    const QStringList fallos = ImprimeTicket(c);
+    Param.lGeneraXMLFiscal = 0;
+    EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'|').toStdString();
+    EXPECT_TRUE(tickets().isEmpty());
+    // The demo's table 3 has five lines; the restaurant's next ticket is 2.
+    EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("3"), "N_Tiquet, Edo"),
+        QStringList(5, QStringLiteral("2/Abierta")));
 }
 
 // A department whose printer is not mapped anywhere: the person is asked to retry; declining

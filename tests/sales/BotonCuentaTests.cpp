@@ -11,6 +11,7 @@
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
+#include "printing/bill/MesaFixture.h"
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
 #include "support/PantallaVentas.h"
@@ -453,6 +454,37 @@ TEST_P(BotonCuenta, TheBillAndChargeKeysSendTheKitchenWhenAsked)
         (QStringList { QStringLiteral("Envio de comanda...: Comanda Enviada"),
             QStringLiteral("Error Turno no elegido: Compruebe el Turno del KUZ") }));
     EXPECT_EQ(test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Cocina"))).size(), 4);
+}
+
+// With the spa on, the bill is followed by a voucher for each appointment of the table.
+TEST_P(BotonCuenta, TheBillKeyPrintsTheSpaVouchers)
+{
+    sql(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 0, FechaServicio = '2026-12-20', "
+                       "HoraServicio = '10:15:00' WHERE Departamento = 1 AND Mesa = '3' AND "
+                       "Secuencia IN (2, 4)"));
+    Param.lActivaGestionSpa = 1;
+    muestra(QStringLiteral("3"));
+    v->bImprimir->press();
+    Param.lActivaGestionSpa = 0;
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    const auto t = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    ASSERT_EQ(t.size(), 3);
+    EXPECT_TRUE(t[1].contains("HORA  SERVEI : 10:15"));
+    EXPECT_TRUE(t[2].contains("DIA  SERVEI : 20/12/2026"));
+}
+
+// Under the fiscal switch the key numbers the table and forms its items; nothing prints.
+TEST_P(BotonCuenta, TheFiscalLayoutNumbersTheTableWithoutPrinting)
+{
+    Param.lGeneraXMLFiscal = 1;
+    muestra(QStringLiteral("3"));
+    v->bImprimir->press();
+    Param.lGeneraXMLFiscal = 0;
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    EXPECT_EQ(trabajos(), 0);
+    // The demo's table 3 has five lines; the restaurant's next ticket is 2.
+    EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("3"), "N_Tiquet, Edo"),
+        QStringList(5, QStringLiteral("2/Abierta")));
 }
 
 KUZ_INSTANTIATE_DB_TEST(BotonCuenta);

@@ -60,8 +60,7 @@ Result<std::vector<LineaAgrupada>> leeAgrupadas(
               .arg(porOrden ? QStringLiteral("MIN(Orden) AS Orden")
                             : QStringLiteral("MIN(Secuencia) AS PrimeroDeSecuencia"),
                   tabla(o), claves,
-                  ids ? QStringLiteral(" AND ID IN (%1)").arg(marcadores(ids->size()))
-                      : QString());
+                  ids ? QStringLiteral(" AND ID IN (%1)").arg(marcadores(ids->size())) : QString());
     QVariantList valores = { o.departamento, o.mesa };
     if (ids)
         for (qlonglong id : *ids)
@@ -141,20 +140,35 @@ Result<NumeroPreticket> numera(
     LineasPreticket marcadas;
     marcadas.filas = std::move(*filas);
     anotaIds(marcadas);
-    QVariantList valores = { n.camarero, numero.albaran, numero.tiquet };
-    for (qlonglong id : marcadas.ids)
-        valores << id;
-    auto marca = db.exec(QStringLiteral("UPDATE %1 SET Camarero = ?, Edo = 'Pendiente', "
-                                        "Albaran = ?, N_Tiquet = ? WHERE ID IN (%2)")
-                             .arg(tabla(o), marcadores(marcadas.ids.size())),
-        valores);
-    if (!marca.ok())
-        return Result<NumeroPreticket>::failureOf(marca);
-    for (QSqlRecord &f : marcadas.filas) {
-        f.setValue(QStringLiteral("Camarero"), n.camarero);
-        f.setValue(QStringLiteral("Edo"), QStringLiteral("Pendiente"));
-        f.setValue(QStringLiteral("Albaran"), numero.albaran);
-        f.setValue(QStringLiteral("N_Tiquet"), numero.tiquet);
+    if (n.soloNumero) {
+        const QString columna = n.albaran ? QStringLiteral("Albaran") : QStringLiteral("N_Tiquet");
+        const int valor = n.albaran ? numero.albaran : numero.tiquet;
+        QVariantList valores = { valor };
+        for (qlonglong id : marcadas.ids)
+            valores << id;
+        auto marca = db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID IN (%3)")
+                                 .arg(tabla(o), columna, marcadores(marcadas.ids.size())),
+            valores);
+        if (!marca.ok())
+            return Result<NumeroPreticket>::failureOf(marca);
+        for (QSqlRecord &f : marcadas.filas)
+            f.setValue(columna, valor);
+    } else {
+        QVariantList valores = { n.camarero, numero.albaran, numero.tiquet };
+        for (qlonglong id : marcadas.ids)
+            valores << id;
+        auto marca = db.exec(QStringLiteral("UPDATE %1 SET Camarero = ?, Edo = 'Pendiente', "
+                                            "Albaran = ?, N_Tiquet = ? WHERE ID IN (%2)")
+                                 .arg(tabla(o), marcadores(marcadas.ids.size())),
+            valores);
+        if (!marca.ok())
+            return Result<NumeroPreticket>::failureOf(marca);
+        for (QSqlRecord &f : marcadas.filas) {
+            f.setValue(QStringLiteral("Camarero"), n.camarero);
+            f.setValue(QStringLiteral("Edo"), QStringLiteral("Pendiente"));
+            f.setValue(QStringLiteral("Albaran"), numero.albaran);
+            f.setValue(QStringLiteral("N_Tiquet"), numero.tiquet);
+        }
     }
     auto agrupadas = leeAgrupadas(db, o, &marcadas.ids);
     if (!agrupadas.ok())
@@ -165,6 +179,32 @@ Result<NumeroPreticket> numera(
 }
 
 } // namespace
+
+Result<std::vector<LineaAgrupada>> LineasSinAgrupar(const std::vector<QSqlRecord> &filas)
+{
+    std::vector<LineaAgrupada> out;
+    out.reserve(filas.size());
+    for (const QSqlRecord &f : filas) {
+        LineaAgrupada l;
+        l.primero = f.value(QStringLiteral("Secuencia")).toInt();
+        l.departamento = f.value(QStringLiteral("Departamento")).toInt();
+        l.mesa = f.value(QStringLiteral("Mesa")).toString();
+        l.desc = f.value(QStringLiteral("Desc"));
+        l.categoria = f.value(QStringLiteral("Categoria")).toInt();
+        l.codigo = f.value(QStringLiteral("Codigo")).toInt();
+        l.sumaUnidades = f.value(QStringLiteral("Unidades")).toDouble();
+        const auto importe = Importe::fromVariant(f.value(QStringLiteral("Importe")), Importe());
+        if (!importe.ok())
+            return Result<std::vector<LineaAgrupada>>::failureOf(importe);
+        l.importe = *importe;
+        l.tipoCargo = f.value(QStringLiteral("TipoCargo")).toString();
+        l.noImprimir = f.value(QStringLiteral("NoImprimir")).toInt();
+        l.noAplicaDto = f.value(QStringLiteral("NoAplicaDto")).toInt();
+        l.motivoInvitacion = f.value(QStringLiteral("MotivoInvitacion"));
+        out.push_back(std::move(l));
+    }
+    return out;
+}
 
 Result<LineasPreticket> LeeLineasPreticket(Db &db, const OrigenPreticket &origen)
 {

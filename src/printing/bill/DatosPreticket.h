@@ -1,9 +1,9 @@
 #pragma once
 
+#include "data/lookups/Precios.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
-#include "data/lookups/Precios.h"
 
 #include <QSqlRecord>
 #include <QString>
@@ -23,21 +23,21 @@ enum class Llamador { Ventas, Cobro, Otro };
 // What the sales screen shows when the bill is asked for.
 struct ContextoVenta
 {
-    int codDpto = 0;          // the department on screen: its counters number the bill
+    int codDpto = 0; // the department on screen: its counters number the bill
     bool segundaImpresora = false; // the second-printer toggle
     bool noImpresion = false; // the no-print toggle
-    platform::Importe total;  // the table total shown
-    data::EstadoTarifas bTarifa{}; // the three tariff keys pressed
-    int idClienteTicket = 0;  // the customer typed for the ticket, 0 for none
+    platform::Importe total; // the table total shown
+    data::EstadoTarifas bTarifa {}; // the three tariff keys pressed
+    int idClienteTicket = 0; // the customer typed for the ticket, 0 for none
     bool datosCliente = false; // the customer block is asked for (cDatosCliente)
 };
 
 // What a charge in progress hands the bill; other callers leave the defaults.
 struct ContextoCobro
 {
-    bool enCobro = false;          // the charging dialog asks
+    bool enCobro = false; // the charging dialog asks
     bool segundaImpresora = false; // its second-printer toggle
-    QString habitacion0;           // room and name of its first payment row
+    QString habitacion0; // room and name of its first payment row
     QString nombre0;
     // The food and drink discount percentages as the dialog shows them (PorcentajeCobro reads
     // them as numbers), and the table total, which stands in for the sales screen's while a
@@ -45,7 +45,7 @@ struct ContextoCobro
     QString captionComida = QStringLiteral("0");
     QString captionBebida = QStringLiteral("0");
     platform::Importe total;
-    bool datosCliente = false;     // its customer-data box is ticked (Check1)
+    bool datosCliente = false; // its customer-data box is ticked (Check1)
     // The amount received, the change and the donation, as the dialog shows them.
     QString recibido = QStringLiteral("0");
     QString cambio;
@@ -56,10 +56,10 @@ struct ContextoCobro
 // charge kind and printing flags, with their units summed.
 struct LineaAgrupada
 {
-    int primero = 0;          // smallest line number, or smallest course under course order
+    int primero = 0; // smallest line number, or smallest course under course order
     int departamento = 0;
     QString mesa;
-    QVariant desc;            // the free description; Null when none
+    QVariant desc; // the free description; Null when none
     int categoria = 0;
     int codigo = 0;
     double sumaUnidades = 0;
@@ -75,7 +75,7 @@ struct OrigenPreticket
 {
     int departamento = 0;
     QString mesa;
-    bool staging = false;     // the connection's staging copy of a close (TiraTemp)
+    bool staging = false; // the connection's staging copy of a close (TiraTemp)
     bool ordenPlatos = false; // grouped lines in course order (never for the staging copy)
 };
 
@@ -83,22 +83,23 @@ struct OrigenPreticket
 struct LineasPreticket
 {
     std::vector<QSqlRecord> filas; // every column, ordered by Secuencia
-    std::vector<qlonglong> ids;    // the rows' IDs, in the same order
+    std::vector<qlonglong> ids; // the rows' IDs, in the same order
     std::vector<LineaAgrupada> agrupadas;
 };
 
 // How the bill is numbered.
 struct Numeracion
 {
-    int contadorDpto = 0;      // the department whose counters give the number (on screen)
-    int camarero = 0;          // written on every line
-    bool albaran = false;      // a delivery note (pre-invoice mode with lEsAlbaran)
-    bool sinAlbaran = false;   // lNoAsignaAlbaranPreticket outside a close: number 0, none taken
+    int contadorDpto = 0; // the department whose counters give the number (on screen)
+    int camarero = 0; // written on every line
+    bool albaran = false; // a delivery note (pre-invoice mode with lEsAlbaran)
+    bool sinAlbaran = false; // lNoAsignaAlbaranPreticket outside a close: number 0, none taken
+    bool soloNumero = false; // only the number is written: the waiter and the state stay
 };
 
 struct NumeroPreticket
 {
-    int tiquet = 0;  // 0 for a delivery note
+    int tiquet = 0; // 0 for a delivery note
     int albaran = 0; // 0 for a ticket
     bool tomado = false; // a counter moved
 };
@@ -107,13 +108,16 @@ struct NumeroPreticket
 platform::Result<LineasPreticket> LeeLineasPreticket(
     platform::Db &db, const OrigenPreticket &origen);
 
+// Every row as an item of its own, with its own units, in the rows' order.
+platform::Result<std::vector<LineaAgrupada>> LineasSinAgrupar(const std::vector<QSqlRecord> &filas);
+
 // Numbers the table and marks its lines pending, in one step no other terminal can interleave
 // with: the table's lines are locked and read, the number on its first line is kept or, while
 // it is 0, taken once from the counters of `numeracion.contadorDpto`, and exactly the rows read
 // get the waiter, 'Pendiente' and the numbers. Runs in the transaction open on `db` (under a
 // savepoint, never ending it) or in one of its own. `lineas` receives the rows as marked. An
 // empty table numbers nothing.
-platform::Result<NumeroPreticket> NumeraPreticket(platform::Db &db,
-    const OrigenPreticket &origen, const Numeracion &numeracion, LineasPreticket &lineas);
+platform::Result<NumeroPreticket> NumeraPreticket(platform::Db &db, const OrigenPreticket &origen,
+    const Numeracion &numeracion, LineasPreticket &lineas);
 
 } // namespace kuz::printing::bill

@@ -2,6 +2,7 @@
 
 #include "app/common/Texto.h"
 #include "app/common/Traduce.h"
+#include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
@@ -43,8 +44,8 @@ bool entera(double unidades)
     return !QString::number(unidades, 'g', 15).contains(u'.');
 }
 
-// Exactly 32 characters: the line's own description or the product's.
-Result<QString> descripcion(const QVariant &desc, int categoria, int codigo)
+// Exactly 32 characters (or at its own length): the line's own description or the product's.
+Result<QString> descripcion(const QVariant &desc, int categoria, int codigo, bool propia = false)
 {
     QString texto;
     if (!desc.isNull())
@@ -55,7 +56,7 @@ Result<QString> descripcion(const QVariant &desc, int categoria, int codigo)
             return r;
         texto = *r;
     }
-    return texto.leftJustified(kDescripcion, u' ', true);
+    return propia ? texto : texto.leftJustified(kDescripcion, u' ', true);
 }
 
 Result<QString> tamano(int modo)
@@ -101,8 +102,8 @@ Status escote(Preticket &p)
             return Status::failureOf(precio);
         const QString cantidad = FormatoMascara(
             unidades, entera(unidades) ? QStringLiteral("#0") : QStringLiteral("0.00"));
-        t.linea(t.oem(campo(cantidad, 3) + u' ' + *desc + QStringLiteral("  ")
-            + importe(*precio, 6) + u' ' + importe(ImporteLinea(*precio, unidades), 7)));
+        t.linea(t.oem(campo(cantidad, 3) + u' ' + *desc + QStringLiteral("  ") + importe(*precio, 6)
+            + u' ' + importe(ImporteLinea(*precio, unidades), 7)));
         const QString atributo = f.value(5).toString();
         if (!atributo.isEmpty())
             t.linea(t.oem(QString(4, u' ') + atributo.leftJustified(kDescripcion, u' ', true)));
@@ -117,8 +118,8 @@ struct Linea
     const LineaAgrupada &g;
     QString desc;
     QString unidades4; // "#0" in 4 columns
-    QString precio;    // the unit price in 6
-    QString total;     // the amount in 7
+    QString precio; // the unit price in 6
+    QString total; // the amount in 7
 };
 
 QString normal(const Linea &l, const QString &totalTexto)
@@ -126,28 +127,26 @@ QString normal(const Linea &l, const QString &totalTexto)
     return l.unidades4 + u' ' + l.desc + QStringLiteral("  ") + l.precio + u' ' + totalTexto;
 }
 
-} // namespace
+// How the items are formed: the default bill's, or the fiscal variant's plain ones.
+struct FormaItems
+{
+    bool cursos = true; // course lines where the terminal orders by course
+    bool resaltado = true; // the product's highlight flag is asked
+    bool motivo = true; // an invitation is followed by its reason
+    bool descripcionPropia = false; // the description at its own length
+};
 
-Status EscribeLineasPreticket(Preticket &p)
+Status escribeItems(Preticket &p, const FormaItems &forma)
 {
     auto &t = p.trabajo;
-    cabecera(p);
-    p.nTotalNeto = {};
     int ordenActual = 0;
-
-    if (p.escote) {
-        const Status s = escote(p);
-        if (!s.ok())
-            return s;
-    }
-
     const bool estrecha = activo(Param.lImpH5000);
     const bool inviCoste = activo(Param.lInviCoste);
     const bool invitacionSinIva = activo(Param.lInvitacionSinIva);
     const bool botonInvi = activo(Param.lBotonInvi);
     const bool noImprimirPrecio0 = Param.lNoImprimirPrecio0 == QLatin1String("1");
     // The staging copy has no courses.
-    const bool cursos = Param.lPonOrdenPlatosxArticulo != 0 && !p.staging;
+    const bool cursos = forma.cursos && Param.lPonOrdenPlatosxArticulo != 0 && !p.staging;
     const bool unaLinea = p.lineas.agrupadas.size() == 1;
     const Importe totalMesa = p.staging ? p.cobro.total : p.venta.total;
 
@@ -174,7 +173,7 @@ Status EscribeLineasPreticket(Preticket &p)
     descuento.pctBebida = *bebida;
 
     for (const LineaAgrupada &g : p.lineas.agrupadas) {
-        auto desc = descripcion(g.desc, g.categoria, g.codigo);
+        auto desc = descripcion(g.desc, g.categoria, g.codigo, forma.descripcionPropia);
         if (!desc.ok())
             return Status::failureOf(desc);
 
@@ -233,19 +232,22 @@ Status EscribeLineasPreticket(Preticket &p)
         };
         // Highlighted when the product asks for it, else the normal form.
         const auto escribeProducto = [&]() -> Status {
-            auto r = resalta();
-            if (!r.ok())
-                return Status::failureOf(r);
-            if (*r)
-                return escribeResaltada();
+            if (forma.resaltado) {
+                auto r = resalta();
+                if (!r.ok())
+                    return Status::failureOf(r);
+                if (*r)
+                    return escribeResaltada();
+            }
             escribeNormal();
             return {};
         };
         const auto escribeInvitacion = [&]() {
             t.linea(t.oem(l.unidades4 + u' ' + l.desc + QStringLiteral("  ")
                 + campo(QStringLiteral("INVITACION"), 14)));
-            t.linea(TrabajoTexto::ansi(
-                QString(4, u' ') + u'*' + g.motivoInvitacion.toString() + u'*'));
+            if (forma.motivo)
+                t.linea(TrabajoTexto::ansi(
+                    QString(4, u' ') + u'*' + g.motivoInvitacion.toString() + u'*'));
         };
         const auto escribeCoste = [&](int anchoUnidades) {
             t.linea(t.oem(campo(FormatoMascara(g.sumaUnidades, QStringLiteral("#0")), anchoUnidades)
@@ -299,8 +301,72 @@ Status EscribeLineasPreticket(Preticket &p)
         if (cursos)
             ordenActual = g.primero;
     }
-    t.linea(raya());
     return {};
+}
+
+} // namespace
+
+Status EscribeLineasPreticket(Preticket &p)
+{
+    cabecera(p);
+    p.nTotalNeto = {};
+    if (p.escote) {
+        const Status s = escote(p);
+        if (!s.ok())
+            return s;
+    }
+    if (const Status s = escribeItems(p, {}); !s.ok())
+        return s;
+    p.trabajo.linea(raya());
+    return {};
+}
+
+Status EscribeLineasFiscalesPreticket(Preticket &p)
+{
+    OrigenPreticket origen;
+    origen.departamento = p.nDpto;
+    origen.mesa = p.cCodMesa;
+    Numeracion num;
+    num.contadorDpto = p.venta.codDpto;
+    num.albaran = activo(Param.PreFactura) && lEsAlbaran;
+    num.soloNumero = true;
+    const auto numero = NumeraPreticket(ConexionBD(), origen, num, p.lineas);
+    if (!numero.ok())
+        return Status::failureOf(numero);
+    if (p.lineas.filas.empty())
+        return {};
+    p.albaran = num.albaran;
+    if (num.albaran) {
+        nAlbaran = numero->albaran;
+    } else {
+        nTiquetActual = numero->tiquet;
+        if (activo(Param.PreFactura))
+            nAlbaran = 0;
+    }
+    p.nNumeroTiquet = numero->tiquet;
+    p.nAlbaran = numero->albaran;
+
+    const auto iva = data::DevuelveIva(p.nDpto, false);
+    if (!iva.ok())
+        return Status::failureOf(iva);
+    p.nFactorIva = *iva;
+    const QSqlRecord &f = p.primera();
+    auto club = Importe::fromVariant(f.value(QStringLiteral("DtoClub")), Importe());
+    if (!club.ok())
+        return Status::failureOf(club);
+    p.dtoClub = *club;
+    p.dto = f.value(QStringLiteral("Dto")).toDouble();
+    p.staging = false;
+    auto items = LineasSinAgrupar(p.lineas.filas);
+    if (!items.ok())
+        return Status::failureOf(items);
+    p.lineas.agrupadas = std::move(*items);
+    FormaItems forma;
+    forma.cursos = false;
+    forma.resaltado = false;
+    forma.motivo = false;
+    forma.descripcionPropia = true;
+    return escribeItems(p, forma);
 }
 
 } // namespace kuz::printing::bill

@@ -12,4 +12,12 @@ namespace kuz::printing::bill {
 // with the lines written so far left in the job.
 platform::Status EscribeLineasPreticket(Preticket &p);
 
+// The fiscal variant's items into `p.trabajo`: the table's open lines, one item each in
+// booking order, in the normal forms (no highlight, no reason line, descriptions at their own
+// length), without heading, rules or totals. The table is numbered first (the number on its
+// first line, else one taken from the counters of the screen's department) and only that
+// number is written on the lines read; their state and waiter stay. An empty table numbers
+// and forms nothing. Sends nothing.
+platform::Status EscribeLineasFiscalesPreticket(Preticket &p);
+
 } // namespace kuz::printing::bill

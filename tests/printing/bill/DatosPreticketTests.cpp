@@ -42,6 +42,54 @@ protected:
                 orden });
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
     }
+    // Two terminals number fresh tables 100 to 100 + kMesas - 1 at the same moments; the
+    // number each table got, once both saw the same one.
+    std::vector<int> dosTerminales(int kMesas, int lineasMesa, bool soloNumero)
+    {
+        for (int m = 0; m < kMesas; ++m)
+            for (int s = 1; s <= lineasMesa; ++s)
+                linea(1, QString::number(100 + m), s, s, "0.10");
+        std::vector<int> vistos[2];
+        QStringList fallos[2];
+        std::barrier salida(2);
+        auto terminal = [&](int t) {
+            Db suya;
+            if (!suya.open(database().settings()).ok()) {
+                fallos[t] << QStringLiteral("open");
+                return;
+            }
+            for (int m = 0; m < kMesas; ++m) {
+                salida.arrive_and_wait();
+                OrigenPreticket o;
+                o.departamento = 1;
+                o.mesa = QString::number(100 + m);
+                Numeracion num;
+                num.contadorDpto = 1;
+                num.camarero = t + 1;
+                num.soloNumero = soloNumero;
+                LineasPreticket lineas;
+                auto n = NumeraPreticket(suya, o, num, lineas);
+                if (!n.ok()) {
+                    fallos[t] << n.error();
+                    vistos[t].push_back(-1);
+                    continue;
+                }
+                vistos[t].push_back(n->tiquet);
+                for (const QSqlRecord &f : lineas.filas)
+                    if (f.value(QStringLiteral("N_Tiquet")).toInt() != n->tiquet)
+                        fallos[t] << QStringLiteral("línea sin su número");
+            }
+            suya.close();
+        };
+        std::thread a(terminal, 0), b(terminal, 1);
+        a.join();
+        b.join();
+        EXPECT_TRUE(fallos[0].isEmpty() && fallos[1].isEmpty())
+            << (fallos[0] + fallos[1]).join(u'|').toStdString();
+        EXPECT_EQ(vistos[0], vistos[1]);
+        EXPECT_EQ(vistos[0].size(), size_t(kMesas));
+        return vistos[0];
+    }
     int contador(int dpto, const char *columna = "Tiquet")
     {
         return test::contadorDpto(db(), dpto, columna);
@@ -190,7 +238,8 @@ TEST_P(DatosPreticketTest, LinesGroupByProductPriceAndFlags)
                       .arg(l.primero)
                       .arg(l.codigo)
                       .arg(l.sumaUnidades)
-                      .arg(l.importe.toString(2), l.motivoInvitacion.isNull() ? QString() : QStringLiteral("!"));
+                      .arg(l.importe.toString(2),
+                          l.motivoInvitacion.isNull() ? QString() : QStringLiteral("!"));
     EXPECT_EQ(vistas,
         QStringList({ QStringLiteral("1:20x1.5@1,10"), QStringLiteral("2:10x2@0,10"),
             QStringLiteral("4:20x1@1,10!"), QStringLiteral("5:20x1@1,20") }));
@@ -218,54 +267,28 @@ TEST_P(DatosPreticketTest, LinesGroupByProductPriceAndFlags)
 TEST_P(DatosPreticketTest, TwoTerminalsBillingOneTableShareOneNumber)
 {
     constexpr int kMesas = 15;
-    for (int m = 0; m < kMesas; ++m)
-        for (int s = 1; s <= 3; ++s)
-            linea(1, QString::number(100 + m), s, s, "0.10");
-
-    std::vector<int> vistos[2];
-    QStringList fallos[2];
-    std::barrier salida(2);
-    auto terminal = [&](int t) {
-        Db suya;
-        if (!suya.open(database().settings()).ok()) {
-            fallos[t] << QStringLiteral("open");
-            return;
-        }
-        for (int m = 0; m < kMesas; ++m) {
-            salida.arrive_and_wait();
-            OrigenPreticket o;
-            o.departamento = 1;
-            o.mesa = QString::number(100 + m);
-            Numeracion num;
-            num.contadorDpto = 1;
-            num.camarero = t + 1;
-            LineasPreticket lineas;
-            auto n = NumeraPreticket(suya, o, num, lineas);
-            if (!n.ok()) {
-                fallos[t] << n.error();
-                vistos[t].push_back(-1);
-                continue;
-            }
-            vistos[t].push_back(n->tiquet);
-            for (const QSqlRecord &f : lineas.filas)
-                if (f.value(QStringLiteral("N_Tiquet")).toInt() != n->tiquet)
-                    fallos[t] << QStringLiteral("línea sin su número");
-        }
-        suya.close();
-    };
-    std::thread a(terminal, 0), b(terminal, 1);
-    a.join();
-    b.join();
-    EXPECT_TRUE(fallos[0].isEmpty() && fallos[1].isEmpty())
-        << (fallos[0] + fallos[1]).join(u'|').toStdString();
-    ASSERT_EQ(vistos[0].size(), size_t(kMesas));
-    ASSERT_EQ(vistos[1].size(), size_t(kMesas));
+    const std::vector<int> numeros = dosTerminales(kMesas, 3, false);
+    ASSERT_EQ(numeros.size(), size_t(kMesas));
     for (int m = 0; m < kMesas; ++m) {
-        EXPECT_EQ(vistos[0][size_t(m)], vistos[1][size_t(m)]) << m;
-        EXPECT_EQ(vistos[0][size_t(m)], 41 + m) << m;
+        EXPECT_EQ(numeros[size_t(m)], 41 + m) << m;
         const QStringList e = estado(1, QString::number(100 + m));
         for (const QString &l : e)
             EXPECT_TRUE(l.startsWith(QString::number(41 + m) + u'/')) << l.toStdString();
+    }
+    EXPECT_EQ(contador(1), 41 + kMesas);
+}
+
+// The fiscal variant's numbering: one number from two terminals, written alone; the lines stay
+// open with their waiter.
+TEST_P(DatosPreticketTest, TwoTerminalsNumberingOnlyShareOneNumberAndLeaveTheState)
+{
+    constexpr int kMesas = 8;
+    const std::vector<int> numeros = dosTerminales(kMesas, 2, true);
+    ASSERT_EQ(numeros.size(), size_t(kMesas));
+    for (int m = 0; m < kMesas; ++m) {
+        const QString n = QString::number(numeros[size_t(m)]);
+        EXPECT_EQ(estado(1, QString::number(100 + m)),
+            QStringList(2, n + QStringLiteral("/0/Abierta/3")));
     }
     EXPECT_EQ(contador(1), 41 + kMesas);
 }
