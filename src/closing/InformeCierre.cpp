@@ -3,6 +3,7 @@
 #include "app/common/Fechas.h"
 #include "app/common/Traduce.h"
 #include "closing/FechaNegocio.h"
+#include "closing/FormasInforme.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/tira/Operaciones.h"
@@ -85,8 +86,62 @@ template <typename F> QByteArray tresCampos(const char *etiqueta, F valor)
     return l;
 }
 
-void cuerpoCompleto(
-    TrabajoTexto &j, const PeticionCierre &p, const DatosInforme &d, const TotalesCierre &t)
+bool zelt()
+{
+    return Param.lZelt != u"0";
+}
+
+// The payment forms by shift with their documents, then the takings, covers and shares.
+void bloqueFormas(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t,
+    const DatosDpto &dpto, const Tamanos &tam)
+{
+    std::array<Importe, 3> tips {};
+    if (zelt())
+        tips = d.tipsTarjeta;
+    const Importe totalTips = tips[0] + tips[1] + tips[2];
+    for (int s = 0; s < t.slotsUsados(); ++s) {
+        const size_t k = size_t(s);
+        const QString desc = dpto.descripcion(t.codigoFormaPago[k]);
+        auto importe = [&](int turno) { return t.totalFormaPago[size_t(turno)][k]; };
+        if (zelt() && desc == u"Efectivo") {
+            j.linea(a(desc.left(4) + QStringLiteral("-Tips Tarj")) + "  "
+                + der(dinero(importe(0) - tips[0]), 7) + ' ' + der(dinero(importe(1) - tips[1]), 9)
+                + ' ' + der(dinero(importe(2) - tips[2]), 9) + "  "
+                + der(dinero(importe(3) - totalTips), 10));
+            continue;
+        }
+        const QByteArray fila = izq(desc, 9) + "   " + der(dinero(importe(0)), 9) + ' '
+            + der(dinero(importe(1)), 9) + ' ' + der(dinero(importe(2)), 9) + "   "
+            + der(dinero(importe(3)), 9) + ' '
+            + izq(FormatoMascara(double(d.tiquetsFormaPago[k]), QStringLiteral("#,0")), 2);
+        const QByteArray oem = j.oem(QString::fromLatin1(fila));
+        j.linea(zelt() ? oem : tam.normal + oem);
+    }
+    const auto cobrado = cobradoTurno(t, dpto);
+    auto fila = [&](const QString &etiqueta, const auto &valor) {
+        j.linea(izq(etiqueta, 9) + "   " + der(valor(0), 9) + ' ' + der(valor(1), 9) + ' '
+            + der(valor(2), 9) + "   " + der(valor(3), 9));
+    };
+    const QByteArray simple = TrabajoTexto::rule(ancho(), kSimple);
+    j.linea(simple);
+    fila(QStringLiteral("Totales  "), [&](int k) {
+        return dinero(cobrado[size_t(k)] - (k == 3 ? totalTips : tips[size_t(k)]));
+    });
+    j.linea(simple);
+    fila(QStringLiteral("Pax      "), [&](int k) {
+        return FormatoMascara(double(t.comensales[size_t(k)]), QStringLiteral("#,0"));
+    });
+    const std::pair<const char *, const std::array<Importe, kTurnos> *> partes[]
+        = { { "Comida   ", &t.comida }, { "Bebida   ", &t.bebida }, { "Otros    ", &t.otros } };
+    for (const auto &[etiqueta, valores] : partes) {
+        QString texto = QString::fromUtf8(etiqueta);
+        fila(app::Traduce(texto, Param.lIdiomaActual),
+            [&](int k) { return dinero((*valores)[size_t(k)]); });
+    }
+}
+
+void cuerpoCompleto(TrabajoTexto &j, const PeticionCierre &p, const DatosInforme &d,
+    const TotalesCierre &t, const DatosDpto &dpto, const Tamanos &tam)
 {
     const QByteArray doble = TrabajoTexto::rule(ancho(), kDoble);
     j.linea(doble);
@@ -117,6 +172,7 @@ void cuerpoCompleto(
             tresCampos("A  Albaran  ", [&](int i) { return QString::number(t.albaranHasta[i]); }));
     }
     j.linea(TrabajoTexto::rule(ancho(), kSimple));
+    bloqueFormas(j, d, t, dpto, tam);
 }
 
 void cuerpoComprimido(TrabajoTexto &j, const PeticionCierre &p, const DatosInforme &d,
@@ -158,7 +214,49 @@ void cuerpoComprimido(TrabajoTexto &j, const PeticionCierre &p, const DatosInfor
     j.linea(QByteArray(1, '\x0C'));
 }
 
+// The day payments of the cash and card forms for the hotel, 0 included.
+std::vector<CobroDia> cobrosDia(const TotalesCierre &t, const DatosDpto &dpto)
+{
+    std::vector<CobroDia> cobros;
+    for (int s = 0; s < t.slotsUsados(); ++s) {
+        const int codigo = t.codigoFormaPago[size_t(s)];
+        const int tipo = dpto.tipoFormaPago(codigo);
+        if (tipo == 0 || tipo == 1)
+            cobros.push_back({ codigo, dpto.descripcion(codigo).trimmed(),
+                t.totalFormaPago[3][size_t(s)] });
+    }
+    return cobros;
+}
+
 } // namespace
+
+Status leeFormasInforme(Db &db, const PeticionCierre &peticion, const TotalesCierre &t,
+    const DatosDpto &dpto, DatosInforme &d)
+{
+    d.tiquetsFormaPago.fill(0);
+    d.tipsTarjeta.fill(Importe());
+    std::optional<QString> terminal;
+    if (peticion.porTerminal) {
+        auto filtro = filtroDe(peticion);
+        if (!filtro.ok())
+            return Status::failureOf(filtro);
+        terminal = filtro->idKuz;
+    }
+    for (int s = 0; s < t.slotsUsados(); ++s) {
+        auto n = NumeroTiquetsFormaPago(
+            db, t.codigoFormaPago[size_t(s)], dpto.departamento, terminal);
+        if (!n.ok())
+            return Status::failureOf(n);
+        d.tiquetsFormaPago[size_t(s)] = *n;
+    }
+    if (zelt()) {
+        auto tips = TipsTarjetaTurno(db, dpto);
+        if (!tips.ok())
+            return Status::failureOf(tips);
+        d.tipsTarjeta = *tips;
+    }
+    return {};
+}
 
 Result<QByteArray> cuerpoInforme(const PeticionCierre &peticion, const DatosInforme &d,
     const TotalesCierre &t, const DatosDpto &dpto)
@@ -177,7 +275,7 @@ Result<QByteArray> cuerpoInforme(const PeticionCierre &peticion, const DatosInfo
         cuerpoComprimido(j, peticion, d, t, dpto, *tam);
     } else {
         j.linea(a(peticion.z ? QStringLiteral("Listado Z") : QStringLiteral("Listado X")));
-        cuerpoCompleto(j, peticion, d, t);
+        cuerpoCompleto(j, peticion, d, t, dpto, *tam);
     }
     return j.bytes();
 }
@@ -290,9 +388,25 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
         return false;
     }
 
-    auto cuerpo = cuerpoInforme(peticion, d, t, dpto);
+    DatosInforme datos = d;
+    if (!comprimido()) {
+        const Status st = leeFormasInforme(db, peticion, t, dpto, datos);
+        if (!st.ok())
+            return R::failureOf(st);
+    }
+    auto cuerpo = cuerpoInforme(peticion, datos, t, dpto);
     if (!cuerpo.ok())
         return R::failureOf(cuerpo);
+    if (!comprimido() && Param.lMandarCobroPMSCloud != 0) {
+        // Under the date the Z claims them; with lZelt the rows are only cleared.
+        const QDate fecha = fechaNegocio(ReglaFecha::Z, d.departamento);
+        if (fecha.isValid()) {
+            const Status st = GrabaCobrosDia(db, d.departamento, fecha,
+                zelt() ? std::vector<CobroDia>() : cobrosDia(t, dpto));
+            if (!st.ok())
+                return R::failureOf(st);
+        }
+    }
     auto fin = finInforme(db, d);
     if (!fin.ok())
         return R::failureOf(fin);

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 
+#include <array>
 #include <functional>
 
 // The closing report of a department in its text form, over the receipt text job: the set-up
@@ -35,7 +36,15 @@ struct DatosInforme
     QString nombreCamarero;
     QDate fecha; // the business date of the report
     int refZ = 0; // the number the Z will take, printed as "Ref. Cierre : "
+    // The payment-form block of the full layout (leeFormasInforme).
+    std::array<int, kSlots> tiquetsFormaPago {}; // documents paid with the slot's form
+    std::array<platform::Importe, 3> tipsTarjeta {}; // card tips by shift (lZelt only)
 };
+
+// Reads what the payment-form block prints beside the totals: the documents of each form (of
+// the terminal in a terminal run) and, with lZelt, the card tips.
+platform::Status leeFormasInforme(platform::Db &db, const PeticionCierre &peticion,
+    const TotalesCierre &t, const DatosDpto &dpto, DatosInforme &d);
 
 // The job of the report up to the end of the body this issue builds (header and ranges in the
 // full layout, the payment slots and shift totals in the compressed one). The printer profile

@@ -99,8 +99,22 @@ protected:
           << doble << "De fecha     18/12/26  18/12/26         -"
           << "A  fecha     18/12/26  18/12/26         -"
           << "De tiquet           7         8         0"
-          << "A  tiquet           7         8         0" << simple << ""
-          << QByteArray("\x1D\x56\x42\x00", 4);
+          << "A  tiquet           7         8         0" << simple;
+        // The forms of the department with their documents (these lines carry no slots).
+        const char *const formas[][2] = { { "Efectivo ", "0,40      0,00      0,00        0,40" },
+            { "Visa     ", "0,00      0,20      0,00        0,20" }, { "Mastercar", nullptr },
+            { "Habitaci\xA2", nullptr }, { "Invitaci\xA2", nullptr }, { "Descuento", nullptr },
+            { "Ticket Re", nullptr }, { "Cuenta Em", nullptr }, { "Cheque Re", nullptr } };
+        for (const auto &f : formas)
+            l << s1 + f[0] + "        "
+                    + (f[1] ? f[1] : "0,00      0,00      0,00        0,00") + " 0 "
+                    + QByteArray(1, '\0');
+        l << simple << "Totales          0,40      0,20      0,00        0,60" << simple
+          << "Pax                 2         1         0           3"
+          << "Comida           0,00      0,00      0,00        0,00"
+          << "Bebida           0,00      0,00      0,00        0,00"
+          << "Otros            0,00      0,00      0,00        0,00"
+          << "" << QByteArray("\x1D\x56\x42\x00", 4);
         QByteArray b;
         for (const QByteArray &x : l)
             b += x + "\r\n";
@@ -328,7 +342,9 @@ TEST_P(CierreXZTest, TheEndPrintsTheCashOfTheDayAndTheDonations)
     EXPECT_EQ(ejecutaCierre(db(), peticion(false), entorno), FinCierre::Hecho);
     Param.lDonativo = QStringLiteral("0");
     const QByteArray m(12, ' '), r15(15, char(0xC4)), doble(56, char(0xCD));
-    const QList<QByteArray> l = { QByteArray(56, char(0xC4)), "Caja del Dia",
+    // The cash of the day follows the shares that end the payment forms.
+    const QList<QByteArray> l = { "Otros            0,00      0,00      0,00        0,00",
+        "Caja del Dia",
         m + "Forma Pago     " + " " + "        Importe", m + r15 + " " + r15,
         m + "Efectivo       " + " " + "           0,10",
         m + "Visa           " + " " + "           0,20",
@@ -397,7 +413,11 @@ protected:
         lCodigoHotel = QStringLiteral("3");
         entorno.esperaFrontMs = 500;
         test::writeIni("[Orbanza]\r\nIDKuz=1\r\n");
-        sql(QStringLiteral("INSERT INTO PMS_LOBHABIT (HABITACION, ESTADO, IDFOLIO) VALUES "
+        // The report writes the day payments of the cash and card forms over these rows: the
+        // department keeps cash and Visa only.
+        sql(QStringLiteral("DELETE FROM Formas_Pago WHERE IdDepartamento = 1 AND "
+                           "IdCodFormaPago IN (3, 7, 8, 9);"
+                           "INSERT INTO PMS_LOBHABIT (HABITACION, ESTADO, IDFOLIO) VALUES "
                            "('EFE', 'O', 901), ('VIS', 'L', 902);"
                            "INSERT INTO PMS_COBROS_DIA (DEPARTAMENTO, FECHA, CODPAGO, "
                            "DESCRIPCION, TOTAL_COBRO) VALUES (1, '2026-12-18', 1, 'Efectivo', "
@@ -429,7 +449,7 @@ TEST_P(CobrosDiaTest, TheDayPaymentsArePostedBeforeTheZ)
     EXPECT_EQ(r[0].header("Authorization"), "Basic " + QByteArray("kuz:s3creta'x").toBase64());
     EXPECT_EQ(r[0].header("Content-Type"), "application/json");
     EXPECT_EQ(r[0].body,
-        "{\"amount\":\"12.5\",\"postingDate\":\"2026-12-18\",\"productionDate\":\"2026-12-18\","
+        "{\"amount\":\"0.4\",\"postingDate\":\"2026-12-18\",\"productionDate\":\"2026-12-18\","
         "\"currency\":{\"id\":1,\"code\":\"EUR\",\"name\":\"Euro\"},\"payment\":{\"id\":"
         "\"CASH\",\"name\":\"Efectivo\"}}");
     EXPECT_EQ(procesados(), 2);
