@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 // The closing report of a department in its text form, over the receipt text job: the set-up
 // and header (full layout) or the whole compressed body, the cash of the day, the donations,
@@ -39,10 +40,23 @@ struct DatosInforme
     // The payment-form block of the full layout (leeFormasInforme).
     std::array<int, kSlots> tiquetsFormaPago {}; // documents paid with the slot's form
     std::array<platform::Importe, 3> tipsTarjeta {}; // card tips by shift (lZelt only)
+    // The stretch after it: credit notes by shift, open tables still pending, the day's four
+    // cancellation counts and the tips of each payment form by shift.
+    std::array<platform::Importe, 3> abonos {};
+    int mesasPendientes = 0;
+    std::array<int, 4> operaciones {};
+    struct TipsForma
+    {
+        QString descripcion;
+        std::array<platform::Importe, 3> turnos {};
+        platform::Importe total; // also the tips of no shift
+    };
+    std::vector<TipsForma> tips;
 };
 
-// Reads what the payment-form block prints beside the totals: the documents of each form (of
-// the terminal in a terminal run) and, with lZelt, the card tips.
+// Reads what the full body prints beside the totals: the documents of each form (of the
+// terminal in a terminal run), with lZelt the card tips, and the credit notes, open tables,
+// cancellations and tips of the department being listed.
 platform::Status leeFormasInforme(platform::Db &db, const PeticionCierre &peticion,
     const TotalesCierre &t, const DatosDpto &dpto, DatosInforme &d);
 

@@ -114,7 +114,21 @@ protected:
           << "Comida           0,00      0,00      0,00        0,00"
           << "Bebida           0,00      0,00      0,00        0,00"
           << "Otros            0,00      0,00      0,00        0,00"
-          << "" << QByteArray("\x1D\x56\x42\x00", 4);
+          << "Total Abonos     0,00      0,00      0,00        0,00" << simple
+          << "Mesas Abiertas Pendientes:        3" << simple // the demo's open tables
+          << "Lineas  Anuladas:                 0"
+          << "Mesas   Anuladas:                 0"
+          << "Tickets Anulados:                 0"
+          << "Tickets Modificados:              0" << simple
+          << "00-01:         0   08-09:          0   16-17:          0"
+          << "01-02:         0   09-10:          0   17-18:          1"
+          << "02-03:         0   10-11:          0   18-19:          0"
+          << "03-04:         0   11-12:          0   19-20:          0"
+          << "04-05:         0   12-13:          0   20-21:          0"
+          << "05-06:         0   13-14:          1   21-22:          0"
+          << "06-07:         0   14-15:          0   22-23:          0"
+          << "07-08:         0   15-16:          0   23-24:          0" << doble << ""
+          << QByteArray("\x1D\x56\x42\x00", 4);
         QByteArray b;
         for (const QByteArray &x : l)
             b += x + "\r\n";
@@ -342,9 +356,9 @@ TEST_P(CierreXZTest, TheEndPrintsTheCashOfTheDayAndTheDonations)
     EXPECT_EQ(ejecutaCierre(db(), peticion(false), entorno), FinCierre::Hecho);
     Param.lDonativo = QStringLiteral("0");
     const QByteArray m(12, ' '), r15(15, char(0xC4)), doble(56, char(0xCD));
-    // The cash of the day follows the shares that end the payment forms.
-    const QList<QByteArray> l = { "Otros            0,00      0,00      0,00        0,00",
-        "Caja del Dia",
+    // The cash of the day follows the hours and the rule that end the report's body.
+    const QList<QByteArray> l = { "07-08:         0   15-16:          0   23-24:          0",
+        doble, "Caja del Dia",
         m + "Forma Pago     " + " " + "        Importe", m + r15 + " " + r15,
         m + "Efectivo       " + " " + "           0,10",
         m + "Visa           " + " " + "           0,20",

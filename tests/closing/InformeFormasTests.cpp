@@ -147,7 +147,7 @@ TEST_P(InformeFormasTest, TheBodyPrintsTheFormsTheTotalsAndTheShares)
         QList<QByteArray> l = b.valueOr(QByteArray()).split('\n');
         const int desde = int(l.indexOf(simple + "\r")) + 1;
         QList<QByteArray> r;
-        for (int i = desde; i < l.size() - 1; ++i)
+        for (int i = desde; i < desde + 10 && i < l.size(); ++i)
             r << l[i].chopped(1);
         return r;
     };
@@ -280,6 +280,76 @@ TEST_P(InformeFormasTest, ZBodyRaceTwoReportsAtOnceLeaveOneRowPerForm)
     EXPECT_EQ(fallos.load(), 0);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM PMS_COBROS_DIA")), 2);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(DISTINCT CODPAGO) FROM PMS_COBROS_DIA")), 2);
+}
+
+// The stretch after the shares: credit notes (the morning field cut to 5), the open tables and
+// counts cut to 2, the hours, the rule, and the tips per form by shift (6a) or in one amount (6b).
+TEST_P(InformeFormasTest, TheBodyEndsWithCreditNotesCountsHoursAndTips)
+{
+    sql(QStringLiteral(
+        "UPDATE Tira SET TicketAbona = 3 WHERE N_Tiquet = 10;"
+        "INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Unidades, Importe, FormadePago, "
+        "Turno, TicketAbona) VALUES (1, 12, 1, -1, 45.50, 1, 'Mañana', 4), (1, 13, 1, -1, 2, 1, "
+        "'noche', 5);"
+        "INSERT INTO Operaciones_Usuarios (Departamento, Operacion, Fecha) VALUES "
+        "(1, 'ANULACION MESA', '2026-12-18'), (1, 'ANULACION MESA', '2026-12-18'), "
+        "(1, 'ANULACION MESA', '2026-12-17'), (2, 'ANULACION TICKET', '2026-12-18')"));
+    for (int i = 0; i < 123; ++i)
+        sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Edo) VALUES (1, 'M%1', "
+                           "'A')")
+                .arg(i));
+    sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Edo) VALUES (2, 'B1', 'A')"));
+    const DatosDpto datos = dpto();
+    TotalesCierre t;
+    iniciaTotales(t, datos);
+    t.tiquetsHora[23] = 4;
+    PeticionCierre p;
+    DatosInforme d;
+    d.departamento = 1;
+    d.fecha = QDate(2026, 12, 18);
+    auto cola = [&]() -> QList<QByteArray> {
+        if (!leeFormasInforme(db(), p, t, datos, d).ok())
+            return {};
+        auto b = cuerpoInforme(p, d, t, datos);
+        QList<QByteArray> l = b.valueOr(QByteArray()).split('\n');
+        const int desde = int(l.indexOf(QByteArray("Otros            0,00      0,00      0,00        "
+                                                   "0,00\r")))
+            + 1;
+        QList<QByteArray> r;
+        for (int i = desde; i < l.size() - 1; ++i)
+            r << l[i].chopped(1);
+        return r;
+    };
+    const QByteArray simple(56, char(0xC4)), doble(56, char(0xCD)), r9(9, char(0xC4)),
+        r15(15, char(0xC4));
+    // Tips: 7 (1.50 on Visa, Mañana), 9 (2 on Habitación, Noche), 10 (0.50 cash, Tarde); 13's
+    // shift text is not exact.
+    const QList<QByteArray> cabeza = { "Total Abonos    -45,5     -3,00      0,00      -48,50",
+        simple, "Mesas Abiertas Pendientes:       12", simple,
+        "Lineas  Anuladas:                 0", "Mesas   Anuladas:                 2",
+        "Tickets Anulados:                 0", "Tickets Modificados:              0", simple };
+    const QList<QByteArray> l6b = cola();
+    ASSERT_GE(l6b.size(), cabeza.size() + 9);
+    EXPECT_EQ(l6b.mid(0, 9), cabeza);
+    EXPECT_EQ(l6b[16], "07-08:         0   15-16:          0   23-24:          4");
+    EXPECT_EQ(l6b.mid(17), QList<QByteArray>({ doble, "Tips     ", r9,
+        "Forma Pago              Importe", r15 + ' ' + r15, "Efectivo                   0,50",
+        "Habitaci\xF3n                 2,00", "Visa                       1,50", r15 + ' ' + r15,
+        "          Total            4,00" }));
+
+    Param.lFormatoImpHestrava = QStringLiteral("1");
+    const QList<QByteArray> l6a = cola();
+    Param.lFormatoImpHestrava = QStringLiteral("0");
+    ASSERT_GE(l6a.size(), 17);
+    const QList<QByteArray> esperado6a({ doble, "Tips     ", r9,
+        "Forma Pago       Ma\xF1" "ana     Tarde     Noche      Total", doble,
+        "Efectivo             0         1         0           1",
+        "Habitaci\xF3n           0         0         2           2",
+        "Visa                 2         0         0           2", doble,
+        "Total Propinas             4,00" });
+    ASSERT_EQ(l6a.size(), 17 + esperado6a.size());
+    for (int k = 0; k < esperado6a.size(); ++k)
+        EXPECT_EQ(l6a[17 + k].toHex(' '), esperado6a[k].toHex(' ')) << k;
 }
 
 } // namespace
