@@ -86,7 +86,8 @@ Result<std::vector<LineaCierre>> seleccionaLineas(
               "t.Hora, t.Comensales, t.Fp0, t.Fp1, t.Fp2, t.Fp3, t.Fp4, t.Imp0, t.FormadePago, "
               "t.Unidades, t.Importe, t.Categoria, t.Codigo, t.Camarero, p.Tipo, p.Por_Comida, "
               "p.Por_Bebida, p.Por_Otros, t.Imp1, t.Imp2, t.Imp3, t.Imp4, t.Imp0Iva, t.Imp1Iva, "
-              "t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, t.CargoAFront, t.TieneSociedad, t.Reserva FROM Tira t LEFT JOIN Productos p ON p.IdCategoria = "
+              "t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, t.CargoAFront, t.TieneSociedad, t.Reserva FROM "
+              "Tira t LEFT JOIN Productos p ON p.IdCategoria = "
               "t.Categoria AND p.IdProducto = t.Codigo")
         + donde + orden;
     std::vector<LineaCierre> lineas;

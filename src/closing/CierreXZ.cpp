@@ -131,8 +131,8 @@ private:
     }
 
     // The post-report sequence of a Z: the exports, then the Z process and its notices.
-    Status postInforme(
-        int departamento, const std::vector<qint64> &ids, int ref, const std::vector<int> &rehusados)
+    Status postInforme(int departamento, const std::vector<qint64> &ids, int ref,
+        const std::vector<int> &rehusados)
     {
         exportacionesNoDisponibles();
         OpcionesZ o;

@@ -37,7 +37,7 @@ struct CobroDia
 // Replaces the department's day payments of `fecha` that no Z has claimed with `cobros`, in one
 // transaction that first takes the department's row, so that two reports at once leave the
 // rows of one of them. A form already posted to the front office keeps its row.
-platform::Status GrabaCobrosDia(platform::Db &db, int departamento, const QDate &fecha,
-    const std::vector<CobroDia> &cobros);
+platform::Status GrabaCobrosDia(
+    platform::Db &db, int departamento, const QDate &fecha, const std::vector<CobroDia> &cobros);
 
 } // namespace kuz::closing

@@ -125,9 +125,8 @@ void bloqueFormas(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t
     };
     const QByteArray simple = TrabajoTexto::rule(ancho(), kSimple);
     j.linea(simple);
-    fila(QStringLiteral("Totales  "), [&](int k) {
-        return dinero(cobrado[size_t(k)] - (k == 3 ? totalTips : tips[size_t(k)]));
-    });
+    fila(QStringLiteral("Totales  "),
+        [&](int k) { return dinero(cobrado[size_t(k)] - (k == 3 ? totalTips : tips[size_t(k)])); });
     j.linea(simple);
     fila(QStringLiteral("Pax      "), [&](int k) {
         return FormatoMascara(double(t.comensales[size_t(k)]), QStringLiteral("#,0"));
@@ -172,8 +171,9 @@ void bloqueAbonos(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t
     j.linea(simple);
     if (Param.lNoVerEstadisMesasCierre != u"1") {
         auto etiqueta = [](int h) {
-            return QStringLiteral("%1-%2").arg(h, 2, 10, QLatin1Char('0')).arg(h + 1, 2, 10,
-                QLatin1Char('0'));
+            return QStringLiteral("%1-%2")
+                .arg(h, 2, 10, QLatin1Char('0'))
+                .arg(h + 1, 2, 10, QLatin1Char('0'));
         };
         auto cuenta = [&](int h) { return der(QString::number(t.tiquetsHora[size_t(h)]), 7); };
         for (int i = 0; i < 8; ++i)
@@ -193,15 +193,16 @@ void bloqueAbonos(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t
         j.linea(doble);
         auto propina = [](Importe i) { return der(entero(i.toDouble()), 9); };
         for (const DatosInforme::TipsForma &f : d.tips) {
-            j.linea(izq(f.descripcion, 12) + ' ' + propina(f.turnos[0]) + ' '
-                + propina(f.turnos[1]) + ' ' + propina(f.turnos[2]) + "   " + propina(f.total));
+            j.linea(izq(f.descripcion, 12) + ' ' + propina(f.turnos[0]) + ' ' + propina(f.turnos[1])
+                + ' ' + propina(f.turnos[2]) + "   " + propina(f.total));
             totalDia += f.total;
         }
         j.linea(doble);
         j.linea(der(QStringLiteral("Total Propinas Dia"), 15) + ' ' + der(dinero(totalDia), 15));
         return;
     }
-    const QByteArray regla = TrabajoTexto::rule(15, kSimple) + ' ' + TrabajoTexto::rule(15, kSimple);
+    const QByteArray regla
+        = TrabajoTexto::rule(15, kSimple) + ' ' + TrabajoTexto::rule(15, kSimple);
     j.linea(izq(QStringLiteral("Tips"), 9));
     j.linea(TrabajoTexto::rule(9, kSimple));
     j.linea(izq(QStringLiteral("Forma Pago"), 15) + ' ' + der(QStringLiteral("Importe"), 15));
@@ -297,8 +298,8 @@ std::vector<CobroDia> cobrosDia(const TotalesCierre &t, const DatosDpto &dpto)
         const int codigo = t.codigoFormaPago[size_t(s)];
         const int tipo = dpto.tipoFormaPago(codigo);
         if (tipo == 0 || tipo == 1)
-            cobros.push_back({ codigo, dpto.descripcion(codigo).trimmed(),
-                t.totalFormaPago[3][size_t(s)] });
+            cobros.push_back(
+                { codigo, dpto.descripcion(codigo).trimmed(), t.totalFormaPago[3][size_t(s)] });
     }
     return cobros;
 }
@@ -387,8 +388,8 @@ Status leeFormasInforme(Db &db, const PeticionCierre &peticion, const TotalesCie
         terminal = filtro->idKuz;
     }
     for (int s = 0; s < t.slotsUsados(); ++s) {
-        auto n = NumeroTiquetsFormaPago(
-            db, t.codigoFormaPago[size_t(s)], dpto.departamento, terminal);
+        auto n
+            = NumeroTiquetsFormaPago(db, t.codigoFormaPago[size_t(s)], dpto.departamento, terminal);
         if (!n.ok())
             return Status::failureOf(n);
         d.tiquetsFormaPago[size_t(s)] = *n;
@@ -545,8 +546,8 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
         // Under the date the Z claims them; with lZelt the rows are only cleared.
         const QDate fecha = fechaNegocio(ReglaFecha::Z, d.departamento);
         if (fecha.isValid()) {
-            const Status st = GrabaCobrosDia(db, d.departamento, fecha,
-                zelt() ? std::vector<CobroDia>() : cobrosDia(t, dpto));
+            const Status st = GrabaCobrosDia(
+                db, d.departamento, fecha, zelt() ? std::vector<CobroDia>() : cobrosDia(t, dpto));
             if (!st.ok())
                 return R::failureOf(st);
         }

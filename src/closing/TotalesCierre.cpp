@@ -153,7 +153,8 @@ void acumulaLineaPagada(DocumentoCierre &doc, const LineaCierre &l, Importe impo
     doc.importe += importe;
 }
 
-Importe importeCobro(int tipo, double factorIva, Importe imp, Importe impIva, const OpcionesCobros &o)
+Importe importeCobro(
+    int tipo, double factorIva, Importe imp, Importe impIva, const OpcionesCobros &o)
 {
     const double factor = factorIva > 1 ? factorIva : 1 + factorIva;
     if (tipo == 3) {

@@ -115,7 +115,8 @@ void acumulaLineaPagada(DocumentoCierre &doc, const LineaCierre &l, Importe impo
 
 // The amount a payment slot counts, rounded to cents: `tipo` is its form's type, `imp` the slot
 // net of VAT and `impIva` as typed.
-Importe importeCobro(int tipo, double factorIva, Importe imp, Importe impIva, const OpcionesCobros &o);
+Importe importeCobro(
+    int tipo, double factorIva, Importe imp, Importe impIva, const OpcionesCobros &o);
 
 // The slots of a document from its last line, up to the first zero slot: the shares of the
 // payment (not for invitations), the form totals and, at a Z that posts, the eligible slots.

@@ -1,12 +1,8 @@
 // A Z posts the cash and card slots of its unposted tickets to the front office and marks
 // them; a ticket whose slot does not go stays unmarked, and a later Z posts only what is left.
 #include "closing/CargosCierre.h"
-#include "closing/CierreXZ.h"
-#include "platform/core/Clock.h"
-#include "printing/PerfilImpresora.h"
+#include "closing/SitioCierre.h"
 #include "support/EnlaceHotelFalso.h"
-#include "support/SitioDemoImpresion.h"
-#include "terminal/TerminalParams.h"
 
 using namespace kuz;
 using namespace kuz::closing;
@@ -14,24 +10,16 @@ using platform::Importe;
 
 namespace {
 
-class CargosCierreTest : public test::SitioDemoImpresion
+class CargosCierreTest : public test::SitioCierre
 {
 protected:
     void SetUp() override
     {
-        SitioDemoImpresion::SetUp();
+        SitioCierre::SetUp();
         if (IsSkipped())
             return;
-        platform::Clock::set(QDateTime(QDate(2026, 12, 18), QTime(23, 15, 30)));
-        printing::ReiniciaPerfilImpresora();
         hotel::InstalaEnlaceHotel(enlace);
         Param.lCheckFront = QStringLiteral("1");
-        entorno.avisos.aviso = [this](const QString &m, const QString &t) {
-            vistos << t + QStringLiteral(": ") + m;
-        };
-        entorno.avisos.pregunta = [](const QString &, const QString &) { return true; };
-        entorno.avisos.muestra = [](const QString &) { };
-        entorno.noDisponible = [this](const QString &o) { vistos << o; };
         // Ticket 20 in cash and by Visa; 21 by room charge and invitation; 22 of a company;
         // 23 already posted; 30 of department 2 in cash.
         sql(QStringLiteral(
@@ -45,35 +33,16 @@ protected:
             "(1, 21, 1, 1, 1, 1, 5, 4, 'Tarde', '2026-12-18', 1, '1', 1, 4, 5, 3, 2, 0, 0, ''),"
             "(1, 22, 1, 1, 1, 1, 5, 1, 'Tarde', '2026-12-18', 1, '1', 1, 1, NULL, 5, 0, 0, 1, ''),"
             "(1, 23, 1, 1, 1, 1, 5, 1, 'Tarde', '2026-12-18', 1, '1', 1, 1, NULL, 5, 0, 1, 0, ''),"
-            "(2, 30, 1, 1, 1, 1, 7, 1, 'Tarde', '2026-12-18', 1, '1', 1, 1, NULL, 7, 0, 0, 0, '')"));
+            "(2, 30, 1, 1, 1, 1, 7, 1, 'Tarde', '2026-12-18', 1, '1', 1, 1, NULL, 7, 0, 0, 0, "
+            "'')"));
     }
     void TearDown() override
     {
         Param.lCheckFront = QStringLiteral("0");
         hotel::ReiniciaEnlaceHotel();
-        SitioDemoImpresion::TearDown();
-    }
-    PeticionCierre peticion(bool z, bool todos = false)
-    {
-        PeticionCierre p;
-        p.z = z;
-        p.todos = todos;
-        p.departamento = 1;
-        p.dptoCierre = 1;
-        p.camarero = 1;
-        p.idKuz = QStringLiteral("1");
-        p.destino = QStringLiteral("Impresora Tickets");
-        return p;
-    }
-    int cuenta(const QString &consulta)
-    {
-        auto r = db().scalar(consulta);
-        EXPECT_TRUE(r.ok()) << r.error().toStdString();
-        return r.ok() ? r->toInt() : -1;
+        SitioCierre::TearDown();
     }
     std::shared_ptr<test::EnlaceHotelFalso> enlace = std::make_shared<test::EnlaceHotelFalso>();
-    EntornoCierre entorno;
-    QStringList vistos;
 };
 KUZ_INSTANTIATE_DB_TEST(CargosCierreTest);
 
@@ -145,8 +114,8 @@ TEST_P(CargosCierreTest, ARefusedSlotLeavesTheTicketUnmarkedAndTheRetryPostsOnly
 // the notice of the Z, which still closes.
 TEST_P(CargosCierreTest, AFormWithoutAnAccountIsNamedInTheNotice)
 {
-    sql(QStringLiteral(
-        "UPDATE Formas_Pago SET Codigo_Front = '' WHERE IdDepartamento = 1 AND IdCodFormaPago = 2"));
+    sql(QStringLiteral("UPDATE Formas_Pago SET Codigo_Front = '' WHERE IdDepartamento = 1 AND "
+                       "IdCodFormaPago = 2"));
     EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
     EXPECT_TRUE(enlace->apuntes.isEmpty()) << enlace->apuntes.join(u'\n').toStdString();
     EXPECT_TRUE(vistos.contains(QStringLiteral("Aviso: Cargos no enviados al Front Office: 20")))

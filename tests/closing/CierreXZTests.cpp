@@ -1,6 +1,7 @@
 // The run of an X or a Z on the demo site: its checks, the report's bytes on the department's
 // spool printer, and the Z that moves exactly the reported lines.
 #include "closing/CierreXZ.h"
+#include "closing/SitioCierre.h"
 #include "data/tira/Numeracion.h"
 #include "platform/core/Clock.h"
 #include "printing/PerfilImpresora.h"
@@ -24,28 +25,14 @@ using platform::Db;
 
 namespace {
 
-class CierreXZTest : public test::SitioDemoImpresion
+class CierreXZTest : public test::SitioCierre
 {
 protected:
     void SetUp() override
     {
-        SitioDemoImpresion::SetUp();
+        SitioCierre::SetUp();
         if (IsSkipped())
             return;
-        platform::Clock::set(QDateTime(QDate(2026, 12, 18), QTime(23, 15, 30)));
-        Param.lTamañoLetraCierre = 1;
-        Param.PreFactura = QStringLiteral("0");
-        Param.PreFacturaTexto = QStringLiteral("0");
-        printing::ReiniciaPerfilImpresora();
-        entorno.avisos.aviso = [this](const QString &m, const QString &t) {
-            vistos << t + QStringLiteral(": ") + m;
-        };
-        entorno.avisos.pregunta = [this](const QString &m, const QString &t) {
-            vistos << t + QStringLiteral("? ") + m;
-            return respuesta;
-        };
-        entorno.avisos.muestra = [this](const QString &ruta) { mostrados << ruta; };
-        entorno.noDisponible = [this](const QString &o) { vistos << QStringLiteral("no: ") + o; };
         // Two tickets of department 1, one of department 2.
         sql(QStringLiteral(
             "DELETE FROM Tira; INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Categoria, "
@@ -57,28 +44,10 @@ protected:
             "(2, 3, 1, 1, 1, 1, 5, 1, 'Tarde', '2026-12-18', '18:00:00', 1, '1', 1)"));
     }
 
-    PeticionCierre peticion(bool z)
-    {
-        PeticionCierre p;
-        p.z = z;
-        p.departamento = 1;
-        p.dptoCierre = 1;
-        p.camarero = 1;
-        p.idKuz = QStringLiteral("1");
-        p.destino = QStringLiteral("Impresora Tickets");
-        return p;
-    }
     QList<QByteArray> trabajos()
     {
         return test::trabajosEnCola(carpeta.path() + QStringLiteral("/Impresora Tickets"));
     }
-    int cuenta(const QString &consulta)
-    {
-        auto r = db().scalar(consulta);
-        EXPECT_TRUE(r.ok()) << r.error().toStdString();
-        return r.ok() ? r->toInt() : -1;
-    }
-
     // The report's lines as this department's profile prints them (ESC ! n sizes).
     static QByteArray esperado(bool z, int ref)
     {
@@ -106,9 +75,8 @@ protected:
             { "Habitaci\xA2", nullptr }, { "Invitaci\xA2", nullptr }, { "Descuento", nullptr },
             { "Ticket Re", nullptr }, { "Cuenta Em", nullptr }, { "Cheque Re", nullptr } };
         for (const auto &f : formas)
-            l << s1 + f[0] + "        "
-                    + (f[1] ? f[1] : "0,00      0,00      0,00        0,00") + " 0 "
-                    + QByteArray(1, '\0');
+            l << s1 + f[0] + "        " + (f[1] ? f[1] : "0,00      0,00      0,00        0,00")
+                    + " 0 " + QByteArray(1, '\0');
         l << simple << "Totales          0,40      0,20      0,00        0,60" << simple
           << "Pax                 2         1         0           3"
           << "Comida           0,00      0,00      0,00        0,00"
@@ -134,11 +102,6 @@ protected:
             b += x + "\r\n";
         return b;
     }
-
-    EntornoCierre entorno;
-    QStringList vistos;
-    QStringList mostrados;
-    bool respuesta = true;
 };
 KUZ_INSTANTIATE_DB_TEST(CierreXZTest);
 
@@ -357,9 +320,8 @@ TEST_P(CierreXZTest, TheEndPrintsTheCashOfTheDayAndTheDonations)
     Param.lDonativo = QStringLiteral("0");
     const QByteArray m(12, ' '), r15(15, char(0xC4)), doble(56, char(0xCD));
     // The cash of the day follows the hours and the rule that end the report's body.
-    const QList<QByteArray> l = { "07-08:         0   15-16:          0   23-24:          0",
-        doble, "Caja del Dia",
-        m + "Forma Pago     " + " " + "        Importe", m + r15 + " " + r15,
+    const QList<QByteArray> l = { "07-08:         0   15-16:          0   23-24:          0", doble,
+        "Caja del Dia", m + "Forma Pago     " + " " + "        Importe", m + r15 + " " + r15,
         m + "Efectivo       " + " " + "           0,10",
         m + "Visa           " + " " + "           0,20",
         m + "               " + " " + "           5,00", m + r15 + " " + r15,

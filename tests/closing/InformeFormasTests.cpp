@@ -2,10 +2,7 @@
 // the rows of the body, and the day payments it leaves for the hotel.
 #include "closing/FormasInforme.h"
 #include "closing/InformeCierre.h"
-#include "platform/core/Clock.h"
-#include "printing/PerfilImpresora.h"
-#include "support/SitioDemoImpresion.h"
-#include "terminal/TerminalParams.h"
+#include "closing/SitioCierre.h"
 
 #include <atomic>
 #include <thread>
@@ -22,17 +19,14 @@ Importe eur(const char *t)
     return Importe::fromText(QString::fromUtf8(t)).valueOr(Importe::max());
 }
 
-class InformeFormasTest : public test::SitioDemoImpresion
+class InformeFormasTest : public test::SitioCierre
 {
 protected:
     void SetUp() override
     {
-        SitioDemoImpresion::SetUp();
+        SitioCierre::SetUp();
         if (IsSkipped())
             return;
-        platform::Clock::set(QDateTime(QDate(2026, 12, 18), QTime(23, 15, 30)));
-        Param.lTamañoLetraCierre = 1;
-        printing::ReiniciaPerfilImpresora();
         // Ticket 7 in cash and card (with 1.50 tips on the card), 8 in cash on terminal 2,
         // 9 by room charge with tips, 10 a cash credit note in the afternoon.
         sql(QStringLiteral(
@@ -51,19 +45,13 @@ protected:
         Param.lZelt = QStringLiteral("0");
         Param.lMandarCobroPMSCloud = 0;
         Param.lCierreComprimido = QStringLiteral("0");
-        SitioDemoImpresion::TearDown();
+        SitioCierre::TearDown();
     }
     DatosDpto dpto(int d = 1)
     {
         auto r = leeDatosDpto(db(), d);
         EXPECT_TRUE(r.ok()) << r.error().toStdString();
         return r.ok() ? *r : DatosDpto();
-    }
-    int cuenta(const QString &consulta)
-    {
-        auto r = db().scalar(consulta);
-        EXPECT_TRUE(r.ok()) << r.error().toStdString();
-        return r.ok() ? r->toInt() : -1;
     }
 };
 KUZ_INSTANTIATE_DB_TEST(InformeFormasTest);
@@ -151,15 +139,18 @@ TEST_P(InformeFormasTest, TheBodyPrintsTheFormsTheTotalsAndTheShares)
             r << l[i].chopped(1);
         return r;
     };
-    const QList<QByteArray> sinZelt = { s1 + "Efectivo     10000,00    -45,50      0,00     9954,50 12"
-            + QByteArray(1, '\0'),
-        s1 + "Visa Oro         0,00      0,00     20,00       20,00 4 " + QByteArray(1, '\0'),
-        s1 + "Invitaci\xA2" "        0,00      0,00      7,00        7,00 1 " + QByteArray(1, '\0'),
-        simple, "Totales      10000,00    -45,50     20,00     9974,50", simple,
-        "Pax             1.234         0         2       1.236",
-        "Comida           1,10      0,00      0,00        1,10",
-        "Bebida           0,00      2,20      0,00        2,20",
-        "Otros            0,00      0,00      3,30        3,30" };
+    const QList<QByteArray> sinZelt
+        = { s1 + "Efectivo     10000,00    -45,50      0,00     9954,50 12" + QByteArray(1, '\0'),
+              s1 + "Visa Oro         0,00      0,00     20,00       20,00 4 " + QByteArray(1, '\0'),
+              s1
+                  + "Invitaci\xA2"
+                    "        0,00      0,00      7,00        7,00 1 "
+                  + QByteArray(1, '\0'),
+              simple, "Totales      10000,00    -45,50     20,00     9974,50", simple,
+              "Pax             1.234         0         2       1.236",
+              "Comida           1,10      0,00      0,00        1,10",
+              "Bebida           0,00      2,20      0,00        2,20",
+              "Otros            0,00      0,00      3,30        3,30" };
     {
         const auto b = bloque();
         ASSERT_EQ(b.size(), sinZelt.size());
@@ -198,10 +189,10 @@ TEST_P(InformeFormasTest, TheFullReportLeavesTheDayPaymentsForTheHotel)
     };
     const QStringList previas
         = { QStringLiteral("1 Efectivo 99,00 0"), QStringLiteral("2 Visa 1,00 1") };
-    const QStringList todas = { QStringLiteral("1 Efectivo 9,00 0"),
-        QStringLiteral("2 Visa 1,00 1"), QStringLiteral("3 Mastercard 0,00 0"),
-        QStringLiteral("7 Ticket Restaurante 0,00 0"), QStringLiteral("8 Cuenta Empresa 0,00 0"),
-        QStringLiteral("9 Cheque Regalo 0,00 0") };
+    const QStringList todas
+        = { QStringLiteral("1 Efectivo 9,00 0"), QStringLiteral("2 Visa 1,00 1"),
+              QStringLiteral("3 Mastercard 0,00 0"), QStringLiteral("7 Ticket Restaurante 0,00 0"),
+              QStringLiteral("8 Cuenta Empresa 0,00 0"), QStringLiteral("9 Cheque Regalo 0,00 0") };
     const Caso casos[] = {
         { "text, lZelt off", 1, "0", "0", todas },
         { "lZelt on", 1, "1", "0", { QStringLiteral("2 Visa 1,00 1") } },
@@ -231,13 +222,14 @@ TEST_P(InformeFormasTest, TheFullReportLeavesTheDayPaymentsForTheHotel)
         p.destino = kPorPantalla;
         EnvioInforme envio;
         AvisosCierre avisos;
-        avisos.aviso = [](const QString &, const QString &) { };
-        avisos.muestra = [](const QString &) { };
+        avisos.aviso = [](const QString &, const QString &) {};
+        avisos.muestra = [](const QString &) {};
         auto r = imprimeInforme(db(), p, d, t, datos, envio, avisos);
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
-        auto filas = db().query(QStringLiteral(
-            "SELECT CODPAGO, DESCRIPCION, TOTAL_COBRO, PROCESADO FROM PMS_COBROS_DIA WHERE "
-            "DEPARTAMENTO = 1 AND FECHA = ? ORDER BY CODPAGO"),
+        auto filas = db().query(
+            QStringLiteral(
+                "SELECT CODPAGO, DESCRIPCION, TOTAL_COBRO, PROCESADO FROM PMS_COBROS_DIA WHERE "
+                "DEPARTAMENTO = 1 AND FECHA = ? ORDER BY CODPAGO"),
             { QDate(2026, 12, 18) });
         ASSERT_TRUE(filas.ok());
         QStringList vistas;
@@ -245,8 +237,9 @@ TEST_P(InformeFormasTest, TheFullReportLeavesTheDayPaymentsForTheHotel)
             vistas << QStringLiteral("%1 %2 %3 %4")
                           .arg(f.value(0).toInt())
                           .arg(f.value(1).toString())
-                          .arg(Importe::fromVariant(f.value(2), Importe()).valueOr(Importe())
-                                  .toString(2))
+                          .arg(Importe::fromVariant(f.value(2), Importe())
+                                   .valueOr(Importe())
+                                   .toString(2))
                           .arg(f.value(3).toInt());
         EXPECT_EQ(vistas, c.filas);
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM PMS_COBROS_DIA WHERE "
@@ -267,8 +260,8 @@ TEST_P(InformeFormasTest, ZBodyRaceTwoReportsAtOnceLeaveOneRowPerForm)
             ++fallos;
             return;
         }
-        const std::vector<CobroDia> cobros
-            = { { 1, QStringLiteral("Efectivo"), eur(total) }, { 2, QStringLiteral("Visa"), Importe() } };
+        const std::vector<CobroDia> cobros = { { 1, QStringLiteral("Efectivo"), eur(total) },
+            { 2, QStringLiteral("Visa"), Importe() } };
         for (int i = 0; i < 25; ++i)
             if (!GrabaCobrosDia(suya, 1, QDate(2026, 12, 18), cobros).ok())
                 ++fallos;
@@ -312,8 +305,9 @@ TEST_P(InformeFormasTest, TheBodyEndsWithCreditNotesCountsHoursAndTips)
             return {};
         auto b = cuerpoInforme(p, d, t, datos);
         QList<QByteArray> l = b.valueOr(QByteArray()).split('\n');
-        const int desde = int(l.indexOf(QByteArray("Otros            0,00      0,00      0,00        "
-                                                   "0,00\r")))
+        const int desde
+            = int(l.indexOf(QByteArray("Otros            0,00      0,00      0,00        "
+                                       "0,00\r")))
             + 1;
         QList<QByteArray> r;
         for (int i = desde; i < l.size() - 1; ++i)
@@ -332,18 +326,20 @@ TEST_P(InformeFormasTest, TheBodyEndsWithCreditNotesCountsHoursAndTips)
     ASSERT_GE(l6b.size(), cabeza.size() + 9);
     EXPECT_EQ(l6b.mid(0, 9), cabeza);
     EXPECT_EQ(l6b[16], "07-08:         0   15-16:          0   23-24:          4");
-    EXPECT_EQ(l6b.mid(17), QList<QByteArray>({ doble, "Tips     ", r9,
-        "Forma Pago              Importe", r15 + ' ' + r15, "Efectivo                   0,50",
-        "Habitaci\xF3n                 2,00", "Visa                       1,50", r15 + ' ' + r15,
-        "          Total            4,00" }));
+    EXPECT_EQ(l6b.mid(17),
+        QList<QByteArray>({ doble, "Tips     ", r9, "Forma Pago              Importe",
+            r15 + ' ' + r15, "Efectivo                   0,50",
+            "Habitaci\xF3n                 2,00", "Visa                       1,50",
+            r15 + ' ' + r15, "          Total            4,00" }));
 
     Param.lFormatoImpHestrava = QStringLiteral("1");
     const QList<QByteArray> l6a = cola();
     Param.lFormatoImpHestrava = QStringLiteral("0");
     ASSERT_GE(l6a.size(), 17);
     const QList<QByteArray> esperado6a({ doble, "Tips     ", r9,
-        "Forma Pago       Ma\xF1" "ana     Tarde     Noche      Total", doble,
-        "Efectivo             0         1         0           1",
+        "Forma Pago       Ma\xF1"
+        "ana     Tarde     Noche      Total",
+        doble, "Efectivo             0         1         0           1",
         "Habitaci\xF3n           0         0         2           2",
         "Visa                 2         0         0           2", doble,
         "Total Propinas             4,00" });

@@ -247,7 +247,8 @@ TotalesCierre recorre(const std::vector<LineaCierre> &lineas, const OpcionesCobr
 TEST(TotalesCierre, TheSlotsOfADocumentSplitByItsShares)
 {
     {
-        const auto t = recorre(documentoPagado({ { 1, "10" }, { 2, "5" }, { 1, "0" }, { 2, "7" } }));
+        const auto t
+            = recorre(documentoPagado({ { 1, "10" }, { 2, "5" }, { 1, "0" }, { 2, "7" } }));
         EXPECT_EQ(t.totalFormaPago[0][0], eur("11.00"));
         EXPECT_EQ(t.totalFormaPago[0][1], eur("5.50"));
         EXPECT_EQ(t.totalFormaPago[3][1], eur("5.50"));
