@@ -115,7 +115,8 @@ public:
                 if (!copias.ok())
                     return Status::failureOf(copias);
                 envio.copias = *copias;
-                return postInforme(dpto.departamento, ids, d.refZ, rehusados);
+                return postInforme(
+                    dpto.departamento, ids, d.refZ, rehusados, cobradoTurno(t, dpto));
             };
         auto r = imprimeInforme(m_db, m_p, d, t, dpto, envio, m_e.avisos);
         if (!r.ok())
@@ -132,11 +133,13 @@ private:
 
     // The post-report sequence of a Z: the exports, then the Z process and its notices.
     Status postInforme(int departamento, const std::vector<qint64> &ids, int ref,
-        const std::vector<int> &rehusados)
+        const std::vector<int> &rehusados, const std::array<Importe, kTurnos> &cobrado)
     {
         exportacionesNoDisponibles();
         OpcionesZ o;
         o.fecha = fechaNegocio(ReglaFecha::Z, departamento);
+        o.cobrado = cobrado;
+        o.inventario = Param.lActualizaInventarioCierre != u"0";
         // The day's payments go to the cloud front office before the Z opens its transaction:
         // a refusal leaves the Z not done, and the rows it accepted stay marked.
         if (!m_p.todos && Param.lMandarCobroPMSCloud != 0 && o.fecha.isValid()) {

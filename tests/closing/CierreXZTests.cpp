@@ -135,6 +135,11 @@ TEST_P(CierreXZTest, AZPrintsItsRefAndMovesExactlyTheReportedLines)
                                     "= 'REPORT Z'")),
         1);
     EXPECT_EQ(vistos, QStringList { QStringLiteral("Aviso: Proceso Z concluído...") });
+    // The day's takings by shift go with the move.
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM VentasDia WHERE Departamento = 1 AND "
+                                    "Manana = 0.4 AND Tarde = 0.2 AND Noche = 0 AND TotalTurnos "
+                                    "= 0.6")),
+        1);
 }
 
 // This terminal's lines only: the report and the Z both leave the other terminal's ticket.
