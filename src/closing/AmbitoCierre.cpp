@@ -85,7 +85,9 @@ Result<std::vector<LineaCierre>> seleccionaLineas(
               "SELECT t.ID, t.Departamento, t.Turno, t.N_Tiquet, t.Albaran, t.Secuencia, t.Fecha, "
               "t.Hora, t.Comensales, t.Fp0, t.Fp1, t.Fp2, t.Fp3, t.Fp4, t.Imp0, t.FormadePago, "
               "t.Unidades, t.Importe, t.Categoria, t.Codigo, t.Camarero, p.Tipo, p.Por_Comida, "
-              "p.Por_Bebida, p.Por_Otros FROM Tira t LEFT JOIN Productos p ON p.IdCategoria = "
+              "p.Por_Bebida, p.Por_Otros, t.Imp1, t.Imp2, t.Imp3, t.Imp4, t.Imp0Iva, t.Imp1Iva, "
+              "t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, t.CargoAFront, t.TieneSociedad, t.Reserva FROM "
+              "Tira t LEFT JOIN Productos p ON p.IdCategoria = "
               "t.Categoria AND p.IdProducto = t.Codigo")
         + donde + orden;
     std::vector<LineaCierre> lineas;
@@ -120,6 +122,20 @@ Result<std::vector<LineaCierre>> seleccionaLineas(
                 return false;
             }
         l.imp0 = *imp0;
+        l.imp[0] = *imp0;
+        for (int i = 0; i < 9; ++i) {
+            auto v = Importe::fromVariant(r.value(25 + i), Importe());
+            if (!v.ok()) {
+                fallo = v.error();
+                return false;
+            }
+            (i < 4 ? l.imp[i + 1] : l.impIva[i - 4]) = *v;
+        }
+        if (!r.value(34).isNull())
+            l.cargoAFront = r.value(34).toInt() != 0;
+        if (!r.value(35).isNull())
+            l.tieneSociedad = r.value(35).toInt() != 0;
+        l.reserva = r.value(36).toString();
         l.formaDePago = entero(r.value(15));
         l.unidades = r.value(16).toDouble();
         l.importe = *importe;

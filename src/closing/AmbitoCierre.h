@@ -30,6 +30,12 @@ struct LineaCierre
     int comensales = 0;
     QVariant fp[5]; // Fp0 to Fp4, invalid when empty
     platform::Importe imp0; // zero when empty
+    // The document's payment slots: Imp1 to Imp4 (Imp0 above) net of VAT, Imp0Iva to Imp4Iva
+    // as typed at the charge; zero when empty.
+    platform::Importe imp[5];
+    platform::Importe impIva[5];
+    QVariant cargoAFront, tieneSociedad; // invalid when empty
+    QString reserva;
     int formaDePago = 0;
     double unidades = 0;
     platform::Importe importe;

@@ -1,6 +1,7 @@
 #include "closing/CierreXZ.h"
 
 #include "closing/AmbitoCierre.h"
+#include "closing/CargosCierre.h"
 #include "closing/FechaNegocio.h"
 #include "closing/ProcesoZ.h"
 #include "closing/TotalesCierre.h"
@@ -78,6 +79,14 @@ public:
     // Reports one department and, at a Z, moves the lines it read. False ends the run.
     bool informa(const DatosDpto &dpto, const TotalesCierre &t, const std::vector<qint64> &ids)
     {
+        // The department's eligible payments go to the front office before its report.
+        std::vector<int> rehusados;
+        if (m_p.z && !t.cargosFront.empty()) {
+            auto r = CargaCobrosCierre(m_db, t.cargosFront);
+            if (!r.ok())
+                return falla(r.error());
+            rehusados = std::move(*r);
+        }
         DatosInforme d;
         d.departamento = dpto.departamento;
         auto hotel = data::NombreHotel();
@@ -106,7 +115,8 @@ public:
                 if (!copias.ok())
                     return Status::failureOf(copias);
                 envio.copias = *copias;
-                return postInforme(dpto.departamento, ids, d.refZ);
+                return postInforme(
+                    dpto.departamento, ids, d.refZ, rehusados, cobradoTurno(t, dpto));
             };
         auto r = imprimeInforme(m_db, m_p, d, t, dpto, envio, m_e.avisos);
         if (!r.ok())
@@ -122,11 +132,14 @@ private:
     }
 
     // The post-report sequence of a Z: the exports, then the Z process and its notices.
-    Status postInforme(int departamento, const std::vector<qint64> &ids, int ref)
+    Status postInforme(int departamento, const std::vector<qint64> &ids, int ref,
+        const std::vector<int> &rehusados, const std::array<Importe, kTurnos> &cobrado)
     {
         exportacionesNoDisponibles();
         OpcionesZ o;
         o.fecha = fechaNegocio(ReglaFecha::Z, departamento);
+        o.cobrado = cobrado;
+        o.inventario = Param.lActualizaInventarioCierre != u"0";
         // The day's payments go to the cloud front office before the Z opens its transaction:
         // a refusal leaves the Z not done, and the rows it accepted stay marked.
         if (!m_p.todos && Param.lMandarCobroPMSCloud != 0 && o.fecha.isValid()) {
@@ -148,6 +161,14 @@ private:
         if (!z.hecha) {
             m_e.avisos.aviso(z.error, kTituloErrorCierre);
             return {};
+        }
+        if (!rehusados.empty()) {
+            QStringList tiquets;
+            for (int n : rehusados)
+                tiquets << QString::number(n);
+            m_e.avisos.aviso(QStringLiteral("Cargos no enviados al Front Office: ")
+                    + tiquets.join(QStringLiteral(", ")),
+                kTituloAviso);
         }
         if (Param.lCierrexCamarero.toInt() == 0)
             m_e.avisos.aviso(QStringLiteral("Proceso Z concluído..."), kTituloAviso);
@@ -264,6 +285,10 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
     RecorridoCierre r;
     r.prefactura = Param.PreFactura != u"0";
     r.inviCoste = Param.lInviCoste != u"0";
+    r.cobros.invitacionSinIva = Param.lInvitacionSinIva != u"0";
+    r.cobros.inviCoste = r.inviCoste;
+    r.cobros.cogeIvaInc = Param.lCierreCogeIvaInc != u"0";
+    r.cobros.cargaFront = p.z && Param.lCheckFront == u"1";
     r.datos = [&](int d) { return leeDatosDpto(db, d); };
     const int total = int(lineas->size());
     r.leida = [&](int posicion) {

@@ -3,8 +3,10 @@
 #include "app/common/Fechas.h"
 #include "app/common/Traduce.h"
 #include "closing/FechaNegocio.h"
+#include "closing/FormasInforme.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
+#include "data/lookups/Hoteles.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
 #include "printing/EnvioImpresora.h"
@@ -85,8 +87,136 @@ template <typename F> QByteArray tresCampos(const char *etiqueta, F valor)
     return l;
 }
 
-void cuerpoCompleto(
-    TrabajoTexto &j, const PeticionCierre &p, const DatosInforme &d, const TotalesCierre &t)
+bool zelt()
+{
+    return Param.lZelt != u"0";
+}
+
+// The payment forms by shift with their documents, then the takings, covers and shares.
+void bloqueFormas(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t,
+    const DatosDpto &dpto, const Tamanos &tam)
+{
+    std::array<Importe, 3> tips {};
+    if (zelt())
+        tips = d.tipsTarjeta;
+    const Importe totalTips = tips[0] + tips[1] + tips[2];
+    for (int s = 0; s < t.slotsUsados(); ++s) {
+        const size_t k = size_t(s);
+        const QString desc = dpto.descripcion(t.codigoFormaPago[k]);
+        auto importe = [&](int turno) { return t.totalFormaPago[size_t(turno)][k]; };
+        if (zelt() && desc == u"Efectivo") {
+            j.linea(a(desc.left(4) + QStringLiteral("-Tips Tarj")) + "  "
+                + der(dinero(importe(0) - tips[0]), 7) + ' ' + der(dinero(importe(1) - tips[1]), 9)
+                + ' ' + der(dinero(importe(2) - tips[2]), 9) + "  "
+                + der(dinero(importe(3) - totalTips), 10));
+            continue;
+        }
+        const QByteArray fila = izq(desc, 9) + "   " + der(dinero(importe(0)), 9) + ' '
+            + der(dinero(importe(1)), 9) + ' ' + der(dinero(importe(2)), 9) + "   "
+            + der(dinero(importe(3)), 9) + ' '
+            + izq(FormatoMascara(double(d.tiquetsFormaPago[k]), QStringLiteral("#,0")), 2);
+        const QByteArray oem = j.oem(QString::fromLatin1(fila));
+        j.linea(zelt() ? oem : tam.normal + oem);
+    }
+    const auto cobrado = cobradoTurno(t, dpto);
+    auto fila = [&](const QString &etiqueta, const auto &valor) {
+        j.linea(izq(etiqueta, 9) + "   " + der(valor(0), 9) + ' ' + der(valor(1), 9) + ' '
+            + der(valor(2), 9) + "   " + der(valor(3), 9));
+    };
+    const QByteArray simple = TrabajoTexto::rule(ancho(), kSimple);
+    j.linea(simple);
+    fila(QStringLiteral("Totales  "),
+        [&](int k) { return dinero(cobrado[size_t(k)] - (k == 3 ? totalTips : tips[size_t(k)])); });
+    j.linea(simple);
+    fila(QStringLiteral("Pax      "), [&](int k) {
+        return FormatoMascara(double(t.comensales[size_t(k)]), QStringLiteral("#,0"));
+    });
+    const std::pair<const char *, const std::array<Importe, kTurnos> *> partes[]
+        = { { "Comida   ", &t.comida }, { "Bebida   ", &t.bebida }, { "Otros    ", &t.otros } };
+    for (const auto &[etiqueta, valores] : partes) {
+        QString texto = QString::fromUtf8(etiqueta);
+        fila(app::Traduce(texto, Param.lIdiomaActual),
+            [&](int k) { return dinero((*valores)[size_t(k)]); });
+    }
+}
+
+const std::pair<const char *, const char *> kOperaciones[] = {
+    { "Lineas  Anuladas:   ", "ANULACION LINEA" },
+    { "Mesas   Anuladas:   ", "ANULACION MESA" },
+    { "Tickets Anulados:   ", "ANULACION TICKET" },
+    { "Tickets Modificados:   ", "MODIFICACION TICKET" },
+};
+
+QString entero(double n)
+{
+    return FormatoMascara(n, QStringLiteral("#,0"));
+}
+
+// Credit notes, open tables, cancellations, documents per hour and the tips per form.
+void bloqueAbonos(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t)
+{
+    const QByteArray simple = TrabajoTexto::rule(ancho(), kSimple);
+    const QByteArray doble = TrabajoTexto::rule(ancho(), kDoble);
+    const auto &ab = d.abonos;
+    j.linea(izq(QStringLiteral("Total Abonos"), 13) + "   " + der(dinero(ab[0]), 5) + ' '
+        + der(dinero(ab[1]), 9) + ' ' + der(dinero(ab[2]), 9) + "   "
+        + der(dinero(ab[0] + ab[1] + ab[2]), 9));
+    j.linea(simple);
+    j.linea(izq(QStringLiteral("Mesas Abiertas Pendientes:   "), 30) + "   "
+        + der(entero(d.mesasPendientes), 2));
+    j.linea(simple);
+    for (size_t k = 0; k < 4; ++k)
+        j.linea(izq(QString::fromUtf8(kOperaciones[k].first), 30) + "   "
+            + der(entero(d.operaciones[k]), 2));
+    j.linea(simple);
+    if (Param.lNoVerEstadisMesasCierre != u"1") {
+        auto etiqueta = [](int h) {
+            return QStringLiteral("%1-%2")
+                .arg(h, 2, 10, QLatin1Char('0'))
+                .arg(h + 1, 2, 10, QLatin1Char('0'));
+        };
+        auto cuenta = [&](int h) { return der(QString::number(t.tiquetsHora[size_t(h)]), 7); };
+        for (int i = 0; i < 8; ++i)
+            j.linea(a(etiqueta(i) + QStringLiteral(":   ")) + cuenta(i) + "   "
+                + a(etiqueta(i + 8) + QStringLiteral(":    ")) + cuenta(i + 8) + "   "
+                + a(etiqueta(i + 16) + QStringLiteral(":    ")) + cuenta(i + 16));
+    }
+    j.linea(doble);
+    if (d.tips.empty())
+        return;
+    Importe totalDia;
+    if (Param.lFormatoImpHestrava != u"0") {
+        QString tips = QStringLiteral("Tips");
+        j.linea(izq(app::Traduce(tips, Param.lIdiomaActual), 9));
+        j.linea(TrabajoTexto::rule(9, kSimple));
+        j.linea(a(QStringLiteral("Forma Pago       Mañana     Tarde     Noche      Total")));
+        j.linea(doble);
+        auto propina = [](Importe i) { return der(entero(i.toDouble()), 9); };
+        for (const DatosInforme::TipsForma &f : d.tips) {
+            j.linea(izq(f.descripcion, 12) + ' ' + propina(f.turnos[0]) + ' ' + propina(f.turnos[1])
+                + ' ' + propina(f.turnos[2]) + "   " + propina(f.total));
+            totalDia += f.total;
+        }
+        j.linea(doble);
+        j.linea(der(QStringLiteral("Total Propinas Dia"), 15) + ' ' + der(dinero(totalDia), 15));
+        return;
+    }
+    const QByteArray regla
+        = TrabajoTexto::rule(15, kSimple) + ' ' + TrabajoTexto::rule(15, kSimple);
+    j.linea(izq(QStringLiteral("Tips"), 9));
+    j.linea(TrabajoTexto::rule(9, kSimple));
+    j.linea(izq(QStringLiteral("Forma Pago"), 15) + ' ' + der(QStringLiteral("Importe"), 15));
+    j.linea(regla);
+    for (const DatosInforme::TipsForma &f : d.tips) {
+        j.linea(izq(f.descripcion, 15) + ' ' + der(dinero(f.total), 15));
+        totalDia += f.total;
+    }
+    j.linea(regla);
+    j.linea(der(QStringLiteral("Total"), 15) + ' ' + der(dinero(totalDia), 15));
+}
+
+void cuerpoCompleto(TrabajoTexto &j, const PeticionCierre &p, const DatosInforme &d,
+    const TotalesCierre &t, const DatosDpto &dpto, const Tamanos &tam)
 {
     const QByteArray doble = TrabajoTexto::rule(ancho(), kDoble);
     j.linea(doble);
@@ -117,6 +247,8 @@ void cuerpoCompleto(
             tresCampos("A  Albaran  ", [&](int i) { return QString::number(t.albaranHasta[i]); }));
     }
     j.linea(TrabajoTexto::rule(ancho(), kSimple));
+    bloqueFormas(j, d, t, dpto, tam);
+    bloqueAbonos(j, d, t);
 }
 
 void cuerpoComprimido(TrabajoTexto &j, const PeticionCierre &p, const DatosInforme &d,
@@ -158,7 +290,118 @@ void cuerpoComprimido(TrabajoTexto &j, const PeticionCierre &p, const DatosInfor
     j.linea(QByteArray(1, '\x0C'));
 }
 
+// The day payments of the cash and card forms for the hotel, 0 included.
+std::vector<CobroDia> cobrosDia(const TotalesCierre &t, const DatosDpto &dpto)
+{
+    std::vector<CobroDia> cobros;
+    for (int s = 0; s < t.slotsUsados(); ++s) {
+        const int codigo = t.codigoFormaPago[size_t(s)];
+        const int tipo = dpto.tipoFormaPago(codigo);
+        if (tipo == 0 || tipo == 1)
+            cobros.push_back(
+                { codigo, dpto.descripcion(codigo).trimmed(), t.totalFormaPago[3][size_t(s)] });
+    }
+    return cobros;
+}
+
 } // namespace
+
+namespace {
+
+// The shift of an exact Turno text, -1 for any other.
+int turnoExacto(const QVariant &turno)
+{
+    static const QString nombres[]
+        = { QStringLiteral("Mañana"), QStringLiteral("Tarde"), QStringLiteral("Noche") };
+    for (int i = 0; i < 3; ++i)
+        if (turno.toString() == nombres[i])
+            return i;
+    return -1;
+}
+
+// Open tables and cancellations are those of the department being listed.
+Status leeAbonosInforme(Db &db, int departamento, DatosInforme &d)
+{
+    using data::falloLimpio;
+    d.abonos.fill(Importe());
+    d.tips.clear();
+    auto abonos = db.query(QStringLiteral("SELECT Turno, SUM(Total) FROM cAbonos WHERE "
+                                          "Departamento = ? GROUP BY Turno"),
+        { departamento });
+    if (!abonos.ok())
+        return falloLimpio<Status>(abonos);
+    for (const QSqlRecord &r : *abonos) {
+        const int t = turnoExacto(r.value(0));
+        auto suma = Importe::fromVariant(r.value(1), Importe());
+        if (!suma.ok())
+            return Status::failureOf(suma);
+        if (t >= 0)
+            d.abonos[size_t(t)] = suma->redondea(2);
+    }
+    auto mesas = db.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Mesa, Edo, "
+                                          "Departamento FROM TiraAbierta WHERE Departamento = "
+                                          "?) m"),
+        { departamento });
+    if (!mesas.ok())
+        return falloLimpio<Status>(mesas);
+    d.mesasPendientes = mesas->toInt();
+    for (size_t k = 0; k < 4; ++k) {
+        auto n = data::CuentaOperacionesDia(
+            departamento, QString::fromUtf8(kOperaciones[k].second), d.fecha);
+        if (!n.ok())
+            return Status::failureOf(n);
+        d.operaciones[k] = *n;
+    }
+    auto tips = db.query(QStringLiteral("SELECT Descripcion, Turno, SUM(Tips) FROM Tips_FPago "
+                                        "WHERE Departamento = ? GROUP BY Departamento, "
+                                        "Descripcion, Turno ORDER BY Descripcion, Turno"),
+        { departamento });
+    if (!tips.ok())
+        return falloLimpio<Status>(tips);
+    for (const QSqlRecord &r : *tips) {
+        const QString desc = r.value(0).toString();
+        if (d.tips.empty() || d.tips.back().descripcion != desc)
+            d.tips.push_back({ desc, {}, {} });
+        auto suma = Importe::fromVariant(r.value(2), Importe());
+        if (!suma.ok())
+            return Status::failureOf(suma);
+        const int t = turnoExacto(r.value(1));
+        if (t >= 0)
+            d.tips.back().turnos[size_t(t)] += *suma;
+        d.tips.back().total += *suma;
+    }
+    return {};
+}
+
+} // namespace
+
+Status leeFormasInforme(Db &db, const PeticionCierre &peticion, const TotalesCierre &t,
+    const DatosDpto &dpto, DatosInforme &d)
+{
+    d.tiquetsFormaPago.fill(0);
+    d.tipsTarjeta.fill(Importe());
+    std::optional<QString> terminal;
+    if (peticion.porTerminal) {
+        auto filtro = filtroDe(peticion);
+        if (!filtro.ok())
+            return Status::failureOf(filtro);
+        terminal = filtro->idKuz;
+    }
+    for (int s = 0; s < t.slotsUsados(); ++s) {
+        auto n
+            = NumeroTiquetsFormaPago(db, t.codigoFormaPago[size_t(s)], dpto.departamento, terminal);
+        if (!n.ok())
+            return Status::failureOf(n);
+        d.tiquetsFormaPago[size_t(s)] = *n;
+    }
+    if (zelt()) {
+        auto tips = TipsTarjetaTurno(db, dpto);
+        if (!tips.ok())
+            return Status::failureOf(tips);
+        d.tipsTarjeta = *tips;
+    }
+    return leeAbonosInforme(db, dpto.departamento, d);
+}
 
 Result<QByteArray> cuerpoInforme(const PeticionCierre &peticion, const DatosInforme &d,
     const TotalesCierre &t, const DatosDpto &dpto)
@@ -177,7 +420,7 @@ Result<QByteArray> cuerpoInforme(const PeticionCierre &peticion, const DatosInfo
         cuerpoComprimido(j, peticion, d, t, dpto, *tam);
     } else {
         j.linea(a(peticion.z ? QStringLiteral("Listado Z") : QStringLiteral("Listado X")));
-        cuerpoCompleto(j, peticion, d, t);
+        cuerpoCompleto(j, peticion, d, t, dpto, *tam);
     }
     return j.bytes();
 }
@@ -290,9 +533,25 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
         return false;
     }
 
-    auto cuerpo = cuerpoInforme(peticion, d, t, dpto);
+    DatosInforme datos = d;
+    if (!comprimido()) {
+        const Status st = leeFormasInforme(db, peticion, t, dpto, datos);
+        if (!st.ok())
+            return R::failureOf(st);
+    }
+    auto cuerpo = cuerpoInforme(peticion, datos, t, dpto);
     if (!cuerpo.ok())
         return R::failureOf(cuerpo);
+    if (!comprimido() && Param.lMandarCobroPMSCloud != 0) {
+        // Under the date the Z claims them; with lZelt the rows are only cleared.
+        const QDate fecha = fechaNegocio(ReglaFecha::Z, d.departamento);
+        if (fecha.isValid()) {
+            const Status st = GrabaCobrosDia(
+                db, d.departamento, fecha, zelt() ? std::vector<CobroDia>() : cobrosDia(t, dpto));
+            if (!st.ok())
+                return R::failureOf(st);
+        }
+    }
     auto fin = finInforme(db, d);
     if (!fin.ok())
         return R::failureOf(fin);

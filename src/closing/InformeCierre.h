@@ -9,7 +9,9 @@
 #include <QDate>
 #include <QString>
 
+#include <array>
 #include <functional>
+#include <vector>
 
 // The closing report of a department in its text form, over the receipt text job: the set-up
 // and header (full layout) or the whole compressed body, the cash of the day, the donations,
@@ -35,7 +37,28 @@ struct DatosInforme
     QString nombreCamarero;
     QDate fecha; // the business date of the report
     int refZ = 0; // the number the Z will take, printed as "Ref. Cierre : "
+    // The payment-form block of the full layout (leeFormasInforme).
+    std::array<int, kSlots> tiquetsFormaPago {}; // documents paid with the slot's form
+    std::array<platform::Importe, 3> tipsTarjeta {}; // card tips by shift (lZelt only)
+    // The stretch after it: credit notes by shift, open tables still pending, the day's four
+    // cancellation counts and the tips of each payment form by shift.
+    std::array<platform::Importe, 3> abonos {};
+    int mesasPendientes = 0;
+    std::array<int, 4> operaciones {};
+    struct TipsForma
+    {
+        QString descripcion;
+        std::array<platform::Importe, 3> turnos {};
+        platform::Importe total; // also the tips of no shift
+    };
+    std::vector<TipsForma> tips;
 };
+
+// Reads what the full body prints beside the totals: the documents of each form (of the
+// terminal in a terminal run), with lZelt the card tips, and the credit notes, open tables,
+// cancellations and tips of the department being listed.
+platform::Status leeFormasInforme(platform::Db &db, const PeticionCierre &peticion,
+    const TotalesCierre &t, const DatosDpto &dpto, DatosInforme &d);
 
 // The job of the report up to the end of the body this issue builds (header and ranges in the
 // full layout, the payment slots and shift totals in the compressed one). The printer profile

@@ -2,6 +2,7 @@
 
 #include "closing/AmbitoCierre.h"
 #include "closing/FechaNegocio.h"
+#include "data/lookups/Precios.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
 
@@ -12,6 +13,7 @@
 
 using kuz::platform::Db;
 using kuz::platform::Engine;
+using kuz::platform::Importe;
 using kuz::platform::Result;
 using kuz::platform::Status;
 
@@ -141,6 +143,8 @@ const char *nombrePaso(PasoZ paso)
         return "historia";
     case PasoZ::Borrado:
         return "borrado";
+    case PasoZ::Dia:
+        return "registros del día";
     case PasoZ::Cobros:
         return "cobros";
     case PasoZ::Limpieza:
@@ -199,6 +203,66 @@ struct Movimiento
     int z = 0;
     int movidas = 0;
 };
+
+// The day's takings and, when the terminal keeps stock, the day's movement of each article the
+// move takes: its first stock row of the date starts from the latest final stock, a later Z of
+// the date adds its units, and the final stock is always initial + entries - units sold.
+Status registrosDia(Db &db, int departamento, const OpcionesZ &o)
+{
+    if (!o.cobrado[3].isZero()) {
+        auto r = db.exec(QStringLiteral("INSERT INTO VentasDia (Departamento, Fecha, Manana, "
+                                        "Tarde, Noche, TotalTurnos) VALUES (?, ?, ?, ?, ?, ?)"),
+            { departamento, o.fecha, o.cobrado[0].toVariant(), o.cobrado[1].toVariant(),
+                o.cobrado[2].toVariant(), o.cobrado[3].toVariant() });
+        if (!r.ok())
+            return Status::failure(r.error(), r.code());
+    }
+    if (!o.inventario)
+        return {};
+    auto ventas = db.query(QStringLiteral("SELECT Categoria, Codigo, SUM(Unidades) FROM TiraTmp "
+                                          "GROUP BY Categoria, Codigo ORDER BY Categoria, Codigo"));
+    if (!ventas.ok())
+        return Status::failure(ventas.error(), ventas.code());
+    for (const QSqlRecord &v : *ventas) {
+        const int categoria = v.value(0).toInt(), producto = v.value(1).toInt();
+        const double unidades = v.value(2).toDouble();
+        auto previa = db.first(QStringLiteral("SELECT EXISTENCIA_FINAL FROM Inventario WHERE "
+                                              "IDCATEGORIA = ? AND IDPRODUCTO = ? ORDER BY Fecha "
+                                              "DESC, ID DESC LIMIT 1"),
+            { categoria, producto });
+        auto articulo = db.first(QStringLiteral("SELECT Descripcion FROM Productos WHERE "
+                                                "IdCategoria = ? AND IdProducto = ?"),
+            { categoria, producto });
+        auto coste = data::CosteCopaProducto(categoria, producto);
+        if (!previa.ok() || !articulo.ok())
+            return Status::failure(!previa.ok() ? previa.error() : articulo.error());
+        if (!coste.ok())
+            return Status::failureOf(coste);
+        const double inicial = *previa ? previa.value()->value(0).toDouble() : 0;
+        const QString descripcion = *articulo ? articulo.value()->value(0).toString() : QString();
+        auto fila = db.first(
+            QStringLiteral(
+                "INSERT INTO Inventario (IDCATEGORIA, IDPRODUCTO, Fecha, DEPARTAMENTO, DESCPLATO, "
+                "ENTRADA, SALIDA, EXISTENCIA_INICIAL, EXISTENCIA_FINAL) VALUES (?, ?, ?, ?, ?, 0, "
+                "?, ?, ?) ON CONFLICT (IDCATEGORIA, IDPRODUCTO, Fecha) DO UPDATE SET SALIDA = "
+                "COALESCE(Inventario.SALIDA, 0) + excluded.SALIDA, DESCPLATO = excluded.DESCPLATO, "
+                "EXISTENCIA_FINAL = COALESCE(Inventario.EXISTENCIA_INICIAL, 0) + "
+                "COALESCE(Inventario.ENTRADA, 0) - COALESCE(Inventario.SALIDA, 0) - "
+                "excluded.SALIDA RETURNING EXISTENCIA_FINAL"),
+            { categoria, producto, o.fecha, departamento, descripcion, unidades, inicial,
+                inicial - unidades });
+        if (!fila.ok() || !*fila)
+            return Status::failure(
+                fila.ok() ? QStringLiteral("Inventario sin fila") : fila.error());
+        const Importe valor = coste->multiplica(fila.value()->value(0).toDouble(), 2);
+        auto r = db.exec(QStringLiteral("UPDATE Inventario SET PRECIO_COSTE = ? WHERE IDCATEGORIA "
+                                        "= ? AND IDPRODUCTO = ? AND Fecha = ?"),
+            { valor.toVariant(), categoria, producto, o.fecha });
+        if (!r.ok())
+            return Status::failure(r.error(), r.code());
+    }
+    return {};
+}
 
 Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departamento,
     const std::vector<qint64> &lineas, int refImpresa, const OpcionesZ &o)
@@ -298,6 +362,11 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
                   .arg(*copiadas)
                   .arg(*escritas)
                   .arg(*borradas));
+
+    if (auto st = paso(PasoZ::Dia); !st.ok())
+        return falla(st);
+    if (auto st = registrosDia(db, departamento, o); !st.ok())
+        return falla(st);
 
     if (auto st = paso(PasoZ::Cobros); !st.ok())
         return falla(st);

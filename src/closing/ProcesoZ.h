@@ -1,12 +1,14 @@
 #pragma once
 
 #include "closing/PeticionCierre.h"
+#include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
 
 #include <QDate>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -15,14 +17,18 @@
 namespace kuz::closing {
 
 // The statements of the move, in order, for tests that stop or fail it at each one.
-enum class PasoZ { Contador, Claves, Bloqueo, Copia, Historia, Borrado, Cobros, Limpieza };
+enum class PasoZ { Contador, Claves, Bloqueo, Copia, Historia, Borrado, Dia, Cobros, Limpieza };
 inline constexpr PasoZ kPasosZ[] = { PasoZ::Contador, PasoZ::Claves, PasoZ::Bloqueo, PasoZ::Copia,
-    PasoZ::Historia, PasoZ::Borrado, PasoZ::Cobros, PasoZ::Limpieza };
+    PasoZ::Historia, PasoZ::Borrado, PasoZ::Dia, PasoZ::Cobros, PasoZ::Limpieza };
 const char *nombrePaso(PasoZ paso);
 
 struct OpcionesZ
 {
     QDate fecha; // the business date of the Z (checked before: never invalid here)
+    // The day records that go with the move: the takings by shift (none when the day's is 0)
+    // and, with `inventario`, the units of exactly the moved lines in each article's stock row.
+    std::array<platform::Importe, 4> cobrado {};
+    bool inventario = false;
     // Runs before each statement; a failure it returns fails the Z there.
     std::function<platform::Status(PasoZ)> gancho;
 };

@@ -62,7 +62,7 @@ Result<DatosDpto> leeDatosDpto(Db &db, int departamento)
         return data::falloLimpio<Result<DatosDpto>>(formas);
     for (const QSqlRecord &r : *formas)
         d.formas.push_back({ r.value(0).toInt(), r.value(1).isNull() ? 0 : r.value(1).toInt(),
-            r.value(2).toString().trimmed() });
+            r.value(2).toString() });
     return d;
 }
 
@@ -145,6 +145,77 @@ void acumulaLinea(
         }
 }
 
+void acumulaLineaPagada(DocumentoCierre &doc, const LineaCierre &l, Importe importe)
+{
+    doc.comida += importe.multiplica(l.comida, 2);
+    doc.bebida += importe.multiplica(l.bebida, 2);
+    doc.otros += importe.multiplica(l.otros, 2);
+    doc.importe += importe;
+}
+
+Importe importeCobro(
+    int tipo, double factorIva, Importe imp, Importe impIva, const OpcionesCobros &o)
+{
+    const double factor = factorIva > 1 ? factorIva : 1 + factorIva;
+    if (tipo == 3) {
+        const bool sinIva = factorIva > 1 ? o.invitacionSinIva : o.inviCoste;
+        return sinIva ? imp.redondea(2) : imp.multiplica(factor, 2);
+    }
+    if (tipo != 2 && o.cogeIvaInc)
+        return impIva.redondea(2);
+    return imp.multiplica(factor, 2);
+}
+
+void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCierre &ultima,
+    const DatosDpto &dpto, int t, const OpcionesCobros &o)
+{
+    const size_t i = size_t(t);
+    for (int n = 0; n < 5; ++n) {
+        const Importe imp = ultima.imp[n];
+        if (imp.isZero())
+            break;
+        // An empty form is no form of the department: it counts as other.
+        const int forma = ultima.fp[n].isValid() ? ultima.fp[n].toInt() : -1;
+        const int tipo = dpto.tipoFormaPago(forma);
+        const Importe cobro = importeCobro(tipo, dpto.factorIva, imp, ultima.impIva[n], o);
+        if (tipo != 3 && !doc.importe.isZero()) {
+            const double total = doc.importe.toDouble();
+            tot.comida[i] += cobro.multiplica(doc.comida.toDouble() / total, 2);
+            sumaDia(tot.comida);
+            tot.bebida[i] += cobro.multiplica(doc.bebida.toDouble() / total, 2);
+            sumaDia(tot.bebida);
+            tot.otros[i] += cobro.multiplica(doc.otros.toDouble() / total, 2);
+            sumaDia(tot.otros);
+        }
+        for (size_t s = 0; s < size_t(kSlots) && tot.codigoFormaPago[s] != -1; ++s)
+            if (tot.codigoFormaPago[s] == forma) {
+                tot.totalFormaPago[i][s] += cobro;
+                tot.totalFormaPago[3][s] = tot.totalFormaPago[0][s] + tot.totalFormaPago[1][s]
+                    + tot.totalFormaPago[2][s];
+                break;
+            }
+        // A line without a value in CargoAFront or TieneSociedad is not posted.
+        if (!o.cargaFront || tipo == 2 || tipo == 3 || !ultima.cargoAFront.isValid()
+            || ultima.cargoAFront.toBool() || !ultima.tieneSociedad.isValid()
+            || ultima.tieneSociedad.toBool())
+            continue;
+        const double d = dpto.factorIva > 1 ? dpto.factorIva : 1 + dpto.factorIva;
+        CargoFrontCierre c;
+        c.departamento = ultima.departamento;
+        c.tiquet = ultima.nTiquet;
+        c.slot = n;
+        c.formaPago = forma;
+        c.turno = ultima.turno;
+        c.reserva = ultima.reserva;
+        c.comensales = qint16(ultima.comensales);
+        c.precio = imp;
+        c.comida = doc.comida.divide(d, 2);
+        c.bebida = doc.bebida.divide(d, 2);
+        c.otros = doc.otros.divide(d, 2);
+        tot.cargosFront.push_back(std::move(c));
+    }
+}
+
 std::array<Importe, kTurnos> cobradoTurno(const TotalesCierre &t, const DatosDpto &dpto)
 {
     std::array<Importe, kTurnos> c {};
@@ -210,16 +281,16 @@ Status recorreLineas(const std::vector<LineaCierre> &lineas, const RecorridoCier
         // A document with a payment breakdown is read in one go; its slots are booked from
         // its last line.
         const LineaCierre *ultima = &l;
-        if (r.pagada)
-            r.pagada(tot, l, importeLinea(l, datos, true, r.inviCoste), turno);
+        DocumentoCierre doc;
+        acumulaLineaPagada(doc, l, importeLinea(l, datos, true, r.inviCoste));
         for (++i; i < lineas.size() && lineas[i].sumar && mismoDocumento(lineas[i]); ++i) {
             ultima = &lineas[i];
             leidas.push_back(ultima);
-            if (r.pagada)
-                r.pagada(tot, *ultima, importeLinea(*ultima, datos, true, r.inviCoste), turno);
+            if (r.leida)
+                r.leida(int(i) + 1);
+            acumulaLineaPagada(doc, *ultima, importeLinea(*ultima, datos, true, r.inviCoste));
         }
-        if (r.finPagada)
-            r.finPagada(tot, *ultima, turno);
+        AcumulaCobros(tot, doc, *ultima, datos, turno, r.cobros);
     }
     if (nDpto != -1)
         return r.fin(datos, tot, leidas);

@@ -26,6 +26,20 @@ constexpr int kHoras = 24;
 // keeps `anterior`.
 int indiceTurno(const QString &turno, int anterior);
 
+// A payment slot of a Z that goes to the front office once the department is read: the
+// account is looked up then, under the line's own department.
+struct CargoFrontCierre
+{
+    int departamento = 0;
+    int tiquet = 0;
+    int slot = 0; // 0 to 4
+    int formaPago = 0;
+    QString turno, reserva;
+    int comensales = 0;
+    Importe precio; // the slot as stored, net of VAT
+    Importe comida, bebida, otros; // the document's shares over the VAT divisor
+};
+
 struct TotalesCierre
 {
     std::array<Importe, kTurnos> comida {}, bebida {}, otros {};
@@ -37,6 +51,9 @@ struct TotalesCierre
     std::array<int, kTurnos> tiquetDesde {}, tiquetHasta {};
     std::array<int, kTurnos> albaranDesde {}, albaranHasta {};
 
+    // The slots a Z posts (lCheckFront "1"), in reading order.
+    std::vector<CargoFrontCierre> cargosFront;
+
     TotalesCierre() { codigoFormaPago.fill(-1); }
     // Slots in use, in order (up to the first free one).
     int slotsUsados() const;
@@ -47,7 +64,7 @@ struct FormaCierre
 {
     int codigo = 0;
     int tipo = 0; // 0 cash, 1 card, 2 room charge, 3 invitation, 4 discount
-    QString descripcion;
+    QString descripcion; // as stored: "Efectivo " is not the cash row of the report
 };
 
 // What the totals read of a department, once per run: its VAT figure and payment forms (all of
@@ -77,6 +94,35 @@ void acumulaDocumento(TotalesCierre &tot, const LineaCierre &l, int t);
 void acumulaLinea(
     TotalesCierre &tot, const LineaCierre &l, const DatosDpto &dpto, int t, Importe importe);
 
+// The settings of the payment slots, read once per run.
+struct OpcionesCobros
+{
+    bool invitacionSinIva = false; // lInvitacionSinIva not "0"
+    bool inviCoste = false; // lInviCoste not "0"
+    bool cogeIvaInc = false; // lCierreCogeIvaInc not "0"
+    bool cargaFront = false; // a Z with lCheckFront "1"
+};
+
+// The working values of a document with a payment breakdown.
+struct DocumentoCierre
+{
+    Importe comida, bebida, otros; // rounded to cents after each line
+    Importe importe; // the sum of its lines' amounts
+};
+
+// A line of such a document: its food, drink and other shares and its amount.
+void acumulaLineaPagada(DocumentoCierre &doc, const LineaCierre &l, Importe importe);
+
+// The amount a payment slot counts, rounded to cents: `tipo` is its form's type, `imp` the slot
+// net of VAT and `impIva` as typed.
+Importe importeCobro(
+    int tipo, double factorIva, Importe imp, Importe impIva, const OpcionesCobros &o);
+
+// The slots of a document from its last line, up to the first zero slot: the shares of the
+// payment (not for invitations), the form totals and, at a Z that posts, the eligible slots.
+void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCierre &ultima,
+    const DatosDpto &dpto, int t, const OpcionesCobros &o);
+
 // CobradoTurno: the takings per shift without invitations, over the used slots.
 std::array<Importe, kTurnos> cobradoTurno(const TotalesCierre &t, const DatosDpto &dpto);
 
@@ -85,6 +131,7 @@ struct RecorridoCierre
 {
     bool prefactura = false; // PreFactura not "0"
     bool inviCoste = false; // lInviCoste not "0"
+    OpcionesCobros cobros;
     // Reads a department's data when its first line comes.
     std::function<platform::Result<DatosDpto>(int departamento)> datos;
     // A department is complete: its totals and the lines it read (their keys are what a Z
@@ -92,12 +139,8 @@ struct RecorridoCierre
     std::function<platform::Status(
         const DatosDpto &, const TotalesCierre &, const std::vector<const LineaCierre *> &lineas)>
         fin;
-    // A line of a document with a payment breakdown (its slots are booked elsewhere).
-    std::function<void(TotalesCierre &, const LineaCierre &, Importe importe, int turno)> pagada;
     // Each line as it is read (its position from 1), for a progress bar.
     std::function<void(int posicion)> leida;
-    // The last line of such a document, once all its lines were read.
-    std::function<void(TotalesCierre &, const LineaCierre &, int turno)> finPagada;
 };
 platform::Status recorreLineas(const std::vector<LineaCierre> &lineas, const RecorridoCierre &r);
 

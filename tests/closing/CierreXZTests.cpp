@@ -1,6 +1,7 @@
 // The run of an X or a Z on the demo site: its checks, the report's bytes on the department's
 // spool printer, and the Z that moves exactly the reported lines.
 #include "closing/CierreXZ.h"
+#include "closing/SitioCierre.h"
 #include "data/tira/Numeracion.h"
 #include "platform/core/Clock.h"
 #include "printing/PerfilImpresora.h"
@@ -24,28 +25,14 @@ using platform::Db;
 
 namespace {
 
-class CierreXZTest : public test::SitioDemoImpresion
+class CierreXZTest : public test::SitioCierre
 {
 protected:
     void SetUp() override
     {
-        SitioDemoImpresion::SetUp();
+        SitioCierre::SetUp();
         if (IsSkipped())
             return;
-        platform::Clock::set(QDateTime(QDate(2026, 12, 18), QTime(23, 15, 30)));
-        Param.lTamañoLetraCierre = 1;
-        Param.PreFactura = QStringLiteral("0");
-        Param.PreFacturaTexto = QStringLiteral("0");
-        printing::ReiniciaPerfilImpresora();
-        entorno.avisos.aviso = [this](const QString &m, const QString &t) {
-            vistos << t + QStringLiteral(": ") + m;
-        };
-        entorno.avisos.pregunta = [this](const QString &m, const QString &t) {
-            vistos << t + QStringLiteral("? ") + m;
-            return respuesta;
-        };
-        entorno.avisos.muestra = [this](const QString &ruta) { mostrados << ruta; };
-        entorno.noDisponible = [this](const QString &o) { vistos << QStringLiteral("no: ") + o; };
         // Two tickets of department 1, one of department 2.
         sql(QStringLiteral(
             "DELETE FROM Tira; INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Categoria, "
@@ -57,28 +44,10 @@ protected:
             "(2, 3, 1, 1, 1, 1, 5, 1, 'Tarde', '2026-12-18', '18:00:00', 1, '1', 1)"));
     }
 
-    PeticionCierre peticion(bool z)
-    {
-        PeticionCierre p;
-        p.z = z;
-        p.departamento = 1;
-        p.dptoCierre = 1;
-        p.camarero = 1;
-        p.idKuz = QStringLiteral("1");
-        p.destino = QStringLiteral("Impresora Tickets");
-        return p;
-    }
     QList<QByteArray> trabajos()
     {
         return test::trabajosEnCola(carpeta.path() + QStringLiteral("/Impresora Tickets"));
     }
-    int cuenta(const QString &consulta)
-    {
-        auto r = db().scalar(consulta);
-        EXPECT_TRUE(r.ok()) << r.error().toStdString();
-        return r.ok() ? r->toInt() : -1;
-    }
-
     // The report's lines as this department's profile prints them (ESC ! n sizes).
     static QByteArray esperado(bool z, int ref)
     {
@@ -99,18 +68,40 @@ protected:
           << doble << "De fecha     18/12/26  18/12/26         -"
           << "A  fecha     18/12/26  18/12/26         -"
           << "De tiquet           7         8         0"
-          << "A  tiquet           7         8         0" << simple << ""
+          << "A  tiquet           7         8         0" << simple;
+        // The forms of the department with their documents (these lines carry no slots).
+        const char *const formas[][2] = { { "Efectivo ", "0,40      0,00      0,00        0,40" },
+            { "Visa     ", "0,00      0,20      0,00        0,20" }, { "Mastercar", nullptr },
+            { "Habitaci\xA2", nullptr }, { "Invitaci\xA2", nullptr }, { "Descuento", nullptr },
+            { "Ticket Re", nullptr }, { "Cuenta Em", nullptr }, { "Cheque Re", nullptr } };
+        for (const auto &f : formas)
+            l << s1 + f[0] + "        " + (f[1] ? f[1] : "0,00      0,00      0,00        0,00")
+                    + " 0 " + QByteArray(1, '\0');
+        l << simple << "Totales          0,40      0,20      0,00        0,60" << simple
+          << "Pax                 2         1         0           3"
+          << "Comida           0,00      0,00      0,00        0,00"
+          << "Bebida           0,00      0,00      0,00        0,00"
+          << "Otros            0,00      0,00      0,00        0,00"
+          << "Total Abonos     0,00      0,00      0,00        0,00" << simple
+          << "Mesas Abiertas Pendientes:        3" << simple // the demo's open tables
+          << "Lineas  Anuladas:                 0"
+          << "Mesas   Anuladas:                 0"
+          << "Tickets Anulados:                 0"
+          << "Tickets Modificados:              0" << simple
+          << "00-01:         0   08-09:          0   16-17:          0"
+          << "01-02:         0   09-10:          0   17-18:          1"
+          << "02-03:         0   10-11:          0   18-19:          0"
+          << "03-04:         0   11-12:          0   19-20:          0"
+          << "04-05:         0   12-13:          0   20-21:          0"
+          << "05-06:         0   13-14:          1   21-22:          0"
+          << "06-07:         0   14-15:          0   22-23:          0"
+          << "07-08:         0   15-16:          0   23-24:          0" << doble << ""
           << QByteArray("\x1D\x56\x42\x00", 4);
         QByteArray b;
         for (const QByteArray &x : l)
             b += x + "\r\n";
         return b;
     }
-
-    EntornoCierre entorno;
-    QStringList vistos;
-    QStringList mostrados;
-    bool respuesta = true;
 };
 KUZ_INSTANTIATE_DB_TEST(CierreXZTest);
 
@@ -144,6 +135,11 @@ TEST_P(CierreXZTest, AZPrintsItsRefAndMovesExactlyTheReportedLines)
                                     "= 'REPORT Z'")),
         1);
     EXPECT_EQ(vistos, QStringList { QStringLiteral("Aviso: Proceso Z concluído...") });
+    // The day's takings by shift go with the move.
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM VentasDia WHERE Departamento = 1 AND "
+                                    "Manana = 0.4 AND Tarde = 0.2 AND Noche = 0 AND TotalTurnos "
+                                    "= 0.6")),
+        1);
 }
 
 // This terminal's lines only: the report and the Z both leave the other terminal's ticket.
@@ -328,8 +324,9 @@ TEST_P(CierreXZTest, TheEndPrintsTheCashOfTheDayAndTheDonations)
     EXPECT_EQ(ejecutaCierre(db(), peticion(false), entorno), FinCierre::Hecho);
     Param.lDonativo = QStringLiteral("0");
     const QByteArray m(12, ' '), r15(15, char(0xC4)), doble(56, char(0xCD));
-    const QList<QByteArray> l = { QByteArray(56, char(0xC4)), "Caja del Dia",
-        m + "Forma Pago     " + " " + "        Importe", m + r15 + " " + r15,
+    // The cash of the day follows the hours and the rule that end the report's body.
+    const QList<QByteArray> l = { "07-08:         0   15-16:          0   23-24:          0", doble,
+        "Caja del Dia", m + "Forma Pago     " + " " + "        Importe", m + r15 + " " + r15,
         m + "Efectivo       " + " " + "           0,10",
         m + "Visa           " + " " + "           0,20",
         m + "               " + " " + "           5,00", m + r15 + " " + r15,
@@ -397,7 +394,11 @@ protected:
         lCodigoHotel = QStringLiteral("3");
         entorno.esperaFrontMs = 500;
         test::writeIni("[Orbanza]\r\nIDKuz=1\r\n");
-        sql(QStringLiteral("INSERT INTO PMS_LOBHABIT (HABITACION, ESTADO, IDFOLIO) VALUES "
+        // The report writes the day payments of the cash and card forms over these rows: the
+        // department keeps cash and Visa only.
+        sql(QStringLiteral("DELETE FROM Formas_Pago WHERE IdDepartamento = 1 AND "
+                           "IdCodFormaPago IN (3, 7, 8, 9);"
+                           "INSERT INTO PMS_LOBHABIT (HABITACION, ESTADO, IDFOLIO) VALUES "
                            "('EFE', 'O', 901), ('VIS', 'L', 902);"
                            "INSERT INTO PMS_COBROS_DIA (DEPARTAMENTO, FECHA, CODPAGO, "
                            "DESCRIPCION, TOTAL_COBRO) VALUES (1, '2026-12-18', 1, 'Efectivo', "
@@ -429,7 +430,7 @@ TEST_P(CobrosDiaTest, TheDayPaymentsArePostedBeforeTheZ)
     EXPECT_EQ(r[0].header("Authorization"), "Basic " + QByteArray("kuz:s3creta'x").toBase64());
     EXPECT_EQ(r[0].header("Content-Type"), "application/json");
     EXPECT_EQ(r[0].body,
-        "{\"amount\":\"12.5\",\"postingDate\":\"2026-12-18\",\"productionDate\":\"2026-12-18\","
+        "{\"amount\":\"0.4\",\"postingDate\":\"2026-12-18\",\"productionDate\":\"2026-12-18\","
         "\"currency\":{\"id\":1,\"code\":\"EUR\",\"name\":\"Euro\"},\"payment\":{\"id\":"
         "\"CASH\",\"name\":\"Efectivo\"}}");
     EXPECT_EQ(procesados(), 2);

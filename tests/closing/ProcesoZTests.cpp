@@ -5,6 +5,7 @@
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
 #include "support/DbFixture.h"
+#include "terminal/TerminalParams.h"
 
 #include <atomic>
 #include <chrono>
@@ -245,6 +246,70 @@ TEST_P(ProcesoZTest, AFailureAtEachStatementChangesNothing)
     const auto r = procesoZ(db(), peticion(1), 1, ids, 5, opciones());
     EXPECT_TRUE(r.hecha) << r.error.toStdString();
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 2);
+}
+
+// The day records go with the move: the takings by shift unless the day's are 0, and each
+// moved article's units in its stock row of the date (an article without one starts from its
+// latest final stock, 0 without any); a second Z of the date keeps initial + entries - units;
+// a line dated after midnight counts; a Z that fails later leaves both tables as they were.
+TEST_P(ProcesoZTest, TheDayRecordsGoWithTheMove)
+{
+    sql(QStringLiteral("INSERT INTO Inventario (IDCATEGORIA, IDPRODUCTO, Fecha, ENTRADA, "
+                       "EXISTENCIA_INICIAL, EXISTENCIA_FINAL) VALUES (1, 2, '2026-12-18', 10, 3, "
+                       "13); INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, "
+                       "PrecioCoste) VALUES (1, 1, 'Caña', 0.5)"));
+    std::vector<qint64> ids = { linea(1, 1), linea(1, 2), linea(1, 3) };
+    sql(QStringLiteral("UPDATE Tira SET Unidades = 2, Fecha = '2026-12-19' WHERE N_Tiquet = 2; "
+                       "UPDATE Tira SET Codigo = 2, Unidades = 4 WHERE N_Tiquet = 3"));
+    auto fila = [&](int producto) {
+        auto r = db().first(QStringLiteral("SELECT SALIDA, ENTRADA, EXISTENCIA_INICIAL, "
+                                           "EXISTENCIA_FINAL, PRECIO_COSTE, DESCPLATO FROM "
+                                           "Inventario WHERE IDCATEGORIA = 1 AND IDPRODUCTO = ?"),
+            { producto });
+        EXPECT_TRUE(r.ok() && *r);
+        if (!r.ok() || !*r)
+            return QString();
+        const QSqlRecord &f = **r;
+        return QStringLiteral("%1 %2 %3 %4 %5 %6")
+            .arg(f.value(0).toDouble())
+            .arg(f.value(1).toDouble())
+            .arg(f.value(2).toDouble())
+            .arg(f.value(3).toDouble())
+            .arg(f.value(4).toDouble())
+            .arg(f.value(5).toString());
+    };
+    Param.lPrecioInvitacionCero = QStringLiteral("0"); // the article's cost counts
+    OpcionesZ o = opciones();
+    o.inventario = true;
+    o.cobrado = { platform::Importe::fromText(QStringLiteral("1.5")).valueOr({}), {}, {},
+        platform::Importe::fromText(QStringLiteral("1.5")).valueOr({}) };
+    o.gancho = [](PasoZ p) {
+        return p == PasoZ::Limpieza ? Status::failure(QStringLiteral("después")) : Status();
+    };
+    EXPECT_FALSE(procesoZ(db(), peticion(1), 1, ids, 5, o).hecha);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM VentasDia")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Inventario")), 1);
+    EXPECT_EQ(fila(2), QStringLiteral("0 10 3 13 0 "));
+
+    o.gancho = nullptr;
+    const auto r = procesoZ(db(), peticion(1), 1, ids, 5, o);
+    ASSERT_TRUE(r.hecha) << r.error.toStdString();
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM VentasDia WHERE Departamento = 1 AND "
+                                    "Fecha = ? AND TotalTurnos = 1.5 AND Manana = 1.5"),
+                  { QDate(2026, 12, 18) }),
+        1);
+    EXPECT_EQ(fila(1), QStringLiteral("3 0 0 -3 -1.5 Caña"));
+    EXPECT_EQ(fila(2), QStringLiteral("4 10 3 9 0 "));
+
+    // A second Z of the date, with the day's takings 0: no takings row, the identity kept.
+    ids = { linea(1, 4) };
+    sql(QStringLiteral("UPDATE Tira SET Codigo = 2 WHERE N_Tiquet = 4"));
+    o.cobrado = {};
+    const auto r2 = procesoZ(db(), peticion(1), 1, ids, 6, o);
+    ASSERT_TRUE(r2.hecha) << r2.error.toStdString();
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM VentasDia")), 1);
+    EXPECT_EQ(fila(2), QStringLiteral("5 10 3 8 0 "));
+    Param.lPrecioInvitacionCero = QString();
 }
 
 // ---- Two terminals ----

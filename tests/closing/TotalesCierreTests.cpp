@@ -163,4 +163,178 @@ TEST(TotalesCierre, EachDepartmentGetsOnlyItsOwnTotals)
     EXPECT_EQ(vistos[1].tiquetHasta[0], 4);
 }
 
+// The amount of a payment slot: type (3 invitation, 2 room charge, 0 cash, -1 no row) by VAT
+// figure (a fraction, exactly 1, a multiplier) by the three flags.
+TEST(TotalesCierre, TheAmountOfASlotFollowsItsTypeTheVatAndTheFlags)
+{
+    struct Caso
+    {
+        int tipo;
+        double iva;
+        bool sinIva, inviCoste, cogeIvaInc;
+        const char *esperado;
+    };
+    const Caso casos[] = {
+        { 3, 0.10, false, false, false, "11.00" },
+        { 3, 0.10, true, false, false, "11.00" }, // lInvitacionSinIva is for a multiplier
+        { 3, 0.10, false, true, false, "10.00" },
+        { 3, 1, false, false, false, "20.00" }, // 1 doubles the net
+        { 3, 1, false, true, false, "10.00" },
+        { 3, 1.10, false, false, false, "11.00" },
+        { 3, 1.10, false, true, false, "11.00" }, // lInviCoste is for 1 or below
+        { 3, 1.10, true, false, false, "10.00" },
+        { 3, 0.10, false, false, true, "11.00" }, // an invitation never takes the typed amount
+        { 2, 0.10, true, true, true, "11.00" },
+        { 2, 1, false, false, false, "20.00" },
+        { 2, 1.10, true, true, true, "11.00" },
+        { 0, 0.10, true, true, false, "11.00" },
+        { 0, 0.10, false, false, true, "10.99" },
+        { 0, 1, false, false, false, "20.00" },
+        { 0, 1.10, false, false, true, "10.99" },
+        { -1, 1.10, false, false, false, "11.00" },
+        { -1, 0.10, false, false, true, "10.99" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << "type " << c.tipo << " VAT " << c.iva << " flags "
+                                        << c.sinIva << c.inviCoste << c.cogeIvaInc);
+        OpcionesCobros o;
+        o.invitacionSinIva = c.sinIva;
+        o.inviCoste = c.inviCoste;
+        o.cogeIvaInc = c.cogeIvaInc;
+        EXPECT_EQ(importeCobro(c.tipo, c.iva, eur("10"), eur("10.99"), o), eur(c.esperado));
+    }
+}
+
+// A document of two lines (food 10, drink 5 at 10 % VAT) paid with its slots on its last line.
+std::vector<LineaCierre> documentoPagado(const std::vector<std::pair<int, const char *>> &pagos)
+{
+    std::vector<LineaCierre> d = { linea(7, "10"), linea(7, "5") };
+    d[1].comida = 0;
+    d[1].bebida = 1;
+    for (LineaCierre &l : d) {
+        for (size_t n = 0; n < pagos.size(); ++n) {
+            l.fp[n] = pagos[n].first;
+            l.imp[n] = eur(pagos[n].second);
+        }
+        l.imp0 = l.imp[0];
+        l.cargoAFront = false;
+        l.tieneSociedad = false;
+    }
+    return d;
+}
+
+TotalesCierre recorre(const std::vector<LineaCierre> &lineas, const OpcionesCobros &o = {})
+{
+    TotalesCierre t;
+    RecorridoCierre r;
+    r.cobros = o;
+    r.datos = [](int d) {
+        auto x = dpto(0.10, 4);
+        x.departamento = d;
+        return kuz::platform::Result<DatosDpto>(x);
+    };
+    r.fin = [&](const DatosDpto &, const TotalesCierre &tot, const auto &) {
+        t = tot;
+        return kuz::platform::Status();
+    };
+    EXPECT_TRUE(recorreLineas(lineas, r).ok());
+    return t;
+}
+
+// Cash 10 and card 5 of a document worth 16.50: each slot split by the document's shares, the
+// slots after a zero slot unread; the invitation reaches its form only; lines adding up to 0
+// reach the forms but no share.
+TEST(TotalesCierre, TheSlotsOfADocumentSplitByItsShares)
+{
+    {
+        const auto t
+            = recorre(documentoPagado({ { 1, "10" }, { 2, "5" }, { 1, "0" }, { 2, "7" } }));
+        EXPECT_EQ(t.totalFormaPago[0][0], eur("11.00"));
+        EXPECT_EQ(t.totalFormaPago[0][1], eur("5.50"));
+        EXPECT_EQ(t.totalFormaPago[3][1], eur("5.50"));
+        EXPECT_EQ(t.comida[0], eur("11.00")); // 7.33 + 3.67
+        EXPECT_EQ(t.bebida[0], eur("5.50")); // 3.67 + 1.83
+        EXPECT_EQ(t.comida[3], eur("11.00"));
+        EXPECT_TRUE(t.cargosFront.empty()); // an X, or lCheckFront off
+    }
+    {
+        const auto t = recorre(documentoPagado({ { 4, "15" } }));
+        EXPECT_EQ(t.totalFormaPago[0][3], eur("16.50"));
+        EXPECT_EQ(t.comida[3], Importe());
+        EXPECT_EQ(t.bebida[3], Importe());
+        EXPECT_EQ(cobradoTurno(t, dpto(0.10, 4))[3], Importe());
+    }
+    {
+        auto d = documentoPagado({ { 1, "5" }, { 9, "2" } });
+        d[1].importe = eur("-10");
+        d[1].bebida = 0;
+        d[1].comida = 1;
+        d.push_back(d[1]);
+        d[2].importe = eur("0");
+        d[0].importe = eur("10");
+        const auto t = recorre(d);
+        EXPECT_EQ(t.totalFormaPago[0][0], eur("5.50"));
+        EXPECT_EQ(t.comida[3], Importe());
+        EXPECT_EQ(t.otros[3], Importe());
+    }
+    {
+        auto d = documentoPagado({ { 1, "-5" }, { 1, "-5" } });
+        const auto t = recorre(d);
+        EXPECT_EQ(t.totalFormaPago[0][0], eur("-11.00"));
+        EXPECT_EQ(t.comida[0] + t.bebida[0], eur("-11.00"));
+    }
+}
+
+// The posting gate of a Z: each slot that passes is one posting with its own price and the
+// whole document's shares over the VAT divisor, under the line's own department.
+TEST(TotalesCierre, AZPostsTheEligibleSlotsOfUnpostedTickets)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool cargaFront;
+        QVariant cargoAFront, tieneSociedad;
+        int segundaForma; // the form of the second slot
+        int cargos;
+    };
+    const Caso casos[] = {
+        { "cash and card post twice", true, false, false, 2, 2 },
+        { "an X or lCheckFront off", false, false, false, 2, 0 },
+        { "already posted", true, true, false, 2, 0 },
+        { "CargoAFront empty", true, QVariant(), false, 2, 0 },
+        { "a company ticket", true, false, true, 2, 0 },
+        { "TieneSociedad empty", true, false, QVariant(), 2, 0 },
+        { "a room charge slot", true, false, false, 3, 1 },
+        { "an invitation slot", true, false, false, 4, 1 },
+        { "a form without a row posts as other", true, false, false, 9, 2 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto d = documentoPagado({ { 1, "10" }, { c.segundaForma, "5" } });
+        for (LineaCierre &l : d) {
+            l.departamento = 2;
+            l.cargoAFront = c.cargoAFront;
+            l.tieneSociedad = c.tieneSociedad;
+            l.comensales = 3;
+            l.reserva = QStringLiteral("R1");
+        }
+        OpcionesCobros o;
+        o.cargaFront = c.cargaFront;
+        const auto t = recorre(d, o);
+        ASSERT_EQ(int(t.cargosFront.size()), c.cargos);
+        for (size_t k = 0; k < t.cargosFront.size(); ++k) {
+            const CargoFrontCierre &x = t.cargosFront[k];
+            EXPECT_EQ(x.departamento, 2);
+            EXPECT_EQ(x.tiquet, 7);
+            EXPECT_EQ(x.slot, int(k));
+            EXPECT_EQ(x.precio, eur(k == 0 ? "10" : "5"));
+            EXPECT_EQ(x.comida, eur("10.00"));
+            EXPECT_EQ(x.bebida, eur("5.00"));
+            EXPECT_EQ(x.otros, Importe());
+            EXPECT_EQ(x.comensales, 3);
+            EXPECT_EQ(x.reserva, QStringLiteral("R1"));
+        }
+    }
+}
+
 } // namespace

@@ -1,7 +1,7 @@
 #include "LookupFixture.h"
-#include "terminal/Globals.h"
 #include "data/lookups/Catalogo.h"
 #include "platform/core/Clock.h"
+#include "terminal/Globals.h"
 
 using namespace kuz;
 using namespace kuz::data;
@@ -59,8 +59,9 @@ protected:
             "VALUES (?, ?, ?, ?)");
         insert(stock, { 1, 10, QDate(2026, 3, 2), 5 });
         insert(stock, { 1, 10, QDate(2026, 3, 1), 8 });
-        insert(stock, { 1, 11, QDate(2026, 3, 2), 3 });
-        insert(stock, { 1, 11, QDate(2026, 3, 2), 4 }); // same latest date: the later row wins
+        // One row per article and date: the later date wins whatever the row order.
+        insert(stock, { 1, 11, QDate(2026, 3, 2), 4 });
+        insert(stock, { 1, 11, QDate(2026, 3, 1), 3 });
         insert(stock, { 1, 12, QDate(2026, 3, 1), QVariant() });
         Clock::set(QDateTime(QDate(2026, 3, 10), QTime(23, 30)));
     }
@@ -142,8 +143,8 @@ TEST_P(CatalogueLookups, ReadersGiveRowDefaultOrFailure)
             false },
         { "ExistenciaProducto latest date", [] { return asVariant(ExistenciaProducto(1, 10)); },
             5.0 },
-        { "ExistenciaProducto same date", [] { return asVariant(ExistenciaProducto(1, 11)); },
-            4.0 },
+        { "ExistenciaProducto later date first",
+            [] { return asVariant(ExistenciaProducto(1, 11)); }, 4.0 },
         { "ExistenciaProducto missing", [] { return asVariant(ExistenciaProducto(1, 13)); }, 0.0 },
         { "ExistenciaProducto Null", [] { return asVariant(ExistenciaProducto(1, 12)); }, fails },
         { "PrecioCoste", [] { return asVariant(PrecioCosteArticuloAlmacen(1, 3)); },

@@ -1,0 +1,134 @@
+#include "closing/CargosCierre.h"
+
+#include "data/lookups/FormasPago.h"
+#include "data/tira/Operaciones.h"
+#include "hotel/EnlaceHotel.h"
+
+#include <QDebug>
+
+using kuz::platform::Db;
+using kuz::platform::Result;
+using kuz::platform::Status;
+
+namespace kuz::closing {
+
+Status MarcaCargoAFront(Db &db, int departamento, int tiquet)
+{
+    auto r = db.exec(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE Departamento = ? AND "
+                                    "N_Tiquet = ?"),
+        { departamento, tiquet });
+    if (!r.ok())
+        return data::falloLimpio<Status>(r);
+    return {};
+}
+
+namespace {
+
+hotel::CargoFront cargoDe(const CargoFrontCierre &c, const QString &cuenta)
+{
+    hotel::CargoFront f;
+    f.dpto = c.departamento;
+    f.turno = c.turno;
+    f.documento = c.tiquet;
+    f.habitacion = cuenta;
+    f.nombre = c.reserva;
+    f.comensales = c.comensales;
+    f.importe = c.precio;
+    f.comida = c.comida;
+    f.bebida = c.bebida;
+    f.otros = c.otros;
+    // The form keys the posting log, where a delivered slot is found again.
+    f.formaPago = c.formaPago;
+    return f;
+}
+
+QString mesaDe(const CargoFrontCierre &c)
+{
+    return QStringLiteral("Z%1").arg(c.tiquet);
+}
+
+} // namespace
+
+Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontCierre> &cargos)
+{
+    using R = Result<std::vector<int>>;
+    std::vector<int> rehusados;
+    if (cargos.empty())
+        return rehusados;
+    platform::Transaction tx(db);
+    if (!tx.active())
+        return R::failure(tx.error());
+    size_t i = 0;
+    while (i < cargos.size()) {
+        size_t fin = i;
+        while (fin < cargos.size() && cargos[fin].departamento == cargos[i].departamento
+            && cargos[fin].tiquet == cargos[i].tiquet)
+            ++fin;
+        platform::Savepoint sp(db, QStringLiteral("cargo_z"));
+        if (!sp.active())
+            return R::failure(sp.error());
+        // Every slot's account first: a ticket that cannot go whole posts nothing.
+        bool todos = true;
+        std::vector<QString> cuentas;
+        for (size_t k = i; k < fin; ++k) {
+            const CargoFrontCierre &c = cargos[k];
+            auto cuenta = data::CodigoFrontFormaPago(c.departamento, c.formaPago);
+            if (!cuenta.ok())
+                return R::failureOf(cuenta);
+            if (cuenta->trimmed().isEmpty()) {
+                qWarning().noquote() << QStringLiteral("Cierre Z: la forma de pago %1 del "
+                                                       "Departamento %2 no tiene código de Front "
+                                                       "Office; tiquet %3 sin cargar")
+                                            .arg(c.formaPago)
+                                            .arg(c.departamento)
+                                            .arg(c.tiquet);
+                todos = false;
+            }
+            cuentas.push_back(*cuenta);
+        }
+        std::vector<std::pair<hotel::CargoFront, const CargoFrontCierre *>> entregados;
+        for (size_t k = i; k < fin && todos; ++k) {
+            const CargoFrontCierre &c = cargos[k];
+            const hotel::CargoFront f = cargoDe(c, cuentas[k - i]);
+            // A slot that reached the hotel in an earlier try is not posted again.
+            auto ya = hotel::AsumeApunteEntregado(db, f, mesaDe(c), c.slot);
+            if (!ya.ok())
+                return R::failureOf(ya);
+            if (*ya)
+                continue;
+            const hotel::ResultadoApunte r = hotel::CargaFront(db, f);
+            if (!r.ok()) {
+                qWarning().noquote() << QStringLiteral("Cierre Z: tiquet %1 sin cargar: %2")
+                                            .arg(c.tiquet)
+                                            .arg(r.motivo);
+                todos = false;
+                break;
+            }
+            if (!r.deshaceRollback)
+                entregados.push_back({ f, &c });
+        }
+        if (todos) {
+            const Status st = MarcaCargoAFront(db, cargos[i].departamento, cargos[i].tiquet);
+            if (!st.ok())
+                return R::failureOf(st);
+            const Status fin = sp.release();
+            if (!fin.ok())
+                return R::failureOf(fin);
+        } else {
+            sp.rollback();
+            for (const auto &[f, c] : entregados) {
+                const Status st = hotel::RegistraApunteEntregado(db, f, mesaDe(*c), c->slot);
+                if (!st.ok())
+                    return R::failureOf(st);
+            }
+            rehusados.push_back(cargos[i].tiquet);
+        }
+        i = fin;
+    }
+    const Status st = tx.commit();
+    if (!st.ok())
+        return R::failureOf(st);
+    return rehusados;
+}
+
+} // namespace kuz::closing

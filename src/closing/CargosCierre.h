@@ -1,0 +1,24 @@
+#pragma once
+
+#include "closing/TotalesCierre.h"
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
+
+#include <vector>
+
+// The cash, card and similar payments of a Z posted to the hotel front office, and the mark
+// that keeps a posted ticket from going again.
+namespace kuz::closing {
+
+// Marks every line of the ticket in Tira as posted; nothing when it has no lines.
+platform::Status MarcaCargoAFront(platform::Db &db, int departamento, int tiquet);
+
+// Posts the slots of a department's Z, ticket by ticket, in one transaction with their marks:
+// a ticket is marked only when all its slots went; otherwise what its slots left on this
+// connection is undone, those that reached the hotel are logged as delivered (a later Z does
+// not post them again), and its number comes back among the refused ones. A slot whose form
+// has no front-office account is refused. A failure of the database posts and marks nothing.
+platform::Result<std::vector<int>> CargaCobrosCierre(
+    platform::Db &db, const std::vector<CargoFrontCierre> &cargos);
+
+} // namespace kuz::closing

@@ -1,0 +1,99 @@
+#include "closing/FormasInforme.h"
+
+#include "data/tira/Operaciones.h"
+#include "platform/core/Clock.h"
+
+#include <QSet>
+
+using kuz::platform::Db;
+using kuz::platform::Engine;
+using kuz::platform::Importe;
+using kuz::platform::Result;
+using kuz::platform::Status;
+
+namespace kuz::closing {
+
+Result<int> NumeroTiquetsFormaPago(
+    Db &db, int codigoFormaPago, int departamento, const std::optional<QString> &terminal)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM Facturas_X WHERE Departamento = ? AND ? "
+                                 "IN (Fp0, Fp1, Fp2, Fp3, Fp4)");
+    QVariantList valores { departamento, codigoFormaPago };
+    if (terminal) {
+        sql += QStringLiteral(" AND IDKuz = ?");
+        valores << *terminal;
+    }
+    auto n = db.scalar(sql, valores);
+    if (!n.ok())
+        return data::falloLimpio<Result<int>>(n);
+    return n->toInt();
+}
+
+Result<std::array<Importe, 3>> TipsTarjetaTurno(Db &db, const DatosDpto &dpto)
+{
+    using R = Result<std::array<Importe, 3>>;
+    auto filas = db.query(QStringLiteral("SELECT FPago_Tips, Turno, SUM(Tips) FROM Tips_FPago "
+                                         "WHERE Departamento = ? GROUP BY Departamento, "
+                                         "Descripcion, FPago_Tips, Turno"),
+        { dpto.departamento });
+    if (!filas.ok())
+        return data::falloLimpio<R>(filas);
+    static const QString turnos[]
+        = { QStringLiteral("Mañana"), QStringLiteral("Tarde"), QStringLiteral("Noche") };
+    std::array<Importe, 3> tips {};
+    for (const QSqlRecord &r : *filas) {
+        const int tipo = r.value(0).isNull() ? -1 : dpto.tipoFormaPago(r.value(0).toInt());
+        if (tipo != 1 && tipo != 2)
+            continue;
+        auto suma = Importe::fromVariant(r.value(2), Importe());
+        if (!suma.ok())
+            return R::failureOf(suma);
+        for (size_t t = 0; t < 3; ++t)
+            if (r.value(1).toString() == turnos[t])
+                tips[t] += *suma;
+    }
+    return tips;
+}
+
+Status GrabaCobrosDia(
+    Db &db, int departamento, const QDate &fecha, const std::vector<CobroDia> &cobros)
+{
+    platform::Transaction tx(db);
+    if (!tx.active())
+        return Status::failure(tx.error());
+    if (db.engine() == Engine::PostgreSQL) {
+        auto b = db.scalar(QStringLiteral("SELECT IdDepartamento FROM Departamentos WHERE "
+                                          "IdDepartamento = ? FOR UPDATE"),
+            { departamento });
+        if (!b.ok())
+            return data::falloLimpio<Status>(b);
+    }
+    auto borradas = db.exec(QStringLiteral("DELETE FROM PMS_COBROS_DIA WHERE DEPARTAMENTO = ? "
+                                           "AND FECHA = ? AND Z IS NULL AND PROCESADO = 0"),
+        { departamento, fecha });
+    if (!borradas.ok())
+        return data::falloLimpio<Status>(borradas);
+    // A row the front office already took (a Z that failed later) stays, and is not sent again.
+    auto enviadas = db.query(QStringLiteral("SELECT CODPAGO FROM PMS_COBROS_DIA WHERE "
+                                            "DEPARTAMENTO = ? AND FECHA = ? AND Z IS NULL"),
+        { departamento, fecha });
+    if (!enviadas.ok())
+        return data::falloLimpio<Status>(enviadas);
+    QSet<int> yaEnviadas;
+    for (const QSqlRecord &r : *enviadas)
+        yaEnviadas.insert(r.value(0).toInt());
+    const QTime hora = platform::Clock::time();
+    for (const CobroDia &c : cobros) {
+        if (yaEnviadas.contains(c.codPago))
+            continue;
+        auto r = db.exec(QStringLiteral("INSERT INTO PMS_COBROS_DIA (DEPARTAMENTO, FECHA, HORA, "
+                                        "CODPAGO, DESCRIPCION, TOTAL_COBRO) VALUES (?, ?, ?, ?, "
+                                        "?, ?)"),
+            { departamento, fecha, hora, c.codPago, c.descripcion, c.total.toVariant() });
+        if (!r.ok())
+            return data::falloLimpio<Status>(r);
+    }
+    return tx.commit();
+}
+
+} // namespace kuz::closing

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "closing/TotalesCierre.h"
+#include "platform/core/Importe.h"
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// What the payment-form block of the full closing report reads and writes beside the totals:
+// the documents paid with each form, the card tips per shift and the day payments for the
+// hotel.
+namespace kuz::closing {
+
+// Documents of the department (and of the terminal, when given) that hold the form in any of
+// their five payment slots.
+platform::Result<int> NumeroTiquetsFormaPago(platform::Db &db, int codigoFormaPago,
+    int departamento, const std::optional<QString> &terminal);
+
+// The tips of the department paid with a card or room-charge form, by shift 0 to 2 (the
+// Turno text exactly "Mañana", "Tarde" or "Noche").
+platform::Result<std::array<platform::Importe, 3>> TipsTarjetaTurno(
+    platform::Db &db, const DatosDpto &dpto);
+
+struct CobroDia
+{
+    int codPago = 0;
+    QString descripcion;
+    platform::Importe total;
+};
+
+// Replaces the department's day payments of `fecha` that no Z has claimed with `cobros`, in one
+// transaction that first takes the department's row, so that two reports at once leave the
+// rows of one of them. A form already posted to the front office keeps its row.
+platform::Status GrabaCobrosDia(
+    platform::Db &db, int departamento, const QDate &fecha, const std::vector<CobroDia> &cobros);
+
+} // namespace kuz::closing

@@ -1,0 +1,128 @@
+// A Z posts the cash and card slots of its unposted tickets to the front office and marks
+// them; a ticket whose slot does not go stays unmarked, and a later Z posts only what is left.
+#include "closing/CargosCierre.h"
+#include "closing/SitioCierre.h"
+#include "support/EnlaceHotelFalso.h"
+
+using namespace kuz;
+using namespace kuz::closing;
+using platform::Importe;
+
+namespace {
+
+class CargosCierreTest : public test::SitioCierre
+{
+protected:
+    void SetUp() override
+    {
+        SitioCierre::SetUp();
+        if (IsSkipped())
+            return;
+        hotel::InstalaEnlaceHotel(enlace);
+        Param.lCheckFront = QStringLiteral("1");
+        // Ticket 20 in cash and by Visa; 21 by room charge and invitation; 22 of a company;
+        // 23 already posted; 30 of department 2 in cash.
+        sql(QStringLiteral(
+            "DELETE FROM Tira; INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Categoria, "
+            "Codigo, Unidades, Importe, FormadePago, Turno, Fecha, Comensales, IDKUZ, Camarero, "
+            "Fp0, Fp1, Imp0, Imp1, CargoAFront, TieneSociedad, Reserva) VALUES "
+            "(1, 20, 1, 1, 1, 1, 6, 1, 'Mañana', '2026-12-18', 2, '1', 1, 1, 2, 6, 4, 0, 0, "
+            "'R7'),"
+            "(1, 20, 2, 1, 1, 1, 4, 1, 'Mañana', '2026-12-18', 2, '1', 1, 1, 2, 6, 4, 0, 0, "
+            "'R7'),"
+            "(1, 21, 1, 1, 1, 1, 5, 4, 'Tarde', '2026-12-18', 1, '1', 1, 4, 5, 3, 2, 0, 0, ''),"
+            "(1, 22, 1, 1, 1, 1, 5, 1, 'Tarde', '2026-12-18', 1, '1', 1, 1, NULL, 5, 0, 0, 1, ''),"
+            "(1, 23, 1, 1, 1, 1, 5, 1, 'Tarde', '2026-12-18', 1, '1', 1, 1, NULL, 5, 0, 1, 0, ''),"
+            "(2, 30, 1, 1, 1, 1, 7, 1, 'Tarde', '2026-12-18', 1, '1', 1, 1, NULL, 7, 0, 0, 0, "
+            "'')"));
+    }
+    void TearDown() override
+    {
+        Param.lCheckFront = QStringLiteral("0");
+        hotel::ReiniciaEnlaceHotel();
+        SitioCierre::TearDown();
+    }
+    std::shared_ptr<test::EnlaceHotelFalso> enlace = std::make_shared<test::EnlaceHotelFalso>();
+};
+KUZ_INSTANTIATE_DB_TEST(CargosCierreTest);
+
+// Cash and card of ticket 20 post twice (the demo product has no food or drink share) and
+// mark it; room charges, invitations, a company ticket and a posted one post nothing. An all-
+// department Z posts each ticket under its own department's account and marks it there.
+TEST_P(CargosCierreTest, AZPostsTheCashAndCardSlotsAndMarksTheTicket)
+{
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true, true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(enlace->apuntes,
+        QStringList({ QStringLiteral("Cargo|EFE|R7||2|6,00|0,00|0,00|0,00|20|0|0"),
+            QStringLiteral("Cargo|VIS|R7||2|4,00|0,00|0,00|0,00|20|0|0"),
+            QStringLiteral("Cargo|EFE|||1|7,00|0,00|0,00|0,00|30|0|0") }))
+        << enlace->apuntes.join(u'\n').toStdString() << vistos.join(u'\n').toStdString();
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE CargoAFront = 1 AND "
+                                    "((Departamento = 1 AND N_Tiquet IN (20, 23)) OR "
+                                    "(Departamento = 2 AND N_Tiquet = 30))")),
+        4);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE CargoAFront = 1")), 4);
+    EXPECT_FALSE(vistos.join(u'\n').contains(QStringLiteral("Cargos no enviados")));
+}
+
+TEST_P(CargosCierreTest, AnXOrLCheckFrontOffPostsNothing)
+{
+    EXPECT_EQ(ejecutaCierre(db(), peticion(false), entorno), FinCierre::Hecho);
+    Param.lCheckFront = QStringLiteral("2");
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    EXPECT_TRUE(enlace->apuntes.isEmpty());
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE CargoAFront = 1")), 1);
+}
+
+// The card slot is refused after the cash one reached the hotel: the ticket stays unmarked and
+// is named; the cash posting is logged as delivered, so the next try posts only the card.
+TEST_P(CargosCierreTest, ARefusedSlotLeavesTheTicketUnmarkedAndTheRetryPostsOnlyIt)
+{
+    CargoFrontCierre efectivo;
+    efectivo.departamento = 1;
+    efectivo.tiquet = 20;
+    efectivo.formaPago = 1;
+    efectivo.precio = Importe::fromText(QStringLiteral("6")).valueOr(Importe());
+    CargoFrontCierre visa = efectivo;
+    visa.slot = 1;
+    visa.formaPago = 2;
+    visa.precio = Importe::fromText(QStringLiteral("4")).valueOr(Importe());
+    enlace->entrega = true;
+    enlace->respuestas[1] = hotel::EstadoApunte::Rechazado;
+    auto r = CargaCobrosCierre(db(), { efectivo, visa });
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(*r, std::vector<int> { 20 });
+    EXPECT_EQ(enlace->apuntes.size(), 1); // the refused call is not kept
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE CargoAFront = 1")), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront WHERE "
+                                    "Entregado = 1 AND Ticket = 20")),
+        1);
+
+    enlace->respuestas.clear();
+    r = CargaCobrosCierre(db(), { efectivo, visa });
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_TRUE(r->empty());
+    ASSERT_EQ(enlace->apuntes.size(), 2) << enlace->apuntes.join(u'\n').toStdString();
+    EXPECT_TRUE(enlace->apuntes[1].startsWith(QStringLiteral("Cargo|VIS|")))
+        << enlace->apuntes.join(u'\n').toStdString();
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE CargoAFront = 1 AND "
+                                    "N_Tiquet = 20")),
+        2);
+}
+
+// A cash form without a front-office account: not posted, the ticket unmarked and named in
+// the notice of the Z, which still closes.
+TEST_P(CargosCierreTest, AFormWithoutAnAccountIsNamedInTheNotice)
+{
+    sql(QStringLiteral("UPDATE Formas_Pago SET Codigo_Front = '' WHERE IdDepartamento = 1 AND "
+                       "IdCodFormaPago = 2"));
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    EXPECT_TRUE(enlace->apuntes.isEmpty()) << enlace->apuntes.join(u'\n').toStdString();
+    EXPECT_TRUE(vistos.contains(QStringLiteral("Aviso: Cargos no enviados al Front Office: 20")))
+        << vistos.join(u'\n').toStdString();
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE N_Tiquet = 20 AND "
+                                    "CargoAFront = 1")),
+        0);
+}
+
+} // namespace

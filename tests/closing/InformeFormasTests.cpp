@@ -1,0 +1,351 @@
+// The payment-form block of the full closing report: the documents per form, the card tips,
+// the rows of the body, and the day payments it leaves for the hotel.
+#include "closing/FormasInforme.h"
+#include "closing/InformeCierre.h"
+#include "closing/SitioCierre.h"
+
+#include <atomic>
+#include <thread>
+
+using namespace kuz;
+using namespace kuz::closing;
+using platform::Db;
+using platform::Importe;
+
+namespace {
+
+Importe eur(const char *t)
+{
+    return Importe::fromText(QString::fromUtf8(t)).valueOr(Importe::max());
+}
+
+class InformeFormasTest : public test::SitioCierre
+{
+protected:
+    void SetUp() override
+    {
+        SitioCierre::SetUp();
+        if (IsSkipped())
+            return;
+        // Ticket 7 in cash and card (with 1.50 tips on the card), 8 in cash on terminal 2,
+        // 9 by room charge with tips, 10 a cash credit note in the afternoon.
+        sql(QStringLiteral(
+            "DELETE FROM Tira; INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Unidades, "
+            "Importe, FormadePago, Turno, Fecha, IDKUZ, Fp0, Fp1, Imp0, Imp1, Tips, FpTips) "
+            "VALUES "
+            "(1, 7, 1, 1, 10, 1, 'Mañana', '2026-12-18', '1', 1, 2, 6, 4, 1.5, 1),"
+            "(1, 7, 2, 1, 5, 1, 'Mañana', '2026-12-18', '1', 1, 2, 6, 4, 1.5, 1),"
+            "(1, 8, 1, 1, 3, 1, 'Mañana', '2026-12-18', '2', 1, NULL, 3, 0, 0, -1),"
+            "(1, 9, 1, 1, 8, 4, 'Noche', '2026-12-18', '1', 4, NULL, 8, 0, 2, 0),"
+            "(1, 10, 1, -1, 3, 1, 'Tarde', '2026-12-18', '1', 1, NULL, -3, 0, 0.5, 0),"
+            "(2, 7, 1, 1, 9, 1, 'Mañana', '2026-12-18', '1', 2, NULL, 9, 0, 4, 0)"));
+    }
+    void TearDown() override
+    {
+        Param.lZelt = QStringLiteral("0");
+        Param.lMandarCobroPMSCloud = 0;
+        Param.lCierreComprimido = QStringLiteral("0");
+        SitioCierre::TearDown();
+    }
+    DatosDpto dpto(int d = 1)
+    {
+        auto r = leeDatosDpto(db(), d);
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        return r.ok() ? *r : DatosDpto();
+    }
+};
+KUZ_INSTANTIATE_DB_TEST(InformeFormasTest);
+
+// A document counts once for every form in any of its slots, of its department, and of the
+// terminal only when one is given.
+TEST_P(InformeFormasTest, TheDocumentsOfAFormCountEachDocumentOnce)
+{
+    struct Caso
+    {
+        int forma, departamento;
+        std::optional<QString> terminal;
+        int esperado;
+    };
+    const Caso casos[] = {
+        { 1, 1, std::nullopt, 3 },
+        { 2, 1, std::nullopt, 1 },
+        { 1, 1, QStringLiteral("1"), 2 },
+        { 1, 1, QStringLiteral("2"), 1 },
+        { 4, 1, std::nullopt, 1 },
+        { 3, 1, std::nullopt, 0 },
+        { 2, 2, std::nullopt, 1 },
+        { 1, 2, std::nullopt, 0 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << "form " << c.forma << " dpto " << c.departamento);
+        auto n = NumeroTiquetsFormaPago(db(), c.forma, c.departamento, c.terminal);
+        ASSERT_TRUE(n.ok()) << n.error().toStdString();
+        EXPECT_EQ(*n, c.esperado);
+    }
+}
+
+// Card and room-charge tips by shift, of this department only; cash tips and a shift text
+// that is not exact add nothing.
+TEST_P(InformeFormasTest, TheCardTipsAreThoseOfCardAndRoomForms)
+{
+    sql(QStringLiteral("INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Unidades, Importe, "
+                       "FormadePago, Turno, Fp0, Imp0, Tips, FpTips) VALUES "
+                       "(1, 11, 1, 1, 2, 2, 'noche', 2, 2, 7, 0),"
+                       "(1, 12, 1, 1, 2, 2, 'Tarde', 3, 2, 0.25, 0)"));
+    auto tips = TipsTarjetaTurno(db(), dpto());
+    ASSERT_TRUE(tips.ok()) << tips.error().toStdString();
+    EXPECT_EQ((*tips)[0], eur("1.50"));
+    EXPECT_EQ((*tips)[1], eur("0.25"));
+    EXPECT_EQ((*tips)[2], eur("2"));
+}
+
+// The rows of the block for a department with two forms: T1 with its size sequence, the rules,
+// "Totales  " without invitations, covers and shares; with lZelt the cash row deducts the card
+// tips, and so does "Totales  ", the other rows going without the size sequence.
+TEST_P(InformeFormasTest, TheBodyPrintsTheFormsTheTotalsAndTheShares)
+{
+    DatosDpto d;
+    d.departamento = 1;
+    d.formas = { { 1, 0, QStringLiteral("Efectivo") }, { 2, 1, QStringLiteral("Visa Oro Plus") },
+        { 5, 3, QStringLiteral("Invitación") } };
+    TotalesCierre t;
+    iniciaTotales(t, d);
+    t.totalFormaPago[0][0] = eur("10000");
+    t.totalFormaPago[1][0] = eur("-45.50");
+    t.totalFormaPago[3][0] = eur("9954.50");
+    t.totalFormaPago[2][1] = eur("20");
+    t.totalFormaPago[3][1] = eur("20");
+    t.totalFormaPago[2][2] = eur("7");
+    t.totalFormaPago[3][2] = eur("7");
+    t.comensales = { 1234, 0, 2, 1236 };
+    t.comida = { eur("1.10"), Importe(), Importe(), eur("1.10") };
+    t.bebida = { Importe(), eur("2.20"), Importe(), eur("2.20") };
+    t.otros = { Importe(), Importe(), eur("3.30"), eur("3.30") };
+    DatosInforme datos;
+    datos.departamento = 1;
+    datos.tiquetsFormaPago = { 123, 4, 1 };
+    datos.tipsTarjeta = { eur("1"), eur("0.50"), eur("2") };
+    PeticionCierre p;
+    // No printer profile is loaded: the size sequence is empty here.
+    const QByteArray s1;
+    const QByteArray simple(56, char(0xC4));
+    auto bloque = [&] {
+        auto b = cuerpoInforme(p, datos, t, d);
+        EXPECT_TRUE(b.ok());
+        QList<QByteArray> l = b.valueOr(QByteArray()).split('\n');
+        const int desde = int(l.indexOf(simple + "\r")) + 1;
+        QList<QByteArray> r;
+        for (int i = desde; i < desde + 10 && i < l.size(); ++i)
+            r << l[i].chopped(1);
+        return r;
+    };
+    const QList<QByteArray> sinZelt
+        = { s1 + "Efectivo     10000,00    -45,50      0,00     9954,50 12" + QByteArray(1, '\0'),
+              s1 + "Visa Oro         0,00      0,00     20,00       20,00 4 " + QByteArray(1, '\0'),
+              s1
+                  + "Invitaci\xA2"
+                    "        0,00      0,00      7,00        7,00 1 "
+                  + QByteArray(1, '\0'),
+              simple, "Totales      10000,00    -45,50     20,00     9974,50", simple,
+              "Pax             1.234         0         2       1.236",
+              "Comida           1,10      0,00      0,00        1,10",
+              "Bebida           0,00      2,20      0,00        2,20",
+              "Otros            0,00      0,00      3,30        3,30" };
+    {
+        const auto b = bloque();
+        ASSERT_EQ(b.size(), sinZelt.size());
+        for (int i = 0; i < b.size(); ++i)
+            EXPECT_EQ(b[i].toHex(' '), sinZelt[i].toHex(' ')) << "line " << i;
+    }
+
+    Param.lZelt = QStringLiteral("1");
+    const QList<QByteArray> conZelt = bloque();
+    Param.lZelt = QStringLiteral("0");
+    ASSERT_EQ(conZelt.size(), sinZelt.size()) << conZelt.join('\n').toStdString();
+    EXPECT_EQ(conZelt[0], "Efec-Tips Tarj  9999,00    -46,00     -2,00     9951,00");
+    EXPECT_EQ(conZelt[1], sinZelt[1]);
+    EXPECT_EQ(conZelt[4], "Totales       9999,00    -46,00     18,00     9971,00");
+    EXPECT_EQ(conZelt.mid(5), sinZelt.mid(5));
+
+    // A description that is "Efectivo" but for a trailing blank is an ordinary form.
+    d.formas[0].descripcion = QStringLiteral("Efectivo ");
+    Param.lZelt = QStringLiteral("1");
+    const QList<QByteArray> otra = bloque();
+    Param.lZelt = QStringLiteral("0");
+    EXPECT_EQ(otra[0], sinZelt[0]);
+}
+
+// The day payments of a full text report: one row per cash or card form, 0 included, under the
+// Z's date; lZelt clears them and writes none; the compressed layout and lMandarCobroPMSCloud
+// off touch none; a row already claimed by a Z or taken by the front office stays.
+TEST_P(InformeFormasTest, TheFullReportLeavesTheDayPaymentsForTheHotel)
+{
+    struct Caso
+    {
+        const char *nombre;
+        int mandar;
+        const char *zelt, *comprimido;
+        QStringList filas;
+    };
+    const QStringList previas
+        = { QStringLiteral("1 Efectivo 99,00 0"), QStringLiteral("2 Visa 1,00 1") };
+    const QStringList todas
+        = { QStringLiteral("1 Efectivo 9,00 0"), QStringLiteral("2 Visa 1,00 1"),
+              QStringLiteral("3 Mastercard 0,00 0"), QStringLiteral("7 Ticket Restaurante 0,00 0"),
+              QStringLiteral("8 Cuenta Empresa 0,00 0"), QStringLiteral("9 Cheque Regalo 0,00 0") };
+    const Caso casos[] = {
+        { "text, lZelt off", 1, "0", "0", todas },
+        { "lZelt on", 1, "1", "0", { QStringLiteral("2 Visa 1,00 1") } },
+        { "compressed", 1, "0", "1", previas },
+        { "off", 0, "0", "0", previas },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral(
+            "DELETE FROM PMS_COBROS_DIA; INSERT INTO PMS_COBROS_DIA (DEPARTAMENTO, FECHA, "
+            "CODPAGO, DESCRIPCION, TOTAL_COBRO, PROCESADO, Z) VALUES "
+            "(1, '2026-12-18', 1, 'Efectivo', 99, 0, NULL),"
+            "(1, '2026-12-18', 2, 'Visa', 1, 1, NULL),"
+            "(1, '2026-12-17', 1, 'Efectivo', 5, 1, 4),"
+            "(2, '2026-12-18', 1, 'Efectivo', 5, 0, NULL)"));
+        Param.lMandarCobroPMSCloud = c.mandar;
+        Param.lZelt = QString::fromUtf8(c.zelt);
+        Param.lCierreComprimido = QString::fromUtf8(c.comprimido);
+        const DatosDpto datos = dpto();
+        TotalesCierre t;
+        iniciaTotales(t, datos);
+        t.totalFormaPago[3][0] = eur("9");
+        t.totalFormaPago[3][3] = eur("4"); // room charge: no row
+        DatosInforme d;
+        d.departamento = 1;
+        PeticionCierre p;
+        p.destino = kPorPantalla;
+        EnvioInforme envio;
+        AvisosCierre avisos;
+        avisos.aviso = [](const QString &, const QString &) {};
+        avisos.muestra = [](const QString &) {};
+        auto r = imprimeInforme(db(), p, d, t, datos, envio, avisos);
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        auto filas = db().query(
+            QStringLiteral(
+                "SELECT CODPAGO, DESCRIPCION, TOTAL_COBRO, PROCESADO FROM PMS_COBROS_DIA WHERE "
+                "DEPARTAMENTO = 1 AND FECHA = ? ORDER BY CODPAGO"),
+            { QDate(2026, 12, 18) });
+        ASSERT_TRUE(filas.ok());
+        QStringList vistas;
+        for (const QSqlRecord &f : *filas)
+            vistas << QStringLiteral("%1 %2 %3 %4")
+                          .arg(f.value(0).toInt())
+                          .arg(f.value(1).toString())
+                          .arg(Importe::fromVariant(f.value(2), Importe())
+                                   .valueOr(Importe())
+                                   .toString(2))
+                          .arg(f.value(3).toInt());
+        EXPECT_EQ(vistas, c.filas);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM PMS_COBROS_DIA WHERE "
+                                        "DEPARTAMENTO = 2 OR Z = 4")),
+            2);
+    }
+}
+
+// Two terminals print the full report of the department at once: the rows of one of them stay,
+// one per form.
+TEST_P(InformeFormasTest, ZBodyRaceTwoReportsAtOnceLeaveOneRowPerForm)
+{
+    const platform::ConnectionSettings ajustes = database().settings();
+    std::atomic<int> fallos = 0;
+    auto corre = [&](const char *total) {
+        Db suya;
+        if (!suya.open(ajustes).ok()) {
+            ++fallos;
+            return;
+        }
+        const std::vector<CobroDia> cobros = { { 1, QStringLiteral("Efectivo"), eur(total) },
+            { 2, QStringLiteral("Visa"), Importe() } };
+        for (int i = 0; i < 25; ++i)
+            if (!GrabaCobrosDia(suya, 1, QDate(2026, 12, 18), cobros).ok())
+                ++fallos;
+        suya.close();
+    };
+    std::thread a(corre, "1"), b(corre, "2");
+    a.join();
+    b.join();
+    EXPECT_EQ(fallos.load(), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM PMS_COBROS_DIA")), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(DISTINCT CODPAGO) FROM PMS_COBROS_DIA")), 2);
+}
+
+// The stretch after the shares: credit notes (the morning field cut to 5), the open tables and
+// counts cut to 2, the hours, the rule, and the tips per form by shift (6a) or in one amount (6b).
+TEST_P(InformeFormasTest, TheBodyEndsWithCreditNotesCountsHoursAndTips)
+{
+    sql(QStringLiteral(
+        "UPDATE Tira SET TicketAbona = 3 WHERE N_Tiquet = 10;"
+        "INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Unidades, Importe, FormadePago, "
+        "Turno, TicketAbona) VALUES (1, 12, 1, -1, 45.50, 1, 'Mañana', 4), (1, 13, 1, -1, 2, 1, "
+        "'noche', 5);"
+        "INSERT INTO Operaciones_Usuarios (Departamento, Operacion, Fecha) VALUES "
+        "(1, 'ANULACION MESA', '2026-12-18'), (1, 'ANULACION MESA', '2026-12-18'), "
+        "(1, 'ANULACION MESA', '2026-12-17'), (2, 'ANULACION TICKET', '2026-12-18')"));
+    for (int i = 0; i < 123; ++i)
+        sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Edo) VALUES (1, 'M%1', "
+                           "'A')")
+                .arg(i));
+    sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Edo) VALUES (2, 'B1', 'A')"));
+    const DatosDpto datos = dpto();
+    TotalesCierre t;
+    iniciaTotales(t, datos);
+    t.tiquetsHora[23] = 4;
+    PeticionCierre p;
+    DatosInforme d;
+    d.departamento = 1;
+    d.fecha = QDate(2026, 12, 18);
+    auto cola = [&]() -> QList<QByteArray> {
+        if (!leeFormasInforme(db(), p, t, datos, d).ok())
+            return {};
+        auto b = cuerpoInforme(p, d, t, datos);
+        QList<QByteArray> l = b.valueOr(QByteArray()).split('\n');
+        const int desde
+            = int(l.indexOf(QByteArray("Otros            0,00      0,00      0,00        "
+                                       "0,00\r")))
+            + 1;
+        QList<QByteArray> r;
+        for (int i = desde; i < l.size() - 1; ++i)
+            r << l[i].chopped(1);
+        return r;
+    };
+    const QByteArray simple(56, char(0xC4)), doble(56, char(0xCD)), r9(9, char(0xC4)),
+        r15(15, char(0xC4));
+    // Tips: 7 (1.50 on Visa, Mañana), 9 (2 on Habitación, Noche), 10 (0.50 cash, Tarde); 13's
+    // shift text is not exact.
+    const QList<QByteArray> cabeza = { "Total Abonos    -45,5     -3,00      0,00      -48,50",
+        simple, "Mesas Abiertas Pendientes:       12", simple,
+        "Lineas  Anuladas:                 0", "Mesas   Anuladas:                 2",
+        "Tickets Anulados:                 0", "Tickets Modificados:              0", simple };
+    const QList<QByteArray> l6b = cola();
+    ASSERT_GE(l6b.size(), cabeza.size() + 9);
+    EXPECT_EQ(l6b.mid(0, 9), cabeza);
+    EXPECT_EQ(l6b[16], "07-08:         0   15-16:          0   23-24:          4");
+    EXPECT_EQ(l6b.mid(17),
+        QList<QByteArray>({ doble, "Tips     ", r9, "Forma Pago              Importe",
+            r15 + ' ' + r15, "Efectivo                   0,50",
+            "Habitaci\xF3n                 2,00", "Visa                       1,50",
+            r15 + ' ' + r15, "          Total            4,00" }));
+
+    Param.lFormatoImpHestrava = QStringLiteral("1");
+    const QList<QByteArray> l6a = cola();
+    Param.lFormatoImpHestrava = QStringLiteral("0");
+    ASSERT_GE(l6a.size(), 17);
+    const QList<QByteArray> esperado6a({ doble, "Tips     ", r9,
+        "Forma Pago       Ma\xF1"
+        "ana     Tarde     Noche      Total",
+        doble, "Efectivo             0         1         0           1",
+        "Habitaci\xF3n           0         0         2           2",
+        "Visa                 2         0         0           2", doble,
+        "Total Propinas             4,00" });
+    ASSERT_EQ(l6a.size(), 17 + esperado6a.size());
+    for (int k = 0; k < esperado6a.size(); ++k)
+        EXPECT_EQ(l6a[17 + k].toHex(' '), esperado6a[k].toHex(' ')) << k;
+}
+
+} // namespace
