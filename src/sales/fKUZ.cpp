@@ -397,6 +397,7 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     connect(bAbajo, &TouchButton::activated, Data1, &RecordSet::bajaUno);
     connect(bArriba, &TouchButton::activated, Data1, &RecordSet::subeUno);
     connect(bAbajoM, &TouchButton::activated, Data2, &RecordSet::bajaUno);
+    connect(bBorrar, &TouchButton::activated, this, &fKUZ::bBorrar_Click);
     connect(bArribaM, &TouchButton::activated, Data2, &RecordSet::subeUno);
     for (int i = 1; i <= 5; ++i)
         connect(SSOrden(i), &QPushButton::pressed, this, [this, i] { SSOrden_Click(i); });

@@ -7,6 +7,7 @@
 #include "app/dialogs/frmIntroCam.h"
 #include "app/dialogs/frmNum.h"
 #include "app/dialogs/frmTeclado.h"
+#include "sales/dialogs/frmBorra.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Personal.h"
 #include "data/mesas/Mesas.h"
@@ -594,6 +595,54 @@ void fKUZ::bSigno_Click()
     if (texto.isEmpty())
         return;
     cPanta->setText(texto.startsWith(u'-') ? texto.mid(1) : u'-' + texto);
+}
+
+} // namespace kuz::sales
+
+namespace kuz::sales {
+
+void fKUZ::bBorrar_Click()
+{
+    QCoreApplication::processEvents();
+    if (Data2->isEmpty() || Data2->currentRow() < 0 || Data2->currentRow() >= Data2->rowCount()) {
+        for (QWidget *b : { static_cast<QWidget *>(bBorrar), static_cast<QWidget *>(bArriba),
+                 static_cast<QWidget *>(bAbajo), static_cast<QWidget *>(bArribaM),
+                 static_cast<QWidget *>(bAbajoM) })
+            b->setEnabled(false);
+        LeeMesas();
+        QCoreApplication::processEvents();
+        return;
+    }
+    platform::Forms::unload<frmBorra>();
+    auto *dialogo = platform::Forms::get<frmBorra>();
+    dialogo->frm = this;
+    if (Data2->value(QStringLiteral("Edo")).toString().trimmed() == u"Pendiente") {
+        cPass->setCaption(QString());
+        bool ok = false;
+        const int camarero = cCamarero->caption().trimmed().toInt(&ok);
+        const auto admin = ok ? data::EsAdministrador(camarero, cCodDpto->caption().trimmed().toInt())
+                              : platform::Result<bool>(false);
+        if (!admin.ok() || !*admin) {
+            platform::Forms::unload<frmBorra>();
+            app::MuestraAviso(QStringLiteral("Usuario no autorizado..."), QStringLiteral("Error"),
+                QStringLiteral("Falso"));
+            return;
+        }
+        dialogo->setWindowTitle(dialogo->windowTitle() + QStringLiteral(" (Mesa Pendiente)"));
+    }
+    platform::Modal::run(*dialogo);
+    platform::Forms::unload<frmBorra>();
+
+    const QString mesa = cMesa->caption();
+    LeeMesas();
+    if (!mesa.isEmpty()) {
+        int fila = 0;
+        for (; fila < Data2->rowCount(); ++fila)
+            if (Data2->value(fila, QStringLiteral("Mesa")).toString() == mesa)
+                break;
+        Data2->moveTo(fila);
+    }
+    QCoreApplication::processEvents();
 }
 
 } // namespace kuz::sales

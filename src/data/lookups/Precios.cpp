@@ -177,6 +177,30 @@ Result<Importe> PrecioCombinado(
     return importeEscandallo(idCategoria, idProducto, idDepartamento, "Precio_Combinado");
 }
 
+Result<Importe> ImporteCombinadoProducto(int idCategoria, int idProducto)
+{
+    return importeProducto(idCategoria, idProducto, "ImporteCombinado");
+}
+
+Result<Importe> ImporteCombinadoFijoProducto(int idCategoria, int idProducto)
+{
+    return importeProducto(idCategoria, idProducto, "ImporteCombinadoFijo");
+}
+
+Result<std::array<Importe, 3>> PreciosUnidadesEscandallo(
+    int idCategoria, int idProducto, int idDepartamento)
+{
+    std::array<Importe, 3> out {};
+    const char *const columnas[] = { "Precio_Chupito", "Precio_Copa", "Precio_Botella" };
+    for (size_t i = 0; i < out.size(); ++i) {
+        auto r = importeEscandallo(idCategoria, idProducto, idDepartamento, columnas[i]);
+        if (!r.ok())
+            return fallo<std::array<Importe, 3>>(r.error());
+        out[i] = *r;
+    }
+    return out;
+}
+
 Result<Importe> PrecioCombinadoEspecial(int idCategoria, int idProducto, int idDepartamento)
 {
     auto escandallo = CogePreciosEscandalloDpto(idDepartamento);

@@ -310,6 +310,23 @@ Result<bool> EsProductoCombo(int idCategoria, int idProducto)
         { idCategoria, idProducto });
 }
 
+Result<bool> TieneAtributos(int idCategoria, int idProducto)
+{
+    return existe(
+        QStringLiteral("SELECT 1 FROM Atributos WHERE IdCategoria = ? AND IdProducto = ? LIMIT 1"),
+        { idCategoria, idProducto });
+}
+
+Result<int> LimitePlatosProducto(int idCategoria, int idProducto)
+{
+    auto r = producto(idCategoria, idProducto, "LimitePlatos");
+    if (!r.ok())
+        return fallo<int>(r.error());
+    if (!r->has_value() || r.value()->value(0).isNull())
+        return 0;
+    return entero(r.value()->value(0), QStringLiteral("LimitePlatos"));
+}
+
 Result<bool> ProductoEsCombo(int idCategoria, int idProducto)
 {
     return flagProducto(idCategoria, idProducto, "EsCombo");

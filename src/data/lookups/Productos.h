@@ -68,6 +68,10 @@ Result<bool> ProductoEsCombo(int idCategoria, int idProducto);
 Result<int> OrdenPlatoCategoria(int idCategoria);
 Result<int> OrdenPlatoProducto(int idCategoria, int idProducto);
 Result<bool> EsComboAutomatico(int idCategoria, int idProducto);
+// The product offers attributes (rows in Atributos).
+Result<bool> TieneAtributos(int idCategoria, int idProducto);
+// How many dishes the product's attributes may choose (Productos.LimitePlatos); 0 without one.
+Result<int> LimitePlatosProducto(int idCategoria, int idProducto);
 
 // The largest product code of the family plus 1; a family without products is a failure.
 Result<int> SiguienteIdProducto(int idCategoria);
