@@ -12,6 +12,7 @@
 #include "sales/panel/OpcionesPanel.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
+#include "support/Pantallazo.h"
 #include "support/PantallaVentas.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -289,6 +290,11 @@ TEST_P(OpcionesVentas, LoadersPaintTheirSlots)
                                         : QString();
         EXPECT_EQ(d->lBoton(i)->text(), esperado);
     }
+    d->cCódigo->setCaption(QStringLiteral("12"));
+    d->cDesc->setCaption(QStringLiteral("Whisky"));
+    d->lMuestra->setText(QStringLiteral("Whisky"));
+    d->resize(d->size());
+    EXPECT_TRUE(test::guardaEnPantalla(*d, QStringLiteral("frmAtrib")));
     EXPECT_EQ(sales::OpcionIdProducto[7], 20);
     EXPECT_EQ(sales::OpcionDescripcion[7], QStringLiteral("Cola light"));
 
