@@ -57,12 +57,11 @@ public:
             "INSERT INTO Categorias (IdCategoria, Descripcion, OrdenPlatoCocina) VALUES "
             "(1, 'Bebidas', 0), (2, 'Cocina', 0);"
             "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Precio, "
-            "ImporteCombinado, ImporteCombinadoFijo, Unidad_Compra, EsGrupoArticulos, "
-            "LimitePlatos) VALUES "
-            "(1, 10, 'Ron', 6, 0, 0, 0, 0, 0), (1, 11, 'Ginebra', 7, 0, 9, 0, 0, 0), "
-            "(1, 12, 'Whisky', 5, 0, 0, 1, 0, 0), (1, 14, 'Surtido', 0, 0, 0, 0, 1, 0), "
-            "(1, 20, 'Cola', 2.20, 1.50, 0, 0, 0, 0), (1, 21, 'Tónica', 2.40, 0, 0, 0, 0, 0), "
-            "(2, 13, 'Entrecot', 12, 0, 0, 0, 0, 1);"
+            "ImporteCombinado, Unidad_Compra, EsGrupoArticulos, LimitePlatos) VALUES "
+            "(1, 10, 'Ron', 6, 0, 0, 0, 0), (1, 11, 'Ginebra', 7, 9, 0, 0, 0), "
+            "(1, 12, 'Whisky', 5, 0, 1, 0, 0), (1, 14, 'Surtido', 0, 0, 0, 1, 0), "
+            "(1, 20, 'Cola', 1.50, 0, 0, 0, 0), (1, 21, 'Tónica', 2.40, 0, 0, 0, 0), "
+            "(2, 13, 'Entrecot', 12, 0, 0, 0, 1);"
             "INSERT INTO Nexo (IdCategoria, IdProducto, Categoria, Codigo, Descripcion, Orden, "
             "CTexto, CFondo) VALUES (1, 10, 1, 20, 'Cola', 0, 0, 14), "
             "(1, 10, 1, 21, 'Tónica', 1, 0, 11), (1, 11, 1, 21, 'Tónica', 0, 0, 11);"
@@ -200,7 +199,7 @@ TEST_P(OpcionesVentas, APressWithOptionsBooksItsLine)
     const Caso casos[] = {
         { "a mixer adds its price", 1, 0, { QStringLiteral("0") },
             { QStringLiteral("10|7,50|Ron-Cola||20|1|1,50|Cola|") }, { atrib } },
-        { "a mixer without a mixed price adds its own", 1, 0, { QStringLiteral("1") },
+        { "another mixer", 1, 0, { QStringLiteral("1") },
             { QStringLiteral("10|8,40|Ron-Tónica||21|1|2,40|Tónica|") }, { atrib } },
         { "a fixed combination price stands alone", 1, 1, { QStringLiteral("0") },
             { QStringLiteral("11|9,00|Ginebra-Tónica||21|1|9,00|Tónica|") }, { atrib } },
@@ -224,7 +223,7 @@ TEST_P(OpcionesVentas, APressWithOptionsBooksItsLine)
         { "attributes switched off", 1, 3, {}, { QStringLiteral("13|12,00|-||0|0|0,00||") }, {},
             QStringLiteral("2") },
         { "an article group books its articles only", 1, 4, { QStringLiteral("0,1") },
-            { QStringLiteral("20|2,20|-||0|0|0,00||"), QStringLiteral("21|2,40|-||0|0|0,00||") },
+            { QStringLiteral("20|1,50|-||0|0|0,00||"), QStringLiteral("21|2,40|-||0|0|0,00||") },
             { atrib } },
         { "an article group with nothing chosen books nothing", 1, 4, { QString() }, {},
             { atrib } },

@@ -177,16 +177,6 @@ Result<Importe> PrecioCombinado(
     return importeEscandallo(idCategoria, idProducto, idDepartamento, "Precio_Combinado");
 }
 
-Result<Importe> ImporteCombinadoProducto(int idCategoria, int idProducto)
-{
-    return importeProducto(idCategoria, idProducto, "ImporteCombinado");
-}
-
-Result<Importe> ImporteCombinadoFijoProducto(int idCategoria, int idProducto)
-{
-    return importeProducto(idCategoria, idProducto, "ImporteCombinadoFijo");
-}
-
 Result<std::array<Importe, 3>> PreciosUnidadesEscandallo(
     int idCategoria, int idProducto, int idDepartamento)
 {

@@ -38,10 +38,6 @@ Result<bool> SumaRefrescoCombinado(int idCategoria, int idProducto, int idDepart
 // or 0: the tariff's Precio_Combinado).
 Result<Importe> PrecioCombinado(
     int idCategoria, int idProducto, int idDepartamento, const EstadoTarifas &bTarifa);
-// A mixer's own price in a mixed drink, and a drink's fixed price as a mixed drink; 0 when
-// not set.
-Result<Importe> ImporteCombinadoProducto(int idCategoria, int idProducto);
-Result<Importe> ImporteCombinadoFijoProducto(int idCategoria, int idProducto);
 // The serving units the department's drinks tariff prices, in the order shot, glass, bottle;
 // 0 for a unit without a price or a product without a tariff row.
 Result<std::array<Importe, 3>> PreciosUnidadesEscandallo(

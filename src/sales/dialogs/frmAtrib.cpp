@@ -144,10 +144,9 @@ void frmAtrib::bBoton_Click(int indice)
 }
 
 // The mixer of a drink: one touch chooses it. Outside a drinks tariff the drink costs its own
-// price plus the mixer's (its ImporteCombinado, else its department price), or the drink's fixed
-// combination price when it has one. Where the department prices mixed drinks from its tariff
-// the choice is a combination ("CB") at the tariff's price, the mixer's added when the tariff
-// row says so.
+// combination price (ImporteCombinado) when it has one, else its price plus the mixer's. Where
+// the department prices mixed drinks from its tariff the choice is a combination ("CB") at the
+// tariff's price, or with the mixer's added when the tariff row says so.
 void frmAtrib::eligeCombinado(int indice)
 {
     fKUZ *v = pantallaVentas(frm);
@@ -162,12 +161,11 @@ void frmAtrib::eligeCombinado(int indice)
         app::MuestraAviso(r.error(), kTitulo, QStringLiteral("Falso"));
         return true;
     };
-    auto precioMezcla = [&]() -> Result<Importe> {
-        auto propio = data::ImporteCombinadoProducto(OpcionIdCategoria[i], OpcionIdProducto[i]);
-        if (!propio.ok() || !propio->isZero())
-            return propio;
+    auto precioMezcla = [&]() {
         return data::PrecioProductoDpto(OpcionIdCategoria[i], OpcionIdProducto[i], dpto, 0);
     };
+    const data::EstadoTarifas tarifas { v->bTarifa(0)->value(), v->bTarifa(1)->value(),
+        v->bTarifa(2)->value() };
     Importe precio;
     TienePrecioFijo = false;
     if (Param.lCogePreciosEscandallo) {
@@ -183,7 +181,7 @@ void frmAtrib::eligeCombinado(int indice)
         precio = *r;
         v->cUnidad = QStringLiteral("CB");
     } else {
-        auto fijo = data::ImporteCombinadoFijoProducto(cCategoría, producto);
+        auto fijo = data::PrecioCombinado(cCategoría, producto, dpto, tarifas);
         if (falla(fijo))
             return;
         precio = *fijo;
