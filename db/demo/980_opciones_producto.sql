@@ -1,6 +1,7 @@
 -- Options the demo's products offer at booking: the spirits with their mixers, the entrecote
 -- with its cooking points and a supplement, a master attribute template, and a soft-drinks
--- assortment booked article by article from the bar's "Copas" tab.
+-- assortment booked article by article from the bar's "Copas" tab (its button shows the
+-- cheapest article's price).
 INSERT INTO Nexo (IdCategoria, IdProducto, Categoria, Codigo, Descripcion, Orden, CTexto, CFondo)
 VALUES
     (8, 801, 5, 505, 'Tónica', 0, 0, 11),
@@ -30,7 +31,8 @@ VALUES
 INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, DescripcioIngles, Tipo, Por_Comida,
     Por_Bebida, Por_Otros, Precio, Precio1, Precio2, Precio3, PrecioCoste, EsGrupoArticulos)
 VALUES
-    (5, 507, 'Surtido de refrescos', 'Soft drinks assortment', 1, 0, 100, 0, 0, 0, 0, 0, 0, 1);
+    (5, 507, 'Surtido de refrescos', 'Soft drinks assortment', 1, 0, 100, 0, 2.20, 2.50, 2.70, 1.76,
+        0, 1);
 INSERT INTO Grupos_Articulos (IdCategoria, IdProducto, Orden, Categoria, Codigo, CTexto, CFondo)
 VALUES
     (5, 507, 0, 5, 501, 0, 11),
