@@ -43,3 +43,9 @@ VALUES
 INSERT INTO Botones (IdDepartamento, IdCodigoPestana, IdCodigoBoton, IdCategoria, IdProducto,
     nSubPanel, PosOriginal)
 VALUES (2, 5, 7, 5, 507, 0, 7);
+
+-- Bottled drinks the bar scans.
+UPDATE Productos SET CodigoBarras = '8410128000012' WHERE IdCategoria = 5 AND IdProducto = 501;
+UPDATE Productos SET CodigoBarras = '8410128000029' WHERE IdCategoria = 5 AND IdProducto = 502;
+UPDATE Productos SET CodigoBarras = '5449000000996' WHERE IdCategoria = 5 AND IdProducto = 503;
+UPDATE Productos SET CodigoBarras = '8411547000015' WHERE IdCategoria = 6 AND IdProducto = 602;

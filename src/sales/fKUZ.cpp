@@ -17,6 +17,7 @@
 #include <QHeaderView>
 
 #include <cmath>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QResizeEvent>
 
@@ -211,6 +212,7 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     txtCodBarra = new TextField(QStringLiteral("txtCodBarra"), frCodBarras);
     placeTwips(txtCodBarra, 60, 330, 3000, 345);
     frCodBarras->hide();
+    txtCodBarra->installEventFilter(this);
 
     // Product panel.
     cPanel = marco(this, "cPanel");
@@ -455,6 +457,8 @@ bool fKUZ::eventFilter(QObject *watched, QEvent *event)
         StatusBar1->panel(3)->setToolTip(fecha);
         StatusBar1->panel(4)->setToolTip(fecha);
     }
+    if (watched == txtCodBarra && event->type() == QEvent::KeyPress)
+        txtCodBarra_KeyPress(static_cast<QKeyEvent *>(event));
     // A touch anywhere on the lock panel unlocks.
     if (watched == fBloqueo && event->type() == QEvent::MouseButtonPress) {
         fBloqueo_Click();

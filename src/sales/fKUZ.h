@@ -9,6 +9,7 @@
 #include "platform/core/Importe.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QTcpSocket>
 #include <QTime>
 
@@ -204,7 +205,8 @@ public:
     bool lCancelaCombinado = false;
     qint64 nID_Menu = 0;            // ID of the line just booked
     bool TicadoMenu = false;        // the product was found to be a set menu
-    bool lPrecioFijoCombinado = false; // the mixer chosen gave the drink's fixed price
+    bool lPrecioFijoCombinado = false;
+    QString cLecturaCodBarra;       // the characters scanned since the last Enter // the mixer chosen gave the drink's fixed price
 
     // The windows of the automatic shift change (loaded at build); invalid when not loaded.
     QTime DesdeTurnoMañana, HastaTurnoMañana, DesdeTurnoTarde, HastaTurnoTarde, DesdeTurnoNoche,
@@ -249,6 +251,12 @@ public:
     // One article of an article group booked on the table in use at its department price,
     // attached to the line last booked; false, after saying why, when it could not be.
     bool reservaArticulo(int categoria, int producto);
+    // The barcode box: each key is kept, Enter books the code read since the last one.
+    void txtCodBarra_KeyPress(QKeyEvent *tecla);
+    // One line of the product with this barcode on the table in use (a new bar tab when there
+    // is none) at the department's first price, with no option dialog. A code no product has
+    // beeps and says so on the status bar; nothing is written.
+    void InsertaCodigoBarras(const QString &codigo);
     // The delete key: the delete dialog over the selected open table, guarded on a printed one.
     void bBorrar_Click();
     // The product search, which books the product it finds.

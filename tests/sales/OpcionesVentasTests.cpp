@@ -12,8 +12,8 @@
 #include "sales/panel/OpcionesPanel.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
-#include "support/Pantallazo.h"
 #include "support/PantallaVentas.h"
+#include "support/Pantallazo.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 

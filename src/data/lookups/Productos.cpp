@@ -310,6 +310,19 @@ Result<bool> EsProductoCombo(int idCategoria, int idProducto)
         { idCategoria, idProducto });
 }
 
+Result<std::optional<ProductoCodigo>> ProductoCodigoBarras(const QString &codigo)
+{
+    auto r = fila(QStringLiteral("SELECT IdCategoria, IdProducto FROM Productos WHERE "
+                                 "CodigoBarras = ? ORDER BY IdCategoria, IdProducto LIMIT 1"),
+        { codigo.trimmed() });
+    if (!r.ok())
+        return fallo<std::optional<ProductoCodigo>>(r.error());
+    if (!r->has_value())
+        return std::optional<ProductoCodigo>();
+    return std::optional<ProductoCodigo>(
+        ProductoCodigo { r.value()->value(0).toInt(), r.value()->value(1).toInt() });
+}
+
 Result<bool> TieneAtributos(int idCategoria, int idProducto)
 {
     return existe(
