@@ -400,6 +400,8 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     connect(bArriba, &TouchButton::activated, Data1, &RecordSet::subeUno);
     connect(bAbajoM, &TouchButton::activated, Data2, &RecordSet::bajaUno);
     connect(bBorrar, &TouchButton::activated, this, &fKUZ::bBorrar_Click);
+    connect(bInvi, &TouchButton::activated, this, &fKUZ::bInvi_Click);
+    connect(bImprSINO, &TouchButton::activated, this, &fKUZ::bImprSINO_Click);
     connect(bArribaM, &TouchButton::activated, Data2, &RecordSet::subeUno);
     for (int i = 1; i <= 5; ++i)
         connect(SSOrden(i), &QPushButton::pressed, this, [this, i] { SSOrden_Click(i); });
@@ -418,10 +420,7 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
         { bCajon, "Apertura del cajón" },
         { bDivide, "Dividir la cuenta" },
         { bFacts, "Tickets cobrados" },
-        { bInvi, "Invitación" },
-        { bImprSINO, "Impresión sí/no" },
         { bConHab, "Consulta de habitaciones" },
-        { bBorrar, "Borrar línea" },
     };
     for (const auto &[boton, opcion] : pendientes) {
         const QString nombre = QString::fromUtf8(opcion);

@@ -257,6 +257,12 @@ public:
     // is none) at the department's first price, with no option dialog. A code no product has
     // beeps and says so on the status bar; nothing is written.
     void InsertaCodigoBarras(const QString &codigo);
+    // The invitation key: the selected line invited (price 0, "I") or charged again at the
+    // department's catalogue price ("A"), with the reason typed; refused to a waiter who may not
+    // invite.
+    void bInvi_Click();
+    // The line options key: the master options over the selected line's product.
+    void bImprSINO_Click();
     // The delete key: the delete dialog over the selected open table, guarded on a printed one.
     void bBorrar_Click();
     // The product search, which books the product it finds.

@@ -7,7 +7,6 @@
 #include "app/dialogs/frmIntroCam.h"
 #include "app/dialogs/frmNum.h"
 #include "app/dialogs/frmTeclado.h"
-#include "sales/dialogs/frmBorra.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Personal.h"
 #include "data/mesas/Mesas.h"
@@ -15,6 +14,7 @@
 #include "platform/core/Importe.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "sales/dialogs/frmBorra.h"
 #include "terminal/Conexion.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -180,8 +180,7 @@ void fKUZ::RefrescaLineas()
     for (const int columna : { 4, 5 }) {
         if (!dxDBGrid1->columnVisible(columna))
             continue;
-        const int falta
-            = dxDBGrid1->columnContentWidth(columna) - dxDBGrid1->columnWidth(columna);
+        const int falta = dxDBGrid1->columnContentWidth(columna) - dxDBGrid1->columnWidth(columna);
         if (falta > 0 && dxDBGrid1->columnWidth(3) > 2 * falta) {
             dxDBGrid1->setColumnWidth(3, dxDBGrid1->columnWidth(3) - falta);
             dxDBGrid1->setColumnWidth(columna, dxDBGrid1->columnWidth(columna) + falta);
@@ -583,8 +582,7 @@ void fKUZ::bSigno_Click()
     const QString camarero = cCamarero->caption();
     if (camarero.isEmpty())
         return;
-    const auto bloqueado
-        = data::TienePermisoAnular(camarero.toInt(), cCodDpto->caption().toInt());
+    const auto bloqueado = data::TienePermisoAnular(camarero.toInt(), cCodDpto->caption().toInt());
     if (!bloqueado.ok() || *bloqueado) {
         if (bloqueado.ok())
             app::MuestraAviso(QStringLiteral("Opción No Disponible"),
@@ -620,8 +618,9 @@ void fKUZ::bBorrar_Click()
         cPass->setCaption(QString());
         bool ok = false;
         const int camarero = cCamarero->caption().trimmed().toInt(&ok);
-        const auto admin = ok ? data::EsAdministrador(camarero, cCodDpto->caption().trimmed().toInt())
-                              : platform::Result<bool>(false);
+        const auto admin = ok
+            ? data::EsAdministrador(camarero, cCodDpto->caption().trimmed().toInt())
+            : platform::Result<bool>(false);
         if (!admin.ok() || !*admin) {
             platform::Forms::unload<frmBorra>();
             app::MuestraAviso(QStringLiteral("Usuario no autorizado..."), QStringLiteral("Error"),

@@ -8,6 +8,7 @@
 #include "app/dialogs/frmNum.h"
 #include "app/dialogs/frmTurno.h"
 #include "data/lookups/Departamentos.h"
+#include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
 #include "data/mesas/Mesas.h"
 #include "data/tira/LineaTira.h"
@@ -17,7 +18,6 @@
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
-#include "data/lookups/Precios.h"
 #include "sales/dialogs/frmAtrib.h"
 #include "sales/dialogs/frmBusca.h"
 #include "sales/dialogs/frmCompras.h"
@@ -120,8 +120,8 @@ bool fKUZ::entradaReserva()
 
 // Step 12: the unit price and the tariff letter by the free price, the tariff picker or the
 // tariff keys; `descLibre` is raised when the picker names a tariff. False ends the press.
-bool fKUZ::precioReserva(int indice, int categoria, int producto, bool &descLibre,
-    Importe &precio, QString &tarifa)
+bool fKUZ::precioReserva(
+    int indice, int categoria, int producto, bool &descLibre, Importe &precio, QString &tarifa)
 {
     const int dpto = cCodDpto->caption().trimmed().toInt();
     tarifa.clear();
@@ -566,7 +566,8 @@ bool fKUZ::grupoArticulos(int indice, int categoria, int producto)
     return true;
 }
 
-void fKUZ::opcionesTrasReserva(int indice, int categoria, int producto, const data::LineaTira &linea)
+void fKUZ::opcionesTrasReserva(
+    int indice, int categoria, int producto, const data::LineaTira &linea)
 {
     if (Param.lMuestraAtributosGrid == u"1") {
         auto tiene = data::TieneAtributos(categoria, producto);
@@ -619,7 +620,8 @@ bool fKUZ::reservaArticulo(int categoria, int producto)
     linea.desc = QVariant();
     linea.habitacion = QString();
     linea.idOrigen = int(nID_Menu);
-    auto nueva = data::insertOpenLine(ConexionBD(), linea, secuencia, data::ListaReserva::ArticuloGrupo);
+    auto nueva
+        = data::insertOpenLine(ConexionBD(), linea, secuencia, data::ListaReserva::ArticuloGrupo);
     if (falla(nueva))
         return false;
     LeeMesas();

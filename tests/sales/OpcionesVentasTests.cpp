@@ -8,6 +8,7 @@
 #include "sales/dialogs/frmAtrib.h"
 #include "sales/dialogs/frmBorra.h"
 #include "sales/dialogs/frmCompras.h"
+#include "sales/dialogs/frmMotivo.h"
 #include "sales/panel/ArraysBotones.h"
 #include "sales/panel/OpcionesPanel.h"
 #include "support/DbFixture.h"
@@ -17,6 +18,7 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QMessageBox>
 #include <QSqlRecord>
 
 #include <functional>
@@ -100,7 +102,28 @@ public:
     {
         const QString n = d.objectName();
         vistos << (n == u"frmAviso" || n == u"MsgBox" ? test::textoDialogo(d) : n);
+        if (n == u"MsgBox") {
+            auto &m = static_cast<QMessageBox &>(d);
+            const bool si = !respuestas.isEmpty() && respuestas.takeFirst();
+            if (QAbstractButton *b = m.button(si ? QMessageBox::Yes : QMessageBox::No)) {
+                b->click();
+                return;
+            }
+            d.reject();
+            return;
+        }
         const QString r = toques.isEmpty() ? QString() : toques.takeFirst();
+        if (n == u"frmMotivo") {
+            auto &m = static_cast<sales::frmMotivo &>(d);
+            if (r == u"x") {
+                d.reject();
+                return;
+            }
+            m.txtMotivo->setMaxLength(1000);
+            m.txtMotivo->setText(r);
+            m.Command2->press();
+            return;
+        }
         if (n == u"frmAtrib") {
             auto &a = static_cast<sales::frmAtrib &>(d);
             if (r == u"x") {
@@ -177,6 +200,7 @@ public:
 
     sales::fKUZ *v = nullptr;
     QStringList toques;
+    QList<bool> respuestas; // message boxes: Yes when true
     QStringList vistos;
     QStringList titulos;
 };
@@ -356,6 +380,91 @@ TEST_P(OpcionesVentas, TheDeleteKeyGuardsAPrintedTable)
     v->bBorrar_Click();
     EXPECT_EQ(titulos,
         (QStringList { QStringLiteral("Eliminar (Mesa Pendiente)"), QStringLiteral("Eliminar") }));
+}
+
+// The invitation key: refused without the right; applied with its reason cut to 100
+// characters; taken back at the catalogue price with an empty reason when the reason dialog is
+// closed; a No changes nothing; a line another terminal deleted says so.
+TEST_P(OpcionesVentas, TheInvitationKeyInvitesAndChargesAgain)
+{
+    sql(QStringLiteral(
+        "UPDATE Personal SET PuedeInvitar = 0 WHERE IdCodPersonal = 2;"
+        "UPDATE Personal SET PuedeInvitar = 1 WHERE IdCodPersonal = 3;"
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, Codigo, "
+        "Unidades, Importe, Edo, Camarero, TipoCargo, Tarifa) VALUES "
+        "(1, '40', 1, 2, 1, 20, 2, 1.75, 'Abierta', 3, 'A', 'N')"));
+    auto linea = [this] {
+        auto r = db().first(QStringLiteral(
+            "SELECT Importe, TipoCargo, MotivoInvitacion FROM TiraAbierta WHERE Mesa = '40'"));
+        if (!r.ok() || !r->has_value())
+            return QString();
+        return QStringLiteral("%1|%2|%3")
+            .arg(Importe::fromVariant(r.value()->value(0)).value().toString(2),
+                r.value()->value(1).toString().trimmed(), r.value()->value(2).toString());
+    };
+    enMesa(QStringLiteral("40"), 1);
+    v->bInvi_Click();
+    EXPECT_EQ(vistos, QStringList { QStringLiteral("Error: Usuario no autorizado...") });
+    EXPECT_EQ(linea(), QStringLiteral("1,75|A|"));
+
+    const QString largo = QString(60, u'a') + QString(60, u'b');
+    enMesa(QStringLiteral("40"), 1, QStringLiteral("3"));
+    v->Data1->moveFirst();
+    respuestas = { true };
+    toques = { largo };
+    v->bInvi_Click();
+    EXPECT_EQ(vistos.value(0),
+        QStringLiteral("Invitación de Cargo: ¿Desea aplicar la Invitación a este producto?"));
+    EXPECT_EQ(linea(), QStringLiteral("0,00|I|") + largo.left(100));
+
+    vistos.clear();
+    v->Data1->moveFirst();
+    respuestas = { false };
+    v->bInvi_Click();
+    EXPECT_EQ(vistos.value(0),
+        QStringLiteral("Invitación de Cargo: ¿Desea volver a añadir el producto a la cuenta?"));
+    EXPECT_EQ(linea(), QStringLiteral("0,00|I|") + largo.left(100));
+
+    v->Data1->moveFirst();
+    respuestas = { true };
+    toques = { QStringLiteral("x") };
+    v->bInvi_Click();
+    EXPECT_EQ(linea(), QStringLiteral("1,50|A|"));
+
+    vistos.clear();
+    v->Data1->moveFirst();
+    auto otra = secondConnection();
+    ASSERT_TRUE(otra);
+    ASSERT_TRUE(otra->exec(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = '40'")).ok());
+    respuestas = { true };
+    toques = { QStringLiteral("motivo") };
+    v->bInvi_Click();
+    EXPECT_EQ(vistos.value(2), QStringLiteral("Invitación de Cargo: La línea ya no existe"));
+    EXPECT_TRUE(v->Data1->isEmpty());
+}
+
+// The reason dialog writes its text into a label's caption or a box's text on accept, and
+// nothing when closed.
+TEST_P(OpcionesVentas, TheReasonDialogWritesItsTarget)
+{
+    Label etiqueta(QStringLiteral("txtMotivo"));
+    QLineEdit caja;
+    caja.setText(QStringLiteral("antes"));
+    auto *d = Forms::get<sales::frmMotivo>();
+    d->oControl = &etiqueta;
+    d->txtMotivo->setText(QStringLiteral("Cliente habitual"));
+    d->Command2->press();
+    EXPECT_EQ(etiqueta.caption(), QStringLiteral("Cliente habitual"));
+    d->oControl = &caja;
+    d->txtMotivo->clear();
+    d->Command2->press();
+    EXPECT_EQ(caja.text(), QString());
+    caja.setText(QStringLiteral("antes"));
+    d->txtMotivo->setText(QStringLiteral("otro"));
+    d->reject();
+    EXPECT_EQ(caja.text(), QStringLiteral("antes"));
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Motivo de la Anulación"));
+    Forms::unload<sales::frmMotivo>();
 }
 
 KUZ_INSTANTIATE_DB_TEST(OpcionesVentas);

@@ -1,9 +1,9 @@
 #include "data/lookups/Precios.h"
 
-#include "terminal/TerminalParams.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Lectura.h"
 #include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
 namespace kuz::data {
 

@@ -1,8 +1,8 @@
 #include "data/lookups/Productos.h"
 
+#include "data/lookups/Lectura.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
-#include "data/lookups/Lectura.h"
 
 namespace kuz::data {
 
