@@ -488,7 +488,9 @@ void fKUZ::opcionesReserva(int indice, int categoria, int producto)
         } else {
             CodCombi = CatCombi = 0;
             ImpCombi = Importe();
-            DescCombi.clear();
+            // A tariff picked for this press keeps its name on the line.
+            if (nImporteLibre.isZero())
+                DescCombi.clear();
         }
     }
     if (unidades) {

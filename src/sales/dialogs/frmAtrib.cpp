@@ -5,6 +5,7 @@
 #include "data/lookups/Productos.h"
 #include "platform/db/Db.h"
 #include "sales/dialogs/LlamadorVentas.h"
+#include "sales/dialogs/MuestraProducto.h"
 #include "sales/panel/ArraysBotones.h"
 #include "sales/panel/OpcionesPanel.h"
 #include "terminal/Globals.h"
@@ -30,35 +31,19 @@ frmAtrib::frmAtrib()
     setWindowTitle(kTitulo);
     setSizeTwips(15360, 11520);
 
-    cCódigo = new Label(QStringLiteral("cCódigo"), this);
-    placeTwips(cCódigo, 120, 120, 1200, 420);
-    cDesc = new Label(QStringLiteral("cDesc"), this);
-    placeTwips(cDesc, 1440, 120, 9000, 420);
+    const MuestraProducto m = creaMuestra(*this, 9000, 12780, 720, 2400, 1440);
+    cCódigo = m.cCodigo;
+    cDesc = m.cDesc;
+    bMuestra = m.bMuestra;
+    lMuestra = m.lMuestra;
 
     for (int i = 0; i < kColumnas * kFilas; ++i) {
-        auto *b = new TouchButton(QStringLiteral("bBoton"), QString(), this);
-        b->setProperty("index", i);
-        placeTwips(b, 120 + (i % kColumnas) * 1560, 720 + (i / kColumnas) * 1500, 1500, 1440);
-        auto *rotulo = new QLabel(b);
-        rotulo->setObjectName(QStringLiteral("lBoton"));
-        rotulo->setProperty("index", i);
-        rotulo->setAlignment(Qt::AlignCenter);
-        rotulo->setWordWrap(true);
-        rotulo->setAttribute(Qt::WA_TransparentForMouseEvents);
-        rotulo->setGeometry(b->rect());
+        auto *b = creaTecla(*this, QStringLiteral("bBoton"), i, 120 + (i % kColumnas) * 1560,
+            720 + (i / kColumnas) * 1500, 1500, 1440);
         bBoton.set(i, b);
-        lBoton.set(i, rotulo);
+        lBoton.set(i, creaRotulo(b, QStringLiteral("lBoton"), i));
         connect(b, &TouchButton::activated, this, [this, i] { bBoton_Click(i); });
     }
-
-    bMuestra = new TouchButton(QStringLiteral("bMuestra"), QString(), this);
-    placeTwips(bMuestra, 12780, 720, 2400, 1440);
-    bMuestra->setEnabled(false);
-    lMuestra = new QLabel(bMuestra);
-    lMuestra->setObjectName(QStringLiteral("lMuestra"));
-    lMuestra->setAlignment(Qt::AlignCenter);
-    lMuestra->setWordWrap(true);
-    lMuestra->setGeometry(bMuestra->rect());
 
     for (int i = 0; i < 5; ++i) {
         auto *b = new ToggleButton(

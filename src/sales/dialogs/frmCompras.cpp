@@ -6,6 +6,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/dialogs/LlamadorVentas.h"
+#include "sales/dialogs/MuestraProducto.h"
 #include "sales/dialogs/frmAtrib.h"
 
 namespace kuz::sales {
@@ -21,33 +22,16 @@ frmCompras::frmCompras()
     setWindowTitle(QStringLiteral("Unidad de Venta"));
     setSizeTwips(7560, 4560);
 
-    cCódigo = new Label(QStringLiteral("cCódigo"), this);
-    placeTwips(cCódigo, 120, 120, 1200, 360);
-    cDesc = new Label(QStringLiteral("cDesc"), this);
-    placeTwips(cDesc, 1440, 120, 6000, 360);
-
-    bMuestra = new TouchButton(QStringLiteral("bMuestra"), QString(), this);
-    placeTwips(bMuestra, 120, 600, 1800, 1200);
-    bMuestra->setEnabled(false);
-    lMuestra = new QLabel(bMuestra);
-    lMuestra->setObjectName(QStringLiteral("lMuestra"));
-    lMuestra->setAlignment(Qt::AlignCenter);
-    lMuestra->setWordWrap(true);
-    lMuestra->setGeometry(bMuestra->rect());
+    const MuestraProducto m = creaMuestra(*this, 6000, 120, 600, 1800, 1200);
+    cCódigo = m.cCodigo;
+    cDesc = m.cDesc;
+    bMuestra = m.bMuestra;
+    lMuestra = m.lMuestra;
 
     for (int i = 0; i < 3; ++i) {
-        auto *b = new TouchButton(QStringLiteral("bBoton"), QString(), this);
-        b->setProperty("index", i);
-        placeTwips(b, 120 + i * 2460, 2040, 2340, 1200);
-        auto *rotulo = new QLabel(b);
-        rotulo->setObjectName(QStringLiteral("lBoton"));
-        rotulo->setProperty("index", i);
-        rotulo->setAlignment(Qt::AlignCenter);
-        rotulo->setWordWrap(true);
-        rotulo->setAttribute(Qt::WA_TransparentForMouseEvents);
-        rotulo->setGeometry(b->rect());
+        auto *b = creaTecla(*this, QStringLiteral("bBoton"), i, 120 + i * 2460, 2040, 2340, 1200);
         bBoton.set(i, b);
-        lBoton.set(i, rotulo);
+        lBoton.set(i, creaRotulo(b, QStringLiteral("lBoton"), i));
         connect(b, &TouchButton::activated, this, [this, i] { bBoton_Click(i); });
     }
     bCancelar = new TouchButton(QStringLiteral("bCancelar"), QStringLiteral("Cancelar"), this);

@@ -103,45 +103,46 @@ Result<std::vector<FilaOpcion>> filasOpciones(
     return out;
 }
 
-Status CargaBotonesAtributos(const ControlesPanel &p, int idCategoria, int idProducto, bool maestro)
+namespace {
+
+Status carga(const ControlesPanel &p, FuenteOpciones fuente, int idCategoria, int idProducto,
+    const std::function<void(const FilaOpcion &)> &guarda)
 {
-    auto filas = filasOpciones(ConexionBD(),
-        maestro ? FuenteOpciones::AtributosMaestros : FuenteOpciones::Atributos, idCategoria,
-        idProducto);
+    auto filas = filasOpciones(ConexionBD(), fuente, idCategoria, idProducto);
     if (!filas.ok())
         return Status::failure(filas.error());
-    return pintaFilas(p, *filas, [](const FilaOpcion &f) {
-        const auto i = size_t(f.boton);
-        OpcionSelIdCategoria[i] = f.categoria;
-        OpcionSelIdProducto[i] = f.producto;
-        OpcionSuplemento[i] = f.precio;
-        BotonDescLibre[i] = f.descLibre;
-    });
+    return pintaFilas(p, *filas, guarda);
+}
+
+void guardaSeleccion(const FilaOpcion &f)
+{
+    OpcionSelIdCategoria[size_t(f.boton)] = f.categoria;
+    OpcionSelIdProducto[size_t(f.boton)] = f.producto;
+}
+
+} // namespace
+
+Status CargaBotonesAtributos(const ControlesPanel &p, int idCategoria, int idProducto, bool maestro)
+{
+    return carga(p, maestro ? FuenteOpciones::AtributosMaestros : FuenteOpciones::Atributos,
+        idCategoria, idProducto, [](const FilaOpcion &f) {
+            guardaSeleccion(f);
+            OpcionSuplemento[size_t(f.boton)] = f.precio;
+            BotonDescLibre[size_t(f.boton)] = f.descLibre;
+        });
 }
 
 Status CargaBotonesGrupoArticulos(const ControlesPanel &p, int idCategoria, int idProducto, bool)
 {
-    auto filas
-        = filasOpciones(ConexionBD(), FuenteOpciones::GrupoArticulos, idCategoria, idProducto);
-    if (!filas.ok())
-        return Status::failure(filas.error());
-    return pintaFilas(p, *filas, [](const FilaOpcion &f) {
-        const auto i = size_t(f.boton);
-        OpcionSelIdCategoria[i] = f.categoria;
-        OpcionSelIdProducto[i] = f.producto;
-    });
+    return carga(p, FuenteOpciones::GrupoArticulos, idCategoria, idProducto, guardaSeleccion);
 }
 
 Status CargaBotonesNexo(const ControlesPanel &p, int idCategoria, int idProducto)
 {
-    auto filas = filasOpciones(ConexionBD(), FuenteOpciones::Nexo, idCategoria, idProducto);
-    if (!filas.ok())
-        return Status::failure(filas.error());
-    return pintaFilas(p, *filas, [](const FilaOpcion &f) {
-        const auto i = size_t(f.boton);
-        OpcionIdCategoria[i] = f.categoria;
-        OpcionIdProducto[i] = f.producto;
-        OpcionDescripcion[i] = f.descripcion;
+    return carga(p, FuenteOpciones::Nexo, idCategoria, idProducto, [](const FilaOpcion &f) {
+        OpcionIdCategoria[size_t(f.boton)] = f.categoria;
+        OpcionIdProducto[size_t(f.boton)] = f.producto;
+        OpcionDescripcion[size_t(f.boton)] = f.descripcion;
     });
 }
 
