@@ -137,6 +137,8 @@ public:
                 a.bAceptar->press();
             return;
         }
+        if (n == u"frmCompras" || n == u"frmBorra")
+            EXPECT_TRUE(test::guardaEnPantalla(d, n));
         if (n == u"frmCompras" && !r.isEmpty()) {
             static_cast<sales::frmCompras &>(d).bBoton_Click(r.toInt());
             return;
@@ -453,6 +455,7 @@ TEST_P(OpcionesVentas, TheReasonDialogWritesItsTarget)
     auto *d = Forms::get<sales::frmMotivo>();
     d->oControl = &etiqueta;
     d->txtMotivo->setText(QStringLiteral("Cliente habitual"));
+    EXPECT_TRUE(test::guardaEnPantalla(*d, QStringLiteral("frmMotivo")));
     d->Command2->press();
     EXPECT_EQ(etiqueta.caption(), QStringLiteral("Cliente habitual"));
     d->oControl = &caja;
