@@ -17,6 +17,7 @@
 #include <QHeaderView>
 
 #include <cmath>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QResizeEvent>
 
@@ -211,6 +212,7 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     txtCodBarra = new TextField(QStringLiteral("txtCodBarra"), frCodBarras);
     placeTwips(txtCodBarra, 60, 330, 3000, 345);
     frCodBarras->hide();
+    txtCodBarra->installEventFilter(this);
 
     // Product panel.
     cPanel = marco(this, "cPanel");
@@ -397,6 +399,9 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     connect(bAbajo, &TouchButton::activated, Data1, &RecordSet::bajaUno);
     connect(bArriba, &TouchButton::activated, Data1, &RecordSet::subeUno);
     connect(bAbajoM, &TouchButton::activated, Data2, &RecordSet::bajaUno);
+    connect(bBorrar, &TouchButton::activated, this, &fKUZ::bBorrar_Click);
+    connect(bInvi, &TouchButton::activated, this, &fKUZ::bInvi_Click);
+    connect(bImprSINO, &TouchButton::activated, this, &fKUZ::bImprSINO_Click);
     connect(bArribaM, &TouchButton::activated, Data2, &RecordSet::subeUno);
     for (int i = 1; i <= 5; ++i)
         connect(SSOrden(i), &QPushButton::pressed, this, [this, i] { SSOrden_Click(i); });
@@ -415,10 +420,7 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
         { bCajon, "Apertura del cajón" },
         { bDivide, "Dividir la cuenta" },
         { bFacts, "Tickets cobrados" },
-        { bInvi, "Invitación" },
-        { bImprSINO, "Impresión sí/no" },
         { bConHab, "Consulta de habitaciones" },
-        { bBorrar, "Borrar línea" },
     };
     for (const auto &[boton, opcion] : pendientes) {
         const QString nombre = QString::fromUtf8(opcion);
@@ -454,6 +456,8 @@ bool fKUZ::eventFilter(QObject *watched, QEvent *event)
         StatusBar1->panel(3)->setToolTip(fecha);
         StatusBar1->panel(4)->setToolTip(fecha);
     }
+    if (watched == txtCodBarra && event->type() == QEvent::KeyPress)
+        txtCodBarra_KeyPress(static_cast<QKeyEvent *>(event));
     // A touch anywhere on the lock panel unlocks.
     if (watched == fBloqueo && event->type() == QEvent::MouseButtonPress) {
         fBloqueo_Click();

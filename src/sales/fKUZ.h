@@ -3,11 +3,13 @@
 #include "platform/forms/BoundGrid.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/RecordSet.h"
 
 #include "platform/core/Importe.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QTcpSocket>
 #include <QTime>
 
@@ -203,6 +205,8 @@ public:
     bool lCancelaCombinado = false;
     qint64 nID_Menu = 0;            // ID of the line just booked
     bool TicadoMenu = false;        // the product was found to be a set menu
+    bool lPrecioFijoCombinado = false;
+    QString cLecturaCodBarra;       // the characters scanned since the last Enter // the mixer chosen gave the drink's fixed price
 
     // The windows of the automatic shift change (loaded at build); invalid when not loaded.
     QTime DesdeTurnoMañana, HastaTurnoMañana, DesdeTurnoTarde, HastaTurnoTarde, DesdeTurnoNoche,
@@ -244,6 +248,23 @@ public:
     // tab when there is none). Its caption label answers the same way.
     void bBoton_Click(int indice);
     void lBoton_Click(int indice);
+    // One article of an article group booked on the table in use at its department price,
+    // attached to the line last booked; false, after saying why, when it could not be.
+    bool reservaArticulo(int categoria, int producto);
+    // The barcode box: each key is kept, Enter books the code read since the last one.
+    void txtCodBarra_KeyPress(QKeyEvent *tecla);
+    // One line of the product with this barcode on the table in use (a new bar tab when there
+    // is none) at the department's first price, with no option dialog. A code no product has
+    // beeps and says so on the status bar; nothing is written.
+    void InsertaCodigoBarras(const QString &codigo);
+    // The invitation key: the selected line invited (price 0, "I") or charged again at the
+    // department's catalogue price ("A"), with the reason typed; refused to a waiter who may not
+    // invite.
+    void bInvi_Click();
+    // The line options key: the master options over the selected line's product.
+    void bImprSINO_Click();
+    // The delete key: the delete dialog over the selected open table, guarded on a printed one.
+    void bBorrar_Click();
     // The product search, which books the product it finds.
     void bBuscar_Click();
     // The charge key: the kitchen send when the terminal asks for it, the shift check, the
@@ -357,6 +378,23 @@ private:
     void unidadesReserva(data::LineaTira &linea, double figuraIva);
     int ordenReserva(int categoria, int producto);
     void personaReserva(int categoria, int producto);
+    // Steps 15 and 16: the mixer or serving unit, and the attributes chosen before the insert.
+    void opcionesReserva(int indice, int categoria, int producto);
+    // Step 19: the price and description the options give; false ends the press.
+    bool precioOpciones(int categoria, int producto, platform::Importe &precio);
+    // Step 22: an article group books its articles through the options dialog, not itself.
+    bool grupoArticulos(int indice, int categoria, int producto);
+    // Steps 27 and 28: the attributes, the combo or the set menu of the line just booked.
+    void opcionesTrasReserva(int indice, int categoria, int producto, const data::LineaTira &linea);
+    // A fresh option dialog with the pressed product's sample.
+    template <typename D> D *abreOpciones(int indice, int categoria, int producto)
+    {
+        platform::Forms::unload<D>();
+        D *d = platform::Forms::get<D>();
+        d->frm = this;
+        muestraProducto(*d, indice, categoria, producto);
+        return d;
+    }
 
     // Department area.
     // Lets go of the held table of the shown department (it stays in cMesa) when tables are

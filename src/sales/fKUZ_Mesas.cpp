@@ -14,6 +14,7 @@
 #include "platform/core/Importe.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "sales/dialogs/frmBorra.h"
 #include "terminal/Conexion.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -179,8 +180,7 @@ void fKUZ::RefrescaLineas()
     for (const int columna : { 4, 5 }) {
         if (!dxDBGrid1->columnVisible(columna))
             continue;
-        const int falta
-            = dxDBGrid1->columnContentWidth(columna) - dxDBGrid1->columnWidth(columna);
+        const int falta = dxDBGrid1->columnContentWidth(columna) - dxDBGrid1->columnWidth(columna);
         if (falta > 0 && dxDBGrid1->columnWidth(3) > 2 * falta) {
             dxDBGrid1->setColumnWidth(3, dxDBGrid1->columnWidth(3) - falta);
             dxDBGrid1->setColumnWidth(columna, dxDBGrid1->columnWidth(columna) + falta);
@@ -582,8 +582,7 @@ void fKUZ::bSigno_Click()
     const QString camarero = cCamarero->caption();
     if (camarero.isEmpty())
         return;
-    const auto bloqueado
-        = data::TienePermisoAnular(camarero.toInt(), cCodDpto->caption().toInt());
+    const auto bloqueado = data::TienePermisoAnular(camarero.toInt(), cCodDpto->caption().toInt());
     if (!bloqueado.ok() || *bloqueado) {
         if (bloqueado.ok())
             app::MuestraAviso(QStringLiteral("Opción No Disponible"),
@@ -594,6 +593,55 @@ void fKUZ::bSigno_Click()
     if (texto.isEmpty())
         return;
     cPanta->setText(texto.startsWith(u'-') ? texto.mid(1) : u'-' + texto);
+}
+
+} // namespace kuz::sales
+
+namespace kuz::sales {
+
+void fKUZ::bBorrar_Click()
+{
+    QCoreApplication::processEvents();
+    if (Data2->isEmpty() || Data2->currentRow() < 0 || Data2->currentRow() >= Data2->rowCount()) {
+        for (QWidget *b : { static_cast<QWidget *>(bBorrar), static_cast<QWidget *>(bArriba),
+                 static_cast<QWidget *>(bAbajo), static_cast<QWidget *>(bArribaM),
+                 static_cast<QWidget *>(bAbajoM) })
+            b->setEnabled(false);
+        LeeMesas();
+        QCoreApplication::processEvents();
+        return;
+    }
+    platform::Forms::unload<frmBorra>();
+    auto *dialogo = platform::Forms::get<frmBorra>();
+    dialogo->frm = this;
+    if (Data2->value(QStringLiteral("Edo")).toString().trimmed() == u"Pendiente") {
+        cPass->setCaption(QString());
+        bool ok = false;
+        const int camarero = cCamarero->caption().trimmed().toInt(&ok);
+        const auto admin = ok
+            ? data::EsAdministrador(camarero, cCodDpto->caption().trimmed().toInt())
+            : platform::Result<bool>(false);
+        if (!admin.ok() || !*admin) {
+            platform::Forms::unload<frmBorra>();
+            app::MuestraAviso(QStringLiteral("Usuario no autorizado..."), QStringLiteral("Error"),
+                QStringLiteral("Falso"));
+            return;
+        }
+        dialogo->setWindowTitle(dialogo->windowTitle() + QStringLiteral(" (Mesa Pendiente)"));
+    }
+    platform::Modal::run(*dialogo);
+    platform::Forms::unload<frmBorra>();
+
+    const QString mesa = cMesa->caption();
+    LeeMesas();
+    if (!mesa.isEmpty()) {
+        int fila = 0;
+        for (; fila < Data2->rowCount(); ++fila)
+            if (Data2->value(fila, QStringLiteral("Mesa")).toString() == mesa)
+                break;
+        Data2->moveTo(fila);
+    }
+    QCoreApplication::processEvents();
 }
 
 } // namespace kuz::sales

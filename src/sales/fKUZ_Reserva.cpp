@@ -8,6 +8,7 @@
 #include "app/dialogs/frmNum.h"
 #include "app/dialogs/frmTurno.h"
 #include "data/lookups/Departamentos.h"
+#include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
 #include "data/mesas/Mesas.h"
 #include "data/tira/LineaTira.h"
@@ -17,7 +18,9 @@
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "sales/dialogs/frmAtrib.h"
 #include "sales/dialogs/frmBusca.h"
+#include "sales/dialogs/frmCompras.h"
 #include "sales/dialogs/frmDesc.h"
 #include "sales/dialogs/frmPrecio.h"
 #include "sales/dialogs/frmSegmento.h"
@@ -117,8 +120,8 @@ bool fKUZ::entradaReserva()
 
 // Step 12: the unit price and the tariff letter by the free price, the tariff picker or the
 // tariff keys; `descLibre` is raised when the picker names a tariff. False ends the press.
-bool fKUZ::precioReserva(int indice, int categoria, int producto, bool &descLibre,
-    Importe &precio, QString &tarifa)
+bool fKUZ::precioReserva(
+    int indice, int categoria, int producto, bool &descLibre, Importe &precio, QString &tarifa)
 {
     const int dpto = cCodDpto->caption().trimmed().toInt();
     tarifa.clear();
@@ -413,15 +416,19 @@ void fKUZ::bBoton_Click(int indice)
         return;
     unidadesReserva(linea, *iva);
 
-    // The product's options come with their dialogs; until then a press takes none.
-    cAtributo.clear();
+    opcionesReserva(indice, categoria, producto);
     if (!descLibre)
         cDescLibre.reset();
     linea.orden = ordenReserva(categoria, producto);
+    if (!precioOpciones(categoria, producto, precio))
+        return;
+    linea.importe = precio;
 
     linea.idKuz = data::idKuzLinea();
     linea.nMesaOrden = data::ordenDeMesa(linea.mesa);
     personaReserva(categoria, producto);
+    if (grupoArticulos(indice, categoria, producto))
+        return;
 
     const auto ahora = Clock::now();
     linea.camarero = cCamarero->caption().trimmed().toInt();
@@ -449,10 +456,178 @@ void fKUZ::bBoton_Click(int indice)
 
     if (Param.lBloqueaAperturaMesas != u"0")
         data::BloqueaMesa(dpto, linea.mesa);
+    opcionesTrasReserva(indice, categoria, producto, linea);
 
     cPanta->clear();
     cDescLibre = QString();
     LeeMesas();
+}
+
+void fKUZ::opcionesReserva(int indice, int categoria, int producto)
+{
+    lCancelaCombinado = false;
+    lPrecioFijoCombinado = false;
+    const int dpto = cCodDpto->caption().trimmed().toInt();
+    if (auto coge = data::CogePreciosEscandalloDpto(dpto); !falla(coge))
+        Param.lCogePreciosEscandallo = *coge;
+    const bool escandallo = Param.lCogePreciosEscandallo;
+    auto porUnidad = data::EsUnidadCompra(categoria, producto);
+    if (falla(porUnidad))
+        return;
+    const bool unidades = *porUnidad && escandallo;
+    if (!unidades) {
+        auto nexo = data::ExisteNexo(categoria, producto);
+        if (falla(nexo))
+            return;
+        if (*nexo) {
+            auto *d = abreOpciones<frmAtrib>(indice, categoria, producto);
+            d->lModi = false;
+            d->lCombinados = true;
+            Modal::run(*d);
+            lPrecioFijoCombinado = d->TienePrecioFijo;
+        } else {
+            CodCombi = CatCombi = 0;
+            ImpCombi = Importe();
+            // A tariff picked for this press keeps its name on the line.
+            if (nImporteLibre.isZero())
+                DescCombi.clear();
+        }
+    }
+    if (unidades) {
+        auto *d = abreOpciones<frmCompras>(indice, categoria, producto);
+        Modal::run(*d);
+    }
+
+    cAtributo.clear();
+    if (Param.lMuestraAtributosGrid == u"0") {
+        auto tiene = data::TieneAtributos(categoria, producto);
+        if (falla(tiene))
+            return;
+        if (*tiene) {
+            auto *d = abreOpciones<frmAtrib>(indice, categoria, producto);
+            d->lModi = false;
+            Modal::run(*d);
+        }
+    }
+}
+
+bool fKUZ::precioOpciones(int categoria, int producto, Importe &precio)
+{
+    auto conOpcion = [&]() {
+        auto desc = data::DescripcionProducto(categoria, producto);
+        if (falla(desc))
+            return false;
+        cDescLibre = *desc + QStringLiteral("-") + DescCombi;
+        return true;
+    };
+    const bool escandallo = Param.lCogePreciosEscandallo;
+    // A combination the tariff does not price is not sold, mixer or none.
+    if (cUnidad == u"CB" && escandallo && ImpCombi.isZero())
+        return false;
+    if (!DescCombi.isEmpty() && CodCombi != 0 && CatCombi != 0) {
+        if (!conOpcion())
+            return false;
+        bool soloCombinado = lPrecioFijoCombinado;
+        if (!soloCombinado && escandallo) {
+            const int dpto = cCodDpto->caption().trimmed().toInt();
+            auto suma = data::SumaRefrescoCombinado(categoria, producto, dpto);
+            if (falla(suma))
+                return false;
+            soloCombinado = !*suma;
+        }
+        precio = soloCombinado ? ImpCombi : precio + ImpCombi;
+        return true;
+    }
+    if (!DescCombi.isEmpty() && !cUnidadPrecio.isZero()) {
+        if (!conOpcion())
+            return false;
+        precio = cUnidadPrecio;
+        return true;
+    }
+    if (!Suplemento.isZero()) {
+        precio = precio + Suplemento;
+        return true;
+    }
+    if (!DescCombi.isEmpty())
+        return conOpcion();
+    return true;
+}
+
+bool fKUZ::grupoArticulos(int indice, int categoria, int producto)
+{
+    auto grupo = data::EsProductoGrupoArticulos(categoria, producto);
+    if (falla(grupo) || !*grupo)
+        return grupo.ok() ? false : true;
+    auto *d = abreOpciones<frmAtrib>(indice, categoria, producto);
+    d->lEsGrupoArticulos = true;
+    d->lModi = false;
+    d->lCombinados = false;
+    Modal::run(*d);
+    cPanta->clear();
+    cDescLibre = QString();
+    return true;
+}
+
+void fKUZ::opcionesTrasReserva(
+    int indice, int categoria, int producto, const data::LineaTira &linea)
+{
+    if (Param.lMuestraAtributosGrid == u"1") {
+        auto tiene = data::TieneAtributos(categoria, producto);
+        if (falla(tiene))
+            return;
+        if (*tiene) {
+            auto *d = abreOpciones<frmAtrib>(indice, categoria, producto);
+            if (linea.orden >= 1 && linea.orden <= 5)
+                d->bOrden(linea.orden - 1)->setValue(true);
+            d->lModi = false;
+            d->lEsMenu = TicadoMenu;
+            d->nIdLinea = nID_Menu;
+            if (Param.lCompruebaSiLimitePlatos != 0) {
+                auto limite = data::LimitePlatosProducto(categoria, producto);
+                if (!falla(limite))
+                    d->cLimitePlatos = int(qint16(qRound(*limite * linea.unidades)));
+            }
+            Modal::run(*d);
+        } else {
+            cAtributo.clear();
+        }
+    } else {
+        cAtributo.clear();
+    }
+}
+
+bool fKUZ::reservaArticulo(int categoria, int producto)
+{
+    data::LineaTira linea;
+    linea.departamento = cCodDpto->caption().trimmed().toInt();
+    linea.mesa = cMesa->caption();
+    linea.categoria = categoria;
+    linea.codigo = producto;
+    auto precio = data::PrecioProductoDpto(categoria, producto, linea.departamento, 0);
+    if (falla(precio))
+        return false;
+    linea.importe = *precio;
+    int secuencia = 1;
+    if (!contextoReserva(linea, secuencia))
+        return false;
+    const auto ahora = Clock::now();
+    linea.unidades = 1;
+    linea.camarero = cCamarero->caption().trimmed().toInt();
+    linea.orden = ordenReserva(categoria, producto);
+    linea.fecha = ahora.date();
+    linea.hora = ahora.time();
+    linea.moneda = cMonedaDpto;
+    linea.idKuz = data::idKuzLinea();
+    linea.nMesaOrden = data::ordenDeMesa(linea.mesa);
+    linea.desc = QVariant();
+    linea.habitacion = QString();
+    linea.idOrigen = int(nID_Menu);
+    auto nueva
+        = data::insertOpenLine(ConexionBD(), linea, secuencia, data::ListaReserva::ArticuloGrupo);
+    if (falla(nueva))
+        return false;
+    LeeMesas();
+    return true;
 }
 
 data::CambioServicio fKUZ::anadeServicio(const Importe &total)

@@ -1,6 +1,6 @@
 // The closing dialog on the demo site, offscreen: its captions, the request it builds, the
 // notices of bad choices, a waiter card read, and an X and a Z run from its Accept key.
-#include "app/startup/Pantallazo.h"
+#include "support/Pantallazo.h"
 #include "closing/frmX.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"

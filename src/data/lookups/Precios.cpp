@@ -1,9 +1,9 @@
 #include "data/lookups/Precios.h"
 
-#include "terminal/TerminalParams.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Lectura.h"
 #include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
 namespace kuz::data {
 
@@ -175,6 +175,20 @@ Result<Importe> PrecioCombinado(
     if (tarifa != 0)
         return PrecioProductoDpto(idCategoria, idProducto, idDepartamento, tarifa);
     return importeEscandallo(idCategoria, idProducto, idDepartamento, "Precio_Combinado");
+}
+
+Result<std::array<Importe, 3>> PreciosUnidadesEscandallo(
+    int idCategoria, int idProducto, int idDepartamento)
+{
+    std::array<Importe, 3> out {};
+    const char *const columnas[] = { "Precio_Chupito", "Precio_Copa", "Precio_Botella" };
+    for (size_t i = 0; i < out.size(); ++i) {
+        auto r = importeEscandallo(idCategoria, idProducto, idDepartamento, columnas[i]);
+        if (!r.ok())
+            return fallo<std::array<Importe, 3>>(r.error());
+        out[i] = *r;
+    }
+    return out;
 }
 
 Result<Importe> PrecioCombinadoEspecial(int idCategoria, int idProducto, int idDepartamento)

@@ -38,6 +38,10 @@ Result<bool> SumaRefrescoCombinado(int idCategoria, int idProducto, int idDepart
 // or 0: the tariff's Precio_Combinado).
 Result<Importe> PrecioCombinado(
     int idCategoria, int idProducto, int idDepartamento, const EstadoTarifas &bTarifa);
+// The serving units the department's drinks tariff prices, in the order shot, glass, bottle;
+// 0 for a unit without a price or a product without a tariff row.
+Result<std::array<Importe, 3>> PreciosUnidadesEscandallo(
+    int idCategoria, int idProducto, int idDepartamento);
 Result<Importe> PrecioCombinadoEspecial(int idCategoria, int idProducto, int idDepartamento);
 
 } // namespace kuz::data

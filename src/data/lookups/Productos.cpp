@@ -1,8 +1,8 @@
 #include "data/lookups/Productos.h"
 
+#include "data/lookups/Lectura.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
-#include "data/lookups/Lectura.h"
 
 namespace kuz::data {
 
@@ -308,6 +308,36 @@ Result<bool> EsProductoCombo(int idCategoria, int idProducto)
     return existe(
         QStringLiteral("SELECT 1 FROM Combos WHERE IdCategoria = ? AND IdProducto = ? LIMIT 1"),
         { idCategoria, idProducto });
+}
+
+Result<std::optional<ProductoCodigo>> ProductoCodigoBarras(const QString &codigo)
+{
+    auto r = fila(QStringLiteral("SELECT IdCategoria, IdProducto FROM Productos WHERE "
+                                 "CodigoBarras = ? ORDER BY IdCategoria, IdProducto LIMIT 1"),
+        { codigo.trimmed() });
+    if (!r.ok())
+        return fallo<std::optional<ProductoCodigo>>(r.error());
+    if (!r->has_value())
+        return std::optional<ProductoCodigo>();
+    return std::optional<ProductoCodigo>(
+        ProductoCodigo { r.value()->value(0).toInt(), r.value()->value(1).toInt() });
+}
+
+Result<bool> TieneAtributos(int idCategoria, int idProducto)
+{
+    return existe(
+        QStringLiteral("SELECT 1 FROM Atributos WHERE IdCategoria = ? AND IdProducto = ? LIMIT 1"),
+        { idCategoria, idProducto });
+}
+
+Result<int> LimitePlatosProducto(int idCategoria, int idProducto)
+{
+    auto r = producto(idCategoria, idProducto, "LimitePlatos");
+    if (!r.ok())
+        return fallo<int>(r.error());
+    if (!r->has_value() || r.value()->value(0).isNull())
+        return 0;
+    return entero(r.value()->value(0), QStringLiteral("LimitePlatos"));
 }
 
 Result<bool> ProductoEsCombo(int idCategoria, int idProducto)

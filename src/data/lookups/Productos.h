@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // Product questions, one query on Productos (or the rows hanging from a product in Nexo and
 // Combos) per call. A product is keyed by its family (IdCategoria) and its code (IdProducto);
 // the readers marked "product first" take the code before the family.
@@ -68,6 +70,18 @@ Result<bool> ProductoEsCombo(int idCategoria, int idProducto);
 Result<int> OrdenPlatoCategoria(int idCategoria);
 Result<int> OrdenPlatoProducto(int idCategoria, int idProducto);
 Result<bool> EsComboAutomatico(int idCategoria, int idProducto);
+// The first product (by family and code) whose CodigoBarras is the code trimmed; none when no
+// product has it.
+struct ProductoCodigo
+{
+    int idCategoria = 0;
+    int idProducto = 0;
+};
+Result<std::optional<ProductoCodigo>> ProductoCodigoBarras(const QString &codigo);
+// The product offers attributes (rows in Atributos).
+Result<bool> TieneAtributos(int idCategoria, int idProducto);
+// How many dishes the product's attributes may choose (Productos.LimitePlatos); 0 without one.
+Result<int> LimitePlatosProducto(int idCategoria, int idProducto);
 
 // The largest product code of the family plus 1; a family without products is a failure.
 Result<int> SiguienteIdProducto(int idCategoria);

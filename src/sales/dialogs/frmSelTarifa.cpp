@@ -3,6 +3,7 @@
 #include "app/dialogs/Avisos.h"
 #include "platform/core/Importe.h"
 #include "sales/dialogs/LlamadorVentas.h"
+#include "sales/dialogs/MuestraProducto.h"
 #include "terminal/Globals.h"
 
 namespace kuz::sales {
@@ -15,19 +16,11 @@ frmSelTarifa::frmSelTarifa()
     setWindowTitle(QStringLiteral("Selección de Tarifa"));
     setSizeTwips(7080, 4200);
 
-    cCódigo = new Label(QStringLiteral("cCódigo"), this);
-    placeTwips(cCódigo, 120, 120, 1200, 360);
-    cDesc = new Label(QStringLiteral("cDesc"), this);
-    placeTwips(cDesc, 1440, 120, 5520, 360);
-
-    bMuestra = new TouchButton(QStringLiteral("bMuestra"), QString(), this);
-    placeTwips(bMuestra, 2640, 600, 1800, 1200);
-    bMuestra->setEnabled(false);
-    lMuestra = new QLabel(bMuestra);
-    lMuestra->setObjectName(QStringLiteral("lMuestra"));
-    lMuestra->setAlignment(Qt::AlignCenter);
-    lMuestra->setWordWrap(true);
-    lMuestra->setGeometry(bMuestra->rect());
+    const MuestraProducto m = creaMuestra(*this, 5520, 2640, 600, 1800, 1200);
+    cCódigo = m.cCodigo;
+    cDesc = m.cDesc;
+    bMuestra = m.bMuestra;
+    lMuestra = m.lMuestra;
 
     for (int i = 0; i < 3; ++i) {
         const int left = 120 + i * 2340;
@@ -37,17 +30,9 @@ frmSelTarifa::frmSelTarifa()
         placeTwips(nombre, left, 2040, 2220, 360);
         txtTarifa0.set(i, nombre);
 
-        auto *b = new TouchButton(QStringLiteral("bBoton"), QString(), this);
-        b->setProperty("index", i);
-        placeTwips(b, left, 2460, 2220, 1500);
-        auto *rotulo = new QLabel(b);
-        rotulo->setObjectName(QStringLiteral("lBoton"));
-        rotulo->setProperty("index", i);
-        rotulo->setAlignment(Qt::AlignCenter);
-        rotulo->setAttribute(Qt::WA_TransparentForMouseEvents); // a press on it is on the key
-        rotulo->setGeometry(b->rect());
+        auto *b = creaTecla(*this, QStringLiteral("bBoton"), i, left, 2460, 2220, 1500);
         bBoton.set(i, b);
-        lBoton.set(i, rotulo);
+        lBoton.set(i, creaRotulo(b, QStringLiteral("lBoton"), i));
         connect(b, &TouchButton::activated, this, [this, i] { bBoton_Click(i); });
     }
 }

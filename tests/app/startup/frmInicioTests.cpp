@@ -1,4 +1,4 @@
-#include "Pantallazo.h"
+#include "support/Pantallazo.h"
 
 #include "app/main/MenuPrin.h"
 #include "app/startup/Main.h"

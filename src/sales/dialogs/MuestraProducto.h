@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+
+#include <QLabel>
+
+// The pieces the option dialogs of a booking share: the product sample the sales screen paints
+// (code, description and a copy of the pressed button) and touch keys with a caption label.
+namespace kuz::sales {
+
+// A touch key `nombre`(indice) with its centred, word-wrapped caption label `rotulo`(indice)
+// on top, through which a press reaches the key.
+inline QLabel *creaRotulo(platform::TouchButton *boton, const QString &rotulo, int indice)
+{
+    auto *l = new QLabel(boton);
+    l->setObjectName(rotulo);
+    l->setProperty("index", indice);
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->setGeometry(boton->rect());
+    return l;
+}
+
+inline platform::TouchButton *creaTecla(
+    platform::Form &f, const QString &nombre, int indice, int left, int top, int width, int height)
+{
+    auto *b = new platform::TouchButton(nombre, QString(), &f);
+    b->setProperty("index", indice);
+    f.placeTwips(b, left, top, width, height);
+    return b;
+}
+
+struct MuestraProducto
+{
+    platform::Label *cCodigo = nullptr;
+    platform::Label *cDesc = nullptr;
+    platform::TouchButton *bMuestra = nullptr;
+    QLabel *lMuestra = nullptr;
+};
+
+// The code and description labels on the top line (`anchoDesc` wide) and the sample key at
+// (left, top), disabled.
+inline MuestraProducto creaMuestra(
+    platform::Form &f, int anchoDesc, int left, int top, int width, int height)
+{
+    MuestraProducto m;
+    m.cCodigo = new platform::Label(QStringLiteral("cCódigo"), &f);
+    f.placeTwips(m.cCodigo, 120, 120, 1200, 360);
+    m.cDesc = new platform::Label(QStringLiteral("cDesc"), &f);
+    f.placeTwips(m.cDesc, 1440, 120, anchoDesc, 360);
+    m.bMuestra = new platform::TouchButton(QStringLiteral("bMuestra"), QString(), &f);
+    f.placeTwips(m.bMuestra, left, top, width, height);
+    m.bMuestra->setEnabled(false);
+    m.lMuestra = creaRotulo(m.bMuestra, QStringLiteral("lMuestra"), 0);
+    m.lMuestra->setProperty("index", QVariant());
+    return m;
+}
+
+} // namespace kuz::sales

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/core/Importe.h"
+#include "platform/core/Result.h"
+#include "sales/panel/PanelVentana.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace kuz::platform {
+class Db;
+}
+
+// The option buttons of the booking dialogs: a product's attributes (or every master template),
+// the articles of its article group and the products it combines with, read as rows of a
+// 56-slot page and painted onto a dialog's panel without blanking it first.
+namespace kuz::sales::panel {
+
+enum class FuenteOpciones {
+    Atributos, // Atributos of the product
+    AtributosMaestros, // PlantillaAtributos of every master template
+    GrupoArticulos, // Grupos_Articulos of the product
+    Nexo, // Nexo of the product
+};
+
+struct FilaOpcion
+{
+    int boton = 0; // slot 0 to 55
+    int categoria = 0; // the article the option stands for
+    int producto = 0;
+    QString descripcion; // empty for a Null one
+    int texto = 0; // palette numbers
+    int fondo = 0;
+    platform::Importe precio; // the attribute's supplement
+    bool descLibre = false;
+};
+
+// The source's rows in reading order; a later row at the same slot comes after the earlier one.
+// Rows with a Null slot or one outside 0 to 55 are left off and logged.
+platform::Result<std::vector<FilaOpcion>> filasOpciones(
+    platform::Db &db, FuenteOpciones fuente, int idCategoria, int idProducto);
+
+// Paints the rows and fills the option arrays of their slots; the other slots keep what they
+// hold. A read failure leaves the panel as it was.
+platform::Status CargaBotonesAtributos(
+    const ControlesPanel &p, int idCategoria, int idProducto, bool maestro);
+platform::Status CargaBotonesGrupoArticulos(
+    const ControlesPanel &p, int idCategoria, int idProducto, bool maestro = false);
+platform::Status CargaBotonesNexo(const ControlesPanel &p, int idCategoria, int idProducto);
+
+} // namespace kuz::sales::panel

@@ -1,0 +1,475 @@
+// A product with options pressed on the sales screen: mixed drinks, serving units, attributes
+// before and after the insert, article groups; the option loaders; the delete key.
+#include "sales/fKUZ.h"
+
+#include "platform/core/Clock.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "sales/dialogs/frmAtrib.h"
+#include "sales/dialogs/frmBorra.h"
+#include "sales/dialogs/frmCompras.h"
+#include "sales/dialogs/frmMotivo.h"
+#include "sales/panel/ArraysBotones.h"
+#include "sales/panel/OpcionesPanel.h"
+#include "support/DbFixture.h"
+#include "support/Dialogos.h"
+#include "support/PantallaVentas.h"
+#include "support/Pantallazo.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QMessageBox>
+#include <QSqlRecord>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace kuz;
+using namespace kuz::platform;
+
+namespace {
+
+class OpcionesVentas : public test::DbTest
+{
+public:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        Clock::set(QDateTime(QDate(2024, 5, 10), QTime(21, 30, 0)));
+        test::parametrosPantallaVentas();
+        Param.lPonOrdenPlatosxArticulo = 0;
+        Param.lOrdenPlatoTexto = 0;
+        Param.lActivadoPosicionPlatoenKUZ = 0;
+        Param.lPideInfoClienteCreaMesa = 0;
+        Param.lPideinfoClienteCobro = 0;
+        Param.lMuestraAtributosGrid = QStringLiteral("0");
+        Param.lCompruebaSiLimitePlatos = 0;
+        lPreguntaPosicionPlato = false;
+        cMonedaDpto = QStringLiteral("EUR");
+        cIDKuz = QStringLiteral("B");
+        sql(QStringLiteral(
+            "INSERT INTO Departamentos (IdDepartamento, Descripcion, IdCodIVA, IVA, "
+            "AñadeServicio, CargaServicioPorcentaje, ValorPorcentajeServicio, NoAñadeServicioPax, "
+            "FamiliaServicio, ArticuloServicio, PreguntaSelecTarifa, CogePreciosEscandallo) VALUES "
+            "(1, 'Barra', 1, 10, 0, 0, 0, 0, 9, 1, 0, 0), "
+            "(2, 'Coctelería', 1, 10, 0, 0, 0, 0, 9, 1, 0, 1);"
+            "INSERT INTO Personal (IdCodPersonal, Nombre, ADMIN) VALUES (2, 'Ana', 0), "
+            "(3, 'Luis', 1);"
+            "INSERT INTO Categorias (IdCategoria, Descripcion, OrdenPlatoCocina) VALUES "
+            "(1, 'Bebidas', 0), (2, 'Cocina', 0);"
+            "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Precio, "
+            "ImporteCombinado, Unidad_Compra, EsGrupoArticulos, LimitePlatos) VALUES "
+            "(1, 10, 'Ron', 6, 0, 0, 0, 0), (1, 11, 'Ginebra', 7, 9, 0, 0, 0), "
+            "(1, 12, 'Whisky', 5, 0, 1, 0, 0), (1, 14, 'Surtido', 0, 0, 0, 1, 0), "
+            "(1, 20, 'Cola', 1.50, 0, 0, 0, 0), (1, 21, 'Tónica', 2.40, 0, 0, 0, 0), "
+            "(2, 13, 'Entrecot', 12, 0, 0, 0, 1);"
+            "INSERT INTO Nexo (IdCategoria, IdProducto, Categoria, Codigo, Descripcion, Orden, "
+            "CTexto, CFondo) VALUES (1, 10, 1, 20, 'Cola', 0, 0, 14), "
+            "(1, 10, 1, 21, 'Tónica', 1, 0, 11), (1, 11, 1, 21, 'Tónica', 0, 0, 11);"
+            "INSERT INTO Tarifas_Escandallo (Categoria, Producto, FK_IDDepartamento, "
+            "Precio_Chupito, Precio_Copa, Precio_Botella, Precio_Combinado, "
+            "SumaPrecioRefrescoCombinado) VALUES (1, 10, 2, 0, 0, 0, 8, 0), "
+            "(1, 11, 2, 0, 0, 0, 0, 0), (1, 12, 2, 3, 5, 0, 0, 0);"
+            "INSERT INTO Atributos (IdCategoria, IdProducto, IdCodAtributo, Categoria, Codigo, "
+            "Descripcion, CTexto, CFondo, Precio) VALUES "
+            "(2, 13, 0, 0, 0, 'Al punto', 0, 15, 0), (2, 13, 1, 0, 0, 'Con foie', 0, 15, 0.50);"
+            "INSERT INTO Grupos_Articulos (IdCategoria, IdProducto, Orden, Categoria, Codigo, "
+            "CTexto, CFondo) VALUES (1, 14, 0, 1, 20, 0, 14), (1, 14, 1, 1, 21, 0, 11);"));
+        sales::LimpiaDatosBotones();
+        const std::pair<int, int> ranuras[]
+            = { { 1, 10 }, { 1, 11 }, { 1, 12 }, { 2, 13 }, { 1, 14 } };
+        const char *const precios[] = { "6", "7", "5", "12", "0" };
+        for (size_t i = 0; i < std::size(ranuras); ++i) {
+            sales::BotonIdCategoria[i] = ranuras[i].first;
+            sales::BotonIdProducto[i] = ranuras[i].second;
+            sales::BotonPrecio1[i] = Importe::fromText(QLatin1String(precios[i])).value();
+        }
+        v = Forms::get<sales::fKUZ>();
+        v->frm = v;
+        Modal::script([this](QDialog &d) { responde(d); });
+    }
+
+    void TearDown() override
+    {
+        Clock::reset();
+        Forms::unload<sales::fKUZ>();
+        DbTest::TearDown();
+    }
+
+    // Option dialogs touch the ranuras listed in `toques` (in order; "x" cancels) and accept.
+    void responde(QDialog &d)
+    {
+        const QString n = d.objectName();
+        vistos << (n == u"frmAviso" || n == u"MsgBox" ? test::textoDialogo(d) : n);
+        if (n == u"MsgBox") {
+            auto &m = static_cast<QMessageBox &>(d);
+            const bool si = !respuestas.isEmpty() && respuestas.takeFirst();
+            if (QAbstractButton *b = m.button(si ? QMessageBox::Yes : QMessageBox::No)) {
+                b->click();
+                return;
+            }
+            d.reject();
+            return;
+        }
+        const QString r = toques.isEmpty() ? QString() : toques.takeFirst();
+        if (n == u"frmMotivo") {
+            auto &m = static_cast<sales::frmMotivo &>(d);
+            if (r == u"x") {
+                d.reject();
+                return;
+            }
+            m.txtMotivo->setMaxLength(1000);
+            m.txtMotivo->setText(r);
+            m.Command2->press();
+            return;
+        }
+        if (n == u"frmAtrib") {
+            auto &a = static_cast<sales::frmAtrib &>(d);
+            if (r == u"x") {
+                a.bCancelar->press();
+                return;
+            }
+            for (const QString &t : r.split(u',', Qt::SkipEmptyParts))
+                if (a.isVisible())
+                    a.bBoton_Click(t.toInt());
+            if (a.isVisible())
+                a.bAceptar->press();
+            return;
+        }
+        if (n == u"frmCompras" || n == u"frmBorra")
+            EXPECT_TRUE(test::guardaEnPantalla(d, n));
+        if (n == u"frmCompras" && !r.isEmpty()) {
+            static_cast<sales::frmCompras &>(d).bBoton_Click(r.toInt());
+            return;
+        }
+        if (n == u"frmBorra") {
+            titulos << d.windowTitle();
+            static_cast<sales::frmBorra &>(d).bCancelar->press();
+            return;
+        }
+        d.reject();
+    }
+
+    void enMesa(const QString &mesa, int dpto, const QString &camarero = QStringLiteral("2"))
+    {
+        v->lPosicionandoMesa = true;
+        v->cCodDpto->setCaption(QString::number(dpto));
+        v->cCamarero->setCaption(camarero);
+        v->cTurno->setCaption(QStringLiteral("Noche"));
+        v->cMesa->setCaption(QString());
+        v->cMesa->setCaption(mesa);
+        v->LeeMesas();
+        v->lPosicionandoMesa = false;
+        v->cComensales->setCaption(QStringLiteral("2"));
+        v->cPanta->clear();
+        v->nPosPlato->setCaption(QString());
+        for (int i = 0; i < 3; ++i)
+            v->bTarifa(i)->setValue(false);
+        for (int i = 0; i < 5; ++i)
+            v->bOrden(i)->setValue(false);
+        v->cDescLibre = QString();
+        vistos.clear();
+    }
+
+    QStringList lineas(const QString &mesa)
+    {
+        auto r = db().query(
+            QStringLiteral(
+                "SELECT Codigo, Importe, \"Desc\", Atributo, CodCombinado, CatCombinado, "
+                "ImporteCombinado, DescCombinado, FK_CODUNIDAD FROM TiraAbierta WHERE Mesa = ? "
+                "ORDER BY ID"),
+            { mesa });
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        QStringList out;
+        if (!r.ok())
+            return out;
+        for (const QSqlRecord &f : r.value()) {
+            QStringList c;
+            for (int i = 0; i < f.count(); ++i) {
+                const QVariant x = f.value(i);
+                if (x.isNull())
+                    c << QStringLiteral("-");
+                else if (i == 1 || i == 6)
+                    c << Importe::fromVariant(x).value().toString(2);
+                else
+                    c << x.toString().trimmed();
+            }
+            out << c.join(u'|');
+        }
+        return out;
+    }
+
+    sales::fKUZ *v = nullptr;
+    QStringList toques;
+    QList<bool> respuestas; // message boxes: Yes when true
+    QStringList vistos;
+    QStringList titulos;
+};
+
+// One press of a product with options: the rows it books (code|price|desc|attribute|combined
+// code|family|price|text|unit) and the dialogs it shows.
+TEST_P(OpcionesVentas, APressWithOptionsBooksItsLine)
+{
+    struct Caso
+    {
+        const char *nombre;
+        int dpto;
+        int boton;
+        QStringList toques;
+        QStringList filas;
+        QStringList vistos;
+        QString atributosGrid = QStringLiteral("0");
+    };
+    const QString atrib = QStringLiteral("frmAtrib");
+    const Caso casos[] = {
+        { "a mixer adds its price", 1, 0, { QStringLiteral("0") },
+            { QStringLiteral("10|7,50|Ron-Cola||20|1|1,50|Cola|") }, { atrib } },
+        { "another mixer", 1, 0, { QStringLiteral("1") },
+            { QStringLiteral("10|8,40|Ron-Tónica||21|1|2,40|Tónica|") }, { atrib } },
+        { "a fixed combination price stands alone", 1, 1, { QStringLiteral("0") },
+            { QStringLiteral("11|9,00|Ginebra-Tónica||21|1|9,00|Tónica|") }, { atrib } },
+        { "a cancelled mixer books the plain drink", 1, 0, { QStringLiteral("x") },
+            { QStringLiteral("10|6,00|-||0|0|0,00||") }, { atrib } },
+        { "the tariff's combination price alone", 2, 0, { QStringLiteral("0") },
+            { QStringLiteral("10|8,00|Ron-Cola||20|1|8,00|Cola|CB") }, { atrib } },
+        { "a combination the tariff does not price is not sold", 2, 1, { QStringLiteral("0") }, {},
+            { atrib } },
+        { "a serving unit at its tariff price", 2, 2, { QStringLiteral("1") },
+            { QStringLiteral("12|5,00|Whisky-Copa||0|0|0,00|Copa|CP") },
+            { QStringLiteral("frmCompras") } },
+        { "sold by unit outside a tariff: no dialog", 1, 2, {},
+            { QStringLiteral("12|5,00|-||0|0|0,00||") }, {} },
+        { "an attribute supplement adds to the price", 1, 3, { QStringLiteral("1") },
+            { QStringLiteral("13|12,50|-|Con foie|0|0|0,00||") }, { atrib } },
+        { "two attributes", 1, 3, { QStringLiteral("0,1") },
+            { QStringLiteral("13|12,50|-|Al punto, Con foie|0|0|0,00||") }, { atrib } },
+        { "attributes after the insert go onto the line", 1, 3, { QStringLiteral("0") },
+            { QStringLiteral("13|12,00|-|Al punto|0|0|0,00||") }, { atrib }, QStringLiteral("1") },
+        { "attributes switched off", 1, 3, {}, { QStringLiteral("13|12,00|-||0|0|0,00||") }, {},
+            QStringLiteral("2") },
+        { "an article group books its articles only", 1, 4, { QStringLiteral("0,1") },
+            { QStringLiteral("20|1,50|-||0|0|0,00||"), QStringLiteral("21|2,40|-||0|0|0,00||") },
+            { atrib } },
+        { "an article group with nothing chosen books nothing", 1, 4, { QString() }, {},
+            { atrib } },
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString mesa = QString::number(10 + n++);
+        Param.lMuestraAtributosGrid = c.atributosGrid;
+        enMesa(mesa, c.dpto);
+        v->cPanta->setText(QStringLiteral("1"));
+        toques = c.toques;
+        v->bBoton_Click(c.boton);
+        EXPECT_EQ(lineas(mesa), c.filas);
+        EXPECT_EQ(vistos, c.vistos);
+        if (c.boton == 4)
+            EXPECT_TRUE(v->cPanta->text().isEmpty());
+    }
+}
+
+// The attribute limit of a dish (1 per unit): every choice past the first is refused and the
+// first goes onto the line.
+TEST_P(OpcionesVentas, TheDishLimitRefusesAChoicePastIt)
+{
+    Param.lMuestraAtributosGrid = QStringLiteral("1");
+    Param.lCompruebaSiLimitePlatos = 1;
+    sql(QStringLiteral("INSERT INTO Atributos (IdCategoria, IdProducto, IdCodAtributo, "
+                       "Descripcion, Precio) VALUES (2, 13, 2, 'Patatas', 0)"));
+    enMesa(QStringLiteral("30"), 1);
+    v->cPanta->setText(QStringLiteral("1"));
+    toques = { QStringLiteral("0,2,1") };
+    v->bBoton_Click(3);
+    EXPECT_EQ(lineas(QStringLiteral("30")),
+        QStringList { QStringLiteral("13|12,00|-|Al punto|0|0|0,00||") });
+    EXPECT_EQ(vistos,
+        (QStringList { QStringLiteral("frmAtrib"),
+            QStringLiteral("Opciones del Producto: Se ha alcanzado el límite de 1 platos"),
+            QStringLiteral("Opciones del Producto: Se ha alcanzado el límite de 1 platos") }));
+}
+
+// The loaders paint exactly the ranuras their rows name; a later row at one slot replaces the
+// earlier; rows outside the panel are left off; master templates in code order.
+TEST_P(OpcionesVentas, LoadersPaintTheirSlots)
+{
+    sql(QStringLiteral(
+        "INSERT INTO Nexo (IdCategoria, IdProducto, Categoria, Codigo, Descripcion, Orden) "
+        "VALUES (1, 12, 1, 20, 'Cola', 3), (1, 12, 1, 21, 'Tónica', 7), "
+        "(1, 12, 1, 20, 'Cola light', 7), (1, 12, 1, 21, 'Fuera', 56), (1, 12, 1, 21, 'Nula', "
+        "NULL);"
+        "INSERT INTO PlantillaAtributos (IdCodPlantilla, Maestra, Codigo, IdCategoria, "
+        "IdProducto, Descripcion, Precio) VALUES (2, 1, 5, 1, 21, 'Segunda', 1), "
+        "(1, 1, 5, 1, 20, 'Primera', 0), (3, 0, 6, 1, 20, 'No maestra', 0);"
+        "UPDATE Productos SET Descripcion = 'Cola Zero' WHERE IdCategoria = 1 AND IdProducto = "
+        "20"));
+    auto *d = Forms::get<sales::frmAtrib>();
+    const auto p = d->controles();
+    sales::panel::LimpiaBotones(p, true);
+    ASSERT_TRUE(sales::panel::CargaBotonesNexo(p, 1, 12).ok());
+    for (int i = 0; i < 56; ++i) {
+        SCOPED_TRACE(i);
+        const QString esperado = i == 3 ? QStringLiteral("Cola")
+            : i == 7                    ? QStringLiteral("Cola light")
+                                        : QString();
+        EXPECT_EQ(d->lBoton(i)->text(), esperado);
+    }
+    d->cCódigo->setCaption(QStringLiteral("12"));
+    d->cDesc->setCaption(QStringLiteral("Whisky"));
+    d->lMuestra->setText(QStringLiteral("Whisky"));
+    d->resize(d->size());
+    EXPECT_TRUE(test::guardaEnPantalla(*d, QStringLiteral("frmAtrib")));
+    EXPECT_EQ(sales::OpcionIdProducto[7], 20);
+    EXPECT_EQ(sales::OpcionDescripcion[7], QStringLiteral("Cola light"));
+
+    sales::panel::LimpiaBotones(p, true);
+    ASSERT_TRUE(sales::panel::CargaBotonesAtributos(p, 0, 0, true).ok());
+    EXPECT_EQ(d->lBoton(5)->text(), QStringLiteral("Segunda"));
+    EXPECT_EQ(sales::OpcionSelIdProducto[5], 21);
+    EXPECT_EQ(sales::OpcionSuplemento[5].toString(2), QStringLiteral("1,00"));
+    EXPECT_TRUE(d->lBoton(6)->text().isEmpty());
+
+    sales::panel::LimpiaBotones(p, true);
+    ASSERT_TRUE(sales::panel::CargaBotonesGrupoArticulos(p, 1, 14).ok());
+    EXPECT_EQ(d->lBoton(0)->text(), QStringLiteral("Cola Zero"));
+    EXPECT_EQ(d->lBoton(1)->text(), QStringLiteral("Tónica"));
+    EXPECT_EQ(sales::panel::tag(d->bBoton(1)), 11);
+    Forms::unload<sales::frmAtrib>();
+}
+
+// The delete key: no table, an open table, a printed one refused to a waiter and opened to an
+// administrator with its title, and the title back to "Eliminar" at the next opening.
+TEST_P(OpcionesVentas, TheDeleteKeyGuardsAPrintedTable)
+{
+    sql(QStringLiteral(
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, Codigo, Unidades, "
+        "Importe, Edo, Camarero) VALUES (1, '5', 1, 1, 10, 1, 6, 'Abierta', 2), "
+        "(1, '6', 1, 1, 10, 1, 6, 'Pendiente', 2)"));
+    enMesa(QString(), 1);
+    v->Data2->moveTo(v->Data2->rowCount());
+    v->bBorrar_Click();
+    EXPECT_FALSE(v->bBorrar->isEnabled());
+    EXPECT_FALSE(v->bArribaM->isEnabled());
+    EXPECT_TRUE(vistos.isEmpty());
+
+    auto selecciona = [this](const QString &mesa) {
+        v->cMesa->setCaption(mesa);
+        for (int f = 0; f < v->Data2->rowCount(); ++f)
+            if (v->Data2->value(f, QStringLiteral("Mesa")).toString() == mesa)
+                v->Data2->moveTo(f);
+    };
+    v->cPass->setCaption(QStringLiteral("1234"));
+    selecciona(QStringLiteral("5"));
+    v->bBorrar_Click();
+    EXPECT_EQ(titulos, QStringList { QStringLiteral("Eliminar") });
+    EXPECT_EQ(v->cPass->caption(), QStringLiteral("1234"));
+    EXPECT_EQ(v->Data2->value(QStringLiteral("Mesa")).toString(), QStringLiteral("5"));
+
+    titulos.clear();
+    vistos.clear();
+    selecciona(QStringLiteral("6"));
+    v->bBorrar_Click();
+    EXPECT_TRUE(titulos.isEmpty());
+    EXPECT_EQ(vistos, QStringList { QStringLiteral("Error: Usuario no autorizado...") });
+    EXPECT_TRUE(v->cPass->caption().isEmpty());
+
+    vistos.clear();
+    v->cCamarero->setCaption(QStringLiteral("3"));
+    selecciona(QStringLiteral("6"));
+    v->bBorrar_Click();
+    selecciona(QStringLiteral("5"));
+    v->bBorrar_Click();
+    EXPECT_EQ(titulos,
+        (QStringList { QStringLiteral("Eliminar (Mesa Pendiente)"), QStringLiteral("Eliminar") }));
+}
+
+// The invitation key: refused without the right; applied with its reason cut to 100
+// characters; taken back at the catalogue price with an empty reason when the reason dialog is
+// closed; a No changes nothing; a line another terminal deleted says so.
+TEST_P(OpcionesVentas, TheInvitationKeyInvitesAndChargesAgain)
+{
+    sql(QStringLiteral(
+        "UPDATE Personal SET PuedeInvitar = 0 WHERE IdCodPersonal = 2;"
+        "UPDATE Personal SET PuedeInvitar = 1 WHERE IdCodPersonal = 3;"
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, Codigo, "
+        "Unidades, Importe, Edo, Camarero, TipoCargo, Tarifa) VALUES "
+        "(1, '40', 1, 2, 1, 20, 2, 1.75, 'Abierta', 3, 'A', 'N')"));
+    auto linea = [this] {
+        auto r = db().first(QStringLiteral(
+            "SELECT Importe, TipoCargo, MotivoInvitacion FROM TiraAbierta WHERE Mesa = '40'"));
+        if (!r.ok() || !r->has_value())
+            return QString();
+        return QStringLiteral("%1|%2|%3")
+            .arg(Importe::fromVariant(r.value()->value(0)).value().toString(2),
+                r.value()->value(1).toString().trimmed(), r.value()->value(2).toString());
+    };
+    enMesa(QStringLiteral("40"), 1);
+    v->bInvi_Click();
+    EXPECT_EQ(vistos, QStringList { QStringLiteral("Error: Usuario no autorizado...") });
+    EXPECT_EQ(linea(), QStringLiteral("1,75|A|"));
+
+    const QString largo = QString(60, u'a') + QString(60, u'b');
+    enMesa(QStringLiteral("40"), 1, QStringLiteral("3"));
+    v->Data1->moveFirst();
+    respuestas = { true };
+    toques = { largo };
+    v->bInvi_Click();
+    EXPECT_EQ(vistos.value(0),
+        QStringLiteral("Invitación de Cargo: ¿Desea aplicar la Invitación a este producto?"));
+    EXPECT_EQ(linea(), QStringLiteral("0,00|I|") + largo.left(100));
+
+    vistos.clear();
+    v->Data1->moveFirst();
+    respuestas = { false };
+    v->bInvi_Click();
+    EXPECT_EQ(vistos.value(0),
+        QStringLiteral("Invitación de Cargo: ¿Desea volver a añadir el producto a la cuenta?"));
+    EXPECT_EQ(linea(), QStringLiteral("0,00|I|") + largo.left(100));
+
+    v->Data1->moveFirst();
+    respuestas = { true };
+    toques = { QStringLiteral("x") };
+    v->bInvi_Click();
+    EXPECT_EQ(linea(), QStringLiteral("1,50|A|"));
+
+    vistos.clear();
+    v->Data1->moveFirst();
+    auto otra = secondConnection();
+    ASSERT_TRUE(otra);
+    ASSERT_TRUE(otra->exec(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = '40'")).ok());
+    respuestas = { true };
+    toques = { QStringLiteral("motivo") };
+    v->bInvi_Click();
+    EXPECT_EQ(vistos.value(2), QStringLiteral("Invitación de Cargo: La línea ya no existe"));
+    EXPECT_TRUE(v->Data1->isEmpty());
+}
+
+// The reason dialog writes its text into a label's caption or a box's text on accept, and
+// nothing when closed.
+TEST_P(OpcionesVentas, TheReasonDialogWritesItsTarget)
+{
+    Label etiqueta(QStringLiteral("txtMotivo"));
+    QLineEdit caja;
+    caja.setText(QStringLiteral("antes"));
+    auto *d = Forms::get<sales::frmMotivo>();
+    d->oControl = &etiqueta;
+    d->txtMotivo->setText(QStringLiteral("Cliente habitual"));
+    EXPECT_TRUE(test::guardaEnPantalla(*d, QStringLiteral("frmMotivo")));
+    d->Command2->press();
+    EXPECT_EQ(etiqueta.caption(), QStringLiteral("Cliente habitual"));
+    d->oControl = &caja;
+    d->txtMotivo->clear();
+    d->Command2->press();
+    EXPECT_EQ(caja.text(), QString());
+    caja.setText(QStringLiteral("antes"));
+    d->txtMotivo->setText(QStringLiteral("otro"));
+    d->reject();
+    EXPECT_EQ(caja.text(), QStringLiteral("antes"));
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Motivo de la Anulación"));
+    Forms::unload<sales::frmMotivo>();
+}
+
+KUZ_INSTANTIATE_DB_TEST(OpcionesVentas);
+
+} // namespace
