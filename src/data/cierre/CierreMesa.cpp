@@ -170,28 +170,15 @@ struct Staged
     int nTiquet = 0;
     int albaran = 0;
     QString serie;
-    // The number the staging took itself (PostgreSQL), when the lines carried none.
-    std::optional<NumeroCierre> tomado;
 };
 
-// Whether the document is a delivery note: decided by the entry alone, before the staging.
-bool esAlbaranCierre(const EntradaCierre &e)
+Result<Staged> stage(CierreEnCurso &c)
 {
-    const bool preFactura = Param.PreFactura != QLatin1String("0");
-    return (Param.lActivadoSociedad == QLatin1String("1") && e.esAlbaran)
-        || (preFactura && (e.desglose.total.isZero() || e.esAlbaran));
-}
-
-Result<Staged> stage(CierreEnCurso &c, const EntradaCierre &e)
-{
-    // On PostgreSQL the number comes in the staging's own statement: one round trip less while
-    // the lines are locked.
-    auto leidas = StageLineasTomando(c.db, c.ctx.departamento, c.ctx.mesa, esAlbaranCierre(e));
-    if (!leidas.ok())
-        return Result<Staged>::failureOf(leidas);
-    c.lineas = std::move(leidas->lineas);
+    auto lineas = StageLineas(c.db, c.ctx.departamento, c.ctx.mesa);
+    if (!lineas.ok())
+        return Result<Staged>::failureOf(lineas);
+    c.lineas = std::move(*lineas);
     Staged s;
-    s.tomado = leidas->tomado;
     s.filas = int(c.lineas->size());
     if (!c.lineas->empty()) {
         const LineaStaged &primera = c.lineas->front();
@@ -230,13 +217,8 @@ std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged
     Db &db = c.db;
     const int dpto = c.ctx.departamento;
     const bool preFactura = Param.PreFactura != QLatin1String("0");
-    const bool albaran = esAlbaranCierre(e);
-    // The take: the staging's own when it made one, else one statement now.
-    const auto tomaNumero = [&]() -> Result<NumeroCierre> {
-        if (s.tomado)
-            return *s.tomado;
-        return TomaNumeroCierre(db, dpto, albaran);
-    };
+    const bool albaran = (Param.lActivadoSociedad == QLatin1String("1") && e.esAlbaran)
+        || (preFactura && (e.desglose.total.isZero() || e.esAlbaran));
     EstadoCierre &st = c.estado;
     st.lEsAlbaran = albaran;
     // A number the bill print left is checked against Tira; one taken now says itself whether
@@ -245,7 +227,7 @@ std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged
     if (albaran) {
         int n = s.albaran;
         if (n == 0) {
-            auto r = tomaNumero();
+            auto r = TomaNumeroCierre(db, dpto, true);
             if (!r.ok())
                 return falloDb(db, r);
             n = r->numero;
@@ -260,7 +242,7 @@ std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged
         if (n == 0) {
             // No table code: a table of the same code in the counter's department keeps its
             // lines unstamped.
-            auto r = tomaNumero();
+            auto r = TomaNumeroCierre(db, dpto, false);
             if (!r.ok())
                 return falloDb(db, r);
             n = r->numero;
@@ -500,7 +482,7 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
         if (!t.active())
             return termina(falloDb(db, t.error(), db.lastError().code));
         fin = [&]() -> std::optional<Fin> {
-            auto staged = stage(c, e);
+            auto staged = stage(c);
             if (!staged.ok())
                 return falloDb(db, staged);
             if (staged->filas == 0)

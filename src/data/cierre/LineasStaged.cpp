@@ -1,7 +1,6 @@
 #include "data/cierre/LineasStaged.h"
 
 #include "data/tira/LineaTira.h"
-#include "data/tira/Numeracion.h"
 
 #include <QSqlRecord>
 
@@ -18,7 +17,7 @@ namespace {
 
 // Over the staged rows as %1, with the department and the table bound first; `filtro` between
 // the join and the order.
-QString lecturaLineas(const QString &filtro, const QString &mas = {})
+QString lecturaLineas(const QString &filtro)
 {
     return QStringLiteral("SELECT t.ID, ") + charging::kColumnasLineaCobro
         + QStringLiteral(", t.Comensales, t.Camarero, t.fk_CodDescuento, t.SegmentoDto, "
@@ -26,12 +25,10 @@ QString lecturaLineas(const QString &filtro, const QString &mas = {})
                          "t.N_Tiquet, t.Albaran, t.SerieTicket, "
                          "(SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado = 1 "
                          "AND Dpto = ? AND Mesa = ?)")
-        + mas
         + QStringLiteral(" FROM %1 t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria "
                          "AND p.IdProducto = t.Codigo ")
         + filtro + QStringLiteral(" ORDER BY t.Secuencia, t.ID");
 }
-constexpr int kColumnaTomado = 28; // the number the staging took, then whether Tira holds it
 
 // One staged line from its row of lecturaLineas.
 template <typename Fila> Result<LineaStaged> lineaDe(const Fila &r, const QString &mesa)
@@ -72,7 +69,6 @@ struct Recogida
     const QString &mesa;
     std::vector<LineaStaged> lineas;
     std::optional<QString> error;
-    std::function<void(const platform::RowView &)> ademas;
 
     bool operator()(const platform::RowView &r)
     {
@@ -81,8 +77,6 @@ struct Recogida
             error = l.error();
             return false;
         }
-        if (ademas && lineas.empty())
-            ademas(r);
         lineas.push_back(std::move(*l));
         return true;
     }
@@ -93,7 +87,7 @@ struct Recogida
 Result<std::vector<LineaStaged>> LeeLineasStaged(Db &db, int dpto, const QString &mesa)
 {
     using R = Result<std::vector<LineaStaged>>;
-    Recogida r { mesa, {}, {}, {} };
+    Recogida r { mesa, {}, {} };
     const platform::Status st
         = db.visit(lecturaLineas(QStringLiteral("WHERE t.Departamento = ? AND t.Mesa = ?"))
                        .arg(QStringLiteral("TiraTemp")),
@@ -108,7 +102,7 @@ Result<std::vector<LineaStaged>> LeeLineasStaged(Db &db, int dpto, const QString
 Result<std::vector<LineaStaged>> StageLineas(Db &db, int dpto, const QString &mesa)
 {
     using R = Result<std::vector<LineaStaged>>;
-    Recogida r { mesa, {}, {}, {} };
+    Recogida r { mesa, {}, {} };
     const platform::Status st
         = stageTableLeyendo(db, dpto, mesa, lecturaLineas({}), { dpto, mesa }, std::ref(r));
     if (!st.ok())
@@ -116,40 +110,6 @@ Result<std::vector<LineaStaged>> StageLineas(Db &db, int dpto, const QString &me
     if (r.error)
         return R::failure(*r.error);
     return std::move(r.lineas);
-}
-
-Result<StagedConNumero> StageLineasTomando(Db &db, int dpto, const QString &mesa, bool albaran)
-{
-    using R = Result<StagedConNumero>;
-    StagedConNumero out;
-    if (db.engine() != platform::Engine::PostgreSQL) {
-        auto l = StageLineas(db, dpto, mesa);
-        if (!l.ok())
-            return R::failureOf(l);
-        out.lineas = std::move(*l);
-        return out;
-    }
-    // Only a table with lines whose first line (in booking order) carries no number of the kind
-    // takes one: the number a bill print left stays.
-    const SentenciaToma toma = SentenciaNumeroCierre(dpto, albaran,
-        QStringLiteral("EXISTS (SELECT 1 FROM s) AND COALESCE((SELECT s.%1 FROM s ORDER BY "
-                       "s.Secuencia, s.ID LIMIT 1), 0) = 0")
-            .arg(albaran ? QStringLiteral("Albaran") : QStringLiteral("N_Tiquet")));
-    Recogida r { mesa, {}, {}, [&](const platform::RowView &fila) {
-                    if (!fila.isNull(kColumnaTomado))
-                        out.tomado = NumeroCierre { fila.value(kColumnaTomado).toInt(),
-                            fila.value(kColumnaTomado + 1).toBool() };
-                } };
-    const platform::Status st = stageTableLeyendo(db, dpto, mesa,
-        lecturaLineas({}, QStringLiteral(", (SELECT numero FROM n), (SELECT entira FROM n)")),
-        { dpto, mesa }, std::ref(r), QStringLiteral("n (numero, entira) AS (%1)").arg(toma.sql),
-        toma.valores);
-    if (!st.ok())
-        return R::failureOf(st);
-    if (r.error)
-        return R::failure(*r.error);
-    out.lineas = std::move(r.lineas);
-    return out;
 }
 
 void SellaLineas(

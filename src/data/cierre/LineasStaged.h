@@ -1,7 +1,6 @@
 #pragma once
 
 #include "charging/DesgloseCobro.h"
-#include "data/tira/Numeracion.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
@@ -45,17 +44,6 @@ platform::Result<std::vector<LineaStaged>> LeeLineasStaged(
 // Stages the table (see stageTable) and reads its lines back, in one round trip on PostgreSQL.
 platform::Result<std::vector<LineaStaged>> StageLineas(
     platform::Db &db, int departamento, const QString &mesa);
-
-// The same, and on PostgreSQL in the same statement the close's number (a delivery note's with
-// `albaran`), taken only when the table has lines and the first carries none of that kind; on
-// SQLite nothing is taken here and the close takes its number on its own.
-struct StagedConNumero
-{
-    std::vector<LineaStaged> lineas;
-    std::optional<NumeroCierre> tomado;
-};
-platform::Result<StagedConNumero> StageLineasTomando(
-    platform::Db &db, int departamento, const QString &mesa, bool albaran);
 
 // Gives the lines the covers, waiter and discounts that the payment stamps write over the staged
 // rows, for the steps that read the lines before the close writes those stamps; other columns

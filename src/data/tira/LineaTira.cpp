@@ -33,10 +33,8 @@ Status creaStaging(Db &db)
 } // namespace
 
 Status stageTableLeyendo(Db &db, int departamento, const QString &mesa, const QString &lectura,
-    const QVariantList &valores, const std::function<bool(const platform::RowView &)> &fila,
-    const QString &mas, const QVariantList &valoresMas)
+    const QVariantList &valores, const std::function<bool(const platform::RowView &)> &fila)
 {
-    Q_ASSERT(mas.isEmpty() || db.engine() == Engine::PostgreSQL);
     if (const Status st = creaStaging(db); !st.ok())
         return st;
     // Inside a close on PostgreSQL the lines are locked as they are copied: no other terminal
@@ -47,13 +45,12 @@ Status stageTableLeyendo(Db &db, int departamento, const QString &mesa, const QS
         const QString stage
             = QStringLiteral("WITH vacia AS (DELETE FROM TiraTemp), s AS (INSERT "
                              "INTO TiraTemp SELECT * FROM TiraAbierta WHERE "
-                             "Departamento = ? AND Mesa = ?%1 RETURNING *)%2 ")
-                  .arg(db.inTransaction() ? QStringLiteral(" FOR UPDATE") : QString(),
-                      mas.isEmpty() ? QString() : QStringLiteral(", ") + mas);
+                             "Departamento = ? AND Mesa = ?%1 RETURNING *) ")
+                  .arg(db.inTransaction() ? QStringLiteral(" FOR UPDATE") : QString());
         const Status st = db.visit(stage
                 + (lectura.isEmpty() ? QStringLiteral("SELECT 1 FROM s")
                                      : lectura.arg(QStringLiteral("s"))),
-            QVariantList { departamento, mesa } + valoresMas + valores, fila);
+            QVariantList { departamento, mesa } + valores, fila);
         if (st.ok())
             db.sessionTableEmptied(QStringLiteral("TiraTemp"));
         return st;

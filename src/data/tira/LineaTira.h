@@ -117,13 +117,10 @@ platform::Status stageTable(platform::Db &db, int departamento, const QString &m
 // The same, and the rows of `lectura` read over the staged rows, handed to `fila` by position,
 // in one round trip on PostgreSQL: `lectura` is a SELECT with the placeholder %1 for the staged
 // rows of the table (all of them: it filters nothing by department or table) and `valores`
-// bound to its "?". On PostgreSQL, `mas` adds statements to the same one as further WITH
-// entries after the staged rows `s` (which they may read), bound with `valoresMas` between the
-// staging's values and `valores`; the reading may use their names. Empty on SQLite.
+// bound to its "?".
 platform::Status stageTableLeyendo(platform::Db &db, int departamento, const QString &mesa,
     const QString &lectura, const QVariantList &valores,
-    const std::function<bool(const platform::RowView &)> &fila, const QString &mas = {},
-    const QVariantList &valoresMas = {});
+    const std::function<bool(const platform::RowView &)> &fila);
 // Empties the staging copy once the close that filled it has printed from it.
 platform::Status vaciaStaging(platform::Db &db);
 

@@ -59,19 +59,15 @@ QString documentos(Contador c)
 // departments start at 0).
 // With `enTira`, the same statement also tells whether Tira already holds the number for the
 // department (tickets and delivery notes only).
-// The take's statement: the counter's row updated, RETURNING the number and, with `enTira`,
-// whether Tira holds it. `condicion`, when given, is added to the row's key (a statement that
-// embeds the take decides there whether it takes at all).
-SentenciaToma sentenciaToma(
-    bool unico, Contador c, int departamento, bool enTira, const QString &condicion = {})
+Result<int> toma(Db &db, bool unico, Contador c, int departamento, bool *enTira = nullptr)
 {
     const QString col = columna(c);
     const QString poner
         = QStringLiteral("%1 = CASE WHEN COALESCE(%1, 0) < 1 THEN 2 ELSE %1 + 1 END").arg(col);
     QString devuelve = QStringLiteral("%1 - 1").arg(col);
-    SentenciaToma t;
+    QVariantList valores;
     if (!unico)
-        t.valores << departamento;
+        valores << departamento;
     if (enTira) {
         // Both tables have an Albaran column: each side is named with its table.
         devuelve
@@ -81,35 +77,27 @@ SentenciaToma sentenciaToma(
                                                : QStringLiteral("N_Tiquet"),
                        unico ? QStringLiteral("Configuracion") : QStringLiteral("Departamentos"),
                        col);
-        t.valores << departamento;
+        valores << departamento;
     }
-    const QString y = condicion.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(condicion);
-    t.sql = unico ? QStringLiteral("UPDATE Configuracion SET %1 WHERE ID = (SELECT MIN(ID) FROM "
-                                   "Configuracion)%3 RETURNING %2")
-                        .arg(poner, devuelve, y)
-                  : QStringLiteral("UPDATE Departamentos SET %1 WHERE IdDepartamento = ?%3 "
-                                   "RETURNING %2")
-                        .arg(poner, devuelve, y);
-    return t;
-}
-
-QString faltaContador(bool unico, Contador c, int departamento)
-{
-    return unico
-        ? QStringLiteral("No existe el contador de %1 en la configuración").arg(documentos(c))
-        : QStringLiteral("No existe el contador de %1 del departamento %2")
-              .arg(documentos(c))
-              .arg(departamento);
-}
-
-Result<int> toma(Db &db, bool unico, Contador c, int departamento, bool *enTira = nullptr)
-{
-    const SentenciaToma t = sentenciaToma(unico, c, departamento, enTira != nullptr);
-    auto fila = db.first(t.sql, t.valores);
+    auto fila = unico
+        ? db.first(QStringLiteral("UPDATE Configuracion SET %1 WHERE ID = "
+                                  "(SELECT MIN(ID) FROM Configuracion) RETURNING %2")
+                       .arg(poner, devuelve),
+            valores)
+        : db.first(QStringLiteral("UPDATE Departamentos SET %1 WHERE IdDepartamento = ? "
+                                  "RETURNING %2")
+                       .arg(poner, devuelve),
+            valores);
     if (!fila.ok())
         return falloLimpio<Result<int>>(fila);
-    if (!fila.value())
-        return Result<int>::failure(faltaContador(unico, c, departamento));
+    if (!fila.value()) {
+        return Result<int>::failure(unico
+                ? QStringLiteral("No existe el contador de %1 en la configuración")
+                      .arg(documentos(c))
+                : QStringLiteral("No existe el contador de %1 del departamento %2")
+                      .arg(documentos(c))
+                      .arg(departamento));
+    }
     if (enTira)
         *enTira = fila.value()->value(1).toBool();
     return fila.value()->value(0).toInt();
@@ -460,14 +448,6 @@ Result<int> PrimerNumeroPendiente(Db &db, int tipo, int departamento)
     if (!r.ok())
         return falloLimpio<Result<int>>(r);
     return r->isNull() ? 0 : r->toInt();
-}
-
-SentenciaToma SentenciaNumeroCierre(int departamento, bool albaran, const QString &condicion)
-{
-    const bool unico = modoContadorUnico();
-    // Department mode always takes for a ticket, as TomaNumeroCierre does.
-    return sentenciaToma(
-        unico, albaran ? Contador::Albaran : Contador::Tiquet, departamento, true, condicion);
 }
 
 Result<NumeroCierre> TomaNumeroCierre(Db &db, int departamento, bool albaran)

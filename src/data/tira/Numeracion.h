@@ -56,15 +56,6 @@ struct NumeroCierre
     bool enTira = false;
 };
 platform::Result<NumeroCierre> TomaNumeroCierre(platform::Db &db, int departamento, bool albaran);
-// The same take as one statement for a caller to embed (PostgreSQL runs it inside a larger
-// statement): an UPDATE of the counter's row, with `condicion` added to its key, RETURNING the
-// number then whether Tira holds it, and its values in order. No row: nothing taken.
-struct SentenciaToma
-{
-    QString sql;
-    QVariantList valores;
-};
-SentenciaToma SentenciaNumeroCierre(int departamento, bool albaran, const QString &condicion);
 
 // The duplicate guards of a close, after the staging rows (TiraTemp) are numbered: when Tira
 // already holds the number for the department, a replacement that Tira does not hold is taken,
