@@ -14,16 +14,18 @@
 // close, a table of its own department the FloorStaged way (paired_floor_staged_median_ms,
 // x_paired_floor_staged): the same ratio over the same minutes, which a shared machine's load
 // moves far less than two runs apart.
-// Measured on the 8-core shared machine (medians per charge, PostgreSQL local with fsync on),
-// six runs: SQLite Floor 0.66-0.89 ms, FloorStaged 0.82-0.98, Close 1.49-1.68 (checks 0.23;
-// 1.7-1.8 x, paired 1.6-1.7 x), ClosePrinted 2.7-3.0, Floor8 663-705/s, Close8 367-451/s
-// (0.55-0.66); PostgreSQL Floor 0.64-0.76 ms, FloorStaged 0.97-1.14, Close 2.14-2.72 (checks
-// 0.37-0.50; 2.0-2.5 x, paired 1.8-2.1 x), ClosePrinted 7.2-8.5, Floor8 508-533/s, Close8
-// 304-328/s (0.58-0.65); every counter 0. The close makes 9 round trips on PostgreSQL, as
+// Measured on the 15-core shared machine at load 4 to 9 (medians per charge, PostgreSQL local
+// with fsync on): SQLite FloorStaged 0.72-0.74 ms, Close 1.14-1.17 ms (checks 0.18; 1.54-1.63 x,
+// paired 1.58-1.60 x), ClosePrinted 2.2-2.5 ms, Floor8 825-828/s, Close8 564-627/s (0.68-0.76);
+// PostgreSQL FloorStaged 1.09 ms, Close 2.28 ms (checks 0.45; 2.09 x, paired 1.95 x), Floor8
+// 1,203/s, Close8 586/s (0.49); every counter 0. The close makes 8 round trips on PostgreSQL, as
 // FloorStaged does: the department with its payment methods and the table's lines before the
 // transaction; in it the begin, the staging with its read-back, the number with the look at
-// Tira, the posting, one stamp update, the copy with its deletes and the commit. What is left
-// over FloorStaged is reading and writing wider rows, and the checks' work on them.
+// Tira, the posting, the stamps with the copy and its deletes, and the commit. Taking the number
+// in the staging's statement made Close 1.6-1.9 x but held the counter through the reading of
+// the lines, and Close8 fell to 0.36-0.39 x Floor8: the number has its own statement. What is
+// left over FloorStaged is reading and writing wider rows, the lock of the lines, the posting,
+// and the checks' work on them.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/DesgloseCobro.h"
