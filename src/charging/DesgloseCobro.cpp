@@ -7,7 +7,6 @@
 #include "platform/core/Fraccion.h"
 #include "platform/db/Db.h"
 
-#include <QSqlRecord>
 
 namespace kuz::charging {
 
@@ -139,10 +138,7 @@ const QString kColumnasLineaCobro = QStringLiteral(
     "t.Categoria, t.Codigo, t.Unidades, t.Importe, t.NoAplicaDto, t.Dto, t.DtoClub, p.Tipo, "
     "p.Por_Comida, p.Por_Bebida, p.Por_Otros, p.PrecioCoste, p.PrecioLibre, p.IdProducto");
 
-namespace {
-
-template <typename Fila>
-Result<LineaCobro> lineaCobroDe(const Fila &r, int desde, const QString &mesa)
+Result<LineaCobro> LineaCobroDe(const platform::RowView &r, int desde, const QString &mesa)
 {
     const auto v = [&](int i) { return r.value(desde + i); };
     LineaCobro l;
@@ -169,18 +165,6 @@ Result<LineaCobro> lineaCobroDe(const Fila &r, int desde, const QString &mesa)
         l.precioLibre = v(12).toInt() != 0;
     }
     return l;
-}
-
-} // namespace
-
-Result<LineaCobro> LineaCobroDe(const QSqlRecord &r, int desde, const QString &mesa)
-{
-    return lineaCobroDe(r, desde, mesa);
-}
-
-Result<LineaCobro> LineaCobroDe(const platform::RowView &r, int desde, const QString &mesa)
-{
-    return lineaCobroDe(r, desde, mesa);
 }
 
 Result<std::vector<LineaCobro>> LineasMesa::lineas()

@@ -116,7 +116,6 @@ public:
 // The columns a line is read from (TiraAbierta or its staged copy as t, Productos as p), and the
 // line of a row holding them from column `desde` on, for readers that add columns of their own.
 extern const QString kColumnasLineaCobro;
-Result<LineaCobro> LineaCobroDe(const QSqlRecord &r, int desde, const QString &mesa);
 Result<LineaCobro> LineaCobroDe(const platform::RowView &r, int desde, const QString &mesa);
 
 // The open lines of a table read in one query joined with their products.

@@ -24,14 +24,14 @@ QString lecturaLineas(const QString &filtro)
                          "t.DtoComida, t.DtoBebida, t.TipoCargo, p.Agrupar, p.DptoDest, "
                          "t.N_Tiquet, t.Albaran, t.SerieTicket, "
                          "(SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado = 1 "
-                         "AND Dpto = ? AND Mesa = ?)")
-        + QStringLiteral(" FROM %1 t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria "
+                         "AND Dpto = ? AND Mesa = ?) "
+                         "FROM %1 t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria "
                          "AND p.IdProducto = t.Codigo ")
         + filtro + QStringLiteral(" ORDER BY t.Secuencia, t.ID");
 }
 
 // One staged line from its row of lecturaLineas.
-template <typename Fila> Result<LineaStaged> lineaDe(const Fila &r, const QString &mesa)
+Result<LineaStaged> lineaDe(const platform::RowView &r, const QString &mesa)
 {
     using R = Result<LineaStaged>;
     LineaStaged l;
@@ -80,36 +80,35 @@ struct Recogida
         lineas.push_back(std::move(*l));
         return true;
     }
+
+    // The lines read, or why the read or a line failed.
+    Result<std::vector<LineaStaged>> resultado(const platform::Status &st)
+    {
+        using R = Result<std::vector<LineaStaged>>;
+        if (!st.ok())
+            return R::failureOf(st);
+        if (error)
+            return R::failure(*error);
+        return std::move(lineas);
+    }
 };
 
 } // namespace
 
 Result<std::vector<LineaStaged>> LeeLineasStaged(Db &db, int dpto, const QString &mesa)
 {
-    using R = Result<std::vector<LineaStaged>>;
     Recogida r { mesa, {}, {} };
-    const platform::Status st
-        = db.visit(lecturaLineas(QStringLiteral("WHERE t.Departamento = ? AND t.Mesa = ?"))
-                       .arg(QStringLiteral("TiraTemp")),
-            { dpto, mesa, dpto, mesa }, std::ref(r));
-    if (!st.ok())
-        return R::failureOf(st);
-    if (r.error)
-        return R::failure(*r.error);
-    return std::move(r.lineas);
+    return r.resultado(
+        db.visit(lecturaLineas(QStringLiteral("WHERE t.Departamento = ? AND t.Mesa = ?"))
+                     .arg(QStringLiteral("TiraTemp")),
+            { dpto, mesa, dpto, mesa }, std::ref(r)));
 }
 
 Result<std::vector<LineaStaged>> StageLineas(Db &db, int dpto, const QString &mesa)
 {
-    using R = Result<std::vector<LineaStaged>>;
     Recogida r { mesa, {}, {} };
-    const platform::Status st
-        = stageTableLeyendo(db, dpto, mesa, lecturaLineas({}), { dpto, mesa }, std::ref(r));
-    if (!st.ok())
-        return R::failureOf(st);
-    if (r.error)
-        return R::failure(*r.error);
-    return std::move(r.lineas);
+    return r.resultado(
+        stageTableLeyendo(db, dpto, mesa, lecturaLineas({}), { dpto, mesa }, std::ref(r)));
 }
 
 void SellaLineas(

@@ -88,17 +88,16 @@ QDateTime wallClockOf(const QDateTime &dt)
 
 // The rows of an executed query as records. The drivers describe the columns afresh at every
 // record(): the description is read once and each later row only gets its values. On
-// PostgreSQL the date-time columns are set to the wall clock. `kept`, where given, holds the
-// description of a prepared statement across its executions (empty until the first).
+// PostgreSQL the date-time columns are set to the wall clock. `kept`, where given, is the
+// prepared statement's description kept across its executions.
 class RowReader
 {
 public:
-    RowReader(Engine engine, Db::RowShape *kept = nullptr)
+    RowReader(Engine engine, const Db::RowShape *kept = nullptr)
         : m_engine(engine)
-        , m_kept(kept)
     {
-        if (m_kept && !m_kept->record.isEmpty()) {
-            m_shape = *m_kept;
+        if (kept) {
+            m_shape = *kept;
             m_described = true;
         }
     }
@@ -108,7 +107,8 @@ public:
     {
         QSqlRecord r;
         if (!m_described) {
-            describe(q.record());
+            m_shape = shapeOf(q.record(), m_engine);
+            m_described = true;
             r = m_shape.record;
         } else {
             r = m_shape.record;
@@ -134,18 +134,7 @@ public:
     }
 
 private:
-    void describe(const QSqlRecord &shape)
-    {
-        m_shape = shapeOf(shape, m_engine);
-        m_described = true;
-        if (m_kept) {
-            *m_kept = m_shape;
-            m_kept->record.clearValues();
-        }
-    }
-
     Engine m_engine;
-    Db::RowShape *m_kept;
     bool m_described = false;
     Db::RowShape m_shape;
 };
@@ -462,10 +451,7 @@ Result<Rows> Db::query(const QString &sql, const QVariantList &params)
     if (!q || !run(q, sql, params))
         return Result<Rows>::failure(failureText(), m_lastError.code);
     Rows rows;
-    // PostgreSQL fixes the columns of a prepared statement (a change of them is an error, not a
-    // new shape), so their description serves every execution. SQLite's driver keeps its own.
-    RowReader reader(
-        m_settings.engine, m_settings.engine == Engine::PostgreSQL ? &m_shapes[q] : nullptr);
+    RowReader reader(m_settings.engine, keptShape(q));
     while (q->next())
         rows.append(reader.row(*q));
     if (q->lastError().isValid()) {
@@ -475,6 +461,18 @@ Result<Rows> Db::query(const QString &sql, const QVariantList &params)
     }
     q->finish();
     return rows;
+}
+
+const Db::RowShape *Db::keptShape(const QSqlQuery *q)
+{
+    // PostgreSQL fixes the columns of a prepared statement (a change of them is an error, not a
+    // new shape), so their description serves every execution. SQLite's driver keeps its own.
+    if (m_settings.engine != Engine::PostgreSQL)
+        return nullptr;
+    auto it = m_shapes.find(q);
+    if (it == m_shapes.end())
+        it = m_shapes.insert(q, RowReader::shapeOf(q->record(), m_settings.engine));
+    return &*it;
 }
 
 QVariant RowView::value(int i) const
@@ -493,22 +491,13 @@ Status Db::visit(
     QSqlQuery *q = prepared(sql);
     if (!q || !run(q, sql, params))
         return Status::failure(failureText(), m_lastError.code);
-    // Only PostgreSQL's date-times need the description; it is kept as query() keeps it.
+    // Only PostgreSQL's date-times need the description.
     static const std::vector<int> none;
-    const std::vector<int> *dateTimes = &none;
-    bool described = m_settings.engine != Engine::PostgreSQL;
+    const RowShape *shape = keptShape(q);
+    const std::vector<int> &dateTimes = shape ? shape->dateTimes : none;
     m_streaming = true;
     while (q->next()) {
-        if (!described) {
-            RowShape &shape = m_shapes[q];
-            if (shape.record.isEmpty()) {
-                shape = RowReader::shapeOf(q->record(), m_settings.engine);
-                shape.record.clearValues();
-            }
-            dateTimes = &shape.dateTimes;
-            described = true;
-        }
-        if (!row(RowView(*q, *dateTimes))) {
+        if (!row(RowView(*q, dateTimes))) {
             m_streaming = false;
             q->finish();
             return {};

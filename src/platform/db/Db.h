@@ -186,8 +186,8 @@ private:
     ConnectionSettings m_settings;
     QString m_connectionName;
     QHash<QString, QSqlQuery *> m_statements;
-    // The columns of each prepared statement's result, once it has returned a row, and which of
-    // them are date-times.
+    // The columns of each prepared statement's result (on PostgreSQL, read once after its first
+    // execution), and which of them are date-times.
     struct RowShape
     {
         QSqlRecord record;
@@ -195,6 +195,7 @@ private:
     };
     friend class RowReader;
     QHash<const QSqlQuery *, RowShape> m_shapes;
+    const RowShape *keptShape(const QSqlQuery *q);
     DbError m_lastError;
     int m_transactionDepth = 0;
     bool m_streaming = false;
