@@ -212,14 +212,15 @@ Status EncolaCargoFront(Db &db, const CargoFront &cargo)
     auto inserta = [&](Importe precio, Importe c, Importe b, Importe o, int cantidad) {
         const Importe cero;
         const bool iva = cargo.ivaIncluido;
-        auto r = db.exec(kInserta,
+        // No answer is needed from it: inside a close's transaction it goes to the server
+        // with the next statement that needs it written, or with the commit.
+        return db.deferExec(kInserta,
             { cargo.dpto, cargo.turno, cargo.documento, cargo.habitacion, reserva, pax,
                 ahora.date(), ahora.time(), precio.toVariant(), c.toVariant(), b.toVariant(),
                 o.toVariant(), ahora.date(), QString(), cMonedaDpto, cero.toVariant(), QString(),
                 QString(), cantidad, (iva ? precio : cero).toVariant(),
                 (iva ? c : cero).toVariant(), (iva ? b : cero).toVariant(),
                 (iva ? o : cero).toVariant() });
-        return r.ok() ? Status() : Status::failureOf(r);
     };
     if (!cargo.importe.isZero()) {
         const Status s = inserta(cargo.importe.abs(), comida, bebida, otros, signo);

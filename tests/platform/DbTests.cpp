@@ -429,6 +429,172 @@ TEST_P(DbTransactions, ASavepointWithNoTransactionIsRefused)
 KUZ_INSTANTIATE_DB_TEST(DbTransactions);
 
 // Lock waits are bounded: a write that finds another terminal's lock ends as Busy.
+// Writes that need not be seen at once go to the server with the statement after them or with
+// the commit. Nothing about what is stored, when it is visible or what a failure does may
+// differ from writing them at once.
+class DbDeferredWrites : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        sql(QStringLiteral("CREATE TABLE Valores (A INTEGER NOT NULL, Texto VARCHAR(60), Fecha "
+                           "DATE, Hora TIME, Momento TIMESTAMP, Importe NUMERIC(19,4), Grande "
+                           "BIGINT, PRIMARY KEY (A));"));
+    }
+    Status pon(int a, bool diferido)
+    {
+        const QString q = QStringLiteral("INSERT INTO Valores (A) VALUES (?)");
+        if (diferido)
+            return db().deferExec(q, { a });
+        auto r = db().exec(q, { a });
+        return r.ok() ? Status() : Status::failureOf(r);
+    }
+    QList<int> claves(Db &d)
+    {
+        QList<int> out;
+        auto rows = d.query(QStringLiteral("SELECT A FROM Valores ORDER BY A"));
+        EXPECT_TRUE(rows.ok()) << rows.error().toStdString();
+        if (rows.ok())
+            for (const QSqlRecord &r : rows.value())
+                out << r.value(0).toInt();
+        return out;
+    }
+};
+
+TEST_P(DbDeferredWrites, StoreExactlyWhatAWriteAtOnceStores)
+{
+    const Importe suma = Importe::fromUnits(1000) + Importe::fromUnits(2000); // 0.10 + 0.20
+    const QVariantList casos[] = {
+        { QStringLiteral("O'Brien; DROP TABLE Valores -- ?"), QDate(2024, 2, 29),
+            QTime(23, 59, 59, 999), QDateTime(QDate(2026, 3, 29), QTime(2, 30)), suma.toVariant(),
+            qlonglong(9007199254740993LL) },
+        { QString(), QDate(2026, 12, 31), QTime(0, 0), QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
+            Importe::fromUnits(-12345678901).toVariant(), -1 },
+        { QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant() },
+        { QStringLiteral("ñandú €"), QDate(2026, 10, 25), QTime(2, 59, 0, 5),
+            QDateTime(QDate(2026, 10, 25), QTime(2, 30)), true, 0 },
+    };
+    const QString inserta = QStringLiteral("INSERT INTO Valores (A, Texto, Fecha, Hora, Momento, "
+                                           "Importe, Grande) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    {
+        Transaction t(db());
+        int a = 0;
+        for (const QVariantList &caso : casos) {
+            ASSERT_TRUE(db().exec(inserta, QVariantList { ++a } + caso).ok());
+            ASSERT_TRUE(db().deferExec(inserta, QVariantList { 100 + a } + caso).ok());
+        }
+        ASSERT_TRUE(t.commit().ok()) << db().lastError().describe().toStdString();
+    }
+    auto filas = db().query(QStringLiteral("SELECT * FROM Valores ORDER BY A"));
+    ASSERT_TRUE(filas.ok());
+    ASSERT_EQ(filas->size(), 8);
+    for (int i = 0; i < 4; ++i) {
+        const QSqlRecord &ya = filas->at(i), &luego = filas->at(i + 4);
+        EXPECT_EQ(luego.value(0).toInt(), 101 + i);
+        for (int c = 1; c < ya.count(); ++c) {
+            EXPECT_EQ(ya.value(c).isNull(), luego.value(c).isNull()) << i << ":" << c;
+            EXPECT_EQ(ya.value(c).toString(), luego.value(c).toString()) << i << ":" << c;
+        }
+    }
+    EXPECT_EQ(Importe::fromVariant(filas->at(4).value(QStringLiteral("Importe"))).value(),
+        Importe::fromUnits(3000));
+}
+
+TEST_P(DbDeferredWrites, AreSeenByTheNextReadAndByOthersOnlyOnceCommitted)
+{
+    auto otra = secondConnection();
+    {
+        // Outside a transaction there is nothing to wait for.
+        ASSERT_TRUE(pon(1, true).ok());
+        EXPECT_EQ(claves(*otra), QList<int>({ 1 }));
+    }
+    Transaction t(db());
+    ASSERT_TRUE(pon(2, true).ok());
+    ASSERT_TRUE(pon(3, true).ok());
+    EXPECT_EQ(claves(db()), QList<int>({ 1, 2, 3 }));
+    ASSERT_TRUE(pon(4, true).ok());
+    EXPECT_EQ(claves(*otra), QList<int>({ 1 }));
+    ASSERT_TRUE(t.commit().ok());
+    EXPECT_EQ(claves(*otra), QList<int>({ 1, 2, 3, 4 }));
+    if (GetParam() == Engine::PostgreSQL) {
+        // They went in the round trips of the read and of the commit, as statements the
+        // connection prepared for itself, not one at a time through the driver.
+        auto propias = db().scalar(
+            QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE name LIKE 'kuz_w%'"));
+        ASSERT_TRUE(propias.ok());
+        EXPECT_EQ(propias->toInt(), 1);
+    }
+}
+
+TEST_P(DbDeferredWrites, AFailureFailsTheTransactionWhereverItShows)
+{
+    ASSERT_TRUE(pon(1, false).ok());
+    {
+        // Shown at the commit: nothing of the transaction stays.
+        Transaction t(db());
+        ASSERT_TRUE(pon(2, true).ok());
+        (void)pon(1, true); // taken, and refused when it runs
+        (void)pon(3, true);
+        const Status st = t.commit();
+        EXPECT_FALSE(st.ok());
+        EXPECT_EQ(db().lastError().kind, DbErrorKind::Constraint);
+        EXPECT_TRUE(st.error().contains(QStringLiteral("INSERT INTO Valores")))
+            << st.error().toStdString();
+        EXPECT_FALSE(db().inTransaction());
+    }
+    EXPECT_EQ(claves(db()), QList<int>({ 1 }));
+    {
+        // Shown at once, or at the next read, which fails with it.
+        Transaction t(db());
+        const Status puesto = pon(1, true);
+        auto n = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Valores"));
+        EXPECT_TRUE(!puesto.ok() || !n.ok());
+        EXPECT_TRUE(db().transactionFailed());
+        EXPECT_FALSE(t.commit().ok());
+    }
+    // The connection is sound afterwards.
+    Transaction t(db());
+    ASSERT_TRUE(pon(5, true).ok());
+    ASSERT_TRUE(t.commit().ok());
+    EXPECT_EQ(claves(db()), QList<int>({ 1, 5 }));
+}
+
+TEST_P(DbDeferredWrites, RollBacksDropWhatTheyCover)
+{
+    {
+        Transaction t(db());
+        ASSERT_TRUE(pon(1, true).ok());
+    }
+    EXPECT_EQ(claves(db()), QList<int>());
+    Transaction t(db());
+    ASSERT_TRUE(pon(2, true).ok());
+    {
+        Savepoint sp(db(), QStringLiteral("deshecho"));
+        ASSERT_TRUE(pon(3, true).ok());
+        sp.rollback();
+    }
+    {
+        // Released: a write under it that fails is undone with it, and the rest goes on.
+        Savepoint sp(db(), QStringLiteral("fallido"));
+        ASSERT_TRUE(pon(4, true).ok());
+        (void)pon(2, true);
+        EXPECT_FALSE(sp.release().ok());
+        EXPECT_EQ(db().lastError().kind, DbErrorKind::Constraint);
+    }
+    {
+        Savepoint sp(db(), QStringLiteral("bueno"));
+        ASSERT_TRUE(pon(6, true).ok());
+        ASSERT_TRUE(sp.release().ok());
+    }
+    ASSERT_TRUE(pon(7, true).ok());
+    EXPECT_FALSE(db().transactionFailed());
+    ASSERT_TRUE(t.commit().ok());
+    EXPECT_EQ(claves(db()), QList<int>({ 2, 6, 7 }));
+}
+
+KUZ_INSTANTIATE_DB_TEST(DbDeferredWrites);
+
 class DbLockWaits : public test::DbTest
 {
 protected:

@@ -395,24 +395,14 @@ std::optional<Fin> sella(CierreEnCurso &c, const EntradaCierre &e, Sello &sello,
 
 // The stamps, then into Tira with the columns of `lista`, then exactly the lines copied leave
 // the open table; a line that could not be deleted (another terminal took it) fails the close
-// rather than be closed twice.
+// rather than be closed twice. On PostgreSQL all of it goes to the server with the commit.
 std::optional<Fin> copia(CierreEnCurso &c, int staged, const Sello &sello, ListaCopia lista)
 {
-    Db &db = c.db;
-    const int dpto = c.ctx.departamento;
     const SelloStaged estampa { sello.columnas, sello.valores };
-    const auto copiadas = CopiaLineasATira(db, dpto, c.ctx.mesa, lista, &estampa);
-    if (!copiadas.ok())
-        return falloDb(db, copiadas);
-    if (copiadas->copiadas != staged || copiadas->borradas != staged)
-        return Fin { ResultadoCierre::Fallido, {},
-            QStringLiteral("La mesa %1 ha cambiado durante el cobro: %2 líneas preparadas, %3 "
-                           "copiadas y %4 borradas")
-                .arg(c.ctx.mesa)
-                .arg(staged)
-                .arg(copiadas->copiadas)
-                .arg(copiadas->borradas),
-            {} };
+    if (const Status st = CopiaLineasATiraAlConfirmar(
+            c.db, c.ctx.departamento, c.ctx.mesa, lista, &estampa, staged);
+        !st.ok())
+        return falloDb(c.db, st);
     return std::nullopt;
 }
 
@@ -517,8 +507,16 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
                 return f;
             if (auto f = gancho(g.detalleFiscal, c))
                 return f;
-            if (const Status st = t.commit(); !st.ok())
+            if (const Status st = t.commit(); !st.ok()) {
+                if (EsMesaCambiada(db.lastError()))
+                    return Fin { ResultadoCierre::Fallido, {},
+                        QStringLiteral("La mesa %1 ha cambiado durante el cobro: no se han "
+                                       "copiado y borrado las %2 líneas preparadas")
+                            .arg(c.ctx.mesa)
+                            .arg(staged->filas),
+                        {} };
                 return falloDb(db, st);
+            }
             return std::nullopt;
         }();
         // Anything but a commit leaves the transaction to roll back here, before the log row.

@@ -467,8 +467,13 @@ Result<int> secuenciaReserva(Db &db, int departamento, const QString &mesa)
     return filas + 1 == kSecuenciaServicio ? kSecuenciaServicio + 1 : filas + 1;
 }
 
-Result<LineasCopiadas> CopiaLineasATira(
-    Db &db, int departamento, const QString &mesa, ListaCopia lista, const SelloStaged *sello)
+namespace {
+
+// `esperadas`: the caller needs no counts back, only that the copy and the delete take exactly
+// that many lines. On PostgreSQL the statement then waits for the commit (Db::deferExec) and
+// fails itself, dividing by zero, on any other number.
+Result<LineasCopiadas> copiaATira(Db &db, int departamento, const QString &mesa, ListaCopia lista,
+    const SelloStaged *sello, std::optional<int> esperadas)
 {
     const QString columnas = columnasCopia(lista).join(QStringLiteral(", "));
     const bool sellado = sello && !sello->columnas.isEmpty();
@@ -500,17 +505,25 @@ Result<LineasCopiadas> CopiaLineasATira(
         if (sellado) {
             sql = QStringLiteral("WITH sello AS (%1 RETURNING *), platos AS (%2), lineas AS (%3 "
                                  "RETURNING 1), copia AS (INSERT INTO Tira (%4) SELECT %4 FROM "
-                                 "sello RETURNING 1) SELECT (SELECT COUNT(*) FROM copia), "
-                                 "(SELECT COUNT(*) FROM lineas)")
+                                 "sello RETURNING 1) ")
                       .arg(estampa, platos, delMesa, columnas);
         } else {
             sql = QStringLiteral("WITH platos AS (%1), lineas AS (%2 RETURNING 1), copia AS "
                                  "(INSERT INTO Tira (%3) SELECT %3 FROM TiraTemp WHERE "
-                                 "Departamento = ? AND Mesa = ? RETURNING 1) SELECT (SELECT "
-                                 "COUNT(*) FROM copia), (SELECT COUNT(*) FROM lineas)")
+                                 "Departamento = ? AND Mesa = ? RETURNING 1) ")
                       .arg(platos, delMesa, columnas);
             valores << departamento << mesa;
         }
+        if (esperadas) {
+            sql += QStringLiteral("SELECT 1 / CASE WHEN (SELECT COUNT(*) FROM copia) = ? AND "
+                                  "(SELECT COUNT(*) FROM lineas) = ? THEN 1 ELSE 0 END");
+            valores << *esperadas << *esperadas;
+            const Status st = db.deferExec(sql, valores);
+            if (!st.ok())
+                return falloLimpio<Result<LineasCopiadas>>(st);
+            return LineasCopiadas { *esperadas, *esperadas };
+        }
+        sql += QStringLiteral("SELECT (SELECT COUNT(*) FROM copia), (SELECT COUNT(*) FROM lineas)");
         auto r = db.first(sql, valores);
         if (!r.ok())
             return falloLimpio<Result<LineasCopiadas>>(r);
@@ -536,6 +549,37 @@ Result<LineasCopiadas> CopiaLineasATira(
     if (!lineas.ok())
         return falloLimpio<Result<LineasCopiadas>>(lineas);
     return LineasCopiadas { *copiadas, *lineas };
+}
+
+} // namespace
+
+Result<LineasCopiadas> CopiaLineasATira(
+    Db &db, int departamento, const QString &mesa, ListaCopia lista, const SelloStaged *sello)
+{
+    return copiaATira(db, departamento, mesa, lista, sello, std::nullopt);
+}
+
+Status CopiaLineasATiraAlConfirmar(Db &db, int departamento, const QString &mesa, ListaCopia lista,
+    const SelloStaged *sello, int esperadas)
+{
+    auto r = copiaATira(db, departamento, mesa, lista, sello, esperadas);
+    if (!r.ok())
+        return Status::failureOf(r);
+    if (r->copiadas != esperadas || r->borradas != esperadas)
+        return Status::failure(QStringLiteral("La mesa %1 ha cambiado durante el cobro: %2 líneas "
+                                              "preparadas, %3 copiadas y %4 borradas")
+                                   .arg(mesa)
+                                   .arg(esperadas)
+                                   .arg(r->copiadas)
+                                   .arg(r->borradas));
+    return {};
+}
+
+bool EsMesaCambiada(const platform::DbError &error)
+{
+    // The deferred copy's own refusal: a division by zero in the statement that fills Tira.
+    return error.code == QLatin1String("22012")
+        && error.sql.contains(QLatin1String("INSERT INTO Tira ("));
 }
 
 } // namespace kuz::data

@@ -145,5 +145,12 @@ struct SelloStaged
 platform::Result<LineasCopiadas> CopiaLineasATira(platform::Db &db, int departamento,
     const QString &mesa, ListaCopia lista = ListaCopia::Completa,
     const SelloStaged *sello = nullptr);
+// The same copy for a close that staged `esperadas` lines and commits next: on PostgreSQL it
+// goes to the server with the COMMIT (Db::deferExec), and copying or deleting any other number
+// of lines fails the statement there, so the commit; EsMesaCambiada() then tells that failure
+// from others. Elsewhere it runs at once and fails with the counts.
+platform::Status CopiaLineasATiraAlConfirmar(platform::Db &db, int departamento,
+    const QString &mesa, ListaCopia lista, const SelloStaged *sello, int esperadas);
+bool EsMesaCambiada(const platform::DbError &error);
 
 } // namespace kuz::data

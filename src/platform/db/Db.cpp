@@ -11,7 +11,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <libpq-fe.h>
+
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace kuz::platform {
 
@@ -203,6 +207,134 @@ bool isUtility(const QString &sql)
     return re.match(sql).hasMatch();
 }
 
+// "?" placeholders as PostgreSQL's $1, $2 ... outside literals, quoted names and comments.
+QByteArray numberedPlaceholders(const QString &sql)
+{
+    QString out;
+    out.reserve(sql.size() + 32);
+    int n = 0;
+    enum { Plain, Literal, Name, Line, Block } state = Plain;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        const QChar next = i + 1 < sql.size() ? sql.at(i + 1) : QChar();
+        switch (state) {
+        case Plain:
+            if (c == u'?') {
+                out += u'$' + QString::number(++n);
+                continue;
+            }
+            if (c == u'\'')
+                state = Literal;
+            else if (c == u'"')
+                state = Name;
+            else if (c == u'-' && next == u'-')
+                state = Line;
+            else if (c == u'/' && next == u'*')
+                state = Block;
+            break;
+        case Literal: // a doubled quote leaves and enters again
+            if (c == u'\'')
+                state = Plain;
+            break;
+        case Name:
+            if (c == u'"')
+                state = Plain;
+            break;
+        case Line:
+            if (c == u'\n')
+                state = Plain;
+            break;
+        case Block:
+            if (c == u'*' && next == u'/') {
+                out += c;
+                out += next;
+                ++i;
+                state = Plain;
+                continue;
+            }
+            break;
+        }
+        out += c;
+    }
+    return out.toUtf8();
+}
+
+// A statement's values as the client library takes them: texts the server reads by the
+// statement's own parameter types, as the driver's EXECUTE of literals does; bytes as bytes.
+struct WireValues
+{
+    std::vector<QByteArray> data;
+    std::vector<const char *> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+};
+
+// False for a value only the driver's own binding sends (a non-finite number, an unusual type).
+bool toWire(const QVariantList &params, WireValues *out)
+{
+    const size_t n = size_t(params.size());
+    if (out) {
+        out->data.assign(n, QByteArray());
+        out->values.assign(n, nullptr);
+        out->lengths.assign(n, 0);
+        out->formats.assign(n, 0);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const QVariant v = bindable(params[qsizetype(i)]);
+        if (!v.isValid() || v.isNull())
+            continue;
+        QByteArray text;
+        bool bytes = false;
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+            text = QByteArray::number(v.toLongLong());
+            break;
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            text = QByteArray::number(v.toULongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            const double d = v.toDouble();
+            if (!std::isfinite(d))
+                return false;
+            text = QString::number(d, 'g', QLocale::FloatingPointShortest).toLatin1();
+        } break;
+        case QMetaType::QString:
+            text = v.toString().toUtf8();
+            break;
+        case QMetaType::QByteArray:
+            text = v.toByteArray();
+            bytes = true;
+            break;
+        default:
+            return false;
+        }
+        if (out) {
+            out->data[i] = text;
+            out->values[i] = out->data[i].constData();
+            out->lengths[i] = int(out->data[i].size());
+            out->formats[i] = bytes ? 1 : 0;
+        }
+    }
+    return true;
+}
+
+PGconn *clientConnection(const QSqlDatabase &db)
+{
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    // The driver's handle names the client library's struct, PGconn's own name.
+    if (!h.isValid()
+        || (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(h.constData());
+}
+
 } // namespace
 
 QString DbError::describe() const
@@ -344,6 +476,8 @@ Status Db::openConnection()
 
 void Db::close()
 {
+    m_deferred.clear();
+    m_pipelineStatements.clear();
     qDeleteAll(m_statements);
     m_statements.clear();
     m_shapes.clear();
@@ -421,7 +555,8 @@ bool Db::usable(const QString &sql)
             sql });
         return false;
     }
-    return true;
+    // The writes waiting go first: this statement may read what they wrote.
+    return m_deferred.empty() || sendDeferred();
 }
 
 bool Db::run(QSqlQuery *q, const QString &sql, const QVariantList &params)
@@ -587,6 +722,145 @@ Result<int> Db::exec(const QString &sql, const QVariantList &params)
     const int affected = q->numRowsAffected();
     q->finish();
     return affected;
+}
+
+Status Db::deferExec(const QString &sql, const QVariantList &params)
+{
+    const bool failedLevel = std::any_of(
+        m_failedLevels.begin(), m_failedLevels.end(), [](const auto &f) { return f.has_value(); });
+    if (m_settings.engine != Engine::PostgreSQL || !inTransaction() || failedLevel || isUtility(sql)
+        || !toWire(params, nullptr)) {
+        auto r = exec(sql, params);
+        return r.ok() ? Status() : Status::failureOf(r);
+    }
+    if (m_streaming || !isOpen()) {
+        usable(sql);
+        return Status::failure(failureText(), m_lastError.code);
+    }
+    m_deferred.push_back({ sql, params });
+    return {};
+}
+
+bool Db::sendDeferredOneByOne(bool commit, bool *committed)
+{
+    const std::vector<DeferredWrite> writes = std::move(m_deferred);
+    m_deferred.clear();
+    for (const DeferredWrite &w : writes)
+        if (!exec(w.sql, w.params).ok())
+            return false;
+    if (!commit)
+        return true;
+    const bool ok = control(QStringLiteral("COMMIT")).ok();
+    if (committed)
+        *committed = ok;
+    return ok;
+}
+
+bool Db::sendDeferred(bool commit, bool *committed)
+{
+    if (committed)
+        *committed = false;
+    PGconn *conn = m_settings.engine == Engine::PostgreSQL && isOpen() && !m_streaming
+        ? clientConnection(handle())
+        : nullptr;
+    // Only a connection at rest inside its transaction: rows of a read the driver still holds
+    // would be lost.
+    if (!conn || PQtransactionStatus(conn) != PQTRANS_INTRANS
+        || PQpipelineStatus(conn) != PQ_PIPELINE_OFF || PQisBusy(conn))
+        return sendDeferredOneByOne(commit, committed);
+
+    const std::vector<DeferredWrite> writes = std::move(m_deferred);
+    m_deferred.clear();
+    struct Sent
+    {
+        int write; // -1: the COMMIT
+        QByteArray prepared; // a statement made here, recorded once the server made it
+    };
+    std::vector<Sent> sent;
+    std::vector<WireValues> wire(writes.size());
+    QHash<QString, QByteArray> madeHere;
+    bool sending = PQenterPipelineMode(conn) == 1;
+    for (size_t i = 0; sending && i < writes.size(); ++i) {
+        const DeferredWrite &w = writes[i];
+        QByteArray name = m_pipelineStatements.value(w.sql, madeHere.value(w.sql));
+        if (name.isEmpty()) {
+            name = "kuz_w" + QByteArray::number(++m_pipelineNames);
+            sending = PQsendPrepare(conn, name.constData(), numberedPlaceholders(w.sql).constData(),
+                          0, nullptr)
+                == 1;
+            sent.push_back({ int(i), name });
+            madeHere.insert(w.sql, name);
+        }
+        toWire(w.params, &wire[i]);
+        sending = sending
+            && PQsendQueryPrepared(conn, name.constData(), int(wire[i].values.size()),
+                   wire[i].values.data(), wire[i].lengths.data(), wire[i].formats.data(), 0)
+                == 1;
+        sent.push_back({ int(i), {} });
+    }
+    if (sending && commit) {
+        sending = PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        sent.push_back({ -1, {} });
+    }
+    sending = sending && PQpipelineSync(conn) == 1;
+
+    std::optional<DbError> failure;
+    bool failedAtCommit = false;
+    bool commitDone = false;
+    const auto sqlOf = [&](int write) {
+        return write < 0 ? QStringLiteral("COMMIT") : writes[size_t(write)].sql;
+    };
+    if (sending) {
+        for (const Sent &s : sent) {
+            while (PGresult *r = PQgetResult(conn)) {
+                const ExecStatusType st = PQresultStatus(r);
+                if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
+                    if (!s.prepared.isEmpty())
+                        m_pipelineStatements.insert(writes[size_t(s.write)].sql, s.prepared);
+                    else if (s.write < 0)
+                        commitDone = true;
+                } else if (st == PGRES_FATAL_ERROR && !failure) {
+                    // The server skips everything after it up to the sync (PIPELINE_ABORTED).
+                    const QString code
+                        = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+                    const QString text = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+                    const QSqlError e(QString(), text, QSqlError::StatementError, code);
+                    failure = DbError { classify(e, Engine::PostgreSQL, false), text, code,
+                        sqlOf(s.write) };
+                    failedAtCommit = s.write < 0;
+                }
+                PQclear(r);
+                if (PQstatus(conn) == CONNECTION_BAD)
+                    break;
+            }
+        }
+        if (PGresult *r = PQgetResult(conn)) // the sync
+            PQclear(r);
+    }
+    if (PQexitPipelineMode(conn) != 1) {
+        // Results left over (a connection that broke mid-way): drop them so that the driver
+        // finds the connection as it left it.
+        while (PGresult *r = PQgetResult(conn))
+            PQclear(r);
+        PQexitPipelineMode(conn);
+    }
+    if (!failure && (!sending || PQstatus(conn) == CONNECTION_BAD))
+        failure = DbError { DbErrorKind::ConnectionLost,
+            QString::fromUtf8(PQerrorMessage(conn)).trimmed(), {},
+            sqlOf(sent.empty() ? -1 : sent.front().write) };
+    if (failure) {
+        if (PQstatus(conn) == CONNECTION_BAD)
+            failure->kind = DbErrorKind::ConnectionLost;
+        if (failedAtCommit)
+            m_lastError = *failure; // the transaction is over; the caller rolls back its state
+        else
+            setFailure(*failure);
+        return false;
+    }
+    m_lastError = {};
+    if (committed)
+        *committed = commitDone;
+    return true;
 }
 
 Result<QVariant> Db::insertReturning(const QString &sql, const QVariantList &params)
@@ -832,6 +1106,13 @@ Status Transaction::commit()
     if (!m_active)
         return Status::failure(
             m_error.isEmpty() ? QStringLiteral("La transacción no está abierta") : m_error);
+    // The writes still waiting go with the COMMIT, in its round trip.
+    bool committed = false;
+    bool commitSent = false;
+    if (!m_db.m_deferred.empty() && !m_db.transactionFailed()) {
+        m_db.sendDeferred(true, &committed);
+        commitSent = !m_db.transactionFailed();
+    }
     if (m_db.transactionFailed()) {
         const DbError failure = *m_db.m_failedLevels.front();
         m_error
@@ -841,9 +1122,10 @@ Status Transaction::commit()
         m_db.m_lastError = failure; // the caller tells the user what failed, not the rollback
         return Status::failure(m_error, failure.code);
     }
-    auto r = m_db.control(QStringLiteral("COMMIT"));
-    if (!r.ok()) {
-        m_error = r.error();
+    if (!commitSent)
+        committed = m_db.control(QStringLiteral("COMMIT")).ok();
+    if (!committed) {
+        m_error = m_db.failureText();
         const DbError failure = m_db.m_lastError;
         rollback();
         m_db.m_lastError = failure;
@@ -862,6 +1144,7 @@ void Transaction::rollback()
     if (!m_active)
         return;
     m_active = false;
+    m_db.m_deferred.clear();
     const DbError keep = m_db.m_lastError;
     if (m_db.isOpen())
         m_db.control(QStringLiteral("ROLLBACK"));
@@ -882,6 +1165,9 @@ Savepoint::Savepoint(Db &db, const QString &name)
             = QStringLiteral("El punto de guardado %1 necesita una transacción abierta").arg(name);
         return;
     }
+    // A write waiting fails the transaction, not what this savepoint covers.
+    if (!db.m_deferred.empty())
+        db.sendDeferred();
     auto r = db.control(QStringLiteral("SAVEPOINT ") + name);
     if (!r.ok()) {
         m_error = r.error();
@@ -904,6 +1190,8 @@ Status Savepoint::release()
         return Status::failure(
             m_error.isEmpty() ? QStringLiteral("El punto de guardado no está activo") : m_error);
     Q_ASSERT(m_level + 1 == m_db.m_failedLevels.size()); // savepoints end in reverse order
+    if (!m_db.m_deferred.empty())
+        m_db.sendDeferred();
     if (const auto &failure = m_db.m_failedLevels.back()) {
         // What failed under the savepoint is undone, so the transaction can go on on both
         // engines (PostgreSQL would refuse the release).
@@ -930,6 +1218,8 @@ void Savepoint::rollback()
 {
     if (!m_active)
         return;
+    // Whatever waits was written under this savepoint (it sent the writes before it).
+    m_db.m_deferred.clear();
     const DbError keep = m_db.m_lastError;
     auto r = m_db.control(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
     // What was made under this savepoint is gone.

@@ -123,6 +123,14 @@ public:
     Result<int> exec(const QString &sql, const QVariantList &params = {});
     // Runs an INSERT .. RETURNING and gives the first returned column.
     Result<QVariant> insertReturning(const QString &sql, const QVariantList &params = {});
+    // A write whose outcome its caller does not need before the connection's next statement:
+    // on PostgreSQL, inside a transaction, it waits and goes to the server together with the
+    // next statement that needs it to have run (all the waiting writes ahead of a read in one
+    // round trip; ahead of the COMMIT in the commit's own). Its failure then fails the
+    // transaction as any statement's does, and shows at that statement or at the commit. A
+    // roll-back drops the writes still waiting (of the savepoint rolled back to). Anywhere else,
+    // and with a value the connection cannot send that way, it runs at once.
+    Status deferExec(const QString &sql, const QVariantList &params = {});
     // Hands the rows to `row` one at a time without keeping them (listings over months);
     // `row` returns false to stop early. A statement run on this connection from `row` is
     // refused (the PostgreSQL driver would drop the rest of the rows).
@@ -182,6 +190,19 @@ private:
     QString failureText() const;
     void endTransaction();
     Result<int> control(const QString &sql);
+    // The writes waiting (deferExec), sent now; with `commit`, the COMMIT goes with them, and
+    // `committed` tells whether it was reached and succeeded.
+    bool sendDeferred(bool commit = false, bool *committed = nullptr);
+    bool sendDeferredOneByOne(bool commit, bool *committed);
+    struct DeferredWrite
+    {
+        QString sql;
+        QVariantList params;
+    };
+    std::vector<DeferredWrite> m_deferred;
+    // The server's names of the statements sent by deferExec, per SQL text (this session's).
+    QHash<QString, QByteArray> m_pipelineStatements;
+    int m_pipelineNames = 0;
 
     ConnectionSettings m_settings;
     QString m_connectionName;

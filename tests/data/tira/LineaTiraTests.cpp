@@ -341,6 +341,49 @@ TEST_P(LineaTiraTest, TheStampsGoWithTheCopy)
     EXPECT_EQ(lineasDe(QStringLiteral("TiraAbierta")), QStringList({ "1|5|1", "1|Terraza'1|1" }));
 }
 
+// The close's copy sent with its commit: the stamped lines reach Tira at the commit; a count of
+// staged lines that the copy does not meet fails the commit (PostgreSQL) or the copy (SQLite),
+// and the table stays as it was.
+TEST_P(LineaTiraTest, TheCopySentWithTheCommitTakesExactlyTheStagedLines)
+{
+    const SelloStaged sello { { QStringLiteral("Edo"), QStringLiteral("N_Tiquet") },
+        { QStringLiteral("Cobrado"), 77 } };
+    reserva(lineaDe(kMesa), 1);
+    reserva(lineaDe(kMesa), 2);
+    {
+        platform::Transaction t(db());
+        ASSERT_TRUE(stageTable(db(), 1, kMesa).ok());
+        const platform::Status st
+            = CopiaLineasATiraAlConfirmar(db(), 1, kMesa, ListaCopia::Completa, &sello, 3);
+        if (st.ok()) {
+            EXPECT_TRUE(isPostgres());
+            const platform::Status fin = t.commit();
+            EXPECT_FALSE(fin.ok());
+            EXPECT_TRUE(EsMesaCambiada(db().lastError()))
+                << db().lastError().describe().toStdString();
+        } else {
+            EXPECT_FALSE(isPostgres());
+            EXPECT_TRUE(st.error().contains(QStringLiteral("ha cambiado")))
+                << st.error().toStdString();
+        }
+    }
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 0);
+    EXPECT_EQ(lineasDe(QStringLiteral("TiraAbierta")).size(), 2);
+    {
+        platform::Transaction t(db());
+        ASSERT_TRUE(stageTable(db(), 1, kMesa).ok());
+        ASSERT_TRUE(
+            CopiaLineasATiraAlConfirmar(db(), 1, kMesa, ListaCopia::Completa, &sello, 2).ok());
+        const platform::Status fin = t.commit();
+        ASSERT_TRUE(fin.ok()) << fin.error().toStdString();
+    }
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Edo = 'Cobrado' AND N_Tiquet = 77")),
+        2);
+    EXPECT_TRUE(lineasDe(QStringLiteral("TiraAbierta")).isEmpty());
+    EXPECT_FALSE(EsMesaCambiada(db().lastError()));
+}
+
 // Another terminal books a line and a dish on the table after this one staged it and before
 // the copy: they stay open, and only the staged lines reach Tira.
 TEST_P(LineaTiraTest, ALineBookedAfterTheStagingSurvivesTheClose)
