@@ -764,9 +764,11 @@ bool Db::sendDeferred(bool commit, bool *committed)
         ? clientConnection(handle())
         : nullptr;
     // Only a connection at rest inside its transaction: rows of a read the driver still holds
-    // would be lost.
-    if (!conn || PQtransactionStatus(conn) != PQTRANS_INTRANS
-        || PQpipelineStatus(conn) != PQ_PIPELINE_OFF || PQisBusy(conn))
+    // would be lost. The driver leaves the end of its last answer unread until its next
+    // statement: reading what has arrived (PQisBusy) first lets the library see it.
+    const bool busy = conn && PQisBusy(conn);
+    if (!conn || busy || PQtransactionStatus(conn) != PQTRANS_INTRANS
+        || PQpipelineStatus(conn) != PQ_PIPELINE_OFF)
         return sendDeferredOneByOne(commit, committed);
 
     const std::vector<DeferredWrite> writes = std::move(m_deferred);
