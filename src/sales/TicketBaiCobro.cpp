@@ -30,8 +30,11 @@ fiscal::ticketbai::PasoTicketBAI PasoTicketBAICobro(
             qr = new QLabel(ventana);
             qr->setObjectName(QStringLiteral("QrCode"));
         }
-        const int lado = qMin(ventana->width(), ventana->height()) / 4;
-        qr->setGeometry(ventana->width() - lado - 8, 8, lado, lado);
+        // Below the action keys, in the corner the actions frame leaves free.
+        QWidget *marco = ventana->frAcciones;
+        const int lado = qMin(120, marco->height() / 2);
+        const QPoint esquina = marco->mapTo(ventana, QPoint(marco->width(), marco->height()));
+        qr->setGeometry(esquina.x() - lado - 8, esquina.y() - lado - 8, lado, lado);
         qr->setPixmap(QPixmap::fromImage(fiscal::qrImage(url))
                           .scaled(lado, lado, Qt::KeepAspectRatio, Qt::FastTransformation));
         qr->show();
