@@ -1,54 +1,36 @@
 #include "fiscal/ticketbai/AlmacenTicketBAI.h"
 
+#include "data/ventas/Arranque.h"
+
 #include <QSqlRecord>
 
 namespace kuz::fiscal::ticketbai {
 
 using platform::Engine;
 
-namespace {
-
-QString texto(const QVariant &v, bool recorta = true)
-{
-    return recorta ? v.toString().trimmed() : v.toString();
-}
-
-bool interruptor(const QVariant &v)
-{
-    return !v.isNull() && v.toInt() != 0;
-}
-
-} // namespace
-
-Result<std::optional<AjustesTBAI>> LeeAjustesTBAI(Db &db)
+Result<std::optional<AjustesTBAI>> LeeAjustesTBAI()
 {
     using R = Result<std::optional<AjustesTBAI>>;
-    auto r = db.first(QStringLiteral(
-        "SELECT SERVIDOR, PUERTO, RAZON, NIF, NOMBRE_SOFTWARE, VERSION_SOFTWARE, LICENCIA_TBAI, "
-        "NUMERO_SERIE, GRABA_XML, NIF_SOFTWARE, INDEX_CERTIFICADO, MODO_TEST, "
-        "ENVIA_SERIE_FACTURA, ENVIA_HACIENDA, URL_QR, URL_QR_TEST FROM TicketBai LIMIT 1"));
+    auto r = data::LeeAjustesTicketBai();
     if (!r.ok())
         return R::failureOf(r);
     if (!*r)
         return std::optional<AjustesTBAI>();
-    const QSqlRecord &f = **r;
+    const data::AjustesTicketBai &f = **r;
+    const auto texto
+        = [](const std::optional<QString> &v) { return v.value_or(QString()).trimmed(); };
     AjustesTBAI a;
-    a.servidor = texto(f.value(0));
-    a.puerto = texto(f.value(1));
-    a.emisor.razon = texto(f.value(2));
-    a.emisor.nif = texto(f.value(3));
-    a.emisor.nombreSoftware = texto(f.value(4));
-    a.emisor.versionSoftware = texto(f.value(5));
-    a.emisor.licencia = texto(f.value(6));
-    a.emisor.numeroSerie = texto(f.value(7));
-    a.grabaXml = interruptor(f.value(8));
-    a.emisor.nifSoftware = texto(f.value(9));
-    a.indiceCertificado = texto(f.value(10));
-    a.modoTest = interruptor(f.value(11));
-    a.enviaSerieFactura = interruptor(f.value(12));
-    a.enviaHacienda = interruptor(f.value(13));
-    a.urlQr = texto(f.value(14));
-    a.urlQrTest = texto(f.value(15));
+    a.servidor = texto(f.servidor);
+    a.puerto = texto(f.puerto);
+    a.emisor = { texto(f.nif), texto(f.razon), texto(f.licencia), texto(f.nifSoftware),
+        texto(f.nombreSoftware), texto(f.versionSoftware), texto(f.numeroSerie) };
+    a.indiceCertificado = texto(f.indiceCertificado);
+    a.grabaXml = f.grabaXml;
+    a.enviaHacienda = f.enviaHacienda;
+    a.modoTest = f.modoTest;
+    a.enviaSerieFactura = f.enviaSerieFactura;
+    a.urlQr = texto(f.urlQr);
+    a.urlQrTest = texto(f.urlQrTest);
     return std::optional(a);
 }
 

@@ -29,8 +29,8 @@ struct AjustesTBAI
     bool enviaSerieFactura = false;
     QString urlQr, urlQrTest; // the production and test bases of the QR address
 };
-// Nothing when the row is missing (TicketBAI then stays off).
-Result<std::optional<AjustesTBAI>> LeeAjustesTBAI(Db &db);
+// From ConexionBD; nothing when the row is missing (TicketBAI then stays off).
+Result<std::optional<AjustesTBAI>> LeeAjustesTBAI();
 
 // The department's chain head, locked until the caller's transaction ends (a row lock on
 // PostgreSQL; SQLite's write transaction already holds the database). A department that has

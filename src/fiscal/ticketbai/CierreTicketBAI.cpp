@@ -132,7 +132,7 @@ RespuestaGancho pasoCobro(CierreEnCurso &c, PasoTicketBAI &paso)
         return data::falloGancho(reportado);
     if (!*reportado)
         return RespuestaGancho::sigue();
-    auto ajustes = LeeAjustesTBAI(db);
+    auto ajustes = LeeAjustesTBAI();
     if (!ajustes.ok())
         return data::falloGancho(ajustes);
     if (!*ajustes) {
@@ -270,7 +270,7 @@ Result<bool> FirmaDocumentoCerrado(Db &db, const DocumentoCerradoTBAI &doc, Paso
     } else if (doc.numero <= 0) {
         return false;
     }
-    auto ajustes = LeeAjustesTBAI(db);
+    auto ajustes = LeeAjustesTBAI();
     if (!ajustes.ok())
         return Result<bool>::failureOf(ajustes);
     if (!*ajustes) {
@@ -383,7 +383,7 @@ void FirmaTrasCierreHandheld(Db &db, int departamento, const QString &serieTicke
 
 QString PruebaServicioTBAI(ServicioTicketBAI &servicio)
 {
-    auto ajustes = LeeAjustesTBAI(ConexionBD());
+    auto ajustes = LeeAjustesTBAI();
     if (!ajustes.ok())
         return ajustes.error();
     if (!*ajustes)

@@ -40,18 +40,7 @@ void cierraHijo(const QByteArray &papel, const QString &mesa)
     ServicioTicketBAI servicio(&socket, true);
     PasoTicketBAI paso;
     paso.servicio = &servicio;
-    EntradaCierre e;
-    e.ctx.departamento = 7;
-    e.ctx.mesa = mesa;
-    e.ctx.camarero = 3;
-    e.ctx.comensales = 2;
-    e.ctx.turno = QStringLiteral("1");
-    e.desglose.filas[0].codigo = QStringLiteral("1");
-    e.desglose.filas[0].abierta = true;
-    charging::LineasMesa lineas(ConexionBD(), 7, mesa);
-    ASSERT_TRUE(charging::ActualizaDesglose(e.desglose, e.ctx, lineas).ok());
-    e.desglose.filas[0].importe = e.desglose.total;
-    e.idKuz = QStringLiteral("K");
+    EntradaCierre e = test::entradaCobro(ConexionBD(), mesa);
     ConectaTicketBAI(e.ganchos, paso);
     e.ganchos.cajonSocket = [&](CierreEnCurso &) {
         EXPECT_TRUE(paso.firmado);
@@ -125,6 +114,21 @@ protected:
         (void)f.open(QIODevice::ReadOnly);
         EXPECT_EQ(codigo, 0) << f.readAll().toStdString();
     }
+    // A child closes table A as `papel` says; once it has signed, this terminal closes B.
+    ResultadoCierre cierraTrasA(const char *papel)
+    {
+        linea(QStringLiteral("A"), 1, 1, "3,30");
+        linea(QStringLiteral("B"), 1, 2, "3,30");
+        auto a = hijo(papel, QStringLiteral("A"));
+        if (a->esperaAviso(60000) != 'g') {
+            ADD_FAILURE() << "the child did not sign";
+            return {};
+        }
+        PasoTicketBAI paso;
+        const ResultadoCierre r = cierra(entrada(QStringLiteral("B")), paso);
+        terminaBien(*a);
+        return r;
+    }
     // The signer's requests, as (command, number, previous number, previous signature).
     struct Vista
     {
@@ -164,15 +168,9 @@ protected:
 
 TEST_P(TicketBaiRaceTest, TicketBaiRaceAClosePausedAfterSigningMakesTheNextOneWaitAndLinkToIt)
 {
-    linea(QStringLiteral("A"), 1, 1, "3,30");
-    linea(QStringLiteral("B"), 1, 2, "3,30");
-    auto a = hijo("pausa", QStringLiteral("A"));
-    ASSERT_EQ(a->esperaAviso(60000), 'g');
     // B waits for A's counter and chain head, then links to A.
-    PasoTicketBAI paso;
-    const ResultadoCierre r = cierra(entrada(QStringLiteral("B")), paso);
+    const ResultadoCierre r = cierraTrasA("pausa");
     ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
-    terminaBien(*a);
     EXPECT_EQ(r.estado.nTiquetActual, 121);
     const auto v = vistas();
     ASSERT_EQ(v.size(), 4u); // SIGN A, SIGN B and both SENDs
@@ -187,14 +185,8 @@ TEST_P(TicketBaiRaceTest, TicketBaiRaceAClosePausedAfterSigningMakesTheNextOneWa
 
 TEST_P(TicketBaiRaceTest, TicketBaiRaceAFailedCloseGivesItsNumberAndItsLinkToTheNext)
 {
-    linea(QStringLiteral("A"), 1, 1, "3,30");
-    linea(QStringLiteral("B"), 1, 2, "3,30");
-    auto a = hijo("falla", QStringLiteral("A"));
-    ASSERT_EQ(a->esperaAviso(60000), 'g');
-    PasoTicketBAI paso;
-    const ResultadoCierre r = cierra(entrada(QStringLiteral("B")), paso);
+    const ResultadoCierre r = cierraTrasA("falla");
     ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
-    terminaBien(*a);
     // B took 120 and links to A's predecessor; A's signed document never went out.
     EXPECT_EQ(r.estado.nTiquetActual, 120);
     const auto v = vistas();

@@ -13,8 +13,10 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QFile>
 #include <QSqlRecord>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -341,6 +343,32 @@ TEST_P(CierreTicketBaiTest, NoSettingsRowLeavesTicketBaiOff)
     EXPECT_TRUE(m_firmante->peticiones.empty());
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TICKETBAI_DETALLE")), 0);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira")), 1);
+}
+
+TEST_P(CierreTicketBaiTest, TheCopyOfEachDocumentAndTheConnectionTest)
+{
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    const QString programa = cRutaPrograma;
+    cRutaPrograma = carpeta.path() + u'/';
+    // Off: no copy.
+    linea(QStringLiteral("A"), 1, 1, "3,30");
+    ASSERT_EQ(cierra(QStringLiteral("A")).tipo, ResultadoCierre::Cerrado);
+    EXPECT_FALSE(QFile::exists(carpeta.filePath(QStringLiteral("qa_output/120.xml"))));
+    // On: the unsigned document, named by its number alone.
+    sql(QStringLiteral("UPDATE TicketBai SET GRABA_XML = 1"));
+    m_firmante->peticiones.clear();
+    linea(QStringLiteral("B"), 1, 1, "3,30");
+    ASSERT_EQ(cierra(QStringLiteral("B")).tipo, ResultadoCierre::Cerrado);
+    QFile f(carpeta.filePath(QStringLiteral("qa_output/121.xml")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), m_firmante->peticiones.front().documento);
+    cRutaPrograma = programa;
+
+    // LIST: the third field of the service's answer.
+    EXPECT_EQ(PruebaServicioTBAI(m_servicio), u"Certificado 1: PRUEBAS");
+    m_firmante.reset();
+    EXPECT_EQ(PruebaServicioTBAI(m_servicio), u"No hay conexión con Servicio TICKETBAI");
 }
 
 KUZ_INSTANTIATE_DB_TEST(CierreTicketBaiTest);

@@ -35,6 +35,27 @@ inline Importe eur(const char *texto)
 inline const QString kBase = QStringLiteral("https://tbai.egoitza.gipuzkoa.eus/qr/");
 inline const QString kBasePrueba = QStringLiteral("https://tbai.prep.gipuzkoa.eus/qr/");
 
+// What the charging window hands over for table `mesa` of department 7: its total, paid with
+// method `pago` in row 0.
+inline EntradaCierre entradaCobro(platform::Db &db, const QString &mesa, const char *pago = "1")
+{
+    EntradaCierre e;
+    e.ctx.departamento = 7;
+    e.ctx.mesa = mesa;
+    e.ctx.camarero = 3;
+    e.ctx.comensales = 2;
+    e.ctx.turno = QStringLiteral("1");
+    e.desglose.filas[0].codigo = QString::fromLatin1(pago);
+    e.desglose.filas[0].abierta = true;
+    e.desglose.filas[0].habitacion = QStringLiteral("Gerencia");
+    charging::LineasMesa lineas(db, 7, mesa);
+    const auto st = charging::ActualizaDesglose(e.desglose, e.ctx, lineas);
+    EXPECT_TRUE(st.ok()) << st.error().toStdString();
+    e.desglose.filas[0].importe = e.desglose.total;
+    e.idKuz = QStringLiteral("T1");
+    return e;
+}
+
 class SitioTicketBai : public DbTest
 {
 protected:
@@ -108,21 +129,7 @@ protected:
 
     EntradaCierre entrada(const QString &mesa, const char *pago = "1")
     {
-        EntradaCierre e;
-        e.ctx.departamento = 7;
-        e.ctx.mesa = mesa;
-        e.ctx.camarero = 3;
-        e.ctx.comensales = 2;
-        e.ctx.turno = QStringLiteral("1");
-        e.desglose.filas[0].codigo = QString::fromLatin1(pago);
-        e.desglose.filas[0].abierta = true;
-        e.desglose.filas[0].habitacion = QStringLiteral("Gerencia");
-        charging::LineasMesa lineas(db(), 7, mesa);
-        const auto st = charging::ActualizaDesglose(e.desglose, e.ctx, lineas);
-        EXPECT_TRUE(st.ok()) << st.error().toStdString();
-        e.desglose.filas[0].importe = e.desglose.total;
-        e.idKuz = QStringLiteral("T1");
-        return e;
+        return entradaCobro(db(), mesa, pago);
     }
 
     // The table closed as the sales screen closes it: the close, then the SEND.
