@@ -1,5 +1,6 @@
 #include "fiscal/ticketbai/DocumentoRutas.h"
 
+#include <QHash>
 #include <QXmlStreamWriter>
 
 namespace kuz::fiscal::ticketbai {
@@ -9,6 +10,8 @@ struct DocumentoRutas::Nodo
     QString nombre;
     QString texto;
     std::vector<std::unique_ptr<Nodo>> hijos;
+    // The children of each name in order, so that the 200th detail line is found at once.
+    QHash<QString, std::vector<Nodo *>> porNombre;
 };
 
 DocumentoRutas::DocumentoRutas(const QString &raiz)
@@ -26,19 +29,15 @@ void DocumentoRutas::atributo(const QString &nombre, const QString &valor)
 
 DocumentoRutas::Nodo *DocumentoRutas::hijo(Nodo &padre, QStringView nombre, int indice)
 {
-    int vistos = 0;
-    for (const auto &h : padre.hijos)
-        if (h->nombre == nombre && vistos++ == indice)
-            return h.get();
+    std::vector<Nodo *> &mismos = padre.porNombre[nombre.toString()];
     // Made up to the position asked for, so that [3] after [1] still lands fourth.
-    Nodo *ultimo = nullptr;
-    for (; vistos <= indice; ++vistos) {
+    while (int(mismos.size()) <= indice) {
         auto nuevo = std::make_unique<Nodo>();
         nuevo->nombre = nombre.toString();
-        ultimo = nuevo.get();
+        mismos.push_back(nuevo.get());
         padre.hijos.push_back(std::move(nuevo));
     }
-    return ultimo;
+    return mismos[size_t(indice)];
 }
 
 void DocumentoRutas::pon(const QString &ruta, const QString &valor)
