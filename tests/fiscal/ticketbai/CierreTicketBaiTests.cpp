@@ -345,6 +345,28 @@ TEST_P(CierreTicketBaiTest, NoSettingsRowLeavesTicketBaiOff)
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira")), 1);
 }
 
+TEST_P(CierreTicketBaiTest, TheRecipientsCountryComesFromItsName)
+{
+    sql(QStringLiteral("INSERT INTO Clientes (Idcliente, NIF, Nombre, Pais) VALUES "
+                       "(6, 'B12345678', 'Txoko', ' España '), (7, 'B1', 'Narnia S.A.', 'Narnia'), "
+                       "(8, 'B2', 'Sin país', NULL)"));
+    struct Caso
+    {
+        int cliente;
+        const char *pais;
+    };
+    // The name in any case; an unknown name and a missing customer are Spanish.
+    const Caso casos[] = { { 5, "FR" }, { 6, "ES" }, { 7, "ES" }, { 8, "ES" }, { 99, "ES" } };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.cliente);
+        const auto d = DestinatarioCliente(db(), c.cliente);
+        ASSERT_TRUE(d.ok()) << d.error().toStdString();
+        EXPECT_EQ(d->pais.toStdString(), c.pais);
+    }
+    EXPECT_EQ(DestinatarioCliente(db(), 5)->nombre, u"Jean Dupont");
+    EXPECT_TRUE(DestinatarioCliente(db(), 99)->nombre.isEmpty());
+}
+
 TEST_P(CierreTicketBaiTest, TheCopyOfEachDocumentAndTheConnectionTest)
 {
     QTemporaryDir carpeta;
