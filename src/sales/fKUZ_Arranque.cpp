@@ -1,5 +1,7 @@
 // The sales screen's build, its activation and exit, and the keyboard card reader.
 #include "sales/fKUZ.h"
+
+#include "fiscal/ticketbai/ServicioTicketBAI.h"
 #include "sales/PaletaBotones.h"
 
 #include "app/common/Traduce.h"
@@ -119,6 +121,10 @@ void fKUZ::conectaArranque()
 void fKUZ::Winsock1_DataArrival()
 {
     const QByteArray datos = Winsock1->readAll();
+    if (Param.lActivadoConexionTicketBAI != 0) {
+        fiscal::ticketbai::ServicioTicketBAI::deSocket(Winsock1).RecibeRespuestaTBAI(datos);
+        return;
+    }
     qInfo("Conector del cajón: %s", datos.constData());
 }
 

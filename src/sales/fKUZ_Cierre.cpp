@@ -10,6 +10,7 @@
 #include "data/tira/LineaTira.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
+#include "sales/TicketBaiCobro.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -29,6 +30,8 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     e.idKuz = data::idKuzLinea();
     e.idCliente = nIdClienteTicket;
     e.ganchos = data::ganchosCobro();
+    fiscal::ticketbai::PasoTicketBAI tbai = PasoTicketBAICobro(Winsock1, cobro, e.idCliente);
+    fiscal::ticketbai::ConectaTicketBAI(e.ganchos, tbai);
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const data::ResultadoCierre r = data::CierraMesa(ConexionBD(), e);
@@ -54,6 +57,7 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
 
     // Committed: from here on nothing reopens the table.
     r.estado.aplica();
+    fiscal::ticketbai::EnviaTrasCierre(ConexionBD(), tbai);
     lLeeDeTemporal = true;
     lNif = false;
     const Importe total = cobro.desglose.total;
@@ -87,6 +91,8 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     p.TieneDatosCliente = valores.datosCliente;
     p.nTarjetaAbonado = cobro.TarjAbonado->text().trimmed().toInt();
     p.nDtoPromo = cobro.desglose.dtoPromo;
+    if (tbai.corrio)
+        p.ResultadoXML_Firma = tbai.firma.huella;
     p.cobro.lComida = cobro.desglose.pctComida;
     p.cobro.lBebida = cobro.desglose.pctBebida;
     p.cobro.lTotal = cobro.desglose.total;

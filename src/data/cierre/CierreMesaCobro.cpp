@@ -12,6 +12,7 @@
 #include "data/mesas/ConsultasMesa.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Operaciones.h"
+#include "fiscal/ticketbai/CierreTicketBAI.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Fraccion.h"
@@ -657,6 +658,8 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
     }
 
     // Committed: from here on nothing reopens the document, and the result is True.
+    fiscal::ticketbai::FirmaTrasCierreHandheld(
+        db, idDepartamento, r.estado.cSerieTicket, r.estado.nTiquetActual);
     nTiquetActual = r.estado.nTiquetActual;
     nAlbaranActual = r.estado.nAlbaranActual;
     nAlbaran = r.estado.nAlbaran;

@@ -42,7 +42,7 @@ Result<std::optional<AjustesTicketBai>> LeeAjustesTicketBai()
     auto r = ConexionBD().first(QStringLiteral(
         "SELECT SERVIDOR, PUERTO, HACIENDA, RAZON, NIF, NOMBRE_SOFTWARE, VERSION_SOFTWARE, "
         "LICENCIA_TBAI, NUMERO_SERIE, GRABA_XML, NIF_SOFTWARE, INDEX_CERTIFICADO, MODO_TEST, "
-        "ENVIA_SERIE_FACTURA FROM TicketBai LIMIT 1"));
+        "ENVIA_SERIE_FACTURA, ENVIA_HACIENDA, URL_QR, URL_QR_TEST FROM TicketBai LIMIT 1"));
     if (!r.ok())
         return falla<AjustesTicketBai>("la configuración de TicketBAI", r.error());
     if (!r->has_value())
@@ -68,6 +68,9 @@ Result<std::optional<AjustesTicketBai>> LeeAjustesTicketBai()
     a.indiceCertificado = textoSiHay(f.value(11));
     a.modoTest = interruptor(f.value(12));
     a.enviaSerieFactura = interruptor(f.value(13));
+    a.enviaHacienda = interruptor(f.value(14));
+    a.urlQr = textoSiHay(f.value(15), true);
+    a.urlQrTest = textoSiHay(f.value(16), true);
     return std::optional<AjustesTicketBai>(std::move(a));
 }
 

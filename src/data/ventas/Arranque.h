@@ -23,6 +23,8 @@ struct AjustesTicketBai
     bool grabaXml = false;
     bool modoTest = false;
     bool enviaSerieFactura = false;
+    bool enviaHacienda = false;
+    std::optional<QString> urlQr, urlQrTest; // the QR address's production and test bases
 };
 
 // The first TicketBai row; nothing when the table has none. A missing table or column is a

@@ -1,0 +1,206 @@
+// TicketBAI's cost. TicketBaiDocument: the document of a ticket built and written, which the
+// close does for every reported ticket inside its transaction; target for 200 lines: under
+// 5 ms. Close / CloseTicketBai: a 20-line cash close through the close's transaction, without
+// and with TicketBAI on (test mode, sending on) against the fake signer answering at once, its
+// SEND after the commit included; target: CloseTicketBai's median within Close's + 5 ms on
+// each engine (PostgreSQL when KUZ_TEST_PG is set).
+#include "charging/ComprobacionesCobro.h"
+#include "data/cierre/CierreMesa.h"
+#include "data/tira/LineaTira.h"
+#include "fiscal/ticketbai/CierreTicketBAI.h"
+#include "fiscal/ticketbai/FacturaTicketBAI.h"
+#include "platform/core/Clock.h"
+#include "support/BenchDatabase.h"
+#include "support/FirmanteTBAIFalso.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QCoreApplication>
+#include <QTcpSocket>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace kuz;
+using namespace kuz::fiscal::ticketbai;
+using kuz::platform::Engine;
+using kuz::platform::Importe;
+
+namespace {
+
+void TicketBaiDocument(benchmark::State &state)
+{
+    PeticionTBAI p;
+    p.emisor = { QStringLiteral("B00000000"), QStringLiteral("Restaurante de Pruebas S.L."),
+        QStringLiteral("TBAIGI0000000000"), QStringLiteral("B11111111"), QStringLiteral("KUZ TPV"),
+        QStringLiteral("3.0"), QStringLiteral("KUZ0001") };
+    p.serie = QStringLiteral("0726");
+    p.numero = 4711;
+    p.expedicion = QDateTime(QDate(2026, 12, 18), QTime(21, 30, 5));
+    p.factorIva = 1.10;
+    p.dto = Importe::fromUnits(100000); // 10 %
+    p.tips = Importe::fromUnits(20000);
+    Importe total = p.tips;
+    for (int i = 0; i < state.range(0); ++i) {
+        const Importe precio = Importe::fromUnits(11000 + 1000 * (i % 17));
+        p.lineas.push_back({ QStringLiteral("Ración de rabas & txakoli nº %1").arg(i),
+            double(1 + i % 3), precio, i % 5 == 0 });
+        total += precio * (1 + i % 3);
+    }
+    p.total = total;
+    p.anterior = { p.serie, 4710, p.expedicion.date(), QString(100, u'A') };
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DocumentoTicketBAI(p));
+}
+BENCHMARK(TicketBaiDocument)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// A site with department 7 (10 % VAT included, cash), a product, and the TicketBai row on the
+// fake signer; tables of 20 lines stocked outside the timing.
+struct SitioCierre
+{
+    std::unique_ptr<test::BenchDatabase> base;
+    std::unique_ptr<test::FirmanteTBAIFalso> firmante;
+    int mesa = 0;
+
+    bool prepara(Engine engine)
+    {
+        base = std::make_unique<test::BenchDatabase>(engine, QStringLiteral("fiscal"));
+        if (!base->ok() || !base->open(ConexionBD()).ok())
+            return false;
+        firmante = std::make_unique<test::FirmanteTBAIFalso>();
+        auto &db = ConexionBD();
+        for (const QString &q :
+            { QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion, IVA, "
+                             "IdCodIVA, Tiquet, Albaran) VALUES (7, 'Bar', 10, 1, 1, 1)"),
+                QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, "
+                               "Descripcion, Tipo) VALUES (7, 1, 'Efectivo', 0)"),
+                QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, "
+                               "Por_Comida, Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) "
+                               "VALUES (1, 1, 'Caña', 1, 0, 0, 0, 0, 0)"),
+                QStringLiteral("INSERT INTO TicketBai (SERVIDOR, PUERTO, RAZON, NIF, "
+                               "NOMBRE_SOFTWARE, VERSION_SOFTWARE, LICENCIA_TBAI, NUMERO_SERIE, "
+                               "GRABA_XML, NIF_SOFTWARE, INDEX_CERTIFICADO, MODO_TEST, "
+                               "ENVIA_SERIE_FACTURA, ENVIA_HACIENDA, URL_QR, URL_QR_TEST) VALUES "
+                               "('127.0.0.1', '%1', 'Bar S.L.', 'B00000000', 'KUZ', '3.0', "
+                               "'TBAI0001', 'KUZ0001', 0, 'B11111111', '1', 1, 1, 1, "
+                               "'https://tbai.egoitza.gipuzkoa.eus/qr/', "
+                               "'https://tbai.prep.gipuzkoa.eus/qr/')")
+                    .arg(firmante->puerto()) })
+            if (!db.exec(q).ok())
+                return false;
+        Param.PreFactura = Param.lActivadoSociedad = Param.lInviCoste = Param.lContFraAlb
+            = QStringLiteral("0");
+        return true;
+    }
+    QString mesaNueva()
+    {
+        const QString codigo = QStringLiteral("B%1").arg(++mesa);
+        for (int i = 1; i <= 20; ++i)
+            (void)ConexionBD().exec(
+                QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                               "Categoria, Codigo, Unidades, Importe, NoAplicaDto, Dto, DtoClub, "
+                               "N_Tiquet, Albaran, SerieTicket, Edo) VALUES (7, ?, ?, 1, 1, 1, "
+                               "?, 0, 0, 0, 0, 0, '', 'Abierta')"),
+                { codigo, i, Importe::fromUnits(11000 + 100 * i).toVariant() });
+        return codigo;
+    }
+};
+
+void cierres(benchmark::State &state, Engine engine, bool tbai)
+{
+    SitioCierre sitio;
+    if (!sitio.prepara(engine)) {
+        state.SkipWithError(sitio.base && !sitio.base->problem().isEmpty()
+                ? qPrintable(sitio.base->problem())
+                : "the site could not be made");
+        return;
+    }
+    Param.lActivadoConexionTicketBAI = tbai ? 1 : 0;
+    QTcpSocket socket;
+    ServicioTicketBAI servicio(&socket, true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        data::EntradaCierre e;
+        e.ctx.departamento = 7;
+        e.ctx.mesa = sitio.mesaNueva();
+        e.ctx.turno = QStringLiteral("1");
+        e.desglose.filas[0].codigo = QStringLiteral("1");
+        e.desglose.filas[0].abierta = true;
+        charging::LineasMesa lineas(ConexionBD(), 7, e.ctx.mesa);
+        (void)charging::ActualizaDesglose(e.desglose, e.ctx, lineas);
+        e.desglose.filas[0].importe = e.desglose.total;
+        e.idKuz = QStringLiteral("B");
+        PasoTicketBAI paso;
+        paso.servicio = &servicio;
+        state.ResumeTiming();
+        ConectaTicketBAI(e.ganchos, paso);
+        const data::ResultadoCierre r = data::CierraMesa(ConexionBD(), e);
+        if (r.tipo != data::ResultadoCierre::Cerrado) {
+            state.SkipWithError(qPrintable(r.error));
+            break;
+        }
+        EnviaTrasCierre(ConexionBD(), paso);
+        if (tbai && !paso.firmado) {
+            state.SkipWithError("not signed");
+            break;
+        }
+        state.PauseTiming();
+        (void)data::vaciaStaging(ConexionBD());
+        state.ResumeTiming();
+    }
+    Param.lActivadoConexionTicketBAI = 0;
+    ConexionBD().close();
+}
+
+void Close_SQLite(benchmark::State &s)
+{
+    cierres(s, Engine::SQLite, false);
+}
+void CloseTicketBai_SQLite(benchmark::State &s)
+{
+    cierres(s, Engine::SQLite, true);
+}
+void Close_PostgreSQL(benchmark::State &s)
+{
+    cierres(s, Engine::PostgreSQL, false);
+}
+void CloseTicketBai_PostgreSQL(benchmark::State &s)
+{
+    cierres(s, Engine::PostgreSQL, true);
+}
+BENCHMARK(Close_SQLite)
+    ->Name("Close/SQLite")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(CloseTicketBai_SQLite)
+    ->Name("CloseTicketBai/SQLite")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(Close_PostgreSQL)
+    ->Name("Close/PostgreSQL")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(CloseTicketBai_PostgreSQL)
+    ->Name("CloseTicketBai/PostgreSQL")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

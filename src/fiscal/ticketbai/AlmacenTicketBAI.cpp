@@ -1,0 +1,178 @@
+#include "fiscal/ticketbai/AlmacenTicketBAI.h"
+
+#include "data/ventas/Arranque.h"
+
+#include <QSqlRecord>
+
+namespace kuz::fiscal::ticketbai {
+
+using platform::Engine;
+
+Result<std::optional<AjustesTBAI>> LeeAjustesTBAI()
+{
+    using R = Result<std::optional<AjustesTBAI>>;
+    auto r = data::LeeAjustesTicketBai();
+    if (!r.ok())
+        return R::failureOf(r);
+    if (!*r)
+        return std::optional<AjustesTBAI>();
+    const data::AjustesTicketBai &f = **r;
+    const auto texto
+        = [](const std::optional<QString> &v) { return v.value_or(QString()).trimmed(); };
+    AjustesTBAI a;
+    a.servidor = texto(f.servidor);
+    a.puerto = texto(f.puerto);
+    a.emisor = { texto(f.nif), texto(f.razon), texto(f.licencia), texto(f.nifSoftware),
+        texto(f.nombreSoftware), texto(f.versionSoftware), texto(f.numeroSerie) };
+    a.indiceCertificado = texto(f.indiceCertificado);
+    a.grabaXml = f.grabaXml;
+    a.enviaHacienda = f.enviaHacienda;
+    a.modoTest = f.modoTest;
+    a.enviaSerieFactura = f.enviaSerieFactura;
+    a.urlQr = texto(f.urlQr);
+    a.urlQrTest = texto(f.urlQrTest);
+    return std::optional(a);
+}
+
+Result<EnlaceTBAI> BloqueaCadena(
+    Db &db, int departamento, const QString &serie, int numero, const QDate &hoy)
+{
+    Q_ASSERT(db.inTransaction());
+    auto alta = db.exec(QStringLiteral("INSERT INTO TicketBai_Cadena (Departamento) VALUES (?) "
+                                       "ON CONFLICT (Departamento) DO NOTHING"),
+        { departamento });
+    if (!alta.ok())
+        return Result<EnlaceTBAI>::failureOf(alta);
+    static const QString base = QStringLiteral(
+        "SELECT SerieFactura, NumFactura, FechaExpedicion, Signature FROM TicketBai_Cadena "
+        "WHERE Departamento = ?");
+    static const QString bloqueando = base + QStringLiteral(" FOR UPDATE");
+    auto r = db.first(db.engine() == Engine::PostgreSQL ? bloqueando : base, { departamento });
+    if (!r.ok())
+        return Result<EnlaceTBAI>::failureOf(r);
+    EnlaceTBAI e { serie, numero - 1, hoy, QStringLiteral("0") };
+    if (*r && !(*r)->value(1).isNull()) {
+        const QSqlRecord &f = **r;
+        e.serie = f.value(0).toString();
+        e.numero = f.value(1).toInt();
+        e.fecha = Db::toDate(f.value(2));
+        e.firma = f.value(3).toString();
+        if (e.firma.isEmpty())
+            e.firma = QStringLiteral("0");
+    }
+    return e;
+}
+
+Status AvanzaCadena(Db &db, int departamento, const EnlaceTBAI &firmado)
+{
+    auto r = db.exec(QStringLiteral("UPDATE TicketBai_Cadena SET SerieFactura = ?, NumFactura = ?, "
+                                    "FechaExpedicion = ?, Signature = ? WHERE Departamento = ?"),
+        { firmado.serie, firmado.numero, firmado.fecha, firmado.firma.left(100), departamento });
+    if (!r.ok())
+        return Status::failureOf(r);
+    if (*r != 1)
+        return Status::failure(
+            QStringLiteral("La cadena TicketBAI del departamento %1 no está bloqueada")
+                .arg(departamento));
+    return {};
+}
+
+Status SellaStaging(Db &db, int departamento, const QString &mesa, const FirmaTBAI &f)
+{
+    auto r = db.exec(QStringLiteral("UPDATE TiraTemp SET Huella_TBAI = ?, Signature_TBAI = ?, "
+                                    "URL_QR_TBAI = ?, XML_FIRMADO_TBAI = ?, RESPUESTA_TBAI = ? "
+                                    "WHERE Departamento = ? AND Mesa = ?"),
+        { f.huella, f.firma, f.urlQr, f.xmlFirmado, f.respuesta, departamento, mesa });
+    return r.ok() ? Status() : Status::failureOf(r);
+}
+
+Status SellaTira(
+    Db &db, int departamento, const QString &serieTicket, int nTiquet, const FirmaTBAI &f)
+{
+    auto r = db.exec(QStringLiteral("UPDATE Tira SET Huella_TBAI = ?, Signature_TBAI = ?, "
+                                    "URL_QR_TBAI = ?, XML_FIRMADO_TBAI = ?, RESPUESTA_TBAI = ? "
+                                    "WHERE Departamento = ? AND COALESCE(SerieTicket, '') = ? "
+                                    "AND N_Tiquet = ?"),
+        { f.huella, f.firma, f.urlQr, f.xmlFirmado, f.respuesta, departamento, serieTicket,
+            nTiquet });
+    return r.ok() ? Status() : Status::failureOf(r);
+}
+
+Status InsertaDetalle(Db &db, int departamento, const QString &serieFactura, int factura,
+    const FirmaTBAI &f, const QDate &hoy)
+{
+    auto r = db.exec(
+        QStringLiteral("INSERT INTO TICKETBAI_DETALLE (DEPARTAMENTO, SerieFactura, Factura, "
+                       "Huella_TBAI, Signature_TBAI, URL_QR_TBAI, XML_FIRMADO_TBAI, "
+                       "RESPUESTA_TBAI, ESTADO, DESCRIPCION, CODIGO_VALIDACION, "
+                       "DESCRIPCION_VALIDACION, FECHA_ENVIO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', "
+                       "'', '', '', ?)"),
+        { departamento, serieFactura, factura, f.huella, f.firma, f.urlQr, f.xmlFirmado,
+            f.respuesta, hoy });
+    return r.ok() ? Status() : Status::failureOf(r);
+}
+
+Status GuardaRespuesta(Db &db, int departamento, const QString &serieFactura, int factura,
+    const QString &serieTicket, int nTiquet, const QString &respuesta,
+    const std::array<QString, 5> &c)
+{
+    // "dd-mm-yyyy hh:mm:ss" as the authority writes it; anything else leaves no date.
+    const QString recibido = c[1].trimmed();
+    const QDate fecha = QDate::fromString(recibido.left(10), QStringLiteral("dd-MM-yyyy"));
+    const QTime hora = QTime::fromString(recibido.mid(11, 8), QStringLiteral("HH:mm:ss"));
+    platform::Transaction t(db);
+    if (!t.active())
+        return Status::failure(t.error());
+    auto d = db.exec(QStringLiteral("UPDATE TICKETBAI_DETALLE SET Fecha_recepcion = ?, Hora = ?, "
+                                    "RESPUESTA_TBAI = ?, ESTADO = ?, DESCRIPCION = ?, "
+                                    "CODIGO_VALIDACION = ?, DESCRIPCION_VALIDACION = ? WHERE "
+                                    "DEPARTAMENTO = ? AND SerieFactura = ? AND Factura = ?"),
+        { fecha.isValid() ? QVariant(fecha) : QVariant(),
+            hora.isValid() ? QVariant(hora) : QVariant(), respuesta, c[0], c[2], c[3], c[4],
+            departamento, serieFactura, factura });
+    if (!d.ok())
+        return Status::failureOf(d);
+    auto l = db.exec(QStringLiteral("UPDATE Tira SET RESPUESTA_TBAI = ? WHERE Departamento = ? AND "
+                                    "COALESCE(SerieTicket, '') = ? AND N_Tiquet = ?"),
+        { respuesta, departamento, serieTicket, nTiquet });
+    if (!l.ok())
+        return Status::failureOf(l);
+    return t.commit();
+}
+
+Result<QString> CodigoPais(Db &db, const QString &nombre)
+{
+    auto r = db.scalar(QStringLiteral("SELECT CODISO2 FROM PAISES WHERE NOMBRE = ?"),
+        { nombre.trimmed().toUpper() });
+    if (!r.ok())
+        return Result<QString>::failureOf(r);
+    const QString codigo = r->toString().trimmed().toUpper();
+    return codigo.isEmpty() ? QStringLiteral("ES") : codigo;
+}
+
+Result<DestinatarioTBAI> DestinatarioCliente(Db &db, int idCliente)
+{
+    auto r = db.first(QStringLiteral("SELECT NIF, Nombre, CPostal, Direccion, Pais FROM Clientes "
+                                     "WHERE Idcliente = ?"),
+        { idCliente });
+    if (!r.ok())
+        return Result<DestinatarioTBAI>::failureOf(r);
+    DestinatarioTBAI d;
+    QString pais = QStringLiteral("ESPAÑA");
+    if (*r) {
+        const QSqlRecord &f = **r;
+        d.nif = f.value(0).toString().trimmed();
+        d.nombre = f.value(1).toString().trimmed();
+        d.codigoPostal = f.value(2).toString().trimmed();
+        d.direccion = f.value(3).toString().trimmed();
+        if (!f.value(4).toString().trimmed().isEmpty())
+            pais = f.value(4).toString();
+    }
+    auto codigo = CodigoPais(db, pais);
+    if (!codigo.ok())
+        return Result<DestinatarioTBAI>::failureOf(codigo);
+    d.pais = *codigo;
+    return d;
+}
+
+} // namespace kuz::fiscal::ticketbai

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "fiscal/ticketbai/FacturaTicketBAI.h"
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// What TicketBAI keeps in the database: the settings row, the chain head of each department,
+// the stamps on a ticket's lines, the detail row of each reported document, and the country
+// lookups of the recipient block. Every value is bound.
+namespace kuz::fiscal::ticketbai {
+
+using platform::Db;
+using platform::Result;
+using platform::Status;
+
+// The TicketBai settings row.
+struct AjustesTBAI
+{
+    EmisorTBAI emisor;
+    QString servidor, puerto, indiceCertificado;
+    bool grabaXml = false;
+    bool enviaHacienda = false;
+    bool modoTest = false;
+    bool enviaSerieFactura = false;
+    QString urlQr, urlQrTest; // the production and test bases of the QR address
+};
+// From ConexionBD; nothing when the row is missing (TicketBAI then stays off).
+Result<std::optional<AjustesTBAI>> LeeAjustesTBAI();
+
+// The department's chain head, locked until the caller's transaction ends (a row lock on
+// PostgreSQL; SQLite's write transaction already holds the database). A department that has
+// signed nothing yet links to `numero` - 1 of `serie`, signature "0" and `hoy`.
+Result<EnlaceTBAI> BloqueaCadena(
+    Db &db, int departamento, const QString &serie, int numero, const QDate &hoy);
+// The head moves to the document just signed, in the transaction that stores it.
+Status AvanzaCadena(Db &db, int departamento, const EnlaceTBAI &firmado);
+
+// What the signer answered for one document.
+struct FirmaTBAI
+{
+    QString huella, firma, urlQr, xmlFirmado, respuesta;
+};
+
+// The five columns on the staged lines of a close ...
+Status SellaStaging(Db &db, int departamento, const QString &mesa, const FirmaTBAI &f);
+// ... or on the closed lines of a ticket.
+Status SellaTira(
+    Db &db, int departamento, const QString &serieTicket, int nTiquet, const FirmaTBAI &f);
+
+// The detail row of a document at its signing: reply columns empty, no reception date.
+Status InsertaDetalle(Db &db, int departamento, const QString &serieFactura, int factura,
+    const FirmaTBAI &f, const QDate &hoy);
+
+// The authority's reply, stored in a short transaction of its own: the detail row's reply
+// columns and the lines' RESPUESTA_TBAI. `campos` as LeeRespuestaTBAI gives them.
+Status GuardaRespuesta(Db &db, int departamento, const QString &serieFactura, int factura,
+    const QString &serieTicket, int nTiquet, const QString &respuesta,
+    const std::array<QString, 5> &campos);
+
+// The CODISO2 of a country name ("ES" when PAISES does not know it).
+Result<QString> CodigoPais(Db &db, const QString &nombre);
+// The recipient block of a customer: its tax number, name, postal code, address and the code
+// of its country ("ESPAÑA" when the customer row is missing).
+Result<DestinatarioTBAI> DestinatarioCliente(Db &db, int idCliente);
+
+} // namespace kuz::fiscal::ticketbai

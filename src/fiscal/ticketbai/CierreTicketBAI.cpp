@@ -1,0 +1,399 @@
+#include "fiscal/ticketbai/CierreTicketBAI.h"
+
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/FormasPago.h"
+#include "fiscal/ticketbai/Crc8.h"
+#include "platform/core/Clock.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QSqlRecord>
+#include <QTcpSocket>
+
+namespace kuz::fiscal::ticketbai {
+
+using data::CierreEnCurso;
+using data::RespuestaGancho;
+using platform::Clock;
+
+const QString kTextoSinConexion = QStringLiteral(
+    "  * No hay conexión con Servicio TICKETBAI * .Se manda ticket a la cola de envío.");
+
+namespace {
+
+// The lines as the sales screen's line view describes them, in booking order.
+const QString kLineasStaging = QStringLiteral(
+    "SELECT t.Unidades, t.Importe, t.NoAplicaDto, COALESCE(NULLIF(t.\"Desc\", ''), "
+    "p.Descripcion) FROM TiraTemp t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria AND "
+    "p.IdProducto = t.Codigo WHERE t.Departamento = ? AND t.Mesa = ? ORDER BY t.Secuencia");
+const QString kLineasTira = QStringLiteral(
+    "SELECT t.Unidades, t.Importe, t.NoAplicaDto, COALESCE(NULLIF(t.\"Desc\", ''), "
+    "p.Descripcion) FROM Tira t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria AND "
+    "p.IdProducto = t.Codigo WHERE t.Departamento = ? AND COALESCE(t.SerieTicket, '') = ? AND "
+    "t.N_Tiquet = ? ORDER BY t.Secuencia");
+
+bool activo(const QString &valor)
+{
+    return !valor.isEmpty() && valor != QLatin1String("0");
+}
+
+Result<std::vector<LineaTBAI>> leeLineas(Db &db, const QString &sql, const QVariantList &valores)
+{
+    std::vector<LineaTBAI> out;
+    QString fallo;
+    const Status st = db.visit(sql, valores, [&](const platform::RowView &f) {
+        LineaTBAI l;
+        l.unidades = f.value(0).toDouble();
+        auto precio = Importe::fromVariant(f.value(1), Importe());
+        if (!precio.ok()) {
+            fallo = precio.error();
+            return false;
+        }
+        l.precio = *precio;
+        l.noAplicaDto = !f.isNull(2) && f.value(2).toInt() != 0;
+        l.descripcion = f.value(3).toString();
+        out.push_back(std::move(l));
+        return true;
+    });
+    if (!st.ok())
+        return Result<std::vector<LineaTBAI>>::failureOf(st);
+    if (!fallo.isEmpty())
+        return Result<std::vector<LineaTBAI>>::failure(fallo);
+    return out;
+}
+
+void guardaCopia(const QByteArray &xml, int numero)
+{
+    const QString carpeta = cRutaPrograma + QStringLiteral("qa_output/");
+    QDir().mkpath(carpeta);
+    QFile f(carpeta + QString::number(numero) + QStringLiteral(".xml"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(xml) != xml.size())
+        qWarning("TicketBAI: no se pudo guardar la copia %s: %s", qPrintable(f.fileName()),
+            qPrintable(f.errorString()));
+}
+
+// Builds, keeps the copy, signs. Not signed: the exchange ended without a reply, or the reply
+// carries no document with a signature value to chain to.
+FinEspera firmaDocumento(const PeticionTBAI &p, PasoTicketBAI &paso)
+{
+    const QByteArray xml = DocumentoTicketBAI(p);
+    if (activo(Param.lTest))
+        qInfo("TicketBAI: Voy a grabar XML %d", paso.ajustes.grabaXml ? 1 : 0);
+    if (paso.ajustes.grabaXml)
+        guardaCopia(xml, p.numero);
+    paso.firmado = false;
+    paso.firma = {};
+    if (!paso.servicio)
+        return FinEspera::SinConexion;
+    paso.servicio->configura(
+        paso.ajustes.servidor, paso.ajustes.puerto, paso.ajustes.indiceCertificado, limitesTBAI());
+    const RespuestaFirma r = paso.servicio->firma(xml);
+    if (!r.respondido())
+        return r.fin;
+    const QString firma = ExtraeSignatureTBAI(r.xmlFirmado);
+    if (firma.isEmpty() || r.huella.isEmpty()) {
+        qWarning("TicketBAI: la respuesta de firma del documento %d no trae firma; queda sin "
+                 "firmar: %s",
+            p.numero, qPrintable(r.xmlFirmado.left(200)));
+        return FinEspera::SinRespuesta;
+    }
+    paso.firmado = true;
+    paso.firma.huella = r.huella.left(100);
+    paso.firma.firma = firma;
+    paso.firma.urlQr = paso.ajustes.modoTest
+        ? testModeQrUrl(r.urlQr, paso.ajustes.urlQr, paso.ajustes.urlQrTest)
+        : r.urlQr;
+    paso.firma.xmlFirmado = r.xmlFirmado;
+    return FinEspera::Respondido;
+}
+
+RespuestaGancho cancelado()
+{
+    RespuestaGancho r;
+    r.tipo = RespuestaGancho::Cancelado;
+    r.aviso = { QStringLiteral("OPERACION CANCELADA"), QStringLiteral("TicketBAI") };
+    return r;
+}
+
+RespuestaGancho pasoCobro(CierreEnCurso &c, PasoTicketBAI &paso)
+{
+    paso.corrio = false;
+    paso.firmado = false;
+    paso.firma = {};
+    Db &db = c.db;
+    const int dpto = c.ctx.departamento;
+    auto reportado
+        = TicketReportado(dpto, c.estado.nTiquetActual, c.desglose.filas[0].codigo.trimmed());
+    if (!reportado.ok())
+        return data::falloGancho(reportado);
+    if (!*reportado)
+        return RespuestaGancho::sigue();
+    auto ajustes = LeeAjustesTBAI();
+    if (!ajustes.ok())
+        return data::falloGancho(ajustes);
+    if (!*ajustes) {
+        qWarning("TicketBAI: no hay fila de configuración TicketBai; el ticket %d no se firma",
+            c.estado.nTiquetActual);
+        return RespuestaGancho::sigue();
+    }
+    paso.ajustes = **ajustes;
+
+    const QDateTime ahora = Clock::now();
+    PeticionTBAI p;
+    p.caso = CasoTBAI::Cobro;
+    p.emisor = paso.ajustes.emisor;
+    p.serie = serieTBAI(dpto, ahora.date(), paso.ajustes.enviaSerieFactura, false);
+    p.numero = c.estado.nTiquetActual;
+    p.expedicion = ahora;
+    // Locked after the department's counter, which the close already holds.
+    auto enlace = BloqueaCadena(db, dpto, p.serie, p.numero, ahora.date());
+    if (!enlace.ok())
+        return data::falloGancho(enlace);
+    p.anterior = *enlace;
+    if (activo(Param.lTest))
+        qInfo("TicketBAI: firma anterior %s", qPrintable(p.anterior.firma));
+    auto lineas = leeLineas(db, kLineasStaging, { dpto, c.ctx.mesa });
+    if (!lineas.ok())
+        return data::falloGancho(lineas);
+    p.lineas = std::move(*lineas);
+    p.dto = c.desglose.dto;
+    p.tips = c.desglose.tips;
+    p.total = c.desglose.total;
+    p.factorIva = c.factorIva;
+    if (c.desglose.datosCliente && paso.idCliente > 0) {
+        auto cliente = DestinatarioCliente(db, paso.idCliente);
+        if (!cliente.ok())
+            return data::falloGancho(cliente);
+        p.destinatario = *cliente;
+    }
+
+    paso.corrio = true;
+    paso.departamento = dpto;
+    paso.serieFactura = p.serie;
+    paso.factura = p.numero;
+    paso.serieTicket = c.estado.cSerieTicket;
+    const FinEspera fin = firmaDocumento(p, paso);
+    if (fin == FinEspera::Cancelado) {
+        paso.corrio = false;
+        return cancelado();
+    }
+    if (const Status st = SellaStaging(db, dpto, c.ctx.mesa, paso.firma); !st.ok())
+        return data::falloGancho(st.error(), st.code());
+    if (!paso.firmado) {
+        if (paso.antepone)
+            paso.antepone(kTextoSinConexion);
+        return RespuestaGancho::sigue();
+    }
+    if (const Status st
+        = AvanzaCadena(db, dpto, { p.serie, p.numero, ahora.date(), paso.firma.firma });
+        !st.ok())
+        return data::falloGancho(st.error(), st.code());
+    if (paso.muestraQr)
+        paso.muestraQr(paso.firma.urlQr);
+    return RespuestaGancho::sigue();
+}
+
+} // namespace
+
+Result<bool> TicketReportado(int departamento, int nTiquet, const QString &codigoPago)
+{
+    if (Param.lActivadoConexionTicketBAI == 0 || nTiquet <= 0)
+        return false;
+    bool ok = false;
+    const int codigo = codigoPago.toInt(&ok);
+    auto tipo = data::TipoFormaPago(ok ? codigo : 0, departamento);
+    if (!tipo.ok())
+        return Result<bool>::failureOf(tipo);
+    return *tipo != data::Habitacion && *tipo != data::Invitacion;
+}
+
+void ConectaTicketBAI(data::GanchosCierre &g, PasoTicketBAI &paso)
+{
+    g.ticketBai = [&paso](CierreEnCurso &c) { return pasoCobro(c, paso); };
+    data::Gancho previo = g.detalleFiscal;
+    g.detalleFiscal = [&paso, previo](CierreEnCurso &c) {
+        if (paso.corrio)
+            if (const Status st = InsertaDetalle(c.db, paso.departamento, paso.serieFactura,
+                    paso.factura, paso.firma, Clock::today());
+                !st.ok())
+                return data::falloGancho(st.error(), st.code());
+        return previo ? previo(c) : RespuestaGancho::sigue();
+    };
+}
+
+void EnviaTrasCierre(Db &db, PasoTicketBAI &paso)
+{
+    if (!paso.corrio || !paso.firmado || !paso.ajustes.enviaHacienda || !paso.servicio)
+        return;
+    paso.servicio->configura(
+        paso.ajustes.servidor, paso.ajustes.puerto, paso.ajustes.indiceCertificado, limitesTBAI());
+    const RespuestaEnvio r = paso.servicio->envia(paso.firma.xmlFirmado);
+    if (r.fin != FinEspera::Respondido) {
+        qInfo("TicketBAI: el documento %s-%d queda en la cola de envío",
+            qPrintable(paso.serieFactura), paso.factura);
+        return;
+    }
+    paso.firma.respuesta = r.respuesta;
+    if (const Status st = GuardaRespuesta(db, paso.departamento, paso.serieFactura, paso.factura,
+            paso.serieTicket, paso.factura, r.respuesta, LeeRespuestaTBAI(r.respuesta));
+        !st.ok())
+        qWarning("TicketBAI: no se pudo guardar la respuesta de Hacienda del documento %s-%d: %s",
+            qPrintable(paso.serieFactura), paso.factura, qPrintable(st.error()));
+}
+
+Result<bool> FirmaDocumentoCerrado(Db &db, const DocumentoCerradoTBAI &doc, PasoTicketBAI &paso)
+{
+    Q_ASSERT(!db.inTransaction());
+    paso.corrio = false;
+    paso.firmado = false;
+    paso.firma = {};
+    if (Param.lActivadoConexionTicketBAI == 0)
+        return false;
+    auto primera = db.first(
+        QStringLiteral("SELECT Imp0Iva, Imp1Iva, Imp2Iva, Imp3Iva, Imp4Iva, Fp0, Fk_IdCliente, "
+                       "Tips FROM Tira WHERE Departamento = ? AND COALESCE(SerieTicket, '') = ? "
+                       "AND N_Tiquet = ? ORDER BY Secuencia LIMIT 1"),
+        { doc.departamento, doc.serieTicket, doc.nTiquet });
+    if (!primera.ok())
+        return Result<bool>::failureOf(primera);
+    if (!*primera)
+        return false;
+    const QSqlRecord &f = **primera;
+    if (doc.caso == CasoTBAI::Cobro || doc.caso == CasoTBAI::NuevaModificacion) {
+        auto reportado = TicketReportado(doc.departamento, doc.nTiquet, f.value(5).toString());
+        if (!reportado.ok() || !*reportado)
+            return reportado;
+    } else if (doc.numero <= 0) {
+        return false;
+    }
+    auto ajustes = LeeAjustesTBAI();
+    if (!ajustes.ok())
+        return Result<bool>::failureOf(ajustes);
+    if (!*ajustes) {
+        qWarning("TicketBAI: no hay fila de configuración TicketBai; el documento %d no se firma",
+            doc.numero);
+        return false;
+    }
+    paso.ajustes = **ajustes;
+    Importe total;
+    for (int i = 0; i < 5; ++i)
+        total += Importe::fromVariant(f.value(i), Importe()).valueOr(Importe());
+    auto iva = data::DevuelveIva(doc.departamento, false);
+    if (!iva.ok())
+        return Result<bool>::failureOf(iva);
+
+    const QDateTime ahora = Clock::now();
+    PeticionTBAI p;
+    p.caso = doc.caso;
+    p.emisor = paso.ajustes.emisor;
+    p.serie = serieTBAI(
+        doc.departamento, ahora.date(), paso.ajustes.enviaSerieFactura, esAbono(doc.caso));
+    p.numero = doc.numero;
+    p.expedicion = ahora;
+    p.total = total;
+    p.tips = doc.caso == CasoTBAI::Cobro
+        ? Importe::fromVariant(f.value(7), Importe()).valueOr(Importe())
+        : Importe();
+    p.factorIva = *iva;
+    const int cliente = f.value(6).toInt();
+    if (cliente > 0 && (doc.caso == CasoTBAI::Anulacion || doc.caso == CasoTBAI::Cobro)) {
+        auto d = DestinatarioCliente(db, cliente);
+        if (!d.ok())
+            return Result<bool>::failureOf(d);
+        p.destinatario = *d;
+    }
+    auto lineas = leeLineas(db, kLineasTira, { doc.departamento, doc.serieTicket, doc.nTiquet });
+    if (!lineas.ok())
+        return Result<bool>::failureOf(lineas);
+    p.lineas = std::move(*lineas);
+
+    const QString serieSello = doc.numeroSello > 0 ? doc.serieSello : doc.serieTicket;
+    const int numeroSello = doc.numeroSello > 0 ? doc.numeroSello : doc.nTiquet;
+    {
+        platform::Transaction t(db);
+        if (!t.active())
+            return Result<bool>::failure(t.error());
+        auto enlace = BloqueaCadena(db, doc.departamento, p.serie, p.numero, ahora.date());
+        if (!enlace.ok())
+            return Result<bool>::failureOf(enlace);
+        p.anterior = *enlace;
+        paso.corrio = true;
+        paso.departamento = doc.departamento;
+        paso.serieFactura = p.serie;
+        paso.factura = p.numero;
+        paso.serieTicket = serieSello;
+        const FinEspera fin = firmaDocumento(p, paso);
+        if (fin == FinEspera::Cancelado) {
+            paso.corrio = false;
+            return false;
+        }
+        if (const Status st = SellaTira(db, doc.departamento, serieSello, numeroSello, paso.firma);
+            !st.ok())
+            return Result<bool>::failureOf(st);
+        if (const Status st
+            = InsertaDetalle(db, doc.departamento, p.serie, p.numero, paso.firma, ahora.date());
+            !st.ok())
+            return Result<bool>::failureOf(st);
+        if (paso.firmado)
+            if (const Status st = AvanzaCadena(
+                    db, doc.departamento, { p.serie, p.numero, ahora.date(), paso.firma.firma });
+                !st.ok())
+                return Result<bool>::failureOf(st);
+        if (const Status st = t.commit(); !st.ok()) {
+            paso.corrio = false;
+            return Result<bool>::failureOf(st);
+        }
+    }
+    if (!paso.firmado && paso.antepone)
+        paso.antepone(kTextoSinConexion);
+    EnviaTrasCierre(db, paso);
+    return true;
+}
+
+ServicioTicketBAI &servicioTerminal()
+{
+    static QPointer<ServicioTicketBAI> servicio;
+    if (!servicio) {
+        auto *socket = new QTcpSocket(QCoreApplication::instance());
+        servicio = new ServicioTicketBAI(socket, true, socket);
+    }
+    return *servicio;
+}
+
+void FirmaTrasCierreHandheld(Db &db, int departamento, const QString &serieTicket, int nTiquet)
+{
+    if (Param.lActivadoConexionTicketBAI == 0 || nTiquet <= 0)
+        return;
+    PasoTicketBAI paso;
+    paso.servicio = &servicioTerminal();
+    DocumentoCerradoTBAI doc;
+    doc.departamento = departamento;
+    doc.serieTicket = serieTicket;
+    doc.nTiquet = nTiquet;
+    doc.numero = nTiquet;
+    auto r = FirmaDocumentoCerrado(db, doc, paso);
+    if (!r.ok())
+        qWarning("TicketBAI: el ticket %d del departamento %d queda sin firmar: %s", nTiquet,
+            departamento, qPrintable(r.error()));
+}
+
+QString PruebaServicioTBAI(ServicioTicketBAI &servicio)
+{
+    auto ajustes = LeeAjustesTBAI();
+    if (!ajustes.ok())
+        return ajustes.error();
+    if (!*ajustes)
+        return QStringLiteral("No hay configuración de TicketBAI");
+    const AjustesTBAI &a = **ajustes;
+    servicio.configura(a.servidor, a.puerto, a.indiceCertificado, limitesTBAI());
+    const auto r = servicio.prueba();
+    if (!r)
+        return QStringLiteral("No hay conexión con Servicio TICKETBAI");
+    return *r;
+}
+
+} // namespace kuz::fiscal::ticketbai

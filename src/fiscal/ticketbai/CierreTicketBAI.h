@@ -1,0 +1,78 @@
+#pragma once
+
+#include "data/cierre/CierreMesa.h"
+#include "fiscal/ticketbai/AlmacenTicketBAI.h"
+#include "fiscal/ticketbai/ServicioTicketBAI.h"
+
+#include <QString>
+
+#include <functional>
+
+// TicketBAI at the close of a ticket: the document built from the staged lines, signed and
+// chained inside the close's transaction, the stamps on the lines and the detail row; the
+// SEND to the authority after the owner's commit, so that a close rolled back later never
+// leaves an invoice at the authority that the counter gives again.
+namespace kuz::fiscal::ticketbai {
+
+// Put before txtZoom's text when the signer could not be reached.
+extern const QString kTextoSinConexion;
+
+// One close's TicketBAI step: what it needs of the window, and what it leaves.
+struct PasoTicketBAI
+{
+    ServicioTicketBAI *servicio = nullptr;
+    int idCliente = 0; // the invoiced customer, with the customer box ticked
+    std::function<void(const QString &)> antepone; // before the message box's text
+    std::function<void(const QString &url)> muestraQr; // the dialog's QR picture
+
+    // Left by the step.
+    bool corrio = false; // the ticket went through the step (a detail row is due)
+    bool firmado = false;
+    int departamento = 0;
+    QString serieFactura;
+    int factura = 0;
+    QString serieTicket;
+    FirmaTBAI firma;
+    AjustesTBAI ajustes;
+};
+
+// The close's two hooks: `ticketBai` (build, sign, stamp the staged lines, advance the chain)
+// and `detalleFiscal` (the detail row, ahead of whatever that hook already held).
+void ConectaTicketBAI(data::GanchosCierre &ganchos, PasoTicketBAI &paso);
+
+// After the owner's commit: the SEND of a signed document when the row asks for it, and the
+// authority's reply stored. No reply leaves the row queued (ESTADO empty).
+void EnviaTrasCierre(Db &db, PasoTicketBAI &paso);
+
+// A document of a ticket already closed and committed (the handheld's close; the credit notes
+// of cancellations and modifications): the department's chain head locked, the document
+// built from the ticket's Tira lines, signed, the stamps on the lines of the document, the
+// detail row and the head moved, in one short transaction of its own; then the SEND.
+struct DocumentoCerradoTBAI
+{
+    CasoTBAI caso = CasoTBAI::Cobro;
+    int departamento = 0;
+    QString serieTicket; // the ticket whose lines the document describes
+    int nTiquet = 0;
+    int numero = 0; // the document's number: the credit number for a credit note
+    // The lines that carry the stamps; those of the ticket itself when empty.
+    QString serieSello;
+    int numeroSello = 0;
+};
+// False when TicketBAI is off or the ticket is not reported; `paso` says what happened.
+Result<bool> FirmaDocumentoCerrado(Db &db, const DocumentoCerradoTBAI &doc, PasoTicketBAI &paso);
+
+// The terminal's own connection to the signer, for closes that no window's socket carries.
+ServicioTicketBAI &servicioTerminal();
+// The handheld's close, once committed: its ticket signed, chained and sent as above; a
+// failure is logged, the ticket stays closed and unsigned.
+void FirmaTrasCierreHandheld(Db &db, int departamento, const QString &serieTicket, int nTiquet);
+
+// Whether a numbered ticket whose first payment row is `codigoPago` is reported: TicketBAI on,
+// a ticket number, and a first payment neither a room charge nor an invitation.
+Result<bool> TicketReportado(int departamento, int nTiquet, const QString &codigoPago);
+
+// The LIST test of the parameters dialog: the service's answer, or why there is none.
+QString PruebaServicioTBAI(ServicioTicketBAI &servicio);
+
+} // namespace kuz::fiscal::ticketbai

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The check characters of TicketBAI identifiers and QR addresses.
+namespace kuz::fiscal::ticketbai {
+
+// CRC-8 with polynomial 0x07, initial value 0, no reflection and no final XOR: the code the
+// authority appends to an identifier and to a QR address, over their UTF-8 bytes.
+int crc8(const QByteArray &bytes);
+// The code as the authority writes it, three digits ("007").
+QString crc8Texto(const QString &texto);
+
+// The QR address `url` moved from `productionBase` to `testBase`: the base is swapped and the
+// last parameter `cr`, a CRC of everything before it (host included), is written again. An
+// address that does not start with the production base keeps its base; its `cr` is still
+// recomputed, so what is stored always passes the authority's check.
+QString testModeQrUrl(const QString &url, const QString &productionBase, const QString &testBase);
+
+// The address with its `cr` parameter recomputed over what precedes it.
+QString conCrc(const QString &url);
+
+} // namespace kuz::fiscal::ticketbai

@@ -1,0 +1,109 @@
+#include "fiscal/ticketbai/DocumentoRutas.h"
+
+#include <QHash>
+#include <QXmlStreamWriter>
+
+namespace kuz::fiscal::ticketbai {
+
+struct DocumentoRutas::Nodo
+{
+    QString nombre;
+    QString texto;
+    std::vector<std::unique_ptr<Nodo>> hijos;
+    // The children of each name in order, so that the 200th detail line is found at once.
+    QHash<QString, std::vector<Nodo *>> porNombre;
+};
+
+DocumentoRutas::DocumentoRutas(const QString &raiz)
+    : m_raiz(std::make_unique<Nodo>())
+{
+    m_raiz->nombre = raiz;
+}
+
+DocumentoRutas::~DocumentoRutas() = default;
+
+void DocumentoRutas::atributo(const QString &nombre, const QString &valor)
+{
+    m_atributos.emplace_back(nombre, valor);
+}
+
+DocumentoRutas::Nodo *DocumentoRutas::hijo(Nodo &padre, QStringView nombre, int indice)
+{
+    std::vector<Nodo *> &mismos = padre.porNombre[nombre.toString()];
+    // Made up to the position asked for, so that [3] after [1] still lands fourth.
+    while (int(mismos.size()) <= indice) {
+        auto nuevo = std::make_unique<Nodo>();
+        nuevo->nombre = nombre.toString();
+        mismos.push_back(nuevo.get());
+        padre.hijos.push_back(std::move(nuevo));
+    }
+    return mismos[size_t(indice)];
+}
+
+void DocumentoRutas::pon(const QString &ruta, const QString &valor)
+{
+    Nodo *n = m_raiz.get();
+    for (QStringView parte : QStringView(ruta).split(u'|')) {
+        if (parte.isEmpty())
+            continue;
+        int indice = 0;
+        const qsizetype abre = parte.indexOf(u'[');
+        if (abre > 0 && parte.endsWith(u']')) {
+            bool ok = false;
+            indice = parte.mid(abre + 1, parte.size() - abre - 2).toInt(&ok);
+            Q_ASSERT(ok && indice >= 0);
+            if (!ok || indice < 0)
+                indice = 0;
+            parte = parte.left(abre);
+        }
+        n = hijo(*n, parte, indice);
+    }
+    n->texto = sinControles(valor);
+}
+
+namespace {
+
+void escribe(QXmlStreamWriter &w, const auto &nodo)
+{
+    w.writeStartElement(nodo.nombre);
+    if (!nodo.texto.isEmpty())
+        w.writeCharacters(nodo.texto);
+    for (const auto &h : nodo.hijos)
+        escribe(w, *h);
+    w.writeEndElement();
+}
+
+} // namespace
+
+QByteArray DocumentoRutas::xml() const
+{
+    QByteArray out;
+    out.reserve(4096);
+    QXmlStreamWriter w(&out);
+    w.writeStartDocument(QStringLiteral("1.0"));
+    w.writeStartElement(m_raiz->nombre);
+    for (const auto &[nombre, valor] : m_atributos)
+        w.writeAttribute(nombre, valor);
+    if (!m_raiz->texto.isEmpty())
+        w.writeCharacters(m_raiz->texto);
+    for (const auto &h : m_raiz->hijos)
+        escribe(w, *h);
+    w.writeEndElement();
+    w.writeEndDocument();
+    return out;
+}
+
+QString sinControles(const QString &texto)
+{
+    QString out;
+    out.reserve(texto.size());
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0xfffe || u == 0xffff)
+            continue;
+        out += c;
+    }
+    return out;
+}
+
+} // namespace kuz::fiscal::ticketbai

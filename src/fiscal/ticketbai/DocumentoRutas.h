@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// A small XML document whose elements are addressed by "|"-separated paths below the root
+// ("Factura|DatosFactura|IDDetalleFactura[2]|Cantidad"): a name followed by [i] is the
+// (i+1)-th element of that name among its siblings, the name alone the first; the elements a
+// path names are made when missing, in the order they are first named. A trailing "|" is
+// ignored. Values are plain text; control characters are dropped.
+namespace kuz::fiscal::ticketbai {
+
+class DocumentoRutas
+{
+public:
+    explicit DocumentoRutas(const QString &raiz);
+    ~DocumentoRutas();
+
+    void atributo(const QString &nombre, const QString &valor);
+    void pon(const QString &ruta, const QString &valor);
+    // The document as UTF-8, with its XML declaration.
+    QByteArray xml() const;
+
+private:
+    struct Nodo;
+    Nodo *hijo(Nodo &padre, QStringView nombre, int indice);
+    std::unique_ptr<Nodo> m_raiz;
+    std::vector<std::pair<QString, QString>> m_atributos;
+};
+
+// The text without control characters (an XML document cannot carry most of them).
+QString sinControles(const QString &texto);
+
+} // namespace kuz::fiscal::ticketbai

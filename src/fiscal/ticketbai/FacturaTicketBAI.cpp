@@ -1,0 +1,203 @@
+#include "fiscal/ticketbai/FacturaTicketBAI.h"
+
+#include "app/common/Numeros.h"
+#include "fiscal/ticketbai/DocumentoRutas.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace kuz::fiscal::ticketbai {
+
+namespace {
+
+const QString kDetalle = QStringLiteral("Factura|DatosFactura|DetallesFactura|IDDetalleFactura");
+
+// The schema's lengths: a longer text would make the document fail at the authority.
+QString corta(const QString &texto, int largo)
+{
+    return sinControles(texto).trimmed().left(largo);
+}
+
+bool esNif(const QString &nif)
+{
+    static const QRegularExpression patron(
+        QStringLiteral("^(([A-Za-z]\\d{7}[A-Za-z])|(\\d{8}[A-Za-z])|([A-Za-z]\\d{8}))$"));
+    return patron.match(nif).hasMatch();
+}
+
+bool esCodigoPais(const QString &pais)
+{
+    return pais.size() == 2 && pais.at(0).isUpper() && pais.at(1).isUpper()
+        && pais.at(0).unicode() < 0x80 && pais.at(1).unicode() < 0x80;
+}
+
+Importe cantidad(double unidades)
+{
+    return Importe::fromDouble(unidades).valueOr(Importe()).redondea(2);
+}
+
+// (f - 1) x 100 for a factor above 1, f x 100 for a rate: two digits when whole ("04").
+QString tipoImpositivo(double factorIva)
+{
+    const double tipo = factorIva > 1 ? (factorIva - 1) * 100 : factorIva * 100;
+    const double r = app::RedondeaAlejado(tipo, 2);
+    if (r == std::floor(r))
+        return QStringLiteral("%1").arg(qint64(r), 2, 10, QLatin1Char('0'));
+    return app::PuntoDecimal(app::ImporteLlano(Importe::fromDouble(r).valueOr(Importe())));
+}
+
+} // namespace
+
+bool esAbono(CasoTBAI caso)
+{
+    return caso == CasoTBAI::AbonoModificacion || caso == CasoTBAI::Anulacion;
+}
+
+QString serieTBAI(int departamento, const QDate &fecha, bool conAnio, bool abono)
+{
+    QString s = QStringLiteral("%1").arg(departamento, 2, 10, QLatin1Char('0'));
+    if (conAnio)
+        s += fecha.toString(QStringLiteral("yy"));
+    if (abono)
+        s += u'R';
+    return s;
+}
+
+QString importeTBAI(Importe importe)
+{
+    return app::PuntoDecimal(app::ImporteLlano(importe.redondea(2)));
+}
+
+DetalleTBAI detalleTBAI(const LineaTBAI &l, Importe dto, double f, bool abono)
+{
+    const Importe u = cantidad(l.unidades);
+    const double uds = u.toDouble();
+    Importe unitario, descuento, total;
+    if (f > 1 && dto > Importe()) {
+        const Importe neto = l.precio.divide(f, 2);
+        unitario = neto.porcentaje(100 - dto.toDouble(), 2);
+        descuento = neto - unitario;
+        total = unitario.multiplica(f, 2).multiplica(uds, 2);
+    } else if (f > 1) {
+        unitario = l.precio.divide(f, 2);
+        total = l.precio.redondea(2).multiplica(uds, 2);
+    } else {
+        // Prices net of VAT: the unit price after the discount, the discount off the price.
+        Importe q = l.precio.redondea(2);
+        if (!l.noAplicaDto && !dto.isZero())
+            q = q.porcentaje(100 - dto.toDouble(), 2);
+        unitario = q;
+        descuento = l.precio.redondea(2) - q;
+        total = q.multiplica(uds, 2);
+    }
+    return { importeTBAI(abono ? -u : u), importeTBAI(unitario), importeTBAI(descuento),
+        importeTBAI(abono ? -total : total) };
+}
+
+QByteArray DocumentoTicketBAI(const PeticionTBAI &p)
+{
+    const bool abono = esAbono(p.caso);
+    const double f = p.factorIva;
+    const double factor = f > 1 ? f : 1 + f;
+    DocumentoRutas d(QStringLiteral("T:TicketBai"));
+    d.atributo(QStringLiteral("xmlns:T"), QStringLiteral("urn:ticketbai:emision"));
+    d.pon(QStringLiteral("Cabecera|IDVersionTBAI"), QStringLiteral("1.2"));
+    d.pon(QStringLiteral("Sujetos|Emisor|NIF"), corta(p.emisor.nif, 9).toUpper());
+    d.pon(QStringLiteral("Sujetos|Emisor|ApellidosNombreRazonSocial"), corta(p.emisor.razon, 120));
+
+    bool extranjero = false;
+    if (p.destinatario) {
+        const DestinatarioTBAI &c = *p.destinatario;
+        const QString pais = c.pais.trimmed().toUpper();
+        const QString id = QStringLiteral("Sujetos|Destinatarios|IDDestinatario|");
+        extranjero = pais != u"ES";
+        const QString nif = corta(c.nif, 20).toUpper();
+        if (extranjero || !esNif(nif)) {
+            if (esCodigoPais(pais))
+                d.pon(id + QStringLiteral("IDOtro|CodigoPais"), pais);
+            // "Other document": the schema knows no one-digit type.
+            d.pon(id + QStringLiteral("IDOtro|IDType"), QStringLiteral("06"));
+            d.pon(id + QStringLiteral("IDOtro|ID"),
+                extranjero ? (pais + QStringLiteral("**")).left(20) : nif);
+        } else {
+            d.pon(id + QStringLiteral("NIF"), nif);
+        }
+        d.pon(id + QStringLiteral("ApellidosNombreRazonSocial"), corta(c.nombre, 120));
+        if (!extranjero) {
+            if (!corta(c.codigoPostal, 20).isEmpty())
+                d.pon(id + QStringLiteral("CodigoPostal"), corta(c.codigoPostal, 20));
+            if (!corta(c.direccion, 250).isEmpty())
+                d.pon(id + QStringLiteral("Direccion"), corta(c.direccion, 250));
+        }
+    }
+
+    d.pon(QStringLiteral("Factura|CabeceraFactura|SerieFactura"), p.serie);
+    d.pon(QStringLiteral("Factura|CabeceraFactura|NumFactura"), QString::number(p.numero));
+    d.pon(QStringLiteral("Factura|CabeceraFactura|FechaExpedicionFactura"),
+        p.expedicion.date().toString(QStringLiteral("dd-MM-yyyy")));
+    d.pon(QStringLiteral("Factura|CabeceraFactura|HoraExpedicionFactura"),
+        p.expedicion.time().toString(QStringLiteral("HH:mm:ss")));
+    d.pon(QStringLiteral("Factura|CabeceraFactura|FacturaSimplificada"), QStringLiteral("S"));
+    d.pon(QStringLiteral("Factura|DatosFactura|DescripcionFactura"),
+        QStringLiteral("Contados/Tarjeta KUZ"));
+
+    int i = 0;
+    const auto detalle = [&](const QString &desc, const DetalleTBAI &v) {
+        const QString base = kDetalle + u'[' + QString::number(i) + QStringLiteral("]|");
+        d.pon(base + QStringLiteral("DescripcionDetalle"), corta(desc, 250));
+        d.pon(base + QStringLiteral("Cantidad"), v.cantidad);
+        d.pon(base + QStringLiteral("ImporteUnitario"), v.importeUnitario);
+        d.pon(base + QStringLiteral("Descuento"), v.descuento);
+        d.pon(base + QStringLiteral("ImporteTotal"), v.importeTotal);
+        ++i;
+    };
+    for (const LineaTBAI &l : p.lineas)
+        detalle(l.descripcion, detalleTBAI(l, p.dto, f, abono));
+    const bool conTips = p.caso == CasoTBAI::Cobro && !p.tips.isZero();
+    if (conTips)
+        detalle(QStringLiteral("Propinas"),
+            { QStringLiteral("1"), importeTBAI(p.tips), QStringLiteral("0"), importeTBAI(p.tips) });
+
+    const Importe gravado = conTips ? p.total - p.tips : p.total;
+    Importe base = gravado.divide(factor, 2);
+    Importe cuota = (gravado - base).redondea(2);
+    Importe total = p.total;
+    if (abono) {
+        base = -base;
+        cuota = -cuota;
+        total = -total;
+    }
+    d.pon(QStringLiteral("Factura|DatosFactura|ImporteTotalFactura"), importeTBAI(total));
+    d.pon(QStringLiteral("Factura|DatosFactura|Claves|IDClave|ClaveRegimenIvaOpTrascendencia"),
+        QStringLiteral("01"));
+    const QString P = extranjero
+        ? QStringLiteral("Factura|TipoDesglose|DesgloseTipoOperacion|PrestacionServicios|Sujeta|")
+        : QStringLiteral("Factura|TipoDesglose|DesgloseFactura|Sujeta|");
+    if (conTips) {
+        d.pon(P + QStringLiteral("Exenta|DetalleExenta|CausaExencion"), QStringLiteral("E1"));
+        d.pon(P + QStringLiteral("Exenta|DetalleExenta|BaseImponible"), importeTBAI(p.tips));
+    }
+    const QString iva = P + QStringLiteral("NoExenta|DetalleNoExenta|");
+    d.pon(iva + QStringLiteral("TipoNoExenta"), QStringLiteral("S1"));
+    d.pon(iva + QStringLiteral("DesgloseIVA|DetalleIVA|BaseImponible"), importeTBAI(base));
+    d.pon(iva + QStringLiteral("DesgloseIVA|DetalleIVA|TipoImpositivo"), tipoImpositivo(f));
+    d.pon(iva + QStringLiteral("DesgloseIVA|DetalleIVA|CuotaImpuesto"), importeTBAI(cuota));
+
+    const QString enc = QStringLiteral("HuellaTBAI|EncadenamientoFacturaAnterior|");
+    d.pon(enc + QStringLiteral("SerieFacturaAnterior"), p.anterior.serie);
+    d.pon(enc + QStringLiteral("NumFacturaAnterior"), QString::number(p.anterior.numero));
+    d.pon(enc + QStringLiteral("FechaExpedicionFacturaAnterior"),
+        p.anterior.fecha.toString(QStringLiteral("dd-MM-yyyy")));
+    d.pon(enc + QStringLiteral("SignatureValueFirmaFacturaAnterior"),
+        p.anterior.firma.isEmpty() ? QStringLiteral("0") : p.anterior.firma.left(100));
+    d.pon(QStringLiteral("HuellaTBAI|Software|LicenciaTBAI"), corta(p.emisor.licencia, 20));
+    d.pon(QStringLiteral("HuellaTBAI|Software|EntidadDesarrolladora|NIF"),
+        corta(p.emisor.nifSoftware, 9).toUpper());
+    d.pon(QStringLiteral("HuellaTBAI|Software|Nombre"), corta(p.emisor.nombreSoftware, 120));
+    d.pon(QStringLiteral("HuellaTBAI|Software|Version"), corta(p.emisor.versionSoftware, 20));
+    d.pon(QStringLiteral("HuellaTBAI|NumSerieDispositivo"), corta(p.emisor.numeroSerie, 30));
+    return d.xml();
+}
+
+} // namespace kuz::fiscal::ticketbai

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/core/Importe.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The TicketBAI invoice document of a ticket: a simplified invoice in the TicketBAI 1.2
+// emission format, chained to the department's last signed document. One builder for every
+// case, over a request value that the callers fill from their own sources.
+namespace kuz::fiscal::ticketbai {
+
+using platform::Importe;
+
+enum class CasoTBAI {
+    Cobro, // a ticket being closed by its charge
+    AbonoModificacion, // the credit note that cancels a modified ticket
+    NuevaModificacion, // the ticket that replaces it
+    Anulacion, // the credit note of a cancelled ticket
+};
+// Credit notes carry negative quantities, line totals, total, base and tax.
+bool esAbono(CasoTBAI caso);
+
+// The issuer, software and device values of the settings row.
+struct EmisorTBAI
+{
+    QString nif, razon;
+    QString licencia, nifSoftware, nombreSoftware, versionSoftware;
+    QString numeroSerie;
+};
+
+struct DestinatarioTBAI
+{
+    QString pais; // ISO two-letter code; "ES" for a Spanish customer
+    QString nif, nombre, codigoPostal, direccion;
+};
+
+struct LineaTBAI
+{
+    QString descripcion;
+    double unidades = 0;
+    Importe precio; // unit price as booked
+    bool noAplicaDto = false;
+};
+
+// What a document links to: the department's last signed document.
+struct EnlaceTBAI
+{
+    QString serie;
+    int numero = 0;
+    QDate fecha;
+    QString firma; // the first 100 characters of its signature value; "0" for none
+};
+
+struct PeticionTBAI
+{
+    CasoTBAI caso = CasoTBAI::Cobro;
+    EmisorTBAI emisor;
+    QString serie;
+    int numero = 0;
+    QDateTime expedicion;
+    std::vector<LineaTBAI> lineas;
+    Importe dto; // the ticket's discount, a percentage
+    Importe tips; // charge only
+    Importe total; // the ticket's total, tips included, as charged (positive for a credit too)
+    double factorIva = 0; // the department's VAT figure: 1 + rate, or the rate when at most 1
+    std::optional<DestinatarioTBAI> destinatario;
+    EnlaceTBAI anterior;
+};
+
+// The series of a department's documents: its code in two digits, the year in two when the
+// row asks for it, and "R" for credit notes (department 7 in 2026: "0726", "0726R").
+QString serieTBAI(int departamento, const QDate &fecha, bool conAnio, bool abono);
+
+// An amount as the document writes it: decimal point, at most two decimals, no trailing zeros.
+QString importeTBAI(Importe importe);
+
+// One detail line's values, as texts of the document.
+struct DetalleTBAI
+{
+    QString cantidad, importeUnitario, descuento, importeTotal;
+};
+DetalleTBAI detalleTBAI(const LineaTBAI &linea, Importe dto, double factorIva, bool abono);
+
+// The document text (UTF-8, with its declaration), unsigned.
+QByteArray DocumentoTicketBAI(const PeticionTBAI &peticion);
+
+} // namespace kuz::fiscal::ticketbai

@@ -1,0 +1,259 @@
+// The department's TicketBAI chain under real concurrency: other terminals are child processes
+// of this program with their own connections, closing while this one closes or signs a credit
+// note, or killed between a close's commit and its SEND. The signer runs on a thread of its
+// own so that it serves the children while this process waits on a lock.
+#include "SitioTicketBai.h"
+#include "support/ProcesoHijo.h"
+
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <thread>
+
+#include <unistd.h>
+
+using namespace kuz;
+using namespace kuz::data;
+using namespace kuz::fiscal::ticketbai;
+using test::FirmanteTBAIFalso;
+
+namespace {
+
+const QString kFiltroHijo = QStringLiteral("--gtest_filter=TicketBaiRaceHijo.Entrada");
+
+void parametrosHijo()
+{
+    Param.PreFactura = Param.lActivadoSociedad = Param.lInviCoste = Param.lContFraAlb
+        = QStringLiteral("0");
+    Param.lActivadoConexionTicketBAI = 1;
+    Param.lTimeOutTBAI = 3000;
+    Param.lTimeOutRespuestaTBAI = 5000;
+    platform::Clock::set(QDateTime(QDate(2026, 12, 18), QTime(21, 30, 5)));
+}
+
+// A child's close of table `mesa` of department 7: after its signing it tells the parent ('g')
+// and then, by `papel`, waits a while and commits, fails at its postings, or commits and tells
+// the parent ('c') once its SEND is waiting for the authority.
+void cierraHijo(const QByteArray &papel, const QString &mesa)
+{
+    QTcpSocket socket;
+    ServicioTicketBAI servicio(&socket, true);
+    PasoTicketBAI paso;
+    paso.servicio = &servicio;
+    EntradaCierre e = test::entradaCobro(ConexionBD(), mesa);
+    ConectaTicketBAI(e.ganchos, paso);
+    e.ganchos.cajonSocket = [&](CierreEnCurso &) {
+        EXPECT_TRUE(paso.firmado);
+        test::avisaPadre('g');
+        if (papel == "falla")
+            return falloGancho(QStringLiteral("apunte rechazado"));
+        if (papel == "pausa")
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        return RespuestaGancho::sigue();
+    };
+    const ResultadoCierre r = CierraMesa(ConexionBD(), e);
+    if (papel == "falla") {
+        EXPECT_EQ(r.tipo, ResultadoCierre::Fallido);
+        return;
+    }
+    ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    if (papel == "muere")
+        servicio.alEsperar = [&] {
+            if (servicio.comando() == u"SEND" && servicio.esperando())
+                test::avisaPadre('c');
+        };
+    EnviaTrasCierre(ConexionBD(), paso);
+    if (papel == "muere")
+        for (;;)
+            ::pause();
+}
+
+TEST(TicketBaiRaceHijo, Entrada)
+{
+    const QByteArray papel = qgetenv("KUZ_TBAI_PAPEL");
+    if (papel.isEmpty())
+        return;
+    parametrosHijo();
+    ASSERT_TRUE(ConexionBD().open(test::conexionDelPadre()).ok());
+    cierraHijo(papel, qEnvironmentVariable("KUZ_TBAI_MESA"));
+    ConexionBD().close();
+}
+
+class TicketBaiRaceTest : public test::SitioTicketBai
+{
+protected:
+    void SetUp() override
+    {
+        test::SitioTicketBai::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_hilo = std::make_unique<test::FirmanteEnHilo>(test::kBase);
+        sql(QStringLiteral("UPDATE TicketBai SET PUERTO = '%1'").arg(m_hilo->puerto()));
+        ASSERT_TRUE(m_dir.isValid());
+    }
+    void TearDown() override
+    {
+        m_hilo.reset();
+        test::SitioTicketBai::TearDown();
+    }
+    std::unique_ptr<test::ProcesoHijo> hijo(const char *papel, const QString &mesa)
+    {
+        test::VariablesHijo v = test::variablesConexion(database().settings());
+        v.emplaceBack(QByteArray("KUZ_TBAI_PAPEL"), QByteArray(papel));
+        v.emplaceBack(QByteArray("KUZ_TBAI_MESA"), mesa.toUtf8());
+        m_salida = m_dir.filePath(QStringLiteral("hijo-%1").arg(QLatin1String(papel)));
+        auto h = std::make_unique<test::ProcesoHijo>(
+            QStringList { kFiltroHijo, QStringLiteral("--gtest_brief=1") }, v, m_salida);
+        EXPECT_TRUE(h->iniciado());
+        return h;
+    }
+    void terminaBien(test::ProcesoHijo &h)
+    {
+        const int codigo = h.espera();
+        QFile f(m_salida);
+        (void)f.open(QIODevice::ReadOnly);
+        EXPECT_EQ(codigo, 0) << f.readAll().toStdString();
+    }
+    // A child closes table A as `papel` says; once it has signed, this terminal closes B.
+    ResultadoCierre cierraTrasA(const char *papel)
+    {
+        linea(QStringLiteral("A"), 1, 1, "3,30");
+        linea(QStringLiteral("B"), 1, 2, "3,30");
+        auto a = hijo(papel, QStringLiteral("A"));
+        if (a->esperaAviso(60000) != 'g') {
+            ADD_FAILURE() << "the child did not sign";
+            return {};
+        }
+        PasoTicketBAI paso;
+        const ResultadoCierre r = cierra(entrada(QStringLiteral("B")), paso);
+        terminaBien(*a);
+        return r;
+    }
+    // The signer's requests, as (command, number, previous number, previous signature).
+    struct Vista
+    {
+        QString comando, numero, anterior, firmaAnterior;
+    };
+    std::vector<Vista> vistas()
+    {
+        std::vector<Vista> out;
+        m_hilo->con([&](FirmanteTBAIFalso &f) {
+            for (const auto &p : f.peticiones) {
+                const auto elemento = [&](const char *e) {
+                    const QByteArray abre = QByteArray("<") + e + ">";
+                    const qsizetype a = p.documento.indexOf(abre);
+                    const qsizetype b = p.documento.indexOf(QByteArray("</") + e + ">");
+                    return a < 0
+                        ? QString()
+                        : QString::fromUtf8(p.documento.mid(a + abre.size(), b - a - abre.size()));
+                };
+                out.push_back({ p.comando, elemento("NumFactura"), elemento("NumFacturaAnterior"),
+                    elemento("SignatureValueFirmaFacturaAnterior") });
+            }
+        });
+        return out;
+    }
+    QString firmaDe(int numero, const QString &serie = QStringLiteral("0726"))
+    {
+        return fila(QStringLiteral("SELECT Signature_TBAI FROM TICKETBAI_DETALLE WHERE "
+                                   "DEPARTAMENTO = 7 AND SerieFactura = ? AND Factura = ?"),
+            { serie, numero })
+            .value(0);
+    }
+
+    std::unique_ptr<test::FirmanteEnHilo> m_hilo;
+    QTemporaryDir m_dir;
+    QString m_salida;
+};
+
+TEST_P(TicketBaiRaceTest, TicketBaiRaceAClosePausedAfterSigningMakesTheNextOneWaitAndLinkToIt)
+{
+    // B waits for A's counter and chain head, then links to A.
+    const ResultadoCierre r = cierraTrasA("pausa");
+    ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    EXPECT_EQ(r.estado.nTiquetActual, 121);
+    const auto v = vistas();
+    ASSERT_EQ(v.size(), 4u); // SIGN A, SIGN B and both SENDs
+    const Vista &b = v[1].comando == u"SIGN" ? v[1] : v[2];
+    EXPECT_EQ(v[0].numero, u"120");
+    EXPECT_EQ(b.numero, u"121");
+    EXPECT_EQ(b.anterior, u"120");
+    EXPECT_EQ(b.firmaAnterior, firmaDe(120));
+    EXPECT_EQ(firmaDe(120).size(), 100);
+    EXPECT_EQ(cabeza().value(1), u"121");
+}
+
+TEST_P(TicketBaiRaceTest, TicketBaiRaceAFailedCloseGivesItsNumberAndItsLinkToTheNext)
+{
+    const ResultadoCierre r = cierraTrasA("falla");
+    ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    // B took 120 and links to A's predecessor; A's signed document never went out.
+    EXPECT_EQ(r.estado.nTiquetActual, 120);
+    const auto v = vistas();
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[0].comando, u"SIGN");
+    EXPECT_EQ(v[1].comando, u"SIGN");
+    EXPECT_EQ(v[1].numero, u"120");
+    EXPECT_EQ(v[1].anterior, u"119");
+    EXPECT_EQ(v[1].firmaAnterior, u"0");
+    EXPECT_EQ(v[2].comando, u"SEND");
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = 'A'")), 1);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TICKETBAI_DETALLE")), 1);
+}
+
+TEST_P(TicketBaiRaceTest, TicketBaiRaceACreditNoteWaitsForTheChainHeadOfAPausedClose)
+{
+    sql(QStringLiteral("INSERT INTO Tira (Departamento, Mesa, Secuencia, N_Tiquet, Albaran, "
+                       "SerieTicket, Edo, Camarero, IDKuz, Categoria, Codigo, Unidades, Importe, "
+                       "Imp0Iva, Fp0) VALUES (7, 'X', 1, 99, 0, 'A7', 'Cobrado', 0, '', 1, 1, 1, "
+                       "25.30, 25.30, 1)"));
+    linea(QStringLiteral("A"), 1, 1, "3,30");
+    auto a = hijo("pausa", QStringLiteral("A"));
+    ASSERT_EQ(a->esperaAviso(60000), 'g');
+    DocumentoCerradoTBAI doc;
+    doc.caso = CasoTBAI::Anulacion;
+    doc.departamento = 7;
+    doc.serieTicket = QStringLiteral("A7");
+    doc.nTiquet = 99;
+    doc.numero = 4;
+    PasoTicketBAI paso;
+    paso.servicio = &m_servicio;
+    const auto r = FirmaDocumentoCerrado(db(), doc, paso);
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_TRUE(*r);
+    terminaBien(*a);
+    const auto v = vistas();
+    std::vector<Vista> firmas;
+    for (const Vista &x : v)
+        if (x.comando == u"SIGN")
+            firmas.push_back(x);
+    ASSERT_EQ(firmas.size(), 2u);
+    EXPECT_EQ(firmas[0].numero, u"120");
+    EXPECT_EQ(firmas[1].numero, u"4");
+    EXPECT_EQ(firmas[1].anterior, u"120");
+    EXPECT_EQ(firmas[1].firmaAnterior, firmaDe(120));
+    EXPECT_EQ(cabeza().value(0), u"0726R");
+}
+
+TEST_P(TicketBaiRaceTest, TicketBaiKillBetweenTheCommitAndTheSendLeavesTheTicketSignedAndQueued)
+{
+    m_hilo->con([](FirmanteTBAIFalso &f) { f.modoEnvio = FirmanteTBAIFalso::Modo::Silencio; });
+    linea(QStringLiteral("A"), 1, 1, "3,30");
+    auto a = hijo("muere", QStringLiteral("A"));
+    ASSERT_EQ(a->esperaAviso(60000), 'g');
+    ASSERT_EQ(a->esperaAviso(60000), 'c');
+    a->mata();
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta")), 0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = 120 AND "
+                                    "Huella_TBAI <> ''")),
+        1);
+    EXPECT_EQ(fila(QStringLiteral("SELECT ESTADO, Fecha_recepcion FROM TICKETBAI_DETALLE WHERE "
+                                  "Factura = 120")),
+        QStringList({ "", "<null>" }));
+    EXPECT_EQ(firmaDe(120).size(), 100);
+    EXPECT_EQ(cabeza().value(1), u"120");
+}
+
+KUZ_INSTANTIATE_DB_TEST(TicketBaiRaceTest);
+
+} // namespace

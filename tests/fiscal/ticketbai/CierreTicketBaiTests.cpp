@@ -1,0 +1,398 @@
+// TicketBAI at the close of a charged table, on both engines, against the fake signer: the
+// document chained to the department's head, the stamps on the closed lines, the detail row,
+// the SEND after the commit, and every way the signer can fail.
+#include "SitioTicketBai.h"
+#include "data/cierre/CierreMesa.h"
+#include "data/cierre/CierreMesaCobro.h"
+#include "fiscal/ticketbai/CierreTicketBAI.h"
+#include "fiscal/ticketbai/Crc8.h"
+#include "hotel/EnlaceHotel.h"
+#include "platform/core/Clock.h"
+#include "support/EnlaceHotelFalso.h"
+#include "support/FirmanteTBAIFalso.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QFile>
+#include <QSqlRecord>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace kuz;
+using namespace kuz::data;
+using namespace kuz::fiscal::ticketbai;
+using platform::Clock;
+using platform::Importe;
+using test::FirmanteTBAIFalso;
+
+namespace {
+
+using CierreTicketBaiTest = test::SitioTicketBai;
+using test::eur;
+using test::kBase;
+using test::kBasePrueba;
+
+TEST_P(CierreTicketBaiTest, ASignedTicketCarriesTheSignersValuesAndItsReply)
+{
+    struct Caso
+    {
+        const char *nombre;
+        FirmanteTBAIFalso::Modo envio;
+        const char *estado;
+        const char *esperado; // ESTADO stored
+        bool recibido; // a reception date
+    };
+    const Caso casos[] = {
+        { "accepted", FirmanteTBAIFalso::Modo::Responde, "00", "00", true },
+        { "rejected", FirmanteTBAIFalso::Modo::Responde, "01", "01", true },
+        { "no answer to the SEND", FirmanteTBAIFalso::Modo::Silencio, "00", "", false },
+        { "a SEND reply that is not XML", FirmanteTBAIFalso::Modo::NoXml, "00", "", false },
+    };
+    int numero = 120;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        m_firmante->modoEnvio = c.envio;
+        m_firmante->estadoEnvio = QString::fromLatin1(c.estado);
+        m_firmante->peticiones.clear();
+        const QString mesa = QStringLiteral("M%1").arg(numero);
+        linea(mesa, 1, 2, "3,30");
+        linea(mesa, 2, 1, "1,10");
+        const int firmas = m_firmante->huellas.size();
+        const ResultadoCierre r = cierra(mesa);
+        ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        ASSERT_EQ(r.estado.nTiquetActual, numero);
+        ASSERT_EQ(m_firmante->huellas.size(), firmas + 1);
+        const QString huella = m_firmante->huellas.last();
+        const QString url = m_firmante->urls.last();
+        const QString firmado = m_firmante->firmados.last();
+        EXPECT_EQ(test::validaTicketBAI(firmado), "");
+        EXPECT_EQ(test::compruebaHuellaTBAI(huella), "");
+        EXPECT_EQ(test::compruebaUrlQrTBAI(url, kBase), "");
+        EXPECT_EQ(enlaceDe(0, "SerieFactura"), u"0726");
+        EXPECT_EQ(enlaceDe(0, "NumFactura"), QString::number(numero));
+        EXPECT_EQ(enlaceDe(0, "DescripcionDetalle"), u"Caña");
+        EXPECT_TRUE(m_firmante->peticiones[0].documento.contains(
+            "Caf\xc3\xa9 &amp; Txakoli &lt;\xc3\xb1&gt;"));
+
+        // Every closed line carries the stamps; the detail row the same, with the reply.
+        const QVariantList clave = { numero };
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = ? AND "
+                                        "Huella_TBAI = ?"),
+                      { numero, huella }),
+            2);
+        const QStringList t = fila(QStringLiteral("SELECT Huella_TBAI, URL_QR_TBAI, "
+                                                  "XML_FIRMADO_TBAI, Signature_TBAI, "
+                                                  "COALESCE(RESPUESTA_TBAI, '') FROM Tira WHERE "
+                                                  "N_Tiquet = ? ORDER BY Secuencia"),
+            clave);
+        ASSERT_EQ(t.size(), 5);
+        EXPECT_EQ(t[1], url);
+        EXPECT_EQ(t[2], firmado);
+        EXPECT_EQ(t[3].size(), 100);
+        EXPECT_EQ(t[3], ExtraeSignatureTBAI(firmado));
+        const QStringList d = fila(
+            QStringLiteral("SELECT SerieFactura, Huella_TBAI, URL_QR_TBAI, Signature_TBAI, ESTADO, "
+                           "Fecha_recepcion, Hora, FECHA_ENVIO, CODIGO_VALIDACION, "
+                           "XML_FIRMADO_TBAI, COALESCE(RESPUESTA_TBAI, '') FROM TICKETBAI_DETALLE "
+                           "WHERE DEPARTAMENTO = 7 AND Factura = ?"),
+            clave);
+        ASSERT_EQ(d.size(), 11);
+        EXPECT_EQ(d[0], u"0726");
+        EXPECT_EQ(d[1], huella);
+        EXPECT_EQ(d[2], url);
+        EXPECT_EQ(d[3], t[3]);
+        EXPECT_EQ(d[4], QString::fromLatin1(c.esperado));
+        EXPECT_EQ(d[5].startsWith(QStringLiteral("2026-12-18")), c.recibido) << d[5].toStdString();
+        EXPECT_EQ(d[6] == u"<null>", !c.recibido);
+        EXPECT_TRUE(d[7].startsWith(QStringLiteral("2026-12-18")));
+        EXPECT_EQ(d[8],
+            QString::fromLatin1(std::string_view(c.estado) == "01" && c.recibido ? "005" : ""));
+        EXPECT_EQ(d[9], firmado);
+        // The SEND carried the signed document; the lines got the reply too.
+        EXPECT_EQ(m_firmante->cuenta(QStringLiteral("SEND")), 1);
+        EXPECT_EQ(t[4], d[10]);
+        EXPECT_EQ(t[4].isEmpty(), c.envio == FirmanteTBAIFalso::Modo::Silencio);
+        // The head moved to this ticket.
+        EXPECT_EQ(cabeza(),
+            QStringList({ QStringLiteral("0726"), QString::number(numero),
+                QStringLiteral("2026-12-18"), t[3] }));
+        EXPECT_EQ(m_zoom, u"texto");
+        ++numero;
+    }
+    // Each document linked to the one before.
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TICKETBAI_DETALLE")), 4);
+}
+
+TEST_P(CierreTicketBaiTest, TheChainLinksEachSignedTicketToTheLastSignedOne)
+{
+    // The first document links to number - 1, signature "0" and today.
+    linea(QStringLiteral("A"), 1, 1, "3,30");
+    ASSERT_EQ(cierra(QStringLiteral("A")).tipo, ResultadoCierre::Cerrado);
+    EXPECT_EQ(enlaceDe(0, "NumFacturaAnterior"), u"119");
+    EXPECT_EQ(enlaceDe(0, "SignatureValueFirmaFacturaAnterior"), u"0");
+    EXPECT_EQ(enlaceDe(0, "FechaExpedicionFacturaAnterior"), u"18-12-2026");
+    const QStringList tras120 = cabeza();
+
+    // Signer down: 121 closes unsigned, its detail row queued, the head where it was.
+    const quint16 puerto = m_firmante->puerto();
+    m_firmante.reset();
+    linea(QStringLiteral("B"), 1, 1, "3,30");
+    ASSERT_EQ(cierra(QStringLiteral("B")).tipo, ResultadoCierre::Cerrado);
+    EXPECT_EQ(m_zoom, kTextoSinConexion + QStringLiteral("texto"));
+    EXPECT_EQ(fila(QStringLiteral("SELECT Huella_TBAI, Signature_TBAI, URL_QR_TBAI, ESTADO, "
+                                  "Fecha_recepcion FROM TICKETBAI_DETALLE WHERE Factura = 121")),
+        QStringList({ "", "", "", "", "<null>" }));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = 121 AND "
+                                    "COALESCE(Huella_TBAI, '') = ''")),
+        1);
+    EXPECT_EQ(cabeza(), tras120);
+
+    // An invitation takes 122 but is not reported.
+    m_firmante = std::make_unique<FirmanteTBAIFalso>(kBase);
+    sql(QStringLiteral("UPDATE TicketBai SET PUERTO = '%1'").arg(m_firmante->puerto()));
+    Q_UNUSED(puerto);
+    linea(QStringLiteral("C"), 1, 1, "3,30");
+    ASSERT_EQ(cierra(QStringLiteral("C"), "4").tipo, ResultadoCierre::Cerrado);
+    EXPECT_TRUE(m_firmante->peticiones.empty());
+    EXPECT_EQ(
+        entero(QStringLiteral("SELECT COUNT(*) FROM TICKETBAI_DETALLE WHERE Factura = 122")), 0);
+
+    // 123 links to 120, the last document the authority will see signed.
+    linea(QStringLiteral("D"), 1, 1, "3,30");
+    ASSERT_EQ(cierra(QStringLiteral("D")).tipo, ResultadoCierre::Cerrado);
+    ASSERT_EQ(m_firmante->peticiones.size(), 2u); // SIGN, SEND
+    EXPECT_EQ(enlaceDe(0, "NumFactura"), u"123");
+    EXPECT_EQ(enlaceDe(0, "SerieFacturaAnterior"), tras120[0]);
+    EXPECT_EQ(enlaceDe(0, "NumFacturaAnterior"), u"120");
+    EXPECT_EQ(enlaceDe(0, "SignatureValueFirmaFacturaAnterior"), tras120[3]);
+    EXPECT_EQ(enlaceDe(0, "FechaExpedicionFacturaAnterior"), u"18-12-2026");
+
+    // A new year's first ticket names the new series and links to last year's.
+    Clock::set(QDateTime(QDate(2027, 1, 1), QTime(0, 10)));
+    m_firmante->peticiones.clear();
+    linea(QStringLiteral("E"), 1, 1, "3,30");
+    ASSERT_EQ(cierra(QStringLiteral("E")).tipo, ResultadoCierre::Cerrado);
+    EXPECT_EQ(enlaceDe(0, "SerieFactura"), u"0727");
+    EXPECT_EQ(enlaceDe(0, "SerieFacturaAnterior"), u"0726");
+    EXPECT_EQ(enlaceDe(0, "NumFacturaAnterior"), u"123");
+}
+
+TEST_P(CierreTicketBaiTest, TheSignersFailuresCloseTheTicketUnsigned)
+{
+    struct Caso
+    {
+        const char *nombre;
+        FirmanteTBAIFalso::Modo modo;
+    };
+    const Caso casos[] = {
+        { "accepting but silent", FirmanteTBAIFalso::Modo::Silencio },
+        { "closing the connection", FirmanteTBAIFalso::Modo::Cierra },
+        { "a signed document without SignatureValue", FirmanteTBAIFalso::Modo::SinFirma },
+        { "a signed document that is not XML", FirmanteTBAIFalso::Modo::NoXml },
+        { "bytes that are not UTF-8", FirmanteTBAIFalso::Modo::NoUtf8 },
+    };
+    int numero = 120;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        m_firmante->modoFirma = c.modo;
+        m_zoom = QStringLiteral("texto");
+        const QString mesa = QStringLiteral("M%1").arg(numero);
+        linea(mesa, 1, 1, "3,30");
+        const ResultadoCierre r = cierra(mesa);
+        ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        EXPECT_EQ(m_zoom, kTextoSinConexion + QStringLiteral("texto"));
+        EXPECT_EQ(fila(QStringLiteral("SELECT Huella_TBAI, Signature_TBAI, URL_QR_TBAI, "
+                                      "XML_FIRMADO_TBAI, ESTADO FROM TICKETBAI_DETALLE WHERE "
+                                      "Factura = ?"),
+                      { numero }),
+            QStringList({ "", "", "", "", "" }));
+        EXPECT_EQ(
+            entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = ?"), { numero }), 1);
+        EXPECT_EQ(m_firmante->cuenta(QStringLiteral("SEND")), 0);
+        EXPECT_EQ(cabeza(), QStringList({ "<null>", "<null>", "<null>", "<null>" }));
+        ++numero;
+    }
+}
+
+TEST_P(CierreTicketBaiTest, TestModeSendOffAndACustomer)
+{
+    sql(QStringLiteral("UPDATE TicketBai SET MODO_TEST = 1, ENVIA_HACIENDA = 0"));
+    linea(QStringLiteral("A"), 1, 1, "3,30");
+    EntradaCierre e = entrada(QStringLiteral("A"));
+    e.desglose.datosCliente = true;
+    PasoTicketBAI paso;
+    paso.idCliente = 5;
+    ASSERT_EQ(cierra(e, paso).tipo, ResultadoCierre::Cerrado);
+    EXPECT_EQ(m_firmante->cuenta(QStringLiteral("SEND")), 0);
+    const QString url
+        = fila(QStringLiteral("SELECT URL_QR_TBAI FROM Tira WHERE N_Tiquet = 120")).value(0);
+    EXPECT_EQ(test::compruebaUrlQrTBAI(url, kBasePrueba), "");
+    EXPECT_EQ(url, testModeQrUrl(m_firmante->urls.last(), kBase, kBasePrueba));
+    EXPECT_EQ(fila(QStringLiteral("SELECT URL_QR_TBAI, ESTADO FROM TICKETBAI_DETALLE")),
+        QStringList({ url, "" }));
+    // The customer's country, in lower case in its row, is French.
+    EXPECT_EQ(enlaceDe(0, "CodigoPais"), u"FR");
+    EXPECT_EQ(test::validaTicketBAI(m_firmante->firmados.last()), "");
+    EXPECT_TRUE(paso.firmado);
+    EXPECT_EQ(paso.firma.huella, m_firmante->huellas.last());
+}
+
+TEST_P(CierreTicketBaiTest, CancelDuringTheSigningWaitRollsTheCloseBackOnce)
+{
+    m_firmante->modoFirma = FirmanteTBAIFalso::Modo::Silencio;
+    Param.lTimeOutRespuestaTBAI = 20000;
+    // The request reaches the signer during the reply wait.
+    m_firmante->alRecibir = [this](const FirmanteTBAIFalso::Peticion &) { m_servicio.cancela(); };
+    linea(QStringLiteral("A"), 1, 1, "3,30");
+    const ResultadoCierre r = cierra(QStringLiteral("A"));
+    EXPECT_EQ(r.tipo, ResultadoCierre::Cancelado);
+    EXPECT_EQ(r.aviso.mensaje, u"OPERACION CANCELADA");
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira")), 0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta")), 1);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TICKETBAI_DETALLE")), 0);
+    EXPECT_EQ(
+        entero(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 7")), 120);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TicketBai_Cadena")), 0);
+    EXPECT_EQ(m_firmante->cuenta(QStringLiteral("SEND")), 0);
+}
+
+TEST_P(CierreTicketBaiTest, ACreditNoteChainsUnderItsOwnSeries)
+{
+    linea(QStringLiteral("A"), 1, 1, "25,30");
+    ASSERT_EQ(cierra(QStringLiteral("A")).tipo, ResultadoCierre::Cerrado);
+    const QStringList tras120 = cabeza();
+    // Its lines as a cancellation writes them, under the credit number 9.
+    sql(QStringLiteral("INSERT INTO Tira (Departamento, Mesa, Secuencia, N_Tiquet, Albaran, "
+                       "SerieTicket, Edo, Camarero, IDKuz, Categoria, Codigo, Unidades, Importe) "
+                       "VALUES (7, 'A', 1, 9, 0, 'AB', 'Cobrado', 0, '', 1, 1, -1, 25.30)"));
+    m_firmante->peticiones.clear();
+    DocumentoCerradoTBAI doc;
+    doc.caso = CasoTBAI::Anulacion;
+    doc.departamento = 7;
+    doc.serieTicket
+        = fila(QStringLiteral("SELECT COALESCE(SerieTicket, '') FROM Tira WHERE N_Tiquet = 120"))
+              .value(0);
+    doc.nTiquet = 120;
+    doc.numero = 9;
+    doc.serieSello = QStringLiteral("AB");
+    doc.numeroSello = 9;
+    PasoTicketBAI paso;
+    paso.servicio = &m_servicio;
+    const auto r = FirmaDocumentoCerrado(db(), doc, paso);
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    ASSERT_TRUE(*r);
+    ASSERT_TRUE(paso.firmado);
+    EXPECT_EQ(enlaceDe(0, "SerieFactura"), u"0726R");
+    EXPECT_EQ(enlaceDe(0, "NumFactura"), u"9");
+    EXPECT_EQ(enlaceDe(0, "ImporteTotalFactura"), u"-25.3");
+    EXPECT_EQ(enlaceDe(0, "NumFacturaAnterior"), u"120");
+    EXPECT_EQ(enlaceDe(0, "SignatureValueFirmaFacturaAnterior"), tras120[3]);
+    EXPECT_EQ(test::validaTicketBAI(m_firmante->firmados.last()), "");
+    // The credit note's lines got the stamps; ticket 120 kept its own.
+    EXPECT_EQ(fila(QStringLiteral("SELECT Huella_TBAI FROM Tira WHERE N_Tiquet = 9")).value(0),
+        paso.firma.huella);
+    EXPECT_NE(fila(QStringLiteral("SELECT Huella_TBAI FROM Tira WHERE N_Tiquet = 120")).value(0),
+        paso.firma.huella);
+    EXPECT_EQ(fila(QStringLiteral("SELECT ESTADO FROM TICKETBAI_DETALLE WHERE SerieFactura = "
+                                  "'0726R' AND Factura = 9")),
+        QStringList({ "00" }));
+    EXPECT_EQ(cabeza().value(0), u"0726R");
+}
+
+TEST_P(CierreTicketBaiTest, AHandheldCloseIsSignedAndChainedAfterItsCommit)
+{
+    linea(QStringLiteral("A"), 1, 1, "3,30");
+    ASSERT_EQ(cierra(QStringLiteral("A")).tipo, ResultadoCierre::Cerrado);
+    const QStringList tras120 = cabeza();
+    m_firmante->peticiones.clear();
+    linea(QStringLiteral("H"), 1, 2, "3,30");
+    PagosHandheld pagos;
+    for (int i = 0; i < 5; ++i)
+        pagos[size_t(i)] = { QStringLiteral("0"), QStringLiteral("0"), QString(), QString() };
+    pagos[0] = { QStringLiteral("1"), QStringLiteral("6.60"), QString(), QString() };
+    int comensales = 1;
+    Importe total = eur("6,60"), dto;
+    hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceHotelFalso>());
+    const bool cerrada
+        = CierraMesaHandheld(7, 3, QStringLiteral("H"), comensales, total, dto, pagos);
+    hotel::ReiniciaEnlaceHotel();
+    ASSERT_TRUE(cerrada);
+    EXPECT_EQ(m_firmante->cuenta(QStringLiteral("SIGN")), 1);
+    EXPECT_EQ(m_firmante->cuenta(QStringLiteral("SEND")), 1);
+    EXPECT_EQ(enlaceDe(0, "NumFactura"), u"121");
+    EXPECT_EQ(enlaceDe(0, "NumFacturaAnterior"), u"120");
+    EXPECT_EQ(enlaceDe(0, "SignatureValueFirmaFacturaAnterior"), tras120[3]);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = 121 AND "
+                                    "Huella_TBAI = ?"),
+                  { m_firmante->huellas.last() }),
+        1);
+    EXPECT_EQ(fila(QStringLiteral("SELECT ESTADO FROM TICKETBAI_DETALLE WHERE Factura = 121")),
+        QStringList({ "00" }));
+    EXPECT_EQ(cabeza().value(1), u"121");
+    EXPECT_EQ(test::validaTicketBAI(m_firmante->firmados.last()), "");
+}
+
+TEST_P(CierreTicketBaiTest, NoSettingsRowLeavesTicketBaiOff)
+{
+    sql(QStringLiteral("DELETE FROM TicketBai"));
+    linea(QStringLiteral("A"), 1, 1, "3,30");
+    ASSERT_EQ(cierra(QStringLiteral("A")).tipo, ResultadoCierre::Cerrado);
+    EXPECT_TRUE(m_firmante->peticiones.empty());
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TICKETBAI_DETALLE")), 0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira")), 1);
+}
+
+TEST_P(CierreTicketBaiTest, TheRecipientsCountryComesFromItsName)
+{
+    sql(QStringLiteral("INSERT INTO Clientes (Idcliente, NIF, Nombre, Pais) VALUES "
+                       "(6, 'B12345678', 'Txoko', ' España '), (7, 'B1', 'Narnia S.A.', 'Narnia'), "
+                       "(8, 'B2', 'Sin país', NULL)"));
+    struct Caso
+    {
+        int cliente;
+        const char *pais;
+    };
+    // The name in any case; an unknown name and a missing customer are Spanish.
+    const Caso casos[] = { { 5, "FR" }, { 6, "ES" }, { 7, "ES" }, { 8, "ES" }, { 99, "ES" } };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.cliente);
+        const auto d = DestinatarioCliente(db(), c.cliente);
+        ASSERT_TRUE(d.ok()) << d.error().toStdString();
+        EXPECT_EQ(d->pais.toStdString(), c.pais);
+    }
+    EXPECT_EQ(DestinatarioCliente(db(), 5)->nombre, u"Jean Dupont");
+    EXPECT_TRUE(DestinatarioCliente(db(), 99)->nombre.isEmpty());
+}
+
+TEST_P(CierreTicketBaiTest, TheCopyOfEachDocumentAndTheConnectionTest)
+{
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    const QString programa = cRutaPrograma;
+    cRutaPrograma = carpeta.path() + u'/';
+    // Off: no copy.
+    linea(QStringLiteral("A"), 1, 1, "3,30");
+    ASSERT_EQ(cierra(QStringLiteral("A")).tipo, ResultadoCierre::Cerrado);
+    EXPECT_FALSE(QFile::exists(carpeta.filePath(QStringLiteral("qa_output/120.xml"))));
+    // On: the unsigned document, named by its number alone.
+    sql(QStringLiteral("UPDATE TicketBai SET GRABA_XML = 1"));
+    m_firmante->peticiones.clear();
+    linea(QStringLiteral("B"), 1, 1, "3,30");
+    ASSERT_EQ(cierra(QStringLiteral("B")).tipo, ResultadoCierre::Cerrado);
+    QFile f(carpeta.filePath(QStringLiteral("qa_output/121.xml")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), m_firmante->peticiones.front().documento);
+    cRutaPrograma = programa;
+
+    // LIST: the third field of the service's answer.
+    EXPECT_EQ(PruebaServicioTBAI(m_servicio), u"Certificado 1: PRUEBAS");
+    m_firmante.reset();
+    EXPECT_EQ(PruebaServicioTBAI(m_servicio), u"No hay conexión con Servicio TICKETBAI");
+}
+
+KUZ_INSTANTIATE_DB_TEST(CierreTicketBaiTest);
+
+} // namespace

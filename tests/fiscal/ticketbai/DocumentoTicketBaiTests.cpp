@@ -1,0 +1,385 @@
+#include "ApoyoTicketBai.h"
+#include "fiscal/ticketbai/Crc8.h"
+#include "fiscal/ticketbai/DocumentoRutas.h"
+#include "fiscal/ticketbai/FacturaTicketBAI.h"
+#include "fiscal/ticketbai/ServicioTicketBAI.h"
+#include "support/FirmanteTBAIFalso.h"
+
+#include <QFile>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace kuz;
+using namespace kuz::fiscal::ticketbai;
+using platform::Importe;
+
+namespace {
+
+Importe eur(const char *t)
+{
+    return Importe::fromText(QString::fromUtf8(t)).valueOr(Importe::max());
+}
+
+LineaTBAI linea(const char *desc, double u, const char *precio, bool noDto = false)
+{
+    return { QString::fromUtf8(desc), u, eur(precio), noDto };
+}
+
+// A charge of department 7 in 2026: ticket 120, chained to 119.
+PeticionTBAI cobro()
+{
+    PeticionTBAI p;
+    p.caso = CasoTBAI::Cobro;
+    p.emisor = test::emisorDemo();
+    p.serie = serieTBAI(7, QDate(2026, 12, 18), true, false);
+    p.numero = 120;
+    p.expedicion = QDateTime(QDate(2026, 12, 18), QTime(21, 30, 5));
+    p.lineas = { linea("Caña", 2, "3,30") };
+    p.total = eur("6,60");
+    p.factorIva = 1.10;
+    p.anterior = { QStringLiteral("0726"), 119, QDate(2026, 12, 17), QStringLiteral("abc") };
+    return p;
+}
+
+TEST(TicketBaiCrc, TheAuthoritysExampleAndTheTestBase)
+{
+    EXPECT_EQ(crc8Texto(QStringLiteral("TBAI-00000006Y-251019-btFpwP8dcLGAF-")), u"237");
+    const QString url = QStringLiteral("https://batuz.eus/QRTBAI/?id=TBAI-00000006Y-251019-"
+                                       "btFpwP8dcLGAF-237&s=T&nf=27174&i=4.70&cr=007");
+    EXPECT_EQ(conCrc(url), url);
+    const QString prueba = testModeQrUrl(url, QStringLiteral("https://batuz.eus/QRTBAI/"),
+        QStringLiteral("https://batuz.eus/QRTBAI/prep/"));
+    EXPECT_TRUE(prueba.startsWith(QStringLiteral("https://batuz.eus/QRTBAI/prep/?id=")));
+    EXPECT_EQ(
+        test::compruebaUrlQrTBAI(prueba, QStringLiteral("https://batuz.eus/QRTBAI/prep/")), "");
+    // The CRC covers the host: the swapped address with the old code would fail the check.
+    EXPECT_NE(prueba.right(3), u"007");
+    // An address on another base keeps it, with its code made right.
+    EXPECT_EQ(testModeQrUrl(url.left(url.size() - 3) + QStringLiteral("999"),
+                  QStringLiteral("https://otra/"), QStringLiteral("https://prueba/")),
+        url);
+}
+
+TEST(TicketBaiDocumento, PathsAddressNumberedSiblingsAndIgnoreATrailingBar)
+{
+    DocumentoRutas d(QStringLiteral("raiz"));
+    d.pon(QStringLiteral("A|B|"), QStringLiteral("0"));
+    d.pon(QStringLiteral("A|B[2]|C"), QStringLiteral("2"));
+    d.pon(QStringLiteral("A|B[1]"), QStringLiteral("1"));
+    d.pon(QStringLiteral("A|B[0]|"), QStringLiteral("cero & <uno>\x01"));
+    d.pon(QStringLiteral("Z"), QStringLiteral("ñ"));
+    const QByteArray xml = d.xml();
+    EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << xml.constData();
+    EXPECT_TRUE(xml.contains("<raiz><A><B>cero &amp; &lt;uno&gt;</B><B>1</B><B><C>2</C></B></A>"
+                             "<Z>\xc3\xb1</Z></raiz>"))
+        << xml.constData();
+}
+
+TEST(TicketBaiDocumento, ElementValuesOfEachCase)
+{
+    using Valores = std::vector<std::pair<const char *, const char *>>;
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void(PeticionTBAI &)> prepara;
+        Valores esperados;
+        std::vector<const char *> ausentes;
+    };
+    const QString largo = QString(300, u'x');
+    const char *D = "Factura/DatosFactura/DetallesFactura/IDDetalleFactura";
+    Q_UNUSED(D);
+    const Caso casos[] = {
+        { "department 7 in 2026, chained to the head", [](PeticionTBAI &) {},
+            { { "Cabecera/IDVersionTBAI", "1.2" }, { "Sujetos/Emisor/NIF", "B00000000" },
+                { "Factura/CabeceraFactura/SerieFactura", "0726" },
+                { "Factura/CabeceraFactura/NumFactura", "120" },
+                { "Factura/CabeceraFactura/FechaExpedicionFactura", "18-12-2026" },
+                { "Factura/CabeceraFactura/HoraExpedicionFactura", "21:30:05" },
+                { "Factura/CabeceraFactura/FacturaSimplificada", "S" },
+                { "Factura/DatosFactura/DescripcionFactura", "Contados/Tarjeta KUZ" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/Cantidad", "2" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/ImporteUnitario", "3" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/Descuento", "0" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/ImporteTotal", "6.6" },
+                { "Factura/DatosFactura/ImporteTotalFactura", "6.6" },
+                { "Factura/DatosFactura/Claves/IDClave/ClaveRegimenIvaOpTrascendencia", "01" },
+                { "Factura/TipoDesglose/DesgloseFactura/Sujeta/NoExenta/DetalleNoExenta/"
+                  "TipoNoExenta",
+                    "S1" },
+                { "Factura/TipoDesglose/DesgloseFactura/Sujeta/NoExenta/DetalleNoExenta/"
+                  "DesgloseIVA/"
+                  "DetalleIVA/BaseImponible",
+                    "6" },
+                { "Factura/TipoDesglose/DesgloseFactura/Sujeta/NoExenta/DetalleNoExenta/"
+                  "DesgloseIVA/"
+                  "DetalleIVA/TipoImpositivo",
+                    "10" },
+                { "Factura/TipoDesglose/DesgloseFactura/Sujeta/NoExenta/DetalleNoExenta/"
+                  "DesgloseIVA/"
+                  "DetalleIVA/CuotaImpuesto",
+                    "0.6" },
+                { "HuellaTBAI/EncadenamientoFacturaAnterior/SerieFacturaAnterior", "0726" },
+                { "HuellaTBAI/EncadenamientoFacturaAnterior/NumFacturaAnterior", "119" },
+                { "HuellaTBAI/EncadenamientoFacturaAnterior/FechaExpedicionFacturaAnterior",
+                    "17-12-2026" },
+                { "HuellaTBAI/EncadenamientoFacturaAnterior/SignatureValueFirmaFacturaAnterior",
+                    "abc" },
+                { "HuellaTBAI/Software/LicenciaTBAI", "TBAIGI0000000000" },
+                { "HuellaTBAI/Software/EntidadDesarrolladora/NIF", "B11111111" },
+                { "HuellaTBAI/Software/Nombre", "KUZ TPV" },
+                { "HuellaTBAI/Software/Version", "3.0" },
+                { "HuellaTBAI/NumSerieDispositivo", "KUZ0001" } },
+            { "Sujetos/Destinatarios",
+                "Factura/TipoDesglose/DesgloseFactura/Sujeta/Exenta/"
+                "DetalleExenta/CausaExencion" } },
+        { "three lines and tips of 2,00",
+            [](PeticionTBAI &p) {
+                p.lineas = { linea("Caña", 2, "3,30"), linea("Tapa", 1, "4,40"),
+                    linea("Café", 1, "1,10") };
+                p.tips = eur("2");
+                p.total = eur("14,10");
+            },
+            { { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura[1]/DescripcionDetalle",
+                  "Tapa" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura[2]/DescripcionDetalle",
+                    "Café" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura[3]/DescripcionDetalle",
+                    "Propinas" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura[3]/Cantidad", "1" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura[3]/ImporteUnitario", "2" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura[3]/ImporteTotal", "2" },
+                { "Factura/DatosFactura/ImporteTotalFactura", "14.1" },
+                { "Factura/TipoDesglose/DesgloseFactura/Sujeta/Exenta/DetalleExenta/CausaExencion",
+                    "E1" },
+                { "Factura/TipoDesglose/DesgloseFactura/Sujeta/Exenta/DetalleExenta/BaseImponible",
+                    "2" },
+                // The taxed base leaves the tips out: 12,10 / 1,10.
+                { "Factura/TipoDesglose/DesgloseFactura/Sujeta/NoExenta/DetalleNoExenta/"
+                  "DesgloseIVA/"
+                  "DetalleIVA/BaseImponible",
+                    "11" },
+                { "Factura/TipoDesglose/DesgloseFactura/Sujeta/NoExenta/DetalleNoExenta/"
+                  "DesgloseIVA/"
+                  "DetalleIVA/CuotaImpuesto",
+                    "1.1" } },
+            { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura[4]" } },
+        { "a French customer, its country in lower case",
+            [](PeticionTBAI &p) {
+                p.destinatario = DestinatarioTBAI { QStringLiteral(" fr "), QStringLiteral("X1"),
+                    QStringLiteral("Jean Dupont"), QStringLiteral("75001"), QStringLiteral("Rue") };
+            },
+            { { "Sujetos/Destinatarios/IDDestinatario/IDOtro/CodigoPais", "FR" },
+                { "Sujetos/Destinatarios/IDDestinatario/IDOtro/IDType", "06" },
+                { "Sujetos/Destinatarios/IDDestinatario/IDOtro/ID", "FR**" },
+                { "Sujetos/Destinatarios/IDDestinatario/ApellidosNombreRazonSocial",
+                    "Jean Dupont" },
+                { "Factura/TipoDesglose/DesgloseTipoOperacion/PrestacionServicios/Sujeta/NoExenta/"
+                  "DetalleNoExenta/DesgloseIVA/DetalleIVA/BaseImponible",
+                    "6" } },
+            { "Factura/TipoDesglose/DesgloseFactura",
+                "Sujetos/Destinatarios/IDDestinatario/NIF" } },
+        { "a Spanish customer",
+            [](PeticionTBAI &p) {
+                p.destinatario = DestinatarioTBAI { QStringLiteral("ES"),
+                    QStringLiteral(" b12345678 "), QStringLiteral("Bar Txoko S.L."),
+                    QStringLiteral("20001"), QStringLiteral("Calle Mayor 1") };
+            },
+            { { "Sujetos/Destinatarios/IDDestinatario/NIF", "B12345678" },
+                { "Sujetos/Destinatarios/IDDestinatario/ApellidosNombreRazonSocial",
+                    "Bar Txoko S.L." },
+                { "Sujetos/Destinatarios/IDDestinatario/CodigoPostal", "20001" },
+                { "Sujetos/Destinatarios/IDDestinatario/Direccion", "Calle Mayor 1" },
+                { "Factura/TipoDesglose/DesgloseFactura/Sujeta/NoExenta/DetalleNoExenta/"
+                  "TipoNoExenta",
+                    "S1" } },
+            { "Sujetos/Destinatarios/IDDestinatario/IDOtro" } },
+        { "a cancellation of 25,30 at f 1.10",
+            [](PeticionTBAI &p) {
+                p.caso = CasoTBAI::Anulacion;
+                p.serie = serieTBAI(7, QDate(2026, 12, 18), true, true);
+                p.lineas = { linea("Menú", 1, "25,30") };
+                p.total = eur("25,30");
+                p.tips = eur("2"); // a credit note carries no tips line
+            },
+            { { "Factura/CabeceraFactura/SerieFactura", "0726R" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/Cantidad", "-1" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/ImporteUnitario", "23" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/ImporteTotal", "-25.3" },
+                { "Factura/DatosFactura/ImporteTotalFactura", "-25.3" },
+                { "Factura/TipoDesglose/DesgloseFactura/Sujeta/NoExenta/DetalleNoExenta/"
+                  "DesgloseIVA/"
+                  "DetalleIVA/BaseImponible",
+                    "-23" },
+                { "Factura/TipoDesglose/DesgloseFactura/Sujeta/NoExenta/DetalleNoExenta/"
+                  "DesgloseIVA/"
+                  "DetalleIVA/CuotaImpuesto",
+                    "-2.3" } },
+            { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura[1]",
+                "Factura/TipoDesglose/DesgloseFactura/Sujeta/Exenta" } },
+        { "10 % off at f 1.10 discounts every line, NoAplicaDto or not",
+            [](PeticionTBAI &p) {
+                p.lineas = { linea("Caña", 2, "3,30", true) };
+                p.dto = eur("10");
+                p.total = eur("5,94");
+            },
+            { { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/ImporteUnitario", "2.7" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/Descuento", "0.3" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/ImporteTotal", "5.94" } },
+            {} },
+        { "f 1.04 writes its rate in two digits",
+            [](PeticionTBAI &p) {
+                p.factorIva = 1.04;
+                p.lineas = { linea("Pan", 1, "1,04") };
+                p.total = eur("1,04");
+            },
+            { { "Factura/TipoDesglose/DesgloseFactura/Sujeta/NoExenta/DetalleNoExenta/DesgloseIVA/"
+                "DetalleIVA/TipoImpositivo",
+                  "04" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/ImporteUnitario", "1" } },
+            {} },
+        { "prices net of VAT (rate 0.21): the discount off the price, NoAplicaDto kept",
+            [](PeticionTBAI &p) {
+                p.factorIva = 0.21;
+                p.dto = eur("10");
+                p.lineas = { linea("Vino", 2, "10"), linea("Agua", 1, "2", true) };
+                p.total = eur("24,20");
+            },
+            { { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/ImporteUnitario", "9" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/Descuento", "1" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/ImporteTotal", "18" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura[1]/ImporteUnitario", "2" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura[1]/Descuento", "0" },
+                { "Factura/TipoDesglose/DesgloseFactura/Sujeta/NoExenta/DetalleNoExenta/"
+                  "DesgloseIVA/"
+                  "DetalleIVA/TipoImpositivo",
+                    "21" },
+                { "Factura/TipoDesglose/DesgloseFactura/Sujeta/NoExenta/DetalleNoExenta/"
+                  "DesgloseIVA/"
+                  "DetalleIVA/BaseImponible",
+                    "20" } },
+            {} },
+        { "descriptions with &, <, ñ and control characters; too long ones cut",
+            [largo](PeticionTBAI &p) {
+                p.lineas
+                    = { linea("Fish & <Chips> \x07ñ\tx", 1, "1"), { largo, 1, eur("1"), false } };
+                p.total = eur("2");
+            },
+            { { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/DescripcionDetalle",
+                  "Fish & <Chips> ñx" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura[1]/Cantidad", "1" } },
+            {} },
+        { "a fractional quantity is written to the cent",
+            [](PeticionTBAI &p) { p.lineas = { linea("Queso", 0.333, "12") }; },
+            { { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/Cantidad", "0.33" },
+                { "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/ImporteTotal", "3.96" } },
+            {} },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        PeticionTBAI p = cobro();
+        c.prepara(p);
+        const QByteArray xml = DocumentoTicketBAI(p);
+        const auto e = test::elementos(xml);
+        ASSERT_FALSE(e.contains(QStringLiteral("error"))) << xml.constData();
+        for (const auto &[ruta, valor] : c.esperados)
+            EXPECT_EQ(e.value(QString::fromUtf8(ruta)).toStdString(), valor) << ruta;
+        for (const char *ruta : c.ausentes)
+            for (auto it = e.begin(); it != e.end(); ++it)
+                EXPECT_FALSE(it.key().startsWith(QString::fromUtf8(ruta))) << ruta;
+    }
+    // The long description is cut at the schema's 250.
+    PeticionTBAI p = cobro();
+    p.lineas = { { largo, 1, eur("1"), false } };
+    EXPECT_EQ(test::elementos(DocumentoTicketBAI(p))
+                  .value(QStringLiteral(
+                      "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/DescripcionDetalle"))
+                  .size(),
+        250);
+}
+
+// Every variant the close and the credit notes produce, as the signer hands it back.
+TEST(TicketBaiDocumento, SignedDocumentsPassTheSchemas)
+{
+    test::FirmanteTBAIFalso firmante;
+    QTcpSocket socket;
+    ServicioTicketBAI servicio(&socket, true);
+    servicio.configura(QStringLiteral("127.0.0.1"), QString::number(firmante.puerto()),
+        QStringLiteral("1"), { 5000, 5000 });
+    struct Variante
+    {
+        const char *nombre;
+        std::function<void(PeticionTBAI &)> prepara;
+    };
+    const auto cliente = [](const char *pais) {
+        return DestinatarioTBAI { QString::fromLatin1(pais), QStringLiteral("B12345678"),
+            QStringLiteral("Cliente & Cía"), QStringLiteral("20001"), QStringLiteral("Kalea 1") };
+    };
+    const Variante variantes[] = {
+        { "no customer", [](PeticionTBAI &) {} },
+        { "ES customer", [&](PeticionTBAI &p) { p.destinatario = cliente("ES"); } },
+        { "FR customer", [&](PeticionTBAI &p) { p.destinatario = cliente("FR"); } },
+        { "ES customer with a tax number that is none",
+            [&](PeticionTBAI &p) {
+                p.destinatario = cliente("ES");
+                p.destinatario->nif = QStringLiteral("12");
+            } },
+        { "tips 2,00",
+            [](PeticionTBAI &p) {
+                p.tips = eur("2");
+                p.total = eur("8,60");
+            } },
+        { "discount 10",
+            [](PeticionTBAI &p) {
+                p.dto = eur("10");
+                p.total = eur("5,94");
+            } },
+        { "f 1.04", [](PeticionTBAI &p) { p.factorIva = 1.04; } },
+        { "rate 0.21", [](PeticionTBAI &p) { p.factorIva = 0.21; } },
+        { "descriptions with &, < and ñ",
+            [](PeticionTBAI &p) {
+                p.lineas = { linea("Fish & Chips", 1, "3,30"), linea("<Menú> niño", 1, "3,30") };
+            } },
+        { "first document of the department",
+            [](PeticionTBAI &p) {
+                p.anterior = { p.serie, 119, QDate(2026, 12, 18), QStringLiteral("0") };
+            } },
+        { "modification, cancelling document",
+            [](PeticionTBAI &p) {
+                p.caso = CasoTBAI::AbonoModificacion;
+                p.serie += u'R';
+            } },
+        { "modification, new document",
+            [](PeticionTBAI &p) { p.caso = CasoTBAI::NuevaModificacion; } },
+        { "cancellation with a French customer",
+            [&](PeticionTBAI &p) {
+                p.caso = CasoTBAI::Anulacion;
+                p.serie += u'R';
+                p.destinatario = cliente("FR");
+            } },
+    };
+    for (const Variante &v : variantes) {
+        SCOPED_TRACE(v.nombre);
+        PeticionTBAI p = cobro();
+        v.prepara(p);
+        const RespuestaFirma r = servicio.firma(DocumentoTicketBAI(p));
+        ASSERT_TRUE(r.respondido());
+        EXPECT_EQ(test::validaTicketBAI(r.xmlFirmado), "");
+        EXPECT_EQ(test::compruebaHuellaTBAI(r.huella), "");
+        EXPECT_EQ(test::compruebaUrlQrTBAI(r.urlQr, firmante.baseQr), "");
+        EXPECT_FALSE(ExtraeSignatureTBAI(r.xmlFirmado).isEmpty());
+    }
+}
+
+TEST(TicketBaiDocumento, TheSchemaCheckRefusesABrokenDocument)
+{
+    // The check is real: a document without its Sujetos fails it.
+    QFile f(test::carpetaDatosFiscales()
+        + QStringLiteral("/ticketbai/samples/invoice-missing-sujetos.xml"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    EXPECT_NE(test::validaTicketBAI(QString::fromUtf8(f.readAll())), "");
+}
+
+} // namespace
