@@ -3,6 +3,7 @@
 #include "app/common/ComprobacionImpresora.h"
 #include "app/dialogs/Avisos.h"
 #include "app/dialogs/frmPrintOption.h"
+#include "charging/CobroPreticketAntiguo.h"
 #include "data/lookups/Departamentos.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
@@ -144,6 +145,22 @@ Status imprimePreticketEstandar(const LlamadaMaqueta &l)
     p.cobro.enCobro = true;
     p.cobro.datosCliente = l.ctx->TieneDatosCliente;
     return printing::bill::ImprimePreticketEstandar(p);
+}
+
+// The older bill of the table, read from the close's staging copy.
+Status imprimePreticketAntiguo(const LlamadaMaqueta &l)
+{
+    printing::bill::PreticketAntiguo p;
+    p.nDpto = l.ctx->nDpto;
+    p.cCodMesa = l.ctx->mesa;
+    p.nCodCamarero = l.ctx->camarero;
+    p.lImprimeNif = l.nif;
+    p.lRollo = l.cabecera;
+    p.llamador = printing::bill::Llamador::Cobro;
+    p.venta.codDpto = l.ctx->dptoVentas ? l.ctx->dptoVentas : l.ctx->nDpto;
+    p.venta.noImpresion = l.ctx->sinImpresion;
+    ValoresCobroAntiguo(p, true);
+    return printing::bill::ImprimePreticketAntiguo(p);
 }
 
 // The fiscal variant's items of the table, numbered; nothing is sent.
@@ -504,6 +521,8 @@ QStringList ImprimeTicket(const ContextoImpresion &c)
             st = imprimePreticketEstandar(*eleccion);
         else if (eleccion->maqueta == Maqueta::EscribeLineas)
             st = escribeLineasFiscales(*eleccion);
+        else if (eleccion->maqueta == Maqueta::PreticketAntiguo)
+            st = imprimePreticketAntiguo(*eleccion);
         else if (eleccion->maqueta == Maqueta::TicketCerrado)
             st = imprimeTicketCerrado(*eleccion);
         else if (eleccion->maqueta == Maqueta::TicketFinal)

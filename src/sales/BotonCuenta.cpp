@@ -2,6 +2,7 @@
 
 #include "app/dialogs/Avisos.h"
 #include "app/dialogs/frmPrintOption.h"
+#include "charging/CobroPreticketAntiguo.h"
 #include "charging/frmCob2.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Ofertas.h"
@@ -16,6 +17,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/TicketsDia.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PreticketAntiguo.h"
 #include "printing/bill/SeccionLineas.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
@@ -148,6 +150,26 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
             avisaFallo(st.error());
             return FinCuenta::Fallo;
         }
+        return FinCuenta::Impresa;
+    }
+    if (eleccion.maqueta == MaquetaCuenta::PreticketAntiguo) {
+        printing::bill::PreticketAntiguo p;
+        p.nDpto = c.dpto;
+        p.cCodMesa = c.mesa;
+        p.nCodCamarero = c.camarero;
+        p.lImprimeNif = c.lNif;
+        p.lRollo = eleccion.cabecera;
+        p.llamador = printing::bill::Llamador::Ventas;
+        p.venta = c.venta;
+        p.venta.codDpto = c.dpto;
+        p.cTurno = c.turno;
+        p.refrescaMesas = c.refrescaMesas;
+        charging::ValoresCobroAntiguo(p);
+        if (const Status st = printing::bill::ImprimePreticketAntiguo(p); !st.ok()) {
+            avisaFallo(st.error());
+            return FinCuenta::Fallo;
+        }
+        c.lNif = p.lImprimeNif;
         return FinCuenta::Impresa;
     }
     if (eleccion.maqueta != MaquetaCuenta::Estandar) {
