@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 
 using namespace kuz;
@@ -416,6 +417,162 @@ TEST_P(PreticketAntiguoTest, PaymentSlots)
         EXPECT_EQ(p.trabajo.bytes(), c.esperado) << c.nombre;
         EXPECT_EQ(p.nSumaPagos, imp(c.suma)) << c.nombre;
     }
+}
+
+// With nothing paid, the sales screen's total less the club discount, with its tax lines by
+// VAT mode and currency.
+TEST_P(PreticketAntiguoTest, NoPaymentBlock)
+{
+    mesa({});
+    printing::Perfil.cImpNegrillaON = QStringLiteral("\x1b" "E\x01");
+    const QByteArray b("\x1b" "E\x01");
+    struct Caso
+    {
+        const char *nombre;
+        double factor;
+        const char *moneda, *club, *total;
+        QByteArray esperado;
+    };
+    const Caso casos[] = {
+        { "included, euros, club", 1.10, "EUR", "10", "110",
+            lineas({ sp(20) + "Dto. Club :" + sp(16) + "11,00 -",
+                sp(11) + b + " Pts  I.V.A./T.A.X   Incl.: " + sp(16) + "99,00",
+                sp(11) + "I.V.A./T.A.X  (10,00%)", "" }) },
+        { "on top, pesetas", 0.16, "PTA", "0", "10000",
+            lineas({ sp(11) + "Sub   Total        :" + sp(15) + "10.000",
+                sp(11) + "I.V.A./T.A.X  (16,00%)  :" + sp(16) + "1.600",
+                sp(11) + b + " Pts  I.V.A./T.A.X  Incl.  :" + sp(15) + "11.600", "", "" }) },
+        { "on top, euros, nothing left after the club", 0.10, "EUR", "5", "0",
+            lineas({ sp(20) + "Dto. Club :" + sp(20) + "5 -", "", "" }) },
+        { "on top, another currency", 0.10, "USD", "5", "100",
+            lineas({ sp(20) + "Dto. Club :" + sp(20) + "5 -", "", "" }) },
+    };
+    for (const Caso &c : casos) {
+        cMonedaDpto = QString::fromLatin1(c.moneda);
+        auto p = cuenta("7", c.factor);
+        p.llamador = Llamador::Cobro;
+        p.dtoClub = imp(c.club);
+        p.venta.total = imp(c.total);
+        ASSERT_TRUE(EscribePagosAntiguo(p).ok()) << c.nombre;
+        EXPECT_EQ(p.trabajo.bytes(), c.esperado) << c.nombre;
+    }
+}
+
+// The amount in the other currency over its table of cases, always followed by one blank line.
+TEST_P(PreticketAntiguoTest, OtherCurrencyLine)
+{
+    mesa({});
+    printing::Perfil.nImpLineas = 40; // no feed
+    const QByteArray euros = sp(20) + "Euros     : " + sp(9) + "100,00";
+    const QByteArray pesetas = sp(20) + "Ptas      : " + sp(10) + "1.664";
+    struct Caso
+    {
+        const char *nombre;
+        double cambio, factor;
+        const char *moneda;
+        bool nif, huesped, copia;
+        const char *muestraPta, *suma;
+        QByteArray esperado;
+    };
+    const Caso casos[] = {
+        { "pesetas on top", 166.386, 0.16, "PTA", false, false, true, "0", "16638.6",
+            lineas({ euros, "" }) },
+        { "euros on top, pesetas shown", 166.386, 0.10, "EUR", false, false, false, "1", "10",
+            lineas({ pesetas, "" }) },
+        { "euros on top, pesetas not shown", 166.386, 0.10, "EUR", false, false, false, "0", "10",
+            lineas({ "" }) },
+        { "no exchange rate", 0, 0.16, "PTA", false, false, false, "1", "16638.6",
+            lineas({ "" }) },
+        { "included, tax number, guest, copy", 166.386, 1.16, "PTA", true, true, true, "1",
+            "16638.6", lineas({ "" }) },
+        { "on top, tax number, guest, copy", 166.386, 0.10, "USD", true, true, true, "1", "10",
+            lineas({ "", "" }) },
+        { "on top, tax number, no guest, copy, other currency", 166.386, 0.10, "USD", true, false,
+            true, "1", "10", lineas({ "" }) },
+        { "included euros, copy", 166.386, 1.10, "EUR", false, false, true, "1", "10",
+            lineas({ "", "" }) },
+        { "included euros, tax number, guest", 166.386, 1.10, "EUR", true, true, false, "0", "10",
+            lineas({ sp(22) + "Ptas      : " + sp(15) + "1.664", "" }) },
+    };
+    for (const Caso &c : casos) {
+        nCambioEuro = c.cambio;
+        cMonedaDpto = QString::fromLatin1(c.moneda);
+        Param.lMuestraPta = QString::fromLatin1(c.muestraPta);
+        auto p = cuenta("7", c.factor);
+        p.lImprimeNif = c.nif;
+        p.cNombreHuesped = c.huesped ? QStringLiteral("Sr. Pérez") : QString();
+        p.copia = c.copia;
+        p.nSumaPagos = imp(c.suma);
+        ASSERT_TRUE(EscribePieAntiguo(p).ok()) << c.nombre;
+        EXPECT_EQ(p.trabajo.bytes(), c.esperado) << c.nombre;
+    }
+}
+
+// Other services, the client block, the thanks, the signature box, the feed and the cut.
+TEST_P(PreticketAntiguoTest, FootBlocks)
+{
+    mesa({});
+    printing::Perfil.cImpCorte = QStringLiteral("\x1dVB");
+    cNIF = QStringLiteral("B12345678");
+    const QByteArray s1 = kS1, s33 = kS33;
+    const QByteArray r52(52, '\xC4');
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void(PreticketAntiguo &)> ajusta;
+        QByteArray esperado;
+    };
+    const Caso casos[] = {
+        { "feed and cut on a roll", [](PreticketAntiguo &) {},
+            lineas({ "", "", "", "", "", "\x1dVB" }) },
+        { "a paged profile: neither",
+            [](PreticketAntiguo &) { printing::Perfil.nImpLineas = 40; }, lineas({ "" }) },
+        { "roll and slip printer inside a close: the feed, no cut",
+            [](PreticketAntiguo &p) {
+                Param.l5000 = QStringLiteral("1");
+                p.staging = true;
+            },
+            lineas({ "", "", "", "", "" }) },
+        { "signature without a box",
+            [](PreticketAntiguo &) {
+                printing::Perfil.nImpLineas = 40;
+                Param.lFirma = QStringLiteral("1");
+            },
+            lineas({ "", sp(11) + s1, "" }) },
+        { "client block, thanks and the guest's box",
+            [](PreticketAntiguo &p) {
+                printing::Perfil.nImpLineas = 40;
+                Param.lFirma = Param.lYevro = Param.lAlemán = QStringLiteral("1");
+                Param.cBloqueClienteIzq = QStringLiteral("Hotel Sol|Calle Luna 3|Madrid");
+                Param.cBloqueClienteDer = QStringLiteral("Hotel Mar|Paseo 9|Cádiz|Tel. 912");
+                p.cNombreHuesped = QStringLiteral("Sr. Pérez");
+            },
+            lineas({ "", r52, sp(6) + "Hotel Sol       " + sp(6) + "Hotel Mar",
+                sp(6) + "Calle Luna 3    " + sp(6) + "Paseo 9",
+                sp(6) + "Madrid          " + sp(6) + "C\xE1" "diz",
+                sp(6) + "CIF B12345678" + sp(8) + "Tel. 912", r52,
+                sp(11) + s33 + oem("    DANKE FÜR IHREN BESUCH"), sp(11) + s1,
+                sp(11) + "\xDA" + QByteArray(25, '\xC4') + "\xBF", "", sp(40) + "Hab:_____", "",
+                "", sp(11) + "\xC0" + QByteArray(25, '\xC4') + "\xD9", "" }) },
+    };
+    for (const Caso &c : casos) {
+        printing::Perfil.nImpLineas = 0;
+        Param.l5000 = Param.lFirma = Param.lYevro = Param.lAlemán = QStringLiteral("0");
+        auto p = cuenta("7", 1.10);
+        c.ajusta(p);
+        ASSERT_TRUE(EscribePieAntiguo(p).ok()) << c.nombre;
+        EXPECT_EQ(p.trabajo.bytes(), c.esperado) << c.nombre;
+    }
+
+    // The first row's tips, in euros whatever the currency.
+    Param.lFirma = Param.lYevro = Param.lAlemán = QStringLiteral("0");
+    cMonedaDpto = QStringLiteral("PTA");
+    printing::Perfil.nImpLineas = 40;
+    sql(QStringLiteral("UPDATE TiraAbierta SET Tips = '2.50' WHERE Mesa = '7'"));
+    auto p = cuenta("7", 1.10);
+    ASSERT_TRUE(EscribePieAntiguo(p).ok());
+    EXPECT_EQ(p.trabajo.bytes(),
+        lineas({ "", sp(11) + "Otros Servicios   : " + sp(17) + "2,50", "", "" }));
 }
 
 KUZ_INSTANTIATE_DB_TEST(PreticketAntiguoTest);
