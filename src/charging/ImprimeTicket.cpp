@@ -131,17 +131,23 @@ std::map<Maqueta, FuncionMaqueta> &maquetas()
     return m;
 }
 
-// The standard bill of the table, read from the close's staging copy.
-Status imprimePreticketEstandar(const LlamadaMaqueta &l)
+// The table's bill arguments from the print's context.
+void argumentos(printing::bill::Preticket &p, const LlamadaMaqueta &l)
 {
-    printing::bill::Preticket p;
     p.nDpto = l.ctx->nDpto;
     p.cCodMesa = l.ctx->mesa;
     p.nCodCamarero = l.ctx->camarero;
     p.lImprimeNif = l.nif;
+    p.venta.noImpresion = l.ctx->sinImpresion;
+}
+
+// The standard bill of the table, read from the close's staging copy.
+Status imprimePreticketEstandar(const LlamadaMaqueta &l)
+{
+    printing::bill::Preticket p;
+    argumentos(p, l);
     p.llamador = printing::bill::Llamador::Ventas;
     p.venta.codDpto = l.ctx->nDpto;
-    p.venta.noImpresion = l.ctx->sinImpresion;
     p.cobro.enCobro = true;
     p.cobro.datosCliente = l.ctx->TieneDatosCliente;
     return printing::bill::ImprimePreticketEstandar(p);
@@ -151,14 +157,10 @@ Status imprimePreticketEstandar(const LlamadaMaqueta &l)
 Status imprimePreticketAntiguo(const LlamadaMaqueta &l)
 {
     printing::bill::PreticketAntiguo p;
-    p.nDpto = l.ctx->nDpto;
-    p.cCodMesa = l.ctx->mesa;
-    p.nCodCamarero = l.ctx->camarero;
-    p.lImprimeNif = l.nif;
+    argumentos(p, l);
     p.lRollo = l.cabecera;
     p.llamador = printing::bill::Llamador::Cobro;
     p.venta.codDpto = l.ctx->dptoVentas ? l.ctx->dptoVentas : l.ctx->nDpto;
-    p.venta.noImpresion = l.ctx->sinImpresion;
     ValoresCobroAntiguo(p, true);
     return printing::bill::ImprimePreticketAntiguo(p);
 }

@@ -137,6 +137,20 @@ Status anadeServicio(const ContextoCuenta &c)
     return {};
 }
 
+// The bill's arguments and the screen's values, for either bill layout.
+void argumentos(printing::bill::Preticket &p, const ContextoCuenta &c, const EleccionCuenta &e)
+{
+    p.nDpto = c.dpto;
+    p.cCodMesa = c.mesa;
+    p.nCodCamarero = c.camarero;
+    p.lImprimeNif = c.lNif;
+    p.lRollo = e.cabecera;
+    p.llamador = printing::bill::Llamador::Ventas;
+    p.venta = c.venta;
+    p.venta.codDpto = c.dpto;
+    p.refrescaMesas = c.refrescaMesas;
+}
+
 // Hands the table to the chosen layout; one not available on this installation is told.
 FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
 {
@@ -154,16 +168,8 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
     }
     if (eleccion.maqueta == MaquetaCuenta::PreticketAntiguo) {
         printing::bill::PreticketAntiguo p;
-        p.nDpto = c.dpto;
-        p.cCodMesa = c.mesa;
-        p.nCodCamarero = c.camarero;
-        p.lImprimeNif = c.lNif;
-        p.lRollo = eleccion.cabecera;
-        p.llamador = printing::bill::Llamador::Ventas;
-        p.venta = c.venta;
-        p.venta.codDpto = c.dpto;
+        argumentos(p, c, eleccion);
         p.cTurno = c.turno;
-        p.refrescaMesas = c.refrescaMesas;
         charging::ValoresCobroAntiguo(p);
         if (const Status st = printing::bill::ImprimePreticketAntiguo(p); !st.ok()) {
             avisaFallo(st.error());
@@ -177,17 +183,9 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
         return FinCuenta::SinCuenta;
     }
     printing::bill::Preticket p;
-    p.nDpto = c.dpto;
-    p.cCodMesa = c.mesa;
-    p.nCodCamarero = c.camarero;
-    p.lImprimeNif = c.lNif;
-    p.lRollo = eleccion.cabecera;
-    p.llamador = printing::bill::Llamador::Ventas;
-    p.venta = c.venta;
-    p.venta.codDpto = c.dpto;
+    argumentos(p, c, eleccion);
     p.venta.datosCliente = c.cDatosCliente;
     p.cobro.segundaImpresora = segundaImpresoraDelCobro();
-    p.refrescaMesas = c.refrescaMesas;
     // The bill tells its own failures.
     (void)printing::bill::ImprimePreticketEstandar(p);
     c.lNif = p.lImprimeNif;

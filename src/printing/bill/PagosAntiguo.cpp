@@ -239,17 +239,8 @@ Status EscribePagosAntiguo(PreticketAntiguo &p)
             return Status::failureOf(s);
         if (s->importe.isZero())
             break;
-        p.nSlotPago = i;
-        p.nFormaPago = s->formaPago;
-        auto tipo = data::TipoFormaPago(p.nFormaPago, p.venta.codDpto);
-        if (!tipo.ok())
-            return Status::failureOf(tipo);
-        p.nTipoPago = *tipo;
-        auto desc = data::DescripcionFormaPago(p.nFormaPago, p.venta.codDpto);
-        if (!desc.ok())
-            return Status::failureOf(desc);
-        p.cDescripcionPago
-            = TrabajoTexto::fit(p.trabajo.oem(desc->trimmed()), QStringLiteral("I"), 10);
+        if (const Status st = TomaSlotPago(p, i, *s); !st.ok())
+            return st;
         pagos.slot(i, *s);
     }
     p.trabajo.linea().linea();
@@ -258,9 +249,9 @@ Status EscribePagosAntiguo(PreticketAntiguo &p)
 
 namespace {
 
-QByteArray cajaAntiguo(char izquierda, char derecha)
+QByteArray cajaAntiguo(char abre, char cierra)
 {
-    return blancos(11) + izquierda + raya(25) + derecha;
+    return blancos(11) + abre + raya(25) + cierra;
 }
 
 // The amount paid in the other currency, where the table of cases prints it.

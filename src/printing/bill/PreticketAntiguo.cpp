@@ -14,6 +14,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/ComunPreticket.h"
+#include "printing/bill/ImprimePreticket.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -382,12 +383,8 @@ Status imprime(PreticketAntiguo &p)
         return {};
     }
 
-    const QSqlRecord &f = p.primera();
-    auto club = Importe::fromVariant(f.value(QStringLiteral("DtoClub")), Importe());
-    if (!club.ok())
-        return Status::failureOf(club);
-    p.dtoClub = *club;
-    p.comensales = f.value(QStringLiteral("Comensales")).toInt();
+    if (const Status st = LeePrimeraFila(p); !st.ok())
+        return st;
 
     if (const Status st = EscribeCabeceraAntiguo(p); !st.ok())
         return st;

@@ -146,6 +146,22 @@ platform::Result<SlotPago> LeeSlotPago(const QSqlRecord &f, int i)
     return s;
 }
 
+Status TomaSlotPago(Preticket &p, int i, const SlotPago &s)
+{
+    p.nSlotPago = i;
+    p.nFormaPago = s.formaPago;
+    p.nImportePago = s.importe;
+    auto tipo = data::TipoFormaPago(p.nFormaPago, p.venta.codDpto);
+    if (!tipo.ok())
+        return Status::failureOf(tipo);
+    p.nTipoPago = *tipo;
+    auto desc = data::DescripcionFormaPago(p.nFormaPago, p.venta.codDpto);
+    if (!desc.ok())
+        return Status::failureOf(desc);
+    p.cDescripcionPago = TrabajoTexto::fit(p.trabajo.oem(*desc), QStringLiteral("I"), 10);
+    return {};
+}
+
 Status GuardaPagoPendiente(Preticket &p, int formaPago)
 {
     p.nBasePago = (p.nTotalNeto - p.dtoClub).redondea(2);
@@ -209,16 +225,8 @@ Status EscribePagosPreticket(Preticket &p)
         p.nSlotPago = i;
         if (s->importe.isZero())
             break;
-        p.nFormaPago = s->formaPago;
-        p.nImportePago = s->importe;
-        auto tipo = data::TipoFormaPago(p.nFormaPago, p.venta.codDpto);
-        if (!tipo.ok())
-            return Status::failureOf(tipo);
-        p.nTipoPago = *tipo;
-        auto desc = data::DescripcionFormaPago(p.nFormaPago, p.venta.codDpto);
-        if (!desc.ok())
-            return Status::failureOf(desc);
-        p.cDescripcionPago = TrabajoTexto::fit(p.trabajo.oem(*desc), QStringLiteral("I"), 10);
+        if (const Status st = TomaSlotPago(p, i, *s); !st.ok())
+            return st;
         if (p.nTipoPago < data::Efectivo || p.nTipoPago > data::Descuentos)
             continue; // a method not found: left as read
         pagos.slot(i, *s, p.nTipoPago);

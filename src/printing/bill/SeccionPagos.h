@@ -17,6 +17,9 @@ struct SlotPago
     QString nombre;
 };
 platform::Result<SlotPago> LeeSlotPago(const QSqlRecord &fila, int i);
+// Slot `i` becomes the one being printed: its number, method, amount as read, the method's
+// type in the sales-screen department and its description converted in exactly 10 columns.
+platform::Status TomaSlotPago(Preticket &p, int i, const SlotPago &s);
 
 // Stores the table's pending slot: the amount without VAT less the club discount
 // (`p.nBasePago`), slots 1 to 4 emptied, the method `formaPago`, every line pending. One

@@ -424,8 +424,10 @@ TEST_P(PreticketAntiguoTest, PaymentSlots)
 TEST_P(PreticketAntiguoTest, NoPaymentBlock)
 {
     mesa({});
-    printing::Perfil.cImpNegrillaON = QStringLiteral("\x1b" "E\x01");
-    const QByteArray b("\x1b" "E\x01");
+    printing::Perfil.cImpNegrillaON = QStringLiteral("\x1b"
+                                                     "E\x01");
+    const QByteArray b("\x1b"
+                       "E\x01");
     struct Caso
     {
         const char *nombre;
@@ -481,8 +483,7 @@ TEST_P(PreticketAntiguoTest, OtherCurrencyLine)
             lineas({ pesetas, "" }) },
         { "euros on top, pesetas not shown", 166.386, 0.10, "EUR", false, false, false, "0", "10",
             lineas({ "" }) },
-        { "no exchange rate", 0, 0.16, "PTA", false, false, false, "1", "16638.6",
-            lineas({ "" }) },
+        { "no exchange rate", 0, 0.16, "PTA", false, false, false, "1", "16638.6", lineas({ "" }) },
         { "included, tax number, guest, copy", 166.386, 1.16, "PTA", true, true, true, "1",
             "16638.6", lineas({ "" }) },
         { "on top, tax number, guest, copy", 166.386, 0.10, "USD", true, true, true, "1", "10",
@@ -525,8 +526,8 @@ TEST_P(PreticketAntiguoTest, FootBlocks)
     const Caso casos[] = {
         { "feed and cut on a roll", [](PreticketAntiguo &) {},
             lineas({ "", "", "", "", "", "\x1dVB" }) },
-        { "a paged profile: neither",
-            [](PreticketAntiguo &) { printing::Perfil.nImpLineas = 40; }, lineas({ "" }) },
+        { "a paged profile: neither", [](PreticketAntiguo &) { printing::Perfil.nImpLineas = 40; },
+            lineas({ "" }) },
         { "roll and slip printer inside a close: the feed, no cut",
             [](PreticketAntiguo &p) {
                 Param.l5000 = QStringLiteral("1");
@@ -549,11 +550,13 @@ TEST_P(PreticketAntiguoTest, FootBlocks)
             },
             lineas({ "", r52, sp(6) + "Hotel Sol       " + sp(6) + "Hotel Mar",
                 sp(6) + "Calle Luna 3    " + sp(6) + "Paseo 9",
-                sp(6) + "Madrid          " + sp(6) + "C\xE1" "diz",
+                sp(6) + "Madrid          " + sp(6)
+                    + "C\xE1"
+                      "diz",
                 sp(6) + "CIF B12345678" + sp(8) + "Tel. 912", r52,
                 sp(11) + s33 + oem("    DANKE FÜR IHREN BESUCH"), sp(11) + s1,
-                sp(11) + "\xDA" + QByteArray(25, '\xC4') + "\xBF", "", sp(40) + "Hab:_____", "",
-                "", sp(11) + "\xC0" + QByteArray(25, '\xC4') + "\xD9", "" }) },
+                sp(11) + "\xDA" + QByteArray(25, '\xC4') + "\xBF", "", sp(40) + "Hab:_____", "", "",
+                sp(11) + "\xC0" + QByteArray(25, '\xC4') + "\xD9", "" }) },
     };
     for (const Caso &c : casos) {
         printing::Perfil.nImpLineas = 0;
