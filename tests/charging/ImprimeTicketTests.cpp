@@ -318,6 +318,26 @@ TEST_P(ImpresionCobro, TheOlderBillPrintsTheTable)
         QStringList(5, QStringLiteral("2/Pendiente/2")));
 }
 
+// After a close the older bill reads the close's staging copy: it prints the closed number as
+// an invoice and takes none.
+TEST_P(ImpresionCobro, TheOlderBillAfterACloseKeepsTheClosedNumber)
+{
+    const ContextoImpresion c = cierra();
+    const int contador = test::contadorDpto(db(), 1);
+    Param.lQuensa = QStringLiteral("1");
+    Param.lLobrent = QStringLiteral("1");
+    lLeeDeTemporal = true;
+    const QStringList fallos = ImprimeTicket(c);
+    lLeeDeTemporal = false;
+    Param.lQuensa = Param.lLobrent = QStringLiteral("0");
+    EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'|').toStdString();
+    EXPECT_EQ(test::contadorDpto(db(), 1), contador);
+    const auto t = tickets();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].contains("Factura: " + QByteArray::number(c.numTicket) + " "))
+        << t[0].toStdString();
+}
+
 // A department whose printer is not mapped anywhere: the person is asked to retry; declining
 // ends the print without a ticket, as a choice rather than a failure.
 TEST_P(ImpresionCobro, UnreachablePrinterAsksToRetry)
