@@ -4,6 +4,7 @@
 #include "printing/bill/PreticketAntiguo.h"
 
 #include "platform/core/Clock.h"
+#include "platform/printing/RawPrinter.h"
 #include "printing/bill/MesaFixture.h"
 #include "support/Impresion.h"
 #include "support/SitioDemoImpresion.h"
@@ -171,6 +172,25 @@ TEST_P(ImprimePreticketAntiguoTest, TheNoPrintToggleStopsOnlyThePagedSend)
         EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
         EXPECT_EQ(trabajos().size(), lineas == 0 ? 1 : 0) << lineas;
     }
+}
+
+// A printer that refuses the job: the retry question; declined, the table stays numbered and
+// pending and no print file is left behind.
+TEST_P(ImprimePreticketAntiguoTest, ARefusedRetryLeavesTheTableNumberedAndNoFile)
+{
+    RawPrinter::shared().configure({});
+    const QDir tmp = QDir::temp();
+    const auto ficheros
+        = [&] { return tmp.entryList({ QStringLiteral("KUZ*.tmp") }, QDir::Files); };
+    const QStringList antes = ficheros();
+    const int n = contador();
+    auto p = cuenta("3");
+    ASSERT_TRUE(ImprimePreticketAntiguo(p).ok());
+    EXPECT_TRUE(
+        avisos.join(u'|').contains(QStringLiteral("Impresora no preparada desea reintentar...")))
+        << avisos.join(u'|').toStdString();
+    EXPECT_EQ(estado("3"), QStringList(5, QStringLiteral("%1/Pendiente/4").arg(n)));
+    EXPECT_EQ(ficheros(), antes);
 }
 
 // Whole or paged, by l5000, the staging read and the profile's page length.
