@@ -3,6 +3,7 @@
 #include "app/common/ComprobacionImpresora.h"
 #include "app/dialogs/Avisos.h"
 #include "app/dialogs/frmPrintOption.h"
+#include "charging/CobroPreticketAntiguo.h"
 #include "data/lookups/Departamentos.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
@@ -130,20 +131,38 @@ std::map<Maqueta, FuncionMaqueta> &maquetas()
     return m;
 }
 
-// The standard bill of the table, read from the close's staging copy.
-Status imprimePreticketEstandar(const LlamadaMaqueta &l)
+// The table's bill arguments from the print's context.
+void argumentos(printing::bill::Preticket &p, const LlamadaMaqueta &l)
 {
-    printing::bill::Preticket p;
     p.nDpto = l.ctx->nDpto;
     p.cCodMesa = l.ctx->mesa;
     p.nCodCamarero = l.ctx->camarero;
     p.lImprimeNif = l.nif;
+    p.venta.noImpresion = l.ctx->sinImpresion;
+}
+
+// The standard bill of the table, read from the close's staging copy.
+Status imprimePreticketEstandar(const LlamadaMaqueta &l)
+{
+    printing::bill::Preticket p;
+    argumentos(p, l);
     p.llamador = printing::bill::Llamador::Ventas;
     p.venta.codDpto = l.ctx->nDpto;
-    p.venta.noImpresion = l.ctx->sinImpresion;
     p.cobro.enCobro = true;
     p.cobro.datosCliente = l.ctx->TieneDatosCliente;
     return printing::bill::ImprimePreticketEstandar(p);
+}
+
+// The older bill of the table, read from the close's staging copy.
+Status imprimePreticketAntiguo(const LlamadaMaqueta &l)
+{
+    printing::bill::PreticketAntiguo p;
+    argumentos(p, l);
+    p.lRollo = l.cabecera;
+    p.llamador = printing::bill::Llamador::Cobro;
+    p.venta.codDpto = l.ctx->dptoVentas ? l.ctx->dptoVentas : l.ctx->nDpto;
+    ValoresCobroAntiguo(p, true);
+    return printing::bill::ImprimePreticketAntiguo(p);
 }
 
 // The fiscal variant's items of the table, numbered; nothing is sent.
@@ -504,6 +523,8 @@ QStringList ImprimeTicket(const ContextoImpresion &c)
             st = imprimePreticketEstandar(*eleccion);
         else if (eleccion->maqueta == Maqueta::EscribeLineas)
             st = escribeLineasFiscales(*eleccion);
+        else if (eleccion->maqueta == Maqueta::PreticketAntiguo)
+            st = imprimePreticketAntiguo(*eleccion);
         else if (eleccion->maqueta == Maqueta::TicketCerrado)
             st = imprimeTicketCerrado(*eleccion);
         else if (eleccion->maqueta == Maqueta::TicketFinal)

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/Avisos.h"
 #include "app/dialogs/frmPrintOption.h"
+#include "charging/CobroPreticketAntiguo.h"
 #include "charging/frmCob2.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Ofertas.h"
@@ -16,6 +17,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/TicketsDia.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PreticketAntiguo.h"
 #include "printing/bill/SeccionLineas.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
@@ -135,6 +137,20 @@ Status anadeServicio(const ContextoCuenta &c)
     return {};
 }
 
+// The bill's arguments and the screen's values, for either bill layout.
+void argumentos(printing::bill::Preticket &p, const ContextoCuenta &c, const EleccionCuenta &e)
+{
+    p.nDpto = c.dpto;
+    p.cCodMesa = c.mesa;
+    p.nCodCamarero = c.camarero;
+    p.lImprimeNif = c.lNif;
+    p.lRollo = e.cabecera;
+    p.llamador = printing::bill::Llamador::Ventas;
+    p.venta = c.venta;
+    p.venta.codDpto = c.dpto;
+    p.refrescaMesas = c.refrescaMesas;
+}
+
 // Hands the table to the chosen layout; one not available on this installation is told.
 FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
 {
@@ -150,22 +166,26 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
         }
         return FinCuenta::Impresa;
     }
+    if (eleccion.maqueta == MaquetaCuenta::PreticketAntiguo) {
+        printing::bill::PreticketAntiguo p;
+        argumentos(p, c, eleccion);
+        p.cTurno = c.turno;
+        charging::ValoresCobroAntiguo(p);
+        if (const Status st = printing::bill::ImprimePreticketAntiguo(p); !st.ok()) {
+            avisaFallo(st.error());
+            return FinCuenta::Fallo;
+        }
+        c.lNif = p.lImprimeNif;
+        return FinCuenta::Impresa;
+    }
     if (eleccion.maqueta != MaquetaCuenta::Estandar) {
         app::AvisoOpcionNoDisponible(nombreMaquetaCuenta(eleccion.maqueta));
         return FinCuenta::SinCuenta;
     }
     printing::bill::Preticket p;
-    p.nDpto = c.dpto;
-    p.cCodMesa = c.mesa;
-    p.nCodCamarero = c.camarero;
-    p.lImprimeNif = c.lNif;
-    p.lRollo = eleccion.cabecera;
-    p.llamador = printing::bill::Llamador::Ventas;
-    p.venta = c.venta;
-    p.venta.codDpto = c.dpto;
+    argumentos(p, c, eleccion);
     p.venta.datosCliente = c.cDatosCliente;
     p.cobro.segundaImpresora = segundaImpresoraDelCobro();
-    p.refrescaMesas = c.refrescaMesas;
     // The bill tells its own failures.
     (void)printing::bill::ImprimePreticketEstandar(p);
     c.lNif = p.lImprimeNif;

@@ -50,6 +50,7 @@ struct ContextoCuenta
     QString mesa; // the table code; empty when no table is chosen
     int camarero = 0;
     int comensales = 0;
+    QString turno; // the shift name shown
     platform::Importe total; // the table's total as shown
     bool hayLineas = false; // the table has open lines
     // The current line of the lines grid (the copy count is kept on its table), its ID (0 for

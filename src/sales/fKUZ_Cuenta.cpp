@@ -18,6 +18,7 @@ ContextoCuenta contextoCuenta(fKUZ &v)
     c.dpto = v.cCodDpto->caption().trimmed().toInt();
     c.mesa = v.cMesa->caption();
     c.camarero = v.cCamarero->caption().trimmed().toInt();
+    c.turno = v.cTurno->caption();
     c.comensales
         = v.cComensales->caption().isEmpty() ? 1 : v.cComensales->caption().trimmed().toInt();
     c.total = data::totalDeTexto(v.lTotal->text());

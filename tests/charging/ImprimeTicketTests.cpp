@@ -299,6 +299,45 @@ TEST_P(ImpresionCobro, TheFiscalLayoutNumbersTheOpenTable)
         QStringList(5, QStringLiteral("2/Abierta")));
 }
 
+// Under lQuensa the print takes the older bill of the table: numbered, marked and spooled.
+TEST_P(ImpresionCobro, TheOlderBillPrintsTheTable)
+{
+    ContextoImpresion c;
+    c.nDpto = 1;
+    c.mesa = QStringLiteral("3");
+    c.camarero = 2;
+    Param.lQuensa = QStringLiteral("1");
+    const QStringList fallos = ImprimeTicket(c);
+    Param.lQuensa = QStringLiteral("0");
+    EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'|').toStdString();
+    const auto t = tickets();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].contains("Tiquet: 2 ")) << t[0].toStdString();
+    EXPECT_TRUE(t[0].contains(QByteArray(45, '\xC4')));
+    EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("3"), "N_Tiquet, Edo, Camarero"),
+        QStringList(5, QStringLiteral("2/Pendiente/2")));
+}
+
+// After a close the older bill reads the close's staging copy: it prints the closed number as
+// an invoice and takes none.
+TEST_P(ImpresionCobro, TheOlderBillAfterACloseKeepsTheClosedNumber)
+{
+    const ContextoImpresion c = cierra();
+    const int contador = test::contadorDpto(db(), 1);
+    Param.lQuensa = QStringLiteral("1");
+    Param.lLobrent = QStringLiteral("1");
+    lLeeDeTemporal = true;
+    const QStringList fallos = ImprimeTicket(c);
+    lLeeDeTemporal = false;
+    Param.lQuensa = Param.lLobrent = QStringLiteral("0");
+    EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'|').toStdString();
+    EXPECT_EQ(test::contadorDpto(db(), 1), contador);
+    const auto t = tickets();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].contains("Factura: " + QByteArray::number(c.numTicket) + " "))
+        << t[0].toStdString();
+}
+
 // A department whose printer is not mapped anywhere: the person is asked to retry; declining
 // ends the print without a ticket, as a choice rather than a failure.
 TEST_P(ImpresionCobro, UnreachablePrinterAsksToRetry)

@@ -487,6 +487,20 @@ TEST_P(BotonCuenta, TheFiscalLayoutNumbersTheTableWithoutPrinting)
         QStringList(5, QStringLiteral("2/Abierta")));
 }
 
+// Under lQuensa the key prints the older bill: numbered once, marked pending, spooled.
+TEST_P(BotonCuenta, TheOlderBillNumbersMarksAndPrintsTheTable)
+{
+    Param.lQuensa = QStringLiteral("1");
+    muestra(QStringLiteral("3"));
+    v->bImprimir->press();
+    v->bImprimir->press();
+    Param.lQuensa = QStringLiteral("0");
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    EXPECT_EQ(trabajos(), 2);
+    EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("3"), "N_Tiquet, Edo"),
+        QStringList(5, QStringLiteral("2/Pendiente")));
+}
+
 KUZ_INSTANTIATE_DB_TEST(BotonCuenta);
 
 } // namespace

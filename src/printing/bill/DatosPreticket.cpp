@@ -23,8 +23,9 @@ QString tabla(const OrigenPreticket &o)
 Result<std::vector<QSqlRecord>> leeFilas(Db &db, const OrigenPreticket &o, bool bloquea)
 {
     QString sql = QStringLiteral("SELECT * FROM %1 WHERE Departamento = ? AND Mesa = ? "
-                                 "ORDER BY Secuencia, ID")
-                      .arg(tabla(o));
+                                 "ORDER BY Secuencia, %2ID")
+                      .arg(tabla(o),
+                          o.secuenciaYOrden && !o.staging ? QStringLiteral("Orden, ") : QString());
     // SQLite's write transaction already holds the whole database.
     if (bloquea && db.engine() == Engine::PostgreSQL)
         sql += QStringLiteral(" FOR UPDATE");
@@ -157,10 +158,12 @@ Result<NumeroPreticket> numera(
         QVariantList valores = { n.camarero, numero.albaran, numero.tiquet };
         for (qlonglong id : marcadas.ids)
             valores << id;
-        auto marca = db.exec(QStringLiteral("UPDATE %1 SET Camarero = ?, Edo = 'Pendiente', "
-                                            "Albaran = ?, N_Tiquet = ? WHERE ID IN (%2)")
-                                 .arg(tabla(o), marcadores(marcadas.ids.size())),
-            valores);
+        auto marca
+            = db.exec(QStringLiteral("UPDATE %1 SET Camarero = ?, Edo = 'Pendiente', "
+                                     "Albaran = ?, N_Tiquet = ?%3 WHERE ID IN (%2)")
+                          .arg(tabla(o), marcadores(marcadas.ids.size()),
+                              n.comensalesCero ? QStringLiteral(", Comensales = 0") : QString()),
+                valores);
         if (!marca.ok())
             return Result<NumeroPreticket>::failureOf(marca);
         for (QSqlRecord &f : marcadas.filas) {

@@ -77,6 +77,7 @@ struct OrigenPreticket
     QString mesa;
     bool staging = false; // the connection's staging copy of a close (TiraTemp)
     bool ordenPlatos = false; // grouped lines in course order (never for the staging copy)
+    bool secuenciaYOrden = false; // rows by line number, then course (never the staging copy)
 };
 
 // The table as the bill sees it: its rows by line number and its grouped lines.
@@ -95,6 +96,7 @@ struct Numeracion
     bool albaran = false; // a delivery note (pre-invoice mode with lEsAlbaran)
     bool sinAlbaran = false; // lNoAsignaAlbaranPreticket outside a close: number 0, none taken
     bool soloNumero = false; // only the number is written: the waiter and the state stay
+    bool comensalesCero = false; // the rows' covers are set to 0 too (the rows read keep theirs)
 };
 
 struct NumeroPreticket

@@ -83,6 +83,24 @@ Status intento(Preticket &p)
     if (!p.albaran)
         nTiquetActual = numero->tiquet;
 
+    if (const Status st = LeePrimeraFila(p); !st.ok())
+        return st;
+
+    // The payments section walks the slots when a payment is recorded; the lines of a table
+    // without one belong to the foot, which checks for itself.
+    for (const auto &seccion :
+        { EscribeCabeceraPreticket, EscribeLineasPreticket, EscribeTotalesPreticket,
+            EscribePagosPreticket, EscribeSinPagoPreticket, EscribePiePreticket, EnviaPreticket }) {
+        if (const Status st = seccion(p); !st.ok())
+            return st;
+    }
+    return {};
+}
+
+} // namespace
+
+Status LeePrimeraFila(Preticket &p)
+{
     const QSqlRecord &f = p.primera();
     auto club = Importe::fromVariant(f.value(QStringLiteral("DtoClub")), Importe());
     if (!club.ok())
@@ -92,19 +110,8 @@ Status intento(Preticket &p)
     p.dto = f.value(QStringLiteral("Dto")).toDouble();
     p.escote = f.value(QStringLiteral("Escote")).toInt() != 0;
     p.mesaEscote = f.value(QStringLiteral("MesaEscote")).toInt();
-
-    // The payments section walks the slots when a payment is recorded; the lines of a table
-    // without one belong to the foot, which checks for itself.
-    for (const auto &seccion : { EscribeCabeceraPreticket, EscribeLineasPreticket,
-             EscribeTotalesPreticket, EscribePagosPreticket, EscribeSinPagoPreticket,
-             EscribePiePreticket, EnviaPreticket }) {
-        if (const Status st = seccion(p); !st.ok())
-            return st;
-    }
     return {};
 }
-
-} // namespace
 
 Result<QString> ImpresoraPreticket(const Preticket &p)
 {

@@ -13,6 +13,9 @@ namespace kuz::printing::bill {
 // which stays its owner's.
 platform::Status ImprimePreticketEstandar(Preticket &p);
 
+// The first row's discounts, covers and split: dtoClub, comensales, dto, escote, mesaEscote.
+platform::Status LeePrimeraFila(Preticket &p);
+
 // The printer string of the bill by the terminal's switches (first rule that applies).
 platform::Result<QString> ImpresoraPreticket(const Preticket &p);
 

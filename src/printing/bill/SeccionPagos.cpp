@@ -12,53 +12,11 @@ namespace kuz::printing::bill {
 
 namespace {
 
-constexpr int kSlots = 5;
-
-struct Slot
-{
-    Importe importe;
-    int formaPago = 0;
-    QVariant habitacion; // Null when the row has none
-    QString nombre;
-};
-
-// A Null amount is 0, a Null method 0, a Null room or name empty.
-platform::Result<Slot> leeSlot(const QSqlRecord &f, int i)
-{
-    const QString n = QString::number(i);
-    Slot s;
-    auto imp = Importe::fromVariant(f.value(QStringLiteral("Imp") + n), Importe());
-    if (!imp.ok())
-        return platform::Result<Slot>::failureOf(imp);
-    s.importe = *imp;
-    s.formaPago = f.value(QStringLiteral("Fp") + n).toInt();
-    s.habitacion = f.value(QStringLiteral("Hab") + n);
-    s.nombre = f.value(QStringLiteral("Nom") + n).toString();
-    return s;
-}
-
 // Right-aligned text in w columns: trimmed, cut to its first w characters.
 QString derecha(const QString &texto, int w)
 {
     const QString t = texto.trimmed();
     return t.size() >= w ? t.left(w) : QString(w - t.size(), u' ') + t;
-}
-
-// Stores the table's pending slot: amount without VAT less the club discount, slots 1 to 4
-// emptied, every line pending.
-Status guardaPendiente(Preticket &p, int formaPago)
-{
-    p.nBasePago = (p.nTotalNeto - p.dtoClub).redondea(2);
-    p.nFormaPagoPendiente = formaPago;
-    const QString tabla = p.staging ? QStringLiteral("TiraTemp") : QStringLiteral("TiraAbierta");
-    auto r = ConexionBD().exec(
-        QStringLiteral("UPDATE %1 SET Imp0 = ?, Imp1 = ?, Imp2 = ?, Imp3 = ?, Imp4 = ?, Fp0 = ?, "
-                       "Edo = ? WHERE Departamento = ? AND Mesa = ?")
-            .arg(tabla),
-        { p.nBasePago.toVariant(), Importe().toVariant(), Importe().toVariant(),
-            Importe().toVariant(), Importe().toVariant(), formaPago,
-            QStringLiteral("Pendiente"), p.nDpto, p.cCodMesa });
-    return r.ok() ? Status() : Status::failureOf(r);
 }
 
 class Pagos
@@ -73,7 +31,7 @@ public:
         , fuera(p.llamador != Llamador::Ventas)
     { }
 
-    void slot(int i, const Slot &s, int tipo)
+    void slot(int i, const SlotPago &s, int tipo)
     {
         const bool primero = i == 0;
         // Convert and set the copies whether or not a line prints.
@@ -82,8 +40,8 @@ public:
                 p.nImportePago = ImporteSlotConIva(s.importe, p.nFactorIva, p.nTotalPreticket);
         } else {
             p.nImportePago = ImporteSlotSinIva(s.importe, p.nFactorIva);
-            const bool cobro = tipo == data::Efectivo || tipo == data::Tarjeta
-                || tipo == data::Descuentos;
+            const bool cobro
+                = tipo == data::Efectivo || tipo == data::Tarjeta || tipo == data::Descuentos;
             p.nCopiasPreticket = cobro ? Perfil.nImpCopias : 1;
         }
 
@@ -125,7 +83,7 @@ private:
     }
     QByteArray oem(const QString &texto) const { return p.trabajo.oem(texto); }
 
-    void lineaHabitacion(bool primero, const Slot &s)
+    void lineaHabitacion(bool primero, const SlotPago &s)
     {
         const QString hab = derecha(s.habitacion.toString(), 4);
         const int w = primero && incluido ? 19 : 21;
@@ -141,12 +99,12 @@ private:
             p.trabajo.linea(inicio + oem(QString(10, u' ') + resto));
     }
 
-    void lineaInvitacion(bool primero, const Slot &s)
+    void lineaInvitacion(bool primero, const SlotPago &s)
     {
         Importe x;
         if (primero)
             x = incluido && Param.lInvitacionSinIva != QLatin1String("0") ? p.nImportePago
-                : p.nTotalPreticket;
+                                                                          : p.nTotalPreticket;
         else
             x = incluido ? p.nTotalPreticket : p.nImportePago;
         p.trabajo.linea(s1 + (primero ? blancos(5) + "Forma de Pago: " : blancos(20))
@@ -156,7 +114,7 @@ private:
     }
 
     // Who authorised the invitation, and its kind.
-    void lineasAutorizacion(const Slot &s)
+    void lineasAutorizacion(const SlotPago &s)
     {
         const QString &n = s.nombre;
         p.trabajo.linea(s1 + blancos(5)
@@ -173,6 +131,51 @@ private:
 };
 
 } // namespace
+
+platform::Result<SlotPago> LeeSlotPago(const QSqlRecord &f, int i)
+{
+    const QString n = QString::number(i);
+    SlotPago s;
+    auto imp = Importe::fromVariant(f.value(QStringLiteral("Imp") + n), Importe());
+    if (!imp.ok())
+        return platform::Result<SlotPago>::failureOf(imp);
+    s.importe = *imp;
+    s.formaPago = f.value(QStringLiteral("Fp") + n).toInt();
+    s.habitacion = f.value(QStringLiteral("Hab") + n);
+    s.nombre = f.value(QStringLiteral("Nom") + n).toString();
+    return s;
+}
+
+Status TomaSlotPago(Preticket &p, int i, const SlotPago &s)
+{
+    p.nSlotPago = i;
+    p.nFormaPago = s.formaPago;
+    p.nImportePago = s.importe;
+    auto tipo = data::TipoFormaPago(p.nFormaPago, p.venta.codDpto);
+    if (!tipo.ok())
+        return Status::failureOf(tipo);
+    p.nTipoPago = *tipo;
+    auto desc = data::DescripcionFormaPago(p.nFormaPago, p.venta.codDpto);
+    if (!desc.ok())
+        return Status::failureOf(desc);
+    p.cDescripcionPago = TrabajoTexto::fit(p.trabajo.oem(*desc), QStringLiteral("I"), 10);
+    return {};
+}
+
+Status GuardaPagoPendiente(Preticket &p, int formaPago)
+{
+    p.nBasePago = (p.nTotalNeto - p.dtoClub).redondea(2);
+    p.nFormaPagoPendiente = formaPago;
+    const QString tabla = p.staging ? QStringLiteral("TiraTemp") : QStringLiteral("TiraAbierta");
+    auto r = ConexionBD().exec(
+        QStringLiteral("UPDATE %1 SET Imp0 = ?, Imp1 = ?, Imp2 = ?, Imp3 = ?, Imp4 = ?, Fp0 = ?, "
+                       "Edo = ? WHERE Departamento = ? AND Mesa = ?")
+            .arg(tabla),
+        { p.nBasePago.toVariant(), Importe().toVariant(), Importe().toVariant(),
+            Importe().toVariant(), Importe().toVariant(), formaPago, QStringLiteral("Pendiente"),
+            p.nDpto, p.cCodMesa });
+    return r.ok() ? Status() : Status::failureOf(r);
+}
 
 Status EscribePagosPreticket(Preticket &p)
 {
@@ -192,17 +195,17 @@ Status EscribePagosPreticket(Preticket &p)
                 return Status::failureOf(efectivo);
             formaPago = *efectivo;
         }
-        if (Status st = guardaPendiente(p, formaPago); !st.ok())
+        if (Status st = GuardaPagoPendiente(p, formaPago); !st.ok())
             return st;
         if (p.llamador != Llamador::Cobro && !p.lNoRefrescaMesas && p.refrescaMesas)
             p.refrescaMesas();
     } else if (Param.lInviCoste != QLatin1String("0") && p.nTipoPago == data::Invitacion) {
-        if (Status st = guardaPendiente(p, p.nFormaPago); !st.ok())
+        if (Status st = GuardaPagoPendiente(p, p.nFormaPago); !st.ok())
             return st;
     }
 
     // The slots as read at the start of the bill, not as just stored.
-    auto slot0 = leeSlot(f, 0);
+    auto slot0 = LeeSlotPago(f, 0);
     if (!slot0.ok())
         return Status::failureOf(slot0);
     if (slot0->importe.isZero() && Param.lTIncluido != QLatin1String("1"))
@@ -215,23 +218,15 @@ Status EscribePagosPreticket(Preticket &p)
     Pagos pagos(p, t->normal, t->grande);
 
     int i = 0;
-    for (; i < kSlots; ++i) {
-        auto s = leeSlot(f, i);
+    for (; i < kSlotsPago; ++i) {
+        auto s = LeeSlotPago(f, i);
         if (!s.ok())
             return Status::failureOf(s);
         p.nSlotPago = i;
         if (s->importe.isZero())
             break;
-        p.nFormaPago = s->formaPago;
-        p.nImportePago = s->importe;
-        auto tipo = data::TipoFormaPago(p.nFormaPago, p.venta.codDpto);
-        if (!tipo.ok())
-            return Status::failureOf(tipo);
-        p.nTipoPago = *tipo;
-        auto desc = data::DescripcionFormaPago(p.nFormaPago, p.venta.codDpto);
-        if (!desc.ok())
-            return Status::failureOf(desc);
-        p.cDescripcionPago = TrabajoTexto::fit(p.trabajo.oem(*desc), QStringLiteral("I"), 10);
+        if (const Status st = TomaSlotPago(p, i, *s); !st.ok())
+            return st;
         if (p.nTipoPago < data::Efectivo || p.nTipoPago > data::Descuentos)
             continue; // a method not found: left as read
         pagos.slot(i, *s, p.nTipoPago);

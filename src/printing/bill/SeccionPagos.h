@@ -5,6 +5,27 @@
 
 namespace kuz::printing::bill {
 
+constexpr int kSlotsPago = 5;
+
+// A payment slot of the table's first row: a Null amount is 0, a Null method 0, a Null name
+// empty; the room stays Null when the row has none.
+struct SlotPago
+{
+    platform::Importe importe;
+    int formaPago = 0;
+    QVariant habitacion;
+    QString nombre;
+};
+platform::Result<SlotPago> LeeSlotPago(const QSqlRecord &fila, int i);
+// Slot `i` becomes the one being printed: its number, method, amount as read, the method's
+// type in the sales-screen department and its description converted in exactly 10 columns.
+platform::Status TomaSlotPago(Preticket &p, int i, const SlotPago &s);
+
+// Stores the table's pending slot: the amount without VAT less the club discount
+// (`p.nBasePago`), slots 1 to 4 emptied, the method `formaPago`, every line pending. One
+// statement of its own, after the numbering's commit: the last terminal to write wins.
+platform::Status GuardaPagoPendiente(Preticket &p, int formaPago);
+
 // The bill's payments. First the table's slots become one pending cash slot (printed from the
 // sales screen or for an all-inclusive room) or record the invitation at cost; the update runs
 // on its own, after the numbering's commit, so the last terminal to write wins. Then, when a

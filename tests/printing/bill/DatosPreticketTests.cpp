@@ -8,6 +8,7 @@
 #include "terminal/TerminalParams.h"
 
 #include <barrier>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -44,7 +45,9 @@ protected:
     }
     // Two terminals number fresh tables 100 to 100 + kMesas - 1 at the same moments; the
     // number each table got, once both saw the same one.
-    std::vector<int> dosTerminales(int kMesas, int lineasMesa, bool soloNumero)
+    // `ajusta` sets up the layout's own numbering.
+    std::vector<int> dosTerminales(int kMesas, int lineasMesa,
+        const std::function<void(OrigenPreticket &, Numeracion &)> &ajusta)
     {
         for (int m = 0; m < kMesas; ++m)
             for (int s = 1; s <= lineasMesa; ++s)
@@ -66,7 +69,7 @@ protected:
                 Numeracion num;
                 num.contadorDpto = 1;
                 num.camarero = t + 1;
-                num.soloNumero = soloNumero;
+                ajusta(o, num);
                 LineasPreticket lineas;
                 auto n = NumeraPreticket(suya, o, num, lineas);
                 if (!n.ok()) {
@@ -267,7 +270,8 @@ TEST_P(DatosPreticketTest, LinesGroupByProductPriceAndFlags)
 TEST_P(DatosPreticketTest, TwoTerminalsBillingOneTableShareOneNumber)
 {
     constexpr int kMesas = 15;
-    const std::vector<int> numeros = dosTerminales(kMesas, 3, false);
+    const std::vector<int> numeros
+        = dosTerminales(kMesas, 3, [](OrigenPreticket &, Numeracion &) {});
     ASSERT_EQ(numeros.size(), size_t(kMesas));
     for (int m = 0; m < kMesas; ++m) {
         EXPECT_EQ(numeros[size_t(m)], 41 + m) << m;
@@ -283,12 +287,35 @@ TEST_P(DatosPreticketTest, TwoTerminalsBillingOneTableShareOneNumber)
 TEST_P(DatosPreticketTest, TwoTerminalsNumberingOnlyShareOneNumberAndLeaveTheState)
 {
     constexpr int kMesas = 8;
-    const std::vector<int> numeros = dosTerminales(kMesas, 2, true);
+    const std::vector<int> numeros
+        = dosTerminales(kMesas, 2, [](OrigenPreticket &, Numeracion &n) { n.soloNumero = true; });
     ASSERT_EQ(numeros.size(), size_t(kMesas));
     for (int m = 0; m < kMesas; ++m) {
         const QString n = QString::number(numeros[size_t(m)]);
         EXPECT_EQ(estado(1, QString::number(100 + m)),
             QStringList(2, n + QStringLiteral("/0/Abierta/3")));
+    }
+    EXPECT_EQ(contador(1), 41 + kMesas);
+}
+
+// The older bill's numbering, from the close's staging copy with the screen's total at 0: one
+// number from two terminals, and the covers cleared with the mark.
+TEST_P(DatosPreticketTest, TwoTerminalsNumberingTheOlderBillShareOneNumber)
+{
+    constexpr int kMesas = 8;
+    const std::vector<int> numeros
+        = dosTerminales(kMesas, 2, [](OrigenPreticket &o, Numeracion &n) {
+              o.secuenciaYOrden = true;
+              n.comensalesCero = true;
+          });
+    ASSERT_EQ(numeros.size(), size_t(kMesas));
+    for (int m = 0; m < kMesas; ++m) {
+        const QString mesa = QString::number(100 + m);
+        for (const QString &l : estado(1, mesa))
+            EXPECT_TRUE(l.startsWith(QStringLiteral("%1/0/Pendiente/").arg(numeros[size_t(m)])))
+                << l.toStdString();
+        EXPECT_EQ(
+            test::marcasMesa(db(), 1, mesa, "Comensales"), QStringList(2, QStringLiteral("0")));
     }
     EXPECT_EQ(contador(1), 41 + kMesas);
 }
