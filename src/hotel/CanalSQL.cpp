@@ -1,0 +1,515 @@
+#include "hotel/CanalSQL.h"
+
+#include "data/lookups/ConceptosHotel.h"
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/Lectura.h"
+#include "data/lookups/Personal.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Db.h"
+#include "terminal/ConfigFile.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDateTime>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+namespace kuz::hotel {
+
+using platform::Db;
+using platform::Engine;
+using platform::Savepoint;
+
+namespace {
+
+// The procedure's inputs in their order, each cast to its type in the call.
+struct Parametro
+{
+    const char *nombre;
+    const char *tipo; // "boolean" goes as (? <> 0) over the db layer's 0/1
+};
+
+constexpr std::array<Parametro, 44> kParametros { {
+    { "pid_folio", "integer" },
+    { "pcodigohot", "varchar" },
+    { "pcodigocp", "varchar" },
+    { "ptextofra", "varchar" },
+    { "pregimen", "varchar" },
+    { "pcantidad", "integer" },
+    { "pimporte", "numeric(19,3)" },
+    { "pfijodescuento", "numeric(19,3)" },
+    { "pporctax", "numeric(5,2)" },
+    { "pporcdesc", "numeric(5,2)" },
+    { "pvaloroferta", "numeric(19,3)" },
+    { "pporcoferta", "numeric(5,2)" },
+    { "pimpincluido", "boolean" },
+    { "pmoneda", "varchar" },
+    { "ppax", "integer" },
+    { "pfecha_visual", "date" },
+    { "pfecha_cargoaut", "date" },
+    { "pfecha_hotel_cargo", "date" },
+    { "ptabla", "integer" },
+    { "porigen", "varchar" },
+    { "pid_departamento", "integer" },
+    { "pcodusuario", "varchar" },
+    { "pid_usuario", "integer" },
+    { "pnumticket", "integer" },
+    { "pmanual", "boolean" },
+    { "pcp_venta", "boolean" },
+    { "pcp_produccion", "boolean" },
+    { "ptipo_item", "char(1)" },
+    { "pvisible", "boolean" },
+    { "pvisible_fra", "boolean" },
+    { "pid_folio_agrup", "integer" },
+    { "pid_folio_depende", "integer" },
+    { "pid_folio_elimina", "integer" },
+    { "pid_dreserva_detalle", "integer" },
+    { "pid_drservicio_detalle", "integer" },
+    { "pcodigocp_comida", "varchar" },
+    { "pimporte_comida", "numeric(19,3)" },
+    { "pimpuesto_comida", "numeric(5,2)" },
+    { "pcodigocp_bebida", "varchar" },
+    { "pimporte_bebida", "numeric(19,3)" },
+    { "pimpuesto_bebida", "numeric(5,2)" },
+    { "pcodigocp_otros", "varchar" },
+    { "pimporte_otros", "numeric(19,3)" },
+    { "pimpuesto_otros", "numeric(5,2)" },
+} };
+
+QString sentenciaCargo(const char *procedimiento)
+{
+    QStringList args;
+    for (const Parametro &p : kParametros) {
+        const QString nombre = QString::fromLatin1(p.nombre);
+        const QString tipo = QString::fromLatin1(p.tipo);
+        args << (tipo == u"boolean" ? nombre + QStringLiteral(" => (? <> 0)")
+                                    : nombre + QStringLiteral(" => CAST(? AS ") + tipo + u')');
+    }
+    return QStringLiteral("SELECT dbo.") + QString::fromLatin1(procedimiento) + u'('
+        + args.join(QStringLiteral(", ")) + u')';
+}
+
+const QString &sqlCargo(bool externo)
+{
+    static const QString local = sentenciaCargo("sp_folio_cargo");
+    static const QString fuera = sentenciaCargo("sp_folio_cargo_externo");
+    return externo ? fuera : local;
+}
+
+// What one procedure call sends; the values in the order of kParametros.
+struct Llamada
+{
+    int folio = 0;
+    QString hotel;
+    QString concepto;
+    int cantidad = 1;
+    Importe importe;
+    double porcTax = 0;
+    bool ivaIncluido = false;
+    QString moneda;
+    int pax = 0;
+    QDate fecha;
+    int dpto = 0;
+    QString usuario;
+    int idUsuario = 0;
+    int ticket = 0;
+    std::array<QString, 3> conceptos;
+    std::array<Importe, 3> partes;
+    double iva = 0;
+
+    QVariantList valores() const
+    {
+        const QString cero = Importe().toSqlText();
+        return { folio, hotel, concepto, QString(), QString(), cantidad, importe.toSqlText(), cero,
+            porcTax, 0, cero, 0, ivaIncluido ? 1 : 0, moneda, pax, fecha, fecha, fecha, 0,
+            QStringLiteral("KUZ"), dpto, usuario, idUsuario, ticket, 0, 1, 1, QStringLiteral("C"),
+            1, 1, 0, 0, 0, 0, 0, conceptos[0], partes[0].toSqlText(), iva, conceptos[1],
+            partes[1].toSqlText(), iva, conceptos[2], partes[2].toSqlText(), iva };
+    }
+};
+
+// The driver's text as a person reads it: its first line, without the severity.
+QString causaLimpia(const QString &texto)
+{
+    QString t = texto.trimmed().section(u'\n', 0, 0).trimmed();
+    for (const QString &prefijo : { QStringLiteral("ERROR:"), QStringLiteral("FATAL:") })
+        if (t.startsWith(prefijo))
+            t = t.mid(prefijo.size()).trimmed();
+    return t;
+}
+
+ResultadoApunte rehusa(const QString &aviso, const QString &motivo = {})
+{
+    ResultadoApunte r;
+    r.estado = EstadoApunte::Rechazado;
+    r.titulo = kTituloApunteFront;
+    r.aviso = kAvisoApunteFront;
+    r.avisoEnlace = aviso;
+    r.tituloEnlace = aviso.isEmpty() ? QString() : kTituloErrorCargando;
+    r.motivo = motivo.isEmpty() ? aviso : motivo;
+    return r;
+}
+
+template <typename R> ResultadoApunte fallaLectura(const R &r)
+{
+    return ResultadoApunte::fallido(r.error());
+}
+
+// Runs the posting procedure under the hotel's time-out; the item it created, or the failure.
+platform::Result<int> llamaProcedimiento(Db &db, bool externo, const Llamada &llamada)
+{
+    using R = platform::Result<int>;
+    const bool enTransaccion = db.inTransaction();
+    const int segundos = TiempoMaximoHotel();
+    // Inside a transaction the setting ends with it, also when the call fails.
+    auto previo = db.first(QStringLiteral("SELECT current_setting('statement_timeout'), "
+                                          "set_config('statement_timeout', ?, (? <> 0))"),
+        { QString::number(segundos * 1000), enTransaccion ? 1 : 0 });
+    if (!previo.ok())
+        return R::failureOf(previo);
+    const QString antes
+        = previo->has_value() ? (*previo)->value(0).toString() : QStringLiteral("0");
+    auto item = db.scalar(sqlCargo(externo), llamada.valores());
+    const platform::DbError error = db.lastError();
+    if (item.ok() || !enTransaccion)
+        (void)db.scalar(QStringLiteral("SELECT set_config('statement_timeout', ?, (? <> 0))"),
+            { antes, enTransaccion ? 1 : 0 });
+    if (!item.ok()) {
+        qWarning("Procedimiento del hotel fallido (%s): %s", qPrintable(error.code),
+            qPrintable(error.text));
+        const QString causa = error.code == u"57014"
+            ? QStringLiteral("el hotel no ha contestado en %1 s").arg(segundos)
+            : causaLimpia(error.text.isEmpty() ? item.error() : error.text);
+        return R::failure(causa, error.code);
+    }
+    bool ok = false;
+    const int n = item->toInt(&ok);
+    return ok ? n : 0;
+}
+
+platform::Status registraApunte(
+    Db &db, const PeticionFront &p, const QString &concepto, int cantidad, int folio, int item)
+{
+    const QDateTime ahora = platform::Clock::now();
+    auto r = db.exec(
+        QStringLiteral("INSERT INTO OperacionesCargosFront (Dpto, Turno, Ticket, Hab, Pax, Fecha, "
+                       "Hora, Precio, Comida, Bebida, Otros, FechaCargo, MotivoAnula, Moneda, "
+                       "Tips, Codigohot, CodFolio, Id_Folio_Item, Concepto, Cantidad) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        { p.dpto, p.turno, p.ticket, p.habitacion, p.pax, ahora.date(), ahora.time(),
+            p.importe.toVariant(), p.comida.toVariant(), p.bebida.toVariant(), p.otros.toVariant(),
+            ahora.date(), QString(), cMonedaDpto, p.tips.toVariant(), lCodigoHotel, folio, item,
+            concepto, cantidad });
+    return r.ok() ? platform::Status() : platform::Status::failureOf(r);
+}
+
+// The notice of a posting without concept, folio or room.
+QString avisoSinFolio(const QString &concepto, int folio)
+{
+    if (concepto.isEmpty() || concepto == u"0")
+        return QStringLiteral("Concepto Produccion no configurado");
+    return QStringLiteral("No se ha realizado el Cargo a Front al Folio ") + QString::number(folio);
+}
+
+platform::Result<QString> nombreUsuario(int camarero)
+{
+    auto n = data::NombreCamarero(camarero, 0);
+    if (!n.ok())
+        return n;
+    return n->left(10);
+}
+
+} // namespace
+
+QDate LeeFechaHotelSQL(Db &db, const QString &codigoHotel, const Desvio &desvio)
+{
+    if (db.engine() != Engine::PostgreSQL)
+        return {};
+    const bool externo = desvio.externo();
+    const QString sql = externo ? QStringLiteral("SELECT dbo.fn_get_fecha_hotel_externo(?)")
+                                : QStringLiteral("SELECT dbo.fn_get_fecha_hotel(?)");
+    std::optional<Savepoint> resguardo;
+    if (db.inTransaction())
+        resguardo.emplace(db, QStringLiteral("fecha_hotel"));
+    auto r = db.scalar(sql, { externo ? desvio.codigoHotel : codigoHotel });
+    if (resguardo && !resguardo->release().ok())
+        return {};
+    if (!r.ok() || !r->isValid() || r->isNull())
+        return {};
+    const QDate d = Db::toDate(*r);
+    return d == QDate(1899, 12, 30) ? QDate() : d;
+}
+
+int IdFolioConcepto(
+    Db &db, const QString &habitacion, const QString &concepto, const Desvio &desvio)
+{
+    if (db.engine() != Engine::PostgreSQL)
+        return 0;
+    const QString sql = desvio.externo()
+        ? QStringLiteral("SELECT dbo.fn_get_folio_concepto_externo(?, '0', ?, ?)")
+        : QStringLiteral("SELECT dbo.fn_get_folio_concepto(?, '0', ?, ?)");
+    std::optional<Savepoint> resguardo;
+    if (db.inTransaction())
+        resguardo.emplace(db, QStringLiteral("folio_concepto"));
+    auto r = db.scalar(sql, { desvio.hotel(), habitacion, concepto });
+    if (resguardo && !resguardo->release().ok())
+        return 0;
+    if (!r.ok() || !r->isValid() || r->isNull())
+        return 0;
+    bool ok = false;
+    const int folio = r->toInt(&ok);
+    return ok ? folio : 0;
+}
+
+Result<double> IvaDptoFechaHotel(int idDepartamento, const QDate &fecha)
+{
+    auto hay = data::lectura::existe(
+        QStringLiteral("SELECT IdDepartamento FROM Departamentos WHERE IdDepartamento = ? LIMIT 1"),
+        { idDepartamento });
+    if (!hay.ok())
+        return Result<double>::failureOf(hay);
+    if (!*hay)
+        return 0.0;
+    return data::IvaDptoFecha(lCodigoHotel, idDepartamento, fecha);
+}
+
+Result<double> IvaDptoFechaHotel(int idDepartamento)
+{
+    return IvaDptoFechaHotel(
+        idDepartamento, LeeFechaHotelSQL(ConexionBD(), lCodigoHotel, Desvio::actual()));
+}
+
+int TiempoMaximoHotel()
+{
+    bool ok = false;
+    const int s = leeIniSeccion(
+        QStringLiteral("Hotel"), QStringLiteral("TiempoMaximo"), QStringLiteral("10"))
+                      .trimmed()
+                      .toInt(&ok);
+    return ok && s > 0 ? s : 10;
+}
+
+namespace {
+
+// What a ticket's payment and a line posted on its own share by name.
+template <typename C> PeticionFront comunes(int dpto, const C &c)
+{
+    PeticionFront p;
+    p.dpto = dpto;
+    p.turno = c.turno;
+    p.ticket = c.documento;
+    p.habitacion = c.habitacion;
+    p.pax = c.comensales;
+    p.tips = c.tips;
+    p.ivaIncluido = c.ivaIncluido;
+    p.camarero = c.camarero;
+    p.dptoVista = c.dptoVista;
+    p.camareroVista = c.camareroVista;
+    p.produccion = c.produccion;
+    return p;
+}
+
+} // namespace
+
+PeticionFront PeticionFront::deCargo(const CargoFront &c)
+{
+    PeticionFront p = comunes(c.dpto, c);
+    p.importe = c.importe;
+    p.comida = c.comida;
+    p.bebida = c.bebida;
+    p.otros = c.otros;
+    return p;
+}
+
+PeticionFront PeticionFront::deLinea(const CargoLineaFront &l)
+{
+    PeticionFront p = comunes(l.dptoCargo, l);
+    const double unidades = std::abs(l.unidades);
+    const bool entera = unidades >= 1 && unidades == std::floor(unidades);
+    if (entera) {
+        // The hotel multiplies: the amounts go per unit, signed as the line's amount.
+        const int signo = l.unidades < 0 ? -1 : 1;
+        p.cantidad = unidades;
+        p.importe = l.precio * signo;
+        p.comida = l.comida * signo;
+        p.bebida = l.bebida * signo;
+        p.otros = l.otros * signo;
+    } else {
+        // A fraction of a unit would reach the hotel as a whole one: post the line once.
+        p.cantidad = 1;
+        p.importe = l.precio.multiplica(l.unidades, 2);
+        p.comida = l.comida.multiplica(l.unidades, 2);
+        p.bebida = l.bebida.multiplica(l.unidades, 2);
+        p.otros = l.otros.multiplica(l.unidades, 2);
+    }
+    return p;
+}
+
+ResultadoApunte ApuntaFrontSQL(Db &db, PeticionFront &p)
+{
+    if (db.engine() != Engine::PostgreSQL)
+        return rehusa(kSQLNecesitaPostgreSQL);
+    const Desvio desvio = Desvio::actual();
+
+    // The shares add up to the amount: a difference under one unit goes to the drink share.
+    p.importe = p.importe.redondea(2);
+    const Importe suma = (p.comida + p.bebida + p.otros).redondea(2);
+    const Importe diferencia = p.importe - suma;
+    if (diferencia.abs() < Importe::fromUnits(Importe::kEscala))
+        p.bebida += diferencia;
+    else
+        qWarning("Apunte al Front: las partes (%s) no suman el importe (%s); se envían tal cual",
+            qPrintable(suma.toString()), qPrintable(p.importe.toString()));
+
+    const QDate fecha = LeeFechaHotelSQL(db, lCodigoHotel, desvio);
+    if (!fecha.isValid())
+        return rehusa(kSinFechaHotelSQL);
+    auto iva = IvaDptoFechaHotel(p.dpto, fecha);
+    if (!iva.ok())
+        return fallaLectura(iva);
+    if (*iva == 0)
+        return rehusa(QStringLiteral("El tipo de Iva : ") + QString::number(*iva)
+            + QStringLiteral("%") + QStringLiteral(" no es correcto. Revise la configuración"));
+
+    const bool positivo = p.importe > Importe();
+    const int signo = positivo ? 1 : -1;
+    const int unidades = int(std::lround(p.cantidad));
+    ResultadoApunte out;
+    bool apuntado = false;
+
+    if (!p.importe.isZero()) {
+        if (p.produccion && Param.lBotonTraspProduccion != 0) {
+            auto destino = data::ConceptoHotelDesvioDpto(p.dpto);
+            if (!destino.ok())
+                return fallaLectura(destino);
+            p.dpto = *destino;
+        }
+        auto concepto = data::CodigoFrontTurno(p.dpto, p.turno);
+        if (!concepto.ok())
+            return fallaLectura(concepto);
+        auto porTurno = data::CogeConceptoHotelTurnoDpto(p.dpto);
+        if (!porTurno.ok())
+            return fallaLectura(porTurno);
+        std::array<QString, 3> conceptos;
+        for (int i = 0; i < 3; ++i) {
+            const double c = i == 0, b = i == 1, o = i == 2;
+            auto r = *porTurno ? data::ConceptoHotelTurno(p.turno, p.dpto, c, b, o)
+                               : data::ConceptoHotelDpto(p.dpto, c, b, o);
+            if (!r.ok())
+                return fallaLectura(r);
+            conceptos[size_t(i)] = *r;
+        }
+
+        // A cent or two short between food and drink goes to the drink share.
+        const Importe comidaBebida = p.comida + p.bebida;
+        const Importe falta = (comidaBebida - p.importe).redondea(2);
+        if (comidaBebida < p.importe
+            && (falta == Importe::fromUnits(-100) || falta == Importe::fromUnits(-200)))
+            p.bebida -= falta;
+
+        const int folio = IdFolioConcepto(db, p.habitacion, *concepto, desvio);
+        if (concepto->isEmpty() || folio == 0 || p.habitacion.trimmed().isEmpty())
+            return rehusa(avisoSinFolio(*concepto, folio));
+
+        auto noDesglosa = data::NoDesglosaCBODpto(p.dpto);
+        if (!noDesglosa.ok())
+            return fallaLectura(noDesglosa);
+        auto moneda
+            = p.ivaIncluido ? data::MonedaDestinoDpto(p.dpto) : Result<QString>(cMonedaDpto);
+        if (!moneda.ok())
+            return fallaLectura(moneda);
+        const int camarero = p.camarero != 0 ? p.camarero : p.camareroVista;
+        auto usuario = nombreUsuario(camarero);
+        if (!usuario.ok())
+            return fallaLectura(usuario);
+
+        Llamada l;
+        l.folio = folio;
+        l.hotel = desvio.hotel();
+        l.concepto = *concepto;
+        l.cantidad = unidades * signo;
+        l.importe = p.importe.abs();
+        l.porcTax = *iva;
+        l.ivaIncluido = p.ivaIncluido;
+        l.moneda = p.ivaIncluido && moneda->isEmpty() ? QStringLiteral("EUR") : *moneda;
+        l.pax = p.pax;
+        l.fecha = fecha;
+        l.dpto = p.dpto;
+        l.usuario = *usuario;
+        l.idUsuario = camarero;
+        l.ticket = p.ticket;
+        l.iva = *iva;
+        if (!*noDesglosa) {
+            const Importe *partes[] = { &p.comida, &p.bebida, &p.otros };
+            for (size_t i = 0; i < 3; ++i) {
+                l.conceptos[i] = partes[i]->isZero() ? QString() : conceptos[i];
+                l.partes[i] = *partes[i] * signo;
+            }
+        }
+        auto item = llamaProcedimiento(db, desvio.externo(), l);
+        if (!item.ok()) {
+            ResultadoApunte r = ResultadoApunte::fallido(item.error());
+            r.avisoEnlace = kNoCargadoFront + item.error();
+            r.tituloEnlace = kTituloErrorCargando;
+            return r;
+        }
+        if (*item <= 0)
+            return rehusa({},
+                QStringLiteral("El Front Office no ha creado el apunte del folio %1").arg(folio));
+        if (const platform::Status st = registraApunte(db, p, *concepto, l.cantidad, folio, *item);
+            !st.ok())
+            return ResultadoApunte::fallido(st.error());
+        apuntado = true;
+    }
+
+    if (!p.tips.isZero()) {
+        const int dptoVista = p.dptoVista != 0 ? p.dptoVista : p.dpto;
+        auto concepto = data::CodigoFrontTipsDpto(dptoVista);
+        if (!concepto.ok())
+            return fallaLectura(concepto);
+        const int folio = IdFolioConcepto(db, p.habitacion, *concepto, desvio);
+        if (concepto->isEmpty() || folio == 0 || p.habitacion.trimmed().isEmpty())
+            return rehusa(avisoSinFolio(*concepto, folio));
+        auto usuario = nombreUsuario(p.camareroVista);
+        if (!usuario.ok())
+            return fallaLectura(usuario);
+        Llamada l;
+        l.folio = folio;
+        l.hotel = desvio.hotel();
+        l.concepto = *concepto;
+        // The tips go out with the ticket's sign; a ticket of 0 posts them as they are.
+        const bool negativo = p.importe < Importe();
+        l.cantidad = negativo ? -1 : 1;
+        l.importe = negativo ? -p.tips : p.tips;
+        l.ivaIncluido = p.ivaIncluido;
+        l.moneda = cMonedaDpto;
+        l.pax = p.pax;
+        l.fecha = fecha;
+        l.dpto = p.dpto;
+        l.usuario = *usuario;
+        l.idUsuario = p.camareroVista;
+        l.ticket = p.ticket;
+        l.iva = *iva;
+        auto item = llamaProcedimiento(db, desvio.externo(), l);
+        if (!item.ok()) {
+            ResultadoApunte r = ResultadoApunte::fallido(item.error());
+            r.avisoEnlace = kNoCargadoFront + item.error();
+            r.tituloEnlace = kTituloErrorCargando;
+            return r;
+        }
+        if (const platform::Status st = registraApunte(db, p, *concepto, l.cantidad, folio, *item);
+            !st.ok())
+            return ResultadoApunte::fallido(st.error());
+        apuntado = true;
+    }
+
+    if (!apuntado)
+        out.estado = EstadoApunte::NadaQueApuntar;
+    return out;
+}
+
+} // namespace kuz::hotel
