@@ -159,30 +159,66 @@ template <typename R> ResultadoApunte fallaLectura(const R &r)
     return ResultadoApunte::fallido(r.error());
 }
 
+// The hotel's time-out over the procedure calls of one posting: set before the first call and
+// put back when the posting ends. Inside a transaction the setting is the transaction's, so
+// after a failed call its roll-back puts it back.
+class LimiteHotel
+{
+public:
+    explicit LimiteHotel(Db &db)
+        : m_db(db)
+        , m_enTransaccion(db.inTransaction())
+    { }
+    ~LimiteHotel()
+    {
+        if (m_puesto && (!m_fallo || !m_enTransaccion))
+            (void)m_db.scalar(QStringLiteral("SELECT set_config('statement_timeout', ?, (? <> 0))"),
+                { m_antes, m_enTransaccion ? 1 : 0 });
+    }
+    LimiteHotel(const LimiteHotel &) = delete;
+    LimiteHotel &operator=(const LimiteHotel &) = delete;
+
+    platform::Status pon()
+    {
+        if (m_puesto)
+            return {};
+        m_segundos = TiempoMaximoHotel();
+        auto previo = m_db.first(QStringLiteral("SELECT current_setting('statement_timeout'), "
+                                                "set_config('statement_timeout', ?, (? <> 0))"),
+            { QString::number(m_segundos * 1000), m_enTransaccion ? 1 : 0 });
+        if (!previo.ok())
+            return platform::Status::failureOf(previo);
+        m_antes = previo->has_value() ? (*previo)->value(0).toString() : QStringLiteral("0");
+        m_puesto = true;
+        return {};
+    }
+    int segundos() const { return m_segundos; }
+    void falla() { m_fallo = true; }
+
+private:
+    Db &m_db;
+    const bool m_enTransaccion;
+    bool m_puesto = false;
+    bool m_fallo = false;
+    int m_segundos = 10;
+    QString m_antes;
+};
+
 // Runs the posting procedure under the hotel's time-out; the item it created, or the failure.
-platform::Result<int> llamaProcedimiento(Db &db, bool externo, const Llamada &llamada)
+platform::Result<int> llamaProcedimiento(
+    Db &db, LimiteHotel &limite, bool externo, const Llamada &llamada)
 {
     using R = platform::Result<int>;
-    const bool enTransaccion = db.inTransaction();
-    const int segundos = TiempoMaximoHotel();
-    // Inside a transaction the setting ends with it, also when the call fails.
-    auto previo = db.first(QStringLiteral("SELECT current_setting('statement_timeout'), "
-                                          "set_config('statement_timeout', ?, (? <> 0))"),
-        { QString::number(segundos * 1000), enTransaccion ? 1 : 0 });
-    if (!previo.ok())
-        return R::failureOf(previo);
-    const QString antes
-        = previo->has_value() ? (*previo)->value(0).toString() : QStringLiteral("0");
+    if (const platform::Status st = limite.pon(); !st.ok())
+        return R::failureOf(st);
     auto item = db.scalar(sqlCargo(externo), llamada.valores());
-    const platform::DbError error = db.lastError();
-    if (item.ok() || !enTransaccion)
-        (void)db.scalar(QStringLiteral("SELECT set_config('statement_timeout', ?, (? <> 0))"),
-            { antes, enTransaccion ? 1 : 0 });
     if (!item.ok()) {
+        limite.falla();
+        const platform::DbError error = db.lastError();
         qWarning("Procedimiento del hotel fallido (%s): %s", qPrintable(error.code),
             qPrintable(error.text));
         const QString causa = error.code == u"57014"
-            ? QStringLiteral("el hotel no ha contestado en %1 s").arg(segundos)
+            ? QStringLiteral("el hotel no ha contestado en %1 s").arg(limite.segundos())
             : causaLimpia(error.text.isEmpty() ? item.error() : error.text);
         return R::failure(causa, error.code);
     }
@@ -354,6 +390,10 @@ ResultadoApunte ApuntaFrontSQL(Db &db, PeticionFront &p)
     if (db.engine() != Engine::PostgreSQL)
         return rehusa(kSQLNecesitaPostgreSQL);
     const Desvio desvio = Desvio::actual();
+    // The department's settings and the staff do not change under a posting: each is read once.
+    data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
+    lecturas.precargaDepartamento(p.dpto);
+    LimiteHotel limite(db);
 
     // The shares add up to the amount: a difference under one unit goes to the drink share.
     p.importe = p.importe.redondea(2);
@@ -450,7 +490,7 @@ ResultadoApunte ApuntaFrontSQL(Db &db, PeticionFront &p)
                 l.partes[i] = *partes[i] * signo;
             }
         }
-        auto item = llamaProcedimiento(db, desvio.externo(), l);
+        auto item = llamaProcedimiento(db, limite, desvio.externo(), l);
         if (!item.ok()) {
             ResultadoApunte r = ResultadoApunte::fallido(item.error());
             r.avisoEnlace = kNoCargadoFront + item.error();
@@ -494,7 +534,7 @@ ResultadoApunte ApuntaFrontSQL(Db &db, PeticionFront &p)
         l.idUsuario = p.camareroVista;
         l.ticket = p.ticket;
         l.iva = *iva;
-        auto item = llamaProcedimiento(db, desvio.externo(), l);
+        auto item = llamaProcedimiento(db, limite, desvio.externo(), l);
         if (!item.ok()) {
             ResultadoApunte r = ResultadoApunte::fallido(item.error());
             r.avisoEnlace = kNoCargadoFront + item.error();

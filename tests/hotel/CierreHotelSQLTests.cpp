@@ -4,7 +4,10 @@
 // terminal closes and posts.
 #include "HotelFixture.h"
 
+#include "charging/DesgloseCobro.h"
 #include "charging/ImprimeTicket.h"
+#include "data/cierre/ApuntesFront.h"
+#include "data/cierre/CierreMesa.h"
 #include "data/cierre/CierreMesaCobro.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Modal.h"
@@ -215,6 +218,49 @@ TEST_P(CierreHotelSQL, ARefusalRollsTheCloseBackAndIsToldAfterIt)
         sql(QStringLiteral("UPDATE Departamentos SET Codigo_FrontM = 'RESM', Codigo_FrontT = "
                            "'REST', Codigo_FrontN = 'RESN' WHERE IdDepartamento = 1"));
     }
+}
+
+// The charging dialog's close: a refusal of the link rolls it back and hands the owner the
+// link's notice to show before its own.
+TEST_P(CierreHotelSQL, TheDialogsCloseHandsBackBothNotices)
+{
+    mesa(1, QStringLiteral("D1"));
+    const int numero = contador(1);
+    if (isPostgres())
+        ASSERT_TRUE(test::GuionFolio(db(), 0).ok());
+    EntradaCierre e;
+    e.ctx.departamento = 1;
+    e.ctx.mesa = QStringLiteral("D1");
+    e.ctx.camarero = 2;
+    e.ctx.comensales = 2;
+    e.ctx.turno = QStringLiteral("Tarde");
+    e.ctx.totalVenta = test::eur("25.40");
+    e.desglose.filas[0].codigo = QStringLiteral("4");
+    charging::LineasMesa lineas(db(), 1, QStringLiteral("D1"));
+    ASSERT_TRUE(charging::ActualizaDesglose(e.desglose, e.ctx, lineas).ok());
+    e.desglose.filas[0].importe = test::eur("25.40");
+    e.desglose.filas[0].habitacion = QStringLiteral("807");
+    e.desglose.filas[0].nombre = QStringLiteral("Ana");
+    e.desglose.filas[0].abierta = true;
+    e.idKuz = QStringLiteral("1");
+    e.ganchos.valoresTiquet = [](CierreEnCurso &c) {
+        c.comensalesCargo = 2;
+        c.camareroTicket = 2;
+        c.importeComida = test::eur("25.40");
+        return RespuestaGancho::sigue();
+    };
+    e.ganchos.apuntesFront = ApuntesFront;
+    const ResultadoCierre r = CierraMesa(db(), e);
+    EXPECT_FALSE(db().inTransaction());
+    ASSERT_EQ(r.tipo, ResultadoCierre::Rehusado) << r.error.toStdString();
+    EXPECT_EQ(r.aviso.previoMensaje.toStdString(),
+        isPostgres() ? "No se ha realizado el Cargo a Front al Folio 0"
+                     : "La conexión SQL con el hotel necesita PostgreSQL");
+    EXPECT_EQ(r.aviso.previoTitulo.toStdString(), "Error cargando a Front");
+    EXPECT_EQ(
+        r.aviso.mensaje.toStdString(), "No se ha podido efectuar el apunte en Front Office...");
+    EXPECT_EQ(r.aviso.titulo.toStdString(), "Error de apunte en FRONT");
+    sinCerrar(1, QStringLiteral("D1"), numero);
 }
 
 // ---- Two terminals ----
