@@ -121,6 +121,23 @@ struct Llamada
     std::array<Importe, 3> partes;
     double iva = 0;
 
+    // What the main and the tips posting of `p` send alike.
+    static Llamada de(const PeticionFront &p, int folio, const QString &hotel,
+        const QString &concepto, const QDate &fecha, double iva)
+    {
+        Llamada l;
+        l.folio = folio;
+        l.hotel = hotel;
+        l.concepto = concepto;
+        l.ivaIncluido = p.ivaIncluido;
+        l.pax = p.pax;
+        l.fecha = fecha;
+        l.dpto = p.dpto;
+        l.ticket = p.ticket;
+        l.iva = iva;
+        return l;
+    }
+
     QVariantList valores() const
     {
         const QString cero = Importe().toSqlText();
@@ -151,6 +168,15 @@ ResultadoApunte rehusa(const QString &aviso, const QString &motivo = {})
     r.avisoEnlace = aviso;
     r.tituloEnlace = aviso.isEmpty() ? QString() : kTituloErrorCargando;
     r.motivo = motivo.isEmpty() ? aviso : motivo;
+    return r;
+}
+
+// The procedure failed or timed out: the link's notice names the cause.
+ResultadoApunte fallaHotel(const QString &causa)
+{
+    ResultadoApunte r = ResultadoApunte::fallido(causa);
+    r.avisoEnlace = kNoCargadoFront + causa;
+    r.tituloEnlace = kTituloErrorCargando;
     return r;
 }
 
@@ -467,22 +493,13 @@ ResultadoApunte ApuntaFrontSQL(Db &db, PeticionFront &p)
         if (!usuario.ok())
             return fallaLectura(usuario);
 
-        Llamada l;
-        l.folio = folio;
-        l.hotel = desvio.hotel();
-        l.concepto = *concepto;
+        Llamada l = Llamada::de(p, folio, desvio.hotel(), *concepto, fecha, *iva);
         l.cantidad = unidades * signo;
         l.importe = p.importe.abs();
         l.porcTax = *iva;
-        l.ivaIncluido = p.ivaIncluido;
         l.moneda = p.ivaIncluido && moneda->isEmpty() ? QStringLiteral("EUR") : *moneda;
-        l.pax = p.pax;
-        l.fecha = fecha;
-        l.dpto = p.dpto;
         l.usuario = *usuario;
         l.idUsuario = camarero;
-        l.ticket = p.ticket;
-        l.iva = *iva;
         if (!*noDesglosa) {
             const Importe *partes[] = { &p.comida, &p.bebida, &p.otros };
             for (size_t i = 0; i < 3; ++i) {
@@ -491,12 +508,8 @@ ResultadoApunte ApuntaFrontSQL(Db &db, PeticionFront &p)
             }
         }
         auto item = llamaProcedimiento(db, limite, desvio.externo(), l);
-        if (!item.ok()) {
-            ResultadoApunte r = ResultadoApunte::fallido(item.error());
-            r.avisoEnlace = kNoCargadoFront + item.error();
-            r.tituloEnlace = kTituloErrorCargando;
-            return r;
-        }
+        if (!item.ok())
+            return fallaHotel(item.error());
         if (*item <= 0)
             return rehusa({},
                 QStringLiteral("El Front Office no ha creado el apunte del folio %1").arg(folio));
@@ -517,30 +530,17 @@ ResultadoApunte ApuntaFrontSQL(Db &db, PeticionFront &p)
         auto usuario = nombreUsuario(p.camareroVista);
         if (!usuario.ok())
             return fallaLectura(usuario);
-        Llamada l;
-        l.folio = folio;
-        l.hotel = desvio.hotel();
-        l.concepto = *concepto;
+        Llamada l = Llamada::de(p, folio, desvio.hotel(), *concepto, fecha, *iva);
         // The tips go out with the ticket's sign; a ticket of 0 posts them as they are.
         const bool negativo = p.importe < Importe();
         l.cantidad = negativo ? -1 : 1;
         l.importe = negativo ? -p.tips : p.tips;
-        l.ivaIncluido = p.ivaIncluido;
         l.moneda = cMonedaDpto;
-        l.pax = p.pax;
-        l.fecha = fecha;
-        l.dpto = p.dpto;
         l.usuario = *usuario;
         l.idUsuario = p.camareroVista;
-        l.ticket = p.ticket;
-        l.iva = *iva;
         auto item = llamaProcedimiento(db, limite, desvio.externo(), l);
-        if (!item.ok()) {
-            ResultadoApunte r = ResultadoApunte::fallido(item.error());
-            r.avisoEnlace = kNoCargadoFront + item.error();
-            r.tituloEnlace = kTituloErrorCargando;
-            return r;
-        }
+        if (!item.ok())
+            return fallaHotel(item.error());
         if (const platform::Status st = registraApunte(db, p, *concepto, l.cantidad, folio, *item);
             !st.ok())
             return ResultadoApunte::fallido(st.error());
