@@ -24,6 +24,7 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
 {
     data::EntradaCierre e;
     e.ctx = cobro.contexto;
+    e.ctx.produccion = SSDptoProduc->value();
     e.desglose = cobro.desglose;
     e.esAlbaran = lEsAlbaran;
     e.idKuz = data::idKuzLinea();

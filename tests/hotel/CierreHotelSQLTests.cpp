@@ -220,47 +220,77 @@ TEST_P(CierreHotelSQL, ARefusalRollsTheCloseBackAndIsToldAfterIt)
     }
 }
 
-// The charging dialog's close: a refusal of the link rolls it back and hands the owner the
-// link's notice to show before its own.
-TEST_P(CierreHotelSQL, TheDialogsCloseHandsBackBothNotices)
+// The charging dialog's close, in the afternoon: a refusal of the link rolls it back and hands
+// the owner the link's notice to show before its own; with the production toggle down the
+// posting goes to the department's production department.
+TEST_P(CierreHotelSQL, TheDialogsClose)
 {
-    mesa(1, QStringLiteral("D1"));
-    const int numero = contador(1);
-    if (isPostgres())
-        ASSERT_TRUE(test::GuionFolio(db(), 0).ok());
-    EntradaCierre e;
-    e.ctx.departamento = 1;
-    e.ctx.mesa = QStringLiteral("D1");
-    e.ctx.camarero = 2;
-    e.ctx.comensales = 2;
-    e.ctx.turno = QStringLiteral("Tarde");
-    e.ctx.totalVenta = test::eur("25.40");
-    e.desglose.filas[0].codigo = QStringLiteral("4");
-    charging::LineasMesa lineas(db(), 1, QStringLiteral("D1"));
-    ASSERT_TRUE(charging::ActualizaDesglose(e.desglose, e.ctx, lineas).ok());
-    e.desglose.filas[0].importe = test::eur("25.40");
-    e.desglose.filas[0].habitacion = QStringLiteral("807");
-    e.desglose.filas[0].nombre = QStringLiteral("Ana");
-    e.desglose.filas[0].abierta = true;
-    e.idKuz = QStringLiteral("1");
-    e.ganchos.valoresTiquet = [](CierreEnCurso &c) {
-        c.comensalesCargo = 2;
-        c.camareroTicket = 2;
-        c.importeComida = test::eur("25.40");
-        return RespuestaGancho::sigue();
+    struct Caso
+    {
+        const char *nombre;
+        bool produccion;
+        const char *aviso; // the link's notice on PostgreSQL; "" when the close commits
     };
-    e.ganchos.apuntesFront = ApuntesFront;
-    const ResultadoCierre r = CierraMesa(db(), e);
-    EXPECT_FALSE(db().inTransaction());
-    ASSERT_EQ(r.tipo, ResultadoCierre::Rehusado) << r.error.toStdString();
-    EXPECT_EQ(r.aviso.previoMensaje.toStdString(),
-        isPostgres() ? "No se ha realizado el Cargo a Front al Folio 0"
-                     : "La conexión SQL con el hotel necesita PostgreSQL");
-    EXPECT_EQ(r.aviso.previoTitulo.toStdString(), "Error cargando a Front");
-    EXPECT_EQ(
-        r.aviso.mensaje.toStdString(), "No se ha podido efectuar el apunte en Front Office...");
-    EXPECT_EQ(r.aviso.titulo.toStdString(), "Error de apunte en FRONT");
-    sinCerrar(1, QStringLiteral("D1"), numero);
+    const Caso casos[] = {
+        { "no folio", false, "No se ha realizado el Cargo a Front al Folio 0" },
+        { "production", true, "" },
+    };
+    Param.lBotonTraspProduccion = 1;
+    sql(QStringLiteral(
+        "UPDATE Departamentos SET ConceptoHotelDesvio = 2 WHERE IdDepartamento = 1"));
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString m = QStringLiteral("D%1").arg(++n);
+        mesa(1, m);
+        const int numero = contador(1);
+        if (isPostgres())
+            ASSERT_TRUE(test::GuionFolio(db(), *c.aviso ? 0 : 500).ok());
+        EntradaCierre e;
+        e.ctx.departamento = 1;
+        e.ctx.mesa = m;
+        e.ctx.camarero = 2;
+        e.ctx.comensales = 2;
+        e.ctx.turno = QStringLiteral("Tarde");
+        e.ctx.totalVenta = test::eur("25.40");
+        e.ctx.produccion = c.produccion;
+        e.desglose.filas[0].codigo = QStringLiteral("4");
+        charging::LineasMesa lineas(db(), 1, m);
+        ASSERT_TRUE(charging::ActualizaDesglose(e.desglose, e.ctx, lineas).ok());
+        e.desglose.filas[0].importe = test::eur("25.40");
+        e.desglose.filas[0].habitacion = QStringLiteral("807");
+        e.desglose.filas[0].nombre = QStringLiteral("Ana");
+        e.desglose.filas[0].abierta = true;
+        e.idKuz = QStringLiteral("1");
+        e.ganchos.valoresTiquet = [](CierreEnCurso &cierre) {
+            cierre.comensalesCargo = 2;
+            cierre.camareroTicket = 2;
+            cierre.importeComida = test::eur("25.40");
+            return RespuestaGancho::sigue();
+        };
+        e.ganchos.apuntesFront = ApuntesFront;
+        const ResultadoCierre r = CierraMesa(db(), e);
+        EXPECT_FALSE(db().inTransaction());
+        if (isPostgres() && !*c.aviso) {
+            ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.aviso.previoMensaje.toStdString();
+            const auto llamadas = test::LlamadasHotel(db());
+            ASSERT_FALSE(llamadas.empty());
+            test::esperaArgs(llamadas.back().args,
+                { { "pID_DEPARTAMENTO", 2 }, { "pCODIGOCP", "BART" }, { "pPORCTAX", 10 } });
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront WHERE "
+                                            "Dpto = 2 AND Concepto = 'BART'")),
+                1);
+            continue;
+        }
+        ASSERT_EQ(r.tipo, ResultadoCierre::Rehusado) << r.error.toStdString();
+        EXPECT_EQ(r.aviso.previoMensaje.toStdString(),
+            isPostgres() ? c.aviso : "La conexión SQL con el hotel necesita PostgreSQL");
+        EXPECT_EQ(r.aviso.previoTitulo.toStdString(), "Error cargando a Front");
+        EXPECT_EQ(
+            r.aviso.mensaje.toStdString(), "No se ha podido efectuar el apunte en Front Office...");
+        EXPECT_EQ(r.aviso.titulo.toStdString(), "Error de apunte en FRONT");
+        sinCerrar(1, m, numero);
+    }
 }
 
 // ---- Two terminals ----

@@ -242,6 +242,7 @@ std::optional<RespuestaGancho> Apuntes::filaCargo(int i, const FilaCobro &f, int
     cargo.formaPago = forma;
     cargo.dptoVista = c.ctx.departamento;
     cargo.camareroVista = c.ctx.camarero;
+    cargo.produccion = c.ctx.produccion;
 
     bool cargoOk = true;
     if (albaranPath) {
