@@ -1,6 +1,7 @@
 // One payment posted to the hotel through the SQL link with its tips (CargaFront), against
-// trivial stand-ins of the hotel's functions, in a transaction rolled back per iteration; and
-// the floor: the statements such a posting needs, run bare once each.
+// trivial stand-ins of the hotel's functions (a fixed date, folio and item), in a transaction
+// rolled back per iteration; and the floor: the statements such a posting needs, run bare once
+// each.
 
 #include "hotel/CanalSQL.h"
 #include "hotel/EnlaceHotel.h"
@@ -31,9 +32,7 @@ public:
     {
         m_ok = m_base.ok() && m_base.open(ConexionBD()).ok()
             && ConexionBD().applySchema(test::sourceDir() + QStringLiteral("/db/demo")).ok()
-            && test::InstalaHotelSql(ConexionBD()).ok()
-            && test::GuionFechaHotel(ConexionBD(), QDate(2026, 3, 14)).ok()
-            && test::GuionFolio(ConexionBD(), 500).ok();
+            && test::InstalaHotelSqlMinimo(ConexionBD()).ok();
         lCodigoHotel = QStringLiteral("1");
         cMonedaDpto = QStringLiteral("EUR");
         lActivaConexionFrontSQL = true;

@@ -253,6 +253,55 @@ platform::Result<int> llamaProcedimiento(
     return ok ? n : 0;
 }
 
+// What a posting asks the hotel: its business date (when `fecha`), the folio of the room for
+// the concept and for the tips concept (when given). Inside a transaction under one savepoint:
+// a failing function (a missing one) leaves its answer and those after it as none, and the
+// owner's transaction goes on.
+struct RespuestasHotel
+{
+    QDate fecha;
+    int folio = 0;
+    int folioTips = 0;
+};
+
+RespuestasHotel preguntaHotel(Db &db, const Desvio &desvio, const QString &codigoHotel,
+    const QString &habitacion, const QString *concepto, const QString *conceptoTips,
+    bool fecha = true)
+{
+    RespuestasHotel out;
+    if (db.engine() != Engine::PostgreSQL)
+        return out;
+    const bool externo = desvio.externo();
+    std::optional<Savepoint> resguardo;
+    if (db.inTransaction())
+        resguardo.emplace(db, QStringLiteral("hotel"));
+    if (fecha) {
+        auto r = db.scalar(externo ? QStringLiteral("SELECT dbo.fn_get_fecha_hotel_externo(?)")
+                                   : QStringLiteral("SELECT dbo.fn_get_fecha_hotel(?)"),
+            { externo ? desvio.codigoHotel : codigoHotel });
+        if (r.ok() && r->isValid() && !r->isNull()) {
+            const QDate d = Db::toDate(*r);
+            out.fecha = d == QDate(1899, 12, 30) ? QDate() : d;
+        }
+    }
+    const auto folio = [&](const QString &c) {
+        auto r = db.scalar(externo
+                ? QStringLiteral("SELECT dbo.fn_get_folio_concepto_externo(?, '0', ?, ?)")
+                : QStringLiteral("SELECT dbo.fn_get_folio_concepto(?, '0', ?, ?)"),
+            { desvio.hotel(), habitacion, c });
+        bool ok = false;
+        const int n = r.ok() && r->isValid() && !r->isNull() ? r->toInt(&ok) : 0;
+        return ok ? n : 0;
+    };
+    if (concepto)
+        out.folio = folio(*concepto);
+    if (conceptoTips)
+        out.folioTips = folio(*conceptoTips);
+    if (resguardo)
+        (void)resguardo->release(); // rolls back to the savepoint after a failure
+    return out;
+}
+
 platform::Status registraApunte(
     Db &db, const PeticionFront &p, const QString &concepto, int cantidad, int folio, int item)
 {
@@ -289,42 +338,13 @@ platform::Result<QString> nombreUsuario(int camarero)
 
 QDate LeeFechaHotelSQL(Db &db, const QString &codigoHotel, const Desvio &desvio)
 {
-    if (db.engine() != Engine::PostgreSQL)
-        return {};
-    const bool externo = desvio.externo();
-    const QString sql = externo ? QStringLiteral("SELECT dbo.fn_get_fecha_hotel_externo(?)")
-                                : QStringLiteral("SELECT dbo.fn_get_fecha_hotel(?)");
-    std::optional<Savepoint> resguardo;
-    if (db.inTransaction())
-        resguardo.emplace(db, QStringLiteral("fecha_hotel"));
-    auto r = db.scalar(sql, { externo ? desvio.codigoHotel : codigoHotel });
-    if (resguardo && !resguardo->release().ok())
-        return {};
-    if (!r.ok() || !r->isValid() || r->isNull())
-        return {};
-    const QDate d = Db::toDate(*r);
-    return d == QDate(1899, 12, 30) ? QDate() : d;
+    return preguntaHotel(db, desvio, codigoHotel, {}, nullptr, nullptr).fecha;
 }
 
 int IdFolioConcepto(
     Db &db, const QString &habitacion, const QString &concepto, const Desvio &desvio)
 {
-    if (db.engine() != Engine::PostgreSQL)
-        return 0;
-    const QString sql = desvio.externo()
-        ? QStringLiteral("SELECT dbo.fn_get_folio_concepto_externo(?, '0', ?, ?)")
-        : QStringLiteral("SELECT dbo.fn_get_folio_concepto(?, '0', ?, ?)");
-    std::optional<Savepoint> resguardo;
-    if (db.inTransaction())
-        resguardo.emplace(db, QStringLiteral("folio_concepto"));
-    auto r = db.scalar(sql, { desvio.hotel(), habitacion, concepto });
-    if (resguardo && !resguardo->release().ok())
-        return 0;
-    if (!r.ok() || !r->isValid() || r->isNull())
-        return 0;
-    bool ok = false;
-    const int folio = r->toInt(&ok);
-    return ok ? folio : 0;
+    return preguntaHotel(db, desvio, {}, habitacion, &concepto, nullptr, false).folio;
 }
 
 Result<double> IvaDptoFechaHotel(int idDepartamento, const QDate &fecha)
@@ -431,10 +451,45 @@ ResultadoApunte ApuntaFrontSQL(Db &db, PeticionFront &p)
         qWarning("Apunte al Front: las partes (%s) no suman el importe (%s); se envían tal cual",
             qPrintable(suma.toString()), qPrintable(p.importe.toString()));
 
-    const QDate fecha = LeeFechaHotelSQL(db, lCodigoHotel, desvio);
+    // What the department says, then what the hotel says, before anything is decided.
+    const int dptoPasado = p.dpto;
+    QString concepto;
+    std::array<QString, 3> conceptos;
+    if (!p.importe.isZero()) {
+        if (p.produccion && Param.lBotonTraspProduccion != 0) {
+            auto destino = data::ConceptoHotelDesvioDpto(p.dpto);
+            if (!destino.ok())
+                return fallaLectura(destino);
+            p.dpto = *destino;
+        }
+        auto codigo = data::CodigoFrontTurno(p.dpto, p.turno);
+        if (!codigo.ok())
+            return fallaLectura(codigo);
+        concepto = *codigo;
+        auto porTurno = data::CogeConceptoHotelTurnoDpto(p.dpto);
+        if (!porTurno.ok())
+            return fallaLectura(porTurno);
+        auto partes = *porTurno ? data::ConceptosHotelTurnoHotel(lCodigoHotel, p.turno, p.dpto)
+                                : data::ConceptosHotelDpto(p.dpto);
+        if (!partes.ok())
+            return fallaLectura(partes);
+        conceptos = *partes;
+    }
+    QString conceptoTips;
+    if (!p.tips.isZero()) {
+        auto codigo = data::CodigoFrontTipsDpto(p.dptoVista != 0 ? p.dptoVista : p.dpto);
+        if (!codigo.ok())
+            return fallaLectura(codigo);
+        conceptoTips = *codigo;
+    }
+    const RespuestasHotel hotel = preguntaHotel(db, desvio, lCodigoHotel, p.habitacion,
+        !p.importe.isZero() && !concepto.isEmpty() ? &concepto : nullptr,
+        !p.tips.isZero() && !conceptoTips.isEmpty() ? &conceptoTips : nullptr);
+    const QDate fecha = hotel.fecha;
+
     if (!fecha.isValid())
         return rehusa(kSinFechaHotelSQL);
-    auto iva = IvaDptoFechaHotel(p.dpto, fecha);
+    auto iva = IvaDptoFechaHotel(dptoPasado, fecha);
     if (!iva.ok())
         return fallaLectura(iva);
     if (*iva == 0)
@@ -448,28 +503,6 @@ ResultadoApunte ApuntaFrontSQL(Db &db, PeticionFront &p)
     bool apuntado = false;
 
     if (!p.importe.isZero()) {
-        if (p.produccion && Param.lBotonTraspProduccion != 0) {
-            auto destino = data::ConceptoHotelDesvioDpto(p.dpto);
-            if (!destino.ok())
-                return fallaLectura(destino);
-            p.dpto = *destino;
-        }
-        auto concepto = data::CodigoFrontTurno(p.dpto, p.turno);
-        if (!concepto.ok())
-            return fallaLectura(concepto);
-        auto porTurno = data::CogeConceptoHotelTurnoDpto(p.dpto);
-        if (!porTurno.ok())
-            return fallaLectura(porTurno);
-        std::array<QString, 3> conceptos;
-        for (int i = 0; i < 3; ++i) {
-            const double c = i == 0, b = i == 1, o = i == 2;
-            auto r = *porTurno ? data::ConceptoHotelTurno(p.turno, p.dpto, c, b, o)
-                               : data::ConceptoHotelDpto(p.dpto, c, b, o);
-            if (!r.ok())
-                return fallaLectura(r);
-            conceptos[size_t(i)] = *r;
-        }
-
         // A cent or two short between food and drink goes to the drink share.
         const Importe comidaBebida = p.comida + p.bebida;
         const Importe falta = (comidaBebida - p.importe).redondea(2);
@@ -477,9 +510,9 @@ ResultadoApunte ApuntaFrontSQL(Db &db, PeticionFront &p)
             && (falta == Importe::fromUnits(-100) || falta == Importe::fromUnits(-200)))
             p.bebida -= falta;
 
-        const int folio = IdFolioConcepto(db, p.habitacion, *concepto, desvio);
-        if (concepto->isEmpty() || folio == 0 || p.habitacion.trimmed().isEmpty())
-            return rehusa(avisoSinFolio(*concepto, folio));
+        const int folio = hotel.folio;
+        if (concepto.isEmpty() || folio == 0 || p.habitacion.trimmed().isEmpty())
+            return rehusa(avisoSinFolio(concepto, folio));
 
         auto noDesglosa = data::NoDesglosaCBODpto(p.dpto);
         if (!noDesglosa.ok())
@@ -493,7 +526,7 @@ ResultadoApunte ApuntaFrontSQL(Db &db, PeticionFront &p)
         if (!usuario.ok())
             return fallaLectura(usuario);
 
-        Llamada l = Llamada::de(p, folio, desvio.hotel(), *concepto, fecha, *iva);
+        Llamada l = Llamada::de(p, folio, desvio.hotel(), concepto, fecha, *iva);
         l.cantidad = unidades * signo;
         l.importe = p.importe.abs();
         l.porcTax = *iva;
@@ -513,24 +546,21 @@ ResultadoApunte ApuntaFrontSQL(Db &db, PeticionFront &p)
         if (*item <= 0)
             return rehusa({},
                 QStringLiteral("El Front Office no ha creado el apunte del folio %1").arg(folio));
-        if (const platform::Status st = registraApunte(db, p, *concepto, l.cantidad, folio, *item);
+        if (const platform::Status st = registraApunte(db, p, concepto, l.cantidad, folio, *item);
             !st.ok())
             return ResultadoApunte::fallido(st.error());
         apuntado = true;
     }
 
     if (!p.tips.isZero()) {
-        const int dptoVista = p.dptoVista != 0 ? p.dptoVista : p.dpto;
-        auto concepto = data::CodigoFrontTipsDpto(dptoVista);
-        if (!concepto.ok())
-            return fallaLectura(concepto);
-        const int folio = IdFolioConcepto(db, p.habitacion, *concepto, desvio);
-        if (concepto->isEmpty() || folio == 0 || p.habitacion.trimmed().isEmpty())
-            return rehusa(avisoSinFolio(*concepto, folio));
+        const QString &concepto = conceptoTips;
+        const int folio = hotel.folioTips;
+        if (concepto.isEmpty() || folio == 0 || p.habitacion.trimmed().isEmpty())
+            return rehusa(avisoSinFolio(concepto, folio));
         auto usuario = nombreUsuario(p.camareroVista);
         if (!usuario.ok())
             return fallaLectura(usuario);
-        Llamada l = Llamada::de(p, folio, desvio.hotel(), *concepto, fecha, *iva);
+        Llamada l = Llamada::de(p, folio, desvio.hotel(), concepto, fecha, *iva);
         // The tips go out with the ticket's sign; a ticket of 0 posts them as they are.
         const bool negativo = p.importe < Importe();
         l.cantidad = negativo ? -1 : 1;
@@ -541,7 +571,7 @@ ResultadoApunte ApuntaFrontSQL(Db &db, PeticionFront &p)
         auto item = llamaProcedimiento(db, limite, desvio.externo(), l);
         if (!item.ok())
             return fallaHotel(item.error());
-        if (const platform::Status st = registraApunte(db, p, *concepto, l.cantidad, folio, *item);
+        if (const platform::Status st = registraApunte(db, p, concepto, l.cantidad, folio, *item);
             !st.ok())
             return ResultadoApunte::fallido(st.error());
         apuntado = true;

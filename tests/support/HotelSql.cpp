@@ -24,16 +24,30 @@ constexpr qint64 kCandado = 0x4b555a48; // one installer at a time per server
 
 } // namespace
 
-Status InstalaHotelSql(Db &db)
+namespace {
+
+Status instala(Db &db, const char *fichero)
 {
     if (auto r = db.scalar(QStringLiteral("SELECT pg_advisory_lock(?)"), { kCandado }); !r.ok())
         return Status::failureOf(r);
-    QFile fichero(sourceDir() + QStringLiteral("/tests/support/hotel_dbo.sql"));
-    Status st = fichero.open(QIODevice::ReadOnly)
-        ? db.runScript(QString::fromUtf8(fichero.readAll()))
-        : Status::failure(QStringLiteral("No se puede leer ") + fichero.fileName());
+    QFile f(sourceDir() + QStringLiteral("/tests/support/") + QString::fromLatin1(fichero));
+    Status st = f.open(QIODevice::ReadOnly)
+        ? db.runScript(QString::fromUtf8(f.readAll()))
+        : Status::failure(QStringLiteral("No se puede leer ") + f.fileName());
     (void)db.scalar(QStringLiteral("SELECT pg_advisory_unlock(?)"), { kCandado });
     return st;
+}
+
+} // namespace
+
+Status InstalaHotelSql(Db &db)
+{
+    return instala(db, "hotel_dbo.sql");
+}
+
+Status InstalaHotelSqlMinimo(Db &db)
+{
+    return instala(db, "hotel_dbo_minimo.sql");
 }
 
 Status GuionFechaHotel(Db &db, const QDate &fecha, bool externo)

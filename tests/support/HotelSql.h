@@ -16,6 +16,9 @@ namespace kuz::test {
 // the test scripts. Installed under an advisory lock, so that two connections of one database
 // may ask at once.
 platform::Status InstalaHotelSql(platform::Db &db);
+// The same functions at their cheapest, answering a fixed date, folio and item and recording
+// nothing (benchmarks).
+platform::Status InstalaHotelSqlMinimo(platform::Db &db);
 
 // The business date of fn_get_fecha_hotel (or of its _externo twin); an invalid date answers
 // Null. fn_get_folio_concepto answers `folio` for any room and concept, unless one is given

@@ -50,6 +50,18 @@ int columnaParte(double comida, double bebida)
     return comida != 0 ? 0 : (bebida != 0 ? 1 : 2);
 }
 
+Result<std::array<QString, 3>> conceptosDe(const QString &sql, const QVariantList &params)
+{
+    auto r = ConexionBD().first(sql, params);
+    if (!r.ok())
+        return Result<std::array<QString, 3>>::failureOf(r);
+    std::array<QString, 3> out;
+    if (r->has_value())
+        for (int i = 0; i < 3; ++i)
+            out[size_t(i)] = textoONada((*r)->value(i)).trimmed();
+    return out;
+}
+
 Result<QString> conceptoDe(const QString &sql, const QVariantList &params, int columna)
 {
     auto r = ConexionBD().first(sql, params);
@@ -123,12 +135,30 @@ Result<bool> NoDesglosaCBODpto(int idDepartamento)
     return r->has_value() && flag((*r)->value(0));
 }
 
+Result<std::array<QString, 3>> ConceptosHotelDpto(int idDepartamento)
+{
+    return conceptosDe(QStringLiteral("SELECT Concepto_Comida, Concepto_Bebida, Concepto_Otros "
+                                      "FROM Conceptos_Hotel_Dpto WHERE CODIGOHOT = ? "
+                                      "AND IdDepartamento = ? ORDER BY IdDepartamento LIMIT 1"),
+        { lCodigoHotel, idDepartamento });
+}
+
+Result<std::array<QString, 3>> ConceptosHotelTurnoHotel(
+    const QString &codigoHotel, const QString &turno, int idDepartamento)
+{
+    return conceptosDe(
+        QStringLiteral("SELECT Concepto_Comida, Concepto_Bebida, Concepto_Otros "
+                       "FROM Conceptos_Hotel_Turno WHERE CODIGOHOT = ? AND Turno = ? "
+                       "AND IdDepartamento = ? ORDER BY IdDepartamento LIMIT 1"),
+        { codigoHotel, turno, idDepartamento });
+}
+
 Result<QString> ConceptoHotelDpto(int idDepartamento, double comida, double bebida, double)
 {
-    return conceptoDe(QStringLiteral("SELECT Concepto_Comida, Concepto_Bebida, Concepto_Otros "
-                                     "FROM Conceptos_Hotel_Dpto WHERE CODIGOHOT = ? "
-                                     "AND IdDepartamento = ? ORDER BY IdDepartamento LIMIT 1"),
-        { lCodigoHotel, idDepartamento }, columnaParte(comida, bebida));
+    auto c = ConceptosHotelDpto(idDepartamento);
+    if (!c.ok())
+        return Result<QString>::failureOf(c);
+    return (*c)[size_t(columnaParte(comida, bebida))];
 }
 
 Result<QString> ConceptoHotelTurno(
@@ -140,10 +170,10 @@ Result<QString> ConceptoHotelTurno(
 Result<QString> ConceptoHotelTurnoHotel(const QString &codigoHotel, const QString &turno,
     int idDepartamento, double comida, double bebida, double)
 {
-    return conceptoDe(QStringLiteral("SELECT Concepto_Comida, Concepto_Bebida, Concepto_Otros "
-                                     "FROM Conceptos_Hotel_Turno WHERE CODIGOHOT = ? AND Turno = ? "
-                                     "AND IdDepartamento = ? ORDER BY IdDepartamento LIMIT 1"),
-        { codigoHotel, turno, idDepartamento }, columnaParte(comida, bebida));
+    auto c = ConceptosHotelTurnoHotel(codigoHotel, turno, idDepartamento);
+    if (!c.ok())
+        return Result<QString>::failureOf(c);
+    return (*c)[size_t(columnaParte(comida, bebida))];
 }
 
 Result<QString> ConceptoTipsTurnoHotel(

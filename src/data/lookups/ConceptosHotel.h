@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+#include <array>
+
 // The hotel's concept codes, currencies and VAT bands of a department, read at every call. A
 // department, hotel or shift without a row gives each reader's empty answer; a database error
 // is a failure. A Null code reads as "".
@@ -22,6 +24,12 @@ Result<QString> ConceptoTrevenqueDpto(int idDepartamento);
 Result<QString> CodigoFrontTipsDpto(int idDepartamento);
 Result<QString> CodigoFrontDonativoDpto(int idDepartamento);
 Result<bool> NoDesglosaCBODpto(int idDepartamento);
+
+// The food, drink and other concepts of the department for the configured hotel, in one read;
+// and per shift for `codigoHotel`.
+Result<std::array<QString, 3>> ConceptosHotelDpto(int idDepartamento);
+Result<std::array<QString, 3>> ConceptosHotelTurnoHotel(
+    const QString &codigoHotel, const QString &turno, int idDepartamento);
 
 // The food, drink or other concept of the department for the configured hotel: food when
 // `comida` is not 0, else drink when `bebida` is not 0, else other (`otros` is not looked at).
