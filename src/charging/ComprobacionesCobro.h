@@ -15,6 +15,9 @@ struct AvisoCobro
 {
     QString mensaje;
     QString titulo;
+    // A notice shown before this one (the hotel link's own); empty when none.
+    QString previoMensaje;
+    QString previoTitulo;
 };
 
 struct ResultadoComprobacion

@@ -83,6 +83,7 @@ struct ContextoVenta
     QString turno;
     Importe totalVenta; // the sales screen's total
     bool servicioHestrava = false; // lFormatoImpHestrava: tips shown as a service charge
+    bool produccion = false; // the production toggle (SSDptoProduc) is down
 };
 
 // One open line of the table with the columns of its product that the charge reads.

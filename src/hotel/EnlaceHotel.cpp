@@ -1,5 +1,6 @@
 #include "hotel/EnlaceHotel.h"
 
+#include "hotel/EnlaceFront.h"
 #include "platform/core/Clock.h"
 #include "terminal/Globals.h"
 
@@ -19,15 +20,7 @@ const QString kSinAlmacen
 
 ResultadoApunte encola(Db &db, const CargoFront &cargo, const QString &titulo = kTituloApunteFront)
 {
-    if (cargo.importe.isZero() && cargo.tips.isZero()) {
-        ResultadoApunte r;
-        r.estado = EstadoApunte::NadaQueApuntar;
-        return r;
-    }
-    const Status s = EncolaCargoFront(db, cargo);
-    if (!s.ok())
-        return ResultadoApunte::fallido(s.error(), titulo);
-    return {};
+    return EncolaApunte(db, cargo, titulo);
 }
 
 // Until the channels are built, every posting waits in the posting log for the replay.
@@ -75,11 +68,29 @@ public:
 
 std::shared_ptr<EnlaceHotel> &instalado()
 {
-    static std::shared_ptr<EnlaceHotel> enlace = std::make_shared<SinHotel>();
+    static std::shared_ptr<EnlaceHotel> enlace = std::make_shared<EnlaceFront>(EnlaceSinHotel());
     return enlace;
 }
 
 } // namespace
+
+ResultadoApunte EncolaApunte(Db &db, const CargoFront &cargo, const QString &titulo)
+{
+    if (cargo.importe.isZero() && cargo.tips.isZero()) {
+        ResultadoApunte r;
+        r.estado = EstadoApunte::NadaQueApuntar;
+        return r;
+    }
+    const Status s = EncolaCargoFront(db, cargo);
+    if (!s.ok())
+        return ResultadoApunte::fallido(s.error(), titulo);
+    return {};
+}
+
+std::shared_ptr<EnlaceHotel> EnlaceSinHotel()
+{
+    return std::make_shared<SinHotel>();
+}
 
 Result<QString> EnlaceHotel::ConsultaHabitacion(const QString &, int)
 {
@@ -329,7 +340,7 @@ EnlaceHotel &EnlaceInstalado()
 
 void InstalaEnlaceHotel(std::shared_ptr<EnlaceHotel> enlace)
 {
-    instalado() = enlace ? std::move(enlace) : std::make_shared<SinHotel>();
+    instalado() = enlace ? std::move(enlace) : std::make_shared<EnlaceFront>(EnlaceSinHotel());
 }
 
 void ReiniciaEnlaceHotel()

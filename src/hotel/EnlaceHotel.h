@@ -45,6 +45,10 @@ struct ResultadoApunte
     QString aviso;
     // Why, as the link tells it (its own message, or the driver's error), for the error log.
     QString motivo;
+    // The link's own notice (text and title), shown by the owner after its roll-back and
+    // before its own; empty when the link has none to give.
+    QString avisoEnlace;
+    QString tituloEnlace;
     // The posting lives on the caller's connection, so the owner's roll-back undoes it. False
     // once it reached the hotel: the owner records it after its roll-back
     // (RegistraApunteEntregado).
@@ -82,6 +86,12 @@ struct CargoFront
     int origen = 0;
     int segmento = 0;
     QString invitado;
+    // The sale shown on the sales screen, handed in by the caller: its department (0: the
+    // posting's) takes the tips concept, its waiter posts when `camarero` is 0, and the
+    // production toggle sends the posting to the department's production department.
+    int dptoVista = 0;
+    int camareroVista = 0;
+    bool produccion = false;
 };
 
 // One line of a product posted on its own (CargaFrontMesa, CargaInvitacionFront2).
@@ -105,6 +115,10 @@ struct CargoLineaFront
     int formaPago = 0;
     QString modo; // "" a charge, "Anular" a cancellation
     QString invitado; // CargaInvitacionFront2's guest name
+    int camarero = 0;
+    int dptoVista = 0; // as in CargoFront
+    int camareroVista = 0;
+    bool produccion = false;
 };
 
 // The ticket's record in the stock files (CargaFrontBCF, CargaFrontBCF2, CargaFrontBLI).
@@ -208,6 +222,14 @@ public:
 // `nombre`: how the queue keeps it and how a delivered one is found again.
 CargoFront CargoDeLinea(const CargoLineaFront &linea, const QString &nombre);
 
+// The title of the SQL link's own notices.
+inline const QString kTituloErrorCargando = QStringLiteral("Error cargando a Front");
+
+// The postings of a link without a channel of its own: queued as offline rows of the posting
+// log (EncolaCargoFront), answering posted; nothing to post when amount and tips are 0.
+ResultadoApunte EncolaApunte(
+    platform::Db &db, const CargoFront &cargo, const QString &titulo = kTituloApunteFront);
+
 // Queues `cargo` for a later replay as the offline rows of the posting log (a charge row when
 // its amount is not 0, a tips row when its tips are not 0), on `db`: inside the caller's
 // transaction, so that its roll-back takes them away too.
@@ -243,12 +265,15 @@ inline bool DesvioServerPMS = false;
 
 // The link every caller uses.
 EnlaceHotel &EnlaceInstalado();
-// Installs `enlace` for the whole process; nullptr puts back the link that knows no room.
+// Installs `enlace` for the whole process; nullptr puts back the program's own link.
 void InstalaEnlaceHotel(std::shared_ptr<EnlaceHotel> enlace);
-// Start-up state (tests): the link that knows no room. Its postings are queued as offline rows
-// of the posting log and answer posted; its file check finds what it queued; its stock-file
-// writes fail, so a site that keeps them refuses the charge rather than lose its records.
+// Start-up state (tests): the program's own link (EnlaceFront) over the link that knows no
+// room. The latter's postings are queued as offline rows of the posting log and answer posted;
+// its file check finds what it queued; its stock-file writes fail, so a site that keeps them
+// refuses the charge rather than lose its records.
 void ReiniciaEnlaceHotel();
+// The link that knows no room, on its own.
+std::shared_ptr<EnlaceHotel> EnlaceSinHotel();
 
 // The installed link's answers.
 QString AllIncHabitacion(const QVariant &habitacion, int dpto);

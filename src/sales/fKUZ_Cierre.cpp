@@ -25,6 +25,7 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
 {
     data::EntradaCierre e;
     e.ctx = cobro.contexto;
+    e.ctx.produccion = SSDptoProduc->value();
     e.desglose = cobro.desglose;
     e.esAlbaran = lEsAlbaran;
     e.idKuz = data::idKuzLinea();
@@ -41,6 +42,8 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
         return;
     case data::ResultadoCierre::Rehusado:
     case data::ResultadoCierre::Cancelado:
+        if (!r.aviso.previoMensaje.isEmpty())
+            app::MuestraAviso(r.aviso.previoMensaje, r.aviso.previoTitulo, QStringLiteral("Falso"));
         app::MuestraAviso(r.aviso.mensaje, r.aviso.titulo, QStringLiteral("Falso"));
         return;
     case data::ResultadoCierre::Fallido:

@@ -32,7 +32,7 @@ std::optional<IniFile> cargaIni()
 
 bool esSeccionPropia(const QString &seccion)
 {
-    static const QStringList propias = { QStringLiteral("Impresoras"),
+    static const QStringList propias = { QStringLiteral("Hotel"), QStringLiteral("Impresoras"),
         QStringLiteral("Instalacion"), QStringLiteral("Programas"), QStringLiteral("PuertosSerie"),
         QStringLiteral("Unidades") };
     return propias.contains(seccion.trimmed(), Qt::CaseInsensitive);

@@ -240,6 +240,9 @@ std::optional<RespuestaGancho> Apuntes::filaCargo(int i, const FilaCobro &f, int
     cargo.camarero = c.camareroTicket;
     cargo.albaran = c.estado.nAlbaranActual;
     cargo.formaPago = forma;
+    cargo.dptoVista = c.ctx.departamento;
+    cargo.camareroVista = c.ctx.camarero;
+    cargo.produccion = c.ctx.produccion;
 
     bool cargoOk = true;
     if (albaranPath) {
@@ -406,7 +409,7 @@ std::optional<RespuestaGancho> Apuntes::apunta(
         c.entregados.push_back({ cargo, i });
     if (!hecho)
         return rehusaApunte(
-            invitacion ? hotel::kTituloApunteInvitacion : hotel::kTituloApunteFront, r.motivo);
+            invitacion ? hotel::kTituloApunteInvitacion : hotel::kTituloApunteFront, r);
     return std::nullopt;
 }
 
@@ -480,7 +483,7 @@ bool Apuntes::escribeAlmacen(ResultadoApunte (*escribe)(Db &, const RegistroAlma
 
 RutasFront RutasFront::actuales()
 {
-    return { cFrontInput, cFrontOutput, cFrontPara };
+    return { cFrontInput, cFrontOutput, cFrontPara, lActivaConexionFrontSQL };
 }
 
 void AplicaDesvioPMS(bool desvio, int desvioServer, const RutasFront &guardadas)
@@ -492,6 +495,7 @@ void AplicaDesvioPMS(bool desvio, int desvioServer, const RutasFront &guardadas)
         cFrontInput = guardadas.input;
         cFrontOutput = guardadas.output;
         cFrontPara = guardadas.para;
+        lActivaConexionFrontSQL = guardadas.frontSQL;
     }
 }
 
@@ -502,6 +506,14 @@ RespuestaGancho rehusaApunte(const QString &titulo, const QString &motivo)
     r.aviso = { hotel::kAvisoApunteFront, titulo };
     r.error = motivo;
     return r;
+}
+
+RespuestaGancho rehusaApunte(const QString &titulo, const hotel::ResultadoApunte &r)
+{
+    RespuestaGancho g = rehusaApunte(titulo, r.motivo);
+    g.aviso.previoMensaje = r.avisoEnlace;
+    g.aviso.previoTitulo = r.tituloEnlace;
+    return g;
 }
 
 RespuestaGancho ApuntesFront(CierreEnCurso &c)

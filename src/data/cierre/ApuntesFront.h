@@ -17,6 +17,8 @@ RespuestaGancho ApuntesFront(CierreEnCurso &c);
 // A posting the front office did not take: the close ends refused with the posting notice under
 // `titulo`, and `motivo` for the log.
 RespuestaGancho rehusaApunte(const QString &titulo, const QString &motivo);
+// The same for the link's answer `r`: its own notice, when it gives one, is shown first.
+RespuestaGancho rehusaApunte(const QString &titulo, const hotel::ResultadoApunte &r);
 
 // The food, drink and other parts that one of several payment rows posts: each part of the
 // table as a fraction of the table's total, rounded to cents, times the row's amount with VAT,
@@ -27,6 +29,7 @@ RespuestaGancho rehusaApunte(const QString &titulo, const QString &motivo);
 struct RutasFront
 {
     QString input, output, para;
+    bool frontSQL = false; // the SQL link switch, which a diversion may force on
     static RutasFront actuales();
 };
 // Sets DesvioPMS (and DesvioServerPMS) for the payment in hand; a payment that is not diverted

@@ -330,6 +330,8 @@ std::optional<RespuestaGancho> ApuntesHandheld::lineasAgrupadas()
         linea.habitacion = hab;
         linea.nombre = nombre;
         linea.ivaIncluido = ivaInc;
+        linea.dptoVista = c.ctx.departamento;
+        linea.camareroVista = camarero;
         if (primero.tipo == Invitacion) {
             linea.formaPago = primero.forma;
             linea.invitado = invitado;
@@ -345,7 +347,7 @@ std::optional<RespuestaGancho> ApuntesHandheld::lineasAgrupadas()
                     ? hotel::CargaInvitacionFront2(db, linea)
                     : hotel::CargaFrontMesa(db, linea);
                 if (!r.ok())
-                    return rehusaApunte(hotel::kTituloApunteFront, r.motivo);
+                    return rehusaApunte(hotel::kTituloApunteFront, r);
                 if (!r.deshaceRollback)
                     c.entregados.push_back({ comoCargo, -1 });
             }
@@ -419,6 +421,8 @@ std::optional<RespuestaGancho> ApuntesHandheld::pago(int i)
     cargo.camarero = prefactura || ivaInc ? camarero : 0;
     cargo.albaran = c.estado.nAlbaranActual;
     cargo.formaPago = p.forma;
+    cargo.dptoVista = c.ctx.departamento;
+    cargo.camareroVista = camarero;
     const auto carga = [&]() -> std::optional<RespuestaGancho> {
         auto ya = entregado(cargo, i);
         if (!ya.ok())
@@ -427,7 +431,9 @@ std::optional<RespuestaGancho> ApuntesHandheld::pago(int i)
             return std::nullopt;
         const ResultadoApunte r = hotel::CargaFront(db, cargo);
         cargoOk = r.ok();
-        if (cargoOk && !r.deshaceRollback)
+        if (!cargoOk)
+            return rehusaApunte(hotel::kTituloApunteFront, r);
+        if (!r.deshaceRollback)
             c.entregados.push_back({ cargo, i });
         return std::nullopt;
     };
@@ -437,7 +443,8 @@ std::optional<RespuestaGancho> ApuntesHandheld::pago(int i)
         auto desvio = hotel::CompruebaDesvioPMS(dpto, p.forma);
         if (!desvio.ok())
             return falloGancho(desvio);
-        AplicaDesvioPMS(*desvio, 0, rutas);
+        // The check set the method's external-server flag with the diversion.
+        AplicaDesvioPMS(*desvio, *desvio && hotel::DesvioServerPMS ? 1 : 0, rutas);
         if (almacen) {
             iva.clear();
             if (activo(Param.lFormatoImpHestrava) && !importeNeto.isZero())
@@ -505,7 +512,7 @@ std::optional<RespuestaGancho> ApuntesHandheld::invitacion(int i, Importe import
         return std::nullopt;
     const ResultadoApunte r = hotel::CargaInvitacionFront(db, cargo);
     if (!r.ok())
-        return rehusaApunte(hotel::kTituloApunteInvitacion, r.motivo);
+        return rehusaApunte(hotel::kTituloApunteInvitacion, r);
     if (!r.deshaceRollback)
         c.entregados.push_back({ cargo, i });
     return std::nullopt;
@@ -643,6 +650,8 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
         return false;
     case ResultadoCierre::Rehusado:
     case ResultadoCierre::Cancelado:
+        if (!r.aviso.previoMensaje.isEmpty())
+            avisoTerminal(r.aviso.previoMensaje, r.aviso.previoTitulo, QStringLiteral("Falso"));
         avisoTerminal(r.aviso.mensaje, r.aviso.titulo, QStringLiteral("Falso"));
         return false;
     case ResultadoCierre::Fallido:

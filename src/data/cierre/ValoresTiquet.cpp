@@ -382,6 +382,9 @@ std::optional<RespuestaGancho> cargosLinea(
         cargo.nombre = nombre;
         cargo.dpto = dpto;
         cargo.formaPago = metodo;
+        cargo.dptoVista = c.ctx.departamento;
+        cargo.camareroVista = c.ctx.camarero;
+        cargo.produccion = c.ctx.produccion;
         if (esInvitacion)
             cargo.invitado = invitado;
         else
@@ -415,6 +418,8 @@ std::optional<RespuestaGancho> cargosLinea(
                     g.aviso = { r.aviso.isEmpty() ? hotel::kAvisoApunteFront : r.aviso,
                         r.titulo.isEmpty() ? hotel::kTituloApunteFront : r.titulo };
                     g.error = r.motivo;
+                    g.aviso.previoMensaje = r.avisoEnlace;
+                    g.aviso.previoTitulo = r.tituloEnlace;
                     if (!r.motivo.isEmpty())
                         qWarning("Apunte de línea rehusado por el Front Office: %s",
                             qPrintable(r.motivo));

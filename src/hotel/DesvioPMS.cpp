@@ -1,0 +1,84 @@
+#include "hotel/DesvioPMS.h"
+
+#include "data/lookups/Lectura.h"
+#include "hotel/EnlaceHotel.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QSqlRecord>
+
+namespace kuz::hotel {
+
+namespace {
+
+using data::lectura::flag;
+
+enum Prueba { PorDesvioSQL, PorServidor };
+
+QString textoONada(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+Result<bool> comprueba(int idDepartamento, int idCodFormaPago, Prueba prueba)
+{
+    auto r = ConexionBD().first(
+        QStringLiteral("SELECT DesvioPMSSQL, DesvioServerPMS, DesvioRuta, CodHotelDesvioPMS, "
+                       "cRutaInput, cRutaOutput, cRutaPara FROM Formas_Pago "
+                       "WHERE IdDepartamento = ? AND IdCodFormaPago = ? LIMIT 1"),
+        { idDepartamento, idCodFormaPago });
+    if (!r.ok())
+        return Result<bool>::failureOf(r);
+    if (!r->has_value())
+        return false;
+    const QSqlRecord &f = **r;
+    const bool desvioSQL = flag(f.value(0));
+    const bool servidor = flag(f.value(1));
+    const bool ruta = flag(f.value(2));
+    const auto tomaHotel = [&] {
+        CodHotelDesvioPMS = f.value(3).isNull() ? QStringLiteral("0") : f.value(3).toString();
+        DesvioServerPMS = servidor;
+    };
+    if (lActivaConexionFrontSQL || Param.lActivadaConexionPMSCloud != 0) {
+        const bool si = prueba == PorDesvioSQL ? desvioSQL : servidor;
+        if (si)
+            tomaHotel();
+        return si;
+    }
+    if (desvioSQL) {
+        tomaHotel();
+        lActivaConexionFrontSQL = true;
+        return true;
+    }
+    if (!ruta)
+        return false;
+    cFrontInput = textoONada(f.value(4));
+    cFrontOutput = textoONada(f.value(5));
+    cFrontPara = textoONada(f.value(6));
+    DesvioServerPMS = servidor;
+    return true;
+}
+
+} // namespace
+
+Result<bool> compruebaDesvioPMS(int idDepartamento, int idCodFormaPago)
+{
+    return comprueba(idDepartamento, idCodFormaPago, PorDesvioSQL);
+}
+
+Result<bool> compruebaDesvioServerPMS(int idDepartamento, int idCodFormaPago)
+{
+    return comprueba(idDepartamento, idCodFormaPago, PorServidor);
+}
+
+Desvio Desvio::actual()
+{
+    return { DesvioPMS, DesvioServerPMS, CodHotelDesvioPMS };
+}
+
+QString Desvio::hotel() const
+{
+    return pms ? codigoHotel : lCodigoHotel;
+}
+
+} // namespace kuz::hotel

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/core/Result.h"
+
+#include <QString>
+
+// Whether a payment method sends its charges to another hotel, and the diversion state that a
+// posting reads: DesvioPMS, CodHotelDesvioPMS (terminal/Globals.h), hotel::DesvioServerPMS,
+// and, with the dBase link, the link switch and the front-office paths that
+// CargaConfiguracion restores.
+namespace kuz::hotel {
+
+using platform::Result;
+
+// With the SQL or the cloud link: true for a method marked DesvioPMSSQL, and then the other
+// hotel's code (a Null code reads "0") and its external-server flag are taken from the same
+// row. With the dBase link: DesvioPMSSQL also switches the SQL link on; else DesvioRuta points
+// the front-office paths at the method's (a Null path is "", which the file channel refuses).
+// A method the department lacks answers false and changes nothing.
+Result<bool> compruebaDesvioPMS(int idDepartamento, int idCodFormaPago);
+// The same, testing DesvioServerPMS under the SQL or the cloud link.
+Result<bool> compruebaDesvioServerPMS(int idDepartamento, int idCodFormaPago);
+
+// The diversion as a posting reads it, once, at its start.
+struct Desvio
+{
+    bool pms = false;
+    bool server = false;
+    QString codigoHotel; // CodHotelDesvioPMS
+
+    static Desvio actual();
+    bool externo() const { return pms && server; }
+    // The hotel code of a posting or a folio lookup.
+    QString hotel() const;
+};
+
+} // namespace kuz::hotel

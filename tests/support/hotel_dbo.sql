@@ -1,0 +1,127 @@
+-- Stand-ins of the hotel database's functions and procedures (schema dbo), for the tests and
+-- for trying the SQL link by hand: psql -d <site database> -f tests/support/hotel_dbo.sql.
+-- Every call is recorded in dbo.llamadas with its named arguments; dbo.guion holds the business
+-- date ('fecha', 'fecha_externo') and the folios ('folio', or 'folio:<concept>'); dbo.respuestas
+-- the next answers of the posting procedure (an item, 'error:<text>' or 'sleep:<s>', for any
+-- folio or for one), a new item when none is left.
+CREATE SCHEMA IF NOT EXISTS dbo;
+CREATE TABLE IF NOT EXISTS dbo.guion (clave varchar(100) PRIMARY KEY, valor text);
+CREATE TABLE IF NOT EXISTS dbo.llamadas (id serial PRIMARY KEY, funcion varchar(60), args jsonb);
+CREATE TABLE IF NOT EXISTS dbo.respuestas (id serial PRIMARY KEY, valor text, folio integer);
+CREATE OR REPLACE FUNCTION dbo.fn_get_fecha_hotel(pcodigohot varchar) RETURNS date AS $$
+BEGIN
+    INSERT INTO dbo.llamadas (funcion, args)
+        VALUES ('fn_get_fecha_hotel', jsonb_build_object('pCODIGOHOT', pcodigohot));
+    RETURN (SELECT valor::date FROM dbo.guion WHERE clave = 'fecha');
+END $$ LANGUAGE plpgsql;
+CREATE OR REPLACE FUNCTION dbo.fn_get_fecha_hotel_externo(pcodigohot varchar) RETURNS date AS $$
+BEGIN
+    INSERT INTO dbo.llamadas (funcion, args)
+        VALUES ('fn_get_fecha_hotel_externo', jsonb_build_object('pCODIGOHOT', pcodigohot));
+    RETURN (SELECT valor::date FROM dbo.guion WHERE clave = 'fecha_externo');
+END $$ LANGUAGE plpgsql;
+CREATE OR REPLACE FUNCTION dbo.fn_get_folio_concepto(pcodigohot varchar, pcero varchar,
+    phabitacion varchar, pconcepto varchar) RETURNS integer AS $$
+BEGIN
+    INSERT INTO dbo.llamadas (funcion, args) VALUES ('fn_get_folio_concepto', jsonb_build_object(
+        'pCODIGOHOT', pcodigohot, 'pCERO', pcero, 'pHABITACION', phabitacion,
+        'pCONCEPTO', pconcepto));
+    RETURN COALESCE((SELECT valor::integer FROM dbo.guion WHERE clave = 'folio:' || pconcepto),
+        (SELECT valor::integer FROM dbo.guion WHERE clave = 'folio'));
+END $$ LANGUAGE plpgsql;
+CREATE OR REPLACE FUNCTION dbo.fn_get_folio_concepto_externo(pcodigohot varchar, pcero varchar,
+    phabitacion varchar, pconcepto varchar) RETURNS integer AS $$
+BEGIN
+    INSERT INTO dbo.llamadas (funcion, args) VALUES ('fn_get_folio_concepto_externo',
+        jsonb_build_object('pCODIGOHOT', pcodigohot, 'pCERO', pcero, 'pHABITACION', phabitacion,
+        'pCONCEPTO', pconcepto));
+    RETURN COALESCE((SELECT valor::integer FROM dbo.guion WHERE clave = 'folio:' || pconcepto),
+        (SELECT valor::integer FROM dbo.guion WHERE clave = 'folio'));
+END $$ LANGUAGE plpgsql;
+
+CREATE OR REPLACE FUNCTION dbo.sp_folio_cargo(
+    pid_folio integer, pcodigohot varchar, pcodigocp varchar, ptextofra varchar,
+    pregimen varchar, pcantidad integer, pimporte numeric(19,3), pfijodescuento numeric(19,3),
+    pporctax numeric(5,2), pporcdesc numeric(5,2), pvaloroferta numeric(19,3),
+    pporcoferta numeric(5,2), pimpincluido boolean, pmoneda varchar, ppax integer,
+    pfecha_visual date, pfecha_cargoaut date, pfecha_hotel_cargo date, ptabla integer,
+    porigen varchar, pid_departamento integer, pcodusuario varchar, pid_usuario integer,
+    pnumticket integer, pmanual boolean, pcp_venta boolean, pcp_produccion boolean,
+    ptipo_item char(1), pvisible boolean, pvisible_fra boolean, pid_folio_agrup integer,
+    pid_folio_depende integer, pid_folio_elimina integer, pid_dreserva_detalle integer,
+    pid_drservicio_detalle integer, pcodigocp_comida varchar, pimporte_comida numeric(19,3),
+    pimpuesto_comida numeric(5,2), pcodigocp_bebida varchar, pimporte_bebida numeric(19,3),
+    pimpuesto_bebida numeric(5,2), pcodigocp_otros varchar, pimporte_otros numeric(19,3),
+    pimpuesto_otros numeric(5,2)) RETURNS integer AS $$
+DECLARE
+    r record;
+    n integer;
+BEGIN
+    INSERT INTO dbo.llamadas (funcion, args) VALUES (
+        COALESCE(NULLIF(current_setting('kuz.procedimiento', true), ''), 'sp_folio_cargo'),
+        jsonb_build_object(
+        'pID_FOLIO', pid_folio, 'pCODIGOHOT', pcodigohot, 'pCODIGOCP', pcodigocp,
+        'pTEXTOFRA', ptextofra, 'pREGIMEN', pregimen, 'pCANTIDAD', pcantidad,
+        'pIMPORTE', pimporte, 'pFIJODESCUENTO', pfijodescuento, 'pPORCTAX', pporctax,
+        'pPORCDESC', pporcdesc, 'pVALOROFERTA', pvaloroferta, 'pPORCOFERTA', pporcoferta,
+        'pIMPINCLUIDO', pimpincluido, 'pMONEDA', pmoneda, 'pPAX', ppax,
+        'pFECHA_VISUAL', pfecha_visual, 'pFECHA_CARGOAUT', pfecha_cargoaut,
+        'pFECHA_HOTEL_CARGO', pfecha_hotel_cargo, 'pTABLA', ptabla, 'pORIGEN', porigen,
+        'pID_DEPARTAMENTO', pid_departamento, 'pCODUSUARIO', pcodusuario,
+        'pID_USUARIO', pid_usuario, 'pNUMTICKET', pnumticket, 'pMANUAL', pmanual,
+        'pCP_VENTA', pcp_venta, 'pCP_PRODUCCION', pcp_produccion, 'pTIPO_ITEM', ptipo_item,
+        'pVISIBLE', pvisible, 'pVISIBLE_FRA', pvisible_fra, 'pID_FOLIO_AGRUP', pid_folio_agrup,
+        'pID_FOLIO_DEPENDE', pid_folio_depende, 'pID_FOLIO_ELIMINA', pid_folio_elimina,
+        'pID_DRESERVA_DETALLE', pid_dreserva_detalle,
+        'pID_DRSERVICIO_DETALLE', pid_drservicio_detalle,
+        'pCODIGOCP_COMIDA', pcodigocp_comida, 'pIMPORTE_COMIDA', pimporte_comida,
+        'pIMPUESTO_COMIDA', pimpuesto_comida, 'pCODIGOCP_BEBIDA', pcodigocp_bebida,
+        'pIMPORTE_BEBIDA', pimporte_bebida, 'pIMPUESTO_BEBIDA', pimpuesto_bebida,
+        'pCODIGOCP_OTROS', pcodigocp_otros, 'pIMPORTE_OTROS', pimporte_otros,
+        'pIMPUESTO_OTROS', pimpuesto_otros));
+    SELECT id, valor INTO r FROM dbo.respuestas WHERE folio IS NULL OR folio = pid_folio
+        ORDER BY id LIMIT 1;
+    IF NOT FOUND THEN
+        SELECT count(*) INTO n FROM dbo.llamadas WHERE funcion LIKE 'sp_%';
+        RETURN 1000 + n;
+    END IF;
+    DELETE FROM dbo.respuestas WHERE id = r.id;
+    IF r.valor LIKE 'error:%' THEN
+        RAISE EXCEPTION '%', substr(r.valor, 7);
+    ELSIF r.valor LIKE 'sleep:%' THEN
+        PERFORM pg_sleep(substr(r.valor, 7)::double precision);
+        RETURN 1;
+    END IF;
+    RETURN r.valor::integer;
+END $$ LANGUAGE plpgsql;
+
+-- The external server's twin answers alike and is recorded under its own name.
+CREATE OR REPLACE FUNCTION dbo.sp_folio_cargo_externo(
+    pid_folio integer, pcodigohot varchar, pcodigocp varchar, ptextofra varchar,
+    pregimen varchar, pcantidad integer, pimporte numeric(19,3), pfijodescuento numeric(19,3),
+    pporctax numeric(5,2), pporcdesc numeric(5,2), pvaloroferta numeric(19,3),
+    pporcoferta numeric(5,2), pimpincluido boolean, pmoneda varchar, ppax integer,
+    pfecha_visual date, pfecha_cargoaut date, pfecha_hotel_cargo date, ptabla integer,
+    porigen varchar, pid_departamento integer, pcodusuario varchar, pid_usuario integer,
+    pnumticket integer, pmanual boolean, pcp_venta boolean, pcp_produccion boolean,
+    ptipo_item char(1), pvisible boolean, pvisible_fra boolean, pid_folio_agrup integer,
+    pid_folio_depende integer, pid_folio_elimina integer, pid_dreserva_detalle integer,
+    pid_drservicio_detalle integer, pcodigocp_comida varchar, pimporte_comida numeric(19,3),
+    pimpuesto_comida numeric(5,2), pcodigocp_bebida varchar, pimporte_bebida numeric(19,3),
+    pimpuesto_bebida numeric(5,2), pcodigocp_otros varchar, pimporte_otros numeric(19,3),
+    pimpuesto_otros numeric(5,2)) RETURNS integer AS $$
+DECLARE
+    n integer;
+BEGIN
+    PERFORM set_config('kuz.procedimiento', 'sp_folio_cargo_externo', true);
+    n := dbo.sp_folio_cargo(pid_folio, pcodigohot, pcodigocp, ptextofra, pregimen, pcantidad,
+        pimporte, pfijodescuento, pporctax, pporcdesc, pvaloroferta, pporcoferta, pimpincluido,
+        pmoneda, ppax, pfecha_visual, pfecha_cargoaut, pfecha_hotel_cargo, ptabla, porigen,
+        pid_departamento, pcodusuario, pid_usuario, pnumticket, pmanual, pcp_venta, pcp_produccion,
+        ptipo_item, pvisible, pvisible_fra, pid_folio_agrup, pid_folio_depende, pid_folio_elimina,
+        pid_dreserva_detalle, pid_drservicio_detalle, pcodigocp_comida, pimporte_comida,
+        pimpuesto_comida, pcodigocp_bebida, pimporte_bebida, pimpuesto_bebida, pcodigocp_otros,
+        pimporte_otros, pimpuesto_otros);
+    PERFORM set_config('kuz.procedimiento', '', true);
+    RETURN n;
+END $$ LANGUAGE plpgsql;
