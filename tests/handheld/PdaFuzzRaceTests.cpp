@@ -34,6 +34,9 @@ public:
 
     QByteArray trama()
     {
+        // Frames above the bound close their connection and drop what followed: a few only.
+        if (entre(0, 199) == 0)
+            return tramaPDA(QByteArray(1, letraBuena()) + QByteArray(size_t(entre(8200, 9000)), 'x'));
         switch (entre(0, 8)) {
         case 0:
             return basura(entre(1, 40));
@@ -46,7 +49,7 @@ public:
         case 4:
             return tramaPDA(QByteArray(1, letraBuena()) + campos());
         case 5:
-            return tramaPDA(QByteArray(1, letraBuena()) + QByteArray(size_t(entre(8200, 9000)), 'x'));
+            return tramaPDA(QByteArray(1, letraBuena()) + QByteArray(size_t(entre(100, 2000)), 'x'));
         case 6: {
             const QByteArray t = tramaPDA(QByteArray(1, letraBuena()) + campos());
             return t.left(entre(1, int(t.size()) - 1));
@@ -126,9 +129,23 @@ TEST_P(PdaFuzz, MalformedFramesChangeNothingAndAGoodFrameIsAnsweredAfterwards)
         if (enviados % 64 < n)
             QTest::qWait(0);
     }
-    QTest::qWait(200);
-    for (auto &cl : clientes)
-        EXPECT_EQ(cl->recibe(0, 1).count("OK"), 0) << "semilla " << semilla;
+    // A harmless order (a table with no lines) on each connection still open: its answer
+    // comes only after every frame sent before it was handled.
+    for (auto &cl : clientes) {
+        if (cl->socket.state() != QAbstractSocket::ConnectedState)
+            continue;
+        cl->envia(tramaPDA("C|5|1|999|1|"));
+        // Unless the server closed it meanwhile, for a frame above the bound.
+        QByteArray r;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                r += cl->socket.readAll();
+                return r.size() >= 2 || cl->socket.state() != QAbstractSocket::ConnectedState;
+            },
+            30000));
+        if (cl->socket.state() == QAbstractSocket::ConnectedState)
+            EXPECT_EQ(r, QByteArray("OK")) << "semilla " << semilla;
+    }
     EXPECT_EQ(aCierre, 0) << "semilla " << semilla;
     EXPECT_EQ(sumaTablas(), antes) << "semilla " << semilla;
 
