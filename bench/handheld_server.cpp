@@ -214,13 +214,16 @@ void carga(benchmark::State &state, Engine engine, bool cerrado)
             clientes[size_t(i)].socket = std::make_unique<QTcpSocket>();
             clientes[size_t(i)].socket->connectToHost(QHostAddress::LocalHost, server.puerto());
             clientes[size_t(i)].mesa = i + 1;
-            clientes[size_t(i)].proxima = cerrado ? 0 : std::uniform_int_distribution<int>(0, 999)(rng);
+            clientes[size_t(i)].proxima
+                = cerrado ? 0 : std::uniform_int_distribution<int>(0, 999)(rng);
         }
         QTest::qWaitFor([&] {
             return std::all_of(clientes.begin(), clientes.end(), [](const Cliente &c) {
                 return c.socket->state() == QAbstractSocket::ConnectedState;
             });
         });
+        for (Cliente &c : clientes)
+            c.socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         QElapsedTimer reloj;
         reloj.start();
         while (reloj.elapsed() < duracion) {

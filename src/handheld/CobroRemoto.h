@@ -7,9 +7,9 @@
 namespace kuz::handheld {
 
 // The close as the command calls it (the tests put theirs).
-using CierreRemoto = std::function<bool(int dpto, int camarero, const QString &mesa,
-    int &comensales, platform::Importe &total, platform::Importe &dto,
-    const data::PagosHandheld &pagos)>;
+using CierreRemoto
+    = std::function<bool(int dpto, int camarero, const QString &mesa, int &comensales,
+        platform::Importe &total, platform::Importe &dto, const data::PagosHandheld &pagos)>;
 
 RespuestaPDA CobroRemoto(const CobroPDA &cobro, const CierreRemoto &cierre);
 RespuestaPDA CobroRemoto(const CobroPDA &cobro);

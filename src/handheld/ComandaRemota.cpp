@@ -162,8 +162,8 @@ RespuestaPDA ComandaRemota(const CabeceraPDA &c)
     const auto porPersona = data::PreguntaPosicionPlatoDpto(c.departamento);
     if (!nombre.ok() || !porPersona.ok()) {
         liberaMesa(c);
-        out.registro = QStringLiteral("NO ENVIADO: ")
-            + (nombre.ok() ? porPersona.error() : nombre.error());
+        out.registro
+            = QStringLiteral("NO ENVIADO: ") + (nombre.ok() ? porPersona.error() : nombre.error());
         return out;
     }
     ctx.departamento = *nombre;

@@ -25,9 +25,8 @@ void DestinosComandaRemota(printing::DatosComanda &d, int dpto, const QString &m
 // The counters line of the log for each line read, with the counts of the order so far: the
 // default ticket's "nCont:0", the kitchen tickets 1 to 6, then the line's lImpreso as read. A
 // line that takes the kitchen printers' path writes it twice.
-QStringList LineasContadores(
-    const std::vector<printing::LineaComanda> &leidas, const std::vector<qlonglong> &propias,
-    const printing::ImpresorasComanda &impresoras);
+QStringList LineasContadores(const std::vector<printing::LineaComanda> &leidas,
+    const std::vector<qlonglong> &propias, const printing::ImpresorasComanda &impresoras);
 
 // The "C" command over the frame's head fields.
 RespuestaPDA ComandaRemota(const CabeceraPDA &c);

@@ -17,7 +17,9 @@ constexpr char kEtx = '\x03';
 class FrameReader
 {
 public:
-    explicit FrameReader(qsizetype maxTrama = 8192) : m_max(maxTrama) { }
+    explicit FrameReader(qsizetype maxTrama = 8192)
+        : m_max(maxTrama)
+    { }
 
     struct Lectura
     {

@@ -69,8 +69,8 @@ AjustesPDA AjustesPDA::actuales()
             a.escucha = e;
     }
     a.puerto = quint16(std::clamp(Param.lPuertoServer.trimmed().toInt(), 0, 65535));
-    a.permitidos = LeePermitidos(leeIniSeccion(
-        kSeccion, QStringLiteral("Permitidos"), QStringLiteral("127.0.0.1, ::1")));
+    a.permitidos = LeePermitidos(
+        leeIniSeccion(kSeccion, QStringLiteral("Permitidos"), QStringLiteral("127.0.0.1, ::1")));
     a.maxConexiones = enteroIni(QStringLiteral("MaxConexiones"), a.maxConexiones, 1);
     a.maxPendientes = enteroIni(QStringLiteral("MaxPendientes"), a.maxPendientes, 1);
     a.maxTrama = enteroIni(QStringLiteral("MaxTrama"), int(a.maxTrama), 16);
@@ -101,9 +101,9 @@ Result<bool> EsPersonal(int camarero)
 }
 
 PdaServer::PdaServer(ComandosPDA comandos, QObject *parent)
-    : QObject(parent), m_comandos(std::move(comandos))
-{
-}
+    : QObject(parent)
+    , m_comandos(std::move(comandos))
+{ }
 
 PdaServer::~PdaServer()
 {
@@ -158,9 +158,7 @@ quint16 PdaServer::puerto() const
     return m_server ? m_server->serverPort() : 0;
 }
 
-void PdaServer::server_DataArrival(int, int)
-{
-}
+void PdaServer::server_DataArrival(int, int) { }
 
 void PdaServer::rechaza(const QString &quien)
 {
@@ -216,12 +214,14 @@ void PdaServer::acepta()
             continue;
         }
         if (!hazSitio()) {
-            EscribeLogPDA(QStringLiteral("RECHAZADO: ") + peer
-                + QStringLiteral(" (demasiadas conexiones)"));
+            EscribeLogPDA(
+                QStringLiteral("RECHAZADO: ") + peer + QStringLiteral(" (demasiadas conexiones)"));
             s->abort();
             s->deleteLater();
             continue;
         }
+        // The answer is two bytes: sent at once, not held back to join a later write.
+        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         auto c = std::make_shared<Conexion>();
         c->socket = s;
         c->slot = ++nConexionesServidor;

@@ -62,8 +62,8 @@ CabeceraPDA LeeCabeceraPDA(const QString &texto)
     p = j;
     if (!campo(texto, p + 1, 0, v, j))
         return c;
-    c.departamento = entero(
-        v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+    c.departamento
+        = entero(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
     p = j;
     // The table code is found from its second character on; field 4 then starts after the
     // first "|" of the table's text, so an empty table field reads "|4" and covers 4.

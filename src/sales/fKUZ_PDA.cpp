@@ -19,14 +19,12 @@ void fKUZ::IniciaServidorPDA()
         server = nullptr;
     }
     handheld::ComandosPDA comandos;
-    comandos.muestraComando = [this](const QString &texto) {
-        StatusBar1->panel(1)->setText(texto);
-    };
+    comandos.muestraComando
+        = [this](const QString &texto) { StatusBar1->panel(1)->setText(texto); };
     comandos.cuenta
         = [this](const handheld::CabeceraPDA &c) { return handheld::CuentaRemota(c, lNif); };
-    comandos.cobro = [](const QString &, const handheld::CobroPDA &c) {
-        return handheld::CobroRemoto(c);
-    };
+    comandos.cobro
+        = [](const QString &, const handheld::CobroPDA &c) { return handheld::CobroRemoto(c); };
     comandos.comanda = [](const handheld::CabeceraPDA &c) { return handheld::ComandaRemota(c); };
     auto *s = new handheld::PdaServer(std::move(comandos), this);
     const handheld::AjustesPDA ajustes = handheld::AjustesPDA::actuales();
@@ -40,7 +38,8 @@ void fKUZ::IniciaServidorPDA()
             QStringLiteral("Servidor PDA no disponible: puerto ") + puerto + QStringLiteral(" ")
                 + error,
             0, 0);
-        StatusBar1->panel(1)->setText(QStringLiteral("Servidor PDA no disponible: puerto ") + puerto);
+        StatusBar1->panel(1)->setText(
+            QStringLiteral("Servidor PDA no disponible: puerto ") + puerto);
         return;
     }
     server = s;

@@ -53,7 +53,9 @@ TEST_P(ComandosPDATest, AKitchenOrderInThreePiecesIsAnsweredOnceAndLogged)
     ASSERT_GT(sinImprimir("3"), 0);
     ClientePDA h;
     ASSERT_TRUE(h.conecta(puerto()));
-    for (const char *pieza : { "\x02" "C|5|", "1|3|", "4|\x03" }) {
+    for (const char *pieza : { "\x02"
+                               "C|5|",
+             "1|3|", "4|\x03" }) {
         const qsizetype antes = registro().size();
         h.envia(pieza);
         ASSERT_TRUE(QTest::qWaitFor([&] { return registro().size() > antes; }, 3000));
@@ -195,9 +197,8 @@ TEST(ComandaRemota, CountersLinesAsTheOrderGoes)
         return l;
     };
     const std::vector<printing::LineaComanda> leidas = { linea(1, "Cocina"), linea(2, "Postres"),
-        linea(3, "Cocina", false), linea(4, "Cocina", true, true), linea(5, "Cocina", true, false,
-                                                                      true),
-        linea(6, "Cocina") };
+        linea(3, "Cocina", false), linea(4, "Cocina", true, true),
+        linea(5, "Cocina", true, false, true), linea(6, "Cocina") };
     // Line 6 was claimed by another terminal first.
     const QStringList out = LineasContadores(leidas, { 1, 2, 3, 4 }, imp);
     const QStringList esperado = {

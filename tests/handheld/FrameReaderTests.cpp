@@ -55,8 +55,8 @@ TEST(FrameReader, HandsOnEveryCompleteFrameInOrder)
         { "at the bound", { "<" + cap + ">" }, "<" + cap + ">", "" },
         { "above the bound", { "<" + cap + "x>" }, "", "", true },
         { "above the bound across arrivals", { "<" + cap, "xx", "<C|1|>" }, "", "", true },
-        { "the frame before an oversized one still goes", { "<C|1|><" + cap + "xy" }, "<C|1|>",
-            "", true },
+        { "the frame before an oversized one still goes", { "<C|1|><" + cap + "xy" }, "<C|1|>", "",
+            true },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -30,13 +30,16 @@ namespace {
 class Generador
 {
 public:
-    explicit Generador(unsigned semilla) : m_rng(semilla) { }
+    explicit Generador(unsigned semilla)
+        : m_rng(semilla)
+    { }
 
     QByteArray trama()
     {
         // Frames above the bound close their connection and drop what followed: a few only.
         if (entre(0, 199) == 0)
-            return tramaPDA(QByteArray(1, letraBuena()) + QByteArray(size_t(entre(8200, 9000)), 'x'));
+            return tramaPDA(
+                QByteArray(1, letraBuena()) + QByteArray(size_t(entre(8200, 9000)), 'x'));
         switch (entre(0, 8)) {
         case 0:
             return basura(entre(1, 40));
@@ -49,7 +52,8 @@ public:
         case 4:
             return tramaPDA(QByteArray(1, letraBuena()) + campos());
         case 5:
-            return tramaPDA(QByteArray(1, letraBuena()) + QByteArray(size_t(entre(100, 2000)), 'x'));
+            return tramaPDA(
+                QByteArray(1, letraBuena()) + QByteArray(size_t(entre(100, 2000)), 'x'));
         case 6: {
             const QByteArray t = tramaPDA(QByteArray(1, letraBuena()) + campos());
             return t.left(entre(1, int(t.size()) - 1));
@@ -57,7 +61,8 @@ public:
         case 7:
             return tramaPDA(basura(entre(0, 3)) + QByteArray(1, letraBuena()) + campos());
         default:
-            return QByteArray(size_t(entre(1, 5)), '\x02') + QByteArray(size_t(entre(1, 5)), '\x03');
+            return QByteArray(size_t(entre(1, 5)), '\x02')
+                + QByteArray(size_t(entre(1, 5)), '\x03');
         }
     }
 
@@ -78,8 +83,8 @@ private:
     char letraMala() { return "tfczZMAXq"[entre(0, 8)]; }
     QByteArray campos()
     {
-        static const char *const kCamareros[] = { "x", "999", "-1", "0", "6", "", "5a", "99999",
-            "3.5" };
+        static const char *const kCamareros[]
+            = { "x", "999", "-1", "0", "6", "", "5a", "99999", "3.5" };
         QByteArray c = "|" + QByteArray(kCamareros[entre(0, 8)]) + "|1|3|4|";
         if (entre(0, 1))
             c += "12.50|0|12.50|1|";
@@ -167,11 +172,12 @@ protected:
         for (int i = 0; i < 20; ++i) {
             const QString n = QStringLiteral("Plato%1X").arg(i, 2, 10, QChar(u'0'));
             nombres << n;
-            sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
-                               "Comensales, Categoria, Codigo, N_Tiquet, Camarero, Orden, Unidades, "
-                               "Importe, \"Desc\", Fecha, Hora, Edo, IDKuz, Moneda, Tarifa, "
-                               "nMesaOrden) VALUES (1, '40', %1, 2, 1, 101, 0, 2, 1, 1, 8.5, '%2', "
-                               "'2024-11-04', '21:05:00', 'Abierta', '1', 'EUR', 'N', 40)")
+            sql(QStringLiteral(
+                "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                "Comensales, Categoria, Codigo, N_Tiquet, Camarero, Orden, Unidades, "
+                "Importe, \"Desc\", Fecha, Hora, Edo, IDKuz, Moneda, Tarifa, "
+                "nMesaOrden) VALUES (1, '40', %1, 2, 1, 101, 0, 2, 1, 1, 8.5, '%2', "
+                "'2024-11-04', '21:05:00', 'Abierta', '1', 'EUR', 'N', 40)")
                     .arg(i + 1)
                     .arg(n));
         }
@@ -273,8 +279,9 @@ TEST_P(PdaRace, AChargeDuringTheScreensCloseRunsAfterIt)
     {
         platform::Transaction t(ConexionBD());
         ASSERT_TRUE(t.active());
-        ASSERT_TRUE(ConexionBD().exec(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 1 WHERE "
-                                                     "Mesa = '3'"))
+        ASSERT_TRUE(ConexionBD()
+                        .exec(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 1 WHERE "
+                                             "Mesa = '3'"))
                         .ok());
         h.envia(tramaPDA("F|5|1|3|4|10|0|10|1|"));
         EXPECT_EQ(h.recibe(300, 2), QByteArray());

@@ -56,7 +56,9 @@ TEST_P(PdaServerTest, JoinedAndSplitFramesAreAnsweredOnceEachInOrder)
     // Two frames in one write, then one in three writes, then junk and a frame.
     h.envia(tramaPDA("T|5|1|12|") + tramaPDA("C|5|1|3|4|"));
     EXPECT_EQ(h.recibe(3000, 4), QByteArray("OKOK"));
-    for (const char *pieza : { "\x02" "C|5|1|", "7|2", "|\x03" }) {
+    for (const char *pieza : { "\x02"
+                               "C|5|1|",
+             "7|2", "|\x03" }) {
         const qsizetype antes = registro().size();
         h.envia(pieza);
         ASSERT_TRUE(QTest::qWaitFor([&] { return registro().size() > antes; }, 3000));
@@ -65,15 +67,16 @@ TEST_P(PdaServerTest, JoinedAndSplitFramesAreAnsweredOnceEachInOrder)
     h.envia("basura\x03" + tramaPDA("F|5|1|9|2|12.50|0|") + "cola");
     EXPECT_EQ(h.recibe(3000, 2), QByteArray("OK"));
     EXPECT_EQ(h.recibe(200, 1), QByteArray()); // nothing more
-    EXPECT_EQ(anotados,
-        QStringList({ "T 12 0", "C 3 4", "C 7 2", "F 9 12,50" }));
+    EXPECT_EQ(anotados, QStringList({ "T 12 0", "C 3 4", "C 7 2", "F 9 12,50" }));
     EXPECT_EQ(h.socket.state(), QAbstractSocket::ConnectedState);
 
     // Each arrival is logged with what the connection holds of its frame at that moment.
     const QStringList log = registro();
-    EXPECT_TRUE(log.contains(QStringLiteral("RECIBIDO: \x02" "C|5|1| - 21:40:05")))
+    EXPECT_TRUE(log.contains(QStringLiteral("RECIBIDO: \x02"
+                                            "C|5|1| - 21:40:05")))
         << log.join(u'\n').toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("RECIBIDO: \x02" "C|5|1|7|2 - 21:40:05")))
+    EXPECT_TRUE(log.contains(QStringLiteral("RECIBIDO: \x02"
+                                            "C|5|1|7|2 - 21:40:05")))
         << log.join(u'\n').toStdString();
 }
 
@@ -126,8 +129,8 @@ TEST_P(PdaServerTest, ConnectionsAboveTheBoundCloseTheIdleLongest)
     for (int i = 0; i < 12; ++i) {
         clientes.push_back(std::make_unique<ClientePDA>());
         ASSERT_TRUE(clientes.back()->conecta(puerto()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return server->conexiones() == std::min(i + 1, 8); },
-            3000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return server->conexiones() == std::min(i + 1, 8); }, 3000));
     }
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(clientes[size_t(i)]->cerrada(3000)) << i;
@@ -143,7 +146,8 @@ TEST_P(PdaServerTest, StalledAndOversizedFramesCloseTheirConnection)
     ASSERT_TRUE(arranca(comandosAnotados(), ajustes()));
     ClientePDA lento;
     ASSERT_TRUE(lento.conecta(puerto()));
-    lento.envia("\x02" "C|5|1|3|");
+    lento.envia("\x02"
+                "C|5|1|3|");
     QTimer *espera = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -187,7 +191,8 @@ TEST_P(PdaServerTest, StalledAndOversizedFramesCloseTheirConnection)
     ASSERT_TRUE(h.conecta(puerto()));
     ASSERT_TRUE(otro.conecta(puerto()));
     h.envia(tramaPDA("T|5|1|3|"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return hCerrada; }, 5000)) << registro().join(u'\n').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hCerrada; }, 5000))
+        << registro().join(u'\n').toStdString();
     EXPECT_TRUE(otroServido);
     EXPECT_EQ(anotados, QStringList({ "C 8 2" }));
 }

@@ -15,8 +15,7 @@ bool ClientePDA::conecta(quint16 puerto, const QHostAddress &origen)
     if (!origen.isNull() && !socket.bind(origen))
         return false;
     socket.connectToHost(QHostAddress::LocalHost, puerto);
-    return QTest::qWaitFor(
-        [&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000);
+    return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000);
 }
 
 void ClientePDA::envia(const QByteArray &bytes)

@@ -323,9 +323,9 @@ Result<ComandaPreparada> encola(
     for (int i : kOrdenEnvio) {
         const TipoComanda tipo = tipoDe(i);
         const QString impresora = d.envio[size_t(i)] ? *d.envio[size_t(i)]
-            : i == kPred                              ? d.impresoras.predeterminada
-            : i < kTodo1 ? d.impresoras.cocina[size_t(i - kCocina1)]
-                         : d.impresoras.todo[size_t(i - kTodo1)];
+            : i == kPred                             ? d.impresoras.predeterminada
+            : i < kTodo1                             ? d.impresoras.cocina[size_t(i - kCocina1)]
+                                                     : d.impresoras.todo[size_t(i - kTodo1)];
         if (reparto.lineas[size_t(i)] <= 0 || impresora.isEmpty())
             continue;
         const QByteArray bytes
