@@ -7,6 +7,10 @@
 // when KUZ_TEST_PG is set.
 // Targets: Load50 p99 under 100 ms with no errors on each engine, Saturate50 at least 70 % of
 // Direct's rate, FrameReader at least 50 MB/s.
+// Measured on the shared 8-core machine at a load average of 15 to 18 (PostgreSQL local, fsync
+// off): Direct 7.4 ms a command on SQLite (135/s), 11.1 ms on PostgreSQL (90/s); Load50 errors 0,
+// p50 12.5 / 26.5 ms, p99 140 / 172 ms (SQLite / PostgreSQL); Saturate50 146/s on SQLite and 90/s
+// on PostgreSQL, 100 % of Direct or more; FrameReader 114 to 151 MB/s.
 
 #include "handheld/ComandaRemota.h"
 #include "handheld/CuentaRemota.h"
@@ -100,14 +104,7 @@ struct Terminal
         if (!test::abreTerminalImpresion(state, engine, QStringLiteral("pda"), llena, carpeta,
                 QDateTime(kHoy, QTime(21, 30))))
             return;
-        test::parametrosHandheld();
-        Param.lMulbre = QStringLiteral("1");
-        Param.lPiraxe = QStringLiteral("0");
-        Param.lPitidoComandas = QStringLiteral("0");
-        Param.lBloqueoMesasAbiertas = 0;
-        Param.lAgrupaComandaCocina = QStringLiteral("0");
-        Param.lRestPelmok = QStringLiteral("0");
-        Param.lNif = QStringLiteral("0");
+        test::parametrosServidorHandheld();
         // The log lands in a folder of the run's own.
         Paths::setDriveRoot(u'c', home.path());
         ok = reservas.open(ConexionBD().settings()).ok();
@@ -312,6 +309,7 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark((std::string("Direct/") + nombre).c_str(),
             [e](benchmark::State &state) { directo(state, e); })
             ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
             ->MinTime(3);
         benchmark::RegisterBenchmark((std::string("Load50/") + nombre).c_str(),
             [e](benchmark::State &state) { carga(state, e, false); })

@@ -21,14 +21,7 @@ namespace kuz::test {
 void SitioPDA::SetUp()
 {
     SitioDemoImpresion::SetUp();
-    parametrosHandheld();
-    Param.lMulbre = QStringLiteral("1");
-    Param.lPiraxe = QStringLiteral("0");
-    Param.lBloqueoMesasAbiertas = 0;
-    Param.lPitidoComandas = QStringLiteral("0");
-    Param.lRestPelmok = QStringLiteral("0");
-    Param.lAgrupaComandaCocina = QStringLiteral("0");
-    Param.lNif = QStringLiteral("0");
+    parametrosServidorHandheld();
     platform::Clock::set(QDateTime(QDate(2024, 11, 4), QTime(21, 40, 5)));
 }
 
