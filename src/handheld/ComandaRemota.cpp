@@ -168,6 +168,19 @@ RespuestaPDA ComandaRemota(const CabeceraPDA &c)
     }
     ctx.departamento = *nombre;
     ctx.porPersona = *porPersona;
+    // The heads' customer: the name on the table's first line.
+    if (Param.lVisualizaClienteComanda != 0) {
+        const auto cliente = ConexionBD().scalar(
+            QStringLiteral("SELECT Nombre FROM cTiraAbierta WHERE Departamento = ? AND Mesa = ? "
+                           "ORDER BY Orden, Secuencia LIMIT 1"),
+            { c.departamento, c.mesa });
+        if (!cliente.ok()) {
+            liberaMesa(c);
+            out.registro = QStringLiteral("NO ENVIADO: ") + cliente.error();
+            return out;
+        }
+        ctx.cliente = cliente->toString();
+    }
 
     const auto leidos = LeeDatosComanda(ctx);
     if (!leidos.ok()) {

@@ -166,6 +166,26 @@ TEST_P(ComandosPDATest, TheAllItemsPrinterByTableRange)
     EXPECT_TRUE(trabajos(QStringLiteral("Terraza")).isEmpty());
 }
 
+TEST_P(ComandosPDATest, TheHeadsCarryTheNameOnTheTablesFirstLine)
+{
+    // Table 3's first line in course order is its drink of course 0.
+    sql(QStringLiteral("UPDATE TiraAbierta SET Nombre = 'Otro Cliente' WHERE Mesa = '3'; "
+                       "UPDATE TiraAbierta SET Nombre = 'Sra. Lopez' WHERE Mesa = '3' AND "
+                       "Secuencia = 5"));
+    Param.lVisualizaClienteComanda = 1;
+    ASSERT_TRUE(arranca());
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    h.envia(tramaPDA("C|5|1|3|4|"));
+    EXPECT_EQ(h.recibe(5000, 2), QByteArray("OK"));
+    const auto cocina = trabajos(QStringLiteral("Impresora Cocina"));
+    ASSERT_EQ(cocina.size(), 2);
+    for (const QByteArray &t : cocina) {
+        EXPECT_TRUE(t.contains("Cliente: Sra. Lopez")) << t.toStdString();
+        EXPECT_FALSE(t.contains("Otro Cliente"));
+    }
+}
+
 TEST(ComandaRemota, TableRangesOfTheAllItemsPrinter)
 {
     struct Caso
