@@ -2,6 +2,8 @@
 
 #include "handheld/PdaServer.h"
 
+#include <functional>
+
 // A handheld's charge ("F"): the frame's amount and payment slots handed to the handheld close
 // of the table, answered only once the close committed.
 namespace kuz::handheld {

@@ -186,6 +186,51 @@ TEST_P(ComandosPDATest, TheHeadsCarryTheNameOnTheTablesFirstLine)
     }
 }
 
+TEST_P(ComandosPDATest, TheBuzzerSoundsByThePrintersOwnFlag)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *dpto; // the department's printer slots and flags
+        bool pitido;
+    };
+    const Caso casos[] = {
+        { "the third slot by its flag", "Impresora3 = 'Impresora Cocina', PitidoImpresora2 = 1",
+            true },
+        { "the third slot without it", "Impresora3 = 'Impresora Cocina', PitidoImpresora2 = 0",
+            false },
+        { "the sixth slot does not follow the fifth flag",
+            "Impresora3 = NULL, Impresora6 = 'Impresora Cocina', PitidoImpresora5 = 1, "
+            "PitidoImpresora6 = 0",
+            false },
+        { "the sixth slot follows the sixth flag",
+            "Impresora3 = NULL, Impresora6 = 'Impresora Cocina', PitidoImpresora5 = 0, "
+            "PitidoImpresora6 = 1",
+            true },
+    };
+    Param.lPitidoComandas = QStringLiteral("1");
+    ASSERT_TRUE(arranca());
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    int antes = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("UPDATE Departamentos SET ") + QString::fromLatin1(c.dpto)
+            + QStringLiteral(" WHERE IdDepartamento = 1; UPDATE TiraAbierta SET lImpreso = 0 "
+                             "WHERE Mesa = '3'"));
+        h.envia(tramaPDA("C|5|1|3|4|"));
+        EXPECT_EQ(h.recibe(5000, 2), QByteArray("OK"));
+        const auto jobs = trabajos(QStringLiteral("Impresora Cocina"));
+        int pitidos = 0;
+        for (qsizetype i = antes; i < jobs.size(); ++i)
+            pitidos += jobs[i] == QByteArray("\x07") ? 1 : 0;
+        // The kitchen ticket and the all-items one, and the buzzer when it sounds.
+        EXPECT_EQ(jobs.size() - antes, c.pitido ? 3 : 2);
+        EXPECT_EQ(pitidos, c.pitido ? 1 : 0);
+        antes = int(jobs.size());
+    }
+}
+
 TEST(ComandaRemota, TableRangesOfTheAllItemsPrinter)
 {
     struct Caso
