@@ -10,9 +10,13 @@
 #include "platform/printing/RawPrinter.h"
 #include "printing/ColaComandas.h"
 #include "support/ClientePDA.h"
+#include "support/ProgramaAnota.h"
+#include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlRecord>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -229,6 +233,28 @@ TEST_P(ComandosPDATest, TheBuzzerSoundsByThePrintersOwnFlag)
         EXPECT_EQ(pitidos, c.pitido ? 1 : 0);
         antes = int(jobs.size());
     }
+}
+
+TEST_P(ComandosPDATest, TestModeShowsAKeptCopyOfEachTicketInTheEditor)
+{
+    const QString salida = QDir(carpeta.path()).filePath(QStringLiteral("editor.txt"));
+    test::writeIni("[Programas]\r\nEditor=" + test::programaQueAnota(salida).toUtf8() + "\r\n");
+    Param.lTest = QStringLiteral("1");
+    ASSERT_TRUE(arranca());
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    h.envia(tramaPDA("C|5|1|3|4|"));
+    EXPECT_EQ(h.recibe(5000, 2), QByteArray("OK"));
+    EXPECT_EQ(trabajos(QStringLiteral("Impresora Cocina")).size(), 2);
+    const QStringList visto = test::anotado(salida, 5000);
+    ASSERT_FALSE(visto.isEmpty());
+    // The editor reads a copy of its own: the ticket's file went with its print.
+    EXPECT_TRUE(QFile::exists(visto[0])) << visto[0].toStdString();
+    EXPECT_TRUE(visto.join(u'\n').contains(QStringLiteral("Ensalada mixta")));
+    // Each shown ticket's copy is kept for its editor: this test's go with it.
+    const QDir temporal = QDir::temp();
+    for (const QString &f : temporal.entryList({ QStringLiteral("KUZ-pda-*.txt") }, QDir::Files))
+        QFile::remove(temporal.filePath(f));
 }
 
 TEST(ComandaRemota, TableRangesOfTheAllItemsPrinter)
