@@ -25,6 +25,10 @@ namespace kuz::printing {
 struct ContextoComanda;
 }
 
+namespace kuz::handheld {
+class PdaServer;
+}
+
 namespace kuz::data {
 struct LineaTira;
 enum class CambioServicio;
@@ -166,6 +170,11 @@ public:
     platform::FormTimer *TimerPlanningMesa; // idle floor plan; off at design
     // The connection to the cash-machine connector; closed until the start-up opens it.
     QTcpSocket *Winsock1;
+    // The handhelds' server, while lConexionPDA is on and its port opened.
+    handheld::PdaServer *server = nullptr;
+    void IniciaServidorPDA();
+    // The handhelds' data event; frames are read as they arrive, so it returns at once.
+    void server_DataArrival(int slot, int bytes);
     // Set by the main menu before it shows the screen: the next activation does its entry
     // work again.
     bool lCarga = false;

@@ -144,9 +144,8 @@ void fKUZ::onLoad()
         h = height();
     }
 
-    // The handheld server starts with its own area; until then no connection is in use.
     if (Param.lConexionPDA != kCero)
-        nConexionesServidor = 0;
+        IniciaServidorPDA();
     else
         quitaDibujo(StatusBar1->panel(1));
 

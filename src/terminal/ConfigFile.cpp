@@ -33,8 +33,8 @@ std::optional<IniFile> cargaIni()
 bool esSeccionPropia(const QString &seccion)
 {
     static const QStringList propias = { QStringLiteral("Hotel"), QStringLiteral("Impresoras"),
-        QStringLiteral("Instalacion"), QStringLiteral("Programas"), QStringLiteral("PuertosSerie"),
-        QStringLiteral("Unidades") };
+        QStringLiteral("Instalacion"), QStringLiteral("PDA"), QStringLiteral("Programas"),
+        QStringLiteral("PuertosSerie"), QStringLiteral("Unidades") };
     return propias.contains(seccion.trimmed(), Qt::CaseInsensitive);
 }
 

@@ -31,7 +31,7 @@ QString rutaFicheroClave();
 void aplicaUnidades();
 
 // Copies every key line of the file into the terminal's parameter rows. Our own sections
-// ([Impresoras], [Instalacion], [Unidades]) are skipped. A file that cannot be read is a
+// ([Impresoras], [Instalacion], [PDA], [Unidades] ...) are skipped. A file that cannot be read is a
 // failure (the parameter loader traps it).
 platform::Status ImportaIniParametros();
 // Stores one key line as a parameter row of cIDKuz. Passwords of the file never reach the

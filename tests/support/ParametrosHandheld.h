@@ -34,4 +34,18 @@ inline void parametrosHandheld()
     Param.lCorteManual = QStringLiteral("0");
 }
 
+// A site whose handhelds also send kitchen orders: the kitchen by printer (no fixed kitchen
+// printers, no buzzer, no grouping, no table ranges), no hold on tables, no tax-number flag.
+inline void parametrosServidorHandheld()
+{
+    parametrosHandheld();
+    Param.lMulbre = QStringLiteral("1");
+    Param.lPiraxe = QStringLiteral("0");
+    Param.lBloqueoMesasAbiertas = 0;
+    Param.lPitidoComandas = QStringLiteral("0");
+    Param.lRestPelmok = QStringLiteral("0");
+    Param.lAgrupaComandaCocina = QStringLiteral("0");
+    Param.lNif = QStringLiteral("0");
+}
+
 } // namespace kuz::test

@@ -322,9 +322,10 @@ Result<ComandaPreparada> encola(
     p.algunaLinea = reparto.algunaLinea();
     for (int i : kOrdenEnvio) {
         const TipoComanda tipo = tipoDe(i);
-        const QString impresora = i == kPred ? d.impresoras.predeterminada
-            : i < kTodo1                     ? d.impresoras.cocina[size_t(i - kCocina1)]
-                                             : d.impresoras.todo[size_t(i - kTodo1)];
+        const QString impresora = d.envio[size_t(i)] ? *d.envio[size_t(i)]
+            : i == kPred                             ? d.impresoras.predeterminada
+            : i < kTodo1                             ? d.impresoras.cocina[size_t(i - kCocina1)]
+                                                     : d.impresoras.todo[size_t(i - kTodo1)];
         if (reparto.lineas[size_t(i)] <= 0 || impresora.isEmpty())
             continue;
         const QByteArray bytes
@@ -379,6 +380,7 @@ Result<ComandaPreparada> PreparaComanda(
         return Result<ComandaPreparada>::failureOf(st);
     }
     ComandaPreparada out = *p;
+    out.leidas = *lineas;
     for (const LineaComanda &l : *reclamadas)
         out.lineas.push_back(l.id);
     return out;

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 // The kitchen key's send of a table: its unsent lines, routed to the department's default,
@@ -103,6 +104,7 @@ struct ComandaPreparada
     std::vector<TicketComanda> tickets; // in the order they go out
     std::vector<qlonglong> lineas; // the IDs of the lines this send claimed
     bool algunaLinea = false; // some line reached some ticket
+    std::vector<LineaComanda> leidas; // every line of the table, as read before the claim
 };
 
 // What a send reads before its transaction: the department's printers and copies, the
@@ -114,6 +116,8 @@ struct DatosComanda
     OpcionesComanda opciones;
     CabeceraComanda cabecera;
     std::array<int, kTicketsComanda> copias {}; // per ticket, 0 read as 1
+    // The printer a ticket goes to when not the one it is routed by ("": no ticket).
+    std::array<std::optional<QString>, kTicketsComanda> envio;
 };
 platform::Result<DatosComanda> LeeDatosComanda(const ContextoComanda &c);
 

@@ -1,0 +1,327 @@
+// The handheld server: Direct (the commands called in process, round robin over 50 tables of 20
+// lines: a kitchen order after two of the table's lines were marked unsent through a second
+// connection, as a booking terminal would, alternating with a bill), Load50 (50 loopback
+// handhelds, each with its own table and socket, one command a second each with 20 % jitter for
+// 20 s: p50_ms, p99_ms and errors, a missing or wrong answer), Saturate50 (the same handhelds
+// closed-loop) and FrameReader (bytes per second). Spool routes; SQLite always, PostgreSQL
+// when KUZ_TEST_PG is set.
+// Targets: Load50 p99 under 100 ms with no errors on each engine, Saturate50 at least 70 % of
+// Direct's rate, FrameReader at least 50 MB/s.
+// Measured on the shared 8-core machine at a load average of 15 to 18 (PostgreSQL local, fsync
+// off): Direct 7.4 ms a command on SQLite (135/s), 11.1 ms on PostgreSQL (90/s); Load50 errors 0,
+// p50 12.5 / 26.5 ms, p99 140 / 172 ms (SQLite / PostgreSQL); Saturate50 146/s on SQLite and 90/s
+// on PostgreSQL, 100 % of Direct or more; FrameReader 114 to 151 MB/s.
+
+#include "handheld/ComandaRemota.h"
+#include "handheld/CuentaRemota.h"
+#include "handheld/FrameReader.h"
+#include "handheld/PdaServer.h"
+#include "platform/core/Paths.h"
+#include "platform/db/Db.h"
+#include "support/BenchSitio.h"
+#include "support/BenchSpool.h"
+#include "support/ClientePDA.h"
+#include "support/ParametrosHandheld.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <vector>
+
+using namespace kuz;
+using namespace kuz::platform;
+
+namespace {
+
+constexpr int kMesas = 50;
+constexpr int kDpto = 1;
+const QDate kHoy(2026, 12, 19);
+
+bool llena(Db &db)
+{
+    {
+        Transaction t(db);
+        const bool ok = t.active()
+            && db.exec(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion, "
+                                      "IVA, IdCodIVA, Tiquet, Albaran, Moneda, Impresora1, "
+                                      "Impresora3, ImpresoraTodo1, CopiasImpCocina, "
+                                      "nCopiasCocina2, TieneImpLaser) VALUES (?, 'Comedor', 10, "
+                                      "1, 1, 1, 'EUR', 'Tickets', 'Cocina', 'Pase', 1, 1, 0)"),
+                     { kDpto })
+                   .ok()
+            && db.exec(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, "
+                                      "Descripcion, Tipo, CopiasImp) VALUES (?, 1, 'Efectivo', "
+                                      "0, 1)"),
+                     { kDpto })
+                   .ok()
+            && db.exec(QStringLiteral("INSERT INTO Impresoras (IdCodigoImpresora, Impresora, "
+                                      "Copias, Lineas, Corte) VALUES (?, 'Tickets', 1, 0, "
+                                      "'CHR(29) & \"V\" & CHR(66) & CHR(0)')"),
+                     { kDpto })
+                   .ok()
+            && db.exec(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre) VALUES (1, "
+                                      "'Begoña')"))
+                   .ok()
+            && db.exec(QStringLiteral("INSERT INTO Configuracion (nLineasBlancoImpComandas) "
+                                      "VALUES (1)"))
+                   .ok()
+            && test::insertaProductosCobro(db)
+            && db.exec(QStringLiteral("UPDATE Productos SET ImprimeCocina = 1, Impresora1 = "
+                                      "'Cocina'"))
+                   .ok()
+            && t.commit().ok();
+        if (!ok)
+            return false;
+    }
+    if (!test::insertaMesasCobro(db, kDpto, kMesas, kHoy))
+        return false;
+    if (!db.exec(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 1")).ok())
+        return false;
+    if (db.engine() == Engine::PostgreSQL)
+        return db.exec(QStringLiteral("ANALYZE")).ok();
+    return true;
+}
+
+// The site open on ConexionBD, its printers spooling, and a booking terminal's connection.
+struct Terminal
+{
+    test::CarpetaSpool carpeta;
+    QTemporaryDir home;
+    Db reservas;
+    bool ok = false;
+
+    Terminal(benchmark::State &state, Engine engine)
+    {
+        if (!test::abreTerminalImpresion(state, engine, QStringLiteral("pda"), llena, carpeta,
+                QDateTime(kHoy, QTime(21, 30))))
+            return;
+        test::parametrosServidorHandheld();
+        // The log lands in a folder of the run's own.
+        Paths::setDriveRoot(u'c', home.path());
+        ok = reservas.open(ConexionBD().settings()).ok();
+        if (!ok)
+            state.SkipWithError("no second connection");
+    }
+    ~Terminal()
+    {
+        reservas.close();
+        Paths::clearDriveRoots();
+        test::cierraTerminalImpresion();
+    }
+
+    // Two of the table's lines booked again, unsent.
+    bool reserva(int mesa, int vuelta)
+    {
+        return reservas
+            .exec(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 0 WHERE Departamento = ? AND "
+                                 "Mesa = ? AND Secuencia IN (?, ?)"),
+                { kDpto, QString::number(mesa), 1 + vuelta % 20, 1 + (vuelta + 7) % 20 })
+            .ok();
+    }
+};
+
+handheld::CabeceraPDA cabecera(int mesa)
+{
+    handheld::CabeceraPDA c;
+    c.camarero = 1;
+    c.departamento = kDpto;
+    c.mesa = QString::number(mesa);
+    c.comensales = 2;
+    return c;
+}
+
+void directo(benchmark::State &state, Engine engine)
+{
+    Terminal t(state, engine);
+    if (!t.ok)
+        return;
+    bool lNif = false;
+    int n = 0;
+    for (auto _ : state) {
+        const int mesa = 1 + (n / 2) % kMesas;
+        handheld::RespuestaPDA r;
+        if (n % 2 == 0) {
+            state.PauseTiming();
+            const bool reservado = t.reserva(mesa, n);
+            state.ResumeTiming();
+            r = reservado ? handheld::ComandaRemota(cabecera(mesa)) : handheld::RespuestaPDA {};
+        } else {
+            r = handheld::CuentaRemota(cabecera(mesa), lNif);
+        }
+        ++n;
+        if (!r.ok || !test::avisosBench().isEmpty()) {
+            state.SkipWithError(qPrintable(r.registro + test::avisosBench().join(u'|')));
+            break;
+        }
+        t.carpeta.cuenta(state);
+    }
+    state.SetItemsProcessed(n);
+}
+
+handheld::ComandosPDA comandos(bool &lNif)
+{
+    handheld::ComandosPDA c;
+    c.cuenta = [&lNif](const handheld::CabeceraPDA &h) { return handheld::CuentaRemota(h, lNif); };
+    c.comanda = [](const handheld::CabeceraPDA &h) { return handheld::ComandaRemota(h); };
+    return c;
+}
+
+struct Cliente
+{
+    std::unique_ptr<QTcpSocket> socket;
+    int mesa = 0;
+    int vuelta = 0;
+    qint64 proxima = 0; // ms of the run's clock
+    qint64 enviada = -1; // ms when the pending command went; -1 none
+    QByteArray recibido;
+};
+
+// 50 handhelds: open loop (one command a second each, jittered) or closed loop.
+void carga(benchmark::State &state, Engine engine, bool cerrado)
+{
+    Terminal t(state, engine);
+    if (!t.ok)
+        return;
+    bool lNif = false;
+    handheld::PdaServer server(comandos(lNif));
+    handheld::AjustesPDA a;
+    a.permitidos = handheld::LeePermitidos(QStringLiteral("127.0.0.1"));
+    if (!server.inicia(a)) {
+        state.SkipWithError("the server does not listen");
+        return;
+    }
+    const int duracion = cerrado ? 5000 : 20000;
+    std::mt19937 rng(28);
+    std::uniform_int_distribution<int> jitter(800, 1200);
+    std::vector<double> latencias;
+    int errores = 0;
+    qint64 hechos = 0;
+    for (auto _ : state) {
+        std::vector<Cliente> clientes(kMesas);
+        for (int i = 0; i < kMesas; ++i) {
+            clientes[size_t(i)].socket = std::make_unique<QTcpSocket>();
+            clientes[size_t(i)].socket->connectToHost(QHostAddress::LocalHost, server.puerto());
+            clientes[size_t(i)].mesa = i + 1;
+            clientes[size_t(i)].proxima
+                = cerrado ? 0 : std::uniform_int_distribution<int>(0, 999)(rng);
+        }
+        QTest::qWaitFor([&] {
+            return std::all_of(clientes.begin(), clientes.end(), [](const Cliente &c) {
+                return c.socket->state() == QAbstractSocket::ConnectedState;
+            });
+        });
+        for (Cliente &c : clientes)
+            c.socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        QElapsedTimer reloj;
+        reloj.start();
+        while (reloj.elapsed() < duracion) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            const qint64 ahora = reloj.elapsed();
+            for (Cliente &c : clientes) {
+                if (c.enviada >= 0) {
+                    c.recibido += c.socket->readAll();
+                    if (c.recibido.size() >= 2) {
+                        if (c.recibido != "OK")
+                            ++errores;
+                        latencias.push_back(double(reloj.nsecsElapsed()) / 1e6 - double(c.enviada));
+                        c.recibido.clear();
+                        c.enviada = -1;
+                        ++hechos;
+                    } else if (ahora - c.enviada > 5000) {
+                        ++errores;
+                        c.enviada = -1;
+                    }
+                }
+                if (c.enviada < 0 && ahora >= c.proxima) {
+                    const bool comanda = c.vuelta % 2 == 0;
+                    if (comanda && !t.reserva(c.mesa, c.vuelta))
+                        ++errores;
+                    const QByteArray cuerpo = QByteArray(comanda ? "C" : "T") + "|1|1|"
+                        + QByteArray::number(c.mesa) + "|2|";
+                    c.enviada = reloj.elapsed();
+                    c.socket->write(test::tramaPDA(cuerpo));
+                    c.socket->flush();
+                    ++c.vuelta;
+                    c.proxima = cerrado ? 0 : c.enviada + jitter(rng);
+                }
+            }
+        }
+        // The answers still on the way count, as late ones.
+        QTest::qWaitFor(
+            [&] {
+                return std::all_of(clientes.begin(), clientes.end(), [](Cliente &c) {
+                    c.recibido += c.socket->readAll();
+                    return c.enviada < 0 || c.recibido.size() >= 2;
+                });
+            },
+            5000);
+        for (Cliente &c : clientes)
+            if (c.enviada >= 0 && c.recibido != "OK")
+                ++errores;
+            else if (c.enviada >= 0)
+                ++hechos;
+        state.SetIterationTime(double(reloj.nsecsElapsed()) / 1e9);
+    }
+    std::sort(latencias.begin(), latencias.end());
+    if (!latencias.empty()) {
+        state.counters["p50_ms"] = latencias[latencias.size() / 2];
+        state.counters["p99_ms"] = latencias[size_t(double(latencias.size()) * 0.99)];
+    }
+    state.counters["errors"] = errores + test::avisosBench().size();
+    state.SetItemsProcessed(hechos);
+    server.para();
+}
+
+void lector(benchmark::State &state)
+{
+    QByteArray datos;
+    while (datos.size() < 4 << 20)
+        datos += test::tramaPDA("C|5|1|12|4|") + "ruido" + test::tramaPDA("T|5|1|12|");
+    qint64 tramas = 0;
+    for (auto _ : state) {
+        handheld::FrameReader r;
+        handheld::FrameReader::Lectura l;
+        for (qsizetype i = 0; i < datos.size(); i += 1460)
+            r.lee(datos.constData() + i, std::min<qsizetype>(1460, datos.size() - i), l);
+        tramas += qint64(l.tramas.size());
+        benchmark::DoNotOptimize(l);
+    }
+    state.SetBytesProcessed(state.iterations() * datos.size());
+    state.counters["frames"] = double(tramas) / double(state.iterations());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    for (const auto &[motor, nombre] : { std::pair { Engine::SQLite, "SQLite" },
+             std::pair { Engine::PostgreSQL, "PostgreSQL" } }) {
+        const Engine e = motor;
+        benchmark::RegisterBenchmark((std::string("Direct/") + nombre).c_str(),
+            [e](benchmark::State &state) { directo(state, e); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(3);
+        benchmark::RegisterBenchmark((std::string("Load50/") + nombre).c_str(),
+            [e](benchmark::State &state) { carga(state, e, false); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1);
+        benchmark::RegisterBenchmark((std::string("Saturate50/") + nombre).c_str(),
+            [e](benchmark::State &state) { carga(state, e, true); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1);
+    }
+    benchmark::RegisterBenchmark("FrameReader", lector);
+    return test::ejecutaBenchmarks(argc, argv, true);
+}

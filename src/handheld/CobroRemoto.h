@@ -1,0 +1,19 @@
+#pragma once
+
+#include "handheld/PdaServer.h"
+
+#include <functional>
+
+// A handheld's charge ("F"): the frame's amount and payment slots handed to the handheld close
+// of the table, answered only once the close committed.
+namespace kuz::handheld {
+
+// The close as the command calls it (the tests put theirs).
+using CierreRemoto
+    = std::function<bool(int dpto, int camarero, const QString &mesa, int &comensales,
+        platform::Importe &total, platform::Importe &dto, const data::PagosHandheld &pagos)>;
+
+RespuestaPDA CobroRemoto(const CobroPDA &cobro, const CierreRemoto &cierre);
+RespuestaPDA CobroRemoto(const CobroPDA &cobro);
+
+} // namespace kuz::handheld

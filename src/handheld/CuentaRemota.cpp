@@ -1,0 +1,134 @@
+#include "handheld/CuentaRemota.h"
+
+#include "app/dialogs/Avisos.h"
+#include "platform/printing/RawPrinter.h"
+#include "printing/ImpresorasDpto.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/bill/ImprimePreticket.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
+
+namespace kuz::handheld {
+
+namespace {
+
+ClubRemoto &club()
+{
+    static ClubRemoto c;
+    return c;
+}
+
+} // namespace
+
+void EstableceClubRemoto(ClubRemoto c)
+{
+    club() = std::move(c);
+}
+
+EleccionRemota EligeMaquetaRemota(int nImpLineas)
+{
+    const bool continuo = nImpLineas < 1;
+    if (activo(Param.lQuensa))
+        return { MaquetaRemota::Antiguo, continuo };
+    if (activo(Param.lTicketComp))
+        return { MaquetaRemota::PreTicket, continuo };
+    if (nImpLineas > 0 && activo(Param.lLaser))
+        return { MaquetaRemota::LaserPDA, false };
+    if (nImpLineas > 0)
+        return { MaquetaRemota::PDA, false };
+    if (Param.ListarTiquetNuevo != 0)
+        return { MaquetaRemota::Nuevo, true };
+    return { MaquetaRemota::Estandar, true };
+}
+
+QString NombreMaquetaRemota(MaquetaRemota m)
+{
+    switch (m) {
+    case MaquetaRemota::Antiguo:
+        return QStringLiteral("ImprimePreticketAntiguo");
+    case MaquetaRemota::PreTicket:
+        return QStringLiteral("ImprimePreTicket");
+    case MaquetaRemota::LaserPDA:
+        return QStringLiteral("ImprimePreTicketLaserPDA");
+    case MaquetaRemota::PDA:
+        return QStringLiteral("ImprimePreTicketPDA");
+    case MaquetaRemota::Nuevo:
+        return QStringLiteral("ImprimePreTicketNuevo");
+    case MaquetaRemota::Estandar:
+        return QStringLiteral("ImprimePreticketEstandar");
+    }
+    return {};
+}
+
+RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla)
+{
+    RespuestaPDA out;
+    if (activo(Param.lNif))
+        lNifPantalla = true;
+
+    QString impresora;
+    if (activo(Param.lImpresoraPred)) {
+        impresora = platform::RawPrinter::shared().defaultPrinter();
+    } else {
+        const auto cadena = printing::DevuelveImpresoraDpto(c.departamento, 0);
+        if (!cadena.ok()) {
+            qWarning("Cuenta de terminal: %s", qPrintable(cadena.error()));
+            return out;
+        }
+        impresora = *cadena;
+    }
+    const int dptoPerfil = activo(Param.lImpDptoAll) ? Param.nCodDpto : c.departamento;
+    const auto perfil = printing::CargaImpresora(dptoPerfil, impresora);
+    if (!perfil.ok()) {
+        qWarning("Cuenta de terminal: %s", qPrintable(perfil.error()));
+        return out;
+    }
+    // Without a profile the loader has told why; the bill still prints.
+    if (*perfil) {
+        if (!lLeeDeTemporal) {
+            if (activo(Param.lTavon)) {
+                if (club())
+                    club()(c.departamento, c.mesa);
+                else
+                    app::AvisoOpcionNoDisponible(QStringLiteral("frmClub"));
+            }
+            lCopiaPreticket = false;
+        } else {
+            // The copy flag of the frame's table, not of the one on screen.
+            const auto edo = ConexionBD().scalar(
+                QStringLiteral("SELECT Edo FROM TiraAbierta WHERE Departamento = ? AND Mesa = ? "
+                               "ORDER BY Secuencia LIMIT 1"),
+                { c.departamento, c.mesa });
+            if (!edo.ok()) {
+                qWarning("Cuenta de terminal: %s", qPrintable(edo.error()));
+                return out;
+            }
+            lCopiaPreticket = edo->toString() != QLatin1String("Abierta");
+        }
+    }
+
+    const EleccionRemota e = EligeMaquetaRemota(printing::Perfil.nImpLineas);
+    if (e.maqueta != MaquetaRemota::Estandar) {
+        // Not on this installation: nothing printed, so no answer.
+        app::AvisoOpcionNoDisponible(NombreMaquetaRemota(e.maqueta));
+        return out;
+    }
+    printing::bill::Preticket p;
+    p.nDpto = c.departamento;
+    p.cCodMesa = c.mesa;
+    p.nCodCamarero = c.camarero;
+    p.lImprimeNif = lNifPantalla;
+    p.lRollo = e.continuo;
+    p.lNoRefrescaMesas = true;
+    p.venta.codDpto = c.departamento;
+    const platform::Status st = printing::bill::ImprimePreticketEstandar(p);
+    if (!st.ok()) {
+        qWarning("Cuenta de terminal: %s", qPrintable(st.error()));
+        return out;
+    }
+    out.ok = true;
+    return out;
+}
+
+} // namespace kuz::handheld

@@ -1,0 +1,54 @@
+// The sales screen's handheld server: the commands over the screen's own state.
+#include "data/tira/Operaciones.h"
+#include "handheld/CobroRemoto.h"
+#include "handheld/ComandaRemota.h"
+#include "handheld/CuentaRemota.h"
+#include "handheld/PdaServer.h"
+#include "platform/db/Db.h"
+#include "sales/fKUZ.h"
+#include "terminal/Globals.h"
+
+namespace kuz::sales {
+
+void fKUZ::IniciaServidorPDA()
+{
+    nConexionesServidor = 0;
+    if (server) {
+        server->para();
+        delete server;
+        server = nullptr;
+    }
+    handheld::ComandosPDA comandos;
+    comandos.muestraComando
+        = [this](const QString &texto) { StatusBar1->panel(1)->setText(texto); };
+    comandos.cuenta
+        = [this](const handheld::CabeceraPDA &c) { return handheld::CuentaRemota(c, lNif); };
+    comandos.cobro
+        = [](const QString &, const handheld::CobroPDA &c) { return handheld::CobroRemoto(c); };
+    comandos.comanda = [](const handheld::CabeceraPDA &c) { return handheld::ComandaRemota(c); };
+    auto *s = new handheld::PdaServer(std::move(comandos), this);
+    const handheld::AjustesPDA ajustes = handheld::AjustesPDA::actuales();
+    QString error;
+    if (!s->inicia(ajustes, &error)) {
+        delete s;
+        const QString puerto = QString::number(ajustes.puerto);
+        qWarning("Servidor PDA no disponible en el puerto %s: %s", qPrintable(puerto),
+            qPrintable(error));
+        (void)data::registraErrorOperacion(ConexionBD(), QStringLiteral("0"),
+            QStringLiteral("Servidor PDA no disponible: puerto ") + puerto + QStringLiteral(" ")
+                + error,
+            0, 0);
+        StatusBar1->panel(1)->setText(
+            QStringLiteral("Servidor PDA no disponible: puerto ") + puerto);
+        return;
+    }
+    server = s;
+}
+
+void fKUZ::server_DataArrival(int slot, int bytes)
+{
+    if (server)
+        server->server_DataArrival(slot, bytes);
+}
+
+} // namespace kuz::sales

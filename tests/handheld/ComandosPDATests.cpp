@@ -1,0 +1,459 @@
+// The three commands over the demo site, through real sockets: the kitchen order ("C") with its
+// log, routing and failing printers, the charge ("F") handed to the table close, and the bill
+// ("T") with its layout choice and the customer-club dialog on the frame's table.
+#include "SitioPDA.h"
+
+#include "handheld/CobroRemoto.h"
+#include "handheld/ComandaRemota.h"
+#include "handheld/CuentaRemota.h"
+#include "platform/db/Db.h"
+#include "platform/printing/RawPrinter.h"
+#include "printing/ColaComandas.h"
+#include "support/ClientePDA.h"
+#include "support/ProgramaAnota.h"
+#include "support/TestEnvironment.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlRecord>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kuz;
+using namespace kuz::handheld;
+using kuz::test::ClientePDA;
+using kuz::test::tramaPDA;
+
+namespace {
+
+class ComandosPDATest : public test::SitioPDA
+{
+protected:
+    int sinImprimir(const char *mesa)
+    {
+        const auto n = db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE "
+                                                  "Departamento = 1 AND Mesa = ? AND "
+                                                  "COALESCE(lImpreso, 0) = 0"),
+            { QString::fromLatin1(mesa) });
+        EXPECT_TRUE(n.ok());
+        return n.valueOr({}).toInt();
+    }
+    int filas(const char *sql)
+    {
+        const auto n = db().scalar(QString::fromLatin1(sql));
+        EXPECT_TRUE(n.ok()) << n.error().toStdString();
+        return n.valueOr({}).toInt();
+    }
+};
+
+TEST_P(ComandosPDATest, AKitchenOrderInThreePiecesIsAnsweredOnceAndLogged)
+{
+    ASSERT_TRUE(arranca());
+    ASSERT_GT(sinImprimir("3"), 0);
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    for (const char *pieza : { "\x02"
+                               "C|5|",
+             "1|3|", "4|\x03" }) {
+        const qsizetype antes = registro().size();
+        h.envia(pieza);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return registro().size() > antes; }, 3000));
+    }
+    EXPECT_EQ(h.recibe(5000, 2), QByteArray("OK"));
+    EXPECT_EQ(h.recibe(300, 1), QByteArray());
+    EXPECT_EQ(h.socket.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(sinImprimir("3"), 0);
+
+    const QStringList log = registro();
+    EXPECT_EQ(log.filter(QStringLiteral("RECIBIDO: ")).size(), 3);
+    EXPECT_TRUE(log.contains(QStringLiteral("5|1|3|4|    HORA: 21:40:05")))
+        << log.join(u'\n').toStdString();
+    // Demo table 3: kitchen dishes on the kitchen printer, the department's third slot.
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("nCont:0|nCont1:0|nCont2:1|nCont3:0|nCont4:0|nCont5:0|nCont6:0|False")));
+    EXPECT_EQ(log.last(), QStringLiteral("ENVIADO: OK"));
+    // The kitchen ticket and the all-items ticket, both on the kitchen printer.
+    const auto cocina = trabajos(QStringLiteral("Impresora Cocina"));
+    ASSERT_EQ(cocina.size(), 2);
+    EXPECT_TRUE(cocina[0].contains("Ensalada mixta"));
+    EXPECT_TRUE(cocina[1].contains("Ensalada mixta"));
+
+    // Again: nothing new to send, every line logged as sent, "OK".
+    h.envia(tramaPDA("C|5|1|3|4|"));
+    EXPECT_EQ(h.recibe(5000, 2), QByteArray("OK"));
+    EXPECT_EQ(trabajos(QStringLiteral("Impresora Cocina")).size(), 2);
+    EXPECT_TRUE(registro().last(2).first().endsWith(QStringLiteral("|True")));
+}
+
+TEST_P(ComandosPDATest, APrinterThatRefusesGetsNoOkAndItsTicketPrintsOnceLater)
+{
+    QTcpServer impresora;
+    ASSERT_TRUE(impresora.listen(QHostAddress::LocalHost));
+    const quint16 p = impresora.serverPort();
+    impresora.close(); // refuses until it listens again
+    platform::RawPrinter::shared().configure(
+        { { QStringLiteral("Impresora Cocina"), QStringLiteral("tcp://127.0.0.1:%1").arg(p) },
+            { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
+    ASSERT_TRUE(arranca());
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    h.envia(tramaPDA("C|5|1|3|4|"));
+    EXPECT_EQ(h.recibe(3000, 2), QByteArray());
+    EXPECT_EQ(registro().last(), QStringLiteral("NO ENVIADO: Impresora Cocina"));
+    EXPECT_EQ(sinImprimir("3"), 0); // claimed: no other send prints them
+    EXPECT_GT(printing::ComandasPendientes().valueOr(0), 0);
+
+    ASSERT_TRUE(impresora.listen(QHostAddress::LocalHost, p));
+    QByteArray impreso;
+    QList<QTcpSocket *> trabajos;
+    QObject::connect(&impresora, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *s = impresora.nextPendingConnection()) {
+            trabajos << s;
+            QObject::connect(s, &QTcpSocket::readyRead, [&impreso, s] { impreso += s->readAll(); });
+        }
+    });
+    h.envia(tramaPDA("C|5|1|3|4|"));
+    EXPECT_EQ(h.recibe(8000, 2), QByteArray("OK"));
+    EXPECT_EQ(printing::ComandasPendientes().valueOr(-1), 0);
+    QTest::qWait(100);
+    const QByteArray primera = impreso;
+    // The kitchen ticket and the all-items ticket, each once.
+    EXPECT_EQ(primera.count("Ensalada mixta"), 2);
+    h.envia(tramaPDA("C|5|1|3|4|"));
+    EXPECT_EQ(h.recibe(8000, 2), QByteArray("OK"));
+    QTest::qWait(100);
+    EXPECT_EQ(impreso, primera);
+}
+
+TEST_P(ComandosPDATest, TheHoldIsReleasedAndTheClientSwitchKeepsLinesUnsent)
+{
+    sql(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1 WHERE Mesa = '3'"));
+    Param.lBloqueoMesasAbiertas = 1;
+    Param.lMulbre = QStringLiteral("0");
+    ASSERT_TRUE(arranca());
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    const int antes = sinImprimir("3");
+    h.envia(tramaPDA("C|5|1|3|4|"));
+    EXPECT_EQ(h.recibe(3000, 2), QByteArray("OK"));
+    EXPECT_EQ(sinImprimir("3"), antes);
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '3' AND Bloqueada <> 0"), 0);
+    EXPECT_TRUE(trabajos(QStringLiteral("Impresora Cocina")).isEmpty());
+
+    // Off, the kitchen command leaves the hold alone.
+    sql(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 1 WHERE Mesa = '7'"));
+    Param.lBloqueoMesasAbiertas = 0;
+    Param.lMulbre = QStringLiteral("1");
+    h.envia(tramaPDA("C|5|1|7|2|"));
+    EXPECT_EQ(h.recibe(3000, 2), QByteArray("OK"));
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '7' AND Bloqueada = 0"), 0);
+}
+
+TEST_P(ComandosPDATest, TheAllItemsPrinterByTableRange)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET ImpresoraTodo1 = 'Pase', ImpresoraTodo2 = "
+                       "'Barra Alta', ImpresoraTodo3 = 'Terraza' WHERE IdDepartamento = 1"));
+    Param.lRestPelmok = QStringLiteral("1");
+    ASSERT_TRUE(arranca());
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    // Table 7 of the demo is in the range of the second all-items printer.
+    h.envia(tramaPDA("C|5|1|7|2|"));
+    EXPECT_EQ(h.recibe(5000, 2), QByteArray("OK"));
+    EXPECT_EQ(trabajos(QStringLiteral("Barra Alta")).size(), 1);
+    EXPECT_TRUE(trabajos(QStringLiteral("Pase")).isEmpty());
+    EXPECT_TRUE(trabajos(QStringLiteral("Terraza")).isEmpty());
+}
+
+TEST_P(ComandosPDATest, TheHeadsCarryTheNameOnTheTablesFirstLine)
+{
+    // Table 3's first line in course order is its drink of course 0.
+    sql(QStringLiteral("UPDATE TiraAbierta SET Nombre = 'Otro Cliente' WHERE Mesa = '3'; "
+                       "UPDATE TiraAbierta SET Nombre = 'Sra. Lopez' WHERE Mesa = '3' AND "
+                       "Secuencia = 5"));
+    Param.lVisualizaClienteComanda = 1;
+    ASSERT_TRUE(arranca());
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    h.envia(tramaPDA("C|5|1|3|4|"));
+    EXPECT_EQ(h.recibe(5000, 2), QByteArray("OK"));
+    const auto cocina = trabajos(QStringLiteral("Impresora Cocina"));
+    ASSERT_EQ(cocina.size(), 2);
+    for (const QByteArray &t : cocina) {
+        EXPECT_TRUE(t.contains("Cliente: Sra. Lopez")) << t.toStdString();
+        EXPECT_FALSE(t.contains("Otro Cliente"));
+    }
+}
+
+TEST_P(ComandosPDATest, TheBuzzerSoundsByThePrintersOwnFlag)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *dpto; // the department's printer slots and flags
+        bool pitido;
+    };
+    const Caso casos[] = {
+        { "the third slot by its flag", "Impresora3 = 'Impresora Cocina', PitidoImpresora2 = 1",
+            true },
+        { "the third slot without it", "Impresora3 = 'Impresora Cocina', PitidoImpresora2 = 0",
+            false },
+        { "the sixth slot does not follow the fifth flag",
+            "Impresora3 = NULL, Impresora6 = 'Impresora Cocina', PitidoImpresora5 = 1, "
+            "PitidoImpresora6 = 0",
+            false },
+        { "the sixth slot follows the sixth flag",
+            "Impresora3 = NULL, Impresora6 = 'Impresora Cocina', PitidoImpresora5 = 0, "
+            "PitidoImpresora6 = 1",
+            true },
+    };
+    Param.lPitidoComandas = QStringLiteral("1");
+    ASSERT_TRUE(arranca());
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    int antes = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("UPDATE Departamentos SET ") + QString::fromLatin1(c.dpto)
+            + QStringLiteral(" WHERE IdDepartamento = 1; UPDATE TiraAbierta SET lImpreso = 0 "
+                             "WHERE Mesa = '3'"));
+        h.envia(tramaPDA("C|5|1|3|4|"));
+        EXPECT_EQ(h.recibe(5000, 2), QByteArray("OK"));
+        const auto jobs = trabajos(QStringLiteral("Impresora Cocina"));
+        int pitidos = 0;
+        for (qsizetype i = antes; i < jobs.size(); ++i)
+            pitidos += jobs[i] == QByteArray("\x07") ? 1 : 0;
+        // The kitchen ticket and the all-items one, and the buzzer when it sounds.
+        EXPECT_EQ(jobs.size() - antes, c.pitido ? 3 : 2);
+        EXPECT_EQ(pitidos, c.pitido ? 1 : 0);
+        antes = int(jobs.size());
+    }
+}
+
+TEST_P(ComandosPDATest, TestModeShowsAKeptCopyOfEachTicketInTheEditor)
+{
+    const QString salida = QDir(carpeta.path()).filePath(QStringLiteral("editor.txt"));
+    test::writeIni("[Programas]\r\nEditor=" + test::programaQueAnota(salida).toUtf8() + "\r\n");
+    Param.lTest = QStringLiteral("1");
+    ASSERT_TRUE(arranca());
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    h.envia(tramaPDA("C|5|1|3|4|"));
+    EXPECT_EQ(h.recibe(5000, 2), QByteArray("OK"));
+    EXPECT_EQ(trabajos(QStringLiteral("Impresora Cocina")).size(), 2);
+    const QStringList visto = test::anotado(salida, 5000);
+    ASSERT_FALSE(visto.isEmpty());
+    // The editor reads a copy of its own: the ticket's file went with its print.
+    EXPECT_TRUE(QFile::exists(visto[0])) << visto[0].toStdString();
+    EXPECT_TRUE(visto.join(u'\n').contains(QStringLiteral("Ensalada mixta")));
+    // Each shown ticket's copy is kept for its editor: this test's go with it.
+    const QDir temporal = QDir::temp();
+    for (const QString &f : temporal.entryList({ QStringLiteral("KUZ-pda-*.txt") }, QDir::Files))
+        QFile::remove(temporal.filePath(f));
+}
+
+TEST(ComandaRemota, TableRangesOfTheAllItemsPrinter)
+{
+    struct Caso
+    {
+        const char *mesa;
+        int slot;
+    };
+    for (const Caso &c : { Caso { "26", 0 }, Caso { "7", 1 }, Caso { "15", 2 }, Caso { "30", -1 },
+             Caso { "T4", -1 }, Caso { "24", 0 }, Caso { "28", 0 }, Caso { "12", 1 },
+             Caso { "13", 2 }, Caso { "23", 2 }, Caso { "0", -1 }, Caso { "12.5", 1 },
+             Caso { "23.5", 0 }, Caso { "", -1 } })
+        EXPECT_EQ(SlotTodoPorMesa(QString::fromLatin1(c.mesa)), c.slot) << c.mesa;
+}
+
+TEST(ComandaRemota, CountersLinesAsTheOrderGoes)
+{
+    printing::ImpresorasComanda imp;
+    imp.predeterminada = QStringLiteral("Sala");
+    imp.cocina = { QStringLiteral("Sala"), QStringLiteral("Cocina"), QStringLiteral("Postres"),
+        QString(), QString() };
+    auto linea = [](qlonglong id, const char *impresora, bool cocina = true, bool pred = false,
+                     bool impreso = false) {
+        printing::LineaComanda l;
+        l.id = id;
+        l.imprimeCocina = cocina;
+        l.enviaPredCocina = pred;
+        l.impreso = impreso;
+        l.impresoras[0] = QString::fromLatin1(impresora);
+        return l;
+    };
+    const std::vector<printing::LineaComanda> leidas = { linea(1, "Cocina"), linea(2, "Postres"),
+        linea(3, "Cocina", false), linea(4, "Cocina", true, true),
+        linea(5, "Cocina", true, false, true), linea(6, "Cocina") };
+    // Line 6 was claimed by another terminal first.
+    const QStringList out = LineasContadores(leidas, { 1, 2, 3, 4 }, imp);
+    const QStringList esperado = {
+        "nCont:0|nCont1:0|nCont2:1|nCont3:0|nCont4:0|nCont5:0|nCont6:0|False",
+        "nCont:0|nCont1:0|nCont2:1|nCont3:0|nCont4:0|nCont5:0|nCont6:0|False",
+        "nCont:0|nCont1:0|nCont2:1|nCont3:1|nCont4:0|nCont5:0|nCont6:0|False",
+        "nCont:0|nCont1:0|nCont2:1|nCont3:1|nCont4:0|nCont5:0|nCont6:0|False",
+        "nCont:0|nCont1:0|nCont2:1|nCont3:1|nCont4:0|nCont5:0|nCont6:0|False", // not kitchen
+        "nCont:0|nCont1:0|nCont2:1|nCont3:1|nCont4:0|nCont5:0|nCont6:0|False", // default printer
+        "nCont:0|nCont1:0|nCont2:1|nCont3:1|nCont4:0|nCont5:0|nCont6:0|True",
+        "nCont:0|nCont1:0|nCont2:1|nCont3:1|nCont4:0|nCont5:0|nCont6:0|True",
+        "nCont:0|nCont1:0|nCont2:1|nCont3:1|nCont4:0|nCont5:0|nCont6:0|False",
+        "nCont:0|nCont1:0|nCont2:1|nCont3:1|nCont4:0|nCont5:0|nCont6:0|False",
+    };
+    EXPECT_EQ(out, esperado);
+}
+
+// ---- "F" ----
+
+TEST_P(ComandosPDATest, AChargeHandsItsFieldsToTheCloseAndAnswersOnlyAfterTrue)
+{
+    struct Llamada
+    {
+        int dpto, camarero, comensales;
+        QString mesa, total;
+        data::PagosHandheld pagos;
+    };
+    std::vector<Llamada> llamadas;
+    bool resultado = true;
+    ComandosPDA c = comandosReales();
+    c.cobro = [&](const QString &, const CobroPDA &f) {
+        return CobroRemoto(f,
+            [&](int dpto, int camarero, const QString &mesa, int &comensales,
+                platform::Importe &total, platform::Importe &, const data::PagosHandheld &p) {
+                llamadas.push_back({ dpto, camarero, comensales, mesa, total.toString(4), p });
+                return resultado;
+            });
+    };
+    ASSERT_TRUE(arranca(c, ajustes()));
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    h.envia(tramaPDA("F|5|1|12|4|12.50|10|6|1|101|Ana|6.50|2|"));
+    EXPECT_EQ(h.recibe(3000, 2), QByteArray("OK"));
+    ASSERT_EQ(llamadas.size(), 1u);
+    const Llamada &l = llamadas[0];
+    EXPECT_EQ(l.dpto, 1);
+    EXPECT_EQ(l.camarero, 5);
+    EXPECT_EQ(l.mesa, QStringLiteral("12"));
+    EXPECT_EQ(l.comensales, 4);
+    EXPECT_EQ(l.total, QStringLiteral("12,5000"));
+    const data::PagosHandheld esperados = { { { "1", "6", "101", "Ana" }, { "2", "6.50", "", "" },
+        { "0", "0", "", "" }, { "0", "0", "", "" }, { "0", "0", "", "" } } };
+    EXPECT_EQ(l.pagos, esperados);
+
+    resultado = false;
+    h.envia(tramaPDA("F|5|1|12|4|12.50|0|12.50|1|"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return llamadas.size() == 2; }, 3000));
+    EXPECT_EQ(h.recibe(300, 1), QByteArray());
+}
+
+TEST_P(ComandosPDATest, AChargeClosesTheTableAndBadFieldsWriteNothing)
+{
+    ASSERT_TRUE(arranca());
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    const int cerradas = filas("SELECT COUNT(*) FROM Tira");
+    // A malformed amount from a staff waiter: the close's own notice, no answer, nothing written.
+    h.envia(tramaPDA("F|5|1|7|2|0|0|doce|1|"));
+    EXPECT_EQ(h.recibe(1000, 2), QByteArray());
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM Tira"), cerradas);
+    EXPECT_GT(filas("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '7'"), 0);
+
+    const auto total = db().scalar(QStringLiteral(
+        "SELECT SUM(Unidades * Importe) FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '7'"));
+    ASSERT_TRUE(total.ok());
+    const QByteArray importe = platform::Importe::fromVariant(*total)
+                                   .valueOr({})
+                                   .toString(2)
+                                   .replace(u',', u'.')
+                                   .toLatin1();
+    h.envia(tramaPDA("F|5|1|7|2|" + importe + "|0|" + importe + "|1|"));
+    EXPECT_EQ(h.recibe(8000, 2), QByteArray("OK")) << avisos.join(u'\n').toStdString();
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '7'"), 0);
+    EXPECT_GT(filas("SELECT COUNT(*) FROM Tira"), cerradas);
+}
+
+// ---- "T" ----
+
+TEST(CuentaRemota, TheLayoutByTheTerminalsSwitches)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *quensa, *ticketComp, *laser;
+        int nuevo, lineas;
+        MaquetaRemota maqueta;
+        bool continuo;
+    };
+    const Caso casos[] = {
+        { "every switch off, a roll", "0", "0", "0", 0, 0, MaquetaRemota::Estandar, true },
+        { "the old layout first", "1", "1", "1", 1, 66, MaquetaRemota::Antiguo, false },
+        { "the old layout on a roll", "1", "0", "0", 0, 0, MaquetaRemota::Antiguo, true },
+        { "the composed bill", "0", "1", "0", 0, 0, MaquetaRemota::PreTicket, true },
+        { "a paged page printer", "0", "0", "1", 1, 66, MaquetaRemota::LaserPDA, false },
+        { "a paged ticket printer", "0", "0", "0", 1, 66, MaquetaRemota::PDA, false },
+        { "the new layout", "0", "0", "1", 1, 0, MaquetaRemota::Nuevo, true },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Param.lQuensa = QString::fromLatin1(c.quensa);
+        Param.lTicketComp = QString::fromLatin1(c.ticketComp);
+        Param.lLaser = QString::fromLatin1(c.laser);
+        Param.ListarTiquetNuevo = c.nuevo;
+        const EleccionRemota e = EligeMaquetaRemota(c.lineas);
+        EXPECT_EQ(e.maqueta, c.maqueta);
+        EXPECT_EQ(e.continuo, c.continuo);
+    }
+}
+
+TEST_P(ComandosPDATest, ABillPrintsTheFramesTableAndTheClubGetsThatTable)
+{
+    Param.lNif = QStringLiteral("1");
+    ASSERT_TRUE(arranca());
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    h.envia(tramaPDA("T|5|1|12|"));
+    EXPECT_EQ(h.recibe(8000, 2), QByteArray("OK")) << avisos.join(u'\n').toStdString();
+    EXPECT_TRUE(lNif);
+    const auto tiquets = trabajos(QStringLiteral("Impresora Tickets"));
+    ASSERT_EQ(tiquets.size(), 1) << avisos.join(u'\n').toStdString();
+
+    // The club dialog works on the frame's table; while it waits, another handheld's kitchen
+    // order is answered.
+    Param.lTavon = QStringLiteral("1");
+    QStringList club;
+    ClientePDA otro;
+    ASSERT_TRUE(otro.conecta(puerto()));
+    QByteArray respuestaOtro;
+    EstableceClubRemoto([&](int dpto, const QString &mesa) {
+        club << QStringLiteral("%1/%2").arg(dpto).arg(mesa);
+        otro.envia(tramaPDA("C|5|1|3|4|"));
+        respuestaOtro = otro.recibe(8000, 2);
+        // No answer to the bill while the dialog is open.
+        EXPECT_EQ(h.recibe(50, 1), QByteArray());
+    });
+    h.envia(tramaPDA("T|5|1|7|"));
+    EXPECT_EQ(h.recibe(8000, 2), QByteArray("OK"));
+    EXPECT_EQ(club, QStringList({ "1/7" }));
+    EXPECT_EQ(respuestaOtro, QByteArray("OK"));
+}
+
+TEST_P(ComandosPDATest, ALayoutNotOnThisInstallationPrintsNothingAndGetsNoAnswer)
+{
+    Param.lQuensa = QStringLiteral("1");
+    ASSERT_TRUE(arranca());
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    h.envia(tramaPDA("T|5|1|12|"));
+    EXPECT_EQ(h.recibe(1000, 2), QByteArray());
+    EXPECT_TRUE(trabajos(QStringLiteral("Impresora Tickets")).isEmpty());
+    EXPECT_EQ(avisos.filter(QStringLiteral("ImprimePreticketAntiguo")).size(), 1)
+        << avisos.join(u'\n').toStdString();
+}
+
+KUZ_INSTANTIATE_DB_TEST(ComandosPDATest);
+
+} // namespace

@@ -1,0 +1,298 @@
+// Malformed frames by the hundred thousand, and two terminals racing on one table's dishes.
+#include "SitioPDA.h"
+
+#include "handheld/CobroRemoto.h"
+#include "platform/db/Db.h"
+#include "printing/cocina/EnvioCocina.h"
+#include "support/ClientePDA.h"
+#include "terminal/Globals.h"
+
+#include <QSqlRecord>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+using namespace kuz;
+using namespace kuz::handheld;
+using kuz::test::ClientePDA;
+using kuz::test::tramaPDA;
+
+namespace {
+
+// Frames no well-behaved handheld sends: junk without field marks, stray STX and ETX, unknown
+// or lower-case letters, frames over the bound or cut short, and waiters that are not numbers
+// or not on the staff. None of them may touch a table.
+class Generador
+{
+public:
+    explicit Generador(unsigned semilla)
+        : m_rng(semilla)
+    { }
+
+    QByteArray trama()
+    {
+        // Frames above the bound close their connection and drop what followed: a few only.
+        if (entre(0, 199) == 0)
+            return tramaPDA(
+                QByteArray(1, letraBuena()) + QByteArray(size_t(entre(8200, 9000)), 'x'));
+        switch (entre(0, 8)) {
+        case 0:
+            return basura(entre(1, 40));
+        case 1:
+            return QByteArray(1, '\x02') + basura(entre(0, 20));
+        case 2:
+            return basura(entre(0, 10)) + QByteArray(1, '\x03');
+        case 3:
+            return tramaPDA(QByteArray(1, letraMala()) + campos());
+        case 4:
+            return tramaPDA(QByteArray(1, letraBuena()) + campos());
+        case 5:
+            return tramaPDA(
+                QByteArray(1, letraBuena()) + QByteArray(size_t(entre(100, 2000)), 'x'));
+        case 6: {
+            const QByteArray t = tramaPDA(QByteArray(1, letraBuena()) + campos());
+            return t.left(entre(1, int(t.size()) - 1));
+        }
+        case 7:
+            return tramaPDA(basura(entre(0, 3)) + QByteArray(1, letraBuena()) + campos());
+        default:
+            return QByteArray(size_t(entre(1, 5)), '\x02')
+                + QByteArray(size_t(entre(1, 5)), '\x03');
+        }
+    }
+
+    int entre(int a, int b) { return std::uniform_int_distribution<int>(a, b)(m_rng); }
+
+private:
+    QByteArray basura(int n)
+    {
+        // No "|" and no digits: junk never reads as a waiter of the staff.
+        static const char kAlfabeto[] = "abcdefghijklmnopqrstuvwxyzABDEGHIJKLNOPQRSUVWXYZ \t\r\n"
+                                        "\x80\x81\x9d\xe9\xf1\xff.,;:-_#";
+        QByteArray out;
+        for (int i = 0; i < n; ++i)
+            out.append(kAlfabeto[entre(0, int(sizeof(kAlfabeto)) - 2)]);
+        return out;
+    }
+    char letraBuena() { return "TFC"[entre(0, 2)]; }
+    char letraMala() { return "tfczZMAXq"[entre(0, 8)]; }
+    QByteArray campos()
+    {
+        static const char *const kCamareros[]
+            = { "x", "999", "-1", "0", "6", "", "5a", "99999", "3.5" };
+        QByteArray c = "|" + QByteArray(kCamareros[entre(0, 8)]) + "|1|3|4|";
+        if (entre(0, 1))
+            c += "12.50|0|12.50|1|";
+        return c;
+    }
+
+    std::mt19937 m_rng;
+};
+
+class PdaFuzz : public test::SitioPDA
+{
+};
+
+TEST_P(PdaFuzz, MalformedFramesChangeNothingAndAGoodFrameIsAnsweredAfterwards)
+{
+    const unsigned semilla = unsigned(std::random_device {}());
+    SCOPED_TRACE("semilla " + std::to_string(semilla));
+    int enviados = 0;
+    ComandosPDA c = comandosReales();
+    // What reaches a command must be a well-formed frame of a staff waiter.
+    int aCierre = 0;
+    c.cobro = [&](const QString &, const CobroPDA &f) {
+        ++aCierre;
+        return CobroRemoto(f);
+    };
+    ASSERT_TRUE(arranca(c, ajustes()));
+    const QString antes = sumaTablas();
+
+    Generador g(semilla);
+    std::vector<std::unique_ptr<ClientePDA>> clientes(4);
+    auto reconecta = [&](size_t i) {
+        clientes[i] = std::make_unique<ClientePDA>();
+        return clientes[i]->conecta(puerto());
+    };
+    for (size_t i = 0; i < clientes.size(); ++i)
+        ASSERT_TRUE(reconecta(i));
+    constexpr int kTramas = 100000;
+    while (enviados < kTramas) {
+        const size_t i = size_t(g.entre(0, int(clientes.size()) - 1));
+        if (clientes[i]->socket.state() != QAbstractSocket::ConnectedState)
+            ASSERT_TRUE(reconecta(i)) << "semilla " << semilla;
+        QByteArray lote;
+        const int n = g.entre(1, 6);
+        for (int k = 0; k < n && enviados < kTramas; ++k, ++enviados)
+            lote += g.trama();
+        clientes[i]->envia(lote);
+        if (enviados % 64 < n)
+            QTest::qWait(0);
+    }
+    // A harmless order (a table with no lines) on each connection still open: its answer
+    // comes only after every frame sent before it was handled.
+    for (auto &cl : clientes) {
+        if (cl->socket.state() != QAbstractSocket::ConnectedState)
+            continue;
+        cl->envia(tramaPDA("C|5|1|999|1|"));
+        // Unless the server closed it meanwhile, for a frame above the bound.
+        QByteArray r;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                r += cl->socket.readAll();
+                return r.size() >= 2 || cl->socket.state() != QAbstractSocket::ConnectedState;
+            },
+            30000));
+        if (cl->socket.state() == QAbstractSocket::ConnectedState)
+            EXPECT_EQ(r, QByteArray("OK")) << "semilla " << semilla;
+    }
+    EXPECT_EQ(aCierre, 0) << "semilla " << semilla;
+    EXPECT_EQ(sumaTablas(), antes) << "semilla " << semilla;
+
+    ClientePDA bueno;
+    ASSERT_TRUE(bueno.conecta(puerto()));
+    bueno.envia(tramaPDA("C|5|1|3|4|"));
+    EXPECT_EQ(bueno.recibe(8000, 2), QByteArray("OK")) << "semilla " << semilla;
+}
+
+KUZ_INSTANTIATE_DB_TEST(PdaFuzz);
+
+class PdaRace : public test::SitioPDA
+{
+protected:
+    // Twenty kitchen dishes, one product each, on table 40.
+    QStringList mesaDePlatos()
+    {
+        QStringList nombres;
+        for (int i = 0; i < 20; ++i) {
+            const QString n = QStringLiteral("Plato%1X").arg(i, 2, 10, QChar(u'0'));
+            nombres << n;
+            sql(QStringLiteral(
+                "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                "Comensales, Categoria, Codigo, N_Tiquet, Camarero, Orden, Unidades, "
+                "Importe, \"Desc\", Fecha, Hora, Edo, IDKuz, Moneda, Tarifa, "
+                "nMesaOrden) VALUES (1, '40', %1, 2, 1, 101, 0, 2, 1, 1, 8.5, '%2', "
+                "'2024-11-04', '21:05:00', 'Abierta', '1', 'EUR', 'N', 40)")
+                    .arg(i + 1)
+                    .arg(n));
+        }
+        return nombres;
+    }
+
+    // How many times each dish was printed on the kitchen printer, over every job.
+    std::vector<int> vecesImpreso(const QStringList &nombres)
+    {
+        std::vector<int> out(size_t(nombres.size()), 0);
+        for (const QByteArray &job : trabajos(QStringLiteral("Impresora Cocina")))
+            for (int i = 0; i < nombres.size(); ++i)
+                out[size_t(i)] += int(job.count(nombres[i].toLatin1()));
+        return out;
+    }
+};
+
+// The kitchen key of a terminal sharing this one's queue claims on a connection of its own while
+// the handheld's orders run here. Each dish is claimed once; its tickets (kitchen and all-items)
+// print once, the key's ones from the queue at the handheld's next order.
+TEST_P(PdaRace, AHandheldAndTheKitchenKeyPrintEachDishOnce)
+{
+    const QStringList nombres = mesaDePlatos();
+    ASSERT_TRUE(arranca());
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+
+    printing::ContextoComanda ctx;
+    ctx.dpto = 1;
+    ctx.mesa = QStringLiteral("40");
+    ctx.camarero = QStringLiteral("2");
+    const auto datos = printing::LeeDatosComanda(ctx);
+    ASSERT_TRUE(datos.ok());
+    std::vector<qlonglong> suyas;
+    QStringList fallos;
+    std::thread t([&] {
+        platform::Db suya;
+        if (!database().open(suya).ok()) {
+            fallos << suya.lastError().describe();
+            return;
+        }
+        for (int i = 0; i < 5; ++i) {
+            const auto p = printing::PreparaComanda(suya, ctx, *datos);
+            if (!p.ok())
+                fallos << p.error();
+            else
+                suyas.insert(suyas.end(), p->lineas.begin(), p->lineas.end());
+        }
+        suya.close();
+    });
+    QByteArray respuestas;
+    for (int i = 0; i < 5; ++i) {
+        h.envia(tramaPDA("C|5|1|40|2|"));
+        respuestas += h.recibe(8000, 2);
+    }
+    t.join();
+    EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'\n').toStdString();
+    EXPECT_EQ(respuestas.count("OK"), 5);
+    h.envia(tramaPDA("C|5|1|40|2|"));
+    EXPECT_EQ(h.recibe(8000, 2), QByteArray("OK"));
+
+    const auto n = db().scalar(QStringLiteral(
+        "SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '40' AND COALESCE(lImpreso, 0) = 0"));
+    EXPECT_EQ(n.valueOr({}).toInt(), 0);
+    EXPECT_EQ(vecesImpreso(nombres), std::vector<int>(size_t(nombres.size()), 2));
+}
+
+TEST_P(PdaRace, TwoHandheldsPrintEachDishOnce)
+{
+    const QStringList nombres = mesaDePlatos();
+    ASSERT_TRUE(arranca());
+    ClientePDA a, b;
+    ASSERT_TRUE(a.conecta(puerto()));
+    ASSERT_TRUE(b.conecta(puerto()));
+    a.envia(tramaPDA("C|5|1|40|2|"));
+    b.envia(tramaPDA("C|2|1|40|2|"));
+    EXPECT_EQ(a.recibe(8000, 2), QByteArray("OK"));
+    EXPECT_EQ(b.recibe(8000, 2), QByteArray("OK"));
+    EXPECT_EQ(vecesImpreso(nombres), std::vector<int>(size_t(nombres.size()), 2));
+}
+
+TEST_P(PdaRace, AChargeDuringTheScreensCloseRunsAfterIt)
+{
+    bool enTransaccion = true;
+    int llamadas = 0;
+    ComandosPDA c = comandosReales();
+    c.cobro = [&](const QString &, const CobroPDA &f) {
+        return CobroRemoto(f,
+            [&](int, int, const QString &, int &, platform::Importe &, platform::Importe &,
+                const data::PagosHandheld &) {
+                ++llamadas;
+                enTransaccion = ConexionBD().inTransaction();
+                return true;
+            });
+    };
+    ASSERT_TRUE(arranca(c, ajustes()));
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    {
+        platform::Transaction t(ConexionBD());
+        ASSERT_TRUE(t.active());
+        ASSERT_TRUE(ConexionBD()
+                        .exec(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 1 WHERE "
+                                             "Mesa = '3'"))
+                        .ok());
+        h.envia(tramaPDA("F|5|1|3|4|10|0|10|1|"));
+        EXPECT_EQ(h.recibe(300, 2), QByteArray());
+        EXPECT_EQ(llamadas, 0);
+        ASSERT_TRUE(t.commit().ok());
+    }
+    EXPECT_EQ(h.recibe(3000, 2), QByteArray("OK"));
+    EXPECT_EQ(llamadas, 1);
+    EXPECT_FALSE(enTransaccion);
+}
+
+KUZ_INSTANTIATE_DB_TEST(PdaRace);
+
+} // namespace
