@@ -1,0 +1,191 @@
+// Verifactu with other terminals: a close killed between its commit and its send, and two
+// terminals of one department closing while the first waits on the middleware.
+#include "charging/DesgloseCobro.h"
+#include "data/cierre/CierreMesa.h"
+#include "fiscal/verifactu/CierreVerifactu.h"
+#include "platform/core/Importe.h"
+#include "support/DbFixture.h"
+#include "support/MiddlewareVerifactuFalso.h"
+#include "support/ProcesoHijo.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <gtest/gtest.h>
+
+#include <QSqlRecord>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include <unistd.h>
+
+using namespace kuz;
+using namespace kuz::data;
+using namespace kuz::platform;
+using namespace kuz::fiscal::verifactu;
+using S = kuz::test::HttpTestServer;
+using M = kuz::test::MiddlewareVerifactuFalso;
+
+namespace {
+
+const QString kFiltroHijo = QStringLiteral("--gtest_filter=VerifactuHijo.Entrada");
+
+void parametros(const QString &url)
+{
+    Param.PreFactura = QStringLiteral("0");
+    Param.lActivadoSociedad = QStringLiteral("0");
+    Param.lInviCoste = QStringLiteral("0");
+    Param.lContFraAlb = QStringLiteral("0");
+    test::parametrosVerifactu(url);
+}
+
+EntradaCierre entrada(Db &db, const QString &mesa)
+{
+    EntradaCierre e;
+    e.ctx.departamento = 1;
+    e.ctx.mesa = mesa;
+    e.ctx.camarero = 3;
+    e.ctx.comensales = 2;
+    e.ctx.turno = QStringLiteral("1");
+    e.desglose.filas[0].codigo = QStringLiteral("1");
+    e.desglose.filas[0].abierta = true;
+    charging::LineasMesa lineas(db, 1, mesa);
+    const auto st = charging::ActualizaDesglose(e.desglose, e.ctx, lineas);
+    EXPECT_TRUE(st.ok()) << st.error().toStdString();
+    e.desglose.filas[0].importe = e.desglose.total;
+    e.idKuz = QStringLiteral("K");
+    return e;
+}
+
+// A close with its Verifactu steps; a lock refusal is accepted again, as a waiter would.
+ResultadoCierre cierra(Db &db, const QString &mesa, DatosEnvioVerifactu &envio)
+{
+    ResultadoCierre r;
+    for (int intento = 0; intento < 100; ++intento) {
+        auto datos = std::make_shared<DatosEnvioVerifactu>();
+        EntradaCierre e = entrada(db, mesa);
+        e.ganchos.verifactu = GanchoVerifactu(datos);
+        r = CierraMesa(db, e);
+        envio = *datos;
+        if (r.tipo != ResultadoCierre::Rehusado)
+            return r;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return r;
+}
+
+// The children: close a table; "muerte" stops between the commit and the send, "cierre" sends.
+TEST(VerifactuHijo, Entrada)
+{
+    const QByteArray papel = qgetenv("KUZ_VF_PAPEL");
+    if (papel.isEmpty())
+        return;
+    parametros(qEnvironmentVariable("KUZ_VF_URL"));
+    ASSERT_TRUE(ConexionBD().open(test::conexionDelPadre()).ok());
+    DatosEnvioVerifactu envio;
+    test::avisaPadre('r');
+    const ResultadoCierre r = cierra(ConexionBD(), qEnvironmentVariable("KUZ_VF_MESA"), envio);
+    ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    if (papel == "muerte") {
+        test::avisaPadre('c');
+        for (;;)
+            ::pause();
+    }
+    EnviaCierreVerifactu(ConexionBD(), envio);
+    test::avisaPadre(envio.csv.isEmpty() ? 'x' : 'f');
+    ConexionBD().close();
+}
+
+class CarreraVerifactu : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        test::DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        mw = std::make_unique<M>();
+        parametros(mw->url());
+        sql(QStringLiteral(
+            "INSERT INTO Departamentos (IdDepartamento, Descripcion, IVA, IdCodIVA, Tiquet, "
+            "SerieFS) VALUES (1, 'Restaurante', 10, 1, 100, 'FS');"
+            "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, Tipo) VALUES "
+            "(1, 1, 'Efectivo', 0);"
+            "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, Por_Comida, "
+            "Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) VALUES (1, 1, 'Caña', 1, 0, 0, 0, "
+            "0, 0);"
+            "INSERT INTO VerifactuInit (InitDone) VALUES (1);"));
+        for (const char *mesa : { "A", "B" })
+            for (int s = 1; s <= 3; ++s)
+                sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                                   "Categoria, Codigo, Unidades, Importe, NoAplicaDto, Dto, "
+                                   "DtoClub, N_Tiquet, Albaran, SerieTicket, Edo, nMesaOrden) "
+                                   "VALUES (1, '%1', %2, 1, 1, 1, 2.10, 0, 0, 0, 0, 0, '', "
+                                   "'Abierta', 1)")
+                        .arg(QLatin1String(mesa))
+                        .arg(s));
+    }
+    std::unique_ptr<test::ProcesoHijo> hijo(const char *papel, const char *mesa)
+    {
+        test::VariablesHijo v = test::variablesConexion(database().settings());
+        v.emplaceBack(QByteArray("KUZ_VF_PAPEL"), QByteArray(papel));
+        v.emplaceBack(QByteArray("KUZ_VF_MESA"), QByteArray(mesa));
+        v.emplaceBack(QByteArray("KUZ_VF_URL"), mw->url().toUtf8());
+        auto h = std::make_unique<test::ProcesoHijo>(
+            QStringList { kFiltroHijo, QStringLiteral("--gtest_brief=1") }, v);
+        EXPECT_TRUE(h->iniciado());
+        return h;
+    }
+    int entero(const QString &sql) { return db().scalar(sql)->toInt(); }
+    std::unique_ptr<M> mw;
+};
+
+// Killed after its commit and before its send, the ticket stays closed and queued "Pending".
+TEST_P(CarreraVerifactu, VerifactuKill)
+{
+    auto h = hijo("muerte", "A");
+    ASSERT_EQ(h->esperaAviso(60000), 'r');
+    ASSERT_EQ(h->esperaAviso(60000), 'c');
+    h->mata();
+    EXPECT_EQ(entero(QStringLiteral("SELECT Tiquet FROM Departamentos")), 101);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = 100")), 3);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = 'A'")), 0);
+    auto f = db().first(QStringLiteral("SELECT EstadoEnvio, TaxBase FROM VERIFACTU_ENVIOS WHERE "
+                                       "Factura = 'FS100'"));
+    ASSERT_TRUE(f.ok() && f->has_value());
+    EXPECT_EQ((*f)->value(0).toString(), QStringLiteral("Pending"));
+    EXPECT_DOUBLE_EQ((*f)->value(1).toDouble(), 5.73);
+    EXPECT_TRUE(mw->peticiones("/invoices/invoice-entry").isEmpty());
+    EXPECT_EQ(ColaVerifactu(db())->size(), 1u);
+}
+
+// A waits 2 s in its preparation; B, another table of the department, waits for it (or is told
+// another terminal is charging and tries again), then takes the next number.
+TEST_P(CarreraVerifactu, VerifactuRace)
+{
+    S::Reply lenta = S::answer(
+        200, R"({"urlValidate":"https://prewww2.aeat.es/wlpl/TIKE-CONT/ValidarQR?nif=B00000000"})");
+    lenta.delayMs = 2000;
+    mw->responde("/invoices/get-url-validate-qr", lenta);
+    auto a = hijo("cierre", "A");
+    ASSERT_EQ(a->esperaAviso(60000), 'r');
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    DatosEnvioVerifactu envio;
+    const ResultadoCierre b = cierra(db(), QStringLiteral("B"), envio);
+    ASSERT_EQ(b.tipo, ResultadoCierre::Cerrado) << b.error.toStdString();
+    EnviaCierreVerifactu(db(), envio);
+    EXPECT_EQ(a->esperaAviso(60000), 'f');
+    EXPECT_EQ(a->espera(), 0);
+    EXPECT_EQ(b.estado.nTiquetActual, 101) << "A took 100 first";
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM VERIFACTU_ENVIOS WHERE EstadoEnvio = "
+                                    "'Correcto'")),
+        2);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(DISTINCT N_Tiquet) FROM Tira")), 2);
+    EXPECT_EQ(entero(QStringLiteral("SELECT Tiquet FROM Departamentos")), 102);
+    EXPECT_TRUE(mw->fallosValidacion().isEmpty());
+}
+
+KUZ_INSTANTIATE_DB_TEST(CarreraVerifactu);
+
+} // namespace
