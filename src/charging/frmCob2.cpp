@@ -945,6 +945,7 @@ void frmCob2::muestraQr(const QImage &qr)
                                       modulos * factor, Qt::KeepAspectRatio,
                                       Qt::FastTransformation)));
     QrCode->setVisible(!qr.isNull());
+    QrCode->raise();
     // Painted now: the send after it may keep the terminal waiting.
     QrCode->repaint();
 }

@@ -126,7 +126,7 @@ QString llama(const Operacion &op, const QString &token, const QString &base,
     const QString nombre = QLatin1String(op.nombre);
     if (!h.transportOk) {
         LogVerifactuError(
-            QLatin1String(kModuloApi), nombre, QLatin1String(kEtiquetaFallo) + h.error);
+            QLatin1String(kModuloApi), nombre, QString::fromUtf8(kEtiquetaFallo) + h.error);
         return fallo;
     }
     if (h.status != op.exito) {
@@ -142,7 +142,7 @@ QString llama(const Operacion &op, const QString &token, const QString &base,
         const platform::ValorJSON v = platform::LeeJSON(textoRespuesta(h));
         if (!v.isObject()) {
             LogVerifactuError(QLatin1String(kModuloApi), nombre,
-                QLatin1String(kEtiquetaFallo)
+                QString::fromUtf8(kEtiquetaFallo)
                     + QStringLiteral("la respuesta no es un objeto JSON"));
             return fallo;
         }
@@ -254,7 +254,7 @@ QString GetAuthToken(const QString &clientId, const QString &clientSecret, const
     const QString nombre = QStringLiteral("GetAuthToken");
     if (!h.transportOk) {
         LogVerifactuError(
-            QLatin1String(kModuloApi), nombre, QLatin1String(kEtiquetaFallo) + h.error);
+            QLatin1String(kModuloApi), nombre, QString::fromUtf8(kEtiquetaFallo) + h.error);
         return {};
     }
     if (h.status != 200) {

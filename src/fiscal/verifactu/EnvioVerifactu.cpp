@@ -394,12 +394,15 @@ Result<std::vector<RegistroEnvio>> ColaVerifactu(Db &db)
         if (*r)
             cola.push_back(**r);
     }
-    // Charged tickets that no close registered (a handheld's close runs no fiscal step).
+    // Charged tickets that no close registered (a handheld's close runs no fiscal step): those
+    // of the department's ticket series, which a close with Verifactu on gives; credit notes
+    // and tickets from before Verifactu are not among them.
     auto sin = db.query(QStringLiteral(
         "SELECT Departamento, SerieTicket, N_Tiquet, MIN(Fecha), MAX(Fp0), MAX(COALESCE(Imp0, 0) "
         "+ COALESCE(Imp1, 0) + COALESCE(Imp2, 0) + COALESCE(Imp3, 0) + COALESCE(Imp4, 0)), "
         "MAX(COALESCE(Tips, 0)) FROM Tira t WHERE N_Tiquet > 0 AND COALESCE(Albaran, 0) = 0 AND "
-        "EnviadoVerifactu = 0 AND COALESCE(SerieTicket, '') <> '' AND COALESCE(TicketAbona, 0) = 0 "
+        "EnviadoVerifactu = 0 AND COALESCE(TicketAbona, 0) = 0 AND SerieTicket = (SELECT d.SerieFS "
+        "FROM Departamentos d WHERE d.IdDepartamento = t.Departamento) "
         "AND NOT EXISTS (SELECT 1 FROM VERIFACTU_ENVIOS e WHERE e.departamento = t.Departamento "
         "AND ((e.SerieTicket = t.SerieTicket AND e.N_Tiquet = t.N_Tiquet) OR e.Factura = "
         "t.SerieTicket || CAST(t.N_Tiquet AS VARCHAR(20)))) GROUP BY Departamento, SerieTicket, "

@@ -9,6 +9,7 @@
 #include "sales/fKUZ.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
+#include "support/Impresion.h"
 #include "support/LectorQr.h"
 #include "support/MiddlewareVerifactuFalso.h"
 #include "support/PantallaVentas.h"
@@ -21,6 +22,7 @@
 
 #include <QDir>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -40,11 +42,15 @@ protected:
     {
         DbTest::SetUp();
         mw = std::make_unique<M>();
+        avisos.clear();
+        qrLeido.clear();
         loadDemo();
         cIDKuz = QStringLiteral("1");
         CargaParametros(cIDKuz);
         test::parametrosPantallaVentas();
         test::parametrosVerifactu(mw->url());
+        spool = std::make_unique<QTemporaryDir>();
+        test::cuentasEnCarpeta(spool->path());
         sql(QStringLiteral("INSERT INTO VerifactuInit (InitDone) VALUES (0)"));
         Modal::script([this](QDialog &d) {
             if (d.objectName() == u"frmCob2") {
@@ -53,7 +59,8 @@ protected:
                 w.bAceptar->press();
                 const QImage pantalla = w.grab().toImage();
                 qrLeido = test::leeQr(pantalla);
-                if (const QString a = qEnvironmentVariable("KUZ_TEST_ARTIFACTS"); !a.isEmpty())
+                if (const QString a = qEnvironmentVariable("KUZ_TEST_ARTIFACTS");
+                    !a.isEmpty() && !qrLeido.isEmpty())
                     pantalla.save(QDir(a).filePath(QStringLiteral("cobro-verifactu.png")));
             } else {
                 avisos << test::textoDialogo(d);
@@ -109,6 +116,7 @@ public: // the cases set up the middleware and the rows through these
     std::unique_ptr<M> mw;
 
 protected:
+    std::unique_ptr<QTemporaryDir> spool;
     sales::fKUZ *v = nullptr;
     QString total;
     QStringList avisos;
@@ -196,8 +204,12 @@ TEST_P(CierreVerifactu, TheCloseAgainstEachAnswer)
         if (c.prepara)
             c.prepara(*this);
         const int n = cobra();
-        EXPECT_EQ(contador(), n + 1) << "the ticket is closed";
+        EXPECT_EQ(contador(), n + 1) << "the ticket is closed: " << avisos.join(u'|').toStdString();
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '12'")), 0);
+        EXPECT_EQ(test::trabajosEnCola(QDir(spool->path()).filePath(QStringLiteral("Impresora Tickets")))
+                      .size(),
+            1)
+            << "and printed";
         EXPECT_EQ(rutas(), c.rutas);
         const auto r = registro(n);
         ASSERT_EQ(r.has_value(), c.estado != nullptr);

@@ -184,8 +184,11 @@ TEST_P(EnvioVerifactuTest, ResendsOfTheQueue)
     EXPECT_EQ(marcadas("Tira", "FR", 12), 0) << "credit note 12 is not ticket 12";
     const auto altas = mw->peticiones("/invoices/invoice-entry");
     ASSERT_EQ(altas.size(), 2);
-    EXPECT_EQ(cuerpo(altas[0])["InvoiceDate"].toString(), QStringLiteral("2026-03-13"));
-    EXPECT_EQ(cuerpo(altas[1])["InvoiceDate"].toString(), QStringLiteral("2026-03-10"));
+    // In series order, each under the date it was first issued.
+    EXPECT_EQ(cuerpo(altas[0])["InvoiceId"].toString(), QStringLiteral("FR-7"));
+    EXPECT_EQ(cuerpo(altas[0])["InvoiceDate"].toString(), QStringLiteral("2026-03-10"));
+    EXPECT_EQ(cuerpo(altas[1])["InvoiceId"].toString(), QStringLiteral("FS12"));
+    EXPECT_EQ(cuerpo(altas[1])["InvoiceDate"].toString(), QStringLiteral("2026-03-13"));
     EXPECT_TRUE(ColaVerifactu(db())->empty());
 }
 
@@ -196,6 +199,11 @@ TEST_P(EnvioVerifactuTest, CancellationByACreditNote)
 {
     ticket("Tira", "FS", 12, "2026-03-13");
     ticket("Tira", "FR", 12, "2026-03-14");
+    ASSERT_TRUE(GrabaEnvioVerifactu(db(), "ph", "hh", {}, 1, "FS12", "u", 10, 20, 2, true, "d", {},
+        {}, { QStringLiteral("FS"), 12, QDate(2026, 3, 13), {}, {} })
+                    .ok());
+    ASSERT_TRUE(MarcaEnvioCorrecto(db(), 1, "FS12", "u").ok());
+    ASSERT_TRUE(MarcaLineasVerifactu(db(), 1, "FS", 12).ok());
     std::vector<AvisoVerifactu> avisos;
     mw->responde("/invoices/invoice-cancellation", S::answer(200, R"({"success":false})"));
     auto r = AnulaFacturaVerifactu(
@@ -225,7 +233,6 @@ TEST_P(EnvioVerifactuTest, CancellationByACreditNote)
     EXPECT_EQ(cuerpo(bajas[0])["InvoiceId"].toString(), QStringLiteral("FS12"));
     EXPECT_EQ(cuerpo(bajas[0])["InvoiceDate"].toString(), QStringLiteral("2026-03-13"));
     EXPECT_EQ(marcadas("Tira", "FR", 12), 2);
-    EXPECT_EQ(marcadas("Tira", "FS", 12), 0);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT TicketAbona FROM Tira WHERE SerieTicket = 'FR'"))
                   ->toInt(),
         12);
