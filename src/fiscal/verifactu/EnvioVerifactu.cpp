@@ -15,6 +15,7 @@ namespace kuz::fiscal::verifactu {
 using platform::Db;
 using platform::Importe;
 using platform::Result;
+using platform::Status;
 
 namespace {
 
@@ -398,8 +399,9 @@ Result<std::vector<RegistroEnvio>> ColaVerifactu(Db &db)
     // of the department's ticket series, which a close with Verifactu on gives; credit notes
     // and tickets from before Verifactu are not among them.
     auto sin = db.query(QStringLiteral(
-        "SELECT Departamento, SerieTicket, N_Tiquet, MIN(Fecha), MAX(Fp0), MAX(COALESCE(Imp0, 0) "
-        "+ COALESCE(Imp1, 0) + COALESCE(Imp2, 0) + COALESCE(Imp3, 0) + COALESCE(Imp4, 0)), "
+        "SELECT Departamento, SerieTicket, N_Tiquet, MIN(Fecha), MAX(Fp0), MAX(COALESCE(Imp0Iva, "
+        "0) + COALESCE(Imp1Iva, 0) + COALESCE(Imp2Iva, 0) + COALESCE(Imp3Iva, 0) + "
+        "COALESCE(Imp4Iva, 0)), "
         "MAX(COALESCE(Tips, 0)) FROM Tira t WHERE N_Tiquet > 0 AND COALESCE(Albaran, 0) = 0 AND "
         "EnviadoVerifactu = 0 AND COALESCE(TicketAbona, 0) = 0 AND SerieTicket = (SELECT d.SerieFS "
         "FROM Departamentos d WHERE d.IdDepartamento = t.Departamento) "
@@ -440,8 +442,32 @@ Result<std::vector<RegistroEnvio>> ColaVerifactu(Db &db)
     return cola;
 }
 
+// The handheld's close copies no series into Tira: its tickets since Verifactu was set up take
+// the department's ticket series, which a terminal's close gives them, before they are sent.
+Status seriesDelTerminal(Db &db)
+{
+    auto inicio
+        = db.scalar(QStringLiteral("SELECT InitDate FROM VerifactuInit ORDER BY ID LIMIT 1"));
+    if (!inicio.ok())
+        return Status::failureOf(inicio);
+    QDate desde = inicio->isValid() && !inicio->isNull() ? Db::toDate(*inicio) : QDate();
+    if (!desde.isValid())
+        desde = platform::Clock::now().date();
+    auto r = db.exec(
+        QStringLiteral("UPDATE Tira SET SerieTicket = (SELECT d.SerieFS FROM Departamentos d WHERE "
+                       "d.IdDepartamento = Tira.Departamento) WHERE COALESCE(SerieTicket, '') = '' "
+                       "AND N_Tiquet > "
+                       "0 AND COALESCE(Albaran, 0) = 0 AND EnviadoVerifactu = 0 AND "
+                       "COALESCE(TicketAbona, 0) = 0 "
+                       "AND Fecha >= ?"),
+        { desde });
+    return r.ok() ? Status() : Status::failureOf(r);
+}
+
 Result<int> ReenviaColaVerifactu(Db &db, std::vector<AvisoVerifactu> &avisos)
 {
+    if (const Status st = seriesDelTerminal(db); !st.ok())
+        return Result<int>::failureOf(st);
     auto cola = ColaVerifactu(db);
     if (!cola.ok())
         return Result<int>::failureOf(cola);

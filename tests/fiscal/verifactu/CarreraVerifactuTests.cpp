@@ -2,9 +2,11 @@
 // terminals of one department closing while the first waits on the middleware.
 #include "charging/DesgloseCobro.h"
 #include "data/cierre/CierreMesa.h"
+#include "data/cierre/CierreMesaCobro.h"
 #include "fiscal/verifactu/CierreVerifactu.h"
 #include "platform/core/Importe.h"
 #include "support/DbFixture.h"
+#include "support/EnlaceHotelFalso.h"
 #include "support/MiddlewareVerifactuFalso.h"
 #include "support/ProcesoHijo.h"
 #include "terminal/Globals.h"
@@ -115,14 +117,15 @@ protected:
             "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, Por_Comida, "
             "Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) VALUES (1, 1, 'Caña', 1, 0, 0, 0, "
             "0, 0);"
-            "INSERT INTO VerifactuInit (InitDone) VALUES (1);"));
+            "INSERT INTO VerifactuInit (InitDone, InitDate) VALUES (1, '2020-01-01');"));
         for (const char *mesa : { "A", "B" })
             for (int s = 1; s <= 3; ++s)
-                sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
-                                   "Categoria, Codigo, Unidades, Importe, NoAplicaDto, Dto, "
-                                   "DtoClub, N_Tiquet, Albaran, SerieTicket, Edo, nMesaOrden) "
-                                   "VALUES (1, '%1', %2, 1, 1, 1, 2.10, 0, 0, 0, 0, 0, '', "
-                                   "'Abierta', 1)")
+                sql(QStringLiteral(
+                    "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                    "Categoria, Codigo, Unidades, Importe, NoAplicaDto, Dto, "
+                    "DtoClub, N_Tiquet, Albaran, SerieTicket, Edo, nMesaOrden, Fecha) "
+                    "VALUES (1, '%1', %2, 1, 1, 1, 2.10, 0, 0, 0, 0, 0, '', "
+                    "'Abierta', 1, '2026-03-14')")
                         .arg(QLatin1String(mesa))
                         .arg(s));
     }
@@ -183,6 +186,45 @@ TEST_P(CarreraVerifactu, VerifactuRace)
         2);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(DISTINCT N_Tiquet) FROM Tira")), 2);
     EXPECT_EQ(entero(QStringLiteral("SELECT Tiquet FROM Departamentos")), 102);
+    EXPECT_TRUE(mw->fallosValidacion().isEmpty());
+}
+
+// The handheld's close runs no fiscal step: with Verifactu on, its ticket is found by the queue
+// as charged with no record, reaches the middleware once, and can then be cancelled.
+TEST_P(CarreraVerifactu, AHandheldTicketIsRegisteredThroughTheQueue)
+{
+    PagosHandheld pagos;
+    for (auto &slot : pagos)
+        slot = { QStringLiteral("0"), QStringLiteral("0"), {}, {} };
+    pagos[0]
+        = { QStringLiteral("1"), QStringLiteral("6,30"), QStringLiteral("0"), QStringLiteral("0") };
+    int comensales = 2;
+    Importe total = *Importe::fromText(QStringLiteral("6.30"));
+    Importe dto;
+    hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceHotelFalso>());
+    const bool cerrada
+        = CierraMesaHandheld(1, 3, QStringLiteral("A"), comensales, total, dto, pagos);
+    hotel::ReiniciaEnlaceHotel();
+    ASSERT_TRUE(cerrada);
+    EXPECT_TRUE(mw->peticiones().isEmpty()) << "the close itself asks nothing";
+    std::vector<AvisoVerifactu> avisos;
+    EXPECT_EQ(ReenviaColaVerifactu(db(), avisos).value(), 1);
+    EXPECT_EQ(ReenviaColaVerifactu(db(), avisos).value(), 0);
+    const auto altas = mw->peticiones("/invoices/invoice-entry");
+    ASSERT_EQ(altas.size(), 1);
+    EXPECT_TRUE(altas[0].body.contains(R"("InvoiceId":"FS100")")) << altas[0].body.toStdString();
+    EXPECT_TRUE(altas[0].body.contains(R"("TaxBase":5.73,"TaxAmount":0.57)"))
+        << altas[0].body.toStdString();
+    EXPECT_EQ(
+        entero(QStringLiteral("SELECT MIN(EnviadoVerifactu) FROM Tira WHERE N_Tiquet = 100")), 1);
+    EXPECT_TRUE(PuedeAnularseVerifactu(db(), 1, QStringLiteral("FS"), 100).value());
+    sql(QStringLiteral("INSERT INTO Tira (Departamento, SerieTicket, N_Tiquet, Fecha) VALUES (1, "
+                       "'FR', 1, CURRENT_DATE)"));
+    EXPECT_TRUE(AnulaFacturaVerifactu(
+        db(), 1, QStringLiteral("FS100"), 100, QStringLiteral("FR"), 1, 1.10, false, avisos)
+                    .value());
+    EXPECT_TRUE(avisos.empty());
+    EXPECT_EQ(mw->peticiones("/invoices/invoice-cancellation").size(), 1);
     EXPECT_TRUE(mw->fallosValidacion().isEmpty());
 }
 

@@ -206,8 +206,9 @@ TEST_P(CierreVerifactu, TheCloseAgainstEachAnswer)
         const int n = cobra();
         EXPECT_EQ(contador(), n + 1) << "the ticket is closed: " << avisos.join(u'|').toStdString();
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '12'")), 0);
-        EXPECT_EQ(test::trabajosEnCola(QDir(spool->path()).filePath(QStringLiteral("Impresora Tickets")))
-                      .size(),
+        EXPECT_EQ(
+            test::trabajosEnCola(QDir(spool->path()).filePath(QStringLiteral("Impresora Tickets")))
+                .size(),
             1)
             << "and printed";
         EXPECT_EQ(rutas(), c.rutas);

@@ -45,9 +45,10 @@ protected:
         const char *tabla, const char *serie, int n, const char *fecha, int lineas = 2, int fp0 = 1)
     {
         for (int i = 0; i < lineas; ++i)
-            sql(QStringLiteral("INSERT INTO %1 (Departamento, SerieTicket, N_Tiquet, Fecha, Fp0, "
-                               "Imp0, Tips, Unidades, Importe, Albaran) VALUES (1, '%2', %3, '%4', "
-                               "%5, %6, 0, 1, 11, 0)")
+            sql(QStringLiteral(
+                "INSERT INTO %1 (Departamento, SerieTicket, N_Tiquet, Fecha, Fp0, "
+                "Imp0Iva, Tips, Unidades, Importe, Albaran) VALUES (1, '%2', %3, '%4', "
+                "%5, %6, 0, 1, 11, 0)")
                     .arg(QLatin1String(tabla), QLatin1String(serie))
                     .arg(n)
                     .arg(QLatin1String(fecha))
@@ -68,10 +69,7 @@ protected:
         return *db().first(
             QStringLiteral("SELECT * FROM VERIFACTU_ENVIOS WHERE Factura = ?"), { factura });
     }
-    QJsonObject cuerpo(const S::Request &p)
-    {
-        return QJsonDocument::fromJson(p.body).object();
-    }
+    QJsonObject cuerpo(const S::Request &p) { return QJsonDocument::fromJson(p.body).object(); }
 
     std::unique_ptr<M> mw;
 };
@@ -200,8 +198,9 @@ TEST_P(EnvioVerifactuTest, CancellationByACreditNote)
     ticket("Tira", "FS", 12, "2026-03-13");
     ticket("Tira", "FR", 12, "2026-03-14");
     ASSERT_TRUE(GrabaEnvioVerifactu(db(), "ph", "hh", {}, 1, "FS12", "u", 10, 20, 2, true, "d", {},
-        {}, { QStringLiteral("FS"), 12, QDate(2026, 3, 13), {}, {} })
-                    .ok());
+        {},
+        { QStringLiteral("FS"), 12, QDate(2026, 3, 13), {},
+            {} }).ok());
     ASSERT_TRUE(MarcaEnvioCorrecto(db(), 1, "FS12", "u").ok());
     ASSERT_TRUE(MarcaLineasVerifactu(db(), 1, "FS", 12).ok());
     std::vector<AvisoVerifactu> avisos;
@@ -248,24 +247,28 @@ TEST_P(EnvioVerifactuTest, ATicketNoCloseSentIsSentByTheQueue)
 {
     ticket("Tira", "FS", 40, "2026-03-14", 3);
     ticket("Tira", "FS", 41, "2026-03-14", 1, 4); // a room charge: never registered
-    ticket("Tira", "", 42, "2026-03-14"); // closed before Verifactu: no series
+    ticket("Tira", "", 42, "2026-03-10"); // closed before Verifactu: no series
+    ticket("Tira", "", 43, "2026-03-14"); // a handheld's: no series either
+    sql(QStringLiteral("UPDATE VerifactuInit SET InitDate = '2026-03-11'"));
     auto puede = PuedeAnularseVerifactu(db(), 1, QStringLiteral("FS"), 40);
     ASSERT_TRUE(puede.ok());
     EXPECT_TRUE(*puede) << "no record yet";
     std::vector<AvisoVerifactu> avisos;
     auto enviados = ReenviaColaVerifactu(db(), avisos);
     ASSERT_TRUE(enviados.ok()) << enviados.error().toStdString();
-    EXPECT_EQ(*enviados, 1);
+    EXPECT_EQ(*enviados, 2);
     const auto altas = mw->peticiones("/invoices/invoice-entry");
-    ASSERT_EQ(altas.size(), 1);
+    ASSERT_EQ(altas.size(), 2);
     EXPECT_EQ(cuerpo(altas[0])["InvoiceId"].toString(), QStringLiteral("FS40"));
+    EXPECT_EQ(cuerpo(altas[1])["InvoiceId"].toString(), QStringLiteral("FS43"));
+    EXPECT_EQ(marcadas("Tira", "FS", 43), 2) << "under the department's series";
     EXPECT_EQ(marcadas("Tira", "FS", 40), 3);
     EXPECT_EQ(registro(QStringLiteral("FS40"))->value(QStringLiteral("EstadoEnvio")).toString(),
         QStringLiteral("Correcto"));
     EXPECT_FALSE(registro(QStringLiteral("FS41")));
     // Once more: nothing is left to send.
     EXPECT_EQ(ReenviaColaVerifactu(db(), avisos).value(), 0);
-    EXPECT_EQ(mw->peticiones("/invoices/invoice-entry").size(), 1);
+    EXPECT_EQ(mw->peticiones("/invoices/invoice-entry").size(), 2);
     EXPECT_TRUE(PuedeAnularseVerifactu(db(), 1, QStringLiteral("FS"), 40).value());
     ticket("Tira", "FR", 3, "2026-03-14");
     EXPECT_TRUE(AnulaFacturaVerifactu(
