@@ -228,6 +228,31 @@ TEST_P(CarreraVerifactu, AHandheldTicketIsRegisteredThroughTheQueue)
     EXPECT_TRUE(mw->fallosValidacion().isEmpty());
 }
 
+// The hotel link refuses after the preparation: the close rolls back with its record and the
+// chain mark; the requests already made stand.
+TEST_P(CarreraVerifactu, ARefusalAfterThePreparationTakesItsRecordBack)
+{
+    sql(QStringLiteral("UPDATE VerifactuInit SET InitDone = 0"));
+    auto datos = std::make_shared<DatosEnvioVerifactu>();
+    EntradaCierre e = entrada(db(), QStringLiteral("A"));
+    e.ganchos.verifactu = GanchoVerifactu(datos);
+    e.ganchos.apuntesFront = [](CierreEnCurso &) {
+        RespuestaGancho r;
+        r.tipo = RespuestaGancho::Rehusado;
+        r.aviso = { QStringLiteral("No se ha podido efectuar el apunte en Front Office..."),
+            QStringLiteral("Error de apunte en FRONT") };
+        return r;
+    };
+    const ResultadoCierre r = CierraMesa(db(), e);
+    EXPECT_EQ(r.tipo, ResultadoCierre::Rehusado);
+    EXPECT_TRUE(datos->preparado);
+    EXPECT_EQ(mw->peticiones("/invoices/init-invoice-block-chain").size(), 1);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM VERIFACTU_ENVIOS")), 0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT InitDone FROM VerifactuInit")), 0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT Tiquet FROM Departamentos")), 100);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = 'A'")), 3);
+}
+
 KUZ_INSTANTIATE_DB_TEST(CarreraVerifactu);
 
 } // namespace

@@ -140,7 +140,7 @@ TEST_P(CierreVerifactu, TheCloseAgainstEachAnswer)
         QStringList rutas;
         const char *estado; // the record's EstadoEnvio; nullptr: no record
         bool marcadas;
-        QString aviso; // a part of the one notice; empty: none
+        QString aviso; // the notices shown, "|" between them; empty: none
         bool cadenaHecha;
         QString baseQr; // the start of the QR's text
         int filasLog;
@@ -194,6 +194,29 @@ TEST_P(CierreVerifactu, TheCloseAgainstEachAnswer)
             [](CierreVerifactu &c) { c.mw->responde(kCadena.toLatin1(), S::answer(503, "")); },
             { kToken, kCadena, kQr, kValida, kAlta }, "Correcto", true,
             QStringLiteral("Error al registrar en blockchain."), false, delMiddleware, 1 },
+        { "a token reply without a token",
+            [](CierreVerifactu &c) { c.mw->responde(kToken.toLatin1(), S::answer(200, "{}")); },
+            { kToken, kCadena, kQr, kValida }, "Pending", false,
+            QStringLiteral("Error al registrar en blockchain.|ERROR COMUNICACIÓN: ") + noEnviada,
+            false, prod, 3 },
+        { "\"success\" as the text \"true\"",
+            [](CierreVerifactu &c) {
+                c.mw->responde(kCadena.toLatin1(), S::answer(200, R"({"success":"true"})"));
+            },
+            { kToken, kCadena, kQr, kValida, kAlta }, "Correcto", true, {}, false, delMiddleware,
+            1 },
+        { "an empty validation address",
+            [](CierreVerifactu &c) {
+                c.mw->responde(kValida.toLatin1(), S::answer(200, R"({"urlValidate":""})"));
+            },
+            { kToken, kCadena, kQr, kValida, kAlta }, "Correcto", true, {}, true, prod, 0 },
+        { "HTML answered with 200 to the entry",
+            [](CierreVerifactu &c) {
+                c.mw->responde(kAlta.toLatin1(), S::answer(200, "<html>hola</html>", "text/html"));
+            },
+            { kToken, kCadena, kQr, kValida, kAlta }, "Pending", false,
+            QStringLiteral("Se ha producido un error al enviar a VERI*FACTU"), true, delMiddleware,
+            1 },
         { "QR refused",
             [](CierreVerifactu &c) { c.mw->responde(kQr.toLatin1(), S::answer(400, "no")); },
             { kToken, kCadena, kQr, kValida }, "Pending", false, noEnviada, true, delMiddleware,
@@ -215,7 +238,9 @@ TEST_P(CierreVerifactu, TheCloseAgainstEachAnswer)
         const auto r = registro(n);
         ASSERT_EQ(r.has_value(), c.estado != nullptr);
         EXPECT_EQ(avisos.join(u'|').contains(c.aviso), true) << avisos.join(u'|').toStdString();
-        EXPECT_EQ(avisos.size(), c.aviso.isEmpty() ? 0 : 1) << avisos.join(u'|').toStdString();
+        // The notices in the order shown, "|" between them.
+        EXPECT_EQ(avisos.size(), c.aviso.isEmpty() ? 0 : c.aviso.count(u'|') + 1)
+            << avisos.join(u'|').toStdString();
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM VeriFactu_LogErrores")), c.filasLog);
         EXPECT_EQ(
             cuenta(QStringLiteral("SELECT InitDone FROM VerifactuInit")), c.cadenaHecha ? 1 : 0);
