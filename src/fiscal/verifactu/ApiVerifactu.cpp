@@ -7,10 +7,15 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <optional>
 
 namespace kuz::fiscal::verifactu {
@@ -70,6 +75,20 @@ QString secreto()
     return s == u"0" ? QString() : s;
 }
 
+// The request runs on a thread of its own while the window thread goes on painting (the QR just
+// shown, the hourglass); the user's input waits, and writers on the connection are held by the
+// open transaction (Db::whenIdle). Each request is bounded by its time-outs.
+HttpResponse fueraDelHilo(const HttpRequest &r)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return Http::send(r);
+    auto respuesta = std::async(std::launch::async, [r] { return Http::send(r); });
+    while (respuesta.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 15);
+    return respuesta.get();
+}
+
 // The one transport of every operation.
 HttpResponse transporta(HttpRequest::Method metodo, const QString &url, const QString &token,
     const QByteArray &body, const QByteArray &contentType)
@@ -101,7 +120,7 @@ HttpResponse transporta(HttpRequest::Method metodo, const QString &url, const QS
     }
     r.connectTimeoutMs = std::min(5000, r.timeoutMs);
     r.maxResponseBytes = 4 * 1024 * 1024;
-    return Http::send(r);
+    return fueraDelHilo(r);
 }
 
 QString textoRespuesta(const HttpResponse &h)
