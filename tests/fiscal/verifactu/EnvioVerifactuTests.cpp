@@ -1,6 +1,7 @@
 // The four operations of a Verifactu send over fixture rows and a fake middleware: a ticket's
 // preparation and send, the cancellation by a credit note, the resend of the queue, and the
 // tickets no close sent.
+#include "fiscal/verifactu/CierreVerifactu.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "platform/core/Clock.h"
 #include "support/DbFixture.h"
@@ -134,6 +135,26 @@ TEST_P(EnvioVerifactuTest, WithTheMiddlewareDownTheTicketIsQueuedWithTheAgencysA
     EXPECT_DOUBLE_EQ(f->value(QStringLiteral("TaxBase")).toDouble(), 100);
     EXPECT_DOUBLE_EQ(f->value(QStringLiteral("TaxAmount")).toDouble(), 10);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM VeriFactu_LogErrores"))->toInt(), 1);
+}
+
+// After the commit a record that cannot be written is logged and told; the ticket stays closed.
+TEST_P(EnvioVerifactuTest, AFailedWriteAfterTheCommitIsLoggedAndTold)
+{
+    ticket("Tira", "FS", 1532, "2026-03-14");
+    auto d = PreparaEnvioVerifactu(db(), 1, QStringLiteral("FS"), 1532,
+        *Importe::fromText(QStringLiteral("22.00")), Importe(), 1.10, false, false);
+    ASSERT_TRUE(d.ok());
+    sql(QStringLiteral("DROP TABLE VERIFACTU_ENVIOS"));
+    EnviaCierreVerifactu(db(), d.value());
+    ASSERT_EQ(d->avisos.size(), 1u);
+    EXPECT_TRUE(d->avisos[0].mensaje.startsWith(
+        QStringLiteral("El tique está cerrado, pero no se ha podido anotar su envío a VERI*FACTU")))
+        << d->avisos[0].mensaje.toStdString();
+    auto f = db().first(QStringLiteral("SELECT Modulo FROM VeriFactu_LogErrores"));
+    ASSERT_TRUE(f.ok() && f->has_value());
+    EXPECT_EQ((*f)->value(0).toString(), QStringLiteral("VERIFACTU"));
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = 1532"))->toInt(), 2);
 }
 
 TEST_P(EnvioVerifactuTest, EligibilityOfADocument)
