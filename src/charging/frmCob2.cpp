@@ -305,6 +305,12 @@ frmCob2::frmCob2()
     placeTwips(bConHab, 11220, 4380, 2220, 420);
     bConHab->setEnabled(false);
 
+    QrCode = new QLabel(this);
+    QrCode->setObjectName(QStringLiteral("QrCode"));
+    QrCode->setAlignment(Qt::AlignCenter);
+    placeTwips(QrCode, 7380, 6690, 1440, 1440);
+    QrCode->hide();
+
     // Values the totals keep that the cashier does not edit here.
     cBase = new Label(QStringLiteral("cBase"), this);
     cDtoClub = new Label(QStringLiteral("cDtoClub"), this);
@@ -926,6 +932,22 @@ void frmCob2::muestra()
     cOrigen->setCaption(QString::number(d.origen));
     cSegmento->setCaption(QString::number(d.segmento));
     bImpre2->setValue(d.bImpre2);
+}
+
+void frmCob2::muestraQr(const QImage &qr)
+{
+    // Whole pixels a module (the symbol comes at 5), so that a scanner reads it off the screen.
+    const int modulos = qr.width() / 5;
+    const int lado = std::min(QrCode->width(), QrCode->height());
+    const int factor = modulos > 0 ? std::max(1, lado / modulos) : 1;
+    QrCode->setPixmap(qr.isNull() ? QPixmap()
+                                  : QPixmap::fromImage(qr.scaled(modulos * factor,
+                                      modulos * factor, Qt::KeepAspectRatio,
+                                      Qt::FastTransformation)));
+    QrCode->setVisible(!qr.isNull());
+    QrCode->raise();
+    // Painted now: the send after it may keep the terminal waiting.
+    QrCode->repaint();
 }
 
 } // namespace kuz::charging

@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
@@ -102,6 +104,8 @@ public:
     platform::Label *txtZoom;
     platform::Label *cOrigen;
     platform::Label *cSegmento;
+    QLabel *QrCode; // the fiscal QR of the ticket just closed
+    void muestraQr(const QImage &qr);
 
     // Actions.
     QFrame *frAcciones;

@@ -13,14 +13,15 @@ constexpr int kMargen = 3; // quiet zone, in modules
 
 } // namespace
 
-QImage qrImage(const QString &texto)
+QImage qrImage(const QString &texto, NivelQr nivel)
 {
     if (texto.isEmpty())
         return {};
     const QByteArray utf8 = texto.toUtf8();
     // Version 0: the smallest symbol that holds the text; 8-bit mode keeps every character.
     const std::unique_ptr<QRcode, decltype(&QRcode_free)> codigo(
-        QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_L), &QRcode_free);
+        QRcode_encodeString8bit(
+            utf8.constData(), 0, nivel == NivelQr::M ? QR_ECLEVEL_M : QR_ECLEVEL_L), &QRcode_free);
     if (!codigo)
         return {};
     const int lado = (codigo->width + 2 * kMargen) * kPixelesModulo;

@@ -7,9 +7,11 @@
 // QR URL (TicketBAI), drawn from the printed document's stored text.
 namespace kuz::fiscal {
 
-// The text's QR symbol at error-correction level L, 5 pixels per module and a quiet zone of 3
-// modules, black on white; a null image for an empty text or one too long for a symbol (the
-// print then has no QR block).
-QImage qrImage(const QString &texto);
+// Error correction: L for TicketBAI, M for Verifactu (the agency's QR specification).
+enum class NivelQr { L, M };
+
+// The text's QR symbol, 5 pixels per module and a quiet zone of 3 modules, black on white; a
+// null image for an empty text or one too long for a symbol (the print then has no QR block).
+QImage qrImage(const QString &texto, NivelQr nivel = NivelQr::L);
 
 } // namespace kuz::fiscal

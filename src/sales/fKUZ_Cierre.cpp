@@ -8,6 +8,8 @@
 #include "data/cierre/CierreMesa.h"
 #include "data/cierre/CierreMesaCobro.h"
 #include "data/tira/LineaTira.h"
+#include "fiscal/Qr.h"
+#include "fiscal/verifactu/CierreVerifactu.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "sales/TicketBaiCobro.h"
@@ -33,6 +35,8 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     e.ganchos = data::ganchosCobro();
     fiscal::ticketbai::PasoTicketBAI tbai = PasoTicketBAICobro(Winsock1, cobro, e.idCliente);
     fiscal::ticketbai::ConectaTicketBAI(e.ganchos, tbai);
+    auto verifactu = std::make_shared<fiscal::verifactu::DatosEnvioVerifactu>();
+    e.ganchos.verifactu = fiscal::verifactu::GanchoVerifactu(verifactu);
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const data::ResultadoCierre r = data::CierraMesa(ConexionBD(), e);
@@ -48,6 +52,7 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
         return;
     case data::ResultadoCierre::Fallido:
         // Rolled back and logged: the table is as it was and the rows stay as typed.
+        fiscal::verifactu::AnotaCierreFallido(r.error);
         app::MuestraAviso(QStringLiteral("No se ha podido cerrar la mesa %1; no se ha grabado "
                                          "nada y el error queda anotado: %2")
                               .arg(e.ctx.mesa.trimmed(), r.error)
@@ -61,6 +66,12 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     // Committed: from here on nothing reopens the table.
     r.estado.aplica();
     fiscal::ticketbai::EnviaTrasCierre(ConexionBD(), tbai);
+    if (verifactu->preparado) {
+        cobro.muestraQr(fiscal::qrImage(verifactu->urlValidacion, fiscal::NivelQr::M));
+        fiscal::verifactu::EnviaCierreVerifactu(ConexionBD(), *verifactu);
+        for (const auto &a : verifactu->avisos)
+            app::MuestraAviso(a.mensaje, a.titulo, QStringLiteral("Falso"));
+    }
     lLeeDeTemporal = true;
     lNif = false;
     const Importe total = cobro.desglose.total;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 namespace kuz::test {
 
@@ -52,8 +53,14 @@ QByteArray reason(int status)
         return "Unauthorized";
     case 404:
         return "Not Found";
+    case 201:
+        return "Created";
+    case 400:
+        return "Bad Request";
     case 500:
         return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
     default:
         return "Status";
     }
@@ -153,15 +160,27 @@ quint16 HttpTestServer::closedPort()
     return port;
 }
 
-HttpTestServer::Reply HttpTestServer::nextReply()
+void HttpTestServer::handler(std::function<Reply(const Request &)> h)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_queue.empty()) {
-        Reply r = m_queue.front();
-        m_queue.pop_front();
-        return r;
+    m_handler = std::move(h);
+}
+
+HttpTestServer::Reply HttpTestServer::nextReply(const Request &request)
+{
+    std::function<Reply(const Request &)> h;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_queue.empty()) {
+            Reply r = m_queue.front();
+            m_queue.pop_front();
+            return r;
+        }
+        if (!m_handler)
+            return m_default;
+        h = m_handler;
     }
-    return m_default;
+    return h(request);
 }
 
 void HttpTestServer::serve()
@@ -222,7 +241,9 @@ void HttpTestServer::handle(int fd)
         m_requests.append(request);
     }
 
-    const Reply r = nextReply();
+    const Reply r = nextReply(request);
+    for (int waited = 0; waited < r.delayMs && !m_stop; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (r.mode == Reply::Mode::Close)
         return;
     if (r.mode == Reply::Mode::Silent) {
@@ -233,7 +254,8 @@ void HttpTestServer::handle(int fd)
         }
         return;
     }
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + reason(r.status)
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + ' '
+        + (r.statusText.isEmpty() ? reason(r.status) : r.statusText)
         + "\r\nContent-Type: " + r.contentType;
     if (r.announceLength)
         out += "\r\nContent-Length: " + QByteArray::number(r.body.size());

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -29,6 +30,8 @@ public:
         QByteArray body;
         QByteArray contentType = "application/json";
         bool announceLength = true; // false: no Content-Length, the body ends with the connection
+        QByteArray statusText; // the reason phrase; empty: the usual one for the status
+        int delayMs = 0; // waits this long (seeing a stop) before answering
     };
 
     struct Request
@@ -58,6 +61,9 @@ public:
     void reply(const Reply &r);
     // Answers for the next requests in turn; afterwards the reply() answer again.
     void enqueue(const Reply &r);
+    // A peer that answers by what it was asked: called on the server's thread for every
+    // request that no queued answer takes.
+    void handler(std::function<Reply(const Request &)> h);
     QList<Request> requests() const;
 
     // A loopback port with nobody listening (for "connection refused").
@@ -66,7 +72,7 @@ public:
 private:
     void serve();
     void handle(int fd);
-    Reply nextReply();
+    Reply nextReply(const Request &request);
 
     int m_listen = -1;
     quint16 m_port = 0;
@@ -74,6 +80,7 @@ private:
     mutable std::mutex m_mutex;
     Reply m_default;
     std::deque<Reply> m_queue;
+    std::function<Reply(const Request &)> m_handler;
     QList<Request> m_requests;
     std::thread m_thread;
 };

@@ -253,7 +253,8 @@ std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged
         st.nAlbaranActual = 0;
         if (!st.numeroTomado) {
             st.cSerieTicket = s.serie;
-        } else if (preFactura) {
+        } else if (preFactura || Param.lActivadoConexionVeriFactu != 0) {
+            // A registered invoice is known by its series and number.
             auto serie = DevuelveSerieFS(db, dpto);
             if (!serie.ok())
                 return falloDb(db, serie);

@@ -17,6 +17,17 @@ struct Collector
     bool tooLarge = false;
 };
 
+// Keeps the reason phrase of the last status line (a redirect or "100 Continue" comes first).
+size_t statusLine(char *data, size_t size, size_t count, void *target)
+{
+    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+    if (line.startsWith("HTTP/")) {
+        const QList<QByteArray> parts = line.split(' ');
+        *static_cast<QString *>(target) = QString::fromLatin1(parts.mid(2).join(' '));
+    }
+    return size * count;
+}
+
 size_t collect(char *data, size_t size, size_t count, void *target)
 {
     auto *c = static_cast<Collector *>(target);
@@ -98,13 +109,21 @@ HttpResponse Http::send(const HttpRequest &request)
     // An announced length beyond the bound is refused before the body comes.
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(collector.max));
 
-    if (request.method == HttpRequest::Method::Post) {
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, statusLine);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &response.statusText);
+
+    if (request.method == HttpRequest::Method::Post || !request.body.isEmpty()) {
         curl_easy_setopt(c, CURLOPT_POST, 1L);
         curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.constData());
         curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
     } else {
         curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
     }
+    // The method named over the body's POST: a GET or a DELETE may carry one.
+    if (request.method == HttpRequest::Method::Delete)
+        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "DELETE");
+    else if (request.method == HttpRequest::Method::Get && !request.body.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "GET");
 
     const QByteArray user = request.user.toUtf8();
     const QByteArray password = request.password.toUtf8();
@@ -136,6 +155,7 @@ HttpResponse Http::send(const HttpRequest &request)
             : describe(code, errorBuffer);
         response.errorCode = int(code);
         response.body.clear();
+        response.statusText.clear();
         return response;
     }
     long status = 0;

@@ -9,11 +9,11 @@ namespace kuz::platform {
 
 struct HttpRequest
 {
-    enum class Method { Get, Post };
+    enum class Method { Get, Post, Delete };
     Method method = Method::Get;
     QString url;
     QList<QPair<QByteArray, QByteArray>> headers; // sent as given ("Name", "value")
-    QByteArray body; // POST only
+    QByteArray body; // sent with any method when not empty (a GET with a body included)
     // Basic authentication, also answered on a challenge. Never logged.
     QString user;
     QString password;
@@ -29,6 +29,7 @@ struct HttpResponse
     bool transportOk = false; // an answer arrived (whatever its status)
     int status = 0; // HTTP status, 0 without an answer
     QByteArray body;
+    QString statusText; // the reason phrase of the status line ("Service Unavailable")
     QString error; // why no answer came (time-out, refused, bad address...), in Spanish
     int errorCode = 0; // the client library's code for that failure, 0 when an answer came
     bool ok() const { return transportOk && status >= 200 && status < 300; }

@@ -157,12 +157,13 @@ Status Ticket::qrVerifactu()
         return Status::failureOf(bloque);
     if (!bloque->has_value())
         return {}; // a document not reported has no QR
-    const QImage qr = fiscal::qrImage((*bloque)->texto);
+    const QImage qr = fiscal::qrImage((*bloque)->texto, fiscal::NivelQr::M);
     if (qr.isNull())
         return Status::failure(QStringLiteral("El código QR de Verifactu no cabe en un símbolo"));
-    blanco();
-    d.paintPicture(qr, 2, d.currentY(), 2, 2);
-    d.setCurrentY(d.currentY() + 2);
+    // The agency asks for a symbol of 30 to 40 mm, under its caption.
+    en(2, QStringLiteral("QR tributario:"), true);
+    d.paintPicture(qr, 2, d.currentY(), 3, 3);
+    d.setCurrentY(d.currentY() + 3);
     en(2, QStringLiteral("VERI*FACTU"), true);
     blanco();
     return dispositivo();

@@ -132,3 +132,41 @@ TEST(Http, AnswerBeyondTheSizeBoundStopsWithAnError)
 }
 
 } // namespace
+
+namespace {
+
+// A body goes with whatever method names it, and the status line's reason is read back.
+TEST(Http, AnyMethodCarriesItsBodyAndTheStatusTextIsKept)
+{
+    S servidor;
+    struct Caso
+    {
+        HttpRequest::Method metodo;
+        QByteArray body;
+        QByteArray esperado;
+    };
+    const Caso casos[] = {
+        { HttpRequest::Method::Get, R"({"month":3})", "GET" },
+        { HttpRequest::Method::Delete, {}, "DELETE" },
+        { HttpRequest::Method::Delete, R"({"id":7})", "DELETE" },
+        { HttpRequest::Method::Post, {}, "POST" },
+    };
+    S::Reply r = S::answer(503, "ocupado", "text/plain");
+    r.statusText = "Service Unavailable";
+    servidor.reply(r);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.esperado.toStdString() + " " + c.body.toStdString());
+        HttpRequest q;
+        q.method = c.metodo;
+        q.url = servidor.url() + QStringLiteral("/x");
+        q.body = c.body;
+        const HttpResponse a = Http::send(q);
+        EXPECT_EQ(a.status, 503);
+        EXPECT_EQ(a.statusText, QStringLiteral("Service Unavailable"));
+        const auto p = servidor.requests().last();
+        EXPECT_EQ(p.method, c.esperado);
+        EXPECT_EQ(p.body, c.body);
+    }
+}
+
+} // namespace

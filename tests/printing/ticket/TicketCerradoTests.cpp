@@ -347,17 +347,21 @@ TEST_P(TicketCerradoTest, FiscalQrFromTheStoredDocument)
         }
         ASSERT_EQ(hoja().imagenes().size(), 1u);
         const ImagenRegistrada &qr = hoja().imagenes()[0];
+        // Verifactu's symbol is 3 cm a side (the agency asks 30 to 40 mm), TicketBAI's 2.
+        const double lado = c.verifactu ? 3 : 2;
         EXPECT_NEAR(qr.x, 2, kCasi);
-        EXPECT_NEAR(qr.ancho, 2, kCasi);
-        EXPECT_NEAR(qr.alto, 2, kCasi);
+        EXPECT_NEAR(qr.ancho, lado, kCasi);
+        EXPECT_NEAR(qr.alto, lado, kCasi);
         EXPECT_EQ(test::leeQr(qr.imagen), QStringList { c.url });
         if (c.verifactu) {
-            // A blank line, the symbol, its mark under it.
+            // Its caption, the symbol, its mark under it.
+            ASSERT_EQ(indice(QStringLiteral("QR tributario:")), 0);
+            EXPECT_NEAR(hoja().textos()[0].x, 2, kCasi);
             EXPECT_NEAR(qr.y, 0.4, kCasi);
             const int marca = indice(QStringLiteral("VERI*FACTU"));
-            ASSERT_EQ(marca, 1) << "after the blank line only";
+            ASSERT_EQ(marca, 1) << "right after the caption";
             EXPECT_NEAR(hoja().textos()[1].x, 2, kCasi);
-            EXPECT_NEAR(hoja().textos()[1].y, 2.4, kCasi);
+            EXPECT_NEAR(hoja().textos()[1].y, 3.4, kCasi);
         } else {
             const int huella = indice(c.huella);
             ASSERT_GE(huella, 0);

@@ -1,0 +1,49 @@
+#include "fiscal/verifactu/CierreVerifactu.h"
+
+#include "data/lookups/FormasPago.h"
+#include "fiscal/verifactu/ApiVerifactu.h"
+#include "terminal/TerminalParams.h"
+
+namespace kuz::fiscal::verifactu {
+
+data::Gancho GanchoVerifactu(std::shared_ptr<DatosEnvioVerifactu> envio)
+{
+    return [envio](data::CierreEnCurso &c) -> data::RespuestaGancho {
+        *envio = {};
+        if (Param.lActivadoConexionVeriFactu == 0)
+            return data::RespuestaGancho::sigue();
+        const charging::FilaCobro &primera = c.desglose.filas.at(0);
+        auto tipo = data::TipoFormaPago(primera.codigo.toInt(), c.ctx.departamento);
+        if (!tipo.ok())
+            return data::falloGancho(tipo);
+        if (!EsElegibleVerifactu(c.estado.nTiquetActual, *tipo))
+            return data::RespuestaGancho::sigue();
+        auto datos = PreparaEnvioVerifactu(c.db, c.ctx.departamento, c.estado.cSerieTicket,
+            c.estado.nTiquetActual, c.desglose.total, c.desglose.tips, c.factorIva,
+            c.desglose.datosCliente, false);
+        if (!datos.ok())
+            return data::falloGancho(datos);
+        *envio = std::move(*datos);
+        return data::RespuestaGancho::sigue();
+    };
+}
+
+void EnviaCierreVerifactu(platform::Db &db, DatosEnvioVerifactu &envio)
+{
+    auto r = EnviaTrasCierre(db, envio);
+    if (r.ok())
+        return;
+    LogVerifactuError(QLatin1String(kModuloCierre), r.error().left(50), QString());
+    envio.avisos.push_back({ QStringLiteral("El tique está cerrado, pero no se ha podido anotar "
+                                            "su envío a VERI*FACTU: ")
+            + r.error(),
+        QStringLiteral("VERI*FACTU"), true });
+}
+
+void AnotaCierreFallido(const QString &error)
+{
+    if (Param.lActivadoConexionVeriFactu != 0)
+        LogVerifactuError(QLatin1String(kModuloCierre), error.left(50), QString());
+}
+
+} // namespace kuz::fiscal::verifactu

@@ -1,0 +1,517 @@
+#include "fiscal/verifactu/EnvioVerifactu.h"
+
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/FormasPago.h"
+#include "fiscal/verifactu/ApiVerifactu.h"
+#include "platform/core/Clock.h"
+#include "platform/text/Json.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QSqlRecord>
+
+namespace kuz::fiscal::verifactu {
+
+using platform::Db;
+using platform::Importe;
+using platform::Result;
+using platform::Status;
+
+namespace {
+
+QString ajuste(const QString &valor, const char *porDefecto)
+{
+    const QString v = valor.trimmed();
+    return v.isEmpty() || v == u"0" ? QLatin1String(porDefecto) : v;
+}
+
+QString fechaIso(QDate d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void aviso(std::vector<AvisoVerifactu> &avisos, const char *mensaje, const char *titulo = "",
+    bool error = true)
+{
+    avisos.push_back({ QString::fromUtf8(mensaje), QString::fromUtf8(titulo), error });
+}
+
+QString numeroFactura(const QString &serie, int numero)
+{
+    return serie + QString::number(numero);
+}
+
+DocumentoEnvio documentoDe(const DatosEnvioVerifactu &d)
+{
+    return { d.serie, d.numero, d.fecha, {}, {} };
+}
+
+// The record back in the queue with the prepared figures and address (a failed send).
+Result<QString> aLaCola(Db &db, const DatosEnvioVerifactu &d)
+{
+    return GrabaEnvioVerifactu(db, Param.lVeriFactu_ProjectHash, Param.lVerifactu_PropertyHash, {},
+        d.departamento, d.invoiceId, d.urlValidacion, d.cifras.taxRate, d.cifras.taxBase,
+        d.cifras.taxAmount, true, {}, {}, {}, documentoDe(d));
+}
+
+QString estadoEnvio(const QString &normalizada)
+{
+    return platform::LeeJSON(normalizada)["EstadoEnvio"].toString();
+}
+
+// The series and number, and the date, of the ticket filed as `factura`: from its record, else
+// from its lines (today when neither holds them).
+struct FacturaEmitida
+{
+    int numero = 0;
+    QDate fecha;
+};
+Result<FacturaEmitida> facturaEmitida(Db &db, int departamento, const QString &factura)
+{
+    FacturaEmitida e;
+    auto r = LeeRegistroEnvio(db, departamento, factura);
+    if (!r.ok())
+        return Result<FacturaEmitida>::failureOf(r);
+    if (*r) {
+        e.numero = (*r)->documento.numero;
+        e.fecha = (*r)->documento.fecha;
+    }
+    for (const char *tabla : { "Tira", "TiraZ" }) {
+        if (e.numero != 0 && e.fecha.isValid())
+            break;
+        // The table's name comes from this fixed pair, never from data.
+        auto f = db.first(QStringLiteral("SELECT MIN(N_Tiquet), MIN(Fecha) FROM ")
+                + QLatin1String(tabla)
+                + QStringLiteral(" WHERE Departamento = ? AND N_Tiquet > 0 AND "
+                                 "COALESCE(SerieTicket, '') || CAST(N_Tiquet AS VARCHAR(20)) = ?"),
+            { departamento, factura });
+        if (!f.ok())
+            return Result<FacturaEmitida>::failureOf(f);
+        if (*f && !(*f)->value(0).isNull()) {
+            if (e.numero == 0)
+                e.numero = (*f)->value(0).toInt();
+            if (!e.fecha.isValid())
+                e.fecha = Db::toDate((*f)->value(1));
+        }
+    }
+    if (!e.fecha.isValid())
+        e.fecha = platform::Clock::now().date();
+    return e;
+}
+
+} // namespace
+
+bool EsElegibleVerifactu(int numero, int tipoPrimerPago)
+{
+    return Param.lActivadoConexionVeriFactu != 0 && numero > 0 && tipoPrimerPago != 2
+        && tipoPrimerPago != 3;
+}
+
+QString BaseValidacion(bool conToken)
+{
+    if (conToken && Param.lVerifactuMode == 2)
+        return ajuste(Param.lURL_VerifactuValidateQRTest, kBaseValidacionPruebas);
+    return ajuste(Param.lURL_VerifactuValidateQR, kBaseValidacionProduccion);
+}
+
+Result<DatosEnvioVerifactu> PreparaEnvioVerifactu(Db &db, int departamento, const QString &serie,
+    int numero, Importe total, Importe tips, double factorIva, bool cliente, bool estricto)
+{
+    using R = Result<DatosEnvioVerifactu>;
+    DatosEnvioVerifactu d;
+    d.departamento = departamento;
+    d.serie = serie;
+    d.numero = numero;
+    d.invoiceId = numeroFactura(serie, numero);
+    d.fecha = platform::Clock::now().date();
+    d.preparado = true;
+    const QString base = Param.lURL_Verifactu;
+    // The four requests run inside the close's transaction: 20 s in all.
+    const PlazoVerifactu plazo(kPlazoPreparacionMs);
+
+    const QString respuestaToken
+        = GetAuthToken(Param.lVeriFactu_ClientID, Param.lVeriFactu_ClientSecret, base);
+    d.token = TokenDeRespuesta(respuestaToken);
+    d.tokenOk = !respuestaToken.isEmpty();
+    if (!d.tokenOk && estricto) {
+        aviso(d.avisos, "Error al obtener el token. Revise log errores");
+        d.terminado = true;
+        return d;
+    }
+
+    d.cifras = CalculaCifras(total, tips, factorIva);
+    d.documento = BuildInvoiceJson(Param.lVeriFactu_ProjectHash, Param.lVerifactu_PropertyHash,
+        d.invoiceId, fechaIso(d.fecha), d.cifras.taxRate, d.cifras.taxBase, d.cifras.taxAmount,
+        Param.lVerifactuMode, cliente);
+
+    if (d.tokenOk) {
+        auto hecho = IsBlockchainInitDone(db);
+        if (!hecho.ok())
+            return R::failureOf(hecho);
+        if (!*hecho) {
+            const QString r = SendBlockchain(d.token, d.documento, base);
+            if (r.isEmpty()) {
+                aviso(d.avisos, "Error al registrar en blockchain.");
+                if (estricto) {
+                    d.terminado = true;
+                    return d;
+                }
+            } else if (!estricto) {
+                if (platform::LeeJSON(r)["success"].toBool()) {
+                    if (const auto st = MarkBlockchainInitDone(db, r); !st.ok())
+                        return R::failureOf(st);
+                } else {
+                    LogVerifactuError(
+                        QLatin1String(kModuloCierre), QStringLiteral("SendBlockchain"), r);
+                }
+            }
+        }
+        d.qrOk = !SendQR(d.token, d.documento, base).isEmpty();
+        if (!d.qrOk && estricto) {
+            aviso(d.avisos, "Error al generar QR. Revise log errores", "", false);
+            d.terminado = true;
+            return d;
+        }
+        d.respuestaValidacion = SendValidateQR(d.token, d.documento, base);
+        if (!d.respuestaValidacion.isEmpty())
+            d.urlValidacion = platform::LeeJSON(d.respuestaValidacion)["urlValidate"].toString();
+        else if (estricto) {
+            aviso(d.avisos, "Error al validar QR. Revise log errores", "", false);
+            d.terminado = true;
+            return d;
+        }
+    }
+    // No address from the middleware (no token, no answer, or an empty one): the agency's.
+    if (d.urlValidacion.isEmpty())
+        d.urlValidacion = UrlValidacionLocal(d.invoiceId, d.cifras.taxBase + d.cifras.taxAmount,
+            BaseValidacion(d.tokenOk), cNIF, d.fecha);
+    d.urlOk = true;
+
+    auto grabado
+        = GrabaEnvioVerifactu(db, Param.lVeriFactu_ProjectHash, Param.lVerifactu_PropertyHash, {},
+            departamento, d.invoiceId, d.urlValidacion, d.cifras.taxRate, d.cifras.taxBase,
+            d.cifras.taxAmount, true, d.documento, {}, d.respuestaValidacion, documentoDe(d));
+    if (!grabado.ok())
+        return R::failureOf(grabado);
+    return d;
+}
+
+Result<bool> EnviaFacturaVerifactu(Db &db, DatosEnvioVerifactu &d, const MarcaLineas &marca)
+{
+    const QString respuesta = SendInvoice(d.token, d.documento, Param.lURL_Verifactu);
+    if (respuesta.isEmpty()) {
+        if (!marca.cobro) {
+            aviso(d.avisos, "Error al Enviar la Factura. Revise log errores", "", false);
+            return false;
+        }
+        aviso(d.avisos, "Error al Enviar la Factura. CONEXION FALLIDA.",
+            "SE MANDA A LA COLA DE ENVIOS");
+        auto r = aLaCola(db, d);
+        if (!r.ok())
+            return Result<bool>::failureOf(r);
+        return false;
+    }
+    const QString normalizada = NormalizeAeatResponse(respuesta, false);
+    if (estadoEnvio(normalizada) != QLatin1String(kCorrecto)) {
+        LogVerifactuError(QLatin1String(kModuloCierre), QString(), normalizada);
+        aviso(d.avisos, "Se ha producido un error al enviar a VERI*FACTU");
+        return false;
+    }
+    auto csv = GrabaEnvioVerifactu(db, Param.lVeriFactu_ProjectHash, Param.lVerifactu_PropertyHash,
+        normalizada, d.departamento, d.invoiceId, d.urlValidacion, d.cifras.taxRate,
+        d.cifras.taxBase, d.cifras.taxAmount, false, {}, marca.cobro ? respuesta : QString(),
+        d.respuestaValidacion, documentoDe(d));
+    if (!csv.ok())
+        return Result<bool>::failureOf(csv);
+    d.csv = *csv;
+    auto marcadas = MarcaLineasVerifactu(db, d.departamento, d.serie, d.numero, marca.ticketAbona);
+    if (!marcadas.ok())
+        return Result<bool>::failureOf(marcadas);
+    return true;
+}
+
+Result<bool> EnviaTrasCierre(Db &db, DatosEnvioVerifactu &d)
+{
+    if (!d.preparado || Param.lActivadoConexionVeriFactu != 1)
+        return false;
+    if (d.tokenOk && d.qrOk && d.urlOk)
+        return EnviaFacturaVerifactu(db, d);
+    aviso(d.avisos, "LA FACTURA NO SE HA PODIDO ENVIAR A LA AEAT.", "ERROR COMUNICACIÓN");
+    auto r = aLaCola(db, d);
+    if (!r.ok())
+        return Result<bool>::failureOf(r);
+    return false;
+}
+
+Result<bool> AnulaFacturaVerifactu(Db &db, int departamento, const QString &invoiceIdAnulada,
+    int numeroAnulado, const QString &serieAbono, int numeroAbono, double factorIva,
+    bool modificacion, std::vector<AvisoVerifactu> &avisos)
+{
+    const QString base = Param.lURL_Verifactu;
+    const QString token = TokenDeRespuesta(
+        GetAuthToken(Param.lVeriFactu_ClientID, Param.lVeriFactu_ClientSecret, base));
+    if (token.isEmpty() && modificacion) {
+        aviso(avisos, "Error al obtener el token. Revise log errores", "", false);
+        return false;
+    }
+    auto emitida = facturaEmitida(db, departamento, invoiceIdAnulada);
+    if (!emitida.ok())
+        return Result<bool>::failureOf(emitida);
+    const QDate *fecha = &emitida->fecha;
+    const QString documento = BuildCancellationJson(Param.lVeriFactu_ProjectHash,
+        Param.lVerifactu_PropertyHash, invoiceIdAnulada, fechaIso(*fecha), Param.lVerifactuMode);
+    const QString factura = serieAbono + (modificacion ? QStringLiteral("-") : QString())
+        + QString::number(numeroAbono);
+    const DocumentoEnvio doc { serieAbono, numeroAbono, platform::Clock::now().date(),
+        invoiceIdAnulada, *fecha };
+    const double tasa = TasaVerifactu(factorIva);
+    const auto graba = [&](const QString &respuesta) {
+        return GrabaEnvioVerifactu(db, Param.lVeriFactu_ProjectHash, Param.lVerifactu_PropertyHash,
+            respuesta, departamento, factura, {}, tasa, 0, 0, true, documento, {}, {}, doc);
+    };
+    if (auto r = graba({}); !r.ok())
+        return Result<bool>::failureOf(r);
+    const QString respuesta
+        = token.isEmpty() ? QString() : SendCancellationInvoice(token, documento, base);
+    const bool exito = !respuesta.isEmpty() && platform::LeeJSON(respuesta)["success"].toBool();
+    if (!exito) {
+        LogVerifactuError(
+            QLatin1String(kModuloCierre), QStringLiteral("SendCancellationInvoice"), respuesta);
+        if (modificacion)
+            avisos.push_back(
+                { QStringLiteral("Error al Cancelar la factura: ") + respuesta, {}, true });
+        else
+            aviso(avisos, "Error al Cancelar la factura", "ERROR ENVIO");
+        // Stays in the queue; the credit note's lines stay unmarked.
+        return false;
+    }
+    if (auto r = graba(NormalizeAeatResponse(respuesta, false)); !r.ok())
+        return Result<bool>::failureOf(r);
+    auto marcadas = MarcaLineasVerifactu(db, departamento, serieAbono, numeroAbono, numeroAnulado);
+    if (!marcadas.ok())
+        return Result<bool>::failureOf(marcadas);
+    return true;
+}
+
+Result<bool> ReenviaFacturaVerifactu(
+    Db &db, const RegistroEnvio &reg, std::vector<AvisoVerifactu> &avisos)
+{
+    if (!reg.documento.facturaAnulada.isEmpty()) {
+        // A cancellation goes again as one, under the date of the invoice it cancels.
+        const bool modificacion = reg.factura.contains(u'-');
+        auto emitida = facturaEmitida(db, reg.departamento, reg.documento.facturaAnulada);
+        if (!emitida.ok())
+            return Result<bool>::failureOf(emitida);
+        const int anulado = emitida->numero;
+        auto f = data::DevuelveIva(reg.departamento, false);
+        return AnulaFacturaVerifactu(db, reg.departamento, reg.documento.facturaAnulada, anulado,
+            reg.documento.serie, reg.documento.numero, f.ok() ? *f : 0, modificacion, avisos);
+    }
+    const QString base = Param.lURL_Verifactu;
+    DatosEnvioVerifactu d;
+    d.departamento = reg.departamento;
+    d.serie = reg.documento.serie;
+    d.numero = reg.documento.numero;
+    d.invoiceId = reg.factura;
+    d.fecha = reg.documento.fecha.isValid() ? reg.documento.fecha : reg.fechaExpedicion;
+    if (!d.fecha.isValid())
+        d.fecha = platform::Clock::now().date();
+    d.cifras = { reg.taxRate, reg.taxBase, reg.taxAmount };
+    const QString respuestaToken
+        = GetAuthToken(Param.lVeriFactu_ClientID, Param.lVeriFactu_ClientSecret, base);
+    d.token = TokenDeRespuesta(respuestaToken);
+    if (respuestaToken.isEmpty()) {
+        aviso(avisos, "Error al obtener el token. Revise log errores", "NO HAY CONEXIÓN CON AEAT");
+        return false;
+    }
+    d.documento = BuildInvoiceJson(Param.lVeriFactu_ProjectHash, Param.lVerifactu_PropertyHash,
+        d.invoiceId, fechaIso(d.fecha), d.cifras.taxRate, d.cifras.taxBase, d.cifras.taxAmount,
+        Param.lVerifactuMode, false);
+    auto hecho = IsBlockchainInitDone(db);
+    if (!hecho.ok())
+        return Result<bool>::failureOf(hecho);
+    if (!*hecho && SendBlockchain(d.token, d.documento, base).isEmpty()) {
+        aviso(avisos, "Error al registrar en blockchain.");
+        return false;
+    }
+    if (SendQR(d.token, d.documento, base).isEmpty()) {
+        aviso(avisos, "Error al generar QR. Revise log errores", "", false);
+        return false;
+    }
+    d.respuestaValidacion = SendValidateQR(d.token, d.documento, base);
+    if (d.respuestaValidacion.isEmpty()) {
+        aviso(avisos, "Error al validar QR. Revise log errores", "", false);
+        return false;
+    }
+    d.urlValidacion = platform::LeeJSON(d.respuestaValidacion)["urlValidate"].toString();
+    if (d.urlValidacion.isEmpty())
+        d.urlValidacion = UrlValidacionLocal(d.invoiceId, d.cifras.taxBase + d.cifras.taxAmount,
+            BaseValidacion(true), cNIF, d.fecha);
+    const QString respuesta = SendInvoice(d.token, d.documento, base);
+    if (respuesta.isEmpty()) {
+        aviso(avisos, "Error al Enviar la Factura. Revise log errores", "", false);
+        return false;
+    }
+    const QString normalizada = NormalizeAeatResponse(respuesta, false);
+    if (estadoEnvio(normalizada) == QLatin1String(kCorrecto)) {
+        auto r = GrabaEnvioVerifactu(db, Param.lVeriFactu_ProjectHash,
+            Param.lVerifactu_PropertyHash, normalizada, d.departamento, d.invoiceId,
+            d.urlValidacion, d.cifras.taxRate, d.cifras.taxBase, d.cifras.taxAmount, false,
+            d.documento, respuesta, d.respuestaValidacion, documentoDe(d));
+        if (!r.ok())
+            return Result<bool>::failureOf(r);
+    } else if (platform::LeeJSON(respuesta)["errorMessage"].toString().contains(
+                   QStringLiteral("Ya existe una entrada"), Qt::CaseInsensitive)
+        || platform::LeeJSON(normalizada)["errorMessage"].toString().contains(
+            QStringLiteral("Ya existe una entrada"), Qt::CaseInsensitive)) {
+        if (reg.sinRegistro)
+            if (auto r = aLaCola(db, d); !r.ok())
+                return Result<bool>::failureOf(r);
+        if (const auto st = MarcaEnvioCorrecto(db, d.departamento, d.invoiceId, d.urlValidacion);
+            !st.ok())
+            return Result<bool>::failureOf(st);
+    } else {
+        return false;
+    }
+    auto marcadas = MarcaLineasVerifactu(db, d.departamento, d.serie, d.numero);
+    if (!marcadas.ok())
+        return Result<bool>::failureOf(marcadas);
+    return true;
+}
+
+Result<std::vector<RegistroEnvio>> ColaVerifactu(Db &db)
+{
+    using R = Result<std::vector<RegistroEnvio>>;
+    std::vector<RegistroEnvio> cola;
+    auto filas = db.query(QStringLiteral("SELECT departamento, Factura FROM VERIFACTU_ENVIOS WHERE "
+                                         "COALESCE(EstadoEnvio, '') <> 'Correcto' ORDER BY "
+                                         "departamento, SerieTicket, N_Tiquet, Factura"));
+    if (!filas.ok())
+        return R::failureOf(filas);
+    for (const QSqlRecord &f : *filas) {
+        auto r = LeeRegistroEnvio(db, f.value(0).toInt(), f.value(1).toString());
+        if (!r.ok())
+            return R::failureOf(r);
+        if (*r)
+            cola.push_back(**r);
+    }
+    // Charged tickets that no close registered (a handheld's close runs no fiscal step): those
+    // of the department's ticket series, which a close with Verifactu on gives; credit notes
+    // and tickets from before Verifactu are not among them.
+    auto sin = db.query(QStringLiteral(
+        "SELECT Departamento, SerieTicket, N_Tiquet, MIN(Fecha), MAX(Fp0), MAX(COALESCE(Imp0Iva, "
+        "0) + COALESCE(Imp1Iva, 0) + COALESCE(Imp2Iva, 0) + COALESCE(Imp3Iva, 0) + "
+        "COALESCE(Imp4Iva, 0)), "
+        "MAX(COALESCE(Tips, 0)) FROM Tira t WHERE N_Tiquet > 0 AND COALESCE(Albaran, 0) = 0 AND "
+        "EnviadoVerifactu = 0 AND COALESCE(TicketAbona, 0) = 0 AND SerieTicket = (SELECT d.SerieFS "
+        "FROM Departamentos d WHERE d.IdDepartamento = t.Departamento) "
+        "AND NOT EXISTS (SELECT 1 FROM VERIFACTU_ENVIOS e WHERE e.departamento = t.Departamento "
+        "AND ((e.SerieTicket = t.SerieTicket AND e.N_Tiquet = t.N_Tiquet) OR e.Factura = "
+        "t.SerieTicket || CAST(t.N_Tiquet AS VARCHAR(20)))) GROUP BY Departamento, SerieTicket, "
+        "N_Tiquet ORDER BY Departamento, SerieTicket, N_Tiquet"));
+    if (!sin.ok())
+        return R::failureOf(sin);
+    for (const QSqlRecord &f : *sin) {
+        const int dpto = f.value(0).toInt();
+        auto tipo = data::TipoFormaPago(f.value(4).toInt(), dpto);
+        if (!tipo.ok())
+            return R::failureOf(tipo);
+        if (!EsElegibleVerifactu(f.value(2).toInt(), *tipo))
+            continue;
+        auto iva = data::DevuelveIva(dpto, false);
+        auto total = Importe::fromVariant(f.value(5));
+        auto tips = Importe::fromVariant(f.value(6));
+        if (!iva.ok() || !total.ok() || !tips.ok())
+            return R::failure(QStringLiteral("No se pueden leer las cifras del ticket %1")
+                                  .arg(f.value(2).toInt()));
+        RegistroEnvio r;
+        r.sinRegistro = true;
+        r.departamento = dpto;
+        r.documento.serie = f.value(1).toString();
+        r.documento.numero = f.value(2).toInt();
+        r.documento.fecha = Db::toDate(f.value(3));
+        r.fechaExpedicion = r.documento.fecha;
+        r.factura = numeroFactura(r.documento.serie, r.documento.numero);
+        const CifrasVerifactu c = CalculaCifras(*total, *tips, *iva);
+        r.taxRate = c.taxRate;
+        r.taxBase = c.taxBase;
+        r.taxAmount = c.taxAmount;
+        r.estadoEnvio = QLatin1String(kPendiente);
+        cola.push_back(r);
+    }
+    return cola;
+}
+
+// The handheld's close copies no series into Tira: its tickets since Verifactu was set up take
+// the department's ticket series, which a terminal's close gives them, before they are sent.
+Status seriesDelTerminal(Db &db)
+{
+    auto inicio
+        = db.scalar(QStringLiteral("SELECT InitDate FROM VerifactuInit ORDER BY ID LIMIT 1"));
+    if (!inicio.ok())
+        return Status::failureOf(inicio);
+    QDate desde = inicio->isValid() && !inicio->isNull() ? Db::toDate(*inicio) : QDate();
+    if (!desde.isValid())
+        desde = platform::Clock::now().date();
+    auto r = db.exec(
+        QStringLiteral("UPDATE Tira SET SerieTicket = (SELECT d.SerieFS FROM Departamentos d WHERE "
+                       "d.IdDepartamento = Tira.Departamento) WHERE COALESCE(SerieTicket, '') = '' "
+                       "AND N_Tiquet > "
+                       "0 AND COALESCE(Albaran, 0) = 0 AND EnviadoVerifactu = 0 AND "
+                       "COALESCE(TicketAbona, 0) = 0 "
+                       "AND Fecha >= ?"),
+        { desde });
+    return r.ok() ? Status() : Status::failureOf(r);
+}
+
+Result<int> ReenviaColaVerifactu(Db &db, std::vector<AvisoVerifactu> &avisos)
+{
+    if (const Status st = seriesDelTerminal(db); !st.ok())
+        return Result<int>::failureOf(st);
+    auto cola = ColaVerifactu(db);
+    if (!cola.ok())
+        return Result<int>::failureOf(cola);
+    int aceptados = 0;
+    for (const RegistroEnvio &r : *cola) {
+        if (r.sinRegistro) {
+            // Its record first, so that a failed send leaves it queued like any other.
+            DatosEnvioVerifactu d;
+            d.departamento = r.departamento;
+            d.serie = r.documento.serie;
+            d.numero = r.documento.numero;
+            d.fecha = r.documento.fecha;
+            d.invoiceId = r.factura;
+            d.cifras = { r.taxRate, r.taxBase, r.taxAmount };
+            d.urlValidacion = UrlValidacionLocal(
+                d.invoiceId, r.taxBase + r.taxAmount, BaseValidacion(false), cNIF, d.fecha);
+            if (auto g = aLaCola(db, d); !g.ok())
+                return Result<int>::failureOf(g);
+        }
+        auto enviado = ReenviaFacturaVerifactu(db, r, avisos);
+        if (!enviado.ok())
+            return Result<int>::failureOf(enviado);
+        aceptados += *enviado ? 1 : 0;
+    }
+    return aceptados;
+}
+
+Result<bool> PuedeAnularseVerifactu(Db &db, int departamento, const QString &serie, int numero)
+{
+    if (Param.lActivadoConexionVeriFactu == 0)
+        return true;
+    auto marcado = db.scalar(QStringLiteral("SELECT MIN(EnviadoVerifactu) FROM Tira WHERE "
+                                            "Departamento = ? AND N_Tiquet = ? AND "
+                                            "COALESCE(SerieTicket, '') = ?"),
+        { departamento, numero, serie });
+    if (!marcado.ok())
+        return Result<bool>::failureOf(marcado);
+    if (marcado->isValid() && !marcado->isNull() && marcado->toInt() == 1)
+        return true;
+    // Never registered because never eligible: no record at all.
+    auto registro = LeeRegistroEnvio(db, departamento, numeroFactura(serie, numero));
+    if (!registro.ok())
+        return Result<bool>::failureOf(registro);
+    return !registro->has_value();
+}
+
+} // namespace kuz::fiscal::verifactu

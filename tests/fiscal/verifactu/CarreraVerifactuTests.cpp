@@ -1,0 +1,258 @@
+// Verifactu with other terminals: a close killed between its commit and its send, and two
+// terminals of one department closing while the first waits on the middleware.
+#include "charging/DesgloseCobro.h"
+#include "data/cierre/CierreMesa.h"
+#include "data/cierre/CierreMesaCobro.h"
+#include "fiscal/verifactu/CierreVerifactu.h"
+#include "platform/core/Importe.h"
+#include "support/DbFixture.h"
+#include "support/EnlaceHotelFalso.h"
+#include "support/MiddlewareVerifactuFalso.h"
+#include "support/ProcesoHijo.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <gtest/gtest.h>
+
+#include <QSqlRecord>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include <unistd.h>
+
+using namespace kuz;
+using namespace kuz::data;
+using namespace kuz::platform;
+using namespace kuz::fiscal::verifactu;
+using S = kuz::test::HttpTestServer;
+using M = kuz::test::MiddlewareVerifactuFalso;
+
+namespace {
+
+const QString kFiltroHijo = QStringLiteral("--gtest_filter=VerifactuHijo.Entrada");
+
+void parametros(const QString &url)
+{
+    Param.PreFactura = QStringLiteral("0");
+    Param.lActivadoSociedad = QStringLiteral("0");
+    Param.lInviCoste = QStringLiteral("0");
+    Param.lContFraAlb = QStringLiteral("0");
+    test::parametrosVerifactu(url);
+}
+
+EntradaCierre entrada(Db &db, const QString &mesa)
+{
+    EntradaCierre e;
+    e.ctx.departamento = 1;
+    e.ctx.mesa = mesa;
+    e.ctx.camarero = 3;
+    e.ctx.comensales = 2;
+    e.ctx.turno = QStringLiteral("1");
+    e.desglose.filas[0].codigo = QStringLiteral("1");
+    e.desglose.filas[0].abierta = true;
+    charging::LineasMesa lineas(db, 1, mesa);
+    const auto st = charging::ActualizaDesglose(e.desglose, e.ctx, lineas);
+    EXPECT_TRUE(st.ok()) << st.error().toStdString();
+    e.desglose.filas[0].importe = e.desglose.total;
+    e.idKuz = QStringLiteral("K");
+    return e;
+}
+
+// A close with its Verifactu steps; a lock refusal is accepted again, as a waiter would.
+ResultadoCierre cierra(Db &db, const QString &mesa, DatosEnvioVerifactu &envio)
+{
+    ResultadoCierre r;
+    for (int intento = 0; intento < 100; ++intento) {
+        auto datos = std::make_shared<DatosEnvioVerifactu>();
+        EntradaCierre e = entrada(db, mesa);
+        e.ganchos.verifactu = GanchoVerifactu(datos);
+        r = CierraMesa(db, e);
+        envio = *datos;
+        if (r.tipo != ResultadoCierre::Rehusado)
+            return r;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return r;
+}
+
+// The children: close a table; "muerte" stops between the commit and the send, "cierre" sends.
+TEST(VerifactuHijo, Entrada)
+{
+    const QByteArray papel = qgetenv("KUZ_VF_PAPEL");
+    if (papel.isEmpty())
+        return;
+    parametros(qEnvironmentVariable("KUZ_VF_URL"));
+    ASSERT_TRUE(ConexionBD().open(test::conexionDelPadre()).ok());
+    DatosEnvioVerifactu envio;
+    test::avisaPadre('r');
+    const ResultadoCierre r = cierra(ConexionBD(), qEnvironmentVariable("KUZ_VF_MESA"), envio);
+    ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    if (papel == "muerte") {
+        test::avisaPadre('c');
+        for (;;)
+            ::pause();
+    }
+    EnviaCierreVerifactu(ConexionBD(), envio);
+    test::avisaPadre(envio.csv.isEmpty() ? 'x' : 'f');
+    ConexionBD().close();
+}
+
+class CarreraVerifactu : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        test::DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        mw = std::make_unique<M>();
+        parametros(mw->url());
+        sql(QStringLiteral(
+            "INSERT INTO Departamentos (IdDepartamento, Descripcion, IVA, IdCodIVA, Tiquet, "
+            "SerieFS) VALUES (1, 'Restaurante', 10, 1, 100, 'FS');"
+            "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, Tipo) VALUES "
+            "(1, 1, 'Efectivo', 0);"
+            "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, Por_Comida, "
+            "Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) VALUES (1, 1, 'Caña', 1, 0, 0, 0, "
+            "0, 0);"
+            "INSERT INTO VerifactuInit (InitDone, InitDate) VALUES (1, '2020-01-01');"));
+        for (const char *mesa : { "A", "B" })
+            for (int s = 1; s <= 3; ++s)
+                sql(QStringLiteral(
+                    "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                    "Categoria, Codigo, Unidades, Importe, NoAplicaDto, Dto, "
+                    "DtoClub, N_Tiquet, Albaran, SerieTicket, Edo, nMesaOrden, Fecha) "
+                    "VALUES (1, '%1', %2, 1, 1, 1, 2.10, 0, 0, 0, 0, 0, '', "
+                    "'Abierta', 1, '2026-03-14')")
+                        .arg(QLatin1String(mesa))
+                        .arg(s));
+    }
+    std::unique_ptr<test::ProcesoHijo> hijo(const char *papel, const char *mesa)
+    {
+        test::VariablesHijo v = test::variablesConexion(database().settings());
+        v.emplaceBack(QByteArray("KUZ_VF_PAPEL"), QByteArray(papel));
+        v.emplaceBack(QByteArray("KUZ_VF_MESA"), QByteArray(mesa));
+        v.emplaceBack(QByteArray("KUZ_VF_URL"), mw->url().toUtf8());
+        auto h = std::make_unique<test::ProcesoHijo>(
+            QStringList { kFiltroHijo, QStringLiteral("--gtest_brief=1") }, v);
+        EXPECT_TRUE(h->iniciado());
+        return h;
+    }
+    int entero(const QString &sql) { return db().scalar(sql)->toInt(); }
+    std::unique_ptr<M> mw;
+};
+
+// Killed after its commit and before its send, the ticket stays closed and queued "Pending".
+TEST_P(CarreraVerifactu, VerifactuKill)
+{
+    auto h = hijo("muerte", "A");
+    ASSERT_EQ(h->esperaAviso(60000), 'r');
+    ASSERT_EQ(h->esperaAviso(60000), 'c');
+    h->mata();
+    EXPECT_EQ(entero(QStringLiteral("SELECT Tiquet FROM Departamentos")), 101);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = 100")), 3);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = 'A'")), 0);
+    auto f = db().first(QStringLiteral("SELECT EstadoEnvio, TaxBase FROM VERIFACTU_ENVIOS WHERE "
+                                       "Factura = 'FS100'"));
+    ASSERT_TRUE(f.ok() && f->has_value());
+    EXPECT_EQ((*f)->value(0).toString(), QStringLiteral("Pending"));
+    EXPECT_DOUBLE_EQ((*f)->value(1).toDouble(), 5.73);
+    EXPECT_TRUE(mw->peticiones("/invoices/invoice-entry").isEmpty());
+    EXPECT_EQ(ColaVerifactu(db())->size(), 1u);
+}
+
+// A waits 2 s in its preparation; B, another table of the department, waits for it (or is told
+// another terminal is charging and tries again), then takes the next number.
+TEST_P(CarreraVerifactu, VerifactuRace)
+{
+    S::Reply lenta = S::answer(
+        200, R"({"urlValidate":"https://prewww2.aeat.es/wlpl/TIKE-CONT/ValidarQR?nif=B00000000"})");
+    lenta.delayMs = 2000;
+    mw->responde("/invoices/get-url-validate-qr", lenta);
+    auto a = hijo("cierre", "A");
+    ASSERT_EQ(a->esperaAviso(60000), 'r');
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    DatosEnvioVerifactu envio;
+    const ResultadoCierre b = cierra(db(), QStringLiteral("B"), envio);
+    ASSERT_EQ(b.tipo, ResultadoCierre::Cerrado) << b.error.toStdString();
+    EnviaCierreVerifactu(db(), envio);
+    EXPECT_EQ(a->esperaAviso(60000), 'f');
+    EXPECT_EQ(a->espera(), 0);
+    EXPECT_EQ(b.estado.nTiquetActual, 101) << "A took 100 first";
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM VERIFACTU_ENVIOS WHERE EstadoEnvio = "
+                                    "'Correcto'")),
+        2);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(DISTINCT N_Tiquet) FROM Tira")), 2);
+    EXPECT_EQ(entero(QStringLiteral("SELECT Tiquet FROM Departamentos")), 102);
+    EXPECT_TRUE(mw->fallosValidacion().isEmpty());
+}
+
+// The handheld's close runs no fiscal step: with Verifactu on, its ticket is found by the queue
+// as charged with no record, reaches the middleware once, and can then be cancelled.
+TEST_P(CarreraVerifactu, AHandheldTicketIsRegisteredThroughTheQueue)
+{
+    PagosHandheld pagos;
+    for (auto &slot : pagos)
+        slot = { QStringLiteral("0"), QStringLiteral("0"), {}, {} };
+    pagos[0]
+        = { QStringLiteral("1"), QStringLiteral("6,30"), QStringLiteral("0"), QStringLiteral("0") };
+    int comensales = 2;
+    Importe total = *Importe::fromText(QStringLiteral("6.30"));
+    Importe dto;
+    hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceHotelFalso>());
+    const bool cerrada
+        = CierraMesaHandheld(1, 3, QStringLiteral("A"), comensales, total, dto, pagos);
+    hotel::ReiniciaEnlaceHotel();
+    ASSERT_TRUE(cerrada);
+    EXPECT_TRUE(mw->peticiones().isEmpty()) << "the close itself asks nothing";
+    std::vector<AvisoVerifactu> avisos;
+    EXPECT_EQ(ReenviaColaVerifactu(db(), avisos).value(), 1);
+    EXPECT_EQ(ReenviaColaVerifactu(db(), avisos).value(), 0);
+    const auto altas = mw->peticiones("/invoices/invoice-entry");
+    ASSERT_EQ(altas.size(), 1);
+    EXPECT_TRUE(altas[0].body.contains(R"("InvoiceId":"FS100")")) << altas[0].body.toStdString();
+    EXPECT_TRUE(altas[0].body.contains(R"("TaxBase":5.73,"TaxAmount":0.57)"))
+        << altas[0].body.toStdString();
+    EXPECT_EQ(
+        entero(QStringLiteral("SELECT MIN(EnviadoVerifactu) FROM Tira WHERE N_Tiquet = 100")), 1);
+    EXPECT_TRUE(PuedeAnularseVerifactu(db(), 1, QStringLiteral("FS"), 100).value());
+    sql(QStringLiteral("INSERT INTO Tira (Departamento, SerieTicket, N_Tiquet, Fecha) VALUES (1, "
+                       "'FR', 1, CURRENT_DATE)"));
+    EXPECT_TRUE(AnulaFacturaVerifactu(
+        db(), 1, QStringLiteral("FS100"), 100, QStringLiteral("FR"), 1, 1.10, false, avisos)
+                    .value());
+    EXPECT_TRUE(avisos.empty());
+    EXPECT_EQ(mw->peticiones("/invoices/invoice-cancellation").size(), 1);
+    EXPECT_TRUE(mw->fallosValidacion().isEmpty());
+}
+
+// The hotel link refuses after the preparation: the close rolls back with its record and the
+// chain mark; the requests already made stand.
+TEST_P(CarreraVerifactu, ARefusalAfterThePreparationTakesItsRecordBack)
+{
+    sql(QStringLiteral("UPDATE VerifactuInit SET InitDone = 0"));
+    auto datos = std::make_shared<DatosEnvioVerifactu>();
+    EntradaCierre e = entrada(db(), QStringLiteral("A"));
+    e.ganchos.verifactu = GanchoVerifactu(datos);
+    e.ganchos.apuntesFront = [](CierreEnCurso &) {
+        RespuestaGancho r;
+        r.tipo = RespuestaGancho::Rehusado;
+        r.aviso = { QStringLiteral("No se ha podido efectuar el apunte en Front Office..."),
+            QStringLiteral("Error de apunte en FRONT") };
+        return r;
+    };
+    const ResultadoCierre r = CierraMesa(db(), e);
+    EXPECT_EQ(r.tipo, ResultadoCierre::Rehusado);
+    EXPECT_TRUE(datos->preparado);
+    EXPECT_EQ(mw->peticiones("/invoices/init-invoice-block-chain").size(), 1);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM VERIFACTU_ENVIOS")), 0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT InitDone FROM VerifactuInit")), 0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT Tiquet FROM Departamentos")), 100);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = 'A'")), 3);
+}
+
+KUZ_INSTANTIATE_DB_TEST(CarreraVerifactu);
+
+} // namespace
