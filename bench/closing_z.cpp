@@ -6,7 +6,8 @@
 // totals, its report and its Z transaction. ZCharging: the Z while a second terminal keeps
 // closing 10-line cash tickets in department 1 on its own connection; the counters lost, twice
 // and sharedZ are read from the database after each Z. Target: Z median under 1 s on each
-// engine, every counter 0. SQLite always; PostgreSQL when KUZ_TEST_PG is set.
+// engine, every counter 0. SQLite always; PostgreSQL when KUZ_TEST_PG is set; KUZ_BENCH_DB=<file>
+// makes the SQLite runs use and keep that file.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CierreXZ.h"
@@ -21,6 +22,8 @@
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -168,13 +171,19 @@ EntornoCierre silencioso()
     return e;
 }
 
+// KUZ_BENCH_DB: the SQLite runs use and keep that file, their reports under spool/ beside it.
 bool prepara(benchmark::State &state, Engine engine, QTemporaryDir &spool)
 {
-    if (!test::abreSitio(state, engine, QStringLiteral("cierrez"), llena))
+    if (!test::abreSitio(state, engine, QStringLiteral("cierrez"), llena, true))
         return false;
     parametros();
-    RawPrinter::shared().configure(
-        { { QStringLiteral("*"), QStringLiteral("spool:") + spool.path() } });
+    const QString fichero = qEnvironmentVariable("KUZ_BENCH_DB");
+    QString carpeta = spool.path();
+    if (engine == Engine::SQLite && !fichero.isEmpty()) {
+        carpeta = QFileInfo(fichero).absoluteDir().filePath(QStringLiteral("spool"));
+        QDir().mkpath(carpeta);
+    }
+    RawPrinter::shared().configure({ { QStringLiteral("*"), QStringLiteral("spool:") + carpeta } });
     return true;
 }
 

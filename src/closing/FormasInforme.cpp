@@ -13,6 +13,37 @@ using kuz::platform::Status;
 
 namespace kuz::closing {
 
+Status TiquetsFormasPago(Db &db, const PeticionCierre &peticion, const TotalesCierre &t,
+    int departamento, std::array<int, kSlots> &tiquets)
+{
+    tiquets.fill(0);
+    std::optional<QString> terminal;
+    if (peticion.porTerminal) {
+        auto filtro = filtroDe(peticion);
+        if (!filtro.ok())
+            return Status::failureOf(filtro);
+        terminal = filtro->idKuz;
+    }
+    for (int s = 0; s < t.slotsUsados(); ++s) {
+        auto n = NumeroTiquetsFormaPago(db, t.codigoFormaPago[size_t(s)], departamento, terminal);
+        if (!n.ok())
+            return Status::failureOf(n);
+        tiquets[size_t(s)] = *n;
+    }
+    return {};
+}
+
+Result<int> MesasPendientes(Db &db, int departamento)
+{
+    auto mesas = db.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Mesa, Edo, "
+                                          "Departamento FROM TiraAbierta WHERE Departamento = "
+                                          "?) m"),
+        { departamento });
+    if (!mesas.ok())
+        return data::falloLimpio<Result<int>>(mesas);
+    return mesas->toInt();
+}
+
 Result<int> NumeroTiquetsFormaPago(
     Db &db, int codigoFormaPago, int departamento, const std::optional<QString> &terminal)
 {

@@ -4,11 +4,14 @@
 #include "app/common/Traduce.h"
 #include "closing/FechaNegocio.h"
 #include "closing/FormasInforme.h"
+#include "closing/InformePagina.h"
+#include "closing/LineasInforme.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Hoteles.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
+#include "platform/printing/RawPrinter.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
@@ -103,19 +106,13 @@ void bloqueFormas(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t
     for (int s = 0; s < t.slotsUsados(); ++s) {
         const size_t k = size_t(s);
         const QString desc = dpto.descripcion(t.codigoFormaPago[k]);
-        auto importe = [&](int turno) { return t.totalFormaPago[size_t(turno)][k]; };
+        const std::array<Importe, 4> importe = { t.totalFormaPago[0][k], t.totalFormaPago[1][k],
+            t.totalFormaPago[2][k], t.totalFormaPago[3][k] };
         if (zelt() && desc == u"Efectivo") {
-            j.linea(a(desc.left(4) + QStringLiteral("-Tips Tarj")) + "  "
-                + der(dinero(importe(0) - tips[0]), 7) + ' ' + der(dinero(importe(1) - tips[1]), 9)
-                + ' ' + der(dinero(importe(2) - tips[2]), 9) + "  "
-                + der(dinero(importe(3) - totalTips), 10));
+            j.linea(a(lineas::filaEfectivoTips(desc, importe, tips)));
             continue;
         }
-        const QByteArray fila = izq(desc, 9) + "   " + der(dinero(importe(0)), 9) + ' '
-            + der(dinero(importe(1)), 9) + ' ' + der(dinero(importe(2)), 9) + "   "
-            + der(dinero(importe(3)), 9) + ' '
-            + izq(FormatoMascara(double(d.tiquetsFormaPago[k]), QStringLiteral("#,0")), 2);
-        const QByteArray oem = j.oem(QString::fromLatin1(fila));
+        const QByteArray oem = j.oem(lineas::filaForma(desc, importe, d.tiquetsFormaPago[k]));
         j.linea(zelt() ? oem : tam.normal + oem);
     }
     const auto cobrado = cobradoTurno(t, dpto);
@@ -158,9 +155,11 @@ void bloqueAbonos(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t
     const QByteArray simple = TrabajoTexto::rule(ancho(), kSimple);
     const QByteArray doble = TrabajoTexto::rule(ancho(), kDoble);
     const auto &ab = d.abonos;
-    j.linea(izq(QStringLiteral("Total Abonos"), 13) + "   " + der(dinero(ab[0]), 5) + ' '
-        + der(dinero(ab[1]), 9) + ' ' + der(dinero(ab[2]), 9) + "   "
-        + der(dinero(ab[0] + ab[1] + ab[2]), 9));
+    // The compressed body has no credit notes: it goes on with the open tables.
+    if (!comprimido())
+        j.linea(izq(QStringLiteral("Total Abonos"), 13) + "   " + der(dinero(ab[0]), 5) + ' '
+            + der(dinero(ab[1]), 9) + ' ' + der(dinero(ab[2]), 9) + "   "
+            + der(dinero(ab[0] + ab[1] + ab[2]), 9));
     j.linea(simple);
     j.linea(izq(QStringLiteral("Mesas Abiertas Pendientes:   "), 30) + "   "
         + der(entero(d.mesasPendientes), 2));
@@ -288,6 +287,7 @@ void cuerpoComprimido(TrabajoTexto &j, const PeticionCierre &p, const DatosInfor
     j.linea(tam.normal + doble);
     j.linea(QByteArray("\x1D\x56\x42\x00", 4));
     j.linea(QByteArray(1, '\x0C'));
+    bloqueAbonos(j, d, t);
 }
 
 // The day payments of the cash and card forms for the hotel, 0 included.
@@ -338,13 +338,10 @@ Status leeAbonosInforme(Db &db, int departamento, DatosInforme &d)
         if (t >= 0)
             d.abonos[size_t(t)] = suma->redondea(2);
     }
-    auto mesas = db.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Mesa, Edo, "
-                                          "Departamento FROM TiraAbierta WHERE Departamento = "
-                                          "?) m"),
-        { departamento });
+    auto mesas = MesasPendientes(db, departamento);
     if (!mesas.ok())
-        return falloLimpio<Status>(mesas);
-    d.mesasPendientes = mesas->toInt();
+        return Status::failureOf(mesas);
+    d.mesasPendientes = *mesas;
     for (size_t k = 0; k < 4; ++k) {
         auto n = data::CuentaOperacionesDia(
             departamento, QString::fromUtf8(kOperaciones[k].second), d.fecha);
@@ -378,22 +375,10 @@ Status leeAbonosInforme(Db &db, int departamento, DatosInforme &d)
 Status leeFormasInforme(Db &db, const PeticionCierre &peticion, const TotalesCierre &t,
     const DatosDpto &dpto, DatosInforme &d)
 {
-    d.tiquetsFormaPago.fill(0);
     d.tipsTarjeta.fill(Importe());
-    std::optional<QString> terminal;
-    if (peticion.porTerminal) {
-        auto filtro = filtroDe(peticion);
-        if (!filtro.ok())
-            return Status::failureOf(filtro);
-        terminal = filtro->idKuz;
-    }
-    for (int s = 0; s < t.slotsUsados(); ++s) {
-        auto n
-            = NumeroTiquetsFormaPago(db, t.codigoFormaPago[size_t(s)], dpto.departamento, terminal);
-        if (!n.ok())
-            return Status::failureOf(n);
-        d.tiquetsFormaPago[size_t(s)] = *n;
-    }
+    if (const Status st = TiquetsFormasPago(db, peticion, t, dpto.departamento, d.tiquetsFormaPago);
+        !st.ok())
+        return st;
     if (zelt()) {
         auto tips = TipsTarjetaTurno(db, dpto);
         if (!tips.ok())
@@ -423,6 +408,77 @@ Result<QByteArray> cuerpoInforme(const PeticionCierre &peticion, const DatosInfo
         cuerpoCompleto(j, peticion, d, t, dpto, *tam);
     }
     return j.bytes();
+}
+
+Result<Importe> TotalDonativos(Db &db, int departamento)
+{
+    auto filas = db.query(QStringLiteral("SELECT MIN(Donativo) FROM Tira WHERE Departamento = ? "
+                                         "GROUP BY N_Tiquet"),
+        { departamento });
+    if (!filas.ok())
+        return data::falloLimpio<Result<Importe>>(filas);
+    Importe total;
+    for (const QSqlRecord &r : *filas) {
+        auto imp = Importe::fromVariant(r.value(0), Importe());
+        if (!imp.ok())
+            return Result<Importe>::failureOf(imp);
+        total += *imp;
+    }
+    return total;
+}
+
+Result<SalidaInforme> eligeSalidaInforme(
+    const PeticionCierre &peticion, int departamento, const AvisosCierre &avisos)
+{
+    using R = Result<SalidaInforme>;
+    auto laserDe = [](int dpto) {
+        auto laser = data::DptoTieneImpLaser(dpto);
+        if (laser.ok())
+            Param.lLaser = *laser;
+        return laser;
+    };
+    SalidaInforme s;
+    if (Param.lPideopcionImpresoraCierre != u"0" && avisos.eligeImpresora) {
+        if (auto l = laserDe(Param.nCodDpto); !l.ok())
+            return R::failureOf(l);
+        s.impresora = avisos.eligeImpresora();
+        if (!s.impresora.isEmpty()) {
+            // It stays the program's current printer, as a choice in the dialog does.
+            platform::RawPrinter::shared().setDefault(s.impresora);
+        } else {
+            auto primera = printing::DevuelveImpresoraDpto(peticion.dptoCierre, 0);
+            if (!primera.ok())
+                return R::failureOf(primera);
+            s.impresora = *primera;
+        }
+        auto carga = printing::CargaImpresora(Param.nCodDpto, s.impresora);
+        if (!carga.ok())
+            return R::failureOf(carga);
+    } else {
+        s.impresora = peticion.destino;
+        if (peticion.destino != kPorPantalla) {
+            if (Param.lImpDptoAll == u"0")
+                if (auto l = laserDe(departamento); !l.ok())
+                    return R::failureOf(l);
+            if (Param.lImpresoraPred == u"0") {
+                auto primera = printing::DevuelveImpresoraDpto(departamento, 0);
+                if (!primera.ok())
+                    return R::failureOf(primera);
+                auto carga = printing::CargaImpresora(departamento, *primera);
+                if (!carga.ok())
+                    return R::failureOf(carga);
+            } else {
+                s.impresora = platform::RawPrinter::shared().defaultPrinter();
+                auto carga = printing::CargaImpresora(departamento, s.impresora);
+                if (!carga.ok())
+                    return R::failureOf(carga);
+            }
+        }
+    }
+    // A listing for the screen is always the text form.
+    const QString dispositivo = printing::DispositivoImpresora(s.impresora);
+    s.pagina = Param.lLaser != u"0" && dispositivo != kPorPantalla && dispositivo != kExcel;
+    return s;
 }
 
 Result<QByteArray> finInforme(Db &db, const DatosInforme &d)
@@ -473,20 +529,8 @@ Result<QByteArray> finInforme(Db &db, const DatosInforme &d)
                 j.linea(margen + izq(QStringLiteral("Total:"), 15) + ' ' + der(dinero(total), 15));
             }
         }
-        if (donativo) {
-            // The department's whole Tira, each ticket once.
-            auto filas = db.query(QStringLiteral("SELECT MIN(Donativo) FROM Tira WHERE "
-                                                 "Departamento = ? GROUP BY N_Tiquet"),
-                { d.departamento });
-            if (!filas.ok())
-                return data::falloLimpio<R>(filas);
-            Importe total;
-            for (const QSqlRecord &r : *filas) {
-                auto imp = Importe::fromVariant(r.value(0), Importe());
-                if (!imp.ok())
-                    return R::failureOf(imp);
-                total += *imp;
-            }
+        if (d.donativos) {
+            const Importe total = *d.donativos;
             const QByteArray doble = TrabajoTexto::rule(ancho(), kDoble);
             j.linea(doble);
             j.linea(a(QStringLiteral("Total Donativos:") + dinero(total)));
@@ -509,50 +553,53 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
               .arg(d.departamento);
     const QString tituloImpresion = QStringLiteral("Error de impresión");
     const bool pantalla = peticion.destino == kPorPantalla;
-    if (!pantalla && Param.lImpDptoAll == u"0") {
-        // The page form is not built yet: a page printer gets no receipt codes, and the
-        // department is not closed.
-        auto laser = data::DptoTieneImpLaser(d.departamento);
-        if (!laser.ok())
-            return R::failureOf(laser);
-        if (*laser != u"0")
-            return R::failure(QStringLiteral("El cierre en impresora de páginas del "
-                                             "Departamento %1 no está disponible")
-                                  .arg(d.departamento));
-    }
-    if (!pantalla && Param.lImpresoraPred == u"0") {
-        auto impresora = printing::DevuelveImpresoraDpto(d.departamento, 0);
-        if (!impresora.ok())
-            return R::failureOf(impresora);
-        auto carga = printing::CargaImpresora(d.departamento, *impresora);
-        if (!carga.ok())
-            return R::failureOf(carga);
-    }
-    if (peticion.destino.trimmed().isEmpty()) {
+    auto salida = eligeSalidaInforme(peticion, d.departamento, avisos);
+    if (!salida.ok())
+        return R::failureOf(salida);
+    if (salida->impresora.trimmed().isEmpty()) {
         avisos.aviso(sinImpresora, tituloImpresion);
         return false;
     }
 
     DatosInforme datos = d;
-    if (!comprimido()) {
-        const Status st = leeFormasInforme(db, peticion, t, dpto, datos);
-        if (!st.ok())
-            return R::failureOf(st);
+    const bool cuerpoComprimido = comprimido() && !salida->pagina;
+    const Status leido = cuerpoComprimido ? leeAbonosInforme(db, d.departamento, datos)
+                                          : leeFormasInforme(db, peticion, t, dpto, datos);
+    if (!leido.ok())
+        return R::failureOf(leido);
+    if (Param.lDonativo != u"0") {
+        auto donativos = TotalDonativos(db, d.departamento);
+        if (!donativos.ok())
+            return R::failureOf(donativos);
+        datos.donativos = *donativos;
     }
-    auto cuerpo = cuerpoInforme(peticion, datos, t, dpto);
-    if (!cuerpo.ok())
-        return R::failureOf(cuerpo);
-    if (!comprimido() && Param.lMandarCobroPMSCloud != 0) {
-        // Under the date the Z claims them; with lZelt the rows are only cleared.
+    if (!cuerpoComprimido && Param.lMandarCobroPMSCloud != 0) {
+        // Under the date the Z claims them; with lZelt or on the page the rows are only cleared.
         const QDate fecha = fechaNegocio(ReglaFecha::Z, d.departamento);
         if (fecha.isValid()) {
-            const Status st = GrabaCobrosDia(
-                db, d.departamento, fecha, zelt() ? std::vector<CobroDia>() : cobrosDia(t, dpto));
+            const Status st = GrabaCobrosDia(db, d.departamento, fecha,
+                zelt() || salida->pagina ? std::vector<CobroDia>() : cobrosDia(t, dpto));
             if (!st.ok())
                 return R::failureOf(st);
         }
     }
-    auto fin = finInforme(db, d);
+    if (salida->pagina) {
+        // The page document is ended before the Z: nothing is sent after it.
+        const Status st = imprimeInformePagina(salida->impresora, peticion, datos, t, dpto);
+        if (!st.ok())
+            return R::failureOf(st);
+        if (Param.lTest != u"0")
+            avisos.aviso(QStringLiteral("Listado Finalizado, Pulse a Aceptar"),
+                QStringLiteral("Listado Cierre"));
+        if (envio.tras)
+            if (const Status tras = envio.tras(); !tras.ok())
+                return R::failureOf(tras);
+        return true;
+    }
+    auto cuerpo = cuerpoInforme(peticion, datos, t, dpto);
+    if (!cuerpo.ok())
+        return R::failureOf(cuerpo);
+    auto fin = finInforme(db, datos);
     if (!fin.ok())
         return R::failureOf(fin);
     TrabajoTexto job(printing::CodigoPaginaCargada());
@@ -584,7 +631,7 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
         QFile::remove(*ruta);
         return true;
     }
-    const QString dispositivo = printing::DispositivoImpresora(peticion.destino);
+    const QString dispositivo = printing::DispositivoImpresora(salida->impresora);
     if (dispositivo == kPorPantalla || dispositivo == kExcel) {
         avisos.aviso(sinImpresora, tituloImpresion);
         QFile::remove(*ruta);
