@@ -49,11 +49,6 @@ QString dinero(Importe i)
 {
     return FormatoMascara(i, QStringLiteral("0.00"));
 }
-QString fechaCorta(const QDate &d)
-{
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 bool comprimido()
 {
     return Param.lCierreComprimido != u"0";
@@ -77,17 +72,6 @@ Result<Tamanos> tamanos()
         if (!r->ok())
             return Result<Tamanos>::failureOf(*r);
     return Tamanos { *n, *g, *c };
-}
-
-template <typename F> QByteArray tresCampos(const char *etiqueta, F valor)
-{
-    QByteArray l = a(QString::fromUtf8(etiqueta));
-    for (int t = 0; t < 3; ++t) {
-        if (t)
-            l += ' ';
-        l += der(valor(t), 9);
-    }
-    return l;
 }
 
 bool zelt()
@@ -228,23 +212,15 @@ void cuerpoCompleto(TrabajoTexto &j, const PeticionCierre &p, const DatosInforme
         j.linea(a(app::Traduce(ref, Param.lIdiomaActual) + QString::number(d.refZ)));
     }
     const QDate fecha = Param.lFechaHotNo != u"0" ? platform::Clock::today() : d.fecha;
-    j.linea(a(QStringLiteral("Fecha Hotel : ") + fechaCorta(fecha)));
+    j.linea(a(QStringLiteral("Fecha Hotel : ") + lineas::fechaCorta(fecha)));
     j.linea();
     j.linea(a(QStringLiteral("Hora        : ")
         + platform::Clock::time().toString(QStringLiteral("HH:mm:ss"))));
     j.linea(doble);
     j.linea(a(QStringLiteral("Concepto       Mañana     Tarde     Noche      Total  Nº")));
     j.linea(doble);
-    j.linea(tresCampos("De fecha    ", [&](int i) { return app::FormateaFecha(t.fechaDesde[i]); }));
-    j.linea(tresCampos("A  fecha    ", [&](int i) { return app::FormateaFecha(t.fechaHasta[i]); }));
-    j.linea(tresCampos("De tiquet   ", [&](int i) { return QString::number(t.tiquetDesde[i]); }));
-    j.linea(tresCampos("A  tiquet   ", [&](int i) { return QString::number(t.tiquetHasta[i]); }));
-    if (Param.PreFacturaTexto != u"0") {
-        j.linea(
-            tresCampos("De Albaran  ", [&](int i) { return QString::number(t.albaranDesde[i]); }));
-        j.linea(
-            tresCampos("A  Albaran  ", [&](int i) { return QString::number(t.albaranHasta[i]); }));
-    }
+    for (const QString &l : lineas::rangos(t, Param.PreFacturaTexto != u"0"))
+        j.linea(a(l));
     j.linea(TrabajoTexto::rule(ancho(), kSimple));
     bloqueFormas(j, d, t, dpto, tam);
     bloqueAbonos(j, d, t);
@@ -257,7 +233,7 @@ void cuerpoComprimido(TrabajoTexto &j, const PeticionCierre &p, const DatosInfor
     j.linea(tam.normal);
     j.linea(doble);
     j.linea(a((p.z ? QStringLiteral("Listado Z  ") : QStringLiteral("Listado X  "))
-        + fechaCorta(d.fecha)));
+        + lineas::fechaCorta(d.fecha)));
     j.linea(doble);
     j.linea(j.oem(QStringLiteral("Departamento: ") + d.nombreDpto));
     j.linea(doble);
@@ -308,17 +284,6 @@ std::vector<CobroDia> cobrosDia(const TotalesCierre &t, const DatosDpto &dpto)
 
 namespace {
 
-// The shift of an exact Turno text, -1 for any other.
-int turnoExacto(const QVariant &turno)
-{
-    static const QString nombres[]
-        = { QStringLiteral("Mañana"), QStringLiteral("Tarde"), QStringLiteral("Noche") };
-    for (int i = 0; i < 3; ++i)
-        if (turno.toString() == nombres[i])
-            return i;
-    return -1;
-}
-
 // Open tables and cancellations are those of the department being listed.
 Status leeAbonosInforme(Db &db, int departamento, DatosInforme &d)
 {
@@ -331,7 +296,7 @@ Status leeAbonosInforme(Db &db, int departamento, DatosInforme &d)
     if (!abonos.ok())
         return falloLimpio<Status>(abonos);
     for (const QSqlRecord &r : *abonos) {
-        const int t = turnoExacto(r.value(0));
+        const int t = lineas::turnoExacto(r.value(0));
         auto suma = Importe::fromVariant(r.value(1), Importe());
         if (!suma.ok())
             return Status::failureOf(suma);
@@ -362,7 +327,7 @@ Status leeAbonosInforme(Db &db, int departamento, DatosInforme &d)
         auto suma = Importe::fromVariant(r.value(2), Importe());
         if (!suma.ok())
             return Status::failureOf(suma);
-        const int t = turnoExacto(r.value(1));
+        const int t = lineas::turnoExacto(r.value(1));
         if (t >= 0)
             d.tips.back().turnos[size_t(t)] += *suma;
         d.tips.back().total += *suma;

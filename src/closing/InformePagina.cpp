@@ -2,6 +2,7 @@
 
 #include "app/common/Fechas.h"
 #include "app/common/Traduce.h"
+#include "closing/HojaCierre.h"
 #include "closing/LineasInforme.h"
 #include "platform/core/Clock.h"
 #include "printing/page/ImpresionPagina.h"
@@ -16,55 +17,24 @@ using namespace lineas;
 
 namespace {
 
-const QString kI = QStringLiteral("I");
-
-// The page's places: texts left-aligned at x centimetres from the margin, the report's rule
-// (to 6.5 cm short of the sheet's edge) and the short rule of the tips (8 cm short).
-class Hoja
-{
-public:
-    explicit Hoja(DispositivoPagina &d)
-        : m_d(d)
-    { }
-    void en(double x, const QString &texto, bool nuevaLinea = false)
-    {
-        printing::ImprimeTexto(m_d, texto, kI, x, nuevaLinea);
-    }
-    void linea(const QString &texto) { en(0, texto, true); }
-    void regla() { printing::ImprimeLinea(m_d, 0, 6.5, 0.02); }
-    void reglaCorta() { printing::ImprimeLinea(m_d, 0, 8, 0.02); }
-    // A label at 0 and four values at 3, 4.5, 6 and 7.5, the last ending the line.
-    void cuatro(const QString &etiqueta, const std::array<QString, 4> &v)
-    {
-        en(0, etiqueta);
-        const double xs[] = { 3, 4.5, 6, 7.5 };
-        for (int i = 0; i < 4; ++i)
-            en(xs[i], v[size_t(i)], i == 3);
-    }
-
-private:
-    DispositivoPagina &m_d;
-};
-
-QString hoy()
-{
-    return platform::Clock::today().toString(QStringLiteral("dd/MM/yyyy"));
-}
+using Hoja = HojaCierre;
+constexpr double kColumnas[] = { 3, 4.5, 6, 7.5 };
+constexpr double kRegla = 6.5, kReglaCorta = 8;
 
 void cabecera(Hoja &h, const PeticionCierre &p, const DatosInforme &d, const TotalesCierre &t)
 {
     h.linea(p.z ? QStringLiteral("Listado Z") : QStringLiteral("Listado X"));
-    h.regla();
+    h.regla(kRegla);
     h.linea(QStringLiteral("Departamento: ") + d.nombreDpto);
     h.linea(p.z ? QStringLiteral("              (CON BORRADO)")
                 : QStringLiteral("              (SIN BORRADO)"));
     h.linea(QStringLiteral("Camarero    : ") + d.nombreCamarero);
     const QDate fecha = Param.lFechaHotNo != u"0" ? platform::Clock::today() : d.fecha;
-    h.linea(QStringLiteral("Fecha Hotel : ") + fecha.toString(QStringLiteral("dd/MM/yyyy")));
-    h.linea(QStringLiteral("Fecha       : ") + hoy());
-    h.regla();
+    h.linea(QStringLiteral("Fecha Hotel : ") + fechaCorta(fecha));
+    h.linea(QStringLiteral("Fecha       : ") + fechaCorta(platform::Clock::today()));
+    h.regla(kRegla);
     h.linea(QStringLiteral("Concepto         Mañana       Tarde       Noche       Total  Nº"));
-    h.regla();
+    h.regla(kRegla);
     auto rango = [&](const QString &etiqueta, auto valor) {
         h.en(0, etiqueta);
         for (int i = 0; i < 3; ++i)
@@ -82,7 +52,7 @@ void cabecera(Hoja &h, const PeticionCierre &p, const DatosInforme &d, const Tot
         albaranes("De Albaran  ", t.albaranDesde);
         albaranes("A  Albaran  ", t.albaranHasta);
     }
-    h.regla();
+    h.regla(kRegla);
 }
 
 void formas(
@@ -110,24 +80,25 @@ void formas(
     }
     const auto cobrado = cobradoTurno(t, dpto);
     const Importe totalTips = tips[0] + tips[1] + tips[2];
-    h.regla();
-    h.cuatro(QStringLiteral("Totales  "),
+    h.regla(kRegla);
+    h.columnas(QStringLiteral("Totales  "),
         { dinero(cobrado[0] - tips[0]), dinero(cobrado[1] - tips[1]), dinero(cobrado[2] - tips[2]),
-            dinero(cobrado[3] - totalTips) });
-    h.regla();
-    h.regla();
+            dinero(cobrado[3] - totalTips) },
+        kColumnas);
+    h.regla(kRegla);
+    h.regla(kRegla);
     auto enteros = [](const std::array<int, kTurnos> &v) {
         return std::array<QString, 4> { entero(v[0]), entero(v[1]), entero(v[2]), entero(v[3]) };
     };
     auto importes = [](const std::array<Importe, kTurnos> &v) {
         return std::array<QString, 4> { dinero(v[0]), dinero(v[1]), dinero(v[2]), dinero(v[3]) };
     };
-    h.cuatro(QStringLiteral("Pax      "), enteros(t.comensales));
+    h.columnas(QStringLiteral("Pax      "), enteros(t.comensales), kColumnas);
     const std::pair<const char *, const std::array<Importe, kTurnos> *> partes[]
         = { { "Comida   ", &t.comida }, { "Bebida   ", &t.bebida }, { "Otros    ", &t.otros } };
     for (const auto &[etiqueta, valores] : partes) {
         QString texto = QString::fromUtf8(etiqueta);
-        h.cuatro(app::Traduce(texto, Param.lIdiomaActual), importes(*valores));
+        h.columnas(app::Traduce(texto, Param.lIdiomaActual), importes(*valores), kColumnas);
     }
 }
 
@@ -135,12 +106,13 @@ void abonos(Hoja &h, const DatosInforme &d, const TotalesCierre &t, bool comprim
 {
     const auto &ab = d.abonos;
     if (!comprimido)
-        h.cuatro(QStringLiteral("Total Abonos"),
-            { dinero(ab[0]), dinero(ab[1]), dinero(ab[2]), dinero(ab[0] + ab[1] + ab[2]) });
-    h.regla();
+        h.columnas(QStringLiteral("Total Abonos"),
+            { dinero(ab[0]), dinero(ab[1]), dinero(ab[2]), dinero(ab[0] + ab[1] + ab[2]) },
+            kColumnas);
+    h.regla(kRegla);
     h.en(0, QStringLiteral("Mesas Abiertas Pendientes: "));
     h.en(6, entero(d.mesasPendientes), true);
-    h.regla();
+    h.regla(kRegla);
     if (Param.lNoVerEstadisMesasCierre != u"1") {
         for (int i = 0; i < 8; ++i) {
             for (int c = 0; c < 3; ++c) {
@@ -151,7 +123,7 @@ void abonos(Hoja &h, const DatosInforme &d, const TotalesCierre &t, bool comprim
             }
         }
     }
-    h.regla();
+    h.regla(kRegla);
     if (d.tips.empty())
         return;
     Importe totalDia;
@@ -160,21 +132,21 @@ void abonos(Hoja &h, const DatosInforme &d, const TotalesCierre &t, bool comprim
     if (Param.lFormatoImpHestrava != u"0") {
         QString tips = QStringLiteral("Tips");
         h.linea(izq(app::Traduce(tips, Param.lIdiomaActual), 9));
-        h.reglaCorta();
+        h.regla(kReglaCorta);
         h.linea(izq(QStringLiteral("Forma Pago"), 15) + u' ' + der(QStringLiteral("Mañana"), 15));
-        h.reglaCorta();
+        h.regla(kReglaCorta);
         for (const DatosInforme::TipsForma &f : d.tips)
             h.linea(izq(f.descripcion, 12) + u' '
                 + der(printing::FormatoMascara(f.turnos[0], QStringLiteral("#0")), 15));
     } else {
         h.linea(izq(QStringLiteral("Tips"), 9));
-        h.reglaCorta();
+        h.regla(kReglaCorta);
         h.linea(izq(QStringLiteral("Forma Pago"), 15) + u' ' + der(QStringLiteral("Importe"), 15));
-        h.reglaCorta();
+        h.regla(kReglaCorta);
         for (const DatosInforme::TipsForma &f : d.tips)
             h.linea(izq(f.descripcion, 15) + u' ' + der(dinero(f.total), 15));
     }
-    h.reglaCorta();
+    h.regla(kReglaCorta);
     h.linea(der(QStringLiteral("Total"), 15) + u' ' + der(dinero(totalDia), 15));
 }
 
@@ -189,9 +161,9 @@ Status dibujaInforme(DispositivoPagina &hoja, const PeticionCierre &peticion, co
     formas(h, d, t, dpto, Param.lZelt != u"0");
     abonos(h, d, t, false);
     if (d.donativos) {
-        printing::ImprimeLinea(hoja, 0, 8, 0.02);
+        h.regla(kReglaCorta);
         h.linea(QStringLiteral("Total Donativos:") + dinero(*d.donativos));
-        printing::ImprimeLinea(hoja, 0, 8, 0.02);
+        h.regla(kReglaCorta);
     }
     if (!hoja.error().isEmpty())
         return Status::failure(hoja.error());
@@ -201,30 +173,16 @@ Status dibujaInforme(DispositivoPagina &hoja, const PeticionCierre &peticion, co
 Status imprimeInformePagina(const QString &impresora, const PeticionCierre &peticion,
     const DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto)
 {
-    using namespace printing;
-    auto abierta = AbreImpresoraPagina(impresora, QStringLiteral("Orbanza"));
-    if (abierta.ok())
-        ObjImpresion = std::move(abierta.value());
-    else if (!ObjImpresion || ObjImpresion->terminado())
-        return Status::failureOf(abierta);
-    DispositivoPagina &hoja = *ObjImpresion;
-    FuentePagina f = hoja.fuente();
-    bool ok = false;
-    const double tamano = Param.lTamañoLetraLaser.trimmed().toDouble(&ok);
-    f.tamano = ok && tamano > 0 ? tamano : 11;
-    hoja.setFuente(f);
-    if (Param.lBandejaImpresion != u"0")
-        hoja.setBandeja(Param.lNumeroBandeja.trimmed().toInt());
-    nMargenSuperior = Param.nCabecera;
-    nMargenIzquierdo = Param.nMargenIzq;
-    hoja.setCurrentY(nMargenSuperior);
-    hoja.setCurrentX(nMargenIzquierdo);
-    const Status st = dibujaInforme(hoja, peticion, d, t, dpto);
+    auto hoja = abreHojaCierre(
+        impresora, Param.nCabecera, Param.nMargenIzq, Param.lBandejaImpresion != u"0");
+    if (!hoja.ok())
+        return Status::failureOf(hoja);
+    const Status st = dibujaInforme(**hoja, peticion, d, t, dpto);
     if (!st.ok()) {
-        hoja.killDoc();
+        (*hoja)->killDoc();
         return st;
     }
-    return FinDocumento(hoja);
+    return printing::FinDocumento(**hoja);
 }
 
 } // namespace kuz::closing

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "app/common/Fechas.h"
 #include "app/common/Texto.h"
+#include "closing/TotalesCierre.h"
 #include "platform/core/Importe.h"
 #include "printing/TrabajoTexto.h"
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <array>
 
@@ -55,6 +60,42 @@ inline QString etiquetaHora(int h)
     return QStringLiteral("%1-%2")
         .arg(h, 2, 10, QLatin1Char('0'))
         .arg(h + 1, 2, 10, QLatin1Char('0'));
+}
+
+inline QString fechaCorta(const QDate &d)
+{
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// The shift of an exact Turno text, -1 for any other.
+inline int turnoExacto(const QVariant &turno)
+{
+    static const QString nombres[]
+        = { QStringLiteral("Mañana"), QStringLiteral("Tarde"), QStringLiteral("Noche") };
+    for (int i = 0; i < 3; ++i)
+        if (turno.toString() == nombres[i])
+            return i;
+    return -1;
+}
+
+// The ranges of dates, tickets and (with `albaranes`) delivery notes by shift: a 12-character
+// label and three fields of 9 (41 characters).
+inline QStringList rangos(const TotalesCierre &t, bool albaranes)
+{
+    QStringList l;
+    auto rango = [&](const char *etiqueta, auto valor) {
+        l << QString::fromUtf8(etiqueta) + der(valor(0), 9) + u' ' + der(valor(1), 9) + u' '
+                + der(valor(2), 9);
+    };
+    rango("De fecha    ", [&](int i) { return app::FormateaFecha(t.fechaDesde[size_t(i)]); });
+    rango("A  fecha    ", [&](int i) { return app::FormateaFecha(t.fechaHasta[size_t(i)]); });
+    rango("De tiquet   ", [&](int i) { return QString::number(t.tiquetDesde[size_t(i)]); });
+    rango("A  tiquet   ", [&](int i) { return QString::number(t.tiquetHasta[size_t(i)]); });
+    if (albaranes) {
+        rango("De Albaran  ", [&](int i) { return QString::number(t.albaranDesde[size_t(i)]); });
+        rango("A  Albaran  ", [&](int i) { return QString::number(t.albaranHasta[size_t(i)]); });
+    }
+    return l;
 }
 
 } // namespace kuz::closing::lineas

@@ -41,16 +41,6 @@ QString comoTexto(const QByteArray &bytes)
     return platform::Codepage::decode(bytes, "CP1252");
 }
 
-int turnoExacto(const QVariant &turno)
-{
-    static const QString nombres[]
-        = { QStringLiteral("Mañana"), QStringLiteral("Tarde"), QStringLiteral("Noche") };
-    for (int i = 0; i < 3; ++i)
-        if (turno.toString() == nombres[i])
-            return i;
-    return -1;
-}
-
 class Texto
 {
 public:
@@ -71,11 +61,6 @@ public:
 private:
     QString m_t;
 };
-
-QString fechaCorta(const QDate &d)
-{
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
-}
 
 } // namespace
 
@@ -139,18 +124,8 @@ QString textoListado(const DatosListado &d, const TotalesCierre &t, const DatosD
     x.linea(QStringLiteral("Concepto       Mañana     Tarde     Noche          Total")
         + comoTexto(TrabajoTexto::size(1).valueOr(QByteArray())));
     x.regla(kDoble);
-    auto rango = [&](const char *etiqueta, auto valor) {
-        x.linea(QString::fromUtf8(etiqueta) + der(valor(0), 9) + u' ' + der(valor(1), 9) + u' '
-            + der(valor(2), 9));
-    };
-    rango("De fecha    ", [&](int i) { return app::FormateaFecha(t.fechaDesde[size_t(i)]); });
-    rango("A  fecha    ", [&](int i) { return app::FormateaFecha(t.fechaHasta[size_t(i)]); });
-    rango("De tiquet   ", [&](int i) { return QString::number(t.tiquetDesde[size_t(i)]); });
-    rango("A  tiquet   ", [&](int i) { return QString::number(t.tiquetHasta[size_t(i)]); });
-    if (Param.PreFacturaTexto != u"0") {
-        rango("De Albaran  ", [&](int i) { return QString::number(t.albaranDesde[size_t(i)]); });
-        rango("A  Albaran  ", [&](int i) { return QString::number(t.albaranHasta[size_t(i)]); });
-    }
+    for (const QString &l : rangos(t, Param.PreFacturaTexto != u"0"))
+        x.linea(l);
     x.regla(kSimple);
 
     const std::array<Importe, 3> &tips = d.tipsTarjeta;

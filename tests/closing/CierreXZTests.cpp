@@ -48,6 +48,21 @@ protected:
     {
         return test::trabajosEnCola(carpeta.path() + QStringLiteral("/Impresora Tickets"));
     }
+    // From the open tables (the demo's three) to the closing rule: the counts and the hours.
+    static QList<QByteArray> mesasYHoras(const QByteArray &simple, const QByteArray &doble)
+    {
+        return { simple, "Mesas Abiertas Pendientes:        3", simple,
+            "Lineas  Anuladas:                 0", "Mesas   Anuladas:                 0",
+            "Tickets Anulados:                 0", "Tickets Modificados:              0", simple,
+            "00-01:         0   08-09:          0   16-17:          0",
+            "01-02:         0   09-10:          0   17-18:          1",
+            "02-03:         0   10-11:          0   18-19:          0",
+            "03-04:         0   11-12:          0   19-20:          0",
+            "04-05:         0   12-13:          0   20-21:          0",
+            "05-06:         0   13-14:          1   21-22:          0",
+            "06-07:         0   14-15:          0   22-23:          0",
+            "07-08:         0   15-16:          0   23-24:          0", doble };
+    }
     // The report's lines as this department's profile prints them (ESC ! n sizes).
     static QByteArray esperado(bool z, int ref)
     {
@@ -82,21 +97,8 @@ protected:
           << "Comida           0,00      0,00      0,00        0,00"
           << "Bebida           0,00      0,00      0,00        0,00"
           << "Otros            0,00      0,00      0,00        0,00"
-          << "Total Abonos     0,00      0,00      0,00        0,00" << simple
-          << "Mesas Abiertas Pendientes:        3" << simple // the demo's open tables
-          << "Lineas  Anuladas:                 0"
-          << "Mesas   Anuladas:                 0"
-          << "Tickets Anulados:                 0"
-          << "Tickets Modificados:              0" << simple
-          << "00-01:         0   08-09:          0   16-17:          0"
-          << "01-02:         0   09-10:          0   17-18:          1"
-          << "02-03:         0   10-11:          0   18-19:          0"
-          << "03-04:         0   11-12:          0   19-20:          0"
-          << "04-05:         0   12-13:          0   20-21:          0"
-          << "05-06:         0   13-14:          1   21-22:          0"
-          << "06-07:         0   14-15:          0   22-23:          0"
-          << "07-08:         0   15-16:          0   23-24:          0" << doble << ""
-          << QByteArray("\x1D\x56\x42\x00", 4);
+          << "Total Abonos     0,00      0,00      0,00        0,00";
+        l << mesasYHoras(simple, doble) << "" << QByteArray("\x1D\x56\x42\x00", 4);
         QByteArray b;
         for (const QByteArray &x : l)
             b += x + "\r\n";
@@ -324,20 +326,7 @@ TEST_P(CierreXZTest, TheCompressedReportListsEverySlotAndTheShiftTotals)
         l << s1 + etiquetas[t] + QByteArray(7, ' ') + "   " + s33 + cobrado[t];
     l << s1 + doble << QByteArray("\x1D\x56\x42\x00", 4) << "\x0C";
     // Then the open tables, the counts, the hours and the rule, without the credit notes.
-    const QByteArray simple(32, char(0xC4));
-    l << simple << "Mesas Abiertas Pendientes:        3" << simple
-      << "Lineas  Anuladas:                 0"
-      << "Mesas   Anuladas:                 0"
-      << "Tickets Anulados:                 0"
-      << "Tickets Modificados:              0" << simple
-      << "00-01:         0   08-09:          0   16-17:          0"
-      << "01-02:         0   09-10:          0   17-18:          1"
-      << "02-03:         0   10-11:          0   18-19:          0"
-      << "03-04:         0   11-12:          0   19-20:          0"
-      << "04-05:         0   12-13:          0   20-21:          0"
-      << "05-06:         0   13-14:          1   21-22:          0"
-      << "06-07:         0   14-15:          0   22-23:          0"
-      << "07-08:         0   15-16:          0   23-24:          0" << doble;
+    l << mesasYHoras(QByteArray(32, char(0xC4)), doble);
     l << "" << QByteArray("\x1D\x56\x42\x00", 4);
     QByteArray b;
     for (const QByteArray &x : l)

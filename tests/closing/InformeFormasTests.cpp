@@ -14,10 +14,7 @@ using platform::Importe;
 
 namespace {
 
-Importe eur(const char *t)
-{
-    return Importe::fromText(QString::fromUtf8(t)).valueOr(Importe::max());
-}
+using test::eur;
 
 class InformeFormasTest : public test::SitioCierre
 {

@@ -20,10 +20,7 @@ using printing::RegistroPagina;
 
 namespace {
 
-Importe eur(const char *t)
-{
-    return Importe::fromText(QString::fromUtf8(t)).valueOr(Importe::max());
-}
+using test::eur;
 
 // The sheet as lines: the texts of one height joined as "x:text" pieces, a rule as "--".
 QStringList hoja(const RegistroPagina &r)
