@@ -446,6 +446,44 @@ Result<SalidaInforme> eligeSalidaInforme(
     return s;
 }
 
+Result<std::optional<CajaDia>> LeeCajaDia(Db &db, int departamento)
+{
+    using R = Result<std::optional<CajaDia>>;
+    const QDate fecha = fechaNegocio(ReglaFecha::Caja, departamento);
+    if (!fecha.isValid())
+        return std::optional<CajaDia>();
+    QStringList columnas;
+    for (int i = 0; i < 12; ++i)
+        columnas << QStringLiteral("Fp%1, Imp%1").arg(i);
+    auto fila = db.first(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", "))
+            + QStringLiteral(" FROM TotalDia WHERE Departamento = ? AND Fecha = ?"),
+        { departamento, fecha });
+    if (!fila.ok())
+        return data::falloLimpio<R>(fila);
+    if (!fila.value())
+        return std::optional<CajaDia>();
+    CajaDia caja;
+    for (int i = 0; i < 12; ++i) {
+        auto imp = Importe::fromVariant(fila.value()->value(2 * i + 1), Importe());
+        if (!imp.ok())
+            return R::failureOf(imp);
+        if (*imp <= Importe())
+            continue;
+        // A slot written without its payment method has no description.
+        const QVariant fp = fila.value()->value(2 * i);
+        QString desc;
+        if (!fp.isNull()) {
+            auto r = data::DescripcionFormaPago(fp.toInt(), departamento);
+            if (!r.ok())
+                return R::failureOf(r);
+            desc = *r;
+        }
+        caja.formas.push_back({ desc, *imp });
+        caja.total += *imp;
+    }
+    return std::optional<CajaDia>(caja);
+}
+
 Result<QByteArray> finInforme(Db &db, const DatosInforme &d)
 {
     using R = Result<QByteArray>;
@@ -453,46 +491,22 @@ Result<QByteArray> finInforme(Db &db, const DatosInforme &d)
     const bool donativo = Param.lDonativo != u"0";
     if (Param.lZelt != u"0" || Param.lPideTotalesCierre != u"0" || donativo) {
         // The cash entered for this department and date.
-        const QDate fecha = fechaNegocio(ReglaFecha::Caja, d.departamento);
-        if (fecha.isValid()) {
-            QStringList columnas;
-            for (int i = 0; i < 12; ++i)
-                columnas << QStringLiteral("Fp%1, Imp%1").arg(i);
-            auto fila = db.first(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", "))
-                    + QStringLiteral(" FROM TotalDia WHERE Departamento = ? AND Fecha = ?"),
-                { d.departamento, fecha });
-            if (!fila.ok())
-                return data::falloLimpio<R>(fila);
-            if (fila.value()) {
-                const QByteArray margen(12, ' ');
-                const QByteArray regla = margen + TrabajoTexto::rule(15, kSimple) + ' '
-                    + TrabajoTexto::rule(15, kSimple);
-                j.linea(a(QStringLiteral("Caja del Dia")));
-                j.linea(margen + izq(QStringLiteral("Forma Pago"), 15) + ' '
-                    + der(QStringLiteral("Importe"), 15));
-                j.linea(regla);
-                Importe total;
-                for (int i = 0; i < 12; ++i) {
-                    auto imp = Importe::fromVariant(fila.value()->value(2 * i + 1), Importe());
-                    if (!imp.ok())
-                        return R::failureOf(imp);
-                    if (*imp <= Importe())
-                        continue;
-                    // A slot written without its payment method has no description.
-                    const QVariant fp = fila.value()->value(2 * i);
-                    QString desc;
-                    if (!fp.isNull()) {
-                        auto r = data::DescripcionFormaPago(fp.toInt(), d.departamento);
-                        if (!r.ok())
-                            return R::failureOf(r);
-                        desc = *r;
-                    }
-                    j.linea(margen + izq(desc, 15) + ' ' + der(dinero(*imp), 15));
-                    total += *imp;
-                }
-                j.linea(regla);
-                j.linea(margen + izq(QStringLiteral("Total:"), 15) + ' ' + der(dinero(total), 15));
-            }
+        auto caja = LeeCajaDia(db, d.departamento);
+        if (!caja.ok())
+            return R::failureOf(caja);
+        if (*caja) {
+            const QByteArray margen(12, ' ');
+            const QByteArray regla
+                = margen + TrabajoTexto::rule(15, kSimple) + ' ' + TrabajoTexto::rule(15, kSimple);
+            j.linea(a(QStringLiteral("Caja del Dia")));
+            j.linea(margen + izq(QStringLiteral("Forma Pago"), 15) + ' '
+                + der(QStringLiteral("Importe"), 15));
+            j.linea(regla);
+            for (const CajaDia::Forma &f : (*caja)->formas)
+                j.linea(margen + izq(f.descripcion, 15) + ' ' + der(dinero(f.importe), 15));
+            j.linea(regla);
+            j.linea(
+                margen + izq(QStringLiteral("Total:"), 15) + ' ' + der(dinero((*caja)->total), 15));
         }
         if (d.donativos) {
             const Importe total = *d.donativos;
@@ -549,6 +563,12 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
         }
     }
     if (salida->pagina) {
+        if (Param.lZelt != u"0" || Param.lPideTotalesCierre != u"0" || Param.lDonativo != u"0") {
+            auto caja = LeeCajaDia(db, d.departamento);
+            if (!caja.ok())
+                return R::failureOf(caja);
+            datos.caja = *caja;
+        }
         // The page document is ended before the Z: nothing is sent after it.
         const Status st = imprimeInformePagina(salida->impresora, peticion, datos, t, dpto);
         if (!st.ok())

@@ -32,6 +32,20 @@ struct AvisosCierre
     std::function<QString()> eligeImpresora;
 };
 
+// The cash entered for the department and business date (TotalDia): the slots above 0.
+struct CajaDia
+{
+    struct Forma
+    {
+        QString descripcion; // empty for a slot written without its payment method
+        platform::Importe importe;
+    };
+    std::vector<Forma> formas;
+    platform::Importe total;
+};
+// No business date or no row: nothing.
+platform::Result<std::optional<CajaDia>> LeeCajaDia(platform::Db &db, int departamento);
+
 // The facts the report prints, read once for the department.
 struct DatosInforme
 {
@@ -58,6 +72,7 @@ struct DatosInforme
     std::vector<TipsForma> tips;
     // The donations of the department's whole Tira, when lDonativo asks for them.
     std::optional<platform::Importe> donativos;
+    std::optional<CajaDia> caja; // read for the page form
 };
 
 // Reads what the full body prints beside the totals: the documents of each form (of the

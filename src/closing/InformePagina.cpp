@@ -160,6 +160,15 @@ Status dibujaInforme(DispositivoPagina &hoja, const PeticionCierre &peticion, co
     cabecera(h, peticion, d, t);
     formas(h, d, t, dpto, Param.lZelt != u"0");
     abonos(h, d, t, false);
+    if (d.caja) {
+        h.linea(QStringLiteral("Caja del Dia"));
+        h.linea(izq(QStringLiteral("Forma Pago"), 15) + u' ' + der(QStringLiteral("Importe"), 15));
+        h.regla(kReglaCorta);
+        for (const CajaDia::Forma &f : d.caja->formas)
+            h.linea(izq(f.descripcion, 15) + u' ' + der(dinero(f.importe), 15));
+        h.regla(kReglaCorta);
+        h.linea(izq(QStringLiteral("Total:"), 15) + u' ' + der(dinero(d.caja->total), 15));
+    }
     if (d.donativos) {
         h.regla(kReglaCorta);
         h.linea(QStringLiteral("Total Donativos:") + dinero(*d.donativos));

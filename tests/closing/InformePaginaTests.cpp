@@ -146,13 +146,14 @@ TEST_P(InformePaginaTest, ThePageReportPlacesEveryFieldAtItsColumn)
 }
 
 // With lZelt the forms are the text rows whole at 3 (the cash row deducting the card tips) and
-// "Totales  " deducts them too; tips and donations close the sheet.
+// "Totales  " deducts them too; tips, the cash of the day and the donations close the sheet.
 TEST_P(InformePaginaTest, WithZeltTheRowsAreTheTextRowsAndTipsAndDonationsEndIt)
 {
     Param.lZelt = QStringLiteral("1");
     datos.tips = { { QStringLiteral("Visa"), { eur("1.50"), Importe(), Importe() }, eur("1.50") },
         { QStringLiteral("Habitación"), { Importe(), Importe(), eur("2") }, eur("2") } };
     datos.donativos = eur("5");
+    datos.caja = CajaDia { { { QStringLiteral("Efectivo"), eur("0.10") } }, eur("0.10") };
     const QStringList l = dibuja(PeticionCierre());
     const int desde = int(l.indexOf(QStringLiteral("0:A  tiquet  | 3:9 | 5:0 | 7:0"))) + 2;
     ASSERT_GT(desde, 1) << l.join(u'\n').toStdString();
@@ -161,11 +162,13 @@ TEST_P(InformePaginaTest, WithZeltTheRowsAreTheTextRowsAndTipsAndDonationsEndIt)
             "3:Visa Oro         0,00      0,00     20,50       20,50 4 ",
             "3:Invitació        0,00      7,00      0,00        7,00 1 ", "--",
             "0:Totales   | 3:9,00 | 4.5:-0,50 | 6:18,50 | 7.5:27,00" }));
-    const QStringList cola = l.mid(l.size() - 11);
+    const QStringList cola = l.mid(l.size() - 17);
     EXPECT_EQ(cola,
         QStringList({ "0:Tips     ", "--", "0:Forma Pago              Importe", "--",
             "0:Visa                       1,50", "0:Habitación                 2,00", "--",
-            "0:          Total            3,50", "--", "0:Total Donativos:5,00", "--" }));
+            "0:          Total            3,50", "0:Caja del Dia",
+            "0:Forma Pago              Importe", "--", "0:Efectivo                   0,10", "--",
+            "0:Total:                     0,10", "--", "0:Total Donativos:5,00", "--" }));
 }
 
 // Where the report goes: the destination dialog's choice (its empty answer falling back to the
