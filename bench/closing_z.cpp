@@ -404,11 +404,11 @@ void zCuentasFormas(benchmark::State &state, Engine engine)
     ConexionBD().close();
 }
 
-// The text report of the department, built and sent, apart.
+// The text report of the department over its whole day, built and sent, apart.
 void zInforme(benchmark::State &state, Engine engine)
 {
     QTemporaryDir spool;
-    if (!prepara(state, engine, spool))
+    if (!prepara(state, engine, spool) || !repone(ConexionBD()))
         return;
     auto datos = leeDatosDpto(ConexionBD(), 1);
     TotalesCierre t;

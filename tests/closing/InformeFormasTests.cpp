@@ -81,6 +81,30 @@ TEST_P(InformeFormasTest, TheDocumentsOfAFormCountEachDocumentOnce)
     }
 }
 
+// The counts of every slot at once are those of each form alone, for the department and for
+// one terminal.
+TEST_P(InformeFormasTest, TheCountsOfAllSlotsAreThoseOfEachForm)
+{
+    const DatosDpto datos = dpto();
+    TotalesCierre t;
+    iniciaTotales(t, datos);
+    for (const char *terminal : { "", "1", "2" }) {
+        SCOPED_TRACE(terminal);
+        PeticionCierre p;
+        p.porTerminal = *terminal != 0;
+        p.idKuz = QString::fromUtf8(terminal);
+        std::array<int, kSlots> todas {};
+        const platform::Status st = TiquetsFormasPago(db(), p, t, 1, todas);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        for (int s = 0; s < t.slotsUsados(); ++s) {
+            auto una = NumeroTiquetsFormaPago(db(), t.codigoFormaPago[size_t(s)], 1,
+                p.porTerminal ? std::optional<QString>(p.idKuz) : std::nullopt);
+            ASSERT_TRUE(una.ok());
+            EXPECT_EQ(todas[size_t(s)], *una) << "slot " << s;
+        }
+    }
+}
+
 // Card and room-charge tips by shift, of this department only; cash tips and a shift text
 // that is not exact add nothing.
 TEST_P(InformeFormasTest, TheCardTipsAreThoseOfCardAndRoomForms)
