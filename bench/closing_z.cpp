@@ -2,17 +2,24 @@
 // paid in two to five slots) beside 5,000 lines of department 2 that never move.
 // ZFloor: the bare SQL of one Z in one transaction (counter, copy into TiraZ, delete).
 // Z: the closing engine's run of a Z request of department 1, from the request to the commit,
-// its text report to a spool: printer, no front-office posting; and apart its selection and
-// totals, its report and its Z transaction. ZCharging: the Z while a second terminal keeps
-// closing 10-line cash tickets in department 1 on its own connection; the counters lost, twice
-// and sharedZ are read from the database after each Z. Target: Z median under 1 s on each
-// engine, every counter 0. SQLite always; PostgreSQL when KUZ_TEST_PG is set.
+// its full text report to a spool: printer, the slots posted to the hotel link's queue
+// (lCheckFront "1"), the day records (500 articles, a third with a stock row holding entries
+// only), no cloud front office; and apart its selection and totals, AcumulaCobros, the
+// postings with their marks, the documents per form, its report and its Z transaction. ZCharging:
+// the Z while a second terminal keeps closing 10-line cash tickets in department 1 on its own
+// connection; the counters lost, twice and sharedZ are read from the database after each Z. Target:
+// Z median under 1 s on each engine, every counter 0. SQLite always; PostgreSQL when KUZ_TEST_PG is
+// set; KUZ_BENCH_DB=<file> makes the SQLite runs use and keep that file.
 
 #include "closing/AmbitoCierre.h"
+#include "closing/CargosCierre.h"
 #include "closing/CierreXZ.h"
+#include "closing/FormasInforme.h"
 #include "closing/InformeCierre.h"
 #include "closing/ProcesoZ.h"
 #include "closing/TotalesCierre.h"
+#include "hotel/EnlaceHotel.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "platform/printing/RawPrinter.h"
@@ -21,6 +28,8 @@
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -38,6 +47,7 @@ namespace {
 
 constexpr int kTiquets = 2000;
 constexpr int kLineas = 10;
+constexpr int kArticulos = 500;
 
 QString columnas()
 {
@@ -56,9 +66,10 @@ bool llena(Db &db)
                   .ok();
     ok = ok
         && db.exec(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, "
-                                  "Descripcion, Tipo) VALUES (1, 1, 'Efectivo', 0), (1, 2, "
-                                  "'Tarjeta', 1), (1, 3, 'Habitación', 2), (1, 4, 'Invitación', "
-                                  "3), (2, 1, 'Efectivo', 0)"))
+                                  "Descripcion, Tipo, Codigo_Front) VALUES (1, 1, 'Efectivo', 0, "
+                                  "'EFE'), (1, 2, 'Tarjeta', 1, 'TAR'), (1, 3, 'Habitación', 2, "
+                                  "NULL), (1, 4, 'Invitación', 3, NULL), (2, 1, 'Efectivo', 0, "
+                                  "'EFE')"))
                .ok();
     ok = ok
         && db.exec(QStringLiteral("INSERT INTO Impresoras (IdCodigoImpresora, Impresora, "
@@ -73,19 +84,30 @@ bool llena(Db &db)
         QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, "
                        "Por_Comida, Por_Bebida, Por_Otros) VALUES "),
         7);
-    for (int p = 1; p <= 100 && ok; ++p)
+    for (int p = 1; p <= kArticulos && ok; ++p)
         ok = productos.fila({ 1, p, QStringLiteral("Producto %1").arg(p), p % 4, 60, 40, 0 });
     ok = ok && productos.vacia();
+    // A third of the articles have a stock row of the day with its entries only; it is kept
+    // aside and put back before every Z.
+    test::InsercionLote existencias(db,
+        QStringLiteral("INSERT INTO Inventario (IDCATEGORIA, IDPRODUCTO, Fecha, ENTRADA) VALUES "),
+        4);
+    for (int p = 3; p <= kArticulos && ok; p += 3)
+        ok = existencias.fila({ 1, p, QDate(2026, 12, 18), 50 });
+    ok = ok && existencias.vacia()
+        && db.exec(QStringLiteral("CREATE TABLE InventarioDia AS SELECT IDCATEGORIA, IDPRODUCTO, "
+                                  "Fecha, ENTRADA FROM Inventario"))
+               .ok();
     static const char *const turnos[] = { "Mañana", "Tarde", "Noche" };
     const QString cabecera = QStringLiteral(
         "(Departamento, N_Tiquet, Secuencia, Categoria, Codigo, Unidades, Importe, FormadePago, "
         "Turno, Fecha, Hora, Comensales, IDKUZ, Camarero, Fp0, Imp0, Fp1, Imp1, Fp2, Imp2, Fp3, "
-        "Imp3, Fp4, Imp4, \"Desc\") VALUES ");
-    test::InsercionLote dia(db, QStringLiteral("INSERT INTO Tira ") + cabecera, 25);
+        "Imp3, Fp4, Imp4, \"Desc\", CargoAFront, TieneSociedad) VALUES ");
+    test::InsercionLote dia(db, QStringLiteral("INSERT INTO Tira ") + cabecera, 27);
     for (int t = 1; t <= kTiquets && ok; ++t) {
         const int pagos = t % 3 == 0 ? 2 + t % 4 : 0;
         for (int s = 1; s <= kLineas && ok; ++s) {
-            QVariantList v = { 1, t, s, 1, 1 + (t + s) % 100, 1 + s % 3,
+            QVariantList v = { 1, t, s, 1, 1 + (t * kLineas + s) % kArticulos, 1 + s % 3,
                 Importe::fromUnits(15000 + (s * 37 % 200) * 1000).toVariant(), 1 + t % 2,
                 QString::fromUtf8(turnos[t * 3 / (kTiquets + 1)]), QDate(2026, 12, 18),
                 QTime(8, 0).addSecs(t * 20), 2, QStringLiteral("1"), 1 };
@@ -93,7 +115,7 @@ bool llena(Db &db)
                 v << (k < pagos ? QVariant(1 + k % 2) : QVariant());
                 v << (k < pagos ? Importe::fromUnits(50000).toVariant() : QVariant());
             }
-            v << QStringLiteral("A%1-%2").arg(t).arg(s);
+            v << QStringLiteral("A%1-%2").arg(t).arg(s) << 0 << 0;
             ok = dia.fila(v);
         }
     }
@@ -103,14 +125,14 @@ bool llena(Db &db)
         && db.exec(QStringLiteral("CREATE TABLE TiraDia AS SELECT * FROM Tira WHERE Departamento "
                                   "= 1"))
                .ok();
-    test::InsercionLote bar(db, QStringLiteral("INSERT INTO Tira ") + cabecera, 25);
+    test::InsercionLote bar(db, QStringLiteral("INSERT INTO Tira ") + cabecera, 27);
     for (int l = 0; l < 5000 && ok; ++l) {
         QVariantList v = { 2, 1 + l / 5, 1 + l % 5, 1, 1 + l % 100, 1,
             Importe::fromUnits(25000).toVariant(), 1, QStringLiteral("Tarde"), QDate(2026, 12, 18),
             QTime(18, 0), 1, QStringLiteral("2"), 1 };
         for (int k = 0; k < 10; ++k)
             v << QVariant();
-        v << QStringLiteral("Bar%1").arg(l);
+        v << QStringLiteral("Bar%1").arg(l) << 1 << 0;
         ok = bar.fila(v);
     }
     ok = ok && bar.vacia() && t.commit().ok();
@@ -119,11 +141,18 @@ bool llena(Db &db)
     return ok;
 }
 
-// Department 1's day back in Tira, the history empty.
+// Department 1's day back in Tira, the history, the day records and the postings empty.
 bool repone(Db &db)
 {
     Transaction t(db);
     return t.active() && db.exec(QStringLiteral("DELETE FROM TiraZ")).ok()
+        && db.exec(QStringLiteral("DELETE FROM VentasDia")).ok()
+        && db.exec(QStringLiteral("DELETE FROM OperacionesCargosFront")).ok()
+        && db.exec(QStringLiteral("DELETE FROM Inventario")).ok()
+        && db.exec(QStringLiteral("INSERT INTO Inventario (IDCATEGORIA, IDPRODUCTO, Fecha, "
+                                  "ENTRADA) SELECT IDCATEGORIA, IDPRODUCTO, Fecha, ENTRADA FROM "
+                                  "InventarioDia"))
+               .ok()
         && db.exec(QStringLiteral("DELETE FROM Tira WHERE Departamento = 1")).ok()
         && db.exec(QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraDia").arg(columnas()))
                .ok()
@@ -156,6 +185,12 @@ void parametros()
     Param.PreFacturaTexto = QStringLiteral("0");
     Param.lTamañoLetraCierre = 1;
     Param.lFechaHotNo = QStringLiteral("1");
+    // The Z's business date is the day of the lines and of the stock rows.
+    Clock::set(QDateTime(QDate(2026, 12, 18), QTime(23, 30)));
+    // The slots go to the hotel link's queue, and the Z writes the day records.
+    Param.lCheckFront = QStringLiteral("1");
+    Param.lActualizaInventarioCierre = QStringLiteral("1");
+    hotel::ReiniciaEnlaceHotel();
 }
 
 EntornoCierre silencioso()
@@ -168,13 +203,19 @@ EntornoCierre silencioso()
     return e;
 }
 
+// KUZ_BENCH_DB: the SQLite runs use and keep that file, their reports under spool/ beside it.
 bool prepara(benchmark::State &state, Engine engine, QTemporaryDir &spool)
 {
-    if (!test::abreSitio(state, engine, QStringLiteral("cierrez"), llena))
+    if (!test::abreSitio(state, engine, QStringLiteral("cierrez"), llena, true))
         return false;
     parametros();
-    RawPrinter::shared().configure(
-        { { QStringLiteral("*"), QStringLiteral("spool:") + spool.path() } });
+    const QString fichero = qEnvironmentVariable("KUZ_BENCH_DB");
+    QString carpeta = spool.path();
+    if (engine == Engine::SQLite && !fichero.isEmpty()) {
+        carpeta = QFileInfo(fichero).absoluteDir().filePath(QStringLiteral("spool"));
+        QDir().mkpath(carpeta);
+    }
+    RawPrinter::shared().configure({ { QStringLiteral("*"), QStringLiteral("spool:") + carpeta } });
     return true;
 }
 
@@ -235,6 +276,13 @@ void zCompleta(benchmark::State &state, Engine engine)
             break;
         }
     }
+    // What the last Z left: its postings in the queue, its sales and stock rows.
+    state.counters["queued"]
+        = numero(ConexionBD(), QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront"));
+    state.counters["stockRows"]
+        = numero(ConexionBD(), QStringLiteral("SELECT COUNT(*) FROM Inventario"));
+    state.counters["salesRows"]
+        = numero(ConexionBD(), QStringLiteral("SELECT COUNT(*) FROM VentasDia"));
     ConexionBD().close();
 }
 
@@ -263,11 +311,104 @@ void zSeleccion(benchmark::State &state, Engine engine)
     ConexionBD().close();
 }
 
-// The text report of the department, built and sent, apart.
-void zInforme(benchmark::State &state, Engine engine)
+// AcumulaCobros over the slots of the day's documents (each document's last line), posting
+// gate included, apart.
+void zCobros(benchmark::State &state, Engine engine)
+{
+    QTemporaryDir spool;
+    if (!prepara(state, engine, spool) || !repone(ConexionBD()))
+        return;
+    FiltroCierre f;
+    f.departamento = 1;
+    auto lineas = seleccionaLineas(ConexionBD(), f, false, false);
+    auto datos = leeDatosDpto(ConexionBD(), 1);
+    if (!lineas.ok() || !datos.ok()) {
+        state.SkipWithError("the selection failed");
+        return;
+    }
+    std::vector<const LineaCierre *> ultimas;
+    for (size_t i = 0; i < lineas->size(); ++i)
+        if (i + 1 == lineas->size() || (*lineas)[i + 1].nTiquet != (*lineas)[i].nTiquet)
+            ultimas.push_back(&(*lineas)[i]);
+    OpcionesCobros o;
+    o.cargaFront = true;
+    DocumentoCierre doc;
+    doc.comida = Importe::fromUnits(600000);
+    doc.bebida = Importe::fromUnits(400000);
+    doc.importe = Importe::fromUnits(1000000);
+    for (auto _ : state) {
+        TotalesCierre t;
+        iniciaTotales(t, *datos);
+        int turno = 0;
+        for (const LineaCierre *l : ultimas) {
+            turno = indiceTurno(l->turno, turno);
+            AcumulaCobros(t, doc, *l, *datos, turno, o);
+        }
+        benchmark::DoNotOptimize(t.cargosFront.size());
+    }
+    ConexionBD().close();
+}
+
+// The posting of the day's eligible slots to the hotel link's queue with their marks, apart.
+void zCargos(benchmark::State &state, Engine engine)
 {
     QTemporaryDir spool;
     if (!prepara(state, engine, spool))
+        return;
+    FiltroCierre f;
+    f.departamento = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<CargoFrontCierre> cargos;
+        bool ok = repone(ConexionBD());
+        auto lineas = seleccionaLineas(ConexionBD(), f, false, false);
+        ok = ok && lineas.ok();
+        RecorridoCierre r;
+        r.cobros.cargaFront = true;
+        r.datos = [](int d) { return leeDatosDpto(ConexionBD(), d); };
+        r.fin = [&](const DatosDpto &, const TotalesCierre &t, const auto &) {
+            cargos = t.cargosFront;
+            return Status();
+        };
+        ok = ok && recorreLineas(*lineas, r).ok() && !cargos.empty();
+        state.ResumeTiming();
+        if (!ok || !CargaCobrosCierre(ConexionBD(), cargos).ok()) {
+            state.SkipWithError("the postings failed");
+            break;
+        }
+    }
+    ConexionBD().close();
+}
+
+// The documents of each payment form, as the report counts them, apart.
+void zCuentasFormas(benchmark::State &state, Engine engine)
+{
+    QTemporaryDir spool;
+    if (!prepara(state, engine, spool) || !repone(ConexionBD()))
+        return;
+    auto datos = leeDatosDpto(ConexionBD(), 1);
+    if (!datos.ok()) {
+        state.SkipWithError("the department could not be read");
+        return;
+    }
+    TotalesCierre t;
+    iniciaTotales(t, *datos);
+    std::array<int, kSlots> tiquets {};
+    for (auto _ : state) {
+        if (!TiquetsFormasPago(ConexionBD(), peticion(), t, 1, tiquets).ok()) {
+            state.SkipWithError("the counts failed");
+            break;
+        }
+        benchmark::DoNotOptimize(tiquets[0]);
+    }
+    ConexionBD().close();
+}
+
+// The text report of the department over its whole day, built and sent, apart.
+void zInforme(benchmark::State &state, Engine engine)
+{
+    QTemporaryDir spool;
+    if (!prepara(state, engine, spool) || !repone(ConexionBD()))
         return;
     auto datos = leeDatosDpto(ConexionBD(), 1);
     TotalesCierre t;
@@ -406,7 +547,8 @@ const bool kRegistrados = [] {
         const std::pair<const char *, void (*)(benchmark::State &, Engine)> casos[]
             = { { "ZFloor/", zSuelo }, { "Z/", zCompleta }, { "ZSelection/", zSeleccion },
                   { "ZReport/", zInforme }, { "ZTransaction/", zTransaccion },
-                  { "ZCharging/", zCobrando } };
+                  { "ZPayments/", zCobros }, { "ZPostings/", zCargos },
+                  { "ZFormCounts/", zCuentasFormas }, { "ZCharging/", zCobrando } };
         for (const auto &[nombre, f] : casos)
             benchmark::RegisterBenchmark((nombre + motor).c_str(), f, engine)
                 ->Unit(benchmark::kMillisecond)

@@ -6,6 +6,8 @@
 
 #include <QDebug>
 
+#include <map>
+
 using kuz::platform::Db;
 using kuz::platform::Result;
 using kuz::platform::Status;
@@ -58,6 +60,29 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
     platform::Transaction tx(db);
     if (!tx.active())
         return R::failure(tx.error());
+    // The department's accounts, and whether its posting log holds deliveries a Z may claim,
+    // are read once for the run.
+    std::map<std::pair<int, int>, QString> cuentasLeidas;
+    std::map<int, bool> conEntregados;
+    auto cuentaDe = [&](const CargoFrontCierre &c) -> Result<QString> {
+        const auto clave = std::pair { c.departamento, c.formaPago };
+        if (auto it = cuentasLeidas.find(clave); it != cuentasLeidas.end())
+            return it->second;
+        auto cuenta = data::CodigoFrontFormaPago(c.departamento, c.formaPago);
+        if (cuenta.ok())
+            cuentasLeidas[clave] = *cuenta;
+        return cuenta;
+    };
+    auto entregadosEn = [&](const hotel::CargoFront &f, int departamento) -> Result<bool> {
+        if (auto it = conEntregados.find(departamento); it != conEntregados.end())
+            return it->second;
+        auto r = db.first(QStringLiteral("SELECT 1 FROM OperacionesCargosFront WHERE Entregado "
+                                         "= 1 AND Dpto = ? LIMIT 1"),
+            { f.dpto });
+        if (!r.ok())
+            return data::falloLimpio<Result<bool>>(r);
+        return conEntregados[departamento] = r->has_value();
+    };
     size_t i = 0;
     while (i < cargos.size()) {
         size_t fin = i;
@@ -72,7 +97,7 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
         std::vector<QString> cuentas;
         for (size_t k = i; k < fin; ++k) {
             const CargoFrontCierre &c = cargos[k];
-            auto cuenta = data::CodigoFrontFormaPago(c.departamento, c.formaPago);
+            auto cuenta = cuentaDe(c);
             if (!cuenta.ok())
                 return R::failureOf(cuenta);
             if (cuenta->trimmed().isEmpty()) {
@@ -91,11 +116,16 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
             const CargoFrontCierre &c = cargos[k];
             const hotel::CargoFront f = cargoDe(c, cuentas[k - i]);
             // A slot that reached the hotel in an earlier try is not posted again.
-            auto ya = hotel::AsumeApunteEntregado(db, f, mesaDe(c), c.slot);
-            if (!ya.ok())
-                return R::failureOf(ya);
-            if (*ya)
-                continue;
+            auto hay = entregadosEn(f, c.departamento);
+            if (!hay.ok())
+                return R::failureOf(hay);
+            if (*hay) {
+                auto ya = hotel::AsumeApunteEntregado(db, f, mesaDe(c), c.slot);
+                if (!ya.ok())
+                    return R::failureOf(ya);
+                if (*ya)
+                    continue;
+            }
             const hotel::ResultadoApunte r = hotel::CargaFront(db, f);
             if (!r.ok()) {
                 qWarning().noquote() << QStringLiteral("Cierre Z: tiquet %1 sin cargar: %2")
@@ -120,6 +150,7 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
                 const Status st = hotel::RegistraApunteEntregado(db, f, mesaDe(*c), c->slot);
                 if (!st.ok())
                     return R::failureOf(st);
+                conEntregados[c->departamento] = true;
             }
             rehusados.push_back(cargos[i].tiquet);
         }

@@ -3,7 +3,9 @@
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
 #include "closing/FechaNegocio.h"
+#include "closing/ListadoUTF8.h"
 #include "closing/ProcesoZ.h"
+#include "closing/TiquetNuevoCierre.h"
 #include "closing/TotalesCierre.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Hoteles.h"
@@ -79,6 +81,11 @@ public:
     // Reports one department and, at a Z, moves the lines it read. False ends the run.
     bool informa(const DatosDpto &dpto, const TotalesCierre &t, const std::vector<qint64> &ids)
     {
+        for (int forma : t.formasDesconocidas)
+            qWarning().noquote() << QStringLiteral("Cierre: la forma de pago %1 no existe en el "
+                                                   "Departamento %2; se cuenta como otras")
+                                        .arg(forma)
+                                        .arg(dpto.departamento);
         // The department's eligible payments go to the front office before its report.
         std::vector<int> rehusados;
         if (m_p.z && !t.cargosFront.empty()) {
@@ -118,7 +125,13 @@ public:
                 return postInforme(
                     dpto.departamento, ids, d.refZ, rehusados, cobradoTurno(t, dpto));
             };
-        auto r = imprimeInforme(m_db, m_p, d, t, dpto, envio, m_e.avisos);
+        // The last department may go out as the UTF-8 listing instead.
+        const bool listado = dpto.departamento == ultimo && Param.lImprimeCierreUTF8 != 0
+            && Param.ListarTiquetNuevoCierre == 0;
+        auto r = Param.ListarTiquetNuevoCierre != 0
+            ? imprimeTiquetNuevoCierre(m_db, m_p, dpto, t, envio)
+            : (listado ? imprimeListadoUTF8(m_db, m_p, dpto, t, envio, m_e.avisos)
+                       : imprimeInforme(m_db, m_p, d, t, dpto, envio, m_e.avisos));
         if (!r.ok())
             return falla(r.error());
         return true;
@@ -177,6 +190,10 @@ private:
         return {};
     }
 
+public:
+    int ultimo = -1; // the last department of the selection
+
+private:
     Db &m_db;
     const PeticionCierre &m_p;
     const EntornoCierre &m_e;
@@ -277,11 +294,13 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
         }
         TotalesCierre t;
         iniciaTotales(t, *datos);
+        ejecucion.ultimo = datos->departamento;
         ejecucion.informa(*datos, t, {});
         e.avisos.aviso(QStringLiteral("Ya se ha efectuado el proceso Z..."),
             QStringLiteral("No hay nada que listar"));
         return FinCierre::Hecho;
     }
+    ejecucion.ultimo = lineas->back().departamento;
     RecorridoCierre r;
     r.prefactura = Param.PreFactura != u"0";
     r.inviCoste = Param.lInviCoste != u"0";

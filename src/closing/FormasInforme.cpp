@@ -13,6 +13,48 @@ using kuz::platform::Status;
 
 namespace kuz::closing {
 
+Status TiquetsFormasPago(Db &db, const PeticionCierre &peticion, const TotalesCierre &t,
+    int departamento, std::array<int, kSlots> &tiquets)
+{
+    tiquets.fill(0);
+    // Every form of the department in one reading of the documents.
+    QString sql = QStringLiteral(
+        "SELECT f.IdCodFormaPago, COUNT(*) FROM Facturas_X x JOIN Formas_Pago f ON "
+        "f.IdDepartamento = ? AND f.IdCodFormaPago IN (x.Fp0, x.Fp1, x.Fp2, x.Fp3, x.Fp4) "
+        "WHERE x.Departamento = ?");
+    QVariantList valores { departamento, departamento };
+    if (peticion.porTerminal) {
+        auto filtro = filtroDe(peticion);
+        if (!filtro.ok())
+            return Status::failureOf(filtro);
+        if (filtro->idKuz) {
+            sql += QStringLiteral(" AND x.IDKuz = ?");
+            valores << *filtro->idKuz;
+        }
+    }
+    auto filas = db.query(sql + QStringLiteral(" GROUP BY f.IdCodFormaPago"), valores);
+    if (!filas.ok())
+        return data::falloLimpio<Status>(filas);
+    for (const QSqlRecord &r : *filas) {
+        const int codigo = r.value(0).toInt();
+        for (int s = 0; s < t.slotsUsados(); ++s)
+            if (t.codigoFormaPago[size_t(s)] == codigo)
+                tiquets[size_t(s)] = r.value(1).toInt();
+    }
+    return {};
+}
+
+Result<int> MesasPendientes(Db &db, int departamento)
+{
+    auto mesas = db.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Mesa, Edo, "
+                                          "Departamento FROM TiraAbierta WHERE Departamento = "
+                                          "?) m"),
+        { departamento });
+    if (!mesas.ok())
+        return data::falloLimpio<Result<int>>(mesas);
+    return mesas->toInt();
+}
+
 Result<int> NumeroTiquetsFormaPago(
     Db &db, int codigoFormaPago, int departamento, const std::optional<QString> &terminal)
 {

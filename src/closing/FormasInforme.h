@@ -1,5 +1,6 @@
 #pragma once
 
+#include "closing/PeticionCierre.h"
 #include "closing/TotalesCierre.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
@@ -21,6 +22,13 @@ namespace kuz::closing {
 // their five payment slots.
 platform::Result<int> NumeroTiquetsFormaPago(platform::Db &db, int codigoFormaPago,
     int departamento, const std::optional<QString> &terminal);
+
+// The documents of each used slot's form (of the request's terminal in a terminal run).
+platform::Status TiquetsFormasPago(platform::Db &db, const PeticionCierre &peticion,
+    const TotalesCierre &t, int departamento, std::array<int, kSlots> &tiquets);
+
+// The open tables still pending in the department: its distinct (table, state) pairs.
+platform::Result<int> MesasPendientes(platform::Db &db, int departamento);
 
 // The tips of the department paid with a card or room-charge form, by shift 0 to 2 (the
 // Turno text exactly "Mañana", "Tarde" or "Noche").

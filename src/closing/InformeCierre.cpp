@@ -4,11 +4,14 @@
 #include "app/common/Traduce.h"
 #include "closing/FechaNegocio.h"
 #include "closing/FormasInforme.h"
+#include "closing/InformePagina.h"
+#include "closing/LineasInforme.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Hoteles.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
+#include "platform/printing/RawPrinter.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
@@ -46,11 +49,6 @@ QString dinero(Importe i)
 {
     return FormatoMascara(i, QStringLiteral("0.00"));
 }
-QString fechaCorta(const QDate &d)
-{
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 bool comprimido()
 {
     return Param.lCierreComprimido != u"0";
@@ -76,17 +74,6 @@ Result<Tamanos> tamanos()
     return Tamanos { *n, *g, *c };
 }
 
-template <typename F> QByteArray tresCampos(const char *etiqueta, F valor)
-{
-    QByteArray l = a(QString::fromUtf8(etiqueta));
-    for (int t = 0; t < 3; ++t) {
-        if (t)
-            l += ' ';
-        l += der(valor(t), 9);
-    }
-    return l;
-}
-
 bool zelt()
 {
     return Param.lZelt != u"0";
@@ -103,19 +90,13 @@ void bloqueFormas(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t
     for (int s = 0; s < t.slotsUsados(); ++s) {
         const size_t k = size_t(s);
         const QString desc = dpto.descripcion(t.codigoFormaPago[k]);
-        auto importe = [&](int turno) { return t.totalFormaPago[size_t(turno)][k]; };
+        const std::array<Importe, 4> importe = { t.totalFormaPago[0][k], t.totalFormaPago[1][k],
+            t.totalFormaPago[2][k], t.totalFormaPago[3][k] };
         if (zelt() && desc == u"Efectivo") {
-            j.linea(a(desc.left(4) + QStringLiteral("-Tips Tarj")) + "  "
-                + der(dinero(importe(0) - tips[0]), 7) + ' ' + der(dinero(importe(1) - tips[1]), 9)
-                + ' ' + der(dinero(importe(2) - tips[2]), 9) + "  "
-                + der(dinero(importe(3) - totalTips), 10));
+            j.linea(a(lineas::filaEfectivoTips(desc, importe, tips)));
             continue;
         }
-        const QByteArray fila = izq(desc, 9) + "   " + der(dinero(importe(0)), 9) + ' '
-            + der(dinero(importe(1)), 9) + ' ' + der(dinero(importe(2)), 9) + "   "
-            + der(dinero(importe(3)), 9) + ' '
-            + izq(FormatoMascara(double(d.tiquetsFormaPago[k]), QStringLiteral("#,0")), 2);
-        const QByteArray oem = j.oem(QString::fromLatin1(fila));
+        const QByteArray oem = j.oem(lineas::filaForma(desc, importe, d.tiquetsFormaPago[k]));
         j.linea(zelt() ? oem : tam.normal + oem);
     }
     const auto cobrado = cobradoTurno(t, dpto);
@@ -158,9 +139,11 @@ void bloqueAbonos(TrabajoTexto &j, const DatosInforme &d, const TotalesCierre &t
     const QByteArray simple = TrabajoTexto::rule(ancho(), kSimple);
     const QByteArray doble = TrabajoTexto::rule(ancho(), kDoble);
     const auto &ab = d.abonos;
-    j.linea(izq(QStringLiteral("Total Abonos"), 13) + "   " + der(dinero(ab[0]), 5) + ' '
-        + der(dinero(ab[1]), 9) + ' ' + der(dinero(ab[2]), 9) + "   "
-        + der(dinero(ab[0] + ab[1] + ab[2]), 9));
+    // The compressed body has no credit notes: it goes on with the open tables.
+    if (!comprimido())
+        j.linea(izq(QStringLiteral("Total Abonos"), 13) + "   " + der(dinero(ab[0]), 5) + ' '
+            + der(dinero(ab[1]), 9) + ' ' + der(dinero(ab[2]), 9) + "   "
+            + der(dinero(ab[0] + ab[1] + ab[2]), 9));
     j.linea(simple);
     j.linea(izq(QStringLiteral("Mesas Abiertas Pendientes:   "), 30) + "   "
         + der(entero(d.mesasPendientes), 2));
@@ -229,23 +212,15 @@ void cuerpoCompleto(TrabajoTexto &j, const PeticionCierre &p, const DatosInforme
         j.linea(a(app::Traduce(ref, Param.lIdiomaActual) + QString::number(d.refZ)));
     }
     const QDate fecha = Param.lFechaHotNo != u"0" ? platform::Clock::today() : d.fecha;
-    j.linea(a(QStringLiteral("Fecha Hotel : ") + fechaCorta(fecha)));
+    j.linea(a(QStringLiteral("Fecha Hotel : ") + lineas::fechaCorta(fecha)));
     j.linea();
     j.linea(a(QStringLiteral("Hora        : ")
         + platform::Clock::time().toString(QStringLiteral("HH:mm:ss"))));
     j.linea(doble);
     j.linea(a(QStringLiteral("Concepto       Mañana     Tarde     Noche      Total  Nº")));
     j.linea(doble);
-    j.linea(tresCampos("De fecha    ", [&](int i) { return app::FormateaFecha(t.fechaDesde[i]); }));
-    j.linea(tresCampos("A  fecha    ", [&](int i) { return app::FormateaFecha(t.fechaHasta[i]); }));
-    j.linea(tresCampos("De tiquet   ", [&](int i) { return QString::number(t.tiquetDesde[i]); }));
-    j.linea(tresCampos("A  tiquet   ", [&](int i) { return QString::number(t.tiquetHasta[i]); }));
-    if (Param.PreFacturaTexto != u"0") {
-        j.linea(
-            tresCampos("De Albaran  ", [&](int i) { return QString::number(t.albaranDesde[i]); }));
-        j.linea(
-            tresCampos("A  Albaran  ", [&](int i) { return QString::number(t.albaranHasta[i]); }));
-    }
+    for (const QString &l : lineas::rangos(t, Param.PreFacturaTexto != u"0"))
+        j.linea(a(l));
     j.linea(TrabajoTexto::rule(ancho(), kSimple));
     bloqueFormas(j, d, t, dpto, tam);
     bloqueAbonos(j, d, t);
@@ -258,7 +233,7 @@ void cuerpoComprimido(TrabajoTexto &j, const PeticionCierre &p, const DatosInfor
     j.linea(tam.normal);
     j.linea(doble);
     j.linea(a((p.z ? QStringLiteral("Listado Z  ") : QStringLiteral("Listado X  "))
-        + fechaCorta(d.fecha)));
+        + lineas::fechaCorta(d.fecha)));
     j.linea(doble);
     j.linea(j.oem(QStringLiteral("Departamento: ") + d.nombreDpto));
     j.linea(doble);
@@ -288,6 +263,7 @@ void cuerpoComprimido(TrabajoTexto &j, const PeticionCierre &p, const DatosInfor
     j.linea(tam.normal + doble);
     j.linea(QByteArray("\x1D\x56\x42\x00", 4));
     j.linea(QByteArray(1, '\x0C'));
+    bloqueAbonos(j, d, t);
 }
 
 // The day payments of the cash and card forms for the hotel, 0 included.
@@ -308,17 +284,6 @@ std::vector<CobroDia> cobrosDia(const TotalesCierre &t, const DatosDpto &dpto)
 
 namespace {
 
-// The shift of an exact Turno text, -1 for any other.
-int turnoExacto(const QVariant &turno)
-{
-    static const QString nombres[]
-        = { QStringLiteral("Mañana"), QStringLiteral("Tarde"), QStringLiteral("Noche") };
-    for (int i = 0; i < 3; ++i)
-        if (turno.toString() == nombres[i])
-            return i;
-    return -1;
-}
-
 // Open tables and cancellations are those of the department being listed.
 Status leeAbonosInforme(Db &db, int departamento, DatosInforme &d)
 {
@@ -331,20 +296,17 @@ Status leeAbonosInforme(Db &db, int departamento, DatosInforme &d)
     if (!abonos.ok())
         return falloLimpio<Status>(abonos);
     for (const QSqlRecord &r : *abonos) {
-        const int t = turnoExacto(r.value(0));
+        const int t = lineas::turnoExacto(r.value(0));
         auto suma = Importe::fromVariant(r.value(1), Importe());
         if (!suma.ok())
             return Status::failureOf(suma);
         if (t >= 0)
             d.abonos[size_t(t)] = suma->redondea(2);
     }
-    auto mesas = db.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Mesa, Edo, "
-                                          "Departamento FROM TiraAbierta WHERE Departamento = "
-                                          "?) m"),
-        { departamento });
+    auto mesas = MesasPendientes(db, departamento);
     if (!mesas.ok())
-        return falloLimpio<Status>(mesas);
-    d.mesasPendientes = mesas->toInt();
+        return Status::failureOf(mesas);
+    d.mesasPendientes = *mesas;
     for (size_t k = 0; k < 4; ++k) {
         auto n = data::CuentaOperacionesDia(
             departamento, QString::fromUtf8(kOperaciones[k].second), d.fecha);
@@ -365,7 +327,7 @@ Status leeAbonosInforme(Db &db, int departamento, DatosInforme &d)
         auto suma = Importe::fromVariant(r.value(2), Importe());
         if (!suma.ok())
             return Status::failureOf(suma);
-        const int t = turnoExacto(r.value(1));
+        const int t = lineas::turnoExacto(r.value(1));
         if (t >= 0)
             d.tips.back().turnos[size_t(t)] += *suma;
         d.tips.back().total += *suma;
@@ -378,22 +340,10 @@ Status leeAbonosInforme(Db &db, int departamento, DatosInforme &d)
 Status leeFormasInforme(Db &db, const PeticionCierre &peticion, const TotalesCierre &t,
     const DatosDpto &dpto, DatosInforme &d)
 {
-    d.tiquetsFormaPago.fill(0);
     d.tipsTarjeta.fill(Importe());
-    std::optional<QString> terminal;
-    if (peticion.porTerminal) {
-        auto filtro = filtroDe(peticion);
-        if (!filtro.ok())
-            return Status::failureOf(filtro);
-        terminal = filtro->idKuz;
-    }
-    for (int s = 0; s < t.slotsUsados(); ++s) {
-        auto n
-            = NumeroTiquetsFormaPago(db, t.codigoFormaPago[size_t(s)], dpto.departamento, terminal);
-        if (!n.ok())
-            return Status::failureOf(n);
-        d.tiquetsFormaPago[size_t(s)] = *n;
-    }
+    if (const Status st = TiquetsFormasPago(db, peticion, t, dpto.departamento, d.tiquetsFormaPago);
+        !st.ok())
+        return st;
     if (zelt()) {
         auto tips = TipsTarjetaTurno(db, dpto);
         if (!tips.ok())
@@ -425,6 +375,115 @@ Result<QByteArray> cuerpoInforme(const PeticionCierre &peticion, const DatosInfo
     return j.bytes();
 }
 
+Result<Importe> TotalDonativos(Db &db, int departamento)
+{
+    auto filas = db.query(QStringLiteral("SELECT MIN(Donativo) FROM Tira WHERE Departamento = ? "
+                                         "GROUP BY N_Tiquet"),
+        { departamento });
+    if (!filas.ok())
+        return data::falloLimpio<Result<Importe>>(filas);
+    Importe total;
+    for (const QSqlRecord &r : *filas) {
+        auto imp = Importe::fromVariant(r.value(0), Importe());
+        if (!imp.ok())
+            return Result<Importe>::failureOf(imp);
+        total += *imp;
+    }
+    return total;
+}
+
+Result<SalidaInforme> eligeSalidaInforme(
+    const PeticionCierre &peticion, int departamento, const AvisosCierre &avisos)
+{
+    using R = Result<SalidaInforme>;
+    auto laserDe = [](int dpto) {
+        auto laser = data::DptoTieneImpLaser(dpto);
+        if (laser.ok())
+            Param.lLaser = *laser;
+        return laser;
+    };
+    SalidaInforme s;
+    if (Param.lPideopcionImpresoraCierre != u"0" && avisos.eligeImpresora) {
+        if (auto l = laserDe(Param.nCodDpto); !l.ok())
+            return R::failureOf(l);
+        s.impresora = avisos.eligeImpresora();
+        if (!s.impresora.isEmpty()) {
+            // It stays the program's current printer, as a choice in the dialog does.
+            platform::RawPrinter::shared().setDefault(s.impresora);
+        } else {
+            auto primera = printing::DevuelveImpresoraDpto(peticion.dptoCierre, 0);
+            if (!primera.ok())
+                return R::failureOf(primera);
+            s.impresora = *primera;
+        }
+        auto carga = printing::CargaImpresora(Param.nCodDpto, s.impresora);
+        if (!carga.ok())
+            return R::failureOf(carga);
+    } else {
+        s.impresora = peticion.destino;
+        if (peticion.destino != kPorPantalla) {
+            if (Param.lImpDptoAll == u"0")
+                if (auto l = laserDe(departamento); !l.ok())
+                    return R::failureOf(l);
+            if (Param.lImpresoraPred == u"0") {
+                auto primera = printing::DevuelveImpresoraDpto(departamento, 0);
+                if (!primera.ok())
+                    return R::failureOf(primera);
+                auto carga = printing::CargaImpresora(departamento, *primera);
+                if (!carga.ok())
+                    return R::failureOf(carga);
+            } else {
+                s.impresora = platform::RawPrinter::shared().defaultPrinter();
+                auto carga = printing::CargaImpresora(departamento, s.impresora);
+                if (!carga.ok())
+                    return R::failureOf(carga);
+            }
+        }
+    }
+    // A listing for the screen is always the text form.
+    const QString dispositivo = printing::DispositivoImpresora(s.impresora);
+    s.pagina = Param.lLaser != u"0" && dispositivo != kPorPantalla && dispositivo != kExcel;
+    return s;
+}
+
+Result<std::optional<CajaDia>> LeeCajaDia(Db &db, int departamento)
+{
+    using R = Result<std::optional<CajaDia>>;
+    const QDate fecha = fechaNegocio(ReglaFecha::Caja, departamento);
+    if (!fecha.isValid())
+        return std::optional<CajaDia>();
+    QStringList columnas;
+    for (int i = 0; i < 12; ++i)
+        columnas << QStringLiteral("Fp%1, Imp%1").arg(i);
+    auto fila = db.first(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", "))
+            + QStringLiteral(" FROM TotalDia WHERE Departamento = ? AND Fecha = ?"),
+        { departamento, fecha });
+    if (!fila.ok())
+        return data::falloLimpio<R>(fila);
+    if (!fila.value())
+        return std::optional<CajaDia>();
+    CajaDia caja;
+    for (int i = 0; i < 12; ++i) {
+        auto imp = Importe::fromVariant(fila.value()->value(2 * i + 1), Importe());
+        if (!imp.ok())
+            return R::failureOf(imp);
+        if (*imp <= Importe())
+            continue;
+        // A slot written without its payment method has no description.
+        const QVariant fp = fila.value()->value(2 * i);
+        QString desc;
+        if (!fp.isNull()) {
+            auto r = data::DescripcionFormaPago(fp.toInt(), departamento);
+            if (!r.ok())
+                return R::failureOf(r);
+            desc = *r;
+        }
+        caja.formas.push_back({ desc, *imp });
+        caja.total += *imp;
+    }
+    return std::optional<CajaDia>(caja);
+}
+
 Result<QByteArray> finInforme(Db &db, const DatosInforme &d)
 {
     using R = Result<QByteArray>;
@@ -432,61 +491,25 @@ Result<QByteArray> finInforme(Db &db, const DatosInforme &d)
     const bool donativo = Param.lDonativo != u"0";
     if (Param.lZelt != u"0" || Param.lPideTotalesCierre != u"0" || donativo) {
         // The cash entered for this department and date.
-        const QDate fecha = fechaNegocio(ReglaFecha::Caja, d.departamento);
-        if (fecha.isValid()) {
-            QStringList columnas;
-            for (int i = 0; i < 12; ++i)
-                columnas << QStringLiteral("Fp%1, Imp%1").arg(i);
-            auto fila = db.first(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", "))
-                    + QStringLiteral(" FROM TotalDia WHERE Departamento = ? AND Fecha = ?"),
-                { d.departamento, fecha });
-            if (!fila.ok())
-                return data::falloLimpio<R>(fila);
-            if (fila.value()) {
-                const QByteArray margen(12, ' ');
-                const QByteArray regla = margen + TrabajoTexto::rule(15, kSimple) + ' '
-                    + TrabajoTexto::rule(15, kSimple);
-                j.linea(a(QStringLiteral("Caja del Dia")));
-                j.linea(margen + izq(QStringLiteral("Forma Pago"), 15) + ' '
-                    + der(QStringLiteral("Importe"), 15));
-                j.linea(regla);
-                Importe total;
-                for (int i = 0; i < 12; ++i) {
-                    auto imp = Importe::fromVariant(fila.value()->value(2 * i + 1), Importe());
-                    if (!imp.ok())
-                        return R::failureOf(imp);
-                    if (*imp <= Importe())
-                        continue;
-                    // A slot written without its payment method has no description.
-                    const QVariant fp = fila.value()->value(2 * i);
-                    QString desc;
-                    if (!fp.isNull()) {
-                        auto r = data::DescripcionFormaPago(fp.toInt(), d.departamento);
-                        if (!r.ok())
-                            return R::failureOf(r);
-                        desc = *r;
-                    }
-                    j.linea(margen + izq(desc, 15) + ' ' + der(dinero(*imp), 15));
-                    total += *imp;
-                }
-                j.linea(regla);
-                j.linea(margen + izq(QStringLiteral("Total:"), 15) + ' ' + der(dinero(total), 15));
-            }
+        auto caja = LeeCajaDia(db, d.departamento);
+        if (!caja.ok())
+            return R::failureOf(caja);
+        if (*caja) {
+            const QByteArray margen(12, ' ');
+            const QByteArray regla
+                = margen + TrabajoTexto::rule(15, kSimple) + ' ' + TrabajoTexto::rule(15, kSimple);
+            j.linea(a(QStringLiteral("Caja del Dia")));
+            j.linea(margen + izq(QStringLiteral("Forma Pago"), 15) + ' '
+                + der(QStringLiteral("Importe"), 15));
+            j.linea(regla);
+            for (const CajaDia::Forma &f : (*caja)->formas)
+                j.linea(margen + izq(f.descripcion, 15) + ' ' + der(dinero(f.importe), 15));
+            j.linea(regla);
+            j.linea(
+                margen + izq(QStringLiteral("Total:"), 15) + ' ' + der(dinero((*caja)->total), 15));
         }
-        if (donativo) {
-            // The department's whole Tira, each ticket once.
-            auto filas = db.query(QStringLiteral("SELECT MIN(Donativo) FROM Tira WHERE "
-                                                 "Departamento = ? GROUP BY N_Tiquet"),
-                { d.departamento });
-            if (!filas.ok())
-                return data::falloLimpio<R>(filas);
-            Importe total;
-            for (const QSqlRecord &r : *filas) {
-                auto imp = Importe::fromVariant(r.value(0), Importe());
-                if (!imp.ok())
-                    return R::failureOf(imp);
-                total += *imp;
-            }
+        if (d.donativos) {
+            const Importe total = *d.donativos;
             const QByteArray doble = TrabajoTexto::rule(ancho(), kDoble);
             j.linea(doble);
             j.linea(a(QStringLiteral("Total Donativos:") + dinero(total)));
@@ -509,50 +532,59 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
               .arg(d.departamento);
     const QString tituloImpresion = QStringLiteral("Error de impresión");
     const bool pantalla = peticion.destino == kPorPantalla;
-    if (!pantalla && Param.lImpDptoAll == u"0") {
-        // The page form is not built yet: a page printer gets no receipt codes, and the
-        // department is not closed.
-        auto laser = data::DptoTieneImpLaser(d.departamento);
-        if (!laser.ok())
-            return R::failureOf(laser);
-        if (*laser != u"0")
-            return R::failure(QStringLiteral("El cierre en impresora de páginas del "
-                                             "Departamento %1 no está disponible")
-                                  .arg(d.departamento));
-    }
-    if (!pantalla && Param.lImpresoraPred == u"0") {
-        auto impresora = printing::DevuelveImpresoraDpto(d.departamento, 0);
-        if (!impresora.ok())
-            return R::failureOf(impresora);
-        auto carga = printing::CargaImpresora(d.departamento, *impresora);
-        if (!carga.ok())
-            return R::failureOf(carga);
-    }
-    if (peticion.destino.trimmed().isEmpty()) {
+    auto salida = eligeSalidaInforme(peticion, d.departamento, avisos);
+    if (!salida.ok())
+        return R::failureOf(salida);
+    if (salida->impresora.trimmed().isEmpty()) {
         avisos.aviso(sinImpresora, tituloImpresion);
         return false;
     }
 
     DatosInforme datos = d;
-    if (!comprimido()) {
-        const Status st = leeFormasInforme(db, peticion, t, dpto, datos);
-        if (!st.ok())
-            return R::failureOf(st);
+    const bool cuerpoComprimido = comprimido() && !salida->pagina;
+    const Status leido = cuerpoComprimido ? leeAbonosInforme(db, d.departamento, datos)
+                                          : leeFormasInforme(db, peticion, t, dpto, datos);
+    if (!leido.ok())
+        return R::failureOf(leido);
+    if (Param.lDonativo != u"0") {
+        auto donativos = TotalDonativos(db, d.departamento);
+        if (!donativos.ok())
+            return R::failureOf(donativos);
+        datos.donativos = *donativos;
     }
-    auto cuerpo = cuerpoInforme(peticion, datos, t, dpto);
-    if (!cuerpo.ok())
-        return R::failureOf(cuerpo);
-    if (!comprimido() && Param.lMandarCobroPMSCloud != 0) {
-        // Under the date the Z claims them; with lZelt the rows are only cleared.
+    if (!cuerpoComprimido && Param.lMandarCobroPMSCloud != 0) {
+        // Under the date the Z claims them; with lZelt or on the page the rows are only cleared.
         const QDate fecha = fechaNegocio(ReglaFecha::Z, d.departamento);
         if (fecha.isValid()) {
-            const Status st = GrabaCobrosDia(
-                db, d.departamento, fecha, zelt() ? std::vector<CobroDia>() : cobrosDia(t, dpto));
+            const Status st = GrabaCobrosDia(db, d.departamento, fecha,
+                zelt() || salida->pagina ? std::vector<CobroDia>() : cobrosDia(t, dpto));
             if (!st.ok())
                 return R::failureOf(st);
         }
     }
-    auto fin = finInforme(db, d);
+    if (salida->pagina) {
+        if (Param.lZelt != u"0" || Param.lPideTotalesCierre != u"0" || Param.lDonativo != u"0") {
+            auto caja = LeeCajaDia(db, d.departamento);
+            if (!caja.ok())
+                return R::failureOf(caja);
+            datos.caja = *caja;
+        }
+        // The page document is ended before the Z: nothing is sent after it.
+        const Status st = imprimeInformePagina(salida->impresora, peticion, datos, t, dpto);
+        if (!st.ok())
+            return R::failureOf(st);
+        if (Param.lTest != u"0")
+            avisos.aviso(QStringLiteral("Listado Finalizado, Pulse a Aceptar"),
+                QStringLiteral("Listado Cierre"));
+        if (envio.tras)
+            if (const Status tras = envio.tras(); !tras.ok())
+                return R::failureOf(tras);
+        return true;
+    }
+    auto cuerpo = cuerpoInforme(peticion, datos, t, dpto);
+    if (!cuerpo.ok())
+        return R::failureOf(cuerpo);
+    auto fin = finInforme(db, datos);
     if (!fin.ok())
         return R::failureOf(fin);
     TrabajoTexto job(printing::CodigoPaginaCargada());
@@ -584,7 +616,7 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
         QFile::remove(*ruta);
         return true;
     }
-    const QString dispositivo = printing::DispositivoImpresora(peticion.destino);
+    const QString dispositivo = printing::DispositivoImpresora(salida->impresora);
     if (dispositivo == kPorPantalla || dispositivo == kExcel) {
         avisos.aviso(sinImpresora, tituloImpresion);
         QFile::remove(*ruta);

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The closing report of a department in its text form, over the receipt text job: the set-up
@@ -26,7 +27,24 @@ struct AvisosCierre
     std::function<bool(const QString &mensaje, const QString &titulo)> pregunta;
     // The screen view of a finished listing (a copy of its file).
     std::function<void(const QString &ruta)> muestra;
+    // The print-destination dialog (lPideopcionImpresoraCierre): the printer string chosen,
+    // with lLaser set for the ticket ("0") or the page printer.
+    std::function<QString()> eligeImpresora;
 };
+
+// The cash entered for the department and business date (TotalDia): the slots above 0.
+struct CajaDia
+{
+    struct Forma
+    {
+        QString descripcion; // empty for a slot written without its payment method
+        platform::Importe importe;
+    };
+    std::vector<Forma> formas;
+    platform::Importe total;
+};
+// No business date or no row: nothing.
+platform::Result<std::optional<CajaDia>> LeeCajaDia(platform::Db &db, int departamento);
 
 // The facts the report prints, read once for the department.
 struct DatosInforme
@@ -52,6 +70,9 @@ struct DatosInforme
         platform::Importe total; // also the tips of no shift
     };
     std::vector<TipsForma> tips;
+    // The donations of the department's whole Tira, when lDonativo asks for them.
+    std::optional<platform::Importe> donativos;
+    std::optional<CajaDia> caja; // read for the page form
 };
 
 // Reads what the full body prints beside the totals: the documents of each form (of the
@@ -69,6 +90,20 @@ platform::Result<QByteArray> cuerpoInforme(const PeticionCierre &peticion, const
 // The cash of the day and the donations (when lZelt, lPideTotalesCierre or lDonativo ask),
 // and the end of the job: an empty line, the cut, and a form feed for a paged printer.
 platform::Result<QByteArray> finInforme(platform::Db &db, const DatosInforme &d);
+
+// The donations of the department's tickets in Tira, each ticket once (a ticket without one
+// counts 0, all delivery notes form one ticket).
+platform::Result<platform::Importe> TotalDonativos(platform::Db &db, int departamento);
+
+// Where the report of a department goes: the printer string (empty: the department has no
+// printer) and whether it is a page printer. The printer profile is loaded as chosen.
+struct SalidaInforme
+{
+    QString impresora;
+    bool pagina = false;
+};
+platform::Result<SalidaInforme> eligeSalidaInforme(
+    const PeticionCierre &peticion, int departamento, const AvisosCierre &avisos);
 
 // The whole block for one department: printer and profile, the job, the screen view, then
 // `tras` (the post-report sequence: the Z), then the send in the department's copies while the

@@ -124,11 +124,25 @@ void acumulaDocumento(TotalesCierre &tot, const LineaCierre &l, int t)
     }
 }
 
+namespace {
+
+void anotaForma(TotalesCierre &tot, int forma, int tipo)
+{
+    if (tipo == -1
+        && std::find(tot.formasDesconocidas.begin(), tot.formasDesconocidas.end(), forma)
+            == tot.formasDesconocidas.end())
+        tot.formasDesconocidas.push_back(forma);
+}
+
+} // namespace
+
 void acumulaLinea(
     TotalesCierre &tot, const LineaCierre &l, const DatosDpto &dpto, int t, Importe importe)
 {
     const size_t i = size_t(t);
-    if (dpto.tipoFormaPago(l.formaDePago) != 3) {
+    const int tipo = dpto.tipoFormaPago(l.formaDePago);
+    anotaForma(tot, l.formaDePago, tipo);
+    if (tipo != 3) {
         tot.comida[i] += importe.multiplica(l.comida);
         sumaDia(tot.comida);
         tot.bebida[i] += importe.multiplica(l.bebida);
@@ -177,6 +191,7 @@ void AcumulaCobros(TotalesCierre &tot, const DocumentoCierre &doc, const LineaCi
         // An empty form is no form of the department: it counts as other.
         const int forma = ultima.fp[n].isValid() ? ultima.fp[n].toInt() : -1;
         const int tipo = dpto.tipoFormaPago(forma);
+        anotaForma(tot, forma, tipo);
         const Importe cobro = importeCobro(tipo, dpto.factorIva, imp, ultima.impIva[n], o);
         if (tipo != 3 && !doc.importe.isZero()) {
             const double total = doc.importe.toDouble();

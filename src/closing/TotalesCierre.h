@@ -53,6 +53,9 @@ struct TotalesCierre
 
     // The slots a Z posts (lCheckFront "1"), in reading order.
     std::vector<CargoFrontCierre> cargosFront;
+    // Payment forms of the lines that the department does not have (counted as other), each
+    // once, in reading order.
+    std::vector<int> formasDesconocidas;
 
     TotalesCierre() { codigoFormaPago.fill(-1); }
     // Slots in use, in order (up to the first free one).

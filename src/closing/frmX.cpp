@@ -6,6 +6,7 @@
 #include "app/dialogs/frmIntroCam.h"
 #include "app/dialogs/frmNum.h"
 #include "app/dialogs/frmPrint.h"
+#include "app/dialogs/frmPrintOption.h"
 #include "closing/CierreXZ.h"
 #include "data/lookups/Departamentos.h"
 #include "platform/core/Importe.h"
@@ -374,6 +375,16 @@ void frmX::aceptar()
     e.avisos.pregunta
         = [](const QString &m, const QString &t) { return app::PreguntaMensaje(m, 32, t) != 0; };
     e.avisos.muestra = [](const QString &ruta) { printing::AbreEnEditor(ruta); };
+    e.avisos.eligeImpresora = [this] {
+        // The dialog writes its choice into the hidden box, and lLaser with it.
+        ImpSelec->setText(QString());
+        auto *opcion = Forms::get<app::frmPrintOption>();
+        opcion->frm = this;
+        opcion->oControl = ImpSelec;
+        Modal::run(*opcion);
+        Forms::unload<app::frmPrintOption>();
+        return ImpSelec->text();
+    };
     e.noDisponible = [](const QString &o) { app::AvisoOpcionNoDisponible(o); };
     e.progreso = [this](int posicion, int total) {
         ProgressBar1->setVisible(true);

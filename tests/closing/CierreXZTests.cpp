@@ -48,6 +48,21 @@ protected:
     {
         return test::trabajosEnCola(carpeta.path() + QStringLiteral("/Impresora Tickets"));
     }
+    // From the open tables (the demo's three) to the closing rule: the counts and the hours.
+    static QList<QByteArray> mesasYHoras(const QByteArray &simple, const QByteArray &doble)
+    {
+        return { simple, "Mesas Abiertas Pendientes:        3", simple,
+            "Lineas  Anuladas:                 0", "Mesas   Anuladas:                 0",
+            "Tickets Anulados:                 0", "Tickets Modificados:              0", simple,
+            "00-01:         0   08-09:          0   16-17:          0",
+            "01-02:         0   09-10:          0   17-18:          1",
+            "02-03:         0   10-11:          0   18-19:          0",
+            "03-04:         0   11-12:          0   19-20:          0",
+            "04-05:         0   12-13:          0   20-21:          0",
+            "05-06:         0   13-14:          1   21-22:          0",
+            "06-07:         0   14-15:          0   22-23:          0",
+            "07-08:         0   15-16:          0   23-24:          0", doble };
+    }
     // The report's lines as this department's profile prints them (ESC ! n sizes).
     static QByteArray esperado(bool z, int ref)
     {
@@ -82,21 +97,8 @@ protected:
           << "Comida           0,00      0,00      0,00        0,00"
           << "Bebida           0,00      0,00      0,00        0,00"
           << "Otros            0,00      0,00      0,00        0,00"
-          << "Total Abonos     0,00      0,00      0,00        0,00" << simple
-          << "Mesas Abiertas Pendientes:        3" << simple // the demo's open tables
-          << "Lineas  Anuladas:                 0"
-          << "Mesas   Anuladas:                 0"
-          << "Tickets Anulados:                 0"
-          << "Tickets Modificados:              0" << simple
-          << "00-01:         0   08-09:          0   16-17:          0"
-          << "01-02:         0   09-10:          0   17-18:          1"
-          << "02-03:         0   10-11:          0   18-19:          0"
-          << "03-04:         0   11-12:          0   19-20:          0"
-          << "04-05:         0   12-13:          0   20-21:          0"
-          << "05-06:         0   13-14:          1   21-22:          0"
-          << "06-07:         0   14-15:          0   22-23:          0"
-          << "07-08:         0   15-16:          0   23-24:          0" << doble << ""
-          << QByteArray("\x1D\x56\x42\x00", 4);
+          << "Total Abonos     0,00      0,00      0,00        0,00";
+        l << mesasYHoras(simple, doble) << "" << QByteArray("\x1D\x56\x42\x00", 4);
         QByteArray b;
         for (const QByteArray &x : l)
             b += x + "\r\n";
@@ -233,19 +235,43 @@ TEST_P(CierreXZTest, TheChecksEndTheRunBeforeItWritesAnything)
     }
 }
 
-// A department that prints its closing on a page printer: that form is not built yet, so the
-// department gets no receipt codes and its Z does not run.
-TEST_P(CierreXZTest, APagePrinterDepartmentIsNotClosed)
+// A department that prints its closing on a page printer: the report is a page document in
+// the printer's spool, no receipt job is sent, and the Z runs after it.
+TEST_P(CierreXZTest, APagePrinterDepartmentIsClosedOnThePage)
 {
     sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 1 WHERE IdDepartamento = 1"));
     EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
-    EXPECT_EQ(vistos,
-        QStringList { QStringLiteral("Error: El cierre en impresora de páginas del "
-                                     "Departamento 1 no está disponible") });
+    Param.lLaser = QStringLiteral("0");
+    EXPECT_EQ(vistos, QStringList { QStringLiteral("Aviso: Proceso Z concluído...") });
     EXPECT_TRUE(trabajos().isEmpty());
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 0);
+    const QDir cola(carpeta.path() + QStringLiteral("/Impresora Tickets"));
+    EXPECT_EQ(cola.entryList({ QStringLiteral("*.pdf") }, QDir::Files).size(), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Z = 1")), 3);
     EXPECT_EQ(
-        cuenta(QStringLiteral("SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = 1")), 0);
+        cuenta(QStringLiteral("SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = 1")), 1);
+}
+
+// A payment form the department does not have counts as other and is named once in the log,
+// however many lines and slots carry it.
+TEST_P(CierreXZTest, AnUnknownFormIsNamedOnceInTheLog)
+{
+    sql(QStringLiteral(
+        "INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Unidades, Importe, FormadePago, "
+        "Turno, Fecha, IDKUZ, Fp0, Imp0, Fp1, Imp1) VALUES "
+        "(1, 9, 1, 1, 2, 77, 'Noche', '2026-12-18', '1', 77, 1, 1, 1),"
+        "(1, 9, 2, 1, 0, 77, 'Noche', '2026-12-18', '1', 77, 1, 1, 1),"
+        "(1, 10, 1, 1, 3, 77, 'Noche', '2026-12-18', '1', NULL, 0, NULL, 0)"));
+    static QString registro;
+    registro.clear();
+    const QtMessageHandler anterior = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &m) { registro += m + u'\n'; });
+    const FinCierre fin = ejecutaCierre(db(), peticion(false), entorno);
+    qInstallMessageHandler(anterior);
+    EXPECT_EQ(fin, FinCierre::Hecho);
+    EXPECT_EQ(
+        registro.count(QStringLiteral("la forma de pago 77 no existe en el Departamento 1")), 1)
+        << registro.toStdString();
+    EXPECT_EQ(registro.count(QStringLiteral("no existe en el Departamento")), 1);
 }
 
 TEST_P(CierreXZTest, OpenTablesStopAZAfterTheAuditRow)
@@ -263,7 +289,7 @@ TEST_P(CierreXZTest, OpenTablesStopAZAfterTheAuditRow)
 }
 
 // The compressed layout: 32-byte rules, four lines per slot, the shift totals without the
-// invitation, the cut and a form feed; then the end of the job.
+// invitation, the cut and a form feed; the open tables, counts and hours; then the end.
 TEST_P(CierreXZTest, TheCompressedReportListsEverySlotAndTheShiftTotals)
 {
     Param.lCierreComprimido = QStringLiteral("1");
@@ -298,8 +324,10 @@ TEST_P(CierreXZTest, TheCompressedReportListsEverySlotAndTheShiftTotals)
     const char *cobrado[] = { "0,40", "0,20", "0,00", "0,60" };
     for (int t = 0; t < 4; ++t)
         l << s1 + etiquetas[t] + QByteArray(7, ' ') + "   " + s33 + cobrado[t];
-    l << s1 + doble << QByteArray("\x1D\x56\x42\x00", 4) << "\x0C"
-      << "" << QByteArray("\x1D\x56\x42\x00", 4);
+    l << s1 + doble << QByteArray("\x1D\x56\x42\x00", 4) << "\x0C";
+    // Then the open tables, the counts, the hours and the rule, without the credit notes.
+    l << mesasYHoras(QByteArray(32, char(0xC4)), doble);
+    l << "" << QByteArray("\x1D\x56\x42\x00", 4);
     QByteArray b;
     for (const QByteArray &x : l)
         b += x + "\r\n";

@@ -14,10 +14,7 @@ using platform::Importe;
 
 namespace {
 
-Importe eur(const char *t)
-{
-    return Importe::fromText(QString::fromUtf8(t)).valueOr(Importe::max());
-}
+using test::eur;
 
 class InformeFormasTest : public test::SitioCierre
 {
@@ -81,6 +78,30 @@ TEST_P(InformeFormasTest, TheDocumentsOfAFormCountEachDocumentOnce)
         auto n = NumeroTiquetsFormaPago(db(), c.forma, c.departamento, c.terminal);
         ASSERT_TRUE(n.ok()) << n.error().toStdString();
         EXPECT_EQ(*n, c.esperado);
+    }
+}
+
+// The counts of every slot at once are those of each form alone, for the department and for
+// one terminal.
+TEST_P(InformeFormasTest, TheCountsOfAllSlotsAreThoseOfEachForm)
+{
+    const DatosDpto datos = dpto();
+    TotalesCierre t;
+    iniciaTotales(t, datos);
+    for (const char *terminal : { "", "1", "2" }) {
+        SCOPED_TRACE(terminal);
+        PeticionCierre p;
+        p.porTerminal = *terminal != 0;
+        p.idKuz = QString::fromUtf8(terminal);
+        std::array<int, kSlots> todas {};
+        const platform::Status st = TiquetsFormasPago(db(), p, t, 1, todas);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        for (int s = 0; s < t.slotsUsados(); ++s) {
+            auto una = NumeroTiquetsFormaPago(db(), t.codigoFormaPago[size_t(s)], 1,
+                p.porTerminal ? std::optional<QString>(p.idKuz) : std::nullopt);
+            ASSERT_TRUE(una.ok());
+            EXPECT_EQ(todas[size_t(s)], *una) << "slot " << s;
+        }
     }
 }
 

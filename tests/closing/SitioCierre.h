@@ -4,6 +4,7 @@
 // notes, the default printer profile, and every notice and question taken down.
 #include "closing/CierreXZ.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Importe.h"
 #include "printing/PerfilImpresora.h"
 #include "support/SitioDemoImpresion.h"
 #include "terminal/TerminalParams.h"
@@ -11,6 +12,12 @@
 #include <QStringList>
 
 namespace kuz::test {
+
+// An amount written as text ("-45.50"); an unreadable one is the largest amount.
+inline platform::Importe eur(const char *t)
+{
+    return platform::Importe::fromText(QString::fromUtf8(t)).valueOr(platform::Importe::max());
+}
 
 class SitioCierre : public SitioDemoImpresion
 {

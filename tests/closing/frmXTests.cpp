@@ -1,12 +1,12 @@
 // The closing dialog on the demo site, offscreen: its captions, the request it builds, the
 // notices of bad choices, a waiter card read, and an X and a Z run from its Accept key.
-#include "support/Pantallazo.h"
 #include "closing/frmX.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
+#include "support/Pantallazo.h"
 #include "support/SitioDemoImpresion.h"
 #include "support/TestEnvironment.h"
 #include "terminal/TerminalParams.h"
@@ -163,6 +163,42 @@ TEST_P(frmXTest, AZFromTheDialogReportsMovesAndCloses)
     ASSERT_TRUE(n.ok());
     EXPECT_EQ(n->toInt(), 1) << avisos.join(u'\n').toStdString();
     EXPECT_FALSE(x->isVisible());
+}
+
+// While the run goes the dialog is disabled, its progress bar follows the lines read, and a
+// second Accept (here pressed from a notice of the run) starts nothing.
+TEST_P(frmXTest, ASecondAcceptDuringTheRunDoesNothingAndTheBarFollowsTheLines)
+{
+    sql(QStringLiteral("DELETE FROM Tira; INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, "
+                       "Unidades, Importe, FormadePago, Turno, IDKUZ) VALUES "
+                       "(1, 5, 1, 1, 2.5, 1, 'Tarde', '1'), (1, 5, 2, 1, 1, 1, 'Tarde', '1'), "
+                       "(1, 6, 1, 1, 4, 1, 'Noche', '1')"));
+    test::writeIni("[Orbanza]\r\nIDKuz=1\r\n");
+    frmX *x = abre(true);
+    x->cCamarero->setCaption(QStringLiteral("1"));
+    QStringList durante;
+    platform::Modal::script([&](QDialog &d) {
+        avisos << test::textoDialogo(d);
+        durante << QStringLiteral("%1 %2/%3")
+                       .arg(x->isEnabled() ? QStringLiteral("activo") : QStringLiteral("inactivo"))
+                       .arg(x->ProgressBar1->value())
+                       .arg(x->ProgressBar1->maximum());
+        x->bAceptar->press();
+        d.accept();
+    });
+    x->bAceptar->press();
+    ASSERT_FALSE(durante.isEmpty()) << avisos.join(u'\n').toStdString();
+    for (const QString &v : durante)
+        EXPECT_EQ(v, QStringLiteral("inactivo 3/3"));
+    // One report and one Z, not two.
+    EXPECT_EQ(
+        test::trabajosEnCola(carpeta.path() + QStringLiteral("/Impresora Tickets")).size(), 1);
+    EXPECT_EQ(avisos.count(QStringLiteral("Aviso: Proceso Z concluído...")), 1)
+        << avisos.join(u'\n').toStdString();
+    auto n = db().scalar(QStringLiteral("SELECT ContadorZ FROM Departamentos WHERE "
+                                        "IdDepartamento = 1"));
+    ASSERT_TRUE(n.ok());
+    EXPECT_EQ(n->toInt(), 1);
 }
 
 } // namespace

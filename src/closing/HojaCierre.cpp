@@ -1,0 +1,34 @@
+#include "closing/HojaCierre.h"
+
+#include "terminal/TerminalParams.h"
+
+using kuz::platform::Result;
+using kuz::printing::DispositivoPagina;
+
+namespace kuz::closing {
+
+Result<DispositivoPagina *> abreHojaCierre(
+    const QString &impresora, double margenSuperior, double margenIzquierdo, bool bandeja)
+{
+    using namespace printing;
+    auto abierta = AbreImpresoraPagina(impresora, QStringLiteral("Orbanza"));
+    if (abierta.ok())
+        ObjImpresion = std::move(abierta.value());
+    else if (!ObjImpresion || ObjImpresion->terminado())
+        return Result<DispositivoPagina *>::failureOf(abierta);
+    DispositivoPagina &hoja = *ObjImpresion;
+    FuentePagina f = hoja.fuente();
+    bool ok = false;
+    const double tamano = Param.lTamañoLetraLaser.trimmed().toDouble(&ok);
+    f.tamano = ok && tamano > 0 ? tamano : 11;
+    hoja.setFuente(f);
+    if (bandeja)
+        hoja.setBandeja(Param.lNumeroBandeja.trimmed().toInt());
+    nMargenSuperior = margenSuperior;
+    nMargenIzquierdo = margenIzquierdo;
+    hoja.setCurrentX(0);
+    hoja.setCurrentY(margenSuperior);
+    return &hoja;
+}
+
+} // namespace kuz::closing

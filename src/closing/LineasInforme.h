@@ -1,0 +1,101 @@
+#pragma once
+
+#include "app/common/Fechas.h"
+#include "app/common/Texto.h"
+#include "closing/TotalesCierre.h"
+#include "platform/core/Importe.h"
+#include "printing/TrabajoTexto.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <array>
+
+// The pieces of the closing report's lines that its text and page forms share, composed as
+// text: the caller converts them for the receipt printer or places them on the page.
+namespace kuz::closing::lineas {
+
+inline QString izq(const QString &v, int n)
+{
+    return app::AjustaCampo(v.trimmed(), QStringLiteral("I"), n, u' ');
+}
+inline QString der(const QString &v, int n)
+{
+    return app::AjustaCampo(v.trimmed(), QStringLiteral("D"), n, u' ');
+}
+inline QString dinero(platform::Importe i)
+{
+    return printing::FormatoMascara(i, QStringLiteral("0.00"));
+}
+inline QString entero(double n)
+{
+    return printing::FormatoMascara(n, QStringLiteral("#,0"));
+}
+
+// A payment form's row: description, the three shifts, the day and its documents (56).
+inline QString filaForma(
+    const QString &desc, const std::array<platform::Importe, 4> &importe, int documentos)
+{
+    return izq(desc, 9) + QStringLiteral("   ") + der(dinero(importe[0]), 9) + u' '
+        + der(dinero(importe[1]), 9) + u' ' + der(dinero(importe[2]), 9) + QStringLiteral("   ")
+        + der(dinero(importe[3]), 9) + u' ' + izq(entero(documentos), 2);
+}
+
+// The cash row with the card tips of each shift deducted (55).
+inline QString filaEfectivoTips(const QString &desc,
+    const std::array<platform::Importe, 4> &importe, const std::array<platform::Importe, 3> &tips)
+{
+    const platform::Importe total = tips[0] + tips[1] + tips[2];
+    return desc.left(4) + QStringLiteral("-Tips Tarj") + QStringLiteral("  ")
+        + der(dinero(importe[0] - tips[0]), 7) + u' ' + der(dinero(importe[1] - tips[1]), 9) + u' '
+        + der(dinero(importe[2] - tips[2]), 9) + QStringLiteral("  ")
+        + der(dinero(importe[3] - total), 10);
+}
+
+// "hh-hh" of the hour lines.
+inline QString etiquetaHora(int h)
+{
+    return QStringLiteral("%1-%2")
+        .arg(h, 2, 10, QLatin1Char('0'))
+        .arg(h + 1, 2, 10, QLatin1Char('0'));
+}
+
+inline QString fechaCorta(const QDate &d)
+{
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// The shift of an exact Turno text, -1 for any other.
+inline int turnoExacto(const QVariant &turno)
+{
+    static const QString nombres[]
+        = { QStringLiteral("Mañana"), QStringLiteral("Tarde"), QStringLiteral("Noche") };
+    for (int i = 0; i < 3; ++i)
+        if (turno.toString() == nombres[i])
+            return i;
+    return -1;
+}
+
+// The ranges of dates, tickets and (with `albaranes`) delivery notes by shift: a 12-character
+// label and three fields of 9 (41 characters).
+inline QStringList rangos(const TotalesCierre &t, bool albaranes)
+{
+    QStringList l;
+    auto rango = [&](const char *etiqueta, auto valor) {
+        l << QString::fromUtf8(etiqueta) + der(valor(0), 9) + u' ' + der(valor(1), 9) + u' '
+                + der(valor(2), 9);
+    };
+    rango("De fecha    ", [&](int i) { return app::FormateaFecha(t.fechaDesde[size_t(i)]); });
+    rango("A  fecha    ", [&](int i) { return app::FormateaFecha(t.fechaHasta[size_t(i)]); });
+    rango("De tiquet   ", [&](int i) { return QString::number(t.tiquetDesde[size_t(i)]); });
+    rango("A  tiquet   ", [&](int i) { return QString::number(t.tiquetHasta[size_t(i)]); });
+    if (albaranes) {
+        rango("De Albaran  ", [&](int i) { return QString::number(t.albaranDesde[size_t(i)]); });
+        rango("A  Albaran  ", [&](int i) { return QString::number(t.albaranHasta[size_t(i)]); });
+    }
+    return l;
+}
+
+} // namespace kuz::closing::lineas

@@ -1,0 +1,173 @@
+#include "closing/TiquetNuevoCierre.h"
+
+#include "app/common/Fechas.h"
+#include "closing/FechaNegocio.h"
+#include "closing/FormasInforme.h"
+#include "closing/HojaCierre.h"
+#include "closing/LineasInforme.h"
+#include "data/lookups/Departamentos.h"
+#include "data/tira/Operaciones.h"
+#include "platform/core/Clock.h"
+#include "platform/printing/RawPrinter.h"
+#include "printing/EnvioImpresora.h"
+#include "printing/ImpresorasDpto.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/page/ImpresionPagina.h"
+#include "terminal/TerminalParams.h"
+
+using kuz::platform::Db;
+using kuz::platform::Result;
+using kuz::platform::Status;
+using kuz::printing::DispositivoPagina;
+
+namespace kuz::closing {
+
+using namespace lineas;
+
+namespace {
+
+using Hoja = HojaCierre;
+constexpr double kTurnosX[] = { 2.0, 3.3, 4.4, 5.4 };
+constexpr double kRegla = 8, kReglaMesas = 6.5;
+
+std::array<QString, 4> importes(const std::array<Importe, kTurnos> &v)
+{
+    return { dinero(v[0]), dinero(v[1]), dinero(v[2]), dinero(v[3]) };
+}
+
+} // namespace
+
+Status dibujaTiquetNuevoCierre(DispositivoPagina &hoja, const PeticionCierre &p,
+    const DatosListado &d, const TotalesCierre &t, const DatosDpto &dpto)
+{
+    Hoja h(hoja);
+    if (!p.z)
+        h.linea(QStringLiteral("Listado Cierre KUZ (X)"));
+    h.regla(kRegla);
+    h.linea(QStringLiteral("Departamento: ") + d.nombreDpto);
+    h.linea(p.z ? QStringLiteral("              (CON BORRADO)")
+                : QStringLiteral("              (SIN BORRADO)"));
+    h.linea(QStringLiteral("Camarero    : ") + d.camarero);
+    h.linea(QStringLiteral("Fecha Hotel : ") + fechaCorta(d.fecha));
+    h.linea(QStringLiteral("Fecha       : ") + fechaCorta(platform::Clock::today()));
+    h.regla(kRegla);
+    h.linea(QStringLiteral("Concepto       Mañana     Tarde     Noche      Total  Nº"));
+    h.regla(kRegla);
+    for (const QString &l : rangos(t, Param.PreFacturaTexto != u"0"))
+        h.linea(l);
+    h.regla(kRegla);
+
+    for (int s = 0; s < t.slotsUsados(); ++s) {
+        const size_t k = size_t(s);
+        h.columnas(dpto.descripcion(t.codigoFormaPago[k]).left(12),
+            { dinero(t.totalFormaPago[0][k]), dinero(t.totalFormaPago[1][k]),
+                dinero(t.totalFormaPago[2][k]), dinero(t.totalFormaPago[3][k]) },
+            kTurnosX, false);
+        h.en(6.4, entero(d.tiquetsFormaPago[k]), true);
+    }
+    h.regla(kRegla);
+    h.columnas(QStringLiteral("Totales  "), importes(cobradoTurno(t, dpto)), kTurnosX);
+    h.regla(kRegla);
+    h.columnas(QStringLiteral("Pax      "),
+        { entero(t.comensales[0]), entero(t.comensales[1]), entero(t.comensales[2]),
+            entero(t.comensales[3]) },
+        kTurnosX);
+    h.columnas(QStringLiteral("Comida   "), importes(t.comida), kTurnosX);
+    h.columnas(QStringLiteral("Bebida   "), importes(t.bebida), kTurnosX);
+    h.columnas(QStringLiteral("Otros    "), importes(t.otros), kTurnosX);
+    h.regla(kRegla);
+
+    const auto &ab = d.abonos;
+    h.linea(izq(QStringLiteral("Total Abonos"), 13) + QStringLiteral("   ") + der(dinero(ab[0]), 5)
+        + u' ' + der(dinero(ab[1]), 9) + u' ' + der(dinero(ab[2]), 9) + QStringLiteral("   ")
+        + der(dinero(ab[0] + ab[1] + ab[2]), 9));
+    h.regla(kRegla);
+    h.regla(kReglaMesas);
+    h.en(0, QStringLiteral("Mesas Abiertas Pendientes: "));
+    h.en(6.0, entero(d.mesasPendientes), true);
+    h.regla(kReglaMesas);
+    if (Param.lNoVerEstadisMesasCierre != u"1")
+        for (int i = 0; i < 8; ++i)
+            for (int c = 0; c < 3; ++c) {
+                const int hora = i + 8 * c;
+                h.en(2.0 * c, etiquetaHora(hora) + u':');
+                h.en(2.0 * c + 1, QString::number(t.tiquetsHora[size_t(hora)]), c == 2);
+            }
+    if (!d.tips.empty()) {
+        h.linea(izq(QStringLiteral("Tips"), 9));
+        h.regla(kRegla);
+        h.linea(izq(QStringLiteral("Forma Pago"), 15) + u' ' + der(QStringLiteral("Importe"), 15));
+        h.regla(kRegla);
+        Importe total;
+        for (const DatosListado::Tips &f : d.tips) {
+            h.linea(izq(f.descripcion, 15) + u' ' + der(dinero(f.suma), 15));
+            total += f.suma;
+        }
+        h.regla(kRegla);
+        h.linea(der(QStringLiteral("Total"), 15) + u' ' + der(dinero(total), 15));
+    }
+    if (!hoja.error().isEmpty())
+        return Status::failure(hoja.error());
+    return {};
+}
+
+Result<bool> imprimeTiquetNuevoCierre(Db &db, const PeticionCierre &peticion, const DatosDpto &dpto,
+    const TotalesCierre &t, EnvioInforme &envio)
+{
+    using R = Result<bool>;
+    using namespace printing;
+    QString impresora;
+    if (Param.lImpresoraPred != u"0") {
+        impresora = platform::RawPrinter::shared().defaultPrinter();
+        auto carga = CargaImpresora(dpto.departamento, impresora);
+        if (!carga.ok())
+            return R::failureOf(carga);
+    } else {
+        impresora = DispositivoImpresora(peticion.destino);
+        if (impresora != kPorPantalla) {
+            auto laser = data::DptoTieneImpLaser(dpto.departamento);
+            if (!laser.ok())
+                return R::failureOf(laser);
+            Param.lLaser = *laser;
+        }
+        // A name that is no printer (the screen among them) leaves the current one.
+        if (!platform::RawPrinter::shared().setDefault(impresora))
+            impresora = platform::RawPrinter::shared().defaultPrinter();
+    }
+
+    DatosListado d;
+    d.departamento = dpto.departamento;
+    d.camarero = QString::number(peticion.camarero);
+    auto nombre = data::LeeDepartamento(dpto.departamento);
+    if (!nombre.ok())
+        return R::failureOf(nombre);
+    d.nombreDpto = *nombre;
+    d.fecha = Param.lFechaHotNo != u"0" ? platform::Clock::today()
+                                        : fechaNegocio(ReglaFecha::Comprimido, dpto.departamento);
+    if (const Status st = leeDatosListado(db, dpto, d); !st.ok())
+        return R::failureOf(st);
+    if (const Status st = TiquetsFormasPago(db, peticion, t, dpto.departamento, d.tiquetsFormaPago);
+        !st.ok())
+        return R::failureOf(st);
+    auto mesas = MesasPendientes(db, dpto.departamento);
+    if (!mesas.ok())
+        return R::failureOf(mesas);
+    d.mesasPendientes = *mesas;
+
+    auto abierta = abreHojaCierre(impresora, 1.0, 0, false);
+    if (!abierta.ok())
+        return R::failureOf(abierta);
+    DispositivoPagina &hoja = **abierta;
+    if (const Status st = dibujaTiquetNuevoCierre(hoja, peticion, d, t, dpto); !st.ok()) {
+        hoja.killDoc();
+        return R::failureOf(st);
+    }
+    if (const Status st = FinDocumento(hoja); !st.ok())
+        return R::failureOf(st);
+    if (envio.tras)
+        if (const Status st = envio.tras(); !st.ok())
+            return R::failureOf(st);
+    return true;
+}
+
+} // namespace kuz::closing
