@@ -1,6 +1,7 @@
 #include "support/FirmanteTBAIFalso.h"
 
 #include "fiscal/ticketbai/Crc8.h"
+#include "support/EsquemasFiscales.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -297,51 +298,10 @@ QByteArray FirmanteTBAIFalso::responde(const Peticion &p)
     return respuesta;
 }
 
-QString carpetaDatosFiscales()
-{
-    const QString env = qEnvironmentVariable("KUZ_FISCAL_DATA");
-    if (!env.isEmpty())
-        return QDir(env).absolutePath();
-    return QDir(QStringLiteral(KUZ_SOURCE_DIR) + QStringLiteral("/../shared/data")).absolutePath();
-}
-
-namespace {
-
-std::string xmllint(const QString &esquema, const QByteArray &documento)
-{
-    const QString datos = carpetaDatosFiscales();
-    if (!QFileInfo::exists(esquema))
-        return "missing schema " + esquema.toStdString();
-    const QString catalogo = datos + QStringLiteral("/catalog.xml");
-    if (!QFileInfo::exists(catalogo))
-        return "missing catalog " + catalogo.toStdString();
-    QTemporaryDir dir;
-    QFile f(dir.filePath(QStringLiteral("doc.xml")));
-    if (!f.open(QIODevice::WriteOnly) || f.write(documento) != documento.size())
-        return "cannot write the document";
-    f.close();
-    QProcess p;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XML_CATALOG_FILES"), catalogo);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("xmllint"),
-        { QStringLiteral("--nonet"), QStringLiteral("--noout"), QStringLiteral("--schema"), esquema,
-            f.fileName() });
-    if (!p.waitForFinished(30000))
-        return "xmllint did not run: " + p.errorString().toStdString();
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return "xmllint " + std::to_string(p.exitCode()) + ": "
-            + QString::fromUtf8(p.readAllStandardError()).toStdString();
-    return {};
-}
-
-} // namespace
-
 std::string validaTicketBAI(const QString &firmado)
 {
-    const QString datos = carpetaDatosFiscales();
     const QByteArray doc = firmado.toUtf8();
-    std::string e = xmllint(datos + QStringLiteral("/ticketbai/ticketBai V1-2.xsd"), doc);
+    std::string e = validaXml(doc, QStringLiteral("ticketbai/ticketBai V1-2.xsd")).toStdString();
     if (!e.empty())
         return "TicketBAI: " + e;
     const qsizetype desde = doc.indexOf("<xades:QualifyingProperties");
@@ -351,7 +311,7 @@ std::string validaTicketBAI(const QString &firmado)
         return "no QualifyingProperties";
     const QByteArray xades = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
         + doc.mid(desde, hasta + finTag.size() - desde);
-    e = xmllint(datos + QStringLiteral("/ticketbai/XAdES01903v132-201601.xsd"), xades);
+    e = validaXml(xades, QStringLiteral("ticketbai/XAdES01903v132-201601.xsd")).toStdString();
     return e.empty() ? e : "XAdES: " + e;
 }
 

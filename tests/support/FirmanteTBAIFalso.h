@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/EsquemasFiscales.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -70,8 +72,6 @@ private:
 // whole document and XAdES 1.3.2 over its QualifyingProperties, with xmllint and the shared
 // catalog. An empty text when it passes, else what failed (a missing schema fails too).
 std::string validaTicketBAI(const QString &firmado);
-// The folder of the official schemas (KUZ_FISCAL_DATA, else ../shared/data beside the tree).
-QString carpetaDatosFiscales();
 
 // An identifier or QR address as stored or printed: its format and its CRC-8 ("" when sound).
 std::string compruebaHuellaTBAI(const QString &huella);

@@ -86,39 +86,6 @@ void parametrosVerifactu(const QString &url)
     Param.lTimeOutVerifactu = 5000;
 }
 
-QString carpetaDatosFiscales()
-{
-    const QString env = qEnvironmentVariable("KUZ_FISCAL_DATA");
-    if (!env.isEmpty())
-        return env;
-    return QDir(sourceDir()).absoluteFilePath(QStringLiteral("../shared/data"));
-}
-
-QString validaXml(const QByteArray &xml, const QString &esquema)
-{
-    const QDir datos(carpetaDatosFiscales());
-    const QString xsd = datos.filePath(esquema);
-    if (!QFileInfo::exists(xsd))
-        return QStringLiteral("falta el esquema ") + xsd;
-    QTemporaryFile f;
-    if (!f.open())
-        return QStringLiteral("no se puede escribir el documento");
-    f.write(xml);
-    f.flush();
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XML_CATALOG_FILES"), datos.filePath(QStringLiteral("catalog.xml")));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("xmllint"),
-        { QStringLiteral("--nonet"), QStringLiteral("--noout"), QStringLiteral("--schema"), xsd,
-            f.fileName() });
-    if (!p.waitForFinished(20000))
-        return QStringLiteral("xmllint no responde: ") + p.errorString();
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return QString::fromUtf8(p.readAllStandardError());
-    return {};
-}
-
 QString huellaAlta(const QString &nif, const QString &numSerie, const QString &fecha,
     const QString &tipoFactura, const QString &cuotaTotal, const QString &importeTotal,
     const QString &huellaAnterior, const QString &fechaHora)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/EsquemasFiscales.h"
 #include "support/HttpTestServer.h"
 
 #include <QByteArray>
@@ -10,13 +11,6 @@
 #include <mutex>
 
 namespace kuz::test {
-
-// The fiscal schemas' folder: KUZ_FISCAL_DATA, else shared/data beside the source tree.
-QString carpetaDatosFiscales();
-// Validates an XML document against a schema of that folder with xmllint (offline, through the
-// folder's catalogue); the tool's complaint when it does not pass. A missing schema or tool is
-// a failure too, never a pass.
-QString validaXml(const QByteArray &xml, const QString &esquema);
 
 // The agency's fingerprint of a record: SHA-256 of its fields in the agency's order, upper-case
 // hex.
