@@ -571,11 +571,20 @@ bool fKUZ::grupoArticulos(int indice, int categoria, int producto)
 void fKUZ::opcionesTrasReserva(
     int indice, int categoria, int producto, const data::LineaTira &linea)
 {
+    const int dpto = linea.departamento;
     if (Param.lMuestraAtributosGrid == u"1") {
         auto tiene = data::TieneAtributos(categoria, producto);
         if (falla(tiene))
             return;
-        if (*tiene) {
+        auto todos
+            = *tiene ? data::CargaPlatosMenuProducto(categoria, producto) : Result<bool>(false);
+        if (falla(todos))
+            return;
+        if (*todos) {
+            RefrescaLineas();
+            Data1->moveLast();
+            InsertaLineasAtributos(categoria, producto, dpto);
+        } else if (*tiene) {
             auto *d = abreOpciones<frmAtrib>(indice, categoria, producto);
             if (linea.orden >= 1 && linea.orden <= 5)
                 d->bOrden(linea.orden - 1)->setValue(true);
@@ -593,6 +602,18 @@ void fKUZ::opcionesTrasReserva(
         }
     } else {
         cAtributo.clear();
+    }
+
+    auto combo = data::EsProductoCombo(categoria, producto);
+    if (falla(combo) || !*combo)
+        return;
+    auto automatico = data::EsComboAutomatico(categoria, producto);
+    if (falla(automatico))
+        return;
+    if (*automatico) {
+        RefrescaLineas();
+        Data1->moveLast();
+        InsertaLineasCombo(categoria, producto, dpto);
     }
 }
 

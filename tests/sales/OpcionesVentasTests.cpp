@@ -2,9 +2,12 @@
 // before and after the insert, article groups; the option loaders; the delete key.
 #include "sales/fKUZ.h"
 
+#include "app/dialogs/Avisos.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
+#include "printing/PerfilImpresora.h"
 #include "sales/dialogs/frmAtrib.h"
 #include "sales/dialogs/frmBorra.h"
 #include "sales/dialogs/frmCompras.h"
@@ -13,13 +16,17 @@
 #include "sales/panel/OpcionesPanel.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
+#include "support/Impresion.h"
 #include "support/PantallaVentas.h"
 #include "support/Pantallazo.h"
+#include "support/ProgramaAnota.h"
+#include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 #include <QMessageBox>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -101,7 +108,15 @@ public:
     void responde(QDialog &d)
     {
         const QString n = d.objectName();
-        vistos << (n == u"frmAviso" || n == u"MsgBox" ? test::textoDialogo(d) : n);
+        vistos << test::textoDialogo(d);
+        if (n == u"frmMsgBox") {
+            const bool si = !respuestas.isEmpty() && respuestas.takeFirst();
+            static_cast<app::frmMsgBox &>(d)
+                .findChild<TouchButton *>(
+                    si ? QStringLiteral("bAceptar") : QStringLiteral("bCancelar"))
+                ->press();
+            return;
+        }
         if (n == u"MsgBox") {
             auto &m = static_cast<QMessageBox &>(d);
             const bool si = !respuestas.isEmpty() && respuestas.takeFirst();
@@ -338,6 +353,66 @@ TEST_P(OpcionesVentas, LoadersPaintTheirSlots)
     Forms::unload<sales::frmAtrib>();
 }
 
+// A product with an automatic combo books its line at its price and then its components at 0,
+// "N", by course; one whose dishes all load books its attributes as lines; with the combo's
+// first row not automatic, no component is booked.
+TEST_P(OpcionesVentas, AComboOrADishWithAllItsAttributesBooksTheirLines)
+{
+    sql(QStringLiteral(
+        "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Precio, CargaPlatosMenu) "
+        "VALUES (2, 15, 'Menú del día', 14, 0), (2, 16, 'Parrillada', 20, 1), "
+        "(2, 17, 'Menú niños', 9, 0);"
+        "INSERT INTO Combos (IdCategoria, IdProducto, Automatico, Categoria, Codigo, Orden, "
+        "Unidades, CogerUnidadAuto) VALUES (2, 15, 1, 1, 20, 3, 1, 0), "
+        "(2, 15, 1, 2, 13, 14, 1, 0), (2, 15, 1, 1, 21, 33, 1, 1), (2, 17, 0, 1, 20, 0, 1, 0);"
+        "INSERT INTO Atributos (IdCategoria, IdProducto, IdCodAtributo, Categoria, Codigo, "
+        "Descripcion) VALUES (2, 16, 0, 2, 13, 'Entrecot'), (2, 16, 1, 1, 20, 'Cola')"));
+    const std::pair<int, int> ranuras[] = { { 2, 15 }, { 2, 16 }, { 2, 17 } };
+    for (int i = 0; i < 3; ++i) {
+        sales::BotonIdCategoria[5 + i] = ranuras[i].first;
+        sales::BotonIdProducto[5 + i] = ranuras[i].second;
+    }
+    sales::BotonPrecio1[5] = Importe::fromText(QStringLiteral("14")).value();
+    sales::BotonPrecio1[6] = Importe::fromText(QStringLiteral("20")).value();
+    sales::BotonPrecio1[7] = Importe::fromText(QStringLiteral("9")).value();
+    Param.lMuestraAtributosGrid = QStringLiteral("1");
+    auto filas = [this](const QString &mesa) {
+        auto r = db().query(QStringLiteral("SELECT Secuencia, Codigo, Unidades, Importe, "
+                                           "Tarifa, Orden, \"Desc\" FROM TiraAbierta WHERE "
+                                           "Mesa = ? ORDER BY Secuencia"),
+            { mesa });
+        QStringList out;
+        for (const QSqlRecord &f : r.valueOr({}))
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                       .arg(f.value(0).toString(), f.value(1).toString(), f.value(2).toString(),
+                           Importe::fromVariant(f.value(3)).value().toString(2),
+                           f.value(4).toString().trimmed(), f.value(5).toString(),
+                           f.value(6).isNull() ? QStringLiteral("-") : f.value(6).toString());
+        return out;
+    };
+    enMesa(QStringLiteral("50"), 1);
+    v->cPanta->setText(QStringLiteral("2"));
+    v->bBoton_Click(5);
+    EXPECT_EQ(filas(QStringLiteral("50")),
+        (QStringList { QStringLiteral("1|15|2|14,00|N|0|-"), QStringLiteral("2|20|2|0,00|N|1|-"),
+            QStringLiteral("3|13|2|0,00|N|2|-"), QStringLiteral("4|21|1|0,00|N|4|-") }));
+    EXPECT_EQ(v->Data1->rowCount(), 4);
+    EXPECT_TRUE(vistos.isEmpty()) << vistos.join(u'|').toStdString();
+
+    enMesa(QStringLiteral("51"), 1);
+    v->cPanta->setText(QStringLiteral("1"));
+    v->bBoton_Click(6);
+    EXPECT_EQ(filas(QStringLiteral("51")),
+        (QStringList { QStringLiteral("1|16|1|20,00|N|0|-"),
+            QStringLiteral("2|13|1|0,00|N|1|*Entrecot*"),
+            QStringLiteral("3|20|1|0,00|N|1|*Cola*") }));
+
+    enMesa(QStringLiteral("52"), 1);
+    v->cPanta->setText(QStringLiteral("1"));
+    v->bBoton_Click(7);
+    EXPECT_EQ(filas(QStringLiteral("52")), QStringList { QStringLiteral("1|17|1|9,00|N|0|-") });
+}
+
 // The delete key: no table, an open table, a printed one refused to a waiter and opened to an
 // administrator with its title, and the title back to "Eliminar" at the next opening.
 TEST_P(OpcionesVentas, TheDeleteKeyGuardsAPrintedTable)
@@ -443,6 +518,77 @@ TEST_P(OpcionesVentas, TheInvitationKeyInvitesAndChargesAgain)
     v->bInvi_Click();
     EXPECT_EQ(vistos.value(2), QStringLiteral("Invitación de Cargo: La línea ya no existe"));
     EXPECT_TRUE(v->Data1->isEmpty());
+}
+
+// With the note switched on, an invitation prints the signature note on the department's ticket
+// printer, whole; taking it back prints nothing; a printer that refuses it asks to retry, once
+// more on yes, and not again on no.
+TEST_P(OpcionesVentas, AnInvitationPrintsItsSignatureNote)
+{
+    QTemporaryDir carpeta;
+    RawPrinter::shared().configure(
+        { { QStringLiteral("Caja"), QStringLiteral("spool:") + carpeta.path() } });
+    printing::Perfil.cImpTamano = QStringLiteral("Chr(27) + \"!\" + Chr(~)");
+    Param.lImprimeInvitaProducto = 1;
+    Param.lCorteManual = QStringLiteral("0");
+    // The test mode's preview: the editor is handed a copy of the note, never the print file.
+    Param.lTest = QStringLiteral("1");
+    const QString anota = carpeta.filePath(QStringLiteral("editor.txt"));
+    test::writeIni(
+        QStringLiteral("[Programas]\r\nEditor=%1\r\n").arg(test::programaQueAnota(anota)).toUtf8());
+    sql(QStringLiteral(
+        "UPDATE Personal SET PuedeInvitar = 1 WHERE IdCodPersonal = 3;"
+        "UPDATE Departamentos SET Impresora1 = 'Caja;Ticket' WHERE IdDepartamento = 1;"
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, Codigo, "
+        "Unidades, Importe, Edo, Camarero, TipoCargo, Tarifa) VALUES "
+        "(1, '40', 1, 2, 1, 20, 2, 1.75, 'Abierta', 3, 'A', 'N'), "
+        "(1, '41', 1, 2, 1, 20, 1, 1.50, 'Abierta', 3, 'A', 'N')"));
+    const QByteArray esc("\x1b");
+    const QByteArray caja = esc + "!\x01" + "      ";
+    const QByteArray esperado = QByteArray(33, '=') + "\r\n" + esc + "r\x01" + esc + "!\x28"
+        + "  Dpto: Barra" + esc + "!" + '\0' + esc + "r" + '\0' + "\r\n" + esc + "r" + '\0'
+        + " Fecha: 10/05/2024  Hora:21:30:00\r\n" + esc + "r" + '\0' + "Camarero: Luis\r\n" + esc
+        + "r" + '\0' + "Mesa: " + esc + "!\x3b" + "40" + esc + "!" + '\0' + "   Paxs: " + esc
+        + "!\x3b" + "2" + esc + "!" + '\0' + "\r\n" + QByteArray(33, '-') + "\r\n \r\n"
+        + "      * Invitaci\xf3n L\xednea *\r\n \r\n" + esc + "!\x18" + "  2 Cola"
+        + QByteArray(24, ' ') + '\0' + esc + "!" + '\0' + "\r\n" + " \r\n" + QByteArray(33, '-')
+        + "\r\n \r\n" + esc + "!\x01" + "Autoriza :___________________________________\r\n\r\n"
+        + caja + "\xda" + QByteArray(25, '\xc4') + "\xbf\r\n\r\n\r\n\r\n\r\n" + caja + "\xc0"
+        + QByteArray(25, '\xc4') + "\xd9\r\n\r\n\r\n" + "\x1dV\x42" + '\0' + "\r\n";
+
+    auto invita = [this](const QString &mesa, QList<bool> r) {
+        enMesa(mesa, 1, QStringLiteral("3"));
+        v->cDpto->setCaption(QStringLiteral("Barra"));
+        v->Data1->moveFirst();
+        respuestas = r;
+        toques = { QStringLiteral("cumpleaños") };
+        v->bInvi_Click();
+    };
+    invita(QStringLiteral("40"), { true });
+    auto trabajos = test::trabajosEnCola(carpeta.path());
+    ASSERT_EQ(trabajos.size(), 1);
+    EXPECT_EQ(trabajos[0], esperado);
+    EXPECT_EQ(v->nCopias, 1);
+    ASSERT_FALSE(test::anotado(anota).isEmpty());
+    QFile editor(anota);
+    ASSERT_TRUE(editor.open(QIODevice::ReadOnly));
+    const QByteArray visto = editor.readAll();
+    EXPECT_EQ(visto.mid(visto.indexOf('\n') + 1), esperado);
+    Param.lTest = QStringLiteral("0");
+
+    invita(QStringLiteral("40"), { true });
+    EXPECT_EQ(test::trabajosEnCola(carpeta.path()).size(), 1);
+
+    RawPrinter::shared().configure({});
+    // Yes to the question, then each refusal's notice and the retry question: yes, then no.
+    invita(QStringLiteral("41"), { true, true, true, true, false });
+    EXPECT_EQ(vistos.filter(QStringLiteral("Impresora no preparada desea reintentar...")).size(), 2)
+        << vistos.join(u'\n').toStdString();
+    EXPECT_EQ(vistos.filter(QStringLiteral("Impresora no disponible...")).size(), 2);
+    auto r = db().scalar(QStringLiteral("SELECT TipoCargo FROM TiraAbierta WHERE Mesa = '41'"));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->toString().trimmed(), QStringLiteral("I"));
+    Param.lImprimeInvitaProducto = 0;
 }
 
 // The reason dialog writes its text into a label's caption or a box's text on accept, and

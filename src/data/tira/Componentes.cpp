@@ -1,0 +1,134 @@
+#include "data/tira/Componentes.h"
+
+#include "data/tira/LineaTira.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Db.h"
+#include "terminal/ConfigFile.h"
+#include "terminal/Globals.h"
+
+#include <QSqlRecord>
+
+namespace kuz::data {
+
+using namespace platform;
+
+int OrdenPorDecenas(int orden)
+{
+    if (orden >= 0 && orden < 40)
+        return orden / 10 + 1;
+    return orden;
+}
+
+namespace {
+
+const char *consultaLista(ListaComponentes lista)
+{
+    switch (lista) {
+    case ListaComponentes::Combo:
+        return "SELECT Categoria, Codigo, Orden, Unidades, CogerUnidadAuto, Descripcion FROM "
+               "Combos WHERE IdCategoria = ? AND IdProducto = ? ORDER BY Orden, ID";
+    case ListaComponentes::Atributos:
+        return "SELECT Categoria, Codigo, Orden, Unidades, CogerUnidadAuto, Descripcion FROM "
+               "Atributos WHERE IdCategoria = ? AND IdProducto = ? ORDER BY Orden, IdCodAtributo, "
+               "ID";
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Result<ComponentesInsertados> InsertaComponentes(
+    Db &db, ListaComponentes lista, int idCategoria, int idProducto, const PeticionComponentes &p)
+{
+    using R = Result<ComponentesInsertados>;
+    auto filas = db.query(QString::fromLatin1(consultaLista(lista)), { idCategoria, idProducto });
+    if (!filas.ok())
+        return R::failure(filas.error());
+    ComponentesInsertados hecho;
+    if (filas->isEmpty())
+        return hecho;
+
+    // The units of the line booked just before: the product's own line first.
+    auto producto = db.scalar(
+        QStringLiteral("SELECT Unidades FROM TiraAbierta WHERE ID = ?"), { p.idLineaProducto });
+    if (!producto.ok())
+        return R::failure(producto.error());
+    double anteriores = producto->isNull() ? 1.0 : producto->toDouble();
+
+    const int comensalesTecleados
+        = p.comensales.trimmed().isEmpty() ? 1 : p.comensales.trimmed().toInt();
+    bool primera = true;
+    for (const QSqlRecord &fila : *filas) {
+        auto total = db.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = ? AND Mesa = ?"),
+            { p.departamento, p.mesa });
+        if (!total.ok())
+            return R::failure(total.error());
+        auto ultima = db.first(
+            QStringLiteral("SELECT Comensales, N_Tiquet, Edo, IDKuz FROM TiraAbierta WHERE "
+                           "Departamento = ? AND Mesa = ? ORDER BY Secuencia DESC"),
+            { p.departamento, p.mesa });
+        if (!ultima.ok())
+            return R::failure(ultima.error());
+
+        LineaTira l;
+        l.departamento = p.departamento;
+        l.mesa = p.mesa;
+        l.camarero = p.camarero;
+        l.comensales = comensalesTecleados;
+        l.nTiquet = 0;
+        l.edo = QStringLiteral("Abierta");
+        int secuencia = 2;
+        const bool delTecleo = primera && p.sinLineasAntes;
+        if (!delTecleo && ultima->has_value()) {
+            const QSqlRecord &u = ultima->value();
+            secuencia = total->toInt() + 1;
+            l.comensales = u.value(0).toInt();
+            l.nTiquet = u.value(1).toInt();
+            if (!u.value(2).isNull())
+                l.edo = u.value(2).toString().trimmed();
+        }
+        primera = false;
+
+        // The terminal's own identifier; a terminal without one writes the table's last one.
+        QString idKuz = LeeIni(QStringLiteral("IDKuz"), QString()).trimmed();
+        if (idKuz.isEmpty() && ultima->has_value())
+            idKuz = ultima->value().value(3).toString().trimmed();
+        cIDKuz = idKuz;
+        l.idKuz = idKuz;
+
+        l.categoria = fila.value(0).toInt();
+        l.codigo = fila.value(1).toInt();
+        l.orden = OrdenPorDecenas(fila.value(2).toInt());
+        const bool propias = fila.value(4).toInt() != 0;
+        l.unidades = propias ? fila.value(3).toDouble() : anteriores;
+        anteriores = l.unidades;
+        l.atributo = p.atributo;
+        l.compuesto = 0;
+        if (lista == ListaComponentes::Atributos) {
+            hecho.descLibre = u'*' + fila.value(5).toString() + u'*';
+            l.desc = hecho.descLibre;
+            l.habitacion = QVariant();
+        } else {
+            hecho.descLibre = QStringLiteral("Null");
+            l.desc = QVariant();
+            l.habitacion = QString();
+        }
+        l.importe = Importe();
+        const QDateTime ahora = Clock::now();
+        l.fecha = ahora.date();
+        l.hora = ahora.time();
+        l.moneda = p.moneda;
+        l.tarifa = QStringLiteral("N");
+        l.nMesaOrden = ordenDeMesa(p.mesa);
+        l.tipoCargo = QStringLiteral("A");
+        auto nueva = insertOpenLine(db, l, secuencia, ListaReserva::Componente);
+        if (!nueva.ok())
+            return R::failure(nueva.error());
+        ++hecho.lineas;
+        hecho.idKuz = idKuz;
+    }
+    return hecho;
+}
+
+} // namespace kuz::data
