@@ -12,6 +12,7 @@
 #include "sales/dialogs/frmBorra.h"
 #include "sales/dialogs/frmCompras.h"
 #include "sales/dialogs/frmMotivo.h"
+#include "sales/dialogs/frmOrden.h"
 #include "sales/panel/ArraysBotones.h"
 #include "sales/panel/OpcionesPanel.h"
 #include "support/DbFixture.h"
@@ -27,6 +28,7 @@
 #include <QMessageBox>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 
@@ -139,8 +141,18 @@ public:
             m.Command2->press();
             return;
         }
+        if (n == u"frmOrden") {
+            auto &o = static_cast<sales::frmOrden &>(d);
+            if (r == u"x" || r.isEmpty())
+                d.reject();
+            else
+                o.bOrden[size_t(r.toInt() - 1)]->press();
+            return;
+        }
         if (n == u"frmAtrib") {
             auto &a = static_cast<sales::frmAtrib &>(d);
+            atributos << QStringLiteral("%1|%2|%3").arg(a.cCódigo->caption(),
+                QString::number(a.nIdLinea), a.EsMaestro ? QStringLiteral("M") : QString());
             if (r == u"x") {
                 a.bCancelar->press();
                 return;
@@ -220,6 +232,7 @@ public:
     QList<bool> respuestas; // message boxes: Yes when true
     QStringList vistos;
     QStringList titulos;
+    QStringList atributos; // the options dialogs shown: code|line|"M" for the master mode
 };
 
 // One press of a product with options: the rows it books (code|price|desc|attribute|combined
@@ -412,6 +425,220 @@ TEST_P(OpcionesVentas, AComboOrADishWithAllItsAttributesBooksTheirLines)
     v->bBoton_Click(7);
     EXPECT_EQ(filas(QStringLiteral("52")), QStringList { QStringLiteral("1|17|1|9,00|N|0|-") });
 }
+
+// The lines grid of a table: Cola, Entrecot (with attributes and a kitchen printer), -1 Cola
+// with an option text, a printed Tónica.
+class RejillaVentas : public OpcionesVentas
+{
+public:
+    void SetUp() override
+    {
+        OpcionesVentas::SetUp();
+        sql(QStringLiteral(
+            "UPDATE Productos SET Impresora1 = 'Cocina' WHERE IdProducto = 13;"
+            "UPDATE Personal SET PuedeInvitar = 1;"
+            "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, "
+            "Codigo, Unidades, Importe, Edo, Camarero, TipoCargo, Tarifa, Orden, \"Desc\") VALUES "
+            "(1, '60', 1, 2, 1, 20, 1, 1.75, 'Abierta', 3, 'A', 'N', 1, NULL), "
+            "(1, '60', 2, 2, 2, 13, 1, 12, 'Abierta', 3, 'A', 'N', 1, NULL), "
+            "(1, '60', 3, 2, 1, 20, -1, 1.50, 'Abierta', 3, 'A', 'N', 1, '-*Sin hielo*'), "
+            "(1, '60', 4, 2, 1, 21, 1, 2.40, 'Pendiente', 3, 'A', 'N', 1, '*Rodaja*')"));
+        enMesa(QStringLiteral("60"), 1, QStringLiteral("3"));
+        v->resize(1024, 768);
+        v->show();
+        QCoreApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        Param.lPideOrdenPlatosPulsarGrid = 0;
+        OpcionesVentas::TearDown();
+    }
+
+    QPoint celda(int fila)
+    {
+        return v->dxDBGrid1->visualRect(v->dxDBGrid1->model()->index(fila, 3)).center();
+    }
+    void toca(int fila, Qt::MouseButton boton = Qt::LeftButton)
+    {
+        QTest::mouseClick(v->dxDBGrid1->viewport(), boton, {}, celda(fila));
+    }
+    void dobleToque(int fila)
+    {
+        toca(fila);
+        v->dxDBGrid1_DblClick();
+    }
+    // Secuencia|Unidades|Importe|TipoCargo|Orden of the table's lines.
+    QStringList filas()
+    {
+        auto r = db().query(QStringLiteral("SELECT Secuencia, Unidades, Importe, TipoCargo, Orden "
+                                           "FROM TiraAbierta WHERE Mesa = '60' ORDER BY Secuencia"));
+        QStringList out;
+        for (const QSqlRecord &f : r.valueOr({}))
+            out << QStringLiteral("%1|%2|%3|%4|%5")
+                       .arg(f.value(0).toString(), QString::number(f.value(1).toDouble()),
+                           Importe::fromVariant(f.value(2)).value().toString(2),
+                           f.value(3).toString().trimmed(), f.value(4).toString());
+        return out;
+    }
+};
+
+// A negative cell is orange, a text between asterisks light orange and centred, one that is
+// both orange and centred; any other cell keeps the grid's colours and its column's alignment.
+TEST_P(RejillaVentas, CellsShowNegativeAndOptionTexts)
+{
+    struct Caso
+    {
+        int fila;
+        int columna;
+        std::optional<QColor> fondo;
+        bool centrada;
+    };
+    const QColor naranja(255, 128, 0);
+    const QColor naranjaClaro(255, 192, 128);
+    const Caso casos[] = {
+        { 0, 3, std::nullopt, false }, // Cola
+        { 0, 4, std::nullopt, false }, // 1
+        { 2, 4, naranja, false },      // -1
+        { 2, 5, std::nullopt, false }, // 1,50 a unit
+        { 2, 3, naranja, true },       // -*Sin hielo*
+        { 3, 3, naranjaClaro, true },  // *Rodaja*
+    };
+    QAbstractItemModel *m = v->dxDBGrid1->model();
+    ASSERT_EQ(m->rowCount(), 4);
+    for (const Caso &c : casos) {
+        const QModelIndex i = m->index(c.fila, c.columna);
+        SCOPED_TRACE(i.data().toString().toStdString());
+        const QVariant fondo = i.data(Qt::BackgroundRole);
+        ASSERT_EQ(fondo.isValid(), c.fondo.has_value());
+        if (c.fondo)
+            EXPECT_EQ(fondo.value<QBrush>().color(), *c.fondo);
+        const auto alineacion = i.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+        EXPECT_EQ(alineacion == Qt::AlignCenter, c.centrada);
+    }
+    EXPECT_EQ(sales::ColorCeldaLinea(QStringLiteral("-")).fondo, naranja);
+}
+
+// A left release on a line makes the keypad's number its units; an empty keypad, a 0, a printed
+// line or a text that is no number change nothing.
+TEST_P(RejillaVentas, TheKeypadsNumberBecomesTheLinesUnits)
+{
+    struct Caso
+    {
+        const char *teclado;
+        int fila;
+        const char *unidades; // the line's units afterwards
+        bool limpia;          // the keypad cleared
+    };
+    const Caso casos[] = {
+        { "3", 0, "3", true },
+        { "2,5", 0, "2.5", true },
+        { "3*", 0, "3", true },
+        { "2,5*", 0, "2", true },
+        { "3,5*", 0, "4", true },
+        { "-1", 0, "-1", true },
+        { "0", 0, "-1", false },
+        { "", 0, "-1", false },
+        { "5", 3, "1", false }, // printed
+        { "dos", 0, "-1", false },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.teclado);
+        v->cPanta->setText(QString::fromLatin1(c.teclado));
+        toca(c.fila);
+        EXPECT_EQ(filas().value(c.fila).section(u'|', 1, 1), QString::fromLatin1(c.unidades));
+        EXPECT_EQ(v->cPanta->text().isEmpty(), c.limpia || !*c.teclado);
+    }
+    EXPECT_EQ(v->StatusBar1->panel(1)->text(), QStringLiteral("Unidades no válidas: dos"));
+    EXPECT_TRUE(vistos.isEmpty()) << vistos.join(u'|').toStdString();
+    // The totals follow: 1,75 x -1 + 12 - 1,50 + 2,40.
+    EXPECT_EQ(v->lTotal->text(), QStringLiteral("11,15"));
+}
+
+// Any other button opens the master options of a line whose product goes to a printer.
+TEST_P(RejillaVentas, AnotherButtonOpensTheMasterOptions)
+{
+    toca(0, Qt::RightButton);
+    EXPECT_TRUE(atributos.isEmpty());
+    toca(1, Qt::RightButton);
+    ASSERT_EQ(atributos.size(), 1);
+    EXPECT_TRUE(atributos[0].startsWith(QStringLiteral("13|"))) << atributos[0].toStdString();
+    EXPECT_TRUE(atributos[0].endsWith(u"|M"));
+}
+
+// A double tap invites a line and charges it again at the catalogue price, for an administrator
+// who may invite; a waiter who may invite but is no administrator is refused; one who may not
+// invite gets no question and the options still open.
+TEST_P(RejillaVentas, ADoubleTapInvitesForAnAdministrator)
+{
+    respuestas = { true };
+    dobleToque(0);
+    EXPECT_EQ(filas().value(0), QStringLiteral("1|1|0,00|I|1"));
+    EXPECT_EQ(vistos.value(0),
+        QStringLiteral("Invitación de Cargo: ¿Desea aplicar la Invitación a este producto?"));
+    respuestas = { true };
+    dobleToque(0);
+    EXPECT_EQ(filas().value(0), QStringLiteral("1|1|1,50|A|1"));
+    respuestas = { false };
+    dobleToque(0);
+    EXPECT_EQ(filas().value(0), QStringLiteral("1|1|1,50|A|1"));
+    EXPECT_TRUE(atributos.isEmpty());
+
+    vistos.clear();
+    sql(QStringLiteral("UPDATE Personal SET PuedeInvitar = 1 WHERE IdCodPersonal = 2"));
+    v->cCamarero->setCaption(QStringLiteral("2"));
+    dobleToque(1);
+    EXPECT_EQ(vistos, QStringList { QStringLiteral("Error: Usuario no autorizado...") });
+    EXPECT_EQ(filas().value(1), QStringLiteral("2|1|12,00|A|1"));
+    EXPECT_TRUE(atributos.isEmpty());
+
+    vistos.clear();
+    sql(QStringLiteral("UPDATE Personal SET PuedeInvitar = 0 WHERE IdCodPersonal = 2"));
+    toques = { QStringLiteral("x") };
+    dobleToque(1);
+    EXPECT_EQ(vistos, QStringList { QStringLiteral("frmAtrib") });
+    EXPECT_EQ(filas().value(1), QStringLiteral("2|1|12,00|A|1"));
+}
+
+// With the course asked at a double tap: the course chosen is written; a dialog closed without
+// a choice writes nothing, not the course chosen before; the options open for the line tapped,
+// not for the table's last; a line another terminal deleted is told and the grid reloaded.
+TEST_P(RejillaVentas, ADoubleTapAsksTheCourseOfTheLineTapped)
+{
+    Param.lPideOrdenPlatosPulsarGrid = 1;
+    sql(QStringLiteral("UPDATE Productos SET Impresora1 = 'Cocina' WHERE IdProducto = 21;"
+                       "INSERT INTO Atributos (IdCategoria, IdProducto, IdCodAtributo, "
+                       "Descripcion) VALUES (1, 21, 0, 'Limón')"));
+    toques = { QStringLiteral("2"), QStringLiteral("x") };
+    dobleToque(1);
+    const qint64 entrecot = db().scalar(QStringLiteral("SELECT ID FROM TiraAbierta WHERE Mesa = "
+                                                       "'60' AND Secuencia = 2"))
+                                .value()
+                                .toLongLong();
+    EXPECT_EQ(filas().value(1), QStringLiteral("2|1|12,00|A|2"));
+    EXPECT_EQ(atributos, QStringList { QStringLiteral("13|%1|").arg(entrecot) });
+    EXPECT_EQ(v->nID_Menu, entrecot);
+
+    atributos.clear();
+    toques = { QStringLiteral("x"), QStringLiteral("x") };
+    dobleToque(0);
+    EXPECT_EQ(filas().value(0), QStringLiteral("1|1|1,75|A|1"));
+    EXPECT_TRUE(atributos.isEmpty());
+
+    vistos.clear();
+    toca(0);
+    auto otra = secondConnection();
+    ASSERT_TRUE(otra);
+    ASSERT_TRUE(otra->exec(QStringLiteral("DELETE FROM TiraAbierta WHERE Secuencia = 1")).ok());
+    toques = { QStringLiteral("3") };
+    v->dxDBGrid1_DblClick();
+    EXPECT_TRUE(vistos.contains(QStringLiteral("Cambio Orden Plato Cocina: La línea ya no existe")))
+        << vistos.join(u'|').toStdString();
+    EXPECT_EQ(v->Data1->rowCount(), 3);
+    EXPECT_EQ(filas().value(0), QStringLiteral("2|1|12,00|A|2"));
+}
+
+KUZ_INSTANTIATE_DB_TEST(RejillaVentas);
 
 // The delete key: no table, an open table, a printed one refused to a waiter and opened to an
 // administrator with its title, and the title back to "Eliminar" at the next opening.
