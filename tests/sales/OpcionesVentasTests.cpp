@@ -517,6 +517,7 @@ TEST_P(RejillaVentas, CellsShowNegativeAndOptionTexts)
         EXPECT_EQ(alineacion == Qt::AlignCenter, c.centrada);
     }
     EXPECT_EQ(sales::ColorCeldaLinea(QStringLiteral("-")).fondo, naranja);
+    EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("fKUZ_lineas")));
 }
 
 // A left release on a line makes the keypad's number its units; an empty keypad, a 0, a printed
@@ -636,6 +637,62 @@ TEST_P(RejillaVentas, ADoubleTapAsksTheCourseOfTheLineTapped)
         << vistos.join(u'|').toStdString();
     EXPECT_EQ(v->Data1->rowCount(), 3);
     EXPECT_EQ(filas().value(0), QStringLiteral("2|1|12,00|A|2"));
+}
+
+// The course dialog: numbered keys 1 to 8 for the sales screen only; with named courses
+// "Centro" to "Bebidas" (0 to 5) cover the keys 1 to 6 and 7 and 8 stay; closed, nothing.
+TEST_P(RejillaVentas, TheCourseDialogHandsBackItsCourses)
+{
+    struct Caso
+    {
+        int nombrados;
+        char tecla; // 'n' a number key, 's' a named course, 'x' the close box
+        int indice;
+        bool desdeVentas;
+        const char *escrito;
+    };
+    const Caso casos[] = {
+        { 0, 'n', 0, true, "1" },
+        { 0, 'n', 7, true, "8" },
+        { 0, 'n', 2, false, "antes" },
+        { 0, 'x', 0, true, "antes" },
+        { 1, 's', 0, true, "0" },
+        { 1, 's', 1, false, "1" },
+        { 1, 's', 5, true, "5" },
+        { 1, 'n', 6, true, "7" },
+        { 1, 'n', 7, true, "8" },
+    };
+    QWidget otra;
+    QLineEdit destino;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(1, c.tecla) + std::to_string(c.indice));
+        Param.lOrdenPlatoTexto = c.nombrados;
+        destino.setText(QStringLiteral("antes"));
+        Forms::unload<sales::frmOrden>();
+        auto *d = Forms::get<sales::frmOrden>();
+        d->frm = c.desdeVentas ? static_cast<QWidget *>(v) : &otra;
+        d->oControl = &destino;
+        Modal::script([&](QDialog &) {
+            for (int i = 0; i < 6; ++i)
+                EXPECT_EQ(d->SSOrden[size_t(i)]->isVisible(), c.nombrados != 0);
+            EXPECT_TRUE(d->bOrden[6]->isVisible());
+            if (c.nombrados == 0)
+                EXPECT_TRUE(test::guardaEnPantalla(*d, QStringLiteral("frmOrden")));
+            else
+                EXPECT_TRUE(test::guardaEnPantalla(*d, QStringLiteral("frmOrden_nombres")));
+            if (c.tecla == 'n')
+                d->bOrden[size_t(c.indice)]->press();
+            else if (c.tecla == 's')
+                d->SSOrden[size_t(c.indice)]->press();
+            else
+                d->reject();
+        });
+        Modal::run(*d);
+        EXPECT_EQ(destino.text(), QString::fromLatin1(c.escrito));
+        EXPECT_FALSE(d->isVisible());
+    }
+    Forms::unload<sales::frmOrden>();
+    Param.lOrdenPlatoTexto = 0;
 }
 
 KUZ_INSTANTIATE_DB_TEST(RejillaVentas);
