@@ -695,6 +695,63 @@ TEST_P(RejillaVentas, TheCourseDialogHandsBackItsCourses)
     Param.lOrdenPlatoTexto = 0;
 }
 
+// Terminal B deletes a line and renumbers while A's grid still shows the old numbers: A's
+// course edit of its fourth line, then (B again) its units edit, change that line and no other.
+TEST_P(RejillaVentas, EntryRaceAStaleGridEditChangesItsOwnLineOnly)
+{
+    sql(QStringLiteral("UPDATE TiraAbierta SET Edo = 'Abierta' WHERE Mesa = '60';"
+                       "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                       "Categoria, Codigo, Unidades, Importe, Edo, Camarero, TipoCargo, Orden) "
+                       "VALUES (1, '60', 5, 2, 1, 21, 1, 2.40, 'Abierta', 3, 'A', 1)"));
+    v->LeeMesas();
+    ASSERT_EQ(v->Data1->rowCount(), 5);
+    const qint64 cuarta = v->Data1->value(3, QStringLiteral("ID")).toLongLong();
+    auto lineas = [this] {
+        auto r = db().query(QStringLiteral("SELECT ID, Unidades, Orden FROM TiraAbierta WHERE "
+                                           "Mesa = '60' ORDER BY ID"));
+        std::map<qint64, QString> m;
+        for (const QSqlRecord &f : r.valueOr({}))
+            m[f.value(0).toLongLong()]
+                = QString::number(f.value(1).toDouble()) + u'|' + f.value(2).toString();
+        return m;
+    };
+    auto antes = lineas();
+    auto b = secondConnection();
+    ASSERT_TRUE(b);
+    auto borraYRenumera = [&](int secuencia) {
+        ASSERT_TRUE(b->exec(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = '60' AND "
+                                           "Secuencia = ?"),
+                          { secuencia })
+                .ok());
+        // One line at a time, upwards: the table's numbers stay unique at every step.
+        auto siguientes = b->query(QStringLiteral("SELECT ID FROM TiraAbierta WHERE Mesa = '60' "
+                                                  "AND Secuencia > ? ORDER BY Secuencia"),
+            { secuencia });
+        ASSERT_TRUE(siguientes.ok());
+        for (const QSqlRecord &f : *siguientes)
+            ASSERT_TRUE(b->exec(QStringLiteral("UPDATE TiraAbierta SET Secuencia = Secuencia - 1 "
+                                               "WHERE ID = ?"),
+                              { f.value(0) })
+                    .ok());
+    };
+
+    borraYRenumera(2);
+    antes.erase(v->Data1->value(1, QStringLiteral("ID")).toLongLong());
+    Param.lPideOrdenPlatosPulsarGrid = 1;
+    toques = { QStringLiteral("3") };
+    dobleToque(3);
+
+    // A's grid was read again after the course: the line is its third row now.
+    borraYRenumera(1);
+    antes.erase(v->Data1->value(0, QStringLiteral("ID")).toLongLong());
+    ASSERT_EQ(v->Data1->value(2, QStringLiteral("ID")).toLongLong(), cuarta);
+    v->cPanta->setText(QStringLiteral("7"));
+    toca(2);
+
+    antes[cuarta] = QStringLiteral("7|3");
+    EXPECT_EQ(lineas(), antes);
+}
+
 KUZ_INSTANTIATE_DB_TEST(RejillaVentas);
 
 // The delete key: no table, an open table, a printed one refused to a waiter and opened to an
