@@ -406,8 +406,10 @@ private:
     bool grupoArticulos(int indice, int categoria, int producto);
     // Steps 27 and 28: the attributes, the combo or the set menu of the line just booked.
     void opcionesTrasReserva(int indice, int categoria, int producto, const data::LineaTira &linea);
-    void insertaComponentes(
-        data::ListaComponentes lista, int idCategoria, int idProducto, int idDepartamento);
+    // The lines without the reload; `sinLineasAntes`: the grid showed no line before the
+    // product's own. False when the booking failed (told).
+    bool insertaComponentes(data::ListaComponentes lista, int idCategoria, int idProducto,
+        int idDepartamento, bool sinLineasAntes);
     void preparaRejillaLineas();
     // One UPDATE of `asignaciones` on the line `id` of the table in use (and `condicion`);
     // false when it failed (told) or changed no row ("La línea ya no existe" and a reload when

@@ -13,16 +13,20 @@ using namespace platform;
 
 void fKUZ::InsertaLineasCombo(int idCategoria, int idProducto, int idDepartamento)
 {
-    insertaComponentes(data::ListaComponentes::Combo, idCategoria, idProducto, idDepartamento);
+    if (insertaComponentes(data::ListaComponentes::Combo, idCategoria, idProducto, idDepartamento,
+            Data1->isEmpty()))
+        LeeMesas();
 }
 
 void fKUZ::InsertaLineasAtributos(int idCategoria, int idProducto, int idDepartamento)
 {
-    insertaComponentes(data::ListaComponentes::Atributos, idCategoria, idProducto, idDepartamento);
+    if (insertaComponentes(data::ListaComponentes::Atributos, idCategoria, idProducto,
+            idDepartamento, Data1->isEmpty()))
+        LeeMesas();
 }
 
-void fKUZ::insertaComponentes(
-    data::ListaComponentes lista, int idCategoria, int idProducto, int idDepartamento)
+bool fKUZ::insertaComponentes(data::ListaComponentes lista, int idCategoria, int idProducto,
+    int idDepartamento, bool sinLineasAntes)
 {
     data::PeticionComponentes p;
     p.departamento = idDepartamento;
@@ -32,14 +36,14 @@ void fKUZ::insertaComponentes(
     p.atributo = cAtributo;
     p.moneda = cMonedaDpto;
     p.idLineaProducto = nID_Menu;
-    p.sinLineasAntes = Data1->isEmpty();
+    p.sinLineasAntes = sinLineasAntes;
     auto r = data::InsertaComponentes(ConexionBD(), lista, idCategoria, idProducto, p);
     if (!r.ok()) {
         // The lines booked before the failure stay; the grid shows them at the next reload.
         Modal::msgBox(
             QStringLiteral("No se han podido reservar los componentes: %1").arg(r.error()),
             QStringLiteral("KUZ"), QMessageBox::Critical);
-        return;
+        return false;
     }
     if (r->lineas > 0) {
         DescCombi.clear();
@@ -47,7 +51,7 @@ void fKUZ::insertaComponentes(
         ImpCombi = Importe();
         cDescLibre = r->descLibre;
     }
-    LeeMesas();
+    return true;
 }
 
 } // namespace kuz::sales

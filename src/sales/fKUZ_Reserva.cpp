@@ -11,6 +11,7 @@
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
 #include "data/mesas/Mesas.h"
+#include "data/tira/Componentes.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Numeracion.h"
 #include "data/tira/Servicio.h"
@@ -581,9 +582,8 @@ void fKUZ::opcionesTrasReserva(
         if (falla(todos))
             return;
         if (*todos) {
-            RefrescaLineas();
-            Data1->moveLast();
-            InsertaLineasAtributos(categoria, producto, dpto);
+            // The press reloads the lines once it is done.
+            insertaComponentes(data::ListaComponentes::Atributos, categoria, producto, dpto, false);
         } else if (*tiene) {
             auto *d = abreOpciones<frmAtrib>(indice, categoria, producto);
             if (linea.orden >= 1 && linea.orden <= 5)
@@ -610,11 +610,8 @@ void fKUZ::opcionesTrasReserva(
     auto automatico = data::EsComboAutomatico(categoria, producto);
     if (falla(automatico))
         return;
-    if (*automatico) {
-        RefrescaLineas();
-        Data1->moveLast();
-        InsertaLineasCombo(categoria, producto, dpto);
-    }
+    if (*automatico)
+        insertaComponentes(data::ListaComponentes::Combo, categoria, producto, dpto, false);
 }
 
 bool fKUZ::reservaArticulo(int categoria, int producto)

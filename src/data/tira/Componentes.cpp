@@ -57,20 +57,33 @@ Result<ComponentesInsertados> InsertaComponentes(
 
     const int comensalesTecleados
         = p.comensales.trimmed().isEmpty() ? 1 : p.comensales.trimmed().toInt();
+    // The table as it stands before the first component; each component then follows the one
+    // before it, or the service-charge line that stays the table's last.
+    auto total = db.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = ? AND Mesa = ?"),
+        { p.departamento, p.mesa });
+    if (!total.ok())
+        return R::failure(total.error());
+    auto ultima = db.first(
+        QStringLiteral("SELECT Comensales, N_Tiquet, Edo, IDKuz, Secuencia FROM TiraAbierta "
+                       "WHERE Departamento = ? AND Mesa = ? ORDER BY Secuencia DESC"),
+        { p.departamento, p.mesa });
+    if (!ultima.ok())
+        return R::failure(ultima.error());
+    // The product's own line is there already, even when the count missed it.
+    int filasMesa = qMax(total->toInt(), 1);
+    bool hayUltima = ultima->has_value();
+    const bool ultimaServicio = hayUltima && ultima->value().value(4).toInt() == kSecuenciaServicio;
+    int comensalesUltima = hayUltima ? ultima->value().value(0).toInt() : 0;
+    int tiquetUltima = hayUltima ? ultima->value().value(1).toInt() : 0;
+    QString edoUltima = hayUltima && !ultima->value().value(2).isNull()
+        ? ultima->value().value(2).toString().trimmed()
+        : QStringLiteral("Abierta");
+    const QString idKuzUltima
+        = hayUltima ? ultima->value().value(3).toString().trimmed() : QString();
+
     bool primera = true;
     for (const QSqlRecord &fila : *filas) {
-        auto total = db.scalar(
-            QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = ? AND Mesa = ?"),
-            { p.departamento, p.mesa });
-        if (!total.ok())
-            return R::failure(total.error());
-        auto ultima = db.first(
-            QStringLiteral("SELECT Comensales, N_Tiquet, Edo, IDKuz FROM TiraAbierta WHERE "
-                           "Departamento = ? AND Mesa = ? ORDER BY Secuencia DESC"),
-            { p.departamento, p.mesa });
-        if (!ultima.ok())
-            return R::failure(ultima.error());
-
         LineaTira l;
         l.departamento = p.departamento;
         l.mesa = p.mesa;
@@ -78,22 +91,19 @@ Result<ComponentesInsertados> InsertaComponentes(
         l.comensales = comensalesTecleados;
         l.nTiquet = 0;
         l.edo = QStringLiteral("Abierta");
-        int secuencia = 2;
+        const int secuencia = filasMesa + 1;
         const bool delTecleo = primera && p.sinLineasAntes;
-        if (!delTecleo && ultima->has_value()) {
-            const QSqlRecord &u = ultima->value();
-            secuencia = total->toInt() + 1;
-            l.comensales = u.value(0).toInt();
-            l.nTiquet = u.value(1).toInt();
-            if (!u.value(2).isNull())
-                l.edo = u.value(2).toString().trimmed();
+        if (!delTecleo && hayUltima) {
+            l.comensales = comensalesUltima;
+            l.nTiquet = tiquetUltima;
+            l.edo = edoUltima;
         }
         primera = false;
 
         // The terminal's own identifier; a terminal without one writes the table's last one.
         QString idKuz = LeeIni(QStringLiteral("IDKuz"), QString()).trimmed();
-        if (idKuz.isEmpty() && ultima->has_value())
-            idKuz = ultima->value().value(3).toString().trimmed();
+        if (idKuz.isEmpty())
+            idKuz = idKuzUltima;
         cIDKuz = idKuz;
         l.idKuz = idKuz;
 
@@ -127,6 +137,13 @@ Result<ComponentesInsertados> InsertaComponentes(
             return R::failure(nueva.error());
         ++hecho.lineas;
         hecho.idKuz = idKuz;
+        ++filasMesa;
+        if (!ultimaServicio) {
+            hayUltima = true;
+            comensalesUltima = l.comensales;
+            tiquetUltima = l.nTiquet;
+            edoUltima = l.edo;
+        }
     }
     return hecho;
 }

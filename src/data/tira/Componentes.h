@@ -44,8 +44,10 @@ struct ComponentesInsertados
 int OrdenPorDecenas(int orden);
 
 // One open line per row of the product's list, in the rows' order, each at price 0 and tariff
-// "N", numbered after the table's lines (a number another terminal took meanwhile is passed
-// over). Each line is its own statement: a failure stops at its row and keeps those before.
+// "N", numbered after the table's lines as they stood before the first (a number another
+// terminal took meanwhile is passed over). Each component takes the covers, ticket and state
+// of the line before it, or of the service-charge line that stays the table's last. Each line
+// is its own statement: a failure stops at its row and keeps those before.
 platform::Result<ComponentesInsertados> InsertaComponentes(platform::Db &db, ListaComponentes lista,
     int idCategoria, int idProducto, const PeticionComponentes &p);
 
