@@ -366,6 +366,84 @@ TEST_P(OpcionesVentas, LoadersPaintTheirSlots)
     Forms::unload<sales::frmAtrib>();
 }
 
+// A saved template by its kind, a combination template's text key matched whole (an
+// apostrophe too), and a combo's dishes of every group or, with dish groups on, of one.
+TEST_P(OpcionesVentas, TemplateAndComboLoadersPaintTheirRows)
+{
+    sql(QStringLiteral(
+        "INSERT INTO PlantillaAtributos (IdCodPlantilla, Maestra, Codigo, IdCategoria, "
+        "IdProducto, Descripcion, Precio) VALUES (4, 0, 2, 1, 20, 'Poco hecho', 0), "
+        "(4, 0, 9, 1, 21, 'Muy hecho', 0), (5, 0, 3, 1, 20, 'Otra', 0);"
+        "INSERT INTO ProductosPlantillaCombinados (ID, Orden, Categoria, Codigo, Descripcion) "
+        "VALUES ('Ron''s', 1, 1, 20, 'Cola'), ('Ron', 4, 1, 21, 'Tónica');"
+        "INSERT INTO Combos (IdCategoria, IdProducto, Automatico, Categoria, Codigo, "
+        "Descripcion, Orden, Unidades, FK_GRUPO) VALUES (2, 15, 0, 1, 20, 'Sopa', 0, 1, 1), "
+        "(2, 15, 0, 2, 13, 'Entrecot', 12, 0.5, 2)"));
+    struct Caso
+    {
+        const char *nombre;
+        std::function<Status(const sales::panel::ControlesPanel &)> carga;
+        QStringList pintados; // slot:caption
+        std::function<void()> arrays; // what the slots stand for
+    };
+    using namespace sales::panel;
+    const Caso casos[] = {
+        { "attribute template",
+            [](const ControlesPanel &p) {
+                cTipoPlantilla = QStringLiteral("Atributos");
+                return CargaBotonesPlantilla(p, QStringLiteral("4"));
+            },
+            { QStringLiteral("2:Poco hecho"), QStringLiteral("9:Muy hecho") },
+            [] {
+                EXPECT_EQ(sales::OpcionDescripcion[9], QStringLiteral("Muy hecho"));
+                EXPECT_EQ(sales::OpcionSelIdProducto[9], 21);
+                EXPECT_EQ(sales::OpcionIdProducto[9], 21);
+            } },
+        { "combination template, the key whole",
+            [](const ControlesPanel &p) {
+                cTipoPlantilla = QStringLiteral("Combinados");
+                return CargaBotonesPlantilla(p, QStringLiteral("Ron's"));
+            },
+            { QStringLiteral("1:Cola") }, [] { EXPECT_EQ(sales::OpcionIdProducto[1], 20); } },
+        { "every dish group",
+            [](const ControlesPanel &p) {
+                Param.lMenusAvanzado = 0;
+                return CargaBotonesCombo(p, 2, 15, 2);
+            },
+            { QStringLiteral("0:Sopa"), QStringLiteral("12:Entrecot") } },
+        { "one dish group",
+            [](const ControlesPanel &p) {
+                Param.lMenusAvanzado = 1;
+                return CargaBotonesCombo(p, 2, 15, 2);
+            },
+            { QStringLiteral("12:Entrecot") },
+            [] {
+                EXPECT_EQ(sales::CombinadoCodigo[12], 13);
+                EXPECT_EQ(sales::CombinadoUnidades[12], 0.5);
+            } },
+    };
+    auto *d = Forms::get<sales::frmAtrib>();
+    const auto p = d->controles();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        LimpiaBotones(p, true);
+        ASSERT_TRUE(c.carga(p).ok());
+        QStringList pintados;
+        for (int i = 0; i < 56; ++i)
+            if (!d->lBoton(i)->text().isEmpty())
+                pintados << QStringLiteral("%1:%2").arg(i).arg(d->lBoton(i)->text());
+        EXPECT_EQ(pintados, c.pintados);
+        if (c.arrays)
+            c.arrays();
+    }
+    cTipoPlantilla = QStringLiteral("Combinados");
+    EXPECT_TRUE(CargaBotonesPlantilla(p, QStringLiteral("Ron' OR '1'='1")).ok());
+    cTipoPlantilla.clear();
+    EXPECT_FALSE(CargaBotonesPlantilla(p, QStringLiteral("cuatro")).ok());
+    Param.lMenusAvanzado = 0;
+    Forms::unload<sales::frmAtrib>();
+}
+
 // A product with an automatic combo books its line at its price and then its components at 0,
 // "N", by course; one whose dishes all load books its attributes as lines; with the combo's
 // first row not automatic, no component is booked.
