@@ -21,6 +21,7 @@
 #include "platform/forms/Modal.h"
 #include "sales/dialogs/frmAtrib.h"
 #include "sales/dialogs/frmBusca.h"
+#include "sales/dialogs/frmCalen.h"
 #include "sales/dialogs/frmCompras.h"
 #include "sales/dialogs/frmDesc.h"
 #include "sales/dialogs/frmPrecio.h"
@@ -457,6 +458,14 @@ void fKUZ::bBoton_Click(int indice)
 
     if (Param.lBloqueaAperturaMesas != u"0")
         data::BloqueaMesa(dpto, linea.mesa);
+    if (Param.lActivaGestionSpa != 0) {
+        Forms::unload<frmCalen>();
+        auto *calen = Forms::get<frmCalen>();
+        calen->frm = this;
+        calen->nIdLinea = nID_Menu;
+        Modal::run(*calen);
+        Forms::unload<frmCalen>();
+    }
     opcionesTrasReserva(indice, categoria, producto, linea);
 
     cPanta->clear();

@@ -10,6 +10,7 @@
 #include "printing/PerfilImpresora.h"
 #include "sales/dialogs/frmAtrib.h"
 #include "sales/dialogs/frmBorra.h"
+#include "sales/dialogs/frmCalen.h"
 #include "sales/dialogs/frmCompras.h"
 #include "sales/dialogs/frmMotivo.h"
 #include "sales/dialogs/frmOrden.h"
@@ -141,6 +142,19 @@ public:
             m.Command2->press();
             return;
         }
+        if (n == u"frmCalen") {
+            auto &c = static_cast<sales::frmCalen &>(d);
+            EXPECT_EQ(c.Calendario->selectedDate(), QDate(2024, 5, 10));
+            EXPECT_TRUE(test::guardaEnPantalla(d, n));
+            if (r == u"x") {
+                c.bCancelar->press();
+                return;
+            }
+            c.Calendario->setSelectedDate(QDate(2024, 5, 12));
+            c.txtHora->setTime(QTime(10, 30));
+            c.bAceptar->press();
+            return;
+        }
         if (n == u"frmOrden") {
             auto &o = static_cast<sales::frmOrden &>(d);
             if (r == u"x" || r.isEmpty())
@@ -151,8 +165,9 @@ public:
         }
         if (n == u"frmAtrib") {
             auto &a = static_cast<sales::frmAtrib &>(d);
-            atributos << QStringLiteral("%1|%2|%3").arg(a.cCódigo->caption(),
-                QString::number(a.nIdLinea), a.EsMaestro ? QStringLiteral("M") : QString());
+            atributos << QStringLiteral("%1|%2|%3")
+                             .arg(a.cCódigo->caption(), QString::number(a.nIdLinea),
+                                 a.EsMaestro ? QStringLiteral("M") : QString());
             if (r == u"x") {
                 a.bCancelar->press();
                 return;
@@ -444,6 +459,36 @@ TEST_P(OpcionesVentas, TemplateAndComboLoadersPaintTheirRows)
     Forms::unload<sales::frmAtrib>();
 }
 
+// With services managed, a booking asks the service's date and time and writes them onto the
+// line just booked; closed, the line keeps none.
+TEST_P(OpcionesVentas, AServiceBookingTakesItsDateAndTime)
+{
+    Param.lActivaGestionSpa = 1;
+    auto servicio = [this](const QString &mesa) {
+        auto r = db().first(QStringLiteral("SELECT FechaServicio, HoraServicio FROM TiraAbierta "
+                                           "WHERE Mesa = ?"),
+            { mesa });
+        if (!r.ok() || !r->has_value())
+            return QString();
+        const QSqlRecord &f = r->value();
+        return f.value(0).isNull() ? QStringLiteral("-")
+                                   : f.value(0).toDate().toString(Qt::ISODate) + u' '
+                + f.value(1).toTime().toString(QStringLiteral("HH:mm"));
+    };
+    enMesa(QStringLiteral("70"), 1);
+    v->cPanta->setText(QStringLiteral("1"));
+    v->bBoton_Click(2);
+    EXPECT_EQ(vistos, QStringList { QStringLiteral("frmCalen") });
+    EXPECT_EQ(servicio(QStringLiteral("70")), QStringLiteral("2024-05-12 10:30"));
+
+    enMesa(QStringLiteral("71"), 1);
+    v->cPanta->setText(QStringLiteral("1"));
+    toques = { QStringLiteral("x") };
+    v->bBoton_Click(2);
+    EXPECT_EQ(servicio(QStringLiteral("71")), QStringLiteral("-"));
+    Param.lActivaGestionSpa = 0;
+}
+
 // A product with an automatic combo books its line at its price and then its components at 0,
 // "N", by course; one whose dishes all load books its attributes as lines; with the combo's
 // first row not automatic, no component is booked.
@@ -549,8 +594,9 @@ public:
     // Secuencia|Unidades|Importe|TipoCargo|Orden of the table's lines.
     QStringList filas()
     {
-        auto r = db().query(QStringLiteral("SELECT Secuencia, Unidades, Importe, TipoCargo, Orden "
-                                           "FROM TiraAbierta WHERE Mesa = '60' ORDER BY Secuencia"));
+        auto r
+            = db().query(QStringLiteral("SELECT Secuencia, Unidades, Importe, TipoCargo, Orden "
+                                        "FROM TiraAbierta WHERE Mesa = '60' ORDER BY Secuencia"));
         QStringList out;
         for (const QSqlRecord &f : r.valueOr({}))
             out << QStringLiteral("%1|%2|%3|%4|%5")
@@ -577,10 +623,10 @@ TEST_P(RejillaVentas, CellsShowNegativeAndOptionTexts)
     const Caso casos[] = {
         { 0, 3, std::nullopt, false }, // Cola
         { 0, 4, std::nullopt, false }, // 1
-        { 2, 4, naranja, false },      // -1
+        { 2, 4, naranja, false }, // -1
         { 2, 5, std::nullopt, false }, // 1,50 a unit
-        { 2, 3, naranja, true },       // -*Sin hielo*
-        { 3, 3, naranjaClaro, true },  // *Rodaja*
+        { 2, 3, naranja, true }, // -*Sin hielo*
+        { 3, 3, naranjaClaro, true }, // *Rodaja*
     };
     QAbstractItemModel *m = v->dxDBGrid1->model();
     ASSERT_EQ(m->rowCount(), 4);
@@ -607,7 +653,7 @@ TEST_P(RejillaVentas, TheKeypadsNumberBecomesTheLinesUnits)
         const char *teclado;
         int fila;
         const char *unidades; // the line's units afterwards
-        bool limpia;          // the keypad cleared
+        bool limpia; // the keypad cleared
     };
     const Caso casos[] = {
         { "3", 0, "3", true },
@@ -799,8 +845,8 @@ TEST_P(RejillaVentas, EntryRaceAStaleGridEditChangesItsOwnLineOnly)
     auto borraYRenumera = [&](int secuencia) {
         ASSERT_TRUE(b->exec(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = '60' AND "
                                            "Secuencia = ?"),
-                          { secuencia })
-                .ok());
+                         { secuencia })
+                        .ok());
         // One line at a time, upwards: the table's numbers stay unique at every step.
         auto siguientes = b->query(QStringLiteral("SELECT ID FROM TiraAbierta WHERE Mesa = '60' "
                                                   "AND Secuencia > ? ORDER BY Secuencia"),
@@ -809,8 +855,8 @@ TEST_P(RejillaVentas, EntryRaceAStaleGridEditChangesItsOwnLineOnly)
         for (const QSqlRecord &f : *siguientes)
             ASSERT_TRUE(b->exec(QStringLiteral("UPDATE TiraAbierta SET Secuencia = Secuencia - 1 "
                                                "WHERE ID = ?"),
-                              { f.value(0) })
-                    .ok());
+                             { f.value(0) })
+                            .ok());
     };
 
     borraYRenumera(2);

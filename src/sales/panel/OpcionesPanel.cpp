@@ -157,10 +157,9 @@ void guardaOpcion(const FilaOpcion &f)
 
 Status CargaBotonesAtributos(const ControlesPanel &p, int idCategoria, int idProducto, bool maestro)
 {
-    const QVariantList clave
-        = maestro ? QVariantList() : QVariantList { idCategoria, idProducto };
-    return carga(p, maestro ? FuenteOpciones::AtributosMaestros : FuenteOpciones::Atributos,
-        clave, [](const FilaOpcion &f) {
+    const QVariantList clave = maestro ? QVariantList() : QVariantList { idCategoria, idProducto };
+    return carga(p, maestro ? FuenteOpciones::AtributosMaestros : FuenteOpciones::Atributos, clave,
+        [](const FilaOpcion &f) {
             guardaSeleccion(f);
             OpcionSuplemento[size_t(f.boton)] = f.precio;
             BotonDescLibre[size_t(f.boton)] = f.descLibre;
