@@ -13,6 +13,7 @@
 #include "sales/fKUZ.h"
 #include "sales/panel/ArraysBotones.h"
 #include "support/BenchSitio.h"
+#include "support/PantallaVentas.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -20,6 +21,8 @@
 #include <QTest>
 
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 using namespace kuz;
 using namespace kuz::platform;
@@ -86,13 +89,7 @@ bool abre(benchmark::State &state, Engine engine)
 {
     if (!test::abreSitio(state, engine, QStringLiteral("opciones"), llena, true))
         return false;
-    Param.lObliPax = QStringLiteral("0");
-    Param.lBloqueaAperturaMesas = QStringLiteral("0");
-    Param.lBloqueoMesasAbiertas = 0;
-    Param.lTarjetaCamarero = QStringLiteral("0");
-    Param.lVisualizaPrecio = QStringLiteral("0");
-    Param.lPonOrdenPlatosdeFamilia = QStringLiteral("0");
-    Param.lFormatoImpHestrava = QStringLiteral("0");
+    test::parametrosPantallaVentas();
     Param.lActivaImagenesKUZ = QStringLiteral("0");
     Param.lAjustarPantalla = QStringLiteral("0");
     Param.lMuestraAtributosGrid = QStringLiteral("0");
@@ -103,8 +100,13 @@ bool abre(benchmark::State &state, Engine engine)
     return true;
 }
 
-sales::fKUZ *pantalla()
+// Each run on the next table in turn: `prepara` untimed, then `accion` timed, which must add
+// `lineas` lines to the grid.
+void mide(benchmark::State &state, Engine engine, const std::function<void(sales::fKUZ *)> &prepara,
+    const std::function<void(sales::fKUZ *)> &accion, int lineas, const char *fallo)
 {
+    if (!abre(state, engine))
+        return;
     auto *v = Forms::get<sales::fKUZ>();
     v->cCodDpto->setCaption(QString::number(kDpto));
     v->cCamarero->setCaption(QStringLiteral("2"));
@@ -113,64 +115,41 @@ sales::fKUZ *pantalla()
     sales::BotonIdCategoria[0] = 2;
     sales::BotonIdProducto[0] = 500;
     sales::BotonPrecio1[0] = Importe::fromUnits(140000);
-    return v;
-}
-
-// The next table in turn, untimed.
-void siguienteMesa(benchmark::State &state, sales::fKUZ *v, int &n)
-{
-    state.PauseTiming();
-    v->lPosicionandoMesa = true;
-    v->cMesa->setCaption(QString::number(1 + n++ % kMesas));
-    v->LeeMesas();
-    v->lPosicionandoMesa = false;
-    v->cComensales->setCaption(QStringLiteral("2"));
-    v->cPanta->clear();
-    state.ResumeTiming();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        v->lPosicionandoMesa = true;
+        v->cMesa->setCaption(QString::number(1 + n++ % kMesas));
+        v->LeeMesas();
+        v->lPosicionandoMesa = false;
+        v->cComensales->setCaption(QStringLiteral("2"));
+        v->cPanta->clear();
+        const int antes = v->Data1->rowCount();
+        prepara(v);
+        state.ResumeTiming();
+        accion(v);
+        if (v->Data1->rowCount() != antes + lineas) {
+            state.SkipWithError(fallo);
+            break;
+        }
+    }
+    Forms::unloadAll();
+    ConexionBD().close();
 }
 
 void scan(benchmark::State &state, Engine engine)
 {
-    if (!abre(state, engine))
-        return;
-    auto *v = pantalla();
-    int n = 0;
-    for (auto _ : state) {
-        siguienteMesa(state, v, n);
-        state.PauseTiming();
-        const int antes = v->Data1->rowCount();
-        QTest::keyClicks(v->txtCodBarra, kCodigo);
-        state.ResumeTiming();
-        QTest::keyClick(v->txtCodBarra, Qt::Key_Return);
-        if (v->Data1->rowCount() != antes + 1) {
-            state.SkipWithError("the scan booked nothing");
-            break;
-        }
-    }
-    Forms::unloadAll();
-    ConexionBD().close();
+    mide(
+        state, engine, [](sales::fKUZ *v) { QTest::keyClicks(v->txtCodBarra, kCodigo); },
+        [](sales::fKUZ *v) { QTest::keyClick(v->txtCodBarra, Qt::Key_Return); }, 1,
+        "the scan booked nothing");
 }
 
 void combo(benchmark::State &state, Engine engine)
 {
-    if (!abre(state, engine))
-        return;
-    auto *v = pantalla();
-    int n = 0;
-    for (auto _ : state) {
-        siguienteMesa(state, v, n);
-        state.PauseTiming();
-        const int antes = v->Data1->rowCount();
-        v->cPanta->setText(QStringLiteral("1"));
-        state.ResumeTiming();
-        v->bBoton_Click(0);
-        if (v->Data1->rowCount() != antes + 4) {
-            state.SkipWithError("the combo was not booked whole");
-            break;
-        }
-    }
-    Forms::unloadAll();
-    ConexionBD().close();
+    mide(
+        state, engine, [](sales::fKUZ *v) { v->cPanta->setText(QStringLiteral("1")); },
+        [](sales::fKUZ *v) { v->bBoton_Click(0); }, 4, "the combo was not booked whole");
 }
 
 } // namespace
