@@ -275,6 +275,11 @@ public:
     // of the table after the product's own line (nID_Menu), then the lines reloaded.
     void InsertaLineasCombo(int idCategoria, int idProducto, int idDepartamento);
     void InsertaLineasAtributos(int idCategoria, int idProducto, int idDepartamento);
+    // One dish of the set menu `idOrigen`, between asterisks (a free description asked for
+    // when the product takes one), at its supplement or its catalogue price, after the table's
+    // last line or the selected one; an empty person becomes "0".
+    void InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen, bool trasLineaActual,
+        const platform::Importe &suplemento, int orden, int unidades, QString &persona);
     // The lines grid: a double tap asks the line's course or invites it (or charges it again),
     // then opens its options; a left release makes the keypad's number its units, any other
     // button opens the master options as the line options key does.
@@ -422,6 +427,7 @@ private:
     // The selected line `id` invited (price 0, "I") or charged again at the department's
     // catalogue price ("A"), with the reason when one was asked for.
     bool cambiaInvitacion(qint64 id, bool invitada, const std::optional<QString> &motivo);
+    void falloPlato(const QString &error);
     // The signature note of the selected line, just invited, when the terminal prints it.
     void imprimeNotaInvitacion(int dpto, int camarero);
     // A fresh option dialog with the pressed product's sample.

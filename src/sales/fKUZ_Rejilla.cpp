@@ -7,6 +7,7 @@
 #include "data/lookups/Productos.h"
 #include "platform/db/Db.h"
 #include "platform/forms/Modal.h"
+#include "sales/dialogs/frmAMenus.h"
 #include "sales/dialogs/frmAtrib.h"
 #include "sales/dialogs/frmOrden.h"
 #include "terminal/Conexion.h"
@@ -116,8 +117,20 @@ void fKUZ::dxDBGrid1_DblClick()
         return;
     }
     if (*menu) {
-        // The set-menu dialogs are not part of this screen yet: a menu line goes straight to
-        // its options.
+        // The dishes chosen now hang from the menu line tapped.
+        Forms::unload<frmAMenus>();
+        auto *d = Forms::get<frmAMenus>();
+        d->frm = this;
+        d->cCódigo->setCaption(QString::number(codigo));
+        d->cDesc->setCaption(data::DescripcionProducto(categoria, codigo).valueOr(QString()));
+        d->lMuestra->setText(d->cDesc->caption());
+        d->cCategoría = categoria;
+        d->lModi = false;
+        d->lCombinados = false;
+        d->lCombo = true;
+        nID_Menu = id;
+        Modal::run(*d);
+        Forms::unload<frmAMenus>();
     } else if (Param.lPideOrdenPlatosPulsarGrid != 0) {
         // A course is only written when one is chosen.
         txtOrden->clear();

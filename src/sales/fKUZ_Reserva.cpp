@@ -19,6 +19,7 @@
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "sales/dialogs/frmAMenus.h"
 #include "sales/dialogs/frmAtrib.h"
 #include "sales/dialogs/frmBusca.h"
 #include "sales/dialogs/frmCalen.h"
@@ -619,8 +620,17 @@ void fKUZ::opcionesTrasReserva(
     auto automatico = data::EsComboAutomatico(categoria, producto);
     if (falla(automatico))
         return;
-    if (*automatico)
+    if (*automatico) {
         insertaComponentes(data::ListaComponentes::Combo, categoria, producto, dpto, false);
+        return;
+    }
+    // The dishes hang from the line just booked (nID_Menu).
+    auto *d = abreOpciones<frmAMenus>(indice, categoria, producto);
+    d->lModi = false;
+    d->lCombinados = false;
+    d->lCombo = true;
+    Modal::run(*d);
+    Forms::unload<frmAMenus>();
 }
 
 bool fKUZ::reservaArticulo(int categoria, int producto)

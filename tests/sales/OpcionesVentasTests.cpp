@@ -8,6 +8,7 @@
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
+#include "sales/dialogs/frmAMenus.h"
 #include "sales/dialogs/frmAtrib.h"
 #include "sales/dialogs/frmBorra.h"
 #include "sales/dialogs/frmCalen.h"
@@ -153,6 +154,14 @@ public:
             c.Calendario->setSelectedDate(QDate(2024, 5, 12));
             c.txtHora->setTime(QTime(10, 30));
             c.bAceptar->press();
+            return;
+        }
+        if (n == u"frmAMenus") {
+            auto &m = static_cast<sales::frmAMenus &>(d);
+            EXPECT_TRUE(test::guardaEnPantalla(d, n));
+            for (const QString &t : r.split(u',', Qt::SkipEmptyParts))
+                m.bBoton_Click(t.toInt());
+            m.bAceptar->press();
             return;
         }
         if (n == u"frmOrden") {
@@ -543,10 +552,41 @@ TEST_P(OpcionesVentas, AComboOrADishWithAllItsAttributesBooksTheirLines)
             QStringLiteral("2|13|1|0,00|N|1|*Entrecot*"),
             QStringLiteral("3|20|1|0,00|N|1|*Cola*") }));
 
+    // Not automatic: the dishes are chosen one press each, hanging from the menu's line at
+    // their catalogue price, or at their supplement when the terminal says so.
+    sql(QStringLiteral("UPDATE Productos SET SuplementoMenu = 0.5 WHERE IdProducto = 21;"
+                       "UPDATE Productos SET Descripcion = 'Tónica d''agua' WHERE IdProducto = 21;"
+                       "INSERT INTO Combos (IdCategoria, IdProducto, Automatico, Categoria, "
+                       "Codigo, Descripcion, Orden, Unidades) VALUES "
+                       "(2, 17, 0, 1, 21, 'Tónica', 12, 1)"));
     enMesa(QStringLiteral("52"), 1);
     v->cPanta->setText(QStringLiteral("1"));
+    toques = { QStringLiteral("0,12") };
     v->bBoton_Click(7);
-    EXPECT_EQ(filas(QStringLiteral("52")), QStringList { QStringLiteral("1|17|1|9,00|N|0|-") });
+    EXPECT_EQ(vistos, QStringList { QStringLiteral("frmAMenus") });
+    EXPECT_EQ(filas(QStringLiteral("52")),
+        (QStringList { QStringLiteral("1|17|1|9,00|N|0|-"),
+            QStringLiteral("2|20|1|1,50|N|1|*Cola*"),
+            QStringLiteral("3|21|1|2,40|N|2|*Tónica d/agua*") }));
+    auto marcas = db().query(QStringLiteral(
+        "SELECT NoImprimir, EsMensaje, ID_Origen FROM TiraAbierta WHERE Mesa = '52' AND "
+        "Secuencia > 1"));
+    ASSERT_TRUE(marcas.ok());
+    for (const QSqlRecord &f : *marcas)
+        EXPECT_EQ(QStringLiteral("%1|%2|%3")
+                      .arg(f.value(0).toInt())
+                      .arg(f.value(1).toInt())
+                      .arg(f.value(2).toLongLong()),
+            QStringLiteral("1|1|%1").arg(v->nID_Menu));
+
+    Param.lNoCargaPrecioVentaAtributos = 1;
+    enMesa(QStringLiteral("53"), 1);
+    v->cPanta->setText(QStringLiteral("1"));
+    toques = { QStringLiteral("12") };
+    v->bBoton_Click(7);
+    EXPECT_EQ(
+        filas(QStringLiteral("53")).value(1), QStringLiteral("2|21|1|0,50|N|2|*Tónica d/agua*"));
+    Param.lNoCargaPrecioVentaAtributos = 0;
 }
 
 // The lines grid of a table: Cola, Entrecot (with attributes and a kitchen printer), -1 Cola
@@ -874,6 +914,25 @@ TEST_P(RejillaVentas, EntryRaceAStaleGridEditChangesItsOwnLineOnly)
 
     antes[cuarta] = QStringLiteral("7|3");
     EXPECT_EQ(lineas(), antes);
+}
+
+// A double tap on a set-menu line opens its dishes; a dish chosen hangs from the line tapped.
+TEST_P(RejillaVentas, ADoubleTapOnAMenuLineChoosesItsDishes)
+{
+    sql(QStringLiteral("INSERT INTO Combos (IdCategoria, IdProducto, Automatico, Categoria, "
+                       "Codigo, Descripcion, Orden, Unidades) VALUES "
+                       "(1, 20, 0, 1, 21, 'Tónica', 0, 1)"));
+    const qint64 menu = v->Data1->value(0, QStringLiteral("ID")).toLongLong();
+    toques = { QStringLiteral("0") };
+    dobleToque(0);
+    EXPECT_EQ(vistos, QStringList { QStringLiteral("frmAMenus") });
+    auto r = db().first(QStringLiteral("SELECT Codigo, \"Desc\", ID_Origen, EsMensaje FROM "
+                                       "TiraAbierta WHERE Mesa = '60' AND Secuencia = 5"));
+    ASSERT_TRUE(r.ok() && r->has_value());
+    EXPECT_EQ(r->value().value(0).toInt(), 21);
+    EXPECT_EQ(r->value().value(1).toString(), QStringLiteral("*Tónica*"));
+    EXPECT_EQ(r->value().value(2).toLongLong(), menu);
+    EXPECT_EQ(r->value().value(3).toInt(), 1);
 }
 
 KUZ_INSTANTIATE_DB_TEST(RejillaVentas);

@@ -148,4 +148,71 @@ Result<ComponentesInsertados> InsertaComponentes(
     return hecho;
 }
 
+Result<LineaInsertada> InsertaPlatoMenu(Db &db, const PeticionPlatoMenu &p)
+{
+    using R = Result<LineaInsertada>;
+    LineaTira l;
+    l.departamento = p.departamento;
+    l.mesa = p.mesa;
+    l.camarero = p.camarero;
+    l.comensales = p.comensales.trimmed().isEmpty() ? 1 : p.comensales.trimmed().toInt();
+    l.nTiquet = 0;
+    l.edo = QStringLiteral("Abierta");
+    l.habitacion = QVariant();
+    int secuencia = 2;
+    if (!p.sinLineas) {
+        static const QString columnas
+            = QStringLiteral("SELECT Comensales, N_Tiquet, Edo, Habitacion, Secuencia FROM "
+                             "TiraAbierta WHERE ");
+        auto referencia = p.trasLineaActual
+            ? db.first(columnas + QStringLiteral("ID = ?"), { p.idLineaActual })
+            : db.first(
+                columnas + QStringLiteral("Departamento = ? AND Mesa = ? ORDER BY Secuencia DESC"),
+                { p.departamento, p.mesa });
+        if (!referencia.ok())
+            return R::failure(referencia.error());
+        if (!referencia->has_value())
+            return R::failure(QStringLiteral("La línea ya no existe"));
+        const QSqlRecord &f = referencia->value();
+        if (p.trasLineaActual) {
+            secuencia = f.value(4).toInt() + 1;
+        } else {
+            auto total = db.scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE "
+                                                  "Departamento = ? AND Mesa = ?"),
+                { p.departamento, p.mesa });
+            if (!total.ok())
+                return R::failure(total.error());
+            secuencia = total->toInt() + 1;
+        }
+        l.comensales = f.value(0).toInt();
+        l.nTiquet = f.value(1).toInt();
+        if (!f.value(2).isNull())
+            l.edo = f.value(2).toString().trimmed();
+        const QString habitacion = f.value(3).toString().trimmed();
+        if (!f.value(3).isNull() && !habitacion.isEmpty()
+            && habitacion.compare(u"Null", Qt::CaseInsensitive) != 0)
+            l.habitacion = habitacion;
+    }
+    l.categoria = p.categoria;
+    l.codigo = p.producto;
+    l.orden = p.orden;
+    l.atributo = QString();
+    l.desc = QString(p.descripcion).replace(u'\'', u'/');
+    l.unidades = p.unidades;
+    l.importe = p.importe;
+    const QDateTime ahora = Clock::now();
+    l.fecha = ahora.date();
+    l.hora = ahora.time();
+    l.idKuz = idKuzLinea();
+    l.moneda = p.moneda;
+    l.tarifa = QStringLiteral("N");
+    l.nMesaOrden = ordenDeMesa(p.mesa);
+    l.tipoCargo = QStringLiteral("A");
+    l.noImprimir = 1;
+    l.esMensaje = 1;
+    l.idOrigen = int(p.idOrigen);
+    l.persona = p.persona;
+    return insertOpenLine(db, l, secuencia, ListaReserva::PlatoMenu);
+}
+
 } // namespace kuz::data

@@ -2,6 +2,9 @@
 
 #include "platform/core/Result.h"
 
+#include "data/tira/LineaTira.h"
+#include "platform/core/Importe.h"
+
 #include <QString>
 
 namespace kuz::platform {
@@ -50,5 +53,31 @@ int OrdenPorDecenas(int orden);
 // is its own statement: a failure stops at its row and keeps those before.
 platform::Result<ComponentesInsertados> InsertaComponentes(platform::Db &db, ListaComponentes lista,
     int idCategoria, int idProducto, const PeticionComponentes &p);
+
+// One dish chosen for a set-menu line, booked on the table as a message line under it.
+struct PeticionPlatoMenu
+{
+    int departamento = 0;
+    QString mesa;
+    int camarero = 0;
+    QString comensales; // the covers typed for the table; empty counts as 1
+    QString moneda;
+    int categoria = 0;
+    int producto = 0;
+    qint64 idOrigen = 0; // the set-menu line
+    QString descripcion; // as it shows, between asterisks; apostrophes become "/"
+    platform::Importe importe;
+    int orden = 0;
+    int unidades = 0;
+    int persona = 0;
+    // After the selected line `idLineaActual` (its number + 1) rather than after the table's
+    // last line; either is the reference line whose covers, ticket, state and room it takes.
+    bool trasLineaActual = false;
+    qint64 idLineaActual = 0;
+    bool sinLineas = false; // the grid showed no line: number 2, ticket 0, "Abierta", no room
+};
+
+// The dish's line, NoImprimir and EsMensaje set, its number settled as insertOpenLine does.
+platform::Result<LineaInsertada> InsertaPlatoMenu(platform::Db &db, const PeticionPlatoMenu &p);
 
 } // namespace kuz::data

@@ -19,8 +19,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int kColumnas = 8;
-constexpr int kFilas = 7;
 const QString kTitulo = QStringLiteral("Opciones del Producto");
 
 } // namespace
@@ -37,13 +35,7 @@ frmAtrib::frmAtrib()
     bMuestra = m.bMuestra;
     lMuestra = m.lMuestra;
 
-    for (int i = 0; i < kColumnas * kFilas; ++i) {
-        auto *b = creaTecla(*this, QStringLiteral("bBoton"), i, 120 + (i % kColumnas) * 1560,
-            720 + (i / kColumnas) * 1500, 1500, 1440);
-        bBoton.set(i, b);
-        lBoton.set(i, creaRotulo(b, QStringLiteral("lBoton"), i));
-        connect(b, &TouchButton::activated, this, [this, i] { bBoton_Click(i); });
-    }
+    creaTeclasOpcion(*this, bBoton, lBoton, [this](int i) { bBoton_Click(i); });
 
     for (int i = 0; i < 5; ++i) {
         auto *b = new ToggleButton(

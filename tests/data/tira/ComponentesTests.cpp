@@ -200,6 +200,85 @@ TEST_P(Componentes, AttributesCarryTheirDescriptionAndAProductWithoutRowsNothing
     EXPECT_EQ(componentes(QStringLiteral("30"), 1).size(), 2);
 }
 
+// A set-menu dish after the table's last line or after the selected one: its number, the
+// reference line's covers, ticket, state and room (none for an empty or "Null" one), the
+// message flags and its menu line; on a table the grid showed empty, number 2 and "Abierta".
+TEST_P(Componentes, ASetMenuDishHangsFromItsMenuLine)
+{
+    struct Caso
+    {
+        const char *mesa;
+        const char *habitacion; // of the table's lines
+        bool tras; // after the third line
+        bool vacia;
+        const char *esperado; // Secuencia|Comensales|N_Tiquet|Edo|Habitacion|Desc|...
+    };
+    const Caso casos[] = {
+        { "40", "105", false, false, "6|4|812|Pendiente|105|*Sopa d/ajo*|1|1|A|N|3|2|1" },
+        { "41", "", false, false, "6|4|812|Pendiente|-|*Sopa d/ajo*|1|1|A|N|3|2|1" },
+        { "42", "Null", false, false, "6|4|812|Pendiente|-|*Sopa d/ajo*|1|1|A|N|3|2|1" },
+        { "43", nullptr, false, false, "6|4|812|Pendiente|-|*Sopa d/ajo*|1|1|A|N|3|2|1" },
+        // The number after the third is taken: the next free one.
+        { "44", "105", true, false, "6|3|700|Abierta|-|*Sopa d/ajo*|1|1|A|N|3|2|1" },
+        { "45", nullptr, false, true, "2|1|0|Abierta|-|*Sopa d/ajo*|1|1|A|N|3|2|1" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.mesa);
+        const QString mesa = QString::fromLatin1(c.mesa);
+        qint64 tercera = 0;
+        qint64 menu = 0;
+        if (!c.vacia) {
+            for (int s = 1; s <= 5; ++s) {
+                const bool ultima = s == 5;
+                auto id = db().insertReturning(
+                    QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                                   "Comensales, Categoria, Codigo, Unidades, Importe, Edo, "
+                                   "N_Tiquet, Habitacion, IDKuz) VALUES (1, ?, ?, ?, 3, 50, 1, "
+                                   "14, ?, ?, ?, 'Z') RETURNING ID"),
+                    { mesa, s, ultima ? 4 : 3,
+                        ultima ? QStringLiteral("Pendiente") : QStringLiteral("Abierta"),
+                        ultima ? 812 : 700,
+                        c.habitacion && ultima ? QVariant(QString::fromLatin1(c.habitacion))
+                                               : QVariant() });
+                ASSERT_TRUE(id.ok()) << id.error().toStdString();
+                if (s == 3)
+                    tercera = id->toLongLong();
+                if (s == 1)
+                    menu = id->toLongLong();
+            }
+        }
+        PeticionPlatoMenu p;
+        p.departamento = 1;
+        p.mesa = mesa;
+        p.camarero = 2;
+        p.moneda = QStringLiteral("EUR");
+        p.categoria = 2;
+        p.producto = 61;
+        p.idOrigen = menu;
+        p.descripcion = QStringLiteral("*Sopa d'ajo*");
+        p.orden = 2;
+        p.unidades = 1;
+        p.persona = 3;
+        p.trasLineaActual = c.tras;
+        p.idLineaActual = tercera;
+        p.sinLineas = c.vacia;
+        auto r = InsertaPlatoMenu(db(), p);
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        auto f = db().first(
+            QStringLiteral("SELECT Secuencia, Comensales, N_Tiquet, Edo, Habitacion, \"Desc\", "
+                           "NoImprimir, EsMensaje, TipoCargo, Tarifa, Persona, Orden, "
+                           "Unidades, ID_Origen FROM TiraAbierta WHERE ID = ?"),
+            { r->id });
+        ASSERT_TRUE(f.ok() && f->has_value());
+        QStringList v;
+        for (int i = 0; i < 13; ++i)
+            v << (f->value().value(i).isNull() ? QStringLiteral("-")
+                                               : f->value().value(i).toString().trimmed());
+        EXPECT_EQ(v.join(u'|'), QString::fromLatin1(c.esperado));
+        EXPECT_EQ(f->value().value(13).toLongLong(), menu);
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(Componentes);
 
 } // namespace
