@@ -4,7 +4,6 @@
 #include "data/lookups/Precios.h"
 #include "data/tira/Componentes.h"
 #include "sales/dialogs/LlamadorVentas.h"
-#include "sales/dialogs/MuestraProducto.h"
 #include "sales/panel/ArraysBotones.h"
 #include "sales/panel/OpcionesPanel.h"
 
@@ -15,27 +14,12 @@ namespace kuz::sales {
 using namespace platform;
 
 frmAMenus::frmAMenus()
-    : Form(QStringLiteral("frmAMenus"))
+    : DialogoOpciones(QStringLiteral("frmAMenus"), [this](int i) { bBoton_Click(i); })
 {
     setWindowTitle(QStringLiteral("Selecciona Articulos Menú"));
-    setSizeTwips(15360, 11520);
-    const MuestraProducto m = creaMuestra(*this, 9000, 12780, 720, 2400, 1440);
-    cCódigo = m.cCodigo;
-    cDesc = m.cDesc;
-    bMuestra = m.bMuestra;
-    lMuestra = m.lMuestra;
-    creaTeclasOpcion(*this, bBoton, lBoton, [this](int i) { bBoton_Click(i); });
     bAceptar = new TouchButton(QStringLiteral("bAceptar"), QStringLiteral("Aceptar"), this);
     placeTwips(bAceptar, 12780, 9660, 2400, 1200);
     connect(bAceptar, &TouchButton::activated, this, &QDialog::accept);
-}
-
-panel::ControlesPanel frmAMenus::controles() const
-{
-    panel::ControlesPanel p;
-    p.bBoton = &bBoton;
-    p.lBoton = &lBoton;
-    return p;
 }
 
 void frmAMenus::onActivate()
