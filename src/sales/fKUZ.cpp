@@ -205,6 +205,7 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
         const auto importe = Importe::fromVariant(valor);
         return importe.ok() ? importe->toString(2) : QString();
     });
+    preparaRejillaLineas();
     frCodBarras = marco(this, "frCodBarras");
     placeTwips(frCodBarras, 0, 4920, 3135, 735);
     cModo = etiqueta(frCodBarras, "cModo", QStringLiteral("Pase el producto por el Scanner"), 60,

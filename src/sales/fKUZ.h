@@ -32,9 +32,19 @@ class PdaServer;
 namespace kuz::data {
 struct LineaTira;
 enum class CambioServicio;
+enum class ListaComponentes;
 }
 
 namespace kuz::sales {
+
+// How a cell of the lines grid shows its text: a text between asterisks (a combo, option or
+// set-menu line) light orange and centred, a negative one orange.
+struct ColorCelda
+{
+    std::optional<QColor> fondo;
+    bool centrada = false;
+};
+ColorCelda ColorCeldaLinea(const QString &texto);
 
 namespace panel {
 struct ControlesPanel;
@@ -270,6 +280,21 @@ public:
     // department's catalogue price ("A"), with the reason typed; refused to a waiter who may not
     // invite.
     void bInvi_Click();
+    // The components of the product's automatic combo, or its attribute set, booked as lines
+    // of the table after the product's own line (nID_Menu), then the lines reloaded.
+    void InsertaLineasCombo(int idCategoria, int idProducto, int idDepartamento);
+    void InsertaLineasAtributos(int idCategoria, int idProducto, int idDepartamento);
+    // One dish of the set menu `idOrigen`, between asterisks (a free description asked for
+    // when the product takes one), at its supplement or its catalogue price, after the table's
+    // last line or the selected one; an empty person becomes "0".
+    void InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen, bool trasLineaActual,
+        const platform::Importe &suplemento, int orden, int unidades, QString &persona);
+    // The lines grid: a double tap asks the line's course or invites it (or charges it again),
+    // then opens its options; a left release makes the keypad's number its units, any other
+    // button opens the master options as the line options key does.
+    void dxDBGrid1_DblClick();
+    void dxDBGrid1_MouseUp(Qt::MouseButton boton);
+    platform::TextField *txtOrden = nullptr; // the course the course dialog chose
     // The line options key: the master options over the selected line's product.
     void bImprSINO_Click();
     // The delete key: the delete dialog over the selected open table, guarded on a printed one.
@@ -395,6 +420,25 @@ private:
     bool grupoArticulos(int indice, int categoria, int producto);
     // Steps 27 and 28: the attributes, the combo or the set menu of the line just booked.
     void opcionesTrasReserva(int indice, int categoria, int producto, const data::LineaTira &linea);
+    // The lines without the reload; `sinLineasAntes`: the grid showed no line before the
+    // product's own. False when the booking failed (told).
+    bool insertaComponentes(data::ListaComponentes lista, int idCategoria, int idProducto,
+        int idDepartamento, bool sinLineasAntes);
+    void preparaRejillaLineas();
+    // One UPDATE of `asignaciones` on the line `id` of the table in use (and `condicion`);
+    // false when it failed (told) or changed no row ("La línea ya no existe" and a reload when
+    // the line is gone).
+    bool escribeLinea(const QString &asignaciones, QVariantList valores, qint64 id,
+        const QString &titulo, const QString &condicion = {});
+    void opcionesLineaRejilla(qint64 id);
+    // The invitation's question; true on Yes.
+    bool preguntaInvitacion(bool invitada);
+    // The selected line `id` invited (price 0, "I") or charged again at the department's
+    // catalogue price ("A"), with the reason when one was asked for.
+    bool cambiaInvitacion(qint64 id, bool invitada, const std::optional<QString> &motivo);
+    void falloPlato(const QString &error);
+    // The signature note of the selected line, just invited, when the terminal prints it.
+    void imprimeNotaInvitacion(int dpto, int camarero);
     // A fresh option dialog with the pressed product's sample.
     template <typename D> D *abreOpciones(int indice, int categoria, int producto)
     {

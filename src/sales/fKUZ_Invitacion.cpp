@@ -3,12 +3,16 @@
 #include "app/dialogs/Avisos.h"
 #include "data/lookups/Personal.h"
 #include "data/lookups/Precios.h"
+#include "data/lookups/Productos.h"
+#include "platform/core/Clock.h"
 #include "platform/db/Db.h"
 #include "platform/forms/Modal.h"
+#include "printing/ticket/NotaInvitacion.h"
 #include "sales/dialogs/frmAtrib.h"
 #include "sales/dialogs/frmMotivo.h"
 #include "terminal/Conexion.h"
 #include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
 #include <QMessageBox>
 
@@ -59,46 +63,80 @@ void fKUZ::bInvi_Click()
     }
     const qint64 id = Data1->value(QStringLiteral("ID")).toLongLong();
     const bool invitada = Data1->value(QStringLiteral("TipoCargo")).toString().trimmed() == u"I";
-    const QString pregunta = invitada
-        ? QStringLiteral("¿Desea volver a añadir el producto a la cuenta?")
-        : QStringLiteral("¿Desea aplicar la Invitación a este producto?");
-    if (Modal::msgBox(
-            pregunta, kTituloInvitacion, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes) {
+    if (!preguntaInvitacion(invitada)) {
         RefrescaLineas();
         return;
     }
     const QString motivo = pideMotivo(this);
+    if (cambiaInvitacion(id, invitada, motivo) && !invitada && Param.lImprimeInvitaProducto)
+        imprimeNotaInvitacion(dpto, camarero);
+    RefrescaLineas();
+}
+
+bool fKUZ::preguntaInvitacion(bool invitada)
+{
+    const QString pregunta = invitada
+        ? QStringLiteral("¿Desea volver a añadir el producto a la cuenta?")
+        : QStringLiteral("¿Desea aplicar la Invitación a este producto?");
+    return Modal::msgBox(pregunta, kTituloInvitacion, QMessageBox::Question,
+               QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+bool fKUZ::cambiaInvitacion(qint64 id, bool invitada, const std::optional<QString> &motivo)
+{
     Importe precio;
     if (invitada) {
+        // The catalogue's price, whatever the line was booked at.
         auto p = data::PrecioProductoDpto(Data1->value(QStringLiteral("IdCategoria")).toInt(),
-            Data1->value(QStringLiteral("Codigo")).toInt(), dpto, 0);
+            Data1->value(QStringLiteral("Codigo")).toInt(), cCodDpto->caption().trimmed().toInt(),
+            0);
         if (!p.ok()) {
             app::MuestraAviso(p.error(), kTituloInvitacion, QStringLiteral("Falso"));
-            RefrescaLineas();
-            return;
+            return false;
         }
         precio = *p;
     }
-    // Keyed by the line's identity: another terminal may have renumbered the table since the
-    // lines were read.
-    auto r = ConexionBD().exec(
-        QStringLiteral("UPDATE TiraAbierta SET Importe = ?, TipoCargo = ?, MotivoInvitacion = ? "
-                       "WHERE ID = ? AND Departamento = ? AND Mesa = ?"),
-        { precio.toVariant(), invitada ? QStringLiteral("A") : QStringLiteral("I"), motivo, id,
-            dpto, mesa });
-    if (!r.ok())
-        app::MuestraAviso(QStringLiteral("No se ha podido modificar la línea: ") + r.error(),
-            kTituloInvitacion, QStringLiteral("Falso"));
-    else if (*r == 0)
-        app::MuestraAviso(
-            QStringLiteral("La línea ya no existe"), kTituloInvitacion, QStringLiteral("Falso"));
-    RefrescaLineas();
+    QVariantList valores { precio.toVariant(),
+        invitada ? QStringLiteral("A") : QStringLiteral("I") };
+    if (motivo)
+        valores << *motivo;
+    return escribeLinea(motivo ? QStringLiteral("Importe = ?, TipoCargo = ?, MotivoInvitacion = ?")
+                               : QStringLiteral("Importe = ?, TipoCargo = ?"),
+        valores, id, kTituloInvitacion);
+}
+
+// The signature note of the selected line, just invited.
+void fKUZ::imprimeNotaInvitacion(int dpto, int camarero)
+{
+    printing::ticket::DatosNotaInvitacion d;
+    d.dpto = cDpto->caption();
+    d.mesa = cMesa->caption();
+    d.comensales = cComensales->caption();
+    d.unidades = Data1->value(QStringLiteral("Unidades")).toDouble();
+    d.momento = Clock::now();
+    auto nombre = data::NombreCamarero(camarero, dpto);
+    auto producto = data::DescripcionProducto(Data1->value(QStringLiteral("IdCategoria")).toInt(),
+        Data1->value(QStringLiteral("Codigo")).toInt());
+    Status s = !nombre.ok() ? Status::failureOf(nombre)
+        : !producto.ok()    ? Status::failureOf(producto)
+                            : Status();
+    if (s.ok()) {
+        d.camarero = *nombre;
+        d.producto = *producto;
+        auto nota = printing::ticket::NotaInvitacion(d);
+        s = nota.ok() ? printing::ticket::ImprimeNotaInvitacion(dpto, *nota, nCopias)
+                      : Status::failureOf(nota);
+    }
+    if (!s.ok())
+        app::MuestraAviso(s.error(), QStringLiteral("Error de impresión"), QStringLiteral("Falso"));
 }
 
 void fKUZ::bImprSINO_Click()
 {
-    if (Data1->isEmpty() || Data1->currentRow() < 0)
+    // Only a product that goes to a printer has master options.
+    if (Data3->isEmpty() || Data1->isEmpty() || Data1->currentRow() < 0
+        || Data1->value(QStringLiteral("Impresora1")).toString().isEmpty())
         return;
     Forms::unload<frmAtrib>();
     auto *d = Forms::get<frmAtrib>();

@@ -11,6 +11,7 @@
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
 #include "data/mesas/Mesas.h"
+#include "data/tira/Componentes.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Numeracion.h"
 #include "data/tira/Servicio.h"
@@ -18,8 +19,10 @@
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "sales/dialogs/frmAMenus.h"
 #include "sales/dialogs/frmAtrib.h"
 #include "sales/dialogs/frmBusca.h"
+#include "sales/dialogs/frmCalen.h"
 #include "sales/dialogs/frmCompras.h"
 #include "sales/dialogs/frmDesc.h"
 #include "sales/dialogs/frmPrecio.h"
@@ -456,6 +459,14 @@ void fKUZ::bBoton_Click(int indice)
 
     if (Param.lBloqueaAperturaMesas != u"0")
         data::BloqueaMesa(dpto, linea.mesa);
+    if (Param.lActivaGestionSpa != 0) {
+        Forms::unload<frmCalen>();
+        auto *calen = Forms::get<frmCalen>();
+        calen->frm = this;
+        calen->nIdLinea = nID_Menu;
+        Modal::run(*calen);
+        Forms::unload<frmCalen>();
+    }
     opcionesTrasReserva(indice, categoria, producto, linea);
 
     cPanta->clear();
@@ -571,11 +582,19 @@ bool fKUZ::grupoArticulos(int indice, int categoria, int producto)
 void fKUZ::opcionesTrasReserva(
     int indice, int categoria, int producto, const data::LineaTira &linea)
 {
+    const int dpto = linea.departamento;
     if (Param.lMuestraAtributosGrid == u"1") {
         auto tiene = data::TieneAtributos(categoria, producto);
         if (falla(tiene))
             return;
-        if (*tiene) {
+        auto todos
+            = *tiene ? data::CargaPlatosMenuProducto(categoria, producto) : Result<bool>(false);
+        if (falla(todos))
+            return;
+        if (*todos) {
+            // The press reloads the lines once it is done.
+            insertaComponentes(data::ListaComponentes::Atributos, categoria, producto, dpto, false);
+        } else if (*tiene) {
             auto *d = abreOpciones<frmAtrib>(indice, categoria, producto);
             if (linea.orden >= 1 && linea.orden <= 5)
                 d->bOrden(linea.orden - 1)->setValue(true);
@@ -594,6 +613,24 @@ void fKUZ::opcionesTrasReserva(
     } else {
         cAtributo.clear();
     }
+
+    auto combo = data::EsProductoCombo(categoria, producto);
+    if (falla(combo) || !*combo)
+        return;
+    auto automatico = data::EsComboAutomatico(categoria, producto);
+    if (falla(automatico))
+        return;
+    if (*automatico) {
+        insertaComponentes(data::ListaComponentes::Combo, categoria, producto, dpto, false);
+        return;
+    }
+    // The dishes hang from the line just booked (nID_Menu).
+    auto *d = abreOpciones<frmAMenus>(indice, categoria, producto);
+    d->lModi = false;
+    d->lCombinados = false;
+    d->lCombo = true;
+    Modal::run(*d);
+    Forms::unload<frmAMenus>();
 }
 
 bool fKUZ::reservaArticulo(int categoria, int producto)

@@ -130,6 +130,20 @@ TEST_F(BoundGrids, ColourHooksPaintWholePendingRows)
     }
 }
 
+// A cell's own alignment wins over its column's; a cell without one keeps the column's.
+TEST_F(BoundGrids, AnAlignmentHookCentresItsCellsOnly)
+{
+    QAbstractItemModel *m = grid->model();
+    const QVariant columna = m->index(0, 1).data(Qt::TextAlignmentRole);
+    grid->setAlignmentHook([](int row, int column) -> std::optional<Qt::Alignment> {
+        return row == 1 && column == 0 ? std::optional<Qt::Alignment>(Qt::AlignCenter)
+                                       : std::nullopt;
+    });
+    EXPECT_EQ(m->index(1, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+        Qt::Alignment(Qt::AlignCenter));
+    EXPECT_EQ(m->index(0, 1).data(Qt::TextAlignmentRole), columna);
+}
+
 TEST_F(BoundGrids, OneTapMovesTheCursorAndTheCursorMovesTheGrid)
 {
     grid->show();

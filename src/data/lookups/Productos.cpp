@@ -374,7 +374,8 @@ Result<bool> EsComboAutomatico(int idCategoria, int idProducto)
 {
     auto r = fila(
         QStringLiteral(
-            "SELECT Automatico FROM Combos WHERE IdCategoria = ? AND IdProducto = ? LIMIT 1"),
+            "SELECT Automatico FROM Combos WHERE IdCategoria = ? AND IdProducto = ? ORDER BY "
+            "Orden, ID LIMIT 1"),
         { idCategoria, idProducto });
     if (!r.ok())
         return fallo<bool>(r.error());

@@ -91,6 +91,14 @@ void RecordSetModel::setBackgroundHook(CellColour hook)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columns() - 1), { Qt::BackgroundRole });
 }
 
+void RecordSetModel::setAlignmentHook(CellAlignment hook)
+{
+    m_alignment = std::move(hook);
+    if (rowCount() > 0 && columns() > 0)
+        emit dataChanged(
+            index(0, 0), index(rowCount() - 1, columns() - 1), { Qt::TextAlignmentRole });
+}
+
 void RecordSetModel::setForegroundHook(CellColour hook)
 {
     m_foreground = std::move(hook);
@@ -121,6 +129,10 @@ QVariant RecordSetModel::data(const QModelIndex &index, int role) const
         return format ? QVariant(format(v)) : v;
     }
     case Qt::TextAlignmentRole:
+        if (m_alignment) {
+            if (auto alignment = m_alignment(row, col))
+                return QVariant::fromValue(*alignment);
+        }
         return QVariant::fromValue(m_columns[size_t(col)].alignment);
     case Qt::BackgroundRole:
         if (m_background) {
@@ -246,6 +258,11 @@ void BoundGrid::setColumnVisible(int column, bool visible)
 void BoundGrid::setBackgroundHook(CellColour hook)
 {
     m_model->setBackgroundHook(std::move(hook));
+}
+
+void BoundGrid::setAlignmentHook(CellAlignment hook)
+{
+    m_model->setAlignmentHook(std::move(hook));
 }
 
 void BoundGrid::setForegroundHook(CellColour hook)

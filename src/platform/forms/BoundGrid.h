@@ -31,6 +31,8 @@ struct GridColumn
 
 // The grid's colour of a cell (row and column positions), or nothing for the default.
 using CellColour = std::function<std::optional<QColor>(int row, int column)>;
+// The alignment of a cell, or nothing for its column's.
+using CellAlignment = std::function<std::optional<Qt::Alignment>(int row, int column)>;
 
 // A read-only table model over a record set: one row per held row, the columns by position.
 // It resets when the record set reloads; the field positions are looked up once per reset.
@@ -55,6 +57,7 @@ public:
 
     void setBackgroundHook(CellColour hook);
     void setForegroundHook(CellColour hook);
+    void setAlignmentHook(CellAlignment hook);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -73,6 +76,7 @@ private:
     std::vector<int> m_fieldIndex; // per column, in the record set's rows
     CellColour m_background;
     CellColour m_foreground;
+    CellAlignment m_alignment;
 };
 
 // A grid bound to a record set (the data grid of a data-bound window): no editing; its current
@@ -106,6 +110,7 @@ public:
 
     void setBackgroundHook(CellColour hook);
     void setForegroundHook(CellColour hook);
+    void setAlignmentHook(CellAlignment hook);
 
 signals:
     // A tap on a row; the record set's cursor is already on it.

@@ -32,6 +32,22 @@ inline platform::TouchButton *creaTecla(
     return b;
 }
 
+// The 56 option keys of a dialog, eight to a row of seven from (120, 720), with their caption
+// labels; a press calls `pulsa` with the key's number.
+template <typename Pulsa>
+void creaTeclasOpcion(platform::Form &f, platform::ControlArray<platform::TouchButton> &teclas,
+    platform::ControlArray<QLabel> &rotulos, Pulsa pulsa)
+{
+    constexpr int columnas = 8;
+    for (int i = 0; i < columnas * 7; ++i) {
+        auto *b = creaTecla(f, QStringLiteral("bBoton"), i, 120 + (i % columnas) * 1560,
+            720 + (i / columnas) * 1500, 1500, 1440);
+        teclas.set(i, b);
+        rotulos.set(i, creaRotulo(b, QStringLiteral("lBoton"), i));
+        QObject::connect(b, &platform::TouchButton::activated, &f, [pulsa, i] { pulsa(i); });
+    }
+}
+
 struct MuestraProducto
 {
     platform::Label *cCodigo = nullptr;

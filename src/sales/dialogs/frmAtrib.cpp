@@ -5,7 +5,6 @@
 #include "data/lookups/Productos.h"
 #include "platform/db/Db.h"
 #include "sales/dialogs/LlamadorVentas.h"
-#include "sales/dialogs/MuestraProducto.h"
 #include "sales/panel/ArraysBotones.h"
 #include "sales/panel/OpcionesPanel.h"
 #include "terminal/Globals.h"
@@ -19,31 +18,14 @@ using namespace platform;
 
 namespace {
 
-constexpr int kColumnas = 8;
-constexpr int kFilas = 7;
 const QString kTitulo = QStringLiteral("Opciones del Producto");
 
 } // namespace
 
 frmAtrib::frmAtrib()
-    : Form(QStringLiteral("frmAtrib"))
+    : DialogoOpciones(QStringLiteral("frmAtrib"), [this](int i) { bBoton_Click(i); })
 {
     setWindowTitle(kTitulo);
-    setSizeTwips(15360, 11520);
-
-    const MuestraProducto m = creaMuestra(*this, 9000, 12780, 720, 2400, 1440);
-    cCódigo = m.cCodigo;
-    cDesc = m.cDesc;
-    bMuestra = m.bMuestra;
-    lMuestra = m.lMuestra;
-
-    for (int i = 0; i < kColumnas * kFilas; ++i) {
-        auto *b = creaTecla(*this, QStringLiteral("bBoton"), i, 120 + (i % kColumnas) * 1560,
-            720 + (i / kColumnas) * 1500, 1500, 1440);
-        bBoton.set(i, b);
-        lBoton.set(i, creaRotulo(b, QStringLiteral("lBoton"), i));
-        connect(b, &TouchButton::activated, this, [this, i] { bBoton_Click(i); });
-    }
 
     for (int i = 0; i < 5; ++i) {
         auto *b = new ToggleButton(
@@ -65,14 +47,6 @@ frmAtrib::frmAtrib()
     placeTwips(bCancelar, 12780, 9660, 2400, 1200);
     connect(bAceptar, &TouchButton::activated, this, &frmAtrib::bAceptar_Click);
     connect(bCancelar, &TouchButton::activated, this, &frmAtrib::bCancelar_Click);
-}
-
-panel::ControlesPanel frmAtrib::controles() const
-{
-    panel::ControlesPanel p;
-    p.bBoton = &bBoton;
-    p.lBoton = &lBoton;
-    return p;
 }
 
 void frmAtrib::onActivate()

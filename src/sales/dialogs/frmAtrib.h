@@ -2,7 +2,7 @@
 
 #include "platform/core/Importe.h"
 #include "platform/forms/Controls.h"
-#include "platform/forms/Form.h"
+#include "sales/dialogs/DialogoOpciones.h"
 #include "sales/panel/PanelVentana.h"
 
 #include <QLabel>
@@ -15,7 +15,7 @@ namespace kuz::sales {
 // drink, one touch), its attributes (several, with their supplements) or the articles of its
 // article group (several, booked as lines of the table). The booking sets the mode and the
 // product sample; the results go back into the sales screen's line being built.
-class frmAtrib : public platform::Form
+class frmAtrib : public DialogoOpciones
 {
     Q_OBJECT
 public:
@@ -31,17 +31,10 @@ public:
     qint64 nIdLinea = 0; // the line the attributes go onto after its insert; 0: before it
     bool TienePrecioFijo = false; // the combination chosen has its own fixed price (ImpCombi)
 
-    platform::Label *cCódigo;
-    platform::Label *cDesc;
-    platform::TouchButton *bMuestra;
-    QLabel *lMuestra;
-    platform::ControlArray<platform::TouchButton> bBoton; // 0 to 55
-    platform::ControlArray<QLabel> lBoton;
     platform::ControlArray<platform::ToggleButton> bOrden; // courses 1 to 5
     platform::TouchButton *bAceptar;
     platform::TouchButton *bCancelar;
 
-    panel::ControlesPanel controles() const;
     bool elegido(int i) const { return i >= 0 && i < 56 && m_elegidos[size_t(i)]; }
     void bBoton_Click(int indice);
     void bAceptar_Click();

@@ -385,7 +385,18 @@ frmBusca::Reserva frmBusca::reservaProducto(fKUZ &v)
         return Reserva::Rechazada;
     }
     v.nID_Menu = insertada->id;
-    v.LeeMesas();
+    // An automatic combo brings its components along; the grid may not show the product's
+    // line yet.
+    const auto combo = data::EsProductoCombo(categoria, producto);
+    const auto automatico
+        = combo.ok() && *combo ? data::EsComboAutomatico(categoria, producto) : Result<bool>(false);
+    if (!combo.ok() || !automatico.ok())
+        aviso(QStringLiteral("No se pudo leer el combo del artículo: ")
+            + (combo.ok() ? automatico.error() : combo.error()));
+    if (automatico.ok() && *automatico)
+        v.InsertaLineasCombo(categoria, producto, dpto);
+    else
+        v.LeeMesas();
     return Reserva::Hecha;
 }
 

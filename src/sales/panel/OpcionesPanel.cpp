@@ -4,6 +4,7 @@
 #include "platform/db/Db.h"
 #include "sales/panel/ArraysBotones.h"
 #include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
 #include <QSqlRecord>
 
@@ -37,6 +38,22 @@ QString consulta(FuenteOpciones fuente)
         return QStringLiteral("SELECT Orden, Categoria, Codigo, Descripcion, CTexto, CFondo, 0, 0 "
                               "FROM Nexo WHERE IdCategoria = ? AND IdProducto = ? "
                               "ORDER BY Orden, ID");
+    case FuenteOpciones::PlantillaAtributos:
+        return QStringLiteral(
+            "SELECT Codigo, IdCategoria, IdProducto, Descripcion, CTexto, CFondo, Precio, 0 "
+            "FROM PlantillaAtributos WHERE IdCodPlantilla = ? ORDER BY ID");
+    case FuenteOpciones::PlantillaCombinados:
+        return QStringLiteral("SELECT Orden, Categoria, Codigo, Descripcion, CTexto, CFondo, 0, 0 "
+                              "FROM ProductosPlantillaCombinados WHERE ID = ? ORDER BY Orden");
+    case FuenteOpciones::Combo:
+        return QStringLiteral(
+            "SELECT Orden, Categoria, Codigo, Descripcion, CTexto, CFondo, 0, 0, Unidades "
+            "FROM Combos WHERE IdCategoria = ? AND IdProducto = ? ORDER BY Orden, ID");
+    case FuenteOpciones::ComboGrupo:
+        return QStringLiteral(
+            "SELECT Orden, Categoria, Codigo, Descripcion, CTexto, CFondo, 0, 0, Unidades "
+            "FROM Combos WHERE IdCategoria = ? AND IdProducto = ? AND FK_GRUPO = ? "
+            "ORDER BY Orden, ID");
     }
     return {};
 }
@@ -70,6 +87,12 @@ Result<std::vector<FilaOpcion>> filasOpciones(
     QVariantList params;
     if (fuente != FuenteOpciones::AtributosMaestros)
         params = { idCategoria, idProducto };
+    return filasOpciones(db, fuente, params);
+}
+
+Result<std::vector<FilaOpcion>> filasOpciones(
+    Db &db, FuenteOpciones fuente, const QVariantList &params)
+{
     auto r = db.query(consulta(fuente), params);
     if (!r.ok())
         return platform::Result<std::vector<FilaOpcion>>::failure(r.error());
@@ -78,8 +101,9 @@ Result<std::vector<FilaOpcion>> filasOpciones(
         bool ok = false;
         const int boton = fila.value(0).toInt(&ok);
         if (fila.value(0).isNull() || !ok || boton < 0 || boton >= kSlotsOpcion) {
-            qWarning("Opción de %d/%d sin botón válido (%s): no se muestra", idCategoria,
-                idProducto, qPrintable(fila.value(0).toString()));
+            qWarning("Opción de %s sin botón válido (%s): no se muestra",
+                qPrintable(QVariant(params).toStringList().join(u'/')),
+                qPrintable(fila.value(0).toString()));
             continue;
         }
         FilaOpcion f;
@@ -92,6 +116,8 @@ Result<std::vector<FilaOpcion>> filasOpciones(
         f.precio = fila.value(6).isNull() ? Importe()
                                           : Importe::fromVariant(fila.value(6)).valueOr(Importe());
         f.descLibre = numero(fila.value(7)) != 0;
+        if (fila.count() > 8)
+            f.unidades = fila.value(8).isNull() ? 0.0 : fila.value(8).toDouble();
         if (fuente == FuenteOpciones::GrupoArticulos) {
             auto desc = data::DescripcionProducto(f.categoria, f.producto);
             if (!desc.ok())
@@ -105,10 +131,10 @@ Result<std::vector<FilaOpcion>> filasOpciones(
 
 namespace {
 
-Status carga(const ControlesPanel &p, FuenteOpciones fuente, int idCategoria, int idProducto,
+Status carga(const ControlesPanel &p, FuenteOpciones fuente, const QVariantList &clave,
     const std::function<void(const FilaOpcion &)> &guarda)
 {
-    auto filas = filasOpciones(ConexionBD(), fuente, idCategoria, idProducto);
+    auto filas = filasOpciones(ConexionBD(), fuente, clave);
     if (!filas.ok())
         return Status::failure(filas.error());
     return pintaFilas(p, *filas, guarda);
@@ -120,12 +146,20 @@ void guardaSeleccion(const FilaOpcion &f)
     OpcionSelIdProducto[size_t(f.boton)] = f.producto;
 }
 
+void guardaOpcion(const FilaOpcion &f)
+{
+    OpcionIdCategoria[size_t(f.boton)] = f.categoria;
+    OpcionIdProducto[size_t(f.boton)] = f.producto;
+    OpcionDescripcion[size_t(f.boton)] = f.descripcion;
+}
+
 } // namespace
 
 Status CargaBotonesAtributos(const ControlesPanel &p, int idCategoria, int idProducto, bool maestro)
 {
-    return carga(p, maestro ? FuenteOpciones::AtributosMaestros : FuenteOpciones::Atributos,
-        idCategoria, idProducto, [](const FilaOpcion &f) {
+    const QVariantList clave = maestro ? QVariantList() : QVariantList { idCategoria, idProducto };
+    return carga(p, maestro ? FuenteOpciones::AtributosMaestros : FuenteOpciones::Atributos, clave,
+        [](const FilaOpcion &f) {
             guardaSeleccion(f);
             OpcionSuplemento[size_t(f.boton)] = f.precio;
             BotonDescLibre[size_t(f.boton)] = f.descLibre;
@@ -134,16 +168,40 @@ Status CargaBotonesAtributos(const ControlesPanel &p, int idCategoria, int idPro
 
 Status CargaBotonesGrupoArticulos(const ControlesPanel &p, int idCategoria, int idProducto, bool)
 {
-    return carga(p, FuenteOpciones::GrupoArticulos, idCategoria, idProducto, guardaSeleccion);
+    return carga(p, FuenteOpciones::GrupoArticulos, { idCategoria, idProducto }, guardaSeleccion);
 }
 
 Status CargaBotonesNexo(const ControlesPanel &p, int idCategoria, int idProducto)
 {
-    return carga(p, FuenteOpciones::Nexo, idCategoria, idProducto, [](const FilaOpcion &f) {
-        OpcionIdCategoria[size_t(f.boton)] = f.categoria;
-        OpcionIdProducto[size_t(f.boton)] = f.producto;
-        OpcionDescripcion[size_t(f.boton)] = f.descripcion;
+    return carga(p, FuenteOpciones::Nexo, { idCategoria, idProducto }, guardaOpcion);
+}
+
+Status CargaBotonesPlantilla(const ControlesPanel &p, const QString &clave)
+{
+    if (cTipoPlantilla == u"Combinados")
+        return carga(p, FuenteOpciones::PlantillaCombinados, { clave }, guardaOpcion);
+    bool ok = false;
+    const int plantilla = clave.trimmed().toInt(&ok);
+    if (!ok)
+        return Status::failure(QStringLiteral("Plantilla no válida: ") + clave);
+    return carga(p, FuenteOpciones::PlantillaAtributos, { plantilla }, [](const FilaOpcion &f) {
+        guardaOpcion(f);
+        guardaSeleccion(f);
     });
+}
+
+Status CargaBotonesCombo(const ControlesPanel &p, int idCategoria, int idProducto, int grupo)
+{
+    const bool porGrupo = Param.lMenusAvanzado != 0;
+    QVariantList clave { idCategoria, idProducto };
+    if (porGrupo)
+        clave << grupo;
+    return carga(p, porGrupo ? FuenteOpciones::ComboGrupo : FuenteOpciones::Combo, clave,
+        [](const FilaOpcion &f) {
+            CombinadoIdCategoria[size_t(f.boton)] = f.categoria;
+            CombinadoCodigo[size_t(f.boton)] = f.producto;
+            CombinadoUnidades[size_t(f.boton)] = f.unidades;
+        });
 }
 
 } // namespace kuz::sales::panel

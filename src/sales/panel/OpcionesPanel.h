@@ -22,7 +22,15 @@ enum class FuenteOpciones {
     AtributosMaestros, // PlantillaAtributos of every master template
     GrupoArticulos, // Grupos_Articulos of the product
     Nexo, // Nexo of the product
+    PlantillaAtributos, // PlantillaAtributos of one template, by its number
+    PlantillaCombinados, // ProductosPlantillaCombinados of one template, by its text key
+    Combo, // Combos of the product, every dish group
+    ComboGrupo, // Combos of the product in one dish group
 };
+
+// The kind of template the template picker was opened for: "Combinados" picks a combination
+// template; any other kind ("Atributos", "Grupos") an attribute template.
+inline QString cTipoPlantilla;
 
 struct FilaOpcion
 {
@@ -34,12 +42,16 @@ struct FilaOpcion
     int fondo = 0;
     platform::Importe precio; // the attribute's supplement
     bool descLibre = false;
+    double unidades = 1; // a combo dish's units
 };
 
 // The source's rows in reading order; a later row at the same slot comes after the earlier one.
 // Rows with a Null slot or one outside 0 to 55 are left off and logged.
 platform::Result<std::vector<FilaOpcion>> filasOpciones(
     platform::Db &db, FuenteOpciones fuente, int idCategoria, int idProducto);
+// The same with the source's own key values: a template's key, a product and a dish group.
+platform::Result<std::vector<FilaOpcion>> filasOpciones(
+    platform::Db &db, FuenteOpciones fuente, const QVariantList &clave);
 
 // Paints the rows and fills the option arrays of their slots; the other slots keep what they
 // hold. A read failure leaves the panel as it was.
@@ -48,5 +60,11 @@ platform::Status CargaBotonesAtributos(
 platform::Status CargaBotonesGrupoArticulos(
     const ControlesPanel &p, int idCategoria, int idProducto, bool maestro = false);
 platform::Status CargaBotonesNexo(const ControlesPanel &p, int idCategoria, int idProducto);
+// The rows of one saved template of the kind cTipoPlantilla names; a combination template's key
+// is compared as text, whole.
+platform::Status CargaBotonesPlantilla(const ControlesPanel &p, const QString &clave);
+// The dishes of a combo or set menu; with lMenusAvanzado on, only those of dish group `grupo`.
+platform::Status CargaBotonesCombo(
+    const ControlesPanel &p, int idCategoria, int idProducto, int grupo);
 
 } // namespace kuz::sales::panel

@@ -374,6 +374,41 @@ TEST_P(ProductSearch, RefusedBookingsWriteNothing)
     v->bTarifa(2)->setValue(false);
 }
 
+// A product found with an automatic combo brings its three components onto a table that had
+// no lines: numbers 2 to 4 after its own, ticket 0, "Abierta", the typed covers (1 when none).
+TEST_P(ProductSearch, AnAutomaticComboBringsItsComponents)
+{
+    sql(QStringLiteral("INSERT INTO Combos (IdCategoria, IdProducto, Automatico, Categoria, "
+                       "Codigo, Orden, Unidades, CogerUnidadAuto) VALUES "
+                       "(1, 1, 1, 2, 1, 0, 1, 0), (1, 1, 1, 2, 3, 10, 1, 0), "
+                       "(1, 1, 1, 1, 1, 20, 1, 0)"));
+    v->lPosicionandoMesa = true;
+    v->cMesa->setCaption(QStringLiteral("31"));
+    v->lPosicionandoMesa = false;
+    v->cComensales->setCaption(QString());
+    v->cPanta->clear();
+    busca([&](sales::frmBusca &b) {
+        elige(b, 1, 1);
+        b.bAceptar2->press();
+    });
+    auto r = db().query(QStringLiteral("SELECT Secuencia, Categoria, Codigo, Comensales, N_Tiquet, "
+                                       "Edo, Orden, Importe FROM TiraAbierta WHERE Mesa = '31' "
+                                       "ORDER BY Secuencia"));
+    ASSERT_TRUE(r.ok());
+    QStringList filas;
+    for (const QSqlRecord &f : *r)
+        filas << QStringLiteral("%1|%2/%3|%4|%5|%6|%7|%8")
+                     .arg(f.value(0).toString(), f.value(1).toString(), f.value(2).toString(),
+                         f.value(3).toString(), f.value(4).toString(),
+                         f.value(5).toString().trimmed(), f.value(6).toString(),
+                         Importe::fromVariant(f.value(7)).value().toString(2));
+    EXPECT_EQ(filas,
+        (QStringList { QStringLiteral("1|1/1|1|0|Abierta|0|0,10"),
+            QStringLiteral("2|2/1|1|0|Abierta|1|0,00"), QStringLiteral("3|2/3|1|0|Abierta|2|0,00"),
+            QStringLiteral("4|1/1|1|0|Abierta|3|0,00") }));
+    EXPECT_EQ(v->Data1->rowCount(), 4);
+}
+
 KUZ_INSTANTIATE_DB_TEST(ProductSearch);
 
 } // namespace

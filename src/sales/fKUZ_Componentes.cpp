@@ -1,0 +1,133 @@
+#include "sales/fKUZ.h"
+
+#include "data/lookups/Precios.h"
+#include "data/lookups/Productos.h"
+#include "data/tira/Componentes.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "sales/dialogs/frmDesc.h"
+#include "terminal/Conexion.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QMessageBox>
+
+namespace kuz::sales {
+
+using namespace platform;
+
+void fKUZ::InsertaLineasCombo(int idCategoria, int idProducto, int idDepartamento)
+{
+    if (insertaComponentes(data::ListaComponentes::Combo, idCategoria, idProducto, idDepartamento,
+            Data1->isEmpty()))
+        LeeMesas();
+}
+
+void fKUZ::InsertaLineasAtributos(int idCategoria, int idProducto, int idDepartamento)
+{
+    if (insertaComponentes(data::ListaComponentes::Atributos, idCategoria, idProducto,
+            idDepartamento, Data1->isEmpty()))
+        LeeMesas();
+}
+
+bool fKUZ::insertaComponentes(data::ListaComponentes lista, int idCategoria, int idProducto,
+    int idDepartamento, bool sinLineasAntes)
+{
+    data::PeticionComponentes p;
+    p.departamento = idDepartamento;
+    p.mesa = cMesa->caption();
+    p.camarero = cCamarero->caption().trimmed().toInt();
+    p.comensales = cComensales->caption();
+    p.atributo = cAtributo;
+    p.moneda = cMonedaDpto;
+    p.idLineaProducto = nID_Menu;
+    p.sinLineasAntes = sinLineasAntes;
+    auto r = data::InsertaComponentes(ConexionBD(), lista, idCategoria, idProducto, p);
+    if (!r.ok()) {
+        // The lines booked before the failure stay; the grid shows them at the next reload.
+        Modal::msgBox(
+            QStringLiteral("No se han podido reservar los componentes: %1").arg(r.error()),
+            QStringLiteral("KUZ"), QMessageBox::Critical);
+        return false;
+    }
+    if (r->lineas > 0) {
+        DescCombi.clear();
+        CodCombi = CatCombi = 0;
+        ImpCombi = Importe();
+        cDescLibre = r->descLibre;
+    }
+    return true;
+}
+
+void fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen, bool trasLineaActual,
+    const Importe &suplemento, int orden, int unidades, QString &persona)
+{
+    DescCombi.clear();
+    CodCombi = CatCombi = 0;
+    ImpCombi = Importe();
+    const auto libre = data::EsDescripcionLibre(idCategoria, idProducto);
+    if (!libre.ok()) {
+        falloPlato(libre.error());
+        return;
+    }
+    QString descripcion;
+    if (*libre) {
+        cDescLibre = QString();
+        auto *d = Forms::get<frmDesc>();
+        d->frm = this;
+        Modal::run(*d);
+        descripcion = cDescLibre.value_or(QString());
+    } else {
+        const auto desc = data::DescripcionProducto(idCategoria, idProducto);
+        if (!desc.ok()) {
+            falloPlato(desc.error());
+            return;
+        }
+        descripcion = *desc;
+    }
+    const int dpto = cCodDpto->caption().trimmed().toInt();
+    Importe importe = suplemento;
+    if (Param.lNoCargaPrecioVentaAtributos != 1) {
+        const auto precio = data::PrecioProductoDpto(idCategoria, idProducto, dpto, 0);
+        if (!precio.ok()) {
+            falloPlato(precio.error());
+            return;
+        }
+        importe = *precio;
+    }
+    if (persona.trimmed().isEmpty())
+        persona = QStringLiteral("0");
+
+    data::PeticionPlatoMenu p;
+    p.departamento = dpto;
+    p.mesa = cMesa->caption();
+    p.camarero = cCamarero->caption().trimmed().toInt();
+    p.comensales = cComensales->caption();
+    p.moneda = cMonedaDpto;
+    p.categoria = idCategoria;
+    p.producto = idProducto;
+    p.idOrigen = idOrigen;
+    p.descripcion = u'*' + descripcion + u'*';
+    p.importe = importe;
+    p.orden = orden;
+    p.unidades = unidades;
+    p.persona = persona.trimmed().toInt();
+    p.sinLineas = Data1->isEmpty();
+    p.trasLineaActual = trasLineaActual && !p.sinLineas;
+    if (p.trasLineaActual)
+        p.idLineaActual = Data1->value(QStringLiteral("ID")).toLongLong();
+    auto r = data::InsertaPlatoMenu(ConexionBD(), p);
+    if (!r.ok()) {
+        falloPlato(r.error());
+        return;
+    }
+    LeeMesas();
+}
+
+void fKUZ::falloPlato(const QString &error)
+{
+    Modal::msgBox(QStringLiteral("No se ha podido reservar el plato: %1").arg(error),
+        QStringLiteral("KUZ"), QMessageBox::Critical);
+}
+
+} // namespace kuz::sales
