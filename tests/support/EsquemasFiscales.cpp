@@ -13,7 +13,7 @@ QString carpetaDatosFiscales()
     const QString env = qEnvironmentVariable("KUZ_FISCAL_DATA");
     if (!env.isEmpty())
         return QDir(env).absolutePath();
-    return QDir(QStringLiteral(KUZ_SOURCE_DIR) + QStringLiteral("/../shared/data")).absolutePath();
+    return QDir(QStringLiteral(KUZ_SOURCE_DIR) + QStringLiteral("/tests/fiscal/esquemas")).absolutePath();
 }
 
 QString validaXml(const QByteArray &xml, const QString &esquema)

@@ -5,7 +5,8 @@
 
 namespace kuz::test {
 
-// The fiscal schemas' folder: KUZ_FISCAL_DATA, else shared/data beside the source tree.
+// The official fiscal schemas' folder, kept byte for byte in the tree with their catalogue:
+// KUZ_FISCAL_DATA, else tests/fiscal/esquemas.
 QString carpetaDatosFiscales();
 // Validates an XML document against a schema of that folder (`esquema`, a path inside it) with
 // xmllint, offline through the folder's catalogue; the tool's complaint when it does not pass. A
