@@ -5,6 +5,7 @@
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PreticketAntiguo.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -109,20 +110,31 @@ RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla)
     }
 
     const EleccionRemota e = EligeMaquetaRemota(printing::Perfil.nImpLineas);
-    if (e.maqueta != MaquetaRemota::Estandar) {
+    if (e.maqueta != MaquetaRemota::Estandar && e.maqueta != MaquetaRemota::Antiguo) {
         // Not on this installation: nothing printed, so no answer.
         app::AvisoOpcionNoDisponible(NombreMaquetaRemota(e.maqueta));
         return out;
     }
-    printing::bill::Preticket p;
-    p.nDpto = c.departamento;
-    p.cCodMesa = c.mesa;
-    p.nCodCamarero = c.camarero;
-    p.lImprimeNif = lNifPantalla;
-    p.lRollo = e.continuo;
-    p.lNoRefrescaMesas = true;
-    p.venta.codDpto = c.departamento;
-    const platform::Status st = printing::bill::ImprimePreticketEstandar(p);
+    const auto argumentos = [&](printing::bill::Preticket &p) {
+        p.nDpto = c.departamento;
+        p.cCodMesa = c.mesa;
+        p.nCodCamarero = c.camarero;
+        p.lImprimeNif = lNifPantalla;
+        p.lRollo = e.continuo;
+        p.lNoRefrescaMesas = true;
+        p.venta.codDpto = c.departamento;
+    };
+    platform::Status st;
+    if (e.maqueta == MaquetaRemota::Antiguo) {
+        // No charging dialog behind a handheld: no shift, discount or tips marks of its own.
+        printing::bill::PreticketAntiguo p;
+        argumentos(p);
+        st = printing::bill::ImprimePreticketAntiguo(p);
+    } else {
+        printing::bill::Preticket p;
+        argumentos(p);
+        st = printing::bill::ImprimePreticketEstandar(p);
+    }
     if (!st.ok()) {
         qWarning("Cuenta de terminal: %s", qPrintable(st.error()));
         return out;

@@ -443,14 +443,28 @@ TEST_P(ComandosPDATest, ABillPrintsTheFramesTableAndTheClubGetsThatTable)
 
 TEST_P(ComandosPDATest, ALayoutNotOnThisInstallationPrintsNothingAndGetsNoAnswer)
 {
-    Param.lQuensa = QStringLiteral("1");
+    Param.lTicketComp = QStringLiteral("1");
     ASSERT_TRUE(arranca());
     ClientePDA h;
     ASSERT_TRUE(h.conecta(puerto()));
     h.envia(tramaPDA("T|5|1|12|"));
     EXPECT_EQ(h.recibe(1000, 2), QByteArray());
     EXPECT_TRUE(trabajos(QStringLiteral("Impresora Tickets")).isEmpty());
-    EXPECT_EQ(avisos.filter(QStringLiteral("ImprimePreticketAntiguo")).size(), 1)
+    EXPECT_EQ(avisos.filter(QStringLiteral("ImprimePreTicket")).size(), 1)
+        << avisos.join(u'\n').toStdString();
+}
+
+TEST_P(ComandosPDATest, TheOlderBillPrintsForAHandheldAndIsAnswered)
+{
+    Param.lQuensa = QStringLiteral("1");
+    ASSERT_TRUE(arranca());
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    h.envia(tramaPDA("T|5|1|7|"));
+    EXPECT_EQ(h.recibe(8000, 2), QByteArray("OK"));
+    const auto hechos = trabajos(QStringLiteral("Impresora Tickets"));
+    ASSERT_FALSE(hechos.isEmpty());
+    EXPECT_TRUE(avisos.filter(QStringLiteral("ImprimePreticketAntiguo")).isEmpty())
         << avisos.join(u'\n').toStdString();
 }
 
