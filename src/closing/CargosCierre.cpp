@@ -16,11 +16,12 @@ namespace kuz::closing {
 
 Status MarcaCargoAFront(Db &db, int departamento, int tiquet)
 {
-    auto r = db.exec(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE Departamento = ? AND "
-                                    "N_Tiquet = ?"),
+    // Inside a transaction it goes to the server with the savepoint's release or the commit.
+    const Status st = db.deferExec(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE "
+                                                  "Departamento = ? AND N_Tiquet = ?"),
         { departamento, tiquet });
-    if (!r.ok())
-        return data::falloLimpio<Status>(r);
+    if (!st.ok())
+        return data::falloLimpio<Status>(st);
     return {};
 }
 

@@ -741,25 +741,25 @@ Status Db::deferExec(const QString &sql, const QVariantList &params)
     return {};
 }
 
-bool Db::sendDeferredOneByOne(bool commit, bool *committed)
+bool Db::sendDeferredOneByOne(const QString &tail, bool *tailDone)
 {
     const std::vector<DeferredWrite> writes = std::move(m_deferred);
     m_deferred.clear();
     for (const DeferredWrite &w : writes)
         if (!exec(w.sql, w.params).ok())
             return false;
-    if (!commit)
+    if (tail.isEmpty())
         return true;
-    const bool ok = control(QStringLiteral("COMMIT")).ok();
-    if (committed)
-        *committed = ok;
+    const bool ok = control(tail).ok();
+    if (tailDone)
+        *tailDone = ok;
     return ok;
 }
 
-bool Db::sendDeferred(bool commit, bool *committed)
+bool Db::sendDeferred(const QString &tail, bool *tailDone)
 {
-    if (committed)
-        *committed = false;
+    if (tailDone)
+        *tailDone = false;
     PGconn *conn = m_settings.engine == Engine::PostgreSQL && isOpen() && !m_streaming
         ? clientConnection(handle())
         : nullptr;
@@ -769,13 +769,13 @@ bool Db::sendDeferred(bool commit, bool *committed)
     const bool busy = conn && PQisBusy(conn);
     if (!conn || busy || PQtransactionStatus(conn) != PQTRANS_INTRANS
         || PQpipelineStatus(conn) != PQ_PIPELINE_OFF)
-        return sendDeferredOneByOne(commit, committed);
+        return sendDeferredOneByOne(tail, tailDone);
 
     const std::vector<DeferredWrite> writes = std::move(m_deferred);
     m_deferred.clear();
     struct Sent
     {
-        int write; // -1: the COMMIT
+        int write; // -1: the tail (COMMIT or RELEASE)
         QByteArray prepared; // a statement made here, recorded once the server made it
     };
     std::vector<Sent> sent;
@@ -800,18 +800,19 @@ bool Db::sendDeferred(bool commit, bool *committed)
                 == 1;
         sent.push_back({ int(i), {} });
     }
-    if (sending && commit) {
-        sending = PQsendQueryParams(conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    const QByteArray tailText = tail.toUtf8();
+    if (sending && !tail.isEmpty()) {
+        sending = PQsendQueryParams(
+                      conn, tailText.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)
+            == 1;
         sent.push_back({ -1, {} });
     }
     sending = sending && PQpipelineSync(conn) == 1;
 
     std::optional<DbError> failure;
-    bool failedAtCommit = false;
-    bool commitDone = false;
-    const auto sqlOf = [&](int write) {
-        return write < 0 ? QStringLiteral("COMMIT") : writes[size_t(write)].sql;
-    };
+    bool failedAtTail = false;
+    bool tailRan = false;
+    const auto sqlOf = [&](int write) { return write < 0 ? tail : writes[size_t(write)].sql; };
     if (sending) {
         for (const Sent &s : sent) {
             while (PGresult *r = PQgetResult(conn)) {
@@ -820,7 +821,7 @@ bool Db::sendDeferred(bool commit, bool *committed)
                     if (!s.prepared.isEmpty())
                         m_pipelineStatements.insert(writes[size_t(s.write)].sql, s.prepared);
                     else if (s.write < 0)
-                        commitDone = true;
+                        tailRan = true;
                 } else if (st == PGRES_FATAL_ERROR && !failure) {
                     // The server skips everything after it up to the sync (PIPELINE_ABORTED).
                     const QString code
@@ -829,7 +830,7 @@ bool Db::sendDeferred(bool commit, bool *committed)
                     const QSqlError e(QString(), text, QSqlError::StatementError, code);
                     failure = DbError { classify(e, Engine::PostgreSQL, false), text, code,
                         sqlOf(s.write) };
-                    failedAtCommit = s.write < 0;
+                    failedAtTail = s.write < 0;
                 }
                 PQclear(r);
                 if (PQstatus(conn) == CONNECTION_BAD)
@@ -853,15 +854,15 @@ bool Db::sendDeferred(bool commit, bool *committed)
     if (failure) {
         if (PQstatus(conn) == CONNECTION_BAD)
             failure->kind = DbErrorKind::ConnectionLost;
-        if (failedAtCommit)
-            m_lastError = *failure; // the transaction is over; the caller rolls back its state
+        if (failedAtTail)
+            m_lastError = *failure; // the caller handles its own statement's failure
         else
             setFailure(*failure);
         return false;
     }
     m_lastError = {};
-    if (committed)
-        *committed = commitDone;
+    if (tailDone)
+        *tailDone = tailRan;
     return true;
 }
 
@@ -1112,7 +1113,7 @@ Status Transaction::commit()
     bool committed = false;
     bool commitSent = false;
     if (!m_db.m_deferred.empty() && !m_db.transactionFailed()) {
-        m_db.sendDeferred(true, &committed);
+        m_db.sendDeferred(QStringLiteral("COMMIT"), &committed);
         commitSent = !m_db.transactionFailed();
     }
     if (m_db.transactionFailed()) {
@@ -1192,8 +1193,14 @@ Status Savepoint::release()
         return Status::failure(
             m_error.isEmpty() ? QStringLiteral("El punto de guardado no está activo") : m_error);
     Q_ASSERT(m_level + 1 == m_db.m_failedLevels.size()); // savepoints end in reverse order
-    if (!m_db.m_deferred.empty())
-        m_db.sendDeferred();
+    // The writes still waiting go with the RELEASE, in its round trip.
+    const QString release = QStringLiteral("RELEASE SAVEPOINT ") + m_name;
+    bool released = false;
+    bool releaseSent = false;
+    if (!m_db.m_deferred.empty() && !m_db.m_failedLevels.back()) {
+        m_db.sendDeferred(release, &released);
+        releaseSent = !m_db.m_failedLevels.back();
+    }
     if (const auto &failure = m_db.m_failedLevels.back()) {
         // What failed under the savepoint is undone, so the transaction can go on on both
         // engines (PostgreSQL would refuse the release).
@@ -1204,9 +1211,10 @@ Status Savepoint::release()
         m_db.m_lastError = keep;
         return Status::failure(m_error, keep.code);
     }
-    auto r = m_db.control(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
-    if (!r.ok()) {
-        m_error = r.error();
+    if (!releaseSent)
+        released = m_db.control(release).ok();
+    if (!released) {
+        m_error = m_db.failureText();
         const DbError keep = m_db.m_lastError;
         rollback();
         m_db.m_lastError = keep;

@@ -190,10 +190,10 @@ private:
     QString failureText() const;
     void endTransaction();
     Result<int> control(const QString &sql);
-    // The writes waiting (deferExec), sent now; with `commit`, the COMMIT goes with them, and
-    // `committed` tells whether it was reached and succeeded.
-    bool sendDeferred(bool commit = false, bool *committed = nullptr);
-    bool sendDeferredOneByOne(bool commit, bool *committed);
+    // The writes waiting (deferExec), sent now; `tail` (the COMMIT, or a savepoint's RELEASE)
+    // goes with them, and `tailDone` tells whether it was reached and succeeded.
+    bool sendDeferred(const QString &tail = {}, bool *tailDone = nullptr);
+    bool sendDeferredOneByOne(const QString &tail, bool *tailDone);
     struct DeferredWrite
     {
         QString sql;
