@@ -17,6 +17,7 @@
 #include <optional>
 
 namespace kuz::charging {
+class ConectorCashlogy;
 class frmCob2;
 struct ValoresCierre;
 } // namespace kuz::charging
@@ -166,6 +167,8 @@ public:
     platform::FormTimer *TimerPlanningMesa; // idle floor plan; off at design
     // The connection to the cash-machine connector; closed until the start-up opens it.
     QTcpSocket *Winsock1;
+    // The cash-machine connector's replies on Winsock1, as the charge reads them.
+    charging::ConectorCashlogy *conectorCashlogy;
     // Set by the main menu before it shows the screen: the next activation does its entry
     // work again.
     bool lCarga = false;

@@ -6,6 +6,7 @@
 #include "app/dialogs/Avisos.h"
 #include "app/dialogs/FrmTarjCam.h"
 #include "app/dialogs/frmTurno.h"
+#include "charging/ConectorCashlogy.h"
 #include "app/startup/frmSplash.h"
 #include "data/lookups/Departamentos.h"
 #include "data/mesas/Mesas.h"
@@ -15,6 +16,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "printing/ColaComandas.h"
+#include "terminal/ConfigFile.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -114,12 +116,23 @@ void fKUZ::conectaArranque()
         qWarning("Conector del cajón: %s", qPrintable(Winsock1->errorString()));
     });
     qApp->installEventFilter(new LectorTeclado(this));
+    conectorCashlogy->programa = LeeIni(QStringLiteral("ProgramaConectorCashlogy"), QString());
+    conectorCashlogy->alEstado = [this](const QString &t) { StatusBar1->panel(2)->setText(t); };
+    conectorCashlogy->alOcupado = [] {
+        Modal::msgBox(QStringLiteral("EL CAJÓN ESTA OCUPADO CON OTRA OPERACION"),
+            QStringLiteral("DESEA ESPERAR A QUE TERMINE LA OPERACION?"), QMessageBox::Question,
+            QMessageBox::Ok | QMessageBox::Cancel);
+    };
 }
 
 void fKUZ::Winsock1_DataArrival()
 {
     const QByteArray datos = Winsock1->readAll();
     qInfo("Conector del cajón: %s", datos.constData());
+    if (Param.lTest != kCero)
+        app::MuestraAviso(QString::fromLatin1(datos), QStringLiteral("Winsock1"), QStringLiteral("Falso"));
+    if (Param.lActivadoConexionTicketBAI == 0)
+        conectorCashlogy->llegada(datos);
 }
 
 void fKUZ::onLoad()
