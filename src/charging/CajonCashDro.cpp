@@ -43,11 +43,12 @@ QString ServicioWebCashDro::direccion(const QString &operacion, const Claves &cl
 
 QString ServicioWebCashDro::direccionVisible(const QString &operacion, const Claves &claves) const
 {
-    Claves ocultas = claves;
-    for (auto &[clave, valor] : ocultas)
-        if (clave == u"password")
-            valor = QString(std::max<qsizetype>(valor.size(), 1), u'*');
-    return direccion(operacion, ocultas);
+    QString url = base.trimmed() + QStringLiteral("?operation=") + codifica(operacion);
+    for (const auto &[clave, valor] : claves)
+        url += u'&' + clave + u'='
+            + (clave == u"password" ? QString(std::max<qsizetype>(valor.size(), 1), u'*')
+                                    : codifica(valor));
+    return url;
 }
 
 ServicioWebCashDro::Claves ServicioWebCashDro::credenciales() const

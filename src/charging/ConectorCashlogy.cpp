@@ -210,7 +210,7 @@ void CajonCashlogySocket::resultado(const QString &r)
 void CajonCashlogySocket::cancela()
 {
     if (QTcpSocket *s = m_conector.socket(); s && s->state() == QAbstractSocket::ConnectedState)
-        s->write("#!#");
+        s->write("#!#"), s->flush();
     m_gira.stop();
     oculta();
     FinCajon f;
@@ -221,7 +221,7 @@ void CajonCashlogySocket::cancela()
 void CajonCashlogySocket::agotado(int segundos)
 {
     if (QTcpSocket *s = m_conector.socket(); s && s->state() == QAbstractSocket::ConnectedState)
-        s->write("#!#");
+        s->write("#!#"), s->flush();
     m_gira.stop();
     CajonCobro::agotado(segundos);
 }
