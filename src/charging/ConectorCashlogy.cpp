@@ -119,7 +119,9 @@ void ConectorCashlogy::replica(const QString &r)
             qWarning("Conector Cashlogy: no se puede iniciar %s", qPrintable(orden.first()));
         return;
     }
-    if (!m_socket)
+    // A connector that answers on an open connection is there: connecting again would only
+    // greet it into the same answer, over and over.
+    if (!m_socket || m_socket->state() == QAbstractSocket::ConnectedState)
         return;
     bool ok = false;
     const int puerto = Param.lPuertoCajonCashlogy.trimmed().toInt(&ok);

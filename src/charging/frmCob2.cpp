@@ -373,6 +373,10 @@ frmCob2::frmCob2()
     connect(bClubDto, &TouchButton::activated, this, &frmCob2::bClubDto_Click);
     connect(bDtoMP, &TouchButton::activated, this, &frmCob2::bDtoMP_Click);
     cPaxDto->installEventFilter(this);
+    TarjAbonado->installEventFilter(this);
+    txtCodCheque->installEventFilter(this);
+    connect(bAbonados, &TouchButton::activated, this, &frmCob2::bAbonados_Click);
+    connect(Command1, &TouchButton::activated, this, &frmCob2::Command1_Click);
     cNinoDto->installEventFilter(this);
     MSComm1 = new LectorTramas(this);
     MSComm1->alRecibir = [this](const QByteArray &t) { MSComm1_Trama(t); };
@@ -424,6 +428,14 @@ bool frmCob2::eventFilter(QObject *watched, QEvent *event)
                 txtNom_Click(i);
                 return true;
             }
+        }
+        if (watched == TarjAbonado && TarjAbonado->isVisible()) {
+            TarjAbonado_Click();
+            return true;
+        }
+        if (watched == txtCodCheque) {
+            txtCodCheque_Click();
+            return true;
         }
         if (watched == cPaxDto) {
             cPaxDto_Click();
@@ -482,6 +494,8 @@ void frmCob2::onLoad()
         const bool abonados = activo(Param.lTarjetaAbonado);
         cDonativo->setVisible(!abonados);
         TarjAbonado->setVisible(abonados);
+        TarjAbonado->setText(QStringLiteral("0"));
+        desglose.tarjetaAbonado = QStringLiteral("0");
         bAbonados->setVisible(abonados);
         bAbonados->setEnabled(abonados);
         if (abonados)

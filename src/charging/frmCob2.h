@@ -111,8 +111,15 @@ public:
     bool lTiempoAgotado = false;
     // The Cashlogy connector on the sales screen's socket, when the terminal drives one.
     QPointer<ConectorCashlogy> conectorCashlogy;
-    // Fills the close's cash-machine hook of the machine the terminal drives.
+    // Fills the close's hooks of this window: the cash machine the terminal drives and the
+    // subscriber card.
+    void ponGanchosCobro(data::GanchosCierre &g);
     void ponGanchosCajon(data::GanchosCierre &g);
+    // The subscriber card and the gift cheque.
+    void TarjAbonado_Click();
+    void bAbonados_Click();
+    void txtCodCheque_Click();
+    void Command1_Click();
     // Discounts.
     void cDto_Click();
     void cPaxDto_Click();

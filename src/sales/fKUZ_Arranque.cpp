@@ -129,7 +129,8 @@ void fKUZ::Winsock1_DataArrival()
 {
     const QByteArray datos = Winsock1->readAll();
     qInfo("Conector del cajón: %s", datos.constData());
-    if (Param.lTest != kCero)
+    // Test mode shows every arrival; an unset switch is off.
+    if (!Param.lTest.trimmed().isEmpty() && Param.lTest.trimmed() != kCero)
         app::MuestraAviso(QString::fromLatin1(datos), QStringLiteral("Winsock1"), QStringLiteral("Falso"));
     if (Param.lActivadoConexionTicketBAI == 0)
         conectorCashlogy->llegada(datos);

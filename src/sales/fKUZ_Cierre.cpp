@@ -29,7 +29,7 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     e.idKuz = data::idKuzLinea();
     e.idCliente = nIdClienteTicket;
     e.ganchos = data::ganchosCobro();
-    cobro.ponGanchosCajon(e.ganchos);
+    cobro.ponGanchosCobro(e.ganchos);
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const data::ResultadoCierre r = data::CierraMesa(ConexionBD(), e);
