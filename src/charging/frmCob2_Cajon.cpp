@@ -44,6 +44,12 @@ void frmCob2::creaPanelCajon()
     lEstadoCashDro = new QGroupBox(QStringLiteral("Pantalla estado Cobro CashDro"), this);
     lEstadoCashDro->setObjectName(QStringLiteral("lEstadoCashDro"));
     placeTwips(lEstadoCashDro, 1320, 3900, 6360, 2280);
+    // It stands over the payment keys: opaque and framed, so nothing shows through.
+    lEstadoCashDro->setAutoFillBackground(true);
+    lEstadoCashDro->setStyleSheet(QStringLiteral(
+        "QGroupBox#lEstadoCashDro { background-color: palette(window); border: 2px solid "
+        "palette(dark); margin-top: 0px; padding-top: 14px; } QGroupBox#lEstadoCashDro::title { subcontrol-origin: "
+        "margin; left: 8px; padding: 0 4px; background-color: palette(window); }"));
     Label14 = new Label(QStringLiteral("Label14"), lEstadoCashDro);
     Label14->setCaption(QStringLiteral("Estado Operación: "));
     placeTwips(Label14, 240, 420, 2040, 420);

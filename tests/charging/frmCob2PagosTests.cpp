@@ -11,11 +11,13 @@
 #include "platform/forms/Modal.h"
 #include "platform/serial/LectorTramas.h"
 #include "platform/serial/PseudoTerminal.h"
+#include "support/Pantallazo.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QTest>
 
 #include <deque>
@@ -413,6 +415,27 @@ TEST_P(TenderesCobro, ARoomCardFillsTheFirstRow)
         abre();
     }
     EXPECT_EQ(t(salas.join(u' ')), "0815/ /");
+    EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'\n'));
+}
+
+// The machine's panel stands over the payment keys; its cancel with no sale in hand hides it.
+TEST_P(TenderesCobro, TheCashMachinePanelAndItsCancel)
+{
+    linea(1, 1, "24,50");
+    Param.lActivaCajonCashlogy = 1;
+    cuerpo = [&](frmCob2 &v) {
+        EXPECT_FALSE(v.lEstadoCashDro->isVisible());
+        v.lEstadoCashDro->show();
+        v.txtEstado->setCaption(QStringLiteral("Esperando el cobro..."));
+        v.ProgressBar1->setMaximum(100);
+        v.ProgressBar1->setValue(40);
+        EXPECT_EQ(t(v.lEstadoCashDro->title()), "Pantalla estado Cobro CashDro");
+        EXPECT_EQ(t(v.btnCancel->text()), "Cancelar Operación");
+        EXPECT_TRUE(test::guardaEnPantalla(v, QStringLiteral("cobro_cajon")));
+        v.btnCancel->press();
+        EXPECT_FALSE(v.lEstadoCashDro->isVisible());
+    };
+    abre();
     EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'\n'));
 }
 
