@@ -561,6 +561,27 @@ TEST_F(CashDro, TestModeNeverShowsThePassword)
     EXPECT_TRUE(todo.contains(QStringLiteral("Cobro OK")));
 }
 
+// The machine over HTTPS: its certificate, trusted by the file named in the settings, is
+// verified; without it the request fails as a machine that cannot be reached.
+TEST(CashDroTls, TheMachinesCertificateIsVerified)
+{
+    test::HttpTestServer web { test::HttpTestServer::Tls {} };
+    ASSERT_FALSE(web.caFile().isEmpty());
+    ServicioWebCashDro s;
+    s.base = web.url() + QStringLiteral("/Cashdro3WS/index.php");
+    s.usuario = QStringLiteral("caja");
+    s.clave = QStringLiteral("clave");
+    s.esperaMs = 5000;
+    web.reply(test::HttpTestServer::answer(200, "{\"code\":1,\"data\":\"\"}"));
+    EXPECT_FALSE(FinalizaOperacionCashDro(s, 5));
+    s.certificados = web.caFile();
+    EXPECT_TRUE(FinalizaOperacionCashDro(s, 5));
+    ASSERT_EQ(web.requests().size(), 1);
+    EXPECT_EQ(web.requests()[0].target.toStdString(),
+        "/Cashdro3WS/index.php?operation=finishOperation&name=caja&password=clave&operationId=5"
+        "&type=2");
+}
+
 TEST_F(CashDro, AMachineThatIsNotThereOrSilentEndsRefused)
 {
     servicio.base = QStringLiteral("http://127.0.0.1:%1/Cashdro3WS/index.php")
