@@ -139,10 +139,13 @@ Result<Importe> AplicaDtoAbonado(Db &db, int idAbonado, const CierreAbonado &c)
             if (!p.ok())
                 return R::failureOf(p);
             pct = *p;
-            auto s = data::SaldoAbonado(idAbonado);
-            if (!s.ok())
-                return R::failureOf(s);
-            saldo = *s;
+            // The balance is the result only of a ticket that credits nothing.
+            if (c.total <= Importe()) {
+                auto s = data::SaldoAbonado(idAbonado);
+                if (!s.ok())
+                    return R::failureOf(s);
+                saldo = *s;
+            }
         }
     }
     if (c.esquemaMenus) {
