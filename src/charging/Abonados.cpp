@@ -1,12 +1,15 @@
 #include "charging/Abonados.h"
 
 #include "data/lookups/Catalogo.h"
+#include "data/lookups/Productos.h"
+#include "data/tira/LineaTira.h"
 #include "platform/core/Clock.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDate>
 #include <QHash>
+#include <QSqlRecord>
 
 namespace kuz::charging {
 
@@ -194,6 +197,83 @@ Result<Importe> AplicaDtoAbonado(Db &db, int idAbonado, const CierreAbonado &c)
         return credito;
     }
     return Importe();
+}
+
+Result<bool> InsertaArticuloPromo(Db &db, Importe importe, int idAbonado,
+    qint64 idLineaSeleccionada, const std::function<void(const QString &)> &aviso)
+{
+    using R = Result<bool>;
+    auto conf = db.first(
+        QStringLiteral("SELECT FamiliaPromo, ArticuloPromo FROM Configuracion ORDER BY ID LIMIT 1"));
+    if (!conf.ok())
+        return R::failureOf(conf);
+    const int familia = conf->has_value() ? (*conf)->value(0).toInt() : 0;
+    const int articulo = conf->has_value() ? (*conf)->value(1).toInt() : 0;
+    auto existe = data::ExisteProducto(familia, articulo);
+    if (!existe.ok())
+        return R::failureOf(existe);
+    if (!*existe) {
+        if (aviso)
+            aviso(QStringLiteral("Debes configurar antes el Articulo para la promoción"));
+        return false;
+    }
+    auto sel = db.first(QStringLiteral("SELECT Departamento, Mesa, Camarero, Comensales, Orden, "
+                                       "Atributo, Compuesto, Habitacion, Formadepago, Reserva, "
+                                       "Edo, Moneda, Tarifa, DescCombinado, Categoria, Codigo "
+                                       "FROM TiraAbierta WHERE ID = ?"),
+        { idLineaSeleccionada });
+    if (!sel.ok())
+        return R::failureOf(sel);
+    if (!sel->has_value())
+        return R::failure(QStringLiteral("La línea seleccionada ya no está en la mesa"));
+    const QSqlRecord &r = **sel;
+    data::LineaTira l;
+    l.departamento = r.value(0).toInt();
+    l.mesa = r.value(1).toString();
+    l.camarero = r.value(2).toInt();
+    l.comensales = r.value(3).toInt();
+    l.orden = r.value(4).toInt();
+    l.atributo = r.value(5).toString();
+    l.compuesto = r.value(6).toInt();
+    l.habitacion = r.value(7);
+    l.formaDePago = r.value(8).toInt();
+    l.reserva = r.value(9).toInt();
+    l.edo = r.value(10).toString();
+    l.moneda = r.value(11).toString();
+    l.tarifa = r.value(12).toString();
+    l.categoria = familia;
+    l.codigo = articulo;
+    l.unidades = -1;
+    l.importe = importe;
+    l.fecha = Clock::today();
+    l.hora = Clock::time();
+    l.tipoCargo = QStringLiteral("B");
+    l.idKuz = data::idKuzLinea();
+    l.nMesaOrden = data::ordenDeMesa(l.mesa);
+    if (const QString combinado = r.value(13).toString(); !combinado.isEmpty()) {
+        auto d = data::DescripcionProducto(r.value(14).toInt(), r.value(15).toInt());
+        if (!d.ok())
+            return R::failureOf(d);
+        l.desc = *d + u'-' + combinado;
+    }
+    auto numero = db.scalar(QStringLiteral("SELECT COALESCE(MAX(Secuencia), 0) + 1 FROM "
+                                           "TiraAbierta WHERE Departamento = ? AND Mesa = ?"),
+        { l.departamento, l.mesa });
+    if (!numero.ok())
+        return R::failureOf(numero);
+    auto puesta = data::insertOpenLine(db, l, numero->toInt());
+    if (!puesta.ok())
+        return R::failureOf(puesta);
+    if (auto m = db.exec(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 1 WHERE ID = ?"),
+            { puesta->id });
+        !m.ok())
+        return R::failureOf(m);
+    if (auto z = db.exec(
+            QStringLiteral("UPDATE Abonados SET TotalAcumulado = 0 WHERE IdAbonado = ?"),
+            { idAbonado });
+        !z.ok())
+        return R::failureOf(z);
+    return true;
 }
 
 data::Gancho GanchoAbonado(

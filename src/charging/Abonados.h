@@ -64,6 +64,13 @@ struct CierreAbonado
 // lDtoAbonadoAplicado when a free menu is granted.
 Result<Importe> AplicaDtoAbonado(Db &db, int idAbonado, const CierreAbonado &c);
 
+// Charges the promotional article of the configuration row (FamiliaPromo, ArticuloPromo) to the
+// table of the open line `idLineaSeleccionada` at `importe`, minus one unit, marked as sent to
+// the kitchen, and sets the subscriber's running total to 0. False, after the notice "Debes
+// configurar antes el Articulo para la promoción", when that article does not exist.
+Result<bool> InsertaArticuloPromo(Db &db, Importe importe, int idAbonado,
+    qint64 idLineaSeleccionada, const std::function<void(const QString &)> &aviso);
+
 // The close's step for the card `tarjeta` (with subscriber cards on): the scheme applied to the
 // staged lines and the final number; a credited amount goes onto the staged rows with the
 // promotion discount `dtoPromo`. Then `siguiente`, the step it stands before.

@@ -281,6 +281,38 @@ TEST_P(AbonadosTest, RaceOfTerminalsCreditingOneSubscriber)
     EXPECT_EQ(filas->toInt(), 1);
 }
 
+TEST_P(AbonadosTest, ThePromotionalArticleIsChargedToTheTable)
+{
+    linea(QStringLiteral("5"), 2, 1, "3,00");
+    const QVariant id = db().scalar(QStringLiteral("SELECT ID FROM TiraAbierta")).valueOr({});
+    sql(QStringLiteral("UPDATE Abonados SET TotalAcumulado = 12;"
+                       "INSERT INTO Configuracion (FamiliaPromo, ArticuloPromo) VALUES (1, 9);"));
+    QStringList avisos;
+    const auto aviso = [&](const QString &a) { avisos << a; };
+    auto r = InsertaArticuloPromo(db(), Importe::fromUnits(5 * Importe::kEscala), 555,
+        id.toLongLong(), aviso);
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_FALSE(*r);
+    EXPECT_EQ(t(avisos.join(u'|')), "Debes configurar antes el Articulo para la promoción");
+    sql(QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo) VALUES "
+                       "(1, 9, 'Promoción', 3);"));
+    r = InsertaArticuloPromo(db(), Importe::fromUnits(5 * Importe::kEscala), 555, id.toLongLong(),
+        aviso);
+    ASSERT_TRUE(r.ok() && *r) << r.error().toStdString();
+    auto f = db().first(QStringLiteral("SELECT Secuencia, Codigo, Unidades, TipoCargo, lImpreso, "
+                                       "Mesa FROM TiraAbierta WHERE Codigo = 9"));
+    ASSERT_TRUE(f.ok() && f->has_value());
+    EXPECT_EQ(t(QStringLiteral("%1/%2/%3/%4/%5/%6")
+                    .arg((*f)->value(0).toInt())
+                    .arg((*f)->value(1).toInt())
+                    .arg((*f)->value(2).toDouble())
+                    .arg((*f)->value(3).toString())
+                    .arg((*f)->value(4).toInt())
+                    .arg((*f)->value(5).toString())),
+        "2/9/-1/B/1/5");
+    EXPECT_EQ(t(abonado(555)), "0/0,00");
+}
+
 KUZ_INSTANTIATE_DB_TEST(AbonadosTest);
 
 } // namespace
