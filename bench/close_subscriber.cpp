@@ -11,6 +11,7 @@
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "support/BenchSitio.h"
+#include "support/CierreEfectivo.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -67,20 +68,7 @@ void cierres(benchmark::State &state, Engine engine)
 {
     if (!test::abreSitio(state, engine, QStringLiteral("abonados"), llena))
         return;
-    Param.PreFactura = QStringLiteral("0");
-    Param.lActivadoSociedad = QStringLiteral("0");
-    Param.lInviCoste = QStringLiteral("0");
-    Param.lContFraAlb = QStringLiteral("0");
-    Param.lAbreCajon = QStringLiteral("0");
-    Param.lLimiteCredito = QStringLiteral("0");
-    Param.lConsultaSaldoFianza = 0;
-    Param.lPideinfoClienteCobro = 0;
-    Param.lCompruebaCargadoPMS = 0;
-    Param.lActivaTarifasTurno = 0;
-    // No stock files, no per-line postings, no file check: a site of plain cash charges.
-    Param.lAlmacen = QStringLiteral("0");
-    Param.lAgrupaLinea = QStringLiteral("0");
-    Param.lCompruebaCargosFront = QStringLiteral("0");
+    test::parametrosCobroEfectivo();
     Param.lTarjetaAbonadoxMenu = 0;
     Param.lTarjetaAbonadoxPrecio = 1;
     Db &db = ConexionBD();
@@ -93,21 +81,7 @@ void cierres(benchmark::State &state, Engine engine)
                 state.SkipWithError(qPrintable(st.error()));
                 return;
             }
-            data::EntradaCierre e;
-            e.ctx.departamento = 1;
-            e.ctx.mesa = mesa;
-            e.ctx.camarero = 1;
-            e.ctx.comensales = 2;
-            e.ctx.turno = QStringLiteral("1");
-            e.desglose.filas[0].codigo = QStringLiteral("1");
-            e.desglose.filas[0].abierta = true;
-            charging::LineasMesa lineas(db, 1, mesa);
-            if (!charging::ActualizaDesglose(e.desglose, e.ctx, lineas).ok()) {
-                state.SkipWithError("the totals could not be read");
-                return;
-            }
-            e.desglose.filas[0].importe = e.desglose.total;
-            e.idKuz = QStringLiteral("B");
+            data::EntradaCierre e = test::entradaEfectivo(db, 1, mesa, QStringLiteral("B"));
             e.ganchos = data::ganchosCobro();
             if (abonado)
                 e.ganchos.valoresTiquet

@@ -5,6 +5,7 @@
 #include "charging/GanchoCajon.h"
 #include "data/cierre/CierreMesa.h"
 #include "platform/core/Clock.h"
+#include "support/CierreEfectivo.h"
 #include "support/DbFixture.h"
 #include "support/ProcesoHijo.h"
 #include "terminal/Globals.h"
@@ -28,10 +29,7 @@ std::string t(const QString &s)
 
 void parametrosCierre()
 {
-    Param.PreFactura = QStringLiteral("0");
-    Param.lActivadoSociedad = QStringLiteral("0");
-    Param.lInviCoste = QStringLiteral("0");
-    Param.lContFraAlb = QStringLiteral("0");
+    test::parametrosCobroEfectivo();
     Param.lTarjetaAbonadoxMenu = 0;
     Param.lTarjetaAbonadoxPrecio = 1;
 }
@@ -39,19 +37,7 @@ void parametrosCierre()
 // Table `mesa` of department 1 paid in cash, with subscriber card `tarjeta`.
 EntradaCierre entradaCobro(Db &db, const QString &mesa, int tarjeta)
 {
-    EntradaCierre e;
-    e.ctx.departamento = 1;
-    e.ctx.mesa = mesa;
-    e.ctx.camarero = 3;
-    e.ctx.comensales = 2;
-    e.ctx.turno = QStringLiteral("1");
-    e.desglose.filas[0].codigo = QStringLiteral("1");
-    e.desglose.filas[0].abierta = true;
-    LineasMesa lineas(db, 1, mesa);
-    const auto st = ActualizaDesglose(e.desglose, e.ctx, lineas);
-    EXPECT_TRUE(st.ok()) << st.error().toStdString();
-    e.desglose.filas[0].importe = e.desglose.total;
-    e.idKuz = QStringLiteral("K");
+    EntradaCierre e = test::entradaEfectivo(db, 1, mesa);
     e.ganchos.valoresTiquet = GanchoAbonado(tarjeta, Importe(), {}, {});
     return e;
 }

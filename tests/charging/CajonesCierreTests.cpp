@@ -6,6 +6,7 @@
 #include "charging/ConectorCashlogy.h"
 #include "charging/GanchoCajon.h"
 #include "data/cierre/CierreMesa.h"
+#include "support/CierreEfectivo.h"
 #include "support/DbFixture.h"
 #include "support/HttpTestServer.h"
 #include "support/ProcesoHijo.h"
@@ -41,36 +42,13 @@ Importe eur(const char *texto)
 
 void parametrosCierre()
 {
-    Param.PreFactura = QStringLiteral("0");
-    Param.lActivadoSociedad = QStringLiteral("0");
-    Param.lInviCoste = QStringLiteral("0");
-    Param.lContFraAlb = QStringLiteral("0");
+    test::parametrosCobroEfectivo();
 }
 
-// Table "12" of department 1 paid in cash in row 0 (and by card in row 1 when `tarjeta`).
-EntradaCierre entradaCobro(Db &db, const char *tarjeta = nullptr)
+// Table "12" of department 1 paid in cash in row 0.
+EntradaCierre entradaCobro(Db &db)
 {
-    EntradaCierre e;
-    e.ctx.departamento = 1;
-    e.ctx.mesa = QStringLiteral("12");
-    e.ctx.camarero = 3;
-    e.ctx.comensales = 2;
-    e.ctx.turno = QStringLiteral("1");
-    e.desglose.filas[0].codigo = QStringLiteral("1");
-    e.desglose.filas[0].abierta = true;
-    LineasMesa lineas(db, 1, e.ctx.mesa);
-    const auto st = ActualizaDesglose(e.desglose, e.ctx, lineas);
-    EXPECT_TRUE(st.ok()) << st.error().toStdString();
-    e.desglose.filas[0].importe = e.desglose.total;
-    if (tarjeta) {
-        const Importe t = eur(tarjeta);
-        e.desglose.filas[0].importe = e.desglose.total - t;
-        e.desglose.filas[1].codigo = QStringLiteral("2");
-        e.desglose.filas[1].abierta = true;
-        e.desglose.filas[1].importe = t;
-    }
-    e.idKuz = QStringLiteral("K");
-    return e;
+    return test::entradaEfectivo(db, 1, QStringLiteral("12"));
 }
 
 std::unique_ptr<CajonCobro> cashlogy(const QString &peticion, const QString &copia)
@@ -149,8 +127,8 @@ protected:
         test::DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_guardados
-            = { Param.PreFactura, Param.lActivadoSociedad, Param.lInviCoste, Param.lContFraAlb };
+        m_guardados = Param;
+        m_hayGuardados = true;
         parametrosCierre();
         sql(QStringLiteral(
             "INSERT INTO Departamentos (IdDepartamento, Descripcion, IVA, IdCodIVA, Tiquet, "
@@ -169,12 +147,8 @@ protected:
     }
     void TearDown() override
     {
-        if (!m_guardados.isEmpty()) {
-            Param.PreFactura = m_guardados[0];
-            Param.lActivadoSociedad = m_guardados[1];
-            Param.lInviCoste = m_guardados[2];
-            Param.lContFraAlb = m_guardados[3];
-        }
+        if (m_hayGuardados)
+            Param = m_guardados;
         EstadoCierre().aplica();
         test::DbTest::TearDown();
     }
@@ -207,9 +181,9 @@ protected:
         return r;
     }
     ResultadoCierre cierra(std::function<std::unique_ptr<CajonCobro>()> fabrica,
-        std::function<void(CajonCobro *)> enCurso = {}, const char *tarjeta = nullptr)
+        std::function<void(CajonCobro *)> enCurso = {})
     {
-        EntradaCierre e = entradaCobro(db(), tarjeta);
+        EntradaCierre e = entradaCobro(db());
         e.ganchos.cajonCashlogy = GanchoCajon(std::move(fabrica), std::move(enCurso));
         return CierraMesa(db(), e);
     }
@@ -226,7 +200,8 @@ protected:
     }
 
     QTemporaryDir m_peticion, m_copia, m_dir;
-    QStringList m_guardados;
+    TerminalParams m_guardados;
+    bool m_hayGuardados = false;
 };
 
 TEST_P(CajonCierre, APaidSaleCloses)
