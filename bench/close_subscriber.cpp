@@ -34,18 +34,19 @@ constexpr int kLineas = 20;
 
 bool llena(Db &db)
 {
-    return db.runScript(QStringLiteral(
-                            "INSERT INTO Departamentos (IdDepartamento, Descripcion, IVA, "
-                            "IdCodIVA, Tiquet, Albaran) VALUES (1, 'Restaurante', 10, 1, 1, 1);"
-                            "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, "
-                            "Descripcion, Tipo) VALUES (1, 1, 'Efectivo', 0);"
-                            "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, "
-                            "Por_Comida, Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) VALUES "
-                            "(1, 1, 'Menú', 0, 0, 0, 0, 0, 0), (1, 2, 'Caña', 1, 0, 0, 0, 0, 0);"
-                            "INSERT INTO TiposOfertas (IDOFERTA, Oferta_Porcentaje) VALUES (1, 4);"
-                            "INSERT INTO Abonados (IdAbonado) VALUES (555);"
-                            "INSERT INTO TiposOferta_Abonados (FK_IDOFERTA, FK_IDABONADO) "
-                            "VALUES (1, 555);"))
+    return db
+        .runScript(
+            QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion, IVA, "
+                           "IdCodIVA, Tiquet, Albaran) VALUES (1, 'Restaurante', 10, 1, 1, 1);"
+                           "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, "
+                           "Descripcion, Tipo) VALUES (1, 1, 'Efectivo', 0);"
+                           "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, "
+                           "Por_Comida, Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) VALUES "
+                           "(1, 1, 'Menú', 0, 0, 0, 0, 0, 0), (1, 2, 'Caña', 1, 0, 0, 0, 0, 0);"
+                           "INSERT INTO TiposOfertas (IDOFERTA, Oferta_Porcentaje) VALUES (1, 4);"
+                           "INSERT INTO Abonados (IdAbonado) VALUES (555);"
+                           "INSERT INTO TiposOferta_Abonados (FK_IDOFERTA, FK_IDABONADO) "
+                           "VALUES (1, 555);"))
         .ok();
 }
 
@@ -58,8 +59,9 @@ Status stockea(Db &db, const QString &mesa)
         13, kLineas);
     bool ok = true;
     for (int s = 1; s <= kLineas && ok; ++s)
-        ok = tira.fila({ 1, mesa, s, 1, 1 + s % 2, 1, Importe::fromUnits(15000 + s * 1000).toVariant(),
-            0, 0, 0, 0, 0, QStringLiteral("Abierta") });
+        ok = tira.fila(
+            { 1, mesa, s, 1, 1 + s % 2, 1, Importe::fromUnits(15000 + s * 1000).toVariant(), 0, 0,
+                0, 0, 0, QStringLiteral("Abierta") });
     ok = ok && tira.vacia();
     return ok ? Status() : Status::failure(db.lastError().describe());
 }

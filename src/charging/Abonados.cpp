@@ -96,8 +96,7 @@ Status CanjeaMenusAbonado(Db &db, int idAbonado, int menus)
         { menus, idAbonado }));
 }
 
-Status DescuentaMenuGratis(
-    Db &db, int departamento, const QString &mesa, int categoria, int codigo)
+Status DescuentaMenuGratis(Db &db, int departamento, const QString &mesa, int categoria, int codigo)
 {
     return estado(db.exec(
         QStringLiteral("UPDATE TiraAbierta SET Unidades = Unidades - 1 WHERE ID = (SELECT ID FROM "
@@ -190,8 +189,8 @@ Result<Importe> AplicaDtoAbonado(Db &db, int idAbonado, const CierreAbonado &c)
         if (c.total <= Importe())
             return saldo;
         const Importe credito = c.total.porcentaje(pct, 2);
-        if (const Status st = AcumulaImporteAbonado(
-                db, idAbonado, credito, c.ticket, c.albaran, c.departamento);
+        if (const Status st
+            = AcumulaImporteAbonado(db, idAbonado, credito, c.ticket, c.albaran, c.departamento);
             !st.ok())
             return R::failureOf(st);
         return credito;
@@ -203,8 +202,8 @@ Result<bool> InsertaArticuloPromo(Db &db, Importe importe, int idAbonado,
     qint64 idLineaSeleccionada, const std::function<void(const QString &)> &aviso)
 {
     using R = Result<bool>;
-    auto conf = db.first(
-        QStringLiteral("SELECT FamiliaPromo, ArticuloPromo FROM Configuracion ORDER BY ID LIMIT 1"));
+    auto conf = db.first(QStringLiteral(
+        "SELECT FamiliaPromo, ArticuloPromo FROM Configuracion ORDER BY ID LIMIT 1"));
     if (!conf.ok())
         return R::failureOf(conf);
     const int familia = conf->has_value() ? (*conf)->value(0).toInt() : 0;
@@ -264,12 +263,12 @@ Result<bool> InsertaArticuloPromo(Db &db, Importe importe, int idAbonado,
     auto puesta = data::insertOpenLine(db, l, numero->toInt());
     if (!puesta.ok())
         return R::failureOf(puesta);
-    if (auto m = db.exec(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 1 WHERE ID = ?"),
-            { puesta->id });
+    if (auto m = db.exec(
+            QStringLiteral("UPDATE TiraAbierta SET lImpreso = 1 WHERE ID = ?"), { puesta->id });
         !m.ok())
         return R::failureOf(m);
-    if (auto z = db.exec(
-            QStringLiteral("UPDATE Abonados SET TotalAcumulado = 0 WHERE IdAbonado = ?"),
+    if (auto z
+        = db.exec(QStringLiteral("UPDATE Abonados SET TotalAcumulado = 0 WHERE IdAbonado = ?"),
             { idAbonado });
         !z.ok())
         return R::failureOf(z);

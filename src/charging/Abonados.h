@@ -33,8 +33,8 @@ Result<bool> EsMenuAbonado(Db &db, int idCategoria, int idProducto);
 Status AcumulaMenusAbonado(Db &db, int idAbonado, int menus);
 Status CanjeaMenusAbonado(Db &db, int idAbonado, int menus);
 // The first open line of that product on the table has one unit less.
-Status DescuentaMenuGratis(Db &db, int departamento, const QString &mesa, int categoria,
-    int codigo);
+Status DescuentaMenuGratis(
+    Db &db, int departamento, const QString &mesa, int categoria, int codigo);
 // TotalAcumulado + importe, and one movement expiring three months after today's clock.
 Status AcumulaImporteAbonado(
     Db &db, int idAbonado, Importe importe, int ticket, int albaran, int departamento);

@@ -187,9 +187,8 @@ void CajonCashDro::inicia(const PeticionCajon &p)
         if (a.code == 1) {
             avanza(25);
         } else {
-            FinalizaOperacionCashDro(m_s, m_id, [this](const QString &t) {
-                muestraMensaje(t, kTitulo, QMessageBox::Critical);
-            });
+            FinalizaOperacionCashDro(m_s, m_id,
+                [this](const QString &t) { muestraMensaje(t, kTitulo, QMessageBox::Critical); });
             falla(QStringLiteral("Fallo en la venta:") + a.data);
             return acaba();
         }
@@ -201,9 +200,8 @@ void CajonCashDro::sondea()
 {
     if (fin())
         return;
-    QList<std::pair<QString, QString>> claves {
-        { QStringLiteral("operationId"), QString::number(m_id) }
-    };
+    QList<std::pair<QString, QString>> claves { { QStringLiteral("operationId"),
+        QString::number(m_id) } };
     claves << m_s.credenciales();
     const HttpResponse h = m_s.llama(QStringLiteral("askOperation"), claves);
     if (!h.transportOk) {
@@ -239,9 +237,10 @@ void CajonCashDro::acaba()
     if (fin())
         return;
     if (modoPrueba)
-        muestraMensaje(QStringLiteral("Estado: True Id_operacion: %1   OperacionAnulada : %2")
-                           .arg(m_id)
-                           .arg(OperacionAnulada ? QStringLiteral("True") : QStringLiteral("False")),
+        muestraMensaje(
+            QStringLiteral("Estado: True Id_operacion: %1   OperacionAnulada : %2")
+                .arg(m_id)
+                .arg(OperacionAnulada ? QStringLiteral("True") : QStringLiteral("False")),
             kTitulo);
     FinCajon f;
     if (OperacionAnulada) {
@@ -253,7 +252,8 @@ void CajonCashDro::acaba()
     if (m_id != -1) {
         auto claves = m_s.credenciales();
         // The service reads the id after one blank.
-        claves << std::pair { QStringLiteral("operationId"), QLatin1Char(' ') + QString::number(m_id) };
+        claves << std::pair { QStringLiteral("operationId"),
+            QLatin1Char(' ') + QString::number(m_id) };
         const HttpResponse h = m_s.llama(QStringLiteral("setoperationImported"), claves);
         if (modoPrueba)
             muestraMensaje(m_s.direccionVisible(QStringLiteral("setoperationImported"), claves)

@@ -56,7 +56,8 @@ void CajonCashlogy::inicia(const PeticionCajon &p)
     QSaveFile fichero(carpeta.filePath(nombre));
     if (!fichero.open(QIODevice::WriteOnly) || fichero.write(linea) != linea.size()
         || !fichero.commit())
-        return falla(fichero.errorString() + QStringLiteral(" (") + carpeta.filePath(nombre) + u')');
+        return falla(
+            fichero.errorString() + QStringLiteral(" (") + carpeta.filePath(nombre) + u')');
     const QString copia = QDir(m_copia).filePath(nombre);
     QFile::remove(copia);
     if (!QFile::copy(carpeta.filePath(nombre), copia))

@@ -50,8 +50,8 @@ void CajonCobro::oculta()
         alCambiar();
 }
 
-int CajonCobro::muestraMensaje(const QString &texto, const QString &titulo,
-    QMessageBox::Icon icono, QMessageBox::StandardButtons botones)
+int CajonCobro::muestraMensaje(const QString &texto, const QString &titulo, QMessageBox::Icon icono,
+    QMessageBox::StandardButtons botones)
 {
     if (mensaje)
         return mensaje(texto, titulo, icono, botones);

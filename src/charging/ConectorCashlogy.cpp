@@ -152,8 +152,10 @@ void CajonCashlogySocket::inicia(const PeticionCajon &p)
     m_conector.lCobroCashlogyOK = false;
     m_pedido = p.efectivo.redondea(2);
     QTcpSocket *s = m_conector.socket();
-    const QByteArray peticion = PeticionVentaSocketCashlogy(p.ticket, p.mesa, p.efectivo).toLatin1();
-    if (!s || s->state() != QAbstractSocket::ConnectedState || s->write(peticion) != peticion.size()) {
+    const QByteArray peticion
+        = PeticionVentaSocketCashlogy(p.ticket, p.mesa, p.efectivo).toLatin1();
+    if (!s || s->state() != QAbstractSocket::ConnectedState
+        || s->write(peticion) != peticion.size()) {
         FinCajon f;
         f.aviso = { QStringLiteral("No hay conexión con el conector del cajón Cashlogy: el tique "
                                    "no se ha cerrado."),
@@ -197,8 +199,8 @@ void CajonCashlogySocket::resultado(const QString &r)
             termina(f);
             return;
         }
-        f.aviso = { QStringLiteral("Error devolución importe no coincide con la operación"),
-            kTitulo };
+        f.aviso
+            = { QStringLiteral("Error devolución importe no coincide con la operación"), kTitulo };
     } else {
         f.aviso = { QStringLiteral("Error operación Importe introducido en el cajón con el total "
                                    "del ticket"),

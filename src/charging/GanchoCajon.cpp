@@ -8,8 +8,8 @@ namespace kuz::charging {
 using platform::Savepoint;
 using platform::Status;
 
-data::Gancho GanchoCajon(std::function<std::unique_ptr<CajonCobro>()> fabrica,
-    std::function<void(CajonCobro *)> enCurso)
+data::Gancho GanchoCajon(
+    std::function<std::unique_ptr<CajonCobro>()> fabrica, std::function<void(CajonCobro *)> enCurso)
 {
     return [fabrica, enCurso](data::CierreEnCurso &c) -> data::RespuestaGancho {
         const int dpto = c.ctx.departamento;
@@ -41,10 +41,10 @@ data::Gancho GanchoCajon(std::function<std::unique_ptr<CajonCobro>()> fabrica,
         if (enCurso)
             enCurso(nullptr);
 
-        const QString dinero = QStringLiteral("%1: cobrado %2, devuelto %3, tique %4")
-                                   .arg(cajon->nombre(), fin.pagado.toString(),
-                                       fin.cambio.toString(),
-                                       QString::number(p.ticket != 0 ? p.ticket : p.albaran));
+        const QString dinero
+            = QStringLiteral("%1: cobrado %2, devuelto %3, tique %4")
+                  .arg(cajon->nombre(), fin.pagado.toString(), fin.cambio.toString(),
+                      QString::number(p.ticket != 0 ? p.ticket : p.albaran));
         if (fin.tipo == FinCajon::Pagado) {
             if (fin.dineroMovido) {
                 // Closed on an incomplete payment: the difference is reconciled from the log.
@@ -60,8 +60,8 @@ data::Gancho GanchoCajon(std::function<std::unique_ptr<CajonCobro>()> fabrica,
         }
         if (fin.dineroMovido)
             // The roll-back does not give the money back: the owner's log row says how much.
-            return data::falloGancho(dinero + QStringLiteral(", no cerrado. ") + fin.aviso.mensaje,
-                cajon->nombre());
+            return data::falloGancho(
+                dinero + QStringLiteral(", no cerrado. ") + fin.aviso.mensaje, cajon->nombre());
         data::RespuestaGancho r;
         r.tipo = fin.tipo == FinCajon::Cancelado ? data::RespuestaGancho::Cancelado
                                                  : data::RespuestaGancho::Rehusado;

@@ -758,8 +758,7 @@ void frmCob2::bPago_Click(int i)
         if (activo(Param.lTarjetaHab) && activo(Param.lTarjetaSalto)) {
             abreLectorTarjeta();
             txtZoom->setCaption(QStringLiteral("PASE LA TARJETA DE HABITACION"));
-        }
-        else if (activo(Param.lTarjetaHab) && abreDialogo(QStringLiteral("frmHab"), txtHab(r))) {
+        } else if (activo(Param.lTarjetaHab) && abreDialogo(QStringLiteral("frmHab"), txtHab(r))) {
             // The room dialog answers in the first row's boxes.
             desglose.filas[0].habitacion = txtHab(0)->text();
             desglose.filas[0].nombre = txtNom(0)->text();
@@ -972,8 +971,8 @@ void frmCob2::muestra()
     cDtoPromo->setCaption(app::ImporteLlano(d.dtoPromo));
     lComida->setCaption(app::ImporteLlano(d.pctComida));
     lBebida->setCaption(app::ImporteLlano(d.pctBebida));
-    cDonativo->setCaption(!m_donativoTecleado.isEmpty() ? m_donativoTecleado
-                                                        : app::ImporteLlano(d.donativo));
+    cDonativo->setCaption(
+        !m_donativoTecleado.isEmpty() ? m_donativoTecleado : app::ImporteLlano(d.donativo));
     lblRecibido->setCaption(d.recibido.isZero() ? QStringLiteral("0")
             : m_recibidoEntero                  ? d.recibido.toString(0, true)
                                                 : texto(d.recibido));

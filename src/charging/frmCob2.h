@@ -1,17 +1,17 @@
 #pragma once
 
-#include "charging/ChequeoCierre.h"
 #include "charging/CajonCobro.h"
+#include "charging/ChequeoCierre.h"
 #include "charging/DesgloseCobro.h"
 #include "data/cierre/CierreMesa.h"
+#include "hotel/TramaTarjetaHabitacion.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
-#include "hotel/TramaTarjetaHabitacion.h"
 
 #include <QAbstractSocket>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>

@@ -48,7 +48,8 @@ void frmCob2::creaPanelCajon()
     lEstadoCashDro->setAutoFillBackground(true);
     lEstadoCashDro->setStyleSheet(QStringLiteral(
         "QGroupBox#lEstadoCashDro { background-color: palette(window); border: 2px solid "
-        "palette(dark); margin-top: 0px; padding-top: 14px; } QGroupBox#lEstadoCashDro::title { subcontrol-origin: "
+        "palette(dark); margin-top: 0px; padding-top: 14px; } QGroupBox#lEstadoCashDro::title { "
+        "subcontrol-origin: "
         "margin; left: 8px; padding: 0 4px; background-color: palette(window); }"));
     Label14 = new Label(QStringLiteral("Label14"), lEstadoCashDro);
     Label14->setCaption(QStringLiteral("Estado Operación: "));
@@ -111,13 +112,13 @@ void frmCob2::Timer1_Timer()
 {
     QApplication::processEvents();
     QTcpSocket *s = conectorCashlogy ? conectorCashlogy->socket() : nullptr;
-    txtZoom->setCaption(s ? TextoEstadoSocket(s->state(),
-                                s->error() != QAbstractSocket::UnknownSocketError)
-                          : TextoEstadoSocket(QAbstractSocket::UnconnectedState, false));
+    txtZoom->setCaption(s
+            ? TextoEstadoSocket(s->state(), s->error() != QAbstractSocket::UnknownSocketError)
+            : TextoEstadoSocket(QAbstractSocket::UnconnectedState, false));
 }
 
-std::function<int(const QString &, const QString &, QMessageBox::Icon,
-    QMessageBox::StandardButtons)>
+std::function<int(
+    const QString &, const QString &, QMessageBox::Icon, QMessageBox::StandardButtons)>
 frmCob2::mensajeCajon()
 {
     return [](const QString &t, const QString &titulo, QMessageBox::Icon i,

@@ -54,11 +54,10 @@ void frmCob2::cDto_Click()
         return;
     }
     if (activo(Param.lPideOpcionesDto)) {
-        const bool abierto = abreDialogo(QStringLiteral("frmDescuentos"), nullptr,
-            [this](Form &d) {
-                d.oControl1 = cDto;
-                d.setWindowTitle(QStringLiteral("Opciones de Descuento (%)"));
-            });
+        const bool abierto = abreDialogo(QStringLiteral("frmDescuentos"), nullptr, [this](Form &d) {
+            d.oControl1 = cDto;
+            d.setWindowTitle(QStringLiteral("Opciones de Descuento (%)"));
+        });
         if (abierto) {
             desglose.dto = importeTexto(cDto->caption(), desglose.dto);
             desglose.pctComida = importeTexto(lComida->caption(), desglose.pctComida);
@@ -125,11 +124,11 @@ Status frmCob2::grabaDtoClub(Importe dtoClub)
         return Status::failureOf(f);
     const double v = *f > 1 ? *f : *f + 1;
     const double neto = app::RedondeaPar((contexto.totalVenta - dtoClub).toDouble() / v, 0);
-    const auto r = ConexionBD().exec(
-        QStringLiteral("UPDATE TiraAbierta SET DtoClub = ?, FP0 = 0, Imp0 = ? "
-                       "WHERE Departamento = ? AND Mesa = ?"),
-        { dtoClub.toVariant(), Importe::fromDouble(neto).valueOr(Importe()).toVariant(),
-            contexto.departamento, contexto.mesa });
+    const auto r
+        = ConexionBD().exec(QStringLiteral("UPDATE TiraAbierta SET DtoClub = ?, FP0 = 0, Imp0 = ? "
+                                           "WHERE Departamento = ? AND Mesa = ?"),
+            { dtoClub.toVariant(), Importe::fromDouble(neto).valueOr(Importe()).toVariant(),
+                contexto.departamento, contexto.mesa });
     return r.ok() ? Status() : Status::failureOf(r);
 }
 
@@ -186,8 +185,8 @@ void frmCob2::bDtoMP_Click()
     desglose.dtoClub = *comida; // the cap
     const auto pre = ConexionBD().scalar(
         QStringLiteral("SELECT PreDtoMP FROM Configuracion ORDER BY ID LIMIT 1"));
-    const Importe menu = pre.ok() ? Importe::fromVariant(*pre, Importe()).valueOr(Importe())
-                                  : Importe();
+    const Importe menu
+        = pre.ok() ? Importe::fromVariant(*pre, Importe()).valueOr(Importe()) : Importe();
     if (menu.isZero()) {
         muestra();
         app::MuestraAviso(QStringLiteral("No esta configurado el Importe del Dto del Menu"),

@@ -231,8 +231,7 @@ void frmCob2::abreLectorTarjeta()
     bool ok = false;
     const int puerto = Param.lPuertoSalto.trimmed().toInt(&ok);
     const QString dado = Param.lConfigPuertoSalto.trimmed();
-    const QString ajustes
-        = dado.isEmpty() || dado == u"0" ? QStringLiteral("9600,n,8,1") : dado;
+    const QString ajustes = dado.isEmpty() || dado == u"0" ? QStringLiteral("9600,n,8,1") : dado;
     const Status st = MSComm1->open(rutaOrbanzaIni(), ok ? puerto : 0, ajustes);
     if (!st.ok())
         qWarning("Lector de tarjetas de habitación: %s", qPrintable(st.error()));
@@ -259,8 +258,9 @@ void frmCob2::MSComm1_Trama(const QByteArray &datos)
 void frmCob2::MSComm1_Error(const QString &texto)
 {
     QApplication::beep();
-    const int r = Modal::msgBox(texto, QStringLiteral("Pulse Cancelar para salir, Aceptar para ignorar."),
-        QMessageBox::Critical, QMessageBox::Ok | QMessageBox::Cancel);
+    const int r
+        = Modal::msgBox(texto, QStringLiteral("Pulse Cancelar para salir, Aceptar para ignorar."),
+            QMessageBox::Critical, QMessageBox::Ok | QMessageBox::Cancel);
     if (r == QMessageBox::Cancel)
         MSComm1->close();
 }
@@ -271,7 +271,8 @@ void frmCob2::cTips_Click()
 {
     const auto bloqueo = data::TieneBloqueoPropinas(contexto.camarero);
     if (bloqueo.ok() && *bloqueo) {
-        app::MuestraAviso(QStringLiteral("No tienes permisos"), QStringLiteral("Seguridad"), kFalso);
+        app::MuestraAviso(
+            QStringLiteral("No tienes permisos"), QStringLiteral("Seguridad"), kFalso);
         return;
     }
     const Importe antes = desglose.tips;
@@ -336,9 +337,9 @@ void frmCob2::cDonativo_Click()
     cDonativo->setCaption(app::ImporteLlano(desglose.donativo));
     if (teclado(cDonativo, QStringLiteral("Donativo"))) {
         m_donativoTecleado = cDonativo->caption();
-        desglose.donativo = Importe::fromDouble(
-            app::RedondeaAlejado(app::ConvierteNumero(m_donativoTecleado), 2))
-                                .valueOr(desglose.donativo);
+        desglose.donativo
+            = Importe::fromDouble(app::RedondeaAlejado(app::ConvierteNumero(m_donativoTecleado), 2))
+                  .valueOr(desglose.donativo);
     }
     muestra();
 }

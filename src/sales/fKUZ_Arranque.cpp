@@ -6,8 +6,8 @@
 #include "app/dialogs/Avisos.h"
 #include "app/dialogs/FrmTarjCam.h"
 #include "app/dialogs/frmTurno.h"
-#include "charging/ConectorCashlogy.h"
 #include "app/startup/frmSplash.h"
+#include "charging/ConectorCashlogy.h"
 #include "data/lookups/Departamentos.h"
 #include "data/mesas/Mesas.h"
 #include "data/ventas/Arranque.h"
@@ -131,7 +131,8 @@ void fKUZ::Winsock1_DataArrival()
     qInfo("Conector del cajón: %s", datos.constData());
     // Test mode shows every arrival; an unset switch is off.
     if (!Param.lTest.trimmed().isEmpty() && Param.lTest.trimmed() != kCero)
-        app::MuestraAviso(QString::fromLatin1(datos), QStringLiteral("Winsock1"), QStringLiteral("Falso"));
+        app::MuestraAviso(
+            QString::fromLatin1(datos), QStringLiteral("Winsock1"), QStringLiteral("Falso"));
     if (Param.lActivadoConexionTicketBAI == 0)
         conectorCashlogy->llegada(datos);
 }

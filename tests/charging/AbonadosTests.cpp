@@ -112,8 +112,8 @@ protected:
                            "Codigo, Unidades, Importe, NoAplicaDto, Dto, DtoClub, N_Tiquet, "
                            "Albaran, Edo) VALUES (1, ?, (SELECT COALESCE(MAX(Secuencia), 0) + 1 "
                            "FROM TiraAbierta), 1, ?, ?, ?, 0, 0, 0, 0, 0, 'Abierta')"),
-            { mesa, codigo, unidades, Importe::fromText(QString::fromLatin1(importe)).valueOr({})
-                                          .toVariant() });
+            { mesa, codigo, unidades,
+                Importe::fromText(QString::fromLatin1(importe)).valueOr({}).toVariant() });
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
     }
     QString abonado(int id)
@@ -124,8 +124,9 @@ protected:
         EXPECT_TRUE(r.ok());
         if (!r.ok() || !r->has_value())
             return QStringLiteral("-");
-        return QStringLiteral("%1/%2").arg((*r)->value(0).toInt()).arg(
-            Importe::fromVariant((*r)->value(1)).valueOr({}).toString());
+        return QStringLiteral("%1/%2")
+            .arg((*r)->value(0).toInt())
+            .arg(Importe::fromVariant((*r)->value(1)).valueOr({}).toString());
     }
     // "PUNTOS/TICKET/IMPORTE/FECHA_CADUCIDAD" per movement of the subscriber.
     QStringList movimientos(int id)
@@ -275,26 +276,26 @@ TEST_P(AbonadosTest, ThePromotionalArticleIsChargedToTheTable)
                        "INSERT INTO Configuracion (FamiliaPromo, ArticuloPromo) VALUES (1, 9);"));
     QStringList avisos;
     const auto aviso = [&](const QString &a) { avisos << a; };
-    auto r = InsertaArticuloPromo(db(), Importe::fromUnits(5 * Importe::kEscala), 555,
-        id.toLongLong(), aviso);
+    auto r = InsertaArticuloPromo(
+        db(), Importe::fromUnits(5 * Importe::kEscala), 555, id.toLongLong(), aviso);
     ASSERT_TRUE(r.ok()) << r.error().toStdString();
     EXPECT_FALSE(*r);
     EXPECT_EQ(t(avisos.join(u'|')), "Debes configurar antes el Articulo para la promoción");
     sql(QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo) VALUES "
                        "(1, 9, 'Promoción', 3);"));
-    r = InsertaArticuloPromo(db(), Importe::fromUnits(5 * Importe::kEscala), 555, id.toLongLong(),
-        aviso);
+    r = InsertaArticuloPromo(
+        db(), Importe::fromUnits(5 * Importe::kEscala), 555, id.toLongLong(), aviso);
     ASSERT_TRUE(r.ok() && *r) << r.error().toStdString();
     auto f = db().first(QStringLiteral("SELECT Secuencia, Codigo, Unidades, TipoCargo, lImpreso, "
                                        "Mesa FROM TiraAbierta WHERE Codigo = 9"));
     ASSERT_TRUE(f.ok() && f->has_value());
     EXPECT_EQ(t(QStringLiteral("%1/%2/%3/%4/%5/%6")
-                    .arg((*f)->value(0).toInt())
-                    .arg((*f)->value(1).toInt())
-                    .arg((*f)->value(2).toDouble())
-                    .arg((*f)->value(3).toString())
-                    .arg((*f)->value(4).toInt())
-                    .arg((*f)->value(5).toString())),
+                      .arg((*f)->value(0).toInt())
+                      .arg((*f)->value(1).toInt())
+                      .arg((*f)->value(2).toDouble())
+                      .arg((*f)->value(3).toString())
+                      .arg((*f)->value(4).toInt())
+                      .arg((*f)->value(5).toString())),
         "2/9/-1/B/1/5");
     EXPECT_EQ(t(abonado(555)), "0/0,00");
 }

@@ -87,8 +87,8 @@ void cierraConCajon(const QByteArray &cajon)
                 qEnvironmentVariable("KUZ_CAJON_COPIA"));
         };
     } else if (cajon == "socket") {
-        socket.connectToHost(QHostAddress::LocalHost,
-            quint16(qEnvironmentVariableIntValue("KUZ_CAJON_PUERTO")));
+        socket.connectToHost(
+            QHostAddress::LocalHost, quint16(qEnvironmentVariableIntValue("KUZ_CAJON_PUERTO")));
         ASSERT_TRUE(socket.waitForConnected(3000));
         QObject::connect(
             &socket, &QTcpSocket::readyRead, [&] { conector.llegada(socket.readAll()); });
@@ -176,8 +176,8 @@ protected:
         EXPECT_TRUE(filas.ok()) << filas.error().toStdString();
         if (filas.ok())
             for (const auto &f : *filas)
-                r << QStringLiteral("%1|%2|%3").arg(
-                    f.value(0).toString(), f.value(1).toString(), f.value(2).toString());
+                r << QStringLiteral("%1|%2|%3")
+                         .arg(f.value(0).toString(), f.value(1).toString(), f.value(2).toString());
         return r;
     }
     ResultadoCierre cierra(std::function<std::unique_ptr<CajonCobro>()> fabrica,
@@ -297,8 +297,8 @@ TEST_P(CajonCierre, MoneyTakenIsLoggedForTheReconciliation)
     });
     const auto r = cierra([&] { return std::make_unique<CajonCashlogySocket>(conector); });
     EXPECT_EQ(r.tipo, ResultadoCierre::Fallido);
-    EXPECT_TRUE(r.error.contains(QStringLiteral(
-        "Error operación Importe introducido en el cajón con el total del ticket")))
+    EXPECT_TRUE(r.error.contains(
+        QStringLiteral("Error operación Importe introducido en el cajón con el total del ticket")))
         << r.error.toStdString();
     EXPECT_EQ(mesa(), "abiertas 2, cerradas 0, contador 100");
     EXPECT_EQ(errores().join(u'\n').toStdString(),
@@ -335,7 +335,8 @@ TEST_P(CajonCierre, KillDuringEachMachinesWaitLeavesTheTableOpen)
         v.emplaceBack(QByteArray("KUZ_CAJON"), QByteArray(cajon));
         v.emplaceBack(QByteArray("KUZ_CAJON_PETICION"), m_peticion.path().toUtf8());
         v.emplaceBack(QByteArray("KUZ_CAJON_COPIA"), m_copia.path().toUtf8());
-        v.emplaceBack(QByteArray("KUZ_CAJON_PUERTO"), QByteArray::number(conectorMudo.serverPort()));
+        v.emplaceBack(
+            QByteArray("KUZ_CAJON_PUERTO"), QByteArray::number(conectorMudo.serverPort()));
         v.emplaceBack(QByteArray("KUZ_CAJON_URL"), web.url().toUtf8());
         test::ProcesoHijo hijo({ kFiltroHijo, QStringLiteral("--gtest_brief=1") }, v,
             m_dir.filePath(QString::fromLatin1(cajon)));

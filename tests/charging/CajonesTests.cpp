@@ -66,9 +66,9 @@ struct Mensajes
 
 TEST(CentimosCajon, WholeCentsWithAZeroBeforeShortTexts)
 {
-    const std::pair<const char *, const char *> casos[] = { { "0,20", "020" }, { "7,00", "700" },
-        { "12,30", "1230" }, { "0,45", "045" }, { "0,07", "07" }, { "24,50", "2450" },
-        { "0,10", "010" } };
+    const std::pair<const char *, const char *> casos[]
+        = { { "0,20", "020" }, { "7,00", "700" }, { "12,30", "1230" }, { "0,45", "045" },
+              { "0,07", "07" }, { "24,50", "2450" }, { "0,10", "010" } };
     for (const auto &[importe, texto] : casos)
         EXPECT_EQ(t(CentimosCajon(eur(importe))), texto) << importe;
 }
@@ -87,8 +87,8 @@ protected:
     }
     // The connector: a process that waits for the request of `stem` and answers in the file
     // with extension `ext` (written in two halves when `partido`), after `antes` if given.
-    void conector(const QString &stem, const QString &ext, const QByteArray &json,
-        bool partido = false)
+    void conector(
+        const QString &stem, const QString &ext, const QByteArray &json, bool partido = false)
     {
         const QString dir = peticiones.path();
         const QString script = partido
@@ -132,9 +132,10 @@ TEST_F(CashlogyFicheros, TheRequestLineAndItsCopy)
     conector(QStringLiteral("C1532"), QStringLiteral("OK"), respuesta("RESP:OK"));
     const FinCajon fin = EsperaCajon(*cajon, peticion("24,50"), 10);
     EXPECT_EQ(fin.tipo, FinCajon::Pagado);
-    const QByteArray linea = "{\"VentaRequest\": [ {\"NumeroTicket\": \"1532\",\"ImporteTransaccion\": "
-                             "2450,\"CodigoCaja\": \"1\",\"CodigoUsuario\": \"3\",\"ModoWork\": 1} "
-                             "]}\r\n";
+    const QByteArray linea
+        = "{\"VentaRequest\": [ {\"NumeroTicket\": \"1532\",\"ImporteTransaccion\": "
+          "2450,\"CodigoCaja\": \"1\",\"CodigoUsuario\": \"3\",\"ModoWork\": 1} "
+          "]}\r\n";
     EXPECT_EQ(lee(peticiones.filePath(QStringLiteral("C1532.azk"))), linea);
     EXPECT_EQ(lee(copias.filePath(QStringLiteral("C1532.azk"))), linea);
     // The answer is taken away, and so is what an earlier charge left.
@@ -152,7 +153,8 @@ TEST_F(CashlogyFicheros, ADeliveryNoteGoesUnderTicketZeroWithItsOwnNumber)
     EXPECT_EQ(importe, eur("1000"));
     conector(QStringLiteral("C0"), QStringLiteral("OK"), respuesta("RESP:OK"));
     EXPECT_EQ(EsperaCajon(*cajon, peticion("10,00", 0, 31), 10).tipo, FinCajon::Pagado);
-    EXPECT_TRUE(lee(copias.filePath(QStringLiteral("C0.azk"))).contains("\"NumeroTicket\": \"31\""));
+    EXPECT_TRUE(
+        lee(copias.filePath(QStringLiteral("C0.azk"))).contains("\"NumeroTicket\": \"31\""));
 }
 
 struct CasoRespuesta
@@ -350,8 +352,8 @@ TEST_F(CashlogySocket, TheConnectorsGreetingAndErrorsSetTheStatus)
     conector.llegada("#ER:BUSY#");
     EXPECT_TRUE(ocupado);
     // Before the greeting the error says so, and as a reply of no sale it says so again.
-    EXPECT_EQ(t(estados.join(u'|')),
-        "NO CONECTADO CASHLOGY|NO CONECTADO CASHLOGY|CONECTADO CASHLOGY");
+    EXPECT_EQ(
+        t(estados.join(u'|')), "NO CONECTADO CASHLOGY|NO CONECTADO CASHLOGY|CONECTADO CASHLOGY");
 }
 
 TEST_F(CashlogySocket, TheCancelTellsTheConnectorAndASilentOneEndsAtTheBound)
@@ -499,8 +501,9 @@ TEST_F(CashDro, EachRefusalEndsTheSaleWithItsNotice)
         EXPECT_EQ(t(fin.aviso.mensaje), c.aviso);
         QStringList ops;
         for (const auto &q : propio.requests())
-            ops << QString::fromLatin1(q.target).section(QStringLiteral("operation="), 1).section(
-                u'&', 0, 0);
+            ops << QString::fromLatin1(q.target)
+                       .section(QStringLiteral("operation="), 1)
+                       .section(u'&', 0, 0);
         EXPECT_EQ(t(ops.join(u' ')), c.operaciones);
         EXPECT_FALSE(m->visible);
     }

@@ -22,19 +22,35 @@ TEST(TramaTarjetaHabitacion, ASerialFrameIsCutByItsReaderKind)
         const char *trama;
         const char *habitacion;
     } casos[] = {
-        { "SALTO", "\x02" "1234ABCDEFG", "1234" }, // twelve characters
-        { "SALTO", "\x02" "12", "12" }, // shorter than LongHab + 1: what there is
+        { "SALTO",
+            "\x02"
+            "1234ABCDEFG",
+            "1234" }, // twelve characters
+        { "SALTO",
+            "\x02"
+            "12",
+            "12" }, // shorter than LongHab + 1: what there is
         { "SALTO", "", "" },
         { "salto", "X0815", "0815" },
         { "DRAVIK", "AB0815XYZ", "0815" },
         { "DRAVIK", "AB08", "08" },
-        { "TESA", "\x02" "1234ABCDEFG", "" },
-        { "OLIVETTI", "\x02" "1234", "" },
-        { "", "\x02" "1234", "" },
+        { "TESA",
+            "\x02"
+            "1234ABCDEFG",
+            "" },
+        { "OLIVETTI",
+            "\x02"
+            "1234",
+            "" },
+        { "",
+            "\x02"
+            "1234",
+            "" },
     };
     for (const auto &k : casos)
-        EXPECT_EQ(HabitacionDeTramaSerie(QString::fromLatin1(k.trama), QString::fromLatin1(k.tipo), c)
-                      .toStdString(),
+        EXPECT_EQ(
+            HabitacionDeTramaSerie(QString::fromLatin1(k.trama), QString::fromLatin1(k.tipo), c)
+                .toStdString(),
             k.habitacion)
             << k.tipo << " " << k.trama;
 }
@@ -53,12 +69,14 @@ TEST(TramaTarjetaHabitacion, AKeyboardReaderCollectsUntilTheEndCharacter)
         return r;
     };
     LectorTecladoHabitacion normal(c, false, 1);
-    EXPECT_EQ(teclea(normal, QStringLiteral("%807XYZ?")).value_or(QStringLiteral("-")).toStdString(),
+    EXPECT_EQ(
+        teclea(normal, QStringLiteral("%807XYZ?")).value_or(QStringLiteral("-")).toStdString(),
         "807");
     EXPECT_EQ(teclea(normal, QStringLiteral("%512\r")).value_or(QStringLiteral("-")).toStdString(),
         "512");
     LectorTecladoHabitacion dravik(c, true, 2);
-    EXPECT_EQ(teclea(dravik, QStringLiteral("ab%x321zz?")).value_or(QStringLiteral("-")).toStdString(),
+    EXPECT_EQ(
+        teclea(dravik, QStringLiteral("ab%x321zz?")).value_or(QStringLiteral("-")).toStdString(),
         "321");
     // Without both characters the reader stays out of the way.
     c.chrFinCadena.clear();
@@ -68,7 +86,8 @@ TEST(TramaTarjetaHabitacion, AKeyboardReaderCollectsUntilTheEndCharacter)
 }
 
 class CargaLectorTarjetas : public test::DbTest
-{ };
+{
+};
 
 TEST_P(CargaLectorTarjetas, EachKindReadsItsColumnsAndANullKeepsTheValue)
 {

@@ -373,8 +373,8 @@ TEST_P(DescuentosVentanaCobro, TheBoardPlanIsCappedAtTheFoodShare)
     EXPECT_EQ(t(avisos.join(u'|')),
         "Error de Configuración: No esta configurado el Importe del Dto del Menu");
     sql(QStringLiteral("INSERT INTO Configuracion (PreDtoMP) VALUES (15);"));
-    const std::tuple<const char *, const char *, const char *> casos[] = {
-        { "2", "1", "37,5" }, { "5", "2", "80" }, { "", "", "0" } };
+    const std::tuple<const char *, const char *, const char *> casos[]
+        = { { "2", "1", "37,5" }, { "5", "2", "80" }, { "", "", "0" } };
     for (const auto &[adultos, ninos, dto] : casos) {
         cuerpo = [&](frmCob2 &v) {
             v.cPaxDto->setText(QString::fromLatin1(adultos));
@@ -408,7 +408,8 @@ TEST_P(TenderesCobro, ARoomCardFillsTheFirstRow)
             v.desglose.filas[0].habitacion = QStringLiteral("999");
             v.txtHab(0)->setText(QStringLiteral("999"));
             v.desglose.actual = 3;
-            ASSERT_TRUE(pty.escribe(QByteArray("\x02" "0815ABCDEFG")));
+            ASSERT_TRUE(pty.escribe(QByteArray("\x02"
+                                               "0815ABCDEFG")));
             QTRY_VERIFY_WITH_TIMEOUT(v.txtHab(0)->text() != u"999", 3000);
             salas << v.txtHab(0)->text() + u'/' + v.txtHab(3)->text();
         };

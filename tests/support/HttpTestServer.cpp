@@ -119,7 +119,8 @@ HttpTestServer::HttpTestServer(Tls)
             QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
             QStringLiteral("subjectAltName=IP:127.0.0.1") });
     SSL_CTX *ctx = SSL_CTX_new(TLS_server_method());
-    if (made == 0 && ctx && SSL_CTX_use_certificate_file(ctx, cert.toLocal8Bit(), SSL_FILETYPE_PEM) == 1
+    if (made == 0 && ctx
+        && SSL_CTX_use_certificate_file(ctx, cert.toLocal8Bit(), SSL_FILETYPE_PEM) == 1
         && SSL_CTX_use_PrivateKey_file(ctx, key.toLocal8Bit(), SSL_FILETYPE_PEM) == 1) {
         m_tls = ctx;
         m_caFile = cert;

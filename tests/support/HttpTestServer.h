@@ -49,7 +49,9 @@ public:
     HttpTestServer();
     // Over TLS with a throwaway self-signed certificate for 127.0.0.1; caFile() names it, for
     // a client that verifies the server.
-    struct Tls { };
+    struct Tls
+    {
+    };
     explicit HttpTestServer(Tls);
     ~HttpTestServer();
     HttpTestServer(const HttpTestServer &) = delete;

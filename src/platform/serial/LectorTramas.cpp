@@ -33,10 +33,11 @@ LectorTramas::LectorTramas(QObject *parent)
     connect(&m->puerto, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
         if (e == QSerialPort::NoError || e == QSerialPort::TimeoutError)
             return;
-        const QString texto = e == QSerialPort::ResourceError ? QStringLiteral("Error o suceso desconocido")
-            : e == QSerialPort::ReadError                     ? QStringLiteral("Buffer de recepción lleno")
-            : e == QSerialPort::WriteError                    ? QStringLiteral("Buffer de transmisión lleno")
-                                                              : QStringLiteral("Error o suceso desconocido");
+        const QString texto = e == QSerialPort::ResourceError
+            ? QStringLiteral("Error o suceso desconocido")
+            : e == QSerialPort::ReadError  ? QStringLiteral("Buffer de recepción lleno")
+            : e == QSerialPort::WriteError ? QStringLiteral("Buffer de transmisión lleno")
+                                           : QStringLiteral("Error o suceso desconocido");
         if (alError)
             alError(texto);
     });
