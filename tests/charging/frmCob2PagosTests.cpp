@@ -419,6 +419,32 @@ TEST_P(TenderesCobro, ARoomCardFillsTheFirstRow)
     EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'\n'));
 }
 
+// With subscriber cards the card is typed on the keypad and the subscriber dialog is asked for
+// by name; the cheque frame's key hides it with the code kept for the close.
+TEST_P(TenderesCobro, TheSubscriberCardAndTheChequeCode)
+{
+    linea(1, 1, "10,00");
+    Param.lTarjetaAbonado = QStringLiteral("1");
+    cuerpo = [&](frmCob2 &v) {
+        EXPECT_TRUE(v.TarjAbonado->isVisible());
+        EXPECT_FALSE(v.cDonativo->isVisible());
+        EXPECT_EQ(t(v.TarjAbonado->text()), "0");
+        teclea("555");
+        QTest::mouseClick(v.TarjAbonado, Qt::LeftButton);
+        EXPECT_EQ(t(v.desglose.tarjetaAbonado), "555");
+        v.bAbonados->press();
+        v.frCheque->show();
+        teclea("REG-77");
+        QTest::mouseClick(v.txtCodCheque, Qt::LeftButton);
+        v.Command1->press();
+        EXPECT_FALSE(v.frCheque->isVisible());
+        EXPECT_EQ(t(v.desglose.codigoCheque), "REG-77");
+    };
+    abre();
+    EXPECT_EQ(t(teclados.join(u'|')), "Introduce Tarj. Abonado");
+    EXPECT_EQ(t(avisos.join(u'|')), "frmAbonados: Opción no disponible");
+}
+
 // The machine's panel stands over the payment keys; its cancel with no sale in hand hides it.
 TEST_P(TenderesCobro, TheCashMachinePanelAndItsCancel)
 {
