@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace kuz::charging {
@@ -59,8 +60,11 @@ void CajonCashlogy::inicia(const PeticionCajon &p)
         return falla(
             fichero.errorString() + QStringLiteral(" (") + carpeta.filePath(nombre) + u')');
     const QString copia = QDir(m_copia).filePath(nombre);
-    QFile::remove(copia);
-    if (!QFile::copy(carpeta.filePath(nombre), copia))
+    // One folder for both: the request is its own copy.
+    const bool mismo = QFileInfo(copia) == QFileInfo(carpeta.filePath(nombre));
+    if (!mismo)
+        QFile::remove(copia);
+    if (!mismo && !QFile::copy(carpeta.filePath(nombre), copia))
         return falla(QStringLiteral("no se puede copiar la petición en ") + copia);
     panel(QStringLiteral("Conectando con Cajón..."));
     m_mira.start(intervaloMs);

@@ -185,6 +185,9 @@ public:
     platform::TextField *txtCodCheque;
     platform::TouchButton *Command1;
 
+    // Closing is refused while a cash machine collects: the close waits for it.
+    void reject() override;
+
 protected:
     void onLoad() override;
     void onActivate() override;

@@ -101,6 +101,13 @@ void frmCob2::btnCancel_Click()
     lEstadoCashDro->hide();
 }
 
+void frmCob2::reject()
+{
+    if (m_cajon)
+        return;
+    Form::reject();
+}
+
 void frmCob2::TimeOut_Timer()
 {
     lTiempoAgotado = true;
@@ -138,6 +145,9 @@ data::Gancho frmCob2::ganchoCajon(std::function<std::unique_ptr<CajonCobro>()> f
             if (!c && m_cajon)
                 muestraCajon(*m_cajon);
             m_cajon = c;
+            // The wait runs the event loop: no second accept, no new tender meanwhile.
+            for (QWidget *w : std::initializer_list<QWidget *> { bAceptar, bCancelar, frPagos })
+                w->setEnabled(!c);
         });
 }
 

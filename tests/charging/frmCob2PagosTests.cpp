@@ -18,7 +18,9 @@
 
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <deque>
 #include <functional>
@@ -460,6 +462,25 @@ TEST_P(TenderesCobro, TheCashMachinePanelAndItsCancel)
         EXPECT_EQ(t(v.btnCancel->text()), "Cancelar Operación");
         EXPECT_TRUE(test::guardaEnPantalla(v, QStringLiteral("cobro_cajon")));
         v.btnCancel->press();
+        EXPECT_FALSE(v.lEstadoCashDro->isVisible());
+        // While the close waits for the machine, the window neither accepts again nor closes.
+        data::GanchosCierre g;
+        v.ponGanchosCobro(g);
+        ASSERT_TRUE(bool(g.cajonCashlogy));
+        QTemporaryDir peticiones;
+        cRutaPeticionCashlogy = cRutaGuardadoCashlogy = peticiones.path();
+        data::CierreEnCurso c { .db = db(), .ctx = v.contexto, .desglose = v.desglose };
+        QTimer::singleShot(100, &v, [&] {
+            EXPECT_FALSE(v.bAceptar->isEnabled());
+            EXPECT_FALSE(v.frPagos->isEnabled());
+            EXPECT_TRUE(v.lEstadoCashDro->isVisible());
+            v.reject();
+            EXPECT_TRUE(v.isVisible());
+            v.btnCancel->press();
+        });
+        const auto fin = g.cajonCashlogy(c);
+        EXPECT_EQ(fin.tipo, data::RespuestaGancho::Cancelado) << t(fin.aviso.mensaje);
+        EXPECT_TRUE(v.bAceptar->isEnabled());
         EXPECT_FALSE(v.lEstadoCashDro->isVisible());
     };
     abre();
