@@ -16,6 +16,7 @@
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Paths.h"
 #include "platform/forms/Modal.h"
+#include "platform/serial/LectorTramas.h"
 #include "platform/serial/SerialPorts.h"
 #include "printing/Cajon.h"
 #include "printing/Secuencias.h"
@@ -205,11 +206,13 @@ frmCob2::frmCob2()
         auto *tips = new QRadioButton(this);
         tips->setObjectName(QStringLiteral("lTips"));
         tips->setAutoExclusive(false);
-        // The mark follows the state; choosing the tips row is the tips entry's work.
-        tips->setAttribute(Qt::WA_TransparentForMouseEvents);
         placeTwips(tips, 8460, top + 90, 360, 360);
         lTips.set(i, tips);
+        // The mark follows the state: a click asks whether the row may carry the tips.
+        connect(tips, &QRadioButton::clicked, this, [this, i] { lTips_Click(i); });
         imp->installEventFilter(this);
+        hab->installEventFilter(this);
+        nom->installEventFilter(this);
         connect(tipo, &Label::clicked, this, [this, i] {
             if (txtImp(i)->isEnabled())
                 eligeFila(i);
@@ -366,11 +369,30 @@ frmCob2::frmCob2()
     connect(bCajon, &TouchButton::activated, this, &frmCob2::bCajon_Click);
     connect(lblRecibido, &Label::clicked, this, &frmCob2::lblRecibido_Click);
     connect(Check1, &QCheckBox::clicked, this, &frmCob2::Check1_Click);
+    connect(cTips, &Label::clicked, this, &frmCob2::cTips_Click);
+    connect(Label7, &Label::clicked, this, &frmCob2::cTips_Click);
+    connect(cDonativo, &Label::clicked, this, &frmCob2::cDonativo_Click);
+    connect(cDto, &Label::clicked, this, &frmCob2::cDto_Click);
+    connect(Label1, &Label::clicked, this, &frmCob2::cDto_Click);
+    connect(bConHab, &TouchButton::activated, this, &frmCob2::bConHab_Click);
+    connect(bClub, &TouchButton::activated, this, &frmCob2::bClub_Click);
+    connect(bClubDto, &TouchButton::activated, this, &frmCob2::bClubDto_Click);
+    connect(bDtoMP, &TouchButton::activated, this, &frmCob2::bDtoMP_Click);
+    cPaxDto->installEventFilter(this);
+    TarjAbonado->installEventFilter(this);
+    txtCodCheque->installEventFilter(this);
+    connect(bAbonados, &TouchButton::activated, this, &frmCob2::bAbonados_Click);
+    connect(Command1, &TouchButton::activated, this, &frmCob2::Command1_Click);
+    cNinoDto->installEventFilter(this);
+    MSComm1 = new LectorTramas(this);
+    MSComm1->alRecibir = [this](const QByteArray &t) { MSComm1_Trama(t); };
+    MSComm1->alError = [this](const QString &e) { MSComm1_Error(e); };
     // The signing service's state display and the voucher's wait; their ticks belong to them.
     Timer1 = new FormTimer(QStringLiteral("Timer1"), this);
     Timer1->setInterval(2000);
     TimeOut = new FormTimer(QStringLiteral("TimeOut"), this);
     TimeOut->setInterval(8000);
+    creaPanelCajon();
     recordDesignGeometry();
 }
 
@@ -399,11 +421,36 @@ void frmCob2::estira(double fx, double fy)
 bool frmCob2::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
-        for (int i = 0; i < kFilasCobro; ++i)
+        for (int i = 0; i < kFilasCobro; ++i) {
             if (watched == txtImp(i) && txtImp(i)->isEnabled()) {
                 txtImp_Click(i);
                 return true;
             }
+            if (watched == txtHab(i) && txtHab(i)->isEnabled()) {
+                txtHab_Click(i);
+                return true;
+            }
+            if (watched == txtNom(i) && txtNom(i)->isEnabled()) {
+                txtNom_Click(i);
+                return true;
+            }
+        }
+        if (watched == TarjAbonado && TarjAbonado->isVisible()) {
+            TarjAbonado_Click();
+            return true;
+        }
+        if (watched == txtCodCheque) {
+            txtCodCheque_Click();
+            return true;
+        }
+        if (watched == cPaxDto) {
+            cPaxDto_Click();
+            return true;
+        }
+        if (watched == cNinoDto) {
+            cNinoDto_Click();
+            return true;
+        }
     }
     return Form::eventFilter(watched, event);
 }
@@ -453,6 +500,8 @@ void frmCob2::onLoad()
         const bool abonados = activo(Param.lTarjetaAbonado);
         cDonativo->setVisible(!abonados);
         TarjAbonado->setVisible(abonados);
+        TarjAbonado->setText(QStringLiteral("0"));
+        desglose.tarjetaAbonado = QStringLiteral("0");
         bAbonados->setVisible(abonados);
         bAbonados->setEnabled(abonados);
         if (abonados)
@@ -712,9 +761,10 @@ void frmCob2::bPago_Click(int i)
         if (!hab.isNull())
             fila.habitacion = hab.toString();
         muestra();
-        if (activo(Param.lTarjetaHab) && activo(Param.lTarjetaSalto))
+        if (activo(Param.lTarjetaHab) && activo(Param.lTarjetaSalto)) {
+            abreLectorTarjeta();
             txtZoom->setCaption(QStringLiteral("PASE LA TARJETA DE HABITACION"));
-        else if (activo(Param.lTarjetaHab) && abreDialogo(QStringLiteral("frmHab"), txtHab(r))) {
+        } else if (activo(Param.lTarjetaHab) && abreDialogo(QStringLiteral("frmHab"), txtHab(r))) {
             // The room dialog answers in the first row's boxes.
             desglose.filas[0].habitacion = txtHab(0)->text();
             desglose.filas[0].nombre = txtNom(0)->text();
@@ -872,7 +922,8 @@ bool frmCob2::teclado(QWidget *destino, const QString &titulo)
     return aceptado;
 }
 
-bool frmCob2::abreDialogo(const QString &nombre, QWidget *destino)
+bool frmCob2::abreDialogo(
+    const QString &nombre, QWidget *destino, const std::function<void(Form &)> &prepara)
 {
     const auto it = fabricas().find(nombre);
     if (it == fabricas().end()) {
@@ -882,6 +933,8 @@ bool frmCob2::abreDialogo(const QString &nombre, QWidget *destino)
     std::unique_ptr<Form> d = it->second();
     d->frm = this;
     d->oControl = destino;
+    if (prepara)
+        prepara(*d);
     ++m_anidados;
     Modal::run(*d);
     --m_anidados;
@@ -924,7 +977,8 @@ void frmCob2::muestra()
     cDtoPromo->setCaption(app::ImporteLlano(d.dtoPromo));
     lComida->setCaption(app::ImporteLlano(d.pctComida));
     lBebida->setCaption(app::ImporteLlano(d.pctBebida));
-    cDonativo->setCaption(app::ImporteLlano(d.donativo));
+    cDonativo->setCaption(
+        !m_donativoTecleado.isEmpty() ? m_donativoTecleado : app::ImporteLlano(d.donativo));
     lblRecibido->setCaption(d.recibido.isZero() ? QStringLiteral("0")
             : m_recibidoEntero                  ? d.recibido.toString(0, true)
                                                 : texto(d.recibido));

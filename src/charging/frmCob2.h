@@ -1,12 +1,17 @@
 #pragma once
 
+#include "charging/CajonCobro.h"
 #include "charging/ChequeoCierre.h"
 #include "charging/DesgloseCobro.h"
+#include "data/cierre/CierreMesa.h"
+#include "hotel/TramaTarjetaHabitacion.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
+#include <QAbstractSocket>
 #include <QCheckBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +22,18 @@
 #include <functional>
 #include <memory>
 
+class QProgressBar;
+
+namespace kuz::platform {
+class LectorTramas;
+}
+
 namespace kuz::charging {
+
+class ConectorCashlogy;
+
+// The sales screen's socket state as the charging window shows it.
+QString TextoEstadoSocket(QAbstractSocket::SocketState estado, bool conError);
 
 // "Pantalla de Cobro": the current table of the sales screen is charged here. The window
 // shows the charge state `desglose` and its handlers only edit that state and call the charge
@@ -69,6 +85,50 @@ public:
     void bPago_Click(int i);
     void CalculaCambio();
     void ActualizaDesglose();
+
+    // Rooms and invitations of the rows (the room box's change runs the guest lookup and the
+    // credit check).
+    void txtHab_Change(int i);
+    void txtHab_Click(int i);
+    void txtNom_Change(int i);
+    void txtNom_Click(int i);
+    void bConHab_Click();
+    // A room key-card frame from the card reader MSComm1, and a line error it reported.
+    void MSComm1_Trama(const QByteArray &trama);
+    void MSComm1_Error(const QString &texto);
+    platform::LectorTramas *MSComm1;
+    // Tips and donation.
+    void cTips_Click();
+    void lTips_Click(int i);
+    void cDonativo_Click();
+    // The cash machine's status panel, its cancel and the timers of the close's waits.
+    QGroupBox *lEstadoCashDro;
+    platform::Label *Label14;
+    platform::Label *txtEstado;
+    QProgressBar *ProgressBar1;
+    platform::TouchButton *btnCancel;
+    void btnCancel_Click();
+    void TimeOut_Timer();
+    void Timer1_Timer();
+    bool lTiempoAgotado = false;
+    // The Cashlogy connector on the sales screen's socket, when the terminal drives one.
+    QPointer<ConectorCashlogy> conectorCashlogy;
+    // Fills the close's hooks of this window: the cash machine the terminal drives and the
+    // subscriber card.
+    void ponGanchosCobro(data::GanchosCierre &g);
+    void ponGanchosCajon(data::GanchosCierre &g);
+    // The subscriber card and the gift cheque.
+    void TarjAbonado_Click();
+    void bAbonados_Click();
+    void txtCodCheque_Click();
+    void Command1_Click();
+    // Discounts.
+    void cDto_Click();
+    void cPaxDto_Click();
+    void cNinoDto_Click();
+    void bClub_Click();
+    void bClubDto_Click();
+    void bDtoMP_Click();
 
     // Payment rows, i = 0..4.
     platform::ControlArray<platform::Label> lOrd;
@@ -129,6 +189,9 @@ public:
     platform::TextField *txtCodCheque;
     platform::TouchButton *Command1;
 
+    // Closing is refused while a cash machine collects: the close waits for it.
+    void reject() override;
+
 protected:
     void onLoad() override;
     void onActivate() override;
@@ -150,7 +213,22 @@ private:
     void aplica(const std::function<Status()> &paso);
     // Opens a dialog of another area by name with `destino` as its target; false when it is not
     // available.
-    bool abreDialogo(const QString &nombre, QWidget *destino);
+    bool abreDialogo(const QString &nombre, QWidget *destino,
+        const std::function<void(platform::Form &)> &prepara = {});
+    // A dialog writing into the current row's room and name boxes, read back into the row.
+    void abreDialogoFila(const QString &nombre, QWidget *destino);
+    int tipoFila(int i) const;
+    // A new room text for row i; a change runs the room box's change handler.
+    void fijaHabitacion(int i, const QString &habitacion);
+    // False, after the notice and with the row's boxes emptied, when the credit is exceeded.
+    bool compruebaCredito(int i, const QString &habitacion);
+    void pintaFilaActual(int i);
+    void detalleHabitacion(const QString &habitacion);
+    bool tecladoTexto(QWidget *destino);
+    void abreLectorTarjeta();
+    Result<Importe> importeSocio();
+    // The club discount on every line of the table, with the net rest in the first slot.
+    Status grabaDtoClub(Importe dtoClub);
     // The keypad over `destino`; true when accepted.
     bool teclado(QWidget *destino, const QString &titulo);
     QVariant primeraLinea(const char *columna) const;
@@ -165,6 +243,15 @@ private:
     bool m_cerrando = false;
     bool m_enPrimera = false;
     int m_anidados = 0; // keypads and dialogs open over the window
+    void creaPanelCajon();
+    void muestraCajon(const CajonCobro &c);
+    static std::function<int(
+        const QString &, const QString &, QMessageBox::Icon, QMessageBox::StandardButtons)>
+    mensajeCajon();
+    data::Gancho ganchoCajon(std::function<std::unique_ptr<CajonCobro>()> fabrica);
+    QPointer<CajonCobro> m_cajon; // the machine whose sale the close waits for
+    hotel::ConfigLectorTarjetas m_lectorTarjetas;
+    QString m_donativoTecleado; // the donation as typed
 };
 
 // The tip suggested when tips show as a service charge, for the sales total `total`, the

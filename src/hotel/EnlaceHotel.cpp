@@ -102,6 +102,11 @@ Result<QString> EnlaceHotel::ConsultaHabitacionPMSCloud(const QString &, int)
     return kSinConexionFrontOffice;
 }
 
+Result<QString> EnlaceHotel::MuestraDetalleHabitacion(const QString &, int)
+{
+    return QString();
+}
+
 Result<QString> EnlaceHotel::ConsultaFolioPMSCloud(const QString &, int)
 {
     return kSinConexionFrontOffice;
@@ -381,6 +386,11 @@ Result<QString> ConsultaHabitacionPMSCloud(const QString &habitacion, int IdDepa
 Result<QString> ConsultaFolioPMSCloud(const QString &folio, int IdDepartamento)
 {
     return EnlaceInstalado().ConsultaFolioPMSCloud(folio, IdDepartamento);
+}
+
+Result<QString> MuestraDetalleHabitacion(const QString &habitacion, int IdDepartamento)
+{
+    return EnlaceInstalado().MuestraDetalleHabitacion(habitacion, IdDepartamento);
 }
 
 Result<bool> CompruebaSaldoHabitacion(

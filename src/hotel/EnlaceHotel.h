@@ -179,6 +179,9 @@ public:
     virtual Result<QString> ConsultaHabitacionPMSCloud(
         const QString &habitacion, int IdDepartamento);
     virtual Result<QString> ConsultaFolioPMSCloud(const QString &folio, int IdDepartamento);
+    // The detail of an occupied room (board, persons, stay, other guests) for the charging
+    // window; "" while the link keeps no room file.
+    virtual Result<QString> MuestraDetalleHabitacion(const QString &habitacion, int IdDepartamento);
 
     // The checks only test: nothing is recorded, so a refused or abandoned charge leaves the
     // room's balance and credit as they were. The close records the amount (below) inside its
@@ -283,6 +286,7 @@ QString IdiomaHabitacion(const QVariant &habitacion, int dpto);
 Result<QString> ConsultaHabitacion(const QString &habitacion, int IdDepartamento);
 Result<QString> ConsultaHabitacionPMSCloud(const QString &habitacion, int IdDepartamento);
 Result<QString> ConsultaFolioPMSCloud(const QString &folio, int IdDepartamento);
+Result<QString> MuestraDetalleHabitacion(const QString &habitacion, int IdDepartamento);
 Result<bool> CompruebaSaldoHabitacion(
     const QString &habitacion, int IdDepartamento, Importe importe);
 Result<bool> CompruebaCreditoHabitacion(

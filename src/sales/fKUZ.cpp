@@ -1,5 +1,7 @@
 #include "sales/fKUZ.h"
 
+#include "charging/ConectorCashlogy.h"
+
 #include "app/dialogs/Avisos.h"
 #include "app/dialogs/FrmTarjCam.h"
 #include "app/dialogs/frmNum.h"
@@ -395,6 +397,7 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     TimerPlanningMesa->setInterval(10000);
     Winsock1 = new QTcpSocket(this);
     Winsock1->setObjectName(QStringLiteral("Winsock1"));
+    conectorCashlogy = new charging::ConectorCashlogy(Winsock1, this);
 
     // The scroll keys of the lines and of the open tables.
     connect(bAbajo, &TouchButton::activated, Data1, &RecordSet::bajaUno);

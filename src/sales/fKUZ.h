@@ -17,6 +17,7 @@
 #include <optional>
 
 namespace kuz::charging {
+class ConectorCashlogy;
 class frmCob2;
 struct ValoresCierre;
 } // namespace kuz::charging
@@ -185,6 +186,8 @@ public:
     void IniciaServidorPDA();
     // The handhelds' data event; frames are read as they arrive, so it returns at once.
     void server_DataArrival(int slot, int bytes);
+    // The cash-machine connector's replies on Winsock1, as the charge reads them.
+    charging::ConectorCashlogy *conectorCashlogy;
     // Set by the main menu before it shows the screen: the next activation does its entry
     // work again.
     bool lCarga = false;

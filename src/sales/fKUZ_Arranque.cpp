@@ -9,6 +9,7 @@
 #include "app/dialogs/FrmTarjCam.h"
 #include "app/dialogs/frmTurno.h"
 #include "app/startup/frmSplash.h"
+#include "charging/ConectorCashlogy.h"
 #include "data/lookups/Departamentos.h"
 #include "data/mesas/Mesas.h"
 #include "data/ventas/Arranque.h"
@@ -17,6 +18,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "printing/ColaComandas.h"
+#include "terminal/ConfigFile.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -116,6 +118,13 @@ void fKUZ::conectaArranque()
         qWarning("Conector del cajón: %s", qPrintable(Winsock1->errorString()));
     });
     qApp->installEventFilter(new LectorTeclado(this));
+    conectorCashlogy->programa = LeeIni(QStringLiteral("ProgramaConectorCashlogy"), QString());
+    conectorCashlogy->alEstado = [this](const QString &t) { StatusBar1->panel(2)->setText(t); };
+    conectorCashlogy->alOcupado = [] {
+        Modal::msgBox(QStringLiteral("EL CAJÓN ESTA OCUPADO CON OTRA OPERACION"),
+            QStringLiteral("DESEA ESPERAR A QUE TERMINE LA OPERACION?"), QMessageBox::Question,
+            QMessageBox::Ok | QMessageBox::Cancel);
+    };
 }
 
 void fKUZ::Winsock1_DataArrival()
@@ -126,6 +135,11 @@ void fKUZ::Winsock1_DataArrival()
         return;
     }
     qInfo("Conector del cajón: %s", datos.constData());
+    // Test mode shows every arrival; an unset switch is off.
+    if (!Param.lTest.trimmed().isEmpty() && Param.lTest.trimmed() != kCero)
+        app::MuestraAviso(
+            QString::fromLatin1(datos), QStringLiteral("Winsock1"), QStringLiteral("Falso"));
+    conectorCashlogy->llegada(datos);
 }
 
 void fKUZ::onLoad()

@@ -33,6 +33,7 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     e.idKuz = data::idKuzLinea();
     e.idCliente = nIdClienteTicket;
     e.ganchos = data::ganchosCobro();
+    cobro.ponGanchosCobro(e.ganchos);
     fiscal::ticketbai::PasoTicketBAI tbai = PasoTicketBAICobro(Winsock1, cobro, e.idCliente);
     fiscal::ticketbai::ConectaTicketBAI(e.ganchos, tbai);
     auto verifactu = std::make_shared<fiscal::verifactu::DatosEnvioVerifactu>();

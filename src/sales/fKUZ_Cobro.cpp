@@ -2,6 +2,7 @@
 #include "sales/fKUZ.h"
 
 #include "app/dialogs/Avisos.h"
+#include "charging/ConectorCashlogy.h"
 #include "charging/Visor.h"
 #include "charging/frmCob2.h"
 #include "data/lookups/Departamentos.h"
@@ -33,6 +34,7 @@ void abreCobro(fKUZ &v)
     c.totalVenta = data::totalDeTexto(v.lTotal->text());
     c.servicioHestrava = activo(Param.lFormatoImpHestrava);
     cobro->tecladoVentas = v.cPanta;
+    cobro->conectorCashlogy = v.conectorCashlogy;
     // What the checks of the accept key read of this screen, and ask of it.
     charging::EntradaCierre &e = cobro->entrada;
     e.sinImpresion = v.btnNoImpresion->value();

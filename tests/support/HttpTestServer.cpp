@@ -6,8 +6,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <functional>
 
 namespace kuz::test {
 
@@ -101,7 +110,39 @@ HttpTestServer::Reply HttpTestServer::silent()
     return r;
 }
 
+HttpTestServer::HttpTestServer(Tls)
+{
+    // A client that goes away mid-answer must not end the tests through SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+    QTemporaryDir dir;
+    dir.setAutoRemove(false);
+    m_tlsDir = dir.path();
+    const QString cert = QDir(m_tlsDir).filePath(QStringLiteral("cert.pem"));
+    const QString key = QDir(m_tlsDir).filePath(QStringLiteral("key.pem"));
+    const int made = QProcess::execute(QStringLiteral("openssl"),
+        { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+            QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"), key,
+            QStringLiteral("-out"), cert, QStringLiteral("-days"), QStringLiteral("1"),
+            QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+            QStringLiteral("subjectAltName=IP:127.0.0.1") });
+    SSL_CTX *ctx = SSL_CTX_new(TLS_server_method());
+    if (made == 0 && ctx
+        && SSL_CTX_use_certificate_file(ctx, cert.toLocal8Bit(), SSL_FILETYPE_PEM) == 1
+        && SSL_CTX_use_PrivateKey_file(ctx, key.toLocal8Bit(), SSL_FILETYPE_PEM) == 1) {
+        m_tls = ctx;
+        m_caFile = cert;
+    } else if (ctx) {
+        SSL_CTX_free(ctx);
+    }
+    start();
+}
+
 HttpTestServer::HttpTestServer()
+{
+    start();
+}
+
+void HttpTestServer::start()
 {
     m_default = answer(200, "{}");
     m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -125,11 +166,17 @@ HttpTestServer::~HttpTestServer()
         m_thread.join();
     if (m_listen >= 0)
         ::close(m_listen);
+    if (m_tls)
+        SSL_CTX_free(static_cast<SSL_CTX *>(m_tls));
+    if (!m_tlsDir.isEmpty())
+        QDir(m_tlsDir).removeRecursively();
 }
 
 QString HttpTestServer::url() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(m_port);
 }
 
 void HttpTestServer::reply(const Reply &r)
@@ -196,6 +243,30 @@ void HttpTestServer::serve()
 
 void HttpTestServer::handle(int fd)
 {
+    SSL *ssl = nullptr;
+    if (m_tls) {
+        ssl = SSL_new(static_cast<SSL_CTX *>(m_tls));
+        SSL_set_fd(ssl, fd);
+        if (SSL_accept(ssl) != 1) {
+            SSL_free(ssl);
+            return; // a client that refused the certificate
+        }
+    }
+    struct Fin
+    {
+        SSL *ssl;
+        ~Fin()
+        {
+            if (ssl) {
+                SSL_shutdown(ssl);
+                SSL_free(ssl);
+            }
+        }
+    } fin { ssl };
+    const auto leer = [&](char *buf, size_t n) -> ssize_t {
+        return ssl ? SSL_read(ssl, buf, int(n)) : ::read(fd, buf, n);
+    };
+    const auto listo = [&] { return (ssl && SSL_pending(ssl) > 0) || waitReadable(fd, m_stop); };
     QByteArray data;
     qsizetype headerEnd = -1;
     qsizetype length = 0;
@@ -203,9 +274,9 @@ void HttpTestServer::handle(int fd)
     for (;;) {
         if (headerEnd >= 0 && data.size() >= headerEnd + 4 + length)
             break;
-        if (!waitReadable(fd, m_stop))
+        if (!listo())
             return;
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = leer(buffer, sizeof buffer);
         if (n <= 0)
             return;
         data.append(buffer, n);
@@ -248,8 +319,8 @@ void HttpTestServer::handle(int fd)
         return;
     if (r.mode == Reply::Mode::Silent) {
         // Hold the connection until the client gives up or the server stops.
-        while (waitReadable(fd, m_stop)) {
-            if (::read(fd, buffer, sizeof buffer) <= 0)
+        while (listo()) {
+            if (leer(buffer, sizeof buffer) <= 0)
                 return;
         }
         return;
@@ -264,7 +335,8 @@ void HttpTestServer::handle(int fd)
     qsizetype left = out.size();
     while (left > 0) {
         // A client that stops reading must not end the test process with SIGPIPE.
-        const ssize_t n = ::send(fd, p, size_t(left), MSG_NOSIGNAL);
+        const ssize_t n
+            = ssl ? SSL_write(ssl, p, int(left)) : ::send(fd, p, size_t(left), MSG_NOSIGNAL);
         if (n <= 0)
             return;
         p += n;

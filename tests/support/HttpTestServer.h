@@ -50,12 +50,19 @@ public:
     static Reply silent();
 
     HttpTestServer();
+    // Over TLS with a throwaway self-signed certificate for 127.0.0.1; caFile() names it, for
+    // a client that verifies the server.
+    struct Tls
+    {
+    };
+    explicit HttpTestServer(Tls);
     ~HttpTestServer();
     HttpTestServer(const HttpTestServer &) = delete;
     HttpTestServer &operator=(const HttpTestServer &) = delete;
 
     quint16 port() const { return m_port; }
-    QString url() const; // "http://127.0.0.1:<port>"
+    QString url() const; // "http://127.0.0.1:<port>", "https://..." over TLS
+    QString caFile() const { return m_caFile; }
 
     // The answer to every request from now on.
     void reply(const Reply &r);
@@ -74,7 +81,11 @@ private:
     void handle(int fd);
     Reply nextReply(const Request &request);
 
+    void start();
     int m_listen = -1;
+    void *m_tls = nullptr; // SSL_CTX
+    QString m_caFile;
+    QString m_tlsDir;
     quint16 m_port = 0;
     std::atomic<bool> m_stop { false };
     mutable std::mutex m_mutex;

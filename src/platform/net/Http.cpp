@@ -103,6 +103,9 @@ HttpResponse Http::send(const HttpRequest &request)
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeoutMs));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(request.timeoutMs));
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    const QByteArray caFile = request.caFile.toLocal8Bit();
+    if (!caFile.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
     Collector collector { &response.body, std::max<qint64>(request.maxResponseBytes, 0) };
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &collector);

@@ -18,6 +18,9 @@ struct HttpRequest
     QString user;
     QString password;
     QString bearerToken; // "Authorization: Bearer ..." when set
+    // A file of trusted certificates (PEM) in place of the system's, for a peer whose
+    // certificate is its own; the server's certificate is verified either way.
+    QString caFile;
     int connectTimeoutMs = 10000;
     int timeoutMs = 30000; // the whole exchange
     // A larger answer stops the transfer with an error instead of filling the memory.

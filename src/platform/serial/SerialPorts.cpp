@@ -33,6 +33,11 @@ bool aplica(QSerialPort &puerto, const SerialPorts::Ajustes &a)
 
 } // namespace
 
+bool SerialPorts::aplicaAjustes(QSerialPort &puerto, const Ajustes &a)
+{
+    return aplica(puerto, a);
+}
+
 SerialPorts::SerialPorts(QString iniPath)
     : m_iniPath(std::move(iniPath))
 {

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class QSerialPort;
+
 namespace kuz::platform {
 
 // The terminal's serial ports by number, as the [PuertosSerie] section of its configuration
@@ -43,6 +45,8 @@ public:
 
     // The settings as written, or nothing when any part is not understood.
     static std::optional<Ajustes> leeAjustes(const QString &texto);
+    // Puts `a` on an open port; false when the port refuses one of them.
+    static bool aplicaAjustes(QSerialPort &puerto, const Ajustes &a);
 
 private:
     QString m_iniPath;

@@ -53,6 +53,12 @@ public:
         return out;
     }
 
+    // Sends `bytes` to the program's side, as the device would.
+    bool escribe(const QByteArray &bytes)
+    {
+        return ::write(m_master, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    }
+
 private:
     int m_master = -1;
     int m_fdEsclavo = -1;

@@ -1,0 +1,309 @@
+#include "charging/Abonados.h"
+
+#include "data/lookups/Catalogo.h"
+#include "data/lookups/Productos.h"
+#include "data/tira/LineaTira.h"
+#include "platform/core/Clock.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSqlRecord>
+
+namespace kuz::charging {
+
+using platform::Clock;
+
+namespace {
+
+Status estado(const Result<int> &r)
+{
+    return r.ok() ? Status() : Status::failureOf(r);
+}
+
+Status movimiento(Db &db, int idAbonado, int puntos, int ticket, Importe importe, int dpto,
+    const QVariant &caducidad)
+{
+    const QDateTime ahora = Clock::now();
+    return estado(db.exec(
+        QStringLiteral("INSERT INTO DetalleCargosAbonados (FK_IDABONADO, PUNTOS, FECHA, HORA, "
+                       "TICKET, IMPORTE_OPERACION, FK_DEPARTAMENTO, FECHA_CADUCIDAD, UTILIZADA) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+        { idAbonado, puntos, ahora.date(), ahora.time(), ticket, importe.toVariant(), dpto,
+            caducidad }));
+}
+
+} // namespace
+
+Result<bool> CompruebaAbonado(Db &db, int idAbonado)
+{
+    // The row count says whether the subscriber was there: no read that another terminal's
+    // registration could slip past.
+    auto r = db.exec(QStringLiteral("INSERT INTO Abonados (IdAbonado) VALUES (?) "
+                                    "ON CONFLICT (IdAbonado) DO NOTHING"),
+        { idAbonado });
+    if (!r.ok())
+        return Result<bool>::failureOf(r);
+    return *r == 0;
+}
+
+Result<int> MenusAbonado(Db &db, int idAbonado)
+{
+    auto v = db.scalar(
+        QStringLiteral("SELECT MenusTotal FROM Abonados WHERE IdAbonado = ?"), { idAbonado });
+    if (!v.ok())
+        return Result<int>::failureOf(v);
+    return v->isNull() ? 0 : v->toInt();
+}
+
+Result<double> PorcentajeOfertaAbonado(Db &db, int idAbonado)
+{
+    auto v = db.scalar(QStringLiteral("SELECT o.Oferta_Porcentaje FROM TiposOfertas o "
+                                      "JOIN TiposOferta_Abonados a ON a.FK_IDOFERTA = o.IDOFERTA "
+                                      "WHERE a.FK_IDABONADO = ? ORDER BY o.IDOFERTA LIMIT 1"),
+        { idAbonado });
+    if (!v.ok())
+        return Result<double>::failureOf(v);
+    return v->isNull() ? 0.0 : v->toDouble();
+}
+
+Result<bool> EsMenuAbonado(Db &db, int idCategoria, int idProducto)
+{
+    auto v = db.scalar(QStringLiteral("SELECT MenuAbonado FROM Productos WHERE IdCategoria = ? "
+                                      "AND IdProducto = ?"),
+        { idCategoria, idProducto });
+    if (!v.ok())
+        return Result<bool>::failureOf(v);
+    return !v->isNull() && v->toInt() != 0;
+}
+
+Status AcumulaMenusAbonado(Db &db, int idAbonado, int menus)
+{
+    if (const Status st = estado(db.exec(
+            QStringLiteral("UPDATE Abonados SET MenusTotal = COALESCE(MenusTotal, 0) + ?, "
+                           "TotalAcumulado = COALESCE(TotalAcumulado, 0) + ? WHERE IdAbonado = ?"),
+            { menus, menus, idAbonado }));
+        !st.ok())
+        return st;
+    return movimiento(db, idAbonado, menus, 0, Importe(), 0, QVariant());
+}
+
+Status CanjeaMenusAbonado(Db &db, int idAbonado, int menus)
+{
+    return estado(db.exec(QStringLiteral("UPDATE Abonados SET MenusTotal = 0, TotalAcumulado = "
+                                         "COALESCE(TotalAcumulado, 0) + ? WHERE IdAbonado = ?"),
+        { menus, idAbonado }));
+}
+
+Status DescuentaMenuGratis(Db &db, int departamento, const QString &mesa, int categoria, int codigo)
+{
+    return estado(db.exec(
+        QStringLiteral("UPDATE TiraAbierta SET Unidades = Unidades - 1 WHERE ID = (SELECT ID FROM "
+                       "TiraAbierta WHERE Departamento = ? AND Mesa = ? AND Categoria = ? AND "
+                       "Codigo = ? ORDER BY Secuencia LIMIT 1)"),
+        { departamento, mesa, categoria, codigo }));
+}
+
+Status AcumulaImporteAbonado(
+    Db &db, int idAbonado, Importe importe, int ticket, int albaran, int departamento)
+{
+    if (const Status st = estado(db.exec(
+            QStringLiteral("UPDATE Abonados SET TotalAcumulado = COALESCE(TotalAcumulado, 0) + ? "
+                           "WHERE IdAbonado = ?"),
+            { importe.toVariant(), idAbonado }));
+        !st.ok())
+        return st;
+    return movimiento(db, idAbonado, 0, ticket != 0 ? ticket : albaran, importe, departamento,
+        Clock::today().addMonths(3));
+}
+
+Result<Importe> AplicaDtoAbonado(Db &db, int idAbonado, const CierreAbonado &c)
+{
+    using R = Result<Importe>;
+    lDtoAbonadoAplicado = false;
+    if (idAbonado == 0)
+        return Importe();
+    auto existia = CompruebaAbonado(db, idAbonado);
+    if (!existia.ok())
+        return R::failureOf(existia);
+    int antes = 0;
+    double pct = 0;
+    Importe saldo;
+    if (*existia) {
+        if (c.esquemaMenus) {
+            auto m = MenusAbonado(db, idAbonado);
+            if (!m.ok())
+                return R::failureOf(m);
+            antes = *m;
+        } else if (c.esquemaPrecio) {
+            auto p = PorcentajeOfertaAbonado(db, idAbonado);
+            if (!p.ok())
+                return R::failureOf(p);
+            pct = *p;
+            // The balance is the result only of a ticket that credits nothing.
+            if (c.total <= Importe()) {
+                auto s = data::SaldoAbonado(idAbonado);
+                if (!s.ok())
+                    return R::failureOf(s);
+                saldo = *s;
+            }
+        }
+    }
+    if (c.esquemaMenus) {
+        double menus = 0;
+        const CierreAbonado::Linea *ultima = nullptr;
+        QHash<QPair<int, int>, bool> esMenu;
+        for (const CierreAbonado::Linea &l : c.lineas) {
+            const auto clave = qMakePair(l.categoria, l.codigo);
+            if (!esMenu.contains(clave)) {
+                auto m = EsMenuAbonado(db, l.categoria, l.codigo);
+                if (!m.ok())
+                    return R::failureOf(m);
+                esMenu.insert(clave, *m);
+            }
+            if (esMenu.value(clave)) {
+                menus += l.unidades;
+                ultima = &l;
+            }
+        }
+        const int n = int(std::lround(menus));
+        if (antes + n < kMenusGratis) {
+            if (const Status st = AcumulaMenusAbonado(db, idAbonado, n); !st.ok())
+                return R::failureOf(st);
+        } else {
+            if (c.avisoMenuGratis)
+                c.avisoMenuGratis();
+            if (ultima)
+                if (const Status st = DescuentaMenuGratis(
+                        db, c.departamento, c.mesa, ultima->categoria, ultima->codigo);
+                    !st.ok())
+                    return R::failureOf(st);
+            if (const Status st = CanjeaMenusAbonado(db, idAbonado, n); !st.ok())
+                return R::failureOf(st);
+            lDtoAbonadoAplicado = true;
+        }
+        return Importe();
+    }
+    if (c.esquemaPrecio) {
+        if (c.total <= Importe())
+            return saldo;
+        const Importe credito = c.total.porcentaje(pct, 2);
+        if (const Status st
+            = AcumulaImporteAbonado(db, idAbonado, credito, c.ticket, c.albaran, c.departamento);
+            !st.ok())
+            return R::failureOf(st);
+        return credito;
+    }
+    return Importe();
+}
+
+Result<bool> InsertaArticuloPromo(Db &db, Importe importe, int idAbonado,
+    qint64 idLineaSeleccionada, const std::function<void(const QString &)> &aviso)
+{
+    using R = Result<bool>;
+    auto conf = db.first(QStringLiteral(
+        "SELECT FamiliaPromo, ArticuloPromo FROM Configuracion ORDER BY ID LIMIT 1"));
+    if (!conf.ok())
+        return R::failureOf(conf);
+    const int familia = conf->has_value() ? (*conf)->value(0).toInt() : 0;
+    const int articulo = conf->has_value() ? (*conf)->value(1).toInt() : 0;
+    auto existe = data::ExisteProducto(familia, articulo);
+    if (!existe.ok())
+        return R::failureOf(existe);
+    if (!*existe) {
+        if (aviso)
+            aviso(QStringLiteral("Debes configurar antes el Articulo para la promoción"));
+        return false;
+    }
+    auto sel = db.first(QStringLiteral("SELECT Departamento, Mesa, Camarero, Comensales, Orden, "
+                                       "Atributo, Compuesto, Habitacion, Formadepago, Reserva, "
+                                       "Edo, Moneda, Tarifa, DescCombinado, Categoria, Codigo "
+                                       "FROM TiraAbierta WHERE ID = ?"),
+        { idLineaSeleccionada });
+    if (!sel.ok())
+        return R::failureOf(sel);
+    if (!sel->has_value())
+        return R::failure(QStringLiteral("La línea seleccionada ya no está en la mesa"));
+    const QSqlRecord &r = **sel;
+    data::LineaTira l;
+    l.departamento = r.value(0).toInt();
+    l.mesa = r.value(1).toString();
+    l.camarero = r.value(2).toInt();
+    l.comensales = r.value(3).toInt();
+    l.orden = r.value(4).toInt();
+    l.atributo = r.value(5).toString();
+    l.compuesto = r.value(6).toInt();
+    l.habitacion = r.value(7);
+    l.formaDePago = r.value(8).toInt();
+    l.reserva = r.value(9).toInt();
+    l.edo = r.value(10).toString();
+    l.moneda = r.value(11).toString();
+    l.tarifa = r.value(12).toString();
+    l.categoria = familia;
+    l.codigo = articulo;
+    l.unidades = -1;
+    l.importe = importe;
+    l.fecha = Clock::today();
+    l.hora = Clock::time();
+    l.tipoCargo = QStringLiteral("B");
+    l.idKuz = data::idKuzLinea();
+    l.nMesaOrden = data::ordenDeMesa(l.mesa);
+    if (const QString combinado = r.value(13).toString(); !combinado.isEmpty()) {
+        auto d = data::DescripcionProducto(r.value(14).toInt(), r.value(15).toInt());
+        if (!d.ok())
+            return R::failureOf(d);
+        l.desc = *d + u'-' + combinado;
+    }
+    auto numero = db.scalar(QStringLiteral("SELECT COALESCE(MAX(Secuencia), 0) + 1 FROM "
+                                           "TiraAbierta WHERE Departamento = ? AND Mesa = ?"),
+        { l.departamento, l.mesa });
+    if (!numero.ok())
+        return R::failureOf(numero);
+    auto puesta = data::insertOpenLine(db, l, numero->toInt());
+    if (!puesta.ok())
+        return R::failureOf(puesta);
+    if (auto m = db.exec(
+            QStringLiteral("UPDATE TiraAbierta SET lImpreso = 1 WHERE ID = ?"), { puesta->id });
+        !m.ok())
+        return R::failureOf(m);
+    if (auto z
+        = db.exec(QStringLiteral("UPDATE Abonados SET TotalAcumulado = 0 WHERE IdAbonado = ?"),
+            { idAbonado });
+        !z.ok())
+        return R::failureOf(z);
+    return true;
+}
+
+data::Gancho GanchoAbonado(
+    int idAbonado, Importe dtoPromo, std::function<void()> avisoMenuGratis, data::Gancho siguiente)
+{
+    return [=](data::CierreEnCurso &c) -> data::RespuestaGancho {
+        CierreAbonado a;
+        if (c.lineas)
+            for (const data::LineaStaged &l : *c.lineas)
+                a.lineas.push_back({ l.cobro.categoria, l.cobro.codigo, l.cobro.unidades });
+        a.departamento = c.ctx.departamento;
+        a.mesa = c.ctx.mesa;
+        a.total = c.desglose.total;
+        a.ticket = c.estado.nTiquetActual;
+        a.albaran = c.estado.nAlbaranActual;
+        a.esquemaMenus = Param.lTarjetaAbonadoxMenu != 0;
+        a.esquemaPrecio = Param.lTarjetaAbonadoxPrecio != 0;
+        a.avisoMenuGratis = avisoMenuGratis;
+        auto r = AplicaDtoAbonado(c.db, idAbonado, a);
+        if (!r.ok())
+            return data::falloGancho(r);
+        if (!r->isZero()) {
+            auto w = c.db.exec(QStringLiteral("UPDATE TiraTemp SET ImporteAbononadoPromocion = ?, "
+                                              "DtoPromoAplicado = ? WHERE Departamento = ? AND "
+                                              "Mesa = ?"),
+                { r->toVariant(), dtoPromo.toVariant(), c.ctx.departamento, c.ctx.mesa });
+            if (!w.ok())
+                return data::falloGancho(w);
+        }
+        return siguiente ? siguiente(c) : data::RespuestaGancho::sigue();
+    };
+}
+
+} // namespace kuz::charging

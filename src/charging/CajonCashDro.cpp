@@ -1,0 +1,330 @@
+#include "charging/CajonCashDro.h"
+
+#include "platform/text/Json.h"
+#include "terminal/ConfigFile.h"
+#include "terminal/TerminalParams.h"
+
+#include <QUrl>
+
+namespace kuz::charging {
+
+using platform::HttpRequest;
+using platform::HttpResponse;
+using platform::ValorJSON;
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Cajón CashDro");
+const QString kSinConexion = QStringLiteral("Error no hay conexión con el Cajón CashDro");
+
+QString codifica(const QString &v)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(v));
+}
+
+QString texto(const ValorJSON &v)
+{
+    if (v.isText())
+        return v.toString();
+    if (v.isNumber())
+        return v.toDecimal().toString();
+    return {};
+}
+
+} // namespace
+
+QString ServicioWebCashDro::direccion(const QString &operacion, const Claves &claves) const
+{
+    QString url = base.trimmed() + QStringLiteral("?operation=") + codifica(operacion);
+    for (const auto &[clave, valor] : claves)
+        url += u'&' + clave + u'=' + codifica(valor);
+    return url;
+}
+
+QString ServicioWebCashDro::direccionVisible(const QString &operacion, const Claves &claves) const
+{
+    QString url = base.trimmed() + QStringLiteral("?operation=") + codifica(operacion);
+    for (const auto &[clave, valor] : claves)
+        url += u'&' + clave + u'='
+            + (clave == u"password" ? QString(std::max<qsizetype>(valor.size(), 1), u'*')
+                                    : codifica(valor));
+    return url;
+}
+
+ServicioWebCashDro::Claves ServicioWebCashDro::credenciales() const
+{
+    return { { QStringLiteral("name"), usuario }, { QStringLiteral("password"), clave } };
+}
+
+HttpResponse ServicioWebCashDro::llama(const QString &operacion, const Claves &claves) const
+{
+    HttpRequest r;
+    r.url = direccion(operacion, claves);
+    r.headers = { { "Content-Type", "text/json" } };
+    r.caFile = certificados;
+    r.connectTimeoutMs = esperaMs;
+    r.timeoutMs = esperaMs;
+    return platform::Http::send(r);
+}
+
+ServicioWebCashDro ServicioWebCashDro::deParametros()
+{
+    ServicioWebCashDro s;
+    s.base = Param.lServidorWEBCashDro.trimmed();
+    s.usuario = Param.lUserCashDro.trimmed();
+    s.clave = Param.lUserPasswordCashDro;
+    s.certificados = LeeIni(QStringLiteral("CertificadosCashDro"), QString()).trimmed();
+    return s;
+}
+
+RespuestaCashDro LeeRespuestaCashDro(const QByteArray &cuerpo)
+{
+    RespuestaCashDro r;
+    const QString t = QString::fromUtf8(cuerpo).trimmed();
+    if (!t.startsWith(u'{'))
+        return r;
+    const ValorJSON raiz = platform::LeeJSON(t);
+    bool ok = false;
+    r.code = raiz["code"].toLongLong(&ok);
+    if (!raiz.isObject() || !ok)
+        return r;
+    r.leida = true;
+    r.data = texto(raiz["data"]);
+    return r;
+}
+
+bool FinalizaOperacionCashDro(
+    const ServicioWebCashDro &s, qint64 id, const std::function<void(const QString &)> &mensaje)
+{
+    if (id == -1)
+        return false;
+    auto claves = s.credenciales();
+    claves << std::pair { QStringLiteral("operationId"), QString::number(id) }
+           << std::pair { QStringLiteral("type"), QStringLiteral("2") };
+    const HttpResponse h = s.llama(QStringLiteral("finishOperation"), claves);
+    if (!h.transportOk || h.status != 200)
+        return false;
+    const RespuestaCashDro r = LeeRespuestaCashDro(h.body);
+    if (r.leida && r.code == 1)
+        return true;
+    if (mensaje)
+        mensaje(QStringLiteral("No hay Conexion con el Cajón, verifique la Red"));
+    return false;
+}
+
+CajonCashDro::CajonCashDro(ServicioWebCashDro servicio)
+    : m_s(std::move(servicio))
+{
+    m_sondeo.setSingleShot(true);
+    connect(&m_sondeo, &QTimer::timeout, this, &CajonCashDro::sondea);
+}
+
+void CajonCashDro::falla(const QString &aviso)
+{
+    m_fallida = true;
+    if (m_aviso.isEmpty())
+        m_aviso = aviso;
+    oculta();
+}
+
+void CajonCashDro::inicia(const PeticionCajon &p)
+{
+    progreso = 0;
+    maximo = 100;
+    OperacionAnulada = false;
+    m_id = -1;
+    panel(QStringLiteral("Conectando con Cajón..."));
+    (void)m_s.llama(QStringLiteral("doTest"), m_s.credenciales());
+
+    panel(QStringLiteral("Peticion Venta..."));
+    auto claves = m_s.credenciales();
+    claves << std::pair { QStringLiteral("type"), QStringLiteral("4") }
+           << std::pair { QStringLiteral("posid"), QStringLiteral("Terminal1") }
+           << std::pair { QStringLiteral("parameters"),
+                  QStringLiteral("{\"amount\":\"%1\"}").arg(CentimosCajon(p.efectivo)) }
+           << std::pair { QStringLiteral("posuser"), QStringLiteral("Zorvik") };
+    const HttpResponse inicio = m_s.llama(QStringLiteral("startOperation"), claves);
+    if (!inicio.transportOk) {
+        falla(kSinConexion);
+        return acaba();
+    }
+    if (inicio.status != 200) {
+        falla({});
+        return acaba();
+    }
+    if (modoPrueba)
+        muestraMensaje(QStringLiteral("Envio: ")
+                + m_s.direccionVisible(QStringLiteral("startOperation"), claves)
+                + QStringLiteral("        Respuesta: ") + QString::fromUtf8(inicio.body),
+            kTitulo);
+    const RespuestaCashDro r = LeeRespuestaCashDro(inicio.body);
+    if (!r.leida) {
+        falla(kSinConexion);
+        return acaba();
+    }
+    bool ok = false;
+    const qint64 id = r.data.trimmed().toLongLong(&ok);
+    if (r.code != 1 || !ok) {
+        falla(QStringLiteral("Fallo en la venta:") + r.data);
+        return acaba();
+    }
+    m_id = id;
+    avanza(25);
+
+    auto ack = m_s.credenciales();
+    ack << std::pair { QStringLiteral("operationId"), QString::number(m_id) };
+    const HttpResponse acuse = m_s.llama(QStringLiteral("acknowledgeOperationId"), ack);
+    if (!acuse.transportOk) {
+        falla(kSinConexion);
+        return acaba();
+    }
+    if (acuse.status == 200) {
+        const RespuestaCashDro a = LeeRespuestaCashDro(acuse.body);
+        if (!a.leida) {
+            falla(kSinConexion);
+            return acaba();
+        }
+        if (a.code == 1) {
+            avanza(25);
+        } else {
+            FinalizaOperacionCashDro(m_s, m_id,
+                [this](const QString &t) { muestraMensaje(t, kTitulo, QMessageBox::Critical); });
+            falla(QStringLiteral("Fallo en la venta:") + a.data);
+            return acaba();
+        }
+    }
+    sondea();
+}
+
+void CajonCashDro::sondea()
+{
+    if (fin())
+        return;
+    QList<std::pair<QString, QString>> claves { { QStringLiteral("operationId"),
+        QString::number(m_id) } };
+    claves << m_s.credenciales();
+    const HttpResponse h = m_s.llama(QStringLiteral("askOperation"), claves);
+    if (!h.transportOk) {
+        falla(kSinConexion);
+        return acaba();
+    }
+    if (h.status == 200) {
+        const RespuestaCashDro r = LeeRespuestaCashDro(h.body);
+        const ValorJSON datos = platform::LeeJSON(r.data);
+        const ValorJSON operacion = datos["operation"];
+        if (!r.leida || !operacion.isObject()) {
+            falla(kSinConexion);
+            return acaba();
+        }
+        const QString estadoOp = texto(operacion["state"]);
+        if (estadoOp == u"F") {
+            panel(QStringLiteral("Venta "));
+            avanza(25);
+            return acaba();
+        }
+        if (estadoOp == u"I") {
+            falla(QStringLiteral("Id Operacion: %1 / Operacion Inexistente").arg(m_id));
+            return acaba();
+        }
+    }
+    // Still running, or no answer worth reading: the next poll after a pause, in which the
+    // cancel button can run.
+    m_sondeo.start(intervaloMs);
+}
+
+void CajonCashDro::acaba()
+{
+    if (fin())
+        return;
+    if (modoPrueba)
+        muestraMensaje(
+            QStringLiteral("Estado: True Id_operacion: %1   OperacionAnulada : %2")
+                .arg(m_id)
+                .arg(OperacionAnulada ? QStringLiteral("True") : QStringLiteral("False")),
+            kTitulo);
+    FinCajon f;
+    if (OperacionAnulada) {
+        oculta();
+        f.tipo = FinCajon::Cancelado;
+        f.aviso = { QStringLiteral("Cancelacion Correcta: el tique no se ha cerrado."), kTitulo };
+        return termina(f);
+    }
+    if (m_id != -1) {
+        auto claves = m_s.credenciales();
+        // The service reads the id after one blank.
+        claves << std::pair { QStringLiteral("operationId"),
+            QLatin1Char(' ') + QString::number(m_id) };
+        const HttpResponse h = m_s.llama(QStringLiteral("setoperationImported"), claves);
+        if (modoPrueba)
+            muestraMensaje(m_s.direccionVisible(QStringLiteral("setoperationImported"), claves)
+                    + QStringLiteral("\nEstado: ") + QString::number(h.status),
+                kTitulo);
+        if (h.transportOk && h.status == 200) {
+            const RespuestaCashDro r = LeeRespuestaCashDro(h.body);
+            if (modoPrueba)
+                muestraMensaje(QStringLiteral("Respuesta: ") + QString::fromUtf8(h.body)
+                        + QStringLiteral("        Code: ") + QString::number(r.code),
+                    kTitulo);
+            if (r.leida && r.code == 1) {
+                avanza(25);
+                if (modoPrueba && !m_fallida)
+                    muestraMensaje(QStringLiteral("Cobro OK"), kTitulo);
+            } else {
+                if (modoPrueba)
+                    muestraMensaje(QStringLiteral("Cobro ERROR "), kTitulo);
+                falla(QStringLiteral("El cajón CashDro no ha dado el cobro por bueno: el tique no "
+                                     "se ha cerrado."));
+            }
+        }
+    }
+    if (m_fallida) {
+        f.tipo = FinCajon::Rehusado;
+        f.aviso = { m_aviso, kTitulo };
+        return termina(f);
+    }
+    f.tipo = FinCajon::Pagado;
+    termina(f);
+}
+
+void CajonCashDro::cancela()
+{
+    const HttpResponse h = m_s.llama(QStringLiteral("askOperationExecuting"), m_s.credenciales());
+    qint64 id = 0;
+    if (h.transportOk && h.status == 200) {
+        const RespuestaCashDro r = LeeRespuestaCashDro(h.body);
+        id = platform::LeeJSON(r.data)["OperationId"].toLongLong();
+    }
+    if (id == -1)
+        return;
+    auto claves = m_s.credenciales();
+    claves << std::pair { QStringLiteral("operationId"), QString::number(id) }
+           << std::pair { QStringLiteral("type"), QStringLiteral("2") };
+    const HttpResponse fin = m_s.llama(QStringLiteral("finishOperation"), claves);
+    if (!fin.transportOk || fin.status != 200)
+        return;
+    const RespuestaCashDro r = LeeRespuestaCashDro(fin.body);
+    if (r.leida && r.code == 1) {
+        muestraMensaje(QStringLiteral("Cancelacion Correcta"), kTitulo, QMessageBox::Warning);
+        oculta();
+        OperacionAnulada = true;
+        return;
+    }
+    muestraMensaje(QStringLiteral("Se ha producido un error al Cancelar la Operacion"), kTitulo,
+        QMessageBox::Critical);
+    const QString motivo = r.code == -1 ? QStringLiteral("Usuario/password incorrectos")
+        : r.code == -2                  ? QStringLiteral("No hay operacion ejecutandose")
+        : r.code == -99                 ? QStringLiteral("Parametro incorrectos")
+        : r.code == -999                ? QStringLiteral("El Servicio CashDro está parado")
+                                        : QString();
+    if (!motivo.isEmpty())
+        muestraMensaje(motivo, kTitulo, QMessageBox::Critical);
+}
+
+void CajonCashDro::agotado(int segundos)
+{
+    m_sondeo.stop();
+    FinalizaOperacionCashDro(m_s, m_id);
+    CajonCobro::agotado(segundos);
+}
+
+} // namespace kuz::charging

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "charging/CajonCobro.h"
+#include "platform/net/Http.h"
+
+#include <QTimer>
+
+#include <utility>
+
+// The CashDro cash machine through its web service: HTTPS GET requests with JSON replies.
+namespace kuz::charging {
+
+// The machine's web service as the terminal reaches it.
+struct ServicioWebCashDro
+{
+    QString base; // lServidorWEBCashDro, ending in /Cashdro3WS/index.php
+    QString usuario; // lUserCashDro
+    QString clave; // lUserPasswordCashDro, opened in memory
+    QString certificados; // CertificadosCashDro of Orbanza.INI: trusted certificates
+    int esperaMs = 15000;
+
+    using Claves = QList<std::pair<QString, QString>>;
+    // The request address: "?operation=", the operation and each key as "&key=value", values
+    // percent-encoded.
+    QString direccion(const QString &operacion, const Claves &claves) const;
+    // The same with the password's value shown as asterisks, for a notice.
+    QString direccionVisible(const QString &operacion, const Claves &claves) const;
+    platform::HttpResponse llama(const QString &operacion, const Claves &claves) const;
+    Claves credenciales() const;
+
+    // From the terminal's parameters.
+    static ServicioWebCashDro deParametros();
+};
+
+// A reply: `code` and `data` when it is a JSON object.
+struct RespuestaCashDro
+{
+    bool leida = false;
+    qint64 code = 0;
+    QString data;
+};
+RespuestaCashDro LeeRespuestaCashDro(const QByteArray &cuerpo);
+
+// Sends finishOperation type "2" for operation `id`: true when the machine answered code 1; -1
+// is false at once. A code other than 1 shows "No hay Conexion con el Cajón, verifique la Red"
+// through `mensaje`.
+bool FinalizaOperacionCashDro(const ServicioWebCashDro &s, qint64 id,
+    const std::function<void(const QString &)> &mensaje = {});
+
+class CajonCashDro : public CajonCobro
+{
+    Q_OBJECT
+public:
+    explicit CajonCashDro(ServicioWebCashDro servicio);
+    QString nombre() const override { return QStringLiteral("CashDro"); }
+    void inicia(const PeticionCajon &p) override;
+    void cancela() override;
+    void agotado(int segundos) override;
+
+    bool modoPrueba = false; // lTest: the requests and replies are shown, the password masked
+    int intervaloMs = 300; // between polls of the operation
+    bool OperacionAnulada = false;
+
+private:
+    void sondea();
+    void acaba();
+    void falla(const QString &aviso);
+    const ServicioWebCashDro m_s;
+    qint64 m_id = -1;
+    bool m_fallida = false;
+    QString m_aviso;
+    QTimer m_sondeo;
+};
+
+} // namespace kuz::charging

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "charging/CajonCobro.h"
+
+#include <QTimer>
+
+// The Cashlogy cash machine: sale requests and answers as files of its connector program
+// (request folder, copy folder), and the same machine through its connector's socket.
+namespace kuz::charging {
+
+// The one-line sale request: "NumeroTicket" the delivery note when it is 1 or more, else the
+// ticket; "ImporteTransaccion" the cents. `importe` is left multiplied by 100.
+QString GeneraPeticionVentaCashlogy(
+    int albaran, int ticket, Importe &importe, int departamento, int camarero);
+
+// The request and answer files: "C<ticket>.azk" with the answers ".OK" and ".NOK" beside it.
+class CajonCashlogy : public CajonCobro
+{
+    Q_OBJECT
+public:
+    // Folders as the configuration row gives them (the path helper maps them).
+    CajonCashlogy(QString carpetaPeticion, QString carpetaCopia);
+    QString nombre() const override { return QStringLiteral("Cashlogy"); }
+    void inicia(const PeticionCajon &p) override;
+    void cancela() override;
+
+    // How often the answer files are looked at.
+    int intervaloMs = 200;
+
+private:
+    void mira();
+    // The first "VentaResponse" element of an answer file; nothing while it is absent, half
+    // written or no such object.
+    struct Respuesta
+    {
+        QString mensaje;
+        qint64 importe = 0;
+        qint64 pagado = 0;
+    };
+    std::optional<Respuesta> lee(const QString &ruta) const;
+
+    QString m_peticion, m_copia;
+    QString m_base; // the request's path without its extension
+    QTimer m_mira;
+};
+
+} // namespace kuz::charging

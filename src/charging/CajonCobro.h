@@ -1,0 +1,100 @@
+#pragma once
+
+#include "charging/ComprobacionesCobro.h"
+#include "platform/core/Importe.h"
+
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The cash machines that collect the cash part of a charge inside the close: one interface
+// (the cash amount in; paid, refused or cancelled out; a status text and a progress for the
+// charging window's panel) over the machines the terminal may drive. Each is a state machine
+// on timer, file or socket events; the close waits on the event loop with a bound.
+namespace kuz::charging {
+
+using platform::Importe;
+
+// What the machine is asked to collect.
+struct PeticionCajon
+{
+    Importe efectivo; // the cash rows' sum, VAT included
+    int ticket = 0; // nTiquetActual (0 for a delivery note)
+    int albaran = 0; // nAlbaranActual
+    int departamento = 0;
+    int camarero = 0;
+    QString mesa;
+};
+
+// How a machine's sale ended.
+struct FinCajon
+{
+    enum Tipo { Pagado, Rehusado, Cancelado };
+    Tipo tipo = Rehusado;
+    AvisoCobro aviso; // the notice the owner shows after its roll-back; may be empty
+    // The machine reported money taken or paid out: a refused sale is then reconciled by hand
+    // from an error log row.
+    bool dineroMovido = false;
+    Importe pagado;
+    Importe cambio;
+};
+
+class CajonCobro : public QObject
+{
+    Q_OBJECT
+public:
+    ~CajonCobro() override = default;
+
+    // "Cashlogy", "CashDro": names the machine in the error log.
+    virtual QString nombre() const = 0;
+    // Starts the sale; the machine ends it, by its events, through termina().
+    virtual void inicia(const PeticionCajon &p) = 0;
+    // The operator's cancel button.
+    virtual void cancela() = 0;
+    // The wait reached its bound: the machine is told where it can, and the sale is refused.
+    virtual void agotado(int segundos);
+
+    const std::optional<FinCajon> &fin() const { return m_fin; }
+    // The panel: state text, progress and its maximum, and whether it shows.
+    QString estado;
+    int progreso = 0;
+    int maximo = 100;
+    bool visible = false;
+    std::function<void()> alCambiar;
+    // A message box of the machine's steps; none in tests that do not ask.
+    std::function<int(const QString &texto, const QString &titulo, QMessageBox::Icon icono,
+        QMessageBox::StandardButtons botones)>
+        mensaje;
+
+signals:
+    void terminado();
+
+protected:
+    // The first end wins; later ones (a late answer) are ignored.
+    void termina(FinCajon f);
+    void panel(const QString &texto);
+    void avanza(int paso = 1);
+    void oculta();
+    int muestraMensaje(const QString &texto, const QString &titulo,
+        QMessageBox::Icon icono = QMessageBox::NoIcon,
+        QMessageBox::StandardButtons botones = QMessageBox::Ok);
+
+private:
+    std::optional<FinCajon> m_fin;
+};
+
+// Runs the sale of `cajon` on the event loop until the machine ends it or `limiteSegundos`
+// pass; the close's transaction stays open meanwhile.
+FinCajon EsperaCajon(CajonCobro &cajon, const PeticionCajon &p, int limiteSegundos);
+
+// The bound of every cash-machine wait: EsperaCajonSegundos of Orbanza.INI, 120 by default.
+int LimiteEsperaCajon();
+
+// The cents of `importe` as the machines write them: a whole number, with a "0" put before a
+// text of one or two characters (7 cents "07", 0,45 "045", 12,30 "1230").
+QString CentimosCajon(Importe importe);
+
+} // namespace kuz::charging

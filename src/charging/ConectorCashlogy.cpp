@@ -1,0 +1,233 @@
+#include "charging/ConectorCashlogy.h"
+
+#include "platform/core/Shell.h"
+#include "platform/core/Sistema.h"
+#include "terminal/TerminalParams.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace kuz::charging {
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Cajón Cashlogy");
+
+std::optional<qint64> entero(const QString &t)
+{
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    if (!ok || t.isEmpty() || t.startsWith(u'+') || t.startsWith(u' '))
+        return std::nullopt;
+    return n;
+}
+
+Importe deCentimos(qint64 c)
+{
+    return Importe::fromUnits(c * (Importe::kEscala / 100));
+}
+
+// A reply is whole once it ends in "#" with its fields: a result carries its paid and change
+// amounts, the greeting "#0#2.01#" and the errors their own.
+bool completa(const QString &r)
+{
+    if (!r.endsWith(u'#') || r.size() < 2)
+        return false;
+    const QStringList campos = r.mid(1, r.size() - 2).split(u'#');
+    if (r.startsWith(QLatin1String("#0#")))
+        return campos.size() >= 3 || (campos.size() == 2 && !entero(campos[1]));
+    if (r.startsWith(QLatin1String("#ER:GENERIC#")))
+        return campos.size() >= 2;
+    return true;
+}
+
+} // namespace
+
+QString PeticionVentaSocketCashlogy(int ticket, const QString &mesa, Importe efectivo)
+{
+    return QStringLiteral("#C#%1#%2#%3#0#0#0#0#1#1#0#0#")
+        .arg(ticket)
+        .arg(mesa.trimmed(), CentimosCajon(efectivo));
+}
+
+std::optional<ResultadoCashlogy> LeeResultadoCashlogy(const QString &s)
+{
+    if (!s.startsWith(QLatin1String("#0#")))
+        return std::nullopt;
+    const qsizetype p = s.indexOf(u'#', 3);
+    if (p < 0)
+        return std::nullopt;
+    const QString resto = s.mid(p);
+    const qsizetype q = resto.indexOf(u'#', 1);
+    if (q < 0)
+        return std::nullopt;
+    const auto pagado = entero(s.mid(3, p - 3));
+    const auto cambio = entero(resto.mid(1, q - 1));
+    if (!pagado || !cambio)
+        return std::nullopt;
+    return ResultadoCashlogy { deCentimos(*pagado), deCentimos(*cambio) };
+}
+
+ConectorCashlogy::ConectorCashlogy(QTcpSocket *socket, QObject *parent)
+    : QObject(parent)
+    , m_socket(socket)
+{ }
+
+void ConectorCashlogy::llegada(const QByteArray &datos)
+{
+    m_pendiente += QString::fromLatin1(datos);
+    // A fragment that does not begin a reply is the tail of one already read.
+    if (!m_pendiente.startsWith(u'#')) {
+        qWarning("Conector Cashlogy: resto de respuesta descartado: %s", qPrintable(m_pendiente));
+        m_pendiente.clear();
+        return;
+    }
+    if (!completa(m_pendiente))
+        return;
+    replica(std::exchange(m_pendiente, QString()));
+}
+
+void ConectorCashlogy::replica(const QString &r)
+{
+    auto estado = [this](const char *t) {
+        if (alEstado)
+            alEstado(QString::fromLatin1(t));
+    };
+    if (!conectado) {
+        if (r == u"#ER:GENERIC#2.01#")
+            estado("NO CONECTADO CASHLOGY");
+        else if (r == u"#0#2.01#")
+            conectado = true;
+    }
+    if (r.startsWith(QLatin1String("#0#"))) {
+        RespuestaCashlogy = r;
+        lCobroCashlogyOK = true;
+        estado("CONECTADO CASHLOGY");
+        emit respuesta(r);
+        return;
+    }
+    if (r.startsWith(QLatin1String("#ER:BUSY#"))) {
+        if (alOcupado)
+            alOcupado();
+        return;
+    }
+    lCobroCashlogyOK = false;
+    estado("NO CONECTADO CASHLOGY");
+    const QStringList orden = QProcess::splitCommand(programa);
+    if (!orden.isEmpty() && !platform::ProcesoActivo(QFileInfo(orden.first()).fileName())) {
+        if (!platform::LanzaDesacoplado(orden.first(), orden.mid(1)))
+            qWarning("Conector Cashlogy: no se puede iniciar %s", qPrintable(orden.first()));
+        return;
+    }
+    // A connector that answers on an open connection is there: connecting again would only
+    // greet it into the same answer, over and over.
+    if (!m_socket || m_socket->state() == QAbstractSocket::ConnectedState)
+        return;
+    bool ok = false;
+    const int puerto = Param.lPuertoCajonCashlogy.trimmed().toInt(&ok);
+    m_socket->abort();
+    if (!ok || puerto <= 0 || puerto > 65535)
+        return;
+    conectado = false;
+    m_socket->connectToHost(Param.lIpCajonCashlogy.trimmed(), quint16(puerto));
+    QPointer<QTcpSocket> s = m_socket;
+    connect(
+        m_socket, &QTcpSocket::connected, this,
+        [s] {
+            if (s)
+                s->write("#I#");
+        },
+        Qt::SingleShotConnection);
+}
+
+CajonCashlogySocket::CajonCashlogySocket(ConectorCashlogy &conector)
+    : m_conector(conector)
+{
+    connect(&m_gira, &QTimer::timeout, this, [this] { avanza(); });
+    connect(&m_conector, &ConectorCashlogy::respuesta, this, &CajonCashlogySocket::resultado);
+}
+
+void CajonCashlogySocket::inicia(const PeticionCajon &p)
+{
+    m_conector.lCobroCashlogyOK = false;
+    m_pedido = p.efectivo.redondea(2);
+    QTcpSocket *s = m_conector.socket();
+    const QByteArray peticion
+        = PeticionVentaSocketCashlogy(p.ticket, p.mesa, p.efectivo).toLatin1();
+    if (!s || s->state() != QAbstractSocket::ConnectedState
+        || s->write(peticion) != peticion.size()) {
+        FinCajon f;
+        f.aviso = { QStringLiteral("No hay conexión con el conector del cajón Cashlogy: el tique "
+                                   "no se ha cerrado."),
+            kTitulo };
+        termina(f);
+        return;
+    }
+    s->flush();
+    progreso = 0;
+    maximo = 100000;
+    panel(QStringLiteral("Esperando el cobro..."));
+    m_gira.start(intervaloMs);
+}
+
+void CajonCashlogySocket::resultado(const QString &r)
+{
+    if (fin())
+        return;
+    const QStringList campos = r.mid(1).split(u'#');
+    // The greeting, or a reply of no sale, is not the result of this request.
+    if (campos.size() < 4)
+        return;
+    m_gira.stop();
+    const auto leido = LeeResultadoCashlogy(r);
+    FinCajon f;
+    if (!leido) {
+        f.dineroMovido = true;
+        f.aviso = { QStringLiteral("El cajón Cashlogy ha respondido \"%1\", que no se puede leer: "
+                                   "el tique no se ha cerrado. Compruebe el cajón.")
+                        .arg(r),
+            kTitulo };
+        progreso = 0;
+        termina(f);
+        return;
+    }
+    f.pagado = leido->pagado;
+    f.cambio = leido->cambio;
+    if (leido->pagado >= m_pedido) {
+        if ((leido->pagado - leido->cambio).redondea(2) == m_pedido) {
+            f.tipo = FinCajon::Pagado;
+            termina(f);
+            return;
+        }
+        f.aviso
+            = { QStringLiteral("Error devolución importe no coincide con la operación"), kTitulo };
+    } else {
+        f.aviso = { QStringLiteral("Error operación Importe introducido en el cajón con el total "
+                                   "del ticket"),
+            kTitulo };
+    }
+    f.dineroMovido = !leido->pagado.isZero() || !leido->cambio.isZero();
+    progreso = 0;
+    termina(f);
+}
+
+void CajonCashlogySocket::cancela()
+{
+    if (QTcpSocket *s = m_conector.socket(); s && s->state() == QAbstractSocket::ConnectedState)
+        s->write("#!#"), s->flush();
+    m_gira.stop();
+    oculta();
+    FinCajon f;
+    f.tipo = FinCajon::Cancelado;
+    termina(f);
+}
+
+void CajonCashlogySocket::agotado(int segundos)
+{
+    if (QTcpSocket *s = m_conector.socket(); s && s->state() == QAbstractSocket::ConnectedState)
+        s->write("#!#"), s->flush();
+    m_gira.stop();
+    CajonCobro::agotado(segundos);
+}
+
+} // namespace kuz::charging

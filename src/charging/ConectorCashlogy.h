@@ -1,0 +1,80 @@
+#pragma once
+
+#include "charging/CajonCobro.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+// The Cashlogy connector over the sales screen's socket: the replies it sends, as the socket
+// handler reads them, and the sale the close runs through it.
+namespace kuz::charging {
+
+// "#C#<ticket>#<table>#<cents>#0#0#0#0#1#1#0#0#".
+QString PeticionVentaSocketCashlogy(int ticket, const QString &mesa, Importe efectivo);
+
+// The paid and change amounts of a result reply "#0#<paid>#<change>#..."; nothing when they are
+// not whole numbers of cents.
+struct ResultadoCashlogy
+{
+    Importe pagado;
+    Importe cambio;
+};
+std::optional<ResultadoCashlogy> LeeResultadoCashlogy(const QString &respuesta);
+
+// The Cashlogy side of the socket handler (Winsock1_DataArrival). Arrivals are gathered until a
+// reply is whole: a reply split over several arrivals is read once.
+class ConectorCashlogy : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ConectorCashlogy(QTcpSocket *socket, QObject *parent = nullptr);
+
+    void llegada(const QByteArray &datos);
+
+    QTcpSocket *socket() const { return m_socket; }
+    bool conectado = false; // the connector acknowledged the connection
+    // The last reply beginning with "#0#", and the flag it sets; the sale clears the flag.
+    QString RespuestaCashlogy;
+    bool lCobroCashlogyOK = false;
+    // The program started when the connector is not running (ProgramaConectorCashlogy of
+    // Orbanza.INI); empty, none is started.
+    QString programa;
+    // The status-bar text ("CONECTADO CASHLOGY" or "NO CONECTADO CASHLOGY").
+    std::function<void(const QString &)> alEstado;
+    // "#ER:BUSY#": the question whether to wait for the machine.
+    std::function<void()> alOcupado;
+
+signals:
+    void respuesta(const QString &texto);
+
+private:
+    void replica(const QString &r);
+    QPointer<QTcpSocket> m_socket;
+    QString m_pendiente;
+};
+
+// The sale over the connector: the request, then the result reply judged against the cash
+// amount. The cancel sends "#!#".
+class CajonCashlogySocket : public CajonCobro
+{
+    Q_OBJECT
+public:
+    explicit CajonCashlogySocket(ConectorCashlogy &conector);
+    QString nombre() const override { return QStringLiteral("Cashlogy"); }
+    void inicia(const PeticionCajon &p) override;
+    void cancela() override;
+    void agotado(int segundos) override;
+
+    int intervaloMs = 100; // the progress bar's turn
+
+private:
+    void resultado(const QString &r);
+    ConectorCashlogy &m_conector;
+    QTimer m_gira;
+    Importe m_pedido;
+};
+
+} // namespace kuz::charging

@@ -1,0 +1,58 @@
+// The subscriber card and the gift cheque of the charging window.
+#include "charging/frmCob2.h"
+
+#include "app/common/Numeros.h"
+#include "app/dialogs/Avisos.h"
+#include "charging/Abonados.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
+
+namespace kuz::charging {
+
+void frmCob2::TarjAbonado_Click()
+{
+    if (teclado(TarjAbonado, QStringLiteral("Introduce Tarj. Abonado")))
+        desglose.tarjetaAbonado = TarjAbonado->text().trimmed();
+}
+
+void frmCob2::bAbonados_Click()
+{
+    if (abreDialogo(QStringLiteral("frmAbonados"), TarjAbonado))
+        desglose.tarjetaAbonado = TarjAbonado->text().trimmed();
+    // The balance the dialog redeemed lowers the total and fills a row.
+    desglose.dtoPromo = Importe::fromDouble(app::ConvierteNumero(cDtoPromo->caption()))
+                            .valueOr(desglose.dtoPromo);
+    muestra();
+}
+
+void frmCob2::txtCodCheque_Click()
+{
+    if (tecladoTexto(txtCodCheque))
+        desglose.codigoCheque = txtCodCheque->text().trimmed();
+}
+
+void frmCob2::Command1_Click()
+{
+    desglose.codigoCheque = txtCodCheque->text().trimmed();
+    frCheque->hide();
+}
+
+void frmCob2::ponGanchosCobro(data::GanchosCierre &g)
+{
+    ponGanchosCajon(g);
+    if (!activo(Param.lTarjetaAbonado))
+        return;
+    bool ok = false;
+    const int id = desglose.tarjetaAbonado.trimmed().toInt(&ok);
+    if (!ok || id == 0)
+        return;
+    g.valoresTiquet = GanchoAbonado(
+        id, desglose.dtoPromo,
+        [] {
+            app::MuestraAviso(
+                QStringLiteral("¡Tiene un Menú gratis!"), QStringLiteral("Descuento Abonados"), {});
+        },
+        g.valoresTiquet);
+}
+
+} // namespace kuz::charging

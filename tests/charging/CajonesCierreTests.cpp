@@ -1,0 +1,376 @@
+// A close whose cash goes to a machine: the machine's end decides the close, a cancel rolls it
+// back once, a silent machine ends it at the bound, and money taken in a close that did not
+// commit is logged. A terminal killed while its machine works leaves the table as it was.
+#include "charging/CajonCashDro.h"
+#include "charging/CajonCashlogy.h"
+#include "charging/ConectorCashlogy.h"
+#include "charging/GanchoCajon.h"
+#include "data/cierre/CierreMesa.h"
+#include "support/CierreEfectivo.h"
+#include "support/DbFixture.h"
+#include "support/HttpTestServer.h"
+#include "support/ProcesoHijo.h"
+#include "support/TestEnvironment.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace kuz;
+using namespace kuz::charging;
+using namespace kuz::data;
+using platform::Db;
+using platform::Importe;
+
+namespace {
+
+const QString kFiltroHijo = QStringLiteral("--gtest_filter=CajonKillHijo.Entrada");
+
+Importe eur(const char *texto)
+{
+    return Importe::fromText(QString::fromUtf8(texto)).valueOr(Importe::max());
+}
+
+void parametrosCierre()
+{
+    test::parametrosCobroEfectivo();
+}
+
+// Table "12" of department 1 paid in cash in row 0.
+EntradaCierre entradaCobro(Db &db)
+{
+    return test::entradaEfectivo(db, 1, QStringLiteral("12"));
+}
+
+std::unique_ptr<CajonCobro> cashlogy(const QString &peticion, const QString &copia)
+{
+    auto c = std::make_unique<CajonCashlogy>(peticion, copia);
+    c->intervaloMs = 20;
+    return c;
+}
+
+ServicioWebCashDro cashDro(const QString &url)
+{
+    ServicioWebCashDro s;
+    s.base = url + QStringLiteral("/Cashdro3WS/index.php");
+    s.usuario = QStringLiteral("caja");
+    s.clave = QStringLiteral("clave");
+    s.esperaMs = 3000;
+    return s;
+}
+
+test::HttpTestServer::Reply cashDroOk(const QByteArray &data)
+{
+    return test::HttpTestServer::answer(200, "{\"code\":1,\"data\":" + data + "}");
+}
+const QByteArray kEnCurso = "\"{\\\"operation\\\":{\\\"state\\\":\\\"E\\\"}}\"";
+
+// A child terminal that closes table 12 with machine KUZ_CAJON and waits there to be killed.
+void cierraConCajon(const QByteArray &cajon)
+{
+    EntradaCierre e = entradaCobro(ConexionBD());
+    QTcpSocket socket;
+    ConectorCashlogy conector(&socket);
+    std::function<std::unique_ptr<CajonCobro>()> fabrica;
+    if (cajon == "ficheros") {
+        fabrica = [] {
+            return cashlogy(qEnvironmentVariable("KUZ_CAJON_PETICION"),
+                qEnvironmentVariable("KUZ_CAJON_COPIA"));
+        };
+    } else if (cajon == "socket") {
+        socket.connectToHost(
+            QHostAddress::LocalHost, quint16(qEnvironmentVariableIntValue("KUZ_CAJON_PUERTO")));
+        ASSERT_TRUE(socket.waitForConnected(3000));
+        QObject::connect(
+            &socket, &QTcpSocket::readyRead, [&] { conector.llegada(socket.readAll()); });
+        fabrica = [&] { return std::make_unique<CajonCashlogySocket>(conector); };
+    } else {
+        fabrica = [] {
+            auto c = std::make_unique<CajonCashDro>(cashDro(qEnvironmentVariable("KUZ_CAJON_URL")));
+            c->intervaloMs = 50;
+            return c;
+        };
+    }
+    e.ganchos.cajonCashlogy
+        = GanchoCajon(fabrica, [](CajonCobro *c) { test::avisaPadre(c ? 'g' : 'x'); });
+    const ResultadoCierre r = CierraMesa(ConexionBD(), e);
+    FAIL() << "the close ended while its machine waited: " << r.error.toStdString();
+}
+
+TEST(CajonKillHijo, Entrada)
+{
+    const QByteArray cajon = qgetenv("KUZ_CAJON");
+    if (cajon.isEmpty())
+        return;
+    parametrosCierre();
+    const auto st = ConexionBD().open(test::conexionDelPadre());
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    cierraConCajon(cajon);
+    ConexionBD().close();
+}
+
+// Department 1: cash (1) and card (2); tickets start at 100. Table 12 holds 14,50.
+class CajonCierre : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        test::DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_guardados = Param;
+        m_hayGuardados = true;
+        parametrosCierre();
+        sql(QStringLiteral(
+            "INSERT INTO Departamentos (IdDepartamento, Descripcion, IVA, IdCodIVA, Tiquet, "
+            "Albaran, SerieFS) VALUES (1, 'Restaurante', 10, 1, 100, 30, 'A1');"
+            "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, Tipo) VALUES "
+            "(1, 1, 'Efectivo', 0), (1, 2, 'Tarjeta', 1);"
+            "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, Por_Comida, "
+            "Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) VALUES "
+            "(1, 1, 'Menú', 0, 0, 0, 0, 0, 0);"
+            "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, Codigo, Unidades, "
+            "Importe, NoAplicaDto, Dto, DtoClub, N_Tiquet, Albaran, Edo) VALUES "
+            "(1, '12', 1, 1, 1, 1, 10.0, 0, 0, 0, 0, 0, 'Abierta'), "
+            "(1, '12', 2, 1, 1, 1, 4.5, 0, 0, 0, 0, 0, 'Abierta');"));
+        test::writeIni("[Orbanza]\r\nEsperaCajonSegundos=1\r\n");
+        ASSERT_TRUE(m_peticion.isValid() && m_copia.isValid());
+    }
+    void TearDown() override
+    {
+        if (m_hayGuardados)
+            Param = m_guardados;
+        EstadoCierre().aplica();
+        test::DbTest::TearDown();
+    }
+
+    int entero(const QString &q)
+    {
+        auto r = db().scalar(q);
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        return r.ok() ? r->toInt() : -1;
+    }
+    // The table as it stands: open lines, closed lines, the ticket counter.
+    std::string mesa()
+    {
+        return QStringLiteral("abiertas %1, cerradas %2, contador %3")
+            .arg(entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '12'")))
+            .arg(entero(QStringLiteral("SELECT COUNT(*) FROM Tira")))
+            .arg(entero(QStringLiteral("SELECT Tiquet FROM Departamentos")))
+            .toStdString();
+    }
+    QStringList errores()
+    {
+        QStringList r;
+        auto filas = db().query(QStringLiteral(
+            "SELECT CodigoError, Descripcion, Ticket FROM OperacionesErrores ORDER BY 1"));
+        EXPECT_TRUE(filas.ok()) << filas.error().toStdString();
+        if (filas.ok())
+            for (const auto &f : *filas)
+                r << QStringLiteral("%1|%2|%3")
+                         .arg(f.value(0).toString(), f.value(1).toString(), f.value(2).toString());
+        return r;
+    }
+    ResultadoCierre cierra(std::function<std::unique_ptr<CajonCobro>()> fabrica,
+        std::function<void(CajonCobro *)> enCurso = {})
+    {
+        EntradaCierre e = entradaCobro(db());
+        e.ganchos.cajonCashlogy = GanchoCajon(std::move(fabrica), std::move(enCurso));
+        return CierraMesa(db(), e);
+    }
+    void respuesta(const char *ext, const char *mensaje, int importe = 1450, int pagado = 1450)
+    {
+        QFile f(QDir(m_peticion.path()).filePath(QStringLiteral("C100.") + ext));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("{\"VentaResponse\": [{\"MensajeError\": \"%1\", "
+                               "\"ImporteTransaccion\": %2, \"ImportePagado\": %3}]}")
+                    .arg(QString::fromLatin1(mensaje))
+                    .arg(importe)
+                    .arg(pagado)
+                    .toUtf8());
+    }
+
+    QTemporaryDir m_peticion, m_copia, m_dir;
+    TerminalParams m_guardados;
+    bool m_hayGuardados = false;
+};
+
+TEST_P(CajonCierre, APaidSaleCloses)
+{
+    const auto r = cierra([&] { return cashlogy(m_peticion.path(), m_copia.path()); },
+        [&](CajonCobro *c) {
+            if (c)
+                QTimer::singleShot(50, [&] { respuesta("OK", "RESP:OK"); });
+        });
+    EXPECT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    EXPECT_EQ(mesa(), "abiertas 0, cerradas 2, contador 101");
+}
+
+// No cash row: the machine is never asked.
+TEST_P(CajonCierre, ACardChargeNeverTalksToTheMachine)
+{
+    bool pedido = false;
+    EntradaCierre e = entradaCobro(db());
+    e.desglose.filas[0].codigo = QStringLiteral("2");
+    e.ganchos.cajonCashlogy = GanchoCajon([&] {
+        pedido = true;
+        return cashlogy(m_peticion.path(), m_copia.path());
+    });
+    EXPECT_EQ(CierraMesa(db(), e).tipo, ResultadoCierre::Cerrado);
+    EXPECT_FALSE(pedido);
+    EXPECT_TRUE(QDir(m_copia.path()).isEmpty());
+}
+
+// The cancel rolls the close back once; the answer the connector writes afterwards closes
+// nothing.
+TEST_P(CajonCierre, ALateAnswerAfterTheCancelClosesNothing)
+{
+    const auto r = cierra([&] { return cashlogy(m_peticion.path(), m_copia.path()); },
+        [&](CajonCobro *c) {
+            if (c)
+                QTimer::singleShot(50, c, [c] { c->cancela(); });
+        });
+    EXPECT_EQ(r.tipo, ResultadoCierre::Cancelado);
+    respuesta("OK", "RESP:OK");
+    QTest::qWait(200);
+    EXPECT_EQ(mesa(), "abiertas 2, cerradas 0, contador 100");
+    EXPECT_TRUE(errores().isEmpty());
+}
+
+// Each machine that never answers ends the close rolled back at the bound (one second here).
+TEST_P(CajonCierre, ASilentMachineEndsRolledBackAtTheBound)
+{
+    QTcpServer conectorMudo;
+    ASSERT_TRUE(conectorMudo.listen(QHostAddress::LocalHost));
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, conectorMudo.serverPort());
+    ASSERT_TRUE(socket.waitForConnected(3000));
+    ConectorCashlogy conector(&socket);
+    test::HttpTestServer web;
+    web.enqueue(cashDroOk("\"\""));
+    web.enqueue(cashDroOk("77"));
+    web.enqueue(cashDroOk("\"\""));
+    web.reply(cashDroOk(kEnCurso));
+    const std::pair<const char *, std::function<std::unique_ptr<CajonCobro>()>> cajones[] = {
+        { "Cashlogy files", [&] { return cashlogy(m_peticion.path(), m_copia.path()); } },
+        { "Cashlogy socket", [&] { return std::make_unique<CajonCashlogySocket>(conector); } },
+        { "CashDro", [&] { return std::make_unique<CajonCashDro>(cashDro(web.url())); } },
+    };
+    for (const auto &[nombre, fabrica] : cajones) {
+        SCOPED_TRACE(nombre);
+        QElapsedTimer reloj;
+        reloj.start();
+        const auto r = cierra(fabrica);
+        EXPECT_EQ(r.tipo, ResultadoCierre::Rehusado);
+        EXPECT_TRUE(r.aviso.mensaje.contains(QStringLiteral("no ha terminado el cobro en 1 "
+                                                            "segundos")))
+            << r.aviso.mensaje.toStdString();
+        EXPECT_GE(reloj.elapsed(), 900);
+        EXPECT_EQ(mesa(), "abiertas 2, cerradas 0, contador 100");
+    }
+}
+
+// The machine took money in a close that did not commit: a log row says how much, on which
+// ticket. A close on an incomplete payment logs the same and commits.
+TEST_P(CajonCierre, MoneyTakenIsLoggedForTheReconciliation)
+{
+    QTcpServer servidor;
+    ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost));
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, servidor.serverPort());
+    ASSERT_TRUE(socket.waitForConnected(3000) && servidor.waitForNewConnection(3000));
+    QTcpSocket *lado = servidor.nextPendingConnection();
+    ConectorCashlogy conector(&socket);
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { conector.llegada(socket.readAll()); });
+    QObject::connect(lado, &QTcpSocket::readyRead, [&] {
+        if (lado->readAll().startsWith("#C#100#12#1450#"))
+            lado->write("#0#1000#0#0#");
+    });
+    const auto r = cierra([&] { return std::make_unique<CajonCashlogySocket>(conector); });
+    EXPECT_EQ(r.tipo, ResultadoCierre::Fallido);
+    EXPECT_TRUE(r.error.contains(
+        QStringLiteral("Error operación Importe introducido en el cajón con el total del ticket")))
+        << r.error.toStdString();
+    EXPECT_EQ(mesa(), "abiertas 2, cerradas 0, contador 100");
+    EXPECT_EQ(errores().join(u'\n').toStdString(),
+        "Cashlogy|Cashlogy: cobrado 10,00, devuelto 0,00, tique 100, no cerrado. Error operación "
+        "Importe introducido en el cajón con el total del ticket|100");
+
+    db().exec(QStringLiteral("DELETE FROM OperacionesErrores"));
+    const auto pagado = cierra([&] { return cashlogy(m_peticion.path(), m_copia.path()); },
+        [&](CajonCobro *c) {
+            if (c)
+                QTimer::singleShot(50, [&] { respuesta("NOK", "RESP:ERROR", 1450, 1000); });
+        });
+    EXPECT_EQ(pagado.tipo, ResultadoCierre::Cerrado) << pagado.error.toStdString();
+    EXPECT_EQ(mesa(), "abiertas 0, cerradas 2, contador 101");
+    EXPECT_EQ(errores().join(u'\n').toStdString(),
+        "Cashlogy|Cashlogy: cobrado 10,00, devuelto 0,00, tique 100, IMPORTE PAGADO "
+        "INCOMPLETO|100");
+}
+
+// A terminal killed while its machine works: the table stays open whole, the counter as it was,
+// and the Cashlogy request's copy in its folder.
+TEST_P(CajonCierre, KillDuringEachMachinesWaitLeavesTheTableOpen)
+{
+    QTcpServer conectorMudo;
+    ASSERT_TRUE(conectorMudo.listen(QHostAddress::LocalHost));
+    test::HttpTestServer web;
+    web.enqueue(cashDroOk("\"\""));
+    web.enqueue(cashDroOk("77"));
+    web.enqueue(cashDroOk("\"\""));
+    web.reply(cashDroOk(kEnCurso));
+    for (const char *cajon : { "ficheros", "socket", "cashdro" }) {
+        SCOPED_TRACE(cajon);
+        test::VariablesHijo v = test::variablesConexion(database().settings());
+        v.emplaceBack(QByteArray("KUZ_CAJON"), QByteArray(cajon));
+        v.emplaceBack(QByteArray("KUZ_CAJON_PETICION"), m_peticion.path().toUtf8());
+        v.emplaceBack(QByteArray("KUZ_CAJON_COPIA"), m_copia.path().toUtf8());
+        v.emplaceBack(
+            QByteArray("KUZ_CAJON_PUERTO"), QByteArray::number(conectorMudo.serverPort()));
+        v.emplaceBack(QByteArray("KUZ_CAJON_URL"), web.url().toUtf8());
+        test::ProcesoHijo hijo({ kFiltroHijo, QStringLiteral("--gtest_brief=1") }, v,
+            m_dir.filePath(QString::fromLatin1(cajon)));
+        ASSERT_TRUE(hijo.iniciado());
+        ASSERT_EQ(hijo.esperaAviso(20000), 'g');
+        // The machine has the request.
+        QElapsedTimer reloj;
+        reloj.start();
+        auto pedido = [&] {
+            if (qstrcmp(cajon, "ficheros") == 0)
+                return QFile::exists(QDir(m_copia.path()).filePath(QStringLiteral("C100.azk")));
+            if (qstrcmp(cajon, "socket") == 0) {
+                if (conectorMudo.hasPendingConnections() || conectorMudo.waitForNewConnection(50))
+                    if (QTcpSocket *s = conectorMudo.nextPendingConnection())
+                        s->setParent(&conectorMudo), s->setObjectName(QStringLiteral("hijo"));
+                for (QTcpSocket *s : conectorMudo.findChildren<QTcpSocket *>())
+                    if (s->waitForReadyRead(50) || s->bytesAvailable() > 0)
+                        return s->readAll().startsWith("#C#100#12#1450#");
+                return false;
+            }
+            for (const auto &q : web.requests())
+                if (q.target.contains("operation=askOperation"))
+                    return true;
+            return false;
+        };
+        while (!pedido() && reloj.elapsed() < 10000)
+            QTest::qWait(20);
+        EXPECT_LT(reloj.elapsed(), 10000);
+        hijo.mata();
+        EXPECT_EQ(mesa(), "abiertas 2, cerradas 0, contador 100");
+    }
+    EXPECT_TRUE(QFile::exists(QDir(m_copia.path()).filePath(QStringLiteral("C100.azk"))));
+}
+
+KUZ_INSTANTIATE_DB_TEST(CajonCierre);
+
+} // namespace
