@@ -14,18 +14,20 @@
 // close, a table of its own department the FloorStaged way (paired_floor_staged_median_ms,
 // x_paired_floor_staged): the same ratio over the same minutes, which a shared machine's load
 // moves far less than two runs apart.
-// Measured on the 15-core shared machine at load 4 to 9 (medians per charge, PostgreSQL local
-// with fsync on): SQLite FloorStaged 0.72-0.74 ms, Close 1.14-1.17 ms (checks 0.18; 1.54-1.63 x,
-// paired 1.58-1.60 x), ClosePrinted 2.2-2.5 ms, Floor8 825-828/s, Close8 564-627/s (0.68-0.76);
-// PostgreSQL FloorStaged 1.09 ms, Close 2.28 ms (checks 0.45; 2.09 x, paired 1.95 x), Floor8
-// 1,203/s, Close8 586/s (0.49); every counter 0. The close makes 8 round trips on PostgreSQL, as
-// FloorStaged does: the department with its payment methods and the table's lines before the
-// transaction; in it the begin, the staging with its read-back, the number with the look at
-// Tira, the posting, the stamps with the copy and its deletes, and the commit. Taking the number
-// in the staging's statement made Close 1.6-1.9 x but held the counter through the reading of
-// the lines, and Close8 fell to 0.36-0.39 x Floor8: the number has its own statement. What is
-// left over FloorStaged is reading and writing wider rows, the lock of the lines, the posting,
-// and the checks' work on them.
+// Measured on the 15-core shared machine (medians per charge, PostgreSQL local with fsync on),
+// at load 1 to 3 with a slow disk: SQLite FloorStaged 1.2-1.4 ms, Close 2.5-2.6 ms (checks
+// 0.36; paired 1.79-1.83 x), Floor8 346-422/s, Close8 234-260/s (0.56-0.68); PostgreSQL
+// FloorStaged 4.0-4.6 ms, Close 5.9-6.4 ms (checks 0.85-1.2; paired 1.34-1.41 x), Floor8
+// 306-700/s, Close8 200-390/s (0.38-0.66); at load 13-16 PostgreSQL Close was 1.73 x paired and
+// Close8 0.68-0.76 x Floor8. Every counter 0. The close makes 6 round trips on PostgreSQL
+// where FloorStaged makes 8: the department with its payment methods and the table's lines
+// before the transaction; in it the begin, the staging with its read-back, the number with the
+// look at Tira, and the postings, the stamps with the copy and its deletes sent together with
+// the COMMIT (Db::deferExec). Taking the number in the staging's statement made Close 1.6-1.9 x
+// but held the counter through the reading of the lines, and Close8 fell to 0.36-0.39 x Floor8:
+// the number has its own statement. With eight terminals the counter row is the queue: it stays
+// locked from the number to the commit, where Close runs the stamps' update of the 20 staged
+// rows with the copy (0.9 ms, and 0.3 ms planning it) against Floor's bare copy (0.2 ms).
 
 #include "charging/ChequeoCierre.h"
 #include "charging/DesgloseCobro.h"
