@@ -40,6 +40,7 @@
 #include "platform/printing/RawPrinter.h"
 #include "printing/TrabajoTexto.h"
 #include "support/BenchSitio.h"
+#include "support/CierreEfectivo.h"
 #include "support/DbFixture.h"
 #include "support/ProcesoHijo.h"
 #include "terminal/Globals.h"
@@ -183,20 +184,7 @@ Sitio &sitio(Engine engine)
 
 void parametros()
 {
-    Param.PreFactura = QStringLiteral("0");
-    Param.lActivadoSociedad = QStringLiteral("0");
-    Param.lInviCoste = QStringLiteral("0");
-    Param.lContFraAlb = QStringLiteral("0");
-    Param.lAbreCajon = QStringLiteral("0");
-    Param.lLimiteCredito = QStringLiteral("0");
-    Param.lConsultaSaldoFianza = 0;
-    Param.lPideinfoClienteCobro = 0;
-    Param.lCompruebaCargadoPMS = 0;
-    Param.lActivaTarifasTurno = 0;
-    // No stock files, no per-line postings, no file check: a site of plain cash charges.
-    Param.lAlmacen = QStringLiteral("0");
-    Param.lAgrupaLinea = QStringLiteral("0");
-    Param.lCompruebaCargosFront = QStringLiteral("0");
+    test::parametrosCobroEfectivo();
 }
 
 bool abre(benchmark::State &state, Engine engine)

@@ -3,6 +3,7 @@
 #include "data/cierre/CierreMesa.h"
 #include "data/tira/LineaTira.h"
 #include "platform/db/Db.h"
+#include "support/CierreEfectivo.h"
 #include "support/DbFixture.h"
 #include "support/GanchosCierre.h"
 #include "support/ProcesoHijo.h"
@@ -69,20 +70,7 @@ bool ofrecida(int i, int terminal)
 // in cash.
 EntradaCierre entradaCobro(Db &db, int dpto, const QString &mesa, const QString &idKuz)
 {
-    EntradaCierre e;
-    e.ctx.departamento = dpto;
-    e.ctx.mesa = mesa;
-    e.ctx.camarero = 3;
-    e.ctx.comensales = 2;
-    e.ctx.turno = QStringLiteral("1");
-    e.desglose.filas[0].codigo = QStringLiteral("1");
-    e.desglose.filas[0].abierta = true;
-    charging::LineasMesa lineas(db, dpto, mesa);
-    const auto st = charging::ActualizaDesglose(e.desglose, e.ctx, lineas);
-    EXPECT_TRUE(st.ok()) << st.error().toStdString();
-    e.desglose.filas[0].importe = e.desglose.total;
-    e.idKuz = idKuz;
-    return e;
+    return test::entradaEfectivo(db, dpto, mesa, idKuz);
 }
 
 // A terminal charging a table as a waiter would: a refusal (the lock notice, or a line booked
