@@ -7,11 +7,12 @@
 // The site: 4 departments, 40 open tables of 20 lines in the measured department, a catalogue of
 // 400 products; the sent table's 20 lines name the three kitchen printers in turn.
 // Target: Send within 2 x Floor.
-// Measured on the 8-core shared machine (wall time, medians of 3; PostgreSQL local, fsync off),
-// load average 2 to 3: SQLite Floor 2.5 to 7.8 ms, Send 5.1 to 8.5 ms (1.1 to 2.0 x);
-// PostgreSQL Floor 4.1 to 4.8 ms, Send 7.9 to 8.3 ms (1.7 to 1.9 x). Send's time beyond the
-// floor is the spool route's files (each job a .prn and its .txt rendering, which file creation
-// on this machine makes costly) and the queue's account of each ticket after its paper.
+// Measured on the 15-core shared machine (wall time, medians of 3; PostgreSQL local, fsync on),
+// load average 1 to 3 with a slow disk: SQLite Floor 3.3 to 4.4 ms, Send 3.7 to 7.9 ms before
+// the queue's account stopped waiting for the disk and 3.7 ms after (1.0 x); PostgreSQL Floor
+// 13.5 to 15.4 ms, Send 36.5 ms before, 15.9 ms after (1.1 x). What Send does beyond the floor
+// is the spool route's files (each job a .prn and its .txt rendering) and the queue's account
+// of each ticket after its paper, one short commit per ticket that skips the disk's flush.
 
 #include "platform/db/Db.h"
 #include "platform/printing/RawPrinter.h"

@@ -37,8 +37,7 @@ protected:
         Param.lMulbre = QStringLiteral("0");
         enciende({ kCuartoFrio, kImpresoraCocina, kDada });
         Modal::script([this](QDialog &d) {
-            avisos << d.windowTitle() + QStringLiteral(": ")
-                    + static_cast<QMessageBox &>(d).text();
+            avisos << d.windowTitle() + QStringLiteral(": ") + static_cast<QMessageBox &>(d).text();
             d.reject();
         });
     }
@@ -61,7 +60,7 @@ protected:
     QString carpetaDe(const QString &impresora) const
     {
         return ronda
-            + (impresora == kCuartoFrio            ? QStringLiteral("cf")
+            + (impresora == kCuartoFrio             ? QStringLiteral("cf")
                     : impresora == kImpresoraCocina ? QStringLiteral("ic")
                                                     : QStringLiteral("dada"));
     }
@@ -108,8 +107,8 @@ TEST_P(Comandas, EachDestinationIsTriedAndAnyRefusalFails)
         { "0", "1", todas, 0, 0, 2, false, true, 0 },
     };
     for (const Caso &c : casos) {
-        SCOPED_TRACE(std::string(c.piraxe) + "/" + c.mulbre + " "
-            + c.encendidas.join(u',').toStdString());
+        SCOPED_TRACE(
+            std::string(c.piraxe) + "/" + c.mulbre + " " + c.encendidas.join(u',').toStdString());
         ronda += u'x';
         sql(QStringLiteral("DELETE FROM ColaComandas;"));
         avisos.clear();
@@ -230,9 +229,10 @@ TEST_P(Comandas, PendingJobsPrintOnceOnRetry)
             std::tuple { "T1", kImpresoraCocina, 3, 2, kComanda },
             std::tuple { "T2", kImpresoraCocina, 1, 0, otra } }) {
         auto r = segunda->exec(
-            QStringLiteral("INSERT INTO ColaComandas (IDKuz, Fichero, Impresora, NombreDoc, Copias, "
-                           "CopiasHechas, Datos, Creado, Intentos) VALUES (?, ?, ?, 'Orbanza', ?, "
-                           "?, ?, ?, 0)"),
+            QStringLiteral(
+                "INSERT INTO ColaComandas (IDKuz, Fichero, Impresora, NombreDoc, Copias, "
+                "CopiasHechas, Datos, Creado, Intentos) VALUES (?, ?, ?, 'Orbanza', ?, "
+                "?, ?, ?, 0)"),
             { QString::fromLatin1(idKuz), carpeta.filePath(QStringLiteral("KUZ0000000A.tmp")),
                 impresora, copias, hechas, datos, ayer });
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
@@ -260,6 +260,15 @@ TEST_P(Comandas, PendingJobsPrintOnceOnRetry)
     EXPECT_EQ(filasEnCola(), 1);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT IDKuz FROM ColaComandas")).value().toString(),
         QStringLiteral("T2"));
+
+    // The account's commits skip the wait for the disk, and only they: the connection keeps the
+    // durability it had for everything else.
+    const QString durabilidad = GetParam() == platform::Engine::SQLite
+        ? QStringLiteral("PRAGMA synchronous")
+        : QStringLiteral("SELECT current_setting('synchronous_commit')");
+    const QString esperada
+        = GetParam() == platform::Engine::SQLite ? QStringLiteral("2") : QStringLiteral("on");
+    EXPECT_EQ(db().scalar(durabilidad).value().toString(), esperada);
 }
 
 KUZ_INSTANTIATE_DB_TEST(Comandas);
