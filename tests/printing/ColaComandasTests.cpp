@@ -240,6 +240,10 @@ TEST_P(Comandas, PendingJobsPrintOnceOnRetry)
     resetProcessState();
     cIDKuz = QStringLiteral("T1");
     enciende({ kImpresoraCocina });
+    const QString durabilidad = GetParam() == platform::Engine::SQLite
+        ? QStringLiteral("PRAGMA synchronous")
+        : QStringLiteral("SELECT current_setting('synchronous_commit')");
+    const QString antes = db().scalar(durabilidad).value().toString();
 
     EXPECT_FALSE(ReintentaComandas());
     EXPECT_EQ(avisos,
@@ -263,12 +267,8 @@ TEST_P(Comandas, PendingJobsPrintOnceOnRetry)
 
     // The account's commits skip the wait for the disk, and only they: the connection keeps the
     // durability it had for everything else.
-    const QString durabilidad = GetParam() == platform::Engine::SQLite
-        ? QStringLiteral("PRAGMA synchronous")
-        : QStringLiteral("SELECT current_setting('synchronous_commit')");
-    const QString esperada
-        = GetParam() == platform::Engine::SQLite ? QStringLiteral("2") : QStringLiteral("on");
-    EXPECT_EQ(db().scalar(durabilidad).value().toString(), esperada);
+    EXPECT_FALSE(antes.isEmpty());
+    EXPECT_EQ(db().scalar(durabilidad).value().toString(), antes);
 }
 
 KUZ_INSTANTIATE_DB_TEST(Comandas);
