@@ -109,23 +109,8 @@ bool llena(Db &db)
     for (int d = DFloor; d <= DPar; ++d)
         if (!test::insertaMesasCobro(db, d, mesasDe(d), kHoy))
             return false;
-    // The day so far: a busy lunch already closed in another department, so that Tira is the
-    // size a site's is when the evening's tables are charged.
-    for (int ticket = 1; ticket <= 400; ticket += 20) {
-        Transaction t(db);
-        test::InsercionLote hecho(db,
-            QStringLiteral("INSERT INTO Tira (Departamento, Mesa, Secuencia, Categoria, Codigo, "
-                           "N_Tiquet, Unidades, Importe, Fecha, Hora, Edo) VALUES "),
-            11);
-        bool ok = t.active();
-        for (int n = ticket; n < ticket + 20 && ok; ++n)
-            for (int s = 1; s <= kLineas && ok; ++s)
-                ok = hecho.fila(
-                    { 99, mesa(n), s, 1, s, n, 1, Importe::fromUnits(15000 + s * 1000).toVariant(),
-                        kHoy, QTime(13, 0).addSecs(n * 5), QStringLiteral("Cobrado") });
-        if (!(ok && hecho.vacia() && t.commit().ok()))
-            return false;
-    }
+    if (!test::insertaDiaCerrado(db, 99, 400, kHoy))
+        return false;
     if (db.engine() == Engine::PostgreSQL)
         return db.exec(QStringLiteral("ANALYZE")).ok();
     return true;

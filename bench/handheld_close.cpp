@@ -41,7 +41,8 @@ constexpr int kPar = 2; // the FloorStaged tables
 const QDate kHoy(2024, 11, 4);
 
 // Both departments with VAT included at 10 %, a posted cash method, the ticket printer and its
-// profile; 20 products; 200 tables of 20 lines in each, ten tables to a transaction.
+// profile; 20 products; 200 tables of 20 lines in each, ten tables to a transaction; and the
+// day's lunch already closed in another department, as a site's Tira holds it.
 bool llena(Db &db)
 {
     {
@@ -73,6 +74,8 @@ bool llena(Db &db)
     for (int d : { kHandheld, kPar })
         if (!test::insertaMesasCobro(db, d, kMesas, kHoy))
             return false;
+    if (!test::insertaDiaCerrado(db, 99, 400, kHoy))
+        return false;
     if (db.engine() == Engine::PostgreSQL)
         return db.exec(QStringLiteral("ANALYZE")).ok();
     return true;

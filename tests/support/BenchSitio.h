@@ -157,6 +157,29 @@ inline bool insertaMesasCobro(platform::Db &db, int dpto, int mesas, QDate dia)
     return true;
 }
 
+// The day so far: a busy lunch already closed in department `dpto` (`tickets` tickets of 20
+// lines from number 1), so that Tira is the size a site's is when the evening's tables are
+// charged and the planner's statistics say so.
+inline bool insertaDiaCerrado(platform::Db &db, int dpto, int tickets, QDate dia)
+{
+    for (int ticket = 1; ticket <= tickets; ticket += 20) {
+        platform::Transaction t(db);
+        InsercionLote hecho(db,
+            QStringLiteral("INSERT INTO Tira (Departamento, Mesa, Secuencia, Categoria, Codigo, "
+                           "N_Tiquet, Unidades, Importe, Fecha, Hora, Edo) VALUES "),
+            11);
+        bool ok = t.active();
+        for (int n = ticket; n < ticket + 20 && n <= tickets && ok; ++n)
+            for (int s = 1; s <= 20 && ok; ++s)
+                ok = hecho.fila({ dpto, QString::number(n), s, 1, s, n, 1,
+                    platform::Importe::fromUnits(15000 + s * 1000).toVariant(), dia,
+                    QTime(13, 0).addSecs(n * 5), QStringLiteral("Cobrado") });
+        if (!(ok && hecho.vacia() && t.commit().ok()))
+            return false;
+    }
+    return true;
+}
+
 // The charge the database cannot go below, through a staging table as a close uses one: the
 // counter, the staged copy stamped with the number and 'Cobrado', the copy into Tira and the
 // delete of the lines copied, in one transaction ("FloorStaged").
