@@ -14,7 +14,6 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace kuz::platform {
@@ -257,72 +256,6 @@ QByteArray numberedPlaceholders(const QString &sql)
         out += c;
     }
     return out.toUtf8();
-}
-
-// A statement's values as the client library takes them: texts the server reads by the
-// statement's own parameter types, as the driver's EXECUTE of literals does; bytes as bytes.
-struct WireValues
-{
-    std::vector<QByteArray> data;
-    std::vector<const char *> values;
-    std::vector<int> lengths;
-    std::vector<int> formats;
-};
-
-// False for a value only the driver's own binding sends (a non-finite number, an unusual type).
-bool toWire(const QVariantList &params, WireValues *out)
-{
-    const size_t n = size_t(params.size());
-    if (out) {
-        out->data.assign(n, QByteArray());
-        out->values.assign(n, nullptr);
-        out->lengths.assign(n, 0);
-        out->formats.assign(n, 0);
-    }
-    for (size_t i = 0; i < n; ++i) {
-        const QVariant v = bindable(params[qsizetype(i)]);
-        if (!v.isValid() || v.isNull())
-            continue;
-        QByteArray text;
-        bool bytes = false;
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-            text = QByteArray::number(v.toLongLong());
-            break;
-        case QMetaType::ULong:
-        case QMetaType::ULongLong:
-            text = QByteArray::number(v.toULongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float: {
-            const double d = v.toDouble();
-            if (!std::isfinite(d))
-                return false;
-            text = QString::number(d, 'g', QLocale::FloatingPointShortest).toLatin1();
-        } break;
-        case QMetaType::QString:
-            text = v.toString().toUtf8();
-            break;
-        case QMetaType::QByteArray:
-            text = v.toByteArray();
-            bytes = true;
-            break;
-        default:
-            return false;
-        }
-        if (out) {
-            out->data[i] = text;
-            out->values[i] = out->data[i].constData();
-            out->lengths[i] = int(out->data[i].size());
-            out->formats[i] = bytes ? 1 : 0;
-        }
-    }
-    return true;
 }
 
 PGconn *clientConnection(const QSqlDatabase &db)
@@ -724,12 +657,68 @@ Result<int> Db::exec(const QString &sql, const QVariantList &params)
     return affected;
 }
 
+// A statement's values as the client library takes them: texts the server reads by the
+// statement's own parameter types, as the driver's EXECUTE of literals does; bytes as bytes.
+// Nothing for a value only the driver's own binding sends (a non-finite number, an unusual type).
+std::optional<Db::WireValues> Db::toWire(const QVariantList &params)
+{
+    const size_t n = size_t(params.size());
+    WireValues out;
+    out.data.assign(n, QByteArray());
+    out.nulls.assign(n, true);
+    out.formats.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const QVariant v = bindable(params[qsizetype(i)]);
+        if (!v.isValid() || v.isNull())
+            continue;
+        QByteArray text;
+        bool bytes = false;
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+            text = QByteArray::number(v.toLongLong());
+            break;
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            text = QByteArray::number(v.toULongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            const double d = v.toDouble();
+            if (!std::isfinite(d))
+                return std::nullopt;
+            text = QString::number(d, 'g', QLocale::FloatingPointShortest).toLatin1();
+        } break;
+        case QMetaType::QString:
+            text = v.toString().toUtf8();
+            break;
+        case QMetaType::QByteArray:
+            text = v.toByteArray();
+            bytes = true;
+            break;
+        default:
+            return std::nullopt;
+        }
+        out.data[i] = text;
+        out.nulls[i] = false;
+        out.formats[i] = bytes ? 1 : 0;
+    }
+    return out;
+}
+
 Status Db::deferExec(const QString &sql, const QVariantList &params)
 {
     const bool failedLevel = std::any_of(
         m_failedLevels.begin(), m_failedLevels.end(), [](const auto &f) { return f.has_value(); });
-    if (m_settings.engine != Engine::PostgreSQL || !inTransaction() || failedLevel || isUtility(sql)
-        || !toWire(params, nullptr)) {
+    std::optional<WireValues> wire;
+    if (m_settings.engine == Engine::PostgreSQL && inTransaction() && !failedLevel
+        && !isUtility(sql))
+        wire = toWire(params);
+    if (!wire) {
         auto r = exec(sql, params);
         return r.ok() ? Status() : Status::failureOf(r);
     }
@@ -737,7 +726,7 @@ Status Db::deferExec(const QString &sql, const QVariantList &params)
         usable(sql);
         return Status::failure(failureText(), m_lastError.code);
     }
-    m_deferred.push_back({ sql, params });
+    m_deferred.push_back({ sql, params, std::move(*wire) });
     return {};
 }
 
@@ -779,7 +768,6 @@ bool Db::sendDeferred(const QString &tail, bool *tailDone)
         QByteArray prepared; // a statement made here, recorded once the server made it
     };
     std::vector<Sent> sent;
-    std::vector<WireValues> wire(writes.size());
     QHash<QString, QByteArray> madeHere;
     bool sending = PQenterPipelineMode(conn) == 1;
     for (size_t i = 0; sending && i < writes.size(); ++i) {
@@ -793,10 +781,17 @@ bool Db::sendDeferred(const QString &tail, bool *tailDone)
             sent.push_back({ int(i), name });
             madeHere.insert(w.sql, name);
         }
-        toWire(w.params, &wire[i]);
+        const size_t n = w.wire.data.size();
+        std::vector<const char *> values(n, nullptr);
+        std::vector<int> lengths(n, 0);
+        for (size_t k = 0; k < n; ++k)
+            if (!w.wire.nulls[k]) {
+                values[k] = w.wire.data[k].constData();
+                lengths[k] = int(w.wire.data[k].size());
+            }
         sending = sending
-            && PQsendQueryPrepared(conn, name.constData(), int(wire[i].values.size()),
-                   wire[i].values.data(), wire[i].lengths.data(), wire[i].formats.data(), 0)
+            && PQsendQueryPrepared(conn, name.constData(), int(n), values.data(), lengths.data(),
+                   w.wire.formats.data(), 0)
                 == 1;
         sent.push_back({ int(i), {} });
     }

@@ -57,7 +57,6 @@ struct DbError
     static QString userText(DbErrorKind kind);
 };
 
-// A result set fetched whole (the client-side cursor of the original).
 // The current row of a read that builds no record (Db::visit): its values by position, date-times
 // at the wall clock as in every other read.
 class RowView
@@ -76,6 +75,7 @@ private:
     const std::vector<int> &m_dateTimes;
 };
 
+// A result set fetched whole (the client-side cursor of the original).
 class Rows
 {
 public:
@@ -131,14 +131,14 @@ public:
     // roll-back drops the writes still waiting (of the savepoint rolled back to). Anywhere else,
     // and with a value the connection cannot send that way, it runs at once.
     Status deferExec(const QString &sql, const QVariantList &params = {});
-    // Hands the rows to `row` one at a time without keeping them (listings over months);
-    // `row` returns false to stop early. A statement run on this connection from `row` is
-    // refused (the PostgreSQL driver would drop the rest of the rows).
     // A prepared read whose rows go to `row` by position, without a record for each: for reads
     // of many rows on the hot paths. As with forEach, `row` runs no statement on this
     // connection, and returns false to stop early.
     Status visit(const QString &sql, const QVariantList &params,
         const std::function<bool(const RowView &)> &row);
+    // Hands the rows to `row` one at a time without keeping them (listings over months);
+    // `row` returns false to stop early. A statement run on this connection from `row` is
+    // refused (the PostgreSQL driver would drop the rest of the rows).
     Status forEach(const QString &sql, const QVariantList &params,
         const std::function<bool(const QSqlRecord &)> &row);
 
@@ -194,10 +194,19 @@ private:
     // goes with them, and `tailDone` tells whether it was reached and succeeded.
     bool sendDeferred(const QString &tail = {}, bool *tailDone = nullptr);
     bool sendDeferredOneByOne(const QString &tail, bool *tailDone);
+    // A write's values as the client library sends them, made once when it is deferred.
+    struct WireValues
+    {
+        std::vector<QByteArray> data;
+        std::vector<bool> nulls;
+        std::vector<int> formats;
+    };
+    static std::optional<WireValues> toWire(const QVariantList &params);
     struct DeferredWrite
     {
         QString sql;
-        QVariantList params;
+        QVariantList params; // for the driver, when the connection cannot take them together
+        WireValues wire;
     };
     std::vector<DeferredWrite> m_deferred;
     // The server's names of the statements sent by deferExec, per SQL text (this session's).
