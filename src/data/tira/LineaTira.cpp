@@ -470,9 +470,10 @@ Result<int> secuenciaReserva(Db &db, int departamento, const QString &mesa)
 namespace {
 
 // `esperadas`: the caller needs no counts back, only that the copy and the delete take exactly
-// that many lines. On PostgreSQL the statement then waits for the commit (Db::deferExec) and
-// fails itself, dividing by zero, on any other number.
-Result<LineasCopiadas> copiaATira(Db &db, int departamento, const QString &mesa, ListaCopia lista,
+// that many lines. On PostgreSQL the statement then waits for the commit (Db::deferExec), fails
+// itself, dividing by zero, on any other number, and no counts come back (nullopt).
+using Copiadas = Result<std::optional<LineasCopiadas>>;
+Copiadas copiaATira(Db &db, int departamento, const QString &mesa, ListaCopia lista,
     const SelloStaged *sello, std::optional<int> esperadas)
 {
     const QString columnas = columnasCopia(lista).join(QStringLiteral(", "));
@@ -520,35 +521,36 @@ Result<LineasCopiadas> copiaATira(Db &db, int departamento, const QString &mesa,
             valores << *esperadas << *esperadas;
             const Status st = db.deferExec(sql, valores);
             if (!st.ok())
-                return falloLimpio<Result<LineasCopiadas>>(st);
-            return LineasCopiadas { *esperadas, *esperadas };
+                return falloLimpio<Copiadas>(st);
+            return std::optional<LineasCopiadas>();
         }
         sql += QStringLiteral("SELECT (SELECT COUNT(*) FROM copia), (SELECT COUNT(*) FROM lineas)");
         auto r = db.first(sql, valores);
         if (!r.ok())
-            return falloLimpio<Result<LineasCopiadas>>(r);
+            return falloLimpio<Copiadas>(r);
         if (!r.value())
-            return LineasCopiadas {};
-        return LineasCopiadas { r.value()->value(0).toInt(), r.value()->value(1).toInt() };
+            return std::optional(LineasCopiadas {});
+        return std::optional(
+            LineasCopiadas { r.value()->value(0).toInt(), r.value()->value(1).toInt() });
     }
     if (sellado) {
         auto escrito = db.exec(estampa, valoresSello);
         if (!escrito.ok())
-            return falloLimpio<Result<LineasCopiadas>>(escrito);
+            return falloLimpio<Copiadas>(escrito);
     }
     const QString copia = QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraTemp "
                                          "WHERE Departamento = ? AND Mesa = ?")
                               .arg(columnas);
     auto copiadas = db.exec(copia, { departamento, mesa });
     if (!copiadas.ok())
-        return falloLimpio<Result<LineasCopiadas>>(copiadas);
+        return falloLimpio<Copiadas>(copiadas);
     auto borrados = db.exec(platos, { departamento, mesa, departamento, mesa });
     if (!borrados.ok())
-        return falloLimpio<Result<LineasCopiadas>>(borrados);
+        return falloLimpio<Copiadas>(borrados);
     auto lineas = db.exec(delMesa, { departamento, mesa });
     if (!lineas.ok())
-        return falloLimpio<Result<LineasCopiadas>>(lineas);
-    return LineasCopiadas { *copiadas, *lineas };
+        return falloLimpio<Copiadas>(lineas);
+    return std::optional(LineasCopiadas { *copiadas, *lineas });
 }
 
 } // namespace
@@ -556,7 +558,10 @@ Result<LineasCopiadas> copiaATira(Db &db, int departamento, const QString &mesa,
 Result<LineasCopiadas> CopiaLineasATira(
     Db &db, int departamento, const QString &mesa, ListaCopia lista, const SelloStaged *sello)
 {
-    return copiaATira(db, departamento, mesa, lista, sello, std::nullopt);
+    auto r = copiaATira(db, departamento, mesa, lista, sello, std::nullopt);
+    if (!r.ok())
+        return Result<LineasCopiadas>::failureOf(r);
+    return r->value_or(LineasCopiadas {});
 }
 
 Status CopiaLineasATiraAlConfirmar(Db &db, int departamento, const QString &mesa, ListaCopia lista,
@@ -565,13 +570,14 @@ Status CopiaLineasATiraAlConfirmar(Db &db, int departamento, const QString &mesa
     auto r = copiaATira(db, departamento, mesa, lista, sello, esperadas);
     if (!r.ok())
         return Status::failureOf(r);
-    if (r->copiadas != esperadas || r->borradas != esperadas)
+    const std::optional<LineasCopiadas> &c = *r;
+    if (c && (c->copiadas != esperadas || c->borradas != esperadas))
         return Status::failure(QStringLiteral("La mesa %1 ha cambiado durante el cobro: %2 líneas "
                                               "preparadas, %3 copiadas y %4 borradas")
                                    .arg(mesa)
                                    .arg(esperadas)
-                                   .arg(r->copiadas)
-                                   .arg(r->borradas));
+                                   .arg(c->copiadas)
+                                   .arg(c->borradas));
     return {};
 }
 
