@@ -7,7 +7,7 @@
 // QR URL (TicketBAI), drawn from the printed document's stored text.
 namespace kuz::fiscal {
 
-// Error correction: L for TicketBAI, M for Verifactu (the agency's QR specification).
+// Error correction: L for TicketBAI, M for Verifactu (as each tax agency asks).
 enum class NivelQr { L, M };
 
 // The text's QR symbol, 5 pixels per module and a quiet zone of 3 modules, black on white; a
