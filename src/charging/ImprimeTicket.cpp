@@ -5,6 +5,7 @@
 #include "app/dialogs/frmPrintOption.h"
 #include "charging/CobroPreticketAntiguo.h"
 #include "data/lookups/Departamentos.h"
+#include "data/tira/LineaTira.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Modal.h"
@@ -258,6 +259,9 @@ Status ImprimeTicketMinimo(const LlamadaMaqueta &l)
     Db &db = ConexionBD();
     // A table layout prints the table as the close staged it; a ticket layout the document the
     // close wrote.
+    if (l.deMesa)
+        if (const Status st = data::AplicaSellosStaged(db); !st.ok())
+            return st;
     const QString tabla = l.deMesa ? QStringLiteral("TiraTemp") : QStringLiteral("Tira");
     const QString condicion = l.deMesa ? QStringLiteral("t.Mesa = ?")
         : c.numTicket != 0             ? QStringLiteral("t.N_Tiquet = ?")

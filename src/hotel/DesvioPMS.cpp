@@ -22,7 +22,8 @@ QString textoONada(const QVariant &v)
 
 Result<bool> comprueba(int idDepartamento, int idCodFormaPago, Prueba prueba)
 {
-    auto r = ConexionBD().first(
+    // Answered from the department's payment methods when a close has read them already.
+    auto r = data::lectura::fila(
         QStringLiteral("SELECT DesvioPMSSQL, DesvioServerPMS, DesvioRuta, CodHotelDesvioPMS, "
                        "cRutaInput, cRutaOutput, cRutaPara FROM Formas_Pago "
                        "WHERE IdDepartamento = ? AND IdCodFormaPago = ? LIMIT 1"),

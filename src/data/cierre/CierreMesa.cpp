@@ -394,9 +394,9 @@ std::optional<Fin> sella(CierreEnCurso &c, const EntradaCierre &e, Sello &sello,
     return std::nullopt;
 }
 
-// The stamps, then into Tira with the columns of `lista`, then exactly the lines copied leave
-// the open table; a line that could not be deleted (another terminal took it) fails the close
-// rather than be closed twice. On PostgreSQL all of it goes to the server with the commit.
+// Into Tira with the columns of `lista` and the stamps, then exactly the lines copied leave the
+// open table; a line that could not be deleted (another terminal took it) fails the close rather
+// than be closed twice. On PostgreSQL all of it goes to the server with the commit.
 std::optional<Fin> copia(CierreEnCurso &c, int staged, const Sello &sello, ListaCopia lista)
 {
     const SelloStaged estampa { sello.columnas, sello.valores };
@@ -468,6 +468,7 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
     };
 
     std::optional<Fin> fin;
+    Sello sello;
     {
         platform::Transaction t(db);
         if (!t.active())
@@ -487,7 +488,6 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
                                         : charging::ColumnasCobroTemporal(c.desglose, c.ctx);
             if (!pagos.ok())
                 return falloDb(db, pagos);
-            Sello sello;
             if (auto f = numera(c, e, *staged, *pagos, sello))
                 return f;
             const GanchosCierre &g = e.ganchos;
@@ -524,6 +524,10 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
     }
     if (fin)
         return termina(*fin);
+    // The staged rows take the stamps only when the print reads them, long after the counter
+    // is free; most prints read Tira.
+    DejaSelloStaged(
+        db, c.ctx.departamento, c.ctx.mesa, SelloStaged { sello.columnas, sello.valores });
     out.tipo = ResultadoCierre::Cerrado;
     out.estado = c.estado;
     out.ofertaBono = c.ofertaBono;

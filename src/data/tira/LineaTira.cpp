@@ -6,10 +6,14 @@
 #include "terminal/Globals.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSqlRecord>
 #include <QThread>
+
+#include <algorithm>
+#include <optional>
 
 namespace kuz::data {
 
@@ -30,11 +34,61 @@ Status creaStaging(Db &db)
             "CREATE TEMP TABLE IF NOT EXISTS TiraTemp AS SELECT * FROM TiraAbierta WHERE 1 = 0"));
 }
 
+// The stamps a close left for its staged rows, by connection: written when the staged rows are
+// next read, so that a close whose print does not read them never waits for them.
+struct SelloPendiente
+{
+    int departamento = 0;
+    QString mesa;
+    SelloStaged sello;
+};
+
+QMutex &mutexPendientes()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<const Db *, SelloPendiente> &pendientes()
+{
+    static QHash<const Db *, SelloPendiente> p;
+    return p;
+}
+
+void olvidaSello(const Db &db)
+{
+    QMutexLocker bloqueo(&mutexPendientes());
+    pendientes().remove(&db);
+}
+
 } // namespace
+
+void DejaSelloStaged(Db &db, int departamento, const QString &mesa, const SelloStaged &sello)
+{
+    QMutexLocker bloqueo(&mutexPendientes());
+    pendientes().insert(&db, SelloPendiente { departamento, mesa, sello });
+}
+
+Status AplicaSellosStaged(Db &db)
+{
+    std::optional<SelloPendiente> p;
+    {
+        QMutexLocker bloqueo(&mutexPendientes());
+        if (auto it = pendientes().find(&db); it != pendientes().end()) {
+            p = std::move(it.value());
+            pendientes().erase(it);
+        }
+    }
+    if (!p)
+        return {};
+    return EstampaStaged(db, p->departamento, p->mesa, p->sello);
+}
 
 Status stageTableLeyendo(Db &db, int departamento, const QString &mesa, const QString &lectura,
     const QVariantList &valores, const std::function<bool(const platform::RowView &)> &fila)
 {
+    // The rows the stamps were for go now.
+    olvidaSello(db);
     if (const Status st = creaStaging(db); !st.ok())
         return st;
     // Inside a close on PostgreSQL the lines are locked as they are copied: no other terminal
@@ -76,6 +130,7 @@ Status stageTable(Db &db, int departamento, const QString &mesa)
 
 Status vaciaStaging(Db &db)
 {
+    olvidaSello(db);
     if (const Status st = creaStaging(db); !st.ok())
         return st;
     auto vacia = db.exec(QStringLiteral("DELETE FROM TiraTemp"));
@@ -469,24 +524,64 @@ Result<int> secuenciaReserva(Db &db, int departamento, const QString &mesa)
 
 namespace {
 
+QString sinComillas(const QString &columna)
+{
+    return columna.startsWith(u'"') ? columna.mid(1, columna.size() - 2) : columna;
+}
+
+// The copy's select list: each column of `lista` as the staged rows hold it, or the stamp's
+// value bound in its place. A stamp column that the staged rows lack is refused, whether or not
+// this list copies it.
+Result<QString> listaSellada(ListaCopia lista, const SelloStaged *sello, QVariantList &valores)
+{
+    const QStringList &columnas = columnasCopia(lista);
+    if (!sello || sello->columnas.isEmpty())
+        return columnas.join(QStringLiteral(", "));
+    Q_ASSERT(sello->columnas.size() == sello->valores.size());
+    const QStringList &todas = columnasCopia(ListaCopia::Completa);
+    for (const QString &c : sello->columnas)
+        if (std::none_of(todas.begin(), todas.end(), [&](const QString &t) {
+                return sinComillas(t).compare(c, Qt::CaseInsensitive) == 0;
+            }))
+            return Result<QString>::failure(
+                QStringLiteral("Las líneas preparadas no tienen la columna %1").arg(c));
+    QStringList salida;
+    salida.reserve(columnas.size());
+    for (const QString &columna : columnas) {
+        const QString nombre = sinComillas(columna);
+        qsizetype i = -1;
+        // A column stamped twice takes the later value, as a second update of it would.
+        for (qsizetype k = 0; k < sello->columnas.size(); ++k)
+            if (sello->columnas[k].compare(nombre, Qt::CaseInsensitive) == 0)
+                i = k;
+        if (i < 0) {
+            salida << columna;
+        } else {
+            // Typed by Tira's column on both engines, as the stamp's update typed it.
+            salida << QStringLiteral("?");
+            valores << sello->valores[i];
+        }
+    }
+    return salida.join(QStringLiteral(", "));
+}
+
 // `esperadas`: the caller needs no counts back, only that the copy and the delete take exactly
 // that many lines. On PostgreSQL the statement then waits for the commit (Db::deferExec), fails
-// itself, dividing by zero, on any other number, and no counts come back (nullopt).
+// itself, dividing by zero, on any other number, and no counts come back (nullopt). The stamps
+// go into Tira as bound values in the copy itself; the staged rows are left as they are.
 using Copiadas = Result<std::optional<LineasCopiadas>>;
 Copiadas copiaATira(Db &db, int departamento, const QString &mesa, ListaCopia lista,
     const SelloStaged *sello, std::optional<int> esperadas)
 {
     const QString columnas = columnasCopia(lista).join(QStringLiteral(", "));
-    const bool sellado = sello && !sello->columnas.isEmpty();
-    Q_ASSERT(!sello || sello->columnas.size() == sello->valores.size());
-    QString estampa;
     QVariantList valoresSello;
-    if (sellado) {
-        estampa = QStringLiteral("UPDATE TiraTemp SET %1 = ? WHERE Departamento = ? AND Mesa = ?")
-                      .arg(sello->columnas.join(QStringLiteral(" = ?, ")));
-        valoresSello = sello->valores;
-        valoresSello << departamento << mesa;
-    }
+    auto seleccion = listaSellada(lista, sello, valoresSello);
+    if (!seleccion.ok())
+        return Copiadas::failureOf(seleccion);
+    valoresSello << departamento << mesa;
+    const QString copia = QStringLiteral("INSERT INTO Tira (%1) SELECT %2 FROM TiraTemp "
+                                         "WHERE Departamento = ? AND Mesa = ?")
+                              .arg(columnas, *seleccion);
     // Only what was staged leaves: a line (or a dish) booked on the table after the staging
     // stays open.
     const QString platos = QStringLiteral(
@@ -497,24 +592,12 @@ Copiadas copiaATira(Db &db, int departamento, const QString &mesa, ListaCopia li
         "DELETE FROM TiraAbierta "
         "WHERE ID IN (SELECT ID FROM TiraTemp WHERE Departamento = ? AND Mesa = ?)");
     if (db.engine() == Engine::PostgreSQL) {
-        // One statement: the parts see the same rows, and the counts come back together. The
-        // stamped rows are copied as the update returns them (the other parts see the staged
-        // rows as they were, which differ in no ID).
-        QVariantList valores = valoresSello;
-        valores << departamento << mesa << departamento << mesa << departamento << mesa;
-        QString sql;
-        if (sellado) {
-            sql = QStringLiteral("WITH sello AS (%1 RETURNING *), platos AS (%2), lineas AS (%3 "
-                                 "RETURNING 1), copia AS (INSERT INTO Tira (%4) SELECT %4 FROM "
-                                 "sello RETURNING 1) ")
-                      .arg(estampa, platos, delMesa, columnas);
-        } else {
-            sql = QStringLiteral("WITH platos AS (%1), lineas AS (%2 RETURNING 1), copia AS "
-                                 "(INSERT INTO Tira (%3) SELECT %3 FROM TiraTemp WHERE "
-                                 "Departamento = ? AND Mesa = ? RETURNING 1) ")
-                      .arg(platos, delMesa, columnas);
-            valores << departamento << mesa;
-        }
+        // One statement: the parts see the same rows, and the counts come back together.
+        QVariantList valores { departamento, mesa, departamento, mesa, departamento, mesa };
+        valores << valoresSello;
+        QString sql = QStringLiteral("WITH platos AS (%1), lineas AS (%2 RETURNING 1), copia AS "
+                                     "(%3 RETURNING 1) ")
+                          .arg(platos, delMesa, copia);
         if (esperadas) {
             sql += QStringLiteral("SELECT 1 / CASE WHEN (SELECT COUNT(*) FROM copia) = ? AND "
                                   "(SELECT COUNT(*) FROM lineas) = ? THEN 1 ELSE 0 END");
@@ -533,15 +616,7 @@ Copiadas copiaATira(Db &db, int departamento, const QString &mesa, ListaCopia li
         return std::optional(
             LineasCopiadas { r.value()->value(0).toInt(), r.value()->value(1).toInt() });
     }
-    if (sellado) {
-        auto escrito = db.exec(estampa, valoresSello);
-        if (!escrito.ok())
-            return falloLimpio<Copiadas>(escrito);
-    }
-    const QString copia = QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraTemp "
-                                         "WHERE Departamento = ? AND Mesa = ?")
-                              .arg(columnas);
-    auto copiadas = db.exec(copia, { departamento, mesa });
+    auto copiadas = db.exec(copia, valoresSello);
     if (!copiadas.ok())
         return falloLimpio<Copiadas>(copiadas);
     auto borrados = db.exec(platos, { departamento, mesa, departamento, mesa });
@@ -555,12 +630,29 @@ Copiadas copiaATira(Db &db, int departamento, const QString &mesa, ListaCopia li
 
 } // namespace
 
+Status EstampaStaged(Db &db, int departamento, const QString &mesa, const SelloStaged &sello)
+{
+    if (sello.columnas.isEmpty())
+        return {};
+    Q_ASSERT(sello.columnas.size() == sello.valores.size());
+    QVariantList valores = sello.valores;
+    valores << departamento << mesa;
+    auto r
+        = db.exec(QStringLiteral("UPDATE TiraTemp SET %1 = ? WHERE Departamento = ? AND Mesa = ?")
+                      .arg(sello.columnas.join(QStringLiteral(" = ?, "))),
+            valores);
+    return r.ok() ? Status() : falloLimpio<Status>(r);
+}
+
 Result<LineasCopiadas> CopiaLineasATira(
     Db &db, int departamento, const QString &mesa, ListaCopia lista, const SelloStaged *sello)
 {
     auto r = copiaATira(db, departamento, mesa, lista, sello, std::nullopt);
     if (!r.ok())
         return Result<LineasCopiadas>::failureOf(r);
+    if (sello)
+        if (const Status st = EstampaStaged(db, departamento, mesa, *sello); !st.ok())
+            return Result<LineasCopiadas>::failureOf(st);
     return r->value_or(LineasCopiadas {});
 }
 

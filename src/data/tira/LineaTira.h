@@ -134,21 +134,33 @@ struct LineasCopiadas
     int copiadas = 0;
     int borradas = 0;
 };
-// Values the close writes on the table's staged rows right before the copy (column names are
-// literals of the program): with the copy in one statement on PostgreSQL, the rows copied being
-// the rows stamped; on SQLite an update just before it.
+// Values the close writes on the table's lines (column names are literals of the program): the
+// copy puts them into Tira in place of the staged values, and the staged rows take them too,
+// for the print after the commit.
 struct SelloStaged
 {
     QStringList columnas;
     QVariantList valores;
 };
+// The stamps on the table's staged rows, at once.
+platform::Status EstampaStaged(
+    platform::Db &db, int departamento, const QString &mesa, const SelloStaged &sello);
+// The same stamps left for the next reader of the staged rows: AplicaSellosStaged writes them
+// first, and the next staging drops them with the rows they were for. One per connection.
+void DejaSelloStaged(
+    platform::Db &db, int departamento, const QString &mesa, const SelloStaged &sello);
+// Every reader or writer of the staged rows after a close calls this first.
+platform::Status AplicaSellosStaged(platform::Db &db);
+// The copy, with the stamps in Tira and on the staged rows.
 platform::Result<LineasCopiadas> CopiaLineasATira(platform::Db &db, int departamento,
     const QString &mesa, ListaCopia lista = ListaCopia::Completa,
     const SelloStaged *sello = nullptr);
 // The same copy for a close that staged `esperadas` lines and commits next: on PostgreSQL it
 // goes to the server with the COMMIT (Db::deferExec), and copying or deleting any other number
 // of lines fails the statement there, so the commit; EsMesaCambiada() then tells that failure
-// from others. Elsewhere it runs at once and fails with the counts.
+// from others. Elsewhere it runs at once and fails with the counts. The stamps reach Tira only;
+// the caller leaves them for the staged rows (DejaSelloStaged) once the commit has freed the
+// counter.
 platform::Status CopiaLineasATiraAlConfirmar(platform::Db &db, int departamento,
     const QString &mesa, ListaCopia lista, const SelloStaged *sello, int esperadas);
 bool EsMesaCambiada(const platform::DbError &error);

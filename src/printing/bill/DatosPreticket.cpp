@@ -1,5 +1,6 @@
 #include "printing/bill/DatosPreticket.h"
 
+#include "data/tira/LineaTira.h"
 #include "data/tira/Numeracion.h"
 
 #include <optional>
@@ -227,6 +228,10 @@ Result<LineasPreticket> LeeLineasPreticket(Db &db, const OrigenPreticket &origen
 Result<NumeroPreticket> NumeraPreticket(
     Db &db, const OrigenPreticket &origen, const Numeracion &numeracion, LineasPreticket &lineas)
 {
+    // The bill reads every line of the staged rows as the close stamped them.
+    if (origen.staging)
+        if (const Status st = data::AplicaSellosStaged(db); !st.ok())
+            return Result<NumeroPreticket>::failureOf(st);
     if (db.inTransaction()) {
         platform::Savepoint sp(db, QStringLiteral("numera_preticket"));
         if (!sp.active())

@@ -245,6 +245,47 @@ TEST_P(CierreMesaTest, StateGoesToTheProcessWideValuesInOneStep)
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraTemp")), 2);
 }
 
+// The staged rows get the stamps when a print of the table reads them, never inside the close:
+// they are written after the counter is free. A staging of the table after the close drops them
+// with the rows they were for.
+TEST_P(CierreMesaTest, TheStagedRowsTakeTheStampsWhenAPrintReadsThem)
+{
+    const auto staged = [&] {
+        auto r = db().query(QStringLiteral("SELECT Edo, N_Tiquet, ChequeRegalo, Imp0Iva FROM "
+                                           "TiraTemp ORDER BY Secuencia"));
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        QStringList out;
+        if (r.ok())
+            for (const QSqlRecord &f : *r)
+                out << QStringLiteral("%1|%2|%3|%4")
+                           .arg(f.value(0).toString())
+                           .arg(f.value(1).toInt())
+                           .arg(f.value(2).toString(),
+                               Importe::fromVariant(f.value(3)).valueOr(Importe()).toString());
+        return out;
+    };
+    linea(1, QStringLiteral("12"), "0,10");
+    linea(1, QStringLiteral("12"), "0,20");
+    EntradaCierre e = entrada(1, QStringLiteral("12"));
+    e.desglose.codigoCheque = QStringLiteral("VALE'1");
+    ASSERT_EQ(CierraMesa(db(), e).tipo, ResultadoCierre::Cerrado);
+    EXPECT_EQ(staged(), QStringList({ "Abierta|0||0,00", "Abierta|0||0,00" }));
+    ASSERT_TRUE(AplicaSellosStaged(db()).ok());
+    const QStringList sellados = { "Cobrado|100|VALE'1|0,30", "Cobrado|100|VALE'1|0,30" };
+    EXPECT_EQ(staged(), sellados);
+    ASSERT_TRUE(AplicaSellosStaged(db()).ok());
+    EXPECT_EQ(staged(), sellados);
+
+    // The same table served again and staged: the stamps of the closed ticket are not for it.
+    linea(1, QStringLiteral("12"), "0,10");
+    ASSERT_EQ(CierraMesa(db(), entrada(1, QStringLiteral("12"))).tipo, ResultadoCierre::Cerrado);
+    linea(1, QStringLiteral("12"), "0,20");
+    ASSERT_TRUE(stageTable(db(), 1, QStringLiteral("12")).ok());
+    ASSERT_TRUE(AplicaSellosStaged(db()).ok());
+    EXPECT_EQ(staged(), QStringList { "Abierta|0||0,00" });
+    EXPECT_EQ(errores(), 0);
+}
+
 TEST_P(CierreMesaTest, TableWithoutLinesOnceLockedTakesNoNumberAndWritesNothing)
 {
     linea(1, QStringLiteral("12"), "0,10");
