@@ -15,19 +15,18 @@
 // x_paired_floor_staged): the same ratio over the same minutes, which a shared machine's load
 // moves far less than two runs apart.
 // Measured on the 15-core shared machine (medians per charge, PostgreSQL local with fsync on),
-// at load 1 to 3 with a slow disk: SQLite FloorStaged 1.2-1.4 ms, Close 2.5-2.6 ms (checks
-// 0.36; paired 1.79-1.83 x), Floor8 346-422/s, Close8 234-260/s (0.56-0.68); PostgreSQL
-// FloorStaged 4.0-4.6 ms, Close 5.9-6.4 ms (checks 0.85-1.2; paired 1.34-1.41 x), Floor8
-// 306-700/s, Close8 200-390/s (0.38-0.66); at load 13-16 PostgreSQL Close was 1.73 x paired and
-// Close8 0.68-0.76 x Floor8. Every counter 0. The close makes 6 round trips on PostgreSQL
-// where FloorStaged makes 8: the department with its payment methods and the table's lines
-// before the transaction; in it the begin, the staging with its read-back, the number with the
-// look at Tira, and the postings, the stamps with the copy and its deletes sent together with
-// the COMMIT (Db::deferExec). Taking the number in the staging's statement made Close 1.6-1.9 x
-// but held the counter through the reading of the lines, and Close8 fell to 0.36-0.39 x Floor8:
-// the number has its own statement. With eight terminals the counter row is the queue: it stays
-// locked from the number to the commit, where Close runs the stamps' update of the 20 staged
-// rows with the copy (0.9 ms, and 0.3 ms planning it) against Floor's bare copy (0.2 ms).
+// at load 12 to 17: SQLite FloorStaged 1.1-1.2 ms, Close 2.0-2.2 ms (paired 1.69-1.77 x),
+// Close8 0.61-0.72 x paired Floor8; PostgreSQL FloorStaged 2.2-3.1 ms, Close 3.8-4.0 ms
+// (paired 1.64-1.67 x), Close8 0.64-1.06 x paired Floor8 (against separate Floor8 runs
+// 0.52-0.75, once 0.37: the disk's fsync time, which sets both, swings several-fold from one
+// minute to the next). Every counter 0. With eight terminals the department's counter row is the
+// queue: it stays locked from the number to the commit. So after the number the close sends only
+// the postings and the copy into Tira, whose select list carries the stamps as bound values,
+// together with the COMMIT (Db::deferExec); the staged rows take the stamps only when a print
+// reads them. When the stamps were an update of the staged rows within the copy, that update
+// and its planning took 1.2 ms inside the lock, and Close8 was 0.38-0.66 x Floor8. Taking the
+// number in the staging's statement made Close faster but held the counter through the reading
+// of the lines, and Close8 fell to 0.36-0.39 x Floor8: the number has its own statement.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/DesgloseCobro.h"
@@ -58,6 +57,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 
 using namespace kuz;
@@ -73,11 +73,13 @@ const QDate kHoy(2024, 11, 4);
 
 // One department per run, so that every run finds its own tables open.
 // DPar: the tables the Close run charges as FloorStaged does, one before each close, so that the
-// two are compared over the same minutes of a shared machine.
-enum Dpto { DFloor = 1, DFloorStaged, DClose, DClosePrinted, DFloor8, DClose8, DPar };
+// two are compared over the same minutes of a shared machine; DPar8 the tables the Close8 run
+// charges as Floor8 does, right before its closes, for the same reason.
+enum Dpto { DFloor = 1, DFloorStaged, DClose, DClosePrinted, DFloor8, DClose8, DPar, DPar8 };
 int mesasDe(int dpto)
 {
-    return dpto == DFloor8 || dpto == DClose8 ? kTerminales * kCargasTerminal : kCargas;
+    return dpto == DFloor8 || dpto == DClose8 || dpto == DPar8 ? kTerminales * kCargasTerminal
+                                                               : kCargas;
 }
 
 QString mesa(int m)
@@ -92,7 +94,7 @@ bool llena(Db &db)
     {
         Transaction t(db);
         bool ok = t.active();
-        for (int d = DFloor; d <= DPar && ok; ++d)
+        for (int d = DFloor; d <= DPar8 && ok; ++d)
             ok = db.exec(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion, "
                                         "IVA, IdCodIVA, Tiquet, Albaran) VALUES (?, ?, 10, 1, "
                                         "1, 1)"),
@@ -106,7 +108,7 @@ bool llena(Db &db)
         if (!(ok && test::insertaProductosCobro(db) && t.commit().ok()))
             return false;
     }
-    for (int d = DFloor; d <= DPar; ++d)
+    for (int d = DFloor; d <= DPar8; ++d)
         if (!test::insertaMesasCobro(db, d, mesasDe(d), kHoy))
             return false;
     if (!test::insertaDiaCerrado(db, 99, 400, kHoy))
@@ -455,7 +457,7 @@ int terminalHija()
         return 1;
     }
     const bool cierra = qgetenv("KUZ_CARGO_PAPEL") == "close";
-    const int dpto = cierra ? DClose8 : DFloor8;
+    const int dpto = qEnvironmentVariableIntValue("KUZ_CARGO_DPTO");
     const int k = qEnvironmentVariableIntValue("KUZ_CARGO_TERMINAL");
     std::vector<std::pair<QString, Cobro>> mesas;
     for (int m = 1 + k; m <= mesasDe(dpto); m += kTerminales) {
@@ -495,36 +497,62 @@ int terminalHija()
     return 0;
 }
 
+// The eight terminals charging the tables of `dpto` at once, each its share; the seconds from the
+// go to the last one's end, or nothing when a terminal failed.
+std::optional<double> pasada(Engine engine, bool cierra, int dpto)
+{
+    QTemporaryDir dir;
+    const QString ya = dir.filePath(QStringLiteral("ya"));
+    std::vector<std::unique_ptr<test::ProcesoHijo>> hijos;
+    for (int k = 0; k < kTerminales; ++k) {
+        test::VariablesHijo v = test::variablesConexion(sitio(engine).ajustes);
+        v.emplaceBack(QByteArray("KUZ_CARGO_PAPEL"), QByteArray(cierra ? "close" : "floor"));
+        v.emplaceBack(QByteArray("KUZ_CARGO_DPTO"), QByteArray::number(dpto));
+        v.emplaceBack(QByteArray("KUZ_CARGO_TERMINAL"), QByteArray(QByteArray::number(k)));
+        v.emplaceBack(QByteArray("KUZ_CARGO_YA"), QByteArray(ya.toUtf8()));
+        hijos.push_back(std::make_unique<test::ProcesoHijo>(QStringList(), v));
+    }
+    bool ok = true;
+    for (auto &h : hijos)
+        ok = ok && h->esperaAviso(120000) == 'r';
+    QElapsedTimer reloj;
+    reloj.start();
+    QFile(ya).open(QIODevice::WriteOnly);
+    for (auto &h : hijos)
+        ok = h->esperaAviso(600000) == 'f' && ok;
+    const double s = reloj.nsecsElapsed() * 1e-9;
+    for (auto &h : hijos)
+        ok = h->espera() == 0 && ok;
+    return ok ? std::optional(s) : std::nullopt;
+}
+
+// Close8 also charges DPar8's tables the Floor8 way right before its closes
+// (paired_floor8_per_second, x_paired_floor8): the disk's speed, which sets both rates, moves
+// far less over those seconds than between two runs.
 void ochoTerminales(benchmark::State &state, Engine engine, bool cierra)
 {
     if (!abre(state, engine))
         return;
     const int dpto = cierra ? DClose8 : DFloor8;
+    std::optional<double> suelo;
     for (auto _ : state) {
-        QTemporaryDir dir;
-        const QString ya = dir.filePath(QStringLiteral("ya"));
-        std::vector<std::unique_ptr<test::ProcesoHijo>> hijos;
-        for (int k = 0; k < kTerminales; ++k) {
-            test::VariablesHijo v = test::variablesConexion(sitio(engine).ajustes);
-            v.emplaceBack(QByteArray("KUZ_CARGO_PAPEL"), QByteArray(cierra ? "close" : "floor"));
-            v.emplaceBack(QByteArray("KUZ_CARGO_TERMINAL"), QByteArray(QByteArray::number(k)));
-            v.emplaceBack(QByteArray("KUZ_CARGO_YA"), QByteArray(ya.toUtf8()));
-            hijos.push_back(std::make_unique<test::ProcesoHijo>(QStringList(), v));
+        if (cierra) {
+            suelo = pasada(engine, false, DPar8);
+            if (!suelo) {
+                state.SkipWithError("a terminal failed (its error output says why)");
+                break;
+            }
         }
-        bool ok = true;
-        for (auto &h : hijos)
-            ok = ok && h->esperaAviso(120000) == 'r';
-        QElapsedTimer reloj;
-        reloj.start();
-        QFile(ya).open(QIODevice::WriteOnly);
-        for (auto &h : hijos)
-            ok = h->esperaAviso(600000) == 'f' && ok;
-        state.SetIterationTime(reloj.nsecsElapsed() * 1e-9);
-        for (auto &h : hijos)
-            ok = h->espera() == 0 && ok;
-        if (!ok) {
+        const auto s = pasada(engine, cierra, dpto);
+        if (!s) {
             state.SkipWithError("a terminal failed (its error output says why)");
             break;
+        }
+        state.SetIterationTime(*s);
+        if (suelo) {
+            const double porSegundo = mesasDe(DPar8) / *suelo;
+            state.counters["paired_floor8_per_second"] = porSegundo;
+            state.counters["x_paired_floor8"] = (mesasDe(dpto) / *s) / porSegundo;
         }
     }
     state.SetItemsProcessed(int64_t(mesasDe(dpto)));
