@@ -9,8 +9,8 @@
 // file (tables of 20 lines, numbers from the counters).
 // Targets: the median within 2 x FloorStaged on each engine and under 20 ms on SQLite.
 // Measured on the 15-core shared machine at load 17 (PostgreSQL local with fsync on): SQLite
-// 2.5-3.3 ms, 1.75-1.88 x paired; PostgreSQL 8.0-8.3 ms, 1.33-1.43 x paired. The close writes no
-// stamps on its staged rows: they wait for a print that reads them, and this one reads Tira.
+// 2.5-3.3 ms, 1.75-1.88 x paired; PostgreSQL 8.0-8.3 ms, 1.33-1.43 x paired (1.90-2.13 x while
+// the close still stamped its staged rows, which now wait for a print that reads them).
 
 #include "charging/ImprimeTicket.h"
 #include "data/cierre/CierreMesaCobro.h"
