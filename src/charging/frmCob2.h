@@ -85,6 +85,8 @@ public:
     void bPago_Click(int i);
     void CalculaCambio();
     void ActualizaDesglose();
+    // The variant for a club discount of the whole food or drink share; no control calls it.
+    void ActualizaDesgloseDto();
 
     // Rooms and invitations of the rows (the room box's change runs the guest lookup and the
     // credit check).

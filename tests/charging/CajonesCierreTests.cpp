@@ -318,6 +318,37 @@ TEST_P(CajonCierre, MoneyTakenIsLoggedForTheReconciliation)
         "INCOMPLETO|100");
 }
 
+// The operator cancels the socket sale, and the connector's reply to the cancel shows the machine
+// kept the ticket's cash: the close still rolls back, and the log row says how much was kept.
+TEST_P(CajonCierre, MoneyKeptAfterTheSocketCancelIsLogged)
+{
+    QTcpServer servidor;
+    ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost));
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, servidor.serverPort());
+    ASSERT_TRUE(socket.waitForConnected(3000) && servidor.waitForNewConnection(3000));
+    QTcpSocket *lado = servidor.nextPendingConnection();
+    ConectorCashlogy conector(&socket);
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { conector.llegada(socket.readAll()); });
+    QByteArray llegado;
+    QObject::connect(lado, &QTcpSocket::readyRead, [&] {
+        llegado += lado->readAll();
+        if (llegado.endsWith("#!#"))
+            lado->write("#0#2000#550#0#");
+    });
+    const auto r = cierra([&] { return std::make_unique<CajonCashlogySocket>(conector); },
+        [&](CajonCobro *c) {
+            if (c)
+                QTimer::singleShot(50, c, [c] { c->cancela(); });
+        });
+    EXPECT_EQ(r.tipo, ResultadoCierre::Fallido);
+    EXPECT_TRUE(llegado.startsWith("#C#100#12#1450#")) << llegado.toStdString();
+    EXPECT_EQ(mesa(), "abiertas 2, cerradas 0, contador 100");
+    EXPECT_EQ(errores().join(u'\n').toStdString(),
+        "Cashlogy|Cashlogy: cobrado 20,00, devuelto 5,50, tique 100, no cerrado. OPERACION "
+        "CANCELADA|100");
+}
+
 // A terminal killed while its machine works: the table stays open whole, the counter as it was,
 // and the Cashlogy request's copy in its folder.
 TEST_P(CajonCierre, KillDuringEachMachinesWaitLeavesTheTableOpen)
