@@ -279,18 +279,37 @@ TEST_P(CajonCierre, ASilentMachineEndsRolledBackAtTheBound)
     }
 }
 
+// The Cashlogy connector on a loopback socket: the terminal's end reads into `conector`, and
+// the test answers on `lado`.
+struct ConectorLocal
+{
+    QTcpServer servidor;
+    QTcpSocket socket;
+    QTcpSocket *lado = nullptr;
+    ConectorCashlogy conector { &socket };
+
+    bool conecta()
+    {
+        if (!servidor.listen(QHostAddress::LocalHost))
+            return false;
+        socket.connectToHost(QHostAddress::LocalHost, servidor.serverPort());
+        if (!socket.waitForConnected(3000) || !servidor.waitForNewConnection(3000))
+            return false;
+        lado = servidor.nextPendingConnection();
+        QObject::connect(
+            &socket, &QTcpSocket::readyRead, [this] { conector.llegada(socket.readAll()); });
+        return lado != nullptr;
+    }
+};
+
 // The machine took money in a close that did not commit: a log row says how much, on which
 // ticket. A close on an incomplete payment logs the same and commits.
 TEST_P(CajonCierre, MoneyTakenIsLoggedForTheReconciliation)
 {
-    QTcpServer servidor;
-    ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost));
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, servidor.serverPort());
-    ASSERT_TRUE(socket.waitForConnected(3000) && servidor.waitForNewConnection(3000));
-    QTcpSocket *lado = servidor.nextPendingConnection();
-    ConectorCashlogy conector(&socket);
-    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { conector.llegada(socket.readAll()); });
+    ConectorLocal local;
+    ASSERT_TRUE(local.conecta());
+    QTcpSocket *lado = local.lado;
+    ConectorCashlogy &conector = local.conector;
     QObject::connect(lado, &QTcpSocket::readyRead, [&] {
         if (lado->readAll().startsWith("#C#100#12#1450#"))
             lado->write("#0#1000#0#0#");
@@ -322,14 +341,10 @@ TEST_P(CajonCierre, MoneyTakenIsLoggedForTheReconciliation)
 // kept the ticket's cash: the close still rolls back, and the log row says how much was kept.
 TEST_P(CajonCierre, MoneyKeptAfterTheSocketCancelIsLogged)
 {
-    QTcpServer servidor;
-    ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost));
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, servidor.serverPort());
-    ASSERT_TRUE(socket.waitForConnected(3000) && servidor.waitForNewConnection(3000));
-    QTcpSocket *lado = servidor.nextPendingConnection();
-    ConectorCashlogy conector(&socket);
-    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { conector.llegada(socket.readAll()); });
+    ConectorLocal local;
+    ASSERT_TRUE(local.conecta());
+    QTcpSocket *lado = local.lado;
+    ConectorCashlogy &conector = local.conector;
     QByteArray llegado;
     QObject::connect(lado, &QTcpSocket::readyRead, [&] {
         llegado += lado->readAll();

@@ -24,6 +24,22 @@ protected:
         ASSERT_TRUE(st.ok()) << st.error().toStdString();
         d.primeraPasada = false;
     }
+
+public:
+    // Each expected row as code and amount ("" for an empty box).
+    static void compruebaFilas(
+        const DesgloseCobro &d, const std::vector<std::pair<const char *, const char *>> &esperado)
+    {
+        for (size_t i = 0; i < esperado.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(d.filas[i].codigo, QString::fromUtf8(esperado[i].first));
+            const char *imp = esperado[i].second;
+            if (*imp)
+                EXPECT_EQ(d.filas[i].importe, eur(imp));
+            else
+                EXPECT_FALSE(d.filas[i].importe.has_value());
+        }
+    }
 };
 
 struct CasoTotal
@@ -217,15 +233,7 @@ TEST_P(TotalesCobro, RowsAreProposedToCoverTheTotal)
         LineasMesa lineas(db(), ctx.departamento, ctx.mesa);
         const Status st = CalculaTotal(d, ctx, lineas);
         ASSERT_TRUE(st.ok()) << st.error().toStdString();
-        for (size_t i = 0; i < c.esperado.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(d.filas[i].codigo, QString::fromUtf8(c.esperado[i].first));
-            const char *imp = c.esperado[i].second;
-            if (*imp)
-                EXPECT_EQ(d.filas[i].importe, eur(imp));
-            else
-                EXPECT_FALSE(d.filas[i].importe.has_value());
-        }
+        compruebaFilas(d, c.esperado);
         for (int i = 0; i < kFilasCobro; ++i)
             EXPECT_EQ(d.filas[size_t(i)].tips, i == c.filaTips) << i;
     }
@@ -428,15 +436,7 @@ TEST_P(TotalesCobro, TheDiscountVariantProposesTheRowsItsOwnWay)
         const Status st = CalculaTotalDto(d, ctx);
         ASSERT_TRUE(st.ok()) << st.error().toStdString();
         EXPECT_EQ(d.total, eur(c.total));
-        for (size_t i = 0; i < c.esperado.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(d.filas[i].codigo, QString::fromUtf8(c.esperado[i].first));
-            const char *imp = c.esperado[i].second;
-            if (*imp)
-                EXPECT_EQ(d.filas[i].importe, eur(imp));
-            else
-                EXPECT_FALSE(d.filas[i].importe.has_value());
-        }
+        compruebaFilas(d, c.esperado);
         for (int i = 0; i < kFilasCobro; ++i) {
             EXPECT_EQ(d.filas[size_t(i)].tips, i == c.filaTips) << i;
             EXPECT_EQ(d.filas[size_t(i)].enteros, i == c.filaEnteros) << i;
