@@ -144,6 +144,8 @@ CajonCashlogySocket::CajonCashlogySocket(ConectorCashlogy &conector)
     : m_conector(conector)
 {
     connect(&m_gira, &QTimer::timeout, this, [this] { avanza(); });
+    m_trasCancelar.setSingleShot(true);
+    connect(&m_trasCancelar, &QTimer::timeout, this, [this] { finCancelado({}); });
     connect(&m_conector, &ConectorCashlogy::respuesta, this, &CajonCashlogySocket::resultado);
 }
 
@@ -180,6 +182,26 @@ void CajonCashlogySocket::resultado(const QString &r)
         return;
     m_gira.stop();
     const auto leido = LeeResultadoCashlogy(r);
+    if (m_cancelado) {
+        // Whatever it reports, the ticket stays open; money kept (or a reply that cannot be
+        // read) is logged by the close.
+        FinCajon f;
+        f.tipo = FinCajon::Cancelado;
+        if (!leido) {
+            f.dineroMovido = true;
+            f.aviso = { QStringLiteral("El cajón Cashlogy ha respondido \"%1\" a la cancelación, "
+                                       "que no se puede leer. Compruebe el cajón.")
+                            .arg(r),
+                kTitulo };
+        } else if ((leido->pagado - leido->cambio).redondea(2) != Importe()) {
+            f.dineroMovido = true;
+            f.pagado = leido->pagado;
+            f.cambio = leido->cambio;
+            f.aviso = { QStringLiteral("OPERACION CANCELADA"), kTitulo };
+        }
+        finCancelado(f);
+        return;
+    }
     FinCajon f;
     if (!leido) {
         f.dineroMovido = true;
@@ -213,17 +235,34 @@ void CajonCashlogySocket::resultado(const QString &r)
 
 void CajonCashlogySocket::cancela()
 {
-    if (QTcpSocket *s = m_conector.socket(); s && s->state() == QAbstractSocket::ConnectedState)
-        s->write("#!#"), s->flush();
+    if (fin() || m_cancelado)
+        return;
     m_gira.stop();
     oculta();
-    FinCajon f;
+    QTcpSocket *s = m_conector.socket();
+    if (!s || s->state() != QAbstractSocket::ConnectedState) {
+        finCancelado({});
+        return;
+    }
+    s->write("#!#");
+    s->flush();
+    m_cancelado = true;
+    m_trasCancelar.start(esperaTrasCancelarMs);
+}
+
+void CajonCashlogySocket::finCancelado(FinCajon f)
+{
+    m_trasCancelar.stop();
     f.tipo = FinCajon::Cancelado;
-    termina(f);
+    termina(std::move(f));
 }
 
 void CajonCashlogySocket::agotado(int segundos)
 {
+    if (m_cancelado) {
+        finCancelado({});
+        return;
+    }
     if (QTcpSocket *s = m_conector.socket(); s && s->state() == QAbstractSocket::ConnectedState)
         s->write("#!#"), s->flush();
     m_gira.stop();

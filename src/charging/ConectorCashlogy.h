@@ -57,7 +57,9 @@ private:
 };
 
 // The sale over the connector: the request, then the result reply judged against the cash
-// amount. The cancel sends "#!#".
+// amount. The cancel sends "#!#" and ends the sale cancelled; the result reply the connector
+// sends for it, awaited a short while, says whether the machine kept money, which the close
+// then logs for the reconciliation.
 class CajonCashlogySocket : public CajonCobro
 {
     Q_OBJECT
@@ -69,12 +71,16 @@ public:
     void agotado(int segundos) override;
 
     int intervaloMs = 100; // the progress bar's turn
+    int esperaTrasCancelarMs = 3000; // how long the cancel waits for the result reply
 
 private:
     void resultado(const QString &r);
+    void finCancelado(FinCajon f);
     ConectorCashlogy &m_conector;
     QTimer m_gira;
+    QTimer m_trasCancelar;
     Importe m_pedido;
+    bool m_cancelado = false;
 };
 
 } // namespace kuz::charging

@@ -4,6 +4,7 @@
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Productos.h"
 #include "data/mesas/ConsultasMesa.h"
+#include "hotel/DesvioPMS.h"
 #include "platform/core/Fraccion.h"
 #include "platform/db/Db.h"
 
@@ -96,6 +97,7 @@ Result<int> tipoFila(const FilaCobro &fila, int departamento)
 void cierra(FilaCobro &f)
 {
     f.importe.reset();
+    f.enteros = false;
     f.descripcion.clear();
     f.abierta = false;
 }
@@ -274,32 +276,18 @@ Status ActualizaDesglose(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLinea
 
     if (d.filas[0].valor().isZero()) {
         d.filas[0].importe = d.total;
+        d.filas[0].enteros = false;
         return {};
     }
     return CalculaTotal(d, ctx, fuente);
 }
 
-Status CalculaTotal(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &fuente)
-{
-    auto iva = leeIva(ctx.departamento);
-    if (!iva.ok())
-        return Status::failureOf(iva);
-    const Iva f = *iva;
-    Q b = q(d.base);
-    const Importe tips = d.tips;
-    const Importe dto = d.dto;
-    Importe u;
-    auto lineas = fuente.lineas();
-    if (!lineas.ok())
-        return Status::failureOf(lineas);
-    if (!lineas->empty()) {
-        const Sumas s = suma(*lineas, f);
-        d.base = s.g;
-        b = q(s.n);
-        u = s.u;
-    }
-    const int r0 = d.actual;
+namespace {
 
+// The base less the invitation rows, walked up to the first row without an amount (whose box
+// is emptied, and closed past row 0).
+Result<Q> sinInvitaciones(DesgloseCobro &d, int departamento, Iva f, Q b)
+{
     for (int i = 0; i < kFilasCobro; ++i) {
         FilaCobro &fila = d.filas[size_t(i)];
         if (fila.valor().isZero()) {
@@ -308,9 +296,9 @@ Status CalculaTotal(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &fu
                 cierraConHuesped(fila);
             break;
         }
-        auto tipo = tipoFila(fila, ctx.departamento);
+        auto tipo = tipoFila(fila, departamento);
         if (!tipo.ok())
-            return Status::failureOf(tipo);
+            return Result<Q>::failureOf(tipo);
         if (*tipo == data::Invitacion) {
             if (f.incluido())
                 b = b - q(fila.valor()) / q(f.f);
@@ -318,26 +306,24 @@ Status CalculaTotal(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &fu
                 b = b - q(redondea(q(fila.valor()) / (q(qint64(1)) + q(f.f))));
         }
     }
+    return b;
+}
 
+// How the rows are proposed: the plain totals, or the food-and-drink variant.
+enum class Variante { Normal, Dto };
+
+// The rows proposed again so that they cover the total; r0 is the row being edited before.
+Status proponeFilas(DesgloseCobro &d, const ContextoVenta &ctx, Variante variante, int r0)
+{
+    const bool dtoVar = variante == Variante::Dto;
+    const Importe tips = d.tips;
+    const Importe dto = d.dto;
     const Importe c = d.dtoClub;
-    const Q uno = q(qint64(1));
-    if (!f.incluido()) {
-        if (dto > Importe()) {
-            const Importe descuento = redondea(q(dto) * q(d.base) / kCien);
-            b = q(redondea(q(d.base) - q(descuento))) + q(u);
-            d.total = redondea((uno + q(f.f)) * (b - q(c)) + q(tips));
-        } else {
-            b = b + q(u);
-            d.total = redondea((uno + q(f.f)) * ((kCien - q(dto)) / kCien) * (b - q(c)) + q(tips));
-        }
-    } else if (!c.isZero() && (d.pctComida > Importe() || d.pctBebida > Importe())) {
-        d.total = redondea(((kCien - q(dto)) / kCien) * (b - q(c)) * q(f.f) + q(tips));
-    }
-
     Importe resto = d.total;
     FilaCobro &cero = d.filas[0];
     if (cero.valor().isZero() || cero.valor() == kTodoElTotal) {
         cero.importe = d.total;
+        cero.enteros = false;
         if (Status st = poneDefecto(cero, ctx.departamento); !st.ok())
             return st;
         for (int i = 1; i < kFilasCobro; ++i)
@@ -380,32 +366,46 @@ Status CalculaTotal(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &fu
         }
     }
 
+    const auto anade = [](FilaCobro &fila, Importe mas, int decimales = 2) {
+        fila.importe = redondea(q(fila.valor()) + q(mas), decimales);
+        fila.enteros = decimales == 0;
+    };
     if (exceso < 0 && !resto.isZero()) {
         if (resto > Importe() && ultima < kFilasCobro - 1) {
             FilaCobro &nueva = d.filas[size_t(ultima + 1)];
             const FilaCobro &previa = d.filas[size_t(ultima)];
             nueva.abierta = true;
-            nueva.importe = redondea(q(nueva.valor()) + q(resto));
-            nueva.descripcion = previa.descripcion;
-            nueva.codigo = previa.codigo;
-            if (resto.redondea() == tips.redondea())
-                nueva.tips = true;
+            anade(nueva, resto);
+            if (!dtoVar) {
+                nueva.descripcion = previa.descripcion;
+                nueva.codigo = previa.codigo;
+                if (resto.redondea() == tips.redondea())
+                    nueva.tips = true;
+            }
+        } else if (dtoVar && resto > Importe()) {
+            // Every row holds an amount: the rest goes into the fifth in the currency's units.
+            FilaCobro &quinta = d.filas[size_t(kFilasCobro - 1)];
+            if (ctx.moneda == QLatin1String("PTA"))
+                anade(quinta, resto, 0);
+            else if (ctx.moneda == QLatin1String("EUR"))
+                anade(quinta, resto);
         } else if (ultima >= 0) {
-            FilaCobro &fila = d.filas[size_t(ultima)];
-            fila.importe = redondea(q(fila.valor()) + q(resto));
+            anade(d.filas[size_t(ultima)], resto);
         }
     } else if (exceso >= 0) {
         int i = exceso;
         FilaCobro &fila = d.filas[size_t(i)];
-        if (dto <= Importe() && c <= Importe()) {
+        if (dto <= Importe() && (dtoVar || c <= Importe())) {
             // The excess shows as a negative amount in the next row; past the fifth row it is
             // written nowhere and the tender check refuses the charge.
-            if (i + 1 < kFilasCobro)
+            if (i + 1 < kFilasCobro) {
                 d.filas[size_t(i + 1)].importe = redondea(q(resto));
-        } else if (!fila.tips) {
-            fila.importe = redondea(q(fila.valor()) + q(resto));
+                d.filas[size_t(i + 1)].enteros = false;
+            }
+        } else if (dtoVar || !fila.tips) {
+            anade(fila, resto);
         }
-        if (fila.valor().isZero())
+        if (dtoVar ? fila.valor() <= Importe() : fila.valor().isZero())
             d.actual = 0;
         else
             ++i;
@@ -422,6 +422,137 @@ Status CalculaTotal(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &fu
     if (!d.filas[size_t(r0)].importe.has_value())
         d.actual = 0;
     return {};
+}
+
+} // namespace
+
+Status CalculaTotal(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &fuente)
+{
+    auto iva = leeIva(ctx.departamento);
+    if (!iva.ok())
+        return Status::failureOf(iva);
+    const Iva f = *iva;
+    Q b = q(d.base);
+    const Importe tips = d.tips;
+    const Importe dto = d.dto;
+    Importe u;
+    auto lineas = fuente.lineas();
+    if (!lineas.ok())
+        return Status::failureOf(lineas);
+    if (!lineas->empty()) {
+        const Sumas s = suma(*lineas, f);
+        d.base = s.g;
+        b = q(s.n);
+        u = s.u;
+    }
+    const int r0 = d.actual;
+    auto sinInv = sinInvitaciones(d, ctx.departamento, f, b);
+    if (!sinInv.ok())
+        return Status::failureOf(sinInv);
+    b = *sinInv;
+
+    const Importe c = d.dtoClub;
+    const Q uno = q(qint64(1));
+    if (!f.incluido()) {
+        if (dto > Importe()) {
+            const Importe descuento = redondea(q(dto) * q(d.base) / kCien);
+            b = q(redondea(q(d.base) - q(descuento))) + q(u);
+            d.total = redondea((uno + q(f.f)) * (b - q(c)) + q(tips));
+        } else {
+            b = b + q(u);
+            d.total = redondea((uno + q(f.f)) * ((kCien - q(dto)) / kCien) * (b - q(c)) + q(tips));
+        }
+    } else if (!c.isZero() && (d.pctComida > Importe() || d.pctBebida > Importe())) {
+        d.total = redondea(((kCien - q(dto)) / kCien) * (b - q(c)) * q(f.f) + q(tips));
+    }
+    return proponeFilas(d, ctx, Variante::Normal, r0);
+}
+
+namespace {
+
+const Importe kParteEntera = Importe::fromUnits(Importe::kEscala);
+
+// lComida or lBebida at exactly 1: the club discount is the whole share.
+bool parteEntera(const DesgloseCobro &d)
+{
+    return d.pctComida == kParteEntera || d.pctBebida == kParteEntera;
+}
+
+} // namespace
+
+Status ActualizaDesgloseDto(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &fuente)
+{
+    auto iva = leeIva(ctx.departamento);
+    if (!iva.ok())
+        return Status::failureOf(iva);
+    const Iva f = *iva;
+    auto lineas = fuente.lineas();
+    if (!lineas.ok())
+        return Status::failureOf(lineas);
+    if (lineas->empty())
+        return {};
+    if (d.primeraPasada) {
+        d.dtoClub = lineas->front().dtoClub;
+        // As booked, from what the base shows, whatever the VAT mode or NoAplicaDto.
+        for (const LineaCobro &l : *lineas)
+            d.base += l.importeLinea();
+    }
+    const Importe tips = d.tips;
+    const Importe dto = d.dto;
+
+    if (parteEntera(d)) {
+        auto parte = d.pctComida == kParteEntera ? BaseComidaMesa(d, ctx, fuente)
+                                                 : BaseBebidaMesa(d, ctx, fuente);
+        if (!parte.ok())
+            return Status::failureOf(parte);
+        d.dtoClub = *parte;
+    }
+    const Importe c = d.dtoClub;
+
+    Q a;
+    if (dto <= Importe()) {
+        a = (q(d.base) - q(c)) * (kCien - q(dto)) / kCien;
+    } else {
+        d.base = redondea(f.incluido() ? q(d.base) / q(f.f) : q(d.base));
+        const bool porParte = !d.pctComida.isZero() || !d.pctBebida.isZero();
+        const Importe x = porParte ? c : redondea(q(dto) * q(d.base) / kCien);
+        a = q(redondea(q(d.base) - q(x)));
+    }
+
+    Q t;
+    if (!f.incluido())
+        t = f.f == 0 ? a : q(redondea(a * (q(qint64(1)) + q(f.f))));
+    else
+        t = dto > Importe() ? q(redondea(a * q(f.f))) : a;
+    d.total = redondea(t + q(tips));
+
+    FilaCobro &cero = d.filas[0];
+    if (!cero.valor().isZero())
+        return CalculaTotalDto(d, ctx);
+    cero.importe = d.total;
+    cero.enteros = false;
+    if (Status st = poneDefecto(cero, ctx.departamento); !st.ok())
+        return st;
+    bool ok = false;
+    const int codigo = cero.codigo.toInt(&ok);
+    hotel::TomaDesvioFormaPago(ctx.departamento, ok ? codigo : 0);
+    return {};
+}
+
+Status CalculaTotalDto(DesgloseCobro &d, const ContextoVenta &ctx)
+{
+    auto iva = leeIva(ctx.departamento);
+    if (!iva.ok())
+        return Status::failureOf(iva);
+    const Iva f = *iva;
+    const int r0 = d.actual;
+    auto b = sinInvitaciones(d, ctx.departamento, f, q(d.base));
+    if (!b.ok())
+        return Status::failureOf(b);
+    const Q p = parteEntera(d) ? q(qint64(1)) : (kCien - q(d.dto)) / kCien;
+    const Q neto = p * (*b - q(d.dtoClub));
+    d.total = redondea((f.incluido() ? neto * q(f.f) : (q(qint64(1)) + q(f.f)) * neto) + q(d.tips));
+    return proponeFilas(d, ctx, Variante::Dto, r0);
 }
 
 Status RecalculaTotalesCobro(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &fuente)

@@ -37,6 +37,8 @@ struct FilaCobro
     QString nombre; // guest text of the room, or the invited person
     bool tips = false; // this row carries the tips
     bool abierta = false; // the row is in use (enabled); a closed row is grey
+    // The amount is in whole units, shown with thousands grouping ("#,0") rather than "0.00".
+    bool enteros = false;
 
     Importe valor() const { return importe.value_or(Importe()); }
     bool tieneMetodo() const { return !codigo.isEmpty(); }
@@ -83,6 +85,7 @@ struct ContextoVenta
     QString turno;
     Importe totalVenta; // the sales screen's total
     bool servicioHestrava = false; // lFormatoImpHestrava: tips shown as a service charge
+    QString moneda; // cMonedaDpto: "PTA" or "EUR"
     bool produccion = false; // the production toggle (SSDptoProduc) is down
 };
 
@@ -138,6 +141,16 @@ private:
 Status ActualizaDesglose(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas);
 // The total with the invitation rows taken off, and the rows proposed so they cover it.
 Status CalculaTotal(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas);
+// The variant for a club discount that covers the whole food share (lComida 1) or the whole
+// drink share (lBebida 1): the base is summed as booked only on the first pass and the total is
+// formed from it without walking the lines again. Row 0 with no amount takes the total and the
+// department's default method, whose hotel diversion is then set as a payment key sets it;
+// otherwise the rows are proposed again by CalculaTotalDto.
+Status ActualizaDesgloseDto(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas);
+// CalculaTotal's variant for the above: the base as it stands, the total always formed again,
+// an excess always taken off the row that made it, and a rest past the fifth row in the
+// department's currency (whole units in "PTA", cents in "EUR", nowhere in any other).
+Status CalculaTotalDto(DesgloseCobro &d, const ContextoVenta &ctx);
 // After a bill re-priced the lines: base, total and row 0 again, without discounts by amount.
 Status RecalculaTotalesCobro(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas);
 // Received minus the rows with a method and an amount above 0; unchanged with nothing received.

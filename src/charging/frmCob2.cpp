@@ -13,6 +13,7 @@
 #include "data/lookups/Ofertas.h"
 #include "data/lookups/Personal.h"
 #include "data/tira/Operaciones.h"
+#include "hotel/DesvioPMS.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Paths.h"
 #include "platform/forms/Modal.h"
@@ -21,7 +22,6 @@
 #include "printing/Cajon.h"
 #include "printing/Secuencias.h"
 #include "terminal/ConfigFile.h"
-#include "terminal/Configuracion.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -700,20 +700,7 @@ void frmCob2::bPago_Click(int i)
 
     // A method whose charges go to another hotel; leaving one reloads the configuration row
     // its diversion may have replaced.
-    const auto desvio = hotel::CompruebaDesvioPMS(dpto, codigo);
-    if (desvio.ok() && *desvio) {
-        DesvioPMS = true;
-        const auto servidor = hotel::CompruebaDesvioServerPMS(dpto, codigo);
-        hotel::DesvioServerPMS = servidor.ok() && *servidor != 0;
-    } else {
-        const bool desviado = DesvioPMS;
-        DesvioPMS = false;
-        hotel::DesvioServerPMS = false;
-        if (desviado) {
-            if (const Status st = CargaConfiguracion(); !st.ok())
-                qWarning("No se pudo leer de nuevo la configuración: %s", qPrintable(st.error()));
-        }
-    }
+    hotel::TomaDesvioFormaPago(dpto, codigo);
 
     if (activo(Param.lVornisk)) {
         const auto bloqueo = data::TieneBloqueoCobro(dpto, camarero);
@@ -827,6 +814,7 @@ void frmCob2::txtImp_Click(int i)
         return;
     }
     fila.importe = importeDe(v);
+    fila.enteros = false;
     if (fila.tips && fila.valor() < desglose.tips)
         fila.tips = false;
     aplica([this] { return charging::CalculaTotal(desglose, contexto, *m_lineas); });
@@ -899,6 +887,12 @@ void frmCob2::ActualizaDesglose()
     muestra();
 }
 
+void frmCob2::ActualizaDesgloseDto()
+{
+    aplica([this] { return charging::ActualizaDesgloseDto(desglose, contexto, *m_lineas); });
+    muestra();
+}
+
 void frmCob2::aplica(const std::function<Status()> &paso)
 {
     const DesgloseCobro antes = desglose;
@@ -950,7 +944,9 @@ void frmCob2::muestra()
         const bool actual = i == d.actual;
         lTipo(i)->setCaption(f.descripcion);
         lTipo(i)->setProperty("tag", f.codigo);
-        txtImp(i)->setText(f.importe ? texto(*f.importe) : QString());
+        txtImp(i)->setText(!f.importe ? QString()
+                : f.enteros           ? f.importe->toString(0, true)
+                                      : texto(*f.importe));
         txtImp(i)->setEnabled(f.abierta);
         txtHab(i)->setText(f.habitacion);
         txtNom(i)->setText(f.nombre);

@@ -85,6 +85,8 @@ public:
     void bPago_Click(int i);
     void CalculaCambio();
     void ActualizaDesglose();
+    // The variant for a club discount of the whole food or drink share; no control calls it.
+    void ActualizaDesgloseDto();
 
     // Rooms and invitations of the rows (the room box's change runs the guest lookup and the
     // credit check).
@@ -116,6 +118,9 @@ public:
     // Fills the close's hooks of this window: the cash machine the terminal drives and the
     // subscriber card.
     void ponGanchosCobro(data::GanchosCierre &g);
+    // What the close's steps had to tell, shown once the close has committed: the operator
+    // reads it with no transaction open (a free menu granted).
+    void muestraAvisosTrasCierre();
     void ponGanchosCajon(data::GanchosCierre &g);
     // The subscriber card and the gift cheque.
     void TarjAbonado_Click();
@@ -252,6 +257,7 @@ private:
     QPointer<CajonCobro> m_cajon; // the machine whose sale the close waits for
     hotel::ConfigLectorTarjetas m_lectorTarjetas;
     QString m_donativoTecleado; // the donation as typed
+    bool m_menuGratis = false; // the close granted the subscriber a free menu
 };
 
 // The tip suggested when tips show as a service charge, for the sales total `total`, the

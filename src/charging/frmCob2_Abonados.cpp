@@ -7,6 +7,8 @@
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
+#include <utility>
+
 namespace kuz::charging {
 
 void frmCob2::TarjAbonado_Click()
@@ -39,6 +41,7 @@ void frmCob2::Command1_Click()
 
 void frmCob2::ponGanchosCobro(data::GanchosCierre &g)
 {
+    m_menuGratis = false;
     ponGanchosCajon(g);
     if (!activo(Param.lTarjetaAbonado))
         return;
@@ -46,13 +49,16 @@ void frmCob2::ponGanchosCobro(data::GanchosCierre &g)
     const int id = desglose.tarjetaAbonado.trimmed().toInt(&ok);
     if (!ok || id == 0)
         return;
+    // The notice waits for the commit: the department's numbering waits on this close.
     g.valoresTiquet = GanchoAbonado(
-        id, desglose.dtoPromo,
-        [] {
-            app::MuestraAviso(
-                QStringLiteral("¡Tiene un Menú gratis!"), QStringLiteral("Descuento Abonados"), {});
-        },
-        g.valoresTiquet);
+        id, desglose.dtoPromo, [this] { m_menuGratis = true; }, g.valoresTiquet);
+}
+
+void frmCob2::muestraAvisosTrasCierre()
+{
+    if (std::exchange(m_menuGratis, false))
+        app::MuestraAviso(
+            QStringLiteral("¡Tiene un Menú gratis!"), QStringLiteral("Descuento Abonados"), {});
 }
 
 } // namespace kuz::charging

@@ -2,6 +2,7 @@
 
 #include "data/lookups/Lectura.h"
 #include "hotel/EnlaceHotel.h"
+#include "terminal/Configuracion.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -70,6 +71,23 @@ Result<bool> compruebaDesvioPMS(int idDepartamento, int idCodFormaPago)
 Result<bool> compruebaDesvioServerPMS(int idDepartamento, int idCodFormaPago)
 {
     return comprueba(idDepartamento, idCodFormaPago, PorServidor);
+}
+
+void TomaDesvioFormaPago(int idDepartamento, int idCodFormaPago)
+{
+    const auto desvio = CompruebaDesvioPMS(idDepartamento, idCodFormaPago);
+    if (desvio.ok() && *desvio) {
+        DesvioPMS = true;
+        const auto servidor = CompruebaDesvioServerPMS(idDepartamento, idCodFormaPago);
+        DesvioServerPMS = servidor.ok() && *servidor != 0;
+        return;
+    }
+    const bool desviado = DesvioPMS;
+    DesvioPMS = false;
+    DesvioServerPMS = false;
+    if (desviado)
+        if (const platform::Status st = CargaConfiguracion(); !st.ok())
+            qWarning("No se pudo leer de nuevo la configuración: %s", qPrintable(st.error()));
 }
 
 Desvio Desvio::actual()

@@ -21,6 +21,11 @@ Result<bool> compruebaDesvioPMS(int idDepartamento, int idCodFormaPago);
 // The same, testing DesvioServerPMS under the SQL or the cloud link.
 Result<bool> compruebaDesvioServerPMS(int idDepartamento, int idCodFormaPago);
 
+// The diversion of the payment method a charge row takes (through the installed link): set
+// with its external-server flag when the method diverts, else cleared; leaving a diversion
+// loads the configuration row again, which puts back what the diversion replaced.
+void TomaDesvioFormaPago(int idDepartamento, int idCodFormaPago);
+
 // The diversion as a posting reads it, once, at its start.
 struct Desvio
 {

@@ -73,6 +73,7 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
         for (const auto &a : verifactu->avisos)
             app::MuestraAviso(a.mensaje, a.titulo, QStringLiteral("Falso"));
     }
+    cobro.muestraAvisosTrasCierre();
     lLeeDeTemporal = true;
     lNif = false;
     const Importe total = cobro.desglose.total;

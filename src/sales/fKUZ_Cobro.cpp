@@ -33,6 +33,7 @@ void abreCobro(fKUZ &v)
     c.turno = v.cTurno->caption();
     c.totalVenta = data::totalDeTexto(v.lTotal->text());
     c.servicioHestrava = activo(Param.lFormatoImpHestrava);
+    c.moneda = cMonedaDpto;
     cobro->tecladoVentas = v.cPanta;
     cobro->conectorCashlogy = v.conectorCashlogy;
     // What the checks of the accept key read of this screen, and ask of it.

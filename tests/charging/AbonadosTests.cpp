@@ -2,9 +2,12 @@
 // one subscriber at the same time.
 #include "charging/Abonados.h"
 
+#include "app/dialogs/Avisos.h"
 #include "charging/GanchoCajon.h"
+#include "charging/frmCob2.h"
 #include "data/cierre/CierreMesa.h"
 #include "platform/core/Clock.h"
+#include "platform/forms/Modal.h"
 #include "support/CierreEfectivo.h"
 #include "support/DbFixture.h"
 #include "support/ProcesoHijo.h"
@@ -35,9 +38,9 @@ void parametrosCierre()
 }
 
 // Table `mesa` of department 1 paid in cash, with subscriber card `tarjeta`.
-EntradaCierre entradaCobro(Db &db, const QString &mesa, int tarjeta)
+data::EntradaCierre entradaCobro(Db &db, const QString &mesa, int tarjeta)
 {
-    EntradaCierre e = test::entradaEfectivo(db, 1, mesa);
+    data::EntradaCierre e = test::entradaEfectivo(db, 1, mesa);
     e.ganchos.valoresTiquet = GanchoAbonado(tarjeta, Importe(), {}, {});
     return e;
 }
@@ -231,6 +234,36 @@ TEST_P(AbonadosTest, TheCloseCreditsUnderItsFinalNumber)
     auto v = db().scalar(QStringLiteral("SELECT ImporteAbononadoPromocion FROM Tira"));
     ASSERT_TRUE(v.ok());
     EXPECT_EQ(t(Importe::fromVariant(*v).valueOr({}).toString()), "1,52");
+}
+
+// The charging window's card at the close: the free menu's notice shows after the commit, once,
+// never while the close holds the department's numbering.
+TEST_P(AbonadosTest, TheFreeMenuNoticeWaitsForTheCommit)
+{
+    Param.lTarjetaAbonado = QStringLiteral("1");
+    Param.lTarjetaAbonadoxMenu = 1;
+    Param.lTarjetaAbonadoxPrecio = 0;
+    sql(QStringLiteral("UPDATE Abonados SET MenusTotal = 8;"));
+    linea(QStringLiteral("5"), 1, 2, "9,50");
+    QStringList avisos;
+    platform::Modal::script([&](QDialog &d) {
+        avisos << d.windowTitle() + QStringLiteral(": ")
+                + (d.objectName() == u"frmAviso" ? static_cast<app::frmAviso &>(d).cMsg->caption()
+                                                 : d.objectName());
+        d.reject();
+    });
+    frmCob2 cobro;
+    cobro.desglose.tarjetaAbonado = QStringLiteral("555");
+    data::EntradaCierre e = test::entradaEfectivo(db(), 1, QStringLiteral("5"));
+    cobro.ponGanchosCobro(e.ganchos);
+    const auto r = CierraMesa(db(), e);
+    ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'|'));
+    EXPECT_EQ(t(abonado(555)), "0/2,00");
+    cobro.muestraAvisosTrasCierre();
+    cobro.muestraAvisosTrasCierre();
+    EXPECT_EQ(t(avisos.join(u'|')), "Descuento Abonados: ¡Tiene un Menú gratis!");
+    platform::Modal::script({});
 }
 
 // Eight terminals close a ticket each for one subscriber, and eight register one new card: the

@@ -279,18 +279,37 @@ TEST_P(CajonCierre, ASilentMachineEndsRolledBackAtTheBound)
     }
 }
 
+// The Cashlogy connector on a loopback socket: the terminal's end reads into `conector`, and
+// the test answers on `lado`.
+struct ConectorLocal
+{
+    QTcpServer servidor;
+    QTcpSocket socket;
+    QTcpSocket *lado = nullptr;
+    ConectorCashlogy conector { &socket };
+
+    bool conecta()
+    {
+        if (!servidor.listen(QHostAddress::LocalHost))
+            return false;
+        socket.connectToHost(QHostAddress::LocalHost, servidor.serverPort());
+        if (!socket.waitForConnected(3000) || !servidor.waitForNewConnection(3000))
+            return false;
+        lado = servidor.nextPendingConnection();
+        QObject::connect(
+            &socket, &QTcpSocket::readyRead, [this] { conector.llegada(socket.readAll()); });
+        return lado != nullptr;
+    }
+};
+
 // The machine took money in a close that did not commit: a log row says how much, on which
 // ticket. A close on an incomplete payment logs the same and commits.
 TEST_P(CajonCierre, MoneyTakenIsLoggedForTheReconciliation)
 {
-    QTcpServer servidor;
-    ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost));
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, servidor.serverPort());
-    ASSERT_TRUE(socket.waitForConnected(3000) && servidor.waitForNewConnection(3000));
-    QTcpSocket *lado = servidor.nextPendingConnection();
-    ConectorCashlogy conector(&socket);
-    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { conector.llegada(socket.readAll()); });
+    ConectorLocal local;
+    ASSERT_TRUE(local.conecta());
+    QTcpSocket *lado = local.lado;
+    ConectorCashlogy &conector = local.conector;
     QObject::connect(lado, &QTcpSocket::readyRead, [&] {
         if (lado->readAll().startsWith("#C#100#12#1450#"))
             lado->write("#0#1000#0#0#");
@@ -316,6 +335,33 @@ TEST_P(CajonCierre, MoneyTakenIsLoggedForTheReconciliation)
     EXPECT_EQ(errores().join(u'\n').toStdString(),
         "Cashlogy|Cashlogy: cobrado 10,00, devuelto 0,00, tique 100, IMPORTE PAGADO "
         "INCOMPLETO|100");
+}
+
+// The operator cancels the socket sale, and the connector's reply to the cancel shows the machine
+// kept the ticket's cash: the close still rolls back, and the log row says how much was kept.
+TEST_P(CajonCierre, MoneyKeptAfterTheSocketCancelIsLogged)
+{
+    ConectorLocal local;
+    ASSERT_TRUE(local.conecta());
+    QTcpSocket *lado = local.lado;
+    ConectorCashlogy &conector = local.conector;
+    QByteArray llegado;
+    QObject::connect(lado, &QTcpSocket::readyRead, [&] {
+        llegado += lado->readAll();
+        if (llegado.endsWith("#!#"))
+            lado->write("#0#2000#550#0#");
+    });
+    const auto r = cierra([&] { return std::make_unique<CajonCashlogySocket>(conector); },
+        [&](CajonCobro *c) {
+            if (c)
+                QTimer::singleShot(50, c, [c] { c->cancela(); });
+        });
+    EXPECT_EQ(r.tipo, ResultadoCierre::Fallido);
+    EXPECT_TRUE(llegado.startsWith("#C#100#12#1450#")) << llegado.toStdString();
+    EXPECT_EQ(mesa(), "abiertas 2, cerradas 0, contador 100");
+    EXPECT_EQ(errores().join(u'\n').toStdString(),
+        "Cashlogy|Cashlogy: cobrado 20,00, devuelto 5,50, tique 100, no cerrado. OPERACION "
+        "CANCELADA|100");
 }
 
 // A terminal killed while its machine works: the table stays open whole, the counter as it was,

@@ -360,6 +360,7 @@ TEST_F(CashlogySocket, TheCancelTellsTheConnectorAndASilentOneEndsAtTheBound)
 {
     {
         CajonCashlogySocket cajon(conector);
+        cajon.esperaTrasCancelarMs = 300;
         QTimer::singleShot(100, &cajon, [&] { cajon.cancela(); });
         EXPECT_EQ(EsperaCajon(cajon, peticion("14,50"), 10).tipo, FinCajon::Cancelado);
         EXPECT_EQ(recibido(), QByteArray("#C#1532#12#1450#0#0#0#0#1#1#0#0##!#"));
@@ -368,6 +369,58 @@ TEST_F(CashlogySocket, TheCancelTellsTheConnectorAndASilentOneEndsAtTheBound)
     const FinCajon fin = EsperaCajon(cajon, peticion("14,50"), 1);
     EXPECT_EQ(fin.tipo, FinCajon::Rehusado);
     EXPECT_EQ(recibido(), QByteArray("#C#1532#12#1450#0#0#0#0#1#1#0#0##!#"));
+}
+
+struct CasoCancelSocket
+{
+    const char *nombre;
+    QList<QByteArray> partes; // the connector's replies once the cancel is in
+    bool dineroMovido;
+    const char *pagado;
+    const char *cambio;
+    const char *aviso;
+};
+
+// The reply to the cancel never closes the ticket; it only says whether the machine kept money.
+TEST_F(CashlogySocket, TheReplyToTheCancelSaysWhetherMoneyWasKept)
+{
+    const CasoCancelSocket casos[] = {
+        { "everything given back", { "#0#2000#2000#0#" }, false, "0", "0", "" },
+        { "the ticket's amount kept", { "#0#2000#550#0#" }, true, "20,00", "5,50",
+            "OPERACION CANCELADA" },
+        { "split across arrivals", { "#0#20", "00#500#0#" }, true, "20,00", "5,00",
+            "OPERACION CANCELADA" },
+        { "not readable", { "#0#20,00#x#0#" }, true, "0", "0",
+            "El cajón Cashlogy ha respondido \"#0#20,00#x#0#\" a la cancelación, que no se puede "
+            "leer. Compruebe el cajón." },
+        { "only the greeting: cancelled at the short wait", { "#0#2.01#" }, false, "0", "0", "" },
+        { "no reply", {}, false, "0", "0", "" },
+    };
+    for (const CasoCancelSocket &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QByteArray llegado;
+        QObject::disconnect(lado, &QTcpSocket::readyRead, nullptr, nullptr);
+        QObject::connect(lado, &QTcpSocket::readyRead, lado, [&, partes = c.partes] {
+            llegado += lado->readAll();
+            if (!llegado.endsWith("#!#"))
+                return;
+            int retraso = 0;
+            for (const QByteArray &p : partes) {
+                QTimer::singleShot(retraso, lado, [this, p] { lado->write(p); });
+                retraso += 50;
+            }
+        });
+        CajonCashlogySocket cajon(conector);
+        cajon.esperaTrasCancelarMs = 500;
+        QTimer::singleShot(100, &cajon, [&] { cajon.cancela(); });
+        const FinCajon fin = EsperaCajon(cajon, peticion("14,50"), 10);
+        EXPECT_EQ(fin.tipo, FinCajon::Cancelado);
+        EXPECT_EQ(fin.dineroMovido, c.dineroMovido);
+        EXPECT_EQ(fin.pagado, eur(c.pagado));
+        EXPECT_EQ(fin.cambio, eur(c.cambio));
+        EXPECT_EQ(t(fin.aviso.mensaje), c.aviso);
+        EXPECT_FALSE(cajon.visible);
+    }
 }
 
 TEST(CashlogySinConexion, ASocketNotConnectedRefusesTheSale)

@@ -148,10 +148,10 @@ protected:
         CobroTest::TearDown();
     }
 
-    void abre(int camarero = 1, int comensales = 2)
+    void abre(int camarero = 1, int comensales = 2, int dpto = 1)
     {
         frmCob2 v;
-        v.contexto = contexto(1);
+        v.contexto = contexto(dpto);
         v.contexto.camarero = camarero;
         v.contexto.comensales = comensales;
         v.contexto.totalVenta = totalVenta;
@@ -386,6 +386,44 @@ TEST_P(DescuentosVentanaCobro, TheBoardPlanIsCappedAtTheFoodShare)
         };
         abre();
     }
+}
+
+// The whole food share as the club discount (department 2, prices without VAT): the window's
+// own variant of the totals, which no key calls.
+TEST_P(TenderesCobro, TheWholeFoodShareVariantOfTheTotals)
+{
+    producto(1, 0);
+    producto(2, 1);
+    linea(2, 1, "1000,00", false, 1, 1);
+    linea(2, 1, "1500,40", false, 1, 2);
+    cuerpo = [&](frmCob2 &v) {
+        EXPECT_EQ(t(v.lTotal->caption()), "2750,44");
+        v.desglose.pctComida = eur("1");
+        v.desglose.filas[0].importe.reset();
+        v.ActualizaDesgloseDto();
+        EXPECT_EQ(t(v.lComida->caption()), "1");
+        EXPECT_EQ(t(v.cDtoClub->caption()), "1000");
+        // (2500,40 - 1000,00) x 1,10
+        EXPECT_EQ(t(v.lTotal->caption()), "1650,44");
+        EXPECT_EQ(t(v.txtImp(0)->text()), "1650,44");
+        EXPECT_EQ(t(v.lTipo(0)->caption()), "Efectivo");
+        EXPECT_TRUE(test::guardaEnPantalla(v, QStringLiteral("cobro_dto_comida")));
+        // In pesetas, with the five rows used, the rest goes into the fifth in whole units.
+        v.contexto.moneda = QStringLiteral("PTA");
+        for (FilaCobro &f : v.desglose.filas) {
+            f = test::fila("1", "10,00");
+            f.descripcion = QStringLiteral("Efectivo");
+        }
+        v.desglose.pctComida = eur("0");
+        v.desglose.dtoClub = eur("0");
+        v.ActualizaDesgloseDto();
+        EXPECT_EQ(t(v.lTotal->caption()), "2750,44");
+        EXPECT_EQ(t(v.txtImp(4)->text()), "2.710");
+        EXPECT_EQ(t(v.txtImp(3)->text()), "10,00");
+        EXPECT_TRUE(test::guardaEnPantalla(v, QStringLiteral("cobro_dto_pesetas")));
+    };
+    abre(1, 2, 2);
+    EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'|'));
 }
 
 // A card read while row 3 is current fills row 0; "2" opens the port but takes no room.
