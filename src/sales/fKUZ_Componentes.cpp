@@ -3,6 +3,7 @@
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
 #include "data/tira/Componentes.h"
+#include "data/tira/PlatosMenu.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/dialogs/frmDesc.h"
@@ -59,8 +60,9 @@ bool fKUZ::insertaComponentes(data::ListaComponentes lista, int idCategoria, int
     return true;
 }
 
-void fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen, bool trasLineaActual,
-    const Importe &suplemento, int orden, int unidades, QString &persona)
+void fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen,
+    const QString &cFormLlamante, bool trasLineaActual, const Importe &suplemento, int orden,
+    int unidades, QString &persona)
 {
     DescCombi.clear();
     CodCombi = CatCombi = 0;
@@ -86,6 +88,30 @@ void fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen, bo
         descripcion = *desc;
     }
     const int dpto = cCodDpto->caption().trimmed().toInt();
+    if (cFormLlamante == u"frmACombos") {
+        // The picker's list of the menu line; the table gets the dishes when it is accepted.
+        data::PeticionPlatoTrabajo t;
+        t.departamento = dpto;
+        t.mesa = cMesa->caption();
+        t.camarero = cCamarero->caption().trimmed().toInt();
+        t.comensales = cComensales->caption();
+        t.moneda = cMonedaDpto;
+        t.categoria = idCategoria;
+        t.producto = idProducto;
+        t.idMenu = idOrigen;
+        t.idOrigen = idOrigen;
+        t.descripcion = u'*' + descripcion + u'*';
+        t.atributo = cAtributo;
+        t.orden = nPaginaBotones + 1;
+        data::idKuzLinea();
+        auto r = data::InsertaPlatoTrabajo(ConexionBD(), t);
+        if (!r.ok()) {
+            falloPlato(r.error());
+            return;
+        }
+        LeeMesas();
+        return;
+    }
     Importe importe = suplemento;
     if (Param.lNoCargaPrecioVentaAtributos != 1) {
         const auto precio = data::PrecioProductoDpto(idCategoria, idProducto, dpto, 0);

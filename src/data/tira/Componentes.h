@@ -6,6 +6,7 @@
 #include "platform/core/Importe.h"
 
 #include <QString>
+#include <QVariant>
 
 namespace kuz::platform {
 class Db;
@@ -41,6 +42,9 @@ struct ComponentesInsertados
     QString descLibre; // the last line's free description ("Null" for a combo)
     QString idKuz; // the terminal identifier the lines carry
 };
+
+// The room a set-menu dish takes from its reference line: Null for a Null, empty or "Null" one.
+QVariant habitacionDeReferencia(const QVariant &habitacion);
 
 // The course of a combo row by the tens of its order: 0-9 is 1, ..., 30-39 is 4; any other
 // order is the course itself.
