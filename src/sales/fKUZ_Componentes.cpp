@@ -87,20 +87,22 @@ void fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen,
         }
         descripcion = *desc;
     }
-    const int dpto = cCodDpto->caption().trimmed().toInt();
+    data::PlatoMenuElegido elegido;
+    elegido.departamento = cCodDpto->caption().trimmed().toInt();
+    elegido.mesa = cMesa->caption();
+    elegido.camarero = cCamarero->caption().trimmed().toInt();
+    elegido.comensales = cComensales->caption();
+    elegido.moneda = cMonedaDpto;
+    elegido.categoria = idCategoria;
+    elegido.producto = idProducto;
+    elegido.idOrigen = idOrigen;
+    elegido.descripcion = u'*' + descripcion + u'*';
+    elegido.orden = orden;
     if (cFormLlamante == u"frmACombos") {
         // The picker's list of the menu line; the table gets the dishes when it is accepted.
         data::PeticionPlatoTrabajo t;
-        t.departamento = dpto;
-        t.mesa = cMesa->caption();
-        t.camarero = cCamarero->caption().trimmed().toInt();
-        t.comensales = cComensales->caption();
-        t.moneda = cMonedaDpto;
-        t.categoria = idCategoria;
-        t.producto = idProducto;
+        static_cast<data::PlatoMenuElegido &>(t) = elegido;
         t.idMenu = idOrigen;
-        t.idOrigen = idOrigen;
-        t.descripcion = u'*' + descripcion + u'*';
         t.atributo = cAtributo;
         t.orden = nPaginaBotones + 1;
         data::idKuzLinea();
@@ -114,7 +116,8 @@ void fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen,
     }
     Importe importe = suplemento;
     if (Param.lNoCargaPrecioVentaAtributos != 1) {
-        const auto precio = data::PrecioProductoDpto(idCategoria, idProducto, dpto, 0);
+        const auto precio
+            = data::PrecioProductoDpto(idCategoria, idProducto, elegido.departamento, 0);
         if (!precio.ok()) {
             falloPlato(precio.error());
             return;
@@ -125,17 +128,8 @@ void fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen,
         persona = QStringLiteral("0");
 
     data::PeticionPlatoMenu p;
-    p.departamento = dpto;
-    p.mesa = cMesa->caption();
-    p.camarero = cCamarero->caption().trimmed().toInt();
-    p.comensales = cComensales->caption();
-    p.moneda = cMonedaDpto;
-    p.categoria = idCategoria;
-    p.producto = idProducto;
-    p.idOrigen = idOrigen;
-    p.descripcion = u'*' + descripcion + u'*';
+    static_cast<data::PlatoMenuElegido &>(p) = elegido;
     p.importe = importe;
-    p.orden = orden;
     p.unidades = unidades;
     p.persona = persona.trimmed().toInt();
     p.sinLineas = Data1->isEmpty();

@@ -122,40 +122,35 @@ void fKUZ::dxDBGrid1_DblClick()
         app::MuestraAviso(menu.error(), QStringLiteral("KUZ"), QStringLiteral("Falso"));
         return;
     }
-    if (*menu && Param.lMenusAvanzado != 0) {
-        // The menu line tapped is changed: its dishes booked so far count on the tabs.
-        Forms::unload<frmACombos>();
-        auto *d = Forms::get<frmACombos>();
-        d->frm = this;
-        d->lModiMenu = true;
-        d->nID_Menu = id;
-        d->cCódigo->setCaption(QString::number(codigo));
-        d->cDesc->setCaption(data::DescripcionProducto(categoria, codigo).valueOr(QString()));
-        d->lMuestra->setText(d->cDesc->caption());
-        panel::pinta(d->bMuestra, d->lMuestra, 15, 1);
-        d->cCategoría = categoria;
-        d->lModi = false;
-        d->lCombinados = false;
-        d->lCombo = true;
-        nID_Menu = id;
-        Modal::run(*d);
-        Forms::unload<frmACombos>();
-        RefrescaLineas();
-    } else if (*menu) {
+    if (*menu) {
         // The dishes chosen now hang from the menu line tapped.
-        Forms::unload<frmAMenus>();
-        auto *d = Forms::get<frmAMenus>();
-        d->frm = this;
-        d->cCódigo->setCaption(QString::number(codigo));
-        d->cDesc->setCaption(data::DescripcionProducto(categoria, codigo).valueOr(QString()));
-        d->lMuestra->setText(d->cDesc->caption());
-        d->cCategoría = categoria;
-        d->lModi = false;
-        d->lCombinados = false;
-        d->lCombo = true;
         nID_Menu = id;
-        Modal::run(*d);
-        Forms::unload<frmAMenus>();
+        const auto prepara = [&](auto *d) {
+            d->frm = this;
+            d->cCódigo->setCaption(QString::number(codigo));
+            d->cDesc->setCaption(data::DescripcionProducto(categoria, codigo).valueOr(QString()));
+            d->lMuestra->setText(d->cDesc->caption());
+            panel::pinta(d->bMuestra, d->lMuestra, 15, 1);
+            d->cCategoría = categoria;
+            d->lModi = false;
+            d->lCombinados = false;
+            d->lCombo = true;
+            return d;
+        };
+        if (Param.lMenusAvanzado != 0) {
+            // The line is changed: its dishes booked so far count on the tabs.
+            Forms::unload<frmACombos>();
+            auto *d = prepara(Forms::get<frmACombos>());
+            d->lModiMenu = true;
+            d->nID_Menu = id;
+            Modal::run(*d);
+            Forms::unload<frmACombos>();
+            RefrescaLineas();
+        } else {
+            Forms::unload<frmAMenus>();
+            Modal::run(*prepara(Forms::get<frmAMenus>()));
+            Forms::unload<frmAMenus>();
+        }
     } else if (Param.lPideOrdenPlatosPulsarGrid != 0) {
         // A course is only written when one is chosen.
         txtOrden->clear();

@@ -144,7 +144,7 @@ public:
                        .arg(f.value(0).toString(), f.value(1).toString(), f.value(2).toString(),
                            Importe::fromVariant(f.value(3)).value().toString(2),
                            f.value(4).isNull() ? QStringLiteral("-") : f.value(4).toString(),
-                           f.value(5).toString(), f.value(6).toString());
+                           f.value(5).toString(), QString::number(f.value(6).toLongLong()));
         return out;
     }
 
@@ -166,6 +166,7 @@ TEST_P(MenusAvanzados, AMenuBookedFromItsButtonTakesTheDishesChosenPerGroup)
         EXPECT_FALSE(d.lModiMenu);
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Selecciona Articulos Menú"));
         EXPECT_EQ(d.cCódigo->caption(), QStringLiteral("15"));
+        EXPECT_EQ(d.cDesc->caption(), QStringLiteral("Menú del día"));
         EXPECT_EQ(pestanas(d),
             (QStringList {
                 "Primeros 0/4", "Segundos 0/4", "Postres 0/4", " -", " -", " -", " -", " -" }));
@@ -186,6 +187,8 @@ TEST_P(MenusAvanzados, AMenuBookedFromItsButtonTakesTheDishesChosenPerGroup)
         EXPECT_TRUE(test::guardaEnPantalla(d, QStringLiteral("frmACombos")));
         d.bAceptar->press();
     };
+    v->lBoton(0)->setText(QStringLiteral("Menú del día"));
+    sales::panel::pinta(v->bBoton(0), v->lBoton(0), 14, 1);
     v->bBoton_Click(0);
     EXPECT_EQ(vistos, QStringList { QStringLiteral("frmACombos") });
     ASSERT_NE(menu, 0);

@@ -58,8 +58,8 @@ int OrdenPorDecenas(int orden);
 platform::Result<ComponentesInsertados> InsertaComponentes(platform::Db &db, ListaComponentes lista,
     int idCategoria, int idProducto, const PeticionComponentes &p);
 
-// One dish chosen for a set-menu line, booked on the table as a message line under it.
-struct PeticionPlatoMenu
+// A dish chosen for a set-menu line: the table, the waiter and the dish.
+struct PlatoMenuElegido
 {
     int departamento = 0;
     QString mesa;
@@ -70,8 +70,13 @@ struct PeticionPlatoMenu
     int producto = 0;
     qint64 idOrigen = 0; // the set-menu line
     QString descripcion; // as it shows, between asterisks; apostrophes become "/"
-    platform::Importe importe;
     int orden = 0;
+};
+
+// One dish chosen for a set-menu line, booked on the table as a message line under it.
+struct PeticionPlatoMenu : PlatoMenuElegido
+{
+    platform::Importe importe;
     int unidades = 0;
     int persona = 0;
     // After the selected line `idLineaActual` (its number + 1) rather than after the table's

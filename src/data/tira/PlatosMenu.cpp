@@ -74,18 +74,23 @@ Result<int> CargaPlatosMenu(
     Transaction t(db);
     if (!t.active())
         return R::failure(t.error());
-    auto menu = db.first(
-        QStringLiteral("SELECT N_Tiquet, Habitacion FROM TiraAbierta WHERE ID = ?"), { idMenu });
+    auto menu
+        = db.first(QStringLiteral("SELECT N_Tiquet, Habitacion, Edo FROM TiraAbierta WHERE ID = ?"),
+            { idMenu });
     if (!menu.ok())
         return R::failureOf(menu);
     if (!menu->has_value())
         return R::failure(QStringLiteral("La línea del menú ya no existe"));
     const int tiquet = menu->value().value(0).toInt();
     const QVariant habitacion = habitacionDeReferencia(menu->value().value(1));
+    // The ticket and the state go together: a dish added to a printed bill is on it.
+    const QString edo = menu->value().value(2).isNull()
+        ? QStringLiteral("Abierta")
+        : menu->value().value(2).toString().trimmed();
 
     auto filas = db.query(
         QStringLiteral("SELECT IDMenu, Secuencia, Comensales, Categoria, Codigo, Camarero, Orden, "
-                       "Atributo, compuesto, \"Desc\", Unidades, Importe, Fecha, Hora, Edo, "
+                       "Atributo, compuesto, \"Desc\", Unidades, Importe, Fecha, Hora, "
                        "Moneda, ID_Origen, NoImprimir, EsMensaje, Persona FROM TiraAbiertaMenu "
                        "WHERE Departamento = ? AND Mesa = ? AND ID = ? AND CargadoPlatoMenu = 0 "
                        "ORDER BY Secuencia, IDMenu"),
@@ -121,14 +126,14 @@ Result<int> CargaPlatosMenu(
         l.fecha = f.value(12).toDate();
         l.hora = f.value(13).toTime();
         l.habitacion = habitacion;
-        l.edo = f.value(14).isNull() ? QStringLiteral("Abierta") : f.value(14).toString().trimmed();
+        l.edo = edo;
         l.idKuz = idKuz;
-        l.moneda = f.value(15).toString();
+        l.moneda = f.value(14).toString();
         l.nMesaOrden = ordenDeMesa(mesa);
-        l.idOrigen = f.value(16).toInt();
-        l.noImprimir = f.value(17).toInt();
-        l.esMensaje = f.value(18).toInt();
-        l.persona = f.value(19).toInt();
+        l.idOrigen = f.value(15).toInt();
+        l.noImprimir = f.value(16).toInt();
+        l.esMensaje = f.value(17).toInt();
+        l.persona = f.value(18).toInt();
         auto linea = insertOpenLine(db, l, f.value(1).toInt(), ListaReserva::PlatoMenu);
         if (!linea.ok())
             return R::failureOf(linea);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/tira/Componentes.h"
 #include "platform/core/Result.h"
 
 #include <QString>
@@ -13,21 +14,11 @@ class Db;
 // table under the menu line.
 namespace kuz::data {
 
-// One dish chosen in the picker for the menu line `idMenu`.
-struct PeticionPlatoTrabajo
+// One dish chosen in the picker for the menu line `idMenu`, at the picker's tab + 1 (`orden`).
+struct PeticionPlatoTrabajo : PlatoMenuElegido
 {
-    int departamento = 0;
-    QString mesa;
-    int camarero = 0;
-    QString comensales; // the covers typed for the table; empty counts as 1
-    QString moneda;
-    int categoria = 0;
-    int producto = 0;
     qint64 idMenu = 0; // the menu line the list belongs to (the row's ID)
-    qint64 idOrigen = 0;
-    QString descripcion; // as it shows, between asterisks; apostrophes become "/"
     QString atributo;
-    int orden = 0; // the picker's tab + 1
 };
 
 // Writes the dish unloaded at price 0 and 1 unit, numbered as the list's rows + 2 (the number
@@ -43,7 +34,7 @@ platform::Result<int> CuentaPlatosTrabajo(
     platform::Db &db, int departamento, const QString &mesa, qint64 idMenu, int orden);
 
 // Books the menu line's unloaded dishes as lines of the table, each at the next free number
-// from its own, with the ticket and room of the menu line, and marks exactly those rows
+// from its own, with the ticket, state and room of the menu line, and marks exactly those rows
 // loaded (their number becomes the line's). One transaction: a failure books and marks
 // nothing; a row another terminal booked meanwhile is passed over. A menu line that is gone
 // books nothing and says so. Gives the lines booked.

@@ -98,6 +98,7 @@ void frmACombos::onActivate()
     nPaginaBotones = 0;
     const auto p = controles();
     panel::LimpiaBotones(p, true);
+    panel::LimpiaPestanas(p, true);
     const Status s = panel::CargaBotonesCombo(p, cCategoría, cCódigo->caption().toInt(), 0);
     if (!s.ok())
         aviso(s.error());
@@ -132,6 +133,21 @@ void frmACombos::refresca()
     }
     if (!s.ok())
         aviso(s.error());
+    marcaPestanas();
+}
+
+void frmACombos::marcaPestanas()
+{
+    // A group's caption in the sample's colours, the group shown in bold.
+    for (int t = 0; t < bBotonp.count(); ++t) {
+        if (lBotonp(t)->text().isEmpty())
+            continue;
+        lBotonp(t)->setStyleSheet(lMuestra->styleSheet());
+        sPanels(t)->setStyleSheet(lMuestra->styleSheet());
+        QFont letra = lBotonp(t)->font();
+        letra.setBold(t == nPaginaBotones);
+        lBotonp(t)->setFont(letra);
+    }
 }
 
 void frmACombos::bBotonp_Click(int indice)
@@ -144,6 +160,7 @@ void frmACombos::bBotonp_Click(int indice)
     const Status s = panel::CargaBotonesCombo(p, cCategoría, cCódigo->caption().toInt(), indice);
     if (!s.ok())
         aviso(s.error());
+    marcaPestanas();
 }
 
 void frmACombos::bBoton_Click(int indice)

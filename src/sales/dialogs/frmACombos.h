@@ -44,6 +44,7 @@ protected:
 
 private:
     void aviso(const QString &texto);
+    void marcaPestanas();
     bool m_primeraActivacion = true;
 };
 
