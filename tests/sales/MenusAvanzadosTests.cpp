@@ -206,8 +206,9 @@ TEST_P(MenusAvanzados, AMenuBookedFromItsButtonTakesTheDishesChosenPerGroup)
 }
 
 // A menu line changed from the grid: its two course-1 dishes on the table count 2/4, a third
-// chosen counts 3/4, and only that one is booked; a picker closed without accepting books
-// nothing, and the next acceptance of the line books what it left.
+// chosen counts 3/4; a picker closed without accepting books nothing, the next opening shows
+// what it left, which can be taken out, and its acceptance books only the new dishes. A dish
+// already booked is not taken out.
 TEST_P(MenusAvanzados, AMenuLineChangedFromTheGridBooksOnlyTheNewDishes)
 {
     enMesa(QStringLiteral("71"), QStringLiteral("4"));
@@ -240,7 +241,13 @@ TEST_P(MenusAvanzados, AMenuLineChangedFromTheGridBooksOnlyTheNewDishes)
 
     v->Data1->moveTo(0);
     enPicker = [&](sales::frmACombos &d) {
+        // The dish left unbooked, taken out of the list; another chosen in its place.
         EXPECT_EQ(d.Data1->rowCount(), 1);
+        d.Data1->moveTo(0);
+        d.bAnulaCargoMenu->press();
+        EXPECT_EQ(d.Data1->rowCount(), 0);
+        EXPECT_EQ(pestanas(d).at(0), QStringLiteral("Primeros 2/4"));
+        d.bBoton_Click(1);
         d.bBotonp_Click(2);
         d.bBoton_Click(8);
         EXPECT_EQ(
@@ -248,10 +255,28 @@ TEST_P(MenusAvanzados, AMenuLineChangedFromTheGridBooksOnlyTheNewDishes)
         d.bAceptar->press();
     };
     v->dxDBGrid1_DblClick();
+    EXPECT_EQ(vistos.size(), 2);
     const QString m = QString::number(menu);
     EXPECT_EQ(lineas(QStringLiteral("71")),
         (QStringList { "1|15|0|14,00|-|0|0", "2|20|1|0,00|-|0|" + m, "3|21|1|0,00|-|0|" + m,
             "4|21|1|0,00|*Ensalada*|1|" + m, "5|30|3|0,00|*Flan*|1|" + m }));
+
+    // A dish on the table stays in the list: the delete dialog takes it off the table.
+    v->Data1->moveTo(0);
+    enPicker = [&](sales::frmACombos &d) {
+        ASSERT_EQ(d.Data1->rowCount(), 2);
+        d.Data1->moveTo(1);
+        d.bAnulaCargoMenu->press();
+        EXPECT_EQ(d.Data1->rowCount(), 2);
+        d.bAceptar->press();
+    };
+    vistos.clear();
+    v->dxDBGrid1_DblClick();
+    EXPECT_EQ(vistos,
+        (QStringList { QStringLiteral("frmACombos"),
+            QStringLiteral(
+                "Selecciona Articulos Menú: El plato ya está cargado en la mesa: *Flan*") }));
+    EXPECT_EQ(lineas(QStringLiteral("71")).size(), 5);
 }
 
 // Without covers typed each counter reads over 1; a group at tab 3 alone captions tab 3 and

@@ -67,6 +67,13 @@ Result<qint64> InsertaPlatoTrabajo(Db &db, const PeticionPlatoTrabajo &p)
     return id->toLongLong();
 }
 
+Result<int> QuitaPlatoTrabajo(Db &db, qint64 idMenuFila)
+{
+    return db.exec(QStringLiteral("DELETE FROM TiraAbiertaMenu WHERE IDMenu = ? AND "
+                                  "CargadoPlatoMenu = 0"),
+        { idMenuFila });
+}
+
 Result<int> CargaPlatosMenu(
     Db &db, int departamento, const QString &mesa, qint64 idMenu, const QString &idKuz)
 {

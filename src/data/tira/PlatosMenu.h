@@ -33,6 +33,10 @@ platform::Result<int> FilasPlatosTrabajo(
 platform::Result<int> CuentaPlatosTrabajo(
     platform::Db &db, int departamento, const QString &mesa, qint64 idMenu, int orden);
 
+// Takes a dish not booked yet out of the list (by its IDMenu); gives the rows removed: 0 when it
+// was booked meanwhile or is gone.
+platform::Result<int> QuitaPlatoTrabajo(platform::Db &db, qint64 idMenuFila);
+
 // Books the menu line's unloaded dishes as lines of the table, each at the next free number
 // from its own, with the ticket, state and room of the menu line, and marks exactly those rows
 // loaded (their number becomes the line's). One transaction: a failure books and marks

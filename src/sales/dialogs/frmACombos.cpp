@@ -72,6 +72,10 @@ frmACombos::frmACombos()
     bAceptar = new TouchButton(QStringLiteral("bAceptar"), QStringLiteral("Aceptar"), this);
     placeTwips(bAceptar, 12780, 9900, 2400, 1200);
     connect(bAceptar, &TouchButton::activated, this, [this] { bAceptar_Click(); });
+    bAnulaCargoMenu
+        = new TouchButton(QStringLiteral("bAnulaCargoMenu"), QStringLiteral("Anular plato"), this);
+    placeTwips(bAnulaCargoMenu, 9900, 9900, 2400, 1200);
+    connect(bAnulaCargoMenu, &TouchButton::activated, this, [this] { bAnulaCargoMenu_Click(); });
 }
 
 panel::ControlesPanel frmACombos::controles() const
@@ -174,6 +178,24 @@ void frmACombos::bBoton_Click(int indice)
     v->cAtributo.clear();
     v->InsertaPlatoMenu(categoria, codigo, nID_Menu, objectName(), false, Importe(),
         nPaginaBotones + 1, 1, persona);
+    refresca();
+}
+
+void frmACombos::bAnulaCargoMenu_Click()
+{
+    if (Data1->currentRow() < 0)
+        return;
+    const QString plato = Data1->value(QStringLiteral("Desc2")).toString().trimmed();
+    if (Data1->value(QStringLiteral("CargadoPlatoMenu")).toInt() != 0) {
+        aviso(QStringLiteral("El plato ya está cargado en la mesa: ") + plato);
+        return;
+    }
+    auto r = data::QuitaPlatoTrabajo(
+        ConexionBD(), Data1->value(QStringLiteral("IDMenu")).toLongLong());
+    if (!r.ok())
+        aviso(QStringLiteral("No se ha podido anular el plato: ") + r.error());
+    else if (*r == 0)
+        aviso(QStringLiteral("El plato ya está cargado en la mesa: ") + plato);
     refresca();
 }
 

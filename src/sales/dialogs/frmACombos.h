@@ -30,12 +30,14 @@ public:
     platform::RecordSet *Data1;
     platform::BoundGrid *dxDBGrid1;
     platform::TouchButton *bAceptar;
+    platform::TouchButton *bAnulaCargoMenu; // the dish selected in the list taken out
 
     panel::ControlesPanel controles() const;
 
     void bBoton_Click(int indice);
     void bBotonp_Click(int indice);
     void bAceptar_Click();
+    void bAnulaCargoMenu_Click();
     // The working list read again, and the tabs' counters.
     void refresca();
 
