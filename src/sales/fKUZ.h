@@ -46,6 +46,8 @@ struct ColorCelda
     bool centrada = false;
 };
 ColorCelda ColorCeldaLinea(const QString &texto);
+// A grid of lines painted cell by cell so.
+void PintaCeldasLinea(platform::BoundGrid &grid);
 
 namespace panel {
 struct ControlesPanel;
@@ -289,9 +291,12 @@ public:
     void InsertaLineasAtributos(int idCategoria, int idProducto, int idDepartamento);
     // One dish of the set menu `idOrigen`, between asterisks (a free description asked for
     // when the product takes one), at its supplement or its catalogue price, after the table's
-    // last line or the selected one; an empty person becomes "0".
-    void InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen, bool trasLineaActual,
-        const platform::Importe &suplemento, int orden, int unidades, QString &persona);
+    // last line or the selected one; an empty person becomes "0". Chosen in the set-menu picker
+    // (`cFormLlamante` "frmACombos") it goes into the menu line's working list instead, at the
+    // picker's course, 1 unit and price 0.
+    void InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen,
+        const QString &cFormLlamante, bool trasLineaActual, const platform::Importe &suplemento,
+        int orden, int unidades, QString &persona);
     // The lines grid: a double tap asks the line's course or invites it (or charges it again),
     // then opens its options; a left release makes the keypad's number its units, any other
     // button opens the master options as the line options key does.

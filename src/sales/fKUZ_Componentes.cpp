@@ -3,6 +3,7 @@
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
 #include "data/tira/Componentes.h"
+#include "data/tira/PlatosMenu.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/dialogs/frmDesc.h"
@@ -59,8 +60,9 @@ bool fKUZ::insertaComponentes(data::ListaComponentes lista, int idCategoria, int
     return true;
 }
 
-void fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen, bool trasLineaActual,
-    const Importe &suplemento, int orden, int unidades, QString &persona)
+void fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen,
+    const QString &cFormLlamante, bool trasLineaActual, const Importe &suplemento, int orden,
+    int unidades, QString &persona)
 {
     DescCombi.clear();
     CodCombi = CatCombi = 0;
@@ -85,10 +87,37 @@ void fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen, bo
         }
         descripcion = *desc;
     }
-    const int dpto = cCodDpto->caption().trimmed().toInt();
+    data::PlatoMenuElegido elegido;
+    elegido.departamento = cCodDpto->caption().trimmed().toInt();
+    elegido.mesa = cMesa->caption();
+    elegido.camarero = cCamarero->caption().trimmed().toInt();
+    elegido.comensales = cComensales->caption();
+    elegido.moneda = cMonedaDpto;
+    elegido.categoria = idCategoria;
+    elegido.producto = idProducto;
+    elegido.idOrigen = idOrigen;
+    elegido.descripcion = u'*' + descripcion + u'*';
+    elegido.orden = orden;
+    if (cFormLlamante == u"frmACombos") {
+        // The picker's list of the menu line; the table gets the dishes when it is accepted.
+        data::PeticionPlatoTrabajo t;
+        static_cast<data::PlatoMenuElegido &>(t) = elegido;
+        t.idMenu = idOrigen;
+        t.atributo = cAtributo;
+        t.orden = nPaginaBotones + 1;
+        data::idKuzLinea();
+        auto r = data::InsertaPlatoTrabajo(ConexionBD(), t);
+        if (!r.ok()) {
+            falloPlato(r.error());
+            return;
+        }
+        LeeMesas();
+        return;
+    }
     Importe importe = suplemento;
     if (Param.lNoCargaPrecioVentaAtributos != 1) {
-        const auto precio = data::PrecioProductoDpto(idCategoria, idProducto, dpto, 0);
+        const auto precio
+            = data::PrecioProductoDpto(idCategoria, idProducto, elegido.departamento, 0);
         if (!precio.ok()) {
             falloPlato(precio.error());
             return;
@@ -99,17 +128,8 @@ void fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen, bo
         persona = QStringLiteral("0");
 
     data::PeticionPlatoMenu p;
-    p.departamento = dpto;
-    p.mesa = cMesa->caption();
-    p.camarero = cCamarero->caption().trimmed().toInt();
-    p.comensales = cComensales->caption();
-    p.moneda = cMonedaDpto;
-    p.categoria = idCategoria;
-    p.producto = idProducto;
-    p.idOrigen = idOrigen;
-    p.descripcion = u'*' + descripcion + u'*';
+    static_cast<data::PlatoMenuElegido &>(p) = elegido;
     p.importe = importe;
-    p.orden = orden;
     p.unidades = unidades;
     p.persona = persona.trimmed().toInt();
     p.sinLineas = Data1->isEmpty();

@@ -7,6 +7,7 @@
 #include "data/lookups/Productos.h"
 #include "platform/db/Db.h"
 #include "platform/forms/Modal.h"
+#include "sales/dialogs/frmACombos.h"
 #include "sales/dialogs/frmAMenus.h"
 #include "sales/dialogs/frmAtrib.h"
 #include "sales/dialogs/frmOrden.h"
@@ -60,20 +61,25 @@ ColorCelda ColorCeldaLinea(const QString &texto)
     return c;
 }
 
-void fKUZ::preparaRejillaLineas()
+void PintaCeldasLinea(BoundGrid &grid)
 {
-    txtOrden = new TextField(QStringLiteral("txtOrden"), this);
-    txtOrden->hide();
-    const auto texto = [this](int fila, int columna) {
-        return dxDBGrid1->model()->index(fila, columna).data().toString();
+    const auto texto = [&grid](int fila, int columna) {
+        return grid.model()->index(fila, columna).data().toString();
     };
-    dxDBGrid1->setBackgroundHook(
+    grid.setBackgroundHook(
         [texto](int fila, int columna) { return ColorCeldaLinea(texto(fila, columna)).fondo; });
-    dxDBGrid1->setAlignmentHook([texto](int fila, int columna) -> std::optional<Qt::Alignment> {
+    grid.setAlignmentHook([texto](int fila, int columna) -> std::optional<Qt::Alignment> {
         if (ColorCeldaLinea(texto(fila, columna)).centrada)
             return Qt::AlignCenter;
         return std::nullopt;
     });
+}
+
+void fKUZ::preparaRejillaLineas()
+{
+    txtOrden = new TextField(QStringLiteral("txtOrden"), this);
+    txtOrden->hide();
+    PintaCeldasLinea(*dxDBGrid1);
     connect(dxDBGrid1, &QAbstractItemView::doubleClicked, this, [this] { dxDBGrid1_DblClick(); });
     dxDBGrid1->viewport()->installEventFilter(new SoltarRejilla(this, dxDBGrid1));
 }
@@ -118,19 +124,33 @@ void fKUZ::dxDBGrid1_DblClick()
     }
     if (*menu) {
         // The dishes chosen now hang from the menu line tapped.
-        Forms::unload<frmAMenus>();
-        auto *d = Forms::get<frmAMenus>();
-        d->frm = this;
-        d->cCódigo->setCaption(QString::number(codigo));
-        d->cDesc->setCaption(data::DescripcionProducto(categoria, codigo).valueOr(QString()));
-        d->lMuestra->setText(d->cDesc->caption());
-        d->cCategoría = categoria;
-        d->lModi = false;
-        d->lCombinados = false;
-        d->lCombo = true;
         nID_Menu = id;
-        Modal::run(*d);
-        Forms::unload<frmAMenus>();
+        const auto prepara = [&](auto *d) {
+            d->frm = this;
+            d->cCódigo->setCaption(QString::number(codigo));
+            d->cDesc->setCaption(data::DescripcionProducto(categoria, codigo).valueOr(QString()));
+            d->lMuestra->setText(d->cDesc->caption());
+            panel::pinta(d->bMuestra, d->lMuestra, 15, 1);
+            d->cCategoría = categoria;
+            d->lModi = false;
+            d->lCombinados = false;
+            d->lCombo = true;
+            return d;
+        };
+        if (Param.lMenusAvanzado != 0) {
+            // The line is changed: its dishes booked so far count on the tabs.
+            Forms::unload<frmACombos>();
+            auto *d = prepara(Forms::get<frmACombos>());
+            d->lModiMenu = true;
+            d->nID_Menu = id;
+            Modal::run(*d);
+            Forms::unload<frmACombos>();
+            RefrescaLineas();
+        } else {
+            Forms::unload<frmAMenus>();
+            Modal::run(*prepara(Forms::get<frmAMenus>()));
+            Forms::unload<frmAMenus>();
+        }
     } else if (Param.lPideOrdenPlatosPulsarGrid != 0) {
         // A course is only written when one is chosen.
         txtOrden->clear();

@@ -19,6 +19,7 @@
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "sales/dialogs/frmACombos.h"
 #include "sales/dialogs/frmAMenus.h"
 #include "sales/dialogs/frmAtrib.h"
 #include "sales/dialogs/frmBusca.h"
@@ -625,6 +626,17 @@ void fKUZ::opcionesTrasReserva(
         return;
     }
     // The dishes hang from the line just booked (nID_Menu).
+    if (Param.lMenusAvanzado != 0) {
+        auto *d = abreOpciones<frmACombos>(indice, categoria, producto);
+        d->lModiMenu = false;
+        d->nID_Menu = nID_Menu;
+        d->lModi = false;
+        d->lCombinados = false;
+        d->lCombo = true;
+        Modal::run(*d);
+        Forms::unload<frmACombos>();
+        return;
+    }
     auto *d = abreOpciones<frmAMenus>(indice, categoria, producto);
     d->lModi = false;
     d->lCombinados = false;

@@ -48,12 +48,7 @@ public:
     {
         DbTest::SetUp();
         Clock::set(QDateTime(QDate(2024, 5, 10), QTime(21, 30, 0)));
-        test::parametrosPantallaVentas();
-        Param.lPonOrdenPlatosxArticulo = 0;
-        Param.lOrdenPlatoTexto = 0;
-        Param.lActivadoPosicionPlatoenKUZ = 0;
-        Param.lPideInfoClienteCreaMesa = 0;
-        Param.lPideinfoClienteCobro = 0;
+        test::parametrosReserva();
         Param.lMuestraAtributosGrid = QStringLiteral("0");
         Param.lCompruebaSiLimitePlatos = 0;
         lPreguntaPosicionPlato = false;

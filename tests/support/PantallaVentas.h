@@ -24,4 +24,16 @@ inline void parametrosPantallaVentas()
     Param.lPonOrdenPlatosdeFamilia = QStringLiteral("0");
 }
 
+// A booking's own questions off as well: no course by product or by text, no diner position, no
+// customer data asked when a table opens or is charged.
+inline void parametrosReserva()
+{
+    parametrosPantallaVentas();
+    Param.lPonOrdenPlatosxArticulo = 0;
+    Param.lOrdenPlatoTexto = 0;
+    Param.lActivadoPosicionPlatoenKUZ = 0;
+    Param.lPideInfoClienteCreaMesa = 0;
+    Param.lPideinfoClienteCobro = 0;
+}
+
 } // namespace kuz::test

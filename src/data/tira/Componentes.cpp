@@ -12,6 +12,14 @@ namespace kuz::data {
 
 using namespace platform;
 
+QVariant habitacionDeReferencia(const QVariant &habitacion)
+{
+    const QString texto = habitacion.toString().trimmed();
+    if (habitacion.isNull() || texto.isEmpty() || texto.compare(u"Null", Qt::CaseInsensitive) == 0)
+        return QVariant();
+    return texto;
+}
+
 int OrdenPorDecenas(int orden)
 {
     if (orden >= 0 && orden < 40)
@@ -188,10 +196,7 @@ Result<LineaInsertada> InsertaPlatoMenu(Db &db, const PeticionPlatoMenu &p)
         l.nTiquet = f.value(1).toInt();
         if (!f.value(2).isNull())
             l.edo = f.value(2).toString().trimmed();
-        const QString habitacion = f.value(3).toString().trimmed();
-        if (!f.value(3).isNull() && !habitacion.isEmpty()
-            && habitacion.compare(u"Null", Qt::CaseInsensitive) != 0)
-            l.habitacion = habitacion;
+        l.habitacion = habitacionDeReferencia(f.value(3));
     }
     l.categoria = p.categoria;
     l.codigo = p.producto;

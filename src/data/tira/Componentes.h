@@ -6,6 +6,7 @@
 #include "platform/core/Importe.h"
 
 #include <QString>
+#include <QVariant>
 
 namespace kuz::platform {
 class Db;
@@ -42,6 +43,9 @@ struct ComponentesInsertados
     QString idKuz; // the terminal identifier the lines carry
 };
 
+// The room a set-menu dish takes from its reference line: Null for a Null, empty or "Null" one.
+QVariant habitacionDeReferencia(const QVariant &habitacion);
+
 // The course of a combo row by the tens of its order: 0-9 is 1, ..., 30-39 is 4; any other
 // order is the course itself.
 int OrdenPorDecenas(int orden);
@@ -54,8 +58,8 @@ int OrdenPorDecenas(int orden);
 platform::Result<ComponentesInsertados> InsertaComponentes(platform::Db &db, ListaComponentes lista,
     int idCategoria, int idProducto, const PeticionComponentes &p);
 
-// One dish chosen for a set-menu line, booked on the table as a message line under it.
-struct PeticionPlatoMenu
+// A dish chosen for a set-menu line: the table, the waiter and the dish.
+struct PlatoMenuElegido
 {
     int departamento = 0;
     QString mesa;
@@ -66,8 +70,13 @@ struct PeticionPlatoMenu
     int producto = 0;
     qint64 idOrigen = 0; // the set-menu line
     QString descripcion; // as it shows, between asterisks; apostrophes become "/"
-    platform::Importe importe;
     int orden = 0;
+};
+
+// One dish chosen for a set-menu line, booked on the table as a message line under it.
+struct PeticionPlatoMenu : PlatoMenuElegido
+{
+    platform::Importe importe;
     int unidades = 0;
     int persona = 0;
     // After the selected line `idLineaActual` (its number + 1) rather than after the table's

@@ -46,7 +46,7 @@ void frmAMenus::bBoton_Click(int indice)
     }
     const double unidades = CombinadoUnidades[size_t(indice)];
     QString persona = v->nPosPlato->caption();
-    v->InsertaPlatoMenu(categoria, codigo, v->nID_Menu, false, *suplemento,
+    v->InsertaPlatoMenu(categoria, codigo, v->nID_Menu, objectName(), false, *suplemento,
         data::OrdenPorDecenas(indice), unidades > 0 ? int(std::lround(unidades)) : 1, persona);
 }
 

@@ -47,13 +47,14 @@ QString consulta(FuenteOpciones fuente)
                               "FROM ProductosPlantillaCombinados WHERE ID = ? ORDER BY Orden");
     case FuenteOpciones::Combo:
         return QStringLiteral(
-            "SELECT Orden, Categoria, Codigo, Descripcion, CTexto, CFondo, 0, 0, Unidades "
-            "FROM Combos WHERE IdCategoria = ? AND IdProducto = ? ORDER BY Orden, ID");
+            "SELECT Orden, Categoria, Codigo, Descripcion, CTexto, CFondo, 0, 0, Unidades, "
+            "Automatico, CogerUnidadAuto FROM Combos WHERE IdCategoria = ? AND IdProducto = ? "
+            "ORDER BY Orden, ID");
     case FuenteOpciones::ComboGrupo:
         return QStringLiteral(
-            "SELECT Orden, Categoria, Codigo, Descripcion, CTexto, CFondo, 0, 0, Unidades "
-            "FROM Combos WHERE IdCategoria = ? AND IdProducto = ? AND FK_GRUPO = ? "
-            "ORDER BY Orden, ID");
+            "SELECT Orden, Categoria, Codigo, Descripcion, CTexto, CFondo, 0, 0, Unidades, "
+            "Automatico, CogerUnidadAuto FROM Combos WHERE IdCategoria = ? AND IdProducto = ? "
+            "AND FK_GRUPO = ? ORDER BY Orden, ID");
     }
     return {};
 }
@@ -118,6 +119,10 @@ Result<std::vector<FilaOpcion>> filasOpciones(
         f.descLibre = numero(fila.value(7)) != 0;
         if (fila.count() > 8)
             f.unidades = fila.value(8).isNull() ? 0.0 : fila.value(8).toDouble();
+        if (fila.count() > 10) {
+            f.automatico = numero(fila.value(9)) != 0;
+            f.cogerUnidadAuto = numero(fila.value(10)) != 0;
+        }
         if (fuente == FuenteOpciones::GrupoArticulos) {
             auto desc = data::DescripcionProducto(f.categoria, f.producto);
             if (!desc.ok())
@@ -197,11 +202,58 @@ Status CargaBotonesCombo(const ControlesPanel &p, int idCategoria, int idProduct
     if (porGrupo)
         clave << grupo;
     return carga(p, porGrupo ? FuenteOpciones::ComboGrupo : FuenteOpciones::Combo, clave,
-        [](const FilaOpcion &f) {
+        [&p](const FilaOpcion &f) {
             CombinadoIdCategoria[size_t(f.boton)] = f.categoria;
             CombinadoCodigo[size_t(f.boton)] = f.producto;
             CombinadoUnidades[size_t(f.boton)] = f.unidades;
+            // The combo maintenance's flags: every row sets them, the last one decides.
+            if (p.BtnAuto)
+                p.BtnAuto->setChecked(f.automatico);
+            if (p.cCogerUnidadAuto)
+                p.cCogerUnidadAuto->setChecked(f.cogerUnidadAuto);
         });
+}
+
+Status CargaGruposMenu(
+    const ControlesPanel &p, int idCategoria, int idProducto, const ContadorGrupos *contador)
+{
+    auto filas = ConexionBD().query(QStringLiteral("SELECT Orden, Grupo FROM Config_Menus "
+                                                   "WHERE IdCategoria = ? AND IdProducto = ? "
+                                                   "ORDER BY Orden, ID"),
+        { idCategoria, idProducto });
+    if (!filas.ok())
+        return Status::failureOf(filas);
+    QString cubiertos = contador ? contador->comensales.trimmed() : QString();
+    if (cubiertos.isEmpty())
+        cubiertos = QStringLiteral("1");
+    else
+        cubiertos = QString::number(qRound(cubiertos.toDouble()));
+    for (const QSqlRecord &f : *filas) {
+        bool ok = false;
+        const int t = f.value(0).toInt(&ok);
+        if (f.value(0).isNull() || !ok || t < 0 || t >= p.nPestanas()) {
+            qWarning("Grupo de menú %d/%d sin pestaña válida (%s): no se muestra", idCategoria,
+                idProducto, qPrintable(f.value(0).toString()));
+            continue;
+        }
+        (*p.lBotonp)(t)->setText(f.value(1).isNull() ? QString() : f.value(1).toString().trimmed());
+        QLabel *s = p.sPanels ? (*p.sPanels)(t) : nullptr;
+        if (s)
+            s->setVisible(true);
+        if (s && contador) {
+            int elegidos = 0;
+            if (contador->elegidos) {
+                auto n = contador->elegidos(t);
+                if (!n.ok())
+                    return Status::failureOf(n);
+                elegidos = *n;
+            }
+            s->setText(QStringLiteral("%1/%2").arg(elegidos).arg(cubiertos));
+        }
+        if (p.muestra)
+            (*p.bBotonp)(t)->setStyleSheet(p.muestra->styleSheet());
+    }
+    return {};
 }
 
 } // namespace kuz::sales::panel

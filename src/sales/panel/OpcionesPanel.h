@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace kuz::platform {
@@ -43,6 +44,8 @@ struct FilaOpcion
     platform::Importe precio; // the attribute's supplement
     bool descLibre = false;
     double unidades = 1; // a combo dish's units
+    bool automatico = false; // the combo's flags, on a combo dish
+    bool cogerUnidadAuto = false;
 };
 
 // The source's rows in reading order; a later row at the same slot comes after the earlier one.
@@ -64,7 +67,22 @@ platform::Status CargaBotonesNexo(const ControlesPanel &p, int idCategoria, int 
 // is compared as text, whole.
 platform::Status CargaBotonesPlantilla(const ControlesPanel &p, const QString &clave);
 // The dishes of a combo or set menu; with lMenusAvanzado on, only those of dish group `grupo`.
+// On the combo maintenance (check boxes given) the last row ticks its two flags.
 platform::Status CargaBotonesCombo(
     const ControlesPanel &p, int idCategoria, int idProducto, int grupo);
+
+// What the set-menu picker's tab counters show: the dishes chosen for a tab's course, over the
+// covers typed on the sales screen (empty counts as 1).
+struct ContadorGrupos
+{
+    std::function<platform::Result<int>(int tab)> elegidos; // none: 0
+    QString comensales;
+};
+// The group tabs of a set menu: each Config_Menus row captions the tab its Orden names, shows
+// its counter box (with `contador`, the counter's text) and gives the tab the sample's colours.
+// Tabs without a row keep their state; rows with a Null tab or one outside 0 to 7 are left off
+// and logged.
+platform::Status CargaGruposMenu(const ControlesPanel &p, int idCategoria, int idProducto,
+    const ContadorGrupos *contador = nullptr);
 
 } // namespace kuz::sales::panel

@@ -3,6 +3,7 @@
 #include "platform/forms/Controls.h"
 #include "sales/panel/PanelStore.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPixmap>
 
@@ -27,6 +28,9 @@ struct ControlesPanel
     const platform::ControlArray<platform::TouchButton> *bBotonp = nullptr;
     const platform::ControlArray<QLabel> *lBotonp = nullptr;
     const platform::ControlArray<QLabel> *sPanels = nullptr;
+    QWidget *muestra = nullptr; // the product sample whose colours the group tabs take
+    QCheckBox *BtnAuto = nullptr; // the combo maintenance's flags
+    QCheckBox *cCogerUnidadAuto = nullptr;
 
     int nBotones() const { return bBoton ? bBoton->count() : 0; }
     int nPestanas() const { return bBotonp ? bBotonp->count() : 0; }
