@@ -27,8 +27,10 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -91,6 +93,16 @@ bool llena(Db &db)
     return true;
 }
 
+// Two of the table's lines booked again, unsent, by another terminal.
+bool reservaEn(Db &reservas, int mesa, int vuelta)
+{
+    return reservas
+        .exec(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 0 WHERE Departamento = ? AND "
+                             "Mesa = ? AND Secuencia IN (?, ?)"),
+            { kDpto, QString::number(mesa), 1 + vuelta % 20, 1 + (vuelta + 7) % 20 })
+        .ok();
+}
+
 // The site open on ConexionBD, its printers spooling, and a booking terminal's connection.
 struct Terminal
 {
@@ -118,15 +130,7 @@ struct Terminal
         test::cierraTerminalImpresion();
     }
 
-    // Two of the table's lines booked again, unsent.
-    bool reserva(int mesa, int vuelta)
-    {
-        return reservas
-            .exec(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 0 WHERE Departamento = ? AND "
-                                 "Mesa = ? AND Secuencia IN (?, ?)"),
-                { kDpto, QString::number(mesa), 1 + vuelta % 20, 1 + (vuelta + 7) % 20 })
-            .ok();
-    }
+    bool reserva(int mesa, int vuelta) { return reservaEn(reservas, mesa, vuelta); }
 };
 
 handheld::CabeceraPDA cabecera(int mesa)
@@ -185,7 +189,96 @@ struct Cliente
     QByteArray recibido;
 };
 
-// 50 handhelds: open loop (one command a second each, jittered) or closed loop.
+struct ResultadoCarga
+{
+    std::vector<double> latencias;
+    int errores = 0;
+    qint64 hechos = 0;
+    double segundos = 0;
+    QString fallo;
+};
+
+// 50 handhelds and the booking terminal: open loop (one command a second each, jittered) or
+// closed loop. They are other machines, so they run on a thread of their own: the server's
+// thread does only what the terminal would.
+ResultadoCarga handhelds(quint16 puerto, const ConnectionSettings &ajustesDb, bool cerrado)
+{
+    ResultadoCarga out;
+    Db reservas;
+    if (!reservas.open(ajustesDb).ok()) {
+        out.fallo = QStringLiteral("no second connection");
+        return out;
+    }
+    const int duracion = cerrado ? 5000 : 20000;
+    std::mt19937 rng(28);
+    std::uniform_int_distribution<int> jitter(800, 1200);
+    std::vector<Cliente> clientes(kMesas);
+    for (int i = 0; i < kMesas; ++i) {
+        clientes[size_t(i)].socket = std::make_unique<QTcpSocket>();
+        clientes[size_t(i)].socket->connectToHost(QHostAddress::LocalHost, puerto);
+        clientes[size_t(i)].mesa = i + 1;
+        clientes[size_t(i)].proxima = cerrado ? 0 : std::uniform_int_distribution<int>(0, 999)(rng);
+    }
+    QTest::qWaitFor([&] {
+        return std::all_of(clientes.begin(), clientes.end(),
+            [](const Cliente &c) { return c.socket->state() == QAbstractSocket::ConnectedState; });
+    });
+    for (Cliente &c : clientes)
+        c.socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < duracion) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        const qint64 ahora = reloj.elapsed();
+        for (Cliente &c : clientes) {
+            if (c.enviada >= 0) {
+                c.recibido += c.socket->readAll();
+                if (c.recibido.size() >= 2) {
+                    if (c.recibido != "OK")
+                        ++out.errores;
+                    out.latencias.push_back(double(reloj.nsecsElapsed()) / 1e6 - double(c.enviada));
+                    c.recibido.clear();
+                    c.enviada = -1;
+                    ++out.hechos;
+                } else if (ahora - c.enviada > 5000) {
+                    ++out.errores;
+                    c.enviada = -1;
+                }
+            }
+            if (c.enviada < 0 && ahora >= c.proxima) {
+                const bool comanda = c.vuelta % 2 == 0;
+                if (comanda && !reservaEn(reservas, c.mesa, c.vuelta))
+                    ++out.errores;
+                const QByteArray cuerpo = QByteArray(comanda ? "C" : "T") + "|1|1|"
+                    + QByteArray::number(c.mesa) + "|2|";
+                c.enviada = reloj.elapsed();
+                c.socket->write(test::tramaPDA(cuerpo));
+                c.socket->flush();
+                ++c.vuelta;
+                c.proxima = cerrado ? 0 : c.enviada + jitter(rng);
+            }
+        }
+    }
+    // The answers still on the way count, as late ones.
+    QTest::qWaitFor(
+        [&] {
+            return std::all_of(clientes.begin(), clientes.end(), [](Cliente &c) {
+                c.recibido += c.socket->readAll();
+                return c.enviada < 0 || c.recibido.size() >= 2;
+            });
+        },
+        5000);
+    for (Cliente &c : clientes)
+        if (c.enviada >= 0 && c.recibido != "OK")
+            ++out.errores;
+        else if (c.enviada >= 0)
+            ++out.hechos;
+    out.segundos = double(reloj.nsecsElapsed()) / 1e9;
+    clientes.clear();
+    reservas.close();
+    return out;
+}
+
 void carga(benchmark::State &state, Engine engine, bool cerrado)
 {
     Terminal t(state, engine);
@@ -199,77 +292,28 @@ void carga(benchmark::State &state, Engine engine, bool cerrado)
         state.SkipWithError("the server does not listen");
         return;
     }
-    const int duracion = cerrado ? 5000 : 20000;
-    std::mt19937 rng(28);
-    std::uniform_int_distribution<int> jitter(800, 1200);
     std::vector<double> latencias;
     int errores = 0;
     qint64 hechos = 0;
     for (auto _ : state) {
-        std::vector<Cliente> clientes(kMesas);
-        for (int i = 0; i < kMesas; ++i) {
-            clientes[size_t(i)].socket = std::make_unique<QTcpSocket>();
-            clientes[size_t(i)].socket->connectToHost(QHostAddress::LocalHost, server.puerto());
-            clientes[size_t(i)].mesa = i + 1;
-            clientes[size_t(i)].proxima
-                = cerrado ? 0 : std::uniform_int_distribution<int>(0, 999)(rng);
+        ResultadoCarga r;
+        const quint16 puerto = server.puerto();
+        const ConnectionSettings ajustesDb = t.reservas.settings();
+        std::unique_ptr<QThread> hilo(QThread::create(
+            [&r, puerto, ajustesDb, cerrado] { r = handhelds(puerto, ajustesDb, cerrado); }));
+        QEventLoop espera;
+        QObject::connect(hilo.get(), &QThread::finished, &espera, &QEventLoop::quit);
+        hilo->start();
+        espera.exec();
+        hilo->wait();
+        if (!r.fallo.isEmpty()) {
+            state.SkipWithError(qPrintable(r.fallo));
+            break;
         }
-        QTest::qWaitFor([&] {
-            return std::all_of(clientes.begin(), clientes.end(), [](const Cliente &c) {
-                return c.socket->state() == QAbstractSocket::ConnectedState;
-            });
-        });
-        for (Cliente &c : clientes)
-            c.socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        QElapsedTimer reloj;
-        reloj.start();
-        while (reloj.elapsed() < duracion) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            const qint64 ahora = reloj.elapsed();
-            for (Cliente &c : clientes) {
-                if (c.enviada >= 0) {
-                    c.recibido += c.socket->readAll();
-                    if (c.recibido.size() >= 2) {
-                        if (c.recibido != "OK")
-                            ++errores;
-                        latencias.push_back(double(reloj.nsecsElapsed()) / 1e6 - double(c.enviada));
-                        c.recibido.clear();
-                        c.enviada = -1;
-                        ++hechos;
-                    } else if (ahora - c.enviada > 5000) {
-                        ++errores;
-                        c.enviada = -1;
-                    }
-                }
-                if (c.enviada < 0 && ahora >= c.proxima) {
-                    const bool comanda = c.vuelta % 2 == 0;
-                    if (comanda && !t.reserva(c.mesa, c.vuelta))
-                        ++errores;
-                    const QByteArray cuerpo = QByteArray(comanda ? "C" : "T") + "|1|1|"
-                        + QByteArray::number(c.mesa) + "|2|";
-                    c.enviada = reloj.elapsed();
-                    c.socket->write(test::tramaPDA(cuerpo));
-                    c.socket->flush();
-                    ++c.vuelta;
-                    c.proxima = cerrado ? 0 : c.enviada + jitter(rng);
-                }
-            }
-        }
-        // The answers still on the way count, as late ones.
-        QTest::qWaitFor(
-            [&] {
-                return std::all_of(clientes.begin(), clientes.end(), [](Cliente &c) {
-                    c.recibido += c.socket->readAll();
-                    return c.enviada < 0 || c.recibido.size() >= 2;
-                });
-            },
-            5000);
-        for (Cliente &c : clientes)
-            if (c.enviada >= 0 && c.recibido != "OK")
-                ++errores;
-            else if (c.enviada >= 0)
-                ++hechos;
-        state.SetIterationTime(double(reloj.nsecsElapsed()) / 1e9);
+        latencias.insert(latencias.end(), r.latencias.begin(), r.latencias.end());
+        errores += r.errores;
+        hechos += r.hechos;
+        state.SetIterationTime(r.segundos);
     }
     std::sort(latencias.begin(), latencias.end());
     if (!latencias.empty()) {
