@@ -35,8 +35,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <thread>
 #include <vector>
 
 using namespace kuz;
@@ -171,13 +176,102 @@ void directo(benchmark::State &state, Engine engine)
     state.SetItemsProcessed(n);
 }
 
-handheld::ComandosPDA comandos(bool &lNif)
+// The commands as the server runs them, each timed: how long the terminal worked on it, apart
+// from how long it waited its turn.
+handheld::ComandosPDA comandos(bool &lNif, std::vector<double> &servicio)
 {
     handheld::ComandosPDA c;
-    c.cuenta = [&lNif](const handheld::CabeceraPDA &h) { return handheld::CuentaRemota(h, lNif); };
-    c.comanda = [](const handheld::CabeceraPDA &h) { return handheld::ComandaRemota(h); };
+    c.cuenta = [&lNif, &servicio](const handheld::CabeceraPDA &h) {
+        QElapsedTimer t;
+        t.start();
+        auto r = handheld::CuentaRemota(h, lNif);
+        servicio.push_back(double(t.nsecsElapsed()) / 1e6);
+        return r;
+    };
+    c.comanda = [&servicio](const handheld::CabeceraPDA &h) {
+        QElapsedTimer t;
+        t.start();
+        auto r = handheld::ComandaRemota(h);
+        servicio.push_back(double(t.nsecsElapsed()) / 1e6);
+        return r;
+    };
     return c;
 }
+
+// The booking terminal: marks two of a table's lines unsent when a handheld's next kitchen
+// order needs them, on a connection and a thread of its own, as another terminal would: neither
+// the server nor the handhelds wait for its writes (the server's transactions still meet them
+// in the database).
+class Reservas
+{
+public:
+    Reservas(const ConnectionSettings &ajustes, int mesas, Db *principal)
+        : m_estado(size_t(mesas))
+        , m_principal(principal)
+    {
+        for (auto &e : m_estado)
+            e = kHecha;
+        m_hilo = std::thread([this, ajustes] { bucle(ajustes); });
+    }
+    ~Reservas()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_fin = true;
+        }
+        m_cv.notify_all();
+        m_hilo.join();
+    }
+
+    static constexpr int kPendiente = 0;
+    static constexpr int kHecha = 1;
+    static constexpr int kFallida = 2;
+
+    void pide(int mesa, int vuelta)
+    {
+        m_estado[size_t(mesa - 1)] = kPendiente;
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_cola.push_back({ mesa, vuelta });
+        }
+        m_cv.notify_one();
+    }
+    int estado(int mesa) const { return m_estado[size_t(mesa - 1)]; }
+    bool abierta() const { return m_abierta; }
+
+private:
+    void bucle(const ConnectionSettings &ajustes)
+    {
+        Db db;
+        m_abierta = db.open(ajustes).ok();
+        for (;;) {
+            std::pair<int, int> p;
+            {
+                std::unique_lock<std::mutex> l(m_mutex);
+                m_cv.wait(l, [this] { return m_fin || !m_cola.empty(); });
+                if (m_cola.empty())
+                    break;
+                p = m_cola.front();
+                m_cola.pop_front();
+            }
+            bool ok = false;
+            QMetaObject::invokeMethod(
+                qApp, [&] { ok = reservaEn(*m_principal, p.first, p.second); },
+                Qt::BlockingQueuedConnection);
+            m_estado[size_t(p.first - 1)] = ok ? kHecha : kFallida;
+        }
+        db.close();
+    }
+
+    std::vector<std::atomic<int>> m_estado;
+    std::deque<std::pair<int, int>> m_cola;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_fin = false;
+    std::atomic<bool> m_abierta { false };
+    Db *m_principal;
+    std::thread m_hilo;
+};
 
 struct Cliente
 {
@@ -185,7 +279,7 @@ struct Cliente
     int mesa = 0;
     int vuelta = 0;
     qint64 proxima = 0; // ms of the run's clock
-    qint64 enviada = -1; // ms when the pending command went; -1 none
+    double enviada = -1; // ms when the pending command went; -1 none
     QByteArray recibido;
 };
 
@@ -198,17 +292,14 @@ struct ResultadoCarga
     QString fallo;
 };
 
-// 50 handhelds and the booking terminal: open loop (one command a second each, jittered) or
-// closed loop. They are other machines, so they run on a thread of their own: the server's
-// thread does only what the terminal would.
-ResultadoCarga handhelds(quint16 puerto, const ConnectionSettings &ajustesDb, bool cerrado)
+// 50 handhelds: open loop (one command a second each, jittered) or closed loop. They are other
+// machines, so they run on a thread of their own: the server's thread does only what the
+// terminal would.
+ResultadoCarga handhelds(
+    quint16 puerto, const ConnectionSettings &ajustesDb, bool cerrado, Db *principal)
 {
     ResultadoCarga out;
-    Db reservas;
-    if (!reservas.open(ajustesDb).ok()) {
-        out.fallo = QStringLiteral("no second connection");
-        return out;
-    }
+    Reservas reservas(ajustesDb, kMesas, principal);
     const int duracion = cerrado ? 5000 : 20000;
     std::mt19937 rng(28);
     std::uniform_int_distribution<int> jitter(800, 1200);
@@ -218,44 +309,57 @@ ResultadoCarga handhelds(quint16 puerto, const ConnectionSettings &ajustesDb, bo
         clientes[size_t(i)].socket->connectToHost(QHostAddress::LocalHost, puerto);
         clientes[size_t(i)].mesa = i + 1;
         clientes[size_t(i)].proxima = cerrado ? 0 : std::uniform_int_distribution<int>(0, 999)(rng);
+        reservas.pide(i + 1, 0);
     }
     QTest::qWaitFor([&] {
-        return std::all_of(clientes.begin(), clientes.end(),
-            [](const Cliente &c) { return c.socket->state() == QAbstractSocket::ConnectedState; });
+        return std::all_of(clientes.begin(), clientes.end(), [&](const Cliente &c) {
+            return c.socket->state() == QAbstractSocket::ConnectedState
+                && reservas.estado(c.mesa) != Reservas::kPendiente;
+        });
     });
+    if (!reservas.abierta()) {
+        out.fallo = QStringLiteral("no second connection");
+        return out;
+    }
     for (Cliente &c : clientes)
         c.socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     QElapsedTimer reloj;
     reloj.start();
+    const auto ms = [&reloj] { return double(reloj.nsecsElapsed()) / 1e6; };
     while (reloj.elapsed() < duracion) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        const qint64 ahora = reloj.elapsed();
         for (Cliente &c : clientes) {
             if (c.enviada >= 0) {
                 c.recibido += c.socket->readAll();
                 if (c.recibido.size() >= 2) {
                     if (c.recibido != "OK")
                         ++out.errores;
-                    out.latencias.push_back(double(reloj.nsecsElapsed()) / 1e6 - double(c.enviada));
+                    out.latencias.push_back(ms() - c.enviada);
                     c.recibido.clear();
                     c.enviada = -1;
                     ++out.hechos;
-                } else if (ahora - c.enviada > 5000) {
+                    // After a kitchen order, the booking terminal readies the next one.
+                    if (c.vuelta % 2 == 1)
+                        reservas.pide(c.mesa, c.vuelta + 1);
+                } else if (ms() - c.enviada > 5000) {
                     ++out.errores;
                     c.enviada = -1;
                 }
             }
+            const qint64 ahora = reloj.elapsed();
             if (c.enviada < 0 && ahora >= c.proxima) {
                 const bool comanda = c.vuelta % 2 == 0;
-                if (comanda && !reservaEn(reservas, c.mesa, c.vuelta))
+                if (comanda && reservas.estado(c.mesa) == Reservas::kPendiente)
+                    continue; // its lines are not booked yet
+                if (comanda && reservas.estado(c.mesa) == Reservas::kFallida)
                     ++out.errores;
                 const QByteArray cuerpo = QByteArray(comanda ? "C" : "T") + "|1|1|"
                     + QByteArray::number(c.mesa) + "|2|";
-                c.enviada = reloj.elapsed();
+                c.enviada = ms();
                 c.socket->write(test::tramaPDA(cuerpo));
                 c.socket->flush();
                 ++c.vuelta;
-                c.proxima = cerrado ? 0 : c.enviada + jitter(rng);
+                c.proxima = cerrado ? 0 : qint64(c.enviada) + jitter(rng);
             }
         }
     }
@@ -274,8 +378,6 @@ ResultadoCarga handhelds(quint16 puerto, const ConnectionSettings &ajustesDb, bo
         else if (c.enviada >= 0)
             ++out.hechos;
     out.segundos = double(reloj.nsecsElapsed()) / 1e9;
-    clientes.clear();
-    reservas.close();
     return out;
 }
 
@@ -285,7 +387,8 @@ void carga(benchmark::State &state, Engine engine, bool cerrado)
     if (!t.ok)
         return;
     bool lNif = false;
-    handheld::PdaServer server(comandos(lNif));
+    std::vector<double> servicio;
+    handheld::PdaServer server(comandos(lNif, servicio));
     handheld::AjustesPDA a;
     a.permitidos = handheld::LeePermitidos(QStringLiteral("127.0.0.1"));
     if (!server.inicia(a)) {
@@ -299,8 +402,9 @@ void carga(benchmark::State &state, Engine engine, bool cerrado)
         ResultadoCarga r;
         const quint16 puerto = server.puerto();
         const ConnectionSettings ajustesDb = t.reservas.settings();
-        std::unique_ptr<QThread> hilo(QThread::create(
-            [&r, puerto, ajustesDb, cerrado] { r = handhelds(puerto, ajustesDb, cerrado); }));
+        std::unique_ptr<QThread> hilo(QThread::create([&r, &t, puerto, ajustesDb, cerrado] {
+            r = handhelds(puerto, ajustesDb, cerrado, &t.reservas);
+        }));
         QEventLoop espera;
         QObject::connect(hilo.get(), &QThread::finished, &espera, &QEventLoop::quit);
         hilo->start();
@@ -319,6 +423,11 @@ void carga(benchmark::State &state, Engine engine, bool cerrado)
     if (!latencias.empty()) {
         state.counters["p50_ms"] = latencias[latencias.size() / 2];
         state.counters["p99_ms"] = latencias[size_t(double(latencias.size()) * 0.99)];
+    }
+    std::sort(servicio.begin(), servicio.end());
+    if (!servicio.empty()) {
+        state.counters["run_p50_ms"] = servicio[servicio.size() / 2];
+        state.counters["run_p99_ms"] = servicio[size_t(double(servicio.size()) * 0.99)];
     }
     state.counters["errors"] = errores + test::avisosBench().size();
     state.SetItemsProcessed(hechos);

@@ -282,9 +282,14 @@ std::vector<Envio> envios(const DatosRemota &d, const ComandaCompuesta &comanda)
 Result<ComandaPreparadaRemota> prepara(platform::Db &db, const CabeceraPDA &c, const DatosRemota &d)
 {
     const bool agrupa = activo(Param.lAgrupaComandaCocina);
+    // The claim and the queued tickets by the kitchen's rule: lost with the machine, the lines
+    // print again at the next send.
+    CommitSinEsperarDisco sinEspera(db);
     platform::Transaction t(db);
     if (!t.active())
         return Result<ComandaPreparadaRemota>::failure(t.error());
+    if (const auto st = sinEspera.enTransaccion(); !st.ok())
+        return Result<ComandaPreparadaRemota>::failure(st.error());
     auto lineas = leeLineas(db, c, agrupa);
     if (!lineas.ok())
         return Result<ComandaPreparadaRemota>::failureOf(lineas);

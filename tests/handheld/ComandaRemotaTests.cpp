@@ -522,6 +522,19 @@ TEST_P(ComandaRemotaTest, TheBuzzerBeforeTheDefaultAndSeventhPrinters)
         EXPECT_NE(j, pitido);
 }
 
+TEST_P(ComandaRemotaTest, TheOrdersCommitKeepsTheConnectionsDurabilityForEverythingElse)
+{
+    const QString durabilidad = GetParam() == platform::Engine::SQLite
+        ? QStringLiteral("PRAGMA synchronous")
+        : QStringLiteral("SELECT current_setting('synchronous_commit')");
+    const QString antes = db().scalar(durabilidad).value().toString();
+    inserta(1, 3, 304, "Paella", 2);
+    EXPECT_TRUE(comanda().ok);
+    EXPECT_EQ(sinImprimir(), 0);
+    EXPECT_EQ(db().scalar(durabilidad).value().toString(), antes);
+    EXPECT_EQ(trabajos(QStringLiteral("Plancha")).size(), 1);
+}
+
 KUZ_INSTANTIATE_DB_TEST(ComandaRemotaTest);
 
 } // namespace
