@@ -3,14 +3,18 @@
 // connection, as a booking terminal would, alternating with a bill), Load50 (50 loopback
 // handhelds, each with its own table and socket, one command a second each with 20 % jitter for
 // 20 s: p50_ms, p99_ms and errors, a missing or wrong answer), Saturate50 (the same handhelds
-// closed-loop) and FrameReader (bytes per second). Spool routes; SQLite always, PostgreSQL
-// when KUZ_TEST_PG is set.
+// closed-loop) and FrameReader (bytes per second). The handhelds run on a thread of their own;
+// run_p50_ms and run_p99_ms are the commands' own times at the terminal, so that what is left of
+// a latency is the wait for its turn. Spool routes; SQLite always, PostgreSQL when KUZ_TEST_PG
+// is set.
 // Targets: Load50 p99 under 100 ms with no errors on each engine, Saturate50 at least 70 % of
 // Direct's rate, FrameReader at least 50 MB/s.
-// Measured on the shared 8-core machine at a load average of 15 to 18 (PostgreSQL local, fsync
-// off): Direct 7.4 ms a command on SQLite (135/s), 11.1 ms on PostgreSQL (90/s); Load50 errors 0,
-// p50 12.5 / 26.5 ms, p99 140 / 172 ms (SQLite / PostgreSQL); Saturate50 146/s on SQLite and 90/s
-// on PostgreSQL, 100 % of Direct or more; FrameReader 114 to 151 MB/s.
+// Measured on the shared machine at a load average of 11 to 13, PostgreSQL local with fsync on,
+// three runs: Direct 6.3-6.5 ms a command on SQLite (154-159/s), 10.5-13.3 ms on PostgreSQL
+// (75-96/s); Load50 p50 8.5-14.5 / 12.4-26.1 ms, run_p50 6.5-8.9 / 9.1-11.4 ms, p99 56, 340 and
+// 4346 ms on SQLite (errors 0, 0, 6) and 72, 268 and 367 ms on PostgreSQL (errors 0): one commit
+// that waits seconds for the shared disk holds every handheld behind it; Saturate50 143-161/s on
+// SQLite and 72-88/s on PostgreSQL, 77 % of Direct or more; FrameReader 113 to 194 MB/s.
 
 #include "handheld/ComandaRemota.h"
 #include "handheld/CuentaRemota.h"
@@ -36,12 +40,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <random>
-#include <thread>
 #include <vector>
 
 using namespace kuz;
@@ -199,78 +199,40 @@ handheld::ComandosPDA comandos(bool &lNif, std::vector<double> &servicio)
 }
 
 // The booking terminal: marks two of a table's lines unsent when a handheld's next kitchen
-// order needs them, on a connection and a thread of its own, as another terminal would: neither
-// the server nor the handhelds wait for its writes (the server's transactions still meet them
-// in the database).
+// order needs them. Its writes go through the site's second connection between the server's
+// events, as a booking terminal's reach the database between the server's statements; a
+// handheld sends its order once they are done, and neither side blocks the other's thread.
 class Reservas
 {
 public:
-    Reservas(const ConnectionSettings &ajustes, int mesas, Db *principal)
-        : m_estado(size_t(mesas))
-        , m_principal(principal)
-    {
-        for (auto &e : m_estado)
-            e = kHecha;
-        m_hilo = std::thread([this, ajustes] { bucle(ajustes); });
-    }
-    ~Reservas()
-    {
-        {
-            std::lock_guard<std::mutex> l(m_mutex);
-            m_fin = true;
-        }
-        m_cv.notify_all();
-        m_hilo.join();
-    }
-
     static constexpr int kPendiente = 0;
     static constexpr int kHecha = 1;
     static constexpr int kFallida = 2;
 
+    Reservas(Db &db, int mesas)
+        : m_db(db)
+        , m_estado(size_t(mesas))
+    {
+        for (auto &e : m_estado)
+            e = kHecha;
+    }
+
+    // From the handhelds' thread.
     void pide(int mesa, int vuelta)
     {
         m_estado[size_t(mesa - 1)] = kPendiente;
-        {
-            std::lock_guard<std::mutex> l(m_mutex);
-            m_cola.push_back({ mesa, vuelta });
-        }
-        m_cv.notify_one();
+        QMetaObject::invokeMethod(
+            qApp,
+            [this, mesa, vuelta] {
+                m_estado[size_t(mesa - 1)] = reservaEn(m_db, mesa, vuelta) ? kHecha : kFallida;
+            },
+            Qt::QueuedConnection);
     }
     int estado(int mesa) const { return m_estado[size_t(mesa - 1)]; }
-    bool abierta() const { return m_abierta; }
 
 private:
-    void bucle(const ConnectionSettings &ajustes)
-    {
-        Db db;
-        m_abierta = db.open(ajustes).ok();
-        for (;;) {
-            std::pair<int, int> p;
-            {
-                std::unique_lock<std::mutex> l(m_mutex);
-                m_cv.wait(l, [this] { return m_fin || !m_cola.empty(); });
-                if (m_cola.empty())
-                    break;
-                p = m_cola.front();
-                m_cola.pop_front();
-            }
-            bool ok = false;
-            QMetaObject::invokeMethod(
-                qApp, [&] { ok = reservaEn(*m_principal, p.first, p.second); },
-                Qt::BlockingQueuedConnection);
-            m_estado[size_t(p.first - 1)] = ok ? kHecha : kFallida;
-        }
-        db.close();
-    }
-
+    Db &m_db;
     std::vector<std::atomic<int>> m_estado;
-    std::deque<std::pair<int, int>> m_cola;
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_fin = false;
-    std::atomic<bool> m_abierta { false };
-    Db *m_principal;
-    std::thread m_hilo;
 };
 
 struct Cliente
@@ -289,17 +251,14 @@ struct ResultadoCarga
     int errores = 0;
     qint64 hechos = 0;
     double segundos = 0;
-    QString fallo;
 };
 
 // 50 handhelds: open loop (one command a second each, jittered) or closed loop. They are other
 // machines, so they run on a thread of their own: the server's thread does only what the
 // terminal would.
-ResultadoCarga handhelds(
-    quint16 puerto, const ConnectionSettings &ajustesDb, bool cerrado, Db *principal)
+ResultadoCarga handhelds(quint16 puerto, bool cerrado, Reservas &reservas)
 {
     ResultadoCarga out;
-    Reservas reservas(ajustesDb, kMesas, principal);
     const int duracion = cerrado ? 5000 : 20000;
     std::mt19937 rng(28);
     std::uniform_int_distribution<int> jitter(800, 1200);
@@ -317,10 +276,6 @@ ResultadoCarga handhelds(
                 && reservas.estado(c.mesa) != Reservas::kPendiente;
         });
     });
-    if (!reservas.abierta()) {
-        out.fallo = QStringLiteral("no second connection");
-        return out;
-    }
     for (Cliente &c : clientes)
         c.socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     QElapsedTimer reloj;
@@ -400,20 +355,17 @@ void carga(benchmark::State &state, Engine engine, bool cerrado)
     qint64 hechos = 0;
     for (auto _ : state) {
         ResultadoCarga r;
+        Reservas reservas(t.reservas, kMesas);
         const quint16 puerto = server.puerto();
-        const ConnectionSettings ajustesDb = t.reservas.settings();
-        std::unique_ptr<QThread> hilo(QThread::create([&r, &t, puerto, ajustesDb, cerrado] {
-            r = handhelds(puerto, ajustesDb, cerrado, &t.reservas);
-        }));
+        std::unique_ptr<QThread> hilo(QThread::create(
+            [&r, &reservas, puerto, cerrado] { r = handhelds(puerto, cerrado, reservas); }));
         QEventLoop espera;
         QObject::connect(hilo.get(), &QThread::finished, &espera, &QEventLoop::quit);
         hilo->start();
         espera.exec();
         hilo->wait();
-        if (!r.fallo.isEmpty()) {
-            state.SkipWithError(qPrintable(r.fallo));
-            break;
-        }
+        // Bookings asked for at the very end still run while their ledger lives.
+        QCoreApplication::sendPostedEvents();
         latencias.insert(latencias.end(), r.latencias.begin(), r.latencias.end());
         errores += r.errores;
         hechos += r.hechos;

@@ -2,6 +2,7 @@
 
 #include "app/common/Texto.h"
 #include "printing/TrabajoTexto.h"
+#include "printing/cocina/CodigosComanda.h"
 
 #include <algorithm>
 
@@ -12,16 +13,7 @@ using printing::TrabajoTexto;
 
 namespace {
 
-const QByteArray kRojo("\x1b\x72\x01", 3);
-const QByteArray kNegro("\x1b\x72\x00", 3);
-const QByteArray kNormal("\x1b\x21\x00", 3);
-const QByteArray kAlto("\x1b\x21\x18", 3);
-const QByteArray kAncho("\x1b\x21\x28", 3);
-const QByteArray kGrande("\x1b\x21\x3b", 3);
-const QByteArray kCorte("\x1d\x56\x42\x00", 4);
-const QByteArray kSangria(5, ' ');
-constexpr int kAnchoRaya = 33;
-constexpr int kCorto = 28;
+using namespace printing::comanda;
 
 QByteArray ansi(const QString &t)
 {

@@ -6,6 +6,7 @@
 #include "handheld/ComandaRemota.h"
 #include "handheld/TicketsComandaRemota.h"
 #include "platform/core/Clock.h"
+#include "printing/cocina/CodigosComanda.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -19,12 +20,7 @@ using namespace kuz::handheld;
 
 namespace {
 
-const QByteArray kRojo("\x1b\x72\x01", 3);
-const QByteArray kNegro("\x1b\x72\x00", 3);
-const QByteArray kNormal("\x1b\x21\x00", 3);
-const QByteArray kAlto("\x1b\x21\x18", 3);
-const QByteArray kAncho("\x1b\x21\x28", 3);
-const QByteArray kGrande("\x1b\x21\x3b", 3);
+using namespace kuz::printing::comanda;
 const QByteArray kNul("\x00", 1);
 const QByteArray kFin("\r\n");
 const QByteArray kGuiones = QByteArray(33, '-') + kFin;
