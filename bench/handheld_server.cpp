@@ -9,12 +9,14 @@
 // is set.
 // Targets: Load50 p99 under 100 ms with no errors on each engine, Saturate50 at least 70 % of
 // Direct's rate, FrameReader at least 50 MB/s.
-// Measured on the shared machine at a load average of 11 to 13, PostgreSQL local with fsync on,
-// three runs: Direct 6.3-6.5 ms a command on SQLite (154-159/s), 10.5-13.3 ms on PostgreSQL
-// (75-96/s); Load50 p50 8.5-14.5 / 12.4-26.1 ms, run_p50 6.5-8.9 / 9.1-11.4 ms, p99 56, 340 and
-// 4346 ms on SQLite (errors 0, 0, 6) and 72, 268 and 367 ms on PostgreSQL (errors 0): one commit
-// that waits seconds for the shared disk holds every handheld behind it; Saturate50 143-161/s on
-// SQLite and 72-88/s on PostgreSQL, 77 % of Direct or more; FrameReader 113 to 194 MB/s.
+// Measured on the shared machine, PostgreSQL local with fsync on, six runs, three at a load
+// average of 11 to 13 and three at 13 to 21: Direct 6.3-15.4 ms a command on SQLite (65-159/s),
+// 10.5-19.7 ms on PostgreSQL (51-96/s); Load50 errors 0 but once 6 (answers held past 5 s),
+// run_p50 6.5-11.9 / 9.1-16.7 ms, p99 56, 67, 128, 340, 1492 and 4346 ms on SQLite and 72,
+// 224, 268, 367, 1707 and 2247 ms on PostgreSQL: a commit that waits a second or more for the
+// shared disk holds every handheld behind it on the terminal's one thread; Saturate50 at 65-161/s
+// on SQLite and 37-88/s on PostgreSQL, 46 % to 117 % of Direct in the same run; FrameReader 113
+// to 194 MB/s.
 
 #include "handheld/ComandaRemota.h"
 #include "handheld/CuentaRemota.h"
