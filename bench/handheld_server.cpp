@@ -3,14 +3,20 @@
 // connection, as a booking terminal would, alternating with a bill), Load50 (50 loopback
 // handhelds, each with its own table and socket, one command a second each with 20 % jitter for
 // 20 s: p50_ms, p99_ms and errors, a missing or wrong answer), Saturate50 (the same handhelds
-// closed-loop) and FrameReader (bytes per second). Spool routes; SQLite always, PostgreSQL
-// when KUZ_TEST_PG is set.
+// closed-loop) and FrameReader (bytes per second). The handhelds run on a thread of their own;
+// run_p50_ms and run_p99_ms are the commands' own times at the terminal, so that what is left of
+// a latency is the wait for its turn. Spool routes; SQLite always, PostgreSQL when KUZ_TEST_PG
+// is set.
 // Targets: Load50 p99 under 100 ms with no errors on each engine, Saturate50 at least 70 % of
 // Direct's rate, FrameReader at least 50 MB/s.
-// Measured on the shared 8-core machine at a load average of 15 to 18 (PostgreSQL local, fsync
-// off): Direct 7.4 ms a command on SQLite (135/s), 11.1 ms on PostgreSQL (90/s); Load50 errors 0,
-// p50 12.5 / 26.5 ms, p99 140 / 172 ms (SQLite / PostgreSQL); Saturate50 146/s on SQLite and 90/s
-// on PostgreSQL, 100 % of Direct or more; FrameReader 114 to 151 MB/s.
+// Measured on the shared machine, PostgreSQL local with fsync on, six runs, three at a load
+// average of 11 to 13 and three at 13 to 21: Direct 6.3-15.4 ms a command on SQLite (65-159/s),
+// 10.5-19.7 ms on PostgreSQL (51-96/s); Load50 errors 0 but once 6 (answers held past 5 s),
+// run_p50 6.5-11.9 / 9.1-16.7 ms, p99 56, 67, 128, 340, 1492 and 4346 ms on SQLite and 72,
+// 224, 268, 367, 1707 and 2247 ms on PostgreSQL: a commit that waits a second or more for the
+// shared disk holds every handheld behind it on the terminal's one thread; Saturate50 at 65-161/s
+// on SQLite and 37-88/s on PostgreSQL, 46 % to 117 % of Direct in the same run; FrameReader 113
+// to 194 MB/s.
 
 #include "handheld/ComandaRemota.h"
 #include "handheld/CuentaRemota.h"
@@ -27,12 +33,15 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <random>
 #include <vector>
@@ -91,6 +100,16 @@ bool llena(Db &db)
     return true;
 }
 
+// Two of the table's lines booked again, unsent, by another terminal.
+bool reservaEn(Db &reservas, int mesa, int vuelta)
+{
+    return reservas
+        .exec(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 0 WHERE Departamento = ? AND "
+                             "Mesa = ? AND Secuencia IN (?, ?)"),
+            { kDpto, QString::number(mesa), 1 + vuelta % 20, 1 + (vuelta + 7) % 20 })
+        .ok();
+}
+
 // The site open on ConexionBD, its printers spooling, and a booking terminal's connection.
 struct Terminal
 {
@@ -118,15 +137,7 @@ struct Terminal
         test::cierraTerminalImpresion();
     }
 
-    // Two of the table's lines booked again, unsent.
-    bool reserva(int mesa, int vuelta)
-    {
-        return reservas
-            .exec(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 0 WHERE Departamento = ? AND "
-                                 "Mesa = ? AND Secuencia IN (?, ?)"),
-                { kDpto, QString::number(mesa), 1 + vuelta % 20, 1 + (vuelta + 7) % 20 })
-            .ok();
-    }
+    bool reserva(int mesa, int vuelta) { return reservaEn(reservas, mesa, vuelta); }
 };
 
 handheld::CabeceraPDA cabecera(int mesa)
@@ -167,13 +178,64 @@ void directo(benchmark::State &state, Engine engine)
     state.SetItemsProcessed(n);
 }
 
-handheld::ComandosPDA comandos(bool &lNif)
+// The commands as the server runs them, each timed: how long the terminal worked on it, apart
+// from how long it waited its turn.
+handheld::ComandosPDA comandos(bool &lNif, std::vector<double> &servicio)
 {
     handheld::ComandosPDA c;
-    c.cuenta = [&lNif](const handheld::CabeceraPDA &h) { return handheld::CuentaRemota(h, lNif); };
-    c.comanda = [](const handheld::CabeceraPDA &h) { return handheld::ComandaRemota(h); };
+    c.cuenta = [&lNif, &servicio](const handheld::CabeceraPDA &h) {
+        QElapsedTimer t;
+        t.start();
+        auto r = handheld::CuentaRemota(h, lNif);
+        servicio.push_back(double(t.nsecsElapsed()) / 1e6);
+        return r;
+    };
+    c.comanda = [&servicio](const handheld::CabeceraPDA &h) {
+        QElapsedTimer t;
+        t.start();
+        auto r = handheld::ComandaRemota(h);
+        servicio.push_back(double(t.nsecsElapsed()) / 1e6);
+        return r;
+    };
     return c;
 }
+
+// The booking terminal: marks two of a table's lines unsent when a handheld's next kitchen
+// order needs them. Its writes go through the site's second connection between the server's
+// events, as a booking terminal's reach the database between the server's statements; a
+// handheld sends its order once they are done, and neither side blocks the other's thread.
+class Reservas
+{
+public:
+    static constexpr int kPendiente = 0;
+    static constexpr int kHecha = 1;
+    static constexpr int kFallida = 2;
+
+    Reservas(Db &db, int mesas)
+        : m_db(db)
+        , m_estado(size_t(mesas))
+    {
+        for (auto &e : m_estado)
+            e = kHecha;
+    }
+
+    // From the handhelds' thread.
+    void pide(int mesa, int vuelta)
+    {
+        m_estado[size_t(mesa - 1)] = kPendiente;
+        QMetaObject::invokeMethod(
+            qApp,
+            [this, mesa, vuelta] {
+                m_estado[size_t(mesa - 1)] = reservaEn(m_db, mesa, vuelta) ? kHecha : kFallida;
+            },
+            Qt::QueuedConnection);
+    }
+    int estado(int mesa) const { return m_estado[size_t(mesa - 1)]; }
+
+private:
+    Db &m_db;
+    std::vector<std::atomic<int>> m_estado;
+};
 
 struct Cliente
 {
@@ -181,100 +243,145 @@ struct Cliente
     int mesa = 0;
     int vuelta = 0;
     qint64 proxima = 0; // ms of the run's clock
-    qint64 enviada = -1; // ms when the pending command went; -1 none
+    double enviada = -1; // ms when the pending command went; -1 none
     QByteArray recibido;
 };
 
-// 50 handhelds: open loop (one command a second each, jittered) or closed loop.
+struct ResultadoCarga
+{
+    std::vector<double> latencias;
+    int errores = 0;
+    qint64 hechos = 0;
+    double segundos = 0;
+};
+
+// 50 handhelds: open loop (one command a second each, jittered) or closed loop. They are other
+// machines, so they run on a thread of their own: the server's thread does only what the
+// terminal would.
+ResultadoCarga handhelds(quint16 puerto, bool cerrado, Reservas &reservas)
+{
+    ResultadoCarga out;
+    const int duracion = cerrado ? 5000 : 20000;
+    std::mt19937 rng(28);
+    std::uniform_int_distribution<int> jitter(800, 1200);
+    std::vector<Cliente> clientes(kMesas);
+    for (int i = 0; i < kMesas; ++i) {
+        clientes[size_t(i)].socket = std::make_unique<QTcpSocket>();
+        clientes[size_t(i)].socket->connectToHost(QHostAddress::LocalHost, puerto);
+        clientes[size_t(i)].mesa = i + 1;
+        clientes[size_t(i)].proxima = cerrado ? 0 : std::uniform_int_distribution<int>(0, 999)(rng);
+        reservas.pide(i + 1, 0);
+    }
+    QTest::qWaitFor([&] {
+        return std::all_of(clientes.begin(), clientes.end(), [&](const Cliente &c) {
+            return c.socket->state() == QAbstractSocket::ConnectedState
+                && reservas.estado(c.mesa) != Reservas::kPendiente;
+        });
+    });
+    for (Cliente &c : clientes)
+        c.socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    QElapsedTimer reloj;
+    reloj.start();
+    const auto ms = [&reloj] { return double(reloj.nsecsElapsed()) / 1e6; };
+    while (reloj.elapsed() < duracion) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        for (Cliente &c : clientes) {
+            if (c.enviada >= 0) {
+                c.recibido += c.socket->readAll();
+                if (c.recibido.size() >= 2) {
+                    if (c.recibido != "OK")
+                        ++out.errores;
+                    out.latencias.push_back(ms() - c.enviada);
+                    c.recibido.clear();
+                    c.enviada = -1;
+                    ++out.hechos;
+                    // After a kitchen order, the booking terminal readies the next one.
+                    if (c.vuelta % 2 == 1)
+                        reservas.pide(c.mesa, c.vuelta + 1);
+                } else if (ms() - c.enviada > 5000) {
+                    ++out.errores;
+                    c.enviada = -1;
+                }
+            }
+            const qint64 ahora = reloj.elapsed();
+            if (c.enviada < 0 && ahora >= c.proxima) {
+                const bool comanda = c.vuelta % 2 == 0;
+                if (comanda && reservas.estado(c.mesa) == Reservas::kPendiente)
+                    continue; // its lines are not booked yet
+                if (comanda && reservas.estado(c.mesa) == Reservas::kFallida)
+                    ++out.errores;
+                const QByteArray cuerpo = QByteArray(comanda ? "C" : "T") + "|1|1|"
+                    + QByteArray::number(c.mesa) + "|2|";
+                c.enviada = ms();
+                c.socket->write(test::tramaPDA(cuerpo));
+                c.socket->flush();
+                ++c.vuelta;
+                c.proxima = cerrado ? 0 : qint64(c.enviada) + jitter(rng);
+            }
+        }
+    }
+    // The answers still on the way count, as late ones.
+    QTest::qWaitFor(
+        [&] {
+            return std::all_of(clientes.begin(), clientes.end(), [](Cliente &c) {
+                c.recibido += c.socket->readAll();
+                return c.enviada < 0 || c.recibido.size() >= 2;
+            });
+        },
+        5000);
+    for (Cliente &c : clientes)
+        if (c.enviada >= 0 && c.recibido != "OK")
+            ++out.errores;
+        else if (c.enviada >= 0)
+            ++out.hechos;
+    out.segundos = double(reloj.nsecsElapsed()) / 1e9;
+    return out;
+}
+
 void carga(benchmark::State &state, Engine engine, bool cerrado)
 {
     Terminal t(state, engine);
     if (!t.ok)
         return;
     bool lNif = false;
-    handheld::PdaServer server(comandos(lNif));
+    std::vector<double> servicio;
+    handheld::PdaServer server(comandos(lNif, servicio));
     handheld::AjustesPDA a;
     a.permitidos = handheld::LeePermitidos(QStringLiteral("127.0.0.1"));
     if (!server.inicia(a)) {
         state.SkipWithError("the server does not listen");
         return;
     }
-    const int duracion = cerrado ? 5000 : 20000;
-    std::mt19937 rng(28);
-    std::uniform_int_distribution<int> jitter(800, 1200);
     std::vector<double> latencias;
     int errores = 0;
     qint64 hechos = 0;
     for (auto _ : state) {
-        std::vector<Cliente> clientes(kMesas);
-        for (int i = 0; i < kMesas; ++i) {
-            clientes[size_t(i)].socket = std::make_unique<QTcpSocket>();
-            clientes[size_t(i)].socket->connectToHost(QHostAddress::LocalHost, server.puerto());
-            clientes[size_t(i)].mesa = i + 1;
-            clientes[size_t(i)].proxima
-                = cerrado ? 0 : std::uniform_int_distribution<int>(0, 999)(rng);
-        }
-        QTest::qWaitFor([&] {
-            return std::all_of(clientes.begin(), clientes.end(), [](const Cliente &c) {
-                return c.socket->state() == QAbstractSocket::ConnectedState;
-            });
-        });
-        for (Cliente &c : clientes)
-            c.socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        QElapsedTimer reloj;
-        reloj.start();
-        while (reloj.elapsed() < duracion) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            const qint64 ahora = reloj.elapsed();
-            for (Cliente &c : clientes) {
-                if (c.enviada >= 0) {
-                    c.recibido += c.socket->readAll();
-                    if (c.recibido.size() >= 2) {
-                        if (c.recibido != "OK")
-                            ++errores;
-                        latencias.push_back(double(reloj.nsecsElapsed()) / 1e6 - double(c.enviada));
-                        c.recibido.clear();
-                        c.enviada = -1;
-                        ++hechos;
-                    } else if (ahora - c.enviada > 5000) {
-                        ++errores;
-                        c.enviada = -1;
-                    }
-                }
-                if (c.enviada < 0 && ahora >= c.proxima) {
-                    const bool comanda = c.vuelta % 2 == 0;
-                    if (comanda && !t.reserva(c.mesa, c.vuelta))
-                        ++errores;
-                    const QByteArray cuerpo = QByteArray(comanda ? "C" : "T") + "|1|1|"
-                        + QByteArray::number(c.mesa) + "|2|";
-                    c.enviada = reloj.elapsed();
-                    c.socket->write(test::tramaPDA(cuerpo));
-                    c.socket->flush();
-                    ++c.vuelta;
-                    c.proxima = cerrado ? 0 : c.enviada + jitter(rng);
-                }
-            }
-        }
-        // The answers still on the way count, as late ones.
-        QTest::qWaitFor(
-            [&] {
-                return std::all_of(clientes.begin(), clientes.end(), [](Cliente &c) {
-                    c.recibido += c.socket->readAll();
-                    return c.enviada < 0 || c.recibido.size() >= 2;
-                });
-            },
-            5000);
-        for (Cliente &c : clientes)
-            if (c.enviada >= 0 && c.recibido != "OK")
-                ++errores;
-            else if (c.enviada >= 0)
-                ++hechos;
-        state.SetIterationTime(double(reloj.nsecsElapsed()) / 1e9);
+        ResultadoCarga r;
+        Reservas reservas(t.reservas, kMesas);
+        const quint16 puerto = server.puerto();
+        std::unique_ptr<QThread> hilo(QThread::create(
+            [&r, &reservas, puerto, cerrado] { r = handhelds(puerto, cerrado, reservas); }));
+        QEventLoop espera;
+        QObject::connect(hilo.get(), &QThread::finished, &espera, &QEventLoop::quit);
+        hilo->start();
+        espera.exec();
+        hilo->wait();
+        // Bookings asked for at the very end still run while their ledger lives.
+        QCoreApplication::sendPostedEvents();
+        latencias.insert(latencias.end(), r.latencias.begin(), r.latencias.end());
+        errores += r.errores;
+        hechos += r.hechos;
+        state.SetIterationTime(r.segundos);
     }
     std::sort(latencias.begin(), latencias.end());
     if (!latencias.empty()) {
         state.counters["p50_ms"] = latencias[latencias.size() / 2];
         state.counters["p99_ms"] = latencias[size_t(double(latencias.size()) * 0.99)];
+    }
+    std::sort(servicio.begin(), servicio.end());
+    if (!servicio.empty()) {
+        state.counters["run_p50_ms"] = servicio[servicio.size() / 2];
+        state.counters["run_p99_ms"] = servicio[size_t(double(servicio.size()) * 0.99)];
     }
     state.counters["errors"] = errores + test::avisosBench().size();
     state.SetItemsProcessed(hechos);

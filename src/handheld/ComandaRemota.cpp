@@ -1,12 +1,17 @@
 #include "handheld/ComandaRemota.h"
 
+#include "app/common/Traduce.h"
 #include "data/lookups/Departamentos.h"
+#include "data/lookups/Personal.h"
+#include "data/lookups/Productos.h"
 #include "data/mesas/Mesas.h"
 #include "handheld/LogPDA.h"
+#include "platform/core/Clock.h"
 #include "printing/ColaComandas.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/ProgramasExternos.h"
+#include "printing/cocina/AjustesCocina.h"
 #include "printing/cocina/ImprimeCocina.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
@@ -14,13 +19,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSet>
+#include <QSqlRecord>
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kuz::handheld {
 
+using platform::Result;
 using namespace printing;
 
 namespace {
@@ -50,51 +57,258 @@ int SlotTodoPorMesa(const QString &mesa)
     return -1;
 }
 
-void DestinosComandaRemota(DatosComanda &d, int dpto, const QString &mesa)
+namespace {
+
+// What an order reads before its transaction.
+struct DatosRemota
 {
-    const bool porMesa = activo(Param.lRestPelmok);
-    if (porMesa) {
-        const int slot = SlotTodoPorMesa(mesa);
-        if (slot >= 0) {
-            const auto cadena = DevuelveImpresoraDpto(dpto, 10 + slot);
-            d.envio[size_t(indiceTicket(TipoComanda::Todo1))]
-                = cadena.ok() ? dispositivo(*cadena) : QString();
+    CabeceraRemota cabecera;
+    CocinaDpto dpto;
+    QString todoPorMesa; // destination 8's printer when the table range names another
+    bool porMesa = false;
+};
+
+Result<DatosRemota> leeDatos(const CabeceraPDA &c)
+{
+    DatosRemota d;
+    CabeceraRemota &cab = d.cabecera;
+    const auto nombre = data::DescripcionDepartamento(c.departamento);
+    if (!nombre.ok())
+        return Result<DatosRemota>::failureOf(nombre);
+    const auto porPersona = data::PreguntaPosicionPlatoDpto(c.departamento);
+    if (!porPersona.ok())
+        return Result<DatosRemota>::failureOf(porPersona);
+    const auto dpto = LeeCocinaDpto(c.departamento);
+    if (!dpto.ok())
+        return Result<DatosRemota>::failureOf(dpto);
+    const auto septima = DevuelveImpresoraDpto(c.departamento, 7);
+    if (!septima.ok())
+        return Result<DatosRemota>::failureOf(septima);
+    const auto blancos = LineasBlancoComanda();
+    if (!blancos.ok())
+        return Result<DatosRemota>::failureOf(blancos);
+    d.dpto = *dpto;
+    cab.departamento = *nombre;
+    cab.porPersona = *porPersona;
+    cab.resaltar = dpto->resaltar;
+    cab.lineasBlanco = *blancos;
+    cab.muestraCliente = Param.lVisualizaClienteComanda != 0;
+    cab.atributoGrande = Param.lTamañoAtributoGrande != 0;
+    QString orden = cab.textoOrden;
+    cab.textoOrdenTraducido = app::Traduce(orden, lIdiomaActual);
+    // Destinations 1 and 2 both print on Impresora2.
+    cab.dispositivos[0] = dispositivo(dpto->impresoras[0]);
+    for (int k = 0; k < 5; ++k)
+        cab.dispositivos[size_t(1 + k)] = dispositivo(dpto->impresoras[size_t(k)]);
+    cab.dispositivos[6] = dispositivo(*septima);
+    for (int k = 0; k < 3; ++k)
+        cab.dispositivos[size_t(7 + k)] = dispositivo(dpto->todo[size_t(k)]);
+
+    d.porMesa = activo(Param.lRestPelmok);
+    d.todoPorMesa = cab.dispositivos[7];
+    if (d.porMesa) {
+        if (const int slot = SlotTodoPorMesa(c.mesa); slot >= 0) {
+            const auto cadena = DevuelveImpresoraDpto(c.departamento, 10 + slot);
+            if (!cadena.ok())
+                return Result<DatosRemota>::failureOf(cadena);
+            d.todoPorMesa = dispositivo(*cadena);
         }
     }
-    // The second and third all-items tickets would repeat the first on a ranged site, and
-    // without highlighting they only carry the messages: they print with highlighting alone.
-    if (porMesa || !d.opciones.resaltar) {
-        d.envio[size_t(indiceTicket(TipoComanda::Todo2))] = QString();
-        d.envio[size_t(indiceTicket(TipoComanda::Todo3))] = QString();
-    }
+
+    // A waiter's name that cannot be read leaves the head's line empty, not the kitchen
+    // without its order.
+    const auto camarero = data::NombreCamarero(QString::number(c.camarero), c.departamento);
+    if (!camarero.ok())
+        qWarning("Comanda de cocina: %s", qPrintable(camarero.error()));
+    cab.camarero = camarero.valueOr(QString());
+    cab.mesa = c.mesa;
+    cab.comensales = c.comensales;
+    cab.momento = platform::Clock::now();
+    return d;
 }
 
-QStringList LineasContadores(const std::vector<LineaComanda> &leidas,
-    const std::vector<qlonglong> &propias, const ImpresorasComanda &impresoras)
+const QString kColumnas = QStringLiteral(
+    "SELECT ID, Secuencia, ImprimeCocina, EnviaPredCocina, lImpreso, EsMensaje, IdCategoria, "
+    "Codigo, \"Desc\", Desc2, Atributo, Nombre, Persona, Unidades, Orden, Impresora1, "
+    "Impresora2, Impresora3, Impresora4, Impresora5, Impresora6, Impresora7 FROM ");
+
+std::optional<bool> logico(const QVariant &v)
 {
-    const QSet<qlonglong> mias(propias.begin(), propias.end());
-    std::array<int, 6> cont {};
-    QStringList out;
-    for (LineaComanda l : leidas) {
-        const bool leidoImpreso = l.impreso;
-        // A line another terminal claimed first is not this order's.
-        if (!mias.contains(l.id))
-            l.impreso = true;
-        const RepartoComanda r = ReparteComanda({ l }, impresoras, false);
-        for (int k = 0; k < 5; ++k)
-            cont[size_t(k)] += r.lineas[size_t(indiceTicket(TipoComanda::Cocina1) + k)];
-        QString linea = QStringLiteral("nCont:0|");
-        for (int k = 0; k < 6; ++k)
-            linea += QStringLiteral("nCont%1:%2|").arg(k + 1).arg(cont[size_t(k)]);
-        linea += leidoImpreso ? QStringLiteral("True") : QStringLiteral("False");
-        if (l.imprimeCocina && !l.enviaPredCocina)
-            out << linea;
-        out << linea;
+    if (v.isNull())
+        return std::nullopt;
+    return v.toInt() != 0;
+}
+
+Result<std::vector<LineaRemota>> leeLineas(platform::Db &db, const CabeceraPDA &c, bool agrupa)
+{
+    const QString sql = kColumnas
+        + (agrupa ? QStringLiteral("cTiraAbiertaAgrupado WHERE Departamento = ? AND Mesa = ? "
+                                   "ORDER BY Orden, Secuencia")
+                  : QStringLiteral("cTiraAbierta WHERE Departamento = ? AND Mesa = ? "
+                                   "ORDER BY Orden, Secuencia"));
+    const auto filas = db.query(sql, { c.departamento, c.mesa });
+    if (!filas.ok())
+        return Result<std::vector<LineaRemota>>::failureOf(filas);
+    std::vector<LineaRemota> out;
+    out.reserve(size_t(filas->size()));
+    for (const QSqlRecord &r : *filas) {
+        LineaRemota l;
+        l.id = r.value(0).toLongLong();
+        l.secuencia = r.value(1).toInt();
+        l.imprimeCocina = r.value(2).toInt() != 0;
+        l.enviaPredCocina = r.value(3).toInt() != 0;
+        l.impreso = logico(r.value(4));
+        l.esMensaje = logico(r.value(5));
+        const int categoria = r.value(6).toInt();
+        const int codigo = r.value(7).toInt();
+        if (!r.value(8).isNull())
+            l.desc = r.value(8).toString();
+        l.texto = r.value(9).toString();
+        l.textoCocina = l.texto;
+        l.atributo = r.value(10).toString();
+        l.nombre = r.value(11).toString();
+        l.persona = r.value(12).toString();
+        l.unidades = r.value(13).toDouble();
+        l.orden = r.value(14).toInt();
+        for (int i = 0; i < 7; ++i)
+            l.impresoras[size_t(i)] = dispositivo(r.value(15 + i).toString());
+        if (l.imprimeCocina && l.sinEnviar()) {
+            if (activo(Param.lImprimeComandaIdiomas) && (!l.desc || l.desc->isEmpty())) {
+                const auto t = data::DescripcionProductoIdioma(categoria, codigo);
+                if (!t.ok())
+                    return Result<std::vector<LineaRemota>>::failureOf(t);
+                l.textoCocina = *t;
+            }
+            if (l.esMensaje.value_or(false)) {
+                const auto menu = data::EsProductoPlatoMenu(codigo, categoria);
+                if (!menu.ok())
+                    return Result<std::vector<LineaRemota>>::failureOf(menu);
+                l.platoMenu = *menu;
+            }
+        }
+        out.push_back(std::move(l));
     }
     return out;
 }
 
-namespace {
+Result<bool> reclamaFila(platform::Db &db, qlonglong id)
+{
+    const auto r = db.exec(
+        QStringLiteral("UPDATE TiraAbierta SET lImpreso = 1 WHERE ID = ? AND lImpreso = 0"),
+        { id });
+    if (!r.ok())
+        return Result<bool>::failureOf(r);
+    return *r == 1;
+}
+
+// Every unsent line read is claimed by this order, a grouped row as its group (its units those
+// of the rows it won): what another terminal's send claimed first is left to that send.
+platform::Status reclama(
+    platform::Db &db, const CabeceraPDA &c, bool agrupa, std::vector<LineaRemota> &lineas)
+{
+    for (LineaRemota &l : lineas) {
+        if (!l.sinEnviar())
+            continue;
+        if (!agrupa) {
+            const auto r = reclamaFila(db, l.id);
+            if (!r.ok())
+                return platform::Status::failureOf(r);
+            l.propia = *r;
+            continue;
+        }
+        const auto miembros = db.query(
+            QStringLiteral("SELECT ID, Unidades FROM cTiraAbiertaGrupo WHERE Departamento = ? "
+                           "AND Mesa = ? AND IdGrupo = ? AND lImpreso = 0"),
+            { c.departamento, c.mesa, l.id });
+        if (!miembros.ok())
+            return platform::Status::failureOf(miembros);
+        double unidades = 0;
+        bool alguna = false;
+        for (const QSqlRecord &m : *miembros) {
+            const auto r = reclamaFila(db, m.value(0).toLongLong());
+            if (!r.ok())
+                return platform::Status::failureOf(r);
+            if (*r) {
+                alguna = true;
+                unidades += m.value(1).toDouble();
+            }
+        }
+        l.propia = alguna;
+        if (alguna)
+            l.unidades = unidades;
+    }
+    return {};
+}
+
+struct Envio
+{
+    int destino = 0;
+    QString impresora;
+    int copias = 1;
+    QString ruta;
+};
+
+struct ComandaPreparadaRemota
+{
+    ComandaCompuesta comanda;
+    std::vector<Envio> envios; // in the order they go out
+};
+
+// Destination 8, then 9 and 10, then the default printer and the department's printers.
+constexpr int kOrdenEnvio[kDestinosComanda] = { 8, 9, 10, 1, 2, 3, 4, 5, 6, 7 };
+
+std::vector<Envio> envios(const DatosRemota &d, const ComandaCompuesta &comanda)
+{
+    std::vector<Envio> out;
+    for (int n : kOrdenEnvio) {
+        if (comanda.contador(n) <= 0)
+            continue;
+        QString impresora = n == 8 ? d.todoPorMesa : d.cabecera.dispositivos[size_t(n - 1)];
+        // The second and third all-items tickets repeat the first on a ranged site, and without
+        // highlighting they only carry the messages: they print with highlighting alone.
+        if ((n == 9 || n == 10) && (!d.cabecera.resaltar || d.porMesa))
+            impresora.clear();
+        if (impresora.isEmpty())
+            continue;
+        // Destination 7 and the all-items tickets take the department's general count.
+        const int copias = n >= 2 && n <= 6 ? d.dpto.copias[size_t(n - 1)] : d.dpto.copias[0];
+        out.push_back({ n, impresora, std::max(1, copias),
+            QDir::temp().filePath(QStringLiteral("KUZ-comanda-")
+                + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".tmp")) });
+    }
+    return out;
+}
+
+Result<ComandaPreparadaRemota> prepara(platform::Db &db, const CabeceraPDA &c, const DatosRemota &d)
+{
+    const bool agrupa = activo(Param.lAgrupaComandaCocina);
+    // The claim and the queued tickets by the kitchen's rule: lost with the machine, the lines
+    // print again at the next send.
+    CommitSinEsperarDisco sinEspera(db);
+    platform::Transaction t(db);
+    if (!t.active())
+        return Result<ComandaPreparadaRemota>::failure(t.error());
+    if (const auto st = sinEspera.enTransaccion(); !st.ok())
+        return Result<ComandaPreparadaRemota>::failure(st.error());
+    auto lineas = leeLineas(db, c, agrupa);
+    if (!lineas.ok())
+        return Result<ComandaPreparadaRemota>::failureOf(lineas);
+    if (const auto st = reclama(db, c, agrupa, lineas.value()); !st.ok())
+        return Result<ComandaPreparadaRemota>::failure(st.error());
+    ComandaPreparadaRemota p;
+    p.comanda = ComponeComandaRemota(d.cabecera, lineas.value());
+    p.envios = envios(d, p.comanda);
+    // The queue row holds the ticket's bytes: the print file is only its key.
+    for (const Envio &e : p.envios) {
+        const auto r = EncolaComanda(db, e.impresora, kDocumento, e.ruta, e.copias,
+            p.comanda.tickets[size_t(e.destino - 1)]);
+        if (!r.ok())
+            return Result<ComandaPreparadaRemota>::failureOf(r);
+    }
+    if (const auto st = t.commit(); !st.ok())
+        return Result<ComandaPreparadaRemota>::failure(st.error());
+    return p;
+}
 
 void liberaMesa(const CabeceraPDA &c)
 {
@@ -104,31 +318,39 @@ void liberaMesa(const CabeceraPDA &c)
         qWarning("No se pudo liberar la mesa %s: %s", qPrintable(c.mesa), qPrintable(st.error()));
 }
 
-// Test mode: a kept copy of the tickets of kitchen printers 1 to 5, the first two all-items
-// tickets and the default ticket, shown in the editor; the sent file goes with its print.
-void muestraPrueba(const ComandaPreparada &p)
+// Test mode: a kept copy of the tickets of destinations 2 to 6, 8, 9 and 1 with lines, shown in
+// the editor (the second all-items ticket only when it prints); the sent tickets go with their
+// print.
+void muestraPrueba(const ComandaPreparadaRemota &p)
 {
-    for (const TicketComanda &t : p.tickets) {
-        if (t.tipo == TipoComanda::Todo3)
+    const ComandaCompuesta &comanda = p.comanda;
+    for (int n : { 2, 3, 4, 5, 6, 8, 9, 1 }) {
+        if (comanda.contador(n) <= 0)
+            continue;
+        if (n == 9 && std::none_of(p.envios.begin(), p.envios.end(), [](const Envio &e) {
+                return e.destino == 9;
+            }))
             continue;
         const QString copia = QDir::temp().filePath(QStringLiteral("KUZ-pda-")
             + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".txt"));
-        if (QFile::copy(t.ruta, copia))
+        QFile f(copia);
+        const QByteArray &bytes = comanda.tickets[size_t(n - 1)];
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly) && f.write(bytes) == bytes.size()
+            && f.flush()) {
+            f.close();
             AbreEnEditor(copia);
+        }
     }
 }
 
-bool pitido(const TicketComanda &t, const CocinaDpto &dpto)
+bool pitido(int n, const CocinaDpto &dpto)
 {
-    if (!activo(Param.lPitidoComandas))
+    if (!activo(Param.lPitidoComandas) || n >= 8)
         return false;
-    if (t.tipo == TipoComanda::Predeterminada)
+    if (n == 1 || n == 7)
         return true;
-    const int n = indiceTicket(t.tipo) - indiceTicket(TipoComanda::Cocina1) + 1;
-    if (n < 1 || n > 5)
-        return false;
-    // The fifth kitchen printer sounds by the sixth flag.
-    return dpto.pitidos[size_t(n == 5 ? 5 : n - 1)];
+    // Destination 6 sounds by the sixth flag, not the fifth.
+    return dpto.pitidos[size_t(n == 6 ? 5 : n - 2)];
 }
 
 } // namespace
@@ -153,66 +375,30 @@ RespuestaPDA ComandaRemota(const CabeceraPDA &c)
         return out;
     }
 
-    ContextoComanda ctx;
-    ctx.dpto = c.departamento;
-    ctx.mesa = c.mesa;
-    ctx.camarero = QString::number(c.camarero);
-    ctx.comensales = QString::number(c.comensales);
-    const auto nombre = data::DescripcionDepartamento(c.departamento);
-    const auto porPersona = data::PreguntaPosicionPlatoDpto(c.departamento);
-    if (!nombre.ok() || !porPersona.ok()) {
-        liberaMesa(c);
-        out.registro
-            = QStringLiteral("NO ENVIADO: ") + (nombre.ok() ? porPersona.error() : nombre.error());
-        return out;
-    }
-    ctx.departamento = *nombre;
-    ctx.porPersona = *porPersona;
-    // The heads' customer: the name on the table's first line.
-    if (Param.lVisualizaClienteComanda != 0) {
-        const auto cliente = ConexionBD().scalar(
-            QStringLiteral("SELECT Nombre FROM cTiraAbierta WHERE Departamento = ? AND Mesa = ? "
-                           "ORDER BY Orden, Secuencia LIMIT 1"),
-            { c.departamento, c.mesa });
-        if (!cliente.ok()) {
-            liberaMesa(c);
-            out.registro = QStringLiteral("NO ENVIADO: ") + cliente.error();
-            return out;
-        }
-        ctx.cliente = cliente->toString();
-    }
-
-    const auto leidos = LeeDatosComanda(ctx);
-    if (!leidos.ok()) {
-        liberaMesa(c);
-        out.registro = QStringLiteral("NO ENVIADO: ") + leidos.error();
-        return out;
-    }
-    DatosComanda datos = *leidos;
-    DestinosComandaRemota(datos, c.departamento, c.mesa);
-    const auto p = PreparaComanda(ConexionBD(), ctx, datos);
+    const auto datos = leeDatos(c);
+    const auto p = datos.ok() ? prepara(ConexionBD(), c, *datos)
+                              : Result<ComandaPreparadaRemota>::failureOf(datos);
     if (!p.ok()) {
         liberaMesa(c);
         out.registro = QStringLiteral("NO ENVIADO: ") + p.error();
         return out;
     }
-    for (const QString &l : LineasContadores(p->leidas, p->lineas, datos.impresoras))
+    for (const QString &l : p->comanda.contadores)
         EscribeLogPDA(l);
     if (Param.lTest == QLatin1String("1"))
         muestraPrueba(*p);
 
     // Each ticket once: one a printer does not take stays queued for the next send.
     QStringList fallidas;
-    for (const TicketComanda &t : p->tickets) {
-        QString impresora = t.impresora;
-        if (pitido(t, datos.dpto))
+    for (const Envio &e : p->envios) {
+        QString impresora = e.impresora;
+        if (pitido(e.destino, datos->dpto))
             EnviaPitidoImpresora(impresora);
-        const int copias = datos.copias[size_t(indiceTicket(t.tipo))];
-        if (!EnviaComandaImpresora(impresora, kDocumento, t.ruta, copias)
-            && !fallidas.contains(t.impresora))
-            fallidas << t.impresora;
+        if (!EnviaComandaImpresora(e.impresora, kDocumento, e.ruta, e.copias)
+            && !fallidas.contains(e.impresora))
+            fallidas << e.impresora;
     }
-    if (!p->tickets.empty())
+    if (!p->envios.empty())
         limpio = limpio && fallidas.isEmpty() && ComandasPendientes().valueOr(1) == 0;
     liberaMesa(c);
     out.ok = limpio;

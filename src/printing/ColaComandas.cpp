@@ -68,32 +68,24 @@ void anota(const QString &sql, const QVariantList &valores)
 {
     Db &db = ConexionBD();
     platform::Status st;
-    if (db.engine() == platform::Engine::PostgreSQL && !db.inTransaction()) {
+    if (db.inTransaction()) {
+        if (const auto r = db.exec(sql, valores); !r.ok())
+            st = platform::Status::failureOf(r);
+    } else if (db.engine() == platform::Engine::PostgreSQL) {
+        CommitSinEsperarDisco sinEspera(db);
         platform::Transaction t(db);
         if (!t.active())
             st = platform::Status::failure(t.error());
-        if (st.ok()) {
-            const auto r = db.exec(QStringLiteral("SET LOCAL synchronous_commit TO OFF"));
-            if (!r.ok())
-                st = platform::Status::failureOf(r);
-        }
+        if (st.ok())
+            st = sinEspera.enTransaccion();
         if (st.ok())
             st = db.deferExec(sql, valores);
         if (st.ok())
             st = t.commit();
-    } else if (db.engine() == platform::Engine::SQLite && !db.inTransaction()) {
-        // The same on SQLite: a commit that reaches the journal but not the disk is lost only
-        // with the machine, not with the program.
-        const auto antes = db.scalar(QStringLiteral("PRAGMA synchronous"));
-        const bool relaja = antes.ok() && antes->toInt() > 1;
-        if (relaja)
-            (void)db.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    } else {
+        const CommitSinEsperarDisco sinEspera(db);
         if (const auto r = db.exec(sql, valores); !r.ok())
             st = platform::Status::failureOf(r);
-        if (relaja)
-            (void)db.exec(QStringLiteral("PRAGMA synchronous = %1").arg(antes->toInt()));
-    } else if (const auto r = db.exec(sql, valores); !r.ok()) {
-        st = platform::Status::failureOf(r);
     }
     if (!st.ok())
         qWarning("Cola de comandas: %s", qPrintable(st.error()));
@@ -212,6 +204,35 @@ Result<int> encola(Db &db, const QString &impresora, const QString &nombreDoc, c
 }
 
 } // namespace
+
+CommitSinEsperarDisco::CommitSinEsperarDisco(Db &db)
+    : m_db(db)
+{
+    if (db.engine() != platform::Engine::SQLite || db.inTransaction())
+        return;
+    // A commit that reaches the journal but not the disk is lost only with the machine, not
+    // with the program.
+    const auto antes = db.scalar(QStringLiteral("PRAGMA synchronous"));
+    if (antes.ok() && antes->toInt() > 1) {
+        m_antes = antes->toInt();
+        (void)db.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    }
+}
+
+CommitSinEsperarDisco::~CommitSinEsperarDisco()
+{
+    if (m_antes > 1)
+        (void)m_db.exec(QStringLiteral("PRAGMA synchronous = %1").arg(m_antes));
+}
+
+platform::Status CommitSinEsperarDisco::enTransaccion()
+{
+    if (m_db.engine() != platform::Engine::PostgreSQL)
+        return {};
+    if (const auto r = m_db.exec(QStringLiteral("SET LOCAL synchronous_commit TO OFF")); !r.ok())
+        return platform::Status::failureOf(r);
+    return {};
+}
 
 Result<int> EncolaComanda(
     const QString &impresora, const QString &nombreDoc, const QString &ruta, int copias)

@@ -170,7 +170,7 @@ TEST_P(ComandosPDATest, TheAllItemsPrinterByTableRange)
     EXPECT_TRUE(trabajos(QStringLiteral("Terraza")).isEmpty());
 }
 
-TEST_P(ComandosPDATest, TheHeadsCarryTheNameOnTheTablesFirstLine)
+TEST_P(ComandosPDATest, TheKitchenHeadsCarryTheNameOnTheTablesFirstLine)
 {
     // Table 3's first line in course order is its drink of course 0.
     sql(QStringLiteral("UPDATE TiraAbierta SET Nombre = 'Otro Cliente' WHERE Mesa = '3'; "
@@ -182,12 +182,13 @@ TEST_P(ComandosPDATest, TheHeadsCarryTheNameOnTheTablesFirstLine)
     ASSERT_TRUE(h.conecta(puerto()));
     h.envia(tramaPDA("C|5|1|3|4|"));
     EXPECT_EQ(h.recibe(5000, 2), QByteArray("OK"));
+    // The all-items ticket goes first, and only the kitchen printers' heads name the customer.
     const auto cocina = trabajos(QStringLiteral("Impresora Cocina"));
     ASSERT_EQ(cocina.size(), 2);
-    for (const QByteArray &t : cocina) {
-        EXPECT_TRUE(t.contains("Cliente: Sra. Lopez")) << t.toStdString();
+    EXPECT_FALSE(cocina[0].contains("Cliente:"));
+    EXPECT_TRUE(cocina[1].contains("Cliente: Sra. Lopez")) << cocina[1].toStdString();
+    for (const QByteArray &t : cocina)
         EXPECT_FALSE(t.contains("Otro Cliente"));
-    }
 }
 
 TEST_P(ComandosPDATest, TheBuzzerSoundsByThePrintersOwnFlag)
@@ -250,7 +251,8 @@ TEST_P(ComandosPDATest, TestModeShowsAKeptCopyOfEachTicketInTheEditor)
     ASSERT_FALSE(visto.isEmpty());
     // The editor reads a copy of its own: the ticket's file went with its print.
     EXPECT_TRUE(QFile::exists(visto[0])) << visto[0].toStdString();
-    EXPECT_TRUE(visto.join(u'\n').contains(QStringLiteral("Ensalada mixta")));
+    EXPECT_TRUE(visto.join(u'\n').contains(QStringLiteral("Ensalada mixta")))
+        << visto.join(u'\n').toStdString();
     // Each shown ticket's copy is kept for its editor: this test's go with it.
     const QDir temporal = QDir::temp();
     for (const QString &f : temporal.entryList({ QStringLiteral("KUZ-pda-*.txt") }, QDir::Files))
@@ -269,42 +271,6 @@ TEST(ComandaRemota, TableRangesOfTheAllItemsPrinter)
              Caso { "13", 2 }, Caso { "23", 2 }, Caso { "0", -1 }, Caso { "12.5", 1 },
              Caso { "23.5", 0 }, Caso { "", -1 } })
         EXPECT_EQ(SlotTodoPorMesa(QString::fromLatin1(c.mesa)), c.slot) << c.mesa;
-}
-
-TEST(ComandaRemota, CountersLinesAsTheOrderGoes)
-{
-    printing::ImpresorasComanda imp;
-    imp.predeterminada = QStringLiteral("Sala");
-    imp.cocina = { QStringLiteral("Sala"), QStringLiteral("Cocina"), QStringLiteral("Postres"),
-        QString(), QString() };
-    auto linea = [](qlonglong id, const char *impresora, bool cocina = true, bool pred = false,
-                     bool impreso = false) {
-        printing::LineaComanda l;
-        l.id = id;
-        l.imprimeCocina = cocina;
-        l.enviaPredCocina = pred;
-        l.impreso = impreso;
-        l.impresoras[0] = QString::fromLatin1(impresora);
-        return l;
-    };
-    const std::vector<printing::LineaComanda> leidas = { linea(1, "Cocina"), linea(2, "Postres"),
-        linea(3, "Cocina", false), linea(4, "Cocina", true, true),
-        linea(5, "Cocina", true, false, true), linea(6, "Cocina") };
-    // Line 6 was claimed by another terminal first.
-    const QStringList out = LineasContadores(leidas, { 1, 2, 3, 4 }, imp);
-    const QStringList esperado = {
-        "nCont:0|nCont1:0|nCont2:1|nCont3:0|nCont4:0|nCont5:0|nCont6:0|False",
-        "nCont:0|nCont1:0|nCont2:1|nCont3:0|nCont4:0|nCont5:0|nCont6:0|False",
-        "nCont:0|nCont1:0|nCont2:1|nCont3:1|nCont4:0|nCont5:0|nCont6:0|False",
-        "nCont:0|nCont1:0|nCont2:1|nCont3:1|nCont4:0|nCont5:0|nCont6:0|False",
-        "nCont:0|nCont1:0|nCont2:1|nCont3:1|nCont4:0|nCont5:0|nCont6:0|False", // not kitchen
-        "nCont:0|nCont1:0|nCont2:1|nCont3:1|nCont4:0|nCont5:0|nCont6:0|False", // default printer
-        "nCont:0|nCont1:0|nCont2:1|nCont3:1|nCont4:0|nCont5:0|nCont6:0|True",
-        "nCont:0|nCont1:0|nCont2:1|nCont3:1|nCont4:0|nCont5:0|nCont6:0|True",
-        "nCont:0|nCont1:0|nCont2:1|nCont3:1|nCont4:0|nCont5:0|nCont6:0|False",
-        "nCont:0|nCont1:0|nCont2:1|nCont3:1|nCont4:0|nCont5:0|nCont6:0|False",
-    };
-    EXPECT_EQ(out, esperado);
 }
 
 // ---- "F" ----

@@ -4,6 +4,7 @@
 #include "app/common/Traduce.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/cocina/AjustesCocina.h"
+#include "printing/cocina/CodigosComanda.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -11,16 +12,7 @@ namespace kuz::printing {
 
 namespace {
 
-const QByteArray kRojo("\x1b\x72\x01", 3);
-const QByteArray kNegro("\x1b\x72\x00", 3);
-const QByteArray kNormal("\x1b\x21\x00", 3);
-const QByteArray kAlto("\x1b\x21\x18", 3);
-const QByteArray kAncho("\x1b\x21\x28", 3);
-const QByteArray kGrande("\x1b\x21\x3b", 3);
-const QByteArray kCorte("\x1d\x56\x42\x00", 4);
-const QByteArray kSangria(5, ' ');
-constexpr int kAnchoRaya = 33;
-constexpr int kCorto = 28;
+using namespace comanda;
 
 QByteArray ansi(const QString &texto)
 {

@@ -1,7 +1,7 @@
-#include "terminal/Globals.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Productos.h"
 #include "support/DbFixture.h"
+#include "terminal/Globals.h"
 
 #include <QFile>
 
@@ -71,7 +71,11 @@ TEST_P(LectoresReconectan, DefaultOnceThenAFreshConnection)
 TEST_P(LectoresReconectan, OtherFailuresKeepTheConnection)
 {
     marcaSesion();
-    sql(QStringLiteral("DROP VIEW IF EXISTS cDepartamentos;\nDROP VIEW IF EXISTS cTiraAbierta;\nDROP VIEW IF EXISTS cTiraAbiertaMenus;\nDROP VIEW IF EXISTS cBotones;\nDROP TABLE Productos;\nDROP TABLE Departamentos;"));
+    sql(QStringLiteral(
+        "DROP VIEW IF EXISTS cDepartamentos;\nDROP VIEW IF EXISTS cTiraAbiertaAgrupado;\nDROP VIEW "
+        "IF EXISTS cTiraAbiertaGrupo;\nDROP VIEW IF EXISTS cTiraAbierta;\nDROP VIEW IF EXISTS "
+        "cTiraAbiertaMenus;\nDROP VIEW IF EXISTS cBotones;\nDROP TABLE Productos;\nDROP TABLE "
+        "Departamentos;"));
     auto laser = DptoTieneImpLaser(1);
     ASSERT_TRUE(laser.ok());
     EXPECT_EQ(*laser, QString());

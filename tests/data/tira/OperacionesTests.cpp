@@ -165,6 +165,7 @@ TEST_P(OperacionesTest, TableDeletionLogFailureShowsBoxAndKeepsOwnerTransaction)
         int filasQuedan;
     };
     const QString sinCategoria = QStringLiteral(
+        "DROP VIEW IF EXISTS cTiraAbiertaAgrupado; DROP VIEW IF EXISTS cTiraAbiertaGrupo;"
         "DROP VIEW cTiraAbierta;"
         "CREATE VIEW cTiraAbierta AS SELECT ID, Departamento, Mesa, Secuencia, Codigo, "
         "Unidades, \"Desc\" AS Desc2 FROM TiraAbierta;");
@@ -187,7 +188,9 @@ TEST_P(OperacionesTest, TableDeletionLogFailureShowsBoxAndKeepsOwnerTransaction)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        sql(QStringLiteral("DROP VIEW IF EXISTS cTiraAbierta; DROP TABLE Operaciones_Usuarios;"
+        sql(QStringLiteral("DROP VIEW IF EXISTS cTiraAbiertaAgrupado; DROP VIEW IF EXISTS "
+                           "cTiraAbiertaGrupo; DROP VIEW IF EXISTS cTiraAbierta; "
+                           "DROP TABLE Operaciones_Usuarios;"
                            "DELETE FROM TiraAbierta; DELETE FROM OperacionesErrores;"
                            "DELETE FROM Productos;"));
         sql(QStringLiteral(

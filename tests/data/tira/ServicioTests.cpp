@@ -346,7 +346,8 @@ TEST_P(ServicioTest, ALineChangedAfterItWasReadIsAConflict)
     sql(QStringLiteral(LINEA(1, 99, 9, 1, 4, "1.75", "Abierta", 1)));
     // This terminal reads the line as it stood; then another terminal sets 5 covers on it.
     sql(QStringLiteral("CREATE TABLE Leida AS SELECT * FROM TiraAbierta;"
-                       "DROP VIEW cTiraAbierta;"
+                       "DROP VIEW IF EXISTS cTiraAbiertaAgrupado; DROP VIEW IF EXISTS "
+                       "cTiraAbiertaGrupo; DROP VIEW cTiraAbierta;"
                        "CREATE VIEW cTiraAbierta AS SELECT Leida.*, Categoria AS IdCategoria "
                        "FROM Leida;"));
     auto otro = secondConnection();
