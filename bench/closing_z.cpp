@@ -268,13 +268,17 @@ void zCompleta(benchmark::State &state, Engine engine)
     for (auto _ : state) {
         if (!pausaYRepone(state))
             break;
-        if (ejecutaCierre(ConexionBD(), peticion(), e) != FinCierre::Hecho
+        const bool hecho = ejecutaCierre(ConexionBD(), peticion(), e) == FinCierre::Hecho;
+        // The check is the benchmark's own, not the Z's.
+        state.PauseTiming();
+        if (!hecho
             || numero(
                    ConexionBD(), QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 1"))
                 != 0) {
             state.SkipWithError("the Z did not move the day");
             break;
         }
+        state.ResumeTiming();
     }
     // What the last Z left: its postings in the queue, its sales and stock rows.
     state.counters["queued"]

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 using kuz::platform::Db;
 using kuz::platform::Engine;
@@ -313,10 +314,15 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
     QString donde = condicion(*filtro, QStringLiteral("t"), porFiltro);
     donde += QStringLiteral(" AND t.ID IN (SELECT ID FROM TiraZClaves)");
 
-    // On PostgreSQL the copy takes the lines out of Tira as it copies them, so that no other
-    // connection can change them between the copy and the delete; SQLite's write lock is the
-    // whole database's, held since BEGIN IMMEDIATE.
+    // On PostgreSQL one statement takes the lines out of Tira and writes them to the staging
+    // table and the history, so that no other connection can change them between the copies
+    // and the delete; SQLite's write lock is the whole database's, held since BEGIN IMMEDIATE.
     const bool borraAlCopiar = db.engine() == Engine::PostgreSQL;
+    // The terminal's identifier goes to the history only when the Z is the terminal's own.
+    QStringList historia = columnasZ();
+    if (!peticion.porTerminal)
+        historia.removeAll(QStringLiteral("IDKUZ"));
+    const QString h = historia.join(QStringLiteral(", "));
     if (auto st = paso(PasoZ::Bloqueo); !st.ok())
         return falla(st);
 
@@ -327,12 +333,23 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
     const QVariantList sello
         = { o.fecha, QTime(ahora.hour(), ahora.minute(), ahora.second()), numero };
     Result<int> copiadas = Result<int>::failure(QString());
+    std::optional<int> aLaHistoria;
     if (borraAlCopiar) {
-        copiadas = db.exec(QStringLiteral("WITH movidas AS (DELETE FROM Tira t") + donde
-                + QStringLiteral(" RETURNING t.*) INSERT INTO TiraTmp (ID, %1, FechaHotel, "
-                                 "HoraCierre, Z) SELECT ID, %1, ?, ?, ? FROM movidas")
-                      .arg(todas),
-            porFiltro + sello);
+        auto cuentas = db.first(QStringLiteral("WITH movidas AS (DELETE FROM Tira t") + donde
+                + QStringLiteral(" RETURNING t.*), historia AS (INSERT INTO TiraZ (%2, "
+                                 "FechaHotel, HoraCierre, Z) SELECT %2, ?, ?, ? FROM movidas "
+                                 "RETURNING 1), copia AS (INSERT INTO TiraTmp (ID, %1, "
+                                 "FechaHotel, HoraCierre, Z) SELECT ID, %1, ?, ?, ? FROM movidas "
+                                 "RETURNING 1) SELECT (SELECT COUNT(*) FROM copia), (SELECT "
+                                 "COUNT(*) FROM historia)")
+                      .arg(todas, h),
+            porFiltro + sello + sello);
+        if (!cuentas.ok())
+            return falla(cuentas);
+        if (!*cuentas)
+            return R::failure(kErrorCierre);
+        copiadas = cuentas.value()->value(0).toInt();
+        aLaHistoria = cuentas.value()->value(1).toInt();
     } else {
         QStringList deTira;
         for (const QString &c : columnasZ())
@@ -353,14 +370,11 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
 
     if (auto st = paso(PasoZ::Historia); !st.ok())
         return falla(st);
-    // The terminal's identifier goes to the history only when the Z is the terminal's own.
-    QStringList historia = columnasZ();
-    if (!peticion.porTerminal)
-        historia.removeAll(QStringLiteral("IDKUZ"));
-    const QString h = historia.join(QStringLiteral(", "));
-    auto escritas = db.exec(QStringLiteral("INSERT INTO TiraZ (%1, FechaHotel, HoraCierre, Z) "
-                                           "SELECT %1, FechaHotel, HoraCierre, Z FROM TiraTmp")
-                                .arg(h));
+    auto escritas = aLaHistoria
+        ? Result<int>(*aLaHistoria)
+        : db.exec(QStringLiteral("INSERT INTO TiraZ (%1, FechaHotel, HoraCierre, Z) SELECT %1, "
+                                 "FechaHotel, HoraCierre, Z FROM TiraTmp")
+                      .arg(h));
     if (!escritas.ok())
         return falla(escritas);
 
