@@ -141,11 +141,13 @@ bool llena(Db &db)
     return ok;
 }
 
-// Department 1's day back in Tira, the history, the day records and the postings empty.
+// Department 1's day back in Tira, the history, the day records and the postings empty. On
+// PostgreSQL the tables are then vacuumed, as the server keeps a site's tables through the day:
+// the rows the reset deleted would otherwise be read by every scan of the Z.
 bool repone(Db &db)
 {
     Transaction t(db);
-    return t.active() && db.exec(QStringLiteral("DELETE FROM TiraZ")).ok()
+    const bool ok = t.active() && db.exec(QStringLiteral("DELETE FROM TiraZ")).ok()
         && db.exec(QStringLiteral("DELETE FROM VentasDia")).ok()
         && db.exec(QStringLiteral("DELETE FROM OperacionesCargosFront")).ok()
         && db.exec(QStringLiteral("DELETE FROM Inventario")).ok()
@@ -157,6 +159,11 @@ bool repone(Db &db)
         && db.exec(QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraDia").arg(columnas()))
                .ok()
         && t.commit().ok();
+    return ok
+        && (db.engine() != Engine::PostgreSQL
+            || db.exec(QStringLiteral("VACUUM ANALYZE Tira, TiraZ, OperacionesCargosFront, "
+                                      "Inventario"))
+                   .ok());
 }
 
 int numero(Db &db, const QString &sql)

@@ -685,6 +685,37 @@ TEST_P(DbDeferredWrites, ASavepointReleasedLaterGoesWithTheCommit)
     EXPECT_EQ(claves(db()), pg ? QList<int>({ 1 }) : QList<int>({ 1, 2 }));
 }
 
+// A list of numbers bound as one value reads back as its numbers, one row each: none, one, a
+// 53-bit one and a negative one, and twenty thousand in one statement.
+TEST_P(DbDeferredWrites, AKeyListIsBoundAsOneValue)
+{
+    auto numeros = [&](const std::vector<qint64> &claves) {
+        QList<qint64> out;
+        auto r = db().query(QStringLiteral("SELECT * FROM (") + db().keysSelect()
+                + QStringLiteral(") k ORDER BY 1"),
+            { db().keysValue(claves) });
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        if (r.ok())
+            for (const QSqlRecord &f : *r)
+                out << f.value(0).toLongLong();
+        return out;
+    };
+    EXPECT_EQ(numeros({}), QList<qint64>());
+    EXPECT_EQ(numeros({ 7 }), QList<qint64>({ 7 }));
+    EXPECT_EQ(numeros({ 9007199254740993LL, -3, 0 }), QList<qint64>({ -3, 0, 9007199254740993LL }));
+    std::vector<qint64> muchas(20000);
+    for (size_t i = 0; i < muchas.size(); ++i)
+        muchas[i] = qint64(i) * 3;
+    EXPECT_EQ(numeros(muchas).size(), 20000);
+    // As a deferred write's value too.
+    Transaction t(db());
+    ASSERT_TRUE(db().deferExec(QStringLiteral("INSERT INTO Valores (A) ") + db().keysSelect(),
+                        { db().keysValue({ 4, 2 }) })
+                    .ok());
+    ASSERT_TRUE(t.commit().ok());
+    EXPECT_EQ(claves(db()), QList<int>({ 2, 4 }));
+}
+
 // A write from before a savepoint that fails when it goes with the savepoint's own fails the
 // transaction, not what the savepoint covers.
 TEST_P(DbDeferredWrites, AWriteBeforeASavepointFailsTheTransaction)
