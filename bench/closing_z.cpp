@@ -1,7 +1,8 @@
 // The Z of a busy day: department 1 holds 2,000 tickets of 10 lines (three shifts, a third
 // paid in two to five slots) beside 5,000 lines of department 2 that never move.
 // ZFloor: the bare SQL of one Z in one transaction (counter, copy into TiraZ, delete).
-// Z: the closing engine's run of a Z request of department 1, from the request to the commit,
+// Z: the closing engine's run of a Z request of department 1, from the request to the commit
+// (its round trips to the server counted),
 // its full text report to a spool: printer, the slots posted to the hotel link's queue
 // (lCheckFront "1"), the day records (500 articles, a third with a stock row holding entries
 // only), no cloud front office; and apart its selection and totals, AcumulaCobros, the
@@ -141,11 +142,13 @@ bool llena(Db &db)
     return ok;
 }
 
-// Department 1's day back in Tira, the history, the day records and the postings empty.
+// Department 1's day back in Tira, the history, the day records and the postings empty. On
+// PostgreSQL the tables are then vacuumed, as the server keeps a site's tables through the day:
+// the rows the reset deleted would otherwise be read by every scan of the Z.
 bool repone(Db &db)
 {
     Transaction t(db);
-    return t.active() && db.exec(QStringLiteral("DELETE FROM TiraZ")).ok()
+    const bool ok = t.active() && db.exec(QStringLiteral("DELETE FROM TiraZ")).ok()
         && db.exec(QStringLiteral("DELETE FROM VentasDia")).ok()
         && db.exec(QStringLiteral("DELETE FROM OperacionesCargosFront")).ok()
         && db.exec(QStringLiteral("DELETE FROM Inventario")).ok()
@@ -157,6 +160,11 @@ bool repone(Db &db)
         && db.exec(QStringLiteral("INSERT INTO Tira (%1) SELECT %1 FROM TiraDia").arg(columnas()))
                .ok()
         && t.commit().ok();
+    return ok
+        && (db.engine() != Engine::PostgreSQL
+            || db.exec(QStringLiteral("VACUUM ANALYZE Tira, TiraZ, OperacionesCargosFront, "
+                                      "Inventario"))
+                   .ok());
 }
 
 int numero(Db &db, const QString &sql)
@@ -265,18 +273,28 @@ void zCompleta(benchmark::State &state, Engine engine)
     if (!prepara(state, engine, spool))
         return;
     const EntornoCierre e = silencioso();
+    qint64 idas = 0;
     for (auto _ : state) {
         if (!pausaYRepone(state))
             break;
-        if (ejecutaCierre(ConexionBD(), peticion(), e) != FinCierre::Hecho
+        const qint64 antes = ConexionBD().roundTrips();
+        const bool hecho = ejecutaCierre(ConexionBD(), peticion(), e) == FinCierre::Hecho;
+        idas += ConexionBD().roundTrips() - antes;
+        // The check is the benchmark's own, not the Z's.
+        state.PauseTiming();
+        if (!hecho
             || numero(
                    ConexionBD(), QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 1"))
                 != 0) {
             state.SkipWithError("the Z did not move the day");
             break;
         }
+        state.ResumeTiming();
     }
-    // What the last Z left: its postings in the queue, its sales and stock rows.
+    // The round trips of a Z to the server, and what the last Z left: its postings in the
+    // queue, its sales and stock rows.
+    state.counters["roundTrips"]
+        = benchmark::Counter(double(idas), benchmark::Counter::kAvgIterations);
     state.counters["queued"]
         = numero(ConexionBD(), QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront"));
     state.counters["stockRows"]

@@ -59,9 +59,12 @@ QString condicion(const FiltroCierre &filtro, const QString &alias, QVariantList
 
 namespace {
 
-Result<double> parte(data::ParteProducto cual, const QSqlRecord &r, const char *columna)
+// The product's kind and its share columns, by position in the selection.
+constexpr int kTipo = 21;
+
+Result<double> parte(data::ParteProducto cual, const platform::RowView &r, int columna)
 {
-    return data::FraccionDeParte(cual, r.value(QStringLiteral("Tipo")), r.value(columna));
+    return data::FraccionDeParte(cual, r.value(kTipo), r.value(columna));
 }
 
 int entero(const QVariant &v)
@@ -92,7 +95,8 @@ Result<std::vector<LineaCierre>> seleccionaLineas(
         + donde + orden;
     std::vector<LineaCierre> lineas;
     QString fallo;
-    const auto st = db.forEach(sql, valores, [&](const QSqlRecord &r) {
+    // By position, with no record for each of the day's lines.
+    const auto st = db.visit(sql, valores, [&](const platform::RowView &r) {
         LineaCierre l;
         l.id = r.value(0).toLongLong();
         l.departamento = entero(r.value(1));
@@ -109,9 +113,9 @@ Result<std::vector<LineaCierre>> seleccionaLineas(
                 l.fp[i] = r.value(9 + i).toInt();
         auto imp0 = Importe::fromVariant(r.value(14), Importe());
         auto importe = Importe::fromVariant(r.value(17), Importe());
-        auto comida = parte(data::ParteProducto::Comida, r, "Por_Comida");
-        auto bebida = parte(data::ParteProducto::Bebida, r, "Por_Bebida");
-        auto otros = parte(data::ParteProducto::Otros, r, "Por_Otros");
+        auto comida = parte(data::ParteProducto::Comida, r, kTipo + 1);
+        auto bebida = parte(data::ParteProducto::Bebida, r, kTipo + 2);
+        auto otros = parte(data::ParteProducto::Otros, r, kTipo + 3);
         if (!imp0.ok() || !importe.ok()) {
             fallo = !imp0.ok() ? imp0.error() : importe.error();
             return false;

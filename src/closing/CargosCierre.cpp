@@ -25,6 +25,19 @@ Status MarcaCargoAFront(Db &db, int departamento, int tiquet)
     return {};
 }
 
+Status MarcaCargosAFront(Db &db, int departamento, const std::vector<qint64> &tiquets)
+{
+    if (tiquets.empty())
+        return {};
+    const Status st = db.deferExec(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE "
+                                                  "Departamento = ? AND N_Tiquet IN (")
+            + db.keysSelect() + u')',
+        { departamento, db.keysValue(tiquets) });
+    if (!st.ok())
+        return data::falloLimpio<Status>(st);
+    return {};
+}
+
 namespace {
 
 hotel::CargoFront cargoDe(const CargoFrontCierre &c, const QString &cuenta)
@@ -84,6 +97,8 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
             return data::falloLimpio<Result<bool>>(r);
         return conEntregados[departamento] = r->has_value();
     };
+    // The tickets that went whole, marked together before the commit.
+    std::map<int, std::vector<qint64>> marcados;
     size_t i = 0;
     while (i < cargos.size()) {
         size_t fin = i;
@@ -139,12 +154,12 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
                 entregados.push_back({ f, &c });
         }
         if (todos) {
-            const Status st = MarcaCargoAFront(db, cargos[i].departamento, cargos[i].tiquet);
-            if (!st.ok())
-                return R::failureOf(st);
-            const Status fin = sp.release();
+            // A write of the ticket's that fails fails them all, as the database's failures
+            // always did: nothing is waited for here.
+            const Status fin = sp.releaseLater();
             if (!fin.ok())
                 return R::failureOf(fin);
+            marcados[cargos[i].departamento].push_back(cargos[i].tiquet);
         } else {
             sp.rollback();
             for (const auto &[f, c] : entregados) {
@@ -157,6 +172,9 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
         }
         i = fin;
     }
+    for (const auto &[departamento, tiquets] : marcados)
+        if (const Status st = MarcaCargosAFront(db, departamento, tiquets); !st.ok())
+            return R::failureOf(st);
     const Status st = tx.commit();
     if (!st.ok())
         return R::failureOf(st);

@@ -12,6 +12,9 @@ namespace kuz::closing {
 
 // Marks every line of the ticket in Tira as posted; nothing when it has no lines.
 platform::Status MarcaCargoAFront(platform::Db &db, int departamento, int tiquet);
+// The same for several tickets of a department, in one statement.
+platform::Status MarcaCargosAFront(
+    platform::Db &db, int departamento, const std::vector<qint64> &tiquets);
 
 // Posts the slots of a department's Z, ticket by ticket, in one transaction with their marks:
 // a ticket is marked only when all its slots went; otherwise what its slots left on this

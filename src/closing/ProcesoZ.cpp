@@ -10,6 +10,8 @@
 #include <QTime>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 using kuz::platform::Db;
 using kuz::platform::Engine;
@@ -155,9 +157,6 @@ const char *nombrePaso(PasoZ paso)
 
 namespace {
 
-// Far below the bound-value limits of both engines (SQLite 32766, PostgreSQL 65535).
-constexpr int kClavesPorSentencia = 5000;
-
 // The connection's own staging tables: the lines of the Z with its stamp, and their keys.
 Status tablasZ(Db &db)
 {
@@ -170,10 +169,16 @@ Status tablasZ(Db &db)
         QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS TiraZClaves (ID BIGINT PRIMARY KEY)"));
 }
 
+// Empties the staging tables. On PostgreSQL a new empty file each time: deleted rows would stay
+// in the temporary table, which nothing vacuums, and every later Z would read them again.
 Status vacia(Db &db)
 {
-    for (const char *sql : { "DELETE FROM TiraTmp", "DELETE FROM TiraZClaves" }) {
-        auto r = db.exec(QString::fromLatin1(sql));
+    const QStringList sentencias = db.engine() == Engine::PostgreSQL
+        ? QStringList { QStringLiteral("TRUNCATE TiraTmp, TiraZClaves") }
+        : QStringList { QStringLiteral("DELETE FROM TiraTmp"),
+              QStringLiteral("DELETE FROM TiraZClaves") };
+    for (const QString &sql : sentencias) {
+        auto r = db.exec(sql);
         if (!r.ok())
             return Status::failureOf(r);
     }
@@ -182,19 +187,12 @@ Status vacia(Db &db)
 
 Status anadeClaves(Db &db, const std::vector<qint64> &lineas)
 {
-    for (size_t desde = 0; desde < lineas.size(); desde += kClavesPorSentencia) {
-        const size_t hasta = std::min(lineas.size(), desde + kClavesPorSentencia);
-        QStringList marcas;
-        QVariantList valores;
-        for (size_t i = desde; i < hasta; ++i) {
-            marcas << QStringLiteral("(?)");
-            valores << lineas[i];
-        }
-        auto r = db.exec(
-            QStringLiteral("INSERT INTO TiraZClaves (ID) VALUES ") + marcas.join(u','), valores);
-        if (!r.ok())
-            return Status::failureOf(r);
-    }
+    if (lineas.empty())
+        return {};
+    auto r = db.exec(QStringLiteral("INSERT INTO TiraZClaves (ID) ") + db.keysSelect(),
+        { db.keysValue(lineas) });
+    if (!r.ok())
+        return Status::failureOf(r);
     return {};
 }
 
@@ -205,61 +203,73 @@ struct Movimiento
 };
 
 // The day's takings and, when the terminal keeps stock, the day's movement of each article the
-// move takes: its first stock row of the date starts from the latest final stock, a later Z of
-// the date adds its units, and the final stock is always initial + entries - units sold.
+// move takes, in one statement: its first stock row of the date starts from the latest final
+// stock, a later Z of the date adds its units, and the final stock is always initial + entries
+// - units sold; then each row's cost value at the article's cost.
 Status registrosDia(Db &db, int departamento, const OpcionesZ &o)
 {
     if (!o.cobrado[3].isZero()) {
-        auto r = db.exec(QStringLiteral("INSERT INTO VentasDia (Departamento, Fecha, Manana, "
-                                        "Tarde, Noche, TotalTurnos) VALUES (?, ?, ?, ?, ?, ?)"),
+        const Status st = db.deferExec(QStringLiteral("INSERT INTO VentasDia (Departamento, "
+                                                      "Fecha, Manana, Tarde, Noche, TotalTurnos) "
+                                                      "VALUES (?, ?, ?, ?, ?, ?)"),
             { departamento, o.fecha, o.cobrado[0].toVariant(), o.cobrado[1].toVariant(),
                 o.cobrado[2].toVariant(), o.cobrado[3].toVariant() });
-        if (!r.ok())
-            return Status::failure(r.error(), r.code());
+        if (!st.ok())
+            return st;
     }
     if (!o.inventario)
         return {};
-    auto ventas = db.query(QStringLiteral("SELECT Categoria, Codigo, SUM(Unidades) FROM TiraTmp "
-                                          "GROUP BY Categoria, Codigo ORDER BY Categoria, Codigo"));
-    if (!ventas.ok())
-        return Status::failure(ventas.error(), ventas.code());
-    for (const QSqlRecord &v : *ventas) {
-        const int categoria = v.value(0).toInt(), producto = v.value(1).toInt();
-        const double unidades = v.value(2).toDouble();
-        auto previa = db.first(QStringLiteral("SELECT EXISTENCIA_FINAL FROM Inventario WHERE "
-                                              "IDCATEGORIA = ? AND IDPRODUCTO = ? ORDER BY Fecha "
-                                              "DESC, ID DESC LIMIT 1"),
-            { categoria, producto });
-        auto articulo = db.first(QStringLiteral("SELECT Descripcion FROM Productos WHERE "
-                                                "IdCategoria = ? AND IdProducto = ?"),
-            { categoria, producto });
-        auto coste = data::CosteCopaProducto(categoria, producto);
-        if (!previa.ok() || !articulo.ok())
-            return Status::failure(!previa.ok() ? previa.error() : articulo.error());
+    static const QString kVendidos = QStringLiteral(
+        "SELECT COALESCE(Categoria, 0) AS Categoria, COALESCE(Codigo, 0) AS Codigo, "
+        "COALESCE(SUM(Unidades), 0) AS Unidades FROM TiraTmp GROUP BY COALESCE(Categoria, 0), "
+        "COALESCE(Codigo, 0)");
+    auto filas = db.query(
+        QStringLiteral(
+            "INSERT INTO Inventario (IDCATEGORIA, IDPRODUCTO, Fecha, DEPARTAMENTO, DESCPLATO, "
+            "ENTRADA, SALIDA, EXISTENCIA_INICIAL, EXISTENCIA_FINAL) SELECT v.Categoria, v.Codigo, "
+            "?, ?, p.Descripcion, 0, v.Unidades, COALESCE(v.Previa, 0), COALESCE(v.Previa, 0) - "
+            "v.Unidades FROM (SELECT s.Categoria, s.Codigo, s.Unidades, (SELECT "
+            "i.EXISTENCIA_FINAL FROM Inventario i WHERE i.IDCATEGORIA = s.Categoria AND "
+            "i.IDPRODUCTO = s.Codigo ORDER BY i.Fecha DESC, i.ID DESC LIMIT 1) AS Previa FROM (")
+            + kVendidos
+            + QStringLiteral(
+                ") s) v LEFT JOIN Productos p ON p.IdCategoria = v.Categoria AND p.IdProducto = "
+                "v.Codigo WHERE 1 = 1 ON CONFLICT (IDCATEGORIA, IDPRODUCTO, Fecha) DO UPDATE SET "
+                "SALIDA = COALESCE(Inventario.SALIDA, 0) + excluded.SALIDA, DESCPLATO = "
+                "excluded.DESCPLATO, EXISTENCIA_FINAL = COALESCE(Inventario.EXISTENCIA_INICIAL, "
+                "0) + COALESCE(Inventario.ENTRADA, 0) - COALESCE(Inventario.SALIDA, 0) - "
+                "excluded.SALIDA RETURNING IDCATEGORIA, IDPRODUCTO, EXISTENCIA_FINAL"),
+        { o.fecha, departamento });
+    if (!filas.ok())
+        return Status::failure(filas.error(), filas.code());
+    if (filas->isEmpty())
+        return {};
+    // The articles' costs, read once.
+    auto costes = db.query(QStringLiteral("SELECT p.IdCategoria, p.IdProducto, p.PrecioCoste, "
+                                          "p.Coste_Copa FROM Productos p JOIN (SELECT DISTINCT "
+                                          "COALESCE(Categoria, 0) AS Categoria, COALESCE(Codigo, "
+                                          "0) AS Codigo FROM TiraTmp) v ON p.IdCategoria = "
+                                          "v.Categoria AND p.IdProducto = v.Codigo"));
+    if (!costes.ok())
+        return Status::failure(costes.error(), costes.code());
+    std::map<std::pair<int, int>, const QSqlRecord *> producto;
+    for (const QSqlRecord &c : *costes)
+        producto[{ c.value(0).toInt(), c.value(1).toInt() }] = &c;
+    for (const QSqlRecord &f : *filas) {
+        const int categoria = f.value(0).toInt(), articulo = f.value(1).toInt();
+        const auto it = producto.find({ categoria, articulo });
+        const bool hay = it != producto.end();
+        auto coste = data::CosteCopa(
+            hay, hay ? it->second->value(2) : QVariant(), hay ? it->second->value(3) : QVariant());
         if (!coste.ok())
             return Status::failureOf(coste);
-        const double inicial = *previa ? previa.value()->value(0).toDouble() : 0;
-        const QString descripcion = *articulo ? articulo.value()->value(0).toString() : QString();
-        auto fila = db.first(
-            QStringLiteral(
-                "INSERT INTO Inventario (IDCATEGORIA, IDPRODUCTO, Fecha, DEPARTAMENTO, DESCPLATO, "
-                "ENTRADA, SALIDA, EXISTENCIA_INICIAL, EXISTENCIA_FINAL) VALUES (?, ?, ?, ?, ?, 0, "
-                "?, ?, ?) ON CONFLICT (IDCATEGORIA, IDPRODUCTO, Fecha) DO UPDATE SET SALIDA = "
-                "COALESCE(Inventario.SALIDA, 0) + excluded.SALIDA, DESCPLATO = excluded.DESCPLATO, "
-                "EXISTENCIA_FINAL = COALESCE(Inventario.EXISTENCIA_INICIAL, 0) + "
-                "COALESCE(Inventario.ENTRADA, 0) - COALESCE(Inventario.SALIDA, 0) - "
-                "excluded.SALIDA RETURNING EXISTENCIA_FINAL"),
-            { categoria, producto, o.fecha, departamento, descripcion, unidades, inicial,
-                inicial - unidades });
-        if (!fila.ok() || !*fila)
-            return Status::failure(
-                fila.ok() ? QStringLiteral("Inventario sin fila") : fila.error());
-        const Importe valor = coste->multiplica(fila.value()->value(0).toDouble(), 2);
-        auto r = db.exec(QStringLiteral("UPDATE Inventario SET PRECIO_COSTE = ? WHERE IDCATEGORIA "
-                                        "= ? AND IDPRODUCTO = ? AND Fecha = ?"),
-            { valor.toVariant(), categoria, producto, o.fecha });
-        if (!r.ok())
-            return Status::failure(r.error(), r.code());
+        const Importe valor = coste->multiplica(f.value(2).toDouble(), 2);
+        const Status st = db.deferExec(QStringLiteral("UPDATE Inventario SET PRECIO_COSTE = ? "
+                                                      "WHERE IDCATEGORIA = ? AND IDPRODUCTO = ? "
+                                                      "AND Fecha = ?"),
+            { valor.toVariant(), categoria, articulo, o.fecha });
+        if (!st.ok())
+            return st;
     }
     return {};
 }
@@ -288,9 +298,8 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
 
     if (auto st = paso(PasoZ::Claves); !st.ok())
         return falla(st);
+    // Both are empty: every Z empties them before it commits, and a roll-back undoes its fill.
     if (auto st = tablasZ(db); !st.ok())
-        return falla(st);
-    if (auto st = vacia(db); !st.ok())
         return falla(st);
     if (auto st = anadeClaves(db, lineas); !st.ok())
         return falla(st);
@@ -305,30 +314,52 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
     QString donde = condicion(*filtro, QStringLiteral("t"), porFiltro);
     donde += QStringLiteral(" AND t.ID IN (SELECT ID FROM TiraZClaves)");
 
+    // On PostgreSQL one statement takes the lines out of Tira and writes them to the staging
+    // table and the history, so that no other connection can change them between the copies
+    // and the delete; SQLite's write lock is the whole database's, held since BEGIN IMMEDIATE.
+    const bool borraAlCopiar = db.engine() == Engine::PostgreSQL;
+    // The terminal's identifier goes to the history only when the Z is the terminal's own.
+    QStringList historia = columnasZ();
+    if (!peticion.porTerminal)
+        historia.removeAll(QStringLiteral("IDKUZ"));
+    const QString h = historia.join(QStringLiteral(", "));
     if (auto st = paso(PasoZ::Bloqueo); !st.ok())
         return falla(st);
-    if (db.engine() == Engine::PostgreSQL) {
-        auto b = db.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT t.ID FROM Tira t") + donde
-                + QStringLiteral(" FOR UPDATE) b"),
-            porFiltro);
-        if (!b.ok())
-            return falla(b);
-    }
 
     if (auto st = paso(PasoZ::Copia); !st.ok())
         return falla(st);
     const QString todas = columnasZ().join(QStringLiteral(", "));
-    QStringList deTira;
-    for (const QString &c : columnasZ())
-        deTira << QStringLiteral("t.") + c;
     const QTime ahora = platform::Clock::time();
-    QVariantList valores = { o.fecha, QTime(ahora.hour(), ahora.minute(), ahora.second()), numero };
-    valores += porFiltro;
-    auto copiadas = db.exec(QStringLiteral("INSERT INTO TiraTmp (ID, %1, FechaHotel, HoraCierre, "
-                                           "Z) SELECT t.ID, %2, ?, ?, ? FROM Tira t")
-                                .arg(todas, deTira.join(QStringLiteral(", ")))
-            + donde,
-        valores);
+    const QVariantList sello
+        = { o.fecha, QTime(ahora.hour(), ahora.minute(), ahora.second()), numero };
+    Result<int> copiadas = Result<int>::failure(QString());
+    std::optional<int> aLaHistoria;
+    if (borraAlCopiar) {
+        auto cuentas = db.first(QStringLiteral("WITH movidas AS (DELETE FROM Tira t") + donde
+                + QStringLiteral(" RETURNING t.*), historia AS (INSERT INTO TiraZ (%2, "
+                                 "FechaHotel, HoraCierre, Z) SELECT %2, ?, ?, ? FROM movidas "
+                                 "RETURNING 1), copia AS (INSERT INTO TiraTmp (ID, %1, "
+                                 "FechaHotel, HoraCierre, Z) SELECT ID, %1, ?, ?, ? FROM movidas "
+                                 "RETURNING 1) SELECT (SELECT COUNT(*) FROM copia), (SELECT "
+                                 "COUNT(*) FROM historia)")
+                      .arg(todas, h),
+            porFiltro + sello + sello);
+        if (!cuentas.ok())
+            return falla(cuentas);
+        if (!*cuentas)
+            return R::failure(kErrorCierre);
+        copiadas = cuentas.value()->value(0).toInt();
+        aLaHistoria = cuentas.value()->value(1).toInt();
+    } else {
+        QStringList deTira;
+        for (const QString &c : columnasZ())
+            deTira << QStringLiteral("t.") + c;
+        copiadas = db.exec(QStringLiteral("INSERT INTO TiraTmp (ID, %1, FechaHotel, HoraCierre, "
+                                          "Z) SELECT t.ID, %2, ?, ?, ? FROM Tira t")
+                               .arg(todas, deTira.join(QStringLiteral(", ")))
+                + donde,
+            sello + porFiltro);
+    }
     if (!copiadas.ok())
         return falla(copiadas);
     if (*copiadas != int(lineas.size()))
@@ -339,21 +370,19 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
 
     if (auto st = paso(PasoZ::Historia); !st.ok())
         return falla(st);
-    // The terminal's identifier goes to the history only when the Z is the terminal's own.
-    QStringList historia = columnasZ();
-    if (!peticion.porTerminal)
-        historia.removeAll(QStringLiteral("IDKUZ"));
-    const QString h = historia.join(QStringLiteral(", "));
-    auto escritas = db.exec(QStringLiteral("INSERT INTO TiraZ (%1, FechaHotel, HoraCierre, Z) "
-                                           "SELECT %1, FechaHotel, HoraCierre, Z FROM TiraTmp")
-                                .arg(h));
+    auto escritas = aLaHistoria
+        ? Result<int>(*aLaHistoria)
+        : db.exec(QStringLiteral("INSERT INTO TiraZ (%1, FechaHotel, HoraCierre, Z) SELECT %1, "
+                                 "FechaHotel, HoraCierre, Z FROM TiraTmp")
+                      .arg(h));
     if (!escritas.ok())
         return falla(escritas);
 
     if (auto st = paso(PasoZ::Borrado); !st.ok())
         return falla(st);
-    auto borradas
-        = db.exec(QStringLiteral("DELETE FROM Tira WHERE ID IN (SELECT ID FROM TiraTmp)"));
+    auto borradas = borraAlCopiar
+        ? copiadas
+        : db.exec(QStringLiteral("DELETE FROM Tira WHERE ID IN (SELECT ID FROM TiraTmp)"));
     if (!borradas.ok())
         return falla(borradas);
     if (*escritas != *copiadas || *borradas != *copiadas)
@@ -371,8 +400,9 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
     if (auto st = paso(PasoZ::Cobros); !st.ok())
         return falla(st);
     // The day payments of this date belong to this Z.
-    auto cobros = db.exec(QStringLiteral("UPDATE PMS_COBROS_DIA SET Z = ? WHERE DEPARTAMENTO = "
-                                         "? AND FECHA = ? AND Z IS NULL"),
+    const Status cobros = db.deferExec(QStringLiteral("UPDATE PMS_COBROS_DIA SET Z = ? WHERE "
+                                                      "DEPARTAMENTO = ? AND FECHA = ? AND Z IS "
+                                                      "NULL"),
         { numero, departamento, o.fecha });
     if (!cobros.ok())
         return falla(cobros);

@@ -344,6 +344,72 @@ TEST_P(ProcesoZTest, ZRaceLinesClosedDuringAZWaitForTheNext)
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(DISTINCT N_Tiquet) FROM TiraZ")), 2 + quedan);
 }
 
+// B closes lines of an article the Z moves while A's Z runs: on PostgreSQL B commits one before
+// A's copy and one before A's day records; on SQLite B's write waits for A's commit. They count
+// in neither this Z's stock records nor its move, and the next Z moves and counts them.
+TEST_P(ProcesoZTest, ZRaceALineClosedDuringTheZCountsInNeitherItsRecordsNorItsMove)
+{
+    sql(QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion) VALUES (1, "
+                       "1, 'Caña')"));
+    const std::vector<qint64> ids = { linea(1, 1), linea(1, 2) };
+    auto otro = secondConnection();
+    std::thread esperando;
+    std::atomic<int> deB = 0;
+    OpcionesZ o = opciones();
+    o.inventario = true;
+    o.gancho = [&](PasoZ p) {
+        if (p != PasoZ::Copia && p != PasoZ::Dia)
+            return Status();
+        if (isPostgres()) {
+            linea(*otro, 1, p == PasoZ::Copia ? 3 : 4);
+            ++deB;
+        } else if (p == PasoZ::Copia) {
+            // A connection is used on the thread that opened it.
+            esperando = std::thread([&] {
+                Db suya;
+                ASSERT_TRUE(suya.open(database().settings()).ok());
+                linea(suya, 1, 3);
+                ++deB;
+                suya.close();
+            });
+        }
+        return Status();
+    };
+    auto salida = [&] {
+        auto r = db().first(QStringLiteral("SELECT SALIDA, EXISTENCIA_FINAL FROM Inventario "
+                                           "WHERE IDCATEGORIA = 1 AND IDPRODUCTO = 1 AND Fecha = "
+                                           "?"),
+            { QDate(2026, 12, 18) });
+        EXPECT_TRUE(r.ok() && *r);
+        return r.ok() && *r ? QStringLiteral("%1 %2")
+                                  .arg(r.value()->value(0).toDouble())
+                                  .arg(r.value()->value(1).toDouble())
+                            : QString();
+    };
+
+    const auto r = procesoZ(db(), peticion(1), 1, ids, 5, o);
+    if (esperando.joinable())
+        esperando.join();
+    ASSERT_TRUE(r.hecha) << r.error.toStdString();
+    const int deOtro = deB.load();
+    ASSERT_EQ(deOtro, isPostgres() ? 2 : 1);
+    EXPECT_EQ(r.movidas, 2);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Z = 5 AND N_Tiquet IN (1, "
+                                    "2)")),
+        2);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet > 2")), deOtro);
+    EXPECT_EQ(salida(), QStringLiteral("2 -2"));
+
+    o.gancho = nullptr;
+    const auto siguiente = procesoZ(db(), peticion(1), 1, claves(), 6, o);
+    ASSERT_TRUE(siguiente.hecha) << siguiente.error.toStdString();
+    EXPECT_EQ(siguiente.movidas, deOtro);
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Z = 6 AND N_Tiquet > 2")), deOtro);
+    EXPECT_EQ(salida(), QStringLiteral("%1 %2").arg(2 + deOtro).arg(-(2 + deOtro)));
+}
+
 // Two terminals' restricted Zs of one department printed the same Ref: one gets it, the other
 // fails on it and its retry gets the next.
 TEST_P(ProcesoZTest, ZRaceTwoTerminalsOneDepartmentNeverShareANumber)

@@ -593,6 +593,161 @@ TEST_P(DbDeferredWrites, RollBacksDropWhatTheyCover)
     EXPECT_EQ(claves(db()), QList<int>({ 2, 6, 7 }));
 }
 
+// On PostgreSQL a savepoint waits with the writes it covers: the SAVEPOINT, its writes and its
+// RELEASE go in one round trip, and a savepoint rolled back before anything was sent costs none.
+// What is stored, and what a failure undoes, are as with a savepoint sent at once.
+TEST_P(DbDeferredWrites, ASavepointGoesWithItsWrites)
+{
+    const bool pg = GetParam() == Engine::PostgreSQL;
+    Transaction t(db());
+    ASSERT_TRUE(pon(1, true).ok());
+    qint64 antes = db().roundTrips();
+    {
+        Savepoint sp(db(), QStringLiteral("juntos"));
+        ASSERT_TRUE(sp.active());
+        ASSERT_TRUE(pon(2, true).ok());
+        ASSERT_TRUE(pon(3, true).ok());
+        ASSERT_TRUE(sp.release().ok()) << db().lastError().describe().toStdString();
+    }
+    if (pg)
+        EXPECT_EQ(db().roundTrips() - antes, 1);
+    antes = db().roundTrips();
+    {
+        Savepoint fuera(db(), QStringLiteral("fuera"));
+        ASSERT_TRUE(pon(4, true).ok());
+        {
+            Savepoint dentro(db(), QStringLiteral("dentro"));
+            ASSERT_TRUE(pon(5, true).ok());
+            dentro.rollback();
+        }
+        {
+            Savepoint vacio(db(), QStringLiteral("vacio"));
+            ASSERT_TRUE(vacio.release().ok());
+        }
+        if (pg)
+            EXPECT_EQ(db().roundTrips() - antes, 0);
+        {
+            // Sent with the release of the one outside it: a failing write under it is undone
+            // with it alone.
+            Savepoint fallido(db(), QStringLiteral("fallido"));
+            ASSERT_TRUE(pon(6, true).ok());
+            (void)pon(4, true);
+            EXPECT_FALSE(fallido.release().ok());
+            EXPECT_EQ(db().lastError().kind, DbErrorKind::Constraint);
+        }
+        ASSERT_TRUE(pon(7, true).ok());
+        ASSERT_TRUE(fuera.release().ok()) << db().lastError().describe().toStdString();
+    }
+    EXPECT_FALSE(db().transactionFailed());
+    ASSERT_TRUE(t.commit().ok());
+    EXPECT_EQ(claves(db()), QList<int>({ 1, 2, 3, 4, 7 }));
+}
+
+// A savepoint released later keeps what it covers and costs no round trip of its own on
+// PostgreSQL: everything goes with the commit, thousands of writes included; a write under it
+// that fails there fails the transaction. Elsewhere it is released at once.
+TEST_P(DbDeferredWrites, ASavepointReleasedLaterGoesWithTheCommit)
+{
+    const bool pg = GetParam() == Engine::PostgreSQL;
+    {
+        Transaction t(db());
+        const qint64 antes = db().roundTrips();
+        for (int a = 1; a <= 2500; ++a) {
+            Savepoint sp(db(), QStringLiteral("cada"));
+            ASSERT_TRUE(pon(a, true).ok());
+            if (a % 500 == 0)
+                sp.rollback(); // after many released later: only this one goes
+            else
+                ASSERT_TRUE(sp.releaseLater().ok());
+        }
+        if (pg)
+            EXPECT_LE(db().roundTrips() - antes, 20);
+        ASSERT_TRUE(t.commit().ok()) << db().lastError().describe().toStdString();
+    }
+    EXPECT_EQ(claves(db()).size(), 2495);
+    EXPECT_FALSE(claves(db()).contains(500));
+    sql(QStringLiteral("DELETE FROM Valores WHERE A > 1"));
+    {
+        Transaction t(db());
+        ASSERT_TRUE(pon(2, true).ok());
+        Savepoint sp(db(), QStringLiteral("fallido"));
+        (void)pon(1, true);
+        const Status liberado = sp.releaseLater();
+        if (pg) {
+            EXPECT_TRUE(liberado.ok());
+            EXPECT_FALSE(t.commit().ok());
+            EXPECT_EQ(db().lastError().kind, DbErrorKind::Constraint);
+        } else {
+            EXPECT_FALSE(liberado.ok());
+            ASSERT_TRUE(t.commit().ok());
+        }
+    }
+    EXPECT_EQ(claves(db()), pg ? QList<int>({ 1 }) : QList<int>({ 1, 2 }));
+}
+
+// A list of numbers bound as one value reads back as its numbers, one row each: none, one, a
+// 53-bit one and a negative one, and twenty thousand in one statement.
+TEST_P(DbDeferredWrites, AKeyListIsBoundAsOneValue)
+{
+    auto numeros = [&](const std::vector<qint64> &claves) {
+        QList<qint64> out;
+        auto r = db().query(QStringLiteral("SELECT * FROM (") + db().keysSelect()
+                + QStringLiteral(") k ORDER BY 1"),
+            { db().keysValue(claves) });
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        if (r.ok())
+            for (const QSqlRecord &f : *r)
+                out << f.value(0).toLongLong();
+        return out;
+    };
+    EXPECT_EQ(numeros({}), QList<qint64>());
+    EXPECT_EQ(numeros({ 7 }), QList<qint64>({ 7 }));
+    EXPECT_EQ(numeros({ 9007199254740993LL, -3, 0 }), QList<qint64>({ -3, 0, 9007199254740993LL }));
+    std::vector<qint64> muchas(20000);
+    for (size_t i = 0; i < muchas.size(); ++i)
+        muchas[i] = qint64(i) * 3;
+    EXPECT_EQ(numeros(muchas).size(), 20000);
+    // As a deferred write's value too.
+    Transaction t(db());
+    ASSERT_TRUE(db().deferExec(QStringLiteral("INSERT INTO Valores (A) ") + db().keysSelect(),
+                        { db().keysValue({ 4, 2 }) })
+                    .ok());
+    ASSERT_TRUE(t.commit().ok());
+    EXPECT_EQ(claves(db()), QList<int>({ 2, 4 }));
+}
+
+// A write from before a savepoint that fails when it goes with the savepoint's own fails the
+// transaction, not what the savepoint covers.
+TEST_P(DbDeferredWrites, AWriteBeforeASavepointFailsTheTransaction)
+{
+    ASSERT_TRUE(pon(1, false).ok());
+    {
+        Transaction t(db());
+        (void)pon(1, true);
+        {
+            Savepoint sp(db(), QStringLiteral("despues"));
+            (void)pon(2, true);
+            const Status st = sp.release();
+            if (GetParam() == Engine::PostgreSQL) {
+                EXPECT_FALSE(st.ok());
+                EXPECT_EQ(db().lastError().kind, DbErrorKind::Constraint);
+            }
+        }
+        EXPECT_TRUE(db().transactionFailed());
+        EXPECT_FALSE(t.commit().ok());
+    }
+    EXPECT_EQ(claves(db()), QList<int>({ 1 }));
+    // The connection is sound afterwards.
+    Transaction t(db());
+    {
+        Savepoint sp(db(), QStringLiteral("otra"));
+        ASSERT_TRUE(pon(3, true).ok());
+        ASSERT_TRUE(sp.release().ok());
+    }
+    ASSERT_TRUE(t.commit().ok());
+    EXPECT_EQ(claves(db()), QList<int>({ 1, 3 }));
+}
+
 KUZ_INSTANTIATE_DB_TEST(DbDeferredWrites);
 
 class DbLockWaits : public test::DbTest

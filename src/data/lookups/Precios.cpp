@@ -125,17 +125,23 @@ Result<Importe> CosteCopaProducto(int idCategoria, int idProducto)
         { idCategoria, idProducto });
     if (!r.ok())
         return fallo<Importe>(r.error());
-    if (!r->has_value() || r.value()->value(0).isNull())
+    if (!r->has_value())
+        return Importe();
+    return CosteCopa(true, r.value()->value(0), r.value()->value(1));
+}
+
+Result<Importe> CosteCopa(bool hayFila, const QVariant &precioCoste, const QVariant &costeCopa)
+{
+    if (!hayFila || precioCoste.isNull())
         return Importe();
     if (Param.lPrecioInvitacionCero != QLatin1String("0"))
         return Importe();
-    const QVariant copa = r.value()->value(1);
-    if (!copa.isNull()) {
-        auto c = importe(copa, QStringLiteral("Coste_Copa"));
+    if (!costeCopa.isNull()) {
+        auto c = importe(costeCopa, QStringLiteral("Coste_Copa"));
         if (!c.ok() || !c->isZero())
             return c;
     }
-    return importe(r.value()->value(0), QStringLiteral("PrecioCoste"));
+    return importe(precioCoste, QStringLiteral("PrecioCoste"));
 }
 
 Result<Importe> PrecioCosteProducto(int idCategoria, int idProducto)

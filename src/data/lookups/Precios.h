@@ -3,6 +3,8 @@
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 
+#include <QVariant>
+
 #include <array>
 
 namespace kuz::platform {
@@ -30,6 +32,9 @@ Result<Importe> PrecioProductoDpto(
     platform::Db &db, int idCategoria, int idProducto, int idDepartamento, int tarifa);
 // Coste_Copa when set, else PrecioCoste; 0 when lPrecioInvitacionCero is not "0".
 Result<Importe> CosteCopaProducto(int idCategoria, int idProducto);
+// The same rule over the product's PrecioCoste and Coste_Copa as read (`hayFila` false: the
+// product has no row).
+Result<Importe> CosteCopa(bool hayFila, const QVariant &precioCoste, const QVariant &costeCopa);
 Result<Importe> PrecioCosteProducto(int idCategoria, int idProducto);
 Result<Importe> SuplementoMenuProducto(int idCategoria, int idProducto);
 Result<bool> SumaRefrescoCombinado(int idCategoria, int idProducto, int idDepartamento);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace kuz::platform {
 
@@ -443,6 +444,8 @@ QSqlQuery *Db::prepared(const QString &sql)
         return q;
     auto *q = new QSqlQuery(handle());
     q->setForwardOnly(true);
+    if (m_settings.engine == Engine::PostgreSQL)
+        ++m_roundTrips; // the driver's PREPARE
     if (!q->prepare(sql)) {
         setError(q->lastError(), sql);
         delete q;
@@ -465,6 +468,13 @@ void Db::setFailure(const DbError &error)
     // before it) is rolled back, and SQLite would commit the rest: both fail the commit.
     if (!m_failedLevels.empty() && !m_failedLevels.back())
         m_failedLevels.back() = error;
+}
+
+void Db::failLevel(size_t level, const DbError &error)
+{
+    m_lastError = error;
+    if (level < m_failedLevels.size() && !m_failedLevels[level])
+        m_failedLevels[level] = error;
 }
 
 QString Db::failureText() const
@@ -496,6 +506,7 @@ bool Db::run(QSqlQuery *q, const QString &sql, const QVariantList &params)
 {
     for (int i = 0; i < params.size(); ++i)
         q->bindValue(i, bindable(params[i]));
+    ++m_roundTrips;
     if (!q->exec()) {
         setError(q->lastError(), sql);
         q->finish();
@@ -590,6 +601,8 @@ Status Db::forEach(const QString &sql, const QVariantList &params,
     // driver reads them one at a time (single-row mode) instead of the whole result.
     QSqlQuery q(handle());
     q.setForwardOnly(true);
+    if (m_settings.engine == Engine::PostgreSQL)
+        ++m_roundTrips;
     if (!q.prepare(sql)) {
         setError(q.lastError(), sql);
         return Status::failure(failureText(), m_lastError.code);
@@ -642,6 +655,7 @@ Result<int> Db::exec(const QString &sql, const QVariantList &params)
     if (params.isEmpty() && isUtility(sql)) {
         // Transaction control and settings cannot be prepared on PostgreSQL.
         QSqlQuery q(handle());
+        ++m_roundTrips;
         if (!q.exec(sql)) {
             setError(q.lastError(), sql);
             return Result<int>::failure(failureText(), m_lastError.code);
@@ -710,13 +724,47 @@ std::optional<Db::WireValues> Db::toWire(const QVariantList &params)
     return out;
 }
 
+namespace {
+
+// The most writes that wait together: the server answers each of them only after all were sent,
+// and answers that outgrow the socket's buffers would leave both sides waiting for each other.
+constexpr size_t kMostDeferred = 1000;
+
+} // namespace
+
+QString Db::keysSelect() const
+{
+    return m_settings.engine == Engine::PostgreSQL
+        ? QStringLiteral("SELECT unnest(CAST(? AS BIGINT[]))")
+        : QStringLiteral("SELECT value FROM json_each(?)");
+}
+
+QVariant Db::keysValue(const std::vector<qint64> &keys) const
+{
+    QByteArray text;
+    text.reserve(qsizetype(keys.size() * 8 + 2));
+    const bool pg = m_settings.engine == Engine::PostgreSQL;
+    text += pg ? '{' : '[';
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0)
+            text += ',';
+        text += QByteArray::number(keys[i]);
+    }
+    text += pg ? '}' : ']';
+    return QString::fromLatin1(text);
+}
+
+bool Db::canDefer() const
+{
+    return m_settings.engine == Engine::PostgreSQL && inTransaction()
+        && std::none_of(m_failedLevels.begin(), m_failedLevels.end(),
+            [](const auto &f) { return f.has_value(); });
+}
+
 Status Db::deferExec(const QString &sql, const QVariantList &params)
 {
-    const bool failedLevel = std::any_of(
-        m_failedLevels.begin(), m_failedLevels.end(), [](const auto &f) { return f.has_value(); });
     std::optional<WireValues> wire;
-    if (m_settings.engine == Engine::PostgreSQL && inTransaction() && !failedLevel
-        && !isUtility(sql))
+    if (canDefer() && !isUtility(sql))
         wire = toWire(params);
     if (!wire) {
         auto r = exec(sql, params);
@@ -726,7 +774,9 @@ Status Db::deferExec(const QString &sql, const QVariantList &params)
         usable(sql);
         return Status::failure(failureText(), m_lastError.code);
     }
-    m_deferred.push_back({ sql, params, std::move(*wire) });
+    if (m_deferred.size() >= kMostDeferred && !sendDeferred())
+        return Status::failure(failureText(), m_lastError.code);
+    m_deferred.push_back({ sql, params, std::move(*wire), m_failedLevels.size() - 1 });
     return {};
 }
 
@@ -734,9 +784,24 @@ bool Db::sendDeferredOneByOne(const QString &tail, bool *tailDone)
 {
     const std::vector<DeferredWrite> writes = std::move(m_deferred);
     m_deferred.clear();
-    for (const DeferredWrite &w : writes)
-        if (!exec(w.sql, w.params).ok())
+    for (const DeferredWrite &w : writes) {
+        if (w.control) {
+            if (!control(w.sql).ok()) {
+                failLevel(w.level, m_lastError);
+                return false;
+            }
+            continue;
+        }
+        // The write fails its own level, which may be below the open one.
+        const bool openFailed = m_failedLevels.back().has_value();
+        if (!exec(w.sql, w.params).ok()) {
+            if (!openFailed && w.level + 1 < m_failedLevels.size()) {
+                m_failedLevels.back().reset();
+                failLevel(w.level, m_lastError);
+            }
             return false;
+        }
+    }
     if (tail.isEmpty())
         return true;
     const bool ok = control(tail).ok();
@@ -770,8 +835,17 @@ bool Db::sendDeferred(const QString &tail, bool *tailDone)
     std::vector<Sent> sent;
     QHash<QString, QByteArray> madeHere;
     bool sending = PQenterPipelineMode(conn) == 1;
+    ++m_roundTrips;
     for (size_t i = 0; sending && i < writes.size(); ++i) {
         const DeferredWrite &w = writes[i];
+        if (w.control) {
+            const QByteArray text = w.sql.toUtf8();
+            sending = PQsendQueryParams(
+                          conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)
+                == 1;
+            sent.push_back({ int(i), {} });
+            continue;
+        }
         QByteArray name = m_pipelineStatements.value(w.sql, madeHere.value(w.sql));
         if (name.isEmpty()) {
             name = "kuz_w" + QByteArray::number(++m_pipelineNames);
@@ -805,6 +879,7 @@ bool Db::sendDeferred(const QString &tail, bool *tailDone)
     sending = sending && PQpipelineSync(conn) == 1;
 
     std::optional<DbError> failure;
+    size_t failedLevel = m_failedLevels.empty() ? 0 : m_failedLevels.size() - 1;
     bool failedAtTail = false;
     bool tailRan = false;
     const auto sqlOf = [&](int write) { return write < 0 ? tail : writes[size_t(write)].sql; };
@@ -826,6 +901,8 @@ bool Db::sendDeferred(const QString &tail, bool *tailDone)
                     failure = DbError { classify(e, Engine::PostgreSQL, false), text, code,
                         sqlOf(s.write) };
                     failedAtTail = s.write < 0;
+                    if (s.write >= 0)
+                        failedLevel = writes[size_t(s.write)].level;
                 }
                 PQclear(r);
                 if (PQstatus(conn) == CONNECTION_BAD)
@@ -852,7 +929,7 @@ bool Db::sendDeferred(const QString &tail, bool *tailDone)
         if (failedAtTail)
             m_lastError = *failure; // the caller handles its own statement's failure
         else
-            setFailure(*failure);
+            failLevel(failedLevel, *failure);
         return false;
     }
     m_lastError = {};
@@ -891,6 +968,7 @@ Status Db::runScript(const QString &script)
     for (const QString &statement : splitSqlScript(script)) {
         const QString sql = mapDdl(statement, m_settings.engine);
         QSqlQuery q(handle());
+        ++m_roundTrips;
         if (!q.exec(sql)) {
             setError(q.lastError(), sql);
             return Status::failure(failureText(), m_lastError.code);
@@ -1067,6 +1145,7 @@ Result<int> Db::control(const QString &sql)
         return Result<int>::failure(failureText(), m_lastError.code);
     }
     QSqlQuery q(handle());
+    ++m_roundTrips;
     if (!q.exec(sql)) {
         const QSqlError e = q.lastError();
         m_lastError = { classify(e, m_settings.engine, false), e.text(), e.nativeErrorCode(), sql };
@@ -1163,10 +1242,21 @@ Savepoint::Savepoint(Db &db, const QString &name)
             = QStringLiteral("El punto de guardado %1 necesita una transacción abierta").arg(name);
         return;
     }
+    const QString savepoint = QStringLiteral("SAVEPOINT ") + name;
+    if (db.canDefer() && (db.m_deferred.size() < kMostDeferred || db.sendDeferred())) {
+        // It waits with the writes, and goes to the server with them: a savepoint rolled back
+        // before anything was sent costs no round trip at all.
+        db.m_deferred.push_back(
+            { savepoint, {}, {}, db.m_failedLevels.size() - 1, db.m_failedLevels.size(), true });
+        db.m_failedLevels.push_back(std::nullopt);
+        m_level = db.m_failedLevels.size() - 1;
+        m_active = true;
+        return;
+    }
     // A write waiting fails the transaction, not what this savepoint covers.
     if (!db.m_deferred.empty())
         db.sendDeferred();
-    auto r = db.control(QStringLiteral("SAVEPOINT ") + name);
+    auto r = db.control(savepoint);
     if (!r.ok()) {
         m_error = r.error();
         db.setFailure(db.m_lastError); // PostgreSQL has aborted the transaction
@@ -1192,10 +1282,26 @@ Status Savepoint::release()
     const QString release = QStringLiteral("RELEASE SAVEPOINT ") + m_name;
     bool released = false;
     bool releaseSent = false;
+    if (!m_db.m_deferred.empty() && m_db.m_deferred.back().opens == m_level) {
+        // Nothing under it: the savepoint never needs to reach the server.
+        m_db.m_deferred.pop_back();
+        end();
+        return {};
+    }
     if (!m_db.m_deferred.empty() && !m_db.m_failedLevels.back()) {
         m_db.sendDeferred(release, &released);
         releaseSent = !m_db.m_failedLevels.back();
     }
+    // A write from before the savepoint failed on its way with it: the transaction has failed,
+    // and the savepoint, which the server never made, with it.
+    for (size_t l = 0; releaseSent && !released && l < m_level; ++l)
+        if (const auto &failure = m_db.m_failedLevels[l]) {
+            m_error = failure->describe();
+            const DbError keep = *failure;
+            end();
+            m_db.m_lastError = keep;
+            return Status::failure(m_error, keep.code);
+        }
     if (const auto &failure = m_db.m_failedLevels.back()) {
         // What failed under the savepoint is undone, so the transaction can go on on both
         // engines (PostgreSQL would refuse the release).
@@ -1219,12 +1325,43 @@ Status Savepoint::release()
     return {};
 }
 
+Status Savepoint::releaseLater()
+{
+    if (!m_active || !m_db.canDefer() || m_db.m_deferred.size() >= kMostDeferred)
+        return release();
+    Q_ASSERT(m_level + 1 == m_db.m_failedLevels.size()); // savepoints end in reverse order
+    auto &waiting = m_db.m_deferred;
+    if (!waiting.empty() && waiting.back().opens == m_level) {
+        waiting.pop_back(); // nothing under it
+        end();
+        return {};
+    }
+    // What waits under it now fails the level it returns to.
+    for (auto &w : waiting)
+        w.level = std::min(w.level, m_level - 1);
+    waiting.push_back(
+        { QStringLiteral("RELEASE SAVEPOINT ") + m_name, {}, {}, m_level - 1, 0, true });
+    end();
+    return {};
+}
+
 void Savepoint::rollback()
 {
     if (!m_active)
         return;
-    // Whatever waits was written under this savepoint (it sent the writes before it).
-    m_db.m_deferred.clear();
+    auto &waiting = m_db.m_deferred;
+    const auto mark = std::find_if(
+        waiting.rbegin(), waiting.rend(), [&](const auto &w) { return w.opens == m_level; });
+    if (mark != waiting.rend()) {
+        // Never sent: the savepoint and what it covers are dropped here.
+        waiting.erase(std::prev(mark.base()), waiting.end());
+        std::erase_if(
+            m_db.m_pendingSessionTables, [&](const auto &p) { return p.second > m_level; });
+        end();
+        return;
+    }
+    // Whatever waits was written under this savepoint (it was sent with the writes before it).
+    waiting.clear();
     const DbError keep = m_db.m_lastError;
     auto r = m_db.control(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
     // What was made under this savepoint is gone.

@@ -159,6 +159,15 @@ public:
     // Runs `work` now, or when the open transaction ends (timers, handheld frames).
     void whenIdle(std::function<void()> work);
 
+    // A list of whole numbers bound as one value: keysSelect() is a SELECT of its numbers, one
+    // row each, with one "?" for keysValue(keys) (for IN (..) or INSERT .. SELECT).
+    QString keysSelect() const;
+    QVariant keysValue(const std::vector<qint64> &keys) const;
+
+    // Trips to the server so far: each statement run, each statement prepared on PostgreSQL,
+    // and each batch of deferred writes sent together (on SQLite, each statement).
+    qint64 roundTrips() const { return m_roundTrips; }
+
     // A temporary table of this connection's session, made with `create` the first time it is
     // asked for. A roll-back (of the transaction or of a savepoint) that unmade it, and a
     // reconnect, make it be made again at the next call.
@@ -207,11 +216,19 @@ private:
         QString sql;
         QVariantList params; // for the driver, when the connection cannot take them together
         WireValues wire;
+        size_t level = 0; // the open level (m_failedLevels) its failure fails
+        size_t opens = 0; // a SAVEPOINT waiting with the writes: the level it opens
+        bool control = false; // SAVEPOINT or RELEASE, sent as it is
     };
+    // Writes (and savepoints) can wait now instead of running at once.
+    bool canDefer() const;
+    // A deferred statement failed: the level it ran at fails.
+    void failLevel(size_t level, const DbError &error);
     std::vector<DeferredWrite> m_deferred;
     // The server's names of the statements sent by deferExec, per SQL text (this session's).
     QHash<QString, QByteArray> m_pipelineStatements;
     int m_pipelineNames = 0;
+    qint64 m_roundTrips = 0;
 
     ConnectionSettings m_settings;
     QString m_connectionName;
@@ -270,6 +287,10 @@ public:
     bool active() const { return m_active; }
     const QString &error() const { return m_error; }
     Status release();
+    // Ends the savepoint keeping what it covers without a round trip of its own: on PostgreSQL
+    // its RELEASE waits with the writes, and a write under it that fails then fails the
+    // transaction, as any deferred write outside a savepoint does. Anywhere else, release().
+    Status releaseLater();
     void rollback();
 
 private:
