@@ -28,6 +28,10 @@
 // the number has its own statement. With eight terminals the counter row is the queue: it stays
 // locked from the number to the commit, where Close runs the stamps' update of the 20 staged
 // rows with the copy (0.9 ms, and 0.3 ms planning it) against Floor's bare copy (0.2 ms).
+// CloseVerifactu: Close with Verifactu on against the fake middleware answering at once (no
+// schema checks), the preparation's requests inside the transaction and the send after the
+// commit included; before each, a plain Close of a department of its own with Verifactu off
+// (paired_close_median_ms, plus_paired_close_ms). Target: its median within Close's + 5 ms.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/DesgloseCobro.h"
@@ -35,6 +39,7 @@
 #include "data/cierre/CierreMesa.h"
 #include "data/lookups/Lectura.h"
 #include "data/tira/LineaTira.h"
+#include "fiscal/verifactu/CierreVerifactu.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "platform/printing/RawPrinter.h"
@@ -42,6 +47,7 @@
 #include "support/BenchSitio.h"
 #include "support/CierreEfectivo.h"
 #include "support/DbFixture.h"
+#include "support/MiddlewareVerifactuFalso.h"
 #include "support/ProcesoHijo.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -74,7 +80,18 @@ const QDate kHoy(2024, 11, 4);
 // One department per run, so that every run finds its own tables open.
 // DPar: the tables the Close run charges as FloorStaged does, one before each close, so that the
 // two are compared over the same minutes of a shared machine.
-enum Dpto { DFloor = 1, DFloorStaged, DClose, DClosePrinted, DFloor8, DClose8, DPar };
+// DVerifactuPar: the plain closes paired with CloseVerifactu's.
+enum Dpto {
+    DFloor = 1,
+    DFloorStaged,
+    DClose,
+    DClosePrinted,
+    DFloor8,
+    DClose8,
+    DPar,
+    DVerifactu,
+    DVerifactuPar
+};
 int mesasDe(int dpto)
 {
     return dpto == DFloor8 || dpto == DClose8 ? kTerminales * kCargasTerminal : kCargas;
@@ -92,7 +109,7 @@ bool llena(Db &db)
     {
         Transaction t(db);
         bool ok = t.active();
-        for (int d = DFloor; d <= DPar && ok; ++d)
+        for (int d = DFloor; d <= DVerifactuPar && ok; ++d)
             ok = db.exec(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion, "
                                         "IVA, IdCodIVA, Tiquet, Albaran) VALUES (?, ?, 10, 1, "
                                         "1, 1)"),
@@ -106,7 +123,7 @@ bool llena(Db &db)
         if (!(ok && test::insertaProductosCobro(db) && t.commit().ok()))
             return false;
     }
-    for (int d = DFloor; d <= DPar; ++d)
+    for (int d = DFloor; d <= DVerifactuPar; ++d)
         if (!test::insertaMesasCobro(db, d, mesasDe(d), kHoy))
             return false;
     if (!test::insertaDiaCerrado(db, 99, 400, kHoy))
@@ -258,8 +275,10 @@ Result<Cobro> abreCobro(Db &db, int dpto, const QString &m)
 // The time of the checks within each accept, for the profile of the close.
 std::vector<double> *tiemposChequeo = nullptr;
 
-// Accept: the close checks, then the close.
-Result<data::ResultadoCierre> acepta(Db &db, Cobro c)
+// Accept: the close checks, then the close; with `verifactu`, its preparation as the close's
+// hook.
+Result<data::ResultadoCierre> acepta(
+    Db &db, Cobro c, std::shared_ptr<fiscal::verifactu::DatosEnvioVerifactu> verifactu = {})
 {
     QElapsedTimer reloj;
     reloj.start();
@@ -281,6 +300,8 @@ Result<data::ResultadoCierre> acepta(Db &db, Cobro c)
     e.desglose = c.desglose;
     e.idKuz = QStringLiteral("1");
     e.ganchos = data::ganchosCobro();
+    if (verifactu)
+        e.ganchos.verifactu = fiscal::verifactu::GanchoVerifactu(verifactu);
     data::ResultadoCierre r = data::CierraMesa(db, e);
     if (r.tipo != data::ResultadoCierre::Cerrado)
         return Result<data::ResultadoCierre>::failure(
@@ -354,7 +375,22 @@ void mediana(benchmark::State &state, std::vector<double> &tiempos)
 
 // ---- One terminal ----
 
-enum class Tipo { Floor, FloorStaged, Close, ClosePrinted };
+enum class Tipo { Floor, FloorStaged, Close, ClosePrinted, CloseVerifactu };
+
+// Verifactu on for the CloseVerifactu run, against a fake middleware that answers at once; the
+// chain starts at the run's first close.
+struct VerifactuEncendido
+{
+    test::MiddlewareVerifactuFalso middleware;
+    explicit VerifactuEncendido(Db &db)
+    {
+        middleware.valida = false;
+        test::parametrosVerifactu(middleware.url());
+        (void)db.exec(QStringLiteral("DELETE FROM VerifactuInit"));
+        (void)db.exec(QStringLiteral("INSERT INTO VerifactuInit (InitDone) VALUES (0)"));
+    }
+    ~VerifactuEncendido() { Param.lActivadoConexionVeriFactu = 0; }
+};
 
 void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
 {
@@ -364,7 +400,12 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
     const int dpto = tipo == Tipo::Floor ? DFloor
         : tipo == Tipo::FloorStaged      ? DFloorStaged
         : tipo == Tipo::Close            ? DClose
-                                         : DClosePrinted;
+        : tipo == Tipo::ClosePrinted     ? DClosePrinted
+                                         : DVerifactu;
+    const bool verifactu = tipo == Tipo::CloseVerifactu;
+    std::unique_ptr<VerifactuEncendido> encendido
+        = verifactu ? std::make_unique<VerifactuEncendido>(db) : nullptr;
+    std::vector<double> cierresPar;
     QTemporaryDir spool;
     RawPrinter::shared().configure(
         { { QStringLiteral("Tickets"), QStringLiteral("spool:") + spool.path() } });
@@ -382,8 +423,23 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
             }
             pares.push_back(par.nsecsElapsed() * 1e-9);
         }
+        if (verifactu) {
+            // The plain close it is compared with, over the same minutes.
+            auto abierto = abreCobro(db, DVerifactuPar, codigo);
+            Param.lActivadoConexionVeriFactu = 0;
+            QElapsedTimer par;
+            par.start();
+            auto r = abierto.ok() ? acepta(db, *abierto)
+                                  : Result<data::ResultadoCierre>::failureOf(abierto);
+            cierresPar.push_back(par.nsecsElapsed() * 1e-9);
+            Param.lActivadoConexionVeriFactu = 1;
+            if (!r.ok()) {
+                state.SkipWithError(qPrintable(r.error()));
+                break;
+            }
+        }
         Cobro c;
-        if (tipo == Tipo::Close || tipo == Tipo::ClosePrinted) {
+        if (tipo == Tipo::Close || tipo == Tipo::ClosePrinted || verifactu) {
             // The window read the table when it opened, before the accept.
             auto abierto = abreCobro(db, dpto, codigo);
             if (!abierto.ok()) {
@@ -410,6 +466,18 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
             else if (tipo == Tipo::ClosePrinted)
                 st = imprime(db, dpto, r->estado.nTiquetActual, c);
         } break;
+        case Tipo::CloseVerifactu: {
+            auto envio = std::make_shared<fiscal::verifactu::DatosEnvioVerifactu>();
+            auto r = acepta(db, c, envio);
+            if (!r.ok()) {
+                st = Status::failureOf(r);
+                break;
+            }
+            fiscal::verifactu::EnviaCierreVerifactu(db, *envio);
+            if (envio->csv.isEmpty())
+                st = Status::failure(QStringLiteral("not accepted: ")
+                    + (envio->avisos.empty() ? QString() : envio->avisos.front().mensaje));
+        } break;
         }
         const double s = reloj.nsecsElapsed() * 1e-9;
         if (!st.ok()) {
@@ -427,6 +495,14 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
         const double suelo = pares[pares.size() / 2];
         state.counters["paired_floor_staged_median_ms"] = suelo * 1e3;
         state.counters["x_paired_floor_staged"] = cierres[cierres.size() / 2] / suelo;
+    }
+    if (!cierresPar.empty() && cierresPar.size() == tiempos.size()) {
+        std::sort(cierresPar.begin(), cierresPar.end());
+        std::vector<double> cierres = tiempos;
+        std::sort(cierres.begin(), cierres.end());
+        const double par = cierresPar[cierresPar.size() / 2];
+        state.counters["paired_close_median_ms"] = par * 1e3;
+        state.counters["plus_paired_close_ms"] = (cierres[cierres.size() / 2] - par) * 1e3;
     }
     mediana(state, tiempos);
     if (!chequeos.empty()) {
@@ -542,7 +618,8 @@ void registra()
         const Engine e = motor;
         for (const auto &[tipo, titulo] : { std::pair { Tipo::Floor, "Floor" },
                  std::pair { Tipo::FloorStaged, "FloorStaged" }, std::pair { Tipo::Close, "Close" },
-                 std::pair { Tipo::ClosePrinted, "ClosePrinted" } }) {
+                 std::pair { Tipo::ClosePrinted, "ClosePrinted" },
+                 std::pair { Tipo::CloseVerifactu, "CloseVerifactu" } }) {
             const Tipo t = tipo;
             benchmark::RegisterBenchmark((std::string(titulo) + '/' + nombre).c_str(),
                 [e, t](benchmark::State &state) { unaTerminal(state, e, t); })
