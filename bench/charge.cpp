@@ -272,8 +272,10 @@ Result<Cobro> abreCobro(Db &db, int dpto, const QString &m)
     return c;
 }
 
-// The time of the checks within each accept, for the profile of the close.
+// The time of the checks within each accept, for the profile of the close; of the Verifactu
+// preparation within the close, and of the send after it.
 std::vector<double> *tiemposChequeo = nullptr;
+std::vector<double> *tiemposPreparacion = nullptr;
 
 // Accept: the close checks, then the close; with `verifactu`, its preparation as the close's
 // hook.
@@ -300,8 +302,17 @@ Result<data::ResultadoCierre> acepta(
     e.desglose = c.desglose;
     e.idKuz = QStringLiteral("1");
     e.ganchos = data::ganchosCobro();
-    if (verifactu)
-        e.ganchos.verifactu = fiscal::verifactu::GanchoVerifactu(verifactu);
+    if (verifactu) {
+        data::Gancho prepara = fiscal::verifactu::GanchoVerifactu(verifactu);
+        e.ganchos.verifactu = [prepara](data::CierreEnCurso &cierre) {
+            QElapsedTimer t;
+            t.start();
+            data::RespuestaGancho r = prepara(cierre);
+            if (tiemposPreparacion)
+                tiemposPreparacion->push_back(t.nsecsElapsed() * 1e-9);
+            return r;
+        };
+    }
     data::ResultadoCierre r = data::CierraMesa(db, e);
     if (r.tipo != data::ResultadoCierre::Cerrado)
         return Result<data::ResultadoCierre>::failure(
@@ -405,7 +416,8 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
     const bool verifactu = tipo == Tipo::CloseVerifactu;
     std::unique_ptr<VerifactuEncendido> encendido
         = verifactu ? std::make_unique<VerifactuEncendido>(db) : nullptr;
-    std::vector<double> cierresPar;
+    std::vector<double> cierresPar, preparaciones, envios;
+    tiemposPreparacion = &preparaciones;
     QTemporaryDir spool;
     RawPrinter::shared().configure(
         { { QStringLiteral("Tickets"), QStringLiteral("spool:") + spool.path() } });
@@ -473,7 +485,10 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
                 st = Status::failureOf(r);
                 break;
             }
+            QElapsedTimer envia;
+            envia.start();
             fiscal::verifactu::EnviaCierreVerifactu(db, *envio);
+            envios.push_back(envia.nsecsElapsed() * 1e-9);
             if (envio->csv.isEmpty())
                 st = Status::failure(QStringLiteral("not accepted: ")
                     + (envio->avisos.empty() ? QString() : envio->avisos.front().mensaje));
@@ -488,6 +503,13 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
         tiempos.push_back(s);
     }
     tiemposChequeo = nullptr;
+    tiemposPreparacion = nullptr;
+    for (auto &[nombre, v] : { std::pair { "preparation_median_ms", &preparaciones },
+             std::pair { "send_median_ms", &envios } })
+        if (!v->empty()) {
+            std::sort(v->begin(), v->end());
+            state.counters[nombre] = (*v)[v->size() / 2] * 1e3;
+        }
     if (!pares.empty() && pares.size() == tiempos.size()) {
         std::sort(pares.begin(), pares.end());
         std::vector<double> cierres = tiempos;
