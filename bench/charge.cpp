@@ -504,27 +504,23 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
     }
     tiemposChequeo = nullptr;
     tiemposPreparacion = nullptr;
-    for (auto &[nombre, v] : { std::pair { "preparation_median_ms", &preparaciones },
-             std::pair { "send_median_ms", &envios } })
-        if (!v->empty()) {
-            std::sort(v->begin(), v->end());
-            state.counters[nombre] = (*v)[v->size() / 2] * 1e3;
-        }
+    const auto medianaDe = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    if (!preparaciones.empty())
+        state.counters["preparation_median_ms"] = medianaDe(preparaciones) * 1e3;
+    if (!envios.empty())
+        state.counters["send_median_ms"] = medianaDe(envios) * 1e3;
     if (!pares.empty() && pares.size() == tiempos.size()) {
-        std::sort(pares.begin(), pares.end());
-        std::vector<double> cierres = tiempos;
-        std::sort(cierres.begin(), cierres.end());
-        const double suelo = pares[pares.size() / 2];
+        const double suelo = medianaDe(pares);
         state.counters["paired_floor_staged_median_ms"] = suelo * 1e3;
-        state.counters["x_paired_floor_staged"] = cierres[cierres.size() / 2] / suelo;
+        state.counters["x_paired_floor_staged"] = medianaDe(tiempos) / suelo;
     }
     if (!cierresPar.empty() && cierresPar.size() == tiempos.size()) {
-        std::sort(cierresPar.begin(), cierresPar.end());
-        std::vector<double> cierres = tiempos;
-        std::sort(cierres.begin(), cierres.end());
-        const double par = cierresPar[cierresPar.size() / 2];
+        const double par = medianaDe(cierresPar);
         state.counters["paired_close_median_ms"] = par * 1e3;
-        state.counters["plus_paired_close_ms"] = (cierres[cierres.size() / 2] - par) * 1e3;
+        state.counters["plus_paired_close_ms"] = (medianaDe(tiempos) - par) * 1e3;
     }
     mediana(state, tiempos);
     if (!chequeos.empty()) {
