@@ -236,9 +236,10 @@ Result<bool> EnviaFacturaVerifactu(Db &db, DatosEnvioVerifactu &d, const MarcaLi
         d.respuestaValidacion, documentoDe(d));
     if (!csv.ok())
         return Result<bool>::failureOf(csv);
-    auto marcadas = MarcaLineasVerifactu(db, d.departamento, d.serie, d.numero, marca.ticketAbona);
-    if (!marcadas.ok())
-        return Result<bool>::failureOf(marcadas);
+    if (const Status st
+        = MarcaLineasVerifactuConCommit(db, d.departamento, d.serie, d.numero, marca.ticketAbona);
+        !st.ok())
+        return Result<bool>::failureOf(st);
     if (t)
         if (const Status st = t->commit(); !st.ok())
             return Result<bool>::failureOf(st);
