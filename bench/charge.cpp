@@ -27,6 +27,10 @@
 // and its planning took 1.2 ms inside the lock, and Close8 was 0.38-0.66 x Floor8. Taking the
 // number in the staging's statement made Close faster but held the counter through the reading
 // of the lines, and Close8 fell to 0.36-0.39 x Floor8: the number has its own statement.
+// CloseVerifactu: Close with Verifactu on against the fake middleware answering at once (no
+// schema checks), the preparation's requests inside the transaction and the send after the
+// commit included; before each, a plain Close of a department of its own with Verifactu off
+// (paired_close_median_ms, plus_paired_close_ms). Target: its median within Close's + 5 ms.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/DesgloseCobro.h"
@@ -34,6 +38,7 @@
 #include "data/cierre/CierreMesa.h"
 #include "data/lookups/Lectura.h"
 #include "data/tira/LineaTira.h"
+#include "fiscal/verifactu/CierreVerifactu.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "platform/printing/RawPrinter.h"
@@ -41,6 +46,7 @@
 #include "support/BenchSitio.h"
 #include "support/CierreEfectivo.h"
 #include "support/DbFixture.h"
+#include "support/MiddlewareVerifactuFalso.h"
 #include "support/ProcesoHijo.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -74,8 +80,20 @@ const QDate kHoy(2024, 11, 4);
 // One department per run, so that every run finds its own tables open.
 // DPar: the tables the Close run charges as FloorStaged does, one before each close, so that the
 // two are compared over the same minutes of a shared machine; DPar8 the tables the Close8 run
-// charges as Floor8 does, right before its closes, for the same reason.
-enum Dpto { DFloor = 1, DFloorStaged, DClose, DClosePrinted, DFloor8, DClose8, DPar, DPar8 };
+// charges as Floor8 does, right before its closes, for the same reason; DVerifactuPar the plain
+// closes paired with CloseVerifactu's.
+enum Dpto {
+    DFloor = 1,
+    DFloorStaged,
+    DClose,
+    DClosePrinted,
+    DFloor8,
+    DClose8,
+    DPar,
+    DPar8,
+    DVerifactu,
+    DVerifactuPar
+};
 int mesasDe(int dpto)
 {
     return dpto == DFloor8 || dpto == DClose8 || dpto == DPar8 ? kTerminales * kCargasTerminal
@@ -94,7 +112,7 @@ bool llena(Db &db)
     {
         Transaction t(db);
         bool ok = t.active();
-        for (int d = DFloor; d <= DPar8 && ok; ++d)
+        for (int d = DFloor; d <= DVerifactuPar && ok; ++d)
             ok = db.exec(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion, "
                                         "IVA, IdCodIVA, Tiquet, Albaran) VALUES (?, ?, 10, 1, "
                                         "1, 1)"),
@@ -108,7 +126,7 @@ bool llena(Db &db)
         if (!(ok && test::insertaProductosCobro(db) && t.commit().ok()))
             return false;
     }
-    for (int d = DFloor; d <= DPar8; ++d)
+    for (int d = DFloor; d <= DVerifactuPar; ++d)
         if (!test::insertaMesasCobro(db, d, mesasDe(d), kHoy))
             return false;
     if (!test::insertaDiaCerrado(db, 99, 400, kHoy))
@@ -257,11 +275,15 @@ Result<Cobro> abreCobro(Db &db, int dpto, const QString &m)
     return c;
 }
 
-// The time of the checks within each accept, for the profile of the close.
+// The time of the checks within each accept, for the profile of the close; of the Verifactu
+// preparation within the close, and of the send after it.
 std::vector<double> *tiemposChequeo = nullptr;
+std::vector<double> *tiemposPreparacion = nullptr;
 
-// Accept: the close checks, then the close.
-Result<data::ResultadoCierre> acepta(Db &db, Cobro c)
+// Accept: the close checks, then the close; with `verifactu`, its preparation as the close's
+// hook.
+Result<data::ResultadoCierre> acepta(
+    Db &db, Cobro c, std::shared_ptr<fiscal::verifactu::DatosEnvioVerifactu> verifactu = {})
 {
     QElapsedTimer reloj;
     reloj.start();
@@ -283,6 +305,17 @@ Result<data::ResultadoCierre> acepta(Db &db, Cobro c)
     e.desglose = c.desglose;
     e.idKuz = QStringLiteral("1");
     e.ganchos = data::ganchosCobro();
+    if (verifactu) {
+        data::Gancho prepara = fiscal::verifactu::GanchoVerifactu(verifactu);
+        e.ganchos.verifactu = [prepara](data::CierreEnCurso &cierre) {
+            QElapsedTimer t;
+            t.start();
+            data::RespuestaGancho r = prepara(cierre);
+            if (tiemposPreparacion)
+                tiemposPreparacion->push_back(t.nsecsElapsed() * 1e-9);
+            return r;
+        };
+    }
     data::ResultadoCierre r = data::CierraMesa(db, e);
     if (r.tipo != data::ResultadoCierre::Cerrado)
         return Result<data::ResultadoCierre>::failure(
@@ -356,7 +389,22 @@ void mediana(benchmark::State &state, std::vector<double> &tiempos)
 
 // ---- One terminal ----
 
-enum class Tipo { Floor, FloorStaged, Close, ClosePrinted };
+enum class Tipo { Floor, FloorStaged, Close, ClosePrinted, CloseVerifactu };
+
+// Verifactu on for the CloseVerifactu run, against a fake middleware that answers at once; the
+// chain starts at the run's first close.
+struct VerifactuEncendido
+{
+    test::MiddlewareVerifactuFalso middleware;
+    explicit VerifactuEncendido(Db &db)
+    {
+        middleware.valida = false;
+        test::parametrosVerifactu(middleware.url());
+        (void)db.exec(QStringLiteral("DELETE FROM VerifactuInit"));
+        (void)db.exec(QStringLiteral("INSERT INTO VerifactuInit (InitDone) VALUES (0)"));
+    }
+    ~VerifactuEncendido() { Param.lActivadoConexionVeriFactu = 0; }
+};
 
 void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
 {
@@ -366,7 +414,13 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
     const int dpto = tipo == Tipo::Floor ? DFloor
         : tipo == Tipo::FloorStaged      ? DFloorStaged
         : tipo == Tipo::Close            ? DClose
-                                         : DClosePrinted;
+        : tipo == Tipo::ClosePrinted     ? DClosePrinted
+                                         : DVerifactu;
+    const bool verifactu = tipo == Tipo::CloseVerifactu;
+    std::unique_ptr<VerifactuEncendido> encendido
+        = verifactu ? std::make_unique<VerifactuEncendido>(db) : nullptr;
+    std::vector<double> cierresPar, preparaciones, envios;
+    tiemposPreparacion = &preparaciones;
     QTemporaryDir spool;
     RawPrinter::shared().configure(
         { { QStringLiteral("Tickets"), QStringLiteral("spool:") + spool.path() } });
@@ -384,8 +438,23 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
             }
             pares.push_back(par.nsecsElapsed() * 1e-9);
         }
+        if (verifactu) {
+            // The plain close it is compared with, over the same minutes.
+            auto abierto = abreCobro(db, DVerifactuPar, codigo);
+            Param.lActivadoConexionVeriFactu = 0;
+            QElapsedTimer par;
+            par.start();
+            auto r = abierto.ok() ? acepta(db, *abierto)
+                                  : Result<data::ResultadoCierre>::failureOf(abierto);
+            cierresPar.push_back(par.nsecsElapsed() * 1e-9);
+            Param.lActivadoConexionVeriFactu = 1;
+            if (!r.ok()) {
+                state.SkipWithError(qPrintable(r.error()));
+                break;
+            }
+        }
         Cobro c;
-        if (tipo == Tipo::Close || tipo == Tipo::ClosePrinted) {
+        if (tipo == Tipo::Close || tipo == Tipo::ClosePrinted || verifactu) {
             // The window read the table when it opened, before the accept.
             auto abierto = abreCobro(db, dpto, codigo);
             if (!abierto.ok()) {
@@ -412,6 +481,21 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
             else if (tipo == Tipo::ClosePrinted)
                 st = imprime(db, dpto, r->estado.nTiquetActual, c);
         } break;
+        case Tipo::CloseVerifactu: {
+            auto envio = std::make_shared<fiscal::verifactu::DatosEnvioVerifactu>();
+            auto r = acepta(db, c, envio);
+            if (!r.ok()) {
+                st = Status::failureOf(r);
+                break;
+            }
+            QElapsedTimer envia;
+            envia.start();
+            fiscal::verifactu::EnviaCierreVerifactu(db, *envio);
+            envios.push_back(envia.nsecsElapsed() * 1e-9);
+            if (envio->csv.isEmpty())
+                st = Status::failure(QStringLiteral("not accepted: ")
+                    + (envio->avisos.empty() ? QString() : envio->avisos.front().mensaje));
+        } break;
         }
         const double s = reloj.nsecsElapsed() * 1e-9;
         if (!st.ok()) {
@@ -422,13 +506,24 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
         tiempos.push_back(s);
     }
     tiemposChequeo = nullptr;
+    tiemposPreparacion = nullptr;
+    const auto medianaDe = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    if (!preparaciones.empty())
+        state.counters["preparation_median_ms"] = medianaDe(preparaciones) * 1e3;
+    if (!envios.empty())
+        state.counters["send_median_ms"] = medianaDe(envios) * 1e3;
     if (!pares.empty() && pares.size() == tiempos.size()) {
-        std::sort(pares.begin(), pares.end());
-        std::vector<double> cierres = tiempos;
-        std::sort(cierres.begin(), cierres.end());
-        const double suelo = pares[pares.size() / 2];
+        const double suelo = medianaDe(pares);
         state.counters["paired_floor_staged_median_ms"] = suelo * 1e3;
-        state.counters["x_paired_floor_staged"] = cierres[cierres.size() / 2] / suelo;
+        state.counters["x_paired_floor_staged"] = medianaDe(tiempos) / suelo;
+    }
+    if (!cierresPar.empty() && cierresPar.size() == tiempos.size()) {
+        const double par = medianaDe(cierresPar);
+        state.counters["paired_close_median_ms"] = par * 1e3;
+        state.counters["plus_paired_close_ms"] = (medianaDe(tiempos) - par) * 1e3;
     }
     mediana(state, tiempos);
     if (!chequeos.empty()) {
@@ -570,7 +665,8 @@ void registra()
         const Engine e = motor;
         for (const auto &[tipo, titulo] : { std::pair { Tipo::Floor, "Floor" },
                  std::pair { Tipo::FloorStaged, "FloorStaged" }, std::pair { Tipo::Close, "Close" },
-                 std::pair { Tipo::ClosePrinted, "ClosePrinted" } }) {
+                 std::pair { Tipo::ClosePrinted, "ClosePrinted" },
+                 std::pair { Tipo::CloseVerifactu, "CloseVerifactu" } }) {
             const Tipo t = tipo;
             benchmark::RegisterBenchmark((std::string(titulo) + '/' + nombre).c_str(),
                 [e, t](benchmark::State &state) { unaTerminal(state, e, t); })

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QRadioButton>
@@ -113,6 +114,12 @@ public:
     void TimeOut_Timer();
     void Timer1_Timer();
     bool lTiempoAgotado = false;
+    // A fiscal wait of the close on the same panel: its title and state text, and the cancel
+    // key while `cancela` is set. Meanwhile every other control of the window is off.
+    void muestraEspera(
+        const QString &titulo, const QString &estado, std::function<void()> cancela = {});
+    void terminaEspera();
+    bool enEspera() const { return m_enEspera; }
     // The Cashlogy connector on the sales screen's socket, when the terminal drives one.
     QPointer<ConectorCashlogy> conectorCashlogy;
     // Fills the close's hooks of this window: the cash machine the terminal drives and the
@@ -255,6 +262,10 @@ private:
     mensajeCajon();
     data::Gancho ganchoCajon(std::function<std::unique_ptr<CajonCobro>()> fabrica);
     QPointer<CajonCobro> m_cajon; // the machine whose sale the close waits for
+    void bloqueaTeclas(bool bloquea);
+    QList<QPointer<QWidget>> m_bloqueados; // what a wait disabled, and gives back
+    bool m_enEspera = false;
+    std::function<void()> m_cancelaEspera; // the fiscal wait's cancel, while it has one
     hotel::ConfigLectorTarjetas m_lectorTarjetas;
     QString m_donativoTecleado; // the donation as typed
     bool m_menuGratis = false; // the close granted the subscriber a free menu

@@ -8,12 +8,15 @@
 #include "charging/GanchoCajon.h"
 #include "data/cierre/CierreMesa.h"
 #include "platform/forms/Modal.h"
+#include "terminal/AvisoPrueba.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QApplication>
 #include <QProgressBar>
+
+#include <utility>
 
 namespace kuz::charging {
 
@@ -39,9 +42,13 @@ QString TextoEstadoSocket(QAbstractSocket::SocketState estado, bool conError)
     }
 }
 
+namespace {
+const QString kTituloCajon = QStringLiteral("Pantalla estado Cobro CashDro");
+}
+
 void frmCob2::creaPanelCajon()
 {
-    lEstadoCashDro = new QGroupBox(QStringLiteral("Pantalla estado Cobro CashDro"), this);
+    lEstadoCashDro = new QGroupBox(kTituloCajon, this);
     lEstadoCashDro->setObjectName(QStringLiteral("lEstadoCashDro"));
     placeTwips(lEstadoCashDro, 1320, 3900, 6360, 2280);
     // It stands over the payment keys: opaque and framed, so nothing shows through.
@@ -71,6 +78,8 @@ void frmCob2::creaPanelCajon()
 
 void frmCob2::muestraCajon(const CajonCobro &c)
 {
+    lEstadoCashDro->setTitle(kTituloCajon);
+    btnCancel->setEnabled(true);
     txtEstado->setCaption(c.estado);
     ProgressBar1->setMaximum(c.maximo);
     ProgressBar1->setValue(std::min(c.progreso, c.maximo));
@@ -82,10 +91,69 @@ void frmCob2::muestraCajon(const CajonCobro &c)
     }
 }
 
+void frmCob2::muestraEspera(
+    const QString &titulo, const QString &estado, std::function<void()> cancela)
+{
+    m_cancelaEspera = std::move(cancela);
+    lEstadoCashDro->setTitle(titulo);
+    txtEstado->setCaption(estado);
+    // No measure of how long a fiscal service takes: the bar only shows the wait is alive.
+    ProgressBar1->setRange(0, 0);
+    btnCancel->setEnabled(bool(m_cancelaEspera));
+    if (!m_enEspera) {
+        m_enEspera = true;
+        bloqueaTeclas(true);
+    }
+    lEstadoCashDro->show();
+    lEstadoCashDro->raise();
+    lEstadoCashDro->repaint();
+}
+
+void frmCob2::terminaEspera()
+{
+    if (!m_enEspera)
+        return;
+    m_enEspera = false;
+    m_cancelaEspera = nullptr;
+    lEstadoCashDro->hide();
+    lEstadoCashDro->setTitle(kTituloCajon);
+    ProgressBar1->setRange(0, 100);
+    btnCancel->setEnabled(true);
+    bloqueaTeclas(false);
+}
+
+void frmCob2::bloqueaTeclas(bool bloquea)
+{
+    if (!bloquea) {
+        for (const QPointer<QWidget> &w : std::exchange(m_bloqueados, {}))
+            if (w)
+                w->setEnabled(true);
+        return;
+    }
+    if (!m_bloqueados.isEmpty())
+        return;
+    // Everything but the panel: a key pressed meanwhile would write inside the close's
+    // transaction or change the charge that the close has already taken.
+    for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (w != lEstadoCashDro && w->isEnabled()) {
+            m_bloqueados << w;
+            w->setEnabled(false);
+        }
+}
+
 void frmCob2::btnCancel_Click()
 {
     if (m_cajon) {
         m_cajon->cancela();
+        return;
+    }
+    if (m_enEspera) {
+        // Once: the wait ends through its close, which rolls back and says so.
+        if (auto cancela = std::exchange(m_cancelaEspera, nullptr)) {
+            btnCancel->setEnabled(false);
+            txtEstado->setCaption(QStringLiteral("Cancelando..."));
+            cancela();
+        }
         return;
     }
     // No sale in hand: the machine is told all the same where it listens.
@@ -103,7 +171,7 @@ void frmCob2::btnCancel_Click()
 
 void frmCob2::reject()
 {
-    if (m_cajon)
+    if (m_cajon || m_enEspera)
         return;
     Form::reject();
 }
@@ -111,8 +179,7 @@ void frmCob2::reject()
 void frmCob2::TimeOut_Timer()
 {
     lTiempoAgotado = true;
-    if (activo(Param.lTest))
-        Modal::msgBox(QStringLiteral("Time Out"), windowTitle());
+    AvisoPrueba(QStringLiteral("Time Out"), windowTitle());
 }
 
 void frmCob2::Timer1_Timer()
@@ -146,8 +213,7 @@ data::Gancho frmCob2::ganchoCajon(std::function<std::unique_ptr<CajonCobro>()> f
                 muestraCajon(*m_cajon);
             m_cajon = c;
             // The wait runs the event loop: no second accept, no new tender meanwhile.
-            for (QWidget *w : std::initializer_list<QWidget *> { bAceptar, bCancelar, frPagos })
-                w->setEnabled(!c);
+            bloqueaTeclas(c);
         });
 }
 

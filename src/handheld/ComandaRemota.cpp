@@ -7,6 +7,7 @@
 #include "data/mesas/Mesas.h"
 #include "handheld/LogPDA.h"
 #include "platform/core/Clock.h"
+#include "platform/db/RelaxedTransaction.h"
 #include "printing/ColaComandas.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/ImpresorasDpto.h"
@@ -284,12 +285,9 @@ Result<ComandaPreparadaRemota> prepara(platform::Db &db, const CabeceraPDA &c, c
     const bool agrupa = activo(Param.lAgrupaComandaCocina);
     // The claim and the queued tickets by the kitchen's rule: lost with the machine, the lines
     // print again at the next send.
-    CommitSinEsperarDisco sinEspera(db);
-    platform::Transaction t(db);
+    platform::RelaxedTransaction t(db);
     if (!t.active())
         return Result<ComandaPreparadaRemota>::failure(t.error());
-    if (const auto st = sinEspera.enTransaccion(); !st.ok())
-        return Result<ComandaPreparadaRemota>::failure(st.error());
     auto lineas = leeLineas(db, c, agrupa);
     if (!lineas.ok())
         return Result<ComandaPreparadaRemota>::failureOf(lineas);

@@ -1,6 +1,7 @@
 #include "printing/ColaComandas.h"
 
 #include "platform/core/Clock.h"
+#include "platform/db/RelaxedTransaction.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/EnvioImpresora.h"
@@ -62,30 +63,19 @@ Result<std::vector<Fila>> filas(const QString &donde, const QVariantList &valore
 
 // A write that keeps the queue's account. When it fails the paper already went; the row then
 // prints again at the next retry, which is better than losing an order: log it and go on. For
-// the same reason its commit on PostgreSQL does not wait for the server's disk: a server crash
+// the same reason its commit does not wait for the disk: a crash of the server or the machine
 // right after it costs a reprint, never an order, and each ticket of a send is spared a flush.
 void anota(const QString &sql, const QVariantList &valores)
 {
     Db &db = ConexionBD();
     platform::Status st;
-    if (db.inTransaction()) {
-        if (const auto r = db.exec(sql, valores); !r.ok())
-            st = platform::Status::failureOf(r);
-    } else if (db.engine() == platform::Engine::PostgreSQL) {
-        CommitSinEsperarDisco sinEspera(db);
-        platform::Transaction t(db);
-        if (!t.active())
-            st = platform::Status::failure(t.error());
-        if (st.ok())
-            st = sinEspera.enTransaccion();
-        if (st.ok())
-            st = db.deferExec(sql, valores);
+    if (!db.inTransaction()) {
+        platform::RelaxedTransaction t(db);
+        st = t.active() ? db.deferExec(sql, valores) : platform::Status::failure(t.error());
         if (st.ok())
             st = t.commit();
-    } else {
-        const CommitSinEsperarDisco sinEspera(db);
-        if (const auto r = db.exec(sql, valores); !r.ok())
-            st = platform::Status::failureOf(r);
+    } else if (const auto r = db.exec(sql, valores); !r.ok()) {
+        st = platform::Status::failureOf(r);
     }
     if (!st.ok())
         qWarning("Cola de comandas: %s", qPrintable(st.error()));
@@ -204,35 +194,6 @@ Result<int> encola(Db &db, const QString &impresora, const QString &nombreDoc, c
 }
 
 } // namespace
-
-CommitSinEsperarDisco::CommitSinEsperarDisco(Db &db)
-    : m_db(db)
-{
-    if (db.engine() != platform::Engine::SQLite || db.inTransaction())
-        return;
-    // A commit that reaches the journal but not the disk is lost only with the machine, not
-    // with the program.
-    const auto antes = db.scalar(QStringLiteral("PRAGMA synchronous"));
-    if (antes.ok() && antes->toInt() > 1) {
-        m_antes = antes->toInt();
-        (void)db.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
-    }
-}
-
-CommitSinEsperarDisco::~CommitSinEsperarDisco()
-{
-    if (m_antes > 1)
-        (void)m_db.exec(QStringLiteral("PRAGMA synchronous = %1").arg(m_antes));
-}
-
-platform::Status CommitSinEsperarDisco::enTransaccion()
-{
-    if (m_db.engine() != platform::Engine::PostgreSQL)
-        return {};
-    if (const auto r = m_db.exec(QStringLiteral("SET LOCAL synchronous_commit TO OFF")); !r.ok())
-        return platform::Status::failureOf(r);
-    return {};
-}
 
 Result<int> EncolaComanda(
     const QString &impresora, const QString &nombreDoc, const QString &ruta, int copias)

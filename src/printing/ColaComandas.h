@@ -26,27 +26,6 @@ struct DestinoComanda
 // and "Impresora Cocina" `copias` with lPiraxe, the given printer `copias` with lMulbre.
 std::vector<DestinoComanda> DestinosComanda(const QString &impresora, int copias);
 
-// The kitchen's own commits need not wait for the disk: one lost with the machine right after
-// it costs a reprint at the next send, never an order (the queue's rule). Made before the
-// transaction (SQLite's synchronous NORMAL until it goes out of scope), then told when the
-// transaction is open (PostgreSQL's synchronous_commit for that transaction alone); everything
-// else keeps the connection's durability.
-class CommitSinEsperarDisco
-{
-public:
-    explicit CommitSinEsperarDisco(platform::Db &db);
-    ~CommitSinEsperarDisco();
-    CommitSinEsperarDisco(const CommitSinEsperarDisco &) = delete;
-    CommitSinEsperarDisco &operator=(const CommitSinEsperarDisco &) = delete;
-
-    // Inside the transaction just opened.
-    platform::Status enTransaccion();
-
-private:
-    platform::Db &m_db;
-    int m_antes = -1; // SQLite's setting to put back
-};
-
 // Queues the kitchen job of the print file `ruta`: one row per destination that takes copies,
 // with the file's bytes. Inside the transaction open on the terminal's connection (its owner's,
 // which commits or rolls it back with the lines it claims), or in a short one of its own.

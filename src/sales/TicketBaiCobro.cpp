@@ -21,6 +21,17 @@ fiscal::ticketbai::PasoTicketBAI PasoTicketBAICobro(
         if (ventana)
             ventana->txtZoom->setCaption(texto + ventana->txtZoom->caption());
     };
+    // The signer's waits on the status panel; the cancel key only for the signing, which is
+    // inside the close's transaction (the SEND follows the commit, bounded, and queues).
+    fiscal::ticketbai::ServicioTicketBAI *servicio = paso.servicio;
+    servicio->alEstado = [ventana, servicio](const QString &estado) {
+        if (!ventana)
+            return;
+        std::function<void()> cancela;
+        if (servicio->comando() == u"SIGN")
+            cancela = [servicio] { servicio->cancela(); };
+        ventana->muestraEspera(QStringLiteral("Estado TicketBAI"), estado, cancela);
+    };
     paso.muestraQr = [ventana](const QString &url) {
         if (!ventana)
             return;

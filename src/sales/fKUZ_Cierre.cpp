@@ -13,11 +13,13 @@
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "sales/TicketBaiCobro.h"
+#include "sales/VerifactuCobro.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 namespace kuz::sales {
 
@@ -37,11 +39,18 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     fiscal::ticketbai::PasoTicketBAI tbai = PasoTicketBAICobro(Winsock1, cobro, e.idCliente);
     fiscal::ticketbai::ConectaTicketBAI(e.ganchos, tbai);
     auto verifactu = std::make_shared<fiscal::verifactu::DatosEnvioVerifactu>();
-    e.ganchos.verifactu = fiscal::verifactu::GanchoVerifactu(verifactu);
+    e.ganchos.verifactu
+        = fiscal::verifactu::GanchoVerifactu(verifactu, EsperaVerifactuCobro(cobro, true));
+    // The signer's service belongs to the socket: its panel goes with this close.
+    const auto finEsperas = qScopeGuard([&] {
+        tbai.servicio->alEstado = nullptr;
+        cobro.terminaEspera();
+    });
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const data::ResultadoCierre r = data::CierraMesa(ConexionBD(), e);
     QApplication::restoreOverrideCursor();
+    cobro.terminaEspera();
     switch (r.tipo) {
     case data::ResultadoCierre::SinLineas:
         return;
@@ -67,9 +76,11 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     // Committed: from here on nothing reopens the table.
     r.estado.aplica();
     fiscal::ticketbai::EnviaTrasCierre(ConexionBD(), tbai);
+    cobro.terminaEspera();
     if (verifactu->preparado) {
         cobro.muestraQr(fiscal::qrImage(verifactu->urlValidacion, fiscal::NivelQr::M));
-        fiscal::verifactu::EnviaCierreVerifactu(ConexionBD(), *verifactu);
+        fiscal::verifactu::EnviaCierreVerifactu(
+            ConexionBD(), *verifactu, EsperaVerifactuCobro(cobro, false).get());
         for (const auto &a : verifactu->avisos)
             app::MuestraAviso(a.mensaje, a.titulo, QStringLiteral("Falso"));
     }

@@ -281,7 +281,8 @@ HttpTestServer::Reply MiddlewareVerifactuFalso::registra(
     w.writeEndElement();
     w.writeEndDocument();
 
-    if (const QString fallo = validaXml(registro, QStringLiteral("verifactu/SuministroLR.xsd"));
+    if (const QString fallo
+        = valida ? validaXml(registro, QStringLiteral("verifactu/SuministroLR.xsd")) : QString();
         !fallo.isEmpty()) {
         m_fallos << fallo;
         return HttpTestServer::answer(400, "{\"error\":\"registro\"}");
@@ -330,8 +331,9 @@ HttpTestServer::Reply MiddlewareVerifactuFalso::registra(
     r.writeEndElement();
     r.writeEndElement();
     r.writeEndDocument();
-    if (const QString fallo
-        = validaXml(respuesta, QStringLiteral("verifactu/RespuestaSuministro.xsd"));
+    if (const QString fallo = valida
+            ? validaXml(respuesta, QStringLiteral("verifactu/RespuestaSuministro.xsd"))
+            : QString();
         !fallo.isEmpty()) {
         m_fallos << fallo;
         return HttpTestServer::answer(500, "{\"error\":\"respuesta\"}");

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <mutex>
 
 namespace kuz::test {
@@ -48,6 +49,9 @@ public:
     QList<QByteArray> registros() const;
     QList<QByteArray> respuestas() const;
     QStringList fallosValidacion() const;
+
+    // Off for a benchmark, whose fake answers at once: no schema check of each record.
+    std::atomic<bool> valida { true };
 
     static constexpr char kToken[] = "tok-123";
     static constexpr char kNif[] = "B00000000";

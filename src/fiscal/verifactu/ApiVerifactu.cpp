@@ -4,6 +4,7 @@
 #include "platform/core/Clock.h"
 #include "platform/net/Http.h"
 #include "platform/text/Json.h"
+#include "terminal/AvisoPrueba.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -35,19 +36,21 @@ struct Operacion
     const char *ruta;
     int exito;
     enum Resultado { Texto, Id, IdPedido } resultado = Texto;
+    const char *estado = kEstadoOtra; // the status panel's text while it runs
 };
 
 constexpr Operacion kInvoice { "SendInvoice", HttpRequest::Method::Post, "/invoices/invoice-entry",
-    200 };
+    200, Operacion::Texto, kEstadoAlta };
 constexpr Operacion kCancellation { "SendCancellationInvoice", HttpRequest::Method::Post,
-    "/invoices/invoice-cancellation", 200 };
+    "/invoices/invoice-cancellation", 200, Operacion::Texto, kEstadoAnulacion };
 constexpr Operacion kQuery { "QueryBilling", HttpRequest::Method::Get,
     "/invoices/query-billing-system", 200 };
-constexpr Operacion kQr { "SendQR", HttpRequest::Method::Post, "/invoices/get-qr", 200 };
+constexpr Operacion kQr { "SendQR", HttpRequest::Method::Post, "/invoices/get-qr", 200,
+    Operacion::Texto, kEstadoQr };
 constexpr Operacion kValidate { "SendValidateQR", HttpRequest::Method::Post,
-    "/invoices/get-url-validate-qr", 200 };
+    "/invoices/get-url-validate-qr", 200, Operacion::Texto, kEstadoValidacion };
 constexpr Operacion kBlockchain { "SendBlockchain", HttpRequest::Method::Post,
-    "/invoices/init-invoice-block-chain", 200 };
+    "/invoices/init-invoice-block-chain", 200, Operacion::Texto, kEstadoCadena };
 constexpr Operacion kProperties { "GetAllProperties", HttpRequest::Method::Post,
     "/properties/search", 200 };
 constexpr Operacion kCompanies { "GetAllCompanies", HttpRequest::Method::Post, "/companies/search",
@@ -68,6 +71,7 @@ constexpr Operacion kCreateCompany { "CreateCompany", HttpRequest::Method::Post,
 constexpr char kEtiquetaFallo[] = "Error de ejecución: ";
 
 thread_local std::optional<QDeadlineTimer> t_plazo;
+thread_local EsperaVerifactu *t_espera = nullptr;
 
 QString secreto()
 {
@@ -76,23 +80,43 @@ QString secreto()
 }
 
 // The request runs on a thread of its own while the window thread goes on painting (the QR just
-// shown, the hourglass); the user's input waits, and writers on the connection are held by the
-// open transaction (Db::whenIdle). Each request is bounded by its time-outs.
+// shown, the hourglass, the status panel); the user's input waits unless a wait with a cancel
+// key is shown, and writers on the connection are held by the open transaction
+// (Db::whenIdle). Each request is bounded by its time-outs.
 HttpResponse fueraDelHilo(const HttpRequest &r)
 {
     QCoreApplication *app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
         return Http::send(r);
+    const auto eventos = t_espera && t_espera->alEstado ? QEventLoop::AllEvents
+                                                        : QEventLoop::ExcludeUserInputEvents;
     auto respuesta = std::async(std::launch::async, [r] { return Http::send(r); });
     while (respuesta.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 15);
+        QCoreApplication::processEvents(eventos, 15);
     return respuesta.get();
+}
+
+QString sinSecreto(QString texto)
+{
+    if (const QString s = secreto(); !s.isEmpty())
+        texto.replace(s, QStringLiteral("****"));
+    return texto;
 }
 
 // The one transport of every operation.
 HttpResponse transporta(HttpRequest::Method metodo, const QString &url, const QString &token,
-    const QByteArray &body, const QByteArray &contentType)
+    const QByteArray &body, const QByteArray &contentType, const char *estado = kEstadoOtra)
 {
+    if (t_espera) {
+        if (t_espera->cancelada()) {
+            HttpResponse h;
+            h.error = QStringLiteral("Operación cancelada por el usuario");
+            h.cancelled = true;
+            return h;
+        }
+        if (t_espera->alEstado)
+            t_espera->alEstado(QString::fromUtf8(estado));
+    }
     // A base left at its placeholder ("0") names no host: nothing is sent.
     if (!url.startsWith(QLatin1String("http://")) && !url.startsWith(QLatin1String("https://"))) {
         HttpResponse h;
@@ -120,7 +144,26 @@ HttpResponse transporta(HttpRequest::Method metodo, const QString &url, const QS
     }
     r.connectTimeoutMs = std::min(5000, r.timeoutMs);
     r.maxResponseBytes = 4 * 1024 * 1024;
-    return fueraDelHilo(r);
+    if (t_espera)
+        r.cancel = t_espera->bandera();
+    // The test mode's notices: what is sent and what came back, with no secret, token or
+    // certificate in them.
+    const bool json = contentType == "application/json";
+    if (ModoPrueba())
+        AvisoPrueba(
+            sinSecreto(url + u'\n'
+                + (json ? QString::fromUtf8(body) : QStringLiteral("(%1 bytes)").arg(body.size()))),
+            QStringLiteral("VERI*FACTU"));
+    HttpResponse h = fueraDelHilo(r);
+    if (ModoPrueba()) {
+        QString texto = h.transportOk
+            ? QString::number(h.status) + u'\n' + QString::fromUtf8(h.body)
+            : h.error;
+        if (const QString t = TokenDeRespuesta(QString::fromUtf8(h.body)); !t.isEmpty())
+            texto.replace(t, QStringLiteral("****"));
+        AvisoPrueba(sinSecreto(texto), QStringLiteral("VERI*FACTU"));
+    }
+    return h;
 }
 
 QString textoRespuesta(const HttpResponse &h)
@@ -141,7 +184,7 @@ QString llama(const Operacion &op, const QString &token, const QString &base,
     const QString fallo = op.resultado == Operacion::Texto ? QString() : QStringLiteral("0");
     const HttpResponse h = transporta(op.metodo, base + QLatin1String(op.ruta) + sufijo,
         token.isNull() ? QStringLiteral("") : token, body.toUtf8(),
-        QByteArrayLiteral("application/json"));
+        QByteArrayLiteral("application/json"), op.estado);
     const QString nombre = QLatin1String(op.nombre);
     if (!h.transportOk) {
         LogVerifactuError(
@@ -222,6 +265,20 @@ QString certificado(const char *accion, const QString &base, qint32 propertyId, 
 
 } // namespace
 
+AmbitoEsperaVerifactu::AmbitoEsperaVerifactu(EsperaVerifactu *espera)
+    : m_previa(t_espera)
+    , m_espera(espera)
+{
+    t_espera = espera;
+}
+
+AmbitoEsperaVerifactu::~AmbitoEsperaVerifactu()
+{
+    t_espera = m_previa;
+    if (m_espera && m_espera->alTerminar)
+        m_espera->alTerminar();
+}
+
 PlazoVerifactu::PlazoVerifactu(int ms)
 {
     t_plazo = QDeadlineTimer(ms);
@@ -240,9 +297,7 @@ int esperaVerifactuMs()
 
 void LogVerifactuError(const QString &modulo, const QString &funcion, const QString &mensaje)
 {
-    QString texto = mensaje;
-    if (const QString s = secreto(); !s.isEmpty())
-        texto.replace(s, QStringLiteral("****"));
+    const QString texto = sinSecreto(mensaje);
     platform::Db &db = ConexionBD();
     if (!db.isOpen())
         return;
@@ -267,9 +322,10 @@ QString TokenDeRespuesta(const QString &respuesta)
 
 QString GetAuthToken(const QString &clientId, const QString &clientSecret, const QString &base)
 {
-    const HttpResponse h = transporta(HttpRequest::Method::Post,
-        base + QStringLiteral("/authentication/get-token"), QString(),
-        BuildTokenJson(clientId, clientSecret).toUtf8(), QByteArrayLiteral("application/json"));
+    const HttpResponse h
+        = transporta(HttpRequest::Method::Post, base + QStringLiteral("/authentication/get-token"),
+            QString(), BuildTokenJson(clientId, clientSecret).toUtf8(),
+            QByteArrayLiteral("application/json"), kEstadoToken);
     const QString nombre = QStringLiteral("GetAuthToken");
     if (!h.transportOk) {
         LogVerifactuError(

@@ -5,6 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+#include <functional>
+#include <memory>
+
 // The client of the Verifactu middleware: one HTTP request per operation, authorised by a bearer
 // token taken just before; the base address is the caller's setting followed by the operation's
 // path. A failure is written to VeriFactu_LogErrores under the operation's name and reaches the
@@ -34,6 +38,46 @@ public:
     PlazoVerifactu(const PlazoVerifactu &) = delete;
     PlazoVerifactu &operator=(const PlazoVerifactu &) = delete;
 };
+
+// What a window shows of the requests of one wait, and its cancel. Installed for the thread by
+// AmbitoEsperaVerifactu: each request reports its state text as it starts; once cancelled, the
+// request in flight ends as failed and those that follow fail without being sent. While one is
+// installed on the window thread, the user's input reaches the window during a request (its
+// owner leaves only the cancel key enabled).
+class EsperaVerifactu
+{
+public:
+    std::function<void(const QString &estado)> alEstado;
+    std::function<void()> alTerminar; // the wait is over (the scope ended)
+    void cancela() { m_cancelada->store(true); }
+    bool cancelada() const { return m_cancelada->load(); }
+    std::shared_ptr<const std::atomic<bool>> bandera() const { return m_cancelada; }
+
+private:
+    std::shared_ptr<std::atomic<bool>> m_cancelada = std::make_shared<std::atomic<bool>>(false);
+};
+
+class AmbitoEsperaVerifactu
+{
+public:
+    explicit AmbitoEsperaVerifactu(EsperaVerifactu *espera);
+    ~AmbitoEsperaVerifactu();
+    AmbitoEsperaVerifactu(const AmbitoEsperaVerifactu &) = delete;
+    AmbitoEsperaVerifactu &operator=(const AmbitoEsperaVerifactu &) = delete;
+
+private:
+    EsperaVerifactu *m_previa;
+    EsperaVerifactu *m_espera;
+};
+
+// The state texts of the requests, as the status panel shows them.
+inline constexpr char kEstadoToken[] = "Conectando con VERI*FACTU...";
+inline constexpr char kEstadoCadena[] = "Iniciando la cadena de facturas en VERI*FACTU...";
+inline constexpr char kEstadoQr[] = "Pidiendo el código QR a VERI*FACTU...";
+inline constexpr char kEstadoValidacion[] = "Pidiendo la dirección de validación del QR...";
+inline constexpr char kEstadoAlta[] = "Enviando la factura a la AEAT...";
+inline constexpr char kEstadoAnulacion[] = "Enviando la anulación a la AEAT...";
+inline constexpr char kEstadoOtra[] = "Esperando la respuesta de VERI*FACTU...";
 
 QString GetAuthToken(const QString &clientId, const QString &clientSecret, const QString &base);
 QString SendInvoice(const QString &token, const QString &body, const QString &base);

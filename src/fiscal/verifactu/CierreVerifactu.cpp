@@ -6,9 +6,10 @@
 
 namespace kuz::fiscal::verifactu {
 
-data::Gancho GanchoVerifactu(std::shared_ptr<DatosEnvioVerifactu> envio)
+data::Gancho GanchoVerifactu(
+    std::shared_ptr<DatosEnvioVerifactu> envio, std::shared_ptr<EsperaVerifactu> espera)
 {
-    return [envio](data::CierreEnCurso &c) -> data::RespuestaGancho {
+    return [envio, espera](data::CierreEnCurso &c) -> data::RespuestaGancho {
         *envio = {};
         if (Param.lActivadoConexionVeriFactu == 0)
             return data::RespuestaGancho::sigue();
@@ -18,9 +19,19 @@ data::Gancho GanchoVerifactu(std::shared_ptr<DatosEnvioVerifactu> envio)
             return data::falloGancho(tipo);
         if (!EsElegibleVerifactu(c.estado.nTiquetActual, *tipo))
             return data::RespuestaGancho::sigue();
-        auto datos = PreparaEnvioVerifactu(c.db, c.ctx.departamento, c.estado.cSerieTicket,
-            c.estado.nTiquetActual, c.desglose.total, c.desglose.tips, c.factorIva,
-            c.desglose.datosCliente, false);
+        platform::Result<DatosEnvioVerifactu> datos = [&] {
+            const AmbitoEsperaVerifactu ambito(espera.get());
+            return PreparaEnvioVerifactu(c.db, c.ctx.departamento, c.estado.cSerieTicket,
+                c.estado.nTiquetActual, c.desglose.total, c.desglose.tips, c.factorIva,
+                c.desglose.datosCliente, false);
+        }();
+        // Cancelled in the preparation: whatever it wrote goes with the close's roll-back.
+        if (espera && espera->cancelada()) {
+            data::RespuestaGancho r;
+            r.tipo = data::RespuestaGancho::Cancelado;
+            r.aviso = { QStringLiteral("OPERACION CANCELADA"), QStringLiteral("VERI*FACTU") };
+            return r;
+        }
         if (!datos.ok())
             return data::falloGancho(datos);
         *envio = std::move(*datos);
@@ -28,8 +39,9 @@ data::Gancho GanchoVerifactu(std::shared_ptr<DatosEnvioVerifactu> envio)
     };
 }
 
-void EnviaCierreVerifactu(platform::Db &db, DatosEnvioVerifactu &envio)
+void EnviaCierreVerifactu(platform::Db &db, DatosEnvioVerifactu &envio, EsperaVerifactu *espera)
 {
+    const AmbitoEsperaVerifactu ambito(espera);
     auto r = EnviaTrasCierre(db, envio);
     if (r.ok())
         return;

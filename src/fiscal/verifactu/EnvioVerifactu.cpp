@@ -4,11 +4,14 @@
 #include "data/lookups/FormasPago.h"
 #include "fiscal/verifactu/ApiVerifactu.h"
 #include "platform/core/Clock.h"
+#include "platform/db/RelaxedTransaction.h"
 #include "platform/text/Json.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 #include <QSqlRecord>
+
+#include <optional>
 
 namespace kuz::fiscal::verifactu {
 
@@ -217,16 +220,30 @@ Result<bool> EnviaFacturaVerifactu(Db &db, DatosEnvioVerifactu &d, const MarcaLi
         aviso(d.avisos, "Se ha producido un error al enviar a VERI*FACTU");
         return false;
     }
+    // The agency holds the entry: its record and the marks together, in a short transaction
+    // that does not wait for the disk. A crash that loses it leaves the record Pending, and the
+    // queue's resend reads the agency's "Ya existe una entrada" as accepted. Inside a caller's
+    // transaction they go in that one.
+    std::optional<platform::RelaxedTransaction> t;
+    if (!db.inTransaction()) {
+        t.emplace(db);
+        if (!t->active())
+            return Result<bool>::failure(t->error());
+    }
     auto csv = GrabaEnvioVerifactu(db, Param.lVeriFactu_ProjectHash, Param.lVerifactu_PropertyHash,
         normalizada, d.departamento, d.invoiceId, d.urlValidacion, d.cifras.taxRate,
         d.cifras.taxBase, d.cifras.taxAmount, false, {}, marca.cobro ? respuesta : QString(),
         d.respuestaValidacion, documentoDe(d));
     if (!csv.ok())
         return Result<bool>::failureOf(csv);
+    if (const Status st
+        = MarcaLineasVerifactuConCommit(db, d.departamento, d.serie, d.numero, marca.ticketAbona);
+        !st.ok())
+        return Result<bool>::failureOf(st);
+    if (t)
+        if (const Status st = t->commit(); !st.ok())
+            return Result<bool>::failureOf(st);
     d.csv = *csv;
-    auto marcadas = MarcaLineasVerifactu(db, d.departamento, d.serie, d.numero, marca.ticketAbona);
-    if (!marcadas.ok())
-        return Result<bool>::failureOf(marcadas);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <limits>
+#include <utility>
 
 namespace kuz::fiscal::verifactu {
 
@@ -121,9 +122,8 @@ Result<QString> GrabaEnvioVerifactu(Db &db, const QString &projectHash, const QS
         }
         v << expedicion << jsonResponse << r->numSerie;
     }
-    auto hecho = db.exec(conCifras ? kConCifras : kRespuesta, v);
-    if (!hecho.ok())
-        return Result<QString>::failureOf(hecho);
+    if (const Status st = db.deferExec(conCifras ? kConCifras : kRespuesta, v); !st.ok())
+        return Result<QString>::failureOf(st);
     return r->csv;
 }
 
@@ -136,28 +136,50 @@ Status MarcaEnvioCorrecto(Db &db, int departamento, const QString &factura, cons
     return r.ok() ? Status() : Status::failureOf(r);
 }
 
+namespace {
+
+// The marks' statement on one of Tira and TiraZ, and its values.
+std::pair<QString, QVariantList> marcas(
+    const char *tabla, int departamento, const QString &serie, int numero, int ticketAbona)
+{
+    // The table's name comes from the callers' fixed pair, never from data.
+    const QString t = QLatin1String(tabla);
+    const QString donde = QStringLiteral(" WHERE Departamento = ? AND N_Tiquet = ? AND "
+                                         "COALESCE(SerieTicket, '') = ?");
+    if (ticketAbona > 0)
+        return { QStringLiteral("UPDATE ") + t
+                + QStringLiteral(" SET EnviadoVerifactu = 1, TicketAbona = ?, SerieTicket = ?")
+                + donde,
+            { ticketAbona, serie, departamento, numero, serie } };
+    return { QStringLiteral("UPDATE ") + t + QStringLiteral(" SET EnviadoVerifactu = 1") + donde,
+        { departamento, numero, serie } };
+}
+
+} // namespace
+
 Result<int> MarcaLineasVerifactu(
     Db &db, int departamento, const QString &serie, int numero, int ticketAbona)
 {
     int total = 0;
     for (const char *tabla : { "Tira", "TiraZ" }) {
-        // The table's name comes from this fixed pair, never from data.
-        const QString t = QLatin1String(tabla);
-        const QString donde = QStringLiteral(" WHERE Departamento = ? AND N_Tiquet = ? AND "
-                                             "COALESCE(SerieTicket, '') = ?");
-        auto r = ticketAbona > 0
-            ? db.exec(QStringLiteral("UPDATE ") + t
-                    + QStringLiteral(" SET EnviadoVerifactu = 1, TicketAbona = ?, SerieTicket = ?")
-                    + donde,
-                { ticketAbona, serie, departamento, numero, serie })
-            : db.exec(
-                QStringLiteral("UPDATE ") + t + QStringLiteral(" SET EnviadoVerifactu = 1") + donde,
-                { departamento, numero, serie });
+        const auto [sql, valores] = marcas(tabla, departamento, serie, numero, ticketAbona);
+        auto r = db.exec(sql, valores);
         if (!r.ok())
             return r;
         total += *r;
     }
     return total;
+}
+
+Status MarcaLineasVerifactuConCommit(
+    Db &db, int departamento, const QString &serie, int numero, int ticketAbona)
+{
+    for (const char *tabla : { "Tira", "TiraZ" }) {
+        const auto [sql, valores] = marcas(tabla, departamento, serie, numero, ticketAbona);
+        if (const Status st = db.deferExec(sql, valores); !st.ok())
+            return st;
+    }
+    return {};
 }
 
 Result<bool> IsBlockchainInitDone(Db &db)

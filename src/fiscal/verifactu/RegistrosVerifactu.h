@@ -31,7 +31,9 @@ struct DocumentoEnvio
 // send going back to the queue) the tax figures and the URL are written and the request texts
 // kept; without (the agency's answer) the reply texts are written and the figures kept. A row
 // is always inserted "Pending". Gives the reply's CSV (empty when none); a reply that is not
-// JSON and a database error are failures, which the caller's owner handles.
+// JSON and a database error are failures, which the caller's owner handles. Inside a
+// transaction the write goes with the next statement that needs it (Db::deferExec), so its
+// failure may show there or at the commit.
 platform::Result<QString> GrabaEnvioVerifactu(platform::Db &db, const QString &projectHash,
     const QString &propertyHash, const QString &respuesta, int departamento, const QString &factura,
     const QString &urlValidate, double taxRate, double taxBase, double taxAmount, bool conCifras,
@@ -45,6 +47,9 @@ platform::Status MarcaEnvioCorrecto(
 // EnviadoVerifactu = 1 on the lines of (departamento, serie, numero) in Tira and TiraZ; with
 // `ticketAbona` > 0 also TicketAbona and SerieTicket (= serie).
 platform::Result<int> MarcaLineasVerifactu(
+    platform::Db &db, int departamento, const QString &serie, int numero, int ticketAbona = 0);
+// The same marks sent with the caller's commit (Db::deferExec), without their counts.
+platform::Status MarcaLineasVerifactuConCommit(
     platform::Db &db, int departamento, const QString &serie, int numero, int ticketAbona = 0);
 
 platform::Result<bool> IsBlockchainInitDone(platform::Db &db);

@@ -42,8 +42,19 @@ size_t collect(char *data, size_t size, size_t count, void *target)
 
 QString tooLargeText(qint64 max)
 {
-    return QStringLiteral("La respuesta del servidor supera el tamaño máximo de %1 bytes")
-        .arg(max);
+    return QStringLiteral("La respuesta del servidor supera el tamaño máximo de %1 bytes").arg(max);
+}
+
+// Called by curl while it waits, about once a second when nothing moves: a non-zero answer
+// aborts the transfer.
+int progress(void *flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic<bool> *>(flag)->load() ? 1 : 0;
+}
+
+QString cancelledText()
+{
+    return QStringLiteral("Operación cancelada por el usuario");
 }
 
 void initialiseOnce()
@@ -88,6 +99,12 @@ HttpResponse Http::send(const HttpRequest &request)
 {
     initialiseOnce();
     HttpResponse response;
+    if (request.cancel && request.cancel->load()) {
+        response.error = cancelledText();
+        response.errorCode = int(CURLE_ABORTED_BY_CALLBACK);
+        response.cancelled = true;
+        return response;
+    }
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) {
         response.error = QStringLiteral("No se ha podido crear el cliente HTTP");
@@ -111,6 +128,13 @@ HttpResponse Http::send(const HttpRequest &request)
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &collector);
     // An announced length beyond the bound is refused before the body comes.
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(collector.max));
+
+    if (request.cancel) {
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, progress);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA,
+            const_cast<void *>(static_cast<const void *>(request.cancel.get())));
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    }
 
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, statusLine);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &response.statusText);
@@ -153,9 +177,10 @@ HttpResponse Http::send(const HttpRequest &request)
     const CURLcode code = curl_easy_perform(c);
     curl_slist_free_all(headers);
     if (code != CURLE_OK) {
-        response.error = collector.tooLarge || code == CURLE_FILESIZE_EXCEEDED
-            ? tooLargeText(collector.max)
-            : describe(code, errorBuffer);
+        response.cancelled = code == CURLE_ABORTED_BY_CALLBACK;
+        response.error = response.cancelled                         ? cancelledText()
+            : collector.tooLarge || code == CURLE_FILESIZE_EXCEEDED ? tooLargeText(collector.max)
+                                                                    : describe(code, errorBuffer);
         response.errorCode = int(code);
         response.body.clear();
         response.statusText.clear();

@@ -5,6 +5,9 @@
 #include <QPair>
 #include <QString>
 
+#include <atomic>
+#include <memory>
+
 namespace kuz::platform {
 
 struct HttpRequest
@@ -25,6 +28,9 @@ struct HttpRequest
     int timeoutMs = 30000; // the whole exchange
     // A larger answer stops the transfer with an error instead of filling the memory.
     qint64 maxResponseBytes = 16 * 1024 * 1024;
+    // Set from another thread, it ends the exchange in flight (within about a second) as
+    // cancelled; set before, nothing is sent.
+    std::shared_ptr<const std::atomic<bool>> cancel;
 };
 
 struct HttpResponse
@@ -35,6 +41,7 @@ struct HttpResponse
     QString statusText; // the reason phrase of the status line ("Service Unavailable")
     QString error; // why no answer came (time-out, refused, bad address...), in Spanish
     int errorCode = 0; // the client library's code for that failure, 0 when an answer came
+    bool cancelled = false; // ended by the request's cancel flag
     bool ok() const { return transportOk && status >= 200 && status < 300; }
 };
 

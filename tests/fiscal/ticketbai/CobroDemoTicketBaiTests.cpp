@@ -18,10 +18,13 @@
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +61,8 @@ protected:
         Modal::script([this](QDialog &d) {
             if (d.objectName() == u"frmCob2") {
                 auto &w = static_cast<frmCob2 &>(d);
+                if (antesDeAceptar)
+                    antesDeAceptar(w);
                 w.bAceptar->press();
                 zoom = w.txtZoom->caption();
                 if (auto *qr = w.findChild<QLabel *>(QStringLiteral("QrCode"))) {
@@ -105,6 +110,7 @@ protected:
     sales::fKUZ *v = nullptr;
     QString zoom;
     QStringList qrLeido, avisos;
+    std::function<void(frmCob2 &)> antesDeAceptar;
 };
 
 // The demo's row points at 127.0.0.1 where nothing listens: the ticket closes unsigned and
@@ -160,6 +166,53 @@ TEST_P(CobroDemoTicketBai, ASignedTicketShowsItsQrAndPrintsItsIdentifier)
         const QString texto = QString::fromUtf8(p.readAllStandardOutput());
         EXPECT_TRUE(texto.contains(huella)) << t(texto);
     }
+}
+
+// The signing wait on the dialog's status panel, with only its cancel key live; the cancel
+// rolls the close back once: no number, no detail row, the chain head as it was, no SEND.
+TEST_P(CobroDemoTicketBai, TheSigningWaitShowsOnThePanelAndItsCancelRollsBack)
+{
+    test::FirmanteTBAIFalso firmante(QStringLiteral("https://tbai.egoitza.gipuzkoa.eus/qr/"));
+    firmante.modoFirma = test::FirmanteTBAIFalso::Modo::Silencio;
+    sql(QStringLiteral("UPDATE TicketBai SET PUERTO = '%1'").arg(firmante.puerto()));
+    Param.lTimeOutRespuestaTBAI = 60000;
+    const QStringList cabeza = fila(
+        QStringLiteral("SELECT COUNT(*), COALESCE(MAX(NumFactura), 0) FROM TicketBai_Cadena"));
+    const QString contador
+        = QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1");
+    const QStringList antes = fila(contador);
+    struct Visto
+    {
+        QString titulo, estado;
+        bool aceptar = true, pagos = true, cancelar = false;
+    } visto;
+    antesDeAceptar = [&](frmCob2 &w) {
+        auto *vigia = new QTimer(&w);
+        QObject::connect(vigia, &QTimer::timeout, &w, [&w, &visto, vigia] {
+            if (!w.enEspera()
+                || w.txtEstado->caption() != fiscal::ticketbai::ServicioTicketBAI::kEsperandoFirma)
+                return;
+            vigia->stop();
+            visto = { w.lEstadoCashDro->title(), w.txtEstado->caption(), w.bAceptar->isEnabled(),
+                w.frPagos->isEnabled(), w.btnCancel->isEnabled() };
+            test::guardaEnPantalla(w, QStringLiteral("frmCob2_EsperaTicketBAI"));
+            QTest::mouseClick(w.btnCancel, Qt::LeftButton);
+        });
+        vigia->start(50);
+    };
+    cobra();
+    EXPECT_EQ(visto.titulo, QStringLiteral("Estado TicketBAI"));
+    EXPECT_EQ(visto.estado, fiscal::ticketbai::ServicioTicketBAI::kEsperandoFirma);
+    EXPECT_TRUE(visto.cancelar);
+    EXPECT_FALSE(visto.aceptar || visto.pagos);
+    EXPECT_EQ(avisos, QStringList({ QStringLiteral("TicketBAI: OPERACION CANCELADA") }));
+    EXPECT_EQ(fila(contador), antes);
+    EXPECT_EQ(fila(QStringLiteral("SELECT COUNT(*) FROM TICKETBAI_DETALLE")), QStringList({ "0" }));
+    EXPECT_EQ(
+        fila(QStringLiteral("SELECT COUNT(*), COALESCE(MAX(NumFactura), 0) FROM TicketBai_Cadena")),
+        cabeza);
+    EXPECT_EQ(firmante.cuenta(QStringLiteral("SIGN")), 1);
+    EXPECT_EQ(firmante.cuenta(QStringLiteral("SEND")), 0);
 }
 
 KUZ_INSTANTIATE_DB_TEST(CobroDemoTicketBai);

@@ -1,5 +1,7 @@
 #include "fiscal/verifactu/ApiVerifactu.h"
+#include "platform/forms/Modal.h"
 #include "support/DbFixture.h"
+#include "support/Dialogos.h"
 #include "support/HttpTestServer.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 
@@ -217,6 +220,95 @@ TEST_P(ApiVerifactuTest, TheLogJoinsTheTransactionAndNeverBreaksIt)
         EXPECT_TRUE(t.commit().ok());
     }
     EXPECT_TRUE(db().tableExists(QStringLiteral("Marca")).value());
+}
+
+// The test mode shows what is sent and what came back, with neither the client secret nor the
+// token; inside a transaction those lines go to the log instead of a box.
+TEST_P(ApiVerifactuTest, TestModeNoticesAreBoxesOutsideATransactionAndLogLinesInside)
+{
+    S servidor;
+    servidor.reply(S::answer(200, R"({"accessToken":"tok-xyz"})"));
+    const QString guardado = Param.lTest;
+    Param.lTest = QStringLiteral("1");
+    QStringList cajas;
+    platform::Modal::script([&](QDialog &d) {
+        cajas << test::textoDialogo(d);
+        d.reject();
+    });
+    static QStringList lineas;
+    lineas.clear();
+    // Only the notices' lines: the offscreen platform has its own to say.
+    const QtMessageHandler previo
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+              if (m.startsWith(QLatin1String("VERI*FACTU")))
+                  lineas << m;
+          });
+
+    EXPECT_EQ(TokenDeRespuesta(GetAuthToken("id", Param.lVeriFactu_ClientSecret, servidor.url())),
+        QStringLiteral("tok-xyz"));
+    const QStringList fuera = cajas;
+    const QStringList fueraLog = lineas;
+    cajas.clear();
+    lineas.clear();
+    {
+        platform::Transaction t(db());
+        GetAuthToken("id", Param.lVeriFactu_ClientSecret, servidor.url());
+        EXPECT_TRUE(t.commit().ok());
+    }
+    qInstallMessageHandler(previo);
+    platform::Modal::script({});
+    Param.lTest = guardado;
+
+    for (const QStringList &textos : { fuera, lineas }) {
+        ASSERT_EQ(textos.size(), 2) << textos.join(u'|').toStdString();
+        EXPECT_TRUE(textos[0].contains(QStringLiteral("/authentication/get-token")));
+        EXPECT_TRUE(textos[0].contains(QStringLiteral("****")));
+        EXPECT_TRUE(textos[1].contains(QStringLiteral("200")));
+        for (const QString &t : textos) {
+            EXPECT_FALSE(t.contains(QStringLiteral("s3cr3t"))) << t.toStdString();
+            EXPECT_FALSE(t.contains(QStringLiteral("tok-xyz"))) << t.toStdString();
+        }
+    }
+    EXPECT_TRUE(fueraLog.isEmpty()) << fueraLog.join(u'|').toStdString();
+    EXPECT_TRUE(cajas.isEmpty()) << "no box while the transaction is open";
+}
+
+// A wait hears each request's state as it starts; its cancel ends the request in flight and the
+// next one is never sent.
+TEST_P(ApiVerifactuTest, AWaitReportsEachRequestAndItsCancelEndsTheRest)
+{
+    S servidor;
+    servidor.handler([](const S::Request &p) {
+        S::Reply r = S::answer(200, R"({"accessToken":"t"})");
+        if (p.target == "/invoices/get-qr")
+            r.delayMs = 60000;
+        return r;
+    });
+    Param.lTimeOutVerifactu = 120000;
+    EsperaVerifactu espera;
+    QStringList estados;
+    bool terminada = false;
+    espera.alEstado = [&](const QString &e) {
+        estados << e;
+        if (e == QString::fromUtf8(kEstadoQr))
+            QTimer::singleShot(200, [&] { espera.cancela(); });
+    };
+    espera.alTerminar = [&] { terminada = true; };
+    QString token, qr, valida;
+    {
+        const AmbitoEsperaVerifactu ambito(&espera);
+        token = GetAuthToken("id", "x", servidor.url());
+        qr = SendQR("t", "{}", servidor.url());
+        valida = SendValidateQR("t", "{}", servidor.url());
+        EXPECT_FALSE(terminada);
+    }
+    EXPECT_TRUE(terminada);
+    EXPECT_FALSE(token.isEmpty());
+    EXPECT_TRUE(qr.isEmpty());
+    EXPECT_TRUE(valida.isEmpty());
+    EXPECT_EQ(estados, QStringList({ kEstadoToken, kEstadoQr }));
+    ASSERT_EQ(servidor.requests().size(), 2);
+    EXPECT_EQ(servidor.requests()[1].target, "/invoices/get-qr");
 }
 
 KUZ_INSTANTIATE_DB_TEST(ApiVerifactuTest);

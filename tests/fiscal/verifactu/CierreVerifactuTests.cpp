@@ -2,6 +2,7 @@
 // key against a fake middleware: what is asked of it, the record, the marks on the lines, the
 // notices, and the QR the window shows.
 #include "charging/frmCob2.h"
+#include "fiscal/verifactu/ApiVerifactu.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
@@ -13,6 +14,7 @@
 #include "support/LectorQr.h"
 #include "support/MiddlewareVerifactuFalso.h"
 #include "support/PantallaVentas.h"
+#include "support/Pantallazo.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
@@ -21,8 +23,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QGroupBox>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -42,6 +47,7 @@ protected:
     {
         DbTest::SetUp();
         mw = std::make_unique<M>();
+        antesDeAceptar = {};
         avisos.clear();
         qrLeido.clear();
         loadDemo();
@@ -56,7 +62,10 @@ protected:
             if (d.objectName() == u"frmCob2") {
                 auto &w = static_cast<charging::frmCob2 &>(d);
                 total = w.lTotal->caption();
+                if (antesDeAceptar)
+                    antesDeAceptar(w);
                 w.bAceptar->press();
+                panelAlFinal = !w.lEstadoCashDro->isHidden();
                 const QImage pantalla = w.grab().toImage();
                 qrLeido = test::leeQr(pantalla);
                 if (const QString a = qEnvironmentVariable("KUZ_TEST_ARTIFACTS");
@@ -121,6 +130,8 @@ protected:
     QString total;
     QStringList avisos;
     QStringList qrLeido;
+    std::function<void(charging::frmCob2 &)> antesDeAceptar;
+    bool panelAlFinal = false;
 };
 
 const QString kToken = QStringLiteral("/authentication/get-token");
@@ -287,6 +298,49 @@ TEST_P(CierreVerifactu, AFailingPendingWriteRollsTheCloseBack)
     EXPECT_EQ((*f)->value(0).toString(), QStringLiteral("VERIFACTU"));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT InitDone FROM VerifactuInit")), 0)
         << "the chain mark went with the roll-back";
+}
+
+// While a preparation request is slow the dialog shows the wait on its status panel, with only
+// the cancel key; the cancel ends the close cancelled and rolled back once: no number, no
+// record, no chain mark, nothing more asked of the middleware.
+TEST_P(CierreVerifactu, CancelDuringASlowPreparationRequestRollsTheCloseBack)
+{
+    S::Reply lenta = S::answer(200, "{\"qr\":\"iVBORw0KGgo=\"}");
+    lenta.delayMs = 60000;
+    mw->responde(kQr.toLatin1(), lenta);
+    Param.lTimeOutVerifactu = 120000;
+    struct Visto
+    {
+        QString titulo, estado;
+        bool aceptar = true, cobrar = true, cancelar = false, pagos = true;
+    } visto;
+    antesDeAceptar = [&](charging::frmCob2 &w) {
+        auto *vigia = new QTimer(&w);
+        QObject::connect(vigia, &QTimer::timeout, &w, [&w, &visto, vigia] {
+            if (!w.enEspera() || w.txtEstado->caption() != QString::fromUtf8(kEstadoQr))
+                return;
+            vigia->stop();
+            visto = { w.lEstadoCashDro->title(), w.txtEstado->caption(), w.bAceptar->isEnabled(),
+                w.bCancelar->isEnabled(), w.btnCancel->isEnabled(), w.frPagos->isEnabled() };
+            test::guardaEnPantalla(w, QStringLiteral("frmCob2_EsperaVerifactu"));
+            QTest::mouseClick(w.btnCancel, Qt::LeftButton);
+        });
+        vigia->start(50);
+    };
+    const int n = cobra();
+    EXPECT_EQ(visto.titulo, QStringLiteral("Estado VERI*FACTU"));
+    EXPECT_EQ(visto.estado, QString::fromUtf8(kEstadoQr));
+    EXPECT_TRUE(visto.cancelar);
+    EXPECT_FALSE(visto.aceptar || visto.cobrar || visto.pagos) << "only the cancel key is live";
+    EXPECT_FALSE(panelAlFinal) << "the panel goes with the wait";
+    EXPECT_EQ(avisos, QStringList({ QStringLiteral("VERI*FACTU: OPERACION CANCELADA") }));
+    EXPECT_EQ(contador(), n) << "the number went with the roll-back";
+    EXPECT_GT(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '12'")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Mesa = '12'")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM VERIFACTU_ENVIOS")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM VeriFactu_LogErrores")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT InitDone FROM VerifactuInit")), 0);
+    EXPECT_EQ(rutas(), QStringList({ kToken, kCadena, kQr }));
 }
 
 KUZ_INSTANTIATE_DB_TEST(CierreVerifactu);

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
 using namespace kuz;
 using namespace kuz::platform;
 using S = kuz::test::HttpTestServer;
@@ -167,6 +172,35 @@ TEST(Http, AnyMethodCarriesItsBodyAndTheStatusTextIsKept)
         EXPECT_EQ(p.method, c.esperado);
         EXPECT_EQ(p.body, c.body);
     }
+}
+
+// The cancel flag ends a wait for a late answer long before its time-out, and a flag already
+// set sends nothing.
+TEST(Http, TheCancelFlagEndsTheExchangeInFlight)
+{
+    S servidor;
+    S::Reply tarde = S::answer(200, "tarde");
+    tarde.delayMs = 60000;
+    servidor.reply(tarde);
+    auto cancela = std::make_shared<std::atomic<bool>>(false);
+    HttpRequest r;
+    r.url = servidor.url() + QStringLiteral("/lento");
+    r.timeoutMs = 120000;
+    r.cancel = cancela;
+    std::thread boton([cancela] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        cancela->store(true);
+    });
+    const HttpResponse a = Http::send(r);
+    boton.join();
+    EXPECT_FALSE(a.transportOk);
+    EXPECT_TRUE(a.cancelled);
+    EXPECT_EQ(a.error, QStringLiteral("Operación cancelada por el usuario"));
+    EXPECT_EQ(servidor.requests().size(), 1);
+
+    const HttpResponse b = Http::send(r);
+    EXPECT_TRUE(b.cancelled);
+    EXPECT_EQ(servidor.requests().size(), 1) << "a request cancelled beforehand is not sent";
 }
 
 } // namespace

@@ -1,0 +1,68 @@
+#include "platform/db/RelaxedTransaction.h"
+
+namespace kuz::platform {
+
+RelaxedTransaction::RelaxedTransaction(Db &db)
+    : m_db(db)
+{
+    if (db.inTransaction()) {
+        m_error = QStringLiteral("Ya hay una transacción abierta en esta conexión");
+        return;
+    }
+    if (db.engine() == Engine::SQLite) {
+        // The setting cannot change inside a transaction: around it.
+        const auto before = db.scalar(QStringLiteral("PRAGMA synchronous"));
+        if (before.ok() && before->toInt() > 1
+            && db.exec(QStringLiteral("PRAGMA synchronous = NORMAL")).ok())
+            m_previousSynchronous = before->toInt();
+    }
+    m_transaction.emplace(db);
+    if (!m_transaction->active()) {
+        m_error = m_transaction->error();
+        restore();
+        return;
+    }
+    if (db.engine() == Engine::PostgreSQL) {
+        if (const auto r = db.exec(QStringLiteral("SET LOCAL synchronous_commit TO OFF")); !r.ok())
+            m_error = r.error(); // the commit then fails with it
+    }
+}
+
+RelaxedTransaction::~RelaxedTransaction()
+{
+    rollback();
+}
+
+QString RelaxedTransaction::error() const
+{
+    if (!m_error.isEmpty())
+        return m_error;
+    return m_transaction ? m_transaction->error() : QString();
+}
+
+Status RelaxedTransaction::commit()
+{
+    if (!active())
+        return Status::failure(
+            error().isEmpty() ? QStringLiteral("La transacción no está abierta") : error());
+    const Status st = m_transaction->commit();
+    restore();
+    return st;
+}
+
+void RelaxedTransaction::rollback()
+{
+    if (m_transaction && m_transaction->active())
+        m_transaction->rollback();
+    restore();
+}
+
+void RelaxedTransaction::restore()
+{
+    if (m_previousSynchronous < 0 || m_db.inTransaction())
+        return;
+    (void)m_db.exec(QStringLiteral("PRAGMA synchronous = %1").arg(m_previousSynchronous));
+    m_previousSynchronous = -1;
+}
+
+} // namespace kuz::platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/db/Db.h"
+
+#include <optional>
+
+namespace kuz::platform {
+
+// A short write transaction whose commit does not wait for the disk: PostgreSQL's
+// synchronous_commit off for this transaction alone, SQLite's synchronous NORMAL around it (then
+// put back). Only for writes whose loss in a crash of the server or the machine a retry makes
+// good (a queue's account, a reply the queue will ask for again), never for a write a document
+// depends on. A crash of the program loses nothing. Not nested: outside any transaction only.
+class RelaxedTransaction
+{
+public:
+    explicit RelaxedTransaction(Db &db);
+    ~RelaxedTransaction();
+    RelaxedTransaction(const RelaxedTransaction &) = delete;
+    RelaxedTransaction &operator=(const RelaxedTransaction &) = delete;
+
+    bool active() const { return m_transaction && m_transaction->active(); }
+    QString error() const;
+    Status commit();
+    void rollback();
+
+private:
+    void restore();
+    Db &m_db;
+    std::optional<Transaction> m_transaction;
+    int m_previousSynchronous = -1; // SQLite's setting to put back
+    QString m_error;
+};
+
+} // namespace kuz::platform
