@@ -1,6 +1,7 @@
 #include "printing/ColaComandas.h"
 
 #include "platform/core/Clock.h"
+#include "platform/db/UnsyncedWrite.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/EnvioImpresora.h"
@@ -62,39 +63,13 @@ Result<std::vector<Fila>> filas(const QString &donde, const QVariantList &valore
 
 // A write that keeps the queue's account. When it fails the paper already went; the row then
 // prints again at the next retry, which is better than losing an order: log it and go on. For
-// the same reason its commit on PostgreSQL does not wait for the server's disk: a server crash
+// the same reason its commit does not wait for the disk: a crash of the server or the machine
 // right after it costs a reprint, never an order, and each ticket of a send is spared a flush.
 void anota(const QString &sql, const QVariantList &valores)
 {
     Db &db = ConexionBD();
-    platform::Status st;
-    if (db.engine() == platform::Engine::PostgreSQL && !db.inTransaction()) {
-        platform::Transaction t(db);
-        if (!t.active())
-            st = platform::Status::failure(t.error());
-        if (st.ok()) {
-            const auto r = db.exec(QStringLiteral("SET LOCAL synchronous_commit TO OFF"));
-            if (!r.ok())
-                st = platform::Status::failureOf(r);
-        }
-        if (st.ok())
-            st = db.deferExec(sql, valores);
-        if (st.ok())
-            st = t.commit();
-    } else if (db.engine() == platform::Engine::SQLite && !db.inTransaction()) {
-        // The same on SQLite: a commit that reaches the journal but not the disk is lost only
-        // with the machine, not with the program.
-        const auto antes = db.scalar(QStringLiteral("PRAGMA synchronous"));
-        const bool relaja = antes.ok() && antes->toInt() > 1;
-        if (relaja)
-            (void)db.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
-        if (const auto r = db.exec(sql, valores); !r.ok())
-            st = platform::Status::failureOf(r);
-        if (relaja)
-            (void)db.exec(QStringLiteral("PRAGMA synchronous = %1").arg(antes->toInt()));
-    } else if (const auto r = db.exec(sql, valores); !r.ok()) {
-        st = platform::Status::failureOf(r);
-    }
+    const platform::Status st
+        = platform::writeUnsynced(db, [&] { return db.deferExec(sql, valores); });
     if (!st.ok())
         qWarning("Cola de comandas: %s", qPrintable(st.error()));
 }
