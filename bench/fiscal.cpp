@@ -3,19 +3,19 @@
 // 5 ms. Close / CloseTicketBai: a 20-line cash close through the close's transaction, without
 // and with TicketBAI on (test mode, sending on) against the fake signer answering at once, its
 // SEND after the commit included; target: CloseTicketBai's median within Close's + 5 ms on
-// each engine (PostgreSQL when KUZ_TEST_PG is set).
+// each engine (PostgreSQL when KUZ_TEST_PG is set). KUZ_BENCH_DB=<file>: the SQLite site is that
+// file, made afresh and kept.
 #include "charging/ComprobacionesCobro.h"
 #include "data/cierre/CierreMesa.h"
 #include "data/tira/LineaTira.h"
 #include "fiscal/ticketbai/CierreTicketBAI.h"
 #include "fiscal/ticketbai/FacturaTicketBAI.h"
 #include "platform/core/Clock.h"
-#include "support/BenchDatabase.h"
+#include "support/BenchSitio.h"
 #include "support/FirmanteTBAIFalso.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
-#include <QCoreApplication>
 #include <QTcpSocket>
 
 #include <benchmark/benchmark.h>
@@ -55,42 +55,57 @@ void TicketBaiDocument(benchmark::State &state)
 }
 BENCHMARK(TicketBaiDocument)->Arg(200)->Unit(benchmark::kMillisecond);
 
-// A site with department 7 (10 % VAT included, cash), a product, and the TicketBai row on the
-// fake signer; tables of 20 lines stocked outside the timing.
+// A site with department 7 (10 % VAT included, cash), a product, the TicketBai row, and the
+// department's lunch already closed (tickets 1 to 400), so that Tira is the size a site's is and
+// the planner knows it: with an empty department it takes any index on Departamento alone and
+// reads the whole department at every ticket. Both benchmarks of an engine share it.
+bool llenaSitio(platform::Db &db)
+{
+    for (const QString &q :
+        { QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion, IVA, IdCodIVA, "
+                         "Tiquet, Albaran) VALUES (7, 'Bar', 10, 1, 401, 1)"),
+            QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, "
+                           "Descripcion, Tipo) VALUES (7, 1, 'Efectivo', 0)"),
+            QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, "
+                           "Por_Comida, Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) "
+                           "VALUES (1, 1, 'Caña', 1, 0, 0, 0, 0, 0)"),
+            QStringLiteral("INSERT INTO TicketBai (SERVIDOR, PUERTO, RAZON, NIF, "
+                           "NOMBRE_SOFTWARE, VERSION_SOFTWARE, LICENCIA_TBAI, NUMERO_SERIE, "
+                           "GRABA_XML, NIF_SOFTWARE, INDEX_CERTIFICADO, MODO_TEST, "
+                           "ENVIA_SERIE_FACTURA, ENVIA_HACIENDA, URL_QR, URL_QR_TEST) VALUES "
+                           "('127.0.0.1', '0', 'Bar S.L.', 'B00000000', 'KUZ', '3.0', "
+                           "'TBAI0001', 'KUZ0001', 0, 'B11111111', '1', 1, 1, 1, "
+                           "'https://tbai.egoitza.gipuzkoa.eus/qr/', "
+                           "'https://tbai.prep.gipuzkoa.eus/qr/')") })
+        if (!db.exec(q).ok())
+            return false;
+    if (!test::insertaDiaCerrado(db, 7, 400, QDate::currentDate()))
+        return false;
+    if (db.engine() == Engine::PostgreSQL)
+        return db.exec(QStringLiteral("ANALYZE")).ok();
+    return true;
+}
+
+// Tables of 20 lines, stocked outside the timing.
 struct SitioCierre
 {
-    std::unique_ptr<test::BenchDatabase> base;
     std::unique_ptr<test::FirmanteTBAIFalso> firmante;
-    int mesa = 0;
+    inline static int mesa = 0; // table codes are never reused on the shared site
 
-    bool prepara(Engine engine)
+    bool prepara(benchmark::State &state, Engine engine)
     {
-        base = std::make_unique<test::BenchDatabase>(engine, QStringLiteral("fiscal"));
-        if (!base->ok() || !base->open(ConexionBD()).ok())
+        if (!test::abreSitio(state, engine, QStringLiteral("fiscal"), llenaSitio, true))
             return false;
         firmante = std::make_unique<test::FirmanteTBAIFalso>();
-        auto &db = ConexionBD();
-        for (const QString &q :
-            { QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion, IVA, "
-                             "IdCodIVA, Tiquet, Albaran) VALUES (7, 'Bar', 10, 1, 1, 1)"),
-                QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, "
-                               "Descripcion, Tipo) VALUES (7, 1, 'Efectivo', 0)"),
-                QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, "
-                               "Por_Comida, Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) "
-                               "VALUES (1, 1, 'Caña', 1, 0, 0, 0, 0, 0)"),
-                QStringLiteral("INSERT INTO TicketBai (SERVIDOR, PUERTO, RAZON, NIF, "
-                               "NOMBRE_SOFTWARE, VERSION_SOFTWARE, LICENCIA_TBAI, NUMERO_SERIE, "
-                               "GRABA_XML, NIF_SOFTWARE, INDEX_CERTIFICADO, MODO_TEST, "
-                               "ENVIA_SERIE_FACTURA, ENVIA_HACIENDA, URL_QR, URL_QR_TEST) VALUES "
-                               "('127.0.0.1', '%1', 'Bar S.L.', 'B00000000', 'KUZ', '3.0', "
-                               "'TBAI0001', 'KUZ0001', 0, 'B11111111', '1', 1, 1, 1, "
-                               "'https://tbai.egoitza.gipuzkoa.eus/qr/', "
-                               "'https://tbai.prep.gipuzkoa.eus/qr/')")
-                    .arg(firmante->puerto()) })
-            if (!db.exec(q).ok())
-                return false;
         Param.PreFactura = Param.lActivadoSociedad = Param.lInviCoste = Param.lContFraAlb
             = QStringLiteral("0");
+        if (!ConexionBD()
+                 .exec(QStringLiteral("UPDATE TicketBai SET PUERTO = ?"),
+                     { QString::number(firmante->puerto()) })
+                 .ok()) {
+            state.SkipWithError("the TicketBai row could not be set");
+            return false;
+        }
         return true;
     }
     QString mesaNueva()
@@ -110,12 +125,8 @@ struct SitioCierre
 void cierres(benchmark::State &state, Engine engine, bool tbai)
 {
     SitioCierre sitio;
-    if (!sitio.prepara(engine)) {
-        state.SkipWithError(sitio.base && !sitio.base->problem().isEmpty()
-                ? qPrintable(sitio.base->problem())
-                : "the site could not be made");
+    if (!sitio.prepara(state, engine))
         return;
-    }
     Param.lActivadoConexionTicketBAI = tbai ? 1 : 0;
     QTcpSocket socket;
     ServicioTicketBAI servicio(&socket, true);
@@ -150,7 +161,6 @@ void cierres(benchmark::State &state, Engine engine, bool tbai)
         state.ResumeTiming();
     }
     Param.lActivadoConexionTicketBAI = 0;
-    ConexionBD().close();
 }
 
 void Close_SQLite(benchmark::State &s)
@@ -198,9 +208,5 @@ BENCHMARK(CloseTicketBai_PostgreSQL)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return test::ejecutaBenchmarks(argc, argv);
 }

@@ -68,15 +68,8 @@ Result<std::vector<Fila>> filas(const QString &donde, const QVariantList &valore
 void anota(const QString &sql, const QVariantList &valores)
 {
     Db &db = ConexionBD();
-    platform::Status st;
-    if (!db.inTransaction()) {
-        platform::RelaxedTransaction t(db);
-        st = t.active() ? db.deferExec(sql, valores) : platform::Status::failure(t.error());
-        if (st.ok())
-            st = t.commit();
-    } else if (const auto r = db.exec(sql, valores); !r.ok()) {
-        st = platform::Status::failureOf(r);
-    }
+    const platform::Status st
+        = platform::writeUnsynced(db, [&] { return db.deferExec(sql, valores); });
     if (!st.ok())
         qWarning("Cola de comandas: %s", qPrintable(st.error()));
 }

@@ -17,6 +17,7 @@
 #include <QXmlStreamReader>
 
 #include <optional>
+#include <vector>
 
 namespace kuz::test {
 
@@ -34,17 +35,25 @@ struct Campos
 std::optional<Campos> leeDocumento(const QByteArray &doc)
 {
     QXmlStreamReader r(doc);
-    QStringList ruta;
+    // The names from the root down to the current element, "/"-joined.
+    QString camino;
+    std::vector<qsizetype> largos;
     Campos c;
+    const auto sube = [&] {
+        camino.truncate(largos.back());
+        largos.pop_back();
+    };
     while (!r.atEnd()) {
         const auto t = r.readNext();
         if (t == QXmlStreamReader::StartElement) {
-            ruta << r.name().toString();
-            const QString camino = ruta.join(u'/');
+            largos.push_back(camino.size());
+            if (largos.size() > 1)
+                camino += u'/';
+            camino += r.name();
             auto toma = [&](const char *fin, QString &destino) {
-                if (camino.endsWith(QLatin1String(fin)) && destino.isEmpty()) {
+                if (destino.isEmpty() && camino.endsWith(QLatin1String(fin))) {
                     destino = r.readElementText();
-                    ruta.removeLast();
+                    sube();
                     return true;
                 }
                 return false;
@@ -54,8 +63,8 @@ std::optional<Campos> leeDocumento(const QByteArray &doc)
                 || toma("CabeceraFactura/SerieFactura", c.serie)
                 || toma("CabeceraFactura/NumFactura", c.numero)
                 || toma("DatosFactura/ImporteTotalFactura", c.importe);
-        } else if (t == QXmlStreamReader::EndElement && !ruta.isEmpty()) {
-            ruta.removeLast();
+        } else if (t == QXmlStreamReader::EndElement && !largos.empty()) {
+            sube();
         }
     }
     if (r.hasError())
@@ -63,12 +72,14 @@ std::optional<Campos> leeDocumento(const QByteArray &doc)
     return c;
 }
 
+// The document is hashed once: the fake answers at once, as the benchmark's signer must.
 QString firmaDe(const QByteArray &doc, int n)
 {
+    const QByteArray resumen = QCryptographicHash::hash(doc, QCryptographicHash::Sha256);
     QByteArray bytes;
     for (int i = 0; bytes.size() < 256; ++i)
         bytes += QCryptographicHash::hash(
-            doc + QByteArray::number(n * 131 + i), QCryptographicHash::Sha256);
+            resumen + QByteArray::number(n * 131 + i), QCryptographicHash::Sha256);
     return QString::fromLatin1(bytes.left(256).toBase64());
 }
 

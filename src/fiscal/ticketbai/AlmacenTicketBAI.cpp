@@ -1,6 +1,7 @@
 #include "fiscal/ticketbai/AlmacenTicketBAI.h"
 
 #include "data/ventas/Arranque.h"
+#include "platform/db/RelaxedTransaction.h"
 
 #include <QSqlRecord>
 
@@ -38,10 +39,12 @@ Result<EnlaceTBAI> BloqueaCadena(
     Db &db, int departamento, const QString &serie, int numero, const QDate &hoy)
 {
     Q_ASSERT(db.inTransaction());
-    auto alta = db.exec(QStringLiteral("INSERT INTO TicketBai_Cadena (Departamento) VALUES (?) "
-                                       "ON CONFLICT (Departamento) DO NOTHING"),
-        { departamento });
-    if (!alta.ok())
+    // Sent with the read that locks it.
+    if (const Status alta
+        = db.deferExec(QStringLiteral("INSERT INTO TicketBai_Cadena (Departamento) VALUES (?) "
+                                      "ON CONFLICT (Departamento) DO NOTHING"),
+            { departamento });
+        !alta.ok())
         return Result<EnlaceTBAI>::failureOf(alta);
     static const QString base = QStringLiteral(
         "SELECT SerieFactura, NumFactura, FechaExpedicion, Signature FROM TicketBai_Cadena "
@@ -65,43 +68,52 @@ Result<EnlaceTBAI> BloqueaCadena(
 
 Status AvanzaCadena(Db &db, int departamento, const EnlaceTBAI &firmado)
 {
-    auto r = db.exec(QStringLiteral("UPDATE TicketBai_Cadena SET SerieFactura = ?, NumFactura = ?, "
-                                    "FechaExpedicion = ?, Signature = ? WHERE Departamento = ?"),
+    // The head's row exists: BloqueaCadena made it in this transaction.
+    Q_ASSERT(db.inTransaction());
+    return db.deferExec(QStringLiteral("UPDATE TicketBai_Cadena SET SerieFactura = ?, "
+                                       "NumFactura = ?, FechaExpedicion = ?, Signature = ? "
+                                       "WHERE Departamento = ?"),
         { firmado.serie, firmado.numero, firmado.fecha, firmado.firma.left(100), departamento });
-    if (!r.ok())
-        return Status::failureOf(r);
-    if (*r != 1)
-        return Status::failure(
-            QStringLiteral("La cadena TicketBAI del departamento %1 no está bloqueada")
-                .arg(departamento));
-    return {};
 }
 
 Status SellaStaging(Db &db, int departamento, const QString &mesa, const FirmaTBAI &f)
 {
-    auto r = db.exec(QStringLiteral("UPDATE TiraTemp SET Huella_TBAI = ?, Signature_TBAI = ?, "
-                                    "URL_QR_TBAI = ?, XML_FIRMADO_TBAI = ?, RESPUESTA_TBAI = ? "
-                                    "WHERE Departamento = ? AND Mesa = ?"),
-        { f.huella, f.firma, f.urlQr, f.xmlFirmado, f.respuesta, departamento, mesa });
-    return r.ok() ? Status() : Status::failureOf(r);
+    // The first line takes the signed document and the others copy it from there: PostgreSQL
+    // then compresses the document once, not once per line.
+    static const QString primera
+        = QStringLiteral("(SELECT MIN(ID) FROM TiraTemp WHERE Departamento = ? AND Mesa = ?)");
+    if (const Status st = db.deferExec(
+            QStringLiteral("UPDATE TiraTemp SET Huella_TBAI = ?, Signature_TBAI = ?, URL_QR_TBAI "
+                           "= ?, XML_FIRMADO_TBAI = ?, RESPUESTA_TBAI = ? WHERE ID = ")
+                + primera,
+            { f.huella, f.firma, f.urlQr, f.xmlFirmado, f.respuesta, departamento, mesa });
+        !st.ok())
+        return st;
+    return db.deferExec(
+        QStringLiteral("UPDATE TiraTemp SET Huella_TBAI = ?, Signature_TBAI = ?, URL_QR_TBAI = ?, "
+                       "RESPUESTA_TBAI = ?, XML_FIRMADO_TBAI = (SELECT p.XML_FIRMADO_TBAI FROM "
+                       "TiraTemp p WHERE p.ID = %1) WHERE Departamento = ? AND Mesa = ? AND ID "
+                       "<> %1")
+            .arg(primera),
+        { f.huella, f.firma, f.urlQr, f.respuesta, departamento, mesa, departamento, mesa,
+            departamento, mesa });
 }
 
 Status SellaTira(
     Db &db, int departamento, const QString &serieTicket, int nTiquet, const FirmaTBAI &f)
 {
-    auto r = db.exec(QStringLiteral("UPDATE Tira SET Huella_TBAI = ?, Signature_TBAI = ?, "
-                                    "URL_QR_TBAI = ?, XML_FIRMADO_TBAI = ?, RESPUESTA_TBAI = ? "
-                                    "WHERE Departamento = ? AND COALESCE(SerieTicket, '') = ? "
-                                    "AND N_Tiquet = ?"),
+    return db.deferExec(QStringLiteral("UPDATE Tira SET Huella_TBAI = ?, Signature_TBAI = ?, "
+                                       "URL_QR_TBAI = ?, XML_FIRMADO_TBAI = ?, RESPUESTA_TBAI = ? "
+                                       "WHERE Departamento = ? AND COALESCE(SerieTicket, '') = ? "
+                                       "AND N_Tiquet = ?"),
         { f.huella, f.firma, f.urlQr, f.xmlFirmado, f.respuesta, departamento, serieTicket,
             nTiquet });
-    return r.ok() ? Status() : Status::failureOf(r);
 }
 
 Status InsertaDetalle(Db &db, int departamento, const QString &serieFactura, int factura,
     const FirmaTBAI &f, const QDate &hoy)
 {
-    auto r = db.exec(
+    return db.deferExec(
         QStringLiteral("INSERT INTO TICKETBAI_DETALLE (DEPARTAMENTO, SerieFactura, Factura, "
                        "Huella_TBAI, Signature_TBAI, URL_QR_TBAI, XML_FIRMADO_TBAI, "
                        "RESPUESTA_TBAI, ESTADO, DESCRIPCION, CODIGO_VALIDACION, "
@@ -109,7 +121,6 @@ Status InsertaDetalle(Db &db, int departamento, const QString &serieFactura, int
                        "'', '', '', ?)"),
         { departamento, serieFactura, factura, f.huella, f.firma, f.urlQr, f.xmlFirmado,
             f.respuesta, hoy });
-    return r.ok() ? Status() : Status::failureOf(r);
 }
 
 Status GuardaRespuesta(Db &db, int departamento, const QString &serieFactura, int factura,
@@ -120,24 +131,24 @@ Status GuardaRespuesta(Db &db, int departamento, const QString &serieFactura, in
     const QString recibido = c[1].trimmed();
     const QDate fecha = QDate::fromString(recibido.left(10), QStringLiteral("dd-MM-yyyy"));
     const QTime hora = QTime::fromString(recibido.mid(11, 8), QStringLiteral("HH:mm:ss"));
-    platform::Transaction t(db);
-    if (!t.active())
-        return Status::failure(t.error());
-    auto d = db.exec(QStringLiteral("UPDATE TICKETBAI_DETALLE SET Fecha_recepcion = ?, Hora = ?, "
-                                    "RESPUESTA_TBAI = ?, ESTADO = ?, DESCRIPCION = ?, "
-                                    "CODIGO_VALIDACION = ?, DESCRIPCION_VALIDACION = ? WHERE "
-                                    "DEPARTAMENTO = ? AND SerieFactura = ? AND Factura = ?"),
-        { fecha.isValid() ? QVariant(fecha) : QVariant(),
-            hora.isValid() ? QVariant(hora) : QVariant(), respuesta, c[0], c[2], c[3], c[4],
-            departamento, serieFactura, factura });
-    if (!d.ok())
-        return Status::failureOf(d);
-    auto l = db.exec(QStringLiteral("UPDATE Tira SET RESPUESTA_TBAI = ? WHERE Departamento = ? AND "
-                                    "COALESCE(SerieTicket, '') = ? AND N_Tiquet = ?"),
-        { respuesta, departamento, serieTicket, nTiquet });
-    if (!l.ok())
-        return Status::failureOf(l);
-    return t.commit();
+    // Its commit does not wait for the disk: a reply lost with the server leaves the row queued
+    // (ESTADO empty), as no reply does, and the queue sends the document again.
+    return platform::writeUnsynced(db, [&] {
+        if (const Status st = db.deferExec(
+                QStringLiteral("UPDATE TICKETBAI_DETALLE SET Fecha_recepcion = ?, Hora = ?, "
+                               "RESPUESTA_TBAI = ?, ESTADO = ?, DESCRIPCION = ?, "
+                               "CODIGO_VALIDACION = ?, DESCRIPCION_VALIDACION = ? WHERE "
+                               "DEPARTAMENTO = ? AND SerieFactura = ? AND Factura = ?"),
+                { fecha.isValid() ? QVariant(fecha) : QVariant(),
+                    hora.isValid() ? QVariant(hora) : QVariant(), respuesta, c[0], c[2], c[3], c[4],
+                    departamento, serieFactura, factura });
+            !st.ok())
+            return st;
+        return db.deferExec(QStringLiteral("UPDATE Tira SET RESPUESTA_TBAI = ? WHERE "
+                                           "Departamento = ? AND COALESCE(SerieTicket, '') = ? "
+                                           "AND N_Tiquet = ?"),
+            { respuesta, departamento, serieTicket, nTiquet });
+    });
 }
 
 Result<QString> CodigoPais(Db &db, const QString &nombre)

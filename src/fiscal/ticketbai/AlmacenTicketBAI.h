@@ -46,6 +46,9 @@ struct FirmaTBAI
     QString huella, firma, urlQr, xmlFirmado, respuesta;
 };
 
+// The writes below that return a Status go to the server with the caller's next read or its
+// commit (Db::deferExec): a failure shows there and rolls the caller's transaction back.
+
 // The five columns on the staged lines of a close ...
 Status SellaStaging(Db &db, int departamento, const QString &mesa, const FirmaTBAI &f);
 // ... or on the closed lines of a ticket.
@@ -56,8 +59,9 @@ Status SellaTira(
 Status InsertaDetalle(Db &db, int departamento, const QString &serieFactura, int factura,
     const FirmaTBAI &f, const QDate &hoy);
 
-// The authority's reply, stored in a short transaction of its own: the detail row's reply
-// columns and the lines' RESPUESTA_TBAI. `campos` as LeeRespuestaTBAI gives them.
+// The authority's reply, stored in a short transaction of its own whose commit does not wait for
+// the disk: the detail row's reply columns and the lines' RESPUESTA_TBAI. `campos` as
+// LeeRespuestaTBAI gives them.
 Status GuardaRespuesta(Db &db, int departamento, const QString &serieFactura, int factura,
     const QString &serieTicket, int nTiquet, const QString &respuesta,
     const std::array<QString, 5> &campos);

@@ -115,7 +115,8 @@ RespuestaGancho cancelado()
 {
     RespuestaGancho r;
     r.tipo = RespuestaGancho::Cancelado;
-    r.aviso = { QStringLiteral("OPERACION CANCELADA"), QStringLiteral("TicketBAI") };
+    r.aviso.mensaje = QStringLiteral("OPERACION CANCELADA");
+    r.aviso.titulo = QStringLiteral("TicketBAI");
     return r;
 }
 

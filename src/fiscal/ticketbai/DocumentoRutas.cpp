@@ -43,9 +43,18 @@ DocumentoRutas::Nodo *DocumentoRutas::hijo(Nodo &padre, QStringView nombre, int 
 void DocumentoRutas::pon(const QString &ruta, const QString &valor)
 {
     Nodo *n = m_raiz.get();
+    size_t nivel = 0;
+    bool mismaRuta = true;
     for (QStringView parte : QStringView(ruta).split(u'|')) {
         if (parte.isEmpty())
             continue;
+        if (mismaRuta && nivel < m_ultima.size() && m_ultima[nivel].first == parte) {
+            n = m_ultima[nivel++].second;
+            continue;
+        }
+        mismaRuta = false;
+        m_ultima.resize(nivel);
+        const QStringView completa = parte;
         int indice = 0;
         const qsizetype abre = parte.indexOf(u'[');
         if (abre > 0 && parte.endsWith(u']')) {
@@ -57,6 +66,8 @@ void DocumentoRutas::pon(const QString &ruta, const QString &valor)
             parte = parte.left(abre);
         }
         n = hijo(*n, parte, indice);
+        m_ultima.emplace_back(completa.toString(), n);
+        ++nivel;
     }
     n->texto = sinControles(valor);
 }

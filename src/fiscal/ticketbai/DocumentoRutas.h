@@ -28,6 +28,9 @@ private:
     struct Nodo;
     Nodo *hijo(Nodo &padre, QStringView nombre, int indice);
     std::unique_ptr<Nodo> m_raiz;
+    // The parts of the last path with the elements they named: a document names the elements
+    // of one line one after another, so most of a path is found again at once.
+    std::vector<std::pair<QString, Nodo *>> m_ultima;
     std::vector<std::pair<QString, QString>> m_atributos;
 };
 

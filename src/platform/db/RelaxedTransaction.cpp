@@ -22,10 +22,12 @@ RelaxedTransaction::RelaxedTransaction(Db &db)
         restore();
         return;
     }
-    if (db.engine() == Engine::PostgreSQL) {
-        if (const auto r = db.exec(QStringLiteral("SET LOCAL synchronous_commit TO OFF")); !r.ok())
-            m_error = r.error(); // the commit then fails with it
-    }
+    // As SET LOCAL, but a statement that can wait for the commit and go with it.
+    if (db.engine() == Engine::PostgreSQL)
+        if (const Status st = db.deferExec(
+                QStringLiteral("SELECT set_config('synchronous_commit', 'off', true)"));
+            !st.ok())
+            m_error = st.error(); // the commit then fails with it
 }
 
 RelaxedTransaction::~RelaxedTransaction()
@@ -63,6 +65,18 @@ void RelaxedTransaction::restore()
         return;
     (void)m_db.exec(QStringLiteral("PRAGMA synchronous = %1").arg(m_previousSynchronous));
     m_previousSynchronous = -1;
+}
+
+Status writeUnsynced(Db &db, const std::function<Status()> &write)
+{
+    if (db.inTransaction())
+        return write();
+    RelaxedTransaction t(db);
+    if (!t.active())
+        return Status::failure(t.error());
+    if (const Status st = write(); !st.ok())
+        return st;
+    return t.commit();
 }
 
 } // namespace kuz::platform

@@ -2,6 +2,7 @@
 
 #include "platform/db/Db.h"
 
+#include <functional>
 #include <optional>
 
 namespace kuz::platform {
@@ -31,5 +32,9 @@ private:
     int m_previousSynchronous = -1; // SQLite's setting to put back
     QString m_error;
 };
+
+// Runs `write` in a RelaxedTransaction of its own; inside an open transaction `write` runs in it,
+// as the owner's commit decides.
+Status writeUnsynced(Db &db, const std::function<Status()> &write);
 
 } // namespace kuz::platform
