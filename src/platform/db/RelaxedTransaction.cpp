@@ -24,8 +24,8 @@ RelaxedTransaction::RelaxedTransaction(Db &db)
     }
     // As SET LOCAL, but a statement that can wait for the commit and go with it.
     if (db.engine() == Engine::PostgreSQL)
-        if (const Status st = db.deferExec(
-                QStringLiteral("SELECT set_config('synchronous_commit', 'off', true)"));
+        if (const Status st
+            = db.deferExec(QStringLiteral("SELECT set_config('synchronous_commit', 'off', true)"));
             !st.ok())
             m_error = st.error(); // the commit then fails with it
 }

@@ -20,6 +20,19 @@ protected:
             .value()
             .toString();
     }
+    // For writeUnsynced: one account row with nothing done.
+    void cuenta()
+    {
+        sql(QStringLiteral("CREATE TABLE Cuenta (ID INTEGER PRIMARY KEY, Hechas INTEGER);"
+                           "INSERT INTO Cuenta (ID, Hechas) VALUES (1, 0);"));
+    }
+    int hechas()
+    {
+        return db()
+            .scalar(QStringLiteral("SELECT Hechas FROM Cuenta WHERE ID = 1"))
+            .value()
+            .toInt();
+    }
 };
 
 // Inside it the commit does not wait for the disk; the writes are kept as in any transaction,
@@ -50,6 +63,59 @@ TEST_P(RelaxedTransactionTest, CommitsWithoutWaitingAndPutsTheSettingBack)
     EXPECT_FALSE(dentro.active());
     EXPECT_FALSE(dentro.commit().ok());
     EXPECT_TRUE(fuera.active());
+}
+
+// The write commits without waiting for the disk, and only it: the connection keeps the
+// durability it had for everything else, after a success as after a failure.
+TEST_P(RelaxedTransactionTest, WriteUnsyncedCommitsWithoutTheWaitAndPutsTheSettingBack)
+{
+    cuenta();
+    const QString antes = durabilidad();
+    ASSERT_FALSE(antes.isEmpty());
+    QString dentro;
+    const Status st = writeUnsynced(db(), [&] {
+        const Status w
+            = db().deferExec(QStringLiteral("UPDATE Cuenta SET Hechas = ? WHERE ID = 1"), { 3 });
+        dentro = durabilidad();
+        return w;
+    });
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(hechas(), 3);
+    if (GetParam() == Engine::PostgreSQL)
+        EXPECT_EQ(dentro, QStringLiteral("off"));
+    else
+        EXPECT_LE(dentro.toInt(), 1);
+    EXPECT_EQ(durabilidad(), antes);
+
+    const Status fallo = writeUnsynced(db(), [&] {
+        if (const Status w
+            = db().deferExec(QStringLiteral("UPDATE Cuenta SET Hechas = ? WHERE ID = 1"), { 4 });
+            !w.ok())
+            return w;
+        return db().deferExec(QStringLiteral("INSERT INTO Cuenta (ID, Hechas) VALUES (1, 9)"));
+    });
+    EXPECT_FALSE(fallo.ok());
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(hechas(), 3) << "a failed write leaves nothing";
+    EXPECT_EQ(durabilidad(), antes);
+}
+
+// Inside the owner's transaction the write is the owner's: its roll-back takes it back.
+TEST_P(RelaxedTransactionTest, WriteUnsyncedInsideATransactionIsTheOwners)
+{
+    cuenta();
+    {
+        Transaction t(db());
+        ASSERT_TRUE(t.active());
+        const Status st = writeUnsynced(db(), [&] {
+            return db().deferExec(QStringLiteral("UPDATE Cuenta SET Hechas = 7 WHERE ID = 1"));
+        });
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_TRUE(db().inTransaction());
+        t.rollback();
+    }
+    EXPECT_EQ(hechas(), 0);
 }
 
 KUZ_INSTANTIATE_DB_TEST(RelaxedTransactionTest);
