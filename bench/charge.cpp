@@ -76,6 +76,7 @@ constexpr int kCargas = 200; // charges of each one-terminal run
 constexpr int kTerminales = 8;
 constexpr int kCargasTerminal = 60; // charges of each terminal in the eight-terminal runs
 const QDate kHoy(2024, 11, 4);
+constexpr int kPrimeroComida = 100001; // the first number of a lunch already closed
 
 // One department per run, so that every run finds its own tables open.
 // DPar: the tables the Close run charges as FloorStaged does, one before each close, so that the
@@ -130,6 +131,11 @@ bool llena(Db &db)
         if (!test::insertaMesasCobro(db, d, mesasDe(d), kHoy))
             return false;
     if (!test::insertaDiaCerrado(db, 99, 400, kHoy))
+        return false;
+    // Verifactu marks its ticket's lines in Tira by department and number: with no closed line of
+    // the department when the statistics are taken, the planner would scan the department's rows
+    // for it, more at each close. Its lunch is on tables L…, which the counts leave out.
+    if (!test::insertaDiaCerrado(db, DVerifactu, 400, kHoy, kPrimeroComida, QStringLiteral("L")))
         return false;
     if (db.engine() == Engine::PostgreSQL)
         return db.exec(QStringLiteral("ANALYZE")).ok();
@@ -352,20 +358,25 @@ Cuentas cuenta(Db &db, int dpto)
         auto r = db.scalar(q, { dpto });
         return r.ok() ? r->toInt() : 1000000;
     };
+    // The run's own tickets: a lunch already closed is not among them.
+    const QString deLaPasada
+        = QStringLiteral("Departamento = ? AND N_Tiquet < %1").arg(kPrimeroComida);
     Cuentas c;
     c.duplicados = entero(QStringLiteral("SELECT COUNT(*) FROM (SELECT N_Tiquet FROM Tira WHERE "
-                                         "Departamento = ? GROUP BY N_Tiquet HAVING "
-                                         "COUNT(DISTINCT Mesa) > 1) v"))
-        + entero(QStringLiteral("SELECT COUNT(*) FROM (SELECT Mesa FROM Tira WHERE Departamento "
-                                "= ? GROUP BY Mesa HAVING COUNT(DISTINCT N_Tiquet) > 1) v"));
+                                         "%1 GROUP BY N_Tiquet HAVING COUNT(DISTINCT Mesa) > 1) v")
+                              .arg(deLaPasada))
+        + entero(QStringLiteral("SELECT COUNT(*) FROM (SELECT Mesa FROM Tira WHERE %1 GROUP BY "
+                                "Mesa HAVING COUNT(DISTINCT N_Tiquet) > 1) v")
+                     .arg(deLaPasada));
     // Every number from 1 (the counter's start) to the counter's value less one is in Tira.
     const int tomados
         = entero(QStringLiteral("SELECT Tiquet - 1 FROM Departamentos WHERE IdDepartamento = ?"));
     c.huecos = tomados
-        - entero(QStringLiteral("SELECT COUNT(DISTINCT N_Tiquet) FROM Tira WHERE Departamento = ? "
-                                "AND N_Tiquet >= 1"));
+        - entero(QStringLiteral("SELECT COUNT(DISTINCT N_Tiquet) FROM Tira WHERE %1 AND "
+                                "N_Tiquet >= 1")
+                     .arg(deLaPasada));
     c.perdidas = mesasDe(dpto) * kLineas
-        - entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = ?"))
+        - entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE %1").arg(deLaPasada))
         - entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = ?"));
     return c;
 }

@@ -158,22 +158,24 @@ inline bool insertaMesasCobro(platform::Db &db, int dpto, int mesas, QDate dia)
 }
 
 // The day so far: a busy lunch already closed in department `dpto` (`tickets` tickets of 20
-// lines from number 1), so that Tira is the size a site's is when the evening's tables are
-// charged and the planner's statistics say so.
-inline bool insertaDiaCerrado(platform::Db &db, int dpto, int tickets, QDate dia)
+// lines from number `primero`, each on table `prefijo` + its number), so that Tira is the size a
+// site's is when the evening's tables are charged and the planner's statistics say so.
+inline bool insertaDiaCerrado(platform::Db &db, int dpto, int tickets, QDate dia, int primero = 1,
+    const QString &prefijo = QString())
 {
-    for (int ticket = 1; ticket <= tickets; ticket += 20) {
+    const int ultimo = primero + tickets - 1;
+    for (int ticket = primero; ticket <= ultimo; ticket += 20) {
         platform::Transaction t(db);
         InsercionLote hecho(db,
             QStringLiteral("INSERT INTO Tira (Departamento, Mesa, Secuencia, Categoria, Codigo, "
                            "N_Tiquet, Unidades, Importe, Fecha, Hora, Edo) VALUES "),
             11);
         bool ok = t.active();
-        for (int n = ticket; n < ticket + 20 && n <= tickets && ok; ++n)
+        for (int n = ticket; n < ticket + 20 && n <= ultimo && ok; ++n)
             for (int s = 1; s <= 20 && ok; ++s)
-                ok = hecho.fila({ dpto, QString::number(n), s, 1, s, n, 1,
+                ok = hecho.fila({ dpto, prefijo + QString::number(n), s, 1, s, n, 1,
                     platform::Importe::fromUnits(15000 + s * 1000).toVariant(), dia,
-                    QTime(13, 0).addSecs(n * 5), QStringLiteral("Cobrado") });
+                    QTime(13, 0).addSecs((n - primero + 1) * 5), QStringLiteral("Cobrado") });
         if (!(ok && hecho.vacia() && t.commit().ok()))
             return false;
     }
