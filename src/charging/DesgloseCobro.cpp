@@ -4,10 +4,10 @@
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Productos.h"
 #include "data/mesas/ConsultasMesa.h"
+#include "data/tira/LineaTira.h"
 #include "hotel/DesvioPMS.h"
 #include "platform/core/Fraccion.h"
 #include "platform/db/Db.h"
-
 
 namespace kuz::charging {
 
@@ -768,16 +768,8 @@ Status GrabaCobroTemporal(platform::Db &db, const DesgloseCobro &d, const Contex
     auto cobro = ColumnasCobroTemporal(d, ctx);
     if (!cobro.ok())
         return Status::failureOf(cobro);
-    QVariantList valores = cobro->valores;
-    valores << ctx.departamento << ctx.mesa;
-    // The column list is this module's own literals.
-    const QString sql = QStringLiteral("UPDATE TiraTemp SET %1 = ? "
-                                       "WHERE Departamento = ? AND Mesa = ?")
-                            .arg(cobro->columnas.join(QStringLiteral(" = ?, ")));
-    auto r = db.exec(sql, valores);
-    if (!r.ok())
-        return Status::failureOf(r);
-    return {};
+    return data::EstampaStaged(
+        db, ctx.departamento, ctx.mesa, data::SelloStaged { cobro->columnas, cobro->valores });
 }
 
 } // namespace kuz::charging

@@ -191,11 +191,8 @@ Result<Staged> stage(CierreEnCurso &c)
 
 // The columns the stamp step writes on the staged rows, in one statement; every column name is a
 // literal of this program.
-struct Sello
+struct Sello : SelloStaged
 {
-    QStringList columnas;
-    QVariantList valores;
-
     // A column already set takes the later value, as a second update of it would have.
     void pon(const QString &columna, const QVariant &valor)
     {
@@ -399,9 +396,8 @@ std::optional<Fin> sella(CierreEnCurso &c, const EntradaCierre &e, Sello &sello,
 // than be closed twice. On PostgreSQL all of it goes to the server with the commit.
 std::optional<Fin> copia(CierreEnCurso &c, int staged, const Sello &sello, ListaCopia lista)
 {
-    const SelloStaged estampa { sello.columnas, sello.valores };
-    if (const Status st = CopiaLineasATiraAlConfirmar(
-            c.db, c.ctx.departamento, c.ctx.mesa, lista, &estampa, staged);
+    if (const Status st
+        = CopiaLineasATiraAlConfirmar(c.db, c.ctx.departamento, c.ctx.mesa, lista, &sello, staged);
         !st.ok())
         return falloDb(c.db, st);
     return std::nullopt;
@@ -526,8 +522,7 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
         return termina(*fin);
     // The staged rows take the stamps only when the print reads them, long after the counter
     // is free; most prints read Tira.
-    DejaSelloStaged(
-        db, c.ctx.departamento, c.ctx.mesa, SelloStaged { sello.columnas, sello.valores });
+    DejaSelloStaged(db, c.ctx.departamento, c.ctx.mesa, sello);
     out.tipo = ResultadoCierre::Cerrado;
     out.estado = c.estado;
     out.ofertaBono = c.ofertaBono;

@@ -641,7 +641,7 @@ Status EstampaStaged(Db &db, int departamento, const QString &mesa, const SelloS
         = db.exec(QStringLiteral("UPDATE TiraTemp SET %1 = ? WHERE Departamento = ? AND Mesa = ?")
                       .arg(sello.columnas.join(QStringLiteral(" = ?, "))),
             valores);
-    return r.ok() ? Status() : falloLimpio<Status>(r);
+    return r.ok() ? Status() : Status::failureOf(r);
 }
 
 Result<LineasCopiadas> CopiaLineasATira(
@@ -652,7 +652,7 @@ Result<LineasCopiadas> CopiaLineasATira(
         return Result<LineasCopiadas>::failureOf(r);
     if (sello)
         if (const Status st = EstampaStaged(db, departamento, mesa, *sello); !st.ok())
-            return Result<LineasCopiadas>::failureOf(st);
+            return falloLimpio<Result<LineasCopiadas>>(st);
     return r->value_or(LineasCopiadas {});
 }
 
