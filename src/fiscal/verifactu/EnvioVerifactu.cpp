@@ -224,26 +224,22 @@ Result<bool> EnviaFacturaVerifactu(Db &db, DatosEnvioVerifactu &d, const MarcaLi
     // that does not wait for the disk. A crash that loses it leaves the record Pending, and the
     // queue's resend reads the agency's "Ya existe una entrada" as accepted. Inside a caller's
     // transaction they go in that one.
-    std::optional<platform::RelaxedTransaction> t;
-    if (!db.inTransaction()) {
-        t.emplace(db);
-        if (!t->active())
-            return Result<bool>::failure(t->error());
-    }
-    auto csv = GrabaEnvioVerifactu(db, Param.lVeriFactu_ProjectHash, Param.lVerifactu_PropertyHash,
-        normalizada, d.departamento, d.invoiceId, d.urlValidacion, d.cifras.taxRate,
-        d.cifras.taxBase, d.cifras.taxAmount, false, {}, marca.cobro ? respuesta : QString(),
-        d.respuestaValidacion, documentoDe(d));
-    if (!csv.ok())
-        return Result<bool>::failureOf(csv);
-    if (const Status st
-        = MarcaLineasVerifactuConCommit(db, d.departamento, d.serie, d.numero, marca.ticketAbona);
+    QString csv;
+    if (const Status st = platform::writeUnsynced(db,
+            [&]() -> Status {
+                auto grabado = GrabaEnvioVerifactu(db, Param.lVeriFactu_ProjectHash,
+                    Param.lVerifactu_PropertyHash, normalizada, d.departamento, d.invoiceId,
+                    d.urlValidacion, d.cifras.taxRate, d.cifras.taxBase, d.cifras.taxAmount, false,
+                    {}, marca.cobro ? respuesta : QString(), d.respuestaValidacion, documentoDe(d));
+                if (!grabado.ok())
+                    return Status::failureOf(grabado);
+                csv = *grabado;
+                return MarcaLineasVerifactuConCommit(
+                    db, d.departamento, d.serie, d.numero, marca.ticketAbona);
+            });
         !st.ok())
         return Result<bool>::failureOf(st);
-    if (t)
-        if (const Status st = t->commit(); !st.ok())
-            return Result<bool>::failureOf(st);
-    d.csv = *csv;
+    d.csv = csv;
     return true;
 }
 
