@@ -140,8 +140,7 @@ RespuestaGancho Apuntes::ejecuta()
         if (!tipo.ok())
             return falloGancho(tipo);
         if (*tipo == Invitacion)
-            importeFila = c.factorIva > 1 ? c.costeMesa.divide(c.factorIva, 2)
-                                          : c.costeMesa.divide(1 + c.factorIva, 2);
+            importeFila = c.costeMesaNeto();
     }
 
     for (int i = 0; i < charging::kFilasCobro; ++i) {

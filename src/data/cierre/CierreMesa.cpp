@@ -382,10 +382,8 @@ std::optional<Fin> sella(CierreEnCurso &c, const EntradaCierre &e, Sello &sello,
         if (!tipo.ok())
             return falloDb(db, tipo);
         if (*tipo == Invitacion) {
-            const double f = c.factorIva;
-            const Importe neto = f > 1 ? c.costeMesa.divide(f, 2) : c.costeMesa.divide(1 + f, 2);
             sello.pon(QStringLiteral("Imp0Iva"), c.costeMesa.redondea(2).toVariant());
-            sello.pon(QStringLiteral("Imp0"), neto.toVariant());
+            sello.pon(QStringLiteral("Imp0"), c.costeMesaNeto().toVariant());
         }
     }
     return std::nullopt;

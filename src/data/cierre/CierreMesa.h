@@ -47,6 +47,12 @@ struct CierreEnCurso
     EstadoCierre estado {};
     double factorIva = 0; // the department's VAT figure
     Importe costeMesa {}; // the invitation at cost writes it into the first slot
+    // The table's cost without VAT, to 2 decimals: the VAT figure as a factor above 1 or as a
+    // fraction below it.
+    Importe costeMesaNeto() const
+    {
+        return factorIva > 1 ? costeMesa.divide(factorIva, 2) : costeMesa.divide(1 + factorIva, 2);
+    }
     Importe importeComida {}, importeBebida {}, importeOtros {}; // what is left to post
     bool esSociedad = false;
     // The staged lines, read once after the staging (a hook run on its own reads them itself).
