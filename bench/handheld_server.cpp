@@ -201,9 +201,9 @@ handheld::ComandosPDA comandos(bool &lNif, std::vector<double> &servicio)
 }
 
 // The booking terminal: marks two of a table's lines unsent when a handheld's next kitchen
-// order needs them. Its writes go through the site's second connection between the server's
-// events, as a booking terminal's reach the database between the server's statements; a
-// handheld sends its order once they are done, and neither side blocks the other's thread.
+// order needs them. It is another terminal, so its writes go through a connection of its own on
+// a thread of its own, and its commits' waits for the disk never hold the server's thread; a
+// handheld sends its order once they are done.
 class Reservas
 {
 public:
@@ -211,20 +211,37 @@ public:
     static constexpr int kHecha = 1;
     static constexpr int kFallida = 2;
 
-    Reservas(Db &db, int mesas)
-        : m_db(db)
-        , m_estado(size_t(mesas))
+    Reservas(const ConnectionSettings &ajustes, int mesas)
+        : m_estado(size_t(mesas))
     {
         for (auto &e : m_estado)
-            e = kHecha;
+            e = kFallida;
+        m_hilo.start();
+        m_contexto.moveToThread(&m_hilo);
+        QMetaObject::invokeMethod(
+            &m_contexto,
+            [this, ajustes] {
+                m_abierta = m_db.open(ajustes).ok();
+                for (auto &e : m_estado)
+                    e = m_abierta ? kHecha : kFallida;
+            },
+            Qt::BlockingQueuedConnection);
     }
+    ~Reservas()
+    {
+        QMetaObject::invokeMethod(
+            &m_contexto, [this] { m_db.close(); }, Qt::BlockingQueuedConnection);
+        m_hilo.quit();
+        m_hilo.wait();
+    }
+    bool abierta() const { return m_abierta; }
 
     // From the handhelds' thread.
     void pide(int mesa, int vuelta)
     {
         m_estado[size_t(mesa - 1)] = kPendiente;
         QMetaObject::invokeMethod(
-            qApp,
+            &m_contexto,
             [this, mesa, vuelta] {
                 m_estado[size_t(mesa - 1)] = reservaEn(m_db, mesa, vuelta) ? kHecha : kFallida;
             },
@@ -233,7 +250,10 @@ public:
     int estado(int mesa) const { return m_estado[size_t(mesa - 1)]; }
 
 private:
-    Db &m_db;
+    QThread m_hilo;
+    QObject m_contexto; // lives on m_hilo
+    Db m_db; // opened, used and closed on m_hilo only
+    bool m_abierta = false;
     std::vector<std::atomic<int>> m_estado;
 };
 
@@ -357,7 +377,11 @@ void carga(benchmark::State &state, Engine engine, bool cerrado)
     qint64 hechos = 0;
     for (auto _ : state) {
         ResultadoCarga r;
-        Reservas reservas(t.reservas, kMesas);
+        Reservas reservas(ConexionBD().settings(), kMesas);
+        if (!reservas.abierta()) {
+            state.SkipWithError("no booking terminal");
+            break;
+        }
         const quint16 puerto = server.puerto();
         std::unique_ptr<QThread> hilo(QThread::create(
             [&r, &reservas, puerto, cerrado] { r = handhelds(puerto, cerrado, reservas); }));
@@ -366,8 +390,6 @@ void carga(benchmark::State &state, Engine engine, bool cerrado)
         hilo->start();
         espera.exec();
         hilo->wait();
-        // Bookings asked for at the very end still run while their ledger lives.
-        QCoreApplication::sendPostedEvents();
         latencias.insert(latencias.end(), r.latencias.begin(), r.latencias.end());
         errores += r.errores;
         hechos += r.hechos;

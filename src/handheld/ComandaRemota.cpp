@@ -2,6 +2,7 @@
 
 #include "app/common/Traduce.h"
 #include "data/lookups/Departamentos.h"
+#include "data/lookups/Lectura.h"
 #include "data/lookups/Personal.h"
 #include "data/lookups/Productos.h"
 #include "data/mesas/Mesas.h"
@@ -355,6 +356,9 @@ bool pitido(int n, const CocinaDpto &dpto)
 
 RespuestaPDA ComandaRemota(const CabeceraPDA &c)
 {
+    // The department's settings, its printers' and the site's are read once for the command.
+    data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustesImpresion);
+    lecturas.precargaDepartamento(c.departamento);
     EscribeLogPDA(QStringLiteral("%1|%2|%3|%4|    HORA: ")
                       .arg(c.camarero)
                       .arg(c.departamento)
@@ -381,8 +385,7 @@ RespuestaPDA ComandaRemota(const CabeceraPDA &c)
         out.registro = QStringLiteral("NO ENVIADO: ") + p.error();
         return out;
     }
-    for (const QString &l : p->comanda.contadores)
-        EscribeLogPDA(l);
+    EscribeLogPDA(p->comanda.contadores);
     if (Param.lTest == QLatin1String("1"))
         muestraPrueba(*p);
 

@@ -1,6 +1,7 @@
 #include "handheld/CuentaRemota.h"
 
 #include "app/dialogs/Avisos.h"
+#include "data/lookups/Lectura.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
@@ -9,6 +10,8 @@
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
+
+#include <optional>
 
 namespace kuz::handheld {
 
@@ -67,6 +70,14 @@ RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla)
     RespuestaPDA out;
     if (activo(Param.lNif))
         lNifPantalla = true;
+    // The bill asks the department, its printer and each product of the table many times.
+    std::optional<data::lectura::LecturasRepetidas> lecturas;
+    const auto leeUnaVez = [&] {
+        lecturas.emplace(data::lectura::kTablasAjustesImpresion);
+        lecturas->precargaDepartamento(c.departamento);
+        lecturas->precargaProductosMesa(c.departamento, c.mesa);
+    };
+    leeUnaVez();
 
     QString impresora;
     if (activo(Param.lImpresoraPred)) {
@@ -89,10 +100,13 @@ RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla)
     if (*perfil) {
         if (!lLeeDeTemporal) {
             if (activo(Param.lTavon)) {
+                // The club's window may change what the bill reads.
+                lecturas.reset();
                 if (club())
                     club()(c.departamento, c.mesa);
                 else
                     app::AvisoOpcionNoDisponible(QStringLiteral("frmClub"));
+                leeUnaVez();
             }
             lCopiaPreticket = false;
         } else {

@@ -19,6 +19,13 @@ QString RutaLogPDA()
 
 bool EscribeLogPDA(const QString &linea)
 {
+    return EscribeLogPDA(QStringList { linea });
+}
+
+bool EscribeLogPDA(const QStringList &lineas)
+{
+    if (lineas.isEmpty())
+        return true;
     const QString ruta = RutaLogPDA();
     QFile f(ruta);
     if (!f.open(QIODevice::Append)) {
@@ -28,7 +35,9 @@ bool EscribeLogPDA(const QString &linea)
             return false;
         }
     }
-    const QByteArray bytes = codificaCp1252(linea) + "\r\n";
+    QByteArray bytes;
+    for (const QString &linea : lineas)
+        bytes += codificaCp1252(linea) + "\r\n";
     if (f.write(bytes) != bytes.size()) {
         qWarning("No se puede escribir el registro de terminales: %s", qPrintable(ruta));
         return false;

@@ -1,6 +1,7 @@
 #include "printing/CabeceraTicket.h"
 
 #include "app/common/Traduce.h"
+#include "data/lookups/Lectura.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/Secuencias.h"
 #include "printing/page/ImpresionPagina.h"
@@ -335,9 +336,9 @@ std::array<const QString *, 5> cabecerasPerfil()
 
 Result<bool> CargaDetalleCabecera(int idDepartamento)
 {
-    platform::Db &db = ConexionBD();
-    auto dpto = db.first(
-        QStringLiteral("SELECT DetalleCabeceraTicket FROM Departamentos WHERE IdDepartamento = ?"),
+    auto dpto = data::lectura::fila(
+        QStringLiteral(
+            "SELECT DetalleCabeceraTicket FROM Departamentos WHERE IdDepartamento = ? LIMIT 1"),
         { idDepartamento });
     if (!dpto.ok())
         return Result<bool>::failureOf(dpto);
@@ -348,9 +349,11 @@ Result<bool> CargaDetalleCabecera(int idDepartamento)
             l.clear();
         return false;
     }
-    auto conf = db.first(QStringLiteral(
-        "SELECT LinDetalleTicket0, LinDetalleTicket1, LinDetalleTicket2, LinDetalleTicket3, "
-        "LinDetalleTicket4, LinDetalleTicket5 FROM Configuracion ORDER BY ID LIMIT 1"));
+    auto conf = data::lectura::fila(
+        QStringLiteral(
+            "SELECT LinDetalleTicket0, LinDetalleTicket1, LinDetalleTicket2, LinDetalleTicket3, "
+            "LinDetalleTicket4, LinDetalleTicket5 FROM Configuracion ORDER BY ID LIMIT 1"),
+        {});
     if (!conf.ok())
         return Result<bool>::failureOf(conf);
     for (int i = 0; i < 6; ++i) {

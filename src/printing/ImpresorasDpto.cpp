@@ -1,5 +1,6 @@
 #include "printing/ImpresorasDpto.h"
 
+#include "data/lookups/Lectura.h"
 #include "terminal/Globals.h"
 
 namespace kuz::printing {
@@ -11,30 +12,30 @@ const char *consulta(int selector)
 {
     switch (selector) {
     case 0:
-        return "SELECT Impresora1 FROM Departamentos WHERE IdDepartamento = ?";
+        return "SELECT Impresora1 FROM Departamentos WHERE IdDepartamento = ? LIMIT 1";
     case 1:
     case 2:
-        return "SELECT Impresora2 FROM Departamentos WHERE IdDepartamento = ?";
+        return "SELECT Impresora2 FROM Departamentos WHERE IdDepartamento = ? LIMIT 1";
     case 3:
-        return "SELECT Impresora3 FROM Departamentos WHERE IdDepartamento = ?";
+        return "SELECT Impresora3 FROM Departamentos WHERE IdDepartamento = ? LIMIT 1";
     case 4:
-        return "SELECT Impresora4 FROM Departamentos WHERE IdDepartamento = ?";
+        return "SELECT Impresora4 FROM Departamentos WHERE IdDepartamento = ? LIMIT 1";
     case 5:
-        return "SELECT Impresora5 FROM Departamentos WHERE IdDepartamento = ?";
+        return "SELECT Impresora5 FROM Departamentos WHERE IdDepartamento = ? LIMIT 1";
     case 6:
-        return "SELECT Impresora6 FROM Departamentos WHERE IdDepartamento = ?";
+        return "SELECT Impresora6 FROM Departamentos WHERE IdDepartamento = ? LIMIT 1";
     case 7:
-        return "SELECT Impresora7 FROM Departamentos WHERE IdDepartamento = ?";
+        return "SELECT Impresora7 FROM Departamentos WHERE IdDepartamento = ? LIMIT 1";
     case 10:
-        return "SELECT ImpresoraTodo1 FROM Departamentos WHERE IdDepartamento = ?";
+        return "SELECT ImpresoraTodo1 FROM Departamentos WHERE IdDepartamento = ? LIMIT 1";
     case 11:
-        return "SELECT ImpresoraTodo2 FROM Departamentos WHERE IdDepartamento = ?";
+        return "SELECT ImpresoraTodo2 FROM Departamentos WHERE IdDepartamento = ? LIMIT 1";
     case 12:
-        return "SELECT ImpresoraTodo3 FROM Departamentos WHERE IdDepartamento = ?";
+        return "SELECT ImpresoraTodo3 FROM Departamentos WHERE IdDepartamento = ? LIMIT 1";
     case 13:
-        return "SELECT Impresora2Dpto FROM Departamentos WHERE IdDepartamento = ?";
+        return "SELECT Impresora2Dpto FROM Departamentos WHERE IdDepartamento = ? LIMIT 1";
     case 14:
-        return "SELECT ImpresoraAnulaciones FROM Departamentos WHERE IdDepartamento = ?";
+        return "SELECT ImpresoraAnulaciones FROM Departamentos WHERE IdDepartamento = ? LIMIT 1";
     default:
         return nullptr;
     }
@@ -47,10 +48,12 @@ platform::Result<QString> DevuelveImpresoraDpto(int dpto, int selector)
     const char *sql = consulta(selector);
     if (!sql)
         return QString();
-    auto v = ConexionBD().scalar(QString::fromLatin1(sql), { dpto });
+    auto v = data::lectura::fila(QString::fromLatin1(sql), { dpto });
     if (!v.ok())
         return platform::Result<QString>::failure(v.error());
-    return v->isNull() ? QString() : v->toString();
+    if (!v->has_value() || (*v)->isNull(0))
+        return QString();
+    return (*v)->value(0).toString();
 }
 
 } // namespace kuz::printing

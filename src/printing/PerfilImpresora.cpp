@@ -2,6 +2,7 @@
 
 #include "app/dialogs/Avisos.h"
 #include "data/lookups/Departamentos.h"
+#include "data/lookups/Lectura.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/Codificacion.h"
 #include "printing/EnvioImpresora.h"
@@ -134,17 +135,18 @@ Result<bool> CargaImpresora(int idCodigoImpresora, const QString &impresora)
     int predeterminada = 0;
     Result<std::optional<QSqlRecord>> fila = std::optional<QSqlRecord>();
     if (Param.lImpresoraPred != QLatin1String("1")) {
-        fila = ConexionBD().first(QStringLiteral("SELECT %1 FROM Impresoras WHERE "
-                                                 "IdCodigoImpresora = ? AND Impresora = ?")
-                                      .arg(columnas),
+        fila = data::lectura::fila(QStringLiteral("SELECT %1 FROM Impresoras WHERE "
+                                                  "IdCodigoImpresora = ? AND Impresora = ?")
+                                       .arg(columnas),
             { idCodigoImpresora, impresora });
     } else {
         predeterminada = Param.lTipoFormato == QLatin1String("1") ? 901 : 900;
         // Any printer string of the row: the default printer is the one printed on.
-        fila = ConexionBD().first(QStringLiteral("SELECT %1 FROM Impresoras WHERE "
+        fila
+            = data::lectura::fila(QStringLiteral("SELECT %1 FROM Impresoras WHERE "
                                                  "IdCodigoImpresora = ? ORDER BY Impresora LIMIT 1")
                                       .arg(columnas),
-            { predeterminada });
+                { predeterminada });
     }
     if (!fila.ok())
         return Result<bool>::failureOf(fila);

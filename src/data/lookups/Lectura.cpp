@@ -116,6 +116,28 @@ void LecturasRepetidas::precargaDepartamento(int idDepartamento)
     guardaFormas(*filas, corte + 1);
 }
 
+void LecturasRepetidas::precargaProductosMesa(int idDepartamento, const QString &mesa)
+{
+    if (g_lecturas != this) {
+        if (g_lecturas)
+            g_lecturas->precargaProductosMesa(idDepartamento, mesa);
+        return;
+    }
+    auto filas = ConexionBD().query(
+        QStringLiteral("SELECT p.* FROM Productos p WHERE EXISTS (SELECT 1 FROM TiraAbierta t "
+                       "WHERE t.Departamento = ? AND t.Mesa = ? AND t.Categoria = p.IdCategoria "
+                       "AND t.Codigo = p.IdProducto)"),
+        { idDepartamento, mesa });
+    if (!filas.ok())
+        return;
+    for (const QSqlRecord &f : *filas) {
+        const QPair<int, int> clave(f.value(QStringLiteral("IdCategoria")).toInt(),
+            f.value(QStringLiteral("IdProducto")).toInt());
+        if (!m_productos.contains(clave))
+            m_productos.insert(clave, f);
+    }
+}
+
 void LecturasRepetidas::guardaFormas(const platform::Rows &filas, int desde)
 {
     for (const QSqlRecord &fila : filas) {
@@ -196,6 +218,19 @@ Result<std::optional<QSqlRecord>> fila(const QString &sql, const QVariantList &p
                         leida = std::optional<QSqlRecord>(*r);
             }
         }
+    }
+    // A column of a product of the table read whole.
+    if (!leida && params.size() == 2 && !l->m_productos.isEmpty()) {
+        if (!c.columnasProducto)
+            c.columnasProducto = columnasDe(sql, QStringLiteral("Productos"),
+                QStringLiteral("IdCategoria = ? AND IdProducto = ?"));
+        bool familia = false;
+        bool codigo = false;
+        const QPair<int, int> clave(params[0].toInt(&familia), params[1].toInt(&codigo));
+        if (const auto &cols = *c.columnasProducto; cols && familia && codigo)
+            if (const auto p = l->m_productos.constFind(clave); p != l->m_productos.constEnd())
+                if (auto r = proyecta(*p, *cols))
+                    leida = std::optional<QSqlRecord>(*r);
     }
     if (leida) {
         c.respuestas.emplace_back(params, *leida);

@@ -25,6 +25,10 @@ using platform::Result;
 // The settings tables a charge reads and never writes.
 inline const QStringList kTablasAjustes = { QStringLiteral("Departamentos"),
     QStringLiteral("Formas_Pago"), QStringLiteral("Personal") };
+// With those a print reads: the products, the printers' profiles, the site's settings.
+inline const QStringList kTablasAjustesImpresion = kTablasAjustes
+    + QStringList { QStringLiteral("Productos"), QStringLiteral("Impresoras"),
+          QStringLiteral("Configuracion") };
 
 // The first row of the query, or nullopt when there is none; a database error is a failure.
 Result<std::optional<QSqlRecord>> fila(const QString &sql, const QVariantList &params);
@@ -43,6 +47,10 @@ public:
     // of their columns are answered from them without a query of their own. A failed reading
     // leaves the readers to their own queries.
     void precargaDepartamento(int idDepartamento);
+    // Reads now, whole, the products booked on the table, so that the readers of one of their
+    // columns by family and code are answered from them. A product that is not on the table is
+    // read on its own; a failed reading leaves the readers to their own queries.
+    void precargaProductosMesa(int idDepartamento, const QString &mesa);
     LecturasRepetidas(const LecturasRepetidas &) = delete;
     LecturasRepetidas &operator=(const LecturasRepetidas &) = delete;
 
@@ -55,6 +63,7 @@ private:
         bool repetible = false;
         std::optional<std::optional<QStringList>> columnasDepartamento;
         std::optional<std::optional<QStringList>> columnasFormas;
+        std::optional<std::optional<QStringList>> columnasProducto;
         std::vector<std::pair<QVariantList, std::optional<QSqlRecord>>> respuestas;
     };
     Consulta &consulta(const QString &sql);
@@ -66,6 +75,7 @@ private:
     std::optional<int> m_dpto; // the department read whole, if any
     std::optional<QSqlRecord> m_departamento;
     QHash<int, QSqlRecord> m_formasPago;
+    QHash<QPair<int, int>, QSqlRecord> m_productos; // by family and code
     LecturasRepetidas *m_anterior;
 };
 

@@ -62,6 +62,9 @@ QString safeDocName(const QString &doc)
     return s.isEmpty() ? QStringLiteral("documento") : s;
 }
 
+// How long the print system's list of queues is taken as read.
+constexpr qint64 kCupsListMs = 5000;
+
 struct CupsDests
 {
     cups_dest_t *dests = nullptr;
@@ -200,6 +203,7 @@ void RawPrinter::configure(const std::vector<std::pair<QString, QString>> &lines
     m_catchAll.reset();
     m_default.clear();
     m_runDefault.clear(); // chosen among the printers being replaced
+    m_cupsRead.invalidate();
     for (const auto &[key, value] : lines) {
         const QString name = key.trimmed();
         const QString line = name + u'=' + value;
@@ -253,8 +257,7 @@ std::optional<RawPrinter::Route> RawPrinter::resolve(const QString &name) const
     if (nameUnsafe(name) || nameReserved(name))
         return std::nullopt;
     {
-        CupsDests cups;
-        if (cups.find(name)) {
+        if (cupsQueue(name)) {
             Route r;
             r.kind = Kind::Cups;
             r.target = name;
@@ -267,6 +270,19 @@ std::optional<RawPrinter::Route> RawPrinter::resolve(const QString &name) const
     if (m_catchAll)
         return *m_catchAll;
     return std::nullopt;
+}
+
+bool RawPrinter::cupsQueue(const QString &name) const
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_cupsRead.isValid() || m_cupsRead.elapsed() > kCupsListMs) {
+        CupsDests cups;
+        m_cupsQueues.clear();
+        for (int i = 0; i < cups.count; ++i)
+            m_cupsQueues.insert(QString::fromUtf8(cups.dests[i].name).toCaseFolded());
+        m_cupsRead.start();
+    }
+    return m_cupsQueues.contains(name.toCaseFolded());
 }
 
 QString RawPrinter::spoolFolder(const Route &route, const QString &name) const
@@ -312,7 +328,8 @@ bool RawPrinter::available(const QString &name) const
         }
         if (!QDir().mkpath(folder))
             return false;
-        return fileWritable(folder + QStringLiteral(".kuz-prueba"));
+        // Whether the folder takes files; a full disk shows at the job's own write.
+        return QFileInfo(folder).isWritable();
     }
     }
     return false;

@@ -3,8 +3,10 @@
 #include "platform/core/Result.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -91,6 +93,9 @@ private:
         qint64 nsec = 0;
     };
     QString spoolFolder(const Route &route, const QString &name) const;
+    // Whether the print system has a queue of that name. The list is asked again after a few
+    // seconds: every job's route asks it, and the print system answers it slowly.
+    bool cupsQueue(const QString &name) const;
 
     mutable QMutex m_mutex;
     QHash<QString, Route> m_routes; // key: the name case-folded, as INI keys match
@@ -98,6 +103,8 @@ private:
     QString m_default;        // Predeterminada=
     QString m_runDefault;     // setDefault() of this run
     QHash<QString, SpoolFolder> m_spool;
+    mutable QSet<QString> m_cupsQueues; // case-folded
+    mutable QElapsedTimer m_cupsRead; // when they were asked; invalid: never
 };
 
 // A person-readable UTF-8 rendering of ESC/POS bytes: the text decoded from `codepage`,

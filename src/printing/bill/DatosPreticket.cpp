@@ -2,6 +2,7 @@
 
 #include "data/tira/LineaTira.h"
 #include "data/tira/Numeracion.h"
+#include "platform/db/RelaxedTransaction.h"
 
 #include <optional>
 
@@ -244,6 +245,23 @@ Result<NumeroPreticket> NumeraPreticket(
         if (const Status st = sp.release(); !st.ok())
             return Result<NumeroPreticket>::failureOf(st);
         return r;
+    }
+    {
+        // A table already numbered only has its lines marked again, which the next print or the
+        // close remakes: that commit need not wait for the disk. Taking a number must, so a
+        // table that needs one is numbered again in a transaction that does.
+        platform::RelaxedTransaction rt(db);
+        if (!rt.active())
+            return Result<NumeroPreticket>::failure(rt.error());
+        auto r = numera(db, origen, numeracion, lineas);
+        if (!r.ok())
+            return r; // rolled back by the transaction's end
+        if (!r->tomado) {
+            if (const Status st = rt.commit(); !st.ok())
+                return Result<NumeroPreticket>::failureOf(st);
+            return r;
+        }
+        rt.rollback();
     }
     platform::Transaction t(db);
     if (!t.active())

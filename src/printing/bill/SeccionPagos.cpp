@@ -2,6 +2,7 @@
 
 #include "app/common/Traduce.h"
 #include "data/lookups/FormasPago.h"
+#include "platform/db/RelaxedTransaction.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/ComunPreticket.h"
@@ -167,14 +168,19 @@ Status GuardaPagoPendiente(Preticket &p, int formaPago)
     p.nBasePago = (p.nTotalNeto - p.dtoClub).redondea(2);
     p.nFormaPagoPendiente = formaPago;
     const QString tabla = p.staging ? QStringLiteral("TiraTemp") : QStringLiteral("TiraAbierta");
-    auto r = ConexionBD().exec(
-        QStringLiteral("UPDATE %1 SET Imp0 = ?, Imp1 = ?, Imp2 = ?, Imp3 = ?, Imp4 = ?, Fp0 = ?, "
-                       "Edo = ? WHERE Departamento = ? AND Mesa = ?")
-            .arg(tabla),
-        { p.nBasePago.toVariant(), Importe().toVariant(), Importe().toVariant(),
-            Importe().toVariant(), Importe().toVariant(), formaPago, QStringLiteral("Pendiente"),
-            p.nDpto, p.cCodMesa });
-    return r.ok() ? Status() : Status::failureOf(r);
+    // Each print writes the slot and the state again: a crash that loses them loses nothing the
+    // next print does not remake, so the write does not wait for the disk.
+    return platform::writeUnsynced(ConexionBD(), [&]() -> Status {
+        auto r = ConexionBD().exec(
+            QStringLiteral(
+                "UPDATE %1 SET Imp0 = ?, Imp1 = ?, Imp2 = ?, Imp3 = ?, Imp4 = ?, Fp0 = ?, "
+                "Edo = ? WHERE Departamento = ? AND Mesa = ?")
+                .arg(tabla),
+            { p.nBasePago.toVariant(), Importe().toVariant(), Importe().toVariant(),
+                Importe().toVariant(), Importe().toVariant(), formaPago,
+                QStringLiteral("Pendiente"), p.nDpto, p.cCodMesa });
+        return r.ok() ? Status() : Status::failureOf(r);
+    });
 }
 
 Status EscribePagosPreticket(Preticket &p)

@@ -1,5 +1,6 @@
 #include "printing/cocina/AjustesCocina.h"
 
+#include "data/lookups/Lectura.h"
 #include "terminal/Globals.h"
 
 #include <QSqlRecord>
@@ -76,13 +77,13 @@ Result<bool> DptoComanda1Color(int idDepartamento)
 
 Result<CocinaDpto> LeeCocinaDpto(int idDepartamento)
 {
-    const auto r = ConexionBD().first(
+    const auto r = data::lectura::fila(
         QStringLiteral("SELECT Impresora2, Impresora3, Impresora4, Impresora5, Impresora6, "
                        "ImpresoraTodo1, ImpresoraTodo2, ImpresoraTodo3, ")
             + kCopias.join(QStringLiteral(", ")) + QStringLiteral(", ")
             + kPitidos.join(QStringLiteral(", "))
             + QStringLiteral(", ResaltarPlatosCocina, ImpComanda1Color FROM Departamentos "
-                             "WHERE IdDepartamento = ?"),
+                             "WHERE IdDepartamento = ? LIMIT 1"),
         { idDepartamento });
     if (!r.ok())
         return Result<CocinaDpto>::failure(r.error());
@@ -106,8 +107,9 @@ Result<CocinaDpto> LeeCocinaDpto(int idDepartamento)
 
 Result<int> LineasBlancoComanda()
 {
-    const auto r = ConexionBD().first(
-        QStringLiteral("SELECT nLineasBlancoImpComandas FROM Configuracion ORDER BY ID LIMIT 1"));
+    const auto r = data::lectura::fila(
+        QStringLiteral("SELECT nLineasBlancoImpComandas FROM Configuracion ORDER BY ID LIMIT 1"),
+        {});
     if (!r.ok())
         return Result<int>::failure(r.error());
     if (!r->has_value())

@@ -1,5 +1,6 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
+#include "data/lookups/Lectura.h"
 #include "data/lookups/Productos.h"
 #include "support/DbFixture.h"
 
@@ -186,6 +187,35 @@ TEST_P(ProductosLectura, FoodDrinkAndOtherShares)
     EXPECT_EQ(PorBebidaProducto(5, 7).value(), 0);
     EXPECT_EQ(PorOtrosProducto(5, 7).value(), 0);
     EXPECT_EQ(PorComidaProducto(7, 5).value(), 0);
+}
+
+// A print reads the products of its table once: their readers are answered from that reading,
+// other products from their own queries, and a change shows once the reading is over.
+TEST_P(ProductosLectura, TheTablesProductsReadOnceAnswerTheirReaders)
+{
+    fija(QStringLiteral("NoImprimir = 1, ResaltaTicket = 0, Tipo = 2, Por_Comida = 60, "
+                        "Por_Bebida = 40"));
+    sql(QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, NoImprimir) "
+                       "VALUES (5, 8, 'Pan', 1);\n"
+                       "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, Codigo) "
+                       "VALUES (1, '12', 1, 5, 7), (1, '12', 2, 5, 7), (2, '12', 1, 5, 8);"));
+    platform::Db &d = ConexionBD();
+    {
+        lectura::LecturasRepetidas lecturas(lectura::kTablasAjustesImpresion);
+        lecturas.precargaProductosMesa(1, QStringLiteral("12"));
+        fija(QStringLiteral("NoImprimir = 0, Tipo = 0"));
+        const qint64 antes = d.roundTrips();
+        EXPECT_TRUE(ProductoNoImprimir(5, 7).value());
+        EXPECT_FALSE(ProductoResaltaTicket(5, 7).value());
+        EXPECT_NEAR(FraccionComida(5, 7).value(), 0.6, 1e-12);
+        EXPECT_EQ(d.roundTrips(), antes) << "a product of the table was read again";
+        // Not on the table, or no product at all: each read on its own.
+        EXPECT_TRUE(ProductoNoImprimir(5, 8).value());
+        EXPECT_FALSE(ProductoNoImprimir(7, 5).value());
+        EXPECT_GT(d.roundTrips(), antes);
+    }
+    EXPECT_FALSE(ProductoNoImprimir(5, 7).value());
+    EXPECT_EQ(FraccionComida(5, 7).value(), 1);
 }
 
 TEST_P(ProductosLectura, ExistenceAndNextCode)

@@ -137,12 +137,16 @@ TEST_P(DatosPreticketTest, ATablePrintedTwiceKeepsItsNumber)
     EXPECT_EQ(lineas.filas[1].value(QStringLiteral("Edo")).toString(), QStringLiteral("Pendiente"));
     ASSERT_EQ(lineas.agrupadas.size(), 2u);
 
+    // A line booked after the first bill takes the table's number at the second.
+    linea(1, QStringLiteral("12"), 3, 12, "0.30");
     n = NumeraPreticket(db(), mesa(1, "12"), numeracion(1, 9), lineas);
     ASSERT_TRUE(n.ok());
     EXPECT_EQ(n->tiquet, 41);
     EXPECT_FALSE(n->tomado);
     EXPECT_EQ(contador(1), 42);
-    EXPECT_EQ(estado(1, QStringLiteral("12")).value(0), QStringLiteral("41/0/Pendiente/9"));
+    EXPECT_EQ(estado(1, QStringLiteral("12")),
+        QStringList({ QStringLiteral("41/0/Pendiente/9"), QStringLiteral("41/0/Pendiente/9"),
+            QStringLiteral("41/0/Pendiente/9") }));
 
     // An empty table numbers nothing.
     n = NumeraPreticket(db(), mesa(1, "13"), numeracion(1), lineas);
