@@ -79,10 +79,10 @@ QString secreto()
     return s == u"0" ? QString() : s;
 }
 
-// The request runs on a thread of its own while the window thread goes on painting (the QR just
-// shown, the hourglass, the status panel); the user's input waits unless a wait with a cancel
-// key is shown, and writers on the connection are held by the open transaction
-// (Db::whenIdle). Each request is bounded by its time-outs.
+// The request runs on the HTTP client's own thread, on a kept connection, while the window
+// thread goes on painting (the QR just shown, the hourglass, the status panel); the user's
+// input waits unless a wait with a cancel key is shown, and writers on the connection are held
+// by the open transaction (Db::whenIdle). Each request is bounded by its time-outs.
 HttpResponse fueraDelHilo(const HttpRequest &r)
 {
     QCoreApplication *app = QCoreApplication::instance();
@@ -90,7 +90,7 @@ HttpResponse fueraDelHilo(const HttpRequest &r)
         return Http::send(r);
     const auto eventos = t_espera && t_espera->alEstado ? QEventLoop::AllEvents
                                                         : QEventLoop::ExcludeUserInputEvents;
-    auto respuesta = std::async(std::launch::async, [r] { return Http::send(r); });
+    std::future<HttpResponse> respuesta = Http::start(r);
     while (respuesta.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
         QCoreApplication::processEvents(eventos, 15);
     return respuesta.get();

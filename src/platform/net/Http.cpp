@@ -3,8 +3,12 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace kuz::platform {
 
@@ -52,6 +56,15 @@ int progress(void *flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return static_cast<const std::atomic<bool> *>(flag)->load() ? 1 : 0;
 }
 
+// Called by curl right before each sending of the request: a second sending is curl retrying on a
+// new connection because a kept one died after the request went out, which the server may
+// already have acted on (a payment posted, an invoice registered). It is refused: the request
+// ends as a connection cut by the server, as on a connection of its own, and the caller decides.
+int beforeSending(void *sendings, char *, char *, int, int)
+{
+    return ++*static_cast<int *>(sendings) > 1 ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
+}
+
 QString cancelledText()
 {
     return QStringLiteral("Operación cancelada por el usuario");
@@ -93,7 +106,132 @@ QString describe(CURLcode code, const char *detail)
     return text + QStringLiteral(" (") + more + u')';
 }
 
+// Easy handles kept between requests with their connection caches, so that a request to a server
+// that kept the last connection open (keep-alive) goes on it: no new connection, no new TLS
+// handshake. curl checks a kept connection before it reuses it and dials again when the server
+// has closed it; it reuses one only for the same host, port and TLS settings (CA file included).
+// A handle serves one request at a time (curl shares no connection between threads), and a
+// request takes the handle that last spoke to its server when one is free.
+class Asas
+{
+public:
+    CURL *toma(const QByteArray &origen)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_libres.empty()) {
+                auto it = std::find_if(m_libres.rbegin(), m_libres.rend(),
+                    [&](const Libre &l) { return l.origen == origen; });
+                const auto elegida
+                    = it != m_libres.rend() ? std::prev(it.base()) : std::prev(m_libres.end());
+                CURL *c = elegida->asa;
+                m_libres.erase(elegida);
+                return c;
+            }
+        }
+        return curl_easy_init();
+    }
+    // Its options are cleared (they point at the finished request's buffers); its connections,
+    // DNS and TLS session caches stay.
+    void devuelve(CURL *c, const QByteArray &origen)
+    {
+        curl_easy_reset(c);
+        {
+            std::lock_guard lock(m_mutex);
+            m_libres.push_back({ c, origen });
+            if (m_libres.size() <= kMaximo)
+                return;
+            c = m_libres.front().asa;
+            m_libres.erase(m_libres.begin());
+        }
+        curl_easy_cleanup(c);
+    }
+
+private:
+    struct Libre
+    {
+        CURL *asa;
+        QByteArray origen; // "scheme://host:port" of its last request
+    };
+    static constexpr size_t kMaximo = 8;
+    std::mutex m_mutex;
+    std::vector<Libre> m_libres; // the most recently used last
+};
+
+// "scheme://host:port" of an address, the part a kept connection is for.
+QByteArray origenDe(const QByteArray &url)
+{
+    const qsizetype inicio = url.indexOf("://");
+    const qsizetype fin = inicio < 0 ? -1 : url.indexOf('/', inicio + 3);
+    return fin < 0 ? url : url.left(fin);
+}
+
+Asas &asas()
+{
+    static auto *a = new Asas; // never destroyed: a request may end after main()
+    return *a;
+}
+
+// The long-lived threads of Http::start: a request waits for none to start; one more is made
+// only when every one is busy. They live as long as the process.
+class Hilos
+{
+public:
+    std::future<HttpResponse> lanza(HttpRequest request)
+    {
+        std::packaged_task<HttpResponse()> tarea(
+            [r = std::move(request)] { return Http::send(r); });
+        std::future<HttpResponse> f = tarea.get_future();
+        bool nuevo = false;
+        {
+            std::lock_guard lock(m_mutex);
+            m_cola.push_back(std::move(tarea));
+            if (m_cola.size() > m_libres) {
+                ++m_libres;
+                nuevo = true;
+            }
+        }
+        if (nuevo)
+            std::thread([this] { trabaja(); }).detach();
+        else
+            m_hay.notify_one();
+        return f;
+    }
+
+private:
+    void trabaja()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_hay.wait(lock, [this] { return !m_cola.empty(); });
+            std::packaged_task<HttpResponse()> tarea = std::move(m_cola.front());
+            m_cola.pop_front();
+            --m_libres;
+            lock.unlock();
+            tarea();
+            lock.lock();
+            ++m_libres;
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_hay;
+    std::deque<std::packaged_task<HttpResponse()>> m_cola;
+    size_t m_libres = 0; // threads waiting for a request, or made for one queued
+};
+
+Hilos &hilos()
+{
+    static auto *h = new Hilos; // never destroyed: its threads are detached
+    return *h;
+}
+
 } // namespace
+
+std::future<HttpResponse> Http::start(HttpRequest request)
+{
+    return hilos().lanza(std::move(request));
+}
 
 HttpResponse Http::send(const HttpRequest &request)
 {
@@ -105,7 +243,10 @@ HttpResponse Http::send(const HttpRequest &request)
         response.cancelled = true;
         return response;
     }
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    const QByteArray url = request.url.toUtf8();
+    const QByteArray origen = origenDe(url);
+    const auto devuelve = [&origen](CURL *c) { asas().devuelve(c, origen); };
+    std::unique_ptr<CURL, decltype(devuelve)> curl(asas().toma(origen), devuelve);
     if (!curl) {
         response.error = QStringLiteral("No se ha podido crear el cliente HTTP");
         response.errorCode = -1;
@@ -113,7 +254,6 @@ HttpResponse Http::send(const HttpRequest &request)
     }
     CURL *c = curl.get();
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    const QByteArray url = request.url.toUtf8();
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -135,6 +275,10 @@ HttpResponse Http::send(const HttpRequest &request)
             const_cast<void *>(static_cast<const void *>(request.cancel.get())));
         curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     }
+
+    int sendings = 0;
+    curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, beforeSending);
+    curl_easy_setopt(c, CURLOPT_PREREQDATA, &sendings);
 
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, statusLine);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &response.statusText);
@@ -177,11 +321,14 @@ HttpResponse Http::send(const HttpRequest &request)
     const CURLcode code = curl_easy_perform(c);
     curl_slist_free_all(headers);
     if (code != CURLE_OK) {
-        response.cancelled = code == CURLE_ABORTED_BY_CALLBACK;
+        const bool resent = sendings > 1;
+        const CURLcode told = resent ? CURLE_GOT_NOTHING : code;
+        response.cancelled = told == CURLE_ABORTED_BY_CALLBACK;
         response.error = response.cancelled                         ? cancelledText()
             : collector.tooLarge || code == CURLE_FILESIZE_EXCEEDED ? tooLargeText(collector.max)
-                                                                    : describe(code, errorBuffer);
-        response.errorCode = int(code);
+            : resent ? describe(told, "la conexión se cerró tras enviar la petición")
+                     : describe(told, errorBuffer);
+        response.errorCode = int(told);
         response.body.clear();
         response.statusText.clear();
         return response;

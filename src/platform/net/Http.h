@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <future>
 #include <memory>
 
 namespace kuz::platform {
@@ -46,11 +47,15 @@ struct HttpResponse
 };
 
 // A small synchronous HTTP client over libcurl. It blocks the calling thread until the
-// answer ends or a time-out expires.
+// answer ends or a time-out expires. Connections are kept open between requests (keep-alive)
+// and reused by the next request to the same server, from any thread.
 class Http
 {
 public:
     static HttpResponse send(const HttpRequest &request);
+    // The request on a long-lived thread of the client's own, for a caller that must not block
+    // (the window thread): no thread is started for it unless every one is busy.
+    static std::future<HttpResponse> start(HttpRequest request);
     static HttpResponse get(
         const QString &url, const QString &user = {}, const QString &password = {});
     static HttpResponse post(

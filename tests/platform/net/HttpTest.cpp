@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -201,6 +202,134 @@ TEST(Http, TheCancelFlagEndsTheExchangeInFlight)
     const HttpResponse b = Http::send(r);
     EXPECT_TRUE(b.cancelled);
     EXPECT_EQ(servidor.requests().size(), 1) << "a request cancelled beforehand is not sent";
+}
+
+} // namespace
+
+namespace {
+
+HttpResponse pide(const QString &url, const QString &caFile = {})
+{
+    HttpRequest r;
+    r.method = HttpRequest::Method::Post;
+    r.url = url;
+    r.body = "{}";
+    r.caFile = caFile;
+    r.timeoutMs = 5000;
+    return Http::send(r);
+}
+
+// Requests one after another to a server that keeps the connection open go on that one
+// connection; one that closed it, idle or after its answer, is dialled again.
+TEST(HttpKeepAlive, AKeptConnectionIsReusedAndAClosedOneRedialled)
+{
+    S servidor;
+    servidor.reply(S::answer(200, "uno"));
+    ASSERT_TRUE(pide(servidor.url() + QStringLiteral("/a")).ok());
+    const HttpResponse b = pide(servidor.url() + QStringLiteral("/b"));
+    EXPECT_TRUE(b.ok());
+    EXPECT_EQ(b.body, QByteArray("uno"));
+    EXPECT_EQ(servidor.connections(), 1);
+
+    servidor.closeIdleConnections();
+    const HttpResponse c = pide(servidor.url() + QStringLiteral("/c"));
+    EXPECT_TRUE(c.ok()) << c.error.toStdString();
+    EXPECT_EQ(servidor.connections(), 2);
+
+    S::Reply cierra = S::answer(200, "adiós");
+    cierra.keepAlive = false;
+    servidor.enqueue(cierra);
+    EXPECT_TRUE(pide(servidor.url() + QStringLiteral("/d")).ok());
+    EXPECT_TRUE(pide(servidor.url() + QStringLiteral("/e")).ok());
+    EXPECT_EQ(servidor.connections(), 3);
+    // Each request reached the server once.
+    ASSERT_EQ(servidor.requests().size(), 5);
+    EXPECT_EQ(servidor.requests()[4].target, QByteArray("/e"));
+}
+
+// A kept connection that the server closes after reading the request (it may have acted on it):
+// the request fails as on a connection of its own and is not sent again on a new one.
+TEST(HttpKeepAlive, ARequestIsNeverSentTwiceWhenItsKeptConnectionDies)
+{
+    S servidor;
+    servidor.reply(S::answer(200, "{}"));
+    ASSERT_TRUE(pide(servidor.url() + QStringLiteral("/primero")).ok());
+    servidor.enqueue(S::closeWithoutAnswer());
+    const HttpResponse a = pide(servidor.url() + QStringLiteral("/cobro"));
+    EXPECT_FALSE(a.transportOk);
+    EXPECT_FALSE(a.cancelled);
+    EXPECT_TRUE(a.error.startsWith(QStringLiteral("El servidor ha cortado la comunicación")))
+        << a.error.toStdString();
+    const auto r = servidor.requests();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[1].target, QByteArray("/cobro"));
+    // The next request dials again and goes through.
+    EXPECT_TRUE(pide(servidor.url() + QStringLiteral("/siguiente")).ok());
+    EXPECT_EQ(servidor.requests().size(), 3);
+}
+
+// A kept TLS connection is reused only under the same trust: without the server's certificate
+// among the trusted ones the request fails, as it does on a connection of its own.
+TEST(HttpKeepAlive, AKeptTlsConnectionServesOnlyARequestThatTrustsItsServer)
+{
+    S servidor { S::Tls {} };
+    ASSERT_FALSE(servidor.caFile().isEmpty());
+    servidor.reply(S::answer(200, "seguro"));
+    EXPECT_TRUE(pide(servidor.url(), servidor.caFile()).ok());
+    EXPECT_TRUE(pide(servidor.url(), servidor.caFile()).ok());
+    EXPECT_EQ(servidor.connections(), 1) << "the second request pays no new handshake";
+    const HttpResponse sinConfianza = pide(servidor.url());
+    EXPECT_FALSE(sinConfianza.transportOk);
+    EXPECT_EQ(servidor.requests().size(), 2);
+}
+
+// The cancel flag still ends an exchange in flight on a kept connection.
+TEST(HttpKeepAlive, TheCancelFlagEndsAnExchangeOnAKeptConnection)
+{
+    S servidor;
+    servidor.enqueue(S::answer(200, "pronto"));
+    S::Reply tarde = S::answer(200, "tarde");
+    tarde.delayMs = 60000;
+    servidor.reply(tarde);
+    ASSERT_TRUE(pide(servidor.url()).ok());
+    auto cancela = std::make_shared<std::atomic<bool>>(false);
+    HttpRequest r;
+    r.url = servidor.url() + QStringLiteral("/lento");
+    r.timeoutMs = 120000;
+    r.cancel = cancela;
+    std::future<HttpResponse> f = Http::start(r);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(f.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    cancela->store(true);
+    ASSERT_EQ(f.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    const HttpResponse a = f.get();
+    EXPECT_TRUE(a.cancelled);
+    EXPECT_EQ(servidor.connections(), 1);
+}
+
+// Http::start returns at once; a request waits for no other in flight.
+TEST(HttpKeepAlive, StartedRequestsRunOffTheCallerAndDoNotWaitForEachOther)
+{
+    S lento;
+    S::Reply tarde = S::answer(200, "lento");
+    tarde.delayMs = 1500;
+    lento.reply(tarde);
+    S rapido;
+    rapido.reply(S::answer(200, "rápido"));
+    HttpRequest a;
+    a.url = lento.url();
+    HttpRequest b;
+    b.url = rapido.url();
+    std::future<HttpResponse> fa = Http::start(a);
+    std::future<HttpResponse> fb = Http::start(b);
+    ASSERT_EQ(fb.wait_for(std::chrono::milliseconds(1000)), std::future_status::ready);
+    EXPECT_EQ(fb.get().body, QByteArray("rápido"));
+    EXPECT_NE(fa.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_EQ(fa.get().body, QByteArray("lento"));
+    // Later requests find the threads already made and the connections kept.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Http::start(b).get().ok());
+    EXPECT_EQ(rapido.connections(), 1);
 }
 
 } // namespace
