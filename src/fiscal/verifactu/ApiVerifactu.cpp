@@ -82,15 +82,21 @@ QString secreto()
 // The request runs on the HTTP client's own thread, on a kept connection, while the window
 // thread goes on painting (the QR just shown, the hourglass, the status panel); the user's
 // input waits unless a wait with a cancel key is shown, and writers on the connection are held
-// by the open transaction (Db::whenIdle). Each request is bounded by its time-outs.
-HttpResponse fueraDelHilo(const HttpRequest &r)
+// by the open transaction (Db::whenIdle). Each request is bounded by its time-outs. `mientras`
+// runs on the calling thread while the request is on its way.
+HttpResponse fueraDelHilo(const HttpRequest &r, const std::function<void()> &mientras)
 {
     QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread())
+    const bool ventana = app && QThread::currentThread() == app->thread();
+    if (!ventana && !mientras)
         return Http::send(r);
+    std::future<HttpResponse> respuesta = Http::start(r);
+    if (mientras)
+        mientras();
+    if (!ventana)
+        return respuesta.get();
     const auto eventos = t_espera && t_espera->alEstado ? QEventLoop::AllEvents
                                                         : QEventLoop::ExcludeUserInputEvents;
-    std::future<HttpResponse> respuesta = Http::start(r);
     while (respuesta.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
         QCoreApplication::processEvents(eventos, 15);
     return respuesta.get();
@@ -105,7 +111,8 @@ QString sinSecreto(QString texto)
 
 // The one transport of every operation.
 HttpResponse transporta(HttpRequest::Method metodo, const QString &url, const QString &token,
-    const QByteArray &body, const QByteArray &contentType, const char *estado = kEstadoOtra)
+    const QByteArray &body, const QByteArray &contentType, const char *estado = kEstadoOtra,
+    const std::function<void()> &mientras = {})
 {
     if (t_espera) {
         if (t_espera->cancelada()) {
@@ -154,7 +161,7 @@ HttpResponse transporta(HttpRequest::Method metodo, const QString &url, const QS
             sinSecreto(url + u'\n'
                 + (json ? QString::fromUtf8(body) : QStringLiteral("(%1 bytes)").arg(body.size()))),
             QStringLiteral("VERI*FACTU"));
-    HttpResponse h = fueraDelHilo(r);
+    HttpResponse h = fueraDelHilo(r, mientras);
     if (ModoPrueba()) {
         QString texto = h.transportOk
             ? QString::number(h.status) + u'\n' + QString::fromUtf8(h.body)
@@ -320,12 +327,13 @@ QString TokenDeRespuesta(const QString &respuesta)
     return platform::LeeJSON(respuesta)["accessToken"].toString();
 }
 
-QString GetAuthToken(const QString &clientId, const QString &clientSecret, const QString &base)
+QString GetAuthToken(const QString &clientId, const QString &clientSecret, const QString &base,
+    const std::function<void()> &mientras)
 {
     const HttpResponse h
         = transporta(HttpRequest::Method::Post, base + QStringLiteral("/authentication/get-token"),
             QString(), BuildTokenJson(clientId, clientSecret).toUtf8(),
-            QByteArrayLiteral("application/json"), kEstadoToken);
+            QByteArrayLiteral("application/json"), kEstadoToken, mientras);
     const QString nombre = QStringLiteral("GetAuthToken");
     if (!h.transportOk) {
         LogVerifactuError(
