@@ -15,8 +15,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <chrono>
-#include <future>
 #include <optional>
 
 namespace kuz::fiscal::verifactu {
@@ -79,27 +77,23 @@ QString secreto()
     return s == u"0" ? QString() : s;
 }
 
-// The request runs on the HTTP client's own thread, on a kept connection, while the window
-// thread goes on painting (the QR just shown, the hourglass, the status panel); the user's
-// input waits unless a wait with a cancel key is shown, and writers on the connection are held
-// by the open transaction (Db::whenIdle). Each request is bounded by its time-outs. `mientras`
-// runs on the calling thread while the request is on its way.
+// The window thread goes on painting during the request (the QR just shown, the hourglass,
+// the status panel), on a connection kept from its last request; the user's input waits unless
+// a wait with a cancel key is shown, and writers on the connection are held by the open
+// transaction (Db::whenIdle). Each request is bounded by its time-outs. `mientras` runs on the
+// calling thread while the request is on its way.
 HttpResponse fueraDelHilo(const HttpRequest &r, const std::function<void()> &mientras)
 {
     QCoreApplication *app = QCoreApplication::instance();
     const bool ventana = app && QThread::currentThread() == app->thread();
     if (!ventana && !mientras)
         return Http::send(r);
-    std::future<HttpResponse> respuesta = Http::start(r);
-    if (mientras)
-        mientras();
-    if (!ventana)
-        return respuesta.get();
     const auto eventos = t_espera && t_espera->alEstado ? QEventLoop::AllEvents
                                                         : QEventLoop::ExcludeUserInputEvents;
-    while (respuesta.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
-        QCoreApplication::processEvents(eventos, 15);
-    return respuesta.get();
+    return Http::sendWaiting(r, mientras, [&] {
+        if (ventana)
+            QCoreApplication::processEvents(eventos, 15);
+    });
 }
 
 QString sinSecreto(QString texto)

@@ -3,11 +3,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace kuz::platform {
@@ -111,7 +108,8 @@ QString describe(CURLcode code, const char *detail)
 // handshake. curl checks a kept connection before it reuses it and dials again when the server
 // has closed it; it reuses one only for the same host, port and TLS settings (CA file included).
 // A handle serves one request at a time (curl shares no connection between threads), and a
-// request takes the handle that last spoke to its server when one is free.
+// request takes the handle that last spoke to its server when one is free. Under sendWaiting
+// the connections are the calling thread's own (its multi handle's).
 class Asas
 {
 public:
@@ -172,68 +170,61 @@ Asas &asas()
     return *a;
 }
 
-// The long-lived threads of Http::start: a request waits for none to start; one more is made
-// only when every one is busy. They live as long as the process.
-class Hilos
+// The thread's own multi handle for Http::sendWaiting: its connection cache keeps the thread's
+// connections between its requests. A request made while another waits on the same thread
+// (from inside `wait`) takes a handle of its own.
+struct Multi
 {
-public:
-    std::future<HttpResponse> lanza(HttpRequest request)
-    {
-        std::packaged_task<HttpResponse()> tarea(
-            [r = std::move(request)] { return Http::send(r); });
-        std::future<HttpResponse> f = tarea.get_future();
-        bool nuevo = false;
-        {
-            std::lock_guard lock(m_mutex);
-            m_cola.push_back(std::move(tarea));
-            if (m_cola.size() > m_libres) {
-                ++m_libres;
-                nuevo = true;
-            }
-        }
-        if (nuevo)
-            std::thread([this] { trabaja(); }).detach();
-        else
-            m_hay.notify_one();
-        return f;
-    }
-
-private:
-    void trabaja()
-    {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_hay.wait(lock, [this] { return !m_cola.empty(); });
-            std::packaged_task<HttpResponse()> tarea = std::move(m_cola.front());
-            m_cola.pop_front();
-            --m_libres;
-            lock.unlock();
-            tarea();
-            lock.lock();
-            ++m_libres;
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_hay;
-    std::deque<std::packaged_task<HttpResponse()>> m_cola;
-    size_t m_libres = 0; // threads waiting for a request, or made for one queued
+    CURLM *m = curl_multi_init();
+    bool busy = false;
+    ~Multi() { curl_multi_cleanup(m); }
 };
 
-Hilos &hilos()
+CURLcode performWaiting(
+    CURL *c, const std::function<void()> &sent, const std::function<void()> &wait)
 {
-    static auto *h = new Hilos; // never destroyed: its threads are detached
-    return *h;
+    thread_local Multi own;
+    std::unique_ptr<Multi> nested;
+    Multi *multi = &own;
+    if (own.busy) {
+        nested = std::make_unique<Multi>();
+        multi = nested.get();
+    }
+    if (!multi->m)
+        return CURLE_OUT_OF_MEMORY;
+    multi->busy = true;
+    if (curl_multi_add_handle(multi->m, c) != CURLM_OK) {
+        multi->busy = false;
+        return CURLE_FAILED_INIT;
+    }
+    int running = 0;
+    curl_multi_perform(multi->m, &running);
+    if (sent)
+        sent();
+    CURLcode result = CURLE_OK;
+    for (;;) {
+        bool done = false;
+        int left = 0;
+        while (CURLMsg *msg = curl_multi_info_read(multi->m, &left)) {
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == c) {
+                result = msg->data.result;
+                done = true;
+            }
+        }
+        if (done)
+            break;
+        if (wait)
+            wait();
+        curl_multi_poll(multi->m, nullptr, 0, 15, nullptr);
+        curl_multi_perform(multi->m, &running);
+    }
+    curl_multi_remove_handle(multi->m, c);
+    multi->busy = false;
+    return result;
 }
 
-} // namespace
-
-std::future<HttpResponse> Http::start(HttpRequest request)
-{
-    return hilos().lanza(std::move(request));
-}
-
-HttpResponse Http::send(const HttpRequest &request)
+// One request on a handle kept between requests, `perform` running the transfer.
+HttpResponse exchange(const HttpRequest &request, const std::function<CURLcode(CURL *)> &perform)
 {
     initialiseOnce();
     HttpResponse response;
@@ -318,7 +309,7 @@ HttpResponse Http::send(const HttpRequest &request)
     headers = curl_slist_append(headers, "Expect:");
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
 
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = perform(c);
     curl_slist_free_all(headers);
     if (code != CURLE_OK) {
         const bool resent = sendings > 1;
@@ -338,6 +329,19 @@ HttpResponse Http::send(const HttpRequest &request)
     response.transportOk = true;
     response.status = int(status);
     return response;
+}
+
+} // namespace
+
+HttpResponse Http::send(const HttpRequest &request)
+{
+    return exchange(request, [](CURL *c) { return curl_easy_perform(c); });
+}
+
+HttpResponse Http::sendWaiting(const HttpRequest &request, const std::function<void()> &sent,
+    const std::function<void()> &wait)
+{
+    return exchange(request, [&](CURL *c) { return performWaiting(c, sent, wait); });
 }
 
 HttpResponse Http::get(const QString &url, const QString &user, const QString &password)

@@ -6,7 +6,7 @@
 #include <QString>
 
 #include <atomic>
-#include <future>
+#include <functional>
 #include <memory>
 
 namespace kuz::platform {
@@ -53,9 +53,11 @@ class Http
 {
 public:
     static HttpResponse send(const HttpRequest &request);
-    // The request on a long-lived thread of the client's own, for a caller that must not block
-    // (the window thread): no thread is started for it unless every one is busy.
-    static std::future<HttpResponse> start(HttpRequest request);
+    // The request on the calling thread without blocking it, for a window thread that goes on
+    // painting: `sent` runs once, when the request is on its way, and `wait` while the answer
+    // is awaited (at least every 15 ms). The time-outs and the cancel flag bound it as send's.
+    static HttpResponse sendWaiting(const HttpRequest &request, const std::function<void()> &sent,
+        const std::function<void()> &wait);
     static HttpResponse get(
         const QString &url, const QString &user = {}, const QString &password = {});
     static HttpResponse post(

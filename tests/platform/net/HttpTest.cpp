@@ -1,11 +1,12 @@
 #include "platform/net/Http.h"
 #include "support/HttpTestServer.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <future>
 #include <memory>
 #include <thread>
 
@@ -283,7 +284,8 @@ TEST(HttpKeepAlive, AKeptTlsConnectionServesOnlyARequestThatTrustsItsServer)
     EXPECT_EQ(servidor.requests().size(), 2);
 }
 
-// The cancel flag still ends an exchange in flight on a kept connection.
+// The cancel flag still ends an exchange in flight on a kept connection: the window's cancel
+// key, pressed while the thread waits.
 TEST(HttpKeepAlive, TheCancelFlagEndsAnExchangeOnAKeptConnection)
 {
     S servidor;
@@ -291,45 +293,67 @@ TEST(HttpKeepAlive, TheCancelFlagEndsAnExchangeOnAKeptConnection)
     S::Reply tarde = S::answer(200, "tarde");
     tarde.delayMs = 60000;
     servidor.reply(tarde);
-    ASSERT_TRUE(pide(servidor.url()).ok());
-    auto cancela = std::make_shared<std::atomic<bool>>(false);
     HttpRequest r;
+    r.url = servidor.url() + QStringLiteral("/pronto");
+    ASSERT_TRUE(Http::sendWaiting(r, {}, {}).ok());
+    auto cancela = std::make_shared<std::atomic<bool>>(false);
     r.url = servidor.url() + QStringLiteral("/lento");
     r.timeoutMs = 120000;
     r.cancel = cancela;
-    std::future<HttpResponse> f = Http::start(r);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(f.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
-    cancela->store(true);
-    ASSERT_EQ(f.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    const HttpResponse a = f.get();
+    QElapsedTimer reloj;
+    reloj.start();
+    const HttpResponse a = Http::sendWaiting(r, {}, [&] {
+        if (reloj.elapsed() > 300)
+            cancela->store(true);
+    });
+    EXPECT_LT(reloj.elapsed(), 5000);
     EXPECT_TRUE(a.cancelled);
+    EXPECT_EQ(a.error, QStringLiteral("Operación cancelada por el usuario"));
     EXPECT_EQ(servidor.connections(), 1);
+    EXPECT_EQ(servidor.requests().size(), 2);
 }
 
-// Http::start returns at once; a request waits for no other in flight.
-TEST(HttpKeepAlive, StartedRequestsRunOffTheCallerAndDoNotWaitForEachOther)
+// sendWaiting keeps the thread going while the answer is awaited: `sent` once, then `wait`
+// over and over until the answer; a request made from inside `wait` (a repaint that asks too)
+// ends on its own; the thread's next requests go on the connection kept.
+TEST(HttpKeepAlive, SendWaitingKeepsTheThreadGoingAndItsConnection)
 {
     S lento;
     S::Reply tarde = S::answer(200, "lento");
-    tarde.delayMs = 1500;
-    lento.reply(tarde);
-    S rapido;
-    rapido.reply(S::answer(200, "rápido"));
-    HttpRequest a;
-    a.url = lento.url();
-    HttpRequest b;
-    b.url = rapido.url();
-    std::future<HttpResponse> fa = Http::start(a);
-    std::future<HttpResponse> fb = Http::start(b);
-    ASSERT_EQ(fb.wait_for(std::chrono::milliseconds(1000)), std::future_status::ready);
-    EXPECT_EQ(fb.get().body, QByteArray("rápido"));
-    EXPECT_NE(fa.wait_for(std::chrono::seconds(0)), std::future_status::ready);
-    EXPECT_EQ(fa.get().body, QByteArray("lento"));
-    // Later requests find the threads already made and the connections kept.
+    tarde.delayMs = 400;
+    lento.enqueue(tarde);
+    lento.reply(S::answer(200, "rápido"));
+    S otro;
+    otro.reply(S::answer(200, "otro"));
+    HttpRequest r;
+    r.method = HttpRequest::Method::Post;
+    r.url = lento.url();
+    r.body = "{}";
+    int enviada = 0, esperas = 0, esperasAlEnviar = -1;
+    QByteArray anidada;
+    const HttpResponse a = Http::sendWaiting(
+        r,
+        [&] {
+            ++enviada;
+            esperasAlEnviar = esperas;
+        },
+        [&] {
+            if (++esperas == 3) {
+                HttpRequest q;
+                q.url = otro.url();
+                anidada = Http::sendWaiting(q, {}, {}).body;
+            }
+        });
+    EXPECT_TRUE(a.ok()) << a.error.toStdString();
+    EXPECT_EQ(a.body, QByteArray("lento"));
+    EXPECT_EQ(enviada, 1);
+    EXPECT_EQ(esperasAlEnviar, 0);
+    EXPECT_GE(esperas, 5);
+    EXPECT_EQ(anidada, QByteArray("otro"));
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(Http::start(b).get().ok());
-    EXPECT_EQ(rapido.connections(), 1);
+        EXPECT_EQ(Http::sendWaiting(r, {}, {}).body, QByteArray("rápido"));
+    EXPECT_EQ(lento.connections(), 1);
+    EXPECT_EQ(lento.requests().size(), 4);
 }
 
 } // namespace
