@@ -226,26 +226,21 @@ Result<bool> EnviaFacturaVerifactu(Db &db, DatosEnvioVerifactu &d, const MarcaLi
         aviso(d.avisos, "Se ha producido un error al enviar a VERI*FACTU");
         return false;
     }
-    // The agency holds the entry: its record and the marks together, in a short transaction
-    // that does not wait for the disk. A crash that loses it leaves the record Pending, and the
-    // queue's resend reads the agency's "Ya existe una entrada" as accepted. Inside a caller's
-    // transaction they go in that one.
-    QString csv;
-    if (const Status st = platform::writeUnsynced(db,
-            [&]() -> Status {
-                auto grabado = GrabaEnvioVerifactu(db, Param.lVeriFactu_ProjectHash,
-                    Param.lVerifactu_PropertyHash, normalizada, d.departamento, d.invoiceId,
-                    d.urlValidacion, d.cifras.taxRate, d.cifras.taxBase, d.cifras.taxAmount, false,
-                    {}, marca.cobro ? respuesta : QString(), d.respuestaValidacion, documentoDe(d));
-                if (!grabado.ok())
-                    return Status::failureOf(grabado);
-                csv = *grabado;
-                return MarcaLineasVerifactuConCommit(
-                    db, d.departamento, d.serie, d.numero, marca.ticketAbona);
-            });
-        !st.ok())
+    // The agency holds the entry: its record and the marks together, written at once and
+    // committed without waiting for the disk. A crash that loses them leaves the record Pending,
+    // and the queue's resend reads the agency's "Ya existe una entrada" as accepted. Inside a
+    // caller's transaction they go in that one.
+    auto registro = EscrituraEnvioVerifactu(Param.lVeriFactu_ProjectHash,
+        Param.lVerifactu_PropertyHash, normalizada, d.departamento, d.invoiceId, d.urlValidacion,
+        d.cifras.taxRate, d.cifras.taxBase, d.cifras.taxAmount, false, {},
+        marca.cobro ? respuesta : QString(), d.respuestaValidacion, documentoDe(d));
+    if (!registro.ok())
+        return Result<bool>::failureOf(registro);
+    QList<platform::UnsyncedWrite> escrituras { registro->escritura };
+    escrituras += EscriturasMarcaLineas(d.departamento, d.serie, d.numero, marca.ticketAbona);
+    if (const Status st = platform::writeUnsynced(db, escrituras); !st.ok())
         return Result<bool>::failureOf(st);
-    d.csv = csv;
+    d.csv = registro->csv;
     return true;
 }
 
