@@ -224,7 +224,10 @@ CURLcode performWaiting(
 }
 
 // One request on a handle kept between requests, `perform` running the transfer.
-HttpResponse exchange(const HttpRequest &request, const std::function<CURLcode(CURL *)> &perform)
+// `kept`: on a handle of the pool, with its connections; else on a handle of its own, whose
+// connections are those of the multi handle that runs it.
+HttpResponse exchange(
+    const HttpRequest &request, bool kept, const std::function<CURLcode(CURL *)> &perform)
 {
     initialiseOnce();
     HttpResponse response;
@@ -236,8 +239,14 @@ HttpResponse exchange(const HttpRequest &request, const std::function<CURLcode(C
     }
     const QByteArray url = request.url.toUtf8();
     const QByteArray origen = origenDe(url);
-    const auto devuelve = [&origen](CURL *c) { asas().devuelve(c, origen); };
-    std::unique_ptr<CURL, decltype(devuelve)> curl(asas().toma(origen), devuelve);
+    const auto devuelve = [&origen, kept](CURL *c) {
+        if (kept)
+            asas().devuelve(c, origen);
+        else
+            curl_easy_cleanup(c);
+    };
+    std::unique_ptr<CURL, decltype(devuelve)> curl(
+        kept ? asas().toma(origen) : curl_easy_init(), devuelve);
     if (!curl) {
         response.error = QStringLiteral("No se ha podido crear el cliente HTTP");
         response.errorCode = -1;
@@ -335,13 +344,13 @@ HttpResponse exchange(const HttpRequest &request, const std::function<CURLcode(C
 
 HttpResponse Http::send(const HttpRequest &request)
 {
-    return exchange(request, [](CURL *c) { return curl_easy_perform(c); });
+    return exchange(request, true, [](CURL *c) { return curl_easy_perform(c); });
 }
 
 HttpResponse Http::sendWaiting(const HttpRequest &request, const std::function<void()> &sent,
     const std::function<void()> &wait)
 {
-    return exchange(request, [&](CURL *c) { return performWaiting(c, sent, wait); });
+    return exchange(request, false, [&](CURL *c) { return performWaiting(c, sent, wait); });
 }
 
 HttpResponse Http::get(const QString &url, const QString &user, const QString &password)

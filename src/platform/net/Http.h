@@ -48,7 +48,8 @@ struct HttpResponse
 
 // A small synchronous HTTP client over libcurl. It blocks the calling thread until the
 // answer ends or a time-out expires. Connections are kept open between requests (keep-alive)
-// and reused by the next request to the same server, from any thread.
+// and reused by the next request to the same server: send's by any thread's, sendWaiting's by
+// the same thread's.
 class Http
 {
 public:
