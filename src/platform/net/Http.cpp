@@ -1,5 +1,7 @@
 #include "platform/net/Http.h"
 
+#include <QElapsedTimer>
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -202,6 +204,9 @@ CURLcode performWaiting(
     if (sent)
         sent();
     CURLcode result = CURLE_OK;
+    // `wait` every 15 ms, not at each turn: a quick answer does not wait for the window's events.
+    QElapsedTimer sinceWait;
+    sinceWait.start();
     for (;;) {
         bool done = false;
         int left = 0;
@@ -213,10 +218,12 @@ CURLcode performWaiting(
         }
         if (done)
             break;
-        if (wait)
-            wait();
         curl_multi_poll(multi->m, nullptr, 0, 15, nullptr);
         curl_multi_perform(multi->m, &running);
+        if (wait && sinceWait.elapsed() >= 15) {
+            wait();
+            sinceWait.restart();
+        }
     }
     curl_multi_remove_handle(multi->m, c);
     multi->busy = false;

@@ -55,8 +55,8 @@ class Http
 public:
     static HttpResponse send(const HttpRequest &request);
     // The request on the calling thread without blocking it, for a window thread that goes on
-    // painting: `sent` runs once, when the request is on its way, and `wait` while the answer
-    // is awaited (at least every 15 ms). The time-outs and the cancel flag bound it as send's.
+    // painting: `sent` runs once, when the request is on its way, and `wait` every 15 ms while
+    // the answer is awaited. The time-outs and the cancel flag bound it as send's.
     static HttpResponse sendWaiting(const HttpRequest &request, const std::function<void()> &sent,
         const std::function<void()> &wait);
     static HttpResponse get(
