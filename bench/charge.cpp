@@ -31,6 +31,18 @@
 // schema checks), the preparation's requests inside the transaction and the send after the
 // commit included; before each, a plain Close of a department of its own with Verifactu off
 // (paired_close_median_ms, plus_paired_close_ms). Target: its median within Close's + 5 ms.
+// The requests go on the window thread itself over a connection it keeps (curl's multi
+// interface), the chain's state is read while the token is on its way, and the accepted
+// record and its marks are one statement on PostgreSQL. Run alternately with the code before
+// (each request a thread and a new connection of its own: 0.25-0.65 ms a request, against
+// 0.05-0.1 ms now), over the same runs' paired close:
+// - disk quiet, load 1.5 (paired close 1.3-1.4 ms SQLite, 2.0-2.3 ms PostgreSQL): SQLite +1.3
+//   to +1.4 ms (before +1.9 to +2.1), PostgreSQL +1.3 to +1.8 ms (before +2.1 to +2.2), the
+//   PostgreSQL preparation 0.4-0.5 ms and send 0.7-0.9 ms;
+// - disk busy, load 1.3 to 3 (paired close 3.2-3.5 ms SQLite, 5.5-8.0 ms PostgreSQL): SQLite
+//   +3.6 to +4.7 ms (before +6.1 to +7.7), PostgreSQL +4.5 to +5.4 ms (before +7.6 to +9.9),
+//   the PostgreSQL preparation 1.0-1.3 ms (before 2.4-3.9) and send 2.2-2.7 ms (3.2-3.9).
+// On PostgreSQL the send's part is now mostly the marks' update of the ticket's 20 lines.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/DesgloseCobro.h"

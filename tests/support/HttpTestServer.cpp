@@ -17,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <vector>
 
 namespace kuz::test {
 
@@ -232,37 +233,83 @@ HttpTestServer::Reply HttpTestServer::nextReply(const Request &request)
 
 void HttpTestServer::serve()
 {
-    while (waitReadable(m_listen, m_stop)) {
-        const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            continue;
-        handle(fd);
-        ::close(fd);
-    }
-}
-
-void HttpTestServer::handle(int fd)
-{
-    SSL *ssl = nullptr;
-    if (m_tls) {
-        ssl = SSL_new(static_cast<SSL_CTX *>(m_tls));
-        SSL_set_fd(ssl, fd);
-        if (SSL_accept(ssl) != 1) {
-            SSL_free(ssl);
-            return; // a client that refused the certificate
-        }
-    }
-    struct Fin
+    struct Abierta
     {
+        int fd;
         SSL *ssl;
-        ~Fin()
-        {
-            if (ssl) {
-                SSL_shutdown(ssl);
-                SSL_free(ssl);
+    };
+    std::vector<Abierta> abiertas;
+    const auto cierra = [](const Abierta &a) {
+        if (a.ssl) {
+            SSL_shutdown(a.ssl);
+            SSL_free(a.ssl);
+        }
+        ::close(a.fd);
+    };
+    while (!m_stop) {
+        if (m_closeIdle) {
+            for (const Abierta &a : abiertas)
+                cierra(a);
+            abiertas.clear();
+            m_closeIdle = false;
+        }
+        // The listening socket first, then the connections kept open, one request at a time.
+        std::vector<pollfd> p { { m_listen, POLLIN, 0 } };
+        bool pendiente = false;
+        for (const Abierta &a : abiertas) {
+            p.push_back({ a.fd, POLLIN, 0 });
+            pendiente = pendiente || (a.ssl && SSL_pending(a.ssl) > 0);
+        }
+        const int n = ::poll(p.data(), nfds_t(p.size()), pendiente ? 0 : 50);
+        if (n < 0 && errno != EINTR)
+            break;
+        for (size_t i = abiertas.size(); i-- > 0;) {
+            const Abierta a = abiertas[i];
+            const bool listo = (p[i + 1].revents & (POLLIN | POLLHUP | POLLERR)) != 0
+                || (a.ssl && SSL_pending(a.ssl) > 0);
+            if (!listo)
+                continue;
+            if (!handle(a.fd, a.ssl)) {
+                cierra(a);
+                abiertas.erase(abiertas.begin() + qsizetype(i));
             }
         }
-    } fin { ssl };
+        if (p[0].revents & POLLIN) {
+            const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0)
+                continue;
+            ++m_connections;
+            SSL *ssl = nullptr;
+            if (m_tls) {
+                ssl = SSL_new(static_cast<SSL_CTX *>(m_tls));
+                SSL_set_fd(ssl, fd);
+                if (SSL_accept(ssl) != 1) {
+                    SSL_free(ssl);
+                    ::close(fd); // a client that refused the certificate
+                    continue;
+                }
+            }
+            const Abierta a { fd, ssl };
+            if (handle(fd, ssl))
+                abiertas.push_back(a);
+            else
+                cierra(a);
+        }
+    }
+    for (const Abierta &a : abiertas)
+        cierra(a);
+}
+
+void HttpTestServer::closeIdleConnections()
+{
+    m_closeIdle = true;
+    while (m_closeIdle && m_thread.joinable())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+bool HttpTestServer::handle(int fd, void *tls)
+{
+    SSL *ssl = static_cast<SSL *>(tls);
     const auto leer = [&](char *buf, size_t n) -> ssize_t {
         return ssl ? SSL_read(ssl, buf, int(n)) : ::read(fd, buf, n);
     };
@@ -275,10 +322,10 @@ void HttpTestServer::handle(int fd)
         if (headerEnd >= 0 && data.size() >= headerEnd + 4 + length)
             break;
         if (!listo())
-            return;
+            return false;
         const ssize_t n = leer(buffer, sizeof buffer);
         if (n <= 0)
-            return;
+            return false;
         data.append(buffer, n);
         if (headerEnd < 0) {
             headerEnd = data.indexOf("\r\n\r\n");
@@ -316,21 +363,26 @@ void HttpTestServer::handle(int fd)
     for (int waited = 0; waited < r.delayMs && !m_stop; waited += 10)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (r.mode == Reply::Mode::Close)
-        return;
+        return false;
     if (r.mode == Reply::Mode::Silent) {
         // Hold the connection until the client gives up or the server stops.
         while (listo()) {
             if (leer(buffer, sizeof buffer) <= 0)
-                return;
+                return false;
         }
-        return;
+        return false;
     }
+    // Kept open for the client's next request unless the body ends with the connection, the
+    // reply says so or the client asked to close.
+    const bool sigue = r.announceLength && r.keepAlive
+        && request.header("Connection").compare("close", Qt::CaseInsensitive) != 0;
     QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + ' '
         + (r.statusText.isEmpty() ? reason(r.status) : r.statusText)
         + "\r\nContent-Type: " + r.contentType;
     if (r.announceLength)
         out += "\r\nContent-Length: " + QByteArray::number(r.body.size());
-    out += "\r\nConnection: close\r\n\r\n" + r.body;
+    out += QByteArray(sigue ? "\r\nConnection: keep-alive" : "\r\nConnection: close") + "\r\n\r\n"
+        + r.body;
     const char *p = out.constData();
     qsizetype left = out.size();
     while (left > 0) {
@@ -338,10 +390,11 @@ void HttpTestServer::handle(int fd)
         const ssize_t n
             = ssl ? SSL_write(ssl, p, int(left)) : ::send(fd, p, size_t(left), MSG_NOSIGNAL);
         if (n <= 0)
-            return;
+            return false;
         p += n;
         left -= n;
     }
+    return sigue;
 }
 
 } // namespace kuz::test

@@ -14,7 +14,8 @@
 namespace kuz::test {
 
 // A small HTTP/1.1 server on 127.0.0.1 that answers as the test scripts it. It runs on a
-// thread of its own, so the program's synchronous client can call it from the test thread.
+// thread of its own, so the program's synchronous client can call it from the test thread. It
+// keeps each connection open after an answer (keep-alive) and serves one request at a time.
 class HttpTestServer
 {
 public:
@@ -32,6 +33,7 @@ public:
         bool announceLength = true; // false: no Content-Length, the body ends with the connection
         QByteArray statusText; // the reason phrase; empty: the usual one for the status
         int delayMs = 0; // waits this long (seeing a stop) before answering
+        bool keepAlive = true; // false: "Connection: close", the connection closed after it
     };
 
     struct Request
@@ -72,13 +74,19 @@ public:
     // request that no queued answer takes.
     void handler(std::function<Reply(const Request &)> h);
     QList<Request> requests() const;
+    // The connections accepted so far.
+    int connections() const { return m_connections; }
+    // Closes the connections kept open between requests, as a server's idle time-out does;
+    // returns once they are closed.
+    void closeIdleConnections();
 
     // A loopback port with nobody listening (for "connection refused").
     static quint16 closedPort();
 
 private:
     void serve();
-    void handle(int fd);
+    // One request on the connection; false when the connection is to be closed.
+    bool handle(int fd, void *ssl);
     Reply nextReply(const Request &request);
 
     void start();
@@ -88,6 +96,8 @@ private:
     QString m_tlsDir;
     quint16 m_port = 0;
     std::atomic<bool> m_stop { false };
+    std::atomic<bool> m_closeIdle { false };
+    std::atomic<int> m_connections { 0 };
     mutable std::mutex m_mutex;
     Reply m_default;
     std::deque<Reply> m_queue;

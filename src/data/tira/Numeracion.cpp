@@ -1,5 +1,6 @@
 #include "data/tira/Numeracion.h"
 
+#include "data/lookups/Lectura.h"
 #include "data/tira/Operaciones.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -291,10 +292,13 @@ Result<int> compruebaDuplicado(
 
 Result<QString> serie(Db &db, const QString &prefijo, int departamento)
 {
-    auto r = db.first(prefijo == QLatin1String("FS")
-            ? QStringLiteral("SELECT SerieFS FROM Departamentos WHERE IdDepartamento = ?")
-            : QStringLiteral("SELECT SerieFR FROM Departamentos WHERE IdDepartamento = ?"),
-        { departamento });
+    const QString sql = prefijo == QLatin1String("FS")
+        ? QStringLiteral("SELECT SerieFS FROM Departamentos WHERE IdDepartamento = ?")
+        : QStringLiteral("SELECT SerieFR FROM Departamentos WHERE IdDepartamento = ?");
+    // A close reads the department whole before its transaction: the series is answered from
+    // that reading, with no round trip while the counter is locked.
+    auto r = &db == &ConexionBD() ? lectura::fila(sql, { departamento })
+                                  : db.first(sql, { departamento });
     if (!r.ok())
         return falloLimpio<Result<QString>>(r);
     if (!r.value())

@@ -15,8 +15,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <chrono>
-#include <future>
 #include <optional>
 
 namespace kuz::fiscal::verifactu {
@@ -79,21 +77,23 @@ QString secreto()
     return s == u"0" ? QString() : s;
 }
 
-// The request runs on a thread of its own while the window thread goes on painting (the QR just
-// shown, the hourglass, the status panel); the user's input waits unless a wait with a cancel
-// key is shown, and writers on the connection are held by the open transaction
-// (Db::whenIdle). Each request is bounded by its time-outs.
-HttpResponse fueraDelHilo(const HttpRequest &r)
+// The window thread goes on painting during the request (the QR just shown, the hourglass,
+// the status panel), on a connection kept from its last request; the user's input waits unless
+// a wait with a cancel key is shown, and writers on the connection are held by the open
+// transaction (Db::whenIdle). Each request is bounded by its time-outs. `mientras` runs on the
+// calling thread while the request is on its way.
+HttpResponse fueraDelHilo(const HttpRequest &r, const std::function<void()> &mientras)
 {
     QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread())
+    const bool ventana = app && QThread::currentThread() == app->thread();
+    if (!ventana && !mientras)
         return Http::send(r);
     const auto eventos = t_espera && t_espera->alEstado ? QEventLoop::AllEvents
                                                         : QEventLoop::ExcludeUserInputEvents;
-    auto respuesta = std::async(std::launch::async, [r] { return Http::send(r); });
-    while (respuesta.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
-        QCoreApplication::processEvents(eventos, 15);
-    return respuesta.get();
+    return Http::sendWaiting(r, mientras, [&] {
+        if (ventana)
+            QCoreApplication::processEvents(eventos, 15);
+    });
 }
 
 QString sinSecreto(QString texto)
@@ -105,7 +105,8 @@ QString sinSecreto(QString texto)
 
 // The one transport of every operation.
 HttpResponse transporta(HttpRequest::Method metodo, const QString &url, const QString &token,
-    const QByteArray &body, const QByteArray &contentType, const char *estado = kEstadoOtra)
+    const QByteArray &body, const QByteArray &contentType, const char *estado = kEstadoOtra,
+    const std::function<void()> &mientras = {})
 {
     if (t_espera) {
         if (t_espera->cancelada()) {
@@ -154,7 +155,7 @@ HttpResponse transporta(HttpRequest::Method metodo, const QString &url, const QS
             sinSecreto(url + u'\n'
                 + (json ? QString::fromUtf8(body) : QStringLiteral("(%1 bytes)").arg(body.size()))),
             QStringLiteral("VERI*FACTU"));
-    HttpResponse h = fueraDelHilo(r);
+    HttpResponse h = fueraDelHilo(r, mientras);
     if (ModoPrueba()) {
         QString texto = h.transportOk
             ? QString::number(h.status) + u'\n' + QString::fromUtf8(h.body)
@@ -320,12 +321,13 @@ QString TokenDeRespuesta(const QString &respuesta)
     return platform::LeeJSON(respuesta)["accessToken"].toString();
 }
 
-QString GetAuthToken(const QString &clientId, const QString &clientSecret, const QString &base)
+QString GetAuthToken(const QString &clientId, const QString &clientSecret, const QString &base,
+    const std::function<void()> &mientras)
 {
     const HttpResponse h
         = transporta(HttpRequest::Method::Post, base + QStringLiteral("/authentication/get-token"),
             QString(), BuildTokenJson(clientId, clientSecret).toUtf8(),
-            QByteArrayLiteral("application/json"), kEstadoToken);
+            QByteArrayLiteral("application/json"), kEstadoToken, mientras);
     const QString nombre = QStringLiteral("GetAuthToken");
     if (!h.transportOk) {
         LogVerifactuError(

@@ -79,7 +79,10 @@ inline constexpr char kEstadoAlta[] = "Enviando la factura a la AEAT...";
 inline constexpr char kEstadoAnulacion[] = "Enviando la anulación a la AEAT...";
 inline constexpr char kEstadoOtra[] = "Esperando la respuesta de VERI*FACTU...";
 
-QString GetAuthToken(const QString &clientId, const QString &clientSecret, const QString &base);
+// `mientras`, when given, runs on the calling thread while the request is on its way (not when
+// nothing is sent: a cancelled wait, no address, the bound spent).
+QString GetAuthToken(const QString &clientId, const QString &clientSecret, const QString &base,
+    const std::function<void()> &mientras = {});
 QString SendInvoice(const QString &token, const QString &body, const QString &base);
 QString SendCancellationInvoice(const QString &token, const QString &body, const QString &base);
 QString QueryBilling(const QString &token, const QString &body, const QString &base);

@@ -132,8 +132,12 @@ Result<DatosEnvioVerifactu> PreparaEnvioVerifactu(Db &db, int departamento, cons
     // The four requests run inside the close's transaction: 20 s in all.
     const PlazoVerifactu plazo(kPlazoPreparacionMs);
 
-    const QString respuestaToken
-        = GetAuthToken(Param.lVeriFactu_ClientID, Param.lVeriFactu_ClientSecret, base);
+    // The chain's state is read while the token is on its way.
+    std::optional<Result<bool>> hecho;
+    const QString respuestaToken = GetAuthToken(Param.lVeriFactu_ClientID,
+        Param.lVeriFactu_ClientSecret, base, [&] { hecho.emplace(IsBlockchainInitDone(db)); });
+    if (hecho && !hecho->ok())
+        return R::failureOf(*hecho);
     d.token = TokenDeRespuesta(respuestaToken);
     d.tokenOk = !respuestaToken.isEmpty();
     if (!d.tokenOk && estricto) {
@@ -148,10 +152,12 @@ Result<DatosEnvioVerifactu> PreparaEnvioVerifactu(Db &db, int departamento, cons
         Param.lVerifactuMode, cliente);
 
     if (d.tokenOk) {
-        auto hecho = IsBlockchainInitDone(db);
-        if (!hecho.ok())
-            return R::failureOf(hecho);
-        if (!*hecho) {
+        if (!hecho) {
+            hecho.emplace(IsBlockchainInitDone(db));
+            if (!hecho->ok())
+                return R::failureOf(*hecho);
+        }
+        if (!**hecho) {
             const QString r = SendBlockchain(d.token, d.documento, base);
             if (r.isEmpty()) {
                 aviso(d.avisos, "Error al registrar en blockchain.");
@@ -220,26 +226,21 @@ Result<bool> EnviaFacturaVerifactu(Db &db, DatosEnvioVerifactu &d, const MarcaLi
         aviso(d.avisos, "Se ha producido un error al enviar a VERI*FACTU");
         return false;
     }
-    // The agency holds the entry: its record and the marks together, in a short transaction
-    // that does not wait for the disk. A crash that loses it leaves the record Pending, and the
-    // queue's resend reads the agency's "Ya existe una entrada" as accepted. Inside a caller's
-    // transaction they go in that one.
-    QString csv;
-    if (const Status st = platform::writeUnsynced(db,
-            [&]() -> Status {
-                auto grabado = GrabaEnvioVerifactu(db, Param.lVeriFactu_ProjectHash,
-                    Param.lVerifactu_PropertyHash, normalizada, d.departamento, d.invoiceId,
-                    d.urlValidacion, d.cifras.taxRate, d.cifras.taxBase, d.cifras.taxAmount, false,
-                    {}, marca.cobro ? respuesta : QString(), d.respuestaValidacion, documentoDe(d));
-                if (!grabado.ok())
-                    return Status::failureOf(grabado);
-                csv = *grabado;
-                return MarcaLineasVerifactuConCommit(
-                    db, d.departamento, d.serie, d.numero, marca.ticketAbona);
-            });
-        !st.ok())
+    // The agency holds the entry: its record and the marks together, written at once and
+    // committed without waiting for the disk. A crash that loses them leaves the record Pending,
+    // and the queue's resend reads the agency's "Ya existe una entrada" as accepted. Inside a
+    // caller's transaction they go in that one.
+    auto registro = EscrituraEnvioVerifactu(Param.lVeriFactu_ProjectHash,
+        Param.lVerifactu_PropertyHash, normalizada, d.departamento, d.invoiceId, d.urlValidacion,
+        d.cifras.taxRate, d.cifras.taxBase, d.cifras.taxAmount, false, {},
+        marca.cobro ? respuesta : QString(), d.respuestaValidacion, documentoDe(d));
+    if (!registro.ok())
+        return Result<bool>::failureOf(registro);
+    QList<platform::UnsyncedWrite> escrituras { registro->escritura };
+    escrituras += EscriturasMarcaLineas(d.departamento, d.serie, d.numero, marca.ticketAbona);
+    if (const Status st = platform::writeUnsynced(db, escrituras); !st.ok())
         return Result<bool>::failureOf(st);
-    d.csv = csv;
+    d.csv = registro->csv;
     return true;
 }
 
@@ -261,16 +262,23 @@ Result<bool> AnulaFacturaVerifactu(Db &db, int departamento, const QString &invo
     bool modificacion, std::vector<AvisoVerifactu> &avisos)
 {
     const QString base = Param.lURL_Verifactu;
-    const QString token = TokenDeRespuesta(
-        GetAuthToken(Param.lVeriFactu_ClientID, Param.lVeriFactu_ClientSecret, base));
+    // The cancelled ticket's series and date are read while the token is on its way.
+    std::optional<Result<FacturaEmitida>> emitida;
+    const QString token
+        = TokenDeRespuesta(GetAuthToken(Param.lVeriFactu_ClientID, Param.lVeriFactu_ClientSecret,
+            base, [&] { emitida.emplace(facturaEmitida(db, departamento, invoiceIdAnulada)); }));
+    if (emitida && !emitida->ok())
+        return Result<bool>::failureOf(*emitida);
     if (token.isEmpty() && modificacion) {
         aviso(avisos, "Error al obtener el token. Revise log errores", "", false);
         return false;
     }
-    auto emitida = facturaEmitida(db, departamento, invoiceIdAnulada);
-    if (!emitida.ok())
-        return Result<bool>::failureOf(emitida);
-    const QDate *fecha = &emitida->fecha;
+    if (!emitida) {
+        emitida.emplace(facturaEmitida(db, departamento, invoiceIdAnulada));
+        if (!emitida->ok())
+            return Result<bool>::failureOf(*emitida);
+    }
+    const QDate *fecha = &(*emitida)->fecha;
     const QString documento = BuildCancellationJson(Param.lVeriFactu_ProjectHash,
         Param.lVerifactu_PropertyHash, invoiceIdAnulada, fechaIso(*fecha), Param.lVerifactuMode);
     const QString factura = serieAbono + (modificacion ? QStringLiteral("-") : QString())
@@ -330,8 +338,11 @@ Result<bool> ReenviaFacturaVerifactu(
     if (!d.fecha.isValid())
         d.fecha = platform::Clock::now().date();
     d.cifras = { reg.taxRate, reg.taxBase, reg.taxAmount };
-    const QString respuestaToken
-        = GetAuthToken(Param.lVeriFactu_ClientID, Param.lVeriFactu_ClientSecret, base);
+    std::optional<Result<bool>> hecho;
+    const QString respuestaToken = GetAuthToken(Param.lVeriFactu_ClientID,
+        Param.lVeriFactu_ClientSecret, base, [&] { hecho.emplace(IsBlockchainInitDone(db)); });
+    if (hecho && !hecho->ok())
+        return Result<bool>::failureOf(*hecho);
     d.token = TokenDeRespuesta(respuestaToken);
     if (respuestaToken.isEmpty()) {
         aviso(avisos, "Error al obtener el token. Revise log errores", "NO HAY CONEXIÓN CON AEAT");
@@ -340,10 +351,12 @@ Result<bool> ReenviaFacturaVerifactu(
     d.documento = BuildInvoiceJson(Param.lVeriFactu_ProjectHash, Param.lVerifactu_PropertyHash,
         d.invoiceId, fechaIso(d.fecha), d.cifras.taxRate, d.cifras.taxBase, d.cifras.taxAmount,
         Param.lVerifactuMode, false);
-    auto hecho = IsBlockchainInitDone(db);
-    if (!hecho.ok())
-        return Result<bool>::failureOf(hecho);
-    if (!*hecho && SendBlockchain(d.token, d.documento, base).isEmpty()) {
+    if (!hecho) {
+        hecho.emplace(IsBlockchainInitDone(db));
+        if (!hecho->ok())
+            return Result<bool>::failureOf(*hecho);
+    }
+    if (!**hecho && SendBlockchain(d.token, d.documento, base).isEmpty()) {
         aviso(avisos, "Error al registrar en blockchain.");
         return false;
     }

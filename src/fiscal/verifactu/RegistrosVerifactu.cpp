@@ -96,9 +96,25 @@ Result<QString> GrabaEnvioVerifactu(Db &db, const QString &projectHash, const QS
     const QString &jsonResponse, const QString &jsonResponseValidateQR,
     const DocumentoEnvio &documento)
 {
+    auto e = EscrituraEnvioVerifactu(projectHash, propertyHash, respuesta, departamento, factura,
+        urlValidate, taxRate, taxBase, taxAmount, conCifras, jsonSend, jsonResponse,
+        jsonResponseValidateQR, documento);
+    if (!e.ok())
+        return Result<QString>::failureOf(e);
+    if (const Status st = db.deferExec(e->escritura.sql, e->escritura.params); !st.ok())
+        return Result<QString>::failureOf(st);
+    return e->csv;
+}
+
+Result<EscrituraEnvio> EscrituraEnvioVerifactu(const QString &projectHash,
+    const QString &propertyHash, const QString &respuesta, int departamento, const QString &factura,
+    const QString &urlValidate, double taxRate, double taxBase, double taxAmount, bool conCifras,
+    const QString &jsonSend, const QString &jsonResponse, const QString &jsonResponseValidateQR,
+    const DocumentoEnvio &documento)
+{
     auto r = leeRespuesta(respuesta);
     if (!r.ok())
-        return Result<QString>::failureOf(r);
+        return Result<EscrituraEnvio>::failureOf(r);
     const QDateTime ahora = platform::Clock::now();
     const QDate hoy = ahora.date();
     QVariantList v { departamento, factura, hoy, ahora.time(), r->tipoOperacion, r->csv,
@@ -122,9 +138,7 @@ Result<QString> GrabaEnvioVerifactu(Db &db, const QString &projectHash, const QS
         }
         v << expedicion << jsonResponse << r->numSerie;
     }
-    if (const Status st = db.deferExec(conCifras ? kConCifras : kRespuesta, v); !st.ok())
-        return Result<QString>::failureOf(st);
-    return r->csv;
+    return EscrituraEnvio { { conCifras ? kConCifras : kRespuesta, v }, r->csv };
 }
 
 Status MarcaEnvioCorrecto(Db &db, int departamento, const QString &factura, const QString &url)
@@ -171,15 +185,15 @@ Result<int> MarcaLineasVerifactu(
     return total;
 }
 
-Status MarcaLineasVerifactuConCommit(
-    Db &db, int departamento, const QString &serie, int numero, int ticketAbona)
+QList<platform::UnsyncedWrite> EscriturasMarcaLineas(
+    int departamento, const QString &serie, int numero, int ticketAbona)
 {
+    QList<platform::UnsyncedWrite> escrituras;
     for (const char *tabla : { "Tira", "TiraZ" }) {
-        const auto [sql, valores] = marcas(tabla, departamento, serie, numero, ticketAbona);
-        if (const Status st = db.deferExec(sql, valores); !st.ok())
-            return st;
+        auto [sql, valores] = marcas(tabla, departamento, serie, numero, ticketAbona);
+        escrituras.append({ std::move(sql), std::move(valores) });
     }
-    return {};
+    return escrituras;
 }
 
 Result<bool> IsBlockchainInitDone(Db &db)

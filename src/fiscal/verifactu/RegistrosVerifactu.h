@@ -2,6 +2,7 @@
 
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
+#include "platform/db/RelaxedTransaction.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -39,6 +40,17 @@ platform::Result<QString> GrabaEnvioVerifactu(platform::Db &db, const QString &p
     const QString &urlValidate, double taxRate, double taxBase, double taxAmount, bool conCifras,
     const QString &jsonSend, const QString &jsonResponse, const QString &jsonResponseValidateQR,
     const DocumentoEnvio &documento = {});
+// GrabaEnvioVerifactu's write, not yet sent, and the reply's CSV.
+struct EscrituraEnvio
+{
+    platform::UnsyncedWrite escritura;
+    QString csv;
+};
+platform::Result<EscrituraEnvio> EscrituraEnvioVerifactu(const QString &projectHash,
+    const QString &propertyHash, const QString &respuesta, int departamento, const QString &factura,
+    const QString &urlValidate, double taxRate, double taxBase, double taxAmount, bool conCifras,
+    const QString &jsonSend, const QString &jsonResponse, const QString &jsonResponseValidateQR,
+    const DocumentoEnvio &documento);
 
 // The resend's duplicate answer: the agency already holds the invoice.
 platform::Status MarcaEnvioCorrecto(
@@ -48,9 +60,9 @@ platform::Status MarcaEnvioCorrecto(
 // `ticketAbona` > 0 also TicketAbona and SerieTicket (= serie).
 platform::Result<int> MarcaLineasVerifactu(
     platform::Db &db, int departamento, const QString &serie, int numero, int ticketAbona = 0);
-// The same marks sent with the caller's commit (Db::deferExec), without their counts.
-platform::Status MarcaLineasVerifactuConCommit(
-    platform::Db &db, int departamento, const QString &serie, int numero, int ticketAbona = 0);
+// The same marks as writes to send, without their counts.
+QList<platform::UnsyncedWrite> EscriturasMarcaLineas(
+    int departamento, const QString &serie, int numero, int ticketAbona = 0);
 
 platform::Result<bool> IsBlockchainInitDone(platform::Db &db);
 platform::Status MarkBlockchainInitDone(platform::Db &db, const QString &respuesta);

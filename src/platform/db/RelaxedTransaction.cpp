@@ -79,4 +79,30 @@ Status writeUnsynced(Db &db, const std::function<Status()> &write)
     return t.commit();
 }
 
+Status writeUnsynced(Db &db, const QList<UnsyncedWrite> &writes)
+{
+    if (writes.isEmpty())
+        return {};
+    if (db.engine() == Engine::PostgreSQL && !db.inTransaction()) {
+        // Each write a data-modifying WITH of one statement, which runs every one of them to
+        // its end; the setting, local to the statement's own transaction, holds for its commit.
+        QString sql;
+        QVariantList params;
+        for (qsizetype i = 0; i < writes.size(); ++i) {
+            sql += (i == 0 ? QStringLiteral("WITH w0 AS (") : QStringLiteral(", w%1 AS (").arg(i))
+                + writes[i].sql + u')';
+            params += writes[i].params;
+        }
+        sql += QStringLiteral(" SELECT set_config('synchronous_commit', 'off', true)");
+        const auto r = db.scalar(sql, params);
+        return r.ok() ? Status() : Status::failureOf(r);
+    }
+    return writeUnsynced(db, [&]() -> Status {
+        for (const UnsyncedWrite &w : writes)
+            if (const Status st = db.deferExec(w.sql, w.params); !st.ok())
+                return st;
+        return {};
+    });
+}
+
 } // namespace kuz::platform

@@ -2,6 +2,10 @@
 
 #include "platform/db/Db.h"
 
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
 #include <functional>
 #include <optional>
 
@@ -36,5 +40,16 @@ private:
 // Runs `write` in a RelaxedTransaction of its own; inside an open transaction `write` runs in it,
 // as the owner's commit decides.
 Status writeUnsynced(Db &db, const std::function<Status()> &write);
+
+// One write statement (INSERT, UPDATE or DELETE, with no WITH of its own) and its values.
+struct UnsyncedWrite
+{
+    QString sql;
+    QVariantList params;
+};
+// The writes, all or none, as writeUnsynced's. None may read what another writes: on PostgreSQL
+// outside a transaction they go as one statement, its own transaction, in one round trip
+// (where a transaction of their own costs a round trip for its BEGIN).
+Status writeUnsynced(Db &db, const QList<UnsyncedWrite> &writes);
 
 } // namespace kuz::platform

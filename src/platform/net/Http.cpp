@@ -1,10 +1,13 @@
 #include "platform/net/Http.h"
 
+#include <QElapsedTimer>
+
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace kuz::platform {
 
@@ -52,6 +55,15 @@ int progress(void *flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return static_cast<const std::atomic<bool> *>(flag)->load() ? 1 : 0;
 }
 
+// Called by curl right before each sending of the request: a second sending is curl retrying on a
+// new connection because a kept one died after the request went out, which the server may
+// already have acted on (a payment posted, an invoice registered). It is refused: the request
+// ends as a connection cut by the server, as on a connection of its own, and the caller decides.
+int beforeSending(void *sendings, char *, char *, int, int)
+{
+    return ++*static_cast<int *>(sendings) > 1 ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
+}
+
 QString cancelledText()
 {
     return QStringLiteral("Operación cancelada por el usuario");
@@ -93,9 +105,136 @@ QString describe(CURLcode code, const char *detail)
     return text + QStringLiteral(" (") + more + u')';
 }
 
-} // namespace
+// Easy handles kept between requests with their connection caches, so that a request to a server
+// that kept the last connection open (keep-alive) goes on it: no new connection, no new TLS
+// handshake. curl checks a kept connection before it reuses it and dials again when the server
+// has closed it; it reuses one only for the same host, port and TLS settings (CA file included).
+// A handle serves one request at a time (curl shares no connection between threads), and a
+// request takes the handle that last spoke to its server when one is free. Under sendWaiting
+// the connections are the calling thread's own (its multi handle's).
+class Asas
+{
+public:
+    CURL *toma(const QByteArray &origen)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_libres.empty()) {
+                auto it = std::find_if(m_libres.rbegin(), m_libres.rend(),
+                    [&](const Libre &l) { return l.origen == origen; });
+                const auto elegida
+                    = it != m_libres.rend() ? std::prev(it.base()) : std::prev(m_libres.end());
+                CURL *c = elegida->asa;
+                m_libres.erase(elegida);
+                return c;
+            }
+        }
+        return curl_easy_init();
+    }
+    // Its options are cleared (they point at the finished request's buffers); its connections,
+    // DNS and TLS session caches stay.
+    void devuelve(CURL *c, const QByteArray &origen)
+    {
+        curl_easy_reset(c);
+        {
+            std::lock_guard lock(m_mutex);
+            m_libres.push_back({ c, origen });
+            if (m_libres.size() <= kMaximo)
+                return;
+            c = m_libres.front().asa;
+            m_libres.erase(m_libres.begin());
+        }
+        curl_easy_cleanup(c);
+    }
 
-HttpResponse Http::send(const HttpRequest &request)
+private:
+    struct Libre
+    {
+        CURL *asa;
+        QByteArray origen; // "scheme://host:port" of its last request
+    };
+    static constexpr size_t kMaximo = 8;
+    std::mutex m_mutex;
+    std::vector<Libre> m_libres; // the most recently used last
+};
+
+// "scheme://host:port" of an address, the part a kept connection is for.
+QByteArray origenDe(const QByteArray &url)
+{
+    const qsizetype inicio = url.indexOf("://");
+    const qsizetype fin = inicio < 0 ? -1 : url.indexOf('/', inicio + 3);
+    return fin < 0 ? url : url.left(fin);
+}
+
+Asas &asas()
+{
+    static auto *a = new Asas; // never destroyed: a request may end after main()
+    return *a;
+}
+
+// The thread's own multi handle for Http::sendWaiting: its connection cache keeps the thread's
+// connections between its requests. A request made while another waits on the same thread
+// (from inside `wait`) takes a handle of its own.
+struct Multi
+{
+    CURLM *m = curl_multi_init();
+    bool busy = false;
+    ~Multi() { curl_multi_cleanup(m); }
+};
+
+CURLcode performWaiting(
+    CURL *c, const std::function<void()> &sent, const std::function<void()> &wait)
+{
+    thread_local Multi own;
+    std::unique_ptr<Multi> nested;
+    Multi *multi = &own;
+    if (own.busy) {
+        nested = std::make_unique<Multi>();
+        multi = nested.get();
+    }
+    if (!multi->m)
+        return CURLE_OUT_OF_MEMORY;
+    multi->busy = true;
+    if (curl_multi_add_handle(multi->m, c) != CURLM_OK) {
+        multi->busy = false;
+        return CURLE_FAILED_INIT;
+    }
+    int running = 0;
+    curl_multi_perform(multi->m, &running);
+    if (sent)
+        sent();
+    CURLcode result = CURLE_OK;
+    // `wait` every 15 ms, not at each turn: a quick answer does not wait for the window's events.
+    QElapsedTimer sinceWait;
+    sinceWait.start();
+    for (;;) {
+        bool done = false;
+        int left = 0;
+        while (CURLMsg *msg = curl_multi_info_read(multi->m, &left)) {
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == c) {
+                result = msg->data.result;
+                done = true;
+            }
+        }
+        if (done)
+            break;
+        curl_multi_poll(multi->m, nullptr, 0, 15, nullptr);
+        curl_multi_perform(multi->m, &running);
+        if (wait && sinceWait.elapsed() >= 15) {
+            wait();
+            sinceWait.restart();
+        }
+    }
+    curl_multi_remove_handle(multi->m, c);
+    multi->busy = false;
+    return result;
+}
+
+// One request on a handle kept between requests, `perform` running the transfer.
+// `kept`: on a handle of the pool, with its connections; else on a handle of its own, whose
+// connections are those of the multi handle that runs it.
+HttpResponse exchange(
+    const HttpRequest &request, bool kept, const std::function<CURLcode(CURL *)> &perform)
 {
     initialiseOnce();
     HttpResponse response;
@@ -105,7 +244,16 @@ HttpResponse Http::send(const HttpRequest &request)
         response.cancelled = true;
         return response;
     }
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    const QByteArray url = request.url.toUtf8();
+    const QByteArray origen = origenDe(url);
+    const auto devuelve = [&origen, kept](CURL *c) {
+        if (kept)
+            asas().devuelve(c, origen);
+        else
+            curl_easy_cleanup(c);
+    };
+    std::unique_ptr<CURL, decltype(devuelve)> curl(
+        kept ? asas().toma(origen) : curl_easy_init(), devuelve);
     if (!curl) {
         response.error = QStringLiteral("No se ha podido crear el cliente HTTP");
         response.errorCode = -1;
@@ -113,7 +261,6 @@ HttpResponse Http::send(const HttpRequest &request)
     }
     CURL *c = curl.get();
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    const QByteArray url = request.url.toUtf8();
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -135,6 +282,10 @@ HttpResponse Http::send(const HttpRequest &request)
             const_cast<void *>(static_cast<const void *>(request.cancel.get())));
         curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     }
+
+    int sendings = 0;
+    curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, beforeSending);
+    curl_easy_setopt(c, CURLOPT_PREREQDATA, &sendings);
 
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, statusLine);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &response.statusText);
@@ -174,14 +325,17 @@ HttpResponse Http::send(const HttpRequest &request)
     headers = curl_slist_append(headers, "Expect:");
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
 
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = perform(c);
     curl_slist_free_all(headers);
     if (code != CURLE_OK) {
-        response.cancelled = code == CURLE_ABORTED_BY_CALLBACK;
+        const bool resent = sendings > 1;
+        const CURLcode told = resent ? CURLE_GOT_NOTHING : code;
+        response.cancelled = told == CURLE_ABORTED_BY_CALLBACK;
         response.error = response.cancelled                         ? cancelledText()
             : collector.tooLarge || code == CURLE_FILESIZE_EXCEEDED ? tooLargeText(collector.max)
-                                                                    : describe(code, errorBuffer);
-        response.errorCode = int(code);
+            : resent ? describe(told, "la conexión se cerró tras enviar la petición")
+                     : describe(told, errorBuffer);
+        response.errorCode = int(told);
         response.body.clear();
         response.statusText.clear();
         return response;
@@ -191,6 +345,19 @@ HttpResponse Http::send(const HttpRequest &request)
     response.transportOk = true;
     response.status = int(status);
     return response;
+}
+
+} // namespace
+
+HttpResponse Http::send(const HttpRequest &request)
+{
+    return exchange(request, true, [](CURL *c) { return curl_easy_perform(c); });
+}
+
+HttpResponse Http::sendWaiting(const HttpRequest &request, const std::function<void()> &sent,
+    const std::function<void()> &wait)
+{
+    return exchange(request, false, [&](CURL *c) { return performWaiting(c, sent, wait); });
 }
 
 HttpResponse Http::get(const QString &url, const QString &user, const QString &password)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace kuz::platform {
@@ -46,11 +47,18 @@ struct HttpResponse
 };
 
 // A small synchronous HTTP client over libcurl. It blocks the calling thread until the
-// answer ends or a time-out expires.
+// answer ends or a time-out expires. Connections are kept open between requests (keep-alive)
+// and reused by the next request to the same server: send's by any thread's, sendWaiting's by
+// the same thread's.
 class Http
 {
 public:
     static HttpResponse send(const HttpRequest &request);
+    // The request on the calling thread without blocking it, for a window thread that goes on
+    // painting: `sent` runs once, when the request is on its way, and `wait` every 15 ms while
+    // the answer is awaited. The time-outs and the cancel flag bound it as send's.
+    static HttpResponse sendWaiting(const HttpRequest &request, const std::function<void()> &sent,
+        const std::function<void()> &wait);
     static HttpResponse get(
         const QString &url, const QString &user = {}, const QString &password = {});
     static HttpResponse post(

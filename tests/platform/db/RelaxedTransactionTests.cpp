@@ -118,6 +118,44 @@ TEST_P(RelaxedTransactionTest, WriteUnsyncedInsideATransactionIsTheOwners)
     EXPECT_EQ(hechas(), 0);
 }
 
+// A list of writes goes all or none, outside a transaction as inside the owner's, and leaves the
+// connection's durability as it was.
+TEST_P(RelaxedTransactionTest, WriteUnsyncedListGoesAllOrNone)
+{
+    cuenta();
+    sql(QStringLiteral("CREATE TABLE Marca (ID INTEGER PRIMARY KEY, Texto VARCHAR(20))"));
+    const QString antes = durabilidad();
+    const QString texto = QStringLiteral("o'ñ\\x");
+    const Status st = writeUnsynced(db(),
+        QList<UnsyncedWrite> {
+            { QStringLiteral("UPDATE Cuenta SET Hechas = Hechas + ? WHERE ID = 1"), { 2 } },
+            { QStringLiteral("INSERT INTO Marca (ID, Texto) VALUES (?, ?)"), { 1, texto } } });
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(hechas(), 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Texto FROM Marca WHERE ID = 1")).value(), texto);
+    EXPECT_EQ(durabilidad(), antes);
+
+    const Status fallo = writeUnsynced(db(),
+        QList<UnsyncedWrite> { { QStringLiteral("UPDATE Cuenta SET Hechas = 9 WHERE ID = 1"), {} },
+            { QStringLiteral("INSERT INTO Marca (ID, Texto) VALUES (?, ?)"), { 1, texto } } });
+    EXPECT_FALSE(fallo.ok());
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(hechas(), 2) << "a failed write leaves nothing";
+    EXPECT_EQ(durabilidad(), antes);
+
+    {
+        Transaction t(db());
+        ASSERT_TRUE(t.active());
+        ASSERT_TRUE(writeUnsynced(db(),
+            QList<UnsyncedWrite> { { QStringLiteral("UPDATE Cuenta SET Hechas = 7 WHERE ID = 1"),
+                {} } }).ok());
+        EXPECT_TRUE(db().inTransaction());
+        t.rollback();
+    }
+    EXPECT_EQ(hechas(), 2);
+}
+
 KUZ_INSTANTIATE_DB_TEST(RelaxedTransactionTest);
 
 } // namespace

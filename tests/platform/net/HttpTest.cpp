@@ -1,6 +1,8 @@
 #include "platform/net/Http.h"
 #include "support/HttpTestServer.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -201,6 +203,157 @@ TEST(Http, TheCancelFlagEndsTheExchangeInFlight)
     const HttpResponse b = Http::send(r);
     EXPECT_TRUE(b.cancelled);
     EXPECT_EQ(servidor.requests().size(), 1) << "a request cancelled beforehand is not sent";
+}
+
+} // namespace
+
+namespace {
+
+HttpResponse pide(const QString &url, const QString &caFile = {})
+{
+    HttpRequest r;
+    r.method = HttpRequest::Method::Post;
+    r.url = url;
+    r.body = "{}";
+    r.caFile = caFile;
+    r.timeoutMs = 5000;
+    return Http::send(r);
+}
+
+// Requests one after another to a server that keeps the connection open go on that one
+// connection; one that closed it, idle or after its answer, is dialled again.
+TEST(HttpKeepAlive, AKeptConnectionIsReusedAndAClosedOneRedialled)
+{
+    S servidor;
+    servidor.reply(S::answer(200, "uno"));
+    ASSERT_TRUE(pide(servidor.url() + QStringLiteral("/a")).ok());
+    const HttpResponse b = pide(servidor.url() + QStringLiteral("/b"));
+    EXPECT_TRUE(b.ok());
+    EXPECT_EQ(b.body, QByteArray("uno"));
+    EXPECT_EQ(servidor.connections(), 1);
+
+    servidor.closeIdleConnections();
+    const HttpResponse c = pide(servidor.url() + QStringLiteral("/c"));
+    EXPECT_TRUE(c.ok()) << c.error.toStdString();
+    EXPECT_EQ(servidor.connections(), 2);
+
+    S::Reply cierra = S::answer(200, "adiós");
+    cierra.keepAlive = false;
+    servidor.enqueue(cierra);
+    EXPECT_TRUE(pide(servidor.url() + QStringLiteral("/d")).ok());
+    EXPECT_TRUE(pide(servidor.url() + QStringLiteral("/e")).ok());
+    EXPECT_EQ(servidor.connections(), 3);
+    // Each request reached the server once.
+    ASSERT_EQ(servidor.requests().size(), 5);
+    EXPECT_EQ(servidor.requests()[4].target, QByteArray("/e"));
+}
+
+// A kept connection that the server closes after reading the request (it may have acted on it):
+// the request fails as on a connection of its own and is not sent again on a new one.
+TEST(HttpKeepAlive, ARequestIsNeverSentTwiceWhenItsKeptConnectionDies)
+{
+    S servidor;
+    servidor.reply(S::answer(200, "{}"));
+    ASSERT_TRUE(pide(servidor.url() + QStringLiteral("/primero")).ok());
+    servidor.enqueue(S::closeWithoutAnswer());
+    const HttpResponse a = pide(servidor.url() + QStringLiteral("/cobro"));
+    EXPECT_FALSE(a.transportOk);
+    EXPECT_FALSE(a.cancelled);
+    EXPECT_TRUE(a.error.startsWith(QStringLiteral("El servidor ha cortado la comunicación")))
+        << a.error.toStdString();
+    const auto r = servidor.requests();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[1].target, QByteArray("/cobro"));
+    // The next request dials again and goes through.
+    EXPECT_TRUE(pide(servidor.url() + QStringLiteral("/siguiente")).ok());
+    EXPECT_EQ(servidor.requests().size(), 3);
+}
+
+// A kept TLS connection is reused only under the same trust: without the server's certificate
+// among the trusted ones the request fails, as it does on a connection of its own.
+TEST(HttpKeepAlive, AKeptTlsConnectionServesOnlyARequestThatTrustsItsServer)
+{
+    S servidor { S::Tls {} };
+    ASSERT_FALSE(servidor.caFile().isEmpty());
+    servidor.reply(S::answer(200, "seguro"));
+    EXPECT_TRUE(pide(servidor.url(), servidor.caFile()).ok());
+    EXPECT_TRUE(pide(servidor.url(), servidor.caFile()).ok());
+    EXPECT_EQ(servidor.connections(), 1) << "the second request pays no new handshake";
+    const HttpResponse sinConfianza = pide(servidor.url());
+    EXPECT_FALSE(sinConfianza.transportOk);
+    EXPECT_EQ(servidor.requests().size(), 2);
+}
+
+// The cancel flag still ends an exchange in flight on a kept connection: the window's cancel
+// key, pressed while the thread waits.
+TEST(HttpKeepAlive, TheCancelFlagEndsAnExchangeOnAKeptConnection)
+{
+    S servidor;
+    servidor.enqueue(S::answer(200, "pronto"));
+    S::Reply tarde = S::answer(200, "tarde");
+    tarde.delayMs = 60000;
+    servidor.reply(tarde);
+    HttpRequest r;
+    r.url = servidor.url() + QStringLiteral("/pronto");
+    ASSERT_TRUE(Http::sendWaiting(r, {}, {}).ok());
+    auto cancela = std::make_shared<std::atomic<bool>>(false);
+    r.url = servidor.url() + QStringLiteral("/lento");
+    r.timeoutMs = 120000;
+    r.cancel = cancela;
+    QElapsedTimer reloj;
+    reloj.start();
+    const HttpResponse a = Http::sendWaiting(r, {}, [&] {
+        if (reloj.elapsed() > 300)
+            cancela->store(true);
+    });
+    EXPECT_LT(reloj.elapsed(), 5000);
+    EXPECT_TRUE(a.cancelled);
+    EXPECT_EQ(a.error, QStringLiteral("Operación cancelada por el usuario"));
+    EXPECT_EQ(servidor.connections(), 1);
+    EXPECT_EQ(servidor.requests().size(), 2);
+}
+
+// sendWaiting keeps the thread going while the answer is awaited: `sent` once, then `wait`
+// over and over until the answer; a request made from inside `wait` (a repaint that asks too)
+// ends on its own; the thread's next requests go on the connection kept.
+TEST(HttpKeepAlive, SendWaitingKeepsTheThreadGoingAndItsConnection)
+{
+    S lento;
+    S::Reply tarde = S::answer(200, "lento");
+    tarde.delayMs = 400;
+    lento.enqueue(tarde);
+    lento.reply(S::answer(200, "rápido"));
+    S otro;
+    otro.reply(S::answer(200, "otro"));
+    HttpRequest r;
+    r.method = HttpRequest::Method::Post;
+    r.url = lento.url();
+    r.body = "{}";
+    int enviada = 0, esperas = 0, esperasAlEnviar = -1;
+    QByteArray anidada;
+    const HttpResponse a = Http::sendWaiting(
+        r,
+        [&] {
+            ++enviada;
+            esperasAlEnviar = esperas;
+        },
+        [&] {
+            if (++esperas == 3) {
+                HttpRequest q;
+                q.url = otro.url();
+                anidada = Http::sendWaiting(q, {}, {}).body;
+            }
+        });
+    EXPECT_TRUE(a.ok()) << a.error.toStdString();
+    EXPECT_EQ(a.body, QByteArray("lento"));
+    EXPECT_EQ(enviada, 1);
+    EXPECT_EQ(esperasAlEnviar, 0);
+    EXPECT_GE(esperas, 5);
+    EXPECT_EQ(anidada, QByteArray("otro"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Http::sendWaiting(r, {}, {}).body, QByteArray("rápido"));
+    EXPECT_EQ(lento.connections(), 1);
+    EXPECT_EQ(lento.requests().size(), 4);
 }
 
 } // namespace
