@@ -68,8 +68,7 @@ Result<std::vector<Fila>> filas(const QString &donde, const QVariantList &valore
 void anota(const QString &sql, const QVariantList &valores)
 {
     Db &db = ConexionBD();
-    const platform::Status st
-        = platform::writeUnsynced(db, [&] { return db.deferExec(sql, valores); });
+    const platform::Status st = platform::writeUnsynced(db, { { sql, valores } });
     if (!st.ok())
         qWarning("Cola de comandas: %s", qPrintable(st.error()));
 }
