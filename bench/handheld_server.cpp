@@ -315,9 +315,11 @@ ResultadoCarga handhelds(quint16 puerto, bool cerrado, Reservas &reservas)
                     c.recibido.clear();
                     c.enviada = -1;
                     ++out.hechos;
-                    // After a kitchen order, the booking terminal readies the next one.
-                    if (c.vuelta % 2 == 1)
-                        reservas.pide(c.mesa, c.vuelta + 1);
+                    // After the bill that follows a kitchen order, the booking terminal
+                    // readies the next order: a waiter books between the bill and the next
+                    // order, not on a table while its bill prints.
+                    if (c.vuelta % 2 == 0)
+                        reservas.pide(c.mesa, c.vuelta);
                 } else if (ms() - c.enviada > 5000) {
                     ++out.errores;
                     c.enviada = -1;
