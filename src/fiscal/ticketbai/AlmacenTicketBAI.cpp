@@ -9,15 +9,11 @@ namespace kuz::fiscal::ticketbai {
 
 using platform::Engine;
 
-Result<std::optional<AjustesTBAI>> LeeAjustesTBAI()
+std::optional<AjustesTBAI> AjustesDeFila(const std::optional<data::AjustesTicketBai> &fila)
 {
-    using R = Result<std::optional<AjustesTBAI>>;
-    auto r = data::LeeAjustesTicketBai();
-    if (!r.ok())
-        return R::failureOf(r);
-    if (!*r)
-        return std::optional<AjustesTBAI>();
-    const data::AjustesTicketBai &f = **r;
+    if (!fila)
+        return std::nullopt;
+    const data::AjustesTicketBai &f = *fila;
     const auto texto
         = [](const std::optional<QString> &v) { return v.value_or(QString()).trimmed(); };
     AjustesTBAI a;
@@ -32,7 +28,53 @@ Result<std::optional<AjustesTBAI>> LeeAjustesTBAI()
     a.enviaSerieFactura = f.enviaSerieFactura;
     a.urlQr = texto(f.urlQr);
     a.urlQrTest = texto(f.urlQrTest);
-    return std::optional(a);
+    return a;
+}
+
+Result<std::optional<AjustesTBAI>> LeeAjustesTBAI()
+{
+    auto r = data::LeeAjustesTicketBai();
+    if (!r.ok())
+        return Result<std::optional<AjustesTBAI>>::failureOf(r);
+    return AjustesDeFila(*r);
+}
+
+namespace {
+
+// Set: the row was read (holding nothing when there is none).
+std::optional<std::optional<AjustesTBAI>> &enCurso()
+{
+    static std::optional<std::optional<AjustesTBAI>> ajustes;
+    return ajustes;
+}
+
+} // namespace
+
+Result<std::optional<AjustesTBAI>> AjustesTBAIEnCurso()
+{
+    if (!enCurso())
+        if (const Status st = RecargaAjustesTBAI(); !st.ok())
+            return Result<std::optional<AjustesTBAI>>::failureOf(st);
+    return *enCurso();
+}
+
+void PonAjustesTBAI(const std::optional<AjustesTBAI> &ajustes)
+{
+    enCurso() = ajustes;
+}
+
+Status RecargaAjustesTBAI()
+{
+    auto r = LeeAjustesTBAI();
+    if (!r.ok())
+        return Status::failureOf(r);
+    enCurso() = *r;
+    return {};
+}
+
+void OlvidaAjustesTBAI()
+{
+    enCurso().reset();
 }
 
 Result<EnlaceTBAI> BloqueaCadena(
@@ -76,27 +118,12 @@ Status AvanzaCadena(Db &db, int departamento, const EnlaceTBAI &firmado)
         { firmado.serie, firmado.numero, firmado.fecha, firmado.firma.left(100), departamento });
 }
 
-Status SellaStaging(Db &db, int departamento, const QString &mesa, const FirmaTBAI &f)
+void SellosTBAI(data::SelloStaged &sello, const FirmaTBAI &f)
 {
-    // The first line takes the signed document and the others copy it from there: PostgreSQL
-    // then compresses the document once, not once per line.
-    static const QString primera
-        = QStringLiteral("(SELECT MIN(ID) FROM TiraTemp WHERE Departamento = ? AND Mesa = ?)");
-    if (const Status st = db.deferExec(
-            QStringLiteral("UPDATE TiraTemp SET Huella_TBAI = ?, Signature_TBAI = ?, URL_QR_TBAI "
-                           "= ?, XML_FIRMADO_TBAI = ?, RESPUESTA_TBAI = ? WHERE ID = ")
-                + primera,
-            { f.huella, f.firma, f.urlQr, f.xmlFirmado, f.respuesta, departamento, mesa });
-        !st.ok())
-        return st;
-    return db.deferExec(
-        QStringLiteral("UPDATE TiraTemp SET Huella_TBAI = ?, Signature_TBAI = ?, URL_QR_TBAI = ?, "
-                       "RESPUESTA_TBAI = ?, XML_FIRMADO_TBAI = (SELECT p.XML_FIRMADO_TBAI FROM "
-                       "TiraTemp p WHERE p.ID = %1) WHERE Departamento = ? AND Mesa = ? AND ID "
-                       "<> %1")
-            .arg(primera),
-        { f.huella, f.firma, f.urlQr, f.respuesta, departamento, mesa, departamento, mesa,
-            departamento, mesa });
+    sello.columnas << QStringLiteral("Huella_TBAI") << QStringLiteral("Signature_TBAI")
+                   << QStringLiteral("URL_QR_TBAI") << QStringLiteral("XML_FIRMADO_TBAI")
+                   << QStringLiteral("RESPUESTA_TBAI");
+    sello.valores << f.huella << f.firma << f.urlQr << f.xmlFirmado << f.respuesta;
 }
 
 Status SellaTira(

@@ -153,6 +153,8 @@ TEST_P(CierreTicketBaiTest, TheChainLinksEachSignedTicketToTheLastSignedOne)
     // An invitation takes 122 but is not reported.
     m_firmante = std::make_unique<FirmanteTBAIFalso>(kBase);
     sql(QStringLiteral("UPDATE TicketBai SET PUERTO = '%1'").arg(m_firmante->puerto()));
+    // As the parameters dialog leaves the running settings when it saves the row.
+    ASSERT_TRUE(RecargaAjustesTBAI().ok());
     Q_UNUSED(puerto);
     linea(QStringLiteral("C"), 1, 1, "3,30");
     ASSERT_EQ(cierra(QStringLiteral("C"), "4").tipo, ResultadoCierre::Cerrado);
@@ -379,6 +381,8 @@ TEST_P(CierreTicketBaiTest, TheCopyOfEachDocumentAndTheConnectionTest)
     EXPECT_FALSE(QFile::exists(carpeta.filePath(QStringLiteral("qa_output/120.xml"))));
     // On: the unsigned document, named by its number alone.
     sql(QStringLiteral("UPDATE TicketBai SET GRABA_XML = 1"));
+    // As the parameters dialog leaves the running settings when it saves the row.
+    ASSERT_TRUE(RecargaAjustesTBAI().ok());
     m_firmante->peticiones.clear();
     linea(QStringLiteral("B"), 1, 1, "3,30");
     ASSERT_EQ(cierra(QStringLiteral("B")).tipo, ResultadoCierre::Cerrado);
