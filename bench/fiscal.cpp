@@ -106,6 +106,11 @@ struct SitioCierre
             state.SkipWithError("the TicketBai row could not be set");
             return false;
         }
+        // As the parameters dialog leaves the running settings when it saves the row.
+        if (!RecargaAjustesTBAI().ok()) {
+            state.SkipWithError("the TicketBai row could not be read");
+            return false;
+        }
         return true;
     }
     QString mesaNueva()

@@ -13,6 +13,7 @@
 #include "data/lookups/Departamentos.h"
 #include "data/mesas/Mesas.h"
 #include "data/ventas/Arranque.h"
+#include "fiscal/ticketbai/AlmacenTicketBAI.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Paths.h"
 #include "platform/forms/Forms.h"
@@ -173,7 +174,11 @@ void fKUZ::onLoad()
             lTBAIModoTest = false;
             lTBAIEnviaSerieFactura = false;
             qWarning("%s", qPrintable(tbai.error()));
-        } else if (tbai->has_value()) {
+        } else {
+            // The closes' running settings, from the same read.
+            fiscal::ticketbai::PonAjustesTBAI(fiscal::ticketbai::AjustesDeFila(*tbai));
+        }
+        if (tbai.ok() && tbai->has_value()) {
             const data::AjustesTicketBai &a = **tbai;
             auto pon = [](QString &ajuste, const std::optional<QString> &valor) {
                 if (valor)

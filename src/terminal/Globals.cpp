@@ -1,6 +1,7 @@
 #include "terminal/Globals.h"
 
 #include "charging/ImprimeTicket.h"
+#include "fiscal/ticketbai/AlmacenTicketBAI.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/CabeceraTicket.h"
@@ -66,6 +67,7 @@ void resetProcessState()
         t->clear();
     nTBAIHacienda = 0;
     lTBAIGrabaXML = lTBAIModoTest = lTBAIEnviaSerieFactura = false;
+    fiscal::ticketbai::OlvidaAjustesTBAI();
     RespuestaMensaje = 0;
     cFrontInput.clear();
     cFrontOutput.clear();

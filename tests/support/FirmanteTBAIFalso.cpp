@@ -16,6 +16,8 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -34,37 +36,51 @@ struct Campos
 // for a document that is not well-formed UTF-8 XML.
 std::optional<Campos> leeDocumento(const QByteArray &doc)
 {
+    // The elements on the way to the values, so that the path down to each element is a short
+    // list of these and not a text: the fake answers at once, as the benchmark's signer must.
+    enum Paso : char { Otro, Raiz, Sujetos, Emisor, Factura, Cabecera, Datos };
+    static const std::pair<QLatin1StringView, Paso> pasos[] = {
+        { QLatin1StringView("TicketBai"), Raiz },
+        { QLatin1StringView("Sujetos"), Sujetos },
+        { QLatin1StringView("Emisor"), Emisor },
+        { QLatin1StringView("Factura"), Factura },
+        { QLatin1StringView("CabeceraFactura"), Cabecera },
+        { QLatin1StringView("DatosFactura"), Datos },
+    };
     QXmlStreamReader r(doc);
-    // The names from the root down to the current element, "/"-joined.
-    QString camino;
-    std::vector<qsizetype> largos;
+    std::vector<Paso> camino;
     Campos c;
-    const auto sube = [&] {
-        camino.truncate(largos.back());
-        largos.pop_back();
+    // The path ends with `ruta`.
+    const auto bajo = [&](std::initializer_list<Paso> ruta) {
+        return camino.size() >= ruta.size()
+            && std::equal(ruta.begin(), ruta.end(), camino.end() - qsizetype(ruta.size()));
     };
     while (!r.atEnd()) {
         const auto t = r.readNext();
         if (t == QXmlStreamReader::StartElement) {
-            largos.push_back(camino.size());
-            if (largos.size() > 1)
-                camino += u'/';
-            camino += r.name();
-            auto toma = [&](const char *fin, QString &destino) {
-                if (destino.isEmpty() && camino.endsWith(QLatin1String(fin))) {
-                    destino = r.readElementText();
-                    sube();
-                    return true;
-                }
-                return false;
-            };
-            toma("TicketBai/Sujetos/Emisor/NIF", c.nif)
-                || toma("CabeceraFactura/FechaExpedicionFactura", c.fecha)
-                || toma("CabeceraFactura/SerieFactura", c.serie)
-                || toma("CabeceraFactura/NumFactura", c.numero)
-                || toma("DatosFactura/ImporteTotalFactura", c.importe);
-        } else if (t == QXmlStreamReader::EndElement && !largos.empty()) {
-            sube();
+            const QStringView nombre = r.name();
+            QString *destino = nullptr;
+            if (nombre == u"NIF" && bajo({ Raiz, Sujetos, Emisor }))
+                destino = &c.nif;
+            else if (nombre == u"FechaExpedicionFactura" && bajo({ Cabecera }))
+                destino = &c.fecha;
+            else if (nombre == u"SerieFactura" && bajo({ Cabecera }))
+                destino = &c.serie;
+            else if (nombre == u"NumFactura" && bajo({ Cabecera }))
+                destino = &c.numero;
+            else if (nombre == u"ImporteTotalFactura" && bajo({ Datos }))
+                destino = &c.importe;
+            if (destino && destino->isEmpty()) {
+                *destino = r.readElementText();
+                continue;
+            }
+            Paso paso = Otro;
+            for (const auto &[n, p] : pasos)
+                if (nombre == n)
+                    paso = p;
+            camino.push_back(paso);
+        } else if (t == QXmlStreamReader::EndElement && !camino.empty()) {
+            camino.pop_back();
         }
     }
     if (r.hasError())

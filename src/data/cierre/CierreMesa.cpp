@@ -375,6 +375,8 @@ std::optional<Fin> sella(CierreEnCurso &c, const EntradaCierre &e, Sello &sello,
     }
     if (c.cargoAFront)
         sello.pon(QStringLiteral("CargoAFront"), 1);
+    for (qsizetype i = 0; i < c.sellosGancho.columnas.size(); ++i)
+        sello.pon(c.sellosGancho.columnas[i], c.sellosGancho.valores[i]);
 
     // An invitation valued at cost carries the cost, whatever amount was typed.
     if (!e.columnasPago && Param.lInviCoste != QLatin1String("0") && filas[0].tieneMetodo()) {

@@ -57,6 +57,9 @@ struct CierreEnCurso
     bool esSociedad = false;
     // The staged lines, read once after the staging (a hook run on its own reads them itself).
     std::optional<std::vector<LineaStaged>> lineas {};
+    // Columns a hook stamps on the closed lines: the copy into Tira binds them with the close's
+    // own stamps.
+    SelloStaged sellosGancho {};
 
     // Ticket-level values, set by the ticket-values step for the line passes and the postings.
     bool enviaFrontIvaInc = false;

@@ -24,7 +24,8 @@ QString lecturaLineas(const QString &filtro)
                          "t.DtoComida, t.DtoBebida, t.TipoCargo, p.Agrupar, p.DptoDest, "
                          "t.N_Tiquet, t.Albaran, t.SerieTicket, "
                          "(SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado = 1 "
-                         "AND Dpto = ? AND Mesa = ?) "
+                         "AND Dpto = ? AND Mesa = ?), COALESCE(NULLIF(t.\"Desc\", ''), "
+                         "p.Descripcion) "
                          "FROM %1 t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria "
                          "AND p.IdProducto = t.Codigo ")
         + filtro + QStringLiteral(" ORDER BY t.Secuencia, t.ID");
@@ -60,6 +61,7 @@ Result<LineaStaged> lineaDe(const platform::RowView &r, const QString &mesa)
     l.albaran = r.value(25).toInt();
     l.serieTicket = r.value(26).toString();
     l.entregadosMesa = r.value(27).toInt();
+    l.descripcion = r.value(28).toString();
     return l;
 }
 

@@ -36,6 +36,8 @@ struct LineaStaged
     // The postings of the table that a rolled-back close delivered to the hotel (the same on
     // every line): read with the lines, so that a close with none looks for none.
     int entregadosMesa = 0;
+    // As the sales screen's line view describes it: its own text, else the product's name.
+    QString descripcion;
 };
 
 // The staged lines of the table, in booking order.

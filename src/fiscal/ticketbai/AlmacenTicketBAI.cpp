@@ -9,15 +9,11 @@ namespace kuz::fiscal::ticketbai {
 
 using platform::Engine;
 
-Result<std::optional<AjustesTBAI>> LeeAjustesTBAI()
+std::optional<AjustesTBAI> AjustesDeFila(const std::optional<data::AjustesTicketBai> &fila)
 {
-    using R = Result<std::optional<AjustesTBAI>>;
-    auto r = data::LeeAjustesTicketBai();
-    if (!r.ok())
-        return R::failureOf(r);
-    if (!*r)
-        return std::optional<AjustesTBAI>();
-    const data::AjustesTicketBai &f = **r;
+    if (!fila)
+        return std::nullopt;
+    const data::AjustesTicketBai &f = *fila;
     const auto texto
         = [](const std::optional<QString> &v) { return v.value_or(QString()).trimmed(); };
     AjustesTBAI a;
@@ -32,7 +28,53 @@ Result<std::optional<AjustesTBAI>> LeeAjustesTBAI()
     a.enviaSerieFactura = f.enviaSerieFactura;
     a.urlQr = texto(f.urlQr);
     a.urlQrTest = texto(f.urlQrTest);
-    return std::optional(a);
+    return a;
+}
+
+Result<std::optional<AjustesTBAI>> LeeAjustesTBAI()
+{
+    auto r = data::LeeAjustesTicketBai();
+    if (!r.ok())
+        return Result<std::optional<AjustesTBAI>>::failureOf(r);
+    return AjustesDeFila(*r);
+}
+
+namespace {
+
+// Set: the row was read (holding nothing when there is none).
+std::optional<std::optional<AjustesTBAI>> &enCurso()
+{
+    static std::optional<std::optional<AjustesTBAI>> ajustes;
+    return ajustes;
+}
+
+} // namespace
+
+Result<std::optional<AjustesTBAI>> AjustesTBAIEnCurso()
+{
+    if (!enCurso())
+        if (const Status st = RecargaAjustesTBAI(); !st.ok())
+            return Result<std::optional<AjustesTBAI>>::failureOf(st);
+    return *enCurso();
+}
+
+void PonAjustesTBAI(const std::optional<AjustesTBAI> &ajustes)
+{
+    enCurso() = ajustes;
+}
+
+Status RecargaAjustesTBAI()
+{
+    auto r = LeeAjustesTBAI();
+    if (!r.ok())
+        return Status::failureOf(r);
+    enCurso() = *r;
+    return {};
+}
+
+void OlvidaAjustesTBAI()
+{
+    enCurso().reset();
 }
 
 Result<EnlaceTBAI> BloqueaCadena(
@@ -76,27 +118,12 @@ Status AvanzaCadena(Db &db, int departamento, const EnlaceTBAI &firmado)
         { firmado.serie, firmado.numero, firmado.fecha, firmado.firma.left(100), departamento });
 }
 
-Status SellaStaging(Db &db, int departamento, const QString &mesa, const FirmaTBAI &f)
+void SellosTBAI(data::SelloStaged &sello, const FirmaTBAI &f)
 {
-    // The first line takes the signed document and the others copy it from there: PostgreSQL
-    // then compresses the document once, not once per line.
-    static const QString primera
-        = QStringLiteral("(SELECT MIN(ID) FROM TiraTemp WHERE Departamento = ? AND Mesa = ?)");
-    if (const Status st = db.deferExec(
-            QStringLiteral("UPDATE TiraTemp SET Huella_TBAI = ?, Signature_TBAI = ?, URL_QR_TBAI "
-                           "= ?, XML_FIRMADO_TBAI = ?, RESPUESTA_TBAI = ? WHERE ID = ")
-                + primera,
-            { f.huella, f.firma, f.urlQr, f.xmlFirmado, f.respuesta, departamento, mesa });
-        !st.ok())
-        return st;
-    return db.deferExec(
-        QStringLiteral("UPDATE TiraTemp SET Huella_TBAI = ?, Signature_TBAI = ?, URL_QR_TBAI = ?, "
-                       "RESPUESTA_TBAI = ?, XML_FIRMADO_TBAI = (SELECT p.XML_FIRMADO_TBAI FROM "
-                       "TiraTemp p WHERE p.ID = %1) WHERE Departamento = ? AND Mesa = ? AND ID "
-                       "<> %1")
-            .arg(primera),
-        { f.huella, f.firma, f.urlQr, f.respuesta, departamento, mesa, departamento, mesa,
-            departamento, mesa });
+    sello.columnas << QStringLiteral("Huella_TBAI") << QStringLiteral("Signature_TBAI")
+                   << QStringLiteral("URL_QR_TBAI") << QStringLiteral("XML_FIRMADO_TBAI")
+                   << QStringLiteral("RESPUESTA_TBAI");
+    sello.valores << f.huella << f.firma << f.urlQr << f.xmlFirmado << f.respuesta;
 }
 
 Status SellaTira(
@@ -131,23 +158,38 @@ Status GuardaRespuesta(Db &db, int departamento, const QString &serieFactura, in
     const QString recibido = c[1].trimmed();
     const QDate fecha = QDate::fromString(recibido.left(10), QStringLiteral("dd-MM-yyyy"));
     const QTime hora = QTime::fromString(recibido.mid(11, 8), QStringLiteral("HH:mm:ss"));
+    static const QString detalle
+        = QStringLiteral("UPDATE TICKETBAI_DETALLE SET Fecha_recepcion = ?, Hora = ?, "
+                         "RESPUESTA_TBAI = ?, ESTADO = ?, DESCRIPCION = ?, CODIGO_VALIDACION = ?, "
+                         "DESCRIPCION_VALIDACION = ? WHERE DEPARTAMENTO = ? AND SerieFactura = ? "
+                         "AND Factura = ?");
+    static const QString lineas = QStringLiteral("UPDATE Tira SET RESPUESTA_TBAI = ? %1WHERE "
+                                                 "Departamento = ? AND COALESCE(SerieTicket, '') "
+                                                 "= ? AND N_Tiquet = ?");
+    QVariantList valores { fecha.isValid() ? QVariant(fecha) : QVariant(),
+        hora.isValid() ? QVariant(hora) : QVariant(), respuesta, c[0], c[2], c[3], c[4],
+        departamento, serieFactura, factura };
+    const QVariantList valoresLineas { respuesta, departamento, serieTicket, nTiquet };
     // Its commit does not wait for the disk: a reply lost with the server leaves the row queued
     // (ESTADO empty), as no reply does, and the queue sends the document again.
+    if (db.engine() == Engine::PostgreSQL && !db.inTransaction()) {
+        // One statement, so one transaction of its own in one round trip; the setting read
+        // with the lines holds until its commit.
+        static const QString una = QStringLiteral("WITH relajado AS (SELECT "
+                                                  "set_config('synchronous_commit', 'off', true) "
+                                                  "AS valor), detalle AS (%1 RETURNING 1) ")
+                                       .arg(detalle)
+            + lineas.arg(QStringLiteral("FROM relajado "))
+                  .replace(QStringLiteral("WHERE Departamento"),
+                      QStringLiteral("WHERE relajado.valor = 'off' AND Departamento"));
+        valores << valoresLineas;
+        auto r = db.exec(una, valores);
+        return r.ok() ? Status() : Status::failureOf(r);
+    }
     return platform::writeUnsynced(db, [&] {
-        if (const Status st = db.deferExec(
-                QStringLiteral("UPDATE TICKETBAI_DETALLE SET Fecha_recepcion = ?, Hora = ?, "
-                               "RESPUESTA_TBAI = ?, ESTADO = ?, DESCRIPCION = ?, "
-                               "CODIGO_VALIDACION = ?, DESCRIPCION_VALIDACION = ? WHERE "
-                               "DEPARTAMENTO = ? AND SerieFactura = ? AND Factura = ?"),
-                { fecha.isValid() ? QVariant(fecha) : QVariant(),
-                    hora.isValid() ? QVariant(hora) : QVariant(), respuesta, c[0], c[2], c[3], c[4],
-                    departamento, serieFactura, factura });
-            !st.ok())
+        if (const Status st = db.deferExec(detalle, valores); !st.ok())
             return st;
-        return db.deferExec(QStringLiteral("UPDATE Tira SET RESPUESTA_TBAI = ? WHERE "
-                                           "Departamento = ? AND COALESCE(SerieTicket, '') = ? "
-                                           "AND N_Tiquet = ?"),
-            { respuesta, departamento, serieTicket, nTiquet });
+        return db.deferExec(lineas.arg(QString()), valoresLineas);
     });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/tira/LineaTira.h"
+#include "data/ventas/Arranque.h"
 #include "fiscal/ticketbai/FacturaTicketBAI.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
@@ -31,6 +33,18 @@ struct AjustesTBAI
 };
 // From ConexionBD; nothing when the row is missing (TicketBAI then stays off).
 Result<std::optional<AjustesTBAI>> LeeAjustesTBAI();
+// The row's values as the sales screen read them.
+std::optional<AjustesTBAI> AjustesDeFila(const std::optional<data::AjustesTicketBai> &fila);
+
+// The running settings, which the closes use: set when the sales screen loads (and, later, when
+// the parameters dialog saves the row); a process that loaded no sales screen reads the row at
+// its first close. Nothing when there is no row.
+Result<std::optional<AjustesTBAI>> AjustesTBAIEnCurso();
+void PonAjustesTBAI(const std::optional<AjustesTBAI> &ajustes);
+// The row read again into the running settings.
+Status RecargaAjustesTBAI();
+// Forgotten: the next close reads the row.
+void OlvidaAjustesTBAI();
 
 // The department's chain head, locked until the caller's transaction ends (a row lock on
 // PostgreSQL; SQLite's write transaction already holds the database). A department that has
@@ -46,12 +60,14 @@ struct FirmaTBAI
     QString huella, firma, urlQr, xmlFirmado, respuesta;
 };
 
+// The five columns as stamps of a close: its copy into Tira binds them, the staged rows take
+// them only when a print reads them.
+void SellosTBAI(data::SelloStaged &sello, const FirmaTBAI &f);
+
 // The writes below that return a Status go to the server with the caller's next read or its
 // commit (Db::deferExec): a failure shows there and rolls the caller's transaction back.
 
-// The five columns on the staged lines of a close ...
-Status SellaStaging(Db &db, int departamento, const QString &mesa, const FirmaTBAI &f);
-// ... or on the closed lines of a ticket.
+// The five columns on the closed lines of a ticket.
 Status SellaTira(
     Db &db, int departamento, const QString &serieTicket, int nTiquet, const FirmaTBAI &f);
 

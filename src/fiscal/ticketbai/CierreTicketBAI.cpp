@@ -133,7 +133,7 @@ RespuestaGancho pasoCobro(CierreEnCurso &c, PasoTicketBAI &paso)
         return data::falloGancho(reportado);
     if (!*reportado)
         return RespuestaGancho::sigue();
-    auto ajustes = LeeAjustesTBAI();
+    auto ajustes = AjustesTBAIEnCurso();
     if (!ajustes.ok())
         return data::falloGancho(ajustes);
     if (!*ajustes) {
@@ -157,10 +157,18 @@ RespuestaGancho pasoCobro(CierreEnCurso &c, PasoTicketBAI &paso)
     p.anterior = *enlace;
     if (activo(Param.lTest))
         qInfo("TicketBAI: firma anterior %s", qPrintable(p.anterior.firma));
-    auto lineas = leeLineas(db, kLineasStaging, { dpto, c.ctx.mesa });
-    if (!lineas.ok())
-        return data::falloGancho(lineas);
-    p.lineas = std::move(*lineas);
+    // The close read them with the staging; a hook run on its own reads them here.
+    if (c.lineas) {
+        p.lineas.reserve(c.lineas->size());
+        for (const data::LineaStaged &l : *c.lineas)
+            p.lineas.push_back(
+                { l.descripcion, l.cobro.unidades, l.cobro.importe, l.cobro.noAplicaDto });
+    } else {
+        auto lineas = leeLineas(db, kLineasStaging, { dpto, c.ctx.mesa });
+        if (!lineas.ok())
+            return data::falloGancho(lineas);
+        p.lineas = std::move(*lineas);
+    }
     p.dto = c.desglose.dto;
     p.tips = c.desglose.tips;
     p.total = c.desglose.total;
@@ -182,8 +190,7 @@ RespuestaGancho pasoCobro(CierreEnCurso &c, PasoTicketBAI &paso)
         paso.corrio = false;
         return cancelado();
     }
-    if (const Status st = SellaStaging(db, dpto, c.ctx.mesa, paso.firma); !st.ok())
-        return data::falloGancho(st.error(), st.code());
+    SellosTBAI(c.sellosGancho, paso.firma);
     if (!paso.firmado) {
         if (paso.antepone)
             paso.antepone(kTextoSinConexion);
@@ -271,7 +278,7 @@ Result<bool> FirmaDocumentoCerrado(Db &db, const DocumentoCerradoTBAI &doc, Paso
     } else if (doc.numero <= 0) {
         return false;
     }
-    auto ajustes = LeeAjustesTBAI();
+    auto ajustes = AjustesTBAIEnCurso();
     if (!ajustes.ok())
         return Result<bool>::failureOf(ajustes);
     if (!*ajustes) {

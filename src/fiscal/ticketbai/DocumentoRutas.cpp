@@ -1,7 +1,8 @@
 #include "fiscal/ticketbai/DocumentoRutas.h"
 
-#include <QHash>
 #include <QXmlStreamWriter>
+
+#include <algorithm>
 
 namespace kuz::fiscal::ticketbai {
 
@@ -9,14 +10,15 @@ struct DocumentoRutas::Nodo
 {
     QString nombre;
     QString texto;
-    std::vector<std::unique_ptr<Nodo>> hijos;
-    // The children of each name in order, so that the 200th detail line is found at once.
-    QHash<QString, std::vector<Nodo *>> porNombre;
+    std::vector<Nodo *> hijos;
+    // The children of each name in order, so that the 200th detail line is found at once. An
+    // element has children of a few names only: a list is cheaper than a hash.
+    std::vector<std::pair<QString, std::vector<Nodo *>>> porNombre;
 };
 
 DocumentoRutas::DocumentoRutas(const QString &raiz)
-    : m_raiz(std::make_unique<Nodo>())
 {
+    m_raiz = &m_nodos.emplace_back();
     m_raiz->nombre = raiz;
 }
 
@@ -29,20 +31,27 @@ void DocumentoRutas::atributo(const QString &nombre, const QString &valor)
 
 DocumentoRutas::Nodo *DocumentoRutas::hijo(Nodo &padre, QStringView nombre, int indice)
 {
-    std::vector<Nodo *> &mismos = padre.porNombre[nombre.toString()];
+    std::vector<Nodo *> *mismos = nullptr;
+    for (auto &[n, nodos] : padre.porNombre)
+        if (n == nombre) {
+            mismos = &nodos;
+            break;
+        }
+    if (!mismos)
+        mismos = &padre.porNombre.emplace_back(nombre.toString(), std::vector<Nodo *>()).second;
     // Made up to the position asked for, so that [3] after [1] still lands fourth.
-    while (int(mismos.size()) <= indice) {
-        auto nuevo = std::make_unique<Nodo>();
-        nuevo->nombre = nombre.toString();
-        mismos.push_back(nuevo.get());
-        padre.hijos.push_back(std::move(nuevo));
+    while (int(mismos->size()) <= indice) {
+        Nodo &nuevo = m_nodos.emplace_back();
+        nuevo.nombre = nombre.toString();
+        mismos->push_back(&nuevo);
+        padre.hijos.push_back(&nuevo);
     }
-    return mismos[size_t(indice)];
+    return (*mismos)[size_t(indice)];
 }
 
 void DocumentoRutas::pon(const QString &ruta, const QString &valor)
 {
-    Nodo *n = m_raiz.get();
+    Nodo *n = m_raiz;
     size_t nivel = 0;
     bool mismaRuta = true;
     for (QStringView parte : QStringView(ruta).split(u'|')) {
@@ -79,7 +88,7 @@ void escribe(QXmlStreamWriter &w, const auto &nodo)
     w.writeStartElement(nodo.nombre);
     if (!nodo.texto.isEmpty())
         w.writeCharacters(nodo.texto);
-    for (const auto &h : nodo.hijos)
+    for (const auto *h : nodo.hijos)
         escribe(w, *h);
     w.writeEndElement();
 }
@@ -97,7 +106,7 @@ QByteArray DocumentoRutas::xml() const
         w.writeAttribute(nombre, valor);
     if (!m_raiz->texto.isEmpty())
         w.writeCharacters(m_raiz->texto);
-    for (const auto &h : m_raiz->hijos)
+    for (const auto *h : m_raiz->hijos)
         escribe(w, *h);
     w.writeEndElement();
     w.writeEndDocument();
@@ -106,11 +115,16 @@ QByteArray DocumentoRutas::xml() const
 
 QString sinControles(const QString &texto)
 {
+    const auto control = [](char16_t u) {
+        return u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0xfffe || u == 0xffff;
+    };
+    // Most values hold none: shared, not copied.
+    if (std::none_of(texto.cbegin(), texto.cend(), [&](QChar c) { return control(c.unicode()); }))
+        return texto;
     QString out;
     out.reserve(texto.size());
     for (const QChar c : texto) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0xfffe || u == 0xffff)
+        if (control(c.unicode()))
             continue;
         out += c;
     }

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include <memory>
+#include <deque>
 #include <vector>
 
 // A small XML document whose elements are addressed by "|"-separated paths below the root
@@ -27,7 +27,9 @@ public:
 private:
     struct Nodo;
     Nodo *hijo(Nodo &padre, QStringView nombre, int indice);
-    std::unique_ptr<Nodo> m_raiz;
+    // Every element, the root first; a deque keeps them in place as it grows.
+    std::deque<Nodo> m_nodos;
+    Nodo *m_raiz = nullptr;
     // The parts of the last path with the elements they named: a document names the elements
     // of one line one after another, so most of a path is found again at once.
     std::vector<std::pair<QString, Nodo *>> m_ultima;

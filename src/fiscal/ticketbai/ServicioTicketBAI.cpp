@@ -77,8 +77,21 @@ std::optional<QStringList> TramaTBAI::campos(int maximo) const
 
 QString sinTerminador(const QString &texto)
 {
-    QString t = texto;
-    t.remove(QString::fromLatin1(kFin), Qt::CaseInsensitive);
+    // Found by its "<" and compared in place: a signed document holds none, and a
+    // case-insensitive search over all of it costs more than the rest of its reading.
+    const QLatin1StringView fin("<EOF>");
+    QString t;
+    qsizetype desde = 0;
+    for (qsizetype i = texto.indexOf(u'<'); i >= 0; i = texto.indexOf(u'<', i + 1)) {
+        if (QStringView(texto).sliced(i).startsWith(fin, Qt::CaseInsensitive)) {
+            t += QStringView(texto).sliced(desde, i - desde);
+            desde = i + fin.size();
+            i = desde - 1;
+        }
+    }
+    if (desde == 0)
+        return texto;
+    t += QStringView(texto).sliced(desde);
     return t;
 }
 

@@ -153,6 +153,8 @@ TEST_P(CierreTicketBaiTest, TheChainLinksEachSignedTicketToTheLastSignedOne)
     // An invitation takes 122 but is not reported.
     m_firmante = std::make_unique<FirmanteTBAIFalso>(kBase);
     sql(QStringLiteral("UPDATE TicketBai SET PUERTO = '%1'").arg(m_firmante->puerto()));
+    // As the parameters dialog leaves the running settings when it saves the row.
+    ASSERT_TRUE(RecargaAjustesTBAI().ok());
     Q_UNUSED(puerto);
     linea(QStringLiteral("C"), 1, 1, "3,30");
     ASSERT_EQ(cierra(QStringLiteral("C"), "4").tipo, ResultadoCierre::Cerrado);
@@ -335,6 +337,32 @@ TEST_P(CierreTicketBaiTest, AHandheldCloseIsSignedAndChainedAfterItsCommit)
     EXPECT_EQ(test::validaTicketBAI(m_firmante->firmados.last()), "");
 }
 
+// The close reads the running settings, not the row: a change of the row waits for the
+// settings to be read again, as the parameters dialog does when it saves it. The staged rows
+// take the stamps when a print reads them.
+TEST_P(CierreTicketBaiTest, TheCloseUsesTheRunningSettings)
+{
+    linea(QStringLiteral("A"), 1, 1, "3,30");
+    ASSERT_EQ(cierra(QStringLiteral("A")).tipo, ResultadoCierre::Cerrado);
+    EXPECT_EQ(m_firmante->cuenta(QStringLiteral("SEND")), 1);
+    ASSERT_TRUE(AplicaSellosStaged(db()).ok());
+    EXPECT_EQ(fila(QStringLiteral("SELECT Huella_TBAI, URL_QR_TBAI, XML_FIRMADO_TBAI FROM "
+                                  "TiraTemp")),
+        QStringList(
+            { m_firmante->huellas.last(), m_firmante->urls.last(), m_firmante->firmados.last() }));
+
+    sql(QStringLiteral("UPDATE TicketBai SET ENVIA_HACIENDA = 0"));
+    linea(QStringLiteral("B"), 1, 1, "3,30");
+    ASSERT_EQ(cierra(QStringLiteral("B")).tipo, ResultadoCierre::Cerrado);
+    EXPECT_EQ(m_firmante->cuenta(QStringLiteral("SEND")), 2);
+
+    ASSERT_TRUE(RecargaAjustesTBAI().ok());
+    linea(QStringLiteral("C"), 1, 1, "3,30");
+    ASSERT_EQ(cierra(QStringLiteral("C")).tipo, ResultadoCierre::Cerrado);
+    EXPECT_EQ(m_firmante->cuenta(QStringLiteral("SIGN")), 3);
+    EXPECT_EQ(m_firmante->cuenta(QStringLiteral("SEND")), 2);
+}
+
 TEST_P(CierreTicketBaiTest, NoSettingsRowLeavesTicketBaiOff)
 {
     sql(QStringLiteral("DELETE FROM TicketBai"));
@@ -379,6 +407,8 @@ TEST_P(CierreTicketBaiTest, TheCopyOfEachDocumentAndTheConnectionTest)
     EXPECT_FALSE(QFile::exists(carpeta.filePath(QStringLiteral("qa_output/120.xml"))));
     // On: the unsigned document, named by its number alone.
     sql(QStringLiteral("UPDATE TicketBai SET GRABA_XML = 1"));
+    // As the parameters dialog leaves the running settings when it saves the row.
+    ASSERT_TRUE(RecargaAjustesTBAI().ok());
     m_firmante->peticiones.clear();
     linea(QStringLiteral("B"), 1, 1, "3,30");
     ASSERT_EQ(cierra(QStringLiteral("B")).tipo, ResultadoCierre::Cerrado);

@@ -135,6 +135,8 @@ TEST_P(CobroDemoTicketBai, ASignedTicketShowsItsQrAndPrintsItsIdentifier)
 {
     test::FirmanteTBAIFalso firmante(QStringLiteral("https://tbai.egoitza.gipuzkoa.eus/qr/"));
     sql(QStringLiteral("UPDATE TicketBai SET PUERTO = '%1'").arg(firmante.puerto()));
+    // As the parameters dialog leaves the running settings when it saves the row.
+    ASSERT_TRUE(fiscal::ticketbai::RecargaAjustesTBAI().ok());
     Param.ListarTiquetNuevo = 1;
     cobra();
     EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'|'));
@@ -175,6 +177,8 @@ TEST_P(CobroDemoTicketBai, TheSigningWaitShowsOnThePanelAndItsCancelRollsBack)
     test::FirmanteTBAIFalso firmante(QStringLiteral("https://tbai.egoitza.gipuzkoa.eus/qr/"));
     firmante.modoFirma = test::FirmanteTBAIFalso::Modo::Silencio;
     sql(QStringLiteral("UPDATE TicketBai SET PUERTO = '%1'").arg(firmante.puerto()));
+    // As the parameters dialog leaves the running settings when it saves the row.
+    ASSERT_TRUE(fiscal::ticketbai::RecargaAjustesTBAI().ok());
     Param.lTimeOutRespuestaTBAI = 60000;
     const QStringList cabeza = fila(
         QStringLiteral("SELECT COUNT(*), COALESCE(MAX(NumFactura), 0) FROM TicketBai_Cadena"));
