@@ -163,34 +163,17 @@ Status GuardaRespuesta(Db &db, int departamento, const QString &serieFactura, in
                          "RESPUESTA_TBAI = ?, ESTADO = ?, DESCRIPCION = ?, CODIGO_VALIDACION = ?, "
                          "DESCRIPCION_VALIDACION = ? WHERE DEPARTAMENTO = ? AND SerieFactura = ? "
                          "AND Factura = ?");
-    static const QString lineas = QStringLiteral("UPDATE Tira SET RESPUESTA_TBAI = ? %1WHERE "
+    static const QString lineas = QStringLiteral("UPDATE Tira SET RESPUESTA_TBAI = ? WHERE "
                                                  "Departamento = ? AND COALESCE(SerieTicket, '') "
                                                  "= ? AND N_Tiquet = ?");
-    QVariantList valores { fecha.isValid() ? QVariant(fecha) : QVariant(),
-        hora.isValid() ? QVariant(hora) : QVariant(), respuesta, c[0], c[2], c[3], c[4],
-        departamento, serieFactura, factura };
-    const QVariantList valoresLineas { respuesta, departamento, serieTicket, nTiquet };
     // Its commit does not wait for the disk: a reply lost with the server leaves the row queued
     // (ESTADO empty), as no reply does, and the queue sends the document again.
-    if (db.engine() == Engine::PostgreSQL && !db.inTransaction()) {
-        // One statement, so one transaction of its own in one round trip; the setting read
-        // with the lines holds until its commit.
-        static const QString una = QStringLiteral("WITH relajado AS (SELECT "
-                                                  "set_config('synchronous_commit', 'off', true) "
-                                                  "AS valor), detalle AS (%1 RETURNING 1) ")
-                                       .arg(detalle)
-            + lineas.arg(QStringLiteral("FROM relajado "))
-                  .replace(QStringLiteral("WHERE Departamento"),
-                      QStringLiteral("WHERE relajado.valor = 'off' AND Departamento"));
-        valores << valoresLineas;
-        auto r = db.exec(una, valores);
-        return r.ok() ? Status() : Status::failureOf(r);
-    }
-    return platform::writeUnsynced(db, [&] {
-        if (const Status st = db.deferExec(detalle, valores); !st.ok())
-            return st;
-        return db.deferExec(lineas.arg(QString()), valoresLineas);
-    });
+    return platform::writeUnsynced(db,
+        { { detalle,
+              { fecha.isValid() ? QVariant(fecha) : QVariant(),
+                  hora.isValid() ? QVariant(hora) : QVariant(), respuesta, c[0], c[2], c[3], c[4],
+                  departamento, serieFactura, factura } },
+            { lineas, { respuesta, departamento, serieTicket, nTiquet } } });
 }
 
 Result<QString> CodigoPais(Db &db, const QString &nombre)
