@@ -9,14 +9,14 @@
 // is set.
 // Targets: Load50 p99 under 100 ms with no errors on each engine, Saturate50 at least 70 % of
 // Direct's rate, FrameReader at least 50 MB/s.
-// Measured on the shared machine, PostgreSQL local with fsync on, six runs, three at a load
-// average of 11 to 13 and three at 13 to 21: Direct 6.3-15.4 ms a command on SQLite (65-159/s),
-// 10.5-19.7 ms on PostgreSQL (51-96/s); Load50 errors 0 but once 6 (answers held past 5 s),
-// run_p50 6.5-11.9 / 9.1-16.7 ms, p99 56, 67, 128, 340, 1492 and 4346 ms on SQLite and 72,
-// 224, 268, 367, 1707 and 2247 ms on PostgreSQL: a commit that waits a second or more for the
-// shared disk holds every handheld behind it on the terminal's one thread; Saturate50 at 65-161/s
-// on SQLite and 37-88/s on PostgreSQL, 46 % to 117 % of Direct in the same run; FrameReader 113
-// to 194 MB/s.
+// Measured on the 15-core shared machine, PostgreSQL local with fsync on, three runs at a load
+// average of 1.1 to 1.8: Direct 2.4-3.3 ms a command on SQLite (301-412/s), 6.9-12.1 ms on
+// PostgreSQL (83-145/s); Load50 errors 0, run_p50 3.2-3.4 / 5.0-6.3 ms, p99 12.4, 12.9 and 13.2
+// ms on SQLite and 31.4, 33.4 and 90.4 ms on PostgreSQL; Saturate50 at 282-305/s on SQLite and
+// 72-133/s on PostgreSQL, 71 % to 102 % of Direct in the same run; FrameReader 126 to 149 MB/s.
+// While other processes keep the shared disk busy (builds), a write that waits for it holds every
+// handheld behind it on the terminal's one thread: at a load of 7 to 11 Load50's p99 went from
+// 25 ms to 660 ms on either engine.
 
 #include "handheld/ComandaRemota.h"
 #include "handheld/CuentaRemota.h"
