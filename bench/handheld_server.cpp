@@ -12,7 +12,8 @@
 // Measured on the 15-core shared machine, PostgreSQL local with fsync on, three runs at a load
 // average of 1.1 to 1.8: Direct 2.4-3.3 ms a command on SQLite (301-412/s), 6.9-12.1 ms on
 // PostgreSQL (83-145/s); Load50 errors 0, run_p50 3.2-3.4 / 5.0-6.3 ms, p99 12.4, 12.9 and 13.2
-// ms on SQLite and 31.4, 33.4 and 90.4 ms on PostgreSQL; Saturate50 at 282-305/s on SQLite and
+// ms on SQLite and 31.4, 33.4 and 90.4 ms on PostgreSQL (three more PostgreSQL runs at load 1.6
+// to 3: 15.9, 18.5 and 19.3 ms, Direct 5.0-5.7 ms); Saturate50 at 282-305/s on SQLite and
 // 72-133/s on PostgreSQL, 71 % to 102 % of Direct in the same run; FrameReader 126 to 149 MB/s.
 // While other processes keep the shared disk busy (builds), a write that waits for it holds every
 // handheld behind it on the terminal's one thread: at a load of 7 to 11 Load50's p99 went from
