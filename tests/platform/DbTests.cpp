@@ -6,6 +6,7 @@
 #include "terminal/Globals.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -813,6 +814,37 @@ TEST_P(DbLockWaits, AWriteThatWaitsTooLongIsBusyAndSucceedsOnceTheLockIsGone)
     }
     ASSERT_TRUE(other->exec(bump()).ok()) << other->lastError().describe().toStdString();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT N FROM Contador")).value().toInt(), 2);
+}
+
+// Bookkeeping that no other terminal's write may hold up: SQLite gives up at once, and the
+// connection's own wait is back for the next statement; PostgreSQL locks rows, so another row's
+// write goes through.
+TEST_P(DbLockWaits, AWriteThatMustNotWaitGivesUpAtOnceWhileAnotherConnectionWrites)
+{
+    auto other = otherTerminal(60000);
+    const QString alta = QStringLiteral("INSERT INTO Contador (ID, N) VALUES (2, 0)");
+    {
+        Transaction holder(db());
+        ASSERT_TRUE(holder.active());
+        ASSERT_TRUE(db().exec(bump()).ok());
+        QElapsedTimer t;
+        t.start();
+        const auto r = other->execWithoutWaiting(alta);
+        EXPECT_LT(t.elapsed(), 30000) << "it waited for the other connection's lock";
+        if (isPostgres()) {
+            EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        } else {
+            EXPECT_FALSE(r.ok());
+            EXPECT_EQ(other->lastError().kind, DbErrorKind::Busy)
+                << other->lastError().describe().toStdString();
+            EXPECT_EQ(other->scalar(QStringLiteral("PRAGMA busy_timeout")).value().toInt(), 60000);
+        }
+        ASSERT_TRUE(holder.commit().ok());
+    }
+    if (!isPostgres())
+        ASSERT_TRUE(other->execWithoutWaiting(alta).ok())
+            << other->lastError().describe().toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Contador")).value().toInt(), 2);
 }
 
 KUZ_INSTANTIATE_DB_TEST(DbLockWaits);

@@ -77,9 +77,11 @@ QString Traduce(QString &texto, int idioma)
         return texto;
     }
     if (!fila.value()) {
-        auto alta = db.exec(QStringLiteral("INSERT INTO Idiomas (Texto, Idioma1, Idioma2, Idioma3, "
-                                           "Idioma4, Idioma5) VALUES (?, '', '', '', '', '') "
-                                           "ON CONFLICT (Texto) DO NOTHING"),
+        // Noting the text never waits for another terminal's write: it is noted the next time.
+        auto alta = db.execWithoutWaiting(
+            QStringLiteral("INSERT INTO Idiomas (Texto, Idioma1, Idioma2, Idioma3, "
+                           "Idioma4, Idioma5) VALUES (?, '', '', '', '', '') "
+                           "ON CONFLICT (Texto) DO NOTHING"),
             { texto });
         if (!alta.ok())
             trasFallo(db, "alta");

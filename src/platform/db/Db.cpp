@@ -671,6 +671,19 @@ Result<int> Db::exec(const QString &sql, const QVariantList &params)
     return affected;
 }
 
+Result<int> Db::execWithoutWaiting(const QString &sql, const QVariantList &params)
+{
+    if (engine() != Engine::SQLite || inTransaction())
+        return exec(sql, params);
+    if (const auto st = exec(QStringLiteral("PRAGMA busy_timeout = 0")); !st.ok())
+        return st;
+    auto r = exec(sql, params);
+    const DbError error = m_lastError;
+    (void)exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(qMax(0, m_settings.lockTimeoutMs)));
+    m_lastError = error; // the write's own outcome
+    return r;
+}
+
 // A statement's values as the client library takes them: texts the server reads by the
 // statement's own parameter types, as the driver's EXECUTE of literals does; bytes as bytes.
 // Nothing for a value only the driver's own binding sends (a non-finite number, an unusual type).

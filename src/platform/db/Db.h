@@ -121,6 +121,11 @@ public:
     Result<QVariant> scalar(const QString &sql, const QVariantList &params = {});
     // Rows affected.
     Result<int> exec(const QString &sql, const QVariantList &params = {});
+    // A write that no other connection's lock may hold up, for bookkeeping a later moment redoes
+    // (a text noted for translation): on SQLite outside a transaction it fails at once, as
+    // "locked", while another connection writes, instead of waiting up to lockTimeoutMs; as
+    // exec() anywhere else (PostgreSQL locks rows, not the database).
+    Result<int> execWithoutWaiting(const QString &sql, const QVariantList &params = {});
     // Runs an INSERT .. RETURNING and gives the first returned column.
     Result<QVariant> insertReturning(const QString &sql, const QVariantList &params = {});
     // A write whose outcome its caller does not need before the connection's next statement:
