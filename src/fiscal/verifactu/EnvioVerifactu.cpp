@@ -11,6 +11,7 @@
 
 #include <QSqlRecord>
 
+#include <functional>
 #include <optional>
 
 namespace kuz::fiscal::verifactu {
@@ -48,6 +49,32 @@ DocumentoEnvio documentoDe(const DatosEnvioVerifactu &d)
 {
     return { d.serie, d.numero, d.fecha, {}, {} };
 }
+
+// A read made while the token request is on its way (durante() is its `mientras`), or at the
+// first valor() when nothing was sent.
+template <typename T> class LecturaDurante
+{
+public:
+    explicit LecturaDurante(std::function<Result<T>()> lee)
+        : m_lee(std::move(lee))
+    { }
+    std::function<void()> durante()
+    {
+        return [this] { m_valor.emplace(m_lee()); };
+    }
+    // Made during the request and failed.
+    bool fallida() const { return m_valor && !m_valor->ok(); }
+    const Result<T> &valor()
+    {
+        if (!m_valor)
+            m_valor.emplace(m_lee());
+        return *m_valor;
+    }
+
+private:
+    std::function<Result<T>()> m_lee;
+    std::optional<Result<T>> m_valor;
+};
 
 // The record back in the queue with the prepared figures and address (a failed send).
 Result<QString> aLaCola(Db &db, const DatosEnvioVerifactu &d)
@@ -133,11 +160,11 @@ Result<DatosEnvioVerifactu> PreparaEnvioVerifactu(Db &db, int departamento, cons
     const PlazoVerifactu plazo(kPlazoPreparacionMs);
 
     // The chain's state is read while the token is on its way.
-    std::optional<Result<bool>> hecho;
-    const QString respuestaToken = GetAuthToken(Param.lVeriFactu_ClientID,
-        Param.lVeriFactu_ClientSecret, base, [&] { hecho.emplace(IsBlockchainInitDone(db)); });
-    if (hecho && !hecho->ok())
-        return R::failureOf(*hecho);
+    LecturaDurante<bool> hecho([&db] { return IsBlockchainInitDone(db); });
+    const QString respuestaToken = GetAuthToken(
+        Param.lVeriFactu_ClientID, Param.lVeriFactu_ClientSecret, base, hecho.durante());
+    if (hecho.fallida())
+        return R::failureOf(hecho.valor());
     d.token = TokenDeRespuesta(respuestaToken);
     d.tokenOk = !respuestaToken.isEmpty();
     if (!d.tokenOk && estricto) {
@@ -152,12 +179,9 @@ Result<DatosEnvioVerifactu> PreparaEnvioVerifactu(Db &db, int departamento, cons
         Param.lVerifactuMode, cliente);
 
     if (d.tokenOk) {
-        if (!hecho) {
-            hecho.emplace(IsBlockchainInitDone(db));
-            if (!hecho->ok())
-                return R::failureOf(*hecho);
-        }
-        if (!**hecho) {
+        if (!hecho.valor().ok())
+            return R::failureOf(hecho.valor());
+        if (!*hecho.valor()) {
             const QString r = SendBlockchain(d.token, d.documento, base);
             if (r.isEmpty()) {
                 aviso(d.avisos, "Error al registrar en blockchain.");
@@ -263,22 +287,19 @@ Result<bool> AnulaFacturaVerifactu(Db &db, int departamento, const QString &invo
 {
     const QString base = Param.lURL_Verifactu;
     // The cancelled ticket's series and date are read while the token is on its way.
-    std::optional<Result<FacturaEmitida>> emitida;
-    const QString token
-        = TokenDeRespuesta(GetAuthToken(Param.lVeriFactu_ClientID, Param.lVeriFactu_ClientSecret,
-            base, [&] { emitida.emplace(facturaEmitida(db, departamento, invoiceIdAnulada)); }));
-    if (emitida && !emitida->ok())
-        return Result<bool>::failureOf(*emitida);
+    LecturaDurante<FacturaEmitida> emitida(
+        [&] { return facturaEmitida(db, departamento, invoiceIdAnulada); });
+    const QString token = TokenDeRespuesta(GetAuthToken(
+        Param.lVeriFactu_ClientID, Param.lVeriFactu_ClientSecret, base, emitida.durante()));
+    if (emitida.fallida())
+        return Result<bool>::failureOf(emitida.valor());
     if (token.isEmpty() && modificacion) {
         aviso(avisos, "Error al obtener el token. Revise log errores", "", false);
         return false;
     }
-    if (!emitida) {
-        emitida.emplace(facturaEmitida(db, departamento, invoiceIdAnulada));
-        if (!emitida->ok())
-            return Result<bool>::failureOf(*emitida);
-    }
-    const QDate *fecha = &(*emitida)->fecha;
+    if (!emitida.valor().ok())
+        return Result<bool>::failureOf(emitida.valor());
+    const QDate *fecha = &emitida.valor()->fecha;
     const QString documento = BuildCancellationJson(Param.lVeriFactu_ProjectHash,
         Param.lVerifactu_PropertyHash, invoiceIdAnulada, fechaIso(*fecha), Param.lVerifactuMode);
     const QString factura = serieAbono + (modificacion ? QStringLiteral("-") : QString())
@@ -338,11 +359,11 @@ Result<bool> ReenviaFacturaVerifactu(
     if (!d.fecha.isValid())
         d.fecha = platform::Clock::now().date();
     d.cifras = { reg.taxRate, reg.taxBase, reg.taxAmount };
-    std::optional<Result<bool>> hecho;
-    const QString respuestaToken = GetAuthToken(Param.lVeriFactu_ClientID,
-        Param.lVeriFactu_ClientSecret, base, [&] { hecho.emplace(IsBlockchainInitDone(db)); });
-    if (hecho && !hecho->ok())
-        return Result<bool>::failureOf(*hecho);
+    LecturaDurante<bool> hecho([&db] { return IsBlockchainInitDone(db); });
+    const QString respuestaToken = GetAuthToken(
+        Param.lVeriFactu_ClientID, Param.lVeriFactu_ClientSecret, base, hecho.durante());
+    if (hecho.fallida())
+        return Result<bool>::failureOf(hecho.valor());
     d.token = TokenDeRespuesta(respuestaToken);
     if (respuestaToken.isEmpty()) {
         aviso(avisos, "Error al obtener el token. Revise log errores", "NO HAY CONEXIÓN CON AEAT");
@@ -351,12 +372,9 @@ Result<bool> ReenviaFacturaVerifactu(
     d.documento = BuildInvoiceJson(Param.lVeriFactu_ProjectHash, Param.lVerifactu_PropertyHash,
         d.invoiceId, fechaIso(d.fecha), d.cifras.taxRate, d.cifras.taxBase, d.cifras.taxAmount,
         Param.lVerifactuMode, false);
-    if (!hecho) {
-        hecho.emplace(IsBlockchainInitDone(db));
-        if (!hecho->ok())
-            return Result<bool>::failureOf(*hecho);
-    }
-    if (!**hecho && SendBlockchain(d.token, d.documento, base).isEmpty()) {
+    if (!hecho.valor().ok())
+        return Result<bool>::failureOf(hecho.valor());
+    if (!*hecho.valor() && SendBlockchain(d.token, d.documento, base).isEmpty()) {
         aviso(avisos, "Error al registrar en blockchain.");
         return false;
     }
