@@ -33,45 +33,41 @@ Importe enterosPar(Importe i)
     return Importe::fromUnits(q * e);
 }
 
-Importe uno()
+// What the rows leave unpaid of `total`, walked to the first row without an amount: an
+// invitation as typed, a discounts row to whole units (halves to even), the others to the cent.
+Result<Importe> restoFilas(const DesgloseCobro &d, int dpto, Importe total)
 {
-    return Importe::fromUnits(Importe::kEscala);
+    Importe q = total;
+    for (const FilaCobro &fila : d.filas) {
+        const Importe importe = fila.valor();
+        if (importe.isZero())
+            break;
+        const auto tipo = data::TipoFormaPago(codigoFila(fila), dpto);
+        if (!tipo)
+            return Result<Importe>::failureOf(tipo);
+        switch (*tipo) {
+        case data::Invitacion:
+            q -= importe;
+            break;
+        case data::Descuentos:
+            q = enterosPar(q - importe.redondea(2));
+            break;
+        case data::Efectivo:
+        case data::Tarjeta:
+        case data::Habitacion:
+            q = (q - importe.redondea(2)).redondea(2);
+            break;
+        default:
+            break;
+        }
+    }
+    return q;
 }
 
-Importe cien()
+// Exactly a cent either way, not any amount below it.
+bool cuadra(Importe resto)
 {
-    return Importe::fromUnits(100 * Importe::kEscala);
-}
-
-// The total again from the base, the discount and the tips, as the dialog computes it.
-Importe totalRecalculado(
-    const DesgloseCobro &d, const ContextoVenta &ctx, double f, Importe B, Importe W, Importe M)
-{
-    const Importe P = d.dto, T = d.tips;
-    const Importe pctNeto = cien() - P; // (100 - P) / 100 applied as a percentage
-    if (f > 1) {
-        if (P > Importe()) {
-            const Importe X = (d.pctComida == uno() || d.pctBebida == uno())
-                ? d.dtoClub
-                : B.porcentaje(P.toDouble(), 2);
-            return T + (B - X).multiplica(f, 2);
-        }
-        if (!d.dtoClub.isZero())
-            return (T + (B - d.dtoClub).multiplica(f).porcentaje(pctNeto)).redondea(2);
-        return (T + W.porcentaje(pctNeto)).redondea(2);
-    }
-    const double g = 1 + f;
-    if (P > Importe()) {
-        if (T > Importe()) {
-            if (ctx.servicioHestrava) {
-                const Importe X = B.porcentaje(P.toDouble(), 2);
-                return T + (B - X).multiplica(g, 2);
-            }
-            return (B.multiplica(g).porcentaje(pctNeto) + T).redondea(2);
-        }
-        return d.total;
-    }
-    return (T + (B - d.dtoClub).multiplica(g).porcentaje(pctNeto)).redondea(2) + M;
+    return resto.isZero() || resto.abs() == Importe::fromUnits(100);
 }
 
 } // namespace
@@ -94,37 +90,40 @@ AvisoCobro avisoHabitaciones()
         QStringLiteral("Error en las formas de Pago de Habitación") };
 }
 
+Result<Importe> TotalFilasCobro(
+    const DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas)
+{
+    auto ls = lineas.lineas();
+    if (!ls)
+        return Result<Importe>::failureOf(ls);
+    if (ls->empty())
+        return d.total;
+    // On a copy: the check proposes no rows and keeps what the dialog shows.
+    DesgloseCobro x = d;
+    if (const Status st = TotalesDesglose(x, ctx, *ls); !st.ok())
+        return Result<Importe>::failureOf(st);
+    // Shown as a service, the tips stay out of the total, and the rows carry them.
+    return ctx.servicioHestrava ? x.total + x.tips : x.total;
+}
+
+Result<CuadreFilas> CuadraFilasCobro(
+    const DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas)
+{
+    using RC = Result<CuadreFilas>;
+    const auto total = TotalFilasCobro(d, ctx, lineas);
+    if (!total)
+        return RC::failureOf(total);
+    const auto resto = restoFilas(d, ctx.departamento, *total);
+    if (!resto)
+        return RC::failureOf(resto);
+    return CuadreFilas { *total, *total - *resto, cuadra(*resto) };
+}
+
 Result<ResultadoComprobacion> CompruebaImportesCobro(
     DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas, OrigenComprobacion origen)
 {
     const int dpto = ctx.departamento;
-    const auto iva = data::DevuelveIva(dpto, false);
-    if (!iva)
-        return R::failureOf(iva);
-    const double f = *iva;
     const bool cobro = origen == OrigenComprobacion::Cobro;
-
-    // The base again from the lines, as the dialog had it; the browser keeps what it shows.
-    Importe B = d.base, W, M;
-    if (cobro) {
-        auto ls = lineas.lineas();
-        if (!ls)
-            return R::failureOf(ls);
-        if (!ls->empty()) {
-            B = Importe();
-            for (const LineaCobro &l : *ls) {
-                const Importe a = l.importeLinea();
-                if (f > 1) {
-                    B += a.divide(f, 2);
-                } else {
-                    B += a;
-                    M = d.dtoPromo;
-                }
-                W += a;
-            }
-        }
-    }
-
     // Room or invitation rows (R) mixed with cash or card rows (C).
     int nR = 0, nC = 0;
     for (const FilaCobro &fila : d.filas) {
@@ -141,11 +140,15 @@ Result<ResultadoComprobacion> CompruebaImportesCobro(
             ++nC;
     }
 
-    if (cobro)
-        d.total = totalRecalculado(d, ctx, f, B, W, M);
+    // The total again from the lines; the browser keeps the one it shows.
+    if (cobro) {
+        const auto total = TotalFilasCobro(d, ctx, lineas);
+        if (!total)
+            return R::failureOf(total);
+        d.total = *total;
+    }
 
     ResultadoComprobacion res;
-    Importe Q = d.total;
     int nSociedad = 0, nOtras = 0;
     for (FilaCobro &fila : d.filas) {
         const Importe importe = fila.valor();
@@ -180,31 +183,15 @@ Result<ResultadoComprobacion> CompruebaImportesCobro(
 
         if (!fila.tieneMetodo())
             fila.codigo = QStringLiteral("0");
-        const auto tipo = data::TipoFormaPago(codigoFila(fila), dpto);
-        if (!tipo)
-            return R::failureOf(tipo);
-        switch (*tipo) {
-        case data::Invitacion:
-            Q -= importe;
-            break;
-        case data::Descuentos:
-            Q = enterosPar(Q - importe.redondea(2));
-            break;
-        case data::Efectivo:
-        case data::Tarjeta:
-        case data::Habitacion:
-            Q = (Q - importe.redondea(2)).redondea(2);
-            break;
-        default:
-            break;
-        }
     }
     // A delivery note through company payments only when every counted row is one.
     if (!(nSociedad > 0 && nOtras == 0))
         res.esAlbaran = false;
 
-    // Exactly a cent either way, not any amount below it.
-    if (!Q.isZero() && Q.abs() != Importe::fromUnits(100)) {
+    const auto resto = restoFilas(d, dpto, d.total);
+    if (!resto)
+        return R::failureOf(resto);
+    if (!cuadra(*resto)) {
         res.ok = false;
         return res;
     }

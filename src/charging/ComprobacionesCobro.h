@@ -34,9 +34,26 @@ struct ResultadoComprobacion
 // browser compares the rows with the total it shows.
 enum class OrigenComprobacion { Cobro, Documentos };
 
+// What the rows of a charge must pay for `lineas`: the total formed as ActualizaDesglose forms
+// it, with the charge's discounts, club discount, tips and service, plus the service when it is
+// shown apart. Without lines, the charge's own total.
+Result<Importe> TotalFilasCobro(
+    const DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas);
+
+// The rows of a charge that brings its own (a handheld's) against the table's lines.
+struct CuadreFilas
+{
+    Importe total; // what the lines add up to
+    Importe pagado; // what the rows pay of it
+    bool ok = false; // to the cent, 0.01 either way
+};
+Result<CuadreFilas> CuadraFilasCobro(
+    const DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas);
+
 // The rows pay the total to the cent (0.01 either way passes) and the mix of tender types is
-// allowed. Rewrites d.total from the lines (the charging dialog only) and gives a row with an
-// amount and no method the code "0". `lineas` is not read for the document browser.
+// allowed. Rewrites d.total from the lines (the charging dialog only, see TotalFilasCobro) and
+// gives a row with an amount and no method the code "0". `lineas` is not read for the document
+// browser.
 Result<ResultadoComprobacion> CompruebaImportesCobro(DesgloseCobro &d, const ContextoVenta &ctx,
     FuenteLineas &lineas, OrigenComprobacion origen = OrigenComprobacion::Cobro);
 // Every invitation row names who authorised it.

@@ -196,21 +196,19 @@ Result<std::vector<LineaCobro>> LineasMesa::lineas()
     return lineas;
 }
 
-Status ActualizaDesglose(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &fuente)
+Status TotalesDesglose(
+    DesgloseCobro &d, const ContextoVenta &ctx, const std::vector<LineaCobro> &lineas)
 {
     auto iva = leeIva(ctx.departamento);
     if (!iva.ok())
         return Status::failureOf(iva);
     d.dtoPromo = Importe();
-    auto lineas = fuente.lineas();
-    if (!lineas.ok())
-        return Status::failureOf(lineas);
-    if (lineas->empty())
+    if (lineas.empty())
         return {};
-    const LineaCobro &primera = lineas->front();
+    const LineaCobro &primera = lineas.front();
     if (d.primeraPasada)
         d.dtoClub = primera.dtoClub;
-    const Sumas s = suma(*lineas, *iva);
+    const Sumas s = suma(lineas, *iva);
     const Iva f = *iva;
     d.base = s.g;
     Importe tips = d.tips;
@@ -273,7 +271,16 @@ Status ActualizaDesglose(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLinea
     if (!ctx.servicioHestrava)
         t = t + q(tips);
     d.total = redondea(t);
+    return {};
+}
 
+Status ActualizaDesglose(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &fuente)
+{
+    auto lineas = fuente.lineas();
+    if (!lineas.ok())
+        return Status::failureOf(lineas);
+    if (Status st = TotalesDesglose(d, ctx, *lineas); !st.ok() || lineas->empty())
+        return st;
     if (d.filas[0].valor().isZero()) {
         d.filas[0].importe = d.total;
         d.filas[0].enteros = false;

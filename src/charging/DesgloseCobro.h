@@ -139,6 +139,11 @@ private:
 // Recomputes base, discount, tips and total from the lines; row 0 takes an empty total, or the
 // rows are proposed again.
 Status ActualizaDesglose(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas);
+// Its figures alone over lines already read: base, discount, promotion, club discount on the
+// first pass, the service (into the tips and the rows that carry them) and the total. The
+// other rows are not touched; without lines only the promotion is cleared.
+Status TotalesDesglose(
+    DesgloseCobro &d, const ContextoVenta &ctx, const std::vector<LineaCobro> &lineas);
 // The total with the invitation rows taken off, and the rows proposed so they cover it.
 Status CalculaTotal(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas);
 // The variant for a club discount that covers the whole food share (lComida 1) or the whole

@@ -1,5 +1,11 @@
 #include "handheld/CobroRemoto.h"
 
+#include "charging/ComprobacionesCobro.h"
+#include "data/cierre/CierreMesaCobro.h"
+#include "data/cierre/LineasStaged.h"
+
+#include <optional>
+
 namespace kuz::handheld {
 
 RespuestaPDA CobroRemoto(const CobroPDA &cobro, const CierreRemoto &cierre)
@@ -14,9 +20,44 @@ RespuestaPDA CobroRemoto(const CobroPDA &cobro, const CierreRemoto &cierre)
     return out;
 }
 
+const QString &avisoImporteCambiado()
+{
+    static const QString texto
+        = QStringLiteral("El importe de la mesa ha cambiado. Pida la cuenta de nuevo.");
+    return texto;
+}
+
 RespuestaPDA CobroRemoto(const CobroPDA &cobro)
 {
-    return CobroRemoto(cobro, &data::CierraMesaCobro);
+    // The slots pay what the staged lines add up to, checked as the terminal's charge is: a line
+    // booked or voided after the handheld's bill is either paid or not closed. The refusal is
+    // told on the status bar and in the log, never in a box that would hold the server.
+    std::optional<charging::CuadreFilas> descuadre;
+    const data::Gancho importes = [&](data::CierreEnCurso &c) {
+        data::LineasLeidas staged(c.lineas ? *c.lineas : std::vector<data::LineaStaged>());
+        const auto cuadre = charging::CuadraFilasCobro(c.desglose, c.ctx, staged);
+        if (!cuadre.ok())
+            return data::falloGancho(cuadre);
+        if (cuadre->ok)
+            return data::RespuestaGancho::sigue();
+        descuadre = *cuadre;
+        data::RespuestaGancho no;
+        no.tipo = data::RespuestaGancho::Rehusado;
+        return no;
+    };
+    RespuestaPDA out = CobroRemoto(cobro,
+        [&](int dpto, int camarero, const QString &mesa, int &comensales, platform::Importe &total,
+            platform::Importe &dto, const data::PagosHandheld &pagos) {
+            return data::CierraMesaCobro(
+                dpto, camarero, mesa, comensales, total, dto, pagos, importes);
+        });
+    if (descuadre) {
+        out.registro = QStringLiteral("COBRO RECHAZADO: mesa %1, cobrado %2, importe de la mesa %3")
+                           .arg(cobro.cabecera.mesa.trimmed(), descuadre->pagado.toString(2),
+                               descuadre->total.toString(2));
+        out.estado = avisoImporteCambiado();
+    }
+    return out;
 }
 
 } // namespace kuz::handheld

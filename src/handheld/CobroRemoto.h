@@ -14,6 +14,9 @@ using CierreRemoto
         platform::Importe &total, platform::Importe &dto, const data::PagosHandheld &pagos)>;
 
 RespuestaPDA CobroRemoto(const CobroPDA &cobro, const CierreRemoto &cierre);
+// The handheld close, with the slots checked against the staged lines.
 RespuestaPDA CobroRemoto(const CobroPDA &cobro);
+// What the status bar shows when the slots no longer pay the table.
+const QString &avisoImporteCambiado();
 
 } // namespace kuz::handheld

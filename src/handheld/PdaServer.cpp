@@ -410,6 +410,8 @@ void PdaServer::ejecuta(const ConexionPtr &c, const QByteArray &trama)
     }
     if (!r.registro.isEmpty())
         EscribeLogPDA(r.registro);
+    if (!r.estado.isEmpty() && m_comandos.muestraComando)
+        m_comandos.muestraComando(r.estado);
 }
 
 } // namespace kuz::handheld

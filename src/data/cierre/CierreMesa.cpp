@@ -477,9 +477,8 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
                 return Fin { ResultadoCierre::SinLineas, {}, {}, {} };
             // The total first: the number is taken as late as it can be, since its counter row
             // stays locked to every other terminal of the department until the commit.
-            if (!e.columnasPago)
-                if (auto f = compruebaTotal(c))
-                    return f;
+            if (auto f = e.columnasPago ? gancho(e.ganchos.importes, c) : compruebaTotal(c))
+                return f;
             auto pagos = e.columnasPago ? Result<charging::ColumnasCobro>(*e.columnasPago)
                                         : charging::ColumnasCobroTemporal(c.desglose, c.ctx);
             if (!pagos.ok())

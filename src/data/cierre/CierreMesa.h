@@ -118,6 +118,9 @@ using Gancho = std::function<RespuestaGancho(CierreEnCurso &)>;
 // The hook points, each named after the step that fills it; an empty one goes straight on.
 struct GanchosCierre
 {
+    // A close that brings its own payment columns checks them here against the staged lines,
+    // before the number is taken; the others run the tender check of the close itself.
+    Gancho importes;
     Gancho cajonCashlogy; // after the payments are written
     Gancho cajonCashDro;
     Gancho verifactu;
@@ -142,7 +145,8 @@ struct EntradaCierre
     int idCliente = 0; // the customer of the ticket; kept only with the customer box ticked
     GanchosCierre ganchos;
     // A close that brings its own payment columns (the handheld charge's): they are written
-    // instead of the rows', which are not checked against the lines; no waiter is stamped.
+    // instead of the rows', which its own `importes` hook checks against the lines; no waiter is
+    // stamped.
     std::optional<charging::ColumnasCobro> columnasPago {};
     ListaCopia lista = ListaCopia::Completa; // the columns copied into Tira
 };

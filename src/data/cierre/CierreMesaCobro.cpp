@@ -585,7 +585,7 @@ bool falloCobro(Db &db, const QString &mesa, const QString &error, const QString
 } // namespace
 
 bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, int &comensales,
-    Importe &total, Importe &dto, const PagosHandheld &pagos)
+    Importe &total, Importe &dto, const PagosHandheld &pagos, const Gancho &importes)
 {
     Db &db = ConexionBD();
     lEsAlbaran = false;
@@ -636,6 +636,7 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
     e.idKuz = idKuzLinea();
     e.columnasPago = ColumnasPagoHandheld(*datos, turno, comensales);
     e.lista = ListaCopia::Terminal;
+    e.ganchos.importes = importes;
     Importe totalCierre = total;
     int comensalesCierre = comensales;
     e.ganchos.apuntesFront = [&](CierreEnCurso &c) {
@@ -652,7 +653,8 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
     case ResultadoCierre::Cancelado:
         if (!r.aviso.previoMensaje.isEmpty())
             avisoTerminal(r.aviso.previoMensaje, r.aviso.previoTitulo, QStringLiteral("Falso"));
-        avisoTerminal(r.aviso.mensaje, r.aviso.titulo, QStringLiteral("Falso"));
+        if (!r.aviso.mensaje.isEmpty())
+            avisoTerminal(r.aviso.mensaje, r.aviso.titulo, QStringLiteral("Falso"));
         return false;
     case ResultadoCierre::Fallido:
         // Rolled back and already logged by the close.
@@ -719,9 +721,10 @@ void ImprimeCobroHandheld(int idDepartamento, int camarero, const QString &mesa)
 }
 
 bool CierraMesaCobro(int idDepartamento, int camarero, const QString &mesa, int &comensales,
-    Importe &total, Importe &dto, const PagosHandheld &pagos)
+    Importe &total, Importe &dto, const PagosHandheld &pagos, const Gancho &importes)
 {
-    if (!CierraMesaHandheld(idDepartamento, camarero, mesa, comensales, total, dto, pagos))
+    if (!CierraMesaHandheld(
+            idDepartamento, camarero, mesa, comensales, total, dto, pagos, importes))
         return false;
     ImprimeCobroHandheld(idDepartamento, camarero, mesa);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charging/DesgloseCobro.h"
+#include "data/cierre/CierreMesa.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 
@@ -73,13 +74,15 @@ QString TextoUltimoCobro(int ticket, Importe total);
 // posting (its notice shown) or a failure (rolled back and logged). `dto` comes back 0,
 // `comensales` the covers the postings carried and `total` the charge with VAT. The print and
 // the voucher follow the commit; their failures are logged and told, and the result stays True.
+// `importes` checks the slots against the staged lines inside the transaction (the handheld
+// server's check); a refusal it gives without a notice is told by its caller, not here.
 bool CierraMesaCobro(int idDepartamento, int camarero, const QString &mesa, int &comensales,
-    Importe &total, Importe &dto, const PagosHandheld &pagos);
+    Importe &total, Importe &dto, const PagosHandheld &pagos, const Gancho &importes = {});
 // Its two halves: the close up to the commit and the status text (the result), and the paper
 // of the document just closed (nTiquetActual / nAlbaranActual): the paid ticket, then the
 // offer voucher while the department's offer is on.
 bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, int &comensales,
-    Importe &total, Importe &dto, const PagosHandheld &pagos);
+    Importe &total, Importe &dto, const PagosHandheld &pagos, const Gancho &importes = {});
 void ImprimeCobroHandheld(int idDepartamento, int camarero, const QString &mesa);
 
 } // namespace kuz::data
