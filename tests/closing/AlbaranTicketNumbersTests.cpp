@@ -132,13 +132,17 @@ protected:
 };
 KUZ_INSTANTIATE_DB_TEST(AlbaranTicketNumbers);
 
-// Two tables, one billed, both paid in cash: two tickets, and the Z's cash is what it moves.
+// Two tables, one billed, both paid in cash: two tickets, and the Z's cash is what it moves. A
+// third table billed while it was worth nothing carries a delivery-note number when it is paid
+// in cash: its ticket drops it and counts too.
 TEST_P(AlbaranTicketNumbers, CashTicketsOverABillCountInTheZ)
 {
-    const QString billada = QStringLiteral("51"), otra = QStringLiteral("52");
+    const QString billada = QStringLiteral("51"), otra = QStringLiteral("52"),
+                  nada = QStringLiteral("54");
     linea(billada, 1, "0.10");
     linea(billada, 2, "0.20");
     linea(otra, 1, "4.29");
+    linea(nada, 1, "0");
     const int tiquet = contador(), albaran = contador("Albaran");
 
     const printing::bill::Preticket p = imprimeCuenta(billada);
@@ -146,26 +150,33 @@ TEST_P(AlbaranTicketNumbers, CashTicketsOverABillCountInTheZ)
     EXPECT_EQ(p.nAlbaran, 0);
     EXPECT_EQ(documentos("TiraAbierta", billada),
         QStringList { QStringLiteral("%1|0|%2").arg(tiquet).arg(serie) });
+    EXPECT_EQ(imprimeCuenta(nada).nAlbaran, albaran);
+    linea(nada, 2, "1.00");
 
     const data::ResultadoCierre a = cobra(billada);
     const data::ResultadoCierre b = cobra(otra);
+    const data::ResultadoCierre c = cobra(nada);
     EXPECT_EQ(a.estado.nTiquetActual, tiquet);
     EXPECT_EQ(b.estado.nTiquetActual, tiquet + 1);
+    EXPECT_EQ(c.estado.nTiquetActual, tiquet + 2);
     EXPECT_EQ(documentos("Tira", billada),
         QStringList { QStringLiteral("%1|0|%2").arg(tiquet).arg(serie) });
     EXPECT_EQ(documentos("Tira", otra),
         QStringList { QStringLiteral("%1|0|%2").arg(tiquet + 1).arg(serie) });
-    EXPECT_EQ(contador(), tiquet + 2);
-    EXPECT_EQ(contador("Albaran"), albaran); // no delivery-note number burnt
+    EXPECT_EQ(documentos("Tira", nada),
+        QStringList { QStringLiteral("%1|0|%2").arg(tiquet + 2).arg(serie) });
+    EXPECT_EQ(contador(), tiquet + 3);
+    // Only the bill of the table worth nothing took a delivery-note number.
+    EXPECT_EQ(contador("Albaran"), albaran + 1);
 
     sql(QStringLiteral("UPDATE Departamentos SET ContadorZ = 41 WHERE IdDepartamento = 1"));
     ASSERT_EQ(closing::ejecutaCierre(db(), peticion(true), entorno), closing::FinCierre::Hecho)
         << vistos.join(u'\n').toStdString();
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 0);
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Z = 42")), 3);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Z = 42")), 5);
     const Importe movido
         = importe(QStringLiteral("SELECT SUM(Importe * Unidades) FROM TiraZ WHERE Z = 42"));
-    EXPECT_EQ(movido, test::eur("4.59"));
+    EXPECT_EQ(movido, test::eur("5.59"));
     EXPECT_EQ(importe(QStringLiteral("SELECT TotalTurnos FROM VentasDia WHERE Departamento = 1")),
         movido);
     // The printed cash line of the day says the same.
@@ -177,7 +188,7 @@ TEST_P(AlbaranTicketNumbers, CashTicketsOverABillCountInTheZ)
             for (const QByteArray &l : t.split('\n'))
                 if (l.contains("Efectivo "))
                     efectivo = l;
-    EXPECT_TRUE(efectivo.contains("4,59      0,00      0,00        4,59"))
+    EXPECT_TRUE(efectivo.contains("5,59      0,00      0,00        5,59"))
         << efectivo.toStdString();
 }
 
