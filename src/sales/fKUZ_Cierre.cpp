@@ -93,8 +93,8 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     frm = &cobro;
     if (Param.lTarjetaCamareroVornisk != QLatin1String("0"))
         cCamarero->setCaption(QString());
-    if (Param.PreFactura != QLatin1String("0"))
-        lEsAlbaran = true;
+    // lEsAlbaran stays the kind of this document, which its print follows; the next table's
+    // bill and charge decide their own.
     nTotalCobroEfectivo = total;
     if (Param.lVerUltCobro != QLatin1String("0"))
         StatusBar1->panel(1)->setText(data::TextoUltimoCobro(nTiquetActual, total));

@@ -202,6 +202,45 @@ TEST_P(CobroVentas, TheDisplayShowsTheLastChargeAfterTheWindow)
     }
 }
 
+// The charging window's accept in pre-invoice mode, over the demo restaurant's table 12.
+class CobroAlbaranTicketNumbers : public CobroVentas
+{
+protected:
+    void TearDown() override
+    {
+        Param.PreFactura = Param.PreFacturaTexto = QStringLiteral("0");
+        lEsAlbaran = false;
+        CobroVentas::TearDown();
+    }
+};
+
+// A cash charge closes a ticket with no delivery-note number and leaves lEsAlbaran as that
+// ticket's kind, which its print follows; nothing is left raised for the next table.
+TEST_P(CobroAlbaranTicketNumbers, ACashChargeLeavesNoDeliveryNoteBehind)
+{
+    Param.PreFactura = Param.PreFacturaTexto = QStringLiteral("1");
+    lEsAlbaran = true;
+    // The table was billed as a delivery note, as every bill was after a close.
+    sql(QStringLiteral("DELETE FROM Tira; UPDATE TiraAbierta SET Albaran = 30 WHERE "
+                       "Departamento = 1 AND Mesa = '12'"));
+    enCobro = [](charging::frmCob2 &w) {
+        w.desglose.filas[0].codigo = QStringLiteral("1");
+        w.desglose.filas[0].importe = w.desglose.total;
+        w.bAceptar->press();
+    };
+    v->btnNoImpresion->setValue(true); // no printer on this site
+    cobra("1", "12", "1", "Mañana");
+    auto r = db().query(QStringLiteral("SELECT DISTINCT N_Tiquet, Albaran FROM Tira WHERE "
+                                       "Departamento = 1 AND Mesa = '12'"));
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    ASSERT_EQ(r->size(), 1) << t(pasos);
+    EXPECT_NE(r->at(0).value(0).toInt(), 0);
+    EXPECT_EQ(r->at(0).value(1).toInt(), 0);
+    EXPECT_EQ(nAlbaranActual, 0);
+    EXPECT_FALSE(lEsAlbaran);
+}
+
 } // namespace
 
 KUZ_INSTANTIATE_DB_TEST(CobroVentas);
+KUZ_INSTANTIATE_DB_TEST(CobroAlbaranTicketNumbers);

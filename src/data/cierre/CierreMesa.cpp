@@ -45,6 +45,14 @@ void EstadoCierre::aplica() const
     kuz::cSerieTicket = cSerieTicket;
 }
 
+Result<QString> SerieTiquetNuevo(Db &db, int departamento)
+{
+    // A registered invoice is known by its series and number.
+    if (Param.PreFactura != QLatin1String("0") || Param.lActivadoConexionVeriFactu != 0)
+        return DevuelveSerieFS(db, departamento);
+    return QString();
+}
+
 AvisoCobro avisoOcupado()
 {
     return { QStringLiteral("Otro terminal está cobrando en este departamento. Vuelva a "
@@ -248,16 +256,14 @@ std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged
         }
         st.nTiquetActual = n;
         st.nAlbaranActual = 0;
-        if (!st.numeroTomado) {
+        if (!st.numeroTomado && !s.serie.isEmpty()) {
             st.cSerieTicket = s.serie;
-        } else if (preFactura || Param.lActivadoConexionVeriFactu != 0) {
-            // A registered invoice is known by its series and number.
-            auto serie = DevuelveSerieFS(db, dpto);
+        } else {
+            // A bill's number that came without a series closes in the one a new number gets.
+            auto serie = SerieTiquetNuevo(db, dpto);
             if (!serie.ok())
                 return falloDb(db, serie);
             st.cSerieTicket = *serie;
-        } else {
-            st.cSerieTicket.clear();
         }
     }
 
@@ -290,11 +296,16 @@ std::optional<Fin> numera(CierreEnCurso &c, const EntradaCierre &e, const Staged
     sello.valores = pagos.valores;
     if (!e.columnasPago)
         sello.pon(QStringLiteral("Camarero"), c.ctx.camarero);
+    // One document, one number: a bill printed as the other kind left its number on the lines,
+    // and a ticket that kept a delivery-note number would leave the Z's totals.
     if (albaran) {
         sello.pon(QStringLiteral("Albaran"), st.nAlbaranActual);
+        sello.pon(QStringLiteral("N_Tiquet"), 0);
+        sello.pon(QStringLiteral("SerieTicket"), QString());
     } else {
         sello.pon(QStringLiteral("N_Tiquet"), st.nTiquetActual);
         sello.pon(QStringLiteral("SerieTicket"), st.cSerieTicket);
+        sello.pon(QStringLiteral("Albaran"), 0);
     }
     if (!e.desglose.codigoCheque.isEmpty())
         sello.pon(QStringLiteral("ChequeRegalo"), e.desglose.codigoCheque);

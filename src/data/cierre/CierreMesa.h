@@ -172,6 +172,10 @@ struct ResultadoCierre
     bool esSociedad = false; // a company document: only company methods paid it
 };
 
+// The series of a ticket number taken now in `departamento`, by the bill or by the close: the
+// department's invoice series in pre-invoice mode or with Verifactu, else none.
+platform::Result<QString> SerieTiquetNuevo(platform::Db &db, int departamento);
+
 // The notice of a lock another terminal held past the wait.
 charging::AvisoCobro avisoOcupado();
 

@@ -677,8 +677,10 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
     lEsAlbaran = datos->habitacionEnPagos || r.estado.lEsAlbaran;
     if (activo(Param.lActivadoSociedad))
         lEsAlbaran = r.esSociedad;
+    // In pre-invoice mode the flag is the kind of this document, which its print follows; the
+    // next table decides its own.
     if (preFactura)
-        lEsAlbaran = true;
+        lEsAlbaran = r.estado.lEsAlbaran;
     total = totalCierre;
     comensales = comensalesCierre;
     if (activo(Param.lVerUltCobro) && enlacesTerminal().ultimoCobro)

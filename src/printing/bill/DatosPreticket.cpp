@@ -1,5 +1,6 @@
 #include "printing/bill/DatosPreticket.h"
 
+#include "data/cierre/CierreMesa.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Numeracion.h"
 #include "platform/db/RelaxedTransaction.h"
@@ -103,6 +104,20 @@ void anotaIds(LineasPreticket &out)
         out.ids.push_back(f.value(QStringLiteral("ID")).toLongLong());
 }
 
+// The table adds up to nothing: in pre-invoice mode its close makes a delivery note whatever
+// pays it.
+Result<bool> valeNada(const std::vector<QSqlRecord> &filas)
+{
+    Importe total;
+    for (const QSqlRecord &f : filas) {
+        auto importe = Importe::fromVariant(f.value(QStringLiteral("Importe")), Importe());
+        if (!importe.ok())
+            return Result<bool>::failureOf(importe);
+        total += importe->multiplica(f.value(QStringLiteral("Unidades")).toDouble());
+    }
+    return total.isZero();
+}
+
 // Steps of the numbering inside its transaction or savepoint.
 Result<NumeroPreticket> numera(
     Db &db, const OrigenPreticket &o, const Numeracion &n, LineasPreticket &lineas)
@@ -116,7 +131,17 @@ Result<NumeroPreticket> numera(
         return numero;
     }
     const QSqlRecord &primera = filas->front();
-    if (n.albaran) {
+    bool albaran = n.albaran;
+    if (n.porMesa) {
+        auto nulo = valeNada(*filas);
+        if (!nulo.ok())
+            return Result<NumeroPreticket>::failureOf(nulo);
+        albaran = *nulo;
+    }
+    numero.esAlbaran = albaran;
+    // The series the close keeps with the number: a ticket's own, or the one a new number gets.
+    QString serie;
+    if (albaran) {
         numero.albaran = primera.value(QStringLiteral("Albaran")).toInt();
         if (numero.albaran == 0 && !n.sinAlbaran) {
             auto r = data::SiguienteAlbaran(db, n.contadorDpto, true);
@@ -135,6 +160,12 @@ Result<NumeroPreticket> numera(
                 return Result<NumeroPreticket>::failureOf(r);
             numero.tiquet = *r;
             numero.tomado = true;
+            auto nueva = data::SerieTiquetNuevo(db, n.contadorDpto);
+            if (!nueva.ok())
+                return Result<NumeroPreticket>::failureOf(nueva);
+            serie = *nueva;
+        } else {
+            serie = primera.value(QStringLiteral("SerieTicket")).toString();
         }
     }
 
@@ -144,8 +175,8 @@ Result<NumeroPreticket> numera(
     marcadas.filas = std::move(*filas);
     anotaIds(marcadas);
     if (n.soloNumero) {
-        const QString columna = n.albaran ? QStringLiteral("Albaran") : QStringLiteral("N_Tiquet");
-        const int valor = n.albaran ? numero.albaran : numero.tiquet;
+        const QString columna = albaran ? QStringLiteral("Albaran") : QStringLiteral("N_Tiquet");
+        const int valor = albaran ? numero.albaran : numero.tiquet;
         QVariantList valores = { valor };
         for (qlonglong id : marcadas.ids)
             valores << id;
@@ -157,12 +188,13 @@ Result<NumeroPreticket> numera(
         for (QSqlRecord &f : marcadas.filas)
             f.setValue(columna, valor);
     } else {
-        QVariantList valores = { n.camarero, numero.albaran, numero.tiquet };
+        QVariantList valores = { n.camarero, numero.albaran, numero.tiquet, serie };
         for (qlonglong id : marcadas.ids)
             valores << id;
         auto marca
             = db.exec(QStringLiteral("UPDATE %1 SET Camarero = ?, Edo = 'Pendiente', "
-                                     "Albaran = ?, N_Tiquet = ?%3 WHERE ID IN (%2)")
+                                     "Albaran = ?, N_Tiquet = ?, SerieTicket = ?%3 WHERE ID IN "
+                                     "(%2)")
                           .arg(tabla(o), marcadores(marcadas.ids.size()),
                               n.comensalesCero ? QStringLiteral(", Comensales = 0") : QString()),
                 valores);
@@ -173,6 +205,7 @@ Result<NumeroPreticket> numera(
             f.setValue(QStringLiteral("Edo"), QStringLiteral("Pendiente"));
             f.setValue(QStringLiteral("Albaran"), numero.albaran);
             f.setValue(QStringLiteral("N_Tiquet"), numero.tiquet);
+            f.setValue(QStringLiteral("SerieTicket"), serie);
         }
     }
     auto agrupadas = leeAgrupadas(db, o, &marcadas.ids);

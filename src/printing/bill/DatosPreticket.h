@@ -94,6 +94,10 @@ struct Numeracion
     int contadorDpto = 0; // the department whose counters give the number (on screen)
     int camarero = 0; // written on every line
     bool albaran = false; // a delivery note (pre-invoice mode with lEsAlbaran)
+    // Pre-invoice mode on an open table: the kind is the one its close will choose while the
+    // charge is not known, a delivery note for a table worth nothing and a ticket otherwise;
+    // `albaran` is not read.
+    bool porMesa = false;
     bool sinAlbaran = false; // lNoAsignaAlbaranPreticket outside a close: number 0, none taken
     bool soloNumero = false; // only the number is written: the waiter and the state stay
     bool comensalesCero = false; // the rows' covers are set to 0 too (the rows read keep theirs)
@@ -103,6 +107,7 @@ struct NumeroPreticket
 {
     int tiquet = 0; // 0 for a delivery note
     int albaran = 0; // 0 for a ticket
+    bool esAlbaran = false; // numbered as a delivery note (its number may be 0)
     bool tomado = false; // a counter moved
 };
 

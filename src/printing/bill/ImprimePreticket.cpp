@@ -71,12 +71,14 @@ Status intento(Preticket &p)
     num.contadorDpto = p.venta.codDpto;
     num.camarero = p.nCodCamarero;
     num.albaran = p.albaran;
+    num.porMesa = !p.staging && activo(Param.PreFactura);
     num.sinAlbaran = !p.staging && Param.lNoAsignaAlbaranPreticket != 0;
     const auto numero = NumeraPreticket(ConexionBD(), origen, num, p.lineas);
     if (!numero.ok())
         return Status::failureOf(numero);
     if (p.lineas.filas.empty())
         return {};
+    p.albaran = numero->esAlbaran;
     p.nNumeroTiquet = numero->tiquet;
     p.nAlbaran = numero->albaran;
     nAlbaran = numero->albaran;

@@ -353,10 +353,12 @@ Status numera(PreticketAntiguo &p)
     num.contadorDpto = p.venta.codDpto;
     num.camarero = p.nCodCamarero;
     num.albaran = p.albaran;
+    num.porMesa = !p.staging && activo(Param.PreFactura);
     num.comensalesCero = p.staging && p.venta.total.isZero();
     auto numero = NumeraPreticket(ConexionBD(), origen, num, p.lineas);
     if (!numero.ok())
         return Status::failureOf(numero);
+    p.albaran = numero->esAlbaran;
     p.nNumeroTiquet = numero->tiquet;
     p.nAlbaran = numero->albaran;
     nAlbaran = numero->albaran;

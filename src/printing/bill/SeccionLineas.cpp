@@ -328,15 +328,15 @@ Status EscribeLineasFiscalesPreticket(Preticket &p)
     origen.mesa = p.cCodMesa;
     Numeracion num;
     num.contadorDpto = p.venta.codDpto;
-    num.albaran = activo(Param.PreFactura) && lEsAlbaran;
+    num.porMesa = activo(Param.PreFactura);
     num.soloNumero = true;
     const auto numero = NumeraPreticket(ConexionBD(), origen, num, p.lineas);
     if (!numero.ok())
         return Status::failureOf(numero);
     if (p.lineas.filas.empty())
         return {};
-    p.albaran = num.albaran;
-    if (num.albaran) {
+    p.albaran = numero->esAlbaran;
+    if (p.albaran) {
         nAlbaran = numero->albaran;
     } else {
         nTiquetActual = numero->tiquet;

@@ -437,8 +437,9 @@ TEST_P(HandheldClose, KindAndNumberOfTheDocument)
         { "room charge without pre-invoices", "0", "12", 0, 0, false, false, 1, 0, true },
         { "pre-invoices, total 0", "1", "0", -1, 0, false, true, 0, 1, true },
         { "pre-invoices, room in slot 3", "1", "12", 3, 0, false, true, 0, 1, true },
-        { "pre-invoices, room in slot 4", "1", "12", 4, 0, false, false, 1, 0, true },
-        { "pre-invoices, plain ticket", "1", "12", -1, 0, false, false, 1, 0, true },
+        // In pre-invoice mode the flag is the document's kind: the next table decides its own.
+        { "pre-invoices, room in slot 4", "1", "12", 4, 0, false, false, 1, 0, false },
+        { "pre-invoices, plain ticket", "1", "12", -1, 0, false, false, 1, 0, false },
         { "company payment only", "0", "12", -1, 0, true, false, 1, 0, true },
     };
     sql(QStringLiteral("UPDATE Calendario SET Viernes = 1 WHERE Departamento = 1;"

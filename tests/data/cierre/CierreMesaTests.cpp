@@ -179,6 +179,13 @@ TEST_P(CierreMesaTest, KindAndNumberOfTheClosedDocument)
             "", 102, 30 },
         { "a kept number Tira holds gives the next free one", "0", false, "0,10", 57, 0, "", 57,
             100, 0, "", 101, 30 },
+        // A bill printed as the other kind: the closed lines carry one number only.
+        { "ticket over a bill's delivery-note number", "1", false, "0,10", 0, 12, "", 0, 100, 0,
+            "A1", 101, 30 },
+        { "delivery note over a bill's ticket number", "1", true, "0,10", 57, 0, "A1", 0, 0, 30, "",
+            100, 31 },
+        { "a bill's ticket without a series closes in the new number's", "1", false, "0,10", 57, 0,
+            "", 0, 57, 0, "A1", 100, 30 },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -588,7 +595,9 @@ TEST_P(CierreMesaTest, CompanyDocumentKeepsItsNumber)
         { "company and cash rows: the delivery note keeps its number", 1, "0,10", "0,20", true, 0,
             30, 0, false },
         { "company and cash rows on a ticket", 1, "0,10", "0,20", false, 100, 0, 0, false },
-        { "day not active: neither number is cleared", 0, "0,30", "", false, 100, 44, 0, false },
+        // The ticket's own stamp clears the stale number, whatever the company rule decides.
+        { "day not active: the ticket keeps no delivery-note number", 0, "0,30", "", false, 100, 0,
+            0, false },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -113,14 +113,15 @@ TEST_P(LineasFiscales, ATablesOwnNumberIsReusedAndAnEmptyTableTakesNone)
     EXPECT_EQ(test::contadorDpto(db(), 1), contador);
 }
 
-// In pre-invoice mode a delivery note without a number takes one even when bills are told not
-// to; a ticket there clears the delivery-note number.
+// In pre-invoice mode a table worth nothing is a delivery note, which takes a number even when
+// bills are told not to; a table worth something is a ticket whatever the last close left in
+// lEsAlbaran, and clears the delivery-note number.
 TEST_P(LineasFiscales, PreInvoiceModeNumbersDeliveryNotesAndTickets)
 {
     Param.PreFactura = QStringLiteral("1");
     Param.lNoAsignaAlbaranPreticket = 1;
-    lEsAlbaran = true;
-    linea("F2", 1, 1, 101, nullptr, 1, "8.50");
+    lEsAlbaran = false;
+    linea("F2", 1, 1, 101, nullptr, 1, "0");
     const int albaranes = test::contadorDpto(db(), 1, "Albaran");
     nTiquetActual = 77;
     escribe("F2");
@@ -131,7 +132,7 @@ TEST_P(LineasFiscales, PreInvoiceModeNumbersDeliveryNotesAndTickets)
     escribe("F2");
     EXPECT_EQ(test::contadorDpto(db(), 1, "Albaran"), albaranes + 1);
 
-    lEsAlbaran = false;
+    lEsAlbaran = true;
     linea("F3", 1, 1, 101, nullptr, 1, "8.50");
     const int tiquets = test::contadorDpto(db(), 1);
     escribe("F3");
