@@ -26,7 +26,7 @@ QByteArray documento(int numero, const QString &desc = QStringLiteral("Café"))
     p.total = platform::Importe::fromUnits(11000);
     p.factorIva = 1.10;
     p.anterior = { p.serie, numero - 1, p.expedicion.date(), QStringLiteral("0") };
-    return DocumentoTicketBAI(p);
+    return DocumentoTicketBAI(p).valueOr({});
 }
 
 // A server that answers every request with fixed chunks, and keeps the bytes it read.
