@@ -51,7 +51,7 @@ void TicketBaiDocument(benchmark::State &state)
     p.total = total;
     p.anterior = { p.serie, 4710, p.expedicion.date(), QString(100, u'A') };
     for (auto _ : state)
-        benchmark::DoNotOptimize(DocumentoTicketBAI(p));
+        benchmark::DoNotOptimize(DocumentoTicketBAI(p).ok());
 }
 BENCHMARK(TicketBaiDocument)->Arg(200)->Unit(benchmark::kMillisecond);
 

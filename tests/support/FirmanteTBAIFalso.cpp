@@ -16,6 +16,8 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
@@ -146,9 +148,24 @@ QString bloqueFirma(const QString &valor, int n)
         .arg(id, dig, valor);
 }
 
+QString envuelve(const QString &valor, int columnas, const QString &salto)
+{
+    if (columnas <= 0)
+        return valor;
+    QString out;
+    for (qsizetype i = 0; i < valor.size(); i += columnas)
+        out += (i > 0 ? salto : QString()) + valor.mid(i, columnas);
+    return out;
+}
+
+QString carpetaArtefactos()
+{
+    return qEnvironmentVariable("KUZ_TEST_ARTIFACTS");
+}
+
 void guardaArtefacto(const QString &nombre, const QByteArray &contenido)
 {
-    const QString carpeta = qEnvironmentVariable("KUZ_TEST_ARTIFACTS");
+    const QString carpeta = carpetaArtefactos();
     if (carpeta.isEmpty())
         return;
     QDir().mkpath(carpeta);
@@ -305,7 +322,7 @@ QByteArray FirmanteTBAIFalso::responde(const Peticion &p)
         firmado = "<<esto no es un documento";
     } else {
         const qsizetype cierre = firmado.lastIndexOf("</");
-        QString bloque = bloqueFirma(valor, n);
+        QString bloque = bloqueFirma(envuelve(valor, columnasFirma, saltoFirma), n);
         if (modoFirma == Modo::SinFirma)
             bloque.remove(
                 QRegularExpression(QStringLiteral("<ds:SignatureValue>.*</ds:SignatureValue>")));
@@ -319,6 +336,9 @@ QByteArray FirmanteTBAIFalso::responde(const Peticion &p)
     huellas << huella;
     urls << url;
     const QString nombre = campos->serie + u'-' + campos->numero;
+    if (!carpetaArtefactos().isEmpty())
+        if (const std::string e = compruebaEnlaceTBAI(p.documento); !e.empty())
+            ADD_FAILURE() << "the signer kept " << nombre.toStdString() << ": " << e;
     guardaArtefacto(nombre + QStringLiteral(".xml"), firmado);
     guardaArtefacto(nombre + QStringLiteral(".id"), huella.toUtf8());
     guardaArtefacto(nombre + QStringLiteral(".qr"), url.toUtf8());
@@ -340,6 +360,25 @@ std::string validaTicketBAI(const QString &firmado)
         + doc.mid(desde, hasta + finTag.size() - desde);
     e = validaXml(xades, QStringLiteral("ticketbai/XAdES01903v132-201601.xsd")).toStdString();
     return e.empty() ? e : "XAdES: " + e;
+}
+
+QString elementoTBAI(const QByteArray &documento, const QString &nombre)
+{
+    QXmlStreamReader r(documento);
+    while (!r.atEnd())
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == nombre)
+            return r.readElementText(QXmlStreamReader::IncludeChildElements);
+    return {};
+}
+
+std::string compruebaEnlaceTBAI(const QByteArray &documento)
+{
+    static const QRegularExpression base64(QStringLiteral("^[A-Za-z0-9+/=]{100}$"));
+    const QString enlace
+        = elementoTBAI(documento, QStringLiteral("SignatureValueFirmaFacturaAnterior"));
+    if (enlace == u"0" || base64.match(enlace).hasMatch())
+        return {};
+    return "a link that is not 100 base64 characters: \"" + enlace.toStdString() + "\"";
 }
 
 std::string compruebaHuellaTBAI(const QString &huella)

@@ -19,7 +19,9 @@ class QTcpSocket;
 // ds:Signature with XAdES qualifying properties and dummy values is appended, and the
 // identifier and QR address are formed as the authority does. SEND: a TicketBaiResponse with
 // the chosen state. The reply can come whole, in chunks, late, never, or not at all.
-// With KUZ_TEST_ARTIFACTS set, every signed document, identifier and address is written there.
+// With KUZ_TEST_ARTIFACTS set, every signed document, identifier and address is written there,
+// and a document to sign whose link to the previous one is not "0" or 100 base64 characters
+// fails the running test.
 namespace kuz::test {
 
 class FirmanteTBAIFalso : public QObject
@@ -50,6 +52,10 @@ public:
     std::vector<int> trozos; // reply split at these byte offsets (empty: whole)
     int retrasoMs = 0; // each reply waits this long
     bool terminadorMinusculas = false;
+    // SignatureValue wrapped at this many columns, as signing libraries write it (0: one line),
+    // with this line break ("&#13;\n" is how some write a CR and LF).
+    int columnasFirma = 0;
+    QString saltoFirma = QStringLiteral("\n");
     QString baseQr;
 
     std::vector<Peticion> peticiones;
@@ -72,6 +78,12 @@ private:
 // whole document and XAdES 1.3.2 over its QualifyingProperties, with xmllint and the shared
 // catalog. An empty text when it passes, else what failed (a missing schema fails too).
 std::string validaTicketBAI(const QString &firmado);
+
+// The link of a document to the previous one, SignatureValueFirmaFacturaAnterior: "" when it is
+// "0" (none) or 100 base64 characters, else what is wrong with it.
+std::string compruebaEnlaceTBAI(const QByteArray &documento);
+// The text of the first element of that local name in a document ("" when it has none).
+QString elementoTBAI(const QByteArray &documento, const QString &nombre);
 
 // An identifier or QR address as stored or printed: its format and its CRC-8 ("" when sound).
 std::string compruebaHuellaTBAI(const QString &huella);

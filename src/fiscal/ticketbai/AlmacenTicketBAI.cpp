@@ -101,7 +101,7 @@ Result<EnlaceTBAI> BloqueaCadena(
         e.serie = f.value(0).toString();
         e.numero = f.value(1).toInt();
         e.fecha = Db::toDate(f.value(2));
-        e.firma = f.value(3).toString();
+        e.firma = firmaEnlaceTBAI(f.value(3).toString());
         if (e.firma.isEmpty())
             e.firma = QStringLiteral("0");
     }
@@ -115,7 +115,8 @@ Status AvanzaCadena(Db &db, int departamento, const EnlaceTBAI &firmado)
     return db.deferExec(QStringLiteral("UPDATE TicketBai_Cadena SET SerieFactura = ?, "
                                        "NumFactura = ?, FechaExpedicion = ?, Signature = ? "
                                        "WHERE Departamento = ?"),
-        { firmado.serie, firmado.numero, firmado.fecha, firmado.firma.left(100), departamento });
+        { firmado.serie, firmado.numero, firmado.fecha, firmaEnlaceTBAI(firmado.firma),
+            departamento });
 }
 
 void SellosTBAI(data::SelloStaged &sello, const FirmaTBAI &f)

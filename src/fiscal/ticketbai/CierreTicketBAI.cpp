@@ -80,13 +80,21 @@ void guardaCopia(const QByteArray &xml, int numero)
 // carries no document with a signature value to chain to.
 FinEspera firmaDocumento(const PeticionTBAI &p, PasoTicketBAI &paso)
 {
-    const QByteArray xml = DocumentoTicketBAI(p);
+    paso.firmado = false;
+    paso.sinDocumento = false;
+    paso.firma = {};
+    const auto documento = DocumentoTicketBAI(p);
+    if (!documento.ok()) {
+        qWarning("TicketBAI: el documento %s-%d no se pudo escribir; queda sin firmar",
+            qPrintable(p.serie), p.numero);
+        paso.sinDocumento = true;
+        return FinEspera::SinRespuesta;
+    }
+    const QByteArray &xml = *documento;
     if (activo(Param.lTest))
         qInfo("TicketBAI: Voy a grabar XML %d", paso.ajustes.grabaXml ? 1 : 0);
     if (paso.ajustes.grabaXml)
         guardaCopia(xml, p.numero);
-    paso.firmado = false;
-    paso.firma = {};
     if (!paso.servicio)
         return FinEspera::SinConexion;
     paso.servicio->configura(
@@ -109,6 +117,14 @@ FinEspera firmaDocumento(const PeticionTBAI &p, PasoTicketBAI &paso)
         : r.urlQr;
     paso.firma.xmlFirmado = r.xmlFirmado;
     return FinEspera::Respondido;
+}
+
+// What txtZoom says of a ticket left unsigned.
+QString avisoSinFirma(const PasoTicketBAI &paso)
+{
+    return paso.sinDocumento ? QStringLiteral("  * ") + kTextoSinDocumento
+            + QStringLiteral(" * .Se manda ticket a la cola de envío.")
+                             : kTextoSinConexion;
 }
 
 RespuestaGancho cancelado()
@@ -193,7 +209,7 @@ RespuestaGancho pasoCobro(CierreEnCurso &c, PasoTicketBAI &paso)
     SellosTBAI(c.sellosGancho, paso.firma);
     if (!paso.firmado) {
         if (paso.antepone)
-            paso.antepone(kTextoSinConexion);
+            paso.antepone(avisoSinFirma(paso));
         return RespuestaGancho::sigue();
     }
     if (const Status st
@@ -357,7 +373,7 @@ Result<bool> FirmaDocumentoCerrado(Db &db, const DocumentoCerradoTBAI &doc, Paso
         }
     }
     if (!paso.firmado && paso.antepone)
-        paso.antepone(kTextoSinConexion);
+        paso.antepone(avisoSinFirma(paso));
     EnviaTrasCierre(db, paso);
     return true;
 }

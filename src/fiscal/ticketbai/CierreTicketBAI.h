@@ -28,6 +28,7 @@ struct PasoTicketBAI
     // Left by the step.
     bool corrio = false; // the ticket went through the step (a detail row is due)
     bool firmado = false;
+    bool sinDocumento = false; // the document could not be written: the signer never saw it
     int departamento = 0;
     QString serieFactura;
     int factura = 0;

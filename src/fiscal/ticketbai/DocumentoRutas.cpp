@@ -2,8 +2,6 @@
 
 #include <QXmlStreamWriter>
 
-#include <algorithm>
-
 namespace kuz::fiscal::ticketbai {
 
 struct DocumentoRutas::Nodo
@@ -95,7 +93,7 @@ void escribe(QXmlStreamWriter &w, const auto &nodo)
 
 } // namespace
 
-QByteArray DocumentoRutas::xml() const
+std::optional<QByteArray> DocumentoRutas::xml() const
 {
     QByteArray out;
     out.reserve(4096);
@@ -110,6 +108,8 @@ QByteArray DocumentoRutas::xml() const
         escribe(w, *h);
     w.writeEndElement();
     w.writeEndDocument();
+    if (w.hasError())
+        return std::nullopt;
     return out;
 }
 
@@ -118,16 +118,28 @@ QString sinControles(const QString &texto)
     const auto control = [](char16_t u) {
         return u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0xfffe || u == 0xffff;
     };
+    // A surrogate is sound only as the half of a pair: a lone one cannot be written as UTF-8.
+    const auto suelto = [&](qsizetype i) {
+        const QChar c = texto.at(i);
+        if (c.isHighSurrogate())
+            return i + 1 >= texto.size() || !texto.at(i + 1).isLowSurrogate();
+        if (c.isLowSurrogate())
+            return i == 0 || !texto.at(i - 1).isHighSurrogate();
+        return false;
+    };
+    const auto fuera = [&](qsizetype i) { return control(texto.at(i).unicode()) || suelto(i); };
+    qsizetype primero = 0;
+    while (primero < texto.size() && !fuera(primero))
+        ++primero;
     // Most values hold none: shared, not copied.
-    if (std::none_of(texto.cbegin(), texto.cend(), [&](QChar c) { return control(c.unicode()); }))
+    if (primero == texto.size())
         return texto;
     QString out;
     out.reserve(texto.size());
-    for (const QChar c : texto) {
-        if (control(c.unicode()))
-            continue;
-        out += c;
-    }
+    out += QStringView(texto).left(primero);
+    for (qsizetype i = primero; i < texto.size(); ++i)
+        if (!fuera(i))
+            out += texto.at(i);
     return out;
 }
 

@@ -4,13 +4,14 @@
 #include <QString>
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 // A small XML document whose elements are addressed by "|"-separated paths below the root
 // ("Factura|DatosFactura|IDDetalleFactura[2]|Cantidad"): a name followed by [i] is the
 // (i+1)-th element of that name among its siblings, the name alone the first; the elements a
 // path names are made when missing, in the order they are first named. A trailing "|" is
-// ignored. Values are plain text; control characters are dropped.
+// ignored. Values are plain text; what an XML document cannot carry is dropped (sinControles).
 namespace kuz::fiscal::ticketbai {
 
 class DocumentoRutas
@@ -21,8 +22,9 @@ public:
 
     void atributo(const QString &nombre, const QString &valor);
     void pon(const QString &ruta, const QString &valor);
-    // The document as UTF-8, with its XML declaration.
-    QByteArray xml() const;
+    // The document as UTF-8, with its XML declaration; nothing when the writer failed, for its
+    // output then is no XML any more.
+    std::optional<QByteArray> xml() const;
 
 private:
     struct Nodo;
@@ -36,7 +38,7 @@ private:
     std::vector<std::pair<QString, QString>> m_atributos;
 };
 
-// The text without control characters (an XML document cannot carry most of them).
+// The text an XML document can carry: no control characters, no half of a surrogate pair.
 QString sinControles(const QString &texto);
 
 } // namespace kuz::fiscal::ticketbai

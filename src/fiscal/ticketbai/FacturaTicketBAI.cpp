@@ -3,6 +3,7 @@
 #include "app/common/Numeros.h"
 #include "fiscal/ticketbai/DocumentoRutas.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -13,10 +14,16 @@ namespace {
 
 const QString kDetalle = QStringLiteral("Factura|DatosFactura|DetallesFactura|IDDetalleFactura");
 
-// The schema's lengths: a longer text would make the document fail at the authority.
+// The schema's lengths: a longer text would make the document fail at the authority. Counted
+// in characters as the schema counts them, so that a pair of surrogates is never split.
 QString corta(const QString &texto, int largo)
 {
-    return sinControles(texto).trimmed().left(largo);
+    QString t = sinControles(texto).trimmed();
+    qsizetype fin = 0;
+    for (int n = 0; fin < t.size() && n < largo; ++n)
+        fin += t.at(fin).isHighSurrogate() ? 2 : 1;
+    t.truncate(fin);
+    return t;
 }
 
 bool esNif(const QString &nif)
@@ -69,7 +76,16 @@ QString importeTBAI(Importe importe)
     return app::PuntoDecimal(app::ImporteLlano(importe.redondea(2)));
 }
 
-DetalleTBAI detalleTBAI(const LineaTBAI &l, Importe dto, double f, bool abono)
+namespace {
+
+// One detail line's amounts, before a credit note's signs.
+struct ImportesDetalle
+{
+    QString descripcion;
+    Importe cantidad, unitario, descuento, total;
+};
+
+ImportesDetalle importesDetalle(const LineaTBAI &l, Importe dto, double f)
 {
     const Importe u = cantidad(l.unidades);
     const double uds = u.toDouble();
@@ -91,11 +107,81 @@ DetalleTBAI detalleTBAI(const LineaTBAI &l, Importe dto, double f, bool abono)
         descuento = l.precio.redondea(2) - q;
         total = q.multiplica(uds, 2);
     }
-    return { importeTBAI(abono ? -u : u), importeTBAI(unitario), importeTBAI(descuento),
-        importeTBAI(abono ? -total : total) };
+    return { corta(l.descripcion, 250), u, unitario, descuento, total };
 }
 
-QByteArray DocumentoTicketBAI(const PeticionTBAI &p)
+// The lines as detail lines, at most `cabe` of them. Over that, the lines that read the same
+// (description, unit amount, discount) become one with their quantities and totals summed; what
+// still does not fit goes into one "Varios" of quantity 1 whose amounts are the sums of theirs.
+std::vector<ImportesDetalle> detalles(
+    const std::vector<LineaTBAI> &lineas, Importe dto, double f, size_t cabe)
+{
+    std::vector<ImportesDetalle> out;
+    out.reserve(lineas.size());
+    for (const LineaTBAI &l : lineas)
+        out.push_back(importesDetalle(l, dto, f));
+    if (out.size() <= cabe || cabe == 0)
+        return out;
+    std::vector<ImportesDetalle> unidas;
+    QHash<QString, size_t> vistas;
+    for (const ImportesDetalle &d : out) {
+        const QString clave = d.descripcion + u'\t' + QString::number(d.unitario.units()) + u'\t'
+            + QString::number(d.descuento.units());
+        const auto i = vistas.constFind(clave);
+        if (i == vistas.cend()) {
+            vistas.insert(clave, unidas.size());
+            unidas.push_back(d);
+        } else {
+            unidas[*i].cantidad += d.cantidad;
+            unidas[*i].total += d.total;
+        }
+    }
+    if (unidas.size() <= cabe)
+        return unidas;
+    ImportesDetalle varios { QStringLiteral("Varios"), Importe::fromUnits(10000), {}, {}, {} };
+    for (size_t i = cabe - 1; i < unidas.size(); ++i) {
+        const double uds = unidas[i].cantidad.toDouble();
+        varios.unitario += unidas[i].unitario.multiplica(uds, Importe::kDecimales);
+        varios.descuento += unidas[i].descuento.multiplica(uds, 2);
+        varios.total += unidas[i].total;
+    }
+    unidas.resize(cabe - 1);
+    unidas.push_back(std::move(varios));
+    return unidas;
+}
+
+// The unit amount takes eight decimals: a "Varios" line's is exact.
+QString unitarioTBAI(Importe importe)
+{
+    return app::PuntoDecimal(app::ImporteLlano(importe));
+}
+
+} // namespace
+
+DetalleTBAI detalleTBAI(const LineaTBAI &l, Importe dto, double f, bool abono)
+{
+    const ImportesDetalle d = importesDetalle(l, dto, f);
+    return { importeTBAI(abono ? -d.cantidad : d.cantidad), unitarioTBAI(d.unitario),
+        importeTBAI(d.descuento), importeTBAI(abono ? -d.total : d.total) };
+}
+
+const QString kTextoSinDocumento = QStringLiteral("No se ha podido generar el documento TicketBAI");
+
+QString firmaEnlaceTBAI(const QString &signatureValue)
+{
+    QString t;
+    t.reserve(100);
+    for (const QChar c : signatureValue) {
+        if (c.isSpace())
+            continue;
+        t += c;
+        if (t.size() == 100)
+            break;
+    }
+    return t;
+}
+
+platform::Result<QByteArray> DocumentoTicketBAI(const PeticionTBAI &p)
 {
     const bool abono = esAbono(p.caso);
     const double f = p.factorIva;
@@ -119,7 +205,7 @@ QByteArray DocumentoTicketBAI(const PeticionTBAI &p)
             // "Other document": the schema knows no one-digit type.
             d.pon(id + QStringLiteral("IDOtro|IDType"), QStringLiteral("06"));
             d.pon(id + QStringLiteral("IDOtro|ID"),
-                extranjero ? (pais + QStringLiteral("**")).left(20) : nif);
+                extranjero ? corta(pais + QStringLiteral("**"), 20) : nif);
         } else {
             d.pon(id + QStringLiteral("NIF"), nif);
         }
@@ -145,16 +231,19 @@ QByteArray DocumentoTicketBAI(const PeticionTBAI &p)
     int i = 0;
     const auto detalle = [&](const QString &desc, const DetalleTBAI &v) {
         const QString base = kDetalle + u'[' + QString::number(i) + QStringLiteral("]|");
-        d.pon(base + QStringLiteral("DescripcionDetalle"), corta(desc, 250));
+        d.pon(base + QStringLiteral("DescripcionDetalle"), desc);
         d.pon(base + QStringLiteral("Cantidad"), v.cantidad);
         d.pon(base + QStringLiteral("ImporteUnitario"), v.importeUnitario);
         d.pon(base + QStringLiteral("Descuento"), v.descuento);
         d.pon(base + QStringLiteral("ImporteTotal"), v.importeTotal);
         ++i;
     };
-    for (const LineaTBAI &l : p.lineas)
-        detalle(l.descripcion, detalleTBAI(l, p.dto, f, abono));
     const bool conTips = p.caso == CasoTBAI::Cobro && !p.tips.isZero();
+    for (const ImportesDetalle &v :
+        detalles(p.lineas, p.dto, f, size_t(kMaxDetallesTBAI - (conTips ? 1 : 0))))
+        detalle(v.descripcion,
+            { importeTBAI(abono ? -v.cantidad : v.cantidad), unitarioTBAI(v.unitario),
+                importeTBAI(v.descuento), importeTBAI(abono ? -v.total : v.total) });
     if (conTips)
         detalle(QStringLiteral("Propinas"),
             { QStringLiteral("1"), importeTBAI(p.tips), QStringLiteral("0"), importeTBAI(p.tips) });
@@ -190,14 +279,18 @@ QByteArray DocumentoTicketBAI(const PeticionTBAI &p)
     d.pon(enc + QStringLiteral("FechaExpedicionFacturaAnterior"),
         p.anterior.fecha.toString(QStringLiteral("dd-MM-yyyy")));
     d.pon(enc + QStringLiteral("SignatureValueFirmaFacturaAnterior"),
-        p.anterior.firma.isEmpty() ? QStringLiteral("0") : p.anterior.firma.left(100));
+        firmaEnlaceTBAI(p.anterior.firma).isEmpty() ? QStringLiteral("0")
+                                                    : firmaEnlaceTBAI(p.anterior.firma));
     d.pon(QStringLiteral("HuellaTBAI|Software|LicenciaTBAI"), corta(p.emisor.licencia, 20));
     d.pon(QStringLiteral("HuellaTBAI|Software|EntidadDesarrolladora|NIF"),
         corta(p.emisor.nifSoftware, 9).toUpper());
     d.pon(QStringLiteral("HuellaTBAI|Software|Nombre"), corta(p.emisor.nombreSoftware, 120));
     d.pon(QStringLiteral("HuellaTBAI|Software|Version"), corta(p.emisor.versionSoftware, 20));
     d.pon(QStringLiteral("HuellaTBAI|NumSerieDispositivo"), corta(p.emisor.numeroSerie, 30));
-    return d.xml();
+    auto xml = d.xml();
+    if (!xml)
+        return platform::Result<QByteArray>::failure(kTextoSinDocumento);
+    return *xml;
 }
 
 } // namespace kuz::fiscal::ticketbai

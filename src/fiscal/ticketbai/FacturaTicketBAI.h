@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Importe.h"
+#include "platform/core/Result.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -54,7 +55,7 @@ struct EnlaceTBAI
     QString serie;
     int numero = 0;
     QDate fecha;
-    QString firma; // the first 100 characters of its signature value; "0" for none
+    QString firma; // the first 100 base64 characters of its signature value; "0" for none
 };
 
 struct PeticionTBAI
@@ -87,7 +88,19 @@ struct DetalleTBAI
 };
 DetalleTBAI detalleTBAI(const LineaTBAI &linea, Importe dto, double factorIva, bool abono);
 
-// The document text (UTF-8, with its declaration), unsigned.
-QByteArray DocumentoTicketBAI(const PeticionTBAI &peticion);
+// A signature value as the next document links to it: the first 100 characters of its base64
+// text, without the line breaks and blanks a signer may wrap it with.
+QString firmaEnlaceTBAI(const QString &signatureValue);
+
+// The schema's most detail lines in a document, the tips line included.
+inline constexpr int kMaxDetallesTBAI = 1000;
+
+// The document could not be written: nothing goes to the signer.
+extern const QString kTextoSinDocumento;
+
+// The document text (UTF-8, with its declaration), unsigned. A ticket with more lines than the
+// schema takes has the lines that read the same merged, and what still does not fit in one line
+// "Varios" with their amounts; the totals stay those of the lines.
+platform::Result<QByteArray> DocumentoTicketBAI(const PeticionTBAI &peticion);
 
 } // namespace kuz::fiscal::ticketbai

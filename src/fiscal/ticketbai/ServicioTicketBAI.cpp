@@ -1,5 +1,6 @@
 #include "fiscal/ticketbai/ServicioTicketBAI.h"
 
+#include "fiscal/ticketbai/FacturaTicketBAI.h"
 #include "terminal/TerminalParams.h"
 
 #include <QEventLoop>
@@ -104,7 +105,7 @@ QString ExtraeSignatureTBAI(const QString &documento)
             const QString valor = r.readElementText(QXmlStreamReader::IncludeChildElements);
             if (r.hasError())
                 return {};
-            return valor.trimmed().left(100);
+            return firmaEnlaceTBAI(valor);
         }
     }
     return {};

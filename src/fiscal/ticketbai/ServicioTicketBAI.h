@@ -69,8 +69,8 @@ private:
 
 // Every "<EOF>" (in any case) removed.
 QString sinTerminador(const QString &texto);
-// The first 100 characters of the XML-DSig SignatureValue of a signed document; "" when the
-// text is not XML or has none.
+// The first 100 base64 characters of the XML-DSig SignatureValue of a signed document, without
+// the line breaks a signer may wrap it with; "" when the text is not XML or has none.
 QString ExtraeSignatureTBAI(const QString &documento);
 // State, reception date and time, description, validation code and validation description of
 // the authority's reply; five empty texts when the reply is not a TicketBaiResponse.

@@ -28,6 +28,10 @@ LineaTBAI linea(const char *desc, double u, const char *precio, bool noDto = fal
     return { QString::fromUtf8(desc), u, eur(precio), noDto };
 }
 
+// A previous document's link as the head keeps it: 100 base64 characters.
+const char *const kFirmaPrevia = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
+                                 "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij";
+
 // A charge of department 7 in 2026: ticket 120, chained to 119.
 PeticionTBAI cobro()
 {
@@ -40,7 +44,8 @@ PeticionTBAI cobro()
     p.lineas = { linea("Caña", 2, "3,30") };
     p.total = eur("6,60");
     p.factorIva = 1.10;
-    p.anterior = { QStringLiteral("0726"), 119, QDate(2026, 12, 17), QStringLiteral("abc") };
+    p.anterior
+        = { QStringLiteral("0726"), 119, QDate(2026, 12, 17), QString::fromLatin1(kFirmaPrevia) };
     return p;
 }
 
@@ -71,7 +76,7 @@ TEST(TicketBaiDocumento, PathsAddressNumberedSiblingsAndIgnoreATrailingBar)
     d.pon(QStringLiteral("A|B[1]"), QStringLiteral("1"));
     d.pon(QStringLiteral("A|B[0]|"), QStringLiteral("cero & <uno>\x01"));
     d.pon(QStringLiteral("Z"), QStringLiteral("ñ"));
-    const QByteArray xml = d.xml();
+    const QByteArray xml = d.xml().value_or(QByteArray());
     EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << xml.constData();
     EXPECT_TRUE(xml.contains("<raiz><A><B>cero &amp; &lt;uno&gt;</B><B>1</B><B><C>2</C></B></A>"
                              "<Z>\xc3\xb1</Z></raiz>"))
@@ -126,7 +131,7 @@ TEST(TicketBaiDocumento, ElementValuesOfEachCase)
                 { "HuellaTBAI/EncadenamientoFacturaAnterior/FechaExpedicionFacturaAnterior",
                     "17-12-2026" },
                 { "HuellaTBAI/EncadenamientoFacturaAnterior/SignatureValueFirmaFacturaAnterior",
-                    "abc" },
+                    kFirmaPrevia },
                 { "HuellaTBAI/Software/LicenciaTBAI", "TBAIGI0000000000" },
                 { "HuellaTBAI/Software/EntidadDesarrolladora/NIF", "B11111111" },
                 { "HuellaTBAI/Software/Nombre", "KUZ TPV" },
@@ -281,7 +286,9 @@ TEST(TicketBaiDocumento, ElementValuesOfEachCase)
         SCOPED_TRACE(c.nombre);
         PeticionTBAI p = cobro();
         c.prepara(p);
-        const QByteArray xml = DocumentoTicketBAI(p);
+        const auto doc = DocumentoTicketBAI(p);
+        ASSERT_TRUE(doc.ok());
+        const QByteArray &xml = *doc;
         const auto e = test::elementos(xml);
         ASSERT_FALSE(e.contains(QStringLiteral("error"))) << xml.constData();
         for (const auto &[ruta, valor] : c.esperados)
@@ -293,21 +300,32 @@ TEST(TicketBaiDocumento, ElementValuesOfEachCase)
     // The long description is cut at the schema's 250.
     PeticionTBAI p = cobro();
     p.lineas = { { largo, 1, eur("1"), false } };
-    EXPECT_EQ(test::elementos(DocumentoTicketBAI(p))
+    EXPECT_EQ(test::elementos(DocumentoTicketBAI(p).valueOr({}))
                   .value(QStringLiteral(
                       "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/DescripcionDetalle"))
                   .size(),
         250);
 }
 
+// The fake signer and a service connected to it.
+struct Firmador
+{
+    Firmador()
+    {
+        servicio.configura(QStringLiteral("127.0.0.1"), QString::number(firmante.puerto()),
+            QStringLiteral("1"), { 5000, 5000 });
+    }
+    test::FirmanteTBAIFalso firmante;
+    QTcpSocket socket;
+    ServicioTicketBAI servicio { &socket, true };
+};
+
 // Every variant the close and the credit notes produce, as the signer hands it back.
 TEST(TicketBaiDocumento, SignedDocumentsPassTheSchemas)
 {
-    test::FirmanteTBAIFalso firmante;
-    QTcpSocket socket;
-    ServicioTicketBAI servicio(&socket, true);
-    servicio.configura(QStringLiteral("127.0.0.1"), QString::number(firmante.puerto()),
-        QStringLiteral("1"), { 5000, 5000 });
+    Firmador f;
+    auto &firmante = f.firmante;
+    auto &servicio = f.servicio;
     struct Variante
     {
         const char *nombre;
@@ -364,7 +382,7 @@ TEST(TicketBaiDocumento, SignedDocumentsPassTheSchemas)
         SCOPED_TRACE(v.nombre);
         PeticionTBAI p = cobro();
         v.prepara(p);
-        const RespuestaFirma r = servicio.firma(DocumentoTicketBAI(p));
+        const RespuestaFirma r = servicio.firma(DocumentoTicketBAI(p).valueOr({}));
         ASSERT_TRUE(r.respondido());
         EXPECT_EQ(test::validaTicketBAI(r.xmlFirmado), "");
         EXPECT_EQ(test::compruebaHuellaTBAI(r.huella), "");
@@ -380,6 +398,169 @@ TEST(TicketBaiDocumento, TheSchemaCheckRefusesABrokenDocument)
         + QStringLiteral("/ticketbai/samples/invoice-missing-sujetos.xml"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
     EXPECT_NE(test::validaTicketBAI(QString::fromUtf8(f.readAll())), "");
+}
+
+// Whatever a description or a name holds, the document is XML within the schema's lengths,
+// counted in characters: an emoji is never split, what XML cannot carry is dropped.
+TEST(TicketBaiDocumento, TbaiXmlTextAnyTextGivesADocumentThatPassesTheSchema)
+{
+    Firmador f;
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80");
+    const QString x248(248, u'x');
+    const QString x249(249, u'x');
+    struct Caso
+    {
+        const char *nombre;
+        QString texto;
+        QString descripcion; // as written, cut at 250
+        QString razon; // as written, cut at 120
+    };
+    const Caso casos[] = {
+        { "249 characters and an emoji: 250 characters", x249 + emoji, x249 + emoji,
+            QString(120, u'x') },
+        { "250 characters and an emoji: the emoji is cut", x249 + u'y' + emoji, x249 + u'y',
+            QString(120, u'x') },
+        { "two emojis across the cut", x248 + emoji + emoji + u'z', x248 + emoji + emoji,
+            QString(120, u'x') },
+        { "an emoji at 120", QString(119, u'x') + emoji + u'z', QString(119, u'x') + emoji + u'z',
+            QString(119, u'x') + emoji },
+        { "a lone high surrogate", QStringLiteral("Caf") + QChar(0xd83d) + QStringLiteral("é"),
+            QStringLiteral("Café"), QStringLiteral("Café") },
+        { "a lone low surrogate and a reversed pair",
+            QString(QChar(0xde00)) + QStringLiteral("Ta") + QChar(0xde00) + QChar(0xd83d)
+                + QStringLiteral("pa"),
+            QStringLiteral("Tapa"), QStringLiteral("Tapa") },
+        { "control characters", QStringLiteral("Ca\u0001ña\u001b\u007f\u0085 fría\uffff"),
+            QStringLiteral("Caña fría"), QStringLiteral("Caña fría") },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        PeticionTBAI p = cobro();
+        p.lineas = { { c.texto, 2, eur("3,30"), false } };
+        p.emisor.razon = c.texto;
+        const auto doc = DocumentoTicketBAI(p);
+        ASSERT_TRUE(doc.ok()) << doc.error().toStdString();
+        const auto e = test::elementos(*doc);
+        ASSERT_FALSE(e.contains(QStringLiteral("error"))) << doc->constData();
+        EXPECT_EQ(e.value(QStringLiteral(
+                      "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/DescripcionDetalle")),
+            c.descripcion);
+        EXPECT_EQ(e.value(QStringLiteral("Sujetos/Emisor/ApellidosNombreRazonSocial")), c.razon);
+        const RespuestaFirma r = f.servicio.firma(*doc);
+        ASSERT_TRUE(r.respondido()) << doc->constData();
+        EXPECT_EQ(test::validaTicketBAI(r.xmlFirmado), "");
+    }
+}
+
+// A writer that fails gives no document rather than a broken one.
+TEST(TicketBaiDocumento, TbaiXmlTextAWriterFailureGivesNoDocument)
+{
+    DocumentoRutas roto(QStringLiteral("raiz"));
+    roto.atributo(QStringLiteral("a"), QString(QChar(0xd800)) + QStringLiteral("b"));
+    roto.pon(QStringLiteral("A|B"), QStringLiteral("uno"));
+    EXPECT_FALSE(roto.xml().has_value());
+    // Values are cleaned on the way in: the same half of a pair there is dropped.
+    DocumentoRutas sano(QStringLiteral("raiz"));
+    sano.pon(QStringLiteral("A|B"), QString(QChar(0xd800)) + QStringLiteral("uno"));
+    ASSERT_TRUE(sano.xml().has_value());
+    EXPECT_TRUE(sano.xml()->contains("<A><B>uno</B></A>")) << sano.xml()->constData();
+}
+
+// A ticket of more lines than the schema's 1,000 details: the lines that read the same are one,
+// and what still does not fit is one "Varios"; the details add up to the lines' totals.
+TEST(TicketBaiDocumento, TbaiXmlTextAThousandAndOneLinesFitTheSchemaWithTheirTotals)
+{
+    Firmador f;
+    const auto distintas = [](PeticionTBAI &p) {
+        p.lineas.clear();
+        for (int i = 0; i < 1001; ++i)
+            p.lineas.push_back({ QStringLiteral("Plato %1").arg(i), double(1 + i % 3),
+                Importe::fromUnits(11000 + 100 * (i % 37)), i % 5 == 0 });
+    };
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void(PeticionTBAI &)> prepara;
+        int detalles; // the tips line included
+        const char *ultimaLinea; // the last detail before the tips
+    };
+    const Caso casos[] = {
+        { "1,001 different lines", distintas, 1000, "Varios" },
+        { "1,001 different lines, a discount and tips",
+            [&](PeticionTBAI &p) {
+                distintas(p);
+                p.dto = eur("10");
+                p.tips = eur("2");
+            },
+            1000, "Varios" },
+        { "1,001 lines of three dishes, halves among them",
+            [](PeticionTBAI &p) {
+                p.lineas.clear();
+                p.dto = eur("10");
+                for (int i = 0; i < 1001; ++i)
+                    p.lineas.push_back({ QStringLiteral("Plato %1").arg(i % 3), i % 2 ? 0.5 : 1.0,
+                        eur(i % 3 ? "1,55" : "0,10"), false });
+            },
+            3, "Plato 2" },
+        { "1,000 different lines and a repeated one",
+            [&](PeticionTBAI &p) {
+                distintas(p);
+                p.lineas.back() = p.lineas.front();
+            },
+            1000, "Plato 999" },
+        { "a credit note of 1,001 lines",
+            [&](PeticionTBAI &p) {
+                distintas(p);
+                p.caso = CasoTBAI::Anulacion;
+                p.serie += u'R';
+            },
+            1000, "Varios" },
+        { "prices net of VAT",
+            [&](PeticionTBAI &p) {
+                distintas(p);
+                p.factorIva = 0.21;
+                p.dto = eur("10");
+            },
+            1000, "Varios" },
+    };
+    const QString D = QStringLiteral("Factura/DatosFactura/DetallesFactura/IDDetalleFactura");
+    const auto importe
+        = [](const QString &t) { return Importe::fromText(t).valueOr(Importe::max()); };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        PeticionTBAI p = cobro();
+        c.prepara(p);
+        Importe lineas;
+        for (const LineaTBAI &l : p.lineas)
+            lineas += importe(detalleTBAI(l, p.dto, p.factorIva, false).importeTotal);
+        p.total = lineas + p.tips;
+        if (esAbono(p.caso))
+            lineas = -lineas;
+        const auto doc = DocumentoTicketBAI(p);
+        ASSERT_TRUE(doc.ok());
+        const auto e = test::elementos(*doc);
+        int n = 0;
+        Importe detalles;
+        QString ultima;
+        for (;; ++n) {
+            const QString d = n == 0 ? D : D + QStringLiteral("[%1]").arg(n);
+            if (!e.contains(d + QStringLiteral("/ImporteTotal")))
+                break;
+            const QString desc = e.value(d + QStringLiteral("/DescripcionDetalle"));
+            if (desc == u"Propinas")
+                continue;
+            ultima = desc;
+            detalles += importe(e.value(d + QStringLiteral("/ImporteTotal")));
+            if (desc == u"Varios")
+                EXPECT_EQ(e.value(d + QStringLiteral("/Cantidad")), esAbono(p.caso) ? u"-1" : u"1");
+        }
+        EXPECT_EQ(n, c.detalles);
+        EXPECT_EQ(ultima, QString::fromUtf8(c.ultimaLinea));
+        EXPECT_EQ(detalles, lineas);
+        const RespuestaFirma r = f.servicio.firma(*doc);
+        ASSERT_TRUE(r.respondido());
+        EXPECT_EQ(test::validaTicketBAI(r.xmlFirmado), "");
+    }
 }
 
 } // namespace

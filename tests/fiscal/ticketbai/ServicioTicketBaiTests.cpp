@@ -15,7 +15,7 @@ using namespace kuz::fiscal::ticketbai;
 
 namespace {
 
-QByteArray documento(int numero, const QString &desc = QStringLiteral("Café"))
+PeticionTBAI peticion(int numero, const QString &desc = QStringLiteral("Café"))
 {
     PeticionTBAI p;
     p.emisor = test::emisorDemo();
@@ -26,7 +26,12 @@ QByteArray documento(int numero, const QString &desc = QStringLiteral("Café"))
     p.total = platform::Importe::fromUnits(11000);
     p.factorIva = 1.10;
     p.anterior = { p.serie, numero - 1, p.expedicion.date(), QStringLiteral("0") };
-    return DocumentoTicketBAI(p);
+    return p;
+}
+
+QByteArray documento(int numero, const QString &desc = QStringLiteral("Café"))
+{
+    return DocumentoTicketBAI(peticion(numero, desc)).valueOr({});
 }
 
 // A server that answers every request with fixed chunks, and keeps the bytes it read.
@@ -264,6 +269,53 @@ TEST(TicketBaiServicio, TheAuthoritysReplyAndTheSignatureAreReadByNamespace)
     EXPECT_EQ(ExtraeSignatureTBAI(firmado), QString(100, u'A'));
     EXPECT_EQ(ExtraeSignatureTBAI(QStringLiteral("<a><SignatureValue>x</SignatureValue></a>")), "");
     EXPECT_EQ(ExtraeSignatureTBAI(QStringLiteral("no es XML")), "");
+}
+
+// Signing libraries wrap SignatureValue at 64 or 76 columns, with LF, CR LF or a CR reference,
+// and may indent it: the link is its first 100 base64 characters all the same, and a link kept
+// with a line break by an earlier version is written without it.
+TEST(TicketBaiServicio, TbaiWrappedSignatureIsReadWithoutItsLineBreaks)
+{
+    QString base64;
+    for (int i = 0; base64.size() < 344; ++i)
+        base64 += QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+                      .at((i * 7) % 64);
+    const auto envuelto = [&](int columnas, const QString &salto, const QString &sangria) {
+        QString t = salto + sangria;
+        for (qsizetype i = 0; i < base64.size(); i += columnas)
+            t += base64.mid(i, columnas) + salto + sangria;
+        return t;
+    };
+    struct Caso
+    {
+        const char *nombre;
+        QString valor;
+    };
+    const Caso casos[] = {
+        { "76 columns, LF", envuelto(76, QStringLiteral("\n"), QString()) },
+        { "64 columns, LF", envuelto(64, QStringLiteral("\n"), QString()) },
+        { "76 columns, CR LF", envuelto(76, QStringLiteral("\r\n"), QString()) },
+        { "76 columns, a CR reference", envuelto(76, QStringLiteral("&#13;\n"), QString()) },
+        { "64 columns, indented", envuelto(64, QStringLiteral("\n"), QStringLiteral("\t  ")) },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString firmado
+            = QStringLiteral("<T:TicketBai xmlns:T=\"urn:ticketbai:emision\"><ds:Signature "
+                             "xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"><ds:SignatureValue>")
+            + c.valor + QStringLiteral("</ds:SignatureValue></ds:Signature></T:TicketBai><EOF>");
+        EXPECT_EQ(ExtraeSignatureTBAI(firmado).toStdString(), base64.left(100).toStdString());
+    }
+
+    PeticionTBAI p = peticion(120);
+    p.anterior = { p.serie, 119, p.expedicion.date(),
+        base64.left(64) + QStringLiteral("\r\n") + base64.mid(64, 36) };
+    const auto e = test::elementos(DocumentoTicketBAI(p).valueOr({}));
+    EXPECT_EQ(
+        e.value(QStringLiteral(
+                    "HuellaTBAI/EncadenamientoFacturaAnterior/SignatureValueFirmaFacturaAnterior"))
+            .toStdString(),
+        base64.left(100).toStdString());
 }
 
 } // namespace
