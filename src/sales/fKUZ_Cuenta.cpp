@@ -53,6 +53,8 @@ ContextoCuenta contextoCuenta(fKUZ &v)
 
 void fKUZ::bImprimir_Click()
 {
+    if (!avisaSinMesa())
+        return;
     ContextoCuenta c = contextoCuenta(*this);
     const FinCuenta fin = ImprimeCuentaMesa(c);
     if (fin == FinCuenta::Bloqueada)
