@@ -309,7 +309,8 @@ public:
     void bBorrar_Click();
     // The product search, which books the product it finds.
     void bBuscar_Click();
-    // The bill and charge keys with no table in use: "Seleccione una mesa.", and false.
+    // The bill and charge keys with no table in use: "Seleccione una mesa.", and false; true
+    // with a table.
     bool avisaSinMesa();
     // The charge key: the kitchen send when the terminal asks for it, the shift check, the
     // department's percentage service line, the charging window over the table in use (with no

@@ -115,7 +115,8 @@ TEST_P(CuentaVentas, TheBillKeyNumbersOnceAndPrintsEachTime)
 }
 
 // No table in use, a new table without lines, or a ticket printer without its profile: no
-// bill, no number; only the missing profile is told. The key still clears the customer flag.
+// bill, no number; the missing table and the missing profile are told. The key still clears
+// the customer flag.
 TEST_P(CuentaVentas, NothingIsPrintedWithoutATableLinesOrAProfile)
 {
     struct Caso
@@ -126,7 +127,7 @@ TEST_P(CuentaVentas, NothingIsPrintedWithoutATableLinesOrAProfile)
         const char *aviso;
     };
     const Caso casos[] = {
-        { "sin mesa", "", nullptr, nullptr },
+        { "sin mesa", "", nullptr, "KUZ: Seleccione una mesa." },
         { "mesa sin líneas", "44", nullptr, nullptr },
         { "impresora sin perfil", "12", "Impresora Barra",
             "Error: La Impresora Impresora Barra del Departamento 1 no está definida..." },
