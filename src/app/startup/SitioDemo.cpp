@@ -86,7 +86,8 @@ Status fechaSitioDemo(Db &db, const QDateTime &ahora)
             ultima = h;
     }
     // Lines later than now would be booked in the future: all move back by the same amount.
-    const QTime ya = ahora.time();
+    // Whole seconds, as the lines are written.
+    const QTime ya(ahora.time().hour(), ahora.time().minute(), ahora.time().second());
     const int atras = ultima.isValid() && ultima > ya ? ya.msecsTo(ultima) : 0;
     for (const QSqlRecord &r : *filas) {
         const QTime h = r.value(1).toTime();

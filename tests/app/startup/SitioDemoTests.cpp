@@ -96,7 +96,7 @@ protected:
 TEST_P(SitioDemo, TheOpenTablesAreDatedTheDayItIsMade)
 {
     const QDate dia(2026, 3, 29);
-    creaDemo(QDateTime(dia, QTime(10, 30)));
+    creaDemo(QDateTime(dia, QTime(10, 30, 0, 999)));
     auto filas = ConexionBD().query(QStringLiteral(
         "SELECT Mesa, Secuencia, Fecha, Hora FROM TiraAbierta ORDER BY Departamento, Mesa, "
         "Secuencia"));
@@ -132,8 +132,8 @@ TEST_P(SitioDemo, LinesKeepTheirTimesWhenTheyAreAlreadyPast)
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Fecha <> ?"),
                   { medianoche.date() }),
         0);
-    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Hora > ?"),
-                  { QTime(0, 5) }),
+    EXPECT_EQ(
+        entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Hora > ?"), { QTime(0, 5) }),
         0);
 }
 
@@ -155,7 +155,8 @@ TEST_P(SitioDemo, EveryCounterIsPastTheNumbersTheRowsCarry)
             0);
     }
     // The bar's open tab 101 is not the next one the screen opens.
-    EXPECT_EQ(entero(QStringLiteral("SELECT MesaBarra FROM Departamentos WHERE IdDepartamento = 2")),
+    EXPECT_EQ(
+        entero(QStringLiteral("SELECT MesaBarra FROM Departamentos WHERE IdDepartamento = 2")),
         102);
 
     // Rows another demo file might carry: the counters follow them, site-wide ones too.
@@ -163,10 +164,10 @@ TEST_P(SitioDemo, EveryCounterIsPastTheNumbersTheRowsCarry)
                     .exec(QStringLiteral("UPDATE TiraAbierta SET N_Tiquet = 57, Albaran = 12 "
                                          "WHERE Departamento = 2 AND Mesa = 'B1'"))
                     .ok());
-    ASSERT_TRUE(ConexionBD()
-                    .exec(QStringLiteral(
-                        "UPDATE Departamentos SET Tiquet = 90 WHERE IdDepartamento = 1"))
-                    .ok());
+    ASSERT_TRUE(
+        ConexionBD()
+            .exec(QStringLiteral("UPDATE Departamentos SET Tiquet = 90 WHERE IdDepartamento = 1"))
+            .ok());
     ASSERT_TRUE(app::contadoresSitioDemo(ConexionBD()).ok());
     auto dpto = [&](const char *columna, int id) {
         return entero(QStringLiteral("SELECT %1 FROM Departamentos WHERE IdDepartamento = ?")
