@@ -114,6 +114,18 @@ TEST_P(CuentaVentas, TheBillKeyNumbersOnceAndPrintsEachTime)
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
 }
 
+// The demo's bill is headed once with the house's name, address and tax number: the
+// department adds no detail lines that repeat them.
+TEST_P(CuentaVentas, TheDemoBillNamesTheHouseOnce)
+{
+    muestra(QStringLiteral("12"));
+    v->bImprimir->press();
+    ASSERT_EQ(trabajos().size(), 1);
+    const QByteArray cuenta = trabajos().at(0);
+    for (const char *texto : { "Restaurante Demo KUZ", "Calle Mayor 1", "B00000000" })
+        EXPECT_EQ(cuenta.count(texto), 1) << texto << "\n" << cuenta.toStdString();
+}
+
 // No table in use, a new table without lines, or a ticket printer without its profile: no
 // bill, no number; the missing table and the missing profile are told. The key still clears
 // the customer flag.
