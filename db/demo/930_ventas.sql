@@ -3,7 +3,8 @@
 
 -- Restaurant: table 3 with four covers at dinner, table 7 with its bill printed (ticket 1 taken,
 -- so the department's counter stands at 2) and table 12 with drinks. Bar: table 101 and the
--- counter seat "B1" (not a number, so it sorts first).
+-- counter seat "B1" (not a number, so it sorts first). kuz --init-db --demo dates these lines on
+-- the day it runs and moves every counter past the numbers they carry.
 INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, Codigo, N_Tiquet,
     Camarero, Orden, Unidades, Importe, Fecha, Hora, Edo, IDKuz, Moneda, Tarifa, nMesaOrden)
 VALUES

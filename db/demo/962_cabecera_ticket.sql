@@ -1,4 +1,4 @@
--- The demo site heads its tickets with its name and address, in both departments.
-UPDATE Configuracion SET LinDetalleTicket0 = 'Restaurante Demo KUZ',
-    LinDetalleTicket1 = 'Calle Mayor 1', LinDetalleTicket2 = '28013 Madrid';
-UPDATE Departamentos SET DetalleCabeceraTicket = 1 WHERE IdDepartamento IN (1, 2);
+-- The demo's tickets are headed by their printer profile's lines (name, address and tax
+-- number, 960_impresoras): the departments print no detail lines of their own, which would
+-- only repeat them.
+UPDATE Departamentos SET DetalleCabeceraTicket = 0 WHERE IdDepartamento IN (1, 2);

@@ -252,7 +252,7 @@ public:
     void bVerMesa_Click();
     void bTraspasoL_Click();
     // Prints the bill of the table in use on its department's ticket printer and reloads its
-    // lines; no table, or one without lines, prints nothing.
+    // lines; with no table it says "Seleccione una mesa.", a table without lines prints nothing.
     void bImprimir_Click();
     void Timer1_Timer();
     // The open-tables list's row move, and a finger on one of its rows.
@@ -309,9 +309,12 @@ public:
     void bBorrar_Click();
     // The product search, which books the product it finds.
     void bBuscar_Click();
+    // The bill and charge keys with no table in use: "Seleccione una mesa.", and false; true
+    // with a table.
+    bool avisaSinMesa();
     // The charge key: the kitchen send when the terminal asks for it, the shift check, the
-    // department's percentage service line, the charging window over the table in use, then the
-    // last charge on the customer display.
+    // department's percentage service line, the charging window over the table in use (with no
+    // table, the notice above), then the last charge on the customer display.
     void bCobro_Click();
     // The kitchen send of the table in use, as the kitchen key runs it; the charge key calls it
     // first when lEnviaCocinaAlCobrar is on. Empty: no kitchen send is installed.

@@ -79,6 +79,15 @@ void abreCobro(fKUZ &v)
 
 } // namespace
 
+bool fKUZ::avisaSinMesa()
+{
+    if (!cMesa->caption().trimmed().isEmpty())
+        return true;
+    app::MuestraAviso(
+        QStringLiteral("Seleccione una mesa."), QStringLiteral("KUZ"), QStringLiteral("Falso"));
+    return false;
+}
+
 void fKUZ::bCobro_Click()
 {
     // Whatever the kitchen send does or says, the charge goes on.
@@ -109,7 +118,8 @@ void fKUZ::bCobro_Click()
     if (const Status st = Data1->refresh(); !st.ok())
         qWarning("No se pudieron leer las líneas de la mesa: %s", qPrintable(st.error()));
 
-    if (!cMesa->caption().trimmed().isEmpty() && !Data3->isEmpty())
+    // With no table the press still ends as a charge does: the display and the floor plan.
+    if (avisaSinMesa() && !Data3->isEmpty())
         abreCobro(*this);
 
     if (activo(Param.lVisorPantalla)

@@ -53,6 +53,8 @@ ContextoCuenta contextoCuenta(fKUZ &v)
 
 void fKUZ::bImprimir_Click()
 {
+    // With no table nothing prints; the press still ends as a bill does.
+    avisaSinMesa();
     ContextoCuenta c = contextoCuenta(*this);
     const FinCuenta fin = ImprimeCuentaMesa(c);
     if (fin == FinCuenta::Bloqueada)

@@ -80,6 +80,9 @@ protected:
                 p.dxDBGrid1->findFirst(
                     [&](int row) { return p.filas()[size_t(row)].IdCodPersonal == *eleccion; });
                 p.bAceptar->press();
+                // A wrong password leaves the picker open; the waiter gives up.
+                if (p.isVisible())
+                    p.bCancelar->press();
             } else {
                 ADD_FAILURE() << "Unexpected dialog " << n.toStdString();
                 d.reject();

@@ -119,6 +119,25 @@ TEST_P(CobroVentas, TheKitchenSendGoesBeforeTheShiftCheck)
     }
 }
 
+// With no table in use the bill and charge keys say why they do nothing: no window, no bill, no
+// service line. The charge key's other steps run as on any press (the kitchen send first, the
+// shift check).
+TEST_P(CobroVentas, KeysWithoutTableSayWhy)
+{
+    const QString aviso = QStringLiteral("KUZ: Seleccione una mesa.");
+    Param.lEnviaCocinaAlCobrar = 1;
+    for (const char *mesa : { "", " " }) {
+        cobra("1", mesa, "2", "Mañana");
+        EXPECT_EQ(pasos, QStringList({ QStringLiteral("cocina"), aviso })) << mesa;
+        pasos.clear();
+        v->bImprimir->press();
+        EXPECT_EQ(pasos, QStringList { aviso }) << mesa;
+    }
+    EXPECT_EQ(servicio(1, ""), QString());
+    cobra("1", "12", "2", "Mañana");
+    EXPECT_EQ(pasos, QStringList({ QStringLiteral("cocina"), QStringLiteral("frmCob2") }));
+}
+
 // The bar charges 10 % of the table: its service line is on the table and in the window's total
 // when the window opens. The restaurant's service is per cover and gets nothing from this key.
 TEST_P(CobroVentas, ThePercentageServiceIsOnTheTableBeforeTheWindow)
@@ -179,7 +198,7 @@ TEST_P(CobroVentas, TheDisplayShowsTheLastChargeAfterTheWindow)
     };
     const Caso casos[] = {
         { "1", "COM3", "101", false, "frmCob2", "\x0cTOTAL 5,00" },
-        { "1", "COM3", "", true, plano, "\x0cTOTAL 5,00" },
+        { "1", "COM3", "", true, "KUZ: Seleccione una mesa.|" + plano, "\x0cTOTAL 5,00" },
         { "1", "", "101", true, "frmCob2|" + sinCadena, "" },
         { "0", "", "101", true, "frmCob2|" + plano, "" },
         { "1", "COM4", "101", true,

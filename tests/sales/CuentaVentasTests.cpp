@@ -114,8 +114,21 @@ TEST_P(CuentaVentas, TheBillKeyNumbersOnceAndPrintsEachTime)
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
 }
 
+// The demo's bill is headed once with the house's name, address and tax number: the
+// department adds no detail lines that repeat them.
+TEST_P(CuentaVentas, TheDemoBillNamesTheHouseOnce)
+{
+    muestra(QStringLiteral("12"));
+    v->bImprimir->press();
+    ASSERT_EQ(trabajos().size(), 1);
+    const QByteArray cuenta = trabajos().at(0);
+    for (const char *texto : { "Restaurante Demo KUZ", "Calle Mayor 1", "B00000000" })
+        EXPECT_EQ(cuenta.count(texto), 1) << texto << "\n" << cuenta.toStdString();
+}
+
 // No table in use, a new table without lines, or a ticket printer without its profile: no
-// bill, no number; only the missing profile is told. The key still clears the customer flag.
+// bill, no number; the missing table and the missing profile are told. The key still clears
+// the customer flag.
 TEST_P(CuentaVentas, NothingIsPrintedWithoutATableLinesOrAProfile)
 {
     struct Caso
@@ -126,7 +139,7 @@ TEST_P(CuentaVentas, NothingIsPrintedWithoutATableLinesOrAProfile)
         const char *aviso;
     };
     const Caso casos[] = {
-        { "sin mesa", "", nullptr, nullptr },
+        { "sin mesa", "", nullptr, "KUZ: Seleccione una mesa." },
         { "mesa sin líneas", "44", nullptr, nullptr },
         { "impresora sin perfil", "12", "Impresora Barra",
             "Error: La Impresora Impresora Barra del Departamento 1 no está definida..." },

@@ -6,11 +6,13 @@ namespace kuz::app {
 
 using namespace platform;
 
-SelectorPersonal::SelectorPersonal(const QString &nombre) : Form(nombre)
+SelectorPersonal::SelectorPersonal(const QString &nombre)
+    : Form(nombre)
 {
     std::tie(dxDBGrid1, bArribaM, bAbajoM, bAceptar, bCancelar, cPass)
         = montaSelector(this, QStringLiteral("Seleccione camarero"),
-        { QStringLiteral("Código"), QStringLiteral("Nombre") }).tupla();
+            { QStringLiteral("Código"), QStringLiteral("Nombre") })
+              .tupla();
     dxDBGrid1->setColumnWidth(0, twips(1100));
 
     connect(bAceptar, &TouchButton::activated, this, &SelectorPersonal::aceptar);
@@ -53,8 +55,7 @@ void SelectorPersonal::onActivate()
     bool ok = false;
     const int codigo = controlValue(oControl).trimmed().toInt(&ok);
     if (ok)
-        dxDBGrid1->findFirst(
-            [&](int row) { return m_filas[size_t(row)].IdCodPersonal == codigo; });
+        dxDBGrid1->findFirst([&](int row) { return m_filas[size_t(row)].IdCodPersonal == codigo; });
 }
 
 void SelectorPersonal::aceptar()
@@ -75,10 +76,9 @@ void SelectorPersonal::aceptar()
             MuestraAviso(QStringLiteral("Password erróneo..."), QStringLiteral("Error"),
                 QStringLiteral("Falso"));
         m_enAceptar = false;
-        if (!valida) {
-            cierra();
+        // The picker stays open: the person tries again or picks someone else.
+        if (!valida)
             return;
-        }
     }
     escribe(persona);
     cierra();

@@ -11,7 +11,8 @@
 namespace kuz::app {
 
 // A staff picker: a list of staff members, up and down keys, OK and cancel. A person with a
-// password types it on the keypad, and a wrong one ends the choice with "Password erróneo...".
+// password types it on the keypad; a wrong one says "Password erróneo..." and the picker stays
+// open for another try.
 // Each picker says whom it lists and what a right choice writes.
 class SelectorPersonal : public platform::Form
 {

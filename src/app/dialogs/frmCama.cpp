@@ -1,10 +1,10 @@
 #include "app/dialogs/frmCama.h"
 
 #include "app/dialogs/Avisos.h"
-#include "terminal/Globals.h"
 #include "data/lookups/Personal.h"
 #include "platform/forms/Forms.h"
 #include "sales/fKUZ.h"
+#include "terminal/Globals.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -18,7 +18,8 @@ frmCama::frmCama()
 {
     std::tie(dxDBGrid1, bArribaM, bAbajoM, bAceptar, bCancelar, cPass)
         = montaSelector(this, QStringLiteral("Selección de camarero"),
-        { QStringLiteral("Código"), QStringLiteral("Nombre") }).tupla();
+            { QStringLiteral("Código"), QStringLiteral("Nombre") })
+              .tupla();
     dxDBGrid1->setColumnWidth(0, twips(1100));
 
     connect(bAceptar, &TouchButton::activated, this, &frmCama::aceptar);
@@ -116,14 +117,14 @@ void frmCama::aceptar()
             cPass->clear();
             PideClaveTeclado(this, cPass);
             const bool valida = data::CompruebaClave(codigo, cPass->text());
+            cPass->clear();
             if (!valida)
                 MuestraAviso(QStringLiteral("Password erróneo..."), QStringLiteral("Error"),
                     QStringLiteral("Falso"));
             m_enAceptar = false;
-            if (!valida) {
-                descarga();
+            // The picker stays open: the waiter tries again or picks someone else.
+            if (!valida)
                 return;
-            }
         }
         const QString texto = QString::number(codigo);
         if (callerName() == QLatin1String("fKUZ"))

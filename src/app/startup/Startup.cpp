@@ -1,13 +1,15 @@
 #include "app/startup/Startup.h"
 
-#include "terminal/Conexion.h"
-#include "terminal/ConfigFile.h"
-#include "terminal/Globals.h"
 #include "app/startup/ComandoImpresion.h"
 #include "app/startup/Instancia.h"
 #include "app/startup/Main.h"
+#include "app/startup/SitioDemo.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Paths.h"
+#include "terminal/Conexion.h"
+#include "terminal/ConfigFile.h"
+#include "terminal/Globals.h"
 
 #include <QApplication>
 #include <QDir>
@@ -217,11 +219,27 @@ QString inicializaBaseDatos(bool demo)
     if (st.ok() && demo)
         st = colocaPieDemo(
             db, carpetaBaseDatos() + QStringLiteral("/demo/pie.txt"), Paths::programFolder());
+    if (st.ok() && demo)
+        st = fechaSitioDemo(db, Clock::now());
+    if (st.ok() && demo)
+        st = contadoresSitioDemo(db);
+    // Last: terminal 2 takes every row terminal 1 has by now.
+    if (st.ok() && demo)
+        st = segundoTerminalDemo(db);
     if (!st.ok())
         return st.error();
     st = t.commit();
     if (!st.ok())
         return st.error();
+    if (demo) {
+        QFile ini(rutaOrbanzaIni());
+        if (!ini.open(QIODevice::ReadOnly))
+            return QStringLiteral("No se puede leer el fichero de configuración ")
+                + rutaOrbanzaIni();
+        st = iniSegundoTerminal(Paths::programFolder(), ini.readAll());
+        if (!st.ok())
+            return st.error();
+    }
     return {};
 }
 

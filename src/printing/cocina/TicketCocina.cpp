@@ -8,6 +8,8 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QRegularExpression>
+
 namespace kuz::printing {
 
 namespace {
@@ -44,6 +46,14 @@ QString fq(double q)
 QString r3(const QString &x)
 {
     return app::AjustaCampo(x, QStringLiteral("D"), 3, QChar(u' '));
+}
+// A dish booked for nobody in particular (no diner, or diner 0) names no diner on the ticket.
+bool sinPersona(const QString &persona)
+{
+    const QString p = persona.trimmed();
+    bool numero = false;
+    const int n = p.toInt(&numero);
+    return p.isEmpty() || (numero && n == 0);
 }
 
 class Ticket
@@ -150,34 +160,59 @@ private:
     {
         m_job.linea(kAlto + textoPlato(cantidad, f) + kNormal);
         m_ultimoPlato = f.id;
+        m_escrito = true;
     }
     void altoPersona(const QString &cantidad, const FilaComanda &f)
     {
+        if (sinPersona(f.persona)) {
+            alto(cantidad, f);
+            return;
+        }
         m_job.linea(kAlto + textoPlato(cantidad, f) + "(P:" + ansi(f.persona) + ")" + kNormal);
         m_ultimoPlato = f.id;
+        m_escrito = true;
     }
     void plano(const QString &cantidad, const FilaComanda &f)
     {
         m_job.linea(kNegro + textoPlato(cantidad, f) + kNormal);
         m_ultimoPlato = f.id;
+        m_escrito = true;
     }
     void rojo(const QString &cantidad, const FilaComanda &f)
     {
         m_job.linea(kRojo + kAncho + textoPlato(cantidad, f) + kNormal);
         m_ultimoPlato = f.id;
+        m_escrito = true;
     }
 
+    // Options chosen one per line keep a line each; a line break never reaches the printer
+    // inside a line.
     void atributo(const QString &a)
     {
-        if (a.size() <= kCorto) {
-            m_job.linea(kSangria + ansi(a));
-        } else {
-            m_job.linea(kSangria + ansi(a.left(kCorto)));
-            m_job.linea(kSangria + ansi(a.mid(kCorto)));
+        for (const QString &t :
+            a.split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts)) {
+            if (t.size() <= kCorto) {
+                m_job.linea(kSangria + ansi(t));
+            } else {
+                m_job.linea(kSangria + ansi(t.left(kCorto)));
+                m_job.linea(kSangria + ansi(t.mid(kCorto)));
+            }
         }
     }
 
     void fila(const FilaComanda &f)
+    {
+        m_escrito = false;
+        platos(f);
+        // The options chosen for a dish at booking (its attribute, "Al punto, Salsa pimienta")
+        // go under it on every ticket that printed it: the cook needs them whatever the layout.
+        if (m_escrito && !f.esMensaje && !f.atributo.trimmed().isEmpty())
+            atributo(f.atributo);
+        if (f.esMensaje && !esTodo(m_tipo) && m_tipo != TipoComanda::Predeterminada)
+            mensaje(f, f.idOrigen == m_ultimoPlato);
+    }
+
+    void platos(const FilaComanda &f)
     {
         if (f.orden != m_orden) {
             lineaOrden(f.orden);
@@ -235,16 +270,17 @@ private:
                 alto(r3(fq(q)), f);
             break;
         case TipoComanda::Cocina5:
-            if (m_o.porPersona) {
+            if (m_o.porPersona && !sinPersona(f.persona)) {
                 m_job.linea(kAlto + "Pers:" + ansi(f.persona) + textoPlato(r3(f0(q)), f) + kNormal);
                 m_ultimoPlato = f.id;
+                m_escrito = true;
+            } else if (m_o.porPersona) {
+                alto(r3(f0(q)), f);
             } else {
                 alto(r3(fq(q)), f);
             }
             break;
         }
-        if (f.esMensaje)
-            mensaje(f, f.idOrigen == m_ultimoPlato);
     }
 
     // A message of a kitchen ticket: attached to the dish just written, or on its own.
@@ -302,6 +338,7 @@ private:
     TrabajoTexto m_job;
     int m_orden = 0;
     qlonglong m_ultimoPlato = 0;
+    bool m_escrito = false; // the current row printed as a dish
 };
 
 } // namespace

@@ -148,14 +148,15 @@ TEST_P(StaffPicker, AChoiceWritesCodeAndNameOnlyWithTheRightPassword)
         const char *nombreCamarero;
         QStringList avisos;
         int teclados;
+        bool sigueAbierto; // after OK: a wrong password leaves the picker open for another try
     };
     const Caso casos[] = {
-        { "no password", 1, true, {}, "12", "Ana Pérez", {}, 0 },
-        { "right password", 2, true, QStringLiteral("4321"), "13", "Luis Gómez", {}, 1 },
-        { "wrong password", 2, true, QStringLiteral("432"), "7", "antes", { password }, 1 },
-        { "keypad cancelled", 2, true, {}, "7", "antes", { password }, 1 },
-        { "cancel", 1, false, {}, "7", "antes", {}, 0 },
-        { "OK with no row", -1, true, {}, "7", "antes", {}, 0 },
+        { "no password", 1, true, {}, "12", "Ana Pérez", {}, 0, false },
+        { "right password", 2, true, QStringLiteral("4321"), "13", "Luis Gómez", {}, 1, false },
+        { "wrong password", 2, true, QStringLiteral("432"), "7", "antes", { password }, 1, true },
+        { "keypad cancelled", 2, true, {}, "7", "antes", { password }, 1, true },
+        { "cancel", 1, false, {}, "7", "antes", {}, 0, false },
+        { "OK with no row", -1, true, {}, "7", "antes", {}, 0, false },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -171,6 +172,12 @@ TEST_P(StaffPicker, AChoiceWritesCodeAndNameOnlyWithTheRightPassword)
             else
                 p.dxDBGrid1->moveTo(c.fila);
             (c.aceptar ? p.bAceptar : p.bCancelar)->press();
+            EXPECT_EQ(p.isVisible(), c.sigueAbierto);
+            if (p.isVisible()) {
+                EXPECT_EQ(p.dxDBGrid1->current(), c.fila); // the row chosen stays
+                EXPECT_TRUE(p.cPass->text().isEmpty());
+                p.bCancelar->press();
+            }
         };
         abre();
         EXPECT_EQ(valor("cCamarero"), QString::fromLatin1(c.codigo));

@@ -538,6 +538,10 @@ TEST_P(MainMenu, PromptListsTheAreasStaffAndGrantsOnARightPick)
             }
             p.dxDBGrid1->moveTo(c.fila);
             p.bAceptar->press();
+            // A wrong password leaves the picker open for another try; here the person gives up.
+            EXPECT_EQ(p.isVisible(), !c.avisos.isEmpty()) << c.nombre;
+            if (p.isVisible())
+                p.bCancelar->press();
         };
         EXPECT_EQ(app::PidePermiso("Productos", menu()), c.concedido) << c.nombre;
         EXPECT_EQ(lPermisoConcedido, c.concedido) << c.nombre;

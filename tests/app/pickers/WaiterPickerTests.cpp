@@ -235,14 +235,20 @@ TEST_P(WaiterDialogs, WaiterPickerAsksThePasswordOfThoseWhoHaveOne)
         setControlValue(target, QString());
         m_guion = Guion();
         m_guion.clave = c.tecleado;
-        bool cerrado = false;
+        const bool erroneo = QString::fromUtf8(c.resultado).isEmpty();
+        bool abierto = false;
         abreCama(caller, target, [&](frmCama &p) {
             p.dxDBGrid1->moveTo(c.codigo - 11);
             p.bAceptar->press();
-            cerrado = !p.isVisible();
+            // A wrong password leaves the picker open on the same row for another try.
+            abierto = p.isVisible();
             EXPECT_TRUE(p.cPass->text().isEmpty());
+            if (abierto) {
+                EXPECT_EQ(p.dxDBGrid1->current(), c.codigo - 11);
+                p.bCancelar->press();
+            }
         });
-        EXPECT_TRUE(cerrado);
+        EXPECT_EQ(abierto, erroneo);
         EXPECT_EQ(m_guion.teclados, c.teclado ? 1 : 0);
         EXPECT_EQ(controlValue(target), QString::fromUtf8(c.resultado));
         EXPECT_EQ(m_guion.avisos,

@@ -11,6 +11,7 @@
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
 #include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
 
 #include <QCoreApplication>
@@ -496,5 +497,62 @@ TEST_P(EnvioCocina, AFailureInsideTheClaimMarksNothing)
 }
 
 KUZ_INSTANTIATE_DB_TEST(EnvioCocina);
+
+// The demo restaurant as its terminal 1 has it (diners asked per dish, none given): the
+// entrecote of table 3 with the cooking point and sauce chosen at booking reaches the kitchen
+// printer with them, on both tickets it gets, and names no diner.
+class CocinaDemo : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        loadDemo();
+        ASSERT_TRUE(carpeta.isValid());
+        cIDKuz = QStringLiteral("1");
+        CargaParametros(cIDKuz);
+        RawPrinter::shared().configure(
+            { { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
+        test::respondeDialogos(dialogos, respuestas, {});
+    }
+    void TearDown() override
+    {
+        Modal::script({});
+        RawPrinter::shared().configure({});
+        resetProcessState();
+        DbTest::TearDown();
+    }
+
+    QTemporaryDir carpeta;
+    QStringList dialogos;
+    QList<bool> respuestas;
+};
+
+TEST_P(CocinaDemo, TheDemoKitchenLearnsTheCookingPoint)
+{
+    sql(QStringLiteral("UPDATE TiraAbierta SET Atributo = 'Al punto, Salsa pimienta', "
+                       "Persona = '0' WHERE Departamento = 1 AND Mesa = '3' AND Secuencia = 3; "
+                       "UPDATE TiraAbierta SET Persona = NULL WHERE Departamento = 1 AND "
+                       "Mesa = '3' AND Secuencia = 4;"));
+    ContextoComanda c;
+    c.dpto = 1;
+    c.departamento = QStringLiteral("Restaurante");
+    c.mesa = QStringLiteral("3");
+    c.camarero = QStringLiteral("2");
+    c.comensales = QStringLiteral("4");
+    c.porPersona = true;
+    const ResultadoComanda r = EnviaComandaCocina(c);
+    EXPECT_TRUE(r.enviada);
+    EXPECT_EQ(dialogos, QStringList { kEnviada });
+    const auto cocina = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Cocina")));
+    ASSERT_EQ(cocina.size(), 2);
+    for (const QByteArray &t : cocina) {
+        EXPECT_TRUE(t.contains("Entrecot de ternera")) << t.toStdString();
+        EXPECT_TRUE(t.contains("\r\n     Al punto, Salsa pimienta\r\n")) << t.toStdString();
+        EXPECT_FALSE(t.contains("(P:")) << t.toStdString();
+    }
+}
+
+KUZ_INSTANTIATE_DB_TEST(CocinaDemo);
 
 } // namespace

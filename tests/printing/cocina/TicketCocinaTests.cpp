@@ -202,6 +202,56 @@ TEST(TicketCocina, DishAndMessageForms)
     }
 }
 
+// A dish for no diner in particular (none, or diner 0) names no diner, on every ticket that
+// names diners; the options chosen for it at booking go under it, one line each.
+TEST(TicketCocina, NoDinerAndTheDishOptions)
+{
+    const QByteArray S(5, ' ');
+    const QByteArray entrecot = T + "  2 Entrecot" + Z + N;
+    const QByteArray opciones = S + "Al punto, Salsa pimienta";
+    struct Caso
+    {
+        const char *nombre;
+        TipoComanda tipo;
+        bool porPersona;
+        const char *persona;
+        const char *atributo;
+        QList<QByteArray> cuerpo;
+    };
+    const Caso casos[] = {
+        { "default, diner 0", TipoComanda::Predeterminada, true, "0", "Al punto, Salsa pimienta",
+            { entrecot, opciones } },
+        { "all-items, no diner", TipoComanda::Todo1, true, "", "Al punto, Salsa pimienta",
+            { entrecot, opciones } },
+        { "kitchen 1, diner 0", TipoComanda::Cocina1, true, "0", "Al punto, Salsa pimienta",
+            { entrecot, opciones } },
+        { "kitchen 2, diner 0", TipoComanda::Cocina2, true, "0", "Al punto, Salsa pimienta",
+            { T + "2,0 Entrecot" + Z + N, opciones } },
+        { "kitchen 3, diner 0 with blanks", TipoComanda::Cocina3, true, " 0 ", "", { entrecot } },
+        { "kitchen 5, diner 0", TipoComanda::Cocina5, true, "0", "Al punto, Salsa pimienta",
+            { entrecot, opciones } },
+        { "kitchen 4, diner 4", TipoComanda::Cocina4, true, "4", "Al punto, Salsa pimienta",
+            { T + "  2 Entrecot" + Z + "(P:4)" + N, opciones } },
+        { "kitchen 5, diner 4", TipoComanda::Cocina5, true, "4", "",
+            { T + "Pers:4" + "  2 Entrecot" + Z + N } },
+        { "kitchen 2, one option a line", TipoComanda::Cocina2, false, "0",
+            "Al punto\r\nSalsa pimienta\r\n", { entrecot, S + "Al punto", S + "Salsa pimienta" } },
+        { "default, red", TipoComanda::Predeterminada, false, "0", "Al punto, Salsa pimienta",
+            { R + W + "  2 Entrecot" + Z + N, opciones } },
+        { "kitchen 1, long options", TipoComanda::Cocina1, false, "",
+            "Al punto, Salsa pimienta, Con foie",
+            { T + "2 Entrecot" + Z + N, S + "Al punto, Salsa pimienta, Co", S + "n foie" } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        OpcionesComanda o;
+        o.porPersona = c.porPersona;
+        const FilaComanda fila { 40, 0, false, QStringLiteral("Entrecot"), 2, 0,
+            QString::fromLatin1(c.persona), QString::fromLatin1(c.atributo) };
+        EXPECT_EQ(cuerpo(FicheroComanda(c.tipo, cabecera(), { fila }, o)), c.cuerpo);
+    }
+}
+
 // A course line before the first row of each course; kitchen ticket 1 frames it.
 TEST(TicketCocina, CourseLines)
 {

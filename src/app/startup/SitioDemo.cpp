@@ -1,0 +1,250 @@
+#include "app/startup/SitioDemo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariant>
+
+#include <algorithm>
+#include <map>
+
+namespace kuz::app {
+
+using platform::Db;
+using platform::Status;
+
+namespace {
+
+// A document counter and the column of the lines that carries its numbers. Names come from
+// this list only.
+struct Contador
+{
+    const char *contador;
+    const char *columna;
+};
+constexpr Contador kContadores[] = {
+    { "Tiquet", "N_Tiquet" },
+    { "Albaran", "Albaran" },
+    { "TicketInvitacion", "TicketInvitacion" },
+};
+constexpr const char *kTablasLineas[] = { "TiraAbierta", "Tira", "TiraZ" };
+
+// Bar-tab codes run from 100 to 1000 (the sales screen's numbering).
+constexpr int kPrimeraMesaBarra = 100;
+constexpr int kUltimaMesaBarra = 1000;
+
+Status fallo(const platform::Result<int> &r)
+{
+    return Status::failureOf(r);
+}
+
+// The highest number of `columna` on the lines of each department, over every table of lines.
+platform::Result<std::map<int, int>> maximos(Db &db, const QString &columna)
+{
+    std::map<int, int> out;
+    for (const char *tabla : kTablasLineas) {
+        const auto filas = db.query(QStringLiteral("SELECT Departamento, MAX(%1) FROM %2 GROUP BY "
+                                                   "Departamento")
+                                        .arg(columna, QLatin1String(tabla)));
+        if (!filas.ok())
+            return platform::Result<std::map<int, int>>::failureOf(filas);
+        for (const QSqlRecord &r : *filas) {
+            int &m = out[r.value(0).toInt()];
+            m = std::max(m, r.value(1).toInt());
+        }
+    }
+    return out;
+}
+
+// One key of a line "Clave=valor", or "" when the line is no key line.
+QString clave(const QByteArray &linea)
+{
+    const qsizetype igual = linea.indexOf('=');
+    if (igual <= 0 || linea.trimmed().startsWith(';'))
+        return {};
+    return QString::fromLatin1(linea.left(igual)).trimmed();
+}
+
+QByteArray valor(const QByteArray &linea)
+{
+    return linea.mid(linea.indexOf('=') + 1).trimmed();
+}
+
+} // namespace
+
+Status fechaSitioDemo(Db &db, const QDateTime &ahora)
+{
+    const auto filas = db.query(QStringLiteral("SELECT ID, Hora FROM TiraAbierta"));
+    if (!filas.ok())
+        return Status::failureOf(filas);
+    QTime ultima;
+    for (const QSqlRecord &r : *filas) {
+        const QTime h = r.value(1).toTime();
+        if (h.isValid() && (!ultima.isValid() || h > ultima))
+            ultima = h;
+    }
+    // Lines later than now would be booked in the future: all move back by the same amount.
+    // Whole seconds, as the lines are written.
+    const QTime ya(ahora.time().hour(), ahora.time().minute(), ahora.time().second());
+    const int atras = ultima.isValid() && ultima > ya ? ya.msecsTo(ultima) : 0;
+    for (const QSqlRecord &r : *filas) {
+        const QTime h = r.value(1).toTime();
+        const QVariant id = r.value(0);
+        const auto hecho = h.isValid()
+            ? db.exec(QStringLiteral("UPDATE TiraAbierta SET Fecha = ?, Hora = ? WHERE ID = ?"),
+                { ahora.date(), h.msecsSinceStartOfDay() < atras ? QTime(0, 0) : h.addMSecs(-atras),
+                    id })
+            : db.exec(QStringLiteral("UPDATE TiraAbierta SET Fecha = ? WHERE ID = ?"),
+                { ahora.date(), id });
+        if (!hecho.ok())
+            return fallo(hecho);
+    }
+    const auto cuadre
+        = db.exec(QStringLiteral("UPDATE CUADRE_DIA SET Fecha = ?"), { ahora.date() });
+    if (!cuadre.ok())
+        return fallo(cuadre);
+    return {};
+}
+
+Status contadoresSitioDemo(Db &db)
+{
+    for (const Contador &c : kContadores) {
+        const auto m = maximos(db, QLatin1String(c.columna));
+        if (!m.ok())
+            return Status::failureOf(m);
+        int todos = 0;
+        for (const auto &[dpto, maximo] : *m) {
+            todos = std::max(todos, maximo);
+            // The counter holds the next number to hand out.
+            const auto r = db.exec(QStringLiteral("UPDATE Departamentos SET %1 = ? WHERE "
+                                                  "IdDepartamento = ? AND COALESCE(%1, 0) <= ?")
+                                       .arg(QLatin1String(c.contador)),
+                { maximo + 1, dpto, maximo });
+            if (!r.ok())
+                return fallo(r);
+        }
+        // The site-wide counters of the single numbering serve every department.
+        const auto r
+            = db.exec(QStringLiteral("UPDATE Configuracion SET %1 = ? WHERE COALESCE(%1, 0) <= ?")
+                          .arg(QLatin1String(c.contador)),
+                { todos + 1, todos });
+        if (!r.ok())
+            return fallo(r);
+    }
+
+    // A bar tab the sales screen opens next must not be a table already open.
+    const auto mesas
+        = db.query(QStringLiteral("SELECT DISTINCT Departamento, Mesa FROM TiraAbierta"));
+    if (!mesas.ok())
+        return Status::failureOf(mesas);
+    std::map<int, int> barra;
+    for (const QSqlRecord &r : *mesas) {
+        bool numero = false;
+        const int codigo = r.value(1).toString().trimmed().toInt(&numero);
+        if (numero && codigo >= kPrimeraMesaBarra && codigo <= kUltimaMesaBarra) {
+            int &m = barra[r.value(0).toInt()];
+            m = std::max(m, codigo);
+        }
+    }
+    for (const auto &[dpto, maximo] : barra) {
+        const auto r = db.exec(QStringLiteral("UPDATE Departamentos SET MesaBarra = ? WHERE "
+                                              "IdDepartamento = ? AND COALESCE(MesaBarra, 0) <= ?"),
+            { std::min(maximo + 1, kUltimaMesaBarra), dpto, maximo });
+        if (!r.ok())
+            return fallo(r);
+    }
+    return {};
+}
+
+Status segundoTerminalDemo(Db &db)
+{
+    const auto borra = db.exec(
+        QStringLiteral("DELETE FROM Parametros_KUZ WHERE IDKuz = ?"), { QStringLiteral("2") });
+    if (!borra.ok())
+        return fallo(borra);
+    const auto copia = db.exec(
+        QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor, INFORMACION) "
+                       "SELECT CAST(? AS VARCHAR(50)), Parametro, Valor, INFORMACION FROM "
+                       "Parametros_KUZ WHERE IDKuz = ? ORDER BY ID"),
+        { QStringLiteral("2"), QStringLiteral("1") });
+    if (!copia.ok())
+        return fallo(copia);
+    return {};
+}
+
+QString carpetaSegundoTerminal(const QString &carpetaPrograma)
+{
+    return QDir(carpetaPrograma).filePath(QStringLiteral("terminal2")) + QLatin1Char('/');
+}
+
+Status iniSegundoTerminal(const QString &carpetaPrograma, const QByteArray &iniPrimero)
+{
+    QList<QByteArray> lineas = iniPrimero.split('\n');
+    bool sqlite = true;
+    bool enOrbanza = false;
+    for (const QByteArray &l : lineas) {
+        const QByteArray t = l.trimmed();
+        if (t.startsWith('['))
+            enOrbanza = t.compare("[Orbanza]", Qt::CaseInsensitive) == 0;
+        else if (enOrbanza && clave(l).compare(QLatin1String("Provider"), Qt::CaseInsensitive) == 0)
+            sqlite = valor(l).compare("SQLite", Qt::CaseInsensitive) == 0 || valor(l).isEmpty();
+    }
+    // Files named relative to the first terminal's folder are one folder up from the new one.
+    auto arriba = [](const QByteArray &v) {
+        return v.isEmpty() || QFileInfo(QString::fromLocal8Bit(v)).isAbsolute() ? v : "../" + v;
+    };
+    bool conId = false;
+    bool conClave = false;
+    enOrbanza = false;
+    qsizetype finOrbanza = -1;
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        QByteArray &l = lineas[i];
+        const bool cr = l.endsWith('\r');
+        const QByteArray t = l.trimmed();
+        if (t.startsWith('[')) {
+            enOrbanza = t.compare("[Orbanza]", Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!enOrbanza)
+            continue;
+        if (!t.isEmpty())
+            finOrbanza = i + 1;
+        const QString k = clave(l);
+        QByteArray nueva;
+        if (k.compare(QLatin1String("IDKuz"), Qt::CaseInsensitive) == 0) {
+            nueva = "IDKuz=2";
+            conId = true;
+        } else if (k.compare(QLatin1String("FicheroClave"), Qt::CaseInsensitive) == 0) {
+            nueva = "FicheroClave=" + arriba(valor(l).isEmpty() ? "kuz.key" : valor(l));
+            conClave = true;
+        } else if (sqlite && k.compare(QLatin1String("DataSource"), Qt::CaseInsensitive) == 0) {
+            nueva = "DataSource=" + arriba(valor(l));
+        } else {
+            continue;
+        }
+        l = nueva + (cr ? "\r" : "");
+    }
+    if (finOrbanza < 0)
+        return Status::failure(QStringLiteral("Orbanza.INI no tiene la sección [Orbanza]"));
+    QList<QByteArray> faltan;
+    if (!conId)
+        faltan << "IDKuz=2\r";
+    if (!conClave)
+        faltan << "FicheroClave=../kuz.key\r";
+    for (qsizetype i = 0; i < faltan.size(); ++i)
+        lineas.insert(finOrbanza + i, faltan[i]);
+
+    const QString carpeta = carpetaSegundoTerminal(carpetaPrograma);
+    if (!QDir().mkpath(carpeta))
+        return Status::failure(QStringLiteral("No se puede crear la carpeta ") + carpeta);
+    QFile f(carpeta + QStringLiteral("Orbanza.INI"));
+    const QByteArray texto = lineas.join('\n');
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(texto) != texto.size()
+        || !f.flush())
+        return Status::failure(QStringLiteral("No se puede escribir ") + f.fileName());
+    return {};
+}
+
+} // namespace kuz::app

@@ -1,0 +1,237 @@
+// The demo site as kuz --init-db --demo makes it: dated the day it runs, its counters past the
+// numbers its rows carry, and a second terminal that opens like the first and respects the
+// tables the first one holds.
+#include "app/startup/SitioDemo.h"
+#include "app/startup/Startup.h"
+#include "data/mesas/Mesas.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Paths.h"
+#include "support/DbFixture.h"
+#include "support/TestEnvironment.h"
+#include "terminal/Conexion.h"
+#include "terminal/ConfigFile.h"
+#include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace kuz {
+namespace {
+
+using namespace platform;
+
+// Orbanza.INI of the test's program folder names a database of its own on each engine: a file
+// beside it on SQLite (relative, as the demo's), a test database on PostgreSQL.
+class SitioDemo : public ::testing::TestWithParam<Engine>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Engine::PostgreSQL && qEnvironmentVariableIsEmpty("KUZ_TEST_PG"))
+            GTEST_SKIP() << "KUZ_TEST_PG no está definido";
+        QByteArray ini = "[Orbanza]\r\nProvider=";
+        if (GetParam() == Engine::SQLite) {
+            ini += "SQLite\r\nDataSource=kuz.db\r\n";
+        } else {
+            m_database = std::make_unique<test::TestDatabase>(GetParam());
+            const ConnectionSettings s = m_database->settings();
+            ini += "PostgreSQL\r\nDataSource=" + s.dataSource.toUtf8()
+                + "\r\nInitialCatalog=" + s.database.toUtf8() + "\r\nUserName=" + s.user.toUtf8()
+                + "\r\nUserPassword=" + s.password.toUtf8() + "\r\n";
+            const QString esquema = s.schema;
+            setAjusteConexionPruebas([esquema](ConnectionSettings &c) { c.schema = esquema; });
+        }
+        ini += "IDKuz=1\r\nlCodigoHotel=1\r\n\r\n[Impresoras]\r\n*=spool:\r\n";
+        test::writeIni(ini);
+        m_carpeta = test::programFolder();
+    }
+    void TearDown() override
+    {
+        setAjusteConexionPruebas({});
+        ConexionBD().close();
+        m_database.reset();
+    }
+
+    // kuz --init-db --demo at `ahora`.
+    void creaDemo(const QDateTime &ahora)
+    {
+        Clock::set(ahora);
+        const QString error = app::inicializaBaseDatos(true);
+        ASSERT_EQ(error, QString()) << error.toStdString();
+    }
+
+    // Parametro -> Valor of one terminal's rows.
+    std::map<QString, QString> parametros(const QString &terminal)
+    {
+        std::map<QString, QString> out;
+        auto r = ConexionBD().query(
+            QStringLiteral("SELECT Parametro, Valor FROM Parametros_KUZ WHERE IDKuz = ?"),
+            { terminal });
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        for (const QSqlRecord &f : r.valueOr({}))
+            out[f.value(0).toString()] = f.value(1).toString();
+        return out;
+    }
+
+    int entero(const QString &sql, const QVariantList &valores = {})
+    {
+        auto r = ConexionBD().scalar(sql, valores);
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        return r.valueOr(QVariant()).toInt();
+    }
+
+    std::unique_ptr<test::TestDatabase> m_database;
+    QString m_carpeta;
+};
+
+// Made at 10:30 on the day the clocks go forward: every open line and the cash count on that
+// day, the lines before 10:30 in their order with their gaps (the last, 21:41, at 10:30).
+TEST_P(SitioDemo, TheOpenTablesAreDatedTheDayItIsMade)
+{
+    const QDate dia(2026, 3, 29);
+    creaDemo(QDateTime(dia, QTime(10, 30, 0, 999)));
+    auto filas = ConexionBD().query(QStringLiteral(
+        "SELECT Mesa, Secuencia, Fecha, Hora FROM TiraAbierta ORDER BY Departamento, Mesa, "
+        "Secuencia"));
+    ASSERT_TRUE(filas.ok()) << filas.error().toStdString();
+    ASSERT_FALSE(filas->isEmpty());
+    std::map<QString, QTime> horas;
+    for (const QSqlRecord &f : *filas) {
+        const QString clave = f.value(0).toString() + u'/' + f.value(1).toString();
+        EXPECT_EQ(f.value(2).toDate(), dia) << clave.toStdString();
+        EXPECT_LE(f.value(3).toTime(), QTime(10, 30)) << clave.toStdString();
+        horas[clave] = f.value(3).toTime();
+    }
+    EXPECT_EQ(horas[QStringLiteral("B1/2")], QTime(10, 30)); // was 21:41
+    EXPECT_EQ(horas[QStringLiteral("7/1")], QTime(9, 29)); // was 20:40
+    EXPECT_EQ(horas[QStringLiteral("3/5")], QTime(9, 56)); // was 21:07
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM CUADRE_DIA WHERE Fecha = ?"), { dia }),
+        entero(QStringLiteral("SELECT COUNT(*) FROM CUADRE_DIA")));
+    EXPECT_GT(entero(QStringLiteral("SELECT COUNT(*) FROM CUADRE_DIA")), 0);
+}
+
+// Late at night the times stay as written; just after midnight none goes back to the day
+// before.
+TEST_P(SitioDemo, LinesKeepTheirTimesWhenTheyAreAlreadyPast)
+{
+    creaDemo(QDateTime(QDate(2026, 10, 31), QTime(23, 59)));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '7' AND "
+                                    "Secuencia = 1 AND Hora = ?"),
+                  { QTime(20, 40) }),
+        1);
+
+    const QDateTime medianoche(QDate(2026, 11, 1), QTime(0, 5));
+    ASSERT_TRUE(app::fechaSitioDemo(ConexionBD(), medianoche).ok());
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Fecha <> ?"),
+                  { medianoche.date() }),
+        0);
+    EXPECT_EQ(
+        entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Hora > ?"), { QTime(0, 5) }),
+        0);
+}
+
+// Every counter hands out a number no row already carries; one already further stays.
+TEST_P(SitioDemo, EveryCounterIsPastTheNumbersTheRowsCarry)
+{
+    creaDemo(QDateTime(QDate(2026, 12, 31), QTime(22, 0)));
+    const struct
+    {
+        const char *contador, *columna;
+    } pares[] = { { "Tiquet", "N_Tiquet" }, { "Albaran", "Albaran" },
+        { "TicketInvitacion", "TicketInvitacion" } };
+    for (const auto &p : pares) {
+        SCOPED_TRACE(p.contador);
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Departamentos d WHERE "
+                                        "COALESCE(d.%1, 0) <= (SELECT COALESCE(MAX(t.%2), 0) FROM "
+                                        "TiraAbierta t WHERE t.Departamento = d.IdDepartamento)")
+                             .arg(QLatin1String(p.contador), QLatin1String(p.columna))),
+            0);
+    }
+    // The bar's open tab 101 is not the next one the screen opens.
+    EXPECT_EQ(
+        entero(QStringLiteral("SELECT MesaBarra FROM Departamentos WHERE IdDepartamento = 2")),
+        102);
+
+    // Rows another demo file might carry: the counters follow them, site-wide ones too.
+    ASSERT_TRUE(ConexionBD()
+                    .exec(QStringLiteral("UPDATE TiraAbierta SET N_Tiquet = 57, Albaran = 12 "
+                                         "WHERE Departamento = 2 AND Mesa = 'B1'"))
+                    .ok());
+    ASSERT_TRUE(
+        ConexionBD()
+            .exec(QStringLiteral("UPDATE Departamentos SET Tiquet = 90 WHERE IdDepartamento = 1"))
+            .ok());
+    ASSERT_TRUE(app::contadoresSitioDemo(ConexionBD()).ok());
+    auto dpto = [&](const char *columna, int id) {
+        return entero(QStringLiteral("SELECT %1 FROM Departamentos WHERE IdDepartamento = ?")
+                          .arg(QLatin1String(columna)),
+            { id });
+    };
+    EXPECT_EQ(dpto("Tiquet", 2), 58);
+    EXPECT_EQ(dpto("Albaran", 2), 13);
+    EXPECT_EQ(dpto("Tiquet", 1), 90);
+    EXPECT_EQ(entero(QStringLiteral("SELECT Tiquet FROM Configuracion")), 58);
+    EXPECT_EQ(entero(QStringLiteral("SELECT Albaran FROM Configuracion")), 13);
+}
+
+// Terminal 2 opens like terminal 1: the same rows, department, keys, table hold and footer;
+// only its identifier differs.
+TEST_P(SitioDemo, TheSecondTerminalHasTheFirstOnesParameters)
+{
+    creaDemo(QDateTime(QDate(2026, 12, 31), QTime(22, 0)));
+    const auto uno = parametros(QStringLiteral("1"));
+    const auto dos = parametros(QStringLiteral("2"));
+    EXPECT_GT(uno.size(), 6u);
+    EXPECT_EQ(dos, uno);
+    EXPECT_EQ(dos.at(QStringLiteral("nCodDpto")), QStringLiteral("1"));
+    EXPECT_EQ(dos.at(QStringLiteral("lBloqueoMesasAbiertas")), QStringLiteral("1"));
+    EXPECT_TRUE(QFile::exists(dos.at(QStringLiteral("lRutaFicheroPie"))));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Parametros_KUZ WHERE IDKuz = '2'")),
+        entero(QStringLiteral("SELECT COUNT(*) FROM Parametros_KUZ WHERE IDKuz = '1'")));
+}
+
+// The second terminal started from the folder the demo prepares for it (terminal2/, its own
+// Orbanza.INI with IDKuz 2 on the same database) refuses the table terminal 1 holds, and holds
+// a free one itself.
+TEST_P(SitioDemo, DemoSecondTerminalRefusesATableTheFirstHolds)
+{
+    creaDemo(QDateTime(QDate(2026, 12, 31), QTime(22, 0)));
+    cIDKuz = QStringLiteral("1");
+    CargaParametros(cIDKuz);
+    ASSERT_EQ(Param.lBloqueoMesasAbiertas, 1);
+    EXPECT_FALSE(data::BloqueaMesa(ConexionBD(), 1, QStringLiteral("3"), cIDKuz));
+
+    const QString carpeta2 = app::carpetaSegundoTerminal(m_carpeta);
+    ASSERT_TRUE(QFile::exists(carpeta2 + QStringLiteral("Orbanza.INI")));
+    Paths::setProgramFolder(carpeta2);
+    cRutaPrograma = carpeta2;
+    EXPECT_EQ(LeeIni(QStringLiteral("IDKuz"), QString()), QStringLiteral("2"));
+    EXPECT_EQ(LeeIni(QStringLiteral("lCodigoHotel"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(QDir::cleanPath(rutaFicheroClave()), QDir::cleanPath(m_carpeta + "kuz.key"));
+    auto ajustes = ajustesConexionIni();
+    ASSERT_TRUE(ajustes.ok()) << ajustes.error().toStdString();
+    Db terminal2;
+    const Status abre = terminal2.open(*ajustes);
+    ASSERT_TRUE(abre.ok()) << abre.error().toStdString();
+    cIDKuz = LeeIni(QStringLiteral("IDKuz"), QString());
+    CargaParametros(cIDKuz);
+    EXPECT_EQ(Param.lBloqueoMesasAbiertas, 1);
+    EXPECT_EQ(Param.nCodDpto, 1);
+
+    EXPECT_TRUE(data::BloqueaMesa(terminal2, 1, QStringLiteral("3"), cIDKuz));
+    EXPECT_FALSE(data::BloqueaMesa(terminal2, 1, QStringLiteral("12"), cIDKuz));
+    EXPECT_TRUE(data::BloqueaMesa(ConexionBD(), 1, QStringLiteral("12"), QStringLiteral("1")));
+    terminal2.close();
+}
+
+KUZ_INSTANTIATE_DB_TEST(SitioDemo);
+
+} // namespace
+} // namespace kuz
