@@ -22,6 +22,10 @@ using platform::Clock;
 
 const QString kTextoSinConexion = QStringLiteral(
     "  * No hay conexión con Servicio TICKETBAI * .Se manda ticket a la cola de envío.");
+const QString kTextoEnCola = QStringLiteral(
+    "  * Hay documentos TICKETBAI sin firmar * .Se manda ticket a la cola de envío.");
+const QString kTextoOcupado
+    = QStringLiteral("  * Servicio TICKETBAI ocupado * .Se manda ticket a la cola de envío.");
 
 namespace {
 
@@ -76,9 +80,11 @@ void guardaCopia(const QByteArray &xml, int numero)
             qPrintable(f.errorString()));
 }
 
-// Builds, keeps the copy, signs. Not signed: the exchange ended without a reply, or the reply
-// carries no document with a signature value to chain to.
-FinEspera firmaDocumento(const PeticionTBAI &p, PasoTicketBAI &paso)
+// Builds, keeps the copy, signs. Not signed: a document of the department waits unsigned ahead
+// of this one (it waits behind it, unsent to the signer), the exchange ended without a reply,
+// or the reply carries no document with a signature value to chain to.
+FinEspera firmaDocumento(
+    const PeticionTBAI &p, PasoTicketBAI &paso, const std::optional<SinFirmarTBAI> &delante)
 {
     const QByteArray xml = DocumentoTicketBAI(p);
     if (activo(Param.lTest))
@@ -87,11 +93,20 @@ FinEspera firmaDocumento(const PeticionTBAI &p, PasoTicketBAI &paso)
         guardaCopia(xml, p.numero);
     paso.firmado = false;
     paso.firma = {};
+    paso.aviso = kTextoSinConexion;
+    if (delante) {
+        qWarning("TicketBAI: el documento %s-%d queda en la cola sin firmar, detrás del %s-%d",
+            qPrintable(p.serie), p.numero, qPrintable(delante->serie), delante->numero);
+        paso.aviso = kTextoEnCola;
+        return FinEspera::SinRespuesta;
+    }
     if (!paso.servicio)
         return FinEspera::SinConexion;
     paso.servicio->configura(
         paso.ajustes.servidor, paso.ajustes.puerto, paso.ajustes.indiceCertificado, limitesTBAI());
     const RespuestaFirma r = paso.servicio->firma(xml);
+    if (r.fin == FinEspera::Ocupado)
+        paso.aviso = kTextoOcupado;
     if (!r.respondido())
         return r.fin;
     const QString firma = ExtraeSignatureTBAI(r.xmlFirmado);
@@ -155,6 +170,9 @@ RespuestaGancho pasoCobro(CierreEnCurso &c, PasoTicketBAI &paso)
     if (!enlace.ok())
         return data::falloGancho(enlace);
     p.anterior = *enlace;
+    auto delante = PrimeroSinFirmar(db, dpto);
+    if (!delante.ok())
+        return data::falloGancho(delante);
     if (activo(Param.lTest))
         qInfo("TicketBAI: firma anterior %s", qPrintable(p.anterior.firma));
     // The close read them with the staging; a hook run on its own reads them here.
@@ -185,7 +203,7 @@ RespuestaGancho pasoCobro(CierreEnCurso &c, PasoTicketBAI &paso)
     paso.serieFactura = p.serie;
     paso.factura = p.numero;
     paso.serieTicket = c.estado.cSerieTicket;
-    const FinEspera fin = firmaDocumento(p, paso);
+    const FinEspera fin = firmaDocumento(p, paso, *delante);
     if (fin == FinEspera::Cancelado) {
         paso.corrio = false;
         return cancelado();
@@ -193,7 +211,7 @@ RespuestaGancho pasoCobro(CierreEnCurso &c, PasoTicketBAI &paso)
     SellosTBAI(c.sellosGancho, paso.firma);
     if (!paso.firmado) {
         if (paso.antepone)
-            paso.antepone(kTextoSinConexion);
+            paso.antepone(paso.aviso);
         return RespuestaGancho::sigue();
     }
     if (const Status st
@@ -329,12 +347,15 @@ Result<bool> FirmaDocumentoCerrado(Db &db, const DocumentoCerradoTBAI &doc, Paso
         if (!enlace.ok())
             return Result<bool>::failureOf(enlace);
         p.anterior = *enlace;
+        auto delante = PrimeroSinFirmar(db, doc.departamento);
+        if (!delante.ok())
+            return Result<bool>::failureOf(delante);
         paso.corrio = true;
         paso.departamento = doc.departamento;
         paso.serieFactura = p.serie;
         paso.factura = p.numero;
         paso.serieTicket = serieSello;
-        const FinEspera fin = firmaDocumento(p, paso);
+        const FinEspera fin = firmaDocumento(p, paso, *delante);
         if (fin == FinEspera::Cancelado) {
             paso.corrio = false;
             return false;
@@ -357,7 +378,7 @@ Result<bool> FirmaDocumentoCerrado(Db &db, const DocumentoCerradoTBAI &doc, Paso
         }
     }
     if (!paso.firmado && paso.antepone)
-        paso.antepone(kTextoSinConexion);
+        paso.antepone(paso.aviso);
     EnviaTrasCierre(db, paso);
     return true;
 }
@@ -372,21 +393,10 @@ ServicioTicketBAI &servicioTerminal()
     return *servicio;
 }
 
-void FirmaTrasCierreHandheld(Db &db, int departamento, const QString &serieTicket, int nTiquet)
+void ConectaTicketBAIHandheld(data::GanchosCierre &ganchos, PasoTicketBAI &paso)
 {
-    if (Param.lActivadoConexionTicketBAI == 0 || nTiquet <= 0)
-        return;
-    PasoTicketBAI paso;
     paso.servicio = &servicioTerminal();
-    DocumentoCerradoTBAI doc;
-    doc.departamento = departamento;
-    doc.serieTicket = serieTicket;
-    doc.nTiquet = nTiquet;
-    doc.numero = nTiquet;
-    auto r = FirmaDocumentoCerrado(db, doc, paso);
-    if (!r.ok())
-        qWarning("TicketBAI: el ticket %d del departamento %d queda sin firmar: %s", nTiquet,
-            departamento, qPrintable(r.error()));
+    ConectaTicketBAI(ganchos, paso);
 }
 
 QString PruebaServicioTBAI(ServicioTicketBAI &servicio)

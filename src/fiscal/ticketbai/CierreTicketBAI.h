@@ -14,8 +14,10 @@
 // leaves an invoice at the authority that the counter gives again.
 namespace kuz::fiscal::ticketbai {
 
-// Put before txtZoom's text when the signer could not be reached.
-extern const QString kTextoSinConexion;
+// Put before txtZoom's text when the signer could not be reached; when an earlier document of
+// the department waits unsigned and this one waits behind it; when the service was in another
+// exchange.
+extern const QString kTextoSinConexion, kTextoEnCola, kTextoOcupado;
 
 // One close's TicketBAI step: what it needs of the window, and what it leaves.
 struct PasoTicketBAI
@@ -28,6 +30,7 @@ struct PasoTicketBAI
     // Left by the step.
     bool corrio = false; // the ticket went through the step (a detail row is due)
     bool firmado = false;
+    QString aviso; // why it is not signed, for `antepone`
     int departamento = 0;
     QString serieFactura;
     int factura = 0;
@@ -64,9 +67,10 @@ Result<bool> FirmaDocumentoCerrado(Db &db, const DocumentoCerradoTBAI &doc, Paso
 
 // The terminal's own connection to the signer, for closes that no window's socket carries.
 ServicioTicketBAI &servicioTerminal();
-// The handheld's close, once committed: its ticket signed, chained and sent as above; a
-// failure is logged, the ticket stays closed and unsigned.
-void FirmaTrasCierreHandheld(Db &db, int departamento, const QString &serieTicket, int nTiquet);
+// The handheld's close: signed and chained inside the close's transaction on the terminal's own
+// connection, as the sales screen's close is, so that its link is taken with its number; the
+// SEND after the commit with EnviaTrasCierre.
+void ConectaTicketBAIHandheld(data::GanchosCierre &ganchos, PasoTicketBAI &paso);
 
 // Whether a numbered ticket whose first payment row is `codigoPago` is reported: TicketBAI on,
 // a ticket number, and a first payment neither a room charge nor an invitation.
