@@ -47,10 +47,11 @@ void ConectaTicketBAI(data::GanchosCierre &ganchos, PasoTicketBAI &paso);
 // authority's reply stored. No reply leaves the row queued (ESTADO empty).
 void EnviaTrasCierre(Db &db, PasoTicketBAI &paso);
 
-// A document of a ticket already closed and committed (the handheld's close; the credit notes
-// of cancellations and modifications): the department's chain head locked, the document
-// built from the ticket's Tira lines, signed, the stamps on the lines of the document, the
-// detail row and the head moved, in one short transaction of its own; then the SEND.
+// A document of a ticket already closed and committed (the credit notes of cancellations and
+// modifications): the department's chain head locked, the document built from the ticket's
+// Tira lines, signed, the stamps on the lines of the document, the detail row and the head
+// moved, in one short transaction of its own; then the SEND. Behind a document of the
+// department left unsigned it is not signed, and waits in the queue behind it.
 struct DocumentoCerradoTBAI
 {
     CasoTBAI caso = CasoTBAI::Cobro;
