@@ -1,5 +1,6 @@
 #include "handheld/PdaServer.h"
 
+#include "fiscal/ticketbai/ServicioTicketBAI.h"
 #include "handheld/LogPDA.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
@@ -339,14 +340,17 @@ void PdaServer::procesa(const ConexionPtr &c)
     if (c->ocupada || c->cerrada || c->aplazada)
         return;
     c->ocupada = true;
+    using fiscal::ticketbai::ServicioTicketBAI;
     while (!c->cola.empty() && !c->cerrada) {
         // A transaction open on the terminal's connection (a close waiting at the screen)
-        // finishes before any frame writes.
-        if (ConexionBD().inTransaction()) {
+        // finishes before any frame writes; so does a TicketBAI exchange waiting for its reply
+        // (a close's SEND after its commit), which a charge run inside it would cut short.
+        const bool transaccion = ConexionBD().inTransaction();
+        if (transaccion || ServicioTicketBAI::algunoEnCurso()) {
             c->aplazada = true;
             QPointer<PdaServer> yo(this);
             std::weak_ptr<Conexion> w = c;
-            ConexionBD().whenIdle([yo, w] {
+            const auto sigue = [yo, w] {
                 if (!yo)
                     return;
                 QTimer::singleShot(0, yo, [yo, w] {
@@ -356,7 +360,11 @@ void PdaServer::procesa(const ConexionPtr &c)
                     c->aplazada = false;
                     yo->procesa(c);
                 });
-            });
+            };
+            if (transaccion)
+                ConexionBD().whenIdle(sigue);
+            else
+                ServicioTicketBAI::cuandoLibres(sigue);
             break;
         }
         const QByteArray trama = std::move(c->cola.front());

@@ -25,7 +25,8 @@ class QTimer;
 // fields, ETX), each command answered "OK" once done. Only peers of the allowed list get in; a
 // connection's frames run in arrival order, one at a time, while other connections go on (a
 // command may wait in a dialog at the terminal); while a transaction is open on the terminal's
-// connection frames wait for it to end. Every arrival goes to the day's log.
+// connection, or a TicketBAI exchange waits for its reply, frames wait for it to end. Every
+// arrival goes to the day's log.
 namespace kuz::handheld {
 
 // [PDA] of Orbanza.INI, with the port of lPuertoServer.

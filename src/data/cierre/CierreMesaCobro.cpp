@@ -643,6 +643,10 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
         return ApuntesHandheld(c, *datos, pagos, camarero, totalCierre, comensalesCierre).ejecuta();
     };
 
+    // Signed inside the close, so that its chain link is taken with its number.
+    fiscal::ticketbai::PasoTicketBAI tbai;
+    fiscal::ticketbai::ConectaTicketBAIHandheld(e.ganchos, tbai);
+
     const ResultadoCierre r = CierraMesa(db, e);
     DesvioPMS = false;
     hotel::DesvioServerPMS = false;
@@ -669,8 +673,7 @@ bool CierraMesaHandheld(int idDepartamento, int camarero, const QString &mesa, i
     }
 
     // Committed: from here on nothing reopens the document, and the result is True.
-    fiscal::ticketbai::FirmaTrasCierreHandheld(
-        db, idDepartamento, r.estado.cSerieTicket, r.estado.nTiquetActual);
+    fiscal::ticketbai::EnviaTrasCierre(db, tbai);
     nTiquetActual = r.estado.nTiquetActual;
     nAlbaranActual = r.estado.nAlbaranActual;
     nAlbaran = r.estado.nAlbaran;

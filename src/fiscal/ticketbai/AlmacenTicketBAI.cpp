@@ -119,6 +119,21 @@ Status AvanzaCadena(Db &db, int departamento, const EnlaceTBAI &firmado)
             departamento });
 }
 
+Result<std::optional<SinFirmarTBAI>> PrimeroSinFirmar(Db &db, int departamento)
+{
+    using R = Result<std::optional<SinFirmarTBAI>>;
+    auto r = db.first(QStringLiteral("SELECT SerieFactura, Factura FROM TICKETBAI_DETALLE WHERE "
+                                     "DEPARTAMENTO = ? AND COALESCE(Huella_TBAI, '') = '' ORDER "
+                                     "BY Factura LIMIT 1"),
+        { departamento });
+    if (!r.ok())
+        return R::failureOf(r);
+    if (!*r)
+        return std::optional<SinFirmarTBAI>();
+    return std::optional<SinFirmarTBAI>(
+        SinFirmarTBAI { (*r)->value(0).toString(), (*r)->value(1).toInt() });
+}
+
 void SellosTBAI(data::SelloStaged &sello, const FirmaTBAI &f)
 {
     sello.columnas << QStringLiteral("Huella_TBAI") << QStringLiteral("Signature_TBAI")

@@ -54,6 +54,16 @@ Result<EnlaceTBAI> BloqueaCadena(
 // The head moves to the document just signed, in the transaction that stores it.
 Status AvanzaCadena(Db &db, int departamento, const EnlaceTBAI &firmado);
 
+// A document of the department that was left unsigned and waits in TICKETBAI_DETALLE (the
+// lowest number first); nothing when none waits. Read after BloqueaCadena, so that the next
+// document waits behind it in the queue rather than linking past it.
+struct SinFirmarTBAI
+{
+    QString serie;
+    int numero = 0;
+};
+Result<std::optional<SinFirmarTBAI>> PrimeroSinFirmar(Db &db, int departamento);
+
 // What the signer answered for one document.
 struct FirmaTBAI
 {

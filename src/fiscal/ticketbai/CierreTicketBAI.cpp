@@ -22,6 +22,10 @@ using platform::Clock;
 
 const QString kTextoSinConexion = QStringLiteral(
     "  * No hay conexión con Servicio TICKETBAI * .Se manda ticket a la cola de envío.");
+const QString kTextoEnCola = QStringLiteral(
+    "  * Hay documentos TICKETBAI sin firmar * .Se manda ticket a la cola de envío.");
+const QString kTextoOcupado
+    = QStringLiteral("  * Servicio TICKETBAI ocupado * .Se manda ticket a la cola de envío.");
 
 namespace {
 
@@ -76,18 +80,21 @@ void guardaCopia(const QByteArray &xml, int numero)
             qPrintable(f.errorString()));
 }
 
-// Builds, keeps the copy, signs. Not signed: the exchange ended without a reply, or the reply
-// carries no document with a signature value to chain to.
-FinEspera firmaDocumento(const PeticionTBAI &p, PasoTicketBAI &paso)
+// Builds, keeps the copy, signs. Not signed: a document of the department waits unsigned ahead
+// of this one (it waits behind it, unsent to the signer), the exchange ended without a reply,
+// or the reply carries no document with a signature value to chain to.
+FinEspera firmaDocumento(
+    const PeticionTBAI &p, PasoTicketBAI &paso, const std::optional<SinFirmarTBAI> &delante)
 {
     paso.firmado = false;
-    paso.sinDocumento = false;
     paso.firma = {};
+    paso.aviso = kTextoSinConexion;
     const auto documento = DocumentoTicketBAI(p);
     if (!documento.ok()) {
         qWarning("TicketBAI: el documento %s-%d no se pudo escribir; queda sin firmar",
             qPrintable(p.serie), p.numero);
-        paso.sinDocumento = true;
+        paso.aviso = QStringLiteral("  * ") + kTextoSinDocumento
+            + QStringLiteral(" * .Se manda ticket a la cola de envío.");
         return FinEspera::SinRespuesta;
     }
     const QByteArray &xml = *documento;
@@ -95,11 +102,19 @@ FinEspera firmaDocumento(const PeticionTBAI &p, PasoTicketBAI &paso)
         qInfo("TicketBAI: Voy a grabar XML %d", paso.ajustes.grabaXml ? 1 : 0);
     if (paso.ajustes.grabaXml)
         guardaCopia(xml, p.numero);
+    if (delante) {
+        qWarning("TicketBAI: el documento %s-%d queda en la cola sin firmar, detrás del %s-%d",
+            qPrintable(p.serie), p.numero, qPrintable(delante->serie), delante->numero);
+        paso.aviso = kTextoEnCola;
+        return FinEspera::SinRespuesta;
+    }
     if (!paso.servicio)
         return FinEspera::SinConexion;
     paso.servicio->configura(
         paso.ajustes.servidor, paso.ajustes.puerto, paso.ajustes.indiceCertificado, limitesTBAI());
     const RespuestaFirma r = paso.servicio->firma(xml);
+    if (r.fin == FinEspera::Ocupado)
+        paso.aviso = kTextoOcupado;
     if (!r.respondido())
         return r.fin;
     const QString firma = ExtraeSignatureTBAI(r.xmlFirmado);
@@ -117,14 +132,6 @@ FinEspera firmaDocumento(const PeticionTBAI &p, PasoTicketBAI &paso)
         : r.urlQr;
     paso.firma.xmlFirmado = r.xmlFirmado;
     return FinEspera::Respondido;
-}
-
-// What txtZoom says of a ticket left unsigned.
-QString avisoSinFirma(const PasoTicketBAI &paso)
-{
-    return paso.sinDocumento ? QStringLiteral("  * ") + kTextoSinDocumento
-            + QStringLiteral(" * .Se manda ticket a la cola de envío.")
-                             : kTextoSinConexion;
 }
 
 RespuestaGancho cancelado()
@@ -171,6 +178,9 @@ RespuestaGancho pasoCobro(CierreEnCurso &c, PasoTicketBAI &paso)
     if (!enlace.ok())
         return data::falloGancho(enlace);
     p.anterior = *enlace;
+    auto delante = PrimeroSinFirmar(db, dpto);
+    if (!delante.ok())
+        return data::falloGancho(delante);
     if (activo(Param.lTest))
         qInfo("TicketBAI: firma anterior %s", qPrintable(p.anterior.firma));
     // The close read them with the staging; a hook run on its own reads them here.
@@ -201,7 +211,7 @@ RespuestaGancho pasoCobro(CierreEnCurso &c, PasoTicketBAI &paso)
     paso.serieFactura = p.serie;
     paso.factura = p.numero;
     paso.serieTicket = c.estado.cSerieTicket;
-    const FinEspera fin = firmaDocumento(p, paso);
+    const FinEspera fin = firmaDocumento(p, paso, *delante);
     if (fin == FinEspera::Cancelado) {
         paso.corrio = false;
         return cancelado();
@@ -209,7 +219,7 @@ RespuestaGancho pasoCobro(CierreEnCurso &c, PasoTicketBAI &paso)
     SellosTBAI(c.sellosGancho, paso.firma);
     if (!paso.firmado) {
         if (paso.antepone)
-            paso.antepone(avisoSinFirma(paso));
+            paso.antepone(paso.aviso);
         return RespuestaGancho::sigue();
     }
     if (const Status st
@@ -345,12 +355,15 @@ Result<bool> FirmaDocumentoCerrado(Db &db, const DocumentoCerradoTBAI &doc, Paso
         if (!enlace.ok())
             return Result<bool>::failureOf(enlace);
         p.anterior = *enlace;
+        auto delante = PrimeroSinFirmar(db, doc.departamento);
+        if (!delante.ok())
+            return Result<bool>::failureOf(delante);
         paso.corrio = true;
         paso.departamento = doc.departamento;
         paso.serieFactura = p.serie;
         paso.factura = p.numero;
         paso.serieTicket = serieSello;
-        const FinEspera fin = firmaDocumento(p, paso);
+        const FinEspera fin = firmaDocumento(p, paso, *delante);
         if (fin == FinEspera::Cancelado) {
             paso.corrio = false;
             return false;
@@ -373,7 +386,7 @@ Result<bool> FirmaDocumentoCerrado(Db &db, const DocumentoCerradoTBAI &doc, Paso
         }
     }
     if (!paso.firmado && paso.antepone)
-        paso.antepone(avisoSinFirma(paso));
+        paso.antepone(paso.aviso);
     EnviaTrasCierre(db, paso);
     return true;
 }
@@ -388,21 +401,20 @@ ServicioTicketBAI &servicioTerminal()
     return *servicio;
 }
 
-void FirmaTrasCierreHandheld(Db &db, int departamento, const QString &serieTicket, int nTiquet)
+void ConectaTicketBAIHandheld(data::GanchosCierre &ganchos, PasoTicketBAI &paso)
 {
-    if (Param.lActivadoConexionTicketBAI == 0 || nTiquet <= 0)
-        return;
-    PasoTicketBAI paso;
     paso.servicio = &servicioTerminal();
-    DocumentoCerradoTBAI doc;
-    doc.departamento = departamento;
-    doc.serieTicket = serieTicket;
-    doc.nTiquet = nTiquet;
-    doc.numero = nTiquet;
-    auto r = FirmaDocumentoCerrado(db, doc, paso);
-    if (!r.ok())
-        qWarning("TicketBAI: el ticket %d del departamento %d queda sin firmar: %s", nTiquet,
-            departamento, qPrintable(r.error()));
+    ConectaTicketBAI(ganchos, paso);
+    // Its copy into Tira leaves the TicketBAI columns out: the closed lines take them here.
+    data::Gancho detalle = ganchos.detalleFiscal;
+    ganchos.detalleFiscal = [&paso, detalle](CierreEnCurso &c) {
+        if (paso.corrio)
+            if (const Status st
+                = SellaTira(c.db, paso.departamento, paso.serieTicket, paso.factura, paso.firma);
+                !st.ok())
+                return data::falloGancho(st.error(), st.code());
+        return detalle(c);
+    };
 }
 
 QString PruebaServicioTBAI(ServicioTicketBAI &servicio)

@@ -14,8 +14,10 @@
 // leaves an invoice at the authority that the counter gives again.
 namespace kuz::fiscal::ticketbai {
 
-// Put before txtZoom's text when the signer could not be reached.
-extern const QString kTextoSinConexion;
+// Put before txtZoom's text when the signer could not be reached; when an earlier document of
+// the department waits unsigned and this one waits behind it; when the service was in another
+// exchange.
+extern const QString kTextoSinConexion, kTextoEnCola, kTextoOcupado;
 
 // One close's TicketBAI step: what it needs of the window, and what it leaves.
 struct PasoTicketBAI
@@ -28,7 +30,7 @@ struct PasoTicketBAI
     // Left by the step.
     bool corrio = false; // the ticket went through the step (a detail row is due)
     bool firmado = false;
-    bool sinDocumento = false; // the document could not be written: the signer never saw it
+    QString aviso; // why it is not signed, for `antepone`
     int departamento = 0;
     QString serieFactura;
     int factura = 0;
@@ -45,10 +47,11 @@ void ConectaTicketBAI(data::GanchosCierre &ganchos, PasoTicketBAI &paso);
 // authority's reply stored. No reply leaves the row queued (ESTADO empty).
 void EnviaTrasCierre(Db &db, PasoTicketBAI &paso);
 
-// A document of a ticket already closed and committed (the handheld's close; the credit notes
-// of cancellations and modifications): the department's chain head locked, the document
-// built from the ticket's Tira lines, signed, the stamps on the lines of the document, the
-// detail row and the head moved, in one short transaction of its own; then the SEND.
+// A document of a ticket already closed and committed (the credit notes of cancellations and
+// modifications): the department's chain head locked, the document built from the ticket's
+// Tira lines, signed, the stamps on the lines of the document, the detail row and the head
+// moved, in one short transaction of its own; then the SEND. Behind a document of the
+// department left unsigned it is not signed, and waits in the queue behind it.
 struct DocumentoCerradoTBAI
 {
     CasoTBAI caso = CasoTBAI::Cobro;
@@ -65,9 +68,10 @@ Result<bool> FirmaDocumentoCerrado(Db &db, const DocumentoCerradoTBAI &doc, Paso
 
 // The terminal's own connection to the signer, for closes that no window's socket carries.
 ServicioTicketBAI &servicioTerminal();
-// The handheld's close, once committed: its ticket signed, chained and sent as above; a
-// failure is logged, the ticket stays closed and unsigned.
-void FirmaTrasCierreHandheld(Db &db, int departamento, const QString &serieTicket, int nTiquet);
+// The handheld's close: signed and chained inside the close's transaction on the terminal's own
+// connection, as the sales screen's close is, so that its link is taken with its number; the
+// SEND after the commit with EnviaTrasCierre.
+void ConectaTicketBAIHandheld(data::GanchosCierre &ganchos, PasoTicketBAI &paso);
 
 // Whether a numbered ticket whose first payment row is `codigoPago` is reported: TicketBAI on,
 // a ticket number, and a first payment neither a room charge nor an invitation.

@@ -3,11 +3,15 @@
 #include "fiscal/ticketbai/FacturaTicketBAI.h"
 #include "terminal/TerminalParams.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QXmlStreamReader>
+
+#include <vector>
 
 namespace kuz::fiscal::ticketbai {
 
@@ -31,7 +35,33 @@ bool activo(const QString &valor)
     return !valor.isEmpty() && valor != QLatin1String("0");
 }
 
+// The exchanges running in the process, and what waits for none to be.
+int &enCursoProceso()
+{
+    static int n = 0;
+    return n;
+}
+
+std::vector<std::function<void()>> &tareasLibres()
+{
+    static std::vector<std::function<void()>> t;
+    return t;
+}
+
 } // namespace
+
+bool ServicioTicketBAI::algunoEnCurso()
+{
+    return enCursoProceso() > 0;
+}
+
+void ServicioTicketBAI::cuandoLibres(std::function<void()> tarea)
+{
+    if (enCursoProceso() == 0)
+        tarea();
+    else
+        tareasLibres().push_back(std::move(tarea));
+}
 
 const QString ServicioTicketBAI::kConectando
     = QStringLiteral("Conectando con el servicio TicketBAI...");
@@ -260,8 +290,35 @@ FinEspera ServicioTicketBAI::espera(bool conexion, int ms)
     return FinEspera::SinRespuesta;
 }
 
-FinEspera ServicioTicketBAI::intercambia(Modo modo, const QByteArray &peticion)
+FinEspera ServicioTicketBAI::intercambia(
+    Modo modo, const QString &comando, const QByteArray &peticion)
 {
+    // A second exchange would abort the first one's socket and empty its reply: a SEND already
+    // delivered would end unanswered and its document stay queued as never sent.
+    if (m_enCurso) {
+        qWarning("TicketBAI: %s rechazado, el servicio espera la respuesta de %s",
+            qPrintable(comando), qPrintable(m_comando));
+        return FinEspera::Ocupado;
+    }
+    m_enCurso = true;
+    ++enCursoProceso();
+    const auto libre = qScopeGuard([this] {
+        m_enCurso = false;
+        if (--enCursoProceso() > 0)
+            return;
+        // From the event loop: the caller still has this exchange's reply to read.
+        auto tareas = std::move(tareasLibres());
+        tareasLibres().clear();
+        if (!tareas.empty())
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [tareas = std::move(tareas)] {
+                    for (const auto &t : tareas)
+                        t();
+                },
+                Qt::QueuedConnection);
+    });
+    m_comando = comando;
     m_modo = modo;
     m_cancelado = false;
     m_listo = false;
@@ -296,10 +353,9 @@ FinEspera ServicioTicketBAI::intercambia(Modo modo, const QByteArray &peticion)
 
 RespuestaFirma ServicioTicketBAI::firma(const QByteArray &documento)
 {
-    m_comando = QStringLiteral("SIGN");
     QByteArray peticion = "SIGN\t" + m_indice.toUtf8() + '\t' + documento + kFin;
     RespuestaFirma r;
-    r.fin = intercambia(Modo::Firma, peticion);
+    r.fin = intercambia(Modo::Firma, QStringLiteral("SIGN"), peticion);
     if (r.fin != FinEspera::Respondido)
         return r;
     const auto campos = m_trama.campos(4);
@@ -317,11 +373,10 @@ RespuestaFirma ServicioTicketBAI::firma(const QByteArray &documento)
 
 RespuestaEnvio ServicioTicketBAI::envia(const QString &xmlFirmado, const QString &segundoCampo)
 {
-    m_comando = QStringLiteral("SEND");
     const QByteArray peticion
         = "SEND\t" + segundoCampo.toUtf8() + '\t' + sinTerminador(xmlFirmado).toUtf8() + kFin;
     RespuestaEnvio r;
-    r.fin = intercambia(Modo::Envio, peticion);
+    r.fin = intercambia(Modo::Envio, QStringLiteral("SEND"), peticion);
     if (r.fin != FinEspera::Respondido)
         return r;
     const auto campos = m_trama.campos(2);
@@ -336,8 +391,8 @@ RespuestaEnvio ServicioTicketBAI::envia(const QString &xmlFirmado, const QString
 
 std::optional<QString> ServicioTicketBAI::prueba()
 {
-    m_comando = QStringLiteral("LIST");
-    if (intercambia(Modo::Lista, QByteArrayLiteral("LIST")) != FinEspera::Respondido)
+    if (intercambia(Modo::Lista, QStringLiteral("LIST"), QByteArrayLiteral("LIST"))
+        != FinEspera::Respondido)
         return std::nullopt;
     const auto campos = m_trama.campos(1 << 20);
     m_trama.vacia();

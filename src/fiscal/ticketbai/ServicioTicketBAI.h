@@ -33,6 +33,7 @@ enum class FinEspera {
     SinConexion, // not connected within the bound, refused, or no service configured
     SinRespuesta, // connected, but no complete reply within the bound
     Cancelado, // the user's cancel
+    Ocupado, // another exchange is running on the service: nothing was sent
 };
 
 struct RespuestaFirma
@@ -102,6 +103,12 @@ public:
     // Ends the wait in progress as cancelled.
     void cancela();
     bool esperando() const { return m_esperando; }
+    // An exchange is running, from its connection to its reply.
+    bool enCurso() const { return m_enCurso; }
+    // Whether any service of the process is in an exchange, and `tarea` run from the event loop
+    // once none is (at once when none is): the handheld server holds its frames back meanwhile.
+    static bool algunoEnCurso();
+    static void cuandoLibres(std::function<void()> tarea);
     // The command of the last exchange: "SIGN", "SEND" or "LIST".
     const QString &comando() const { return m_comando; }
 
@@ -114,7 +121,8 @@ public:
 
 private:
     enum class Modo { Firma, Envio, Lista };
-    FinEspera intercambia(Modo modo, const QByteArray &peticion);
+    // Ocupado, touching nothing of the exchange in progress, when one is running.
+    FinEspera intercambia(Modo modo, const QString &comando, const QByteArray &peticion);
     FinEspera espera(bool conexion, int ms);
     void estado(const QString &texto);
 
@@ -125,6 +133,7 @@ private:
     Modo m_modo = Modo::Firma;
     TramaTBAI m_trama;
     bool m_activo = false; // an exchange is waiting for its reply
+    bool m_enCurso = false;
     bool m_esperando = false;
     bool m_listo = false;
     bool m_cancelado = false;

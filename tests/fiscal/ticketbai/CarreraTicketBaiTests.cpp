@@ -3,6 +3,9 @@
 // note, or killed between a close's commit and its SEND. The signer runs on a thread of its
 // own so that it serves the children while this process waits on a lock.
 #include "SitioTicketBai.h"
+#include "data/cierre/CierreMesaCobro.h"
+#include "hotel/EnlaceHotel.h"
+#include "support/EnlaceHotelFalso.h"
 #include "support/ProcesoHijo.h"
 
 #include <QTemporaryDir>
@@ -31,11 +34,50 @@ void parametrosHijo()
     platform::Clock::set(QDateTime(QDate(2026, 12, 18), QTime(21, 30, 5)));
 }
 
+// A handheld's charge of table `mesa` in cash, as the handheld server runs it.
+bool cobraHandheld(const QString &mesa, const char *importe)
+{
+    PagosHandheld pagos;
+    for (int i = 0; i < 5; ++i)
+        pagos[size_t(i)] = { QStringLiteral("0"), QStringLiteral("0"), QString(), QString() };
+    pagos[0] = { QStringLiteral("1"), QString::fromLatin1(importe), QString(), QString() };
+    int comensales = 1;
+    platform::Importe total = test::eur(importe), dto;
+    hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceHotelFalso>());
+    const bool cerrada = CierraMesaHandheld(7, 3, mesa, comensales, total, dto, pagos);
+    hotel::ReiniciaEnlaceHotel();
+    return cerrada;
+}
+
+// A child's handheld charge of table `mesa`: it tells the parent ('s') once its SIGN is on its
+// way, and stays there until it is killed.
+void cobraHandheldHijo(const QString &mesa)
+{
+    ServicioTicketBAI &s = servicioTerminal();
+    static bool enviada = false;
+    s.alEstado = [](const QString &e) { enviada = e == ServicioTicketBAI::kEsperandoFirma; };
+    s.alEsperar = [] {
+        if (!enviada)
+            return;
+        test::avisaPadre('s');
+        for (;;)
+            ::pause();
+    };
+    (void)cobraHandheld(mesa, "3.30");
+    for (;;)
+        ::pause();
+}
+
 // A child's close of table `mesa` of department 7: after its signing it tells the parent ('g')
 // and then, by `papel`, waits a while and commits, fails at its postings, or commits and tells
-// the parent ('c') once its SEND is waiting for the authority.
+// the parent ('c') once its SEND is waiting for the authority. As "cola" it finds an unsigned
+// document ahead of its own and closes unsigned, behind it in the queue.
 void cierraHijo(const QByteArray &papel, const QString &mesa)
 {
+    if (papel == "handheld") {
+        cobraHandheldHijo(mesa);
+        return;
+    }
     QTcpSocket socket;
     ServicioTicketBAI servicio(&socket, true);
     PasoTicketBAI paso;
@@ -43,7 +85,9 @@ void cierraHijo(const QByteArray &papel, const QString &mesa)
     EntradaCierre e = test::entradaCobro(ConexionBD(), mesa);
     ConectaTicketBAI(e.ganchos, paso);
     e.ganchos.cajonSocket = [&](CierreEnCurso &) {
-        EXPECT_TRUE(paso.firmado);
+        EXPECT_EQ(paso.firmado, papel != "cola");
+        if (papel == "cola")
+            EXPECT_EQ(paso.aviso, kTextoEnCola);
         test::avisaPadre('g');
         if (papel == "falla")
             return falloGancho(QStringLiteral("apunte rechazado"));
@@ -252,6 +296,95 @@ TEST_P(TicketBaiRaceTest, TicketBaiKillBetweenTheCommitAndTheSendLeavesTheTicket
         QStringList({ "", "<null>" }));
     EXPECT_EQ(firmaDe(120).size(), 100);
     EXPECT_EQ(cabeza().value(1), u"120");
+}
+
+TEST_P(TicketBaiRaceTest, TbaiChainOrderRaceAHandheldKilledBeforeItsSigningLeavesNoNumberBehind)
+{
+    // The handheld's charge of H is numbered, and killed while its SIGN waits.
+    m_hilo->con([](FirmanteTBAIFalso &f) { f.modoFirma = FirmanteTBAIFalso::Modo::Silencio; });
+    linea(QStringLiteral("H"), 1, 1, "3,30");
+    linea(QStringLiteral("B"), 1, 2, "3,30");
+    auto h = hijo("handheld", QStringLiteral("H"));
+    ASSERT_EQ(h->esperaAviso(60000), 's');
+    h->mata();
+    m_hilo->con([](FirmanteTBAIFalso &f) { f.modoFirma = FirmanteTBAIFalso::Modo::Responde; });
+
+    // This terminal's close of B: the chain follows the numbers.
+    PasoTicketBAI paso;
+    const ResultadoCierre r = cierra(entrada(QStringLiteral("B")), paso);
+    ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    ASSERT_TRUE(paso.firmado);
+    // Signed with its number in one transaction, the handheld's charge died whole: its table is
+    // open and its number went to B, which links to the number before it.
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = 'H'")), 1);
+    EXPECT_EQ(r.estado.nTiquetActual, 120);
+    const auto v = vistas();
+    ASSERT_FALSE(v.empty());
+    const Vista &b = v.back().comando == u"SEND" ? v[v.size() - 2] : v.back();
+    EXPECT_EQ(b.numero, QString::number(r.estado.nTiquetActual));
+    EXPECT_EQ(b.anterior, QString::number(r.estado.nTiquetActual - 1));
+    // No closed ticket is left outside the chain.
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(DISTINCT t.N_Tiquet) FROM Tira t WHERE "
+                                    "t.Departamento = 7 AND t.N_Tiquet > 0 AND NOT EXISTS "
+                                    "(SELECT 1 FROM TICKETBAI_DETALLE d WHERE d.DEPARTAMENTO = 7 "
+                                    "AND d.Factura = t.N_Tiquet AND COALESCE(d.Huella_TBAI, '') "
+                                    "<> '')")),
+        0);
+}
+
+TEST_P(TicketBaiRaceTest, TbaiChainOrderRaceAnUnsignedHandheldTicketKeepsTheNextOneBehindIt)
+{
+    // The handheld's ticket 120 closes unsigned: the signer drops the connection.
+    m_hilo->con([](FirmanteTBAIFalso &f) { f.modoFirma = FirmanteTBAIFalso::Modo::Cierra; });
+    linea(QStringLiteral("H"), 1, 1, "3,30");
+    ASSERT_TRUE(cobraHandheld(QStringLiteral("H"), "3.30"));
+    EXPECT_EQ(fila(QStringLiteral("SELECT Factura, Huella_TBAI FROM TICKETBAI_DETALLE")),
+        QStringList({ "120", "" }));
+
+    // Another terminal closes B with the signer back: 121 does not link past 120 but waits
+    // behind it, unsigned and never sent to the signer.
+    m_hilo->con([](FirmanteTBAIFalso &f) { f.modoFirma = FirmanteTBAIFalso::Modo::Responde; });
+    linea(QStringLiteral("B"), 1, 2, "3,30");
+    auto b = hijo("cola", QStringLiteral("B"));
+    terminaBien(*b);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = 121")), 1);
+    EXPECT_EQ(fila(QStringLiteral("SELECT Huella_TBAI, Signature_TBAI, ESTADO FROM "
+                                  "TICKETBAI_DETALLE WHERE Factura = 121")),
+        QStringList({ "", "", "" }));
+    const auto v = vistas();
+    ASSERT_EQ(v.size(), 1u); // the handheld's SIGN alone
+    EXPECT_EQ(v[0].numero, u"120");
+    EXPECT_EQ(cabeza(), QStringList({ "<null>", "<null>", "<null>", "<null>" }));
+}
+
+TEST_P(TicketBaiRaceTest, TbaiChainOrderRaceATerminalCloseDuringAHandheldsSigningLinksToIt)
+{
+    // While the handheld's SIGN of 120 waits, another terminal closes B.
+    m_hilo->con([](FirmanteTBAIFalso &f) { f.retrasoMs = 1000; });
+    linea(QStringLiteral("H"), 1, 1, "3,30");
+    linea(QStringLiteral("B"), 1, 2, "3,30");
+    std::unique_ptr<test::ProcesoHijo> b;
+    ServicioTicketBAI &s = servicioTerminal();
+    s.alEstado = [&](const QString &e) {
+        if (e == ServicioTicketBAI::kEsperandoFirma && !b)
+            b = hijo("cierra", QStringLiteral("B"));
+    };
+    const bool cerrada = cobraHandheld(QStringLiteral("H"), "3.30");
+    s.alEstado = nullptr;
+    ASSERT_TRUE(cerrada);
+    ASSERT_TRUE(b);
+    terminaBien(*b);
+    std::vector<Vista> firmas;
+    for (const Vista &x : vistas())
+        if (x.comando == u"SIGN")
+            firmas.push_back(x);
+    ASSERT_EQ(firmas.size(), 2u);
+    EXPECT_EQ(firmas[0].numero, u"120");
+    EXPECT_EQ(firmas[0].anterior, u"119");
+    EXPECT_EQ(firmas[1].numero, u"121");
+    EXPECT_EQ(firmas[1].anterior, u"120");
+    EXPECT_EQ(firmas[1].firmaAnterior, firmaDe(120));
+    EXPECT_EQ(cabeza().value(1), u"121");
 }
 
 KUZ_INSTANTIATE_DB_TEST(TicketBaiRaceTest);

@@ -136,50 +136,52 @@ TEST_P(CierreTicketBaiTest, TheChainLinksEachSignedTicketToTheLastSignedOne)
     EXPECT_EQ(enlaceDe(0, "FechaExpedicionFacturaAnterior"), u"18-12-2026");
     const QStringList tras120 = cabeza();
 
-    // Signer down: 121 closes unsigned, its detail row queued, the head where it was.
-    const quint16 puerto = m_firmante->puerto();
-    m_firmante.reset();
-    linea(QStringLiteral("B"), 1, 1, "3,30");
-    ASSERT_EQ(cierra(QStringLiteral("B")).tipo, ResultadoCierre::Cerrado);
-    EXPECT_EQ(m_zoom, kTextoSinConexion + QStringLiteral("texto"));
-    EXPECT_EQ(fila(QStringLiteral("SELECT Huella_TBAI, Signature_TBAI, URL_QR_TBAI, ESTADO, "
-                                  "Fecha_recepcion FROM TICKETBAI_DETALLE WHERE Factura = 121")),
-        QStringList({ "", "", "", "", "<null>" }));
-    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = 121 AND "
-                                    "COALESCE(Huella_TBAI, '') = ''")),
-        1);
-    EXPECT_EQ(cabeza(), tras120);
-
-    // An invitation takes 122 but is not reported.
-    m_firmante = std::make_unique<FirmanteTBAIFalso>(kBase);
-    sql(QStringLiteral("UPDATE TicketBai SET PUERTO = '%1'").arg(m_firmante->puerto()));
-    // As the parameters dialog leaves the running settings when it saves the row.
-    ASSERT_TRUE(RecargaAjustesTBAI().ok());
-    Q_UNUSED(puerto);
-    linea(QStringLiteral("C"), 1, 1, "3,30");
-    ASSERT_EQ(cierra(QStringLiteral("C"), "4").tipo, ResultadoCierre::Cerrado);
-    EXPECT_TRUE(m_firmante->peticiones.empty());
-    EXPECT_EQ(
-        entero(QStringLiteral("SELECT COUNT(*) FROM TICKETBAI_DETALLE WHERE Factura = 122")), 0);
-
-    // 123 links to 120, the last document the authority will see signed.
-    linea(QStringLiteral("D"), 1, 1, "3,30");
-    ASSERT_EQ(cierra(QStringLiteral("D")).tipo, ResultadoCierre::Cerrado);
-    ASSERT_EQ(m_firmante->peticiones.size(), 2u); // SIGN, SEND
-    EXPECT_EQ(enlaceDe(0, "NumFactura"), u"123");
-    EXPECT_EQ(enlaceDe(0, "SerieFacturaAnterior"), tras120[0]);
-    EXPECT_EQ(enlaceDe(0, "NumFacturaAnterior"), u"120");
-    EXPECT_EQ(enlaceDe(0, "SignatureValueFirmaFacturaAnterior"), tras120[3]);
-    EXPECT_EQ(enlaceDe(0, "FechaExpedicionFacturaAnterior"), u"18-12-2026");
-
     // A new year's first ticket names the new series and links to last year's.
     Clock::set(QDateTime(QDate(2027, 1, 1), QTime(0, 10)));
     m_firmante->peticiones.clear();
     linea(QStringLiteral("E"), 1, 1, "3,30");
     ASSERT_EQ(cierra(QStringLiteral("E")).tipo, ResultadoCierre::Cerrado);
     EXPECT_EQ(enlaceDe(0, "SerieFactura"), u"0727");
-    EXPECT_EQ(enlaceDe(0, "SerieFacturaAnterior"), u"0726");
-    EXPECT_EQ(enlaceDe(0, "NumFacturaAnterior"), u"123");
+    EXPECT_EQ(enlaceDe(0, "SerieFacturaAnterior"), tras120[0]);
+    EXPECT_EQ(enlaceDe(0, "NumFacturaAnterior"), u"120");
+    EXPECT_EQ(enlaceDe(0, "SignatureValueFirmaFacturaAnterior"), tras120[3]);
+    EXPECT_EQ(enlaceDe(0, "FechaExpedicionFacturaAnterior"), u"18-12-2026");
+    const QStringList tras121 = cabeza();
+
+    // Signer down: 122 closes unsigned, its detail row queued, the head where it was.
+    m_firmante.reset();
+    linea(QStringLiteral("B"), 1, 1, "3,30");
+    ASSERT_EQ(cierra(QStringLiteral("B")).tipo, ResultadoCierre::Cerrado);
+    EXPECT_EQ(m_zoom, kTextoSinConexion + QStringLiteral("texto"));
+    EXPECT_EQ(fila(QStringLiteral("SELECT Huella_TBAI, Signature_TBAI, URL_QR_TBAI, ESTADO, "
+                                  "Fecha_recepcion FROM TICKETBAI_DETALLE WHERE Factura = 122")),
+        QStringList({ "", "", "", "", "<null>" }));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = 122 AND "
+                                    "COALESCE(Huella_TBAI, '') = ''")),
+        1);
+    EXPECT_EQ(cabeza(), tras121);
+
+    // An invitation takes 123 but is not reported.
+    m_firmante = std::make_unique<FirmanteTBAIFalso>(kBase);
+    sql(QStringLiteral("UPDATE TicketBai SET PUERTO = '%1'").arg(m_firmante->puerto()));
+    // As the parameters dialog leaves the running settings when it saves the row.
+    ASSERT_TRUE(RecargaAjustesTBAI().ok());
+    linea(QStringLiteral("C"), 1, 1, "3,30");
+    ASSERT_EQ(cierra(QStringLiteral("C"), "4").tipo, ResultadoCierre::Cerrado);
+    EXPECT_TRUE(m_firmante->peticiones.empty());
+    EXPECT_EQ(
+        entero(QStringLiteral("SELECT COUNT(*) FROM TICKETBAI_DETALLE WHERE Factura = 123")), 0);
+
+    // 124 never links past the unsigned 122: it waits behind it in the queue, unsigned.
+    m_zoom = QStringLiteral("texto");
+    linea(QStringLiteral("D"), 1, 1, "3,30");
+    ASSERT_EQ(cierra(QStringLiteral("D")).tipo, ResultadoCierre::Cerrado);
+    EXPECT_TRUE(m_firmante->peticiones.empty());
+    EXPECT_EQ(m_zoom, kTextoEnCola + QStringLiteral("texto"));
+    EXPECT_EQ(fila(QStringLiteral("SELECT Huella_TBAI, Signature_TBAI, ESTADO FROM "
+                                  "TICKETBAI_DETALLE WHERE Factura = 124")),
+        QStringList({ "", "", "" }));
+    EXPECT_EQ(cabeza(), tras121);
 }
 
 TEST_P(CierreTicketBaiTest, TheSignersFailuresCloseTheTicketUnsigned)
@@ -215,6 +217,8 @@ TEST_P(CierreTicketBaiTest, TheSignersFailuresCloseTheTicketUnsigned)
             entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = ?"), { numero }), 1);
         EXPECT_EQ(m_firmante->cuenta(QStringLiteral("SEND")), 0);
         EXPECT_EQ(cabeza(), QStringList({ "<null>", "<null>", "<null>", "<null>" }));
+        // Out of the queue, as once signed again: the next case's ticket does not wait behind it.
+        sql(QStringLiteral("DELETE FROM TICKETBAI_DETALLE"));
         ++numero;
     }
 }
@@ -304,7 +308,7 @@ TEST_P(CierreTicketBaiTest, ACreditNoteChainsUnderItsOwnSeries)
     EXPECT_EQ(cabeza().value(0), u"0726R");
 }
 
-TEST_P(CierreTicketBaiTest, AHandheldCloseIsSignedAndChainedAfterItsCommit)
+TEST_P(CierreTicketBaiTest, AHandheldCloseIsSignedAndChainedInsideItsClose)
 {
     linea(QStringLiteral("A"), 1, 1, "3,30");
     ASSERT_EQ(cierra(QStringLiteral("A")).tipo, ResultadoCierre::Cerrado);

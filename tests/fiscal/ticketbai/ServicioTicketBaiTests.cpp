@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace kuz;
 using namespace kuz::fiscal::ticketbai;
 
@@ -222,6 +224,53 @@ TEST(TicketBaiServicio, CancelEndsTheWaitAtOnce)
     EXPECT_LT(t.elapsed(), 5000);
     EXPECT_EQ(estados,
         QStringList({ ServicioTicketBAI::kConectando, ServicioTicketBAI::kEsperandoFirma }));
+}
+
+// One service, one exchange: a SIGN asked for while a SEND waits for the authority (another
+// close run from inside that wait) is refused at once and the SEND keeps its socket and reply.
+TEST(TicketBaiServicio, TbaiExchangeRaceASignStartedDuringASendIsRefusedAndTheSendKeepsItsReply)
+{
+    test::FirmanteTBAIFalso firmante;
+    firmante.retrasoMs = 400;
+    Cliente c(firmante.puerto(), { 2000, 10000 });
+    const RespuestaFirma f = c.servicio.firma(documento(120));
+    ASSERT_TRUE(f.respondido());
+
+    bool esperandoHacienda = false, programada = false, enCursoDurante = false;
+    std::optional<RespuestaFirma> segunda;
+    QString comandoDurante;
+    c.servicio.alEstado
+        = [&](const QString &e) { esperandoHacienda = e == ServicioTicketBAI::kEsperandoHacienda; };
+    c.servicio.alEsperar = [&] {
+        if (!esperandoHacienda || programada)
+            return;
+        programada = true;
+        QTimer::singleShot(50, &c.servicio, [&] {
+            segunda = c.servicio.firma(documento(121));
+            comandoDurante = c.servicio.comando();
+            enCursoDurante = ServicioTicketBAI::algunoEnCurso();
+        });
+    };
+    const RespuestaEnvio e = c.servicio.envia(f.xmlFirmado);
+    c.servicio.alEsperar = nullptr;
+    c.servicio.alEstado = nullptr;
+
+    ASSERT_TRUE(segunda.has_value());
+    EXPECT_EQ(segunda->fin, FinEspera::Ocupado);
+    EXPECT_TRUE(segunda->huella.isEmpty());
+    EXPECT_EQ(comandoDurante, u"SEND");
+    EXPECT_TRUE(enCursoDurante);
+    ASSERT_EQ(e.fin, FinEspera::Respondido);
+    EXPECT_EQ(LeeRespuestaTBAI(e.respuesta)[0], u"00");
+    EXPECT_EQ(firmante.cuenta(QStringLiteral("SIGN")), 1);
+    EXPECT_EQ(firmante.cuenta(QStringLiteral("SEND")), 1);
+
+    // Once the SEND is done the service is free, and whatever waited for it runs.
+    EXPECT_FALSE(ServicioTicketBAI::algunoEnCurso());
+    bool libre = false;
+    ServicioTicketBAI::cuandoLibres([&] { libre = true; });
+    EXPECT_TRUE(libre);
+    EXPECT_TRUE(c.servicio.firma(documento(121)).respondido());
 }
 
 TEST(TicketBaiServicio, TheAuthoritysReplyAndTheSignatureAreReadByNamespace)
