@@ -298,6 +298,8 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     // Columns 0 and 2 both show the state: a thin colour mark and the word.
     // Column 0 is only a state stripe two pixels wide.
     dxDBGrid2->horizontalHeader()->setMinimumSectionSize(1);
+    // The covers take what the fitted columns leave, so that their heading shows whole.
+    dxDBGrid2->horizontalHeader()->setStretchLastSection(true);
     dxDBGrid2->addColumn(QStringLiteral("Estado"), QStringLiteral("Edo"), 2);
     dxDBGrid2->addColumn(QStringLiteral("Mesa"), QStringLiteral("Mesa"), 34);
     dxDBGrid2->addColumn(QStringLiteral("Estado"), QStringLiteral("Edo"), 51);
