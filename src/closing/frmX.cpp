@@ -18,9 +18,15 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace kuz::closing {
 
@@ -101,8 +107,11 @@ frmX::frmX()
     txtTarifa0_2 = new QLabel(QStringLiteral("Información Adicional"), Frame2);
     txtTarifa0_2->setObjectName(QStringLiteral("txtTarifa0_2"));
     txtTarifa0_2->setAlignment(Qt::AlignCenter);
-    txtTarifa0_2->setStyleSheet(
-        QStringLiteral("background: black; color: #00c000; font: bold 9pt 'Tahoma';"));
+    QFont titulo9(QStringLiteral("Tahoma"));
+    titulo9.setPointSizeF(9);
+    titulo9.setBold(true);
+    txtTarifa0_2->setFont(titulo9);
+    txtTarifa0_2->setStyleSheet(QStringLiteral("background: black; color: #00c000;"));
     placeTwips(txtTarifa0_2, 120, 240, 2295, 375);
 
     Command1 = boton(this, "Command1", QStyle::SP_ArrowRight, QStringLiteral(">>"));
@@ -133,7 +142,9 @@ frmX::frmX()
     Frame1->setFrameShape(QFrame::Box);
     placeTwips(Frame1, 75, 2880, 3180, 1095);
     auto *titulo = new QLabel(QStringLiteral("Acciones"), Frame1);
-    titulo->move(8, 0);
+    titulo->setObjectName(QStringLiteral("lAcciones"));
+    titulo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    placeTwips(titulo, 120, 0, 1500, 225);
     bAceptar = boton(Frame1, "bAceptar", QStyle::SP_DialogApplyButton);
     bAceptar->setToolTip(QStringLiteral("Aceptar"));
     placeTwips(bAceptar, 285, 240, 1150, 675);
@@ -144,9 +155,10 @@ frmX::frmX()
     bCamarero = boton(this, "bCamarero", QStyle::SP_DirHomeIcon);
     placeTwips(bCamarero, 1920, 720, 1260, 735);
     cImp = etiqueta(this, this, "cImp", QString(), true);
-    placeTwips(cImp, 0, 300, 2955, 285);
+    // Up to the printer key, which would otherwise cover the field's end.
+    placeTwips(cImp, 0, 300, 2475, 285);
     Label5 = etiqueta(this, this, "Label5", QStringLiteral("Impresora:"), false);
-    placeTwips(Label5, 0, 15, 2955, 285);
+    placeTwips(Label5, 0, 15, 2475, 285);
     Label3 = etiqueta(this, this, "Label3", QStringLiteral("Departamento:"), false);
     placeTwips(Label3, 1095, 1545, 2145, 285);
     cDpto = etiqueta(this, this, "cDpto", QStringLiteral("Todos"), false);
@@ -186,6 +198,33 @@ frmX::frmX()
     bCamarero->installEventFilter(this);
     connect(Command2, &TouchButton::activated, this,
         [] { app::AvisoOpcionNoDisponible(QStringLiteral("Ficheros Navision")); });
+    recordDesignGeometry();
+}
+
+void frmX::ajustaPantalla(double fx, double fy)
+{
+    m_fx = fx;
+    m_fy = fy;
+    resize(qRound(width() * fx), qRound(height() * fy));
+    // Fonts and pictures grow by the smaller factor, so that what fits the design fits here.
+    // Each control's own size is taken first: those with a style sheet do not follow the
+    // window's font.
+    const double f = std::min(fx, fy);
+    QHash<QWidget *, double> puntos;
+    for (QWidget *c : findChildren<QWidget *>())
+        puntos.insert(c, c->font().pointSizeF());
+    QFont ventana = font();
+    ventana.setPointSizeF(ventana.pointSizeF() * f);
+    setFont(ventana);
+    for (auto it = puntos.cbegin(); it != puntos.cend(); ++it) {
+        QFont fuente = it.key()->font();
+        fuente.setPointSizeF(it.value() * f);
+        it.key()->setFont(fuente);
+    }
+    scaleDesign(fx, fy, [&](QWidget *c) {
+        if (auto *b = qobject_cast<QAbstractButton *>(c); b && !b->icon().isNull())
+            b->setIconSize(b->iconSize() * f);
+    });
 }
 
 void frmX::dptoTerminal()
@@ -208,6 +247,14 @@ void frmX::onLoad()
     CierrexCamarero->setChecked(porCamarero);
     cImpCaixa->setText(QStringLiteral("0"));
     cImpCalaix->setText(QStringLiteral("0"));
+    if (Param.lAjustarPantalla != u"0") {
+        // The sales screen's ratios; before it was fitted, those of this display to its design.
+        if (ProporcionAncho && ProporcionAlto && *ProporcionAncho > 0 && *ProporcionAlto > 0)
+            ajustaPantalla(*ProporcionAncho, *ProporcionAlto);
+        else if (const QScreen *pantalla = QGuiApplication::primaryScreen())
+            ajustaPantalla(pantalla->availableGeometry().width() * 15.0 / kAnchoVentas,
+                pantalla->availableGeometry().height() * 15.0 / kAltoVentas);
+    }
     centreOnScreen();
 }
 
@@ -216,7 +263,8 @@ void frmX::onActivate()
     const QStyle::StandardPixmap dibujo
         = lZ ? QStyle::SP_TrashIcon : QStyle::SP_FileDialogContentsView;
     const QIcon icono = QApplication::style()->standardIcon(dibujo);
-    Image1->setPixmap(icono.pixmap(32, 32));
+    const int lado = std::min(Image1->width(), Image1->height());
+    Image1->setPixmap(icono.pixmap(std::max(lado - 4, 16)));
     if (lZ) {
         setWindowTitle(QStringLiteral("Pantalla de totales (Con Borrado)"));
         setWindowIcon(icono);
@@ -278,7 +326,7 @@ void frmX::eligeImpresora()
 void frmX::panelLateral()
 {
     const bool abre = Command1->text() == u">>";
-    setSizeTwips(abre ? 6510 - 75 : 3765, 4080);
+    resize(qRound(twips(abre ? 6510 - 75 : 3765) * m_fx), qRound(twips(4080) * m_fy));
     Command1->setText(abre ? QStringLiteral("<<") : QStringLiteral(">>"));
 }
 

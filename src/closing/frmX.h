@@ -76,7 +76,18 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // Fitted to the display with the sales screen (`lAjustarPantalla`): places, sizes, fonts
+    // and pictures stretched by (fx, fy) from the design.
+    void ajustaPantalla(double fx, double fy);
+    double factorAncho() const { return m_fx; }
+    double factorAlto() const { return m_fy; }
+
 private:
+    // The sales screen's design client area, in twips: the display's ratios to it.
+    static constexpr int kAnchoVentas = 9540;
+    static constexpr int kAltoVentas = 7125;
+    double m_fx = 1;
+    double m_fy = 1;
     void dptoTerminal();
     QString m_teclas;
     const QKeyEvent *m_vista = nullptr; // the key bCamarero read, if it comes on to the window

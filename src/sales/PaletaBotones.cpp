@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kuz::sales {
 
 QColor colorPaleta(int numero)
@@ -29,9 +32,18 @@ QColor colorPaleta(int numero)
 
 void pintaBoton(QWidget *boton, QWidget *rotulo, int fondo, int texto)
 {
-    boton->setStyleSheet(
-        QStringLiteral("background: %1;").arg(colorPaleta(fondo).name().toUpper()));
-    rotulo->setStyleSheet(QStringLiteral("color: %1;").arg(colorPaleta(texto).name().toUpper()));
+    pintaBotonRgb(boton, rotulo, colorPaleta(fondo), colorPaleta(texto));
+}
+
+void pintaBotonRgb(QWidget *boton, QWidget *rotulo, const QColor &fondo, const QColor &texto)
+{
+    boton->setStyleSheet(QStringLiteral("background: %1;").arg(fondo.name().toUpper()));
+    rotulo->setStyleSheet(QStringLiteral("color: %1;").arg(texto.name().toUpper()));
+}
+
+int indiceColorAzar(double azar)
+{
+    return std::clamp(int(std::nearbyint(azar * 15)), 0, 15);
 }
 
 } // namespace kuz::sales

@@ -12,5 +12,10 @@ QColor colorPaleta(int numero);
 
 // A panel button in palette colours: its background and its caption's text.
 void pintaBoton(QWidget *boton, QWidget *rotulo, int fondo, int texto);
+void pintaBotonRgb(QWidget *boton, QWidget *rotulo, const QColor &fondo, const QColor &texto);
+
+// The palette index of a uniform random number in [0, 1): times 15, rounded halves to even,
+// so 0 and 15 come half as often as the others.
+int indiceColorAzar(double azar);
 
 } // namespace kuz::sales

@@ -8,15 +8,18 @@
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Hoteles.h"
 #include "data/mesas/Mesas.h"
-#include "terminal/Globals.h"
-#include "terminal/TerminalParams.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Paths.h"
+#include "platform/forms/FitLabel.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "sales/PaletaBotones.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
 #include <QHeaderView>
+#include <QRandomGenerator>
 
 #include <cmath>
 #include <QKeyEvent>
@@ -42,7 +45,7 @@ QFrame *marco(QWidget *padre, const char *nombre)
 TouchButton *fKUZ::boton(QWidget *padre, const char *nombre, const QString &texto, int left,
                          int top, int width, int height)
 {
-    auto *b = new TouchButton(QString::fromUtf8(nombre), texto, padre);
+    auto *b = new FitButton(QString::fromUtf8(nombre), texto, padre);
     placeTwips(b, left, top, width, height);
     return b;
 }
@@ -107,7 +110,7 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
         b->setProperty("index", i);
         b->setEnabled(false);
         bBotonp.set(i, b);
-        auto *l = new QLabel(b);
+        auto *l = new FitLabel(b);
         l->setObjectName(QStringLiteral("lBotonp"));
         l->setAlignment(Qt::AlignCenter);
         l->setWordWrap(true);
@@ -226,7 +229,7 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
         b->setProperty("index", i);
         b->setEnabled(false);
         bBoton.set(i, b);
-        auto *l = new QLabel(b);
+        auto *l = new FitLabel(b);
         l->setObjectName(QStringLiteral("lBoton"));
         l->setAlignment(Qt::AlignCenter);
         l->setWordWrap(true);
@@ -295,6 +298,8 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     // Columns 0 and 2 both show the state: a thin colour mark and the word.
     // Column 0 is only a state stripe two pixels wide.
     dxDBGrid2->horizontalHeader()->setMinimumSectionSize(1);
+    // The covers take what the fitted columns leave, so that their heading shows whole.
+    dxDBGrid2->horizontalHeader()->setStretchLastSection(true);
     dxDBGrid2->addColumn(QStringLiteral("Estado"), QStringLiteral("Edo"), 2);
     dxDBGrid2->addColumn(QStringLiteral("Mesa"), QStringLiteral("Mesa"), 34);
     dxDBGrid2->addColumn(QStringLiteral("Estado"), QStringLiteral("Edo"), 51);
@@ -669,11 +674,22 @@ void fKUZ::resizeEvent(QResizeEvent *event)
     ajustaPantalla();
 }
 
+void fKUZ::showEvent(QShowEvent *event)
+{
+    Form::showEvent(event);
+    if (lCarga && nCargasPantalla == 1)
+        m_ajustePendiente = true;
+    ajustaPantalla();
+}
+
 void fKUZ::ajustaPantalla()
 {
-    if (Param.lAjustarPantalla == QLatin1String("0") || !lCarga || nCargasPantalla != 1
-        || !isVisible() || w <= 0 || h <= 0)
+    // A size reached after the entry's activation is still the first fitting; the design size
+    // itself (the window as mapped, before a window manager maximises it) fits nothing.
+    if (Param.lAjustarPantalla == QLatin1String("0") || !(lCarga || m_ajustePendiente)
+        || nCargasPantalla != 1 || !isVisible() || w <= 0 || h <= 0 || size() == QSize(w, h))
         return;
+    m_ajustePendiente = false;
     const double fx = double(width()) / w;
     const double fy = double(height()) / h;
     ProporcionAncho = fx;
@@ -705,7 +721,34 @@ void fKUZ::ajustaPantalla()
     dxDBGrid2->setColumnWidth(0, 2);
     dxDBGrid2->setColumnWidth(1, int(std::nearbyint(34 * wActual)));
     dxDBGrid2->setColumnWidth(2, int(std::nearbyint(51 * wActual)));
+    // The product captions end in their own font, also when the pass comes after the entry.
+    fuenteBotones();
     ++nCargasPantalla;
+}
+
+void fKUZ::CambiaColor(qint32 nIndice)
+{
+    Q_UNUSED(nIndice);
+    for (int i = 0; i < bBoton.count(); ++i) {
+        const QColor fondo
+            = colorPaleta(indiceColorAzar(QRandomGenerator::global()->generateDouble()));
+        pintaBotonRgb(bBoton(i), lBoton(i), fondo, QColor::fromRgb(fondo.rgb() ^ 0xFFFFFF));
+    }
+    if (Param.lAjustarPantalla != QLatin1String("0"))
+        fuenteBotones();
+}
+
+void fKUZ::fuenteBotones()
+{
+    bool ok = false;
+    const int puntos = Param.lTamañoFuente.trimmed().toInt(&ok);
+    if (!ok || puntos <= 0)
+        return;
+    for (int i = 0; i < lBoton.count(); ++i) {
+        QFont f(QStringLiteral("Arial"));
+        f.setPointSize(puntos);
+        lBoton(i)->setFont(f);
+    }
 }
 
 } // namespace kuz::sales

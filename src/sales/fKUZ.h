@@ -200,6 +200,10 @@ public:
     double wActual = 1;
     double hActual = 1;
 
+    // The 40 product buttons in random colours of the basic palette, each caption in the
+    // inverse of its background. `nIndice` is not used.
+    void CambiaColor(qint32 nIndice);
+
     // Sale state held in variables: the card reader's buffer and last code, the flag that
     // keeps the open-tables row move from switching tables while a handler positions the list
     // itself, the tab page state, the bill-print switches and the copies of a print.
@@ -384,6 +388,11 @@ public:
     // The proportional fitting pass: once per process, when fitting is on and the screen is
     // shown for its first entry.
     void ajustaPantalla();
+    // Shown for its first entry and not fitted yet: a window manager maximises the screen after
+    // the entry's activation has run, and the pass still waits for that size.
+    bool m_ajustePendiente = false;
+    // The product captions' font while the screen is fitted to the display.
+    void fuenteBotones();
 
     // The screen's actions follow the waiter: enabled once one is set, disabled without.
     void Activa();
@@ -412,6 +421,7 @@ protected:
     void onActivate() override;
     void onUnload() override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -39,20 +39,6 @@ namespace {
 
 const QLatin1String kCero("0");
 
-// The product captions' font when the screen is fitted to the display.
-void fuenteBotones(fKUZ &v)
-{
-    bool ok = false;
-    const int puntos = Param.lTamañoFuente.trimmed().toInt(&ok);
-    if (!ok || puntos <= 0)
-        return;
-    for (int i = 0; i < v.lBoton.count(); ++i) {
-        QFont f(QStringLiteral("Arial"));
-        f.setPointSize(puntos);
-        v.lBoton(i)->setFont(f);
-    }
-}
-
 void quitaDibujo(QLabel *panel)
 {
     // An empty picture would also wipe the panel's text: only a panel with one loses it.
@@ -259,7 +245,7 @@ void fKUZ::onLoad()
         for (int i = 0; i < bBoton.count(); ++i)
             pintaBoton(bBoton(i), lBoton(i), (*colores)->fondo, (*colores)->texto);
         if (ajustar)
-            fuenteBotones(*this);
+            fuenteBotones();
     }
 
     // The department change loads its tabs, buttons and grid.
@@ -388,7 +374,7 @@ void fKUZ::onActivate()
         for (int i = 0; i < Text1.count(); ++i)
             Text1(i)->setVisible(Param.lAyudaVisible != kCero);
         if (Param.lAjustarPantalla != kCero)
-            fuenteBotones(*this);
+            fuenteBotones();
 
         if (Param.lOrdenPlatoTexto != 0) {
             for (int i = 1; i <= 5; ++i) {

@@ -4,14 +4,17 @@
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "support/AjustePantalla.h"
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
 #include "support/Pantallazo.h"
 #include "support/SitioDemoImpresion.h"
 #include "support/TestEnvironment.h"
+#include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QKeyEvent>
 
 using namespace kuz;
@@ -51,6 +54,52 @@ protected:
     }
 };
 KUZ_INSTANTIATE_DB_TEST(frmXTest);
+
+// Fitted with the sales screen at each display size: the dialog grows by the screen's ratios,
+// its controls keep their share of it, every caption shows whole and the printer key leaves
+// the printer field clear.
+TEST_P(frmXTest, ScreenFitGrowsWithTheDisplayAndKeepsEveryCaptionWhole)
+{
+    Param.lAjustarPantalla = QStringLiteral("1");
+    for (const QSize &t : test::tamañosPantalla()) {
+        const QString tam = QStringLiteral("%1x%2").arg(t.width()).arg(t.height());
+        SCOPED_TRACE(tam.toStdString());
+        const double fx = t.width() / 636.0;
+        const double fy = t.height() / 475.0;
+        ProporcionAncho = fx;
+        ProporcionAlto = fy;
+        frmX *x = abre(false);
+        EXPECT_NEAR(x->width(), 251 * fx, 2);
+        EXPECT_NEAR(x->height(), 272 * fy, 2);
+        EXPECT_NEAR(
+            (x->Command1->geometry().right() + 1) / double(x->width()), 3735.0 / 3765, 0.01);
+        EXPECT_NEAR(
+            (x->Frame1->geometry().bottom() + 1) / double(x->height()), 3975.0 / 4080, 0.01);
+        EXPECT_FALSE(x->Command7->geometry().intersects(x->cImp->geometry()));
+        EXPECT_GE(x->Command7->iconSize().width(), int(32 * std::min(fx, fy)) - 1);
+        // The fonts grow with it, also those of the fields drawn by a style sheet.
+        for (const QWidget *c : { static_cast<QWidget *>(x->cImp), static_cast<QWidget *>(x->cDpto),
+                 static_cast<QWidget *>(x->Label5), static_cast<QWidget *>(x->Command1) })
+            EXPECT_NEAR(QFontInfo(c->font()).pointSizeF(), 8.25 * std::min(fx, fy), 0.6)
+                << c->objectName().toStdString();
+        QStringList cortados;
+        for (const QLabel *l : x->findChildren<QLabel *>()) {
+            if (l->isVisibleTo(x) && !l->text().isEmpty() && !test::rotuloEntero(*l))
+                cortados << l->objectName() + u'=' + l->text();
+        }
+        for (const QAbstractButton *b : x->findChildren<QAbstractButton *>()) {
+            if (b->isVisibleTo(x) && !test::rotuloEntero(*b))
+                cortados << b->objectName() + u'=' + b->text();
+        }
+        EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'|').toStdString();
+        // The side panel opens at the fitted size too.
+        x->panelLateral();
+        EXPECT_NEAR(x->width(), 429 * fx, 2);
+        x->panelLateral();
+        test::guardaEnPantalla(*x, QStringLiteral("frmX-ajuste-") + tam);
+        Forms::unload<frmX>();
+    }
+}
 
 TEST_P(frmXTest, ItOpensOnTheTerminalsDepartmentAndPrinter)
 {

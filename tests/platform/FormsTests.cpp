@@ -6,10 +6,12 @@
 
 #include "platform/core/Clock.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -286,6 +288,42 @@ TEST(FormsKit, StatusBarPanelsKeepTheirSharesWhenTheFormScales)
     for (int i = 3; i <= 4; ++i)
         EXPECT_NEAR(barra->panel(i)->width(), ancho, 2) << i;
     EXPECT_NEAR(barra->panel(1)->width(), 2 * ancho, 6);
+}
+
+// Maximised on a display with no window manager: the state reads maximised and nothing moves
+// the window, which then takes the screen's available area itself. A window a window manager
+// framed over that area, or one not meant to be maximised, is left as it is.
+TEST(FormsKit, ScreenFitMaximisedWindowTakesTheScreenWithoutAWindowManager)
+{
+    const QScreen *pantalla = QGuiApplication::primaryScreen();
+    ASSERT_NE(pantalla, nullptr);
+    const QRect disponible = pantalla->availableGeometry();
+    Form f(QStringLiteral("frmMaximizada"));
+    f.resize(640, 480);
+    f.show();
+    f.maximise();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f.windowState().testFlag(Qt::WindowMaximized));
+    // Done by the platform: the check changes nothing.
+    const QRect hecha = f.geometry();
+    f.fillScreenUnlessMaximised();
+    EXPECT_EQ(f.geometry(), hecha);
+
+    // Left where it was, as an X display without a window manager leaves it: the state reads
+    // maximised and nothing else happened.
+    f.showNormal();
+    f.setGeometry(80, 60, 640, 480);
+    QCoreApplication::processEvents();
+    f.overrideWindowState(Qt::WindowMaximized);
+    f.maximise();
+    f.fillScreenUnlessMaximised();
+    EXPECT_EQ(f.geometry(), disponible);
+
+    Form normal(QStringLiteral("frmNormal"));
+    normal.setGeometry(10, 10, 320, 240);
+    normal.show();
+    normal.fillScreenUnlessMaximised();
+    EXPECT_EQ(normal.geometry(), QRect(10, 10, 320, 240));
 }
 
 // A window that closes itself as soon as it is active, as the splash does.

@@ -3,7 +3,9 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
+#include "sales/PaletaBotones.h"
 #include "sales/fKUZ.h"
+#include "support/AjustePantalla.h"
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
 #include "support/TestEnvironment.h"
@@ -79,6 +81,40 @@ TEST(SalesScreenLayout, FittingStretchesTheDesignOnceAndKeepsItsGrid)
 }
 
 // The scroll keys of the lines and the open tables stop at either end.
+// The random colours of the product keys: a palette colour on each key, its caption in the
+// inverse, and the captions' font when the screen is fitted.
+TEST(SalesScreenLayout, CambiaColorPaintsTheKeysInThePaletteWithInverseCaptions)
+{
+    // A uniform number times 15, halves to even: 0 and 15 come half as often.
+    const std::pair<double, int> indices[]
+        = { { 0.0, 0 }, { 0.03, 0 }, { 0.1, 2 }, { 0.5, 8 }, { 0.7, 10 }, { 0.9999, 15 } };
+    for (const auto &[azar, indice] : indices)
+        EXPECT_EQ(sales::indiceColorAzar(azar), indice) << azar;
+
+    Param.lAjustarPantalla = QStringLiteral("1");
+    Param.lTamañoFuente = QStringLiteral("13");
+    auto *v = Forms::get<sales::fKUZ>();
+    v->CambiaColor(0);
+    QList<QRgb> paleta;
+    for (int i = 0; i < 16; ++i)
+        paleta << sales::colorPaleta(i).rgb();
+    const QRegularExpression color(QStringLiteral("(#[0-9A-F]{6})"));
+    QSet<QRgb> vistos;
+    for (int i = 0; i < 40; ++i) {
+        const auto fondo = color.match(v->bBoton(i)->styleSheet());
+        const auto texto = color.match(v->lBoton(i)->styleSheet());
+        ASSERT_TRUE(fondo.hasMatch() && texto.hasMatch()) << i;
+        const QRgb f = QColor(fondo.captured(1)).rgb();
+        EXPECT_TRUE(paleta.contains(f)) << i;
+        EXPECT_EQ(QColor(texto.captured(1)).rgb(), f ^ 0xFFFFFF) << i;
+        EXPECT_EQ(v->lBoton(i)->font().family(), QStringLiteral("Arial"));
+        EXPECT_EQ(v->lBoton(i)->font().pointSize(), 13);
+        vistos << f;
+    }
+    // Forty draws from sixteen colours are not all one.
+    EXPECT_GT(vistos.size(), 1);
+}
+
 TEST(SalesScreenLayout, ScrollKeysStopAtTheEnds)
 {
     auto *v = Forms::get<sales::fKUZ>();
@@ -714,6 +750,108 @@ TEST_P(SalesScreenDemo, TheKitchenKeyOnTheDemoSite)
     ASSERT_EQ(despues.size(), 4);
     EXPECT_TRUE(despues[3].contains("Pimientos de Padr"));
     EXPECT_TRUE(v->StatusBar1->panel(6)->text().isEmpty());
+}
+
+// Fitted at each display size as the menu shows the screen: the entry's activation runs first
+// and a window manager maximises the window after it. The controls span the window, every
+// tab and product caption shows whole, the lines show their amounts and the lock covers the
+// screen above the status bar.
+TEST_P(SalesScreenDemo, ScreenFitSpansEachDisplayWithEveryCaptionWhole)
+{
+    loadDemo();
+    cIDKuz = QStringLiteral("1");
+    CargaParametros(cIDKuz);
+    ASSERT_EQ(Param.lAjustarPantalla, QStringLiteral("1"));
+    Modal::script([](QDialog &d) {
+        if (d.objectName() == QLatin1String("frmTurno")) {
+            auto &t = static_cast<app::frmTurno &>(d);
+            t.pulsa(t.bMañana);
+        } else if (d.objectName() == QLatin1String("frmNum")) {
+            auto &t = static_cast<app::frmNum &>(d);
+            for (QChar c : QStringLiteral("2222"))
+                t.pressKey(c.digitValue());
+            t.bAceptar->press();
+        } else {
+            d.reject();
+        }
+    });
+    for (const QSize &t : test::tamañosPantalla()) {
+        const QString tam = QStringLiteral("%1x%2").arg(t.width()).arg(t.height());
+        SCOPED_TRACE(tam.toStdString());
+        if (Forms::loaded<sales::fKUZ>())
+            Forms::unload<sales::fKUZ>();
+        nCargasPantalla = 0;
+        ProporcionAncho.reset();
+        ProporcionAlto.reset();
+        auto *v = Forms::get<sales::fKUZ>();
+        v->lCarga = true;
+        v->show();
+        v->activate();
+        // The test stands for the window manager: the offscreen display is smaller than the
+        // sizes tried and would hold a maximised window to its own.
+        v->setWindowState(Qt::WindowNoState);
+        v->resize(t);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(nCargasPantalla, 2);
+
+        const QSize alcance = test::alcanceControles(*v);
+        EXPECT_GE(alcance.width(), t.width() * 0.98);
+        EXPECT_LE(alcance.width(), t.width());
+        EXPECT_GE(alcance.height(), t.height() * 0.98);
+        EXPECT_LE(alcance.height(), t.height());
+
+        // Table 3's lines: every column as far as the amounts shows, and the amounts whole.
+        v->bNum(2)->press();
+        v->cCamarero_Click();
+        v->bNum(3)->press();
+        v->bNuevaMesa->press();
+        ASSERT_EQ(v->cMesa->caption(), QStringLiteral("3"));
+        QCoreApplication::processEvents();
+        auto *rejilla = v->dxDBGrid1;
+        EXPECT_LE(rejilla->columnViewportPosition(5) + rejilla->columnWidth(5),
+            rejilla->viewport()->width());
+        EXPECT_GE(rejilla->columnWidth(5), rejilla->columnContentWidth(5));
+
+        // The keys' captions, and every tab on both strip pages with the first two pages of each.
+        QStringList cortados;
+        for (const QAbstractButton *b : v->findChildren<QAbstractButton *>()) {
+            if (b->isVisibleTo(v) && !test::rotuloEntero(*b))
+                cortados << b->objectName() + u'=' + b->text();
+        }
+        auto revisa = [&] {
+            for (int i = 0; i < 7; ++i) {
+                if (v->lBotonp(i)->text().isEmpty())
+                    continue;
+                if (!test::rotuloEntero(*v->lBotonp(i)))
+                    cortados << v->lBotonp(i)->text();
+                for (int pagina = 0; pagina < 2; ++pagina) {
+                    v->bBotonp_Click(i);
+                    for (int k = 0; k < 40; ++k) {
+                        const QLabel *l = v->lBoton(k);
+                        if (l->isVisibleTo(v) && !l->text().isEmpty() && !test::rotuloEntero(*l))
+                            cortados << l->text();
+                    }
+                }
+            }
+        };
+        revisa();
+        if (v->bAbajoP->isEnabled()) {
+            v->bAbajoP_Click();
+            revisa();
+        }
+        cortados.removeDuplicates();
+        EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'|').toStdString();
+        v->bArribaP_Click();
+        v->bBotonp_Click(0);
+        captura(v, QStringLiteral("fKUZ-ajuste-%1.png").arg(tam));
+
+        v->bBloqueo_Click();
+        EXPECT_EQ(v->fBloqueo->geometry(), QRect(0, 0, t.width(), v->StatusBar1->y()));
+        EXPECT_GE(v->StatusBar1->geometry().bottom() + 1, t.height() * 0.98);
+        EXPECT_TRUE(test::rotuloEntero(*v->Label3));
+        captura(v, QStringLiteral("fKUZ-bloqueo-%1.png").arg(tam));
+        v->fBloqueo_Click();
+    }
 }
 
 KUZ_INSTANTIATE_DB_TEST(SalesScreenDemo);

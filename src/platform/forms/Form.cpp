@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTimer>
 
 namespace kuz::platform {
 
@@ -115,11 +116,35 @@ void Form::scaleDesign(double fx, double fy, const std::function<void(QWidget *)
 void Form::maximise()
 {
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
-    // Window managers maximise later, on their own; a geometry set now would undo it.
-    if (isMaximized())
+    // The state alone is a request: a window manager acts on it later, and without one nothing
+    // does (the state still reads maximised). A geometry set now would undo a window manager's
+    // maximising, so it waits (a hidden window is checked when it shows).
+    if (isVisible())
+        QTimer::singleShot(kWindowManagerWaitMs, this, &Form::fillScreenUnlessMaximised);
+}
+
+void Form::fillScreenUnlessMaximised()
+{
+    if (!isVisible() || !(windowState() & Qt::WindowMaximized)
+        || (windowState() & (Qt::WindowMinimized | Qt::WindowFullScreen)))
         return;
-    if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect disponible = screen->availableGeometry();
+    // A window manager frames a maximised window over the whole available area; a few pixels
+    // short still counts as done.
+    const QRect marco = frameGeometry();
+    if (marco.width() >= disponible.width() - 8 && marco.height() >= disponible.height() - 8)
+        return;
+    setGeometry(disponible);
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if ((windowState() & Qt::WindowMaximized) && !(windowState() & Qt::WindowMinimized))
+        QTimer::singleShot(kWindowManagerWaitMs, this, &Form::fillScreenUnlessMaximised);
 }
 
 void Form::showMaximisedForm()

@@ -38,8 +38,13 @@ public:
     void scaleDesign(double fx, double fy,
                      const std::function<void(QWidget *)> &perControl = {});
     // Maximised; where the platform leaves the size alone (no window manager), the window
-    // takes the screen's available geometry itself.
+    // takes the screen's available geometry itself, once the window manager had its chance.
     void maximise();
+    // The check behind that: a window meant to be maximised whose frame does not cover the
+    // screen's available area was left as it was, and takes that area now.
+    void fillScreenUnlessMaximised();
+    // How long a window manager gets to maximise a window before it does so itself.
+    static constexpr int kWindowManagerWaitMs = 400;
     // Shows the window maximised without waiting and activates it.
     void showMaximisedForm();
 
@@ -72,6 +77,7 @@ protected:
     virtual void onLoad() { }
     virtual void onActivate() { }
     virtual void onUnload() { }
+    void showEvent(QShowEvent *event) override;
 
 private:
     QHash<QWidget *, QRect> m_design;

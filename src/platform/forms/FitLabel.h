@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/forms/Controls.h"
+
+#include <QFont>
+#include <QLabel>
+
+namespace kuz::platform {
+
+// The font in which `text` fits `area` with the alignment and wrapping `flags`: `font` itself
+// when it fits, else the same font at the largest smaller size that does (half-point steps,
+// down to `minimumPoints`), broken anywhere when even that one leaves a word too wide.
+QFont fittingFont(const QFont &font, const QRect &area, int flags, const QString &text,
+    double minimumPoints = 6.0);
+// The flags `fittingFont` settled on for that text (word wrap, or wrap anywhere).
+int fittingFlags(const QFont &font, const QRect &area, int flags, const QString &text,
+    double minimumPoints = 6.0);
+
+// A caption on a key that shows its whole text: its font is the largest it takes; a longer
+// caption is drawn smaller, never cut.
+class FitLabel : public QLabel
+{
+public:
+    explicit FitLabel(QWidget *parent = nullptr);
+    // The font and flags the caption is drawn with now.
+    QFont drawnFont() const;
+    int drawnFlags() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// A touch key whose caption is drawn smaller when it does not fit the key at its own font.
+class FitButton : public TouchButton
+{
+public:
+    explicit FitButton(const QString &name, const QString &text = {}, QWidget *parent = nullptr);
+    // The font the caption is drawn with now, and the room it is drawn in.
+    QFont drawnFont() const;
+    QRect captionRect() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+} // namespace kuz::platform
