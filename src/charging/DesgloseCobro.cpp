@@ -579,15 +579,40 @@ Status RecalculaTotalesCobro(DesgloseCobro &d, const ContextoVenta &ctx, FuenteL
     return {};
 }
 
-void CalculaCambio(DesgloseCobro &d)
+Result<Importe> EfectivoACobrar(const DesgloseCobro &d, int departamento)
+{
+    Importe efectivo;
+    for (const FilaCobro &f : d.filas) {
+        if (f.valor() <= Importe() || !f.tieneMetodo())
+            continue;
+        auto tipo = tipoFila(f, departamento);
+        if (!tipo.ok())
+            return Result<Importe>::failureOf(tipo);
+        if (*tipo == data::Efectivo)
+            efectivo += f.valor();
+    }
+    return efectivo;
+}
+
+Status CalculaCambio(DesgloseCobro &d, int departamento)
 {
     if (d.recibido <= Importe())
-        return;
-    Importe entregado;
-    for (const FilaCobro &f : d.filas)
-        if (f.valor() > Importe() && f.tieneMetodo())
-            entregado += f.valor();
-    d.cambio = (d.recibido - entregado).redondea();
+        return {};
+    auto efectivo = EfectivoACobrar(d, departamento);
+    if (!efectivo.ok())
+        return Status::failureOf(efectivo);
+    d.cambio = (d.recibido - *efectivo).redondea();
+    return {};
+}
+
+Result<bool> RecibidoCubreEfectivo(const DesgloseCobro &d, int departamento)
+{
+    if (d.recibido <= Importe())
+        return true;
+    auto efectivo = EfectivoACobrar(d, departamento);
+    if (!efectivo.ok())
+        return Result<bool>::failureOf(efectivo);
+    return d.recibido >= *efectivo;
 }
 
 Result<Importe> ParteMesa(const DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &fuente,
