@@ -29,6 +29,11 @@ QByteArray TrabajoTexto::oem(const QString &texto) const
     return ConvierteOem(copia, m_pagina);
 }
 
+QByteArray TrabajoTexto::texto(const QString &texto) const
+{
+    return CodificaTexto(texto, m_pagina);
+}
+
 platform::Result<QByteArray> TrabajoTexto::codes(const QString &expresion)
 {
     return BytesDeSecuencia(expresion);
