@@ -4,6 +4,7 @@
 #include "closing/InformeCierre.h"
 #include "closing/SitioCierre.h"
 #include "printing/cocina/TicketCocina.h"
+#include "printing/ticket/NotaInvitacion.h"
 #include "terminal/TerminalParams.h"
 
 #include <atomic>
@@ -199,7 +200,8 @@ TEST_P(InformeFormasTest, TheBodyPrintsTheFormsTheTotalsAndTheShares)
 }
 
 // Every text a job prints goes through the printer's code page, as the dish names always did:
-// the waiter on the kitchen ticket and the X, the headings of the Z in both layouts. The code
+// the waiter on the kitchen ticket, the invitation note and the X, the headings of the note and
+// of the Z in both layouts. The code
 // page's bytes, never the typed text's: "í" is 0xA1, "ó" 0xA2, "ñ" 0xA4 and "º" 0xA7 in CP850.
 TEST_P(InformeFormasTest, PrintCodePageOfWaiterAndHeadings)
 {
@@ -243,6 +245,17 @@ TEST_P(InformeFormasTest, PrintCodePageOfWaiterAndHeadings)
             QByteArray("\x1b\x72\x00", 3)
                 + "Camarero: Mar\xed"
                   "a L\xf3pez" },
+        { "waiter on the invitation note",
+            [&] {
+                printing::ticket::DatosNotaInvitacion n;
+                n.camarero = maria;
+                return printing::ticket::NotaInvitacion(n).valueOr(QByteArray());
+            },
+            "Camarero: Mar\xa1"
+            "a L\xa2pez" },
+        { "heading of the invitation note",
+            [&] { return printing::ticket::NotaInvitacion({}).valueOr(QByteArray()); },
+            "      * Invitaci\xa2n L\xa1nea *" },
         { "waiter on the X and Z", [&] { return informe("0"); },
             "Camarero    : Mar\xa1"
             "a L\xa2pez" },
