@@ -5,6 +5,7 @@
 #include "data/lookups/Productos.h"
 #include "data/mesas/ConsultasMesa.h"
 #include "data/tira/LineaTira.h"
+#include "data/tira/Totales.h"
 #include "hotel/DesvioPMS.h"
 #include "platform/core/Fraccion.h"
 #include "platform/db/Db.h"
@@ -703,7 +704,8 @@ Result<PagosTiquet> CalculaPagosTiquet(const DesgloseCobro &d, const ContextoVen
         const FilaCobro &fila = d.filas[size_t(i)];
         const size_t s = size_t(i);
         const Importe a = fila.valor();
-        p.imp[s] = redondea(q(a) / (f.incluido() ? q(f.f) : q(qint64(1)) + q(f.f)));
+        // Net of VAT as the ticket's base is: the closings sum and post these.
+        p.imp[s] = data::DesglosaIva(a, f.incluido() ? f.f : 1 + f.f).base;
         p.impIva[s] = a.redondea();
         bool ok = false;
         p.fp[s] = fila.tieneMetodo() ? fila.codigo.toInt(&ok) : 0;
