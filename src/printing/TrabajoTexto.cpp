@@ -34,6 +34,11 @@ QByteArray TrabajoTexto::texto(const QString &texto) const
     return CodificaTexto(texto, m_pagina);
 }
 
+QByteArray TrabajoTexto::textoCargado(const QString &texto)
+{
+    return CodificaTexto(texto, CodigoPaginaCargada());
+}
+
 platform::Result<QByteArray> TrabajoTexto::codes(const QString &expresion)
 {
     return BytesDeSecuencia(expresion);

@@ -348,7 +348,7 @@ TEST_P(TicketFinalTest, ClosingTextsBySwitchAndValue)
             },
             "Dto = 0",
             lineasJob(
-                { S1 + sp(5) + "Recibido: 20   " + ansiT("Devolución: 6,8"), "", "", gracias })
+                { S1 + sp(5) + "Recibido: 20   " + textoT("Devolución: 6,8"), "", "", gracias })
                 + fin },
         { "tips to fill in",
             [](LlamadaTicketFinal &) { Param.lTicketconTips = QStringLiteral("1"); }, "Dto = 0",
