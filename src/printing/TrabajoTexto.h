@@ -25,7 +25,7 @@ public:
     QByteArray oem(const QString &texto) const;
     // Text in the printer's code page without the NUL, for the layouts that place it bare.
     QByteArray texto(const QString &texto) const;
-    // The same in the code page of the printer whose profile was loaded last, for the pieces of
+    // The same in the code page of the printer whose profile was loaded last, for the texts of
     // a layout written in that printer's job.
     static QByteArray textoCargado(const QString &texto);
     // The bytes of a control-code expression of the profile.
