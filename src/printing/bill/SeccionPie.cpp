@@ -184,8 +184,7 @@ Status EscribeSinPagoPreticket(Preticket &p)
             : clase == u'P'                ? "Pruebas Menú"
                                            : nullptr;
         if (motivo)
-            j.linea(
-                t->normal + blancos(5) + TrabajoTexto::textoCargado(QString::fromUtf8(motivo)));
+            j.linea(t->normal + blancos(5) + TrabajoTexto::textoCargado(QString::fromUtf8(motivo)));
     } else if (cMonedaDpto == u"PTA") {
         // The bold-on codes are left on: the printer keeps that mode for what follows.
         const QByteArray impuesto = A(Param.cImpuesto.trimmed());
