@@ -89,6 +89,16 @@ Result<std::optional<ValoresCierre>> ChequeaCierre(
         return kRechazado;
     }
 
+    // The ticket says the cash rows were paid: a drawer given less would end short.
+    const auto cubre = RecibidoCubreEfectivo(d, dpto);
+    if (!cubre)
+        return R::failureOf(cubre);
+    if (!*cubre) {
+        avisa(QStringLiteral("El importe recibido es menor que el efectivo a cobrar."),
+            QStringLiteral("Error"));
+        return kRechazado;
+    }
+
     // The printer check shows its own notice.
     if (!entrada.sinImpresion && Param.lImpresoraPred == QLatin1String("0")
         && !app::CompruebaImpresora(dpto))

@@ -30,8 +30,8 @@ struct ValoresCierre
     bool datosCliente = false;
 };
 
-// Runs the checks in order: zero ticket, tenders, invitations, rooms, printer, tips marks,
-// room balance and credit, customer box, drawer (opened and logged now: the log row stays
+// Runs the checks in order: zero ticket, tenders, invitations, rooms, cash received, printer, tips
+// marks, room balance and credit, customer box, drawer (opened and logged now: the log row stays
 // whatever the close does later), origin and segment, the row of the tips. Nothing when a
 // check refused the charge (its notice already shown); a failure is a lookup or a write that
 // did not run, for the caller to tell.

@@ -5,6 +5,7 @@
 #include "data/lookups/Productos.h"
 #include "data/mesas/ConsultasMesa.h"
 #include "data/tira/LineaTira.h"
+#include "data/tira/Totales.h"
 #include "hotel/DesvioPMS.h"
 #include "platform/core/Fraccion.h"
 #include "platform/db/Db.h"
@@ -586,15 +587,40 @@ Status RecalculaTotalesCobro(DesgloseCobro &d, const ContextoVenta &ctx, FuenteL
     return {};
 }
 
-void CalculaCambio(DesgloseCobro &d)
+Result<Importe> EfectivoACobrar(const DesgloseCobro &d, int departamento)
+{
+    Importe efectivo;
+    for (const FilaCobro &f : d.filas) {
+        if (f.valor() <= Importe() || !f.tieneMetodo())
+            continue;
+        auto tipo = tipoFila(f, departamento);
+        if (!tipo.ok())
+            return Result<Importe>::failureOf(tipo);
+        if (*tipo == data::Efectivo)
+            efectivo += f.valor();
+    }
+    return efectivo;
+}
+
+Status CalculaCambio(DesgloseCobro &d, int departamento)
 {
     if (d.recibido <= Importe())
-        return;
-    Importe entregado;
-    for (const FilaCobro &f : d.filas)
-        if (f.valor() > Importe() && f.tieneMetodo())
-            entregado += f.valor();
-    d.cambio = (d.recibido - entregado).redondea();
+        return {};
+    auto efectivo = EfectivoACobrar(d, departamento);
+    if (!efectivo.ok())
+        return Status::failureOf(efectivo);
+    d.cambio = (d.recibido - *efectivo).redondea();
+    return {};
+}
+
+Result<bool> RecibidoCubreEfectivo(const DesgloseCobro &d, int departamento)
+{
+    if (d.recibido <= Importe())
+        return true;
+    auto efectivo = EfectivoACobrar(d, departamento);
+    if (!efectivo.ok())
+        return Result<bool>::failureOf(efectivo);
+    return d.recibido >= *efectivo;
 }
 
 Result<Importe> ParteMesa(const DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &fuente,
@@ -685,7 +711,8 @@ Result<PagosTiquet> CalculaPagosTiquet(const DesgloseCobro &d, const ContextoVen
         const FilaCobro &fila = d.filas[size_t(i)];
         const size_t s = size_t(i);
         const Importe a = fila.valor();
-        p.imp[s] = redondea(q(a) / (f.incluido() ? q(f.f) : q(qint64(1)) + q(f.f)));
+        // Net of VAT as the ticket's base is: the closings sum and post these.
+        p.imp[s] = data::DesglosaIva(a, f.incluido() ? f.f : 1 + f.f).base;
         p.impIva[s] = a.redondea();
         bool ok = false;
         p.fp[s] = fila.tieneMetodo() ? fila.codigo.toInt(&ok) : 0;

@@ -158,8 +158,14 @@ Status ActualizaDesgloseDto(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLi
 Status CalculaTotalDto(DesgloseCobro &d, const ContextoVenta &ctx);
 // After a bill re-priced the lines: base, total and row 0 again, without discounts by amount.
 Status RecalculaTotalesCobro(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas);
-// Received minus the rows with a method and an amount above 0; unchanged with nothing received.
-void CalculaCambio(DesgloseCobro &d);
+// The rows with an amount above 0 paid by a method of the cash type.
+Result<Importe> EfectivoACobrar(const DesgloseCobro &d, int departamento);
+// Received minus the cash rows: a card, a room or an invitation gives no change. Unchanged with
+// nothing received.
+Status CalculaCambio(DesgloseCobro &d, int departamento);
+// Whether an amount received covers the cash rows (true when nothing was received), so that a
+// charge never leaves the drawer short of what its ticket says was paid in cash.
+Result<bool> RecibidoCubreEfectivo(const DesgloseCobro &d, int departamento);
 
 // The food, drink and other parts of the table in three valuations.
 enum class Parte { Comida, Bebida, Otros };

@@ -384,22 +384,20 @@ Status ImprimeBonoOferta(int ticket, int dpto, int oferta)
     if (dispositivo.trimmed().isEmpty())
         return {};
 
-    // Written as typed: no code-page conversion, no initialisation or size codes.
+    // No initialisation or size codes; the texts in the code page of the printer just loaded.
     const QByteArray asteriscos(40, '*');
     const QDateTime ahora = Clock::now();
-    TrabajoTexto t;
+    TrabajoTexto t(printing::CodigoPaginaCargada());
     t.linea(asteriscos);
-    t.linea(TrabajoTexto::ansi(cCabeceraBono));
+    t.linea(t.texto(cCabeceraBono));
     t.linea(asteriscos);
-    t.linea(TrabajoTexto::ansi(
-        QStringLiteral("Cif.: ") + cNIF + QStringLiteral("   Dpto: ") + *nombreDpto));
-    t.linea(TrabajoTexto::ansi(QStringLiteral("Fecha: ")
-        + ahora.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  Hora: ")
-        + ahora.time().toString(QStringLiteral("HH:mm:ss"))));
-    t.linea(TrabajoTexto::ansi(QStringLiteral("Ticket : ") + QString::number(ticket)));
+    t.linea(t.texto(QStringLiteral("Cif.: ") + cNIF + QStringLiteral("   Dpto: ") + *nombreDpto));
+    t.linea(t.texto(QStringLiteral("Fecha: ") + ahora.date().toString(QStringLiteral("dd/MM/yyyy"))
+        + QStringLiteral("  Hora: ") + ahora.time().toString(QStringLiteral("HH:mm:ss"))));
+    t.linea(t.texto(QStringLiteral("Ticket : ") + QString::number(ticket)));
     t.linea(asteriscos);
-    t.linea(TrabajoTexto::ansi(QStringLiteral("Oferta:")));
-    t.linea(TrabajoTexto::ansi(descripcion));
+    t.linea(t.texto(QStringLiteral("Oferta:")));
+    t.linea(t.texto(descripcion));
     t.linea(asteriscos);
     for (int i = 0; i < 4; ++i)
         t.linea();

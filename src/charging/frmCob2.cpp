@@ -877,7 +877,7 @@ void frmCob2::bCajon_Click()
 
 void frmCob2::CalculaCambio()
 {
-    charging::CalculaCambio(desglose);
+    aplica([this] { return charging::CalculaCambio(desglose, contexto.departamento); });
     muestra();
 }
 

@@ -1,6 +1,7 @@
 #include "closing/InformeCierre.h"
 
 #include "app/common/Fechas.h"
+#include "app/common/Texto.h"
 #include "app/common/Traduce.h"
 #include "closing/FechaNegocio.h"
 #include "closing/FormasInforme.h"
@@ -12,6 +13,7 @@
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
 #include "platform/printing/RawPrinter.h"
+#include "printing/Codificacion.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
@@ -33,9 +35,10 @@ namespace {
 constexpr char kSimple = char(0xC4); // 196
 constexpr char kDoble = char(0xCD); // 205
 
+// Every text of the report in the code page its job is written in (the loaded printer's).
 QByteArray a(const QString &s)
 {
-    return TrabajoTexto::ansi(s);
+    return printing::CodificaTexto(s, printing::CodigoPaginaCargada());
 }
 QByteArray izq(const QString &v, int n)
 {
@@ -240,7 +243,8 @@ void cuerpoComprimido(TrabajoTexto &j, const PeticionCierre &p, const DatosInfor
     static const char *const turnos[] = { "Mañana ", "Tarde  ", "Noche  " };
     for (int s = 0; s < t.slotsUsados(); ++s) {
         QString descripcion = dpto.descripcion(t.codigoFormaPago[size_t(s)]);
-        const QByteArray desc = j.oem(QString::fromLatin1(izq(descripcion, 10)));
+        const QByteArray desc
+            = j.oem(app::AjustaCampo(descripcion.trimmed(), QStringLiteral("I"), 10, QChar(u' ')));
         for (int k = 0; k < 3; ++k)
             j.linea(tam.normal + a(QString::fromUtf8(turnos[k])) + desc
                 + a(QStringLiteral(" Total: "))

@@ -1,6 +1,7 @@
 #include "handheld/TicketsComandaRemota.h"
 
 #include "app/common/Texto.h"
+#include "printing/Codificacion.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/cocina/CodigosComanda.h"
 
@@ -14,11 +15,6 @@ using printing::TrabajoTexto;
 namespace {
 
 using namespace printing::comanda;
-
-QByteArray ansi(const QString &t)
-{
-    return TrabajoTexto::ansi(t);
-}
 
 QString mascara(double q, const char *m)
 {
@@ -52,6 +48,12 @@ public:
             j = TrabajoTexto(c.codigoPagina);
     }
 
+    // Every text in the kitchen printers' code page, like the dish names.
+    QByteArray enPagina(const QString &t) const
+    {
+        return printing::CodificaTexto(t, m_c.codigoPagina);
+    }
+
     ComandaCompuesta compone()
     {
         for (int d = 1; d <= kDestinosComanda; ++d)
@@ -81,24 +83,26 @@ private:
         blancos(d);
         if (d != 7)
             j.linea(QByteArray(kAnchoRaya, '='));
-        j.linea(
-            kRojo + kAncho + ansi(QStringLiteral("Dpto: ") + m_c.departamento) + kNormal + kNegro);
+        j.linea(kRojo + kAncho + enPagina(QStringLiteral("Dpto: ") + m_c.departamento) + kNormal
+            + kNegro);
         j.linea(kNegro
-            + ansi(QStringLiteral("Fecha: ") + m_c.momento.toString(QStringLiteral("dd/MM/yyyy"))
-                + QStringLiteral("  Hora:") + m_c.momento.toString(QStringLiteral("HH:mm:ss"))));
-        QByteArray camarero = kNegro + ansi(QStringLiteral("Camarero: ") + m_c.camarero);
+            + enPagina(QStringLiteral("Fecha: ")
+                + m_c.momento.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  Hora:")
+                + m_c.momento.toString(QStringLiteral("HH:mm:ss"))));
+        QByteArray camarero = kNegro + enPagina(QStringLiteral("Camarero: ") + m_c.camarero);
         if (d == 2)
             camarero += kRojo + kAncho;
         j.linea(camarero);
         j.linea(lineaMesa(d));
         if (m_c.muestraCliente && d >= 2 && d <= 4 && !m_lineas.empty())
-            j.linea(kNegro + ansi(QStringLiteral("Cliente: ") + m_lineas.front().nombre) + "\x1b");
+            j.linea(
+                kNegro + enPagina(QStringLiteral("Cliente: ") + m_lineas.front().nombre) + "\x1b");
         j.linea(QByteArray(kAnchoRaya, '-'));
     }
 
     QByteArray lineaMesa(int d) const
     {
-        const QByteArray mesa = ansi(m_c.mesa);
+        const QByteArray mesa = enPagina(m_c.mesa);
         const QByteArray pax = QByteArray::number(m_c.comensales);
         if (d == 2)
             return kRojo + kAncho + "Mesa: " + mesa + kNormal + kNegro + "  Pax: " + kAncho + pax
@@ -121,8 +125,8 @@ private:
     {
         TrabajoTexto &j = job(d);
         j.linea(QByteArray(kAnchoRaya, '-'));
-        j.linea(kRojo + kAncho + (d >= 8 ? "   Mesa/Hab: " : "   Mesa: ") + ansi(m_c.mesa) + kNormal
-            + kNegro);
+        j.linea(kRojo + kAncho + (d >= 8 ? "   Mesa/Hab: " : "   Mesa: ") + enPagina(m_c.mesa)
+            + kNormal + kNegro);
         j.linea(kNegro + QByteArray(kAnchoRaya, '='));
         blancos(d);
         j.linea(kCorte);
@@ -132,7 +136,7 @@ private:
 
     QByteArray separador(const QString &texto, int orden) const
     {
-        return ansi(texto + ajusta(mascara(orden, "#0")) + QStringLiteral("  *******"));
+        return enPagina(texto + ajusta(mascara(orden, "#0")) + QStringLiteral("  *******"));
     }
     QByteArray plato(int d, const QString &unidades, const QString &texto) const
     {
@@ -148,15 +152,15 @@ private:
     }
     void persona(int d, const QString &u, const LineaRemota &l, const QString &texto)
     {
-        job(d).linea(kAlto + plato(d, u, texto) + "(P:" + ansi(l.persona) + ")" + kNormal);
+        job(d).linea(kAlto + plato(d, u, texto) + "(P:" + enPagina(l.persona) + ")" + kNormal);
     }
     void mensajes(int d, const QString &t)
     {
         if (t.size() <= kCorto) {
-            job(d).linea(kSangria + ansi(t));
+            job(d).linea(kSangria + enPagina(t));
         } else {
-            job(d).linea(kSangria + ansi(t.left(kCorto)));
-            job(d).linea(kSangria + ansi(t.mid(kCorto)));
+            job(d).linea(kSangria + enPagina(t.left(kCorto)));
+            job(d).linea(kSangria + enPagina(t.mid(kCorto)));
         }
     }
 
@@ -282,10 +286,10 @@ private:
         if (m_c.porPersona) {
             if (l.esMensaje) {
                 if (d >= 6) {
-                    j.linea(kAlto + "Pers:" + ansi(l.persona)
+                    j.linea(kAlto + "Pers:" + enPagina(l.persona)
                         + plato(d, ajusta(mascara(q, "#0")), t) + kNormal);
                 } else if (mensaje && !l.platoMenu) {
-                    j.linea(kSangria + kNormal + kNegro + ansi(t) + kNormal);
+                    j.linea(kSangria + kNormal + kNegro + enPagina(t) + kNormal);
                 } else {
                     persona(d, ajusta(mascara(q, "#0")), l, t);
                 }
@@ -311,7 +315,7 @@ private:
         if (mensaje) {
             if (d == 2 || d == 3 || d == 5) {
                 if (t.size() <= kCorto && m_c.atributoGrande) {
-                    j.linea(kSangria + kAlto + ansi(t) + kNormal);
+                    j.linea(kSangria + kAlto + enPagina(t) + kNormal);
                     grande = true;
                 }
             } else if (d >= 6) {

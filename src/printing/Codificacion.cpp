@@ -102,12 +102,17 @@ bool CodigoPaginaValido(const QString &codigoPagina)
     return !codigoPagina.trimmed().isEmpty() && inversa(codigoPagina) != nullptr;
 }
 
-QByteArray ConvierteOem(QString &texto, const QString &codigoPagina)
+QByteArray CodificaTexto(const QString &texto, const QString &codigoPagina)
 {
     const Inversa *inv = inversa(codigoPagina);
     if (!inv)
         inv = inversa(QStringLiteral("CP850"));
-    QByteArray out = codifica(texto, *inv);
+    return codifica(texto, *inv);
+}
+
+QByteArray ConvierteOem(QString &texto, const QString &codigoPagina)
+{
+    QByteArray out = CodificaTexto(texto, codigoPagina);
     out += '\0';
     texto += QChar(u'\0');
     return out;

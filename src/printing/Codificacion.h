@@ -14,6 +14,11 @@ QByteArray CodificaCp1252(const QString &texto);
 // set to here.
 bool CodigoPaginaValido(const QString &codigoPagina);
 
+// Text for a receipt printer in its code page (CP850 when none or an unknown one is given), one
+// byte per character and nothing after it: for the layouts that place a text without the NUL.
+// A missing character is "?".
+QByteArray CodificaTexto(const QString &texto, const QString &codigoPagina);
+
 // Text for a receipt printer in its code page (CP850 when none or an unknown one is given),
 // one byte per character and a NUL after it: the layouts count the NUL as a column. `texto`
 // gets the NUL too, so it stays as long as what is written. A missing character is "?".

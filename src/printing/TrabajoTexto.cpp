@@ -29,6 +29,16 @@ QByteArray TrabajoTexto::oem(const QString &texto) const
     return ConvierteOem(copia, m_pagina);
 }
 
+QByteArray TrabajoTexto::texto(const QString &texto) const
+{
+    return CodificaTexto(texto, m_pagina);
+}
+
+QByteArray TrabajoTexto::textoCargado(const QString &texto)
+{
+    return CodificaTexto(texto, CodigoPaginaCargada());
+}
+
 platform::Result<QByteArray> TrabajoTexto::codes(const QString &expresion)
 {
     return BytesDeSecuencia(expresion);

@@ -18,10 +18,16 @@ public:
 
     const QString &codigoPagina() const { return m_pagina; }
 
-    // Text as typed, in CP1252 (never UTF-8).
+    // Text as typed, in CP1252 (never UTF-8): for the bytes of control-code expressions, which
+    // keep their codes. A text meant to be read goes through texto() or oem().
     static QByteArray ansi(const QString &texto);
     // Text in the printer's code page, with the NUL the layouts count.
     QByteArray oem(const QString &texto) const;
+    // Text in the printer's code page without the NUL, for the layouts that place it bare.
+    QByteArray texto(const QString &texto) const;
+    // The same in the code page of the printer whose profile was loaded last, for the texts of
+    // a layout written in that printer's job.
+    static QByteArray textoCargado(const QString &texto);
     // The bytes of a control-code expression of the profile.
     static platform::Result<QByteArray> codes(const QString &expresion);
     // The loaded profile's size sequence for print mode `modo` (1 normal, 33 enlarged, 2 the

@@ -604,6 +604,69 @@ TEST_P(ChequeoCierreTest, ALineBookedMeanwhileByAnotherTerminalRefusesTheOldTend
     EXPECT_EQ(avisos.vistos[0], "Descuadre de Cobro|Compruebe las formas de pago...");
 }
 
+// The change is what was received less the cash rows: a card, a room or an invitation row gives
+// none. Received below the cash rows refuses the accept before anything is written (the drawer
+// and its log row included), so the drawer never ends short of what the ticket says.
+TEST_P(ChequeoCierreTest, ChangeCashOnly)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *lineas; // the table's total
+        std::vector<FilaCobro> filas;
+        const char *recibido;
+        const char *cambio; // after CalculaCambio; it starts at 7,77
+        bool acepta;
+    };
+    const std::vector<Caso> casos = {
+        { "cash and card, 50 received", "33,90", { fila("1", "20,00"), fila("2", "13,90") },
+            "50,00", "30,00", true },
+        { "cash and card, the cash received", "33,90", { fila("1", "20,00"), fila("2", "13,90") },
+            "20,00", "0,00", true },
+        { "cash and card, a cent short", "33,90", { fila("1", "20,00"), fila("2", "13,90") },
+            "19,99", "-0,01", false },
+        { "all cash, 50 received", "82,60", { fila("1", "82,60") }, "50,00", "-32,60", false },
+        { "all cash, 100 received", "82,60", { fila("1", "82,60") }, "100,00", "17,40", true },
+        { "nothing received", "82,60", { fila("1", "82,60") }, "0", "7,77", true },
+        { "card only", "0,30", { fila("2", "0,30") }, "5,00", "5,00", true },
+        { "cash and room, 0,10 + 0,20", "0,30",
+            { fila("1", "0,10"), fila("3", "0,20", "807", "Luis Gil") }, "0,10", "0,00", true },
+        { "cash and invitation", "0,30",
+            { fila("4", "0,10", "Director", "Director"), fila("1", "0,20") }, "0,15", "-0,05",
+            false },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta;"));
+        sql(QStringLiteral("DELETE FROM Operaciones_Usuarios;"));
+        linea(1, 1, c.lineas);
+        Param.lAbreCajon = QStringLiteral("1");
+        DesgloseCobro d = desglose(c.filas);
+        d.recibido = eur(c.recibido);
+        d.cambio = eur("7,77");
+        ASSERT_TRUE(CalculaCambio(d, 1).ok());
+        EXPECT_EQ(d.cambio, eur(c.cambio));
+
+        Avisos avisos;
+        ContextoVenta ctx = contexto(1);
+        ctx.camarero = 4;
+        ctx.totalVenta = eur(c.lineas);
+        const auto r = chequea(d, ctx);
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        EXPECT_EQ(r->has_value(), c.acepta);
+        if (c.acepta) {
+            EXPECT_TRUE(avisos.vistos.empty());
+        } else {
+            ASSERT_EQ(avisos.vistos.size(), 1u);
+            EXPECT_EQ(
+                avisos.vistos[0], "Error|El importe recibido es menor que el efectivo a cobrar.");
+        }
+        auto n = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Operaciones_Usuarios;"));
+        ASSERT_TRUE(n.ok()) << n.error().toStdString();
+        EXPECT_EQ(n->toInt(), c.acepta ? 1 : 0);
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(ChequeoCierreTest);
 
 } // namespace

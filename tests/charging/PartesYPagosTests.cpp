@@ -1,5 +1,6 @@
 #include "charging/CobroFixture.h"
 #include "data/tira/LineaTira.h"
+#include "data/tira/Totales.h"
 
 #include <QSqlRecord>
 
@@ -134,6 +135,21 @@ TEST_P(PagosCobro, SlotAmountsNetOfVatByMode)
         }
         EXPECT_EQ(r.value("FpTips").toInt(), -1);
         EXPECT_EQ(r.value("Comensales").toInt(), 2);
+    }
+}
+
+// A tender's amount net of VAT, which the X and the Z sum and the hotel is posted, is the base
+// the ticket prints for the band: 33,90 at 10 % is 30,82, never a sum of rounded line bases.
+TEST_P(PagosCobro, VatPerBandInTheStoredSlots)
+{
+    const char *casos[][2] = { { "33,90", "30,82" }, { "4,29", "3,90" }, { "0,30", "0,27" } };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c[0]);
+        DesgloseCobro d;
+        d.filas[0] = test::fila("1", c[0]);
+        const QSqlRecord r = graba(d, contexto(1));
+        EXPECT_EQ(imp(r, "Imp0"), eur(c[1]));
+        EXPECT_EQ(imp(r, "Imp0") + data::DesglosaIva(eur(c[0]), 1.1).cuota, eur(c[0]));
     }
 }
 

@@ -507,12 +507,13 @@ struct CasoCambio
     const char *cambio;
 };
 
-TEST(CambioCobro, ReceivedLessTheRowsWithMethodAndAmount)
+// Only the cash rows (method 1) with an amount above 0 count: the card row gives no change.
+TEST_P(TotalesCobro, ReceivedLessTheCashRows)
 {
     using test::fila;
     const CasoCambio casos[] = {
-        { "50", "0", { fila("1", "30,00"), fila("2", "20,00") }, "0" },
-        { "40", "0", { fila("1", "30,00"), fila("2", "20,00") }, "-10" },
+        { "50", "0", { fila("1", "30,00"), fila("2", "20,00") }, "20" },
+        { "40", "0", { fila("1", "30,00"), fila("2", "20,00") }, "10" },
         { "100", "0", { fila("1", "30,00"), fila("", "20,00"), fila("2", "-5,00") }, "70" },
         { "0", "7", { fila("1", "30,00") }, "7" }, // nothing received: the change stays
     };
@@ -523,7 +524,7 @@ TEST(CambioCobro, ReceivedLessTheRowsWithMethodAndAmount)
         d.cambio = *Importe::fromText(c.cambioPrevio);
         for (size_t i = 0; i < c.filas.size(); ++i)
             d.filas[i] = c.filas[i];
-        CalculaCambio(d);
+        ASSERT_TRUE(CalculaCambio(d, 1).ok());
         EXPECT_EQ(d.cambio, *Importe::fromText(c.cambio));
     }
 }

@@ -462,7 +462,7 @@ TEST_P(VentanaCobro, DiscountsAndTipsShapeTheProposal)
     abre(3);
 }
 
-// Received 50 over 30 in cash and 20 by card gives no change; nothing received leaves it.
+// Received 50 over 30 in cash and 20 by card gives 20 back; nothing received leaves it.
 TEST_P(VentanaCobro, ReceivedAmountGivesTheChange)
 {
     linea(3, 1, "50,00");
@@ -477,10 +477,10 @@ TEST_P(VentanaCobro, ReceivedAmountGivesTheChange)
         teclas.push_back(QStringLiteral("50"));
         QTest::mouseClick(v.lblRecibido, Qt::LeftButton);
         EXPECT_EQ(t(v.lblRecibido->caption()), "50,00");
-        EXPECT_EQ(t(v.lblCambio->caption()), "0,00");
+        EXPECT_EQ(t(v.lblCambio->caption()), "20,00");
         teclas.push_back(QStringLiteral("100"));
         QTest::mouseClick(v.lblRecibido, Qt::LeftButton);
-        EXPECT_EQ(t(v.lblCambio->caption()), "50,00");
+        EXPECT_EQ(t(v.lblCambio->caption()), "70,00");
     };
     abre(3);
     ASSERT_TRUE(abierta);

@@ -78,8 +78,8 @@ protected:
         l << "Fecha Hotel : 18/12/2026"
           << ""
           << "Hora        : 23:15:30" << doble
-          << "Concepto       Ma\xF1"
-             "ana     Tarde     Noche      Total  N\xBA"
+          << "Concepto       Ma\xA4"
+             "ana     Tarde     Noche      Total  N\xA7"
           << doble << "De fecha     18/12/26  18/12/26         -"
           << "A  fecha     18/12/26  18/12/26         -"
           << "De tiquet           7         8         0"
@@ -310,7 +310,7 @@ TEST_P(CierreXZTest, TheCompressedReportListsEverySlotAndTheShiftTotals)
         { "0,00", "0,00", "0,00", "0,00" }, { "0,00", "0,00", "0,00", "0,00" } };
     for (int s = 0; s < 9; ++s) {
         const QByteArray desc = formas[s] + QByteArray(1, '\0');
-        const char *turnos[] = { "Ma\xF1"
+        const char *turnos[] = { "Ma\xA4"
                                  "ana ",
             "Tarde  ", "Noche  " };
         for (int t = 0; t < 3; ++t)
@@ -318,7 +318,7 @@ TEST_P(CierreXZTest, TheCompressedReportListsEverySlotAndTheShiftTotals)
         l << s1 + "Totales " + desc + ": " + s33 + importes[s][3] + s1;
     }
     l << "" << s1 + doble;
-    const char *etiquetas[] = { "Totales Ma\xF1"
+    const char *etiquetas[] = { "Totales Ma\xA4"
                                 "an",
         "Totales Tarde", "Totales Noche", "Totales Dia  " };
     const char *cobrado[] = { "0,40", "0,20", "0,00", "0,60" };

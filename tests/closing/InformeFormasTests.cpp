@@ -3,6 +3,9 @@
 #include "closing/FormasInforme.h"
 #include "closing/InformeCierre.h"
 #include "closing/SitioCierre.h"
+#include "printing/cocina/TicketCocina.h"
+#include "printing/ticket/NotaInvitacion.h"
+#include "terminal/TerminalParams.h"
 
 #include <atomic>
 #include <thread>
@@ -196,6 +199,84 @@ TEST_P(InformeFormasTest, TheBodyPrintsTheFormsTheTotalsAndTheShares)
     EXPECT_EQ(otra[0], sinZelt[0]);
 }
 
+// Every text a job prints goes through the printer's code page, as the dish names always did:
+// the waiter on the kitchen ticket, the invitation note and the X, the headings of the note and
+// of the Z in both layouts. The code
+// page's bytes, never the typed text's: "í" is 0xA1, "ó" 0xA2, "ñ" 0xA4 and "º" 0xA7 in CP850.
+TEST_P(InformeFormasTest, PrintCodePageOfWaiterAndHeadings)
+{
+    const QString maria = QStringLiteral("María López");
+    DatosDpto dpto;
+    dpto.departamento = 1;
+    TotalesCierre t;
+    iniciaTotales(t, dpto);
+    DatosInforme datos;
+    datos.departamento = 1;
+    datos.nombreCamarero = maria;
+    PeticionCierre z;
+    z.z = true;
+    const auto informe = [&](const char *comprimido) {
+        Param.lCierreComprimido = QString::fromLatin1(comprimido);
+        auto b = cuerpoInforme(z, datos, t, dpto);
+        Param.lCierreComprimido = QStringLiteral("0");
+        EXPECT_TRUE(b.ok());
+        return b.valueOr(QByteArray());
+    };
+    const auto cocina = [&](const char *pagina) {
+        printing::OpcionesComanda o;
+        o.codigoPagina = QString::fromLatin1(pagina);
+        const printing::CabeceraComanda c { QStringLiteral("Bar"),
+            QDateTime(QDate(2026, 3, 7), QTime(9, 5, 3)), maria, QStringLiteral("14"),
+            QStringLiteral("3"), {} };
+        return printing::FicheroComanda(printing::TipoComanda::Cocina4, c, {}, o);
+    };
+    struct Caso
+    {
+        const char *nombre;
+        std::function<QByteArray()> job;
+        QByteArray texto; // as one line of the job holds it
+    };
+    const std::vector<Caso> casos = {
+        { "waiter on the kitchen ticket", [&] { return cocina("CP850"); },
+            QByteArray("\x1b\x72\x00", 3)
+                + "Camarero: Mar\xa1"
+                  "a L\xa2pez" },
+        { "waiter on a CP1252 kitchen printer", [&] { return cocina("CP1252"); },
+            QByteArray("\x1b\x72\x00", 3)
+                + "Camarero: Mar\xed"
+                  "a L\xf3pez" },
+        { "waiter on the invitation note",
+            [&] {
+                printing::ticket::DatosNotaInvitacion n;
+                n.camarero = maria;
+                return printing::ticket::NotaInvitacion(n).valueOr(QByteArray());
+            },
+            "Camarero: Mar\xa1"
+            "a L\xa2pez" },
+        { "heading of the invitation note",
+            [&] { return printing::ticket::NotaInvitacion({}).valueOr(QByteArray()); },
+            "      * Invitaci\xa2n L\xa1nea *" },
+        { "waiter on the X and Z", [&] { return informe("0"); },
+            "Camarero    : Mar\xa1"
+            "a L\xa2pez" },
+        { "headings of the Z", [&] { return informe("0"); },
+            "Concepto       Ma\xa4"
+            "ana     Tarde     Noche      Total  N\xa7" },
+        { "shifts of the compressed Z", [&] { return informe("1"); },
+            "Totales Ma\xa4"
+            "ana: " },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QList<QByteArray> lineas = c.job().split('\n');
+        bool vista = false;
+        for (const QByteArray &l : lineas)
+            vista = vista || l.contains(c.texto);
+        EXPECT_TRUE(vista) << c.texto.toHex(' ').toStdString() << "\nin\n"
+                           << lineas.join('\n').toHex(' ').toStdString();
+    }
+}
+
 // The day payments of a full text report: one row per cash or card form, 0 included, under the
 // Z's date; lZelt clears them and writes none; the compressed layout and lMandarCobroPMSCloud
 // off touch none; a row already claimed by a Z or taken by the front office stays.
@@ -350,7 +431,7 @@ TEST_P(InformeFormasTest, TheBodyEndsWithCreditNotesCountsHoursAndTips)
     EXPECT_EQ(l6b.mid(17),
         QList<QByteArray>({ doble, "Tips     ", r9, "Forma Pago              Importe",
             r15 + ' ' + r15, "Efectivo                   0,50",
-            "Habitaci\xF3n                 2,00", "Visa                       1,50",
+            "Habitaci\xA2n                 2,00", "Visa                       1,50",
             r15 + ' ' + r15, "          Total            4,00" }));
 
     Param.lFormatoImpHestrava = QStringLiteral("1");
@@ -358,10 +439,10 @@ TEST_P(InformeFormasTest, TheBodyEndsWithCreditNotesCountsHoursAndTips)
     Param.lFormatoImpHestrava = QStringLiteral("0");
     ASSERT_GE(l6a.size(), 17);
     const QList<QByteArray> esperado6a({ doble, "Tips     ", r9,
-        "Forma Pago       Ma\xF1"
+        "Forma Pago       Ma\xA4"
         "ana     Tarde     Noche      Total",
         doble, "Efectivo             0         1         0           1",
-        "Habitaci\xF3n           0         0         2           2",
+        "Habitaci\xA2n           0         0         2           2",
         "Visa                 2         0         0           2", doble,
         "Total Propinas             4,00" });
     ASSERT_EQ(l6a.size(), 17 + esperado6a.size());

@@ -136,7 +136,7 @@ TEST(TicketsComandaRemota, HeadsAndFeetByDestination)
         const QByteArray &t = out.tickets[size_t(k.destino - 1)];
         EXPECT_TRUE(t.contains(kFin + k.mesa + kFin)) << t.toStdString();
         // The first line of the table names the customer, in latin-1 as typed.
-        EXPECT_EQ(t.contains(linea(kNegro + "Cliente: Sra. L\xf3pez\x1b")), k.cliente);
+        EXPECT_EQ(t.contains(linea(kNegro + "Cliente: Sra. L\xa2pez\x1b")), k.cliente);
         EXPECT_FALSE(t.contains("Otro"));
         EXPECT_TRUE(t.contains(linea(kRojo + kAncho + k.pie + "12" + kNormal + kNegro)
             + linea(kNegro + QByteArray(33, '='))));

@@ -1069,7 +1069,7 @@ TEST_P(OpcionesVentas, AnInvitationPrintsItsSignatureNote)
         + " Fecha: 10/05/2024  Hora:21:30:00\r\n" + esc + "r" + '\0' + "Camarero: Luis\r\n" + esc
         + "r" + '\0' + "Mesa: " + esc + "!\x3b" + "40" + esc + "!" + '\0' + "   Paxs: " + esc
         + "!\x3b" + "2" + esc + "!" + '\0' + "\r\n" + QByteArray(33, '-') + "\r\n \r\n"
-        + "      * Invitaci\xf3n L\xednea *\r\n \r\n" + esc + "!\x18" + "  2 Cola"
+        + "      * Invitaci\xa2n L\xa1nea *\r\n \r\n" + esc + "!\x18" + "  2 Cola"
         + QByteArray(24, ' ') + '\0' + esc + "!" + '\0' + "\r\n" + " \r\n" + QByteArray(33, '-')
         + "\r\n \r\n" + esc + "!\x01" + "Autoriza :___________________________________\r\n\r\n"
         + caja + "\xda" + QByteArray(25, '\xc4') + "\xbf\r\n\r\n\r\n\r\n\r\n" + caja + "\xc0"

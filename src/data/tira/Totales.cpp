@@ -4,6 +4,14 @@ namespace kuz::data {
 
 using platform::Importe;
 
+BaseCuota DesglosaIva(Importe total, double factor)
+{
+    if (!(factor > 0))
+        return { total, Importe() };
+    const Importe base = total.divide(factor, 2);
+    return { base, total - base };
+}
+
 QString textoTotal(Importe importe)
 {
     return importe.toString(2, true);

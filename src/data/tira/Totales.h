@@ -29,6 +29,18 @@ struct TotalesMesa
 // rate, written in whole units when `enteros` (lFormatoImpHestrava on).
 TotalesMesa TotalesLineas(const std::vector<LineaImporte> &lineas, double figuraIva, bool enteros);
 
+// A VAT-inclusive total of one VAT band as its base and its VAT: the base is the total over the
+// factor (1 + rate, 1.10 for 10 %) rounded once to the cent, half away from zero, and the VAT is
+// what is left, so the two always add up to the total and every document of the band shows the
+// same pair, however its lines were rounded. A factor of 0 or below leaves the whole total as
+// the base.
+struct BaseCuota
+{
+    platform::Importe base;
+    platform::Importe cuota;
+};
+BaseCuota DesglosaIva(platform::Importe total, double factor);
+
 // An amount as the totals show it: "1.234,50".
 QString textoTotal(platform::Importe importe);
 // A total as the screen shows it read back ("1.234,50", or "110" in whole units); an unreadable

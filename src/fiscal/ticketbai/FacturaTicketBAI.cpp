@@ -1,6 +1,7 @@
 #include "fiscal/ticketbai/FacturaTicketBAI.h"
 
 #include "app/common/Numeros.h"
+#include "data/tira/Totales.h"
 #include "fiscal/ticketbai/DocumentoRutas.h"
 
 #include <QHash>
@@ -249,8 +250,9 @@ platform::Result<QByteArray> DocumentoTicketBAI(const PeticionTBAI &p)
             { QStringLiteral("1"), importeTBAI(p.tips), QStringLiteral("0"), importeTBAI(p.tips) });
 
     const Importe gravado = conTips ? p.total - p.tips : p.total;
-    Importe base = gravado.divide(factor, 2);
-    Importe cuota = (gravado - base).redondea(2);
+    const data::BaseCuota desglose = data::DesglosaIva(gravado, factor);
+    Importe base = desglose.base;
+    Importe cuota = desglose.cuota;
     Importe total = p.total;
     if (abono) {
         base = -base;

@@ -1,6 +1,7 @@
 #include "fiscal/verifactu/DocumentosVerifactu.h"
 
 #include "app/common/Numeros.h"
+#include "data/tira/Totales.h"
 #include "platform/text/Json.h"
 
 #include <QFile>
@@ -99,11 +100,11 @@ double TasaVerifactu(double f)
 
 CifrasVerifactu CalculaCifras(Importe total, Importe tips, double f)
 {
-    const double neto = (total - tips).toDouble(); // tips carry no tax
+    // Tips carry no tax; the split is the one the ticket printed.
+    const data::BaseCuota iva = data::DesglosaIva(total - tips, f > 1 ? f : 1 + f);
     CifrasVerifactu c;
-    const double base = f > 1 ? neto / f : neto / (1 + f);
-    c.taxBase = app::RedondeaAlejado(base, 2);
-    c.taxAmount = app::RedondeaAlejado(neto - c.taxBase, 2);
+    c.taxBase = iva.base.toDouble();
+    c.taxAmount = iva.cuota.redondea(2).toDouble();
     c.taxRate = TasaVerifactu(f);
     return c;
 }

@@ -127,7 +127,7 @@ private:
             : clase == QLatin1String("P")               ? "Pruebas Menú"
                                                         : nullptr;
         if (texto)
-            p.trabajo.linea(s1 + blancos(5) + TrabajoTexto::ansi(QString::fromUtf8(texto)));
+            p.trabajo.linea(s1 + blancos(5) + p.trabajo.texto(QString::fromUtf8(texto)));
     }
 };
 

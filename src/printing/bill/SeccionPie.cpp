@@ -184,7 +184,7 @@ Status EscribeSinPagoPreticket(Preticket &p)
             : clase == u'P'                ? "Pruebas Menú"
                                            : nullptr;
         if (motivo)
-            j.linea(t->normal + blancos(5) + A(motivo));
+            j.linea(t->normal + blancos(5) + TrabajoTexto::textoCargado(QString::fromUtf8(motivo)));
     } else if (cMonedaDpto == u"PTA") {
         // The bold-on codes are left on: the printer keeps that mode for what follows.
         const QByteArray impuesto = A(Param.cImpuesto.trimmed());
@@ -228,12 +228,13 @@ Status EscribePiePreticket(Preticket &p)
     if (p.staging && activo(Param.lTextoDevolucion)
         && app::ConvierteNumero(p.cobro.recibido) != 0) {
         j.linea(t.normal + blancos(5) + A("Recibido: ") + A(p.cobro.recibido) + A("   ")
-            + A("Devolución: ") + A(p.cobro.cambio));
+            + TrabajoTexto::textoCargado(QStringLiteral("Devolución: ")) + A(p.cobro.cambio));
         j.linea();
     }
 
     if (lDtoAbonadoAplicado) {
-        j.linea(t.normal + blancos(5) + A(" * Menú Gratis * "));
+        j.linea(t.normal + blancos(5)
+            + TrabajoTexto::textoCargado(QStringLiteral(" * Menú Gratis * ")));
         j.linea();
     }
 

@@ -3,6 +3,7 @@
 #include "app/common/Numeros.h"
 #include "app/common/Traduce.h"
 #include "data/lookups/FormasPago.h"
+#include "data/tira/Totales.h"
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/ComunPreticket.h"
 #include "terminal/Globals.h"
@@ -61,6 +62,8 @@ private:
     static QByteArray regla() { return raya(); }
     QByteArray caption(const QString &c) const { return ansi(c); }
     void linea(const QByteArray &b) { p.trabajo.linea(b); }
+    // The base and the VAT of the total as it stands, as every document of the band shows them.
+    data::BaseCuota desglose() const { return data::DesglosaIva(p.nTotalPreticket, p.nFactorIva); }
 
     // The enlarged total: outside a close the size code shares the field with the amount.
     QByteArray campoTotal(Importe x, int w) const
@@ -113,8 +116,7 @@ private:
     void habitacion(bool club)
     {
         if (club) {
-            linea(blancos(8)
-                + "Base Imp. :" + importe(EntreFactor(p.nTotalPreticket, p.nFactorIva), 32));
+            linea(blancos(8) + "Base Imp. :" + importe(desglose().base, 32));
             p.nTotalPreticket = TotalConIva(p.nTotalNeto, p.dtoClub, p.nFactorIva);
             if (comida != 0)
                 linea(blancos(8) + "Dto " + caption(p.cobro.captionComida)
@@ -125,9 +127,9 @@ private:
         } else if (p.dto > 0) {
             aplicaDescuento();
         }
-        const Importe base = EntreFactor(p.nTotalPreticket, p.nFactorIva);
-        linea(blancos(8) + traducido("Base Imp. :") + importe(base, 32));
-        linea(blancos(8) + etiqueta(10, false) + ":" + importe(p.nTotalPreticket - base, 32));
+        const data::BaseCuota iva = desglose();
+        linea(blancos(8) + traducido("Base Imp. :") + importe(iva.base, 32));
+        linea(blancos(8) + etiqueta(10, false) + ":" + importe(iva.cuota, 32));
         linea(regla());
         totalEuros(8, false, 18);
         reglaCierre();
@@ -136,10 +138,10 @@ private:
     void invitacion()
     {
         const bool sinIvaInvitacion = Param.lInvitacionSinIva != QLatin1String("0");
-        const Importe base = sinIvaInvitacion ? p.nTotalPreticket
-                                              : EntreFactor(p.nTotalPreticket, p.nFactorIva);
-        linea(blancos(8) + "Base Imp. :" + importe(base, 32));
-        linea(blancos(8) + etiqueta(10, false) + ":" + importe(p.nTotalPreticket - base, 32));
+        const data::BaseCuota iva
+            = sinIvaInvitacion ? data::BaseCuota { p.nTotalPreticket, Importe() } : desglose();
+        linea(blancos(8) + "Base Imp. :" + importe(iva.base, 32));
+        linea(blancos(8) + etiqueta(10, false) + ":" + importe(iva.cuota, 32));
         linea(regla());
         totalEuros(8, false, 18);
         reglaCierre();
@@ -164,26 +166,27 @@ private:
             linea(regla());
             totalEuros(12, true, 16);
             reglaCierre();
-            lineaBase(p.nTotalNeto - p.dtoClub);
+            lineaBase();
         } else if (p.dto > 0) {
             linea(regla());
             totalEuros(10, true, 18);
             reglaCierre();
-            lineaBase(p.nTotalNeto - p.nImporteDto);
+            lineaBase();
         } else {
-            const Importe base = p.nTotalNeto - p.nImporteDto;
-            linea(blancos(8) + s1 + traducido("Base Imp. :") + importe(base, 34));
-            linea(blancos(8) + etiqueta(10, true) + ":" + importe(p.nTotalPreticket - base, 34));
+            const data::BaseCuota iva = desglose();
+            linea(blancos(8) + s1 + traducido("Base Imp. :") + importe(iva.base, 34));
+            linea(blancos(8) + etiqueta(10, true) + ":" + importe(iva.cuota, 34));
             linea(regla());
             totalEuros(10, true, 18);
         }
     }
 
     // Base and VAT on one line, after a discount.
-    void lineaBase(Importe base)
+    void lineaBase()
     {
-        linea(blancos(8) + traducido("Base Imp. :") + importe(base, 8) + blancos(5)
-            + etiqueta(10, false) + ":" + importe(p.nTotalPreticket - base, 8));
+        const data::BaseCuota iva = desglose();
+        linea(blancos(8) + traducido("Base Imp. :") + importe(iva.base, 8) + blancos(5)
+            + etiqueta(10, false) + ":" + importe(iva.cuota, 8));
     }
 
     void sinIva()

@@ -16,11 +16,6 @@ namespace {
 
 using namespace comanda;
 
-QByteArray ansi(const QString &texto)
-{
-    return TrabajoTexto::ansi(texto);
-}
-
 bool esTodo(TipoComanda t)
 {
     return t == TipoComanda::Todo1 || t == TipoComanda::Todo2 || t == TipoComanda::Todo3;
@@ -89,25 +84,26 @@ private:
     void cabecera(const CabeceraComanda &c)
     {
         m_job.linea(QByteArray(kAnchoRaya, '='));
-        m_job.linea(
-            kRojo + kAncho + ansi(QStringLiteral("Dpto: ") + c.departamento) + kNormal + kNegro);
+        m_job.linea(kRojo + kAncho + enPagina(QStringLiteral("Dpto: ") + c.departamento) + kNormal
+            + kNegro);
         m_job.linea(kNegro
-            + ansi(QStringLiteral("Fecha: ") + c.momento.toString(QStringLiteral("dd/MM/yyyy"))
+            + enPagina(QStringLiteral("Fecha: ") + c.momento.toString(QStringLiteral("dd/MM/yyyy"))
                 + QStringLiteral("  Hora:") + c.momento.toString(QStringLiteral("HH:mm:ss"))));
-        m_job.linea(kNegro + ansi(QStringLiteral("Camarero: ") + c.camarero));
+        m_job.linea(kNegro + enPagina(QStringLiteral("Camarero: ") + c.camarero));
         lineaMesa(c);
         const bool conCliente = m_tipo == TipoComanda::Cocina1 || m_tipo == TipoComanda::Cocina2
             || m_tipo == TipoComanda::Cocina3 || m_tipo == TipoComanda::Todo1
             || m_tipo == TipoComanda::Todo2;
         if (m_o.muestraCliente && conCliente)
-            m_job.linea(kNegro + ansi(QStringLiteral("Cliente: ") + c.cliente) + kNormal + kNegro);
+            m_job.linea(
+                kNegro + enPagina(QStringLiteral("Cliente: ") + c.cliente) + kNormal + kNegro);
         m_job.linea(QByteArray(kAnchoRaya, '-'));
     }
 
     void lineaMesa(const CabeceraComanda &c)
     {
-        const QByteArray mesa = ansi(c.mesa);
-        const QByteArray pax = ansi(c.comensales);
+        const QByteArray mesa = enPagina(c.mesa);
+        const QByteArray pax = enPagina(c.comensales);
         switch (m_tipo) {
         case TipoComanda::Cocina1:
             m_job.linea(kRojo + kAncho + "Mesa: " + mesa + kNormal + kNegro + "  Pax: " + kAncho
@@ -136,8 +132,9 @@ private:
     void cierre(const CabeceraComanda &c)
     {
         m_job.linea(QByteArray(kAnchoRaya, '-'));
-        m_job.linea(kRojo + kAncho + (esTodo(m_tipo) ? "   Mesa/Hab: " : "   Mesa: ") + ansi(c.mesa)
-            + kNormal + kNegro + "   Comensales: " + kNormal + ansi(c.comensales) + kNormal);
+        m_job.linea(kRojo + kAncho + (esTodo(m_tipo) ? "   Mesa/Hab: " : "   Mesa: ")
+            + enPagina(c.mesa) + kNormal + kNegro + "   Comensales: " + kNormal
+            + enPagina(c.comensales) + kNormal);
         m_job.linea(kNegro + QByteArray(kAnchoRaya, '='));
     }
 
@@ -146,10 +143,13 @@ private:
         const bool conRaya = m_tipo == TipoComanda::Cocina1;
         if (conRaya)
             m_job.linea(" ");
-        m_job.linea(ansi(m_o.textoOrden + r3(f0(orden)) + QStringLiteral("  *******")));
+        m_job.linea(enPagina(m_o.textoOrden + r3(f0(orden)) + QStringLiteral("  *******")));
         if (conRaya)
             m_job.linea(QByteArray(kAnchoRaya, '-'));
     }
+
+    // Every text in the kitchen printer's code page, like the dish names.
+    QByteArray enPagina(const QString &t) const { return m_job.texto(t); }
 
     // Dish forms. `cantidad` is the formatted quantity that leads the dish text.
     QByteArray textoPlato(const QString &cantidad, const FilaComanda &f) const
@@ -168,7 +168,7 @@ private:
             alto(cantidad, f);
             return;
         }
-        m_job.linea(kAlto + textoPlato(cantidad, f) + "(P:" + ansi(f.persona) + ")" + kNormal);
+        m_job.linea(kAlto + textoPlato(cantidad, f) + "(P:" + enPagina(f.persona) + ")" + kNormal);
         m_ultimoPlato = f.id;
         m_escrito = true;
     }
@@ -192,10 +192,10 @@ private:
         for (const QString &t :
             a.split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts)) {
             if (t.size() <= kCorto) {
-                m_job.linea(kSangria + ansi(t));
+                m_job.linea(kSangria + enPagina(t));
             } else {
-                m_job.linea(kSangria + ansi(t.left(kCorto)));
-                m_job.linea(kSangria + ansi(t.mid(kCorto)));
+                m_job.linea(kSangria + enPagina(t.left(kCorto)));
+                m_job.linea(kSangria + enPagina(t.mid(kCorto)));
             }
         }
     }
@@ -244,8 +244,8 @@ private:
             } else if (!f.esMensaje) {
                 alto(r3(f0(q)), f);
             } else if (!empiezaPorCero(q)) {
-                m_job.linea(kSangria + kNormal + kNegro + ansi(f0(q) + u' ' + f.texto.left(kCorto))
-                    + kNormal);
+                m_job.linea(kSangria + kNormal + kNegro
+                    + enPagina(f0(q) + u' ' + f.texto.left(kCorto)) + kNormal);
             }
             return;
         case TipoComanda::Cocina1:
@@ -271,7 +271,8 @@ private:
             break;
         case TipoComanda::Cocina5:
             if (m_o.porPersona && !sinPersona(f.persona)) {
-                m_job.linea(kAlto + "Pers:" + ansi(f.persona) + textoPlato(r3(f0(q)), f) + kNormal);
+                m_job.linea(
+                    kAlto + "Pers:" + enPagina(f.persona) + textoPlato(r3(f0(q)), f) + kNormal);
                 m_ultimoPlato = f.id;
                 m_escrito = true;
             } else if (m_o.porPersona) {
@@ -288,8 +289,8 @@ private:
     {
         const QString &t = f.texto;
         const bool largo = t.size() > kCorto;
-        const QByteArray t28 = ansi(t.left(kCorto));
-        const QByteArray t29 = ansi(t.mid(kCorto));
+        const QByteArray t28 = enPagina(t.left(kCorto));
+        const QByteArray t29 = enPagina(t.mid(kCorto));
         const QString cantidad = f0(f.unidades);
         const QByteArray grande
             = kSangria + kAlto + m_job.oem(cantidad + u' ' + t.left(kCorto)) + kNormal;
@@ -298,17 +299,18 @@ private:
             if (m_o.atributoGrande) {
                 m_job.linea(grande);
             } else if (unido && !largo) {
-                m_job.linea(kSangria + kNormal + kNegro + ansi(cantidad + u' ' + t) + kNormal);
+                m_job.linea(kSangria + kNormal + kNegro + enPagina(cantidad + u' ' + t) + kNormal);
             } else if (unido) {
-                m_job.linea(kSangria + kNormal + kNegro + ansi(cantidad + u' ') + t28 + kNormal);
+                m_job.linea(
+                    kSangria + kNormal + kNegro + enPagina(cantidad + u' ') + t28 + kNormal);
                 m_job.linea(kSangria + kNormal + kNegro + ' ' + t29 + kNormal);
             }
             return;
         case TipoComanda::Cocina2:
             if (!largo && m_o.atributoGrande) {
-                m_job.linea(kSangria + kRojo + kAncho + ansi(t) + kNormal);
+                m_job.linea(kSangria + kRojo + kAncho + enPagina(t) + kNormal);
             } else if (unido && !largo) {
-                m_job.linea(kSangria + kNormal + kNegro + ansi(t) + kNormal);
+                m_job.linea(kSangria + kNormal + kNegro + enPagina(t) + kNormal);
             } else if (unido) {
                 m_job.linea(kSangria + kNormal + kNegro + t28 + kNormal);
                 m_job.linea(kSangria + kNormal + kNegro + t29 + kNormal);

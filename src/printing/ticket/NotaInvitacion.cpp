@@ -37,19 +37,20 @@ Result<QByteArray> NotaInvitacion(const DatosNotaInvitacion &d)
     auto tamano = TrabajoTexto::size(1);
     if (!tamano.ok())
         return Result<QByteArray>::failure(tamano.error());
-    const auto ansi = [](const QString &s) { return TrabajoTexto::ansi(s); };
     TrabajoTexto t(CodigoPaginaCargada());
+    // Every text in the printer's code page, like the product.
+    const auto texto = [&t](const QString &s) { return t.texto(s); };
     t.linea(TrabajoTexto::rule(33, '='));
-    t.linea(color(1) + modo(40) + ansi(QStringLiteral("  Dpto: ") + d.dpto) + modo(0) + color(0));
+    t.linea(color(1) + modo(40) + texto(QStringLiteral("  Dpto: ") + d.dpto) + modo(0) + color(0));
     t.linea(color(0)
-        + ansi(QStringLiteral(" Fecha: ") + d.momento.toString(QStringLiteral("dd/MM/yyyy"))
+        + texto(QStringLiteral(" Fecha: ") + d.momento.toString(QStringLiteral("dd/MM/yyyy"))
             + QStringLiteral("  Hora:") + d.momento.toString(QStringLiteral("HH:mm:ss"))));
-    t.linea(color(0) + ansi(QStringLiteral("Camarero: ") + d.camarero));
-    t.linea(color(0) + ansi(QStringLiteral("Mesa: ")) + modo(59) + ansi(d.mesa) + modo(0)
-        + ansi(QStringLiteral("   Paxs: ")) + modo(59) + ansi(d.comensales) + modo(0));
+    t.linea(color(0) + texto(QStringLiteral("Camarero: ") + d.camarero));
+    t.linea(color(0) + texto(QStringLiteral("Mesa: ")) + modo(59) + texto(d.mesa) + modo(0)
+        + texto(QStringLiteral("   Paxs: ")) + modo(59) + texto(d.comensales) + modo(0));
     t.linea(TrabajoTexto::rule(33, '-'));
     t.linea(" ");
-    t.linea(ansi(QStringLiteral("      * Invitación Línea *")));
+    t.linea(texto(QStringLiteral("      * Invitación Línea *")));
     t.linea(" ");
     const QString unidades = FormatoMascara(d.unidades, QStringLiteral("#0"));
     const QString producto

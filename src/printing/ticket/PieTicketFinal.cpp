@@ -77,7 +77,8 @@ Result<bool> EscribePieTicketFinal(TicketFinal &t)
 
     if (activo(Param.lTextoDevolucion) && lLeeDeTemporal && !l.lRecibido.isZero()) {
         j.linea(t.s1 + blancos(5) + "Recibido: " + A(app::ImporteLlano(l.lRecibido)) + blancos(3)
-            + A("Devolución: ") + A(app::ImporteLlano(l.lCambio)));
+            + TrabajoTexto::textoCargado(QStringLiteral("Devolución: "))
+            + A(app::ImporteLlano(l.lCambio)));
         j.linea();
     }
     j.linea();

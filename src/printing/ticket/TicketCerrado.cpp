@@ -6,6 +6,7 @@
 #include "app/common/Traduce.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
+#include "data/tira/Totales.h"
 #include "fiscal/Qr.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Codepage.h"
@@ -303,15 +304,15 @@ Status Ticket::totales()
     const QString tasa
         = bill::EtiquetaImpuesto(Param.cImpuesto, bill::TasaIva(nValorIva, true), false);
     const auto baseYTasa = [&] {
-        const Importe base = nBaseLineas - nImporteDto;
+        const data::BaseCuota iva = data::DesglosaIva(nTotal, nValorIva);
         negrita(true);
         en(0, QStringLiteral("Base Imp.:"));
         negrita(false);
-        derecha(6.4, Fmt(base));
+        derecha(6.4, Fmt(iva.base));
         negrita(true);
         en(0, tasa);
         negrita(false);
-        derecha(6.4, Fmt(nTotal - base));
+        derecha(6.4, Fmt(iva.cuota));
     };
     if (nDto > 0) {
         negrita(true);
@@ -413,9 +414,9 @@ Status Ticket::lineasApartePagina()
     if (!s33.ok() || !s0.ok() || !s56.ok())
         return Status::failure(!s33.ok() ? s33.error() : !s0.ok() ? s0.error() : s56.error());
     if (Param.lInvitacionSinIva == u"0") {
-        const Importe neto = bill::EntreFactor(nTotal, nValorIva);
-        aparte.linea(*s33 + A(TQ(QStringLiteral("Base Imp. :"))) + *s0 + R(A(Fmt(neto)), 31));
-        aparte.linea(*s33 + L(tasa, 10) + ":" + *s0 + R(A(Fmt(nTotal - neto)), 31));
+        const data::BaseCuota iva = data::DesglosaIva(nTotal, nValorIva);
+        aparte.linea(*s33 + A(TQ(QStringLiteral("Base Imp. :"))) + *s0 + R(A(Fmt(iva.base)), 31));
+        aparte.linea(*s33 + L(tasa, 10) + ":" + *s0 + R(A(Fmt(iva.cuota)), 31));
         aparte.linea(QByteArray(48, '_'));
         aparte.linea(
             *s33 + A(TQ(QStringLiteral("Total factura "))) + R(*s56 + A(Fmt(nTotal)), 20) + *s0);

@@ -1,5 +1,6 @@
 // The paid ticket's money: discounts, tax and total, and the payment slots.
 #include "data/lookups/FormasPago.h"
+#include "data/tira/Totales.h"
 #include "printing/bill/CalculosPago.h"
 #include "printing/ticket/SeccionesTicketFinal.h"
 #include "printing/ticket/TextoTicketFinal.h"
@@ -13,7 +14,6 @@ using platform::Importe;
 using platform::Status;
 using namespace texto;
 using bill::AjusteCentimo;
-using bill::EntreFactor;
 using bill::EtiquetaImpuesto;
 using bill::ImporteDescuento;
 using bill::PorFactor;
@@ -33,7 +33,7 @@ void conIva(TicketFinal &t)
 
     if (t.nDto > 0) {
         j.linea(b8 + T("Total Euros ") + L(r1, 8) + " Inc:" + R(Fmt(t.nTotal), 18));
-        j.linea(b8 + "Base Imp. :" + R(Fmt(EntreFactor(t.nTotal, v)), 32));
+        j.linea(b8 + "Base Imp. :" + R(Fmt(data::DesglosaIva(t.nTotal, v).base), 32));
         if (club) {
             t.nTotal = TotalConIva(t.nBaseLineas, t.nDtoClub, v);
             j.linea(b8 + T("Descuento :") + R(Fmt(t.nDtoClub), 32));
@@ -44,16 +44,19 @@ void conIva(TicketFinal &t)
         }
     }
     if (club) {
-        const Importe base = t.nBaseLineas - t.nDtoClub;
         t.nTotal = TotalConIva(t.nBaseLineas, t.nDtoClub, v);
+        const data::BaseCuota iva = data::DesglosaIva(t.nTotal, v);
         j.linea(b8 + "Dto Com/Beb:" + R(Fmt(t.nDtoClub), 31));
-        j.linea(b8 + T("Base Imp. :") + R(Fmt(base), 32));
-        j.linea(b8 + L(r1, 10) + ":" + R(Fmt(t.nTotal - base), 32));
+        j.linea(b8 + T("Base Imp. :") + R(Fmt(iva.base), 32));
+        j.linea(b8 + L(r1, 10) + ":" + R(Fmt(iva.cuota), 32));
+    } else if (activo(Param.lInvitacionSinIva)) {
+        // The whole ticket goes out without VAT: its base is the lines' own.
+        j.linea(b8 + T("Base Imp. :") + R(Fmt(t.nBaseLineas - t.nImporteDto), 32));
+        j.linea(b8 + L(r1, 10) + ":" + R(Fmt(Importe()), 32));
     } else {
-        const Importe base = t.nBaseLineas - t.nImporteDto;
-        const Importe impuesto = activo(Param.lInvitacionSinIva) ? Importe() : t.nTotal - base;
-        j.linea(b8 + T("Base Imp. :") + R(Fmt(base), 32));
-        j.linea(b8 + L(r1, 10) + ":" + R(Fmt(impuesto), 32));
+        const data::BaseCuota iva = data::DesglosaIva(t.nTotal, v);
+        j.linea(b8 + T("Base Imp. :") + R(Fmt(iva.base), 32));
+        j.linea(b8 + L(r1, 10) + ":" + R(Fmt(iva.cuota), 32));
     }
     j.linea(raya());
 

@@ -723,8 +723,7 @@ TEST_P(HandheldClose, TheVoucherAsPrinted)
             + "          Restaurante Demo KUZ          \r\n" + estrellas + "\r\n"
             + "Cif.: B00000000   Dpto: Bar\r\n" + "Fecha: 27/03/2026  Hora: 14:03:27\r\n"
             + "Ticket : 2210\r\n" + estrellas + "\r\n" + "Oferta:\r\n"
-            + QStringLiteral("Segunda consumición de la misma bebida a mitad de precio\r\n")
-                  .toLatin1()
+            + "Segunda consumici\xa2n de la misma bebida a mitad de precio\r\n" // CP850
             + estrellas + "\r\n" + "\r\n\r\n\r\n\r\n" + "\x1dV\x01\r\n";
         EXPECT_EQ(jobs.last().toHex(' ').toStdString(), esperado.toHex(' ').toStdString());
     }

@@ -145,7 +145,7 @@ TEST_P(SeccionPagosTest, RoomAndInvitationLines)
         { "invitation, VAT on top, from the dialog: the total before VAT", 0.21, Llamador::Cobro,
             "0", { "100", 6, "07", "*~PAMarta" },
             lineas({ kS1 + "     Forma de Pago: " + kInvitacion + ":" + QByteArray(12, ' ') + kS33 + "100,00",
-                kS1 + "     Aut 07*PA Marta" + kNul, kS1 + "     Pruebas Men\xfa", "" }),
+                kS1 + "     Aut 07*PA Marta" + kNul, kS1 + "     Pruebas Men\xa3", "" }),
             1, "07" },
         { "invitation, VAT on top, on the sales screen: nothing", 0.21, Llamador::Ventas, "0",
             { "100", 6, "07", "*~IAMarta" }, lineas({ "" }), 1, "" },

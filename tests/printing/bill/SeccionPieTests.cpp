@@ -246,7 +246,7 @@ TEST_P(SeccionPieTest, ClosingBlocks)
                 p.cobro.recibido = QStringLiteral("20,00");
                 p.cobro.cambio = QStringLiteral("7,50");
             },
-            lineas({ {}, S1 + "     Recibido: 20,00   Devoluci\xf3n: 7,50"_b, {} }) },
+            lineas({ {}, S1 + "     Recibido: 20,00   Devoluci\xa2n: 7,50"_b, {} }) },
         { "received outside a close: nothing", "",
             [](Preticket &p) {
                 Param.lTextoDevolucion = QStringLiteral("1");
@@ -254,7 +254,7 @@ TEST_P(SeccionPieTest, ClosingBlocks)
             },
             "\r\n"_b },
         { "free menu", "", [](Preticket &) { lDtoAbonadoAplicado = true; },
-            lineas({ {}, S1 + "      * Men\xfa Gratis * "_b, {} }) },
+            lineas({ {}, S1 + "      * Men\xa3 Gratis * "_b, {} }) },
         { "donation outside a close shows 1", "", donativo(false, "2,00", "9.99"),
             bloqueDonativo("1,00"_b, "Importe TOTAL:  "_b + S33 + "10,99"_b) },
         { "donation in a close: its size codes take columns", "",
@@ -460,7 +460,7 @@ TEST_P(SeccionPieTest, NoPaymentRecorded)
         { "invitation, personal voucher", "Hab0 = '101', Nom0 = 'JxBIGarcía'", "EUR", 0.1, 3,
             lineas({ S1 + "     Aut 101JBI Garc\xa1" "a"_b + '\0', S1 + "     Bono Personal"_b }) },
         { "invitation, tasting menu", "Hab0 = '7', Nom0 = 'AxPxAna'", "EUI", 0.1, 3,
-            lineas({ S1 + "     Aut 7APx Ana"_b + '\0', S1 + "     Pruebas Men\xfa"_b }) },
+            lineas({ S1 + "     Aut 7APx Ana"_b + '\0', S1 + "     Pruebas Men\xa3"_b }) },
         { "invitation of another kind: only the authorisation", "Hab0 = '7', Nom0 = 'AxZxAna'",
             "EUR", 0.1, 3, lineas({ S1 + "     Aut 7AZx Ana"_b + '\0' }) },
         { "not an invitation", "Nom0 = 'AxBx Ana'", "EUR", 0.1, 0, {} },

@@ -162,6 +162,37 @@ TEST_P(SeccionTotalesTest, EachBlockPrintsItsLinesAndLeavesTheTotal)
     }
 }
 
+// The bill's base and VAT of one band come from its total, not from the lines' bases summed
+// after each was rounded (30,81 for 0,06 + 33,84; 3,89 for 0,06 + 0,06 + 4,17): base
+// 33,90 / 1,10 rounded once, VAT the rest, as the paid ticket and the fiscal documents print.
+TEST_P(SeccionTotalesTest, VatPerBandOnTheBill)
+{
+    struct Caso
+    {
+        const char *total, *netoLineas, *base, *cuota;
+    };
+    const Caso casos[] = {
+        { "33.90", "30.81", "30,82", "3,08" }, { "4.29", "3.89", "3,90", "0,39" },
+        { "0.30", "0.27", "0,27", "0,03" }, // 0,10 + 0,20
+    };
+    const auto der = [](const char *t, int w) { return QByteArray(w - int(qstrlen(t)), ' ') + t; };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.total);
+        sql(QStringLiteral("DELETE FROM TiraAbierta;"));
+        mesa({ { "100", 1 } });
+        cMonedaDpto = QStringLiteral("EUR");
+        Param.lInvitacionSinIva = QStringLiteral("0");
+        Param.lWostrin = QStringLiteral("0");
+        printing::Perfil.cImpTamano = QStringLiteral("Chr(27) + \"!\" + Chr(~)");
+        Preticket p = preticket(1.1, c.total, c.netoLineas);
+        ASSERT_TRUE(EscribeTotalesPreticket(p).ok());
+        const QByteArray esperado
+            = lineas({ QByteArray("        \x1b!\x01") + "Base Imp. :" + der(c.base, 34),
+                "        I.V.A./T.A:" + der(c.cuota, 34) });
+        EXPECT_TRUE(p.trabajo.bytes().startsWith(esperado)) << p.trabajo.bytes().toStdString();
+    }
+}
+
 // The standard block's discount line follows the dialog's food and drink captions.
 TEST_P(SeccionTotalesTest, ClubDiscountLineFollowsTheCaptions)
 {

@@ -49,7 +49,7 @@ QList<QByteArray> cuerpo(const QByteArray &bytes)
 }
 
 // Ticket 4 of table 14 with 3 covers, whole: one blank line each side and the cut. The header
-// is in CP1252, the dish texts in the printer's CP850 with their NUL.
+// and the dish texts are in the printer's CP850, the dishes with their NUL.
 TEST(TicketCocina, AKitchenTicketWhole)
 {
     OpcionesComanda o;
@@ -60,7 +60,7 @@ TEST(TicketCocina, AKitchenTicketWhole)
     };
     const QByteArray esperado = " \r\n" + IGUALES + "\r\n" //
         + R + W
-        + "Dpto: Cafeter\xed"
+        + "Dpto: Cafeter\xa1"
           "a"
         + N + K + "\r\n" //
         + K + "Fecha: 07/03/2026  Hora:09:05:03\r\n" //

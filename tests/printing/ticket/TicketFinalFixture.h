@@ -50,6 +50,11 @@ inline QByteArray ansiT(const char *utf8)
 {
     return printing::TrabajoTexto::ansi(QString::fromUtf8(utf8));
 }
+// Program text in the printer's code page, without the NUL of a converted field.
+inline QByteArray textoT(const char *utf8)
+{
+    return printing::TrabajoTexto().texto(QString::fromUtf8(utf8));
+}
 inline QByteArray oemT(const char *utf8)
 {
     return printing::TrabajoTexto().oem(QString::fromUtf8(utf8));

@@ -2,10 +2,14 @@
 // both price modes, the donation, the whole ticket after a charge, bad documents and the send.
 #include "printing/ticket/TicketFinal.h"
 
+#include "data/tira/Totales.h"
+#include "fiscal/ticketbai/FacturaTicketBAI.h"
+#include "fiscal/verifactu/DocumentosVerifactu.h"
 #include "printing/ticket/SeccionesTicketFinal.h"
 #include "printing/ticket/TicketFinalFixture.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -134,6 +138,63 @@ TEST_P(TicketFinalTest, TotalsByPriceModeDiscountAndExemptLine)
         ASSERT_FALSE(t.documento.vacio());
         escrito(t, EscribeLineasTicketFinal);
         EXPECT_EQ(escrito(t, EscribeTotalesTicketFinal), c.esperado);
+    }
+}
+
+// One VAT band's base and VAT: the total over 1,10 rounded once, the VAT the rest, whatever the
+// lines' own bases round to (30,81 and 3,89 summed line by line). The paid ticket, the
+// Verifactu record and the TicketBAI breakdown all carry the same pair.
+TEST_P(TicketFinalTest, VatPerBandOnTheTicketAndTheFiscalDocuments)
+{
+    struct Caso
+    {
+        std::vector<LineaDoc> lineas;
+        const char *total, *base, *cuota;
+    };
+    const Caso casos[] = {
+        { { { "Tapa", 1, "0.06" }, { "Menu", 1, "33.84" } }, "33,90", "30,82", "3,08" },
+        { { { "Tapa", 2, "0.06" }, { "Cafe", 1, "4.17" } }, "4,29", "3,90", "0,39" },
+        { { { "Agua", 1, "0.10" }, { "Pan", 1, "0.20" } }, "0,30", "0,27", "0,03" },
+    };
+    const QByteArray b8 = sp(8);
+    const auto punto = [](const char *t) { return QString::fromLatin1(t).replace(u',', u'.'); };
+    const auto elemento = [](const QString &xml, const char *nombre) {
+        const QRegularExpression re(QStringLiteral("<%1>([^<]*)</%1>").arg(QLatin1String(nombre)));
+        return re.match(xml).captured(1);
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.total);
+        const Importe total = imp(punto(c.total).toLatin1().constData());
+        const data::BaseCuota iva = data::DesglosaIva(total, 1.1);
+        EXPECT_EQ(iva.base, imp(punto(c.base).toLatin1().constData()));
+        EXPECT_EQ(iva.cuota, imp(punto(c.cuota).toLatin1().constData()));
+
+        sql(QStringLiteral("DELETE FROM Tira;"));
+        documento(1, 100, 0, c.lineas);
+        TicketFinal t = ticket(1, 100);
+        ASSERT_FALSE(t.documento.vacio());
+        escrito(t, EscribeLineasTicketFinal);
+        const QByteArray totales = escrito(t, EscribeTotalesTicketFinal);
+        EXPECT_TRUE(totales.contains(b8 + "Base Imp. :" + der(c.base, 32) + "\r\n" + b8
+            + "IVA 10%   :" + der(c.cuota, 32) + "\r\n"))
+            << totales.toStdString();
+        EXPECT_TRUE(totales.contains(der(S33 + c.total, 18))) << totales.toStdString();
+
+        const auto cifras = fiscal::verifactu::CalculaCifras(total, Importe(), 1.1);
+        EXPECT_EQ(cifras.taxBase, iva.base.toDouble());
+        EXPECT_EQ(cifras.taxAmount, iva.cuota.toDouble());
+
+        fiscal::ticketbai::PeticionTBAI p;
+        p.serie = QStringLiteral("0126");
+        p.numero = 1;
+        p.expedicion = QDateTime(QDate(2026, 12, 18), QTime(13, 5));
+        p.total = total;
+        p.factorIva = 1.1;
+        for (const LineaDoc &l : c.lineas)
+            p.lineas.push_back({ QString::fromLatin1(l.desc), l.unidades, imp(l.importe) });
+        const QString xml = QString::fromUtf8(fiscal::ticketbai::DocumentoTicketBAI(p));
+        EXPECT_EQ(elemento(xml, "BaseImponible"), fiscal::ticketbai::importeTBAI(iva.base));
+        EXPECT_EQ(elemento(xml, "CuotaImpuesto"), fiscal::ticketbai::importeTBAI(iva.cuota));
     }
 }
 
@@ -287,7 +348,7 @@ TEST_P(TicketFinalTest, ClosingTextsBySwitchAndValue)
             },
             "Dto = 0",
             lineasJob(
-                { S1 + sp(5) + "Recibido: 20   " + ansiT("Devolución: 6,8"), "", "", gracias })
+                { S1 + sp(5) + "Recibido: 20   " + textoT("Devolución: 6,8"), "", "", gracias })
                 + fin },
         { "tips to fill in",
             [](LlamadaTicketFinal &) { Param.lTicketconTips = QStringLiteral("1"); }, "Dto = 0",
