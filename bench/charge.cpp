@@ -364,38 +364,45 @@ struct Cuentas
     int duplicados = 0, huecos = 0, perdidas = 0;
 };
 
-Cuentas cuenta(Db &db, int dpto)
+// The run's own tickets: from `desde`, the department's next number when the run began, up to
+// a lunch already closed.
+Cuentas cuenta(Db &db, int dpto, int desde)
 {
-    auto entero = [&](const QString &q) {
-        auto r = db.scalar(q, { dpto });
+    auto entero = [&](const QString &q, const QVariantList &valores) {
+        auto r = db.scalar(q, valores);
         return r.ok() ? r->toInt() : 1000000;
     };
-    // The run's own tickets: a lunch already closed is not among them.
     const QString deLaPasada
-        = QStringLiteral("Departamento = ? AND N_Tiquet < %1").arg(kPrimeroComida);
+        = QStringLiteral("Departamento = ? AND N_Tiquet >= ? AND N_Tiquet < %1")
+              .arg(kPrimeroComida);
+    const QVariantList pasada { dpto, desde };
     Cuentas c;
     c.duplicados = entero(QStringLiteral("SELECT COUNT(*) FROM (SELECT N_Tiquet FROM Tira WHERE "
                                          "%1 GROUP BY N_Tiquet HAVING COUNT(DISTINCT Mesa) > 1) v")
-                              .arg(deLaPasada))
+                              .arg(deLaPasada),
+                       pasada)
         + entero(QStringLiteral("SELECT COUNT(*) FROM (SELECT Mesa FROM Tira WHERE %1 GROUP BY "
                                 "Mesa HAVING COUNT(DISTINCT N_Tiquet) > 1) v")
-                     .arg(deLaPasada));
-    // Every number from 1 (the counter's start) to the counter's value less one is in Tira.
+                     .arg(deLaPasada),
+            pasada);
+    // Every number the run took from the counter is in Tira.
     const int tomados
-        = entero(QStringLiteral("SELECT Tiquet - 1 FROM Departamentos WHERE IdDepartamento = ?"));
+        = entero(QStringLiteral("SELECT Tiquet - ? FROM Departamentos WHERE IdDepartamento = ?"),
+            { desde, dpto });
     c.huecos = tomados
-        - entero(QStringLiteral("SELECT COUNT(DISTINCT N_Tiquet) FROM Tira WHERE %1 AND "
-                                "N_Tiquet >= 1")
-                     .arg(deLaPasada));
+        - entero(
+            QStringLiteral("SELECT COUNT(DISTINCT N_Tiquet) FROM Tira WHERE %1").arg(deLaPasada),
+            pasada);
     c.perdidas = mesasDe(dpto) * kLineas
-        - entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE %1").arg(deLaPasada))
-        - entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = ?"));
+        - entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE %1").arg(deLaPasada), pasada)
+        - entero(
+            QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = ?"), { dpto });
     return c;
 }
 
-void informa(benchmark::State &state, Db &db, int dpto)
+void informa(benchmark::State &state, Db &db, int dpto, int desde)
 {
-    const Cuentas c = cuenta(db, dpto);
+    const Cuentas c = cuenta(db, dpto, desde);
     state.counters["duplicates"] = c.duplicados;
     state.counters["gaps"] = c.huecos;
     state.counters["lost"] = c.perdidas;
@@ -440,6 +447,15 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
         : tipo == Tipo::ClosePrinted     ? DClosePrinted
                                          : DVerifactu;
     const bool verifactu = tipo == Tipo::CloseVerifactu;
+    // Every repetition finds its tables open; the counts read its own tickets.
+    if (!test::reponeMesasCobro(db,
+            { { dpto, mesasDe(dpto) }, { DPar, mesasDe(DPar) },
+                { DVerifactuPar, mesasDe(DVerifactuPar) } },
+            kHoy)) {
+        state.SkipWithError(qPrintable(db.lastError().describe()));
+        return;
+    }
+    const int desde = test::siguienteTiquet(db, dpto);
     std::unique_ptr<VerifactuEncendido> encendido
         = verifactu ? std::make_unique<VerifactuEncendido>(db) : nullptr;
     std::vector<double> cierresPar, preparaciones, envios;
@@ -553,7 +569,7 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
         std::sort(chequeos.begin(), chequeos.end());
         state.counters["checks_median_ms"] = chequeos[chequeos.size() / 2] * 1e3;
     }
-    informa(state, db, dpto);
+    informa(state, db, dpto, desde);
     if (tipo == Tipo::ClosePrinted)
         state.counters["spooled"]
             = QDir(spool.path()).entryList({ QStringLiteral("*.prn") }, QDir::Files).size();
@@ -652,6 +668,12 @@ void ochoTerminales(benchmark::State &state, Engine engine, bool cierra)
     if (!abre(state, engine))
         return;
     const int dpto = cierra ? DClose8 : DFloor8;
+    if (!test::reponeMesasCobro(
+            ConexionBD(), { { dpto, mesasDe(dpto) }, { DPar8, mesasDe(DPar8) } }, kHoy)) {
+        state.SkipWithError(qPrintable(ConexionBD().lastError().describe()));
+        return;
+    }
+    const int desde = test::siguienteTiquet(ConexionBD(), dpto);
     std::optional<double> suelo;
     for (auto _ : state) {
         if (cierra) {
@@ -674,7 +696,7 @@ void ochoTerminales(benchmark::State &state, Engine engine, bool cierra)
         }
     }
     state.SetItemsProcessed(int64_t(mesasDe(dpto)));
-    informa(state, ConexionBD(), dpto);
+    informa(state, ConexionBD(), dpto, desde);
     ConexionBD().close();
 }
 

@@ -1,8 +1,8 @@
 // Reading 500,000 rows: whole into `Rows` against streamed through `Db::forEach`, on SQLite
 // and, when KUZ_TEST_PG is set, PostgreSQL. Besides the time, each run reports how much the
-// process's peak resident memory grew while it read (counter `peak_MiB`). Run one benchmark
-// per process (--benchmark_filter) for a clean figure: memory a previous run freed stays
-// resident and hides what the next one needs.
+// process's peak resident memory grew while it read (counter `peak_MiB`). What a previous run
+// freed is handed back to the system before each read, or it would stay resident and hide what
+// the next run needs (the repetitions of one program run, the benchmarks after the first).
 // Measured on 8 shared cores: Rows 186 MiB (SQLite) and 338 MiB (PostgreSQL); forEach under
 // 1 MiB on both.
 
@@ -14,15 +14,23 @@
 
 #include <benchmark/benchmark.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 using namespace kuz::platform;
 
 namespace {
 
 constexpr int kRows = 500000;
 
-// Resets the peak resident size to the current one (Linux: clear_refs 5).
+// Resets the peak resident size to the current one (Linux: clear_refs 5), once the memory
+// freed so far has left the process.
 void resetPeak()
 {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly))
         f.write("5");

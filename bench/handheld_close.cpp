@@ -114,6 +114,19 @@ void handheld(benchmark::State &state, Engine engine)
         return;
     test::parametrosHandheld();
     Db &db = ConexionBD();
+    // Every repetition finds its tables open; the counts read its own tickets and postings.
+    if (!test::reponeMesasCobro(db, { { kHandheld, kMesas }, { kPar, kMesas } }, kHoy)) {
+        state.SkipWithError(qPrintable(db.lastError().describe()));
+        return;
+    }
+    const int desde = test::siguienteTiquet(db, kHandheld);
+    const auto enCola = [&db] {
+        auto r = db.scalar(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront WHERE "
+                                          "Dpto = ? AND ProcesarSQL = 1"),
+            { kHandheld });
+        return r.ok() ? r->toDouble() : -1.0;
+    };
+    const double colaAntes = enCola();
     QTemporaryDir spool;
     RawPrinter::shared().configure(
         { { QStringLiteral("*"), QStringLiteral("spool:") + spool.path() } });
@@ -165,21 +178,20 @@ void handheld(benchmark::State &state, Engine engine)
             = cierres[cierres.size() / 2] / pares[pares.size() / 2];
     }
     // A number on two tables or a table under two numbers; numbers skipped; lines neither
-    // closed nor open; postings queued.
+    // closed nor open; postings queued: of this run's tickets.
     const auto uno = [&](const char *sql) {
-        auto r = db.scalar(QString::fromLatin1(sql), { kHandheld });
+        auto r = db.scalar(QString::fromLatin1(sql), { kHandheld, desde });
         return r.ok() ? r->toDouble() : -1.0;
     };
     state.counters["duplicates"]
-        = uno("SELECT COUNT(*) FROM (SELECT N_Tiquet FROM Tira WHERE Departamento = ? GROUP BY "
-              "N_Tiquet HAVING COUNT(DISTINCT Mesa) > 1) d");
+        = uno("SELECT COUNT(*) FROM (SELECT N_Tiquet FROM Tira WHERE Departamento = ? AND "
+              "N_Tiquet >= ? GROUP BY N_Tiquet HAVING COUNT(DISTINCT Mesa) > 1) d");
     state.counters["gaps"] = uno("SELECT MAX(N_Tiquet) - MIN(N_Tiquet) + 1 - COUNT(DISTINCT "
-                                 "N_Tiquet) FROM Tira WHERE Departamento = ?");
+                                 "N_Tiquet) FROM Tira WHERE Departamento = ? AND N_Tiquet >= ?");
     state.counters["lost"] = kMesas * kLineas
-        - uno("SELECT (SELECT COUNT(*) FROM Tira WHERE Departamento = ?) + (SELECT COUNT(*) FROM "
-              "TiraAbierta WHERE Departamento = 1)");
-    state.counters["queued"]
-        = uno("SELECT COUNT(*) FROM OperacionesCargosFront WHERE Dpto = ? AND ProcesarSQL = 1");
+        - uno("SELECT (SELECT COUNT(*) FROM Tira WHERE Departamento = ? AND N_Tiquet >= ?) + "
+              "(SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 1)");
+    state.counters["queued"] = enCola() - colaAntes;
     Modal::script({});
     RawPrinter::shared().configure({});
     db.close();

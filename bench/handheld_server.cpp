@@ -277,8 +277,8 @@ struct ResultadoCarga
 };
 
 // 50 handhelds: open loop (one command a second each, jittered) or closed loop. They are other
-// machines, so they run on a thread of their own: the server's thread does only what the
-// terminal would.
+// machines, so they run on a thread of their own, each from an address of its own (127.0.0.11
+// on): the server's thread does only what the terminal would, and its bound per address holds.
 ResultadoCarga handhelds(quint16 puerto, bool cerrado, Reservas &reservas)
 {
     ResultadoCarga out;
@@ -288,6 +288,7 @@ ResultadoCarga handhelds(quint16 puerto, bool cerrado, Reservas &reservas)
     std::vector<Cliente> clientes(kMesas);
     for (int i = 0; i < kMesas; ++i) {
         clientes[size_t(i)].socket = std::make_unique<QTcpSocket>();
+        clientes[size_t(i)].socket->bind(QHostAddress(quint32(0x7f00000b + i)));
         clientes[size_t(i)].socket->connectToHost(QHostAddress::LocalHost, puerto);
         clientes[size_t(i)].mesa = i + 1;
         clientes[size_t(i)].proxima = cerrado ? 0 : std::uniform_int_distribution<int>(0, 999)(rng);
@@ -370,7 +371,7 @@ void carga(benchmark::State &state, Engine engine, bool cerrado)
     std::vector<double> servicio;
     handheld::PdaServer server(comandos(lNif, servicio));
     handheld::AjustesPDA a;
-    a.permitidos = handheld::LeePermitidos(QStringLiteral("127.0.0.1"));
+    a.permitidos = handheld::LeePermitidos(QStringLiteral("127.0.0.0/8"));
     if (!server.inicia(a)) {
         state.SkipWithError("the server does not listen");
         return;

@@ -1,17 +1,16 @@
 // Product prices and department settings are read from the database at every call (nothing is
 // cached), so each reader costs one round trip: measured on SQLite and, when KUZ_TEST_PG holds
 // a connection, on PostgreSQL, over a catalogue the size of a large site.
-#include "terminal/Globals.h"
-#include "terminal/TerminalParams.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
+#include "support/DbFixture.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -27,21 +26,6 @@ namespace {
 constexpr int kDepartamentos = 12;
 constexpr int kFamilias = 40;
 constexpr int kProductosPorFamilia = 60;
-
-// db/schema of the source tree: $KUZ_SOURCE_DIR, else the first folder above the executable
-// (the build folder sits in the source tree) that holds it.
-QString schemaFolder()
-{
-    const QString fromEnv = qEnvironmentVariable("KUZ_SOURCE_DIR");
-    if (!fromEnv.isEmpty())
-        return QDir(fromEnv).absoluteFilePath(QStringLiteral("db/schema"));
-    QDir dir(QCoreApplication::applicationDirPath());
-    do {
-        if (dir.exists(QStringLiteral("db/schema")))
-            return dir.absoluteFilePath(QStringLiteral("db/schema"));
-    } while (dir.cdUp());
-    return QStringLiteral("db/schema");
-}
 
 bool fill(Db &db)
 {
@@ -130,7 +114,8 @@ struct Site
             std::fprintf(stderr, "%s\n", qPrintable(open.error()));
             return;
         }
-        const Status schema = db.applySchema(schemaFolder());
+        // The schema as every site gets it: the files of the other engine left out.
+        const Status schema = test::buildSchema(db);
         if (!schema.ok()) {
             std::fprintf(stderr, "%s\n", qPrintable(schema.error()));
             return;

@@ -1,10 +1,11 @@
 // The start-up's parameter load: every key of a terminal that holds them all, on SQLite and,
 // when KUZ_TEST_PG is set, on PostgreSQL.
+#include "platform/core/Paths.h"
+#include "platform/db/Db.h"
+#include "support/DbFixture.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
-#include "platform/core/Paths.h"
-#include "platform/db/Db.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -19,11 +20,6 @@ using namespace kuz;
 using namespace kuz::platform;
 
 namespace {
-
-QString carpetaEsquema()
-{
-    return QStringLiteral(KUZ_SOURCE_DIR) + QStringLiteral("/db/schema");
-}
 
 // Opens ConexionBD on a fresh database holding a terminal with every key.
 bool preparaBase(Engine engine, QTemporaryDir &carpeta, QString &esquema, std::string &error)
@@ -45,8 +41,13 @@ bool preparaBase(Engine engine, QTemporaryDir &carpeta, QString &esquema, std::s
         admin.exec(QStringLiteral("CREATE SCHEMA ") + esquema);
         s.schema = esquema;
     }
-    if (!ConexionBD().open(s).ok() || !ConexionBD().applySchema(carpetaEsquema()).ok()) {
+    // The site's schema as every site gets it: the files of the other engine left out.
+    if (!ConexionBD().open(s).ok()) {
         error = ConexionBD().lastError().describe().toStdString();
+        return false;
+    }
+    if (const Status st = test::buildSchema(ConexionBD()); !st.ok()) {
+        error = st.error().toStdString();
         return false;
     }
     Transaction t(ConexionBD());

@@ -73,6 +73,7 @@ AjustesPDA AjustesPDA::actuales()
     a.permitidos = LeePermitidos(
         leeIniSeccion(kSeccion, QStringLiteral("Permitidos"), QStringLiteral("127.0.0.1, ::1")));
     a.maxConexiones = enteroIni(QStringLiteral("MaxConexiones"), a.maxConexiones, 1);
+    a.maxPorDireccion = enteroIni(QStringLiteral("MaxPorDireccion"), a.maxPorDireccion, 1);
     a.maxPendientes = enteroIni(QStringLiteral("MaxPendientes"), a.maxPendientes, 1);
     a.maxTrama = enteroIni(QStringLiteral("MaxTrama"), int(a.maxTrama), 16);
     a.esperaTramaMs = enteroIni(QStringLiteral("EsperaTrama"), a.esperaTramaMs / 1000, 1) * 1000;
@@ -161,15 +162,26 @@ quint16 PdaServer::puerto() const
 
 void PdaServer::server_DataArrival(int, int) { }
 
-void PdaServer::rechaza(const QString &quien)
+void PdaServer::rechaza(const QString &quien, const QString &motivo)
 {
     // Once a minute at most for the same peer or waiter, so a flood cannot fill the disk.
+    constexpr qint64 kMinuto = 60000;
     const qint64 ahora = platform::Clock::now().toMSecsSinceEpoch();
     const auto it = m_rechazados.constFind(quien);
-    if (it != m_rechazados.constEnd() && ahora - *it < 60000 && ahora >= *it)
+    if (it != m_rechazados.constEnd() && ahora - *it < kMinuto && ahora >= *it)
         return;
+    // Many peers refused over the day must not grow the list without end.
+    if (m_rechazados.size() >= 4096)
+        m_rechazados.removeIf(
+            [ahora](QHash<QString, qint64>::iterator e) { return ahora - e.value() >= kMinuto; });
     m_rechazados.insert(quien, ahora);
-    EscribeLogPDA(QStringLiteral("RECHAZADO: ") + quien);
+    EscribeLogPDA(QStringLiteral("RECHAZADO: ") + quien + motivo);
+}
+
+int PdaServer::abiertasDesde(const QString &peer) const
+{
+    return int(std::count_if(m_conexiones.begin(), m_conexiones.end(),
+        [&peer](const auto &e) { return e.second->peer == peer; }));
 }
 
 namespace {
@@ -214,9 +226,16 @@ void PdaServer::acepta()
             s->deleteLater();
             continue;
         }
+        // One address cannot take every slot with frames it never ends, nor push out the idle
+        // connections of other handhelds.
+        if (abiertasDesde(peer) >= m_ajustes.maxPorDireccion) {
+            rechaza(peer, QStringLiteral(" (demasiadas conexiones desde la dirección)"));
+            s->abort();
+            s->deleteLater();
+            continue;
+        }
         if (!hazSitio()) {
-            EscribeLogPDA(
-                QStringLiteral("RECHAZADO: ") + peer + QStringLiteral(" (demasiadas conexiones)"));
+            rechaza(peer, QStringLiteral(" (demasiadas conexiones)"));
             s->abort();
             s->deleteLater();
             continue;

@@ -36,9 +36,10 @@ struct AjustesPDA
     quint16 puerto = 0;
     QList<QPair<QHostAddress, int>> permitidos; // Permitidos: addresses and CIDR ranges
     int maxConexiones = 256; // MaxConexiones
+    int maxPorDireccion = 8; // MaxPorDireccion: connections open at once from one address
     int maxPendientes = 8; // MaxPendientes: frames waiting on one connection
     qsizetype maxTrama = 8192; // MaxTrama: bytes of one frame
-    int esperaTramaMs = 30000; // EsperaTrama (seconds in the file): a half frame's wait
+    int esperaTramaMs = 5000; // EsperaTrama (seconds in the file): a half frame's wait
 
     static AjustesPDA actuales();
     bool permitido(const QHostAddress &peer) const;
@@ -105,7 +106,9 @@ private:
     void cierra(const ConexionPtr &c, const QString &motivo);
     void quita(QTcpSocket *s);
     bool hazSitio();
-    void rechaza(const QString &quien);
+    // Logs a refusal of `quien` (a peer or a waiter), with `motivo` after it.
+    void rechaza(const QString &quien, const QString &motivo = QString());
+    int abiertasDesde(const QString &peer) const;
 
     ComandosPDA m_comandos;
     AjustesPDA m_ajustes;

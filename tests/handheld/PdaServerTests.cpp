@@ -124,6 +124,7 @@ TEST_P(PdaServerTest, ConnectionsAboveTheBoundCloseTheIdleLongest)
 {
     AjustesPDA a = ajustes();
     a.maxConexiones = 8;
+    a.maxPorDireccion = 12; // the bound of the whole server, not the one of an address
     ASSERT_TRUE(arranca(comandosAnotados(), a));
     std::vector<std::unique_ptr<ClientePDA>> clientes;
     for (int i = 0; i < 12; ++i) {

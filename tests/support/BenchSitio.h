@@ -21,6 +21,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kuz::test {
 
@@ -155,6 +157,39 @@ inline bool insertaMesasCobro(platform::Db &db, int dpto, int mesas, QDate dia)
             return false;
     }
     return true;
+}
+
+// Each department's tables as insertaMesasCobro made them (`mesas` of each), stocked again where
+// an earlier run charged them, so that every repetition of a benchmark finds its site ready. On
+// PostgreSQL the open and closed lines are then vacuumed and their statistics taken, as after the
+// first filling. The numbers go on from where the earlier runs left them.
+inline bool reponeMesasCobro(
+    platform::Db &db, const std::vector<std::pair<int, int>> &dptosMesas, QDate dia)
+{
+    bool repuestas = false;
+    for (const auto &[dpto, mesas] : dptosMesas) {
+        const auto n = db.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = ?"), { dpto });
+        if (!n.ok())
+            return false;
+        if (n->toInt() == mesas * 20)
+            continue;
+        if (!db.exec(QStringLiteral("DELETE FROM TiraAbierta WHERE Departamento = ?"), { dpto })
+                 .ok()
+            || !insertaMesasCobro(db, dpto, mesas, dia))
+            return false;
+        repuestas = true;
+    }
+    return !repuestas || db.engine() != platform::Engine::PostgreSQL
+        || db.exec(QStringLiteral("VACUUM ANALYZE TiraAbierta, Tira")).ok();
+}
+
+// The department's next ticket number (-1 when it cannot be read).
+inline int siguienteTiquet(platform::Db &db, int dpto)
+{
+    const auto r = db.scalar(
+        QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = ?"), { dpto });
+    return r.ok() ? r->toInt() : -1;
 }
 
 // The day so far: a busy lunch already closed in department `dpto` (`tickets` tickets of 20

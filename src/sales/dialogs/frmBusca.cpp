@@ -32,7 +32,8 @@ const QString kTitulo = QStringLiteral("Buscar");
 const QString kSelect = QStringLiteral(
     "SELECT IdCategoria, IdProducto, Descripcion, CodigoBarras, Precio, Precio1, Precio2, Precio3 "
     "FROM Productos WHERE COALESCE(Desactivado, 0) = 0");
-const QString kOrden = QStringLiteral(" ORDER BY IdCategoria, IdProducto LIMIT ?");
+const QString kOrdenTodo = QStringLiteral(" ORDER BY IdCategoria, IdProducto");
+const QString kOrden = kOrdenTodo + QStringLiteral(" LIMIT ?");
 
 QString textoImporte(const QVariant &v)
 {
@@ -90,6 +91,23 @@ void aviso(const QString &mensaje)
 
 } // namespace
 
+QString pliegaBusqueda(const QString &texto)
+{
+    const QString d = texto.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(d.size());
+    for (qsizetype i = 0; i < d.size(); ++i) {
+        const QChar c = d.at(i);
+        // The tilde of the ñ makes another letter; every other accent is dropped.
+        const bool enie
+            = c == QChar(0x0303) && i > 0 && (d.at(i - 1) == u'n' || d.at(i - 1) == u'N');
+        if (c.category() == QChar::Mark_NonSpacing && !enie)
+            continue;
+        out += c;
+    }
+    return out.normalized(QString::NormalizationForm_C).toCaseFolded();
+}
+
 QString patronContiene(const QString &texto)
 {
     QString t;
@@ -144,10 +162,8 @@ frmBusca::frmBusca()
 
     connect(lBusca, &Label::clicked, this, &frmBusca::abreTeclado);
     connect(bAlfa, &TouchButton::activated, this, &frmBusca::abreTeclado);
-    connect(cBusca, &QLineEdit::textChanged, this,
-        [this](const QString &t) { filtra(QStringLiteral("LOWER(Descripcion)"), t.toLower()); });
-    connect(cBuscaCodInterno, &QLineEdit::textChanged, this,
-        [this](const QString &t) { filtra(QStringLiteral("CodigoBarras"), t); });
+    connect(cBusca, &QLineEdit::textChanged, this, &frmBusca::filtraDescripcion);
+    connect(cBuscaCodInterno, &QLineEdit::textChanged, this, &frmBusca::filtraCodigo);
     connect(bAceptar2, &TouchButton::activated, this, &frmBusca::aceptar);
     connect(bCancelar2, &TouchButton::activated, this, &frmBusca::reject);
 }
@@ -181,14 +197,34 @@ void frmBusca::abreTeclado()
     Modal::run(*teclado);
 }
 
-void frmBusca::filtra(const QString &columna, const QString &texto)
+void frmBusca::filtraDescripcion(const QString &texto)
 {
     // An emptied box leaves the list as it stands.
     if (texto.isEmpty())
         return;
-    // `columna` is one of the two fixed expressions above, never data.
-    muestra(QStringLiteral(" AND ") + columna + QStringLiteral(" LIKE ? ESCAPE '!'"),
-        { patronContiene(texto) });
+    // LIKE and LOWER fold case differently on each engine and never fold accents: the
+    // catalogue is walked in its order and matched here, alike on both.
+    const QString buscado = pliegaBusqueda(texto);
+    Rows filas;
+    const Status s = ConexionBD().forEach(kSelect + kOrdenTodo, {}, [&](const QSqlRecord &r) {
+        if (pliegaBusqueda(r.value(QStringLiteral("Descripcion")).toString()).contains(buscado))
+            filas.append(r);
+        return filas.size() < kMaxFilas;
+    });
+    if (!s.ok()) {
+        aviso(QStringLiteral("No se pudo leer la lista de artículos: ") + s.error());
+        return;
+    }
+    Data1->setRows(std::move(filas));
+}
+
+void frmBusca::filtraCodigo(const QString &texto)
+{
+    if (texto.isEmpty())
+        return;
+    // Codes are ASCII, where LOWER agrees on both engines.
+    muestra(QStringLiteral(" AND LOWER(CodigoBarras) LIKE ? ESCAPE '!'"),
+        { patronContiene(texto.toLower()) });
 }
 
 void frmBusca::muestra(const QString &condicion, const QVariantList &valores)

@@ -59,10 +59,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void filtra(const QString &columna, const QString &texto);
+    void filtraDescripcion(const QString &texto);
+    void filtraCodigo(const QString &texto);
     void muestra(const QString &condicion, const QVariantList &valores);
     void aceptar();
 };
+
+// `texto` as the search compares it: case folded and Spanish accents dropped ("Café" and "CAFE"
+// are "cafe", "Pingüino" is "pinguino"), the ñ kept apart from the n.
+QString pliegaBusqueda(const QString &texto);
 
 // A LIKE pattern that finds `texto` anywhere, its own "%", "_" and "!" taken literally (the
 // statement says ESCAPE '!').

@@ -411,4 +411,114 @@ TEST_P(ProductSearch, AnAutomaticComboBringsItsComponents)
 
 KUZ_INSTANTIATE_DB_TEST(ProductSearch);
 
+// The description search folds case and accents in one place, so both engines list the same:
+// LIKE alone is case-sensitive on PostgreSQL and folds only ASCII on SQLite.
+class ProductSearchFold : public ProductSearch
+{
+protected:
+    void SetUp() override
+    {
+        ProductSearch::SetUp();
+        sql(QStringLiteral(
+            "INSERT INTO Categorias (IdCategoria, Descripcion, OrdenPlatoCocina) VALUES "
+            "(3, 'Carta', 0), (4, 'Menús', 0);"
+            "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, CodigoBarras, Precio, "
+            "Precio1, Precio2, Precio3, Desactivado) VALUES "
+            "(3, 1, 'Paella de marisco', 'pa1', 12, 12, 12, 12, 0), "
+            "(3, 2, 'CAFÉ SOLO', 'Cs1', 1.20, 1.20, 1.20, 1.20, 0), "
+            "(3, 3, 'Pingüino helado', '8410004', 2, 2, 2, 2, 0), "
+            "(3, 4, 'ÑOQUIS AL PESTO', '8410005', 8, 8, 8, 8, 0), "
+            "(3, 5, 'Canapé', '8410006', 3, 3, 3, 3, 0), "
+            "(3, 6, 'Crème brûlée', '8410007', 4, 4, 4, 4, 0);"));
+    }
+
+    std::vector<std::pair<int, int>> buscaDescripcion(const char *texto)
+    {
+        std::vector<std::pair<int, int>> vista;
+        busca([&](sales::frmBusca &b) {
+            b.cBusca->setText(QString::fromUtf8(texto));
+            vista = listados(b);
+            b.bCancelar2->press();
+        });
+        return vista;
+    }
+};
+
+TEST_P(ProductSearchFold, CaseAndAccentsFoldTheSameOnBothEngines)
+{
+    using Lista = std::vector<std::pair<int, int>>;
+    struct Caso
+    {
+        const char *texto;
+        Lista esperada;
+    };
+    const Caso casos[] = {
+        { "paella", { { 3, 1 } } },
+        { "PAELLA DE", { { 3, 1 } } },
+        { "cafe", { { 2, 3 }, { 3, 2 } } },
+        { "CAFÉ", { { 2, 3 }, { 3, 2 } } },
+        { "Cafè", { { 2, 3 }, { 3, 2 } } },
+        { "pinguino", { { 3, 3 } } },
+        { "PINGÜINO", { { 3, 3 } } },
+        { "ñoquis", { { 3, 4 } } },
+        { "creme brulee", { { 3, 6 } } },
+        // The ñ is a letter of its own: "cana" is not "caña".
+        { "CAÑA", { { 1, 1 } } },
+        { "cana", { { 3, 5 } } },
+        { "noquis", {} },
+        { "100%", { { 2, 1 } } },
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(buscaDescripcion(c.texto), c.esperada) << c.texto;
+
+    // Codes fold their case too.
+    for (const Caso &c : { Caso { "cs1", { { 3, 2 } } }, Caso { "PA1", { { 3, 1 } } } }) {
+        std::vector<std::pair<int, int>> vista;
+        busca([&](sales::frmBusca &b) {
+            b.cBuscaCodInterno->setText(QString::fromUtf8(c.texto));
+            vista = listados(b);
+            b.bCancelar2->press();
+        });
+        EXPECT_EQ(vista, c.esperada) << c.texto;
+    }
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
+}
+
+TEST_P(ProductSearchFold, ALongMatchIsCutAtTheListsBoundInCatalogueOrder)
+{
+    for (int i = 1; i <= sales::frmBusca::kMaxFilas + 5; ++i)
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, "
+                                             "Descripcion, Precio, Desactivado) VALUES (4, ?, ?, "
+                                             "1, 0)"),
+                            { i, QStringLiteral("Menú del día %1").arg(i) })
+                        .ok());
+    const auto vista = buscaDescripcion("MENU DEL DIA");
+    ASSERT_EQ(vista.size(), size_t(sales::frmBusca::kMaxFilas));
+    EXPECT_EQ(vista.front(), std::make_pair(4, 1));
+    EXPECT_EQ(vista.back(), std::make_pair(4, sales::frmBusca::kMaxFilas));
+}
+
+KUZ_INSTANTIATE_DB_TEST(ProductSearchFold);
+
+TEST(ProductSearchFoldText, FoldsCaseAndAccentsButNotTheEnie)
+{
+    struct Caso
+    {
+        const char *texto, *plegado;
+    };
+    const Caso casos[] = {
+        { "Café", "cafe" },
+        { "CAFÉ", "cafe" },
+        { "Cafe\xcc\x81", "cafe" }, // the accent as a combining mark
+        { "Pingüino", "pinguino" },
+        { "Àèìòù ÂÊÎÔÛ", "aeiou aeiou" },
+        { "Ñoño", "ñoño" },
+        { "N\xcc\x83", "ñ" },
+        { "Caña 100%", "caña 100%" },
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(sales::pliegaBusqueda(QString::fromUtf8(c.texto)).toStdString(), c.plegado)
+            << c.texto;
+}
+
 } // namespace
