@@ -551,8 +551,9 @@ TEST(TicketBaiDocumento, TbaiXmlTextAThousandAndOneLinesFitTheSchemaWithTheirTot
                 continue;
             ultima = desc;
             detalles += importe(e.value(d + QStringLiteral("/ImporteTotal")));
-            if (desc == u"Varios")
+            if (desc == u"Varios") {
                 EXPECT_EQ(e.value(d + QStringLiteral("/Cantidad")), esAbono(p.caso) ? u"-1" : u"1");
+            }
         }
         EXPECT_EQ(n, c.detalles);
         EXPECT_EQ(ultima, QString::fromUtf8(c.ultimaLinea));
