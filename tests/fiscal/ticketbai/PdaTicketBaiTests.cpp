@@ -33,7 +33,13 @@ protected:
         handheld::ComandosPDA c;
         // The close without its paper: this site has no printers.
         c.cobro = [](const QString &, const handheld::CobroPDA &f) {
-            return handheld::CobroRemoto(f, &data::CierraMesaHandheld);
+            return handheld::CobroRemoto(f,
+                [](int dpto, int camarero, const QString &mesa, int &comensales,
+                    platform::Importe &total, platform::Importe &dto,
+                    const data::PagosHandheld &pagos) {
+                    return data::CierraMesaHandheld(
+                        dpto, camarero, mesa, comensales, total, dto, pagos);
+                });
         };
         handheld::AjustesPDA a;
         a.puerto = 0;

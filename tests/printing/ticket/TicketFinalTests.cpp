@@ -192,7 +192,9 @@ TEST_P(TicketFinalTest, VatPerBandOnTheTicketAndTheFiscalDocuments)
         p.factorIva = 1.1;
         for (const LineaDoc &l : c.lineas)
             p.lineas.push_back({ QString::fromLatin1(l.desc), l.unidades, imp(l.importe) });
-        const QString xml = QString::fromUtf8(fiscal::ticketbai::DocumentoTicketBAI(p));
+        const auto documento = fiscal::ticketbai::DocumentoTicketBAI(p);
+        ASSERT_TRUE(documento.ok());
+        const QString xml = QString::fromUtf8(*documento);
         EXPECT_EQ(elemento(xml, "BaseImponible"), fiscal::ticketbai::importeTBAI(iva.base));
         EXPECT_EQ(elemento(xml, "CuotaImpuesto"), fiscal::ticketbai::importeTBAI(iva.cuota));
     }
