@@ -152,7 +152,10 @@ private:
     }
     void persona(int d, const QString &u, const LineaRemota &l, const QString &texto)
     {
-        job(d).linea(kAlto + plato(d, u, texto) + "(P:" + enPagina(l.persona) + ")" + kNormal);
+        if (sinPersona(l.persona))
+            resaltada(d, u, texto);
+        else
+            job(d).linea(kAlto + plato(d, u, texto) + "(P:" + enPagina(l.persona) + ")" + kNormal);
     }
     void mensajes(int d, const QString &t)
     {
@@ -285,7 +288,9 @@ private:
         int escritas = 0; // units, person and black message lines
         if (m_c.porPersona) {
             if (l.esMensaje) {
-                if (d >= 6) {
+                if (d >= 6 && sinPersona(l.persona)) {
+                    resaltada(d, ajusta(mascara(q, "#0")), t);
+                } else if (d >= 6) {
                     j.linea(kAlto + "Pers:" + enPagina(l.persona)
                         + plato(d, ajusta(mascara(q, "#0")), t) + kNormal);
                 } else if (mensaje && !l.platoMenu) {

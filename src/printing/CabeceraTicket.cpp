@@ -116,8 +116,8 @@ void clientePaginaBreve(DispositivoPagina &d, const DatosCliente &c)
 
 void clienteTrabajo(TrabajoTexto &t, const DatosCliente &c)
 {
-    const auto campo = [](const QString &valor, int ancho) {
-        return TrabajoTexto::fit(TrabajoTexto::ansi(valor.trimmed()), QStringLiteral("I"), ancho);
+    const auto campo = [&t](const QString &valor, int ancho) {
+        return TrabajoTexto::fit(t.texto(valor.trimmed()), QStringLiteral("I"), ancho);
     };
     t.linea(TrabajoTexto::rule(35, kRegla));
     if (!c.nombre.trimmed().isEmpty())
@@ -222,7 +222,7 @@ public:
         if (m_pagina)
             pagina(*m_pagina, texto);
         else
-            m_trabajo->linea(TrabajoTexto::ansi(texto));
+            m_trabajo->linea(m_trabajo->texto(texto));
     }
 
     // `prefijo` and the address on one line: the job converts the address; the page draws it
@@ -232,7 +232,7 @@ public:
         if (m_pagina)
             pagina(*m_pagina, prefijo + cDireccion.left(150).leftJustified(150, u' '));
         else
-            m_trabajo->linea(TrabajoTexto::ansi(prefijo) + m_trabajo->oem(cDireccion));
+            m_trabajo->linea(m_trabajo->texto(prefijo) + m_trabajo->oem(cDireccion));
     }
 
 private:
@@ -404,7 +404,7 @@ Status EscribeCabecera(TrabajoTexto &trabajo, PeticionCabecera &peticion)
         } else if (!soloPago && d) {
             pagina(*d, l);
         } else {
-            trabajo.linea(i == 0 ? trabajo.oem(l) : TrabajoTexto::ansi(l));
+            trabajo.linea(i == 0 ? trabajo.oem(l) : trabajo.texto(l));
         }
     }
 

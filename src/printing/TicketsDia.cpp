@@ -87,12 +87,11 @@ Result<TrabajoTexto> ticketCuadre(const QDate &fecha, int dpto)
         { fecha, dpto });
     if (!fila.ok())
         return Result<TrabajoTexto>::failureOf(fila);
-    // Written as typed: no code-page conversion.
-    TrabajoTexto t;
+    TrabajoTexto t(CodigoPaginaCargada());
     if (!fila->has_value())
         return t;
     const QSqlRecord &r = fila->value();
-    const auto linea = [&](const QString &texto) { t.linea(TrabajoTexto::ansi(u' ' + texto)); };
+    const auto linea = [&](const QString &texto) { t.linea(t.texto(u' ' + texto)); };
     const QDateTime ahora = Clock::now();
     const QString raya33 = u' ' + QString(33, u'_');
     const QString raya32 = u' ' + QString(32, u'_');
@@ -137,7 +136,7 @@ Result<TrabajoTexto> ticketServicio(int dpto, const ServicioSpa &s, const Destin
         return Result<TrabajoTexto>::failureOf(normal);
 
     TrabajoTexto t(CodigoPaginaCargada());
-    const auto linea = [&](const QString &texto) { t.linea(TrabajoTexto::ansi(texto)); };
+    const auto linea = [&](const QString &texto) { t.linea(t.texto(texto)); };
     const QString raya = QStringLiteral("  ") + QString(38, u'_');
     linea(QStringLiteral(" Ticket : ") + QString::number(s.ticket));
     linea(u' ' + *hotel);
@@ -153,17 +152,16 @@ Result<TrabajoTexto> ticketServicio(int dpto, const ServicioSpa &s, const Destin
     linea(QStringLiteral(" "));
     linea(QStringLiteral(" "));
     t.linea(QByteArray("   ") + *grande
-        + TrabajoTexto::ansi(QStringLiteral("DIA  SERVEI : ") + s.fecha.toString(kFecha)));
+        + t.texto(QStringLiteral("DIA  SERVEI : ") + s.fecha.toString(kFecha)));
     QString hora;
     if (const QTime h = s.hora.toTime(); !s.hora.isNull() && h.isValid())
         hora = QString::number(h.hour()) + u':'
             + FormatoMascara(double(h.minute()), QStringLiteral("00"));
-    t.linea(
-        QByteArray("   ") + TrabajoTexto::ansi(QStringLiteral("HORA  SERVEI : ") + hora) + *normal);
+    t.linea(QByteArray("   ") + t.texto(QStringLiteral("HORA  SERVEI : ") + hora) + *normal);
     for (int i = 0; i < 4; ++i)
         linea(QStringLiteral(" "));
     linea(raya);
-    linea(Perfil.cImpCorte);
+    t.linea(TrabajoTexto::ansi(Perfil.cImpCorte));
     return t;
 }
 

@@ -3,6 +3,7 @@
 #include "closing/FormasInforme.h"
 #include "closing/InformeCierre.h"
 #include "closing/SitioCierre.h"
+#include "handheld/TicketsComandaRemota.h"
 #include "printing/cocina/TicketCocina.h"
 #include "printing/ticket/NotaInvitacion.h"
 #include "terminal/TerminalParams.h"
@@ -245,6 +246,23 @@ TEST_P(InformeFormasTest, PrintCodePageOfWaiterAndHeadings)
             QByteArray("\x1b\x72\x00", 3)
                 + "Camarero: Mar\xed"
                   "a L\xf3pez" },
+        { "waiter on the handheld's kitchen ticket",
+            [&] {
+                handheld::CabeceraRemota c;
+                c.camarero = maria;
+                c.dispositivos[2] = QStringLiteral("Cocina");
+                handheld::LineaRemota l;
+                l.imprimeCocina = true;
+                l.impreso = false;
+                l.esMensaje = false;
+                l.texto = l.textoCocina = QStringLiteral("Paella");
+                l.unidades = 1;
+                l.impresoras[0] = QStringLiteral("Cocina");
+                return handheld::ComponeComandaRemota(c, { l }).tickets[2];
+            },
+            QByteArray("\x1b\x72\x00", 3)
+                + "Camarero: Mar\xa1"
+                  "a L\xa2pez" },
         { "waiter on the invitation note",
             [&] {
                 printing::ticket::DatosNotaInvitacion n;

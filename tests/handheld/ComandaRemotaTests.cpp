@@ -169,6 +169,12 @@ TEST(TicketsComandaRemota, BodiesAndCountersByDestination)
     LineaRemota medio = plato("Paella", 0.5);
     LineaRemota conPersona = plato("Paella", 2);
     conPersona.persona = QStringLiteral("3");
+    LineaRemota personaCero = plato("Paella", 2);
+    personaCero.persona = QStringLiteral("0");
+    LineaRemota personaNula = plato("Paella", 2);
+    personaNula.persona = QString();
+    LineaRemota panCero = pan;
+    panCero.persona = QStringLiteral(" 0 ");
     LineaRemota conDesc = plato("Paella", 2);
     conDesc.desc = QStringLiteral("Paella");
     LineaRemota mensajeLargo = mensaje("", "Fríos");
@@ -221,8 +227,20 @@ TEST(TicketsComandaRemota, BodiesAndCountersByDestination)
             linea(kAlto + "  1 sin sal" + kNul + kNormal), 2 },
         { "a diner's dish", personas, { conPersona }, 3,
             linea(kAlto + "  2 Paella" + kNul + "(P:3)" + kNormal), 1 },
-        { "a diner left empty", personas, { plato("Paella", 2) }, 3,
-            linea(kAlto + "  2 Paella" + kNul + "(P:)" + kNormal), 1 },
+        { "a diner left empty names no diner", personas, { plato("Paella", 2) }, 3,
+            linea(kAlto + "  2 Paella" + kNul + kNormal), 1 },
+        { "diner 0 names no diner", personas, { personaCero }, 3,
+            linea(kAlto + "  2 Paella" + kNul + kNormal), 1 },
+        { "a Null diner names no diner", personas, { personaNula }, 3,
+            linea(kAlto + "  2 Paella" + kNul + kNormal), 1 },
+        { "diner 0 on the default printer names no diner", personas, { panCero }, 1,
+            linea(kAlto + " 12 Pan" + kNul + kNormal), 1 },
+        { "diner 0 on the seventh printer: no Pers:", personas, { [&] {
+             LineaRemota l = personaCero;
+             l.impresoras[0] = QStringLiteral("Fríos");
+             return l;
+         }() },
+            7, linea(kAlto + "  2 Paella" + kNul + kNormal), 1 },
         { "a diner's message in black", personas, { mensaje("sin sal") }, 3,
             linea("     " + kNormal + kNegro + "sin sal" + kNormal), 2 },
         { "Pers: on the seventh printer", personas, { [&] {

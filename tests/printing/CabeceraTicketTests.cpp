@@ -23,8 +23,8 @@ using namespace kuz::printing;
 
 namespace {
 
-using test::ansi;
 using test::lineas;
+using test::texto;
 
 const QByteArray kRegla52(52, char(0xC4));
 const QByteArray kRegla35(35, char(0xC4));
@@ -172,7 +172,7 @@ TEST_P(CabeceraTicketTest, ProfileLinesByCase)
     Perfil.cImpCabecera3 = QStringLiteral("   ");
     Perfil.cImpCabecera4 = QStringLiteral("Cuatro");
     Perfil.cImpCabecera5 = QStringLiteral("Cinco");
-    const QByteArray enTrabajo = lineas({ oem("Café"), ansi("  Línea dos"), "Cuatro", "Cinco" });
+    const QByteArray enTrabajo = lineas({ oem("Café"), texto("  Línea dos"), "Cuatro", "Cinco" });
     const QStringList enPagina = { QStringLiteral("Café@0.00"), QStringLiteral("  Línea dos@0.00"),
         QStringLiteral("Cuatro@0.00"), QStringLiteral("Cinco@0.00") };
     struct Caso
@@ -234,17 +234,17 @@ TEST_P(CabeceraTicketTest, CustomerInTheJob)
     };
     const Caso casos[] = {
         { "tecleado", true, 0, tecleado,
-            lineas({ kRegla35, ansi("Emp/Nom.: Ana Pérez                     "),
+            lineas({ kRegla35, texto("Emp/Nom.: Ana Pérez                     "),
                 "Direccion: Calle del Arenal 10, tercero i", "CPostal: 28013    C.I.F.:12345678Z ",
-                "Poblacion: Madrid              ", ansi("Pais: España         "), kRegla35 }) },
+                "Poblacion: Madrid              ", texto("Pais: España         "), kRegla35 }) },
         { "solo el NIF", true, 0, soloNif,
             lineas({ kRegla35, "CPostal:          C.I.F.:X123456789", kRegla35 }) },
         { "nada tecleado: ni las reglas", true, 1, blancos, {} },
         { "de la tabla, cortado a 30", true, 0, DatosCliente { {}, {}, {}, {}, {}, {}, 7 },
-            lineas({ kRegla35, ansi("Emp/Nom.: Hostelería Núñez y Asociados d"),
-                ansi("Direccion: Gran Vía 2                    "),
+            lineas({ kRegla35, texto("Emp/Nom.: Hostelería Núñez y Asociados d"),
+                texto("Direccion: Gran Vía 2                    "),
                 "CPostal: 28013    C.I.F.:B12345678 ", "Poblacion: Madrid              ",
-                ansi("Pais: España         "), kRegla35 }) },
+                texto("Pais: España         "), kRegla35 }) },
         { "de la tabla con nulos", true, 0, DatosCliente { {}, {}, {}, {}, {}, {}, 8 },
             lineas({ kRegla35, "Emp/Nom.: Solo Nombre                   ", kRegla35 }) },
         { "cliente que no existe", true, 0, DatosCliente { {}, {}, {}, {}, {}, {}, 99 }, {} },

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <initializer_list>
 
 using namespace kuz;
@@ -35,9 +37,10 @@ QByteArray lineas(std::initializer_list<QByteArray> ls)
     return out;
 }
 
-QByteArray ansi(const char *utf8)
+// Text in the receipt printer's code page (CP850 here): "€" has no byte in it.
+QByteArray pagina(const char *utf8)
 {
-    return printing::TrabajoTexto::ansi(QString::fromUtf8(utf8));
+    return printing::TrabajoTexto().texto(QString::fromUtf8(utf8));
 }
 
 class TicketsDia : public test::SitioDemoImpresion
@@ -84,15 +87,15 @@ QByteArray cuadre(
     const QByteArray r33 = "  " + QByteArray(33, '_');
     const QByteArray r32 = "  " + QByteArray(32, '_');
     QByteArray out = lineas({ "  Fecha: 19/12/2026 Hora: 06:07:08", r33,
-        ansi("        * Ticket Cuadre Día *      "), r33 });
+        pagina("        * Ticket Cuadre Día *      "), r33 });
     for (const char *m : monedas)
-        out += ansi(m) + "\r\n";
-    out += lineas({ r32, ansi("  TOTAL €       : ") + total, r32,
+        out += pagina(m) + "\r\n";
+    out += lineas({ r32, pagina("  TOTAL €       : ") + total, r32,
         QByteArray("  Fecha Hotel: ") + fechaHotel });
     return out;
 }
 
-TEST_P(TicketsDia, CashCountPrintsItsTwentyThreeLinesUnconverted)
+TEST_P(TicketsDia, CashCountPrintsItsTwentyThreeLinesInThePrintersCodePage)
 {
     sql(QStringLiteral(
         "INSERT INTO CUADRE_DIA (FK_DPTO, Fecha, Moneda1, Moneda2, Moneda3, Moneda4, Moneda5, "
@@ -111,12 +114,13 @@ TEST_P(TicketsDia, CashCountPrintsItsTwentyThreeLinesUnconverted)
                    "  Billete 10 €  : 1", "  Billete 20 €  : 0", "  Billete 50 €  : 0",
                    "  Billete 100 € : 0", "  Billete 200 € : 0", "  Billete 500 € : 0" },
             "87,50", "18/12/2026"));
-    // The euro sign and the accent in the Windows code page; no thousands separator.
-    EXPECT_TRUE(t[0].contains("  TOTAL \x80       : 87,50\r\n"_b));
-    EXPECT_TRUE(t[0].contains("Cuadre D\xed"
+    // The accent in the printer's code page, the euro sign it lacks as "?"; no thousands
+    // separator.
+    EXPECT_TRUE(t[0].contains("  TOTAL ?       : 87,50\r\n"_b));
+    EXPECT_TRUE(t[0].contains("Cuadre D\xa1"
                               "a"_b));
-    EXPECT_TRUE(t[1].contains(ansi("  TOTAL €       : 4300,25\r\n")));
-    EXPECT_TRUE(t[1].contains(ansi("  Billete 500 € : 2\r\n")));
+    EXPECT_TRUE(t[1].contains(pagina("  TOTAL €       : 4300,25\r\n")));
+    EXPECT_TRUE(t[1].contains(pagina("  Billete 500 € : 2\r\n")));
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
     EXPECT_TRUE(sueltos().isEmpty());
 }
@@ -128,8 +132,8 @@ TEST_P(TicketsDia, CashCountOfTheDemoAndOfADayNotCounted)
     const auto t = tickets();
     ASSERT_EQ(t.size(), 2);
     EXPECT_EQ(t[0].count("\r\n"), 23);
-    EXPECT_TRUE(t[0].contains(ansi("  TOTAL €       : 87,50\r\n")));
-    EXPECT_TRUE(t[0].contains(ansi("  Billete 50 €  : 1\r\n")));
+    EXPECT_TRUE(t[0].contains(pagina("  TOTAL €       : 87,50\r\n")));
+    EXPECT_TRUE(t[0].contains(pagina("  Billete 50 €  : 1\r\n")));
     // No row: the empty ticket is sent all the same.
     EXPECT_TRUE(t[1].isEmpty());
 }
@@ -289,6 +293,48 @@ TEST_P(ServiciosSpa, AFailedReadEndsTheRun)
     EXPECT_FALSE(printing::ImprimeServiciosSpa(1, QStringLiteral("3"), d).ok());
     EXPECT_TRUE(tickets().isEmpty());
     EXPECT_TRUE(sueltos().isEmpty());
+}
+
+// The day's tickets go out in the printer's code page (CP850 here), their size and cut codes
+// as bytes: the cash count's heading, a voucher's department and its service date line.
+TEST_P(ServiciosSpa, PrintCodePageOfTheDayTickets)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET Descripcion = 'Peluquería' "
+                       "WHERE IdDepartamento = 1"));
+    lineasSpa({ { 1, "Masaje relajación", 1, QDate(2026, 12, 20), QTime(9, 5) } });
+    const auto cuadre = [&] {
+        EXPECT_TRUE(printing::ImprimeCuadreDia(QDate::currentDate(), 1, d).ok());
+        const auto t = tickets();
+        return t.isEmpty() ? QByteArray() : t.back();
+    };
+    const auto vale = [&] {
+        EXPECT_TRUE(printing::ImprimeServiciosSpa(1, QStringLiteral("3"), d).ok());
+        const auto t = tickets();
+        return t.isEmpty() ? QByteArray() : t.back();
+    };
+    struct Caso
+    {
+        const char *nombre;
+        std::function<QByteArray()> job;
+        QByteArray linea;
+    };
+    const Caso casos[] = {
+        { "the cash count's heading", cuadre,
+            "        * Ticket Cuadre D\xa1"
+            "a *      "_b },
+        { "the cash count's euro, which CP850 lacks", cuadre, "  Billete 50 ?  : 1"_b },
+        { "a voucher's department", vale,
+            " Departamento : Peluquer\xa1"
+            "a"_b },
+        { "a voucher's description", vale, "  1 Masaje relajaci\xa2n               "_b + '\0' },
+        { "a voucher's date after its size code", vale, "   \x1b!!DIA  SERVEI : 20/12/2026"_b },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QList<QByteArray> lineas = c.job().split('\n');
+        EXPECT_TRUE(lineas.contains(c.linea + '\r')) << c.linea.toHex(' ').toStdString() << "\nin\n"
+                                                     << lineas.join('\n').toHex(' ').toStdString();
+    }
 }
 
 KUZ_INSTANTIATE_DB_TEST(TicketsDia);

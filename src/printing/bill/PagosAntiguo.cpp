@@ -113,7 +113,8 @@ private:
     // Large print: the size code counts in the field.
     QByteArray grande(Importe x, const char *m, int w) const
     {
-        return TrabajoTexto::fit(s33 + TrabajoTexto::ansi(mascara(x, m)), QStringLiteral("D"), w);
+        return TrabajoTexto::fit(
+            s33 + TrabajoTexto::textoCargado(mascara(x, m)), QStringLiteral("D"), w);
     }
 
     QByteArray lineaHabitacion(int i, const SlotPago &s) const
@@ -312,9 +313,9 @@ Status EscribePieAntiguo(PreticketAntiguo &p)
         j.linea(raya(52));
         for (int i = 0; i < 3; ++i)
             j.linea(blancos(6) + campo(izq.value(i), "I", 16) + blancos(6)
-                + TrabajoTexto::ansi(der.value(i)));
-        j.linea(blancos(6) + "CIF " + TrabajoTexto::ansi(cNIF) + blancos(8)
-            + TrabajoTexto::ansi(der.value(3)));
+                + TrabajoTexto::textoCargado(der.value(i)));
+        j.linea(blancos(6) + "CIF " + TrabajoTexto::textoCargado(cNIF) + blancos(8)
+            + TrabajoTexto::textoCargado(der.value(3)));
         j.linea(raya(52));
     }
 

@@ -30,7 +30,7 @@ inline bool euros()
 inline QByteArray campo(const QString &valor, const char *alineacion, int ancho)
 {
     return TrabajoTexto::fit(
-        TrabajoTexto::ansi(valor.trimmed()), QString::fromLatin1(alineacion), ancho);
+        TrabajoTexto::textoCargado(valor.trimmed()), QString::fromLatin1(alineacion), ancho);
 }
 
 inline QByteArray derecha(const QString &valor, int ancho)

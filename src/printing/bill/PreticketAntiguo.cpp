@@ -30,12 +30,14 @@ namespace {
 
 QByteArray fecha()
 {
-    return TrabajoTexto::ansi(platform::Clock::now().date().toString(QStringLiteral("dd-MM-yyyy")));
+    return TrabajoTexto::textoCargado(
+        platform::Clock::now().date().toString(QStringLiteral("dd-MM-yyyy")));
 }
 
 QByteArray hora()
 {
-    return TrabajoTexto::ansi(platform::Clock::now().time().toString(QStringLiteral("hh:mm")));
+    return TrabajoTexto::textoCargado(
+        platform::Clock::now().time().toString(QStringLiteral("hh:mm")));
 }
 
 // The boxes of a pre-printed form: number, date, waiter, shift, covers and table.
@@ -250,8 +252,8 @@ Status EscribeTotalesAntiguo(PreticketAntiguo &p)
             if (*cDto > 0) {
                 p.nImporteDto = ImporteDescuento(T, *cDto);
                 T = (T - p.nImporteDto).redondea(2);
-                j.linea(blancos(11) + "Subtotal - " + TrabajoTexto::ansi(general(*cDto)) + "% "
-                    + "Dto   :" + derecha(mascara(T, "0.00"), 21));
+                j.linea(blancos(11) + "Subtotal - " + TrabajoTexto::textoCargado(general(*cDto))
+                    + "% " + "Dto   :" + derecha(mascara(T, "0.00"), 21));
             } else {
                 j.linea();
             }
@@ -288,12 +290,12 @@ Status EscribeTotalesAntiguo(PreticketAntiguo &p)
     } else if (eur && *cDto > 0) {
         p.nSubtotalNeto = T.divide(f, 2);
         p.nImporteDto = ImporteDescuento(T, *cDto);
-        const QByteArray subtotal
-            = blancos(5) + "SubTotal: " + TrabajoTexto::ansi(general(p.nSubtotalNeto.toDouble()));
+        const QByteArray subtotal = blancos(5)
+            + "SubTotal: " + TrabajoTexto::textoCargado(general(p.nSubtotalNeto.toDouble()));
         j.linea(subtotal + " + " + izquierda(impuesto + QStringLiteral("7%"), 14)
             + " Inc:" + derecha(mascara(T, "0.00"), 17));
         T = (T - p.nImporteDto).redondea(2);
-        j.linea(subtotal + " - " + TrabajoTexto::ansi(general(*cDto))
+        j.linea(subtotal + " - " + TrabajoTexto::textoCargado(general(*cDto))
             + "% Dto     :" + derecha(mascara(T, "0.00"), 17));
     } else if (eur) {
         j.linea(blancos(11) + "Total Euros "

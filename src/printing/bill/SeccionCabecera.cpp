@@ -21,7 +21,8 @@ namespace {
 // A value right-aligned in `ancho` columns: trimmed, cut to its first characters when longer.
 QByteArray R(const QString &valor, int ancho)
 {
-    return TrabajoTexto::fit(TrabajoTexto::ansi(valor.trimmed()), QStringLiteral("D"), ancho);
+    return TrabajoTexto::fit(
+        TrabajoTexto::textoCargado(valor.trimmed()), QStringLiteral("D"), ancho);
 }
 
 QByteArray R(int valor, int ancho)
@@ -65,8 +66,9 @@ Status lineaDocumento(Preticket &p)
 Status lineaMesa(Preticket &p)
 {
     const QDateTime ahora = platform::Clock::now();
-    const QByteArray fecha = TrabajoTexto::ansi(ahora.date().toString(QStringLiteral("dd-MM-yyyy"))
-        + QStringLiteral(" / ") + ahora.time().toString(QStringLiteral("hh:mm")));
+    const QByteArray fecha
+        = TrabajoTexto::textoCargado(ahora.date().toString(QStringLiteral("dd-MM-yyyy"))
+            + QStringLiteral(" / ") + ahora.time().toString(QStringLiteral("hh:mm")));
     if (activo(Param.lImpH5000)) {
         p.trabajo.linea(
             blancos(5) + traducido("Mesa      : ") + R(p.cCodMesa, 4) + "         " + fecha);

@@ -178,7 +178,7 @@ Status escribeItems(Preticket &p, const FormaItems &forma)
             return Status::failureOf(desc);
 
         if (cursos && g.primero != ordenActual)
-            t.linea(TrabajoTexto::ansi(
+            t.linea(TrabajoTexto::textoCargado(
                 traduce(QStringLiteral("*******  Orden:")) + QString::number(g.primero)));
 
         ProductoCoste producto;
@@ -246,7 +246,7 @@ Status escribeItems(Preticket &p, const FormaItems &forma)
             t.linea(t.oem(l.unidades4 + u' ' + l.desc + QStringLiteral("  ")
                 + campo(QStringLiteral("INVITACION"), 14)));
             if (forma.motivo)
-                t.linea(TrabajoTexto::ansi(
+                t.linea(TrabajoTexto::textoCargado(
                     QString(4, u' ') + u'*' + g.motivoInvitacion.toString() + u'*'));
         };
         const auto escribeCoste = [&](int anchoUnidades) {

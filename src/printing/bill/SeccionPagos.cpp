@@ -80,7 +80,7 @@ private:
     QByteArray a(Importe x, int w) const
     {
         return TrabajoTexto::fit(
-            s33 + TrabajoTexto::ansi(FormatoMascara(x, QStringLiteral("0.00"))), "D", w);
+            s33 + TrabajoTexto::textoCargado(FormatoMascara(x, QStringLiteral("0.00"))), "D", w);
     }
     QByteArray oem(const QString &texto) const { return p.trabajo.oem(texto); }
 

@@ -27,13 +27,14 @@ namespace kuz::printing::bill {
 
 namespace {
 
+// Text in the printer's code page; control codes are written as their bytes apart.
 QByteArray A(const QString &texto)
 {
-    return TrabajoTexto::ansi(texto);
+    return TrabajoTexto::textoCargado(texto);
 }
 QByteArray A(const char *utf8)
 {
-    return TrabajoTexto::ansi(QString::fromUtf8(utf8));
+    return TrabajoTexto::textoCargado(QString::fromUtf8(utf8));
 }
 QByteArray R(const QByteArray &valor, int ancho)
 {
@@ -150,7 +151,7 @@ void gracias(Preticket &p, const Tamanos &t)
     else if (!p.cIdiomaHuesped.isEmpty())
         return; // the guest's language has its own thanks
     else if (Param.lLaser == u"1")
-        texto = Perfil.cImpTextoGracias.toLatin1();
+        texto = A(Perfil.cImpTextoGracias);
     else
         texto = A("    GRACIAS POR SU VISITA");
     p.trabajo.linea(t.grande + texto);
@@ -184,7 +185,7 @@ Status EscribeSinPagoPreticket(Preticket &p)
             : clase == u'P'                ? "Pruebas Menú"
                                            : nullptr;
         if (motivo)
-            j.linea(t->normal + blancos(5) + TrabajoTexto::textoCargado(QString::fromUtf8(motivo)));
+            j.linea(t->normal + blancos(5) + A(motivo));
     } else if (cMonedaDpto == u"PTA") {
         // The bold-on codes are left on: the printer keeps that mode for what follows.
         const QByteArray impuesto = A(Param.cImpuesto.trimmed());
@@ -228,21 +229,20 @@ Status EscribePiePreticket(Preticket &p)
     if (p.staging && activo(Param.lTextoDevolucion)
         && app::ConvierteNumero(p.cobro.recibido) != 0) {
         j.linea(t.normal + blancos(5) + A("Recibido: ") + A(p.cobro.recibido) + A("   ")
-            + TrabajoTexto::textoCargado(QStringLiteral("Devolución: ")) + A(p.cobro.cambio));
+            + A("Devolución: ") + A(p.cobro.cambio));
         j.linea();
     }
 
     if (lDtoAbonadoAplicado) {
-        j.linea(t.normal + blancos(5)
-            + TrabajoTexto::textoCargado(QStringLiteral(" * Menú Gratis * ")));
+        j.linea(t.normal + blancos(5) + A(" * Menú Gratis * "));
         j.linea();
     }
 
     if (activo(Param.lDonativo) && app::ConvierteNumero(p.cobro.donativo) != 0) {
         // Outside a table close the donation shows as 1 and adds 1 to the last payment.
         const Importe uno = Importe::fromUnits(Importe::kEscala);
-        const Importe total = p.staging ? importeTexto(p.cobro.donativo) + p.nImportePago
-                                        : p.nImportePago + uno;
+        const Importe total
+            = p.staging ? importeTexto(p.cobro.donativo) + p.nImportePago : p.nImportePago + uno;
         j.linea(t.normal + blancos(2) + A(cTextoDonativo) + A(": ")
             + (p.staging ? A(p.cobro.donativo) : F(uno, "0.00")));
         j.linea(t.normal + raya());
@@ -345,9 +345,8 @@ Status EnviaPreticket(Preticket &p)
 
     int copiasFormaPago = 1;
     if (p.staging) {
-        const int fp0 = p.lineas.filas.empty()
-            ? 0
-            : p.primera().value(QStringLiteral("Fp0")).toInt();
+        const int fp0
+            = p.lineas.filas.empty() ? 0 : p.primera().value(QStringLiteral("Fp0")).toInt();
         auto c = data::CopiasFormaPago(fp0, p.venta.codDpto);
         if (!c.ok())
             return Status::failureOf(c);
@@ -377,13 +376,13 @@ Status EnviaPreticket(Preticket &p)
     const bool copiaDto = activo(Param.lImpCopiaDto) && p.dto > 0;
     app::ReintentaImpresion(
         [&] {
-            p.nCopiasPreticket = CopiasPreticket(
-                copiasFormaPago, Perfil.nImpCopias, p.nCopiasPreticket, copiaDto);
+            p.nCopiasPreticket
+                = CopiasPreticket(copiasFormaPago, Perfil.nImpCopias, p.nCopiasPreticket, copiaDto);
             if (p.venta.noImpresion)
                 return true; // written, not sent
             return Perfil.nImpLineas < 1
                 ? EnviaFicheroImpresora(
-                      p.cDispositivoPreticket, QStringLiteral("Orbanza"), ruta, p.nCopiasPreticket)
+                    p.cDispositivoPreticket, QStringLiteral("Orbanza"), ruta, p.nCopiasPreticket)
                 : EnviaFicheroPaginado(p.cDispositivoPreticket, ruta, p.nCopiasPreticket);
         },
         QStringLiteral("Error de impresión"));

@@ -39,28 +39,27 @@ private:
     const double comida, bebida;
     const bool incluido;
 
-    static QByteArray ansi(const QString &t) { return TrabajoTexto::ansi(t); }
+    static QByteArray texto(const QString &t) { return TrabajoTexto::textoCargado(t); }
     static QByteArray importe(Importe x, int w)
     {
-        return TrabajoTexto::fit(ansi(FormatoMascara(x, QStringLiteral("0.00"))), "D", w);
+        return TrabajoTexto::fit(texto(FormatoMascara(x, QStringLiteral("0.00"))), "D", w);
     }
     static QByteArray negativo(Importe x, int w)
     {
-        return TrabajoTexto::fit(
-            '-' + ansi(FormatoMascara(x, QStringLiteral("0.00"))), "D", w);
+        return TrabajoTexto::fit('-' + texto(FormatoMascara(x, QStringLiteral("0.00"))), "D", w);
     }
     static QByteArray pesetas(Importe x, int w)
     {
-        return TrabajoTexto::fit(ansi(FormatoMascara(x, QStringLiteral("#,0"))), "D", w);
+        return TrabajoTexto::fit(texto(FormatoMascara(x, QStringLiteral("#,0"))), "D", w);
     }
     QByteArray etiqueta(int w, bool conDecimales) const
     {
-        return TrabajoTexto::fit(ansi(EtiquetaImpuesto(Param.cImpuesto,
-                                     TasaIva(p.nFactorIva, incluido), conDecimales)),
+        return TrabajoTexto::fit(
+            texto(EtiquetaImpuesto(Param.cImpuesto, TasaIva(p.nFactorIva, incluido), conDecimales)),
             "I", w);
     }
     static QByteArray regla() { return raya(); }
-    QByteArray caption(const QString &c) const { return ansi(c); }
+    QByteArray caption(const QString &c) const { return texto(c); }
     void linea(const QByteArray &b) { p.trabajo.linea(b); }
     // The base and the VAT of the total as it stands, as every document of the band shows them.
     data::BaseCuota desglose() const { return data::DesglosaIva(p.nTotalPreticket, p.nFactorIva); }
@@ -68,7 +67,7 @@ private:
     // The enlarged total: outside a close the size code shares the field with the amount.
     QByteArray campoTotal(Importe x, int w) const
     {
-        const QByteArray cifra = ansi(FormatoMascara(x, QStringLiteral("0.00")));
+        const QByteArray cifra = texto(FormatoMascara(x, QStringLiteral("0.00")));
         return TrabajoTexto::fit(p.staging ? cifra : s33 + cifra, "D", w);
     }
     void totalEuros(int anchoEtiqueta, bool conDecimales, int anchoImporte)
@@ -222,8 +221,8 @@ private:
             return;
         }
         if (Param.lWostrin != QLatin1String("1")) {
-            const Importe subtotal = p.dto > 0 && p.nTotalPreticket.isZero() ? p.nSubtotalPrevio
-                                                                             : p.nTotalPreticket;
+            const Importe subtotal
+                = p.dto > 0 && p.nTotalPreticket.isZero() ? p.nSubtotalPrevio : p.nTotalPreticket;
             linea(blancos(20) + "Subtotal  :" + importe(subtotal, 21));
             linea(blancos(20) + etiqueta(10, false) + ":"
                 + importe(PorFactor(p.nTotalPreticket, p.nFactorIva), 21));

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
-// The ESC/POS codes the kitchen tickets carry, and their layout's widths.
+// The ESC/POS codes the kitchen tickets carry, their layout's widths and rules.
 namespace kuz::printing::comanda {
 
 inline const QByteArray kRojo("\x1b\x72\x01", 3);
@@ -15,5 +16,14 @@ inline const QByteArray kCorte("\x1d\x56\x42\x00", 4);
 inline const QByteArray kSangria(5, ' ');
 constexpr int kAnchoRaya = 33;
 constexpr int kCorto = 28; // a dish's text on its line
+
+// A dish booked for nobody in particular (no diner, or diner 0) names no diner on the ticket.
+inline bool sinPersona(const QString &persona)
+{
+    const QString p = persona.trimmed();
+    bool numero = false;
+    const int n = p.toInt(&numero);
+    return p.isEmpty() || (numero && n == 0);
+}
 
 } // namespace kuz::printing::comanda

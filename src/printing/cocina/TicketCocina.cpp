@@ -42,15 +42,6 @@ QString r3(const QString &x)
 {
     return app::AjustaCampo(x, QStringLiteral("D"), 3, QChar(u' '));
 }
-// A dish booked for nobody in particular (no diner, or diner 0) names no diner on the ticket.
-bool sinPersona(const QString &persona)
-{
-    const QString p = persona.trimmed();
-    bool numero = false;
-    const int n = p.toInt(&numero);
-    return p.isEmpty() || (numero && n == 0);
-}
-
 class Ticket
 {
 public:

@@ -111,7 +111,7 @@ Status EscribeCabeceraTicketFinal(TicketFinal &t)
     LlamadaTicketFinal &l = t.llamada;
 
     if (!Perfil.cImpInicializar.trimmed().isEmpty())
-        j.linea(A(Perfil.cImpInicializar));
+        j.linea(C(Perfil.cImpInicializar));
     if (activo(Param.lImprimeLogo)) {
         QString codigos = Perfil.cImpLogo;
         auto logo = DecodificaSecuencia(codigos);
@@ -170,8 +170,8 @@ Status EscribeCabeceraTicketFinal(TicketFinal &t)
             const QString nombre = S(f.value(QStringLiteral("Nom") + n));
             if (nombre.trimmed().isEmpty())
                 continue;
-            j.linea(j.oem(TQ(QStringLiteral("Habitación  : ")) + Q(t.s33)
-                        + S(f.value(QStringLiteral("Hab") + n)) + QStringLiteral(" - ") + nombre)
+            j.linea(j.texto(TQ(QStringLiteral("Habitación  : "))) + t.s33
+                + j.oem(S(f.value(QStringLiteral("Hab") + n)) + QStringLiteral(" - ") + nombre)
                 + t.s1);
         }
     }

@@ -149,7 +149,7 @@ Result<bool> EscribePieTicketFinal(TicketFinal &t)
 
     if (Perfil.nImpLineas == 0) {
         j.linea().linea().linea().linea();
-        j.linea(A(Perfil.cImpCorte));
+        j.linea(C(Perfil.cImpCorte));
     }
     return true;
 }

@@ -18,13 +18,19 @@ namespace kuz::printing::ticket::texto {
 
 inline constexpr char kRaya = char(0xC4);
 
+// Text in the printer's code page.
 inline QByteArray A(const QString &texto)
 {
-    return TrabajoTexto::ansi(texto);
+    return TrabajoTexto::textoCargado(texto);
 }
 inline QByteArray A(const char *utf8)
 {
-    return TrabajoTexto::ansi(QString::fromUtf8(utf8));
+    return TrabajoTexto::textoCargado(QString::fromUtf8(utf8));
+}
+// A control code of the printer's profile, its bytes kept.
+inline QByteArray C(const QString &codigos)
+{
+    return TrabajoTexto::ansi(codigos);
 }
 inline QByteArray blancos(int n)
 {
@@ -68,16 +74,6 @@ inline QString Fmt(double x, const char *mascara)
 inline QString S(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toString();
-}
-
-// Bytes as the characters that give them back in the job (size codes inside a text).
-inline QString Q(const QByteArray &bytes)
-{
-    QString s;
-    s.reserve(bytes.size());
-    for (char c : bytes)
-        s += CaracterDeCodigo(uchar(c));
-    return s;
 }
 
 // The program's text in the current language, for the printer.

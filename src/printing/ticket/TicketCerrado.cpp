@@ -381,9 +381,9 @@ Status Ticket::lineasApartePagina()
     const auto R
         = [](const QByteArray &b, int w) { return TrabajoTexto::fit(b, QStringLiteral("D"), w); };
     const auto L = [](const QString &t, int w) {
-        return TrabajoTexto::fit(TrabajoTexto::ansi(t), QStringLiteral("I"), w);
+        return TrabajoTexto::fit(TrabajoTexto::textoCargado(t), QStringLiteral("I"), w);
     };
-    const auto A = [](const QString &t) { return TrabajoTexto::ansi(t); };
+    const auto A = [](const QString &t) { return TrabajoTexto::textoCargado(t); };
     const QByteArray S8(8, ' ');
     const QString tasa
         = bill::EtiquetaImpuesto(Param.cImpuesto, bill::TasaIva(nValorIva, true), false);
@@ -435,7 +435,7 @@ Status Ticket::totalesAparteSinIva()
 {
     const auto R
         = [](const QByteArray &b, int w) { return TrabajoTexto::fit(b, QStringLiteral("D"), w); };
-    const auto A = [](const QString &t) { return TrabajoTexto::ansi(t); };
+    const auto A = [](const QString &t) { return TrabajoTexto::textoCargado(t); };
     const QByteArray S20(20, ' ');
     const QString tasa
         = bill::EtiquetaImpuesto(Param.cImpuesto, bill::TasaIva(nValorIva, false), false);

@@ -196,9 +196,8 @@ Status EscribePagosTicketFinal(TicketFinal &t)
                 t.nImportePago = AjusteCentimo(t.nTotal, s.conIva);
                 mostrado = t.nImportePago;
                 if (primero)
-                    j.linea(blancos(5)
-                        + T(Q(t.s1) + QStringLiteral("Forma de Pago: ") + desc
-                            + QStringLiteral(": "))
+                    j.linea(blancos(5) + t.s1
+                        + T(QStringLiteral("Forma de Pago: ") + desc + QStringLiteral(": "))
                         + R(t.s33 + A(Fmt(mostrado)), 16));
                 else
                     j.linea(blancos(10) + t.s1 + A(desc) + ": " + R(Fmt(mostrado), 21));
@@ -215,12 +214,13 @@ Status EscribePagosTicketFinal(TicketFinal &t)
                 mostrado = t.nImportePago;
                 if (primero) {
                     j.linea();
-                    j.linea(blancos(5) + T(Q(t.s1) + QStringLiteral("Forma de Pago: "))
-                        + j.oem(QStringLiteral("Hab: ") + hab + QStringLiteral(" :")
-                            + Q(R(t.s33 + A(Fmt(mostrado)), 21))));
+                    j.linea(blancos(5) + t.s1 + T(QStringLiteral("Forma de Pago: "))
+                        + j.texto(QStringLiteral("Hab: ") + hab + QStringLiteral(" :"))
+                        + R(t.s33 + A(Fmt(mostrado)), 21) + '\0');
                 } else {
-                    j.linea(j.oem(QString(10, u' ') + Q(t.s1) + QStringLiteral("Hab./Sal. ") + hab
-                        + QStringLiteral(" :") + RT(Fmt(mostrado), 21)));
+                    j.linea(blancos(10) + t.s1
+                        + j.oem(QStringLiteral("Hab./Sal. ") + hab + QStringLiteral(" :")
+                            + RT(Fmt(mostrado), 21)));
                 }
             } else {
                 mostrado = PorFactor(s.importe, v + 1);
@@ -243,8 +243,8 @@ Status EscribePagosTicketFinal(TicketFinal &t)
                     mostrado = invSinIva ? t.nTotal : PorFactor(s.importe, v + 1);
                 }
                 const QByteArray etiqueta = t.incluido && !invSinIva
-                    ? T(Q(t.s1) + QStringLiteral("Forma de Pago: ") + desc + u':')
-                    : (t.incluido ? T(Q(t.s1) + QStringLiteral("Forma de Pago: "))
+                    ? t.s1 + T(QStringLiteral("Forma de Pago: ") + desc + u':')
+                    : (t.incluido ? t.s1 + T(QStringLiteral("Forma de Pago: "))
                                   : A("Forma de Pago: "))
                         + A(desc) + ":";
                 j.linea(blancos(5) + etiqueta + R(Fmt(mostrado), 21));

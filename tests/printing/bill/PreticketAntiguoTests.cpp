@@ -551,7 +551,7 @@ TEST_P(PreticketAntiguoTest, FootBlocks)
             lineas({ "", r52, sp(6) + "Hotel Sol       " + sp(6) + "Hotel Mar",
                 sp(6) + "Calle Luna 3    " + sp(6) + "Paseo 9",
                 sp(6) + "Madrid          " + sp(6)
-                    + "C\xE1"
+                    + "C\xA0" // CP850
                       "diz",
                 sp(6) + "CIF B12345678" + sp(8) + "Tel. 912", r52,
                 sp(11) + s33 + oem("    DANKE FÜR IHREN BESUCH"), sp(11) + s1,

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace kuz;
 using namespace kuz::platform;
 using namespace kuz::printing;
@@ -19,8 +21,12 @@ using namespace kuz::printing::bill;
 
 namespace {
 
-using test::ansi;
 using test::lineas;
+
+QByteArray operator""_b(const char *s, size_t n)
+{
+    return QByteArray(s, qsizetype(n));
+}
 
 // A hotel that knows one guest in every room.
 class HotelDePrueba : public hotel::EnlaceHotel
@@ -103,11 +109,11 @@ TEST_P(SeccionCabeceraTest, DocumentLineCases)
         { "1 albarán desde la copia", true, true, "1", "0", 7,
             lineas({ "Albaran   :         7", mesa }) },
         { "2 factura con nombre", true, false, "1", "0", 0,
-            lineas({ ansi("Factura   :        41    Camarero: Íñigo Ru  Pax:    4"), mesa }) },
+            lineas({ "Factura   :        41    Camarero: \xd6\xa4igo Ru  Pax:    4"_b, mesa }) },
         { "3 factura", true, false, "0", "0", 0,
             lineas({ "Factura   :        41    Camarero:    3  Pax:    4", mesa }) },
         { "4 albarán con nombre", false, true, "1", "0", 7,
-            lineas({ ansi("Albaran:         7    Pax  :    4   Camarero: Íñigo Ru"), mesa }) },
+            lineas({ "Albaran:         7    Pax  :    4   Camarero: \xd6\xa4igo Ru"_b, mesa }) },
         { "5 albarán", false, true, "0", "0", 7,
             lineas({ "Albaran:         7    Pax  :    4", mesa }) },
         { "5 albarán sin número", false, true, "0", "0", 0,
@@ -116,7 +122,7 @@ TEST_P(SeccionCabeceraTest, DocumentLineCases)
             lineas({ "     Tiquet    :        41", "     Mesa      :   12         " + kFecha,
                 "     Camarero  :    3       Pax  :    4" }) },
         { "7 tiquet con nombre", false, false, "1", "0", 0,
-            lineas({ ansi("Tiquet    :        41  Camarero: Íñigo Ru  Pax:    4"), mesa }) },
+            lineas({ "Tiquet    :        41  Camarero: \xd6\xa4igo Ru  Pax:    4"_b, mesa }) },
         { "8 tiquet", false, false, "0", "0", 0,
             lineas({ "Tiquet    :        41  Camarero:   3  Pax:    4", mesa }) },
     };
@@ -133,6 +139,50 @@ TEST_P(SeccionCabeceraTest, DocumentLineCases)
         ASSERT_TRUE(EscribeCabeceraPreticket(p).ok());
         EXPECT_EQ(p.trabajo.bytes(), c.esperado);
     }
+}
+
+// The bill's header fields go out in the printer's code page (CP850 here), as its dish names
+// do: the waiter's name, a typed customer, the profile's header lines.
+TEST_P(SeccionCabeceraTest, PrintCodePageOfHeaderFields)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void(Preticket &)> prepara;
+        QByteArray linea;
+    };
+    const Caso casos[] = {
+        { "the waiter's name",
+            [](Preticket &p) {
+                Param.lImprimeNomCamareroTicket = QStringLiteral("1");
+                p.staging = true;
+            },
+            "Factura   :        41    Camarero: \xd6\xa4igo Ru  Pax:    4"_b },
+        { "a typed customer",
+            [](Preticket &p) {
+                p.venta.datosCliente = true;
+                p.datosCliente.nombre = QStringLiteral("Peña Íñiguez");
+            },
+            "Emp/Nom.: Pe\xa4"
+            "a \xd6\xa4iguez"_b
+                + QByteArray(18, ' ') },
+        { "a header line of the profile",
+            [](Preticket &) { Perfil.cImpCabecera2 = QStringLiteral("Cafetería"); },
+            "Cafeter\xa1"
+            "a"_b },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Param.lImprimeNomCamareroTicket = QStringLiteral("0");
+        Perfil.cImpCabecera2.clear();
+        Preticket p = bill();
+        c.prepara(p);
+        ASSERT_TRUE(EscribeCabeceraPreticket(p).ok());
+        const QList<QByteArray> lineas = p.trabajo.bytes().split('\n');
+        EXPECT_TRUE(lineas.contains(c.linea + '\r')) << c.linea.toHex(' ').toStdString() << "\nin\n"
+                                                     << lineas.join('\n').toHex(' ').toStdString();
+    }
+    Perfil.cImpCabecera2.clear();
 }
 
 // Only the labels the bill translates change language: the invoice line translates its waiter

@@ -21,10 +21,10 @@ inline QByteArray lineas(std::initializer_list<QByteArray> ls)
     return out;
 }
 
-// Program text (UTF-8) as the job converts it for the printer.
-inline QByteArray ansi(const char *utf8)
+// Program text (UTF-8) in the printer's code page (CP850 here), without the NUL.
+inline QByteArray texto(const char *utf8)
 {
-    return printing::TrabajoTexto::ansi(QString::fromUtf8(utf8));
+    return printing::TrabajoTexto().texto(QString::fromUtf8(utf8));
 }
 
 // The switches the header block reads, all "0".

@@ -45,11 +45,6 @@ inline QByteArray sp(int n)
 {
     return QByteArray(n, ' ');
 }
-// Program text as the receipt's code pages write it.
-inline QByteArray ansiT(const char *utf8)
-{
-    return printing::TrabajoTexto::ansi(QString::fromUtf8(utf8));
-}
 // Program text in the printer's code page, without the NUL of a converted field.
 inline QByteArray textoT(const char *utf8)
 {

@@ -193,7 +193,7 @@ TEST_P(TicketFinalTest, VatPerBandOnTheTicketAndTheFiscalDocuments)
         for (const LineaDoc &l : c.lineas)
             p.lineas.push_back({ QString::fromLatin1(l.desc), l.unidades, imp(l.importe) });
         const auto documento = fiscal::ticketbai::DocumentoTicketBAI(p);
-        ASSERT_TRUE(documento.ok());
+        ASSERT_TRUE(documento.ok()) << documento.error().toStdString();
         const QString xml = QString::fromUtf8(*documento);
         EXPECT_EQ(elemento(xml, "BaseImponible"), fiscal::ticketbai::importeTBAI(iva.base));
         EXPECT_EQ(elemento(xml, "CuotaImpuesto"), fiscal::ticketbai::importeTBAI(iva.cuota));
@@ -208,7 +208,7 @@ TEST_P(TicketFinalTest, PaymentSlotsByTypeModeAndPlace)
 {
     const QByteArray pago = sp(5) + S1 + "Forma de Pago: ";
     const QByteArray aut = oemT("Aut 12IGe rente");
-    const QByteArray invitacion = ansiT("Invitación");
+    const QByteArray invitacion = "Invitaci\xa2n"_b; // CP850
     struct Caso
     {
         const char *nombre;
@@ -296,6 +296,65 @@ TEST_P(TicketFinalTest, PaymentSlotsByTypeModeAndPlace)
     }
 }
 
+// The paid ticket's translated labels, method descriptions and guests go out in the printer's
+// code page (CP850 here), as the dish names do; its size codes keep their bytes.
+TEST_P(TicketFinalTest, PrintCodePageOfLabelsAndSlots)
+{
+    const auto pagos = [](TicketFinal &t) { return escrito(t, EscribePagosTicketFinal); };
+    const auto cabecera = [](TicketFinal &t) { return escrito(t, EscribeCabeceraTicketFinal); };
+    const auto pie = [](TicketFinal &t) {
+        const auto escrito = EscribePieTicketFinal(t);
+        EXPECT_TRUE(escrito.ok()) << escrito.error().toStdString();
+        return t.trabajo.bytes();
+    };
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<SlotDoc> pagos;
+        std::function<void()> prepara;
+        std::function<QByteArray(TicketFinal &)> seccion; // what the section writes
+        QByteArray linea; // one whole line of it
+    };
+    const Caso casos[] = {
+        { "an invitation slot", { { 6, "12.00", "13.20", "12", "I~Gerente" } }, [] {}, pagos,
+            sp(5) + S1 + "Forma de Pago: Invitaci\xa2n:" + der("13,20", 21) },
+        { "an invitation after cash",
+            { { 1, "2.00", "2.20" }, { 6, "10.00", "11.00", "12", "I~Gerente" } }, [] {}, pagos,
+            sp(20) + "Invitaci\xa2n:" + der("10,00", 21) },
+        { "the Catalan thanks", {}, [] { Param.lGracias = QStringLiteral("2"); }, pie,
+            S33
+                + "    GR\xb7"
+                  "CIES PER LA SEVA VISITA"_b },
+        { "the room label, its size code and the guest",
+            { { 3, "12.00", "13.20", "101", "José Muñoz" } }, [] {}, cabecera,
+            "Habitaci\xa2n  : "_b + S33 + "101 - Jos\x82 Mu\xa4oz"_b + '\0' + S1 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reiniciaInterruptores();
+        Param.lInvitacionSinIva = QStringLiteral("0");
+        sql(QStringLiteral("DELETE FROM Tira;"));
+        documento(1, 100, 0, { { "Caña", 1, "13.20" } }, {});
+        for (size_t i = 0; i < c.pagos.size(); ++i) {
+            const SlotDoc &s = c.pagos[i];
+            const QString n = QString::number(i);
+            auto r = db().exec(QStringLiteral("UPDATE Tira SET Fp%1 = ?, Imp%1 = ?, Imp%1Iva = ?, "
+                                              "Hab%1 = ?, Nom%1 = ?")
+                                   .arg(n),
+                { s.formaPago, QString::fromLatin1(s.importe), QString::fromLatin1(s.conIva),
+                    QString::fromUtf8(s.habitacion), QString::fromUtf8(s.nombre) });
+            ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        }
+        TicketFinal t = ticket(1, 100);
+        ASSERT_FALSE(t.documento.vacio());
+        t.nTotal = imp("13.20");
+        c.prepara();
+        const QList<QByteArray> lineas = c.seccion(t).split('\n');
+        EXPECT_TRUE(lineas.contains(c.linea + '\r')) << c.linea.toHex(' ').toStdString() << "\nin\n"
+                                                     << lineas.join('\n').toHex(' ').toStdString();
+    }
+}
+
 // The donation's total is the donation and every slot printed, not the last slot alone.
 TEST_P(TicketFinalTest, TheDonationTotalAddsEverySlotPrinted)
 {
@@ -356,7 +415,12 @@ TEST_P(TicketFinalTest, ClosingTextsBySwitchAndValue)
             [](LlamadaTicketFinal &) { Param.lTicketconTips = QStringLiteral("1"); }, "Dto = 0",
             lineasJob({ "", S1 + sp(30) + "Propina/Tips:_____", "", "", gracias }) + fin },
         { "Catalan thanks", [](LlamadaTicketFinal &) { Param.lGracias = QStringLiteral("2"); },
-            "Dto = 0", lineasJob({ "", S33 + ansiT("    GRÀCIES PER LA SEVA VISITA") }) + fin },
+            "Dto = 0",
+            lineasJob({ "",
+                S33
+                    + "    GR\xb7"
+                      "CIES PER LA SEVA VISITA"_b })
+                + fin },
         { "German thanks after the Spanish",
             [](LlamadaTicketFinal &) {
                 Param.lGracias = QStringLiteral("1");
