@@ -245,7 +245,6 @@ void fKUZ::columnasLineasDpto(bool ocultaSecuencia)
             dxDBGrid1->setFont(f);
         }
     }
-    columnasEnteras();
 }
 
 void fKUZ::columnasEnteras()
