@@ -300,6 +300,7 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     dxDBGrid2->horizontalHeader()->setMinimumSectionSize(1);
     // The covers take what the fitted columns leave, so that their heading shows whole.
     dxDBGrid2->horizontalHeader()->setStretchLastSection(true);
+    dxDBGrid2->setHeadingsFit(true);
     dxDBGrid2->addColumn(QStringLiteral("Estado"), QStringLiteral("Edo"), 2);
     dxDBGrid2->addColumn(QStringLiteral("Mesa"), QStringLiteral("Mesa"), 34);
     dxDBGrid2->addColumn(QStringLiteral("Estado"), QStringLiteral("Edo"), 51);
@@ -356,9 +357,8 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
 
     StatusBar1 = new StatusBar(QStringLiteral("StatusBar1"), 7, this);
     StatusBar1->setSizeGripEnabled(false);
-    // The first panel carries the messages (the last charge, the lock) in whole sentences.
-    StatusBar1->setAncho(1, 6);
     placeTwips(StatusBar1, 0, 6840, kAnchoDiseno, 285);
+    anchosPanel();
 
     fBloqueo = marco(this, "fBloqueo");
     placeTwips(fBloqueo, 0, 0, 9525, 6825);
@@ -721,9 +721,42 @@ void fKUZ::ajustaPantalla()
     dxDBGrid2->setColumnWidth(0, 2);
     dxDBGrid2->setColumnWidth(1, int(std::nearbyint(34 * wActual)));
     dxDBGrid2->setColumnWidth(2, int(std::nearbyint(51 * wActual)));
+    anchosPanel();
     // The product captions end in their own font, also when the pass comes after the entry.
     fuenteBotones();
     ++nCargasPantalla;
+}
+
+int fKUZ::anchoPanel(int numero) const
+{
+    // Twips at the design size: the waiter's line with the version, the waiter, the date, the
+    // time with the version, the kitchen's queue, the certificate's validity. Each holds its
+    // text at the fitted font on the smallest display the terminals run on.
+    static constexpr int kAnchos[] = { 0, 2550, 1500, 900, 1740, 450, 1170 };
+    if (numero < 2 || numero > 7)
+        return 0;
+    const double factor = numero == 3 || numero == kPanelComandas ? 1.0 : wActual;
+    return int(std::nearbyint(twips(kAnchos[numero - 1]) * factor));
+}
+
+void fKUZ::anchosPanel()
+{
+    // The first panel carries the messages (the last charge, the lock).
+    StatusBar1->setAncho(1, 1);
+    for (int n = 2; n <= StatusBar1->panelCount(); ++n) {
+        int ancho = anchoPanel(n);
+        // The kitchen's queue widens its panel for its sentence, in bold, while it shows one.
+        const QLabel *p = StatusBar1->panel(n);
+        if (n == kPanelComandas && !p->text().isEmpty()) {
+            QFont negrita = p->font();
+            negrita.setBold(true);
+            const QMargins m = p->contentsMargins();
+            ancho = std::max(ancho,
+                QFontMetrics(negrita).horizontalAdvance(p->text()) + m.left() + m.right()
+                    + 2 * p->frameWidth() + 4);
+        }
+        StatusBar1->setAnchoFijo(n, ancho);
+    }
 }
 
 void fKUZ::CambiaColor(qint32 nIndice)

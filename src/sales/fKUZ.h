@@ -65,6 +65,8 @@ public:
     // The design client area, in twips.
     static constexpr int kAnchoDiseno = 9540;
     static constexpr int kAltoDiseno = 7125;
+    // The status panel that counts the kitchen orders waiting for a printer.
+    static constexpr int kPanelComandas = 6;
 
     // Department header.
     QFrame *frCabecera;
@@ -393,6 +395,13 @@ public:
     bool m_ajustePendiente = false;
     // The product captions' font while the screen is fitted to the display.
     void fuenteBotones();
+    // Width in pixels of status panel `numero` (2 to 7) as designed, stretched by the fitting
+    // for the panels that follow the display (1, 2, 4, 5 and 7); panel 1 takes what the others
+    // leave.
+    int anchoPanel(int numero) const;
+    void anchosPanel();
+    // The lines grid's headings, seats, units and amounts shown whole within the grid.
+    void columnasEnteras();
 
     // The screen's actions follow the waiter: enabled once one is set, disabled without.
     void Activa();

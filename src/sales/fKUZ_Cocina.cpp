@@ -12,12 +12,6 @@ namespace kuz::sales {
 
 using namespace platform;
 
-namespace {
-
-constexpr int kPanelComandas = 6;
-
-} // namespace
-
 printing::ContextoComanda fKUZ::contextoComanda() const
 {
     printing::ContextoComanda c;
@@ -58,9 +52,9 @@ void fKUZ::muestraComandasPendientes()
     // Wide enough for its sentence while it shows one, in red: the kitchen is missing orders.
     QLabel *panel = StatusBar1->panel(kPanelComandas);
     const bool hay = *n > 0;
-    StatusBar1->setAncho(kPanelComandas, hay ? 3 : 1);
     panel->setStyleSheet(hay ? QStringLiteral("color: #c00000; font-weight: bold;") : QString());
     panel->setText(hay ? QStringLiteral("Comandas pendientes: ") + QString::number(*n) : QString());
+    anchosPanel();
 }
 
 } // namespace kuz::sales

@@ -176,16 +176,7 @@ void fKUZ::RefrescaLineas()
     const data::TotalesMesa totales = data::TotalesLineas(
         importes, iva.ok() ? *iva : 0.0, Param.lFormatoImpHestrava != QLatin1String("0"));
     lTotal->setText(totales.textoTotal);
-    // Units and amounts are never cut short: the description gives up the width they need.
-    for (const int columna : { 4, 5 }) {
-        if (!dxDBGrid1->columnVisible(columna))
-            continue;
-        const int falta = dxDBGrid1->columnContentWidth(columna) - dxDBGrid1->columnWidth(columna);
-        if (falta > 0 && dxDBGrid1->columnWidth(3) > 2 * falta) {
-            dxDBGrid1->setColumnWidth(3, dxDBGrid1->columnWidth(3) - falta);
-            dxDBGrid1->setColumnWidth(columna, dxDBGrid1->columnWidth(columna) + falta);
-        }
-    }
+    columnasEnteras();
     lTotalIva->setText(totales.textoTotalIva);
 }
 

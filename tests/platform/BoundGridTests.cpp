@@ -218,4 +218,45 @@ TEST_F(BoundGrids, ReloadsKeepTheColumnsWithNoRowsAndAfter)
     EXPECT_EQ(grid->columnWidth(0), 150);
 }
 
+// A heading wider than its column is drawn smaller, never below the size asked for; the width
+// it still needs then comes back; once the column is wide enough the header's own font is back.
+TEST_F(BoundGrids, HeadingTooWideForItsColumnIsDrawnSmaller)
+{
+    QFont cabecera = grid->horizontalHeader()->font();
+    cabecera.setPointSize(11);
+    grid->horizontalHeader()->setFont(cabecera);
+    grid->setColumnCaption(0, QStringLiteral("Comensal"));
+    grid->show();
+
+    grid->setColumnWidth(0, 70);
+    ASSERT_FALSE(grid->headingWhole(0));
+    const int necesita = grid->fitHeading(0);
+    const QVariant fuente = grid->model()->headerData(0, Qt::Horizontal, Qt::FontRole);
+    ASSERT_TRUE(fuente.isValid());
+    EXPECT_LT(fuente.value<QFont>().pointSizeF(), 11.0);
+    EXPECT_GE(fuente.value<QFont>().pointSizeF(), 7.0);
+    EXPECT_TRUE(grid->headingWhole(0));
+    EXPECT_LE(necesita, 70);
+
+    // Too narrow even at the smallest size: the width the heading needs there.
+    grid->setColumnWidth(0, 16);
+    const int minimo = grid->fitHeading(0);
+    EXPECT_DOUBLE_EQ(
+        grid->model()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().pointSizeF(),
+        7.0);
+    EXPECT_GT(minimo, 16);
+    grid->setColumnWidth(0, minimo);
+    EXPECT_TRUE(grid->headingWhole(0));
+
+    grid->setColumnWidth(0, 300);
+    grid->fitHeading(0);
+    EXPECT_FALSE(grid->model()->headerData(0, Qt::Horizontal, Qt::FontRole).isValid());
+
+    // Fitted by themselves as the column changes width.
+    grid->setHeadingsFit(true);
+    grid->setColumnWidth(0, 70);
+    EXPECT_TRUE(grid->model()->headerData(0, Qt::Horizontal, Qt::FontRole).isValid());
+    EXPECT_TRUE(grid->headingWhole(0));
+}
+
 } // namespace

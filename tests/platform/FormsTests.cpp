@@ -290,6 +290,37 @@ TEST(FormsKit, StatusBarPanelsKeepTheirSharesWhenTheFormScales)
     EXPECT_NEAR(barra->panel(1)->width(), 2 * ancho, 6);
 }
 
+// Panels of fixed width keep it whatever the bar's width; the shared panels take the rest, and
+// a panel given a share again grows with them.
+TEST(FormsKit, StatusBarFixedPanelsKeepTheirWidthAndTheSharedOneTakesTheRest)
+{
+    Form f(QStringLiteral("frmBarra"));
+    f.resize(1024, 600);
+    auto *barra = new StatusBar(QStringLiteral("StatusBar1"), 4, &f);
+    barra->setGeometry(0, 570, 1024, 30);
+    barra->setAnchoFijo(2, 300);
+    barra->setAnchoFijo(3, 120);
+    barra->setAnchoFijo(4, 80);
+    f.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(barra->panel(2)->width(), 300);
+    EXPECT_EQ(barra->panel(3)->width(), 120);
+    EXPECT_EQ(barra->panel(4)->width(), 80);
+    EXPECT_EQ(barra->anchoFijo(3), 120);
+    EXPECT_EQ(barra->anchoFijo(1), 0);
+    // In order and inside the bar.
+    for (int i = 1; i < 4; ++i)
+        EXPECT_LE(barra->panel(i)->geometry().right(), barra->panel(i + 1)->x()) << i;
+    EXPECT_LE(barra->panel(4)->geometry().right(), barra->width());
+    EXPECT_GT(barra->panel(1)->width(), 1024 - 500 - 60);
+
+    barra->setAncho(3, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(barra->anchoFijo(3), 0);
+    EXPECT_NEAR(barra->panel(3)->width(), barra->panel(1)->width(), 2);
+    EXPECT_EQ(barra->panel(2)->width(), 300);
+}
+
 // Maximised on a display with no window manager: the state reads maximised and nothing moves
 // the window, which then takes the screen's available area itself. A window a window manager
 // framed over that area, or one not meant to be maximised, is left as it is.

@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 using namespace kuz;
 using namespace kuz::platform;
 
@@ -775,6 +778,7 @@ TEST_P(SalesScreenDemo, ScreenFitSpansEachDisplayWithEveryCaptionWhole)
             d.reject();
         }
     });
+    std::map<int, std::vector<int>> anchosPanel;
     for (const QSize &t : test::tamañosPantalla()) {
         const QString tam = QStringLiteral("%1x%2").arg(t.width()).arg(t.height());
         SCOPED_TRACE(tam.toStdString());
@@ -811,6 +815,35 @@ TEST_P(SalesScreenDemo, ScreenFitSpansEachDisplayWithEveryCaptionWhole)
         EXPECT_LE(rejilla->columnViewportPosition(5) + rejilla->columnWidth(5),
             rejilla->viewport()->width());
         EXPECT_GE(rejilla->columnWidth(5), rejilla->columnContentWidth(5));
+
+        // Every heading of both grids whole inside its grid, none drawn too small to read.
+        for (const BoundGrid *g : { v->dxDBGrid1, v->dxDBGrid2 }) {
+            for (int c = 0; c < g->columns(); ++c) {
+                // The open tables' first column is a state stripe two pixels wide; the state
+                // column beside it carries the heading.
+                if (g->isColumnHidden(c) || (g == v->dxDBGrid2 && c == 0))
+                    continue;
+                SCOPED_TRACE(
+                    g->objectName().toStdString() + " " + g->column(c).caption.toStdString());
+                EXPECT_TRUE(test::encabezadoEntero(*g, c)) << g->columnWidth(c);
+                const QVariant fuente = g->model()->headerData(c, Qt::Horizontal, Qt::FontRole);
+                if (fuente.isValid())
+                    EXPECT_GE(fuente.value<QFont>().pointSizeF(), 7.0);
+                EXPECT_LE(g->columnViewportPosition(c) + g->columnWidth(c), g->viewport()->width());
+            }
+        }
+
+        // The status panels: every text whole and inside the bar, with the waiter's name and
+        // the version on it.
+        ASSERT_TRUE(v->StatusBar1->panel(2)->text().startsWith(QStringLiteral("María López")));
+        QStringList paneles;
+        for (int n = 1; n <= v->StatusBar1->panelCount(); ++n) {
+            const QLabel *p = v->StatusBar1->panel(n);
+            if (!test::rotuloEntero(*p) || p->geometry().right() >= v->StatusBar1->width())
+                paneles << QString::number(n) + u'=' + p->text();
+            anchosPanel[n].push_back(p->width());
+        }
+        EXPECT_TRUE(paneles.isEmpty()) << paneles.join(u'|').toStdString();
 
         // The keys' captions, and every tab on both strip pages with the first two pages of each.
         QStringList cortados;
@@ -849,8 +882,25 @@ TEST_P(SalesScreenDemo, ScreenFitSpansEachDisplayWithEveryCaptionWhole)
         EXPECT_EQ(v->fBloqueo->geometry(), QRect(0, 0, t.width(), v->StatusBar1->y()));
         EXPECT_GE(v->StatusBar1->geometry().bottom() + 1, t.height() * 0.98);
         EXPECT_TRUE(test::rotuloEntero(*v->Label3));
+        EXPECT_TRUE(test::rotuloEntero(*v->StatusBar1->panel(1)));
         captura(v, QStringLiteral("fKUZ-bloqueo-%1.png").arg(tam));
         v->fBloqueo_Click();
+        EXPECT_TRUE(test::rotuloEntero(*v->StatusBar1->panel(1)));
+    }
+
+    // Panels 2, 4, 5 and 7 grow with the display's width, 3 and 6 keep theirs; the first
+    // takes what they leave.
+    const auto &tamaños = test::tamañosPantalla();
+    for (const auto &[n, anchos] : anchosPanel) {
+        ASSERT_EQ(anchos.size(), tamaños.size());
+        if (n == 1)
+            continue;
+        for (size_t i = 1; i < anchos.size(); ++i) {
+            const double esperado = n == 3 || n == 6
+                ? anchos[0]
+                : anchos[0] * double(tamaños[i].width()) / tamaños[0].width();
+            EXPECT_NEAR(anchos[i], esperado, 2.0) << "panel " << n << " at " << i;
+        }
     }
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/forms/BoundGrid.h"
 #include "platform/forms/FitLabel.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSize>
+#include <QStyle>
 #include <QWidget>
 
 #include <vector>
@@ -46,6 +49,18 @@ inline bool rotuloEntero(const QAbstractButton &b)
     if (qobject_cast<const QPushButton *>(&b))
         return QFontMetrics(b.font()).horizontalAdvance(b.text()) + 8 <= b.width();
     return b.sizeHint().width() <= b.width();
+}
+
+// Whether a grid's column heading shows whole: its caption, in the font the header draws it
+// with, and the header's margins on both sides fit the column.
+inline bool encabezadoEntero(const platform::BoundGrid &g, int columna)
+{
+    const QHeaderView &cabecera = *g.horizontalHeader();
+    const QVariant propia = g.model()->headerData(columna, Qt::Horizontal, Qt::FontRole);
+    const QFont fuente = propia.isValid() ? propia.value<QFont>() : cabecera.font();
+    const int margen = cabecera.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &cabecera);
+    const QString texto = g.model()->headerData(columna, Qt::Horizontal).toString();
+    return QFontMetrics(fuente).horizontalAdvance(texto) + 2 * margen <= g.columnWidth(columna);
 }
 
 // The right and bottom edges of the window's visible controls that reach farthest.

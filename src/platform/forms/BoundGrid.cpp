@@ -5,6 +5,7 @@
 #include <QBrush>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 
 namespace kuz::platform {
 
@@ -69,6 +70,13 @@ void RecordSetModel::setColumnAlignment(int column, Qt::Alignment alignment)
     Q_ASSERT(validColumn(column));
     m_columns[size_t(column)].alignment = alignment;
     columnChanged(column);
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void RecordSetModel::setColumnHeadingFont(int column, std::optional<QFont> font)
+{
+    Q_ASSERT(validColumn(column));
+    m_columns[size_t(column)].headingFont = std::move(font);
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
@@ -159,6 +167,8 @@ QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, in
         return m_columns[size_t(section)].caption;
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(m_columns[size_t(section)].alignment);
+    if (role == Qt::FontRole && m_columns[size_t(section)].headingFont)
+        return *m_columns[size_t(section)].headingFont;
     return {};
 }
 
@@ -317,6 +327,43 @@ void BoundGrid::applyColumns()
         QTableView::setColumnWidth(c, m_model->column(c).width);
         setColumnHidden(c, !m_model->column(c).visible);
     }
+}
+
+bool BoundGrid::headingWhole(int column) const
+{
+    return horizontalHeader()->isHidden()
+        || horizontalHeader()->sectionSizeHint(column) <= columnWidth(column);
+}
+
+void BoundGrid::setHeadingsFit(bool on)
+{
+    disconnect(m_fitHeadings);
+    if (!on)
+        return;
+    m_fitHeadings
+        = connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+              if (!m_fitting && column >= 0 && column < columns())
+                  fitHeading(column);
+          });
+}
+
+int BoundGrid::fitHeading(int column, double minimumPoints)
+{
+    // A new heading font can resize the section again; that one is not fitted twice.
+    const QScopedValueRollback<bool> dentro(m_fitting, true);
+    QHeaderView *cabecera = horizontalHeader();
+    m_model->setColumnHeadingFont(column, std::nullopt);
+    if (cabecera->isHidden() || headingWhole(column))
+        return cabecera->sectionSizeHint(column);
+    QFont f = cabecera->font();
+    const double propio = f.pointSizeF() > 0 ? f.pointSizeF() : minimumPoints;
+    for (double puntos = propio - 0.5; puntos >= minimumPoints; puntos -= 0.5) {
+        f.setPointSizeF(puntos);
+        m_model->setColumnHeadingFont(column, f);
+        if (headingWhole(column))
+            break;
+    }
+    return cabecera->sectionSizeHint(column);
 }
 
 int BoundGrid::columnContentWidth(int column) const

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QFont>
 #include <QString>
 #include <QTableView>
 #include <QVariant>
@@ -27,6 +28,8 @@ struct GridColumn
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     // Turns the field's value into the text shown; without one the value shows as delivered.
     Formatter formatter;
+    // The heading's own font, when the header's does not leave it whole.
+    std::optional<QFont> headingFont;
 };
 
 // The grid's colour of a cell (row and column positions), or nothing for the default.
@@ -51,6 +54,7 @@ public:
     void setColumnField(int column, const QString &field);
     void setColumnFormatter(int column, GridColumn::Formatter formatter);
     void setColumnAlignment(int column, Qt::Alignment alignment);
+    void setColumnHeadingFont(int column, std::optional<QFont> font);
     // Kept for the view, which applies them.
     void setColumnWidth(int column, int width);
     void setColumnVisible(int column, bool visible);
@@ -103,6 +107,14 @@ public:
     void setColumnAlignment(int column, Qt::Alignment alignment);
     // The width the column's widest shown cell, or its caption when the header shows, needs.
     int columnContentWidth(int column) const;
+    // Whether the column's heading shows whole at its width.
+    bool headingWhole(int column) const;
+    // A heading wider than its column is drawn smaller, in half points down to
+    // `minimumPoints`; returns the width the heading needs at the font it is left with.
+    int fitHeading(int column, double minimumPoints = 7.0);
+    // Every heading is fitted again whenever its column changes width (a stretched last column
+    // follows the grid's width).
+    void setHeadingsFit(bool on);
     // In pixels; hides QTableView's own so that the column keeps its width across reloads.
     void setColumnWidth(int column, int width);
     void setColumnVisible(int column, bool visible);
@@ -126,6 +138,8 @@ private:
 
     RecordSetModel *m_model;
     bool m_following = false;
+    QMetaObject::Connection m_fitHeadings;
+    bool m_fitting = false;
 };
 
 } // namespace kuz::platform

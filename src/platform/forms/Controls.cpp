@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QMouseEvent>
 #include <QPointer>
+#include <algorithm>
 
 namespace kuz::platform {
 
@@ -111,8 +112,32 @@ void StatusBar::setAncho(int number, int parts)
     if (!label)
         return;
     removeWidget(label);
+    label->setMinimumWidth(0);
+    label->setMaximumWidth(QWIDGETSIZE_MAX);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     insertPermanentWidget(number - 1, label, parts);
     label->show();
+}
+
+void StatusBar::setAnchoFijo(int number, int pixels)
+{
+    QLabel *label = panel(number);
+    if (!label)
+        return;
+    removeWidget(label);
+    label->setFixedWidth(std::max(pixels, 0));
+    // A layout gives an ignored width nothing when another panel stretches.
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    insertPermanentWidget(number - 1, label, 0);
+    label->show();
+}
+
+int StatusBar::anchoFijo(int number) const
+{
+    const QLabel *label = panel(number);
+    if (!label || label->minimumWidth() != label->maximumWidth())
+        return 0;
+    return label->minimumWidth();
 }
 
 void StatusBar::clickPanel(int number)

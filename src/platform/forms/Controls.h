@@ -94,6 +94,10 @@ public:
     StatusBar(const QString &name, int panels, QWidget *parent = nullptr);
     // Panel `number` takes `parts` shares of the bar's width (each panel starts with one).
     void setAncho(int number, int parts);
+    // Panel `number` keeps `pixels` whatever the bar's width; the shared panels take the rest.
+    void setAnchoFijo(int number, int pixels);
+    // The fixed width of panel `number`, 0 for a panel that takes a share.
+    int anchoFijo(int number) const;
     QLabel *panel(int number) const;
     int panelCount() const { return int(m_panels.size()); }
     // Acts as a finger press on panel `number` would.
@@ -139,8 +143,7 @@ private:
 };
 
 // A control array: controls of one kind under one name, addressed by index.
-template<typename T>
-class ControlArray
+template <typename T> class ControlArray
 {
 public:
     void set(int index, T *control)
