@@ -356,7 +356,7 @@ void zCobros(benchmark::State &state, Engine engine)
     doc.importe = Importe::fromUnits(1000000);
     for (auto _ : state) {
         TotalesCierre t;
-        iniciaTotales(t, *datos);
+        IniciaTotalesCierre(t, *datos);
         int turno = 0;
         for (const LineaCierre *l : ultimas) {
             turno = indiceTurno(l->turno, turno);
@@ -410,7 +410,7 @@ void zCuentasFormas(benchmark::State &state, Engine engine)
         return;
     }
     TotalesCierre t;
-    iniciaTotales(t, *datos);
+    IniciaTotalesCierre(t, *datos);
     std::array<int, kSlots> tiquets {};
     for (auto _ : state) {
         if (!TiquetsFormasPago(ConexionBD(), peticion(), t, 1, tiquets).ok()) {
@@ -431,7 +431,7 @@ void zInforme(benchmark::State &state, Engine engine)
     auto datos = leeDatosDpto(ConexionBD(), 1);
     TotalesCierre t;
     if (datos.ok())
-        iniciaTotales(t, *datos);
+        IniciaTotalesCierre(t, *datos);
     DatosInforme d;
     d.departamento = 1;
     d.fecha = QDate(2026, 12, 18);

@@ -129,8 +129,8 @@ public:
         const bool listado = dpto.departamento == ultimo && Param.lImprimeCierreUTF8 != 0
             && Param.ListarTiquetNuevoCierre == 0;
         auto r = Param.ListarTiquetNuevoCierre != 0
-            ? imprimeTiquetNuevoCierre(m_db, m_p, dpto, t, envio)
-            : (listado ? imprimeListadoUTF8(m_db, m_p, dpto, t, envio, m_e.avisos)
+            ? ImprimeTiquetNuevoCierre(m_db, m_p, dpto, t, envio)
+            : (listado ? ListadoCierrePantalla(m_db, m_p, dpto, t, envio, m_e.avisos)
                        : imprimeInforme(m_db, m_p, d, t, dpto, envio, m_e.avisos));
         if (!r.ok())
             return falla(r.error());
@@ -293,7 +293,7 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
             return FinCierre::Detenido;
         }
         TotalesCierre t;
-        iniciaTotales(t, *datos);
+        IniciaTotalesCierre(t, *datos);
         ejecucion.ultimo = datos->departamento;
         ejecucion.informa(*datos, t, {});
         e.avisos.aviso(QStringLiteral("Ya se ha efectuado el proceso Z..."),

@@ -97,6 +97,7 @@ Result<std::array<Importe, 3>> TipsTarjetaTurno(Db &db, const DatosDpto &dpto)
     return tips;
 }
 
+// also GrabaCobroPMS
 Status GrabaCobrosDia(
     Db &db, int departamento, const QDate &fecha, const std::vector<CobroDia> &cobros)
 {

@@ -203,7 +203,7 @@ QString rutaListadoUTF8()
     return QDir(cRutaPrograma).filePath(QStringLiteral("MiArchivoUTF8"));
 }
 
-Result<bool> imprimeListadoUTF8(Db &db, const PeticionCierre &peticion, const DatosDpto &dpto,
+Result<bool> ListadoCierrePantalla(Db &db, const PeticionCierre &peticion, const DatosDpto &dpto,
     const TotalesCierre &t, EnvioInforme &envio, const AvisosCierre &avisos)
 {
     using R = Result<bool>;

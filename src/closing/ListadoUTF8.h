@@ -51,7 +51,7 @@ QString rutaListadoUTF8();
 // The whole listing of the last department: read, write the file, show it, run `tras` (the
 // post-report sequence), send it while the person asks to retry. False when the file could not
 // be written or there is no printer: nothing was sent and `tras` did not run.
-platform::Result<bool> imprimeListadoUTF8(platform::Db &db, const PeticionCierre &peticion,
+platform::Result<bool> ListadoCierrePantalla(platform::Db &db, const PeticionCierre &peticion,
     const DatosDpto &dpto, const TotalesCierre &t, EnvioInforme &envio, const AvisosCierre &avisos);
 
 } // namespace kuz::closing

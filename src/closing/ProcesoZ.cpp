@@ -206,7 +206,8 @@ struct Movimiento
 // move takes, in one statement: its first stock row of the date starts from the latest final
 // stock, a later Z of the date adds its units, and the final stock is always initial + entries
 // - units sold; then each row's cost value at the article's cost.
-Status registrosDia(Db &db, int departamento, const OpcionesZ &o)
+// also ActualizaInventarioCierre, ActualizaArticuloInventario
+Status GrabaVentasDia(Db &db, int departamento, const OpcionesZ &o)
 {
     if (!o.cobrado[3].isZero()) {
         const Status st = db.deferExec(QStringLiteral("INSERT INTO VentasDia (Departamento, "
@@ -394,7 +395,7 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
 
     if (auto st = paso(PasoZ::Dia); !st.ok())
         return falla(st);
-    if (auto st = registrosDia(db, departamento, o); !st.ok())
+    if (auto st = GrabaVentasDia(db, departamento, o); !st.ok())
         return falla(st);
 
     if (auto st = paso(PasoZ::Cobros); !st.ok())

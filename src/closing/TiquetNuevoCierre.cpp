@@ -111,7 +111,7 @@ Status dibujaTiquetNuevoCierre(DispositivoPagina &hoja, const PeticionCierre &p,
     return {};
 }
 
-Result<bool> imprimeTiquetNuevoCierre(Db &db, const PeticionCierre &peticion, const DatosDpto &dpto,
+Result<bool> ImprimeTiquetNuevoCierre(Db &db, const PeticionCierre &peticion, const DatosDpto &dpto,
     const TotalesCierre &t, EnvioInforme &envio)
 {
     using R = Result<bool>;

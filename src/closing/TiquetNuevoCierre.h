@@ -17,7 +17,7 @@ platform::Status dibujaTiquetNuevoCierre(printing::DispositivoPagina &hoja,
     const DatosDpto &dpto);
 
 // Reads what it prints beside the totals, prints it, ends the document, then runs `tras`.
-platform::Result<bool> imprimeTiquetNuevoCierre(platform::Db &db, const PeticionCierre &peticion,
+platform::Result<bool> ImprimeTiquetNuevoCierre(platform::Db &db, const PeticionCierre &peticion,
     const DatosDpto &dpto, const TotalesCierre &t, EnvioInforme &envio);
 
 } // namespace kuz::closing

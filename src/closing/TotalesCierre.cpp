@@ -46,7 +46,7 @@ QString DatosDpto::descripcion(int codigo) const
     return {};
 }
 
-Result<DatosDpto> leeDatosDpto(Db &db, int departamento)
+Result<DatosDpto> leeDatosDpto(Db &db, int departamento) // also CargaFormasPagoCierre
 {
     DatosDpto d;
     d.departamento = departamento;
@@ -66,7 +66,7 @@ Result<DatosDpto> leeDatosDpto(Db &db, int departamento)
     return d;
 }
 
-void iniciaTotales(TotalesCierre &t, const DatosDpto &dpto)
+void IniciaTotalesCierre(TotalesCierre &t, const DatosDpto &dpto)
 {
     t = TotalesCierre();
     const size_t n = std::min(dpto.formas.size(), size_t(kSlots));
@@ -92,7 +92,7 @@ template <typename A> void sumaDia(A &a)
 
 } // namespace
 
-void acumulaDocumento(TotalesCierre &tot, const LineaCierre &l, int t)
+void AcumulaDocumento(TotalesCierre &tot, const LineaCierre &l, int t)
 {
     const size_t i = size_t(t);
     if (l.fecha.isValid()) {
@@ -136,7 +136,7 @@ void anotaForma(TotalesCierre &tot, int forma, int tipo)
 
 } // namespace
 
-void acumulaLinea(
+void AcumulaLinea(
     TotalesCierre &tot, const LineaCierre &l, const DatosDpto &dpto, int t, Importe importe)
 {
     const size_t i = size_t(t);
@@ -268,7 +268,7 @@ Status recorreLineas(const std::vector<LineaCierre> &lineas, const RecorridoCier
             if (!d.ok())
                 return Status::failureOf(d);
             datos = std::move(*d);
-            iniciaTotales(tot, datos);
+            IniciaTotalesCierre(tot, datos);
             leidas.clear();
             ultimoTiquet = 0;
             nDpto = l.departamento;
@@ -282,14 +282,14 @@ Status recorreLineas(const std::vector<LineaCierre> &lineas, const RecorridoCier
         }
         turno = indiceTurno(l.turno, turno);
         if (!mismoDocumento(l)) {
-            acumulaDocumento(tot, l, turno);
+            AcumulaDocumento(tot, l, turno);
             if (esAlbaran(l))
                 ultimoAlbaran = l.albaran;
             else
                 ultimoTiquet = l.nTiquet;
         }
         if (l.imp0.isZero()) {
-            acumulaLinea(tot, l, datos, turno, importeLinea(l, datos, false, r.inviCoste));
+            AcumulaLinea(tot, l, datos, turno, importeLinea(l, datos, false, r.inviCoste));
             ++i;
             continue;
         }

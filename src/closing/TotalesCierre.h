@@ -84,17 +84,17 @@ struct DatosDpto
 platform::Result<DatosDpto> leeDatosDpto(platform::Db &db, int departamento);
 
 // Clears the record and loads the department's first 18 payment forms into the slots.
-void iniciaTotales(TotalesCierre &t, const DatosDpto &dpto);
+void IniciaTotalesCierre(TotalesCierre &t, const DatosDpto &dpto);
 
 // The amount of a line, rounded to two decimals half away from zero. `conDesglose`: the line's
 // document has a payment breakdown; `inviCoste`: lInviCoste is on.
 Importe importeLinea(const LineaCierre &l, const DatosDpto &dpto, bool conDesglose, bool inviCoste);
 
 // The step run on the first line of a document in shift `t`: ranges, covers and hour.
-void acumulaDocumento(TotalesCierre &tot, const LineaCierre &l, int t);
+void AcumulaDocumento(TotalesCierre &tot, const LineaCierre &l, int t);
 
 // A line without a payment breakdown: shares (unless an invitation) and its payment slot.
-void acumulaLinea(
+void AcumulaLinea(
     TotalesCierre &tot, const LineaCierre &l, const DatosDpto &dpto, int t, Importe importe);
 
 // The settings of the payment slots, read once per run.

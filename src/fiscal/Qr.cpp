@@ -13,7 +13,7 @@ constexpr int kMargen = 3; // quiet zone, in modules
 
 } // namespace
 
-QImage qrImage(const QString &texto, NivelQr nivel)
+QImage GeneraQR(const QString &texto, NivelQr nivel)
 {
     if (texto.isEmpty())
         return {};
@@ -21,7 +21,8 @@ QImage qrImage(const QString &texto, NivelQr nivel)
     // Version 0: the smallest symbol that holds the text; 8-bit mode keeps every character.
     const std::unique_ptr<QRcode, decltype(&QRcode_free)> codigo(
         QRcode_encodeString8bit(
-            utf8.constData(), 0, nivel == NivelQr::M ? QR_ECLEVEL_M : QR_ECLEVEL_L), &QRcode_free);
+            utf8.constData(), 0, nivel == NivelQr::M ? QR_ECLEVEL_M : QR_ECLEVEL_L),
+        &QRcode_free);
     if (!codigo)
         return {};
     const int lado = (codigo->width + 2 * kMargen) * kPixelesModulo;

@@ -12,6 +12,6 @@ enum class NivelQr { L, M };
 
 // The text's QR symbol, 5 pixels per module and a quiet zone of 3 modules, black on white; a
 // null image for an empty text or one too long for a symbol (the print then has no QR block).
-QImage qrImage(const QString &texto, NivelQr nivel = NivelQr::L);
+QImage GeneraQR(const QString &texto, NivelQr nivel = NivelQr::L);
 
 } // namespace kuz::fiscal

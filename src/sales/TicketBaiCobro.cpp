@@ -46,7 +46,7 @@ fiscal::ticketbai::PasoTicketBAI PasoTicketBAICobro(
         const int lado = qMin(120, marco->height() / 2);
         const QPoint esquina = marco->mapTo(ventana, QPoint(marco->width(), marco->height()));
         qr->setGeometry(esquina.x() - lado - 8, esquina.y() - lado - 8, lado, lado);
-        qr->setPixmap(QPixmap::fromImage(fiscal::qrImage(url))
+        qr->setPixmap(QPixmap::fromImage(fiscal::GeneraQR(url))
                           .scaled(lado, lado, Qt::KeepAspectRatio, Qt::FastTransformation));
         qr->show();
         qr->raise();

@@ -280,7 +280,7 @@ public:
     void lBoton_Click(int indice);
     // One article of an article group booked on the table in use at its department price,
     // attached to the line last booked; false, after saying why, when it could not be.
-    bool reservaArticulo(int categoria, int producto);
+    bool InsertaArticuloGrupo(int categoria, int producto);
     // The barcode box: each key is kept, Enter books the code read since the last one.
     void txtCodBarra_KeyPress(QKeyEvent *tecla);
     // One line of the product with this barcode on the table in use (a new bar tab when there

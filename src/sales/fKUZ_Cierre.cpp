@@ -78,7 +78,7 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     fiscal::ticketbai::EnviaTrasCierre(ConexionBD(), tbai);
     cobro.terminaEspera();
     if (verifactu->preparado) {
-        cobro.muestraQr(fiscal::qrImage(verifactu->urlValidacion, fiscal::NivelQr::M));
+        cobro.muestraQr(fiscal::GeneraQR(verifactu->urlValidacion, fiscal::NivelQr::M));
         fiscal::verifactu::EnviaCierreVerifactu(
             ConexionBD(), *verifactu, EsperaVerifactuCobro(cobro, false).get());
         for (const auto &a : verifactu->avisos)

@@ -126,7 +126,7 @@ void fKUZ::InsertaCodigoBarras(const QString &codigo)
     cDescLibre = QStringLiteral("Null");
     // The number is the table's highest plus one, settled at the insert when another terminal
     // took it meanwhile.
-    auto numero = data::siguienteSecuencia(ConexionBD(), dpto, linea.mesa);
+    auto numero = data::SiguienteSecuencia(ConexionBD(), dpto, linea.mesa);
     if (!numero.ok()) {
         aviso(numero.error());
         return;

@@ -645,7 +645,7 @@ void fKUZ::opcionesTrasReserva(
     Forms::unload<frmAMenus>();
 }
 
-bool fKUZ::reservaArticulo(int categoria, int producto)
+bool fKUZ::InsertaArticuloGrupo(int categoria, int producto)
 {
     data::LineaTira linea;
     linea.departamento = cCodDpto->caption().trimmed().toInt();

@@ -91,7 +91,7 @@ TEST_P(InformeFormasTest, TheCountsOfAllSlotsAreThoseOfEachForm)
 {
     const DatosDpto datos = dpto();
     TotalesCierre t;
-    iniciaTotales(t, datos);
+    IniciaTotalesCierre(t, datos);
     for (const char *terminal : { "", "1", "2" }) {
         SCOPED_TRACE(terminal);
         PeticionCierre p;
@@ -134,7 +134,7 @@ TEST_P(InformeFormasTest, TheBodyPrintsTheFormsTheTotalsAndTheShares)
     d.formas = { { 1, 0, QStringLiteral("Efectivo") }, { 2, 1, QStringLiteral("Visa Oro Plus") },
         { 5, 3, QStringLiteral("Invitación") } };
     TotalesCierre t;
-    iniciaTotales(t, d);
+    IniciaTotalesCierre(t, d);
     t.totalFormaPago[0][0] = eur("10000");
     t.totalFormaPago[1][0] = eur("-45.50");
     t.totalFormaPago[3][0] = eur("9954.50");
@@ -210,7 +210,7 @@ TEST_P(InformeFormasTest, PrintCodePageOfWaiterAndHeadings)
     DatosDpto dpto;
     dpto.departamento = 1;
     TotalesCierre t;
-    iniciaTotales(t, dpto);
+    IniciaTotalesCierre(t, dpto);
     DatosInforme datos;
     datos.departamento = 1;
     datos.nombreCamarero = maria;
@@ -333,7 +333,7 @@ TEST_P(InformeFormasTest, TheFullReportLeavesTheDayPaymentsForTheHotel)
         Param.lCierreComprimido = QString::fromUtf8(c.comprimido);
         const DatosDpto datos = dpto();
         TotalesCierre t;
-        iniciaTotales(t, datos);
+        IniciaTotalesCierre(t, datos);
         t.totalFormaPago[3][0] = eur("9");
         t.totalFormaPago[3][3] = eur("4"); // room charge: no row
         DatosInforme d;
@@ -414,7 +414,7 @@ TEST_P(InformeFormasTest, TheBodyEndsWithCreditNotesCountsHoursAndTips)
     sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Edo) VALUES (2, 'B1', 'A')"));
     const DatosDpto datos = dpto();
     TotalesCierre t;
-    iniciaTotales(t, datos);
+    IniciaTotalesCierre(t, datos);
     t.tiquetsHora[23] = 4;
     PeticionCierre p;
     DatosInforme d;

@@ -62,7 +62,7 @@ protected:
         d.departamento = 1;
         d.formas = { { 1, 0, QStringLiteral("Efectivo") },
             { 2, 1, QStringLiteral("Visa Oro Plus") }, { 5, 3, QStringLiteral("Invitación") } };
-        iniciaTotales(t, d);
+        IniciaTotalesCierre(t, d);
         t.totalFormaPago[0][0] = eur("10");
         t.totalFormaPago[3][0] = eur("10");
         t.totalFormaPago[2][1] = eur("20.5");

@@ -31,7 +31,7 @@ protected:
             return;
         d.departamento = 1;
         d.formas = { { 1, 0, u("Efectivo") }, { 5, 3, u("Invitación") } };
-        iniciaTotales(t, d);
+        IniciaTotalesCierre(t, d);
         t.totalFormaPago[0][0] = t.totalFormaPago[3][0] = eur("10");
         t.totalFormaPago[1][1] = t.totalFormaPago[3][1] = eur("50");
         t.comensales = { 2, 0, 0, 2 };

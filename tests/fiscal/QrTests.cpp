@@ -22,7 +22,7 @@ TEST(QrTicket, TheSymbolReadsBackAsTheTextWithItsQuietZoneAndModuleSize)
     };
     for (const QString &t : textos) {
         SCOPED_TRACE(t.toStdString());
-        const QImage qr = fiscal::qrImage(t);
+        const QImage qr = fiscal::GeneraQR(t);
         ASSERT_FALSE(qr.isNull());
         EXPECT_EQ(qr.width(), qr.height());
         // 21 modules and more, 4 more each version, plus 3 quiet modules a side, 5 pixels each.
@@ -39,8 +39,8 @@ TEST(QrTicket, TheSymbolReadsBackAsTheTextWithItsQuietZoneAndModuleSize)
 
 TEST(QrTicket, NoTextOrTooMuchTextGivesNoSymbol)
 {
-    EXPECT_TRUE(fiscal::qrImage(QString()).isNull());
-    EXPECT_TRUE(fiscal::qrImage(QString(3000, u'x')).isNull()) << "past a level-L symbol's room";
+    EXPECT_TRUE(fiscal::GeneraQR(QString()).isNull());
+    EXPECT_TRUE(fiscal::GeneraQR(QString(3000, u'x')).isNull()) << "past a level-L symbol's room";
 }
 
 class UrlValidateTest : public test::DbTest

@@ -498,7 +498,7 @@ Result<LineaInsertada> insertOpenLine(
             .arg(linea.mesa));
 }
 
-Result<int> siguienteSecuencia(Db &db, int departamento, const QString &mesa)
+Result<int> SiguienteSecuencia(Db &db, int departamento, const QString &mesa)
 {
     auto r = db.scalar(QStringLiteral("SELECT MAX(Secuencia) FROM TiraAbierta "
                                       "WHERE Departamento = ? AND Mesa = ?"),

@@ -102,7 +102,7 @@ platform::Result<LineaInsertada> insertOpenLine(platform::Db &db, const LineaTir
 
 // The next line number of a table by its rows in the database: the largest plus one, 1 for a
 // table with no lines.
-platform::Result<int> siguienteSecuencia(platform::Db &db, int departamento, const QString &mesa);
+platform::Result<int> SiguienteSecuencia(platform::Db &db, int departamento, const QString &mesa);
 
 // The number a product button asks for a later line of a table: its rows in the database plus
 // one (99 passed over), or 1 when its only row is the service-charge line (99). insertOpenLine

@@ -112,7 +112,7 @@ FinEspera firmaDocumento(
         return FinEspera::SinConexion;
     paso.servicio->configura(
         paso.ajustes.servidor, paso.ajustes.puerto, paso.ajustes.indiceCertificado, limitesTBAI());
-    const RespuestaFirma r = paso.servicio->firma(xml);
+    const RespuestaFirma r = paso.servicio->FirmaTicketBAI(xml);
     if (r.fin == FinEspera::Ocupado)
         paso.aviso = kTextoOcupado;
     if (!r.respondido())
@@ -265,7 +265,7 @@ void EnviaTrasCierre(Db &db, PasoTicketBAI &paso)
         return;
     paso.servicio->configura(
         paso.ajustes.servidor, paso.ajustes.puerto, paso.ajustes.indiceCertificado, limitesTBAI());
-    const RespuestaEnvio r = paso.servicio->envia(paso.firma.xmlFirmado);
+    const RespuestaEnvio r = paso.servicio->EnviaTicketBAI(paso.firma.xmlFirmado);
     if (r.fin != FinEspera::Respondido) {
         qInfo("TicketBAI: el documento %s-%d queda en la cola de envío",
             qPrintable(paso.serieFactura), paso.factura);

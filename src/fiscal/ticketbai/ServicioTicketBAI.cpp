@@ -351,7 +351,7 @@ FinEspera ServicioTicketBAI::intercambia(
     return fin;
 }
 
-RespuestaFirma ServicioTicketBAI::firma(const QByteArray &documento)
+RespuestaFirma ServicioTicketBAI::FirmaTicketBAI(const QByteArray &documento)
 {
     QByteArray peticion = "SIGN\t" + m_indice.toUtf8() + '\t' + documento + kFin;
     RespuestaFirma r;
@@ -371,7 +371,8 @@ RespuestaFirma ServicioTicketBAI::firma(const QByteArray &documento)
     return r;
 }
 
-RespuestaEnvio ServicioTicketBAI::envia(const QString &xmlFirmado, const QString &segundoCampo)
+RespuestaEnvio ServicioTicketBAI::EnviaTicketBAI(
+    const QString &xmlFirmado, const QString &segundoCampo)
 {
     const QByteArray peticion
         = "SEND\t" + segundoCampo.toUtf8() + '\t' + sinTerminador(xmlFirmado).toUtf8() + kFin;

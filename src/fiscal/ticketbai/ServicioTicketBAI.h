@@ -92,8 +92,8 @@ public:
     void configura(const QString &servidor, const QString &puerto, const QString &indiceCertificado,
         LimitesTBAI limites);
 
-    RespuestaFirma firma(const QByteArray &documento);
-    RespuestaEnvio envia(
+    RespuestaFirma FirmaTicketBAI(const QByteArray &documento);
+    RespuestaEnvio EnviaTicketBAI(
         const QString &xmlFirmado, const QString &segundoCampo = QStringLiteral("1"));
     // LIST: the third field of whatever the service answers first; nothing without an answer.
     std::optional<QString> prueba();

@@ -158,7 +158,7 @@ Status Ticket::qrVerifactu()
         return Status::failureOf(bloque);
     if (!bloque->has_value())
         return {}; // a document not reported has no QR
-    const QImage qr = fiscal::qrImage((*bloque)->texto, fiscal::NivelQr::M);
+    const QImage qr = fiscal::GeneraQR((*bloque)->texto, fiscal::NivelQr::M);
     if (qr.isNull())
         return Status::failure(QStringLiteral("El código QR de Verifactu no cabe en un símbolo"));
     // The agency asks for a symbol of 30 to 40 mm, under its caption.
@@ -710,7 +710,7 @@ Status Ticket::cierre()
         if (!bloque.ok())
             return Status::failureOf(bloque);
         if (bloque->has_value()) {
-            const QImage qr = fiscal::qrImage((*bloque)->texto);
+            const QImage qr = fiscal::GeneraQR((*bloque)->texto);
             if (qr.isNull())
                 return Status::failure(
                     QStringLiteral("El código QR de TicketBAI no cabe en un símbolo"));

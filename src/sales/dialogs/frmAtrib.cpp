@@ -175,7 +175,7 @@ void frmAtrib::bAceptar_Click()
         for (int i = 0; i < bBoton.count(); ++i) {
             if (!m_elegidos[size_t(i)])
                 continue;
-            if (!v->reservaArticulo(
+            if (!v->InsertaArticuloGrupo(
                     OpcionSelIdCategoria[size_t(i)], OpcionSelIdProducto[size_t(i)]))
                 break;
         }

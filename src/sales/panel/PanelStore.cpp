@@ -132,7 +132,7 @@ Result<std::vector<PanelTab>> mainTabs(Db &db, int departamento)
     return tabs;
 }
 
-Result<int> subPanelCount(Db &db, int departamento, int pestana)
+Result<int> CuentaSubPestanas(Db &db, int departamento, int pestana)
 {
     auto r = db.scalar(QStringLiteral("SELECT COUNT(*) FROM SubPestanas "
                                       "WHERE IdDepartamento = ? AND IdCodigoPestanaPadre = ?"),

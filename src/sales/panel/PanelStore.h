@@ -65,7 +65,7 @@ struct PanelPage
 platform::Result<std::vector<PanelTab>> mainTabs(platform::Db &db, int departamento);
 
 // The number of sub-panels (extra pages) of a tab.
-platform::Result<int> subPanelCount(platform::Db &db, int departamento, int pestana);
+platform::Result<int> CuentaSubPestanas(platform::Db &db, int departamento, int pestana);
 
 // Page `numero` of a tab, in one query. Page 0 holds the buttons with nSubPanel 0, each at its
 // IdCodigoBoton; page n (1 to 8) the buttons 40n to 40n + 39, each at its PosOriginal. A slot

@@ -111,7 +111,7 @@ TEST_P(SitioDemoPaneles, EveryMainTabShowsProductsAndTheRestaurantHasMoreThanASt
 // third sub-panel.
 TEST_P(SitioDemoPaneles, TheWineTabHasTwoSubPanels)
 {
-    auto n = panel::subPanelCount(db(), kRestaurante, kPestanaVinos);
+    auto n = panel::CuentaSubPestanas(db(), kRestaurante, kPestanaVinos);
     ASSERT_TRUE(n.ok()) << n.error().toStdString();
     EXPECT_EQ(*n, 2);
 

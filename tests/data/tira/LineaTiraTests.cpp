@@ -411,7 +411,7 @@ TEST_P(LineaTiraTest, ALineBookedAfterTheStagingSurvivesTheClose)
         ASSERT_TRUE(stageTable(db(), 1, kMesa).ok());
 
         auto otro = secondConnection();
-        const auto siguiente = siguienteSecuencia(*otro, 1, kMesa);
+        const auto siguiente = SiguienteSecuencia(*otro, 1, kMesa);
         ASSERT_TRUE(siguiente.ok()) << siguiente.error().toStdString();
         EXPECT_EQ(siguiente.value(), 3);
         const LineaInsertada nueva = reserva(*otro, lineaDe(kMesa), siguiente.value());
@@ -599,7 +599,7 @@ TEST_P(LineaTiraTest, TheNextNumberIsTheLargestOfTheTablePlusOne)
         sql(QStringLiteral("DELETE FROM TiraAbierta WHERE Departamento = 1 AND Mesa <> 'Bar';"));
         for (int s : c.existentes)
             reserva(lineaDe(mesa), s);
-        const auto n = siguienteSecuencia(db(), 1, mesa);
+        const auto n = SiguienteSecuencia(db(), 1, mesa);
         ASSERT_TRUE(n.ok()) << n.error().toStdString();
         EXPECT_EQ(n.value(), c.siguiente);
     }
@@ -619,7 +619,7 @@ TEST_P(LineaTiraTest, TwoTerminalsBookingOnOneTableNeverShareANumber)
             fallos[t] << QStringLiteral("open: ") + suya.lastError().describe();
         salida.arrive_and_wait();
         for (int i = 0; i < kLineas; ++i) {
-            const auto n = siguienteSecuencia(suya, 1, kMesa);
+            const auto n = SiguienteSecuencia(suya, 1, kMesa);
             if (!n.ok()) {
                 fallos[t] << n.error();
                 continue;

@@ -382,7 +382,7 @@ TEST(TicketBaiDocumento, SignedDocumentsPassTheSchemas)
         SCOPED_TRACE(v.nombre);
         PeticionTBAI p = cobro();
         v.prepara(p);
-        const RespuestaFirma r = servicio.firma(DocumentoTicketBAI(p).valueOr({}));
+        const RespuestaFirma r = servicio.FirmaTicketBAI(DocumentoTicketBAI(p).valueOr({}));
         ASSERT_TRUE(r.respondido());
         EXPECT_EQ(test::validaTicketBAI(r.xmlFirmado), "");
         EXPECT_EQ(test::compruebaHuellaTBAI(r.huella), "");
@@ -446,7 +446,7 @@ TEST(TicketBaiDocumento, TbaiXmlTextAnyTextGivesADocumentThatPassesTheSchema)
                       "Factura/DatosFactura/DetallesFactura/IDDetalleFactura/DescripcionDetalle")),
             c.descripcion);
         EXPECT_EQ(e.value(QStringLiteral("Sujetos/Emisor/ApellidosNombreRazonSocial")), c.razon);
-        const RespuestaFirma r = f.servicio.firma(*doc);
+        const RespuestaFirma r = f.servicio.FirmaTicketBAI(*doc);
         ASSERT_TRUE(r.respondido()) << doc->constData();
         EXPECT_EQ(test::validaTicketBAI(r.xmlFirmado), "");
     }
@@ -558,7 +558,7 @@ TEST(TicketBaiDocumento, TbaiXmlTextAThousandAndOneLinesFitTheSchemaWithTheirTot
         EXPECT_EQ(n, c.detalles);
         EXPECT_EQ(ultima, QString::fromUtf8(c.ultimaLinea));
         EXPECT_EQ(detalles, lineas);
-        const RespuestaFirma r = f.servicio.firma(*doc);
+        const RespuestaFirma r = f.servicio.FirmaTicketBAI(*doc);
         ASSERT_TRUE(r.respondido());
         EXPECT_EQ(test::validaTicketBAI(r.xmlFirmado), "");
     }

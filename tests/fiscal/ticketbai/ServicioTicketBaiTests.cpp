@@ -83,10 +83,10 @@ TEST(TicketBaiServicio, RequestsGoOnTheWireAsUtf8WithTheirFields)
     test::FirmanteTBAIFalso firmante;
     Cliente c(firmante.puerto());
     const QByteArray doc = documento(120);
-    const RespuestaFirma f = c.servicio.firma(doc);
+    const RespuestaFirma f = c.servicio.FirmaTicketBAI(doc);
     ASSERT_TRUE(f.respondido());
     EXPECT_EQ(c.servicio.comando(), u"SIGN");
-    const RespuestaEnvio e = c.servicio.envia(f.xmlFirmado);
+    const RespuestaEnvio e = c.servicio.EnviaTicketBAI(f.xmlFirmado);
     ASSERT_EQ(e.fin, FinEspera::Respondido);
     EXPECT_EQ(c.servicio.comando(), u"SEND");
     ASSERT_EQ(firmante.peticiones.size(), 2u);
@@ -134,7 +134,7 @@ TEST(TicketBaiServicio, RepliesSplitAnywhereCompleteOnlyWithTheirTerminator)
         SCOPED_TRACE(caso.nombre);
         ServidorCrudo s(caso.trozos);
         Cliente c(s.puerto(), { 2000, 600 });
-        const RespuestaFirma r = c.servicio.firma(documento(5));
+        const RespuestaFirma r = c.servicio.FirmaTicketBAI(documento(5));
         EXPECT_EQ(r.fin, caso.fin);
         if (caso.fin != FinEspera::Respondido)
             continue;
@@ -156,13 +156,13 @@ TEST(TicketBaiServicio, EveryWaitEndsAtItsBound)
         Cliente c(libre, { 3000, 3000 });
         QElapsedTimer t;
         t.start();
-        EXPECT_EQ(c.servicio.firma(documento(1)).fin, FinEspera::SinConexion);
+        EXPECT_EQ(c.servicio.FirmaTicketBAI(documento(1)).fin, FinEspera::SinConexion);
         EXPECT_LT(t.elapsed(), 3000); // refused at once, not at the bound
     }
     {
         SCOPED_TRACE("no service configured");
         Cliente c(0);
-        EXPECT_EQ(c.servicio.firma(documento(1)).fin, FinEspera::SinConexion);
+        EXPECT_EQ(c.servicio.FirmaTicketBAI(documento(1)).fin, FinEspera::SinConexion);
     }
     {
         SCOPED_TRACE("accepting but silent");
@@ -171,7 +171,7 @@ TEST(TicketBaiServicio, EveryWaitEndsAtItsBound)
         Cliente c(firmante.puerto(), { 2000, 300 });
         QElapsedTimer t;
         t.start();
-        const RespuestaFirma r = c.servicio.firma(documento(1));
+        const RespuestaFirma r = c.servicio.FirmaTicketBAI(documento(1));
         EXPECT_EQ(r.fin, FinEspera::SinRespuesta);
         EXPECT_GE(t.elapsed(), 250);
         EXPECT_TRUE(r.huella.isEmpty() && r.urlQr.isEmpty() && r.xmlFirmado.isEmpty());
@@ -182,8 +182,8 @@ TEST(TicketBaiServicio, EveryWaitEndsAtItsBound)
         Cliente c(firmante.puerto(), { 2000, 5000 });
         QElapsedTimer t;
         t.start();
-        EXPECT_EQ(
-            c.servicio.firma("<T:TicketBai><roto></T:TicketBai>").fin, FinEspera::SinRespuesta);
+        EXPECT_EQ(c.servicio.FirmaTicketBAI("<T:TicketBai><roto></T:TicketBai>").fin,
+            FinEspera::SinRespuesta);
         EXPECT_LT(t.elapsed(), 4000);
     }
 }
@@ -193,14 +193,14 @@ TEST(TicketBaiServicio, ALateReplyNeverReachesTheNextExchange)
     test::FirmanteTBAIFalso firmante;
     firmante.retrasoMs = 500;
     Cliente c(firmante.puerto(), { 2000, 200 });
-    EXPECT_EQ(c.servicio.firma(documento(1)).fin, FinEspera::SinRespuesta);
+    EXPECT_EQ(c.servicio.FirmaTicketBAI(documento(1)).fin, FinEspera::SinRespuesta);
     firmante.retrasoMs = 0;
     // The first reply comes out meanwhile, on the connection the time-out closed.
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 600)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    const RespuestaFirma r = c.servicio.firma(documento(2));
+    const RespuestaFirma r = c.servicio.FirmaTicketBAI(documento(2));
     ASSERT_TRUE(r.respondido());
     EXPECT_TRUE(r.urlQr.contains(QStringLiteral("&nf=2&"))) << r.urlQr.toStdString();
     ASSERT_EQ(firmante.urls.size(), 2);
@@ -220,7 +220,7 @@ TEST(TicketBaiServicio, CancelEndsTheWaitAtOnce)
     };
     QElapsedTimer t;
     t.start();
-    EXPECT_EQ(c.servicio.firma(documento(1)).fin, FinEspera::Cancelado);
+    EXPECT_EQ(c.servicio.FirmaTicketBAI(documento(1)).fin, FinEspera::Cancelado);
     EXPECT_LT(t.elapsed(), 5000);
     EXPECT_EQ(estados,
         QStringList({ ServicioTicketBAI::kConectando, ServicioTicketBAI::kEsperandoFirma }));
@@ -233,7 +233,7 @@ TEST(TicketBaiServicio, TbaiExchangeRaceASignStartedDuringASendIsRefusedAndTheSe
     test::FirmanteTBAIFalso firmante;
     firmante.retrasoMs = 400;
     Cliente c(firmante.puerto(), { 2000, 10000 });
-    const RespuestaFirma f = c.servicio.firma(documento(120));
+    const RespuestaFirma f = c.servicio.FirmaTicketBAI(documento(120));
     ASSERT_TRUE(f.respondido());
 
     bool esperandoHacienda = false, programada = false, enCursoDurante = false;
@@ -246,12 +246,12 @@ TEST(TicketBaiServicio, TbaiExchangeRaceASignStartedDuringASendIsRefusedAndTheSe
             return;
         programada = true;
         QTimer::singleShot(50, &c.servicio, [&] {
-            segunda = c.servicio.firma(documento(121));
+            segunda = c.servicio.FirmaTicketBAI(documento(121));
             comandoDurante = c.servicio.comando();
             enCursoDurante = ServicioTicketBAI::algunoEnCurso();
         });
     };
-    const RespuestaEnvio e = c.servicio.envia(f.xmlFirmado);
+    const RespuestaEnvio e = c.servicio.EnviaTicketBAI(f.xmlFirmado);
     c.servicio.alEsperar = nullptr;
     c.servicio.alEstado = nullptr;
 
@@ -270,7 +270,7 @@ TEST(TicketBaiServicio, TbaiExchangeRaceASignStartedDuringASendIsRefusedAndTheSe
     bool libre = false;
     ServicioTicketBAI::cuandoLibres([&] { libre = true; });
     EXPECT_TRUE(libre);
-    EXPECT_TRUE(c.servicio.firma(documento(121)).respondido());
+    EXPECT_TRUE(c.servicio.FirmaTicketBAI(documento(121)).respondido());
 }
 
 TEST(TicketBaiServicio, TheAuthoritysReplyAndTheSignatureAreReadByNamespace)

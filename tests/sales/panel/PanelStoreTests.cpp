@@ -140,7 +140,7 @@ TEST_P(PanelStoreTest, MainTabsComeInOrdenWithTheirSubPanels)
         int dpto, tab, cuenta;
     } casos[] = { { 1, 10, 2 }, { 2, 10, 1 }, { 1, 999, 0 }, { 1, 77, 0 }, { 3, 10, 0 } };
     for (const auto &c : casos) {
-        auto n = subPanelCount(db(), c.dpto, c.tab);
+        auto n = CuentaSubPestanas(db(), c.dpto, c.tab);
         ASSERT_TRUE(n.ok()) << n.error().toStdString();
         EXPECT_EQ(n.value(), c.cuenta) << c.dpto << "/" << c.tab;
     }
