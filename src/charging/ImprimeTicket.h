@@ -3,6 +3,7 @@
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "printing/ticket/DatosCobro.h"
+#include "terminal/Reinicios.h"
 
 #include <QString>
 #include <QWidget>
@@ -109,6 +110,8 @@ std::optional<LlamadaMaqueta> EligeMaqueta(const Interruptores &s);
 using FuncionMaqueta = std::function<Status(const LlamadaMaqueta &)>;
 void InstalaMaqueta(Maqueta m, FuncionMaqueta f);
 void ReiniciaMaquetas();
+inline const Reinicio reinicioMaquetas { QStringLiteral("charging/ImprimeTicket"),
+    &ReiniciaMaquetas };
 
 // The least form of a document on `impresora`: its number, lines and payments, from Tira for a
 // ticket layout or from the staged rows of the table for a table layout.

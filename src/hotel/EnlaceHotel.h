@@ -3,6 +3,7 @@
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
+#include "terminal/Reinicios.h"
 
 #include <QDate>
 #include <QString>
@@ -275,6 +276,14 @@ void InstalaEnlaceHotel(std::shared_ptr<EnlaceHotel> enlace);
 // its file check finds what it queued; its stock-file writes fail, so a site that keeps them
 // refuses the charge rather than lose its records.
 void ReiniciaEnlaceHotel();
+// The hotel layer's whole start-up state: the link and the payment's diversion.
+inline void ReiniciaEstadoHotel()
+{
+    ReiniciaEnlaceHotel();
+    DesvioServerPMS = false;
+}
+inline const Reinicio reinicioEstadoHotel { QStringLiteral("hotel/EnlaceHotel"),
+    &ReiniciaEstadoHotel };
 // The link that knows no room, on its own.
 std::shared_ptr<EnlaceHotel> EnlaceSinHotel();
 

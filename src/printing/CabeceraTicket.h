@@ -2,6 +2,7 @@
 
 #include "platform/core/Result.h"
 #include "printing/TrabajoTexto.h"
+#include "terminal/Reinicios.h"
 
 #include <QString>
 
@@ -69,5 +70,7 @@ platform::Status DibujaCabeceraLaser(DispositivoPagina &dispositivo, PeticionCab
 
 // Start-up state: the detail lines empty.
 void ReiniciaCabeceraTicket();
+inline const Reinicio reinicioCabeceraTicket { QStringLiteral("printing/CabeceraTicket"),
+    &ReiniciaCabeceraTicket };
 
 } // namespace kuz::printing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Result.h"
+#include "terminal/Reinicios.h"
 
 #include <QString>
 
@@ -47,5 +48,7 @@ QByteArray ConvierteOem(QString &texto);
 
 // Tests and start-up: back to the empty profile.
 void ReiniciaPerfilImpresora();
+inline const Reinicio reinicioPerfilImpresora { QStringLiteral("printing/PerfilImpresora"),
+    &ReiniciaPerfilImpresora };
 
 } // namespace kuz::printing

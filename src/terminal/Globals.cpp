@@ -1,12 +1,7 @@
 #include "terminal/Globals.h"
 
-#include "charging/ImprimeTicket.h"
-#include "fiscal/ticketbai/AlmacenTicketBAI.h"
-#include "hotel/EnlaceHotel.h"
 #include "platform/printing/RawPrinter.h"
-#include "printing/CabeceraTicket.h"
-#include "printing/PerfilImpresora.h"
-#include "printing/page/ImpresionPagina.h"
+#include "terminal/Reinicios.h"
 #include "terminal/TerminalParams.h"
 
 #include <QSqlDatabase>
@@ -54,20 +49,15 @@ void resetProcessState()
     nIdClienteTicket = 0;
     cHabitacionAllInc.clear();
     lDtoAbonadoAplicado = false;
-    printing::ReiniciaPerfilImpresora();
-    charging::ReiniciaMaquetas();
-    printing::ReiniciaImpresionPagina();
-    hotel::ReiniciaEnlaceHotel();
-    hotel::DesvioServerPMS = false;
-    printing::ReiniciaCabeceraTicket();
+    // The layers above keep their own state; each registered how to put it back.
+    ejecutaReinicios();
     platform::RawPrinter::shared().configure({});
     for (QString *t : { &cTBAIServidor, &cTBAIPuerto, &cTBAIRazon, &cTBAINif, &cTBAINombreSoftware,
-                        &cTBAIVersionSoftware, &cTBAILicencia, &cTBAINifSoftware,
-                        &cTBAIIndiceCertificado, &cTBAINumeroSerie })
+             &cTBAIVersionSoftware, &cTBAILicencia, &cTBAINifSoftware, &cTBAIIndiceCertificado,
+             &cTBAINumeroSerie })
         t->clear();
     nTBAIHacienda = 0;
     lTBAIGrabaXML = lTBAIModoTest = lTBAIEnviaSerieFactura = false;
-    fiscal::ticketbai::OlvidaAjustesTBAI();
     RespuestaMensaje = 0;
     cFrontInput.clear();
     cFrontOutput.clear();

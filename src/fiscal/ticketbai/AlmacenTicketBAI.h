@@ -5,6 +5,7 @@
 #include "fiscal/ticketbai/FacturaTicketBAI.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
+#include "terminal/Reinicios.h"
 
 #include <QString>
 
@@ -45,6 +46,8 @@ void PonAjustesTBAI(const std::optional<AjustesTBAI> &ajustes);
 Status RecargaAjustesTBAI();
 // Forgotten: the next close reads the row.
 void OlvidaAjustesTBAI();
+inline const Reinicio reinicioAjustesTBAI { QStringLiteral("fiscal/AjustesTBAI"),
+    &OlvidaAjustesTBAI };
 
 // The department's chain head, locked until the caller's transaction ends (a row lock on
 // PostgreSQL; SQLite's write transaction already holds the database). A department that has

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/page/DispositivoPagina.h"
+#include "terminal/Reinicios.h"
 
 #include <QString>
 #include <QVariant>
@@ -49,5 +50,7 @@ platform::Result<std::unique_ptr<DispositivoPagina>> AbreImpresoraPagina(
 
 // Back to the start-up state: no page printer, margins 0.
 void ReiniciaImpresionPagina();
+inline const Reinicio reinicioImpresionPagina { QStringLiteral("printing/ImpresionPagina"),
+    &ReiniciaImpresionPagina };
 
 } // namespace kuz::printing
