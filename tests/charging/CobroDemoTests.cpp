@@ -12,6 +12,7 @@
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
 #include "support/PantallaVentas.h"
+#include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
@@ -226,8 +227,8 @@ TEST_P(CobroDemo, TheClosedTicketPrintsAsAPdfUnderTheSpool)
         EXPECT_TRUE(texto.contains(QStringLiteral("TIQUET:"))) << t(texto);
         EXPECT_TRUE(texto.contains(QString::number(ticket))) << t(texto);
         EXPECT_TRUE(texto.contains(QStringLiteral("Total factura"))) << t(texto);
-        if (qEnvironmentVariableIsSet("KUZ_KEEP_PDF"))
-            QFile::copy(cola.filePath(pdfs[0]), qEnvironmentVariable("KUZ_KEEP_PDF"));
+        if (const QString a = test::carpetaArtefactos(); !a.isEmpty() && QDir().mkpath(a))
+            QFile::copy(cola.filePath(pdfs[0]), QDir(a).filePath(QStringLiteral("cobro-demo.pdf")));
     }
 }
 

@@ -267,10 +267,8 @@ TEST(SalesScreenLayout, Screenshot)
         v->lBoton(i)->setText(QStringLiteral("Producto %1").arg(i + 1));
     for (int i = 0; i < 7; ++i)
         v->lBotonp(i)->setText(QStringLiteral("Pestaña %1").arg(i + 1));
-    const QByteArray dir = qgetenv("KUZ_SCREENSHOT_DIR");
-    const QString carpeta = dir.isEmpty() ? test::programFolder() : QString::fromLocal8Bit(dir);
-    QDir().mkpath(carpeta);
-    EXPECT_TRUE(v->grab().save(carpeta + QStringLiteral("/fKUZ-diseno.png")));
+    EXPECT_TRUE(
+        v->grab().save(QDir(test::carpetaCapturas()).filePath(QStringLiteral("fKUZ-diseno.png"))));
 }
 
 } // namespace
@@ -524,10 +522,7 @@ protected:
     // The screen as it stands, saved to KUZ_SCREENSHOT_DIR (else the program folder).
     static void captura(sales::fKUZ *v, const QString &nombre)
     {
-        const QByteArray dir = qgetenv("KUZ_SCREENSHOT_DIR");
-        const QString carpeta = dir.isEmpty() ? test::programFolder() : QString::fromLocal8Bit(dir);
-        QDir().mkpath(carpeta);
-        EXPECT_TRUE(v->grab().save(carpeta + u'/' + nombre));
+        EXPECT_TRUE(v->grab().save(QDir(test::carpetaCapturas()).filePath(nombre)));
     }
 
     QStringList abiertos;

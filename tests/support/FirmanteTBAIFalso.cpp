@@ -2,6 +2,7 @@
 
 #include "fiscal/ticketbai/Crc8.h"
 #include "support/EsquemasFiscales.h"
+#include "support/TestEnvironment.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -156,11 +157,6 @@ QString envuelve(const QString &valor, int columnas, const QString &salto)
     for (qsizetype i = 0; i < valor.size(); i += columnas)
         out += (i > 0 ? salto : QString()) + valor.mid(i, columnas);
     return out;
-}
-
-QString carpetaArtefactos()
-{
-    return qEnvironmentVariable("KUZ_TEST_ARTIFACTS");
 }
 
 void guardaArtefacto(const QString &nombre, const QByteArray &contenido)

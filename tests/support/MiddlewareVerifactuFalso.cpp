@@ -41,7 +41,7 @@ QString dosDecimales(double v)
 
 void escribeArtefacto(const QString &nombre, const QByteArray &xml)
 {
-    const QString carpeta = qEnvironmentVariable("KUZ_TEST_ARTIFACTS");
+    const QString carpeta = test::carpetaArtefactos();
     if (carpeta.isEmpty())
         return;
     QDir().mkpath(carpeta);

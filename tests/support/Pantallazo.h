@@ -27,8 +27,7 @@ inline bool guardaEnPantalla(QWidget &ventana, const QString &nombre)
         p.setClipRegion(ventana.mask().translated(origen));
     p.drawPixmap(origen, ventana.grab());
     p.end();
-    const QString dir = qEnvironmentVariable("KUZ_SCREENSHOT_DIR", programFolder());
-    return pantalla.save(QDir(dir).filePath(nombre + QStringLiteral(".png")));
+    return pantalla.save(QDir(carpetaCapturas()).filePath(nombre + QStringLiteral(".png")));
 }
 
 } // namespace kuz::test

@@ -79,6 +79,20 @@ QString programFolder()
     return platform::Paths::programFolder();
 }
 
+QString carpetaCapturas()
+{
+    const QString carpeta = qEnvironmentVariable("KUZ_SCREENSHOT_DIR");
+    if (carpeta.isEmpty())
+        return programFolder();
+    QDir().mkpath(carpeta);
+    return carpeta;
+}
+
+QString carpetaArtefactos()
+{
+    return qEnvironmentVariable("KUZ_TEST_ARTIFACTS");
+}
+
 void writeIni(const QByteArray &content)
 {
     QFile f(programFolder() + QStringLiteral("Orbanza.INI"));

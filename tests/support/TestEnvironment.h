@@ -14,6 +14,11 @@ void closeAll();
 
 // The program folder of the running test (ends with "/").
 QString programFolder();
+// Where tests save pictures for a person to look at: KUZ_SCREENSHOT_DIR, else the program folder.
+QString carpetaCapturas();
+// Where tests keep the other files a person may want to read (print files, signed documents):
+// KUZ_TEST_ARTIFACTS, empty when unset (nothing is kept).
+QString carpetaArtefactos();
 // Writes Orbanza.INI into the test's program folder.
 void writeIni(const QByteArray &content);
 // The source tree (for db/schema and db/demo).

@@ -97,8 +97,8 @@ struct Caja
 
 void guardaFoto(QWidget &w, const QString &nombre)
 {
-    const QString dir = qEnvironmentVariable("KUZ_SCREENSHOT_DIR", test::programFolder());
-    EXPECT_TRUE(w.grab().save(QDir(dir).filePath(nombre + QStringLiteral(".png"))));
+    EXPECT_TRUE(
+        w.grab().save(QDir(test::carpetaCapturas()).filePath(nombre + QStringLiteral(".png"))));
 }
 
 // Every line of the message in view, readable, and keys a finger can hit, on the terminals'

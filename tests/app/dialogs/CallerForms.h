@@ -20,15 +20,10 @@ public:
     platform::TextField *field(const QString &name) { return new platform::TextField(name, this); }
 };
 
-// Saves a picture of the window into the test's program folder (and into
-// KUZ_SCREENSHOT_DIR when set, to look at it).
+// Saves a picture of the window to look at (KUZ_SCREENSHOT_DIR, else the program folder).
 inline void screenshot(QWidget &window, const QString &name)
 {
-    const QPixmap shot = window.grab();
-    shot.save(programFolder() + name + QStringLiteral(".png"));
-    const QString extra = qEnvironmentVariable("KUZ_SCREENSHOT_DIR");
-    if (!extra.isEmpty())
-        shot.save(QDir(extra).filePath(name + QStringLiteral(".png")));
+    window.grab().save(QDir(carpetaCapturas()).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace kuz::test

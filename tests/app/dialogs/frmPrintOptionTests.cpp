@@ -116,11 +116,8 @@ TEST_P(DestinoImpresion, OnlyTheButtonsLeaveIt)
         }
         EXPECT_LE(dlg.width(), 1024);
         EXPECT_LE(dlg.height(), 768);
-        const QString png = test::programFolder() + QStringLiteral("frmPrintOption.png");
-        EXPECT_TRUE(dlg.grab().save(png));
-        if (qEnvironmentVariableIsSet("KUZ_CAPTURAS"))
-            dlg.grab().save(
-                qEnvironmentVariable("KUZ_CAPTURAS") + QStringLiteral("/frmPrintOption.png"));
+        EXPECT_TRUE(dlg.grab().save(
+            QDir(test::carpetaCapturas()).filePath(QStringLiteral("frmPrintOption.png"))));
         dlg.findChild<TouchButton *>(QStringLiteral("btnImpresora"))->press();
     });
     EXPECT_EQ(Modal::run(d), QDialog::Accepted);

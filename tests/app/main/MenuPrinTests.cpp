@@ -111,10 +111,8 @@ struct Dialogos
 
 void fotografia(QWidget &w, const QString &nombre)
 {
-    const QByteArray dir = qgetenv("KUZ_SCREENSHOT_DIR");
-    const QString carpeta = dir.isEmpty() ? test::programFolder() : QString::fromLocal8Bit(dir);
-    QDir().mkpath(carpeta);
-    EXPECT_TRUE(w.grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png")));
+    EXPECT_TRUE(
+        w.grab().save(QDir(test::carpetaCapturas()).filePath(nombre + QStringLiteral(".png"))));
 }
 
 class MainMenu : public test::DbTest

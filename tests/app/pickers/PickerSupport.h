@@ -106,12 +106,9 @@ inline void creaTablas(platform::Db &db, const std::function<void(const QString 
 // program folder).
 inline void fotografia(QWidget &w, const QString &nombre)
 {
-    const QByteArray dir = qgetenv("KUZ_SCREENSHOT_DIR");
-    const QString carpeta = dir.isEmpty() ? programFolder() : QString::fromLocal8Bit(dir);
-    QDir().mkpath(carpeta);
     const QPixmap foto = w.grab();
     EXPECT_FALSE(foto.isNull());
-    EXPECT_TRUE(foto.save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png")));
+    EXPECT_TRUE(foto.save(QDir(carpetaCapturas()).filePath(nombre + QStringLiteral(".png"))));
 }
 
 } // namespace kuz::test::pickers

@@ -3,6 +3,7 @@
 // than the schema takes is still signed as a valid document.
 #include "SitioTicketBai.h"
 #include "support/FirmanteTBAIFalso.h"
+#include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,7 @@ TEST_P(TextoTicketBaiTest, TbaiWrappedSignatureTheNextDocumentLinksToThe100Base6
     // The signer keeps its documents in a folder of this test: below the run's when it has one.
     QTemporaryDir temporal;
     ASSERT_TRUE(temporal.isValid());
-    const QString run = qEnvironmentVariable("KUZ_TEST_ARTIFACTS");
+    const QString run = test::carpetaArtefactos();
     const QString nombre
         = QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name())
               .replace(u'/', u'-');

@@ -68,8 +68,7 @@ protected:
                 panelAlFinal = !w.lEstadoCashDro->isHidden();
                 const QImage pantalla = w.grab().toImage();
                 qrLeido = test::leeQr(pantalla);
-                if (const QString a = qEnvironmentVariable("KUZ_TEST_ARTIFACTS");
-                    !a.isEmpty() && !qrLeido.isEmpty())
+                if (const QString a = test::carpetaArtefactos(); !a.isEmpty() && !qrLeido.isEmpty())
                     pantalla.save(QDir(a).filePath(QStringLiteral("cobro-verifactu.png")));
             } else {
                 avisos << test::textoDialogo(d);
