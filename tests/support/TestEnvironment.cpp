@@ -23,6 +23,7 @@ namespace kuz::test {
 namespace {
 
 std::unique_ptr<QTemporaryDir> g_folder;
+QByteArray g_tmpdir;
 
 class Listener : public ::testing::EmptyTestEventListener
 {
@@ -31,6 +32,11 @@ class Listener : public ::testing::EmptyTestEventListener
         g_folder = std::make_unique<QTemporaryDir>();
         const QString home = g_folder->path() + QStringLiteral("/");
         QDir().mkpath(home + QStringLiteral("config"));
+        // A temporary folder of the test's own: the tests of a run go on at once, and a check of
+        // what a print left in the temporary folder must not see another test's files.
+        QDir().mkpath(home + QStringLiteral("tmp"));
+        g_tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", (home + QStringLiteral("tmp")).toUtf8());
         qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("config")).toUtf8());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home + QStringLiteral("config"));
         platform::Paths::setProgramFolder(home);
@@ -56,6 +62,10 @@ class Listener : public ::testing::EmptyTestEventListener
         resetProcessState();
         platform::Clock::reset();
         platform::Paths::setProgramFolder({});
+        if (g_tmpdir.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", g_tmpdir);
         g_folder.reset();
     }
 };
