@@ -157,13 +157,18 @@ QString unitarioTBAI(Importe importe)
     return app::PuntoDecimal(app::ImporteLlano(importe));
 }
 
+// The texts of a detail line; a credit note's quantity and total are negative.
+DetalleTBAI textosDetalle(const ImportesDetalle &d, bool abono)
+{
+    return { importeTBAI(abono ? -d.cantidad : d.cantidad), unitarioTBAI(d.unitario),
+        importeTBAI(d.descuento), importeTBAI(abono ? -d.total : d.total) };
+}
+
 } // namespace
 
 DetalleTBAI detalleTBAI(const LineaTBAI &l, Importe dto, double f, bool abono)
 {
-    const ImportesDetalle d = importesDetalle(l, dto, f);
-    return { importeTBAI(abono ? -d.cantidad : d.cantidad), unitarioTBAI(d.unitario),
-        importeTBAI(d.descuento), importeTBAI(abono ? -d.total : d.total) };
+    return textosDetalle(importesDetalle(l, dto, f), abono);
 }
 
 const QString kTextoSinDocumento = QStringLiteral("No se ha podido generar el documento TicketBAI");
@@ -242,9 +247,7 @@ platform::Result<QByteArray> DocumentoTicketBAI(const PeticionTBAI &p)
     const bool conTips = p.caso == CasoTBAI::Cobro && !p.tips.isZero();
     for (const ImportesDetalle &v :
         detalles(p.lineas, p.dto, f, size_t(kMaxDetallesTBAI - (conTips ? 1 : 0))))
-        detalle(v.descripcion,
-            { importeTBAI(abono ? -v.cantidad : v.cantidad), unitarioTBAI(v.unitario),
-                importeTBAI(v.descuento), importeTBAI(abono ? -v.total : v.total) });
+        detalle(v.descripcion, textosDetalle(v, abono));
     if (conTips)
         detalle(QStringLiteral("Propinas"),
             { QStringLiteral("1"), importeTBAI(p.tips), QStringLiteral("0"), importeTBAI(p.tips) });
@@ -280,9 +283,9 @@ platform::Result<QByteArray> DocumentoTicketBAI(const PeticionTBAI &p)
     d.pon(enc + QStringLiteral("NumFacturaAnterior"), QString::number(p.anterior.numero));
     d.pon(enc + QStringLiteral("FechaExpedicionFacturaAnterior"),
         p.anterior.fecha.toString(QStringLiteral("dd-MM-yyyy")));
+    const QString enlace = firmaEnlaceTBAI(p.anterior.firma);
     d.pon(enc + QStringLiteral("SignatureValueFirmaFacturaAnterior"),
-        firmaEnlaceTBAI(p.anterior.firma).isEmpty() ? QStringLiteral("0")
-                                                    : firmaEnlaceTBAI(p.anterior.firma));
+        enlace.isEmpty() ? QStringLiteral("0") : enlace);
     d.pon(QStringLiteral("HuellaTBAI|Software|LicenciaTBAI"), corta(p.emisor.licencia, 20));
     d.pon(QStringLiteral("HuellaTBAI|Software|EntidadDesarrolladora|NIF"),
         corta(p.emisor.nifSoftware, 9).toUpper());

@@ -103,8 +103,6 @@ public:
     // Ends the wait in progress as cancelled.
     void cancela();
     bool esperando() const { return m_esperando; }
-    // An exchange is running, from its connection to its reply.
-    bool enCurso() const { return m_enCurso; }
     // Whether any service of the process is in an exchange, and `tarea` run from the event loop
     // once none is (at once when none is): the handheld server holds its frames back meanwhile.
     static bool algunoEnCurso();
@@ -133,7 +131,7 @@ private:
     Modo m_modo = Modo::Firma;
     TramaTBAI m_trama;
     bool m_activo = false; // an exchange is waiting for its reply
-    bool m_enCurso = false;
+    bool m_enCurso = false; // an exchange is running, from its connection to its reply
     bool m_esperando = false;
     bool m_listo = false;
     bool m_cancelado = false;
