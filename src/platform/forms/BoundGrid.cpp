@@ -1,5 +1,6 @@
 #include "platform/forms/BoundGrid.h"
 
+#include "platform/forms/FitLabel.h"
 #include "platform/forms/RecordSet.h"
 
 #include <QBrush>
@@ -357,12 +358,12 @@ int BoundGrid::fitHeading(int column, double minimumPoints)
         return cabecera->sectionSizeHint(column);
     QFont f = cabecera->font();
     const double propio = f.pointSizeF() > 0 ? f.pointSizeF() : minimumPoints;
-    for (double puntos = propio - 0.5; puntos >= minimumPoints; puntos -= 0.5) {
+    // Left at the smallest size tried when none leaves it whole.
+    largestFittingSize(propio - 0.5, minimumPoints, [&](double puntos) {
         f.setPointSizeF(puntos);
         m_model->setColumnHeadingFont(column, f);
-        if (headingWhole(column))
-            break;
-    }
+        return headingWhole(column);
+    });
     return cabecera->sectionSizeHint(column);
 }
 

@@ -24,22 +24,31 @@ std::pair<double, int> ajuste(
     const double propio = font.pointSizeF() > 0 ? font.pointSizeF() : minimo;
     if (text.isEmpty() || area.isEmpty())
         return { propio, palabras };
-    QFont f = font;
-    for (double puntos = propio; puntos >= minimo; puntos -= 0.5) {
-        f.setPointSizeF(puntos);
-        if (cabe(f, area, palabras, text))
-            return { puntos, palabras };
-    }
+    const auto enPuntos = [&](int modo) {
+        return largestFittingSize(propio, minimo, [&](double puntos) {
+            QFont f = font;
+            f.setPointSizeF(puntos);
+            return cabe(f, area, modo, text);
+        });
+    };
+    if (const auto puntos = enPuntos(palabras))
+        return { *puntos, palabras };
     const int cualquiera = (flags & ~Qt::TextWordWrap) | Qt::TextWrapAnywhere;
-    for (double puntos = propio; puntos >= minimo; puntos -= 0.5) {
-        f.setPointSizeF(puntos);
-        if (cabe(f, area, cualquiera, text))
-            return { puntos, cualquiera };
-    }
+    if (const auto puntos = enPuntos(cualquiera))
+        return { *puntos, cualquiera };
     return { std::min(propio, minimo), cualquiera };
 }
 
 } // namespace
+
+std::optional<double> largestFittingSize(
+    double from, double minimumPoints, const std::function<bool(double)> &fits)
+{
+    for (double puntos = from; puntos >= minimumPoints; puntos -= 0.5)
+        if (fits(puntos))
+            return puntos;
+    return std::nullopt;
+}
 
 QFont fittingFont(
     const QFont &font, const QRect &area, int flags, const QString &text, double minimumPoints)
@@ -106,11 +115,11 @@ QFont FitButton::drawnFont() const
     QFont f = font();
     const QRect area = captionRect();
     const double propio = f.pointSizeF() > 0 ? f.pointSizeF() : 6.0;
-    for (double puntos = propio; puntos >= 6.0; puntos -= 0.5) {
+    // Left at the smallest size tried when none fits.
+    largestFittingSize(propio, 6.0, [&](double puntos) {
         f.setPointSizeF(puntos);
-        if (QFontMetrics(f).horizontalAdvance(text()) <= area.width())
-            return f;
-    }
+        return QFontMetrics(f).horizontalAdvance(text()) <= area.width();
+    });
     return f;
 }
 

@@ -5,7 +5,15 @@
 #include <QFont>
 #include <QLabel>
 
+#include <functional>
+#include <optional>
+
 namespace kuz::platform {
+
+// The first point size from `from` down to `minimumPoints`, in half-point steps, for which
+// `fits` is true; nothing when none is. `fits` sees every size tried, in that order.
+std::optional<double> largestFittingSize(
+    double from, double minimumPoints, const std::function<bool(double)> &fits);
 
 // The font in which `text` fits `area` with the alignment and wrapping `flags`: `font` itself
 // when it fits, else the same font at the largest smaller size that does (half-point steps,
