@@ -159,12 +159,8 @@ private:
     }
     void mensajes(int d, const QString &t)
     {
-        if (t.size() <= kCorto) {
-            job(d).linea(kSangria + enPagina(t));
-        } else {
-            job(d).linea(kSangria + enPagina(t.left(kCorto)));
-            job(d).linea(kSangria + enPagina(t.mid(kCorto)));
-        }
+        for (const QString &trozo : trozosCortos(t))
+            job(d).linea(kSangria + enPagina(trozo));
     }
 
     // ---- the walk ----

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The ESC/POS codes the kitchen tickets carry, their layout's widths and rules.
 namespace kuz::printing::comanda {
@@ -16,6 +17,14 @@ inline const QByteArray kCorte("\x1d\x56\x42\x00", 4);
 inline const QByteArray kSangria(5, ' ');
 constexpr int kAnchoRaya = 33;
 constexpr int kCorto = 28; // a dish's text on its line
+
+// A text under a dish as its lines: itself, or its first kCorto characters and the rest.
+inline QStringList trozosCortos(const QString &texto)
+{
+    if (texto.size() <= kCorto)
+        return { texto };
+    return { texto.left(kCorto), texto.mid(kCorto) };
+}
 
 // A dish booked for nobody in particular (no diner, or diner 0) names no diner on the ticket.
 inline bool sinPersona(const QString &persona)

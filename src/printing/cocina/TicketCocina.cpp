@@ -181,14 +181,9 @@ private:
     void atributo(const QString &a)
     {
         for (const QString &t :
-            a.split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts)) {
-            if (t.size() <= kCorto) {
-                m_job.linea(kSangria + enPagina(t));
-            } else {
-                m_job.linea(kSangria + enPagina(t.left(kCorto)));
-                m_job.linea(kSangria + enPagina(t.mid(kCorto)));
-            }
-        }
+            a.split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts))
+            for (const QString &trozo : trozosCortos(t))
+                m_job.linea(kSangria + enPagina(trozo));
     }
 
     void fila(const FilaComanda &f)
