@@ -197,6 +197,15 @@ protected:
         });
         return out;
     }
+    // Only the SIGN requests among them.
+    std::vector<Vista> firmas()
+    {
+        std::vector<Vista> out;
+        for (const Vista &x : vistas())
+            if (x.comando == u"SIGN")
+                out.push_back(x);
+        return out;
+    }
     QString firmaDe(int numero, const QString &serie = QStringLiteral("0726"))
     {
         return fila(QStringLiteral("SELECT Signature_TBAI FROM TICKETBAI_DETALLE WHERE "
@@ -266,16 +275,12 @@ TEST_P(TicketBaiRaceTest, TicketBaiRaceACreditNoteWaitsForTheChainHeadOfAPausedC
     ASSERT_TRUE(r.ok()) << r.error().toStdString();
     EXPECT_TRUE(*r);
     terminaBien(*a);
-    const auto v = vistas();
-    std::vector<Vista> firmas;
-    for (const Vista &x : v)
-        if (x.comando == u"SIGN")
-            firmas.push_back(x);
-    ASSERT_EQ(firmas.size(), 2u);
-    EXPECT_EQ(firmas[0].numero, u"120");
-    EXPECT_EQ(firmas[1].numero, u"4");
-    EXPECT_EQ(firmas[1].anterior, u"120");
-    EXPECT_EQ(firmas[1].firmaAnterior, firmaDe(120));
+    const auto f = firmas();
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0].numero, u"120");
+    EXPECT_EQ(f[1].numero, u"4");
+    EXPECT_EQ(f[1].anterior, u"120");
+    EXPECT_EQ(f[1].firmaAnterior, firmaDe(120));
     EXPECT_EQ(cabeza().value(0), u"0726R");
 }
 
@@ -374,16 +379,13 @@ TEST_P(TicketBaiRaceTest, TbaiChainOrderRaceATerminalCloseDuringAHandheldsSignin
     ASSERT_TRUE(cerrada);
     ASSERT_TRUE(b);
     terminaBien(*b);
-    std::vector<Vista> firmas;
-    for (const Vista &x : vistas())
-        if (x.comando == u"SIGN")
-            firmas.push_back(x);
-    ASSERT_EQ(firmas.size(), 2u);
-    EXPECT_EQ(firmas[0].numero, u"120");
-    EXPECT_EQ(firmas[0].anterior, u"119");
-    EXPECT_EQ(firmas[1].numero, u"121");
-    EXPECT_EQ(firmas[1].anterior, u"120");
-    EXPECT_EQ(firmas[1].firmaAnterior, firmaDe(120));
+    const auto f = firmas();
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0].numero, u"120");
+    EXPECT_EQ(f[0].anterior, u"119");
+    EXPECT_EQ(f[1].numero, u"121");
+    EXPECT_EQ(f[1].anterior, u"120");
+    EXPECT_EQ(f[1].firmaAnterior, firmaDe(120));
     EXPECT_EQ(cabeza().value(1), u"121");
 }
 

@@ -275,17 +275,7 @@ TEST_P(TicketFinalTest, PaymentSlotsByTypeModeAndPlace)
         SCOPED_TRACE(c.nombre);
         Param.lInvitacionSinIva = QString::fromLatin1(c.sinIva);
         sql(QStringLiteral("DELETE FROM Tira;"));
-        documento(c.dpto, 100, 0, { { "Caña", 1, "13.20" } }, {});
-        for (size_t i = 0; i < c.pagos.size(); ++i) {
-            const SlotDoc &s = c.pagos[i];
-            const QString n = QString::number(i);
-            auto r = db().exec(QStringLiteral("UPDATE Tira SET Fp%1 = ?, Imp%1 = ?, Imp%1Iva = ?, "
-                                              "Hab%1 = ?, Nom%1 = ?")
-                                   .arg(n),
-                { s.formaPago, QString::fromLatin1(s.importe), QString::fromLatin1(s.conIva),
-                    QString::fromUtf8(s.habitacion), QString::fromUtf8(s.nombre) });
-            ASSERT_TRUE(r.ok()) << r.error().toStdString();
-        }
+        documento(c.dpto, 100, 0, { { "Caña", 1, "13.20" } }, c.pagos);
         TicketFinal t = ticket(c.dpto, 100);
         ASSERT_FALSE(t.documento.vacio());
         t.nTotal = imp(c.total);
@@ -334,17 +324,7 @@ TEST_P(TicketFinalTest, PrintCodePageOfLabelsAndSlots)
         reiniciaInterruptores();
         Param.lInvitacionSinIva = QStringLiteral("0");
         sql(QStringLiteral("DELETE FROM Tira;"));
-        documento(1, 100, 0, { { "Caña", 1, "13.20" } }, {});
-        for (size_t i = 0; i < c.pagos.size(); ++i) {
-            const SlotDoc &s = c.pagos[i];
-            const QString n = QString::number(i);
-            auto r = db().exec(QStringLiteral("UPDATE Tira SET Fp%1 = ?, Imp%1 = ?, Imp%1Iva = ?, "
-                                              "Hab%1 = ?, Nom%1 = ?")
-                                   .arg(n),
-                { s.formaPago, QString::fromLatin1(s.importe), QString::fromLatin1(s.conIva),
-                    QString::fromUtf8(s.habitacion), QString::fromUtf8(s.nombre) });
-            ASSERT_TRUE(r.ok()) << r.error().toStdString();
-        }
+        documento(1, 100, 0, { { "Caña", 1, "13.20" } }, c.pagos);
         TicketFinal t = ticket(1, 100);
         ASSERT_FALSE(t.documento.vacio());
         t.nTotal = imp("13.20");
