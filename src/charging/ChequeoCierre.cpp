@@ -2,14 +2,14 @@
 
 #include "data/lookups/Lectura.h"
 
-#include "app/common/ComprobacionImpresora.h"
-#include "app/common/Numeros.h"
-#include "app/dialogs/Avisos.h"
 #include "charging/ComprobacionesCobro.h"
+#include "common/ComprobacionImpresora.h"
+#include "common/Numeros.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Personal.h"
 #include "data/tira/Operaciones.h"
+#include "dialogs/Avisos.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/forms/Modal.h"
 #include "printing/Cajon.h"

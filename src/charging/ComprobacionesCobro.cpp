@@ -1,6 +1,6 @@
 #include "charging/ComprobacionesCobro.h"
 
-#include "app/common/Numeros.h"
+#include "common/Numeros.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Ofertas.h"

@@ -1,8 +1,8 @@
 #include "charging/Visor.h"
 
-#include "app/common/Numeros.h"
-#include "app/dialogs/Avisos.h"
+#include "common/Numeros.h"
 #include "data/lookups/Departamentos.h"
+#include "dialogs/Avisos.h"
 #include "platform/serial/SerialPorts.h"
 #include "printing/Secuencias.h"
 #include "terminal/ConfigFile.h"

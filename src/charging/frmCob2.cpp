@@ -2,17 +2,17 @@
 
 #include "data/lookups/Lectura.h"
 
-#include "app/common/Numeros.h"
-#include "app/common/Traduce.h"
-#include "app/dialogs/Avisos.h"
-#include "app/dialogs/frmNum.h"
 #include "charging/ChequeoCierre.h"
 #include "charging/Visor.h"
+#include "common/Numeros.h"
+#include "common/Traduce.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Ofertas.h"
 #include "data/lookups/Personal.h"
 #include "data/tira/Operaciones.h"
+#include "dialogs/Avisos.h"
+#include "dialogs/frmNum.h"
 #include "hotel/DesvioPMS.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Paths.h"
@@ -991,9 +991,8 @@ void frmCob2::muestraQr(const QImage &qr)
     const int lado = std::min(QrCode->width(), QrCode->height());
     const int factor = modulos > 0 ? std::max(1, lado / modulos) : 1;
     QrCode->setPixmap(qr.isNull() ? QPixmap()
-                                  : QPixmap::fromImage(qr.scaled(modulos * factor,
-                                      modulos * factor, Qt::KeepAspectRatio,
-                                      Qt::FastTransformation)));
+                                  : QPixmap::fromImage(qr.scaled(modulos * factor, modulos * factor,
+                                      Qt::KeepAspectRatio, Qt::FastTransformation)));
     QrCode->setVisible(!qr.isNull());
     QrCode->raise();
     // Painted now: the send after it may keep the terminal waiting.

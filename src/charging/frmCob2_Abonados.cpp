@@ -1,9 +1,9 @@
 // The subscriber card and the gift cheque of the charging window.
 #include "charging/frmCob2.h"
 
-#include "app/common/Numeros.h"
-#include "app/dialogs/Avisos.h"
 #include "charging/Abonados.h"
+#include "common/Numeros.h"
+#include "dialogs/Avisos.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 

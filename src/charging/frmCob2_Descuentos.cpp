@@ -1,10 +1,10 @@
 // The discounts of the charging window: the percentage, the member, club and board-plan amounts.
 #include "charging/frmCob2.h"
 
-#include "app/common/Numeros.h"
-#include "app/dialogs/Avisos.h"
-#include "app/dialogs/frmNum.h"
+#include "common/Numeros.h"
 #include "data/lookups/Departamentos.h"
+#include "dialogs/Avisos.h"
+#include "dialogs/frmNum.h"
 #include "platform/forms/Modal.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"

@@ -1,12 +1,12 @@
 // Rooms, invitations, tips and donation of the charging window's payment rows.
 #include "charging/frmCob2.h"
 
-#include "app/common/Numeros.h"
-#include "app/dialogs/Avisos.h"
-#include "app/dialogs/frmNumNew.h"
-#include "app/dialogs/frmTeclado.h"
+#include "common/Numeros.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Personal.h"
+#include "dialogs/Avisos.h"
+#include "dialogs/frmNumNew.h"
+#include "dialogs/frmTeclado.h"
 #include "hotel/EnlaceHotel.h"
 #include "hotel/TramaTarjetaHabitacion.h"
 #include "platform/forms/Modal.h"

@@ -1,7 +1,7 @@
 #include "closing/FechaNegocio.h"
 
-#include "app/common/FechaHotel.h"
-#include "app/common/Rutas.h"
+#include "common/FechaHotel.h"
+#include "common/Rutas.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "terminal/Globals.h"

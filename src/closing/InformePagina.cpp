@@ -1,9 +1,9 @@
 #include "closing/InformePagina.h"
 
-#include "app/common/Fechas.h"
-#include "app/common/Traduce.h"
 #include "closing/HojaCierre.h"
 #include "closing/LineasInforme.h"
+#include "common/Fechas.h"
+#include "common/Traduce.h"
 #include "platform/core/Clock.h"
 #include "printing/page/ImpresionPagina.h"
 #include "terminal/TerminalParams.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/common/Fechas.h"
-#include "app/common/Texto.h"
 #include "closing/TotalesCierre.h"
+#include "common/Fechas.h"
+#include "common/Texto.h"
 #include "platform/core/Importe.h"
 #include "printing/TrabajoTexto.h"
 

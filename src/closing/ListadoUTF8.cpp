@@ -1,10 +1,10 @@
 #include "closing/ListadoUTF8.h"
 
-#include "app/common/Fechas.h"
-#include "app/common/Traduce.h"
 #include "closing/FechaNegocio.h"
 #include "closing/FormasInforme.h"
 #include "closing/LineasInforme.h"
+#include "common/Fechas.h"
+#include "common/Traduce.h"
 #include "data/lookups/Departamentos.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"

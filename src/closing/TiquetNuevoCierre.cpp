@@ -1,10 +1,10 @@
 #include "closing/TiquetNuevoCierre.h"
 
-#include "app/common/Fechas.h"
 #include "closing/FechaNegocio.h"
 #include "closing/FormasInforme.h"
 #include "closing/HojaCierre.h"
 #include "closing/LineasInforme.h"
+#include "common/Fechas.h"
 #include "data/lookups/Departamentos.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"

@@ -1,6 +1,6 @@
 #include "handheld/ComandaRemota.h"
 
-#include "app/common/Traduce.h"
+#include "common/Traduce.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Lectura.h"
 #include "data/lookups/Personal.h"

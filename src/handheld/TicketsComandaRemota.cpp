@@ -1,6 +1,6 @@
 #include "handheld/TicketsComandaRemota.h"
 
-#include "app/common/Texto.h"
+#include "common/Texto.h"
 #include "printing/Codificacion.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/cocina/CodigosComanda.h"

@@ -1,6 +1,6 @@
 #include "printing/CabeceraTicket.h"
 
-#include "app/common/Traduce.h"
+#include "common/Traduce.h"
 #include "data/lookups/Lectura.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/Secuencias.h"

@@ -1,10 +1,10 @@
 #include "printing/Cajon.h"
 
-#include "app/common/ComprobacionImpresora.h"
-#include "app/dialogs/Avisos.h"
+#include "common/ComprobacionImpresora.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Lectura.h"
+#include "dialogs/Avisos.h"
 #include "platform/printing/RawPrinter.h"
 #include "platform/serial/SerialPorts.h"
 #include "printing/EnvioImpresora.h"
@@ -27,8 +27,8 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Error en la apertura de cajón");
 const QString kTituloReintento = QStringLiteral("Error de apertura de cajón");
-const QString kSinImpresora =
-    QStringLiteral("La Impresora de tiquets para este departamento aún no está definida...");
+const QString kSinImpresora
+    = QStringLiteral("La Impresora de tiquets para este departamento aún no está definida...");
 const QString kPuerto = QStringLiteral("No se puede abrir el puerto del cajón ");
 
 // The drawer columns of the department row; Null stays Null.
@@ -42,8 +42,9 @@ struct FilaCajon
 Result<FilaCajon> leeFila(int idDepartamento)
 {
     const auto r = data::lectura::fila(
-        QStringLiteral("SELECT SecuenciaCajon, PuertoCajon, ImpresoraDesvioCajon FROM Departamentos "
-                       "WHERE IdDepartamento = ? LIMIT 1"),
+        QStringLiteral(
+            "SELECT SecuenciaCajon, PuertoCajon, ImpresoraDesvioCajon FROM Departamentos "
+            "WHERE IdDepartamento = ? LIMIT 1"),
         { idDepartamento });
     if (!r.ok())
         return Result<FilaCajon>::failureOf(r);

@@ -1,6 +1,6 @@
 #include "printing/FicheroPie.h"
 
-#include "app/dialogs/Avisos.h"
+#include "dialogs/Avisos.h"
 #include "platform/core/Paths.h"
 
 #include <QFile>

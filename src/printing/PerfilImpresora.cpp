@@ -1,8 +1,8 @@
 #include "printing/PerfilImpresora.h"
 
-#include "app/dialogs/Avisos.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Lectura.h"
+#include "dialogs/Avisos.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/Codificacion.h"
 #include "printing/EnvioImpresora.h"

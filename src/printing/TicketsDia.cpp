@@ -1,10 +1,10 @@
 #include "printing/TicketsDia.h"
 
-#include "app/common/ComprobacionImpresora.h"
-#include "app/dialogs/Avisos.h"
+#include "common/ComprobacionImpresora.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Hoteles.h"
 #include "data/lookups/Productos.h"
+#include "dialogs/Avisos.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "platform/printing/RawPrinter.h"

@@ -1,7 +1,7 @@
 #include "printing/TrabajoTexto.h"
 
-#include "app/common/Numeros.h"
-#include "app/common/Texto.h"
+#include "common/Numeros.h"
+#include "common/Texto.h"
 #include "printing/Codificacion.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/PerfilImpresora.h"
@@ -92,8 +92,7 @@ platform::Result<QString> TrabajoTexto::escribe() const
         // A half job must not reach a printer later as if it were whole.
         QFile::remove(ruta);
         return platform::Result<QString>::failure(
-            QStringLiteral("No se puede escribir el fichero de impresión %1: %2")
-                .arg(ruta, error));
+            QStringLiteral("No se puede escribir el fichero de impresión %1: %2").arg(ruta, error));
     }
     return ruta;
 }

@@ -2,12 +2,12 @@
 
 #include "charging/ConectorCashlogy.h"
 
-#include "app/dialogs/Avisos.h"
-#include "app/dialogs/FrmTarjCam.h"
-#include "app/dialogs/frmNum.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Hoteles.h"
 #include "data/mesas/Mesas.h"
+#include "dialogs/Avisos.h"
+#include "dialogs/FrmTarjCam.h"
+#include "dialogs/frmNum.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Paths.h"
@@ -21,10 +21,10 @@
 #include <QHeaderView>
 #include <QRandomGenerator>
 
-#include <cmath>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QResizeEvent>
+#include <cmath>
 
 namespace kuz::sales {
 
@@ -43,15 +43,15 @@ QFrame *marco(QWidget *padre, const char *nombre)
 } // namespace
 
 TouchButton *fKUZ::boton(QWidget *padre, const char *nombre, const QString &texto, int left,
-                         int top, int width, int height)
+    int top, int width, int height)
 {
     auto *b = new FitButton(QString::fromUtf8(nombre), texto, padre);
     placeTwips(b, left, top, width, height);
     return b;
 }
 
-QLabel *fKUZ::etiqueta(QWidget *padre, const char *nombre, const QString &texto, int left,
-                       int top, int width, int height)
+QLabel *fKUZ::etiqueta(QWidget *padre, const char *nombre, const QString &texto, int left, int top,
+    int width, int height)
 {
     auto *l = new QLabel(texto, padre);
     l->setObjectName(QString::fromLatin1(nombre));
@@ -60,7 +60,7 @@ QLabel *fKUZ::etiqueta(QWidget *padre, const char *nombre, const QString &texto,
 }
 
 Label *fKUZ::rotulo(QWidget *padre, const char *nombre, const QString &texto, int left, int top,
-                    int width, int height)
+    int width, int height)
 {
     auto *l = new Label(QString::fromLatin1(nombre), padre);
     l->setText(texto);
@@ -68,21 +68,22 @@ Label *fKUZ::rotulo(QWidget *padre, const char *nombre, const QString &texto, in
     return l;
 }
 
-fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
+fKUZ::fKUZ()
+    : Form(QStringLiteral("fKUZ"))
 {
     setWindowTitle(QStringLiteral("KUZ"));
     setWindowFlags(Qt::Window);
     setSizeTwips(kAnchoDiseno, kAltoDiseno);
 
-    auto caja = [this](QWidget *padre, const char *nombre, int left, int top, int width,
-                       int height) {
-        auto *l = new Label(QString::fromLatin1(nombre), padre);
-        l->setFrameShape(QFrame::Box);
-        l->setAlignment(Qt::AlignCenter);
-        l->setAutoFillBackground(true);
-        placeTwips(l, left, top, width, height);
-        return l;
-    };
+    auto caja
+        = [this](QWidget *padre, const char *nombre, int left, int top, int width, int height) {
+              auto *l = new Label(QString::fromLatin1(nombre), padre);
+              l->setFrameShape(QFrame::Box);
+              l->setAlignment(Qt::AlignCenter);
+              l->setAutoFillBackground(true);
+              placeTwips(l, left, top, width, height);
+              return l;
+          };
 
     // Department header.
     frCabecera = marco(this, "frCabecera");
@@ -147,8 +148,8 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
         int left;
     } tarifas[] = { { "T1", 2100 }, { "T2", 2100 }, { "T3", 2610 } };
     for (int i = 0; i < 3; ++i) {
-        auto *b = new ToggleButton(QStringLiteral("bTarifa"), QString::fromLatin1(tarifas[i].texto),
-                                   frMesa);
+        auto *b = new ToggleButton(
+            QStringLiteral("bTarifa"), QString::fromLatin1(tarifas[i].texto), frMesa);
         b->setProperty("index", i);
         placeTwips(b, tarifas[i].left, 5070, 480, 510);
         bTarifa.set(i, b);
@@ -164,13 +165,14 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     lTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     placeTwips(lTotal, 2100, 5610, 990, 600);
     auto conmutador = [this](QWidget *padre, const char *nombre, const QString &texto, int left,
-                             int top, int width, int height) {
+                          int top, int width, int height) {
         auto *b = new ToggleButton(QString::fromLatin1(nombre), texto, padre);
         placeTwips(b, left, top, width, height);
         b->hide();
         return b;
     };
-    SSDptoProduc = conmutador(frMesa, "SSDptoProduc", QStringLiteral("Prod."), 1590, 5610, 480, 600);
+    SSDptoProduc
+        = conmutador(frMesa, "SSDptoProduc", QStringLiteral("Prod."), 1590, 5610, 480, 600);
     SSDesactivaPersona
         = conmutador(frMesa, "SSDesactivaPersona", QStringLiteral("Pers."), 2100, 5610, 480, 600);
     btnNoImpresion
@@ -203,8 +205,8 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
         { "Importe", "Importe", Qt::AlignRight | Qt::AlignVCenter },
     };
     for (const auto &c : lineas)
-        dxDBGrid1->addColumn(QString::fromUtf8(c.caption), QString::fromLatin1(c.campo), 40,
-                             c.alineacion);
+        dxDBGrid1->addColumn(
+            QString::fromUtf8(c.caption), QString::fromLatin1(c.campo), 40, c.alineacion);
     // Amounts as the totals show them: two decimals after a comma.
     dxDBGrid1->setColumnFormatter(5, [](const QVariant &valor) {
         const auto importe = Importe::fromVariant(valor);
@@ -213,8 +215,8 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     preparaRejillaLineas();
     frCodBarras = marco(this, "frCodBarras");
     placeTwips(frCodBarras, 0, 4920, 3135, 735);
-    cModo = etiqueta(frCodBarras, "cModo", QStringLiteral("Pase el producto por el Scanner"), 60,
-                     45, 3000, 255);
+    cModo = etiqueta(
+        frCodBarras, "cModo", QStringLiteral("Pase el producto por el Scanner"), 60, 45, 3000, 255);
     txtCodBarra = new TextField(QStringLiteral("txtCodBarra"), frCodBarras);
     placeTwips(txtCodBarra, 60, 330, 3000, 345);
     frCodBarras->hide();
@@ -225,7 +227,8 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     placeTwips(cPanel, 3225, 630, 3990, 4995);
     const int columnas[] = { 60, 840, 1605, 2370, 3150 };
     for (int i = 0; i < 40; ++i) {
-        auto *b = boton(cPanel, "bBoton", QString(), columnas[i % 5], 180 + 600 * (i / 5), 750, 550);
+        auto *b
+            = boton(cPanel, "bBoton", QString(), columnas[i % 5], 180 + 600 * (i / 5), 750, 550);
         b->setProperty("index", i);
         b->setEnabled(false);
         bBoton.set(i, b);
@@ -263,7 +266,7 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     bBloqueo = boton(frAcciones, "bBloqueo", QStringLiteral("Bloquear"), 2370, 690, 765, 550);
     bSalir = boton(frAcciones, "bSalir", QStringLiteral("Salir"), 3150, 690, 765, 550);
     for (QWidget *oculto : { static_cast<QWidget *>(bCocina), static_cast<QWidget *>(bFactura),
-                             static_cast<QWidget *>(bCobroEfectivo), static_cast<QWidget *>(bImpDpto) })
+             static_cast<QWidget *>(bCobroEfectivo), static_cast<QWidget *>(bImpDpto) })
         oculto->hide();
 
     // Courses.
@@ -280,8 +283,8 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     const char *platos[] = { "Primeros", "Segundos", "Terceros", "Postres", "Bebidas" };
     const int topsPlatos[] = { 950, 1490, 2030, 2580, 3120 };
     for (int i = 1; i <= 5; ++i) {
-        auto *p = new ToggleButton(QStringLiteral("SSOrden"), QString::fromLatin1(platos[i - 1]),
-                                   this);
+        auto *p
+            = new ToggleButton(QStringLiteral("SSOrden"), QString::fromLatin1(platos[i - 1]), this);
         p->setProperty("index", i);
         placeTwips(p, 7200, topsPlatos[i - 1], 735, 550);
         // Drawn from the screen's own state: one pressed at most.
@@ -304,8 +307,8 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     dxDBGrid2->addColumn(QStringLiteral("Estado"), QStringLiteral("Edo"), 2);
     dxDBGrid2->addColumn(QStringLiteral("Mesa"), QStringLiteral("Mesa"), 34);
     dxDBGrid2->addColumn(QStringLiteral("Estado"), QStringLiteral("Edo"), 51);
-    dxDBGrid2->addColumn(QStringLiteral("Pax"), QStringLiteral("comensales"), 25,
-                         Qt::AlignRight | Qt::AlignVCenter);
+    dxDBGrid2->addColumn(
+        QStringLiteral("Pax"), QStringLiteral("comensales"), 25, Qt::AlignRight | Qt::AlignVCenter);
     // A table whose bill is out waits to be charged: its whole row in light orange.
     dxDBGrid2->setBackgroundHook([this](int fila, int) -> std::optional<QColor> {
         if (Data2->value(fila, QStringLiteral("Edo")).toString().trimmed()
@@ -330,8 +333,9 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     for (int f = 0; f < 3; ++f) {
         for (int c = 0; c < 3; ++c) {
             const int d = digitos[f][c];
-            bNum.set(d, boton(frTeclado, "bNum", QString::number(d), colTeclas[c], filaTeclas[f],
-                              650, 650));
+            bNum.set(d,
+                boton(
+                    frTeclado, "bNum", QString::number(d), colTeclas[c], filaTeclas[f], 650, 650));
         }
     }
     bNum.set(10, boton(frTeclado, "bNum", QStringLiteral("C"), 90, 2520, 650, 650));
@@ -368,7 +372,7 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     Image5->setScaledContents(false);
     placeTwips(Image5, 2760, 1500, 4005, 3000);
     Label3 = etiqueta(fBloqueo, "Label3", QStringLiteral("Toque la pantalla para desbloquear"),
-                      2760, 4650, 4005, 400);
+        2760, 4650, 4005, 400);
     Label3->setAlignment(Qt::AlignCenter);
     fBloqueo->hide();
     fBloqueo->installEventFilter(this);
@@ -378,8 +382,10 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     fImpresora2Dpto->hide();
     txtImpresora1 = etiqueta(fImpresora2Dpto, "txtImpresora1", QString(), 240, 240, 1980, 300);
     txtImpresora2 = etiqueta(fImpresora2Dpto, "txtImpresora2", QString(), 2340, 240, 1980, 300);
-    SSImp1 = new ToggleButton(QStringLiteral("SSImp1"), QStringLiteral("Impresora 1"), fImpresora2Dpto);
-    SSImp2 = new ToggleButton(QStringLiteral("SSImp2"), QStringLiteral("Impresora 2"), fImpresora2Dpto);
+    SSImp1 = new ToggleButton(
+        QStringLiteral("SSImp1"), QStringLiteral("Impresora 1"), fImpresora2Dpto);
+    SSImp2 = new ToggleButton(
+        QStringLiteral("SSImp2"), QStringLiteral("Impresora 2"), fImpresora2Dpto);
     placeTwips(SSImp1, 240, 600, 1980, 1200);
     placeTwips(SSImp2, 2340, 600, 1980, 1200);
     SSImp1->setChecked(true);
@@ -434,7 +440,7 @@ fKUZ::fKUZ() : Form(QStringLiteral("fKUZ"))
     for (const auto &[boton, opcion] : pendientes) {
         const QString nombre = QString::fromUtf8(opcion);
         connect(boton, &TouchButton::activated, this,
-                [nombre] { app::AvisoOpcionNoDisponible(nombre); });
+            [nombre] { app::AvisoOpcionNoDisponible(nombre); });
     }
     connect(bImprimir, &TouchButton::activated, this, &fKUZ::bImprimir_Click);
     connect(bCocina, &TouchButton::activated, this, &fKUZ::bCocina_Click);
@@ -479,7 +485,7 @@ void fKUZ::Activa()
 {
     dxDBGrid1->setVisible(true);
     for (QWidget *b : { static_cast<QWidget *>(bCajon), static_cast<QWidget *>(bDivide),
-                        static_cast<QWidget *>(bFacts) })
+             static_cast<QWidget *>(bFacts) })
         b->setEnabled(true);
     if (Param.lCambioTarifa == QLatin1String("0")) {
         for (int i = 0; i < 3; ++i)
@@ -508,18 +514,18 @@ void fKUZ::Desactiva()
 {
     dxDBGrid1->setVisible(false);
     for (QWidget *b : { static_cast<QWidget *>(bCajon), static_cast<QWidget *>(bDivide),
-                        static_cast<QWidget *>(bFacts), static_cast<QWidget *>(bTarifa(0)),
-                        static_cast<QWidget *>(bTarifa(1)), static_cast<QWidget *>(bTarifa(2)),
-                        static_cast<QWidget *>(bImprimir) })
+             static_cast<QWidget *>(bFacts), static_cast<QWidget *>(bTarifa(0)),
+             static_cast<QWidget *>(bTarifa(1)), static_cast<QWidget *>(bTarifa(2)),
+             static_cast<QWidget *>(bImprimir) })
         b->setEnabled(false);
     if (Param.lSertolu != QLatin1String("0"))
         bFactura->setEnabled(false);
     else
         bCocina->setEnabled(false);
     for (QWidget *b : { static_cast<QWidget *>(bNuevaMesa), static_cast<QWidget *>(bTraspasoL),
-                        static_cast<QWidget *>(bCobro), static_cast<QWidget *>(bCobroEfectivo),
-                        static_cast<QWidget *>(bArribaM), static_cast<QWidget *>(bAbajoM),
-                        static_cast<QWidget *>(bVerMesa) })
+             static_cast<QWidget *>(bCobro), static_cast<QWidget *>(bCobroEfectivo),
+             static_cast<QWidget *>(bArribaM), static_cast<QWidget *>(bAbajoM),
+             static_cast<QWidget *>(bVerMesa) })
         b->setEnabled(false);
     QPalette p = lTotal->palette();
     p.setColor(QPalette::Text, Qt::black);
@@ -546,8 +552,8 @@ void fKUZ::bBloqueo_Click()
         } else {
             QPixmap logo;
             if (logo.load(Paths::map(ruta->trimmed())))
-                Image5->setPixmap(logo.scaled(Image5->size(), Qt::KeepAspectRatio,
-                                              Qt::SmoothTransformation));
+                Image5->setPixmap(
+                    logo.scaled(Image5->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
         }
     }
     cCamarero->setCaption(QString());
@@ -589,8 +595,7 @@ void fKUZ::StatusBar1_PanelClick(int panel)
         return;
     if (data::EsClaveSuperUsuario(app::PideClaveEn(this, cPass))) {
         app::MuestraAviso(QStringLiteral("Activado Super Usuario"),
-                          QStringLiteral("********** SUPER USER ***********"),
-                          QStringLiteral("Falso"));
+            QStringLiteral("********** SUPER USER ***********"), QStringLiteral("Falso"));
         lAdministrador = true;
         return;
     }
@@ -635,8 +640,8 @@ int fKUZ::ordenPulsado() const
 void fKUZ::SSDesactivaPersona_Click()
 {
     const bool pulsado = SSDesactivaPersona->value();
-    SSDesactivaPersona->setStyleSheet(pulsado ? QStringLiteral("background: #FF8000;")
-                                              : QStringLiteral("background: #F0F0F0;"));
+    SSDesactivaPersona->setStyleSheet(
+        pulsado ? QStringLiteral("background: #FF8000;") : QStringLiteral("background: #F0F0F0;"));
 }
 
 void fKUZ::SSDptoProduc_Click()
@@ -704,8 +709,8 @@ void fKUZ::ajustaPantalla()
     };
     scaleDesign(fx, fy, [&](QWidget *c) {
         QFont f = c->font();
-        const bool numero = esDe(c, { lTotal, lTotalIva, cPanta })
-            || c->objectName() == QLatin1String("bNum");
+        const bool numero
+            = esDe(c, { lTotal, lTotalIva, cPanta }) || c->objectName() == QLatin1String("bNum");
         f.setPointSize(numero && okNumeros && tamNumeros > 0 ? tamNumeros : 11);
         if (negrita)
             f.setBold(true);

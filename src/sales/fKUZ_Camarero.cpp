@@ -2,11 +2,11 @@
 // enables or disables the screen.
 #include "sales/fKUZ.h"
 
-#include "app/dialogs/Avisos.h"
-#include "app/dialogs/frmIntroCam.h"
-#include "app/dialogs/frmNum.h"
 #include "app/startup/frmSplash.h"
 #include "data/lookups/Personal.h"
+#include "dialogs/Avisos.h"
+#include "dialogs/frmIntroCam.h"
+#include "dialogs/frmNum.h"
 #include "platform/core/Paths.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -54,8 +54,7 @@ QString lineaVersion(const QString &nombre)
 
 void escribePanel(fKUZ &v, int panel, const QString &nombre)
 {
-    v.StatusBar1->panel(panel)->setText(
-        panel == kPanelVersion ? lineaVersion(nombre) : nombre);
+    v.StatusBar1->panel(panel)->setText(panel == kPanelVersion ? lineaVersion(nombre) : nombre);
 }
 
 QString nombreDe(fKUZ &v, const QString &codigo)

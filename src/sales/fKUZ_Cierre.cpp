@@ -2,12 +2,12 @@
 // the screen's final steps and the paid ticket, after the commit.
 #include "sales/fKUZ.h"
 
-#include "app/dialogs/Avisos.h"
 #include "charging/ImprimeTicket.h"
 #include "charging/frmCob2.h"
 #include "data/cierre/CierreMesa.h"
 #include "data/cierre/CierreMesaCobro.h"
 #include "data/tira/LineaTira.h"
+#include "dialogs/Avisos.h"
 #include "fiscal/Qr.h"
 #include "fiscal/verifactu/CierreVerifactu.h"
 #include "hotel/EnlaceHotel.h"

@@ -1,13 +1,13 @@
 // The charge key of the sales screen.
 #include "sales/fKUZ.h"
 
-#include "app/dialogs/Avisos.h"
 #include "charging/ConectorCashlogy.h"
 #include "charging/Visor.h"
 #include "charging/frmCob2.h"
 #include "data/lookups/Departamentos.h"
 #include "data/tira/Servicio.h"
 #include "data/tira/Totales.h"
+#include "dialogs/Avisos.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/dialogs/frmSegmento.h"

@@ -1,6 +1,6 @@
 #include "sales/fKUZ.h"
 
-#include "app/common/Numeros.h"
+#include "common/Numeros.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
 #include "data/tira/LineaTira.h"

@@ -1,11 +1,11 @@
 // The sales screen's department, shift and tariff by time.
 #include "sales/fKUZ.h"
 
-#include "app/dialogs/Avisos.h"
-#include "app/dialogs/frmDptos.h"
-#include "app/dialogs/frmTurno.h"
 #include "data/lookups/Departamentos.h"
 #include "data/ventas/Departamento.h"
+#include "dialogs/Avisos.h"
+#include "dialogs/frmDptos.h"
+#include "dialogs/frmTurno.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"

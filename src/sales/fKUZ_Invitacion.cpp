@@ -1,9 +1,9 @@
 #include "sales/fKUZ.h"
 
-#include "app/dialogs/Avisos.h"
 #include "data/lookups/Personal.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
+#include "dialogs/Avisos.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
 #include "platform/forms/Modal.h"

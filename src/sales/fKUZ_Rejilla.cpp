@@ -1,10 +1,10 @@
 #include "sales/fKUZ.h"
 
-#include "app/common/Numeros.h"
-#include "app/dialogs/Avisos.h"
+#include "common/Numeros.h"
 #include "data/lookups/Personal.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
+#include "dialogs/Avisos.h"
 #include "platform/db/Db.h"
 #include "platform/forms/Modal.h"
 #include "sales/dialogs/frmACombos.h"

@@ -2,11 +2,7 @@
 // table in use.
 #include "sales/fKUZ.h"
 
-#include "app/common/Numeros.h"
-#include "app/dialogs/Avisos.h"
-#include "app/dialogs/frmIntroCam.h"
-#include "app/dialogs/frmNum.h"
-#include "app/dialogs/frmTurno.h"
+#include "common/Numeros.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
@@ -16,6 +12,10 @@
 #include "data/tira/Numeracion.h"
 #include "data/tira/Servicio.h"
 #include "data/tira/Totales.h"
+#include "dialogs/Avisos.h"
+#include "dialogs/frmIntroCam.h"
+#include "dialogs/frmNum.h"
+#include "dialogs/frmTurno.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"

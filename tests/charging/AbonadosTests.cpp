@@ -2,10 +2,10 @@
 // one subscriber at the same time.
 #include "charging/Abonados.h"
 
-#include "app/dialogs/Avisos.h"
 #include "charging/GanchoCajon.h"
 #include "charging/frmCob2.h"
 #include "data/cierre/CierreMesa.h"
+#include "dialogs/Avisos.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Modal.h"
 #include "support/CierreEfectivo.h"

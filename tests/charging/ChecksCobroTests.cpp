@@ -1,7 +1,7 @@
-#include "app/dialogs/Avisos.h"
 #include "charging/ChequeoCierre.h"
 #include "charging/CobroFixture.h"
 #include "charging/ComprobacionesCobro.h"
+#include "dialogs/Avisos.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Modal.h"

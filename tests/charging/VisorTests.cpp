@@ -1,8 +1,8 @@
 // The customer display: the message built from its sequence, and the bytes on its port.
 #include "charging/Visor.h"
 
-#include "app/dialogs/Avisos.h"
 #include "charging/CobroFixture.h"
+#include "dialogs/Avisos.h"
 #include "platform/forms/Modal.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "support/TestEnvironment.h"

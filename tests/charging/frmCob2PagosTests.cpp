@@ -2,11 +2,11 @@
 // keypads, keyboards, notices and questions answered.
 #include "charging/frmCob2.h"
 
-#include "app/dialogs/Avisos.h"
-#include "app/dialogs/frmNum.h"
-#include "app/dialogs/frmNumNew.h"
-#include "app/dialogs/frmTeclado.h"
 #include "charging/CobroFixture.h"
+#include "dialogs/Avisos.h"
+#include "dialogs/frmNum.h"
+#include "dialogs/frmNumNew.h"
+#include "dialogs/frmTeclado.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/forms/Modal.h"
 #include "platform/serial/LectorTramas.h"

@@ -1,9 +1,9 @@
 // The charging window offscreen: its keys pressed, its keypads and notices answered.
 #include "charging/frmCob2.h"
 
-#include "app/dialogs/Avisos.h"
-#include "app/dialogs/frmNum.h"
 #include "charging/CobroFixture.h"
+#include "dialogs/Avisos.h"
+#include "dialogs/frmNum.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"

@@ -2,7 +2,7 @@
 // page-printer department) on spool folders and a pseudo-terminal pair.
 #include "printing/Cajon.h"
 
-#include "app/dialogs/Avisos.h"
+#include "dialogs/Avisos.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "platform/serial/PseudoTerminal.h"
@@ -138,16 +138,20 @@ TEST_P(Cajon, PrinterRoadsSendThePulseWhereTheDepartmentSays)
         { "cobro, forma que no abre", LlamadorCajon::Cobro, 1, 2, "0", "", "0", false },
         { "otro llamador, forma que no abre", LlamadorCajon::Otro, 1, 2, "0", "", "0", false },
         { "cobro, efectivo", LlamadorCajon::Cobro, 1, 1, "0", "caja", "0", false },
-        { "ventas nunca mira la forma", LlamadorCajon::PantallaVentas, 1, 2, "0", "caja", "0", false },
+        { "ventas nunca mira la forma", LlamadorCajon::PantallaVentas, 1, 2, "0", "caja", "0",
+            false },
         { "ventas, botón del cajón", LlamadorCajon::PantallaVentas, 1, 0, "0", "caja", "0", false },
         { "desvío del cajón", LlamadorCajon::Cobro, 2, 1, "0", "desvio", "0", false },
         { "impresora predeterminada", LlamadorCajon::Cobro, 1, 1, "1", "pred", "0", false },
         { "desvío y predeterminada", LlamadorCajon::Cobro, 2, 1, "1", "pred", "0", false },
         { "láser sin desvío", LlamadorCajon::PantallaVentas, 3, 0, "0", "", "1", false },
-        { "láser, secuencia sin impresora de desvío", LlamadorCajon::Cobro, 4, 1, "0", "caja", "1", false },
-        { "láser con desvío, la predeterminada no cuenta", LlamadorCajon::Cobro, 5, 1, "1", "desvio", "1", false },
+        { "láser, secuencia sin impresora de desvío", LlamadorCajon::Cobro, 4, 1, "0", "caja", "1",
+            false },
+        { "láser con desvío, la predeterminada no cuenta", LlamadorCajon::Cobro, 5, 1, "1",
+            "desvio", "1", false },
         { "láser con desvío, forma que no abre", LlamadorCajon::Cobro, 5, 2, "0", "", "1", false },
-        { "láser, ventas con forma que no abre", LlamadorCajon::PantallaVentas, 5, 2, "0", "desvio", "1", false },
+        { "láser, ventas con forma que no abre", LlamadorCajon::PantallaVentas, 5, 2, "0", "desvio",
+            "1", false },
         { "sin impresora de tiquets", LlamadorCajon::Cobro, 6, 1, "0", "", "0", true },
         { "desvío vacío", LlamadorCajon::Cobro, 8, 1, "0", "", "0", true },
         { "láser sin secuencia ni desvío", LlamadorCajon::Cobro, 7, 1, "0", "", "1", true },
@@ -164,10 +168,11 @@ TEST_P(Cajon, PrinterRoadsSendThePulseWhereTheDepartmentSays)
 
         for (const char *sub : { "caja", "desvio", "pred" }) {
             const bool aqui = qstrcmp(sub, c.destino) == 0;
-            EXPECT_EQ(trabajos(sub), aqui ? QList<QByteArray>{ kBytesArranque } : QList<QByteArray>())
+            EXPECT_EQ(
+                trabajos(sub), aqui ? QList<QByteArray> { kBytesArranque } : QList<QByteArray>())
                 << sub;
         }
-        EXPECT_EQ(avisos, c.sinImpresora ? QStringList{ kSinImpresora } : QStringList());
+        EXPECT_EQ(avisos, c.sinImpresora ? QStringList { kSinImpresora } : QStringList());
         EXPECT_EQ(Param.lLaser, QString::fromLatin1(c.laser));
         EXPECT_EQ(cCajon, kPulsoArranque); // the printer roads send the start-up pulse as it is
         EXPECT_TRUE(ficherosKuz().isEmpty()); // a pulse that went leaves no file
@@ -197,7 +202,7 @@ TEST_P(Cajon, SerialRoadWritesTheDepartmentPulseToItsPort)
 
     Param.lVisor = QStringLiteral("0");
     EXPECT_TRUE(AbreCajonDpto(LlamadorCajon::PantallaVentas, 1, 0).ok());
-    EXPECT_EQ(trabajos("caja"), QList<QByteArray>{ kBytesDpto });
+    EXPECT_EQ(trabajos("caja"), QList<QByteArray> { kBytesDpto });
     EXPECT_TRUE(pty.lee().isEmpty());
 }
 
@@ -211,11 +216,12 @@ TEST_P(Cajon, SerialRoadFailuresLeaveTheDrawerShutWithANotice)
     test::writeIni("[Orbanza]\r\n[PuertosSerie]\r\n3=" + pty.esclavo().toLocal8Bit()
         + "\r\n5=/dev/kuz-no-existe\r\n");
     Param.lVisor = QStringLiteral("1");
-    const QString puerto = QStringLiteral("Error en la apertura de cajón: No se puede abrir el puerto del cajón ");
+    const QString puerto
+        = QStringLiteral("Error en la apertura de cajón: No se puede abrir el puerto del cajón ");
     struct Caso
     {
         const char *secuencia; // nullptr: Null
-        const char *puerto;    // nullptr: Null
+        const char *puerto; // nullptr: Null
         bool ok;
         QString aviso;
         const char *cajon; // cCajon afterwards
@@ -227,10 +233,12 @@ TEST_P(Cajon, SerialRoadFailuresLeaveTheDrawerShutWithANotice)
         { "27 112 0 25 250", "4", false, puerto + QStringLiteral("4"), "27 112 0 25 250" },
         { "27 112 0 25 250", "5", false, puerto + QStringLiteral("5"), "27 112 0 25 250" },
         { "27  112 0", "3", false,
-            QStringLiteral("Error en la apertura de cajón: Código no válido en la secuencia «27  112 0»"),
+            QStringLiteral(
+                "Error en la apertura de cajón: Código no válido en la secuencia «27  112 0»"),
             "27  112 0" },
         { "27 112 256", "3", false,
-            QStringLiteral("Error en la apertura de cajón: Código no válido en la secuencia «27 112 256»"),
+            QStringLiteral(
+                "Error en la apertura de cajón: Código no válido en la secuencia «27 112 256»"),
             "27 112 256" },
     };
     for (const auto &c : casos) {
@@ -239,8 +247,9 @@ TEST_P(Cajon, SerialRoadFailuresLeaveTheDrawerShutWithANotice)
         avisos.clear();
         cCajon = kPulsoArranque;
         auto valor = [](const char *v, bool texto) {
-            return !v ? QStringLiteral("NULL")
-                      : texto ? QStringLiteral("'%1'").arg(QString::fromUtf8(v)) : QString::fromUtf8(v);
+            return !v   ? QStringLiteral("NULL")
+                : texto ? QStringLiteral("'%1'").arg(QString::fromUtf8(v))
+                        : QString::fromUtf8(v);
         };
         sql(QStringLiteral("UPDATE Departamentos SET SecuenciaCajon = %1, PuertoCajon = %2 "
                            "WHERE IdDepartamento = 1;")
@@ -248,7 +257,7 @@ TEST_P(Cajon, SerialRoadFailuresLeaveTheDrawerShutWithANotice)
 
         const Status s = AbreCajonDpto(LlamadorCajon::PantallaVentas, 1, 0);
         EXPECT_EQ(s.ok(), c.ok) << s.error().toStdString();
-        EXPECT_EQ(avisos, c.aviso.isEmpty() ? QStringList() : QStringList{ c.aviso });
+        EXPECT_EQ(avisos, c.aviso.isEmpty() ? QStringList() : QStringList { c.aviso });
         EXPECT_EQ(cCajon, QString::fromUtf8(c.cajon));
         EXPECT_TRUE(pty.lee(100).isEmpty());
     }
@@ -261,7 +270,7 @@ TEST_P(Cajon, UndecodablePulseOnThePrinterRoadSendsNothing)
     cCajon = QStringLiteral("27 p 0");
     EXPECT_FALSE(AbreCajonDpto(LlamadorCajon::PantallaVentas, 1, 0).ok());
     EXPECT_EQ(avisos,
-        QStringList{ QStringLiteral(
+        QStringList { QStringLiteral(
             "Error en la apertura de cajón: Código no válido en la secuencia «27 p 0»") });
     EXPECT_TRUE(trabajos("caja").isEmpty());
 }
@@ -275,13 +284,13 @@ TEST_P(Cajon, RetryQuestionSendsAgainOrLeavesThePulseFile)
     const QString pregunta = QStringLiteral("¿Error de apertura de cajón");
 
     respuesta = [this] {
-        RawPrinter::shared().configure(
-            { { QStringLiteral("Apagada"), QStringLiteral("spool:") + carpeta.filePath("apagada") } });
+        RawPrinter::shared().configure({ { QStringLiteral("Apagada"),
+            QStringLiteral("spool:") + carpeta.filePath("apagada") } });
         return -1;
     };
     EXPECT_TRUE(AbreCajonDpto(LlamadorCajon::Cobro, 9, 1).ok());
     EXPECT_EQ(avisos, QStringList({ noDisponible, pregunta }));
-    EXPECT_EQ(trabajos("apagada"), QList<QByteArray>{ kBytesArranque });
+    EXPECT_EQ(trabajos("apagada"), QList<QByteArray> { kBytesArranque });
     EXPECT_TRUE(ficherosKuz().isEmpty());
 
     RawPrinter::shared().configure({});

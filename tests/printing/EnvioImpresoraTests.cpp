@@ -1,8 +1,8 @@
 // Print files and the three senders, on spool folders and a TCP printer of this machine.
 #include "printing/EnvioImpresora.h"
 
-#include "app/common/ComprobacionImpresora.h"
-#include "app/dialogs/Avisos.h"
+#include "common/ComprobacionImpresora.h"
+#include "dialogs/Avisos.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
@@ -42,9 +42,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(carpeta.isValid());
-        RawPrinter::shared().configure({ { QStringLiteral("Tickets"),
-                                             QStringLiteral("spool:") + carpeta.filePath("t") },
-            { QStringLiteral("Cocina"), QStringLiteral("spool:") + carpeta.filePath("c") } });
+        RawPrinter::shared().configure(
+            { { QStringLiteral("Tickets"), QStringLiteral("spool:") + carpeta.filePath("t") },
+                { QStringLiteral("Cocina"), QStringLiteral("spool:") + carpeta.filePath("c") } });
         Param.lCorteManual = QStringLiteral("0");
         Modal::script([this](QDialog &d) {
             if (d.objectName() == u"MsgBox")
@@ -80,8 +80,8 @@ protected:
 TEST_F(Envio, TemporaryNamesAreNewAndNeverShared)
 {
     const QString ruta = DevuelveFicheroTemporal();
-    EXPECT_TRUE(QFileInfo(ruta).fileName().contains(QRegularExpression(QStringLiteral(
-        "^KUZ[0-9A-F]{8}\\.tmp$"))))
+    EXPECT_TRUE(QFileInfo(ruta).fileName().contains(
+        QRegularExpression(QStringLiteral("^KUZ[0-9A-F]{8}\\.tmp$"))))
         << ruta.toStdString();
     EXPECT_TRUE(QFileInfo::exists(ruta));
     EXPECT_EQ(QFileInfo(ruta).size(), 0);
@@ -108,7 +108,8 @@ TEST_F(Envio, WholeSendSpoolsEachCopyAndDeletesTheFile)
 {
     const QByteArray datos = "\x1b@Hola\r\n\xa2\x80\x00\r\n"_b;
     const QString ruta = fichero(datos);
-    EXPECT_TRUE(EnviaFicheroImpresora(QStringLiteral("Tickets"), QStringLiteral("Orbanza"), ruta, 2));
+    EXPECT_TRUE(
+        EnviaFicheroImpresora(QStringLiteral("Tickets"), QStringLiteral("Orbanza"), ruta, 2));
     EXPECT_EQ(trabajos("t"), QList<QByteArray>({ datos, datos }));
     EXPECT_TRUE(nombres("t").at(0).endsWith(QStringLiteral("Orbanza.prn")));
     EXPECT_FALSE(QFileInfo::exists(ruta));
@@ -116,7 +117,8 @@ TEST_F(Envio, WholeSendSpoolsEachCopyAndDeletesTheFile)
 
     // No copies: nothing sent, the file goes.
     const QString otra = fichero("x"_b);
-    EXPECT_TRUE(EnviaFicheroImpresora(QStringLiteral("Tickets"), QStringLiteral("Orbanza"), otra, 0));
+    EXPECT_TRUE(
+        EnviaFicheroImpresora(QStringLiteral("Tickets"), QStringLiteral("Orbanza"), otra, 0));
     EXPECT_EQ(trabajos("t").size(), 2);
     EXPECT_FALSE(QFileInfo::exists(otra));
 }
@@ -125,7 +127,8 @@ TEST_F(Envio, WholeSendSpoolsEachCopyAndDeletesTheFile)
 TEST_F(Envio, ARefusedOrUnreadableJobKeepsItsFile)
 {
     const QString ruta = fichero("ticket\r\n"_b);
-    EXPECT_FALSE(EnviaFicheroImpresora(QStringLiteral("Apagada"), QStringLiteral("Orbanza"), ruta, 1));
+    EXPECT_FALSE(
+        EnviaFicheroImpresora(QStringLiteral("Apagada"), QStringLiteral("Orbanza"), ruta, 1));
     EXPECT_EQ(avisos, QStringList({ QStringLiteral("Error: Impresora no disponible...") }));
     EXPECT_TRUE(QFileInfo::exists(ruta));
 
@@ -134,11 +137,13 @@ TEST_F(Envio, ARefusedOrUnreadableJobKeepsItsFile)
     EXPECT_FALSE(
         EnviaFicheroImpresora(QStringLiteral("Tickets"), QStringLiteral("Orbanza"), perdido, 1));
     EXPECT_EQ(avisos,
-        QStringList({ QStringLiteral("Error: No se puede leer el fichero de impresión ") + perdido }));
+        QStringList(
+            { QStringLiteral("Error: No se puede leer el fichero de impresión ") + perdido }));
     EXPECT_TRUE(trabajos("t").isEmpty());
 
     // The printer comes back: the kept file is sent and goes.
-    EXPECT_TRUE(EnviaFicheroImpresora(QStringLiteral("Tickets"), QStringLiteral("Orbanza"), ruta, 1));
+    EXPECT_TRUE(
+        EnviaFicheroImpresora(QStringLiteral("Tickets"), QStringLiteral("Orbanza"), ruta, 1));
     EXPECT_EQ(trabajos("t"), QList<QByteArray>({ "ticket\r\n"_b }));
     EXPECT_FALSE(QFileInfo::exists(ruta));
 }
@@ -169,7 +174,8 @@ TEST(Paginado, CopiesAreShapedByTheSwitches)
             b += "L" + QByteArray::number(i) + "\r\n";
         return b;
     };
-    const QByteArray inicio = "\x1b@\x1b" "c0\x04"_b;
+    const QByteArray inicio = "\x1b@\x1b"
+                              "c0\x04"_b;
     const QByteArray salto = "\x0c"_b + QByteArray("\r\n").repeated(5);
     struct Caso
     {
@@ -200,17 +206,21 @@ TEST(Paginado, CopiesAreShapedByTheSwitches)
         { "no roll, no page length: only the lines", plano, 3, lineas(3) },
         { "a left margin", margen, 2, lineas(2, 3) },
         { "pages of 10 with 2 header lines", paginas, 17,
-            inicio + cab + lineas(8) + salto + cab
-                + QByteArray(lineas(16)).mid(lineas(8).size()) + salto + cab
-                + QByteArray(lineas(17)).mid(lineas(16).size()) + "\x0c"_b },
+            inicio + cab + lineas(8) + salto + cab + QByteArray(lineas(16)).mid(lineas(8).size())
+                + salto + cab + QByteArray(lineas(17)).mid(lineas(16).size()) + "\x0c"_b },
         { "header at the page length: one line a page", unaPorPagina, 2,
             inicio + cab + lineas(1) + salto + cab + QByteArray(lineas(2)).mid(lineas(1).size())
                 + "\x0c"_b },
         { "laser: no opening or closing codes", laser, 1, cab + lineas(1) },
         { "roll and slip printer, a plain ticket", slip, 1,
-            "\x1b" "c1\x01\x1b" "c0\x01"_b + lineas(1) + "\x0c"_b },
+            "\x1b"
+            "c1\x01\x1b"
+            "c0\x01"_b
+                + lineas(1) + "\x0c"_b },
         { "roll and slip printer, a charged ticket", slipTemporal, 1,
-            inicio + lineas(1) + "\x1b" "c0\x01"_b },
+            inicio + lineas(1)
+                + "\x1b"
+                  "c0\x01"_b },
         { "an empty file: the codes alone", paginas, 0, inicio + "\x0c"_b },
     };
     for (const Caso &c : casos)
@@ -259,7 +269,8 @@ TEST_F(Envio, ATcpPrinterTakesTheJob)
     RawPrinter::shared().configure(
         { { QStringLiteral("Barra"), QStringLiteral("tcp://127.0.0.1:%1").arg(puerto) } });
     const QString otra = fichero("x\r\n"_b);
-    EXPECT_FALSE(EnviaFicheroImpresora(QStringLiteral("Barra"), QStringLiteral("Orbanza"), otra, 1));
+    EXPECT_FALSE(
+        EnviaFicheroImpresora(QStringLiteral("Barra"), QStringLiteral("Orbanza"), otra, 1));
     EXPECT_TRUE(QFileInfo::exists(otra));
 }
 
@@ -293,7 +304,8 @@ TEST_P(Comprobacion, TicketPrinterDefinedAndReady)
     RawPrinter::shared().configure({});
     EXPECT_FALSE(app::CompruebaImpresora(1));
     EXPECT_EQ(vistos,
-        QStringList({ QStringLiteral("Error de Impresión: Impresora no Definida en el Departamento") }));
+        QStringList(
+            { QStringLiteral("Error de Impresión: Impresora no Definida en el Departamento") }));
 
     vistos.clear();
     EXPECT_TRUE(app::CompruebaImpresora(2));

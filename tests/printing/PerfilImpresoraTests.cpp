@@ -1,4 +1,4 @@
-#include "app/dialogs/Avisos.h"
+#include "dialogs/Avisos.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"

@@ -1,9 +1,9 @@
 #include "sales/fKUZ.h"
 #include "sales/panel/ArraysBotones.h"
 
-#include "app/dialogs/Avisos.h"
-#include "app/dialogs/FrmTarjCam.h"
-#include "app/dialogs/frmTurno.h"
+#include "dialogs/Avisos.h"
+#include "dialogs/FrmTarjCam.h"
+#include "dialogs/frmTurno.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -415,8 +415,8 @@ TEST_P(SalesScreenStart, StartUpPrintsThePendingKitchenOrders)
         { { QStringLiteral("Impresora Cocina"), QStringLiteral("spool:") + carpeta.path() } });
     const QByteArray comanda("\x1b@MESA 5\r\n", 10);
     for (const char *impresora : { "Impresora Cocina", "Cuarto Frío" })
-        ASSERT_TRUE(db()
-                .exec(QStringLiteral("INSERT INTO ColaComandas (IDKuz, Fichero, Impresora, "
+        ASSERT_TRUE(
+            db().exec(QStringLiteral("INSERT INTO ColaComandas (IDKuz, Fichero, Impresora, "
                                      "NombreDoc, Copias, CopiasHechas, Datos, Intentos) VALUES "
                                      "('1', '/tmp/KUZ0000000B.tmp', ?, 'Orbanza', 1, 0, ?, 1)"),
                     { QString::fromUtf8(impresora), comanda })

@@ -3,9 +3,9 @@
 #include "sales/BotonCuenta.h"
 #include "sales/fKUZ.h"
 
-#include "app/dialogs/frmPrintOption.h"
 #include "charging/frmCob2.h"
 #include "data/tira/LineaTira.h"
+#include "dialogs/frmPrintOption.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"

@@ -1,6 +1,6 @@
-#include "app/dialogs/Avisos.h"
-#include "app/dialogs/frmIntroCam.h"
-#include "app/dialogs/frmNum.h"
+#include "dialogs/Avisos.h"
+#include "dialogs/frmIntroCam.h"
+#include "dialogs/frmNum.h"
 #include "platform/core/Crypto.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -48,8 +48,9 @@ protected:
             "(12, 1), (13, 1), (14, 1), (15, 1), (16, 2);"
             "INSERT INTO TiraAbierta (Departamento, Mesa, Unidades, Importe) VALUES "
             "(1, '5', 1, 0.10), (1, '5', 2, 0.20);"));
-        db().exec(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre, IdCodDpto, Clave, "
-                                 "NoImpPreFac, CambioTarifa) VALUES (13, 'Luis Gómez', 1, ?, 0, 1)"),
+        db().exec(
+            QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre, IdCodDpto, Clave, "
+                           "NoImpPreFac, CambioTarifa) VALUES (13, 'Luis Gómez', 1, ?, 0, 1)"),
             { Crypto::hashPassword(QStringLiteral("4321")) });
         v = Forms::get<sales::fKUZ>();
         v->cCodDpto->setCaption(QStringLiteral("1"));
@@ -138,19 +139,19 @@ TEST_P(WaiterSelection, IdentificationByKeypadPickerOrCard)
     struct Caso
     {
         const char *nombre;
-        const char *previo;        // waiter in place before the touch
-        const char *tecleado;      // the screen's keypad
-        bool etiquetaNombre;       // the name label touched instead of the code label
+        const char *previo; // waiter in place before the touch
+        const char *tecleado; // the screen's keypad
+        bool etiquetaNombre; // the name label touched instead of the code label
         std::optional<QString> clave; // typed on the password keypad; unset cancels it
-        std::optional<int> eleccion;  // chosen in the picker; unset cancels it
-        const char *tarjeta;       // lTarjeta
-        const char *camarero;      // cCamarero afterwards
+        std::optional<int> eleccion; // chosen in the picker; unset cancels it
+        const char *tarjeta; // lTarjeta
+        const char *camarero; // cCamarero afterwards
         const char *nombreCamarero; // cCamareroNombre afterwards
         QStringList avisos;
         bool activa;
-        bool releeMesas;           // the open-tables list was read again
-        const char *teclado;       // the keypad afterwards
-        const char *panel;         // name in the written status-bar panel; nullptr: untouched
+        bool releeMesas; // the open-tables list was read again
+        const char *teclado; // the keypad afterwards
+        const char *panel; // name in the written status-bar panel; nullptr: untouched
         int teclados;
         int selectores;
     };
@@ -159,35 +160,35 @@ TEST_P(WaiterSelection, IdentificationByKeypadPickerOrCard)
             "Ana Pérez", 0, 0 },
         { "keypad 012", "", "012", false, {}, {}, "0", "12", "Ana Pérez", {}, true, true, "",
             "Ana Pérez", 0, 0 },
-        { "right password", "", "13", false, QStringLiteral("4321"), {}, "0", "13",
-            "Luis Gómez", {}, true, true, "", "Luis Gómez", 1, 0 },
-        { "wrong password", "", "13", false, QStringLiteral("1234"), {}, "0", "", "",
-            { password }, false, true, "", "Luis Gómez", 1, 0 },
+        { "right password", "", "13", false, QStringLiteral("4321"), {}, "0", "13", "Luis Gómez",
+            {}, true, true, "", "Luis Gómez", 1, 0 },
+        { "wrong password", "", "13", false, QStringLiteral("1234"), {}, "0", "", "", { password },
+            false, true, "", "Luis Gómez", 1, 0 },
         // Cancelled: the previous waiter is lost too, the empty password never matches.
         { "cancelled password", "12", "13", false, {}, {}, "0", "", "Ana Pérez", { password },
             false, false, "", "Luis Gómez", 1, 0 },
         { "unknown number", "12", "99", false, {}, {}, "0", "12", "Ana Pérez",
             { erroneo, inexistente }, true, false, "", "", 0, 0 },
-        { "unknown text", "12", "B", false, {}, {}, "0", "12", "Ana Pérez", { inexistente },
-            true, false, "", "", 0, 0 },
+        { "unknown text", "12", "B", false, {}, {}, "0", "12", "Ana Pérez", { inexistente }, true,
+            false, "", "", 0, 0 },
         { "current waiter", "12", "12", false, {}, {}, "0", "12", "Ana Pérez", {}, true, false,
             "12", nullptr, 0, 0 },
         { "name label", "", "12", true, {}, {}, "0", "12", "Ana Pérez", {}, true, true, "",
             "Ana Pérez", 0, 0 },
-        { "card mode", "12", "14", false, {}, {}, "1", "12", "Ana Pérez", { tarjeta }, true,
-            false, "14", nullptr, 0, 0 },
-        { "card mode, name label", "", "", true, {}, {}, "1", "", "", { tarjeta }, false, false,
-            "", nullptr, 0, 0 },
-        { "picker cancelled", "12", "", false, {}, {}, "0", "12", "Ana Pérez", {}, true, false,
-            "", "Ana Pérez", 0, 1 },
-        { "picker, no password", "12", "", false, {}, 15, "0", "15", "Pedro Sanz", {}, true,
-            true, "", "Pedro Sanz", 0, 1 },
+        { "card mode", "12", "14", false, {}, {}, "1", "12", "Ana Pérez", { tarjeta }, true, false,
+            "14", nullptr, 0, 0 },
+        { "card mode, name label", "", "", true, {}, {}, "1", "", "", { tarjeta }, false, false, "",
+            nullptr, 0, 0 },
+        { "picker cancelled", "12", "", false, {}, {}, "0", "12", "Ana Pérez", {}, true, false, "",
+            "Ana Pérez", 0, 1 },
+        { "picker, no password", "12", "", false, {}, 15, "0", "15", "Pedro Sanz", {}, true, true,
+            "", "Pedro Sanz", 0, 1 },
         { "picker, right password", "", "", true, QStringLiteral("4321"), 13, "0", "13",
             "Luis Gómez", {}, true, true, "", "Luis Gómez", 1, 1 },
         { "picker, wrong password", "12", "", false, QStringLiteral("9"), 13, "0", "12",
             "Ana Pérez", { password }, true, false, "", "Ana Pérez", 1, 1 },
-        { "picker with no waiter before", "", "", false, {}, {}, "0", "", "", {}, false, false,
-            "", nullptr, 0, 1 },
+        { "picker with no waiter before", "", "", false, {}, {}, "0", "", "", {}, false, false, "",
+            nullptr, 0, 1 },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -243,7 +244,8 @@ TEST_P(WaiterSelection, TheWaiterLabelCaptionTouchesLikeTheCode)
     Param.lTarjetaCamareroVornisk = QStringLiteral("1");
     v->cPanta->setText(QStringLiteral("14"));
     emit v->cCamarero->clicked();
-    EXPECT_EQ(avisos, QStringList { QStringLiteral("Pase la Tarjeta de Camarero|Lectura de Tarjeta") });
+    EXPECT_EQ(
+        avisos, QStringList { QStringLiteral("Pase la Tarjeta de Camarero|Lectura de Tarjeta") });
     EXPECT_EQ(v->cCamarero->caption(), QStringLiteral("12"));
     EXPECT_EQ(v->cPanta->text(), QStringLiteral("14"));
 }
@@ -265,8 +267,8 @@ TEST_P(WaiterSelection, ChangeOfCodeValidatesAndEnablesTheScreen)
         { "14", "14", {}, true, false }, // may not print the pre-bill
         { "13", "13", {}, true, true }, // a card signs on without the password
         { "", "", {}, false, false },
-        { "99", "", { QStringLiteral("Código de Camarero Erróneo|No se encontro Camarero") },
-            false, false },
+        { "99", "", { QStringLiteral("Código de Camarero Erróneo|No se encontro Camarero") }, false,
+            false },
         { "x", "", {}, false, false },
     };
     camareroPrevio(QStringLiteral("15"), QString());

@@ -1,10 +1,10 @@
 // The sales screen's open tables, the table in use, its hold, the covers and the keypad.
 #include "sales/fKUZ.h"
 
-#include "app/dialogs/Avisos.h"
-#include "app/dialogs/frmNum.h"
-#include "app/dialogs/frmTeclado.h"
 #include "data/mesas/Mesas.h"
+#include "dialogs/Avisos.h"
+#include "dialogs/frmNum.h"
+#include "dialogs/frmTeclado.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "support/DbFixture.h"
@@ -551,8 +551,7 @@ TEST_P(MesasVentas, SignBarAndCourseKeys)
         { "camarero sin permiso", "3", "0", "7", { signo }, "7", { refusal } },
         { "sin permiso y vacía", "3", "0", "", { signo }, "", { refusal } },
         { "B en barra apagada", "2", "0", "", { 1, 4, 13 }, "14B", {} },
-        { "B abre el teclado", "2", "1", "", { 1, 4, 13 }, "14",
-            { QStringLiteral("frmTeclado") } },
+        { "B abre el teclado", "2", "1", "", { 1, 4, 13 }, "14", { QStringLiteral("frmTeclado") } },
         { "C vacía y dos comas", "2", "0", "", { 10, 12, 12 }, ",,", {} },
     };
     for (const Caso &c : casos) {

@@ -2,7 +2,7 @@
 // before and after the insert, article groups; the option loaders; the delete key.
 #include "sales/fKUZ.h"
 
-#include "app/dialogs/Avisos.h"
+#include "dialogs/Avisos.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"

@@ -273,11 +273,11 @@ TEST(SalesScreenLayout, Screenshot)
 
 } // namespace
 
-#include "app/dialogs/Avisos.h"
-#include "app/dialogs/FrmTarjCam.h"
-#include "app/dialogs/frmNum.h"
 #include "app/main/MenuPrin.h"
 #include "data/lookups/Hoteles.h"
+#include "dialogs/Avisos.h"
+#include "dialogs/FrmTarjCam.h"
+#include "dialogs/frmNum.h"
 #include "platform/forms/Modal.h"
 #include "support/DbFixture.h"
 
@@ -475,9 +475,9 @@ KUZ_INSTANTIATE_DB_TEST(SalesScreenLock);
 
 } // namespace
 
-#include "app/dialogs/frmTurno.h"
 #include "app/main/MenuAreas.h"
 #include "app/startup/EnlacesApp.h"
+#include "dialogs/frmTurno.h"
 #include "terminal/ParametrosKuz.h"
 
 namespace {

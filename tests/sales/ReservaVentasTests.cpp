@@ -2,10 +2,10 @@
 // nothing; the sequence numbers; the service line; two terminals on one table.
 #include "sales/fKUZ.h"
 
-#include "app/dialogs/Avisos.h"
-#include "app/dialogs/frmIntroCam.h"
-#include "app/dialogs/frmNum.h"
 #include "data/tira/LineaTira.h"
+#include "dialogs/Avisos.h"
+#include "dialogs/frmIntroCam.h"
+#include "dialogs/frmNum.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -39,8 +39,7 @@ const char *const kColumnas[] = { "Departamento", "Secuencia", "Mesa", "Comensal
     "Codigo", "N_Tiquet", "Camarero", "Orden", "Atributo", "compuesto", "Desc", "Unidades",
     "Importe", "Fecha", "Hora", "Habitacion", "Nombre", "FormadePago", "Reserva", "Edo", "IDKuz",
     "Moneda", "Tarifa", "nMesaOrden", "CodCombinado", "CatCombinado", "ImporteCombinado",
-    "DescCombinado", "TipoCargo", "FK_CODUNIDAD", "Persona", "ID_OrigenVenta",
-    "ID_SegmentoVenta" };
+    "DescCombinado", "TipoCargo", "FK_CODUNIDAD", "Persona", "ID_OrigenVenta", "ID_SegmentoVenta" };
 
 using Fila = std::map<std::string, std::string>;
 
@@ -48,13 +47,13 @@ using Fila = std::map<std::string, std::string>;
 const Fila kBase = { { "Departamento", "1" }, { "Secuencia", "1" }, { "Mesa", "4" },
     { "Comensales", "2" }, { "Categoria", "1" }, { "Codigo", "10" }, { "N_Tiquet", "0" },
     { "Camarero", "2" }, { "Orden", "0" }, { "Atributo", "" }, { "compuesto", "0" },
-    { "Desc", "<null>" }, { "Unidades", "1" }, { "Importe", "2.4600" },
-    { "Fecha", "2024-02-29" }, { "Hora", "23:59:59" }, { "Habitacion", "<null>" },
-    { "Nombre", "<null>" }, { "FormadePago", "0" }, { "Reserva", "0" }, { "Edo", "Abierta" },
-    { "IDKuz", "B" }, { "Moneda", "EUR" }, { "Tarifa", "N" }, { "nMesaOrden", "4" },
-    { "CodCombinado", "0" }, { "CatCombinado", "0" }, { "ImporteCombinado", "0.0000" },
-    { "DescCombinado", "" }, { "TipoCargo", "A" }, { "FK_CODUNIDAD", "" }, { "Persona", "0" },
-    { "ID_OrigenVenta", "0" }, { "ID_SegmentoVenta", "0" } };
+    { "Desc", "<null>" }, { "Unidades", "1" }, { "Importe", "2.4600" }, { "Fecha", "2024-02-29" },
+    { "Hora", "23:59:59" }, { "Habitacion", "<null>" }, { "Nombre", "<null>" },
+    { "FormadePago", "0" }, { "Reserva", "0" }, { "Edo", "Abierta" }, { "IDKuz", "B" },
+    { "Moneda", "EUR" }, { "Tarifa", "N" }, { "nMesaOrden", "4" }, { "CodCombinado", "0" },
+    { "CatCombinado", "0" }, { "ImporteCombinado", "0.0000" }, { "DescCombinado", "" },
+    { "TipoCargo", "A" }, { "FK_CODUNIDAD", "" }, { "Persona", "0" }, { "ID_OrigenVenta", "0" },
+    { "ID_SegmentoVenta", "0" } };
 
 std::string texto(const QString &columna, const QVariant &v)
 {
@@ -283,15 +282,15 @@ TEST_P(ReservaVentas, APressBooksOneRowOrNothing)
             Fila { { "Unidades", "2.5" } }, {} },
         { "minus one", [](auto &f) { f.v->cPanta->setText(QStringLiteral("-1")); }, 0,
             Fila { { "Unidades", "-1" } }, {} },
-        { "zero books one", [](auto &f) { f.v->cPanta->setText(QStringLiteral("0")); }, 0,
-            Fila {}, {} },
+        { "zero books one", [](auto &f) { f.v->cPanta->setText(QStringLiteral("0")); }, 0, Fila {},
+            {} },
         { "not a number", [](auto &f) { f.v->cPanta->setText(QStringLiteral("2x")); }, 0, nada,
             {} },
         { "deactivated", {}, 3, nada,
             { QStringLiteral("Desactivación Articulo de Venta: Producto Desactivado") } },
         { "free description typed",
-            [](auto &f) { f.respuestas[QStringLiteral("frmDesc")] = QStringLiteral("Sin sal"); },
-            1, Fila { { "Codigo", "11" }, { "Desc", "Sin sal" }, { "Importe", "9.0000" } },
+            [](auto &f) { f.respuestas[QStringLiteral("frmDesc")] = QStringLiteral("Sin sal"); }, 1,
+            Fila { { "Codigo", "11" }, { "Desc", "Sin sal" }, { "Importe", "9.0000" } },
             { QStringLiteral("frmDesc") } },
         { "free description cancelled", {}, 1,
             Fila { { "Codigo", "11" }, { "Desc", "Plato del día" }, { "Importe", "9.0000" } },
@@ -308,8 +307,7 @@ TEST_P(ReservaVentas, APressBooksOneRowOrNothing)
             [](auto &f) { f.respuestas[QStringLiteral("frmPrecio")] = QStringLiteral("0"); }, 5,
             nada, { QStringLiteral("frmPrecio") } },
         { "tariff picked",
-            [](auto &f) { f.respuestas[QStringLiteral("frmSelTarifa")] = QStringLiteral("1"); },
-            4,
+            [](auto &f) { f.respuestas[QStringLiteral("frmSelTarifa")] = QStringLiteral("1"); }, 4,
             Fila { { "Codigo", "14" }, { "Importe", "5.0000" }, { "Tarifa", "" },
                 { "Desc", "Vino-Tarifa 2" }, { "DescCombinado", "Tarifa 2" } },
             { QStringLiteral("frmSelTarifa") } },
@@ -349,11 +347,11 @@ TEST_P(ReservaVentas, APressBooksOneRowOrNothing)
                 Param.lPonOrdenPlatosdeFamilia = QStringLiteral("1");
                 f.v->bOrden(0)->setValue(true);
             },
-            6, Fila { { "Categoria", "2" }, { "Codigo", "20" }, { "Importe", "15.0000" },
-                   { "Orden", "1" } },
+            6,
+            Fila { { "Categoria", "2" }, { "Codigo", "20" }, { "Importe", "15.0000" },
+                { "Orden", "1" } },
             {} },
-        { "course of the product",
-            [](auto &f) { Param.lPonOrdenPlatosxArticulo = 1; }, 6,
+        { "course of the product", [](auto &f) { Param.lPonOrdenPlatosxArticulo = 1; }, 6,
             Fila { { "Categoria", "2" }, { "Codigo", "20" }, { "Importe", "15.0000" },
                 { "Orden", "2" } },
             {} },
@@ -384,8 +382,7 @@ TEST_P(ReservaVentas, APressBooksOneRowOrNothing)
                 f.respuestas[QStringLiteral("frmIntroCam")] = QStringLiteral("3");
             },
             0, Fila { { "Camarero", "3" } }, { QStringLiteral("frmIntroCam") } },
-        { "no waiter, none picked",
-            [](auto &f) { f.v->cCamarero->setCaption(QString()); }, 0, nada,
+        { "no waiter, none picked", [](auto &f) { f.v->cCamarero->setCaption(QString()); }, 0, nada,
             { QStringLiteral("frmIntroCam") } },
         { "no shift: asked, and the press goes on",
             [](auto &f) { f.v->cTurno->setCaption(QString()); }, 0, Fila {},
@@ -458,8 +455,7 @@ TEST_P(ReservaVentas, LaterLinesFollowTheTable)
             "(1, '4', 3, 3, 1, 10, 0, 'Abierta', NULL, NULL), "
             "(1, '4', 99, 3, 9, 1, 0, 'Abierta', NULL, NULL)",
             { { "Secuencia", "5" }, { "Comensales", "3" } } },
-        { "bill printed: its ticket and state",
-            "(1, '4', 1, 5, 1, 10, 7, 'Pendiente', NULL, NULL)",
+        { "bill printed: its ticket and state", "(1, '4', 1, 5, 1, 10, 7, 'Pendiente', NULL, NULL)",
             { { "Secuencia", "2" }, { "Comensales", "5" }, { "N_Tiquet", "7" },
                 { "Edo", "Pendiente" } } },
         { "a room and its guest", "(1, '4', 1, 2, 1, 10, 0, NULL, '101', 'García')",
@@ -498,9 +494,9 @@ TEST_P(ReservaVentas, FirstPressAddsThePerCoverServiceLine)
     EXPECT_EQ(escritas[0].at("Orden"), "99");
     EXPECT_EQ(escritas[0].at("Unidades"), "4");
     EXPECT_EQ(escritas[0].at("Importe"), "1.5000");
-    EXPECT_EQ(difiere(escritas[1],
-                  con(kBase,
-                      { { "Departamento", "2" }, { "Secuencia", "2" }, { "Comensales", "4" } })),
+    EXPECT_EQ(
+        difiere(escritas[1],
+            con(kBase, { { "Departamento", "2" }, { "Secuencia", "2" }, { "Comensales", "4" } })),
         "");
     // The service line was the table's only line when it was added, and it carries the mark.
     auto marcadas = db().scalar(QStringLiteral(
@@ -547,13 +543,13 @@ TEST_P(ReservaVentas, FirstLineCarriesTheSaleOrigin)
     v->bBoton_Click(0);
     const auto escritas = filas(1, QStringLiteral("4"));
     ASSERT_EQ(escritas.size(), 2u);
-    EXPECT_EQ(difiere(escritas[0],
-                  con(kBase,
-                      { { "Comensales", "3" }, { "ID_OrigenVenta", "2" },
-                          { "ID_SegmentoVenta", "4" } })),
+    EXPECT_EQ(
+        difiere(escritas[0],
+            con(kBase,
+                { { "Comensales", "3" }, { "ID_OrigenVenta", "2" }, { "ID_SegmentoVenta", "4" } })),
         "");
-    EXPECT_EQ(difiere(escritas[1], con(kBase, { { "Secuencia", "2" }, { "Comensales", "3" } })),
-        "");
+    EXPECT_EQ(
+        difiere(escritas[1], con(kBase, { { "Secuencia", "2" }, { "Comensales", "3" } })), "");
 }
 
 // The hold of the table after the insert, as the switch asks.

@@ -3,7 +3,7 @@
 // For the benchmarks only (header-only, as they alone link the benchmark library): the spool
 // folder the jobs of a run land in, the dialogs a run meets, and the terminal of a printing run.
 
-#include "app/dialogs/Avisos.h"
+#include "dialogs/Avisos.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"

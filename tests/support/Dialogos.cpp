@@ -1,6 +1,6 @@
 #include "support/Dialogos.h"
 
-#include "app/dialogs/Avisos.h"
+#include "dialogs/Avisos.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Modal.h"
 

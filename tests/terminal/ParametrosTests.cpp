@@ -1,16 +1,16 @@
-#include "terminal/ConfigFile.h"
-#include "terminal/Globals.h"
 #include "app/startup/EnlacesApp.h"
-#include "terminal/Enlaces.h"
-#include "terminal/ParametrosKuz.h"
-#include "terminal/TerminalParams.h"
+#include "dialogs/Avisos.h"
 #include "platform/core/Crypto.h"
-#include "app/dialogs/Avisos.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/fKUZ.h"
 #include "support/DbFixture.h"
 #include "support/TestEnvironment.h"
+#include "terminal/ConfigFile.h"
+#include "terminal/Enlaces.h"
+#include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
+#include "terminal/TerminalParams.h"
 
 #include <gtest/gtest.h>
 
@@ -202,7 +202,8 @@ TEST_P(Parametros, LoaderConvertsEachKindAndAppliesItsRule)
         { "lURL_RGSystem", QStringLiteral("0"), "https://www.rgsystem.com/" },
         { "lURL_RGSystem", QString(), "https://www.rgsystem.com/" },
         { "lURLdescargaTeamviewer", std::nullopt, "https://www.teamviewer.com/es/descarga/linux/" },
-        { "lURLdescargaTeamviewer", QStringLiteral("https://soporte.lan/qs"), "https://soporte.lan/qs" },
+        { "lURLdescargaTeamviewer", QStringLiteral("https://soporte.lan/qs"),
+            "https://soporte.lan/qs" },
         { "lPassword", sellado, "s3cr3t" },
         { "lPassword", QStringLiteral("en-claro"), "", "" },
         { "lPassword", QStringLiteral("0"), "0" },

@@ -1,27 +1,27 @@
 #include "app/main/MenuPrin.h"
 
-#include "app/common/CopiaSeguridad.h"
-#include "app/common/Numeros.h"
-#include "app/common/Proceso.h"
-#include "app/common/Traduce.h"
-#include "app/dialogs/Avisos.h"
-#include "app/dialogs/frmNum.h"
 #include "app/main/MenuAreas.h"
 #include "app/main/frmPwd.h"
+#include "common/CopiaSeguridad.h"
+#include "common/Numeros.h"
+#include "common/Proceso.h"
+#include "common/Traduce.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Hoteles.h"
 #include "data/lookups/Personal.h"
 #include "data/menu/MasVendidos.h"
 #include "data/menu/Presencia.h"
-#include "terminal/Globals.h"
-#include "terminal/Interruptores.h"
-#include "terminal/TerminalParams.h"
+#include "dialogs/Avisos.h"
+#include "dialogs/frmNum.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Shell.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/fKUZ.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -31,7 +31,6 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyle>
-
 
 namespace kuz::app {
 
@@ -72,10 +71,14 @@ QPixmap logoIncorporado()
 QIcon iconoGrupo(QStyle *estilo, int grupo)
 {
     static const QStyle::StandardPixmap iconos[] = {
-        QStyle::SP_ComputerIcon,        QStyle::SP_FileDialogDetailedView,
-        QStyle::SP_DialogApplyButton,   QStyle::SP_FileDialogListView,
-        QStyle::SP_FileDialogInfoView,  QStyle::SP_DirIcon,
-        QStyle::SP_DriveNetIcon,        QStyle::SP_MessageBoxQuestion,
+        QStyle::SP_ComputerIcon,
+        QStyle::SP_FileDialogDetailedView,
+        QStyle::SP_DialogApplyButton,
+        QStyle::SP_FileDialogListView,
+        QStyle::SP_FileDialogInfoView,
+        QStyle::SP_DirIcon,
+        QStyle::SP_DriveNetIcon,
+        QStyle::SP_MessageBoxQuestion,
         QStyle::SP_DialogCloseButton,
     };
     return estilo->standardIcon(iconos[size_t(grupo) % std::size(iconos)]);
@@ -83,7 +86,8 @@ QIcon iconoGrupo(QStyle *estilo, int grupo)
 
 } // namespace
 
-MenuPrin::MenuPrin() : Form(QStringLiteral("MenuPrin"))
+MenuPrin::MenuPrin()
+    : Form(QStringLiteral("MenuPrin"))
 {
     setWindowTitle(QStringLiteral("Orbanza"));
     setWindowFlags(Qt::Window);
@@ -144,7 +148,8 @@ MenuPrin::MenuPrin() : Form(QStringLiteral("MenuPrin"))
     DBGridVentas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridVentas->setSelectionBehavior(QAbstractItemView::SelectRows);
     // Narrow number columns under two-line headings: the product names get the room.
-    DBGridVentas->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    DBGridVentas->horizontalHeader()->setDefaultAlignment(
+        Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     DBGridVentas->horizontalHeader()->setMinimumHeight(36);
     DBGridVentas->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     DBGridVentas->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
@@ -191,25 +196,25 @@ MenuPrin::MenuPrin() : Form(QStringLiteral("MenuPrin"))
     cmbTurno = desplegable("cmbTurno", 2160, 2880, 4665);
     txtCodPersonal = caja("txtCodPersonal", 360, 3960, 975);
     cmbPersonal = desplegable("cmbPersonal", 1320, 3960, 5505);
-    auto conmutador = [&](const char *nombre, const QString &texto, QStyle::StandardPixmap icono,
-                          int left) {
-        auto *b = new ToggleButton(QString::fromLatin1(nombre), texto, frPresencia);
-        b->setIcon(style()->standardIcon(icono));
-        b->setIconSize(QSize(40, 40));
-        QFont f = b->font();
-        f.setPointSize(16);
-        f.setBold(true);
-        b->setFont(f);
-        placeTwips(b, left, 5040, 2415, 1575);
-        return b;
-    };
+    auto conmutador
+        = [&](const char *nombre, const QString &texto, QStyle::StandardPixmap icono, int left) {
+              auto *b = new ToggleButton(QString::fromLatin1(nombre), texto, frPresencia);
+              b->setIcon(style()->standardIcon(icono));
+              b->setIconSize(QSize(40, 40));
+              QFont f = b->font();
+              f.setPointSize(16);
+              f.setBold(true);
+              b->setFont(f);
+              placeTwips(b, left, 5040, 2415, 1575);
+              return b;
+          };
     BtnLlegada = conmutador("BtnLlegada", QStringLiteral("ENTRADA"), QStyle::SP_ArrowForward, 1080);
     btnSalida = conmutador("btnSalida", QStringLiteral("SALIDA"), QStyle::SP_ArrowBack, 3720);
     auto *grupoToggle = new QButtonGroup(frPresencia);
     grupoToggle->addButton(BtnLlegada);
     grupoToggle->addButton(btnSalida);
-    btnRegistrar = new TouchButton(QStringLiteral("btnRegistrar"), QStringLiteral("Registrar"),
-                                   frPresencia);
+    btnRegistrar
+        = new TouchButton(QStringLiteral("btnRegistrar"), QStringLiteral("Registrar"), frPresencia);
     btnRegistrar->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     btnRegistrar->setIconSize(QSize(40, 40));
     QFont registrar = btnRegistrar->font();
@@ -218,8 +223,7 @@ MenuPrin::MenuPrin() : Form(QStringLiteral("MenuPrin"))
     btnRegistrar->setFont(registrar);
     placeTwips(btnRegistrar, 1080, 6840, 5055, 1215);
     connect(CmbDptos, qOverload<int>(&QComboBox::activated), this, &MenuPrin::CmbDptos_Click);
-    connect(cmbPersonal, qOverload<int>(&QComboBox::activated), this,
-            &MenuPrin::cmbPersonal_Click);
+    connect(cmbPersonal, qOverload<int>(&QComboBox::activated), this, &MenuPrin::cmbPersonal_Click);
     connect(btnRegistrar, &TouchButton::activated, this, &MenuPrin::btnRegistrar_Click);
 
     StatusBar1 = new StatusBar(QStringLiteral("StatusBar1"), 6, this);
@@ -247,8 +251,8 @@ void MenuPrin::construyeMenu()
 {
     const auto &grupos = menuPrincipal();
     for (size_t g = 0; g < grupos.size(); ++g) {
-        const int pos = dxSideBar1->addGroup(QString::fromUtf8(grupos[g].caption),
-                                             grupos[g].visible);
+        const int pos
+            = dxSideBar1->addGroup(QString::fromUtf8(grupos[g].caption), grupos[g].visible);
         for (const ItemMenu &item : grupos[g].items)
             dxSideBar1->addItem(pos, QString::fromUtf8(item.caption), iconoGrupo(style(), pos));
     }
@@ -392,7 +396,7 @@ void MenuPrin::onActivate()
         FrProducto->show();
         const QDate ayer = Clock::today().addDays(-1);
         cModo->setText(QStringLiteral("Productos más vendidos el ")
-                       + ayer.toString(QStringLiteral("dd/MM/yyyy")));
+            + ayer.toString(QStringLiteral("dd/MM/yyyy")));
         auto abierta = [](const char *nombre) {
             const QString n = QString::fromLatin1(nombre);
             if (Forms::byName(n))
@@ -407,7 +411,8 @@ void MenuPrin::onActivate()
         if (!m_skippedRefresh)
             refrescaMasVendidos();
     }
-    StatusBar1->panel(6)->setText(QStringLiteral("ID:") + cIDKuz + QStringLiteral(" - INI en BBDD"));
+    StatusBar1->panel(6)->setText(
+        QStringLiteral("ID:") + cIDKuz + QStringLiteral(" - INI en BBDD"));
     colocaBloques();
 }
 
@@ -424,8 +429,8 @@ void MenuPrin::refrescaMasVendidos()
     const QColor amarillo(255, 255, 128);
     for (int r = 0; r < int(filas.size()); ++r) {
         const data::VentaProducto &v = filas[size_t(r)];
-        auto *unidades = new QTableWidgetItem(QString::number(v.SumaDeUnidades, 'g', 15)
-                                                  .replace(QLatin1Char('.'), QLatin1Char(',')));
+        auto *unidades = new QTableWidgetItem(
+            QString::number(v.SumaDeUnidades, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')));
         unidades->setBackground(amarillo);
         unidades->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto *total = new QTableWidgetItem(v.Total.toString(2));
@@ -439,7 +444,8 @@ void MenuPrin::refrescaMasVendidos()
         return;
     for (size_t n = 0; n < top.size() && n < 5; ++n)
         cMasVendidos[n + 1] = data::EntradaMasVendido(top[n]);
-    QString linea = QString(m_blancos, QLatin1Char(' ')) + QStringLiteral("PRODUCTO MAS VENDIDO HOY:  ");
+    QString linea
+        = QString(m_blancos, QLatin1Char(' ')) + QStringLiteral("PRODUCTO MAS VENDIDO HOY:  ");
     for (int n = 1; n <= 5; ++n) {
         linea += QString::number(n) + QStringLiteral("º ") + cMasVendidos[size_t(n)];
         if (n < 5)
@@ -487,8 +493,8 @@ void MenuPrin::colocaBloques()
     const int margen = 12;
     const QSize logo = PicLogo->pixmap().isNull() ? QSize(0, 0) : PicLogo->pixmap().size();
     if (m_logoDpto)
-        PicLogo->setGeometry(twips(m_posLogo.x()), twips(m_posLogo.y()),
-                             std::max(logo.width(), 1), std::max(logo.height(), 1));
+        PicLogo->setGeometry(twips(m_posLogo.x()), twips(m_posLogo.y()), std::max(logo.width(), 1),
+            std::max(logo.height(), 1));
     else
         PicLogo->setGeometry(margen, margen, std::max(logo.width(), 1), std::max(logo.height(), 1));
 
@@ -497,12 +503,13 @@ void MenuPrin::colocaBloques()
     int izquierda = margen;
     if (frPresencia->isVisibleTo(this)) {
         const QSize p = frPresencia->size();
-        frPresencia->move(margen, std::max(margen, std::min(arriba, Picture1->height() - p.height() - margen)));
+        frPresencia->move(
+            margen, std::max(margen, std::min(arriba, Picture1->height() - p.height() - margen)));
         izquierda = margen + p.width() + margen;
     }
     const int ancho = std::max(200, Picture1->width() - izquierda - margen);
     FrProducto->setGeometry(izquierda, frPresencia->isVisibleTo(this) ? frPresencia->y() : arriba,
-                            ancho, std::max(120, Picture1->height() - arriba - margen));
+        ancho, std::max(120, Picture1->height() - arriba - margen));
     cModo->setGeometry(8, 6, FrProducto->width() - 16, 44);
     DBGridVentas->setGeometry(8, 54, FrProducto->width() - 16, FrProducto->height() - 62);
 }
@@ -529,8 +536,8 @@ void MenuPrin::cmbPersonal_Click()
         return;
     // The typed password serves only this check.
     if (!data::CompruebaClave(codigo.value(), PideClaveEn(this, cPass))) {
-        MuestraAviso(
-            QStringLiteral("Password erróneo..."), QStringLiteral("Error"), QStringLiteral("Falso"));
+        MuestraAviso(QStringLiteral("Password erróneo..."), QStringLiteral("Error"),
+            QStringLiteral("Falso"));
         txtCodPersonal->clear();
         cmbPersonal->setCurrentIndex(0);
     }
@@ -546,37 +553,37 @@ void MenuPrin::btnRegistrar_Click()
     } else if (btnSalida->value()) {
         tipo = QStringLiteral("SALIDA");
     } else {
-        Modal::msgBox(QStringLiteral("Debes seleccionar ENTRADA o SALIDA"), titulo(),
-                      QMessageBox::Critical);
+        Modal::msgBox(
+            QStringLiteral("Debes seleccionar ENTRADA o SALIDA"), titulo(), QMessageBox::Critical);
         return;
     }
     RegistraPresencia(txtCodPersonal->text().toInt(), txtCodDpto->text().toInt(), Clock::today(),
-                      Clock::time(), tipo, cmbTurno->currentText());
+        Clock::time(), tipo, cmbTurno->currentText());
 }
 
 void MenuPrin::RegistraPresencia(int camarero, int departamento, const QDate &fecha,
-                                 const QTime &hora, const QString &tipo, const QString &turno)
+    const QTime &hora, const QString &tipo, const QString &turno)
 {
     const auto r = data::GrabaPresencia(camarero, departamento, fecha, hora, tipo, turno);
     if (!r.ok()) {
         qWarning("Presencia no registrada: %s", qPrintable(r.error()));
         Modal::msgBox(QStringLiteral("No se ha podido registrar la presencia: ") + r.error(),
-                      titulo(), QMessageBox::Critical);
+            titulo(), QMessageBox::Critical);
         return;
     }
     switch (r.value()) {
     case data::ResultadoPresencia::SinEntrada:
         Modal::msgBox(QStringLiteral("!ATENCION! NO HA REGISTRADO HORA DE ENTRADA!"), titulo(),
-                      QMessageBox::Critical);
+            QMessageBox::Critical);
         break;
     case data::ResultadoPresencia::YaRegistrado:
         Modal::msgBox(QStringLiteral("Atención! Ya se ha registrado como turno de ") + turno
-                          + QStringLiteral(" ,debes registrar la SALIDA"),
-                      titulo());
+                + QStringLiteral(" ,debes registrar la SALIDA"),
+            titulo());
         break;
     case data::ResultadoPresencia::Registrado:
-        Modal::msgBox(QStringLiteral("Registro Realizado Correctamente"), titulo(),
-                      QMessageBox::Information);
+        Modal::msgBox(
+            QStringLiteral("Registro Realizado Correctamente"), titulo(), QMessageBox::Information);
         break;
     }
 }
@@ -597,7 +604,8 @@ void MenuPrin::StatusBar1_PanelClick(int panel)
         lAdministrador = true;
         DesbloqueaMantenimientos();
     } else {
-        MuestraAviso(QStringLiteral("Desactivado Super Usuario"), tituloSU, QStringLiteral("Falso"));
+        MuestraAviso(
+            QStringLiteral("Desactivado Super Usuario"), tituloSU, QStringLiteral("Falso"));
         BloqueaMantenimientos();
         lAdministrador = false;
     }
@@ -642,8 +650,8 @@ void MenuPrin::ejecuta(const ItemMenu &item, const QString &caption)
             setCursor(Qt::WaitCursor);
         const bool concedido = PidePermiso(item.area, this);
         if (nombre == QLatin1String("Departamentos") && activo(Param.lTest))
-            Modal::msgBox(concedido ? QStringLiteral("Verdadero") : QStringLiteral("Falso"),
-                          titulo());
+            Modal::msgBox(
+                concedido ? QStringLiteral("Verdadero") : QStringLiteral("Falso"), titulo());
         if (!concedido) {
             unsetCursor();
             return;
@@ -681,8 +689,8 @@ void MenuPrin::ejecuta(const ItemMenu &item, const QString &caption)
         const int r = AbreDireccion(Param.lURL_RGSystem);
         if (r <= 32)
             Modal::msgBox(QStringLiteral("No se pudo abrir el navegador. Código error: ")
-                              + QString::number(r),
-                          titulo(), QMessageBox::Warning);
+                    + QString::number(r),
+                titulo(), QMessageBox::Warning);
         break;
     }
     case AccionMenu::Salir:
@@ -718,7 +726,7 @@ void MenuPrin::salir()
     ConexionBD().close();
     if (activo(Param.lFuerzaCierreSesionPDA) && !CierraSesionEscritorio())
         MuestraAviso(QStringLiteral("No hay sesión de escritorio que cerrar"),
-                     QStringLiteral("Cerrar Aplicación"), QStringLiteral("Falso"));
+            QStringLiteral("Cerrar Aplicación"), QStringLiteral("Falso"));
     terminaProceso(0);
 }
 
@@ -743,7 +751,7 @@ void MenuPrin::closeEvent(QCloseEvent *event)
         const QString fuente = ajustes.engine == Engine::SQLite ? ajustes.dataSource : QString();
         if (!CopiaSeguridad(fuente))
             Modal::msgBox(QStringLiteral("No se ha podido efectuar la copia de seguridad..."),
-                          QStringLiteral("Aviso"), QMessageBox::Warning);
+                QStringLiteral("Aviso"), QMessageBox::Warning);
     }
     QApplication::quit();
 }

@@ -1,10 +1,10 @@
 #include "app/main/frmPwd.h"
 
-#include "app/dialogs/frmCam2.h"
-#include "terminal/Globals.h"
-#include "terminal/TerminalParams.h"
+#include "dialogs/frmCam2.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
 #include <QStyle>
 
@@ -12,11 +12,12 @@ namespace kuz::app {
 
 using namespace platform;
 
-frmPwd::frmPwd() : Form(QStringLiteral("frmPwd"))
+frmPwd::frmPwd()
+    : Form(QStringLiteral("frmPwd"))
 {
     setWindowTitle(QStringLiteral("Seleccione camarero"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+        | Qt::MSWindowsFixedSizeDialogHint);
     setSizeTwips(3870, 1095);
     setFixedSize(size());
 

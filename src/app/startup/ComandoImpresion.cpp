@@ -1,9 +1,9 @@
 #include "app/startup/ComandoImpresion.h"
 
-#include "app/dialogs/Avisos.h"
 #include "app/startup/EnlacesApp.h"
 #include "app/startup/Main.h"
 #include "app/startup/Startup.h"
+#include "dialogs/Avisos.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/EnvioImpresora.h"

@@ -1,9 +1,9 @@
 #include "app/startup/EnlacesApp.h"
 
-#include "app/dialogs/Avisos.h"
 #include "app/main/MenuAreas.h"
 #include "closing/frmX.h"
 #include "data/lookups/Departamentos.h"
+#include "dialogs/Avisos.h"
 #include "maintenance/frmPara2.h"
 #include "platform/forms/Forms.h"
 #include "sales/fKUZ.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/common/Proceso.h"
+#include "common/Proceso.h"
 
 #include <QString>
 

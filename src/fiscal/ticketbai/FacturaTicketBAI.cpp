@@ -1,6 +1,6 @@
 #include "fiscal/ticketbai/FacturaTicketBAI.h"
 
-#include "app/common/Numeros.h"
+#include "common/Numeros.h"
 #include "data/tira/Totales.h"
 #include "fiscal/ticketbai/DocumentoRutas.h"
 

@@ -1,6 +1,6 @@
 #include "fiscal/verifactu/DocumentosVerifactu.h"
 
-#include "app/common/Numeros.h"
+#include "common/Numeros.h"
 #include "data/tira/Totales.h"
 #include "platform/text/Json.h"
 

@@ -1,6 +1,6 @@
 #include "printing/bill/CalculosPago.h"
 
-#include "app/common/Numeros.h"
+#include "common/Numeros.h"
 #include "printing/TrabajoTexto.h"
 
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "printing/bill/ComunPreticket.h"
 
-#include "app/common/Traduce.h"
+#include "common/Traduce.h"
 #include "printing/TrabajoTexto.h"
 
 namespace kuz::printing::bill {

@@ -1,6 +1,6 @@
 // The older bill's payments, foot and send.
-#include "app/common/ComprobacionImpresora.h"
-#include "app/common/Numeros.h"
+#include "common/ComprobacionImpresora.h"
+#include "common/Numeros.h"
 #include "data/lookups/FormasPago.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/PerfilImpresora.h"

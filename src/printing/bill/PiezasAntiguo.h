@@ -2,7 +2,7 @@
 
 // The pieces the older bill's lines are made of: fields fitted as AjustaTexto fits them, the
 // masks, the general number format and the department's currency.
-#include "app/common/Texto.h"
+#include "common/Texto.h"
 #include "platform/core/Importe.h"
 #include "printing/TrabajoTexto.h"
 #include "terminal/Globals.h"

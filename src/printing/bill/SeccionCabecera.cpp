@@ -1,6 +1,6 @@
 #include "printing/bill/SeccionCabecera.h"
 
-#include "app/common/Traduce.h"
+#include "common/Traduce.h"
 #include "data/lookups/Personal.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"

@@ -1,7 +1,7 @@
 #include "printing/bill/SeccionLineas.h"
 
-#include "app/common/Texto.h"
-#include "app/common/Traduce.h"
+#include "common/Texto.h"
+#include "common/Traduce.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Precios.h"

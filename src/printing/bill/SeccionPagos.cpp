@@ -1,6 +1,6 @@
 #include "printing/bill/SeccionPagos.h"
 
-#include "app/common/Traduce.h"
+#include "common/Traduce.h"
 #include "data/lookups/FormasPago.h"
 #include "platform/db/RelaxedTransaction.h"
 #include "printing/PerfilImpresora.h"

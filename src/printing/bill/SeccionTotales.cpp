@@ -1,7 +1,7 @@
 #include "printing/bill/SeccionTotales.h"
 
-#include "app/common/Numeros.h"
-#include "app/common/Traduce.h"
+#include "common/Numeros.h"
+#include "common/Traduce.h"
 #include "data/lookups/FormasPago.h"
 #include "data/tira/Totales.h"
 #include "printing/bill/CalculosPago.h"

@@ -1,7 +1,7 @@
 #include "printing/cocina/ImprimeCocina.h"
 
-#include "app/common/ComprobacionImpresora.h"
-#include "app/dialogs/Avisos.h"
+#include "common/ComprobacionImpresora.h"
+#include "dialogs/Avisos.h"
 #include "platform/forms/Modal.h"
 #include "printing/ColaComandas.h"
 #include "printing/EnvioImpresora.h"

@@ -1,7 +1,7 @@
 #include "printing/cocina/TicketCocina.h"
 
-#include "app/common/Texto.h"
-#include "app/common/Traduce.h"
+#include "common/Texto.h"
+#include "common/Traduce.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/cocina/AjustesCocina.h"
 #include "printing/cocina/CodigosComanda.h"

@@ -1,6 +1,6 @@
 #include "printing/ticket/LineasTicketCerrado.h"
 
-#include "app/common/Texto.h"
+#include "common/Texto.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"

@@ -1,6 +1,6 @@
 #include "printing/ticket/NotaInvitacion.h"
 
-#include "app/common/ComprobacionImpresora.h"
+#include "common/ComprobacionImpresora.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"

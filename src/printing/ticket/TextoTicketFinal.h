@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/common/Texto.h"
-#include "app/common/Traduce.h"
+#include "common/Texto.h"
+#include "common/Traduce.h"
 #include "platform/core/Importe.h"
 #include "printing/Secuencias.h"
 #include "printing/TrabajoTexto.h"

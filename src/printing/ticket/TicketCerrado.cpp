@@ -1,9 +1,9 @@
 #include "printing/ticket/TicketCerrado.h"
 #include "printing/FicheroPie.h"
 
-#include "app/common/Numeros.h"
-#include "app/common/Texto.h"
-#include "app/common/Traduce.h"
+#include "common/Numeros.h"
+#include "common/Texto.h"
+#include "common/Traduce.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/tira/Totales.h"

@@ -1,6 +1,6 @@
 #include "printing/ticket/TicketFinal.h"
 
-#include "app/common/ComprobacionImpresora.h"
+#include "common/ComprobacionImpresora.h"
 #include "data/lookups/FormasPago.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/EnvioImpresora.h"

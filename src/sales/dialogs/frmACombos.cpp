@@ -1,9 +1,9 @@
 #include "sales/dialogs/frmACombos.h"
 
-#include "app/dialogs/Avisos.h"
 #include "data/mesas/ConsultasMesa.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/PlatosMenu.h"
+#include "dialogs/Avisos.h"
 #include "sales/dialogs/LlamadorVentas.h"
 #include "sales/panel/ArraysBotones.h"
 #include "sales/panel/OpcionesPanel.h"

@@ -1,8 +1,8 @@
 #include "sales/dialogs/frmAMenus.h"
 
-#include "app/dialogs/Avisos.h"
 #include "data/lookups/Precios.h"
 #include "data/tira/Componentes.h"
+#include "dialogs/Avisos.h"
 #include "sales/dialogs/LlamadorVentas.h"
 #include "sales/panel/ArraysBotones.h"
 #include "sales/panel/OpcionesPanel.h"

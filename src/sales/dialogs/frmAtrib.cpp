@@ -1,8 +1,8 @@
 #include "sales/dialogs/frmAtrib.h"
 
-#include "app/dialogs/Avisos.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
+#include "dialogs/Avisos.h"
 #include "platform/db/Db.h"
 #include "sales/dialogs/LlamadorVentas.h"
 #include "sales/panel/ArraysBotones.h"

@@ -1,6 +1,6 @@
 #include "sales/dialogs/frmCalen.h"
 
-#include "app/dialogs/Avisos.h"
+#include "dialogs/Avisos.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
 #include "terminal/Globals.h"

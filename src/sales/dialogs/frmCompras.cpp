@@ -1,8 +1,8 @@
 #include "sales/dialogs/frmCompras.h"
 
-#include "app/dialogs/Avisos.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
+#include "dialogs/Avisos.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/dialogs/LlamadorVentas.h"

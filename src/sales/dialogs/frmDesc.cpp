@@ -1,6 +1,6 @@
 #include "sales/dialogs/frmDesc.h"
 
-#include "app/dialogs/frmTeclado.h"
+#include "dialogs/frmTeclado.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/dialogs/LlamadorVentas.h"

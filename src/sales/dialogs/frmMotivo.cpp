@@ -1,6 +1,6 @@
 #include "sales/dialogs/frmMotivo.h"
 
-#include "app/dialogs/frmTeclado.h"
+#include "dialogs/frmTeclado.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 

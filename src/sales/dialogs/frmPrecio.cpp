@@ -1,6 +1,6 @@
 #include "sales/dialogs/frmPrecio.h"
 
-#include "app/dialogs/Avisos.h"
+#include "dialogs/Avisos.h"
 #include "platform/core/Importe.h"
 #include "sales/dialogs/LlamadorVentas.h"
 

@@ -1,6 +1,6 @@
 #include "sales/dialogs/frmSegmento.h"
 
-#include "app/dialogs/Avisos.h"
+#include "dialogs/Avisos.h"
 #include "sales/dialogs/LlamadorVentas.h"
 #include "terminal/Globals.h"
 

@@ -1,6 +1,6 @@
 #include "sales/dialogs/frmSelTarifa.h"
 
-#include "app/dialogs/Avisos.h"
+#include "dialogs/Avisos.h"
 #include "platform/core/Importe.h"
 #include "sales/dialogs/LlamadorVentas.h"
 #include "sales/dialogs/MuestraProducto.h"

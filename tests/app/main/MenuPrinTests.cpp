@@ -1,15 +1,13 @@
-#include "app/common/Traduce.h"
-#include "app/dialogs/Avisos.h"
-#include "app/dialogs/frmCam2.h"
-#include "app/dialogs/frmNum.h"
 #include "app/main/MenuAreas.h"
 #include "app/main/MenuPrin.h"
 #include "app/main/frmPwd.h"
 #include "app/startup/EnlacesApp.h"
 #include "app/startup/Main.h"
+#include "common/Traduce.h"
 #include "data/lookups/Hoteles.h"
-#include "terminal/Globals.h"
-#include "terminal/TerminalParams.h"
+#include "dialogs/Avisos.h"
+#include "dialogs/frmCam2.h"
+#include "dialogs/frmNum.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Crypto.h"
 #include "platform/forms/Forms.h"
@@ -17,6 +15,8 @@
 #include "sales/fKUZ.h"
 #include "support/DbFixture.h"
 #include "support/TestEnvironment.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,12 +50,12 @@ struct Apertura
 // code or is cancelled, notices and message boxes are recorded.
 struct Dialogos
 {
-    std::optional<bool> concede;           // the prompt's answer when answered by hand
+    std::optional<bool> concede; // the prompt's answer when answered by hand
     std::function<void(QDialog &)> picker; // the real staff picker, when set
-    std::optional<QString> clave;          // keypad: typed text; unset cancels
-    QStringList avisos;                    // notices as "title|message"
-    QStringList cajas;                     // message boxes' texts
-    QStringList areas;                     // cOrigenLlamada at each prompt
+    std::optional<QString> clave; // keypad: typed text; unset cancels
+    QStringList avisos; // notices as "title|message"
+    QStringList cajas; // message boxes' texts
+    QStringList areas; // cOrigenLlamada at each prompt
     int teclados = 0;
 
     void instala()
@@ -223,9 +223,9 @@ protected:
                                "Mantenimiento, ManteProductos, PermiteListados) "
                                "VALUES (?, ?, ?, 1, ?, ?, ?)"),
                 { p.codigo, QString::fromUtf8(p.nombre),
-                  p.clave ? QVariant(Crypto::hashPassword(QString::fromLatin1(p.clave)))
-                          : QVariant(QMetaType::fromType<QString>()),
-                  p.mante, p.productos, p.listados });
+                    p.clave ? QVariant(Crypto::hashPassword(QString::fromLatin1(p.clave)))
+                            : QVariant(QMetaType::fromType<QString>()),
+                    p.mante, p.productos, p.listados });
             ASSERT_TRUE(r.ok()) << r.error().toStdString();
         }
     }
@@ -244,8 +244,8 @@ TEST_P(MainMenu, EveryItemOpensItsWindowBehindItsGate)
         int grupo;
         const char *item;
         const char *ventana;
-        const char *area;  // nullptr: no prompt in normal mode
-        bool siempre;      // the prompt is asked also in administrator mode
+        const char *area; // nullptr: no prompt in normal mode
+        bool siempre; // the prompt is asked also in administrator mode
         bool frm;
         std::optional<bool> lZ;
     };
@@ -315,7 +315,8 @@ TEST_P(MainMenu, ItemsWithoutTheirWindowSaySoAtOnceAndTheRestDispatchByTranslate
     menu();
     m_dialogos.concede = true;
     toca(4, "Formas de Pago");
-    EXPECT_EQ(m_dialogos.avisos, QStringList { QStringLiteral("Formas de Pago|Opción no disponible") });
+    EXPECT_EQ(
+        m_dialogos.avisos, QStringList { QStringLiteral("Formas de Pago|Opción no disponible") });
     EXPECT_TRUE(m_dialogos.areas.isEmpty());
     EXPECT_TRUE(m_aperturas.empty());
 
@@ -380,7 +381,7 @@ TEST_P(MainMenu, ItemsWithTheirOwnRules)
 
     // Customers or subscribers by lBrakumel, both with the menu as caller.
     for (const auto &[brakumel, ventana] :
-         { std::pair { "0", "frmCli" }, { "1", "frmAbonados" }, { "2,5", "frmAbonados" } }) {
+        { std::pair { "0", "frmCli" }, { "1", "frmAbonados" }, { "2,5", "frmAbonados" } }) {
         Param.lBrakumel = QString::fromLatin1(brakumel);
         m_aperturas.clear();
         toca(4, "Clientes");
@@ -419,8 +420,8 @@ TEST_P(MainMenu, ItemsWithTheirOwnRules)
     toca(4, "Departamentos");
     toca(3, "Tickets Emitidos");
     EXPECT_EQ(m_dialogos.cajas,
-              (QStringList { QStringLiteral("Verdadero"), QStringLiteral("Voy a cargar Dptos"),
-                             QStringLiteral("Carga FrmAnalisis") }));
+        (QStringList { QStringLiteral("Verdadero"), QStringLiteral("Voy a cargar Dptos"),
+            QStringLiteral("Carga FrmAnalisis") }));
 }
 
 TEST_P(MainMenu, LoadRestrictionsHideGroupsAndRemoveListings)
@@ -431,21 +432,21 @@ TEST_P(MainMenu, LoadRestrictionsHideGroupsAndRemoveListings)
         QStringList grupos;
         QStringList listados;
     };
-    const QStringList todos = { "Tickets Emitidos", "Facturas Detallado", "Listado Cierre Pasado",
-                                "Estadísticas" };
+    const QStringList todos
+        = { "Tickets Emitidos", "Facturas Detallado", "Listado Cierre Pasado", "Estadísticas" };
     const Caso casos[] = {
         { "0", "0", "0",
-          { "KUZ", "Productos", "Cierre  Dia", "Listados", "Configurar", "Integraciones",
-            "Soporte", "Salir" },
-          todos },
+            { "KUZ", "Productos", "Cierre  Dia", "Listados", "Configurar", "Integraciones",
+                "Soporte", "Salir" },
+            todos },
         { "1", "0", "0", { "KUZ", "Cierre  Dia", "Integraciones", "Soporte", "Salir" }, todos },
         { "0", "1", "0", { "Listados", "Integraciones", "Soporte", "Salir" },
-          { "Tickets Emitidos" } },
+            { "Tickets Emitidos" } },
         { "0", "0", "1", { "Listados", "Soporte", "Salir" },
-          { "Facturas Detallado", "Estadísticas" } },
+            { "Facturas Detallado", "Estadísticas" } },
         // An empty value counts as on.
         { "0", "0", "", { "Listados", "Soporte", "Salir" },
-          { "Facturas Detallado", "Estadísticas" } },
+            { "Facturas Detallado", "Estadísticas" } },
         { "0", "1", "1", { "Listados", "Soporte", "Salir" }, {} },
         { "1", "1", "1", { "Soporte", "Salir" }, {} },
     };
@@ -469,7 +470,8 @@ TEST_P(MainMenu, LoadCaptionAndAdministratorMode)
         menu();
         EXPECT_EQ(lAdministrador, queda) << pedir;
         EXPECT_EQ(menu()->windowTitle(),
-                  QStringLiteral("Orbanza") + QString(10, QLatin1Char(' ')) + QStringLiteral("Hotel Playa"));
+            QStringLiteral("Orbanza") + QString(10, QLatin1Char(' '))
+                + QStringLiteral("Hotel Playa"));
         Forms::unload<MenuPrin>();
     }
 }
@@ -507,19 +509,19 @@ TEST_P(MainMenu, PromptListsTheAreasStaffAndGrantsOnARightPick)
     struct Caso
     {
         const char *nombre;
-        int fila;                       // row picked; -1 cancels the picker
-        std::optional<QString> clave;   // typed on the keypad
+        int fila; // row picked; -1 cancels the picker
+        std::optional<QString> clave; // typed on the keypad
         bool concedido;
-        int autoriza;                   // nCamareroAutoriza afterwards
+        int autoriza; // nCamareroAutoriza afterwards
         int teclados;
         QStringList avisos;
     };
     const Caso casos[] = {
         { "clave correcta", 0, QStringLiteral("1111"), true, 1, 1, {} },
         { "clave errónea", 0, QStringLiteral("1112"), false, 77, 1,
-          { QStringLiteral("Error|Password erróneo...") } },
+            { QStringLiteral("Error|Password erróneo...") } },
         { "teclado cancelado", 0, std::nullopt, false, 77, 1,
-          { QStringLiteral("Error|Password erróneo...") } },
+            { QStringLiteral("Error|Password erróneo...") } },
         { "sin clave", 1, std::nullopt, true, 3, 0, {} },
         { "lista cancelada", -1, std::nullopt, false, 77, 0, {} },
     };
@@ -564,7 +566,7 @@ TEST_P(MainMenu, SuperUserSwitchShowsAndHidesTheMaintenanceGroups)
 {
     sql(QStringLiteral("DELETE FROM Configuracion;"));
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Configuracion (PwdSuperUSer) VALUES (?)"),
-                          { data::ClaveSuperUsuarioParaGuardar(1234) })
+                        { data::ClaveSuperUsuarioParaGuardar(1234) })
                     .ok());
     const QString titulo = QStringLiteral("********** SUPER USER ***********|");
     const QStringList mantenimiento
@@ -587,7 +589,8 @@ TEST_P(MainMenu, SuperUserSwitchShowsAndHidesTheMaintenanceGroups)
         { "0", std::nullopt, false, std::nullopt, nullptr },
     };
     for (const Caso &c : casos) {
-        const std::string nombre = std::string(c.bloquea) + " " + c.codigo.value_or("-").toStdString();
+        const std::string nombre
+            = std::string(c.bloquea) + " " + c.codigo.value_or("-").toStdString();
         Param.lBloqueaMantenimientos = QString::fromLatin1(c.bloquea);
         lAdministrador = true;
         const bool antes = menu()->dxSideBar1->groupVisible(app::kGrupoProductos);
@@ -602,7 +605,7 @@ TEST_P(MainMenu, SuperUserSwitchShowsAndHidesTheMaintenanceGroups)
         for (const QString &g : mantenimiento)
             EXPECT_EQ(gruposVisibles().contains(g), c.visibles.value_or(antes)) << nombre;
         EXPECT_EQ(m_dialogos.avisos,
-                  c.aviso ? QStringList { titulo + QString::fromUtf8(c.aviso) } : QStringList {})
+            c.aviso ? QStringList { titulo + QString::fromUtf8(c.aviso) } : QStringList {})
             << nombre;
         // The holder keeps no code.
         EXPECT_TRUE(Forms::get<sales::fKUZ>()->cPass->caption().isEmpty());
@@ -613,7 +616,8 @@ TEST_P(MainMenu, SuperUserSwitchShowsAndHidesTheMaintenanceGroups)
     m_dialogos.clave = QStringLiteral("1234");
     m_dialogos.avisos.clear();
     menu()->StatusBar1->clickPanel(5);
-    EXPECT_EQ(m_dialogos.avisos, QStringList { titulo + QStringLiteral("Desactivado Super Usuario") });
+    EXPECT_EQ(
+        m_dialogos.avisos, QStringList { titulo + QStringLiteral("Desactivado Super Usuario") });
 }
 
 TEST_P(MainMenu, ClockTicksUntilTheFirstClickThenOnlyAtActivation)
@@ -669,13 +673,14 @@ TEST_P(MainMenu, BestSellersOfYesterdayAndToday)
     EXPECT_EQ(menu()->StatusBar1->panel(1)->text(), QStringLiteral("Seleccione una opción..."));
 
     // Three products sold today, in a fresh window.
-    sql(QStringLiteral("INSERT INTO Tira (Departamento, Categoria, Codigo, Unidades, Importe) VALUES "
-                       "(1, 1, 2, 2, 1.10), (1, 1, 2, 1.5, 1.10), (1, 1, 1, 3, 2.50),"
-                       "(1, 2, 1, 1, 1.80), (2, 2, 1, 50, 1);"));
+    sql(QStringLiteral(
+        "INSERT INTO Tira (Departamento, Categoria, Codigo, Unidades, Importe) VALUES "
+        "(1, 1, 2, 2, 1.10), (1, 1, 2, 1.5, 1.10), (1, 1, 1, 3, 2.50),"
+        "(1, 2, 1, 1, 1.80), (2, 2, 1, 50, 1);"));
     menu()->activate();
     EXPECT_EQ(menu()->StatusBar1->panel(1)->text(),
-              QStringLiteral(" PRODUCTO MAS VENDIDO HOY:  1º Café-3,5 Uni.  , 2º Caña-3 Uni.  , "
-                             "3º Tostada-1 Uni.  , 4º , 5º "));
+        QStringLiteral(" PRODUCTO MAS VENDIDO HOY:  1º Café-3,5 Uni.  , 2º Caña-3 Uni.  , "
+                       "3º Tostada-1 Uni.  , 4º , 5º "));
 
     // After the closing empties Tira, the line stays.
     sql(QStringLiteral("DELETE FROM Tira;"));
@@ -738,8 +743,8 @@ TEST_P(MainMenu, AttendanceFrameRegistersArrivalsAndLeavings)
     EXPECT_EQ(m->txtCodDpto->text(), QStringLiteral("2"));
     // A wrong password, then a cancelled one, empty the code.
     const int maria = m->cmbPersonal->findText(QStringLiteral("María López"));
-    for (std::optional<QString> clave : { std::optional<QString>(QStringLiteral("1234")),
-                                          std::optional<QString>() }) {
+    for (std::optional<QString> clave :
+        { std::optional<QString>(QStringLiteral("1234")), std::optional<QString>() }) {
         m_dialogos.clave = clave;
         m_dialogos.avisos.clear();
         m->cmbPersonal->setCurrentIndex(maria);
@@ -757,7 +762,8 @@ TEST_P(MainMenu, AttendanceFrameRegistersArrivalsAndLeavings)
     EXPECT_TRUE(m->cPass->caption().isEmpty());
 
     m->btnRegistrar_Click();
-    EXPECT_EQ(m_dialogos.cajas, QStringList { QStringLiteral("Debes seleccionar ENTRADA o SALIDA") });
+    EXPECT_EQ(
+        m_dialogos.cajas, QStringList { QStringLiteral("Debes seleccionar ENTRADA o SALIDA") });
     m_dialogos.cajas.clear();
     m->btnSalida->setValue(true);
     m->btnRegistrar_Click();
@@ -767,11 +773,11 @@ TEST_P(MainMenu, AttendanceFrameRegistersArrivalsAndLeavings)
     m->btnSalida->setValue(true);
     m->btnRegistrar_Click();
     EXPECT_EQ(m_dialogos.cajas,
-              (QStringList { QStringLiteral("!ATENCION! NO HA REGISTRADO HORA DE ENTRADA!"),
-                             QStringLiteral("Registro Realizado Correctamente"),
-                             QStringLiteral("Atención! Ya se ha registrado como turno de MAÑANA "
-                                            ",debes registrar la SALIDA"),
-                             QStringLiteral("Registro Realizado Correctamente") }));
+        (QStringList { QStringLiteral("!ATENCION! NO HA REGISTRADO HORA DE ENTRADA!"),
+            QStringLiteral("Registro Realizado Correctamente"),
+            QStringLiteral("Atención! Ya se ha registrado como turno de MAÑANA "
+                           ",debes registrar la SALIDA"),
+            QStringLiteral("Registro Realizado Correctamente") }));
     auto filas = db().query(QStringLiteral("SELECT FK_Departamento, FK_Camarero, Fecha, "
                                            "HoraEntrada, HoraSalida, Turno FROM ControlPresencia"));
     ASSERT_TRUE(filas.ok());
@@ -822,7 +828,7 @@ TEST_P(MainMenu, ClosingTellsTheConnectorUnloadsAndCopiesTheDatabase)
     if (isPostgres()) {
         // A server database has no file to copy here.
         EXPECT_EQ(m_dialogos.cajas,
-                  QStringList { QStringLiteral("No se ha podido efectuar la copia de seguridad...") });
+            QStringList { QStringLiteral("No se ha podido efectuar la copia de seguridad...") });
     } else {
         EXPECT_TRUE(m_dialogos.cajas.isEmpty());
         const QFileInfo f(fichero);
@@ -834,14 +840,17 @@ TEST_P(MainMenu, ClosingTellsTheConnectorUnloadsAndCopiesTheDatabase)
 class ProgramasFalsos
 {
 public:
-    ProgramasFalsos() : m_path(qgetenv("PATH")), m_sesion(qgetenv("XDG_SESSION_ID"))
+    ProgramasFalsos()
+        : m_path(qgetenv("PATH"))
+        , m_sesion(qgetenv("XDG_SESSION_ID"))
     {
         for (const char *programa : { "xdg-open", "loginctl" }) {
             const QString ruta = m_dir.path() + QLatin1Char('/') + QLatin1String(programa);
             QFile f(ruta);
             f.open(QIODevice::WriteOnly);
-            f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"%1.tmp\"\n"
-                                   "mv \"%1.tmp\" \"%1\"\nexit 0\n")
+            f.write(QStringLiteral(
+                "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"%1.tmp\"\n"
+                "mv \"%1.tmp\" \"%1\"\nexit 0\n")
                         .arg(registro(QLatin1String(programa)))
                         .toUtf8());
             f.close();
@@ -885,19 +894,19 @@ TEST_P(MainMenu, SupportItemsOpenTheBrowser)
     Param.lURL_RGSystem = QStringLiteral("ftp://soporte.example");
     toca(7, "Teamviewer");
     EXPECT_EQ(falsos.argumentos(QStringLiteral("xdg-open")),
-              QStringList { QStringLiteral("https://soporte.example/descarga?x=1&y=2") });
+        QStringList { QStringLiteral("https://soporte.example/descarga?x=1&y=2") });
     toca(7, "RG System");
     Param.lURL_RGSystem = QStringLiteral("0");
     toca(7, "RG System");
     EXPECT_EQ(m_dialogos.cajas,
-              (QStringList { QStringLiteral("No se pudo abrir el navegador. Código error: 0"),
-                             QStringLiteral("No se pudo abrir el navegador. Código error: 0") }));
+        (QStringList { QStringLiteral("No se pudo abrir el navegador. Código error: 0"),
+            QStringLiteral("No se pudo abrir el navegador. Código error: 0") }));
     Param.lURL_RGSystem = QStringLiteral("https://asistencia.example/");
     m_dialogos.cajas.clear();
     toca(7, "RG System");
     EXPECT_TRUE(m_dialogos.cajas.isEmpty());
     EXPECT_EQ(falsos.argumentos(QStringLiteral("xdg-open")),
-              QStringList { QStringLiteral("https://asistencia.example/") });
+        QStringList { QStringLiteral("https://asistencia.example/") });
 }
 
 TEST_P(MainMenu, ExitEndsWithoutTheUnloadAndLogsTheSessionOffWhenAsked)
@@ -913,7 +922,7 @@ TEST_P(MainMenu, ExitEndsWithoutTheUnloadAndLogsTheSessionOffWhenAsked)
         { "0", "c7", {}, {} },
         { "1", "c7", { "terminate-session", "c7" }, {} },
         { "1", nullptr, {},
-          { QStringLiteral("Cerrar Aplicación|No hay sesión de escritorio que cerrar") } },
+            { QStringLiteral("Cerrar Aplicación|No hay sesión de escritorio que cerrar") } },
     };
     for (const Caso &c : casos) {
         ProgramasFalsos falsos;
@@ -939,7 +948,7 @@ TEST_P(MainMenu, ExitEndsWithoutTheUnloadAndLogsTheSessionOffWhenAsked)
         // No backup on this path.
         EXPECT_TRUE(m_dialogos.cajas.isEmpty());
         EXPECT_EQ(falsos.argumentos(QStringLiteral("loginctl"), c.loginctl.isEmpty() ? 300 : 5000),
-                  c.loginctl)
+            c.loginctl)
             << c.fuerza;
         EXPECT_EQ(m_dialogos.avisos, c.avisos) << c.fuerza;
         Forms::unload<MenuPrin>();

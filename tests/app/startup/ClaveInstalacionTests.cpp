@@ -1,5 +1,5 @@
-#include "app/dialogs/Avisos.h"
 #include "app/startup/Main.h"
+#include "dialogs/Avisos.h"
 #include "platform/core/Crypto.h"
 #include "platform/forms/Modal.h"
 #include "support/TestEnvironment.h"

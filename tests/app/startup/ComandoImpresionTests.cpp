@@ -3,7 +3,7 @@
 // show.
 #include "app/startup/ComandoImpresion.h"
 
-#include "app/dialogs/Avisos.h"
+#include "dialogs/Avisos.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"

@@ -1,11 +1,8 @@
-#include "app/dialogs/Avisos.h"
 #include "app/main/MenuPrin.h"
-#include "terminal/Conexion.h"
-#include "terminal/Globals.h"
 #include "app/startup/Main.h"
 #include "app/startup/frmInicio.h"
 #include "app/startup/frmSplash.h"
-#include "terminal/TerminalParams.h"
+#include "dialogs/Avisos.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Paths.h"
 #include "platform/db/Schema.h"
@@ -14,6 +11,9 @@
 #include "sales/fKUZ.h"
 #include "support/DbFixture.h"
 #include "support/TestEnvironment.h"
+#include "terminal/Conexion.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -591,8 +591,8 @@ TEST_P(Arranque, ALockedDatabaseGivesOneNotice)
     ASSERT_TRUE(bloqueo.active());
     // Another terminal in the middle of a write: readers go on, writers wait.
     ASSERT_TRUE(otra->exec(isPostgres()
-                               ? QStringLiteral("LOCK TABLE VersionesEsquema IN EXCLUSIVE MODE")
-                               : QStringLiteral("INSERT INTO Configuracion (NomHotel) VALUES ('X')"))
+                            ? QStringLiteral("LOCK TABLE VersionesEsquema IN EXCLUSIVE MODE")
+                            : QStringLiteral("INSERT INTO Configuracion (NomHotel) VALUES ('X')"))
                     .ok());
     StartupHarness h;
     Main();

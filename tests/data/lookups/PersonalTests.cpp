@@ -1,9 +1,9 @@
-#include "app/dialogs/Avisos.h"
-#include "terminal/Globals.h"
 #include "data/lookups/Personal.h"
+#include "dialogs/Avisos.h"
 #include "platform/core/Crypto.h"
 #include "platform/forms/Modal.h"
 #include "support/DbFixture.h"
+#include "terminal/Globals.h"
 
 #include <functional>
 

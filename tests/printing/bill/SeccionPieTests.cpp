@@ -2,7 +2,7 @@
 // the send with its copies, byte for byte.
 #include "printing/bill/SeccionPie.h"
 
-#include "app/dialogs/Avisos.h"
+#include "dialogs/Avisos.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
@@ -16,9 +16,9 @@
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
@@ -96,7 +96,9 @@ protected:
             auto *msg = d.findChild<Label *>(QStringLiteral("cMsg"));
             auto *caja = qobject_cast<QMessageBox *>(&d);
             dialogos << d.windowTitle() + QStringLiteral(": ")
-                    + (msg ? msg->caption() : caja ? caja->text() : d.objectName());
+                    + (msg         ? msg->caption()
+                            : caja ? caja->text()
+                                   : d.objectName());
             // Questions take the next answer; notices are only read.
             const bool pregunta = d.findChild<TouchButton *>(QStringLiteral("bCancelar"));
             const bool si = !pregunta || (!respuestas.isEmpty() && respuestas.takeFirst());
@@ -128,7 +130,8 @@ protected:
         Perfil = PerfilImpresora();
         Perfil.cImpTamano = QStringLiteral("CHR(27) & CHR(33) & CHR(~)");
         Perfil.cImpCorte = QStringLiteral("\x1bi");
-        Perfil.cImpNegrillaON = QStringLiteral("\x1b" "E");
+        Perfil.cImpNegrillaON = QStringLiteral("\x1b"
+                                               "E");
         Perfil.nImpLineas = 66; // paged: no feed and cut unless asked
         Perfil.nImpCopias = 1;
         lIdiomaActual = 1;
@@ -190,8 +193,7 @@ protected:
     }
     static QSet<QString> ficherosImpresion()
     {
-        const QStringList l
-            = QDir::temp().entryList({ QStringLiteral("KUZ*.tmp") }, QDir::Files);
+        const QStringList l = QDir::temp().entryList({ QStringLiteral("KUZ*.tmp") }, QDir::Files);
         return QSet<QString>(l.begin(), l.end());
     }
 
@@ -335,10 +337,11 @@ TEST_P(SeccionPieTest, SignatureAndThanks)
                 Perfil.cImpTextoGracias = QStringLiteral("Vielen Dank");
             },
             lineas({ S33 + "Vielen Dank"_b, {} }) },
-        { "thanks left out", [](Preticket &) {
-             Param.lGracias = QStringLiteral("1");
-             Param.lWostrin = QStringLiteral("1");
-         },
+        { "thanks left out",
+            [](Preticket &) {
+                Param.lGracias = QStringLiteral("1");
+                Param.lWostrin = QStringLiteral("1");
+            },
             {} },
     };
     for (const Caso &c : casos) {
@@ -355,7 +358,8 @@ TEST_P(SeccionPieTest, FootLogoFileCutAndExtraLines)
     {
         QFile f(pie);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("Gracias, \xe9sta es su casa\r\n\x1b" "a1www.kuz.es\r\nfin"_b);
+        f.write("Gracias, \xe9sta es su casa\r\n\x1b"
+                "a1www.kuz.es\r\nfin"_b);
     }
     struct Caso
     {
@@ -367,8 +371,7 @@ TEST_P(SeccionPieTest, FootLogoFileCutAndExtraLines)
         { "roll: feed and cut", [](Preticket &) { Perfil.nImpLineas = 0; },
             lineas({ {}, {}, {}, {}, "\x1bi"_b }) },
         { "paged slip printer: feed, no cut",
-            [](Preticket &) { Param.l5000 = QStringLiteral("1"); },
-            lineas({ {}, {}, {}, {} }) },
+            [](Preticket &) { Param.l5000 = QStringLiteral("1"); }, lineas({ {}, {}, {}, {} }) },
         { "roll slip printer in a close: feed and cut",
             [](Preticket &p) {
                 Param.l5000 = QStringLiteral("1");
@@ -376,12 +379,14 @@ TEST_P(SeccionPieTest, FootLogoFileCutAndExtraLines)
                 p.staging = true;
             },
             lineas({ {}, {}, {}, {}, "\x1bi"_b }) },
-        { "paged slip printer in a close: nothing", [](Preticket &p) {
-             Param.l5000 = QStringLiteral("1");
-             p.staging = true;
-         },
+        { "paged slip printer in a close: nothing",
+            [](Preticket &p) {
+                Param.l5000 = QStringLiteral("1");
+                p.staging = true;
+            },
             {} },
-        { "three extra lines: four", [](Preticket &) { Param.lLineasPieTicket = QStringLiteral("3"); },
+        { "three extra lines: four",
+            [](Preticket &) { Param.lLineasPieTicket = QStringLiteral("3"); },
             lineas({ {}, {}, {}, {} }) },
         { "negative extra lines: none",
             [](Preticket &) { Param.lLineasPieTicket = QStringLiteral("-2"); }, {} },
@@ -391,10 +396,11 @@ TEST_P(SeccionPieTest, FootLogoFileCutAndExtraLines)
                 Perfil.cImpLogoPieTicket = QStringLiteral("28 112 1 0");
             },
             lineas({ "\x1cp\x01\x00"_b }) },
-        { "logo as an image: no line", [](Preticket &) {
-             Param.lImprimeLogoPieTicket = QStringLiteral("1");
-             Param.lImprimeLogoPiecomoImagen = QStringLiteral("1");
-         },
+        { "logo as an image: no line",
+            [](Preticket &) {
+                Param.lImprimeLogoPieTicket = QStringLiteral("1");
+                Param.lImprimeLogoPiecomoImagen = QStringLiteral("1");
+            },
             {} },
         { "footer file of the method, unchanged, then the cut",
             [&pie](Preticket &p) {
@@ -402,12 +408,16 @@ TEST_P(SeccionPieTest, FootLogoFileCutAndExtraLines)
                 Param.lRutaFicheroPie = pie;
                 Perfil.nImpLineas = 0;
             },
-            lineas({ S1 + "Gracias, \xe9sta es su casa"_b, S1 + "\x1b" "a1www.kuz.es"_b, S1 + "fin"_b,
-                {}, {}, {}, {}, "\x1bi"_b }) },
-        { "no method counts as method 1: no footer", [&pie](Preticket &p) {
-             p.nFormaPago = 0;
-             Param.lRutaFicheroPie = pie;
-         },
+            lineas({ S1 + "Gracias, \xe9sta es su casa"_b,
+                S1
+                    + "\x1b"
+                      "a1www.kuz.es"_b,
+                S1 + "fin"_b, {}, {}, {}, {}, "\x1bi"_b }) },
+        { "no method counts as method 1: no footer",
+            [&pie](Preticket &p) {
+                p.nFormaPago = 0;
+                Param.lRutaFicheroPie = pie;
+            },
             {} },
     };
     for (const Caso &c : casos) {
@@ -458,7 +468,11 @@ TEST_P(SeccionPieTest, NoPaymentRecorded)
     };
     const Caso casos[] = {
         { "invitation, personal voucher", "Hab0 = '101', Nom0 = 'JxBIGarcía'", "EUR", 0.1, 3,
-            lineas({ S1 + "     Aut 101JBI Garc\xa1" "a"_b + '\0', S1 + "     Bono Personal"_b }) },
+            lineas({ S1
+                    + "     Aut 101JBI Garc\xa1"
+                      "a"_b
+                    + '\0',
+                S1 + "     Bono Personal"_b }) },
         { "invitation, tasting menu", "Hab0 = '7', Nom0 = 'AxPxAna'", "EUI", 0.1, 3,
             lineas({ S1 + "     Aut 7APx Ana"_b + '\0', S1 + "     Pruebas Men\xa3"_b }) },
         { "invitation of another kind: only the authorisation", "Hab0 = '7', Nom0 = 'AxZxAna'",
@@ -469,7 +483,10 @@ TEST_P(SeccionPieTest, NoPaymentRecorded)
         { "pesetas", "", "PTA", 0.07, 0,
             lineas({ sp(11) + "Sub   Total        :"_b + sp(16) + "1.235"_b,
                 sp(11) + "I.V.A./T ( 7,00%)  :"_b + sp(19) + "86"_b,
-                sp(11) + "\x1b" "E Pts  I.V.A Incl.  :"_b + sp(16) + "1.321"_b }) },
+                sp(11)
+                    + "\x1b"
+                      "E Pts  I.V.A Incl.  :"_b
+                    + sp(16) + "1.321"_b }) },
         { "another currency: nothing", "", "USD", 0.1, 3, {} },
     };
     for (const Caso &c : casos) {
@@ -497,14 +514,12 @@ TEST(CopiasPreticket, MethodProfileAndDiscount)
         int copias;
     };
     const Caso casos[] = {
-        { 1, 1, 0, false, 1 },  // the same: the profile's
-        { 3, 3, 0, false, 3 },
-        { 0, 0, 0, false, 1 },  // the same, profile 0: one
+        { 1, 1, 0, false, 1 }, // the same: the profile's
+        { 3, 3, 0, false, 3 }, { 0, 0, 0, false, 1 }, // the same, profile 0: one
         { 2, 2, -1, false, 1 }, // the same, a negative count left before: one
-        { 3, 1, 0, false, 3 },  // the method's
+        { 3, 1, 0, false, 3 }, // the method's
         { -1, 2, 0, false, 2 }, // no method row: the profile's
-        { 0, 2, 0, false, 2 },
-        { 3, 4, 0, true, 2 },   // a discounted table: always two
+        { 0, 2, 0, false, 2 }, { 3, 4, 0, true, 2 }, // a discounted table: always two
     };
     for (const Caso &c : casos)
         EXPECT_EQ(CopiasPreticket(c.formaPago, c.perfil, c.previas, c.copiaDto), c.copias)
@@ -603,8 +618,9 @@ TEST_P(SeccionPieTest, TestModePreviewsACopy)
 {
     QTemporaryDir dir;
     const QString salida = dir.filePath(QStringLiteral("editor.out"));
-    test::writeIni(
-        QStringLiteral("[Programas]\r\nEditor=%1\r\n").arg(test::programaQueAnota(salida)).toUtf8());
+    test::writeIni(QStringLiteral("[Programas]\r\nEditor=%1\r\n")
+                       .arg(test::programaQueAnota(salida))
+                       .toUtf8());
     Param.lTest = QStringLiteral("1");
     Perfil.nImpLineas = 0;
     Preticket p = preticket();

@@ -3,7 +3,7 @@
 // Two departments on one spooled receipt printer: 1 with prices including 10 % VAT, 2 with
 // 10 % added on top; their payment methods (the same codes, other names and copies); closed
 // documents written into Tira line by line; dialogs answered from a list and written down.
-#include "app/dialogs/Avisos.h"
+#include "dialogs/Avisos.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Modal.h"

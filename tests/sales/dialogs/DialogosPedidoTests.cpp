@@ -5,8 +5,8 @@
 #include "sales/dialogs/frmSegmento.h"
 #include "sales/dialogs/frmSelTarifa.h"
 
-#include "app/dialogs/Avisos.h"
-#include "app/dialogs/frmTeclado.h"
+#include "dialogs/Avisos.h"
+#include "dialogs/frmTeclado.h"
 #include "platform/core/Importe.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"

@@ -1,8 +1,8 @@
 // The product search: its list, its filters, and the line it books on the sales screen.
 #include "sales/dialogs/frmBusca.h"
 
-#include "app/dialogs/Avisos.h"
-#include "app/dialogs/frmNum.h"
+#include "dialogs/Avisos.h"
+#include "dialogs/frmNum.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "platform/forms/Forms.h"

@@ -1,0 +1,118 @@
+#include "common/Traduce.h"
+
+#include "printing/Secuencias.h"
+#include "terminal/Globals.h"
+
+#include "platform/forms/Controls.h"
+
+#include <QAbstractButton>
+#include <QDebug>
+#include <QLabel>
+
+namespace kuz::app {
+
+namespace {
+
+// The translation column of each language, from a fixed list.
+QString lectura(int idioma)
+{
+    switch (idioma) {
+    case 1:
+        return QStringLiteral("SELECT Idioma1 FROM Idiomas WHERE Texto = ? LIMIT 1");
+    case 2:
+        return QStringLiteral("SELECT Idioma2 FROM Idiomas WHERE Texto = ? LIMIT 1");
+    case 3:
+        return QStringLiteral("SELECT Idioma3 FROM Idiomas WHERE Texto = ? LIMIT 1");
+    case 4:
+        return QStringLiteral("SELECT Idioma4 FROM Idiomas WHERE Texto = ? LIMIT 1");
+    case 5:
+        return QStringLiteral("SELECT Idioma5 FROM Idiomas WHERE Texto = ? LIMIT 1");
+    default:
+        // No such language: only whether the text is known.
+        return QStringLiteral("SELECT Texto FROM Idiomas WHERE Texto = ? LIMIT 1");
+    }
+}
+
+// A lost connection is rebuilt for the next statement of the program; the text is not
+// looked up again.
+void trasFallo(platform::Db &db, const char *paso)
+{
+    const auto &e = db.lastError();
+    qWarning().noquote() << "Traduce:" << paso << e.describe();
+    if (e.kind == platform::DbErrorKind::ConnectionLost
+        || e.kind == platform::DbErrorKind::Unreachable) {
+        if (db.inTransaction())
+            return;
+        const auto st = db.reconnect();
+        if (!st.ok())
+            qWarning().noquote() << "Traduce: no se pudo reconectar:" << st.error();
+    }
+}
+
+} // namespace
+
+QString Traduce(QString &texto, int idioma)
+{
+    if (texto.isEmpty())
+        return QString();
+    const qsizetype cr = texto.indexOf(u'\r');
+    if (cr >= 0)
+        texto.truncate(cr + 1);
+
+    platform::Db &db = ConexionBD();
+    auto hay = db.scalar(QStringLiteral("SELECT 1 FROM Idiomas LIMIT 1"));
+    if (!hay.ok()) {
+        trasFallo(db, "lectura");
+        printing::EvaluaSecuencia(texto);
+        return texto;
+    }
+    if (hay->isNull())
+        return texto;
+
+    printing::EvaluaSecuencia(texto);
+
+    auto fila = db.first(lectura(idioma), { texto });
+    if (!fila.ok()) {
+        trasFallo(db, "lectura");
+        return texto;
+    }
+    if (!fila.value()) {
+        // Noting the text never waits for another terminal's write: it is noted the next time.
+        auto alta = db.execWithoutWaiting(
+            QStringLiteral("INSERT INTO Idiomas (Texto, Idioma1, Idioma2, Idioma3, "
+                           "Idioma4, Idioma5) VALUES (?, '', '', '', '', '') "
+                           "ON CONFLICT (Texto) DO NOTHING"),
+            { texto });
+        if (!alta.ok())
+            trasFallo(db, "alta");
+        return texto;
+    }
+    if (idioma < 1 || idioma > 5)
+        return texto;
+    const QVariant v = fila.value()->value(0);
+    const QString traduccion = v.isNull() ? QString() : v.toString();
+    return traduccion.isEmpty() ? texto : traduccion;
+}
+
+void TraduceVentana(QWidget &ventana, int idioma, const QStringList &sinTraducir)
+{
+    for (QWidget *c : ventana.findChildren<QWidget *>()) {
+        if (auto *etiqueta = qobject_cast<QLabel *>(c)) {
+            if (sinTraducir.contains(c->objectName()) || etiqueta->text().isEmpty())
+                continue;
+            QString texto = etiqueta->text();
+            const QString traducido = Traduce(texto, idioma);
+            if (auto *rotulo = qobject_cast<platform::Label *>(c))
+                rotulo->setCaption(traducido);
+            else
+                etiqueta->setText(traducido);
+        } else if (auto *boton = qobject_cast<QAbstractButton *>(c)) {
+            if (boton->toolTip().isEmpty())
+                continue;
+            QString texto = boton->toolTip();
+            boton->setToolTip(Traduce(texto, idioma));
+        }
+    }
+}
+
+} // namespace kuz::app

@@ -1,0 +1,89 @@
+#include "dialogs/CabeceraDpto.h"
+
+#include "dialogs/Avisos.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Forms.h"
+#include "sales/fKUZ.h"
+#include "terminal/Globals.h"
+
+#include <QDebug>
+
+namespace kuz::app {
+
+using namespace platform;
+
+namespace {
+
+void escribe(Form *formulario, const char *nombre, const QString &valor)
+{
+    if (auto *c = formulario->findChild<QWidget *>(QString::fromLatin1(nombre))) {
+        setControlValue(c, valor);
+        c->repaint();
+    }
+}
+
+void repinta(Form *formulario, const char *nombre)
+{
+    if (auto *c = formulario->findChild<QWidget *>(QString::fromLatin1(nombre)))
+        c->repaint();
+}
+
+void avisaFallo(const QString &error)
+{
+    qWarning().noquote() << "CargaDptoFormulario:" << error;
+    MuestraAviso(QStringLiteral("No se pudieron leer los departamentos.\n") + error,
+        QStringLiteral("Error"), QStringLiteral("Falso"));
+}
+
+} // namespace
+
+bool CargaDptoFormulario(Form *formulario)
+{
+    if (!formulario)
+        return true;
+    Db &db = ConexionBD();
+    auto hay = db.scalar(QStringLiteral("SELECT 1 FROM Departamentos LIMIT 1"));
+    if (!hay.ok()) {
+        avisaFallo(hay.error());
+        return true;
+    }
+    if (hay->isNull()) {
+        MuestraAviso(QStringLiteral("Debe crear antes los departamentos..."),
+            QStringLiteral("Añada Departamentos"), QStringLiteral("Falso"));
+        return true;
+    }
+
+    const QString codigo = Forms::get<sales::fKUZ>()->cCodDpto->caption();
+    bool numero = false;
+    const int dpto = codigo.trimmed().toInt(&numero);
+    std::optional<QSqlRecord> fila;
+    if (numero) {
+        auto r = db.first(QStringLiteral("SELECT Descripcion, Moneda, AllInc FROM Departamentos "
+                                         "WHERE IdDepartamento = ?"),
+            { dpto });
+        if (r.ok())
+            fila = r.value();
+        else
+            avisaFallo(r.error());
+    }
+
+    if (formulario->objectName() != QLatin1String("frmProd")) {
+        escribe(formulario, "cCodDpto", codigo);
+        if (fila) {
+            escribe(formulario, "cDpto", fila->value(QStringLiteral("Descripcion")).toString());
+            const QVariant moneda = fila->value(QStringLiteral("Moneda"));
+            if (!moneda.isNull())
+                cMonedaDpto = moneda.toString().trimmed();
+            lAllIncDpto = fila->value(QStringLiteral("AllInc")).toInt() != 0;
+        }
+        repinta(formulario, "cDpto");
+    } else {
+        escribe(formulario, "cCodDptoIni", codigo);
+        if (fila)
+            escribe(formulario, "cDptoIni", fila->value(QStringLiteral("Descripcion")).toString());
+        repinta(formulario, "cDptoIni");
+    }
+    return true;
+}
+
+} // namespace kuz::app

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "dialogs/SelectorPersonal.h"
+
+namespace kuz::app {
+
+// The staff picker of the permission prompt: the staff whom the area in cOrigenLlamada
+// admits. A person with a password types it on the keypad; on a right choice the staff code
+// goes into the caller's control.
+class frmCam2 : public SelectorPersonal
+{
+    Q_OBJECT
+public:
+    frmCam2();
+
+protected:
+    platform::Result<std::vector<data::PersonaArea>> leePersonal() override;
+};
+
+} // namespace kuz::app

@@ -1,0 +1,49 @@
+#include "dialogs/frmIntroCam.h"
+
+#include "platform/forms/Forms.h"
+#include "sales/fKUZ.h"
+
+namespace kuz::app {
+
+using namespace platform;
+
+frmIntroCam::frmIntroCam()
+    : SelectorPersonal(QStringLiteral("frmIntroCam"))
+{ }
+
+Result<std::vector<data::PersonaArea>> frmIntroCam::leePersonal()
+{
+    // Always the department on the sales screen, whoever opens the picker.
+    bool ok = false;
+    const int dpto = Forms::get<sales::fKUZ>()->cCodDpto->caption().trimmed().toInt(&ok);
+    if (!ok)
+        return std::vector<data::PersonaArea> {};
+    return data::PersonalDelDepartamento(dpto);
+}
+
+void frmIntroCam::onActivate()
+{
+    if (Forms::loaded<sales::fKUZ>())
+        Forms::get<sales::fKUZ>()->Timer2->setEnabled(false);
+    SelectorPersonal::onActivate();
+}
+
+void frmIntroCam::escribe(const data::PersonaArea &persona)
+{
+    QWidget *nombre = frm ? frm->findChild<QWidget *>(QStringLiteral("cCamareroNombre")) : nullptr;
+    SelectorPersonal::escribe(persona);
+    if (nombre)
+        setControlValue(nombre, persona.Nombre);
+}
+
+void frmIntroCam::cierra()
+{
+    SelectorPersonal::cierra();
+    cPass->clear();
+    frm = nullptr;
+    oControl = nullptr;
+    m_filas.clear();
+    m_cargada = false;
+}
+
+} // namespace kuz::app
