@@ -47,7 +47,7 @@
 #include "charging/ChequeoCierre.h"
 #include "charging/DesgloseCobro.h"
 #include "charging/ImprimeTicket.h"
-#include "data/cierre/CierreMesa.h"
+#include "charging/cierre/CierreMesa.h"
 #include "data/lookups/Lectura.h"
 #include "data/tira/LineaTira.h"
 #include "fiscal/verifactu/CierreVerifactu.h"

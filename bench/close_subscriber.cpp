@@ -7,7 +7,7 @@
 
 #include "charging/Abonados.h"
 #include "charging/DesgloseCobro.h"
-#include "data/cierre/CierreMesa.h"
+#include "charging/cierre/CierreMesa.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "support/BenchSitio.h"

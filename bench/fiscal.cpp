@@ -6,7 +6,7 @@
 // each engine (PostgreSQL when KUZ_TEST_PG is set). KUZ_BENCH_DB=<file>: the SQLite site is that
 // file, made afresh and kept.
 #include "charging/ComprobacionesCobro.h"
-#include "data/cierre/CierreMesa.h"
+#include "charging/cierre/CierreMesa.h"
 #include "data/tira/LineaTira.h"
 #include "fiscal/ticketbai/CierreTicketBAI.h"
 #include "fiscal/ticketbai/FacturaTicketBAI.h"

@@ -13,7 +13,7 @@
 // the close still stamped its staged rows, which now wait for a print that reads them).
 
 #include "charging/ImprimeTicket.h"
-#include "data/cierre/CierreMesaCobro.h"
+#include "charging/cierre/CierreMesaCobro.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charging/DesgloseCobro.h"
+#include "data/cobro/AvisoCobro.h"
 
 #include <QString>
 
@@ -11,14 +12,8 @@
 // anything or writes the database; the caller shows the notices and keeps lEsAlbaran.
 namespace kuz::charging {
 
-struct AvisoCobro
-{
-    QString mensaje;
-    QString titulo;
-    // A notice shown before this one (the hotel link's own); empty when none.
-    QString previoMensaje;
-    QString previoTitulo;
-};
+// The notice of a check lives below the services that give one.
+using data::AvisoCobro;
 
 struct ResultadoComprobacion
 {

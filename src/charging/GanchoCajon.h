@@ -1,7 +1,7 @@
 #pragma once
 
 #include "charging/CajonCobro.h"
-#include "data/cierre/CierreMesa.h"
+#include "charging/cierre/CierreMesa.h"
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "charging/CajonCobro.h"
 #include "charging/ChequeoCierre.h"
 #include "charging/DesgloseCobro.h"
-#include "data/cierre/CierreMesa.h"
+#include "charging/cierre/CierreMesa.h"
 #include "hotel/TramaTarjetaHabitacion.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"

@@ -6,7 +6,7 @@
 #include "charging/CajonCashlogy.h"
 #include "charging/ConectorCashlogy.h"
 #include "charging/GanchoCajon.h"
-#include "data/cierre/CierreMesa.h"
+#include "charging/cierre/CierreMesa.h"
 #include "platform/forms/Modal.h"
 #include "terminal/AvisoPrueba.h"
 #include "terminal/Globals.h"

@@ -1,8 +1,8 @@
 #include "handheld/CobroRemoto.h"
 
 #include "charging/ComprobacionesCobro.h"
-#include "data/cierre/CierreMesaCobro.h"
-#include "data/cierre/LineasStaged.h"
+#include "charging/cierre/CierreMesaCobro.h"
+#include "charging/cierre/LineasStaged.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/cierre/CierreMesaCobro.h"
+#include "charging/cierre/CierreMesaCobro.h"
 #include "platform/core/Importe.h"
 
 #include <QString>

@@ -3,9 +3,9 @@
 #include "sales/fKUZ.h"
 
 #include "charging/ImprimeTicket.h"
+#include "charging/cierre/CierreMesa.h"
+#include "charging/cierre/CierreMesaCobro.h"
 #include "charging/frmCob2.h"
-#include "data/cierre/CierreMesa.h"
-#include "data/cierre/CierreMesaCobro.h"
 #include "data/tira/LineaTira.h"
 #include "dialogs/Avisos.h"
 #include "fiscal/Qr.h"

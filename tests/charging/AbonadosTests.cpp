@@ -3,8 +3,8 @@
 #include "charging/Abonados.h"
 
 #include "charging/GanchoCajon.h"
+#include "charging/cierre/CierreMesa.h"
 #include "charging/frmCob2.h"
-#include "data/cierre/CierreMesa.h"
 #include "dialogs/Avisos.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Modal.h"

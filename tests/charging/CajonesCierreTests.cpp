@@ -5,7 +5,7 @@
 #include "charging/CajonCashlogy.h"
 #include "charging/ConectorCashlogy.h"
 #include "charging/GanchoCajon.h"
-#include "data/cierre/CierreMesa.h"
+#include "charging/cierre/CierreMesa.h"
 #include "support/CierreEfectivo.h"
 #include "support/DbFixture.h"
 #include "support/HttpTestServer.h"

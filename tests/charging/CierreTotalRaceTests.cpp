@@ -4,7 +4,7 @@
 #include "charging/CobroFixture.h"
 #include "charging/ComprobacionesCobro.h"
 #include "charging/DesgloseCobro.h"
-#include "data/cierre/CierreMesa.h"
+#include "charging/cierre/CierreMesa.h"
 #include "platform/db/Db.h"
 #include "support/CierreEfectivo.h"
 #include "terminal/Globals.h"

@@ -2,7 +2,7 @@
 // demo site, after a real close, with its failures logged and told rather than lost.
 #include "charging/ImprimeTicket.h"
 
-#include "data/cierre/CierreMesa.h"
+#include "charging/cierre/CierreMesa.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/bill/MesaFixture.h"

@@ -1,9 +1,9 @@
 // One document, one number, on the demo site in pre-invoice mode: a bill numbers its table in
 // the kind the table will close in, a ticket carries no delivery-note number and a delivery note
 // no ticket number, so the Z that leaves delivery notes out still counts every cash ticket.
+#include "charging/cierre/CierreMesa.h"
 #include "closing/CierreXZ.h"
 #include "closing/SitioCierre.h"
-#include "data/cierre/CierreMesa.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/MesaFixture.h"
 #include "printing/bill/Preticket.h"

@@ -6,9 +6,9 @@
 
 #include "charging/DesgloseCobro.h"
 #include "charging/ImprimeTicket.h"
-#include "data/cierre/ApuntesFront.h"
-#include "data/cierre/CierreMesa.h"
-#include "data/cierre/CierreMesaCobro.h"
+#include "charging/cierre/ApuntesFront.h"
+#include "charging/cierre/CierreMesa.h"
+#include "charging/cierre/CierreMesaCobro.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Modal.h"
 #include "support/Dialogos.h"

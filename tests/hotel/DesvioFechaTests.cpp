@@ -2,7 +2,7 @@
 // concept, through the program's own link.
 #include "HotelFixture.h"
 
-#include "data/cierre/ApuntesFront.h"
+#include "charging/cierre/ApuntesFront.h"
 #include "hotel/CanalSQL.h"
 #include "hotel/DesvioPMS.h"
 #include "platform/core/Clock.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/cierre/CierreMesa.h"
+#include "charging/cierre/CierreMesa.h"
 
 #include <utility>
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "charging/ComprobacionesCobro.h"
-#include "charging/DesgloseCobro.h"
 #include "data/cierre/LineasStaged.h"
+#include "data/cobro/AvisoCobro.h"
+#include "data/cobro/DesgloseCobro.h"
+#include "data/hotel/CargoFront.h"
 #include "data/tira/LineaTira.h"
-#include "hotel/EnlaceHotel.h"
 #include "platform/core/Importe.h"
+#include "platform/core/Result.h"
 #include "platform/db/Db.h"
 
 #include <QString>
@@ -14,12 +15,9 @@
 #include <optional>
 #include <vector>
 
-// The transaction of a charged table's close: the staged copy, locked and read back, the total
-// again over it, the number with its duplicate guard, the hooks, the number, payments and
-// closing stamps in one write, the copy into Tira and the delete of exactly the lines copied,
-// in one transaction the routine owns. The charging dialog, the
-// handheld charge and the one-touch charge all close through it; their own steps (cash
-// machines, fiscal records, postings) plug in as hooks between the stages.
+// What a table's close takes and gives, and the hooks that plug a caller's own steps into it
+// (cash machines, fiscal records, postings). The close itself is in charging/cierre/CierreMesa.h;
+// the services below charging implement their hooks against these types.
 namespace kuz::data {
 
 using platform::Importe;
@@ -42,8 +40,8 @@ struct EstadoCierre
 struct CierreEnCurso
 {
     platform::Db &db;
-    const charging::ContextoVenta &ctx;
-    charging::DesgloseCobro desglose; // a copy: after a failure the caller's stays as typed
+    const ContextoVenta &ctx;
+    DesgloseCobro desglose; // a copy: after a failure the caller's stays as typed
     EstadoCierre estado {};
     double factorIva = 0; // the department's VAT figure
     Importe costeMesa {}; // the invitation at cost writes it into the first slot
@@ -81,7 +79,7 @@ struct CierreEnCurso
     // not commit, it is recorded after the roll-back and named in the notice.
     struct Entregado
     {
-        hotel::CargoFront cargo;
+        CargoFront cargo;
         int fila = 0; // the payment row, or -1 for a line posted on its own
     };
     std::vector<Entregado> entregados {};
@@ -92,7 +90,7 @@ struct RespuestaGancho
 {
     enum Tipo { Sigue, Rehusado, Cancelado, Fallo };
     Tipo tipo = Sigue;
-    charging::AvisoCobro aviso; // the notice of a refusal or a cancel
+    AvisoCobro aviso; // the notice of a refusal or a cancel
     QString error; // the description of a failure, for the error log
     QString codigo; // its native error number
 
@@ -131,15 +129,10 @@ struct GanchosCierre
     Gancho detalleFiscal; // after the copy into Tira, last before the commit
 };
 
-// The hooks of a charge closed at a terminal: the ticket values, line discounts and per-line
-// postings, and the postings of the payments. The cash machines and the fiscal steps join them
-// when they are built.
-GanchosCierre ganchosCobro();
-
 struct EntradaCierre
 {
-    charging::ContextoVenta ctx; // department, table, waiter
-    charging::DesgloseCobro desglose;
+    ContextoVenta ctx; // department, table, waiter
+    DesgloseCobro desglose;
     bool esAlbaran = false; // what the tender checks decided (lEsAlbaran)
     QString idKuz; // the terminal identifier stamped on the lines
     int idCliente = 0; // the customer of the ticket; kept only with the customer box ticked
@@ -147,7 +140,7 @@ struct EntradaCierre
     // A close that brings its own payment columns (the handheld charge's): they are written
     // instead of the rows', which its own `importes` hook checks against the lines; no waiter is
     // stamped.
-    std::optional<charging::ColumnasCobro> columnasPago {};
+    std::optional<ColumnasCobro> columnasPago {};
     ListaCopia lista = ListaCopia::Completa; // the columns copied into Tira
 };
 
@@ -162,7 +155,7 @@ struct ResultadoCierre
     };
     Tipo tipo = Fallido;
     EstadoCierre estado;
-    charging::AvisoCobro aviso;
+    AvisoCobro aviso;
     QString error;
     QString codigo;
     // Postings that reached the hotel in a close that did not commit, recorded in the posting
@@ -175,50 +168,5 @@ struct ResultadoCierre
 // The series of a ticket number taken now in `departamento`, by the bill or by the close: the
 // department's invoice series in pre-invoice mode or with Verifactu, else none.
 platform::Result<QString> SerieTiquetNuevo(platform::Db &db, int departamento);
-
-// The notice of a lock another terminal held past the wait.
-charging::AvisoCobro avisoOcupado();
-
-// Closes the table of `entrada.ctx` in one transaction of its own on `db`, which must have
-// none open. Nothing stays written unless the result is Cerrado; the staged rows stay in
-// TiraTemp for the print after the commit.
-ResultadoCierre CierraMesa(platform::Db &db, const EntradaCierre &entrada);
-
-// ---- Closing stamps ----
-
-// How a company document is stamped: the counts of company and other payment rows decide
-// TieneSociedad and whether the front office is skipped. The number the document was given is
-// never cleared; only the other kind's column is, when other rows paid.
-struct SelloSociedad
-{
-    bool tieneSociedad = false;
-    bool esSociedad = false;
-    bool ceroTiquet = false; // N_Tiquet = 0 (a delivery note's stale ticket number)
-    bool ceroAlbaran = false; // Albaran = 0 (a ticket's stale delivery-note number)
-};
-SelloSociedad selloSociedad(int filasSociedad, int filasOtras, bool esAlbaran);
-
-// A line posted to the front office on its own comes off the first payment row and off the
-// amounts left to post, with the one-cent rules of the close.
-struct ImportesFront
-{
-    Importe primeraFila; // the first payment row, VAT included
-    Importe comida, bebida, otros;
-};
-struct LineaFront
-{
-    Importe precio;
-    double unidades = 0;
-    Importe importe; // net amount of the line; recomputed from the price with the SQL channel
-    Importe comida, bebida, otros; // per unit
-};
-struct OpcionesFront
-{
-    double factorIva = 0;
-    bool conexionSql = false; // lActivaConexionFrontSQL
-    bool ivaIncluido = false; // EnviaFrontIvaInc
-    int filasPagadas = 0;
-};
-void descuentaLineaFront(ImportesFront &importes, LineaFront linea, const OpcionesFront &op);
 
 } // namespace kuz::data

@@ -13,7 +13,7 @@ data::Gancho GanchoVerifactu(
         *envio = {};
         if (Param.lActivadoConexionVeriFactu == 0)
             return data::RespuestaGancho::sigue();
-        const charging::FilaCobro &primera = c.desglose.filas.at(0);
+        const data::FilaCobro &primera = c.desglose.filas.at(0);
         auto tipo = data::TipoFormaPago(primera.codigo.toInt(), c.ctx.departamento);
         if (!tipo.ok())
             return data::falloGancho(tipo);

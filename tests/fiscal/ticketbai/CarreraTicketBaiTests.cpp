@@ -3,7 +3,7 @@
 // note, or killed between a close's commit and its SEND. The signer runs on a thread of its
 // own so that it serves the children while this process waits on a lock.
 #include "SitioTicketBai.h"
-#include "data/cierre/CierreMesaCobro.h"
+#include "charging/cierre/CierreMesaCobro.h"
 #include "hotel/EnlaceHotel.h"
 #include "support/EnlaceHotelFalso.h"
 #include "support/ProcesoHijo.h"

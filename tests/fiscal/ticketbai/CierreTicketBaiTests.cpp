@@ -2,8 +2,8 @@
 // document chained to the department's head, the stamps on the closed lines, the detail row,
 // the SEND after the commit, and every way the signer can fail.
 #include "SitioTicketBai.h"
-#include "data/cierre/CierreMesa.h"
-#include "data/cierre/CierreMesaCobro.h"
+#include "charging/cierre/CierreMesa.h"
+#include "charging/cierre/CierreMesaCobro.h"
 #include "fiscal/ticketbai/CierreTicketBAI.h"
 #include "fiscal/ticketbai/Crc8.h"
 #include "hotel/EnlaceHotel.h"

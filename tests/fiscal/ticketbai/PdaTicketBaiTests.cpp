@@ -1,7 +1,7 @@
 // Handheld charges over the loopback server with TicketBAI on, on both engines: the terminal's
 // one connection to the signer serves one close's exchange at a time.
 #include "SitioTicketBai.h"
-#include "data/cierre/CierreMesaCobro.h"
+#include "charging/cierre/CierreMesaCobro.h"
 #include "handheld/CobroRemoto.h"
 #include "handheld/PdaServer.h"
 #include "hotel/EnlaceHotel.h"

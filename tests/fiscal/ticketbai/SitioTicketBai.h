@@ -4,7 +4,7 @@
 // cash (1) and invitation (4), tickets from 120, the series with the year, TicketBAI on with
 // sending, a fake signer on a port of the test's own.
 #include "charging/ComprobacionesCobro.h"
-#include "data/cierre/CierreMesa.h"
+#include "charging/cierre/CierreMesa.h"
 #include "fiscal/ticketbai/CierreTicketBAI.h"
 #include "platform/core/Clock.h"
 #include "support/DbFixture.h"

@@ -1,8 +1,8 @@
 // Verifactu with other terminals: a close killed between its commit and its send, and two
 // terminals of one department closing while the first waits on the middleware.
 #include "charging/DesgloseCobro.h"
-#include "data/cierre/CierreMesa.h"
-#include "data/cierre/CierreMesaCobro.h"
+#include "charging/cierre/CierreMesa.h"
+#include "charging/cierre/CierreMesaCobro.h"
 #include "fiscal/verifactu/CierreVerifactu.h"
 #include "platform/core/Importe.h"
 #include "support/DbFixture.h"

@@ -1,4 +1,4 @@
-#include "data/cierre/ApuntesFront.h"
+#include "charging/cierre/ApuntesFront.h"
 
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
@@ -9,8 +9,6 @@
 
 namespace kuz::data {
 
-using charging::FilaCobro;
-using hotel::CargoFront;
 using hotel::RegistroAlmacen;
 using hotel::ResultadoApunte;
 using platform::Db;

@@ -1,4 +1,4 @@
-#include "data/cierre/LineasStaged.h"
+#include "charging/cierre/LineasStaged.h"
 
 #include "data/tira/LineaTira.h"
 
@@ -8,7 +8,6 @@
 
 namespace kuz::data {
 
-using charging::LineaCobro;
 using platform::Db;
 using platform::Importe;
 using platform::Result;

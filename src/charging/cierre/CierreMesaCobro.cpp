@@ -1,9 +1,9 @@
-#include "data/cierre/CierreMesaCobro.h"
+#include "charging/cierre/CierreMesaCobro.h"
 
 #include "charging/ImprimeTicket.h"
-#include "data/cierre/ApuntesFront.h"
-#include "data/cierre/CierreMesa.h"
-#include "data/cierre/PartesLineas.h"
+#include "charging/cierre/ApuntesFront.h"
+#include "charging/cierre/CierreMesa.h"
+#include "charging/cierre/PartesLineas.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Lectura.h"
@@ -24,7 +24,6 @@
 
 namespace kuz::data {
 
-using hotel::CargoFront;
 using hotel::CargoLineaFront;
 using hotel::RegistroAlmacen;
 using hotel::ResultadoApunte;

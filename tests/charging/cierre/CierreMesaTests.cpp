@@ -1,4 +1,4 @@
-#include "data/cierre/CierreMesa.h"
+#include "charging/cierre/CierreMesa.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"

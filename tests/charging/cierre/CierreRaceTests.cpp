@@ -1,6 +1,6 @@
 // Closes under real concurrency: other terminals are child processes of this program, each with
 // its own connection to the test database, charging at once or killed in the middle of a close.
-#include "data/cierre/CierreMesa.h"
+#include "charging/cierre/CierreMesa.h"
 #include "data/tira/LineaTira.h"
 #include "platform/db/Db.h"
 #include "support/CierreEfectivo.h"

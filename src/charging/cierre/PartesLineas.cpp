@@ -1,4 +1,4 @@
-#include "data/cierre/PartesLineas.h"
+#include "charging/cierre/PartesLineas.h"
 
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Productos.h"

@@ -1,10 +1,10 @@
 // The close of a table charged from a handheld terminal, on the demo site: the payment data of
 // its slots, the shares of its lines, its kind and number, its postings through a recording
 // hotel link, and what follows the commit (status text, paid ticket, offer voucher).
-#include "data/cierre/CierreMesaCobro.h"
+#include "charging/cierre/CierreMesaCobro.h"
 
 #include "charging/ImprimeTicket.h"
-#include "data/cierre/PartesLineas.h"
+#include "charging/cierre/PartesLineas.h"
 #include "data/lookups/Departamentos.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"

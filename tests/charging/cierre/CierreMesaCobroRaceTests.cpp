@@ -2,7 +2,7 @@
 // with its own connection, closing a table while the parent closes the same one, another
 // department's table of the same code, or books lines.
 #include "charging/ImprimeTicket.h"
-#include "data/cierre/CierreMesaCobro.h"
+#include "charging/cierre/CierreMesaCobro.h"
 #include "data/tira/LineaTira.h"
 #include "platform/forms/Modal.h"
 #include "support/DbFixture.h"

@@ -1,6 +1,6 @@
 // The payments of a close posted to the hotel's front office, through the whole close with a
 // link of the test's own.
-#include "data/cierre/ApuntesFront.h"
+#include "charging/cierre/ApuntesFront.h"
 
 #include "platform/core/Clock.h"
 #include "support/DbFixture.h"

@@ -1,5 +1,5 @@
-#include "data/cierre/CierreMesa.h"
-#include "data/cierre/ValoresTiquet.h"
+#include "charging/cierre/CierreMesa.h"
+#include "charging/cierre/ValoresTiquet.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"

@@ -1,11 +1,12 @@
-#include "data/cierre/ValoresTiquet.h"
+#include "charging/cierre/ValoresTiquet.h"
 
-#include "data/cierre/LineasStaged.h"
+#include "charging/cierre/LineasStaged.h"
 
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Ofertas.h"
 #include "data/lookups/Productos.h"
+#include "hotel/EnlaceHotel.h"
 #include "platform/core/Fraccion.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -18,10 +19,7 @@
 
 namespace kuz::data {
 
-using charging::DesgloseCobro;
-using charging::FilaCobro;
 using charging::FuenteLineas;
-using charging::LineaCobro;
 using platform::Db;
 using platform::Importe;
 using platform::Result;

@@ -1,7 +1,8 @@
-#include "data/cierre/CierreMesa.h"
+#include "charging/cierre/CierreMesa.h"
 
-#include "data/cierre/ApuntesFront.h"
-#include "data/cierre/ValoresTiquet.h"
+#include "charging/cierre/ApuntesFront.h"
+#include "charging/cierre/LineasStaged.h"
+#include "charging/cierre/ValoresTiquet.h"
 
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
@@ -10,6 +11,7 @@
 #include "data/tira/LineaTira.h"
 #include "data/tira/Numeracion.h"
 #include "data/tira/Operaciones.h"
+#include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -20,7 +22,6 @@
 
 namespace kuz::data {
 
-using charging::AvisoCobro;
 using platform::Clock;
 using platform::Db;
 using platform::DbErrorKind;
@@ -34,23 +35,6 @@ GanchosCierre ganchosCobro()
     g.valoresTiquet = ValoresTiquet;
     g.apuntesFront = ApuntesFront;
     return g;
-}
-
-void EstadoCierre::aplica() const
-{
-    kuz::nTiquetActual = nTiquetActual;
-    kuz::nAlbaranActual = nAlbaranActual;
-    kuz::nAlbaran = nAlbaran;
-    kuz::lEsAlbaran = lEsAlbaran;
-    kuz::cSerieTicket = cSerieTicket;
-}
-
-Result<QString> SerieTiquetNuevo(Db &db, int departamento)
-{
-    // A registered invoice is known by its series and number.
-    if (Param.PreFactura != QLatin1String("0") || Param.lActivadoConexionVeriFactu != 0)
-        return DevuelveSerieFS(db, departamento);
-    return QString();
 }
 
 AvisoCobro avisoOcupado()

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "data/cierre/CierreMesa.h"
+#include "charging/cierre/CierreMesa.h"
+#include "hotel/EnlaceHotel.h"
 
 // The close's last stage before its commit: each payment row goes to the hotel's front office
 // (a charge, or an invitation), to the stock files when the terminal keeps them, or to the

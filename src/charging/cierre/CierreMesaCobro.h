@@ -1,7 +1,7 @@
 #pragma once
 
 #include "charging/DesgloseCobro.h"
-#include "data/cierre/CierreMesa.h"
+#include "charging/cierre/CierreMesa.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 

@@ -1,0 +1,31 @@
+#include "data/cierre/CierreMesa.h"
+
+#include "data/tira/Numeracion.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+// The parts of the close's types that every caller shares: the values a close leaves and the
+// series its number takes.
+namespace kuz::data {
+
+using platform::Db;
+using platform::Result;
+
+void EstadoCierre::aplica() const
+{
+    kuz::nTiquetActual = nTiquetActual;
+    kuz::nAlbaranActual = nAlbaranActual;
+    kuz::nAlbaran = nAlbaran;
+    kuz::lEsAlbaran = lEsAlbaran;
+    kuz::cSerieTicket = cSerieTicket;
+}
+
+Result<QString> SerieTiquetNuevo(Db &db, int departamento)
+{
+    // A registered invoice is known by its series and number.
+    if (Param.PreFactura != QLatin1String("0") || Param.lActivadoConexionVeriFactu != 0)
+        return DevuelveSerieFS(db, departamento);
+    return QString();
+}
+
+} // namespace kuz::data
