@@ -157,6 +157,7 @@ bool EnviaMensajeVisor(int departamento, platform::Importe totalVenta)
     return true;
 }
 
+// also VisorCliente
 bool EnviaMensajeVisor(MensajeVisor mensaje, platform::Importe importe, int departamento)
 {
     if (mensaje == MensajeVisor::Entrada)

@@ -63,6 +63,7 @@ QString texto(Importe i, int decimales = 2)
 
 // The drawer of the configuration row: its pulse (Cajon) on the port that ends PtoCajon. False,
 // after the notice, when no pulse went.
+// also CajonSerie, for the drawer key of the charging window
 bool pulsaCajonConfiguracion()
 {
     const QString kFalso = QStringLiteral("Falso");
@@ -465,7 +466,7 @@ QVariant frmCob2::primeraLinea(const char *columna) const
     return r.ok() ? *r : QVariant();
 }
 
-bool frmCob2::mesaTieneHabitacion() const
+bool frmCob2::MesaTieneHabitacion() const
 {
     auto r = ConexionBD().scalar(
         QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = ? AND Mesa = ? "
@@ -584,7 +585,7 @@ void frmCob2::primeraActivacion()
     }
     desglose.primeraPasada = false;
 
-    if (mesaTieneHabitacion()) {
+    if (MesaTieneHabitacion()) {
         const auto cod = data::IdFormaPagoDescripcionDpto(QStringLiteral("Habitación"), dpto);
         const int boton = NumBotonPago(cod.ok() ? *cod : 1);
         if (boton >= 0)
@@ -614,6 +615,7 @@ void frmCob2::primeraActivacion()
         cPaxDto->setText(QString::number(contexto.comensales));
 }
 
+// also CargaImagenFormaPago: each method's picture is loaded with its key
 bool frmCob2::CargaFormasPago()
 {
     auto filas = ConexionBD().query(

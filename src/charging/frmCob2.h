@@ -244,7 +244,7 @@ private:
     // The keypad over `destino`; true when accepted.
     bool teclado(QWidget *destino, const QString &titulo);
     QVariant primeraLinea(const char *columna) const;
-    bool mesaTieneHabitacion() const;
+    bool MesaTieneHabitacion() const;
     // The window and every control stretched by (fx, fy); texts 11 points and bold, the total
     // and the keypad in the terminal's number size.
     void estira(double fx, double fy);

@@ -431,6 +431,7 @@ PeticionFront PeticionFront::deLinea(const CargoLineaFront &l)
     return p;
 }
 
+// also CargoFolioSQL
 ResultadoApunte ApuntaFrontSQL(Db &db, PeticionFront &p)
 {
     if (db.engine() != Engine::PostgreSQL)

@@ -77,7 +77,7 @@ Result<QByteArray> pulso(QString &lista)
     return bytes;
 }
 
-Status porSerie(int idDepartamento)
+Status CajonSerie(int idDepartamento)
 {
     const auto fila = leeFila(idDepartamento);
     if (!fila.ok())
@@ -204,7 +204,7 @@ Status AbreCajonDpto(LlamadorCajon llamador, int idDepartamento, int idCodFormaP
     const auto laser = data::DptoTieneImpLaser(idDepartamento);
     Param.lLaser = laser.ok() ? *laser : QString();
     if (Param.lVisor != u"0")
-        return porSerie(idDepartamento);
+        return CajonSerie(idDepartamento);
     if (Param.lLaser != u"1")
         return porImpresora(llamador, idDepartamento, idCodFormaPago);
     return porImpresoraPaginas(llamador, idDepartamento, idCodFormaPago);

@@ -197,6 +197,7 @@ private:
 
     // Joins and quotes go wherever they stand; only the quotes around the character of a
     // STRING piece stay for its pass.
+    // also ReemplazaTexto
     bool quitaUniones()
     {
         m_s.remove(QStringLiteral(" & "));

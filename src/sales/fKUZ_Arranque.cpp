@@ -129,6 +129,7 @@ void fKUZ::Winsock1_DataArrival()
     conectorCashlogy->llegada(datos);
 }
 
+// also Form_Load
 void fKUZ::onLoad()
 {
     // Each step stands alone: a failure is logged and the build goes on.
@@ -352,6 +353,7 @@ void fKUZ::onLoad()
     muestraComandasPendientes();
 }
 
+// also Form_Activate
 void fKUZ::onActivate()
 {
     if (m_avisoCertificadoAbierto)
@@ -520,6 +522,7 @@ void fKUZ::onActivate()
     DesvioPMS = false;
 }
 
+// also Form_Unload
 void fKUZ::onUnload()
 {
     // The charging dialog goes with the screen once it exists; nothing else to release.

@@ -64,11 +64,13 @@ frmPwd::frmPwd()
     centreOnScreen();
 }
 
+// also Form_Load
 void frmPwd::onLoad()
 {
     fControl->setEnabled(true);
 }
 
+// also bCamarero_Click, cCamarero_Click, Label6_Click
 void frmPwd::elige()
 {
     auto *picker = Forms::get<frmCam2>();
@@ -91,6 +93,7 @@ void frmPwd::elige()
     }
 }
 
+// also bCerrar2_Click
 void frmPwd::cierra()
 {
     done(QDialog::Rejected);

@@ -293,6 +293,7 @@ Result<bool> TieneBloqueoCopiaTicket(int, int codigo)
 {
     return flag("NoImpCopiaTicket", codigo, OnNull::Error);
 }
+// also TieneBloqueoAnular
 Result<bool> TienePermisoAnular(int codigo, int)
 {
     return flag("Anular", codigo, OnNull::Error);

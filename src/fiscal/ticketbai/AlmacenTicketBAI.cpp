@@ -77,6 +77,7 @@ void OlvidaAjustesTBAI()
     enCurso().reset();
 }
 
+// also DevuelveSignatureTBAI, DevuelveSignatureTBAIZ, DevuelveFechaRecepcionTBAI (the chain head)
 Result<EnlaceTBAI> BloqueaCadena(
     Db &db, int departamento, const QString &serie, int numero, const QDate &hoy)
 {

@@ -315,6 +315,7 @@ void borra(const std::vector<TicketComanda> &tickets)
 // The order tickets go out in: the all-items tickets, the default ticket, kitchen 1 to 5.
 constexpr int kOrdenEnvio[kTicketsComanda] = { 6, 7, 8, 0, 1, 2, 3, 4, 5 };
 
+// also AbreFicherosComanda, CierraFicherosComanda: each ticket's file is written whole here
 Result<ComandaPreparada> encola(
     platform::Db &db, const DatosComanda &d, const RepartoComanda &reparto)
 {

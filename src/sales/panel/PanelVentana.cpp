@@ -180,6 +180,7 @@ void LimpiaPestanas(const ControlesPanel &p, bool habilitado)
         limpiaTecla((*p.bBotonp)(i), (*p.lBotonp)(i), habilitado, letra);
 }
 
+// also CargaBotonPagina: one filler serves page 0 and the numbered pages
 void CargaBoton(const ControlesPanel &p, int slot, const PanelSlot &s, bool imagenes)
 {
     if (slot < 0 || slot >= p.nBotones() || !s.filled)
