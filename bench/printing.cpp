@@ -8,10 +8,10 @@
 // 150 us, compose and spool 238 us, spool send 61 us against a bare write of 30 us (2.0x)
 // and two bare files, the job and its .txt, of 56 us; the .txt rendering 6 us.
 
+#include "common/Secuencias.h"
 #include "platform/core/Importe.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
-#include "printing/Secuencias.h"
 #include "printing/TrabajoTexto.h"
 #include "support/BenchSitio.h"
 #include "support/BenchSpool.h"
@@ -24,6 +24,8 @@
 using namespace kuz;
 using namespace kuz::platform;
 using namespace kuz::printing;
+using kuz::app::EvaluaSecuencia;
+using kuz::app::Lectura;
 
 namespace {
 
@@ -42,11 +44,11 @@ struct Articulo
 const std::vector<Articulo> &articulos()
 {
     static const std::vector<Articulo> lista = [] {
-        const QString nombres[] = { QStringLiteral("Caña de cerveza"),
-            QStringLiteral("Café con leche"), QStringLiteral("Tortilla española"),
-            QStringLiteral("Jamón ibérico (ración)"), QStringLiteral("Agua mineral 1/2 l"),
-            QStringLiteral("Piña natural"), QStringLiteral("Menú del día niño"),
-            QStringLiteral("Crème brûlée") };
+        const QString nombres[]
+            = { QStringLiteral("Caña de cerveza"), QStringLiteral("Café con leche"),
+                  QStringLiteral("Tortilla española"), QStringLiteral("Jamón ibérico (ración)"),
+                  QStringLiteral("Agua mineral 1/2 l"), QStringLiteral("Piña natural"),
+                  QStringLiteral("Menú del día niño"), QStringLiteral("Crème brûlée") };
         std::vector<Articulo> v;
         for (int i = 0; i < kArticulos; ++i)
             v.push_back({ 1 + i % 4, nombres[i % 8] + QStringLiteral(" %1").arg(i + 1),
@@ -93,8 +95,9 @@ QByteArray componeTicket(int numero)
     t.linea(TrabajoTexto::fit(
         TrabajoTexto::ansi(Perfil.cImpInicializar) + grande + t.oem(Perfil.cImpCabecera1), c,
         kColumnas));
-    t.linea(normal + TrabajoTexto::fit(t.oem(QStringLiteral("C/ Mayor 12, 28013 Madrid")), c,
-                         kColumnas - normal.size()));
+    t.linea(normal
+        + TrabajoTexto::fit(
+            t.oem(QStringLiteral("C/ Mayor 12, 28013 Madrid")), c, kColumnas - normal.size()));
     t.linea(TrabajoTexto::fit(TrabajoTexto::ansi(QStringLiteral("NIF B-12345678")), c, kColumnas));
     t.linea(TrabajoTexto::rule(kColumnas, '='));
     t.linea(dosCampos(TrabajoTexto::ansi(QStringLiteral("Ticket %1").arg(numero)),
@@ -123,10 +126,12 @@ QByteArray componeTicket(int numero)
         TrabajoTexto::ansi(FormatoMascara(double(kArticulos), QStringLiteral("#0"))), 10));
     const Importe entregado = Importe::fromUnits((total.units() / 500000 + 1) * 500000);
     t.linea(dosCampos(TrabajoTexto::ansi(QStringLiteral("Entregado")), importe(entregado), 16));
-    t.linea(dosCampos(TrabajoTexto::ansi(QStringLiteral("Cambio")), importe(entregado - total), 16));
+    t.linea(
+        dosCampos(TrabajoTexto::ansi(QStringLiteral("Cambio")), importe(entregado - total), 16));
     t.linea(TrabajoTexto::rule(kColumnas, '='));
     t.linea(TrabajoTexto::fit(t.oem(QStringLiteral("Gracias por su visita")), c, kColumnas));
-    t.linea(TrabajoTexto::fit(t.oem(QStringLiteral("IVA incluido · Atendió: Begoña")), c, kColumnas));
+    t.linea(
+        TrabajoTexto::fit(t.oem(QStringLiteral("IVA incluido · Atendió: Begoña")), c, kColumnas));
     t.linea();
     t.linea();
     t.linea(TrabajoTexto::ansi(Perfil.cImpCorte));
@@ -168,9 +173,8 @@ void componerYEnviar(benchmark::State &state)
     configuraSpool(carpeta);
     int n = 0;
     for (auto _ : state) {
-        const Status s
-            = RawPrinter::shared().send(QStringLiteral("Tickets"), QStringLiteral("Orbanza"),
-                componeTicket(++n));
+        const Status s = RawPrinter::shared().send(
+            QStringLiteral("Tickets"), QStringLiteral("Orbanza"), componeTicket(++n));
         if (!s.ok()) {
             state.SkipWithError(qPrintable(s.error()));
             break;
@@ -231,7 +235,8 @@ void escrituraDosFicheros(benchmark::State &state)
     const QString base = carpeta.raiz() + u'/';
     int n = 0;
     for (auto _ : state) {
-        const QString nombre = base + QStringLiteral("%1-Orbanza").arg(++n, 6, 10, QLatin1Char('0'));
+        const QString nombre
+            = base + QStringLiteral("%1-Orbanza").arg(++n, 6, 10, QLatin1Char('0'));
         for (const auto &[sufijo, datos] : { std::pair { ".prn", &job }, { ".txt", &txt } }) {
             QFile f(nombre + QLatin1String(sufijo));
             if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)

@@ -3,7 +3,6 @@
 #include "data/lookups/Lectura.h"
 
 #include "charging/ComprobacionesCobro.h"
-#include "common/ComprobacionImpresora.h"
 #include "common/Numeros.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
@@ -13,6 +12,7 @@
 #include "hotel/EnlaceHotel.h"
 #include "platform/forms/Modal.h"
 #include "printing/Cajon.h"
+#include "printing/ComprobacionImpresora.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -101,7 +101,7 @@ Result<std::optional<ValoresCierre>> ChequeaCierre(
 
     // The printer check shows its own notice.
     if (!entrada.sinImpresion && Param.lImpresoraPred == QLatin1String("0")
-        && !app::CompruebaImpresora(dpto))
+        && !printing::CompruebaImpresora(dpto))
         return kRechazado;
 
     DesmarcaPropinasSinImporte(d);

@@ -1,7 +1,6 @@
 #include "charging/ImprimeTicket.h"
 
 #include "charging/CobroPreticketAntiguo.h"
-#include "common/ComprobacionImpresora.h"
 #include "data/lookups/Departamentos.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Operaciones.h"
@@ -10,6 +9,7 @@
 #include "platform/core/Clock.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
+#include "printing/ComprobacionImpresora.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
@@ -414,7 +414,7 @@ Status ImprimeBonoOferta(int ticket, int dpto, int oferta)
     const int copias = printing::Perfil.nImpCopias != 0 ? printing::Perfil.nImpCopias : 1;
     const bool paginado = printing::Perfil.nImpLineas > 0;
     // Giving up at the retry question is the person's answer, not a failure to tell again.
-    app::ReintentaImpresion(
+    printing::ReintentaImpresion(
         [&] {
             return paginado ? printing::EnviaFicheroPaginado(*impresora, *fichero, copias)
                             : printing::EnviaFicheroImpresora(

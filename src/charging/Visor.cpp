@@ -1,10 +1,10 @@
 #include "charging/Visor.h"
 
 #include "common/Numeros.h"
+#include "common/Secuencias.h"
 #include "data/lookups/Departamentos.h"
 #include "dialogs/Avisos.h"
 #include "platform/serial/SerialPorts.h"
-#include "printing/Secuencias.h"
 #include "terminal/ConfigFile.h"
 #include "terminal/Globals.h"
 
@@ -84,7 +84,7 @@ bool salida(platform::Importe total)
         }
         texto = TextoVisorSalida(secuencia, euros, total.toString(0, true));
     }
-    escribeVisor(puerto, printing::EvaluaSecuencia(texto));
+    escribeVisor(puerto, app::EvaluaSecuencia(texto));
     return true;
 }
 
@@ -153,7 +153,7 @@ bool EnviaMensajeVisor(int departamento, platform::Importe totalVenta)
     const QString unidades = t.toString(0, true);
 
     QString texto = TextoVisor(secuencia, euros, unidades);
-    escribeVisor(puerto, printing::EvaluaSecuencia(texto));
+    escribeVisor(puerto, app::EvaluaSecuencia(texto));
     return true;
 }
 

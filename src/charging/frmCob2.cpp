@@ -5,6 +5,7 @@
 #include "charging/ChequeoCierre.h"
 #include "charging/Visor.h"
 #include "common/Numeros.h"
+#include "common/Secuencias.h"
 #include "common/Traduce.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
@@ -20,7 +21,6 @@
 #include "platform/serial/LectorTramas.h"
 #include "platform/serial/SerialPorts.h"
 #include "printing/Cajon.h"
-#include "printing/Secuencias.h"
 #include "terminal/ConfigFile.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
@@ -83,7 +83,7 @@ bool pulsaCajonConfiguracion()
             QStringLiteral("Error Configuración"), kFalso);
         return false;
     }
-    const auto bytes = printing::DecodificaSecuencia(pulso);
+    const auto bytes = app::DecodificaSecuencia(pulso);
     if (!bytes.ok()) {
         app::MuestraAviso(bytes.error(), QStringLiteral("Error Configuración"), kFalso);
         return false;

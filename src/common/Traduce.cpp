@@ -1,6 +1,6 @@
 #include "common/Traduce.h"
 
-#include "printing/Secuencias.h"
+#include "common/Secuencias.h"
 #include "terminal/Globals.h"
 
 #include "platform/forms/Controls.h"
@@ -63,13 +63,13 @@ QString Traduce(QString &texto, int idioma)
     auto hay = db.scalar(QStringLiteral("SELECT 1 FROM Idiomas LIMIT 1"));
     if (!hay.ok()) {
         trasFallo(db, "lectura");
-        printing::EvaluaSecuencia(texto);
+        EvaluaSecuencia(texto);
         return texto;
     }
     if (hay->isNull())
         return texto;
 
-    printing::EvaluaSecuencia(texto);
+    EvaluaSecuencia(texto);
 
     auto fila = db.first(lectura(idioma), { texto });
     if (!fila.ok()) {

@@ -3,6 +3,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/fKUZ.h"
+#include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
 
 #include <QApplication>
@@ -233,7 +234,7 @@ void frmMsgBox::onActivate()
     iIcono->setPixmap(standardPixmap(pictures[m_picture - 1], kDibujo));
 }
 
-void MuestraAviso(const QString &mensaje, const QString &titulo, const QString &icono)
+void frmAviso::muestra(const QString &mensaje, const QString &titulo, const QString &icono)
 {
     frmAviso box;
     box.cMsg->setCaption(mensaje);
@@ -245,7 +246,7 @@ void MuestraAviso(const QString &mensaje, const QString &titulo, const QString &
     Modal::run(box);
 }
 
-int PreguntaMensaje(const QString &mensaje, int nIcono, const QString &titulo)
+int frmMsgBox::pregunta(const QString &mensaje, int nIcono, const QString &titulo)
 {
     RespuestaMensaje = 0;
     frmMsgBox box;
@@ -258,9 +259,11 @@ int PreguntaMensaje(const QString &mensaje, int nIcono, const QString &titulo)
     return RespuestaMensaje;
 }
 
-void AvisoOpcionNoDisponible(const QString &opcion)
+void instalaVentanasAviso()
 {
-    MuestraAviso(QStringLiteral("Opción no disponible"), opcion, QStringLiteral("Falso"));
+    EnlacesTerminal &e = enlacesTerminal();
+    e.aviso = &frmAviso::muestra;
+    e.pregunta = &frmMsgBox::pregunta;
 }
 
 } // namespace kuz::app

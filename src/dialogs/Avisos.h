@@ -1,5 +1,7 @@
 #pragma once
 
+// The windows' callers show notices through the door too.
+#include "common/Avisos.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
@@ -17,6 +19,9 @@ class frmAviso : public platform::Form
     Q_OBJECT
 public:
     frmAviso();
+    // The box behind MuestraAviso: shows the notice modally.
+    static void muestra(const QString &mensaje, const QString &titulo, const QString &icono);
+
     platform::Label *cMsg;
     platform::TouchButton *bAceptar;
     QLabel *Image1; // notice picture
@@ -39,6 +44,9 @@ class frmMsgBox : public platform::Form
     Q_OBJECT
 public:
     frmMsgBox();
+    // The box behind PreguntaMensaje: -1 accepted, 0 cancelled or closed otherwise.
+    static int pregunta(const QString &mensaje, int nIcono, const QString &titulo);
+
     QLabel *iIcono;
     platform::Label *cMsg;
     platform::TouchButton *bAceptar;
@@ -58,11 +66,7 @@ private:
     int m_picture = 0;
 };
 
-// Shows a notice; never interrupts the caller.
-void MuestraAviso(const QString &mensaje, const QString &titulo, const QString &icono);
-// The notice of a menu item whose window is not available on this installation.
-void AvisoOpcionNoDisponible(const QString &opcion);
-// Asks a yes/no question: -1 accepted, 0 cancelled or closed otherwise.
-int PreguntaMensaje(const QString &mensaje, int nIcono, const QString &titulo);
+// Puts the notice and question boxes behind the door (the terminal's links).
+void instalaVentanasAviso();
 
 } // namespace kuz::app

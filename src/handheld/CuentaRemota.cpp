@@ -1,7 +1,7 @@
 #include "handheld/CuentaRemota.h"
 
+#include "common/Avisos.h"
 #include "data/lookups/Lectura.h"
-#include "dialogs/Avisos.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"

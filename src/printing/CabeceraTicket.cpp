@@ -1,9 +1,9 @@
 #include "printing/CabeceraTicket.h"
 
+#include "common/Secuencias.h"
 #include "common/Traduce.h"
 #include "data/lookups/Lectura.h"
 #include "printing/PerfilImpresora.h"
-#include "printing/Secuencias.h"
 #include "printing/page/ImpresionPagina.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
@@ -360,7 +360,7 @@ Result<bool> CargaDetalleCabecera(int idDepartamento)
         QString l;
         if (conf->has_value() && !(*conf)->value(i).isNull())
             l = (*conf)->value(i).toString();
-        EvaluaSecuencia(l);
+        app::EvaluaSecuencia(l);
         cDetalleCabecera[size_t(i)] = l;
     }
     return true;

@@ -1,15 +1,15 @@
 #include "printing/Cajon.h"
 
-#include "common/ComprobacionImpresora.h"
+#include "common/Avisos.h"
+#include "common/Secuencias.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Lectura.h"
-#include "dialogs/Avisos.h"
 #include "platform/printing/RawPrinter.h"
 #include "platform/serial/SerialPorts.h"
+#include "printing/ComprobacionImpresora.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/ImpresorasDpto.h"
-#include "printing/Secuencias.h"
 #include "terminal/ConfigFile.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -71,7 +71,7 @@ Status falla(const QString &motivo)
 // The pulse as the drawer gets it; the notice when the list does not decode.
 Result<QByteArray> pulso(QString &lista)
 {
-    auto bytes = DecodificaSecuencia(lista);
+    auto bytes = app::DecodificaSecuencia(lista);
     if (!bytes.ok())
         app::MuestraAviso(bytes.error(), kTitulo, QString());
     return bytes;
@@ -126,7 +126,7 @@ Status enviaPulso(const QString &dispositivo)
         return falla(QStringLiteral("No se puede crear el fichero de impresión del cajón"));
     f.write(QByteArray(1, '"') + *bytes + QByteArray("\"\r\n"));
     f.close();
-    app::ReintentaImpresion(
+    printing::ReintentaImpresion(
         [&] { return EnviaFicheroEscrito(dispositivo, QStringLiteral("Orbanza"), ruta); },
         kTituloReintento);
     return {};

@@ -1,7 +1,7 @@
 #include "printing/Codificacion.h"
 
+#include "common/Secuencias.h"
 #include "platform/core/Codepage.h"
-#include "printing/Secuencias.h"
 
 #include <QHash>
 #include <QMutex>
@@ -22,7 +22,7 @@ Inversa inversaCp1252()
 {
     Inversa inv;
     for (int n = 0; n < 256; ++n)
-        inv.insert(CaracterDeCodigo(n).unicode(), char(n));
+        inv.insert(app::CaracterDeCodigo(n).unicode(), char(n));
     return inv;
 }
 
@@ -95,6 +95,14 @@ QByteArray CodificaCp1252(const QString &texto)
 {
     static const Inversa inv = inversaCp1252();
     return codifica(texto, inv);
+}
+
+platform::Result<QByteArray> BytesDeSecuencia(const QString &texto)
+{
+    const auto r = app::EvaluaSecuencia(texto, app::Lectura::Estricta);
+    if (!r)
+        return platform::Result<QByteArray>::failureOf(r);
+    return CodificaCp1252(*r);
 }
 
 bool CodigoPaginaValido(const QString &codigoPagina)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,6 +11,9 @@ namespace kuz::printing {
 // CaracterDeCodigo, so every code an expression names comes back as its own byte (the five
 // codes CP1252 leaves undefined included). A character CP1252 lacks becomes "?".
 QByteArray CodificaCp1252(const QString &texto);
+
+// The bytes a profile expression stands for (strict reading), every code as its own byte.
+platform::Result<QByteArray> BytesDeSecuencia(const QString &texto);
 
 // Whether `codigoPagina` ("CP850", "cp437", "CP1252" ...) is a code page a printer can be
 // set to here.

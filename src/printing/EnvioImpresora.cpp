@@ -1,10 +1,11 @@
 #include "printing/EnvioImpresora.h"
 
+#include "common/Secuencias.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
+#include "printing/Codificacion.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/ProgramasExternos.h"
-#include "printing/Secuencias.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -73,8 +74,8 @@ void AvisoLecturaFichero(const QString &ruta)
 
 void AvisoTrabajoRechazado(const QString &impresora, const QString &motivo)
 {
-    Modal::msgBox(QStringLiteral("La impresora %1 no ha aceptado el trabajo: %2")
-                      .arg(impresora, motivo),
+    Modal::msgBox(
+        QStringLiteral("La impresora %1 no ha aceptado el trabajo: %2").arg(impresora, motivo),
         QStringLiteral("Error"), QMessageBox::Critical);
 }
 
@@ -84,10 +85,10 @@ QString DevuelveFicheroTemporal()
     if (carpeta.isEmpty())
         return {};
     for (int intento = 0; intento < 100; ++intento) {
-        const QString cifras = QStringLiteral("%1")
-                                   .arg(QRandomGenerator::global()->generate(), 8, 16,
-                                       QLatin1Char('0'))
-                                   .toUpper();
+        const QString cifras
+            = QStringLiteral("%1")
+                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
+                  .toUpper();
         const QString ruta = QDir(carpeta).filePath(QStringLiteral("KUZ%1.tmp").arg(cifras));
         QFile f(ruta);
         // NewOnly is O_EXCL: a name another thread or terminal took is tried again.
@@ -200,7 +201,7 @@ Paginado PaginadoActual()
     p.nImpLineas = Perfil.nImpLineas;
     p.nCabecera = Param.nCabecera;
     p.nMargenIzq = Param.nMargenIzq;
-    const auto tamano = BytesDeSecuencia(SecuenciaTamano(Perfil.cImpTamano, 2));
+    const auto tamano = BytesDeSecuencia(app::SecuenciaTamano(Perfil.cImpTamano, 2));
     if (tamano.ok())
         p.tamano = *tamano;
     return p;

@@ -1,6 +1,6 @@
 #include "printing/FicheroPie.h"
 
-#include "dialogs/Avisos.h"
+#include "common/Avisos.h"
 #include "platform/core/Paths.h"
 
 #include <QFile>

@@ -1,12 +1,12 @@
 #include "printing/PerfilImpresora.h"
 
+#include "common/Avisos.h"
+#include "common/Secuencias.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Lectura.h"
-#include "dialogs/Avisos.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/Codificacion.h"
 #include "printing/EnvioImpresora.h"
-#include "printing/Secuencias.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -66,7 +66,7 @@ public:
     bool evalua(Columna c, QString &destino)
     {
         const QString expresion = texto(c);
-        const auto evaluado = EvaluaSecuencia(expresion, Lectura::Estricta);
+        const auto evaluado = app::EvaluaSecuencia(expresion, app::Lectura::Estricta);
         if (!evaluado.ok()) {
             m_error = QStringLiteral("La secuencia «%1» de la impresora «%2» no es válida")
                           .arg(expresion, texto(cImpresora));

@@ -1,13 +1,13 @@
 #include "printing/TicketsDia.h"
 
-#include "common/ComprobacionImpresora.h"
+#include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Hoteles.h"
 #include "data/lookups/Productos.h"
-#include "dialogs/Avisos.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "platform/printing/RawPrinter.h"
+#include "printing/ComprobacionImpresora.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
@@ -57,7 +57,7 @@ Status enviaUnaCopia(const QString &cadena, const TrabajoTexto &t, bool noImpres
     if (dispositivo.isEmpty() || noImpresion)
         return {};
     const bool paginado = Perfil.nImpLineas > 0;
-    const bool enviado = app::ReintentaImpresion(
+    const bool enviado = printing::ReintentaImpresion(
         [&] {
             return paginado
                 ? EnviaFicheroPaginado(dispositivo, *ruta, 1)

@@ -1,11 +1,11 @@
 #include "printing/TrabajoTexto.h"
 
 #include "common/Numeros.h"
+#include "common/Secuencias.h"
 #include "common/Texto.h"
 #include "printing/Codificacion.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/PerfilImpresora.h"
-#include "printing/Secuencias.h"
 
 #include <QFile>
 
@@ -46,7 +46,7 @@ platform::Result<QByteArray> TrabajoTexto::codes(const QString &expresion)
 
 platform::Result<QByteArray> TrabajoTexto::size(int modo)
 {
-    return BytesDeSecuencia(SecuenciaTamano(Perfil.cImpTamano, modo));
+    return BytesDeSecuencia(app::SecuenciaTamano(Perfil.cImpTamano, modo));
 }
 
 QByteArray TrabajoTexto::rule(int n, char byte)

@@ -4,9 +4,9 @@
 #include "fiscal/ticketbai/ServicioTicketBAI.h"
 #include "sales/PaletaBotones.h"
 
-#include "app/startup/frmSplash.h"
 #include "charging/ConectorCashlogy.h"
 #include "common/Traduce.h"
+#include "common/Version.h"
 #include "data/lookups/Departamentos.h"
 #include "data/mesas/Mesas.h"
 #include "data/ventas/Arranque.h"

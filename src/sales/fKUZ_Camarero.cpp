@@ -2,7 +2,7 @@
 // enables or disables the screen.
 #include "sales/fKUZ.h"
 
-#include "app/startup/frmSplash.h"
+#include "common/Version.h"
 #include "data/lookups/Personal.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/frmIntroCam.h"

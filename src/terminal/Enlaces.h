@@ -20,6 +20,8 @@ struct EnlacesTerminal
     std::function<void()> configuracionAusente;
     // Shows the program's notice box.
     std::function<void(const QString &mensaje, const QString &titulo, const QString &icono)> aviso;
+    // Asks the program's yes/no question box: -1 accepted, 0 cancelled.
+    std::function<int(const QString &mensaje, int nIcono, const QString &titulo)> pregunta;
     // The sales screen's shift text ("" when it is not open).
     std::function<QString()> turnoVentas;
     // Writes the sales screen's last-charge text in its first status panel, when it is open.
@@ -30,5 +32,8 @@ EnlacesTerminal &enlacesTerminal();
 
 // Shows a notice through the installed notice box; only logged when there is none.
 void avisoTerminal(const QString &mensaje, const QString &titulo, const QString &icono);
+// Asks through the installed question box; with none it is logged and answers 0 (cancelled),
+// so that nothing goes ahead that nobody agreed to.
+int preguntaTerminal(const QString &mensaje, int nIcono, const QString &titulo);
 
 } // namespace kuz

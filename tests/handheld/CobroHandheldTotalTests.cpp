@@ -29,13 +29,14 @@ protected:
     void SetUp() override
     {
         test::SitioPDA::SetUp();
+        m_aviso = enlacesTerminal().aviso;
         enlacesTerminal().aviso = [this](const QString &m, const QString &t, const QString &) {
             notas << t + u'|' + m;
         };
     }
     void TearDown() override
     {
-        enlacesTerminal().aviso = {};
+        enlacesTerminal().aviso = m_aviso; // the boxes the next test scripts
         test::SitioPDA::TearDown();
     }
 
@@ -86,6 +87,7 @@ protected:
     }
 
     QStringList estado, notas;
+    decltype(EnlacesTerminal::aviso) m_aviso;
 };
 
 Importe eur(const char *t)

@@ -1,10 +1,10 @@
 // Print files and the three senders, on spool folders and a TCP printer of this machine.
 #include "printing/EnvioImpresora.h"
 
-#include "common/ComprobacionImpresora.h"
 #include "dialogs/Avisos.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
+#include "printing/ComprobacionImpresora.h"
 #include "printing/PerfilImpresora.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
@@ -302,13 +302,13 @@ TEST_P(Comprobacion, TicketPrinterDefinedAndReady)
         d.accept();
     });
     RawPrinter::shared().configure({});
-    EXPECT_FALSE(app::CompruebaImpresora(1));
+    EXPECT_FALSE(printing::CompruebaImpresora(1));
     EXPECT_EQ(vistos,
         QStringList(
             { QStringLiteral("Error de Impresión: Impresora no Definida en el Departamento") }));
 
     vistos.clear();
-    EXPECT_TRUE(app::CompruebaImpresora(2));
+    EXPECT_TRUE(printing::CompruebaImpresora(2));
     EXPECT_EQ(preguntas, 3);
     EXPECT_EQ(vistos.count(QStringLiteral("Error: Impresora no disponible...")), 3);
     EXPECT_EQ(vistos.count(QStringLiteral("Error de impresión")), 3);

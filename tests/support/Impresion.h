@@ -4,7 +4,18 @@
 #include <QList>
 #include <QString>
 
+#include <initializer_list>
+
 namespace kuz::test {
+
+// The bytes of a list of codes, for expected jobs that hold bytes a string literal cannot.
+inline QByteArray bytes(std::initializer_list<int> codigos)
+{
+    QByteArray b;
+    for (int c : codigos)
+        b += char(c);
+    return b;
+}
 
 // The raw jobs a spool folder holds, in the order they were sent.
 QList<QByteArray> trabajosEnCola(const QString &carpeta);

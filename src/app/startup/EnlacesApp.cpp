@@ -25,9 +25,7 @@ void instalaEnlacesTerminal()
         platform::Forms::get<sales::fKUZ>()->TimerTarifas->setEnabled(activo);
     };
     e.configuracionAusente = [] { maintenance::frmPara2::muestraModal(); };
-    e.aviso = [](const QString &mensaje, const QString &titulo, const QString &icono) {
-        app::MuestraAviso(mensaje, titulo, icono);
-    };
+    app::instalaVentanasAviso();
     e.turnoVentas = []() -> QString {
         if (!platform::Forms::loaded<sales::fKUZ>())
             return {};

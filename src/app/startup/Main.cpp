@@ -1,7 +1,5 @@
 #include "app/startup/Main.h"
 
-#include "common/Top40.h"
-
 #include "app/main/MenuPrin.h"
 #include "app/startup/EnlacesApp.h"
 #include "app/startup/Instancia.h"
@@ -15,6 +13,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/printing/RawPrinter.h"
 #include "sales/fKUZ.h"
+#include "sales/panel/Top40.h"
 #include "terminal/Conexion.h"
 #include "terminal/ConfigFile.h"
 #include "terminal/Configuracion.h"
@@ -319,7 +318,7 @@ void Main()
 
     // 13. The best-seller tab of the terminal's department.
     if (Param.lGeneraTop40 != QLatin1String("0"))
-        app::RegeneraPestanaTop40(Param.nCodDpto);
+        sales::panel::RegeneraPestanaTop40(Param.nCodDpto);
 
     // 14. The login, or straight to the main window.
     if (Param.lPedirUserArranque != 0)

@@ -1,5 +1,6 @@
 #include "app/startup/frmSplash.h"
 
+#include "common/Version.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Sistema.h"
 #include "platform/forms/Forms.h"
@@ -15,10 +16,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-#ifndef KUZ_VERSION_MAJOR
-#error "the build gives the program's version (project VERSION in CMakeLists.txt)"
-#endif
 
 namespace kuz::app {
 
@@ -121,20 +118,6 @@ QPixmap logoKuz(const QSize &tamano)
     return px;
 }
 
-QString textoVersion()
-{
-    return QStringLiteral("Versión %1.%2.%3/Ini BBDD")
-        .arg(KUZ_VERSION_MAJOR)
-        .arg(KUZ_VERSION_MINOR)
-        .arg(KUZ_VERSION_PATCH);
-}
-
-QString lineaVersionTerminal()
-{
-    const QString texto = textoVersion();
-    return texto.mid(texto.indexOf(u' ') + 1) + QStringLiteral("/id:") + cIDKuz;
-}
-
 SpinButton::SpinButton(const QString &name, QWidget *parent)
     : QWidget(parent)
 {
@@ -199,8 +182,7 @@ frmSplash::frmSplash()
     imgLogo = dibujo(QStringLiteral("imgLogo"), Frame1);
     placeTwips(imgLogo, 240, 2940, 690, 690);
     imgLogo->setPixmap(marcaEmpresa(imgLogo->width()));
-    lblEmpresa
-        = etiqueta(QStringLiteral("lblEmpresa"), QStringLiteral("KUZ"), 12, true, Frame1);
+    lblEmpresa = etiqueta(QStringLiteral("lblEmpresa"), QStringLiteral("KUZ"), 12, true, Frame1);
     placeTwips(lblEmpresa, 1080, 2940, 4500, 360);
     lblCopyright = etiqueta(QStringLiteral("lblCopyright"),
         QStringLiteral("Sistema de venta para restaurantes, bares y hoteles"), 8, false, Frame1);

@@ -16,11 +16,6 @@ namespace kuz::app {
 // The program's own logo, drawn (no artwork file): the word "KUZ" in a rounded badge.
 QPixmap logoKuz(const QSize &tamano);
 
-// "Versión 3.0.12/Ini BBDD": the program's own version numbers.
-QString textoVersion();
-// The version line of the sales screen's status bar: "M.m.r/Ini BBDD/id:" and the terminal.
-QString lineaVersionTerminal();
-
 // A spin button: two arrows and no value of its own; the owner keeps the value.
 class SpinButton : public QWidget
 {

@@ -1,9 +1,9 @@
 #include "printing/bill/ImprimePreticket.h"
 
+#include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
 #include "data/tira/Operaciones.h"
 #include "data/tira/TarifaMesa.h"
-#include "dialogs/Avisos.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"

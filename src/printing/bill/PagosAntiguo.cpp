@@ -1,7 +1,7 @@
 // The older bill's payments, foot and send.
-#include "common/ComprobacionImpresora.h"
 #include "common/Numeros.h"
 #include "data/lookups/FormasPago.h"
+#include "printing/ComprobacionImpresora.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/ProgramasExternos.h"
@@ -375,7 +375,7 @@ Status EnviaPreticketAntiguo(PreticketAntiguo &p)
     const bool entero
         = ModoEnvioAntiguo(Param.l5000, p.staging, Perfil.nImpLineas) == EnvioAntiguo::Entero;
     if (entero || !p.venta.noImpresion)
-        app::ReintentaImpresion(
+        printing::ReintentaImpresion(
             [&] {
                 p.nCopiasPreticket = Perfil.nImpCopias == 0 ? 1 : Perfil.nImpCopias;
                 return entero

@@ -1,11 +1,11 @@
 #include "printing/bill/PreticketAntiguo.h"
 #include "printing/bill/PiezasAntiguo.h"
 
+#include "common/Avisos.h"
 #include "common/Texto.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Productos.h"
-#include "dialogs/Avisos.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "printing/CabeceraTicket.h"

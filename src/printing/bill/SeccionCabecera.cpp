@@ -1,12 +1,12 @@
 #include "printing/bill/SeccionCabecera.h"
 
+#include "common/Secuencias.h"
 #include "common/Traduce.h"
 #include "data/lookups/Personal.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "printing/CabeceraTicket.h"
 #include "printing/PerfilImpresora.h"
-#include "printing/Secuencias.h"
 #include "printing/bill/ComunPreticket.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
@@ -116,7 +116,7 @@ Status EscribeCabeceraPreticket(Preticket &p)
         p.trabajo.linea(TrabajoTexto::ansi(Perfil.cImpInicializar));
     if (activo(Param.lImprimeLogo)) {
         QString logo = Perfil.cImpLogo;
-        auto bytes = DecodificaSecuencia(logo);
+        auto bytes = app::DecodificaSecuencia(logo);
         if (!bytes.ok())
             return Status::failureOf(bytes);
         p.trabajo.linea(*bytes);

@@ -1,15 +1,15 @@
 #include "printing/bill/SeccionPie.h"
 #include "printing/FicheroPie.h"
 
-#include "common/ComprobacionImpresora.h"
+#include "common/Avisos.h"
 #include "common/Numeros.h"
+#include "common/Secuencias.h"
 #include "common/Traduce.h"
 #include "data/lookups/FormasPago.h"
-#include "dialogs/Avisos.h"
+#include "printing/ComprobacionImpresora.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/ProgramasExternos.h"
-#include "printing/Secuencias.h"
 #include "printing/bill/ComunPreticket.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
@@ -272,7 +272,7 @@ Status EscribePiePreticket(Preticket &p)
             p.logoPieImagen = true; // started with the print file when it is written
         } else {
             QString codigos = Perfil.cImpLogoPieTicket;
-            auto logo = DecodificaSecuencia(codigos);
+            auto logo = app::DecodificaSecuencia(codigos);
             if (!logo.ok())
                 return Status::failureOf(logo);
             j.linea(*logo);
@@ -374,7 +374,7 @@ Status EnviaPreticket(Preticket &p)
         return {};
 
     const bool copiaDto = activo(Param.lImpCopiaDto) && p.dto > 0;
-    app::ReintentaImpresion(
+    printing::ReintentaImpresion(
         [&] {
             p.nCopiasPreticket
                 = CopiasPreticket(copiasFormaPago, Perfil.nImpCopias, p.nCopiasPreticket, copiaDto);

@@ -1,9 +1,9 @@
 #include "printing/cocina/EnvioCocina.h"
 
+#include "common/Avisos.h"
 #include "data/lookups/Personal.h"
 #include "data/lookups/Productos.h"
 #include "data/mesas/Mesas.h"
-#include "dialogs/Avisos.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Modal.h"
 #include "printing/ColaComandas.h"

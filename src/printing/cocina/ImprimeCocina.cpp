@@ -1,11 +1,11 @@
 #include "printing/cocina/ImprimeCocina.h"
 
-#include "common/ComprobacionImpresora.h"
-#include "dialogs/Avisos.h"
+#include "common/Avisos.h"
+#include "common/Secuencias.h"
 #include "platform/forms/Modal.h"
 #include "printing/ColaComandas.h"
+#include "printing/ComprobacionImpresora.h"
 #include "printing/EnvioImpresora.h"
-#include "printing/Secuencias.h"
 #include "printing/cocina/AjustesCocina.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
@@ -73,7 +73,7 @@ bool EnviaPitidoImpresora(QString &impresora)
     }
     if (activo(Param.lMulbre) && impresora.contains(u';'))
         impresora = DispositivoImpresora(impresora);
-    const auto bytes = DecodificaSecuencia(secuencia);
+    const auto bytes = app::DecodificaSecuencia(secuencia);
     if (!bytes.ok()) {
         app::MuestraAviso(QStringLiteral("La secuencia del pitido no es válida: ") + bytes.error(),
             kTituloPitido, QString());
@@ -81,7 +81,7 @@ bool EnviaPitidoImpresora(QString &impresora)
     }
     const QString destino = impresora;
     // The sender deletes the file as it reads it, so each attempt writes its own.
-    return app::ReintentaImpresion(
+    return printing::ReintentaImpresion(
         [&] {
             const QString ruta = ficheroPitido(*bytes);
             if (ruta.isEmpty()) {

@@ -1,4 +1,5 @@
 // The paid ticket's start: the document's values, the header and the item lines.
+#include "common/Secuencias.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Personal.h"
@@ -6,7 +7,6 @@
 #include "data/lookups/Productos.h"
 #include "printing/CabeceraTicket.h"
 #include "printing/PerfilImpresora.h"
-#include "printing/Secuencias.h"
 #include "printing/ticket/SeccionesTicketFinal.h"
 #include "printing/ticket/TextoTicketFinal.h"
 #include "terminal/Globals.h"
@@ -114,7 +114,7 @@ Status EscribeCabeceraTicketFinal(TicketFinal &t)
         j.linea(C(Perfil.cImpInicializar));
     if (activo(Param.lImprimeLogo)) {
         QString codigos = Perfil.cImpLogo;
-        auto logo = DecodificaSecuencia(codigos);
+        auto logo = app::DecodificaSecuencia(codigos);
         if (!logo.ok())
             return Status::failureOf(logo);
         j.linea(*logo);

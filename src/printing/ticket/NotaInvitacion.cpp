@@ -1,6 +1,6 @@
 #include "printing/ticket/NotaInvitacion.h"
 
-#include "common/ComprobacionImpresora.h"
+#include "printing/ComprobacionImpresora.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
@@ -93,7 +93,7 @@ Status ImprimeNotaInvitacion(int dpto, const QByteArray &nota, int &copias)
     if (!fichero.ok())
         return Status::failureOf(fichero);
     QString fallo;
-    app::ReintentaImpresion(
+    printing::ReintentaImpresion(
         [&] {
             auto c = DevuelveCopiasCocina(dpto, 0);
             if (!c.ok()) {

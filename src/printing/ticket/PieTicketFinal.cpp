@@ -1,8 +1,8 @@
 // The paid ticket's closing texts: notes, donation, change, thanks, boxes, footer and cut.
+#include "common/Avisos.h"
 #include "common/Numeros.h"
 #include "data/lookups/Catalogo.h"
 #include "data/lookups/FormasPago.h"
-#include "dialogs/Avisos.h"
 #include "hotel/CacheHabitaciones.h"
 #include "platform/core/Clock.h"
 #include "printing/FicheroPie.h"

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/Secuencias.h"
 #include "common/Texto.h"
 #include "common/Traduce.h"
 #include "platform/core/Importe.h"
-#include "printing/Secuencias.h"
 #include "printing/TrabajoTexto.h"
 #include "terminal/Globals.h"
 

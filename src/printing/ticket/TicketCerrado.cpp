@@ -2,6 +2,7 @@
 #include "printing/FicheroPie.h"
 
 #include "common/Numeros.h"
+#include "common/Secuencias.h"
 #include "common/Texto.h"
 #include "common/Traduce.h"
 #include "data/lookups/Departamentos.h"
@@ -17,7 +18,6 @@
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/ProgramasExternos.h"
-#include "printing/Secuencias.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/bill/CalculosPago.h"
 #include "printing/page/ImpresionPagina.h"
@@ -696,7 +696,7 @@ Status Ticket::cierre()
             logoComoImagen = true;
         } else {
             QString codigos = printing::Perfil.cImpLogoPieTicket;
-            auto logo = DecodificaSecuencia(codigos);
+            auto logo = app::DecodificaSecuencia(codigos);
             if (!logo.ok())
                 return Status::failureOf(logo);
             aparte.linea(*logo);

@@ -1,8 +1,8 @@
 #include "printing/ticket/TicketFinal.h"
 
-#include "common/ComprobacionImpresora.h"
 #include "data/lookups/FormasPago.h"
 #include "platform/printing/RawPrinter.h"
+#include "printing/ComprobacionImpresora.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
@@ -111,7 +111,7 @@ Status imprime(LlamadaTicketFinal &l)
     if (!ruta.ok())
         return Status::failureOf(ruta);
     const bool paginado = Perfil.nImpLineas >= 1;
-    l.enviado = app::ReintentaImpresion(
+    l.enviado = printing::ReintentaImpresion(
         [&] {
             return paginado
                 ? EnviaFicheroPaginado(d->dispositivo, *ruta, copias)

@@ -1,6 +1,7 @@
 // The shared main() of every test executable: the QApplication exists before GoogleTest starts,
 // each test gets a program folder and settings of its own, and a modal dialog that opens
 // without a script fails the test instead of waiting for a person.
+#include "dialogs/Avisos.h"
 #include "support/DbFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -49,6 +50,8 @@ int main(int argc, char **argv)
         return templateCommand(argv[1]);
     ::testing::InitGoogleTest(&argc, argv);
     kuz::test::installTestEnvironment();
+    // Notices and questions open their boxes, so that Modal::script answers them.
+    kuz::app::instalaVentanasAviso();
     const int result = RUN_ALL_TESTS();
     kuz::test::closeAll();
     // A test that ctest lists but this executable does not hold (a list read before a change)

@@ -8,7 +8,7 @@ namespace kuz::platform {
 class Db;
 }
 
-namespace kuz::app {
+namespace kuz::sales::panel {
 
 // Rebuilds the best-seller tab (999) of a department from yesterday's sales. A failure is
 // logged and leaves the tab as it was; the start-up goes on either way.
@@ -19,4 +19,4 @@ void RegeneraPestanaTop40(int dpto);
 platform::Status regeneraPestanaTop40(
     platform::Db &db, int dpto, const std::function<platform::Status()> &afterButtonDelete = {});
 
-} // namespace kuz::app
+} // namespace kuz::sales::panel

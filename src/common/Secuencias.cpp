@@ -1,6 +1,4 @@
-#include "printing/Secuencias.h"
-
-#include "printing/Codificacion.h"
+#include "common/Secuencias.h"
 
 #include <QList>
 #include <QRegularExpression>
@@ -9,7 +7,7 @@
 #include <climits>
 #include <utility>
 
-namespace kuz::printing {
+namespace kuz::app {
 
 QChar CaracterDeCodigo(int codigo)
 {
@@ -257,14 +255,6 @@ QString EvaluaSecuencia(QString &texto)
     return texto;
 }
 
-platform::Result<QByteArray> BytesDeSecuencia(const QString &texto)
-{
-    const auto r = EvaluaSecuencia(texto, Lectura::Estricta);
-    if (!r)
-        return platform::Result<QByteArray>::failureOf(r);
-    return CodificaCp1252(*r);
-}
-
 platform::Result<QByteArray> DecodificaSecuencia(QString &texto)
 {
     texto = texto.trimmed();
@@ -293,4 +283,4 @@ QString SecuenciaTamano(const QString &plantilla, int modo)
     return plantilla.left(at) + QString::number(modo) + plantilla.mid(at + 1);
 }
 
-} // namespace kuz::printing
+} // namespace kuz::app

@@ -1,10 +1,10 @@
-#include "common/ComprobacionImpresora.h"
+#include "printing/ComprobacionImpresora.h"
 
-#include "dialogs/Avisos.h"
+#include "common/Avisos.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/ImpresorasDpto.h"
 
-namespace kuz::app {
+namespace kuz::printing {
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr int kIconoPregunta = 32;
 bool ReintentaImpresion(const std::function<bool()> &envio, const QString &titulo)
 {
     while (!envio()) {
-        if (PreguntaMensaje(kReintentar, kIconoPregunta, titulo) != -1)
+        if (app::PreguntaMensaje(kReintentar, kIconoPregunta, titulo) != -1)
             return false;
     }
     return true;
@@ -24,16 +24,16 @@ bool ReintentaImpresion(const std::function<bool()> &envio, const QString &titul
 
 bool CompruebaImpresora(int idDepartamento)
 {
-    const auto cadena = printing::DevuelveImpresoraDpto(idDepartamento, 0);
+    const auto cadena = DevuelveImpresoraDpto(idDepartamento, 0);
     if (!cadena.ok() || cadena->isEmpty()) {
-        MuestraAviso(cadena.ok() ? QStringLiteral("Impresora no Definida en el Departamento")
-                                 : cadena.error(),
+        app::MuestraAviso(cadena.ok() ? QStringLiteral("Impresora no Definida en el Departamento")
+                                      : cadena.error(),
             QStringLiteral("Error de Impresión"), QString());
         return false;
     }
-    const QString dispositivo = printing::DispositivoImpresora(*cadena);
-    return ReintentaImpresion([&dispositivo] { return printing::ImpresoraDisponible(dispositivo); },
+    const QString dispositivo = DispositivoImpresora(*cadena);
+    return ReintentaImpresion([&dispositivo] { return ImpresoraDisponible(dispositivo); },
         QStringLiteral("Error de impresión"));
 }
 
-} // namespace kuz::app
+} // namespace kuz::printing

@@ -1,4 +1,4 @@
-#include "common/Top40.h"
+#include "sales/panel/Top40.h"
 
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
@@ -8,7 +8,7 @@
 #include <QDebug>
 #include <QLoggingCategory>
 
-namespace kuz::app {
+namespace kuz::sales::panel {
 
 namespace {
 
@@ -34,12 +34,12 @@ platform::Status regeneraPestanaTop40(
     if (ventas->isEmpty())
         return {};
 
-    std::vector<sales::panel::ProductoBoton> productos;
+    std::vector<ProductoBoton> productos;
     productos.reserve(size_t(ventas->size()));
     for (const auto &fila : *ventas)
         productos.push_back({ fila.value(QStringLiteral("categoria")).toInt(),
             fila.value(QStringLiteral("codigo")).toInt() });
-    return sales::panel::rebuildTop40(db, dpto, productos, afterButtonDelete);
+    return rebuildTop40(db, dpto, productos, afterButtonDelete);
 }
 
 void RegeneraPestanaTop40(int dpto)
@@ -54,4 +54,4 @@ void RegeneraPestanaTop40(int dpto)
             << s.error();
 }
 
-} // namespace kuz::app
+} // namespace kuz::sales::panel

@@ -6,7 +6,7 @@
 
 // The printer questions a person answers before or after a print: whether the department's
 // ticket printer is there, and whether to try a refused job again.
-namespace kuz::app {
+namespace kuz::printing {
 
 // Runs `envio` and, while it fails, asks "Impresora no preparada desea reintentar..." under
 // `titulo`; true once it succeeded, false when the answer is no.
@@ -16,4 +16,4 @@ bool ReintentaImpresion(const std::function<bool()> &envio, const QString &titul
 // asked for.
 bool CompruebaImpresora(int idDepartamento);
 
-} // namespace kuz::app
+} // namespace kuz::printing

@@ -1,4 +1,4 @@
-#include "common/Top40.h"
+#include "sales/panel/Top40.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
 #include "support/DbFixture.h"
@@ -106,7 +106,7 @@ TEST_P(Top40, YesterdaysBestSellersOfTheDepartmentBecomeTheTab)
     venta(5, 1, 501, 1000, kAyer.addDays(-1));
     venta(5, 1, 502, 1000, kHoy);
 
-    ASSERT_TRUE(app::regeneraPestanaTop40(db(), 5).ok());
+    ASSERT_TRUE(sales::panel::regeneraPestanaTop40(db(), 5).ok());
 
     std::vector<Boton> esperado = { { 0, 1, 100 } }; // 1 + 20 units
     for (int i = 11; i >= 1; --i)
@@ -138,7 +138,7 @@ TEST_P(Top40, KeepsAtMostFortyAndCountsDescriptionsApart)
     venta(3, 2, 249, 400, kAyer, QStringLiteral("CAÑA"));
     venta(3, 2, 249, 300, kAyer, QStringLiteral("CAÑA GRANDE"));
 
-    ASSERT_TRUE(app::regeneraPestanaTop40(db(), 3).ok());
+    ASSERT_TRUE(sales::panel::regeneraPestanaTop40(db(), 3).ok());
 
     const auto b = botones(3);
     ASSERT_EQ(b.size(), 40u);
@@ -154,7 +154,7 @@ TEST_P(Top40, NoSalesYesterdayLeavesTheTabAsItWas)
     venta(6, 1, 100, 5, kAyer);
     venta(5, 1, 100, 5, kAyer.addDays(-1));
 
-    ASSERT_TRUE(app::regeneraPestanaTop40(db(), 5).ok());
+    ASSERT_TRUE(sales::panel::regeneraPestanaTop40(db(), 5).ok());
 
     EXPECT_EQ(botones(5), anteriores());
     EXPECT_EQ(etiqueta(5), QStringLiteral("anterior"));
@@ -165,7 +165,7 @@ TEST_P(Top40, AFailureAfterTheButtonDeleteRollsBackTheWholeRebuild)
     pestanaAnterior(5);
     venta(5, 1, 100, 5, kAyer);
 
-    const auto s = app::regeneraPestanaTop40(db(), 5, [this]() -> Status {
+    const auto s = sales::panel::regeneraPestanaTop40(db(), 5, [this]() -> Status {
         // The old buttons are gone inside the transaction when the failure strikes.
         EXPECT_TRUE(botones(5).empty());
         const auto r = db().exec(QStringLiteral("UPDATE TablaQueNoExiste SET x = 1"));
@@ -178,7 +178,7 @@ TEST_P(Top40, AFailureAfterTheButtonDeleteRollsBackTheWholeRebuild)
     EXPECT_EQ(etiqueta(5), QStringLiteral("anterior"));
 
     // A later rebuild through the start-up's entry point works.
-    app::RegeneraPestanaTop40(5);
+    sales::panel::RegeneraPestanaTop40(5);
     EXPECT_EQ(botones(5), (std::vector<Boton> { { 0, 1, 100 } }));
 }
 
@@ -198,7 +198,7 @@ TEST_P(Top40, TwoTerminalsRebuildingTheSameDepartmentLeaveOneWholeTab)
         Status otra;
         bool esperando = false;
         std::thread terminal2;
-        const auto primera = app::regeneraPestanaTop40(db(), dpto, [&]() -> Status {
+        const auto primera = sales::panel::regeneraPestanaTop40(db(), dpto, [&]() -> Status {
             // The other terminal starts while this one holds its half-done rebuild.
             terminal2 = std::thread([&] {
                 Db segunda;
@@ -206,7 +206,7 @@ TEST_P(Top40, TwoTerminalsRebuildingTheSameDepartmentLeaveOneWholeTab)
                     otra = Status::failure(QStringLiteral("no abre"));
                     return;
                 }
-                otra = app::regeneraPestanaTop40(segunda, dpto);
+                otra = sales::panel::regeneraPestanaTop40(segunda, dpto);
                 segunda.close();
             });
             if (isPostgres()) {

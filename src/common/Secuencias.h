@@ -6,7 +6,7 @@
 #include <QChar>
 #include <QString>
 
-namespace kuz::printing {
+namespace kuz::app {
 
 // How a control-sequence expression that is not well formed is read.
 enum class Lectura {
@@ -24,9 +24,6 @@ platform::Result<QString> EvaluaSecuencia(const QString &texto, Lectura lectura)
 // The tolerant reading, rewriting `texto` in place, for texts that are printed as typed.
 QString EvaluaSecuencia(QString &texto);
 
-// The bytes a profile expression stands for (strict reading), every code as its own byte.
-platform::Result<QByteArray> BytesDeSecuencia(const QString &texto);
-
 // The bytes of a list of decimal codes separated by single blanks ("27 112 0 25 250"); `texto`
 // is trimmed in place. Two blanks in a row, or a code that is no whole number from 0 to 255,
 // fail.
@@ -40,4 +37,4 @@ QString SecuenciaTamano(const QString &plantilla, int modo);
 // that converting the text back to CP1252 gives that byte again.
 QChar CaracterDeCodigo(int codigo);
 
-} // namespace kuz::printing
+} // namespace kuz::app

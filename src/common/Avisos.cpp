@@ -1,0 +1,24 @@
+#include "common/Avisos.h"
+
+#include "terminal/Enlaces.h"
+
+namespace kuz::app {
+
+// One door for every layer: the terminal's links hold the boxes, so that the terminal and the
+// data layer, which sit below this one, reach the same boxes.
+void MuestraAviso(const QString &mensaje, const QString &titulo, const QString &icono)
+{
+    avisoTerminal(mensaje, titulo, icono);
+}
+
+void AvisoOpcionNoDisponible(const QString &opcion)
+{
+    MuestraAviso(QStringLiteral("Opción no disponible"), opcion, QStringLiteral("Falso"));
+}
+
+int PreguntaMensaje(const QString &mensaje, int nIcono, const QString &titulo)
+{
+    return preguntaTerminal(mensaje, nIcono, titulo);
+}
+
+} // namespace kuz::app

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The door through which routines tell the user something or ask a yes/no question, whatever
+// layer they sit in. The start-up installs the notice and question boxes behind it (the
+// terminal's links); with none installed a notice is only logged and a question answers 0.
+namespace kuz::app {
+
+// Shows a notice; never interrupts the caller.
+void MuestraAviso(const QString &mensaje, const QString &titulo, const QString &icono);
+// The notice of a menu item whose window is not available on this installation.
+void AvisoOpcionNoDisponible(const QString &opcion);
+// Asks a yes/no question: -1 accepted, 0 cancelled or closed otherwise.
+int PreguntaMensaje(const QString &mensaje, int nIcono, const QString &titulo);
+
+} // namespace kuz::app

@@ -1,0 +1,25 @@
+#include "common/Version.h"
+
+#include "terminal/Globals.h"
+
+#ifndef KUZ_VERSION_MAJOR
+#error "the build gives the program's version (project VERSION in CMakeLists.txt)"
+#endif
+
+namespace kuz::app {
+
+QString textoVersion()
+{
+    return QStringLiteral("Versión %1.%2.%3/Ini BBDD")
+        .arg(KUZ_VERSION_MAJOR)
+        .arg(KUZ_VERSION_MINOR)
+        .arg(KUZ_VERSION_PATCH);
+}
+
+QString lineaVersionTerminal()
+{
+    const QString texto = textoVersion();
+    return texto.mid(texto.indexOf(u' ') + 1) + QStringLiteral("/id:") + cIDKuz;
+}
+
+} // namespace kuz::app

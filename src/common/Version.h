@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace kuz::app {
+
+// "Versión 3.0.12/Ini BBDD": the program's own version numbers.
+QString textoVersion();
+// The version line of the sales screen's status bar: "M.m.r/Ini BBDD/id:" and the terminal.
+QString lineaVersionTerminal();
+
+} // namespace kuz::app

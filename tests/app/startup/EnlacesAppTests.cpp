@@ -1,0 +1,36 @@
+#include "app/startup/EnlacesApp.h"
+#include "common/Avisos.h"
+#include "platform/forms/Modal.h"
+#include "terminal/Enlaces.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+using namespace kuz;
+using namespace kuz::platform;
+
+namespace {
+
+// The start-up puts the program's own notice and question boxes behind the door, so that a
+// printing routine's notice reaches the screen.
+TEST(StartUpLinks, PutTheNoticeAndQuestionBoxesBehindTheDoor)
+{
+    const EnlacesTerminal guardado = enlacesTerminal();
+    enlacesTerminal() = {};
+    instalaEnlacesTerminal();
+    QStringList vistos;
+    Modal::script([&](QDialog &d) {
+        vistos << d.objectName() + u'|' + d.windowTitle();
+        d.reject();
+    });
+    app::MuestraAviso(QStringLiteral("No hay papel"), QStringLiteral("Impresora"), QString());
+    EXPECT_EQ(
+        app::PreguntaMensaje(QStringLiteral("¿Reintentar?"), 32, QStringLiteral("Cocina")), 0);
+    enlacesTerminal() = guardado;
+    EXPECT_EQ(vistos,
+        QStringList({ QStringLiteral("frmAviso|Impresora"), QStringLiteral("frmMsgBox|Cocina") }));
+}
+
+} // namespace
