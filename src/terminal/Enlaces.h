@@ -20,7 +20,7 @@ struct EnlacesTerminal
     std::function<void()> configuracionAusente;
     // Shows the program's notice box.
     std::function<void(const QString &mensaje, const QString &titulo, const QString &icono)> aviso;
-    // The sales screen's shift text ("" when it is not open).
+    // The sales screen's shift text; the screen installs it while it exists ("" without it).
     std::function<QString()> turnoVentas;
     // Writes the sales screen's last-charge text in its first status panel, when it is open.
     std::function<void(const QString &texto)> ultimoCobro;

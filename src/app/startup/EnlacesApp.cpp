@@ -21,18 +21,16 @@ void instalaEnlacesTerminal()
             return std::nullopt;
         return *coge;
     };
+    // Loading the parameters builds no sales screen: its own build starts the timer from them.
     e.temporizadorTarifas = [](bool activo) {
-        platform::Forms::get<sales::fKUZ>()->TimerTarifas->setEnabled(activo);
+        if (platform::Forms::loaded<sales::fKUZ>())
+            platform::Forms::get<sales::fKUZ>()->TimerTarifas->setEnabled(activo);
     };
     e.configuracionAusente = [] { maintenance::frmPara2::muestraModal(); };
     e.aviso = [](const QString &mensaje, const QString &titulo, const QString &icono) {
         app::MuestraAviso(mensaje, titulo, icono);
     };
-    e.turnoVentas = []() -> QString {
-        if (!platform::Forms::loaded<sales::fKUZ>())
-            return {};
-        return platform::Forms::get<sales::fKUZ>()->cTurno->caption();
-    };
+    // turnoVentas comes and goes with the sales screen itself.
     e.ultimoCobro = [](const QString &texto) {
         if (platform::Forms::loaded<sales::fKUZ>())
             platform::Forms::get<sales::fKUZ>()->StatusBar1->panel(1)->setText(texto);
