@@ -24,7 +24,11 @@ protected:
         DbTest::SetUp();
         Param.nCodDpto = 2;
         sql(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion) VALUES "
-                           "(1, 'Restaurante'), (2, 'Bar');"));
+                           "(1, 'Restaurante'), (2, 'Bar');"
+                           "INSERT INTO Personal (IdCodPersonal, Nombre, IdCodDpto) VALUES "
+                           "(12, 'Ana Pérez', 1);"
+                           "INSERT INTO Personal_Departamentos (IdCodPersonal, IdDepartamento) "
+                           "VALUES (12, 1);"));
         Modal::script([](QDialog &d) { d.reject(); });
     }
 };
