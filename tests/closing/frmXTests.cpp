@@ -194,6 +194,8 @@ TEST_P(frmXTest, WaiterFieldWithoutSalesScreen)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.camarero);
+        // Loading the site's parameters built it hidden for its tariff timer.
+        Forms::unload<sales::fKUZ>();
         Param.nCodDpto = c.dptoTerminal;
         frmX *x = abre(false);
         x->cCamarero->setCaption(QString());

@@ -21,10 +21,8 @@ void instalaEnlacesTerminal()
             return std::nullopt;
         return *coge;
     };
-    // Loading the parameters builds no sales screen: its own build starts the timer from them.
     e.temporizadorTarifas = [](bool activo) {
-        if (platform::Forms::loaded<sales::fKUZ>())
-            platform::Forms::get<sales::fKUZ>()->TimerTarifas->setEnabled(activo);
+        platform::Forms::get<sales::fKUZ>()->TimerTarifas->setEnabled(activo);
     };
     e.configuracionAusente = [] { maintenance::frmPara2::muestraModal(); };
     e.aviso = [](const QString &mensaje, const QString &titulo, const QString &icono) {
