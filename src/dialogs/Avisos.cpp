@@ -1,8 +1,7 @@
 #include "dialogs/Avisos.h"
 
-#include "platform/forms/Forms.h"
+#include "common/EstadoVentas.h"
 #include "platform/forms/Modal.h"
-#include "sales/fKUZ.h"
 #include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
 
@@ -212,8 +211,7 @@ void frmMsgBox::keyPressEvent(QKeyEvent *event)
 
 void frmMsgBox::onActivate()
 {
-    if (Forms::loaded<sales::fKUZ>())
-        Forms::get<sales::fKUZ>()->Timer2->setEnabled(false);
+    PausaFocoVentas();
     switch (nIcono) {
     case 16:
         m_picture = 1;

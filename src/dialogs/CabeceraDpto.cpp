@@ -1,9 +1,8 @@
 #include "dialogs/CabeceraDpto.h"
 
+#include "common/EstadoVentas.h"
 #include "dialogs/Avisos.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/Forms.h"
-#include "sales/fKUZ.h"
 #include "terminal/Globals.h"
 
 #include <QDebug>
@@ -53,7 +52,7 @@ bool CargaDptoFormulario(Form *formulario)
         return true;
     }
 
-    const QString codigo = Forms::get<sales::fKUZ>()->cCodDpto->caption();
+    const QString codigo = DptoVentas();
     bool numero = false;
     const int dpto = codigo.trimmed().toInt(&numero);
     std::optional<QSqlRecord> fila;

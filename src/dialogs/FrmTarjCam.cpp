@@ -1,9 +1,8 @@
 #include "dialogs/FrmTarjCam.h"
 
+#include "common/EstadoVentas.h"
 #include "data/lookups/Personal.h"
 #include "dialogs/Avisos.h"
-#include "platform/forms/Forms.h"
-#include "sales/fKUZ.h"
 #include "terminal/Globals.h"
 
 #include <QApplication>
@@ -121,7 +120,7 @@ void FrmTarjCam::tarjetaCompleta()
     const QString numero = Tarjeta.mid(1, qMax(0, LongHab));
     bool okDpto = false;
     bool okTarjeta = false;
-    const int dpto = Forms::get<sales::fKUZ>()->cCodDpto->caption().trimmed().toInt(&okDpto);
+    const int dpto = DptoVentas().trimmed().toInt(&okDpto);
     const int tarjeta = numero.trimmed().toInt(&okTarjeta);
     QString camarero;
     if (okDpto && okTarjeta) {
@@ -140,7 +139,8 @@ void FrmTarjCam::tarjetaCompleta()
 
 void FrmTarjCam::salir()
 {
-    Forms::get<sales::fKUZ>()->cCamarero->setCaption(QStringLiteral("0"));
+    if (estadoVentas().eligeCamarero)
+        estadoVentas().eligeCamarero(QStringLiteral("0"));
     descarga();
 }
 

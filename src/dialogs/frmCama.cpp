@@ -1,9 +1,8 @@
 #include "dialogs/frmCama.h"
 
+#include "common/EstadoVentas.h"
 #include "data/lookups/Personal.h"
 #include "dialogs/Avisos.h"
-#include "platform/forms/Forms.h"
-#include "sales/fKUZ.h"
 #include "terminal/Globals.h"
 
 #include <QApplication>
@@ -42,7 +41,7 @@ void frmCama::cargaLista()
     m_filas.clear();
     // Every caller picks among the staff of the sales screen's department.
     bool ok = false;
-    const int dpto = Forms::get<sales::fKUZ>()->cCodDpto->caption().trimmed().toInt(&ok);
+    const int dpto = DptoVentas().trimmed().toInt(&ok);
     auto filas = ConexionBD().query(
         QStringLiteral("SELECT Personal.IdCodPersonal, Personal.Nombre, Personal.Admin, "
                        "Personal.BloquearX, Personal.Mantenimiento, Personal.Lectura, "
@@ -68,8 +67,7 @@ void frmCama::cargaLista()
 
 void frmCama::onActivate()
 {
-    if (Forms::loaded<sales::fKUZ>())
-        Forms::get<sales::fKUZ>()->Timer2->setEnabled(false);
+    PausaFocoVentas();
     if (m_cargaPendiente) {
         m_cargaPendiente = false;
         cargaLista();
@@ -127,10 +125,12 @@ void frmCama::aceptar()
                 return;
         }
         const QString texto = QString::number(codigo);
-        if (callerName() == QLatin1String("fKUZ"))
-            Forms::get<sales::fKUZ>()->cCamarero->setCaption(texto);
-        else
+        if (callerName() == QLatin1String("fKUZ")) {
+            if (estadoVentas().eligeCamarero)
+                estadoVentas().eligeCamarero(texto);
+        } else {
             setControlValue(oControl, texto);
+        }
     }
     descarga();
 }

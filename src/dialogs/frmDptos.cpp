@@ -1,11 +1,11 @@
 #include "dialogs/frmDptos.h"
 
+#include "common/EstadoVentas.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/frmNum.h"
 #include "platform/core/Crypto.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
-#include "sales/fKUZ.h"
 #include "terminal/ConfigFile.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
@@ -155,11 +155,6 @@ QWidget *control(QWidget *form, const char *name)
 int comoEntero(const QString &text, bool *ok = nullptr)
 {
     return text.trimmed().toInt(ok);
-}
-
-sales::fKUZ *pantallaVentas()
-{
-    return Forms::get<sales::fKUZ>();
 }
 
 constexpr int kMaxCodigos = 21;
@@ -332,10 +327,10 @@ void frmDptos::posiciona()
     QString inicio;
     if (llamador == QLatin1String("fKUZ") || llamador == QLatin1String("FrmPlan")
         || llamador == QLatin1String("FrmPlaV") || llamador == QLatin1String("frmProd")) {
-        inicio = pantallaVentas()->cCodDpto->caption();
+        inicio = DptoVentas();
     } else if (llamador == QLatin1String("frmFec")) {
         if (!controlValue(control(frm, "cCodDpto2")).isEmpty())
-            inicio = pantallaVentas()->cCodDpto->caption();
+            inicio = DptoVentas();
     } else if (llamador == QLatin1String("FrmEsta") || llamador == QLatin1String("frmCateg")) {
         return;
     } else {
@@ -509,28 +504,11 @@ void frmDptos::escribe(const Fila &fila)
 
 void frmDptos::extrasVentas(const Fila &fila)
 {
-    sales::fKUZ *ventas = qobject_cast<sales::fKUZ *>(frm.data());
-    if (!ventas)
-        ventas = pantallaVentas();
+    // The currency is in place before the screen's department change reads it.
     const QString moneda = fila.Moneda.toString();
     cMonedaDpto = moneda.isEmpty() ? QStringLiteral("EUR") : moneda;
-    ventas->cCodDpto->setCaption(QString::number(fila.IdDepartamento));
-    ventas->cDpto->setCaption(fila.Descripcion);
-
-    auto dpto = ConexionBD().first(
-        QStringLiteral("SELECT AllInc FROM Departamentos WHERE IdDepartamento = ?"),
-        { fila.IdDepartamento });
-    if (dpto.ok() && dpto.value()) {
-        if (dpto.value()->value(0).toInt() != 0) {
-            ventas->bTarifa(2)->setVisible(true);
-            ventas->bTarifa(1)->setVisible(false);
-            ventas->bTarifa(1)->setValue(false);
-        } else {
-            ventas->bTarifa(1)->setVisible(true);
-            ventas->bTarifa(2)->setValue(false);
-        }
-    }
-    ventas->cMesa->setCaption(QStringLiteral("1"));
+    if (estadoVentas().eligeDepartamento)
+        estadoVentas().eligeDepartamento(fila.IdDepartamento, fila.Descripcion);
 }
 
 void frmDptos::monedaDesdeDepartamentos()

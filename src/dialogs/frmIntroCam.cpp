@@ -1,7 +1,6 @@
 #include "dialogs/frmIntroCam.h"
 
-#include "platform/forms/Forms.h"
-#include "sales/fKUZ.h"
+#include "common/EstadoVentas.h"
 
 namespace kuz::app {
 
@@ -15,7 +14,7 @@ Result<std::vector<data::PersonaArea>> frmIntroCam::leePersonal()
 {
     // Always the department on the sales screen, whoever opens the picker.
     bool ok = false;
-    const int dpto = Forms::get<sales::fKUZ>()->cCodDpto->caption().trimmed().toInt(&ok);
+    const int dpto = DptoVentas().trimmed().toInt(&ok);
     if (!ok)
         return std::vector<data::PersonaArea> {};
     return data::PersonalDelDepartamento(dpto);
@@ -23,8 +22,7 @@ Result<std::vector<data::PersonaArea>> frmIntroCam::leePersonal()
 
 void frmIntroCam::onActivate()
 {
-    if (Forms::loaded<sales::fKUZ>())
-        Forms::get<sales::fKUZ>()->Timer2->setEnabled(false);
+    PausaFocoVentas();
     SelectorPersonal::onActivate();
 }
 

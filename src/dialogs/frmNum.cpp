@@ -1,11 +1,10 @@
 #include "dialogs/frmNum.h"
 
+#include "common/EstadoVentas.h"
 #include "data/lookups/Departamentos.h"
-
 #include "dialogs/frmTeclado.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
-#include "sales/fKUZ.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -266,7 +265,7 @@ void frmNum::pressIva()
     const double value = locale.toDouble(text, &isNumber);
     if (!isNumber)
         return;
-    const int dpto = controlValue(Forms::get<sales::fKUZ>()->cCodDpto).trimmed().toInt();
+    const int dpto = DptoVentas().trimmed().toInt();
     const auto factor = data::DevuelveIva(dpto, false);
     if (!factor.ok())
         return; // an unreadable or empty rate leaves the display as it is

@@ -1,9 +1,9 @@
 #include "dialogs/frmPrintOption.h"
 
+#include "common/EstadoVentas.h"
 #include "dialogs/Avisos.h"
 #include "platform/forms/Forms.h"
 #include "printing/ImpresorasDpto.h"
-#include "sales/fKUZ.h"
 #include "terminal/TerminalParams.h"
 
 #include <QCloseEvent>
@@ -138,7 +138,7 @@ void frmPrintOption::closeEvent(QCloseEvent *event)
 
 void frmPrintOption::escribeImpresora()
 {
-    const QString codigo = Forms::get<sales::fKUZ>()->cCodDpto->caption().trimmed();
+    const QString codigo = DptoVentas().trimmed();
     bool numero = false;
     const int dpto = codigo.toInt(&numero);
     QString impresora;
@@ -168,9 +168,8 @@ void frmPrintOption::elige(bool laser)
     } else {
         if (bImpre2)
             bImpre2->setValue(false);
-        auto *kuz = Forms::get<sales::fKUZ>();
-        kuz->SSImp2->setValue(true);
-        kuz->SSImp1->setValue(false);
+        if (estadoVentas().eligeSegundaImpresora)
+            estadoVentas().eligeSegundaImpresora();
         Param.lLaser = QStringLiteral("0");
     }
     frm = nullptr;

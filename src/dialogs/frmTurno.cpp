@@ -1,7 +1,7 @@
 #include "dialogs/frmTurno.h"
 
+#include "common/EstadoVentas.h"
 #include "platform/forms/Forms.h"
-#include "sales/fKUZ.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -65,10 +65,9 @@ frmTurno::frmTurno()
 
 void frmTurno::onLoad()
 {
-    auto *ventas = Forms::get<sales::fKUZ>();
-    ventas->Timer1->setEnabled(false);
+    PausaMesasVentas();
     // The pre-selection is not a choice: it does not accept.
-    const QString actual = ventas->cTurno->caption().trimmed();
+    const QString actual = TurnoVentas().trimmed();
     bMañana->setValue(actual == kManana);
     bTarde->setValue(actual == kTarde);
     bNoche->setValue(actual == kNoche);
@@ -76,7 +75,7 @@ void frmTurno::onLoad()
 
 void frmTurno::onActivate()
 {
-    Forms::get<sales::fKUZ>()->Timer2->setEnabled(false);
+    PausaFocoVentas();
 }
 
 void frmTurno::pulsa(ToggleButton *boton)
@@ -144,7 +143,8 @@ void frmTurno::aceptar()
     }
     const QString llamador = callerName();
     if (llamador == QLatin1String("fKUZ")) {
-        Forms::get<sales::fKUZ>()->cTurno->setCaption(texto);
+        if (estadoVentas().eligeTurno)
+            estadoVentas().eligeTurno(texto);
     } else if (!llamador.isEmpty()) {
         // Every other caller is the dining-room control window.
         QWidget *desa = llamador == QLatin1String("frmDesa")

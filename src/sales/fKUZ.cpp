@@ -1,6 +1,7 @@
 #include "sales/fKUZ.h"
 
 #include "charging/ConectorCashlogy.h"
+#include "common/EstadoVentas.h"
 
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Hoteles.h"
@@ -15,6 +16,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/PaletaBotones.h"
+#include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -460,6 +462,34 @@ fKUZ::fKUZ()
     w = width();
     h = height();
     recordDesignGeometry();
+    publicaEstado();
+}
+
+fKUZ::~fKUZ()
+{
+    app::estadoVentas() = {};
+    enlacesTerminal().turnoVentas = {};
+}
+
+void fKUZ::publicaEstado()
+{
+    // Readers of the labels themselves: a dialog that writes one through its target control
+    // is read back at once.
+    app::EstadoVentas &e = app::estadoVentas();
+    e.departamento = [this] { return cCodDpto->caption(); };
+    e.mesa = [this] { return cMesa->caption(); };
+    e.camarero = [this] { return cCamarero->caption(); };
+    enlacesTerminal().turnoVentas = [this] { return cTurno->caption(); };
+    e.temporizadorFoco = [this](bool activo) { Timer2->setEnabled(activo); };
+    e.temporizadorMesas = [this](bool activo) { Timer1->setEnabled(activo); };
+    e.eligeCamarero = [this](const QString &camarero) { cCamarero->setCaption(camarero); };
+    e.eligeTurno = [this](const QString &turno) { cTurno->setCaption(turno); };
+    e.eligeDepartamento
+        = [this](int codigo, const QString &nombre) { departamentoElegido(codigo, nombre); };
+    e.eligeSegundaImpresora = [this] {
+        SSImp2->setValue(true);
+        SSImp1->setValue(false);
+    };
 }
 
 bool fKUZ::eventFilter(QObject *watched, QEvent *event)

@@ -61,6 +61,7 @@ class fKUZ : public platform::Form
     Q_OBJECT
 public:
     fKUZ();
+    ~fKUZ() override;
 
     // The design client area, in twips.
     static constexpr int kAnchoDiseno = 9540;
@@ -361,6 +362,9 @@ public:
     void Image1_Click();
     void cCodDpto_Change();
     void cTurno_Click();
+    // A department picked in the department picker: its code and name, the tariff keys of an
+    // all-inclusive department or not, and table 1.
+    void departamentoElegido(int codigo, const QString &nombre);
     void TimerTarifas_Timer();
     void TimerTurno_Timer();
 
@@ -434,6 +438,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What the dialogs below the screen read of it and hand back to it.
+    void publicaEstado();
+
     // Booking area: the steps of a press, each false when the press ends there.
     bool entradaReserva();
     bool precioReserva(int indice, int categoria, int producto, bool &descLibre,

@@ -181,6 +181,26 @@ void fKUZ::Image1_Click()
     LeeMesas();
 }
 
+void fKUZ::departamentoElegido(int codigo, const QString &nombre)
+{
+    cCodDpto->setCaption(QString::number(codigo));
+    cDpto->setCaption(nombre);
+
+    auto dpto = ConexionBD().first(
+        QStringLiteral("SELECT AllInc FROM Departamentos WHERE IdDepartamento = ?"), { codigo });
+    if (dpto.ok() && dpto.value()) {
+        if (dpto.value()->value(0).toInt() != 0) {
+            bTarifa(2)->setVisible(true);
+            bTarifa(1)->setVisible(false);
+            bTarifa(1)->setValue(false);
+        } else {
+            bTarifa(1)->setVisible(true);
+            bTarifa(2)->setValue(false);
+        }
+    }
+    cMesa->setCaption(QStringLiteral("1"));
+}
+
 void fKUZ::cCodDpto_Change()
 {
     const QString codigo = cCodDpto->caption();

@@ -22,7 +22,7 @@ struct EnlacesTerminal
     std::function<void(const QString &mensaje, const QString &titulo, const QString &icono)> aviso;
     // Asks the program's yes/no question box: -1 accepted, 0 cancelled.
     std::function<int(const QString &mensaje, int nIcono, const QString &titulo)> pregunta;
-    // The sales screen's shift text ("" when it is not open).
+    // The sales screen's shift text; the screen installs it while it exists ("" without it).
     std::function<QString()> turnoVentas;
     // Writes the sales screen's last-charge text in its first status panel, when it is open.
     std::function<void(const QString &texto)> ultimoCobro;

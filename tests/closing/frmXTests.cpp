@@ -1,9 +1,12 @@
 // The closing dialog on the demo site, offscreen: its captions, the request it builds, the
 // notices of bad choices, a waiter card read, and an X and a Z run from its Accept key.
 #include "closing/frmX.h"
+#include "dialogs/frmIntroCam.h"
+#include "dialogs/frmNum.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "sales/fKUZ.h"
 #include "support/AjustePantalla.h"
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
@@ -16,6 +19,7 @@
 #include <QCoreApplication>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QTest>
 
 using namespace kuz;
 using namespace kuz::closing;
@@ -167,6 +171,63 @@ TEST_P(frmXTest, AWaiterCardSwipeSetsTheWaiter)
             QCoreApplication::sendEvent(x->bCamarero, &tecla);
         }
         EXPECT_EQ(x->cCamarero->caption(), QString::fromUtf8(c.camarero));
+        Forms::unload<frmX>();
+    }
+}
+
+// The waiter field touched before the sales screen was ever opened: the picker lists who serves
+// the terminal's department, writes the choice after its password, and the sales screen is
+// still not built.
+TEST_P(frmXTest, WaiterFieldWithoutSalesScreen)
+{
+    struct Caso
+    {
+        int dptoTerminal;
+        std::vector<int> lista;
+        int fila;
+        const char *clave; // typed on the keypad when the waiter has a password
+        const char *camarero;
+    };
+    const Caso casos[] = {
+        { 1, { 1, 2 }, 1, "2222", "2" }, { 2, { 1, 3, 4, 5 }, 2, nullptr, "4" },
+        { 2, { 1, 3, 4, 5 }, 1, "0000", "" }, // wrong password: nothing written
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.camarero);
+        // Loading the site's parameters built it hidden for its tariff timer.
+        Forms::unload<sales::fKUZ>();
+        Param.nCodDpto = c.dptoTerminal;
+        frmX *x = abre(false);
+        x->cCamarero->setCaption(QString());
+        std::vector<int> lista;
+        QStringList otros;
+        platform::Modal::script([&](QDialog &d) {
+            if (d.objectName() == u"frmIntroCam") {
+                auto &p = static_cast<app::frmIntroCam &>(d);
+                for (const auto &f : p.filas())
+                    lista.push_back(f.IdCodPersonal);
+                p.dxDBGrid1->moveTo(c.fila);
+                p.bAceptar->press();
+                // A wrong password leaves the picker open for another try.
+                if (p.isVisible())
+                    p.bCancelar->press();
+            } else if (d.objectName() == u"frmNum" && c.clave) {
+                auto &k = static_cast<app::frmNum &>(d);
+                for (const QChar ch : QString::fromLatin1(c.clave))
+                    k.pressKey(ch.digitValue());
+                k.bAceptar->press();
+            } else {
+                otros << test::textoDialogo(d);
+                d.accept();
+            }
+        });
+        QTest::mouseClick(x->cCamarero, Qt::LeftButton);
+        EXPECT_EQ(lista, c.lista);
+        EXPECT_EQ(x->cCamarero->caption(), QString::fromLatin1(c.camarero));
+        EXPECT_EQ(otros,
+            *c.camarero ? QStringList()
+                        : QStringList { QStringLiteral("Error: Password erróneo...") });
+        EXPECT_FALSE(Forms::loaded<sales::fKUZ>());
         Forms::unload<frmX>();
     }
 }

@@ -2,8 +2,8 @@
 #include "dialogs/CabeceraDpto.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
-#include "sales/fKUZ.h"
 #include "support/DbFixture.h"
+#include "support/EstadoVentasPrueba.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
 
@@ -35,10 +35,8 @@ protected:
             "INSERT INTO Departamentos (IdDepartamento, Descripcion, Moneda, AllInc) VALUES "
             "(3, 'Terraza', NULL, 1);"));
     }
-    void dptoVentas(const QString &caption)
-    {
-        Forms::get<sales::fKUZ>()->cCodDpto->setCaption(caption);
-    }
+    void dptoVentas(const QString &caption) { ventas.departamento = caption; }
+    test::EstadoVentasPrueba ventas;
 };
 
 TEST_P(CabeceraDpto, CopiesTheSalesDepartmentIntoEachCallersHeader)
@@ -70,7 +68,7 @@ TEST_P(CabeceraDpto, TheProductsWindowTakesTheDestinationPairOnly)
 {
     departamentos();
     dptoVentas(QStringLiteral("2"));
-    // The sales screen's own department change made department 2's currency current.
+    // The globals as any department other than the header's left them.
     cMonedaDpto = QStringLiteral("EUR");
     lAllIncDpto = false;
     test::VentanaPrueba v(QStringLiteral("frmProd"), kCabecera);

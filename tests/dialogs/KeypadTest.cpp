@@ -6,6 +6,7 @@
 #include "platform/forms/Modal.h"
 #include "sales/fKUZ.h"
 #include "support/DbFixture.h"
+#include "support/EstadoVentasPrueba.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -375,6 +376,7 @@ protected:
         sql(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion, IdCodIVA, IVA) "
                            "VALUES (3, 'Sin tipo', 1, NULL)"));
     }
+    test::EstadoVentasPrueba ventas;
 };
 
 struct IvaCase
@@ -395,10 +397,9 @@ TEST_P(KeypadIva, VatKeyAppliesTheDepartmentsFactor)
         { "3", "10V", "10" }, // an empty rate is no figure: nothing
         { "9", "10V", "0,00" }, // no such department: the figure is 0
     };
-    auto *kuz = Forms::get<sales::fKUZ>();
     for (const IvaCase &c : cases) {
         SCOPED_TRACE(std::string(c.dpto) + " " + c.keys);
-        kuz->cCodDpto->setCaption(QString::fromUtf8(c.dpto));
+        ventas.departamento = QString::fromUtf8(c.dpto);
         frmNum k;
         k.show();
         typeKeys(k, QString::fromUtf8(c.keys));

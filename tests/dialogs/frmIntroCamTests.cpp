@@ -5,8 +5,8 @@
 #include "platform/core/Crypto.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
-#include "sales/fKUZ.h"
 #include "support/DbFixture.h"
+#include "support/EstadoVentasPrueba.h"
 #include "terminal/Globals.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ protected:
         db().exec(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre, IdCodDpto, Clave) "
                                  "VALUES (13, 'Luis Gómez', 1, ?)"),
             { Crypto::hashPassword(QStringLiteral("4321")) });
-        Forms::get<sales::fKUZ>()->cCodDpto->setCaption(QStringLiteral("1"));
+        ventas.departamento = QStringLiteral("1");
         llamador.label(QStringLiteral("cCamarero"));
         llamador.label(QStringLiteral("cCamareroNombre"));
         Modal::script([this](QDialog &d) {
@@ -90,6 +90,7 @@ protected:
         return c;
     }
 
+    test::EstadoVentasPrueba ventas;
     CallerForm llamador { QStringLiteral("fKUZ2") };
     std::function<void(frmIntroCam &)> accion;
     std::optional<QString> clave;
@@ -114,7 +115,7 @@ TEST_P(StaffPicker, ListsWhoServesTheSalesScreensDepartment)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.dpto) + " " + c.actual);
-        Forms::get<sales::fKUZ>()->cCodDpto->setCaption(QString::fromLatin1(c.dpto));
+        ventas.departamento = QString::fromLatin1(c.dpto);
         setControlValue(llamador.findChild<QWidget *>(QStringLiteral("cCamarero")),
             QString::fromLatin1(c.actual));
         bool abierto = false;

@@ -26,11 +26,7 @@ void instalaEnlacesTerminal()
     };
     e.configuracionAusente = [] { maintenance::frmPara2::muestraModal(); };
     app::instalaVentanasAviso();
-    e.turnoVentas = []() -> QString {
-        if (!platform::Forms::loaded<sales::fKUZ>())
-            return {};
-        return platform::Forms::get<sales::fKUZ>()->cTurno->caption();
-    };
+    // turnoVentas comes and goes with the sales screen itself.
     e.ultimoCobro = [](const QString &texto) {
         if (platform::Forms::loaded<sales::fKUZ>())
             platform::Forms::get<sales::fKUZ>()->StatusBar1->panel(1)->setText(texto);

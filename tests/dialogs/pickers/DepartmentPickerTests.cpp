@@ -4,6 +4,7 @@
 #include "platform/core/Crypto.h"
 #include "platform/forms/Forms.h"
 #include "sales/fKUZ.h"
+#include "support/EstadoVentasPrueba.h"
 #include "terminal/TerminalParams.h"
 
 using namespace kuz;
@@ -411,9 +412,10 @@ TEST_P(DepartmentPicker, StartsOnTheCallersDepartment)
         { "frmFec", "3", "", "", 0 },
         { "frmFec", "3", "", "1", 2 },
     };
+    test::EstadoVentasPrueba estado;
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.llamador) + " " + c.dado);
-        Forms::get<sales::fKUZ>()->cCodDpto->setCaption(QString::fromUtf8(c.ventas));
+        estado.departamento = QString::fromUtf8(c.ventas);
         CallerForm caller(
             QString::fromUtf8(c.llamador), { { "cCodDpto" }, { "cCodDpto2" }, { "cDpto" } });
         caller.set(QStringLiteral("cCodDpto"), QString::fromUtf8(c.dado));

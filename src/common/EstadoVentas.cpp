@@ -1,0 +1,66 @@
+#include "common/EstadoVentas.h"
+
+#include "terminal/Enlaces.h"
+#include "terminal/TerminalParams.h"
+
+namespace kuz::app {
+
+namespace {
+
+QString lee(const std::function<QString()> &enlace)
+{
+    return enlace ? enlace() : QString();
+}
+
+void apaga(const std::function<void(bool)> &temporizador)
+{
+    if (temporizador)
+        temporizador(false);
+}
+
+} // namespace
+
+EstadoVentas &estadoVentas()
+{
+    static EstadoVentas estado;
+    return estado;
+}
+
+bool VentasAbiertas()
+{
+    return bool(estadoVentas().departamento);
+}
+
+QString DptoVentas()
+{
+    if (!VentasAbiertas())
+        return QString::number(Param.nCodDpto);
+    return estadoVentas().departamento();
+}
+
+QString MesaVentas()
+{
+    return lee(estadoVentas().mesa);
+}
+
+QString CamareroVentas()
+{
+    return lee(estadoVentas().camarero);
+}
+
+QString TurnoVentas()
+{
+    return lee(enlacesTerminal().turnoVentas);
+}
+
+void PausaFocoVentas()
+{
+    apaga(estadoVentas().temporizadorFoco);
+}
+
+void PausaMesasVentas()
+{
+    apaga(estadoVentas().temporizadorMesas);
+}
+
+} // namespace kuz::app

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace kuz::app {
+
+// What the sales screen shows and what it takes back, for the windows below it that must not
+// build it by reaching for it. The sales screen installs the links when it is built and clears
+// them when it goes; an empty link is a screen that is not open. The shift it shows is
+// enlacesTerminal().turnoVentas, installed the same way.
+struct EstadoVentas
+{
+    // Its department, table and waiter labels, as they read at the moment of asking.
+    std::function<QString()> departamento;
+    std::function<QString()> mesa;
+    std::function<QString()> camarero;
+    // Switches its bar-code focus timer (Timer2) and its open-tables refresh (Timer1).
+    std::function<void(bool activo)> temporizadorFoco;
+    std::function<void(bool activo)> temporizadorMesas;
+    // A pick handed back to it: a waiter, a shift, a department (its code and name; the
+    // screen sets its tariff keys and its table from it), its second printer.
+    std::function<void(const QString &camarero)> eligeCamarero;
+    std::function<void(const QString &turno)> eligeTurno;
+    std::function<void(int codigo, const QString &nombre)> eligeDepartamento;
+    std::function<void()> eligeSegundaImpresora;
+};
+
+EstadoVentas &estadoVentas();
+
+bool VentasAbiertas();
+// The department label; while the screen is not open, the terminal's department, which is
+// what the screen shows once built.
+QString DptoVentas();
+// The table, waiter and shift labels; empty while the screen is not open.
+QString MesaVentas();
+QString CamareroVentas();
+QString TurnoVentas();
+// Stops the screen's timers while a dialog is in front of it; nothing when it is not open.
+void PausaFocoVentas();
+void PausaMesasVentas();
+
+} // namespace kuz::app
