@@ -1,12 +1,14 @@
 #include "platform/core/Codepage.h"
 #include "printing/Codificacion.h"
 #include "printing/Secuencias.h"
+#include "support/Impresion.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
 using namespace kuz::printing;
+using kuz::test::bytes;
 
 namespace {
 
@@ -66,14 +68,6 @@ TEST(EvaluaSecuencia, CodesGiveBackTheirByteInCp1252)
             kuz::platform::Codepage::encode(EvaluaSecuencia(u), "CP1252"), QByteArray(1, char(n)))
             << n;
     }
-}
-
-QByteArray bytes(std::initializer_list<int> codigos)
-{
-    QByteArray b;
-    for (int c : codigos)
-        b += char(c);
-    return b;
 }
 
 TEST(BytesDeSecuencia, ReadsAProfileExpressionStrictly)

@@ -1,10 +1,11 @@
 #include "printing/TrabajoTexto.h"
 
 #include "printing/PerfilImpresora.h"
+#include "support/Impresion.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,16 +15,9 @@
 
 using namespace kuz;
 using namespace kuz::printing;
+using kuz::test::bytes;
 
 namespace {
-
-QByteArray bytes(std::initializer_list<int> codigos)
-{
-    QByteArray b;
-    for (int c : codigos)
-        b += char(c);
-    return b;
-}
 
 TEST(TrabajoTexto, FitsBytesOneColumnEach)
 {
@@ -164,8 +158,8 @@ TEST_F(FicheroTrabajo, WritesTheJobIntoANewPrintFile)
     EXPECT_TRUE(QFileInfo(*a).fileName().startsWith(QStringLiteral("KUZ")));
     QFile f(*a);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(),
-        bytes({ 0x1b, '@', 'C', 'a', 0xa4, 'a', 0, '\r', '\n', 0, 0xff, '\r', '\n' }));
+    EXPECT_EQ(
+        f.readAll(), bytes({ 0x1b, '@', 'C', 'a', 0xa4, 'a', 0, '\r', '\n', 0, 0xff, '\r', '\n' }));
 
     // An empty job is an empty file, not a failure.
     const auto vacio = TrabajoTexto().escribe();
@@ -221,7 +215,8 @@ TEST_F(FicheroTrabajo, AShortWriteLeavesNoHalfFile)
         r = t.escribe();
     }
     ASSERT_FALSE(r.ok());
-    EXPECT_TRUE(r.error().startsWith(QStringLiteral("No se puede escribir el fichero de impresión ")))
+    EXPECT_TRUE(
+        r.error().startsWith(QStringLiteral("No se puede escribir el fichero de impresión ")))
         << r.error().toStdString();
     EXPECT_TRUE(ficheros().isEmpty()) << ficheros().join(u' ').toStdString();
 }

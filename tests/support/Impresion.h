@@ -4,7 +4,35 @@
 #include <QList>
 #include <QString>
 
+#include <initializer_list>
+
 namespace kuz::test {
+
+// Bytes written as a literal, NULs and all: "A\0B"_b.
+inline QByteArray operator""_b(const char *s, size_t n)
+{
+    return QByteArray(s, qsizetype(n));
+}
+
+// Bytes given by their codes.
+inline QByteArray bytes(std::initializer_list<int> codigos)
+{
+    QByteArray b;
+    for (int c : codigos)
+        b += char(c);
+    return b;
+}
+
+// `n` spaces.
+inline QByteArray sp(int n)
+{
+    return QByteArray(n, ' ');
+}
+
+// The printers' notices as the user reads them.
+inline const QString kNoDisponible = QStringLiteral("Error: Impresora no disponible...");
+inline const QString kReintentar
+    = QStringLiteral("Error de impresión: Impresora no preparada desea reintentar...");
 
 // The raw jobs a spool folder holds, in the order they were sent.
 QList<QByteArray> trabajosEnCola(const QString &carpeta);
