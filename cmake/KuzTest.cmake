@@ -1,3 +1,7 @@
+# How many test files one compiler run takes: four built the tests fastest, in wall time and in
+# compiler time; the larger batches cost more than they save.
+set(KUZ_TEST_UNITY_BATCH 4 CACHE STRING "Test files per unity batch")
+
 # Builds one GoogleTest executable for a test area (tests/<area>/**.cpp) the same way for every area.
 # Every discovered test requires the database templates of the run (kuz_add_db_templates).
 function(kuz_add_test_area area dir)
@@ -6,9 +10,15 @@ function(kuz_add_test_area area dir)
     return()
   endif()
   set(target test_${area})
-  add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/main/test_main.cpp)
-  target_link_libraries(${target} PRIVATE kuztestsupport)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE kuztestmain kuztestsupport)
   target_precompile_headers(${target} REUSE_FROM kuzpch)
+  # The test files are compiled in batches: each batch parses the shared headers once. A batch
+  # names its files by absolute path; the prefix map keeps __FILE__ (gtest's file names) the
+  # same in every clone, so that a fresh clone still hits the compiler cache.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                        UNITY_BUILD_BATCH_SIZE ${KUZ_TEST_UNITY_BATCH})
+  target_compile_options(${target} PRIVATE -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -11,6 +11,7 @@
 #include "support/CierreEfectivo.h"
 #include "support/DbFixture.h"
 #include "support/ProcesoHijo.h"
+#include "support/Textos.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -19,16 +20,12 @@
 using namespace kuz;
 using namespace kuz::charging;
 using namespace kuz::data;
+using kuz::test::t;
 using platform::Clock;
 
 namespace {
 
 const QString kFiltroHijo = QStringLiteral("--gtest_filter=AbonadoRaceHijo.Entrada");
-
-std::string t(const QString &s)
-{
-    return s.toStdString();
-}
 
 void parametrosCierre()
 {

@@ -9,6 +9,7 @@
 #include "support/CierreEfectivo.h"
 #include "support/DbFixture.h"
 #include "support/HttpTestServer.h"
+#include "support/Importes.h"
 #include "support/ProcesoHijo.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
@@ -28,30 +29,21 @@
 using namespace kuz;
 using namespace kuz::charging;
 using namespace kuz::data;
+using kuz::test::eur;
 using platform::Db;
 using platform::Importe;
 
 namespace {
 
-const QString kFiltroHijo = QStringLiteral("--gtest_filter=CajonKillHijo.Entrada");
-
-Importe eur(const char *texto)
-{
-    return Importe::fromText(QString::fromUtf8(texto)).valueOr(Importe::max());
-}
-
-void parametrosCierre()
-{
-    test::parametrosCobroEfectivo();
-}
+const QString kFiltroCajonHijo = QStringLiteral("--gtest_filter=CajonKillHijo.Entrada");
 
 // Table "12" of department 1 paid in cash in row 0.
-EntradaCierre entradaCobro(Db &db)
+data::EntradaCierre entradaCobro(Db &db)
 {
     return test::entradaEfectivo(db, 1, QStringLiteral("12"));
 }
 
-std::unique_ptr<CajonCobro> cashlogy(const QString &peticion, const QString &copia)
+std::unique_ptr<charging::CajonCobro> cashlogy(const QString &peticion, const QString &copia)
 {
     auto c = std::make_unique<CajonCashlogy>(peticion, copia);
     c->intervaloMs = 20;
@@ -77,10 +69,10 @@ const QByteArray kEnCurso = "\"{\\\"operation\\\":{\\\"state\\\":\\\"E\\\"}}\"";
 // A child terminal that closes table 12 with machine KUZ_CAJON and waits there to be killed.
 void cierraConCajon(const QByteArray &cajon)
 {
-    EntradaCierre e = entradaCobro(ConexionBD());
+    data::EntradaCierre e = entradaCobro(ConexionBD());
     QTcpSocket socket;
     ConectorCashlogy conector(&socket);
-    std::function<std::unique_ptr<CajonCobro>()> fabrica;
+    std::function<std::unique_ptr<charging::CajonCobro>()> fabrica;
     if (cajon == "ficheros") {
         fabrica = [] {
             return cashlogy(qEnvironmentVariable("KUZ_CAJON_PETICION"),
@@ -101,7 +93,7 @@ void cierraConCajon(const QByteArray &cajon)
         };
     }
     e.ganchos.cajonCashlogy
-        = GanchoCajon(fabrica, [](CajonCobro *c) { test::avisaPadre(c ? 'g' : 'x'); });
+        = GanchoCajon(fabrica, [](charging::CajonCobro *c) { test::avisaPadre(c ? 'g' : 'x'); });
     const ResultadoCierre r = CierraMesa(ConexionBD(), e);
     FAIL() << "the close ended while its machine waited: " << r.error.toStdString();
 }
@@ -111,7 +103,7 @@ TEST(CajonKillHijo, Entrada)
     const QByteArray cajon = qgetenv("KUZ_CAJON");
     if (cajon.isEmpty())
         return;
-    parametrosCierre();
+    test::parametrosCobroEfectivo();
     const auto st = ConexionBD().open(test::conexionDelPadre());
     ASSERT_TRUE(st.ok()) << st.error().toStdString();
     cierraConCajon(cajon);
@@ -129,7 +121,7 @@ protected:
             return;
         m_guardados = Param;
         m_hayGuardados = true;
-        parametrosCierre();
+        test::parametrosCobroEfectivo();
         sql(QStringLiteral(
             "INSERT INTO Departamentos (IdDepartamento, Descripcion, IVA, IdCodIVA, Tiquet, "
             "Albaran, SerieFS) VALUES (1, 'Restaurante', 10, 1, 100, 30, 'A1');"
@@ -180,10 +172,10 @@ protected:
                          .arg(f.value(0).toString(), f.value(1).toString(), f.value(2).toString());
         return r;
     }
-    ResultadoCierre cierra(std::function<std::unique_ptr<CajonCobro>()> fabrica,
-        std::function<void(CajonCobro *)> enCurso = {})
+    ResultadoCierre cierra(std::function<std::unique_ptr<charging::CajonCobro>()> fabrica,
+        std::function<void(charging::CajonCobro *)> enCurso = {})
     {
-        EntradaCierre e = entradaCobro(db());
+        data::EntradaCierre e = entradaCobro(db());
         e.ganchos.cajonCashlogy = GanchoCajon(std::move(fabrica), std::move(enCurso));
         return CierraMesa(db(), e);
     }
@@ -207,7 +199,7 @@ protected:
 TEST_P(CajonCierre, APaidSaleCloses)
 {
     const auto r = cierra([&] { return cashlogy(m_peticion.path(), m_copia.path()); },
-        [&](CajonCobro *c) {
+        [&](charging::CajonCobro *c) {
             if (c)
                 QTimer::singleShot(50, [&] { respuesta("OK", "RESP:OK"); });
         });
@@ -219,7 +211,7 @@ TEST_P(CajonCierre, APaidSaleCloses)
 TEST_P(CajonCierre, ACardChargeNeverTalksToTheMachine)
 {
     bool pedido = false;
-    EntradaCierre e = entradaCobro(db());
+    data::EntradaCierre e = entradaCobro(db());
     e.desglose.filas[0].codigo = QStringLiteral("2");
     e.ganchos.cajonCashlogy = GanchoCajon([&] {
         pedido = true;
@@ -235,7 +227,7 @@ TEST_P(CajonCierre, ACardChargeNeverTalksToTheMachine)
 TEST_P(CajonCierre, ALateAnswerAfterTheCancelClosesNothing)
 {
     const auto r = cierra([&] { return cashlogy(m_peticion.path(), m_copia.path()); },
-        [&](CajonCobro *c) {
+        [&](charging::CajonCobro *c) {
             if (c)
                 QTimer::singleShot(50, c, [c] { c->cancela(); });
         });
@@ -260,11 +252,13 @@ TEST_P(CajonCierre, ASilentMachineEndsRolledBackAtTheBound)
     web.enqueue(cashDroOk("77"));
     web.enqueue(cashDroOk("\"\""));
     web.reply(cashDroOk(kEnCurso));
-    const std::pair<const char *, std::function<std::unique_ptr<CajonCobro>()>> cajones[] = {
-        { "Cashlogy files", [&] { return cashlogy(m_peticion.path(), m_copia.path()); } },
-        { "Cashlogy socket", [&] { return std::make_unique<CajonCashlogySocket>(conector); } },
-        { "CashDro", [&] { return std::make_unique<CajonCashDro>(cashDro(web.url())); } },
-    };
+    const std::pair<const char *, std::function<std::unique_ptr<charging::CajonCobro>()>> cajones[]
+        = {
+              { "Cashlogy files", [&] { return cashlogy(m_peticion.path(), m_copia.path()); } },
+              { "Cashlogy socket",
+                  [&] { return std::make_unique<CajonCashlogySocket>(conector); } },
+              { "CashDro", [&] { return std::make_unique<CajonCashDro>(cashDro(web.url())); } },
+          };
     for (const auto &[nombre, fabrica] : cajones) {
         SCOPED_TRACE(nombre);
         QElapsedTimer reloj;
@@ -326,7 +320,7 @@ TEST_P(CajonCierre, MoneyTakenIsLoggedForTheReconciliation)
 
     db().exec(QStringLiteral("DELETE FROM OperacionesErrores"));
     const auto pagado = cierra([&] { return cashlogy(m_peticion.path(), m_copia.path()); },
-        [&](CajonCobro *c) {
+        [&](charging::CajonCobro *c) {
             if (c)
                 QTimer::singleShot(50, [&] { respuesta("NOK", "RESP:ERROR", 1450, 1000); });
         });
@@ -352,7 +346,7 @@ TEST_P(CajonCierre, MoneyKeptAfterTheSocketCancelIsLogged)
             lado->write("#0#2000#550#0#");
     });
     const auto r = cierra([&] { return std::make_unique<CajonCashlogySocket>(conector); },
-        [&](CajonCobro *c) {
+        [&](charging::CajonCobro *c) {
             if (c)
                 QTimer::singleShot(50, c, [c] { c->cancela(); });
         });
@@ -384,7 +378,7 @@ TEST_P(CajonCierre, KillDuringEachMachinesWaitLeavesTheTableOpen)
         v.emplaceBack(
             QByteArray("KUZ_CAJON_PUERTO"), QByteArray::number(conectorMudo.serverPort()));
         v.emplaceBack(QByteArray("KUZ_CAJON_URL"), web.url().toUtf8());
-        test::ProcesoHijo hijo({ kFiltroHijo, QStringLiteral("--gtest_brief=1") }, v,
+        test::ProcesoHijo hijo({ kFiltroCajonHijo, QStringLiteral("--gtest_brief=1") }, v,
             m_dir.filePath(QString::fromLatin1(cajon)));
         ASSERT_TRUE(hijo.iniciado());
         ASSERT_EQ(hijo.esperaAviso(20000), 'g');

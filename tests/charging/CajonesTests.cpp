@@ -5,6 +5,8 @@
 #include "charging/ConectorCashlogy.h"
 #include "charging/frmCob2.h"
 #include "support/HttpTestServer.h"
+#include "support/Importes.h"
+#include "support/Textos.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,19 +20,11 @@
 
 using namespace kuz;
 using namespace kuz::charging;
+using kuz::test::eur;
+using kuz::test::t;
 using platform::Importe;
 
 namespace {
-
-std::string t(const QString &s)
-{
-    return s.toStdString();
-}
-
-Importe eur(const char *texto)
-{
-    return Importe::fromText(QString::fromUtf8(texto)).valueOr(Importe::max());
-}
 
 PeticionCajon peticion(const char *efectivo, int ticket = 1532, int albaran = 0)
 {
@@ -54,7 +48,7 @@ QByteArray lee(const QString &ruta)
 struct Mensajes
 {
     QStringList vistos;
-    void conecta(CajonCobro &c)
+    void conecta(charging::CajonCobro &c)
     {
         c.mensaje = [this](const QString &texto, const QString &titulo, QMessageBox::Icon,
                         QMessageBox::StandardButtons) {

@@ -4,6 +4,7 @@
 
 #include "platform/core/Clock.h"
 #include "support/DbFixture.h"
+#include "support/Importes.h"
 #include "terminal/Globals.h"
 
 #include <QDateTime>
@@ -13,6 +14,7 @@
 
 using namespace kuz;
 using namespace kuz::hotel;
+using kuz::test::eur;
 using platform::Clock;
 using platform::Db;
 using platform::Importe;
@@ -22,11 +24,6 @@ namespace {
 
 // Just after midnight in Madrid on a leap day: a date or time shifted by the zone shows.
 const QDateTime kAhora(QDate(2024, 2, 29), QTime(0, 0, 5));
-
-Importe eur(const char *texto)
-{
-    return *Importe::fromText(QString::fromUtf8(texto));
-}
 
 QString campo(const QVariant &v)
 {

@@ -5,6 +5,7 @@
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Modal.h"
+#include "support/Importes.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -17,6 +18,7 @@
 
 using namespace kuz;
 using namespace kuz::charging;
+using kuz::test::eur;
 using platform::Importe;
 using platform::Modal;
 
@@ -70,11 +72,6 @@ public:
         return Result<std::vector<LineaCobro>>::failure(QStringLiteral("no"));
     }
 };
-
-Importe eur(const char *t)
-{
-    return test::CobroTest::eur(t);
-}
 
 FilaCobro fila(const char *codigo, const char *importe, const char *hab = "", const char *nom = "",
     const char *descripcion = nullptr)
@@ -417,7 +414,7 @@ protected:
     }
 
     std::shared_ptr<HotelFalso> hotelFalso = std::make_shared<HotelFalso>();
-    EntradaCierre entrada;
+    charging::EntradaCierre entrada;
 };
 
 struct CasoCierre

@@ -29,7 +29,7 @@ struct LineaCaso
     bool noAplicaDto = false;
 };
 
-struct CasoTotal
+struct CasoCierreTotal
 {
     const char *nombre;
     int dpto; // 1 prices with VAT (f 1.10), 2 without VAT at 10 % (f 0.10), 3 without VAT (f 0)
@@ -66,7 +66,7 @@ protected:
     // The charge as the window holds it once the waiter has typed the discounts and tips: the
     // first pass over the lines, then the change handlers' pass, row 0 taking the total (and a
     // tips row the service).
-    data::EntradaCierre cobro(const CasoTotal &c)
+    data::EntradaCierre cobro(const CasoCierreTotal &c)
     {
         data::EntradaCierre e;
         e.ctx = contexto(c.dpto);
@@ -126,7 +126,7 @@ void anula(Db &otro, int dpto)
 
 TEST_P(CloseTotalRace, EveryBranchOfTheTotalRecomputesFromTheStagedLines)
 {
-    const CasoTotal casos[] = {
+    const CasoCierreTotal casos[] = {
         { "VAT included", 1, { { "10,00" }, { "0,10" }, { "0,20" } } },
         { "VAT included, a percentage", 1, { { "10,00" }, { "0,10" }, { "0,20" } }, "10" },
         { "VAT included, the club", 1, { { "10,00" }, { "0,10" }, { "0,20" } }, "0", "2,00" },
@@ -158,7 +158,7 @@ TEST_P(CloseTotalRace, EveryBranchOfTheTotalRecomputesFromTheStagedLines)
     };
     auto otro = secondConnection();
     ASSERT_TRUE(otro);
-    for (const CasoTotal &c : casos)
+    for (const CasoCierreTotal &c : casos)
         for (const Carrera &carrera : carreras) {
             SCOPED_TRACE(std::string(c.nombre) + ", " + carrera.nombre);
             sql(QStringLiteral("DELETE FROM TiraAbierta; DELETE FROM Tira;"));
@@ -198,7 +198,7 @@ TEST_P(CloseTotalRace, TheLinesPercentageWithVatApartPaysTheStagedLines)
 {
     linea(2, 1, "10,00", false, 1, 1, "10");
     linea(2, 1, "10,00", false, 1, 1, "10");
-    CasoTotal c { "", 2, {} };
+    CasoCierreTotal c { "", 2, {} };
     const data::EntradaCierre e = cobro(c);
     EXPECT_EQ(e.desglose.total, eur("19,80"));
     auto otro = secondConnection();

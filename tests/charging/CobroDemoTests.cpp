@@ -13,6 +13,7 @@
 #include "support/Impresion.h"
 #include "support/PantallaVentas.h"
 #include "support/TestEnvironment.h"
+#include "support/Textos.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
@@ -31,6 +32,7 @@
 using namespace kuz;
 using namespace kuz::platform;
 using namespace kuz::charging;
+using kuz::test::t;
 
 namespace {
 
@@ -88,11 +90,6 @@ protected:
     QString titulo;
     QStringList avisos;
 };
-
-std::string t(const QString &s)
-{
-    return s.toStdString();
-}
 
 TEST_P(CobroDemo, TheRestaurantsTableOpensWithItsMethodsAndTheGiftCheque)
 {

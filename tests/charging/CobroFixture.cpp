@@ -1,4 +1,5 @@
 #include "charging/CobroFixture.h"
+#include "support/Importes.h"
 
 namespace kuz::test {
 
@@ -57,7 +58,7 @@ charging::ContextoVenta CobroTest::contexto(int dpto, const char *mesa)
 
 Importe CobroTest::eur(const char *texto)
 {
-    return Importe::fromText(QString::fromUtf8(texto)).valueOr(Importe::max());
+    return test::eur(texto);
 }
 
 charging::FilaCobro fila(const char *codigo, const char *importe)

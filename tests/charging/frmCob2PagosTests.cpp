@@ -13,6 +13,7 @@
 #include "platform/serial/PseudoTerminal.h"
 #include "support/Pantallazo.h"
 #include "support/TestEnvironment.h"
+#include "support/Textos.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -28,13 +29,9 @@
 using namespace kuz;
 using namespace kuz::charging;
 using namespace kuz::platform;
+using kuz::test::t;
 
 namespace {
-
-std::string t(const QString &s)
-{
-    return s.toStdString();
-}
 
 // A cloud front office: numbers are rooms, anything else folios; room 113 has no credit left.
 class HotelNube : public hotel::EnlaceHotel

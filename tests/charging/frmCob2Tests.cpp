@@ -11,6 +11,7 @@
 #include "sales/fKUZ.h"
 #include "support/PantallaVentas.h"
 #include "support/TestEnvironment.h"
+#include "support/Textos.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -26,6 +27,7 @@
 using namespace kuz;
 using namespace kuz::charging;
 using namespace kuz::platform;
+using kuz::test::t;
 
 namespace {
 
@@ -144,11 +146,6 @@ protected:
     QStringList teclados;
     std::deque<QString> teclas;
 };
-
-std::string t(const QString &s)
-{
-    return s.toStdString();
-}
 
 // The terminal's screen settings: with two screens the window stands where the charge key left
 // it, its captions come in the terminal's language, it is stretched by the sales screen's

@@ -6,18 +6,13 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "printing/PerfilImpresora.h"
+#include "support/Importes.h"
 #include "support/SitioDemoImpresion.h"
 #include "terminal/TerminalParams.h"
 
 #include <QStringList>
 
 namespace kuz::test {
-
-// An amount written as text ("-45.50"); an unreadable one is the largest amount.
-inline platform::Importe eur(const char *t)
-{
-    return platform::Importe::fromText(QString::fromUtf8(t)).valueOr(platform::Importe::max());
-}
 
 class SitioCierre : public SitioDemoImpresion
 {

@@ -1,18 +1,15 @@
 // The closing totals as plain accumulation over lines: amounts per line, shifts, documents,
 // slots, and the walk that cuts a selection into departments.
 #include "closing/TotalesCierre.h"
+#include "support/Importes.h"
 
 #include <gtest/gtest.h>
 
 using namespace kuz::closing;
 using kuz::platform::Importe;
+using kuz::test::eur;
 
 namespace {
-
-Importe eur(const char *t)
-{
-    return Importe::fromText(QString::fromUtf8(t)).valueOr(Importe::max());
-}
 
 DatosDpto dpto(double iva, int nFormas = 3)
 {

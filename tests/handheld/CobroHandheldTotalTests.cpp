@@ -6,6 +6,7 @@
 #include "handheld/CobroRemoto.h"
 #include "platform/db/Db.h"
 #include "support/ClientePDA.h"
+#include "support/Importes.h"
 #include "terminal/Enlaces.h"
 
 #include <QTest>
@@ -17,6 +18,7 @@
 using namespace kuz;
 using namespace kuz::handheld;
 using kuz::test::ClientePDA;
+using kuz::test::eur;
 using kuz::test::tramaPDA;
 using platform::Db;
 using platform::Importe;
@@ -89,11 +91,6 @@ protected:
     QStringList estado, notas;
     decltype(EnlacesTerminal::aviso) m_aviso;
 };
-
-Importe eur(const char *t)
-{
-    return Importe::fromText(QString::fromUtf8(t)).valueOr(Importe::max());
-}
 
 TEST_P(HandheldTotalRace, AChargeThatNoLongerPaysTheTableIsRefusedAndWritesNothing)
 {

@@ -13,11 +13,6 @@ namespace kuz::test {
 using platform::Clock;
 using platform::Importe;
 
-platform::Importe eur(const char *texto)
-{
-    return Importe::fromText(QString::fromUtf8(texto)).valueOr(Importe::max());
-}
-
 void HotelSqlTest::SetUp()
 {
     DbTest::SetUp();

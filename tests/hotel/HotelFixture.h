@@ -3,6 +3,7 @@
 #include "hotel/EnlaceHotel.h"
 #include "support/DbFixture.h"
 #include "support/HotelSql.h"
+#include "support/Importes.h"
 #include "terminal/TerminalParams.h"
 
 #include <QJsonObject>
@@ -35,8 +36,6 @@ protected:
 private:
     TerminalParams m_param;
 };
-
-platform::Importe eur(const char *texto);
 
 using Esperado = std::pair<const char *, QVariant>;
 // Compares the named arguments of a recorded call (numbers as numbers).

@@ -20,6 +20,7 @@
 using namespace kuz;
 using namespace kuz::platform;
 using namespace kuz::printing;
+using kuz::test::oem;
 
 namespace {
 
@@ -28,12 +29,6 @@ using test::texto;
 
 const QByteArray kRegla52(52, char(0xC4));
 const QByteArray kRegla35(35, char(0xC4));
-
-// Converted text for the receipt printer: CP850 with the NUL the layouts count.
-QByteArray oem(const char *utf8)
-{
-    return TrabajoTexto().oem(QString::fromUtf8(utf8));
-}
 
 // What the page printer got, one printed line a row ("texto@x" pieces, rules as "-x1..x2"),
 // in the order of the page, with x counted from the left margin.

@@ -20,6 +20,7 @@
 using namespace kuz;
 using namespace kuz::platform;
 using namespace kuz::printing;
+using kuz::test::kNoDisponible;
 
 namespace {
 
@@ -80,7 +81,6 @@ protected:
 };
 
 const QByteArray kComanda("\x1b@MESA 12\r\n2 Caf\x82\r\n\x00", 20);
-const QString kNoDisponible = QStringLiteral("Error: Impresora no disponible...");
 
 // Each switch setting and printer state: what every printer got, whether the file is kept,
 // the result and the notices. A printer that does not open is a failure and never stops the

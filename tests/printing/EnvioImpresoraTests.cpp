@@ -27,13 +27,9 @@
 using namespace kuz;
 using namespace kuz::platform;
 using namespace kuz::printing;
+using kuz::test::operator""_b;
 
 namespace {
-
-QByteArray operator""_b(const char *s, size_t n)
-{
-    return QByteArray(s, qsizetype(n));
-}
 
 // Printers "Tickets" and "Cocina" spooled into a temporary folder, notices recorded.
 class Envio : public ::testing::Test

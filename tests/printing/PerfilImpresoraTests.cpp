@@ -14,7 +14,7 @@ using platform::Modal;
 
 namespace {
 
-QString bytes(const char *b, int n)
+QString latin1(const char *b, int n)
 {
     return QString::fromLatin1(b, n);
 }
@@ -128,17 +128,17 @@ TEST_P(PerfilImpresoraTest, SequencesAreEvaluatedAndNullsTakeTheirDefaults)
 {
     ReiniciaPerfilImpresora();
     ASSERT_TRUE(CargaImpresora(3, QStringLiteral("Caja;LPT1:")).valueOr(false));
-    EXPECT_EQ(Perfil.cImpInicializar, bytes("\x1b\x40", 2));
+    EXPECT_EQ(Perfil.cImpInicializar, latin1("\x1b\x40", 2));
     EXPECT_EQ(Perfil.nImpLineas, 66);
     // The size template stays an expression until a print mode fills its "~".
     EXPECT_EQ(Perfil.cImpTamano, QStringLiteral("Chr(27) + \"!\" + Chr(~)"));
-    EXPECT_EQ(Perfil.cImpApertura, bytes("\x1bp\x00\x19", 4) + QChar(0xFA));
-    EXPECT_EQ(Perfil.cImpCorte, bytes("\x1dVB\x00", 4));
+    EXPECT_EQ(Perfil.cImpApertura, latin1("\x1bp\x00\x19", 4) + QChar(0xFA));
+    EXPECT_EQ(Perfil.cImpCorte, latin1("\x1dVB\x00", 4));
     EXPECT_EQ(Perfil.cImpCabecera1, QStringLiteral("Hotel Sol"));
     EXPECT_EQ(Perfil.cImpCabecera3, QStringLiteral("---  x"));
     EXPECT_EQ(Perfil.cImpNegrillaON,
-        bytes("\x1b"
-              "E\x01",
+        latin1("\x1b"
+               "E\x01",
             3));
     EXPECT_EQ(Perfil.cImpTextoGracias, QStringLiteral("Gracias"));
     EXPECT_EQ(Perfil.cImpLogo, QStringLiteral("27 112"));
@@ -248,8 +248,8 @@ TEST_P(PerfilImpresoraTest, EveryPrinterOfTheDemoHasAProfile)
             const auto r = CargaImpresora(dpto, impresora);
             ASSERT_TRUE(r.ok()) << r.error().toStdString();
             EXPECT_TRUE(*r) << dpto << " " << impresora.toStdString();
-            EXPECT_EQ(Perfil.cImpInicializar, bytes("\x1b\x40", 2));
-            EXPECT_EQ(Perfil.cImpCorte, bytes("\x1dVB\x00", 4));
+            EXPECT_EQ(Perfil.cImpInicializar, latin1("\x1b\x40", 2));
+            EXPECT_EQ(Perfil.cImpCorte, latin1("\x1dVB\x00", 4));
             EXPECT_EQ(Perfil.cImpTamano, QStringLiteral("Chr(27) + \"!\" + Chr(~)"));
             EXPECT_EQ(Perfil.cImpCabecera1, QStringLiteral("Restaurante Demo KUZ"));
             ++perfiles;
@@ -261,7 +261,7 @@ TEST_P(PerfilImpresoraTest, EveryPrinterOfTheDemoHasAProfile)
     for (const char *tipo : { "0", "1" }) {
         Param.lTipoFormato = QString::fromLatin1(tipo);
         ASSERT_TRUE(CargaImpresora(1, QStringLiteral("Impresora Tickets")).valueOr(false)) << tipo;
-        EXPECT_EQ(Perfil.cImpCorte, bytes("\x1dVB\x00", 4));
+        EXPECT_EQ(Perfil.cImpCorte, latin1("\x1dVB\x00", 4));
     }
 
     auto mulbre = db().scalar(QStringLiteral(

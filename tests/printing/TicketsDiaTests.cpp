@@ -6,6 +6,7 @@
 #include "platform/printing/RawPrinter.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/TrabajoTexto.h"
+#include "printing/bill/TrabajoFixture.h"
 #include "support/Impresion.h"
 #include "support/SitioDemoImpresion.h"
 #include "terminal/Globals.h"
@@ -21,21 +22,10 @@
 
 using namespace kuz;
 using namespace kuz::platform;
+using kuz::test::lineas;
+using kuz::test::operator""_b;
 
 namespace {
-
-QByteArray operator""_b(const char *s, size_t n)
-{
-    return QByteArray(s, qsizetype(n));
-}
-
-QByteArray lineas(std::initializer_list<QByteArray> ls)
-{
-    QByteArray out;
-    for (const QByteArray &l : ls)
-        out += l + "\r\n";
-    return out;
-}
 
 // Text in the receipt printer's code page (CP850 here): "€" has no byte in it.
 QByteArray pagina(const char *utf8)

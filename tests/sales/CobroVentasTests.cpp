@@ -10,6 +10,7 @@
 #include "support/Dialogos.h"
 #include "support/PantallaVentas.h"
 #include "support/TestEnvironment.h"
+#include "support/Textos.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
@@ -20,6 +21,7 @@
 
 using namespace kuz;
 using namespace kuz::platform;
+using kuz::test::t;
 
 namespace {
 
@@ -86,11 +88,6 @@ protected:
     std::function<void(charging::frmCob2 &)> enCobro;
     QStringList pasos;
 };
-
-std::string t(const QStringList &l)
-{
-    return l.join(u'|').toStdString();
-}
 
 // The kitchen send runs first when the terminal asks for it, whatever follows; without a shift
 // the notice ends the press: no service line, no window.

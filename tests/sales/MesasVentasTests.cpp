@@ -9,6 +9,7 @@
 #include "platform/forms/Modal.h"
 #include "support/DbFixture.h"
 #include "support/PantallaVentas.h"
+#include "support/Textos.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -23,18 +24,9 @@
 
 using namespace kuz;
 using namespace kuz::platform;
+using kuz::test::t;
 
 namespace {
-
-// Texts as gtest prints them readably.
-std::string t(const QString &s)
-{
-    return s.toStdString();
-}
-std::string t(const QStringList &l)
-{
-    return l.join(u'|').toStdString();
-}
 
 // The keypad writes digits and "," and "C" empties it.
 TEST(SalesScreenKeypad, KeysWriteTheDisplay)

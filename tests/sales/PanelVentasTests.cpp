@@ -6,6 +6,7 @@
 #include "sales/panel/ArraysBotones.h"
 #include "sales/panel/PanelVentana.h"
 #include "support/DbFixture.h"
+#include "support/Importes.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -21,14 +22,10 @@
 
 using namespace kuz;
 using namespace kuz::platform;
+using kuz::test::eur;
 using sales::fKUZ;
 
 namespace {
-
-Importe imp(const char *texto)
-{
-    return Importe::fromText(QString::fromLatin1(texto)).value();
-}
 
 // The palette number of a colour in a widget's style sheet ("background: #C0C0C0;").
 int paletaDe(const QWidget *w, const QString &propiedad)
@@ -180,9 +177,9 @@ protected:
         sales::BotonIdCategoria.fill(7);
         sales::BotonIdProducto.fill(77);
         sales::BotonCompuesto.fill(true);
-        sales::BotonPrecio1.fill(imp("9.99"));
-        sales::BotonPrecio2.fill(imp("9.99"));
-        sales::BotonPrecio3.fill(imp("9.99"));
+        sales::BotonPrecio1.fill(eur("9.99"));
+        sales::BotonPrecio2.fill(eur("9.99"));
+        sales::BotonPrecio3.fill(eur("9.99"));
         sales::BotonDescLibre.fill(true);
         sales::BotonPrecioLibre.fill(true);
     }
@@ -298,7 +295,7 @@ TEST_P(SalesPanel, PageZeroFillsItsSlotsAndBlanksTheRest)
     EXPECT_TRUE(sales::BotonCompuesto[3]);
     EXPECT_TRUE(sales::BotonDescLibre[3]);
     EXPECT_FALSE(sales::BotonPrecioLibre[3]);
-    EXPECT_EQ(sales::BotonPrecio1[3], imp("0.30"));
+    EXPECT_EQ(sales::BotonPrecio1[3], eur("0.30"));
     EXPECT_EQ(sales::BotonIdProducto[17], 2);
     EXPECT_TRUE(sales::BotonPrecioLibre[17]);
     EXPECT_FALSE(sales::BotonCompuesto[17] || sales::BotonDescLibre[17]);
@@ -348,8 +345,8 @@ TEST_P(SalesPanel, ButtonPricesTakeTheDepartmentsColumnsRounded)
     boton(1, 0, 0, 1);
     pantalla();
     v->bBotonp(1)->press();
-    EXPECT_EQ(sales::BotonPrecio1[0], imp("2.46"));
-    EXPECT_EQ(sales::BotonPrecio2[0], imp("0.11"));
+    EXPECT_EQ(sales::BotonPrecio1[0], eur("2.46"));
+    EXPECT_EQ(sales::BotonPrecio2[0], eur("0.11"));
     EXPECT_TRUE(sales::BotonPrecio3[0].isZero());
 }
 

@@ -1,4 +1,5 @@
 #include "support/EsquemasFiscales.h"
+#include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +14,7 @@ QString carpetaDatosFiscales()
     const QString env = qEnvironmentVariable("KUZ_FISCAL_DATA");
     if (!env.isEmpty())
         return QDir(env).absolutePath();
-    return QDir(QStringLiteral(KUZ_SOURCE_DIR) + QStringLiteral("/tests/fiscal/esquemas")).absolutePath();
+    return QDir(sourceDir() + QStringLiteral("/tests/fiscal/esquemas")).absolutePath();
 }
 
 QString validaXml(const QByteArray &xml, const QString &esquema)

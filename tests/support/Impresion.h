@@ -8,6 +8,12 @@
 
 namespace kuz::test {
 
+// Bytes written as a literal, NULs and all: "A\0B"_b.
+inline QByteArray operator""_b(const char *s, size_t n)
+{
+    return QByteArray(s, qsizetype(n));
+}
+
 // The bytes of a list of codes, for expected jobs that hold bytes a string literal cannot.
 inline QByteArray bytes(std::initializer_list<int> codigos)
 {
@@ -16,6 +22,17 @@ inline QByteArray bytes(std::initializer_list<int> codigos)
         b += char(c);
     return b;
 }
+
+// `n` spaces.
+inline QByteArray sp(int n)
+{
+    return QByteArray(n, ' ');
+}
+
+// The printers' notices as the user reads them.
+inline const QString kNoDisponible = QStringLiteral("Error: Impresora no disponible...");
+inline const QString kReintentar
+    = QStringLiteral("Error de impresión: Impresora no preparada desea reintentar...");
 
 // The raw jobs a spool folder holds, in the order they were sent.
 QList<QByteArray> trabajosEnCola(const QString &carpeta);

@@ -4,6 +4,7 @@
 
 #include "platform/core/Clock.h"
 #include "support/DbFixture.h"
+#include "support/Importes.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -16,6 +17,7 @@ using namespace kuz::data;
 using hotel::CargoFront;
 using hotel::RegistroAlmacen;
 using hotel::ResultadoApunte;
+using kuz::test::eur;
 using platform::Clock;
 using platform::Db;
 using platform::Importe;
@@ -27,11 +29,6 @@ namespace {
 std::string texto(const QStringList &l)
 {
     return l.join(QStringLiteral("\n")).toStdString();
-}
-
-Importe eur(const char *texto)
-{
-    return Importe::fromText(QString::fromUtf8(texto)).valueOr(Importe::max());
 }
 
 // A front office that keeps what it is sent. `fallaEn` refuses the n-th posting (0-based);

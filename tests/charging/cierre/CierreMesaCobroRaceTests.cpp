@@ -29,7 +29,7 @@ using platform::Importe;
 
 namespace {
 
-const QString kFiltroHijo = QStringLiteral("--gtest_filter=HandheldRaceHijo.Entrada");
+const QString kFiltroHandheldHijo = QStringLiteral("--gtest_filter=HandheldRaceHijo.Entrada");
 
 // Every layout prints nothing, and every box is answered no: a child has no one to answer it.
 void sinPapelNiAvisos(QStringList &avisos)
@@ -159,7 +159,7 @@ protected:
         v.emplaceBack(QByteArray("KUZ_HH_FIN"), fin().toUtf8());
         v.emplaceBack(QByteArray("KUZ_HH_INFORME"), informe(n).toUtf8());
         auto h = std::make_unique<test::ProcesoHijo>(
-            QStringList { kFiltroHijo, QStringLiteral("--gtest_brief=1") }, v,
+            QStringList { kFiltroHandheldHijo, QStringLiteral("--gtest_brief=1") }, v,
             m_dir.filePath(QStringLiteral("salida%1").arg(n)));
         EXPECT_TRUE(h->iniciado());
         return h;

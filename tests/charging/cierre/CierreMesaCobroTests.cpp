@@ -15,10 +15,12 @@
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/EnlaceHotelFalso.h"
+#include "support/Importes.h"
 #include "support/Impresion.h"
 #include "support/ParametrosHandheld.h"
 #include "support/ProgramaAnota.h"
 #include "support/TestEnvironment.h"
+#include "support/Textos.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
@@ -32,21 +34,13 @@
 
 using namespace kuz;
 using namespace kuz::data;
+using kuz::test::eur;
+using kuz::test::t;
 using platform::Clock;
 using platform::Importe;
 using platform::Modal;
 
 namespace {
-
-Importe eur(const char *texto)
-{
-    return Importe::fromText(QString::fromUtf8(texto)).valueOr(Importe::max());
-}
-
-std::string t(const QString &s)
-{
-    return s.toStdString();
-}
 
 // The slots as a handheld sends them when its frame names only the first ones.
 PagosHandheld pagos(std::initializer_list<std::array<const char *, 4>> filas)

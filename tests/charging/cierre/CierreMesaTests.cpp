@@ -5,6 +5,7 @@
 #include "platform/db/Db.h"
 #include "support/DbFixture.h"
 #include "support/GanchosCierre.h"
+#include "support/Importes.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -13,16 +14,12 @@
 
 using namespace kuz;
 using namespace kuz::data;
+using kuz::test::eur;
 using platform::Clock;
 using platform::Db;
 using platform::Importe;
 
 namespace {
-
-Importe eur(const char *texto)
-{
-    return Importe::fromText(QString::fromUtf8(texto)).valueOr(Importe::max());
-}
 
 // Department 1 with prices VAT included at 10 % (f 1.10), department 2 the same; both with
 // cash (1), card (2) and invitation (4). Tickets start at 100, delivery notes at 30.

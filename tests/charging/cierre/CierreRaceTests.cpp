@@ -6,6 +6,7 @@
 #include "support/CierreEfectivo.h"
 #include "support/DbFixture.h"
 #include "support/GanchosCierre.h"
+#include "support/Importes.h"
 #include "support/ProcesoHijo.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -27,6 +28,7 @@
 
 using namespace kuz;
 using namespace kuz::data;
+using kuz::test::eur;
 using platform::Db;
 using platform::Importe;
 
@@ -37,11 +39,6 @@ constexpr int kMesasCarrera = 1000;
 constexpr int kRondasMuerte = 100;
 constexpr int kMesasPorRonda = 6;
 const QString kFiltroHijo = QStringLiteral("--gtest_filter=CierreRaceHijo.Entrada");
-
-Importe eur(const char *texto)
-{
-    return Importe::fromText(QString::fromUtf8(texto)).valueOr(Importe::max());
-}
 
 void parametrosCierre()
 {

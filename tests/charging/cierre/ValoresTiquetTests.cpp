@@ -4,6 +4,7 @@
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
 #include "support/DbFixture.h"
+#include "support/Importes.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -11,20 +12,16 @@
 
 using namespace kuz;
 using namespace kuz::data;
+using kuz::test::eur;
 using platform::Clock;
 using platform::Db;
 using platform::Importe;
 
 namespace {
 
-Importe eur(const char *texto)
-{
-    return Importe::fromText(QString::fromUtf8(texto)).valueOr(Importe::max());
-}
-
 // A front office that takes every line, or refuses the n-th; its postings either stay on the
 // close's connection or reach the hotel at once.
-struct EnlaceFalso : hotel::EnlaceHotel
+struct EnlaceValoresFalso : hotel::EnlaceHotel
 {
     QString AllIncHabitacion(const QVariant &, int) override { return {}; }
     QString NombreHuespedHabitacion(const QVariant &, int) override { return {}; }
@@ -430,7 +427,7 @@ TEST_P(ValoresTiquetTest, GroupedLinesArePostedOneByOneAndARefusalRollsTheCloseB
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         limpia();
-        auto enlace = std::make_shared<EnlaceFalso>();
+        auto enlace = std::make_shared<EnlaceValoresFalso>();
         enlace->fallaEn = c.fallaEn;
         hotel::InstalaEnlaceHotel(enlace);
         const QString mesa = QStringLiteral("B-12");
@@ -485,7 +482,7 @@ TEST_P(ValoresTiquetTest, LinesThatReachedTheHotelAreRecordedAndNotPostedAgain)
     linea(1, mesa, { .codigo = 3, .importe = "0,35" });
     const EntradaCierre e = entrada(1, mesa);
 
-    auto enlace = std::make_shared<EnlaceFalso>();
+    auto enlace = std::make_shared<EnlaceValoresFalso>();
     enlace->llegaAlHotel = true;
     enlace->fallaEn = 3;
     hotel::InstalaEnlaceHotel(enlace);

@@ -1,8 +1,8 @@
-#include "terminal/Globals.h"
-#include "terminal/TerminalParams.h"
 #include "data/lookups/Lectura.h"
 #include "data/lookups/Productos.h"
 #include "support/DbFixture.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
 using namespace kuz;
 using namespace kuz::data;
@@ -31,14 +31,14 @@ protected:
     }
 };
 
-struct CasoFlag
+struct CasoFlagProducto
 {
     const char *columna;
     Result<bool> (*lee)(int categoria, int producto);
     bool vacioEsError;
 };
 
-const CasoFlag kFlags[] = {
+const CasoFlagProducto kFlagsProducto[] = {
     { "NoImprimir", ProductoNoImprimir, false },
     { "ResaltaTicket", ProductoResaltaTicket, false },
     { "ObligaDescripcion", ObligaDescripcionProducto, true },
@@ -57,7 +57,7 @@ const CasoFlag kFlags[] = {
 
 TEST_P(ProductosLectura, FlagsReadSetClearEmptyAndMissing)
 {
-    for (const CasoFlag &c : kFlags) {
+    for (const CasoFlagProducto &c : kFlagsProducto) {
         SCOPED_TRACE(c.columna);
         const QString col = QString::fromLatin1(c.columna);
         fija(col + QStringLiteral(" = 1"));

@@ -2,6 +2,7 @@
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "support/DbFixture.h"
+#include "support/Importes.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
 
@@ -15,17 +16,13 @@
 
 using namespace kuz;
 using namespace kuz::data;
+using kuz::test::eur;
 using platform::Db;
 using platform::Importe;
 
 namespace {
 
 const QString kMesa = QStringLiteral("Terraza'1");
-
-Importe imp(const char *texto)
-{
-    return Importe::fromText(QString::fromLatin1(texto)).value();
-}
 
 // A line as the sales screen books it, on `mesa` of department 1.
 LineaTira lineaDe(const QString &mesa, int departamento = 1)
@@ -39,7 +36,7 @@ LineaTira lineaDe(const QString &mesa, int departamento = 1)
     l.camarero = 5;
     l.orden = 1;
     l.unidades = 1;
-    l.importe = imp("0.10");
+    l.importe = eur("0.10");
     l.fecha = QDate(2024, 3, 31); // the night the clocks go forward in Madrid
     l.hora = QTime(0, 0);
     l.idKuz = QStringLiteral("1");
@@ -160,7 +157,7 @@ TEST_P(LineaTiraTest, TheCopyMovesTheStagedLinesWithEachColumnList)
         primera.fkCodUnidad = QStringLiteral("CB");
         const qint64 menu = reserva(primera, 1).id;
         LineaTira segunda = lineaDe(kMesa);
-        segunda.importe = imp("0.20");
+        segunda.importe = eur("0.20");
         segunda.unidades = -1.5;
         const qint64 dish = reserva(segunda, 2).id;
         plato(1, kMesa, QVariant(), menu);
@@ -180,8 +177,8 @@ TEST_P(LineaTiraTest, TheCopyMovesTheStagedLinesWithEachColumnList)
                         "DptoOrigen = 4, NumFraFiscal = 'F-12', MotivoInvitacion = 'Cumpleaños', "
                         "Imp0Iva = ?, DtoLinea = ?, Albaran = 0, CargoAFront = 1, DtoComida = 5, "
                         "DtoBebida = 6 WHERE Departamento = 1 AND Mesa = ?"),
-                    { imp("0.30").toVariant(), QTime(23, 59, 59), imp("0.20").toVariant(),
-                        imp("0.10").toVariant(), imp("0.30").toVariant(), kMesa })
+                    { eur("0.30").toVariant(), QTime(23, 59, 59), eur("0.20").toVariant(),
+                        eur("0.10").toVariant(), eur("0.30").toVariant(), kMesa })
                 .ok());
         ASSERT_TRUE(stageTable(db(), 1, kMesa).ok());
 
@@ -203,8 +200,8 @@ TEST_P(LineaTiraTest, TheCopyMovesTheStagedLinesWithEachColumnList)
         EXPECT_TRUE(b.value("Desc").isNull());
         EXPECT_EQ(Importe::fromVariant(a.value("Importe")).value()
                 + Importe::fromVariant(b.value("Importe")).value(),
-            imp("0.30"));
-        EXPECT_EQ(Importe::fromVariant(a.value("Imp0")).value(), imp("0.30"));
+            eur("0.30"));
+        EXPECT_EQ(Importe::fromVariant(a.value("Imp0")).value(), eur("0.30"));
         EXPECT_DOUBLE_EQ(b.value("Unidades").toDouble(), -1.5);
         EXPECT_EQ(Db::toDate(a.value("Fecha")), QDate(2024, 3, 31));
         EXPECT_EQ(Db::toTime(a.value("Hora")), QTime(0, 0));
@@ -226,7 +223,7 @@ TEST_P(LineaTiraTest, TheCopyMovesTheStagedLinesWithEachColumnList)
             if (col == u"HoraCierreTicket")
                 EXPECT_EQ(Db::toTime(v), QTime(23, 59, 59));
             else if (col.startsWith(u"Imp"))
-                EXPECT_EQ(Importe::fromVariant(v).value(), imp(qPrintable(esperado)))
+                EXPECT_EQ(Importe::fromVariant(v).value(), eur(qPrintable(esperado)))
                     << qPrintable(col);
             else
                 EXPECT_EQ(v.toString(), esperado) << qPrintable(col);
@@ -305,7 +302,7 @@ TEST_P(LineaTiraTest, TheStampsGoWithTheCopy)
                                       QStringLiteral("Nombre"), QStringLiteral("Imp0"),
                                       QStringLiteral("HoraCierreTicket") },
             { QStringLiteral("Cobrado"), 1532, QStringLiteral("O'Neil"),
-                (imp("0.10") + imp("0.20")).toVariant(), QTime(0, 0) } };
+                (eur("0.10") + eur("0.20")).toVariant(), QTime(0, 0) } };
         const auto st = CopiaLineasATira(db(), 1, kMesa, ListaCopia::Completa, &sello);
         ASSERT_TRUE(st.ok()) << st.error().toStdString();
         EXPECT_EQ(st->copiadas, 2);
@@ -321,7 +318,7 @@ TEST_P(LineaTiraTest, TheStampsGoWithTheCopy)
             2);
         const QSqlRecord r
             = fila(QStringLiteral("SELECT * FROM %1 WHERE Secuencia = 2").arg(tabla));
-        EXPECT_EQ(Importe::fromVariant(r.value("Imp0")).value(), imp("0.30"));
+        EXPECT_EQ(Importe::fromVariant(r.value("Imp0")).value(), eur("0.30"));
         EXPECT_EQ(Db::toTime(r.value("HoraCierreTicket")), QTime(0, 0));
     }
     EXPECT_EQ(lineasDe(QStringLiteral("TiraAbierta")), QStringList { "1|5|1" });
@@ -532,8 +529,8 @@ TEST_P(LineaTiraTest, EachBookingListWritesItsColumns)
         l.desc = QStringLiteral("Sin sal, por favor, 'poco hecho'");
         l.atributo = QStringLiteral("Poco hecho");
         l.unidades = 0.5;
-        l.importe = imp("0.30");
-        l.importeCombinado = imp("0.20");
+        l.importe = eur("0.30");
+        l.importeCombinado = eur("0.20");
         l.habitacion = c.habitacion;
         l.idKuz = QString::fromLatin1(c.idKuz);
         l.nombre = QStringLiteral("Ana");
@@ -556,8 +553,8 @@ TEST_P(LineaTiraTest, EachBookingListWritesItsColumns)
         EXPECT_EQ(f.value("Habitacion").isNull(), !c.habitacion.isValid());
         EXPECT_EQ(f.value("Mesa").toString(), kMesa);
         EXPECT_EQ(f.value("Desc").toString(), QStringLiteral("Sin sal, por favor, 'poco hecho'"));
-        EXPECT_EQ(Importe::fromVariant(f.value("Importe")).value(), imp("0.30"));
-        EXPECT_EQ(Importe::fromVariant(f.value("ImporteCombinado")).value(), imp("0.20"));
+        EXPECT_EQ(Importe::fromVariant(f.value("Importe")).value(), eur("0.30"));
+        EXPECT_EQ(Importe::fromVariant(f.value("ImporteCombinado")).value(), eur("0.20"));
         EXPECT_DOUBLE_EQ(f.value("Unidades").toDouble(), 0.5);
         EXPECT_EQ(Db::toDate(f.value("Fecha")), QDate(2024, 3, 31));
         EXPECT_EQ(Db::toTime(f.value("Hora")), QTime(0, 0));

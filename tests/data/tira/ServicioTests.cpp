@@ -3,6 +3,7 @@
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "support/DbFixture.h"
+#include "support/Importes.h"
 
 #include <QSqlRecord>
 
@@ -12,16 +13,12 @@
 
 using namespace kuz;
 using namespace kuz::data;
+using kuz::test::eur;
 using platform::Clock;
 using platform::Db;
 using platform::Importe;
 
 namespace {
-
-Importe imp(const char *texto)
-{
-    return Importe::fromText(QString::fromLatin1(texto)).value();
-}
 
 // ---- The percentage share ----
 
@@ -44,7 +41,7 @@ TEST(CuotaServicio, RoundsTheExactShareToTheCent)
         { "55.00", 0, "0.00" },
     };
     for (const Caso &c : casos)
-        EXPECT_EQ(cuotaServicio(imp(c.importe), c.pct), imp(c.cuota))
+        EXPECT_EQ(cuotaServicio(eur(c.importe), c.pct), eur(c.cuota))
             << c.importe << " at " << c.pct;
 }
 
@@ -81,7 +78,7 @@ protected:
         p.departamento = dpto;
         p.mesa = mesa;
         p.comensales = comensales;
-        p.total = imp(total);
+        p.total = eur(total);
         p.camarero = 5;
         p.moneda = QStringLiteral("EUR");
         p.idKuz = QStringLiteral(" 3 ");
@@ -128,7 +125,7 @@ protected:
 };
 
 // One step on the sales screen: the call and what it reports.
-struct Paso
+struct PasoServicio
 {
     int dpto;
     const char *mesa;
@@ -142,7 +139,7 @@ struct Caso
 {
     const char *nombre;
     const char *antes; // the table's lines before (SQL), or ""
-    std::vector<Paso> pasos;
+    std::vector<PasoServicio> pasos;
     int dpto;
     const char *mesa;
     std::vector<std::string> lineas; // afterwards, in number order
@@ -204,7 +201,7 @@ TEST_P(ServicioTest, EdgeCasesOfTheServiceLine)
         sql(QStringLiteral("DELETE FROM TiraAbierta;"));
         if (*c.antes)
             sql(QString::fromUtf8(c.antes));
-        for (const Paso &paso : c.pasos) {
+        for (const PasoServicio &paso : c.pasos) {
             PeticionServicio p
                 = peticion(paso.dpto, QString::fromLatin1(paso.mesa), paso.comensales, paso.total);
             if (paso.sobreLineaMarcada)

@@ -10,8 +10,8 @@
 using namespace kuz;
 using namespace kuz::platform;
 using kuz::app::frmDptos;
-using kuz::test::pickers::CallerForm;
 using kuz::test::pickers::Guion;
+using kuz::test::pickers::PickerCaller;
 
 namespace {
 
@@ -160,15 +160,15 @@ TEST_P(DepartmentPicker, AccessListKeepsItsFirstTwentyOneCodes)
 struct CasoEscritura
 {
     const char *llamador;
-    std::vector<CallerForm::Field> campos;
+    std::vector<PickerCaller::Field> campos;
     const char *dado;
     std::map<QString, QString> esperado; // the fields written; every other field keeps "x"
 };
 
 TEST_P(DepartmentPicker, WritesTheChosenDepartmentIntoTheCallersHeader)
 {
-    using F = CallerForm::Field;
-    const auto T = CallerForm::Text;
+    using F = PickerCaller::Field;
+    const auto T = PickerCaller::Text;
     const CasoEscritura casos[] = {
         { "frmEntSal", { F { "cCodDpto" }, F { "cDpto" } }, "cCodDpto",
             { { "cCodDpto", "2" }, { "cDpto", "Cafetería" } } },
@@ -225,7 +225,7 @@ TEST_P(DepartmentPicker, WritesTheChosenDepartmentIntoTheCallersHeader)
     };
     for (const CasoEscritura &c : casos) {
         SCOPED_TRACE(std::string(c.llamador) + " " + c.dado);
-        CallerForm caller(QString::fromUtf8(c.llamador), c.campos);
+        PickerCaller caller(QString::fromUtf8(c.llamador), c.campos);
         for (const auto &[name, w] : caller.fields())
             caller.set(name, QStringLiteral("x"));
         int cambiosCodigo = 0;
@@ -287,7 +287,7 @@ TEST_P(DepartmentPicker, RefusesADepartmentOutsideTheAccessListOnSalesScreenAndC
     sql(QStringLiteral("DELETE FROM TiraAbierta;"));
     for (const char *nombre : { "fKUZ", "frmX" }) {
         SCOPED_TRACE(nombre);
-        CallerForm cierre(QStringLiteral("frmX"), { { "cCodDpto" }, { "cDpto" } });
+        PickerCaller cierre(QStringLiteral("frmX"), { { "cCodDpto" }, { "cDpto" } });
         auto *ventas = Forms::get<sales::fKUZ>();
         QWidget *caller = QLatin1String(nombre) == QLatin1String("fKUZ")
             ? static_cast<QWidget *>(ventas)
@@ -317,14 +317,14 @@ TEST_P(DepartmentPicker, ClosingAndListingWindowsTakeTheTrimmedCurrency)
 {
     for (const char *nombre : { "frmFacts", "frmX", "frmCier" }) {
         SCOPED_TRACE(nombre);
-        CallerForm caller(QString::fromUtf8(nombre), { { "cCodDpto" }, { "cDpto" } });
+        PickerCaller caller(QString::fromUtf8(nombre), { { "cCodDpto" }, { "cDpto" } });
         cMonedaDpto = QStringLiteral("?");
         abre(&caller, caller.field(QStringLiteral("cCodDpto")), elige(3));
         EXPECT_EQ(caller.value(QStringLiteral("cDpto")), QStringLiteral("Bar"));
         EXPECT_EQ(cMonedaDpto, QStringLiteral("USD"));
     }
     // A caller whose code handler moves its code to a department that does not exist.
-    CallerForm facts(QStringLiteral("frmFacts"), { { "cCodDpto" }, { "cDpto" } });
+    PickerCaller facts(QStringLiteral("frmFacts"), { { "cCodDpto" }, { "cDpto" } });
     auto *codigo = static_cast<Label *>(facts.field(QStringLiteral("cCodDpto")));
     QObject::connect(
         codigo, &Label::changed, [codigo] { codigo->setCaption(QStringLiteral("77")); });
@@ -368,7 +368,7 @@ TEST_P(DepartmentPicker, DepartmentPasswordGuardsLeavingTheTerminalsDepartment)
         test::writeIni("[Orbanza]\r\ncPass=" + pass.toUtf8() + "\r\n");
         m_guion = Guion();
         m_guion.clave = c.tecleado;
-        CallerForm caller(QStringLiteral("frmCfgPa"), { { "cCodDpto" }, { "cDpto" } });
+        PickerCaller caller(QStringLiteral("frmCfgPa"), { { "cCodDpto" }, { "cDpto" } });
         bool abiertoTrasError = false;
         int filaTrasError = -1;
         abre(&caller, caller.field(QStringLiteral("cCodDpto")), [&](frmDptos &p) {
@@ -416,7 +416,7 @@ TEST_P(DepartmentPicker, StartsOnTheCallersDepartment)
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.llamador) + " " + c.dado);
         estado.departamento = QString::fromUtf8(c.ventas);
-        CallerForm caller(
+        PickerCaller caller(
             QString::fromUtf8(c.llamador), { { "cCodDpto" }, { "cCodDpto2" }, { "cDpto" } });
         caller.set(QStringLiteral("cCodDpto"), QString::fromUtf8(c.dado));
         caller.set(QStringLiteral("cCodDpto2"), QString::fromUtf8(c.codigo2));
@@ -428,7 +428,7 @@ TEST_P(DepartmentPicker, StartsOnTheCallersDepartment)
         EXPECT_EQ(fila, c.fila);
     }
     // OK without a current row closes and writes nothing.
-    CallerForm caller(QStringLiteral("frmfra"), { { "cCodDpto" }, { "cDpto" } });
+    PickerCaller caller(QStringLiteral("frmfra"), { { "cCodDpto" }, { "cDpto" } });
     caller.set(QStringLiteral("cCodDpto"), QStringLiteral("9"));
     abre(&caller, caller.field(QStringLiteral("cCodDpto")),
         [](frmDptos &p) { p.bAceptar->press(); });
@@ -439,7 +439,7 @@ TEST_P(DepartmentPicker, StartsOnTheCallersDepartment)
 
 TEST_P(DepartmentPicker, RowButtonsStopAtTheEndsAndDoNothingOnAnEmptyList)
 {
-    CallerForm caller(QStringLiteral("frmCfgPa"), { { "cCodDpto" }, { "cDpto" } });
+    PickerCaller caller(QStringLiteral("frmCfgPa"), { { "cCodDpto" }, { "cDpto" } });
     abre(&caller, caller.field(QStringLiteral("cCodDpto")), [](frmDptos &p) {
         EXPECT_TRUE(p.bArribaM->isEnabled());
         EXPECT_EQ(p.dxDBGrid1->current(), 0);
@@ -479,7 +479,7 @@ TEST_P(DepartmentPicker, CancelEmptiesOnlyWhatTheCallerExpects)
     EXPECT_EQ(ventas->cCodDpto->caption(), QStringLiteral("1"));
 
     for (const char *dado : { "cCodDpto", "cDptoIni" }) {
-        CallerForm prod(QStringLiteral("frmProd"),
+        PickerCaller prod(QStringLiteral("frmProd"),
             { { "cCodDpto" }, { "cDpto" }, { "cCodDptoIni" }, { "cDptoIni" } });
         for (const auto &[name, w] : prod.fields())
             prod.set(name, QStringLiteral("x"));
@@ -489,7 +489,7 @@ TEST_P(DepartmentPicker, CancelEmptiesOnlyWhatTheCallerExpects)
         EXPECT_EQ(prod.value(QStringLiteral("cDptoIni")), QStringLiteral("x"));
     }
 
-    CallerForm otro(QStringLiteral("frmPagos"), { { "cCodDpto" }, { "cDpto" } });
+    PickerCaller otro(QStringLiteral("frmPagos"), { { "cCodDpto" }, { "cDpto" } });
     otro.set(QStringLiteral("cCodDpto"), QStringLiteral("4"));
     abre(&otro, otro.field(QStringLiteral("cCodDpto")), [](frmDptos &p) { p.bCancelar->press(); });
     EXPECT_EQ(otro.value(QStringLiteral("cCodDpto")), QStringLiteral("4"));
@@ -504,11 +504,11 @@ TEST_P(DepartmentPicker, FloorPlanDesignerInNewModeChecksForASavedPlan)
         "Command6", "GrabaINI" };
     for (int codigo : { 2, 1 }) {
         SCOPED_TRACE(codigo);
-        std::vector<CallerForm::Field> campos
-            = { { "cCodDpto", CallerForm::Text }, { "DesDpto" }, { "Picture1" }, { "NewPlan" } };
+        std::vector<PickerCaller::Field> campos
+            = { { "cCodDpto", PickerCaller::Text }, { "DesDpto" }, { "Picture1" }, { "NewPlan" } };
         for (const char *h : herramientas)
             campos.push_back({ h });
-        CallerForm plan(QStringLiteral("FrmPlan"), campos);
+        PickerCaller plan(QStringLiteral("FrmPlan"), campos);
         for (const auto &[name, w] : plan.fields())
             w->setEnabled(name == QLatin1String("NewPlan") || name == QLatin1String("cCodDpto"));
         m_guion.avisos.clear();
@@ -528,7 +528,7 @@ TEST_P(DepartmentPicker, FloorPlanDesignerInNewModeChecksForASavedPlan)
 
 TEST_P(DepartmentPicker, IsATouchWindow)
 {
-    CallerForm caller(QStringLiteral("frmCfgPa"), { { "cCodDpto" }, { "cDpto" } });
+    PickerCaller caller(QStringLiteral("frmCfgPa"), { { "cCodDpto" }, { "cDpto" } });
     abre(&caller, caller.field(QStringLiteral("cCodDpto")), [](frmDptos &p) {
         EXPECT_LE(p.width(), 1024);
         EXPECT_LE(p.height(), 768);

@@ -24,7 +24,7 @@ namespace kuz::test::pickers {
 
 // A stand-in for one of the windows that open the pickers: its name and the named controls
 // the pickers read and write (labels, or text boxes where the caller has them).
-class CallerForm : public platform::Form
+class PickerCaller : public platform::Form
 {
 public:
     enum Kind { Caption, Text };
@@ -33,7 +33,7 @@ public:
         const char *name;
         Kind kind = Caption;
     };
-    CallerForm(const QString &name, const std::vector<Field> &fields)
+    PickerCaller(const QString &name, const std::vector<Field> &fields)
         : Form(name)
     {
         for (const Field &f : fields) {

@@ -10,7 +10,7 @@
 using namespace kuz;
 using namespace kuz::platform;
 using kuz::app::frmTurno;
-using kuz::test::pickers::CallerForm;
+using kuz::test::pickers::PickerCaller;
 
 namespace {
 
@@ -110,7 +110,7 @@ TEST_F(ShiftPicker, PreselectsFromTheSalesScreenWithoutAccepting)
 TEST_F(ShiftPicker, DiningRoomControlGetsTheShiftInItsOwnLabel)
 {
     ventas()->cTurno->setCaption(QStringLiteral("Mañana"));
-    CallerForm desa(QStringLiteral("frmDesa"), { { "txtTurno" } });
+    PickerCaller desa(QStringLiteral("frmDesa"), { { "txtTurno" } });
     int cambios = 0;
     QObject::connect(static_cast<Label *>(desa.field(QStringLiteral("txtTurno"))), &Label::changed,
         [&] { ++cambios; });

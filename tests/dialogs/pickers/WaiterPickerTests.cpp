@@ -10,8 +10,8 @@ using namespace kuz;
 using namespace kuz::platform;
 using kuz::app::frmCama;
 using kuz::app::FrmTarjCam;
-using kuz::test::pickers::CallerForm;
 using kuz::test::pickers::Guion;
+using kuz::test::pickers::PickerCaller;
 
 namespace {
 
@@ -154,7 +154,7 @@ TEST_P(WaiterDialogs, WaiterPickerListsTheSalesDepartmentAndStartsOnTheCurrentWa
         { "frmMesa", "13", 2 }, { "frmMesa", "", 0 } };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.llamador) + " " + c.actual);
-        CallerForm mesa(QStringLiteral("frmMesa"), { { "cCamarero", CallerForm::Text } });
+        PickerCaller mesa(QStringLiteral("frmMesa"), { { "cCamarero", PickerCaller::Text } });
         const bool esVentas = QLatin1String(c.llamador) == QLatin1String("fKUZ");
         QWidget *caller = esVentas ? static_cast<QWidget *>(ventas()) : &mesa;
         QWidget *target = esVentas ? static_cast<QWidget *>(ventas()->cCamarero)
@@ -224,10 +224,10 @@ TEST_P(WaiterDialogs, WaiterPickerAsksThePasswordOfThoseWhoHaveOne)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.llamador) + " " + std::to_string(c.codigo));
-        CallerForm otro(QString::fromUtf8(c.llamador),
+        PickerCaller otro(QString::fromUtf8(c.llamador),
             { { "cCamarero",
-                QLatin1String(c.llamador) == QLatin1String("frmMesa") ? CallerForm::Text
-                                                                      : CallerForm::Caption } });
+                QLatin1String(c.llamador) == QLatin1String("frmMesa") ? PickerCaller::Text
+                                                                      : PickerCaller::Caption } });
         const bool esVentas = QLatin1String(c.llamador) == QLatin1String("fKUZ");
         QWidget *caller = esVentas ? static_cast<QWidget *>(ventas()) : &otro;
         QWidget *target = esVentas ? static_cast<QWidget *>(ventas()->cCamarero)

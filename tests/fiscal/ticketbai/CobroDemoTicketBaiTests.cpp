@@ -13,6 +13,7 @@
 #include "support/LectorQr.h"
 #include "support/PantallaVentas.h"
 #include "support/Pantallazo.h"
+#include "support/Textos.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
@@ -33,13 +34,9 @@
 using namespace kuz;
 using namespace kuz::platform;
 using namespace kuz::charging;
+using kuz::test::t;
 
 namespace {
-
-std::string t(const QString &s)
-{
-    return s.toStdString();
-}
 
 class CobroDemoTicketBai : public test::DbTest
 {

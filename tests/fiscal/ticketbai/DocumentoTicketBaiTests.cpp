@@ -4,6 +4,7 @@
 #include "fiscal/ticketbai/FacturaTicketBAI.h"
 #include "fiscal/ticketbai/ServicioTicketBAI.h"
 #include "support/FirmanteTBAIFalso.h"
+#include "support/Importes.h"
 
 #include <QFile>
 #include <QTcpSocket>
@@ -14,14 +15,10 @@
 
 using namespace kuz;
 using namespace kuz::fiscal::ticketbai;
+using kuz::test::eur;
 using platform::Importe;
 
 namespace {
-
-Importe eur(const char *t)
-{
-    return Importe::fromText(QString::fromUtf8(t)).valueOr(Importe::max());
-}
 
 LineaTBAI linea(const char *desc, double u, const char *precio, bool noDto = false)
 {

@@ -9,6 +9,7 @@
 #include "platform/core/Clock.h"
 #include "support/DbFixture.h"
 #include "support/FirmanteTBAIFalso.h"
+#include "support/Importes.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -26,11 +27,6 @@ using namespace kuz::data;
 using namespace kuz::fiscal::ticketbai;
 using platform::Clock;
 using platform::Importe;
-
-inline Importe eur(const char *texto)
-{
-    return Importe::fromText(QString::fromUtf8(texto)).valueOr(Importe::max());
-}
 
 inline const QString kBase = QStringLiteral("https://tbai.egoitza.gipuzkoa.eus/qr/");
 inline const QString kBasePrueba = QStringLiteral("https://tbai.prep.gipuzkoa.eus/qr/");

@@ -31,7 +31,7 @@ using M = kuz::test::MiddlewareVerifactuFalso;
 
 namespace {
 
-const QString kFiltroHijo = QStringLiteral("--gtest_filter=VerifactuHijo.Entrada");
+const QString kFiltroVerifactuHijo = QStringLiteral("--gtest_filter=VerifactuHijo.Entrada");
 
 void parametros(const QString &url)
 {
@@ -42,9 +42,9 @@ void parametros(const QString &url)
     test::parametrosVerifactu(url);
 }
 
-EntradaCierre entrada(Db &db, const QString &mesa)
+data::EntradaCierre entrada(Db &db, const QString &mesa)
 {
-    EntradaCierre e;
+    data::EntradaCierre e;
     e.ctx.departamento = 1;
     e.ctx.mesa = mesa;
     e.ctx.camarero = 3;
@@ -66,7 +66,7 @@ ResultadoCierre cierra(Db &db, const QString &mesa, DatosEnvioVerifactu &envio)
     ResultadoCierre r;
     for (int intento = 0; intento < 100; ++intento) {
         auto datos = std::make_shared<DatosEnvioVerifactu>();
-        EntradaCierre e = entrada(db, mesa);
+        data::EntradaCierre e = entrada(db, mesa);
         e.ganchos.verifactu = GanchoVerifactu(datos);
         r = CierraMesa(db, e);
         envio = *datos;
@@ -136,7 +136,7 @@ protected:
         v.emplaceBack(QByteArray("KUZ_VF_MESA"), QByteArray(mesa));
         v.emplaceBack(QByteArray("KUZ_VF_URL"), mw->url().toUtf8());
         auto h = std::make_unique<test::ProcesoHijo>(
-            QStringList { kFiltroHijo, QStringLiteral("--gtest_brief=1") }, v);
+            QStringList { kFiltroVerifactuHijo, QStringLiteral("--gtest_brief=1") }, v);
         EXPECT_TRUE(h->iniciado());
         return h;
     }
@@ -234,7 +234,7 @@ TEST_P(CarreraVerifactu, ARefusalAfterThePreparationTakesItsRecordBack)
 {
     sql(QStringLiteral("UPDATE VerifactuInit SET InitDone = 0"));
     auto datos = std::make_shared<DatosEnvioVerifactu>();
-    EntradaCierre e = entrada(db(), QStringLiteral("A"));
+    data::EntradaCierre e = entrada(db(), QStringLiteral("A"));
     e.ganchos.verifactu = GanchoVerifactu(datos);
     e.ganchos.apuntesFront = [](CierreEnCurso &) {
         RespuestaGancho r;

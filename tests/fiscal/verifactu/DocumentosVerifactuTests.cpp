@@ -1,5 +1,6 @@
 #include "fiscal/verifactu/DocumentosVerifactu.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
+#include "support/Importes.h"
 #include "terminal/TerminalParams.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +12,10 @@
 
 using namespace kuz;
 using namespace kuz::fiscal::verifactu;
+using kuz::test::eur;
 using platform::Importe;
 
 namespace {
-
-Importe eur(const char *t)
-{
-    return *Importe::fromText(QString::fromLatin1(t));
-}
 
 TEST(DocumentosVerifactu, TheInvoiceOfATicketWithTipsIsWrittenExactly)
 {

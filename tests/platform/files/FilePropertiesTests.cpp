@@ -1,5 +1,6 @@
 #include "platform/files/PropiedadesFichero.h"
 
+#include "support/ImprimeTexto.h"
 #include "support/TestEnvironment.h"
 
 #include <QDateTime>
@@ -15,12 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-// Readable QString values in failure messages.
-static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace kuz::platform {
 namespace {

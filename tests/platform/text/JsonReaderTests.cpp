@@ -1,6 +1,7 @@
 #include "platform/text/Json.h"
 
 #include "platform/core/Paths.h"
+#include "support/ImprimeTexto.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -10,12 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-// Readable QString values in failure messages.
-static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace kuz::platform {
 namespace {
@@ -195,10 +190,12 @@ TEST(JsonReader, ErrorTextStaysBoundedOnLargeMalformedInput)
                 + QStringLiteral("\r\n") },
         { QStringLiteral("{\"") + larga + QStringLiteral("\" 1}"),
             QStringLiteral("Invalid Key at position 105 : x") + cita + QStringLiteral("\r\n") },
-        { QStringLiteral("{\"") + larga + QStringLiteral("\":1,\"") + larga + QStringLiteral("\":2}"),
+        { QStringLiteral("{\"") + larga + QStringLiteral("\":1,\"") + larga
+                + QStringLiteral("\":2}"),
             QStringLiteral("La clave ya existe: x") + cita + QStringLiteral("\r\n") },
         // Short rests are quoted whole, as before.
-        { QStringLiteral("[tru, 1]"), QStringLiteral("Invalid Boolean at position 2 : tru, 1]\r\n") },
+        { QStringLiteral("[tru, 1]"),
+            QStringLiteral("Invalid Boolean at position 2 : tru, 1]\r\n") },
     };
     for (const Case &c : cases) {
         LeeJSON(c.text);

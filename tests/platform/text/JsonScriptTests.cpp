@@ -1,6 +1,7 @@
 #include "platform/text/JsonScript.h"
 
 #include "platform/forms/Modal.h"
+#include "support/ImprimeTexto.h"
 
 #include <QInputDialog>
 #include <QLocale>
@@ -9,12 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-// Readable QString values in failure messages.
-static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace kuz::platform {
 namespace {

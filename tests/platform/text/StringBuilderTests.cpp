@@ -1,14 +1,9 @@
 #include "platform/text/StringBuilder.h"
+#include "support/ImprimeTexto.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-// Readable QString values in failure messages.
-static void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace kuz::platform {
 namespace {

@@ -1,18 +1,15 @@
 // The figures of a bill's line: net base, cost of an invitation at cost and the discounted
 // amount, per VAT factor (above 1: prices with VAT; 1 or below: VAT on top or none).
 #include "printing/bill/CalculosPreticket.h"
+#include "support/Importes.h"
 
 #include <gtest/gtest.h>
 
 using namespace kuz::platform;
 using namespace kuz::printing::bill;
+using kuz::test::eur;
 
 namespace {
-
-Importe de(const char *texto)
-{
-    return Importe::fromText(QString::fromLatin1(texto)).value();
-}
 
 TEST(CalculosPreticket, NetBaseAndCostPerFactorCase)
 {
@@ -40,19 +37,19 @@ TEST(CalculosPreticket, NetBaseAndCostPerFactorCase)
         { "at cost, no cost, fixed price", "4,50", 2, 1.10, true, false, "0", false, "0", "0" },
         { "at cost, without VAT asked, free price", "4,50", 2, 1.10, true, true, "0", true, "0",
             "0" },
-        { "at cost, with cost, never divided", "4,50", 3, 1.10, true, false, "1,25", true,
-            "3,75", "1,25" },
-        { "on top, at cost, no cost: price unrounded", "0,005", 3, 0.21, true, false, "0",
-            false, "0,015", "0,005" },
+        { "at cost, with cost, never divided", "4,50", 3, 1.10, true, false, "1,25", true, "3,75",
+            "1,25" },
+        { "on top, at cost, no cost: price unrounded", "0,005", 3, 0.21, true, false, "0", false,
+            "0,015", "0,005" },
         { "no VAT, at cost, with cost", "4,50", 2, 0, true, false, "1,255", false, "2,51",
             "1,255" },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         const BaseLinea b = BaseNetaLinea(
-            de(c.importe), c.unidades, c.factor, c.aCoste, c.sinIva, { de(c.coste), c.libre });
-        EXPECT_EQ(b.neto, de(c.neto));
-        EXPECT_EQ(b.coste, de(c.costeLinea));
+            eur(c.importe), c.unidades, c.factor, c.aCoste, c.sinIva, { eur(c.coste), c.libre });
+        EXPECT_EQ(b.neto, eur(c.neto));
+        EXPECT_EQ(b.coste, eur(c.costeLinea));
     }
 }
 
@@ -71,13 +68,13 @@ TEST(CalculosPreticket, DiscountedAmountPerDiscountAndFactor)
     const auto ticket = [](double dto) {
         DescuentoLinea d;
         d.dto = dto;
-        d.dtoClub = de("5"); // the ticket's percentage wins over it
+        d.dtoClub = eur("5"); // the ticket's percentage wins over it
         d.pctComida = 50;
         return d;
     };
     const auto club = [](double pctC, double pctB, double fc, double fb) {
         DescuentoLinea d;
-        d.dtoClub = de("5");
+        d.dtoClub = eur("5");
         d.pctComida = pctC;
         d.pctBebida = pctB;
         d.fraccionComida = fc;
@@ -107,17 +104,17 @@ TEST(CalculosPreticket, DiscountedAmountPerDiscountAndFactor)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        EXPECT_EQ(ImporteLineaDto(de(c.importe), c.unidades, c.factor, c.noAplicaDto, c.d),
-            de(c.esperado));
+        EXPECT_EQ(ImporteLineaDto(eur(c.importe), c.unidades, c.factor, c.noAplicaDto, c.d),
+            eur(c.esperado));
     }
 }
 
 TEST(CalculosPreticket, LineAmountIsRoundedOnceToTheCent)
 {
-    EXPECT_EQ(ImporteLinea(de("0,10"), 3), de("0,30"));
-    EXPECT_EQ(ImporteLinea(de("0,0033"), 1.5), de("0")); // 0.00495
-    EXPECT_EQ(ImporteLinea(de("2,345"), 1), de("2,35"));
-    EXPECT_EQ(ImporteLinea(de("2,345"), -1), de("-2,35"));
+    EXPECT_EQ(ImporteLinea(eur("0,10"), 3), eur("0,30"));
+    EXPECT_EQ(ImporteLinea(eur("0,0033"), 1.5), eur("0")); // 0.00495
+    EXPECT_EQ(ImporteLinea(eur("2,345"), 1), eur("2,35"));
+    EXPECT_EQ(ImporteLinea(eur("2,345"), -1), eur("-2,35"));
 }
 
 } // namespace

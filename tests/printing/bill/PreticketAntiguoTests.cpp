@@ -6,6 +6,9 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/DatosPreticket.h"
 #include "printing/bill/SeccionFixture.h"
+#include "printing/bill/TrabajoFixture.h"
+#include "support/Importes.h"
+#include "support/Impresion.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -17,22 +20,14 @@
 using namespace kuz;
 using namespace kuz::platform;
 using namespace kuz::printing::bill;
+using kuz::test::eur;
 using kuz::test::lineas;
+using kuz::test::oem;
+using kuz::test::sp;
 
 namespace {
 
 const QByteArray kRegla45 = QByteArray(45, '\xC4');
-
-QByteArray sp(int n)
-{
-    return QByteArray(n, ' ');
-}
-
-// A converted piece, in the CP850 job the tests build, with its NUL.
-QByteArray oem(const char *utf8)
-{
-    return printing::TrabajoTexto().oem(QString::fromUtf8(utf8));
-}
 
 QByteArray oem(const QString &texto)
 {
@@ -45,11 +40,6 @@ QByteArray item(const char *uds, const char *desc, int hueco, const char *import
     return sp(10)
         + oem(QString::fromLatin1(uds) + u' ' + QString::fromUtf8(desc).leftJustified(23)
             + QString(hueco, u' ') + QString::fromLatin1(importe));
-}
-
-Importe imp(const char *t)
-{
-    return *Importe::fromText(QString::fromLatin1(t));
 }
 
 class PreticketAntiguoTest : public test::SeccionPreticketTest
@@ -211,8 +201,8 @@ TEST_P(PreticketAntiguoTest, ItemLinesPerCurrencyAndLayout)
         ASSERT_TRUE(EscribeLineasAntiguo(p).ok());
         EXPECT_EQ(p.trabajo.bytes(), c.esperado) << c.moneda << c.copia << c.rotulado;
         // 9876.54 + 2 + 1234 over 1.10, each rounded; the total as priced.
-        EXPECT_EQ(p.nTotalNeto, imp("8978.67") + imp("1.82") + imp("1121.82")) << c.moneda;
-        EXPECT_EQ(p.nTotalPreticket, imp("11112.54"));
+        EXPECT_EQ(p.nTotalNeto, eur("8978.67") + eur("1.82") + eur("1121.82")) << c.moneda;
+        EXPECT_EQ(p.nTotalPreticket, eur("11112.54"));
         EXPECT_EQ(p.nLineasPreticket, std::string(c.todoIncluido) == "1" ? 5 : 4);
     }
 }
@@ -317,12 +307,12 @@ TEST_P(PreticketAntiguoTest, TotalsBlocks)
         cMonedaDpto = QString::fromLatin1(c.moneda);
         auto p = cuenta("7", c.factor);
         p.copia = c.copia;
-        p.dtoClub = imp(c.club);
+        p.dtoClub = eur(c.club);
         p.cDto = QString::fromLatin1(c.dto);
-        p.nTotalPreticket = imp(c.total);
+        p.nTotalPreticket = eur(c.total);
         ASSERT_TRUE(EscribeTotalesAntiguo(p).ok()) << c.nombre;
         EXPECT_EQ(p.trabajo.bytes(), c.esperado) << c.nombre;
-        EXPECT_EQ(p.nTotalPreticket, imp(c.totalDespues)) << c.nombre;
+        EXPECT_EQ(p.nTotalPreticket, eur(c.totalDespues)) << c.nombre;
     }
 }
 
@@ -357,9 +347,9 @@ TEST(ConvierteSlotAntiguo, ConversionTable)
         { "10", 0, 0, "USD", true, 1.10, false, "10" },
     };
     for (const Caso &c : casos)
-        EXPECT_EQ(ConvierteSlotAntiguo(imp(c.importe), c.tipo, c.slot,
+        EXPECT_EQ(ConvierteSlotAntiguo(eur(c.importe), c.tipo, c.slot,
                       QString::fromLatin1(c.moneda), c.incluido, c.factor, c.propinas),
-            imp(c.esperado))
+            eur(c.esperado))
             << c.importe << " " << c.tipo << " " << c.moneda;
 }
 
@@ -415,7 +405,7 @@ TEST_P(PreticketAntiguoTest, PaymentSlots)
         p.llamador = c.llamador;
         ASSERT_TRUE(EscribePagosAntiguo(p).ok()) << c.nombre;
         EXPECT_EQ(p.trabajo.bytes(), c.esperado) << c.nombre;
-        EXPECT_EQ(p.nSumaPagos, imp(c.suma)) << c.nombre;
+        EXPECT_EQ(p.nSumaPagos, eur(c.suma)) << c.nombre;
     }
 }
 
@@ -453,8 +443,8 @@ TEST_P(PreticketAntiguoTest, NoPaymentBlock)
         cMonedaDpto = QString::fromLatin1(c.moneda);
         auto p = cuenta("7", c.factor);
         p.llamador = Llamador::Cobro;
-        p.dtoClub = imp(c.club);
-        p.venta.total = imp(c.total);
+        p.dtoClub = eur(c.club);
+        p.venta.total = eur(c.total);
         ASSERT_TRUE(EscribePagosAntiguo(p).ok()) << c.nombre;
         EXPECT_EQ(p.trabajo.bytes(), c.esperado) << c.nombre;
     }
@@ -503,7 +493,7 @@ TEST_P(PreticketAntiguoTest, OtherCurrencyLine)
         p.lImprimeNif = c.nif;
         p.cNombreHuesped = c.huesped ? QStringLiteral("Sr. Pérez") : QString();
         p.copia = c.copia;
-        p.nSumaPagos = imp(c.suma);
+        p.nSumaPagos = eur(c.suma);
         ASSERT_TRUE(EscribePieAntiguo(p).ok()) << c.nombre;
         EXPECT_EQ(p.trabajo.bytes(), c.esperado) << c.nombre;
     }

@@ -7,6 +7,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/TrabajoFixture.h"
 #include "support/DbFixture.h"
+#include "support/Impresion.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -18,15 +19,11 @@ using namespace kuz;
 using namespace kuz::platform;
 using namespace kuz::printing;
 using namespace kuz::printing::bill;
+using kuz::test::operator""_b;
 
 namespace {
 
 using test::lineas;
-
-QByteArray operator""_b(const char *s, size_t n)
-{
-    return QByteArray(s, qsizetype(n));
-}
 
 // A hotel that knows one guest in every room.
 class HotelDePrueba : public hotel::EnlaceHotel

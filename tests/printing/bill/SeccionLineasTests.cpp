@@ -4,6 +4,7 @@
 
 #include "printing/PerfilImpresora.h"
 #include "support/DbFixture.h"
+#include "support/Importes.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -15,16 +16,12 @@ using namespace kuz;
 using namespace kuz::platform;
 using namespace kuz::printing;
 using namespace kuz::printing::bill;
+using kuz::test::eur;
 
 namespace {
 
-Importe de(const char *texto)
-{
-    return Importe::fromText(QString::fromLatin1(texto)).value();
-}
-
 // A line passed through the printer's code page (it keeps the converted text's NUL).
-QByteArray oem(const QByteArray &texto)
+QByteArray lineaOem(const QByteArray &texto)
 {
     return texto + QByteArray(1, '\0') + "\r\n";
 }
@@ -51,8 +48,8 @@ std::string ver(const QByteArray &bytes)
 }
 
 const QByteArray kRegla = raw(QByteArray(53, '\xC4'));
-const QByteArray kCabecera = kRegla
-    + oem("Uni  Descripci\xA2n                          P/U    Eur.") + kRegla;
+const QByteArray kCabecera
+    = kRegla + lineaOem("Uni  Descripci\xA2n                          P/U    Eur.") + kRegla;
 
 struct Linea
 {
@@ -97,8 +94,8 @@ protected:
             { ++m_secuencia, l.codigo, l.unidades, QString::fromLatin1(l.importe),
                 l.desc ? QVariant(QString::fromUtf8(l.desc)) : QVariant(),
                 QString::fromLatin1(l.tipoCargo),
-                l.motivo ? QVariant(QString::fromUtf8(l.motivo)) : QVariant(),
-                l.noAplicaDto, l.orden, fp0 });
+                l.motivo ? QVariant(QString::fromUtf8(l.motivo)) : QVariant(), l.noAplicaDto,
+                l.orden, fp0 });
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
     }
 
@@ -159,19 +156,22 @@ TEST_P(SeccionLineasTest, SeveralLinesPrintInTheirForms)
     linea({ 15, "3", -1 });
     linea({ 16, "2", 1.5 });
     Preticket p = lee();
-    p.venta.total = de("1015.90");
+    p.venta.total = eur("1015.90");
     escribe(p);
     SCOPED_TRACE(ver(p.trabajo.bytes()));
 
     EXPECT_EQ(p.trabajo.bytes(),
-        kCabecera + oem("   2 Ca\xA4" "a                                0,10    0,20")
-            + oem("\x1b!!1 Paella                             12,50   12,50\x1b!\x01")
-            + oem("   1 Tarta de la casa con nata y choc  1000,0 1000,00")
-            + oem("   1 Agua                                  INVITACION") + raw("    *Cumple*")
-            + oem("1,5 Sidra                               2,00    3,00") + kRegla);
-    EXPECT_EQ(p.nTotalPreticket, de("1015.90"));
+        kCabecera
+            + lineaOem("   2 Ca\xA4"
+                       "a                                0,10    0,20")
+            + lineaOem("\x1b!!1 Paella                             12,50   12,50\x1b!\x01")
+            + lineaOem("   1 Tarta de la casa con nata y choc  1000,0 1000,00")
+            + lineaOem("   1 Agua                                  INVITACION")
+            + raw("    *Cumple*") + lineaOem("1,5 Sidra                               2,00    3,00")
+            + kRegla);
+    EXPECT_EQ(p.nTotalPreticket, eur("1015.90"));
     // 0.18 + 0.18 + 11.36 + 909.09 + 2.73, each rounded before it is added.
-    EXPECT_EQ(p.nTotalNeto, de("923.54"));
+    EXPECT_EQ(p.nTotalNeto, eur("923.54"));
     EXPECT_EQ(p.nTipoPago, 0);
 }
 
@@ -186,45 +186,47 @@ TEST_P(SeccionLineasTest, TheRulesThatChooseALinesForm)
         std::function<void(Preticket &)> prepara;
         QByteArray esperado;
     };
-    const auto ninguno = [](Preticket &) { };
+    const auto ninguno = [](Preticket &) {};
     const auto estrecho = [](Preticket &) { Param.lImpH5000 = QStringLiteral("1"); };
     const std::vector<Caso> casos = {
         { "a hidden product alone", { { 11, "0.20" } }, ninguno,
-            oem("   1 Servicio                            0,20    0,20") },
+            lineaOem("   1 Servicio                            0,20    0,20") },
         { "a price of 0 alone", { { 14, "0" } }, ninguno,
-            oem("   1 Agua                                0,00    0,00") },
+            lineaOem("   1 Agua                                0,00    0,00") },
         { "an invitation alone", { { 14, "0", 1, nullptr, "I", "Cumple" } }, ninguno,
-            oem("   1 Agua                                0,00    0,00") },
-        { "the ticket discount alone, even without discounts", { { 10, "11", 1, nullptr, "A",
-              nullptr, 1 } },
+            lineaOem("   1 Agua                                0,00    0,00") },
+        { "the ticket discount alone, even without discounts",
+            { { 10, "11", 1, nullptr, "A", nullptr, 1 } }, [](Preticket &p) { p.dto = 10; },
+            lineaOem("   1 Ca\xA4"
+                     "a                               11,00    9,90") },
+        { "the ticket discount on several lines",
+            { { 10, "11", 1, nullptr, "A", nullptr, 1 }, { 13, "11" } },
             [](Preticket &p) { p.dto = 10; },
-            oem("   1 Ca\xA4" "a                               11,00    9,90") },
-        { "the ticket discount on several lines", { { 10, "11", 1, nullptr, "A", nullptr, 1 },
-              { 13, "11" } },
-            [](Preticket &p) { p.dto = 10; },
-            oem("   1 Ca\xA4" "a                               11,00   11,00")
-                + oem("   1 Tarta                              11,00    9,90") },
+            lineaOem("   1 Ca\xA4"
+                     "a                               11,00   11,00")
+                + lineaOem("   1 Tarta                              11,00    9,90") },
         { "nothing booked on an empty table", { { 15, "1", 1 }, { 15, "1", -1 } }, ninguno,
-            oem("   0 Pan                                 1,00    0,00") },
+            lineaOem("   0 Pan                                 1,00    0,00") },
         { "nothing booked on a table with a total", { { 15, "1", 1 }, { 15, "1", -1 } },
-            [](Preticket &p) { p.venta.total = de("0.30"); }, {} },
+            [](Preticket &p) { p.venta.total = eur("0.30"); }, {} },
         { "a close reads the charge's total", { { 15, "1", 1 }, { 15, "1", -1 } },
             [](Preticket &p) {
-                p.venta.total = de("0.30");
+                p.venta.total = eur("0.30");
                 p.staging = true;
             },
-            oem("   0 Pan                                 1,00    0,00") },
-        { "narrow: cut to 25, hidden and nothing booked shown", { { 13, "0.10", 2,
-              "Tarta de la casa con nata y chocolate" }, { 11, "0.20" }, { 15, "1", 0 } },
+            lineaOem("   0 Pan                                 1,00    0,00") },
+        { "narrow: cut to 25, hidden and nothing booked shown",
+            { { 13, "0.10", 2, "Tarta de la casa con nata y chocolate" }, { 11, "0.20" },
+                { 15, "1", 0 } },
             [](Preticket &p) {
                 Param.lImpH5000 = QStringLiteral("1");
-                p.venta.total = de("0.40");
+                p.venta.total = eur("0.40");
             },
-            oem("   2 Tarta de la casa con nata    0,10    0,20")
-                + oem("   1 Servicio                     0,20    0,20")
-                + oem("   0 Pan                          1,00    0,00") },
+            lineaOem("   2 Tarta de la casa con nata    0,10    0,20")
+                + lineaOem("   1 Servicio                     0,20    0,20")
+                + lineaOem("   0 Pan                          1,00    0,00") },
         { "narrow keeps fractions in their own form", { { 16, "2", 1.5 } }, estrecho,
-            oem("1,5 Sidra                               2,00    3,00") },
+            lineaOem("1,5 Sidra                               2,00    3,00") },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -249,7 +251,7 @@ TEST_P(SeccionLineasTest, TheRulesThatChooseALinesForm)
     SCOPED_TRACE(ver(p.trabajo.bytes()));
     EXPECT_EQ(p.trabajo.bytes(),
         kRegla + QByteArray("     ")
-            + oem("Uni  Descripci\xA2n                     P/U    Eur.") + kRegla + kRegla);
+            + lineaOem("Uni  Descripci\xA2n                     P/U    Eur.") + kRegla + kRegla);
 }
 
 // The club discount: the drink share shows the amount less its discount with VAT put back; a
@@ -260,16 +262,17 @@ TEST_P(SeccionLineasTest, TheClubDrinkDiscountShowsTheAmountLessItsVatScaledDisc
     linea({ 10, "11" });
     linea({ 19, "11", 1, nullptr, "A", nullptr, 1 });
     Preticket p = lee();
-    p.dtoClub = de("5");
+    p.dtoClub = eur("5");
     p.cobro.captionBebida = QStringLiteral("10");
     escribe(p);
     SCOPED_TRACE(ver(p.trabajo.bytes()));
     EXPECT_EQ(cuerpo(p),
-        oem("   1 Vermut                             11,00    9,90")
-            + oem("   1 Ca\xA4" "a                               11,00   11,00")
-            + oem("   1 Vermut                             11,00   11,00"));
-    EXPECT_EQ(p.nTotalPreticket, de("33"));
-    EXPECT_EQ(p.nTotalNeto, de("30"));
+        lineaOem("   1 Vermut                             11,00    9,90")
+            + lineaOem("   1 Ca\xA4"
+                       "a                               11,00   11,00")
+            + lineaOem("   1 Vermut                             11,00   11,00"));
+    EXPECT_EQ(p.nTotalPreticket, eur("33"));
+    EXPECT_EQ(p.nTotalNeto, eur("30"));
 }
 
 // Courses 0, 1, 1, 2 write a course line before 1 and before 2; a close's staging copy none.
@@ -283,13 +286,14 @@ TEST_P(SeccionLineasTest, ACourseLineEachTimeTheCourseChanges)
     Preticket p = lee(1.10, true);
     escribe(p);
     SCOPED_TRACE(ver(p.trabajo.bytes()));
-    const QByteArray pan = oem("   1 Pan                                 1,00    1,00");
-    const QByteArray cana = oem("   1 Ca\xA4" "a                                0,10    0,10");
-    const QByteArray tarta = oem("   1 Tarta                               0,20    0,20");
+    const QByteArray pan = lineaOem("   1 Pan                                 1,00    1,00");
+    const QByteArray cana = lineaOem("   1 Ca\xA4"
+                                     "a                                0,10    0,10");
+    const QByteArray tarta = lineaOem("   1 Tarta                               0,20    0,20");
     const QByteArray paella
-        = oem("\x1b!!1 Paella                             12,50   12,50\x1b!\x01");
-    EXPECT_EQ(cuerpo(p),
-        pan + raw("*******  Orden:1") + cana + tarta + raw("*******  Orden:2") + paella);
+        = lineaOem("\x1b!!1 Paella                             12,50   12,50\x1b!\x01");
+    EXPECT_EQ(
+        cuerpo(p), pan + raw("*******  Orden:1") + cana + tarta + raw("*******  Orden:2") + paella);
 
     Preticket temporal = lee(1.10, true);
     temporal.staging = true;
@@ -316,16 +320,16 @@ TEST_P(SeccionLineasTest, AnInvitationAtCostPrintsAndAddsTheCost)
     };
     const Caso casos[] = {
         { 7, 3,
-            oem("   2 Vino libre                          4,50    9,00")
-                + oem("   2 Copa                                1,25    2,50"),
+            lineaOem("   2 Vino libre                          4,50    9,00")
+                + lineaOem("   2 Copa                                1,25    2,50"),
             "11.50", "11.50" },
         { 8, 0,
-            oem("   2 Vino libre                          4,50    9,00")
-                + oem("   2 Copa                                3,00    6,00"),
+            lineaOem("   2 Vino libre                          4,50    9,00")
+                + lineaOem("   2 Copa                                3,00    6,00"),
             "15", "13.63" },
         { 99, -1, // a method that does not exist
-            oem("   2 Vino libre                          4,50    9,00")
-                + oem("   2 Copa                                3,00    6,00"),
+            lineaOem("   2 Vino libre                          4,50    9,00")
+                + lineaOem("   2 Copa                                3,00    6,00"),
             "15", "13.63" },
     };
     for (const Caso &c : casos) {
@@ -339,8 +343,8 @@ TEST_P(SeccionLineasTest, AnInvitationAtCostPrintsAndAddsTheCost)
         EXPECT_EQ(cuerpo(p), c.esperado);
         EXPECT_EQ(p.nFormaPago, c.fp0);
         EXPECT_EQ(p.nTipoPago, c.tipo);
-        EXPECT_EQ(p.nTotalPreticket, de(c.total));
-        EXPECT_EQ(p.nTotalNeto, de(c.neto));
+        EXPECT_EQ(p.nTotalPreticket, eur(c.total));
+        EXPECT_EQ(p.nTotalNeto, eur(c.neto));
     }
 }
 
@@ -362,18 +366,19 @@ TEST_P(SeccionLineasTest, TheSplitSharesPrintBeforeTheItems)
     SCOPED_TRACE(ver(p.trabajo.bytes()));
     const QByteArray corta = raw(QByteArray(10, ' ') + QByteArray(20, '\xC4'));
     EXPECT_EQ(cuerpo(p),
-        oem("1,5 Cafe                                2,00    3,00")
-            + oem("    Sin azucar                      ")
-            + oem("  3 Ca\xA4" "a                                0,10    0,30") + corta
-            + oem("   1 Pan                                 0,20    0,20"));
-    EXPECT_EQ(p.nTotalPreticket, de("0.20"));
+        lineaOem("1,5 Cafe                                2,00    3,00")
+            + lineaOem("    Sin azucar                      ")
+            + lineaOem("  3 Ca\xA4"
+                       "a                                0,10    0,30")
+            + corta + lineaOem("   1 Pan                                 0,20    0,20"));
+    EXPECT_EQ(p.nTotalPreticket, eur("0.20"));
 
     p = lee();
     p.escote = true;
     p.mesaEscote = 5;
     escribe(p);
     SCOPED_TRACE(ver(p.trabajo.bytes()));
-    EXPECT_EQ(cuerpo(p), corta + oem("   1 Pan                                 0,20    0,20"));
+    EXPECT_EQ(cuerpo(p), corta + lineaOem("   1 Pan                                 0,20    0,20"));
 }
 
 // Cents add up exactly; the net total divides only where prices include VAT.
@@ -382,9 +387,10 @@ TEST_P(SeccionLineasTest, RunningTotalsInBothVatModes)
     linea({ 10, "0.10" });
     linea({ 13, "0.20" });
     linea({ 15, "0.10" });
-    const QByteArray lineas = oem("   1 Ca\xA4" "a                                0,10    0,10")
-        + oem("   1 Tarta                               0,20    0,20")
-        + oem("   1 Pan                                 0,10    0,10");
+    const QByteArray lineas = lineaOem("   1 Ca\xA4"
+                                       "a                                0,10    0,10")
+        + lineaOem("   1 Tarta                               0,20    0,20")
+        + lineaOem("   1 Pan                                 0,10    0,10");
     const struct
     {
         double factor;
@@ -393,12 +399,12 @@ TEST_P(SeccionLineasTest, RunningTotalsInBothVatModes)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.factor);
         Preticket p = lee(c.factor);
-        p.nTotalNeto = de("99"); // the heading starts it again
+        p.nTotalNeto = eur("99"); // the heading starts it again
         escribe(p);
         SCOPED_TRACE(ver(p.trabajo.bytes()));
         EXPECT_EQ(p.trabajo.bytes(), kCabecera + lineas + kRegla);
-        EXPECT_EQ(p.nTotalPreticket, de("0.40"));
-        EXPECT_EQ(p.nTotalNeto, de(c.neto));
+        EXPECT_EQ(p.nTotalPreticket, eur("0.40"));
+        EXPECT_EQ(p.nTotalNeto, eur(c.neto));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/TrabajoFixture.h"
 #include "support/DbFixture.h"
+#include "support/Impresion.h"
 #include "support/ProgramaAnota.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
@@ -31,15 +32,12 @@ using namespace kuz;
 using namespace kuz::platform;
 using namespace kuz::printing;
 using namespace kuz::printing::bill;
+using kuz::test::sp;
+using kuz::test::operator""_b;
 
 namespace {
 
 using test::lineas;
-
-QByteArray operator""_b(const char *s, size_t n)
-{
-    return QByteArray(s, qsizetype(n));
-}
 
 // The profile's size codes: ESC ! 1 normal, ESC ! 33 enlarged.
 const QByteArray S1 = "\x1b!\x01"_b;
@@ -47,11 +45,6 @@ const QByteArray S33 = "\x1b!!"_b;
 const QByteArray RAYA(53, '\xc4');
 const QByteArray CAJA_ARRIBA = "      \xda"_b + QByteArray(25, '\xc4') + "\xbf"_b;
 const QByteArray CAJA_ABAJO = "      \xc0"_b + QByteArray(25, '\xc4') + "\xd9"_b;
-
-QByteArray sp(int n)
-{
-    return QByteArray(n, ' ');
-}
 
 // A donation of `importe` typed in the charge, on a payment of `pago`, in a close or not.
 std::function<void(Preticket &)> donativo(bool staging, const char *importe, const char *pago)

@@ -27,6 +27,12 @@ inline QByteArray texto(const char *utf8)
     return printing::TrabajoTexto().texto(QString::fromUtf8(utf8));
 }
 
+// Program text (UTF-8) in the printer's code page, with the NUL the conversion keeps.
+inline QByteArray oem(const char *utf8)
+{
+    return printing::TrabajoTexto().oem(QString::fromUtf8(utf8));
+}
+
 // The switches the header block reads, all "0".
 inline void apagaInterruptoresCabecera()
 {

@@ -31,6 +31,7 @@
 using namespace kuz;
 using namespace kuz::platform;
 using namespace kuz::printing;
+using kuz::test::kReintentar;
 
 namespace {
 
@@ -284,8 +285,6 @@ protected:
 };
 
 const QString kEnviada = QStringLiteral("Envio de comanda...: Comanda Enviada");
-const QString kReintentar
-    = QStringLiteral("Error de impresión: Impresora no preparada desea reintentar...");
 
 // Two dishes of course 1 and one of course 2 on kitchen ticket 2: a course line before the
 // first and before the third. Every line is marked, the drink too; the all-items printer gets

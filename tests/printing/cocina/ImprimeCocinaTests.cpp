@@ -22,15 +22,14 @@
 using namespace kuz;
 using namespace kuz::platform;
 using namespace kuz::printing;
+using kuz::test::kNoDisponible;
+using kuz::test::kReintentar;
 
 namespace {
 
 const QString kCocina = QStringLiteral("Cocina O'Neil");
 const QByteArray kTicket(
     "\x1b\x72\x00Mesa: B-12\r\n\x1b\x21\x18  2 Caf\x82\x00\x1b\x21\x00\r\n", 32);
-const QString kNoDisponible = QStringLiteral("Error: Impresora no disponible...");
-const QString kReintentar
-    = QStringLiteral("Error de impresión: Impresora no preparada desea reintentar...");
 const QString kSinPitido = QStringLiteral(
     "Pitido de impresora: No se ha podido enviar el pitido: falta la secuencia o la impresora");
 

@@ -28,7 +28,7 @@ CabeceraComanda cabecera()
         QStringLiteral("Ana") };
 }
 
-QList<QByteArray> lineas(const QByteArray &bytes)
+QList<QByteArray> lineasDe(const QByteArray &bytes)
 {
     QList<QByteArray> out = bytes.split('\n');
     EXPECT_TRUE(out.last().isEmpty()) << "every line ends with CR LF";
@@ -43,7 +43,7 @@ QList<QByteArray> lineas(const QByteArray &bytes)
 // The lines between the header and the closing block (no blank lines, with the cut).
 QList<QByteArray> cuerpo(const QByteArray &bytes)
 {
-    const QList<QByteArray> ls = lineas(bytes);
+    const QList<QByteArray> ls = lineasDe(bytes);
     const qsizetype desde = ls.indexOf(GUIONES) + 1;
     return ls.mid(desde, ls.size() - 4 - desde);
 }
@@ -75,12 +75,12 @@ TEST(TicketCocina, AKitchenTicketWhole)
         + K + IGUALES + "\r\n" //
         + " \r\n" + CUT + "\r\n";
     const QByteArray hecho = FicheroComanda(TipoComanda::Cocina4, cabecera(), filas, o);
-    EXPECT_EQ(lineas(hecho), lineas(esperado));
+    EXPECT_EQ(lineasDe(hecho), lineasDe(esperado));
     EXPECT_EQ(hecho, esperado);
 
     o.corte = false;
     const QList<QByteArray> sinCorte
-        = lineas(FicheroComanda(TipoComanda::Cocina4, cabecera(), filas, o));
+        = lineasDe(FicheroComanda(TipoComanda::Cocina4, cabecera(), filas, o));
     EXPECT_EQ(sinCorte.last(), " ");
     EXPECT_FALSE(sinCorte.contains(CUT));
 }
@@ -118,7 +118,7 @@ TEST(TicketCocina, EachKindHasItsTableLine)
         SCOPED_TRACE(int(c.tipo));
         OpcionesComanda o;
         o.muestraCliente = true;
-        const QList<QByteArray> ls = lineas(FicheroComanda(c.tipo, cabecera(), {}, o));
+        const QList<QByteArray> ls = lineasDe(FicheroComanda(c.tipo, cabecera(), {}, o));
         EXPECT_EQ(ls.at(4), c.mesa);
         const QByteArray cliente = K + "Cliente: Ana" + N + K;
         EXPECT_EQ(ls.at(5) == cliente, c.cliente);
@@ -128,7 +128,7 @@ TEST(TicketCocina, EachKindHasItsTableLine)
         EXPECT_EQ(ls.last(), CUT);
 
         o.muestraCliente = false;
-        EXPECT_EQ(lineas(FicheroComanda(c.tipo, cabecera(), {}, o)).at(5), GUIONES);
+        EXPECT_EQ(lineasDe(FicheroComanda(c.tipo, cabecera(), {}, o)).at(5), GUIONES);
     }
 }
 

@@ -28,11 +28,6 @@
 
 namespace kuz::test {
 
-inline QByteArray operator""_b(const char *s, size_t n)
-{
-    return QByteArray(s, qsizetype(n));
-}
-
 // The job's lines, each ended with CR LF.
 inline QByteArray lineasJob(std::initializer_list<QByteArray> ls)
 {
@@ -40,10 +35,6 @@ inline QByteArray lineasJob(std::initializer_list<QByteArray> ls)
     for (const QByteArray &l : ls)
         out += l + "\r\n";
     return out;
-}
-inline QByteArray sp(int n)
-{
-    return QByteArray(n, ' ');
 }
 // Program text in the printer's code page, without the NUL of a converted field.
 inline QByteArray textoT(const char *utf8)

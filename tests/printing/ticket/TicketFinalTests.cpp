@@ -7,6 +7,7 @@
 #include "fiscal/verifactu/DocumentosVerifactu.h"
 #include "printing/ticket/SeccionesTicketFinal.h"
 #include "printing/ticket/TicketFinalFixture.h"
+#include "support/Importes.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -17,17 +18,13 @@ using namespace kuz;
 using namespace kuz::platform;
 using namespace kuz::printing::ticket;
 using namespace kuz::test;
+using kuz::test::eur;
 
 namespace {
 
 QByteArray oemB(const QByteArray &latin1)
 {
     return printing::TrabajoTexto().oem(QString::fromLatin1(latin1));
-}
-
-Importe imp(const char *t)
-{
-    return *Importe::fromText(QString::fromLatin1(t));
 }
 
 // The bytes a section adds to the job.
@@ -164,10 +161,10 @@ TEST_P(TicketFinalTest, VatPerBandOnTheTicketAndTheFiscalDocuments)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.total);
-        const Importe total = imp(punto(c.total).toLatin1().constData());
+        const Importe total = eur(punto(c.total).toLatin1().constData());
         const data::BaseCuota iva = data::DesglosaIva(total, 1.1);
-        EXPECT_EQ(iva.base, imp(punto(c.base).toLatin1().constData()));
-        EXPECT_EQ(iva.cuota, imp(punto(c.cuota).toLatin1().constData()));
+        EXPECT_EQ(iva.base, eur(punto(c.base).toLatin1().constData()));
+        EXPECT_EQ(iva.cuota, eur(punto(c.cuota).toLatin1().constData()));
 
         sql(QStringLiteral("DELETE FROM Tira;"));
         documento(1, 100, 0, c.lineas);
@@ -191,7 +188,7 @@ TEST_P(TicketFinalTest, VatPerBandOnTheTicketAndTheFiscalDocuments)
         p.total = total;
         p.factorIva = 1.1;
         for (const LineaDoc &l : c.lineas)
-            p.lineas.push_back({ QString::fromLatin1(l.desc), l.unidades, imp(l.importe) });
+            p.lineas.push_back({ QString::fromLatin1(l.desc), l.unidades, eur(l.importe) });
         const auto documento = fiscal::ticketbai::DocumentoTicketBAI(p);
         ASSERT_TRUE(documento.ok()) << documento.error().toStdString();
         const QString xml = QString::fromUtf8(*documento);
@@ -278,7 +275,7 @@ TEST_P(TicketFinalTest, PaymentSlotsByTypeModeAndPlace)
         documento(c.dpto, 100, 0, { { "Caña", 1, "13.20" } }, c.pagos);
         TicketFinal t = ticket(c.dpto, 100);
         ASSERT_FALSE(t.documento.vacio());
-        t.nTotal = imp(c.total);
+        t.nTotal = eur(c.total);
         QByteArray esperado;
         for (const QByteArray &l : c.lineas)
             esperado += l + "\r\n";
@@ -327,7 +324,7 @@ TEST_P(TicketFinalTest, PrintCodePageOfLabelsAndSlots)
         documento(1, 100, 0, { { "Caña", 1, "13.20" } }, c.pagos);
         TicketFinal t = ticket(1, 100);
         ASSERT_FALSE(t.documento.vacio());
-        t.nTotal = imp("13.20");
+        t.nTotal = eur("13.20");
         c.prepara();
         const QList<QByteArray> lineas = c.seccion(t).split('\n');
         EXPECT_TRUE(lineas.contains(c.linea + '\r')) << c.linea.toHex(' ').toStdString() << "\nin\n"
@@ -343,7 +340,7 @@ TEST_P(TicketFinalTest, TheDonationTotalAddsEverySlotPrinted)
         { { 1, "4.55", "5.00" }, { 2, "7.45", "8.20" } }, QStringLiteral("Donativo = 2"));
     TicketFinal t = ticket(1, 100);
     ASSERT_FALSE(t.documento.vacio());
-    t.nTotal = imp("13.20");
+    t.nTotal = eur("13.20");
     escrito(t, EscribePagosTicketFinal);
     const qsizetype antes = t.trabajo.bytes().size();
     auto pie = EscribePieTicketFinal(t);
@@ -384,8 +381,8 @@ TEST_P(TicketFinalTest, ClosingTextsBySwitchAndValue)
             [](LlamadaTicketFinal &l) {
                 Param.lTextoDevolucion = QStringLiteral("1");
                 lLeeDeTemporal = true;
-                l.lRecibido = imp("20");
-                l.lCambio = imp("6.80");
+                l.lRecibido = eur("20");
+                l.lCambio = eur("6.80");
             },
             "Dto = 0",
             lineasJob(

@@ -12,6 +12,7 @@
 #include "platform/forms/Modal.h"
 #include "sales/fKUZ.h"
 #include "support/DbFixture.h"
+#include "support/Importes.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDialog>
@@ -23,13 +24,9 @@
 
 using namespace kuz;
 using namespace kuz::platform;
+using kuz::test::eur;
 
 namespace {
-
-Importe imp(const char *texto)
-{
-    return Importe::fromText(QString::fromLatin1(texto)).value();
-}
 
 // Runs `dialogo` with `accion` as the user on it; notices are recorded ("title: text") and
 // closed, the touch keyboard types `tecleado` and accepts.
@@ -126,17 +123,17 @@ TEST(FreePrice, AcceptWritesTheExactAmountAndCancelZero)
         Importe esperado;
     };
     const Caso casos[] = {
-        { "el precio propuesto", "1.50", {}, nullptr, false, imp("1.50") },
-        { "coma decimal", "1.50", {}, "0,30", false, imp("0.30") },
-        { "punto decimal", "1.50", {}, "1234.5", false, imp("1234.50") },
-        { "la primera tecla sustituye", "1.50", { 2, 11, 3 }, nullptr, false, imp("2.30") },
-        { "coma sin cifra delante", "1.50", { 11, 1 }, nullptr, false, imp("0.10") },
-        { "C y de nuevo", "9.99", { 4, 10, 7 }, nullptr, false, imp("7") },
+        { "el precio propuesto", "1.50", {}, nullptr, false, eur("1.50") },
+        { "coma decimal", "1.50", {}, "0,30", false, eur("0.30") },
+        { "punto decimal", "1.50", {}, "1234.5", false, eur("1234.50") },
+        { "la primera tecla sustituye", "1.50", { 2, 11, 3 }, nullptr, false, eur("2.30") },
+        { "coma sin cifra delante", "1.50", { 11, 1 }, nullptr, false, eur("0.10") },
+        { "C y de nuevo", "9.99", { 4, 10, 7 }, nullptr, false, eur("7") },
         { "cancelado", "1.50", { 8 }, nullptr, true, Importe() },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        v->nImporteLibre = imp("55.55");
+        v->nImporteLibre = eur("55.55");
         sales::frmPrecio d;
         d.frm = v;
         d.cDescripción->setText(QString::fromLatin1(c.prefijado));
@@ -159,7 +156,7 @@ TEST(FreePrice, TextThatIsNoAmountIsRefusedAndTheBoxStaysOpen)
     auto *v = Forms::get<sales::fKUZ>();
     for (const char *malo : { "12,5,0", "doce", "", "1e3", "0,1-" }) {
         SCOPED_TRACE(malo);
-        v->nImporteLibre = imp("3.00");
+        v->nImporteLibre = eur("3.00");
         sales::frmPrecio d;
         d.frm = v;
         d.cDescripción->setText(QStringLiteral("3.00"));
@@ -169,7 +166,7 @@ TEST(FreePrice, TextThatIsNoAmountIsRefusedAndTheBoxStaysOpen)
             d.cDescripción->setText(QString::fromLatin1(malo));
             d.bAceptar->press();
             abiertoTrasError = d.isVisible();
-            EXPECT_EQ(v->nImporteLibre, imp("3.00")); // nothing written yet
+            EXPECT_EQ(v->nImporteLibre, eur("3.00")); // nothing written yet
             d.cDescripción->setText(QStringLiteral("4,20"));
             d.bAceptar->press();
         });
@@ -178,7 +175,7 @@ TEST(FreePrice, TextThatIsNoAmountIsRefusedAndTheBoxStaysOpen)
         EXPECT_TRUE(g.avisos[0].startsWith(QStringLiteral("Precio Libre: El precio")))
             << g.avisos[0].toStdString();
         EXPECT_TRUE(g.avisos[0].contains(QStringLiteral("no es un importe válido")));
-        EXPECT_EQ(v->nImporteLibre, imp("4.20"));
+        EXPECT_EQ(v->nImporteLibre, eur("4.20"));
     }
 }
 
@@ -253,7 +250,7 @@ TEST_P(TariffPicker, PressWritesNameAndExactPriceAndCloseWritesNothing)
     auto *v = Forms::get<sales::fKUZ>();
     {
         v->DescCombi = QStringLiteral("anterior");
-        v->nImporteLibre = imp("9");
+        v->nImporteLibre = eur("9");
         sales::frmSelTarifa d;
         prepara(d);
         Guion g;
@@ -261,7 +258,7 @@ TEST_P(TariffPicker, PressWritesNameAndExactPriceAndCloseWritesNothing)
         EXPECT_FALSE(g.abiertoAlFinal);
         EXPECT_EQ(d.result(), QDialog::Accepted);
         EXPECT_EQ(v->DescCombi.toStdString(), "Terraza");
-        EXPECT_EQ(v->nImporteLibre, imp("0.30"));
+        EXPECT_EQ(v->nImporteLibre, eur("0.30"));
     }
     {
         v->DescCombi.clear();

@@ -9,6 +9,7 @@
 #include "platform/forms/Modal.h"
 #include "sales/fKUZ.h"
 #include "support/DbFixture.h"
+#include "support/Importes.h"
 #include "support/PantallaVentas.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -24,13 +25,9 @@
 
 using namespace kuz;
 using namespace kuz::platform;
+using kuz::test::eur;
 
 namespace {
-
-Importe imp(const char *texto)
-{
-    return Importe::fromText(QString::fromLatin1(texto)).value();
-}
 
 TEST(ProductSearchPattern, WildcardsAndTheEscapeAreLiteral)
 {
@@ -234,19 +231,19 @@ TEST_P(ProductSearch, AcceptBooksTheProductOnTheTable)
     };
     const Caso casos[] = {
         { "mesa con líneas", 1, 1, "2*", 0, "12", false, "", 0, 3, 3, 57, "Pendiente", 2,
-            imp("0.10"), "N", 0, 12, {} },
+            eur("0.10"), "N", 0, 12, {} },
         { "tarifa 1 y curso", 2, 1, "", 1, "12", false, "", 3, 3, 3, 57, "Pendiente", 1,
-            imp("3.10"), "M", 3, 12, {} },
+            eur("3.10"), "M", 3, 12, {} },
         { "mesa nueva con pax obligatorios", 2, 3, "1", 0, "B3", true, "", 0, 1, 4, 0, "Abierta", 1,
-            imp("1.50"), "N", 0, 0,
+            eur("1.50"), "N", 0, 0,
             { QStringLiteral("Usuario no Autorizado: Debes introducir los Paxs"),
                 QStringLiteral("frmNum INTRODUCE COMENSALES") } },
         { "mesa nueva con pax puestos", 1, 1, "", 2, "30", true, "6", 0, 1, 6, 0, "Abierta", 1,
-            imp("1.20"), "T", 0, 30, {} },
-        { "mesa nueva sin pax", 1, 1, "", 0, "31", false, "", 0, 1, 1, 0, "Abierta", 1, imp("0.10"),
+            eur("1.20"), "T", 0, 30, {} },
+        { "mesa nueva sin pax", 1, 1, "", 0, "31", false, "", 0, 1, 1, 0, "Abierta", 1, eur("0.10"),
             "N", 0, 31, {} },
         { "el plato a una persona", 1, 1, "", 0, "12", false, "", 0, 3, 3, 57, "Pendiente", 1,
-            imp("0.10"), "N", 0, 12, { QStringLiteral("frmNum Asigna Plato a Persona") }, true, 4 },
+            eur("0.10"), "N", 0, 12, { QStringLiteral("frmNum Asigna Plato a Persona") }, true, 4 },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -269,7 +266,7 @@ TEST_P(ProductSearch, AcceptBooksTheProductOnTheTable)
         v->DescCombi = QStringLiteral("Copa");
         v->CodCombi = 9;
         v->cAtributo = QStringLiteral("Con hielo");
-        v->Suplemento = imp("0.50");
+        v->Suplemento = eur("0.50");
         const QString moneda = cMonedaDpto;
         dialogos.clear();
         const int antes = lineas(QString::fromLatin1(c.mesa));

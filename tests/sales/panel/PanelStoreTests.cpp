@@ -1,6 +1,7 @@
 #include "platform/core/Importe.h"
 #include "sales/panel/PanelStore.h"
 #include "support/DbFixture.h"
+#include "support/Importes.h"
 
 #include <QStringList>
 
@@ -8,14 +9,10 @@
 
 using namespace kuz;
 using namespace kuz::sales::panel;
+using kuz::test::eur;
 using platform::Importe;
 
 namespace {
-
-Importe imp(const char *texto)
-{
-    return Importe::fromText(QString::fromLatin1(texto)).value();
-}
 
 // Department 1 sells tariff 1 at Precio, tariff 2 at Precio3, tariff 3 at Precio8; department 2
 // has a tab with the same code. Family 1 is green on light yellow, family 2 has no colours.
@@ -185,7 +182,7 @@ TEST_P(PanelStoreTest, PageZeroPlacesOwnButtonsAndLeavesTheRestBlank)
     EXPECT_TRUE(a.compuesto);
     EXPECT_TRUE(a.descLibre);
     EXPECT_FALSE(a.precioLibre);
-    EXPECT_EQ(a.prices[0], imp("18.5"));
+    EXPECT_EQ(a.prices[0], eur("18.5"));
     const PanelSlot &b = p.buttons[17];
     EXPECT_TRUE(b.caption.isEmpty()); // a Null description
     EXPECT_FALSE(b.compuesto || b.descLibre); // Null flags are false
@@ -317,8 +314,8 @@ TEST_P(PanelStoreTest, TariffPricesByDepartmentColumnAndRounding)
         SCOPED_TRACE(std::to_string(c.dpto) + " " + std::to_string(c.numero) + " " + c.moneda);
         const PanelPage p = pagina(c.dpto, 10, c.numero, QString::fromLatin1(c.moneda));
         for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(p.buttons[0].prices[size_t(k)], imp(c.p1[k])) << "tarifa " << k + 1;
-            EXPECT_EQ(p.buttons[1].prices[size_t(k)], imp(c.p2[k])) << "tarifa " << k + 1;
+            EXPECT_EQ(p.buttons[0].prices[size_t(k)], eur(c.p1[k])) << "tarifa " << k + 1;
+            EXPECT_EQ(p.buttons[1].prices[size_t(k)], eur(c.p2[k])) << "tarifa " << k + 1;
         }
     }
 
@@ -332,7 +329,7 @@ TEST_P(PanelStoreTest, TariffPricesByDepartmentColumnAndRounding)
                        "ProdPrecio3 = NULL WHERE IdDepartamento = 1;"));
     const PanelPage nulos = pagina(1, 10, 0);
     for (Importe precio : nulos.buttons[0].prices)
-        EXPECT_EQ(precio, imp("2.46"));
+        EXPECT_EQ(precio, eur("2.46"));
 }
 
 // ---- Pictures ----

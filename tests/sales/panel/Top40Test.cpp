@@ -13,8 +13,8 @@ using namespace kuz::platform;
 
 namespace {
 
-const QDate kHoy(2026, 12, 17);
-const QDate kAyer = kHoy.addDays(-1);
+const QDate kHoyTop40(2026, 12, 17);
+const QDate kAyer = kHoyTop40.addDays(-1);
 
 struct Boton
 {
@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        Clock::set(QDateTime(kHoy, QTime(9, 30)));
+        Clock::set(QDateTime(kHoyTop40, QTime(9, 30)));
     }
 
     void venta(int dpto, int categoria, int codigo, double unidades, const QDate &fecha,
@@ -104,7 +104,7 @@ TEST_P(Top40, YesterdaysBestSellersOfTheDepartmentBecomeTheTab)
     // Neither another department nor the day before yesterday nor today count.
     venta(6, 1, 500, 1000, kAyer);
     venta(5, 1, 501, 1000, kAyer.addDays(-1));
-    venta(5, 1, 502, 1000, kHoy);
+    venta(5, 1, 502, 1000, kHoyTop40);
 
     ASSERT_TRUE(sales::panel::regeneraPestanaTop40(db(), 5).ok());
 
