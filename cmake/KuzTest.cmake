@@ -1,6 +1,6 @@
-# How many test files one compiler run takes: four built the tests fastest, in wall time and in
-# compiler time; the larger batches cost more than they save.
-set(KUZ_TEST_UNITY_BATCH 4 CACHE STRING "Test files per unity batch")
+# How many test files one compiler run takes: eight built the tests fastest here, both in wall
+# time at three jobs and in compiler time; smaller and larger batches cost more.
+set(KUZ_TEST_UNITY_BATCH 8 CACHE STRING "Test files per unity batch")
 
 # Builds one GoogleTest executable for a test area (tests/<area>/**.cpp) the same way for every area.
 # Every discovered test requires the database templates of the run (kuz_add_db_templates).
