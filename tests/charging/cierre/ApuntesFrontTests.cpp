@@ -25,6 +25,9 @@ using platform::Status;
 
 namespace {
 
+// The close's own input, not the charge check's of the same name.
+using data::EntradaCierre;
+
 // A list as one text, so that a mismatch shows what differs.
 std::string texto(const QStringList &l)
 {
