@@ -26,8 +26,15 @@ const QString kTextoEnCola = QStringLiteral(
     "  * Hay documentos TICKETBAI sin firmar * .Se manda ticket a la cola de envío.");
 const QString kTextoOcupado
     = QStringLiteral("  * Servicio TICKETBAI ocupado * .Se manda ticket a la cola de envío.");
+const QString kTextoNoSeEncuentra = QStringLiteral("No se encuentra el ticket");
+const QString kTextoYaFirmado = QStringLiteral("El ticket ya ha sido firmado.");
+const QString kTextoNoHayConexion = QStringLiteral("No hay conexión con Servicio TICKETBAI");
+const QString kTextoNoActivado = QStringLiteral("TicketBAI no está activado");
 
 namespace {
+
+const QString kTextoAnteriorSinFirmar
+    = QStringLiteral("El ticket %1-%2 está sin firmar: fírmelo antes que este.");
 
 // The lines as the sales screen's line view describes them, in booking order.
 const QString kLineasStaging = QStringLiteral(
@@ -39,13 +46,19 @@ const QString kLineasTira = QStringLiteral(
     "p.Descripcion) FROM Tira t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria AND "
     "p.IdProducto = t.Codigo WHERE t.Departamento = ? AND COALESCE(t.SerieTicket, '') = ? AND "
     "t.N_Tiquet = ? ORDER BY t.Secuencia");
+// A ticket moved out by the Z closing, with each line's own discount.
+const QString kLineasTiraZ = QStringLiteral(
+    "SELECT t.Unidades, t.Importe, t.NoAplicaDto, COALESCE(NULLIF(t.\"Desc\", ''), "
+    "p.Descripcion), t.Dto FROM TiraZ t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria AND "
+    "p.IdProducto = t.Codigo WHERE t.Departamento = ? AND t.N_Tiquet = ? ORDER BY t.Secuencia");
 
 bool activo(const QString &valor)
 {
     return !valor.isEmpty() && valor != QLatin1String("0");
 }
 
-Result<std::vector<LineaTBAI>> leeLineas(Db &db, const QString &sql, const QVariantList &valores)
+Result<std::vector<LineaTBAI>> leeLineas(
+    Db &db, const QString &sql, const QVariantList &valores, bool conDto = false)
 {
     std::vector<LineaTBAI> out;
     QString fallo;
@@ -60,6 +73,14 @@ Result<std::vector<LineaTBAI>> leeLineas(Db &db, const QString &sql, const QVari
         l.precio = *precio;
         l.noAplicaDto = !f.isNull(2) && f.value(2).toInt() != 0;
         l.descripcion = f.value(3).toString();
+        if (conDto) {
+            auto dto = Importe::fromVariant(f.value(4), Importe());
+            if (!dto.ok()) {
+                fallo = dto.error();
+                return false;
+            }
+            l.dto = *dto;
+        }
         out.push_back(std::move(l));
         return true;
     });
@@ -231,6 +252,133 @@ RespuestaGancho pasoCobro(CierreEnCurso &c, PasoTicketBAI &paso)
     return RespuestaGancho::sigue();
 }
 
+Importe suma(const QSqlRecord &f, int desde, int cuantos)
+{
+    Importe total;
+    for (int i = desde; i < desde + cuantos; ++i)
+        total += Importe::fromVariant(f.value(i), Importe()).valueOr(Importe());
+    return total;
+}
+
+const QString kFirmaDetalle = QStringLiteral(
+    "SELECT COALESCE(Signature_TBAI, '') FROM TICKETBAI_DETALLE WHERE DEPARTAMENTO = ? AND "
+    "SerieFactura = ? AND Factura = ?");
+
+// The detail row's signature: nothing when the row is gone.
+Result<std::optional<QString>> firmaDetalle(Db &db, const DocumentoCerradoTBAI &doc)
+{
+    using R = Result<std::optional<QString>>;
+    auto r = db.first(kFirmaDetalle, { doc.departamento, doc.serieFactura, doc.numero });
+    if (!r.ok())
+        return R::failureOf(r);
+    if (!*r)
+        return std::optional<QString>();
+    return std::optional<QString>((*r)->value(0).toString());
+}
+
+Result<bool> refirma(Db &db, const DocumentoCerradoTBAI &doc, PasoTicketBAI &paso)
+{
+    using R = Result<bool>;
+    auto previa = firmaDetalle(db, doc);
+    if (!previa.ok())
+        return R::failureOf(previa);
+    if (!*previa)
+        return R::failure(kTextoNoSeEncuentra);
+    if (!(*previa)->isEmpty())
+        return R::failure(kTextoYaFirmado);
+    // Payments net of VAT, the same with VAT, tips, and the ticket's business date and time.
+    auto primera = db.first(
+        QStringLiteral("SELECT Imp0, Imp1, Imp2, Imp3, Imp4, Imp0Iva, Imp1Iva, Imp2Iva, Imp3Iva, "
+                       "Imp4Iva, Tips, FechaHotel, Hora FROM TiraZ WHERE Departamento = ? AND "
+                       "N_Tiquet = ? ORDER BY Secuencia LIMIT 1"),
+        { doc.departamento, doc.numero });
+    if (!primera.ok())
+        return R::failureOf(primera);
+    if (!*primera)
+        return R::failure(kTextoNoSeEncuentra);
+    const QSqlRecord &f = **primera;
+    auto ajustes = AjustesTBAIEnCurso();
+    if (!ajustes.ok())
+        return R::failureOf(ajustes);
+    if (!*ajustes)
+        return R::failure(kTextoNoActivado);
+    paso.ajustes = **ajustes;
+    auto iva = data::DevuelveIva(doc.departamento, false);
+    if (!iva.ok())
+        return R::failureOf(iva);
+
+    PeticionTBAI p;
+    p.caso = CasoTBAI::Refirma;
+    p.emisor = paso.ajustes.emisor;
+    p.serie = doc.serieFactura;
+    p.numero = doc.numero;
+    p.expedicion = QDateTime(Db::toDate(f.value(11)), Db::toTime(f.value(12)));
+    const Importe base = suma(f, 0, 5);
+    p.total = suma(f, 5, 5);
+    p.baseCuota = BaseCuotaTBAI { base, p.total - base };
+    p.tips = Importe::fromVariant(f.value(10), Importe()).valueOr(Importe());
+    p.factorIva = *iva;
+    auto lineas = leeLineas(db, kLineasTiraZ, { doc.departamento, doc.numero }, true);
+    if (!lineas.ok())
+        return R::failureOf(lineas);
+    p.lineas = std::move(*lineas);
+
+    platform::Transaction t(db);
+    if (!t.active())
+        return R::failure(t.error());
+    // No number to take: the head is the first lock, then the row is read again under it, so
+    // that of two terminals re-signing one row the second finds it signed.
+    auto enlace = BloqueaCadena(db, doc.departamento, p.serie, p.numero, Clock::today());
+    if (!enlace.ok())
+        return R::failureOf(enlace);
+    p.anterior = *enlace;
+    auto actual = firmaDetalle(db, doc);
+    if (!actual.ok())
+        return R::failureOf(actual);
+    if (!*actual)
+        return R::failure(kTextoNoSeEncuentra);
+    if (!(*actual)->isEmpty())
+        return R::failure(kTextoYaFirmado);
+    // The queue keeps number order: a document waiting ahead of this one is signed first.
+    auto delante = PrimeroSinFirmar(db, doc.departamento);
+    if (!delante.ok())
+        return R::failureOf(delante);
+    if (*delante && ((*delante)->serie != p.serie || (*delante)->numero != p.numero))
+        return R::failure(kTextoAnteriorSinFirmar.arg((*delante)->serie).arg((*delante)->numero));
+
+    paso.corrio = true;
+    paso.departamento = doc.departamento;
+    paso.serieFactura = p.serie;
+    paso.factura = p.numero;
+    const FinEspera fin = firmaDocumento(p, paso, std::nullopt);
+    if (fin == FinEspera::Cancelado || !paso.firmado) {
+        paso.corrio = false;
+        paso.firmado = false;
+        return R::failure(fin == FinEspera::Cancelado ? QStringLiteral("OPERACION CANCELADA")
+                                                      : kTextoNoHayConexion);
+    }
+    // The reply held belongs to no document of this one's: the reply column is emptied.
+    paso.firma.respuesta.clear();
+    if (const Status st = db.deferExec(
+            QStringLiteral("UPDATE TICKETBAI_DETALLE SET Huella_TBAI = ?, Signature_TBAI = ?, "
+                           "URL_QR_TBAI = ?, XML_FIRMADO_TBAI = ?, RESPUESTA_TBAI = '' WHERE "
+                           "DEPARTAMENTO = ? AND SerieFactura = ? AND Factura = ?"),
+            { paso.firma.huella, paso.firma.firma, paso.firma.urlQr, paso.firma.xmlFirmado,
+                doc.departamento, p.serie, p.numero });
+        !st.ok())
+        return R::failureOf(st);
+    if (const Status st = AvanzaCadena(
+            db, doc.departamento, { p.serie, p.numero, p.expedicion.date(), paso.firma.firma });
+        !st.ok())
+        return R::failureOf(st);
+    if (const Status st = t.commit(); !st.ok()) {
+        paso.corrio = false;
+        paso.firmado = false;
+        return R::failureOf(st);
+    }
+    return true;
+}
+
 } // namespace
 
 Result<bool> TicketReportado(int departamento, int nTiquet, const QString &codigoPago)
@@ -287,6 +435,8 @@ Result<bool> FirmaDocumentoCerrado(Db &db, const DocumentoCerradoTBAI &doc, Paso
     paso.firma = {};
     if (Param.lActivadoConexionTicketBAI == 0)
         return false;
+    if (doc.caso == CasoTBAI::Refirma)
+        return refirma(db, doc, paso);
     auto primera = db.first(
         QStringLiteral("SELECT Imp0Iva, Imp1Iva, Imp2Iva, Imp3Iva, Imp4Iva, Fp0, Fk_IdCliente, "
                        "Tips FROM Tira WHERE Departamento = ? AND COALESCE(SerieTicket, '') = ? "
@@ -391,6 +541,24 @@ Result<bool> FirmaDocumentoCerrado(Db &db, const DocumentoCerradoTBAI &doc, Paso
     return true;
 }
 
+Result<FirmaTBAI> RefirmaTicketBAI(
+    Db &db, ServicioTicketBAI &servicio, int departamento, const QString &serieFactura, int factura)
+{
+    DocumentoCerradoTBAI doc;
+    doc.caso = CasoTBAI::Refirma;
+    doc.departamento = departamento;
+    doc.serieFactura = serieFactura;
+    doc.numero = factura;
+    PasoTicketBAI paso;
+    paso.servicio = &servicio;
+    auto r = FirmaDocumentoCerrado(db, doc, paso);
+    if (!r.ok())
+        return Result<FirmaTBAI>::failureOf(r);
+    if (!*r)
+        return Result<FirmaTBAI>::failure(kTextoNoActivado);
+    return paso.firma;
+}
+
 ServicioTicketBAI &servicioTerminal()
 {
     static QPointer<ServicioTicketBAI> servicio;
@@ -428,7 +596,7 @@ QString PruebaServicioTBAI(ServicioTicketBAI &servicio)
     servicio.configura(a.servidor, a.puerto, a.indiceCertificado, limitesTBAI());
     const auto r = servicio.prueba();
     if (!r)
-        return QStringLiteral("No hay conexión con Servicio TICKETBAI");
+        return kTextoNoHayConexion;
     return *r;
 }
 

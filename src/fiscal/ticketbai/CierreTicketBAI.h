@@ -62,9 +62,21 @@ struct DocumentoCerradoTBAI
     // The lines that carry the stamps; those of the ticket itself when empty.
     QString serieSello;
     int numeroSello = 0;
+    QString serieFactura; // re-sign: the detail row's series, which the document keeps
 };
 // False when TicketBAI is off or the ticket is not reported; `paso` says what happened.
+// A re-sign (CasoTBAI::Refirma, `numero` and `serieFactura` naming the detail row) reads the
+// ticket's lines from TiraZ, links to the chain head and moves it, and writes the signing
+// columns of its row only: no stamps on the lines, no SEND. It fails, writing nothing, when the
+// row or its TiraZ lines are gone, when the row is signed already (by another terminal too: it
+// is read again under the chain head's lock), when an earlier document of the department waits
+// unsigned ahead of it, and when the signer gives no signature.
 Result<bool> FirmaDocumentoCerrado(Db &db, const DocumentoCerradoTBAI &doc, PasoTicketBAI &paso);
+
+extern const QString kTextoNoSeEncuentra, kTextoYaFirmado, kTextoNoHayConexion, kTextoNoActivado;
+// The re-sign of the TicketBAI window's focused row, on the window's own service.
+Result<FirmaTBAI> RefirmaTicketBAI(Db &db, ServicioTicketBAI &servicio, int departamento,
+    const QString &serieFactura, int factura);
 
 // The terminal's own connection to the signer, for closes that no window's socket carries.
 ServicioTicketBAI &servicioTerminal();

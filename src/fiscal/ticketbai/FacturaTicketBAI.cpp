@@ -86,8 +86,9 @@ struct ImportesDetalle
     Importe cantidad, unitario, descuento, total;
 };
 
-ImportesDetalle importesDetalle(const LineaTBAI &l, Importe dto, double f)
+ImportesDetalle importesDetalle(const LineaTBAI &l, Importe dtoTicket, double f)
 {
+    const Importe dto = l.dto.value_or(dtoTicket);
     const Importe u = cantidad(l.unidades);
     const double uds = u.toDouble();
     Importe unitario, descuento, total;
@@ -244,7 +245,8 @@ platform::Result<QByteArray> DocumentoTicketBAI(const PeticionTBAI &p)
         d.pon(base + QStringLiteral("ImporteTotal"), v.importeTotal);
         ++i;
     };
-    const bool conTips = p.caso == CasoTBAI::Cobro && !p.tips.isZero();
+    const bool conTips
+        = (p.caso == CasoTBAI::Cobro || p.caso == CasoTBAI::Refirma) && !p.tips.isZero();
     for (const ImportesDetalle &v :
         detalles(p.lineas, p.dto, f, size_t(kMaxDetallesTBAI - (conTips ? 1 : 0))))
         detalle(v.descripcion, textosDetalle(v, abono));
@@ -254,8 +256,8 @@ platform::Result<QByteArray> DocumentoTicketBAI(const PeticionTBAI &p)
 
     const Importe gravado = conTips ? p.total - p.tips : p.total;
     const data::BaseCuota desglose = data::DesglosaIva(gravado, factor);
-    Importe base = desglose.base;
-    Importe cuota = desglose.cuota;
+    Importe base = p.baseCuota ? p.baseCuota->base : desglose.base;
+    Importe cuota = p.baseCuota ? p.baseCuota->cuota : desglose.cuota;
     Importe total = p.total;
     if (abono) {
         base = -base;

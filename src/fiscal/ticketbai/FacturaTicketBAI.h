@@ -23,6 +23,7 @@ enum class CasoTBAI {
     AbonoModificacion, // the credit note that cancels a modified ticket
     NuevaModificacion, // the ticket that replaces it
     Anulacion, // the credit note of a cancelled ticket
+    Refirma, // a closed ticket whose signing failed, signed again from its TiraZ lines
 };
 // Credit notes carry negative quantities, line totals, total, base and tax.
 bool esAbono(CasoTBAI caso);
@@ -47,6 +48,13 @@ struct LineaTBAI
     double unidades = 0;
     Importe precio; // unit price as booked
     bool noAplicaDto = false;
+    std::optional<Importe> dto = std::nullopt; // the line's own discount, over the ticket's
+};
+
+// The taxed part as the ticket booked it: its payments net of VAT and the VAT on them.
+struct BaseCuotaTBAI
+{
+    Importe base, cuota;
 };
 
 // What a document links to: the department's last signed document.
@@ -67,11 +75,13 @@ struct PeticionTBAI
     QDateTime expedicion;
     std::vector<LineaTBAI> lineas;
     Importe dto; // the ticket's discount, a percentage
-    Importe tips; // charge only
+    Importe tips; // charge and re-sign only
     Importe total; // the ticket's total, tips included, as charged (positive for a credit too)
     double factorIva = 0; // the department's VAT figure: 1 + rate, or the rate when at most 1
     std::optional<DestinatarioTBAI> destinatario;
     EnlaceTBAI anterior;
+    // Set: written as it is, not worked out from the total.
+    std::optional<BaseCuotaTBAI> baseCuota;
 };
 
 // The series of a department's documents: its code in two digits, the year in two when the

@@ -68,6 +68,20 @@ void cobraHandheldHijo(const QString &mesa)
         ::pause();
 }
 
+// A child's re-sign of ticket 120: it tells the parent ('g') once its SIGN is on its way, that
+// is with the chain head locked.
+void refirmaHijo()
+{
+    QTcpSocket socket;
+    ServicioTicketBAI servicio(&socket, true);
+    servicio.alEstado = [](const QString &e) {
+        if (e == ServicioTicketBAI::kEsperandoFirma)
+            test::avisaPadre('g');
+    };
+    const auto r = RefirmaTicketBAI(ConexionBD(), servicio, 7, QStringLiteral("0726"), 120);
+    EXPECT_TRUE(r.ok()) << r.error().toStdString();
+}
+
 // A child's close of table `mesa` of department 7: after its signing it tells the parent ('g')
 // and then, by `papel`, waits a while and commits, fails at its postings, or commits and tells
 // the parent ('c') once its SEND is waiting for the authority. As "cola" it finds an unsigned
@@ -76,6 +90,10 @@ void cierraHijo(const QByteArray &papel, const QString &mesa)
 {
     if (papel == "handheld") {
         cobraHandheldHijo(mesa);
+        return;
+    }
+    if (papel == "refirma") {
+        refirmaHijo();
         return;
     }
     QTcpSocket socket;
@@ -387,6 +405,31 @@ TEST_P(TicketBaiRaceTest, TbaiChainOrderRaceATerminalCloseDuringAHandheldsSignin
     EXPECT_EQ(f[1].anterior, u"120");
     EXPECT_EQ(f[1].firmaAnterior, firmaDe(120));
     EXPECT_EQ(cabeza().value(1), u"121");
+}
+
+TEST_P(TicketBaiRaceTest, ResignRaceTwoTerminalsReSigningOneRowSignItOnce)
+{
+    // Ticket 120 closed unsigned and went to TiraZ; both terminals sign it again at once.
+    m_hilo->con([](FirmanteTBAIFalso &f) { f.retrasoMs = 1000; });
+    sql(QStringLiteral("INSERT INTO TiraZ (Departamento, Mesa, Secuencia, N_Tiquet, Albaran, "
+                       "SerieTicket, Edo, Categoria, Codigo, Unidades, Importe, Dto, NoAplicaDto, "
+                       "FechaHotel, Hora, Imp0, Imp0Iva, Fp0) VALUES (7, 'A', 1, 120, 0, 'A7', "
+                       "'Cobrado', 1, 1, 1, 3.30, 0, 0, '2026-12-18', '21:00:00', 3.00, 3.30, 1);"
+                       "INSERT INTO TICKETBAI_DETALLE (DEPARTAMENTO, SerieFactura, Factura, "
+                       "Huella_TBAI, Signature_TBAI, ESTADO) VALUES (7, '0726', 120, '', '', '')"));
+    auto a = hijo("refirma", QStringLiteral("A"));
+    ASSERT_EQ(a->esperaAviso(60000), 'g');
+    // The other terminal's signing waits for the head, then finds the row signed.
+    const auto r = RefirmaTicketBAI(db(), m_servicio, 7, QStringLiteral("0726"), 120);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), kTextoYaFirmado);
+    terminaBien(*a);
+    const auto f = firmas();
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].numero, u"120");
+    EXPECT_EQ(f[0].anterior, u"119");
+    EXPECT_EQ(firmaDe(120).size(), 100);
+    EXPECT_EQ(cabeza(), QStringList({ "0726", "120", "2026-12-18", firmaDe(120) }));
 }
 
 KUZ_INSTANTIATE_DB_TEST(TicketBaiRaceTest);
