@@ -346,11 +346,16 @@ Result<bool> refirma(Db &db, const DocumentoCerradoTBAI &doc, PasoTicketBAI &pas
     if (*delante && ((*delante)->serie != p.serie || (*delante)->numero != p.numero))
         return R::failure(kTextoAnteriorSinFirmar.arg((*delante)->serie).arg((*delante)->numero));
 
+    if (activo(Param.lTest))
+        qInfo("TicketBAI: firma anterior %s", qPrintable(p.anterior.firma));
     paso.corrio = true;
     paso.departamento = doc.departamento;
     paso.serieFactura = p.serie;
     paso.factura = p.numero;
     const FinEspera fin = firmaDocumento(p, paso, std::nullopt);
+    if (activo(Param.lTest))
+        qInfo("TicketBAI: Respondio: %s UrlQR: %s", qPrintable(paso.firma.huella),
+            qPrintable(paso.firma.urlQr));
     if (fin == FinEspera::Cancelado || !paso.firmado) {
         paso.corrio = false;
         paso.firmado = false;
