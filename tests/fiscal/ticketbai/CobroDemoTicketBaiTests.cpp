@@ -162,7 +162,10 @@ TEST_P(CobroDemoTicketBai, ASignedTicketShowsItsQrAndPrintsItsIdentifier)
         p.start(
             pdftotext, { QStringLiteral("-layout"), cola.filePath(pdfs[0]), QStringLiteral("-") });
         ASSERT_TRUE(p.waitForFinished(30000));
-        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        // The page font draws "ff", "fi" or "fl" of an identifier as one ligature, which the
+        // text comes back as: compatibility forms give the letters again.
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput())
+                                  .normalized(QString::NormalizationForm_KC);
         EXPECT_TRUE(texto.contains(huella)) << t(texto);
     }
 }
