@@ -23,7 +23,7 @@ const QString kClaveLectura = QStringLiteral("ServicioLectura");
 const QString kServicioImagen = QStringLiteral("El servicio de imágenes QR");
 const QString kServicioLectura = QStringLiteral("El servicio de lectura de códigos QR");
 
-// The decoding service has always been sent this boundary; its parts never contain it.
+// The form's boundary is fixed.
 constexpr char kFrontera[] = "---------------------------30862264243566";
 
 QString sinBarraFinal(QString direccion)

@@ -23,9 +23,9 @@ public:
     // Reads the two addresses of Orbanza.INI.
     ClsQrCode();
 
-    // Colours are values as the designs give them: 0x00BBGGRR, or a system colour.
-    // The foreground is left to the service only when it is white, the background only when
-    // it is black, as the request has always been written.
+    // Colours are values as the designs give them: 0x00BBGGRR, or a system colour. The
+    // foreground is left to the service only when it is white, the background only when it is
+    // black; the level and the encoding only when they are "L" and "UTF-8".
     QImage GetPictureQrCode(const QString &sText, qint32 Width, qint32 Height,
         const QString &Encoding, const QString &ErrCorrectionLevel, quint32 ForeColor,
         quint32 BackColor, qint32 Margin);
@@ -35,8 +35,9 @@ public:
     // The same for a picture (false for a null one, with no request) or an image file.
     bool DecodeFromPicture(const QImage &oPicture, QString &OutStrDecode);
     bool DecodeFromFile(const QString &sFile, QString &OutStrDecode);
-    // The service fetches the image at sUrl itself. OutStrDecode is cleared on a failure, and
-    // the answer's bytes are read in the Windows code page, as the service was always read.
+    // The service fetches the image at sUrl itself. The address goes in the Windows code page
+    // (CP1252) and the answer's bytes are read in it too, not as UTF-8. OutStrDecode is
+    // cleared on a failure.
     bool DecodeFromUrl(const QString &sUrl, QString &OutStrDecode);
 
     // Why the last call failed; empty after a success.

@@ -89,7 +89,7 @@ protected:
         imagenes.handler(creaQr);
         lectura.handler(decodifica);
         test::writeIni("[Orbanza]\r\nIDKuz=1\r\n[QRWeb]\r\nServicioImagen="
-            + imagenes.url().toUtf8() + "/\r\nServicioLectura=" + hostLectura() + "\r\n");
+            + imagenes.url().toUtf8() + "/\r\nServicioLectura=HTTP://" + hostLectura() + "/\r\n");
     }
     QByteArray hostLectura() const
     {
