@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPalette>
+#include <QScopeGuard>
 #include <QUrlQuery>
 
 using namespace kuz;
@@ -108,7 +109,8 @@ protected:
 // back: the service's, at its size, readable as the text.
 TEST_F(QrWebTest, PictureRequestAddressesAndTheirPictures)
 {
-    QPalette anterior = QApplication::palette();
+    const QPalette anterior = QApplication::palette();
+    const auto restaura = qScopeGuard([&] { QApplication::setPalette(anterior); });
     QPalette paleta = anterior;
     paleta.setColor(QPalette::Active, QPalette::Base, QColor(0x12, 0x34, 0x56));
     QApplication::setPalette(paleta);
@@ -157,7 +159,6 @@ TEST_F(QrWebTest, PictureRequestAddressesAndTheirPictures)
         EXPECT_EQ(test::leeQr(imagen), test::leeQr(servida));
         EXPECT_FALSE(test::leeQr(imagen).isEmpty());
     }
-    QApplication::setPalette(anterior);
 }
 
 // Only a 200 with a picture gives a picture; what the picture leaves transparent shows black.
