@@ -1,11 +1,11 @@
 #include "terminal/ConfigFile.h"
 
-#include "terminal/Globals.h"
-#include "terminal/TerminalParams.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Paths.h"
 #include "platform/forms/Modal.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -34,7 +34,7 @@ bool esSeccionPropia(const QString &seccion)
 {
     static const QStringList propias = { QStringLiteral("Hotel"), QStringLiteral("Impresoras"),
         QStringLiteral("Instalacion"), QStringLiteral("PDA"), QStringLiteral("Programas"),
-        QStringLiteral("PuertosSerie"), QStringLiteral("Unidades") };
+        QStringLiteral("PuertosSerie"), QStringLiteral("QRWeb"), QStringLiteral("Unidades") };
     return propias.contains(seccion.trimmed(), Qt::CaseInsensitive);
 }
 

@@ -1,11 +1,11 @@
-#include "terminal/ConfigFile.h"
-#include "terminal/Globals.h"
-#include "terminal/TerminalParams.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Paths.h"
 #include "platform/forms/Modal.h"
 #include "support/DbFixture.h"
 #include "support/TestEnvironment.h"
+#include "terminal/ConfigFile.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -168,6 +168,8 @@ TEST_P(ImportaIni, SkipsOurSectionsAndSealsSecrets)
                    "Corte=/usr/local/bin/corte\r\n"
                    "[PuertosSerie]\r\n"
                    "3=/dev/ttyUSB0\r\n"
+                   "[QRWeb]\r\n"
+                   "ServicioImagen=http://qr.example\r\n"
                    "[Otra]\r\n"
                    "lUser=caja\r\n");
     ASSERT_TRUE(ImportaIniParametros().ok());
