@@ -105,6 +105,14 @@ Status fechaSitioDemo(Db &db, const QDateTime &ahora)
         = db.exec(QStringLiteral("UPDATE CUADRE_DIA SET Fecha = ?"), { ahora.date() });
     if (!cuadre.ok())
         return fallo(cuadre);
+    // The tax integrations' windows open on the day before: their sample rows are dated then.
+    const QDate ayer = ahora.date().addDays(-1);
+    for (const char *sql : { "UPDATE TICKETBAI_DETALLE SET Fecha_recepcion = ?, FECHA_ENVIO = ?",
+             "UPDATE VERIFACTU_ENVIOS SET Fecha_Expedicion = ?, FechaFactura = ?" }) {
+        const auto hecho = db.exec(QString::fromLatin1(sql), { ayer, ayer });
+        if (!hecho.ok())
+            return fallo(hecho);
+    }
     return {};
 }
 

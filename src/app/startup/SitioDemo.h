@@ -13,7 +13,8 @@ namespace kuz::app {
 
 // The demo's open lines and its cash count dated `ahora`'s day. The lines keep their order and
 // the gaps between their times; the latest moves back to `ahora` when it would be later, and
-// none goes before midnight.
+// none goes before midnight. The sample TicketBAI documents and Verifactu submission are dated
+// the day before.
 platform::Status fechaSitioDemo(platform::Db &db, const QDateTime &ahora);
 
 // Every document counter (tickets, delivery notes, invitation tickets, bar tabs; per

@@ -137,6 +137,31 @@ TEST_P(SitioDemo, LinesKeepTheirTimesWhenTheyAreAlreadyPast)
         0);
 }
 
+// The integrations' windows open on the day before: made on 1 March of a leap year, their
+// sample rows are dated 29 February, one accepted and one rejected TicketBAI document and one
+// Verifactu submission still waiting.
+TEST_P(SitioDemo, TheTaxIntegrationsSampleRowsAreDatedTheDayBefore)
+{
+    creaDemo(QDateTime(QDate(2028, 3, 1), QTime(0, 10)));
+    const QDate ayer(2028, 2, 29);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TICKETBAI_DETALLE WHERE FECHA_ENVIO = ? "
+                                    "AND ESTADO = '00'"),
+                  { ayer }),
+        1);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TICKETBAI_DETALLE WHERE FECHA_ENVIO = ? "
+                                    "AND ESTADO = '01'"),
+                  { ayer }),
+        1);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM VERIFACTU_ENVIOS WHERE "
+                                    "Fecha_Expedicion = ? AND EstadoEnvio = 'Pending'"),
+                  { ayer }),
+        1);
+    // Signed, so that no close of the site waits behind them.
+    EXPECT_EQ(entero(QStringLiteral(
+                  "SELECT COUNT(*) FROM TICKETBAI_DETALLE WHERE COALESCE(Huella_TBAI, '') = ''")),
+        0);
+}
+
 // Every counter hands out a number no row already carries; one already further stays.
 TEST_P(SitioDemo, EveryCounterIsPastTheNumbersTheRowsCarry)
 {
