@@ -224,8 +224,8 @@ TEST_P(CobroDemo, TheClosedTicketPrintsAsAPdfUnderTheSpool)
         EXPECT_TRUE(texto.contains(QStringLiteral("TIQUET:"))) << t(texto);
         EXPECT_TRUE(texto.contains(QString::number(ticket))) << t(texto);
         EXPECT_TRUE(texto.contains(QStringLiteral("Total factura"))) << t(texto);
-        if (const QString a = test::carpetaArtefactos(); !a.isEmpty() && QDir().mkpath(a))
-            QFile::copy(cola.filePath(pdfs[0]), QDir(a).filePath(QStringLiteral("cobro-demo.pdf")));
+        test::copiaArtefacto(cola.filePath(pdfs[0]), QStringLiteral("cobro-demo.pdf"));
+        test::guardaSitioArtefacto(QStringLiteral("cobro-demo"));
     }
 }
 

@@ -159,17 +159,6 @@ QString envuelve(const QString &valor, int columnas, const QString &salto)
     return out;
 }
 
-void guardaArtefacto(const QString &nombre, const QByteArray &contenido)
-{
-    const QString carpeta = carpetaArtefactos();
-    if (carpeta.isEmpty())
-        return;
-    QDir().mkpath(carpeta);
-    QFile f(QDir(carpeta).filePath(nombre));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(contenido);
-}
-
 } // namespace
 
 FirmanteTBAIFalso::FirmanteTBAIFalso(const QString &base)

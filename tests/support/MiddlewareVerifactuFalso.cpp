@@ -39,17 +39,6 @@ QString dosDecimales(double v)
     return QString::number(v, 'f', 2);
 }
 
-void escribeArtefacto(const QString &nombre, const QByteArray &xml)
-{
-    const QString carpeta = test::carpetaArtefactos();
-    if (carpeta.isEmpty())
-        return;
-    QDir().mkpath(carpeta);
-    QFile f(QDir(carpeta).filePath(nombre));
-    if (f.open(QIODevice::WriteOnly))
-        f.write(xml);
-}
-
 void sistemaInformatico(QXmlStreamWriter &w)
 {
     w.writeStartElement(QLatin1String(kNsSf), QStringLiteral("SistemaInformatico"));
@@ -291,7 +280,7 @@ HttpTestServer::Reply MiddlewareVerifactuFalso::registra(
     m_numAnterior = num;
     m_fechaAnterior = fecha;
     m_registros << registro;
-    escribeArtefacto(QStringLiteral("%1-registro.xml").arg(m_registros.size()), registro);
+    test::guardaArtefacto(QStringLiteral("%1-registro.xml").arg(m_registros.size()), registro);
 
     QByteArray respuesta;
     QXmlStreamWriter r(&respuesta);
@@ -339,7 +328,7 @@ HttpTestServer::Reply MiddlewareVerifactuFalso::registra(
         return HttpTestServer::answer(500, "{\"error\":\"respuesta\"}");
     }
     m_respuestas << respuesta;
-    escribeArtefacto(QStringLiteral("%1-respuesta.xml").arg(m_respuestas.size()), respuesta);
+    test::guardaArtefacto(QStringLiteral("%1-respuesta.xml").arg(m_respuestas.size()), respuesta);
     // A middleware may write "/" as "\/" in its JSON strings.
     QByteArray cuerpo = QJsonDocument(
         QJsonObject { { "response", QString::fromUtf8(respuesta) },

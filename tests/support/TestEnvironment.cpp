@@ -1,16 +1,17 @@
 #include "support/TestEnvironment.h"
 
 #include "app/startup/EnlacesApp.h"
-#include "support/DbFixture.h"
-#include "terminal/Globals.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Paths.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "support/DbFixture.h"
+#include "terminal/Globals.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -38,7 +39,8 @@ class Listener : public ::testing::EmptyTestEventListener
         g_tmpdir = qgetenv("TMPDIR");
         qputenv("TMPDIR", (home + QStringLiteral("tmp")).toUtf8());
         qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("config")).toUtf8());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home + QStringLiteral("config"));
+        QSettings::setPath(
+            QSettings::NativeFormat, QSettings::UserScope, home + QStringLiteral("config"));
         platform::Paths::setProgramFolder(home);
         platform::Paths::clearDriveRoots();
         resetProcessState();
@@ -48,8 +50,8 @@ class Listener : public ::testing::EmptyTestEventListener
         platform::Modal::script({});
         platform::Modal::setTestMode(true, [](QDialog &d) {
             ADD_FAILURE() << "A modal dialog opened without a script: "
-                          << d.objectName().toStdString() << " \""
-                          << d.windowTitle().toStdString() << "\"";
+                          << d.objectName().toStdString() << " \"" << d.windowTitle().toStdString()
+                          << "\"";
             d.reject();
         });
     }
@@ -101,6 +103,53 @@ QString carpetaCapturas()
 QString carpetaArtefactos()
 {
     return qEnvironmentVariable("KUZ_TEST_ARTIFACTS");
+}
+
+namespace {
+
+// Where `nombre` is kept, its folders made; empty when nothing is kept.
+QString rutaArtefacto(const QString &nombre)
+{
+    const QString carpeta = carpetaArtefactos();
+    if (carpeta.isEmpty())
+        return {};
+    const QString ruta = QDir(carpeta).filePath(nombre);
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    return ruta;
+}
+
+} // namespace
+
+void guardaArtefacto(const QString &nombre, const QByteArray &contenido)
+{
+    const QString ruta = rutaArtefacto(nombre);
+    if (ruta.isEmpty())
+        return;
+    QFile f(ruta);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(contenido);
+}
+
+void copiaArtefacto(const QString &origen, const QString &nombre)
+{
+    const QString ruta = rutaArtefacto(nombre);
+    if (ruta.isEmpty())
+        return;
+    QFile::remove(ruta);
+    QFile::copy(origen, ruta);
+}
+
+void guardaSitioArtefacto(const QString &nombre)
+{
+    if (ConexionBD().engine() != platform::Engine::SQLite)
+        return;
+    const QString ruta = rutaArtefacto(nombre + QStringLiteral(".db"));
+    if (ruta.isEmpty())
+        return;
+    QFile::remove(ruta);
+    const auto hecho = ConexionBD().exec(QStringLiteral("VACUUM INTO ?"), { ruta });
+    if (!hecho.ok())
+        qWarning("No se guarda el sitio %s: %s", qPrintable(ruta), qPrintable(hecho.error()));
 }
 
 void writeIni(const QByteArray &content)

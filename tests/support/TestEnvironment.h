@@ -19,6 +19,14 @@ QString carpetaCapturas();
 // Where tests keep the other files a person may want to read (print files, signed documents):
 // KUZ_TEST_ARTIFACTS, empty when unset (nothing is kept).
 QString carpetaArtefactos();
+// The one way tests keep what they make, under carpetaArtefactos() and nothing when it is unset:
+// `contenido` as the file `nombre` (print jobs, the requests a fake read, signed documents) ...
+void guardaArtefacto(const QString &nombre, const QByteArray &contenido);
+// ... a copy of the file `origen` ...
+void copiaArtefacto(const QString &origen, const QString &nombre);
+// ... and the test's site as `<nombre>.db`, the SQLite database as it stands now (on PostgreSQL
+// nothing is kept).
+void guardaSitioArtefacto(const QString &nombre);
 // Writes Orbanza.INI into the test's program folder.
 void writeIni(const QByteArray &content);
 // The source tree (for db/schema and db/demo).

@@ -110,6 +110,9 @@ protected:
     std::function<void(frmCob2 &)> antesDeAceptar;
 };
 
+// The demo's two sample documents, which its review window lists, are not this ticket's.
+const QLatin1String kSinMuestras("SerieFactura <> 'TB'");
+
 // The demo's row points at 127.0.0.1 where nothing listens: the ticket closes unsigned and
 // waits in the queue.
 TEST_P(CobroDemoTicketBai, WithTheSignerDownTheTicketClosesUnsignedAndQueued)
@@ -122,7 +125,8 @@ TEST_P(CobroDemoTicketBai, WithTheSignerDownTheTicketClosesUnsignedAndQueued)
     EXPECT_EQ(fila(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '12'")),
         QStringList({ "0" }));
     EXPECT_EQ(fila(QStringLiteral("SELECT SerieFactura, Factura, Huella_TBAI, ESTADO FROM "
-                                  "TICKETBAI_DETALLE")),
+                                  "TICKETBAI_DETALLE WHERE %1")
+                       .arg(kSinMuestras)),
         QStringList({ QStringLiteral("01") + QDate::currentDate().toString(QStringLiteral("yy")),
             QString::number(ticket), "", "" }));
     EXPECT_TRUE(qrLeido.isEmpty());
@@ -149,7 +153,8 @@ TEST_P(CobroDemoTicketBai, ASignedTicketShowsItsQrAndPrintsItsIdentifier)
     EXPECT_EQ(
         test::compruebaUrlQrTBAI(url, QStringLiteral("https://tbai.prep.gipuzkoa.eus/qr/")), "");
     EXPECT_EQ(qrLeido, QStringList({ url }));
-    EXPECT_EQ(fila(QStringLiteral("SELECT Huella_TBAI, ESTADO FROM TICKETBAI_DETALLE")),
+    EXPECT_EQ(fila(QStringLiteral("SELECT Huella_TBAI, ESTADO FROM TICKETBAI_DETALLE WHERE %1")
+                       .arg(kSinMuestras)),
         QStringList({ huella, "00" }));
     EXPECT_FALSE(zoom.contains(fiscal::ticketbai::kTextoSinConexion));
 
@@ -211,7 +216,9 @@ TEST_P(CobroDemoTicketBai, TheSigningWaitShowsOnThePanelAndItsCancelRollsBack)
     EXPECT_FALSE(visto.aceptar || visto.pagos);
     EXPECT_EQ(avisos, QStringList({ QStringLiteral("TicketBAI: OPERACION CANCELADA") }));
     EXPECT_EQ(fila(contador), antes);
-    EXPECT_EQ(fila(QStringLiteral("SELECT COUNT(*) FROM TICKETBAI_DETALLE")), QStringList({ "0" }));
+    EXPECT_EQ(
+        fila(QStringLiteral("SELECT COUNT(*) FROM TICKETBAI_DETALLE WHERE %1").arg(kSinMuestras)),
+        QStringList({ "0" }));
     EXPECT_EQ(
         fila(QStringLiteral("SELECT COUNT(*), COALESCE(MAX(NumFactura), 0) FROM TicketBai_Cadena")),
         cabeza);

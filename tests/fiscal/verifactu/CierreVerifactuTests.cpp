@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QGroupBox>
 #include <QSqlRecord>
@@ -68,8 +69,12 @@ protected:
                 panelAlFinal = !w.lEstadoCashDro->isHidden();
                 const QImage pantalla = w.grab().toImage();
                 qrLeido = test::leeQr(pantalla);
-                if (const QString a = test::carpetaArtefactos(); !a.isEmpty() && !qrLeido.isEmpty())
-                    pantalla.save(QDir(a).filePath(QStringLiteral("cobro-verifactu.png")));
+                if (!qrLeido.isEmpty()) {
+                    QByteArray png;
+                    QBuffer b(&png);
+                    pantalla.save(&b, "PNG");
+                    test::guardaArtefacto(QStringLiteral("cobro-verifactu.png"), png);
+                }
             } else {
                 avisos << test::textoDialogo(d);
             }
@@ -336,7 +341,10 @@ TEST_P(CierreVerifactu, CancelDuringASlowPreparationRequestRollsTheCloseBack)
     EXPECT_EQ(contador(), n) << "the number went with the roll-back";
     EXPECT_GT(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '12'")), 0);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Mesa = '12'")), 0);
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM VERIFACTU_ENVIOS")), 0);
+    // The demo's waiting sample aside.
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT COUNT(*) FROM VERIFACTU_ENVIOS WHERE Factura <> 'FS9001'")),
+        0);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM VeriFactu_LogErrores")), 0);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT InitDone FROM VerifactuInit")), 0);
     EXPECT_EQ(rutas(), QStringList({ kToken, kCadena, kQr }));
