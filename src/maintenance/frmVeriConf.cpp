@@ -222,6 +222,11 @@ frmVeriConf::frmVeriConf()
     connect(txtCertificado, &QLineEdit::textChanged, this, &frmVeriConf::certificadoCambiado);
 }
 
+void frmVeriConf::onActivate()
+{
+    centreOnScreen();
+}
+
 void frmVeriConf::onLoad()
 {
     auto fila = ConexionBD().first(QStringLiteral(

@@ -271,6 +271,7 @@ TEST_P(frmVeriConfTest, AnUploadStoresTheMiddlewaresAnswerInEveryRow)
     w->txtCertificado->setText(certificado);
     ponClave(w, kClave);
     w->CertUpload->press();
+    EXPECT_TRUE(test::guardaEnPantalla(*w, QStringLiteral("frmVeriConf-subido")));
     Forms::unload<frmVeriConf>();
     w = abre();
     EXPECT_EQ(visibles(w), QStringLiteral("10011"));
