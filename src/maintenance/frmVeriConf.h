@@ -1,6 +1,15 @@
 #pragma once
 
+#include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+
+#include <QString>
+
+class QGroupBox;
+
+namespace kuz::fiscal::verifactu {
+class EsperaVerifactu;
+}
 
 namespace kuz::maintenance {
 
@@ -12,8 +21,58 @@ class frmVeriConf : public platform::Form
 public:
     frmVeriConf();
 
+    QGroupBox *Frame1; // the registration
+    platform::TextField *txtProjectHash;
+    platform::TextField *txtPropertyHash;
+    platform::TextField *txtCompany;
+    platform::TextField *txtPropertyName;
+    platform::TextField *txtPropertyCif;
+    platform::TextField *txtCertificado;
+    platform::TouchButton *btnBuscar;
+    platform::TextField *txtpassword; // masked; a press opens the touch keyboard
+    platform::Label *lValido;
+    platform::TextField *txtValido;
+    platform::Label *lPropertyID; // the property's id on the middleware
+    platform::Label *lblStatus;
+    platform::Label *CertStatus; // accepted
+    platform::Label *CertError; // last upload failed
+    platform::TouchButton *CertUpload; // the upload command
+    QGroupBox *Frame2; // "Acciones"
+    platform::TouchButton *bModificar;
+    platform::TouchButton *bCerrar;
+    platform::TouchButton *bAlta;
+    platform::TouchButton *bEliminar;
+    platform::TouchButton *bCancelar; // cancels the middleware wait while one runs
+    platform::TouchButton *bAceptar;
+
+    // The commands, as a press would run them.
+    void buscaCertificado();
+    void abreTeclado();
+    void subeCertificado();
+
+    // Whether a wait for the middleware is running (the commands are disabled meanwhile).
+    bool esperando() const { return m_espera != nullptr; }
+    // The close box and Escape: not while the middleware is waited for.
+    void reject() override;
+
     // Shows the default instance modally over `frm` and unloads it when it closes.
     static void muestraModal(platform::Form *frm);
+
+protected:
+    void onLoad() override;
+    void onActivate() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void muestraEstadoCertificado(const QVariant &estado);
+    void certificadoCambiado();
+    void bloqueaOrdenes(bool bloquear);
+    QString token();
+    void guardaSubida(bool aceptado, const QString &caducidad, const QString &respuesta);
+
+    fiscal::verifactu::EsperaVerifactu *m_espera = nullptr;
+    bool m_subiendo = false;
+    QString m_rutaDialogo; // the file chooser's last path
 };
 
 } // namespace kuz::maintenance
