@@ -58,6 +58,7 @@ protected:
         platform::Modal::script([this](QDialog &d) {
             if (d.objectName() == u"frmDptos") {
                 auto &p = static_cast<app::frmDptos &>(d);
+                m_posSelector = p.pos();
                 for (int i = 0; i < int(p.filas().size()); ++i)
                     if (p.filas()[size_t(i)].IdDepartamento == m_eleccion) {
                         p.dxDBGrid1->moveTo(i);
@@ -88,7 +89,7 @@ protected:
     // A detail row of department `dpto`, series "0726" or "0826".
     void documento(int dpto, int factura, const QString &estado, const QDate &envio,
         const QString &xml = QStringLiteral("<xml/>"),
-        const QString &respuesta = QStringLiteral("<r/>"))
+        const QString &respuesta = QStringLiteral("<r/>"), const QString &serie = {})
     {
         auto r = db().exec(
             QStringLiteral("INSERT INTO TICKETBAI_DETALLE (DEPARTAMENTO, SerieFactura, Factura, "
@@ -96,8 +97,9 @@ protected:
                            "RESPUESTA_TBAI, ESTADO, DESCRIPCION, CODIGO_VALIDACION, "
                            "DESCRIPCION_VALIDACION, FECHA_ENVIO) VALUES (?, ?, ?, ?, 'h', 's', "
                            "'u', ?, ?, ?, 'previa', '', '', ?)"),
-            { dpto, QStringLiteral("0%126").arg(dpto), factura, QTime(9, 5, 30), xml, respuesta,
-                estado, envio });
+            { dpto,
+                serie.isEmpty() ? QStringLiteral("0%1").arg(dpto) + QStringLiteral("26") : serie,
+                factura, QTime(9, 5, 30), xml, respuesta, estado, envio });
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
     }
     // Ticket `n` closed unsigned and moved out by the Z, with its unsigned detail row.
@@ -167,6 +169,7 @@ protected:
 
     QStringList avisos;
     int m_eleccion = 0;
+    QPoint m_posSelector;
     QString m_indice, m_prueba, m_acceso;
 };
 KUZ_INSTANTIATE_DB_TEST(frmTicketBaiTest);
@@ -260,6 +263,9 @@ TEST_P(frmTicketBaiTest, TheDepartmentFilterPicksOneAndItsCodeClearsItBackToTodo
     QTest::mouseClick(v->cDpto, Qt::LeftButton);
     EXPECT_EQ(v->cCodDpto->caption(), u"8");
     EXPECT_EQ(v->cDpto->caption(), u"Terraza");
+    // Just under the department caption.
+    EXPECT_EQ(m_posSelector,
+        v->pos() + v->lDpto->mapTo(v, QPoint()) + QPoint(v->twips(100), v->lDpto->height()));
     v->VerDatos->press();
     EXPECT_EQ(rejilla(v), QStringList({ "8|121|18/12/2026|09:05|00|previa|EXITO" }));
     QTest::mouseClick(v->cCodDpto, Qt::LeftButton);
@@ -359,6 +365,33 @@ TEST_P(frmTicketBaiTest, AResendStoresTheReplyAsTheRowWasChosen)
         EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
         Forms::unload<frmTicketBai>();
     }
+}
+
+// Last year's series holds the same number: only the row resent takes the reply.
+TEST_P(frmTicketBaiTest, AResendWritesOnlyTheRowOfItsOwnSeries)
+{
+    documento(7, 120, QStringLiteral("01"), QDate(2026, 12, 18), QStringLiteral("<a/>"),
+        QStringLiteral("<r/>"), QStringLiteral("0725"));
+    documento(7, 120, QStringLiteral("01"), QDate(2026, 12, 18), QStringLiteral("<b/>"));
+    const auto estados = [this] {
+        QStringList out;
+        auto r = db().query(QStringLiteral("SELECT SerieFactura, ESTADO, DESCRIPCION FROM "
+                                           "TICKETBAI_DETALLE ORDER BY SerieFactura"));
+        EXPECT_TRUE(r.ok());
+        if (r.ok())
+            for (const QSqlRecord &f : *r)
+                out << f.value(0).toString() + u'=' + f.value(1).toString() + u'/'
+                        + f.value(2).toString();
+        return out;
+    };
+    frmTicketBai *v = abre();
+    v->VerDatos->press();
+    ASSERT_EQ(v->Data1->rowCount(), 2);
+    v->Data1->moveTo(1);
+    v->btnReenviar->press();
+    ASSERT_EQ(m_firmante->peticiones.size(), 1u);
+    EXPECT_EQ(m_firmante->peticiones[0].documento, QByteArray("<b/>"));
+    EXPECT_EQ(estados(), QStringList({ "0725=01/previa", "0726=00/Recibido" }));
 }
 
 // A resend that gets no reply, or finds the service busy, tells so and leaves the row as it
