@@ -32,6 +32,8 @@ const QString kTituloComunicacion = QStringLiteral("Error comunicación");
 const QString kTextoServicioOcupado
     = QStringLiteral("Servicio TICKETBAI ocupado: inténtelo de nuevo en unos segundos.");
 const QColor kColorError(255, 192, 128); // &H0080C0FF
+// The focused row, which re-sign and a resend without selection act on.
+const QColor kColorEnfocada(222, 235, 250);
 
 const QString kCampos = QStringLiteral(
     "SELECT DEPARTAMENTO, SerieFactura, Factura, FECHA_ENVIO, Hora, XML_FIRMADO_TBAI, ESTADO, "
@@ -296,6 +298,8 @@ frmTicketBai::frmTicketBai()
     dxDBGrid->setBackgroundHook([this](int fila, int columna) -> std::optional<QColor> {
         if (columna == DBResultado && estadoDe(fila) == u"01")
             return kColorError;
+        if (fila == Data1->currentRow())
+            return kColorEnfocada;
         return std::nullopt;
     });
 
@@ -396,6 +400,7 @@ void frmTicketBai::filaEnfocada()
     const int fila = Data1->currentRow();
     const QString e = fila < 0 ? QStringLiteral("-") : estadoDe(fila);
     btnReenviar->setEnabled(!m_esperando && (e.isEmpty() || e == u"01"));
+    dxDBGrid->viewport()->update();
 }
 
 void frmTicketBai::ponOcupado(bool ocupado)

@@ -229,9 +229,13 @@ TEST_P(frmTicketBaiTest, TheGridShowsThePeriodWithItsDrawnResultAndOpensTheViewe
             "7|121|18/12/2026|09:05|01|previa|ERROR" }));
     auto *m = v->dxDBGrid->model();
     const auto fondo = [m](int f, int c) { return m->index(f, c).data(Qt::BackgroundRole); };
+    // Row 2 focused: its state cell is drawn as the focused row's, its result as an error.
+    v->Data1->moveTo(2);
     EXPECT_EQ(fondo(2, frmTicketBai::DBResultado).value<QBrush>().color(), QColor(255, 192, 128));
+    EXPECT_NE(fondo(2, frmTicketBai::DBESTADO).value<QBrush>().color(), QColor(255, 192, 128));
     EXPECT_FALSE(fondo(1, frmTicketBai::DBResultado).isValid());
-    EXPECT_FALSE(fondo(2, frmTicketBai::DBESTADO).isValid());
+    EXPECT_FALSE(fondo(0, frmTicketBai::DBResultado).isValid());
+    v->Data1->moveTo(0);
     EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("frmTicketBai")));
 
     // A tap on a button cell opens the viewer; "Cerrar" hides it.
