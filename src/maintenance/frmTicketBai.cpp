@@ -491,20 +491,20 @@ void frmTicketBai::btnReenviar_Click()
     s.configura(a.servidor, a.puerto, a.indiceCertificado, limitesTBAI());
     {
         Espera espera(*this, s);
-        bool seguir = true;
         for (int fila : filas) {
-            if (!seguir)
-                break;
             Data1->moveTo(fila);
-            reenviaFila(fila, seleccion, seguir);
+            // The first exchange without an answer ends the resend: each further one would
+            // wait its bound too.
+            if (!reenviaFila(s, a, fila, seleccion))
+                break;
         }
     }
     VerDatos_Click();
 }
 
-void frmTicketBai::reenviaFila(int fila, bool seleccionada, bool &seguir)
+bool frmTicketBai::reenviaFila(
+    ServicioTicketBAI &s, const AjustesTBAI &a, int fila, bool seleccionada)
 {
-    ServicioTicketBAI &s = servicioVentas();
     const QVariant dpto = Data1->value(fila, QStringLiteral("DEPARTAMENTO"));
     const QVariant serie = Data1->value(fila, QStringLiteral("SerieFactura"));
     const QVariant factura = Data1->value(fila, QStringLiteral("Factura"));
@@ -515,15 +515,11 @@ void frmTicketBai::reenviaFila(int fila, bool seleccionada, bool &seguir)
         segundo = cTBAIIndiceCertificado.trimmed();
         // Before the sales screen has loaded the settings, the settings row's own.
         if (segundo.isEmpty())
-            if (auto a = LeeAjustesTBAI(); a.ok() && *a)
-                segundo = (*a)->indiceCertificado;
+            segundo = a.indiceCertificado;
     }
     const auto anterior = s.alEstado;
     if (prueba && seleccionada) {
-        auto a = LeeAjustesTBAI();
-        if (a.ok() && *a)
-            avisa(QStringLiteral("IP: ") + (*a)->servidor + QStringLiteral(" Puerto: ")
-                + (*a)->puerto);
+        avisa(QStringLiteral("IP: ") + a.servidor + QStringLiteral(" Puerto: ") + a.puerto);
         s.alEstado = [anterior](const QString &t) {
             if (anterior)
                 anterior(t);
@@ -537,17 +533,14 @@ void frmTicketBai::reenviaFila(int fila, bool seleccionada, bool &seguir)
     case FinEspera::Respondido:
         break;
     case FinEspera::Cancelado:
-        seguir = false;
-        return;
+        return false;
     case FinEspera::Ocupado:
         avisa(kTextoServicioOcupado, kTituloComunicacion);
-        seguir = false;
-        return;
+        return false;
     case FinEspera::SinConexion:
     case FinEspera::SinRespuesta:
         avisa(kTextoNoHayConexion, kTituloComunicacion);
-        seguir = false;
-        return;
+        return false;
     }
     const auto campos = LeeRespuestaTBAI(r.respuesta);
     const QString &estado = campos[0];
@@ -584,8 +577,9 @@ void frmTicketBai::reenviaFila(int fila, bool seleccionada, bool &seguir)
     }
     if (!st.ok()) {
         avisa(QStringLiteral("No se pudo guardar la respuesta de Hacienda: ") + st.error());
-        seguir = false;
+        return false;
     }
+    return true;
 }
 
 void frmTicketBai::Command2_Click()

@@ -17,7 +17,8 @@ class ConectorCashlogy;
 }
 namespace kuz::fiscal::ticketbai {
 class ServicioTicketBAI;
-}
+struct AjustesTBAI;
+} // namespace kuz::fiscal::ticketbai
 
 namespace kuz::maintenance {
 
@@ -119,7 +120,9 @@ protected:
 private:
     class Espera;
     void filaEnfocada();
-    void reenviaFila(int fila, bool seleccionada, bool &seguir);
+    // False when the row got no answer, or it could not be stored: the resend stops there.
+    bool reenviaFila(fiscal::ticketbai::ServicioTicketBAI &s,
+        const fiscal::ticketbai::AjustesTBAI &a, int fila, bool seleccionada);
     void ponOcupado(bool ocupado);
     QString estadoDe(int fila) const;
 
