@@ -14,6 +14,7 @@
 #include "dialogs/FrmTarjCam.h"
 #include "dialogs/frmTurno.h"
 #include "fiscal/ticketbai/AlmacenTicketBAI.h"
+#include "fiscal/ticketbai/CierreTicketBAI.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Paths.h"
 #include "platform/forms/Forms.h"
@@ -155,6 +156,8 @@ void fKUZ::onLoad()
         quitaDibujo(StatusBar1->panel(7));
 
     if (Param.lActivadoConexionTicketBAI != 0) {
+        fiscal::ticketbai::PublicaServicioVentas(
+            &fiscal::ticketbai::ServicioTicketBAI::deSocket(Winsock1));
         auto tbai = data::LeeAjustesTicketBai();
         if (!tbai.ok()) {
             lTBAIGrabaXML = false;
@@ -525,7 +528,8 @@ void fKUZ::onActivate()
 // also Form_Unload
 void fKUZ::onUnload()
 {
-    // The charging dialog goes with the screen once it exists; nothing else to release.
+    // The charging dialog goes with the screen once it exists.
+    fiscal::ticketbai::PublicaServicioVentas(nullptr);
 }
 
 void fKUZ::focusInEvent(QFocusEvent *event)

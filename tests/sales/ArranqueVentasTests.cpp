@@ -4,6 +4,7 @@
 #include "dialogs/Avisos.h"
 #include "dialogs/FrmTarjCam.h"
 #include "dialogs/frmTurno.h"
+#include "fiscal/ticketbai/CierreTicketBAI.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -316,6 +317,21 @@ TEST_P(SalesScreenStart, TicketBaiSettingsAreReadOnlyWhenItIsOn)
             EXPECT_EQ(cTBAIPuerto, QStringLiteral("8443"));
             EXPECT_EQ(cTBAINif, QStringLiteral("B1"));
         }
+    }
+}
+
+// Windows below the sales screen resend on its connection while it is loaded, and on the
+// terminal's own once it has gone.
+TEST_P(SalesScreenStart, ItPublishesItsTicketBaiConnectionWhileLoaded)
+{
+    using namespace kuz::fiscal::ticketbai;
+    for (const int activo : { 1, 0 }) {
+        SCOPED_TRACE(activo);
+        Param.lActivadoConexionTicketBAI = activo;
+        sales::fKUZ *v = construye();
+        EXPECT_EQ(&servicioVentas() == &ServicioTicketBAI::deSocket(v->Winsock1), activo == 1);
+        Forms::unload<sales::fKUZ>();
+        EXPECT_EQ(&servicioVentas(), &servicioTerminal());
     }
 }
 

@@ -167,14 +167,18 @@ Status InsertaDetalle(Db &db, int departamento, const QString &serieFactura, int
             f.respuesta, hoy });
 }
 
+std::pair<QDate, QTime> RecepcionTBAI(const QString &recibido)
+{
+    const QString t = recibido.trimmed();
+    return { QDate::fromString(t.left(10), QStringLiteral("dd-MM-yyyy")),
+        QTime::fromString(t.mid(11, 8), QStringLiteral("HH:mm:ss")) };
+}
+
 Status GuardaRespuesta(Db &db, int departamento, const QString &serieFactura, int factura,
     const QString &serieTicket, int nTiquet, const QString &respuesta,
     const std::array<QString, 5> &c)
 {
-    // "dd-mm-yyyy hh:mm:ss" as the authority writes it; anything else leaves no date.
-    const QString recibido = c[1].trimmed();
-    const QDate fecha = QDate::fromString(recibido.left(10), QStringLiteral("dd-MM-yyyy"));
-    const QTime hora = QTime::fromString(recibido.mid(11, 8), QStringLiteral("HH:mm:ss"));
+    const auto [fecha, hora] = RecepcionTBAI(c[1]);
     static const QString detalle
         = QStringLiteral("UPDATE TICKETBAI_DETALLE SET Fecha_recepcion = ?, Hora = ?, "
                          "RESPUESTA_TBAI = ?, ESTADO = ?, DESCRIPCION = ?, CODIGO_VALIDACION = ?, "

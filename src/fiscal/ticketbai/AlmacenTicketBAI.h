@@ -11,6 +11,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 // What TicketBAI keeps in the database: the settings row, the chain head of each department,
 // the stamps on a ticket's lines, the detail row of each reported document, and the country
@@ -87,6 +88,10 @@ Status SellaTira(
 // The detail row of a document at its signing: reply columns empty, no reception date.
 Status InsertaDetalle(Db &db, int departamento, const QString &serieFactura, int factura,
     const FirmaTBAI &f, const QDate &hoy);
+
+// The reception date and time of a reply, "dd-mm-yyyy hh:mm:ss" as the authority writes it;
+// each invalid where the text does not give it.
+std::pair<QDate, QTime> RecepcionTBAI(const QString &recibido);
 
 // The authority's reply, stored in a short transaction of its own whose commit does not wait for
 // the disk: the detail row's reply columns and the lines' RESPUESTA_TBAI. `campos` as

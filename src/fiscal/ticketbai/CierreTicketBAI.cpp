@@ -574,6 +574,28 @@ ServicioTicketBAI &servicioTerminal()
     return *servicio;
 }
 
+namespace {
+
+QPointer<ServicioTicketBAI> &publicadoVentas()
+{
+    static QPointer<ServicioTicketBAI> servicio;
+    return servicio;
+}
+
+} // namespace
+
+void PublicaServicioVentas(ServicioTicketBAI *servicio)
+{
+    publicadoVentas() = servicio;
+}
+
+ServicioTicketBAI &servicioVentas()
+{
+    if (ServicioTicketBAI *s = publicadoVentas())
+        return *s;
+    return servicioTerminal();
+}
+
 void ConectaTicketBAIHandheld(data::GanchosCierre &ganchos, PasoTicketBAI &paso)
 {
     paso.servicio = &servicioTerminal();

@@ -80,6 +80,11 @@ Result<FirmaTBAI> RefirmaTicketBAI(Db &db, ServicioTicketBAI &servicio, int depa
 
 // The terminal's own connection to the signer, for closes that no window's socket carries.
 ServicioTicketBAI &servicioTerminal();
+// The sales screen's connection, published while the screen is loaded (nullptr withdraws it),
+// so that windows below it send on it without knowing the screen.
+void PublicaServicioVentas(ServicioTicketBAI *servicio);
+// The sales screen's service while one is published, else the terminal's own.
+ServicioTicketBAI &servicioVentas();
 // The handheld's close: signed and chained inside the close's transaction on the terminal's own
 // connection, as the sales screen's close is, so that its link is taken with its number; the
 // SEND after the commit with EnviaTrasCierre.
