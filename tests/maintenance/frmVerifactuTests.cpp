@@ -2,6 +2,7 @@
 // the submission list (filters, colours, resend), the middleware's lists and hashes, companies,
 // the property records with their certificate, and the agency's month of invoices.
 #include "dialogs/frmDptos.h"
+#include "dialogs/frmTeclado.h"
 #include "fiscal/verifactu/ApiVerifactu.h"
 #include "fiscal/verifactu/RegistrosVerifactu.h"
 #include "maintenance/frmVeriConf.h"
@@ -502,16 +503,19 @@ TEST_P(frmVerifactuTest, NewPropertyCreatesItAtTheMiddlewareThenStoresItsRow)
     const QString info = QStringLiteral(
         "INFO: CREA PRIMERO LA PROPIEDAD Y LUEGO UNA VEZ CREADA SUBES EL CERTIFICADO");
     const Caso casos[] = {
-        { "B12345678", "12", S::answer(201, R"({"id":77})"), { info }, 2, 77 },
-        { "B2", "12", S::answer(201, R"({"id":78})"), { info }, 1, 78 },
-        { "", "12", std::nullopt, { info }, 1, 0 },
-        { "B12345678", "", std::nullopt, { info }, 1, 0 },
+        { "B12345678", "12", S::answer(201, R"({"id":77})"), { info }, 3, 77 },
+        { "B2", "12", S::answer(201, R"({"id":78})"), { info }, 2, 78 },
+        { "", "12", std::nullopt, { info }, 2, 0 },
+        { "B12345678", "", std::nullopt, { info }, 2, 0 },
+        { "B12345678", "12", S::answer(201, R"({"name":"sin id"})"),
+            { info, "Error: No se ha podido crear la Property. Revise log errores" }, 2, 0 },
         { "B12345678", "12", S::answer(500, "{}"),
-            { info, "Error: No se ha podido crear la Property. Revise log errores" }, 1, 0 },
+            { info, "Error: No se ha podido crear la Property. Revise log errores" }, 2, 0 },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.cif) + "/" + c.companyId);
         sql(QStringLiteral("DELETE FROM VerifactuInit;"));
+        propiedad(40, "B1", "Primero"); // the grid's current row
         propiedad(41, "B2", "Antiguo");
         mw = std::make_unique<M>();
         Param.lURL_Verifactu = Param.lURL_Private_Verifactu = mw->url();
@@ -564,11 +568,17 @@ TEST_P(frmVerifactuTest, NewPropertyCreatesItAtTheMiddlewareThenStoresItsRow)
                 QStringLiteral("Hotel \"Sol\"\nNorte"));
             EXPECT_EQ(r->value(QStringLiteral("CompanyID")).toInt(), 12);
             EXPECT_EQ(Db::toDate(r->value(QStringLiteral("InitDate"))), QDate(2026, 3, 31));
-            if (c.filas == 2) {
+            if (c.filas == 3) {
                 EXPECT_EQ(r->value(QStringLiteral("InitDone")).toInt(), 0);
                 EXPECT_EQ(r->value(QStringLiteral("ModoTest")).toInt(), 1);
             }
         }
+        auto primero = *db().first(
+            QStringLiteral("SELECT PropertyID, PropertyName FROM VerifactuInit WHERE ID = ?"),
+            { v->rsPropiedades->value(0, QStringLiteral("ID")) });
+        ASSERT_TRUE(primero);
+        EXPECT_EQ(primero->value(0).toInt(), 40) << "the current row is not the CIF's";
+        EXPECT_EQ(primero->value(1).toString(), QStringLiteral("Primero"));
         Forms::unload<frmVerifactu>();
     }
 }
@@ -817,6 +827,34 @@ TEST_P(frmVerifactuTest, OpensTheDetailTheParametersAndTheDepartmentPicker)
     QTest::mouseClick(v->cCodDpto, Qt::LeftButton);
     EXPECT_EQ(v->cCodDpto->caption(), QString());
     EXPECT_EQ(v->cDpto->caption(), QStringLiteral("Todos"));
+}
+
+// The touch keyboard opens on the boxes it serves, from their keys and from a tap on the box.
+TEST_P(frmVerifactuTest, TheTouchKeyboardWritesIntoTheBoxItWasOpenedFor)
+{
+    frmVerifactu *v = abrePropiedades();
+    v->bNuevo->press();
+    QWidget *destino = nullptr;
+    alAbrir = [&](QDialog &d) {
+        if (auto *t = qobject_cast<app::frmTeclado *>(&d)) {
+            EXPECT_EQ(t->frm, v);
+            destino = t->oControl;
+        }
+        d.accept();
+    };
+    const std::pair<std::function<void()>, QWidget *> casos[] = {
+        { [v] { v->bTecladoCompany->press(); }, v->txtCompany },
+        { [v] { v->bTecladoNombre->press(); }, v->txtNombre },
+        { [v] { v->bTecladoCIF->press(); }, v->txtCIF },
+        { [v] { QTest::mouseClick(v->txtCIF, Qt::LeftButton); }, v->txtCIF },
+        { [v] { QTest::mouseClick(v->txtNombre, Qt::LeftButton); }, v->txtNombre },
+    };
+    for (const auto &[abreTeclado, caja] : casos) {
+        SCOPED_TRACE(caja->objectName().toStdString());
+        destino = nullptr;
+        abreTeclado();
+        EXPECT_EQ(destino, caja);
+    }
 }
 
 // The window on the terminals' screen, with painted rows, and its properties panel.
