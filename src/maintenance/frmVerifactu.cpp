@@ -318,6 +318,13 @@ void frmVerifactu::onLoad()
     cargaCabecera();
 }
 
+void frmVerifactu::reject()
+{
+    // Escape during a request would unload the window under it.
+    if (!m_esperando)
+        Form::reject();
+}
+
 void frmVerifactu::cargaCabecera()
 {
     auto fila = ConexionBD().first(QStringLiteral(

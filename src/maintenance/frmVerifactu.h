@@ -134,6 +134,8 @@ public:
     // Shows the default instance modally over `frm` and unloads it when it closes.
     static void muestraModal(platform::Form *frm);
 
+    void reject() override;
+
 protected:
     void onLoad() override;
     bool eventFilter(QObject *watched, QEvent *event) override;

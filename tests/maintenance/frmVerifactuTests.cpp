@@ -679,6 +679,36 @@ TEST_P(frmVerifactuTest, EditReplacesTheCertificateAndWritesTheRowSealed)
     }
 }
 
+// A certificate that cannot be read is told and never sent; the row is written all the same.
+TEST_P(frmVerifactuTest, ACertificateFileThatCannotBeReadIsToldAndNotSent)
+{
+    const QString carpeta = test::programFolder();
+    const QString vacio = QDir(carpeta).filePath(QStringLiteral("vacio.pfx"));
+    QFile(vacio).open(QIODevice::WriteOnly);
+    const QString falta = QDir(carpeta).filePath(QStringLiteral("no-esta.pfx"));
+    const std::pair<QString, QString> casos[] = {
+        { falta, QStringLiteral("Error: El archivo del certificado no existe: ") + falta },
+        { vacio, QStringLiteral("Error: Error: El archivo está vacío (-2147221503)") },
+    };
+    propiedad(41, "B2", "Antiguo");
+    for (const auto &[ruta, aviso] : casos) {
+        SCOPED_TRACE(ruta.toStdString());
+        frmVerifactu *v = abrePropiedades();
+        v->bEditar->press();
+        v->txtCertificado->setText(ruta);
+        v->txtPassword->setText(QStringLiteral("clave"));
+        dialogos.clear();
+        v->bGuardar->press();
+        EXPECT_EQ(dialogos, QStringList { aviso });
+        EXPECT_EQ(v->lblEstadoCertificado->text(), QStringLiteral("Error al subir certificado"));
+        EXPECT_TRUE(peticiones("/properties/41/replace-certificate").isEmpty());
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT PropertyCertificate FROM VerifactuInit"))
+                      ->toString(),
+            ruta);
+        Forms::unload<frmVerifactu>();
+    }
+}
+
 // "Eliminar": the local row goes only once the middleware deleted the property; a refusal
 // keeps it (it holds the only copy of the certificate's password) and says so.
 TEST_P(frmVerifactuTest, DeleteKeepsTheRowWhenTheMiddlewareRefuses)
