@@ -10,7 +10,7 @@
 #include "fiscal/verifactu/RegistrosVerifactu.h"
 #include "maintenance/frmVeriConf.h"
 #include "maintenance/frmVeriDet.h"
-#include "maintenance/frmVerifactu_Espera.h"
+#include "maintenance/frmVerifactu_Interno.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -43,14 +43,18 @@ constexpr char kSqlEnvios[]
       "WHERE Fecha_Expedicion BETWEEN ? AND ? AND (? = 0 OR departamento = ?) "
       "AND (? = 0 OR COALESCE(EstadoEnvio, '') <> 'Correcto') ORDER BY Factura";
 
-QString fecha(const QVariant &v)
-{
-    return Db::toDate(v).toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 QString hora(const QVariant &v)
 {
     return Db::toTime(v).toString(QStringLiteral("HH:mm"));
+}
+
+} // namespace
+
+namespace verifactu {
+
+QString fechaLista(const QVariant &v)
+{
+    return Db::toDate(v).toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 QDateEdit *selectorFecha(const QString &name, QWidget *parent)
@@ -62,7 +66,7 @@ QDateEdit *selectorFecha(const QString &name, QWidget *parent)
     return d;
 }
 
-} // namespace
+} // namespace verifactu
 
 frmVerifactu::Espera::Espera(frmVerifactu &v)
     : m_v(v)
@@ -199,10 +203,10 @@ void frmVerifactu::construyeFiltro()
         return l;
     };
     texto(QStringLiteral("Desde:"), 120, 345, 780);
-    dtpDesde = selectorFecha(QStringLiteral("dtpDesde"), filtro);
+    dtpDesde = verifactu::selectorFecha(QStringLiteral("dtpDesde"), filtro);
     placeTwips(dtpDesde, 900, 300, 1800, 420);
     texto(QStringLiteral("Hasta:"), 120, 855, 780);
-    dtpHasta = selectorFecha(QStringLiteral("dtpHasta"), filtro);
+    dtpHasta = verifactu::selectorFecha(QStringLiteral("dtpHasta"), filtro);
     placeTwips(dtpHasta, 900, 810, 1800, 420);
 
     texto(QStringLiteral("Departamento:"), 3000, 345, 1800);
@@ -275,7 +279,7 @@ void frmVerifactu::construyeLista()
         if (c.campo == std::string_view("UrlValidate"))
             m_columnaUrl = i;
     }
-    grdEnvios->setColumnFormatter(2, fecha);
+    grdEnvios->setColumnFormatter(2, verifactu::fechaLista);
     grdEnvios->setColumnFormatter(3, hora);
     // The cell holds a key; its address shows in the detail.
     grdEnvios->setColumnFormatter(m_columnaUrl, [](const QVariant &) { return QString(); });

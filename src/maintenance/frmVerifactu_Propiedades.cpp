@@ -5,7 +5,7 @@
 #include "common/Avisos.h"
 #include "fiscal/verifactu/DocumentosVerifactu.h"
 #include "fiscal/verifactu/RegistrosVerifactu.h"
-#include "maintenance/frmVerifactu_Espera.h"
+#include "maintenance/frmVerifactu_Interno.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Crypto.h"
 #include "platform/forms/Modal.h"
@@ -133,8 +133,7 @@ void frmVerifactu::construyePropiedades()
     grdPropiedades->addColumn(QStringLiteral("CIF"), QStringLiteral("PropertyCIF"), twips(1500));
     const int inicio = grdPropiedades->addColumn(
         QStringLiteral("Fecha Inicio"), QStringLiteral("InitDate"), twips(1500));
-    grdPropiedades->setColumnFormatter(inicio,
-        [](const QVariant &v) { return Db::toDate(v).toString(QStringLiteral("dd/MM/yyyy")); });
+    grdPropiedades->setColumnFormatter(inicio, verifactu::fechaLista);
     grdPropiedades->addColumn(
         QStringLiteral("CompanyID"), QStringLiteral("CompanyID"), twips(1300));
     grdPropiedades->addColumn(QStringLiteral("ID"), QStringLiteral("ID"), twips(800));
@@ -220,10 +219,7 @@ void frmVerifactu::construyePropiedad()
     fila("ID Property", 1800);
     txtIdProperty = caja("txtIdProperty", 2280, 1800, 1560);
     fila("Activar Veri*Factu:", 2340);
-    dtpActivar = new QDateEdit(fraPropiedad);
-    dtpActivar->setObjectName(QStringLiteral("dtpActivar"));
-    dtpActivar->setCalendarPopup(true);
-    dtpActivar->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dtpActivar = verifactu::selectorFecha(QStringLiteral("dtpActivar"), fraPropiedad);
     placeTwips(dtpActivar, 2280, 2340, 1800, 420);
     fila("Subir Certificado:", 2880);
     txtCertificado = caja("txtCertificado", 2280, 2880, 5640);

@@ -2,6 +2,10 @@
 
 #include "maintenance/frmVerifactu.h"
 
+#include <QDateEdit>
+#include <QString>
+#include <QVariant>
+
 #include <optional>
 
 namespace kuz::maintenance {
@@ -24,5 +28,12 @@ private:
     fiscal::verifactu::EsperaVerifactu m_espera;
     std::optional<fiscal::verifactu::AmbitoEsperaVerifactu> m_ambito;
 };
+
+// The window's two halves share these.
+namespace verifactu {
+// A stored day as the grids show it, "dd/mm/yyyy".
+QString fechaLista(const QVariant &v);
+QDateEdit *selectorFecha(const QString &name, QWidget *parent);
+} // namespace verifactu
 
 } // namespace kuz::maintenance
