@@ -369,6 +369,29 @@ TEST_P(frmVerifactuTest, WhileARequestWaitsNoSecondExchangeStarts)
         0);
 }
 
+// The cancel key of a wait: pressed while the token is asked for, nothing further is sent and the
+// command ends as without a token. The test mode's boxes on the way never show the secret.
+TEST_P(frmVerifactuTest, TheCancelKeyEndsTheWaitAndNothingFurtherIsSent)
+{
+    Param.lTest = QStringLiteral("1");
+    frmVerifactu *v = abre();
+    alAbrir = [&](QDialog &d) {
+        if (v->bCancelarEspera->isVisible() && v->bCancelarEspera->isEnabled())
+            v->bCancelarEspera->press();
+        d.accept();
+    };
+    v->listaCompanies();
+    ASSERT_FALSE(dialogos.isEmpty());
+    EXPECT_TRUE(dialogos.first().startsWith(QStringLiteral("VERI*FACTU: ")))
+        << dialogos.first().toStdString();
+    EXPECT_EQ(dialogos.last(), kSinToken);
+    EXPECT_TRUE(peticiones("/companies/search").isEmpty());
+    EXPECT_FALSE(v->fraLista->isVisible());
+    for (const QString &d : dialogos)
+        EXPECT_FALSE(d.contains(Param.lVeriFactu_ClientSecret)) << d.toStdString();
+    EXPECT_FALSE(v->bCancelarEspera->isVisible());
+}
+
 // The middleware's lists: companies without hash, properties and projects with it; "Ver Hash"
 // shows the hash without its quotes, the copy puts it on the clipboard and in every row.
 TEST_P(frmVerifactuTest, HashesOfPropertiesAndProjectsAreShownCopiedAndKept)
