@@ -405,17 +405,8 @@ void frmVerifactu::reenviar()
 
 void frmVerifactu::muestraQr(const QString &url)
 {
-    const QImage qr = fiscal::GeneraQR(url, fiscal::NivelQr::M);
-    if (qr.isNull()) {
-        imgQR->clear();
-        return;
-    }
-    // Whole pixels a module, so that a scanner reads it off the screen.
-    const int modulos = qr.width() / 5;
-    const int lado = std::min(imgQR->width(), imgQR->height()) - 4;
-    const int factor = modulos > 0 ? std::max(1, lado / modulos) : 1;
-    imgQR->setPixmap(QPixmap::fromImage(qr.scaled(
-        modulos * factor, modulos * factor, Qt::KeepAspectRatio, Qt::FastTransformation)));
+    imgQR->setPixmap(QPixmap::fromImage(fiscal::QrEnPantalla(
+        fiscal::GeneraQR(url, fiscal::NivelQr::M), std::min(imgQR->width(), imgQR->height()) - 4)));
 }
 
 void frmVerifactu::consultarFacturas()
