@@ -109,6 +109,22 @@ protected:
                                 QDate(2026, 1, 1) })
                         .ok());
     }
+    // Ticket FS12 of yesterday, its lines in Tira and its record queued.
+    void ticketEnCola()
+    {
+        sql(QStringLiteral(
+            "INSERT INTO Departamentos (IdDepartamento, Descripcion, IVA, IdCodIVA, SerieFS, "
+            "SerieFR) "
+            "VALUES (1, 'Restaurante', 10, 1, 'FS', 'FR');"
+            "INSERT INTO VerifactuInit (InitDone) VALUES (1);"
+            "INSERT INTO Tira (Departamento, SerieTicket, N_Tiquet, Fecha, Fp0, Imp0Iva, Tips, "
+            "Unidades, Importe, Albaran) VALUES (1, 'FS', 12, '2026-02-28', 1, 11, 0, 1, 11, 0);"));
+        ASSERT_TRUE(fiscal::verifactu::GrabaEnvioVerifactu(db(), "ph", "hh", {}, 1, "FS12", "u", 10,
+            10, 1, true, "d", {}, {},
+            { QStringLiteral("FS"), 12, QDate(2026, 2, 28), {},
+                {} }).ok());
+        sql(QStringLiteral("UPDATE VERIFACTU_ENVIOS SET Fecha_Expedicion = '2026-02-28'"));
+    }
     QStringList facturas(frmVerifactu *v)
     {
         QStringList r;
@@ -294,17 +310,7 @@ TEST_P(frmVerifactuTest, RowsArePaintedByStateAndOnlyRowsNotAcceptedCanBeResent)
 // the list reloads with it (the key off), and its QR shows.
 TEST_P(frmVerifactuTest, AResendAnsweredAlreadyRegisteredMarksTheRecordAccepted)
 {
-    sql(QStringLiteral(
-        "INSERT INTO Departamentos (IdDepartamento, Descripcion, IVA, IdCodIVA, SerieFS, SerieFR) "
-        "VALUES (1, 'Restaurante', 10, 1, 'FS', 'FR');"
-        "INSERT INTO VerifactuInit (InitDone) VALUES (1);"
-        "INSERT INTO Tira (Departamento, SerieTicket, N_Tiquet, Fecha, Fp0, Imp0Iva, Tips, "
-        "Unidades, Importe, Albaran) VALUES (1, 'FS', 12, '2026-02-28', 1, 11, 0, 1, 11, 0);"));
-    ASSERT_TRUE(fiscal::verifactu::GrabaEnvioVerifactu(db(), "ph", "hh", {}, 1, "FS12", "u", 10, 10,
-        1, true, "d", {}, {},
-        { QStringLiteral("FS"), 12, QDate(2026, 2, 28), {},
-            {} }).ok());
-    sql(QStringLiteral("UPDATE VERIFACTU_ENVIOS SET Fecha_Expedicion = '2026-02-28'"));
+    ticketEnCola();
     mw->responde("/invoices/invoice-entry",
         S::answer(200, R"({"success":false,"errorMessage":"Ya existe una entrada con ese id"})"));
     frmVerifactu *v = abre();
@@ -323,6 +329,24 @@ TEST_P(frmVerifactuTest, AResendAnsweredAlreadyRegisteredMarksTheRecordAccepted)
     EXPECT_FALSE(v->bReenviar->isEnabled());
     EXPECT_FALSE(v->imgQR->pixmap().isNull());
     EXPECT_FALSE(v->lblEstado->isVisible());
+}
+
+// A resend that reaches its bound tells so and leaves the record queued as it was.
+TEST_P(frmVerifactuTest, AResendReachingItsBoundLeavesTheRecordQueued)
+{
+    ticketEnCola();
+    Param.lTimeOutVerifactu = 300;
+    mw->responde("/invoices/invoice-entry", S::silent());
+    frmVerifactu *v = abre();
+    v->bActualizar->press();
+    v->bReenviar->press();
+    EXPECT_EQ(dialogos, QStringList { ": Error al Enviar la Factura. Revise log errores" });
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT EstadoEnvio FROM VERIFACTU_ENVIOS"))->toString(),
+        QStringLiteral("Pending"));
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT COALESCE(EnviadoVerifactu, 0) FROM Tira"))->toInt(), 0);
+    EXPECT_EQ(celda(v, 0, 5), QStringLiteral("Pending"));
+    EXPECT_TRUE(v->bReenviar->isEnabled());
 }
 
 // While a request waits the window's commands are off, its state shows, and a command started
