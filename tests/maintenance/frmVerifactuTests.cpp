@@ -937,8 +937,6 @@ TEST_P(frmVerifactuTest, TheTouchKeyboardWritesIntoTheBoxItWasOpenedFor)
 // The window on the terminals' screen, with painted rows, and its properties panel.
 TEST_P(frmVerifactuTest, Screenshots)
 {
-    if (isPostgres())
-        GTEST_SKIP() << "one picture is enough";
     propiedad(41, "B12345678", "Hotel Sol Playa");
     propiedad(42, "B87654321", "Bar Luna");
     sql(QStringLiteral("UPDATE VerifactuInit SET ProjectHash = '5f2c9a1e77d04b6a', "
