@@ -14,6 +14,7 @@
 #include "data/tira/Operaciones.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/frmNum.h"
+#include "fiscal/Qr.h"
 #include "hotel/DesvioPMS.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Paths.h"
@@ -988,13 +989,8 @@ void frmCob2::muestra()
 
 void frmCob2::muestraQr(const QImage &qr)
 {
-    // Whole pixels a module (the symbol comes at 5), so that a scanner reads it off the screen.
-    const int modulos = qr.width() / 5;
-    const int lado = std::min(QrCode->width(), QrCode->height());
-    const int factor = modulos > 0 ? std::max(1, lado / modulos) : 1;
-    QrCode->setPixmap(qr.isNull() ? QPixmap()
-                                  : QPixmap::fromImage(qr.scaled(modulos * factor, modulos * factor,
-                                      Qt::KeepAspectRatio, Qt::FastTransformation)));
+    QrCode->setPixmap(QPixmap::fromImage(
+        fiscal::QrEnPantalla(qr, std::min(QrCode->width(), QrCode->height()))));
     QrCode->setVisible(!qr.isNull());
     QrCode->raise();
     // Painted now: the send after it may keep the terminal waiting.

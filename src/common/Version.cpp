@@ -8,12 +8,17 @@
 
 namespace kuz::app {
 
-QString textoVersion()
+QString numeroVersion()
 {
-    return QStringLiteral("Versión %1.%2.%3/Ini BBDD")
+    return QStringLiteral("%1.%2.%3")
         .arg(KUZ_VERSION_MAJOR)
         .arg(KUZ_VERSION_MINOR)
         .arg(KUZ_VERSION_PATCH);
+}
+
+QString textoVersion()
+{
+    return QStringLiteral("Versión ") + numeroVersion() + QStringLiteral("/Ini BBDD");
 }
 
 QString lineaVersionTerminal()

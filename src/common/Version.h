@@ -6,6 +6,8 @@ namespace kuz::app {
 
 // "Versión 3.0.12/Ini BBDD": the program's own version numbers.
 QString textoVersion();
+// The numbers alone: "3.0.12".
+QString numeroVersion();
 // The version line of the sales screen's status bar: "M.m.r/Ini BBDD/id:" and the terminal.
 QString lineaVersionTerminal();
 

@@ -480,7 +480,8 @@ void frmDptos::escribe(const Fila &fila)
     }
     if (llamador == QLatin1String("frmCopP")) {
         setControlValue(oControl, codigo);
-    } else if (llamador == QLatin1String("frmTicketBai") || llamador == QLatin1String("frmfra")) {
+    } else if (llamador == QLatin1String("frmTicketBai") || llamador == QLatin1String("frmfra")
+        || llamador == QLatin1String("frmVerifactu")) {
         setControlValue(oControl, codigo);
         pon("cDpto", nombre);
     } else if (llamador == QLatin1String("frmPara2") || llamador == QLatin1String("FrmEsta")) {

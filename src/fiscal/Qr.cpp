@@ -2,6 +2,7 @@
 
 #include <qrencode.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace kuz::fiscal {
@@ -41,6 +42,16 @@ QImage GeneraQR(const QString &texto, NivelQr nivel)
                         (y + kMargen) * kPixelesModulo + dy, 1);
         }
     return imagen;
+}
+
+QImage QrEnPantalla(const QImage &qr, int lado)
+{
+    if (qr.isNull())
+        return {};
+    const int modulos = qr.width() / kPixelesModulo;
+    const int factor = modulos > 0 ? std::max(1, lado / modulos) : 1;
+    return qr.scaled(
+        modulos * factor, modulos * factor, Qt::KeepAspectRatio, Qt::FastTransformation);
 }
 
 } // namespace kuz::fiscal

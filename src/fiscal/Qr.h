@@ -14,4 +14,8 @@ enum class NivelQr { L, M };
 // null image for an empty text or one too long for a symbol (the print then has no QR block).
 QImage GeneraQR(const QString &texto, NivelQr nivel = NivelQr::L);
 
+// The symbol scaled for a screen box of `lado` pixels: whole pixels a module, so that a scanner
+// reads it off the screen; a null image stays null.
+QImage QrEnPantalla(const QImage &qr, int lado);
+
 } // namespace kuz::fiscal

@@ -43,6 +43,31 @@ TEST(QrTicket, NoTextOrTooMuchTextGivesNoSymbol)
     EXPECT_TRUE(fiscal::GeneraQR(QString(3000, u'x')).isNull()) << "past a level-L symbol's room";
 }
 
+// On a screen box the symbol takes whole pixels a module, as large as the box allows, and still
+// reads; a box smaller than the symbol keeps one pixel a module.
+TEST(QrTicket, OnScreenTheSymbolTakesWholePixelsAModule)
+{
+    const QImage qr = fiscal::GeneraQR(QStringLiteral("https://prewww2.aeat.es/wlpl/TIKE-CONT/"
+                                                      "ValidarQR?numserie=FS1"),
+        fiscal::NivelQr::M);
+    const int modulos = qr.width() / 5;
+    const std::pair<int, int> casos[] = { // box side, pixels a module
+        { modulos * 4, 4 }, { modulos * 4 - 1, 3 }, { modulos * 2 + 1, 2 }, { 10, 1 }
+    };
+    for (const auto &[lado, factor] : casos) {
+        SCOPED_TRACE(lado);
+        const QImage p = fiscal::QrEnPantalla(qr, lado);
+        EXPECT_EQ(p.width(), modulos * factor);
+        EXPECT_EQ(p.height(), modulos * factor);
+        if (factor > 1) {
+            EXPECT_EQ(test::leeQr(p),
+                QStringList { QStringLiteral(
+                    "https://prewww2.aeat.es/wlpl/TIKE-CONT/ValidarQR?numserie=FS1") });
+        }
+    }
+    EXPECT_TRUE(fiscal::QrEnPantalla(QImage(), 140).isNull());
+}
+
 class UrlValidateTest : public test::DbTest
 {
 };

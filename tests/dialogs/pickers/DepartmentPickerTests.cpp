@@ -218,7 +218,7 @@ TEST_P(DepartmentPicker, WritesTheChosenDepartmentIntoTheCallersHeader)
         { "frmFec", { F { "cCodDpto" }, F { "cCodDpto2" }, F { "cDpto" } }, "cCodDpto2",
             { { "cCodDpto2", "2" } } },
         { "frmVerifactu", { F { "cCodDpto" }, F { "cDpto" } }, "cCodDpto",
-            { { "cCodDpto", "2" } } },
+            { { "cCodDpto", "2" }, { "cDpto", "Cafetería" } } },
         { "frmSubP", { F { "cCodDpto" }, F { "cDpto" } }, "cCodDpto", { { "cCodDpto", "2" } } },
         // Letter case counts: this falls to the last row of the table.
         { "frmesta", { F { "cCodDpto" }, F { "cDpto" } }, "cCodDpto", { { "cCodDpto", "2" } } },

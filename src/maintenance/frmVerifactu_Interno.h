@@ -1,0 +1,39 @@
+#pragma once
+
+#include "maintenance/frmVerifactu.h"
+
+#include <QDateEdit>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace kuz::maintenance {
+
+// One command's exchange with the middleware: while it lives the requests show their state in
+// the status label and the window's commands are off, but for the cancel key. A command begun
+// while another one waits gets a false one and does nothing.
+class frmVerifactu::Espera
+{
+public:
+    explicit Espera(frmVerifactu &v);
+    ~Espera();
+    Espera(const Espera &) = delete;
+    Espera &operator=(const Espera &) = delete;
+    explicit operator bool() const { return m_libre; }
+
+private:
+    frmVerifactu &m_v;
+    bool m_libre;
+    fiscal::verifactu::EsperaVerifactu m_espera;
+    std::optional<fiscal::verifactu::AmbitoEsperaVerifactu> m_ambito;
+};
+
+// The window's two halves share these.
+namespace verifactu {
+// A stored day as the grids show it, "dd/mm/yyyy".
+QString fechaLista(const QVariant &v);
+QDateEdit *selectorFecha(const QString &name, QWidget *parent);
+} // namespace verifactu
+
+} // namespace kuz::maintenance
