@@ -28,8 +28,6 @@ namespace vf = fiscal::verifactu;
 namespace {
 
 constexpr char kSubiendo[] = "Subiendo certificado...";
-constexpr char kSinToken[] = "Error al obtener el token. Revise log errores";
-constexpr char kTituloSinToken[] = "NO HAY CONEXIÓN CON AEAT";
 constexpr char kTituloAviso[] = "Configuración Veri*factu";
 
 enum class Pictograma { Aceptado, Error, Subida };
@@ -359,11 +357,10 @@ void frmVeriConf::bloqueaOrdenes(bool bloquear)
 
 QString frmVeriConf::token()
 {
-    const QString t = vf::TokenDeRespuesta(vf::GetAuthToken(
-        Param.lVeriFactu_ClientID, Param.lVeriFactu_ClientSecret, Param.lURL_Verifactu));
+    const QString t = vf::TokenVerifactu();
     if (t.isEmpty() && !(m_espera && m_espera->cancelada()))
-        Modal::msgBox(QString::fromUtf8(kSinToken), QString::fromUtf8(kTituloSinToken),
-            QMessageBox::Critical);
+        Modal::msgBox(QString::fromUtf8(vf::kAvisoSinToken),
+            QString::fromUtf8(vf::kTituloSinConexionAEAT), QMessageBox::Critical);
     return t;
 }
 

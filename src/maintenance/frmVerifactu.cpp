@@ -441,14 +441,13 @@ void frmVerifactu::consultarFacturas()
 
 QString frmVerifactu::token(bool conTitulo)
 {
-    const QString respuesta = vf::GetAuthToken(
-        Param.lVeriFactu_ClientID, Param.lVeriFactu_ClientSecret, Param.lURL_Verifactu);
-    const QString t = vf::TokenDeRespuesta(respuesta);
+    const QString t = vf::TokenVerifactu();
     if (!t.isEmpty())
         return t;
-    const QString mensaje = QStringLiteral("Error al obtener el token. Revise log errores");
+    const QString mensaje = QString::fromUtf8(vf::kAvisoSinToken);
     if (conTitulo)
-        Modal::msgBox(mensaje, QStringLiteral("NO HAY CONEXIÓN CON AEAT"), QMessageBox::Critical);
+        Modal::msgBox(
+            mensaje, QString::fromUtf8(vf::kTituloSinConexionAEAT), QMessageBox::Critical);
     else
         Modal::msgBox(mensaje, QString());
     return {};

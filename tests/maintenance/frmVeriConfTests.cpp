@@ -2,6 +2,7 @@
 // it shows of each certificate state, the upload and what it stores, the bad inputs that store
 // nothing, the file chooser, the touch keyboard and the wait's cancel.
 #include "dialogs/frmTeclado.h"
+#include "maintenance/AvisoTokenVerifactu.h"
 #include "maintenance/frmVeriConf.h"
 #include "platform/core/Crypto.h"
 #include "platform/forms/Forms.h"
@@ -34,8 +35,6 @@ namespace {
 
 const QByteArray kSubida = "/properties/12/upload-certificate";
 const QString kClave = QStringLiteral("p\"a'ss wörd");
-const QString kSinToken
-    = QStringLiteral("NO HAY CONEXIÓN CON AEAT: Error al obtener el token. Revise log errores");
 
 class frmVeriConfTest : public test::DbTest
 {
@@ -339,14 +338,14 @@ TEST_P(frmVeriConfTest, NoTokenOrNoAnswerStoresNothing)
 
     mw->responde("/authentication/get-token", S::answer(500));
     w->CertUpload->press();
-    EXPECT_EQ(dialogos, QStringList { kSinToken });
+    EXPECT_EQ(dialogos, QStringList { test::kSinToken });
     EXPECT_EQ(mw->peticiones().size(), 1);
 
     // The middleware down altogether.
     Param.lURL_Verifactu = QStringLiteral("http://127.0.0.1:%1").arg(S::closedPort());
     dialogos.clear();
     w->CertUpload->press();
-    EXPECT_EQ(dialogos, QStringList { kSinToken });
+    EXPECT_EQ(dialogos, QStringList { test::kSinToken });
     Param.lURL_Verifactu = mw->url();
 
     mw->responde("/authentication/get-token",

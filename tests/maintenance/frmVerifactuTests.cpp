@@ -5,6 +5,7 @@
 #include "dialogs/frmTeclado.h"
 #include "fiscal/verifactu/ApiVerifactu.h"
 #include "fiscal/verifactu/RegistrosVerifactu.h"
+#include "maintenance/AvisoTokenVerifactu.h"
 #include "maintenance/frmVeriConf.h"
 #include "maintenance/frmVeriDet.h"
 #include "maintenance/frmVerifactu.h"
@@ -172,9 +173,6 @@ protected:
     std::function<void(QDialog &)> alAbrir;
 };
 KUZ_INSTANTIATE_DB_TEST(frmVerifactuTest);
-
-const QString kSinToken
-    = QStringLiteral("NO HAY CONEXIÓN CON AEAT: Error al obtener el token. Revise log errores");
 
 // Opening: yesterday in both pickers, the version as three numbers, the header from the first
 // row (a null value leaves its box empty, no row leaves all empty) and no list yet.
@@ -371,7 +369,7 @@ TEST_P(frmVerifactuTest, WhileARequestWaitsNoSecondExchangeStarts)
     alAbrir = {};
     EXPECT_TRUE(apagado);
     EXPECT_EQ(estado, QString::fromUtf8(fiscal::verifactu::kEstadoToken));
-    EXPECT_EQ(dialogos, QStringList { kSinToken });
+    EXPECT_EQ(dialogos, QStringList { test::kSinToken });
     EXPECT_EQ(mw->peticiones().size(), 1);
     EXPECT_FALSE(v->fraLista->isVisible());
     EXPECT_TRUE(cuerpo->isEnabled());
@@ -385,7 +383,7 @@ TEST_P(frmVerifactuTest, WhileARequestWaitsNoSecondExchangeStarts)
     v->aceptarCompany();
     EXPECT_EQ(dialogos,
         QStringList(
-            { QStringLiteral(": Error al obtener el token. Revise log errores"), kSinToken }))
+            { QStringLiteral(": Error al obtener el token. Revise log errores"), test::kSinToken }))
         << "the billing query's without title";
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM VerifactuInit WHERE CompanyName "
                                          "IS NOT NULL"))
@@ -408,7 +406,7 @@ TEST_P(frmVerifactuTest, TheCancelKeyEndsTheWaitAndNothingFurtherIsSent)
     ASSERT_FALSE(dialogos.isEmpty());
     EXPECT_TRUE(dialogos.first().startsWith(QStringLiteral("VERI*FACTU: ")))
         << dialogos.first().toStdString();
-    EXPECT_EQ(dialogos.last(), kSinToken);
+    EXPECT_EQ(dialogos.last(), test::kSinToken);
     EXPECT_TRUE(peticiones("/companies/search").isEmpty());
     EXPECT_FALSE(v->fraLista->isVisible());
     for (const QString &d : dialogos)

@@ -5,6 +5,8 @@
 #include "data/lookups/Departamentos.h"
 #include "dialogs/Avisos.h"
 #include "maintenance/frmPara2.h"
+#include "maintenance/frmTicketBai.h"
+#include "maintenance/frmVerifactu.h"
 #include "platform/forms/Forms.h"
 #include "sales/fKUZ.h"
 #include "terminal/Enlaces.h"
@@ -39,6 +41,13 @@ void registraVentanasMenu()
     // The area windows that exist; every other menu item says it is not available.
     app::registraVentanaArea(QStringLiteral("frmPara2"),
         [](const app::AperturaArea &) { maintenance::frmPara2::muestraModal(); });
+    // The tax integrations' review windows, over the menu that opened them.
+    app::registraVentanaArea(QStringLiteral("frmTicketBai"), [](const app::AperturaArea &a) {
+        maintenance::frmTicketBai::muestraModal(qobject_cast<platform::Form *>(a.frm));
+    });
+    app::registraVentanaArea(QStringLiteral("frmVerifactu"), [](const app::AperturaArea &a) {
+        maintenance::frmVerifactu::muestraModal(qobject_cast<platform::Form *>(a.frm));
+    });
     // The closing dialog: the menu item says whether it is an X or a Z.
     app::registraVentanaArea(QStringLiteral("frmX"),
         [](const app::AperturaArea &a) { closing::abreCierre(a.lZ.value_or(false)); });

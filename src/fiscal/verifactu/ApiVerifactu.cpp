@@ -321,6 +321,12 @@ QString TokenDeRespuesta(const QString &respuesta)
     return platform::LeeJSON(respuesta)["accessToken"].toString();
 }
 
+QString TokenVerifactu()
+{
+    return TokenDeRespuesta(GetAuthToken(
+        Param.lVeriFactu_ClientID, Param.lVeriFactu_ClientSecret, Param.lURL_Verifactu));
+}
+
 QString GetAuthToken(const QString &clientId, const QString &clientSecret, const QString &base,
     const std::function<void()> &mientras)
 {

@@ -107,5 +107,10 @@ bool ReplaceCertificate(const QString &base, qint32 propertyId, const QString &r
 
 // The token member of a token reply; empty when the reply is empty or holds none.
 QString TokenDeRespuesta(const QString &respuesta);
+// A token for the terminal's client and secret, from lURL_Verifactu; empty without one, when
+// the windows tell kAvisoSinToken (titled kTituloSinConexionAEAT where they give a title).
+QString TokenVerifactu();
+inline constexpr char kAvisoSinToken[] = "Error al obtener el token. Revise log errores";
+inline constexpr char kTituloSinConexionAEAT[] = "NO HAY CONEXIÓN CON AEAT";
 
 } // namespace kuz::fiscal::verifactu

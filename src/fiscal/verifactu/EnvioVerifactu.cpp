@@ -168,7 +168,7 @@ Result<DatosEnvioVerifactu> PreparaEnvioVerifactu(Db &db, int departamento, cons
     d.token = TokenDeRespuesta(respuestaToken);
     d.tokenOk = !respuestaToken.isEmpty();
     if (!d.tokenOk && estricto) {
-        aviso(d.avisos, "Error al obtener el token. Revise log errores");
+        aviso(d.avisos, kAvisoSinToken);
         d.terminado = true;
         return d;
     }
@@ -294,7 +294,7 @@ Result<bool> AnulaFacturaVerifactu(Db &db, int departamento, const QString &invo
     if (emitida.fallida())
         return Result<bool>::failureOf(emitida.valor());
     if (token.isEmpty() && modificacion) {
-        aviso(avisos, "Error al obtener el token. Revise log errores", "", false);
+        aviso(avisos, kAvisoSinToken, "", false);
         return false;
     }
     if (!emitida.valor().ok())
@@ -366,7 +366,7 @@ Result<bool> ReenviaFacturaVerifactu(
         return Result<bool>::failureOf(hecho.valor());
     d.token = TokenDeRespuesta(respuestaToken);
     if (respuestaToken.isEmpty()) {
-        aviso(avisos, "Error al obtener el token. Revise log errores", "NO HAY CONEXIÓN CON AEAT");
+        aviso(avisos, kAvisoSinToken, kTituloSinConexionAEAT);
         return false;
     }
     d.documento = BuildInvoiceJson(Param.lVeriFactu_ProjectHash, Param.lVerifactu_PropertyHash,

@@ -56,6 +56,8 @@ struct Dialogos
     QStringList avisos; // notices as "title|message"
     QStringList cajas; // message boxes' texts
     QStringList areas; // cOrigenLlamada at each prompt
+    QStringList ventanas; // the real windows a test lets open, by name ...
+    QStringList abiertas; // ... and those that opened, as "name|caption"
     int teclados = 0;
 
     void instala()
@@ -101,6 +103,9 @@ struct Dialogos
                 } else {
                     teclado.bCancelar->press();
                 }
+            } else if (ventanas.contains(n)) {
+                abiertas << n + QLatin1Char('|') + d.windowTitle();
+                d.reject();
             } else {
                 ADD_FAILURE() << "diálogo inesperado " << n.toStdString();
                 d.reject();
@@ -306,6 +311,38 @@ TEST_P(MainMenu, EveryItemOpensItsWindowBehindItsGate)
     toca(4, "Formas de Pago");
     EXPECT_TRUE(m_aperturas.empty());
     EXPECT_FALSE(lPermisoConcedido);
+}
+
+// The two tax integrations open their real windows, behind the maintenance password also in
+// administrator mode, and not when the password is refused.
+TEST_P(MainMenu, TheTaxIntegrationsOpenTheirWindowsBehindTheMaintenancePassword)
+{
+    for (const char *v : { "frmTicketBai", "frmVerifactu" })
+        app::quitaVentanaArea(QString::fromLatin1(v));
+    registraVentanasMenu();
+    m_dialogos.ventanas = { QStringLiteral("frmTicketBai"), QStringLiteral("frmVerifactu") };
+    menu();
+    const struct
+    {
+        const char *item, *ventana;
+    } casos[] = {
+        { "TicketBai", "frmTicketBai|Integración TicketBAI" },
+        { "Veri*Factu", "frmVerifactu|Integración VERI*FACTU" },
+    };
+    for (const auto &c : casos) {
+        for (bool concede : { true, false }) {
+            SCOPED_TRACE(std::string(c.item) + (concede ? " concedido" : " rehusado"));
+            lAdministrador = true;
+            m_dialogos.concede = concede;
+            m_dialogos.areas.clear();
+            m_dialogos.abiertas.clear();
+            toca(6, c.item); // "Integraciones"
+            EXPECT_EQ(m_dialogos.areas, QStringList({ QStringLiteral("Mantenimiento") }));
+            EXPECT_EQ(m_dialogos.abiertas,
+                concede ? QStringList({ QString::fromUtf8(c.ventana) }) : QStringList());
+            EXPECT_TRUE(m_dialogos.avisos.isEmpty()) << m_dialogos.avisos.join(u'/').toStdString();
+        }
+    }
 }
 
 TEST_P(MainMenu, ItemsWithoutTheirWindowSaySoAtOnceAndTheRestDispatchByTranslatedCaption)
