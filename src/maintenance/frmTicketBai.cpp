@@ -372,6 +372,9 @@ void frmTicketBai::onLoad()
         txtEmpresa->setText(a.razon.value_or(QString()));
         txtFiscal->setText(a.nif.value_or(QString()));
         txtHacienda->setText(a.hacienda ? QString::number(*a.hacienda) : QString());
+        // A long company name shows from its start.
+        for (auto *t : { txtProducto, txtLicencia, txtVersion, txtEmpresa, txtFiscal, txtHacienda })
+            t->setCursorPosition(0);
     }
 
     conectorCashlogy->programa = LeeIni(QStringLiteral("ProgramaConectorCashlogy"), QString());

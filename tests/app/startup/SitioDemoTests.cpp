@@ -4,9 +4,13 @@
 #include "app/startup/SitioDemo.h"
 #include "app/startup/Startup.h"
 #include "data/mesas/Mesas.h"
+#include "maintenance/frmTicketBai.h"
+#include "maintenance/frmVerifactu.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Paths.h"
+#include "platform/forms/Modal.h"
 #include "support/DbFixture.h"
+#include "support/Pantallazo.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Conexion.h"
 #include "terminal/ConfigFile.h"
@@ -160,6 +164,32 @@ TEST_P(SitioDemo, TheTaxIntegrationsSampleRowsAreDatedTheDayBefore)
     EXPECT_EQ(entero(QStringLiteral(
                   "SELECT COUNT(*) FROM TICKETBAI_DETALLE WHERE COALESCE(Huella_TBAI, '') = ''")),
         0);
+}
+
+// On the site just made, both review windows list their sample rows as they open, on the day
+// before.
+TEST_P(SitioDemo, TheTaxIntegrationsWindowsShowTheSampleRows)
+{
+    creaDemo(QDateTime(QDate(2028, 3, 1), QTime(0, 10)));
+    int documentos = -1, envios = -1;
+    Modal::script([&](QDialog &d) {
+        if (auto *w = qobject_cast<maintenance::frmTicketBai *>(&d)) {
+            w->VerDatos->press();
+            documentos = w->Data1->rowCount();
+            test::guardaEnPantalla(*w, QStringLiteral("frmTicketBai-demo"));
+        } else if (auto *v = qobject_cast<maintenance::frmVerifactu *>(&d)) {
+            v->bActualizar->press();
+            envios = v->rsEnvios->rowCount();
+            test::guardaEnPantalla(*v, QStringLiteral("frmVerifactu-demo"));
+        } else {
+            ADD_FAILURE() << "diálogo inesperado " << d.objectName().toStdString();
+        }
+        d.reject();
+    });
+    maintenance::frmTicketBai::muestraModal(nullptr);
+    maintenance::frmVerifactu::muestraModal(nullptr);
+    EXPECT_EQ(documentos, 2);
+    EXPECT_EQ(envios, 1);
 }
 
 // Every counter hands out a number no row already carries; one already further stays.
