@@ -35,8 +35,7 @@ frmPara2::frmPara2()
 
 void frmPara2::muestraModal()
 {
-    Modal::run(*Forms::get<frmPara2>());
-    Forms::unload<frmPara2>();
+    Forms::runOnce<frmPara2>();
 }
 
 } // namespace kuz::maintenance

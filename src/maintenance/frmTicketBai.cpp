@@ -646,10 +646,7 @@ void frmTicketBai::closeEvent(QCloseEvent *event)
 
 void frmTicketBai::muestraModal(Form *frm)
 {
-    auto *ventana = Forms::get<frmTicketBai>();
-    ventana->frm = frm;
-    Modal::run(*ventana);
-    Forms::unload<frmTicketBai>();
+    Forms::runOnce<frmTicketBai>(frm);
 }
 
 } // namespace kuz::maintenance

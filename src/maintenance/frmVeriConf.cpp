@@ -486,10 +486,7 @@ void frmVeriConf::guardaSubida(bool aceptado, const QString &caducidad, const QS
 
 void frmVeriConf::muestraModal(Form *frm)
 {
-    auto *ventana = Forms::get<frmVeriConf>();
-    ventana->frm = frm;
-    Modal::run(*ventana);
-    Forms::unload<frmVeriConf>();
+    Forms::runOnce<frmVeriConf>(frm);
 }
 
 } // namespace kuz::maintenance

@@ -488,10 +488,7 @@ void frmVerifactu::parametros()
 
 void frmVerifactu::muestraModal(Form *frm)
 {
-    auto *ventana = Forms::get<frmVerifactu>();
-    ventana->frm = frm;
-    Modal::run(*ventana);
-    Forms::unload<frmVerifactu>();
+    Forms::runOnce<frmVerifactu>(frm);
 }
 
 } // namespace kuz::maintenance

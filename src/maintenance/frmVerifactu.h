@@ -159,6 +159,8 @@ private:
     // title and icon of the connection notice).
     QString token(bool conTitulo = true);
     void muestraLista(const QString &respuesta, const QString &titulo, Lista lista);
+    void pideLista(
+        QString (*pide)(const QString &, const QString &), const QString &titulo, Lista lista);
     void cargaPropiedades();
     // The password box's sealed form; false (told) when it cannot be sealed.
     bool sellaPassword(QString &sellada);

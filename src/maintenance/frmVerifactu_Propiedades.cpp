@@ -304,34 +304,30 @@ void frmVerifactu::muestraLista(const QString &respuesta, const QString &titulo,
     fraLista->raise();
 }
 
-void frmVerifactu::listaCompanies()
+// The three lists of the "Listados" menu differ in their request only.
+void frmVerifactu::pideLista(
+    QString (*pide)(const QString &, const QString &), const QString &titulo, Lista lista)
 {
     Espera espera(*this);
     if (!espera)
         return;
     if (const QString t = token(); !t.isEmpty())
-        muestraLista(vf::GetAllCompanies(t, Param.lURL_Private_Verifactu),
-            QStringLiteral("Companies"), Lista::Ninguna);
+        muestraLista(pide(t, Param.lURL_Private_Verifactu), titulo, lista);
+}
+
+void frmVerifactu::listaCompanies()
+{
+    pideLista(vf::GetAllCompanies, QStringLiteral("Companies"), Lista::Ninguna);
 }
 
 void frmVerifactu::listaProperties()
 {
-    Espera espera(*this);
-    if (!espera)
-        return;
-    if (const QString t = token(); !t.isEmpty())
-        muestraLista(vf::GetAllProperties(t, Param.lURL_Private_Verifactu),
-            QStringLiteral("Properties"), Lista::Properties);
+    pideLista(vf::GetAllProperties, QStringLiteral("Properties"), Lista::Properties);
 }
 
 void frmVerifactu::listaProjects()
 {
-    Espera espera(*this);
-    if (!espera)
-        return;
-    if (const QString t = token(); !t.isEmpty())
-        muestraLista(vf::GetAllProjects(t, Param.lURL_Private_Verifactu),
-            QStringLiteral("Projects"), Lista::Projects);
+    pideLista(vf::GetAllProjects, QStringLiteral("Projects"), Lista::Projects);
 }
 
 void frmVerifactu::verHash()

@@ -303,8 +303,7 @@ void frmSplash::cambiaComponente(int &componente, int paso)
 
 void MuestraSplash()
 {
-    Modal::run(*Forms::get<frmSplash>());
-    Forms::unload<frmSplash>();
+    Forms::runOnce<frmSplash>();
 }
 
 } // namespace kuz::app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/Form.h"
+#include "platform/forms/Modal.h"
 
 #include <QPointer>
 
@@ -15,8 +16,7 @@ namespace kuz::platform {
 class Forms
 {
 public:
-    template<typename T>
-    static T *get()
+    template <typename T> static T *get()
     {
         if (auto *f = find(typeid(T)))
             return static_cast<T *>(f);
@@ -26,16 +26,18 @@ public:
         return f;
     }
 
-    template<typename T>
-    static bool loaded()
-    {
-        return find(typeid(T)) != nullptr;
-    }
+    template <typename T> static bool loaded() { return find(typeid(T)) != nullptr; }
 
-    template<typename T>
-    static void unload()
+    template <typename T> static void unload() { unload(typeid(T)); }
+
+    // The default instance shown modally over `frm`, then unloaded: each opening starts from the
+    // window's defaults.
+    template <typename T> static void runOnce(QWidget *frm = nullptr)
     {
-        unload(typeid(T));
+        T *ventana = get<T>();
+        ventana->frm = frm;
+        Modal::run(*ventana);
+        unload<T>();
     }
 
     // The open default instance named `name` (objectName), nullptr when none.
