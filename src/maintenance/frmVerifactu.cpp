@@ -68,9 +68,10 @@ QDateEdit *selectorFecha(const QString &name, QWidget *parent)
 
 } // namespace verifactu
 
-frmVerifactu::Espera::Espera(frmVerifactu &v)
+frmVerifactu::Espera::Espera(frmVerifactu &v, Token token)
     : m_v(v)
     , m_libre(!v.m_esperando)
+    , m_conToken(token != Token::No)
 {
     if (!m_libre)
         return;
@@ -86,6 +87,8 @@ frmVerifactu::Espera::Espera(frmVerifactu &v)
     // a second exchange.
     v.m_cuerpo->setEnabled(false);
     m_ambito.emplace(&m_espera);
+    if (m_conToken)
+        m_token = v.token(token == Token::ConTitulo);
 }
 
 frmVerifactu::Espera::~Espera()
@@ -411,12 +414,10 @@ void frmVerifactu::muestraQr(const QString &url)
 
 void frmVerifactu::consultarFacturas()
 {
-    Espera espera(*this);
+    Espera espera(*this, Espera::Token::SinTitulo);
     if (!espera)
         return;
-    const QString t = token(false);
-    if (t.isEmpty())
-        return;
+    const QString &t = espera.token();
     const QString body = vf::BuildBillingQueryJson(
         Param.lVeriFactu_ProjectHash, Param.lVerifactu_PropertyHash, dtpDesde->date());
     const QString respuesta = vf::QueryBilling(t, body, Param.lURL_Verifactu);

@@ -13,18 +13,24 @@ namespace kuz::maintenance {
 // One command's exchange with the middleware: while it lives the requests show their state in
 // the status label and the window's commands are off, but for the cancel key. A command begun
 // while another one waits gets a false one and does nothing.
+// Most commands begin by asking for a token: with one, the wait is false also when none came
+// (the window has told why).
 class frmVerifactu::Espera
 {
 public:
-    explicit Espera(frmVerifactu &v);
+    enum class Token { No, ConTitulo, SinTitulo };
+    explicit Espera(frmVerifactu &v, Token token = Token::No);
     ~Espera();
     Espera(const Espera &) = delete;
     Espera &operator=(const Espera &) = delete;
-    explicit operator bool() const { return m_libre; }
+    explicit operator bool() const { return m_libre && (!m_conToken || !m_token.isEmpty()); }
+    const QString &token() const { return m_token; }
 
 private:
     frmVerifactu &m_v;
     bool m_libre;
+    bool m_conToken;
+    QString m_token;
     fiscal::verifactu::EsperaVerifactu m_espera;
     std::optional<fiscal::verifactu::AmbitoEsperaVerifactu> m_ambito;
 };

@@ -265,12 +265,10 @@ void frmVerifactu::crearCompany()
 
 void frmVerifactu::aceptarCompany()
 {
-    Espera espera(*this);
+    Espera espera(*this, Espera::Token::ConTitulo);
     if (!espera)
         return;
-    const QString t = token();
-    if (t.isEmpty())
-        return;
+    const QString &t = espera.token();
     const QString nombre = txtCompany->text();
     if (!nombre.isEmpty()) {
         const QString id
@@ -308,11 +306,8 @@ void frmVerifactu::muestraLista(const QString &respuesta, const QString &titulo,
 void frmVerifactu::pideLista(
     QString (*pide)(const QString &, const QString &), const QString &titulo, Lista lista)
 {
-    Espera espera(*this);
-    if (!espera)
-        return;
-    if (const QString t = token(); !t.isEmpty())
-        muestraLista(pide(t, Param.lURL_Private_Verifactu), titulo, lista);
+    if (Espera espera(*this, Espera::Token::ConTitulo); espera)
+        muestraLista(pide(espera.token(), Param.lURL_Private_Verifactu), titulo, lista);
 }
 
 void frmVerifactu::listaCompanies()
@@ -332,12 +327,10 @@ void frmVerifactu::listaProjects()
 
 void frmVerifactu::verHash()
 {
-    Espera espera(*this);
+    Espera espera(*this, Espera::Token::ConTitulo);
     if (!espera)
         return;
-    const QString t = token();
-    if (t.isEmpty())
-        return;
+    const QString &t = espera.token();
     if (QTreeWidgetItem *fila = lstLista->currentItem()) {
         const auto id = qint16(fila->text(0).toInt());
         const QString hash = m_lista == Lista::Properties
@@ -378,12 +371,10 @@ void frmVerifactu::cargaPropiedades()
 void frmVerifactu::crearProperty()
 {
     cargaPropiedades();
-    Espera espera(*this);
+    Espera espera(*this, Espera::Token::ConTitulo);
     if (!espera)
         return;
-    const QString t = token();
-    if (t.isEmpty())
-        return;
+    const QString &t = espera.token();
     cmbCompany->clear();
     for (const auto &[id, nombre] : objetos(vf::GetAllCompanies(t, Param.lURL_Private_Verifactu)))
         cmbCompany->addItem(nombre, id);
@@ -546,12 +537,10 @@ void frmVerifactu::eliminar()
     const QVariant id = rsPropiedades->value(fila, QStringLiteral("ID"));
     const qint32 propertyId = rsPropiedades->value(fila, QStringLiteral("PropertyID")).toInt();
     {
-        Espera espera(*this);
+        Espera espera(*this, Espera::Token::ConTitulo);
         if (!espera)
             return;
-        const QString t = token();
-        if (t.isEmpty())
-            return;
+        const QString &t = espera.token();
         // The row holds the only copy of the certificate's password: it goes only once the
         // middleware has let the property go. A row never registered there has nothing to undo.
         if (propertyId > 0
@@ -569,12 +558,10 @@ void frmVerifactu::eliminar()
 
 void frmVerifactu::buscarPropiedad()
 {
-    Espera espera(*this);
+    Espera espera(*this, Espera::Token::ConTitulo);
     if (!espera)
         return;
-    const QString t = token();
-    if (t.isEmpty())
-        return;
+    const QString &t = espera.token();
     cmbBuscar->clear();
     lblId->clear();
     const auto propiedades = objetos(vf::GetAllProperties(t, Param.lURL_Private_Verifactu));
