@@ -450,7 +450,8 @@ void frmVeriConf::subeCertificado()
 void frmVeriConf::guardaSubida(bool aceptado, const QString &caducidad, const QString &respuesta)
 {
     const QVariantList valores { aceptado ? 1 : 2, txtCertificado->text(),
-        Crypto::sealSecret(txtpassword->text()),
+        // The upload has checked the key: the password never goes in as typed.
+        Crypto::sealAlways(txtpassword->text()).value_or(QString()),
         aceptado ? QVariant(leeCaducidad(caducidad)) : QVariant(),
         aceptado ? respuesta : QString() };
     // The certificate belongs to the installation: every row takes it.

@@ -424,12 +424,14 @@ void frmVerifactu::editar()
 bool frmVerifactu::sellaPassword(QString &sellada)
 {
     const QString clave = txtPassword->text();
-    // Without the installation's key the password would be stored as typed.
-    if (!clave.isEmpty() && !Crypto::hasKey()) {
+    // Every password is sealed, "0" too; without the installation's key only an empty box has
+    // nothing to hide.
+    const auto sello = Crypto::sealAlways(clave);
+    if (!sello && !clave.isEmpty()) {
         fallo(QStringLiteral("No hay clave de la instalación para guardar la contraseña"));
         return false;
     }
-    sellada = Crypto::sealSecret(clave);
+    sellada = sello.value_or(QString());
     return true;
 }
 

@@ -406,6 +406,15 @@ TEST_P(frmVeriConfTest, NoClearPasswordReachesTheDatabase)
                            "la contraseña del certificado no se puede guardar cifrada.") });
     Crypto::setKey(QByteArray(32, '\x2a'));
     EXPECT_EQ(guardado(), antes);
+
+    // A password "0" is a password like any other: sealed, not kept as the "unset" value.
+    ponClave(w, QStringLiteral("0"));
+    w->CertUpload->press();
+    const QString sellada = db().scalar(QStringLiteral("SELECT PasswordEncrypted FROM "
+                                                       "VerifactuInit"))
+                                ->toString();
+    EXPECT_TRUE(Crypto::isSealed(sellada)) << sellada.toStdString();
+    EXPECT_EQ(Crypto::openSecret(sellada), QStringLiteral("0"));
 }
 
 // The chooser's path goes into the box and shows the upload picture whatever the state; a

@@ -646,6 +646,8 @@ TEST_P(frmVerifactuTest, EditReplacesTheCertificateAndWritesTheRowSealed)
             "Éxito: Certificado subido correctamente", "Certificado subido exitosamente" },
         { "S3cr'et\"o", S::answer(500, "{}"), "Error: Error interno del servidor (500)",
             "Error al subir certificado" },
+        { "0", S::answer(500, "{}"), "Error: Error interno del servidor (500)",
+            "Error al subir certificado" },
         { "", std::nullopt, nullptr, nullptr },
     };
     const QString ruta = certificado();
@@ -701,10 +703,8 @@ TEST_P(frmVerifactuTest, EditReplacesTheCertificateAndWritesTheRowSealed)
         EXPECT_EQ(r->value(QStringLiteral("PropertyCertificate")).toString(), ruta);
         const QString sellada = r->value(QStringLiteral("PasswordEncrypted")).toString();
         EXPECT_EQ(Crypto::openSecret(sellada), QString::fromUtf8(c.password));
-        if (*c.password)
-            EXPECT_TRUE(Crypto::isSealed(sellada));
-        else
-            EXPECT_TRUE(sellada.isEmpty());
+        // Sealed whatever was typed: also "0" and the empty box.
+        EXPECT_TRUE(Crypto::isSealed(sellada));
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT PropertyName FROM VerifactuInit WHERE "
                                              "PropertyID = 40"))
                       ->toString(),
@@ -717,7 +717,7 @@ TEST_P(frmVerifactuTest, EditReplacesTheCertificateAndWritesTheRowSealed)
                     EXPECT_FALSE(fila.value(i).toString().contains(clave))
                         << tabla << " " << fila.fieldName(i).toStdString();
         if (c.respuesta) {
-            EXPECT_TRUE(subidas[0].body.contains(clave.toUtf8())) << "sent as typed";
+            EXPECT_TRUE(subidas[0].body.contains(c.password)) << "sent as typed";
             EXPECT_TRUE(subidas[0].body.contains("PFX")) << "with the file";
         }
         Forms::unload<frmVerifactu>();

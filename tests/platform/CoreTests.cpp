@@ -99,6 +99,12 @@ TEST(Secrets, PeerSecretsSealedUnderTheInstallationKey)
     EXPECT_FALSE(sealed.contains(QStringLiteral("s3creto")));
     EXPECT_EQ(Crypto::openSecret(sealed).value_or(QString()), QStringLiteral("s3creto"));
     EXPECT_EQ(Crypto::sealSecret(QStringLiteral("0")), QStringLiteral("0"));
+    // A typed password has no "unset" value: "0" and "" are sealed too.
+    for (const QString &typed : { QStringLiteral("0"), QString() }) {
+        const auto always = Crypto::sealAlways(typed);
+        ASSERT_TRUE(always && Crypto::isSealed(*always));
+        EXPECT_EQ(Crypto::openSecret(*always), typed);
+    }
     EXPECT_EQ(Crypto::openSecret(QString()).value_or(QStringLiteral("x")), QString());
     EXPECT_FALSE(Crypto::openSecret(QStringLiteral("en claro")).has_value());
 

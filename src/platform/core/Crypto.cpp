@@ -124,9 +124,16 @@ bool Crypto::hasKey()
 
 QString Crypto::sealSecret(const QString &plain)
 {
-    initSodium();
-    if (plain.isEmpty() || plain == QStringLiteral("0") || !hasKey())
+    if (plain.isEmpty() || plain == QStringLiteral("0"))
         return plain;
+    return sealAlways(plain).value_or(plain);
+}
+
+std::optional<QString> Crypto::sealAlways(const QString &plain)
+{
+    initSodium();
+    if (!hasKey())
+        return std::nullopt;
     const QByteArray msg = plain.toUtf8();
     QByteArray out(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + msg.size(), '\0');
     auto *nonce = reinterpret_cast<unsigned char *>(out.data());

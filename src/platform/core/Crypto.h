@@ -29,6 +29,9 @@ public:
 
     // "enc1:" followed by base64 of nonce and ciphertext. "0" and "" stay plain.
     static QString sealSecret(const QString &plain);
+    // Every text sealed, "0" and "" too: for a password a person types, which has no "unset"
+    // value. nullopt without the installation key.
+    static std::optional<QString> sealAlways(const QString &plain);
     // The plain text of a sealed value; a plain "0" or "" passes through; nullopt when the
     // value is not sealed or does not open with the installation key.
     static std::optional<QString> openSecret(const QString &stored);
