@@ -618,7 +618,13 @@ void frmTicketBai::Winsock1_DataArrival()
 {
     const QByteArray datos = Winsock1->readAll();
     if (Param.lActivadoConexionTicketBAI != 0) {
-        servicio().RecibeRespuestaTBAI(datos);
+        ServicioTicketBAI &s = servicio();
+        const bool antes = s.RespuestaTBAIOK();
+        s.RecibeRespuestaTBAI(datos);
+        // The signing runs inside its transaction: test mode logs instead of asking.
+        if (activo(Param.lTest) && !antes && s.RespuestaTBAIOK()
+            && s.comando() == QLatin1String("SIGN"))
+            qInfo("RespuestaTBAIOK: True");
         return;
     }
     qInfo("Conector del cajón: %s", datos.constData());

@@ -556,7 +556,17 @@ TEST_P(frmTicketBaiTest, TestModeShowsTheStepsOfTheExchanges)
 
     avisos.clear();
     v->Data1->moveTo(0);
+    // The signing reply completes inside the re-sign's transaction: a log line, not a box.
+    static QStringList lineas;
+    lineas.clear();
+    const QtMessageHandler previo
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+              if (m.startsWith(QLatin1String("RespuestaTBAIOK")))
+                  lineas << m;
+          });
     v->Command2->press();
+    qInstallMessageHandler(previo);
+    EXPECT_EQ(lineas, QStringList({ "RespuestaTBAIOK: True" }));
     ASSERT_EQ(m_firmante->cuenta(QStringLiteral("SIGN")), 1);
     const QString huella = m_firmante->huellas.last();
     EXPECT_EQ(avisos,

@@ -103,6 +103,8 @@ public:
     // Ends the wait in progress as cancelled.
     void cancela();
     bool esperando() const { return m_esperando; }
+    // The reply of the exchange in progress is complete.
+    bool RespuestaTBAIOK() const { return m_listo; }
     // Whether any service of the process is in an exchange, and `tarea` run from the event loop
     // once none is (at once when none is): the handheld server holds its frames back meanwhile.
     static bool algunoEnCurso();
