@@ -64,4 +64,23 @@ QString DevuelveImpresoraPred()
     return NombreImpresoraPred(platform::RawPrinter::shared().defaultPrinter().section(u';', 0, 0));
 }
 
+bool MapeaUnidadRed(
+    const QString &unidad, const QString &recurso, const QString &usuario, const QString &password)
+{
+    Q_UNUSED(usuario);
+    Q_UNUSED(password);
+    const QString u = unidad.trimmed();
+    if (u.isEmpty() || !u.at(0).isLetter())
+        return false;
+    const QChar letra = u.at(0);
+    const QString carpeta
+        = recurso.trimmed().isEmpty() ? QString() : platform::Paths::map(recurso.trimmed());
+    if (!carpeta.isEmpty() && QFileInfo(carpeta).isDir()) {
+        platform::Paths::setDriveRoot(letra, carpeta);
+        return true;
+    }
+    // The letter may already lead to a folder ([Unidades]).
+    return QFileInfo(platform::Paths::map(QString(letra) + QStringLiteral(":/"))).isDir();
+}
+
 } // namespace kuz::app

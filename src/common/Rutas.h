@@ -18,6 +18,12 @@ QString ExtraeNombreSinExtension(const QString &ruta);
 // files and special files never match. The path is mapped first, so Windows-style paths work.
 QString DirFichero(const QString &ruta);
 
+// Network drive: maps `unidad` ("Z:") to the share's local mount point when that folder
+// exists, or finds the letter already mapped. It mounts nothing (the system does, with the user
+// and password that stay with it): it says whether the folder is reachable.
+bool MapeaUnidadRed(
+    const QString &unidad, const QString &recurso, const QString &usuario, const QString &password);
+
 // The name of the default printer (RawPrinter::defaultPrinter) in upper case, "" when there is
 // none.
 QString DevuelveImpresoraPred();

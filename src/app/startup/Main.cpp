@@ -6,6 +6,7 @@
 #include "app/startup/Startup.h"
 #include "app/startup/frmInicio.h"
 #include "app/startup/frmSplash.h"
+#include "common/Rutas.h"
 #include "dialogs/Avisos.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Paths.h"
@@ -127,24 +128,6 @@ void grabaMasterKey()
 }
 
 } // namespace
-
-bool MapeaUnidadRed(
-    const QString &unidad, const QString &recurso, const QString &usuario, const QString &password)
-{
-    Q_UNUSED(usuario);
-    Q_UNUSED(password);
-    const QString u = unidad.trimmed();
-    if (u.isEmpty() || !u.at(0).isLetter())
-        return false;
-    const QChar letra = u.at(0);
-    const QString carpeta = recurso.trimmed().isEmpty() ? QString() : Paths::map(recurso.trimmed());
-    if (!carpeta.isEmpty() && QFileInfo(carpeta).isDir()) {
-        Paths::setDriveRoot(letra, carpeta);
-        return true;
-    }
-    // The letter may already lead to a folder ([Unidades]).
-    return QFileInfo(Paths::map(QString(letra) + QStringLiteral(":/"))).isDir();
-}
 
 bool HayRed()
 {
@@ -296,7 +279,7 @@ void Main()
 
     // 10. The network drive.
     if (Param.lCompruebaUnidadRed != QLatin1String("0")) {
-        const bool mapeada = MapeaUnidadRed(
+        const bool mapeada = app::MapeaUnidadRed(
             Param.lUnidadRed, Param.lRecursoCompartido, Param.lUser, Param.lPassword);
         Forms::get<sales::fKUZ>()->StatusBar1->panel(1)->setText(
             (mapeada ? QStringLiteral("Red Conectada ") : QStringLiteral("Red NO Conectada "))

@@ -33,11 +33,6 @@ int CargaParametrosTempranos();
 // The configuration row.
 int CargaConfiguracionInicio();
 
-// Network drive: maps `unidad` ("Z:") to the share's local mount point when that folder
-// exists, or finds the letter already mapped. Mounting the share is the system's job: the
-// user and password stay with it.
-bool MapeaUnidadRed(
-    const QString &unidad, const QString &recurso, const QString &usuario, const QString &password);
 // Whether a network interface other than loopback is up.
 bool HayRed();
 void setHayRedProbe(std::function<bool()> probe); // tests
