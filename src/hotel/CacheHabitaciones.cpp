@@ -1,13 +1,17 @@
 #include "hotel/CacheHabitaciones.h"
 
+#include "platform/core/Clock.h"
 #include "terminal/Globals.h"
 
 #include <QSqlRecord>
 
 namespace kuz::hotel {
 
+using platform::Db;
 using platform::Importe;
 using platform::Result;
+using platform::Savepoint;
+using platform::Transaction;
 
 Result<Importe> SaldoFianzaHabitacion(const QString &habitacion)
 {
@@ -22,6 +26,68 @@ Result<Importe> SaldoFianzaHabitacion(const QString &habitacion)
     if (!saldo.ok())
         return saldo;
     return -*saldo;
+}
+
+namespace {
+
+// Every source writes the same columns, so one prepared insert serves them all. ID goes to
+// IDFOLIO too: the cloud postings take the room's folio from there.
+const QString kInsertaFila = QStringLiteral(
+    "INSERT INTO PMS_LOBHABIT (HABITACION, ESTADO, NOMBRE1, NOMBRE2, NOMBRE3, ID, IDFOLIO, "
+    "ENTRADA, SALIDA, SERVICIOS1, SERVICIOS2, SERVICIOS3, PAX1, Tiene_Credito, "
+    "Credito_disponible) VALUES (?, 'O', ?, '', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+QVariant fecha(const QDate &d)
+{
+    return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
+}
+
+QVariantList valores(const FilaCache &f)
+{
+    const bool conServicios = !f.servicios1.isNull();
+    const QVariant vacio
+        = conServicios ? QVariant(QString()) : QVariant(QMetaType::fromType<QString>());
+    return { f.habitacion, f.nombre1, f.id, f.id, fecha(f.entrada), fecha(f.salida),
+        conServicios ? QVariant(f.servicios1.toString()) : vacio, vacio, vacio, f.pax1,
+        f.tieneCredito, f.creditoDisponible.toVariant() };
+}
+
+} // namespace
+
+Result<int> ReconstruyeCacheHabitaciones(Db &db, const std::vector<FilaCache> &filas)
+{
+    Transaction t(db);
+    if (!t.active())
+        return Result<int>::failure(t.error());
+    auto bloqueo
+        = db.exec(QStringLiteral("UPDATE PMS_LOBHABIT_Bloqueo SET Reconstruido = ? WHERE ID = 1"),
+            { platform::Clock::now() });
+    if (!bloqueo.ok())
+        return Result<int>::failureOf(bloqueo);
+    auto borrado = db.exec(QStringLiteral("DELETE FROM PMS_LOBHABIT"));
+    if (!borrado.ok())
+        return Result<int>::failureOf(borrado);
+    if (ganchoReconstruccionCache)
+        ganchoReconstruccionCache();
+    int escritas = 0;
+    for (const FilaCache &f : filas) {
+        // A row the table refuses is left out; the others still go in.
+        Savepoint fila(db, QStringLiteral("fila_cache"));
+        if (!fila.active())
+            return Result<int>::failure(fila.error());
+        if (!db.deferExec(kInsertaFila, valores(f)).ok()) {
+            fila.rollback();
+            continue;
+        }
+        if (auto st = fila.release(); st.ok())
+            ++escritas;
+        else
+            qWarning("Habitación %s no guardada en la caché: %s", qPrintable(f.habitacion),
+                qPrintable(st.error()));
+    }
+    if (auto st = t.commit(); !st.ok())
+        return Result<int>::failure(st.error());
+    return escritas;
 }
 
 } // namespace kuz::hotel

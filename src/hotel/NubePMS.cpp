@@ -1,24 +1,293 @@
 #include "hotel/NubePMS.h"
 
+#include "common/Avisos.h"
 #include "hotel/EnlaceHotel.h"
+#include "hotel/NubePMS_Comun.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
+
+#include <QCoreApplication>
+#include <QSet>
+#include <QSqlRecord>
+#include <QStringEncoder>
+#include <QThread>
+#include <QUrl>
 
 namespace kuz::hotel::nube {
 
-// Until the cloud side is built every lookup finds nothing and every list stays as it is.
+using platform::HttpRequest;
+using platform::HttpResponse;
+using platform::Importe;
+using platform::LeeJSON;
+using platform::Result;
+using platform::ValorJSON;
 
-platform::Result<QString> ConsultaHabitacionPMSCloud(const QString &, int)
+namespace detalle {
+
+QString direccionPMS(const QString &base, const QString &hotel, const QString &endpoint)
 {
-    return kSinConexionFrontOffice;
+    return base + u'/' + lCodigoCadena + QStringLiteral("/property/") + hotel + endpoint;
 }
 
-platform::Result<QString> ConsultaFolioPMSCloud(const QString &, int)
+QString hotelDelCobro()
 {
-    return kSinConexionFrontOffice;
+    return DesvioPMS ? CodHotelDesvioPMS : lCodigoHotel;
 }
 
-void ActualizaHabitacionesPMS() { }
-void CargaFoliosPMSCloud() { }
-void CargaFoliosPMSCloudFijo() { }
-void CargaHabitacionesPMSOracle() { }
+HttpRequest peticionPMS(
+    const QString &url, const QByteArray &contentType, Autorizacion autorizacion)
+{
+    HttpRequest r;
+    r.url = url;
+    r.headers = { { "Content-Type", contentType } };
+    if (autorizacion == Autorizacion::Cliente) {
+        r.user = Param.lUserNameAuth;
+        r.password = Param.lpasswordAuth;
+    } else if (autorizacion == Autorizacion::Cabecera) {
+        r.headers.append({ "Authorization",
+            "Basic "
+                + CodificaBase64(Param.lUserNameAuth + u':' + Param.lpasswordAuth).toLatin1() });
+    }
+    const int espera = Param.lTimeOutPMS > 0 ? Param.lTimeOutPMS : 15000;
+    r.timeoutMs = espera;
+    r.connectTimeoutMs = std::min(espera, 5000);
+    return r;
+}
+
+HttpResponse enviaPMS(const HttpRequest &peticion)
+{
+    // The window goes on painting while the hotel answers; what the user types waits.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return platform::Http::send(peticion);
+    return platform::Http::sendWaiting(peticion, {},
+        [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 15); });
+}
+
+bool respondio(const HttpResponse &r)
+{
+    return r.transportOk && r.status == 200;
+}
+
+void registraFallo(const QString &que, const QString &url, const HttpResponse &r)
+{
+    qWarning("%s: %s sin respuesta (%s)", qPrintable(que), qPrintable(url),
+        qPrintable(r.transportOk ? QStringLiteral("HTTP %1").arg(r.status) : r.error));
+}
+
+void avisaSinConexion()
+{
+    app::MuestraAviso(kAvisoSinConexionPMS, kTituloErrorConexion, QStringLiteral("Falso"));
+}
+
+std::optional<QDate> fechaDe(const ValorJSON &v)
+{
+    if (!v.isText())
+        return std::nullopt;
+    const QDate d = QDate::fromString(v.toString().trimmed().left(10), Qt::ISODate);
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+
+std::optional<Importe> creditoDe(const ValorJSON &v)
+{
+    ValorJSON::Decimal d;
+    if (v.isNumber())
+        d = v.toDecimal();
+    else if (!v.isText() || !ValorJSON::Decimal::parse(v.toString().trimmed(), d))
+        return std::nullopt;
+    if (d.scale + 6 <= 28) {
+        d.scale += 6; // divided by one million, exactly
+        auto r = Importe::fromText(d.toString());
+        if (r.ok())
+            return *r;
+    }
+    auto r = Importe::fromDouble(d.toDouble() / 1e6);
+    return r.ok() ? std::optional<Importe>(*r) : std::nullopt;
+}
+
+QString textoDe(const ValorJSON &v)
+{
+    return v.isText() || v.isNumber() ? v.toString() : QString();
+}
+
+} // namespace detalle
+
+using namespace detalle;
+
+QString CodificaBase64(const QString &texto)
+{
+    QStringEncoder ansi(QStringEncoder::Latin1);
+    if (auto cp = QStringEncoder("windows-1252"); cp.isValid())
+        ansi = std::move(cp);
+    const QByteArray bytes = ansi.encode(texto);
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+namespace {
+
+enum class Busqueda { Habitacion, Folio };
+
+// The cloud lookup's row of one folio: which request found it decides the room and the credit.
+struct FilaConsulta
+{
+    QString habitacion;
+    QString nombreInserta; // an inserted row takes the stay's guest
+    QString nombreActualiza; // an updated one, for a folio lookup, the folio's name
+    int id = 0;
+    int reserva = 0;
+    int tieneCredito = 0;
+    Importe credito;
+};
+
+FilaConsulta filaConsulta(const ValorJSON &folio, Busqueda busqueda, bool reintento)
+{
+    const bool conCredito = activo(Param.lLimiteCredito);
+    const ValorJSON estancia = folio["reservationRoomStaySummary"];
+    FilaConsulta f;
+    f.id = folio["id"].toInt();
+    const bool porCodigo
+        = reintento || (busqueda == Busqueda::Folio && Param.lBusquedaRapidaPMSCloud != 0);
+    f.habitacion = porCodigo ? textoDe(folio["code"]) : textoDe(folio["room"]["code"]);
+    f.reserva = estancia["reservationId"].toInt();
+    f.nombreInserta = textoDe(estancia["guest"]);
+    f.nombreActualiza
+        = busqueda == Busqueda::Folio && !reintento ? textoDe(folio["name"]) : f.nombreInserta;
+    if (reintento)
+        f.tieneCredito = 1;
+    else if (busqueda == Busqueda::Folio && !estancia.isObject())
+        f.tieneCredito = conCredito ? 1 : 0;
+    else
+        f.tieneCredito = conCredito && estancia["hasCredit"].toBool() ? 1 : 0;
+    if (conCredito && estancia.isObject())
+        f.credito = creditoDe(estancia["creditAvailable"]).value_or(Importe());
+    return f;
+}
+
+// One statement on its own; under a savepoint when the connection is inside a transaction,
+// so that its failure only skips it.
+bool escribeSola(platform::Db &db, const QString &sql, const QVariantList &valores)
+{
+    if (!db.inTransaction())
+        return db.exec(sql, valores).ok();
+    platform::Savepoint sp(db, QStringLiteral("fila_consulta"));
+    return sp.active() && db.exec(sql, valores).ok() && sp.release().ok();
+}
+
+// Writes the folios of a reply: the rooms cached before it are updated, the others inserted.
+void escribeFolios(const ValorJSON &lista, Busqueda busqueda, bool reintento)
+{
+    platform::Db &db = ConexionBD();
+    QSet<QString> cacheadas;
+    auto previas = db.query(QStringLiteral("SELECT DISTINCT HABITACION FROM PMS_LOBHABIT"));
+    if (previas.ok())
+        for (const QSqlRecord &r : *previas)
+            cacheadas.insert(r.value(0).toString());
+    for (int i = 1; i <= lista.Count(); ++i) {
+        const FilaConsulta f = filaConsulta(lista.item(i), busqueda, reintento);
+        const bool ok = cacheadas.contains(f.habitacion)
+            ? escribeSola(db,
+                QStringLiteral("UPDATE PMS_LOBHABIT SET ESTADO = 'O', NOMBRE1 = ?, NOMBRE2 = '', "
+                               "NOMBRE3 = '', ID = ?, IDFOLIO = ?, RESERVA = ?, Tiene_Credito = ?, "
+                               "Credito_disponible = ? WHERE HABITACION = ?"),
+                { f.nombreActualiza, f.id, f.id, f.reserva, f.tieneCredito, f.credito.toVariant(),
+                    f.habitacion })
+            : escribeSola(db,
+                QStringLiteral("INSERT INTO PMS_LOBHABIT (HABITACION, ESTADO, NOMBRE1, NOMBRE2, "
+                               "NOMBRE3, ID, IDFOLIO, RESERVA, Tiene_Credito, Credito_disponible) "
+                               "VALUES (?, 'O', ?, '', '', ?, ?, ?, ?, ?)"),
+                { f.habitacion, f.nombreInserta, f.id, f.id, f.reserva, f.tieneCredito,
+                    f.credito.toVariant() });
+        if (!ok)
+            qWarning("Folio %d de la habitación %s no guardado en la caché", f.id,
+                qPrintable(f.habitacion));
+    }
+}
+
+// The reply's count; 0 when it is no folio list.
+int folios(const HttpResponse &r, ValorJSON &lista)
+{
+    const ValorJSON raiz = LeeJSON(QString::fromUtf8(r.body));
+    lista = raiz["list"];
+    return raiz.isObject() && lista.isArray() ? raiz["count"].toInt() : 0;
+}
+
+// The answer the cache gives for the typed text.
+QString respuestaCache(const QString &texto)
+{
+    auto fila = ConexionBD().first(QStringLiteral("SELECT ESTADO, NOMBRE1, RESERVA FROM "
+                                                  "PMS_LOBHABIT WHERE HABITACION = ? ORDER BY "
+                                                  "HABITACION, IdFila"),
+        { texto.trimmed() });
+    if (!fila.ok()) {
+        qWarning("Caché de habitaciones ilegible: %s", qPrintable(fila.error()));
+        return kHabitacionInexistente;
+    }
+    if (!fila.value())
+        return kHabitacionInexistente;
+    const QSqlRecord &r = *fila.value();
+    if (r.value(0).toString().trimmed() != QLatin1String("O"))
+        return kHabitacionLibre;
+    return r.value(1).toString().trimmed() + QStringLiteral(" (")
+        + QString::number(r.value(2).toLongLong()) + u')';
+}
+
+QString consulta(const QString &texto, Busqueda busqueda)
+{
+    const bool rapida = Param.lBusquedaRapidaPMSCloud != 0;
+    const QString valor = QString::fromLatin1(QUrl::toPercentEncoding(texto));
+    const QString clave = busqueda == Busqueda::Habitacion ? QStringLiteral("roomCode=")
+                                                           : QStringLiteral("folioCode=");
+    // The quick search's own endpoint knows only the terminal's hotel.
+    const bool pos = rapida && !DesvioPMS;
+    const QString primera = direccionPMS(Param.lURLServidorPMS, hotelDelCobro(),
+        (pos ? QStringLiteral("/folio/pos?limit=1000&onlyExtras=true&")
+             : QStringLiteral("/folio?limit=1000&onlyExtras=true&"))
+            + clave + valor);
+    const QString que = busqueda == Busqueda::Habitacion ? QStringLiteral("Consulta de habitación")
+                                                         : QStringLiteral("Consulta de folio");
+    const HttpResponse r = enviaPMS(peticionPMS(primera, "application/json",
+        Param.lNoEsPCWindows10 != 0 ? Autorizacion::Cabecera : Autorizacion::Cliente));
+    if (!respondio(r)) {
+        registraFallo(que, primera, r);
+        if (busqueda == Busqueda::Habitacion)
+            avisaSinConexion();
+        return kHabitacionInexistente;
+    }
+    ValorJSON lista;
+    int n = folios(r, lista);
+    if (n != 0) {
+        escribeFolios(lista, busqueda, false);
+    } else {
+        const QString hotel
+            = busqueda == Busqueda::Habitacion && rapida ? hotelDelCobro() : lCodigoHotel;
+        const QString reintento = direccionPMS(Param.lURLServidorPMS, hotel,
+            (rapida ? QStringLiteral("/folio/pos?limit=1000&folioCode=")
+                    : QStringLiteral("/folio?limit=1000&folioCode="))
+                + valor);
+        const HttpResponse r2
+            = enviaPMS(peticionPMS(reintento, "text/json", Autorizacion::Cliente));
+        if (!respondio(r2)) {
+            registraFallo(que, reintento, r2);
+            return kHabitacionInexistente;
+        }
+        n = folios(r2, lista);
+        if (n != 0)
+            escribeFolios(lista, busqueda, true);
+    }
+    return n == 0 ? kHabitacionInexistente : respuestaCache(texto);
+}
+
+} // namespace
+
+Result<QString> ConsultaHabitacionPMSCloud(const QString &habitacion, int)
+{
+    return consulta(habitacion, Busqueda::Habitacion);
+}
+
+Result<QString> ConsultaFolioPMSCloud(const QString &folio, int)
+{
+    return consulta(folio, Busqueda::Folio);
+}
 
 } // namespace kuz::hotel::nube

@@ -14,6 +14,10 @@ namespace kuz::hotel::nube {
 platform::Result<QString> ConsultaHabitacionPMSCloud(const QString &habitacion, int IdDepartamento);
 platform::Result<QString> ConsultaFolioPMSCloud(const QString &folio, int IdDepartamento);
 
+// The text's bytes in the terminal's ANSI code page, in standard Base64 on one line: the
+// credential of a ready-made Basic authorization.
+QString CodificaBase64(const QString &texto);
+
 // The whole cache rebuilt from the cloud PMS's folio list; tells its own failures.
 void ActualizaHabitacionesPMS();
 

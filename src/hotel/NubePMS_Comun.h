@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/core/Importe.h"
+#include "platform/net/Http.h"
+#include "platform/text/Json.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+// What the cloud lookups and the cache rebuilds share: the addresses, the requests and the
+// values read from a folio list.
+namespace kuz::hotel::nube::detalle {
+
+inline const QString kAvisoSinConexionPMS
+    = QStringLiteral("No hay conexión con PMS, los datos pueden no estar actualizados");
+inline const QString kTituloErrorConexion = QStringLiteral("Error conexión");
+
+// The cloud PMS's address of `endpoint` for that hotel: the base, the chain, the property.
+QString direccionPMS(const QString &base, const QString &hotel, const QString &endpoint);
+// The hotel of the charge in hand: the diverted one when the payment method diverts it.
+QString hotelDelCobro();
+
+enum class Autorizacion {
+    Ninguna,
+    Cliente, // the user and password given to the client, which answers Basic with them
+    Cabecera, // the "Authorization" header made here from the same user and password
+};
+// A GET with the site's time-outs and that "Content-Type".
+platform::HttpRequest peticionPMS(
+    const QString &url, const QByteArray &contentType, Autorizacion autorizacion);
+// Sends it without freezing the window; only a 200 is an answer.
+platform::HttpResponse enviaPMS(const platform::HttpRequest &peticion);
+bool respondio(const platform::HttpResponse &r);
+// Logs why the request got no answer: the address and the status, never a credential.
+void registraFallo(const QString &que, const QString &url, const platform::HttpResponse &r);
+void avisaSinConexion();
+
+// The date of a date text ("2026-03-15" or with a time after it); nullopt for anything else.
+std::optional<QDate> fechaDe(const platform::ValorJSON &v);
+// The credit a folio has left, in the units of the cache: the PMS's figure divided by one
+// million. nullopt when it is neither a number nor a text holding one.
+std::optional<platform::Importe> creditoDe(const platform::ValorJSON &v);
+// A text member, a number read as its text.
+QString textoDe(const platform::ValorJSON &v);
+
+} // namespace kuz::hotel::nube::detalle

@@ -1,0 +1,281 @@
+#include "common/Avisos.h"
+#include "hotel/CacheHabitaciones.h"
+#include "hotel/NubePMS.h"
+#include "hotel/NubePMS_Comun.h"
+#include "platform/core/Clock.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
+
+// The three sources that replace the whole room cache, each with its own row mapping, all
+// through the one rebuild.
+namespace kuz::hotel::nube {
+
+using namespace detalle;
+using platform::HttpResponse;
+using platform::Importe;
+using platform::LeeJSON;
+using platform::ValorJSON;
+
+namespace {
+
+const QString kAvisoRespuestaServicio
+    = QStringLiteral("La respuesta del servicio de habitaciones no se puede leer");
+const QString kTituloErrorComunicacion = QStringLiteral("Error comunicación");
+
+// Missing, null or blank: no value given, as opposed to one that cannot be read.
+bool vacioJSON(const ValorJSON &v)
+{
+    return v.isEmpty() || v.isNull() || (v.isText() && v.toString().trimmed().isEmpty());
+}
+
+// A folio of the cloud PMS as the refresh and the dialog's first loader store it. `estricto`:
+// the loader's rules for what cannot be read (the folio is then flagged as having credit, none
+// available, until the credit members say otherwise); the refresh takes empty values instead.
+// nullopt: the loader leaves the folio out (no id or no room).
+std::optional<FilaCache> filaNube(const ValorJSON &folio, bool estricto)
+{
+    const bool conCredito = activo(Param.lLimiteCredito);
+    const ValorJSON estancia = folio["reservationRoomStaySummary"];
+    const bool conEstancia = estancia.isObject();
+    bool ilegible = false;
+    auto numero = [&](const ValorJSON &v) {
+        bool ok = false;
+        const int n = v.toInt(&ok);
+        if (!ok && !v.isEmpty())
+            ilegible = true;
+        return ok ? n : 0;
+    };
+    FilaCache f;
+    f.id = numero(folio["id"]);
+    const ValorJSON sala = folio["room"];
+    f.habitacion = sala.isObject() ? textoDe(sala["code"]) : textoDe(folio["code"]);
+    if (conEstancia) {
+        const ValorJSON huesped = estancia["guest"];
+        ilegible |= huesped.isNull();
+        f.nombre1 = textoDe(huesped);
+        const auto entrada = fechaDe(estancia["arrival"]);
+        const auto salida = fechaDe(estancia["departure"]);
+        ilegible |= !entrada || !salida;
+        f.entrada = entrada.value_or(QDate());
+        f.salida = salida.value_or(QDate());
+        f.pax1 = numero(estancia["adult"]);
+        const ValorJSON regimen = estancia["board"];
+        ilegible |= !regimen.isObject();
+        f.servicios1 = textoDe(regimen["code"]);
+    } else {
+        f.nombre1 = textoDe(folio["name"]);
+        f.entrada = f.salida = platform::Clock::today();
+        f.servicios1 = QString();
+    }
+    if (!estricto) {
+        // A credit that is there but is no number clears both columns.
+        if (conCredito && conEstancia) {
+            const ValorJSON disponible = estancia["creditAvailable"];
+            const auto credito = creditoDe(disponible);
+            const bool basura = !credito && !vacioJSON(disponible);
+            f.tieneCredito = !basura && estancia["hasCredit"].toBool() ? 1 : 0;
+            f.creditoDisponible = credito.value_or(Importe());
+        }
+        return f;
+    }
+    if (f.id == 0 || f.habitacion.isEmpty())
+        return std::nullopt;
+    f.tieneCredito = ilegible ? 1 : 0;
+    if (conCredito) {
+        const ValorJSON tiene = estancia["hasCredit"];
+        if (!conEstancia || tiene.isNull())
+            f.tieneCredito = 1;
+        else if (tiene.isBool())
+            f.tieneCredito = tiene.toBool() ? 1 : 0;
+        else if (tiene.isNumber())
+            f.tieneCredito = tiene.toDecimal().isZero() ? 0 : 1;
+        else if (tiene.isEmpty())
+            f.tieneCredito = 0;
+        else
+            f.tieneCredito = 1;
+        const ValorJSON disponible = estancia["creditAvailable"];
+        if (!conEstancia || vacioJSON(disponible)) {
+            f.creditoDisponible = Importe();
+        } else if (const auto credito = creditoDe(disponible)) {
+            f.creditoDisponible = *credito;
+        } else {
+            f.creditoDisponible = Importe();
+            f.tieneCredito = 1;
+        }
+    } else {
+        f.creditoDisponible = Importe();
+    }
+    return f;
+}
+
+// A folio at the second cloud address: the folio code is the room, the board goes by its name,
+// and every row may charge with 1 available; what cannot be read is left empty.
+FilaCache filaNubeFija(const ValorJSON &folio)
+{
+    const ValorJSON estancia = folio["reservationRoomStaySummary"];
+    FilaCache f;
+    f.id = folio["id"].toInt();
+    const ValorJSON codigo = folio["folioCode"];
+    const bool sinCodigo = codigo.isNull() || codigo.isEmpty();
+    f.habitacion = sinCodigo ? QStringLiteral("ERR") : textoDe(codigo);
+    const ValorJSON huesped = estancia["guest"];
+    f.nombre1 = huesped.isText() ? huesped.toString()
+                                 : (sinCodigo ? QStringLiteral("NO EXISTE") : QString());
+    f.entrada = fechaDe(estancia["arrival"]).value_or(QDate());
+    f.salida = fechaDe(estancia["departure"]).value_or(QDate());
+    const ValorJSON regimen = estancia["board"];
+    f.servicios1 = regimen.isObject() ? textoDe(regimen["name"]) : QString();
+    f.pax1 = estancia.isObject() ? estancia["adult"].toInt() : 0;
+    f.tieneCredito = 0;
+    f.creditoDisponible = Importe::fromUnits(Importe::kEscala);
+    return f;
+}
+
+// A room of the room-list service; nullopt when the element cannot be read.
+std::optional<FilaCache> filaServicio(const ValorJSON &e)
+{
+    if (!e.isObject())
+        return std::nullopt;
+    FilaCache f;
+    f.habitacion = textoDe(e["habitacion"]);
+    const auto entrada = fechaDe(e["entrada"]);
+    const auto salida = fechaDe(e["salida"]);
+    if (f.habitacion.isEmpty() || !entrada || !salida)
+        return std::nullopt;
+    f.nombre1 = textoDe(e["nombre1"]);
+    f.entrada = *entrada;
+    f.salida = *salida;
+    f.servicios1 = QVariant(); // the service gives no board: the column keeps its default
+    return f;
+}
+
+// The rebuild, reporting a failure that kept the previous list.
+void reconstruye(const QString &que, const std::vector<FilaCache> &filas)
+{
+    auto r = ReconstruyeCacheHabitaciones(ConexionBD(), filas);
+    if (!r.ok())
+        qWarning("%s: la caché de habitaciones sigue como estaba: %s", qPrintable(que),
+            qPrintable(r.error()));
+}
+
+// A folio list of the cloud PMS: the rows of its "list", or none when the reply is no list.
+template <typename Mapea> std::vector<FilaCache> filasDeLista(const HttpResponse &r, Mapea mapea)
+{
+    const ValorJSON lista = LeeJSON(QString::fromUtf8(r.body))["list"];
+    std::vector<FilaCache> filas;
+    for (int i = 1; i <= lista.Count() && lista.isArray(); ++i)
+        if (auto f = mapea(lista.item(i)))
+            filas.push_back(*f);
+    return filas;
+}
+
+// Asks the cloud PMS for a folio list: nullopt (and the notice) when it did not answer.
+std::optional<HttpResponse> pideLista(
+    const QString &que, const QString &url, const QByteArray &contentType)
+{
+    HttpResponse r = enviaPMS(peticionPMS(url, contentType, Autorizacion::Cliente));
+    if (respondio(r))
+        return r;
+    registraFallo(que, url, r);
+    avisaSinConexion();
+    return std::nullopt;
+}
+
+QString endpointFolios()
+{
+    return Param.lBusquedaRapidaPMSCloud != 0
+        ? QStringLiteral("/folio/pos?limit=1000&onlyExtras=true")
+        : QStringLiteral("/folio?limit=1000&onlyExtras=true");
+}
+
+} // namespace
+
+void ActualizaHabitacionesPMS()
+{
+    const QString que = QStringLiteral("Actualización de habitaciones");
+    const auto r = pideLista(
+        que, direccionPMS(Param.lURLServidorPMS, hotelDelCobro(), endpointFolios()), "text/json");
+    if (r)
+        reconstruye(que, filasDeLista(*r, [](const ValorJSON &f) { return filaNube(f, false); }));
+}
+
+void CargaFoliosPMSCloud()
+{
+    const QString que = QStringLiteral("Carga de folios");
+    const auto r = pideLista(que,
+        direccionPMS(Param.lURLServidorPMS, hotelDelCobro(), endpointFolios()), "application/json");
+    if (r)
+        reconstruye(que, filasDeLista(*r, [](const ValorJSON &f) { return filaNube(f, true); }));
+}
+
+void CargaFoliosPMSCloudFijo()
+{
+    const QString que = QStringLiteral("Carga de folios (segunda dirección)");
+    const auto r = pideLista(que,
+        direccionPMS(
+            Param.lURLServidorPMSBlanco, lCodigoHotel, QStringLiteral("/folio?limit=1000")),
+        "text/json");
+    if (r)
+        reconstruye(que, filasDeLista(*r, [](const ValorJSON &f) {
+            return std::optional<FilaCache>(filaNubeFija(f));
+        }));
+}
+
+void CargaHabitacionesPMSOracle()
+{
+    const QString que = QStringLiteral("Carga de habitaciones");
+    const QString url = Param.lURLServicioTakhysGetHabs + QStringLiteral("?hotel=")
+        + QString::fromLatin1(QUrl::toPercentEncoding(lCodigoHotel)) + QStringLiteral("&room=0");
+    // Without its authorization the service is not asked: the list stays as it was.
+    if (Param.lAuthServicioPMSOracle.isEmpty()) {
+        qWarning("%s: falta la autorización del servicio de habitaciones", qPrintable(que));
+        avisaSinConexion();
+        return;
+    }
+    auto peticion = peticionPMS(url, "text/json", Autorizacion::Ninguna);
+    peticion.headers.prepend({ "Authorization", Param.lAuthServicioPMSOracle.toUtf8() });
+    const HttpResponse r = enviaPMS(peticion);
+    if (!respondio(r)) {
+        registraFallo(que, url, r);
+        avisaSinConexion();
+        return;
+    }
+    const ValorJSON lista = LeeJSON(QString::fromUtf8(r.body));
+    const auto invalida = [&] {
+        qWarning("%s: respuesta no válida del servicio de habitaciones", qPrintable(que));
+        app::MuestraAviso(
+            kAvisoRespuestaServicio, kTituloErrorComunicacion, QStringLiteral("Falso"));
+    };
+    if (!lista.isArray()) {
+        invalida();
+        return;
+    }
+    if (lista.Count() == 1) {
+        const ValorJSON error = lista.item(1)["Error"];
+        const bool hayError = error.isBool() ? error.toBool()
+            : error.isNumber()               ? !error.toDecimal().isZero()
+            : error.isText()                 ? !error.toString().trimmed().isEmpty()
+                && error.toString().trimmed() != QLatin1String("false")
+                && error.toString().trimmed() != QLatin1String("0")
+                             : false;
+        if (hayError) {
+            reconstruye(que, {});
+            app::MuestraAviso(QStringLiteral("Error: ") + error.toString(),
+                kTituloErrorComunicacion, QStringLiteral("Falso"));
+            return;
+        }
+    }
+    std::vector<FilaCache> filas;
+    for (int i = 1; i <= lista.Count(); ++i) {
+        auto f = filaServicio(lista.item(i));
+        if (!f) {
+            invalida();
+            return;
+        }
+        filas.push_back(*f);
+    }
+    reconstruye(que, filas);
+}
+
+} // namespace kuz::hotel::nube
