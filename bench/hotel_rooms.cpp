@@ -1,0 +1,144 @@
+// The room cache rebuilt from a cloud PMS folio list of 1 000 folios (a canned reply from a
+// local server): the request, the reading, and the rebuild in one transaction with one prepared
+// insert. The floor: the same delete and inserts run bare, one statement each.
+
+#include "hotel/NubePMS.h"
+#include "platform/core/Clock.h"
+#include "platform/db/Db.h"
+#include "support/BenchDatabase.h"
+#include "support/HttpTestServer.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace kuz;
+using namespace kuz::platform;
+
+namespace {
+
+constexpr int kFolios = 1000;
+
+QByteArray respuesta()
+{
+    QByteArray lista;
+    for (int i = 1; i <= kFolios; ++i) {
+        if (i > 1)
+            lista += ',';
+        lista += QStringLiteral(R"({"id": %1, "code": "F%1", "name": "Folio %1",
+          "room": {"code": "%2"}, "reservationRoomStaySummary": {"reservationId": %1,
+          "guest": "Huésped %1", "arrival": "2026-03-14", "departure": "2026-03-31",
+          "adult": 2, "board": {"code": "MP"}, "hasCredit": true, "creditAvailable": 2500000}})")
+                     .arg(i)
+                     .arg(100 + i)
+                     .toUtf8();
+    }
+    return R"({"count": 1000, "list": [)" + lista + "]}";
+}
+
+class Sitio
+{
+public:
+    explicit Sitio(Engine engine)
+        : m_base(engine, QStringLiteral("rooms"))
+    {
+        m_ok = m_base.ok() && m_base.open(ConexionBD()).ok();
+        m_param = Param;
+        lCodigoCadena = QStringLiteral("CAD");
+        lCodigoHotel = QStringLiteral("H1");
+        Param.lURLServidorPMS = m_servidor.url();
+        Param.lUserNameAuth = QStringLiteral("usuario");
+        Param.lpasswordAuth = QStringLiteral("clave");
+        Param.lLimiteCredito = QStringLiteral("1");
+        m_servidor.reply(test::HttpTestServer::answer(200, respuesta()));
+    }
+    ~Sitio()
+    {
+        Param = m_param;
+        ConexionBD().close();
+    }
+    bool ok() const { return m_ok; }
+    QString problem() const
+    {
+        return m_base.ok() ? QStringLiteral("the benchmark site could not be prepared")
+                           : m_base.problem();
+    }
+    int filas()
+    {
+        auto r = ConexionBD().scalar(QStringLiteral("SELECT COUNT(*) FROM PMS_LOBHABIT"));
+        return r.ok() ? r->toInt() : -1;
+    }
+
+private:
+    test::BenchDatabase m_base;
+    test::HttpTestServer m_servidor;
+    TerminalParams m_param;
+    bool m_ok = false;
+};
+
+void CacheRebuild(benchmark::State &state, Engine engine)
+{
+    Sitio sitio(engine);
+    if (!sitio.ok()) {
+        state.SkipWithError(qPrintable(sitio.problem()));
+        return;
+    }
+    for (auto _ : state)
+        hotel::nube::ActualizaHabitacionesPMS();
+    if (sitio.filas() != kFolios)
+        state.SkipWithError("the cache does not hold the 1 000 folios");
+}
+
+void CacheRebuildFloor(benchmark::State &state, Engine engine)
+{
+    Sitio sitio(engine);
+    if (!sitio.ok()) {
+        state.SkipWithError(qPrintable(sitio.problem()));
+        return;
+    }
+    const QString inserta = QStringLiteral(
+        "INSERT INTO PMS_LOBHABIT (HABITACION, ESTADO, NOMBRE1, NOMBRE2, NOMBRE3, ID, IDFOLIO, "
+        "ENTRADA, SALIDA, SERVICIOS1, SERVICIOS2, SERVICIOS3, PAX1, Tiene_Credito, "
+        "Credito_disponible) VALUES (?, 'O', ?, '', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (auto _ : state) {
+        if (!ConexionBD().exec(QStringLiteral("DELETE FROM PMS_LOBHABIT")).ok()) {
+            state.SkipWithError("delete failed");
+            return;
+        }
+        for (int i = 1; i <= kFolios; ++i) {
+            const QVariantList v { QString::number(100 + i), QStringLiteral("Huésped %1").arg(i), i,
+                i, QDate(2026, 3, 14), QDate(2026, 3, 31), QStringLiteral("MP"), QString(),
+                QString(), 2, 1, 2.5 };
+            if (!ConexionBD().exec(inserta, v).ok()) {
+                state.SkipWithError("insert failed");
+                return;
+            }
+        }
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(CacheRebuild, SQLite, Engine::SQLite)
+    ->Name("CacheRebuild/SQLite")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CacheRebuildFloor, SQLite, Engine::SQLite)
+    ->Name("CacheRebuildFloor/SQLite")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CacheRebuild, PostgreSQL, Engine::PostgreSQL)
+    ->Name("CacheRebuild/PostgreSQL")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CacheRebuildFloor, PostgreSQL, Engine::PostgreSQL)
+    ->Name("CacheRebuildFloor/PostgreSQL")
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
