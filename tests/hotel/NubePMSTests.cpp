@@ -378,6 +378,8 @@ TEST_P(NubePMS, CloudLookupsWriteTheirFoliosAndAnswerFromTheCache)
             "Eva Ruiz (90)", { "4455|Eva Ruiz|70|90|1|0.0000" } },
         { "nothing anywhere", false, "1", 0, false, "999", { kListaVacia, kListaVacia },
             kHabitacionInexistente, {} },
+        { "replies that are no folio list", false, "1", 0, false, "999",
+            { "<html>Mantenimiento</html>", "" }, kHabitacionInexistente, {} },
         { "folio without room, no quick search", false, "1", 0, true, "F88",
             { lista(folio(88, "F88", nullptr, "Sin Sala", 5)) }, kHabitacionInexistente,
             { "|Sin Sala|88|5|1|2.5000" } },
