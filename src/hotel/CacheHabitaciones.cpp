@@ -54,15 +54,20 @@ QVariantList valores(const FilaCache &f)
 
 } // namespace
 
+platform::Status BloqueaCacheHabitaciones(Db &db)
+{
+    auto r
+        = db.exec(QStringLiteral("UPDATE PMS_LOBHABIT_Bloqueo SET Reconstruido = ? WHERE ID = 1"),
+            { platform::Clock::now() });
+    return r.ok() ? platform::Status() : platform::Status::failureOf(r);
+}
+
 Result<int> ReconstruyeCacheHabitaciones(Db &db, const std::vector<FilaCache> &filas)
 {
     Transaction t(db);
     if (!t.active())
         return Result<int>::failure(t.error());
-    auto bloqueo
-        = db.exec(QStringLiteral("UPDATE PMS_LOBHABIT_Bloqueo SET Reconstruido = ? WHERE ID = 1"),
-            { platform::Clock::now() });
-    if (!bloqueo.ok())
+    if (auto bloqueo = BloqueaCacheHabitaciones(db); !bloqueo.ok())
         return Result<int>::failureOf(bloqueo);
     auto borrado = db.exec(QStringLiteral("DELETE FROM PMS_LOBHABIT"));
     if (!borrado.ok())

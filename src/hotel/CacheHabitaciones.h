@@ -41,6 +41,10 @@ struct FilaCache
 platform::Result<int> ReconstruyeCacheHabitaciones(
     platform::Db &db, const std::vector<FilaCache> &filas);
 
+// Inside a transaction of `db`: takes the cache's lock row until it ends, so that writers of the
+// cache take turns (a rebuild and a cloud lookup's rows never mix).
+platform::Status BloqueaCacheHabitaciones(platform::Db &db);
+
 // Tests: runs inside every rebuild between its delete and its inserts (nothing when empty).
 inline std::function<void()> ganchoReconstruccionCache;
 

@@ -1,6 +1,7 @@
 #include "hotel/NubePMS.h"
 
 #include "common/Avisos.h"
+#include "hotel/CacheHabitaciones.h"
 #include "hotel/EnlaceHotel.h"
 #include "hotel/NubePMS_Comun.h"
 #include "terminal/Globals.h"
@@ -178,6 +179,18 @@ bool escribeSola(platform::Db &db, const QString &sql, const QVariantList &valor
 void escribeFolios(const ValorJSON &lista, Busqueda busqueda, bool reintento)
 {
     platform::Db &db = ConexionBD();
+    // Behind the lock row, so that a rebuild on another terminal never mixes with these rows:
+    // the rooms cached are those after it.
+    std::optional<platform::Transaction> t;
+    if (!db.inTransaction()) {
+        t.emplace(db);
+        const platform::Status bloqueo
+            = t->active() ? BloqueaCacheHabitaciones(db) : platform::Status::failure(t->error());
+        if (!bloqueo.ok()) {
+            qWarning("Caché de habitaciones ocupada: %s", qPrintable(bloqueo.error()));
+            return;
+        }
+    }
     QSet<QString> cacheadas;
     auto previas = db.query(QStringLiteral("SELECT DISTINCT HABITACION FROM PMS_LOBHABIT"));
     if (previas.ok())
@@ -201,6 +214,10 @@ void escribeFolios(const ValorJSON &lista, Busqueda busqueda, bool reintento)
         if (!ok)
             qWarning("Folio %d de la habitación %s no guardado en la caché", f.id,
                 qPrintable(f.habitacion));
+    }
+    if (t) {
+        if (auto st = t->commit(); !st.ok())
+            qWarning("Folios no guardados en la caché: %s", qPrintable(st.error()));
     }
 }
 

@@ -3,6 +3,8 @@
 #include "NubePMSFixture.h"
 
 #include "hotel/CacheHabitaciones.h"
+#include "hotel/EnlaceHotel.h"
+#include "hotel/NubePMS.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
 
@@ -126,8 +128,9 @@ TEST_P(CacheHabitaciones, RebuildThatCannotStartKeepsThePreviousList)
                                           "WHERE ID = 1"),
                         { platform::Clock::now() })
                     .ok());
-    if (isPostgres())
+    if (isPostgres()) {
         ASSERT_TRUE(corta.exec(QStringLiteral("SET lock_timeout = 200")).ok());
+    }
     auto r = ReconstruyeCacheHabitaciones(corta, filas({ QStringLiteral("101") }));
     EXPECT_FALSE(r.ok());
     t.rollback();
@@ -199,6 +202,39 @@ TEST_P(CacheHabitaciones, RoomRaceTwoRebuildsAtOnceStoreEachFolioOnce)
     ASSERT_TRUE(deA.ok()) << deA.error().toStdString();
     ASSERT_TRUE(deB.ok()) << deB.error().toStdString();
     EXPECT_EQ(habitaciones(db()), lista);
+}
+
+TEST_P(CacheHabitaciones, RoomRaceLookupDuringARebuildWaitsAndUpdatesTheRebuiltRoom)
+{
+    m_servidor->reply(test::HttpTestServer::answer(200,
+        R"({"count": 1, "list": [{"id": 9, "code": "F9", "room": {"code": "807"},
+            "reservationRoomStaySummary": {"reservationId": 4711, "guest": "Nuevo Gil"}}]})"));
+    std::atomic<bool> retenida { false };
+    platform::Result<int> deB = platform::Result<int>::failure(QStringLiteral("sin hacer"));
+    const platform::ConnectionSettings ajustes = database().settings();
+    // Another terminal rebuilds, held between its delete and its inserts.
+    hotel::ganchoReconstruccionCache = [&] {
+        retenida = true;
+        QThread::msleep(400);
+    };
+    std::thread terminalB([&] {
+        platform::Db b;
+        if (!b.open(ajustes).ok()) {
+            retenida = true;
+            return;
+        }
+        deB = ReconstruyeCacheHabitaciones(
+            b, filas({ QStringLiteral("807"), QStringLiteral("101") }));
+    });
+    while (!retenida)
+        QThread::msleep(5);
+    auto respuesta = hotel::nube::ConsultaHabitacionPMSCloud(QStringLiteral("807"), 1);
+    terminalB.join();
+    ASSERT_TRUE(deB.ok()) << deB.error().toStdString();
+    ASSERT_TRUE(respuesta.ok());
+    EXPECT_EQ(*respuesta, QStringLiteral("Nuevo Gil (4711)"));
+    // The lookup came after the rebuild: it updated the rebuilt row instead of adding one.
+    EXPECT_EQ(habitaciones(db()), (QStringList { QStringLiteral("807"), QStringLiteral("101") }));
 }
 
 KUZ_INSTANTIATE_DB_TEST(CacheHabitaciones);
