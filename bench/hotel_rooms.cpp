@@ -2,8 +2,10 @@
 // local server): the request, the reading, and the rebuild in one transaction with one prepared
 // insert. The floor: the same delete and inserts run bare, one statement each.
 
+#include "hotel/CacheHabitaciones.h"
 #include "hotel/NubePMS.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "support/BenchDatabase.h"
 #include "support/HttpTestServer.h"
@@ -98,24 +100,30 @@ void CacheRebuildFloor(benchmark::State &state, Engine engine)
         state.SkipWithError(qPrintable(sitio.problem()));
         return;
     }
-    const QString inserta = QStringLiteral(
-        "INSERT INTO PMS_LOBHABIT (HABITACION, ESTADO, NOMBRE1, NOMBRE2, NOMBRE3, ID, IDFOLIO, "
-        "ENTRADA, SALIDA, SERVICIOS1, SERVICIOS2, SERVICIOS3, PAX1, Tiene_Credito, "
-        "Credito_disponible) VALUES (?, 'O', ?, '', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    std::vector<hotel::FilaCache> filas;
+    for (int i = 1; i <= kFolios; ++i) {
+        hotel::FilaCache f;
+        f.habitacion = QString::number(100 + i);
+        f.nombre1 = QStringLiteral("Huésped %1").arg(i);
+        f.id = i;
+        f.entrada = QDate(2026, 3, 14);
+        f.salida = QDate(2026, 3, 31);
+        f.servicios1 = QStringLiteral("MP");
+        f.pax1 = 2;
+        f.tieneCredito = 1;
+        f.creditoDisponible = *Importe::fromText(QStringLiteral("2.5"));
+        filas.push_back(f);
+    }
     for (auto _ : state) {
         if (!ConexionBD().exec(QStringLiteral("DELETE FROM PMS_LOBHABIT")).ok()) {
             state.SkipWithError("delete failed");
             return;
         }
-        for (int i = 1; i <= kFolios; ++i) {
-            const QVariantList v { QString::number(100 + i), QStringLiteral("Huésped %1").arg(i), i,
-                i, QDate(2026, 3, 14), QDate(2026, 3, 31), QStringLiteral("MP"), QString(),
-                QString(), 2, 1, 2.5 };
-            if (!ConexionBD().exec(inserta, v).ok()) {
+        for (const hotel::FilaCache &f : filas)
+            if (!ConexionBD().exec(hotel::SentenciaFilaCache(), hotel::ValoresFilaCache(f)).ok()) {
                 state.SkipWithError("insert failed");
                 return;
             }
-        }
     }
 }
 

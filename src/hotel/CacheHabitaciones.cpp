@@ -42,7 +42,14 @@ QVariant fecha(const QDate &d)
     return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
 }
 
-QVariantList valores(const FilaCache &f)
+} // namespace
+
+const QString &SentenciaFilaCache()
+{
+    return kInsertaFila;
+}
+
+QVariantList ValoresFilaCache(const FilaCache &f)
 {
     const bool conServicios = !f.servicios1.isNull();
     const QVariant vacio
@@ -51,8 +58,6 @@ QVariantList valores(const FilaCache &f)
         conServicios ? QVariant(f.servicios1.toString()) : vacio, vacio, vacio, f.pax1,
         f.tieneCredito, f.creditoDisponible.toVariant() };
 }
-
-} // namespace
 
 platform::Status BloqueaCacheHabitaciones(Db &db)
 {
@@ -80,7 +85,7 @@ Result<int> ReconstruyeCacheHabitaciones(Db &db, const std::vector<FilaCache> &f
         Savepoint fila(db, QStringLiteral("fila_cache"));
         if (!fila.active())
             return Result<int>::failure(fila.error());
-        if (!db.deferExec(kInsertaFila, valores(f)).ok()) {
+        if (!db.deferExec(kInsertaFila, ValoresFilaCache(f)).ok()) {
             fila.rollback();
             continue;
         }

@@ -41,6 +41,10 @@ struct FilaCache
 platform::Result<int> ReconstruyeCacheHabitaciones(
     platform::Db &db, const std::vector<FilaCache> &filas);
 
+// The one insert of a rebuild and its values for a row (the benchmarks run them bare).
+const QString &SentenciaFilaCache();
+QVariantList ValoresFilaCache(const FilaCache &fila);
+
 // Inside a transaction of `db`: takes the cache's lock row until it ends, so that writers of the
 // cache take turns (a rebuild and a cloud lookup's rows never mix).
 platform::Status BloqueaCacheHabitaciones(platform::Db &db);
