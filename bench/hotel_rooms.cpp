@@ -114,16 +114,25 @@ void CacheRebuildFloor(benchmark::State &state, Engine engine)
         f.creditoDisponible = *Importe::fromText(QStringLiteral("2.5"));
         filas.push_back(f);
     }
+    // The least a rebuild can cost: its delete and inserts in one transaction, with no reply to
+    // read, no lock row and no savepoints.
     for (auto _ : state) {
-        if (!ConexionBD().exec(QStringLiteral("DELETE FROM PMS_LOBHABIT")).ok()) {
+        platform::Transaction t(ConexionBD());
+        if (!t.active() || !ConexionBD().exec(QStringLiteral("DELETE FROM PMS_LOBHABIT")).ok()) {
             state.SkipWithError("delete failed");
             return;
         }
         for (const hotel::FilaCache &f : filas)
-            if (!ConexionBD().exec(hotel::SentenciaFilaCache(), hotel::ValoresFilaCache(f)).ok()) {
+            if (!ConexionBD()
+                     .deferExec(hotel::SentenciaFilaCache(), hotel::ValoresFilaCache(f))
+                     .ok()) {
                 state.SkipWithError("insert failed");
                 return;
             }
+        if (!t.commit().ok()) {
+            state.SkipWithError("commit failed");
+            return;
+        }
     }
 }
 

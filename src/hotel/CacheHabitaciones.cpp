@@ -79,6 +79,26 @@ Result<int> ReconstruyeCacheHabitaciones(Db &db, const std::vector<FilaCache> &f
         return Result<int>::failureOf(borrado);
     if (ganchoReconstruccionCache)
         ganchoReconstruccionCache();
+    // The whole list under one savepoint first: a list the table takes whole costs no savepoint
+    // per row. Only when it refuses a row is the list written again row by row.
+    {
+        Savepoint lista(db, QStringLiteral("lista_cache"));
+        if (!lista.active())
+            return Result<int>::failure(lista.error());
+        bool entera = true;
+        for (const FilaCache &f : filas)
+            if (!db.deferExec(kInsertaFila, ValoresFilaCache(f)).ok()) {
+                entera = false;
+                break;
+            }
+        if (!entera)
+            lista.rollback();
+        else if (lista.release().ok()) {
+            if (auto st = t.commit(); !st.ok())
+                return Result<int>::failure(st.error());
+            return int(filas.size());
+        }
+    }
     int escritas = 0;
     for (const FilaCache &f : filas) {
         // A row the table refuses is left out; the others still go in.

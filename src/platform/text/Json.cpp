@@ -251,17 +251,32 @@ int ValorJSON::Count() const
     return isObject() || isArray() ? int(m_node->members.size()) : 0;
 }
 
+namespace {
+constexpr size_t kMiembrosSinIndice = 8;
+}
+
+int ValorJSON::Node::posicion(const QString &key) const
+{
+    if (index.isEmpty()) {
+        for (size_t i = 0; i < members.size(); ++i)
+            if (members[i].first == key)
+                return int(i);
+        return -1;
+    }
+    return index.value(key, -1);
+}
+
 ValorJSON ValorJSON::operator[](const QString &key) const
 {
     if (!isObject())
         return {};
-    const auto it = m_node->index.constFind(key);
-    return it == m_node->index.cend() ? ValorJSON() : m_node->members[size_t(*it)].second;
+    const int i = m_node->posicion(key);
+    return i < 0 ? ValorJSON() : m_node->members[size_t(i)].second;
 }
 
 bool ValorJSON::contains(const QString &key) const
 {
-    return isObject() && m_node->index.contains(key);
+    return isObject() && m_node->posicion(key) >= 0;
 }
 
 QStringList ValorJSON::keys() const
@@ -291,10 +306,16 @@ ValorJSON ValorJSON::item(int position, bool *ok) const
 
 bool ValorJSON::add(const QString &key, const ValorJSON &value)
 {
-    if (!isObject() || m_node->index.contains(key))
+    if (!isObject() || m_node->posicion(key) >= 0)
         return false;
-    m_node->index.insert(key, int(m_node->members.size()));
-    m_node->members.emplace_back(key, value);
+    auto &members = m_node->members;
+    members.emplace_back(key, value);
+    if (!m_node->index.isEmpty()) {
+        m_node->index.insert(key, int(members.size() - 1));
+    } else if (members.size() > kMiembrosSinIndice) {
+        for (size_t i = 0; i < members.size(); ++i)
+            m_node->index.insert(members[i].first, int(i));
+    }
     return true;
 }
 

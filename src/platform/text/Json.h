@@ -91,7 +91,10 @@ private:
         Decimal number;
         QString text;
         std::vector<std::pair<QString, ValorJSON>> members; // object members or elements
-        QHash<QString, int> index; // key -> position in members
+        // key -> position in members, made only once an object grows past a few members:
+        // a small object is searched in order, which costs less than a hash of its own.
+        QHash<QString, int> index;
+        int posicion(const QString &key) const;
     };
     explicit ValorJSON(std::shared_ptr<Node> node)
         : m_node(std::move(node))
