@@ -1,5 +1,6 @@
 #include "charging/frmConsulta.h"
 
+#include "charging/frmCob2.h"
 #include "common/Avisos.h"
 #include "common/Numeros.h"
 #include "common/Rutas.h"
@@ -18,6 +19,7 @@
 #include "terminal/TerminalParams.h"
 
 #include <QEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QSqlRecord>
 
@@ -76,11 +78,16 @@ std::optional<Importe> importe(const QVariant &v)
 // What the searches and toggles compare in the room file, as the SQL of the other modes does.
 bool contiene(const QVariant &v, const QString &parte)
 {
-    return v.isValid() && !v.isNull()
-        && v.toString().contains(parte, Qt::CaseInsensitive);
+    return v.isValid() && !v.isNull() && v.toString().contains(parte, Qt::CaseInsensitive);
 }
 
 } // namespace
+
+void registraConsulta()
+{
+    frmCob2::registraDialogo(
+        QStringLiteral("frmConsulta"), [] { return std::make_unique<frmConsulta>(); });
+}
 
 frmConsulta::frmConsulta()
     : Form(QStringLiteral("frmConsulta"))
@@ -100,14 +107,14 @@ frmConsulta::frmConsulta()
     Label1->setObjectName(QStringLiteral("Label1"));
     placeTwips(Label1, 2040, 540, 900, 360);
     cBuscaNom = new TextField(QStringLiteral("cBuscaNom"), this);
-    placeTwips(cBuscaNom, 2940, 480, 3000, 480);
+    placeTwips(cBuscaNom, 2940, 480, 2400, 480);
     cBuscaHab->installEventFilter(this);
     cBuscaNom->installEventFilter(this);
 
     SSRibbon1 = new ToggleButton(QStringLiteral("SSRibbon1"), {}, this);
-    placeTwips(SSRibbon1, 6120, 420, 1320, 600);
+    placeTwips(SSRibbon1, 5460, 420, 1680, 600);
     SSRibbon2 = new ToggleButton(QStringLiteral("SSRibbon2"), {}, this);
-    placeTwips(SSRibbon2, 7560, 420, 1320, 600);
+    placeTwips(SSRibbon2, 7200, 420, 1680, 600);
     SSRibbon2->setValue(true);
 
     Data1 = new RecordSet(ConexionBD(), this);
@@ -125,6 +132,8 @@ frmConsulta::frmConsulta()
     dxDBGrid2->addColumn(QStringLiteral("Hab"), QStringLiteral("HABITACION"), twips(60 * 15));
     dxDBGrid2->addColumn(QStringLiteral("NOMBRE"), QStringLiteral("NOMBRE1"), twips(190 * 15));
     dxDBGrid2->addColumn(QStringLiteral("ID"), QStringLiteral("ID"), twips(60 * 15));
+    for (BoundGrid *g : { DBGrid1, dxDBGrid2 })
+        g->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->hide();
 
     bArribaM = new TouchButton(QStringLiteral("bArribaM"), QStringLiteral("▲"), this);
@@ -155,8 +164,7 @@ frmConsulta::frmConsulta()
     connect(SSRibbon2, &QPushButton::clicked, this, &frmConsulta::SSRibbon2_Click);
     connect(SSRibbon1, &QPushButton::toggled, this, [this](bool pulsado) {
         // Each face names what a press shows.
-        SSRibbon1->setText(
-            pulsado ? QStringLiteral("Ver Todas") : QStringLiteral("NO HABITACION"));
+        SSRibbon1->setText(pulsado ? QStringLiteral("Ver Todas") : QStringLiteral("NO HABITACION"));
     });
     connect(SSRibbon2, &QPushButton::toggled, this, [this](bool pulsado) {
         SSRibbon2->setText(pulsado ? QStringLiteral("Ver x Nombre") : QStringLiteral("Ver x Hab"));
@@ -363,9 +371,8 @@ Status frmConsulta::muestra(const Lista &l)
 
 Status frmConsulta::muestraFichero(const Lista &l)
 {
-    const auto campo = [&](const char *nombre) {
-        return int(m_campos.indexOf(QLatin1String(nombre)));
-    };
+    const auto campo
+        = [&](const char *nombre) { return int(m_campos.indexOf(QLatin1String(nombre))); };
     const int hab = campo("HABITACION"), estado = campo("ESTADO"), nombre = campo("NOMBRE1"),
               reserva = campo("RESERVA");
     const auto valor = [](const QVariantList &fila, int i) {
@@ -435,8 +442,9 @@ void frmConsulta::liberaPeticion()
     const int id = IdPeticion;
     IdPeticion = 0; // released once, whichever way the dialog closes
     (void)enHotel(db, [&] {
-        return db.scalar(m_externo ? QStringLiteral("SELECT dbo.sp_delete_lista_folio_kuz_externo(?)")
-                                   : QStringLiteral("SELECT dbo.sp_delete_lista_folio_kuz(?)"),
+        return db.scalar(m_externo
+                ? QStringLiteral("SELECT dbo.sp_delete_lista_folio_kuz_externo(?)")
+                : QStringLiteral("SELECT dbo.sp_delete_lista_folio_kuz(?)"),
             { id });
     });
 }
@@ -477,9 +485,9 @@ void frmConsulta::cBuscaHab_KeyPress()
         return;
     hotel::ConfigLectorTarjetas c;
     c.longHab = longHab;
-    const QString parte
-        = longHab > 0 ? hotel::HabitacionDeTramaSerie(cBuscaHab->text(), QStringLiteral("SALTO"), c)
-                      : QString();
+    const QString parte = longHab > 0
+        ? hotel::HabitacionDeTramaSerie(cBuscaHab->text(), QStringLiteral("SALTO"), c)
+        : QString();
     muestraOAvisa({ Filtro::Habitacion, parte, Orden::Nombre });
 }
 
@@ -557,8 +565,8 @@ void frmConsulta::bAceptar2_Click()
 {
     if (callerName() != QLatin1String("fKUZ") && oControl) {
         // An empty list hands back the empty text.
-        const QString campo = m_modo == Modo::SQL ? QStringLiteral("CODFOLIO")
-                                                  : QStringLiteral("HABITACION");
+        const QString campo
+            = m_modo == Modo::SQL ? QStringLiteral("CODFOLIO") : QStringLiteral("HABITACION");
         setControlValue(oControl, texto(Data1->value(campo)));
     }
     liberaPeticion();
@@ -638,7 +646,8 @@ QString frmConsulta::detalleHabitacion() const
         const bool credito = tiene.isValid() && !tiene.isNull() && tiene.toDouble() != 0;
         const auto disponible = importe(v("CREDITO_DISPONIBLE"));
         if (Data1->fieldIndex(QStringLiteral("CREDITO_DISPONIBLE")) >= 0 && disponible)
-            t += kSalto + (credito ? importeSi : QStringLiteral("Tiene Credito: No       Importe: "))
+            t += kSalto
+                + (credito ? importeSi : QStringLiteral("Tiene Credito: No       Importe: "))
                 + app::ImporteLlano(*disponible);
     } else if (const auto limite = importe(v("LIMITECRED")); limite && !limite->isZero()) {
         t += kSalto + importeSi + app::ImporteLlano(*limite);

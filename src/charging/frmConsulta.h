@@ -107,4 +107,7 @@ private:
     std::vector<QVariantList> m_registros;
 };
 
+// The charging window's room-consultation key opens this dialog.
+void registraConsulta();
+
 } // namespace kuz::charging

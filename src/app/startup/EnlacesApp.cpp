@@ -1,7 +1,6 @@
 #include "app/startup/EnlacesApp.h"
 
 #include "app/main/MenuAreas.h"
-#include "charging/frmCob2.h"
 #include "charging/frmConsulta.h"
 #include "closing/frmX.h"
 #include "data/lookups/Departamentos.h"
@@ -36,9 +35,7 @@ void instalaEnlacesTerminal()
             platform::Forms::get<sales::fKUZ>()->StatusBar1->panel(1)->setText(texto);
     };
     registraVentanasMenu();
-    // The charging window's room-consultation key.
-    charging::frmCob2::registraDialogo(QStringLiteral("frmConsulta"),
-        [] { return std::make_unique<charging::frmConsulta>(); });
+    charging::registraConsulta();
 }
 
 void registraVentanasMenu()
