@@ -540,6 +540,47 @@ TEST_P(Consulta, TheRoomFileSkipsDeletedRecordsAndTellsWhatItCannotRead)
     }
 }
 
+// A load that fails on a terminal that checks its network drive connects the drive and, when it
+// answers, loads once more.
+TEST_P(Consulta, AFailedLoadIsRetriedOnceTheNetworkDriveAnswers)
+{
+    const QString compartida = test::programFolder() + QStringLiteral("compartida/");
+    const QString sinRed = test::programFolder() + QStringLiteral("sinred/");
+    QDir(compartida).removeRecursively();
+    escribeLobHabit(compartida + QStringLiteral("HOTEL/"), kHotel);
+    Param.lCompruebaUnidadRed = QStringLiteral("1");
+    Param.lUnidadRed = QStringLiteral("Z:");
+    cFrontInput = QStringLiteral("Z:\\HOTEL\\LOBHABIT.DBF");
+    const QString falta = QStringLiteral("Consulta de Habitaciones Ocupadas|No se encuentra el "
+                                         "fichero de habitaciones en Z:\\HOTEL\\");
+    struct Caso
+    {
+        QString recurso;
+        QStringList avisos;
+        const char *lista;
+    };
+    const Caso casos[] = {
+        { compartida,
+            { falta, QStringLiteral("Unidad de Red Conectada|Se Reintento la conexión Con Éxito") },
+            "101,1204,204,402,9001" },
+        { sinRed,
+            { falta,
+                QStringLiteral("Unidad de Red Desconectada|Se Reintento la conexión Sin Éxito") },
+            "" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(t(c.recurso));
+        Paths::setDriveRoot(u'Z', sinRed);
+        Param.lRecursoCompartido = c.recurso;
+        avisos.clear();
+        QString vista;
+        abre([&](frmConsulta &d) { vista = lista(d); });
+        EXPECT_EQ(t(avisos.join(u'|')), t(c.avisos.join(u'|')));
+        EXPECT_EQ(t(vista), c.lista);
+    }
+    Paths::setDriveRoot(u'Z', sinRed);
+}
+
 // The hotel database's folio list: searches by folio code and by name, toggles, the detail.
 TEST_P(Consulta, TheHotelDatabaseListsTheFoliosOfItsRequest)
 {
@@ -599,6 +640,15 @@ TEST_P(Consulta, TheHotelDatabaseListsTheFoliosOfItsRequest)
             detalles << d.txtZoom->caption();
             d.bAbajoM->press();
         }
+        // A search that fails shows its error and leaves the list as it was.
+        ASSERT_TRUE(db().exec(QStringLiteral("DROP FUNCTION dbo.fn_tabla_lista_folio_kuz(integer) "
+                                             "CASCADE"))
+                        .ok());
+        d.cBuscaNom->setText(QStringLiteral("ana"));
+        EXPECT_EQ(t(lista(d)), "A7,F02,F10");
+        ASSERT_EQ(avisos.size(), 1);
+        EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("Consulta de Habitaciones Ocupadas|")));
+        avisos.clear();
     });
     EXPECT_EQ(t(detalles.join(u'|')),
         "\nEntrada:31/12/2026  Salida:01/01/2027|"
