@@ -425,6 +425,17 @@ TEST_P(Consulta, TheDetailFollowsTheRowKeys)
                 EXPECT_EQ(t(d.txtZoom->caption()), p.detalle);
             }
         });
+        // An empty list: no room, and the row keys do nothing.
+        sql(QStringLiteral("DELETE FROM PMS_LOBHABIT;"));
+        habitaciones(modo, {});
+        QStringList vacia;
+        abre([&](frmConsulta &d) {
+            vacia << d.txtZoom->caption();
+            d.bAbajoM->press();
+            d.bArribaM->press();
+            vacia << d.txtZoom->caption() << QString::number(d.Data1->currentRow());
+        });
+        EXPECT_EQ(t(vacia.join(u'|')), "HABITACIÓN INEXISTENTE...|HABITACIÓN INEXISTENTE...|-1");
     }
 }
 
