@@ -34,6 +34,7 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Consulta de Habitaciones Ocupadas");
 const QString kInexistente = QStringLiteral("HABITACIÓN INEXISTENTE...");
+// The detail's line break: the box shows plain text, one line per part.
 const QString kSalto = QStringLiteral("\n");
 constexpr int kReservaSinHabitacion = 99999999;
 
