@@ -789,6 +789,27 @@ TEST_P(Consulta, AStretchedDialogIsScaledOnce)
     EXPECT_EQ(vistas[1].caja, vistas[0].caja);
 }
 
+// Opened inside the caller's transaction, a hotel call that fails leaves that transaction usable.
+TEST_P(Consulta, AFailingHotelCallLeavesTheCallersTransactionUsable)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "the hotel database is on PostgreSQL only";
+    lActivaConexionFrontSQL = true;
+    ASSERT_TRUE(test::InstalaHotelSql(db()).ok());
+    sql(QStringLiteral("DROP FUNCTION dbo.fn_tabla_lista_folio_kuz(integer);"));
+    Transaction tx(ConexionBD());
+    ASSERT_TRUE(tx.active());
+    abre([](frmConsulta &d) { d.bCancelar2->press(); });
+    ASSERT_EQ(avisos.size(), 1);
+    auto sigue = ConexionBD().scalar(QStringLiteral("SELECT COUNT(*) FROM PMS_LOBHABIT"));
+    EXPECT_TRUE(sigue.ok()) << sigue.error().toStdString();
+    EXPECT_TRUE(tx.commit().ok());
+    QStringList llamadas;
+    for (const auto &l : test::LlamadasHotel(db(), false))
+        llamadas << l.funcion;
+    EXPECT_EQ(t(llamadas.join(u'|')), "sp_lista_folio_kuz|sp_delete_lista_folio_kuz");
+}
+
 // The dialog as the terminal's screen shows it, with rooms listed.
 TEST_P(Consulta, Screenshot)
 {
