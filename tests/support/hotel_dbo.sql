@@ -125,3 +125,63 @@ BEGIN
     PERFORM set_config('kuz.procedimiento', '', true);
     RETURN n;
 END $$ LANGUAGE plpgsql;
+
+-- The occupied-rooms dialog's folio lists. dbo.folios_kuz holds the hotel's folios by hotel
+-- code; a request (sp_lista_folio_kuz) copies them under a new number into dbo.lista_folio_kuz,
+-- the table function lists them, and the delete procedure drops them. The _externo twins work
+-- alike and are recorded under their own names.
+CREATE TABLE IF NOT EXISTS dbo.folios_kuz (codigohot varchar(3), codfolio varchar(20),
+    nombre varchar(100), huespedes varchar(100), idfolio integer, regimen varchar(20),
+    pax integer, checkin date, checkout date);
+CREATE TABLE IF NOT EXISTS dbo.peticiones_kuz (id serial PRIMARY KEY, codigohot varchar(3));
+CREATE TABLE IF NOT EXISTS dbo.lista_folio_kuz (id_peticion integer, codfolio varchar(20),
+    nombre varchar(100), huespedes varchar(100), idfolio integer, regimen varchar(20),
+    pax integer, checkin date, checkout date);
+CREATE OR REPLACE FUNCTION dbo.prepara_lista_folio_kuz(pfuncion varchar, pcodigohot varchar,
+    pcodfolio varchar) RETURNS integer AS $$
+DECLARE
+    n integer;
+BEGIN
+    INSERT INTO dbo.llamadas (funcion, args) VALUES (pfuncion,
+        jsonb_build_object('pCODIGOHOT', pcodigohot, 'pCODFOLIO', pcodfolio));
+    INSERT INTO dbo.peticiones_kuz (codigohot) VALUES (pcodigohot) RETURNING id INTO n;
+    INSERT INTO dbo.lista_folio_kuz SELECT n, f.codfolio, f.nombre, f.huespedes, f.idfolio,
+        f.regimen, f.pax, f.checkin, f.checkout FROM dbo.folios_kuz f
+        WHERE f.codigohot = pcodigohot AND (pcodfolio = '' OR f.codfolio = pcodfolio);
+    RETURN n;
+END $$ LANGUAGE plpgsql;
+CREATE OR REPLACE FUNCTION dbo.sp_lista_folio_kuz(pcodigohot varchar, pcodfolio varchar)
+    RETURNS integer AS $$
+    SELECT dbo.prepara_lista_folio_kuz('sp_lista_folio_kuz', pcodigohot, pcodfolio);
+$$ LANGUAGE sql;
+CREATE OR REPLACE FUNCTION dbo.sp_lista_folio_kuz_externo(pcodigohot varchar, pcodfolio varchar)
+    RETURNS integer AS $$
+    SELECT dbo.prepara_lista_folio_kuz('sp_lista_folio_kuz_externo', pcodigohot, pcodfolio);
+$$ LANGUAGE sql;
+CREATE OR REPLACE FUNCTION dbo.fn_tabla_lista_folio_kuz(pid integer) RETURNS TABLE (
+    codfolio varchar, nombre varchar, huespedes varchar, idfolio integer, regimen varchar,
+    pax integer, checkin date, checkout date) AS $$
+    SELECT l.codfolio, l.nombre, l.huespedes, l.idfolio, l.regimen, l.pax, l.checkin, l.checkout
+        FROM dbo.lista_folio_kuz l WHERE l.id_peticion = pid;
+$$ LANGUAGE sql;
+CREATE OR REPLACE FUNCTION dbo.fn_tabla_lista_folio_kuz_externo(pid integer) RETURNS TABLE (
+    codfolio varchar, nombre varchar, huespedes varchar, idfolio integer, regimen varchar,
+    pax integer, checkin date, checkout date) AS $$
+    SELECT * FROM dbo.fn_tabla_lista_folio_kuz(pid);
+$$ LANGUAGE sql;
+CREATE OR REPLACE FUNCTION dbo.borra_lista_folio_kuz(pfuncion varchar, pid integer)
+    RETURNS integer AS $$
+BEGIN
+    INSERT INTO dbo.llamadas (funcion, args)
+        VALUES (pfuncion, jsonb_build_object('pID_PETICION', pid));
+    DELETE FROM dbo.lista_folio_kuz WHERE id_peticion = pid;
+    RETURN 0;
+END $$ LANGUAGE plpgsql;
+CREATE OR REPLACE FUNCTION dbo.sp_delete_lista_folio_kuz(pid_peticion integer)
+    RETURNS integer AS $$
+    SELECT dbo.borra_lista_folio_kuz('sp_delete_lista_folio_kuz', pid_peticion);
+$$ LANGUAGE sql;
+CREATE OR REPLACE FUNCTION dbo.sp_delete_lista_folio_kuz_externo(pid_peticion integer)
+    RETURNS integer AS $$
+    SELECT dbo.borra_lista_folio_kuz('sp_delete_lista_folio_kuz_externo', pid_peticion);
+$$ LANGUAGE sql;

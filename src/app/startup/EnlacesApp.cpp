@@ -1,6 +1,7 @@
 #include "app/startup/EnlacesApp.h"
 
 #include "app/main/MenuAreas.h"
+#include "charging/frmConsulta.h"
 #include "closing/frmX.h"
 #include "data/lookups/Departamentos.h"
 #include "dialogs/Avisos.h"
@@ -34,6 +35,7 @@ void instalaEnlacesTerminal()
             platform::Forms::get<sales::fKUZ>()->StatusBar1->panel(1)->setText(texto);
     };
     registraVentanasMenu();
+    charging::registraConsulta();
 }
 
 void registraVentanasMenu()
