@@ -46,6 +46,9 @@ protected:
         QDir().mkpath(carpeta.filePath(QStringLiteral("tmp")));
         qputenv("TMPDIR", carpeta.filePath(QStringLiteral("tmp")).toUtf8());
         Clock::set(QDateTime(QDate(2026, 12, 19), QTime(6, 7, 8)));
+        // The demo's count is dated by the database's own day, which is not the terminal's
+        // around midnight: the tests ask for the day the row holds.
+        diaCuadre = db().scalar(QStringLiteral("SELECT MAX(Fecha) FROM CUADRE_DIA"))->toDate();
         d.dptoVentas = 1;
         d.comensales = QStringLiteral("4");
     }
@@ -68,6 +71,7 @@ protected:
 
     printing::DestinoTicket d;
     QByteArray tmpAnterior;
+    QDate diaCuadre;
 };
 
 // Each cash-count line after its leading blank.
@@ -117,7 +121,7 @@ TEST_P(TicketsDia, CashCountPrintsItsTwentyThreeLinesInThePrintersCodePage)
 
 TEST_P(TicketsDia, CashCountOfTheDemoAndOfADayNotCounted)
 {
-    ASSERT_TRUE(printing::ImprimeCuadreDia(QDate::currentDate(), 1, d).ok());
+    ASSERT_TRUE(printing::ImprimeCuadreDia(diaCuadre, 1, d).ok());
     ASSERT_TRUE(printing::ImprimeCuadreDia(QDate(2026, 1, 1), 1, d).ok());
     const auto t = tickets();
     ASSERT_EQ(t.size(), 2);
@@ -143,20 +147,20 @@ TEST_P(TicketsDia, CashCountThatCannotBeReadSendsNothing)
 TEST_P(TicketsDia, CashCountUnderTheNoPrintingToggleOrWithoutPrinterIsOnlyWritten)
 {
     d.noImpresion = true;
-    ASSERT_TRUE(printing::ImprimeCuadreDia(QDate::currentDate(), 1, d).ok());
+    ASSERT_TRUE(printing::ImprimeCuadreDia(diaCuadre, 1, d).ok());
     EXPECT_TRUE(tickets().isEmpty());
     EXPECT_EQ(sueltos().size(), 1);
 
     d.noImpresion = false;
     sql(QStringLiteral("UPDATE Departamentos SET Impresora1 = '' WHERE IdDepartamento = 1"));
-    ASSERT_TRUE(printing::ImprimeCuadreDia(QDate::currentDate(), 1, d).ok());
+    ASSERT_TRUE(printing::ImprimeCuadreDia(diaCuadre, 1, d).ok());
     EXPECT_TRUE(tickets().isEmpty());
 }
 
 TEST_P(TicketsDia, CashCountGoesToTheSecondPrinterOfAChargeAskingForIt)
 {
     d.segundaImpresoraCobro = true;
-    ASSERT_TRUE(printing::ImprimeCuadreDia(QDate::currentDate(), 1, d).ok());
+    ASSERT_TRUE(printing::ImprimeCuadreDia(diaCuadre, 1, d).ok());
     EXPECT_TRUE(tickets().isEmpty());
     EXPECT_EQ(test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Sala"))).size(), 1);
 }
@@ -165,7 +169,7 @@ TEST_P(TicketsDia, CashCountGoesToTheSecondPrinterOfAChargeAskingForIt)
 TEST_P(TicketsDia, CashCountOnAnUnreachablePrinterAsksToRetry)
 {
     RawPrinter::shared().configure({});
-    ASSERT_TRUE(printing::ImprimeCuadreDia(QDate::currentDate(), 1, d).ok());
+    ASSERT_TRUE(printing::ImprimeCuadreDia(diaCuadre, 1, d).ok());
     EXPECT_TRUE(avisos.join(u'|').contains(
         QStringLiteral("Error de impresión: Impresora no preparada desea reintentar...")))
         << avisos.join(u'|').toStdString();
@@ -293,7 +297,7 @@ TEST_P(ServiciosSpa, PrintCodePageOfTheDayTickets)
                        "WHERE IdDepartamento = 1"));
     lineasSpa({ { 1, "Masaje relajación", 1, QDate(2026, 12, 20), QTime(9, 5) } });
     const auto cuadre = [&] {
-        EXPECT_TRUE(printing::ImprimeCuadreDia(QDate::currentDate(), 1, d).ok());
+        EXPECT_TRUE(printing::ImprimeCuadreDia(diaCuadre, 1, d).ok());
         const auto t = tickets();
         return t.isEmpty() ? QByteArray() : t.back();
     };
