@@ -153,7 +153,8 @@ public:
         const QString &habitacion, int IdDepartamento);
     virtual Result<QString> ConsultaFolioPMSCloud(const QString &folio, int IdDepartamento);
     // The detail of an occupied room (board, persons, stay, other guests) for the charging
-    // window; "" while the link keeps no room file.
+    // window; "" while the link keeps no room file, or for a room it does not find. A failure
+    // leaves the window's text as it is (the hotel database link, a free room).
     virtual Result<QString> MuestraDetalleHabitacion(const QString &habitacion, int IdDepartamento);
 
     // The checks only test: nothing is recorded, so a refused or abandoned charge leaves the
@@ -165,10 +166,12 @@ public:
     // Charging `importe` keeps the room within its credit limit.
     virtual Result<bool> CompruebaCreditoHabitacion(
         const QString &habitacion, int IdDepartamento, Importe importe);
-    // Records `importe` as spent on the room's balance, and in its credit.
-    virtual Status registraSaldoHabitacion(
+    // Records `importe` as spent on the room's balance, and in its credit, each only while the
+    // deposit or the limit still covers it: false when nothing was recorded (another terminal
+    // took it first), and the close is then refused.
+    virtual Result<bool> registraSaldoHabitacion(
         const QString &habitacion, int IdDepartamento, Importe importe);
-    virtual Status registraCreditoHabitacion(
+    virtual Result<bool> registraCreditoHabitacion(
         const QString &habitacion, int IdDepartamento, Importe importe);
 
     // Charges paid with that method go to another hotel's front office (a link may note the

@@ -2,6 +2,7 @@
 #include "charging/CobroFixture.h"
 #include "charging/ComprobacionesCobro.h"
 #include "dialogs/Avisos.h"
+#include "hotel/EnlaceFront.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Modal.h"
@@ -45,15 +46,15 @@ public:
         importePreguntado = importe;
         return credito;
     }
-    Status registraSaldoHabitacion(const QString &, int, Importe) override
+    platform::Result<bool> registraSaldoHabitacion(const QString &, int, Importe) override
     {
         ++registros;
-        return {};
+        return true;
     }
-    Status registraCreditoHabitacion(const QString &, int, Importe) override
+    platform::Result<bool> registraCreditoHabitacion(const QString &, int, Importe) override
     {
         ++registros;
-        return {};
+        return true;
     }
 
     bool saldo = true, credito = true;
@@ -121,7 +122,8 @@ public:
 
 TEST(EnlaceHotelSinInstalar, RefusesEveryRoomChargeAndRecordsNothing)
 {
-    hotel::ReiniciaEnlaceHotel();
+    // The program's own link over the link that knows no room.
+    hotel::InstalaEnlaceHotel(std::make_shared<hotel::EnlaceFront>(hotel::EnlaceSinHotel()));
     const QString sinConexion = QStringLiteral("No hay Conexión con Front Office...");
     EXPECT_EQ(hotel::ConsultaHabitacion(QStringLiteral("807"), 1).value(), sinConexion);
     EXPECT_EQ(hotel::ConsultaHabitacionPMSCloud(QStringLiteral("807"), 1).value(), sinConexion);
@@ -130,11 +132,13 @@ TEST(EnlaceHotelSinInstalar, RefusesEveryRoomChargeAndRecordsNothing)
     EXPECT_FALSE(hotel::CompruebaCreditoHabitacion(QStringLiteral("807"), 1, eur("0,01")).value());
     EXPECT_FALSE(hotel::CompruebaDesvioPMS(1, 3).value());
     EXPECT_EQ(hotel::CompruebaDesvioServerPMS(1, 3).value(), 0);
-    EXPECT_FALSE(
-        hotel::EnlaceInstalado().registraSaldoHabitacion(QStringLiteral("807"), 1, eur("1")).ok());
-    EXPECT_FALSE(hotel::EnlaceInstalado()
-                     .registraCreditoHabitacion(QStringLiteral("807"), 1, eur("1"))
-                     .ok());
+    const auto saldo
+        = hotel::EnlaceInstalado().registraSaldoHabitacion(QStringLiteral("807"), 1, eur("1"));
+    EXPECT_FALSE(saldo.ok() && *saldo);
+    const auto credito
+        = hotel::EnlaceInstalado().registraCreditoHabitacion(QStringLiteral("807"), 1, eur("1"));
+    EXPECT_FALSE(credito.ok() && *credito);
+    hotel::ReiniciaEnlaceHotel();
 }
 
 TEST(EnlaceHotelSinInstalar, EveryLookupAnswerIsNoGuest)

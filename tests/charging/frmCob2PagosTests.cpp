@@ -432,6 +432,7 @@ TEST_P(TenderesCobro, ARoomCardFillsTheFirstRow)
     test::writeIni("[PuertosSerie]\r\n5=" + pty.esclavo().toUtf8() + "\r\n");
     sql(QStringLiteral("INSERT INTO Configuracion (LongHab) VALUES (4);"));
     linea(1, 1, "10,00");
+    Param.lActivaconexionLobhabitBBDD = 1; // the card's room is looked up in the cache
     Param.lTarjetaHab = QStringLiteral("1");
     Param.lPuertoSalto = QStringLiteral("5");
     Param.lTarjetaSaltoTrama = QStringLiteral("SALTO");

@@ -68,15 +68,17 @@ public:
     {
         return enFichero;
     }
-    Status registraSaldoHabitacion(const QString &hab, int, Importe importe) override
+    platform::Result<bool> registraSaldoHabitacion(
+        const QString &hab, int, Importe importe) override
     {
         saldos << hab + u' ' + importe.toString();
-        return {};
+        return true;
     }
-    Status registraCreditoHabitacion(const QString &hab, int, Importe importe) override
+    platform::Result<bool> registraCreditoHabitacion(
+        const QString &hab, int, Importe importe) override
     {
         creditos << hab + u' ' + importe.toString();
-        return {};
+        return true;
     }
 
     // "Hab|nombre|invitado|Pax|importe|tips|comida|bebida|otros|documento|forma" per posting.
