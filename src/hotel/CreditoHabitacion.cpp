@@ -40,7 +40,8 @@ Result<bool> CabeEnCredito(
 Result<bool> ApuntaCredito(
     Db &db, const QString &habitacion, qint64 reserva, Importe limite, Importe importe)
 {
-    if (!habitacionValida(habitacion))
+    // Past the limit on its own: no row is created for it.
+    if (!habitacionValida(habitacion) || importe > limite)
         return false;
     const QString h = habitacion.trimmed();
     auto alta = db.exec(QStringLiteral("INSERT INTO Creditos (HABITACION, Reserva, Saldo) "

@@ -221,9 +221,11 @@ QString DetalleHabitacion(const FichaHabitacion &f, bool conFianza)
 {
     QStringList lineas;
     QString fianza;
+    // The terminals are Spanish: a comma before the decimals.
     if (conFianza && f.contains(QStringLiteral("SALDO"))) {
         fianza = QStringLiteral("Saldo Fianza : ")
-            + TextoNumero(Numero(f, "SALDO")).replace(u'.', QLocale().decimalPoint());
+            + TextoNumero(Numero(f, "SALDO"))
+                  .replace(u'.', QLocale(QLocale::Spanish, QLocale::Spain).decimalPoint());
     }
     lineas << fianza;
 

@@ -72,13 +72,13 @@ public:
         const QString &hab, int, Importe importe) override
     {
         saldos << hab + u' ' + importe.toString();
-        return true;
+        return cubreSaldo;
     }
     platform::Result<bool> registraCreditoHabitacion(
         const QString &hab, int, Importe importe) override
     {
         creditos << hab + u' ' + importe.toString();
-        return true;
+        return cubreCredito;
     }
 
     // "Hab|nombre|invitado|Pax|importe|tips|comida|bebida|otros|documento|forma" per posting.
@@ -89,6 +89,7 @@ public:
     bool entrega = false;
     bool almacenOk = true;
     bool enFichero = true;
+    bool cubreSaldo = true, cubreCredito = true; // what the room's records answer
 
 private:
     ResultadoApunte apunta(const CargoFront &c, const QString &titulo)
@@ -469,6 +470,39 @@ TEST_P(ApuntesFrontTest, FailedPostingRollsTheCloseBack)
         sinCerrar();
         EXPECT_TRUE(registro().isEmpty());
         EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores")), 0);
+    }
+}
+
+// A room's deposit or credit that another close took since the check: the record changes
+// nothing and the close is refused with the check's own notice.
+TEST_P(ApuntesFrontTest, ARoomRecordThatChangesNothingRefusesTheClose)
+{
+    struct Caso
+    {
+        bool saldo, credito;
+        const char *titulo;
+        const char *mensaje;
+    };
+    const Caso casos[] = {
+        { false, true, "Comprobación Saldo acumulado",
+            "No tiene saldo suficiente, deberá pagar con Efectivo o tarjeta" },
+        { true, false, "Credito Habitación",
+            "Limite de Credito Excedido !!! Elija otra Forma de Pago" },
+    };
+    Param.lConsultaSaldoFianza = 1;
+    Param.lLimiteCredito = QStringLiteral("1");
+    mesa();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.titulo);
+        *enlace = EnlaceFalso();
+        enlace->cubreSaldo = c.saldo;
+        enlace->cubreCredito = c.credito;
+        const ResultadoCierre r = CierraMesa(db(), entrada({ { "3", "0,30", "B-12", "Ana" } }));
+        ASSERT_EQ(r.tipo, ResultadoCierre::Rehusado) << r.error.toStdString();
+        EXPECT_EQ(r.aviso.titulo.toStdString(), c.titulo);
+        EXPECT_EQ(r.aviso.mensaje.toStdString(), c.mensaje);
+        sinCerrar();
+        EXPECT_TRUE(registro().isEmpty());
     }
 }
 
