@@ -519,6 +519,43 @@ TEST_P(ChequeoCierreTest, BalanceAndCreditAskForTheFirstRoomAndTheWholeTicket)
     EXPECT_EQ(hotelFalso->preguntasCredito, 0);
 }
 
+// The program's own link over the room cache: a limit of 100 with 60 recorded lets 40 through
+// and refuses 40,01; the check records nothing.
+TEST_P(ChequeoCierreTest, TheRoomCacheCreditDecidesTheCharge)
+{
+    hotel::ReiniciaEnlaceHotel();
+    Param.lLimiteCredito = QStringLiteral("1");
+    Param.lActivaconexionLobhabitBBDD = 1;
+    Param.lAdvantage = QStringLiteral("1");
+    sql(QStringLiteral(
+        "INSERT INTO PMS_LOBHABIT (HABITACION, ESTADO, NOMBRE1, RESERVA, LIMITECRED) "
+        "VALUES ('807', 'O', 'Luis Gil', 807, 100);"
+        "INSERT INTO Creditos (HABITACION, Reserva, Saldo) VALUES ('807', 807, 60);"));
+    struct Caso
+    {
+        const char *importe;
+        bool sigue;
+    };
+    for (const Caso &c : { Caso { "40,00", true }, Caso { "40,01", false } }) {
+        SCOPED_TRACE(c.importe);
+        sql(QStringLiteral("DELETE FROM TiraAbierta;"));
+        linea(1, 1, c.importe);
+        DesgloseCobro d = desglose({ fila("3", c.importe, "807", "Luis Gil (807)") });
+        Avisos avisos;
+        const auto r = chequea(d, contexto(1));
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        EXPECT_EQ(r->has_value(), c.sigue);
+        EXPECT_EQ(avisos.vistos.size(), c.sigue ? 0u : 1u)
+            << (avisos.vistos.empty() ? std::string() : avisos.vistos[0]);
+        if (!c.sigue)
+            EXPECT_EQ(avisos.vistos[0],
+                "Credito Habitación|Limite de Credito Excedido !!! Elija otra Forma de Pago");
+    }
+    auto saldo = db().scalar(QStringLiteral("SELECT Saldo FROM Creditos"));
+    ASSERT_TRUE(saldo.ok());
+    EXPECT_EQ(Importe::fromVariant(*saldo).value(), eur("60"));
+}
+
 TEST_P(ChequeoCierreTest, WithNoHotelInstalledARoomChargeIsRefused)
 {
     hotel::ReiniciaEnlaceHotel();
