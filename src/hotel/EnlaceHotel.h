@@ -13,10 +13,11 @@
 #include <memory>
 
 // The link to the hotel's front office, as the rest of the program sees it: one interface over
-// whatever channel the site uses, so that callers never branch on the channel. Until a site
-// installs a link of its own the installed one knows no room: its facts are "", its lookups
-// answer "No hay Conexión con Front Office..." and its checks and diversions are false, so a
-// room charge is refused, never accepted blind; its postings wait in the posting log.
+// whatever channel the site uses, so that callers never branch on the channel. The program's
+// own link reads the rooms from the source the terminal's settings pick (EnlaceHabitaciones);
+// a link that knows no room has facts "", lookups that answer "No hay Conexión con Front
+// Office..." and checks and diversions that are false, so a room charge is refused, never
+// accepted blind; its postings wait in the posting log.
 namespace kuz::hotel {
 
 using platform::Importe;
@@ -246,10 +247,11 @@ inline bool DesvioServerPMS = false;
 EnlaceHotel &EnlaceInstalado();
 // Installs `enlace` for the whole process; nullptr puts back the program's own link.
 void InstalaEnlaceHotel(std::shared_ptr<EnlaceHotel> enlace);
-// Start-up state (tests): the program's own link (EnlaceFront) over the link that knows no
-// room. The latter's postings are queued as offline rows of the posting log and answer posted;
-// its file check finds what it queued; its stock-file writes fail, so a site that keeps them
-// refuses the charge rather than lose its records.
+// Start-up state (tests): the program's own link (EnlaceFront) over its room side
+// (EnlaceHabitaciones), which posts as the link that knows no room: its postings are queued as
+// offline rows of the posting log and answer posted; its file check finds what it queued; its
+// stock-file writes fail, so a site that keeps them refuses the charge rather than lose its
+// records.
 void ReiniciaEnlaceHotel();
 // The hotel layer's whole start-up state: the link and the payment's diversion.
 inline void ReiniciaEstadoHotel()

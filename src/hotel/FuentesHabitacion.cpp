@@ -4,6 +4,7 @@
 #include "hotel/CanalSQL.h"
 #include "platform/core/Paths.h"
 #include "platform/files/Dbf.h"
+#include "terminal/TerminalParams.h"
 
 #include <QDir>
 #include <QSqlField>
@@ -114,6 +115,17 @@ QString sinBlancosFinales(const QString &t)
     return t.left(n);
 }
 
+// A room file's folder that is not there: with lCompruebaUnidadRed the network drive is asked
+// for once more before the folder counts as out of reach.
+bool unidadMapeada()
+{
+    if (Param.lCompruebaUnidadRed.trimmed() == QLatin1String("0")
+        || Param.lCompruebaUnidadRed.trimmed().isEmpty())
+        return false;
+    return app::MapeaUnidadRed(
+        Param.lUnidadRed, Param.lRecursoCompartido, Param.lUser, Param.lPassword);
+}
+
 class Fichero : public FuenteHabitaciones
 {
 public:
@@ -130,7 +142,7 @@ public:
         if (m_ruta.trimmed().isEmpty() || nombre.isEmpty())
             return Respuesta::failure(
                 QStringLiteral("No hay fichero de habitaciones configurado"), kFalloSinRuta);
-        if (!QDir(carpeta).exists())
+        if (!QDir(carpeta).exists() && !unidadMapeada())
             return Respuesta::failure(
                 QStringLiteral("No se encuentra la carpeta del fichero de habitaciones"),
                 kFalloRed);

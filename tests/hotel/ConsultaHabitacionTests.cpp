@@ -2,8 +2,10 @@
 // file written by the test, the room cache and the hotel database's stand-ins.
 #include "HabitacionesFixture.h"
 
+#include "hotel/CacheHabitaciones.h"
 #include "hotel/EnlaceHotel.h"
 #include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
 
 #include <gtest/gtest.h>
 
@@ -321,6 +323,26 @@ TEST_P(ConsultaHabitacion, TheDetailOfAnOccupiedRoom)
     EXPECT_EQ(hotel::MuestraDetalleHabitacion(QStringLiteral("807"), 1).value().toStdString(), "");
     EXPECT_EQ(avisos.join(u'\n').toStdString(),
         "Error Consultando Pensiones: Error conexión. La Unidad de red no existe.");
+}
+
+// The demo site's rooms live in its room cache.
+TEST_P(ConsultaHabitacion, TheDemoSiteReadsItsRoomCache)
+{
+    loadDemo();
+    cIDKuz = QStringLiteral("1");
+    CargaParametros(cIDKuz);
+    ASSERT_EQ(Param.lActivaconexionLobhabitBBDD, 1);
+    EXPECT_EQ(hotel::ConsultaHabitacion(QStringLiteral("807"), 1).value().toStdString(),
+        "Luis Gil (807)");
+    EXPECT_EQ(
+        hotel::NombreHuespedHabitacion(QStringLiteral("808"), 1).toStdString(), "Eva Sanz (808)");
+    EXPECT_EQ(
+        hotel::ConsultaHabitacion(QStringLiteral("809"), 1).value().toStdString(), kInexistente);
+    EXPECT_EQ(hotel::SaldoFianzaHabitacion(QStringLiteral("807")).value(),
+        platform::Importe::fromUnits(50 * platform::Importe::kEscala));
+    EXPECT_EQ(hotel::SaldoFianzaHabitacion(QStringLiteral("808")).value(), platform::Importe());
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Creditos")), 0);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
 }
 
 } // namespace
