@@ -77,9 +77,14 @@ qint64 enteroDe(const FichaHabitacion &f, const char *campo)
 Result<CreditoHabitacion> creditoFolio(FuenteHabitaciones &fuente, const QString &habitacion)
 {
     auto f = fuente.primera(habitacion, kCamposLimite);
+    CreditoHabitacion c;
+    if (!f.ok() && f.error() == kSQLNecesitaPostgreSQL) {
+        // Told as the room lookup tells it; the room then has no credit.
+        Modal::msgBox(f.error(), QStringLiteral("Error Conexión ADS"), QMessageBox::Warning);
+        return c;
+    }
     if (!f.ok())
         return Result<CreditoHabitacion>::failureOf(f);
-    CreditoHabitacion c;
     if (!*f)
         return c;
     const Importe limite = importeDe(**f, "LIMITE_CREDITO");

@@ -184,7 +184,14 @@ TEST_P(CreditoHabitacion, TheHotelDatabaseGivesTheLimitAndTheReservation)
 {
     usa(Fuente::HotelSQL);
     if (!isPostgres()) {
-        EXPECT_FALSE(hotel::CompruebaCreditoHabitacion(QStringLiteral("807"), 1, eur("1")).ok());
+        // The hotel's objects live in PostgreSQL only: each check says so and refuses.
+        EXPECT_FALSE(cabe("807", "1"));
+        EXPECT_FALSE(cubre("807", "1"));
+        EXPECT_FALSE(apunta("807", "1"));
+        const QString aviso = QStringLiteral(
+            "Error Conexión ADS: La conexión SQL con el hotel necesita PostgreSQL");
+        EXPECT_EQ(avisos, QStringList({ aviso, aviso, aviso }));
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Creditos")), 0);
         return;
     }
     folio(QStringLiteral("807"), QStringLiteral("A"), 1, QStringLiteral("Luis"), {}, 100, 4711);
