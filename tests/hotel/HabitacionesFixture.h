@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FicheroHabitaciones.h"
 #include "support/DbFixture.h"
+#include "support/FicheroHabitaciones.h"
 #include "terminal/TerminalParams.h"
 
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "FicheroHabitaciones.h"
+#include "support/FicheroHabitaciones.h"
 
 #include <QFile>
 
