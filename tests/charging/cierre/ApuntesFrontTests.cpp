@@ -506,6 +506,60 @@ TEST_P(ApuntesFrontTest, ARoomRecordThatChangesNothingRefusesTheClose)
     }
 }
 
+// The program's own link over the room cache: room 807 holds 0,50 on deposit and a credit limit
+// of 0,50. Two closes of 0,30 both passed their checks; the first spends deposit and credit, the
+// second no longer fits and is refused with the deposit's notice, then, with the deposit
+// raised, with the credit's; a refused close leaves the deposit and the ledger as they were.
+TEST_P(ApuntesFrontTest, TheRoomsDepositAndCreditAreSpentOnceAcrossCloses)
+{
+    hotel::ReiniciaEnlaceHotel();
+    Param.lAdvantage = QStringLiteral("1");
+    Param.lActivaconexionLobhabitBBDD = 1;
+    Param.lConsultaSaldoFianza = 1;
+    Param.lLimiteCredito = QStringLiteral("1");
+    sql(QStringLiteral(
+        "INSERT INTO PMS_LOBHABIT (HABITACION, ESTADO, NOMBRE1, RESERVA, SALDO, "
+        "SALDO_GASTADO, LIMITECRED) VALUES ('807', 'O', 'Ana', 12, -0.50, 0, 0.50);"));
+    const auto estado = [this] {
+        auto f = db().first(QStringLiteral("SELECT SALDO, SALDO_GASTADO FROM PMS_LOBHABIT"));
+        auto l = db().scalar(QStringLiteral("SELECT Saldo FROM Creditos WHERE HABITACION = "
+                                            "'807' AND Reserva = 12"));
+        if (!f.ok() || !f->has_value() || !l.ok())
+            return std::string("?");
+        return (Importe::fromVariant(f.value()->value(0)).valueOr(Importe::max()).toString() + u' '
+            + Importe::fromVariant(f.value()->value(1)).valueOr(Importe::max()).toString() + u' '
+            + Importe::fromVariant(*l, Importe()).valueOr(Importe::max()).toString())
+            .toStdString();
+    };
+    mesa(QStringLiteral("B-12"));
+    mesa(QStringLiteral("B-13"));
+    const ResultadoCierre a = CierraMesa(db(), entrada({ { "3", "0,30", "807", "Ana (12)" } }));
+    ASSERT_EQ(a.tipo, ResultadoCierre::Cerrado) << a.error.toStdString();
+    EXPECT_EQ(estado(), "-0,20 0,30 0,30");
+
+    struct Caso
+    {
+        const char *saldo;
+        const char *titulo;
+        const char *antes;
+    };
+    const Caso casos[] = {
+        { "-0.20", "Comprobación Saldo acumulado", "-0,20 0,30 0,30" },
+        { "-1", "Credito Habitación", "-1,00 0,30 0,30" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.titulo);
+        sql(QStringLiteral("UPDATE PMS_LOBHABIT SET SALDO = %1;").arg(QLatin1String(c.saldo)));
+        const ResultadoCierre b = CierraMesa(
+            db(), entrada({ { "3", "0,30", "807", "Ana (12)" } }, QStringLiteral("B-13")));
+        ASSERT_EQ(b.tipo, ResultadoCierre::Rehusado) << b.error.toStdString();
+        EXPECT_EQ(b.aviso.titulo.toStdString(), c.titulo);
+        EXPECT_EQ(estado(), c.antes);
+        EXPECT_EQ(
+            entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = 'B-13'")), 2);
+    }
+}
+
 // A company document posts nothing: on a ticket each row is logged as paid, a delivery note
 // writes nothing. A document already in the posting log is not posted again.
 TEST_P(ApuntesFrontTest, CompanyOrAlreadyPostedDocumentPostsNothing)
