@@ -57,13 +57,18 @@ Result<bool> EnlaceFront::CompruebaCreditoHabitacion(
     return m_base->CompruebaCreditoHabitacion(habitacion, IdDepartamento, importe);
 }
 
-Status EnlaceFront::registraSaldoHabitacion(
+Result<QString> EnlaceFront::MuestraDetalleHabitacion(const QString &habitacion, int IdDepartamento)
+{
+    return m_base->MuestraDetalleHabitacion(habitacion, IdDepartamento);
+}
+
+Result<bool> EnlaceFront::registraSaldoHabitacion(
     const QString &habitacion, int IdDepartamento, Importe importe)
 {
     return m_base->registraSaldoHabitacion(habitacion, IdDepartamento, importe);
 }
 
-Status EnlaceFront::registraCreditoHabitacion(
+Result<bool> EnlaceFront::registraCreditoHabitacion(
     const QString &habitacion, int IdDepartamento, Importe importe)
 {
     return m_base->registraCreditoHabitacion(habitacion, IdDepartamento, importe);

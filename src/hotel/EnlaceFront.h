@@ -27,9 +27,11 @@ public:
         const QString &habitacion, int IdDepartamento, Importe importe) override;
     Result<bool> CompruebaCreditoHabitacion(
         const QString &habitacion, int IdDepartamento, Importe importe) override;
-    Status registraSaldoHabitacion(
+    Result<QString> MuestraDetalleHabitacion(
+        const QString &habitacion, int IdDepartamento) override;
+    Result<bool> registraSaldoHabitacion(
         const QString &habitacion, int IdDepartamento, Importe importe) override;
-    Status registraCreditoHabitacion(
+    Result<bool> registraCreditoHabitacion(
         const QString &habitacion, int IdDepartamento, Importe importe) override;
 
     Result<bool> CompruebaDesvioPMS(int IdDepartamento, int IdCodFormaPago) override;

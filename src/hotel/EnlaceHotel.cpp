@@ -1,6 +1,7 @@
 #include "hotel/EnlaceHotel.h"
 
 #include "hotel/EnlaceFront.h"
+#include "hotel/EnlaceHabitaciones.h"
 #include "platform/core/Clock.h"
 #include "terminal/Globals.h"
 
@@ -66,9 +67,15 @@ public:
     }
 };
 
+// The program's own link: the room side over the link that queues its postings.
+std::shared_ptr<EnlaceHotel> propio()
+{
+    return std::make_shared<EnlaceFront>(std::make_shared<EnlaceHabitaciones>(EnlaceSinHotel()));
+}
+
 std::shared_ptr<EnlaceHotel> &instalado()
 {
-    static std::shared_ptr<EnlaceHotel> enlace = std::make_shared<EnlaceFront>(EnlaceSinHotel());
+    static std::shared_ptr<EnlaceHotel> enlace = propio();
     return enlace;
 }
 
@@ -122,14 +129,14 @@ Result<bool> EnlaceHotel::CompruebaCreditoHabitacion(const QString &, int, Impor
     return false;
 }
 
-Status EnlaceHotel::registraSaldoHabitacion(const QString &, int, Importe)
+Result<bool> EnlaceHotel::registraSaldoHabitacion(const QString &, int, Importe)
 {
-    return Status::failure(kSinConexionFrontOffice);
+    return false;
 }
 
-Status EnlaceHotel::registraCreditoHabitacion(const QString &, int, Importe)
+Result<bool> EnlaceHotel::registraCreditoHabitacion(const QString &, int, Importe)
 {
-    return Status::failure(kSinConexionFrontOffice);
+    return false;
 }
 
 Result<bool> EnlaceHotel::CompruebaDesvioPMS(int, int)
@@ -345,7 +352,7 @@ EnlaceHotel &EnlaceInstalado()
 
 void InstalaEnlaceHotel(std::shared_ptr<EnlaceHotel> enlace)
 {
-    instalado() = enlace ? std::move(enlace) : std::make_shared<EnlaceFront>(EnlaceSinHotel());
+    instalado() = enlace ? std::move(enlace) : propio();
 }
 
 void ReiniciaEnlaceHotel()

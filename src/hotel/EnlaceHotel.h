@@ -13,10 +13,11 @@
 #include <memory>
 
 // The link to the hotel's front office, as the rest of the program sees it: one interface over
-// whatever channel the site uses, so that callers never branch on the channel. Until a site
-// installs a link of its own the installed one knows no room: its facts are "", its lookups
-// answer "No hay Conexión con Front Office..." and its checks and diversions are false, so a
-// room charge is refused, never accepted blind; its postings wait in the posting log.
+// whatever channel the site uses, so that callers never branch on the channel. The program's
+// own link reads the rooms from the source the terminal's settings pick (EnlaceHabitaciones);
+// a link that knows no room has facts "", lookups that answer "No hay Conexión con Front
+// Office..." and checks and diversions that are false, so a room charge is refused, never
+// accepted blind; its postings wait in the posting log.
 namespace kuz::hotel {
 
 using platform::Importe;
@@ -153,7 +154,8 @@ public:
         const QString &habitacion, int IdDepartamento);
     virtual Result<QString> ConsultaFolioPMSCloud(const QString &folio, int IdDepartamento);
     // The detail of an occupied room (board, persons, stay, other guests) for the charging
-    // window; "" while the link keeps no room file.
+    // window; "" while the link keeps no room file, or for a room it does not find. A failure
+    // leaves the window's text as it is (the hotel database link, a free room).
     virtual Result<QString> MuestraDetalleHabitacion(const QString &habitacion, int IdDepartamento);
 
     // The checks only test: nothing is recorded, so a refused or abandoned charge leaves the
@@ -165,10 +167,12 @@ public:
     // Charging `importe` keeps the room within its credit limit.
     virtual Result<bool> CompruebaCreditoHabitacion(
         const QString &habitacion, int IdDepartamento, Importe importe);
-    // Records `importe` as spent on the room's balance, and in its credit.
-    virtual Status registraSaldoHabitacion(
+    // Records `importe` as spent on the room's balance, and in its credit, each only while the
+    // deposit or the limit still covers it: false when nothing was recorded (another terminal
+    // took it first), and the close is then refused.
+    virtual Result<bool> registraSaldoHabitacion(
         const QString &habitacion, int IdDepartamento, Importe importe);
-    virtual Status registraCreditoHabitacion(
+    virtual Result<bool> registraCreditoHabitacion(
         const QString &habitacion, int IdDepartamento, Importe importe);
 
     // Charges paid with that method go to another hotel's front office (a link may note the
@@ -243,10 +247,11 @@ inline bool DesvioServerPMS = false;
 EnlaceHotel &EnlaceInstalado();
 // Installs `enlace` for the whole process; nullptr puts back the program's own link.
 void InstalaEnlaceHotel(std::shared_ptr<EnlaceHotel> enlace);
-// Start-up state (tests): the program's own link (EnlaceFront) over the link that knows no
-// room. The latter's postings are queued as offline rows of the posting log and answer posted;
-// its file check finds what it queued; its stock-file writes fail, so a site that keeps them
-// refuses the charge rather than lose its records.
+// Start-up state (tests): the program's own link (EnlaceFront) over its room side
+// (EnlaceHabitaciones), which posts as the link that knows no room: its postings are queued as
+// offline rows of the posting log and answer posted; its file check finds what it queued; its
+// stock-file writes fail, so a site that keeps them refuses the charge rather than lose its
+// records.
 void ReiniciaEnlaceHotel();
 // The hotel layer's whole start-up state: the link and the payment's diversion.
 inline void ReiniciaEstadoHotel()

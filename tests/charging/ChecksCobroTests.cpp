@@ -2,6 +2,7 @@
 #include "charging/CobroFixture.h"
 #include "charging/ComprobacionesCobro.h"
 #include "dialogs/Avisos.h"
+#include "hotel/EnlaceFront.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Modal.h"
@@ -45,15 +46,15 @@ public:
         importePreguntado = importe;
         return credito;
     }
-    Status registraSaldoHabitacion(const QString &, int, Importe) override
+    platform::Result<bool> registraSaldoHabitacion(const QString &, int, Importe) override
     {
         ++registros;
-        return {};
+        return true;
     }
-    Status registraCreditoHabitacion(const QString &, int, Importe) override
+    platform::Result<bool> registraCreditoHabitacion(const QString &, int, Importe) override
     {
         ++registros;
-        return {};
+        return true;
     }
 
     bool saldo = true, credito = true;
@@ -121,7 +122,8 @@ public:
 
 TEST(EnlaceHotelSinInstalar, RefusesEveryRoomChargeAndRecordsNothing)
 {
-    hotel::ReiniciaEnlaceHotel();
+    // The program's own link over the link that knows no room.
+    hotel::InstalaEnlaceHotel(std::make_shared<hotel::EnlaceFront>(hotel::EnlaceSinHotel()));
     const QString sinConexion = QStringLiteral("No hay Conexión con Front Office...");
     EXPECT_EQ(hotel::ConsultaHabitacion(QStringLiteral("807"), 1).value(), sinConexion);
     EXPECT_EQ(hotel::ConsultaHabitacionPMSCloud(QStringLiteral("807"), 1).value(), sinConexion);
@@ -130,11 +132,13 @@ TEST(EnlaceHotelSinInstalar, RefusesEveryRoomChargeAndRecordsNothing)
     EXPECT_FALSE(hotel::CompruebaCreditoHabitacion(QStringLiteral("807"), 1, eur("0,01")).value());
     EXPECT_FALSE(hotel::CompruebaDesvioPMS(1, 3).value());
     EXPECT_EQ(hotel::CompruebaDesvioServerPMS(1, 3).value(), 0);
-    EXPECT_FALSE(
-        hotel::EnlaceInstalado().registraSaldoHabitacion(QStringLiteral("807"), 1, eur("1")).ok());
-    EXPECT_FALSE(hotel::EnlaceInstalado()
-                     .registraCreditoHabitacion(QStringLiteral("807"), 1, eur("1"))
-                     .ok());
+    const auto saldo
+        = hotel::EnlaceInstalado().registraSaldoHabitacion(QStringLiteral("807"), 1, eur("1"));
+    EXPECT_FALSE(saldo.ok() && *saldo);
+    const auto credito
+        = hotel::EnlaceInstalado().registraCreditoHabitacion(QStringLiteral("807"), 1, eur("1"));
+    EXPECT_FALSE(credito.ok() && *credito);
+    hotel::ReiniciaEnlaceHotel();
 }
 
 TEST(EnlaceHotelSinInstalar, EveryLookupAnswerIsNoGuest)
@@ -513,6 +517,43 @@ TEST_P(ChequeoCierreTest, BalanceAndCreditAskForTheFirstRoomAndTheWholeTicket)
     DesgloseCobro inv = desglose({ fila("4", "10,20", "Director", "Director") });
     ASSERT_TRUE(chequea(inv, contexto(1)).ok());
     EXPECT_EQ(hotelFalso->preguntasCredito, 0);
+}
+
+// The program's own link over the room cache: a limit of 100 with 60 recorded lets 40 through
+// and refuses 40,01; the check records nothing.
+TEST_P(ChequeoCierreTest, TheRoomCacheCreditDecidesTheCharge)
+{
+    hotel::ReiniciaEnlaceHotel();
+    Param.lLimiteCredito = QStringLiteral("1");
+    Param.lActivaconexionLobhabitBBDD = 1;
+    Param.lAdvantage = QStringLiteral("1");
+    sql(QStringLiteral(
+        "INSERT INTO PMS_LOBHABIT (HABITACION, ESTADO, NOMBRE1, RESERVA, LIMITECRED) "
+        "VALUES ('807', 'O', 'Luis Gil', 807, 100);"
+        "INSERT INTO Creditos (HABITACION, Reserva, Saldo) VALUES ('807', 807, 60);"));
+    struct Caso
+    {
+        const char *importe;
+        bool sigue;
+    };
+    for (const Caso &c : { Caso { "40,00", true }, Caso { "40,01", false } }) {
+        SCOPED_TRACE(c.importe);
+        sql(QStringLiteral("DELETE FROM TiraAbierta;"));
+        linea(1, 1, c.importe);
+        DesgloseCobro d = desglose({ fila("3", c.importe, "807", "Luis Gil (807)") });
+        Avisos avisos;
+        const auto r = chequea(d, contexto(1));
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        EXPECT_EQ(r->has_value(), c.sigue);
+        EXPECT_EQ(avisos.vistos.size(), c.sigue ? 0u : 1u)
+            << (avisos.vistos.empty() ? std::string() : avisos.vistos[0]);
+        if (!c.sigue)
+            EXPECT_EQ(avisos.vistos[0],
+                "Credito Habitación|Limite de Credito Excedido !!! Elija otra Forma de Pago");
+    }
+    auto saldo = db().scalar(QStringLiteral("SELECT Saldo FROM Creditos"));
+    ASSERT_TRUE(saldo.ok());
+    EXPECT_EQ(Importe::fromVariant(*saldo).value(), eur("60"));
 }
 
 TEST_P(ChequeoCierreTest, WithNoHotelInstalledARoomChargeIsRefused)

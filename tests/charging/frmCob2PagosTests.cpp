@@ -8,15 +8,18 @@
 #include "dialogs/frmNumNew.h"
 #include "dialogs/frmTeclado.h"
 #include "hotel/EnlaceHotel.h"
+#include "platform/core/Paths.h"
 #include "platform/forms/Modal.h"
 #include "platform/serial/LectorTramas.h"
 #include "platform/serial/PseudoTerminal.h"
+#include "support/FicheroHabitaciones.h"
 #include "support/Pantallazo.h"
 #include "support/TestEnvironment.h"
 #include "support/Textos.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QDir>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -196,6 +199,46 @@ TEST_P(TenderesCobro, RoomsOfTheCloudFrontOfficeAndTheirCredit)
     EXPECT_EQ(t(hotel->consultas.join(u' ')), "hab:112 folio:A12 hab:113");
     EXPECT_EQ(t(avisos.join(u'\n')),
         "Credito Habitación: Limite de Credito Excedido !!! Elija otra Forma de Pago");
+}
+
+// The front office's room file: a typed room shows its guest, and the detail box its stay.
+TEST_P(TenderesCobro, ARoomOfTheRoomFileShowsItsGuestAndItsStay)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir().mkpath(dir.path() + QStringLiteral("/HOTEL"));
+    platform::Paths::setDriveRoot(u'C', dir.path() + u'/');
+    cFrontInput = QStringLiteral("C:\\HOTEL\\LOBHABIT.DBF");
+    test::RegistroLobHabit r;
+    r.habitacion = QStringLiteral("807");
+    r.nombre1 = QStringLiteral("Luis Gil");
+    r.reserva = 807;
+    r.servicios1 = QStringLiteral("MP");
+    r.servicios2 = QStringLiteral("AD");
+    r.pax1 = 2;
+    r.pax2 = 1;
+    r.entrada = QDate(2026, 12, 18);
+    r.salida = QDate(2026, 12, 23);
+    test::EscribeLobHabit(dir.path() + QStringLiteral("/HOTEL/LOBHABIT.DBF"), { r });
+    hotel::ReiniciaEnlaceHotel();
+    Param.lAdvantage = QStringLiteral("1");
+    Param.lActivaconexionLobhabitBBDD = 0;
+    Param.lActivadaConexionPMSCloud = 0;
+    linea(1, 1, "30,00");
+    QStringList zoom;
+    cuerpo = [&](frmCob2 &v) {
+        pulsa(v, 3);
+        teclea("807");
+        QTest::mouseClick(v.txtHab(0), Qt::LeftButton);
+        EXPECT_EQ(t(v.txtNom(0)->text()), "Luis Gil (807)");
+        zoom = v.txtZoom->caption().split(QStringLiteral("\r\n"));
+    };
+    abre();
+    cFrontInput.clear();
+    platform::Paths::clearDriveRoots();
+    EXPECT_EQ(t(zoom.join(u'|')),
+        "|Pensión Contratada: MP / AD    Nº Personas = 3|Entrada:18/12/2026  Salida:23/12/2026");
+    EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'\n'));
 }
 
 // An invitation row: the authorising dialog is asked for by name; without tips it clears the
@@ -432,6 +475,7 @@ TEST_P(TenderesCobro, ARoomCardFillsTheFirstRow)
     test::writeIni("[PuertosSerie]\r\n5=" + pty.esclavo().toUtf8() + "\r\n");
     sql(QStringLiteral("INSERT INTO Configuracion (LongHab) VALUES (4);"));
     linea(1, 1, "10,00");
+    Param.lActivaconexionLobhabitBBDD = 1; // the card's room is looked up in the cache
     Param.lTarjetaHab = QStringLiteral("1");
     Param.lPuertoSalto = QStringLiteral("5");
     Param.lTarjetaSaltoTrama = QStringLiteral("SALTO");

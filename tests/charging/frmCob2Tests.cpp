@@ -219,15 +219,19 @@ TEST_P(VentanaCobro, OpensWithTheTotalUnderTheFirstMethod)
     EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'\n'));
 }
 
-// A line that names a room starts the charge on the room method with the hotel's answer.
+// A line that names a room starts the charge on the room method with the hotel's answer (the
+// room cache's).
 TEST_P(VentanaCobro, ARoomOnALineStartsOnTheRoomMethod)
 {
+    Param.lActivaconexionLobhabitBBDD = 1;
+    sql(QStringLiteral("INSERT INTO PMS_LOBHABIT (HABITACION, ESTADO, NOMBRE1, RESERVA) VALUES "
+                       "('807', 'O', ' Luis Gil ', 807);"));
     linea(1, 1, "10,00");
     sql(QStringLiteral("UPDATE TiraAbierta SET Habitacion = '807';"));
     cuerpo = [&](frmCob2 &v) {
         EXPECT_EQ(t(filas(v)), "3/Habitación/10,00 - - - -");
         EXPECT_EQ(t(v.txtHab(0)->text()), "807");
-        EXPECT_EQ(t(v.txtNom(0)->text()), "No hay Conexión con Front Office...");
+        EXPECT_EQ(t(v.txtNom(0)->text()), "Luis Gil (807)");
         EXPECT_TRUE(v.txtHab(0)->isEnabled());
         EXPECT_TRUE(v.bConHab->isEnabled());
     };

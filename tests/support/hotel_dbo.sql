@@ -185,3 +185,37 @@ CREATE OR REPLACE FUNCTION dbo.sp_delete_lista_folio_kuz_externo(pid_peticion in
     RETURNS integer AS $$
     SELECT dbo.borra_lista_folio_kuz('sp_delete_lista_folio_kuz_externo', pid_peticion);
 $$ LANGUAGE sql;
+
+-- The hotel's folios of each room: dbo.folios holds what dbo.fn_tabla_lista_folio (and its
+-- _externo twin, by the row's externo flag) answers for a hotel and a room.
+CREATE TABLE IF NOT EXISTS dbo.folios (id serial PRIMARY KEY, codigohot varchar(10),
+    habitacion varchar(30), situacion_folio varchar(1), fk_tipo_folio integer,
+    nombre varchar(100), ocupante varchar(100), limite_credito numeric(19,4),
+    fk_id_dreserva bigint, externo boolean NOT NULL DEFAULT false);
+CREATE OR REPLACE FUNCTION dbo.folios_de(pfuncion varchar, pcodigohot varchar,
+    phabitacion varchar, pcodfolio varchar, pexterno boolean)
+    RETURNS TABLE (situacion_folio varchar, fk_tipo_folio integer, nombre varchar,
+        ocupante varchar, limite_credito numeric, fk_id_dreserva bigint) AS $$
+#variable_conflict use_column
+BEGIN
+    INSERT INTO dbo.llamadas (funcion, args) VALUES (pfuncion, jsonb_build_object(
+        'pCODIGOHOT', pcodigohot, 'pHABITACION', phabitacion, 'pCODFOLIO', pcodfolio));
+    RETURN QUERY SELECT f.situacion_folio, f.fk_tipo_folio, f.nombre, f.ocupante,
+        f.limite_credito, f.fk_id_dreserva FROM dbo.folios f
+        WHERE f.codigohot = pcodigohot AND f.habitacion = phabitacion AND f.externo = pexterno
+        ORDER BY f.id;
+END $$ LANGUAGE plpgsql;
+CREATE OR REPLACE FUNCTION dbo.fn_tabla_lista_folio(pcodigohot varchar, phabitacion varchar,
+    pcodfolio varchar)
+    RETURNS TABLE (situacion_folio varchar, fk_tipo_folio integer, nombre varchar,
+        ocupante varchar, limite_credito numeric, fk_id_dreserva bigint) AS $$
+    SELECT * FROM dbo.folios_de('fn_tabla_lista_folio', pcodigohot, phabitacion, pcodfolio,
+        false);
+$$ LANGUAGE sql;
+CREATE OR REPLACE FUNCTION dbo.fn_tabla_lista_folio_externo(pcodigohot varchar,
+    phabitacion varchar, pcodfolio varchar)
+    RETURNS TABLE (situacion_folio varchar, fk_tipo_folio integer, nombre varchar,
+        ocupante varchar, limite_credito numeric, fk_id_dreserva bigint) AS $$
+    SELECT * FROM dbo.folios_de('fn_tabla_lista_folio_externo', pcodigohot, phabitacion,
+        pcodfolio, true);
+$$ LANGUAGE sql;

@@ -425,14 +425,33 @@ std::optional<RespuestaGancho> Apuntes::registraHabitacion(const FilaCobro &f, i
     if (tipo != Habitacion)
         return std::nullopt;
     hotel::EnlaceHotel &enlace = hotel::EnlaceInstalado();
-    if (Param.lConsultaSaldoFianza != 0)
-        if (const Status st = enlace.registraSaldoHabitacion(f.habitacion, dpto, f.valor());
-            !st.ok())
-            return falloGancho(st);
-    if (activo(Param.lLimiteCredito) && !f.habitacion.isEmpty())
-        if (const Status st = enlace.registraCreditoHabitacion(f.habitacion, dpto, f.valor());
-            !st.ok())
-            return falloGancho(st);
+    // A record that changed nothing: another close took the deposit or the credit since the
+    // check, and this one is refused with the check's notice.
+    const auto rehusa = [](const QString &mensaje, const QString &titulo) {
+        RespuestaGancho r;
+        r.tipo = RespuestaGancho::Rehusado;
+        r.aviso.mensaje = mensaje;
+        r.aviso.titulo = titulo;
+        r.error = mensaje;
+        return r;
+    };
+    if (Param.lConsultaSaldoFianza != 0) {
+        const auto hecho = enlace.registraSaldoHabitacion(f.habitacion, dpto, f.valor());
+        if (!hecho.ok())
+            return falloGancho(hecho);
+        if (!*hecho)
+            return rehusa(
+                QStringLiteral("No tiene saldo suficiente, deberá pagar con Efectivo o tarjeta"),
+                QStringLiteral("Comprobación Saldo acumulado"));
+    }
+    if (activo(Param.lLimiteCredito) && !f.habitacion.isEmpty()) {
+        const auto hecho = enlace.registraCreditoHabitacion(f.habitacion, dpto, f.valor());
+        if (!hecho.ok())
+            return falloGancho(hecho);
+        if (!*hecho)
+            return rehusa(QStringLiteral("Limite de Credito Excedido !!! Elija otra Forma de Pago"),
+                QStringLiteral("Credito Habitación"));
+    }
     return std::nullopt;
 }
 

@@ -68,15 +68,17 @@ public:
     {
         return enFichero;
     }
-    Status registraSaldoHabitacion(const QString &hab, int, Importe importe) override
+    platform::Result<bool> registraSaldoHabitacion(
+        const QString &hab, int, Importe importe) override
     {
         saldos << hab + u' ' + importe.toString();
-        return {};
+        return cubreSaldo;
     }
-    Status registraCreditoHabitacion(const QString &hab, int, Importe importe) override
+    platform::Result<bool> registraCreditoHabitacion(
+        const QString &hab, int, Importe importe) override
     {
         creditos << hab + u' ' + importe.toString();
-        return {};
+        return cubreCredito;
     }
 
     // "Hab|nombre|invitado|Pax|importe|tips|comida|bebida|otros|documento|forma" per posting.
@@ -87,6 +89,7 @@ public:
     bool entrega = false;
     bool almacenOk = true;
     bool enFichero = true;
+    bool cubreSaldo = true, cubreCredito = true; // what the room's records answer
 
 private:
     ResultadoApunte apunta(const CargoFront &c, const QString &titulo)
@@ -467,6 +470,93 @@ TEST_P(ApuntesFrontTest, FailedPostingRollsTheCloseBack)
         sinCerrar();
         EXPECT_TRUE(registro().isEmpty());
         EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores")), 0);
+    }
+}
+
+// A room's deposit or credit that another close took since the check: the record changes
+// nothing and the close is refused with the check's own notice.
+TEST_P(ApuntesFrontTest, ARoomRecordThatChangesNothingRefusesTheClose)
+{
+    struct Caso
+    {
+        bool saldo, credito;
+        const char *titulo;
+        const char *mensaje;
+    };
+    const Caso casos[] = {
+        { false, true, "Comprobación Saldo acumulado",
+            "No tiene saldo suficiente, deberá pagar con Efectivo o tarjeta" },
+        { true, false, "Credito Habitación",
+            "Limite de Credito Excedido !!! Elija otra Forma de Pago" },
+    };
+    Param.lConsultaSaldoFianza = 1;
+    Param.lLimiteCredito = QStringLiteral("1");
+    mesa();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.titulo);
+        *enlace = EnlaceFalso();
+        enlace->cubreSaldo = c.saldo;
+        enlace->cubreCredito = c.credito;
+        const ResultadoCierre r = CierraMesa(db(), entrada({ { "3", "0,30", "B-12", "Ana" } }));
+        ASSERT_EQ(r.tipo, ResultadoCierre::Rehusado) << r.error.toStdString();
+        EXPECT_EQ(r.aviso.titulo.toStdString(), c.titulo);
+        EXPECT_EQ(r.aviso.mensaje.toStdString(), c.mensaje);
+        sinCerrar();
+        EXPECT_TRUE(registro().isEmpty());
+    }
+}
+
+// The program's own link over the room cache: room 807 holds 0,50 on deposit and a credit limit
+// of 0,50. Two closes of 0,30 both passed their checks; the first spends deposit and credit, the
+// second no longer fits and is refused with the deposit's notice, then, with the deposit
+// raised, with the credit's; a refused close leaves the deposit and the ledger as they were.
+TEST_P(ApuntesFrontTest, TheRoomsDepositAndCreditAreSpentOnceAcrossCloses)
+{
+    hotel::ReiniciaEnlaceHotel();
+    Param.lAdvantage = QStringLiteral("1");
+    Param.lActivaconexionLobhabitBBDD = 1;
+    Param.lConsultaSaldoFianza = 1;
+    Param.lLimiteCredito = QStringLiteral("1");
+    sql(QStringLiteral(
+        "INSERT INTO PMS_LOBHABIT (HABITACION, ESTADO, NOMBRE1, RESERVA, SALDO, "
+        "SALDO_GASTADO, LIMITECRED) VALUES ('807', 'O', 'Ana', 12, -0.50, 0, 0.50);"));
+    const auto estado = [this] {
+        auto f = db().first(QStringLiteral("SELECT SALDO, SALDO_GASTADO FROM PMS_LOBHABIT"));
+        auto l = db().scalar(QStringLiteral("SELECT Saldo FROM Creditos WHERE HABITACION = "
+                                            "'807' AND Reserva = 12"));
+        if (!f.ok() || !f->has_value() || !l.ok())
+            return std::string("?");
+        return (Importe::fromVariant(f.value()->value(0)).valueOr(Importe::max()).toString() + u' '
+            + Importe::fromVariant(f.value()->value(1)).valueOr(Importe::max()).toString() + u' '
+            + Importe::fromVariant(*l, Importe()).valueOr(Importe::max()).toString())
+            .toStdString();
+    };
+    mesa(QStringLiteral("B-12"));
+    mesa(QStringLiteral("B-13"));
+    const ResultadoCierre a = CierraMesa(db(), entrada({ { "3", "0,30", "807", "Ana (12)" } }));
+    ASSERT_EQ(a.tipo, ResultadoCierre::Cerrado) << a.error.toStdString();
+    EXPECT_EQ(estado(), "-0,20 0,30 0,30");
+
+    struct Caso
+    {
+        const char *saldo;
+        const char *titulo;
+        const char *antes;
+    };
+    const Caso casos[] = {
+        { "-0.20", "Comprobación Saldo acumulado", "-0,20 0,30 0,30" },
+        { "-1", "Credito Habitación", "-1,00 0,30 0,30" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.titulo);
+        sql(QStringLiteral("UPDATE PMS_LOBHABIT SET SALDO = %1;").arg(QLatin1String(c.saldo)));
+        const ResultadoCierre b = CierraMesa(
+            db(), entrada({ { "3", "0,30", "807", "Ana (12)" } }, QStringLiteral("B-13")));
+        ASSERT_EQ(b.tipo, ResultadoCierre::Rehusado) << b.error.toStdString();
+        EXPECT_EQ(b.aviso.titulo.toStdString(), c.titulo);
+        EXPECT_EQ(estado(), c.antes);
+        EXPECT_EQ(
+            entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = 'B-13'")), 2);
     }
 }
 
