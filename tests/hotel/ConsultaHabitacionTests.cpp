@@ -77,23 +77,26 @@ TEST_P(ConsultaHabitacion, EverySourceAnswersEveryKindOfRoom)
         const char *aviso; // "" none
     };
     const char *alerta = "ALERTA MENSAJE: Cliente VIP";
+    // No cloud service answers here: the refresh tells so and the cache it kept answers.
+    const char *sinNube
+        = "Error conexión: No hay conexión con PMS, los datos pueden no estar actualizados";
     const std::vector<Caso> casos {
         { "occupied", F::Cache, "807", "Luis Gil (4711)", "" },
-        { "occupied", F::Nube, "807", "Luis Gil (4711)", "" },
+        { "occupied", F::Nube, "807", "Luis Gil (4711)", sinNube },
         { "occupied", F::OleDb, "807", "Luis Gil (4711)", "" },
         { "occupied", F::DBase, "807", "Luis Gil (4711)", "" },
         { "free", F::Cache, "808", kLibre, "" },
         { "free", F::OleDb, "808", kLibre, "" },
         { "free", F::DBase, "808", kLibre, "" },
         { "missing", F::Cache, "999", kInexistente, "" },
-        { "missing", F::Nube, "999", kInexistente, "" },
+        { "missing", F::Nube, "999", kInexistente, sinNube },
         { "missing", F::OleDb, "999", kInexistente, "" },
         { "missing", F::DBase, "999", kInexistente, "" },
         { "reservation 0", F::Cache, "809", "Ana Ruiz (0)", "" },
         { "reservation 0", F::OleDb, "809", kLibre, "" },
         { "reservation 0", F::DBase, "809", kLibre, "" },
         { "blanks", F::Cache, " 807 ", kInexistente, "" },
-        { "blanks", F::Nube, " 807 ", "Luis Gil (4711)", "" },
+        { "blanks", F::Nube, " 807 ", "Luis Gil (4711)", sinNube },
         { "blanks", F::OleDb, " 807 ", kInexistente, "" },
         { "blanks", F::DBase, " 807 ", "Luis Gil (4711)", "" },
         { "alert", F::Cache, "810", "Eva Sanz (55)", alerta },
