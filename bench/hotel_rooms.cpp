@@ -3,16 +3,22 @@
 // insert. The floor: the same delete and inserts run bare, one statement each.
 
 #include "hotel/CacheHabitaciones.h"
+#include "hotel/EnlaceHotel.h"
 #include "hotel/NubePMS.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
+#include "platform/core/Paths.h"
 #include "platform/db/Db.h"
+#include "platform/files/Dbf.h"
 #include "support/BenchDatabase.h"
+#include "support/FicheroHabitaciones.h"
 #include "support/HttpTestServer.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -136,7 +142,181 @@ void CacheRebuildFloor(benchmark::State &state, Engine engine)
     }
 }
 
+// A room check on the charge path, from a cache of 1 000 rooms without a refresh, against the
+// bare read of that room's row.
+constexpr int kHabitacionesCache = 1000;
+const QString kHabitacionBuscada = QStringLiteral("1500");
+
+class SitioHabitaciones
+{
+public:
+    explicit SitioHabitaciones(Engine engine)
+        : m_base(engine, QStringLiteral("rooms_check"))
+    {
+        m_param = Param;
+        m_ok = m_base.ok() && m_base.open(ConexionBD()).ok();
+        if (!m_ok)
+            return;
+        platform::Transaction t(ConexionBD());
+        for (int i = 1; i <= kHabitacionesCache; ++i)
+            m_ok = m_ok
+                && ConexionBD()
+                       .deferExec(QStringLiteral("INSERT INTO PMS_LOBHABIT (HABITACION, ESTADO, "
+                                                 "NOMBRE1, RESERVA) VALUES (?, 'O', ?, ?)"),
+                           { QString::number(1000 + i), QStringLiteral("Huésped %1").arg(i), i })
+                       .ok();
+        m_ok = m_ok && t.commit().ok();
+        Param.lActivaconexionLobhabitBBDD = 1;
+        Param.lActivadaConexionPMSCloud = 0;
+        lActivaConexionFrontSQL = false;
+        hotel::ReiniciaEnlaceHotel();
+    }
+    ~SitioHabitaciones()
+    {
+        Param = m_param;
+        hotel::ReiniciaEnlaceHotel();
+        ConexionBD().close();
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    test::BenchDatabase m_base;
+    TerminalParams m_param;
+    bool m_ok = false;
+};
+
+void RoomCheck(benchmark::State &state, Engine engine)
+{
+    SitioHabitaciones sitio(engine);
+    if (!sitio.ok()) {
+        state.SkipWithError("the benchmark site could not be prepared");
+        return;
+    }
+    for (auto _ : state) {
+        auto r = hotel::ConsultaHabitacion(kHabitacionBuscada, 1);
+        if (!r.ok() || hotel::EsAvisoConsultaHabitacion(*r)) {
+            state.SkipWithError("the room was not found");
+            return;
+        }
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+void RoomCheckFloor(benchmark::State &state, Engine engine)
+{
+    SitioHabitaciones sitio(engine);
+    if (!sitio.ok()) {
+        state.SkipWithError("the benchmark site could not be prepared");
+        return;
+    }
+    for (auto _ : state) {
+        auto r = ConexionBD().first(
+            QStringLiteral("SELECT NOMBRE1, RESERVA, ESTADO FROM PMS_LOBHABIT WHERE HABITACION = "
+                           "? ORDER BY HABITACION, IdFila LIMIT 1"),
+            { kHabitacionBuscada });
+        if (!r.ok() || !*r) {
+            state.SkipWithError("the room was not found");
+            return;
+        }
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+// The same check from the front office's room file of 2 000 rooms, against reading the file
+// through to its last record.
+constexpr int kHabitacionesFichero = 2000;
+
+class SitioFichero
+{
+public:
+    SitioFichero()
+    {
+        m_param = Param;
+        const QString carpeta = m_dir.path() + QStringLiteral("/HOTEL/");
+        QDir().mkpath(carpeta);
+        std::vector<test::RegistroLobHabit> registros;
+        for (int i = 1; i <= kHabitacionesFichero; ++i) {
+            test::RegistroLobHabit r;
+            r.habitacion = QString::number(1000 + i);
+            r.nombre1 = QStringLiteral("Huésped %1").arg(i);
+            r.reserva = i;
+            registros.push_back(r);
+        }
+        test::EscribeLobHabit(carpeta + QStringLiteral("LOBHABIT.DBF"), registros);
+        m_ruta = Paths::findCaseInsensitive(carpeta, QStringLiteral("LOBHABIT.DBF"));
+        Paths::setDriveRoot(u'C', m_dir.path() + u'/');
+        cFrontInput = QStringLiteral("C:\\HOTEL\\LOBHABIT.DBF");
+        Param.lActivaconexionLobhabitBBDD = 0;
+        Param.lActivadaConexionPMSCloud = 0;
+        Param.lAdvantage = QStringLiteral("1");
+        lActivaConexionFrontSQL = false;
+        hotel::ReiniciaEnlaceHotel();
+    }
+    ~SitioFichero()
+    {
+        Param = m_param;
+        cFrontInput.clear();
+        Paths::clearDriveRoots();
+        hotel::ReiniciaEnlaceHotel();
+    }
+    const QString &ruta() const { return m_ruta; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_ruta;
+    TerminalParams m_param;
+};
+
+// The last room of the file: the whole file is read.
+const QString kUltimaDelFichero = QString::number(1000 + kHabitacionesFichero);
+
+void RoomFile(benchmark::State &state)
+{
+    SitioFichero sitio;
+    for (auto _ : state) {
+        auto r = hotel::ConsultaHabitacion(kUltimaDelFichero, 1);
+        if (!r.ok() || hotel::EsAvisoConsultaHabitacion(*r)) {
+            state.SkipWithError("the room was not found");
+            return;
+        }
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+void RoomFileFloor(benchmark::State &state)
+{
+    SitioFichero sitio;
+    for (auto _ : state) {
+        auto t = platform::Dbf::open(sitio.ruta());
+        if (!t) {
+            state.SkipWithError("the room file does not open");
+            return;
+        }
+        const int campo = t->fieldIndex(QStringLiteral("HABITACION"));
+        int hallada = -1;
+        for (int r = 0; r < t->recordCount() && hallada < 0; ++r)
+            if (!t->isDeleted(r) && t->text(r, campo) == kUltimaDelFichero)
+                hallada = r;
+        benchmark::DoNotOptimize(hallada);
+    }
+}
+
 } // namespace
+
+BENCHMARK_CAPTURE(RoomCheck, SQLite, Engine::SQLite)
+    ->Name("RoomCheck/SQLite")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RoomCheckFloor, SQLite, Engine::SQLite)
+    ->Name("RoomCheckFloor/SQLite")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RoomCheck, PostgreSQL, Engine::PostgreSQL)
+    ->Name("RoomCheck/PostgreSQL")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RoomCheckFloor, PostgreSQL, Engine::PostgreSQL)
+    ->Name("RoomCheckFloor/PostgreSQL")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(RoomFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(RoomFileFloor)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(CacheRebuild, SQLite, Engine::SQLite)
     ->Name("CacheRebuild/SQLite")
