@@ -267,7 +267,7 @@ QString DetalleHabitacion(const FichaHabitacion &f, bool conFianza)
 }
 
 EnlaceHabitaciones::EnlaceHabitaciones(std::shared_ptr<EnlaceHotel> postings)
-    : m_postings(std::move(postings))
+    : EnlaceDelegado(std::move(postings))
 { }
 
 Result<QString> EnlaceHabitaciones::ConsultaHabitacion(const QString &habitacion, int)
@@ -459,62 +459,6 @@ Result<bool> EnlaceHabitaciones::registraSaldoHabitacion(
     if (!f->cache)
         return true; // the room file is the front office's: nothing is taken out of it
     return GastaFianza(ConexionBD(), f->idFila, importe);
-}
-
-Result<bool> EnlaceHabitaciones::CompruebaDesvioPMS(int IdDepartamento, int IdCodFormaPago)
-{
-    return m_postings->CompruebaDesvioPMS(IdDepartamento, IdCodFormaPago);
-}
-
-QDate EnlaceHabitaciones::LeeFechaHotel(const QString &codigoHotel)
-{
-    return m_postings->LeeFechaHotel(codigoHotel);
-}
-
-Result<int> EnlaceHabitaciones::CompruebaDesvioServerPMS(int IdDepartamento, int IdCodFormaPago)
-{
-    return m_postings->CompruebaDesvioServerPMS(IdDepartamento, IdCodFormaPago);
-}
-
-ResultadoApunte EnlaceHabitaciones::CargaFront(Db &db, const CargoFront &cargo)
-{
-    return m_postings->CargaFront(db, cargo);
-}
-
-ResultadoApunte EnlaceHabitaciones::CargaInvitacionFront(Db &db, const CargoFront &cargo)
-{
-    return m_postings->CargaInvitacionFront(db, cargo);
-}
-
-ResultadoApunte EnlaceHabitaciones::CargaFrontMesa(Db &db, const CargoLineaFront &linea)
-{
-    return m_postings->CargaFrontMesa(db, linea);
-}
-
-ResultadoApunte EnlaceHabitaciones::CargaInvitacionFront2(Db &db, const CargoLineaFront &linea)
-{
-    return m_postings->CargaInvitacionFront2(db, linea);
-}
-
-ResultadoApunte EnlaceHabitaciones::CargaFrontBCF(Db &db, const RegistroAlmacen &registro)
-{
-    return m_postings->CargaFrontBCF(db, registro);
-}
-
-ResultadoApunte EnlaceHabitaciones::CargaFrontBCF2(Db &db, const RegistroAlmacen &registro)
-{
-    return m_postings->CargaFrontBCF2(db, registro);
-}
-
-ResultadoApunte EnlaceHabitaciones::CargaFrontBLI(Db &db, const RegistroAlmacen &registro)
-{
-    return m_postings->CargaFrontBLI(db, registro);
-}
-
-Result<bool> EnlaceHabitaciones::CompruebaCargoDBF(
-    Db &db, const QString &habitacion, const QString &dpto, const QString &documento)
-{
-    return m_postings->CompruebaCargoDBF(db, habitacion, dpto, documento);
 }
 
 } // namespace kuz::hotel

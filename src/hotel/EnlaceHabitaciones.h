@@ -1,7 +1,7 @@
 #pragma once
 
 #include "hotel/CreditoHabitacion.h"
-#include "hotel/EnlaceHotel.h"
+#include "hotel/EnlaceDelegado.h"
 #include "hotel/FuentesHabitacion.h"
 
 #include <memory>
@@ -11,7 +11,7 @@
 // settings pick. Postings, diversions and the business date are those of `postings`.
 namespace kuz::hotel {
 
-class EnlaceHabitaciones : public EnlaceHotel
+class EnlaceHabitaciones : public EnlaceDelegado
 {
 public:
     explicit EnlaceHabitaciones(std::shared_ptr<EnlaceHotel> postings);
@@ -33,22 +33,6 @@ public:
         const QString &habitacion, int IdDepartamento, Importe importe) override;
     Result<bool> registraCreditoHabitacion(
         const QString &habitacion, int IdDepartamento, Importe importe) override;
-
-    Result<bool> CompruebaDesvioPMS(int IdDepartamento, int IdCodFormaPago) override;
-    QDate LeeFechaHotel(const QString &codigoHotel) override;
-    Result<int> CompruebaDesvioServerPMS(int IdDepartamento, int IdCodFormaPago) override;
-    ResultadoApunte CargaFront(platform::Db &db, const CargoFront &cargo) override;
-    ResultadoApunte CargaInvitacionFront(platform::Db &db, const CargoFront &cargo) override;
-    ResultadoApunte CargaFrontMesa(platform::Db &db, const CargoLineaFront &linea) override;
-    ResultadoApunte CargaInvitacionFront2(platform::Db &db, const CargoLineaFront &linea) override;
-    ResultadoApunte CargaFrontBCF(platform::Db &db, const RegistroAlmacen &registro) override;
-    ResultadoApunte CargaFrontBCF2(platform::Db &db, const RegistroAlmacen &registro) override;
-    ResultadoApunte CargaFrontBLI(platform::Db &db, const RegistroAlmacen &registro) override;
-    Result<bool> CompruebaCargoDBF(platform::Db &db, const QString &habitacion, const QString &dpto,
-        const QString &documento) override;
-
-private:
-    std::shared_ptr<EnlaceHotel> m_postings;
 };
 
 // The answer for an occupied room of the file or the cache: the trimmed guest, " (", the
