@@ -113,6 +113,12 @@ Status fechaSitioDemo(Db &db, const QDateTime &ahora)
         if (!hecho.ok())
             return fallo(hecho);
     }
+    // The demo's guests arrived the day before and stay a few days more.
+    const auto estancias
+        = db.exec(QStringLiteral("UPDATE PMS_LOBHABIT SET ENTRADA = ?, SALIDA = ?"),
+            { ayer, ahora.date().addDays(4) });
+    if (!estancias.ok())
+        return fallo(estancias);
     return {};
 }
 

@@ -160,6 +160,11 @@ TEST_P(SitioDemo, TheTaxIntegrationsSampleRowsAreDatedTheDayBefore)
                                     "Fecha_Expedicion = ? AND EstadoEnvio = 'Pending'"),
                   { ayer }),
         1);
+    // The guests of the room cache are staying that day.
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM PMS_LOBHABIT WHERE ENTRADA = ? AND "
+                                    "SALIDA = ?"),
+                  { ayer, QDate(2028, 3, 5) }),
+        entero(QStringLiteral("SELECT COUNT(*) FROM PMS_LOBHABIT")));
     // Signed, so that no close of the site waits behind them.
     EXPECT_EQ(entero(QStringLiteral(
                   "SELECT COUNT(*) FROM TICKETBAI_DETALLE WHERE COALESCE(Huella_TBAI, '') = ''")),
