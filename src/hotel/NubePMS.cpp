@@ -4,6 +4,7 @@
 #include "hotel/CacheHabitaciones.h"
 #include "hotel/EnlaceHotel.h"
 #include "hotel/NubePMS_Comun.h"
+#include "terminal/AvisoPrueba.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -82,6 +83,16 @@ void avisaSinConexion()
     app::MuestraAviso(kAvisoSinConexionPMS, kTituloErrorConexion, QStringLiteral("Falso"));
 }
 
+QString direccionVisible(const QString &url)
+{
+    return QUrl(url).toString(QUrl::RemoveUserInfo);
+}
+
+QString estadoVisible(const HttpResponse &r)
+{
+    return r.transportOk ? QString::number(r.status) : r.error;
+}
+
 std::optional<QDate> fechaDe(const ValorJSON &v)
 {
     if (!v.isText())
@@ -110,6 +121,11 @@ std::optional<Importe> creditoDe(const ValorJSON &v)
 QString textoDe(const ValorJSON &v)
 {
     return v.isText() || v.isNumber() ? v.toString() : QString();
+}
+
+bool vacioJSON(const ValorJSON &v)
+{
+    return v.isEmpty() || v.isNull() || (v.isText() && v.toString().trimmed().isEmpty());
 }
 
 } // namespace detalle
@@ -141,6 +157,38 @@ struct FilaConsulta
     Importe credito;
 };
 
+// What the test mode tells of a folio's credit while its row is made.
+void creditoPrueba(
+    const ValorJSON &estancia, Busqueda busqueda, bool reintento, const FilaConsulta &f)
+{
+    if (!ModoPrueba())
+        return;
+    const ValorJSON tiene = estancia["hasCredit"];
+    const QString tieneCredito
+        = QStringLiteral("Tiene Credito: ") + QString::number(f.tieneCredito);
+    if (busqueda == Busqueda::Folio && !reintento) {
+        if (!estancia.isObject())
+            AvisoPrueba(tieneCredito);
+        return;
+    }
+    if (!activo(Param.lLimiteCredito)) {
+        if (busqueda == Busqueda::Habitacion)
+            AvisoPrueba(QStringLiteral("Credito: "));
+        return;
+    }
+    // The folio lookup's retry tells the flag first, the room lookup after the credit.
+    const bool tieneAntes = busqueda == Busqueda::Folio;
+    if (tieneAntes && tiene.isNull())
+        AvisoPrueba(tieneCredito);
+    const ValorJSON disponible = estancia["creditAvailable"];
+    AvisoPrueba(QStringLiteral("Credito Disponible: ") + textoDe(disponible));
+    if (!tieneAntes && tiene.isNull())
+        AvisoPrueba(tieneCredito);
+    if (vacioJSON(disponible)
+        || (disponible.isText() && disponible.toString().trimmed() == QLatin1String("null")))
+        AvisoPrueba(QStringLiteral("Lo pongo a 0"));
+}
+
 FilaConsulta filaConsulta(const ValorJSON &folio, Busqueda busqueda, bool reintento)
 {
     const bool conCredito = activo(Param.lLimiteCredito);
@@ -162,17 +210,32 @@ FilaConsulta filaConsulta(const ValorJSON &folio, Busqueda busqueda, bool reinte
         f.tieneCredito = conCredito && estancia["hasCredit"].toBool() ? 1 : 0;
     if (conCredito && estancia.isObject())
         f.credito = creditoDe(estancia["creditAvailable"]).value_or(Importe());
+    creditoPrueba(estancia, busqueda, reintento, f);
     return f;
 }
 
 // One statement on its own; under a savepoint when the connection is inside a transaction,
-// so that its failure only skips it.
-bool escribeSola(platform::Db &db, const QString &sql, const QVariantList &valores)
+// so that its failure only skips it. Answers why it failed; empty when it ran.
+QString escribeSola(platform::Db &db, const QString &sql, const QVariantList &valores)
 {
-    if (!db.inTransaction())
-        return db.exec(sql, valores).ok();
+    if (!db.inTransaction()) {
+        auto r = db.exec(sql, valores);
+        return r.ok() ? QString() : r.error();
+    }
     platform::Savepoint sp(db, QStringLiteral("fila_consulta"));
-    return sp.active() && db.exec(sql, valores).ok() && sp.release().ok();
+    if (!sp.active())
+        return sp.error();
+    if (auto r = db.exec(sql, valores); !r.ok())
+        return r.error();
+    auto st = sp.release();
+    return st.ok() ? QString() : st.error();
+}
+
+// The room lookup's test mode shows every failure it goes past; the folio lookup's, none.
+void falloPrueba(Busqueda busqueda, const QString &descripcion)
+{
+    if (busqueda == Busqueda::Habitacion)
+        AvisoPrueba(descripcion);
 }
 
 // Writes the folios of a reply: the rooms cached before it are updated, the others inserted.
@@ -188,6 +251,7 @@ void escribeFolios(const ValorJSON &lista, Busqueda busqueda, bool reintento)
             = t->active() ? BloqueaCacheHabitaciones(db) : platform::Status::failure(t->error());
         if (!bloqueo.ok()) {
             qWarning("Caché de habitaciones ocupada: %s", qPrintable(bloqueo.error()));
+            falloPrueba(busqueda, bloqueo.error());
             return;
         }
     }
@@ -196,9 +260,11 @@ void escribeFolios(const ValorJSON &lista, Busqueda busqueda, bool reintento)
     if (previas.ok())
         for (const QSqlRecord &r : *previas)
             cacheadas.insert(r.value(0).toString());
+    else
+        falloPrueba(busqueda, previas.error());
     for (int i = 1; i <= lista.Count(); ++i) {
         const FilaConsulta f = filaConsulta(lista.item(i), busqueda, reintento);
-        const bool ok = cacheadas.contains(f.habitacion)
+        const QString fallo = cacheadas.contains(f.habitacion)
             ? escribeSola(db,
                 QStringLiteral("UPDATE PMS_LOBHABIT SET ESTADO = 'O', NOMBRE1 = ?, NOMBRE2 = '', "
                                "NOMBRE3 = '', ID = ?, IDFOLIO = ?, RESERVA = ?, Tiene_Credito = ?, "
@@ -211,13 +277,17 @@ void escribeFolios(const ValorJSON &lista, Busqueda busqueda, bool reintento)
                                "VALUES (?, 'O', ?, '', '', ?, ?, ?, ?, ?)"),
                 { f.habitacion, f.nombreInserta, f.id, f.id, f.reserva, f.tieneCredito,
                     f.credito.toVariant() });
-        if (!ok)
+        if (!fallo.isEmpty()) {
             qWarning("Folio %d de la habitación %s no guardado en la caché", f.id,
                 qPrintable(f.habitacion));
+            falloPrueba(busqueda, fallo);
+        }
     }
     if (t) {
-        if (auto st = t->commit(); !st.ok())
+        if (auto st = t->commit(); !st.ok()) {
             qWarning("Folios no guardados en la caché: %s", qPrintable(st.error()));
+            falloPrueba(busqueda, st.error());
+        }
     }
 }
 
@@ -230,7 +300,7 @@ int folios(const HttpResponse &r, ValorJSON &lista)
 }
 
 // The answer the cache gives for the typed text.
-QString respuestaCache(const QString &texto)
+QString respuestaCache(const QString &texto, Busqueda busqueda)
 {
     auto fila = ConexionBD().first(QStringLiteral("SELECT ESTADO, NOMBRE1, RESERVA FROM "
                                                   "PMS_LOBHABIT WHERE HABITACION = ? ORDER BY "
@@ -238,6 +308,7 @@ QString respuestaCache(const QString &texto)
         { texto.trimmed() });
     if (!fila.ok()) {
         qWarning("Caché de habitaciones ilegible: %s", qPrintable(fila.error()));
+        falloPrueba(busqueda, fila.error());
         return kHabitacionInexistente;
     }
     if (!fila.value())
@@ -263,8 +334,13 @@ QString consulta(const QString &texto, Busqueda busqueda)
             + clave + valor);
     const QString que = busqueda == Busqueda::Habitacion ? QStringLiteral("Consulta de habitación")
                                                          : QStringLiteral("Consulta de folio");
+    const bool habitacion = busqueda == Busqueda::Habitacion;
+    if (habitacion)
+        AvisoPrueba(direccionVisible(primera));
     const HttpResponse r = enviaPMS(peticionPMS(primera, "application/json",
         Param.lNoEsPCWindows10 != 0 ? Autorizacion::Cabecera : Autorizacion::Cliente));
+    if (habitacion)
+        AvisoPrueba(QStringLiteral("Respuesta:") + estadoVisible(r));
     if (!respondio(r)) {
         registraFallo(que, primera, r);
         if (busqueda == Busqueda::Habitacion)
@@ -273,6 +349,9 @@ QString consulta(const QString &texto, Busqueda busqueda)
     }
     ValorJSON lista;
     int n = folios(r, lista);
+    AvisoPrueba(
+        (habitacion ? QStringLiteral("Total registros:") : QStringLiteral("Número registros: "))
+        + QString::number(n));
     if (n != 0) {
         escribeFolios(lista, busqueda, false);
     } else {
@@ -292,7 +371,9 @@ QString consulta(const QString &texto, Busqueda busqueda)
         if (n != 0)
             escribeFolios(lista, busqueda, true);
     }
-    return n == 0 ? kHabitacionInexistente : respuestaCache(texto);
+    if (!habitacion)
+        AvisoPrueba(QStringLiteral("Busco en PMS_LOBHABIT"));
+    return n == 0 ? kHabitacionInexistente : respuestaCache(texto, busqueda);
 }
 
 } // namespace

@@ -36,6 +36,10 @@ bool respondio(const platform::HttpResponse &r);
 // Logs why the request got no answer: the address and the status, never a credential.
 void registraFallo(const QString &que, const QString &url, const platform::HttpResponse &r);
 void avisaSinConexion();
+// The address as the test mode shows it: without the user and password it may carry.
+QString direccionVisible(const QString &url);
+// The test mode's status of a request: its HTTP status, or why none came.
+QString estadoVisible(const platform::HttpResponse &r);
 
 // The date of a date text ("2026-03-15" or with a time after it); nullopt for anything else.
 std::optional<QDate> fechaDe(const platform::ValorJSON &v);
@@ -44,5 +48,7 @@ std::optional<QDate> fechaDe(const platform::ValorJSON &v);
 std::optional<platform::Importe> creditoDe(const platform::ValorJSON &v);
 // A text member, a number read as its text.
 QString textoDe(const platform::ValorJSON &v);
+// Missing, null or blank: no value given, as opposed to one that cannot be read.
+bool vacioJSON(const platform::ValorJSON &v);
 
 } // namespace kuz::hotel::nube::detalle

@@ -3,6 +3,7 @@
 #include "hotel/NubePMS.h"
 #include "hotel/NubePMS_Comun.h"
 #include "platform/core/Clock.h"
+#include "terminal/AvisoPrueba.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -23,45 +24,59 @@ const QString kAvisoRespuestaServicio
     = QStringLiteral("La respuesta del servicio de habitaciones no se puede leer");
 const QString kTituloErrorComunicacion = QStringLiteral("Error comunicación");
 
-// Missing, null or blank: no value given, as opposed to one that cannot be read.
-bool vacioJSON(const ValorJSON &v)
-{
-    return v.isEmpty() || v.isNull() || (v.isText() && v.toString().trimmed().isEmpty());
-}
-
 // A folio of the cloud PMS as the refresh and the dialog's first loader store it. `estricto`:
 // the loader's rules for what cannot be read (the folio is then flagged as having credit, none
 // available, until the credit members say otherwise); the refresh takes empty values instead.
 // nullopt: the loader leaves the folio out (no id or no room).
+// The test mode's lines of a folio list: a line each in the log, since a box per value of up
+// to a thousand folios would keep the rebuild waiting on the screen.
+void lineaPrueba(const QString &texto)
+{
+    if (ModoPrueba())
+        qInfo("KUZ: %s", qPrintable(texto));
+}
+
+// A value of a folio that cannot be read, as the test mode tells it.
+void ilegiblePrueba(const char *miembro)
+{
+    lineaPrueba(QStringLiteral("13 - No se puede leer \"%1\"").arg(QLatin1String(miembro)));
+}
+
 std::optional<FilaCache> filaNube(const ValorJSON &folio, bool estricto)
 {
     const bool conCredito = activo(Param.lLimiteCredito);
     const ValorJSON estancia = folio["reservationRoomStaySummary"];
     const bool conEstancia = estancia.isObject();
     bool ilegible = false;
-    auto numero = [&](const ValorJSON &v) {
+    auto marca = [&](bool mala, const char *miembro) {
+        if (mala) {
+            ilegible = true;
+            ilegiblePrueba(miembro);
+        }
+    };
+    auto numero = [&](const ValorJSON &v, const char *miembro) {
         bool ok = false;
         const int n = v.toInt(&ok);
-        if (!ok && !v.isEmpty())
-            ilegible = true;
+        marca(!ok && !v.isEmpty(), miembro);
         return ok ? n : 0;
     };
     FilaCache f;
-    f.id = numero(folio["id"]);
+    f.id = numero(folio["id"], "id");
     const ValorJSON sala = folio["room"];
     f.habitacion = sala.isObject() ? textoDe(sala["code"]) : textoDe(folio["code"]);
     if (conEstancia) {
         const ValorJSON huesped = estancia["guest"];
-        ilegible |= huesped.isNull();
+        marca(huesped.isNull(), "guest");
         f.nombre1 = textoDe(huesped);
         const auto entrada = fechaDe(estancia["arrival"]);
         const auto salida = fechaDe(estancia["departure"]);
-        ilegible |= !entrada || !salida;
+        marca(!entrada, "arrival");
+        marca(!salida, "departure");
         f.entrada = entrada.value_or(QDate());
         f.salida = salida.value_or(QDate());
-        f.pax1 = numero(estancia["adult"]);
+        f.pax1 = numero(estancia["adult"], "adult");
         const ValorJSON regimen = estancia["board"];
-        ilegible |= !regimen.isObject();
+        marca(!regimen.isObject(), "board");
         f.servicios1 = textoDe(regimen["code"]);
     } else {
         f.nombre1 = textoDe(folio["name"]);
@@ -74,6 +89,8 @@ std::optional<FilaCache> filaNube(const ValorJSON &folio, bool estricto)
             const ValorJSON disponible = estancia["creditAvailable"];
             const auto credito = creditoDe(disponible);
             const bool basura = !credito && !vacioJSON(disponible);
+            if (basura)
+                ilegiblePrueba("creditAvailable");
             f.tieneCredito = !basura && estancia["hasCredit"].toBool() ? 1 : 0;
             f.creditoDisponible = credito.value_or(Importe());
         }
@@ -100,6 +117,7 @@ std::optional<FilaCache> filaNube(const ValorJSON &folio, bool estricto)
         } else if (const auto credito = creditoDe(disponible)) {
             f.creditoDisponible = *credito;
         } else {
+            ilegiblePrueba("creditAvailable");
             f.creditoDisponible = Importe();
             f.tieneCredito = 1;
         }
@@ -170,11 +188,72 @@ template <typename Mapea> std::vector<FilaCache> filasDeLista(const HttpResponse
     return filas;
 }
 
-// Asks the cloud PMS for a folio list: nullopt (and the notice) when it did not answer.
-std::optional<HttpResponse> pideLista(
-    const QString &que, const QString &url, const QByteArray &contentType)
+// The insert of a row with its values, as the test mode shows it.
+QString sentenciaPrueba(const FilaCache &f)
 {
+    QStringList valores;
+    for (const QVariant &v : ValoresFilaCache(f))
+        valores << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+    return SentenciaFilaCache() + QStringLiteral(" <- ") + valores.join(QStringLiteral(", "));
+}
+
+// The rows of a cloud folio list for the refresh (`estricto` false) or the dialog's first
+// loader, with the test mode's lines of each folio.
+std::vector<FilaCache> filasNube(const HttpResponse &r, bool estricto)
+{
+    const ValorJSON raiz = LeeJSON(QString::fromUtf8(r.body));
+    const QString total = textoDe(raiz["count"]);
+    AvisoPrueba(estricto ? QStringLiteral("Total registros: ") + total : total);
+    const ValorJSON lista = raiz["list"];
+    const bool conCredito = activo(Param.lLimiteCredito);
+    std::vector<FilaCache> filas;
+    QString anterior;
+    for (int i = 1; i <= lista.Count() && lista.isArray(); ++i) {
+        const ValorJSON folio = lista.item(i);
+        const ValorJSON estancia = folio["reservationRoomStaySummary"];
+        if (ModoPrueba()) {
+            lineaPrueba(QStringLiteral("regitro: ") + QString::number(i));
+            lineaPrueba(textoDe(folio["id"]));
+            lineaPrueba(QStringLiteral("room: ") + textoDe(folio["room"]["code"]));
+            lineaPrueba(QStringLiteral("name: ") + textoDe(folio["name"]));
+            lineaPrueba(QStringLiteral("arrival: ") + textoDe(estancia["arrival"]));
+            lineaPrueba(QStringLiteral("departure: ") + textoDe(estancia["departure"]));
+            lineaPrueba(QStringLiteral("adults: ") + textoDe(estancia["adult"]));
+            lineaPrueba(QStringLiteral("board: ") + textoDe(estancia["board"]["code"]));
+        }
+        const auto f = filaNube(folio, estricto);
+        if (ModoPrueba()) {
+            if (conCredito) {
+                if (estancia["hasCredit"].isNull())
+                    lineaPrueba(QStringLiteral("Tiene Credito: ")
+                        + QString::number(f ? f->tieneCredito : 0));
+                lineaPrueba(
+                    QStringLiteral("Credito Disponible: ") + textoDe(estancia["creditAvailable"]));
+            } else {
+                lineaPrueba(QStringLiteral("Credito: "));
+            }
+            if (f) {
+                lineaPrueba(QStringLiteral("SQL: ") + anterior);
+                anterior = sentenciaPrueba(*f);
+                lineaPrueba(anterior);
+            }
+            lineaPrueba(QStringLiteral("OK"));
+        }
+        if (f)
+            filas.push_back(*f);
+    }
+    return filas;
+}
+
+// Asks the cloud PMS for a folio list: nullopt (and the notice) when it did not answer. The
+// test mode shows the address (`direccion`) and the status.
+std::optional<HttpResponse> pideLista(
+    const QString &que, const QString &url, const QByteArray &contentType, bool direccion)
+{
+    if (direccion)
+        AvisoPrueba(direccionVisible(url));
     HttpResponse r = enviaPMS(peticionPMS(url, contentType, Autorizacion::Cliente));
+    AvisoPrueba(estadoVisible(r));
     if (respondio(r))
         return r;
     registraFallo(que, url, r);
@@ -194,19 +273,20 @@ QString endpointFolios()
 void ActualizaHabitacionesPMS()
 {
     const QString que = QStringLiteral("Actualización de habitaciones");
-    const auto r = pideLista(
-        que, direccionPMS(Param.lURLServidorPMS, hotelDelCobro(), endpointFolios()), "text/json");
+    const auto r = pideLista(que,
+        direccionPMS(Param.lURLServidorPMS, hotelDelCobro(), endpointFolios()), "text/json", true);
     if (r)
-        reconstruye(que, filasDeLista(*r, [](const ValorJSON &f) { return filaNube(f, false); }));
+        reconstruye(que, filasNube(*r, false));
 }
 
 void CargaFoliosPMSCloud()
 {
     const QString que = QStringLiteral("Carga de folios");
-    const auto r = pideLista(que,
-        direccionPMS(Param.lURLServidorPMS, hotelDelCobro(), endpointFolios()), "application/json");
+    const auto r
+        = pideLista(que, direccionPMS(Param.lURLServidorPMS, hotelDelCobro(), endpointFolios()),
+            "application/json", true);
     if (r)
-        reconstruye(que, filasDeLista(*r, [](const ValorJSON &f) { return filaNube(f, true); }));
+        reconstruye(que, filasNube(*r, true));
 }
 
 void CargaFoliosPMSCloudFijo()
@@ -215,7 +295,7 @@ void CargaFoliosPMSCloudFijo()
     const auto r = pideLista(que,
         direccionPMS(
             Param.lURLServidorPMSBlanco, lCodigoHotel, QStringLiteral("/folio?limit=1000")),
-        "text/json");
+        "text/json", false);
     if (r)
         reconstruye(que, filasDeLista(*r, [](const ValorJSON &f) {
             return std::optional<FilaCache>(filaNubeFija(f));
@@ -236,6 +316,7 @@ void CargaHabitacionesPMSOracle()
     auto peticion = peticionPMS(url, "text/json", Autorizacion::Ninguna);
     peticion.headers.prepend({ "Authorization", Param.lAuthServicioPMSOracle.toUtf8() });
     const HttpResponse r = enviaPMS(peticion);
+    AvisoPrueba(estadoVisible(r));
     if (!respondio(r)) {
         registraFallo(que, url, r);
         avisaSinConexion();

@@ -3,11 +3,14 @@
 // refusal or silence does to the cache, each source's rows, and the cloud lookups' answers.
 #include "NubePMSFixture.h"
 
+#include "hotel/CacheHabitaciones.h"
 #include "hotel/EnlaceHotel.h"
 #include "hotel/NubePMS.h"
+#include "platform/forms/Modal.h"
 #include "terminal/Globals.h"
 
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QSqlRecord>
 
 #include <gtest/gtest.h>
@@ -19,6 +22,7 @@ using namespace kuz;
 using hotel::kHabitacionInexistente;
 using test::HttpTestServer;
 using test::kAvisoSinConexion;
+using test::kClave;
 
 namespace {
 
@@ -426,6 +430,204 @@ TEST_P(NubePMS, CloudLookupsWriteTheirFoliosAndAnswerFromTheCache)
         EXPECT_EQ(m_avisos, QStringList {});
     }
 }
+
+// Two folios, the second with its credit null and an adult count that is no number.
+const QByteArray kDosFolios = R"({"count": 2, "list": [
+  {"id": 501, "code": "F501", "name": "Folio Gil", "room": {"code": "807"},
+   "reservationRoomStaySummary": {"reservationId": 4711, "guest": "Luis Gil",
+     "arrival": "2026-03-14", "departure": "2026-03-31", "adult": 3, "board": {"code": "MP"},
+     "hasCredit": true, "creditAvailable": 2500000}},
+  {"id": 503, "code": "F503", "name": "Ana", "room": {"code": "807"},
+   "reservationRoomStaySummary": {"reservationId": 12, "guest": "Ana Sanz",
+     "arrival": "2026-03-15", "departure": "2026-03-16", "adult": "dos", "board": {"code": "AD"},
+     "hasCredit": null, "creditAvailable": null}}
+]})";
+
+// The test mode's boxes ("title: text") and log lines, as one sequence of what was shown.
+class NubePMSPrueba : public NubePMS
+{
+protected:
+    void SetUp() override
+    {
+        NubePMS::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Param.lTest = QStringLiteral("1");
+        s_vistos = &m_vistos;
+        platform::Modal::script([](QDialog &d) {
+            auto *box = qobject_cast<QMessageBox *>(&d);
+            *s_vistos << QStringLiteral("box ") + d.windowTitle() + QStringLiteral(": ")
+                    + (box ? box->text() : QString());
+            d.accept();
+        });
+        m_previo
+            = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+                  if (m.startsWith(QLatin1String("KUZ: ")))
+                      *s_vistos << QStringLiteral("log ") + m;
+              });
+    }
+    void TearDown() override
+    {
+        qInstallMessageHandler(m_previo);
+        platform::Modal::script({});
+        s_vistos = nullptr;
+        NubePMS::TearDown();
+    }
+    // What was shown, with the notices of the terminal among it, and never a credential.
+    QStringList vistos()
+    {
+        QStringList out = m_vistos;
+        for (const QString &a : m_avisos)
+            out << QStringLiteral("aviso ") + a;
+        for (const QString &v : out)
+            EXPECT_FALSE(v.contains(kClave) || v.contains(QLatin1String("Token abc"))
+                || v.contains(QLatin1String("Basic ")))
+                << v.toStdString();
+        m_vistos.clear();
+        m_avisos.clear();
+        return out;
+    }
+    // The inserts shown, by the row each writes: "<insert ID>".
+    QStringList vistosSinSentencias()
+    {
+        QStringList out;
+        for (QString v : vistos()) {
+            const QString insert = hotel::SentenciaFilaCache() + QStringLiteral(" <- ");
+            const qsizetype i = v.indexOf(insert);
+            if (i >= 0) {
+                const QString valores = v.mid(i + insert.size());
+                v = v.left(i) + QStringLiteral("<insert ") + valores.section(u',', 0, 1) + u'>';
+            }
+            out << v;
+        }
+        return out;
+    }
+    QString direccion(const QString &resto) const
+    {
+        return m_servidor->url() + QStringLiteral("/CAD/property/H1") + resto;
+    }
+
+    QStringList m_vistos;
+    static inline QStringList *s_vistos = nullptr;
+    QtMessageHandler m_previo = nullptr;
+};
+
+TEST_P(NubePMSPrueba, TestModeShowsTheStepsOfTheLookups)
+{
+    m_servidor->enqueue(HttpTestServer::answer(200, kDosFolios));
+    EXPECT_EQ(*hotel::nube::ConsultaHabitacionPMSCloud(QStringLiteral("807"), 1),
+        QStringLiteral("Luis Gil (4711)"));
+    // The folios are written inside the cache's lock: their lines go to the log.
+    EXPECT_EQ(vistos(),
+        QStringList({ "box KUZ: " + direccion("/folio?limit=1000&onlyExtras=true&roomCode=807"),
+            "box KUZ: Respuesta:200", "box KUZ: Total registros:2",
+            "log KUZ: Credito Disponible: 2500000", "log KUZ: Credito Disponible: ",
+            "log KUZ: Tiene Credito: 0", "log KUZ: Lo pongo a 0" }));
+
+    Param.lLimiteCredito = QStringLiteral("0");
+    m_servidor->enqueue(HttpTestServer::answer(200, kDosFolios));
+    (void)hotel::nube::ConsultaHabitacionPMSCloud(QStringLiteral("807"), 1);
+    EXPECT_EQ(vistos(),
+        QStringList({ "box KUZ: " + direccion("/folio?limit=1000&onlyExtras=true&roomCode=807"),
+            "box KUZ: Respuesta:200", "box KUZ: Total registros:2",
+            "log KUZ: Credito: ", "log KUZ: Credito: " }));
+
+    // A folio code: nothing as a room, then the retry finds it with its credit null.
+    Param.lLimiteCredito = QStringLiteral("1");
+    m_servidor->enqueue(HttpTestServer::answer(200, kListaVacia));
+    m_servidor->enqueue(HttpTestServer::answer(200,
+        lista(folio(
+            70, "F70", nullptr, "Eva Ruiz", 90, R"("hasCredit": null, "creditAvailable": "")"))));
+    EXPECT_EQ(*hotel::nube::ConsultaFolioPMSCloud(QStringLiteral("F70"), 1),
+        QStringLiteral("Eva Ruiz (90)"));
+    EXPECT_EQ(vistos(),
+        QStringList({ "box KUZ: Número registros: 0", "log KUZ: Tiene Credito: 1",
+            "log KUZ: Credito Disponible: ", "log KUZ: Lo pongo a 0",
+            "box KUZ: Busco en PMS_LOBHABIT" }));
+
+    // A folio without stay in the first reply; the folio lookup never shows a failure.
+    m_servidor->enqueue(HttpTestServer::answer(200,
+        R"({"count": 1, "list": [{"id": 90, "code": "F90", "name": "Congreso",
+            "room": {"code": "F90"}, "reservationRoomStaySummary": null}]})"));
+    (void)hotel::nube::ConsultaFolioPMSCloud(QStringLiteral("F90"), 1);
+    EXPECT_EQ(vistos(),
+        QStringList({ "box KUZ: Número registros: 1", "log KUZ: Tiene Credito: 1",
+            "box KUZ: Busco en PMS_LOBHABIT" }));
+
+    // A refusal: the address shown carries no credentials.
+    m_servidor->reply(HttpTestServer::answer(401, "{}"));
+    Param.lURLServidorPMS = m_servidor->url().replace(
+        QLatin1String("://"), QStringLiteral("://usuario:%1@").arg(kClave));
+    EXPECT_EQ(
+        *hotel::nube::ConsultaHabitacionPMSCloud(QStringLiteral("807"), 1), kHabitacionInexistente);
+    EXPECT_EQ(vistos(),
+        QStringList({ "box KUZ: " + direccion("/folio?limit=1000&onlyExtras=true&roomCode=807"),
+            "box KUZ: Respuesta:401", "aviso " + kAvisoSinConexion }));
+
+    Param.lTest = QStringLiteral("0");
+    Param.lURLServidorPMS = m_servidor->url();
+    m_servidor->reply(HttpTestServer::answer(200, kDosFolios));
+    (void)hotel::nube::ConsultaHabitacionPMSCloud(QStringLiteral("807"), 1);
+    (void)hotel::nube::ConsultaFolioPMSCloud(QStringLiteral("F70"), 1);
+    EXPECT_EQ(vistos(), QStringList {});
+}
+
+TEST_P(NubePMSPrueba, TestModeShowsEachFolioOfTheRefresh)
+{
+    const QStringList primero = { "log KUZ: regitro: 1", "log KUZ: 501", "log KUZ: room: 807",
+        "log KUZ: name: Folio Gil", "log KUZ: arrival: 2026-03-14",
+        "log KUZ: departure: 2026-03-31", "log KUZ: adults: 3", "log KUZ: board: MP" };
+    const QStringList segundo = { "log KUZ: regitro: 2", "log KUZ: 503", "log KUZ: room: 807",
+        "log KUZ: name: Ana", "log KUZ: arrival: 2026-03-15", "log KUZ: departure: 2026-03-16",
+        "log KUZ: adults: dos", "log KUZ: board: AD", "log KUZ: 13 - No se puede leer \"adult\"" };
+    const QStringList sentencias = { "log KUZ: SQL: <insert 807, Luis Gil>",
+        "log KUZ: <insert 807, Ana Sanz>", "log KUZ: OK" };
+    m_servidor->reply(HttpTestServer::answer(200, kDosFolios));
+
+    hotel::nube::ActualizaHabitacionesPMS();
+    EXPECT_EQ(vistosSinSentencias(),
+        QStringList({ "box KUZ: " + direccion("/folio?limit=1000&onlyExtras=true"), "box KUZ: 200",
+            "box KUZ: 2" })
+            + primero
+            + QStringList({ "log KUZ: Credito Disponible: 2500000",
+                "log KUZ: SQL: ", "log KUZ: <insert 807, Luis Gil>", "log KUZ: OK" })
+            + segundo
+            + QStringList({ "log KUZ: Tiene Credito: 0", "log KUZ: Credito Disponible: " })
+            + sentencias);
+
+    Param.lLimiteCredito = QStringLiteral("0");
+    hotel::nube::CargaFoliosPMSCloud();
+    EXPECT_EQ(vistosSinSentencias(),
+        QStringList({ "box KUZ: " + direccion("/folio?limit=1000&onlyExtras=true"), "box KUZ: 200",
+            "box KUZ: Total registros: 2" })
+            + primero
+            + QStringList({ "log KUZ: Credito: ", "log KUZ: SQL: ",
+                "log KUZ: <insert 807, Luis Gil>", "log KUZ: OK" })
+            + segundo + QStringList({ "log KUZ: Credito: " }) + sentencias);
+    EXPECT_EQ(cache().size(), 2);
+
+    Param.lTest = QStringLiteral("0");
+    hotel::nube::ActualizaHabitacionesPMS();
+    hotel::nube::CargaFoliosPMSCloud();
+    EXPECT_EQ(vistos(), QStringList {});
+}
+
+TEST_P(NubePMSPrueba, TestModeShowsOnlyTheStatusOfTheOtherLists)
+{
+    for (const int prueba : { 1, 0 }) {
+        SCOPED_TRACE(prueba);
+        Param.lTest = QString::number(prueba);
+        m_servidor->enqueue(HttpTestServer::answer(200, kListaVacia));
+        hotel::nube::CargaFoliosPMSCloudFijo();
+        m_servidor->enqueue(HttpTestServer::answer(404, "[]"));
+        hotel::nube::CargaHabitacionesPMSOracle();
+        EXPECT_EQ(vistos(),
+            prueba ? QStringList({ "box KUZ: 200", "box KUZ: 404", "aviso " + kAvisoSinConexion })
+                   : QStringList({ "aviso " + kAvisoSinConexion }));
+    }
+}
+
+KUZ_INSTANTIATE_DB_TEST(NubePMSPrueba);
 
 KUZ_INSTANTIATE_DB_TEST(NubePMS);
 
