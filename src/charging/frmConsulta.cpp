@@ -206,7 +206,7 @@ void frmConsulta::onLoad()
     m_modo = modoActual();
     Status st = cargaLista();
     if (!st.ok()) {
-        Modal::msgBox(st.error(), kTitulo);
+        avisaFalloCarga(st);
         if (activo(Param.lCompruebaUnidadRed)) {
             if (app::MapeaUnidadRed(
                     Param.lUnidadRed, Param.lRecursoCompartido, Param.lUser, Param.lPassword)) {
@@ -214,7 +214,7 @@ void frmConsulta::onLoad()
                     QStringLiteral("Unidad de Red Conectada"), QStringLiteral("Falso"));
                 st = cargaLista();
                 if (!st.ok())
-                    Modal::msgBox(st.error(), kTitulo);
+                    avisaFalloCarga(st);
             } else {
                 app::MuestraAviso(QStringLiteral("Se Reintento la conexión Sin Éxito"),
                     QStringLiteral("Unidad de Red Desconectada"), QStringLiteral("Falso"));
@@ -223,6 +223,18 @@ void frmConsulta::onLoad()
     }
     m_cargado = true;
     ajustaPantalla();
+}
+
+void frmConsulta::avisaFalloCarga(const Status &st)
+{
+    if (st.code() == hotel::nube::kFalloSeguridadHttps) {
+        app::MuestraAviso(QStringLiteral("El usuario no tiene privilegios para consultar clientes "
+                                         "de hotel"),
+            QStringLiteral("Mensaje de error"), QStringLiteral("Falso"));
+        return;
+    }
+    Modal::msgBox(
+        st.code().isEmpty() ? st.error() : st.error() + QStringLiteral(" - ") + st.code(), kTitulo);
 }
 
 Status frmConsulta::cargaLista()
@@ -263,8 +275,12 @@ Status frmConsulta::cargaLista()
             hotel::nube::CargaFoliosPMSCloud();
         else if (Param.lActivadaConexionBlancoCloud)
             hotel::nube::CargaFoliosPMSCloudFijo();
-        else if (Param.lActivadaConexionPMSOracle)
-            hotel::nube::CargaHabitacionesPMSOracle();
+        else if (Param.lActivadaConexionPMSOracle) {
+            // The list the service could not replace is shown, and its failure told.
+            const Status carga = hotel::nube::CargaHabitacionesPMSOracle();
+            const Status lista = muestra({ Filtro::Ninguno, {}, Orden::Habitacion });
+            return carga.ok() ? lista : carga;
+        }
         return muestra({ Filtro::Ninguno, {}, Orden::Habitacion });
     }
     return {};

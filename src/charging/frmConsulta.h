@@ -86,6 +86,10 @@ private:
     };
 
     platform::Status cargaLista();
+
+    // The load's failure: the privileges notice for a refused certificate, else the error.
+
+    void avisaFalloCarga(const platform::Status &st);
     platform::Status leeFichero();
     platform::Status muestra(const Lista &lista);
     platform::Status muestraFichero(const Lista &lista);

@@ -26,6 +26,11 @@ void ActualizaHabitacionesPMS();
 // ends one keeps the previous list.
 void CargaFoliosPMSCloud();
 void CargaFoliosPMSCloudFijo();
-void CargaHabitacionesPMSOracle();
+// The room-list service's loader tells only a refusal and the service's own error; a request
+// that gets no answer, a reply it cannot read and a cache it cannot write end it and come back,
+// for the dialog to tell. The list stays as it was.
+platform::Status CargaHabitacionesPMSOracle();
+// The code of a failure whose cause is the service's HTTPS certificate check.
+inline const QString kFalloSeguridadHttps = QStringLiteral("80072F8F");
 
 } // namespace kuz::hotel::nube

@@ -16,6 +16,7 @@ using namespace detalle;
 using platform::HttpResponse;
 using platform::Importe;
 using platform::LeeJSON;
+using platform::Status;
 using platform::ValorJSON;
 
 namespace {
@@ -302,7 +303,13 @@ void CargaFoliosPMSCloudFijo()
         }));
 }
 
-void CargaHabitacionesPMSOracle()
+// The failures of curl's certificate checks (peer verification, the TLS handshake).
+static bool seguridadHttps(const HttpResponse &r)
+{
+    return !r.transportOk && (r.errorCode == 60 || r.errorCode == 35 || r.errorCode == 51);
+}
+
+Status CargaHabitacionesPMSOracle()
 {
     const QString que = QStringLiteral("Carga de habitaciones");
     const QString url = Param.lURLServicioTakhysGetHabs + QStringLiteral("?hotel=")
@@ -311,7 +318,7 @@ void CargaHabitacionesPMSOracle()
     if (Param.lAuthServicioPMSOracle.isEmpty()) {
         qWarning("%s: falta la autorización del servicio de habitaciones", qPrintable(que));
         avisaSinConexion();
-        return;
+        return {};
     }
     auto peticion = peticionPMS(url, "text/json", Autorizacion::Ninguna);
     peticion.headers.prepend({ "Authorization", Param.lAuthServicioPMSOracle.toUtf8() });
@@ -319,19 +326,22 @@ void CargaHabitacionesPMSOracle()
     AvisoPrueba(estadoVisible(r));
     if (!respondio(r)) {
         registraFallo(que, url, r);
-        avisaSinConexion();
-        return;
+        if (r.transportOk) {
+            avisaSinConexion();
+            return {};
+        }
+        // No answer at all: the dialog tells why, a refused certificate as such.
+        return Status::failure(
+            QStringLiteral("No hay respuesta del servicio de habitaciones: ") + r.error,
+            seguridadHttps(r) ? kFalloSeguridadHttps : QString::number(r.errorCode));
     }
     const ValorJSON lista = LeeJSON(QString::fromUtf8(r.body));
     const auto invalida = [&] {
         qWarning("%s: respuesta no válida del servicio de habitaciones", qPrintable(que));
-        app::MuestraAviso(
-            kAvisoRespuestaServicio, kTituloErrorComunicacion, QStringLiteral("Falso"));
+        return Status::failure(kAvisoRespuestaServicio);
     };
-    if (!lista.isArray()) {
-        invalida();
-        return;
-    }
+    if (!lista.isArray())
+        return invalida();
     if (lista.Count() == 1) {
         const ValorJSON error = lista.item(1)["Error"];
         const bool hayError = error.isBool() ? error.toBool()
@@ -344,19 +354,22 @@ void CargaHabitacionesPMSOracle()
             reconstruye(que, {});
             app::MuestraAviso(QStringLiteral("Error: ") + error.toString(),
                 kTituloErrorComunicacion, QStringLiteral("Falso"));
-            return;
+            return {};
         }
     }
     std::vector<FilaCache> filas;
     for (int i = 1; i <= lista.Count(); ++i) {
         auto f = filaServicio(lista.item(i));
-        if (!f) {
-            invalida();
-            return;
-        }
+        if (!f)
+            return invalida();
         filas.push_back(*f);
     }
-    reconstruye(que, filas);
+    auto hecho = ReconstruyeCacheHabitaciones(ConexionBD(), filas);
+    if (!hecho.ok())
+        return Status::failure(
+            QStringLiteral("La caché de habitaciones sigue como estaba: ") + hecho.error(),
+            hecho.code());
+    return {};
 }
 
 } // namespace kuz::hotel::nube

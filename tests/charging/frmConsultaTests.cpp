@@ -11,6 +11,7 @@
 #include "platform/forms/Modal.h"
 #include "support/DbFixture.h"
 #include "support/HotelSql.h"
+#include "support/HttpTestServer.h"
 #include "support/Pantallazo.h"
 #include "support/TestEnvironment.h"
 #include "support/Textos.h"
@@ -590,6 +591,45 @@ TEST_P(Consulta, AFailedLoadIsRetriedOnceTheNetworkDriveAnswers)
         EXPECT_EQ(t(vista), c.lista);
     }
     Paths::setDriveRoot(u'Z', sinRed);
+}
+
+// The room-list service's failures that its loader leaves to the dialog are told by the load:
+// a certificate the client refuses is the privileges notice, anything else the error box; the
+// list the service could not replace is shown.
+TEST_P(Consulta, TheRoomListServicesFailuresAreToldByTheLoad)
+{
+    habitaciones(Modo::Cache, kHotel);
+    QString antes;
+    abre([&](frmConsulta &d) { antes = lista(d); });
+    ASSERT_FALSE(antes.isEmpty());
+    Param.lActivadaConexionPMSOracle = 1;
+    Param.lAuthServicioPMSOracle = QStringLiteral("Token abc");
+    Param.lCompruebaUnidadRed = QStringLiteral("0");
+    test::HttpTestServer seguro { test::HttpTestServer::Tls {} };
+    seguro.reply(test::HttpTestServer::answer(200, "[]"));
+    test::HttpTestServer ilegible;
+    ilegible.reply(test::HttpTestServer::answer(200, "no es json"));
+    const struct
+    {
+        QString url;
+        const char *aviso;
+    } casos[] = {
+        { seguro.url(),
+            "Mensaje de error|El usuario no tiene privilegios para consultar clientes de hotel" },
+        { ilegible.url(),
+            "Consulta de Habitaciones Ocupadas|La respuesta del servicio de habitaciones no se "
+            "puede leer" },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(t(c.url));
+        Param.lURLServicioTakhysGetHabs = c.url + QStringLiteral("/habs");
+        avisos.clear();
+        QString vista;
+        abre([&](frmConsulta &d) { vista = lista(d); });
+        EXPECT_EQ(t(avisos.join(u'|')), c.aviso);
+        EXPECT_EQ(vista, antes);
+    }
+    Param.lActivadaConexionPMSOracle = 0;
 }
 
 // The hotel database's folio list: searches by folio code and by name, toggles, the detail.

@@ -171,6 +171,7 @@ TEST_P(NubePMS, RefusedOrUnreachableServiceLeavesTheCacheAsItWas)
         { "refresh", [] { hotel::nube::ActualizaHabitacionesPMS(); }, true },
         { "first loader", [] { hotel::nube::CargaFoliosPMSCloud(); }, true },
         { "second address", [] { hotel::nube::CargaFoliosPMSCloudFijo(); }, true },
+        // No answer at all comes back to the occupied-rooms dialog, which tells it.
         { "room-list service", [] { hotel::nube::CargaHabitacionesPMSOracle(); }, true },
     };
     cacheaPrevia();
@@ -191,7 +192,10 @@ TEST_P(NubePMS, RefusedOrUnreachableServiceLeavesTheCacheAsItWas)
             m_avisos.clear();
             c.llama();
             EXPECT_EQ(m_servidor->requests().size(), 1);
-            EXPECT_EQ(m_avisos, c.avisa ? QStringList { kAvisoSinConexion } : QStringList {});
+            const bool avisa = c.avisa
+                && !(respuesta.mode != HttpTestServer::Reply::Mode::Answer
+                    && c.nombre == std::string("room-list service"));
+            EXPECT_EQ(m_avisos, avisa ? QStringList { kAvisoSinConexion } : QStringList {});
             EXPECT_EQ(cache(), previa);
         }
     // Nobody listening at all.
@@ -304,7 +308,8 @@ TEST_P(NubePMS, RoomListServiceErrorsAndMissingAuthorization)
     EXPECT_EQ(m_avisos, QStringList { kAvisoSinConexion });
     EXPECT_EQ(cache(), previa);
 
-    // A room that cannot be read ends the load: the previous list stays whole.
+    // A room that cannot be read ends the load and comes back to the dialog, which tells it:
+    // the previous list stays whole.
     Param.lAuthServicioPMSOracle = QStringLiteral("Token abc");
     for (const QByteArray &mala :
         { QByteArray(R"([{"habitacion": "901", "nombre1": "A", "entrada": "2026-03-15",
@@ -314,10 +319,29 @@ TEST_P(NubePMS, RoomListServiceErrorsAndMissingAuthorization)
         SCOPED_TRACE(mala.toStdString());
         m_avisos.clear();
         m_servidor->reply(HttpTestServer::answer(200, mala));
-        hotel::nube::CargaHabitacionesPMSOracle();
-        EXPECT_EQ(m_avisos,
-            QStringList { QStringLiteral("Error comunicación: La respuesta del servicio de "
-                                         "habitaciones no se puede leer") });
+        const platform::Status st = hotel::nube::CargaHabitacionesPMSOracle();
+        EXPECT_EQ(st.error(),
+            QStringLiteral("La respuesta del servicio de habitaciones no se puede leer"));
+        EXPECT_EQ(m_avisos, QStringList {});
+        EXPECT_EQ(cache(), previa);
+    }
+
+    // No answer comes back too; a certificate the client refuses carries its own code, for the
+    // dialog's privileges notice.
+    HttpTestServer seguro { HttpTestServer::Tls {} };
+    seguro.reply(HttpTestServer::answer(200, "[]"));
+    for (const bool https : { false, true }) {
+        SCOPED_TRACE(https ? "a certificate nobody vouches for" : "closed port");
+        m_avisos.clear();
+        const QString antes = Param.lURLServicioTakhysGetHabs;
+        Param.lURLServicioTakhysGetHabs = https
+            ? seguro.url() + QStringLiteral("/habs")
+            : QStringLiteral("http://127.0.0.1:%1/habs").arg(HttpTestServer::closedPort());
+        const platform::Status st = hotel::nube::CargaHabitacionesPMSOracle();
+        Param.lURLServicioTakhysGetHabs = antes;
+        EXPECT_FALSE(st.ok());
+        EXPECT_EQ(st.code() == hotel::nube::kFalloSeguridadHttps, https) << st.code().toStdString();
+        EXPECT_EQ(m_avisos, QStringList {});
         EXPECT_EQ(cache(), previa);
     }
 
