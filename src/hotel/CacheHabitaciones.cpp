@@ -1,5 +1,7 @@
 #include "hotel/CacheHabitaciones.h"
 
+#include "terminal/AvisoPrueba.h"
+
 #include "platform/core/Clock.h"
 #include "terminal/Globals.h"
 
@@ -11,6 +13,7 @@ using platform::Db;
 using platform::Importe;
 using platform::Result;
 using platform::Savepoint;
+using platform::Status;
 using platform::Transaction;
 
 Result<Importe> SaldoFianzaHabitacion(const QString &habitacion)
@@ -105,15 +108,19 @@ Result<int> ReconstruyeCacheHabitaciones(Db &db, const std::vector<FilaCache> &f
         Savepoint fila(db, QStringLiteral("fila_cache"));
         if (!fila.active())
             return Result<int>::failure(fila.error());
-        if (!db.deferExec(kInsertaFila, ValoresFilaCache(f)).ok()) {
+        Status st = db.deferExec(kInsertaFila, ValoresFilaCache(f));
+        if (st.ok())
+            st = fila.release();
+        else
             fila.rollback();
+        if (st.ok()) {
+            ++escritas;
             continue;
         }
-        if (auto st = fila.release(); st.ok())
-            ++escritas;
-        else
-            qWarning("Habitación %s no guardada en la caché: %s", qPrintable(f.habitacion),
-                qPrintable(st.error()));
+        qWarning("Habitación %s no guardada en la caché: %s", qPrintable(f.habitacion),
+            qPrintable(st.error()));
+        // The test mode tells every refused row as its number and its description.
+        AvisoPrueba(st.code() + QStringLiteral(" - ") + st.error());
     }
     if (auto st = t.commit(); !st.ok())
         return Result<int>::failure(st.error());

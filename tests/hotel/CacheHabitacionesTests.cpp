@@ -94,10 +94,26 @@ TEST_P(CacheHabitaciones, RebuildReplacesTheListAndLeavesOutARefusedRow)
     rechazaHabitacion("MALA");
     if (HasFatalFailure())
         return;
+    // In test mode the refused row is told, as a log line inside the rebuild's transaction.
+    static QStringList lineas;
+    lineas.clear();
+    const QString prueba = Param.lTest;
+    Param.lTest = QStringLiteral("1");
+    const QtMessageHandler previo
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+              if (m.startsWith(QLatin1String("KUZ: ")))
+                  lineas << m;
+          });
     auto r = ReconstruyeCacheHabitaciones(
         db(), filas({ QStringLiteral("101"), QStringLiteral("MALA"), QStringLiteral("O'Neil") }));
+    qInstallMessageHandler(previo);
+    Param.lTest = prueba;
     ASSERT_TRUE(r.ok()) << r.error().toStdString();
     EXPECT_EQ(*r, 2);
+    ASSERT_EQ(lineas.size(), 1) << lineas.join(u'\n').toStdString();
+    EXPECT_TRUE(lineas[0].contains(QStringLiteral(" - "))
+        && lineas[0].contains(QStringLiteral("fila rechazada")))
+        << lineas[0].toStdString();
     EXPECT_EQ(cache(),
         (QStringList { "101|O|Huésped 101|101|101|0|2026-03-31|2026-04-01|MP|2|1|0.3000",
             "O'Neil|O|Huésped O'Neil|103|103|0|2026-03-31|2026-04-01|MP|2|1|0.3000" }));
