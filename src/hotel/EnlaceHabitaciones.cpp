@@ -163,6 +163,17 @@ Result<CreditoHabitacion> creditoHabitacion(const QString &habitacion, Importe i
     return c;
 }
 
+// The ledger's step of a check (`apunta` false) or of the close's record: the ledger decides
+// when the room keeps one, else the source's own answer stands.
+Result<bool> pasoCredito(
+    const QString &habitacion, const CreditoHabitacion &c, Importe importe, bool apunta)
+{
+    if (!c.libro)
+        return c.cabe;
+    return (apunta ? ApuntaCredito : CabeEnCredito)(
+        ConexionBD(), habitacion, c.reserva, c.limite, importe);
+}
+
 // The deposit of the room by the source the deposit check reads.
 struct Fianza
 {
@@ -411,9 +422,7 @@ Result<bool> EnlaceHabitaciones::CompruebaCreditoHabitacion(
     auto c = creditoHabitacion(habitacion, importe);
     if (!c.ok())
         return Result<bool>::failureOf(c);
-    if (!c->libro)
-        return c->cabe;
-    return CabeEnCredito(ConexionBD(), habitacion, c->reserva, c->limite, importe);
+    return pasoCredito(habitacion, *c, importe, false);
 }
 
 Result<bool> EnlaceHabitaciones::registraCreditoHabitacion(
@@ -422,9 +431,7 @@ Result<bool> EnlaceHabitaciones::registraCreditoHabitacion(
     auto c = creditoHabitacion(habitacion, importe);
     if (!c.ok())
         return Result<bool>::failureOf(c);
-    if (!c->libro)
-        return c->cabe;
-    return ApuntaCredito(ConexionBD(), habitacion, c->reserva, c->limite, importe);
+    return pasoCredito(habitacion, *c, importe, true);
 }
 
 Result<bool> EnlaceHabitaciones::CompruebaSaldoHabitacion(
@@ -433,12 +440,8 @@ Result<bool> EnlaceHabitaciones::CompruebaSaldoHabitacion(
     auto f = fianzaHabitacion(habitacion);
     if (!f.ok())
         return Result<bool>::failureOf(f);
-    if (f->libro) {
-        if (!f->credito.libro)
-            return f->credito.cabe;
-        return CabeEnCredito(
-            ConexionBD(), habitacion, f->credito.reserva, f->credito.limite, importe);
-    }
+    if (f->libro)
+        return pasoCredito(habitacion, f->credito, importe, false);
     return f->disponible > Importe() && f->disponible >= importe;
 }
 
@@ -448,12 +451,8 @@ Result<bool> EnlaceHabitaciones::registraSaldoHabitacion(
     auto f = fianzaHabitacion(habitacion);
     if (!f.ok())
         return Result<bool>::failureOf(f);
-    if (f->libro) {
-        if (!f->credito.libro)
-            return f->credito.cabe;
-        return ApuntaCredito(
-            ConexionBD(), habitacion, f->credito.reserva, f->credito.limite, importe);
-    }
+    if (f->libro)
+        return pasoCredito(habitacion, f->credito, importe, true);
     if (!(f->disponible > Importe() && f->disponible >= importe))
         return false;
     if (!f->cache)
