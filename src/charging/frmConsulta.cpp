@@ -684,7 +684,7 @@ void frmConsulta::ajustaPantalla()
     resize(int(width() * fx), int(height() * fy));
     recordDesignGeometry();
     QFont letra = font();
-    letra.setPointSizeF(std::max(1.0, Param.lTamañoNumeros.toDouble()));
+    letra.setPointSize(app::PuntosTamañoNumeros());
     letra.setBold(true);
     scaleDesign(fx, fy, [&](QWidget *w) { w->setFont(letra); });
     for (BoundGrid *g : { DBGrid1, dxDBGrid2 }) {

@@ -124,10 +124,7 @@ void frmNumNew::scaleControls()
     // From the designed places, so that a second resize does not scale twice.
     const double fx = ProporcionAncho.value_or(1.0) - 0.2;
     const double fy = ProporcionAlto.value_or(1.0) - 0.2;
-    bool ok = false;
-    int points = Param.lTamañoNumeros.trimmed().toInt(&ok);
-    if (!ok || points <= 0)
-        points = 7;
+    const int points = PuntosTamañoNumeros();
     for (const Designed &d : m_designed) {
         d.control->setGeometry(twips(int(d.twips.x() * fx)), twips(int(d.twips.y() * fy)),
             twips(int(d.twips.width() * fx)), twips(int(d.twips.height() * fy)));
@@ -195,6 +192,13 @@ void frmNumNew::afterClose()
     frm = nullptr;
     cPanta->clear();
     cPantaPass->clear();
+}
+
+int PuntosTamañoNumeros()
+{
+    bool ok = false;
+    const int points = Param.lTamañoNumeros.trimmed().toInt(&ok);
+    return ok && points > 0 ? points : 7;
 }
 
 } // namespace kuz::app

@@ -49,4 +49,8 @@ private:
     std::vector<Designed> m_designed;
 };
 
+// The points of the stretched screens' lettering (lTamañoNumeros); 7, the setting's default,
+// when it is unset or not a positive number.
+int PuntosTamañoNumeros();
+
 } // namespace kuz::app

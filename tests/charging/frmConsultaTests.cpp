@@ -798,11 +798,15 @@ TEST_P(Consulta, AStretchedDialogIsScaledOnce)
     ProporcionAlto = 1.7;
     Param.lAjustarPantalla = QStringLiteral("1");
     habitaciones(Modo::Cache, kHotel);
+    // Without a lettering size of its own the terminal letters the stretched dialog at 7
+    // points, the setting's default, not at 1.
+    Param.lTamañoNumeros.clear();
     struct Vista
     {
         QSize dialogo;
         QRect caja;
         int columna0 = 0, columna1 = 0;
+        int puntos = 0;
     };
     std::vector<Vista> vistas;
     for (int vez = 0; vez < 2; ++vez)
@@ -812,11 +816,12 @@ TEST_P(Consulta, AStretchedDialogIsScaledOnce)
             d.resize(d.width() - 40, d.height() - 30);
             QCoreApplication::processEvents();
             vistas.push_back({ d.size(), d.cBuscaHab->geometry(), d.dxDBGrid2->columnWidth(0),
-                d.dxDBGrid2->columnWidth(1) });
+                d.dxDBGrid2->columnWidth(1), d.cBuscaHab->font().pointSize() });
         });
     ProporcionAncho = ancho;
     ProporcionAlto = alto;
     ASSERT_EQ(vistas.size(), 2u);
+    EXPECT_EQ(vistas[0].puntos, 7);
     frmConsulta diseno;
     EXPECT_EQ(
         vistas[0].dialogo, QSize(qRound(diseno.width() * 1.0), qRound(diseno.height() * 1.5)));
@@ -861,6 +866,17 @@ TEST_P(Consulta, Screenshot)
     abre([&](frmConsulta &d) {
         EXPECT_TRUE(test::guardaEnPantalla(d, QStringLiteral("frmConsulta")));
     });
+    // Stretched to a 1920 x 1080 screen, as the terminal's screen ratios ask.
+    const auto ancho = ProporcionAncho, alto = ProporcionAlto;
+    ProporcionAncho = 1920.0 / 1024;
+    ProporcionAlto = 1080.0 / 768;
+    Param.lAjustarPantalla = QStringLiteral("1");
+    abre([&](frmConsulta &d) {
+        EXPECT_TRUE(
+            test::guardaEnPantalla(d, QStringLiteral("frmConsulta-1920"), QSize(1920, 1080)));
+    });
+    ProporcionAncho = ancho;
+    ProporcionAlto = alto;
 }
 
 KUZ_INSTANTIATE_DB_TEST(Consulta);

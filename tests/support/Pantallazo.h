@@ -7,15 +7,17 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
+#include <QSize>
 #include <QWidget>
 
 namespace kuz::test {
 
-// Saves `ventana` as it shows on the terminals' 1024 x 768 screen: centred on an empty
-// desktop, cut to its shape when it has one.
-inline bool guardaEnPantalla(QWidget &ventana, const QString &nombre)
+// Saves `ventana` as it shows on a terminal's screen (1024 x 768 unless told): centred on an
+// empty desktop, cut to its shape when it has one.
+inline bool guardaEnPantalla(
+    QWidget &ventana, const QString &nombre, const QSize &tamaño = QSize(1024, 768))
 {
-    QImage pantalla(1024, 768, QImage::Format_RGB32);
+    QImage pantalla(tamaño, QImage::Format_RGB32);
     QPainter p(&pantalla);
     QLinearGradient g(0, 0, 0, pantalla.height());
     g.setColorAt(0, QColor(0x26, 0x31, 0x3D));

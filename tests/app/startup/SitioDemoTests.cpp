@@ -182,10 +182,12 @@ TEST_P(SitioDemo, TheTaxIntegrationsWindowsShowTheSampleRows)
             w->VerDatos->press();
             documentos = w->Data1->rowCount();
             test::guardaEnPantalla(*w, QStringLiteral("frmTicketBai-demo"));
+            test::guardaEnPantalla(*w, QStringLiteral("frmTicketBai-demo-1920"), QSize(1920, 1080));
         } else if (auto *v = qobject_cast<maintenance::frmVerifactu *>(&d)) {
             v->bActualizar->press();
             envios = v->rsEnvios->rowCount();
             test::guardaEnPantalla(*v, QStringLiteral("frmVerifactu-demo"));
+            test::guardaEnPantalla(*v, QStringLiteral("frmVerifactu-demo-1920"), QSize(1920, 1080));
         } else {
             ADD_FAILURE() << "diálogo inesperado " << d.objectName().toStdString();
         }
