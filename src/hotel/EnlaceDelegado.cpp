@@ -115,6 +115,11 @@ ResultadoApunte EnlaceDelegado::CargaFrontBLI(Db &db, const RegistroAlmacen &reg
     return m_base->CargaFrontBLI(db, registro);
 }
 
+ResultadoApunte EnlaceDelegado::CargaFrontBLI2(Db &db, const RegistroAlmacen &registro)
+{
+    return m_base->CargaFrontBLI2(db, registro);
+}
+
 Result<bool> EnlaceDelegado::CompruebaCargoDBF(
     Db &db, const QString &habitacion, const QString &dpto, const QString &documento)
 {

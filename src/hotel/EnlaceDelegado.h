@@ -42,6 +42,7 @@ public:
     ResultadoApunte CargaFrontBCF(platform::Db &db, const RegistroAlmacen &registro) override;
     ResultadoApunte CargaFrontBCF2(platform::Db &db, const RegistroAlmacen &registro) override;
     ResultadoApunte CargaFrontBLI(platform::Db &db, const RegistroAlmacen &registro) override;
+    ResultadoApunte CargaFrontBLI2(platform::Db &db, const RegistroAlmacen &registro) override;
     Result<bool> CompruebaCargoDBF(platform::Db &db, const QString &habitacion, const QString &dpto,
         const QString &documento) override;
 

@@ -1,8 +1,15 @@
 #include "hotel/EnlaceFront.h"
 
+#include "hotel/AlmacenFront.h"
+#include "hotel/CanalNube.h"
 #include "hotel/CanalSQL.h"
+#include "hotel/CanalServicioJSON.h"
+#include "hotel/ColaOffline.h"
 #include "hotel/DesvioPMS.h"
+#include "hotel/FicheroCargos.h"
+#include "hotel/InvitacionFront.h"
 #include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
 #include <utility>
 
@@ -34,18 +41,64 @@ Result<int> EnlaceFront::CompruebaDesvioServerPMS(int IdDepartamento, int IdCodF
 
 ResultadoApunte EnlaceFront::CargaFront(Db &db, const CargoFront &cargo)
 {
-    if (!lActivaConexionFrontSQL)
-        return m_base->CargaFront(db, cargo);
-    PeticionFront p = PeticionFront::deCargo(cargo);
-    return ApuntaFrontSQL(db, p);
+    if (lActivaConexionFrontSQL) {
+        PeticionFront p = PeticionFront::deCargo(cargo);
+        return ApuntaFrontSQL(db, p);
+    }
+    if (Param.lActivadaConexionPMSCloud != 0)
+        return CargaFrontNube(db, cargo);
+    if (Param.lActivadaConexionPMSOracle != 0)
+        return CargaFrontServicioJSON(db, cargo);
+    if (Param.lActivaModoOffline != 0 || Param.lActivaconexionLobcargoBBDD == 1)
+        return EncolaCargoOffline(db, cargo);
+    return CargaFicheroCargos(db, cargo);
 }
 
 ResultadoApunte EnlaceFront::CargaFrontMesa(Db &db, const CargoLineaFront &linea)
 {
-    if (!lActivaConexionFrontSQL)
-        return m_base->CargaFrontMesa(db, linea);
-    PeticionFront p = PeticionFront::deLinea(linea);
-    return ApuntaFrontSQL(db, p);
+    if (lActivaConexionFrontSQL) {
+        PeticionFront p = PeticionFront::deLinea(linea);
+        return ApuntaFrontSQL(db, p);
+    }
+    if (Param.lActivadaConexionPMSCloud != 0)
+        return CargaFrontMesaNube(db, linea);
+    return CargaFrontMesaFichero(db, linea);
+}
+
+ResultadoApunte EnlaceFront::CargaInvitacionFront(Db &db, const CargoFront &cargo)
+{
+    return ApuntaInvitacionFront(db, cargo);
+}
+
+ResultadoApunte EnlaceFront::CargaInvitacionFront2(Db &db, const CargoLineaFront &linea)
+{
+    return ApuntaInvitacionFront2(db, linea);
+}
+
+ResultadoApunte EnlaceFront::CargaFrontBCF(Db &db, const RegistroAlmacen &registro)
+{
+    return ApuntaAlmacenBCF(db, registro);
+}
+
+ResultadoApunte EnlaceFront::CargaFrontBCF2(Db &db, const RegistroAlmacen &registro)
+{
+    return ApuntaAlmacenBCF2(db, registro);
+}
+
+ResultadoApunte EnlaceFront::CargaFrontBLI(Db &db, const RegistroAlmacen &registro)
+{
+    return ApuntaAlmacenBLI(db, registro);
+}
+
+ResultadoApunte EnlaceFront::CargaFrontBLI2(Db &db, const RegistroAlmacen &registro)
+{
+    return ApuntaAlmacenBLI2(db, registro);
+}
+
+Result<bool> EnlaceFront::CompruebaCargoDBF(
+    Db &db, const QString &habitacion, const QString &dpto, const QString &documento)
+{
+    return CompruebaFicheroCargos(db, habitacion, dpto, documento);
 }
 
 } // namespace kuz::hotel

@@ -199,6 +199,11 @@ ResultadoApunte EnlaceHotel::CargaFrontBLI(Db &, const RegistroAlmacen &)
     return ResultadoApunte::fallido(kSinAlmacen);
 }
 
+ResultadoApunte EnlaceHotel::CargaFrontBLI2(Db &, const RegistroAlmacen &)
+{
+    return ResultadoApunte::fallido(kSinAlmacen);
+}
+
 Result<bool> EnlaceHotel::CompruebaCargoDBF(Db &, const QString &, const QString &, const QString &)
 {
     return false;
@@ -455,6 +460,11 @@ ResultadoApunte CargaFrontBCF2(Db &db, const RegistroAlmacen &registro)
 ResultadoApunte CargaFrontBLI(Db &db, const RegistroAlmacen &registro)
 {
     return EnlaceInstalado().CargaFrontBLI(db, registro);
+}
+
+ResultadoApunte CargaFrontBLI2(Db &db, const RegistroAlmacen &registro)
+{
+    return EnlaceInstalado().CargaFrontBLI2(db, registro);
 }
 
 Result<bool> CompruebaCargoDBF(

@@ -193,6 +193,9 @@ public:
     virtual ResultadoApunte CargaFrontBCF(platform::Db &db, const RegistroAlmacen &registro);
     virtual ResultadoApunte CargaFrontBCF2(platform::Db &db, const RegistroAlmacen &registro);
     virtual ResultadoApunte CargaFrontBLI(platform::Db &db, const RegistroAlmacen &registro);
+    // The lines of a closed ticket found by department and ticket number (re-issue and
+    // cancellation of documents); only `dpto` and `ticket` of `registro` are read.
+    virtual ResultadoApunte CargaFrontBLI2(platform::Db &db, const RegistroAlmacen &registro);
     // Whether the front office holds the charge of `documento` of `dpto` to `habitacion`.
     virtual Result<bool> CompruebaCargoDBF(
         platform::Db &db, const QString &habitacion, const QString &dpto, const QString &documento);
@@ -286,6 +289,7 @@ ResultadoApunte CargaInvitacionFront2(platform::Db &db, const CargoLineaFront &l
 ResultadoApunte CargaFrontBCF(platform::Db &db, const RegistroAlmacen &registro);
 ResultadoApunte CargaFrontBCF2(platform::Db &db, const RegistroAlmacen &registro);
 ResultadoApunte CargaFrontBLI(platform::Db &db, const RegistroAlmacen &registro);
+ResultadoApunte CargaFrontBLI2(platform::Db &db, const RegistroAlmacen &registro);
 Result<bool> CompruebaCargoDBF(
     platform::Db &db, const QString &habitacion, const QString &dpto, const QString &documento);
 
