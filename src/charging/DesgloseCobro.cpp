@@ -623,9 +623,10 @@ Status totalSobreBase(DesgloseCobro &d, const ContextoVenta &ctx, Variante varia
     auto b = sinInvitaciones(d, ctx.departamento, f, q(d.base), variante);
     if (!b.ok())
         return Status::failureOf(b);
-    const Q p = parteEntera(d) ? q(qint64(1)) : (kCien - q(d.dto)) / kCien;
-    // Where the club discount is a payment of its own, it does not lower a document's total.
-    const bool sinClub = variante == Variante::Documento && activo(Param.lFenko);
+    const bool documento = variante == Variante::Documento;
+    const Q p = !documento && parteEntera(d) ? q(qint64(1)) : (kCien - q(d.dto)) / kCien;
+    // Under lFenko the club discount shown does not lower a document's total.
+    const bool sinClub = documento && activo(Param.lFenko);
     const Q neto = p * (*b - (sinClub ? Q() : q(d.dtoClub)));
     d.total = redondea(factorIva(f) * neto + q(d.tips));
     return proponeFilas(d, ctx, variante, r0);

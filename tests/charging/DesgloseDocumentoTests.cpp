@@ -3,6 +3,8 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QSqlRecord>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -382,6 +384,19 @@ TEST_P(DesgloseDocumento, DeliveryNoteIsReadByItsOwnNumberAndATicketByItsSeries)
         for (const LineaCobro &x : *l)
             suma += x.importeLinea();
         EXPECT_EQ(suma, eur(c.total));
+    }
+
+    // Each row of a list of the day's documents gives the key that reads that document alone.
+    auto lista = db().query(QStringLiteral(
+        "SELECT Departamento, SerieTicket, N_Tiquet, Albaran, COUNT(*) AS n FROM Tira GROUP BY "
+        "Departamento, SerieTicket, N_Tiquet, Albaran"));
+    ASSERT_TRUE(lista.ok()) << lista.error().toStdString();
+    ASSERT_EQ(lista->size(), 4);
+    for (const QSqlRecord &fila : *lista) {
+        LineasDocumento lineas(db(), ClaveDocumento::de(fila));
+        auto l = lineas.lineas();
+        ASSERT_TRUE(l.ok()) << l.error().toStdString();
+        EXPECT_EQ(int(l->size()), fila.value(QStringLiteral("n")).toInt());
     }
 }
 

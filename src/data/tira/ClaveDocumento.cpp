@@ -1,6 +1,16 @@
 #include "data/tira/ClaveDocumento.h"
 
+#include <QSqlRecord>
+
 namespace kuz::data {
+
+ClaveDocumento ClaveDocumento::de(const QSqlRecord &fila)
+{
+    return { fila.value(QStringLiteral("Departamento")).toInt(),
+        fila.value(QStringLiteral("SerieTicket")).toString(),
+        fila.value(QStringLiteral("N_Tiquet")).toInt(),
+        fila.value(QStringLiteral("Albaran")).toInt() };
+}
 
 QString ClaveDocumento::condicion(const QString &tabla) const
 {

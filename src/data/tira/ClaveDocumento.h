@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariantList>
 
+class QSqlRecord;
+
 namespace kuz::data {
 
 // One closed document of the day in Tira: a ticket or invoice by its series and number, a
@@ -15,6 +17,10 @@ struct ClaveDocumento
     QString serie; // SerieTicket; empty for none (a Null column matches it)
     int nTiquet = 0;
     int albaran = 0;
+
+    // The key of a row that holds Departamento, SerieTicket, N_Tiquet and Albaran (a list row or
+    // a line); a Null number reads as 0.
+    static ClaveDocumento de(const QSqlRecord &fila);
 
     bool esAlbaran() const { return nTiquet == 0; }
     // The document's own number: the ticket's, or the delivery note's.
