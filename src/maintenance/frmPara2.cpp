@@ -43,7 +43,7 @@ frmPara2::frmPara2()
     lbActivadoModoOffline->setFrameShadow(QFrame::Sunken);
     lbActivadoModoOffline->setAutoFillBackground(true);
     Command24 = new TouchButton(QStringLiteral("Command24"), QString(), this);
-    placeTwips(Command24, 1080, 1920, 4320, 720);
+    placeTwips(Command24, 1080, 1920, 8280, 720);
     connect(Command24, &TouchButton::activated, this, [this] { Command24_Click(); });
     cActivoFrontSQL
         = new QCheckBox(QStringLiteral("Activar Conexión Front Office SQL(Blanco)"), this);
@@ -78,7 +78,6 @@ void frmPara2::pintaModoOffline(int pendientes)
     Command24->setText(texto);
 }
 
-// also Command24_Click
 void frmPara2::Command24_Click()
 {
     const hotel::EstadoOffline e = hotel::ConmutaModoOffline(colorIndicador() == kRojo);
