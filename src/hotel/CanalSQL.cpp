@@ -193,13 +193,15 @@ template <typename R> ResultadoApunte fallaLectura(const R &r)
 class LimiteHotel
 {
 public:
-    explicit LimiteHotel(Db &db)
+    // `hastaElFin`: the transaction ends with the posting, which puts the setting back.
+    explicit LimiteHotel(Db &db, bool hastaElFin = false)
         : m_db(db)
         , m_enTransaccion(db.inTransaction())
+        , m_hastaElFin(hastaElFin && m_enTransaccion)
     { }
     ~LimiteHotel()
     {
-        if (m_puesto && (!m_fallo || !m_enTransaccion))
+        if (m_puesto && !m_hastaElFin && (!m_fallo || !m_enTransaccion))
             (void)m_db.scalar(QStringLiteral("SELECT set_config('statement_timeout', ?, (? <> 0))"),
                 { m_antes, m_enTransaccion ? 1 : 0 });
     }
@@ -226,6 +228,7 @@ public:
 private:
     Db &m_db;
     const bool m_enTransaccion;
+    const bool m_hastaElFin;
     bool m_puesto = false;
     bool m_fallo = false;
     int m_segundos = 10;
@@ -256,9 +259,9 @@ platform::Result<int> llamaProcedimiento(
 }
 
 // What a posting asks the hotel: its business date (when `fecha`), the folio of the room for
-// the concept and for the tips concept (when given). Inside a transaction under one savepoint:
-// a failing function (a missing one) leaves its answer and those after it as none, and the
-// owner's transaction goes on.
+// the concept and for the tips concept (when given). Inside a transaction under one savepoint
+// (unless `conResguardo` is false): a failing function (a missing one) leaves its answer and
+// those after it as none, and the owner's transaction goes on.
 struct RespuestasHotel
 {
     QDate fecha;
@@ -268,14 +271,14 @@ struct RespuestasHotel
 
 RespuestasHotel preguntaHotel(Db &db, const Desvio &desvio, const QString &codigoHotel,
     const QString &habitacion, const QString *concepto, const QString *conceptoTips,
-    bool fecha = true)
+    bool fecha = true, bool conResguardo = true)
 {
     RespuestasHotel out;
     if (db.engine() != Engine::PostgreSQL)
         return out;
     const bool externo = desvio.externo();
     std::optional<Savepoint> resguardo;
-    if (db.inTransaction())
+    if (db.inTransaction() && conResguardo)
         resguardo.emplace(db, QStringLiteral("hotel"));
     if (fecha) {
         auto r = db.scalar(externo ? QStringLiteral("SELECT dbo.fn_get_fecha_hotel_externo(?)")
@@ -627,13 +630,14 @@ ApunteReplay ApuntaPendienteSQL(Db &db, PendienteFront &p)
     p.importe = p.importe.redondea(2);
 
     // The department's own rate in percent, whether its prices include VAT or not.
-    auto tasa = db.scalar(
-        QStringLiteral("SELECT IVA FROM Departamentos WHERE IdDepartamento = ?"), { p.dpto });
+    auto tasa = data::lectura::fila(
+        QStringLiteral("SELECT IVA FROM Departamentos WHERE IdDepartamento = ? LIMIT 1"),
+        { p.dpto });
     if (!tasa.ok()) {
         out.resultado = fallaLectura(tasa);
         return out;
     }
-    const double iva = tasa->isValid() && !tasa->isNull() ? tasa->toDouble() : 0;
+    const double iva = tasa->has_value() && !(*tasa)->isNull(0) ? (*tasa)->value(0).toDouble() : 0;
     if (iva == 0) {
         out.resultado = rehusa(QStringLiteral("El tipo de Iva : ") + QString::number(iva)
             + QStringLiteral("%") + QStringLiteral(" no es correcto. Revise la configuración"));
@@ -644,8 +648,6 @@ ApunteReplay ApuntaPendienteSQL(Db &db, PendienteFront &p)
         return out;
     }
 
-    data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
-    lecturas.precargaDepartamento(p.dpto);
     auto conceptos = conceptosDe(p.dpto, p.turno);
     if (!conceptos.ok()) {
         out.resultado = fallaLectura(conceptos);
@@ -661,7 +663,9 @@ ApunteReplay ApuntaPendienteSQL(Db &db, PendienteFront &p)
     const QString &concepto = conceptos->concepto;
     const int folio = concepto.isEmpty()
         ? 0
-        : preguntaHotel(db, p.desvio, lCodigoHotel, p.habitacion, &concepto, nullptr, false).folio;
+        // A failing lookup fails the row's own transaction, which only rolls the row back.
+        : preguntaHotel(db, p.desvio, lCodigoHotel, p.habitacion, &concepto, nullptr, false, false)
+              .folio;
     if (concepto.isEmpty() || folio == 0 || p.habitacion.trimmed().isEmpty()) {
         out.resultado = rehusa(avisoSinFolio(concepto, folio));
         return out;
@@ -690,7 +694,8 @@ ApunteReplay ApuntaPendienteSQL(Db &db, PendienteFront &p)
         out.resultado = ResultadoApunte::fallido(st.error());
         return out;
     }
-    LimiteHotel limite(db);
+    // The caller's transaction ends with this posting, and the time-out with it.
+    LimiteHotel limite(db, true);
     auto item = llamaProcedimiento(db, limite, p.desvio.externo(), l);
     if (!item.ok()) {
         out.resultado = fallaHotel(item.error());

@@ -103,7 +103,8 @@ struct ApunteReplay
 // Posts one queued row through the posting procedure as the replay does (CargaFrontPendiente):
 // the amount only rounded to cents, the row's own department's VAT-included flag and VAT
 // percent, today's calendar date in the three dates, user 99, and no row of the posting log
-// (the caller marks the queued row). On the caller's connection and inside its transaction.
+// (the caller marks the queued row). On the caller's connection and inside its transaction,
+// which ends with it: the hotel's time-out stays set until then.
 ApunteReplay ApuntaPendienteSQL(platform::Db &db, PendienteFront &pendiente);
 
 } // namespace kuz::hotel

@@ -1,6 +1,7 @@
 #include "hotel/CargosPendientes.h"
 
 #include "common/Avisos.h"
+#include "data/lookups/Lectura.h"
 #include "platform/db/Db.h"
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
@@ -90,6 +91,10 @@ Result<std::vector<qint64>> ids(Db &db, const QString &sql, const QDate &fecha)
 
 void cargaTodos(Db &db, const std::vector<qint64> &lista, ResultadoReplay &out)
 {
+    // The departments' settings and concepts do not change under a run: each is read once.
+    data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes
+        + QStringList {
+            QStringLiteral("Conceptos_Hotel_Dpto"), QStringLiteral("Conceptos_Hotel_Turno") });
     for (const qint64 id : lista) {
         const ResultadoPendiente r = CargaFrontPendiente(db, id);
         switch (r.estado) {
@@ -156,9 +161,9 @@ ResultadoPendiente CargaFrontPendiente(Db &db, qint64 id)
     if (!apunte.resultado.ok())
         return out;
     if (apunte.resultado.estado == EstadoApunte::Apuntado) {
-        auto marca = db.exec(kMarca, { apunte.folio, apunte.item, id });
-        if (!marca.ok()) {
-            out.apunte = ResultadoApunte::fallido(marca.error());
+        // Sent with the commit: a mark that fails fails the commit.
+        if (const Status st = db.deferExec(kMarca, { apunte.folio, apunte.item, id }); !st.ok()) {
+            out.apunte = ResultadoApunte::fallido(st.error());
             return out;
         }
     }
