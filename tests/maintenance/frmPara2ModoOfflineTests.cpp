@@ -255,4 +255,36 @@ TEST_P(frmPara2ModoOffline, SwitchingOffReplaysThenEnds)
     }
 }
 
+// A parameter row that cannot be written: the notice says why, and the switch, the terminals'
+// rows and the configuration row stay as they were.
+TEST_P(frmPara2ModoOffline, AWriteThatFailsChangesNothing)
+{
+    const QString trigger = isPostgres()
+        ? QStringLiteral("CREATE FUNCTION rehusa_parametro() RETURNS trigger AS $$ BEGIN "
+                         "RAISE EXCEPTION 'parametros bloqueados'; END $$ LANGUAGE plpgsql;"
+                         "CREATE TRIGGER rehusa_parametro BEFORE UPDATE ON Parametros_KUZ "
+                         "FOR EACH ROW EXECUTE FUNCTION rehusa_parametro()")
+        : QStringLiteral("CREATE TRIGGER rehusa_parametro BEFORE UPDATE ON Parametros_KUZ "
+                         "BEGIN SELECT RAISE(ABORT, 'parametros bloqueados'); END");
+    if (isPostgres())
+        sql(trigger);
+    else
+        ASSERT_TRUE(db().exec(trigger).ok());
+    const QString antes = guardado();
+    frmPara2 *w = abre();
+    w->Command24->press();
+    ASSERT_EQ(m_dialogos.size(), 1);
+    EXPECT_TRUE(m_dialogos[0].startsWith(
+        QStringLiteral("MODO OFFLINE: No se ha podido cambiar el Modo OFFLINE: ")))
+        << m_dialogos[0].toStdString();
+    EXPECT_TRUE(m_dialogos[0].contains(QStringLiteral("parametros bloqueados")));
+    EXPECT_EQ(guardado(), antes);
+    EXPECT_EQ(indicador(w), "rojo");
+    EXPECT_EQ(w->Command24->text().toStdString(), kActivar);
+    EXPECT_TRUE(w->cActivoFrontSQL->isChecked());
+    EXPECT_EQ(Param.lActivaModoOffline, 0);
+    EXPECT_EQ(Param.lActivaconexionLobcargoBBDD, 0);
+    EXPECT_TRUE(lActivaConexionFrontSQL);
+}
+
 KUZ_INSTANTIATE_DB_TEST(frmPara2ModoOffline);
