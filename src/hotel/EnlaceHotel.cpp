@@ -1,5 +1,7 @@
 #include "hotel/EnlaceHotel.h"
 
+#include "data/lookups/ConceptosHotel.h"
+#include "hotel/DesvioPMS.h"
 #include "hotel/EnlaceFront.h"
 #include "hotel/EnlaceHabitaciones.h"
 #include "platform/core/Clock.h"
@@ -7,6 +9,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <utility>
 
 namespace kuz::hotel {
@@ -81,14 +84,15 @@ std::shared_ptr<EnlaceHotel> &instalado()
 
 } // namespace
 
-ResultadoApunte EncolaApunte(Db &db, const CargoFront &cargo, const QString &titulo)
+ResultadoApunte EncolaApunte(
+    Db &db, const CargoFront &cargo, const QString &titulo, const ModoCola &modo)
 {
     if (cargo.importe.isZero() && cargo.tips.isZero()) {
         ResultadoApunte r;
         r.estado = EstadoApunte::NadaQueApuntar;
         return r;
     }
-    const Status s = EncolaCargoFront(db, cargo);
+    const Status s = EncolaCargoFront(db, cargo, modo);
     if (!s.ok())
         return ResultadoApunte::fallido(s.error(), titulo);
     return {};
@@ -221,15 +225,45 @@ int ReservaDeNombre(const QString &nombre)
     return resto.section(u'~', 0, 0).trimmed().toInt();
 }
 
-Status EncolaCargoFront(Db &db, const CargoFront &cargo)
+Status EncolaCargoFront(Db &db, const CargoFront &cargo, const ModoCola &modo)
 {
     static const QString kInserta = QStringLiteral(
         "INSERT INTO OperacionesCargosFront (Dpto, Turno, Ticket, Hab, Reserva, Pax, Fecha, Hora, "
         "Precio, Comida, Bebida, Otros, FechaCargo, MotivoAnula, Moneda, Tips, Concepto, Motivo, "
-        "Cantidad, Precio_II, Comida_II, Bebida_II, Otros_II, ProcesarSQL) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
+        "Cantidad, Precio_II, Comida_II, Bebida_II, Otros_II, ProcesarSQL, Codigohot, "
+        "DesvioServerPMS) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)");
     const QDateTime ahora = Clock::now();
+    const QDate fecha = modo.fecha.isValid() ? modo.fecha : ahora.date();
     const int reserva = ReservaDeNombre(cargo.nombre);
+    const Desvio desvio = Desvio::actual();
+    const QString hotel = desvio.hotel();
+    const int externo = desvio.externo() ? 1 : 0;
+
+    // The currency and the concepts are the department's; a failing read fails the owner.
+    QString moneda = cMonedaDpto;
+    if (cargo.ivaIncluido) {
+        auto destino = data::MonedaDestinoDpto(cargo.dpto);
+        if (!destino.ok())
+            return Status::failureOf(destino);
+        if (!destino->isEmpty())
+            moneda = *destino;
+    }
+    QString concepto;
+    if (!cargo.importe.isZero()) {
+        auto c = data::CodigoFrontTurno(cargo.dpto, cargo.turno);
+        if (!c.ok())
+            return Status::failureOf(c);
+        concepto = *c;
+    }
+    QString conceptoTips;
+    if (!cargo.tips.isZero()) {
+        auto c = data::CodigoFrontTipsDpto(cargo.dpto);
+        if (!c.ok())
+            return Status::failureOf(c);
+        conceptoTips = *c;
+    }
+
     // A charge that is not positive goes as its size, with the shares and covers turned round.
     const bool positivo = cargo.importe > Importe();
     const int signo = positivo ? 1 : -1;
@@ -237,28 +271,32 @@ Status EncolaCargoFront(Db &db, const CargoFront &cargo)
     const Importe comida = cargo.comida * signo;
     const Importe bebida = cargo.bebida * signo;
     const Importe otros = cargo.otros * signo;
-    auto inserta = [&](Importe precio, Importe c, Importe b, Importe o, int cantidad) {
+    const int unidades = std::max(1, modo.unidades);
+    auto inserta = [&](Importe precio, Importe c, Importe b, Importe o, int cantidad,
+                       const QString &motivoAnula, const QString &codigo) {
         const Importe cero;
         const bool iva = cargo.ivaIncluido;
         // No answer is needed from it: inside a close's transaction it goes to the server
         // with the next statement that needs it written, or with the commit.
         return db.deferExec(kInserta,
-            { cargo.dpto, cargo.turno, cargo.documento, cargo.habitacion, reserva, pax,
-                ahora.date(), ahora.time(), precio.toVariant(), c.toVariant(), b.toVariant(),
-                o.toVariant(), ahora.date(), QString(), cMonedaDpto, cero.toVariant(), QString(),
-                QString(), cantidad, (iva ? precio : cero).toVariant(),
-                (iva ? c : cero).toVariant(), (iva ? b : cero).toVariant(),
-                (iva ? o : cero).toVariant() });
+            { cargo.dpto, cargo.turno, cargo.documento, cargo.habitacion, reserva, pax, fecha,
+                ahora.time(), precio.toVariant(), c.toVariant(), b.toVariant(), o.toVariant(),
+                ahora.date(), motivoAnula, moneda, cero.toVariant(), codigo, QString(), cantidad,
+                (iva ? precio : cero).toVariant(), (iva ? c : cero).toVariant(),
+                (iva ? b : cero).toVariant(), (iva ? o : cero).toVariant(), hotel, externo });
     };
     if (!cargo.importe.isZero()) {
-        const Status s = inserta(cargo.importe.abs(), comida, bebida, otros, signo);
+        const QString motivo
+            = modo.baseCargos ? (cargo.observaciones + QStringLiteral(" - ")).left(50) : QString();
+        const Status s = inserta(
+            cargo.importe.abs(), comida, bebida, otros, unidades * signo, motivo, concepto);
         if (!s.ok())
             return s;
     }
     if (!cargo.tips.isZero()) {
         const Importe cero;
-        const Status s
-            = inserta(cargo.tips.abs(), cero, cero, cero, cargo.tips < Importe() ? -1 : 1);
+        const Status s = inserta(cargo.tips.abs(), cero, cero, cero,
+            cargo.tips < Importe() ? -1 : 1, cargo.observaciones.left(30), conceptoTips);
         if (!s.ok())
             return s;
     }

@@ -208,15 +208,26 @@ CargoFront CargoDeLinea(const CargoLineaFront &linea, const QString &nombre);
 // The title of the SQL link's own notices.
 inline const QString kTituloErrorCargando = QStringLiteral("Error cargando a Front");
 
+// How a queued posting is dated and what it keeps beside the payment.
+struct ModoCola
+{
+    QDate fecha; // the rows' date; invalid for today's
+    bool baseCargos = false; // charges-database mode: the reason goes with the charge row
+    // Whole units of a line posted on its own, `cargo.importe` and its shares then per unit.
+    int unidades = 1;
+};
+
 // The postings of a link without a channel of its own: queued as offline rows of the posting
 // log (EncolaCargoFront), answering posted; nothing to post when amount and tips are 0.
-ResultadoApunte EncolaApunte(
-    platform::Db &db, const CargoFront &cargo, const QString &titulo = kTituloApunteFront);
+ResultadoApunte EncolaApunte(platform::Db &db, const CargoFront &cargo,
+    const QString &titulo = kTituloApunteFront, const ModoCola &modo = {});
 
 // Queues `cargo` for a later replay as the offline rows of the posting log (a charge row when
 // its amount is not 0, a tips row when its tips are not 0), on `db`: inside the caller's
-// transaction, so that its roll-back takes them away too.
-platform::Status EncolaCargoFront(platform::Db &db, const CargoFront &cargo);
+// transaction, so that its roll-back takes them away too. Each row keeps the hotel the
+// payment's diversion points at (Codigohot, DesvioServerPMS), so that its replay goes there.
+platform::Status EncolaCargoFront(
+    platform::Db &db, const CargoFront &cargo, const ModoCola &modo = {});
 
 // The guest text's reservation number ("GARCIA~80571~" is 80571); 0 when it carries none.
 int ReservaDeNombre(const QString &nombre);
