@@ -5,9 +5,12 @@
 
 #include "hotel/CanalNube.h"
 #include "hotel/EnlaceHotel.h"
+#include "platform/forms/Modal.h"
+#include "support/Dialogos.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlRecord>
@@ -481,6 +484,37 @@ TEST_P(CanalNube, UnconfirmedRowIsNoPostingOfItsTicket)
         db(), cargo("20"), QStringLiteral("M4"), 0, EntregaApunte::SinConfirmar)
                     .ok());
     EXPECT_FALSE(hotel::ExisteCargoFront(db(), QStringLiteral("1"), 41).value());
+}
+
+// The test mode shows each step of a posting in a box of its own, the credential in none.
+TEST_P(CanalNube, TestModeShowsTheStepsOfAPosting)
+{
+    QStringList cajas;
+    platform::Modal::script([&](QDialog &d) {
+        cajas << test::textoDialogo(d);
+        d.accept();
+    });
+    Param.lTest = QStringLiteral("1");
+    m_servidor->reply(HttpTestServer::answer(200, "{}"));
+    CargoFront c = cargo("5", "5");
+    c.documento = 43;
+    EXPECT_TRUE(carga(c).ok());
+    m_servidor->reply(HttpTestServer::answer(500, ""));
+    EXPECT_FALSE(carga(c).ok());
+    platform::Modal::script({});
+    const QString cuerpo = QStringLiteral(
+        R"({"currency":{"id":1,"code":"EUR","name":"Euro"},"amountAfterTax":5.00,)"
+        R"("foodAmountAfterTax":5,"beverageAmountAfterTax":0,"othersAmountAfterTax":0,)"
+        R"("productId":120,"quantity":1,"ticket":{"pax":2,"remark":"","ticketItems":[)");
+    const QString folio = QStringLiteral("KUZ: id Folio: 77 - ") + m_servidor->url()
+        + QStringLiteral("/CAD/property/H1/folio/77/posting");
+    const QString entero
+        = QStringLiteral("KUZ: ") + cuerpo + QStringLiteral(R"(],"ticketNumber":"43"}})");
+    EXPECT_EQ(cajas,
+        QStringList({ "KUZ: " + cuerpo, entero, folio, "KUZ: 200", "KUZ: True", "KUZ: " + cuerpo,
+            entero, folio, "KUZ: 500", "KUZ: False" }));
+    for (const QString &caja : cajas)
+        EXPECT_FALSE(caja.contains(test::kClave)) << caja.toStdString();
 }
 
 KUZ_INSTANTIATE_DB_TEST(CanalNube);

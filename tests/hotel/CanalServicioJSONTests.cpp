@@ -5,8 +5,12 @@
 
 #include "hotel/CanalServicioJSON.h"
 #include "hotel/EnlaceHotel.h"
+#include "platform/forms/Modal.h"
+#include "support/Dialogos.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
+
+#include <QDialog>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +157,24 @@ TEST_P(CanalServicioJSON, WithoutAuthorizationOrConnectionNothingLeaves)
     EXPECT_EQ(r.estado, EstadoApunte::Fallido);
     EXPECT_EQ(hotel::EntregaDe(r), EntregaApunte::Ninguna);
     EXPECT_TRUE(filas().isEmpty());
+}
+
+// The test mode shows the body before the request and the reply after it.
+TEST_P(CanalServicioJSON, TestModeShowsTheBodyAndTheReply)
+{
+    QStringList cajas;
+    platform::Modal::script([&](QDialog &d) {
+        cajas << test::textoDialogo(d);
+        d.accept();
+    });
+    Param.lTest = QStringLiteral("1");
+    CargoFront c = cargo("5");
+    c.documento = 43;
+    EXPECT_TRUE(carga(c).ok());
+    platform::Modal::script({});
+    EXPECT_EQ(cajas,
+        QStringList({ R"(KUZ: {"hotel":"H1","room":"807","data":"15/03/2026","prods":[]})",
+            R"(KUZ: {"respuesta": "Ok"})" }));
 }
 
 KUZ_INSTANTIATE_DB_TEST(CanalServicioJSON);
