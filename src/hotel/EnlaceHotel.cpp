@@ -1,5 +1,6 @@
 #include "hotel/EnlaceHotel.h"
 
+#include "common/Avisos.h"
 #include "data/lookups/ConceptosHotel.h"
 #include "hotel/DesvioPMS.h"
 #include "hotel/EnlaceFront.h"
@@ -8,6 +9,7 @@
 #include "terminal/Globals.h"
 
 #include <QDateTime>
+#include <QSqlRecord>
 
 #include <algorithm>
 #include <utility>
@@ -168,6 +170,33 @@ ResultadoApunte ResultadoApunte::fallido(QString motivo, const QString &titulo)
     return r;
 }
 
+ResultadoApunte ResultadoApunte::sinConfirmacion(const QString &motivo, const QString &titulo)
+{
+    ResultadoApunte r = fallido(motivo, titulo);
+    r.avisoEnlace = motivo + QStringLiteral(": compruébelo en el Front Office");
+    r.tituloEnlace = titulo;
+    r.sinConfirmar = true;
+    r.deshaceRollback = false;
+    return r;
+}
+
+ResultadoApunte ResultadoApunte::enviado(EstadoApunte estado, QString motivo)
+{
+    ResultadoApunte r = fallido(std::move(motivo));
+    r.estado = estado;
+    r.deshaceRollback = false;
+    return r;
+}
+
+EntregaApunte EntregaDe(const ResultadoApunte &r)
+{
+    if (r.sinConfirmar)
+        return EntregaApunte::SinConfirmar;
+    if (r.estado == EstadoApunte::Apuntado && !r.deshaceRollback)
+        return EntregaApunte::Hecha;
+    return EntregaApunte::Ninguna;
+}
+
 ResultadoApunte EnlaceHotel::CargaFront(Db &, const CargoFront &)
 {
     return ResultadoApunte::fallido(kSinConexionFrontOffice);
@@ -319,18 +348,20 @@ Status RegistraCargoContado(Db &db, const CargoFront &cargo, const QString &pref
     return r.ok() ? Status() : Status::failureOf(r);
 }
 
-Status RegistraApunteEntregado(Db &db, const CargoFront &cargo, const QString &mesa, int fila)
+Status RegistraApunteEntregado(
+    Db &db, const CargoFront &cargo, const QString &mesa, int fila, EntregaApunte entrega)
 {
     const QDateTime ahora = Clock::now();
+    const int entregado = entrega == EntregaApunte::SinConfirmar ? 2 : 1;
     auto r = db.exec(
         QStringLiteral("INSERT INTO OperacionesCargosFront (Dpto, Turno, Ticket, Hab, Pax, Fecha, "
                        "Hora, Precio, Comida, Bebida, Otros, FechaCargo, Tips, ID_FORMAPAGO, "
                        "Mesa, FilaPago, Entregado) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         { cargo.dpto, cargo.turno, cargo.documento, cargo.habitacion, cargo.comensales,
             ahora.date(), ahora.time(), cargo.importe.toVariant(), cargo.comida.toVariant(),
             cargo.bebida.toVariant(), cargo.otros.toVariant(), ahora.date(), cargo.tips.toVariant(),
-            cargo.formaPago, mesa, fila });
+            cargo.formaPago, mesa, fila, entregado });
     return r.ok() ? Status() : Status::failureOf(r);
 }
 
@@ -346,19 +377,53 @@ Result<bool> ApunteYaEntregado(Db &db, const CargoFront &cargo, const QString &m
     return r->toInt() > 0;
 }
 
-Result<bool> AsumeApunteEntregado(Db &db, const CargoFront &cargo, const QString &mesa, int fila)
+QString PreguntaApunteSinConfirmar(const CargoFront &cargo)
 {
-    // One row per posting: two identical postings of one close were logged as two rows.
-    auto r = db.exec(
-        QStringLiteral("UPDATE OperacionesCargosFront SET Entregado = 0, Ticket = ? WHERE ID = "
-                       "(SELECT MIN(ID) FROM OperacionesCargosFront WHERE Entregado = 1 "
-                       "AND Dpto = ? AND Mesa = ? AND FilaPago = ? AND ID_FORMAPAGO = ? "
-                       "AND Hab = ? AND ROUND(Precio, 4) = ROUND(?, 4))"),
-        { cargo.documento, cargo.dpto, mesa, fila, cargo.formaPago, cargo.habitacion,
-            cargo.importe.toVariant() });
+    return QStringLiteral("¿Consta en el Front Office el cargo de %1 € a la habitación %2?")
+        .arg(cargo.importe.toString(2, true), cargo.habitacion.trimmed());
+}
+
+Result<bool> AsumeApunteEntregadoFila(
+    Db &db, const CargoFront &cargo, const QVariant &id, int entregado)
+{
+    if (entregado == 2) {
+        // Only the person who checked the front office knows whether it got there.
+        const bool consta
+            = app::PreguntaMensaje(PreguntaApunteSinConfirmar(cargo), 36, kTituloApunteFront) == -1;
+        if (!consta) {
+            // Not made: the close posts it again, and its own row replaces this one.
+            auto d = db.exec(QStringLiteral("DELETE FROM OperacionesCargosFront WHERE ID = ? "
+                                            "AND Entregado = 2"),
+                { id });
+            if (!d.ok())
+                return Result<bool>::failureOf(d);
+            return false;
+        }
+    }
+    auto r = db.exec(QStringLiteral("UPDATE OperacionesCargosFront SET Entregado = 0, Ticket = ? "
+                                    "WHERE ID = ? AND Entregado = ?"),
+        { cargo.documento, id, entregado });
     if (!r.ok())
         return Result<bool>::failureOf(r);
     return *r > 0;
+}
+
+Result<bool> AsumeApunteEntregado(Db &db, const CargoFront &cargo, const QString &mesa, int fila)
+{
+    // One row per posting: two identical postings of one close were logged as two rows. A
+    // confirmed one is taken before one nobody confirmed.
+    auto r = db.first(
+        QStringLiteral("SELECT ID, Entregado FROM OperacionesCargosFront WHERE Entregado > 0 "
+                       "AND Dpto = ? AND Mesa = ? AND FilaPago = ? AND ID_FORMAPAGO = ? "
+                       "AND Hab = ? AND ROUND(Precio, 4) = ROUND(?, 4) "
+                       "ORDER BY Entregado, ID LIMIT 1"),
+        { cargo.dpto, mesa, fila, cargo.formaPago, cargo.habitacion, cargo.importe.toVariant() });
+    if (!r.ok())
+        return Result<bool>::failureOf(r);
+    if (!r->has_value())
+        return false;
+    const QSqlRecord &f = **r;
+    return AsumeApunteEntregadoFila(db, cargo, f.value(0), f.value(1).toInt());
 }
 
 Result<bool> ExisteCargoFront(Db &db, const QString &dpto, int ticket)
@@ -371,7 +436,7 @@ Result<bool> ExisteCargoFront(Db &db, const QString &dpto, int ticket)
     // posting of the document that takes the number now.
     auto r = db.scalar(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront "
                                       "WHERE Dpto = ? AND Ticket = ? AND "
-                                      "COALESCE(Entregado, 0) <> 1"),
+                                      "COALESCE(Entregado, 0) = 0"),
         { d, ticket });
     if (!r.ok())
         return Result<bool>::failureOf(r);

@@ -56,6 +56,10 @@ struct ResultadoApunte
     // once it reached the hotel: the owner records it after its roll-back
     // (RegistraApunteEntregado).
     bool deshaceRollback = true;
+    // Failed with its delivery unknown: the request left and no answer came (a time-out, a
+    // connection cut after it was sent), so the hotel may hold it. The owner records it after
+    // its roll-back as unconfirmed, and the next close asks before posting it again.
+    bool sinConfirmar = false;
 
     bool ok() const
     {
@@ -63,7 +67,21 @@ struct ResultadoApunte
     }
     // Failed, with the close's notice under `titulo`.
     static ResultadoApunte fallido(QString motivo, const QString &titulo = kTituloApunteFront);
+    // Failed with its delivery unknown; the link's notice tells `motivo` and asks to check the
+    // front office.
+    static ResultadoApunte sinConfirmacion(
+        const QString &motivo, const QString &titulo = kTituloApunteFront);
+    // The request reached the hotel, which said no (or never reached it): nothing to undo.
+    static ResultadoApunte enviado(EstadoApunte estado, QString motivo);
 };
+
+// What the owner records of a posting after its roll-back (RegistraApunteEntregado).
+enum class EntregaApunte {
+    Ninguna, // nothing reached the hotel, or the roll-back undoes it
+    Hecha, // it reached the hotel
+    SinConfirmar, // it may have
+};
+EntregaApunte EntregaDe(const ResultadoApunte &r);
 
 // A posting is a value the close keeps below the hotel link.
 using data::CargoFront;
@@ -240,15 +258,23 @@ platform::Status RegistraCargoContado(platform::Db &db, const CargoFront &cargo,
 
 // A posting that reached the hotel in a close that was then rolled back, as payment row `fila`
 // of table `mesa`: written by the owner after its roll-back, so that the next close of that
-// table counts an identical posting (row, method, room, amount) as made.
-platform::Status RegistraApunteEntregado(
-    platform::Db &db, const CargoFront &cargo, const QString &mesa, int fila);
+// table counts an identical posting (row, method, room, amount) as made. `entrega` SinConfirmar
+// logs one whose delivery is unknown (Entregado 2), which that close asks about.
+platform::Status RegistraApunteEntregado(platform::Db &db, const CargoFront &cargo,
+    const QString &mesa, int fila, EntregaApunte entrega = EntregaApunte::Hecha);
 Result<bool> ApunteYaEntregado(
     platform::Db &db, const CargoFront &cargo, const QString &mesa, int fila);
 // The close that makes such a posting again takes one logged row of it as its own (not
 // delivered any more, its document number): true when there was one, and nothing is to post.
+// For an unconfirmed row it asks first whether the front office holds it: yes takes it as
+// made, no drops the row and the posting is made again.
 Result<bool> AsumeApunteEntregado(
     platform::Db &db, const CargoFront &cargo, const QString &mesa, int fila);
+// The same for the row `id` already found (Entregado 1 or 2): true when it counts as made.
+Result<bool> AsumeApunteEntregadoFila(
+    platform::Db &db, const CargoFront &cargo, const QVariant &id, int entregado);
+// The question asked of an unconfirmed posting.
+QString PreguntaApunteSinConfirmar(const CargoFront &cargo);
 
 // Whether the posting log holds a row of that department and ticket.
 Result<bool> ExisteCargoFront(platform::Db &db, const QString &dpto, int ticket);
