@@ -71,6 +71,11 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
     std::vector<int> rehusados;
     if (cargos.empty())
         return rehusados;
+    // Postings an earlier try left unconfirmed are settled before the run's locks.
+    for (const CargoFrontCierre &c : cargos)
+        if (const Status s = hotel::ConfirmaApuntesSinConfirmar(db, c.departamento, mesaDe(c));
+            !s.ok())
+            return R::failure(s.error());
     platform::Transaction tx(db);
     if (!tx.active())
         return R::failure(tx.error());

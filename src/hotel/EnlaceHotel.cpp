@@ -383,29 +383,57 @@ QString PreguntaApunteSinConfirmar(const CargoFront &cargo)
         .arg(cargo.importe.toString(2, true), cargo.habitacion.trimmed());
 }
 
+QString AvisoApunteSinConfirmar(const CargoFront &cargo)
+{
+    return QStringLiteral("El cargo de %1 € a la habitación %2 está sin confirmar: compruébelo en "
+                          "el Front Office y cobre la mesa desde este terminal")
+        .arg(cargo.importe.toString(2, true), cargo.habitacion.trimmed());
+}
+
 Result<bool> AsumeApunteEntregadoFila(
     Db &db, const CargoFront &cargo, const QVariant &id, int entregado)
 {
-    if (entregado == 2) {
-        // Only the person who checked the front office knows whether it got there.
-        const bool consta
-            = app::PreguntaMensaje(PreguntaApunteSinConfirmar(cargo), 36, kTituloApunteFront) == -1;
-        if (!consta) {
-            // Not made: the close posts it again, and its own row replaces this one.
-            auto d = db.exec(QStringLiteral("DELETE FROM OperacionesCargosFront WHERE ID = ? "
-                                            "AND Entregado = 2"),
-                { id });
-            if (!d.ok())
-                return Result<bool>::failureOf(d);
-            return false;
-        }
-    }
+    if (entregado == 2)
+        // Nobody settled it before this close began (a handheld close, or another terminal
+        // logged it meanwhile): neither posting it again nor taking it as made is safe.
+        return Result<bool>::failure(AvisoApunteSinConfirmar(cargo));
     auto r = db.exec(QStringLiteral("UPDATE OperacionesCargosFront SET Entregado = 0, Ticket = ? "
                                     "WHERE ID = ? AND Entregado = ?"),
         { cargo.documento, id, entregado });
     if (!r.ok())
         return Result<bool>::failureOf(r);
     return *r > 0;
+}
+
+Status ConfirmaApuntesSinConfirmar(Db &db, int dpto, const QString &mesa)
+{
+    // Inside a transaction nobody is asked: the close then refuses the unsettled rows.
+    if (db.inTransaction())
+        return {};
+    auto filas = db.query(QStringLiteral("SELECT ID, Hab, Precio FROM OperacionesCargosFront "
+                                         "WHERE Entregado = 2 AND Dpto = ? AND Mesa = ? "
+                                         "ORDER BY ID"),
+        { dpto, mesa });
+    if (!filas.ok())
+        return Status::failureOf(filas);
+    for (const QSqlRecord &f : *filas) {
+        CargoFront cargo;
+        cargo.habitacion = f.value(1).toString();
+        cargo.importe = Importe::fromVariant(f.value(2)).valueOr(Importe());
+        // Only the person who checked the front office knows whether it got there.
+        const bool consta
+            = app::PreguntaMensaje(PreguntaApunteSinConfirmar(cargo), 36, kTituloApunteFront) == -1;
+        // Another terminal may have settled it meanwhile: the state guards each change.
+        auto r = consta ? db.exec(QStringLiteral("UPDATE OperacionesCargosFront SET Entregado = 1 "
+                                                 "WHERE ID = ? AND Entregado = 2"),
+                     { f.value(0) })
+                        : db.exec(QStringLiteral("DELETE FROM OperacionesCargosFront WHERE ID = ? "
+                                                 "AND Entregado = 2"),
+                            { f.value(0) });
+        if (!r.ok())
+            return Status::failureOf(r);
+    }
+    return {};
 }
 
 Result<bool> AsumeApunteEntregado(Db &db, const CargoFront &cargo, const QString &mesa, int fila)

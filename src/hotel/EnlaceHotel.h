@@ -266,15 +266,21 @@ Result<bool> ApunteYaEntregado(
     platform::Db &db, const CargoFront &cargo, const QString &mesa, int fila);
 // The close that makes such a posting again takes one logged row of it as its own (not
 // delivered any more, its document number): true when there was one, and nothing is to post.
-// For an unconfirmed row it asks first whether the front office holds it: yes takes it as
-// made, no drops the row and the posting is made again.
+// An unconfirmed row still there fails the close: only ConfirmaApuntesSinConfirmar, before the
+// close's transaction, may settle it.
 Result<bool> AsumeApunteEntregado(
     platform::Db &db, const CargoFront &cargo, const QString &mesa, int fila);
 // The same for the row `id` already found (Entregado 1 or 2): true when it counts as made.
 Result<bool> AsumeApunteEntregadoFila(
     platform::Db &db, const CargoFront &cargo, const QVariant &id, int entregado);
-// The question asked of an unconfirmed posting.
+// Asks, with no transaction open, about every unconfirmed posting of table `mesa` of `dpto`
+// whether the front office holds it: yes keeps it as delivered (the close takes it as made),
+// no drops it (the close posts it again). Asking inside the close would hold its locks for as
+// long as the question stays on the screen.
+platform::Status ConfirmaApuntesSinConfirmar(platform::Db &db, int dpto, const QString &mesa);
+// The question asked of an unconfirmed posting, and the close's refusal while one is unsettled.
 QString PreguntaApunteSinConfirmar(const CargoFront &cargo);
+QString AvisoApunteSinConfirmar(const CargoFront &cargo);
 
 // Whether the posting log holds a row of that department and ticket.
 Result<bool> ExisteCargoFront(platform::Db &db, const QString &dpto, int ticket);

@@ -429,8 +429,9 @@ struct CasoEntregadoNube
     QStringList quedan; // "Ticket|Entregado" of the rows left
 };
 
-// The log after a roll-back, and the next close of the table taking one of its rows.
-TEST_P(CanalNube, UnconfirmedPostingIsLoggedAndAskedAboutBeforePostingAgain)
+// The log after a roll-back, its unconfirmed rows settled before the next close of the table,
+// and that close taking one of its rows.
+TEST_P(CanalNube, UnconfirmedPostingIsLoggedAndSettledBeforePostingAgain)
 {
     const std::vector<CasoEntregadoNube> casos = {
         { "confirmed: taken as it stands", EntregaApunte::Hecha, {}, true, 0, { "52|0" } },
@@ -457,14 +458,25 @@ TEST_P(CanalNube, UnconfirmedPostingIsLoggedAndAskedAboutBeforePostingAgain)
         EXPECT_TRUE(m_preguntas.isEmpty());
 
         c.documento = 52;
-        auto r = hotel::AsumeApunteEntregado(db(), c, QStringLiteral("M4"), 0);
-        ASSERT_TRUE(r.ok()) << r.error().toStdString();
-        EXPECT_EQ(*r, caso.hecho);
+        if (caso.registrado == EntregaApunte::SinConfirmar) {
+            // Unsettled, the close refuses it rather than guess.
+            auto sinDecidir = hotel::AsumeApunteEntregado(db(), c, QStringLiteral("M4"), 0);
+            ASSERT_FALSE(sinDecidir.ok());
+            EXPECT_EQ(sinDecidir.error(), hotel::AvisoApunteSinConfirmar(c));
+        }
+        EXPECT_TRUE(m_preguntas.isEmpty());
+        // Settled before the close's transaction: another table is not asked about.
+        ASSERT_TRUE(hotel::ConfirmaApuntesSinConfirmar(db(), c.dpto, QStringLiteral("M5")).ok());
+        EXPECT_TRUE(m_preguntas.isEmpty());
+        ASSERT_TRUE(hotel::ConfirmaApuntesSinConfirmar(db(), c.dpto, QStringLiteral("M4")).ok());
         ASSERT_EQ(m_preguntas.size(), caso.preguntas);
         if (caso.preguntas)
             EXPECT_EQ(m_preguntas[0],
                 QStringLiteral("Error de apunte en FRONT: ¿Consta en el Front Office el cargo de "
                                "20,00 € a la habitación 807?"));
+        auto r = hotel::AsumeApunteEntregado(db(), c, QStringLiteral("M4"), 0);
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        EXPECT_EQ(*r, caso.hecho);
         QStringList quedan;
         auto filas = db().query(
             QStringLiteral("SELECT Ticket, Entregado FROM OperacionesCargosFront ORDER BY ID"));

@@ -609,8 +609,9 @@ TEST_P(HandheldClose, ASecondSlotRefusedAfterTheFirstWasDelivered)
 }
 
 // The first slot's request got no answer: rolled back, logged as unconfirmed and named; the next
-// close asks whether the front office holds it, and posts it only when it does not.
-TEST_P(HandheldClose, AnUnconfirmedSlotIsAskedAboutByTheNextClose)
+// handheld close is refused until the terminal asks whether the front office holds it, then it
+// posts it only when it does not.
+TEST_P(HandheldClose, AnUnconfirmedSlotIsSettledAtTheTerminalBeforeTheNextClose)
 {
     struct SinRespuesta : test::EnlaceHotelFalso
     {
@@ -654,12 +655,21 @@ TEST_P(HandheldClose, AnUnconfirmedSlotIsAskedAboutByTheNextClose)
 
         enlace = std::make_shared<test::EnlaceHotelFalso>();
         hotel::InstalaEnlaceHotel(enlace);
+        // A handheld has nobody to ask: the close is refused until the terminal settles it.
+        avisos.clear();
+        EXPECT_FALSE(cobra(1, m, p, "20"));
+        EXPECT_TRUE(avisos.join(u'|').contains(QStringLiteral(
+            "El cargo de 10,00 € a la habitación 101 está sin confirmar: compruébelo en el "
+            "Front Office")))
+            << t(avisos.join(u'|'));
+        EXPECT_TRUE(enlace->apuntes.isEmpty());
         QStringList dialogos;
         QList<bool> respuestas { caso.consta };
         test::respondeDialogos(dialogos, respuestas);
+        ASSERT_TRUE(hotel::ConfirmaApuntesSinConfirmar(db(), 1, m).ok());
+        EXPECT_EQ(dialogos, QStringList { pregunta });
         const int numero = contador(1);
         ASSERT_TRUE(cobra(1, m, p, "20")) << t(dialogos.join(u'|'));
-        EXPECT_EQ(dialogos, QStringList { pregunta });
         EXPECT_EQ(enlace->apuntes.size(), caso.apuntes);
         // Taken as this close's posting, or dropped for the one it made.
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront WHERE "
