@@ -52,6 +52,9 @@ struct ResultadoApunte
     // before its own; empty when the link has none to give.
     QString avisoEnlace;
     QString tituloEnlace;
+    // The error-log row the link asks for (its number, e.g. "9999", with `motivo` as its
+    // description), written by the owner after its roll-back; empty when it asks for none.
+    QString codigoError;
     // The posting lives on the caller's connection, so the owner's roll-back undoes it. False
     // once it reached the hotel: the owner records it after its roll-back
     // (RegistraApunteEntregado).
