@@ -83,6 +83,14 @@ struct CierreEnCurso
         int fila = 0; // the payment row, or -1 for a line posted on its own
     };
     std::vector<Entregado> entregados {};
+    // The error-log rows a posting asked for (ResultadoApunte::codigoError): written once the
+    // transaction has ended, so that a roll-back keeps them.
+    struct FalloApunte
+    {
+        QString codigo;
+        QString descripcion;
+    };
+    std::vector<FalloApunte> fallosApunte {};
 };
 
 // A hook's answer: go on, or end the close (rolled back) refused, cancelled or failed.
