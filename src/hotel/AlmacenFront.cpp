@@ -90,6 +90,7 @@ Result<DbfAppender> AbreFichero(const QString &ruta, const QString &indice)
 {
     const QString local = platform::Paths::map(ruta);
     DbfAppender::Opciones o;
+    o.esperaBloqueo = EsperaBloqueoAlmacen;
     if (!indice.isEmpty())
         o.indices << QFileInfo(local).dir().filePath(indice);
     return DbfAppender::open(local, o);
