@@ -42,29 +42,38 @@ struct LineaAlmacen
 // components of the combined drinks, each joined with its product (a line without one is left
 // out). Identical lines (product, units, price, department, date, origin, destination and
 // document) make one record whose units are their sum, so that no unit is lost. By the
-// delivery-note number with `porAlbaran`, else by the ticket number.
-Result<std::vector<LineaAlmacen>> LineasAlmacen(Db &db, int dpto, bool porAlbaran, int numero)
+// delivery-note number with `porAlbaran`, else by the ticket number; while a close of table
+// `mesa` is under way, its staged lines, which reach Tira only with its commit.
+Result<std::vector<LineaAlmacen>> LineasAlmacen(
+    Db &db, int dpto, bool porAlbaran, int numero, const QString &mesa)
 {
-    static const QString kLineas = QStringLiteral(
-        "SELECT Categoria, Codigo, Unidades, Precio FROM ("
-        "SELECT t.Categoria AS Categoria, t.Codigo AS Codigo, SUM(t.Unidades) AS Unidades, "
-        "t.Importe AS Precio, MIN(t.Secuencia) AS Orden, 0 AS Parte "
-        "FROM Tira t JOIN Productos p ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo "
-        "WHERE t.Departamento = ? AND CASE WHEN ? = 1 THEN t.Albaran ELSE t.N_Tiquet END = ? "
-        "GROUP BY t.Categoria, t.Codigo, t.Unidades, t.Importe, t.Departamento, t.Fecha, "
-        "t.DptoOrigen, p.DptoDest, t.N_Tiquet, t.Albaran "
-        "UNION ALL "
-        "SELECT t.CatCombinado, t.CodCombinado, SUM(t.Unidades), t.ImporteCombinado, "
-        "MIN(t.Secuencia), 1 "
-        "FROM Tira t JOIN Productos p "
-        "ON p.IdCategoria = t.CatCombinado AND p.IdProducto = t.CodCombinado "
-        "WHERE t.Departamento = ? AND CASE WHEN ? = 1 THEN t.Albaran ELSE t.N_Tiquet END = ? "
-        "AND t.CatCombinado <> 0 AND t.CodCombinado <> 0 "
-        "GROUP BY t.CatCombinado, t.CodCombinado, t.Unidades, t.ImporteCombinado, "
-        "t.Departamento, t.Fecha, t.DptoOrigen, p.DptoDest, t.N_Tiquet, t.Albaran"
-        ") lineas ORDER BY Orden, Parte");
+    const auto consulta = [](const QString &tabla, const QString &filtro) {
+        return QStringLiteral(
+            "SELECT Categoria, Codigo, Unidades, Precio FROM ("
+            "SELECT t.Categoria AS Categoria, t.Codigo AS Codigo, SUM(t.Unidades) AS Unidades, "
+            "t.Importe AS Precio, MIN(t.Secuencia) AS Orden, 0 AS Parte "
+            "FROM %1 t JOIN Productos p ON p.IdCategoria = t.Categoria "
+            "AND p.IdProducto = t.Codigo WHERE %2 "
+            "GROUP BY t.Categoria, t.Codigo, t.Unidades, t.Importe, t.Departamento, t.Fecha, "
+            "t.DptoOrigen, p.DptoDest, t.N_Tiquet, t.Albaran "
+            "UNION ALL "
+            "SELECT t.CatCombinado, t.CodCombinado, SUM(t.Unidades), t.ImporteCombinado, "
+            "MIN(t.Secuencia), 1 FROM %1 t JOIN Productos p "
+            "ON p.IdCategoria = t.CatCombinado AND p.IdProducto = t.CodCombinado "
+            "WHERE %2 AND t.CatCombinado <> 0 AND t.CodCombinado <> 0 "
+            "GROUP BY t.CatCombinado, t.CodCombinado, t.Unidades, t.ImporteCombinado, "
+            "t.Departamento, t.Fecha, t.DptoOrigen, p.DptoDest, t.N_Tiquet, t.Albaran"
+            ") lineas ORDER BY Orden, Parte")
+            .arg(tabla, filtro);
+    };
+    static const QString kCerrado = consulta(QStringLiteral("Tira"),
+        QStringLiteral("t.Departamento = ? AND CASE WHEN ? = 1 THEN t.Albaran "
+                       "ELSE t.N_Tiquet END = ?"));
+    static const QString kEnCierre
+        = consulta(QStringLiteral("TiraTemp"), QStringLiteral("t.Departamento = ? AND t.Mesa = ?"));
     const int por = porAlbaran ? 1 : 0;
-    auto filas = db.query(kLineas, { dpto, por, numero, dpto, por, numero });
+    auto filas = mesa.isEmpty() ? db.query(kCerrado, { dpto, por, numero, dpto, por, numero })
+                                : db.query(kEnCierre, { dpto, mesa, dpto, mesa });
     if (!filas.ok())
         return Result<std::vector<LineaAlmacen>>::failureOf(filas);
     std::vector<LineaAlmacen> lineas;
@@ -163,7 +172,7 @@ ResultadoApunte ApuntaAlmacenBLI(Db &db, const RegistroAlmacen &registro)
 {
     const bool porAlbaran = registro.albaran != 0 || registro.ticket == 0;
     const int numero = porAlbaran ? registro.albaran : registro.ticket;
-    auto lineas = LineasAlmacen(db, registro.dpto, porAlbaran, numero);
+    auto lineas = LineasAlmacen(db, registro.dpto, porAlbaran, numero, registro.mesa);
     if (!lineas.ok())
         return ResultadoApunte::fallido(lineas.error());
     const QString departFact = ClaveDepartamento(registro.dpto) + QLatin1Char(' ')
@@ -178,7 +187,7 @@ ResultadoApunte ApuntaAlmacenBLI(Db &db, const RegistroAlmacen &registro)
 
 ResultadoApunte ApuntaAlmacenBLI2(Db &db, const RegistroAlmacen &registro)
 {
-    auto lineas = LineasAlmacen(db, registro.dpto, false, registro.ticket);
+    auto lineas = LineasAlmacen(db, registro.dpto, false, registro.ticket, {});
     if (!lineas.ok())
         return ResultadoApunte::fallido(lineas.error());
     if (!activo(Param.lAdvantage))

@@ -118,6 +118,9 @@ struct RegistroAlmacen
     Importe importe2;
     int albaran = 0;
     QString modo;
+    // The table a close is charging: its lines are still in the close's staging copy, not yet
+    // in Tira; empty for a closed document.
+    QString mesa;
 };
 
 // What a room lookup answers instead of a guest: every one of them refuses a room charge.

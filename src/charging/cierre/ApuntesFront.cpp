@@ -492,6 +492,7 @@ RegistroAlmacen Apuntes::registro(int forma) const
     r.formaPago = forma;
     r.textoIva = textoIva;
     r.albaran = c.estado.nAlbaranActual;
+    r.mesa = c.ctx.mesa;
     return r;
 }
 

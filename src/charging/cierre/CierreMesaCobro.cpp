@@ -559,6 +559,7 @@ bool ApuntesHandheld::escribeAlmacen(
     r.textoIva = iva;
     r.albaran = c.estado.nAlbaranActual;
     r.modo = modo;
+    r.mesa = c.ctx.mesa;
     return EscribeAlmacen(c, escribe, r, filaActual, falloAlmacen);
 }
 
