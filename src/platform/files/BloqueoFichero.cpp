@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace kuz::platform {
 
@@ -82,6 +83,44 @@ void BloqueoFichero::suelta()
     int error = 0;
     fijaBloqueo(m_fd, F_UNLCK, m_desde, m_longitud, error);
     m_fd = -1;
+}
+
+bool leeEn(int fd, void *destino, size_t n, qint64 desde)
+{
+    auto *p = static_cast<char *>(destino);
+    while (n > 0) {
+        const ssize_t r = ::pread(fd, p, n, off_t(desde));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0) {
+            if (r == 0)
+                errno = EIO;
+            return false;
+        }
+        p += r;
+        n -= size_t(r);
+        desde += r;
+    }
+    return true;
+}
+
+bool escribeEn(int fd, const void *origen, size_t n, qint64 desde)
+{
+    auto *p = static_cast<const char *>(origen);
+    while (n > 0) {
+        const ssize_t r = ::pwrite(fd, p, n, off_t(desde));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0) {
+            if (r == 0)
+                errno = EIO;
+            return false;
+        }
+        p += r;
+        n -= size_t(r);
+        desde += r;
+    }
+    return true;
 }
 
 QString motivoSistema(int error, const QString &fichero)

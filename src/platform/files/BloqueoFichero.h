@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <chrono>
+#include <cstddef>
 
 namespace kuz::platform {
 
@@ -51,6 +52,11 @@ private:
     qint64 m_desde = 0;
     qint64 m_longitud = 0;
 };
+
+// Exactly `n` bytes at `desde`, whatever the system call does in parts; false with errno set (EIO
+// for a file that ends before).
+bool leeEn(int fd, void *destino, size_t n, qint64 desde);
+bool escribeEn(int fd, const void *origen, size_t n, qint64 desde);
 
 // The reason of the last failed system call on `fichero`, in Spanish.
 QString motivoSistema(int error, const QString &fichero);

@@ -4,6 +4,7 @@
 #include "platform/core/Codepage.h"
 #include "platform/files/BloqueoFichero.h"
 #include "platform/files/CampoDbf.h"
+#include "platform/files/NtxIndex.h"
 
 #include <QFile>
 
@@ -74,45 +75,6 @@ void escribeU32(char *p, quint32 v)
         p[i] = char((v >> (8 * i)) & 0xFF);
 }
 
-// Reads exactly `n` bytes at `desde`; false (errno set) when the file is shorter or fails.
-bool leeTodo(int fd, void *destino, size_t n, off_t desde)
-{
-    auto *p = static_cast<char *>(destino);
-    while (n > 0) {
-        const ssize_t r = ::pread(fd, p, n, desde);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0) {
-            if (r == 0)
-                errno = EIO;
-            return false;
-        }
-        p += r;
-        n -= size_t(r);
-        desde += r;
-    }
-    return true;
-}
-
-bool escribeTodo(int fd, const void *origen, size_t n, off_t desde)
-{
-    auto *p = static_cast<const char *>(origen);
-    while (n > 0) {
-        const ssize_t r = ::pwrite(fd, p, n, desde);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0) {
-            if (r == 0)
-                errno = EIO;
-            return false;
-        }
-        p += r;
-        n -= size_t(r);
-        desde += r;
-    }
-    return true;
-}
-
 qint64 potencia10(int n)
 {
     qint64 p = 1;
@@ -169,6 +131,7 @@ struct DbfAppender::Estado
     int longitudCabecera = 0;
     int longitudRegistro = 0;
     CamposDbf campos;
+    std::vector<NtxIndex> indices;
     mutable int cuenta = 0;
 
     ~Estado()
@@ -257,7 +220,7 @@ Result<QByteArray> DbfAppender::Estado::construye(const RegistroDbf &registro) c
 Result<int> DbfAppender::Estado::leeCuenta() const
 {
     uchar b[4];
-    if (!leeTodo(fd, b, sizeof b, 4))
+    if (!leeEn(fd, b, sizeof b, 4))
         return Result<int>::failure(motivoSistema(errno, nombre));
     const quint32 n = leeU32(b);
     if (n > quint32(std::numeric_limits<int>::max()))
@@ -302,7 +265,7 @@ Result<DbfAppender> DbfAppender::open(const QString &path, const Opciones &opcio
         return falla(QStringLiteral("El fichero %1 no es una tabla dBase válida").arg(path));
     };
     uchar cab[kCabeceraFija];
-    if (!leeTodo(e->fd, cab, sizeof cab, 0))
+    if (!leeEn(e->fd, cab, sizeof cab, 0))
         return errno == EIO ? noValida() : falla(motivoSistema(errno, path));
     e->cuenta = int(leeU32(cab + 4));
     e->longitudCabecera = leeU16(cab + 8);
@@ -311,7 +274,7 @@ Result<DbfAppender> DbfAppender::open(const QString &path, const Opciones &opcio
         || leeU32(cab + 4) > quint32(std::numeric_limits<int>::max()))
         return noValida();
     QByteArray descriptores(e->longitudCabecera - kCabeceraFija, '\0');
-    if (!leeTodo(e->fd, descriptores.data(), size_t(descriptores.size()), kCabeceraFija))
+    if (!leeEn(e->fd, descriptores.data(), size_t(descriptores.size()), kCabeceraFija))
         return noValida();
     int desplazamiento = 1;
     for (int p = 0; p + kDescriptor <= descriptores.size() && descriptores[p] != '\x0D';
@@ -336,10 +299,15 @@ Result<DbfAppender> DbfAppender::open(const QString &path, const Opciones &opcio
     if (e->campos.empty() || desplazamiento != e->longitudRegistro)
         return noValida();
 
-    if (!opciones.indices.isEmpty())
-        return Result<DbfAppender>::failure(
-            QStringLiteral("Imposible abrir archivo indices %1").arg(opciones.indices.join(u',')),
-            kFalloIndice);
+    for (qsizetype i = 0; i < opciones.indices.size(); ++i) {
+        auto indice = NtxIndex::open(opciones.indices[i], e->campos, opciones.expresiones.value(i));
+        if (!indice.ok())
+            return Result<DbfAppender>::failure(
+                QStringLiteral("Imposible abrir archivo indices %1: %2")
+                    .arg(opciones.indices[i], indice.error()),
+                kFalloIndice);
+        e->indices.push_back(std::move(indice.value()));
+    }
     return DbfAppender(std::move(e));
 }
 
@@ -384,6 +352,25 @@ Result<int> DbfAppender::append(const RegistroDbf &registro)
     if (!registroBloqueado.ok())
         return Result<int>::failureOf(registroBloqueado);
 
+    // Every index locked and its key's place found (its pages checked) before anything is
+    // written.
+    std::vector<BloqueoFichero> bloqueosIndice;
+    std::vector<QByteArray> claves;
+    std::vector<std::shared_ptr<NtxIndex::Lugar>> lugares;
+    for (NtxIndex &indice : e.indices) {
+        auto b = indice.bloquea(e.espera);
+        if (!b.ok())
+            return Result<int>::failure(b.error(), kFalloIndice);
+        bloqueosIndice.push_back(std::move(b.value()));
+        claves.push_back(indice.clave(bytes));
+        auto lugar = indice.busca(claves.back());
+        if (!lugar.ok())
+            return Result<int>::failure(QStringLiteral("Imposible abrir archivo indices %1: %2")
+                                            .arg(indice.ruta(), lugar.error()),
+                kFalloIndice);
+        lugares.push_back(*lugar);
+    }
+
     const off_t donde = off_t(e.longitudCabecera) + off_t(n) * e.longitudRegistro;
     bytes.append(kFinFichero);
     // What the record replaces (the end mark, or nothing): put back if the write is cut short.
@@ -394,13 +381,13 @@ Result<int> DbfAppender::append(const RegistroDbf &registro)
     QByteArray anterior;
     if (tamano > donde) {
         anterior.resize(qsizetype(std::min<off_t>(tamano - donde, bytes.size())));
-        if (!leeTodo(e.fd, anterior.data(), size_t(anterior.size()), donde))
+        if (!leeEn(e.fd, anterior.data(), size_t(anterior.size()), donde))
             return Result<int>::failure(motivoSistema(errno, e.nombre));
     }
-    if (!escribeTodo(e.fd, bytes.constData(), size_t(bytes.size()), donde)) {
+    if (!escribeEn(e.fd, bytes.constData(), size_t(bytes.size()), donde)) {
         const int error = errno;
         if (!anterior.isEmpty())
-            escribeTodo(e.fd, anterior.constData(), size_t(anterior.size()), donde);
+            escribeEn(e.fd, anterior.constData(), size_t(anterior.size()), donde);
         if (::ftruncate(e.fd, std::max(tamano, donde)) != 0) { }
         return Result<int>::failure(motivoSistema(error, e.nombre));
     }
@@ -411,14 +398,31 @@ Result<int> DbfAppender::append(const RegistroDbf &registro)
     cabecera[1] = char(hoy.month());
     cabecera[2] = char(hoy.day());
     escribeU32(cabecera + 3, quint32(n + 1));
-    if (!escribeTodo(e.fd, cabecera, sizeof cabecera, 1)) {
+    if (!escribeEn(e.fd, cabecera, sizeof cabecera, 1)) {
         const int error = errno;
         // Not counted, so not there: the end mark goes back where it was.
-        escribeTodo(e.fd, &kFinFichero, 1, donde);
+        escribeEn(e.fd, &kFinFichero, 1, donde);
         if (::ftruncate(e.fd, std::max(tamano, donde + 1)) != 0) { }
         return Result<int>::failure(motivoSistema(error, e.nombre));
     }
     e.cuenta = n + 1;
+
+    for (size_t i = 0; i < e.indices.size(); ++i) {
+        const auto st = e.indices[i].inserta(*lugares[i], claves[i], quint32(n + 1));
+        if (!st.ok()) {
+            // The record stays, counted, but deleted: the front office never sees it half
+            // indexed.
+            const char borrado = '*';
+            escribeEn(e.fd, &borrado, 1, donde);
+            return Result<int>::failure(
+                QStringLiteral("Imposible actualizar el índice %1: %2; el registro %3 de %4 "
+                               "queda borrado")
+                    .arg(e.indices[i].ruta(), st.error())
+                    .arg(n + 1)
+                    .arg(e.nombre),
+                kFalloIndice);
+        }
+    }
     return n;
 }
 
