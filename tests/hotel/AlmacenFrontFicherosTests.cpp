@@ -8,6 +8,7 @@
 #include "charging/cierre/ApuntesFront.h"
 #include "platform/files/BloqueoFichero.h"
 #include "support/CreaDbf.h"
+#include "support/RecorreNtx.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -70,17 +71,18 @@ public:
     // What the cases' set-up steps use.
     QString bcf() const { return m_dir.filePath(QStringLiteral("BCF.DBF")); }
     QString bli() const { return m_dir.filePath(QStringLiteral("BLI.DBF")); }
+    // `maxClaves` keys per index page (0: as many as fit).
     void creaBCF(int anchoFactura = 8,
-        const QString &expresion = QStringLiteral("DEPARTFECH+STR(FACTURA,8)"))
+        const QString &expresion = QStringLiteral("DEPARTFECH+STR(FACTURA,8)"), int maxClaves = 0)
     {
         ASSERT_TRUE(creaDbf(bcf(), camposBCF(anchoFactura),
-            { m_dir.filePath(QStringLiteral("bcf.ntx")), expresion, 20 }));
+            { m_dir.filePath(QStringLiteral("bcf.ntx")), expresion, 20, 0, false, maxClaves }));
     }
-    void creaBLI(
-        int anchoPlato = 6, const QString &expresion = QStringLiteral("DEPARTFACT+DTOS(FECHA)"))
+    void creaBLI(int anchoPlato = 6,
+        const QString &expresion = QStringLiteral("DEPARTFACT+DTOS(FECHA)"), int maxClaves = 0)
     {
         ASSERT_TRUE(creaDbf(bli(), camposBLI(anchoPlato),
-            { m_dir.filePath(QStringLiteral("bli.ntx")), expresion, 23 }));
+            { m_dir.filePath(QStringLiteral("bli.ntx")), expresion, 23, 0, false, maxClaves }));
     }
     // "FIELD=value|..." of every record of the table, fields in the file's order.
     static std::string registros(const QString &ruta)
@@ -190,6 +192,58 @@ TEST_P(AlmacenFicheros, LineRecordsOfTheTicket)
         EXPECT_FALSE(res.deshaceRollback);
         EXPECT_EQ(registros(bli()), esperado);
     }
+}
+
+// Tickets appended out of key order, with pages of four keys that split over several levels: a
+// walk of each index, written apart from the writer, meets every record once, under its own key.
+TEST_P(AlmacenFicheros, EveryRecordIsMetOnceInItsIndex)
+{
+    creaBCF(8, QStringLiteral("DEPARTFECH+STR(FACTURA,8)"), 4);
+    creaBLI(6, QStringLiteral("DEPARTFACT+DTOS(FECHA)"), 4);
+    const int tickets[] = { 2087, 15, 999, 41, 500, 7, 1234, 88, 3000, 250, 61, 1 };
+    int secuencia = 0;
+    for (const int t : tickets) {
+        for (int precio = 1; precio <= 5; ++precio)
+            linea(3, t, 0, 7, 16, 1, QByteArray::number(precio).constData(), ++secuencia);
+        RegistroAlmacen r = registro("10", "10");
+        r.ticket = t;
+        ASSERT_TRUE(hotel::CargaFrontBCF(db(), r).ok());
+        ASSERT_TRUE(hotel::CargaFrontBLI(db(), r).ok());
+    }
+    struct Indice
+    {
+        QString tabla, indice;
+        std::function<QByteArray(const ContenidoDbf &, int)> clave;
+    } indices[] = {
+        { bcf(), m_dir.filePath(QStringLiteral("bcf.ntx")),
+            [](const ContenidoDbf &c, int r) {
+                return c.bytes(r, QStringLiteral("DEPARTFECH"))
+                    + QByteArray::number(c.texto(r, QStringLiteral("FACTURA")).toInt())
+                          .rightJustified(8, ' ');
+            } },
+        { bli(), m_dir.filePath(QStringLiteral("bli.ntx")),
+            [](const ContenidoDbf &c, int r) {
+                return c.bytes(r, QStringLiteral("DEPARTFACT"))
+                    + c.bytes(r, QStringLiteral("FECHA"));
+            } },
+    };
+    for (const Indice &i : indices) {
+        SCOPED_TRACE(i.tabla.toStdString());
+        const ContenidoDbf c = leeDbf(i.tabla);
+        const RecorridoNtx w = recorreNtx(i.indice);
+        ASSERT_TRUE(w.ok()) << w.error.toStdString();
+        EXPECT_GE(w.niveles, 2);
+        ASSERT_EQ(w.entradas.size(), c.registros.size());
+        std::vector<int> vistos(c.registros.size(), 0);
+        for (const EntradaNtx &e : w.entradas) {
+            ASSERT_GE(e.registro, 1u);
+            ASSERT_LE(e.registro, c.registros.size());
+            ++vistos[e.registro - 1];
+            EXPECT_EQ(e.clave, i.clave(c, int(e.registro) - 1)) << e.registro;
+        }
+        EXPECT_EQ(std::count(vistos.begin(), vistos.end(), 1), int(vistos.size()));
+    }
+    EXPECT_EQ(leeDbf(bli()).cuenta, 60);
 }
 
 // What the owner gets back when a file cannot take its record: the routine's own notice, the
