@@ -348,7 +348,7 @@ void CuadraPartesAlmacen(Importe &importe, Importe &comida, Importe &bebida, Imp
         bebida += d;
 }
 
-CargoFront ApunteDeAlmacen(const RegistroAlmacen &r)
+CargoFront ApunteDeAlmacen(const RegistroAlmacen &r, FicheroAlmacen fichero)
 {
     CargoFront c;
     c.dpto = r.dpto;
@@ -356,7 +356,7 @@ CargoFront ApunteDeAlmacen(const RegistroAlmacen &r)
     c.documento = r.ticket == 0 ? r.albaran : r.ticket;
     c.habitacion = r.habitacion;
     c.comensales = r.comensales;
-    c.importe = r.importe;
+    c.importe = fichero == FicheroAlmacen::Tips ? r.tips : r.importe;
     c.comida = r.comida;
     c.bebida = r.bebida;
     c.otros = r.otros;

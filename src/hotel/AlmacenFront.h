@@ -30,14 +30,16 @@ QString ClaveDepartFecha(int dpto, const QDate &fecha);
 // `bebida`. The amount ends rounded.
 void CuadraPartesAlmacen(Importe &importe, Importe &comida, Importe &bebida, Importe &otros);
 
-// A summary record as the delivered-posting log keeps it, once it reached BCF.DBF in a close
-// that was then rolled back: as a posting of the summary's amount, to its room or code.
-CargoFront ApunteDeAlmacen(const RegistroAlmacen &registro);
+// The stock files' records as the delivered-posting log keeps them, once they reached a file in
+// a close that was then rolled back: as a posting of the summary's amount (of the tips, for the
+// tips record), to its room or code, under a row of its own for each file.
+enum class FicheroAlmacen { Resumen, Tips, Lineas };
+CargoFront ApunteDeAlmacen(const RegistroAlmacen &registro, FicheroAlmacen fichero);
 // Its payment row in that log, apart from the rows of the payments themselves (0 to 4) and of
-// the lines posted on their own (-1): -10 less the payment row.
-inline int FilaEntregadoBCF(int filaPago)
+// the lines posted on their own (-1): -10, -20 or -30 less the payment row.
+inline int FilaEntregadoAlmacen(FicheroAlmacen fichero, int filaPago)
 {
-    return -10 - filaPago;
+    return -10 * (int(fichero) + 1) - filaPago;
 }
 
 } // namespace kuz::hotel

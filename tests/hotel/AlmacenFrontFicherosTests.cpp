@@ -348,7 +348,11 @@ public:
     QString AllIncHabitacion(const QVariant &, int) override { return {}; }
     QString NombreHuespedHabitacion(const QVariant &, int) override { return {}; }
     QString IdiomaHabitacion(const QVariant &, int) override { return {}; }
-    ResultadoApunte CargaFront(platform::Db &, const hotel::CargoFront &) override { return {}; }
+    ResultadoApunte CargaFront(platform::Db &, const hotel::CargoFront &) override
+    {
+        return rechaza ? ResultadoApunte::fallido(QStringLiteral("rechazado")) : ResultadoApunte {};
+    }
+    bool rechaza = false;
     ResultadoApunte CargaFrontBCF(platform::Db &db, const RegistroAlmacen &r) override
     {
         return hotel::ApuntaAlmacenBCF(db, r);
@@ -391,7 +395,8 @@ protected:
                            "Codigo, Unidades, Importe, NoAplicaDto, Dto, DtoClub, N_Tiquet, "
                            "Albaran, Edo, Fecha, DptoOrigen) VALUES (3, 'B-12', 1, 7, 16, 1, "
                            "2.5, 0, 0, 0, 0, 0, 'Abierta', '2026-12-15', 3);"));
-        hotel::InstalaEnlaceHotel(std::make_shared<EnlaceAlmacen>());
+        enlace = std::make_shared<EnlaceAlmacen>();
+        hotel::InstalaEnlaceHotel(enlace);
     }
     void TearDown() override
     {
@@ -429,6 +434,8 @@ protected:
         return e;
     }
     std::string consulta(const QString &sql) { return lineas(sql, {}); }
+
+    std::shared_ptr<EnlaceAlmacen> enlace;
 };
 
 // The lines file fails after the summary reached its file: the close rolls back with the
@@ -447,7 +454,7 @@ TEST_P(AlmacenCierre, LinesFailingAfterTheSummaryKeepTheSummaryDelivered)
     EXPECT_TRUE(r.aviso.mensaje.contains(QStringLiteral("VIS 2,27")))
         << r.aviso.mensaje.toStdString();
     ASSERT_EQ(r.entregados.size(), 1u);
-    EXPECT_EQ(r.entregados[0].fila, hotel::FilaEntregadoBCF(0));
+    EXPECT_EQ(r.entregados[0].fila, hotel::FilaEntregadoAlmacen(hotel::FicheroAlmacen::Resumen, 0));
     EXPECT_EQ(leeDbf(bcf()).cuenta, 1);
     EXPECT_EQ(leeDbf(bli()).cuenta, 0);
     EXPECT_EQ(consulta(QStringLiteral("SELECT Dpto, Ticket, Hab, Mesa, FilaPago, Entregado "
@@ -469,6 +476,27 @@ TEST_P(AlmacenCierre, LinesFailingAfterTheSummaryKeepTheSummaryDelivered)
         "DEPARTFACT=03 100|FECHA=20261215|HORA=907|PLATO=16|DESCRIPCIO=CAÑA|CANTIDAD=1.000|"
         "PVP=2.50|IMPORTE=2.50|FAM_TACTIL=7|PLA_TACTIL=16");
     EXPECT_EQ(consulta(QStringLiteral("SELECT Entregado FROM OperacionesCargosFront")), "0");
+}
+
+// The charge is refused once both files hold the ticket: charging again writes neither again.
+TEST_P(AlmacenCierre, ARefusedChargeAfterBothFilesLeavesThemDelivered)
+{
+    enlace->rechaza = true;
+    data::ResultadoCierre r = data::CierraMesa(db(), entrada());
+    ASSERT_EQ(r.tipo, data::ResultadoCierre::Rehusado) << r.error.toStdString();
+    EXPECT_EQ(r.entregados.size(), 2u);
+    EXPECT_EQ(consulta(QStringLiteral("SELECT FilaPago, Entregado FROM OperacionesCargosFront "
+                                      "ORDER BY ID")),
+        "-10|1\n-30|1");
+
+    enlace->rechaza = false;
+    r = data::CierraMesa(db(), entrada());
+    ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
+    EXPECT_EQ(leeDbf(bcf()).cuenta, 1);
+    EXPECT_EQ(leeDbf(bli()).cuenta, 1);
+    EXPECT_EQ(consulta(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront "
+                                      "WHERE Entregado = 1")),
+        "0");
 }
 
 KUZ_INSTANTIATE_DB_TEST(AlmacenFicheros);

@@ -506,9 +506,12 @@ bool Apuntes::escribeAlmacen(ResultadoApunte (*escribe)(Db &, const RegistroAlma
 bool EscribeAlmacen(CierreEnCurso &c, ResultadoApunte (*escribe)(Db &, const RegistroAlmacen &),
     const RegistroAlmacen &registro, int fila, ResultadoApunte &fallo)
 {
-    const bool resumen = escribe == hotel::CargaFrontBCF;
-    const CargoFront comoCargo = hotel::ApunteDeAlmacen(registro);
-    const int filaLog = hotel::FilaEntregadoBCF(fila);
+    using hotel::FicheroAlmacen;
+    const FicheroAlmacen fichero = escribe == hotel::CargaFrontBCF ? FicheroAlmacen::Resumen
+        : escribe == hotel::CargaFrontBCF2                         ? FicheroAlmacen::Tips
+                                                                   : FicheroAlmacen::Lineas;
+    const CargoFront comoCargo = hotel::ApunteDeAlmacen(registro, fichero);
+    const int filaLog = hotel::FilaEntregadoAlmacen(fichero, fila);
     const auto falla = [&](const ResultadoApunte &r) {
         if (fallo.ok())
             fallo = r;
@@ -518,7 +521,7 @@ bool EscribeAlmacen(CierreEnCurso &c, ResultadoApunte (*escribe)(Db &, const Reg
     };
     // The staged lines tell whether the table has any delivered posting at all.
     const bool buscar = !c.lineas || c.lineas->empty() || c.lineas->front().entregadosMesa > 0;
-    if (resumen && buscar) {
+    if (buscar) {
         auto ya = hotel::AsumeApunteEntregado(c.db, comoCargo, c.ctx.mesa, filaLog);
         if (!ya.ok())
             return falla(ResultadoApunte::fallido(ya.error()));
@@ -528,7 +531,7 @@ bool EscribeAlmacen(CierreEnCurso &c, ResultadoApunte (*escribe)(Db &, const Reg
     const ResultadoApunte r = escribe(c.db, registro);
     if (!r.ok())
         return falla(r);
-    if (resumen && !r.deshaceRollback)
+    if (!r.deshaceRollback)
         c.entregados.push_back({ comoCargo, filaLog });
     return true;
 }

@@ -22,8 +22,8 @@ RespuestaGancho rehusaApunte(const QString &titulo, const QString &motivo);
 RespuestaGancho rehusaApunte(const QString &titulo, const hotel::ResultadoApunte &r);
 
 // One stock-file posting (CargaFrontBCF, CargaFrontBCF2, CargaFrontBLI) of payment row `fila`:
-// true when written. A summary that a rolled back close of this table already put in BCF.DBF
-// counts as written, and one written now that no roll-back undoes goes into `c.entregados`.
+// true when written. Records that a rolled back close of this table already put in their file
+// count as written, and those written now, which no roll-back undoes, go into `c.entregados`.
 // A failure leaves the answer in `fallo` (the first one kept) and the error row it asks for in
 // `c.fallosApunte`.
 bool EscribeAlmacen(CierreEnCurso &c,
