@@ -138,7 +138,8 @@ TEST_P(AlmacenFront, QueuedLinesSumIdenticalLinesInBookingOrder)
     Param.lActivaconexionLobcargoBBDD = 1;
     // Two lines of one product at 2.50 make one record of 2 units; another price is another
     // record; a combined drink gives its product and its component; a cancelled unit keeps
-    // its sign; a product no longer in the catalogue is left out; another ticket stays out.
+    // its sign, and so does the price of a line of no units; a product no longer in the
+    // catalogue is left out; another ticket stays out.
     linea(3, 2087, 0, 7, 16, 1, "2,50", 1);
     linea(3, 2087, 0, 7, 15, 1, "6", 2, 9, 3, "1");
     linea(3, 2087, 0, 7, 16, 1, "2,50", 3);
@@ -148,6 +149,7 @@ TEST_P(AlmacenFront, QueuedLinesSumIdenticalLinesInBookingOrder)
     linea(3, 2087, 0, 7, 17, 1, "12", 7);
     linea(3, 2088, 0, 7, 16, 1, "2,50", 8);
     linea(1, 2087, 0, 7, 16, 1, "2,50", 9);
+    linea(3, 2087, 0, 7, 16, 0, "4", 10);
     RegistroAlmacen r = registro("0");
     r.ticket = 2087;
     const ResultadoApunte res = hotel::CargaFrontBLI(db(), r);
@@ -161,7 +163,8 @@ TEST_P(AlmacenFront, QueuedLinesSumIdenticalLinesInBookingOrder)
             "03 2087|" + f + "|907|3|TÓNICA|1|1,00|1,00|9|3|1",
             "03 2087|" + f + "|907|16|CAÑA|1|3,00|3,00|7|16|1",
             "03 2087|" + f + "|907|16|CAÑA|-1|-2,50|-2,50|7|16|1",
-            "03 2087|" + f + "|907|17|" + v + "|1|12,00|12,00|7|17|1" }));
+            "03 2087|" + f + "|907|17|" + v + "|1|12,00|12,00|7|17|1",
+            "03 2087|" + f + "|907|16|CAÑA|0|-4,00|0,00|7|16|1" }));
 }
 
 TEST_P(AlmacenFront, LinesOfADeliveryNoteAndTheirKey)
