@@ -138,8 +138,9 @@ ResultadoApunte EncolaLineas(
     return {};
 }
 
-// The records appended to BLI.DBF, each whole; `indice` keeps bli.ntx. A failure after some
-// records reached the file says so: the roll-back does not take them away.
+// The records appended to BLI.DBF together, all or none; `indice` keeps bli.ntx. Only a key
+// that fails after the write leaves records in the file (deleted from its own on), and the
+// answer then says that the roll-back does not take them away.
 ResultadoApunte EscribeLineas(const std::vector<LineaAlmacen> &lineas, const QString &departFact,
     bool indice, const QString &avisoApertura)
 {
@@ -151,18 +152,20 @@ ResultadoApunte EscribeLineas(const std::vector<LineaAlmacen> &lineas, const QSt
             return Falla(kIndicesBLI, kTituloPrograma, {}, f.error());
         return Falla(avisoApertura, kTituloError, kFalloBLI, f.error());
     }
-    int escritos = 0;
-    for (const LineaAlmacen &l : lineas) {
-        auto e = f.value().append(RegistroBLI(l, departFact, fecha));
-        if (!e.ok()) {
-            ResultadoApunte r = Falla(avisoApertura, kTituloError, kFalloBLI, e.error());
-            r.deshaceRollback = escritos == 0;
-            return r;
-        }
-        ++escritos;
+    if (lineas.empty())
+        return Nada();
+    std::vector<RegistroDbf> registros;
+    registros.reserve(lineas.size());
+    for (const LineaAlmacen &l : lineas)
+        registros.push_back(RegistroBLI(l, departFact, fecha));
+    auto e = f.value().append(registros);
+    if (!e.ok()) {
+        ResultadoApunte r = Falla(avisoApertura, kTituloError, kFalloBLI, e.error());
+        r.deshaceRollback = e.code() != DbfAppender::kFalloIndice;
+        return r;
     }
-    ResultadoApunte r = lineas.empty() ? Nada() : ResultadoApunte {};
-    r.deshaceRollback = escritos == 0;
+    ResultadoApunte r;
+    r.deshaceRollback = false;
     return r;
 }
 

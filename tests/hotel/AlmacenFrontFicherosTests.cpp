@@ -69,6 +69,7 @@ protected:
 
 public:
     // What the cases' set-up steps use.
+    using AlmacenFront::linea;
     QString bcf() const { return m_dir.filePath(QStringLiteral("BCF.DBF")); }
     QString bli() const { return m_dir.filePath(QStringLiteral("BLI.DBF")); }
     // `maxClaves` keys per index page (0: as many as fit).
@@ -289,6 +290,13 @@ TEST_P(AlmacenFicheros, FailuresWriteNothingAndTellWhy)
             QStringLiteral("Imposible abrir archivo indices BLI.NTX"), QStringLiteral("KUZ"), "",
             QStringLiteral("Imposible abrir archivo indices BLI.NTX") },
         { "BLI number too wide", hotel::CargaFrontBLI, [](AlmacenFicheros &t) { t.creaBLI(1); },
+            QStringLiteral("Imposible actualizar el fichero BLI.DBF..."), error, "9999", falloBLI },
+        // A ticket's lines go all together or none: the first line fits, the second does not.
+        { "BLI second line too wide", hotel::CargaFrontBLI,
+            [](AlmacenFicheros &t) {
+                t.linea(3, 41, 0, 7, 150, 1, "1", 2);
+                t.creaBLI(2);
+            },
             QStringLiteral("Imposible actualizar el fichero BLI.DBF..."), error, "9999", falloBLI },
         { "BLI by number missing", hotel::CargaFrontBLI2,
             [&](AlmacenFicheros &t) { falta(t.bli()); }, imposibleFront, error, "9999", falloBLI },

@@ -51,7 +51,8 @@ protected:
             "(123, 1, 'Efectivo', 0), (123, 2, 'Visa', 1), (123, 4, 'Habitación', 2);"
             "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, DptoDest) VALUES "
             "(7, 15, 'Gin tonic', 0), (9, 3, 'Tónica', 0), (7, 16, 'Caña', 0), "
-            "(7, 17, 'Vino de la casa tinto crianza reserva de la ribera del duero 2019', 0);"));
+            "(7, 17, 'Vino de la casa tinto crianza reserva de la ribera del duero 2019', 0), "
+            "(7, 150, 'Agua', 0);"));
         Clock::set(QDateTime(QDate(2026, 12, 15), QTime(9, 7)));
         cMonedaDpto = QStringLiteral("EUR");
         cFrontPara.clear(); // no parameter file: the business date is the terminal's
