@@ -6,7 +6,9 @@
 
 #include "charging/DesgloseCobro.h"
 #include "charging/cierre/ApuntesFront.h"
+#include "platform/core/Paths.h"
 #include "platform/files/BloqueoFichero.h"
+#include "platform/files/DbfAppender.h"
 #include "support/CreaDbf.h"
 #include "support/RecorreNtx.h"
 
@@ -64,6 +66,7 @@ protected:
     void TearDown() override
     {
         hotel::EsperaBloqueoAlmacen = m_espera;
+        platform::Paths::clearDriveRoots();
         AlmacenFront::TearDown();
     }
 
@@ -192,6 +195,58 @@ TEST_P(AlmacenFicheros, LineRecordsOfTheTicket)
         ASSERT_EQ(res.estado, EstadoApunte::Apuntado) << res.motivo.toStdString();
         EXPECT_FALSE(res.deshaceRollback);
         EXPECT_EQ(registros(bli()), esperado);
+    }
+}
+
+// The business date of each record: the front office's parameter file says 10 December, the
+// terminal 15 December.
+TEST_P(AlmacenFicheros, BusinessDateOfFileAndQueue)
+{
+    const QString para = m_dir.filePath(QStringLiteral("PARAM.DBF"));
+    ASSERT_TRUE(creaDbf(para, { { "FECHAHOT", 'D', 8 } }));
+    {
+        auto f = platform::DbfAppender::open(para);
+        ASSERT_TRUE(f.ok()) << f.error().toStdString();
+        ASSERT_TRUE(f.value()
+                        .append(platform::RegistroDbf().fecha(
+                            QStringLiteral("FechaHot"), QDate(2026, 12, 10)))
+                        .ok());
+    }
+    platform::Paths::setDriveRoot(u'Z', m_dir.path());
+    cFrontPara = QStringLiteral("z:\\PARAM.DBF");
+    struct Caso
+    {
+        const char *nombre;
+        const char *fechaHotNo;
+        int cola; // lActivaconexionLobcargoBBDD
+        int offline;
+        const char *clave;
+    } casos[] = {
+        { "file", "0", 0, 0, "0326.12.10" },
+        { "file, terminal's date", "1", 0, 0, "0326.12.15" },
+        // The queue takes no notice of lFechaHotNo.
+        { "queue", "1", 1, 0, "0326.12.10" },
+        // Offline, a hotel database that gives no date leaves the parameter file's.
+        { "queue offline", "0", 1, 1, "0326.12.10" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        creaBCF();
+        sql(QStringLiteral("DELETE FROM OperacionesCargosBCF"));
+        Param.lFechaHotNo = QString::fromLatin1(c.fechaHotNo);
+        Param.lActivaconexionLobcargoBBDD = c.cola;
+        Param.lActivaModoOffline = c.offline;
+        const ResultadoApunte res = hotel::CargaFrontBCF(db(), registro("100", "60", "40"));
+        ASSERT_TRUE(res.ok()) << res.motivo.toStdString();
+        if (c.cola) {
+            EXPECT_EQ(
+                lineas(QStringLiteral("SELECT DEPARTFECH FROM OperacionesCargosBCF"), {}), c.clave);
+            EXPECT_EQ(leeDbf(bcf()).cuenta, 0);
+        } else {
+            const ContenidoDbf d = leeDbf(bcf());
+            ASSERT_EQ(d.cuenta, 1);
+            EXPECT_EQ(d.texto(0, QStringLiteral("DEPARTFECH")).toStdString(), c.clave);
+        }
     }
 }
 
