@@ -88,12 +88,14 @@ ResultadoApunte Falla(
 
 Result<DbfAppender> AbreFichero(const QString &ruta, const QString &indice)
 {
-    const QString local = platform::Paths::map(ruta);
+    // The share may keep the front office's names in either case.
+    const QFileInfo mapeada(platform::Paths::map(ruta));
+    const QString carpeta = mapeada.dir().path();
     DbfAppender::Opciones o;
     o.esperaBloqueo = EsperaBloqueoAlmacen;
     if (!indice.isEmpty())
-        o.indices << QFileInfo(local).dir().filePath(indice);
-    return DbfAppender::open(local, o);
+        o.indices << platform::Paths::findCaseInsensitive(carpeta, indice);
+    return DbfAppender::open(platform::Paths::findCaseInsensitive(carpeta, mapeada.fileName()), o);
 }
 
 } // namespace almacen

@@ -138,6 +138,9 @@ TEST_P(AlmacenFicheros, SummaryRecordAsTheFrontOfficeReadsIt)
     r.camarero = 123;
     r.habitacion = QStringLiteral("807B");
     cMonedaDpto.clear();
+    // The front office's own spelling of the index's name.
+    const QString indice = m_dir.filePath(QStringLiteral("BCF.NTX"));
+    ASSERT_TRUE(QFile::rename(m_dir.filePath(QStringLiteral("bcf.ntx")), indice));
     const ResultadoApunte res = hotel::CargaFrontBCF(db(), r);
     ASSERT_EQ(res.estado, EstadoApunte::Apuntado) << res.motivo.toStdString();
     // Once in the file, no roll-back of the owner takes it away.
@@ -146,6 +149,7 @@ TEST_P(AlmacenFicheros, SummaryRecordAsTheFrontOfficeReadsIt)
         "DEPARTFECH=12326.12.15|CAMARERO=12|FACTURA=41|HABITAC=807|BRUTO=10.01|TRASPA=10.00|"
         "COD_TAR=1|IVA=1.00|TOTAL=11.01|HORA_APER=907|HORA_COBR=907|HORA_CIER=907|TURNO=1|"
         "COMENSALES=2|TOT_COMIDA=5.01|TOT_BEBIDA=5.00|TOT_OTROS=0.00|CONCEPDEST=TERM|MONEDA=EUR");
+    EXPECT_EQ(recorreNtx(indice).entradas.size(), 1u);
     // A department without a currency posts in euros, which becomes the department's.
     EXPECT_EQ(cMonedaDpto, QStringLiteral("EUR"));
     EXPECT_EQ(errores(), 0);
