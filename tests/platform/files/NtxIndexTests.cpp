@@ -163,6 +163,27 @@ TEST(NtxIndex, ATicketsLinesGivenTogetherLandAsTheyWouldOneByOne)
     EXPECT_EQ(contenido(juntas.dbf), antes);
 }
 
+TEST(NtxIndex, TwoWritersTakingTurnsKeepOneSoundIndex)
+{
+    // Each sees the pages the other split since its own last key.
+    const Tabla t = creaTabla(QStringLiteral("TURNOS"), QStringLiteral("STR(FACTURA,7)"), 7, 4);
+    DbfAppender terminal = abre(t);
+    DbfAppender frontOffice = abre(t);
+    for (int i = 0; i < 150; ++i) {
+        DbfAppender &quien = (i / 3) % 2 ? frontOffice : terminal;
+        const auto n
+            = quien.append(RegistroDbf().numero(QStringLiteral("FACTURA"), qint64((i * 61) % 150)));
+        ASSERT_TRUE(n.ok()) << n.error().toStdString();
+        ASSERT_EQ(*n, i);
+    }
+    const auto r = test::recorreNtx(t.ntx);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_GE(r.niveles, 3);
+    ASSERT_EQ(r.entradas.size(), 150u);
+    for (size_t k = 0; k < 150; ++k)
+        EXPECT_EQ(r.entradas[k].clave, QByteArray::number(qint64(k)).rightJustified(7, ' '));
+}
+
 TEST(NtxIndex, KeysFollowTheExpressionAsClipperEvaluatesIt)
 {
     const QString dbf = test::programFolder() + QStringLiteral("CLAVES.DBF");
