@@ -104,6 +104,18 @@ TEST_P(AlmacenFront, QueuedSummaryRows)
             { "0326.12.15|2|41|EFE|-20,00|-2,00|-22,00|907|907|907|1|2|-12,345|-7,655|0,00|CAFM|"
               "EUR|1|10|1" },
             EstadoApunte::Apuntado },
+        // 21 % of 0.50 is 0.105 exactly: half a cent, away from zero.
+        { "half a cent of VAT",
+            [](RegistroAlmacen &r) {
+                r.importe = eur("0,50");
+                r.comida = eur("0,50");
+                r.bebida = eur("0");
+            },
+            [this] {
+                sql(QStringLiteral("UPDATE Departamentos SET IVA = 21 WHERE IdDepartamento = 3"));
+            },
+            { "0326.12.15|2|41|EFE|0,50|0,11|0,61|907|907|907|1|2|0,50|0,00|0,00|CAFM|EUR|1|10|1" },
+            EstadoApunte::Apuntado },
         // Only cash and card summaries wait for the hotel side.
         { "room charge", [](RegistroAlmacen &r) { r.formaPago = 4; }, [] {}, {},
             EstadoApunte::NadaQueApuntar },
