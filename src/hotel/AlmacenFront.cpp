@@ -1,32 +1,426 @@
 #include "hotel/AlmacenFront.h"
 
+#include "common/CopiaSeguridad.h"
+#include "common/FechaHotel.h"
+#include "common/Rutas.h"
+#include "data/lookups/ConceptosHotel.h"
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/FormasPago.h"
+#include "hotel/AlmacenFront_Comun.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Paths.h"
+#include "platform/files/DbfAppender.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
 namespace kuz::hotel {
 
+using platform::Clock;
 using platform::Db;
+using platform::DbfAppender;
+using platform::RegistroDbf;
+
+namespace almacen {
+
+const QString kImposibleFront = QStringLiteral("Imposible actualizar el Front...");
+const QString kTituloPrograma = QStringLiteral("KUZ");
+const QString kTituloError = QStringLiteral("Error");
+
+QString ClaveDepartamento(int dpto)
+{
+    return QStringLiteral("%1").arg(dpto, 2, 10, QLatin1Char('0'));
+}
+
+int HoraMinuto(const QTime &hora)
+{
+    return hora.hour() * 100 + hora.minute();
+}
+
+bool EnColaBaseDatos()
+{
+    return Param.lActivaconexionLobcargoBBDD == 1 || lActivaConexionFrontSQL;
+}
+
+QDate FechaFichero(bool conEnlaceSQL)
+{
+    if (activo(Param.lFechaHotNo))
+        return Clock::now().date();
+    if (conEnlaceSQL && lActivaConexionFrontSQL) {
+        const QDate d = LeeFechaHotel(lCodigoHotel);
+        if (d.isValid())
+            return d;
+    }
+    return app::LeeFechaHotelDBF(app::ExtraeCarpeta(cFrontPara),
+        app::ExtraeNombreSinExtension(cFrontPara), QStringLiteral("dBase III;"));
+}
+
+QDate FechaCola()
+{
+    if (lActivaConexionFrontSQL || Param.lActivaModoOffline != 0) {
+        const QDate d = LeeFechaHotel(lCodigoHotel);
+        // Offline, the hotel database may not answer: the front office's parameter file then
+        // dates the row, as it does without the link.
+        if (d.isValid())
+            return d;
+    }
+    return app::LeeFechaHotelDBF(app::ExtraeCarpeta(cFrontPara),
+        app::ExtraeNombreSinExtension(cFrontPara), QStringLiteral("dBase III;"));
+}
+
+ResultadoApunte Falla(
+    const QString &aviso, const QString &titulo, const QString &filaError, const QString &detalle)
+{
+    ResultadoApunte r = ResultadoApunte::fallido(filaError.isEmpty() ? aviso : filaError);
+    if (!detalle.isEmpty())
+        r.motivo += QStringLiteral(": ") + detalle;
+    r.avisoEnlace = detalle.isEmpty() ? aviso : aviso + QLatin1Char('\n') + detalle;
+    r.tituloEnlace = titulo;
+    if (!filaError.isEmpty())
+        r.codigoError = QStringLiteral("9999");
+    return r;
+}
+
+Result<DbfAppender> AbreFichero(const QString &ruta, const QString &indice)
+{
+    // The share may keep the front office's names in either case.
+    const QFileInfo mapeada(platform::Paths::map(ruta));
+    const QString carpeta = mapeada.dir().path();
+    DbfAppender::Opciones o;
+    o.esperaBloqueo = EsperaBloqueoAlmacen;
+    if (!indice.isEmpty())
+        o.indices << platform::Paths::findCaseInsensitive(carpeta, indice);
+    return DbfAppender::open(platform::Paths::findCaseInsensitive(carpeta, mapeada.fileName()), o);
+}
+
+} // namespace almacen
+
+using namespace almacen;
 
 namespace {
-const QString kSinAlmacen
-    = QStringLiteral("Los ficheros de almacén no están disponibles en este terminal");
+
+const QString kErrorAperturaBCF = QStringLiteral("Error de Apertura BCF.DBF");
+const QString kFalloBCF = QStringLiteral("Imposible actualizar el fichero BCF.DBF");
+const QString kIndicesBCF = QStringLiteral("Imposible abrir archivo indices BCF.NTX");
+const QString kReintentoSinExito = QStringLiteral("Se Reintento la conexión Sin Éxito");
+const QString kUnidadDesconectada = QStringLiteral("Unidad de Red Desconectada");
+
+// The number a room text begins with, as the front office keeps it; 0 when it begins with none.
+qint64 NumeroInicial(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    int i = 0;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+        ++i;
+    const int desde = i;
+    while (i < t.size() && t[i].isDigit() && i - desde < 18)
+        ++i;
+    return i == desde ? 0 : t.left(i).toLongLong();
 }
 
-ResultadoApunte ApuntaAlmacenBCF(Db &, const RegistroAlmacen &)
+// 1, 2 or 3 for the sales screen's shifts; 0 for any other name.
+int NumeroTurno(const QString &turno)
 {
-    return ResultadoApunte::fallido(kSinAlmacen);
+    if (turno == QStringLiteral("Mañana"))
+        return 1;
+    if (turno == QStringLiteral("Tarde"))
+        return 2;
+    if (turno == QStringLiteral("Noche"))
+        return 3;
+    return 0;
 }
 
-ResultadoApunte ApuntaAlmacenBCF2(Db &, const RegistroAlmacen &)
+// The VAT and the total of `importe` by the department's figure f (a factor 1 + rate for
+// prices with VAT, else the rate), in cents.
+struct IvaTotal
 {
-    return ResultadoApunte::fallido(kSinAlmacen);
+    Importe iva;
+    Importe total;
+};
+
+Result<IvaTotal> IvaYTotal(int dpto, Importe importe)
+{
+    auto f = data::DevuelveIva(dpto, false);
+    if (!f.ok())
+        return Result<IvaTotal>::failureOf(f);
+    // The figure holds at most four decimals; as an amount, f - 1 is exact.
+    const Importe factor = Importe::fromDouble(*f).valueOr(Importe());
+    const Importe uno = Importe::fromUnits(Importe::kEscala);
+    if (factor >= uno)
+        return IvaTotal { importe.multiplica((factor - uno).toDouble(), 2),
+            importe.multiplica(factor.toDouble(), 2) };
+    return IvaTotal { importe.multiplica(factor.toDouble(), 2),
+        importe.multiplica((factor + uno).toDouble(), 2) };
 }
 
-ResultadoApunte ApuntaAlmacenBLI(Db &, const RegistroAlmacen &)
+// What the summary's record and rows share, computed before anything is written.
+struct Resumen
 {
-    return ResultadoApunte::fallido(kSinAlmacen);
+    QString clave; // DEPARTFECH
+    IvaTotal ivaTotal;
+    int hora = 0;
+    int turno = 0;
+    QString concepto;
+};
+
+Result<Resumen> CalculaResumen(const RegistroAlmacen &r, const QDate &fecha)
+{
+    Resumen s;
+    s.clave = ClaveDepartFecha(r.dpto, fecha);
+    auto it = IvaYTotal(r.dpto, r.importe);
+    if (!it.ok())
+        return Result<Resumen>::failureOf(it);
+    s.ivaTotal = *it;
+    s.hora = HoraMinuto(Clock::now().time());
+    s.turno = NumeroTurno(r.turno);
+    auto concepto = data::CodigoFrontTurno(r.dpto, r.turno);
+    if (!concepto.ok())
+        return Result<Resumen>::failureOf(concepto);
+    s.concepto = *concepto;
+    return s;
 }
 
-ResultadoApunte ApuntaAlmacenBLI2(Db &, const RegistroAlmacen &)
+enum class Variante { Resumen, Tips };
+
+// The record of BCF.DBF: the summary, or the record whose amount is the tips.
+RegistroDbf RegistroBCF(const RegistroAlmacen &r, const Resumen &s, Variante v,
+    const QString &moneda, Importe comida, Importe bebida, Importe otros)
 {
-    return ResultadoApunte::fallido(kSinAlmacen);
+    const bool tips = v == Variante::Tips;
+    const qint64 factura = !tips && r.ticket == 0 ? r.albaran : r.ticket;
+    RegistroDbf d;
+    d.texto(QStringLiteral("DEPARTFECH"), s.clave)
+        .texto(QStringLiteral("CAMARERO"), QString::number(r.camarero).left(2))
+        .numero(QStringLiteral("FACTURA"), factura)
+        .numero(QStringLiteral("HABITAC"), NumeroInicial(r.habitacion))
+        .numero(QStringLiteral("BRUTO"), tips ? r.tips : r.importe)
+        .texto(QStringLiteral("TRASPA"), r.textoIva)
+        .numero(QStringLiteral("COD_TAR"), qint64(r.formaPago))
+        .numero(QStringLiteral("IVA"), s.ivaTotal.iva)
+        .numero(QStringLiteral("TOTAL"), tips ? r.tips : s.ivaTotal.total)
+        .numero(QStringLiteral("HORA_APER"), qint64(s.hora))
+        .numero(QStringLiteral("HORA_COBR"), qint64(s.hora))
+        .numero(QStringLiteral("HORA_CIER"), qint64(s.hora));
+    if (s.turno != 0)
+        d.numero(QStringLiteral("TURNO"), qint64(s.turno));
+    d.numero(QStringLiteral("COMENSALES"), qint64(r.comensales))
+        .numero(QStringLiteral("TOT_COMIDA"), comida)
+        .numero(QStringLiteral("TOT_BEBIDA"), bebida)
+        .numero(QStringLiteral("TOT_OTROS"), otros)
+        .texto(QStringLiteral("CONCEPDEST"), s.concepto)
+        .texto(QStringLiteral("MONEDA"), moneda);
+    return d;
+}
+
+// A row of OperacionesCargosBCF: the queued summary (with TRASPA, COD_TAR and PROCESARSQL 1)
+// or the tips record's log row (without them).
+platform::Status InsertaFilaBCF(Db &db, const RegistroAlmacen &r, const Resumen &s, int factura,
+    Importe bruto, Importe comida, Importe bebida, Importe otros, bool enCola)
+{
+    const QString hora = QString::number(s.hora);
+    QVariantList v { s.clave, r.camarero, factura, r.habitacion, bruto.toVariant(),
+        s.ivaTotal.iva.toVariant(), s.ivaTotal.total.toVariant(), hora, hora, hora, s.turno,
+        r.comensales, comida.toVariant(), bebida.toVariant(), otros.toVariant(), s.concepto,
+        cMonedaDpto };
+    if (!enCola) {
+        auto e = db.exec(
+            QStringLiteral("INSERT INTO OperacionesCargosBCF (DEPARTFECH, CAMARERO, FACTURA, "
+                           "HABITAC, BRUTO, IVA, TOTAL, HORA_APER, HORA_COBR, HORA_CIER, TURNO, "
+                           "COMENSALES, TOT_COMIDA, TOT_BEBIDA, TOT_OTROS, CONCEPDEST, MONEDA) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            v);
+        return e.ok() ? platform::Status() : platform::Status::failureOf(e);
+    }
+    // TRASPA holds the rate read as a number, with a decimal comma or point.
+    const Importe traspa = Importe::fromText(r.textoIva).valueOr(Importe());
+    v << traspa.toSqlText().remove(QRegularExpression(QStringLiteral("\\.?0+$"))) << r.formaPago;
+    auto e = db.exec(
+        QStringLiteral("INSERT INTO OperacionesCargosBCF (DEPARTFECH, CAMARERO, FACTURA, "
+                       "HABITAC, BRUTO, IVA, TOTAL, HORA_APER, HORA_COBR, HORA_CIER, TURNO, "
+                       "COMENSALES, TOT_COMIDA, TOT_BEBIDA, TOT_OTROS, CONCEPDEST, MONEDA, "
+                       "TRASPA, COD_TAR, PROCESARSQL) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+        v);
+    return e.ok() ? platform::Status() : platform::Status::failureOf(e);
+}
+
+ResultadoApunte FallaBD(const QString &error)
+{
+    return ResultadoApunte::fallido(error);
+}
+
+// The shares as the file takes them: rounded to cents when the amount is positive.
+void RedondeaPartes(Importe importe, Importe &comida, Importe &bebida, Importe &otros)
+{
+    if (importe <= Importe())
+        return;
+    comida = comida.redondea(2);
+    bebida = bebida.redondea(2);
+    otros = otros.redondea(2);
+}
+
+// The file branch of both summary routines: the record appended to BCF.DBF, whole. The
+// network drive is reconnected once when asked (`reconecta`).
+ResultadoApunte EscribeBCF(const RegistroDbf &registro, bool reconecta)
+{
+    auto f = AbreFichero(Param.cRutaBCF, QStringLiteral("bcf.ntx"));
+    if (!f.ok() && f.code() == DbfAppender::kFalloTabla && reconecta
+        && activo(Param.lCompruebaUnidadRed)) {
+        if (!app::MapeaUnidadRed(
+                Param.lUnidadRed, Param.lRecursoCompartido, Param.lUser, Param.lPassword))
+            return Falla(kReintentoSinExito, kUnidadDesconectada, kFalloBCF, {});
+        f = AbreFichero(Param.cRutaBCF, QStringLiteral("bcf.ntx"));
+    }
+    if (!f.ok()) {
+        if (f.code() == DbfAppender::kFalloIndice)
+            return Falla(kIndicesBCF, kTituloPrograma, {}, f.error());
+        return Falla(kImposibleFront, kErrorAperturaBCF, kFalloBCF, f.error());
+    }
+    auto escrito = f.value().append(registro);
+    if (!escrito.ok())
+        return Falla(kImposibleFront, kErrorAperturaBCF, kFalloBCF, escrito.error());
+    ResultadoApunte r;
+    r.deshaceRollback = false;
+    return r;
+}
+
+// Both summary routines' file or attach branch, after the reconciliation: the record, or the
+// attach step where the site has no dBase engine.
+ResultadoApunte FicheroOAnexo(const RegistroDbf &registro, bool reconecta)
+{
+    if (activo(Param.lAdvantage))
+        return EscribeBCF(registro, reconecta);
+    const QString ruta = Param.cRutaBCF;
+    if (!app::AnexaTabla(app::ExtraeCarpeta(ruta), app::ExtraeNombreSinExtension(ruta),
+            QStringLiteral("dBase III;"), {}))
+        return Falla(
+            QStringLiteral("Imposible actualizar el fichero BCF.DBF..."), kTituloError, {}, {});
+    ResultadoApunte r;
+    r.estado = EstadoApunte::NadaQueApuntar;
+    return r;
+}
+
+ResultadoApunte ColaBCF(Db &db, RegistroAlmacen r)
+{
+    if (r.ticket == 0)
+        r.ticket = r.albaran;
+    auto s = CalculaResumen(r, FechaCola());
+    if (!s.ok())
+        return FallaBD(s.error());
+    auto tipo = data::TipoFormaPago(r.formaPago, r.dpto);
+    if (!tipo.ok())
+        return FallaBD(tipo.error());
+    // Only cash and card summaries wait for the hotel side.
+    if (*tipo != data::Efectivo && *tipo != data::Tarjeta) {
+        ResultadoApunte nada;
+        nada.estado = EstadoApunte::NadaQueApuntar;
+        return nada;
+    }
+    const platform::Status st
+        = InsertaFilaBCF(db, r, *s, r.ticket, r.importe, r.comida, r.bebida, r.otros, true);
+    if (!st.ok())
+        return FallaBD(st.error());
+    return {};
+}
+
+} // namespace
+
+QString ClaveDepartFecha(int dpto, const QDate &fecha)
+{
+    return ClaveDepartamento(dpto) + fecha.toString(QStringLiteral("yy.MM.dd"));
+}
+
+void CuadraPartesAlmacen(Importe &importe, Importe &comida, Importe &bebida, Importe &otros)
+{
+    importe = importe.redondea(2);
+    const Importe suma = (comida + bebida + otros).redondea(2);
+    if (importe == suma)
+        return;
+    const Importe d = importe - suma;
+    if (!comida.isZero())
+        comida += d;
+    else if (bebida.isZero() || !otros.isZero())
+        otros += d;
+    else
+        bebida += d;
+}
+
+CargoFront ApunteDeAlmacen(const RegistroAlmacen &r, FicheroAlmacen fichero)
+{
+    CargoFront c;
+    c.dpto = r.dpto;
+    c.turno = r.turno;
+    c.documento = r.ticket == 0 ? r.albaran : r.ticket;
+    c.habitacion = r.habitacion;
+    c.comensales = r.comensales;
+    c.importe = fichero == FicheroAlmacen::Tips ? r.tips : r.importe;
+    c.comida = r.comida;
+    c.bebida = r.bebida;
+    c.otros = r.otros;
+    c.formaPago = r.formaPago;
+    c.camarero = r.camarero;
+    c.albaran = r.albaran;
+    return c;
+}
+
+ResultadoApunte ApuntaAlmacenBCF(Db &db, const RegistroAlmacen &registro)
+{
+    if (EnColaBaseDatos())
+        return ColaBCF(db, registro);
+
+    RegistroAlmacen r = registro;
+    CuadraPartesAlmacen(r.importe, r.comida, r.bebida, r.otros);
+    if (!activo(Param.lAdvantage))
+        return FicheroOAnexo({}, false);
+
+    auto s = CalculaResumen(r, FechaFichero(false));
+    if (!s.ok())
+        return FallaBD(s.error());
+    auto moneda = data::MonedaDestinoDpto(r.dpto);
+    if (!moneda.ok())
+        return FallaBD(moneda.error());
+    QString m = *moneda;
+    if (m.isEmpty()) {
+        m = QStringLiteral("EUR");
+        cMonedaDpto = m;
+    }
+    RedondeaPartes(r.importe, r.comida, r.bebida, r.otros);
+    return EscribeBCF(RegistroBCF(r, *s, Variante::Resumen, m, r.comida, r.bebida, r.otros), true);
+}
+
+ResultadoApunte ApuntaAlmacenBCF2(Db &db, const RegistroAlmacen &registro)
+{
+    RegistroAlmacen r = registro;
+    CuadraPartesAlmacen(r.importe, r.comida, r.bebida, r.otros);
+    auto s = CalculaResumen(r, FechaFichero(true));
+    if (!s.ok())
+        return FallaBD(s.error());
+
+    ResultadoApunte hecho;
+    if (activo(Param.lAdvantage)) {
+        RedondeaPartes(r.importe, r.comida, r.bebida, r.otros);
+        hecho = EscribeBCF(
+            RegistroBCF(r, *s, Variante::Tips, cMonedaDpto, r.comida, r.bebida, r.otros), false);
+    } else {
+        hecho = FicheroOAnexo({}, false);
+    }
+    if (!hecho.ok())
+        return hecho;
+    const platform::Status st
+        = InsertaFilaBCF(db, r, *s, r.ticket, r.importe, r.comida, r.bebida, r.otros, false);
+    if (!st.ok()) {
+        ResultadoApunte f = FallaBD(st.error());
+        f.deshaceRollback = hecho.deshaceRollback;
+        return f;
+    }
+    if (hecho.estado == EstadoApunte::NadaQueApuntar)
+        hecho.estado = EstadoApunte::Apuntado;
+    return hecho;
 }
 
 } // namespace kuz::hotel

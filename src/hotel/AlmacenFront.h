@@ -2,13 +2,44 @@
 
 #include "hotel/EnlaceHotel.h"
 
+#include <QDate>
+#include <QString>
+
+#include <chrono>
+
 // The hotel back office's stock files: a ticket's summary in BCF.DBF and its lines in BLI.DBF
 // (with their NTX indexes), or their queue tables when the hotel takes them from the database.
+// Each record reaches the file whole or not at all; records are outside the caller's
+// transaction, so once one is in a file the result says the roll-back does not undo it. The
+// notices and failure rows go back to the caller, for after its roll-back.
 namespace kuz::hotel {
+
+// The longest wait for a lock the front office or another terminal holds on a stock file.
+inline std::chrono::milliseconds EsperaBloqueoAlmacen { 5000 };
 
 ResultadoApunte ApuntaAlmacenBCF(platform::Db &db, const RegistroAlmacen &registro);
 ResultadoApunte ApuntaAlmacenBCF2(platform::Db &db, const RegistroAlmacen &registro);
 ResultadoApunte ApuntaAlmacenBLI(platform::Db &db, const RegistroAlmacen &registro);
 ResultadoApunte ApuntaAlmacenBLI2(platform::Db &db, const RegistroAlmacen &registro);
+
+// The key of the summary file: the department with at least two digits, then the business date
+// as yy.mm.dd (department 3 on 15 December 2026 is "0326.12.15").
+QString ClaveDepartFecha(int dpto, const QDate &fecha);
+// The shares made to add up to the amount, both rounded to cents: the difference goes to
+// `comida` when it is not 0, else to `otros` when `bebida` is 0 or `otros` is not, else to
+// `bebida`. The amount ends rounded.
+void CuadraPartesAlmacen(Importe &importe, Importe &comida, Importe &bebida, Importe &otros);
+
+// The stock files' records as the delivered-posting log keeps them, once they reached a file in
+// a close that was then rolled back: as a posting of the summary's amount (of the tips, for the
+// tips record), to its room or code, under a row of its own for each file.
+enum class FicheroAlmacen { Resumen, Tips, Lineas };
+CargoFront ApunteDeAlmacen(const RegistroAlmacen &registro, FicheroAlmacen fichero);
+// Its payment row in that log, apart from the rows of the payments themselves (0 to 4) and of
+// the lines posted on their own (-1): -10, -20 or -30 less the payment row.
+inline int FilaEntregadoAlmacen(FicheroAlmacen fichero, int filaPago)
+{
+    return -10 * (int(fichero) + 1) - filaPago;
+}
 
 } // namespace kuz::hotel

@@ -52,6 +52,9 @@ struct ResultadoApunte
     // before its own; empty when the link has none to give.
     QString avisoEnlace;
     QString tituloEnlace;
+    // The error-log row the link asks for (its number, e.g. "9999", with `motivo` as its
+    // description), written by the owner after its roll-back; empty when it asks for none.
+    QString codigoError;
     // The posting lives on the caller's connection, so the owner's roll-back undoes it. False
     // once it reached the hotel: the owner records it after its roll-back
     // (RegistraApunteEntregado).
@@ -133,6 +136,9 @@ struct RegistroAlmacen
     Importe importe2;
     int albaran = 0;
     QString modo;
+    // The table a close is charging: its lines are still in the close's staging copy, not yet
+    // in Tira; empty for a closed document.
+    QString mesa;
 };
 
 // What a room lookup answers instead of a guest: every one of them refuses a room charge.

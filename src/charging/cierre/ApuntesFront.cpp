@@ -2,6 +2,7 @@
 
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
+#include "hotel/AlmacenFront.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -115,6 +116,8 @@ private:
     QString textoIva;
     bool textoIvaLeido = false;
     bool resumenOk = true, lineasOk = true;
+    ResultadoApunte falloAlmacen; // the first stock-file posting that failed
+    int filaActual = 0;
     RutasFront rutas;
 };
 
@@ -161,6 +164,7 @@ RespuestaGancho Apuntes::ejecuta()
 
 std::optional<RespuestaGancho> Apuntes::fila(int i)
 {
+    filaActual = i;
     const FilaCobro &f = c.desglose.filas[size_t(i)];
     const int forma = f.codigo.toInt();
     auto tipo = TipoFormaPago(forma, dpto);
@@ -293,8 +297,7 @@ std::optional<RespuestaGancho> Apuntes::filaCargo(int i, const FilaCobro &f, int
         if (almacen) {
             // The stock records come first: without them nothing is posted.
             if (!resumenOk || !lineasOk)
-                return rehusaApunte(hotel::kTituloApunteFront,
-                    QStringLiteral("Los ficheros de almacén no se han escrito"));
+                return rehusaApunte(hotel::kTituloApunteFront, falloAlmacen);
             if (c.enviaFrontIvaInc && filasPagadas <= 1) {
                 comidaFila = c.importeComida;
                 bebidaFila = c.importeBebida;
@@ -334,7 +337,9 @@ std::optional<RespuestaGancho> Apuntes::filaCargo(int i, const FilaCobro &f, int
         return std::nullopt;
     }
 
-    if (!cargoOk || (almacen && (!resumenOk || !lineasOk)))
+    if (almacen && (!resumenOk || !lineasOk))
+        return rehusaApunte(hotel::kTituloApunteFront, falloAlmacen);
+    if (!cargoOk)
         return rehusaApunte(hotel::kTituloApunteFront,
             QStringLiteral("El Front Office no tiene el apunte de %1").arg(habitacion));
     if (apuntable)
@@ -486,15 +491,49 @@ RegistroAlmacen Apuntes::registro(int forma) const
     r.formaPago = forma;
     r.textoIva = textoIva;
     r.albaran = c.estado.nAlbaranActual;
+    r.mesa = c.ctx.mesa;
     return r;
 }
 
 bool Apuntes::escribeAlmacen(ResultadoApunte (*escribe)(Db &, const RegistroAlmacen &), int forma)
 {
-    return escribe(db, registro(forma)).ok();
+    return EscribeAlmacen(c, escribe, registro(forma), filaActual, falloAlmacen);
 }
 
 } // namespace
+
+bool EscribeAlmacen(CierreEnCurso &c, ResultadoApunte (*escribe)(Db &, const RegistroAlmacen &),
+    const RegistroAlmacen &registro, int fila, ResultadoApunte &fallo)
+{
+    using hotel::FicheroAlmacen;
+    const FicheroAlmacen fichero = escribe == hotel::CargaFrontBCF ? FicheroAlmacen::Resumen
+        : escribe == hotel::CargaFrontBCF2                         ? FicheroAlmacen::Tips
+                                                                   : FicheroAlmacen::Lineas;
+    const CargoFront comoCargo = hotel::ApunteDeAlmacen(registro, fichero);
+    const int filaLog = hotel::FilaEntregadoAlmacen(fichero, fila);
+    const auto falla = [&](const ResultadoApunte &r) {
+        if (fallo.ok())
+            fallo = r;
+        if (!r.codigoError.isEmpty())
+            c.fallosApunte.push_back({ r.codigoError, r.motivo });
+        return false;
+    };
+    // The staged lines tell whether the table has any delivered posting at all.
+    const bool buscar = !c.lineas || c.lineas->empty() || c.lineas->front().entregadosMesa > 0;
+    if (buscar) {
+        auto ya = hotel::AsumeApunteEntregado(c.db, comoCargo, c.ctx.mesa, filaLog);
+        if (!ya.ok())
+            return falla(ResultadoApunte::fallido(ya.error()));
+        if (*ya)
+            return true;
+    }
+    const ResultadoApunte r = escribe(c.db, registro);
+    if (!r.ok())
+        return falla(r);
+    if (!r.deshaceRollback)
+        c.entregados.push_back({ comoCargo, filaLog });
+    return true;
+}
 
 RutasFront RutasFront::actuales()
 {

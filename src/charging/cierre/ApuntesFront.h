@@ -27,6 +27,15 @@ RespuestaGancho rehusaApunte(const QString &titulo, const hotel::ResultadoApunte
 void anotaEntrega(
     CierreEnCurso &c, const CargoFront &cargo, int fila, const hotel::ResultadoApunte &r);
 
+// One stock-file posting (CargaFrontBCF, CargaFrontBCF2, CargaFrontBLI) of payment row `fila`:
+// true when written. Records that a rolled back close of this table already put in their file
+// count as written, and those written now, which no roll-back undoes, go into `c.entregados`.
+// A failure leaves the answer in `fallo` (the first one kept) and the error row it asks for in
+// `c.fallosApunte`.
+bool EscribeAlmacen(CierreEnCurso &c,
+    hotel::ResultadoApunte (*escribe)(platform::Db &, const hotel::RegistroAlmacen &),
+    const hotel::RegistroAlmacen &registro, int fila, hotel::ResultadoApunte &fallo);
+
 // The food, drink and other parts that one of several payment rows posts: each part of the
 // table as a fraction of the table's total, rounded to cents, times the row's amount with VAT,
 // rounded to cents. `total` is the sales screen's total; with prices without VAT the food and

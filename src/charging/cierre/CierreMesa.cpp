@@ -436,6 +436,14 @@ void registraEntregados(Db &db, const CierreEnCurso &c, ResultadoCierre &out)
         out.aviso.titulo = hotel::kTituloApunteFront;
 }
 
+// Once the transaction has ended: the error rows the postings asked for.
+void registraFallosApunte(Db &db, const CierreEnCurso &c)
+{
+    for (const CierreEnCurso::FalloApunte &f : c.fallosApunte)
+        (void)registraErrorOperacion(
+            db, f.codigo, f.descripcion, c.estado.nTiquetActual, c.estado.nAlbaranActual);
+}
+
 } // namespace
 
 ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
@@ -464,6 +472,7 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
         out.estado = c.estado;
         out.entregados = c.entregados;
         registraEntregados(db, c, out);
+        registraFallosApunte(db, c);
         if (fin.tipo == ResultadoCierre::Fallido)
             // The log's own failure must not hide the one it reports.
             (void)registraErrorOperacion(
@@ -527,6 +536,7 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
     }
     if (fin)
         return termina(*fin);
+    registraFallosApunte(db, c);
     // The staged rows take the stamps only when the print reads them, long after the counter
     // is free; most prints read Tira.
     DejaSelloStaged(db, c.ctx.departamento, c.ctx.mesa, sello);

@@ -224,6 +224,8 @@ private:
     int pax = 0;
     Importe importeNeto, comidaPago, bebidaPago, otrosPago;
     bool resumen = true, lineas = true;
+    ResultadoApunte falloAlmacen; // the first stock-file posting that failed
+    int filaActual = 0;
     RutasFront rutas = RutasFront::actuales();
 };
 
@@ -359,6 +361,7 @@ std::optional<RespuestaGancho> ApuntesHandheld::lineasAgrupadas()
 
 std::optional<RespuestaGancho> ApuntesHandheld::pago(int i)
 {
+    filaActual = i;
     const PagoHandheld &p = d.pagos[size_t(i)];
     const Importe importe = p.conIva; // A
     importeNeto = p.neto; // N
@@ -452,8 +455,7 @@ std::optional<RespuestaGancho> ApuntesHandheld::pago(int i)
                 lineas = escribeAlmacen(hotel::CargaFrontBLI, p.forma, {});
             // Without its stock records nothing is posted.
             if (!resumen || !lineas)
-                return rehusaApunte(hotel::kTituloApunteFront,
-                    QStringLiteral("Los ficheros de almacén no se han escrito"));
+                return rehusaApunte(hotel::kTituloApunteFront, falloAlmacen);
         }
     } else if (almacen && i == 0) {
         if (auto r = textoIva(false))
@@ -470,7 +472,9 @@ std::optional<RespuestaGancho> ApuntesHandheld::pago(int i)
             return falloGancho(hay);
         cargoOk = *hay;
     }
-    if (!cargoOk || (almacen && (!resumen || !lineas)))
+    if (almacen && (!resumen || !lineas))
+        return rehusaApunte(hotel::kTituloApunteFront, falloAlmacen);
+    if (!cargoOk)
         return rehusaApunte(hotel::kTituloApunteFront,
             QStringLiteral("El Front Office no tiene el apunte de %1").arg(habitacion));
     return std::nullopt;
@@ -552,7 +556,8 @@ bool ApuntesHandheld::escribeAlmacen(
     r.textoIva = iva;
     r.albaran = c.estado.nAlbaranActual;
     r.modo = modo;
-    return escribe(db, r).ok();
+    r.mesa = c.ctx.mesa;
+    return EscribeAlmacen(c, escribe, r, filaActual, falloAlmacen);
 }
 
 // Refused input: one error row naming the slot and the field, and the notice.

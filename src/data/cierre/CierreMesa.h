@@ -84,6 +84,14 @@ struct CierreEnCurso
         bool sinConfirmar = false; // its delivery is unknown: logged for the next close to ask
     };
     std::vector<Entregado> entregados {};
+    // The error-log rows a posting asked for (ResultadoApunte::codigoError): written once the
+    // transaction has ended, so that a roll-back keeps them.
+    struct FalloApunte
+    {
+        QString codigo;
+        QString descripcion;
+    };
+    std::vector<FalloApunte> fallosApunte {};
 };
 
 // A hook's answer: go on, or end the close (rolled back) refused, cancelled or failed.

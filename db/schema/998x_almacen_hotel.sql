@@ -1,0 +1,42 @@
+-- The hotel back office's stock files, queued for the hotel side when it takes them from the
+-- database (PROCESARSQL 1): a ticket's summary and its product lines. The tips summary of a
+-- ticket is logged here too, with PROCESARSQL 0. Nothing in the program reads them back.
+CREATE TABLE OperacionesCargosBCF (
+    ID IDENTITY,
+    DEPARTFECH VARCHAR(20),
+    CAMARERO INTEGER,
+    ALBARAN INTEGER,
+    FACTURA INTEGER,
+    HABITAC VARCHAR(50),
+    BRUTO NUMERIC(19,4),
+    IVA NUMERIC(19,4),
+    TOTAL NUMERIC(19,4),
+    HORA_APER VARCHAR(10),
+    HORA_COBR VARCHAR(10),
+    HORA_CIER VARCHAR(10),
+    TURNO INTEGER,
+    COMENSALES INTEGER,
+    TOT_COMIDA NUMERIC(19,4),
+    TOT_BEBIDA NUMERIC(19,4),
+    TOT_OTROS NUMERIC(19,4),
+    CONCEPDEST VARCHAR(50),
+    MONEDA VARCHAR(10),
+    PROCESARSQL SMALLINT DEFAULT 0,
+    TRASPA VARCHAR(20),
+    COD_TAR INTEGER
+);
+
+CREATE TABLE OperacionesCargosBLI (
+    ID IDENTITY,
+    DEPARTFECH VARCHAR(20),
+    FECHA DATE,
+    HORA INTEGER,
+    PLATO INTEGER,
+    DESCRIPCIO VARCHAR(50),
+    CANTIDAD DOUBLE PRECISION,
+    PVP NUMERIC(19,4),
+    IMPORTE NUMERIC(19,4),
+    FAM_TACTIL INTEGER,
+    PLA_TACTIL INTEGER,
+    PROCESARSQL SMALLINT DEFAULT 0
+);
