@@ -52,19 +52,22 @@ Salida salidaDe(const HttpResponse &r)
 }
 
 platform::Result<std::vector<ArticuloDocumento>> articulosDocumento(
-    Db &db, int departamento, int numero, bool porAlbaran)
+    Db &db, int departamento, int numero, bool porAlbaran, const QString &mesa)
 {
     using R = platform::Result<std::vector<ArticuloDocumento>>;
     // The column is picked, never built: one text per kind of document.
     static const QString kSelect = QStringLiteral(
         "SELECT t.Departamento, t.Codigo, SUM(t.Unidades), t.Importe, MIN(p.Descripcion) "
-        "FROM Tira t LEFT JOIN Productos p ON p.IdProducto = t.Codigo "
+        "FROM %2 t LEFT JOIN Productos p ON p.IdProducto = t.Codigo "
         "AND p.IdCategoria = t.Categoria WHERE t.Departamento = ? AND t.%1 = ? "
         "GROUP BY t.Departamento, t.Importe, t.%1, t.Codigo, t.Categoria "
         "ORDER BY MIN(t.Secuencia)");
-    static const QString kPorAlbaran = kSelect.arg(QStringLiteral("Albaran"));
-    static const QString kPorTiquet = kSelect.arg(QStringLiteral("N_Tiquet"));
-    auto filas = db.query(porAlbaran ? kPorAlbaran : kPorTiquet, { departamento, numero });
+    static const QString kPorAlbaran = kSelect.arg(QStringLiteral("Albaran"), u"Tira");
+    static const QString kPorTiquet = kSelect.arg(QStringLiteral("N_Tiquet"), u"Tira");
+    static const QString kEnCierre = kSelect.arg(QStringLiteral("Mesa"), u"TiraTemp");
+    auto filas = !mesa.isEmpty()
+        ? db.query(kEnCierre, { departamento, mesa })
+        : db.query(porAlbaran ? kPorAlbaran : kPorTiquet, { departamento, numero });
     if (!filas.ok())
         return R::failureOf(filas);
     std::vector<ArticuloDocumento> out;
@@ -219,7 +222,7 @@ platform::Result<ordered_json> articulos(Db &db, const ApunteNube &a)
 {
     using R = platform::Result<ordered_json>;
     ordered_json lista = ordered_json::array();
-    auto filas = articulosDocumento(db, a.dptoLineas, a.numero, a.porAlbaran);
+    auto filas = articulosDocumento(db, a.dptoLineas, a.numero, a.porAlbaran, a.cargo.mesa);
     if (!filas.ok())
         return R::failureOf(filas);
     std::optional<ordered_json> centro;
@@ -473,6 +476,7 @@ ResultadoApunte CargaFrontMesaNube(Db &db, const CargoLineaFront &linea)
     // The amount posted is the line's: its units times its price.
     a.cargo = CargoDeLinea(linea, linea.nombre);
     a.cargo.dptoVista = linea.dptoVista;
+    a.cargo.mesa = linea.mesa;
     a.dptoLineas = linea.dpto;
     a.porAlbaran = linea.documento == 0;
     a.numero = a.porAlbaran ? nAlbaran : linea.documento;

@@ -56,7 +56,7 @@ ResultadoApunte CargaFrontServicioJSON(Db &db, const CargoFront &cargo)
         return fallaConAviso(kFaltaAutorizacion);
     const bool porAlbaran = cargo.albaran != 0 || cargo.documento == 0;
     const int numero = porAlbaran ? cargo.albaran : cargo.documento;
-    auto filas = articulosDocumento(db, cargo.dpto, numero, porAlbaran);
+    auto filas = articulosDocumento(db, cargo.dpto, numero, porAlbaran, cargo.mesa);
     if (!filas.ok())
         return ResultadoApunte::fallido(filas.error());
     // The service prices the products itself: a reversal takes back the units it books.

@@ -114,6 +114,7 @@ struct CargoLineaFront
     int dptoVista = 0; // as in CargoFront
     int camareroVista = 0;
     bool produccion = false;
+    QString mesa; // as in CargoFront
 };
 
 // The ticket's record in the stock files (CargaFrontBCF, CargaFrontBCF2, CargaFrontBLI).

@@ -54,9 +54,10 @@ struct ArticuloDocumento
     platform::Importe precio;
     QString descripcion; // "" when the product has none
 };
-// By delivery-note number (`porAlbaran`) or by ticket number.
-platform::Result<std::vector<ArticuloDocumento>> articulosDocumento(
-    platform::Db &db, int departamento, int numero, bool porAlbaran);
+// By delivery-note number (`porAlbaran`) or by ticket number; while a close charges table `mesa`
+// (not empty), its staged lines, which reach Tira only once it commits.
+platform::Result<std::vector<ArticuloDocumento>> articulosDocumento(platform::Db &db,
+    int departamento, int numero, bool porAlbaran, const QString &mesa = QString());
 
 // A number of a posting's body, written in its shortest decimal form (7.5, 7, 0.3).
 nlohmann::ordered_json numeroJSON(platform::Importe importe);

@@ -3,6 +3,7 @@
 // leaves in the posting log and in the result, and the unconfirmed postings' log and question.
 #include "CanalNubeFixture.h"
 
+#include "data/tira/LineaTira.h"
 #include "hotel/CanalNube.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/forms/Modal.h"
@@ -200,6 +201,33 @@ struct CasoDireccionNube
     QList<int> productos; // of the charge, then of the tips
     const char *codigoHotel;
 };
+
+// A close posts before its lines reach Tira: the items are the table's staged lines.
+TEST_P(CanalNube, ACloseListsTheTablesStagedLines)
+{
+    sql(QStringLiteral(
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, Codigo, Unidades, "
+        "Importe, NoAplicaDto, Dto, DtoClub, N_Tiquet, Albaran, Edo, Fecha, DptoOrigen) VALUES "
+        "(1, 'M9', 1, 1, 7, 1, 1.2, 0, 0, 0, 0, 0, 'Abierta', '2026-12-15', 1), "
+        "(1, 'M9', 2, 1, 12, 1, 2.5, 0, 0, 0, 0, 0, 'Abierta', '2026-12-15', 1), "
+        "(1, 'M9', 3, 1, 7, 2, 1.2, 0, 0, 0, 0, 0, 'Abierta', '2026-12-15', 1), "
+        "(1, 'M8', 4, 1, 12, 5, 2.5, 0, 0, 0, 0, 0, 'Abierta', '2026-12-15', 1)"));
+    {
+        platform::Transaction t(db());
+        ASSERT_TRUE(t.active());
+        ASSERT_TRUE(data::stageTable(db(), 1, QStringLiteral("M9")).ok());
+        CargoFront c = cargo("6.1");
+        c.documento = 42; // the number this close gives: Tira holds another ticket 42
+        c.mesa = QStringLiteral("M9");
+        EXPECT_TRUE(carga(c).ok());
+    }
+    ASSERT_EQ(cuerpos().size(), 1);
+    EXPECT_TRUE(cuerpos()[0].endsWith(
+        QStringLiteral(R"("ticketItems":[{"name":"no existe","quantity":3,"price":1.2},)"
+                       R"({"name":"D'Or \"Gran\" Reserva \\ ñ","quantity":1,"price":2.5}],)"
+                       R"("ticketNumber":"42"}})")))
+        << cuerpos()[0].toStdString();
+}
 
 TEST_P(CanalNube, AddressConceptsAndHotelOfEachRequest)
 {

@@ -240,6 +240,7 @@ std::optional<RespuestaGancho> Apuntes::filaCargo(int i, const FilaCobro &f, int
     cargo.ivaIncluido = c.enviaFrontIvaInc;
     cargo.camarero = c.camareroTicket;
     cargo.albaran = c.estado.nAlbaranActual;
+    cargo.mesa = c.ctx.mesa;
     cargo.formaPago = forma;
     cargo.dptoVista = c.ctx.departamento;
     cargo.camareroVista = c.ctx.camarero;
@@ -382,6 +383,7 @@ std::optional<RespuestaGancho> Apuntes::filaInvitacion(int i, const FilaCobro &f
         cargo.ivaIncluido = c.enviaFrontIvaInc;
         cargo.camarero = c.camareroTicket;
         cargo.albaran = c.estado.nAlbaranActual;
+        cargo.mesa = c.ctx.mesa;
         if (auto r = apunta(i, cargo, true, cargoOk))
             return r;
     }

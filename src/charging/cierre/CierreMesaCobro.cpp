@@ -333,6 +333,7 @@ std::optional<RespuestaGancho> ApuntesHandheld::lineasAgrupadas()
         linea.ivaIncluido = ivaInc;
         linea.dptoVista = c.ctx.departamento;
         linea.camareroVista = camarero;
+        linea.mesa = c.ctx.mesa;
         if (primero.tipo == Invitacion) {
             linea.formaPago = primero.forma;
             linea.invitado = invitado;
@@ -421,6 +422,7 @@ std::optional<RespuestaGancho> ApuntesHandheld::pago(int i)
     cargo.ivaIncluido = ivaInc;
     cargo.camarero = prefactura || ivaInc ? camarero : 0;
     cargo.albaran = c.estado.nAlbaranActual;
+    cargo.mesa = c.ctx.mesa;
     cargo.formaPago = p.forma;
     cargo.dptoVista = c.ctx.departamento;
     cargo.camareroVista = camarero;
@@ -505,6 +507,7 @@ std::optional<RespuestaGancho> ApuntesHandheld::invitacion(int i, Importe import
     cargo.otros = otrosPago;
     cargo.ivaIncluido = ivaInc;
     cargo.albaran = c.estado.nAlbaranActual;
+    cargo.mesa = c.ctx.mesa;
     cargo.formaPago = p.forma;
     auto ya = entregado(cargo, i);
     if (!ya.ok())

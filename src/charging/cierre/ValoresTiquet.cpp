@@ -384,6 +384,7 @@ std::optional<RespuestaGancho> cargosLinea(
         cargo.formaPago = metodo;
         cargo.dptoVista = c.ctx.departamento;
         cargo.camareroVista = c.ctx.camarero;
+        cargo.mesa = c.ctx.mesa;
         cargo.produccion = c.ctx.produccion;
         if (esInvitacion)
             cargo.invitado = invitado;

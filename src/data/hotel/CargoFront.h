@@ -38,6 +38,9 @@ struct CargoFront
     int dptoVista = 0;
     int camareroVista = 0;
     bool produccion = false;
+    // The table a close is charging: its lines are still in the close's staging copy, not yet
+    // in Tira; empty for a closed document.
+    QString mesa;
 };
 
 } // namespace kuz::data
