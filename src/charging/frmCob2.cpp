@@ -994,8 +994,9 @@ void frmCob2::muestraQr(const QImage &qr)
     // to two pixels a module.
     const int lado = 2 * fiscal::QrEnPantalla(qr, 0).width();
     if (lado > std::min(QrCode->width(), QrCode->height())) {
-        const QPoint centro = QrCode->geometry().center();
-        QrCode->setGeometry(centro.x() - lado / 2, centro.y() - lado / 2, lado, lado);
+        const QRect caja = QrCode->geometry();
+        QrCode->setGeometry(caja.x() + (caja.width() - lado) / 2,
+            caja.y() + (caja.height() - lado) / 2, lado, lado);
     }
     QrCode->setPixmap(
         QPixmap::fromImage(fiscal::QrEnPantalla(qr, std::min(QrCode->width(), QrCode->height()))));
