@@ -989,8 +989,17 @@ void frmCob2::muestra()
 
 void frmCob2::muestraQr(const QImage &qr)
 {
-    QrCode->setPixmap(QPixmap::fromImage(
-        fiscal::QrEnPantalla(qr, std::min(QrCode->width(), QrCode->height()))));
+    // A long address (the tax agency's production one) makes a symbol that the box would draw
+    // at one pixel a module, too small to read off the screen: the box grows about its centre
+    // to two pixels a module.
+    const int lado = 2 * fiscal::QrEnPantalla(qr, 0).width();
+    if (lado > std::min(QrCode->width(), QrCode->height())) {
+        const QRect caja = QrCode->geometry();
+        QrCode->setGeometry(caja.x() + (caja.width() - lado) / 2,
+            caja.y() + (caja.height() - lado) / 2, lado, lado);
+    }
+    QrCode->setPixmap(
+        QPixmap::fromImage(fiscal::QrEnPantalla(qr, std::min(QrCode->width(), QrCode->height()))));
     QrCode->setVisible(!qr.isNull());
     QrCode->raise();
     // Painted now: the send after it may keep the terminal waiting.

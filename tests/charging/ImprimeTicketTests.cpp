@@ -289,14 +289,15 @@ TEST_P(ImpresionCobro, TheFiscalLayoutNumbersTheOpenTable)
     ContextoImpresion c;
     c.nDpto = 1;
     c.mesa = QStringLiteral("3");
+    // The demo's table 3 has five lines; it takes the restaurant's next ticket.
+    const QString numero = QString::number(test::contadorDpto(db(), 1));
     Param.lGeneraXMLFiscal = 1;
     const QStringList fallos = ImprimeTicket(c);
     Param.lGeneraXMLFiscal = 0;
     EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'|').toStdString();
     EXPECT_TRUE(tickets().isEmpty());
-    // The demo's table 3 has five lines; the restaurant's next ticket is 2.
     EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("3"), "N_Tiquet, Edo"),
-        QStringList(5, QStringLiteral("2/Abierta")));
+        QStringList(5, numero + QStringLiteral("/Abierta")));
 }
 
 // Under lQuensa the print takes the older bill of the table: numbered, marked and spooled.
@@ -306,16 +307,17 @@ TEST_P(ImpresionCobro, TheOlderBillPrintsTheTable)
     c.nDpto = 1;
     c.mesa = QStringLiteral("3");
     c.camarero = 2;
+    const int numero = test::contadorDpto(db(), 1);
     Param.lQuensa = QStringLiteral("1");
     const QStringList fallos = ImprimeTicket(c);
     Param.lQuensa = QStringLiteral("0");
     EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'|').toStdString();
     const auto t = tickets();
     ASSERT_EQ(t.size(), 1);
-    EXPECT_TRUE(t[0].contains("Tiquet: 2 ")) << t[0].toStdString();
+    EXPECT_TRUE(t[0].contains("Tiquet: " + QByteArray::number(numero) + " ")) << t[0].toStdString();
     EXPECT_TRUE(t[0].contains(QByteArray(45, '\xC4')));
     EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("3"), "N_Tiquet, Edo, Camarero"),
-        QStringList(5, QStringLiteral("2/Pendiente/2")));
+        QStringList(5, QString::number(numero) + QStringLiteral("/Pendiente/2")));
 }
 
 // After a close the older bill reads the close's staging copy: it prints the closed number as

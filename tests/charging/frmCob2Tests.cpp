@@ -4,6 +4,7 @@
 #include "charging/CobroFixture.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/frmNum.h"
+#include "fiscal/Qr.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -190,6 +191,43 @@ TEST_P(VentanaCobro, TheWindowFollowsTheTerminalsScreenSettings)
     ASSERT_TRUE(abierta);
     EXPECT_TRUE(rotulos.contains(QStringLiteral("Payment")));
     EXPECT_FALSE(rotulos.contains(QStringLiteral("Forma Pago")));
+}
+
+// The ticket's QR keeps at least two pixels a module on the window: the tax agency's production
+// address makes a symbol too big for the designed box, which grows about its centre for it.
+TEST_P(VentanaCobro, TheTicketsQrKeepsTwoPixelsAModule)
+{
+    linea(1, 1, "3,00");
+    const struct
+    {
+        const char *url;
+        bool crece;
+    } casos[] = {
+        { "https://prewww2.aeat.es/wlpl/TIKE-CONT/ValidarQR?nif=B00000000&numserie=FS14&fecha="
+          "20-12-2026&importe=8.60",
+            false },
+        { "https://www2.agenciatributaria.gob.es/wlpl/TIKE-CONT/ValidarQR?nif=B00000000&numserie="
+          "FS14&fecha=20-12-2026&importe=8.60",
+            true },
+    };
+    cuerpo = [&](frmCob2 &v) {
+        const QRect caja = v.QrCode->geometry();
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.url);
+            const QImage qr = fiscal::GeneraQR(QLatin1String(c.url), fiscal::NivelQr::M);
+            const int modulos = fiscal::QrEnPantalla(qr, 0).width();
+            v.muestraQr(qr);
+            const QPixmap dibujo = v.QrCode->pixmap();
+            EXPECT_GE(dibujo.width(), 2 * modulos);
+            EXPECT_LE(dibujo.width(), std::min(v.QrCode->width(), v.QrCode->height()));
+            const QPointF centro = QRectF(v.QrCode->geometry()).center();
+            EXPECT_NEAR(centro.x(), QRectF(caja).center().x(), 0.5);
+            EXPECT_NEAR(centro.y(), QRectF(caja).center().y(), 0.5);
+            EXPECT_EQ(v.QrCode->geometry() != caja, c.crece);
+        }
+    };
+    abre(1);
+    ASSERT_TRUE(abierta);
 }
 
 // 2 x 5,50 + 3,00 with VAT included: the caption names the table, the buttons carry the

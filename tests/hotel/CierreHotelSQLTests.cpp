@@ -117,15 +117,16 @@ protected:
         return cuenta(
             QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = ?"), { dpto });
     }
-    // Nothing of the close stayed: the line open, nothing in Tira, no posting, the counter.
+    // Nothing of the close stayed: the line open, none of it in Tira, no posting, the counter.
     void sinCerrar(int dpto, const QString &m, int numero)
     {
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = ? "
                                         "AND Mesa = ? AND Edo = 'Abierta'"),
                       { dpto, m }),
             1);
-        EXPECT_EQ(
-            cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = ?"), { dpto }),
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = ? AND "
+                                        "Mesa = ?"),
+                      { dpto, m }),
             0);
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront WHERE "
                                         "Dpto = ?"),
@@ -165,7 +166,9 @@ TEST_P(CierreHotelSQL, ARoomChargeReachesTheFolioAndTheCloseCommits)
     test::esperaArgs(llamadas[0].args, { { "pCODIGOCP", "REST" } });
     EXPECT_EQ(
         filas().join(u'\n').toStdString(), "1|807|25,40|25,40|0,00|0,00|0,00|1|500|1001|REST|1,00");
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 1")), 1);
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 1 AND Mesa = 'H1'")),
+        1);
     EXPECT_EQ(contador(1), numero + 1);
 }
 

@@ -476,20 +476,22 @@ TEST_P(BotonCuenta, TheBillKeyPrintsTheSpaVouchers)
 // Under the fiscal switch the key numbers the table and forms its items; nothing prints.
 TEST_P(BotonCuenta, TheFiscalLayoutNumbersTheTableWithoutPrinting)
 {
+    // The demo's table 3 has five lines; it takes the restaurant's next ticket.
+    const QString numero = QString::number(test::contadorDpto(db(), 1));
     Param.lGeneraXMLFiscal = 1;
     muestra(QStringLiteral("3"));
     v->bImprimir->press();
     Param.lGeneraXMLFiscal = 0;
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
     EXPECT_EQ(trabajos(), 0);
-    // The demo's table 3 has five lines; the restaurant's next ticket is 2.
     EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("3"), "N_Tiquet, Edo"),
-        QStringList(5, QStringLiteral("2/Abierta")));
+        QStringList(5, numero + QStringLiteral("/Abierta")));
 }
 
 // Under lQuensa the key prints the older bill: numbered once, marked pending, spooled.
 TEST_P(BotonCuenta, TheOlderBillNumbersMarksAndPrintsTheTable)
 {
+    const QString numero = QString::number(test::contadorDpto(db(), 1));
     Param.lQuensa = QStringLiteral("1");
     muestra(QStringLiteral("3"));
     v->bImprimir->press();
@@ -498,7 +500,7 @@ TEST_P(BotonCuenta, TheOlderBillNumbersMarksAndPrintsTheTable)
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
     EXPECT_EQ(trabajos(), 2);
     EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("3"), "N_Tiquet, Edo"),
-        QStringList(5, QStringLiteral("2/Pendiente")));
+        QStringList(5, numero + QStringLiteral("/Pendiente")));
 }
 
 KUZ_INSTANTIATE_DB_TEST(BotonCuenta);

@@ -79,23 +79,46 @@ Status fechaSitioDemo(Db &db, const QDateTime &ahora)
     const auto filas = db.query(QStringLiteral("SELECT ID, Hora FROM TiraAbierta"));
     if (!filas.ok())
         return Status::failureOf(filas);
+    // The documents closed earlier in the day move with the open tables.
+    const auto cerradas = db.query(QStringLiteral("SELECT ID, Hora, HoraCierreTicket FROM Tira"));
+    if (!cerradas.ok())
+        return Status::failureOf(cerradas);
     QTime ultima;
-    for (const QSqlRecord &r : *filas) {
-        const QTime h = r.value(1).toTime();
+    auto mira = [&ultima](const QVariant &v) {
+        const QTime h = v.toTime();
         if (h.isValid() && (!ultima.isValid() || h > ultima))
             ultima = h;
+    };
+    for (const QSqlRecord &r : *filas)
+        mira(r.value(1));
+    for (const QSqlRecord &r : *cerradas) {
+        mira(r.value(1));
+        mira(r.value(2));
     }
     // Lines later than now would be booked in the future: all move back by the same amount.
     // Whole seconds, as the lines are written.
     const QTime ya(ahora.time().hour(), ahora.time().minute(), ahora.time().second());
     const int atras = ultima.isValid() && ultima > ya ? ya.msecsTo(ultima) : 0;
+    auto mueve = [atras](const QVariant &v) {
+        const QTime h = v.toTime();
+        if (!h.isValid())
+            return QVariant();
+        return QVariant(h.msecsSinceStartOfDay() < atras ? QTime(0, 0) : h.addMSecs(-atras));
+    };
+    for (const QSqlRecord &r : *cerradas) {
+        const auto hecho
+            = db.exec(QStringLiteral(
+                          "UPDATE Tira SET Fecha = ?, Hora = ?, HoraCierreTicket = ? WHERE ID = ?"),
+                { ahora.date(), mueve(r.value(1)), mueve(r.value(2)), r.value(0) });
+        if (!hecho.ok())
+            return fallo(hecho);
+    }
     for (const QSqlRecord &r : *filas) {
         const QTime h = r.value(1).toTime();
         const QVariant id = r.value(0);
         const auto hecho = h.isValid()
             ? db.exec(QStringLiteral("UPDATE TiraAbierta SET Fecha = ?, Hora = ? WHERE ID = ?"),
-                { ahora.date(), h.msecsSinceStartOfDay() < atras ? QTime(0, 0) : h.addMSecs(-atras),
-                    id })
+                { ahora.date(), mueve(r.value(1)), id })
             : db.exec(QStringLiteral("UPDATE TiraAbierta SET Fecha = ? WHERE ID = ?"),
                 { ahora.date(), id });
         if (!hecho.ok())

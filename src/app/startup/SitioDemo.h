@@ -11,10 +11,11 @@
 // charges and closes on it starts today and never repeats a number the rows already carry.
 namespace kuz::app {
 
-// The demo's open lines and its cash count dated `ahora`'s day. The lines keep their order and
-// the gaps between their times; the latest moves back to `ahora` when it would be later, and
-// none goes before midnight. The sample TicketBAI documents and Verifactu submission are dated
-// the day before; the hotel guests arrived then and leave four days after `ahora`.
+// The demo's open lines, its closed documents of the day and its cash count dated `ahora`'s day.
+// The lines keep their order and the gaps between their times (closing times included); the
+// latest moves back to `ahora` when it would be later, and none goes before midnight. The sample
+// TicketBAI documents and Verifactu submission are dated the day before; the hotel guests
+// arrived then and leave four days after `ahora`.
 platform::Status fechaSitioDemo(platform::Db &db, const QDateTime &ahora);
 
 // Every document counter (tickets, delivery notes, invitation tickets, bar tabs; per

@@ -7,6 +7,7 @@
 #include "maintenance/frmTicketBai.h"
 #include "maintenance/frmVerifactu.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Importe.h"
 #include "platform/core/Paths.h"
 #include "platform/forms/Modal.h"
 #include "support/DbFixture.h"
@@ -197,6 +198,75 @@ TEST_P(SitioDemo, TheTaxIntegrationsWindowsShowTheSampleRows)
     maintenance::frmVerifactu::muestraModal(nullptr);
     EXPECT_EQ(documentos, 2);
     EXPECT_EQ(envios, 1);
+}
+
+// The restaurant has closed documents of the day: a Visa ticket, a cash ticket of two covers and
+// a delivery note charged to room 101, each paying what its lines add up to (VAT included, the
+// base to the cent). Made at 10:30, they are dated that day and keep their place among the open
+// lines' times: closed after table 7's last line (its bill took ticket 1), not in the future.
+// Their numbers lie below the counters and no open table carries them.
+TEST_P(SitioDemo, TheDaysClosedDocumentsKeepTheirPlaceAmongTheOpenLines)
+{
+    const QDate dia(2026, 3, 29);
+    creaDemo(QDateTime(dia, QTime(10, 30)));
+    auto docs = ConexionBD().query(QStringLiteral(
+        "SELECT N_Tiquet, Albaran, MAX(SerieTicket), MAX(Comensales), MAX(Fp0), MAX(Hab0), "
+        "SUM(Unidades * Importe), MAX(Imp0Iva), MAX(Imp0), MIN(Fecha), MAX(Fecha), "
+        "MAX(HoraCierreTicket), MAX(Hora), COUNT(*) FROM Tira WHERE Departamento = 1 AND "
+        "Edo = 'Cobrado' GROUP BY N_Tiquet, Albaran ORDER BY N_Tiquet DESC, Albaran"));
+    ASSERT_TRUE(docs.ok()) << docs.error().toStdString();
+    const struct
+    {
+        int tiquet, albaran;
+        const char *serie;
+        int comensales, formaPago;
+        const char *habitacion, *total, *base;
+    } esperados[] = {
+        { 3, 0, "FS1", 2, 1, "", "56,40", "51,27" },
+        { 2, 0, "FS1", 3, 2, "", "49,20", "44,73" },
+        { 0, 1, "", 1, 4, "101", "22,20", "20,18" },
+    };
+    ASSERT_EQ(docs->size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QSqlRecord &f = docs->at(i);
+        const auto &e = esperados[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(f.value(0).toInt(), e.tiquet);
+        EXPECT_EQ(f.value(1).toInt(), e.albaran);
+        EXPECT_EQ(f.value(2).toString(), QLatin1String(e.serie));
+        EXPECT_EQ(f.value(3).toInt(), e.comensales);
+        EXPECT_EQ(f.value(4).toInt(), e.formaPago);
+        EXPECT_EQ(f.value(5).toString(), QLatin1String(e.habitacion));
+        EXPECT_EQ(Importe::fromVariant(f.value(6))->toString(), QLatin1String(e.total));
+        EXPECT_EQ(Importe::fromVariant(f.value(7))->toString(), QLatin1String(e.total));
+        EXPECT_EQ(Importe::fromVariant(f.value(8))->toString(), QLatin1String(e.base));
+        EXPECT_EQ(f.value(9).toDate(), dia);
+        EXPECT_EQ(f.value(10).toDate(), dia);
+        EXPECT_LE(f.value(12).toTime(), f.value(11).toTime());
+        EXPECT_GT(f.value(11).toTime(), QTime(10, 19)); // table 7's last line, was 21:30
+        EXPECT_LE(f.value(11).toTime(), QTime(10, 30));
+    }
+    // The method of each document is one of the restaurant's.
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira t WHERE NOT EXISTS (SELECT 1 FROM "
+                                    "Formas_Pago f WHERE f.IdDepartamento = t.Departamento AND "
+                                    "f.IdCodFormaPago = t.Fp0)")),
+        0);
+    const struct
+    {
+        const char *contador, *columna;
+    } pares[] = { { "Tiquet", "N_Tiquet" }, { "Albaran", "Albaran" } };
+    for (const auto &p : pares) {
+        SCOPED_TRACE(p.contador);
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira t JOIN Departamentos d ON "
+                                        "d.IdDepartamento = t.Departamento WHERE t.%2 >= d.%1")
+                             .arg(QLatin1String(p.contador), QLatin1String(p.columna))),
+            0);
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira t JOIN TiraAbierta a ON "
+                                        "a.Departamento = t.Departamento AND a.%1 = t.%1 WHERE "
+                                        "t.%1 > 0")
+                             .arg(QLatin1String(p.columna))),
+            0);
+    }
 }
 
 // Every counter hands out a number no row already carries; one already further stays.

@@ -35,8 +35,9 @@ TEST_P(SitioDemo, NoDepartmentAsksForASecondPrinterOrACompressedTicket)
 }
 
 // The sales screen opens on a site in service: open tables in both departments (one with its
-// bill printed, whose number the department's counter has passed), every staff member able to
-// serve a department, the shift-change windows and the covers limit filled in.
+// bill printed; the department's counter stands right after it and the day's closed tickets),
+// every staff member able to serve a department, the shift-change windows and the covers limit
+// filled in.
 TEST_P(SitioDemo, TheSalesScreenOpensOnTablesInService)
 {
     loadDemo();
@@ -66,8 +67,9 @@ TEST_P(SitioDemo, TheSalesScreenOpensOnTablesInService)
     EXPECT_EQ(lineasMesa3->size(), 5);
 
     auto contador = db().scalar(
-        QStringLiteral("SELECT Tiquet - MAX(N_Tiquet) FROM Departamentos, TiraAbierta "
-                       "WHERE IdDepartamento = 1 AND Departamento = 1 GROUP BY Tiquet"));
+        QStringLiteral("SELECT Tiquet - MAX(N_Tiquet) FROM Departamentos, (SELECT Departamento, "
+                       "N_Tiquet FROM TiraAbierta UNION ALL SELECT Departamento, N_Tiquet FROM "
+                       "Tira) t WHERE IdDepartamento = 1 AND Departamento = 1 GROUP BY Tiquet"));
     ASSERT_TRUE(contador.ok()) << contador.error().toStdString();
     EXPECT_EQ(contador->toInt(), 1);
 

@@ -1,0 +1,58 @@
+-- The restaurant's closed documents of the day, so that the closed-documents window lists
+-- something on a new site: ticket 2 paid by Visa (table 9, 3 covers), ticket 3 paid in cash
+-- (table 5, 2 covers) and delivery note 1 charged to room 101 (table 14), never posted to the
+-- hotel. They closed at dinner just after table 7's bill took ticket 1, before the open tables'
+-- last line; the counters stand past them. kuz --init-db --demo dates them on the day it runs.
+INSERT INTO Tira (Departamento, Mesa, nMesaOrden, Secuencia, Comensales, Categoria, Codigo,
+    Orden, Unidades, Importe, Fecha, Hora, HoraCierreTicket, Turno, Camarero, Edo, N_Tiquet,
+    SerieTicket, Albaran, Habitacion, Nombre, Reserva, "Desc", lImpreso, Dto, Tips, DtoClub,
+    Fp0, Imp0, Imp0Iva, Hab0, Nom0, Fp1, Imp1, Imp1Iva, Hab1, Nom1, Fp2, Imp2, Imp2Iva, Hab2,
+    Nom2, Fp3, Imp3, Imp3Iva, Hab3, Nom3, Fp4, Imp4, Imp4Iva, Hab4, Nom4, FpTips, Moneda,
+    AllInc, IDKUZ, Tarifa)
+VALUES
+    (1, '9', 9, 1, 3, 2, 203, 2, 3, 12.50, CURRENT_DATE, '20:05:00', '21:35:00', 'Noche', 2,
+     'Cobrado', 2, 'FS1', 0, '', '', '0', '', 1, 0, 0, 0,
+     2, 44.73, 49.20, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '',
+     -1, 'EUR', 0, '1', 'N'),
+    (1, '9', 9, 2, 3, 6, 601, 0, 3, 2.50, CURRENT_DATE, '20:05:00', '21:35:00', 'Noche', 2,
+     'Cobrado', 2, 'FS1', 0, '', '', '0', '', 1, 0, 0, 0,
+     2, 44.73, 49.20, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '',
+     -1, 'EUR', 0, '1', 'N'),
+    (1, '9', 9, 3, 3, 9, 901, 3, 3, 1.40, CURRENT_DATE, '21:15:00', '21:35:00', 'Noche', 2,
+     'Cobrado', 2, 'FS1', 0, '', '', '0', '', 1, 0, 0, 0,
+     2, 44.73, 49.20, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '',
+     -1, 'EUR', 0, '1', 'N'),
+    (1, '5', 5, 1, 2, 1, 105, 1, 1, 5.90, CURRENT_DATE, '20:20:00', '21:38:00', 'Noche', 2,
+     'Cobrado', 3, 'FS1', 0, '', '', '0', '', 1, 0, 0, 0,
+     1, 51.27, 56.40, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '',
+     -1, 'EUR', 0, '1', 'N'),
+    (1, '5', 5, 2, 2, 1, 101, 1, 1, 8.50, CURRENT_DATE, '20:20:00', '21:38:00', 'Noche', 2,
+     'Cobrado', 3, 'FS1', 0, '', '', '0', '', 1, 0, 0, 0,
+     1, 51.27, 56.40, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '',
+     -1, 'EUR', 0, '1', 'N'),
+    (1, '5', 5, 3, 2, 3, 304, 2, 2, 16.00, CURRENT_DATE, '20:21:00', '21:38:00', 'Noche', 2,
+     'Cobrado', 3, 'FS1', 0, '', '', '0', '', 1, 0, 0, 0,
+     1, 51.27, 56.40, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '',
+     -1, 'EUR', 0, '1', 'N'),
+    (1, '5', 5, 4, 2, 5, 501, 0, 1, 2.20, CURRENT_DATE, '20:21:00', '21:38:00', 'Noche', 2,
+     'Cobrado', 3, 'FS1', 0, '', '', '0', '', 1, 0, 0, 0,
+     1, 51.27, 56.40, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '',
+     -1, 'EUR', 0, '1', 'N'),
+    (1, '5', 5, 5, 2, 7, 703, 0, 2, 3.90, CURRENT_DATE, '20:21:00', '21:38:00', 'Noche', 2,
+     'Cobrado', 3, 'FS1', 0, '', '', '0', '', 1, 0, 0, 0,
+     1, 51.27, 56.40, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '',
+     -1, 'EUR', 0, '1', 'N'),
+    (1, '14', 14, 1, 1, 2, 205, 2, 1, 13.90, CURRENT_DATE, '20:45:00', '21:40:00', 'Noche', 2,
+     'Cobrado', 0, '', 1, '101', 'Ana Torres', '0', '', 1, 0, 0, 0,
+     4, 20.18, 22.20, '101', 'Ana Torres', 0, 0, 0, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '', 0,
+     0, 0, '', '', -1, 'EUR', 0, '1', 'N'),
+    (1, '14', 14, 2, 1, 5, 503, 0, 1, 2.80, CURRENT_DATE, '20:45:00', '21:40:00', 'Noche', 2,
+     'Cobrado', 0, '', 1, '101', 'Ana Torres', '0', '', 1, 0, 0, 0,
+     4, 20.18, 22.20, '101', 'Ana Torres', 0, 0, 0, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '', 0,
+     0, 0, '', '', -1, 'EUR', 0, '1', 'N'),
+    (1, '14', 14, 3, 1, 4, 401, 3, 1, 5.50, CURRENT_DATE, '21:20:00', '21:40:00', 'Noche', 2,
+     'Cobrado', 0, '', 1, '101', 'Ana Torres', '0', '', 1, 0, 0, 0,
+     4, 20.18, 22.20, '101', 'Ana Torres', 0, 0, 0, '', '', 0, 0, 0, '', '', 0, 0, 0, '', '', 0,
+     0, 0, '', '', -1, 'EUR', 0, '1', 'N');
+
+UPDATE Departamentos SET Tiquet = 4, Albaran = 2 WHERE IdDepartamento = 1;
