@@ -514,6 +514,7 @@ TEST_P(ApuntesFrontTest, TheRoomsDepositAndCreditAreSpentOnceAcrossCloses)
 {
     hotel::ReiniciaEnlaceHotel();
     Param.lAdvantage = QStringLiteral("1");
+    Param.lActivaModoOffline = 1; // the postings wait in the queue
     Param.lActivaconexionLobhabitBBDD = 1;
     Param.lConsultaSaldoFianza = 1;
     Param.lLimiteCredito = QStringLiteral("1");
