@@ -1,5 +1,20 @@
 #include "platform/files/DbfAppender.h"
 
+#include "platform/core/Clock.h"
+#include "platform/core/Codepage.h"
+#include "platform/files/BloqueoFichero.h"
+#include "platform/files/CampoDbf.h"
+#include "platform/files/NtxIndex.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace kuz::platform {
 
 RegistroDbf &RegistroDbf::texto(const QString &campo, const QString &valor)
@@ -38,9 +53,182 @@ RegistroDbf &RegistroDbf::logico(const QString &campo, bool valor)
     return *this;
 }
 
+namespace {
+
+constexpr int kCabeceraFija = 32;
+constexpr int kDescriptor = 32;
+constexpr char kFinFichero = 0x1A;
+
+quint32 leeU32(const uchar *p)
+{
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+quint16 leeU16(const uchar *p)
+{
+    return quint16(p[0] | p[1] << 8);
+}
+
+void escribeU32(char *p, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = char((v >> (8 * i)) & 0xFF);
+}
+
+qint64 potencia10(int n)
+{
+    qint64 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// A number as the table keeps it: point, exactly `decimales` places, a minus sign in front.
+QByteArray textoImporte(Importe valor, int decimales)
+{
+    const int enImporte = std::min(decimales, Importe::kDecimales);
+    const qint64 unidades = valor.redondea(enImporte).units();
+    const quint64 magnitud = unidades < 0 ? quint64(-unidades) : quint64(unidades);
+    QByteArray t = unidades < 0 ? QByteArray("-") : QByteArray();
+    t += QByteArray::number(magnitud / quint64(Importe::kEscala));
+    if (decimales > 0) {
+        const quint64 fraccion = (magnitud % quint64(Importe::kEscala))
+            / quint64(potencia10(Importe::kDecimales - enImporte));
+        t += '.' + QByteArray::number(fraccion).rightJustified(enImporte, '0');
+        t += QByteArray(decimales - enImporte, '0');
+    }
+    return t;
+}
+
+QByteArray textoEntero(qint64 valor, int decimales)
+{
+    QByteArray t = QByteArray::number(valor);
+    if (decimales > 0)
+        t += '.' + QByteArray(decimales, '0');
+    return t;
+}
+
+QString mostrable(const RegistroDbf::Valor &valor)
+{
+    if (const auto *i = std::get_if<Importe>(&valor))
+        return i->toString(4);
+    if (const auto *d = std::get_if<double>(&valor))
+        return QString::number(*d, 'g', 17);
+    if (const auto *e = std::get_if<qint64>(&valor))
+        return QString::number(*e);
+    return {};
+}
+
+} // namespace
+
 struct DbfAppender::Estado
 {
+    QString ruta;
+    QString nombre; // as the messages show it
+    int fd = -1;
+    QByteArray codepage;
+    std::chrono::milliseconds espera { 5000 };
+    int longitudCabecera = 0;
+    int longitudRegistro = 0;
+    CamposDbf campos;
+    std::vector<NtxIndex> indices;
+    mutable int cuenta = 0;
+
+    ~Estado()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    Result<QByteArray> construye(const RegistroDbf &registro) const;
+    Result<int> leeCuenta() const;
 };
+
+Result<QByteArray> DbfAppender::Estado::construye(const RegistroDbf &registro) const
+{
+    QByteArray r(longitudRegistro, ' ');
+    for (const auto &[nombreCampo, valor] : registro.valores()) {
+        const CampoDbf *c = buscaCampo(campos, nombreCampo);
+        if (!c)
+            return Result<QByteArray>::failure(
+                QStringLiteral("El campo %1 no existe en el fichero %2").arg(nombreCampo, nombre));
+        QByteArray bytes;
+        const auto tipoErroneo = [&] {
+            return Result<QByteArray>::failure(
+                QStringLiteral("El campo %1 del fichero %2 no admite ese tipo de valor")
+                    .arg(c->nombre, nombre));
+        };
+        switch (c->tipo) {
+        case 'C':
+            if (!std::holds_alternative<QString>(valor))
+                return tipoErroneo();
+            bytes = Codepage::encode(std::get<QString>(valor), codepage.constData())
+                        .left(c->ancho)
+                        .leftJustified(c->ancho, ' ');
+            break;
+        case 'N':
+        case 'F': {
+            if (const auto *i = std::get_if<Importe>(&valor))
+                bytes = textoImporte(*i, c->decimales);
+            else if (const auto *d = std::get_if<double>(&valor)) {
+                const auto importe = Importe::fromDouble(*d);
+                if (!importe.ok())
+                    return Result<QByteArray>::failure(
+                        QStringLiteral("El valor %1 no es un número válido para el campo %2 del "
+                                       "fichero %3")
+                            .arg(mostrable(valor), c->nombre, nombre));
+                bytes = textoImporte(*importe, c->decimales);
+            } else if (const auto *e = std::get_if<qint64>(&valor))
+                bytes = textoEntero(*e, c->decimales);
+            else
+                return tipoErroneo();
+            if (bytes.size() > c->ancho)
+                return Result<QByteArray>::failure(
+                    QStringLiteral("El valor %1 no cabe en el campo %2 del fichero %3 (%4 "
+                                   "posiciones con %5 decimales)")
+                        .arg(mostrable(valor), c->nombre, nombre)
+                        .arg(c->ancho)
+                        .arg(c->decimales));
+            bytes = bytes.rightJustified(c->ancho, ' ');
+            break;
+        }
+        case 'D': {
+            const auto *d = std::get_if<QDate>(&valor);
+            if (!d)
+                return tipoErroneo();
+            bytes = d->isValid() ? d->toString(QStringLiteral("yyyyMMdd")).toLatin1()
+                                 : QByteArray(8, ' ');
+            bytes = bytes.left(c->ancho).leftJustified(c->ancho, ' ');
+            break;
+        }
+        case 'L': {
+            const auto *b = std::get_if<bool>(&valor);
+            if (!b)
+                return tipoErroneo();
+            bytes = QByteArray(c->ancho, ' ');
+            bytes[0] = *b ? 'T' : 'F';
+            break;
+        }
+        default:
+            return tipoErroneo();
+        }
+        std::memcpy(r.data() + c->desplazamiento, bytes.constData(), size_t(c->ancho));
+    }
+    return r;
+}
+
+Result<int> DbfAppender::Estado::leeCuenta() const
+{
+    uchar b[4];
+    if (!leeEn(fd, b, sizeof b, 4))
+        return Result<int>::failure(motivoSistema(errno, nombre));
+    const quint32 n = leeU32(b);
+    if (n > quint32(std::numeric_limits<int>::max()))
+        return Result<int>::failure(
+            QStringLiteral("El fichero %1 no es una tabla dBase válida").arg(nombre));
+    cuenta = int(n);
+    return cuenta;
+}
 
 DbfAppender::DbfAppender(std::unique_ptr<Estado> estado)
     : m_estado(std::move(estado))
@@ -50,10 +238,77 @@ DbfAppender::~DbfAppender() = default;
 DbfAppender::DbfAppender(DbfAppender &&) noexcept = default;
 DbfAppender &DbfAppender::operator=(DbfAppender &&) noexcept = default;
 
-Result<DbfAppender> DbfAppender::open(const QString &path, const Opciones &)
+Result<DbfAppender> DbfAppender::open(const QString &path, const Opciones &opciones)
 {
-    return Result<DbfAppender>::failure(
-        QStringLiteral("No se puede abrir %1 para escribir").arg(path), kFalloTabla);
+    const auto falla
+        = [&](const QString &motivo) { return Result<DbfAppender>::failure(motivo, kFalloTabla); };
+    auto e = std::make_unique<Estado>();
+    e->ruta = path;
+    e->nombre = path;
+    e->codepage = opciones.codepage ? QByteArray(opciones.codepage) : QByteArray("CP850");
+    e->espera = opciones.esperaBloqueo;
+
+    const QByteArray ruta = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(ruta.constData(), &st) != 0)
+        return falla(motivoSistema(errno, path));
+    if (!S_ISREG(st.st_mode))
+        return falla(QStringLiteral("%1 no es un fichero").arg(path));
+    // The front office's read-only mark is kept even where our user could write past it.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return falla(QStringLiteral("El fichero %1 es de solo lectura").arg(path));
+    e->fd = ::open(ruta.constData(), O_RDWR | O_CLOEXEC);
+    if (e->fd < 0)
+        return falla(motivoSistema(errno, path));
+
+    const auto noValida = [&] {
+        return falla(QStringLiteral("El fichero %1 no es una tabla dBase válida").arg(path));
+    };
+    uchar cab[kCabeceraFija];
+    if (!leeEn(e->fd, cab, sizeof cab, 0))
+        return errno == EIO ? noValida() : falla(motivoSistema(errno, path));
+    e->cuenta = int(leeU32(cab + 4));
+    e->longitudCabecera = leeU16(cab + 8);
+    e->longitudRegistro = leeU16(cab + 10);
+    if (e->longitudCabecera < kCabeceraFija + kDescriptor + 1 || e->longitudRegistro < 2
+        || leeU32(cab + 4) > quint32(std::numeric_limits<int>::max()))
+        return noValida();
+    QByteArray descriptores(e->longitudCabecera - kCabeceraFija, '\0');
+    if (!leeEn(e->fd, descriptores.data(), size_t(descriptores.size()), kCabeceraFija))
+        return noValida();
+    int desplazamiento = 1;
+    for (int p = 0; p + kDescriptor <= descriptores.size() && descriptores[p] != '\x0D';
+         p += kDescriptor) {
+        const auto *d = reinterpret_cast<const uchar *>(descriptores.constData() + p);
+        CampoDbf c;
+        const QByteArray nombre(reinterpret_cast<const char *>(d), 11);
+        c.nombre = QString::fromLatin1(nombre.left(nombre.indexOf('\0'))).trimmed();
+        c.tipo = char(d[11]);
+        c.ancho = d[16];
+        c.decimales = d[17];
+        if (c.tipo == 'C') { // Clipper's wide texts keep the high byte of the width there
+            c.ancho += 256 * c.decimales;
+            c.decimales = 0;
+        }
+        c.desplazamiento = desplazamiento;
+        desplazamiento += c.ancho;
+        if (c.nombre.isEmpty() || c.ancho == 0)
+            return noValida();
+        e->campos.push_back(c);
+    }
+    if (e->campos.empty() || desplazamiento != e->longitudRegistro)
+        return noValida();
+
+    for (qsizetype i = 0; i < opciones.indices.size(); ++i) {
+        auto indice = NtxIndex::open(opciones.indices[i], e->campos, opciones.expresiones.value(i));
+        if (!indice.ok())
+            return Result<DbfAppender>::failure(
+                QStringLiteral("Imposible abrir archivo indices %1: %2")
+                    .arg(opciones.indices[i], indice.error()),
+                kFalloIndice);
+        e->indices.push_back(std::move(indice.value()));
+    }
+    return DbfAppender(std::move(e));
 }
 
 Result<DbfAppender> DbfAppender::open(const QString &path)
@@ -61,19 +316,114 @@ Result<DbfAppender> DbfAppender::open(const QString &path)
     return open(path, Opciones {});
 }
 
-bool DbfAppender::hasField(const QString &) const
+bool DbfAppender::hasField(const QString &name) const
 {
-    return false;
+    return m_estado && buscaCampo(m_estado->campos, name) != nullptr;
 }
 
 int DbfAppender::recordCount() const
 {
-    return 0;
+    if (!m_estado)
+        return 0;
+    const auto n = m_estado->leeCuenta();
+    return n.ok() ? *n : m_estado->cuenta;
 }
 
-Result<int> DbfAppender::append(const RegistroDbf &)
+Result<int> DbfAppender::append(const RegistroDbf &registro)
 {
-    return Result<int>::failure(QStringLiteral("No se puede escribir en la tabla"));
+    if (!m_estado)
+        return Result<int>::failure(QStringLiteral("La tabla no está abierta"));
+    Estado &e = *m_estado;
+    auto r = e.construye(registro);
+    if (!r.ok())
+        return Result<int>::failureOf(r);
+    QByteArray &bytes = r.value();
+
+    auto anade = BloqueoFichero::toma(e.fd, rangosClipper::kAnade, 1, e.espera, e.nombre);
+    if (!anade.ok())
+        return Result<int>::failureOf(anade);
+    // Another terminal or the front office may have appended since we opened.
+    const auto cuenta = e.leeCuenta();
+    if (!cuenta.ok())
+        return Result<int>::failureOf(cuenta);
+    const int n = *cuenta;
+    auto registroBloqueado
+        = BloqueoFichero::toma(e.fd, rangosClipper::registro(n + 1), 1, e.espera, e.nombre);
+    if (!registroBloqueado.ok())
+        return Result<int>::failureOf(registroBloqueado);
+
+    // Every index locked and its key's place found (its pages checked) before anything is
+    // written.
+    std::vector<BloqueoFichero> bloqueosIndice;
+    std::vector<QByteArray> claves;
+    std::vector<std::shared_ptr<NtxIndex::Lugar>> lugares;
+    for (NtxIndex &indice : e.indices) {
+        auto b = indice.bloquea(e.espera);
+        if (!b.ok())
+            return Result<int>::failure(b.error(), kFalloIndice);
+        bloqueosIndice.push_back(std::move(b.value()));
+        claves.push_back(indice.clave(bytes));
+        auto lugar = indice.busca(claves.back());
+        if (!lugar.ok())
+            return Result<int>::failure(QStringLiteral("Imposible abrir archivo indices %1: %2")
+                                            .arg(indice.ruta(), lugar.error()),
+                kFalloIndice);
+        lugares.push_back(*lugar);
+    }
+
+    const off_t donde = off_t(e.longitudCabecera) + off_t(n) * e.longitudRegistro;
+    bytes.append(kFinFichero);
+    // What the record replaces (the end mark, or nothing): put back if the write is cut short.
+    struct stat st;
+    if (::fstat(e.fd, &st) != 0)
+        return Result<int>::failure(motivoSistema(errno, e.nombre));
+    const off_t tamano = st.st_size;
+    QByteArray anterior;
+    if (tamano > donde) {
+        anterior.resize(qsizetype(std::min<off_t>(tamano - donde, bytes.size())));
+        if (!leeEn(e.fd, anterior.data(), size_t(anterior.size()), donde))
+            return Result<int>::failure(motivoSistema(errno, e.nombre));
+    }
+    if (!escribeEn(e.fd, bytes.constData(), size_t(bytes.size()), donde)) {
+        const int error = errno;
+        if (!anterior.isEmpty())
+            escribeEn(e.fd, anterior.constData(), size_t(anterior.size()), donde);
+        if (::ftruncate(e.fd, std::max(tamano, donde)) != 0) { }
+        return Result<int>::failure(motivoSistema(error, e.nombre));
+    }
+
+    char cabecera[7];
+    const QDate hoy = Clock::today();
+    cabecera[0] = char(std::clamp(hoy.year() - 1900, 0, 255));
+    cabecera[1] = char(hoy.month());
+    cabecera[2] = char(hoy.day());
+    escribeU32(cabecera + 3, quint32(n + 1));
+    if (!escribeEn(e.fd, cabecera, sizeof cabecera, 1)) {
+        const int error = errno;
+        // Not counted, so not there: the end mark goes back where it was.
+        escribeEn(e.fd, &kFinFichero, 1, donde);
+        if (::ftruncate(e.fd, std::max(tamano, donde + 1)) != 0) { }
+        return Result<int>::failure(motivoSistema(error, e.nombre));
+    }
+    e.cuenta = n + 1;
+
+    for (size_t i = 0; i < e.indices.size(); ++i) {
+        const auto st = e.indices[i].inserta(*lugares[i], claves[i], quint32(n + 1));
+        if (!st.ok()) {
+            // The record stays, counted, but deleted: the front office never sees it half
+            // indexed.
+            const char borrado = '*';
+            escribeEn(e.fd, &borrado, 1, donde);
+            return Result<int>::failure(
+                QStringLiteral("Imposible actualizar el índice %1: %2; el registro %3 de %4 "
+                               "queda borrado")
+                    .arg(e.indices[i].ruta(), st.error())
+                    .arg(n + 1)
+                    .arg(e.nombre),
+                kFalloIndice);
+        }
+    }
+    return n;
 }
 
 } // namespace kuz::platform

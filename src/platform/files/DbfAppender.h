@@ -46,6 +46,8 @@ public:
     struct Opciones
     {
         QStringList indices; // .ntx files kept with the table
+        // The key expression each index must have, in the same order (none: whatever it has).
+        QStringList expresiones;
         std::chrono::milliseconds esperaBloqueo { 5000 }; // longest wait for a lock
         const char *codepage = "CP850";
     };
