@@ -8,6 +8,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Paths.h"
 #include "platform/files/Dbf.h"
+#include "terminal/ConfigFile.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -86,10 +87,25 @@ Result<RegistroDbf> registro(const DbfAppender &tabla, const CamposFichero &camp
     return r;
 }
 
-// Opens the charges file; a drive that can be mapped again is tried once more.
+// The longest wait for a lock the front office holds: [Hotel] EsperaBloqueo of Orbanza.INI,
+// in seconds (5 when missing or not a positive number).
+DbfAppender::Opciones opciones()
+{
+    bool ok = false;
+    const int s = leeIniSeccion(
+        QStringLiteral("Hotel"), QStringLiteral("EsperaBloqueo"), QStringLiteral("5"))
+                      .trimmed()
+                      .toInt(&ok);
+    DbfAppender::Opciones o;
+    o.esperaBloqueo = std::chrono::seconds(ok && s > 0 ? s : 5);
+    return o;
+}
+
+// Opens the charges file (`ruta` as the settings write it); a drive that can be mapped again
+// is tried once more.
 Result<DbfAppender> abreFichero(const QString &ruta, ResultadoApunte &fallo, const QString &titulo)
 {
-    auto tabla = DbfAppender::open(ruta);
+    auto tabla = DbfAppender::open(rutaLocal(ruta), opciones());
     if (tabla.ok())
         return tabla;
     if (esCero(Param.lCompruebaUnidadRed)) {
@@ -101,7 +117,7 @@ Result<DbfAppender> abreFichero(const QString &ruta, ResultadoApunte &fallo, con
         fallo = falloFichero(tabla.error(), titulo, kSinReconexionRed, kTituloUnidadRed);
         return tabla;
     }
-    tabla = DbfAppender::open(ruta);
+    tabla = DbfAppender::open(rutaLocal(ruta), opciones());
     if (!tabla.ok())
         fallo = falloFichero(tabla.error(), titulo);
     return tabla;
@@ -255,7 +271,7 @@ ResultadoApunte EscribeFicheroCargos(
     const std::vector<CamposFichero> &registros, const QString &titulo)
 {
     ResultadoApunte fallo;
-    auto tabla = abreFichero(rutaLocal(cFrontOutput), fallo, titulo);
+    auto tabla = abreFichero(cFrontOutput, fallo, titulo);
     if (!tabla.ok())
         return fallo;
     // Each record is checked against the file's fields before any is written.
