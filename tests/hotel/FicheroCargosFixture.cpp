@@ -57,7 +57,7 @@ void FicheroCargosTest::parametrosFront()
     Param = TerminalParams();
     // As a terminal loads them; the dBase link's files in use.
     for (QString *p : { &Param.lDonativo, &Param.lFechaHotNo, &Param.lZelt,
-             &Param.lCompruebaUnidadRed, &Param.lTest })
+             &Param.lCompruebaUnidadRed, &Param.lTest, &Param.lTavon, &Param.lQuibar })
         *p = QStringLiteral("0");
     Param.lAdvantage = QStringLiteral("1");
 }
