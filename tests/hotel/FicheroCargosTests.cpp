@@ -72,6 +72,8 @@ TEST_P(FicheroCargos, EachPaymentWritesItsRecords)
               "EUR",
                 "807|PROP|1|20261214|2.00||80571|0.00||0.00||0.00||2|10:05:07|20261215|01 123|"
                 "EUR" } },
+        { "ticket 123 of department 5", [](CargoFront &c, FicheroCargos &) { c.dpto = 5; },
+            { "807||1|20261214|25.40||0|15.00||10.40||0.00||2|10:05:07|20261215|05 123|EUR" } },
         { "ticket 0 of department 5: REGU for the charge, 0 for the tips",
             [](CargoFront &c, FicheroCargos &) {
                 c.dpto = 5;
