@@ -460,7 +460,7 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
         = verifactu ? std::make_unique<VerifactuEncendido>(db) : nullptr;
     std::vector<double> cierresPar, preparaciones, envios;
     tiemposPreparacion = &preparaciones;
-    QTemporaryDir spool;
+    test::CarpetaBench spool(QStringLiteral("spool"));
     RawPrinter::shared().configure(
         { { QStringLiteral("Tickets"), QStringLiteral("spool:") + spool.path() } });
     std::vector<double> tiempos, chequeos, pares;

@@ -31,7 +31,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -211,19 +210,14 @@ EntornoCierre silencioso()
     return e;
 }
 
-// KUZ_BENCH_DB: the SQLite runs use and keep that file, their reports under spool/ beside it.
-bool prepara(benchmark::State &state, Engine engine, QTemporaryDir &spool)
+// KUZ_BENCH_DB: the SQLite runs use and keep that file; KUZ_BENCH_DIR keeps their reports.
+bool prepara(benchmark::State &state, Engine engine, test::CarpetaBench &spool)
 {
     if (!test::abreSitio(state, engine, QStringLiteral("cierrez"), llena, true))
         return false;
     parametros();
-    const QString fichero = qEnvironmentVariable("KUZ_BENCH_DB");
-    QString carpeta = spool.path();
-    if (engine == Engine::SQLite && !fichero.isEmpty()) {
-        carpeta = QFileInfo(fichero).absoluteDir().filePath(QStringLiteral("spool"));
-        QDir().mkpath(carpeta);
-    }
-    RawPrinter::shared().configure({ { QStringLiteral("*"), QStringLiteral("spool:") + carpeta } });
+    RawPrinter::shared().configure(
+        { { QStringLiteral("*"), QStringLiteral("spool:") + spool.path() } });
     return true;
 }
 
@@ -240,7 +234,7 @@ bool pausaYRepone(benchmark::State &state)
 
 void zSuelo(benchmark::State &state, Engine engine)
 {
-    QTemporaryDir spool;
+    test::CarpetaBench spool(QStringLiteral("spool"));
     if (!prepara(state, engine, spool))
         return;
     Db &db = ConexionBD();
@@ -269,7 +263,7 @@ void zSuelo(benchmark::State &state, Engine engine)
 
 void zCompleta(benchmark::State &state, Engine engine)
 {
-    QTemporaryDir spool;
+    test::CarpetaBench spool(QStringLiteral("spool"));
     if (!prepara(state, engine, spool))
         return;
     const EntornoCierre e = silencioso();
@@ -307,7 +301,7 @@ void zCompleta(benchmark::State &state, Engine engine)
 // The selection and its totals, once per iteration, apart.
 void zSeleccion(benchmark::State &state, Engine engine)
 {
-    QTemporaryDir spool;
+    test::CarpetaBench spool(QStringLiteral("spool"));
     if (!prepara(state, engine, spool) || !repone(ConexionBD()))
         return;
     FiltroCierre f;
@@ -333,7 +327,7 @@ void zSeleccion(benchmark::State &state, Engine engine)
 // gate included, apart.
 void zCobros(benchmark::State &state, Engine engine)
 {
-    QTemporaryDir spool;
+    test::CarpetaBench spool(QStringLiteral("spool"));
     if (!prepara(state, engine, spool) || !repone(ConexionBD()))
         return;
     FiltroCierre f;
@@ -370,7 +364,7 @@ void zCobros(benchmark::State &state, Engine engine)
 // The posting of the day's eligible slots to the hotel link's queue with their marks, apart.
 void zCargos(benchmark::State &state, Engine engine)
 {
-    QTemporaryDir spool;
+    test::CarpetaBench spool(QStringLiteral("spool"));
     if (!prepara(state, engine, spool))
         return;
     FiltroCierre f;
@@ -401,7 +395,7 @@ void zCargos(benchmark::State &state, Engine engine)
 // The documents of each payment form, as the report counts them, apart.
 void zCuentasFormas(benchmark::State &state, Engine engine)
 {
-    QTemporaryDir spool;
+    test::CarpetaBench spool(QStringLiteral("spool"));
     if (!prepara(state, engine, spool) || !repone(ConexionBD()))
         return;
     auto datos = leeDatosDpto(ConexionBD(), 1);
@@ -425,7 +419,7 @@ void zCuentasFormas(benchmark::State &state, Engine engine)
 // The text report of the department over its whole day, built and sent, apart.
 void zInforme(benchmark::State &state, Engine engine)
 {
-    QTemporaryDir spool;
+    test::CarpetaBench spool(QStringLiteral("spool"));
     if (!prepara(state, engine, spool) || !repone(ConexionBD()))
         return;
     auto datos = leeDatosDpto(ConexionBD(), 1);
@@ -451,7 +445,7 @@ void zInforme(benchmark::State &state, Engine engine)
 // The Z transaction over the day's keys, apart.
 void zTransaccion(benchmark::State &state, Engine engine)
 {
-    QTemporaryDir spool;
+    test::CarpetaBench spool(QStringLiteral("spool"));
     if (!prepara(state, engine, spool))
         return;
     OpcionesZ o;
@@ -480,7 +474,7 @@ void zTransaccion(benchmark::State &state, Engine engine)
 // The Z while terminal B keeps closing cash tickets in department 1.
 void zCobrando(benchmark::State &state, Engine engine)
 {
-    QTemporaryDir spool;
+    test::CarpetaBench spool(QStringLiteral("spool"));
     if (!prepara(state, engine, spool))
         return;
     const ConnectionSettings ajustes = ConexionBD().settings();

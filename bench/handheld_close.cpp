@@ -25,7 +25,6 @@
 #include "terminal/TerminalParams.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -127,7 +126,7 @@ void handheld(benchmark::State &state, Engine engine)
         return r.ok() ? r->toDouble() : -1.0;
     };
     const double colaAntes = enCola();
-    QTemporaryDir spool;
+    test::CarpetaBench spool(QStringLiteral("spool"));
     RawPrinter::shared().configure(
         { { QStringLiteral("*"), QStringLiteral("spool:") + spool.path() } });
     // No window answers here: a box would be a failure of the run.

@@ -11,8 +11,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTime>
 
 #include <benchmark/benchmark.h>
@@ -315,6 +318,39 @@ inline bool abreSitio(benchmark::State &state, platform::Engine engine, const QS
     }
     return true;
 }
+
+// Where a benchmark's outputs go (spool jobs, PDFs, exported files): with KUZ_BENCH_DIR set, the
+// folder <KUZ_BENCH_DIR>/<program>/<nombre>, emptied when made (each run starts as a temporary
+// folder would) and kept after the run, for a person to read; without it a temporary folder,
+// removed at the end. (KUZ_BENCH_DB keeps the SQLite site only.) Named as QTemporaryDir's members,
+// which it stands in for.
+class CarpetaBench
+{
+public:
+    explicit CarpetaBench(const QString &nombre)
+    {
+        const QString raiz = qEnvironmentVariable("KUZ_BENCH_DIR");
+        if (raiz.isEmpty()) {
+            m_temporal = std::make_unique<QTemporaryDir>();
+            m_ruta = m_temporal->isValid() ? m_temporal->path() : QString();
+            return;
+        }
+        const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        const QString ruta = QDir(raiz).filePath(programa + u'/' + nombre);
+        QDir(ruta).removeRecursively();
+        if (QDir().mkpath(ruta))
+            m_ruta = QDir(ruta).absolutePath();
+    }
+    bool isValid() const { return !m_ruta.isEmpty(); }
+    QString path() const { return m_ruta; }
+    QString filePath(const QString &nombre) const { return QDir(m_ruta).filePath(nombre); }
+    // True when the folder stays after the run.
+    bool conservada() const { return !m_temporal && isValid(); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_temporal;
+    QString m_ruta;
+};
 
 // The main() of a benchmark program: runs the benchmarks, then drops its sites. `ventanas`:
 // the benchmarks build windows (offscreen).

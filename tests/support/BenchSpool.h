@@ -23,13 +23,15 @@
 
 namespace kuz::test {
 
-// A temporary folder for spool: routes. Jobs for `impresora` land in its subfolder of that name
-// (the whole folder when empty); it is emptied every `lote` jobs, outside the timing.
+// The folder for spool: routes (a CarpetaBench named "spool", kept under KUZ_BENCH_DIR). Jobs for
+// `impresora` land in its subfolder of that name (the whole folder when empty); it is emptied every
+// `lote` jobs, outside the timing.
 class CarpetaSpool
 {
 public:
     explicit CarpetaSpool(QString impresora = {}, int lote = 200)
-        : m_impresora(std::move(impresora))
+        : m_dir(QStringLiteral("spool"))
+        , m_impresora(std::move(impresora))
         , m_lote(lote)
     { }
 
@@ -66,7 +68,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
+    CarpetaBench m_dir;
     QString m_impresora;
     int m_lote;
     int m_enLote = 0;

@@ -2,6 +2,7 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -85,6 +86,15 @@ void BloqueoFichero::suelta()
     m_fd = -1;
 }
 
+int abreParaEscribir(const QByteArray &ruta)
+{
+    // Reads that do not touch the access time cost no inode write: allowed to the owner only.
+    int fd = ::open(ruta.constData(), O_RDWR | O_CLOEXEC | O_NOATIME);
+    if (fd < 0 && errno == EPERM)
+        fd = ::open(ruta.constData(), O_RDWR | O_CLOEXEC);
+    return fd;
+}
+
 bool leeEn(int fd, void *destino, size_t n, qint64 desde)
 {
     auto *p = static_cast<char *>(destino);
@@ -121,6 +131,21 @@ bool escribeEn(int fd, const void *origen, size_t n, qint64 desde)
         desde += r;
     }
     return true;
+}
+
+void BloqueoFichero::sueltaJuntos(BloqueoFichero &a, BloqueoFichero &b)
+{
+    if (a.m_fd < 0 || a.m_fd != b.m_fd || a.m_longitud <= 0 || b.m_longitud <= 0) {
+        a.suelta();
+        b.suelta();
+        return;
+    }
+    const qint64 desde = std::min(a.m_desde, b.m_desde);
+    const qint64 hasta = std::max(a.m_desde + a.m_longitud, b.m_desde + b.m_longitud);
+    int error = 0;
+    fijaBloqueo(a.m_fd, F_UNLCK, desde, hasta - desde, error);
+    a.m_fd = -1;
+    b.m_fd = -1;
 }
 
 QString motivoSistema(int error, const QString &fichero)

@@ -46,12 +46,18 @@ public:
         std::chrono::milliseconds espera, const QString &fichero);
 
     void suelta();
+    // Releases two locks of one file with one call: the span from the first to the last byte of
+    // both (nothing else of ours lies between).
+    static void sueltaJuntos(BloqueoFichero &a, BloqueoFichero &b);
 
 private:
     int m_fd = -1;
     qint64 m_desde = 0;
     qint64 m_longitud = 0;
 };
+
+// Opens `ruta` (encoded) to read and write; -1 with errno set on failure.
+int abreParaEscribir(const QByteArray &ruta);
 
 // Exactly `n` bytes at `desde`, whatever the system call does in parts; false with errno set (EIO
 // for a file that ends before).

@@ -7,6 +7,7 @@
 #include "platform/files/NtxIndex.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
@@ -133,6 +134,10 @@ struct DbfAppender::Estado
     CamposDbf campos;
     std::vector<NtxIndex> indices;
     mutable int cuenta = 0;
+    // The file's size after our last append and the count it left, while nobody else has
+    // appended since: spares asking the system on every record.
+    qint64 tamanoConocido = -1;
+    int cuentaConocida = -1;
 
     ~Estado()
     {
@@ -141,6 +146,14 @@ struct DbfAppender::Estado
     }
 
     Result<QByteArray> construye(const RegistroDbf &registro) const;
+    QByteArray codifica(const QString &texto) const
+    {
+        // Plain ASCII is the same in every code page the front office uses.
+        bool ascii = true;
+        for (const QChar c : texto)
+            ascii = ascii && c.unicode() < 0x80;
+        return ascii ? texto.toLatin1() : Codepage::encode(texto, codepage.constData());
+    }
     Result<int> leeCuenta() const;
 };
 
@@ -162,9 +175,7 @@ Result<QByteArray> DbfAppender::Estado::construye(const RegistroDbf &registro) c
         case 'C':
             if (!std::holds_alternative<QString>(valor))
                 return tipoErroneo();
-            bytes = Codepage::encode(std::get<QString>(valor), codepage.constData())
-                        .left(c->ancho)
-                        .leftJustified(c->ancho, ' ');
+            bytes = codifica(std::get<QString>(valor)).left(c->ancho).leftJustified(c->ancho, ' ');
             break;
         case 'N':
         case 'F': {
@@ -257,7 +268,7 @@ Result<DbfAppender> DbfAppender::open(const QString &path, const Opciones &opcio
     // The front office's read-only mark is kept even where our user could write past it.
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return falla(QStringLiteral("El fichero %1 es de solo lectura").arg(path));
-    e->fd = ::open(ruta.constData(), O_RDWR | O_CLOEXEC);
+    e->fd = abreParaEscribir(ruta);
     if (e->fd < 0)
         return falla(motivoSistema(errno, path));
 
@@ -331,13 +342,25 @@ int DbfAppender::recordCount() const
 
 Result<int> DbfAppender::append(const RegistroDbf &registro)
 {
+    return append(std::vector<RegistroDbf> { registro });
+}
+
+Result<int> DbfAppender::append(const std::vector<RegistroDbf> &registros)
+{
     if (!m_estado)
         return Result<int>::failure(QStringLiteral("La tabla no está abierta"));
     Estado &e = *m_estado;
-    auto r = e.construye(registro);
-    if (!r.ok())
-        return Result<int>::failureOf(r);
-    QByteArray &bytes = r.value();
+    if (registros.empty())
+        return e.cuenta;
+    QByteArray bytes;
+    bytes.reserve(qsizetype(registros.size()) * e.longitudRegistro + 1);
+    for (const RegistroDbf &registro : registros) {
+        auto r = e.construye(registro);
+        if (!r.ok())
+            return Result<int>::failureOf(r);
+        bytes += *r;
+    }
+    const int k = int(registros.size());
 
     auto anade = BloqueoFichero::toma(e.fd, rangosClipper::kAnade, 1, e.espera, e.nombre);
     if (!anade.ok())
@@ -347,39 +370,53 @@ Result<int> DbfAppender::append(const RegistroDbf &registro)
     if (!cuenta.ok())
         return Result<int>::failureOf(cuenta);
     const int n = *cuenta;
+    // The new records' locks, one byte each, in one range.
     auto registroBloqueado
-        = BloqueoFichero::toma(e.fd, rangosClipper::registro(n + 1), 1, e.espera, e.nombre);
+        = BloqueoFichero::toma(e.fd, rangosClipper::registro(n + 1), k, e.espera, e.nombre);
     if (!registroBloqueado.ok())
         return Result<int>::failureOf(registroBloqueado);
 
-    // Every index locked and its key's place found (its pages checked) before anything is
+    // Every index locked and its keys' places found (their pages checked) before anything is
     // written.
     std::vector<BloqueoFichero> bloqueosIndice;
-    std::vector<QByteArray> claves;
+    std::vector<std::vector<QByteArray>> claves(e.indices.size());
     std::vector<std::shared_ptr<NtxIndex::Lugar>> lugares;
-    for (NtxIndex &indice : e.indices) {
+    for (size_t i = 0; i < e.indices.size(); ++i) {
+        NtxIndex &indice = e.indices[i];
         auto b = indice.bloquea(e.espera);
         if (!b.ok())
             return Result<int>::failure(b.error(), kFalloIndice);
         bloqueosIndice.push_back(std::move(b.value()));
-        claves.push_back(indice.clave(bytes));
-        auto lugar = indice.busca(claves.back());
-        if (!lugar.ok())
-            return Result<int>::failure(QStringLiteral("Imposible abrir archivo indices %1: %2")
-                                            .arg(indice.ruta(), lugar.error()),
-                kFalloIndice);
-        lugares.push_back(*lugar);
+        for (int j = 0; j < k; ++j) {
+            claves[i].push_back(
+                indice.clave(bytes.mid(qsizetype(j) * e.longitudRegistro, e.longitudRegistro)));
+            auto lugar = indice.busca(claves[i].back(), j == 0);
+            if (!lugar.ok())
+                return Result<int>::failure(QStringLiteral("Imposible abrir archivo indices %1: %2")
+                                                .arg(indice.ruta(), lugar.error()),
+                    kFalloIndice);
+            if (j == 0)
+                lugares.push_back(*lugar);
+        }
     }
+    const auto sueltaTabla = qScopeGuard(
+        [&] { BloqueoFichero::sueltaJuntos(anade.value(), registroBloqueado.value()); });
 
     const off_t donde = off_t(e.longitudCabecera) + off_t(n) * e.longitudRegistro;
     bytes.append(kFinFichero);
-    // What the record replaces (the end mark, or nothing): put back if the write is cut short.
-    struct stat st;
-    if (::fstat(e.fd, &st) != 0)
-        return Result<int>::failure(motivoSistema(errno, e.nombre));
-    const off_t tamano = st.st_size;
+    // What the records replace (the end mark, or nothing): put back if the write is cut short.
+    off_t tamano = off_t(e.tamanoConocido);
+    if (e.tamanoConocido < 0 || e.cuentaConocida != n) {
+        struct stat st;
+        if (::fstat(e.fd, &st) != 0)
+            return Result<int>::failure(motivoSistema(errno, e.nombre));
+        tamano = st.st_size;
+    }
+    e.tamanoConocido = -1;
     QByteArray anterior;
-    if (tamano > donde) {
+    if (tamano == donde + 1)
+        anterior = QByteArray(1, kFinFichero); // as good as read: the end mark goes back
+    else if (tamano > donde) {
         anterior.resize(qsizetype(std::min<off_t>(tamano - donde, bytes.size())));
         if (!leeEn(e.fd, anterior.data(), size_t(anterior.size()), donde))
             return Result<int>::failure(motivoSistema(errno, e.nombre));
@@ -397,7 +434,7 @@ Result<int> DbfAppender::append(const RegistroDbf &registro)
     cabecera[0] = char(std::clamp(hoy.year() - 1900, 0, 255));
     cabecera[1] = char(hoy.month());
     cabecera[2] = char(hoy.day());
-    escribeU32(cabecera + 3, quint32(n + 1));
+    escribeU32(cabecera + 3, quint32(n + k));
     if (!escribeEn(e.fd, cabecera, sizeof cabecera, 1)) {
         const int error = errno;
         // Not counted, so not there: the end mark goes back where it was.
@@ -405,22 +442,41 @@ Result<int> DbfAppender::append(const RegistroDbf &registro)
         if (::ftruncate(e.fd, std::max(tamano, donde + 1)) != 0) { }
         return Result<int>::failure(motivoSistema(error, e.nombre));
     }
-    e.cuenta = n + 1;
+    e.cuenta = n + k;
+    e.cuentaConocida = n + k;
+    e.tamanoConocido = std::max<qint64>(tamano, donde + bytes.size());
 
-    for (size_t i = 0; i < e.indices.size(); ++i) {
-        const auto st = e.indices[i].inserta(*lugares[i], claves[i], quint32(n + 1));
-        if (!st.ok()) {
-            // The record stays, counted, but deleted: the front office never sees it half
-            // indexed.
-            const char borrado = '*';
-            escribeEn(e.fd, &borrado, 1, donde);
-            return Result<int>::failure(
-                QStringLiteral("Imposible actualizar el índice %1: %2; el registro %3 de %4 "
-                               "queda borrado")
-                    .arg(e.indices[i].ruta(), st.error())
-                    .arg(n + 1)
-                    .arg(e.nombre),
-                kFalloIndice);
+    // Record by record, its key in every index; the places of the later keys are found again
+    // in the pages the earlier ones left (all read and checked above, or written since).
+    for (int j = 0; j < k; ++j) {
+        for (size_t i = 0; i < e.indices.size(); ++i) {
+            std::shared_ptr<NtxIndex::Lugar> lugar = j == 0 ? lugares[i] : nullptr;
+            Status st;
+            if (!lugar) {
+                auto otra = e.indices[i].busca(claves[i][size_t(j)], false);
+                if (otra.ok())
+                    lugar = *otra;
+                else
+                    st = Status::failureOf(otra);
+            }
+            if (st.ok())
+                st = e.indices[i].inserta(*lugar, claves[i][size_t(j)], quint32(n + j + 1));
+            if (!st.ok()) {
+                // The records not in every index stay, counted, but deleted: the front office
+                // never sees one half indexed.
+                const char borrado = '*';
+                for (int m = j; m < k; ++m)
+                    escribeEn(e.fd, &borrado, 1, donde + off_t(m) * e.longitudRegistro);
+                const QString cuales = k - j == 1
+                    ? QStringLiteral("el registro %1 de %2 queda borrado").arg(n + j + 1)
+                    : QStringLiteral("los registros %1 a %2 de %3 quedan borrados")
+                          .arg(n + j + 1)
+                          .arg(n + k);
+                return Result<int>::failure(
+                    QStringLiteral("Imposible actualizar el índice %1: %2; %3")
+                        .arg(e.indices[i].ruta(), st.error(), cuales.arg(e.nombre)),
+                    kFalloIndice);
+            }
         }
     }
     return n;

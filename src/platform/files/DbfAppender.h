@@ -69,6 +69,10 @@ public:
     // unknown field or a lock not granted in time fails with nothing written; a key that fails
     // after its record marks that record deleted and fails.
     Result<int> append(const RegistroDbf &registro);
+    // The same for several records (a ticket's lines), under one taking of the locks and in one
+    // write: all or none, but that a key failing after the write leaves the records from its own
+    // on deleted. The first new record's number.
+    Result<int> append(const std::vector<RegistroDbf> &registros);
 
 private:
     struct Estado;

@@ -2,9 +2,11 @@
 
 #include <QFile>
 
+#include <bitset>
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +19,8 @@ namespace {
 constexpr int kPagina = NtxIndex::kPagina;
 constexpr int kProfundidadMaxima = 32; // deeper than any real tree: a loop of pages
 constexpr int kMaxExpresion = 256;
+constexpr int kCabeceraLeida = 24; // up to the key expression
+constexpr int kCambios = 12; // change counter, root and free list: what an insert rewrites
 // Signature flags: a condition (FOR) we cannot evaluate, and the semaphore at the newer offset.
 constexpr int kFirmaCondicion = 0x01;
 constexpr int kFirmaNuevoDesplazamiento = 0x10;
@@ -415,45 +419,55 @@ struct Forma
     int maxClaves = 0;
 };
 
-// Reads a page, checking that it can be one: its count, its item offsets, its pointers.
-std::optional<Pagina> decodifica(
-    const QByteArray &b, quint32 desplazamiento, const Forma &f, qint64 tamanoFichero)
+// A page as read from the file, checked but not taken apart: the way down reads only keys.
+struct PaginaLeida
 {
-    Pagina p;
-    p.desplazamiento = desplazamiento;
-    const int n = u16(b.constData());
-    if (n > f.maxClaves)
-        return std::nullopt;
-    std::vector<int> vistos;
+    quint32 desplazamiento = 0;
+    QByteArray b;
+    int n = 0;
     bool hoja = true;
-    for (int i = 0; i <= n; ++i) {
-        const int o = u16(b.constData() + 2 + 2 * i);
-        if (o < 2 + 2 * (n + 1) || o + f.item > kPagina)
-            return std::nullopt;
-        if (std::find(vistos.begin(), vistos.end(), o) != vistos.end())
-            return std::nullopt;
-        vistos.push_back(o);
-        const quint32 izquierda = u32(b.constData() + o);
+    int item(int i) const { return u16(b.constData() + 2 + 2 * i); }
+    quint32 izquierda(int i) const { return u32(b.constData() + item(i)); }
+    const char *clave(int i) const { return b.constData() + item(i) + 8; }
+};
+
+// Whether the bytes can be a page: its count, its item offsets, its pointers.
+bool valida(PaginaLeida &p, const Forma &f, qint64 tamanoFichero)
+{
+    const char *b = p.b.constData();
+    p.n = u16(b);
+    if (p.n > f.maxClaves)
+        return false;
+    std::bitset<kPagina> vistos;
+    for (int i = 0; i <= p.n; ++i) {
+        const int o = u16(b + 2 + 2 * i);
+        if (o < 2 + 2 * (p.n + 1) || o + f.item > kPagina || vistos.test(size_t(o)))
+            return false;
+        vistos.set(size_t(o));
+        const quint32 izquierda = u32(b + o);
         if (i == 0)
-            hoja = izquierda == 0;
-        if ((izquierda == 0) != hoja)
-            return std::nullopt;
+            p.hoja = izquierda == 0;
+        if ((izquierda == 0) != p.hoja)
+            return false;
         if (izquierda != 0
             && (izquierda % kPagina != 0 || qint64(izquierda) + kPagina > tamanoFichero))
-            return std::nullopt;
-        if (i < n) {
-            Item it;
-            it.izquierda = izquierda;
-            it.registro = u32(b.constData() + o + 4);
-            it.clave = b.mid(o + 8, f.tamanoClave);
-            if (it.registro == 0)
-                return std::nullopt;
-            p.items.push_back(std::move(it));
-        } else
-            p.derecha = izquierda;
+            return false;
+        if (i < p.n && u32(b + o + 4) == 0)
+            return false;
     }
-    if (n == 0 && !hoja)
-        return std::nullopt;
+    return p.n > 0 || p.hoja;
+}
+
+Pagina decodifica(const PaginaLeida &l, const Forma &f)
+{
+    Pagina p;
+    p.desplazamiento = l.desplazamiento;
+    p.items.reserve(size_t(l.n) + 1);
+    for (int i = 0; i < l.n; ++i) {
+        const char *o = l.b.constData() + l.item(i);
+        p.items.push_back(Item { u32(o), u32(o + 4), QByteArray(o + 8, f.tamanoClave) });
+    }
+    p.derecha = l.izquierda(l.n);
     return p;
 }
 
@@ -482,7 +496,7 @@ struct NtxIndex::Lugar
 {
     QByteArray cabecera;
     qint64 tamanoFichero = 0;
-    std::vector<Pagina> camino; // root first
+    std::vector<PaginaLeida> camino; // root first
     std::vector<int> posiciones; // where the key goes in each page of the way
     bool yaEsta = false; // a unique index that has the key
 };
@@ -496,6 +510,21 @@ struct NtxIndex::Estado
     Forma forma;
     bool unico = false;
     qint64 semaforo = rangosClipper::kIndice;
+    // Pages read or written, kept while the header's first bytes (its change counter, root and
+    // free list) are those we last saw: every writer of the format counts each change there, as
+    // Clipper does to know when its own buffers are stale.
+    mutable std::unordered_map<quint32, QByteArray> paginas;
+    mutable QByteArray cabeceraVista;
+    mutable QByteArray cabeceraLeida; // its first bytes, as last read or written
+    mutable qint64 tamanoVisto = -1;
+
+    void olvida() const
+    {
+        paginas.clear();
+        cabeceraVista.clear();
+        cabeceraLeida.clear();
+        tamanoVisto = -1;
+    }
 
     ~Estado()
     {
@@ -503,20 +532,25 @@ struct NtxIndex::Estado
             ::close(fd);
     }
 
-    Result<Pagina> leePagina(quint32 desplazamiento, qint64 tamanoFichero) const
+    Result<PaginaLeida> leePagina(quint32 desplazamiento, qint64 tamanoFichero) const
     {
-        QByteArray b(kPagina, '\0');
+        using R = Result<PaginaLeida>;
+        PaginaLeida p;
+        p.desplazamiento = desplazamiento;
+        p.b = QByteArray(kPagina, Qt::Uninitialized);
         if (desplazamiento == 0 || desplazamiento % kPagina != 0
             || qint64(desplazamiento) + kPagina > tamanoFichero)
-            return Result<Pagina>::failure(
+            return R::failure(
                 QStringLiteral("la página %1 está fuera del índice").arg(desplazamiento));
-        if (!leeEn(fd, b.data(), size_t(kPagina), desplazamiento))
-            return Result<Pagina>::failure(motivoSistema(errno, ruta));
-        auto p = decodifica(b, desplazamiento, forma, tamanoFichero);
-        if (!p)
-            return Result<Pagina>::failure(
-                QStringLiteral("la página %1 está dañada").arg(desplazamiento));
-        return std::move(*p);
+        const auto guardada = paginas.find(desplazamiento);
+        if (guardada != paginas.end())
+            p.b = guardada->second;
+        else if (!leeEn(fd, p.b.data(), size_t(kPagina), desplazamiento))
+            return R::failure(motivoSistema(errno, ruta));
+        if (!valida(p, forma, tamanoFichero))
+            return R::failure(QStringLiteral("la página %1 está dañada").arg(desplazamiento));
+        paginas[desplazamiento] = p.b;
+        return p;
     }
 
     Status escribePagina(const Pagina &p) const
@@ -524,6 +558,7 @@ struct NtxIndex::Estado
         const QByteArray b = codifica(p, forma);
         if (!escribeEn(fd, b.constData(), size_t(b.size()), p.desplazamiento))
             return Status::failure(motivoSistema(errno, ruta));
+        paginas[p.desplazamiento] = b;
         return {};
     }
 
@@ -561,7 +596,7 @@ Result<NtxIndex> NtxIndex::open(
         return R::failure(motivoSistema(errno, ruta));
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return R::failure(QStringLiteral("El fichero %1 es de solo lectura").arg(ruta));
-    e->fd = ::open(nombre.constData(), O_RDWR | O_CLOEXEC);
+    e->fd = abreParaEscribir(nombre);
     if (e->fd < 0)
         return R::failure(motivoSistema(errno, ruta));
     QByteArray c(kPagina, '\0');
@@ -650,19 +685,30 @@ Result<BloqueoFichero> NtxIndex::bloquea(std::chrono::milliseconds espera) const
     return BloqueoFichero::toma(m_estado->fd, m_estado->semaforo, 1, espera, m_estado->ruta);
 }
 
-Result<std::shared_ptr<NtxIndex::Lugar>> NtxIndex::busca(const QByteArray &clave) const
+Result<std::shared_ptr<NtxIndex::Lugar>> NtxIndex::busca(
+    const QByteArray &clave, bool releeCabecera) const
 {
     using R = Result<std::shared_ptr<Lugar>>;
     const Estado &e = *m_estado;
     auto l = std::make_shared<Lugar>();
-    struct stat st;
-    if (::fstat(e.fd, &st) != 0)
-        return R::failure(motivoSistema(errno, e.ruta));
-    l->tamanoFichero = st.st_size;
-    // Another program may have changed the tree since we opened it: read it again.
-    l->cabecera = QByteArray(kPagina, '\0');
-    if (!leeEn(e.fd, l->cabecera.data(), size_t(kPagina), 0))
-        return R::failure(motivoSistema(errno, e.ruta));
+    // Another program may have changed the tree since we last read it.
+    if (!releeCabecera && e.cabeceraLeida.size() == kCabeceraLeida) {
+        l->cabecera = e.cabeceraLeida;
+    } else {
+        l->cabecera = QByteArray(kCabeceraLeida, '\0');
+        if (!leeEn(e.fd, l->cabecera.data(), size_t(kCabeceraLeida), 0))
+            return R::failure(motivoSistema(errno, e.ruta));
+    }
+    if (e.tamanoVisto < 0 || l->cabecera.left(kCambios) != e.cabeceraVista) {
+        e.olvida();
+        struct stat st;
+        if (::fstat(e.fd, &st) != 0)
+            return R::failure(motivoSistema(errno, e.ruta));
+        e.tamanoVisto = st.st_size;
+        e.cabeceraVista = l->cabecera.left(kCambios);
+    }
+    l->tamanoFichero = e.tamanoVisto;
+    e.cabeceraLeida = l->cabecera;
     const auto cabecera = e.compruebaCabecera(l->cabecera, l->tamanoFichero);
     if (!cabecera.ok())
         return R::failure(cabecera.error());
@@ -670,22 +716,27 @@ Result<std::shared_ptr<NtxIndex::Lugar>> NtxIndex::busca(const QByteArray &clave
     while (siguiente != 0) {
         if (int(l->camino.size()) >= kProfundidadMaxima)
             return R::failure(QStringLiteral("las páginas del índice forman un ciclo"));
-        for (const Pagina &p : l->camino)
+        for (const PaginaLeida &p : l->camino)
             if (p.desplazamiento == siguiente)
                 return R::failure(QStringLiteral("las páginas del índice forman un ciclo"));
         auto p = e.leePagina(siguiente, l->tamanoFichero);
         if (!p.ok())
             return R::failure(p.error());
         // After the equal keys: the same key goes in the order its records came.
-        const auto &items = p->items;
-        const auto despues = std::upper_bound(items.begin(), items.end(), clave,
-            [](const QByteArray &k, const Item &it) { return k < it.clave; });
-        const int pos = int(despues - items.begin());
-        if (e.unico && pos > 0 && items[size_t(pos - 1)].clave == clave)
+        const size_t k = size_t(e.forma.tamanoClave);
+        int desde = 0;
+        int hasta = p->n;
+        while (desde < hasta) {
+            const int medio = (desde + hasta) / 2;
+            if (std::memcmp(clave.constData(), p->clave(medio), k) < 0)
+                hasta = medio;
+            else
+                desde = medio + 1;
+        }
+        const int pos = desde;
+        if (e.unico && pos > 0 && std::memcmp(clave.constData(), p->clave(pos - 1), k) == 0)
             l->yaEsta = true;
-        siguiente = p->hoja()
-            ? 0
-            : (size_t(pos) < items.size() ? items[size_t(pos)].izquierda : p->derecha);
+        siguiente = p->hoja ? 0 : p->izquierda(pos);
         l->camino.push_back(std::move(p.value()));
         l->posiciones.push_back(pos);
     }
@@ -700,6 +751,7 @@ Status NtxIndex::inserta(const Lugar &lugar, const QByteArray &clave, quint32 re
     QByteArray cabecera = lugar.cabecera;
     quint32 libre = u32(cabecera.constData() + 8);
     qint64 fin = (lugar.tamanoFichero + kPagina - 1) / kPagina * kPagina;
+    bool crecio = false;
     const auto tomaPagina = [&]() -> Result<quint32> {
         if (libre != 0) { // the list of pages freed by the front office's deletions
             const quint32 p = libre;
@@ -713,6 +765,7 @@ Status NtxIndex::inserta(const Lugar &lugar, const QByteArray &clave, quint32 re
         }
         const qint64 p = fin;
         fin += kPagina;
+        crecio = true;
         if (p > qint64(std::numeric_limits<quint32>::max()) - kPagina)
             return Result<quint32>::failure(QStringLiteral("el índice no puede crecer más"));
         return quint32(p);
@@ -730,12 +783,11 @@ Status NtxIndex::inserta(const Lugar &lugar, const QByteArray &clave, quint32 re
     Item nuevo { 0, registro, clave };
     quint32 derechaNueva = 0;
     std::vector<Pagina> aEscribir; // new pages first, then the pages that point to them
-    std::vector<Pagina> camino = lugar.camino;
     bool subeRaiz = false;
     Item mediana;
     quint32 mitadDerecha = 0;
-    for (int nivel = int(camino.size()) - 1; nivel >= 0; --nivel) {
-        Pagina &p = camino[size_t(nivel)];
+    for (int nivel = int(lugar.camino.size()) - 1; nivel >= 0; --nivel) {
+        Pagina p = decodifica(lugar.camino[size_t(nivel)], e.forma);
         const size_t pos = size_t(lugar.posiciones[size_t(nivel)]);
         p.items.insert(p.items.begin() + qsizetype(pos), nuevo);
         if (derechaNueva != 0) {
@@ -786,13 +838,21 @@ Status NtxIndex::inserta(const Lugar &lugar, const QByteArray &clave, quint32 re
     });
     for (const Pagina &p : aEscribir) {
         const auto st = e.escribePagina(p);
-        if (!st.ok())
+        if (!st.ok()) {
+            e.olvida();
             return st;
+        }
     }
     pon16(cabecera.data() + 2, (u16(cabecera.constData() + 2) + 1) & 0xFFFF);
     pon32(cabecera.data() + 8, libre);
-    if (!escribeEn(e.fd, cabecera.constData(), 12, 0))
-        return Status::failure(motivoSistema(errno, e.ruta));
+    if (!escribeEn(e.fd, cabecera.constData(), kCambios, 0)) {
+        const int error = errno;
+        e.olvida();
+        return Status::failure(motivoSistema(error, e.ruta));
+    }
+    e.cabeceraVista = cabecera.left(kCambios);
+    e.cabeceraLeida = cabecera;
+    e.tamanoVisto = crecio ? fin : lugar.tamanoFichero;
     return {};
 }
 

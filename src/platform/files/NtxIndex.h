@@ -44,7 +44,9 @@ public:
     // Inserting a key is done in two steps: find its place, reading and checking every page on
     // the way (nothing written: a bad page fails here), then write it.
     struct Lugar;
-    Result<std::shared_ptr<Lugar>> busca(const QByteArray &clave) const;
+    // `releeCabecera` false: the header as this index last read or wrote it, for keys inserted
+    // one after another under one lock.
+    Result<std::shared_ptr<Lugar>> busca(const QByteArray &clave, bool releeCabecera = true) const;
     Status inserta(const Lugar &lugar, const QByteArray &clave, quint32 registro);
 
 private:

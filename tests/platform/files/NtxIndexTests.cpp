@@ -116,14 +116,72 @@ TEST(NtxIndex, AfterManySplitsAWalkMeetsEveryRecordOnceInKeyOrder)
                     + tabla.bytes(reg, QStringLiteral("FACTURA")).right(5);
             EXPECT_EQ(e.clave, esperada) << reg;
             // Equal keys keep the order their records came in.
-            if (k > 0 && r.entradas[k - 1].clave == e.clave)
+            if (k > 0 && r.entradas[k - 1].clave == e.clave) {
                 EXPECT_LT(r.entradas[k - 1].registro, e.registro);
+            }
         }
     }
     auto leida = Dbf::open(t.dbf);
     ASSERT_TRUE(leida.ok());
     EXPECT_EQ(leida->recordCount(), kRegistros);
     EXPECT_EQ(leida->text(kRegistros - 1, 0), QStringLiteral("agua"));
+}
+
+TEST(NtxIndex, ATicketsLinesGivenTogetherLandAsTheyWouldOneByOne)
+{
+    const QString expresion = QStringLiteral("UPPER(CODIGO)+DTOS(DIA)+STR(FACTURA,5)");
+    const Tabla juntas = creaTabla(QStringLiteral("JUNTAS"), expresion, 19, 4);
+    const Tabla sueltas = creaTabla(QStringLiteral("SUELTAS"), expresion, 19, 4);
+    DbfAppender a = abre(juntas);
+    DbfAppender b = abre(sueltas);
+    for (int ticket = 0; ticket < 5; ++ticket) {
+        std::vector<RegistroDbf> lineas;
+        for (int s = 0; s < 20; ++s)
+            lineas.push_back(linea(ticket * 20 + s));
+        const auto n = a.append(lineas);
+        ASSERT_TRUE(n.ok()) << n.error().toStdString();
+        EXPECT_EQ(*n, ticket * 20);
+        for (const RegistroDbf &l : lineas)
+            ASSERT_TRUE(b.append(l).ok());
+    }
+    EXPECT_EQ(contenido(juntas.dbf), contenido(sueltas.dbf));
+    const auto r = test::recorreNtx(juntas.ntx);
+    const auto rs = test::recorreNtx(sueltas.ntx);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    ASSERT_EQ(r.entradas.size(), 100u);
+    EXPECT_GE(r.niveles, 3);
+    ASSERT_EQ(rs.entradas.size(), 100u);
+    for (size_t k = 0; k < 100; ++k) {
+        EXPECT_EQ(r.entradas[k].clave, rs.entradas[k].clave);
+        EXPECT_EQ(r.entradas[k].registro, rs.entradas[k].registro);
+    }
+    // A line that does not fit stops the whole ticket before anything is written.
+    std::vector<RegistroDbf> mala { linea(1), linea(2) };
+    mala[1].numero(QStringLiteral("FACTURA"), qint64(12345678));
+    const QByteArray antes = contenido(juntas.dbf);
+    EXPECT_FALSE(a.append(mala).ok());
+    EXPECT_EQ(contenido(juntas.dbf), antes);
+}
+
+TEST(NtxIndex, TwoWritersTakingTurnsKeepOneSoundIndex)
+{
+    // Each sees the pages the other split since its own last key.
+    const Tabla t = creaTabla(QStringLiteral("TURNOS"), QStringLiteral("STR(FACTURA,7)"), 7, 4);
+    DbfAppender terminal = abre(t);
+    DbfAppender frontOffice = abre(t);
+    for (int i = 0; i < 150; ++i) {
+        DbfAppender &quien = (i / 3) % 2 ? frontOffice : terminal;
+        const auto n
+            = quien.append(RegistroDbf().numero(QStringLiteral("FACTURA"), qint64((i * 61) % 150)));
+        ASSERT_TRUE(n.ok()) << n.error().toStdString();
+        ASSERT_EQ(*n, i);
+    }
+    const auto r = test::recorreNtx(t.ntx);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_GE(r.niveles, 3);
+    ASSERT_EQ(r.entradas.size(), 150u);
+    for (size_t k = 0; k < 150; ++k)
+        EXPECT_EQ(r.entradas[k].clave, QByteArray::number(qint64(k)).rightJustified(7, ' '));
 }
 
 TEST(NtxIndex, KeysFollowTheExpressionAsClipperEvaluatesIt)
@@ -318,17 +376,26 @@ TEST(NtxIndex, AKeyThatCannotBeWrittenLeavesItsRecordDeleted)
     limite.rlim_cur = rlim_t(tamanoIndice); // the table may grow, the index may not
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
     const auto n = a.append(RegistroDbf().texto(QStringLiteral("CODIGO"), QStringLiteral("A")));
+    // Lines given together: none has its key, so all of them stay deleted.
+    const auto lineas
+        = a.append({ RegistroDbf().texto(QStringLiteral("CODIGO"), QStringLiteral("D")),
+            RegistroDbf().texto(QStringLiteral("CODIGO"), QStringLiteral("E")) });
     ::setrlimit(RLIMIT_FSIZE, &antes);
     std::signal(SIGXFSZ, senal);
 
     ASSERT_FALSE(n.ok());
     EXPECT_EQ(n.code(), DbfAppender::kFalloIndice);
     EXPECT_TRUE(n.error().contains(QStringLiteral("queda borrado"))) << n.error().toStdString();
+    ASSERT_FALSE(lineas.ok());
+    EXPECT_TRUE(lineas.error().contains(QStringLiteral("los registros 4 a 5")))
+        << lineas.error().toStdString();
     auto tabla = test::leeDbf(t.dbf);
-    ASSERT_EQ(tabla.cuenta, 3);
-    ASSERT_EQ(tabla.registros.size(), 3u);
-    EXPECT_TRUE(tabla.borrado(2));
+    ASSERT_EQ(tabla.cuenta, 5);
+    ASSERT_EQ(tabla.registros.size(), 5u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(tabla.borrado(i), i >= 2) << i;
     EXPECT_EQ(tabla.texto(2, QStringLiteral("CODIGO")), QStringLiteral("A"));
+    EXPECT_EQ(tabla.texto(4, QStringLiteral("CODIGO")), QStringLiteral("E"));
     EXPECT_EQ(tabla.resto, QByteArray("\x1a"));
     auto r = test::recorreNtx(t.ntx);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
@@ -342,12 +409,12 @@ TEST(NtxIndex, AKeyThatCannotBeWrittenLeavesItsRecordDeleted)
     const auto siguiente
         = a.append(RegistroDbf().texto(QStringLiteral("CODIGO"), QStringLiteral("A")));
     ASSERT_TRUE(siguiente.ok()) << siguiente.error().toStdString();
-    EXPECT_EQ(*siguiente, 3);
+    EXPECT_EQ(*siguiente, 5);
     r = test::recorreNtx(t.ntx);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_EQ(r.niveles, 2);
     ASSERT_EQ(r.entradas.size(), 3u);
-    EXPECT_EQ(r.entradas[0].registro, 4u);
+    EXPECT_EQ(r.entradas[0].registro, 6u);
     EXPECT_EQ(r.entradas[1].registro, 1u);
     EXPECT_EQ(r.entradas[2].registro, 2u);
 }
