@@ -282,18 +282,12 @@ ResultadoApunte EscribeFicheroCargos(
             return falloFichero(r.error(), titulo);
         listos.push_back(std::move(*r));
     }
-    bool escrito = false;
-    for (const RegistroDbf &r : listos) {
-        auto n = tabla.value().append(r);
-        if (!n.ok()) {
-            ResultadoApunte f = falloFichero(n.error(), titulo);
-            f.deshaceRollback = !escrito;
-            return f;
-        }
-        escrito = true;
-    }
+    // A payment's records go together, all or none: no charge without its tips.
+    auto n = tabla.value().append(listos);
+    if (!n.ok())
+        return falloFichero(n.error(), titulo);
     ResultadoApunte hecho;
-    hecho.deshaceRollback = !escrito;
+    hecho.deshaceRollback = listos.empty();
     return hecho;
 }
 

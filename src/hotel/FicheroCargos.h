@@ -39,10 +39,10 @@ Result<bool> CompruebaFicheroCargos(
 // TICKET): then nothing is written.
 using CamposFichero = std::vector<std::pair<QString, platform::RegistroDbf::Valor>>;
 
-// Appends `registros` to the charges file, each whole. The file that does not open gives
-// "Imposible actualizar el Front..." (or, with lCompruebaUnidadRed, the network drive is
-// mapped again first); any later failure gives the same notice with the cause. The records are
-// outside the caller's transaction: once one reached the file, deshaceRollback is false.
+// Appends `registros` to the charges file, all of them whole or none. The file that does not
+// open gives "Imposible actualizar el Front..." (or, with lCompruebaUnidadRed, the network
+// drive is mapped again first); any later failure gives the same notice with the cause. The
+// records are outside the caller's transaction: once written, deshaceRollback is false.
 ResultadoApunte EscribeFicheroCargos(
     const std::vector<CamposFichero> &registros, const QString &titulo = kTituloApunteFront);
 

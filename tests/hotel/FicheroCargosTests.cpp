@@ -197,7 +197,7 @@ TEST_P(FicheroCargos, WithoutTheFrontOfficeFilesNothingIsWritten)
 
 // Every step is checked: a file that does not open, cannot be written, a number too wide, a
 // field missing or a lock held past the bound fail the posting with the link's notice and
-// leave the file as it was; a record that reached the file before the failure is told.
+// leave the file as it was: a payment's records are written all together or not at all.
 TEST_P(FicheroCargos, AFailedWriteLeavesNoPartialRecordAndTellsWhy)
 {
     struct Caso
@@ -207,13 +207,11 @@ TEST_P(FicheroCargos, AFailedWriteLeavesNoPartialRecordAndTellsWhy)
         const char *aviso;
         const char *titulo;
         const char *motivo;
-        int registros; // left in the file
     };
-    const QString otro = unidad() + QStringLiteral("OTRO/");
     const Caso casos[] = {
         { "a missing charges file",
             [](CargoFront &, FicheroCargos &f) { QFile::remove(f.fichero()); },
-            "Imposible actualizar el Front...", "Error", "No se encuentra", 0 },
+            "Imposible actualizar el Front...", "Error", "No se encuentra" },
         { "a missing file on a network drive that cannot be mapped again",
             [](CargoFront &, FicheroCargos &f) {
                 QFile::remove(f.fichero());
@@ -221,36 +219,35 @@ TEST_P(FicheroCargos, AFailedWriteLeavesNoPartialRecordAndTellsWhy)
                 Param.lUnidadRed = QStringLiteral("Q:");
                 Param.lRecursoCompartido = QStringLiteral("\\\\servidor\\no_esta");
             },
-            "Se Reintento la conexión Sin Éxito", "Unidad de Red Desconectada", "No se encuentra",
-            0 },
+            "Se Reintento la conexión Sin Éxito", "Unidad de Red Desconectada", "No se encuentra" },
         { "a read-only charges file",
             [](CargoFront &, FicheroCargos &f) {
                 ASSERT_EQ(::chmod(QFile::encodeName(f.fichero()).constData(), 0444), 0);
             },
-            "Imposible actualizar el Front...", "Error", "solo lectura", 0 },
+            "Imposible actualizar el Front...", "Error", "solo lectura" },
         { "an amount too wide for the front office's field",
             [](CargoFront &c, FicheroCargos &) {
                 c.importe = eur("1234567890");
                 c.comida = eur("1234567890");
                 c.bebida = Importe();
             },
-            "Imposible actualizar el Front...", "Error", "PRECIO", 0 },
+            "Imposible actualizar el Front...", "Error", "PRECIO" },
         { "a file without the ticket's field",
             [](CargoFront &, FicheroCargos &f) {
                 QFile::remove(f.fichero());
                 ASSERT_TRUE(creaCargos(f.fichero(), QStringLiteral("TICKET")));
             },
-            "Imposible actualizar el Front...", "Error", "TICKET", 0 },
-        { "tips too wide after the charge's record",
+            "Imposible actualizar el Front...", "Error", "TICKET" },
+        { "tips too wide: not even the charge's record",
             [](CargoFront &c, FicheroCargos &f) {
                 QFile::remove(f.fichero());
                 ASSERT_TRUE(creaCargos(f.fichero(), {}, 6));
                 c.tips = eur("1234.50");
             },
-            "Imposible actualizar el Front...", "Error", "PRECIO", 1 },
+            "Imposible actualizar el Front...", "Error", "PRECIO" },
         { "the front office holding the append lock past the bound",
             [](CargoFront &, FicheroCargos &) {}, "Imposible actualizar el Front...", "Error",
-            "bloqueado", 0 },
+            "bloqueado" },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -272,10 +269,10 @@ TEST_P(FicheroCargos, AFailedWriteLeavesNoPartialRecordAndTellsWhy)
         EXPECT_EQ(r.aviso, hotel::kAvisoApunteFront);
         EXPECT_EQ(r.titulo, hotel::kTituloApunteFront);
         EXPECT_TRUE(r.motivo.contains(QString::fromUtf8(c.motivo))) << r.motivo.toStdString();
-        EXPECT_EQ(r.deshaceRollback, c.registros == 0);
+        EXPECT_TRUE(r.deshaceRollback);
         if (QFile::exists(fichero())) {
-            EXPECT_EQ(registros(fichero()).size(), c.registros);
-            EXPECT_EQ(cuenta(fichero()), c.registros);
+            EXPECT_TRUE(registros(fichero()).isEmpty());
+            EXPECT_EQ(cuenta(fichero()), 0);
         }
         ::chmod(QFile::encodeName(fichero()).constData(), 0644);
     }
