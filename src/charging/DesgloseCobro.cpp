@@ -9,6 +9,9 @@
 #include "hotel/DesvioPMS.h"
 #include "platform/core/Fraccion.h"
 #include "platform/db/Db.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
 
 namespace kuz::charging {
 
@@ -65,11 +68,20 @@ struct Sumas
     Importe g, n, u;
 };
 
-Sumas suma(const std::vector<LineaCobro> &lineas, Iva iva)
+// How N is formed: the running sum rounded to cents (the charge), or each line's net amount
+// rounded to cents on its own whatever the VAT mode, with no line kept apart (a closed document).
+enum class Redondeo { Acumulado, PorLinea };
+
+Sumas suma(const std::vector<LineaCobro> &lineas, Iva iva, Redondeo redondeo = Redondeo::Acumulado)
 {
     Sumas s;
     for (const LineaCobro &l : lineas) {
         const Importe a = l.importeLinea();
+        if (redondeo == Redondeo::PorLinea) {
+            s.g += a;
+            s.n += redondea(iva.incluido() ? q(a) / q(iva.f) : q(a));
+            continue;
+        }
         if (iva.incluido()) {
             s.g += a;
             s.n = redondea(q(s.n) + q(a) / q(iva.f));
@@ -79,9 +91,15 @@ Sumas suma(const std::vector<LineaCobro> &lineas, Iva iva)
             s.g += a;
         }
     }
-    if (!iva.incluido())
+    if (!iva.incluido() && redondeo == Redondeo::Acumulado)
         s.n = s.g;
     return s;
+}
+
+// The gross-up factor: the figure itself when prices include VAT, 1 + the figure otherwise.
+Q factorIva(Iva iva)
+{
+    return iva.incluido() ? q(iva.f) : q(qint64(1)) + q(iva.f);
 }
 
 Result<int> tipoFila(const FilaCobro &fila, int departamento)
@@ -275,32 +293,68 @@ Status TotalesDesglose(
     return {};
 }
 
-Status ActualizaDesglose(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &fuente)
+namespace {
+
+// A closed document's figures: the base from the lines, net of VAT and to cents line by line,
+// and the total from base, discount and tips alone (the club discount waits for the rows).
+Status totalesDocumento(
+    DesgloseCobro &d, const ContextoVenta &ctx, const std::vector<LineaCobro> &lineas)
 {
+    auto iva = leeIva(ctx.departamento);
+    if (!iva.ok())
+        return Status::failureOf(iva);
+    d.base = suma(lineas, *iva, Redondeo::PorLinea).n;
+    const Q neto = q(d.base) * (kCien - q(d.dto)) / kCien;
+    d.total = redondea(q(d.tips) + q(redondea(factorIva(*iva) * neto)));
+    return {};
+}
+
+} // namespace
+
+Status ActualizaDesglose(
+    DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &fuente, ModoDesglose modo)
+{
+    const bool documento = modo == ModoDesglose::Documento;
+    if (documento)
+        d.base = Importe();
     auto lineas = fuente.lineas();
     if (!lineas.ok())
         return Status::failureOf(lineas);
-    if (Status st = TotalesDesglose(d, ctx, *lineas); !st.ok() || lineas->empty())
-        return st;
-    if (d.filas[0].valor().isZero()) {
-        d.filas[0].importe = d.total;
-        d.filas[0].enteros = false;
+    if (documento && lineas->empty())
         return {};
+    if (documento)
+        cMonedaDpto = QStringLiteral("EUR");
+    const Status st
+        = documento ? totalesDocumento(d, ctx, *lineas) : TotalesDesglose(d, ctx, *lineas);
+    if (!st.ok() || lineas->empty())
+        return st;
+    FilaCobro &cero = d.filas[0];
+    if (cero.valor().isZero()) {
+        cero.importe = d.total;
+        cero.enteros = false;
+        // The document's row 0 says how the whole total is paid; the charge's gets its method
+        // at the activation.
+        return documento ? poneDefecto(cero, ctx.departamento) : Status();
     }
-    return CalculaTotal(d, ctx, fuente);
+    return documento ? CalculaDesglose(d, ctx) : CalculaTotal(d, ctx, fuente);
 }
 
 namespace {
 
+// How the rows are proposed: the plain totals, the food-and-drink variant, or the correction of
+// a closed document.
+enum class Variante { Normal, Dto, Documento };
+
 // The base less the invitation rows, walked up to the first row without an amount (whose box
-// is emptied, and closed past row 0).
-Result<Q> sinInvitaciones(DesgloseCobro &d, int departamento, Iva f, Q b)
+// is emptied, and closed past row 0; a document's row 0 too).
+Result<Q> sinInvitaciones(DesgloseCobro &d, int departamento, Iva f, Q b, Variante variante)
 {
+    const bool documento = variante == Variante::Documento;
     for (int i = 0; i < kFilasCobro; ++i) {
         FilaCobro &fila = d.filas[size_t(i)];
         if (fila.valor().isZero()) {
             fila.importe.reset();
-            if (i > 0)
+            if (i > 0 || documento)
                 cierraConHuesped(fila);
             break;
         }
@@ -308,7 +362,9 @@ Result<Q> sinInvitaciones(DesgloseCobro &d, int departamento, Iva f, Q b)
         if (!tipo.ok())
             return Result<Q>::failureOf(tipo);
         if (*tipo == data::Invitacion) {
-            if (f.incluido())
+            if (documento)
+                b = q(redondea(b - q(fila.valor()) / factorIva(f)));
+            else if (f.incluido())
                 b = b - q(fila.valor()) / q(f.f);
             else
                 b = b - q(redondea(q(fila.valor()) / (q(qint64(1)) + q(f.f))));
@@ -317,13 +373,11 @@ Result<Q> sinInvitaciones(DesgloseCobro &d, int departamento, Iva f, Q b)
     return b;
 }
 
-// How the rows are proposed: the plain totals, or the food-and-drink variant.
-enum class Variante { Normal, Dto };
-
 // The rows proposed again so that they cover the total; r0 is the row being edited before.
 Status proponeFilas(DesgloseCobro &d, const ContextoVenta &ctx, Variante variante, int r0)
 {
     const bool dtoVar = variante == Variante::Dto;
+    const bool documento = variante == Variante::Documento;
     const Importe tips = d.tips;
     const Importe dto = d.dto;
     const Importe c = d.dtoClub;
@@ -354,15 +408,19 @@ Status proponeFilas(DesgloseCobro &d, const ContextoVenta &ctx, Variante variant
         auto tipo = tipoFila(fila, ctx.departamento);
         if (!tipo.ok())
             return Status::failureOf(tipo);
+        // A document's invitation and discount rows pay nothing: what they carry is still due.
         switch (*tipo) {
         case data::Efectivo:
         case data::Tarjeta:
         case data::Habitacion:
-        case data::Descuentos:
             resto -= fila.valor();
             break;
+        case data::Descuentos:
+            if (!documento)
+                resto -= fila.valor();
+            break;
         case data::Invitacion:
-            if (!resto.isZero())
+            if (!documento && !resto.isZero())
                 resto -= fila.valor();
             break;
         default:
@@ -379,12 +437,13 @@ Status proponeFilas(DesgloseCobro &d, const ContextoVenta &ctx, Variante variant
         fila.enteros = decimales == 0;
     };
     if (exceso < 0 && !resto.isZero()) {
-        if (resto > Importe() && ultima < kFilasCobro - 1) {
+        if ((resto > Importe() || documento) && ultima < kFilasCobro - 1) {
+            // A document's reopened row keeps the method it had, shown without its caption.
             FilaCobro &nueva = d.filas[size_t(ultima + 1)];
             const FilaCobro &previa = d.filas[size_t(ultima)];
             nueva.abierta = true;
             anade(nueva, resto);
-            if (!dtoVar) {
+            if (variante == Variante::Normal) {
                 nueva.descripcion = previa.descripcion;
                 nueva.codigo = previa.codigo;
                 if (resto.redondea() == tips.redondea())
@@ -403,7 +462,10 @@ Status proponeFilas(DesgloseCobro &d, const ContextoVenta &ctx, Variante variant
     } else if (exceso >= 0) {
         int i = exceso;
         FilaCobro &fila = d.filas[size_t(i)];
-        if (dto <= Importe() && (dtoVar || c <= Importe())) {
+        if (documento) {
+            // A document's row never pays more than was still due before it.
+            anade(fila, resto);
+        } else if (dto <= Importe() && (dtoVar || c <= Importe())) {
             // The excess shows as a negative amount in the next row; past the fifth row it is
             // written nowhere and the tender check refuses the charge.
             if (i + 1 < kFilasCobro) {
@@ -413,12 +475,12 @@ Status proponeFilas(DesgloseCobro &d, const ContextoVenta &ctx, Variante variant
         } else if (dtoVar || !fila.tips) {
             anade(fila, resto);
         }
-        if (dtoVar ? fila.valor() <= Importe() : fila.valor().isZero())
+        if (dtoVar || documento ? fila.valor() <= Importe() : fila.valor().isZero())
             d.actual = 0;
         else
             ++i;
         if (i < kFilasCobro) {
-            if (i != 0 && d.filas[size_t(i)].valor().isZero()) {
+            if (documento || (i != 0 && d.filas[size_t(i)].valor().isZero())) {
                 for (int j = i; j < kFilasCobro; ++j)
                     limpia(d.filas[size_t(j)]);
             } else {
@@ -454,7 +516,7 @@ Status CalculaTotal(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &fu
         u = s.u;
     }
     const int r0 = d.actual;
-    auto sinInv = sinInvitaciones(d, ctx.departamento, f, b);
+    auto sinInv = sinInvitaciones(d, ctx.departamento, f, b, Variante::Normal);
     if (!sinInv.ok())
         return Status::failureOf(sinInv);
     b = *sinInv;
@@ -547,20 +609,39 @@ Status ActualizaDesgloseDto(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLi
     return {};
 }
 
-Status CalculaTotalDto(DesgloseCobro &d, const ContextoVenta &ctx)
+namespace {
+
+// The total again from the base as it stands, less the invitation rows and the club discount,
+// and the rows proposed so they cover it.
+Status totalSobreBase(DesgloseCobro &d, const ContextoVenta &ctx, Variante variante)
 {
     auto iva = leeIva(ctx.departamento);
     if (!iva.ok())
         return Status::failureOf(iva);
     const Iva f = *iva;
     const int r0 = d.actual;
-    auto b = sinInvitaciones(d, ctx.departamento, f, q(d.base));
+    auto b = sinInvitaciones(d, ctx.departamento, f, q(d.base), variante);
     if (!b.ok())
         return Status::failureOf(b);
-    const Q p = parteEntera(d) ? q(qint64(1)) : (kCien - q(d.dto)) / kCien;
-    const Q neto = p * (*b - q(d.dtoClub));
-    d.total = redondea((f.incluido() ? neto * q(f.f) : (q(qint64(1)) + q(f.f)) * neto) + q(d.tips));
-    return proponeFilas(d, ctx, Variante::Dto, r0);
+    const bool documento = variante == Variante::Documento;
+    const Q p = !documento && parteEntera(d) ? q(qint64(1)) : (kCien - q(d.dto)) / kCien;
+    // Under lFenko the club discount shown does not lower a document's total.
+    const bool sinClub = documento && activo(Param.lFenko);
+    const Q neto = p * (*b - (sinClub ? Q() : q(d.dtoClub)));
+    d.total = redondea(factorIva(f) * neto + q(d.tips));
+    return proponeFilas(d, ctx, variante, r0);
+}
+
+} // namespace
+
+Status CalculaTotalDto(DesgloseCobro &d, const ContextoVenta &ctx)
+{
+    return totalSobreBase(d, ctx, Variante::Dto);
+}
+
+Status CalculaDesglose(DesgloseCobro &d, const ContextoVenta &ctx)
+{
+    return totalSobreBase(d, ctx, Variante::Documento);
 }
 
 Status RecalculaTotalesCobro(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &fuente)

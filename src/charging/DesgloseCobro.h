@@ -60,10 +60,19 @@ private:
     QString m_mesa;
 };
 
+// Whose rules the totals follow: the charge of an open table, or the correction of a closed
+// document's payments (ctx.departamento the document's department).
+enum class ModoDesglose { Cobro, Documento };
+
 // The totals. None writes the database; each starts again from the state and the lines.
 // Recomputes base, discount, tips and total from the lines; row 0 takes an empty total, or the
 // rows are proposed again.
-Status ActualizaDesglose(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas);
+// A document's: without lines the base is 0 and nothing else changes; the base is the lines net
+// of VAT to cents line by line, the total that base with the discount, VAT and tips; an empty
+// row 0 takes the total and the department's default method, otherwise CalculaDesglose runs.
+// It sets the department's currency to "EUR" (cMonedaDpto), as the correction works in euros.
+Status ActualizaDesglose(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas,
+    ModoDesglose modo = ModoDesglose::Cobro);
 // Its figures alone over lines already read: base, discount, promotion, club discount on the
 // first pass, the service (into the tips and the rows that carry them) and the total. The
 // other rows are not touched; without lines only the promotion is cleared.
@@ -81,6 +90,12 @@ Status ActualizaDesgloseDto(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLi
 // an excess always taken off the row that made it, and a rest past the fifth row in the
 // department's currency (whole units in "PTA", cents in "EUR", nowhere in any other).
 Status CalculaTotalDto(DesgloseCobro &d, const ContextoVenta &ctx);
+// A closed document's rows over its base as it stands: the invitation rows (up to the first row
+// without an amount) off the base, the total with discount, club discount (not under lFenko),
+// VAT and tips; then only cash, card and room rows pay. A row that pays more than was still due
+// is cut to it and the rows after it emptied; what is still due opens the next row, or goes into
+// the fifth. Row 0 empty or holding kTodoElTotal takes the whole total alone.
+Status CalculaDesglose(DesgloseCobro &d, const ContextoVenta &ctx);
 // After a bill re-priced the lines: base, total and row 0 again, without discounts by amount.
 Status RecalculaTotalesCobro(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas);
 // The rows with an amount above 0 paid by a method of the cash type.

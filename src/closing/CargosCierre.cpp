@@ -71,6 +71,11 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
     std::vector<int> rehusados;
     if (cargos.empty())
         return rehusados;
+    // Postings an earlier try left unconfirmed are settled before the run's locks.
+    for (const CargoFrontCierre &c : cargos)
+        if (const Status s = hotel::ConfirmaApuntesSinConfirmar(db, c.departamento, mesaDe(c));
+            !s.ok())
+            return R::failure(s.error());
     platform::Transaction tx(db);
     if (!tx.active())
         return R::failure(tx.error());
@@ -91,7 +96,7 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
         if (auto it = conEntregados.find(departamento); it != conEntregados.end())
             return it->second;
         auto r = db.first(QStringLiteral("SELECT 1 FROM OperacionesCargosFront WHERE Entregado "
-                                         "= 1 AND Dpto = ? LIMIT 1"),
+                                         "> 0 AND Dpto = ? LIMIT 1"),
             { f.dpto });
         if (!r.ok())
             return data::falloLimpio<Result<bool>>(r);
@@ -127,7 +132,13 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
             }
             cuentas.push_back(*cuenta);
         }
-        std::vector<std::pair<hotel::CargoFront, const CargoFrontCierre *>> entregados;
+        struct Entregado
+        {
+            hotel::CargoFront cargo;
+            const CargoFrontCierre *c;
+            hotel::EntregaApunte entrega;
+        };
+        std::vector<Entregado> entregados;
         for (size_t k = i; k < fin && todos; ++k) {
             const CargoFrontCierre &c = cargos[k];
             const hotel::CargoFront f = cargoDe(c, cuentas[k - i]);
@@ -143,6 +154,9 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
                     continue;
             }
             const hotel::ResultadoApunte r = hotel::CargaFront(db, f);
+            if (const hotel::EntregaApunte e = hotel::EntregaDe(r);
+                e != hotel::EntregaApunte::Ninguna)
+                entregados.push_back({ f, &c, e });
             if (!r.ok()) {
                 qWarning().noquote() << QStringLiteral("Cierre Z: tiquet %1 sin cargar: %2")
                                             .arg(c.tiquet)
@@ -150,8 +164,6 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
                 todos = false;
                 break;
             }
-            if (!r.deshaceRollback)
-                entregados.push_back({ f, &c });
         }
         if (todos) {
             // A write of the ticket's that fails fails them all, as the database's failures
@@ -162,8 +174,9 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
             marcados[cargos[i].departamento].push_back(cargos[i].tiquet);
         } else {
             sp.rollback();
-            for (const auto &[f, c] : entregados) {
-                const Status st = hotel::RegistraApunteEntregado(db, f, mesaDe(*c), c->slot);
+            for (const auto &[f, c, entrega] : entregados) {
+                const Status st
+                    = hotel::RegistraApunteEntregado(db, f, mesaDe(*c), c->slot, entrega);
                 if (!st.ok())
                     return R::failureOf(st);
                 conEntregados[c->departamento] = true;

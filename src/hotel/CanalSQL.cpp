@@ -14,8 +14,10 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 namespace kuz::hotel {
@@ -161,13 +163,15 @@ template <typename R> ResultadoApunte fallaLectura(const R &r)
 class LimiteHotel
 {
 public:
-    explicit LimiteHotel(Db &db)
+    // `hastaElFin`: the transaction ends with the posting, which puts the setting back.
+    explicit LimiteHotel(Db &db, bool hastaElFin = false)
         : m_db(db)
         , m_enTransaccion(db.inTransaction())
+        , m_hastaElFin(hastaElFin && m_enTransaccion)
     { }
     ~LimiteHotel()
     {
-        if (m_puesto && (!m_fallo || !m_enTransaccion))
+        if (m_puesto && !m_hastaElFin && (!m_fallo || !m_enTransaccion))
             (void)m_db.scalar(QStringLiteral("SELECT set_config('statement_timeout', ?, (? <> 0))"),
                 { m_antes, m_enTransaccion ? 1 : 0 });
     }
@@ -194,6 +198,7 @@ public:
 private:
     Db &m_db;
     const bool m_enTransaccion;
+    const bool m_hastaElFin;
     bool m_puesto = false;
     bool m_fallo = false;
     int m_segundos = 10;
@@ -234,9 +239,9 @@ platform::Result<int> llamaProcedimiento(
 }
 
 // What a posting asks the hotel: its business date (when `fecha`), the folio of the room for
-// the concept and for the tips concept (when given). Inside a transaction under one savepoint:
-// a failing function (a missing one) leaves its answer and those after it as none, and the
-// owner's transaction goes on.
+// the concept and for the tips concept (when given). Inside a transaction under one savepoint
+// (unless `conResguardo` is false): a failing function (a missing one) leaves its answer and
+// those after it as none, and the owner's transaction goes on.
 struct RespuestasHotel
 {
     QDate fecha;
@@ -246,14 +251,14 @@ struct RespuestasHotel
 
 RespuestasHotel preguntaHotel(Db &db, const Desvio &desvio, const QString &codigoHotel,
     const QString &habitacion, const QString *concepto, const QString *conceptoTips,
-    bool fecha = true)
+    bool fecha = true, bool conResguardo = true)
 {
     RespuestasHotel out;
     if (db.engine() != Engine::PostgreSQL)
         return out;
     const bool externo = desvio.externo();
     std::optional<Savepoint> resguardo;
-    if (db.inTransaction())
+    if (db.inTransaction() && conResguardo)
         resguardo.emplace(db, QStringLiteral("hotel"));
     if (fecha) {
         auto r = db.scalar(externo ? QStringLiteral("SELECT dbo.fn_get_fecha_hotel_externo(?)")
@@ -414,6 +419,62 @@ template <typename C> PeticionFront comunes(int dpto, const C &c)
     return p;
 }
 
+// The concept of the department's shift and the concepts of its shares.
+struct Conceptos
+{
+    QString concepto;
+    std::array<QString, 3> partes;
+};
+
+Result<Conceptos> conceptosDe(int dpto, const QString &turno)
+{
+    Conceptos out;
+    auto codigo = data::CodigoFrontTurno(dpto, turno);
+    if (!codigo.ok())
+        return Result<Conceptos>::failureOf(codigo);
+    out.concepto = *codigo;
+    auto porTurno = data::CogeConceptoHotelTurnoDpto(dpto);
+    if (!porTurno.ok())
+        return Result<Conceptos>::failureOf(porTurno);
+    auto partes = *porTurno ? data::ConceptosHotelTurnoHotel(lCodigoHotel, turno, dpto)
+                            : data::ConceptosHotelDpto(dpto);
+    if (!partes.ok())
+        return Result<Conceptos>::failureOf(partes);
+    out.partes = *partes;
+    return out;
+}
+
+// A cent or two short between food and drink goes to the drink share.
+void centimoABebida(const Importe &importe, const Importe &comida, Importe &bebida)
+{
+    const Importe comidaBebida = comida + bebida;
+    const Importe falta = (comidaBebida - importe).redondea(2);
+    if (comidaBebida < importe
+        && (falta == Importe::fromUnits(-100) || falta == Importe::fromUnits(-200)))
+        bebida -= falta;
+}
+
+// The share concepts and amounts of a main posting (none for a department that does not
+// split), signed as the amount; the currency of its VAT-included posting.
+platform::Status ponPartes(Llamada &l, int dpto, bool ivaIncluido, const Conceptos &conceptos,
+    const std::array<const Importe *, 3> &partes, int signo)
+{
+    auto noDesglosa = data::NoDesglosaCBODpto(dpto);
+    if (!noDesglosa.ok())
+        return platform::Status::failureOf(noDesglosa);
+    auto moneda = ivaIncluido ? data::MonedaDestinoDpto(dpto) : Result<QString>(cMonedaDpto);
+    if (!moneda.ok())
+        return platform::Status::failureOf(moneda);
+    l.moneda = ivaIncluido && moneda->isEmpty() ? QStringLiteral("EUR") : *moneda;
+    if (!*noDesglosa) {
+        for (size_t i = 0; i < 3; ++i) {
+            l.conceptos[i] = partes[i]->isZero() ? QString() : conceptos.partes[i];
+            l.partes[i] = *partes[i] * signo;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 PeticionFront PeticionFront::deCargo(const CargoFront &c)
@@ -473,8 +534,8 @@ ResultadoApunte ApuntaFrontSQL(Db &db, PeticionFront &p)
 
     // What the department says, then what the hotel says, before anything is decided.
     const int dptoPasado = p.dpto;
-    QString concepto;
-    std::array<QString, 3> conceptos;
+    Conceptos conceptos;
+    const QString &concepto = conceptos.concepto;
     if (!p.importe.isZero()) {
         if (p.produccion && Param.lBotonTraspProduccion != 0) {
             auto destino = data::ConceptoHotelDesvioDpto(p.dpto);
@@ -482,18 +543,10 @@ ResultadoApunte ApuntaFrontSQL(Db &db, PeticionFront &p)
                 return fallaLectura(destino);
             p.dpto = *destino;
         }
-        auto codigo = data::CodigoFrontTurno(p.dpto, p.turno);
-        if (!codigo.ok())
-            return fallaLectura(codigo);
-        concepto = *codigo;
-        auto porTurno = data::CogeConceptoHotelTurnoDpto(p.dpto);
-        if (!porTurno.ok())
-            return fallaLectura(porTurno);
-        auto partes = *porTurno ? data::ConceptosHotelTurnoHotel(lCodigoHotel, p.turno, p.dpto)
-                                : data::ConceptosHotelDpto(p.dpto);
-        if (!partes.ok())
-            return fallaLectura(partes);
-        conceptos = *partes;
+        auto leidos = conceptosDe(p.dpto, p.turno);
+        if (!leidos.ok())
+            return fallaLectura(leidos);
+        conceptos = *leidos;
     }
     QString conceptoTips;
     if (!p.tips.isZero()) {
@@ -523,24 +576,12 @@ ResultadoApunte ApuntaFrontSQL(Db &db, PeticionFront &p)
     bool apuntado = false;
 
     if (!p.importe.isZero()) {
-        // A cent or two short between food and drink goes to the drink share.
-        const Importe comidaBebida = p.comida + p.bebida;
-        const Importe falta = (comidaBebida - p.importe).redondea(2);
-        if (comidaBebida < p.importe
-            && (falta == Importe::fromUnits(-100) || falta == Importe::fromUnits(-200)))
-            p.bebida -= falta;
+        centimoABebida(p.importe, p.comida, p.bebida);
 
         const int folio = hotel.folio;
         if (concepto.isEmpty() || folio == 0 || p.habitacion.trimmed().isEmpty())
             return rehusa(avisoSinFolio(concepto, folio));
 
-        auto noDesglosa = data::NoDesglosaCBODpto(p.dpto);
-        if (!noDesglosa.ok())
-            return fallaLectura(noDesglosa);
-        auto moneda
-            = p.ivaIncluido ? data::MonedaDestinoDpto(p.dpto) : Result<QString>(cMonedaDpto);
-        if (!moneda.ok())
-            return fallaLectura(moneda);
         const int camarero = p.camarero != 0 ? p.camarero : p.camareroVista;
         auto usuario = nombreUsuario(camarero);
         if (!usuario.ok())
@@ -550,16 +591,12 @@ ResultadoApunte ApuntaFrontSQL(Db &db, PeticionFront &p)
         l.cantidad = unidades * signo;
         l.importe = p.importe.abs();
         l.porcTax = *iva;
-        l.moneda = p.ivaIncluido && moneda->isEmpty() ? QStringLiteral("EUR") : *moneda;
         l.usuario = *usuario;
         l.idUsuario = camarero;
-        if (!*noDesglosa) {
-            const Importe *partes[] = { &p.comida, &p.bebida, &p.otros };
-            for (size_t i = 0; i < 3; ++i) {
-                l.conceptos[i] = partes[i]->isZero() ? QString() : conceptos[i];
-                l.partes[i] = *partes[i] * signo;
-            }
-        }
+        if (const platform::Status st = ponPartes(
+                l, p.dpto, p.ivaIncluido, conceptos, { &p.comida, &p.bebida, &p.otros }, signo);
+            !st.ok())
+            return ResultadoApunte::fallido(st.error());
         auto item = llamaProcedimiento(db, limite, desvio.externo(), l);
         if (!item.ok())
             return fallaHotel(item.error());
@@ -599,6 +636,97 @@ ResultadoApunte ApuntaFrontSQL(Db &db, PeticionFront &p)
 
     if (!apuntado)
         out.estado = EstadoApunte::NadaQueApuntar;
+    return out;
+}
+
+ApunteReplay ApuntaPendienteSQL(Db &db, PendienteFront &p)
+{
+    ApunteReplay out;
+    if (db.engine() != Engine::PostgreSQL) {
+        out.resultado = rehusa(kSQLNecesitaPostgreSQL);
+        return out;
+    }
+    p.importe = p.importe.redondea(2);
+
+    // The department's own rate in percent, whether its prices include VAT or not.
+    auto tasa = data::lectura::fila(
+        QStringLiteral("SELECT IVA FROM Departamentos WHERE IdDepartamento = ? LIMIT 1"),
+        { p.dpto });
+    if (!tasa.ok()) {
+        out.resultado = fallaLectura(tasa);
+        return out;
+    }
+    const double iva = tasa->has_value() && !(*tasa)->isNull(0) ? (*tasa)->value(0).toDouble() : 0;
+    if (iva == 0) {
+        out.resultado = rehusa(QStringLiteral("El tipo de Iva : ") + QString::number(iva)
+            + QStringLiteral("%") + QStringLiteral(" no es correcto. Revise la configuración"));
+        return out;
+    }
+    if (p.importe.isZero()) {
+        out.resultado.estado = EstadoApunte::NadaQueApuntar;
+        return out;
+    }
+
+    auto conceptos = conceptosDe(p.dpto, p.turno);
+    if (!conceptos.ok()) {
+        out.resultado = fallaLectura(conceptos);
+        return out;
+    }
+    auto ivaIncluido = data::EnviaFrontIvaIncDpto(p.dpto);
+    if (!ivaIncluido.ok()) {
+        out.resultado = fallaLectura(ivaIncluido);
+        return out;
+    }
+    centimoABebida(p.importe, p.comida, p.bebida);
+
+    const QString &concepto = conceptos->concepto;
+    const int folio = concepto.isEmpty()
+        ? 0
+        // A failing lookup fails the row's own transaction, which only rolls the row back.
+        : preguntaHotel(db, p.desvio, lCodigoHotel, p.habitacion, &concepto, nullptr, false, false)
+              .folio;
+    if (concepto.isEmpty() || folio == 0 || p.habitacion.trimmed().isEmpty()) {
+        out.resultado = rehusa(avisoSinFolio(concepto, folio));
+        return out;
+    }
+
+    const bool positivo = p.importe > Importe();
+    const int unidades = std::max(1, std::abs(p.cantidad));
+    Llamada l;
+    l.folio = folio;
+    l.hotel = p.desvio.hotel();
+    l.concepto = concepto;
+    l.cantidad = positivo && p.cantidad > 0 ? unidades : -unidades;
+    l.importe = p.importe.abs();
+    l.porcTax = iva;
+    l.iva = iva;
+    l.ivaIncluido = *ivaIncluido;
+    l.pax = p.pax;
+    l.fecha = platform::Clock::today();
+    l.dpto = p.dpto;
+    l.ticket = p.ticket;
+    l.usuario = QStringLiteral("99");
+    l.idUsuario = 99;
+    if (const platform::Status st = ponPartes(l, p.dpto, *ivaIncluido, *conceptos,
+            { &p.comida, &p.bebida, &p.otros }, positivo ? 1 : -1);
+        !st.ok()) {
+        out.resultado = ResultadoApunte::fallido(st.error());
+        return out;
+    }
+    // The caller's transaction ends with this posting, and the time-out with it.
+    LimiteHotel limite(db, true);
+    auto item = llamaProcedimiento(db, limite, p.desvio.externo(), l);
+    if (!item.ok()) {
+        out.resultado = fallaHotel(item.error());
+        return out;
+    }
+    if (*item <= 0) {
+        out.resultado = rehusa(
+            {}, QStringLiteral("El Front Office no ha creado el apunte del folio %1").arg(folio));
+        return out;
+    }
+    out.folio = folio;
+    out.item = *item;
     return out;
 }
 

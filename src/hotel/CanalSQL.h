@@ -97,4 +97,35 @@ struct PeticionFront
 
 ResultadoApunte ApuntaFrontSQL(platform::Db &db, PeticionFront &peticion);
 
+// A queued row of the posting log as its replay posts it.
+struct PendienteFront
+{
+    int dpto = 0;
+    QString turno;
+    int ticket = 0;
+    QString habitacion;
+    int pax = 0; // as stored, negative for a refund
+    Importe importe; // the row's price, stored without sign
+    Importe comida;
+    Importe bebida;
+    Importe otros;
+    int cantidad = 1; // whole units, negative for a refund
+    Desvio desvio; // the hotel the row was queued for
+};
+
+// What the replay's posting of one row answered, with the folio and the item the hotel made.
+struct ApunteReplay
+{
+    ResultadoApunte resultado;
+    int folio = 0;
+    int item = 0;
+};
+
+// Posts one queued row through the posting procedure as the replay does (CargaFrontPendiente):
+// the amount only rounded to cents, the row's own department's VAT-included flag and VAT
+// percent, today's calendar date in the three dates, user 99, and no row of the posting log
+// (the caller marks the queued row). On the caller's connection and inside its transaction,
+// which ends with it: the hotel's time-out stays set until then.
+ApunteReplay ApuntaPendienteSQL(platform::Db &db, PendienteFront &pendiente);
+
 } // namespace kuz::hotel

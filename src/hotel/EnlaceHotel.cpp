@@ -1,12 +1,17 @@
 #include "hotel/EnlaceHotel.h"
 
+#include "common/Avisos.h"
+#include "data/lookups/ConceptosHotel.h"
+#include "hotel/DesvioPMS.h"
 #include "hotel/EnlaceFront.h"
 #include "hotel/EnlaceHabitaciones.h"
 #include "platform/core/Clock.h"
 #include "terminal/Globals.h"
 
 #include <QDateTime>
+#include <QSqlRecord>
 
+#include <algorithm>
 #include <utility>
 
 namespace kuz::hotel {
@@ -81,14 +86,15 @@ std::shared_ptr<EnlaceHotel> &instalado()
 
 } // namespace
 
-ResultadoApunte EncolaApunte(Db &db, const CargoFront &cargo, const QString &titulo)
+ResultadoApunte EncolaApunte(
+    Db &db, const CargoFront &cargo, const QString &titulo, const ModoCola &modo)
 {
     if (cargo.importe.isZero() && cargo.tips.isZero()) {
         ResultadoApunte r;
         r.estado = EstadoApunte::NadaQueApuntar;
         return r;
     }
-    const Status s = EncolaCargoFront(db, cargo);
+    const Status s = EncolaCargoFront(db, cargo, modo);
     if (!s.ok())
         return ResultadoApunte::fallido(s.error(), titulo);
     return {};
@@ -164,6 +170,33 @@ ResultadoApunte ResultadoApunte::fallido(QString motivo, const QString &titulo)
     return r;
 }
 
+ResultadoApunte ResultadoApunte::sinConfirmacion(const QString &motivo, const QString &titulo)
+{
+    ResultadoApunte r = fallido(motivo, titulo);
+    r.avisoEnlace = motivo + QStringLiteral(": compruébelo en el Front Office");
+    r.tituloEnlace = titulo;
+    r.sinConfirmar = true;
+    r.deshaceRollback = false;
+    return r;
+}
+
+ResultadoApunte ResultadoApunte::enviado(EstadoApunte estado, QString motivo)
+{
+    ResultadoApunte r = fallido(std::move(motivo));
+    r.estado = estado;
+    r.deshaceRollback = false;
+    return r;
+}
+
+EntregaApunte EntregaDe(const ResultadoApunte &r)
+{
+    if (r.sinConfirmar)
+        return EntregaApunte::SinConfirmar;
+    if (r.estado == EstadoApunte::Apuntado && !r.deshaceRollback)
+        return EntregaApunte::Hecha;
+    return EntregaApunte::Ninguna;
+}
+
 ResultadoApunte EnlaceHotel::CargaFront(Db &, const CargoFront &)
 {
     return ResultadoApunte::fallido(kSinConexionFrontOffice);
@@ -221,15 +254,45 @@ int ReservaDeNombre(const QString &nombre)
     return resto.section(u'~', 0, 0).trimmed().toInt();
 }
 
-Status EncolaCargoFront(Db &db, const CargoFront &cargo)
+Status EncolaCargoFront(Db &db, const CargoFront &cargo, const ModoCola &modo)
 {
     static const QString kInserta = QStringLiteral(
         "INSERT INTO OperacionesCargosFront (Dpto, Turno, Ticket, Hab, Reserva, Pax, Fecha, Hora, "
         "Precio, Comida, Bebida, Otros, FechaCargo, MotivoAnula, Moneda, Tips, Concepto, Motivo, "
-        "Cantidad, Precio_II, Comida_II, Bebida_II, Otros_II, ProcesarSQL) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
+        "Cantidad, Precio_II, Comida_II, Bebida_II, Otros_II, ProcesarSQL, Codigohot, "
+        "DesvioServerPMS) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)");
     const QDateTime ahora = Clock::now();
+    const QDate fecha = modo.fecha.isValid() ? modo.fecha : ahora.date();
     const int reserva = ReservaDeNombre(cargo.nombre);
+    const Desvio desvio = Desvio::actual();
+    const QString hotel = desvio.hotel();
+    const int externo = desvio.externo() ? 1 : 0;
+
+    // The currency and the concepts are the department's; a failing read fails the owner.
+    QString moneda = cMonedaDpto;
+    if (cargo.ivaIncluido) {
+        auto destino = data::MonedaDestinoDpto(cargo.dpto);
+        if (!destino.ok())
+            return Status::failureOf(destino);
+        if (!destino->isEmpty())
+            moneda = *destino;
+    }
+    QString concepto;
+    if (!cargo.importe.isZero()) {
+        auto c = data::CodigoFrontTurno(cargo.dpto, cargo.turno);
+        if (!c.ok())
+            return Status::failureOf(c);
+        concepto = *c;
+    }
+    QString conceptoTips;
+    if (!cargo.tips.isZero()) {
+        auto c = data::CodigoFrontTipsDpto(cargo.dpto);
+        if (!c.ok())
+            return Status::failureOf(c);
+        conceptoTips = *c;
+    }
+
     // A charge that is not positive goes as its size, with the shares and covers turned round.
     const bool positivo = cargo.importe > Importe();
     const int signo = positivo ? 1 : -1;
@@ -237,28 +300,32 @@ Status EncolaCargoFront(Db &db, const CargoFront &cargo)
     const Importe comida = cargo.comida * signo;
     const Importe bebida = cargo.bebida * signo;
     const Importe otros = cargo.otros * signo;
-    auto inserta = [&](Importe precio, Importe c, Importe b, Importe o, int cantidad) {
+    const int unidades = std::max(1, modo.unidades);
+    auto inserta = [&](Importe precio, Importe c, Importe b, Importe o, int cantidad,
+                       const QString &motivoAnula, const QString &codigo) {
         const Importe cero;
         const bool iva = cargo.ivaIncluido;
         // No answer is needed from it: inside a close's transaction it goes to the server
         // with the next statement that needs it written, or with the commit.
         return db.deferExec(kInserta,
-            { cargo.dpto, cargo.turno, cargo.documento, cargo.habitacion, reserva, pax,
-                ahora.date(), ahora.time(), precio.toVariant(), c.toVariant(), b.toVariant(),
-                o.toVariant(), ahora.date(), QString(), cMonedaDpto, cero.toVariant(), QString(),
-                QString(), cantidad, (iva ? precio : cero).toVariant(),
-                (iva ? c : cero).toVariant(), (iva ? b : cero).toVariant(),
-                (iva ? o : cero).toVariant() });
+            { cargo.dpto, cargo.turno, cargo.documento, cargo.habitacion, reserva, pax, fecha,
+                ahora.time(), precio.toVariant(), c.toVariant(), b.toVariant(), o.toVariant(),
+                ahora.date(), motivoAnula, moneda, cero.toVariant(), codigo, QString(), cantidad,
+                (iva ? precio : cero).toVariant(), (iva ? c : cero).toVariant(),
+                (iva ? b : cero).toVariant(), (iva ? o : cero).toVariant(), hotel, externo });
     };
     if (!cargo.importe.isZero()) {
-        const Status s = inserta(cargo.importe.abs(), comida, bebida, otros, signo);
+        const QString motivo
+            = modo.baseCargos ? (cargo.observaciones + QStringLiteral(" - ")).left(50) : QString();
+        const Status s = inserta(
+            cargo.importe.abs(), comida, bebida, otros, unidades * signo, motivo, concepto);
         if (!s.ok())
             return s;
     }
     if (!cargo.tips.isZero()) {
         const Importe cero;
-        const Status s
-            = inserta(cargo.tips.abs(), cero, cero, cero, cargo.tips < Importe() ? -1 : 1);
+        const Status s = inserta(cargo.tips.abs(), cero, cero, cero,
+            cargo.tips < Importe() ? -1 : 1, cargo.observaciones.left(30), conceptoTips);
         if (!s.ok())
             return s;
     }
@@ -281,18 +348,20 @@ Status RegistraCargoContado(Db &db, const CargoFront &cargo, const QString &pref
     return r.ok() ? Status() : Status::failureOf(r);
 }
 
-Status RegistraApunteEntregado(Db &db, const CargoFront &cargo, const QString &mesa, int fila)
+Status RegistraApunteEntregado(
+    Db &db, const CargoFront &cargo, const QString &mesa, int fila, EntregaApunte entrega)
 {
     const QDateTime ahora = Clock::now();
+    const int entregado = entrega == EntregaApunte::SinConfirmar ? 2 : 1;
     auto r = db.exec(
         QStringLiteral("INSERT INTO OperacionesCargosFront (Dpto, Turno, Ticket, Hab, Pax, Fecha, "
                        "Hora, Precio, Comida, Bebida, Otros, FechaCargo, Tips, ID_FORMAPAGO, "
                        "Mesa, FilaPago, Entregado) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         { cargo.dpto, cargo.turno, cargo.documento, cargo.habitacion, cargo.comensales,
             ahora.date(), ahora.time(), cargo.importe.toVariant(), cargo.comida.toVariant(),
             cargo.bebida.toVariant(), cargo.otros.toVariant(), ahora.date(), cargo.tips.toVariant(),
-            cargo.formaPago, mesa, fila });
+            cargo.formaPago, mesa, fila, entregado });
     return r.ok() ? Status() : Status::failureOf(r);
 }
 
@@ -308,19 +377,81 @@ Result<bool> ApunteYaEntregado(Db &db, const CargoFront &cargo, const QString &m
     return r->toInt() > 0;
 }
 
-Result<bool> AsumeApunteEntregado(Db &db, const CargoFront &cargo, const QString &mesa, int fila)
+QString PreguntaApunteSinConfirmar(const CargoFront &cargo)
 {
-    // One row per posting: two identical postings of one close were logged as two rows.
-    auto r = db.exec(
-        QStringLiteral("UPDATE OperacionesCargosFront SET Entregado = 0, Ticket = ? WHERE ID = "
-                       "(SELECT MIN(ID) FROM OperacionesCargosFront WHERE Entregado = 1 "
-                       "AND Dpto = ? AND Mesa = ? AND FilaPago = ? AND ID_FORMAPAGO = ? "
-                       "AND Hab = ? AND ROUND(Precio, 4) = ROUND(?, 4))"),
-        { cargo.documento, cargo.dpto, mesa, fila, cargo.formaPago, cargo.habitacion,
-            cargo.importe.toVariant() });
+    return QStringLiteral("¿Consta en el Front Office el cargo de %1 € a la habitación %2?")
+        .arg(cargo.importe.toString(2, true), cargo.habitacion.trimmed());
+}
+
+QString AvisoApunteSinConfirmar(const CargoFront &cargo)
+{
+    return QStringLiteral("El cargo de %1 € a la habitación %2 está sin confirmar: compruébelo en "
+                          "el Front Office y cobre la mesa desde este terminal")
+        .arg(cargo.importe.toString(2, true), cargo.habitacion.trimmed());
+}
+
+Result<bool> AsumeApunteEntregadoFila(
+    Db &db, const CargoFront &cargo, const QVariant &id, int entregado)
+{
+    if (entregado == 2)
+        // Nobody settled it before this close began (a handheld close, or another terminal
+        // logged it meanwhile): neither posting it again nor taking it as made is safe.
+        return Result<bool>::failure(AvisoApunteSinConfirmar(cargo));
+    auto r = db.exec(QStringLiteral("UPDATE OperacionesCargosFront SET Entregado = 0, Ticket = ? "
+                                    "WHERE ID = ? AND Entregado = ?"),
+        { cargo.documento, id, entregado });
     if (!r.ok())
         return Result<bool>::failureOf(r);
     return *r > 0;
+}
+
+Status ConfirmaApuntesSinConfirmar(Db &db, int dpto, const QString &mesa)
+{
+    // Inside a transaction nobody is asked: the close then refuses the unsettled rows.
+    if (db.inTransaction())
+        return {};
+    auto filas = db.query(QStringLiteral("SELECT ID, Hab, Precio FROM OperacionesCargosFront "
+                                         "WHERE Entregado = 2 AND Dpto = ? AND Mesa = ? "
+                                         "ORDER BY ID"),
+        { dpto, mesa });
+    if (!filas.ok())
+        return Status::failureOf(filas);
+    for (const QSqlRecord &f : *filas) {
+        CargoFront cargo;
+        cargo.habitacion = f.value(1).toString();
+        cargo.importe = Importe::fromVariant(f.value(2)).valueOr(Importe());
+        // Only the person who checked the front office knows whether it got there.
+        const bool consta
+            = app::PreguntaMensaje(PreguntaApunteSinConfirmar(cargo), 36, kTituloApunteFront) == -1;
+        // Another terminal may have settled it meanwhile: the state guards each change.
+        auto r = consta ? db.exec(QStringLiteral("UPDATE OperacionesCargosFront SET Entregado = 1 "
+                                                 "WHERE ID = ? AND Entregado = 2"),
+                     { f.value(0) })
+                        : db.exec(QStringLiteral("DELETE FROM OperacionesCargosFront WHERE ID = ? "
+                                                 "AND Entregado = 2"),
+                            { f.value(0) });
+        if (!r.ok())
+            return Status::failureOf(r);
+    }
+    return {};
+}
+
+Result<bool> AsumeApunteEntregado(Db &db, const CargoFront &cargo, const QString &mesa, int fila)
+{
+    // One row per posting: two identical postings of one close were logged as two rows. A
+    // confirmed one is taken before one nobody confirmed.
+    auto r = db.first(
+        QStringLiteral("SELECT ID, Entregado FROM OperacionesCargosFront WHERE Entregado > 0 "
+                       "AND Dpto = ? AND Mesa = ? AND FilaPago = ? AND ID_FORMAPAGO = ? "
+                       "AND Hab = ? AND ROUND(Precio, 4) = ROUND(?, 4) "
+                       "ORDER BY Entregado, ID LIMIT 1"),
+        { cargo.dpto, mesa, fila, cargo.formaPago, cargo.habitacion, cargo.importe.toVariant() });
+    if (!r.ok())
+        return Result<bool>::failureOf(r);
+    if (!r->has_value())
+        return false;
+    const QSqlRecord &f = **r;
+    return AsumeApunteEntregadoFila(db, cargo, f.value(0), f.value(1).toInt());
 }
 
 Result<bool> ExisteCargoFront(Db &db, const QString &dpto, int ticket)

@@ -56,6 +56,10 @@ struct ResultadoApunte
     // once it reached the hotel: the owner records it after its roll-back
     // (RegistraApunteEntregado).
     bool deshaceRollback = true;
+    // Failed with its delivery unknown: the request left and no answer came (a time-out, a
+    // connection cut after it was sent), so the hotel may hold it. The owner records it after
+    // its roll-back as unconfirmed, and the next close asks before posting it again.
+    bool sinConfirmar = false;
 
     bool ok() const
     {
@@ -63,7 +67,21 @@ struct ResultadoApunte
     }
     // Failed, with the close's notice under `titulo`.
     static ResultadoApunte fallido(QString motivo, const QString &titulo = kTituloApunteFront);
+    // Failed with its delivery unknown; the link's notice tells `motivo` and asks to check the
+    // front office.
+    static ResultadoApunte sinConfirmacion(
+        const QString &motivo, const QString &titulo = kTituloApunteFront);
+    // The request reached the hotel, which said no (or never reached it): nothing to undo.
+    static ResultadoApunte enviado(EstadoApunte estado, QString motivo);
 };
+
+// What the owner records of a posting after its roll-back (RegistraApunteEntregado).
+enum class EntregaApunte {
+    Ninguna, // nothing reached the hotel, or the roll-back undoes it
+    Hecha, // it reached the hotel
+    SinConfirmar, // it may have
+};
+EntregaApunte EntregaDe(const ResultadoApunte &r);
 
 // A posting is a value the close keeps below the hotel link.
 using data::CargoFront;
@@ -208,15 +226,26 @@ CargoFront CargoDeLinea(const CargoLineaFront &linea, const QString &nombre);
 // The title of the SQL link's own notices.
 inline const QString kTituloErrorCargando = QStringLiteral("Error cargando a Front");
 
+// How a queued posting is dated and what it keeps beside the payment.
+struct ModoCola
+{
+    QDate fecha; // the rows' date; invalid for today's
+    bool baseCargos = false; // charges-database mode: the reason goes with the charge row
+    // Whole units of a line posted on its own, `cargo.importe` and its shares then per unit.
+    int unidades = 1;
+};
+
 // The postings of a link without a channel of its own: queued as offline rows of the posting
 // log (EncolaCargoFront), answering posted; nothing to post when amount and tips are 0.
-ResultadoApunte EncolaApunte(
-    platform::Db &db, const CargoFront &cargo, const QString &titulo = kTituloApunteFront);
+ResultadoApunte EncolaApunte(platform::Db &db, const CargoFront &cargo,
+    const QString &titulo = kTituloApunteFront, const ModoCola &modo = {});
 
 // Queues `cargo` for a later replay as the offline rows of the posting log (a charge row when
 // its amount is not 0, a tips row when its tips are not 0), on `db`: inside the caller's
-// transaction, so that its roll-back takes them away too.
-platform::Status EncolaCargoFront(platform::Db &db, const CargoFront &cargo);
+// transaction, so that its roll-back takes them away too. Each row keeps the hotel the
+// payment's diversion points at (Codigohot, DesvioServerPMS), so that its replay goes there.
+platform::Status EncolaCargoFront(
+    platform::Db &db, const CargoFront &cargo, const ModoCola &modo = {});
 
 // The guest text's reservation number ("GARCIA~80571~" is 80571); 0 when it carries none.
 int ReservaDeNombre(const QString &nombre);
@@ -229,15 +258,29 @@ platform::Status RegistraCargoContado(platform::Db &db, const CargoFront &cargo,
 
 // A posting that reached the hotel in a close that was then rolled back, as payment row `fila`
 // of table `mesa`: written by the owner after its roll-back, so that the next close of that
-// table counts an identical posting (row, method, room, amount) as made.
-platform::Status RegistraApunteEntregado(
-    platform::Db &db, const CargoFront &cargo, const QString &mesa, int fila);
+// table counts an identical posting (row, method, room, amount) as made. `entrega` SinConfirmar
+// logs one whose delivery is unknown (Entregado 2), which that close asks about.
+platform::Status RegistraApunteEntregado(platform::Db &db, const CargoFront &cargo,
+    const QString &mesa, int fila, EntregaApunte entrega = EntregaApunte::Hecha);
 Result<bool> ApunteYaEntregado(
     platform::Db &db, const CargoFront &cargo, const QString &mesa, int fila);
 // The close that makes such a posting again takes one logged row of it as its own (not
 // delivered any more, its document number): true when there was one, and nothing is to post.
+// An unconfirmed row still there fails the close: only ConfirmaApuntesSinConfirmar, before the
+// close's transaction, may settle it.
 Result<bool> AsumeApunteEntregado(
     platform::Db &db, const CargoFront &cargo, const QString &mesa, int fila);
+// The same for the row `id` already found (Entregado 1 or 2): true when it counts as made.
+Result<bool> AsumeApunteEntregadoFila(
+    platform::Db &db, const CargoFront &cargo, const QVariant &id, int entregado);
+// Asks, with no transaction open, about every unconfirmed posting of table `mesa` of `dpto`
+// whether the front office holds it: yes keeps it as delivered (the close takes it as made),
+// no drops it (the close posts it again). Asking inside the close would hold its locks for as
+// long as the question stays on the screen.
+platform::Status ConfirmaApuntesSinConfirmar(platform::Db &db, int dpto, const QString &mesa);
+// The question asked of an unconfirmed posting, and the close's refusal while one is unsettled.
+QString PreguntaApunteSinConfirmar(const CargoFront &cargo);
+QString AvisoApunteSinConfirmar(const CargoFront &cargo);
 
 // Whether the posting log holds a row of that department and ticket.
 Result<bool> ExisteCargoFront(platform::Db &db, const QString &dpto, int ticket);

@@ -1,13 +1,18 @@
 #pragma once
 
 #include "platform/core/Importe.h"
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
 #include "platform/net/Http.h"
 #include "platform/text/Json.h"
 
 #include <QDate>
 #include <QString>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <optional>
+#include <vector>
 
 // What the cloud lookups and the cache rebuilds share: the addresses, the requests and the
 // values read from a folio list.
@@ -32,6 +37,34 @@ platform::HttpRequest peticionPMS(
     const QString &url, const QByteArray &contentType, Autorizacion autorizacion);
 // Sends it without freezing the window; only a 200 is an answer.
 platform::HttpResponse enviaPMS(const platform::HttpRequest &peticion);
+
+// What became of a posting's request that got no answer, by the client's failure: never left
+// (no address, no name, no connection, a refused certificate), or left and may have been acted
+// on (a time-out, a connection cut after it was sent), which nobody may send again by itself.
+enum class Salida { Respondida, NoSalio, SinConfirmar };
+Salida salidaDe(const platform::HttpResponse &r);
+
+// One item of a closed document: its lines in Tira of one department and number, grouped by
+// unit price, product and category, in the order of each group's first line.
+struct ArticuloDocumento
+{
+    int departamento = 0;
+    int codigo = 0;
+    double unidades = 0;
+    platform::Importe precio;
+    QString descripcion; // "" when the product has none
+};
+// By delivery-note number (`porAlbaran`) or by ticket number.
+platform::Result<std::vector<ArticuloDocumento>> articulosDocumento(
+    platform::Db &db, int departamento, int numero, bool porAlbaran);
+
+// A number of a posting's body, written in its shortest decimal form (7.5, 7, 0.3).
+nlohmann::ordered_json numeroJSON(platform::Importe importe);
+nlohmann::ordered_json numeroJSON(double valor);
+// The body's text, `importe` written with exactly two decimals as the member `clave` (left Null
+// by the caller in `cuerpo`, a member of the top object).
+QByteArray conDosDecimales(
+    const nlohmann::ordered_json &cuerpo, const char *clave, platform::Importe importe);
 bool respondio(const platform::HttpResponse &r);
 // Logs why the request got no answer: the address and the status, never a credential.
 void registraFallo(const QString &que, const QString &url, const platform::HttpResponse &r);

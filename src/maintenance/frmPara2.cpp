@@ -1,7 +1,12 @@
 #include "maintenance/frmPara2.h"
 
+#include "hotel/CargosPendientes.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QPalette>
 
 namespace kuz::maintenance {
 
@@ -31,6 +36,53 @@ frmPara2::frmPara2()
     bAceptar = new TouchButton(QStringLiteral("bAceptar"), QStringLiteral("Aceptar"), this);
     placeTwips(bAceptar, 7800, 6240, 1560, 720);
     connect(bAceptar, &TouchButton::activated, this, &QDialog::accept);
+
+    lbActivadoModoOffline = new Label(QStringLiteral("lbActivadoModoOffline"), this);
+    placeTwips(lbActivadoModoOffline, 240, 1920, 720, 720);
+    lbActivadoModoOffline->setFrameShape(QFrame::Panel);
+    lbActivadoModoOffline->setFrameShadow(QFrame::Sunken);
+    lbActivadoModoOffline->setAutoFillBackground(true);
+    Command24 = new TouchButton(QStringLiteral("Command24"), QString(), this);
+    placeTwips(Command24, 1080, 1920, 8280, 720);
+    connect(Command24, &TouchButton::activated, this, [this] { Command24_Click(); });
+    cActivoFrontSQL
+        = new QCheckBox(QStringLiteral("Activar Conexión Front Office SQL(Blanco)"), this);
+    cActivoFrontSQL->setObjectName(QStringLiteral("cActivoFrontSQL"));
+    placeTwips(cActivoFrontSQL, 240, 2760, 5160, 375);
+    cActivoFrontSQL->setChecked(lActivaConexionFrontSQL);
+    pintaModoOffline(0);
+}
+
+QColor frmPara2::colorIndicador() const
+{
+    return lbActivadoModoOffline->palette().color(QPalette::Window);
+}
+
+void frmPara2::onActivate()
+{
+    auto pendientes = hotel::CuentaCargosPendientes(ConexionBD());
+    pintaModoOffline(Param.lActivaModoOffline == 0 && pendientes.ok() ? *pendientes : 0);
+}
+
+void frmPara2::pintaModoOffline(int pendientes)
+{
+    const bool activo = Param.lActivaModoOffline != 0;
+    QPalette p = lbActivadoModoOffline->palette();
+    p.setColor(QPalette::Window, activo ? kAmarillo : kRojo);
+    lbActivadoModoOffline->setPalette(p);
+    QString texto = activo
+        ? QStringLiteral("DESACTIVAR MODO OFFLINE (carga de todos los tickets al blanco)")
+        : QStringLiteral("ACTIVAR MODO OFFLINE");
+    if (!activo && pendientes > 0)
+        texto += QStringLiteral("\n(%1 cargos pendientes)").arg(pendientes);
+    Command24->setText(texto);
+}
+
+void frmPara2::Command24_Click()
+{
+    const hotel::EstadoOffline e = hotel::ConmutaModoOffline(colorIndicador() == kRojo);
+    cActivoFrontSQL->setChecked(e.conexionSQL);
+    pintaModoOffline(e.pendientes);
 }
 
 void frmPara2::muestraModal()

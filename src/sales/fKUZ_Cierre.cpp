@@ -47,6 +47,13 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
         cobro.terminaEspera();
     });
 
+    // Postings a rolled-back close left unconfirmed are settled before the close's locks.
+    if (const platform::Status s
+        = hotel::ConfirmaApuntesSinConfirmar(ConexionBD(), e.ctx.departamento, e.ctx.mesa);
+        !s.ok()) {
+        app::MuestraAviso(s.error(), hotel::kTituloApunteFront, QStringLiteral("Falso"));
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const data::ResultadoCierre r = data::CierraMesa(ConexionBD(), e);
     QApplication::restoreOverrideCursor();

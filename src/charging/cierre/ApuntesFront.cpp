@@ -402,8 +402,7 @@ std::optional<RespuestaGancho> Apuntes::apunta(
     const ResultadoApunte r
         = invitacion ? hotel::CargaInvitacionFront(db, cargo) : hotel::CargaFront(db, cargo);
     hecho = r.ok();
-    if (hecho && !r.deshaceRollback)
-        c.entregados.push_back({ cargo, i });
+    anotaEntrega(c, cargo, i, r);
     if (!hecho)
         return rehusaApunte(
             invitacion ? hotel::kTituloApunteInvitacion : hotel::kTituloApunteFront, r);
@@ -530,6 +529,14 @@ RespuestaGancho rehusaApunte(const QString &titulo, const hotel::ResultadoApunte
     g.aviso.previoMensaje = r.avisoEnlace;
     g.aviso.previoTitulo = r.tituloEnlace;
     return g;
+}
+
+void anotaEntrega(
+    CierreEnCurso &c, const CargoFront &cargo, int fila, const hotel::ResultadoApunte &r)
+{
+    const hotel::EntregaApunte e = hotel::EntregaDe(r);
+    if (e != hotel::EntregaApunte::Ninguna)
+        c.entregados.push_back({ cargo, fila, e == hotel::EntregaApunte::SinConfirmar });
 }
 
 RespuestaGancho ApuntesFront(CierreEnCurso &c)

@@ -21,6 +21,12 @@ RespuestaGancho rehusaApunte(const QString &titulo, const QString &motivo);
 // The same for the link's answer `r`: its own notice, when it gives one, is shown first.
 RespuestaGancho rehusaApunte(const QString &titulo, const hotel::ResultadoApunte &r);
 
+// Keeps in `c.entregados` what the link's answer `r` tells of posting `cargo` (payment row
+// `fila`, -1 a line): made or perhaps made at the hotel, for the owner to record after its
+// roll-back. Nothing when it never left or the roll-back takes it back.
+void anotaEntrega(
+    CierreEnCurso &c, const CargoFront &cargo, int fila, const hotel::ResultadoApunte &r);
+
 // The food, drink and other parts that one of several payment rows posts: each part of the
 // table as a fraction of the table's total, rounded to cents, times the row's amount with VAT,
 // rounded to cents. `total` is the sales screen's total; with prices without VAT the food and

@@ -399,14 +399,20 @@ std::optional<Fin> copia(CierreEnCurso &c, int staged, const Sello &sello, Lista
 }
 
 // After the roll-back: the postings that reached the hotel all the same go into the posting
-// log, so that accepting again does not post them twice, and the notice names them.
+// log, so that accepting again does not post them twice, and the notice names them; those that
+// may have reached it are logged as unconfirmed, for the next close to ask about.
 void registraEntregados(Db &db, const CierreEnCurso &c, ResultadoCierre &out)
 {
     if (c.entregados.empty())
         return;
-    QStringList nombres;
+    QStringList hechos;
+    QStringList dudosos;
     for (const CierreEnCurso::Entregado &en : c.entregados) {
-        if (const Status st = hotel::RegistraApunteEntregado(db, en.cargo, c.ctx.mesa, en.fila);
+        const hotel::EntregaApunte entrega
+            = en.sinConfirmar ? hotel::EntregaApunte::SinConfirmar : hotel::EntregaApunte::Hecha;
+        QStringList &nombres = en.sinConfirmar ? dudosos : hechos;
+        if (const Status st
+            = hotel::RegistraApunteEntregado(db, en.cargo, c.ctx.mesa, en.fila, entrega);
             !st.ok())
             nombres
                 << QStringLiteral("%1 (sin registrar: %2)").arg(en.cargo.habitacion, st.error());
@@ -414,9 +420,16 @@ void registraEntregados(Db &db, const CierreEnCurso &c, ResultadoCierre &out)
             nombres << QStringLiteral("%1 %2").arg(
                 en.cargo.habitacion, en.cargo.importe.toString());
     }
-    const QString texto = QStringLiteral("Apuntes ya entregados al Front Office, que no se "
-                                         "repetirán al cobrar de nuevo: ")
-        + nombres.join(QStringLiteral(", "));
+    QStringList textos;
+    if (!hechos.isEmpty())
+        textos << QStringLiteral("Apuntes ya entregados al Front Office, que no se "
+                                 "repetirán al cobrar de nuevo: ")
+                + hechos.join(QStringLiteral(", "));
+    if (!dudosos.isEmpty())
+        textos << QStringLiteral("Apuntes sin confirmar por el Front Office, que se preguntarán "
+                                 "al cobrar de nuevo: ")
+                + dudosos.join(QStringLiteral(", "));
+    const QString texto = textos.join(QLatin1Char('\n'));
     out.aviso.mensaje
         = out.aviso.mensaje.isEmpty() ? texto : out.aviso.mensaje + QLatin1Char('\n') + texto;
     if (out.aviso.titulo.isEmpty())

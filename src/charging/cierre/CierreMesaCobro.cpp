@@ -345,10 +345,9 @@ std::optional<RespuestaGancho> ApuntesHandheld::lineasAgrupadas()
                 const ResultadoApunte r = primero.tipo == Invitacion
                     ? hotel::CargaInvitacionFront2(db, linea)
                     : hotel::CargaFrontMesa(db, linea);
+                anotaEntrega(c, comoCargo, -1, r);
                 if (!r.ok())
                     return rehusaApunte(hotel::kTituloApunteFront, r);
-                if (!r.deshaceRollback)
-                    c.entregados.push_back({ comoCargo, -1 });
             }
         }
         comida -= linea.comida;
@@ -430,10 +429,9 @@ std::optional<RespuestaGancho> ApuntesHandheld::pago(int i)
             return std::nullopt;
         const ResultadoApunte r = hotel::CargaFront(db, cargo);
         cargoOk = r.ok();
+        anotaEntrega(c, cargo, i, r);
         if (!cargoOk)
             return rehusaApunte(hotel::kTituloApunteFront, r);
-        if (!r.deshaceRollback)
-            c.entregados.push_back({ cargo, i });
         return std::nullopt;
     };
 
@@ -510,10 +508,9 @@ std::optional<RespuestaGancho> ApuntesHandheld::invitacion(int i, Importe import
     if (*ya)
         return std::nullopt;
     const ResultadoApunte r = hotel::CargaInvitacionFront(db, cargo);
+    anotaEntrega(c, cargo, i, r);
     if (!r.ok())
         return rehusaApunte(hotel::kTituloApunteInvitacion, r);
-    if (!r.deshaceRollback)
-        c.entregados.push_back({ cargo, i });
     return std::nullopt;
 }
 

@@ -22,7 +22,7 @@ QString lecturaLineas(const QString &filtro)
         + QStringLiteral(", t.Comensales, t.Camarero, t.fk_CodDescuento, t.SegmentoDto, "
                          "t.DtoComida, t.DtoBebida, t.TipoCargo, p.Agrupar, p.DptoDest, "
                          "t.N_Tiquet, t.Albaran, t.SerieTicket, "
-                         "(SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado = 1 "
+                         "(SELECT COUNT(*) FROM OperacionesCargosFront WHERE Entregado > 0 "
                          "AND Dpto = ? AND Mesa = ?), COALESCE(NULLIF(t.\"Desc\", ''), "
                          "p.Descripcion) "
                          "FROM %1 t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria "

@@ -1,5 +1,6 @@
 #include "charging/cierre/ValoresTiquet.h"
 
+#include "charging/cierre/ApuntesFront.h"
 #include "charging/cierre/LineasStaged.h"
 
 #include "data/lookups/Departamentos.h"
@@ -239,15 +240,16 @@ struct YaEntregado
     int formaPago = 0;
     QString habitacion;
     Importe importe;
+    int entregado = 1; // 2: its delivery is unknown
     bool usado = false;
 };
 
 Result<std::vector<YaEntregado>> leeEntregados(Db &db, const QString &mesa)
 {
     using R = Result<std::vector<YaEntregado>>;
-    auto filas = db.query(QStringLiteral("SELECT ID, Dpto, ID_FORMAPAGO, Hab, Precio FROM "
-                                         "OperacionesCargosFront WHERE Entregado = 1 AND "
-                                         "Mesa = ? AND FilaPago = -1 ORDER BY ID"),
+    auto filas = db.query(QStringLiteral("SELECT ID, Dpto, ID_FORMAPAGO, Hab, Precio, Entregado "
+                                         "FROM OperacionesCargosFront WHERE Entregado > 0 AND "
+                                         "Mesa = ? AND FilaPago = -1 ORDER BY Entregado, ID"),
         { mesa });
     if (!filas.ok())
         return R::failureOf(filas);
@@ -257,7 +259,7 @@ Result<std::vector<YaEntregado>> leeEntregados(Db &db, const QString &mesa)
         if (!importe.ok())
             return R::failureOf(importe);
         out.push_back({ r.value(0), r.value(1).toInt(), r.value(2).toInt(), r.value(3).toString(),
-            *importe });
+            *importe, r.value(5).toInt() });
     }
     return out;
 }
@@ -398,18 +400,23 @@ std::optional<RespuestaGancho> cargosLinea(
                           && e.formaPago == comoCargo.formaPago
                           && e.habitacion == comoCargo.habitacion && e.importe == comoCargo.importe;
                   });
+            bool yaHecho = false;
             if (hecho != entregados.end()) {
                 hecho->usado = true;
-                // This close owns it from now on, under its own number.
-                auto r = c.db.exec(QStringLiteral("UPDATE OperacionesCargosFront SET "
-                                                  "Entregado = 0, Ticket = ? WHERE ID = ?"),
-                    { documento, hecho->id });
+                // This close owns it from now on, under its own number; one nobody confirmed
+                // only when the front office holds it.
+                hotel::CargoFront propio = comoCargo;
+                propio.documento = documento;
+                auto r = hotel::AsumeApunteEntregadoFila(c.db, propio, hecho->id, hecho->entregado);
                 if (!r.ok())
                     return falloGancho(r);
-            } else {
+                yaHecho = *r;
+            }
+            if (!yaHecho) {
                 const hotel::ResultadoApunte r = esInvitacion
                     ? hotel::CargaInvitacionFront2(c.db, cargo)
                     : hotel::CargaFrontMesa(c.db, cargo);
+                anotaEntrega(c, comoCargo, -1, r);
                 if (!r.ok()) {
                     RespuestaGancho g;
                     g.tipo = RespuestaGancho::Rehusado;
@@ -423,8 +430,6 @@ std::optional<RespuestaGancho> cargosLinea(
                             qPrintable(r.motivo));
                     return g;
                 }
-                if (r.estado == hotel::EstadoApunte::Apuntado && !r.deshaceRollback)
-                    c.entregados.push_back({ comoCargo, -1 });
             }
         }
 

@@ -81,6 +81,7 @@ struct CierreEnCurso
     {
         CargoFront cargo;
         int fila = 0; // the payment row, or -1 for a line posted on its own
+        bool sinConfirmar = false; // its delivery is unknown: logged for the next close to ask
     };
     std::vector<Entregado> entregados {};
 };

@@ -608,6 +608,85 @@ TEST_P(HandheldClose, ASecondSlotRefusedAfterTheFirstWasDelivered)
         1);
 }
 
+// The first slot's request got no answer: rolled back, logged as unconfirmed and named; the next
+// handheld close is refused until the terminal asks whether the front office holds it, then it
+// posts it only when it does not.
+TEST_P(HandheldClose, AnUnconfirmedSlotIsSettledAtTheTerminalBeforeTheNextClose)
+{
+    struct SinRespuesta : test::EnlaceHotelFalso
+    {
+        hotel::ResultadoApunte CargaFront(Db &db, const hotel::CargoFront &c) override
+        {
+            if (callada) {
+                callada = false;
+                return hotel::ResultadoApunte::sinConfirmacion(
+                    QStringLiteral("Sin respuesta del PMS"));
+            }
+            return EnlaceHotelFalso::CargaFront(db, c);
+        }
+        bool callada = true;
+    };
+    const PagosHandheld p = pagos({ { "4", "11", "101", "Ana" } });
+    const QString pregunta = QStringLiteral(
+        "Error de apunte en FRONT: ¿Consta en el Front Office el cargo de 10,00 € a la "
+        "habitación 101?");
+    struct Caso
+    {
+        const char *nombre;
+        bool consta;
+        int apuntes; // postings made by the second close
+    } casos[] = { { "at the hotel", true, 0 }, { "not at the hotel", false, 1 } };
+    int n = 0;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const QString m = QStringLiteral("HU%1").arg(++n);
+        mesa(1, m, { { 1, 1, "22" } });
+        auto callada = std::make_shared<SinRespuesta>();
+        hotel::InstalaEnlaceHotel(callada);
+        avisos.clear();
+        EXPECT_FALSE(cobra(1, m, p, "20"));
+        const QString todo = avisos.join(u'|');
+        EXPECT_TRUE(todo.contains(QStringLiteral("compruébelo en el Front Office"))) << t(todo);
+        EXPECT_TRUE(todo.contains(QStringLiteral("sin confirmar por el Front Office"))) << t(todo);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront WHERE "
+                                        "Entregado = 2 AND Mesa = ? AND FilaPago = 0"),
+                      { m }),
+            1);
+
+        enlace = std::make_shared<test::EnlaceHotelFalso>();
+        hotel::InstalaEnlaceHotel(enlace);
+        // A handheld has nobody to ask: the close is refused until the terminal settles it.
+        avisos.clear();
+        EXPECT_FALSE(cobra(1, m, p, "20"));
+        EXPECT_TRUE(avisos.join(u'|').contains(QStringLiteral(
+            "El cargo de 10,00 € a la habitación 101 está sin confirmar: compruébelo en el "
+            "Front Office")))
+            << t(avisos.join(u'|'));
+        EXPECT_TRUE(enlace->apuntes.isEmpty());
+        QStringList dialogos;
+        QList<bool> respuestas { caso.consta };
+        test::respondeDialogos(dialogos, respuestas);
+        ASSERT_TRUE(hotel::ConfirmaApuntesSinConfirmar(db(), 1, m).ok());
+        EXPECT_EQ(dialogos, QStringList { pregunta });
+        const int numero = contador(1);
+        ASSERT_TRUE(cobra(1, m, p, "20")) << t(dialogos.join(u'|'));
+        EXPECT_EQ(enlace->apuntes.size(), caso.apuntes);
+        // Taken as this close's posting, or dropped for the one it made.
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront WHERE "
+                                        "Entregado <> 0 AND Mesa = ?"),
+                      { m }),
+            0);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront WHERE "
+                                        "Entregado = 0 AND Mesa = ? AND Ticket = ?"),
+                      { m, numero }),
+            caso.consta ? 1 : 0);
+        Modal::script([this](QDialog &d) {
+            avisos << test::textoDialogo(d);
+            d.reject();
+        });
+    }
+}
+
 TEST_P(HandheldClose, GroupedLinesArePostedOneByOne)
 {
     Param.lAgrupaLinea = QStringLiteral("1");

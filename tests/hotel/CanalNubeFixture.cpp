@@ -1,0 +1,118 @@
+#include "CanalNubeFixture.h"
+
+#include "platform/core/Importe.h"
+#include "terminal/Globals.h"
+
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+namespace kuz::test {
+
+using platform::Importe;
+
+void CanalHttpTest::SetUp()
+{
+    NubePMSTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    m_moneda = cMonedaDpto;
+    cMonedaDpto = QStringLiteral("EUR");
+    m_pregunta = enlacesTerminal().pregunta;
+    enlacesTerminal().pregunta = [this](const QString &m, int, const QString &t) {
+        m_preguntas << t + QStringLiteral(": ") + m;
+        return m_respuestas.isEmpty() ? 0 : m_respuestas.takeFirst();
+    };
+    Param.lTokenAuthPMSCloud.clear();
+    Param.lTraspasoTrevenque = 0;
+    Param.lURLServicioTakhysPOSTCargoHab = m_servidor->url() + QStringLiteral("/cargo");
+    sql(QStringLiteral(
+        "INSERT INTO Departamentos (IdDepartamento, Descripcion, Codigo_FrontM, Codigo_FrontT, "
+        "Codigo_FrontN, Codigo_FrontTips, Concepto_Trevenque) "
+        "VALUES (1, 'Restaurante', '120', '121', '122', '130', '0450');"
+        "INSERT INTO Departamentos (IdDepartamento, Descripcion, Codigo_FrontM, Codigo_FrontTips) "
+        "VALUES (2, 'Bar', '220', '230');"
+        "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, IDFOLIO_PMS_CLOUD) "
+        "VALUES (1, 3, 'Habitación', 900);"
+        "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, IDFOLIO_PMS_CLOUD) "
+        "VALUES (1, 4, 'Sin folio', 0);"
+        "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion) "
+        "VALUES (1, 12, 'D''Or \"Gran\" Reserva \\ ñ');"
+        "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion) VALUES (1, 7, NULL);"
+        "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion) VALUES (2, 12, 'Caña');"
+        "INSERT INTO Tira (Departamento, Categoria, Codigo, Unidades, Importe, Secuencia, "
+        "N_Tiquet, Albaran) VALUES (1, 1, 12, 1, 2.5, 1, 41, 0);"
+        "INSERT INTO Tira (Departamento, Categoria, Codigo, Unidades, Importe, Secuencia, "
+        "N_Tiquet, Albaran) VALUES (1, 1, 7, 0.5, 1.2, 2, 41, 0);"
+        "INSERT INTO Tira (Departamento, Categoria, Codigo, Unidades, Importe, Secuencia, "
+        "N_Tiquet, Albaran) VALUES (1, 1, 12, 2, 2.5, 3, 41, 0);"
+        "INSERT INTO Tira (Departamento, Categoria, Codigo, Unidades, Importe, Secuencia, "
+        "N_Tiquet, Albaran) VALUES (1, 2, 12, 1, 2.5, 4, 41, 0);"
+        "INSERT INTO Tira (Departamento, Categoria, Codigo, Unidades, Importe, Secuencia, "
+        "N_Tiquet, Albaran) VALUES (1, 1, 12, 1, 2.5, 5, 42, 0);"
+        "INSERT INTO Tira (Departamento, Categoria, Codigo, Unidades, Importe, Secuencia, "
+        "N_Tiquet, Albaran) VALUES (2, 1, 12, 1, 2.5, 6, 41, 0);"
+        "INSERT INTO Tira (Departamento, Categoria, Codigo, Unidades, Importe, Secuencia, "
+        "N_Tiquet, Albaran) VALUES (1, 1, 7, 1, 1.2, 7, 0, 15);"
+        "INSERT INTO PMS_LOBHABIT (HABITACION, ESTADO, NOMBRE1, ID, IDFOLIO, RESERVA) "
+        "VALUES ('807', 'O', 'Luis Gil', 77, 77, 807);"));
+}
+
+void CanalHttpTest::TearDown()
+{
+    enlacesTerminal().pregunta = m_pregunta;
+    cMonedaDpto = m_moneda;
+    NubePMSTest::TearDown();
+}
+
+hotel::CargoFront CanalHttpTest::cargo(const char *importe, const char *comida, const char *bebida,
+    const char *otros, const char *tips)
+{
+    const auto eur = [](const char *t) {
+        return Importe::fromText(QString::fromUtf8(t)).valueOr(Importe::max());
+    };
+    hotel::CargoFront c;
+    c.dpto = 1;
+    c.turno = QStringLiteral("Mañana");
+    c.documento = 41;
+    c.habitacion = QStringLiteral("807");
+    c.comensales = 2;
+    c.importe = eur(importe);
+    c.comida = eur(comida);
+    c.bebida = eur(bebida);
+    c.otros = eur(otros);
+    c.tips = eur(tips);
+    c.formaPago = 3;
+    c.dptoVista = 1;
+    return c;
+}
+
+QStringList CanalHttpTest::filas()
+{
+    QStringList out;
+    auto r = db().query(QStringLiteral(
+        "SELECT Dpto, Ticket, Hab, Pax, Precio, Comida, Bebida, Otros, Tips, Moneda, Codigohot, "
+        "EsContado, Entregado FROM OperacionesCargosFront ORDER BY ID"));
+    EXPECT_TRUE(r.ok()) << r.error().toStdString();
+    if (!r.ok())
+        return out;
+    for (const QSqlRecord &f : *r) {
+        QStringList c;
+        for (int i = 0; i < f.count(); ++i)
+            c << (i >= 4 && i <= 8
+                    ? Importe::fromVariant(f.value(i)).valueOr(Importe::max()).toString()
+                    : f.value(i).toString());
+        out << c.join(u'|');
+    }
+    return out;
+}
+
+QStringList CanalHttpTest::cuerpos() const
+{
+    QStringList out;
+    for (const auto &r : m_servidor->requests())
+        out << QString::fromUtf8(r.body);
+    return out;
+}
+
+} // namespace kuz::test
