@@ -169,7 +169,8 @@ TEST_P(CargosFront, TheInstalledLinkQueuesEachPostingForTheReplay)
 }
 
 // The queue lives in the caller's transaction: its roll-back leaves no row, its commit keeps
-// them. (The charges-database mode queues a line posted on its own too.)
+// them. (The charges-database mode queues a line posted on its own too, its units in the
+// quantity.)
 TEST_P(CargosFront, QueuedPostingsGoWithTheCallersTransaction)
 {
     Param.lAdvantage = QStringLiteral("1");
@@ -200,7 +201,7 @@ TEST_P(CargosFront, QueuedPostingsGoWithTheCallersTransaction)
     const QStringList filas = registro();
     ASSERT_EQ(filas.size(), 2);
     EXPECT_TRUE(
-        filas[1].startsWith(QStringLiteral("1|Comidas|1532|B-12|0|0|2024-02-29|00:00:05|0.3000|")))
+        filas[1].startsWith(QStringLiteral("1|Comidas|1532|B-12|0|0|2024-02-29|00:00:05|0.1000|")))
         << filas[1].toStdString();
 
     auto existe = ExisteCargoFront(db(), QStringLiteral("1"), 1532);

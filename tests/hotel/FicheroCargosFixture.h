@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
 
 namespace kuz::test {
 
@@ -47,6 +48,12 @@ public: // for the cases' set-up steps
 private:
     QString m_unidad;
 };
+
+// Records or rows one per line, for a comparison that shows them.
+inline std::string juntas(const QStringList &l)
+{
+    return l.join(u'\n').toStdString();
+}
 
 class ProcesoHijo;
 // The front office as another process, holding the append lock of the table at `ruta` as it

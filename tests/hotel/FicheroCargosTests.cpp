@@ -36,11 +36,6 @@ public:
     void ejecuta(const char *sentencias) { sql(QString::fromUtf8(sentencias)); }
 };
 
-std::string t(const QStringList &l)
-{
-    return l.join(u'\n').toStdString();
-}
-
 } // namespace
 
 // Each record as the front office reads it: the charge with its shares and reservation, the
@@ -165,7 +160,7 @@ TEST_P(FicheroCargos, EachPaymentWritesItsRecords)
         transaccion.rollback();
         EXPECT_EQ(int(r.estado), int(EstadoApunte::Apuntado)) << r.motivo.toStdString();
         EXPECT_FALSE(r.deshaceRollback); // the records are no part of the transaction
-        EXPECT_EQ(t(registros(fichero())), t(c.registros));
+        EXPECT_EQ(test::juntas(registros(fichero())), test::juntas(c.registros));
         EXPECT_EQ(cuenta(fichero()), c.registros.size());
     }
     // The department without a currency of its own made the process's currency euros.
@@ -333,7 +328,7 @@ TEST_P(FicheroCargos, ALineCarriesItsQuantity)
         const ResultadoApunte r = hotel::CargaFrontMesa(db(), linea);
         EXPECT_TRUE(r.ok()) << r.motivo.toStdString();
         EXPECT_EQ(r.deshaceRollback, c.registros.isEmpty());
-        EXPECT_EQ(t(registros(fichero(), campos)), t(c.registros));
+        EXPECT_EQ(test::juntas(registros(fichero(), campos)), test::juntas(c.registros));
     }
 
     Param.lActivaconexionLobcargoBBDD = 1;

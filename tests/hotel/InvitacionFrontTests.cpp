@@ -262,11 +262,6 @@ const QStringList kCamposInvitacion { QStringLiteral("HABITAC"), QStringLiteral(
     QStringLiteral("PAX"), QStringLiteral("HORA"), QStringLiteral("FECHCAR"),
     QStringLiteral("TICKET"), QStringLiteral("MONEDA") };
 
-std::string t(const QStringList &l)
-{
-    return l.join(u'\n').toStdString();
-}
-
 } // namespace
 
 // The record of the charges file: "INVI" and the person, or with lZelt the method's code; the
@@ -344,7 +339,7 @@ TEST_P(InvitacionFichero, TheChargesFileGetsTheInvitationsRecord)
         transaccion.rollback();
         EXPECT_TRUE(r.ok()) << r.motivo.toStdString();
         EXPECT_EQ(r.deshaceRollback, c.registros.isEmpty());
-        EXPECT_EQ(t(registros(fichero(), kCamposInvitacion)), t(c.registros));
+        EXPECT_EQ(test::juntas(registros(fichero(), kCamposInvitacion)), test::juntas(c.registros));
     }
 }
 
@@ -403,7 +398,7 @@ TEST_P(InvitacionFichero, TheQueueKeepsTheInvitation)
         const ResultadoApunte r = hotel::CargaInvitacionFront(db(), cargo);
         EXPECT_TRUE(r.ok()) << r.motivo.toStdString();
         EXPECT_TRUE(r.deshaceRollback);
-        EXPECT_EQ(t(cola()), t(c.filas));
+        EXPECT_EQ(test::juntas(cola()), test::juntas(c.filas));
         transaccion.rollback();
         EXPECT_TRUE(cola().isEmpty()); // gone with the owner's roll-back
     }
