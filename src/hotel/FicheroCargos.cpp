@@ -87,13 +87,13 @@ Result<RegistroDbf> registro(const DbfAppender &tabla, const CamposFichero &camp
     return r;
 }
 
-// The longest wait for a lock the front office holds: [Hotel] EsperaBloqueo of Orbanza.INI,
+// The longest wait for a lock the front office holds: [Hotel] EsperaFicheros of Orbanza.INI,
 // in seconds (5 when missing or not a positive number).
 DbfAppender::Opciones opciones()
 {
     bool ok = false;
     const int s = leeIniSeccion(
-        QStringLiteral("Hotel"), QStringLiteral("EsperaBloqueo"), QStringLiteral("5"))
+        QStringLiteral("Hotel"), QStringLiteral("EsperaFicheros"), QStringLiteral("5"))
                       .trimmed()
                       .toInt(&ok);
     DbfAppender::Opciones o;

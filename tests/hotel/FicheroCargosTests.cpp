@@ -253,7 +253,7 @@ TEST_P(FicheroCargos, AFailedWriteLeavesNoPartialRecordAndTellsWhy)
         c.prepara(cargo, *this);
         std::unique_ptr<test::ProcesoHijo> frontOffice;
         if (std::string(c.motivo) == "bloqueado") {
-            test::writeIni("[Orbanza]\r\n[Hotel]\r\nEsperaBloqueo=1\r\n");
+            test::writeIni("[Orbanza]\r\n[Hotel]\r\nEsperaFicheros=1\r\n");
             frontOffice = test::BloqueaAnadido(fichero());
             ASSERT_TRUE(frontOffice);
         }
