@@ -28,14 +28,8 @@ using platform::Savepoint;
 
 namespace {
 
-// The procedure's inputs in their order, each cast to its type in the call.
-struct Parametro
-{
-    const char *nombre;
-    const char *tipo; // "boolean" goes as (? <> 0) over the db layer's 0/1
-};
-
-constexpr std::array<Parametro, 44> kParametros { {
+// The procedure's inputs in their order.
+constexpr std::array<ParametroHotel, 44> kParametros { {
     { "pid_folio", "integer" },
     { "pcodigohot", "varchar" },
     { "pcodigocp", "varchar" },
@@ -82,23 +76,10 @@ constexpr std::array<Parametro, 44> kParametros { {
     { "pimpuesto_otros", "numeric(5,2)" },
 } };
 
-QString sentenciaCargo(const char *procedimiento)
-{
-    QStringList args;
-    for (const Parametro &p : kParametros) {
-        const QString nombre = QString::fromLatin1(p.nombre);
-        const QString tipo = QString::fromLatin1(p.tipo);
-        args << (tipo == u"boolean" ? nombre + QStringLiteral(" => (? <> 0)")
-                                    : nombre + QStringLiteral(" => CAST(? AS ") + tipo + u')');
-    }
-    return QStringLiteral("SELECT dbo.") + QString::fromLatin1(procedimiento) + u'('
-        + args.join(QStringLiteral(", ")) + u')';
-}
-
 const QString &sqlCargo(bool externo)
 {
-    static const QString local = sentenciaCargo("sp_folio_cargo");
-    static const QString fuera = sentenciaCargo("sp_folio_cargo_externo");
+    static const QString local = SentenciaHotel("sp_folio_cargo", kParametros);
+    static const QString fuera = SentenciaHotel("sp_folio_cargo_externo", kParametros);
     return externo ? fuera : local;
 }
 
@@ -163,23 +144,12 @@ QString causaLimpia(const QString &texto)
 
 ResultadoApunte rehusa(const QString &aviso, const QString &motivo = {})
 {
-    ResultadoApunte r;
-    r.estado = EstadoApunte::Rechazado;
-    r.titulo = kTituloApunteFront;
-    r.aviso = kAvisoApunteFront;
-    r.avisoEnlace = aviso;
-    r.tituloEnlace = aviso.isEmpty() ? QString() : kTituloErrorCargando;
-    r.motivo = motivo.isEmpty() ? aviso : motivo;
-    return r;
+    return RehusaApunteSQL(aviso, motivo);
 }
 
-// The procedure failed or timed out: the link's notice names the cause.
 ResultadoApunte fallaHotel(const QString &causa)
 {
-    ResultadoApunte r = ResultadoApunte::fallido(causa);
-    r.avisoEnlace = kNoCargadoFront + causa;
-    r.tituloEnlace = kTituloErrorCargando;
-    return r;
+    return FallaHotelSQL(causa);
 }
 
 template <typename R> ResultadoApunte fallaLectura(const R &r)
@@ -235,24 +205,34 @@ private:
     QString m_antes;
 };
 
-// Runs the posting procedure under the hotel's time-out; the item it created, or the failure.
-platform::Result<int> llamaProcedimiento(
-    Db &db, LimiteHotel &limite, bool externo, const Llamada &llamada)
+// Runs one call under the hotel's time-out; its answer, or the failure as a person reads it.
+platform::Result<QVariant> llama(
+    Db &db, LimiteHotel &limite, const QString &sentencia, const QVariantList &valores)
 {
-    using R = platform::Result<int>;
+    using R = platform::Result<QVariant>;
     if (const platform::Status st = limite.pon(); !st.ok())
         return R::failureOf(st);
-    auto item = db.scalar(sqlCargo(externo), llamada.valores());
-    if (!item.ok()) {
+    auto respuesta = db.scalar(sentencia, valores);
+    if (!respuesta.ok()) {
         limite.falla();
         const platform::DbError error = db.lastError();
         qWarning("Procedimiento del hotel fallido (%s): %s", qPrintable(error.code),
             qPrintable(error.text));
         const QString causa = error.code == u"57014"
             ? QStringLiteral("el hotel no ha contestado en %1 s").arg(limite.segundos())
-            : causaLimpia(error.text.isEmpty() ? item.error() : error.text);
+            : causaLimpia(error.text.isEmpty() ? respuesta.error() : error.text);
         return R::failure(causa, error.code);
     }
+    return *respuesta;
+}
+
+// Runs the posting procedure; the item it created, or the failure.
+platform::Result<int> llamaProcedimiento(
+    Db &db, LimiteHotel &limite, bool externo, const Llamada &llamada)
+{
+    auto item = llama(db, limite, sqlCargo(externo), llamada.valores());
+    if (!item.ok())
+        return platform::Result<int>::failureOf(item);
     bool ok = false;
     const int n = item->toInt(&ok);
     return ok ? n : 0;
@@ -368,6 +348,45 @@ Result<double> IvaDptoFechaHotel(int idDepartamento)
 {
     return IvaDptoFechaHotel(
         idDepartamento, LeeFechaHotelSQL(ConexionBD(), lCodigoHotel, Desvio::actual()));
+}
+
+QString SentenciaHotel(const char *funcion, std::span<const ParametroHotel> parametros)
+{
+    QStringList args;
+    for (const ParametroHotel &p : parametros) {
+        const QString nombre = QString::fromLatin1(p.nombre);
+        const QString tipo = QString::fromLatin1(p.tipo);
+        args << (tipo == u"boolean" ? nombre + QStringLiteral(" => (? <> 0)")
+                                    : nombre + QStringLiteral(" => CAST(? AS ") + tipo + u')');
+    }
+    return QStringLiteral("SELECT dbo.") + QString::fromLatin1(funcion) + u'('
+        + args.join(QStringLiteral(", ")) + u')';
+}
+
+Result<QVariant> LlamaHotelSQL(Db &db, const QString &sentencia, const QVariantList &valores)
+{
+    LimiteHotel limite(db);
+    return llama(db, limite, sentencia, valores);
+}
+
+ResultadoApunte RehusaApunteSQL(const QString &aviso, const QString &motivo, const QString &titulo)
+{
+    ResultadoApunte r;
+    r.estado = EstadoApunte::Rechazado;
+    r.titulo = titulo;
+    r.aviso = kAvisoApunteFront;
+    r.avisoEnlace = aviso;
+    r.tituloEnlace = aviso.isEmpty() ? QString() : kTituloErrorCargando;
+    r.motivo = motivo.isEmpty() ? aviso : motivo;
+    return r;
+}
+
+ResultadoApunte FallaHotelSQL(const QString &causa, const QString &titulo)
+{
+    ResultadoApunte r = ResultadoApunte::fallido(causa, titulo);
+    r.avisoEnlace = kNoCargadoFront + causa;
+    r.tituloEnlace = kTituloErrorCargando;
+    return r;
 }
 
 int TiempoMaximoHotel()

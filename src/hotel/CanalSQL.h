@@ -5,6 +5,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
+
+#include <span>
 
 // The SQL link to the hotel: functions and procedures of the hotel's own database, in schema
 // dbo of the site's PostgreSQL database, on the caller's connection and inside its transaction.
@@ -45,6 +48,24 @@ inline Result<double> PorcentajeIvaHotelDpto(int idDepartamento)
 // The longest wait for a hotel procedure: [Hotel] TiempoMaximo of Orbanza.INI, in seconds
 // (10 when missing or not a positive number).
 int TiempoMaximoHotel();
+
+// One named input of a hotel function, in the call's order.
+struct ParametroHotel
+{
+    const char *nombre;
+    const char *tipo; // cast to it in the call; "boolean" goes as (? <> 0) over the db's 0/1
+};
+// "SELECT dbo.<funcion>(name => CAST(? AS type), ...)" over `parametros`.
+QString SentenciaHotel(const char *funcion, std::span<const ParametroHotel> parametros);
+// Runs one call of the hotel's functions under TiempoMaximoHotel(): its answer, or the failure
+// as a person reads it (a time-out names its seconds).
+Result<QVariant> LlamaHotelSQL(
+    platform::Db &db, const QString &sentencia, const QVariantList &valores);
+// The SQL link's refusal (its own notice `aviso`) and its failed call (the cause named), under
+// the close's notice titled `titulo`.
+ResultadoApunte RehusaApunteSQL(
+    const QString &aviso, const QString &motivo = {}, const QString &titulo = kTituloApunteFront);
+ResultadoApunte FallaHotelSQL(const QString &causa, const QString &titulo = kTituloApunteFront);
 
 // One posting of the SQL link: a ticket's payment (quantity 1) or a line posted on its own
 // (its units). Amounts are signed, per unit when `cantidad` is above 1; the frame rewrites

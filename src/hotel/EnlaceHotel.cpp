@@ -460,8 +460,8 @@ Result<bool> ExisteCargoFront(Db &db, const QString &dpto, int ticket)
     const int d = dpto.trimmed().toInt(&esNumero);
     if (!esNumero)
         return false;
-    // A posting left by a rolled-back close carries a number that close gave back: it is no
-    // posting of the document that takes the number now.
+    // A posting left by a rolled-back close (delivered, or of unknown delivery) carries a
+    // number that close gave back: it is no posting of the document that takes the number now.
     auto r = db.scalar(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront "
                                       "WHERE Dpto = ? AND Ticket = ? AND "
                                       "COALESCE(Entregado, 0) = 0"),

@@ -313,6 +313,7 @@ TEST_P(CargaFrontSQL, EveryEdgeOfThePostingFrame)
 TEST_P(CargaFrontSQL, WithoutTheSwitchThePostingIsQueued)
 {
     lActivaConexionFrontSQL = false;
+    Param.lActivaModoOffline = 1;
     const ResultadoApunte r = hotel::CargaFront(db(), cargo("25.40", "15", "10.40"));
     EXPECT_EQ(int(r.estado), int(EstadoApunte::Apuntado));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront "

@@ -37,6 +37,7 @@ void HabitacionesTest::SetUp()
         avisos << textoDialogo(d);
         d.reject();
     });
+    m_aviso = enlacesTerminal().aviso;
     enlacesTerminal().aviso = [this](const QString &m, const QString &t, const QString &) {
         avisos << t + QStringLiteral(": ") + m;
     };
@@ -49,7 +50,7 @@ void HabitacionesTest::SetUp()
 void HabitacionesTest::TearDown()
 {
     Modal::script({});
-    enlacesTerminal().aviso = {};
+    enlacesTerminal().aviso = m_aviso;
     Param = m_param;
     lActivaConexionFrontSQL = false;
     cFrontInput.clear();

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace kuz::test {
 
 // The room side of the program's own link on an empty site: the front office's room file at
@@ -37,6 +39,8 @@ protected:
 
 private:
     TerminalParams m_param;
+    // The notice box the run installed, put back after the test.
+    std::function<void(const QString &, const QString &, const QString &)> m_aviso;
     QTemporaryDir m_dir;
 };
 

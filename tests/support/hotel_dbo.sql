@@ -126,6 +126,59 @@ BEGIN
     RETURN n;
 END $$ LANGUAGE plpgsql;
 
+-- The invitation postings take the next answer of dbo.respuestas as the charge does ('error:'
+-- raises, 'sleep:' waits) and answer 1; the _externo twin is recorded under its own name.
+CREATE OR REPLACE FUNCTION dbo.sp_folio_cargo_invitacion(
+    pcodigohot varchar, pcodinvitacion varchar, pdescinvitacion varchar, ptipo varchar,
+    pfecha date, pconcepto varchar, pcantidad integer, pprecio numeric(19,3),
+    pimporte numeric(19,3), pcomida numeric(19,3), pbebida numeric(19,3), potros numeric(19,3),
+    ppax integer, phora timestamp, pticket varchar, pcos_precio numeric(19,3),
+    pcos_comida numeric(19,3), pcos_bebida numeric(19,3), pcos_otros numeric(19,3),
+    pmoneda varchar, pmotivo varchar) RETURNS integer AS $$
+DECLARE
+    r record;
+BEGIN
+    INSERT INTO dbo.llamadas (funcion, args) VALUES (
+        COALESCE(NULLIF(current_setting('kuz.procedimiento', true), ''),
+            'sp_folio_cargo_invitacion'),
+        jsonb_build_object(
+        'pCODIGOHOT', pcodigohot, 'pCODINVITACION', pcodinvitacion,
+        'pDESCINVITACION', pdescinvitacion, 'pTIPO', ptipo, 'pFECHA', pfecha,
+        'pCONCEPTO', pconcepto, 'pCANTIDAD', pcantidad, 'pPRECIO', pprecio,
+        'pIMPORTE', pimporte, 'pCOMIDA', pcomida, 'pBEBIDA', pbebida, 'pOTROS', potros,
+        'pPAX', ppax, 'pHORA', phora, 'pTICKET', pticket, 'pCOS_PRECIO', pcos_precio,
+        'pCOS_COMIDA', pcos_comida, 'pCOS_BEBIDA', pcos_bebida, 'pCOS_OTROS', pcos_otros,
+        'pMONEDA', pmoneda, 'pMOTIVO', pmotivo));
+    SELECT id, valor INTO r FROM dbo.respuestas WHERE folio IS NULL ORDER BY id LIMIT 1;
+    IF FOUND THEN
+        DELETE FROM dbo.respuestas WHERE id = r.id;
+        IF r.valor LIKE 'error:%' THEN
+            RAISE EXCEPTION '%', substr(r.valor, 7);
+        ELSIF r.valor LIKE 'sleep:%' THEN
+            PERFORM pg_sleep(substr(r.valor, 7)::double precision);
+        END IF;
+    END IF;
+    RETURN 1;
+END $$ LANGUAGE plpgsql;
+
+CREATE OR REPLACE FUNCTION dbo.sp_folio_cargo_invitacion_externo(
+    pcodigohot varchar, pcodinvitacion varchar, pdescinvitacion varchar, ptipo varchar,
+    pfecha date, pconcepto varchar, pcantidad integer, pprecio numeric(19,3),
+    pimporte numeric(19,3), pcomida numeric(19,3), pbebida numeric(19,3), potros numeric(19,3),
+    ppax integer, phora timestamp, pticket varchar, pcos_precio numeric(19,3),
+    pcos_comida numeric(19,3), pcos_bebida numeric(19,3), pcos_otros numeric(19,3),
+    pmoneda varchar, pmotivo varchar) RETURNS integer AS $$
+DECLARE
+    n integer;
+BEGIN
+    PERFORM set_config('kuz.procedimiento', 'sp_folio_cargo_invitacion_externo', true);
+    n := dbo.sp_folio_cargo_invitacion(pcodigohot, pcodinvitacion, pdescinvitacion, ptipo,
+        pfecha, pconcepto, pcantidad, pprecio, pimporte, pcomida, pbebida, potros, ppax, phora,
+        pticket, pcos_precio, pcos_comida, pcos_bebida, pcos_otros, pmoneda, pmotivo);
+    PERFORM set_config('kuz.procedimiento', '', true);
+    RETURN n;
+END $$ LANGUAGE plpgsql;
+
 -- The occupied-rooms dialog's folio lists. dbo.folios_kuz holds the hotel's folios by hotel
 -- code; a request (sp_lista_folio_kuz) copies them under a new number into dbo.lista_folio_kuz,
 -- the table function lists them, and the delete procedure drops them. The _externo twins work

@@ -514,6 +514,7 @@ TEST_P(ApuntesFrontTest, TheRoomsDepositAndCreditAreSpentOnceAcrossCloses)
 {
     hotel::ReiniciaEnlaceHotel();
     Param.lAdvantage = QStringLiteral("1");
+    Param.lActivaModoOffline = 1; // the postings wait in the queue
     Param.lActivaconexionLobhabitBBDD = 1;
     Param.lConsultaSaldoFianza = 1;
     Param.lLimiteCredito = QStringLiteral("1");
@@ -558,6 +559,29 @@ TEST_P(ApuntesFrontTest, TheRoomsDepositAndCreditAreSpentOnceAcrossCloses)
         EXPECT_EQ(
             entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = 'B-13'")), 2);
     }
+}
+
+// The front office's charges file that will not take the charge (missing, or read-only)
+// refuses the close: the table stays open, nothing is logged, and the link's notice comes
+// before the close's own.
+TEST_P(ApuntesFrontTest, AChargesFileThatFailsRefusesTheClose)
+{
+    hotel::ReiniciaEnlaceHotel();
+    Param.lAdvantage = QStringLiteral("1");
+    Param.lCompruebaUnidadRed = QStringLiteral("0");
+    Param.lActivaconexionLobhabitBBDD = 1;
+    sql(QStringLiteral("INSERT INTO PMS_LOBHABIT (HABITACION, ESTADO, NOMBRE1, RESERVA) "
+                       "VALUES ('807', 'O', 'Ana', 12);"));
+    cFrontOutput = QStringLiteral("c:\front\no_esta.dbf");
+    mesa(QStringLiteral("B-12"));
+    const ResultadoCierre r = CierraMesa(db(), entrada({ { "3", "0,30", "807", "Ana (12)" } }));
+    ASSERT_EQ(r.tipo, ResultadoCierre::Rehusado) << r.error.toStdString();
+    EXPECT_EQ(r.aviso.previoMensaje.toStdString(), "Imposible actualizar el Front...");
+    EXPECT_EQ(r.aviso.previoTitulo.toStdString(), "Error");
+    EXPECT_EQ(r.aviso.mensaje, hotel::kAvisoApunteFront);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = 'B-12'")), 2);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira")), 0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosFront")), 0);
 }
 
 // A company document posts nothing: on a ticket each row is logged as paid, a delivery note

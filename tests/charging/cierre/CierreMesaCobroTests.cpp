@@ -707,6 +707,7 @@ TEST_P(HandheldClose, GroupedLinesArePostedOneByOne)
 TEST_P(HandheldClose, PostingsWaitInTheQueueOfTheInstalledLink)
 {
     hotel::ReiniciaEnlaceHotel();
+    Param.lActivaModoOffline = 1;
     mesa(1, QStringLiteral("H6"), { { 1, 1, "22" } });
     const int numero = contador(1);
     ASSERT_TRUE(cobra(1, QStringLiteral("H6"), pagos({ { "2", "22", "", "" } }), "20"));
