@@ -7,6 +7,7 @@
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "hotel/AlmacenFront_Comun.h"
+#include "hotel/FicheroCargos.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Paths.h"
 #include "platform/files/DbfAppender.h"
@@ -92,7 +93,7 @@ Result<DbfAppender> AbreFichero(const QString &ruta, const QString &indice)
     const QFileInfo mapeada(platform::Paths::map(ruta));
     const QString carpeta = mapeada.dir().path();
     DbfAppender::Opciones o;
-    o.esperaBloqueo = EsperaBloqueoAlmacen;
+    o.esperaBloqueo = EsperaFicherosFront();
     if (!indice.isEmpty())
         o.indices << platform::Paths::findCaseInsensitive(carpeta, indice);
     return DbfAppender::open(platform::Paths::findCaseInsensitive(carpeta, mapeada.fileName()), o);

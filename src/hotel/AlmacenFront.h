@@ -5,17 +5,12 @@
 #include <QDate>
 #include <QString>
 
-#include <chrono>
-
 // The hotel back office's stock files: a ticket's summary in BCF.DBF and its lines in BLI.DBF
 // (with their NTX indexes), or their queue tables when the hotel takes them from the database.
 // Each record reaches the file whole or not at all; records are outside the caller's
 // transaction, so once one is in a file the result says the roll-back does not undo it. The
 // notices and failure rows go back to the caller, for after its roll-back.
 namespace kuz::hotel {
-
-// The longest wait for a lock the front office or another terminal holds on a stock file.
-inline std::chrono::milliseconds EsperaBloqueoAlmacen { 5000 };
 
 ResultadoApunte ApuntaAlmacenBCF(platform::Db &db, const RegistroAlmacen &registro);
 ResultadoApunte ApuntaAlmacenBCF2(platform::Db &db, const RegistroAlmacen &registro);

@@ -87,17 +87,10 @@ Result<RegistroDbf> registro(const DbfAppender &tabla, const CamposFichero &camp
     return r;
 }
 
-// The longest wait for a lock the front office holds: [Hotel] EsperaFicheros of Orbanza.INI,
-// in seconds (5 when missing or not a positive number).
 DbfAppender::Opciones opciones()
 {
-    bool ok = false;
-    const int s = leeIniSeccion(
-        QStringLiteral("Hotel"), QStringLiteral("EsperaFicheros"), QStringLiteral("5"))
-                      .trimmed()
-                      .toInt(&ok);
     DbfAppender::Opciones o;
-    o.esperaBloqueo = std::chrono::seconds(ok && s > 0 ? s : 5);
+    o.esperaBloqueo = EsperaFicherosFront();
     return o;
 }
 
@@ -358,6 +351,16 @@ Result<bool> CompruebaFicheroCargos(
             return true;
     }
     return false;
+}
+
+std::chrono::milliseconds EsperaFicherosFront()
+{
+    bool ok = false;
+    const int s = leeIniSeccion(
+        QStringLiteral("Hotel"), QStringLiteral("EsperaFicheros"), QStringLiteral("5"))
+                      .trimmed()
+                      .toInt(&ok);
+    return std::chrono::seconds(ok && s > 0 ? s : 5);
 }
 
 } // namespace kuz::hotel

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "hotel/EnlaceHotel.h"
+
 #include "platform/files/DbfAppender.h"
+#include <chrono>
 
 #include <QDate>
 #include <QString>
@@ -19,6 +21,11 @@ inline const QString kErrorConectarFront = QStringLiteral(
     "Se ha producido un error al conectar con Front, Vuelva a intentar cobrar el ticket");
 inline const QString kErrorComprobarTicket
     = QStringLiteral("Error al intentar comprobar el ticket. Vuelva a cerrar el ticket");
+
+// The longest wait for a lock the front office or another terminal holds on one of its dBase
+// files: [Hotel] EsperaFicheros of Orbanza.INI, in seconds (5 when missing or not a positive
+// number).
+std::chrono::milliseconds EsperaFicherosFront();
 
 // A ticket's payment: its charge, tips and donation records. lAdvantage "0" answers posted and
 // writes nothing.

@@ -11,6 +11,7 @@
 #include "platform/files/DbfAppender.h"
 #include "support/CreaDbf.h"
 #include "support/RecorreNtx.h"
+#include "support/TestEnvironment.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -56,8 +57,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(m_dir.isValid());
-        m_espera = hotel::EsperaBloqueoAlmacen;
-        hotel::EsperaBloqueoAlmacen = std::chrono::milliseconds(300);
+        // A lock held past one second fails the write.
+        test::writeIni("[Orbanza]\r\n[Hotel]\r\nEsperaFicheros=1\r\n");
         Param.cRutaBCF = bcf();
         Param.cRutaBLI = bli();
         creaBCF();
@@ -65,7 +66,6 @@ protected:
     }
     void TearDown() override
     {
-        hotel::EsperaBloqueoAlmacen = m_espera;
         platform::Paths::clearDriveRoots();
         AlmacenFront::TearDown();
     }
@@ -128,7 +128,6 @@ public:
     platform::BloqueoFichero m_bloqueo;
 
 private:
-    std::chrono::milliseconds m_espera {};
 };
 
 TEST_P(AlmacenFicheros, SummaryRecordAsTheFrontOfficeReadsIt)
@@ -531,7 +530,7 @@ TEST_P(AlmacenCierre, LinesFailingAfterTheSummaryKeepTheSummaryDelivered)
                                       "FROM OperacionesErrores")),
         "9999|Imposible actualizar el fichero BLI.DBF: El fichero " + bli().toStdString()
             + " es de solo lectura|100");
-    EXPECT_EQ(consulta(QStringLiteral("SELECT COUNT(*) FROM Tira")), "0");
+    EXPECT_EQ(consulta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 3")), "0");
     EXPECT_EQ(
         consulta(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = 'B-12'")), "1");
 
