@@ -404,38 +404,6 @@ void Replay(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kFilas);
 }
 
-// The procedure call with a posting's values.
-QString llamada()
-{
-    QStringList args;
-    for (const char *p :
-        { "pid_folio => CAST(? AS integer)", "pcodigohot => CAST(? AS varchar)",
-            "pcodigocp => CAST(? AS varchar)", "ptextofra => CAST(? AS varchar)",
-            "pregimen => CAST(? AS varchar)", "pcantidad => CAST(? AS integer)",
-            "pimporte => CAST(? AS numeric(19,3))", "pfijodescuento => CAST(? AS numeric(19,3))",
-            "pporctax => CAST(? AS numeric(5,2))", "pporcdesc => CAST(? AS numeric(5,2))",
-            "pvaloroferta => CAST(? AS numeric(19,3))", "pporcoferta => CAST(? AS numeric(5,2))",
-            "pimpincluido => (? <> 0)", "pmoneda => CAST(? AS varchar)",
-            "ppax => CAST(? AS integer)", "pfecha_visual => CAST(? AS date)",
-            "pfecha_cargoaut => CAST(? AS date)", "pfecha_hotel_cargo => CAST(? AS date)",
-            "ptabla => CAST(? AS integer)", "porigen => CAST(? AS varchar)",
-            "pid_departamento => CAST(? AS integer)", "pcodusuario => CAST(? AS varchar)",
-            "pid_usuario => CAST(? AS integer)", "pnumticket => CAST(? AS integer)",
-            "pmanual => (? <> 0)", "pcp_venta => (? <> 0)", "pcp_produccion => (? <> 0)",
-            "ptipo_item => CAST(? AS char(1))", "pvisible => (? <> 0)", "pvisible_fra => (? <> 0)",
-            "pid_folio_agrup => CAST(? AS integer)", "pid_folio_depende => CAST(? AS integer)",
-            "pid_folio_elimina => CAST(? AS integer)", "pid_dreserva_detalle => CAST(? AS integer)",
-            "pid_drservicio_detalle => CAST(? AS integer)",
-            "pcodigocp_comida => CAST(? AS varchar)", "pimporte_comida => CAST(? AS numeric(19,3))",
-            "pimpuesto_comida => CAST(? AS numeric(5,2))", "pcodigocp_bebida => CAST(? AS varchar)",
-            "pimporte_bebida => CAST(? AS numeric(19,3))",
-            "pimpuesto_bebida => CAST(? AS numeric(5,2))", "pcodigocp_otros => CAST(? AS varchar)",
-            "pimporte_otros => CAST(? AS numeric(19,3))",
-            "pimpuesto_otros => CAST(? AS numeric(5,2))" })
-        args << QString::fromLatin1(p);
-    return QStringLiteral("SELECT dbo.sp_folio_cargo(") + args.join(QStringLiteral(", ")) + u')';
-}
-
 void ReplayFloor(benchmark::State &state)
 {
     Sitio sitio;
@@ -443,7 +411,7 @@ void ReplayFloor(benchmark::State &state)
         state.SkipWithError(qPrintable(sitio.problem()));
         return;
     }
-    const QString cargo = llamada();
+    const QString cargo = test::SentenciaSpFolioCargo();
     const QString reclama = QStringLiteral(
         "UPDATE OperacionesCargosFront SET Procesado = 1 WHERE ID = ? AND Procesado = 0");
     const QString marca = QStringLiteral(

@@ -74,38 +74,6 @@ void Posting(benchmark::State &state)
     }
 }
 
-// The procedure call with the values of a posting, as the link writes it.
-QString llamada()
-{
-    QStringList args;
-    for (const char *p :
-        { "pid_folio => CAST(? AS integer)", "pcodigohot => CAST(? AS varchar)",
-            "pcodigocp => CAST(? AS varchar)", "ptextofra => CAST(? AS varchar)",
-            "pregimen => CAST(? AS varchar)", "pcantidad => CAST(? AS integer)",
-            "pimporte => CAST(? AS numeric(19,3))", "pfijodescuento => CAST(? AS numeric(19,3))",
-            "pporctax => CAST(? AS numeric(5,2))", "pporcdesc => CAST(? AS numeric(5,2))",
-            "pvaloroferta => CAST(? AS numeric(19,3))", "pporcoferta => CAST(? AS numeric(5,2))",
-            "pimpincluido => (? <> 0)", "pmoneda => CAST(? AS varchar)",
-            "ppax => CAST(? AS integer)", "pfecha_visual => CAST(? AS date)",
-            "pfecha_cargoaut => CAST(? AS date)", "pfecha_hotel_cargo => CAST(? AS date)",
-            "ptabla => CAST(? AS integer)", "porigen => CAST(? AS varchar)",
-            "pid_departamento => CAST(? AS integer)", "pcodusuario => CAST(? AS varchar)",
-            "pid_usuario => CAST(? AS integer)", "pnumticket => CAST(? AS integer)",
-            "pmanual => (? <> 0)", "pcp_venta => (? <> 0)", "pcp_produccion => (? <> 0)",
-            "ptipo_item => CAST(? AS char(1))", "pvisible => (? <> 0)", "pvisible_fra => (? <> 0)",
-            "pid_folio_agrup => CAST(? AS integer)", "pid_folio_depende => CAST(? AS integer)",
-            "pid_folio_elimina => CAST(? AS integer)", "pid_dreserva_detalle => CAST(? AS integer)",
-            "pid_drservicio_detalle => CAST(? AS integer)",
-            "pcodigocp_comida => CAST(? AS varchar)", "pimporte_comida => CAST(? AS numeric(19,3))",
-            "pimpuesto_comida => CAST(? AS numeric(5,2))", "pcodigocp_bebida => CAST(? AS varchar)",
-            "pimporte_bebida => CAST(? AS numeric(19,3))",
-            "pimpuesto_bebida => CAST(? AS numeric(5,2))", "pcodigocp_otros => CAST(? AS varchar)",
-            "pimporte_otros => CAST(? AS numeric(19,3))",
-            "pimpuesto_otros => CAST(? AS numeric(5,2))" })
-        args << QString::fromLatin1(p);
-    return QStringLiteral("SELECT dbo.sp_folio_cargo(") + args.join(QStringLiteral(", ")) + u')';
-}
-
 QVariantList valores(const char *concepto)
 {
     return { 500, QStringLiteral("1"), QString::fromLatin1(concepto), QString(), QString(), 1,
@@ -131,7 +99,7 @@ void PostingFloor(benchmark::State &state)
     const QVariantList valoresFila { 1, QStringLiteral("Mañana"), 41, QStringLiteral("807"), 2,
         QDate(2026, 3, 14), QTime(14, 0), 25.4, 15, 10.4, 0, QDate(2026, 3, 14), QString(),
         QStringLiteral("EUR"), 2, QStringLiteral("1"), 500, 1001, QStringLiteral("RESM"), 1 };
-    const QString cargoSql = llamada();
+    const QString cargoSql = test::SentenciaSpFolioCargo();
     const std::vector<std::pair<QString, QVariantList>> sentencias {
         { QStringLiteral("SELECT dbo.fn_get_fecha_hotel(?)"), { QStringLiteral("1") } },
         { QStringLiteral("SELECT IdDepartamento FROM Departamentos WHERE IdDepartamento = ? "

@@ -1,6 +1,7 @@
 #include "CanalNubeFixture.h"
 
 #include "platform/core/Importe.h"
+#include "support/HotelSql.h"
 #include "terminal/Globals.h"
 
 #include <QSqlRecord>
@@ -68,22 +69,9 @@ void CanalHttpTest::TearDown()
 hotel::CargoFront CanalHttpTest::cargo(const char *importe, const char *comida, const char *bebida,
     const char *otros, const char *tips)
 {
-    const auto eur = [](const char *t) {
-        return Importe::fromText(QString::fromUtf8(t)).valueOr(Importe::max());
-    };
-    hotel::CargoFront c;
-    c.dpto = 1;
-    c.turno = QStringLiteral("Mañana");
-    c.documento = 41;
-    c.habitacion = QStringLiteral("807");
-    c.comensales = 2;
-    c.importe = eur(importe);
-    c.comida = eur(comida);
-    c.bebida = eur(bebida);
-    c.otros = eur(otros);
-    c.tips = eur(tips);
+    hotel::CargoFront c = test::CargoHabitacion807(importe, comida, bebida, otros, tips);
     c.formaPago = 3;
-    c.dptoVista = 1;
+    c.camareroVista = 0;
     return c;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Paths.h"
 #include "platform/files/BloqueoFichero.h"
+#include "support/BloqueoHijo.h"
 #include "support/CreaDbf.h"
 #include "support/Importes.h"
 #include "support/ProcesoHijo.h"
@@ -167,17 +168,7 @@ TEST(FrontOfficeHijo, Bloquea)
     const QByteArray fichero = qgetenv("KUZ_FRONT_BLOQUEA");
     if (fichero.isEmpty())
         return;
-    const int fd = ::open(fichero.constData(), O_RDWR);
-    struct flock fl;
-    std::memset(&fl, 0, sizeof fl);
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off_t(platform::rangosClipper::kAnade);
-    fl.l_len = 1;
-    const bool tomado = fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0;
-    avisaPadre(tomado ? 'b' : 'x');
-    for (int i = 0; i < 600 && tomado; ++i)
-        QThread::msleep(100);
+    MantieneBloqueoPosix(fichero, platform::rangosClipper::kAnade, 1);
 }
 
 std::unique_ptr<ProcesoHijo> BloqueaAnadido(const QString &ruta)

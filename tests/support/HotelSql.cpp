@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QStringList>
 
 namespace kuz::test {
 
@@ -90,6 +91,37 @@ hotel::CargoFront CargoHabitacion807(const char *importe, const char *comida, co
     c.dptoVista = 1;
     c.camareroVista = 2;
     return c;
+}
+
+QString SentenciaSpFolioCargo()
+{
+    QStringList args;
+    for (const char *p :
+        { "pid_folio => CAST(? AS integer)", "pcodigohot => CAST(? AS varchar)",
+            "pcodigocp => CAST(? AS varchar)", "ptextofra => CAST(? AS varchar)",
+            "pregimen => CAST(? AS varchar)", "pcantidad => CAST(? AS integer)",
+            "pimporte => CAST(? AS numeric(19,3))", "pfijodescuento => CAST(? AS numeric(19,3))",
+            "pporctax => CAST(? AS numeric(5,2))", "pporcdesc => CAST(? AS numeric(5,2))",
+            "pvaloroferta => CAST(? AS numeric(19,3))", "pporcoferta => CAST(? AS numeric(5,2))",
+            "pimpincluido => (? <> 0)", "pmoneda => CAST(? AS varchar)",
+            "ppax => CAST(? AS integer)", "pfecha_visual => CAST(? AS date)",
+            "pfecha_cargoaut => CAST(? AS date)", "pfecha_hotel_cargo => CAST(? AS date)",
+            "ptabla => CAST(? AS integer)", "porigen => CAST(? AS varchar)",
+            "pid_departamento => CAST(? AS integer)", "pcodusuario => CAST(? AS varchar)",
+            "pid_usuario => CAST(? AS integer)", "pnumticket => CAST(? AS integer)",
+            "pmanual => (? <> 0)", "pcp_venta => (? <> 0)", "pcp_produccion => (? <> 0)",
+            "ptipo_item => CAST(? AS char(1))", "pvisible => (? <> 0)", "pvisible_fra => (? <> 0)",
+            "pid_folio_agrup => CAST(? AS integer)", "pid_folio_depende => CAST(? AS integer)",
+            "pid_folio_elimina => CAST(? AS integer)", "pid_dreserva_detalle => CAST(? AS integer)",
+            "pid_drservicio_detalle => CAST(? AS integer)",
+            "pcodigocp_comida => CAST(? AS varchar)", "pimporte_comida => CAST(? AS numeric(19,3))",
+            "pimpuesto_comida => CAST(? AS numeric(5,2))", "pcodigocp_bebida => CAST(? AS varchar)",
+            "pimporte_bebida => CAST(? AS numeric(19,3))",
+            "pimpuesto_bebida => CAST(? AS numeric(5,2))", "pcodigocp_otros => CAST(? AS varchar)",
+            "pimporte_otros => CAST(? AS numeric(19,3))",
+            "pimpuesto_otros => CAST(? AS numeric(5,2))" })
+        args << QString::fromLatin1(p);
+    return QStringLiteral("SELECT dbo.sp_folio_cargo(") + args.join(QStringLiteral(", ")) + u')';
 }
 
 std::vector<LlamadaHotel> LlamadasHotel(Db &db, bool soloCargos)

@@ -36,6 +36,10 @@ platform::Status GuionItem(platform::Db &db, const QString &respuesta, int folio
 hotel::CargoFront CargoHabitacion807(const char *importe, const char *comida = "0",
     const char *bebida = "0", const char *otros = "0", const char *tips = "0");
 
+// The posting procedure's call with its 44 named values bound, as the link writes it (for the
+// benchmarks' bare floors).
+QString SentenciaSpFolioCargo();
+
 struct LlamadaHotel
 {
     QString funcion; // sp_folio_cargo, fn_get_folio_concepto_externo ...

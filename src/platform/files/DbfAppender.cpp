@@ -60,30 +60,6 @@ constexpr int kCabeceraFija = 32;
 constexpr int kDescriptor = 32;
 constexpr char kFinFichero = 0x1A;
 
-quint32 leeU32(const uchar *p)
-{
-    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
-}
-
-quint16 leeU16(const uchar *p)
-{
-    return quint16(p[0] | p[1] << 8);
-}
-
-void escribeU32(char *p, quint32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = char((v >> (8 * i)) & 0xFF);
-}
-
-qint64 potencia10(int n)
-{
-    qint64 p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
-}
-
 // A number as the table keeps it: point, exactly `decimales` places, a minus sign in front.
 QByteArray textoImporte(Importe valor, int decimales)
 {

@@ -1,5 +1,7 @@
 #include "platform/files/NtxIndex.h"
 
+#include "platform/files/CampoDbf.h"
+
 #include <QFile>
 
 #include <bitset>
@@ -24,37 +26,6 @@ constexpr int kCambios = 12; // change counter, root and free list: what an inse
 // Signature flags: a condition (FOR) we cannot evaluate, and the semaphore at the newer offset.
 constexpr int kFirmaCondicion = 0x01;
 constexpr int kFirmaNuevoDesplazamiento = 0x10;
-
-quint16 u16(const char *p)
-{
-    return quint16(uchar(p[0]) | uchar(p[1]) << 8);
-}
-
-quint32 u32(const char *p)
-{
-    return quint32(uchar(p[0])) | quint32(uchar(p[1])) << 8 | quint32(uchar(p[2])) << 16
-        | quint32(uchar(p[3])) << 24;
-}
-
-void pon16(char *p, quint32 v)
-{
-    p[0] = char(v & 0xFF);
-    p[1] = char((v >> 8) & 0xFF);
-}
-
-void pon32(char *p, quint32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = char((v >> (8 * i)) & 0xFF);
-}
-
-qint64 potencia10(int n)
-{
-    qint64 p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
-}
 
 // ---- The key expression: field names, "+", STR(), DTOS(), UPPER(), SUBSTR() ----
 
@@ -426,8 +397,8 @@ struct PaginaLeida
     QByteArray b;
     int n = 0;
     bool hoja = true;
-    int item(int i) const { return u16(b.constData() + 2 + 2 * i); }
-    quint32 izquierda(int i) const { return u32(b.constData() + item(i)); }
+    int item(int i) const { return leeU16(b.constData() + 2 + 2 * i); }
+    quint32 izquierda(int i) const { return leeU32(b.constData() + item(i)); }
     const char *clave(int i) const { return b.constData() + item(i) + 8; }
 };
 
@@ -435,16 +406,16 @@ struct PaginaLeida
 bool valida(PaginaLeida &p, const Forma &f, qint64 tamanoFichero)
 {
     const char *b = p.b.constData();
-    p.n = u16(b);
+    p.n = leeU16(b);
     if (p.n > f.maxClaves)
         return false;
     std::bitset<kPagina> vistos;
     for (int i = 0; i <= p.n; ++i) {
-        const int o = u16(b + 2 + 2 * i);
+        const int o = leeU16(b + 2 + 2 * i);
         if (o < 2 + 2 * (p.n + 1) || o + f.item > kPagina || vistos.test(size_t(o)))
             return false;
         vistos.set(size_t(o));
-        const quint32 izquierda = u32(b + o);
+        const quint32 izquierda = leeU32(b + o);
         if (i == 0)
             p.hoja = izquierda == 0;
         if ((izquierda == 0) != p.hoja)
@@ -452,7 +423,7 @@ bool valida(PaginaLeida &p, const Forma &f, qint64 tamanoFichero)
         if (izquierda != 0
             && (izquierda % kPagina != 0 || qint64(izquierda) + kPagina > tamanoFichero))
             return false;
-        if (i < p.n && u32(b + o + 4) == 0)
+        if (i < p.n && leeU32(b + o + 4) == 0)
             return false;
     }
     return p.n > 0 || p.hoja;
@@ -465,7 +436,7 @@ Pagina decodifica(const PaginaLeida &l, const Forma &f)
     p.items.reserve(size_t(l.n) + 1);
     for (int i = 0; i < l.n; ++i) {
         const char *o = l.b.constData() + l.item(i);
-        p.items.push_back(Item { u32(o), u32(o + 4), QByteArray(o + 8, f.tamanoClave) });
+        p.items.push_back(Item { leeU32(o), leeU32(o + 4), QByteArray(o + 8, f.tamanoClave) });
     }
     p.derecha = l.izquierda(l.n);
     return p;
@@ -475,17 +446,17 @@ QByteArray codifica(const Pagina &p, const Forma &f)
 {
     QByteArray b(kPagina, '\0');
     const int primero = 2 + 2 * (f.maxClaves + 1);
-    pon16(b.data(), quint32(p.items.size()));
+    escribeU16(b.data(), quint32(p.items.size()));
     for (int i = 0; i <= f.maxClaves; ++i)
-        pon16(b.data() + 2 + 2 * i, quint32(primero + i * f.item));
+        escribeU16(b.data() + 2 + 2 * i, quint32(primero + i * f.item));
     for (size_t i = 0; i <= p.items.size(); ++i) {
         char *o = b.data() + primero + int(i) * f.item;
         if (i < p.items.size()) {
-            pon32(o, p.items[i].izquierda);
-            pon32(o + 4, p.items[i].registro);
+            escribeU32(o, p.items[i].izquierda);
+            escribeU32(o + 4, p.items[i].registro);
             std::memcpy(o + 8, p.items[i].clave.constData(), size_t(f.tamanoClave));
         } else
-            pon32(o, p.derecha);
+            escribeU32(o, p.derecha);
     }
     return b;
 }
@@ -565,10 +536,10 @@ struct NtxIndex::Estado
     // The header's description of the keys, checked against what the index was opened with.
     Status compruebaCabecera(const QByteArray &c, qint64 tamanoFichero) const
     {
-        const int item = u16(c.constData() + 12);
-        const int tamano = u16(c.constData() + 14);
-        const int maxClaves = u16(c.constData() + 18);
-        const quint32 raiz = u32(c.constData() + 4);
+        const int item = leeU16(c.constData() + 12);
+        const int tamano = leeU16(c.constData() + 14);
+        const int maxClaves = leeU16(c.constData() + 18);
+        const quint32 raiz = leeU32(c.constData() + 4);
         if (item != tamano + 8 || tamano != forma.tamanoClave || maxClaves != forma.maxClaves
             || raiz == 0 || raiz % kPagina != 0 || qint64(raiz) + kPagina > tamanoFichero)
             return Status::failure(QStringLiteral("la cabecera del índice está dañada"));
@@ -602,7 +573,7 @@ Result<NtxIndex> NtxIndex::open(
     QByteArray c(kPagina, '\0');
     if (st.st_size < 2 * kPagina || !leeEn(e->fd, c.data(), size_t(kPagina), 0))
         return R::failure(QStringLiteral("%1 no es un índice NTX").arg(ruta));
-    const int firma = u16(c.constData());
+    const int firma = leeU16(c.constData());
     if ((firma & 0xFF & ~kFirmaNuevoDesplazamiento) != 6 && firma != 3) {
         if ((firma & kFirmaCondicion) && (firma & 0x06) == 0x06)
             return R::failure(
@@ -612,10 +583,10 @@ Result<NtxIndex> NtxIndex::open(
     }
     if (firma & kFirmaNuevoDesplazamiento)
         e->semaforo = rangosClipper::kIndiceNuevo;
-    e->forma.item = u16(c.constData() + 12);
-    e->forma.tamanoClave = u16(c.constData() + 14);
-    e->forma.maxClaves = u16(c.constData() + 18);
-    const int mitad = u16(c.constData() + 20);
+    e->forma.item = leeU16(c.constData() + 12);
+    e->forma.tamanoClave = leeU16(c.constData() + 14);
+    e->forma.maxClaves = leeU16(c.constData() + 18);
+    const int mitad = leeU16(c.constData() + 20);
     e->unico = c[278] != 0;
     const QByteArray expresion = c.mid(22, kMaxExpresion);
     e->expresion = QString::fromLatin1(expresion.left(expresion.indexOf('\0'))).trimmed();
@@ -652,7 +623,7 @@ Result<NtxIndex> NtxIndex::open(
     const auto cabecera = e->compruebaCabecera(c, st.st_size);
     if (!cabecera.ok())
         return R::failure(cabecera.error() + u' ' + ruta);
-    const auto raiz = e->leePagina(u32(c.constData() + 4), st.st_size);
+    const auto raiz = e->leePagina(leeU32(c.constData() + 4), st.st_size);
     if (!raiz.ok())
         return R::failure(raiz.error() + QStringLiteral(" en ") + ruta);
     return NtxIndex(std::move(e));
@@ -712,7 +683,7 @@ Result<std::shared_ptr<NtxIndex::Lugar>> NtxIndex::busca(
     const auto cabecera = e.compruebaCabecera(l->cabecera, l->tamanoFichero);
     if (!cabecera.ok())
         return R::failure(cabecera.error());
-    quint32 siguiente = u32(l->cabecera.constData() + 4);
+    quint32 siguiente = leeU32(l->cabecera.constData() + 4);
     while (siguiente != 0) {
         if (int(l->camino.size()) >= kProfundidadMaxima)
             return R::failure(QStringLiteral("las páginas del índice forman un ciclo"));
@@ -749,7 +720,7 @@ Status NtxIndex::inserta(const Lugar &lugar, const QByteArray &clave, quint32 re
     if (lugar.yaEsta) // a unique index keeps the first record of each key
         return {};
     QByteArray cabecera = lugar.cabecera;
-    quint32 libre = u32(cabecera.constData() + 8);
+    quint32 libre = leeU32(cabecera.constData() + 8);
     qint64 fin = (lugar.tamanoFichero + kPagina - 1) / kPagina * kPagina;
     bool crecio = false;
     const auto tomaPagina = [&]() -> Result<quint32> {
@@ -760,7 +731,7 @@ Status NtxIndex::inserta(const Lugar &lugar, const QByteArray &clave, quint32 re
                 || !leeEn(e.fd, siguiente, 4, p))
                 return Result<quint32>::failure(
                     QStringLiteral("la lista de páginas libres del índice está dañada"));
-            libre = u32(siguiente);
+            libre = leeU32(siguiente);
             return p;
         }
         const qint64 p = fin;
@@ -829,7 +800,7 @@ Status NtxIndex::inserta(const Lugar &lugar, const QByteArray &clave, quint32 re
         raiz.items.push_back(mediana);
         raiz.derecha = mitadDerecha;
         aEscribir.push_back(raiz);
-        pon32(cabecera.data() + 4, raiz.desplazamiento);
+        escribeU32(cabecera.data() + 4, raiz.desplazamiento);
     }
     // New pages are written before anything points to them: a write that fails on the way
     // leaves the tree the front office reads as it was.
@@ -843,8 +814,8 @@ Status NtxIndex::inserta(const Lugar &lugar, const QByteArray &clave, quint32 re
             return st;
         }
     }
-    pon16(cabecera.data() + 2, (u16(cabecera.constData() + 2) + 1) & 0xFFFF);
-    pon32(cabecera.data() + 8, libre);
+    escribeU16(cabecera.data() + 2, (leeU16(cabecera.constData() + 2) + 1) & 0xFFFF);
+    escribeU32(cabecera.data() + 8, libre);
     if (!escribeEn(e.fd, cabecera.constData(), kCambios, 0)) {
         const int error = errno;
         e.olvida();

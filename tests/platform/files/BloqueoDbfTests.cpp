@@ -1,5 +1,6 @@
 #include "platform/files/BloqueoFichero.h"
 #include "platform/files/DbfAppender.h"
+#include "support/BloqueoHijo.h"
 #include "support/CreaDbf.h"
 #include "support/ProcesoHijo.h"
 #include "support/RecorreNtx.h"
@@ -27,17 +28,8 @@ TEST(BloqueoFrontOfficeHijo, Entrada)
     const QByteArray fichero = qgetenv("KUZ_BLOQUEO_FICHERO");
     if (fichero.isEmpty())
         return;
-    const int fd = ::open(fichero.constData(), O_RDWR);
-    struct flock fl;
-    std::memset(&fl, 0, sizeof fl);
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off_t(qgetenv("KUZ_BLOQUEO_DESDE").toLongLong());
-    fl.l_len = off_t(qgetenv("KUZ_BLOQUEO_LONGITUD").toLongLong());
-    const bool tomado = fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0;
-    test::avisaPadre(tomado ? 'b' : 'x');
-    for (int i = 0; i < 600 && tomado; ++i)
-        QThread::msleep(100);
+    test::MantieneBloqueoPosix(fichero, qgetenv("KUZ_BLOQUEO_DESDE").toLongLong(),
+        qgetenv("KUZ_BLOQUEO_LONGITUD").toLongLong());
 }
 
 QByteArray contenido(const QString &ruta)
