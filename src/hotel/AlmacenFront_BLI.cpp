@@ -3,11 +3,14 @@
 #include "data/lookups/Productos.h"
 #include "hotel/AlmacenFront_Comun.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Paths.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlRecord>
 
 #include <vector>
@@ -200,7 +203,12 @@ ResultadoApunte ApuntaAlmacenBLI2(Db &db, const RegistroAlmacen &registro)
         // The queue names a ticket 0 by the last delivery note taken.
         return EncolaLineas(
             db, *lineas, dpto + QString::number(registro.ticket == 0 ? nAlbaran : registro.ticket));
-    return EscribeLineas(*lineas, dpto + QString::number(registro.ticket), false, kImposibleFront);
+    // Its records go into bli.ntx too when the folder keeps one: a record the index lacks is one
+    // the front office does not find.
+    const QFileInfo tabla(platform::Paths::map(Param.cRutaBLI));
+    const bool indice = QFileInfo::exists(
+        platform::Paths::findCaseInsensitive(tabla.dir().path(), QStringLiteral("bli.ntx")));
+    return EscribeLineas(*lineas, dpto + QString::number(registro.ticket), indice, kImposibleFront);
 }
 
 } // namespace kuz::hotel

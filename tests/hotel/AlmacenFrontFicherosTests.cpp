@@ -261,13 +261,16 @@ TEST_P(AlmacenFicheros, EveryRecordIsMetOnceInItsIndex)
     creaBLI(6, QStringLiteral("DEPARTFACT+DTOS(FECHA)"), 4);
     const int tickets[] = { 2087, 15, 999, 41, 500, 7, 1234, 88, 3000, 250, 61, 1 };
     int secuencia = 0;
+    bool porNumero = false; // every other ticket's lines as a re-issued document's
     for (const int t : tickets) {
         for (int precio = 1; precio <= 5; ++precio)
             linea(3, t, 0, 7, 16, 1, QByteArray::number(precio).constData(), ++secuencia);
         RegistroAlmacen r = registro("10", "10");
         r.ticket = t;
         ASSERT_TRUE(hotel::CargaFrontBCF(db(), r).ok());
-        ASSERT_TRUE(hotel::CargaFrontBLI(db(), r).ok());
+        ASSERT_TRUE(
+            (porNumero ? hotel::CargaFrontBLI2(db(), r) : hotel::CargaFrontBLI(db(), r)).ok());
+        porNumero = !porNumero;
     }
     struct Indice
     {
