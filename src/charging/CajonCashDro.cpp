@@ -14,7 +14,7 @@ using platform::ValorJSON;
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Cajón CashDro");
+const QString &kTitulo = kTituloCashDro;
 const QString kSinConexion = QStringLiteral("Error no hay conexión con el Cajón CashDro");
 
 QString codifica(const QString &v)
@@ -110,6 +110,56 @@ bool FinalizaOperacionCashDro(
     if (mensaje)
         mensaje(QStringLiteral("No hay Conexion con el Cajón, verifique la Red"));
     return false;
+}
+
+CancelacionCashDro CancelaOperacionCashDro(const ServicioWebCashDro &s,
+    const std::function<void(const QString &, QMessageBox::Icon)> &mensaje)
+{
+    const auto di = [&](const QString &t, QMessageBox::Icon i) {
+        if (mensaje)
+            mensaje(t, i);
+    };
+    const QString ilegible = QStringLiteral("El Cajón CashDro ha dado una respuesta que no se "
+                                            "puede leer: la operación no se ha cancelado.");
+    const HttpResponse h = s.llama(QStringLiteral("askOperationExecuting"), s.credenciales());
+    qint64 id = 0;
+    if (h.transportOk && h.status == 200) {
+        const RespuestaCashDro r = LeeRespuestaCashDro(h.body);
+        const ValorJSON datos = platform::LeeJSON(r.data);
+        if (!r.leida || !datos.isObject()) {
+            di(ilegible, QMessageBox::Critical);
+            return CancelacionCashDro::Ilegible;
+        }
+        id = datos["OperationId"].toLongLong();
+    }
+    if (id == -1)
+        return CancelacionCashDro::SinOperacion;
+    auto claves = s.credenciales();
+    claves << std::pair { QStringLiteral("operationId"), QString::number(id) }
+           << std::pair { QStringLiteral("type"), QStringLiteral("2") };
+    const HttpResponse fin = s.llama(QStringLiteral("finishOperation"), claves);
+    if (!fin.transportOk)
+        return CancelacionCashDro::SinRespuesta;
+    if (fin.status != 200)
+        return CancelacionCashDro::SinEstado200;
+    const RespuestaCashDro r = LeeRespuestaCashDro(fin.body);
+    if (!r.leida) {
+        di(ilegible, QMessageBox::Critical);
+        return CancelacionCashDro::Ilegible;
+    }
+    if (r.code == 1) {
+        di(QStringLiteral("Cancelacion Correcta"), QMessageBox::Warning);
+        return CancelacionCashDro::Cancelada;
+    }
+    di(QStringLiteral("Se ha producido un error al Cancelar la Operacion"), QMessageBox::Critical);
+    const QString motivo = r.code == -1 ? QStringLiteral("Usuario/password incorrectos")
+        : r.code == -2                  ? QStringLiteral("No hay operacion ejecutandose")
+        : r.code == -99                 ? QStringLiteral("Parametro incorrectos")
+        : r.code == -999                ? QStringLiteral("El Servicio CashDro está parado")
+                                        : QString();
+    if (!motivo.isEmpty())
+        di(motivo, QMessageBox::Critical);
+    return CancelacionCashDro::Rehusada;
 }
 
 CajonCashDro::CajonCashDro(ServicioWebCashDro servicio)
@@ -288,36 +338,12 @@ void CajonCashDro::acaba()
 
 void CajonCashDro::cancela()
 {
-    const HttpResponse h = m_s.llama(QStringLiteral("askOperationExecuting"), m_s.credenciales());
-    qint64 id = 0;
-    if (h.transportOk && h.status == 200) {
-        const RespuestaCashDro r = LeeRespuestaCashDro(h.body);
-        id = platform::LeeJSON(r.data)["OperationId"].toLongLong();
-    }
-    if (id == -1)
-        return;
-    auto claves = m_s.credenciales();
-    claves << std::pair { QStringLiteral("operationId"), QString::number(id) }
-           << std::pair { QStringLiteral("type"), QStringLiteral("2") };
-    const HttpResponse fin = m_s.llama(QStringLiteral("finishOperation"), claves);
-    if (!fin.transportOk || fin.status != 200)
-        return;
-    const RespuestaCashDro r = LeeRespuestaCashDro(fin.body);
-    if (r.leida && r.code == 1) {
-        muestraMensaje(QStringLiteral("Cancelacion Correcta"), kTitulo, QMessageBox::Warning);
+    const CancelacionCashDro r = CancelaOperacionCashDro(
+        m_s, [this](const QString &t, QMessageBox::Icon i) { muestraMensaje(t, kTitulo, i); });
+    if (r == CancelacionCashDro::Cancelada) {
         oculta();
         OperacionAnulada = true;
-        return;
     }
-    muestraMensaje(QStringLiteral("Se ha producido un error al Cancelar la Operacion"), kTitulo,
-        QMessageBox::Critical);
-    const QString motivo = r.code == -1 ? QStringLiteral("Usuario/password incorrectos")
-        : r.code == -2                  ? QStringLiteral("No hay operacion ejecutandose")
-        : r.code == -99                 ? QStringLiteral("Parametro incorrectos")
-        : r.code == -999                ? QStringLiteral("El Servicio CashDro está parado")
-                                        : QString();
-    if (!motivo.isEmpty())
-        muestraMensaje(motivo, kTitulo, QMessageBox::Critical);
 }
 
 void CajonCashDro::agotado(int segundos)

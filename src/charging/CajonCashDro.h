@@ -3,6 +3,7 @@
 #include "charging/CajonCobro.h"
 #include "platform/net/Http.h"
 
+#include <QMessageBox>
 #include <QTimer>
 
 #include <utility>
@@ -46,6 +47,23 @@ RespuestaCashDro LeeRespuestaCashDro(const QByteArray &cuerpo);
 // through `mensaje`.
 bool FinalizaOperacionCashDro(const ServicioWebCashDro &s, qint64 id,
     const std::function<void(const QString &)> &mensaje = {});
+
+// The title of the machine's message boxes.
+inline const QString kTituloCashDro = QStringLiteral("Cajón CashDro");
+
+// What the cancel of the machine's operation in progress came to.
+enum class CancelacionCashDro {
+    SinOperacion, // askOperationExecuting gave -1: nothing sent, nothing said
+    Cancelada, // finishOperation answered code 1: "Cancelacion Correcta" said
+    Rehusada, // it answered another code: the error and the code's text said
+    SinRespuesta, // the finish request got no reply at all: nothing said
+    SinEstado200, // it answered an HTTP status other than 200: nothing said
+    Ilegible, // a reply that is not JSON: said, and nothing sent after it
+};
+// Asks the machine for its operation in progress (0 when it answers a status other than 200)
+// and finishes it as cancelled ("type=2"). Every message goes through `mensaje`.
+CancelacionCashDro CancelaOperacionCashDro(const ServicioWebCashDro &s,
+    const std::function<void(const QString &texto, QMessageBox::Icon icono)> &mensaje);
 
 class CajonCashDro : public CajonCobro
 {

@@ -3,6 +3,7 @@
 #include "charging/CajonCobro.h"
 #include "charging/ChequeoCierre.h"
 #include "charging/DesgloseCobro.h"
+#include "charging/PanelCajon.h"
 #include "charging/cierre/CierreMesa.h"
 #include "hotel/TramaTarjetaHabitacion.h"
 #include "platform/forms/Controls.h"
@@ -104,8 +105,9 @@ public:
     void cTips_Click();
     void lTips_Click(int i);
     void cDonativo_Click();
-    // The cash machine's status panel, its cancel and the timers of the close's waits.
-    QGroupBox *lEstadoCashDro;
+    // The cash machine's status panel, its cancel and the timers of the close's waits; the
+    // controls below are the panel's, by their names.
+    PanelCajon *lEstadoCashDro;
     platform::Label *Label14;
     platform::Label *txtEstado;
     QProgressBar *ProgressBar1;
@@ -117,9 +119,12 @@ public:
     // A fiscal wait of the close on the same panel: its title and state text, and the cancel
     // key while `cancela` is set. Meanwhile every other control of the window is off.
     void muestraEspera(
-        const QString &titulo, const QString &estado, std::function<void()> cancela = {});
-    void terminaEspera();
-    bool enEspera() const { return m_enEspera; }
+        const QString &titulo, const QString &estado, std::function<void()> cancela = {})
+    {
+        lEstadoCashDro->muestraEspera(titulo, estado, std::move(cancela));
+    }
+    void terminaEspera() { lEstadoCashDro->terminaEspera(); }
+    bool enEspera() const { return lEstadoCashDro->enEspera(); }
     // The Cashlogy connector on the sales screen's socket, when the terminal drives one.
     QPointer<ConectorCashlogy> conectorCashlogy;
     // Fills the close's hooks of this window: the cash machine the terminal drives and the
@@ -256,16 +261,11 @@ private:
     bool m_enPrimera = false;
     int m_anidados = 0; // keypads and dialogs open over the window
     void creaPanelCajon();
-    void muestraCajon(const CajonCobro &c);
     static std::function<int(
         const QString &, const QString &, QMessageBox::Icon, QMessageBox::StandardButtons)>
     mensajeCajon();
     data::Gancho ganchoCajon(std::function<std::unique_ptr<CajonCobro>()> fabrica);
     QPointer<CajonCobro> m_cajon; // the machine whose sale the close waits for
-    void bloqueaTeclas(bool bloquea);
-    QList<QPointer<QWidget>> m_bloqueados; // what a wait disabled, and gives back
-    bool m_enEspera = false;
-    std::function<void()> m_cancelaEspera; // the fiscal wait's cancel, while it has one
     hotel::ConfigLectorTarjetas m_lectorTarjetas;
     QString m_donativoTecleado; // the donation as typed
     bool m_menuGratis = false; // the close granted the subscriber a free menu

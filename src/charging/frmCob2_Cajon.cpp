@@ -14,7 +14,6 @@
 #include "terminal/TerminalParams.h"
 
 #include <QApplication>
-#include <QProgressBar>
 
 #include <utility>
 
@@ -42,103 +41,17 @@ QString TextoEstadoSocket(QAbstractSocket::SocketState estado, bool conError)
     }
 }
 
-namespace {
-const QString kTituloCajon = QStringLiteral("Pantalla estado Cobro CashDro");
-}
-
 void frmCob2::creaPanelCajon()
 {
-    lEstadoCashDro = new QGroupBox(kTituloCajon, this);
-    lEstadoCashDro->setObjectName(QStringLiteral("lEstadoCashDro"));
+    lEstadoCashDro = new PanelCajon(*this);
     placeTwips(lEstadoCashDro, 1320, 3900, 6360, 2280);
-    // It stands over the payment keys: opaque and framed, so nothing shows through.
-    lEstadoCashDro->setAutoFillBackground(true);
-    lEstadoCashDro->setStyleSheet(QStringLiteral(
-        "QGroupBox#lEstadoCashDro { background-color: palette(window); border: 2px solid "
-        "palette(dark); margin-top: 0px; padding-top: 14px; } QGroupBox#lEstadoCashDro::title { "
-        "subcontrol-origin: "
-        "margin; left: 8px; padding: 0 4px; background-color: palette(window); }"));
-    Label14 = new Label(QStringLiteral("Label14"), lEstadoCashDro);
-    Label14->setCaption(QStringLiteral("Estado Operación: "));
-    placeTwips(Label14, 240, 420, 2040, 420);
-    txtEstado = new Label(QStringLiteral("txtEstado"), lEstadoCashDro);
-    placeTwips(txtEstado, 2340, 420, 3840, 420);
-    ProgressBar1 = new QProgressBar(lEstadoCashDro);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setTextVisible(false);
-    placeTwips(ProgressBar1, 240, 960, 5940, 360);
-    btnCancel = new TouchButton(
-        QStringLiteral("btnCancel"), QStringLiteral("Cancelar Operación"), lEstadoCashDro);
-    placeTwips(btnCancel, 1920, 1500, 2520, 600);
-    lEstadoCashDro->hide();
-    connect(btnCancel, &TouchButton::activated, this, &frmCob2::btnCancel_Click);
+    Label14 = lEstadoCashDro->Label14;
+    txtEstado = lEstadoCashDro->txtEstado;
+    ProgressBar1 = lEstadoCashDro->ProgressBar1;
+    btnCancel = lEstadoCashDro->btnCancel;
+    lEstadoCashDro->alCancelar = [this] { btnCancel_Click(); };
     connect(TimeOut, &FormTimer::timeout, this, &frmCob2::TimeOut_Timer);
     connect(Timer1, &FormTimer::timeout, this, &frmCob2::Timer1_Timer);
-}
-
-void frmCob2::muestraCajon(const CajonCobro &c)
-{
-    lEstadoCashDro->setTitle(kTituloCajon);
-    btnCancel->setEnabled(true);
-    txtEstado->setCaption(c.estado);
-    ProgressBar1->setMaximum(c.maximo);
-    ProgressBar1->setValue(std::min(c.progreso, c.maximo));
-    if (c.visible) {
-        lEstadoCashDro->show();
-        lEstadoCashDro->raise();
-    } else {
-        lEstadoCashDro->hide();
-    }
-}
-
-void frmCob2::muestraEspera(
-    const QString &titulo, const QString &estado, std::function<void()> cancela)
-{
-    m_cancelaEspera = std::move(cancela);
-    lEstadoCashDro->setTitle(titulo);
-    txtEstado->setCaption(estado);
-    // No measure of how long a fiscal service takes: the bar only shows the wait is alive.
-    ProgressBar1->setRange(0, 0);
-    btnCancel->setEnabled(bool(m_cancelaEspera));
-    if (!m_enEspera) {
-        m_enEspera = true;
-        bloqueaTeclas(true);
-    }
-    lEstadoCashDro->show();
-    lEstadoCashDro->raise();
-    lEstadoCashDro->repaint();
-}
-
-void frmCob2::terminaEspera()
-{
-    if (!m_enEspera)
-        return;
-    m_enEspera = false;
-    m_cancelaEspera = nullptr;
-    lEstadoCashDro->hide();
-    lEstadoCashDro->setTitle(kTituloCajon);
-    ProgressBar1->setRange(0, 100);
-    btnCancel->setEnabled(true);
-    bloqueaTeclas(false);
-}
-
-void frmCob2::bloqueaTeclas(bool bloquea)
-{
-    if (!bloquea) {
-        for (const QPointer<QWidget> &w : std::exchange(m_bloqueados, {}))
-            if (w)
-                w->setEnabled(true);
-        return;
-    }
-    if (!m_bloqueados.isEmpty())
-        return;
-    // Everything but the panel: a key pressed meanwhile would write inside the close's
-    // transaction or change the charge that the close has already taken.
-    for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        if (w != lEstadoCashDro && w->isEnabled()) {
-            m_bloqueados << w;
-            w->setEnabled(false);
-        }
 }
 
 void frmCob2::btnCancel_Click()
@@ -147,15 +60,8 @@ void frmCob2::btnCancel_Click()
         m_cajon->cancela();
         return;
     }
-    if (m_enEspera) {
-        // Once: the wait ends through its close, which rolls back and says so.
-        if (auto cancela = std::exchange(m_cancelaEspera, nullptr)) {
-            btnCancel->setEnabled(false);
-            txtEstado->setCaption(QStringLiteral("Cancelando..."));
-            cancela();
-        }
+    if (lEstadoCashDro->cancelaEspera())
         return;
-    }
     // No sale in hand: the machine is told all the same where it listens.
     if (Param.lActivaCajonCashDro != 0 && Param.lActivaCajonCashlogy == 0) {
         CajonCashDro cajon(ServicioWebCashDro::deParametros());
@@ -171,7 +77,7 @@ void frmCob2::btnCancel_Click()
 
 void frmCob2::reject()
 {
-    if (m_cajon || m_enEspera)
+    if (m_cajon || enEspera())
         return;
     Form::reject();
 }
@@ -205,15 +111,15 @@ data::Gancho frmCob2::ganchoCajon(std::function<std::unique_ptr<CajonCobro>()> f
         [this, fabrica] {
             std::unique_ptr<CajonCobro> cajon = fabrica();
             cajon->mensaje = mensajeCajon();
-            cajon->alCambiar = [this, k = cajon.get()] { muestraCajon(*k); };
+            cajon->alCambiar = [this, k = cajon.get()] { lEstadoCashDro->muestraCajon(*k); };
             return cajon;
         },
         [this](CajonCobro *c) {
             if (!c && m_cajon)
-                muestraCajon(*m_cajon);
+                lEstadoCashDro->muestraCajon(*m_cajon);
             m_cajon = c;
             // The wait runs the event loop: no second accept, no new tender meanwhile.
-            bloqueaTeclas(c);
+            lEstadoCashDro->bloqueaVentana(c);
         });
 }
 

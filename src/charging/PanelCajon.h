@@ -1,0 +1,74 @@
+#pragma once
+
+#include "charging/CajonCashDro.h"
+#include "charging/CajonCobro.h"
+#include "platform/forms/Controls.h"
+
+#include <QGroupBox>
+#include <QList>
+#include <QMessageBox>
+#include <QPointer>
+
+#include <functional>
+
+class QProgressBar;
+
+namespace kuz::platform {
+class Form;
+}
+
+namespace kuz::charging {
+
+// The frame `lEstadoCashDro` of a window that waits for a cash machine or a fiscal service:
+// state text, progress, operation and the cancel key. Hidden until a wait shows it. The holding
+// window places it; while a wait runs, every other control of the window is off.
+class PanelCajon : public QGroupBox
+{
+    Q_OBJECT
+public:
+    explicit PanelCajon(platform::Form &ventana);
+
+    platform::Label *Label14;
+    platform::Label *txtEstado;
+    platform::Label *lOperacion;
+    QProgressBar *ProgressBar1;
+    platform::TouchButton *btnCancel;
+
+    // The cancel key; without it the key runs cancelaEspera() and else cancelaOperacion().
+    std::function<void()> alCancelar;
+    // The panel's message boxes; Modal::msgBox unless a test captures them.
+    std::function<int(const QString &texto, const QString &titulo, QMessageBox::Icon icono,
+        QMessageBox::StandardButtons botones)>
+        mensaje;
+
+    // A cash machine's sale: the panel follows the machine's state.
+    void muestraCajon(const CajonCobro &c);
+
+    // A wait with its title and state text, and the cancel key while `cancela` is set.
+    void muestraEspera(
+        const QString &titulo, const QString &estado, std::function<void()> cancela = {});
+    void terminaEspera();
+    bool enEspera() const { return m_enEspera; }
+    // The wait's cancel, once; false when no wait is running.
+    bool cancelaEspera();
+
+    // Every control of the window but the panel off, or given back.
+    void bloqueaVentana(bool bloquea);
+
+    // Asks the machine the terminal drives to stop the operation in progress: with the Cashlogy
+    // machine through files only the panel hides; CashDro is asked through its web service.
+    void cancelaOperacion();
+    void cancelaOperacionCashDro(const ServicioWebCashDro &servicio);
+
+    static const QString kTitulo;
+
+private:
+    void btnCancel_Click();
+    int muestraMensaje(const QString &texto, QMessageBox::Icon icono);
+
+    bool m_enEspera = false;
+    std::function<void()> m_cancelaEspera;
+    QList<QPointer<QWidget>> m_bloqueados;
+};
+
+} // namespace kuz::charging
