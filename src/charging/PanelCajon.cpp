@@ -60,6 +60,23 @@ void PanelCajon::muestraCajon(const CajonCobro &c)
     }
 }
 
+void PanelCajon::empiezaOperacion(int maximo)
+{
+    setTitle(kTitulo);
+    txtEstado->setCaption(QStringLiteral("Conectando con Cajón..."));
+    ProgressBar1->setRange(0, maximo);
+    ProgressBar1->setValue(0);
+    btnCancel->setEnabled(true);
+    show();
+    raise();
+}
+
+void PanelCajon::miraOperacion()
+{
+    const int v = ProgressBar1->value() + 1;
+    ProgressBar1->setValue(v >= ProgressBar1->maximum() ? 0 : v);
+}
+
 void PanelCajon::muestraEspera(
     const QString &titulo, const QString &estado, std::function<void()> cancela)
 {

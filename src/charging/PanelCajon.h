@@ -44,6 +44,12 @@ public:
     // A cash machine's sale: the panel follows the machine's state.
     void muestraCajon(const CajonCobro &c);
 
+    // A document's modification or cancellation waiting for the machine: the panel shows
+    // "Conectando con Cajón..." and a bar of `maximo` looks; each look advances it by one, back
+    // to 0 when it reaches the maximum.
+    void empiezaOperacion(int maximo);
+    void miraOperacion();
+
     // A wait with its title and state text, and the cancel key while `cancela` is set.
     void muestraEspera(
         const QString &titulo, const QString &estado, std::function<void()> cancela = {});

@@ -246,15 +246,44 @@ TEST_F(PanelCajonTest, AWaitHoldsTheWindowUntilItEnds)
     EXPECT_TRUE(v.vistos.isEmpty()) << t(v.vistos);
 }
 
+// The bar of an operation waiting for the machine counts its looks and starts again at the
+// maximum (5000 for a modification, 8000 for a cancellation).
+TEST_F(PanelCajonTest, AnOperationsBarCountsTheLooksAndStartsAgain)
+{
+    struct Caso
+    {
+        int maximo;
+        int miradas;
+        int valor;
+    };
+    const Caso casos[] = { { 5000, 0, 0 }, { 5000, 1, 1 }, { 5000, 4999, 4999 }, { 5000, 5000, 0 },
+        { 8000, 8001, 1 }, { 8000, 16000, 0 } };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.maximo << " " << c.miradas);
+        Ventana v;
+        // After a fiscal wait, whose bar has no measure.
+        v.panel->muestraEspera(QStringLiteral("Estado TicketBAI"), QStringLiteral("Firmando..."));
+        v.panel->terminaEspera();
+        v.panel->empiezaOperacion(c.maximo);
+        for (int i = 0; i < c.miradas; ++i)
+            v.panel->miraOperacion();
+        EXPECT_EQ(v.panel->ProgressBar1->value(), c.valor);
+        EXPECT_EQ(v.panel->ProgressBar1->maximum(), c.maximo);
+        EXPECT_EQ(t(v.panel->txtEstado->caption()), "Conectando con Cajón...");
+        EXPECT_EQ(t(v.panel->title()), "Pantalla estado Cobro CashDro");
+        EXPECT_FALSE(v.panel->isHidden());
+        EXPECT_TRUE(v.panel->lOperacion->caption().isEmpty());
+    }
+}
+
 // The panel as a waiting operation shows it over its window.
 TEST_F(PanelCajonTest, Screenshot)
 {
     Ventana v;
     v.form.setWindowTitle(QStringLiteral("Facturas/Tiquets emitidos"));
-    v.panel->txtEstado->setCaption(QStringLiteral("Conectando con Cajón..."));
-    v.panel->ProgressBar1->setRange(0, 5000);
-    v.panel->ProgressBar1->setValue(1800);
-    v.panel->show();
+    v.panel->empiezaOperacion(5000);
+    for (int i = 0; i < 1800; ++i)
+        v.panel->miraOperacion();
     v.form.show();
     EXPECT_EQ(t(v.panel->objectName()), "lEstadoCashDro");
     EXPECT_EQ(t(v.panel->Label14->caption()), "Estado Operación: ");
