@@ -1,5 +1,6 @@
 #include "charging/RecuperaDocumento.h"
 
+#include "charging/cierre/CierreMesa.h"
 #include "data/tira/LineaTira.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
@@ -39,10 +40,17 @@ Resultado falloDb(const Db &db, const QString &error)
 {
     const DbError &e = db.lastError();
     Resultado r;
-    r.tipo = e.kind == DbErrorKind::Busy ? Resultado::Rehusado : Resultado::Fallido;
+    r.error = error;
+    if (e.kind == DbErrorKind::Busy) {
+        const auto ocupado = data::avisoOcupado();
+        r.tipo = Resultado::Rehusado;
+        r.aviso = ocupado.mensaje;
+        r.titulo = ocupado.titulo;
+        return r;
+    }
+    r.tipo = Resultado::Fallido;
     r.aviso = DbError::userText(e.kind == DbErrorKind::None ? DbErrorKind::Other : e.kind);
     r.titulo = kTituloRecuperarFactura;
-    r.error = error;
     return r;
 }
 

@@ -398,6 +398,34 @@ TEST_P(RecuperaDocumento, RecoverRace)
     EXPECT_EQ(lineasTira(ticket315()), 0);
 }
 
+// Another terminal holding the document past the lock wait: the busy notice, nothing changed.
+TEST_P(RecuperaDocumento, ADocumentHeldByAnotherTerminalGivesTheBusyNotice)
+{
+    auto otro = secondConnection();
+    ASSERT_TRUE(otro);
+    platform::Transaction t(*otro);
+    ASSERT_TRUE(t.active()) << t.error().toStdString();
+    ASSERT_TRUE(otro->query(isPostgres() ? QStringLiteral("SELECT ID FROM Tira WHERE "
+                                                          "Departamento = 7 FOR UPDATE")
+                                         : QStringLiteral("DELETE FROM TiraAbierta WHERE 1 = 0"))
+                    .ok());
+    platform::ConnectionSettings corta = database().settings();
+    corta.lockTimeoutMs = 200;
+    Db impaciente;
+    ASSERT_TRUE(impaciente.open(corta).ok());
+    const QStringList antes = estado();
+    for (const auto &r : { RecuFac(impaciente, ticket315(), QStringLiteral("40")),
+             RecuperaCuenta(impaciente, ticket315()) }) {
+        EXPECT_EQ(r.tipo, ResultadoRecuperacion::Rehusado) << r.error.toStdString();
+        EXPECT_EQ(r.aviso,
+            QStringLiteral("Otro terminal está cobrando en este departamento. Vuelva a "
+                           "intentarlo."));
+    }
+    t.rollback();
+    EXPECT_EQ(estado(), antes);
+    EXPECT_TRUE(m_enlace->borrados.isEmpty());
+}
+
 } // namespace
 
 KUZ_INSTANTIATE_DB_TEST(RecuperaDocumento);
