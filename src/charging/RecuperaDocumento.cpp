@@ -3,6 +3,7 @@
 #include "charging/cierre/CierreMesa.h"
 #include "data/tira/LineaTira.h"
 #include "hotel/EnlaceHotel.h"
+#include "hotel/FicheroCargos.h"
 #include "platform/core/Clock.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -212,6 +213,13 @@ Resultado mueve(Db &db, const ClaveDocumento &clave, const Movimiento &m)
     return r;
 }
 
+// The charges file that does not open is the front office out of reach; any other failure
+// of the link tells its own cause.
+QString avisoEnlace(const QString &error)
+{
+    return error == hotel::kErrorConectarFront ? hotel::kSinConexionFrontOffice : error;
+}
+
 QString texto(int n)
 {
     return QString::number(n);
@@ -228,8 +236,11 @@ ResultadoRecuperacion CompruebaCargoRecuperable(Db &db, const ClaveDocumento &cl
         return rehusado(kDocumentoNoRecuperado);
     auto hay = hotel::CompruebaCargoDBF(
         db, doc->habitacion, texto(clave.departamento), texto(clave.numero()));
-    if (!hay.ok())
-        return rehusado(hay.error());
+    if (!hay.ok()) {
+        Resultado r = rehusado(avisoEnlace(hay.error()));
+        r.error = hay.error();
+        return r;
+    }
     if (!*hay)
         return rehusado(kTicketNoRecuperable);
     Resultado r;
@@ -263,7 +274,7 @@ ResultadoRecuperacion RecuFac(Db &db, const ClaveDocumento &clave, const QString
         auto borrados = hotel::BorraCargoDBF(
             d, doc.habitacion, texto(clave.departamento), texto(clave.numero()));
         if (!borrados.ok()) {
-            Resultado r = rehusado(borrados.error());
+            Resultado r = rehusado(avisoEnlace(borrados.error()));
             r.tipo = Resultado::Fallido;
             r.error = borrados.error();
             return r;
@@ -273,7 +284,7 @@ ResultadoRecuperacion RecuFac(Db &db, const ClaveDocumento &clave, const QString
         return std::nullopt;
     };
     if (destino.isEmpty())
-        return rehusado(kDocumentoNoRecuperado);
+        return rehusado(QString()); // no table typed: nothing to tell
     return mueve(db, clave, m);
 }
 

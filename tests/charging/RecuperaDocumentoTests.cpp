@@ -166,6 +166,11 @@ TEST_P(RecuperaDocumento, TheFrontOfficeRecoveryMovesTheDocumentOnlyWhenItsCharg
             "40", ResultadoRecuperacion::Rehusado, kMesaYaAbierta },
         { "the charge cannot be deleted", "", true, "Imposible actualizar el Front...", "40",
             ResultadoRecuperacion::Fallido, QStringLiteral("Imposible actualizar el Front...") },
+        { "the charges file does not open", "", true,
+            "Se ha producido un error al conectar con Front, Vuelva a intentar cobrar el ticket",
+            "40", ResultadoRecuperacion::Fallido,
+            QStringLiteral("No hay Conexión con Front Office...") },
+        { "no table typed", "", true, "", " ", ResultadoRecuperacion::Rehusado, {} },
         { "a Z took the lines", "DELETE FROM Tira WHERE Departamento = 7 AND N_Tiquet = 315", true,
             "", "40", ResultadoRecuperacion::Rehusado, kDocumentoNoRecuperado },
     };
