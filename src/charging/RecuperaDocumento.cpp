@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace kuz::charging {
@@ -381,7 +382,8 @@ ResultadoRecuperacion Recupera(Db &db, const ClaveDocumento &clave, const Anulac
     Movimiento m;
     m.columnas = columnas;
     m.borraCerradas = false;
-    m.cambios = [](const QString &destino) {
+    const QTime ahora = Clock::time();
+    m.cambios = [ahora](const QString &destino) {
         const Valor cero = literal(QStringLiteral("0"));
         const Valor vacio = literal(QStringLiteral("''"));
         const auto signo = [](const char *columna) {
@@ -395,7 +397,10 @@ ResultadoRecuperacion Recupera(Db &db, const ClaveDocumento &clave, const Anulac
             { QStringLiteral("unidades"), signo("Unidades") },
             { QStringLiteral("dtoclub"), signo("DtoClub") },
             { QStringLiteral("comensales"), signo("Comensales") },
-            { QStringLiteral("donativo"), signo("Donativo") } };
+            { QStringLiteral("donativo"), signo("Donativo") },
+            { QStringLiteral("hora"),
+                { QStringLiteral("CASE WHEN COALESCE(Imp0, 0) = 0 THEN Hora ELSE ? END"), ahora,
+                    true } } };
         for (int i = 0; i < 5; ++i) {
             c[QStringLiteral("fp%1").arg(i)] = cero;
             c[QStringLiteral("imp%1").arg(i)] = cero;
@@ -404,19 +409,9 @@ ResultadoRecuperacion Recupera(Db &db, const ClaveDocumento &clave, const Anulac
         }
         return c;
     };
-    const QTime ahora = Clock::time();
     m.destino = [](Db &, const Documento &, QString &elegida) -> std::optional<Resultado> {
         elegida = kMesaPositivo;
         return std::nullopt;
-    };
-    // The time is the only bound value besides the table: it goes in the CASE below.
-    auto cambios = m.cambios;
-    m.cambios = [cambios, ahora](const QString &destino) {
-        Cambios c = cambios(destino);
-        c[QStringLiteral("hora")] = { QStringLiteral("CASE WHEN COALESCE(Imp0, 0) = 0 THEN Hora "
-                                                     "ELSE ? END"),
-            ahora, true };
-        return c;
     };
     return mueve(db, clave, m);
 }
