@@ -126,4 +126,10 @@ Result<bool> EnlaceDelegado::CompruebaCargoDBF(
     return m_base->CompruebaCargoDBF(db, habitacion, dpto, documento);
 }
 
+Result<int> EnlaceDelegado::BorraCargoDBF(
+    Db &db, const QString &habitacion, const QString &dpto, const QString &documento)
+{
+    return m_base->BorraCargoDBF(db, habitacion, dpto, documento);
+}
+
 } // namespace kuz::hotel

@@ -45,6 +45,8 @@ public:
     ResultadoApunte CargaFrontBLI2(platform::Db &db, const RegistroAlmacen &registro) override;
     Result<bool> CompruebaCargoDBF(platform::Db &db, const QString &habitacion, const QString &dpto,
         const QString &documento) override;
+    Result<int> BorraCargoDBF(platform::Db &db, const QString &habitacion, const QString &dpto,
+        const QString &documento) override;
 
 protected:
     std::shared_ptr<EnlaceHotel> m_base;

@@ -101,4 +101,11 @@ Result<bool> EnlaceFront::CompruebaCargoDBF(
     return CompruebaFicheroCargos(db, habitacion, dpto, documento);
 }
 
+Result<int> EnlaceFront::BorraCargoDBF(
+    Db &db, const QString &habitacion, const QString &dpto, const QString &documento)
+{
+    // The records CompruebaCargoDBF finds, whatever link posted them.
+    return BorraFicheroCargos(db, habitacion, dpto, documento);
+}
+
 } // namespace kuz::hotel

@@ -30,6 +30,8 @@ public:
     ResultadoApunte CargaFrontBLI2(platform::Db &db, const RegistroAlmacen &registro) override;
     Result<bool> CompruebaCargoDBF(platform::Db &db, const QString &habitacion, const QString &dpto,
         const QString &documento) override;
+    Result<int> BorraCargoDBF(platform::Db &db, const QString &habitacion, const QString &dpto,
+        const QString &documento) override;
 };
 
 } // namespace kuz::hotel

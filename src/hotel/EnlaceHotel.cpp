@@ -242,6 +242,11 @@ Result<bool> EnlaceHotel::CompruebaCargoDBF(Db &, const QString &, const QString
     return false;
 }
 
+Result<int> EnlaceHotel::BorraCargoDBF(Db &, const QString &, const QString &, const QString &)
+{
+    return Result<int>::failure(kOpcionNoDisponible);
+}
+
 int ReservaDeNombre(const QString &nombre)
 {
     const QString t = nombre.trimmed();
@@ -602,6 +607,12 @@ Result<bool> CompruebaCargoDBF(
     Db &db, const QString &habitacion, const QString &dpto, const QString &documento)
 {
     return EnlaceInstalado().CompruebaCargoDBF(db, habitacion, dpto, documento);
+}
+
+Result<int> BorraCargoDBF(
+    Db &db, const QString &habitacion, const QString &dpto, const QString &documento)
+{
+    return EnlaceInstalado().BorraCargoDBF(db, habitacion, dpto, documento);
 }
 
 CargoFront CargoDeLinea(const CargoLineaFront &l, const QString &nombre)

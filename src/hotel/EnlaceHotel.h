@@ -150,6 +150,7 @@ inline const QString kHabitacionLibreOInexistente
 inline const QString kSinConexionFrontOffice
     = QStringLiteral("No hay Conexión con Front Office...");
 inline const QString kSinConexionFront = QStringLiteral("No hay Conexión con Front...");
+inline const QString kOpcionNoDisponible = QStringLiteral("Opción no disponible");
 
 // True for any of the lookup answers above: the text names no guest.
 bool EsAvisoConsultaHabitacion(const QString &texto);
@@ -223,6 +224,11 @@ public:
     virtual ResultadoApunte CargaFrontBLI2(platform::Db &db, const RegistroAlmacen &registro);
     // Whether the front office holds the charge of `documento` of `dpto` to `habitacion`.
     virtual Result<bool> CompruebaCargoDBF(
+        platform::Db &db, const QString &habitacion, const QString &dpto, const QString &documento);
+    // Deletes the front office's charge records of `documento` of `dpto` to `habitacion` (a
+    // recovered document): how many were deleted. By default it fails with "Opción no
+    // disponible", so that a link that cannot delete never lets the lines move back.
+    virtual Result<int> BorraCargoDBF(
         platform::Db &db, const QString &habitacion, const QString &dpto, const QString &documento);
 };
 
@@ -341,6 +347,8 @@ ResultadoApunte CargaFrontBCF2(platform::Db &db, const RegistroAlmacen &registro
 ResultadoApunte CargaFrontBLI(platform::Db &db, const RegistroAlmacen &registro);
 ResultadoApunte CargaFrontBLI2(platform::Db &db, const RegistroAlmacen &registro);
 Result<bool> CompruebaCargoDBF(
+    platform::Db &db, const QString &habitacion, const QString &dpto, const QString &documento);
+Result<int> BorraCargoDBF(
     platform::Db &db, const QString &habitacion, const QString &dpto, const QString &documento);
 
 } // namespace kuz::hotel

@@ -328,29 +328,69 @@ ResultadoApunte CargaFrontMesaFichero(Db &db, const CargoLineaFront &linea)
     return escribeApunte(a);
 }
 
-Result<bool> CompruebaFicheroCargos(
-    Db &, const QString &habitacion, const QString &dpto, const QString &documento)
+namespace {
+
+// The live records of the charge of `documento` of `dpto` to `habitacion`.
+Result<std::vector<int>> registrosDeCargo(
+    const QString &habitacion, const QString &dpto, const QString &documento)
 {
+    using R = Result<std::vector<int>>;
     bool esNumero = false;
     const int d = dpto.trimmed().toInt(&esNumero);
     if (!esNumero)
-        return Result<bool>::failure(kErrorComprobarTicket);
+        return R::failure(kErrorComprobarTicket);
     auto tabla = platform::Dbf::open(rutaLocal(cFrontOutput));
     if (!tabla.ok())
-        return Result<bool>::failure(kErrorConectarFront);
+        return R::failure(kErrorConectarFront);
     const int campoHab = tabla->fieldIndex(QStringLiteral("HABITAC"));
     const int campoTicket = tabla->fieldIndex(QStringLiteral("TICKET"));
     if (campoHab < 0 || campoTicket < 0)
-        return Result<bool>::failure(kErrorComprobarTicket);
-    const QString clave = QStringLiteral("%1 ").arg(d, 2, 10, QLatin1Char('0')) + documento;
+        return R::failure(kErrorComprobarTicket);
+    const QString clave
+        = QStringLiteral("%1 ").arg(d, 2, 10, QLatin1Char('0')) + documento.trimmed();
     const QString hab = habitacion.trimmed();
+    std::vector<int> registros;
     for (int r = 0; r < tabla->recordCount(); ++r) {
         if (tabla->isDeleted(r))
             continue;
-        if (tabla->text(r, campoHab).trimmed() == hab && tabla->text(r, campoTicket) == clave)
-            return true;
+        if (tabla->text(r, campoHab).trimmed() == hab
+            && tabla->text(r, campoTicket).trimmed() == clave)
+            registros.push_back(r);
     }
-    return false;
+    return registros;
+}
+
+} // namespace
+
+Result<bool> CompruebaFicheroCargos(
+    Db &, const QString &habitacion, const QString &dpto, const QString &documento)
+{
+    auto r = registrosDeCargo(habitacion, dpto, documento);
+    if (!r.ok())
+        return Result<bool>::failureOf(r);
+    return !r->empty();
+}
+
+Result<int> BorraFicheroCargos(
+    Db &, const QString &habitacion, const QString &dpto, const QString &documento)
+{
+    auto registros = registrosDeCargo(habitacion, dpto, documento);
+    if (!registros.ok())
+        return Result<int>::failureOf(registros);
+    if (registros->empty())
+        return 0;
+    ResultadoApunte fallo;
+    auto tabla = abreFichero(cFrontOutput, fallo, kTituloApunteFront);
+    if (!tabla.ok())
+        return Result<int>::failure(kErrorConectarFront);
+    int borrados = 0;
+    for (const int r : *registros) {
+        auto b = tabla.value().marcaBorrado(r);
+        if (!b.ok())
+            return Result<int>::failure(kImposibleActualizarFront + u' ' + b.error());
+        borrados += *b ? 1 : 0;
+    }
+    return borrados;
 }
 
 std::chrono::milliseconds EsperaFicherosFront()

@@ -38,6 +38,10 @@ ResultadoApunte CargaFrontMesaFichero(platform::Db &db, const CargoLineaFront &l
 // that is no number, is a failure with the notice to show.
 Result<bool> CompruebaFicheroCargos(
     platform::Db &db, const QString &habitacion, const QString &dpto, const QString &documento);
+// Marks deleted every live record that CompruebaFicheroCargos would find, each under its record
+// lock: how many. The file's failures as there; a record that fails stops the rest.
+Result<int> BorraFicheroCargos(
+    platform::Db &db, const QString &habitacion, const QString &dpto, const QString &documento);
 
 // What the file writers of the charges file share.
 

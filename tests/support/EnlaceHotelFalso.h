@@ -51,6 +51,17 @@ public:
     {
         return enFichero;
     }
+    // "Hab|Dpto|Documento" per deletion; answers `borrados` records, or fails with `falloBorrado`.
+    platform::Result<int> BorraCargoDBF(platform::Db &, const QString &habitacion,
+        const QString &dpto, const QString &documento) override
+    {
+        if (antesDeBorrar)
+            antesDeBorrar();
+        if (!falloBorrado.isEmpty())
+            return platform::Result<int>::failure(falloBorrado);
+        borrados << QStringList { habitacion, dpto, documento }.join(u'|');
+        return enFichero ? 1 : 0;
+    }
     platform::Result<bool> CompruebaDesvioPMS(int, int) override { return false; }
 
     // "Cargo|Hab|Nombre|Invitado|Pax|Importe|Comida|Bebida|Otros|Documento|Albaran|Camarero"
@@ -62,6 +73,9 @@ public:
     bool almacenOk = true;
     bool enFichero = true;
     std::function<void()> antes;
+    QStringList borrados;
+    QString falloBorrado;
+    std::function<void()> antesDeBorrar;
 
 private:
     static QString cargo(const hotel::CargoFront &c)

@@ -458,4 +458,33 @@ Result<int> DbfAppender::append(const std::vector<RegistroDbf> &registros)
     return n;
 }
 
+Result<bool> DbfAppender::marcaBorrado(int registro)
+{
+    if (!m_estado)
+        return Result<bool>::failure(QStringLiteral("La tabla no está abierta"));
+    Estado &e = *m_estado;
+    const auto cuenta = e.leeCuenta();
+    if (!cuenta.ok())
+        return Result<bool>::failureOf(cuenta);
+    if (registro < 0 || registro >= *cuenta)
+        return Result<bool>::failure(QStringLiteral("El registro %1 no existe en el fichero %2")
+                                         .arg(registro + 1)
+                                         .arg(e.nombre));
+    auto bloqueo
+        = BloqueoFichero::toma(e.fd, rangosClipper::registro(registro + 1), 1, e.espera, e.nombre);
+    if (!bloqueo.ok())
+        return Result<bool>::failureOf(bloqueo);
+    const off_t donde = off_t(e.longitudCabecera) + off_t(registro) * e.longitudRegistro;
+    char marca = 0;
+    // Read again under the lock: another terminal may have deleted it meanwhile.
+    if (!leeEn(e.fd, &marca, 1, donde))
+        return Result<bool>::failure(motivoSistema(errno, e.nombre));
+    if (marca == '*')
+        return false;
+    const char borrado = '*';
+    if (!escribeEn(e.fd, &borrado, 1, donde))
+        return Result<bool>::failure(motivoSistema(errno, e.nombre));
+    return true;
+}
+
 } // namespace kuz::platform

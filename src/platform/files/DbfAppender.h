@@ -74,6 +74,11 @@ public:
     // on deleted. The first new record's number.
     Result<int> append(const std::vector<RegistroDbf> &registros);
 
+    // Marks record `registro` (from 0) deleted under its record lock, as the front office
+    // deletes: true when it was live, false when it already was deleted. A record past the
+    // count or a lock not granted in time fails with nothing written.
+    Result<bool> marcaBorrado(int registro);
+
 private:
     struct Estado;
     explicit DbfAppender(std::unique_ptr<Estado> estado);

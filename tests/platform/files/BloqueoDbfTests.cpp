@@ -107,5 +107,55 @@ TEST(BloqueoFrontOffice, ALockHeldByAnotherProgramMakesTheWriteWaitThenFailWithN
     }
 }
 
+TEST(BloqueoFrontOffice, ADeletionMarksOnlyItsRecordUnderThatRecordsLock)
+{
+    using namespace rangosClipper;
+    const QString dbf = test::programFolder() + QStringLiteral("BORRADO.DBF");
+    ASSERT_TRUE(test::creaDbf(dbf, { { QStringLiteral("TICKET"), 'C', 8 } }));
+    DbfAppender::Opciones o;
+    o.esperaBloqueo = std::chrono::milliseconds(300);
+    auto a = DbfAppender::open(dbf, o);
+    ASSERT_TRUE(a.ok()) << a.error().toStdString();
+    for (const char *t : { "07 315", "07 316", "07 317" })
+        ASSERT_TRUE(
+            a.value()
+                .append(RegistroDbf().texto(QStringLiteral("TICKET"), QString::fromLatin1(t)))
+                .ok());
+
+    // Another program holds record 2 (from 1): that record waits, then fails unmarked, while
+    // the others are marked.
+    test::ProcesoHijo frontOffice({ kFiltroHijo, QStringLiteral("--gtest_brief=1") },
+        { { "KUZ_BLOQUEO_FICHERO", QFile::encodeName(dbf) },
+            { "KUZ_BLOQUEO_DESDE", QByteArray::number(registro(2)) },
+            { "KUZ_BLOQUEO_LONGITUD", QByteArray::number(1) } });
+    ASSERT_TRUE(frontOffice.iniciado());
+    ASSERT_EQ(frontOffice.esperaAviso(20000), 'b');
+    const QByteArray antes = contenido(dbf);
+    const auto bloqueado = a.value().marcaBorrado(1);
+    ASSERT_FALSE(bloqueado.ok());
+    EXPECT_TRUE(bloqueado.error().contains(QStringLiteral("está bloqueado por otro programa")))
+        << bloqueado.error().toStdString();
+    EXPECT_EQ(contenido(dbf), antes);
+
+    const auto primero = a.value().marcaBorrado(0);
+    ASSERT_TRUE(primero.ok()) << primero.error().toStdString();
+    EXPECT_TRUE(*primero);
+    const auto otraVez = a.value().marcaBorrado(0);
+    ASSERT_TRUE(otraVez.ok());
+    EXPECT_FALSE(*otraVez); // already deleted: nothing to do
+    EXPECT_FALSE(a.value().marcaBorrado(3).ok()); // past the count
+    EXPECT_FALSE(a.value().marcaBorrado(-1).ok());
+    frontOffice.mata();
+    ASSERT_TRUE(a.value().marcaBorrado(1).ok());
+
+    const auto c = test::leeDbf(dbf);
+    EXPECT_EQ(c.cuenta, 3);
+    EXPECT_TRUE(c.borrado(0));
+    EXPECT_TRUE(c.borrado(1));
+    EXPECT_FALSE(c.borrado(2));
+    EXPECT_EQ(c.texto(0, QStringLiteral("TICKET")), QStringLiteral("07 315"));
+    EXPECT_EQ(c.resto, QByteArray("\x1a"));
+}
+
 } // namespace bloqueoDbf
 } // namespace kuz::platform
