@@ -321,11 +321,12 @@ void frmFacts::onActivate()
     app::PausaFocoVentas();
     if (!lCarga)
         return;
+    // A notice closing over the window activates it again: the first activation runs once.
+    lCarga = false;
     auto nombre = data::DescripcionDepartamento(departamento());
     cDpto->setCaption(nombre.ok() ? *nombre : QString());
     lTavon->setVisible(activo(Param.lTavon));
     if (!CargaBotonesPago()) {
-        lCarga = false;
         reject();
         return;
     }
@@ -335,7 +336,6 @@ void frmFacts::onActivate()
     bAbajoM->setEnabled(!vacia);
     if (!vacia)
         Data1->moveFirst();
-    lCarga = false;
 }
 
 bool frmFacts::CargaBotonesPago()

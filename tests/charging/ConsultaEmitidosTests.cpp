@@ -1,7 +1,7 @@
 // The closed-documents lists on both engines: which documents each variant shows, in which
 // order, and what their totals and states read.
-#include "charging/CobroFixture.h"
 #include "charging/ConsultaEmitidos.h"
+#include "charging/EmitidosFixture.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 
@@ -17,41 +17,11 @@ using platform::Importe;
 
 namespace {
 
-// A closed document of one line; fp nullptr leaves Fp0 Null.
-struct Emitido
-{
-    int nTiquet;
-    int albaran = 0;
-    const char *habitacion = "";
-    const char *mesa = "1";
-    const char *importe = "10,00";
-    double unidades = 1;
-    const char *fp = "1";
-    int sociedad = 0;
-    const char *cierre = "20:00:00";
-    int enviado = 1;
-};
+using test::Emitido;
 
-class ConsultaEmitidosTest : public test::CobroTest
+class ConsultaEmitidosTest : public test::EmitidosTest
 {
 protected:
-    void emitido(int dpto, const Emitido &e, int secuencia = 1)
-    {
-        auto r = db().exec(
-            QStringLiteral(
-                "INSERT INTO Tira (Departamento, N_Tiquet, SerieTicket, Albaran, Secuencia, "
-                "Categoria, Codigo, Unidades, Importe, Mesa, Habitacion, Fp0, Imp0, Imp0Iva, "
-                "EnviadoVerifactu, TieneSociedad, Fecha, Hora, HoraCierreTicket, Comensales) "
-                "VALUES (?, ?, 'FS1', ?, ?, 1, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 2)"),
-            { dpto, e.nTiquet, e.albaran, secuencia, e.unidades, eur(e.importe).toVariant(),
-                QString::fromUtf8(e.mesa), QString::fromUtf8(e.habitacion),
-                e.fp ? QVariant(QString::fromLatin1(e.fp).toInt()) : QVariant(),
-                eur(e.importe).toVariant(), eur(e.importe).toVariant(), e.enviado, e.sociedad,
-                QDate(2026, 3, 31), QTime::fromString(QString::fromLatin1(e.cierre)),
-                QTime::fromString(QString::fromLatin1(e.cierre)) });
-        ASSERT_TRUE(r.ok()) << r.error().toStdString();
-    }
-
     // The documents of a list as "number" (or "A<delivery note>") in the list's order.
     std::string lista(const OpcionesEmitidos &o)
     {
