@@ -108,6 +108,9 @@ frmFacts::frmFacts()
         QStringLiteral("Total"), QStringLiteral("Total"), w(70), Qt::AlignRight | Qt::AlignVCenter);
     dxDBGrid2->addColumn(QStringLiteral("Estado"), QStringLiteral("EnviadoVerifactu"), w(60));
     dxDBGrid2->setColumnFormatter(ColTotal, importeTexto);
+    // The first room column is there for the recovery, practically hidden.
+    dxDBGrid2->horizontalHeader()->setMinimumSectionSize(1);
+    dxDBGrid2->setColumnWidth(ColHab0, 1);
     dxDBGrid2->horizontalHeader()->setStretchLastSection(true);
     dxDBGrid2->horizontalHeader()->setSectionsClickable(true);
     dxDBGrid2->setItemDelegateForColumn(ColEstado, new DelegadoEstado(*this, dxDBGrid2));
