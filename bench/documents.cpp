@@ -9,7 +9,15 @@
 // Measured on the shared 15-core machine under a load of about 6.5 (wall time, median of 3):
 // 0.21 ms on SQLite (floor 0.18) and 0.71 ms on PostgreSQL (floor 0.38). The target is met; the
 // rest over the floor is the department's VAT and its payment methods, read once per load.
+//
+// The browser's lists (ConsultaEmitidos: the opening list, a room filter and the sort by Total in
+// turn, limit 50) against their floor, the bare grouped list statement cut at 50, in the same
+// run, under a load of about 3.6: 66.5 ms on SQLite (floor 62.4, 1.07x; an earlier run under a
+// lighter load 35.7 ms) and 5.7 ms on PostgreSQL (floor 5.8, 0.98x). The ratio is met on both
+// engines and 30 ms on PostgreSQL only: on SQLite the grouping by every listed column sorts the
+// department's 10,000 lines in a temporary B-tree, which the floor pays as well.
 
+#include "charging/ConsultaEmitidos.h"
 #include "charging/DesgloseDocumento.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
@@ -122,12 +130,74 @@ void suelo(benchmark::State &state, Engine engine)
     ConexionBD().close();
 }
 
+// The browser's lists of department 1 for a waiter without the right to see all tickets, limit
+// 50: the opening list, a room filter and the sort by Total in turn, every row's Total read as
+// the grid reads it.
+void emitidos(benchmark::State &state, Engine engine)
+{
+    if (!test::abreSitio(state, engine, QStringLiteral("documentos"), llena, true))
+        return;
+    charging::OpcionesEmitidos o;
+    o.departamento = 1;
+    o.figuraIva = 1.10;
+    o.limite = 50;
+    o.filtro = QStringLiteral("10");
+    o.orden = charging::OrdenCabecera::Total;
+    const charging::VarianteEmitidos variantes[] = { charging::VarianteEmitidos::Apertura,
+        charging::VarianteEmitidos::FiltroHabitacion, charging::VarianteEmitidos::Cabecera };
+    int i = 0;
+    for (auto _ : state) {
+        o.variante = variantes[i++ % 3];
+        const charging::SentenciaEmitidos s = charging::ConsultaEmitidos(o);
+        auto filas = ConexionBD().query(s.sql, s.valores);
+        // The day's lines carry no room: the filter finds nothing within the fifty.
+        const bool vaciaEsperada = o.variante == charging::VarianteEmitidos::FiltroHabitacion;
+        if (!filas.ok() || (filas->isEmpty() && !vaciaEsperada)) {
+            state.SkipWithError(filas.ok() ? "an empty list" : qPrintable(filas.error()));
+            break;
+        }
+        Importe suma;
+        for (int f = 0; f < filas->size(); ++f)
+            suma += *Importe::fromVariant(filas->value(f, QStringLiteral("Total")), Importe());
+        benchmark::DoNotOptimize(suma);
+    }
+    ConexionBD().close();
+}
+
+// The bare list statement: the department's grouped documents in number order, cut at 50, with
+// no variant around it and no row read.
+void emitidosSuelo(benchmark::State &state, Engine engine)
+{
+    if (!test::abreSitio(state, engine, QStringLiteral("documentos"), llena, true))
+        return;
+    charging::OpcionesEmitidos o;
+    o.departamento = 1;
+    o.figuraIva = 1.10;
+    charging::SentenciaEmitidos s = charging::ConsultaEmitidos(o);
+    s.sql += QStringLiteral(" LIMIT ?");
+    s.valores << 50;
+    for (auto _ : state) {
+        auto filas = ConexionBD().query(s.sql, s.valores);
+        if (!filas.ok() || filas->isEmpty()) {
+            state.SkipWithError("the bare list could not be read");
+            break;
+        }
+        benchmark::DoNotOptimize(filas);
+    }
+    ConexionBD().close();
+}
+
 const bool kRegistrados = [] {
     for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
         const std::string motor = engine == Engine::SQLite ? "SQLite" : "PostgreSQL";
         benchmark::RegisterBenchmark(("CargaDocumento/" + motor).c_str(), carga, engine)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("CargaDocumentoFloor/" + motor).c_str(), suelo, engine)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("ConsultaEmitidos/" + motor).c_str(), emitidos, engine)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(
+            ("ConsultaEmitidosFloor/" + motor).c_str(), emitidosSuelo, engine)
             ->Unit(benchmark::kMicrosecond);
     }
     return true;

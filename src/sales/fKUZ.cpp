@@ -1,10 +1,12 @@
 #include "sales/fKUZ.h"
 
 #include "charging/ConectorCashlogy.h"
+#include "charging/frmFacts.h"
 #include "common/EstadoVentas.h"
 
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Hoteles.h"
+#include "data/lookups/Personal.h"
 #include "data/mesas/Mesas.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/FrmTarjCam.h"
@@ -436,7 +438,6 @@ fKUZ::fKUZ()
         { bFactura, "Factura" },
         { bCajon, "Apertura del cajón" },
         { bDivide, "Dividir la cuenta" },
-        { bFacts, "Tickets cobrados" },
         { bConHab, "Consulta de habitaciones" },
     };
     for (const auto &[boton, opcion] : pendientes) {
@@ -444,6 +445,7 @@ fKUZ::fKUZ()
         connect(boton, &TouchButton::activated, this,
             [nombre] { app::AvisoOpcionNoDisponible(nombre); });
     }
+    connect(bFacts, &TouchButton::activated, this, &fKUZ::bFacts_Click);
     connect(bImprimir, &TouchButton::activated, this, &fKUZ::bImprimir_Click);
     connect(bCocina, &TouchButton::activated, this, &fKUZ::bCocina_Click);
     enviaCocinaAlCobrar = [this] { bCocina_Click(); };
@@ -817,6 +819,24 @@ void fKUZ::fuenteBotones()
         f.setPointSize(puntos);
         lBoton(i)->setFont(f);
     }
+}
+
+void fKUZ::bFacts_Click()
+{
+    bool ok = false;
+    const int camarero = cCamarero->caption().trimmed().toInt(&ok);
+    const auto admin = ok ? data::EsAdministrador(camarero, cCodDpto->caption().trimmed().toInt())
+                          : platform::Result<bool>(false);
+    if (!admin.ok() || !*admin) {
+        app::AvisoOpcionNoDisponible(QStringLiteral("Tickets cobrados"));
+        return;
+    }
+    charging::frmFacts ventana;
+    ventana.frm = this;
+    platform::Modal::run(ventana);
+    // A document brought back to the open tables shows among them.
+    if (ventana.recuperado())
+        LeeMesas();
 }
 
 } // namespace kuz::sales

@@ -261,6 +261,8 @@ public:
     // Prints the bill of the table in use on its department's ticket printer and reloads its
     // lines; with no table it says "Seleccione una mesa.", a table without lines prints nothing.
     void bImprimir_Click();
+    // The day's closed documents, for an administrator only.
+    void bFacts_Click();
     void Timer1_Timer();
     // The open-tables list's row move, and a finger on one of its rows.
     void Data2_Reposition();

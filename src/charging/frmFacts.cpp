@@ -1,0 +1,560 @@
+#include "charging/frmFacts.h"
+
+#include "common/Avisos.h"
+#include "common/EstadoVentas.h"
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/Personal.h"
+#include "data/tira/Totales.h"
+#include "dialogs/CabeceraDpto.h"
+#include "dialogs/frmDptos.h"
+#include "dialogs/frmNum.h"
+#include "platform/core/Importe.h"
+#include "platform/db/Db.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+
+namespace kuz::charging {
+
+using namespace platform;
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Facturas/Tiquets emitidos");
+
+bool activo(const QString &parametro)
+{
+    return !parametro.isEmpty() && parametro != QLatin1String("0");
+}
+
+QString importeTexto(const QVariant &v)
+{
+    auto i = Importe::fromVariant(v, Importe());
+    return i.ok() ? data::textoTotal(*i) : QString();
+}
+
+// The "Estado" cell shows the state the painting decides, not the stored flag.
+class DelegadoEstado : public QStyledItemDelegate
+{
+public:
+    DelegadoEstado(const frmFacts &ventana, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_ventana(ventana)
+    { }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = m_ventana.pinturaCelda(index.row(), frmFacts::ColEstado).estado;
+    }
+
+private:
+    const frmFacts &m_ventana;
+};
+
+} // namespace
+
+frmFacts::frmFacts()
+    : Form(QStringLiteral("frmFacts"))
+{
+    setWindowTitle(kTitulo);
+    setSizeTwips(14400, 10800);
+
+    fDpto = new QGroupBox(this);
+    fDpto->setObjectName(QStringLiteral("fDpto"));
+    placeTwips(fDpto, 120, 60, 7800, 900);
+    lDpto = new QLabel(QStringLiteral("Departamento"), fDpto);
+    lDpto->setObjectName(QStringLiteral("lDpto"));
+    placeTwips(lDpto, 120, 300, 1500, 420);
+    cCodDpto = new Label(QStringLiteral("cCodDpto"), fDpto);
+    cCodDpto->setFrameShape(QFrame::Panel);
+    cCodDpto->setFrameShadow(QFrame::Sunken);
+    cCodDpto->setAlignment(Qt::AlignCenter);
+    placeTwips(cCodDpto, 1680, 240, 720, 480);
+    cDpto = new Label(QStringLiteral("cDpto"), fDpto);
+    cDpto->setFrameShape(QFrame::Panel);
+    cDpto->setFrameShadow(QFrame::Sunken);
+    placeTwips(cDpto, 2460, 240, 3900, 480);
+    bDpto = new TouchButton(QStringLiteral("bDpto"), QStringLiteral("..."), fDpto);
+    placeTwips(bDpto, 6480, 180, 1200, 600);
+
+    lFiltroHab = new QLabel(QStringLiteral("Filtro Hab:"), this);
+    lFiltroHab->setObjectName(QStringLiteral("lFiltroHab"));
+    placeTwips(lFiltroHab, 8160, 360, 1300, 420);
+    cFiltroHab = new TextField(QStringLiteral("cFiltroHab"), this);
+    placeTwips(cFiltroHab, 9480, 300, 1800, 480);
+    cFiltroHab->installEventFilter(this);
+
+    fFacturas = new QGroupBox(QStringLiteral("Facturas"), this);
+    fFacturas->setObjectName(QStringLiteral("fFacturas"));
+    placeTwips(fFacturas, 120, 1080, 7800, 7080);
+    Data1 = new RecordSet(ConexionBD(), this);
+    dxDBGrid2 = new BoundGrid(QStringLiteral("dxDBGrid2"), *Data1, fFacturas);
+    placeTwips(dxDBGrid2, 120, 300, 6360, 5700);
+    const auto w = [this](int ancho) { return twips(ancho * 15); };
+    dxDBGrid2->addColumn(QStringLiteral("hab"), QStringLiteral("Habitacion"), w(1));
+    dxDBGrid2->addColumn(QStringLiteral("Serie"), QStringLiteral("SerieTicket"), w(50));
+    dxDBGrid2->addColumn(QStringLiteral("Ticket"), QStringLiteral("N_Tiquet"), w(60));
+    dxDBGrid2->addColumn(QStringLiteral("MESA"), QStringLiteral("Mesa"), w(50));
+    dxDBGrid2->addColumn(QStringLiteral("Hab."), QStringLiteral("Habitacion"), w(55));
+    dxDBGrid2->addColumn(
+        QStringLiteral("Total"), QStringLiteral("Total"), w(70), Qt::AlignRight | Qt::AlignVCenter);
+    dxDBGrid2->addColumn(QStringLiteral("Estado"), QStringLiteral("EnviadoVerifactu"), w(60));
+    dxDBGrid2->setColumnFormatter(ColTotal, importeTexto);
+    // The first room column is there for the recovery, practically hidden.
+    dxDBGrid2->horizontalHeader()->setMinimumSectionSize(1);
+    dxDBGrid2->setColumnWidth(ColHab0, 1);
+    dxDBGrid2->horizontalHeader()->setStretchLastSection(true);
+    dxDBGrid2->horizontalHeader()->setSectionsClickable(true);
+    dxDBGrid2->setItemDelegateForColumn(ColEstado, new DelegadoEstado(*this, dxDBGrid2));
+    dxDBGrid2->setBackgroundHook([this](int fila, int columna) -> std::optional<QColor> {
+        const PinturaEmitido p = pinturaCelda(fila, columna);
+        return p.sencilla ? std::nullopt : std::optional<QColor>(p.fondo);
+    });
+    dxDBGrid2->setForegroundHook([this](int fila, int columna) -> std::optional<QColor> {
+        const PinturaEmitido p = pinturaCelda(fila, columna);
+        return p.sencilla ? std::nullopt : std::optional<QColor>(p.texto);
+    });
+
+    bArribaM = new TouchButton(QStringLiteral("bArribaM"), QStringLiteral("▲"), fFacturas);
+    placeTwips(bArribaM, 6600, 300, 1080, 1080);
+    RecuFac = new TouchButton(
+        QStringLiteral("RecuFac"), QStringLiteral("Recuperar\nFactura"), fFacturas);
+    placeTwips(RecuFac, 6600, 1560, 1080, 1080);
+    RecuFac->setEnabled(false);
+    Recupera
+        = new TouchButton(QStringLiteral("Recupera"), QStringLiteral("Recuperar\nMesa"), fFacturas);
+    placeTwips(Recupera, 6600, 2820, 1080, 1080);
+    bAbajoM = new TouchButton(QStringLiteral("bAbajoM"), QStringLiteral("▼"), fFacturas);
+    placeTwips(bAbajoM, 6600, 4920, 1080, 1080);
+
+    auto rotulo = [this](const QString &texto, QWidget *padre, int x, int y, int ancho) {
+        auto *l = new QLabel(texto, padre);
+        placeTwips(l, x, y, ancho, 420);
+        return l;
+    };
+    rotulo(QStringLiteral("Albaran"), fFacturas, 120, 6180, 900);
+    txtAlbaran = new Label(QStringLiteral("txtAlbaran"), fFacturas);
+    txtAlbaran->setFrameShape(QFrame::Panel);
+    txtAlbaran->setFrameShadow(QFrame::Sunken);
+    placeTwips(txtAlbaran, 1020, 6120, 1000, 480);
+    rotulo(QStringLiteral("Cliente:"), fFacturas, 2140, 6180, 900);
+    txtCliente = new TextField(QStringLiteral("txtCliente"), fFacturas);
+    txtCliente->setReadOnly(true);
+    placeTwips(txtCliente, 3040, 6120, 1200, 480);
+    rotulo(QStringLiteral("C.Regalo:"), fFacturas, 4360, 6180, 1100);
+    txtChequeRegalo = new TextField(QStringLiteral("txtChequeRegalo"), fFacturas);
+    txtChequeRegalo->setReadOnly(true);
+    placeTwips(txtChequeRegalo, 5460, 6120, 2220, 480);
+
+    fDesglose = new QGroupBox(QStringLiteral("Desglose"), this);
+    fDesglose->setObjectName(QStringLiteral("fDesglose"));
+    placeTwips(fDesglose, 8040, 1080, 6240, 7080);
+    for (int i = 0; i < kFilasCobro; ++i) {
+        const int y = 300 + i * 540;
+        lTipo[i] = new Label(QStringLiteral("lTipo(%1)").arg(i), fDesglose);
+        lTipo[i]->setFrameShape(QFrame::Panel);
+        lTipo[i]->setFrameShadow(QFrame::Sunken);
+        placeTwips(lTipo[i], 120, y, 1800, 480);
+        txtImp[i] = new TextField(QStringLiteral("txtImp(%1)").arg(i), fDesglose);
+        txtImp[i]->setAlignment(Qt::AlignRight);
+        placeTwips(txtImp[i], 1980, y, 1200, 480);
+        txtHab[i] = new TextField(QStringLiteral("txtHab(%1)").arg(i), fDesglose);
+        placeTwips(txtHab[i], 3240, y, 900, 480);
+        txtNom[i] = new TextField(QStringLiteral("txtNom(%1)").arg(i), fDesglose);
+        placeTwips(txtNom[i], 4200, y, 1920, 480);
+    }
+    rotulo(QStringLiteral("Propina"), fDesglose, 120, 3060, 1000);
+    cTips = new TextField(QStringLiteral("cTips"), fDesglose);
+    placeTwips(cTips, 1140, 3000, 900, 480);
+    rotulo(QStringLiteral("Dto. %"), fDesglose, 2160, 3060, 800);
+    cDto = new TextField(QStringLiteral("cDto"), fDesglose);
+    cDto->setReadOnly(true);
+    cDto->installEventFilter(this);
+    placeTwips(cDto, 2980, 3000, 900, 480);
+    rotulo(QStringLiteral("Paxs"), fDesglose, 4000, 3060, 700);
+    cPaxs = new TextField(QStringLiteral("cPaxs"), fDesglose);
+    cPaxs->setReadOnly(true);
+    cPaxs->installEventFilter(this);
+    placeTwips(cPaxs, 4720, 3000, 1400, 480);
+    rotulo(QStringLiteral("Dto. Club"), fDesglose, 120, 3600, 1000);
+    cDtoClub = new Label(QStringLiteral("cDtoClub"), fDesglose);
+    placeTwips(cDtoClub, 1140, 3540, 900, 480);
+    lTavon = new QCheckBox(QStringLiteral("Club"), fDesglose);
+    lTavon->setObjectName(QStringLiteral("lTavon"));
+    placeTwips(lTavon, 2160, 3540, 1200, 480);
+    lTavon->hide();
+    rotulo(QStringLiteral("Total Tiquet"), fDesglose, 3400, 3600, 1300);
+    lTotal = new Label(QStringLiteral("lTotal"), fDesglose);
+    lTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont grande = lTotal->font();
+    grande.setBold(true);
+    grande.setPointSize(14);
+    lTotal->setFont(grande);
+    placeTwips(lTotal, 4720, 3480, 1400, 600);
+    for (int n = 0; n < int(bPago.size()); ++n) {
+        bPago[n] = new TouchButton(QStringLiteral("bPago(%1)").arg(n), QString(), fDesglose);
+        placeTwips(bPago[n], 120 + (n % 4) * 1500, 4200 + (n / 4) * 900, 1440, 840);
+        connect(bPago[n], &TouchButton::activated, this,
+            [] { app::AvisoOpcionNoDisponible(QStringLiteral("Edición de documentos")); });
+    }
+
+    fAcciones = new QGroupBox(QStringLiteral("Acciones"), this);
+    fAcciones->setObjectName(QStringLiteral("fAcciones"));
+    placeTwips(fAcciones, 120, 8280, 14160, 2400);
+    auto accion = [this](const char *nombre, const char *texto, int posicion) {
+        auto *b = new TouchButton(QString::fromLatin1(nombre), QString::fromUtf8(texto), fAcciones);
+        placeTwips(b, 120 + posicion * 2000, 420, 1900, 1800);
+        return b;
+    };
+    bImp = accion("bImp", "Reimprimir", 0);
+    bEdit = accion("bEdit", "Editar", 1);
+    bCancelar = accion("bCancelar", "Cancelar", 2);
+    bBaja = accion("bBaja", "Anular", 3);
+    bAceptar2 = accion("bAceptar2", "Aceptar\nAnulación", 4);
+    bAceptar = accion("bAceptar", "Aceptar\nModificación", 5);
+    bCerrar = accion("bCerrar", "Cerrar", 6);
+    bCancelar->hide();
+    bAceptar->hide();
+    bAceptar2->hide();
+    fDesglose->setEnabled(false);
+
+    // The windows of these actions come with later work; until then they change nothing.
+    const std::pair<TouchButton *, const char *> pendientes[] = {
+        { bImp, "Reimpresión de documentos" },
+        { bEdit, "Edición de documentos" },
+        { bCancelar, "Edición de documentos" },
+        { bBaja, "Anulación de documentos" },
+        { bAceptar2, "Anulación de documentos" },
+        { bAceptar, "Modificación de documentos" },
+        { RecuFac, "Recuperación de facturas" },
+        { Recupera, "Recuperación de documentos" },
+    };
+    for (const auto &[boton, opcion] : pendientes) {
+        const QString nombre = QString::fromUtf8(opcion);
+        connect(boton, &TouchButton::activated, this,
+            [nombre] { app::AvisoOpcionNoDisponible(nombre); });
+    }
+
+    connect(cCodDpto, &Label::changed, this, &frmFacts::cCodDpto_Change);
+    connect(bDpto, &TouchButton::activated, this, &frmFacts::bDpto_Click);
+    cCodDpto->installEventFilter(this);
+    cDpto->installEventFilter(this);
+    connect(cFiltroHab, &QLineEdit::textChanged, this, &frmFacts::cFiltroHab_Change);
+    connect(dxDBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this,
+        &frmFacts::cabecera_Click);
+    connect(bArribaM, &TouchButton::activated, this, &frmFacts::bArribaM_Click);
+    connect(bAbajoM, &TouchButton::activated, this, &frmFacts::bAbajoM_Click);
+    connect(bCerrar, &TouchButton::activated, this, &frmFacts::bCerrar_Click);
+    connect(Data1, &RecordSet::rowMoved, this, &frmFacts::cargaFila);
+}
+
+frmFacts::~frmFacts()
+{
+    unload();
+}
+
+int frmFacts::departamento() const
+{
+    return cCodDpto->caption().trimmed().toInt();
+}
+
+OpcionesEmitidos frmFacts::opciones(VarianteEmitidos variante) const
+{
+    OpcionesEmitidos o;
+    o.variante = variante;
+    o.departamento = departamento();
+    auto f = data::DevuelveIva(o.departamento, false);
+    o.figuraIva = f.ok() ? *f : 0;
+    o.sociedad = activo(Param.lActivadoSociedad);
+    o.limite = Param.lMuestraSoloNFacturas;
+    const int camarero = app::CamareroVentas().trimmed().toInt();
+    auto derecho = data::TienePermisoVerTodosTickets(camarero, o.departamento);
+    o.verTodos = derecho.ok() && *derecho;
+    o.ordenFechaHora = Param.lOrdenaEmitidosFechaHora != 0;
+    return o;
+}
+
+void frmFacts::lista(const OpcionesEmitidos &o)
+{
+    const SentenciaEmitidos s = ConsultaEmitidos(o);
+    lCambio = true;
+    Data1->setSource(s.sql, s.valores);
+    const Status st = Data1->refresh();
+    lCambio = false;
+    if (!st.ok()) {
+        // The list stays as it was; the window keeps browsing.
+        app::MuestraAviso(
+            QStringLiteral("No se ha podido leer la lista de documentos.\n") + st.error(),
+            QStringLiteral("Error"), QStringLiteral("Falso"));
+        return;
+    }
+    m_ultima = o;
+}
+
+void frmFacts::refresca()
+{
+    lista(m_ultima);
+}
+
+void frmFacts::onLoad()
+{
+    app::PausaFocoVentas();
+    if (cCodDpto->caption().isEmpty())
+        cCodDpto->setCaption(QString::number(app::DptoVentas().trimmed().toInt()));
+    lista(opciones(VarianteEmitidos::Apertura));
+    app::CargaDptoFormulario(this);
+    lCarga = true;
+    if (activo(Param.lRecuperaFac))
+        RecuFac->setEnabled(true);
+    if (activo(Param.lAjustarPantalla))
+        resize(int(width() * ProporcionAncho.value_or(1.0)),
+            int(height() * ProporcionAlto.value_or(1.0)));
+}
+
+void frmFacts::onActivate()
+{
+    app::PausaFocoVentas();
+    if (!lCarga)
+        return;
+    // A notice closing over the window activates it again: the first activation runs once.
+    lCarga = false;
+    auto nombre = data::DescripcionDepartamento(departamento());
+    cDpto->setCaption(nombre.ok() ? *nombre : QString());
+    lTavon->setVisible(activo(Param.lTavon));
+    if (!CargaBotonesPago()) {
+        reject();
+        return;
+    }
+    DeshabilitaBotonesPago();
+    const bool vacia = Data1->isEmpty();
+    bArribaM->setEnabled(!vacia);
+    bAbajoM->setEnabled(!vacia);
+    if (!vacia)
+        Data1->moveFirst();
+}
+
+bool frmFacts::CargaBotonesPago()
+{
+    auto filas = ConexionBD().query(QStringLiteral("SELECT IdCodFormaPago, Descripcion FROM "
+                                                   "Formas_Pago WHERE IdDepartamento = ? "
+                                                   "ORDER BY IdCodFormaPago"),
+        { departamento() });
+    if (!filas.ok() || filas->isEmpty()) {
+        app::PreguntaMensaje(QStringLiteral("Debe crear primero las formas de Pago..."), 16,
+            QStringLiteral("Error"));
+        return false;
+    }
+    for (int n = 0; n < filas->size() && n < int(bPago.size()); ++n) {
+        const QSqlRecord &r = (*filas)[n];
+        bPago[size_t(n)]->setText(
+            r.value(0).toString() + QStringLiteral(" - ") + r.value(1).toString());
+    }
+    return true;
+}
+
+void frmFacts::DeshabilitaBotonesPago()
+{
+    for (TouchButton *b : bPago)
+        b->setEnabled(false);
+}
+
+void frmFacts::HabilitaBotonesPago()
+{
+    for (TouchButton *b : bPago)
+        b->setEnabled(true);
+}
+
+void frmFacts::LimpiaBotonesPago()
+{
+    for (TouchButton *b : bPago) {
+        b->setText(QString());
+        b->setIcon(QIcon());
+    }
+}
+
+void frmFacts::cCodDpto_Change()
+{
+    if (cCodDpto->caption().isEmpty())
+        return;
+    lista(opciones(VarianteEmitidos::Departamento));
+}
+
+void frmFacts::bDpto_Click()
+{
+    auto *picker = Forms::get<app::frmDptos>();
+    picker->frm = this;
+    picker->oControl = cCodDpto;
+    picker->move(x() + lDpto->x() + twips(100), y() + lDpto->y() + lDpto->height());
+    Modal::run(*picker);
+    LimpiaBotonesPago();
+    (void)CargaBotonesPago();
+}
+
+void frmFacts::cFiltroHab_Click()
+{
+    auto *teclado = Forms::get<app::frmNum>();
+    teclado->frm = this;
+    teclado->oControl = cFiltroHab;
+    teclado->setWindowTitle(QStringLiteral("Filtro Habitación"));
+    Modal::run(*teclado);
+}
+
+void frmFacts::cFiltroHab_Change()
+{
+    OpcionesEmitidos o = opciones(VarianteEmitidos::FiltroHabitacion);
+    o.filtro = cFiltroHab->text();
+    lista(o);
+}
+
+void frmFacts::cabecera_Click(int columna)
+{
+    OpcionesEmitidos o = opciones(VarianteEmitidos::Cabecera);
+    const QString titulo = dxDBGrid2->column(columna).caption;
+    if (titulo == QLatin1String("Hab."))
+        o.orden = OrdenCabecera::Habitacion;
+    else if (titulo == QLatin1String("Ticket"))
+        o.orden = OrdenCabecera::Ticket;
+    else if (titulo == QLatin1String("MESA"))
+        o.orden = OrdenCabecera::Mesa;
+    else if (titulo == QLatin1String("Total"))
+        o.orden = OrdenCabecera::Total;
+    else
+        return;
+    lista(o);
+}
+
+void frmFacts::bArribaM_Click()
+{
+    if (Data1->isEmpty())
+        return;
+    Data1->subeUno();
+}
+
+void frmFacts::bAbajoM_Click()
+{
+    if (Data1->isEmpty())
+        return;
+    Data1->bajaUno();
+}
+
+void frmFacts::cDto_Click()
+{
+    if (cDto->text().replace(u',', u'.').toDouble() <= 0) {
+        auto *teclado = Forms::get<app::frmNum>();
+        teclado->frm = this;
+        teclado->oControl = cDto;
+        teclado->setWindowTitle(QStringLiteral("Descuento (%)"));
+        Modal::run(*teclado);
+    }
+}
+
+void frmFacts::cPaxs_Click()
+{
+    auto *teclado = Forms::get<app::frmNum>();
+    teclado->frm = this;
+    teclado->oControl = cPaxs;
+    teclado->setWindowTitle(QStringLiteral("Nº Personas"));
+    Modal::run(*teclado);
+    if (app::PreguntaMensaje(QStringLiteral("¿Desea modificar los Paxs de esta Factura?"), 32,
+            QStringLiteral("Modificar PAXS"))
+        == -1)
+        app::AvisoOpcionNoDisponible(QStringLiteral("Modificar PAXS"));
+}
+
+void frmFacts::bCerrar_Click()
+{
+    accept();
+}
+
+bool frmFacts::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == cFiltroHab)
+            cFiltroHab_Click();
+        else if (watched == cPaxs)
+            cPaxs_Click();
+        else if (watched == cDto)
+            cDto_Click();
+        else if (watched == cCodDpto || watched == cDpto)
+            bDpto_Click();
+        else
+            return Form::eventFilter(watched, event);
+        return true;
+    }
+    return Form::eventFilter(watched, event);
+}
+
+PinturaEmitido frmFacts::pinturaCelda(int fila, int columna) const
+{
+    if (fila < 0 || fila >= Data1->rowCount())
+        return {};
+    return PintaEmitido(Data1->value(fila, QStringLiteral("N_Tiquet")),
+        Data1->value(fila, QStringLiteral("EnviadoVerifactu")),
+        Data1->value(fila, QStringLiteral("Total")), columna == ColEstado);
+}
+
+void frmFacts::cargaFila()
+{
+    lCambio = true;
+    const int fila = Data1->currentRow();
+    if (fila < 0) {
+        LimpiaDesglose(m_desglose);
+        limpiaPanel();
+    } else {
+        const ClaveDocumento clave = ClaveDocumento::de(Data1->record(fila));
+        auto total = Importe::fromVariant(Data1->value(QStringLiteral("Total")), Importe());
+        auto doc = CargaDocumento(ConexionBD(), clave, total.ok() ? *total : Importe(), m_desglose);
+        if (doc.ok()) {
+            muestraDesglose(*doc);
+        } else {
+            LimpiaDesglose(m_desglose);
+            limpiaPanel();
+            app::MuestraAviso(QStringLiteral("No se ha podido leer el documento.\n") + doc.error(),
+                QStringLiteral("Error"), QStringLiteral("Falso"));
+        }
+    }
+    nDesglose = 0;
+    lCambio = false;
+}
+
+void frmFacts::limpiaPanel()
+{
+    muestraDesglose(DocumentoCargado {});
+}
+
+void frmFacts::muestraDesglose(const DocumentoCargado &doc)
+{
+    for (int i = 0; i < kFilasCobro; ++i) {
+        const FilaCobro &f = m_desglose.filas[i];
+        lTipo[i]->setCaption(f.descripcion);
+        txtImp[i]->setText(f.importe ? f.importe->toString(2) : QString());
+        txtHab[i]->setText(f.habitacion);
+        txtNom[i]->setText(f.nombre);
+        txtImp[i]->setEnabled(f.abierta);
+        lTipo[i]->setEnabled(f.abierta);
+    }
+    lTotal->setCaption(m_desglose.total.toString(2));
+    if (!doc.hayLineas)
+        return;
+    cTips->setText(m_desglose.tips.toString(2));
+    cDto->setText(m_desglose.dto.toString(2));
+    cDtoClub->setCaption(m_desglose.dtoClub.toString(2));
+    cPaxs->setText(QString::number(doc.comensales));
+    txtAlbaran->setCaption(QString::number(doc.albaran));
+    txtCliente->setText(QString::number(doc.cliente));
+    txtChequeRegalo->setText(doc.chequeRegalo);
+    if (activo(Param.lTavon))
+        lTavon->setChecked(doc.descuentoClub);
+    for (const QString &aviso : doc.avisos)
+        app::MuestraAviso(aviso, QStringLiteral("Error"), QStringLiteral("Falso"));
+}
+
+} // namespace kuz::charging

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "charging/ConsultaEmitidos.h"
+#include "charging/DesgloseDocumento.h"
+#include "platform/forms/BoundGrid.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/RecordSet.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+
+#include <array>
+
+namespace kuz::charging {
+
+// "Facturas/Tiquets emitidos": the day's closed documents of one department, one row per
+// document painted by its fiscal state, narrowed by room and sorted by header; the current
+// row's document shows in the panel "Desglose". It starts on the sales screen's department and
+// asks for its waiter's rights; recuperado() tells the caller whether a document went back to
+// the open tables.
+class frmFacts : public platform::Form
+{
+    Q_OBJECT
+public:
+    frmFacts();
+    ~frmFacts() override;
+
+    bool recuperado() const { return m_recuperado; }
+
+    bool lCarga = false;
+    bool lCambio = false;
+    qint16 nDesglose = 0;
+
+    platform::RecordSet *Data1;
+    platform::BoundGrid *dxDBGrid2;
+    QGroupBox *fDpto;
+    platform::TouchButton *bDpto;
+    platform::Label *cCodDpto;
+    QLabel *lDpto;
+    platform::Label *cDpto;
+    QLabel *lFiltroHab;
+    platform::TextField *cFiltroHab;
+    QGroupBox *fFacturas;
+    platform::TouchButton *bArribaM;
+    platform::TouchButton *bAbajoM;
+    platform::TouchButton *RecuFac;
+    platform::TouchButton *Recupera;
+    platform::Label *txtAlbaran;
+    platform::TextField *txtCliente;
+    platform::TextField *txtChequeRegalo;
+    QGroupBox *fDesglose;
+    std::array<platform::Label *, kFilasCobro> lTipo;
+    std::array<platform::TextField *, kFilasCobro> txtImp;
+    std::array<platform::TextField *, kFilasCobro> txtHab;
+    std::array<platform::TextField *, kFilasCobro> txtNom;
+    std::array<platform::TouchButton *, 12> bPago;
+    platform::TextField *cTips;
+    platform::TextField *cDto;
+    platform::Label *cDtoClub;
+    platform::TextField *cPaxs;
+    platform::Label *lTotal;
+    QCheckBox *lTavon;
+    QGroupBox *fAcciones;
+    platform::TouchButton *bImp;
+    platform::TouchButton *bEdit;
+    platform::TouchButton *bCancelar;
+    platform::TouchButton *bBaja;
+    platform::TouchButton *bAceptar2;
+    platform::TouchButton *bAceptar;
+    platform::TouchButton *bCerrar;
+
+    // The current list again, as the other operations of the window ask after a change.
+    void refresca();
+    void DeshabilitaBotonesPago();
+    void HabilitaBotonesPago();
+    void LimpiaBotonesPago();
+    // The department's payment methods on the twelve buttons; false when it has none.
+    bool CargaBotonesPago();
+
+    void cCodDpto_Change();
+    void bDpto_Click();
+    void cFiltroHab_Click();
+    void cFiltroHab_Change();
+    void cabecera_Click(int columna);
+    void bArribaM_Click();
+    void bAbajoM_Click();
+    void cPaxs_Click();
+    void cDto_Click();
+    void bCerrar_Click();
+
+    // How the grid paints a cell of the list, with the "Estado" cell's text.
+    PinturaEmitido pinturaCelda(int fila, int columna) const;
+
+    // The grid's columns, left to right.
+    enum Columna { ColHab0, ColSerie, ColTicket, ColMesa, ColHab, ColTotal, ColEstado };
+
+protected:
+    void onLoad() override;
+    void onActivate() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    int departamento() const;
+    OpcionesEmitidos opciones(VarianteEmitidos variante) const;
+    void lista(const OpcionesEmitidos &o);
+    void cargaFila();
+    void muestraDesglose(const DocumentoCargado &doc);
+    void limpiaPanel();
+
+    bool m_recuperado = false;
+    OpcionesEmitidos m_ultima;
+    DesgloseCobro m_desglose;
+};
+
+} // namespace kuz::charging
