@@ -132,6 +132,9 @@ frmFacts::frmFacts()
     Recupera
         = new TouchButton(QStringLiteral("Recupera"), QStringLiteral("Recuperar\nMesa"), fFacturas);
     placeTwips(Recupera, 6600, 2820, 1080, 1080);
+    MesaRecu = new TextField(QStringLiteral("MesaRecu"), fFacturas);
+    placeTwips(MesaRecu, 6600, 4080, 1080, 480);
+    MesaRecu->hide();
     bAbajoM = new TouchButton(QStringLiteral("bAbajoM"), QStringLiteral("▼"), fFacturas);
     placeTwips(bAbajoM, 6600, 4920, 1080, 1080);
 
@@ -226,6 +229,13 @@ frmFacts::frmFacts()
     bAceptar2->hide();
     fDesglose->setEnabled(false);
 
+    lEstadoCashDro = new PanelCajon(*this);
+    placeTwips(lEstadoCashDro, 4020, 3900, 6360, 2280);
+    TimeOut = new QTimer(this);
+    TimeOut->setObjectName(QStringLiteral("TimeOut"));
+    TimeOut->setInterval(8000);
+    connect(TimeOut, &QTimer::timeout, this, [this] { lTiempoAgotado = true; });
+
     // The windows of these actions come with later work; until then they change nothing.
     const std::pair<TouchButton *, const char *> pendientes[] = {
         { bImp, "Reimpresión de documentos" },
@@ -234,8 +244,6 @@ frmFacts::frmFacts()
         { bBaja, "Anulación de documentos" },
         { bAceptar2, "Anulación de documentos" },
         { bAceptar, "Modificación de documentos" },
-        { RecuFac, "Recuperación de facturas" },
-        { Recupera, "Recuperación de documentos" },
     };
     for (const auto &[boton, opcion] : pendientes) {
         const QString nombre = QString::fromUtf8(opcion);
@@ -253,6 +261,8 @@ frmFacts::frmFacts()
     connect(bArribaM, &TouchButton::activated, this, &frmFacts::bArribaM_Click);
     connect(bAbajoM, &TouchButton::activated, this, &frmFacts::bAbajoM_Click);
     connect(bCerrar, &TouchButton::activated, this, &frmFacts::bCerrar_Click);
+    connect(RecuFac, &TouchButton::activated, this, &frmFacts::RecuFac_Click);
+    connect(Recupera, &TouchButton::activated, this, &frmFacts::Recupera_Click);
     connect(Data1, &RecordSet::rowMoved, this, &frmFacts::cargaFila);
 }
 
@@ -472,6 +482,57 @@ void frmFacts::cPaxs_Click()
 void frmFacts::bCerrar_Click()
 {
     accept();
+}
+
+void frmFacts::avisaRecuperacion(const ResultadoRecuperacion &r)
+{
+    if (!r.aviso.isEmpty())
+        app::MuestraAviso(r.aviso, r.titulo, QStringLiteral("Falso"));
+    if (r.ok()) {
+        m_recuperado = true;
+        refresca();
+    }
+}
+
+void frmFacts::RecuFac_Click()
+{
+    if (Data1->currentRow() < 0)
+        return;
+    const ClaveDocumento clave = ClaveDocumento::de(Data1->record(Data1->currentRow()));
+    const QString ticket = Data1->value(QStringLiteral("N_Tiquet")).toString();
+    MesaRecu->clear();
+    const ResultadoRecuperacion cargo = CompruebaCargoRecuperable(ConexionBD(), clave);
+    if (!cargo.ok()) {
+        avisaRecuperacion(cargo);
+        return;
+    }
+    auto *teclado = Forms::get<app::frmNum>();
+    teclado->frm = this;
+    teclado->oControl = MesaRecu;
+    teclado->setWindowTitle(QStringLiteral("Mesa a Recuperar"));
+    Modal::run(*teclado);
+    if (MesaRecu->text().trimmed().isEmpty())
+        return;
+    if (app::PreguntaMensaje(
+            QStringLiteral("¿Desea Recuperar el Ticket ") + ticket + QStringLiteral(" ?"), 32,
+            kTituloRecuperarFactura)
+        != -1)
+        return;
+    avisaRecuperacion(charging::RecuFac(ConexionBD(), clave, MesaRecu->text()));
+}
+
+void frmFacts::Recupera_Click()
+{
+    if (Data1->currentRow() < 0)
+        return;
+    const ClaveDocumento clave = ClaveDocumento::de(Data1->record(Data1->currentRow()));
+    if (app::PreguntaMensaje(QStringLiteral("¿Desea Recuperar la factura seleccionada?"), 32,
+            kTituloRecuperarFactura)
+        != -1)
+        return;
+    // The copy under "POSI" needs the document cancelled first; until documents can be
+    // cancelled the key reopens the document's own table.
+    avisaRecuperacion(RecuperaCuenta(ConexionBD(), clave));
 }
 
 bool frmFacts::eventFilter(QObject *watched, QEvent *event)

@@ -2,6 +2,8 @@
 
 #include "charging/ConsultaEmitidos.h"
 #include "charging/DesgloseDocumento.h"
+#include "charging/PanelCajon.h"
+#include "charging/RecuperaDocumento.h"
 #include "platform/forms/BoundGrid.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -10,6 +12,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTimer>
 
 #include <array>
 
@@ -47,6 +50,7 @@ public:
     platform::TouchButton *bAbajoM;
     platform::TouchButton *RecuFac;
     platform::TouchButton *Recupera;
+    platform::TextField *MesaRecu; // the table a front-office recovery goes to; never shown
     platform::Label *txtAlbaran;
     platform::TextField *txtCliente;
     platform::TextField *txtChequeRegalo;
@@ -70,6 +74,11 @@ public:
     platform::TouchButton *bAceptar2;
     platform::TouchButton *bAceptar;
     platform::TouchButton *bCerrar;
+    // The wait for a cash machine while a document is modified or cancelled; hidden otherwise.
+    PanelCajon *lEstadoCashDro;
+    // Sets lTiempoAgotado, which the waits for a cash machine or a fiscal service look at.
+    QTimer *TimeOut;
+    bool lTiempoAgotado = false;
 
     // The current list again, as the other operations of the window ask after a change.
     void refresca();
@@ -89,6 +98,8 @@ public:
     void cPaxs_Click();
     void cDto_Click();
     void bCerrar_Click();
+    void RecuFac_Click();
+    void Recupera_Click();
 
     // How the grid paints a cell of the list, with the "Estado" cell's text.
     PinturaEmitido pinturaCelda(int fila, int columna) const;
@@ -108,6 +119,7 @@ private:
     void cargaFila();
     void muestraDesglose(const DocumentoCargado &doc);
     void limpiaPanel();
+    void avisaRecuperacion(const ResultadoRecuperacion &r);
 
     bool m_recuperado = false;
     OpcionesEmitidos m_ultima;

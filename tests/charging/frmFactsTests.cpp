@@ -1,8 +1,11 @@
 // The closed-documents window offscreen, pressed through its own controls.
 #include "charging/EmitidosFixture.h"
 #include "charging/frmFacts.h"
+#include "dialogs/frmNum.h"
+#include "hotel/EnlaceHotel.h"
 #include "platform/forms/Modal.h"
 #include "support/Dialogos.h"
+#include "support/EnlaceHotelFalso.h"
 #include "support/Pantallazo.h"
 #include "support/Textos.h"
 #include "terminal/Globals.h"
@@ -12,6 +15,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 using namespace kuz;
 using namespace kuz::charging;
@@ -32,6 +36,8 @@ protected:
         Param.lOrdenaEmitidosFechaHora = 0;
         Param.lTavon = QStringLiteral("0");
         Param.lRecuperaFac = QStringLiteral("0");
+        enlace = std::make_shared<test::EnlaceHotelFalso>();
+        hotel::InstalaEnlaceHotel(enlace);
         Modal::script([this](QDialog &d) {
             if (auto *v = qobject_cast<frmFacts *>(&d)) {
                 if (cuerpo)
@@ -41,12 +47,25 @@ protected:
                 return;
             }
             dialogos << test::textoDialogo(d);
-            d.reject();
+            if (auto *k = qobject_cast<app::frmNum *>(&d)) {
+                dialogos.last() += u' ' + k->windowTitle();
+                if (!teclas.isEmpty()) {
+                    for (QChar c : teclas)
+                        k->pressKey(c.digitValue());
+                    k->bAceptar->press();
+                }
+            } else if (d.findChild<TouchButton *>(QStringLiteral("bCancelar"))
+                && !respuestas.isEmpty() && respuestas.takeFirst()) {
+                d.findChild<TouchButton *>(QStringLiteral("bAceptar"))->press();
+            }
+            if (d.isVisible())
+                d.reject();
         });
     }
     void TearDown() override
     {
         Modal::script({});
+        hotel::ReiniciaEnlaceHotel();
         EmitidosTest::TearDown();
     }
 
@@ -77,8 +96,32 @@ protected:
             QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2));
     }
 
+    // Rows of both tables as "Tabla|Departamento|Mesa|N_Tiquet|Albaran|Edo".
+    QStringList lineas()
+    {
+        QStringList r;
+        for (const char *tabla : { "Tira", "TiraAbierta" }) {
+            auto q = db().query(QStringLiteral("SELECT Departamento, Mesa, N_Tiquet, Albaran, Edo "
+                                               "FROM %1 ORDER BY Departamento, N_Tiquet, Albaran")
+                                    .arg(QLatin1String(tabla)));
+            EXPECT_TRUE(q.ok()) << q.error().toStdString();
+            if (!q.ok())
+                continue;
+            for (const QSqlRecord &f : *q) {
+                QStringList v { QLatin1String(tabla) };
+                for (int i = 0; i < f.count(); ++i)
+                    v << f.value(i).toString().trimmed();
+                r << v.join(u'|');
+            }
+        }
+        return r;
+    }
+
     std::function<void(frmFacts &)> cuerpo;
     QStringList dialogos;
+    QString teclas; // typed into the keypad, then OK; none: the keypad is closed
+    QList<bool> respuestas; // the questions' answers in turn; none left: Cancelar
+    std::shared_ptr<test::EnlaceHotelFalso> enlace;
 };
 
 // f = 0.10 adds the rate to 2 x 5.00; prices with VAT (f = 1.10) list them as they are.
@@ -190,11 +233,11 @@ TEST_P(frmFactsTest, PendingButtonsAndADepartmentWithoutMethods)
         EXPECT_FALSE(v.fDesglose->isEnabled());
         EXPECT_TRUE(v.bCancelar->isHidden());
         EXPECT_TRUE(v.bAceptar->isHidden());
-        for (TouchButton *b : { v.bImp, v.bEdit, v.bBaja, v.Recupera })
+        for (TouchButton *b : { v.bImp, v.bEdit, v.bBaja })
             b->press();
         EXPECT_EQ(v.bPago[0]->text(), QStringLiteral("1 - Efectivo"));
     });
-    EXPECT_EQ(dialogos.size(), 4) << t(dialogos);
+    EXPECT_EQ(dialogos.size(), 3) << t(dialogos);
     for (const QString &d : dialogos)
         EXPECT_TRUE(d.contains(QStringLiteral("Opción no disponible"), Qt::CaseInsensitive))
             << d.toStdString();
@@ -204,6 +247,146 @@ TEST_P(frmFactsTest, PendingButtonsAndADepartmentWithoutMethods)
     abre(5, [&](frmFacts &) { abierta = true; });
     EXPECT_FALSE(abierta);
     EXPECT_EQ(t(dialogos), "Error: Debe crear primero las formas de Pago...");
+}
+
+// The front-office recovery key, pressed on ticket 3 of room 204 (beside it ticket 2): each
+// way it can end, with what the user was shown and what the tables hold after it.
+TEST_P(frmFactsTest, FrontOfficeRecoveryKey)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool enFichero;
+        const char *abierta; // an open table of department 2 before the press
+        const char *teclas;
+        QList<bool> respuestas;
+        const char *falloBorrado;
+        const char *dialogos;
+        bool recuperado;
+    };
+    const char *pregunta = "Recuperar Factura: ¿Desea Recuperar el Ticket 3 ?";
+    const Caso casos[] = {
+        { "charge missing", false, "", "", {}, "",
+            "Recuperar Factura: No se puede recuperar ese Ticket", false },
+        { "no table typed", true, "", "", {}, "", "frmNum Mesa a Recuperar", false },
+        { "not confirmed", true, "", "15", { false }, "", "frmNum Mesa a Recuperar|", false },
+        { "table open", true, "15", "15", { true }, "",
+            "frmNum Mesa a Recuperar||Recuperar Factura: Esa Mesa ya se encuentra Abierta", false },
+        { "link fails", true, "", "15", { true }, "sin fichero", "frmNum Mesa a Recuperar||",
+            false },
+        { "accepted", true, "", "15", { true }, "", "frmNum Mesa a Recuperar|", true },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira"));
+        sql(QStringLiteral("DELETE FROM TiraAbierta"));
+        emitido(2, { 2, 0, "204", "8", "4,00" });
+        emitido(2, { 3, 0, "204", "9", "0,30" });
+        if (*c.abierta)
+            sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Edo) "
+                               "VALUES (2, '15', 1, 'Abierta')"));
+        const QStringList antes = lineas();
+        Param.lRecuperaFac = QStringLiteral("1");
+        enlace->enFichero = c.enFichero;
+        enlace->falloBorrado = QString::fromUtf8(c.falloBorrado);
+        enlace->borrados.clear();
+        teclas = QString::fromLatin1(c.teclas);
+        respuestas = c.respuestas;
+        dialogos.clear();
+        bool recuperado = false;
+        std::string tickets;
+        abre(2, [&](frmFacts &v) {
+            ASSERT_TRUE(v.RecuFac->isEnabled());
+            ASSERT_EQ(v.Data1->value(QStringLiteral("N_Tiquet")).toInt(), 3);
+            v.RecuFac->press();
+            recuperado = v.recuperado();
+            tickets = t(columna(v, frmFacts::ColTicket));
+        });
+        QString esperados = QString::fromUtf8(c.dialogos);
+        esperados.replace(QStringLiteral("||"), u'|' + QString::fromUtf8(pregunta) + u'|');
+        if (esperados.endsWith(u'|'))
+            esperados += QString::fromUtf8(pregunta);
+        if (*c.falloBorrado)
+            ASSERT_EQ(dialogos.size(), 3) << t(dialogos);
+        else
+            EXPECT_EQ(t(dialogos), esperados.toStdString());
+        EXPECT_EQ(recuperado, c.recuperado);
+        if (c.recuperado) {
+            EXPECT_EQ(tickets, "2");
+            EXPECT_EQ(t(lineas()), "Tira|2|8|2|0||TiraAbierta|2|15|3|0|Pendiente");
+            EXPECT_EQ(t(enlace->borrados), "204|2|3");
+        } else {
+            EXPECT_EQ(tickets, "3|2");
+            EXPECT_EQ(lineas(), antes);
+        }
+    }
+}
+
+// The table key reopens the document under its own table, or under "R" + table when that one
+// is open; declined, nothing moves. The recovery with cancellation is not offered.
+TEST_P(frmFactsTest, TableRecoveryKey)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool abierta;
+        bool acepta;
+        const char *mesa;
+    };
+    const Caso casos[] = {
+        { "declined", false, false, "" },
+        { "own table", false, true, "12" },
+        { "table open", true, true, "R12" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira"));
+        sql(QStringLiteral("DELETE FROM TiraAbierta"));
+        emitido(2, { 5, 0, "", "12", "3,00" });
+        emitido(2, { 4, 5, "", "13", "1,00" });
+        if (c.abierta)
+            sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Edo) "
+                               "VALUES (2, '12', 1, 'Abierta')"));
+        respuestas = { c.acepta };
+        dialogos.clear();
+        bool recuperado = false;
+        abre(2, [&](frmFacts &v) {
+            v.Recupera->press();
+            recuperado = v.recuperado();
+        });
+        QStringList esperados { QStringLiteral(
+            "Recuperar Factura: ¿Desea Recuperar la factura seleccionada?") };
+        if (c.acepta)
+            esperados << QStringLiteral(
+                "Aviso de Recuperación: Se ha Recuperado Correctamente la Mesa");
+        EXPECT_EQ(t(dialogos), t(esperados));
+        EXPECT_EQ(recuperado, c.acepta);
+        auto n = db().scalar(
+            QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 2 AND Mesa = ?"),
+            { QString::fromLatin1(c.mesa) });
+        ASSERT_TRUE(n.ok());
+        EXPECT_EQ(n->toInt(), c.acepta ? 1 : 0);
+        auto enTira = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = 5"));
+        EXPECT_EQ(enTira->toInt(), c.acepta ? 0 : 1);
+    }
+}
+
+// The cash-machine panel is there, hidden, until a wait shows it.
+TEST_P(frmFactsTest, CashMachinePanelHiddenWhileBrowsing)
+{
+    emitido(2, { 3 });
+    abre(2, [&](frmFacts &v) {
+        EXPECT_TRUE(v.lEstadoCashDro->isHidden());
+        EXPECT_EQ(v.lEstadoCashDro->parentWidget(), &v);
+        EXPECT_FALSE(v.lTiempoAgotado);
+        EXPECT_EQ(v.TimeOut->interval(), 8000);
+        v.lEstadoCashDro->muestraEspera(
+            QStringLiteral("Cajón"), QStringLiteral("Conectando con Cajón..."));
+        EXPECT_TRUE(v.lEstadoCashDro->isVisible());
+        EXPECT_TRUE(test::guardaEnPantalla(v, QStringLiteral("frmFacts-cajon")));
+        v.lEstadoCashDro->terminaEspera();
+        EXPECT_TRUE(v.lEstadoCashDro->isHidden());
+    });
 }
 
 // The window as the terminal shows it, browsing.
