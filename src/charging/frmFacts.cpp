@@ -238,7 +238,6 @@ frmFacts::frmFacts()
 
     // The windows of these actions come with later work; until then they change nothing.
     const std::pair<TouchButton *, const char *> pendientes[] = {
-        { bImp, "Reimpresión de documentos" },
         { bEdit, "Edición de documentos" },
         { bCancelar, "Edición de documentos" },
         { bBaja, "Anulación de documentos" },
@@ -261,6 +260,7 @@ frmFacts::frmFacts()
     connect(bArribaM, &TouchButton::activated, this, &frmFacts::bArribaM_Click);
     connect(bAbajoM, &TouchButton::activated, this, &frmFacts::bAbajoM_Click);
     connect(bCerrar, &TouchButton::activated, this, &frmFacts::bCerrar_Click);
+    connect(bImp, &TouchButton::activated, this, &frmFacts::bImp_Click);
     connect(RecuFac, &TouchButton::activated, this, &frmFacts::RecuFac_Click);
     connect(Recupera, &TouchButton::activated, this, &frmFacts::Recupera_Click);
     connect(Data1, &RecordSet::rowMoved, this, &frmFacts::cargaFila);
@@ -492,6 +492,25 @@ void frmFacts::avisaRecuperacion(const ResultadoRecuperacion &r)
         m_recuperado = true;
         refresca();
     }
+}
+
+void frmFacts::bImp_Click()
+{
+    const int camarero = app::CamareroVentas().trimmed().toInt();
+    auto bloqueo = data::TieneBloqueoCopiaTicket(departamento(), camarero);
+    if (!bloqueo.ok()) {
+        app::MuestraAviso(
+            QStringLiteral("No se han podido leer los derechos del camarero.\n") + bloqueo.error(),
+            QStringLiteral("Error"), QStringLiteral("Falso"));
+        return;
+    }
+    if (*bloqueo) {
+        app::MuestraAviso(QStringLiteral("Opción No Disponible"),
+            QStringLiteral("Derechos de Usuario"), QStringLiteral("Falso"));
+        return;
+    }
+    // The reprint's layouts come with later work.
+    app::AvisoOpcionNoDisponible(QStringLiteral("Reimpresión de documentos"));
 }
 
 void frmFacts::RecuFac_Click()

@@ -99,6 +99,7 @@ public:
     void cDto_Click();
     void bCerrar_Click();
     void RecuFac_Click();
+    void bImp_Click();
     void Recupera_Click();
 
     // How the grid paints a cell of the list, with the "Estado" cell's text.
