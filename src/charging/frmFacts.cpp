@@ -4,6 +4,7 @@
 #include "common/EstadoVentas.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Personal.h"
+#include "data/mesas/Mesas.h"
 #include "data/tira/Totales.h"
 #include "dialogs/CabeceraDpto.h"
 #include "dialogs/frmDptos.h"
@@ -530,8 +531,19 @@ void frmFacts::RecuFac_Click()
     teclado->oControl = MesaRecu;
     teclado->setWindowTitle(QStringLiteral("Mesa a Recuperar"));
     Modal::run(*teclado);
-    if (MesaRecu->text().trimmed().isEmpty())
+    const QString mesa = MesaRecu->text().trimmed();
+    if (mesa.isEmpty())
         return;
+    // Told before the question; the recovery looks again when it holds the document.
+    auto abiertas = data::MesasAbiertas(clave.departamento);
+    if (abiertas.ok()) {
+        for (const QSqlRecord &r : *abiertas) {
+            if (r.value(QStringLiteral("Mesa")).toString().trimmed() == mesa) {
+                app::MuestraAviso(kMesaYaAbierta, kTituloRecuperarFactura, QStringLiteral("Falso"));
+                return;
+            }
+        }
+    }
     if (app::PreguntaMensaje(
             QStringLiteral("¿Desea Recuperar el Ticket ") + ticket + QStringLiteral(" ?"), 32,
             kTituloRecuperarFactura)

@@ -272,7 +272,7 @@ TEST_P(frmFactsTest, FrontOfficeRecoveryKey)
         { "no table typed", true, "", "", {}, "", "frmNum Mesa a Recuperar", false },
         { "not confirmed", true, "", "15", { false }, "", "frmNum Mesa a Recuperar|", false },
         { "table open", true, "15", "15", { true }, "",
-            "frmNum Mesa a Recuperar||Recuperar Factura: Esa Mesa ya se encuentra Abierta", false },
+            "frmNum Mesa a Recuperar|Recuperar Factura: Esa Mesa ya se encuentra Abierta", false },
         { "link fails", true, "", "15", { true }, "sin fichero", "frmNum Mesa a Recuperar||",
             false },
         { "accepted", true, "", "15", { true }, "", "frmNum Mesa a Recuperar|", true },
