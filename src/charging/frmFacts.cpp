@@ -561,9 +561,9 @@ void frmFacts::Recupera_Click()
             kTituloRecuperarFactura)
         != -1)
         return;
-    // The copy under "POSI" needs the document cancelled first; until documents can be
-    // cancelled the key reopens the document's own table.
-    avisaRecuperacion(RecuperaCuenta(ConexionBD(), clave));
+    // The copy under "POSI" goes on only once the document's cancellation has committed: until
+    // documents can be cancelled there is none to run, and nothing is copied.
+    avisaRecuperacion(charging::Recupera(ConexionBD(), clave, {}));
 }
 
 bool frmFacts::eventFilter(QObject *watched, QEvent *event)

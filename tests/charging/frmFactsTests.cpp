@@ -323,52 +323,35 @@ TEST_P(frmFactsTest, FrontOfficeRecoveryKey)
     }
 }
 
-// The table key reopens the document under its own table, or under "R" + table when that one
-// is open; declined, nothing moves. The recovery with cancellation is not offered.
-TEST_P(frmFactsTest, TableRecoveryKey)
+// The recovery with cancellation copies a document only after its cancellation committed: with
+// no cancellation to run yet, the key says so and nothing moves.
+TEST_P(frmFactsTest, RecoveryWithCancellationWaitsForTheCancellation)
 {
-    struct Caso
-    {
-        const char *nombre;
-        bool abierta;
-        bool acepta;
-        const char *mesa;
-    };
-    const Caso casos[] = {
-        { "declined", false, false, "" },
-        { "own table", false, true, "12" },
-        { "table open", true, true, "R12" },
-    };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nombre);
+    for (const bool acepta : { false, true }) {
+        SCOPED_TRACE(acepta ? "accepted" : "declined");
         sql(QStringLiteral("DELETE FROM Tira"));
         sql(QStringLiteral("DELETE FROM TiraAbierta"));
         emitido(2, { 5, 0, "", "12", "3,00" });
-        emitido(2, { 4, 5, "", "13", "1,00" });
-        if (c.abierta)
-            sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Edo) "
-                               "VALUES (2, '12', 1, 'Abierta')"));
-        respuestas = { c.acepta };
+        respuestas = { acepta };
         dialogos.clear();
-        bool recuperado = false;
+        bool recuperado = true;
         abre(2, [&](frmFacts &v) {
             v.Recupera->press();
             recuperado = v.recuperado();
         });
-        QStringList esperados { QStringLiteral(
-            "Recuperar Factura: ¿Desea Recuperar la factura seleccionada?") };
-        if (c.acepta)
-            esperados << QStringLiteral(
-                "Aviso de Recuperación: Se ha Recuperado Correctamente la Mesa");
-        EXPECT_EQ(t(dialogos), t(esperados));
-        EXPECT_EQ(recuperado, c.acepta);
-        auto n = db().scalar(
-            QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 2 AND Mesa = ?"),
-            { QString::fromLatin1(c.mesa) });
-        ASSERT_TRUE(n.ok());
-        EXPECT_EQ(n->toInt(), c.acepta ? 1 : 0);
+        ASSERT_EQ(dialogos.size(), acepta ? 2 : 1) << t(dialogos);
+        EXPECT_EQ(dialogos[0],
+            QStringLiteral("Recuperar Factura: ¿Desea Recuperar la factura seleccionada?"));
+        if (acepta)
+            EXPECT_TRUE(
+                dialogos[1].contains(QStringLiteral("Opción no disponible"), Qt::CaseInsensitive))
+                << t(dialogos[1]);
+        EXPECT_FALSE(recuperado);
+        auto abiertas = db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta"));
+        ASSERT_TRUE(abiertas.ok());
+        EXPECT_EQ(abiertas->toInt(), 0);
         auto enTira = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = 5"));
-        EXPECT_EQ(enTira->toInt(), c.acepta ? 0 : 1);
+        EXPECT_EQ(enTira->toInt(), 1);
     }
 }
 
