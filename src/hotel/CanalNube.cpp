@@ -109,6 +109,25 @@ QByteArray conDosDecimales(const ordered_json &cuerpo, const char *clave, platfo
     return texto.left(en) + '"' + QByteArray(clave) + "\":" + numero + texto.mid(en + hueco.size());
 }
 
+platform::Status registraApuntePMS(Db &db, const CargoFront &c, const FilaApuntePMS &f)
+{
+    const QDateTime ahora = platform::Clock::now();
+    auto r = db.exec(
+        QStringLiteral("INSERT INTO OperacionesCargosFront (Dpto, Turno, Ticket, Hab, Pax, Fecha, "
+                       "Hora, Precio, Comida, Bebida, Otros, FechaCargo, MotivoAnula, Moneda, "
+                       "Tips, Codigohot, CodFolio, Id_Folio_Item, EsContado) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
+        { c.dpto, c.turno, c.documento, c.habitacion, f.pax, ahora.date(), ahora.time(),
+            f.precio.toVariant(), f.comida.toVariant(), f.bebida.toVariant(), f.otros.toVariant(),
+            ahora.date(), QString(), cMonedaDpto, f.tips.toVariant(), f.codigoHotel });
+    return r.ok() ? platform::Status() : platform::Status::failureOf(r);
+}
+
+bool respuestaAceptadaValida(const ValorJSON &raiz)
+{
+    return raiz.isObject() && (!raiz.contains(QStringLiteral("count")) || raiz["count"].isNumber());
+}
+
 } // namespace nube::detalle
 
 using namespace nube::detalle;
@@ -287,30 +306,6 @@ QByteArray cuerpo(const ApunteNube &a, const Envio &e, const ordered_json &items
     return texto;
 }
 
-platform::Status registra(Db &db, const ApunteNube &a, const Envio &e)
-{
-    const CargoFront &c = a.cargo;
-    const QDateTime ahora = platform::Clock::now();
-    const Importe cero;
-    auto r = db.exec(
-        QStringLiteral("INSERT INTO OperacionesCargosFront (Dpto, Turno, Ticket, Hab, Pax, Fecha, "
-                       "Hora, Precio, Comida, Bebida, Otros, FechaCargo, MotivoAnula, Moneda, "
-                       "Tips, Codigohot, CodFolio, Id_Folio_Item, EsContado) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
-        { c.dpto, c.turno, c.documento, c.habitacion, e.pax, ahora.date(), ahora.time(),
-            e.importe.toVariant(), e.comida.toVariant(), e.bebida.toVariant(), e.otros.toVariant(),
-            ahora.date(), QString(), cMonedaDpto, (e.tips ? e.importe : cero).toVariant(),
-            hotelDelCobro() });
-    return r.ok() ? platform::Status() : platform::Status::failureOf(r);
-}
-
-// The reply of an accepted posting: an object whose "count", when given, is a number.
-bool respuestaValida(const HttpResponse &r)
-{
-    const ValorJSON raiz = LeeJSON(QString::fromUtf8(r.body));
-    return raiz.isObject() && (!raiz.contains(QStringLiteral("count")) || raiz["count"].isNumber());
-}
-
 QString queEs(const ApunteNube &a, const Envio &e)
 {
     return QStringLiteral("%1 de %2 € a la habitación %3")
@@ -362,9 +357,11 @@ Intento envia(Db &db, const ApunteNube &a, const Envio &e, const ordered_json &i
         return { Fin::Rechazado,
             QStringLiteral("El PMS ha rechazado %1 (HTTP %2)").arg(que).arg(r.status) };
     // Accepted, but in words nobody can read: whether it is posted is not known.
-    if (!respuestaValida(r))
+    if (!respuestaAceptadaValida(LeeJSON(QString::fromUtf8(r.body))))
         return { Fin::SinConfirmar, QStringLiteral("Respuesta no válida del PMS a %1").arg(que) };
-    if (const platform::Status st = registra(db, a, e); !st.ok())
+    const FilaApuntePMS fila { e.pax, e.importe, e.comida, e.bebida, e.otros,
+        e.tips ? e.importe : Importe(), hotelDelCobro() };
+    if (const platform::Status st = registraApuntePMS(db, a.cargo, fila); !st.ok())
         return { Fin::SinConfirmar,
             QStringLiteral("El PMS tiene %1 pero el registro no: %2").arg(que, st.error()) };
     return {};

@@ -26,20 +26,6 @@ const QString kFaltaAutorizacion = QStringLiteral(
     "Revise la configuración");
 const QString kTituloServicio = QStringLiteral("Servicio de cargos del hotel");
 
-platform::Status registra(Db &db, const CargoFront &c)
-{
-    const QDateTime ahora = platform::Clock::now();
-    auto r = db.exec(
-        QStringLiteral("INSERT INTO OperacionesCargosFront (Dpto, Turno, Ticket, Hab, Pax, Fecha, "
-                       "Hora, Precio, Comida, Bebida, Otros, FechaCargo, MotivoAnula, Moneda, "
-                       "Tips, Codigohot, CodFolio, Id_Folio_Item, EsContado) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
-        { c.dpto, c.turno, c.documento, c.habitacion, c.comensales, ahora.date(), ahora.time(),
-            c.importe.toVariant(), c.comida.toVariant(), c.bebida.toVariant(), c.otros.toVariant(),
-            ahora.date(), QString(), cMonedaDpto, c.tips.toVariant(), lCodigoHotel });
-    return r.ok() ? platform::Status() : platform::Status::failureOf(r);
-}
-
 ResultadoApunte fallaConAviso(const QString &texto)
 {
     ResultadoApunte r = ResultadoApunte::fallido(texto);
@@ -102,7 +88,7 @@ ResultadoApunte CargaFrontServicioJSON(Db &db, const CargoFront &cargo)
                 .arg(que)
                 .arg(r.status));
     const ValorJSON raiz = platform::LeeJSON(QString::fromUtf8(r.body));
-    if (!raiz.isObject() || (raiz.contains(QStringLiteral("count")) && !raiz["count"].isNumber())) {
+    if (!respuestaAceptadaValida(raiz)) {
         // A 200 in words nobody can read: whether it booked the charge is not known.
         return ResultadoApunte::sinConfirmacion(
             QStringLiteral("Respuesta no válida del servicio del hotel a %1").arg(que));
@@ -113,7 +99,9 @@ ResultadoApunte CargaFrontServicioJSON(Db &db, const CargoFront &cargo)
             QStringLiteral("El servicio del hotel no ha aceptado %1: %2")
                 .arg(que,
                     respuesta.isText() ? respuesta.toString() : QStringLiteral("sin respuesta")));
-    if (const platform::Status st = registra(db, cargo); !st.ok())
+    const FilaApuntePMS fila { cargo.comensales, cargo.importe, cargo.comida, cargo.bebida,
+        cargo.otros, cargo.tips, lCodigoHotel };
+    if (const platform::Status st = registraApuntePMS(db, cargo, fila); !st.ok())
         return ResultadoApunte::sinConfirmacion(
             QStringLiteral("El hotel tiene %1 pero el registro no: %2").arg(que, st.error()));
     ResultadoApunte out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/hotel/CargoFront.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
@@ -43,6 +44,23 @@ platform::HttpResponse enviaPMS(const platform::HttpRequest &peticion);
 // on (a time-out, a connection cut after it was sent), which nobody may send again by itself.
 enum class Salida { Respondida, NoSalio, SinConfirmar };
 Salida salidaDe(const platform::HttpResponse &r);
+
+// The record row of a posting a service accepted: `cargo`'s department, shift, document and room
+// with these covers, amounts, tips and hotel, on the caller's connection.
+struct FilaApuntePMS
+{
+    int pax = 0;
+    platform::Importe precio;
+    platform::Importe comida;
+    platform::Importe bebida;
+    platform::Importe otros;
+    platform::Importe tips;
+    QString codigoHotel;
+};
+platform::Status registraApuntePMS(
+    platform::Db &db, const data::CargoFront &cargo, const FilaApuntePMS &fila);
+// The reply of an accepted posting: an object whose "count", when given, is a number.
+bool respuestaAceptadaValida(const platform::ValorJSON &raiz);
 
 // One item of a closed document: its lines in Tira of one department and number, grouped by
 // unit price, product and category, in the order of each group's first line.
