@@ -7,6 +7,7 @@
 #include <QDebug>
 
 #include <map>
+#include <set>
 
 using kuz::platform::Db;
 using kuz::platform::Result;
@@ -71,11 +72,16 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
     std::vector<int> rehusados;
     if (cargos.empty())
         return rehusados;
-    // Postings an earlier try left unconfirmed are settled before the run's locks.
-    for (const CargoFrontCierre &c : cargos)
+    // Postings an earlier try left unconfirmed are settled before the run's locks, once for
+    // each ticket however many of its slots the run posts.
+    std::set<std::pair<int, QString>> vistas;
+    for (const CargoFrontCierre &c : cargos) {
+        if (!vistas.insert({ c.departamento, mesaDe(c) }).second)
+            continue;
         if (const Status s = hotel::ConfirmaApuntesSinConfirmar(db, c.departamento, mesaDe(c));
             !s.ok())
             return R::failure(s.error());
+    }
     platform::Transaction tx(db);
     if (!tx.active())
         return R::failure(tx.error());
