@@ -136,6 +136,8 @@ frmFacts::frmFacts()
     MesaRecu = new TextField(QStringLiteral("MesaRecu"), fFacturas);
     placeTwips(MesaRecu, 6600, 4080, 1080, 480);
     MesaRecu->hide();
+    SelecIdioma = new TextField(QStringLiteral("SelecIdioma"), this);
+    SelecIdioma->hide();
     bAbajoM = new TouchButton(QStringLiteral("bAbajoM"), QStringLiteral("▼"), fFacturas);
     placeTwips(bAbajoM, 6600, 4920, 1080, 1080);
 
@@ -318,6 +320,7 @@ void frmFacts::refresca()
 void frmFacts::onLoad()
 {
     app::PausaFocoVentas();
+    lIdiomaAnterior = 1;
     if (cCodDpto->caption().isEmpty())
         cCodDpto->setCaption(QString::number(app::DptoVentas().trimmed().toInt()));
     lista(opciones(VarianteEmitidos::Apertura));
@@ -493,25 +496,6 @@ void frmFacts::avisaRecuperacion(const ResultadoRecuperacion &r)
         m_recuperado = true;
         refresca();
     }
-}
-
-void frmFacts::bImp_Click()
-{
-    const int camarero = app::CamareroVentas().trimmed().toInt();
-    auto bloqueo = data::TieneBloqueoCopiaTicket(departamento(), camarero);
-    if (!bloqueo.ok()) {
-        app::MuestraAviso(
-            QStringLiteral("No se han podido leer los derechos del camarero.\n") + bloqueo.error(),
-            QStringLiteral("Error"), QStringLiteral("Falso"));
-        return;
-    }
-    if (*bloqueo) {
-        app::MuestraAviso(QStringLiteral("Opción No Disponible"),
-            QStringLiteral("Derechos de Usuario"), QStringLiteral("Falso"));
-        return;
-    }
-    // The reprint's layouts come with later work.
-    app::AvisoOpcionNoDisponible(QStringLiteral("Reimpresión de documentos"));
 }
 
 void frmFacts::RecuFac_Click()

@@ -51,6 +51,7 @@ public:
     platform::TouchButton *RecuFac;
     platform::TouchButton *Recupera;
     platform::TextField *MesaRecu; // the table a front-office recovery goes to; never shown
+    platform::TextField *SelecIdioma; // the print language a reprint asks for; never shown
     platform::Label *txtAlbaran;
     platform::TextField *txtCliente;
     platform::TextField *txtChequeRegalo;

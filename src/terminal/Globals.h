@@ -17,6 +17,7 @@ inline QString lCodigoCadena;  // chain code, "1" by default
 inline bool lCashlogySocketOK = false;
 inline int nCargasPantalla = 0;
 inline int lIdiomaActual = 0;  // 1 Spanish, 2 English, 3 French, 4 Italian, 5 Catalan
+inline int lIdiomaAnterior = 1; // the language a reprint in another one goes back to
 inline int nPrimeraPestana = 0;
 inline int nPaginaBotones = -1;
 inline bool lAdministrador = false;
