@@ -2,6 +2,7 @@
 
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
+#include "data/tira/Operaciones.h"
 #include "platform/core/Fraccion.h"
 #include "platform/db/Db.h"
 
@@ -290,6 +291,37 @@ Result<DocumentoCargado> CargaDocumento(
     }
     d.actual = 0;
     return doc;
+}
+
+Status ModificaComensales(platform::Db &db, const std::optional<ClaveDocumento> &clave,
+    int comensales, int departamento, int camarero)
+{
+    platform::Transaction t(db);
+    if (!t.active())
+        return Status::failure(t.error());
+    QString mesa;
+    int numero = 0;
+    if (clave) {
+        auto ultima = db.first(QStringLiteral("SELECT Mesa FROM Tira WHERE ") + clave->condicion()
+                + QStringLiteral(" ORDER BY Secuencia DESC, ID DESC LIMIT 1"),
+            clave->valores());
+        if (!ultima.ok())
+            return Status::failureOf(ultima);
+        if (ultima->has_value())
+            mesa = (*ultima)->value(0).toString();
+        numero = clave->numero();
+        QVariantList valores { comensales };
+        valores << clave->valores();
+        auto escrito = db.exec(
+            QStringLiteral("UPDATE Tira SET Comensales = ? WHERE ") + clave->condicion(), valores);
+        if (!escrito.ok())
+            return Status::failureOf(escrito);
+    }
+    const Status log = data::RegistraOperacion(db, camarero, departamento,
+        QStringLiteral("MODIFICACION PAX MESA CERRADA"), mesa, 0, 0, comensales, numero, QString());
+    if (!log.ok())
+        return log;
+    return t.commit();
 }
 
 } // namespace kuz::charging

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace kuz::platform {
@@ -60,5 +61,12 @@ Result<DocumentoCargado> CargaDocumento(
 // Row `fila` to carry the tips: refused without tips (silently), when its amount is above 0 and
 // below the tips, or when it is an invitation; the refusals' notices come back in order.
 Result<QStringList> MarcaFilaTips(DesgloseCobro &d, int fila, int departamento);
+
+// The covers of a closed document changed to `comensales`: its lines by the document key in one
+// statement, and the "MODIFICACION PAX MESA CERRADA" log row (table of its last line, the
+// document's number) in the same transaction. Without a document only the log row is written,
+// with an empty table and number 0.
+Status ModificaComensales(platform::Db &db, const std::optional<ClaveDocumento> &clave,
+    int comensales, int departamento, int camarero);
 
 } // namespace kuz::charging

@@ -2,6 +2,7 @@
 
 #include "data/lookups/Lectura.h"
 
+#include "charging/BotonesPago.h"
 #include "charging/ChequeoCierre.h"
 #include "charging/Visor.h"
 #include "common/Numeros.h"
@@ -13,6 +14,7 @@
 #include "data/lookups/Personal.h"
 #include "data/tira/Operaciones.h"
 #include "dialogs/Avisos.h"
+#include "dialogs/DialogosNombre.h"
 #include "dialogs/frmNum.h"
 #include "fiscal/Qr.h"
 #include "hotel/DesvioPMS.h"
@@ -50,12 +52,6 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Pantalla de Cobro");
 constexpr int kBotones = 12;
-
-std::map<QString, frmCob2::FabricaDialogo> &fabricas()
-{
-    static std::map<QString, frmCob2::FabricaDialogo> f;
-    return f;
-}
 
 QString texto(Importe i, int decimales = 2)
 {
@@ -139,10 +135,7 @@ qint64 corte(double v, double w)
 
 void frmCob2::registraDialogo(const QString &nombre, FabricaDialogo fabrica)
 {
-    if (fabrica)
-        fabricas()[nombre] = std::move(fabrica);
-    else
-        fabricas().erase(nombre);
+    app::RegistraDialogo(nombre, std::move(fabrica));
 }
 
 qint64 PropinaSugerida(double total, double figura, double dto)
@@ -636,15 +629,8 @@ bool frmCob2::CargaFormasPago()
             const int k = int(m_formas.size()) - 1;
             if (k >= kBotones)
                 continue;
-            QIcon icono;
-            if (r.value(3).toInt() != 0 && !r.value(4).isNull()) {
-                // A picture that does not load leaves the button without one.
-                QPixmap p(Paths::map(r.value(4).toString()));
-                if (!p.isNull())
-                    icono = QIcon(p);
-            }
-            bPago(k)->setIcon(icono);
-            bPago(k)->setText(QString::number(fp.codigo) + QStringLiteral(" - ") + fp.descripcion);
+            bPago(k)->setIcon(ImagenFormaPago(r.value(3), r.value(4)));
+            bPago(k)->setText(RotuloBotonPago(fp.codigo, fp.descripcion));
         }
     for (int k = int(std::min<size_t>(m_formas.size(), kBotones)); k < kBotones; ++k) {
         bPago(k)->setText(QString());
@@ -693,10 +679,9 @@ void frmCob2::bPago_Click(int i)
     bConHab->setEnabled(false);
     bAceptar->setEnabled(true);
 
-    const int codigo
-        = int(app::RedondeaPar(app::ConvierteNumero(caption.section(QStringLiteral(" -"), 0, 0))));
-    const int guion = caption.indexOf(QStringLiteral("- "));
-    const QString descripcion = guion >= 0 ? caption.mid(guion + 2) : QString();
+    const FormaPagoBoton boton = *FormaPagoDeBoton(caption);
+    const int codigo = boton.codigo;
+    const QString &descripcion = boton.descripcion;
     nOpcion = codigo;
     const int dpto = contexto.departamento;
     const int camarero = contexto.camarero;
@@ -705,20 +690,10 @@ void frmCob2::bPago_Click(int i)
     // its diversion may have replaced.
     hotel::TomaDesvioFormaPago(dpto, codigo);
 
-    if (activo(Param.lVornisk)) {
-        const auto bloqueo = data::TieneBloqueoCobro(dpto, camarero);
-        if (bloqueo.ok() && *bloqueo) {
-            const auto lista = data::CobroBloqueaCamarero(dpto, camarero);
-            const QStringList codigos = lista.ok() ? lista->split(u',') : QStringList();
-            for (const QString &c : codigos) {
-                bool ok = false;
-                if (c.trimmed().toInt(&ok) == codigo && ok) {
-                    app::MuestraAviso(QStringLiteral("Acceso Denegado"),
-                        QStringLiteral("Derechos de Usuario"), QStringLiteral("Falso"));
-                    return;
-                }
-            }
-        }
+    if (data::FormaPagoBloqueada(dpto, camarero, codigo)) {
+        app::MuestraAviso(QStringLiteral("Acceso Denegado"), QStringLiteral("Derechos de Usuario"),
+            QStringLiteral("Falso"));
+        return;
     }
     const int tipo = tipoDe(QString::number(codigo));
     if (activo(Param.lTarjeta)) {
@@ -922,20 +897,10 @@ bool frmCob2::teclado(QWidget *destino, const QString &titulo)
 bool frmCob2::abreDialogo(
     const QString &nombre, QWidget *destino, const std::function<void(Form &)> &prepara)
 {
-    const auto it = fabricas().find(nombre);
-    if (it == fabricas().end()) {
-        app::AvisoOpcionNoDisponible(nombre);
-        return false;
-    }
-    std::unique_ptr<Form> d = it->second();
-    d->frm = this;
-    d->oControl = destino;
-    if (prepara)
-        prepara(*d);
     ++m_anidados;
-    Modal::run(*d);
+    const bool abierto = app::AbreDialogo(nombre, this, destino, prepara);
     --m_anidados;
-    return true;
+    return abierto;
 }
 
 void frmCob2::muestra()

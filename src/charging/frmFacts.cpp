@@ -163,54 +163,97 @@ frmFacts::frmFacts()
     fDesglose = new QGroupBox(QStringLiteral("Desglose"), this);
     fDesglose->setObjectName(QStringLiteral("fDesglose"));
     placeTwips(fDesglose, 8040, 1080, 6240, 7080);
+    rotulo(QStringLiteral("Forma Pago"), fDesglose, 420, 200, 1500);
+    rotulo(QStringLiteral("Importes"), fDesglose, 1980, 200, 1080);
+    rotulo(QStringLiteral("Ha/Sa"), fDesglose, 3120, 200, 780);
+    rotulo(QStringLiteral("Nombre"), fDesglose, 3960, 200, 1560);
+    rotulo(QStringLiteral("Tips"), fDesglose, 5520, 200, 600);
+    auto recuadro = [](QLabel *l) {
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+    };
     for (int i = 0; i < kFilasCobro; ++i) {
-        const int y = 300 + i * 540;
+        const int y = 600 + i * 500;
+        lOrd[i] = new Label(QStringLiteral("lOrd(%1)").arg(i), fDesglose);
+        lOrd[i]->setCaption(QString::number(i + 1));
+        lOrd[i]->setAlignment(Qt::AlignCenter);
+        lOrd[i]->setAutoFillBackground(true);
+        placeTwips(lOrd[i], 120, y, 280, 460);
         lTipo[i] = new Label(QStringLiteral("lTipo(%1)").arg(i), fDesglose);
-        lTipo[i]->setFrameShape(QFrame::Panel);
-        lTipo[i]->setFrameShadow(QFrame::Sunken);
-        placeTwips(lTipo[i], 120, y, 1800, 480);
+        recuadro(lTipo[i]);
+        lTipo[i]->setAutoFillBackground(true);
+        lTipo[i]->installEventFilter(this);
+        placeTwips(lTipo[i], 420, y, 1500, 460);
         txtImp[i] = new TextField(QStringLiteral("txtImp(%1)").arg(i), fDesglose);
         txtImp[i]->setAlignment(Qt::AlignRight);
-        placeTwips(txtImp[i], 1980, y, 1200, 480);
+        txtImp[i]->setReadOnly(true);
+        txtImp[i]->installEventFilter(this);
+        placeTwips(txtImp[i], 1980, y, 1080, 460);
         txtHab[i] = new TextField(QStringLiteral("txtHab(%1)").arg(i), fDesglose);
-        placeTwips(txtHab[i], 3240, y, 900, 480);
+        txtHab[i]->setReadOnly(true);
+        txtHab[i]->installEventFilter(this);
+        placeTwips(txtHab[i], 3120, y, 780, 460);
         txtNom[i] = new TextField(QStringLiteral("txtNom(%1)").arg(i), fDesglose);
-        placeTwips(txtNom[i], 4200, y, 1920, 480);
+        txtNom[i]->setReadOnly(true);
+        placeTwips(txtNom[i], 3960, y, 1500, 460);
+        lTips[i] = new QRadioButton(fDesglose);
+        lTips[i]->setObjectName(QStringLiteral("lTips(%1)").arg(i));
+        // One row at most carries the tips; the window keeps that itself, so that a refused
+        // choice can leave none selected.
+        lTips[i]->setAutoExclusive(false);
+        placeTwips(lTips[i], 5640, y, 420, 460);
+        connect(lTips[i], &QRadioButton::clicked, this, [this, i] { lTips_Click(i); });
     }
-    rotulo(QStringLiteral("Propina"), fDesglose, 120, 3060, 1000);
+    rotulo(QStringLiteral("Tips"), fDesglose, 120, 3160, 600);
     cTips = new TextField(QStringLiteral("cTips"), fDesglose);
-    placeTwips(cTips, 1140, 3000, 900, 480);
-    rotulo(QStringLiteral("Dto. %"), fDesglose, 2160, 3060, 800);
+    cTips->setReadOnly(true);
+    placeTwips(cTips, 720, 3100, 800, 460);
+    rotulo(QStringLiteral("Dto. (%)"), fDesglose, 1620, 3160, 900);
     cDto = new TextField(QStringLiteral("cDto"), fDesglose);
     cDto->setReadOnly(true);
     cDto->installEventFilter(this);
-    placeTwips(cDto, 2980, 3000, 900, 480);
-    rotulo(QStringLiteral("Paxs"), fDesglose, 4000, 3060, 700);
-    cPaxs = new TextField(QStringLiteral("cPaxs"), fDesglose);
-    cPaxs->setReadOnly(true);
-    cPaxs->installEventFilter(this);
-    placeTwips(cPaxs, 4720, 3000, 1400, 480);
-    rotulo(QStringLiteral("Dto. Club"), fDesglose, 120, 3600, 1000);
+    placeTwips(cDto, 2520, 3100, 800, 460);
+    rotulo(QStringLiteral("Total Tiquet"), fDesglose, 3500, 3160, 1400);
+    rotulo(QStringLiteral("Dto. Club"), fDesglose, 120, 3700, 900);
     cDtoClub = new Label(QStringLiteral("cDtoClub"), fDesglose);
-    placeTwips(cDtoClub, 1140, 3540, 900, 480);
-    lTavon = new QCheckBox(QStringLiteral("Club"), fDesglose);
+    recuadro(cDtoClub);
+    placeTwips(cDtoClub, 1020, 3640, 900, 460);
+    lTavon = new QCheckBox(QStringLiteral("Descuento Club"), fDesglose);
     lTavon->setObjectName(QStringLiteral("lTavon"));
-    placeTwips(lTavon, 2160, 3540, 1200, 480);
+    placeTwips(lTavon, 2000, 3640, 1500, 460);
     lTavon->hide();
-    rotulo(QStringLiteral("Total Tiquet"), fDesglose, 3400, 3600, 1300);
+    connect(lTavon, &QCheckBox::toggled, this, &frmFacts::lTavon_Click);
     lTotal = new Label(QStringLiteral("lTotal"), fDesglose);
+    recuadro(lTotal);
     lTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont grande = lTotal->font();
     grande.setBold(true);
     grande.setPointSize(14);
     lTotal->setFont(grande);
-    placeTwips(lTotal, 4720, 3480, 1400, 600);
+    placeTwips(lTotal, 3500, 3580, 2560, 640);
+    rotulo(QStringLiteral("Base"), fDesglose, 120, 4300, 600);
+    cBase = new Label(QStringLiteral("cBase"), fDesglose);
+    recuadro(cBase);
+    placeTwips(cBase, 720, 4240, 1200, 460);
     for (int n = 0; n < int(bPago.size()); ++n) {
         bPago[n] = new TouchButton(QStringLiteral("bPago(%1)").arg(n), QString(), fDesglose);
-        placeTwips(bPago[n], 120 + (n % 4) * 1500, 4200 + (n / 4) * 900, 1440, 840);
-        connect(bPago[n], &TouchButton::activated, this,
-            [] { app::AvisoOpcionNoDisponible(QStringLiteral("Edición de documentos")); });
+        placeTwips(bPago[n], 120 + (n % 4) * 1500, 4800 + (n / 4) * 740, 1460, 700);
+        QFont letra = bPago[n]->font();
+        letra.setPointSizeF(letra.pointSizeF() * 0.9);
+        bPago[n]->setFont(letra);
+        connect(bPago[n], &TouchButton::activated, this, [this, n] { bPago_Click(n); });
     }
+    bConHab = new TouchButton(QStringLiteral("bConHab"), QStringLiteral("Hab."), fDesglose);
+    placeTwips(bConHab, 2100, 4200, 1400, 540);
+    bConHab->setEnabled(false);
+    connect(bConHab, &TouchButton::activated, this, &frmFacts::bConHab_Click);
+
+    // The covers answer while browsing and while editing, outside every frame.
+    rotulo(QStringLiteral("Paxs :"), this, 11520, 360, 760);
+    cPaxs = new TextField(QStringLiteral("cPaxs"), this);
+    cPaxs->setReadOnly(true);
+    cPaxs->installEventFilter(this);
+    placeTwips(cPaxs, 12300, 300, 1000, 480);
 
     fAcciones = new QGroupBox(QStringLiteral("Acciones"), this);
     fAcciones->setObjectName(QStringLiteral("fAcciones"));
@@ -241,8 +284,6 @@ frmFacts::frmFacts()
 
     // The windows of these actions come with later work; until then they change nothing.
     const std::pair<TouchButton *, const char *> pendientes[] = {
-        { bEdit, "Edición de documentos" },
-        { bCancelar, "Edición de documentos" },
         { bBaja, "Anulación de documentos" },
         { bAceptar2, "Anulación de documentos" },
         { bAceptar, "Modificación de documentos" },
@@ -252,6 +293,9 @@ frmFacts::frmFacts()
         connect(boton, &TouchButton::activated, this,
             [nombre] { app::AvisoOpcionNoDisponible(nombre); });
     }
+    connect(bEdit, &TouchButton::activated, this, &frmFacts::bEdit_Click);
+    connect(bCancelar, &TouchButton::activated, this, &frmFacts::bCancelar_Click);
+    txtCliente->installEventFilter(this);
 
     connect(cCodDpto, &Label::changed, this, &frmFacts::cCodDpto_Change);
     connect(bDpto, &TouchButton::activated, this, &frmFacts::bDpto_Click);
@@ -468,6 +512,30 @@ void frmFacts::cDto_Click()
         teclado->setWindowTitle(QStringLiteral("Descuento (%)"));
         Modal::run(*teclado);
     }
+    const QString texto = cDto->text().trimmed();
+    auto dto = texto.isEmpty() ? Result<Importe>(Importe()) : Importe::fromText(texto);
+    if (!dto.ok()) {
+        app::MuestraAviso(QStringLiteral("El descuento tecleado no es un número: ") + texto,
+            QStringLiteral("Descuento (%)"), QStringLiteral("Falso"));
+        cDto->setText(m_desglose.dto.toString(2));
+        return;
+    }
+    const auto clave = claveActual();
+    if (!clave)
+        return;
+    const DesgloseCobro antes = m_desglose;
+    m_desglose.dto = *dto;
+    LineasDocumento lineas(ConexionBD(), *clave);
+    const Status st
+        = ActualizaDesglose(m_desglose, contextoDocumento(), lineas, ModoDesglose::Documento);
+    if (!st.ok()) {
+        m_desglose = antes;
+        app::MuestraAviso(QStringLiteral("No se ha podido calcular el desglose.\n") + st.error(),
+            QStringLiteral("Error"), QStringLiteral("Falso"));
+    }
+    cDto->setText(m_desglose.dto.toString(2));
+    nDesglose = qint16(m_desglose.actual);
+    pintaDesglose();
 }
 
 void frmFacts::cPaxs_Click()
@@ -479,8 +547,16 @@ void frmFacts::cPaxs_Click()
     Modal::run(*teclado);
     if (app::PreguntaMensaje(QStringLiteral("¿Desea modificar los Paxs de esta Factura?"), 32,
             QStringLiteral("Modificar PAXS"))
-        == -1)
-        app::AvisoOpcionNoDisponible(QStringLiteral("Modificar PAXS"));
+        != -1)
+        return;
+    bool ok = false;
+    const int comensales = cPaxs->text().trimmed().toInt(&ok);
+    if (!ok || comensales < 0) {
+        app::MuestraAviso(QStringLiteral("El número de personas no es válido: ") + cPaxs->text(),
+            QStringLiteral("Modificar PAXS"), QStringLiteral("Falso"));
+        return;
+    }
+    ModificaComensales(comensales);
 }
 
 void frmFacts::bCerrar_Click()
@@ -553,12 +629,28 @@ void frmFacts::Recupera_Click()
 bool frmFacts::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
+        for (int i = 0; i < kFilasCobro; ++i) {
+            if (watched == txtImp[i]) {
+                txtImp_Click(i);
+                return true;
+            }
+            if (watched == txtHab[i]) {
+                txtHab_Click(i);
+                return true;
+            }
+            if (watched == lTipo[i]) {
+                lTipo_Click(i);
+                return true;
+            }
+        }
         if (watched == cFiltroHab)
             cFiltroHab_Click();
         else if (watched == cPaxs)
             cPaxs_Click();
         else if (watched == cDto)
             cDto_Click();
+        else if (watched == txtCliente)
+            txtCliente_Click();
         else if (watched == cCodDpto || watched == cDpto)
             bDpto_Click();
         else
@@ -608,18 +700,11 @@ void frmFacts::limpiaPanel()
 
 void frmFacts::muestraDesglose(const DocumentoCargado &doc)
 {
-    for (int i = 0; i < kFilasCobro; ++i) {
-        const FilaCobro &f = m_desglose.filas[i];
-        lTipo[i]->setCaption(f.descripcion);
-        txtImp[i]->setText(f.importe ? f.importe->toString(2) : QString());
-        txtHab[i]->setText(f.habitacion);
-        txtNom[i]->setText(f.nombre);
-        txtImp[i]->setEnabled(f.abierta);
-        lTipo[i]->setEnabled(f.abierta);
-    }
-    lTotal->setCaption(m_desglose.total.toString(2));
+    m_resaltada = -1;
+    pintaDesglose();
     if (!doc.hayLineas)
         return;
+    m_comensalesFila = doc.comensales;
     cTips->setText(m_desglose.tips.toString(2));
     cDto->setText(m_desglose.dto.toString(2));
     cDtoClub->setCaption(m_desglose.dtoClub.toString(2));

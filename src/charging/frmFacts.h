@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <array>
@@ -56,11 +57,15 @@ public:
     platform::TextField *txtCliente;
     platform::TextField *txtChequeRegalo;
     QGroupBox *fDesglose;
+    std::array<platform::Label *, kFilasCobro> lOrd;
     std::array<platform::Label *, kFilasCobro> lTipo;
     std::array<platform::TextField *, kFilasCobro> txtImp;
     std::array<platform::TextField *, kFilasCobro> txtHab;
     std::array<platform::TextField *, kFilasCobro> txtNom;
+    std::array<QRadioButton *, kFilasCobro> lTips;
     std::array<platform::TouchButton *, 12> bPago;
+    platform::TouchButton *bConHab;
+    platform::Label *cBase;
     platform::TextField *cTips;
     platform::TextField *cDto;
     platform::Label *cDtoClub;
@@ -103,6 +108,22 @@ public:
     void bImp_Click();
     void Recupera_Click();
 
+    // The edit panel: into and out of the editing state, and what its controls do there.
+    void bEdit_Click();
+    void bCancelar_Click();
+    void bPago_Click(int n);
+    void txtImp_Click(int i);
+    void txtHab_Click(int i);
+    void bConHab_Click();
+    void txtCliente_Click();
+    void lTipo_Click(int i);
+    void lTips_Click(int i);
+    void lTavon_Click();
+    void ModificaComensales(int comensales);
+    bool editando() const { return fDesglose->isEnabled(); }
+    // The panel's figures as the window holds them.
+    const DesgloseCobro &desglose() const { return m_desglose; }
+
     // How the grid paints a cell of the list, with the "Estado" cell's text.
     PinturaEmitido pinturaCelda(int fila, int columna) const;
 
@@ -122,10 +143,19 @@ private:
     void muestraDesglose(const DocumentoCargado &doc);
     void limpiaPanel();
     void avisaRecuperacion(const ResultadoRecuperacion &r);
+    void pintaDesglose();
+    int tipoFila(int i) const;
+    ContextoVenta contextoDocumento() const;
+    void calcula();
+    std::optional<ClaveDocumento> claveActual() const;
+    void resalta(int i, bool cianHuesped);
 
     bool m_recuperado = false;
     OpcionesEmitidos m_ultima;
     DesgloseCobro m_desglose;
+    int m_resaltada = -1; // the row painted as being edited
+    bool m_huespedResaltado = false; // its room and name boxes too
+    int m_comensalesFila = 0; // the covers of the current list row, for the club discount
 };
 
 } // namespace kuz::charging

@@ -1,5 +1,5 @@
 // The closed-documents window offscreen, pressed through its own controls.
-#include "charging/EmitidosFixture.h"
+#include "charging/FactsFixture.h"
 #include "charging/frmFacts.h"
 #include "dialogs/frmNum.h"
 #include "hotel/EnlaceHotel.h"
@@ -25,104 +25,8 @@ using kuz::test::t;
 
 namespace {
 
-class frmFactsTest : public test::EmitidosTest
+class frmFactsTest : public test::FactsTest
 {
-protected:
-    void SetUp() override
-    {
-        EmitidosTest::SetUp();
-        Param.lAjustarPantalla = QStringLiteral("0");
-        Param.lMuestraSoloNFacturas = 0;
-        Param.lActivadoSociedad = QStringLiteral("0");
-        Param.lOrdenaEmitidosFechaHora = 0;
-        Param.lTavon = QStringLiteral("0");
-        Param.lRecuperaFac = QStringLiteral("0");
-        enlace = std::make_shared<test::EnlaceHotelFalso>();
-        hotel::InstalaEnlaceHotel(enlace);
-        Modal::script([this](QDialog &d) {
-            if (auto *v = qobject_cast<frmFacts *>(&d)) {
-                if (cuerpo)
-                    cuerpo(*v);
-                if (v->isVisible())
-                    v->bCerrar->press();
-                return;
-            }
-            dialogos << test::textoDialogo(d);
-            if (auto *k = qobject_cast<app::frmNum *>(&d)) {
-                dialogos.last() += u' ' + k->windowTitle();
-                if (!teclas.isEmpty()) {
-                    for (QChar c : teclas)
-                        k->pressKey(c.digitValue());
-                    k->bAceptar->press();
-                }
-            } else if (d.findChild<TouchButton *>(QStringLiteral("bCancelar"))
-                && !respuestas.isEmpty() && respuestas.takeFirst()) {
-                d.findChild<TouchButton *>(QStringLiteral("bAceptar"))->press();
-            }
-            if (d.isVisible())
-                d.reject();
-        });
-    }
-    void TearDown() override
-    {
-        Modal::script({});
-        hotel::ReiniciaEnlaceHotel();
-        EmitidosTest::TearDown();
-    }
-
-    // Opens the window on `dpto` and runs `c` on it while it shows.
-    int abre(int dpto, std::function<void(frmFacts &)> c)
-    {
-        Param.nCodDpto = qint16(dpto);
-        cuerpo = std::move(c);
-        frmFacts v;
-        return Modal::run(v);
-    }
-
-    // A column of the grid, top to bottom, as it shows.
-    static QStringList columna(frmFacts &v, int col)
-    {
-        QStringList r;
-        auto *m = v.dxDBGrid2->model();
-        for (int i = 0; i < m->rowCount(); ++i)
-            r << (col == frmFacts::ColEstado ? v.pinturaCelda(i, col).estado
-                                             : m->index(i, col).data().toString());
-        return r;
-    }
-
-    static void pulsaCabecera(frmFacts &v, int col)
-    {
-        QHeaderView *h = v.dxDBGrid2->horizontalHeader();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
-            QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2));
-    }
-
-    // Rows of both tables as "Tabla|Departamento|Mesa|N_Tiquet|Albaran|Edo".
-    QStringList lineas()
-    {
-        QStringList r;
-        for (const char *tabla : { "Tira", "TiraAbierta" }) {
-            auto q = db().query(QStringLiteral("SELECT Departamento, Mesa, N_Tiquet, Albaran, Edo "
-                                               "FROM %1 ORDER BY Departamento, N_Tiquet, Albaran")
-                                    .arg(QLatin1String(tabla)));
-            EXPECT_TRUE(q.ok()) << q.error().toStdString();
-            if (!q.ok())
-                continue;
-            for (const QSqlRecord &f : *q) {
-                QStringList v { QLatin1String(tabla) };
-                for (int i = 0; i < f.count(); ++i)
-                    v << f.value(i).toString().trimmed();
-                r << v.join(u'|');
-            }
-        }
-        return r;
-    }
-
-    std::function<void(frmFacts &)> cuerpo;
-    QStringList dialogos;
-    QString teclas; // typed into the keypad, then OK; none: the keypad is closed
-    QList<bool> respuestas; // the questions' answers in turn; none left: Cancelar
-    std::shared_ptr<test::EnlaceHotelFalso> enlace;
 };
 
 // f = 0.10 adds the rate to 2 x 5.00; prices with VAT (f = 1.10) list them as they are.
@@ -234,11 +138,10 @@ TEST_P(frmFactsTest, PendingButtonsAndADepartmentWithoutMethods)
         EXPECT_FALSE(v.fDesglose->isEnabled());
         EXPECT_TRUE(v.bCancelar->isHidden());
         EXPECT_TRUE(v.bAceptar->isHidden());
-        for (TouchButton *b : { v.bEdit, v.bBaja })
-            b->press();
+        v.bBaja->press();
         EXPECT_EQ(v.bPago[0]->text(), QStringLiteral("1 - Efectivo"));
     });
-    EXPECT_EQ(dialogos.size(), 2) << t(dialogos);
+    EXPECT_EQ(dialogos.size(), 1) << t(dialogos);
     for (const QString &d : dialogos)
         EXPECT_TRUE(d.contains(QStringLiteral("Opción no disponible"), Qt::CaseInsensitive))
             << d.toStdString();

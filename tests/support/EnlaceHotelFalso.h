@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace kuz::test {
 
@@ -63,6 +64,20 @@ public:
         return enFichero ? 1 : 0;
     }
     platform::Result<bool> CompruebaDesvioPMS(int, int) override { return false; }
+    // The rooms the test names answer their text; any other answers as no front office does.
+    platform::Result<QString> ConsultaHabitacion(const QString &habitacion, int dpto) override
+    {
+        consultas << habitacion;
+        const auto it = huespedes.find(habitacion);
+        return it != huespedes.end() ? platform::Result<QString>(it->second)
+                                     : hotel::EnlaceHotel::ConsultaHabitacion(habitacion, dpto);
+    }
+    platform::Result<bool> CompruebaCreditoHabitacion(
+        const QString &habitacion, int dpto, platform::Importe importe) override
+    {
+        return credito ? platform::Result<bool>(*credito)
+                       : hotel::EnlaceHotel::CompruebaCreditoHabitacion(habitacion, dpto, importe);
+    }
 
     // "Cargo|Hab|Nombre|Invitado|Pax|Importe|Comida|Bebida|Otros|Documento|Albaran|Camarero"
     // and "Linea|Dpto|Hab|Nombre|Invitado|Pax|Unidades|Precio|Comida|Bebida|Otros|Documento".
@@ -76,6 +91,9 @@ public:
     QStringList borrados;
     QString falloBorrado;
     std::function<void()> antesDeBorrar;
+    std::map<QString, QString> huespedes;
+    QStringList consultas; // the rooms asked after, in turn
+    std::optional<bool> credito;
 
 private:
     static QString cargo(const hotel::CargoFront &c)

@@ -1,8 +1,9 @@
 #include "data/lookups/Personal.h"
 
+#include "platform/core/Crypto.h"
 #include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
-#include "platform/core/Crypto.h"
+#include "terminal/TerminalParams.h"
 
 #include <QLocale>
 
@@ -197,6 +198,24 @@ Result<QString> CobroBloqueaCamarero(int /*departamento*/, int codigo)
     if (!row.value() || row.value()->value(0).isNull())
         return QStringLiteral("False");
     return row.value()->value(0).toString();
+}
+
+bool FormaPagoBloqueada(int departamento, int camarero, int formaPago)
+{
+    if (Param.lVornisk.isEmpty() || Param.lVornisk == QLatin1String("0"))
+        return false;
+    const auto bloqueo = TieneBloqueoCobro(departamento, camarero);
+    if (!bloqueo.ok() || !*bloqueo)
+        return false;
+    const auto lista = CobroBloqueaCamarero(departamento, camarero);
+    if (!lista.ok())
+        return false;
+    for (const QString &c : lista->split(u',')) {
+        bool ok = false;
+        if (c.trimmed().toInt(&ok) == formaPago && ok)
+            return true;
+    }
+    return false;
 }
 
 bool TieneClave(int codigo)

@@ -24,6 +24,10 @@ Result<QString> NombreCamarero(const QVariant &codigo, int departamento);
 Result<QString> ControlPresenciaCamarero(const QVariant &codigo, int departamento);
 Result<QString> TarjetasDeCamarero(int departamento, int codigo);
 Result<QString> CobroBloqueaCamarero(int departamento, int codigo);
+// Whether the terminal's payment lock (lVornisk) bars waiter `camarero` from payment method
+// `formaPago`: a waiter with the lock and that code in his list. A failed read bars nothing, as
+// the payment keys always did.
+bool FormaPagoBloqueada(int departamento, int camarero, int formaPago);
 
 // Passwords are kept as salted hashes and only ever checked.
 // True when the person has a password set. A failed read answers true, so that the caller

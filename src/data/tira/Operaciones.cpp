@@ -47,6 +47,7 @@ enum class Forma {
     Doce, // all twelve
     Rectificacion, // the first eleven with Ticket 0
     BorradoDeMesa, // one row per line of the table
+    Comensales, // the first seven and Ticket, the covers as Total
 };
 
 Forma formaDe(const QString &operacion)
@@ -63,6 +64,7 @@ Forma formaDe(const QString &operacion)
         { QStringLiteral("ANULACION MESA"), Forma::Once },
         { QStringLiteral("ANULACION TICKET"), Forma::Once },
         { QStringLiteral("MODIFICACION TICKET"), Forma::Once },
+        { QStringLiteral("MODIFICACION PAX MESA CERRADA"), Forma::Comensales },
         { QStringLiteral("REPORT X"), Forma::Once },
         { QStringLiteral("REPORT Z"), Forma::Once },
         { QStringLiteral("CAMBIO"), Forma::Once },
@@ -96,6 +98,14 @@ const QString &sqlDoce()
     return sql;
 }
 
+const QString &sqlComensales()
+{
+    static const QString sql = QStringLiteral(
+        "INSERT INTO Operaciones_Usuarios (Fecha, Hora, Operacion, Total, Departamento, "
+        "Camarero, Mesa, Ticket) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    return sql;
+}
+
 // The box the deletion shows when its log cannot be written; the deletion goes on.
 Status avisaFallo(const Status &fallo)
 {
@@ -120,7 +130,11 @@ Status RegistraOperacion(Db &db, int camarero, int departamento, const QString &
     QVariantList valores
         = { ahora.date(), ahora.time(), operacion, 1, departamento, camarero, mesa };
     const QString *sql = &sqlCajon();
-    if (forma != Forma::Cajon) {
+    if (forma == Forma::Comensales) {
+        valores[3] = int(unidades);
+        valores << ticket;
+        sql = &sqlComensales();
+    } else if (forma != Forma::Cajon) {
         valores << articulo << familia << unidades << (forma == Forma::Rectificacion ? 0 : ticket);
         sql = &sqlOnce();
     }
