@@ -1,5 +1,7 @@
 #include "charging/frmFacts.h"
 
+#include "charging/BotonesPago.h"
+
 #include "common/Avisos.h"
 #include "common/EstadoVentas.h"
 #include "data/lookups/Departamentos.h"
@@ -399,11 +401,12 @@ void frmFacts::onActivate()
         Data1->moveFirst();
 }
 
+// also CargaImagenFormaPago: each method's picture is loaded with its key
 bool frmFacts::CargaBotonesPago()
 {
-    auto filas = ConexionBD().query(QStringLiteral("SELECT IdCodFormaPago, Descripcion FROM "
-                                                   "Formas_Pago WHERE IdDepartamento = ? "
-                                                   "ORDER BY IdCodFormaPago"),
+    auto filas = ConexionBD().query(
+        QStringLiteral("SELECT IdCodFormaPago, Descripcion, lImagen, RutaImagen FROM Formas_Pago "
+                       "WHERE IdDepartamento = ? ORDER BY IdCodFormaPago"),
         { departamento() });
     if (!filas.ok() || filas->isEmpty()) {
         app::PreguntaMensaje(QStringLiteral("Debe crear primero las formas de Pago..."), 16,
@@ -412,8 +415,8 @@ bool frmFacts::CargaBotonesPago()
     }
     for (int n = 0; n < filas->size() && n < int(bPago.size()); ++n) {
         const QSqlRecord &r = (*filas)[n];
-        bPago[size_t(n)]->setText(
-            r.value(0).toString() + QStringLiteral(" - ") + r.value(1).toString());
+        bPago[size_t(n)]->setText(RotuloBotonPago(r.value(0).toInt(), r.value(1).toString()));
+        bPago[size_t(n)]->setIcon(ImagenFormaPago(r.value(2), r.value(3)));
     }
     return true;
 }

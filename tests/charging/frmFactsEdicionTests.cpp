@@ -8,6 +8,7 @@
 #include "support/Textos.h"
 
 #include <QFile>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 using namespace kuz;
@@ -35,6 +36,7 @@ protected:
         Param.lVornisk = QStringLiteral("0");
         Param.lLimiteCredito = QStringLiteral("0");
         Param.lCreaFicheroLog = 0;
+        Param.lFenko = QStringLiteral("0");
         ventas.departamento = QStringLiteral("2");
         ventas.mesa = QStringLiteral("10");
         ventas.camarero = QStringLiteral("40");
@@ -265,7 +267,8 @@ TEST_P(EdicionFactsTest, TipsFollowTheRowAmount)
     });
     EXPECT_EQ(t(marcas.join(u' ')), "x.... ..... .x... .....");
     EXPECT_EQ(t(dialogos),
-        "frmNum Importe (1)|Error: No puede carga los Tips porque el importe de los mismos es mayor a "
+        "frmNum Importe (1)|Error: No puede carga los Tips porque el importe de los mismos es "
+        "mayor a "
         "esta forma de pago...");
 }
 
@@ -438,6 +441,104 @@ TEST_P(EdicionFactsTest, CoversWithoutDocument)
     ASSERT_TRUE(log.ok());
     ASSERT_EQ(log->size(), 1);
     EXPECT_EQ(t(registro((*log)[0])), "MODIFICACION PAX MESA CERRADA|5||0");
+}
+
+// The keys show the department's twelve lowest codes with their pictures; a picture that does
+// not load leaves its key without one.
+TEST_P(EdicionFactsTest, PaymentKeysShowTheMethodsAndPictures)
+{
+    QTemporaryDir carpeta;
+    const QString png = carpeta.filePath(QStringLiteral("visa.png"));
+    QPixmap dibujo(16, 16);
+    dibujo.fill(Qt::blue);
+    ASSERT_TRUE(dibujo.save(png));
+    for (int c = 6; c <= 14; ++c)
+        sql(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, "
+                           "Tipo) VALUES (2, %1, 'Forma %1', 1)")
+                .arg(c));
+    db().exec(QStringLiteral("UPDATE Formas_Pago SET lImagen = 1, RutaImagen = ? WHERE "
+                             "IdDepartamento = 2 AND IdCodFormaPago = 2"),
+        { png });
+    db().exec(QStringLiteral("UPDATE Formas_Pago SET lImagen = 1, RutaImagen = ? WHERE "
+                             "IdDepartamento = 2 AND IdCodFormaPago = 1"),
+        { carpeta.filePath(QStringLiteral("no-existe.png")) });
+    emitido(2, { 3 });
+    QStringList rotulos;
+    QString iconos;
+    abre(2, [&](frmFacts &v) {
+        for (TouchButton *b : v.bPago) {
+            rotulos << b->text();
+            iconos += b->icon().isNull() ? u'.' : u'x';
+        }
+    });
+    EXPECT_EQ(t(rotulos),
+        "1 - Efectivo|2 - Tarjeta|3 - Habitación|4 - Invitación|5 - Descuentos|6 - Forma 6|"
+        "7 - Forma 7|8 - Forma 8|9 - Forma 9|10 - Forma 10|11 - Forma 11|12 - Forma 12");
+    EXPECT_EQ(t(iconos), ".x..........");
+}
+
+// The club discount is the document's food share per cover, and 0 without covers; it only
+// answers while editing.
+TEST_P(EdicionFactsTest, ClubDiscountPerCover)
+{
+    Param.lTavon = QStringLiteral("1");
+    producto(1, 0);
+    struct Caso
+    {
+        int comensales;
+        const char *club;
+        const char *total;
+    };
+    const Caso casos[] = { { 2, "50", "55,00" }, { 3, "33,3333", "73,33" }, { 0, "0", "110,00" } };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.comensales);
+        sql(QStringLiteral("DELETE FROM Tira"));
+        emitido(2, { 3, 0, "", "1", "100,00" });
+        sql(QStringLiteral("UPDATE Tira SET Comensales = %1").arg(c.comensales));
+        abre(2, [&](frmFacts &v) {
+            ASSERT_TRUE(v.lTavon->isVisible());
+            v.lTavon->setChecked(true);
+            EXPECT_EQ(v.cDtoClub->caption(), QStringLiteral("0,00"));
+            v.lTavon->setChecked(false);
+            v.bEdit->press();
+            v.lTavon->setChecked(true);
+            EXPECT_EQ(t(v.cDtoClub->caption()), c.club);
+            EXPECT_EQ(t(v.lTotal->caption()), c.total);
+            v.lTavon->setChecked(false);
+            EXPECT_EQ(t(v.cDtoClub->caption()), "0");
+            EXPECT_EQ(t(v.lTotal->caption()), "110,00");
+        });
+    }
+}
+
+class CliPruebaFacts : public Form
+{
+public:
+    CliPruebaFacts()
+        : Form(QStringLiteral("frmCli"))
+    { }
+    static inline QString destino;
+
+protected:
+    void onActivate() override
+    {
+        destino = oControl ? oControl->objectName() : QString();
+        reject();
+    }
+};
+
+// The customer box opens the customer dialog by name, with itself as the target.
+TEST_P(EdicionFactsTest, CustomerBoxOpensTheCustomerDialog)
+{
+    emitido(2, { 3 });
+    abre(2, [&](frmFacts &v) { pulsa(v.txtCliente); });
+    EXPECT_TRUE(t(dialogos).find("no disponible") != std::string::npos) << t(dialogos);
+    app::RegistraDialogo(
+        QStringLiteral("frmCli"), [] { return std::make_unique<CliPruebaFacts>(); });
+    dialogos.clear();
+    abre(2, [&](frmFacts &v) { pulsa(v.txtCliente); });
+    EXPECT_EQ(t(CliPruebaFacts::destino), "txtCliente");
+    EXPECT_EQ(t(dialogos), "");
 }
 
 // The window as the terminal shows it, editing a document paid in two rows.
