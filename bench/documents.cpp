@@ -18,7 +18,9 @@
 // order being the index's own, SQLite reads only the fifty documents' lines and sorts nothing
 // but the fifty rows: under a load of about 7 (rising to 9.6), 1.44 ms on SQLite (floor 1.42,
 // 1.01x) and 5.3 ms on PostgreSQL (floor 4.8, 1.11x); earlier under a load of about 2.5, 1.17 ms
-// (floor 1.05) and 4.9 ms (floor 4.4). Both targets are met on both engines.
+// (floor 1.05) and 4.9 ms (floor 4.4). Both targets are met on both engines. The index is paid
+// for by the SQLite Z, which deletes the day's lines: bench_closing_z's Z of 20,000 lines took
+// about 80 ms more CPU under a load of 10 to 15 (935 ms against 830 to 900, below its 1 s).
 
 #include "charging/ConsultaEmitidos.h"
 #include "charging/DesgloseDocumento.h"

@@ -44,9 +44,10 @@ const QString kTotalG
     = QStringLiteral("(COALESCE(Tira.Imp0, 0) + COALESCE(Tira.Imp1, 0) + COALESCE(Tira.Imp2, 0) "
                      "+ COALESCE(Tira.Imp3, 0) + COALESCE(Tira.Imp4, 0))");
 
-// The grouping: the document's key first, then the other listed columns, in the order of the
-// index that walks Tira by document (TotalG is no term: it follows from the slots). Grouped in
-// index order, SQLite reads the lines in that order and sorts nothing.
+// The grouping: the document's key first, then the other listed columns, in the order of
+// IX_Tira_Documento (TotalG is no term: it follows from the slots). Every term being one of the
+// index's columns, SQLite groups the lines as it walks the index and sorts none of them; a
+// column listed here and not there brings the sort back.
 QStringList columnasAgrupadas(bool sociedad)
 {
     const QStringList clave { QStringLiteral("Departamento"), QStringLiteral("N_Tiquet"),
@@ -68,9 +69,10 @@ QStringList conPrefijo(const QString &prefijo, const QStringList &columnas)
     return c;
 }
 
-// Number order, newest first: the department, then every grouped column descending. Being the
-// grouping itself, the groups come out of the index walk already in it, so a limited list stops
-// after its n documents; the terms after N_Tiquet only settle ties (delivery notes share 0).
+// Number order, newest first: the department, then every grouped column descending. SQLite takes
+// an order from the grouping's walk only when it is the grouping term for term, and then a
+// limited list stops after its n documents; the terms after N_Tiquet only settle ties (delivery
+// notes share 0, the highest delivery note first).
 QString porNumero(const QString &prefijo, const QStringList &columnas)
 {
     QStringList c { prefijo + columnas.first() };
