@@ -12,10 +12,15 @@
 //
 // The browser's lists (ConsultaEmitidos: the opening list, a room filter and the sort by Total in
 // turn, limit 50) against their floor, the bare grouped list statement cut at 50, in the same
-// run, under a load of about 3.6: 66.5 ms on SQLite (floor 62.4, 1.07x; an earlier run under a
-// lighter load 35.7 ms) and 5.7 ms on PostgreSQL (floor 5.8, 0.98x). The ratio is met on both
-// engines and 30 ms on PostgreSQL only: on SQLite the grouping by every listed column sorts the
-// department's 10,000 lines in a temporary B-tree, which the floor pays as well.
+// run. Before the index that walks Tira by document, under a load of about 2.1: 47.9 ms on SQLite
+// (floor 59.9), grouping by every listed column sorting the department's 10,000 lines in a
+// temporary B-tree, and 6.6 ms on PostgreSQL (floor 6.0). With it, the grouping and the number
+// order being the index's own, SQLite reads only the fifty documents' lines and sorts nothing
+// but the fifty rows: under a load of about 7 (rising to 9.6), 1.44 ms on SQLite (floor 1.42,
+// 1.01x) and 5.3 ms on PostgreSQL (floor 4.8, 1.11x); earlier under a load of about 2.5, 1.17 ms
+// (floor 1.05) and 4.9 ms (floor 4.4). Both targets are met on both engines. The index is paid
+// for by the SQLite Z, which deletes the day's lines: bench_closing_z's Z of 20,000 lines took
+// about 80 ms more CPU under a load of 10 to 15 (935 ms against 830 to 900, below its 1 s).
 
 #include "charging/ConsultaEmitidos.h"
 #include "charging/DesgloseDocumento.h"

@@ -44,6 +44,43 @@ const QString kTotalG
     = QStringLiteral("(COALESCE(Tira.Imp0, 0) + COALESCE(Tira.Imp1, 0) + COALESCE(Tira.Imp2, 0) "
                      "+ COALESCE(Tira.Imp3, 0) + COALESCE(Tira.Imp4, 0))");
 
+// The grouping: the document's key first, then the other listed columns, in the order of
+// IX_Tira_Documento (TotalG is no term: it follows from the slots). Every term being one of the
+// index's columns, SQLite groups the lines as it walks the index and sorts none of them; a
+// column listed here and not there brings the sort back.
+QStringList columnasAgrupadas(bool sociedad)
+{
+    const QStringList clave { QStringLiteral("Departamento"), QStringLiteral("N_Tiquet"),
+        QStringLiteral("Albaran"), QStringLiteral("SerieTicket") };
+    QStringList c = clave;
+    for (const QString &col : columnasAntesDelTotal() + columnasPagos() + columnasTrasTotalG())
+        if (!clave.contains(col))
+            c << col;
+    if (sociedad)
+        c << QStringLiteral("TieneSociedad");
+    return c;
+}
+
+QStringList conPrefijo(const QString &prefijo, const QStringList &columnas)
+{
+    QStringList c;
+    for (const QString &col : columnas)
+        c << prefijo + col;
+    return c;
+}
+
+// Number order, newest first: the department, then every grouped column descending. SQLite takes
+// an order from the grouping's walk only when it is the grouping term for term, and then a
+// limited list stops after its n documents; the terms after N_Tiquet only settle ties (delivery
+// notes share 0, the highest delivery note first).
+QString porNumero(const QString &prefijo, const QStringList &columnas)
+{
+    QStringList c { prefijo + columnas.first() };
+    for (int i = 1; i < columnas.size(); ++i)
+        c << prefijo + columnas.at(i) + QStringLiteral(" DESC");
+    return c.join(QStringLiteral(", "));
+}
+
 QString lista(const QString &columnas, const QStringList &agrupadas, const QString &condicion)
 {
     QString sql = QStringLiteral("SELECT ") + columnas
@@ -73,13 +110,9 @@ SentenciaEmitidos ConsultaEmitidos(const OpcionesEmitidos &o)
 
     const QStringList antes = columnasAntesDelTotal(), pagos = columnasPagos(),
                       tras = columnasTrasTotalG();
-    QStringList listadas;
-    for (const QString &c : antes + pagos + tras)
-        listadas << QStringLiteral("Tira.") + c;
-    QStringList agrupadas = listadas;
-    agrupadas << kTotalG;
-    if (sociedad)
-        agrupadas << QStringLiteral("Tira.TieneSociedad");
+    const QStringList porDocumento = columnasAgrupadas(sociedad);
+    const QString tira = QStringLiteral("Tira.");
+    const QStringList agrupadas = conPrefijo(tira, porDocumento);
 
     QStringList select;
     for (const QString &c : antes)
@@ -117,7 +150,8 @@ SentenciaEmitidos ConsultaEmitidos(const OpcionesEmitidos &o)
                 break;
             }
         }
-        return QStringLiteral("%1Departamento, %1N_Tiquet DESC").arg(t);
+        // The outer list has no TieneSociedad; its listed columns settle the ties alike.
+        return porNumero(t, t == tira ? porDocumento : columnasAgrupadas(false));
     };
 
     SentenciaEmitidos s;
@@ -125,9 +159,9 @@ SentenciaEmitidos ConsultaEmitidos(const OpcionesEmitidos &o)
     if (!limitada) {
         QString condicion;
         if (porFiltro)
-            condicion = condicionFiltro.arg(QStringLiteral("Tira."));
+            condicion = condicionFiltro.arg(tira);
         else if (listaSociedad)
-            condicion = condicionSociedad.arg(QStringLiteral("Tira."));
+            condicion = condicionSociedad.arg(tira);
         s.sql = lista(columnas, agrupadas, condicion);
         if (porFechaHora)
             s.sql += QStringLiteral(" ORDER BY COALESCE(MAX(Tira.Fecha), '1900-01-01') DESC, "
@@ -135,15 +169,15 @@ SentenciaEmitidos ConsultaEmitidos(const OpcionesEmitidos &o)
                                     "Tira.N_Tiquet DESC");
         else
             s.sql += QStringLiteral(" ORDER BY ")
-                + (porCabecera && o.orden == OrdenCabecera::Total ? orden(QString())
-                                                                  : orden(QStringLiteral("Tira.")));
+                + (porCabecera && o.orden == OrdenCabecera::Total ? orden(QString()) : orden(tira));
         if (porFiltro)
             s.valores << filtro;
         return s;
     }
     // The n highest numbers of the department first; the variant filters and sorts within them.
     s.sql = QStringLiteral("SELECT * FROM (") + lista(columnas, agrupadas, QString())
-        + QStringLiteral(" ORDER BY Tira.Departamento, Tira.N_Tiquet DESC LIMIT ?) t");
+        + QStringLiteral(" ORDER BY ") + porNumero(tira, porDocumento)
+        + QStringLiteral(" LIMIT ?) t");
     s.valores << o.limite;
     if (porFiltro) {
         s.sql += QStringLiteral(" WHERE ") + condicionFiltro.arg(QStringLiteral("t."));

@@ -164,6 +164,36 @@ TEST_P(ConsultaEmitidosTest, NoListShowsAFiftyFirstDocument)
                     }
 }
 
+// Delivery notes all carry number 0: among them the highest delivery note comes first, so a
+// limited list keeps the newest ones, on both engines alike.
+TEST_P(ConsultaEmitidosTest, DeliveryNotesGoNewestFirst)
+{
+    emitido(1, { 1, 0, "", "4" });
+    emitido(1, { 0, 3, "101", "9" });
+    emitido(1, { 0, 1, "101", "1" });
+    emitido(1, { 2, 0, "", "2" });
+    emitido(1, { 0, 2, "101", "5" });
+    struct Caso
+    {
+        VarianteEmitidos variante;
+        int limite;
+        const char *esperado;
+    };
+    const Caso casos[] = { { VarianteEmitidos::Apertura, 0, "2 1 A3 A2 A1" },
+        { VarianteEmitidos::Apertura, 4, "2 1 A3 A2" }, { VarianteEmitidos::Apertura, 3, "2 1 A3" },
+        { VarianteEmitidos::FiltroHabitacion, 0, "A3 A2 A1" },
+        { VarianteEmitidos::FiltroHabitacion, 4, "A3 A2" } };
+    for (const Caso &c : casos) {
+        OpcionesEmitidos o;
+        o.variante = c.variante;
+        o.departamento = 1;
+        o.figuraIva = 1.10;
+        o.limite = c.limite;
+        o.filtro = QStringLiteral("101");
+        EXPECT_EQ(lista(o), c.esperado) << int(c.variante) << " " << c.limite;
+    }
+}
+
 // Total gains the department's rate unless its prices hold VAT; TotalG adds the slots, a Null
 // one counting 0; both come back exactly.
 TEST_P(ConsultaEmitidosTest, TotalsReadAsAmounts)

@@ -244,8 +244,8 @@ TEST_P(LineaTiraTest, AFailedCopyRolledBackByTheOwnerLeavesEveryLineOpen)
         const char *arregla;
     };
     const Caso casos[] = {
-        { "Tira lacks a column", "ALTER TABLE Tira DROP COLUMN SerieTicket",
-            "ALTER TABLE Tira ADD COLUMN SerieTicket VARCHAR(20)" },
+        { "Tira lacks a column", "ALTER TABLE Tira DROP COLUMN Camarero",
+            "ALTER TABLE Tira ADD COLUMN Camarero INTEGER" },
         { "the dishes' table is missing", "ALTER TABLE TiraAbiertaMenu RENAME TO PlatosAparte",
             "ALTER TABLE PlatosAparte RENAME TO TiraAbiertaMenu" },
     };
