@@ -20,7 +20,13 @@ Result<bool> FirmaAnulacionTicketBAI(Db &db, const AnulacionTBAI &a, PasoTicketB
     doc.copiaSiempre = true;
     if (!paso.servicio)
         paso.servicio = &servicioVentas();
-    return FirmaDocumentoEnTransaccion(db, doc, paso);
+    auto r = FirmaDocumentoEnTransaccion(db, doc, paso);
+    // A failure rolls the signature's rows back: nothing of it is left to send.
+    if (!r.ok()) {
+        paso.corrio = false;
+        paso.firmado = false;
+    }
+    return r;
 }
 
 } // namespace kuz::fiscal::ticketbai
