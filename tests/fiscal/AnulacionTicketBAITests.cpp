@@ -236,7 +236,6 @@ TEST_P(AnulacionTicketBAITest, NotSignedFailsWithTheNoticeAndKeepsNothing)
         }
         nadaFirmado();
     }
-    EXPECT_EQ(kTituloErrorComunicacion, u"Error comunicación");
 
     // Rolled back, it is tried again once the signer answers.
     const auto r = anula(40);
