@@ -432,6 +432,122 @@ void EnviaTrasCierre(Db &db, PasoTicketBAI &paso)
             qPrintable(paso.serieFactura), paso.factura, qPrintable(st.error()));
 }
 
+Result<bool> FirmaDocumentoEnTransaccion(
+    Db &db, const DocumentoCerradoTBAI &doc, PasoTicketBAI &paso)
+{
+    using R = Result<bool>;
+    Q_ASSERT(db.inTransaction());
+    paso.corrio = false;
+    paso.firmado = false;
+    paso.firma = {};
+    if (Param.lActivadoConexionTicketBAI == 0)
+        return false;
+    if (doc.caso == CasoTBAI::Refirma)
+        return R::failure(QStringLiteral("Un documento se vuelve a firmar en su propia "
+                                         "transacción"));
+    auto primera = db.first(
+        QStringLiteral("SELECT Imp0Iva, Imp1Iva, Imp2Iva, Imp3Iva, Imp4Iva, Fp0, Fk_IdCliente, "
+                       "Tips FROM Tira WHERE Departamento = ? AND COALESCE(SerieTicket, '') = ? "
+                       "AND N_Tiquet = ? ORDER BY Secuencia LIMIT 1"),
+        { doc.departamento, doc.serieTicket, doc.nTiquet });
+    if (!primera.ok())
+        return R::failureOf(primera);
+    if (!*primera)
+        return false;
+    const QSqlRecord &f = **primera;
+    // Whatever the document, a ticket whose first payment is a room charge or an invitation was
+    // never reported, and neither is anything that undoes it.
+    auto reportado = TicketReportado(doc.departamento, doc.nTiquet, f.value(5).toString());
+    if (!reportado.ok() || !*reportado)
+        return reportado;
+    if (doc.numero <= 0)
+        return false;
+    auto ajustes = AjustesTBAIEnCurso();
+    if (!ajustes.ok())
+        return R::failureOf(ajustes);
+    if (!*ajustes) {
+        qWarning("TicketBAI: no hay fila de configuración TicketBai; el documento %d no se firma",
+            doc.numero);
+        return false;
+    }
+    paso.ajustes = **ajustes;
+    if (doc.copiaSiempre)
+        paso.ajustes.grabaXml = true;
+    Importe total;
+    for (int i = 0; i < 5; ++i)
+        total += Importe::fromVariant(f.value(i), Importe()).valueOr(Importe());
+    auto iva = data::DevuelveIva(doc.departamento, false);
+    if (!iva.ok())
+        return R::failureOf(iva);
+
+    const QDateTime ahora = Clock::now();
+    PeticionTBAI p;
+    p.caso = doc.caso;
+    p.emisor = paso.ajustes.emisor;
+    p.serie = serieTBAI(
+        doc.departamento, ahora.date(), paso.ajustes.enviaSerieFactura, esAbono(doc.caso));
+    p.numero = doc.numero;
+    p.expedicion = ahora;
+    p.dto = doc.dto;
+    p.total = doc.total.value_or(total);
+    p.tips = doc.caso == CasoTBAI::Cobro
+        ? Importe::fromVariant(f.value(7), Importe()).valueOr(Importe())
+        : Importe();
+    p.factorIva = *iva;
+    const int cliente = f.value(6).toInt();
+    if (cliente > 0 && (doc.caso == CasoTBAI::Anulacion || doc.caso == CasoTBAI::Cobro)) {
+        auto d = DestinatarioCliente(db, cliente);
+        if (!d.ok())
+            return R::failureOf(d);
+        p.destinatario = *d;
+    }
+    auto lineas = leeLineas(db, kLineasTira, { doc.departamento, doc.serieTicket, doc.nTiquet });
+    if (!lineas.ok())
+        return R::failureOf(lineas);
+    p.lineas = std::move(*lineas);
+
+    const QString serieSello = doc.numeroSello > 0 ? doc.serieSello : doc.serieTicket;
+    const int numeroSello = doc.numeroSello > 0 ? doc.numeroSello : doc.nTiquet;
+    auto enlace = BloqueaCadena(db, doc.departamento, p.serie, p.numero, ahora.date());
+    if (!enlace.ok())
+        return R::failureOf(enlace);
+    p.anterior = *enlace;
+    auto delante = PrimeroSinFirmar(db, doc.departamento);
+    if (!delante.ok())
+        return R::failureOf(delante);
+    paso.corrio = true;
+    paso.departamento = doc.departamento;
+    paso.serieFactura = p.serie;
+    paso.factura = p.numero;
+    paso.serieTicket = serieSello;
+    const FinEspera fin = firmaDocumento(p, paso, *delante);
+    if (fin == FinEspera::Cancelado || (doc.exigeFirma && !paso.firmado)) {
+        paso.corrio = false;
+        paso.firmado = false;
+        if (fin == FinEspera::Cancelado && !doc.exigeFirma)
+            return false;
+        if (fin == FinEspera::Cancelado)
+            return R::failure(QStringLiteral("OPERACION CANCELADA"));
+        if (*delante)
+            return R::failure(
+                kTextoAnteriorSinFirmar.arg((*delante)->serie).arg((*delante)->numero));
+        return R::failure(kTextoNoHayConexion);
+    }
+    if (const Status st = SellaTira(db, doc.departamento, serieSello, numeroSello, paso.firma);
+        !st.ok())
+        return R::failureOf(st);
+    if (const Status st
+        = InsertaDetalle(db, doc.departamento, p.serie, p.numero, paso.firma, ahora.date());
+        !st.ok())
+        return R::failureOf(st);
+    if (paso.firmado)
+        if (const Status st = AvanzaCadena(
+                db, doc.departamento, { p.serie, p.numero, ahora.date(), paso.firma.firma });
+            !st.ok())
+            return R::failureOf(st);
+    return true;
+}
+
 Result<bool> FirmaDocumentoCerrado(Db &db, const DocumentoCerradoTBAI &doc, PasoTicketBAI &paso)
 {
     Q_ASSERT(!db.inTransaction());
@@ -442,99 +558,15 @@ Result<bool> FirmaDocumentoCerrado(Db &db, const DocumentoCerradoTBAI &doc, Paso
         return false;
     if (doc.caso == CasoTBAI::Refirma)
         return refirma(db, doc, paso);
-    auto primera = db.first(
-        QStringLiteral("SELECT Imp0Iva, Imp1Iva, Imp2Iva, Imp3Iva, Imp4Iva, Fp0, Fk_IdCliente, "
-                       "Tips FROM Tira WHERE Departamento = ? AND COALESCE(SerieTicket, '') = ? "
-                       "AND N_Tiquet = ? ORDER BY Secuencia LIMIT 1"),
-        { doc.departamento, doc.serieTicket, doc.nTiquet });
-    if (!primera.ok())
-        return Result<bool>::failureOf(primera);
-    if (!*primera)
-        return false;
-    const QSqlRecord &f = **primera;
-    if (doc.caso == CasoTBAI::Cobro || doc.caso == CasoTBAI::NuevaModificacion) {
-        auto reportado = TicketReportado(doc.departamento, doc.nTiquet, f.value(5).toString());
-        if (!reportado.ok() || !*reportado)
-            return reportado;
-    } else if (doc.numero <= 0) {
-        return false;
-    }
-    auto ajustes = AjustesTBAIEnCurso();
-    if (!ajustes.ok())
-        return Result<bool>::failureOf(ajustes);
-    if (!*ajustes) {
-        qWarning("TicketBAI: no hay fila de configuración TicketBai; el documento %d no se firma",
-            doc.numero);
-        return false;
-    }
-    paso.ajustes = **ajustes;
-    Importe total;
-    for (int i = 0; i < 5; ++i)
-        total += Importe::fromVariant(f.value(i), Importe()).valueOr(Importe());
-    auto iva = data::DevuelveIva(doc.departamento, false);
-    if (!iva.ok())
-        return Result<bool>::failureOf(iva);
-
-    const QDateTime ahora = Clock::now();
-    PeticionTBAI p;
-    p.caso = doc.caso;
-    p.emisor = paso.ajustes.emisor;
-    p.serie = serieTBAI(
-        doc.departamento, ahora.date(), paso.ajustes.enviaSerieFactura, esAbono(doc.caso));
-    p.numero = doc.numero;
-    p.expedicion = ahora;
-    p.total = total;
-    p.tips = doc.caso == CasoTBAI::Cobro
-        ? Importe::fromVariant(f.value(7), Importe()).valueOr(Importe())
-        : Importe();
-    p.factorIva = *iva;
-    const int cliente = f.value(6).toInt();
-    if (cliente > 0 && (doc.caso == CasoTBAI::Anulacion || doc.caso == CasoTBAI::Cobro)) {
-        auto d = DestinatarioCliente(db, cliente);
-        if (!d.ok())
-            return Result<bool>::failureOf(d);
-        p.destinatario = *d;
-    }
-    auto lineas = leeLineas(db, kLineasTira, { doc.departamento, doc.serieTicket, doc.nTiquet });
-    if (!lineas.ok())
-        return Result<bool>::failureOf(lineas);
-    p.lineas = std::move(*lineas);
-
-    const QString serieSello = doc.numeroSello > 0 ? doc.serieSello : doc.serieTicket;
-    const int numeroSello = doc.numeroSello > 0 ? doc.numeroSello : doc.nTiquet;
     {
         platform::Transaction t(db);
         if (!t.active())
             return Result<bool>::failure(t.error());
-        auto enlace = BloqueaCadena(db, doc.departamento, p.serie, p.numero, ahora.date());
-        if (!enlace.ok())
-            return Result<bool>::failureOf(enlace);
-        p.anterior = *enlace;
-        auto delante = PrimeroSinFirmar(db, doc.departamento);
-        if (!delante.ok())
-            return Result<bool>::failureOf(delante);
-        paso.corrio = true;
-        paso.departamento = doc.departamento;
-        paso.serieFactura = p.serie;
-        paso.factura = p.numero;
-        paso.serieTicket = serieSello;
-        const FinEspera fin = firmaDocumento(p, paso, *delante);
-        if (fin == FinEspera::Cancelado) {
+        const auto r = FirmaDocumentoEnTransaccion(db, doc, paso);
+        if (!r.ok() || !*r) {
             paso.corrio = false;
-            return false;
+            return r;
         }
-        if (const Status st = SellaTira(db, doc.departamento, serieSello, numeroSello, paso.firma);
-            !st.ok())
-            return Result<bool>::failureOf(st);
-        if (const Status st
-            = InsertaDetalle(db, doc.departamento, p.serie, p.numero, paso.firma, ahora.date());
-            !st.ok())
-            return Result<bool>::failureOf(st);
-        if (paso.firmado)
-            if (const Status st = AvanzaCadena(
-                    db, doc.departamento, { p.serie, p.numero, ahora.date(), paso.firma.firma });
-                !st.ok())
-                return Result<bool>::failureOf(st);
         if (const Status st = t.commit(); !st.ok()) {
             paso.corrio = false;
             return Result<bool>::failureOf(st);

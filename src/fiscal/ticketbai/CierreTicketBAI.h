@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // TicketBAI at the close of a ticket: the document built from the staged lines, signed and
 // chained inside the close's transaction, the stamps on the lines and the detail row; the
@@ -63,6 +64,12 @@ struct DocumentoCerradoTBAI
     QString serieSello;
     int numeroSello = 0;
     QString serieFactura; // re-sign: the detail row's series, which the document keeps
+    Importe dto; // the ticket's discount, a percentage
+    // The document's total with VAT; the first line's payments with VAT when unset.
+    std::optional<Importe> total;
+    // Not signed: a failure that writes nothing, rather than an unsigned document in the queue.
+    bool exigeFirma = false;
+    bool copiaSiempre = false; // the unsigned copy kept whatever GRABA_XML says
 };
 // False when TicketBAI is off or the ticket is not reported; `paso` says what happened.
 // A re-sign (CasoTBAI::Refirma, `numero` and `serieFactura` naming the detail row) reads the
@@ -72,6 +79,11 @@ struct DocumentoCerradoTBAI
 // is read again under the chain head's lock), when an earlier document of the department waits
 // unsigned ahead of it, and when the signer gives no signature.
 Result<bool> FirmaDocumentoCerrado(Db &db, const DocumentoCerradoTBAI &doc, PasoTicketBAI &paso);
+// The same inside the caller's open transaction, without the SEND (no re-sign): the head locked
+// until the caller's commit or roll-back, the document built and signed, the stamps, the detail
+// row and the head moved. The caller runs EnviaTrasCierre after its commit.
+Result<bool> FirmaDocumentoEnTransaccion(
+    Db &db, const DocumentoCerradoTBAI &doc, PasoTicketBAI &paso);
 
 extern const QString kTextoNoSeEncuentra, kTextoYaFirmado, kTextoNoHayConexion, kTextoNoActivado;
 // The re-sign of the TicketBAI window's focused row, on the window's own service.
