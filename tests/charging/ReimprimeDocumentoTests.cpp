@@ -313,6 +313,20 @@ TEST_P(ReimpresionDocumentoTest, TheReprintedPageCarriesTheStoredQrAndWritesNoth
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
 }
 
+// Without delivery notes, a row of number 0 is a ticket of number 0: the text-mode copy prints
+// nothing rather than every ticket that carries no delivery note (Albaran 0).
+TEST_P(ReimpresionDocumentoTest, ATicketOfNumberZeroPrintsNothingRatherThanEveryTicket)
+{
+    Param.PreFacturaTexto = QStringLiteral("0");
+    Param.lTicketComp = QStringLiteral("1");
+    const Status st = ReimprimeDocumento(1, filaLista(0, 1));
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    QDirIterator it(
+        carpeta.path(), { QStringLiteral("*.prn") }, QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_FALSE(it.hasNext()) << it.next().toStdString();
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+}
+
 } // namespace
 
 KUZ_INSTANTIATE_DB_TEST(ReimpresionDocumentoTest);
