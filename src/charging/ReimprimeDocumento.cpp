@@ -31,25 +31,24 @@ InterruptoresReimpresion InterruptoresReimpresion::deTerminal()
 
 EleccionReimpresion EligeMaquetaReimpresion(const InterruptoresReimpresion &s, bool albaran)
 {
-    const auto de
-        = [](Maqueta m, bool numeroAlbaran = false, SistemaFiscal qr = SistemaFiscal::Ninguno) {
-              return EleccionReimpresion { m, numeroAlbaran, qr };
-          };
+    const auto de = [](Maqueta m, SistemaFiscal qr = SistemaFiscal::Ninguno) {
+        return EleccionReimpresion { m, qr };
+    };
     // An empty lLaser (a department without a row) is a page printer too.
     const bool laser = activo(s.lLaser);
     if (albaran) {
         if (activo(s.lQuensa))
-            return de(Maqueta::TicketAntiguo, true);
+            return de(Maqueta::TicketAntiguo);
         if (laser)
             return de(Maqueta::TicketLaser);
         if (activo(s.lTicketComp))
-            return de(Maqueta::ReimprimeTicket, true);
+            return de(Maqueta::ReimprimeTicket);
         if (!s.ListarTiquetNuevo)
             return de(Maqueta::TicketFinal);
         if (s.verifactu)
             return de(Maqueta::TicketCerrado);
         if (s.ticketbai)
-            return de(Maqueta::TicketCerrado, false, SistemaFiscal::TicketBai);
+            return de(Maqueta::TicketCerrado, SistemaFiscal::TicketBai);
         return de(Maqueta::TicketFinal);
     }
     if (activo(s.lQuensa))
@@ -69,9 +68,9 @@ EleccionReimpresion EligeMaquetaReimpresion(const InterruptoresReimpresion &s, b
     if (!s.ListarTiquetNuevo)
         return de(Maqueta::TicketFinal);
     if (s.verifactu)
-        return de(Maqueta::TicketCerrado, false, SistemaFiscal::Verifactu);
+        return de(Maqueta::TicketCerrado, SistemaFiscal::Verifactu);
     if (s.ticketbai)
-        return de(Maqueta::TicketCerrado, false, SistemaFiscal::TicketBai);
+        return de(Maqueta::TicketCerrado, SistemaFiscal::TicketBai);
     return de(Maqueta::TicketCerrado);
 }
 

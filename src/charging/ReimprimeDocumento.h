@@ -32,8 +32,6 @@ struct InterruptoresReimpresion
 struct EleccionReimpresion
 {
     Maqueta maqueta = Maqueta::TicketFinal;
-    // The layout is handed the delivery note's own number instead of the ticket's 0.
-    bool numeroAlbaran = false;
     // Whose QR the closed-ticket layout carries.
     printing::ticket::SistemaFiscal qr = printing::ticket::SistemaFiscal::Ninguno;
 };
