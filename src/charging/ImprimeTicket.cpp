@@ -68,6 +68,14 @@ QString nombreMaqueta(Maqueta m)
         return QStringLiteral("ImprimePreticketEstandar");
     case Maqueta::BonoOferta:
         return QStringLiteral("ImprimeBonoOferta");
+    case Maqueta::TicketAntiguo:
+        return QStringLiteral("ImprimeTicketAntiguo");
+    case Maqueta::TicketMicros:
+        return QStringLiteral("ImprimeTicketMicros");
+    case Maqueta::TicketServicio:
+        return QStringLiteral("ImprimeTicketServicio");
+    case Maqueta::ReimprimeLaserCundro:
+        return QStringLiteral("ReimprimeTicketLaserCundro");
     }
     return {};
 }
@@ -208,6 +216,8 @@ Status imprimeTicketCerrado(const LlamadaMaqueta &l)
     t.numTicket = c.numTicket;
     t.numAlbaran = c.numAlbaran;
     t.cHuellaFirma = c.ResultadoXML_Firma;
+    t.cTextoQR = l.textoQr;
+    t.cFormOrigen = l.formOrigen;
     t.cobro = c.cobro;
     const QWidget *delante = QApplication::activeWindow();
     t.ventasDelante = delante && delante->objectName() == u"fKUZ";
@@ -253,9 +263,32 @@ void ReiniciaMaquetas()
     maquetas().clear();
 }
 
+Status ImprimeConMaqueta(const LlamadaMaqueta &l)
+{
+    if (const auto it = maquetas().find(l.maqueta); it != maquetas().end())
+        return it->second(l);
+    switch (l.maqueta) {
+    case Maqueta::PreticketEstandar:
+        return imprimePreticketEstandar(l);
+    case Maqueta::EscribeLineas:
+        return escribeLineasFiscales(l);
+    case Maqueta::PreticketAntiguo:
+        return imprimePreticketAntiguo(l);
+    case Maqueta::TicketCerrado:
+        return imprimeTicketCerrado(l);
+    case Maqueta::TicketFinal:
+        return imprimeTicketFinal(l);
+    default:
+        return ImprimeTicketMinimo(l);
+    }
+}
+
 Status ImprimeTicketMinimo(const LlamadaMaqueta &l)
 {
     const ContextoImpresion &c = *l.ctx;
+    // A closed document asked for by no number is none (Albaran 0 would be every ticket).
+    if (!l.deMesa && c.numTicket == 0 && c.numAlbaran == 0)
+        return {};
     Db &db = ConexionBD();
     // A table layout prints the table as the close staged it; a ticket layout the document the
     // close wrote.
@@ -517,22 +550,7 @@ QStringList ImprimeTicket(const ContextoImpresion &c)
         eleccion->impresora = impresora;
         eleccion->nif = nif;
         eleccion->ctx = &c;
-        const auto it = maquetas().find(eleccion->maqueta);
-        Status st;
-        if (it != maquetas().end())
-            st = it->second(*eleccion);
-        else if (eleccion->maqueta == Maqueta::PreticketEstandar)
-            st = imprimePreticketEstandar(*eleccion);
-        else if (eleccion->maqueta == Maqueta::EscribeLineas)
-            st = escribeLineasFiscales(*eleccion);
-        else if (eleccion->maqueta == Maqueta::PreticketAntiguo)
-            st = imprimePreticketAntiguo(*eleccion);
-        else if (eleccion->maqueta == Maqueta::TicketCerrado)
-            st = imprimeTicketCerrado(*eleccion);
-        else if (eleccion->maqueta == Maqueta::TicketFinal)
-            st = imprimeTicketFinal(*eleccion);
-        else
-            st = ImprimeTicketMinimo(*eleccion);
+        const Status st = ImprimeConMaqueta(*eleccion);
         if (!st.ok())
             falla(nombreMaqueta(eleccion->maqueta), st.error());
     }

@@ -64,6 +64,11 @@ enum class Maqueta {
     TicketFinal,
     PreticketEstandar,
     BonoOferta, // the offer voucher, printed on its own
+    // The layouts a closed document is printed again with.
+    TicketAntiguo,
+    TicketMicros,
+    TicketServicio,
+    ReimprimeLaserCundro,
 };
 QString nombreMaqueta(Maqueta m);
 
@@ -78,6 +83,9 @@ struct LlamadaMaqueta
     bool conCobro = false; // a ticket layout given received, change and customer flag
     QString impresora; // the printer string
     const ContextoImpresion *ctx = nullptr;
+    // The closed-ticket layout's QR text and caller, as a reprint hands them.
+    QString textoQr;
+    QString formOrigen;
 };
 
 // The switches that choose the layout, as the terminal and the department have them.
@@ -112,6 +120,9 @@ void InstalaMaqueta(Maqueta m, FuncionMaqueta f);
 void ReiniciaMaquetas();
 inline const Reinicio reinicioMaquetas { QStringLiteral("charging/ImprimeTicket"),
     &ReiniciaMaquetas };
+
+// Runs the layout of `llamada`: the installed one, else its own default.
+Status ImprimeConMaqueta(const LlamadaMaqueta &llamada);
 
 // The least form of a document on `impresora`: its number, lines and payments, from Tira for a
 // ticket layout or from the staged rows of the table for a table layout.

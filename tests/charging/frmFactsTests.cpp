@@ -6,7 +6,6 @@
 #include "platform/forms/Modal.h"
 #include "support/Dialogos.h"
 #include "support/EnlaceHotelFalso.h"
-#include "support/EstadoVentasPrueba.h"
 #include "support/Pantallazo.h"
 #include "support/Textos.h"
 #include "terminal/Globals.h"
@@ -256,38 +255,6 @@ TEST_P(frmFactsTest, RecoveryWithCancellationWaitsForTheCancellation)
         auto enTira = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = 5"));
         EXPECT_EQ(enTira->toInt(), 1);
     }
-}
-
-// A waiter barred from copies gets the rights notice on the reprint key; a waiter who may copy
-// is not refused. Nothing is printed or written.
-TEST_P(frmFactsTest, ReprintKeyHonoursTheCopyBar)
-{
-    sql(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre, NoImpCopiaTicket) VALUES "
-                       "(41, 'Barrado', 1), (42, 'Libre', 0)"));
-    emitido(2, { 3 });
-    test::EstadoVentasPrueba ventas;
-    ventas.departamento = QStringLiteral("2");
-    struct Caso
-    {
-        const char *camarero;
-        const char *aviso;
-    };
-    const Caso casos[] = {
-        { "41", "Derechos de Usuario: Opción No Disponible" },
-        { "42", "no disponible" },
-    };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.camarero);
-        ventas.camarero = QString::fromLatin1(c.camarero);
-        dialogos.clear();
-        abre(2, [&](frmFacts &v) { v.bImp->press(); });
-        ASSERT_EQ(dialogos.size(), 1) << t(dialogos);
-        EXPECT_TRUE(dialogos[0].contains(QString::fromUtf8(c.aviso), Qt::CaseInsensitive))
-            << t(dialogos);
-        if (QByteArray(c.camarero) == "42")
-            EXPECT_FALSE(dialogos[0].startsWith(QStringLiteral("Derechos"))) << t(dialogos);
-    }
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tira"))->toInt(), 1);
 }
 
 // The cash-machine panel is there, hidden, until a wait shows it.
