@@ -66,7 +66,7 @@ protected:
                     .ok());
     }
     // Lines of (departamento, serie, numero) as "EnviadoVerifactu/TicketAbona" each.
-    QStringList marcas(int departamento, const char *serie, int numero)
+    std::string marcas(int departamento, const char *serie, int numero)
     {
         auto filas = db().query(QStringLiteral("SELECT EnviadoVerifactu, COALESCE(TicketAbona, 0) "
                                                "FROM Tira WHERE Departamento = ? AND "
@@ -75,7 +75,7 @@ protected:
         QStringList r;
         for (const QSqlRecord &f : *filas)
             r << QStringLiteral("%1/%2").arg(f.value(0).toInt()).arg(f.value(1).toInt());
-        return r;
+        return r.join(u' ').toStdString();
     }
     std::optional<QSqlRecord> registro(const QString &factura)
     {
@@ -104,10 +104,10 @@ protected:
     // Everything sharing number 9 but the credit note, and the ticket it cancels, as they were.
     void restoIntacto()
     {
-        EXPECT_EQ(marcas(1, "FS", 9), QStringList { "1/0" });
-        EXPECT_EQ(marcas(1, "", 9), QStringList { "0/0" });
-        EXPECT_EQ(marcas(2, "FR", 9), QStringList { "0/0" });
-        EXPECT_EQ(marcas(1, "FS", 64), (QStringList { "1/0", "1/0" }));
+        EXPECT_EQ(marcas(1, "FS", 9), "1/0");
+        EXPECT_EQ(marcas(1, "", 9), "0/0");
+        EXPECT_EQ(marcas(2, "FR", 9), "0/0");
+        EXPECT_EQ(marcas(1, "FS", 64), "1/0 1/0");
     }
 
     std::unique_ptr<M> mw;
@@ -160,7 +160,7 @@ TEST_P(AnulacionVerifactuTest, AnAcceptedCancellationMarksTheCreditNotesLinesOnl
     EXPECT_TRUE(mw->peticiones("/invoices/invoice-entry").isEmpty());
     EXPECT_TRUE(mw->fallosValidacion().isEmpty())
         << mw->fallosValidacion().join(u'\n').toStdString();
-    EXPECT_EQ(marcas(1, "FR", 9), (QStringList { "1/64", "1/64" }));
+    EXPECT_EQ(marcas(1, "FR", 9), "1/64 1/64");
     restoIntacto();
     const auto f = registro(QStringLiteral("FR9"));
     ASSERT_TRUE(f);
@@ -218,7 +218,7 @@ TEST_P(AnulacionVerifactuTest, ACancellationNotAcceptedIsQueuedAndResentAsOne)
             EXPECT_TRUE(avisos.empty()) << "no token: nothing sent, nothing told";
             EXPECT_TRUE(mw->peticiones("/invoices/invoice-cancellation").isEmpty());
         }
-        EXPECT_EQ(marcas(1, "FR", 9), (QStringList { "0/0", "0/0" })) << "still cancelled";
+        EXPECT_EQ(marcas(1, "FR", 9), "0/0 0/0") << "still cancelled";
         const auto f = registro(QStringLiteral("FR9"));
         ASSERT_TRUE(f);
         EXPECT_EQ(f->value(QStringLiteral("EstadoEnvio")).toString(), QStringLiteral("Pending"));
@@ -238,12 +238,63 @@ TEST_P(AnulacionVerifactuTest, ACancellationNotAcceptedIsQueuedAndResentAsOne)
         EXPECT_EQ(cuerpo["InvoiceDate"].toString(), QStringLiteral("2026-03-14"));
         EXPECT_TRUE(mw->fallosValidacion().isEmpty())
             << mw->fallosValidacion().join(u'\n').toStdString();
-        EXPECT_EQ(marcas(1, "FR", 9), (QStringList { "1/64", "1/64" }));
+        EXPECT_EQ(marcas(1, "FR", 9), "1/64 1/64");
         restoIntacto();
         EXPECT_EQ(registro(QStringLiteral("FR9"))->value(QStringLiteral("EstadoEnvio")).toString(),
             QStringLiteral("Correcto"));
         EXPECT_TRUE(ColaVerifactu(db())->empty());
     }
+}
+
+// A department with negative tickets cancels today's ticket 65 by negative ticket 3, which has
+// no series: its record is filed as "3", and while it waits the queue takes its lines for no
+// ticket of its own to register: it sends the cancellation, and only that.
+TEST_P(AnulacionVerifactuTest, ANegativeTicketWaitingInTheQueueIsSentAsTheCancellationOnly)
+{
+    const QDate hoy(2026, 3, 15);
+    for (const char *serie : { "FS", "" })
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Tira (Departamento, SerieTicket, "
+                                                 "N_Tiquet, Fecha, Fp0, Imp0Iva, Tips, Unidades, "
+                                                 "Importe, Albaran, EnviadoVerifactu) VALUES (1, "
+                                                 "?, ?, ?, 1, 22, 0, ?, 11, 0, ?)"),
+                                { QLatin1String(serie), *serie ? 65 : 3, hoy, *serie ? 1 : -1,
+                                    *serie ? 1 : 0 })
+                            .ok());
+    ASSERT_TRUE(GrabaEnvioVerifactu(db(), "ph", "hh", {}, 1, "FS65", "u", 10, 20, 2, true, "d", {},
+        {},
+        { QStringLiteral("FS"), 65, hoy, {},
+            {} }).ok());
+    ASSERT_TRUE(MarcaEnvioCorrecto(db(), 1, "FS65", "u").ok());
+    {
+        Transaction t(db());
+        auto factura = GrabaAnulacionVerifactu(db(), 1, QStringLiteral("FS65"), QString(), 3, 1.10);
+        ASSERT_TRUE(factura.ok()) << factura.error().toStdString();
+        EXPECT_EQ(*factura, QStringLiteral("3"));
+        ASSERT_TRUE(t.commit().ok());
+    }
+    mw->responde("/invoices/invoice-cancellation", S::answer(200, R"({"success":false})"));
+    std::vector<AvisoVerifactu> avisos;
+    auto r = AnulaFacturaVerifactu(
+        db(), 1, QStringLiteral("FS65"), 65, QString(), 3, 1.10, false, avisos);
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_FALSE(*r);
+
+    mw = std::make_unique<M>();
+    Param.lURL_Verifactu = mw->url();
+    avisos.clear();
+    auto enviados = ReenviaColaVerifactu(db(), avisos);
+    ASSERT_TRUE(enviados.ok()) << enviados.error().toStdString();
+    EXPECT_EQ(*enviados, 1);
+    EXPECT_TRUE(mw->peticiones("/invoices/invoice-entry").isEmpty());
+    const auto bajas = mw->peticiones("/invoices/invoice-cancellation");
+    ASSERT_EQ(bajas.size(), 1);
+    EXPECT_EQ(bajas[0].body.toStdString(),
+        R"({"ProjectHash":"ph","PropertyHash":"hh","InvoiceId":"FS65","InvoiceDate":"2026-03-15",)"
+        R"("isTest": false})");
+    EXPECT_EQ(marcas(1, "", 3), "1/65 1/65") << "with no series still";
+    EXPECT_EQ(marcas(1, "FS", 3), "");
+    EXPECT_TRUE(ColaVerifactu(db())->empty());
 }
 
 KUZ_INSTANTIATE_DB_TEST(AnulacionVerifactuTest);

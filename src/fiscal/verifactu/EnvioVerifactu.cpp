@@ -558,7 +558,8 @@ Result<std::vector<RegistroEnvio>> ColaVerifactu(Db &db)
 }
 
 // The handheld's close copies no series into Tira: its tickets since Verifactu was set up take
-// the department's ticket series, which a terminal's close gives them, before they are sent.
+// the department's ticket series, which a terminal's close gives them, before they are sent. A
+// negative ticket has no series either, but is no sale: its cancellation's record names it.
 Status seriesDelTerminal(Db &db)
 {
     auto inicio
@@ -574,7 +575,9 @@ Status seriesDelTerminal(Db &db)
                        "AND N_Tiquet > "
                        "0 AND COALESCE(Albaran, 0) = 0 AND EnviadoVerifactu = 0 AND "
                        "COALESCE(TicketAbona, 0) = 0 "
-                       "AND Fecha >= ?"),
+                       "AND Fecha >= ? AND NOT EXISTS (SELECT 1 FROM VERIFACTU_ENVIOS e WHERE "
+                       "e.departamento = Tira.Departamento AND COALESCE(e.SerieTicket, '') = '' "
+                       "AND e.N_Tiquet = Tira.N_Tiquet AND COALESCE(e.FacturaAnulada, '') <> '')"),
         { desde });
     return r.ok() ? Status() : Status::failureOf(r);
 }
