@@ -1,6 +1,7 @@
 // A ticket's cancellation with Verifactu on: its record written in the cancellation's own
 // transaction, then sent after the commit; a refusal or a silent middleware leaves it queued, and
 // the queue sends it again as a cancellation.
+#include "fiscal/verifactu/ApiVerifactu.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 #include "platform/core/Clock.h"
 #include "support/DbFixture.h"
@@ -141,6 +142,15 @@ TEST_P(AnulacionVerifactuTest, TheRecordWrittenInARolledBackTransactionLeavesNot
     EXPECT_EQ(r.documento.facturaAnulada, QStringLiteral("FS64"));
     EXPECT_EQ(r.documento.fechaAnulada, QDate(2026, 3, 14)) << "the cancelled ticket's date";
     EXPECT_DOUBLE_EQ(r.taxRate, 10);
+
+    // A resend asked for while the middleware is down tells so, and leaves it queued.
+    Param.lURL_Verifactu = QStringLiteral("http://127.0.0.1:%1").arg(S::closedPort());
+    std::vector<AvisoVerifactu> avisos;
+    EXPECT_EQ(ReenviaColaVerifactu(db(), avisos).value(), 0);
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_EQ(avisos[0].mensaje, QString::fromUtf8(kAvisoSinToken));
+    EXPECT_EQ(avisos[0].titulo, QString::fromUtf8(kTituloSinConexionAEAT));
+    EXPECT_EQ(ColaVerifactu(db())->size(), 1u);
 }
 
 // Accepted: the request names the ticket under its own date; only the credit note's lines are

@@ -343,9 +343,13 @@ Result<QString> GrabaAnulacionVerifactu(Db &db, int departamento, const QString 
     return a->factura;
 }
 
-Result<bool> AnulaFacturaVerifactu(Db &db, int departamento, const QString &invoiceIdAnulada,
+namespace {
+
+// A resend is asked for (the queue, the records' window): it tells a missing token, where the
+// cancellation itself goes on silently.
+Result<bool> enviaAnulacion(Db &db, int departamento, const QString &invoiceIdAnulada,
     int numeroAnulado, const QString &serieAbono, int numeroAbono, double factorIva,
-    bool modificacion, std::vector<AvisoVerifactu> &avisos)
+    bool modificacion, bool reenvio, std::vector<AvisoVerifactu> &avisos)
 {
     const QString base = Param.lURL_Verifactu;
     const QString factura = facturaAnulacion(serieAbono, numeroAbono, modificacion);
@@ -384,9 +388,12 @@ Result<bool> AnulaFacturaVerifactu(Db &db, int departamento, const QString &invo
     // Accepted before (a second call): the agency is not asked to cancel it twice.
     if (registro && registro->estadoEnvio == QLatin1String(kCorrecto))
         return marca();
-    // No token: nothing is sent, nothing told; the record waits in the queue.
-    if (token.isEmpty())
+    // No token: nothing is sent; the record waits in the queue.
+    if (token.isEmpty()) {
+        if (reenvio)
+            aviso(avisos, kAvisoSinToken, kTituloSinConexionAEAT);
         return false;
+    }
     const QString respuesta = SendCancellationInvoice(token, a.cuerpo, base);
     const bool exito = !respuesta.isEmpty() && platform::LeeJSON(respuesta)["success"].toBool();
     if (!exito) {
@@ -406,6 +413,16 @@ Result<bool> AnulaFacturaVerifactu(Db &db, int departamento, const QString &invo
     return marca();
 }
 
+} // namespace
+
+Result<bool> AnulaFacturaVerifactu(Db &db, int departamento, const QString &invoiceIdAnulada,
+    int numeroAnulado, const QString &serieAbono, int numeroAbono, double factorIva,
+    bool modificacion, std::vector<AvisoVerifactu> &avisos)
+{
+    return enviaAnulacion(db, departamento, invoiceIdAnulada, numeroAnulado, serieAbono,
+        numeroAbono, factorIva, modificacion, false, avisos);
+}
+
 Result<bool> ReenviaFacturaVerifactu(
     Db &db, const RegistroEnvio &reg, std::vector<AvisoVerifactu> &avisos)
 {
@@ -417,8 +434,8 @@ Result<bool> ReenviaFacturaVerifactu(
             return Result<bool>::failureOf(emitida);
         const int anulado = emitida->numero;
         auto f = data::DevuelveIva(reg.departamento, false);
-        return AnulaFacturaVerifactu(db, reg.departamento, reg.documento.facturaAnulada, anulado,
-            reg.documento.serie, reg.documento.numero, f.ok() ? *f : 0, modificacion, avisos);
+        return enviaAnulacion(db, reg.departamento, reg.documento.facturaAnulada, anulado,
+            reg.documento.serie, reg.documento.numero, f.ok() ? *f : 0, modificacion, true, avisos);
     }
     const QString base = Param.lURL_Verifactu;
     DatosEnvioVerifactu d;
