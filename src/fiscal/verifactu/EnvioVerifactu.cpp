@@ -129,6 +129,58 @@ Result<FacturaEmitida> facturaEmitida(Db &db, int departamento, const QString &f
     return e;
 }
 
+// One cancellation's record, as written and as sent.
+struct Anulacion
+{
+    QString factura;
+    DocumentoEnvio documento;
+    double tasa = 0;
+    QString cuerpo;
+};
+
+QString facturaAnulacion(const QString &serieAbono, int numeroAbono, bool modificacion)
+{
+    return serieAbono + (modificacion ? QStringLiteral("-") : QString())
+        + QString::number(numeroAbono);
+}
+
+QString cuerpoAnulacion(const DocumentoEnvio &d)
+{
+    return BuildCancellationJson(Param.lVeriFactu_ProjectHash, Param.lVerifactu_PropertyHash,
+        d.facturaAnulada, fechaIso(d.fechaAnulada), Param.lVerifactuMode);
+}
+
+Result<QString> grabaAnulacion(
+    Db &db, int departamento, const Anulacion &a, const QString &respuesta)
+{
+    return GrabaEnvioVerifactu(db, Param.lVeriFactu_ProjectHash, Param.lVerifactu_PropertyHash,
+        respuesta, departamento, a.factura, {}, a.tasa, 0, 0, true, a.cuerpo, {}, {}, a.documento);
+}
+
+// A new cancellation's record, Pending, under the date of the ticket it cancels.
+Result<Anulacion> anulacionPendiente(Db &db, int departamento, const QString &invoiceIdAnulada,
+    const QString &serieAbono, int numeroAbono, double factorIva, bool modificacion)
+{
+    auto emitida = facturaEmitida(db, departamento, invoiceIdAnulada);
+    if (!emitida.ok())
+        return Result<Anulacion>::failureOf(emitida);
+    Anulacion a;
+    a.factura = facturaAnulacion(serieAbono, numeroAbono, modificacion);
+    a.documento = { serieAbono, numeroAbono, platform::Clock::now().date(), invoiceIdAnulada,
+        emitida->fecha };
+    a.tasa = TasaVerifactu(factorIva);
+    a.cuerpo = cuerpoAnulacion(a.documento);
+    if (auto r = grabaAnulacion(db, departamento, a, {}); !r.ok())
+        return Result<Anulacion>::failureOf(r);
+    return a;
+}
+
+// A queued cancellation as its record holds it.
+Anulacion anulacionRegistrada(const RegistroEnvio &r)
+{
+    return { r.factura, r.documento, r.taxRate, cuerpoAnulacion(r.documento) };
+}
+
 } // namespace
 
 bool EsElegibleVerifactu(int numero, int tipoPrimerPago)
@@ -281,40 +333,68 @@ Result<bool> EnviaTrasCierre(Db &db, DatosEnvioVerifactu &d)
     return false;
 }
 
-Result<bool> AnulaFacturaVerifactu(Db &db, int departamento, const QString &invoiceIdAnulada,
+Result<QString> GrabaAnulacionVerifactu(Db &db, int departamento, const QString &invoiceIdAnulada,
+    const QString &serieAbono, int numeroAbono, double factorIva, bool modificacion)
+{
+    auto a = anulacionPendiente(
+        db, departamento, invoiceIdAnulada, serieAbono, numeroAbono, factorIva, modificacion);
+    if (!a.ok())
+        return Result<QString>::failureOf(a);
+    return a->factura;
+}
+
+namespace {
+
+// A resend is asked for (the queue, the records' window): it tells a missing token, where the
+// cancellation itself goes on silently.
+Result<bool> enviaAnulacion(Db &db, int departamento, const QString &invoiceIdAnulada,
     int numeroAnulado, const QString &serieAbono, int numeroAbono, double factorIva,
-    bool modificacion, std::vector<AvisoVerifactu> &avisos)
+    bool modificacion, bool reenvio, std::vector<AvisoVerifactu> &avisos)
 {
     const QString base = Param.lURL_Verifactu;
-    // The cancelled ticket's series and date are read while the token is on its way.
-    LecturaDurante<FacturaEmitida> emitida(
-        [&] { return facturaEmitida(db, departamento, invoiceIdAnulada); });
+    const QString factura = facturaAnulacion(serieAbono, numeroAbono, modificacion);
+    // The record is read while the token is on its way.
+    LecturaDurante<std::optional<RegistroEnvio>> leido(
+        [&] { return LeeRegistroEnvio(db, departamento, factura); });
     const QString token = TokenDeRespuesta(GetAuthToken(
-        Param.lVeriFactu_ClientID, Param.lVeriFactu_ClientSecret, base, emitida.durante()));
-    if (emitida.fallida())
-        return Result<bool>::failureOf(emitida.valor());
+        Param.lVeriFactu_ClientID, Param.lVeriFactu_ClientSecret, base, leido.durante()));
+    if (leido.fallida())
+        return Result<bool>::failureOf(leido.valor());
     if (token.isEmpty() && modificacion) {
         aviso(avisos, kAvisoSinToken, "", false);
         return false;
     }
-    if (!emitida.valor().ok())
-        return Result<bool>::failureOf(emitida.valor());
-    const QDate *fecha = &emitida.valor()->fecha;
-    const QString documento = BuildCancellationJson(Param.lVeriFactu_ProjectHash,
-        Param.lVerifactu_PropertyHash, invoiceIdAnulada, fechaIso(*fecha), Param.lVerifactuMode);
-    const QString factura = serieAbono + (modificacion ? QStringLiteral("-") : QString())
-        + QString::number(numeroAbono);
-    const DocumentoEnvio doc { serieAbono, numeroAbono, platform::Clock::now().date(),
-        invoiceIdAnulada, *fecha };
-    const double tasa = TasaVerifactu(factorIva);
-    const auto graba = [&](const QString &respuesta) {
-        return GrabaEnvioVerifactu(db, Param.lVeriFactu_ProjectHash, Param.lVerifactu_PropertyHash,
-            respuesta, departamento, factura, {}, tasa, 0, 0, true, documento, {}, {}, doc);
+    if (!leido.valor().ok())
+        return Result<bool>::failureOf(leido.valor());
+    const std::optional<RegistroEnvio> &registro = *leido.valor();
+    Anulacion a;
+    if (registro && !registro->documento.facturaAnulada.isEmpty()
+        && registro->documento.fechaAnulada.isValid()) {
+        a = anulacionRegistrada(*registro);
+    } else {
+        auto p = anulacionPendiente(
+            db, departamento, invoiceIdAnulada, serieAbono, numeroAbono, factorIva, modificacion);
+        if (!p.ok())
+            return Result<bool>::failureOf(p);
+        a = *p;
+    }
+    const auto marca = [&]() -> Result<bool> {
+        auto marcadas = MarcaLineasVerifactu(
+            db, departamento, a.documento.serie, a.documento.numero, numeroAnulado);
+        if (!marcadas.ok())
+            return Result<bool>::failureOf(marcadas);
+        return true;
     };
-    if (auto r = graba({}); !r.ok())
-        return Result<bool>::failureOf(r);
-    const QString respuesta
-        = token.isEmpty() ? QString() : SendCancellationInvoice(token, documento, base);
+    // Accepted before (a second call): the agency is not asked to cancel it twice.
+    if (registro && registro->estadoEnvio == QLatin1String(kCorrecto))
+        return marca();
+    // No token: nothing is sent; the record waits in the queue.
+    if (token.isEmpty()) {
+        if (reenvio)
+            aviso(avisos, kAvisoSinToken, kTituloSinConexionAEAT);
+        return false;
+    }
+    const QString respuesta = SendCancellationInvoice(token, a.cuerpo, base);
     const bool exito = !respuesta.isEmpty() && platform::LeeJSON(respuesta)["success"].toBool();
     if (!exito) {
         LogVerifactuError(
@@ -327,12 +407,20 @@ Result<bool> AnulaFacturaVerifactu(Db &db, int departamento, const QString &invo
         // Stays in the queue; the credit note's lines stay unmarked.
         return false;
     }
-    if (auto r = graba(NormalizeAeatResponse(respuesta, false)); !r.ok())
+    if (auto r = grabaAnulacion(db, departamento, a, NormalizeAeatResponse(respuesta, false));
+        !r.ok())
         return Result<bool>::failureOf(r);
-    auto marcadas = MarcaLineasVerifactu(db, departamento, serieAbono, numeroAbono, numeroAnulado);
-    if (!marcadas.ok())
-        return Result<bool>::failureOf(marcadas);
-    return true;
+    return marca();
+}
+
+} // namespace
+
+Result<bool> AnulaFacturaVerifactu(Db &db, int departamento, const QString &invoiceIdAnulada,
+    int numeroAnulado, const QString &serieAbono, int numeroAbono, double factorIva,
+    bool modificacion, std::vector<AvisoVerifactu> &avisos)
+{
+    return enviaAnulacion(db, departamento, invoiceIdAnulada, numeroAnulado, serieAbono,
+        numeroAbono, factorIva, modificacion, false, avisos);
 }
 
 Result<bool> ReenviaFacturaVerifactu(
@@ -346,8 +434,8 @@ Result<bool> ReenviaFacturaVerifactu(
             return Result<bool>::failureOf(emitida);
         const int anulado = emitida->numero;
         auto f = data::DevuelveIva(reg.departamento, false);
-        return AnulaFacturaVerifactu(db, reg.departamento, reg.documento.facturaAnulada, anulado,
-            reg.documento.serie, reg.documento.numero, f.ok() ? *f : 0, modificacion, avisos);
+        return enviaAnulacion(db, reg.departamento, reg.documento.facturaAnulada, anulado,
+            reg.documento.serie, reg.documento.numero, f.ok() ? *f : 0, modificacion, true, avisos);
     }
     const QString base = Param.lURL_Verifactu;
     DatosEnvioVerifactu d;
@@ -487,7 +575,8 @@ Result<std::vector<RegistroEnvio>> ColaVerifactu(Db &db)
 }
 
 // The handheld's close copies no series into Tira: its tickets since Verifactu was set up take
-// the department's ticket series, which a terminal's close gives them, before they are sent.
+// the department's ticket series, which a terminal's close gives them, before they are sent. A
+// negative ticket has no series either, but is no sale: its cancellation's record names it.
 Status seriesDelTerminal(Db &db)
 {
     auto inicio
@@ -503,7 +592,9 @@ Status seriesDelTerminal(Db &db)
                        "AND N_Tiquet > "
                        "0 AND COALESCE(Albaran, 0) = 0 AND EnviadoVerifactu = 0 AND "
                        "COALESCE(TicketAbona, 0) = 0 "
-                       "AND Fecha >= ?"),
+                       "AND Fecha >= ? AND NOT EXISTS (SELECT 1 FROM VERIFACTU_ENVIOS e WHERE "
+                       "e.departamento = Tira.Departamento AND COALESCE(e.SerieTicket, '') = '' "
+                       "AND e.N_Tiquet = Tira.N_Tiquet AND COALESCE(e.FacturaAnulada, '') <> '')"),
         { desde });
     return r.ok() ? Status() : Status::failureOf(r);
 }

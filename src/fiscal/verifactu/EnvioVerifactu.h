@@ -82,9 +82,20 @@ platform::Result<bool> EnviaFacturaVerifactu(
 // record back to the queue with "LA FACTURA NO SE HA PODIDO ENVIAR A LA AEAT.".
 platform::Result<bool> EnviaTrasCierre(platform::Db &db, DatosEnvioVerifactu &datos);
 
+// The record of a cancellation, "Pending", written in the caller's open transaction, so that a
+// crash before the send leaves it queued: the credit note (serieAbono, numeroAbono) cancels the
+// ticket `invoiceIdAnulada` under that ticket's own date. Gives the record's Factura. Only for a
+// ticket EsElegibleVerifactu takes; asks nothing of the middleware.
+platform::Result<QString> GrabaAnulacionVerifactu(platform::Db &db, int departamento,
+    const QString &invoiceIdAnulada, const QString &serieAbono, int numeroAbono, double factorIva,
+    bool modificacion = false);
+
 // The cancellation of the ticket `invoiceIdAnulada` (number `numeroAnulado`) by the credit note
-// (serieAbono, numeroAbono); `modificacion` files the record as serie + "-" + number and is
-// strict. True when the middleware answered with success; notices go to `avisos`.
+// (serieAbono, numeroAbono), after the commit: sends the record GrabaAnulacionVerifactu wrote
+// (writing it first when there is none), bounded; without a token it stays queued, told nothing.
+// `modificacion` files the record as serie + "-" + number and is strict. True when the
+// middleware answered with success (then the credit note's lines are marked); notices go to
+// `avisos`.
 platform::Result<bool> AnulaFacturaVerifactu(platform::Db &db, int departamento,
     const QString &invoiceIdAnulada, int numeroAnulado, const QString &serieAbono, int numeroAbono,
     double factorIva, bool modificacion, std::vector<AvisoVerifactu> &avisos);
