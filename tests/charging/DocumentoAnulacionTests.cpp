@@ -83,6 +83,20 @@ public:
         }
     }
 
+    // Documents that share a number with ticket FS1 5 or delivery note 8 but are others: the
+    // same numbers in department 2, ticket 5 of another series, a ticket carrying delivery-note
+    // number 8.
+    static constexpr int kVecinos = 4;
+    void vecinos()
+    {
+        emitido(2, { 5 });
+        emitido(2, { 0, 8 });
+        emitido(1, { 7, 8 });
+        sql(QStringLiteral("INSERT INTO Tira (Departamento, SerieTicket, N_Tiquet, Albaran, "
+                           "Secuencia, Unidades, Importe, Imp0) VALUES (1, 'FR1', 5, 0, 1, 1, 3, "
+                           "3)"));
+    }
+
     // A column of every line of a document, by Secuencia, as "value|value" ("Null" for Null).
     QString columna(const QString &condicion, const QVariantList &valores, const QString &c)
     {
@@ -269,6 +283,7 @@ TEST_P(DocumentoAnulacionTest, EachRoutineRewritesTheCopiedColumnsAsItsDocumentN
                            "Albaran = 40;"));
         const ClaveDocumento clave = c.esAlbaran ? albaran8() : tiquet5();
         documento(clave, c.imp0);
+        vecinos();
         const QString cancelado = columna(clave.condicion(), clave.valores(), QStringLiteral("*"));
         const QStringList antes = estado();
 
@@ -276,7 +291,7 @@ TEST_P(DocumentoAnulacionTest, EachRoutineRewritesTheCopiedColumnsAsItsDocumentN
         ASSERT_TRUE(n.ok()) << n.error().toStdString();
         EXPECT_EQ(*n, c.numero);
         EXPECT_EQ(contadores(), QString::fromLatin1(c.contadores));
-        EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM Tira")), 4);
+        EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM Tira")), 2 + kVecinos + 2);
         for (const auto &[col, valor] : c.columnas)
             EXPECT_EQ(
                 nuevo(c.esAlbaran, c.numero, QString::fromLatin1(col)), QString::fromUtf8(valor))
@@ -338,15 +353,24 @@ TEST_P(DocumentoAnulacionTest, AFailureGivesTheNoticeAndTheRollBackLeavesNothing
         // Department 9 has no counter row.
         { "counter fails", nada, tiquet5(9), negativo(), true, true,
             "No se ha podido efectuar la anulación del Tiquet: 5" },
+        { "not claimed", nada, tiquet5(), tiquet(), true, false,
+            "No se ha podido efectuar la anulación del Tiquet: 20" },
+        { "ticket routine on a delivery note", nada, albaran8(), tiquet(), true, true,
+            "No se ha podido efectuar la anulación del Tiquet: 8" },
+        // One claim, one cancelling document.
+        { "cancelled twice in one claim", nada, tiquet5(),
+            [](Db &db, const ClaveDocumento &c) {
+                auto primero = AnularTiquet(db, c, kMotivo);
+                EXPECT_TRUE(primero.ok()) << primero.error().toStdString();
+                return AnularTiquet(db, c, kMotivo);
+            },
+            true, true, "No se ha podido efectuar la anulación del Tiquet: 21" },
+        // Last: the columns stay dropped.
         { "insert fails", sinColumna("MotivoAnulacion"), tiquet5(), abono(), true, true,
             "No se ha podido efectuar la anulación del Tiquet: 7" },
         // The delivery note's notice names the cancelled note.
         { "delivery note insert fails", sinColumna("FK_CODUNIDAD"), albaran8(), albaran(), true,
             true, "No se ha podido efectuar la anulación del Tiquet: 8" },
-        { "not claimed", nada, tiquet5(), tiquet(), true, false,
-            "No se ha podido efectuar la anulación del Tiquet: 20" },
-        { "ticket routine on a delivery note", nada, albaran8(), tiquet(), true, true,
-            "No se ha podido efectuar la anulación del Tiquet: 8" },
     };
     for (const Fallo &f : fallos) {
         SCOPED_TRACE(f.nombre);
@@ -364,7 +388,7 @@ TEST_P(DocumentoAnulacionTest, AFailureGivesTheNoticeAndTheRollBackLeavesNothing
             }
             const auto n = f.rutina(db(), f.clave);
             EXPECT_FALSE(n.ok()) << n.valueOr(0);
-            EXPECT_EQ(n.error(), QString::fromUtf8(f.aviso));
+            EXPECT_EQ(n.error().toStdString(), f.aviso);
         }
         EXPECT_EQ(estado(), antes);
         // Nothing held: the document can be claimed again.
@@ -410,6 +434,11 @@ TEST_P(DocumentoAnulacionTest, ADocumentIsClaimedOnceAndACancellingDocumentNever
     // Nor are the same numbers of another department or kind taken.
     EXPECT_TRUE(CompruebaAnulable(db(), tiquet5(2)).ok());
     EXPECT_TRUE(CompruebaAnulable(db(), { 1, QString(), 0, 5 }).ok());
+    documento(albaran8());
+    ASSERT_TRUE(anula(albaran8(), albaran()).ok());
+    EXPECT_EQ(CompruebaAnulable(db(), albaran8()).error(), kDocumentoYaAnulado);
+    EXPECT_EQ(CompruebaAnulable(db(), { 1, QString(), 0, 40 }).error(), kDocumentoDeAnulacion);
+    EXPECT_TRUE(CompruebaAnulable(db(), { 1, QStringLiteral("FS1"), 40, 0 }).ok());
 
     platform::Transaction t(db());
     auto otra = ReclamaAnulacion(db(), tiquet5(), 41);
@@ -418,7 +447,7 @@ TEST_P(DocumentoAnulacionTest, ADocumentIsClaimedOnceAndACancellingDocumentNever
     auto deAnulacion = ReclamaAnulacion(db(), nota, 41);
     EXPECT_FALSE(deAnulacion.ok());
     EXPECT_EQ(deAnulacion.error(), kDocumentoDeAnulacion);
-    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM DocumentosAnulados")), 1);
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM DocumentosAnulados")), 2);
 }
 
 // Two terminals cancel one document at once: the second claim waits on the first; when that one
@@ -487,6 +516,44 @@ TEST_P(DocumentoAnulacionTest, TwoTerminalsCancellingOneDocumentGiveOneCancellin
             1);
         EXPECT_EQ(contadores(), QStringLiteral("20 7 4 40"));
     }
+}
+
+// Another terminal holding the document's lines (a close or a Z of the department) past the
+// lock wait: the routine's notice, and the busy error for the owner to tell; on SQLite the
+// owner's transaction does not even begin while the other one writes.
+TEST_P(DocumentoAnulacionTest, LinesHeldByAnotherTerminalPastTheWaitFailAsBusy)
+{
+    documento(tiquet5());
+    auto otro = secondConnection();
+    ASSERT_TRUE(otro);
+    platform::Transaction suya(*otro);
+    ASSERT_TRUE(suya.active()) << suya.error().toStdString();
+    ASSERT_TRUE(otro->query(isPostgres()
+                            ? QStringLiteral("SELECT ID FROM Tira WHERE N_Tiquet = 5 FOR UPDATE")
+                            : QStringLiteral("DELETE FROM TiraAbierta WHERE 1 = 0"))
+                    .ok());
+    platform::ConnectionSettings corta = database().settings();
+    corta.lockTimeoutMs = 200;
+    Db impaciente;
+    ASSERT_TRUE(impaciente.open(corta).ok());
+    {
+        platform::Transaction t(impaciente);
+        if (!isPostgres()) {
+            EXPECT_FALSE(t.active());
+        } else {
+            ASSERT_TRUE(t.active()) << t.error().toStdString();
+            ASSERT_TRUE(ReclamaAnulacion(impaciente, tiquet5(), 40).valueOr(false));
+            const auto n = AnularTiquet(impaciente, tiquet5(), kMotivo);
+            EXPECT_FALSE(n.ok());
+            EXPECT_EQ(
+                n.error().toStdString(), "No se ha podido efectuar la anulación del Tiquet: 5");
+        }
+        EXPECT_EQ(impaciente.lastError().kind, platform::DbErrorKind::Busy);
+    }
+    suya.rollback();
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM Tira")), 2);
+    EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM DocumentosAnulados")), 0);
+    EXPECT_EQ(contadores(), QStringLiteral("20 7 3 40"));
 }
 
 struct CasoNuevo
