@@ -65,6 +65,9 @@ Status CompruebaAnulable(Db &db, const ClaveDocumento &clave)
 Result<bool> ReclamaAnulacion(Db &db, const ClaveDocumento &clave, int camarero)
 {
     Q_ASSERT(db.inTransaction());
+    // Outside a transaction the claim would outlive a failed cancellation.
+    if (!db.inTransaction())
+        return Result<bool>::failure(kTituloErrorAnulacion);
     auto anulacion = EsDocumentoDeAnulacion(db, clave);
     if (!anulacion.ok())
         return anulacion;
@@ -86,6 +89,8 @@ Status AnotaAnulacion(
     Db &db, const ClaveDocumento &clave, int numeroAnulacion, const QString &serieAnulacion)
 {
     Q_ASSERT(db.inTransaction());
+    if (!db.inTransaction())
+        return Status::failure(kTituloErrorAnulacion);
     auto r = db.exec(QStringLiteral("UPDATE DocumentosAnulados SET NumeroAnulacion = ?, "
                                     "SerieAnulacion = ? WHERE Departamento = ? AND "
                                     "TipoDocumento = ? AND Numero = ? AND NumeroAnulacion IS NULL"),
