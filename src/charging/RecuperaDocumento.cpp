@@ -226,6 +226,36 @@ QString texto(int n)
     return QString::number(n);
 }
 
+// The columns an open copy of a document's lines writes, its payments among them.
+const QStringList &columnasCopiaAbierta()
+{
+    static const QStringList columnas = [] {
+        QStringList l { QStringLiteral("Mesa"), QStringLiteral("N_Tiquet"), QStringLiteral("Edo"),
+            QStringLiteral("Habitacion"), QStringLiteral("Tips") };
+        for (int i = 0; i < 5; ++i)
+            l << QStringLiteral("Fp%1").arg(i) << QStringLiteral("Imp%1").arg(i)
+              << QStringLiteral("Hab%1").arg(i) << QStringLiteral("Nom%1").arg(i);
+        l << QStringLiteral("Departamento") << QStringLiteral("Secuencia")
+          << QStringLiteral("Comensales") << QStringLiteral("Categoria") << QStringLiteral("Codigo")
+          << QStringLiteral("Camarero") << QStringLiteral("Orden") << QStringLiteral("Atributo")
+          << QStringLiteral("compuesto") << QStringLiteral("\"Desc\"") << QStringLiteral("Unidades")
+          << QStringLiteral("Importe") << QStringLiteral("Fecha") << QStringLiteral("Hora")
+          << QStringLiteral("FpTips") << QStringLiteral("DtoClub") << QStringLiteral("Albaran")
+          << QStringLiteral("TicketInvitacion") << QStringLiteral("AllInc")
+          << QStringLiteral("FormadePago") << QStringLiteral("Reserva") << QStringLiteral("Nombre")
+          << QStringLiteral("Turno") << QStringLiteral("Dto") << QStringLiteral("IDKuz")
+          << QStringLiteral("Moneda") << QStringLiteral("Tarifa") << QStringLiteral("nMesaOrden")
+          << QStringLiteral("CodCombinado") << QStringLiteral("CatCombinado")
+          << QStringLiteral("ImporteCombinado") << QStringLiteral("DescCombinado")
+          << QStringLiteral("TipoCargo") << QStringLiteral("FK_CODUNIDAD")
+          << QStringLiteral("Donativo");
+        for (int i = 0; i < 5; ++i)
+            l << QStringLiteral("Imp%1Iva").arg(i);
+        return l;
+    }();
+    return columnas;
+}
+
 } // namespace
 
 ResultadoRecuperacion CompruebaCargoRecuperable(Db &db, const ClaveDocumento &clave)
@@ -355,30 +385,7 @@ ResultadoRecuperacion Recupera(Db &db, const ClaveDocumento &clave, const Anulac
 
     // The positive copy: no numbers and no payments; a line without a first payment has its
     // quantities turned round, any other takes the time of the copy and loses its tips.
-    static const QStringList columnas = [] {
-        QStringList l { QStringLiteral("Mesa"), QStringLiteral("N_Tiquet"), QStringLiteral("Edo"),
-            QStringLiteral("Habitacion"), QStringLiteral("Tips") };
-        for (int i = 0; i < 5; ++i)
-            l << QStringLiteral("Fp%1").arg(i) << QStringLiteral("Imp%1").arg(i)
-              << QStringLiteral("Hab%1").arg(i) << QStringLiteral("Nom%1").arg(i);
-        l << QStringLiteral("Departamento") << QStringLiteral("Secuencia")
-          << QStringLiteral("Comensales") << QStringLiteral("Categoria") << QStringLiteral("Codigo")
-          << QStringLiteral("Camarero") << QStringLiteral("Orden") << QStringLiteral("Atributo")
-          << QStringLiteral("compuesto") << QStringLiteral("\"Desc\"") << QStringLiteral("Unidades")
-          << QStringLiteral("Importe") << QStringLiteral("Fecha") << QStringLiteral("Hora")
-          << QStringLiteral("FpTips") << QStringLiteral("DtoClub") << QStringLiteral("Albaran")
-          << QStringLiteral("TicketInvitacion") << QStringLiteral("AllInc")
-          << QStringLiteral("FormadePago") << QStringLiteral("Reserva") << QStringLiteral("Nombre")
-          << QStringLiteral("Turno") << QStringLiteral("Dto") << QStringLiteral("IDKuz")
-          << QStringLiteral("Moneda") << QStringLiteral("Tarifa") << QStringLiteral("nMesaOrden")
-          << QStringLiteral("CodCombinado") << QStringLiteral("CatCombinado")
-          << QStringLiteral("ImporteCombinado") << QStringLiteral("DescCombinado")
-          << QStringLiteral("TipoCargo") << QStringLiteral("FK_CODUNIDAD")
-          << QStringLiteral("Donativo");
-        for (int i = 0; i < 5; ++i)
-            l << QStringLiteral("Imp%1Iva").arg(i);
-        return l;
-    }();
+    const QStringList &columnas = columnasCopiaAbierta();
     Movimiento m;
     m.columnas = columnas;
     m.borraCerradas = false;
@@ -411,6 +418,41 @@ ResultadoRecuperacion Recupera(Db &db, const ClaveDocumento &clave, const Anulac
     };
     m.destino = [](Db &, const Documento &, QString &elegida) -> std::optional<Resultado> {
         elegida = kMesaPositivo;
+        return std::nullopt;
+    };
+    return mueve(db, clave, m);
+}
+
+ResultadoRecuperacion ReabreMesaAnulada(Db &db, const ClaveDocumento &clave)
+{
+    if (clave.departamento == 0)
+        return rehusado(kDptoTicketNecesario);
+    Movimiento m;
+    m.columnas = columnasCopiaAbierta();
+    m.borraCerradas = false;
+    m.cambios = [](const QString &destino) {
+        const Valor cero = literal(QStringLiteral("0"));
+        const Valor vacio = literal(QStringLiteral("''"));
+        Cambios c { { QStringLiteral("mesa"), ligado(destino) },
+            { QStringLiteral("n_tiquet"), cero },
+            { QStringLiteral("edo"), literal(QStringLiteral("'Abierta'")) },
+            { QStringLiteral("habitacion"), vacio }, { QStringLiteral("tips"), cero } };
+        for (int i = 0; i < 5; ++i) {
+            c[QStringLiteral("fp%1").arg(i)] = cero;
+            c[QStringLiteral("imp%1").arg(i)] = cero;
+            c[QStringLiteral("hab%1").arg(i)] = vacio;
+            c[QStringLiteral("nom%1").arg(i)] = vacio;
+        }
+        return c;
+    };
+    m.destino = [&](Db &d, const Documento &doc, QString &elegida) -> std::optional<Resultado> {
+        const QString mesa = QStringLiteral("R") + doc.mesa;
+        auto abierta = mesaAbierta(d, clave.departamento, mesa);
+        if (!abierta.ok())
+            return falloDb(d, abierta);
+        if (*abierta)
+            return rehusado(kMesaYaAbierta, kTituloErrorRecuperacion);
+        elegida = mesa;
         return std::nullopt;
     };
     return mueve(db, clave, m);

@@ -82,4 +82,9 @@ using Anulacion = std::function<EstadoAnulacion(platform::Db &, const data::Clav
 ResultadoRecuperacion Recupera(
     platform::Db &db, const data::ClaveDocumento &clave, const Anulacion &anula = {});
 
+// After a cancellation: the cancelled document's lines open again as table "R" + its table, not
+// yet charged (number, room, tips and payments cleared, everything else kept), beside the
+// document, which stays in Tira. Refused when that table is open.
+ResultadoRecuperacion ReabreMesaAnulada(platform::Db &db, const data::ClaveDocumento &clave);
+
 } // namespace kuz::charging

@@ -304,6 +304,46 @@ TEST_P(RecuperaDocumento, ReopeningLandsOnItsOwnTableOrOnRAndTheTable)
     }
 }
 
+// After a cancellation the document's lines open again as "R" + its table, beside the closed
+// lines: number, room, tips and payments cleared, sequence, prices, time and delivery-note number
+// kept; an "R" table already open refuses it and copies nothing.
+TEST_P(RecuperaDocumento, ACancelledDocumentReopensAsRAndItsTable)
+{
+    struct Caso
+    {
+        const char *nombre;
+        ClaveDocumento clave;
+        const char *mesa;
+        QStringList lineas;
+    };
+    const Caso casos[] = {
+        { "ticket 315 of table 12", ticket315(), "R12",
+            { QStringLiteral("1|0|9|Abierta|M|5||GARCIA~80571~|0|0|0|1|23:50:00|2|0.1|2|0.01|0"),
+                QStringLiteral(
+                    "2|0|9|Abierta|M|5||GARCIA~80571~|0|0|0|1|23:51:00|1|0.2|2|0|0.5") } },
+        { "delivery note 40 of table 20", { 7, QString(), 0, 40 }, "R20",
+            { QStringLiteral("1|0|40|Abierta|M|5|||0|0|0|1|23:54:00|1|5|1|0|0") } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta; DELETE FROM Tira;"));
+        documentos();
+        const QStringList antes = estado();
+        const auto r = ReabreMesaAnulada(db(), c.clave);
+        ASSERT_TRUE(r.ok()) << r.aviso.toStdString() << " " << r.error.toStdString();
+        EXPECT_EQ(r.mesa, QString::fromLatin1(c.mesa));
+        EXPECT_EQ(abiertas(r.mesa).join(u' ').toStdString(), c.lineas.join(u' ').toStdString());
+        // The closed lines stay as they were.
+        EXPECT_EQ(lineasTira(c.clave), int(c.lineas.size()));
+        const QStringList otraVez = estado();
+        EXPECT_EQ(otraVez.filter(QStringLiteral("Tira|")), antes.filter(QStringLiteral("Tira|")));
+        const auto segunda = ReabreMesaAnulada(db(), c.clave);
+        EXPECT_FALSE(segunda.ok());
+        EXPECT_EQ(segunda.aviso, kMesaYaAbierta);
+        EXPECT_EQ(abiertas(r.mesa).size(), c.lineas.size());
+    }
+}
+
 // The recovery with cancellation goes on only after a committed cancellation: none, a refused
 // and a failed one copy nothing; a done one opens POSI with a positive copy without payments.
 TEST_P(RecuperaDocumento, TheRecoveryWithCancellationCopiesOnlyAfterTheCancellationIsDone)
