@@ -2,6 +2,8 @@
 
 #include "platform/core/Paths.h"
 #include "platform/text/Json.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
 #include <QDir>
 #include <QFile>
@@ -295,6 +297,13 @@ void CajonCashlogy::cancela()
     FinCajon f;
     f.tipo = FinCajon::Cancelado;
     termina(f);
+}
+
+std::unique_ptr<CajonCobro> CajonReembolsoTerminal()
+{
+    if (Param.lActivaCajonCashlogy == 0)
+        return nullptr;
+    return std::make_unique<CajonCashlogy>(cRutaPeticionCashlogy, cRutaGuardadoCashlogy);
 }
 
 } // namespace kuz::charging

@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include <memory>
+
 // The Cashlogy cash machine: sale requests and answers as files of its connector program
 // (request folder, copy folder), and the same machine through its connector's socket.
 namespace kuz::charging {
@@ -57,5 +59,10 @@ private:
     QString m_ilegible; // the last refund answer seen that did not read
     QTimer m_mira;
 };
+
+// The machine that pays back a cancellation's cash on this terminal: the Cashlogy files machine
+// on the configuration's folders when lActivaCajonCashlogy is on; else none, and a
+// cancellation pays nothing back.
+std::unique_ptr<CajonCobro> CajonReembolsoTerminal();
 
 } // namespace kuz::charging

@@ -9,6 +9,8 @@
 #include "support/Importes.h"
 #include "support/TestEnvironment.h"
 #include "support/Textos.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
 #include <QDir>
 #include <QFile>
@@ -233,6 +235,32 @@ TEST_P(ReembolsoCajon, NoCashRowAsksNothing)
         "El cajón CashDro no devuelve el efectivo de una anulación: devuélvalo a mano o anule sin "
         "cobro en efectivo.");
     EXPECT_FALSE(otro.dineroMovido || otro.dudoso);
+}
+
+// The terminal's machine for refunds: the Cashlogy files machine on the configuration's folders,
+// and none with it off.
+TEST_P(ReembolsoCajon, TheTerminalsMachineIsTheCashlogyFilesOne)
+{
+    const TerminalParams guardados = Param;
+    const QString peticion = cRutaPeticionCashlogy, copia = cRutaGuardadoCashlogy;
+    Param.lActivaCajonCashlogy = 0;
+    Param.lActivaCajonCashDro = 1;
+    EXPECT_EQ(CajonReembolsoTerminal(), nullptr);
+    Param.lActivaCajonCashlogy = 1;
+    cRutaPeticionCashlogy = m_peticion.path();
+    cRutaGuardadoCashlogy = m_copia.path();
+    std::unique_ptr<CajonCobro> terminal = CajonReembolsoTerminal();
+    Param = guardados;
+    cRutaPeticionCashlogy = peticion;
+    cRutaGuardadoCashlogy = copia;
+    ASSERT_NE(terminal, nullptr);
+    ConectorFalso conector(m_peticion.path(), QStringLiteral("A57.azk"));
+    conector.contesta(QStringLiteral("A57.OK"), respuesta("RESP:OK", 2000, 2000));
+    PeticionCajon p = anulacion();
+    EXPECT_EQ(ReembolsaCajon(*terminal, desglose({ { "1", "20,00" } }), p, nullptr).tipo,
+        FinCajon::Pagado);
+    EXPECT_TRUE(conector.leida.contains("\"ImporteTransaccion\": 2000,"));
+    EXPECT_TRUE(QFile::exists(QDir(m_copia.path()).filePath(QStringLiteral("A57.azk"))));
 }
 
 struct CasoRespuesta
