@@ -50,6 +50,7 @@ QString GeneraPeticionAbonoCashlogy(
 
 void CajonCashlogy::inicia(const PeticionCajon &p)
 {
+    tipoPeticion = p.tipo;
     progreso = 0;
     QDir carpeta(m_peticion);
     QString nombre;
@@ -193,16 +194,14 @@ void CajonCashlogy::miraAbono()
     const QString ok = m_base + QStringLiteral(".OK");
     const QString nok = m_base + QStringLiteral(".NOK");
     const QString nombreOk = QFileInfo(ok).fileName();
-    if (QFileInfo::exists(ok)) {
-        const QString texto = platform::LeeFicheroTexto(ok).trimmed();
-        const ValorJSON raiz = platform::LeeJSON(texto);
-        if (texto.isEmpty() || raiz.isEmpty() || !platform::ErroresJSON().isEmpty()) {
-            // Still being written, most likely: looked at again until the bound.
-            if (!texto.isEmpty())
-                m_ilegible = texto;
-            avanza();
-            return;
-        }
+    const QString texto
+        = QFileInfo::exists(ok) ? platform::LeeFicheroTexto(ok).trimmed() : QString();
+    const ValorJSON raiz = texto.isEmpty() ? ValorJSON() : platform::LeeJSON(texto);
+    // A text that does not read is still being written, most likely: looked at again until the
+    // bound.
+    if (!texto.isEmpty() && (raiz.isEmpty() || !platform::ErroresJSON().isEmpty()))
+        m_ilegible = texto;
+    else if (!texto.isEmpty()) {
         const ValorJSON primero = raiz["AbonoResponse"].item(1);
         const QString mensaje = primero["MensajeError"].toString();
         bool hayImporte = false, hayPagado = false;

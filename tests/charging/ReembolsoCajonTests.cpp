@@ -219,7 +219,8 @@ TEST_P(ReembolsoCajon, TheRequestBytes)
     }
 }
 
-// No cash row, no request; a machine that cannot pay back refuses, asking nothing.
+// No cash row, no request; a machine that cannot pay back, or a request that cannot be written,
+// refuses with nothing paid.
 TEST_P(ReembolsoCajon, NoCashRowAsksNothing)
 {
     PeticionCajon p = anulacion();
@@ -235,6 +236,17 @@ TEST_P(ReembolsoCajon, NoCashRowAsksNothing)
         "El cajón CashDro no devuelve el efectivo de una anulación: devuélvalo a mano o anule sin "
         "cobro en efectivo.");
     EXPECT_FALSE(otro.dineroMovido || otro.dudoso);
+
+    // A request folder that is not there: refused before the machine could pay anything.
+    CajonCashlogy sinCarpeta(
+        QDir(m_peticion.path()).filePath(QStringLiteral("no/existe")), m_copia.path());
+    const FinCajon sinPedir
+        = ReembolsaCajon(sinCarpeta, desglose({ { "1", "20,00" } }), p, nullptr);
+    EXPECT_EQ(sinPedir.tipo, FinCajon::Rehusado);
+    EXPECT_TRUE(sinPedir.aviso.mensaje.startsWith(
+        QStringLiteral("No se ha podido pedir el abono al cajón Cashlogy: ")))
+        << t(sinPedir.aviso.mensaje);
+    EXPECT_FALSE(sinPedir.dineroMovido || sinPedir.dudoso);
 }
 
 // The terminal's machine for refunds: the Cashlogy files machine on the configuration's folders,
