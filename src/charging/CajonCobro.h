@@ -106,8 +106,8 @@ private:
     std::optional<FinCajon> m_fin;
 };
 
-// Runs the sale of `cajon` on the event loop until the machine ends it or `limiteSegundos`
-// pass; the close's transaction stays open meanwhile.
+// Runs the sale or refund of `cajon` on the event loop until the machine ends it or
+// `limiteSegundos` pass; the caller's transaction stays open meanwhile.
 FinCajon EsperaCajon(CajonCobro &cajon, const PeticionCajon &p, int limiteSegundos);
 
 // The bound of every cash-machine wait: EsperaCajonSegundos of Orbanza.INI, 120 by default.
