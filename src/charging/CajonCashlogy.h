@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include <memory>
+
 // The Cashlogy cash machine: sale requests and answers as files of its connector program
 // (request folder, copy folder), and the same machine through its connector's socket.
 namespace kuz::charging {
@@ -13,7 +15,14 @@ namespace kuz::charging {
 QString GeneraPeticionVentaCashlogy(
     int albaran, int ticket, Importe &importe, int departamento, int camarero);
 
-// The request and answer files: "C<ticket>.azk" with the answers ".OK" and ".NOK" beside it.
+// The one-line refund request: "NumeroAbono" the cancelling delivery note when it is 1 or
+// more, else the cancelling ticket; "NumeroTicketRelacionado" the cancelled ticket;
+// "ImporteTransaccion" the cents without sign.
+QString GeneraPeticionAbonoCashlogy(
+    int albaran, int ticket, int anulado, Importe importe, int departamento, int camarero);
+
+// The request and answer files: a sale's "C<ticket>.azk" with the answers ".OK" and ".NOK"
+// beside it; a refund's "A<cancelling ticket>.azk", answered in ".OK", failed by ".NOK".
 class CajonCashlogy : public CajonCobro
 {
     Q_OBJECT
@@ -23,12 +32,17 @@ public:
     QString nombre() const override { return QStringLiteral("Cashlogy"); }
     void inicia(const PeticionCajon &p) override;
     void cancela() override;
+    void agotado(int segundos) override;
+    bool haceReembolsos() const override { return true; }
 
     // How often the answer files are looked at.
     int intervaloMs = 200;
 
 private:
+    bool pide(const QString &nombre, const QByteArray &linea);
     void mira();
+    void miraAbono();
+    void terminaAbono(FinCajon f, const QString &previo = {});
     // The first "VentaResponse" element of an answer file; nothing while it is absent, half
     // written or no such object.
     struct Respuesta
@@ -41,7 +55,14 @@ private:
 
     QString m_peticion, m_copia;
     QString m_base; // the request's path without its extension
+    Importe m_pedido; // a refund's amount
+    QString m_ilegible; // the last refund answer seen that did not read
     QTimer m_mira;
 };
+
+// The machine that pays back a cancellation's cash on this terminal: the Cashlogy files machine
+// on the configuration's folders when lActivaCajonCashlogy is on; else none, and a
+// cancellation pays nothing back.
+std::unique_ptr<CajonCobro> CajonReembolsoTerminal();
 
 } // namespace kuz::charging

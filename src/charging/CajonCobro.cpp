@@ -1,5 +1,8 @@
 #include "charging/CajonCobro.h"
 
+#include "charging/PanelCajon.h"
+#include "data/lookups/FormasPago.h"
+#include "data/tira/Operaciones.h"
 #include "terminal/ConfigFile.h"
 
 #include <QEventLoop>
@@ -12,6 +15,17 @@ void CajonCobro::agotado(int segundos)
     oculta();
     FinCajon f;
     f.tipo = FinCajon::Rehusado;
+    if (tipoPeticion == PeticionCajon::Reembolso) {
+        f.dudoso = true;
+        f.aviso = { kErrorReembolso, QStringLiteral("Cajón ") + nombre(),
+            QStringLiteral("El cajón %1 no ha respondido al abono en %2 segundos: compruebe si "
+                           "ha devuelto el dinero.")
+                .arg(nombre())
+                .arg(segundos),
+            QStringLiteral("Cajón ") + nombre() };
+        termina(f);
+        return;
+    }
     f.aviso = { QStringLiteral("El cajón %1 no ha terminado el cobro en %2 segundos: el tique no "
                                "se ha cerrado. Compruebe el cajón antes de cobrar de nuevo.")
                     .arg(nombre())
@@ -67,6 +81,7 @@ FinCajon EsperaCajon(CajonCobro &cajon, const PeticionCajon &p, int limiteSegund
     QObject::connect(&cajon, &CajonCobro::terminado, &bucle, &QEventLoop::quit);
     QObject::connect(&limite, &QTimer::timeout, &cajon, [&] { cajon.agotado(limiteSegundos); });
     limite.start(std::max(1, limiteSegundos) * 1000);
+    cajon.tipoPeticion = p.tipo;
     cajon.inicia(p);
     if (!cajon.fin())
         bucle.exec();
@@ -85,6 +100,86 @@ QString CentimosCajon(Importe importe)
 {
     const QString t = QString::number(importe.redondea(2).units() / (Importe::kEscala / 100));
     return t.size() <= 2 ? QLatin1Char('0') + t : t;
+}
+
+Importe ImporteDeCentimos(qint64 centimos)
+{
+    return Importe::fromUnits(centimos * (Importe::kEscala / 100));
+}
+
+platform::Result<std::optional<Importe>> EfectivoDesglose(
+    const data::DesgloseCobro &desglose, int departamento)
+{
+    std::optional<Importe> efectivo;
+    for (const data::FilaCobro &f : desglose.filas) {
+        if (!f.tieneMetodo())
+            continue;
+        const auto tipo = data::TipoFormaPago(f.codigo.toInt(), departamento);
+        if (!tipo.ok())
+            return platform::Result<std::optional<Importe>>::failureOf(tipo);
+        if (*tipo == data::Efectivo)
+            efectivo = efectivo.value_or(Importe()) + f.valor();
+    }
+    return efectivo;
+}
+
+FinCajon ReembolsaCajon(
+    CajonCobro &cajon, const data::DesgloseCobro &desglose, PeticionCajon &p, PanelCajon *panel)
+{
+    p.tipo = PeticionCajon::Reembolso;
+    const auto efectivo = EfectivoDesglose(desglose, p.departamento);
+    if (!efectivo.ok()) {
+        FinCajon f;
+        f.aviso = { efectivo.error(), QStringLiteral("Cajón ") + cajon.nombre() };
+        return f;
+    }
+    if (!efectivo->has_value()) {
+        FinCajon f;
+        f.tipo = FinCajon::Pagado;
+        return f;
+    }
+    p.efectivo = efectivo->value().abs();
+    if (!cajon.haceReembolsos()) {
+        FinCajon f;
+        f.aviso = { QStringLiteral("El cajón %1 no devuelve el efectivo de una anulación: "
+                                   "devuélvalo a mano o anule sin cobro en efectivo.")
+                        .arg(cajon.nombre()),
+            QStringLiteral("Cajón ") + cajon.nombre() };
+        return f;
+    }
+    if (!panel)
+        return EsperaCajon(cajon, p, LimiteEsperaCajon());
+
+    const auto alCambiar = cajon.alCambiar;
+    const auto alCancelar = panel->alCancelar;
+    cajon.alCambiar = [&] {
+        panel->muestraCajon(cajon);
+        if (alCambiar)
+            alCambiar();
+    };
+    panel->alCancelar = [&cajon] { cajon.cancela(); };
+    // The wait runs the event loop: no other key of the window meanwhile.
+    panel->bloqueaVentana(true);
+    const FinCajon fin = EsperaCajon(cajon, p, LimiteEsperaCajon());
+    panel->bloqueaVentana(false);
+    panel->hide();
+    panel->alCancelar = alCancelar;
+    cajon.alCambiar = alCambiar;
+    return fin;
+}
+
+platform::Status RegistraReembolsoDeshecho(
+    platform::Db &db, const CajonCobro &cajon, const PeticionCajon &p, const FinCajon &fin)
+{
+    if (!fin.dineroMovido && !fin.dudoso)
+        return {};
+    const int numero = p.albaran >= 1 ? p.albaran : p.ticket;
+    const QString pagado = fin.dudoso ? QStringLiteral("desconocido") : fin.pagado.toString();
+    return data::registraErrorOperacion(db, cajon.nombre(),
+        QStringLiteral("%1: abono %2 del tique %3 deshecho, pedido %4, pagado %5")
+            .arg(cajon.nombre(), QString::number(numero), QString::number(p.anulado),
+                p.efectivo.toString(), pagado),
+        p.ticket, p.albaran);
 }
 
 } // namespace kuz::charging

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "charging/ComprobacionesCobro.h"
+#include "data/cobro/DesgloseCobro.h"
 #include "platform/core/Importe.h"
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -18,12 +21,21 @@ namespace kuz::charging {
 
 using platform::Importe;
 
-// What the machine is asked to collect.
+class PanelCajon;
+
+// The notice of a refund that did not end paid.
+inline const QString kErrorReembolso = QStringLiteral("Se ha producido un error en el Cobro");
+
+// What the machine is asked to collect, or to pay back when a closed document is cancelled.
 struct PeticionCajon
 {
+    enum Tipo { Venta, Reembolso };
+    Tipo tipo = Venta;
     Importe efectivo; // the cash rows' sum, VAT included
-    int ticket = 0; // nTiquetActual (0 for a delivery note)
-    int albaran = 0; // nAlbaranActual
+    // nTiquetActual (0 for a delivery note); a refund's cancelling ticket
+    int ticket = 0;
+    int albaran = 0; // nAlbaranActual; a refund's cancelling delivery note
+    int anulado = 0; // a refund's cancelled document, its N_Tiquet (0 for a delivery note)
     int departamento = 0;
     int camarero = 0;
     QString mesa;
@@ -37,9 +49,13 @@ struct FinCajon
     AvisoCobro aviso; // the notice the owner shows after its roll-back; may be empty
     // The machine reported money taken or paid out: a refused sale is then reconciled by hand
     // from an error log row.
+    // For a refund: money paid out, `pagado` of it.
     bool dineroMovido = false;
     Importe pagado;
     Importe cambio;
+    // The machine may have moved money and did not say how much (no answer, an answer that
+    // does not read, the wait given up).
+    bool dudoso = false;
 };
 
 class CajonCobro : public QObject
@@ -56,6 +72,10 @@ public:
     virtual void cancela() = 0;
     // The wait reached its bound: the machine is told where it can, and the sale is refused.
     virtual void agotado(int segundos);
+    // Whether the machine pays back a cancelled document's cash.
+    virtual bool haceReembolsos() const { return false; }
+    // The kind of the request under way; EsperaCajon sets it.
+    PeticionCajon::Tipo tipoPeticion = PeticionCajon::Venta;
 
     const std::optional<FinCajon> &fin() const { return m_fin; }
     // The panel: state text, progress and its maximum, and whether it shows.
@@ -86,8 +106,8 @@ private:
     std::optional<FinCajon> m_fin;
 };
 
-// Runs the sale of `cajon` on the event loop until the machine ends it or `limiteSegundos`
-// pass; the close's transaction stays open meanwhile.
+// Runs the sale or refund of `cajon` on the event loop until the machine ends it or
+// `limiteSegundos` pass; the caller's transaction stays open meanwhile.
 FinCajon EsperaCajon(CajonCobro &cajon, const PeticionCajon &p, int limiteSegundos);
 
 // The bound of every cash-machine wait: EsperaCajonSegundos of Orbanza.INI, 120 by default.
@@ -96,5 +116,26 @@ int LimiteEsperaCajon();
 // The cents of `importe` as the machines write them: a whole number, with a "0" put before a
 // text of one or two characters (7 cents "07", 0,45 "045", 12,30 "1230").
 QString CentimosCajon(Importe importe);
+// The amount of a whole number of cents as the machines answer it.
+Importe ImporteDeCentimos(qint64 centimos);
+
+// The sum of the rows of `desglose` whose method is cash in `departamento`; nothing when no
+// row is.
+platform::Result<std::optional<Importe>> EfectivoDesglose(
+    const data::DesgloseCobro &desglose, int departamento);
+
+// The cash refund of a cancellation, its last step inside the caller's open transaction: the
+// cash rows of `desglose` (paid back without their sign) are asked of `cajon` and waited on up
+// to LimiteEsperaCajon(), shown on `panel` when given (its cancel key fails the refund). `p`
+// gives the numbers and gets the kind and the amount. No cash row: Pagado, nothing asked.
+// Anything but Pagado is a failure whose aviso the caller shows after rolling back.
+FinCajon ReembolsaCajon(CajonCobro &cajon, const data::DesgloseCobro &desglose, PeticionCajon &p,
+    PanelCajon *panel = nullptr);
+
+// After rolling back a cancellation whose refund ran (failed or not): money the machine paid
+// out, or may have, gets one OperacionesErrores row (machine, cancelling number, requested,
+// paid) for the reconciliation; nothing moved, nothing written. Outside any transaction.
+platform::Status RegistraReembolsoDeshecho(
+    platform::Db &db, const CajonCobro &cajon, const PeticionCajon &p, const FinCajon &fin);
 
 } // namespace kuz::charging

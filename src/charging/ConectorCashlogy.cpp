@@ -22,11 +22,6 @@ std::optional<qint64> entero(const QString &t)
     return n;
 }
 
-Importe deCentimos(qint64 c)
-{
-    return Importe::fromUnits(c * (Importe::kEscala / 100));
-}
-
 // A reply is whole once it ends in "#" with its fields: a result carries its paid and change
 // amounts, the greeting "#0#2.01#" and the errors their own.
 bool completa(const QString &r)
@@ -65,7 +60,7 @@ std::optional<ResultadoCashlogy> LeeResultadoCashlogy(const QString &s)
     const auto cambio = entero(resto.mid(1, q - 1));
     if (!pagado || !cambio)
         return std::nullopt;
-    return ResultadoCashlogy { deCentimos(*pagado), deCentimos(*cambio) };
+    return ResultadoCashlogy { ImporteDeCentimos(*pagado), ImporteDeCentimos(*cambio) };
 }
 
 ConectorCashlogy::ConectorCashlogy(QTcpSocket *socket, QObject *parent)

@@ -1,6 +1,5 @@
 #include "charging/GanchoCajon.h"
 
-#include "data/lookups/FormasPago.h"
 #include "data/tira/Operaciones.h"
 
 namespace kuz::charging {
@@ -13,21 +12,13 @@ data::Gancho GanchoCajon(
 {
     return [fabrica, enCurso](data::CierreEnCurso &c) -> data::RespuestaGancho {
         const int dpto = c.ctx.departamento;
-        PeticionCajon p;
-        bool hayEfectivo = false;
-        for (const FilaCobro &f : c.desglose.filas) {
-            if (!f.tieneMetodo())
-                continue;
-            const auto tipo = data::TipoFormaPago(f.codigo.toInt(), dpto);
-            if (!tipo.ok())
-                return data::falloGancho(tipo);
-            if (*tipo == data::Efectivo) {
-                hayEfectivo = true;
-                p.efectivo += f.valor();
-            }
-        }
-        if (!hayEfectivo)
+        const auto efectivo = EfectivoDesglose(c.desglose, dpto);
+        if (!efectivo.ok())
+            return data::falloGancho(efectivo);
+        if (!efectivo->has_value())
             return data::RespuestaGancho::sigue();
+        PeticionCajon p;
+        p.efectivo = **efectivo;
         p.ticket = c.estado.nTiquetActual;
         p.albaran = c.estado.nAlbaranActual;
         p.departamento = dpto;
