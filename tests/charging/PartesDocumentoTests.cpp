@@ -150,6 +150,7 @@ TEST_P(PartesDocumentoTest, VatOfTheDocumentsDepartmentNotTheSalesScreens)
         { 1, 2, "10,00", "9,09" }, // 10 % included, where the screen's adds it
         { 6, 3, "10,00", "8,26" }, // 21 % included, where the screen's has none
     };
+    const auto pantalla = Param.nCodDpto;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.documento);
         Param.nCodDpto = qint16(c.pantalla);
@@ -160,6 +161,7 @@ TEST_P(PartesDocumentoTest, VatOfTheDocumentsDepartmentNotTheSalesScreens)
         EXPECT_EQ(*TotalComidaTiquet(d, lineas), eur(c.total));
         EXPECT_EQ(*BaseComidaTiquet(d, lineas), eur(c.base));
     }
+    Param.nCodDpto = pantalla;
 }
 
 TEST_P(PartesDocumentoTest, OnlyTheDocumentsLinesCount)
