@@ -705,8 +705,9 @@ Result<bool> RecibidoCubreEfectivo(const DesgloseCobro &d, int departamento)
 }
 
 Result<Importe> ParteMesa(const DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &fuente,
-    Parte parte, Valoracion valoracion)
+    Parte parte, Valoracion valoracion, ModoDesglose modo)
 {
+    const bool documento = modo == ModoDesglose::Documento;
     auto iva = leeIva(ctx.departamento);
     if (!iva.ok())
         return Result<Importe>::failureOf(iva);
@@ -716,7 +717,7 @@ Result<Importe> ParteMesa(const DesgloseCobro &d, const ContextoVenta &ctx, Fuen
         return Result<Importe>::failureOf(lineas);
     const Q k = (kCien - q(d.dto)) / kCien;
     const auto pp = data::ParteProducto(int(parte));
-    Importe suma;
+    Q suma;
     for (const LineaCobro &l : *lineas) {
         const QVariant &por = parte == Parte::Comida
             ? l.porComida
@@ -726,8 +727,18 @@ Result<Importe> ParteMesa(const DesgloseCobro &d, const ContextoVenta &ctx, Fuen
             return Result<Importe>::failureOf(fr);
         const Importe a = l.importeLinea();
         Q importe;
+        bool redondeaParte = true;
         switch (valoracion) {
         case Valoracion::Base:
+            if (documento) {
+                importe = q(a);
+                if (f.incluido())
+                    importe
+                        = parte == Parte::Otros ? importe / q(f.f) : q(redondea(importe / q(f.f)));
+                importe = importe * k;
+                redondeaParte = false;
+                break;
+            }
             if (parte != Parte::Otros && l.noAplicaDto)
                 continue;
             importe = (f.incluido() ? q(a) / q(f.f) : q(a)) * k;
@@ -739,9 +750,10 @@ Result<Importe> ParteMesa(const DesgloseCobro &d, const ContextoVenta &ctx, Fuen
             importe = (l.precioLibre ? q(a) : q(l.precioCoste) * q(l.unidades)) * k;
             break;
         }
-        suma += redondea(importe * q(*fr));
+        const Q p = importe * q(*fr);
+        suma = suma + (redondeaParte ? q(redondea(p)) : p);
     }
-    return suma;
+    return redondea(suma, Importe::kDecimales);
 }
 
 #define KUZ_PARTE(nombre, parte, valoracion)                                                       \
@@ -814,8 +826,10 @@ Result<PagosTiquet> CalculaPagosTiquet(const DesgloseCobro &d, const ContextoVen
                 p.reserva = *reserva;
                 const qsizetype parentesis = nom.indexOf(u'(');
                 p.nombre = parentesis < 0 ? nom : nom.left(parentesis);
+                p.habitacionFila0 = true;
             }
             p.habitacion = sinBlancosIniciales(hab);
+            p.conHabitacion = true;
         }
         if (*tipo == data::Invitacion) {
             const QChar marca = hab.size() > 4 ? hab.at(4) : QChar(u' ');
@@ -860,7 +874,11 @@ Result<ColumnasCobro> ColumnasCobroTemporal(const DesgloseCobro &d, const Contex
     auto pagos = CalculaPagosTiquet(d, ctx);
     if (!pagos.ok())
         return Result<ColumnasCobro>::failureOf(pagos);
-    const PagosTiquet &p = *pagos;
+    return ColumnasPagosTiquet(*pagos);
+}
+
+ColumnasCobro ColumnasPagosTiquet(const PagosTiquet &p)
+{
     QVariantList valores;
     valores.reserve(columnasCobro().size());
     valores << p.turno << p.comensales << p.dto.toDouble() << p.tips.toVariant()

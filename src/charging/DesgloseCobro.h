@@ -110,8 +110,11 @@ Result<bool> RecibidoCubreEfectivo(const DesgloseCobro &d, int departamento);
 // The food, drink and other parts of the table in three valuations.
 enum class Parte { Comida, Bebida, Otros };
 enum class Valoracion { Base, Total, Coste };
+// A closed document's parts (ModoDesglose::Documento) differ only net of VAT: every line counts,
+// the discount included; the food and drink line amounts are net to cents before the discount, the
+// other ones exact, and no line's part is rounded; the sum keeps four decimals.
 Result<Importe> ParteMesa(const DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas,
-    Parte parte, Valoracion valoracion);
+    Parte parte, Valoracion valoracion, ModoDesglose modo = ModoDesglose::Cobro);
 Result<Importe> BaseComidaMesa(const DesgloseCobro &, const ContextoVenta &, FuenteLineas &);
 Result<Importe> BaseBebidaMesa(const DesgloseCobro &, const ContextoVenta &, FuenteLineas &);
 Result<Importe> BaseOtrosMesa(const DesgloseCobro &, const ContextoVenta &, FuenteLineas &);
@@ -138,6 +141,8 @@ struct PagosTiquet
     std::array<QString, kFilasCobro> hab;
     std::array<QString, kFilasCobro> nom;
     int fpTips = -1;
+    bool habitacionFila0 = false; // row 0 is a room charge: reserva and nombre are its
+    bool conHabitacion = false; // some row is a room charge: habitacion is the last one's
     int dtoPersonal = 0;
     Importe donativo;
     int idCliente = 0;
@@ -151,5 +156,7 @@ Result<PagosTiquet> CalculaPagosTiquet(const DesgloseCobro &d, const ContextoVen
 // computed first. Any failure goes back to the caller, whose close then rolls back.
 Status GrabaCobroTemporal(platform::Db &db, const DesgloseCobro &d, const ContextoVenta &ctx);
 Result<ColumnasCobro> ColumnasCobroTemporal(const DesgloseCobro &d, const ContextoVenta &ctx);
+// The columns and values of payments already worked out, as ColumnasCobroTemporal gives them.
+ColumnasCobro ColumnasPagosTiquet(const PagosTiquet &p);
 
 } // namespace kuz::charging
