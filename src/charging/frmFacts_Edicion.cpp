@@ -2,6 +2,7 @@
 
 #include "charging/BotonesPago.h"
 #include "charging/LogTicket.h"
+#include "charging/anulacion/PartesDocumento.h"
 #include "common/Avisos.h"
 #include "common/EstadoVentas.h"
 #include "data/lookups/FormasPago.h"
@@ -426,12 +427,12 @@ void frmFacts::lTavon_Click()
         return;
     m_desglose.dtoClub = Importe();
     if (lTavon->isChecked() && m_comensalesFila > 0) {
-        // also BaseComidaTiquet: the document's food share net of VAT after its discount
+        // The document's food share net of VAT after its discount.
         const auto clave = claveActual();
         if (!clave)
             return;
         LineasDocumento lineas(ConexionBD(), *clave);
-        const auto comida = BaseComidaMesa(m_desglose, contextoDocumento(), lineas);
+        const auto comida = BaseComidaTiquet(m_desglose, lineas);
         if (!comida.ok()) {
             app::MuestraAviso(
                 QStringLiteral("No se ha podido leer el documento.\n") + comida.error(),
