@@ -303,6 +303,9 @@ protected:
             pasos << QStringLiteral("antes %1 tras %2").arg(f.fila).arg(enlace->apuntes.size());
             return platform::Status();
         };
+        p.trasElApunte = [this](const ValoresFila &f, bool hecho) {
+            pasos << QStringLiteral("tras %1 %2").arg(f.fila).arg(hecho ? "hecho" : "no");
+        };
         return p;
     }
 
@@ -346,7 +349,9 @@ TEST_P(ReversionFrontApuntes, EachSlotIsPostedTurnedAfterTheCallersSteps)
     const platform::Status st = ReversionFront(r, pasosDe());
     ASSERT_TRUE(st.ok()) << t(st.error());
     ASSERT_TRUE(tr.commit().ok());
-    EXPECT_EQ(pasos, (QStringList { "documento 0", "antes 0 tras 0", "antes 1 tras 1" }));
+    EXPECT_EQ(pasos,
+        (QStringList {
+            "documento 0", "antes 0 tras 0", "tras 0 hecho", "antes 1 tras 1", "tras 1 hecho" }));
     // Payment total 11.00 + 13.00: food r2(-20 / 24) = -0.83, drink r2(-3 / 24) = -0.13.
     EXPECT_EQ(enlace->apuntes,
         (QStringList { "Cargo|EF|||2|-10,00|-9,13|-1,43|0,00|500|0|5",
@@ -363,6 +368,7 @@ TEST_P(ReversionFrontApuntes, ARefusedSlotAfterAPostedOneFailsAndIsNotReversedTw
     for (const bool entrega : { false, true }) {
         SCOPED_TRACE(entrega ? "delivered at once" : "undone by the roll-back");
         sql(QStringLiteral("DELETE FROM OperacionesCargosFront"));
+        pasos.clear();
         enlace = std::make_shared<test::EnlaceHotelFalso>();
         enlace->entrega = entrega;
         enlace->respuestas[1] = hotel::EstadoApunte::Rechazado;
@@ -376,6 +382,9 @@ TEST_P(ReversionFrontApuntes, ARefusedSlotAfterAPostedOneFailsAndIsNotReversedTw
                 QStringLiteral("No se ha podido efectuar el apunte en Front "
                                "Office..."));
             EXPECT_EQ(r.aviso.titulo, QStringLiteral("Error de apunte en FRONT"));
+            EXPECT_EQ(pasos,
+                (QStringList { "documento 0", "antes 0 tras 0", "tras 0 hecho", "antes 1 tras 1",
+                    "tras 1 no" }));
             tr.rollback();
         }
         ASSERT_TRUE(RegistraEntregasReversion(db(), ticket315(), r.entregas, 500, 0).ok());
@@ -419,7 +428,7 @@ TEST_P(ReversionFrontApuntes, AnInvitationSlotIsPostedAsAnInvitation)
         r.panel.filas[1] = {};
         Transaction tr(db());
         const platform::Status st = ReversionFront(r, pasosDe());
-        EXPECT_EQ(pasos, QStringList { "documento 3" });
+        EXPECT_EQ(pasos, (QStringList { "documento 3", rehusa ? "tras 0 no" : "tras 0 hecho" }));
         if (rehusa) {
             EXPECT_FALSE(st.ok());
             EXPECT_TRUE(enlace->apuntes.isEmpty());
@@ -616,7 +625,7 @@ TEST_P(ReversionFrontApuntes, TheSlotsReverseWhatTheGroupedLinesLeft)
     Transaction tr(db());
     const platform::Status st = ReversionFront(r, pasosDe());
     ASSERT_TRUE(st.ok()) << t(st.error());
-    EXPECT_EQ(pasos, (QStringList { "documento 0", "antes 0 tras 1" }));
+    EXPECT_EQ(pasos, (QStringList { "documento 0", "antes 0 tras 1", "tras 0 hecho" }));
     EXPECT_EQ(enlace->apuntes,
         (QStringList { "Linea|9|EF|||0|-1|-10,00|10,00|0,00|0,00|500",
             "Cargo|EF|||2|-13,00|-10,00|-3,00|0,00|500|0|5" }));

@@ -685,7 +685,10 @@ Status ReversionFront(ReversionEnCurso &r, const PasosReversion &pasos)
                 return st;
             f.habitacion = caja.habitacion;
             f.nombre = caja.nombre.left(1);
-            if (const Status st = ApunteInvitacionReversion(r, f); !st.ok())
+            const Status st = ApunteInvitacionReversion(r, f);
+            if (pasos.trasElApunte)
+                pasos.trasElApunte(f, st.ok());
+            if (!st.ok())
                 return st;
             continue;
         }
@@ -704,7 +707,10 @@ Status ReversionFront(ReversionEnCurso &r, const PasosReversion &pasos)
         if (pasos.antesDelApunte)
             if (const Status st = pasos.antesDelApunte(f); !st.ok())
                 return st;
-        if (const Status st = ApunteFilaReversion(r, f); !st.ok())
+        const Status st = ApunteFilaReversion(r, f);
+        if (pasos.trasElApunte)
+            pasos.trasElApunte(f, st.ok());
+        if (!st.ok())
             return st;
     }
     // No slot to visit: the document is still cancelled.

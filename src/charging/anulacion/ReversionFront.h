@@ -207,11 +207,13 @@ struct ReversionEnCurso
 // The steps of a slot that belong to the caller. `haceDocumento` makes the cancelling document
 // (called once, with the kind of slot 0) and answers its numbers or a failure with its notice;
 // `antesDelApunte` runs for each slot that is not an invitation just before its posting (the
-// signature and the refund of slot 0), and a failure stops the reversal.
+// signature and the refund of slot 0), and a failure stops the reversal; `trasElApunte`, when
+// set, hears of each slot's posting, made or not (the modification's trace).
 struct PasosReversion
 {
     std::function<Result<DocumentoAnulacion>(int tipoFila0)> haceDocumento;
     std::function<Status(const ValoresFila &fila)> antesDelApunte;
+    std::function<void(const ValoresFila &fila, bool hecho)> trasElApunte;
 };
 
 // The grouped lines: makes the cancelling document, then posts each grouped line through
