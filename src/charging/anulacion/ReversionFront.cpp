@@ -621,8 +621,12 @@ Status ApunteFilaReversion(ReversionEnCurso &r, const ValoresFila &f)
     if (a.compruebaCargos) {
         auto hay = hotel::CompruebaCargoDBF(
             r.db, f.habitacion, QString::number(p.departamento), QString::number(documento));
-        if (!hay.ok())
-            return Status::failureOf(hay);
+        if (!hay.ok()) {
+            // The charges file could not be read: its own message first, then the posting's.
+            ResultadoApunte no = ResultadoApunte::fallido(hay.error());
+            no.avisoEnlace = hay.error();
+            return fallaApunte(r, no);
+        }
         if (!*hay) {
             ResultadoApunte no = ResultadoApunte::fallido(
                 QStringLiteral("El Front Office no tiene el apunte de %1").arg(f.habitacion));
