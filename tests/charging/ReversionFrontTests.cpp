@@ -649,6 +649,27 @@ TEST_P(ReversionFrontApuntes, ARefusedGroupedLineStopsTheReversal)
     EXPECT_EQ(pasos, QStringList { "documento 0" });
 }
 
+// A cancelling routine that made no document (number 0) stops the reversal before anything is
+// posted, in either pass.
+TEST_P(ReversionFrontApuntes, NoCancellingDocumentPostsNothing)
+{
+    for (const bool agrupa : { false, true }) {
+        SCOPED_TRACE(agrupa ? "grouped lines" : "slots");
+        ReversionEnCurso r = reversion();
+        r.ajustes.agrupaLinea = agrupa;
+        PasosReversion p = pasosDe();
+        p.haceDocumento
+            = [](int) { return platform::Result<DocumentoAnulacion>(DocumentoAnulacion {}); };
+        Transaction tr(db());
+        const platform::Status st = ReversionFront(r, p);
+        ASSERT_FALSE(st.ok());
+        EXPECT_EQ(
+            st.error(), QStringLiteral("No se ha podido efectuar la anulación del Tiquet: 315"));
+        EXPECT_TRUE(enlace->apuntes.isEmpty());
+        EXPECT_TRUE(pasos.isEmpty());
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(ReversionFrontApuntes);
 
 } // namespace reversion_front_tests
