@@ -47,6 +47,14 @@ public:
     {
         return almacena(QStringLiteral("BLI"), r);
     }
+    hotel::ResultadoApunte CargaFrontBCF2(platform::Db &, const hotel::RegistroAlmacen &r) override
+    {
+        return almacena(QStringLiteral("BCF2"), r);
+    }
+    hotel::ResultadoApunte CargaFrontBLI2(platform::Db &, const hotel::RegistroAlmacen &r) override
+    {
+        return almacena(QStringLiteral("BLI2"), r);
+    }
     platform::Result<bool> CompruebaCargoDBF(
         platform::Db &, const QString &, const QString &, const QString &) override
     {

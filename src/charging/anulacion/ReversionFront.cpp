@@ -1,0 +1,740 @@
+#include "charging/anulacion/ReversionFront.h"
+
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/FormasPago.h"
+#include "data/lookups/Productos.h"
+#include "data/tira/Operaciones.h"
+#include "hotel/AlmacenFront.h"
+#include "hotel/DesvioPMS.h"
+#include "platform/db/Db.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QSqlRecord>
+
+namespace kuz::charging {
+
+using data::FilaCobro;
+using hotel::CargoFront;
+using hotel::RegistroAlmacen;
+using hotel::ResultadoApunte;
+using platform::Db;
+using namespace data;
+
+namespace {
+
+const Importe kCentimo = Importe::fromUnits(Importe::kEscala / 100);
+
+bool activo(const QString &param)
+{
+    return param != QLatin1String("0");
+}
+
+Importe r2(Importe x)
+{
+    return x.redondea(2);
+}
+
+Status divisionPorCero(int fila)
+{
+    return Status::failure(QStringLiteral("No se puede repartir el pago %1 del documento entre sus "
+                                          "totales: el divisor es cero.")
+                               .arg(fila + 1));
+}
+
+// r2(a / b); the caller has checked b.
+Importe cociente(Importe a, Importe b)
+{
+    return a.divide(b.toDouble(), 2);
+}
+
+Importe importeDe(const QVariant &v)
+{
+    return Importe::fromVariant(v, Importe()).valueOr(Importe());
+}
+
+bool albaranPrefactura(const ReversionEnCurso &r)
+{
+    return r.ajustes.preFactura && r.valores.numero == 0;
+}
+
+// The number the hotel knows the cancelling document by.
+int documentoAnulacion(const ReversionEnCurso &r)
+{
+    return albaranPrefactura(r) ? r.anulacion.albaran : r.anulacion.numero;
+}
+
+Status fallaApunte(ReversionEnCurso &r, const ResultadoApunte &res)
+{
+    r.aviso = { hotel::kAvisoApunteFront, hotel::kTituloApunteFront, res.avisoEnlace,
+        res.tituloEnlace, res.motivo };
+    return Status::failure(hotel::kAvisoApunteFront);
+}
+
+// Keeps what a posting's answer tells for the caller to record after a roll-back.
+void anota(ReversionEnCurso &r, const CargoFront &cargo, int fila, const ResultadoApunte &res)
+{
+    const hotel::EntregaApunte e = hotel::EntregaDe(res);
+    if (e != hotel::EntregaApunte::Ninguna)
+        r.entregas.entregados.push_back({ cargo, fila, e == hotel::EntregaApunte::SinConfirmar });
+    if (!res.codigoError.isEmpty())
+        r.entregas.fallos.push_back({ res.codigoError, res.motivo });
+}
+
+// One posting under the posting-log rule: a posting an earlier, rolled back attempt delivered
+// is taken as made and not sent again. Any answer other than posted fails the reversal.
+Status apunta(ReversionEnCurso &r, const CargoFront &comoCargo, int fila,
+    const std::function<ResultadoApunte()> &envia)
+{
+    auto ya = hotel::AsumeApunteEntregado(r.db, comoCargo, MesaReversion(r.clave), fila);
+    if (!ya.ok())
+        return Status::failureOf(ya);
+    if (*ya)
+        return {};
+    const ResultadoApunte res = envia();
+    anota(r, comoCargo, fila, res);
+    if (!res.ok())
+        return fallaApunte(r, res);
+    return {};
+}
+
+Status escribeAlmacen(ReversionEnCurso &r,
+    ResultadoApunte (*escribe)(Db &, const RegistroAlmacen &), const RegistroAlmacen &registro,
+    int fila)
+{
+    using hotel::FicheroAlmacen;
+    const FicheroAlmacen fichero = escribe == hotel::CargaFrontBCF ? FicheroAlmacen::Resumen
+        : escribe == hotel::CargaFrontBCF2                         ? FicheroAlmacen::Tips
+                                                                   : FicheroAlmacen::Lineas;
+    return apunta(r, hotel::ApunteDeAlmacen(registro, fichero),
+        hotel::FilaEntregadoAlmacen(fichero, fila), [&] { return escribe(r.db, registro); });
+}
+
+// The cancelling document's lines are marked as posted.
+Status marcaCargado(ReversionEnCurso &r)
+{
+    const int dpto = r.documento.primera.departamento;
+    auto res = albaranPrefactura(r)
+        ? r.db.exec(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE Departamento = ? "
+                                   "AND N_Tiquet = 0 AND Albaran = ?"),
+            { dpto, r.anulacion.albaran })
+        : r.db.exec(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE Departamento = ? "
+                                   "AND N_Tiquet = ?"),
+            { dpto, r.anulacion.numero });
+    return res.ok() ? Status() : Status::failureOf(res);
+}
+
+// The terminal department's VAT rate as the stock records carry it.
+Result<QString> textoIva(const ReversionEnCurso &r)
+{
+    auto t = DevuelveIvaTexto(r.valores.dptoTerminal);
+    if (!t.ok())
+        return t;
+    QString texto = *t;
+    if (texto.size() <= 2)
+        texto += QStringLiteral(".00");
+    else if (QString::number(r.valores.factorIva).size() == 3)
+        texto += u'0';
+    return texto;
+}
+
+RegistroAlmacen registroDe(
+    const ReversionEnCurso &r, const ValoresFila &f, int formaPago, const QString &iva)
+{
+    const PrimeraLineaReversion &p = r.documento.primera;
+    RegistroAlmacen reg;
+    reg.dpto = p.departamento;
+    reg.turno = p.turno;
+    reg.ticket = documentoAnulacion(r);
+    reg.habitacion = f.habitacion;
+    reg.nombre = f.nombre;
+    reg.comensales = p.comensales;
+    reg.importe = -f.neto;
+    reg.tips = -f.tips;
+    reg.comida = f.comida;
+    reg.bebida = f.bebida;
+    reg.otros = f.otros;
+    reg.camarero = p.camarero;
+    reg.formaPago = formaPago;
+    reg.textoIva = iva;
+    reg.albaran = r.anulacion.albaran;
+    reg.modo = QStringLiteral("Anular");
+    return reg;
+}
+
+Status haceDocumento(ReversionEnCurso &r, const PasosReversion &pasos, int tipo)
+{
+    if (r.anulacion.hecho())
+        return {};
+    if (!pasos.haceDocumento)
+        return Status::failure(QStringLiteral("No se ha podido efectuar la anulación del Tiquet: ")
+            + QString::number(r.clave.numero()));
+    auto d = pasos.haceDocumento(tipo);
+    if (!d.ok())
+        return Status::failureOf(d);
+    if (!d->hecho())
+        return Status::failure(QStringLiteral("No se ha podido efectuar la anulación del Tiquet: ")
+            + QString::number(r.clave.numero()));
+    r.anulacion = *d;
+    return {};
+}
+
+} // namespace
+
+Result<PrimeraLineaReversion> PrimeraLineaReversion::de(const QSqlRecord &fila)
+{
+    PrimeraLineaReversion p;
+    p.departamento = fila.value(QStringLiteral("Departamento")).toInt();
+    p.turno = fila.value(QStringLiteral("Turno")).toString();
+    p.comensales = fila.value(QStringLiteral("Comensales")).toInt();
+    p.camarero = fila.value(QStringLiteral("Camarero")).toInt();
+    p.donativo = importeDe(fila.value(QStringLiteral("Donativo")));
+    p.origen = fila.value(QStringLiteral("ID_OrigenVenta")).toInt();
+    p.segmento = fila.value(QStringLiteral("ID_SegmentoVenta")).toInt();
+    for (int i = 0; i < data::kFilasCobro; ++i) {
+        const QString n = QString::number(i);
+        const QVariant imp = fila.value(QStringLiteral("Imp") + n);
+        if (!imp.isNull()) {
+            auto v = Importe::fromVariant(imp);
+            if (!v.ok())
+                return Result<PrimeraLineaReversion>::failureOf(v);
+            p.imp[size_t(i)] = *v;
+        }
+        p.fp[size_t(i)] = fila.value(QStringLiteral("Fp") + n).toInt();
+        p.hab[size_t(i)] = fila.value(QStringLiteral("Hab") + n).toString();
+        p.nom[size_t(i)] = fila.value(QStringLiteral("Nom") + n).toString();
+    }
+    const QVariant fpTips = fila.value(QStringLiteral("FpTips"));
+    p.fpTips = fpTips.isNull() ? -1 : fpTips.toInt();
+    return p;
+}
+
+Status TomaTiposFormaPago(PrimeraLineaReversion &p, int dpto)
+{
+    for (int i = 0; i < data::kFilasCobro; ++i) {
+        auto k = TipoFormaPago(p.fp[size_t(i)], dpto);
+        if (!k.ok())
+            return Status::failureOf(k);
+        p.tipo[size_t(i)] = *k;
+    }
+    return {};
+}
+
+Result<DocumentoReversion> LeeDocumentoReversion(
+    Db &db, const data::ClaveDocumento &clave, int dptoLista)
+{
+    QString sql = QStringLiteral(
+        "SELECT Departamento, Turno, Comensales, Camarero, Donativo, ID_OrigenVenta, "
+        "ID_SegmentoVenta, Imp0, Imp1, Imp2, Imp3, Imp4, Fp0, Fp1, Fp2, Fp3, Fp4, Hab0, Hab1, "
+        "Hab2, Hab3, Hab4, Nom0, Nom1, Nom2, Nom3, Nom4, FpTips, TipoCargo, Categoria, Codigo, "
+        "Importe, Unidades FROM Tira WHERE ");
+    sql += clave.condicion() + QStringLiteral(" ORDER BY Secuencia");
+    auto filas = db.query(sql, clave.valores());
+    if (!filas.ok())
+        return Result<DocumentoReversion>::failureOf(filas);
+    DocumentoReversion d;
+    for (const QSqlRecord &f : *filas) {
+        if (d.lineas.empty()) {
+            auto p = PrimeraLineaReversion::de(f);
+            if (!p.ok())
+                return Result<DocumentoReversion>::failureOf(p);
+            d.primera = *p;
+        }
+        LineaReversion l;
+        l.tipoCargo = f.value(QStringLiteral("TipoCargo")).toString().trimmed();
+        l.categoria = f.value(QStringLiteral("Categoria")).toInt();
+        l.codigo = f.value(QStringLiteral("Codigo")).toInt();
+        l.importe = importeDe(f.value(QStringLiteral("Importe")));
+        l.unidades = f.value(QStringLiteral("Unidades")).toDouble();
+        l.comensales = f.value(QStringLiteral("Comensales")).toInt();
+        l.turno = f.value(QStringLiteral("Turno")).toString();
+        d.lineas.push_back(l);
+    }
+    if (!d.lineas.empty())
+        if (const Status st = TomaTiposFormaPago(d.primera, dptoLista); !st.ok())
+            return Result<DocumentoReversion>::failureOf(st);
+    return d;
+}
+
+AjustesReversion AjustesReversion::actuales()
+{
+    AjustesReversion a;
+    a.agrupaLinea = activo(Param.lAgrupaLinea);
+    a.traspasoFra = activo(Param.lTraspasoFra);
+    a.cargaUnidadesPax = Param.lCargaUnidadesPax != 0;
+    a.nube = Param.lActivadaConexionPMSCloud != 0;
+    a.enlaceSQL = lActivaConexionFrontSQL;
+    a.almacen = activo(Param.lAlmacen);
+    a.hestrava = activo(Param.lFormatoImpHestrava);
+    a.compruebaCargos = activo(Param.lCompruebaCargosFront);
+    a.preFactura = activo(Param.PreFactura);
+    a.moneda = cMonedaDpto;
+    a.codigoHotel = lCodigoHotel;
+    return a;
+}
+
+int FilasUsadas(const DesgloseCobro &panel)
+{
+    int n = 0;
+    for (const FilaCobro &f : panel.filas)
+        if (!f.valor().isZero())
+            ++n;
+    return n;
+}
+
+TotalPagos TotalPagosReversion(const ValoresAnulacion &v, const AjustesReversion &a,
+    const PrimeraLineaReversion &p, const DesgloseCobro &panel, Importe sinAgrupar)
+{
+    const double f = v.factorIva;
+    TotalPagos t;
+    t.comida = -v.comida;
+    t.bebida = -v.bebida;
+    t.otros = -v.otros;
+    // The panel's total label: what the grouped pass left unposted, with VAT.
+    t.total = a.agrupaLinea ? sinAgrupar.multiplica(f > 1 ? f : 1 + f, 2) : Importe();
+    for (int i = 0; i < data::kFilasCobro; ++i) {
+        const auto &imp = p.imp[size_t(i)];
+        if (!imp || imp->isZero())
+            break;
+        const Importe caja = panel.filas[size_t(i)].valor();
+        if (a.agrupaLinea)
+            t.total = caja.divide(f > 1 ? f : 1 + f, 2);
+        const int k = p.tipo[size_t(i)];
+        if (k >= data::Habitacion)
+            t.total += a.agrupaLinea ? caja : *imp;
+        else if (!a.agrupaLinea)
+            // Cash and card count with VAT, to the cent.
+            t.total += imp->multiplica(f > 1 ? f : 1 + f, 2);
+    }
+    return t;
+}
+
+Result<ValoresFila> ValoresFilaReversion(int fila, const ValoresAnulacion &v,
+    const AjustesReversion &a, const PrimeraLineaReversion &p, const DesgloseCobro &panel,
+    TotalPagos &t)
+{
+    const double f = v.factorIva;
+    const FilaCobro &caja = panel.filas[size_t(fila)];
+    const Importe box = caja.valor();
+    ValoresFila s;
+    s.fila = fila;
+    s.tipo = p.tipo[size_t(fila)];
+    s.formaPago = p.fp[size_t(fila)];
+    s.bruto = box;
+    if (a.agrupaLinea)
+        s.neto = f > 1 ? box.divide(f) : box.divide(1 + f, 2);
+    else
+        s.neto = p.imp[size_t(fila)].value_or(Importe());
+
+    const bool filaTips = p.fpTips == fila;
+    if (filaTips) {
+        if (!v.ivaIncluido) {
+            if (f == 0)
+                return Result<ValoresFila>::failureOf(divisionPorCero(fila));
+            s.neto = (box - v.tips).divide(f, 2);
+        } else {
+            s.neto -= v.tips;
+        }
+        s.bruto = box;
+        if (r2(s.neto) == kCentimo)
+            s.neto = s.bruto = Importe();
+        s.bruto -= v.tips;
+        if (r2(s.bruto) == kCentimo)
+            s.neto = s.bruto = Importe();
+        s.tips = v.tips;
+        t.comida = Importe();
+        t.bebida = Importe();
+        t.otros = v.tips;
+    }
+
+    if (v.base.isZero())
+        return s;
+    if (FilasUsadas(panel) <= 1) {
+        if (v.factorDto != 0) {
+            s.comida = t.comida;
+            s.bebida = t.bebida;
+            s.otros = t.otros;
+        } else {
+            const auto parte = [&](Importe total) {
+                return s.neto.multiplica(total.toDouble()).divide(v.base.toDouble());
+            };
+            s.comida = parte(t.comida);
+            s.bebida = parte(t.bebida);
+            s.otros = parte(t.otros);
+        }
+        return s;
+    }
+    // Each share is the slot's amount with VAT times the total's part of the payments.
+    std::array<Importe, 3> razon {};
+    const std::array<Importe, 3> totales { t.comida, t.bebida, t.otros };
+    if (f > 1 && filaTips) {
+        if (v.tips.isZero())
+            return Result<ValoresFila>::failureOf(divisionPorCero(fila));
+        for (size_t j = 0; j < 3; ++j)
+            razon[j] = cociente(totales[j].multiplica(f), v.tips);
+    } else if (f > 1) {
+        if (!s.neto.isZero()) {
+            if (t.total.isZero())
+                return Result<ValoresFila>::failureOf(divisionPorCero(fila));
+            for (size_t j = 0; j < 3; ++j)
+                razon[j] = cociente(totales[j], t.total);
+        }
+    } else {
+        if (t.total.isZero())
+            return Result<ValoresFila>::failureOf(divisionPorCero(fila));
+        for (size_t j = 0; j < 3; ++j)
+            razon[j] = cociente(totales[j].multiplica(1 + f), t.total);
+    }
+    s.comida = s.bruto.multiplica(razon[0].toDouble(), 2);
+    s.bebida = s.bruto.multiplica(razon[1].toDouble(), 2);
+    s.otros = s.bruto.multiplica(razon[2].toDouble(), 2);
+    return s;
+}
+
+QString MesaReversion(const data::ClaveDocumento &clave)
+{
+    return (QStringLiteral("#") + (clave.esAlbaran() ? u'A' : u'T') + clave.serie + u'-'
+        + QString::number(clave.numero()))
+        .left(20);
+}
+
+Status ReversionLineasAgrupadas(ReversionEnCurso &r, const PasosReversion &pasos)
+{
+    const AjustesReversion &a = r.ajustes;
+    const std::vector<LineaReversion> &lineas = r.documento.lineas;
+    if (!a.agrupaLinea || lineas.empty())
+        return {};
+    ValoresAnulacion &v = r.valores;
+    const int dpto = v.dptoLista;
+    const double f = v.factorIva;
+    const int forma0 = r.panel.filas[0].codigo.toInt();
+    auto k0 = TipoFormaPago(forma0, dpto);
+    if (!k0.ok())
+        return Status::failureOf(k0);
+    if (const Status st = haceDocumento(r, pasos, *k0); !st.ok())
+        return st;
+    const int documento = r.anulacion.numero != 0 ? r.anulacion.numero : r.anulacion.albaran;
+    const int usadas = FilasUsadas(r.panel);
+
+    int fila = 0;
+    bool haySinAgrupar = false;
+    QString habitacion, nombre;
+    for (const LineaReversion &l : lineas) {
+        if (l.tipoCargo == u"B")
+            continue;
+        auto agrupado = EsProductoAgrupado(l.categoria, l.codigo);
+        if (!agrupado.ok())
+            return Status::failureOf(agrupado);
+        if (!*agrupado) {
+            const Importe linea = l.importe.multiplica(l.unidades);
+            r.sinAgrupar += f > 1 ? linea.divide(f, 2) : r2(linea);
+            haySinAgrupar = true;
+            continue;
+        }
+        const Importe neto = f > 1 ? l.importe.divide(f, 2) : l.importe;
+        // Where prices carry no VAT the gross price is worked out, so that the hotel gets it.
+        const Importe bruto = f > 1 ? l.importe : l.importe.multiplica(1 + f, 2);
+        const Importe brutoLinea = bruto.multiplica(l.unidades);
+        const Importe netoLinea = neto.multiplica(l.unidades);
+        const int pax = a.cargaUnidadesPax ? int(l.unidades) : haySinAgrupar ? 0 : l.comensales;
+
+        std::array<Importe, 3> partes {};
+        const std::array<Result<double> (*)(int, int), 3> fracciones { FraccionComida,
+            FraccionBebida, FraccionOtros };
+        for (size_t j = 0; j < 3; ++j) {
+            auto F = fracciones[j](l.categoria, l.codigo);
+            if (!F.ok())
+                return Status::failureOf(F);
+            if (!v.ivaIncluido)
+                partes[j] = neto.multiplica(*F, 2);
+            else if (a.enlaceSQL)
+                partes[j] = bruto.multiplica(*F, 2);
+            else
+                partes[j] = bruto.multiplica(*F * l.unidades, 2);
+        }
+
+        if (*k0 != data::Habitacion) {
+            auto codigo = CodigoFrontFormaPago(dpto, forma0);
+            if (!codigo.ok())
+                return Status::failureOf(codigo);
+            habitacion = *codigo;
+            nombre.clear();
+        } else if (fila < data::kFilasCobro) {
+            habitacion = r.panel.filas[size_t(fila)].habitacion;
+            nombre = r.panel.filas[size_t(fila)].nombre;
+        }
+        int dptoCargo = dpto;
+        if (a.traspasoFra) {
+            auto destino = DptoDestinoProducto(l.categoria, l.codigo);
+            if (!destino.ok())
+                return Status::failureOf(destino);
+            const int d = destino->trimmed().toInt();
+            if (d != 0 && d != r.documento.primera.departamento)
+                dptoCargo = d;
+        }
+
+        if (fila < data::kFilasCobro) {
+            auto noActu = NoActuFrontFormaPago(r.panel.filas[size_t(fila)].codigo.toInt(), dpto);
+            if (!noActu.ok())
+                return Status::failureOf(noActu);
+            if (!*noActu) {
+                const bool variasSQL = l.unidades > 1 && a.enlaceSQL;
+                Importe precio;
+                if (v.ivaIncluido) {
+                    const bool positivo = r.anulacion.numero == 0 && (variasSQL || !a.nube);
+                    precio = positivo ? bruto : -bruto;
+                } else {
+                    precio = variasSQL ? -netoLinea : -neto;
+                }
+                hotel::CargoLineaFront c;
+                c.dptoCargo = dptoCargo;
+                c.turno = l.turno;
+                c.documento = documento;
+                c.habitacion = habitacion;
+                c.nombre = nombre;
+                c.comensales = -pax;
+                c.unidades = -l.unidades;
+                c.precio = precio;
+                c.comida = partes[0];
+                c.bebida = partes[1];
+                c.otros = partes[2];
+                c.ivaIncluido = v.ivaIncluido;
+                c.dpto = dpto;
+                c.modo = QStringLiteral("Anular");
+                if (const Status st = apunta(r, hotel::CargoDeLinea(c, c.nombre), -1,
+                        [&] { return hotel::CargaFrontMesa(r.db, c); });
+                    !st.ok())
+                    return st;
+            }
+        }
+
+        // The line comes off the slot that paid it, and off the totals.
+        if (f > 1) {
+            fila = 0;
+            if (usadas != 1)
+                continue;
+            Importe resto = r2(r.panel.filas[0].valor()) - brutoLinea;
+            if (resto.abs() == kCentimo || resto.abs() == kCentimo * 2)
+                resto = Importe();
+            r.panel.filas[0].importe = resto;
+        } else {
+            fila = data::kFilasCobro;
+            for (int i = 0; i < data::kFilasCobro; ++i) {
+                FilaCobro &c = r.panel.filas[size_t(i)];
+                if (c.importe && *c.importe > r2(netoLinea)) {
+                    fila = i;
+                    const Importe resto = c.importe->divide(1 + f, 2) - netoLinea;
+                    c.importe = resto.multiplica(1 + f, 2);
+                    break;
+                }
+            }
+            if (fila == data::kFilasCobro)
+                continue;
+        }
+        v.comida -= partes[0];
+        v.bebida -= partes[1];
+        v.otros -= partes[2];
+    }
+    return {};
+}
+
+Status ApunteFilaReversion(ReversionEnCurso &r, const ValoresFila &f)
+{
+    const AjustesReversion &a = r.ajustes;
+    const PrimeraLineaReversion &p = r.documento.primera;
+    const bool albaran = albaranPrefactura(r);
+    const bool fila0 = !albaran && f.fila == 0;
+    const int documento = documentoAnulacion(r);
+
+    auto noActu = NoActuFrontFormaPago(f.formaPago, r.valores.dptoLista);
+    if (!noActu.ok())
+        return Status::failureOf(noActu);
+    if (*noActu) {
+        if (albaran || r.panel.filas[size_t(f.fila)].valor().isZero())
+            return {};
+        CargoFront contado;
+        contado.dpto = p.departamento;
+        contado.turno = p.turno;
+        contado.documento = r.anulacion.numero;
+        contado.habitacion = f.habitacion;
+        contado.comensales = p.comensales;
+        contado.importe = -f.bruto;
+        contado.tips = -f.tips;
+        contado.comida = f.comida;
+        contado.bebida = f.bebida;
+        contado.otros = f.otros;
+        contado.formaPago = f.formaPago;
+        return hotel::RegistraCargoContado(r.db, contado, QString(), a.moneda, a.codigoHotel);
+    }
+
+    if (a.almacen) {
+        const bool conIva = fila0 || (!albaran && a.hestrava && !f.tips.isZero());
+        QString iva;
+        if (conIva) {
+            auto t = textoIva(r);
+            if (!t.ok())
+                return Status::failureOf(t);
+            iva = *t;
+        }
+        Status st;
+        if (fila0) {
+            st = escribeAlmacen(
+                r, hotel::CargaFrontBCF, registroDe(r, f, f.formaPago, iva), f.fila);
+            if (st.ok())
+                st = escribeAlmacen(r, hotel::CargaFrontBLI2, registroDe(r, f, 0, {}), f.fila);
+        } else if (albaran || !a.hestrava) {
+            st = escribeAlmacen(r, hotel::CargaFrontBCF, registroDe(r, f, 0, {}), f.fila);
+            if (st.ok())
+                st = escribeAlmacen(r, hotel::CargaFrontBLI2, registroDe(r, f, 0, {}), f.fila);
+        } else if (!f.tips.isZero()) {
+            st = escribeAlmacen(
+                r, hotel::CargaFrontBCF2, registroDe(r, f, f.formaPago, iva), f.fila);
+        }
+        if (!st.ok())
+            return st;
+    }
+
+    CargoFront cargo;
+    cargo.dpto = p.departamento;
+    cargo.turno = p.turno;
+    cargo.documento = documento;
+    cargo.habitacion = f.habitacion;
+    cargo.nombre = f.nombre;
+    cargo.comensales = albaran || fila0 ? p.comensales : 0;
+    cargo.importe = -(r.valores.ivaIncluido ? f.bruto : f.neto);
+    cargo.tips = -f.tips;
+    cargo.comida = f.comida;
+    cargo.bebida = f.bebida;
+    cargo.otros = f.otros;
+    cargo.observaciones = r.valores.motivo;
+    cargo.donativo = p.donativo;
+    cargo.ivaIncluido = r.valores.ivaIncluido;
+    cargo.camarero = p.camarero;
+    cargo.albaran = r.anulacion.albaran;
+    cargo.formaPago = f.formaPago;
+    cargo.origen = p.origen;
+    cargo.segmento = p.segmento;
+    if (const Status st = apunta(r, cargo, f.fila, [&] { return hotel::CargaFront(r.db, cargo); });
+        !st.ok())
+        return st;
+
+    if (a.compruebaCargos) {
+        auto hay = hotel::CompruebaCargoDBF(
+            r.db, f.habitacion, QString::number(p.departamento), QString::number(documento));
+        if (!hay.ok()) {
+            // The charges file could not be read: its own message first, then the posting's.
+            ResultadoApunte no = ResultadoApunte::fallido(hay.error());
+            no.avisoEnlace = hay.error();
+            return fallaApunte(r, no);
+        }
+        if (!*hay) {
+            ResultadoApunte no = ResultadoApunte::fallido(
+                QStringLiteral("El Front Office no tiene el apunte de %1").arg(f.habitacion));
+            return fallaApunte(r, no);
+        }
+    }
+    return marcaCargado(r);
+}
+
+Status ApunteInvitacionReversion(ReversionEnCurso &r, const ValoresFila &f)
+{
+    const PrimeraLineaReversion &p = r.documento.primera;
+    CargoFront cargo;
+    cargo.dpto = p.departamento;
+    cargo.turno = p.turno;
+    cargo.documento = documentoAnulacion(r);
+    cargo.habitacion = f.habitacion;
+    cargo.nombre = f.nombre;
+    cargo.invitado = p.nom[0].mid(4);
+    cargo.comensales = p.comensales;
+    cargo.importe = -f.bruto;
+    cargo.tips = -f.tips;
+    cargo.comida = f.comida;
+    cargo.bebida = f.bebida;
+    cargo.otros = f.otros;
+    cargo.formaPago = r.panel.filas[size_t(f.fila)].codigo.toInt();
+    cargo.ivaIncluido = r.valores.ivaIncluido;
+    cargo.camarero = p.camarero;
+    cargo.albaran = r.anulacion.albaran;
+    if (const Status st
+        = apunta(r, cargo, f.fila, [&] { return hotel::CargaInvitacionFront(r.db, cargo); });
+        !st.ok())
+        return st;
+    if (const Status st = marcaCargado(r); !st.ok())
+        return st;
+    if (!r.ajustes.almacen)
+        return {};
+    if (const Status st = escribeAlmacen(r, hotel::CargaFrontBCF, registroDe(r, f, 0, {}), f.fila);
+        !st.ok())
+        return st;
+    return escribeAlmacen(r, hotel::CargaFrontBLI2, registroDe(r, f, 0, {}), f.fila);
+}
+
+Status ReversionFront(ReversionEnCurso &r, const PasosReversion &pasos)
+{
+    if (const Status st = ReversionLineasAgrupadas(r, pasos); !st.ok())
+        return st;
+    const PrimeraLineaReversion &p = r.documento.primera;
+    TotalPagos t = TotalPagosReversion(r.valores, r.ajustes, p, r.panel, r.sinAgrupar);
+    for (int i = 0; i < data::kFilasCobro; ++i) {
+        if (!p.imp[size_t(i)])
+            continue;
+        auto valores = ValoresFilaReversion(i, r.valores, r.ajustes, p, r.panel, t);
+        if (!valores.ok())
+            return Status::failureOf(valores);
+        ValoresFila f = *valores;
+        const FilaCobro &caja = r.panel.filas[size_t(i)];
+        if (f.tipo == data::Invitacion) {
+            if (const Status st = haceDocumento(r, pasos, p.tipo[0]); !st.ok())
+                return st;
+            f.habitacion = caja.habitacion;
+            f.nombre = caja.nombre.left(1);
+            const Status st = ApunteInvitacionReversion(r, f);
+            if (pasos.trasElApunte)
+                pasos.trasElApunte(f, st.ok());
+            if (!st.ok())
+                return st;
+            continue;
+        }
+        if (f.tipo == data::Habitacion) {
+            f.habitacion = p.hab[size_t(i)];
+            f.nombre = p.nom[size_t(i)];
+        } else {
+            auto codigo = CodigoFrontFormaPago(r.valores.dptoLista, f.formaPago);
+            if (!codigo.ok())
+                return Status::failureOf(codigo);
+            f.habitacion = *codigo;
+        }
+        if (const Status st = haceDocumento(r, pasos, p.tipo[0]); !st.ok())
+            return st;
+        hotel::TomaDesvioFormaPago(r.valores.dptoLista, f.formaPago);
+        if (pasos.antesDelApunte)
+            if (const Status st = pasos.antesDelApunte(f); !st.ok())
+                return st;
+        const Status st = ApunteFilaReversion(r, f);
+        if (pasos.trasElApunte)
+            pasos.trasElApunte(f, st.ok());
+        if (!st.ok())
+            return st;
+    }
+    // No slot to visit: the document is still cancelled.
+    return haceDocumento(r, pasos, p.tipo[0]);
+}
+
+Status RegistraEntregasReversion(
+    Db &db, const data::ClaveDocumento &clave, const EntregasReversion &e, int ticket, int albaran)
+{
+    Status primero;
+    for (const EntregasReversion::Entregado &en : e.entregados) {
+        const Status st
+            = hotel::RegistraApunteEntregado(db, en.cargo, MesaReversion(clave), en.fila,
+                en.sinConfirmar ? hotel::EntregaApunte::SinConfirmar : hotel::EntregaApunte::Hecha);
+        if (!st.ok() && primero.ok())
+            primero = st;
+    }
+    for (const EntregasReversion::Fallo &f : e.fallos)
+        (void)registraErrorOperacion(db, f.codigo, f.descripcion, ticket, albaran);
+    return primero;
+}
+
+} // namespace kuz::charging
