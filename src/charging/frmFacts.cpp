@@ -161,6 +161,10 @@ frmFacts::frmFacts()
     txtChequeRegalo = new TextField(QStringLiteral("txtChequeRegalo"), fFacturas);
     txtChequeRegalo->setReadOnly(true);
     placeTwips(txtChequeRegalo, 5460, 6120, 2220, 480);
+    rotulo(QStringLiteral("Motivo:"), fFacturas, 120, 6660, 900);
+    txtMotivoAnulacion = new TextField(QStringLiteral("txtMotivoAnulacion"), fFacturas);
+    txtMotivoAnulacion->setReadOnly(true);
+    placeTwips(txtMotivoAnulacion, 1020, 6600, 6660, 420);
 
     fDesglose = new QGroupBox(QStringLiteral("Desglose"), this);
     fDesglose->setObjectName(QStringLiteral("fDesglose"));
@@ -286,7 +290,6 @@ frmFacts::frmFacts()
 
     // The windows of these actions come with later work; until then they change nothing.
     const std::pair<TouchButton *, const char *> pendientes[] = {
-        { bBaja, "Anulación de documentos" },
         { bAceptar2, "Anulación de documentos" },
         { bAceptar, "Modificación de documentos" },
     };
@@ -296,6 +299,7 @@ frmFacts::frmFacts()
             [nombre] { app::AvisoOpcionNoDisponible(nombre); });
     }
     connect(bEdit, &TouchButton::activated, this, &frmFacts::bEdit_Click);
+    connect(bBaja, &TouchButton::activated, this, &frmFacts::bBaja_Click);
     connect(bCancelar, &TouchButton::activated, this, &frmFacts::bCancelar_Click);
     txtCliente->installEventFilter(this);
 
@@ -624,9 +628,9 @@ void frmFacts::Recupera_Click()
             kTituloRecuperarFactura)
         != -1)
         return;
-    // The copy under "POSI" goes on only once the document's cancellation has committed: until
-    // documents can be cancelled there is none to run, and nothing is copied.
-    avisaRecuperacion(charging::Recupera(ConexionBD(), clave, {}));
+    // The copy under "POSI" goes on only once the document's cancellation has committed.
+    avisaRecuperacion(charging::Recupera(ConexionBD(), clave,
+        [this](platform::Db &, const ClaveDocumento &) { return anulaActual(); }));
 }
 
 bool frmFacts::eventFilter(QObject *watched, QEvent *event)

@@ -56,6 +56,7 @@ public:
     platform::Label *txtAlbaran;
     platform::TextField *txtCliente;
     platform::TextField *txtChequeRegalo;
+    platform::TextField *txtMotivoAnulacion; // the reason of the last cancellation asked here
     QGroupBox *fDesglose;
     std::array<platform::Label *, kFilasCobro> lOrd;
     std::array<platform::Label *, kFilasCobro> lTipo;
@@ -120,6 +121,10 @@ public:
     void lTips_Click(int i);
     void lTavon_Click();
     void ModificaComensales(int comensales);
+    // The cancellation of the current document: its checks, question, reason and the whole
+    // cancellation, then the table's reopening when the terminal offers it.
+    void bBaja_Click();
+    EstadoAnulacion anulaActual();
     bool editando() const { return fDesglose->isEnabled(); }
     // The panel's figures as the window holds them.
     const DesgloseCobro &desglose() const { return m_desglose; }

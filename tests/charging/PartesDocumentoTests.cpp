@@ -3,6 +3,7 @@
 #include "charging/anulacion/PartesDocumento.h"
 #include "data/tira/LineaTira.h"
 #include "platform/db/Db.h"
+#include "support/Importes.h"
 #include "terminal/TerminalParams.h"
 
 #include <QSqlRecord>

@@ -137,10 +137,11 @@ TEST_P(frmFactsTest, PendingButtonsAndADepartmentWithoutMethods)
         EXPECT_FALSE(v.fDesglose->isEnabled());
         EXPECT_TRUE(v.bCancelar->isHidden());
         EXPECT_TRUE(v.bAceptar->isHidden());
-        v.bBaja->press();
+        for (TouchButton *b : { v.bAceptar2, v.bAceptar })
+            b->press();
         EXPECT_EQ(v.bPago[0]->text(), QStringLiteral("1 - Efectivo"));
     });
-    EXPECT_EQ(dialogos.size(), 1) << t(dialogos);
+    EXPECT_EQ(dialogos.size(), 2) << t(dialogos);
     for (const QString &d : dialogos)
         EXPECT_TRUE(d.contains(QStringLiteral("Opción no disponible"), Qt::CaseInsensitive))
             << d.toStdString();
@@ -229,32 +230,49 @@ TEST_P(frmFactsTest, FrontOfficeRecoveryKey)
 // no cancellation to run yet, the key says so and nothing moves.
 TEST_P(frmFactsTest, RecoveryWithCancellationWaitsForTheCancellation)
 {
-    for (const bool acepta : { false, true }) {
-        SCOPED_TRACE(acepta ? "accepted" : "declined");
-        sql(QStringLiteral("DELETE FROM Tira"));
-        sql(QStringLiteral("DELETE FROM TiraAbierta"));
+    const TerminalParams antes = Param;
+    Param.PreFactura = QStringLiteral("0");
+    Param.lRecuperaMesaAnularTicket = 0;
+    sql(QStringLiteral("UPDATE Departamentos SET Tiquet = 20 WHERE IdDepartamento = 2"));
+    struct Caso
+    {
+        QList<bool> respuestas; // the recovery's question, then the cancellation's
+        int dialogos;
+        int positivas; // open lines of POSI
+        int enTira;
+    };
+    const Caso casos[] = {
+        { { false }, 1, 0, 1 },
+        { { true, false }, 2, 0, 1 },
+        { { true, true }, 4, 1, 2 }, // the reason box not installed: its notice
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.respuestas.size() + c.dialogos);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; "
+                           "DELETE FROM DocumentosAnulados"));
         emitido(2, { 5, 0, "", "12", "3,00" });
-        respuestas = { acepta };
+        sql(QStringLiteral("UPDATE Tira SET Imp1 = 0, Imp2 = 0, Imp3 = 0, Imp4 = 0"));
+        respuestas = c.respuestas;
         dialogos.clear();
         bool recuperado = true;
         abre(2, [&](frmFacts &v) {
             v.Recupera->press();
             recuperado = v.recuperado();
         });
-        ASSERT_EQ(dialogos.size(), acepta ? 2 : 1) << t(dialogos);
+        ASSERT_EQ(dialogos.size(), c.dialogos) << t(dialogos);
         EXPECT_EQ(dialogos[0],
             QStringLiteral("Recuperar Factura: ¿Desea Recuperar la factura seleccionada?"));
-        if (acepta)
-            EXPECT_TRUE(
-                dialogos[1].contains(QStringLiteral("Opción no disponible"), Qt::CaseInsensitive))
-                << t(dialogos[1]);
-        EXPECT_FALSE(recuperado);
-        auto abiertas = db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta"));
+        if (c.dialogos > 1)
+            EXPECT_EQ(t(dialogos[1]),
+                "Anular Factura: ¿Desea efectuar el asiento de anulación de esta factura?");
+        EXPECT_EQ(recuperado, c.positivas > 0);
+        auto abiertas = db().scalar(QStringLiteral(
+            "SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = 'POSI' AND Unidades > 0"));
         ASSERT_TRUE(abiertas.ok());
-        EXPECT_EQ(abiertas->toInt(), 0);
-        auto enTira = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = 5"));
-        EXPECT_EQ(enTira->toInt(), 1);
+        EXPECT_EQ(abiertas->toInt(), c.positivas);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tira"))->toInt(), c.enTira);
     }
+    Param = antes;
 }
 
 // The cash-machine panel is there, hidden, until a wait shows it.

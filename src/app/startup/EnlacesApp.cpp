@@ -5,10 +5,12 @@
 #include "closing/frmX.h"
 #include "data/lookups/Departamentos.h"
 #include "dialogs/Avisos.h"
+#include "dialogs/DialogosNombre.h"
 #include "maintenance/frmPara2.h"
 #include "maintenance/frmTicketBai.h"
 #include "maintenance/frmVerifactu.h"
 #include "platform/forms/Forms.h"
+#include "sales/dialogs/frmMotivo.h"
 #include "sales/fKUZ.h"
 #include "terminal/Enlaces.h"
 #include "terminal/TerminalParams.h"
@@ -36,6 +38,9 @@ void instalaEnlacesTerminal()
     };
     registraVentanasMenu();
     charging::registraConsulta();
+    // The reason of a cancellation, asked by the closed-documents window.
+    app::RegistraDialogo(
+        QStringLiteral("frmMotivo"), [] { return std::make_unique<sales::frmMotivo>(); });
 }
 
 void registraVentanasMenu()

@@ -1,0 +1,288 @@
+#include "charging/anulacion/AnulaDocumento.h"
+
+#include "charging/CajonCashlogy.h"
+#include "charging/CajonCobro.h"
+#include "charging/DesgloseDocumento.h"
+#include "charging/anulacion/DocumentoAnulacion.h"
+#include "charging/anulacion/DocumentosAnulados.h"
+#include "charging/anulacion/PartesDocumento.h"
+#include "charging/cierre/CierreMesa.h"
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/FormasPago.h"
+#include "data/tira/Numeracion.h"
+#include "data/tira/Operaciones.h"
+#include "fiscal/ticketbai/AnulacionTicketBAI.h"
+#include "platform/db/Db.h"
+#include "terminal/TerminalParams.h"
+
+#include <memory>
+#include <optional>
+
+namespace kuz::charging {
+
+using data::AvisoCobro;
+using platform::Db;
+using platform::DbErrorKind;
+
+namespace {
+
+bool activo(const QString &parametro)
+{
+    return !parametro.isEmpty() && parametro != QLatin1String("0");
+}
+
+AvisoCobro aviso(const QString &mensaje, const QString &titulo = kTituloErrorAnulacion)
+{
+    AvisoCobro a;
+    a.mensaje = mensaje;
+    a.titulo = titulo;
+    return a;
+}
+
+// What the document's food, drink and other totals are for the hotel: with VAT for a department
+// that posts so (the discount taken off each at cents), at cost for an invitation under
+// lInviCoste, net otherwise. Positive.
+Status totalesDocumento(
+    ValoresAnulacion &v, const DesgloseCobro &panel, LineasDocumento &lineas, int tipoFila0)
+{
+    using Parte = Result<Importe> (*)(const DesgloseCobro &, LineasDocumento &);
+    std::array<Parte, 3> partes;
+    if (v.ivaIncluido)
+        partes = { &TotalComidaTiquet, &TotalBebidaTiquet, &TotalOtrosTiquet };
+    else if (activo(Param.lInviCoste) && tipoFila0 == data::Invitacion)
+        partes = { &CosteComidaTiquet, &CosteBebidaTiquet, &CosteOtrosTiquet };
+    else
+        partes = { &BaseComidaTiquet, &BaseBebidaTiquet, &BaseOtrosTiquet };
+    std::array<Importe *, 3> destino { &v.comida, &v.bebida, &v.otros };
+    for (size_t i = 0; i < partes.size(); ++i) {
+        auto t = partes[i](panel, lineas);
+        if (!t.ok())
+            return Status::failureOf(t);
+        Importe total = *t;
+        if (v.ivaIncluido && panel.dto > Importe() && v.factorIva > 0) {
+            const Importe neto = total.divide(v.factorIva, 2);
+            const Importe dto = neto.porcentaje(panel.dto).redondea();
+            total = (neto - dto).multiplica(v.factorIva, 2);
+        }
+        *destino[i] = total;
+    }
+    return {};
+}
+
+} // namespace
+
+ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
+{
+    ResultadoAnulacion res;
+    const data::ClaveDocumento &clave = p.clave;
+    const int dpto = clave.departamento;
+    const QString numeroTexto = QString::number(clave.numero());
+    auto rehusa = [&](const AvisoCobro &a) {
+        res.estado = EstadoAnulacion::Rehusada;
+        res.aviso = a;
+        return res;
+    };
+    // A document of number 0 where no delivery notes are kept would stand for every line of
+    // the department without a number.
+    if (clave.nTiquet == 0 && Param.PreFactura.trimmed() == QLatin1String("0"))
+        return rehusa(aviso(kAnulacionNoEfectuada + numeroTexto));
+
+    std::unique_ptr<CajonCobro> cajon;
+    PeticionCajon peticionCajon;
+    std::optional<FinCajon> reembolso;
+    std::optional<ReversionEnCurso> r;
+    // Whatever ends the transaction without its commit: the notice, and what reached a peer that
+    // no roll-back takes back recorded after it.
+    auto falla = [&](platform::Transaction &t, AvisoCobro a, bool deBaseDatos) {
+        const bool ocupado = deBaseDatos && db.lastError().kind == DbErrorKind::Busy;
+        t.rollback();
+        if (r && (!r->entregas.entregados.empty() || !r->entregas.fallos.empty()))
+            (void)RegistraEntregasReversion(
+                db, clave, r->entregas, r->anulacion.numero, r->anulacion.albaran);
+        if (reembolso && cajon)
+            (void)RegistraReembolsoDeshecho(db, *cajon, peticionCajon, *reembolso);
+        res.estado = EstadoAnulacion::Fallida;
+        res.aviso = ocupado ? data::avisoOcupado() : a;
+        return res;
+    };
+
+    platform::Transaction t(db);
+    if (!t.active())
+        return falla(t, aviso(t.error()), true);
+    auto leido = LeeDocumentoReversion(db, clave, dpto);
+    if (!leido.ok())
+        return falla(t, aviso(leido.error()), true);
+    DocumentoReversion doc = *leido;
+    DocumentoReversion *documento = &doc;
+    if (documento->lineas.empty()) {
+        t.rollback();
+        return rehusa(aviso(kAnulacionNoEfectuada + numeroTexto));
+    }
+    if (const Status st = TomaTiposFormaPago(documento->primera, dpto); !st.ok())
+        return falla(t, aviso(st.error()), true);
+    auto reclamada = ReclamaAnulacion(db, clave, p.camarero);
+    if (!reclamada.ok())
+        return falla(t, aviso(reclamada.error()), true);
+    if (!*reclamada) {
+        t.rollback();
+        return rehusa(aviso(kDocumentoYaAnulado));
+    }
+
+    // The values the steps share.
+    ValoresAnulacion v;
+    v.numero = clave.nTiquet;
+    v.albaran = clave.albaran;
+    v.dptoLista = dpto;
+    v.dptoTerminal = p.dptoTerminal;
+    v.motivo = p.motivo;
+    auto f = data::DevuelveIva(dpto, false);
+    if (!f.ok())
+        return falla(t, aviso(f.error()), true);
+    v.factorIva = *f;
+    v.factorDto = (100.0 - p.panel.dto.toDouble()) / 100.0;
+    v.tips = p.panel.tips;
+    auto ivaIncluido = data::EnviaFrontIvaIncDpto(dpto);
+    if (!ivaIncluido.ok())
+        return falla(t, aviso(ivaIncluido.error()), true);
+    v.ivaIncluido = *ivaIncluido;
+    for (const LineaReversion &l : documento->lineas) {
+        Importe a = l.importe.multiplica(l.unidades);
+        if (v.factorIva > 1)
+            a = a.divide(v.factorIva, 2);
+        v.base += a;
+    }
+    bool codigoOk = false;
+    const int fp0 = p.panel.filas[0].codigo.trimmed().toInt(&codigoOk);
+    int tipoFila0 = -1;
+    if (codigoOk) {
+        auto tipo = data::TipoFormaPago(fp0, dpto);
+        if (!tipo.ok())
+            return falla(t, aviso(tipo.error()), true);
+        tipoFila0 = *tipo;
+    }
+    LineasDocumento lineas(db, clave);
+    if (const Status st = totalesDocumento(v, p.panel, lineas, tipoFila0); !st.ok())
+        return falla(t, aviso(st.error()), true);
+
+    r.emplace(ReversionEnCurso { db, clave, v, AjustesReversion::actuales(), *documento, p.panel });
+    const bool verifactu = Param.lActivadoConexionVeriFactu != 0;
+    const bool ticketBai = Param.lActivadoConexionTicketBAI != 0;
+    const int tipoFp0 = documento->primera.tipo[0];
+    AvisoCobro avisoPaso;
+    fiscal::ticketbai::PasoTicketBAI pasoTbai;
+    bool firmada = false;
+
+    PasosReversion pasos;
+    pasos.haceDocumento = [&](int tipoFila) -> Result<DocumentoAnulacion> {
+        DocumentoAnulacion d;
+        Result<int> n = 0;
+        if (clave.nTiquet != 0) {
+            // A negative ticket where the department keeps them, but never for an invitation
+            // slot's own cancellation.
+            auto negativos = data::PermiteTicketNegativos(dpto);
+            if (!negativos.ok())
+                return Result<DocumentoAnulacion>::failureOf(negativos);
+            if (*negativos && (r->ajustes.agrupaLinea || tipoFila != data::Invitacion)) {
+                n = AnularTiquetNegativos(db, clave);
+            } else if (verifactu) {
+                auto serie = data::DevuelveSerieFR(db, dpto);
+                if (!serie.ok())
+                    return Result<DocumentoAnulacion>::failureOf(serie);
+                d.serie = *serie;
+                n = AnularTiquetAbono(db, clave, p.motivo, d.serie);
+            } else {
+                n = AnularTiquet(db, clave, p.motivo);
+            }
+            if (!n.ok())
+                return Result<DocumentoAnulacion>::failureOf(n);
+            d.numero = *n;
+        } else {
+            n = AnularAlbaran(db, clave);
+            if (!n.ok())
+                return Result<DocumentoAnulacion>::failureOf(n);
+            d.albaran = *n;
+        }
+        return d;
+    };
+    pasos.antesDelApunte = [&](const ValoresFila &fila) -> Status {
+        if (fila.fila != 0)
+            return {};
+        if (ticketBai && r->anulacion.numero > 0 && tipoFp0 != data::Habitacion
+            && tipoFp0 != data::Invitacion) {
+            fiscal::ticketbai::AnulacionTBAI a;
+            a.departamento = dpto;
+            a.serieCancelado = clave.serie;
+            a.numeroCancelado = clave.nTiquet;
+            a.serieAnulacion = r->anulacion.serie;
+            a.numeroAnulacion = r->anulacion.numero;
+            a.dto = p.panel.dto;
+            auto firma = fiscal::ticketbai::FirmaAnulacionTicketBAI(db, a, pasoTbai);
+            if (!firma.ok()) {
+                avisoPaso = aviso(firma.error(), fiscal::ticketbai::kTituloErrorComunicacion);
+                return Status::failure(firma.error());
+            }
+            firmada = *firma;
+        }
+        cajon = CajonReembolsoTerminal();
+        if (cajon) {
+            peticionCajon.ticket = r->anulacion.numero;
+            peticionCajon.albaran = r->anulacion.albaran;
+            peticionCajon.anulado = clave.nTiquet;
+            peticionCajon.departamento = dpto;
+            peticionCajon.camarero = p.camarero;
+            peticionCajon.mesa = p.mesaVentas;
+            reembolso = ReembolsaCajon(*cajon, p.panel, peticionCajon, p.panelCajon);
+            if (reembolso->tipo != FinCajon::Pagado) {
+                avisoPaso = reembolso->aviso;
+                return Status::failure(reembolso->aviso.mensaje);
+            }
+        }
+        return {};
+    };
+
+    if (const Status st = ReversionFront(*r, pasos); !st.ok()) {
+        AvisoCobro a = avisoPaso;
+        if (a.mensaje.isEmpty()) {
+            a.mensaje = r->aviso.mensaje.isEmpty() ? st.error() : r->aviso.mensaje;
+            a.titulo = r->aviso.titulo.isEmpty() ? kTituloErrorAnulacion : r->aviso.titulo;
+            a.previoMensaje = r->aviso.previoMensaje;
+            a.previoTitulo = r->aviso.previoTitulo;
+        }
+        return falla(t, a, avisoPaso.mensaje.isEmpty());
+    }
+    if (!r->anulacion.hecho())
+        return falla(t, aviso(kAnulacionNoEfectuada + numeroTexto), false);
+
+    const QString mesaLog = p.mesaVentas.trimmed().isEmpty() ? QStringLiteral("0") : p.mesaVentas;
+    if (const Status st = data::RegistraOperacion(db, p.camarero, p.dptoTerminal,
+            QStringLiteral("ANULACION TICKET"), mesaLog, 0, 0, 0, clave.nTiquet, QString());
+        !st.ok())
+        return falla(t, aviso(st.error()), true);
+
+    // The pending Verifactu record goes with the cancellation: a crash before its send leaves it
+    // queued.
+    const bool pideVerifactu = verifactu && clave.nTiquet > 0 && tipoFila0 != data::Habitacion
+        && tipoFila0 != data::Invitacion
+        && fiscal::verifactu::EsElegibleVerifactu(clave.nTiquet, tipoFp0);
+    const QString facturaAnulada = clave.serie + QString::number(clave.nTiquet);
+    if (pideVerifactu) {
+        auto registro = fiscal::verifactu::GrabaAnulacionVerifactu(
+            db, dpto, facturaAnulada, r->anulacion.serie, r->anulacion.numero, v.factorIva);
+        if (!registro.ok())
+            return falla(t, aviso(registro.error()), true);
+    }
+
+    if (const Status st = t.commit(); !st.ok())
+        return falla(t, aviso(st.error()), true);
+    res.estado = EstadoAnulacion::Hecha;
+    res.documento = r->anulacion;
+
+    if (firmada)
+        fiscal::ticketbai::EnviaTrasCierre(db, pasoTbai);
+    if (pideVerifactu)
+        (void)fiscal::verifactu::AnulaFacturaVerifactu(db, dpto, facturaAnulada, clave.nTiquet,
+            r->anulacion.serie, r->anulacion.numero, v.factorIva, false, res.avisosVerifactu);
+    return res;
+}
+
+} // namespace kuz::charging

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "charging/RecuperaDocumento.h"
+#include "charging/anulacion/ReversionFront.h"
+#include "data/cobro/AvisoCobro.h"
+#include "data/cobro/DesgloseCobro.h"
+#include "data/tira/ClaveDocumento.h"
+#include "fiscal/verifactu/EnvioVerifactu.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace kuz::platform {
+class Db;
+} // namespace kuz::platform
+
+// The cancellation of a closed ticket or delivery note, all or nothing: in one transaction the
+// document is read again and claimed, its cancelling document written, the hotel's postings
+// reversed slot by slot (the TicketBAI credit note signed and the cash paid back on the first),
+// the operation logged and the pending Verifactu record written; after the commit the TicketBAI
+// document is sent and the Verifactu cancellation asked. Any failure rolls everything back, and
+// what reached a peer that no roll-back takes back is recorded. It asks nothing: the caller asks
+// its questions first and shows the notices it hands back.
+namespace kuz::charging {
+
+struct PeticionAnulacion
+{
+    data::ClaveDocumento clave;
+    QString motivo; // the reason typed (txtMotivoAnulacion)
+    data::DesgloseCobro panel; // the document's payments as the edit panel shows them
+    int camarero = 0; // the sales screen's waiter
+    int dptoTerminal = 0; // the sales screen's department
+    QString mesaVentas; // the sales screen's table; empty when none
+    class PanelCajon *panelCajon = nullptr; // the wait for the cash machine, when shown
+};
+
+struct ResultadoAnulacion
+{
+    EstadoAnulacion estado = EstadoAnulacion::Fallida;
+    data::AvisoCobro aviso; // the notice to show; empty when done
+    DocumentoAnulacion documento; // the cancelling document, once committed
+    std::vector<fiscal::verifactu::AvisoVerifactu> avisosVerifactu; // after the commit
+    bool hecha() const { return estado == EstadoAnulacion::Hecha; }
+};
+
+inline const QString kAnulacionNoEfectuada
+    = QStringLiteral("No se ha podido efectuar la anulación del Tiquet: ");
+
+// also bBaja's steps from the lines to the Verifactu cancellation
+ResultadoAnulacion AnulaDocumento(platform::Db &db, const PeticionAnulacion &p);
+
+} // namespace kuz::charging

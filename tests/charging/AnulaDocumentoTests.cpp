@@ -1,0 +1,168 @@
+// The whole cancellation of a closed document, without its window: one transaction from the
+// claim to the log row, and nothing left of it when any step fails.
+#include "charging/DesgloseDocumento.h"
+#include "charging/EmitidosFixture.h"
+#include "charging/anulacion/AnulaDocumento.h"
+#include "charging/anulacion/DocumentosAnulados.h"
+#include "hotel/EnlaceHotel.h"
+#include "support/EnlaceHotelFalso.h"
+#include "terminal/TerminalParams.h"
+
+#include <QSqlRecord>
+
+namespace anula_documento_tests {
+
+using namespace kuz;
+using namespace kuz::charging;
+using data::ClaveDocumento;
+
+// Ticket FS1 3 of department 2 (VAT added at 10 %), one line of 10,00 paid in one slot; the
+// counters at ticket 20, credit note 7 and delivery note 40.
+class AnulaDocumentoTest : public test::EmitidosTest
+{
+public:
+    using EmitidosTest::sql;
+    void SetUp() override
+    {
+        EmitidosTest::SetUp();
+        m_param = Param;
+        Param.PreFactura = QStringLiteral("0");
+        Param.lAgrupaLinea = QStringLiteral("0");
+        Param.lActivadoConexionVeriFactu = 0;
+        Param.lActivadoConexionTicketBAI = 0;
+        Param.lActivaCajonCashlogy = 0;
+        Param.lAlmacen = QStringLiteral("0");
+        Param.lCreaFicheroLog = 0;
+        enlace = std::make_shared<test::EnlaceHotelFalso>();
+        hotel::InstalaEnlaceHotel(enlace);
+        sql(QStringLiteral("UPDATE Departamentos SET Tiquet = 20, TiquetAbono = 7, Albaran = 40, "
+                           "SerieFR = 'FR1' WHERE IdDepartamento = 2"));
+    }
+    void TearDown() override
+    {
+        hotel::ReiniciaEnlaceHotel();
+        Param = m_param;
+        EmitidosTest::TearDown();
+    }
+
+    void documento(const char *fp = "1", const char *hab0 = "")
+    {
+        test::Emitido e { 3, 0, "", "9", "10,00" };
+        e.fp = fp;
+        emitido(2, e);
+        sql(QStringLiteral("UPDATE Tira SET Imp1 = 0, Imp2 = 0, Imp3 = 0, Imp4 = 0, Hab0 = '%1'")
+                .arg(QLatin1String(hab0)));
+    }
+
+    PeticionAnulacion peticion()
+    {
+        PeticionAnulacion p;
+        p.clave = clave;
+        p.motivo = QStringLiteral("Cliente 'se equivocó'");
+        p.camarero = 40;
+        p.dptoTerminal = 2;
+        auto doc = CargaDocumento(db(), clave, eur("11,00"), p.panel);
+        EXPECT_TRUE(doc.ok()) << doc.error().toStdString();
+        return p;
+    }
+
+    // What a cancellation may have changed: the lines, the counters, the claims and the log.
+    QStringList estado()
+    {
+        QStringList r;
+        const char *consultas[] = {
+            "SELECT N_Tiquet, SerieTicket, Unidades, Imp0, MotivoAnulacion FROM Tira ORDER BY ID",
+            "SELECT Tiquet, TiquetAbono, Albaran FROM Departamentos WHERE IdDepartamento = 2",
+            "SELECT TipoDocumento, Numero, NumeroAnulacion FROM DocumentosAnulados",
+            "SELECT Operacion, Mesa FROM Operaciones_Usuarios",
+        };
+        for (const char *c : consultas) {
+            auto q = db().query(QString::fromLatin1(c));
+            EXPECT_TRUE(q.ok()) << q.error().toStdString();
+            for (const QSqlRecord &f : q.valueOr({})) {
+                QStringList v;
+                for (int i = 0; i < f.count(); ++i)
+                    v << (f.value(i).isNull() ? QStringLiteral("Null")
+                                              : f.value(i).toString().trimmed());
+                r << v.join(u'|');
+            }
+        }
+        return r;
+    }
+
+public:
+    ClaveDocumento clave { 2, QStringLiteral("FS1"), 3, 0 };
+    std::shared_ptr<test::EnlaceHotelFalso> enlace;
+    TerminalParams m_param;
+};
+
+// One cancelling ticket with the reason, one claim and one log row; a second cancellation is
+// refused and writes nothing.
+TEST_P(AnulaDocumentoTest, ATicketIsCancelledOnce)
+{
+    documento();
+    const ResultadoAnulacion r = AnulaDocumento(db(), peticion());
+    ASSERT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
+    EXPECT_GT(r.documento.numero, 0);
+    const QString n = QString::number(r.documento.numero);
+    EXPECT_EQ(estado(),
+        (QStringList { QStringLiteral("3|FS1|1|10|Null"),
+            QStringLiteral("%1|Null|-1|-10|Cliente 'se equivocó'").arg(n),
+            // The counter holds the next number.
+            QStringLiteral("%1|7|40").arg(r.documento.numero + 1), QStringLiteral("T|3|%1").arg(n),
+            QStringLiteral("ANULACION TICKET|0") }));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Ticket FROM Operaciones_Usuarios"))->toInt(), 3);
+    const QStringList despues = estado();
+    const ResultadoAnulacion otra = AnulaDocumento(db(), peticion());
+    EXPECT_EQ(otra.estado, EstadoAnulacion::Rehusada);
+    EXPECT_EQ(otra.aviso.mensaje, kDocumentoYaAnulado);
+    EXPECT_EQ(estado(), despues);
+}
+
+// Each way a cancellation can end early leaves lines, counters, claims and log as they were.
+TEST_P(AnulaDocumentoTest, AnEarlyEndChangesNothing)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *fp;
+        const char *hab0;
+        std::function<void(AnulaDocumentoTest &)> prepara;
+        EstadoAnulacion estado;
+        const char *aviso;
+    };
+    const Caso casos[] = {
+        { "the hotel refuses the room charge's reversal", "3", "807",
+            [](AnulaDocumentoTest &t) { t.enlace->respuestas[0] = hotel::EstadoApunte::Rechazado; },
+            EstadoAnulacion::Fallida, "No se ha podido efectuar el apunte en Front Office..." },
+        { "the lines went with a Z", "1", "",
+            [](AnulaDocumentoTest &t) { t.sql(QStringLiteral("DELETE FROM Tira")); },
+            EstadoAnulacion::Rehusada, "No se ha podido efectuar la anulación del Tiquet: 3" },
+        { "the log row cannot be written", "1", "",
+            [](AnulaDocumentoTest &t) {
+                t.sql(QStringLiteral("ALTER TABLE Operaciones_Usuarios DROP COLUMN Ticket"));
+            },
+            EstadoAnulacion::Fallida, nullptr },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM DocumentosAnulados; "
+                           "DELETE FROM Operaciones_Usuarios"));
+        enlace->respuestas.clear();
+        documento(c.fp, c.hab0);
+        const PeticionAnulacion p = peticion();
+        c.prepara(*this);
+        const QStringList antes = estado();
+        const ResultadoAnulacion r = AnulaDocumento(db(), p);
+        EXPECT_EQ(r.estado, c.estado);
+        if (c.aviso)
+            EXPECT_EQ(r.aviso.mensaje.toStdString(), c.aviso);
+        else
+            EXPECT_FALSE(r.aviso.mensaje.isEmpty());
+        EXPECT_EQ(estado(), antes);
+    }
+}
+
+KUZ_INSTANTIATE_DB_TEST(AnulaDocumentoTest);
+
+} // namespace anula_documento_tests
