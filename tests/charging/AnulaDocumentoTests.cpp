@@ -10,11 +10,15 @@
 
 #include <QSqlRecord>
 
+#include <atomic>
+#include <thread>
+
 namespace anula_documento_tests {
 
 using namespace kuz;
 using namespace kuz::charging;
 using data::ClaveDocumento;
+using platform::Db;
 
 // Ticket FS1 3 of department 2 (VAT added at 10 %), one line of 10,00 paid in one slot; the
 // counters at ticket 20, credit note 7 and delivery note 40.
@@ -161,6 +165,52 @@ TEST_P(AnulaDocumentoTest, AnEarlyEndChangesNothing)
             EXPECT_FALSE(r.aviso.mensaje.isEmpty());
         EXPECT_EQ(estado(), antes);
     }
+}
+
+// Two terminals cancelling one room-charge ticket at once: the second starts while the first
+// holds the document, between its claim and its commit; one cancelling document, one reversal,
+// and the loser told the document is cancelled already.
+TEST_P(AnulaDocumentoTest, CancelRace)
+{
+    documento("3", "807");
+    const PeticionAnulacion p = peticion();
+    std::atomic<bool> empezado { false };
+    ResultadoAnulacion otro;
+    std::thread otroTerminal;
+    enlace->antes = [&] {
+        if (otroTerminal.joinable())
+            return;
+        otroTerminal = std::thread([&] {
+            Db segunda;
+            if (!database().open(segunda).ok())
+                return;
+            empezado = true;
+            otro = AnulaDocumento(segunda, p);
+        });
+        while (!empezado)
+            std::this_thread::yield();
+        if (isPostgres()) {
+            // Until the other one waits on this one's locks.
+            for (int i = 0; i < 100000; ++i) {
+                auto n = db().scalar(QStringLiteral(
+                    "SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+                    "AND datname = current_database()"));
+                if (!n.ok() || n->toInt() > 0)
+                    break;
+                std::this_thread::yield();
+            }
+        }
+    };
+    const ResultadoAnulacion uno = AnulaDocumento(db(), p);
+    ASSERT_TRUE(otroTerminal.joinable());
+    otroTerminal.join();
+    EXPECT_TRUE(uno.hecha()) << uno.aviso.mensaje.toStdString();
+    EXPECT_EQ(otro.estado, EstadoAnulacion::Rehusada) << otro.aviso.mensaje.toStdString();
+    EXPECT_EQ(otro.aviso.mensaje, kDocumentoYaAnulado);
+    EXPECT_EQ(enlace->apuntes.size(), 1) << enlace->apuntes.join(u' ').toStdString();
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Unidades < 0"))->toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM DocumentosAnulados"))->toInt(), 1);
 }
 
 KUZ_INSTANTIATE_DB_TEST(AnulaDocumentoTest);

@@ -109,6 +109,15 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
     platform::Transaction t(db);
     if (!t.active())
         return falla(t, aviso(t.error()), true);
+    // The claim comes first: a second terminal cancelling the same document waits here for the
+    // first one's end and is then refused, before it reads anything.
+    auto reclamada = ReclamaAnulacion(db, clave, p.camarero);
+    if (!reclamada.ok())
+        return falla(t, aviso(reclamada.error()), true);
+    if (!*reclamada) {
+        t.rollback();
+        return rehusa(aviso(kDocumentoYaAnulado));
+    }
     auto leido = LeeDocumentoReversion(db, clave, dpto);
     if (!leido.ok())
         return falla(t, aviso(leido.error()), true);
@@ -117,15 +126,6 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
     if (documento->lineas.empty()) {
         t.rollback();
         return rehusa(aviso(kAnulacionNoEfectuada + numeroTexto));
-    }
-    if (const Status st = TomaTiposFormaPago(documento->primera, dpto); !st.ok())
-        return falla(t, aviso(st.error()), true);
-    auto reclamada = ReclamaAnulacion(db, clave, p.camarero);
-    if (!reclamada.ok())
-        return falla(t, aviso(reclamada.error()), true);
-    if (!*reclamada) {
-        t.rollback();
-        return rehusa(aviso(kDocumentoYaAnulado));
     }
 
     // The values the steps share.
