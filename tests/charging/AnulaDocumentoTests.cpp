@@ -6,6 +6,7 @@
 #include "charging/anulacion/DocumentosAnulados.h"
 #include "hotel/EnlaceHotel.h"
 #include "support/EnlaceHotelFalso.h"
+#include "support/TestEnvironment.h"
 #include "terminal/TerminalParams.h"
 
 #include <QSqlRecord>
@@ -95,6 +96,14 @@ public:
     }
 
 public:
+    // The site of a committed cancellation, kept for a person to look at.
+    static void guardaSitio()
+    {
+        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        test::guardaSitioArtefacto(
+            QStringLiteral("cancel-") + QString::fromLatin1(info->name()).section(u'/', 0, 0));
+    }
+
     ClaveDocumento clave { 2, QStringLiteral("FS1"), 3, 0 };
     std::shared_ptr<test::EnlaceHotelFalso> enlace;
     TerminalParams m_param;
@@ -107,6 +116,7 @@ TEST_P(AnulaDocumentoTest, ATicketIsCancelledOnce)
     documento();
     const ResultadoAnulacion r = AnulaDocumento(db(), peticion());
     ASSERT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
+    guardaSitio();
     EXPECT_GT(r.documento.numero, 0);
     const QString n = QString::number(r.documento.numero);
     EXPECT_EQ(estado(),
@@ -205,6 +215,7 @@ TEST_P(AnulaDocumentoTest, CancelRace)
     ASSERT_TRUE(otroTerminal.joinable());
     otroTerminal.join();
     EXPECT_TRUE(uno.hecha()) << uno.aviso.mensaje.toStdString();
+    guardaSitio();
     EXPECT_EQ(otro.estado, EstadoAnulacion::Rehusada) << otro.aviso.mensaje.toStdString();
     EXPECT_EQ(otro.aviso.mensaje, kDocumentoYaAnulado);
     EXPECT_EQ(enlace->apuntes.size(), 1) << enlace->apuntes.join(u' ').toStdString();
