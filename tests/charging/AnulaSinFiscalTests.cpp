@@ -242,13 +242,16 @@ public:
         return r;
     }
 
-    // The postings as "kind|room|amount|document|delivery note|waiter".
+    // The postings as "Cargo|room|amount|document|delivery note|waiter" and
+    // "Linea|department|price|food|document".
     QStringList apuntes() const
     {
         QStringList r;
         for (const QString &a : enlace->apuntes) {
             const QStringList c = a.split(u'|');
-            r << QStringList { c[0], c[1], c[5], c[9], c[10], c[11] }.join(u'|');
+            r << (c[0] == u"Linea" ? QStringList { c[0], c[1], c[7], c[8], c[11] }
+                                   : QStringList { c[0], c[1], c[5], c[9], c[10], c[11] })
+                     .join(u'|');
         }
         return r;
     }
@@ -304,6 +307,51 @@ TEST_P(AnulaSinFiscalTest, AMethodThatDoesNotPostIsPassedOver)
     EXPECT_TRUE(enlace->apuntes.isEmpty());
     EXPECT_EQ(lista(estado()),
         lista({ "3|1|10|1|0", "30|-1|-10|1|0", "20|31", "T|3|30", "ANULACION TICKET|0|3", "0" }));
+}
+
+// With grouped lines on, the line goes to the hotel at its price without VAT, positive, under
+// the cancelling ticket's number, which a delivery note does not have (0); the slot then posts
+// what the line left of it.
+// A delivery note is cancelled by a negative one and logged with ticket 0.
+TEST_P(AnulaSinFiscalTest, GroupedLinesAndDeliveryNotes)
+{
+    struct Caso
+    {
+        const char *nombre;
+        int nTiquet, albaran;
+        const char *agrupa;
+        const char *apuntes;
+        const char *log;
+    };
+    const Caso casos[] = {
+        { "a ticket, grouped", 3, 0, "1", "Linea|2|10,00|10,00|20 / Cargo||0,00|20|0|0",
+            "ANULACION TICKET|0|3" },
+        { "a delivery note, grouped", 0, 40, "1", "Linea|2|10,00|10,00|0 / Cargo||0,00|50|0|0",
+            "ANULACION TICKET|0|0" },
+        { "a delivery note", 0, 40, "0", "Cargo||-10,00|50|0|0", "ANULACION TICKET|0|0" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM DocumentosAnulados; DELETE FROM "
+                           "Operaciones_Usuarios; UPDATE Departamentos SET Albaran = 50 WHERE "
+                           "IdDepartamento = 2; DELETE FROM Productos WHERE IdCategoria = 1 AND "
+                           "IdProducto = 1; INSERT INTO Productos (IdCategoria, IdProducto, "
+                           "Descripcion, Tipo, Por_Comida, Por_Bebida, Por_Otros, PrecioCoste, "
+                           "PrecioLibre, Agrupar, DptoDest) VALUES (1, 1, 'Menú', 0, 100, 0, 0, "
+                           "0, 0, 1, 0)"));
+        enlace = std::make_shared<test::EnlaceHotelFalso>();
+        hotel::InstalaEnlaceHotel(enlace);
+        Param.lAgrupaLinea = QString::fromLatin1(c.agrupa);
+        Param.PreFactura = QStringLiteral("1");
+        test::Emitido e { c.nTiquet, c.albaran, "", "9", "10,00" };
+        emitido(2, e);
+        sql(QStringLiteral("UPDATE Tira SET Imp1 = 0, Imp2 = 0, Imp3 = 0, Imp4 = 0"));
+        clave = { 2, QStringLiteral("FS1"), c.nTiquet, c.albaran };
+        const ResultadoAnulacion r = AnulaSinFiscal(db(), peticion());
+        ASSERT_TRUE(r.hecha()) << texto(r.aviso.mensaje);
+        EXPECT_EQ(lista(apuntes()), c.apuntes);
+        EXPECT_EQ(texto(estado().filter(QStringLiteral("ANULACION")).join(u' ')), c.log);
+    }
 }
 
 // Each way the cancellation ends early or fails leaves everything as it was.
@@ -372,6 +420,26 @@ TEST_P(AnulaSinFiscalTest, AModificationCancelsAndIssuesAgainInOneGo)
     const QString t = traza();
     EXPECT_TRUE(t.contains(QStringLiteral("Añado Negativo en Tira: 20"))) << texto(t);
     EXPECT_TRUE(t.contains(QStringLiteral("Grabo Ticket positivo: 21"))) << texto(t);
+}
+
+// A delivery note paid in cash comes back as a ticket: the old note is cancelled by a negative
+// note, and the modification's log row carries the old note's number.
+TEST_P(AnulaSinFiscalTest, ADeliveryNoteIsIssuedAgainAsATicket)
+{
+    Param.PreFactura = QStringLiteral("1");
+    sql(QStringLiteral("UPDATE Departamentos SET Albaran = 50 WHERE IdDepartamento = 2"));
+    test::Emitido e { 0, 40, "", "9", "10,00" };
+    emitido(2, e);
+    sql(QStringLiteral("UPDATE Tira SET Imp1 = 0, Imp2 = 0, Imp3 = 0, Imp4 = 0"));
+    clave = { 2, QStringLiteral("FS1"), 0, 40 };
+    const ResultadoModificacion r = ModificaSinFiscal(db(), peticion());
+    ASSERT_TRUE(r.hecha()) << texto(r.aviso.mensaje);
+    EXPECT_EQ(r.anulacion.albaran, 50);
+    EXPECT_FALSE(r.nuevo.esAlbaran);
+    EXPECT_EQ(r.nuevo.numero, 20);
+    EXPECT_EQ(lista(apuntes()), lista({ "Cargo||-10,00|50|0|0", "Cargo||10,00|20|0|0" }));
+    EXPECT_EQ(lista(estado().filter(QStringLiteral("TICKET|"))),
+        lista({ "ANULACION TICKET|0|0", "MODIFICACION TICKET||40" }));
 }
 
 // A failure anywhere from the cancellation to the log row leaves the old document as it was,
