@@ -422,6 +422,44 @@ TEST_P(AnulaSinFiscalTest, AModificationCancelsAndIssuesAgainInOneGo)
     EXPECT_TRUE(t.contains(QStringLiteral("Grabo Ticket positivo: 21"))) << texto(t);
 }
 
+// The new document's slots: a method that does not post sends nothing and the next slot
+// follows, a slot of 0 ends the pass, an invitation slot is posted as an invitation.
+TEST_P(AnulaSinFiscalTest, TheNewDocumentIsPostedSlotBySlot)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::array<const char *, 3> metodos;
+        std::array<const char *, 3> cajas;
+        const char *apuntes;
+    };
+    const Caso casos[] = {
+        { "a method that does not post, then a slot of 0", { "5", "2", "2" }, { "11", "0", "5" },
+            "Cargo||-10,00|20|0|0" },
+        { "a method that does not post, then a card", { "5", "2", "" }, { "5,50", "5,50", "0" },
+            "Cargo||-10,00|20|0|0 / Cargo||5,00|21|0|0" },
+        { "an invitation", { "4", "", "" }, { "11", "0", "0" },
+            "Cargo||-10,00|20|0|0 / Invitacion|807|10,00|21|0|0" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM DocumentosAnulados; UPDATE "
+                           "Departamentos SET Tiquet = 20 WHERE IdDepartamento = 2; UPDATE "
+                           "Formas_Pago SET NoActuFront = 1 WHERE IdDepartamento = 2 AND "
+                           "IdCodFormaPago = 5"));
+        enlace = std::make_shared<test::EnlaceHotelFalso>();
+        hotel::InstalaEnlaceHotel(enlace);
+        documento("1");
+        PeticionAnulacion p = peticion();
+        for (size_t i = 0; i < c.cajas.size(); ++i)
+            p.panel.filas[i] = caja(c.metodos[i], c.cajas[i]);
+        p.panel.filas[0].habitacion = QStringLiteral("807");
+        const ResultadoModificacion r = ModificaSinFiscal(db(), p);
+        ASSERT_TRUE(r.hecha()) << texto(r.aviso.mensaje);
+        EXPECT_EQ(lista(apuntes()), c.apuntes);
+    }
+}
+
 // A delivery note paid in cash comes back as a ticket: the old note is cancelled by a negative
 // note, and the modification's log row carries the old note's number.
 TEST_P(AnulaSinFiscalTest, ADeliveryNoteIsIssuedAgainAsATicket)

@@ -313,9 +313,7 @@ struct ApuntesNuevo
         c.habitacion = f.habitacion;
         c.nombre = f.nombre;
         c.donativo = primera.donativo;
-        // A delivery note asks its first line's method, a ticket the slot's.
-        auto noActu = data::NoActuFrontFormaPago(
-            albaran ? p.panel.filas[0].codigo.trimmed().toInt() : f.formaPago, dpto);
+        auto noActu = data::NoActuFrontFormaPago(f.formaPago, dpto);
         if (!noActu.ok())
             return Status::failureOf(noActu);
         if (!*noActu) {
