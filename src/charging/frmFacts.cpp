@@ -290,7 +290,6 @@ frmFacts::frmFacts()
 
     // The windows of these actions come with later work; until then they change nothing.
     const std::pair<TouchButton *, const char *> pendientes[] = {
-        { bAceptar2, "Anulación de documentos" },
         { bAceptar, "Modificación de documentos" },
     };
     for (const auto &[boton, opcion] : pendientes) {
@@ -300,6 +299,7 @@ frmFacts::frmFacts()
     }
     connect(bEdit, &TouchButton::activated, this, &frmFacts::bEdit_Click);
     connect(bBaja, &TouchButton::activated, this, &frmFacts::bBaja_Click);
+    connect(bAceptar2, &TouchButton::activated, this, &frmFacts::bAceptar2_Click);
     connect(bCancelar, &TouchButton::activated, this, &frmFacts::bCancelar_Click);
     txtCliente->installEventFilter(this);
 

@@ -125,6 +125,9 @@ public:
     // cancellation, then the table's reopening when the terminal offers it.
     void bBaja_Click();
     EstadoAnulacion anulaActual();
+    // The modification without fiscal steps (hidden): the current document cancelled and issued
+    // again with the panel's payments, in one transaction.
+    void bAceptar2_Click();
     bool editando() const { return fDesglose->isEnabled(); }
     // The panel's figures as the window holds them.
     const DesgloseCobro &desglose() const { return m_desglose; }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace panel_cajon_tests {
+
 using namespace kuz;
 using namespace kuz::charging;
 using kuz::test::t;
@@ -291,3 +293,5 @@ TEST_F(PanelCajonTest, Screenshot)
     EXPECT_TRUE(v.panel->lOperacion->caption().isEmpty());
     EXPECT_TRUE(test::guardaEnPantalla(v.form, QStringLiteral("PanelCajon")));
 }
+
+} // namespace panel_cajon_tests

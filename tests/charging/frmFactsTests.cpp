@@ -128,7 +128,7 @@ TEST_P(frmFactsTest, HeadersFilterAndArrowsPickTheRows)
     EXPECT_TRUE(dialogos.isEmpty()) << t(dialogos);
 }
 
-// The buttons of later work say so and change nothing; a department without payment methods
+// The button of later work says so and changes nothing; a department without payment methods
 // closes the window after its notice.
 TEST_P(frmFactsTest, PendingButtonsAndADepartmentWithoutMethods)
 {
@@ -137,11 +137,10 @@ TEST_P(frmFactsTest, PendingButtonsAndADepartmentWithoutMethods)
         EXPECT_FALSE(v.fDesglose->isEnabled());
         EXPECT_TRUE(v.bCancelar->isHidden());
         EXPECT_TRUE(v.bAceptar->isHidden());
-        for (TouchButton *b : { v.bAceptar2, v.bAceptar })
-            b->press();
+        v.bAceptar->press();
         EXPECT_EQ(v.bPago[0]->text(), QStringLiteral("1 - Efectivo"));
     });
-    EXPECT_EQ(dialogos.size(), 2) << t(dialogos);
+    EXPECT_EQ(dialogos.size(), 1) << t(dialogos);
     for (const QString &d : dialogos)
         EXPECT_TRUE(d.contains(QStringLiteral("Opción no disponible"), Qt::CaseInsensitive))
             << d.toStdString();

@@ -42,14 +42,14 @@ AvisoCobro aviso(const QString &mensaje, const QString &titulo = kTituloErrorAnu
 // What the document's food, drink and other totals are for the hotel: with VAT for a department
 // that posts so (the discount taken off each at cents), at cost for an invitation under
 // lInviCoste, net otherwise. Positive.
-Status totalesDocumento(
-    ValoresAnulacion &v, const DesgloseCobro &panel, LineasDocumento &lineas, int tipoFila0)
+Status totalesDocumento(ValoresAnulacion &v, const DesgloseCobro &panel, LineasDocumento &lineas,
+    int tipoFila0, bool costeInvitacion)
 {
     using Parte = Result<Importe> (*)(const DesgloseCobro &, LineasDocumento &);
     std::array<Parte, 3> partes;
     if (v.ivaIncluido)
         partes = { &TotalComidaTiquet, &TotalBebidaTiquet, &TotalOtrosTiquet };
-    else if (activo(Param.lInviCoste) && tipoFila0 == data::Invitacion)
+    else if (costeInvitacion && activo(Param.lInviCoste) && tipoFila0 == data::Invitacion)
         partes = { &CosteComidaTiquet, &CosteBebidaTiquet, &CosteOtrosTiquet };
     else
         partes = { &BaseComidaTiquet, &BaseBebidaTiquet, &BaseOtrosTiquet };
@@ -70,6 +70,58 @@ Status totalesDocumento(
 }
 
 } // namespace
+
+Result<int> PreparaValoresAnulacion(Db &db, const PeticionAnulacion &p,
+    const DocumentoReversion &documento, bool costeInvitacion, ValoresAnulacion &v)
+{
+    const data::ClaveDocumento &clave = p.clave;
+    const int dpto = clave.departamento;
+    v.numero = clave.nTiquet;
+    v.albaran = clave.albaran;
+    v.dptoLista = dpto;
+    v.dptoTerminal = p.dptoTerminal;
+    v.motivo = p.motivo;
+    auto f = data::DevuelveIva(dpto, false);
+    if (!f.ok())
+        return Result<int>::failureOf(f);
+    v.factorIva = *f;
+    v.factorDto = (100.0 - p.panel.dto.toDouble()) / 100.0;
+    v.tips = p.panel.tips;
+    auto ivaIncluido = data::EnviaFrontIvaIncDpto(dpto);
+    if (!ivaIncluido.ok())
+        return Result<int>::failureOf(ivaIncluido);
+    v.ivaIncluido = *ivaIncluido;
+    for (const LineaReversion &l : documento.lineas) {
+        Importe a = l.importe.multiplica(l.unidades);
+        if (v.factorIva > 1)
+            a = a.divide(v.factorIva, 2);
+        v.base += a;
+    }
+    bool codigoOk = false;
+    const int fp0 = p.panel.filas[0].codigo.trimmed().toInt(&codigoOk);
+    int tipoFila0 = -1;
+    if (codigoOk) {
+        auto tipo = data::TipoFormaPago(fp0, dpto);
+        if (!tipo.ok())
+            return tipo;
+        tipoFila0 = *tipo;
+    }
+    LineasDocumento lineas(db, clave);
+    if (const Status st = totalesDocumento(v, p.panel, lineas, tipoFila0, costeInvitacion);
+        !st.ok())
+        return Result<int>::failureOf(st);
+    return tipoFila0;
+}
+
+AvisoCobro AvisoReversion(const ReversionEnCurso &r, const Status &st)
+{
+    AvisoCobro a;
+    a.mensaje = r.aviso.mensaje.isEmpty() ? st.error() : r.aviso.mensaje;
+    a.titulo = r.aviso.titulo.isEmpty() ? kTituloErrorAnulacion : r.aviso.titulo;
+    a.previoMensaje = r.aviso.previoMensaje;
+    a.previoTitulo = r.aviso.previoTitulo;
+    return a;
+}
 
 ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
 {
@@ -130,39 +182,10 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
 
     // The values the steps share.
     ValoresAnulacion v;
-    v.numero = clave.nTiquet;
-    v.albaran = clave.albaran;
-    v.dptoLista = dpto;
-    v.dptoTerminal = p.dptoTerminal;
-    v.motivo = p.motivo;
-    auto f = data::DevuelveIva(dpto, false);
-    if (!f.ok())
-        return falla(t, aviso(f.error()), true);
-    v.factorIva = *f;
-    v.factorDto = (100.0 - p.panel.dto.toDouble()) / 100.0;
-    v.tips = p.panel.tips;
-    auto ivaIncluido = data::EnviaFrontIvaIncDpto(dpto);
-    if (!ivaIncluido.ok())
-        return falla(t, aviso(ivaIncluido.error()), true);
-    v.ivaIncluido = *ivaIncluido;
-    for (const LineaReversion &l : documento->lineas) {
-        Importe a = l.importe.multiplica(l.unidades);
-        if (v.factorIva > 1)
-            a = a.divide(v.factorIva, 2);
-        v.base += a;
-    }
-    bool codigoOk = false;
-    const int fp0 = p.panel.filas[0].codigo.trimmed().toInt(&codigoOk);
-    int tipoFila0 = -1;
-    if (codigoOk) {
-        auto tipo = data::TipoFormaPago(fp0, dpto);
-        if (!tipo.ok())
-            return falla(t, aviso(tipo.error()), true);
-        tipoFila0 = *tipo;
-    }
-    LineasDocumento lineas(db, clave);
-    if (const Status st = totalesDocumento(v, p.panel, lineas, tipoFila0); !st.ok())
-        return falla(t, aviso(st.error()), true);
+    auto preparados = PreparaValoresAnulacion(db, p, *documento, true, v);
+    if (!preparados.ok())
+        return falla(t, aviso(preparados.error()), true);
+    const int tipoFila0 = *preparados;
 
     r.emplace(ReversionEnCurso { db, clave, v, AjustesReversion::actuales(), *documento, p.panel });
     const bool verifactu = Param.lActivadoConexionVeriFactu != 0;
@@ -241,13 +264,7 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
     };
 
     if (const Status st = ReversionFront(*r, pasos); !st.ok()) {
-        AvisoCobro a = avisoPaso;
-        if (a.mensaje.isEmpty()) {
-            a.mensaje = r->aviso.mensaje.isEmpty() ? st.error() : r->aviso.mensaje;
-            a.titulo = r->aviso.titulo.isEmpty() ? kTituloErrorAnulacion : r->aviso.titulo;
-            a.previoMensaje = r->aviso.previoMensaje;
-            a.previoTitulo = r->aviso.previoTitulo;
-        }
+        const AvisoCobro a = avisoPaso.mensaje.isEmpty() ? AvisoReversion(*r, st) : avisoPaso;
         return falla(t, a, avisoPaso.mensaje.isEmpty());
     }
     if (!r->anulacion.hecho())

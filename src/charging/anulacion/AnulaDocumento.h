@@ -50,4 +50,14 @@ inline const QString kAnulacionNoEfectuada
 // also bBaja's steps from the lines to the Verifactu cancellation
 ResultadoAnulacion AnulaDocumento(platform::Db &db, const PeticionAnulacion &p);
 
+// The values the cancellation of `documento` (read again inside the caller's transaction) hands
+// the hotel: VAT figure, discount, tips, net total and food, drink and other totals (at cost for
+// an invitation under lInviCoste when `costeInvitacion`). Answers the kind of the panel's first
+// method, -1 without one.
+platform::Result<int> PreparaValoresAnulacion(platform::Db &db, const PeticionAnulacion &p,
+    const DocumentoReversion &documento, bool costeInvitacion, ValoresAnulacion &v);
+
+// The notice of a reversal that failed with `st`: the posting's, the link's own before it.
+data::AvisoCobro AvisoReversion(const ReversionEnCurso &r, const Status &st);
+
 } // namespace kuz::charging

@@ -72,29 +72,41 @@ Status fallaApunte(ReversionEnCurso &r, const ResultadoApunte &res)
 }
 
 // Keeps what a posting's answer tells for the caller to record after a roll-back.
-void anota(ReversionEnCurso &r, const CargoFront &cargo, int fila, const ResultadoApunte &res)
+void anota(EntregasReversion &r, const CargoFront &cargo, int fila, const ResultadoApunte &res)
 {
     const hotel::EntregaApunte e = hotel::EntregaDe(res);
     if (e != hotel::EntregaApunte::Ninguna)
-        r.entregas.entregados.push_back({ cargo, fila, e == hotel::EntregaApunte::SinConfirmar });
+        r.entregados.push_back({ cargo, fila, e == hotel::EntregaApunte::SinConfirmar });
     if (!res.codigoError.isEmpty())
-        r.entregas.fallos.push_back({ res.codigoError, res.motivo });
+        r.fallos.push_back({ res.codigoError, res.motivo });
 }
 
-// One posting under the posting-log rule: a posting an earlier, rolled back attempt delivered
-// is taken as made and not sent again. Any answer other than posted fails the reversal.
+} // namespace
+
+Result<ResultadoApunte> ApunteConRegistro(Db &db, EntregasReversion &e, const CargoFront &comoCargo,
+    const QString &mesa, int fila, const std::function<ResultadoApunte()> &envia)
+{
+    auto ya = hotel::AsumeApunteEntregado(db, comoCargo, mesa, fila);
+    if (!ya.ok())
+        return Result<ResultadoApunte>::failureOf(ya);
+    if (*ya)
+        return ResultadoApunte();
+    const ResultadoApunte res = envia();
+    anota(e, comoCargo, fila, res);
+    return res;
+}
+
+namespace {
+
+// One posting of the reversal: any answer other than posted fails it.
 Status apunta(ReversionEnCurso &r, const CargoFront &comoCargo, int fila,
     const std::function<ResultadoApunte()> &envia)
 {
-    auto ya = hotel::AsumeApunteEntregado(r.db, comoCargo, MesaReversion(r.clave), fila);
-    if (!ya.ok())
-        return Status::failureOf(ya);
-    if (*ya)
-        return {};
-    const ResultadoApunte res = envia();
-    anota(r, comoCargo, fila, res);
+    auto res = ApunteConRegistro(r.db, r.entregas, comoCargo, MesaReversion(r.clave), fila, envia);
     if (!res.ok())
-        return fallaApunte(r, res);
+        return Status::failureOf(res);
+    if (!res->ok())
+        return fallaApunte(r, *res);
     return {};
 }
 
@@ -200,6 +212,13 @@ Result<PrimeraLineaReversion> PrimeraLineaReversion::de(const QSqlRecord &fila)
                 return Result<PrimeraLineaReversion>::failureOf(v);
             p.imp[size_t(i)] = *v;
         }
+        const QVariant impIva = fila.value(QStringLiteral("Imp") + n + QStringLiteral("Iva"));
+        if (!impIva.isNull()) {
+            auto v = Importe::fromVariant(impIva);
+            if (!v.ok())
+                return Result<PrimeraLineaReversion>::failureOf(v);
+            p.impIva[size_t(i)] = *v;
+        }
         p.fp[size_t(i)] = fila.value(QStringLiteral("Fp") + n).toInt();
         p.hab[size_t(i)] = fila.value(QStringLiteral("Hab") + n).toString();
         p.nom[size_t(i)] = fila.value(QStringLiteral("Nom") + n).toString();
@@ -225,9 +244,9 @@ Result<DocumentoReversion> LeeDocumentoReversion(
 {
     QString sql = QStringLiteral(
         "SELECT Departamento, Turno, Comensales, Camarero, Donativo, ID_OrigenVenta, "
-        "ID_SegmentoVenta, Imp0, Imp1, Imp2, Imp3, Imp4, Fp0, Fp1, Fp2, Fp3, Fp4, Hab0, Hab1, "
-        "Hab2, Hab3, Hab4, Nom0, Nom1, Nom2, Nom3, Nom4, FpTips, TipoCargo, Categoria, Codigo, "
-        "Importe, Unidades FROM Tira WHERE ");
+        "ID_SegmentoVenta, Imp0, Imp1, Imp2, Imp3, Imp4, Imp0Iva, Imp1Iva, Imp2Iva, Imp3Iva, "
+        "Imp4Iva, Fp0, Fp1, Fp2, Fp3, Fp4, Hab0, Hab1, Hab2, Hab3, Hab4, Nom0, Nom1, Nom2, Nom3, "
+        "Nom4, FpTips, TipoCargo, Categoria, Codigo, Importe, Unidades FROM Tira WHERE ");
     sql += clave.condicion() + QStringLiteral(" ORDER BY Secuencia");
     auto filas = db.query(sql, clave.valores());
     if (!filas.ok())
@@ -309,10 +328,68 @@ TotalPagos TotalPagosReversion(const ValoresAnulacion &v, const AjustesReversion
     return t;
 }
 
+namespace {
+
+// A slot of the cancellation without fiscal steps: the stored amounts where the grouped pass
+// ran with prices holding VAT, the box otherwise; the tips slot takes the tips off both; the
+// shares are the totals, or the slot's part of them measured against the net total.
+ValoresFila valoresFilaSinFiscal(int fila, const ValoresAnulacion &v, const AjustesReversion &a,
+    const PrimeraLineaReversion &p, const DesgloseCobro &panel, const TotalPagos &t)
+{
+    const double f = v.factorIva;
+    const FilaCobro &caja = panel.filas[size_t(fila)];
+    const bool vacia = !caja.importe;
+    ValoresFila s;
+    s.fila = fila;
+    s.tipo = p.tipo[size_t(fila)];
+    s.formaPago = p.fp[size_t(fila)];
+    std::optional<Importe> bruto;
+    if (a.agrupaLinea && f > 1) {
+        if (vacia)
+            bruto = Importe();
+        else {
+            bruto = p.impIva[size_t(fila)].value_or(Importe());
+            s.neto = p.imp[size_t(fila)].value_or(Importe());
+        }
+    } else if (a.agrupaLinea) {
+        if (!vacia)
+            s.neto = caja.valor().divide(1 + f, 2);
+    } else {
+        s.neto = p.imp[size_t(fila)].value_or(Importe());
+        if (!vacia)
+            bruto = caja.valor();
+    }
+    // Where no gross amount was taken, it is worked out from the net one.
+    s.bruto = bruto ? *bruto : s.neto.multiplica(f > 1 ? f : 1 + f, 2);
+    if (p.fpTips == fila) {
+        s.neto = s.bruto = caja.valor() - v.tips;
+        s.tips = v.tips;
+    }
+    if (v.base.isZero())
+        return s;
+    if (v.ivaIncluido || v.factorDto != 0) {
+        s.comida = t.comida;
+        s.bebida = t.bebida;
+        s.otros = t.otros;
+    } else {
+        const auto parte = [&](Importe total) {
+            return s.neto.multiplica(total.toDouble()).divide(v.base.toDouble());
+        };
+        s.comida = parte(t.comida);
+        s.bebida = parte(t.bebida);
+        s.otros = parte(t.otros);
+    }
+    return s;
+}
+
+} // namespace
+
 Result<ValoresFila> ValoresFilaReversion(int fila, const ValoresAnulacion &v,
     const AjustesReversion &a, const PrimeraLineaReversion &p, const DesgloseCobro &panel,
     TotalPagos &t)
 {
+    if (a.sinFiscal)
+        return valoresFilaSinFiscal(fila, v, a, p, panel, t);
     const double f = v.factorIva;
     const FilaCobro &caja = panel.filas[size_t(fila)];
     const Importe box = caja.valor();
@@ -413,7 +490,9 @@ Status ReversionLineasAgrupadas(ReversionEnCurso &r, const PasosReversion &pasos
         return Status::failureOf(k0);
     if (const Status st = haceDocumento(r, pasos, *k0); !st.ok())
         return st;
-    const int documento = r.anulacion.numero != 0 ? r.anulacion.numero : r.anulacion.albaran;
+    // Without fiscal steps a cancelled delivery note's lines go with its ticket number, 0.
+    const int documento
+        = a.sinFiscal || r.anulacion.numero != 0 ? r.anulacion.numero : r.anulacion.albaran;
     const int usadas = FilasUsadas(r.panel);
 
     int fila = 0;
@@ -480,7 +559,9 @@ Status ReversionLineasAgrupadas(ReversionEnCurso &r, const PasosReversion &pasos
             if (!*noActu) {
                 const bool variasSQL = l.unidades > 1 && a.enlaceSQL;
                 Importe precio;
-                if (v.ivaIncluido) {
+                if (a.sinFiscal) {
+                    precio = v.ivaIncluido ? bruto : neto;
+                } else if (v.ivaIncluido) {
                     const bool positivo = r.anulacion.numero == 0 && (variasSQL || !a.nube);
                     precio = positivo ? bruto : -bruto;
                 } else {
@@ -499,8 +580,8 @@ Status ReversionLineasAgrupadas(ReversionEnCurso &r, const PasosReversion &pasos
                 c.bebida = partes[1];
                 c.otros = partes[2];
                 c.ivaIncluido = v.ivaIncluido;
-                c.dpto = dpto;
-                c.modo = QStringLiteral("Anular");
+                c.dpto = a.sinFiscal ? 0 : dpto;
+                c.modo = a.sinFiscal ? QString() : QStringLiteral("Anular");
                 if (const Status st = apunta(r, hotel::CargoDeLinea(c, c.nombre), -1,
                         [&] { return hotel::CargaFrontMesa(r.db, c); });
                     !st.ok())
@@ -511,7 +592,7 @@ Status ReversionLineasAgrupadas(ReversionEnCurso &r, const PasosReversion &pasos
         // The line comes off the slot that paid it, and off the totals.
         if (f > 1) {
             fila = 0;
-            if (usadas != 1)
+            if (usadas != 1 && !a.sinFiscal)
                 continue;
             Importe resto = r2(r.panel.filas[0].valor()) - brutoLinea;
             if (resto.abs() == kCentimo || resto.abs() == kCentimo * 2)
@@ -550,7 +631,7 @@ Status ApunteFilaReversion(ReversionEnCurso &r, const ValoresFila &f)
     if (!noActu.ok())
         return Status::failureOf(noActu);
     if (*noActu) {
-        if (albaran || r.panel.filas[size_t(f.fila)].valor().isZero())
+        if (a.sinFiscal || albaran || r.panel.filas[size_t(f.fila)].valor().isZero())
             return {};
         CargoFront contado;
         contado.dpto = p.departamento;
@@ -609,11 +690,13 @@ Status ApunteFilaReversion(ReversionEnCurso &r, const ValoresFila &f)
     cargo.observaciones = r.valores.motivo;
     cargo.donativo = p.donativo;
     cargo.ivaIncluido = r.valores.ivaIncluido;
-    cargo.camarero = p.camarero;
-    cargo.albaran = r.anulacion.albaran;
-    cargo.formaPago = f.formaPago;
-    cargo.origen = p.origen;
-    cargo.segmento = p.segmento;
+    if (!a.sinFiscal) {
+        cargo.camarero = p.camarero;
+        cargo.albaran = r.anulacion.albaran;
+        cargo.formaPago = f.formaPago;
+        cargo.origen = p.origen;
+        cargo.segmento = p.segmento;
+    }
     if (const Status st = apunta(r, cargo, f.fila, [&] { return hotel::CargaFront(r.db, cargo); });
         !st.ok())
         return st;
@@ -633,7 +716,7 @@ Status ApunteFilaReversion(ReversionEnCurso &r, const ValoresFila &f)
             return fallaApunte(r, no);
         }
     }
-    return marcaCargado(r);
+    return a.sinFiscal ? Status() : marcaCargado(r);
 }
 
 Status ApunteInvitacionReversion(ReversionEnCurso &r, const ValoresFila &f)
@@ -647,7 +730,7 @@ Status ApunteInvitacionReversion(ReversionEnCurso &r, const ValoresFila &f)
     cargo.nombre = f.nombre;
     cargo.invitado = p.nom[0].mid(4);
     cargo.comensales = p.comensales;
-    cargo.importe = -f.bruto;
+    cargo.importe = r.ajustes.sinFiscal ? -f.neto : -f.bruto;
     cargo.tips = -f.tips;
     cargo.comida = f.comida;
     cargo.bebida = f.bebida;
@@ -660,8 +743,9 @@ Status ApunteInvitacionReversion(ReversionEnCurso &r, const ValoresFila &f)
         = apunta(r, cargo, f.fila, [&] { return hotel::CargaInvitacionFront(r.db, cargo); });
         !st.ok())
         return st;
-    if (const Status st = marcaCargado(r); !st.ok())
-        return st;
+    if (!r.ajustes.sinFiscal)
+        if (const Status st = marcaCargado(r); !st.ok())
+            return st;
     if (!r.ajustes.almacen)
         return {};
     if (const Status st = escribeAlmacen(r, hotel::CargaFrontBCF, registroDe(r, f, 0, {}), f.fila);

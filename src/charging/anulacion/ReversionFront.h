@@ -41,6 +41,7 @@ struct PrimeraLineaReversion
     int origen = 0; // ID_OrigenVenta
     int segmento = 0; // ID_SegmentoVenta
     std::array<std::optional<Importe>, data::kFilasCobro> imp {}; // Imp0..Imp4, net; Null: none
+    std::array<std::optional<Importe>, data::kFilasCobro> impIva {}; // Imp0Iva..Imp4Iva
     std::array<int, data::kFilasCobro> fp {}; // Fp0..Fp4
     // The kinds of Fp0..Fp4 (TipoFormaPago: 0 cash .. 4 discounts, -1 no method row).
     std::array<int, data::kFilasCobro> tipo { -1, -1, -1, -1, -1 };
@@ -91,6 +92,10 @@ struct AjustesReversion
     bool preFactura = false; // PreFactura not "0"
     QString moneda; // cMonedaDpto
     QString codigoHotel; // lCodigoHotel
+    // The cancellation without fiscal steps (a modification's first half): its own slot
+    // amounts and shares, grouped lines always off slot 0, no marks and no log rows, and
+    // postings without waiter, method or sale origin.
+    bool sinFiscal = false;
 
     static AjustesReversion actuales();
 };
@@ -154,8 +159,8 @@ TotalPagos TotalPagosReversion(const ValoresAnulacion &v, const AjustesReversion
     const PrimeraLineaReversion &p, const DesgloseCobro &panel, Importe sinAgrupar);
 
 // The values of slot `fila` (not skipped: its Imp is not Null); the tips slot sets the totals
-// of `t` for the slots after it. A division by zero fails with a notice. Room and name are
-// left for the caller, save for an invitation's. Pure.
+// of `t` for the slots after it (not under `a.sinFiscal`). A division by zero fails with a
+// notice. Room and name are left for the caller, save for an invitation's. Pure.
 Result<ValoresFila> ValoresFilaReversion(int fila, const ValoresAnulacion &v,
     const AjustesReversion &a, const PrimeraLineaReversion &p, const DesgloseCobro &panel,
     TotalPagos &t);
@@ -181,6 +186,13 @@ struct EntregasReversion
 
 // The posting log's key of the reversal of a document: its own "table".
 QString MesaReversion(const data::ClaveDocumento &clave);
+
+// One posting under the posting-log rule, keyed by `mesa` and `fila`: one that an earlier,
+// rolled back attempt delivered is taken as made (posted) and not sent again; what this one
+// delivers, and the error rows it asks for, go into `e`. Answers the link's answer.
+Result<hotel::ResultadoApunte> ApunteConRegistro(platform::Db &db, EntregasReversion &e,
+    const hotel::CargoFront &comoCargo, const QString &mesa, int fila,
+    const std::function<hotel::ResultadoApunte()> &envia);
 
 // What the reversal of one document works on, and what it leaves.
 struct ReversionEnCurso

@@ -1,0 +1,450 @@
+#include "charging/anulacion/AnulaSinFiscal.h"
+
+#include "charging/LogTicket.h"
+#include "charging/anulacion/DocumentosAnulados.h"
+#include "charging/anulacion/GrabaCobroTiquet.h"
+#include "charging/anulacion/PartesDocumento.h"
+#include "charging/cierre/CierreMesa.h"
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/FormasPago.h"
+#include "data/lookups/Personal.h"
+#include "data/tira/Operaciones.h"
+#include "hotel/DesvioPMS.h"
+#include "hotel/EnlaceHotel.h"
+#include "platform/db/Db.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+namespace kuz::charging {
+
+using data::AvisoCobro;
+using hotel::CargoFront;
+using hotel::RegistroAlmacen;
+using hotel::ResultadoApunte;
+using platform::Db;
+using platform::DbErrorKind;
+
+namespace {
+
+bool activo(const QString &parametro)
+{
+    return !parametro.isEmpty() && parametro != QLatin1String("0");
+}
+
+AvisoCobro aviso(const QString &mensaje, const QString &titulo = kTituloErrorAnulacion)
+{
+    AvisoCobro a;
+    a.mensaje = mensaje;
+    a.titulo = titulo;
+    return a;
+}
+
+// A database failure's notice: the busy one when another terminal held the lock past the wait.
+AvisoCobro avisoDb(Db &db, const QString &mensaje)
+{
+    return db.lastError().kind == DbErrorKind::Busy ? data::avisoOcupado() : aviso(mensaje);
+}
+
+// After the roll-back: what reached the hotel, so that trying again does not post it twice.
+void registraEntregas(Db &db, const data::ClaveDocumento &clave, const EntregasReversion &e,
+    const DocumentoAnulacion &d)
+{
+    if (!e.entregados.empty() || !e.fallos.empty())
+        (void)RegistraEntregasReversion(db, clave, e, d.numero, d.albaran);
+}
+
+} // namespace
+
+AvisoCobro RehusaSinFiscal(const PeticionAnulacion &p)
+{
+    const int dpto = p.clave.departamento;
+    const auto lectura = data::EsSoloLectura(p.camarero, dpto);
+    if (lectura.ok() && *lectura)
+        return aviso(QStringLiteral("Opción No Disponible"), QStringLiteral("Derechos de Usuario"));
+    auto k0 = data::TipoFormaPago(p.panel.filas[0].codigo.trimmed().toInt(), dpto);
+    if (k0.ok() && *k0 == data::Habitacion) {
+        // The room is asked as the link stands: no diversion check first.
+        const auto huesped = hotel::ConsultaHabitacion(p.panel.filas[0].habitacion, p.dptoTerminal);
+        if (huesped.ok()
+            && (*huesped == hotel::kHabitacionLibre || *huesped == hotel::kHabitacionInexistente))
+            return aviso(QStringLiteral("La habitación ya no esta Disponible, no se puede Anular."),
+                QStringLiteral("Check-Out"));
+    }
+    return {};
+}
+
+ResultadoAnulacion AnulacionSinFiscal(
+    Db &db, const PeticionAnulacion &p, EntregasReversion &entregas)
+{
+    ResultadoAnulacion res;
+    const data::ClaveDocumento &clave = p.clave;
+    const int dpto = clave.departamento;
+    const QString noEfectuada = kAnulacionNoEfectuada + QString::number(clave.numero());
+    auto termina = [&](EstadoAnulacion e, const AvisoCobro &a) {
+        res.estado = e;
+        res.aviso = a;
+        return res;
+    };
+    auto fallaDb = [&](const QString &mensaje) {
+        return termina(EstadoAnulacion::Fallida, avisoDb(db, mensaje));
+    };
+    // Number 0 where no delivery notes are kept would stand for every unnumbered line.
+    if (clave.nTiquet == 0 && !activo(Param.PreFactura.trimmed()))
+        return termina(EstadoAnulacion::Rehusada, aviso(noEfectuada));
+
+    auto leido = LeeDocumentoReversion(db, clave, dpto);
+    if (!leido.ok())
+        return fallaDb(leido.error());
+    if (leido->lineas.empty())
+        return termina(EstadoAnulacion::Rehusada, aviso(noEfectuada));
+    auto reclamada = ReclamaAnulacion(db, clave, p.camarero);
+    if (!reclamada.ok())
+        return fallaDb(reclamada.error());
+    if (!*reclamada)
+        return termina(EstadoAnulacion::Rehusada, aviso(kDocumentoYaAnulado));
+
+    ValoresAnulacion v;
+    if (auto preparados = PreparaValoresAnulacion(db, p, *leido, false, v); !preparados.ok())
+        return fallaDb(preparados.error());
+    AjustesReversion ajustes = AjustesReversion::actuales();
+    ajustes.sinFiscal = true;
+    ReversionEnCurso r { db, clave, v, ajustes, *leido, p.panel };
+
+    PasosReversion pasos;
+    // A negative ticket where the department keeps them, else a cancelling ticket; never a
+    // credit note.
+    pasos.haceDocumento = [&](int) -> Result<DocumentoAnulacion> {
+        DocumentoAnulacion d;
+        if (clave.nTiquet == 0) {
+            auto n = AnularAlbaran(db, clave);
+            if (!n.ok())
+                return Result<DocumentoAnulacion>::failureOf(n);
+            d.albaran = *n;
+            return d;
+        }
+        auto negativos = data::PermiteTicketNegativos(dpto);
+        if (!negativos.ok())
+            return Result<DocumentoAnulacion>::failureOf(negativos);
+        auto n = *negativos ? AnularTiquetNegativos(db, clave) : AnularTiquet(db, clave, p.motivo);
+        if (!n.ok())
+            return Result<DocumentoAnulacion>::failureOf(n);
+        d.numero = *n;
+        return d;
+    };
+    const Status st = ReversionFront(r, pasos);
+    entregas = r.entregas;
+    res.documento = r.anulacion;
+    if (!st.ok()) {
+        const AvisoCobro a = AvisoReversion(r, st);
+        return termina(
+            EstadoAnulacion::Fallida, r.aviso.mensaje.isEmpty() ? avisoDb(db, a.mensaje) : a);
+    }
+    if (!r.anulacion.hecho())
+        return termina(EstadoAnulacion::Fallida, aviso(noEfectuada));
+
+    const QString mesaLog = p.mesaVentas.trimmed().isEmpty() ? QStringLiteral("0") : p.mesaVentas;
+    if (const Status log = data::RegistraOperacion(db, p.camarero, p.dptoTerminal,
+            QStringLiteral("ANULACION TICKET"), mesaLog, 0, 0, 0, clave.nTiquet, QString());
+        !log.ok())
+        return fallaDb(log.error());
+    res.estado = EstadoAnulacion::Hecha;
+    return res;
+}
+
+ResultadoAnulacion AnulaSinFiscal(Db &db, const PeticionAnulacion &p)
+{
+    if (const AvisoCobro a = RehusaSinFiscal(p); !a.mensaje.isEmpty()) {
+        ResultadoAnulacion res;
+        res.estado = EstadoAnulacion::Rehusada;
+        res.aviso = a;
+        return res;
+    }
+    platform::Transaction t(db);
+    if (!t.active()) {
+        ResultadoAnulacion res;
+        res.aviso = avisoDb(db, t.error());
+        return res;
+    }
+    EntregasReversion entregas;
+    ResultadoAnulacion res = AnulacionSinFiscal(db, p, entregas);
+    if (res.hecha())
+        if (const Status st = t.commit(); !st.ok()) {
+            res.estado = EstadoAnulacion::Fallida;
+            res.aviso = avisoDb(db, st.error());
+        }
+    if (!res.hecha()) {
+        t.rollback();
+        registraEntregas(db, p.clave, entregas, res.documento);
+        res.documento = {};
+    }
+    return res;
+}
+
+Result<ValoresFila> ValoresFilaModificacion(
+    int fila, double factorIva, const DesgloseCobro &panel, const TotalPagos &t)
+{
+    const double f = factorIva;
+    const data::FilaCobro &caja = panel.filas[size_t(fila)];
+    ValoresFila s;
+    s.fila = fila;
+    Importe a = caja.valor();
+    if (caja.tips) {
+        a -= panel.tips;
+        s.tips = panel.tips;
+    }
+    s.bruto = a;
+    s.neto = a.divide(f > 1 ? f : f + 1);
+    if (FilasUsadas(panel) <= 1) {
+        s.comida = t.comida;
+        s.bebida = t.bebida;
+        s.otros = t.otros;
+        return s;
+    }
+    if (t.total.isZero())
+        return Result<ValoresFila>::failure(
+            QStringLiteral("No se puede repartir el pago %1 del documento entre sus totales: el "
+                           "total es cero.")
+                .arg(fila + 1));
+    const double total = t.total.toDouble();
+    // The other share carries no VAT factor.
+    const Importe razonComida = t.comida.multiplica(f).divide(total, 2);
+    const Importe razonBebida = t.bebida.multiplica(f).divide(total, 2);
+    const Importe razonOtros = t.otros.divide(total, 2);
+    s.comida = s.neto.multiplica(razonComida.toDouble(), 2);
+    s.bebida = s.neto.multiplica(razonBebida.toDouble(), 2);
+    s.otros = s.neto.multiplica(razonOtros.toDouble(), 2);
+    return s;
+}
+
+namespace {
+
+// The new document's postings, slot by slot, inside the modification's transaction.
+struct ApuntesNuevo
+{
+    Db &db;
+    const PeticionAnulacion &p;
+    data::ClaveDocumento clave; // the new document
+    bool albaran = false;
+    PrimeraLineaReversion primera;
+    EntregasReversion entregas;
+    AvisoCobro aviso;
+
+    Status falla(const ResultadoApunte &res, const QString &titulo)
+    {
+        aviso.previoMensaje = res.avisoEnlace;
+        aviso.previoTitulo = res.tituloEnlace;
+        aviso.mensaje = hotel::kAvisoApunteFront;
+        aviso.titulo = titulo;
+        return Status::failure(hotel::kAvisoApunteFront);
+    }
+
+    Status apunta(const CargoFront &c, int fila, const QString &titulo,
+        const std::function<ResultadoApunte()> &envia)
+    {
+        auto res = ApunteConRegistro(db, entregas, c, MesaReversion(clave), fila, envia);
+        if (!res.ok())
+            return Status::failureOf(res);
+        return res->ok() ? Status() : falla(*res, titulo);
+    }
+
+    RegistroAlmacen registro(const ValoresFila &f, int formaPago, const QString &iva) const
+    {
+        RegistroAlmacen r;
+        r.dpto = primera.departamento;
+        r.turno = primera.turno;
+        r.ticket = clave.numero();
+        r.habitacion = f.habitacion;
+        r.nombre = f.nombre;
+        r.comensales = primera.comensales;
+        r.importe = f.neto;
+        r.tips = f.tips;
+        r.comida = f.comida;
+        r.bebida = f.bebida;
+        r.otros = f.otros;
+        r.camarero = primera.camarero;
+        r.formaPago = formaPago;
+        r.textoIva = iva;
+        return r;
+    }
+
+    Result<QString> textoIva() const
+    {
+        auto t = data::DevuelveIvaTexto(p.dptoTerminal);
+        if (!t.ok())
+            return t;
+        return t->size() < 3 ? *t + QStringLiteral(".00") : *t;
+    }
+
+    Status fila(ValoresFila f, const AjustesReversion &a)
+    {
+        const int dpto = p.clave.departamento;
+        const data::FilaCobro &caja = p.panel.filas[size_t(f.fila)];
+        f.formaPago = caja.codigo.trimmed().toInt();
+        hotel::TomaDesvioFormaPago(dpto, f.formaPago);
+        auto k = data::TipoFormaPago(f.formaPago, dpto);
+        if (!k.ok())
+            return Status::failureOf(k);
+        CargoFront c;
+        c.dpto = primera.departamento;
+        c.turno = primera.turno;
+        c.documento = clave.numero();
+        c.comensales = primera.comensales;
+        c.importe = f.neto;
+        c.tips = f.tips;
+        c.comida = f.comida;
+        c.bebida = f.bebida;
+        c.otros = f.otros;
+        if (*k == data::Invitacion) {
+            c.habitacion = caja.habitacion;
+            c.nombre = caja.nombre.left(1);
+            c.formaPago = f.formaPago;
+            return apunta(c, f.fila, hotel::kTituloApunteInvitacion,
+                [&] { return hotel::CargaInvitacionFront(db, c); });
+        }
+        if (*k == data::Habitacion) {
+            f.habitacion = caja.habitacion;
+            f.nombre = caja.nombre;
+        } else {
+            auto codigo = data::CodigoFrontFormaPago(dpto, f.formaPago);
+            if (!codigo.ok())
+                return Status::failureOf(codigo);
+            f.habitacion = *codigo;
+        }
+        c.habitacion = f.habitacion;
+        c.nombre = f.nombre;
+        c.donativo = primera.donativo;
+        auto noActu = data::NoActuFrontFormaPago(f.formaPago, dpto);
+        if (!noActu.ok())
+            return Status::failureOf(noActu);
+        if (!*noActu) {
+            if (const Status st = apunta(
+                    c, f.fila, hotel::kTituloApunteFront, [&] { return hotel::CargaFront(db, c); });
+                !st.ok())
+                return st;
+            if (!albaran && a.compruebaCargos) {
+                auto hay = hotel::CompruebaCargoDBF(db, f.habitacion,
+                    QString::number(primera.departamento), QString::number(clave.numero()));
+                if (!hay.ok() || !*hay)
+                    return falla(ResultadoApunte::fallido(hay.ok() ? QString() : hay.error()),
+                        hotel::kTituloApunteFront);
+            }
+        }
+        // The stock records go as they can: their answers are not looked at.
+        if (a.almacen && (albaran || f.fila == 0)) {
+            auto iva = textoIva();
+            if (!iva.ok())
+                return Status::failureOf(iva);
+            (void)hotel::CargaFrontBCF(db, registro(f, f.formaPago, *iva));
+            (void)hotel::CargaFrontBLI2(db, registro(f, 0, QString()));
+        } else if (!albaran && a.hestrava && !f.tips.isZero()) {
+            auto iva = textoIva();
+            if (!iva.ok())
+                return Status::failureOf(iva);
+            (void)hotel::CargaFrontBCF2(db, registro(f, f.formaPago, *iva));
+        }
+        return {};
+    }
+};
+
+} // namespace
+
+ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
+{
+    ResultadoModificacion res;
+    // A modification that does not go through leaves its trace closed.
+    auto termina = [&](EstadoAnulacion e, const AvisoCobro &a) {
+        res.estado = e;
+        res.aviso = a;
+        res.anulacion = {};
+        res.nuevo = {};
+        CierraLogTicket();
+        return res;
+    };
+    if (const AvisoCobro a = RehusaSinFiscal(p); !a.mensaje.isEmpty())
+        return termina(EstadoAnulacion::Rehusada, a);
+
+    platform::Transaction t(db);
+    if (!t.active())
+        return termina(EstadoAnulacion::Fallida, avisoDb(db, t.error()));
+    EntregasReversion entregasAnulacion;
+    std::optional<ApuntesNuevo> apuntes;
+    auto falla = [&](EstadoAnulacion e, const AvisoCobro &a) {
+        t.rollback();
+        registraEntregas(db, p.clave, entregasAnulacion, res.anulacion);
+        if (apuntes)
+            registraEntregas(db, apuntes->clave, apuntes->entregas,
+                { apuntes->clave.nTiquet, apuntes->clave.albaran, QString() });
+        return termina(e, a);
+    };
+
+    const ResultadoAnulacion anulada = AnulacionSinFiscal(db, p, entregasAnulacion);
+    res.anulacion = anulada.documento;
+    if (!anulada.hecha())
+        return falla(anulada.estado, anulada.aviso);
+
+    const int dpto = p.clave.departamento;
+    bool esAlbaran = lEsAlbaran;
+    auto nuevo = ModificaCargo(db, p.clave, p.panel.filas[0].codigo.trimmed().toInt(), esAlbaran);
+    if (!nuevo.ok())
+        return falla(EstadoAnulacion::Fallida, avisoDb(db, nuevo.error()));
+    res.nuevo = *nuevo;
+    const data::ClaveDocumento clave { dpto, QString(), nuevo->esAlbaran ? 0 : nuevo->numero,
+        nuevo->esAlbaran ? nuevo->numero : 0 };
+    if (const Status st = GrabaCobroTiquet(db, clave, p.panel); !st.ok())
+        return falla(EstadoAnulacion::Fallida, avisoDb(db, st.error()));
+
+    auto leido = LeeDocumentoReversion(db, clave, dpto);
+    if (!leido.ok())
+        return falla(EstadoAnulacion::Fallida, avisoDb(db, leido.error()));
+    if (leido->lineas.empty())
+        return falla(EstadoAnulacion::Fallida,
+            aviso(kAnulacionNoEfectuada + QString::number(p.clave.numero())));
+    auto f = data::DevuelveIva(leido->primera.departamento, false);
+    if (!f.ok())
+        return falla(EstadoAnulacion::Fallida, avisoDb(db, f.error()));
+    // Its totals go without VAT, whatever the department posts.
+    LineasDocumento lineas(db, clave);
+    TotalPagos totales;
+    totales.total = p.panel.total;
+    const std::array<
+        std::pair<Result<Importe> (*)(const DesgloseCobro &, LineasDocumento &), Importe *>, 3>
+        partes { { { &BaseComidaTiquet, &totales.comida }, { &BaseBebidaTiquet, &totales.bebida },
+            { &BaseOtrosTiquet, &totales.otros } } };
+    for (const auto &[parte, destino] : partes) {
+        auto v = parte(p.panel, lineas);
+        if (!v.ok())
+            return falla(EstadoAnulacion::Fallida, avisoDb(db, v.error()));
+        *destino = *v;
+    }
+
+    apuntes.emplace(ApuntesNuevo { db, p, clave, nuevo->esAlbaran, leido->primera, {}, {} });
+    const AjustesReversion ajustes = AjustesReversion::actuales();
+    for (int i = 0; i < data::kFilasCobro; ++i) {
+        if (p.panel.filas[size_t(i)].valor().isZero())
+            break;
+        auto valores = ValoresFilaModificacion(i, *f, p.panel, totales);
+        if (!valores.ok())
+            return falla(EstadoAnulacion::Fallida, aviso(valores.error()));
+        if (const Status st = apuntes->fila(*valores, ajustes); !st.ok())
+            return falla(EstadoAnulacion::Fallida,
+                apuntes->aviso.mensaje.isEmpty() ? avisoDb(db, st.error()) : apuntes->aviso);
+    }
+
+    // The log row carries the old ticket's number, or the old delivery note's when a ticket
+    // replaces a delivery note.
+    int viejo = p.clave.nTiquet;
+    if (!nuevo->esAlbaran && !activo(Param.lQuensa) && viejo == 0)
+        viejo = p.clave.albaran;
+    if (const Status st = data::RegistraOperacion(db, p.camarero, p.dptoTerminal,
+            QStringLiteral("MODIFICACION TICKET"), p.mesaVentas.trimmed(), 0, 0, 0, viejo,
+            QString());
+        !st.ok())
+        return falla(EstadoAnulacion::Fallida, avisoDb(db, st.error()));
+    if (const Status st = t.commit(); !st.ok())
+        return falla(EstadoAnulacion::Fallida, avisoDb(db, st.error()));
+    lEsAlbaran = esAlbaran;
+    res.estado = EstadoAnulacion::Hecha;
+    return res;
+}
+
+} // namespace kuz::charging

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "charging/anulacion/AnulaDocumento.h"
+#include "charging/anulacion/DocumentoAnulacion.h"
+#include "charging/anulacion/ReversionFront.h"
+
+// The cancellation of a closed document with its hotel reversal alone (no TicketBAI, Verifactu,
+// credit note or cash refund), and the modification built on it: the old document cancelled and
+// issued again under a new number with the payments of the edit panel, posted to the hotel, all
+// in one transaction. Neither asks anything: the caller asks first and shows the notices.
+namespace kuz::charging {
+
+// The refusals before anything is written: a read-only waiter, and a first slot charged to a
+// room the hotel calls free or unknown. Empty when the cancellation may go on.
+data::AvisoCobro RehusaSinFiscal(const PeticionAnulacion &p);
+
+// Inside the caller's open transaction: the document read again and claimed, its negative
+// ticket or delivery note, the hotel's postings reversed and the log row. When not done the
+// caller rolls back and then records `entregas` (RegistraEntregasReversion).
+ResultadoAnulacion AnulacionSinFiscal(
+    platform::Db &db, const PeticionAnulacion &p, EntregasReversion &entregas);
+
+// The same in a transaction of its own, after RehusaSinFiscal; p.motivo goes on the cancelling
+// ticket, p.panelCajon is not used.
+ResultadoAnulacion AnulaSinFiscal(platform::Db &db, const PeticionAnulacion &p);
+
+// Slot `fila` of the new document (its box not 0): the amount without VAT and the tips of the
+// tips slot; its shares are the document's food, drink and other totals `t` with one slot in
+// use, else each rounded from its ratio to the panel's total `t.total`. Pure.
+Result<ValoresFila> ValoresFilaModificacion(
+    int fila, double factorIva, const DesgloseCobro &panel, const TotalPagos &t);
+
+struct ResultadoModificacion
+{
+    EstadoAnulacion estado = EstadoAnulacion::Fallida;
+    data::AvisoCobro aviso; // the notice to show; empty when done
+    DocumentoAnulacion anulacion; // the old document's cancelling document
+    NuevoCargo nuevo; // the new document; its notice is for after the commit
+    bool hecha() const { return estado == EstadoAnulacion::Hecha; }
+};
+
+// The modification: the cancellation above, the new document (ModificaCargo), the panel's
+// payments on it (GrabaCobroTiquet), its postings slot by slot and the log row, in one
+// transaction; any failure leaves the old document as it was, not cancelled, and closes the
+// modification's trace.
+ResultadoModificacion ModificaSinFiscal(platform::Db &db, const PeticionAnulacion &p);
+
+} // namespace kuz::charging
