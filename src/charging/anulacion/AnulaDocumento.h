@@ -22,7 +22,8 @@ class Db;
 // the operation logged and the pending Verifactu record written; after the commit the TicketBAI
 // document is sent, the Verifactu cancellation asked and the cancelling document printed. Any
 // failure rolls everything back, and what reached a peer that no roll-back takes back is recorded.
-// It asks nothing: the caller asks its questions first and shows the notices it hands back.
+// It asks nothing but a printer's retry: the caller asks its questions first and shows the
+// notices it hands back.
 namespace kuz::charging {
 
 struct PeticionAnulacion

@@ -15,6 +15,11 @@ using platform::Status;
 
 Result<InterruptoresAnulacion> InterruptoresAnulacion::deTerminal(int departamento)
 {
+    // lLaser is the department's page-printer setting, as the close and the reprint leave it.
+    auto laser = data::DptoTieneImpLaser(departamento);
+    if (!laser.ok())
+        return Result<InterruptoresAnulacion>::failureOf(laser);
+    Param.lLaser = *laser;
     InterruptoresAnulacion s;
     s.lQuensa = Param.lQuensa;
     s.lTicketComp = Param.lTicketComp;

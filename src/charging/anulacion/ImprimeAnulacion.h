@@ -32,7 +32,8 @@ struct InterruptoresAnulacion
     bool ListarTiquetNuevo = false;
     bool ticketbai = false; // lActivadoConexionTicketBAI
 
-    // As the terminal has them now, with the split ticket of `departamento`.
+    // As the terminal has them now, with the page printer and the split ticket of
+    // `departamento`; lLaser becomes that department's setting and stays so.
     static platform::Result<InterruptoresAnulacion> deTerminal(int departamento);
 };
 
