@@ -236,8 +236,8 @@ TEST_P(frmFactsTest, RecoveryWithCancellationWaitsForTheCancellation)
     Param.lRecuperaMesaAnularTicket = 0;
     sql(QStringLiteral("UPDATE Departamentos SET Tiquet = 20 WHERE IdDepartamento = 2"));
     // As a loaded terminal has its print switches ("0"), on a site with no printer.
-    for (QString *s : { &Param.lQuensa, &Param.lTicketComp, &Param.lImpresoraMicros,
-             &Param.lFormatoImpHestrava })
+    for (QString *s :
+        { &Param.lQuensa, &Param.lTicketComp, &Param.lImpresoraMicros, &Param.lFormatoImpHestrava })
         *s = QStringLiteral("0");
     // The cancelling document's print is told in its own tests.
     InstalaMaqueta(Maqueta::TicketFinal, [](const LlamadaMaqueta &) { return Status(); });
