@@ -285,6 +285,9 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
 
     if (firmada)
         fiscal::ticketbai::EnviaTrasCierre(db, pasoTbai);
+    if (pideVerifactu)
+        (void)fiscal::verifactu::AnulaFacturaVerifactu(db, dpto, facturaAnulada, clave.nTiquet,
+            r->anulacion.serie, r->anulacion.numero, v.factorIva, false, res.avisosVerifactu);
     // The print runs after the commit: a printer's failure is told, the cancellation stands.
     DocumentoImpresoAnulacion impreso;
     impreso.rutina = rutina;
@@ -296,9 +299,6 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
     if (const Status st = ImprimeAnulacion(impreso); !st.ok())
         AnotaFalloImpresion(res.avisosImpresion, QStringLiteral("Impresión de la anulación"),
             st.error(), r->anulacion.numero, r->anulacion.albaran);
-    if (pideVerifactu)
-        (void)fiscal::verifactu::AnulaFacturaVerifactu(db, dpto, facturaAnulada, clave.nTiquet,
-            r->anulacion.serie, r->anulacion.numero, v.factorIva, false, res.avisosVerifactu);
     return res;
 }
 
