@@ -195,6 +195,8 @@ Status imprimeTicketFinal(const LlamadaMaqueta &l)
     t.numDocumento = c.numTicket;
     t.numTicket = c.numTicket;
     t.numAlbaran = c.numAlbaran;
+    t.cModo = l.cModo;
+    t.numOriginal = l.numOriginal;
     if (l.conCobro) {
         t.lRecibido = c.lRecibido;
         t.lCambio = c.lCambio.value_or(Importe());
@@ -215,6 +217,8 @@ Status imprimeTicketCerrado(const LlamadaMaqueta &l)
     t.numDocumento = c.numTicket;
     t.numTicket = c.numTicket;
     t.numAlbaran = c.numAlbaran;
+    t.cModo = l.cModo;
+    t.numOriginal = l.numOriginal;
     t.cHuellaFirma = c.ResultadoXML_Firma;
     t.cTextoQR = l.textoQr;
     t.cFormOrigen = l.formOrigen;
@@ -325,6 +329,14 @@ Status ImprimeTicketMinimo(const LlamadaMaqueta &l)
         ? QStringLiteral("TIQUET Nº %1%2").arg(primera.value(13).toString()).arg(c.numTicket)
         : QStringLiteral("ALBARÁN Nº %1").arg(c.numAlbaran);
     t.linea(TrabajoTexto::fit(t.oem(numero), QStringLiteral("C"), ancho));
+    if (l.cModo == u"A" || l.cModo == u"M") {
+        const bool anula = l.cModo == u"A";
+        const QString que = c.numTicket != 0 ? QStringLiteral("Ticket") : QStringLiteral("Albaran");
+        t.linea(
+            TrabajoTexto::fit(t.oem((anula ? QStringLiteral("Anula ") : QStringLiteral("Refr. "))
+                                  + que + QStringLiteral(": ") + QString::number(l.numOriginal)),
+                QStringLiteral("C"), ancho));
+    }
     t.linea(TrabajoTexto::fit(
         t.oem(QStringLiteral("Mesa: %1  Camarero: %2  %3")
                   .arg(c.mesa.trimmed())

@@ -86,6 +86,9 @@ struct LlamadaMaqueta
     // The closed-ticket layout's QR text and caller, as a reprint hands them.
     QString textoQr;
     QString formOrigen;
+    // A cancelling ("A") or rectifying ("M") document names the document it replaces.
+    QString cModo;
+    int numOriginal = 0;
 };
 
 // The switches that choose the layout, as the terminal and the department have them.

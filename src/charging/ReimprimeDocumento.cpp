@@ -84,16 +84,32 @@ Result<BloqueQr> QrReimpresion(const QSqlRecord &fila, int departamento, Sistema
     return bloque->value_or(BloqueQr());
 }
 
-namespace {
-
-// lLeeDeTemporal on for the layout's call, off after it whatever the layout did.
-struct LecturaDeTemporal
+LecturaDeTemporal::LecturaDeTemporal()
 {
-    LecturaDeTemporal() { lLeeDeTemporal = true; }
-    ~LecturaDeTemporal() { lLeeDeTemporal = false; }
-};
+    lLeeDeTemporal = true;
+}
 
-} // namespace
+LecturaDeTemporal::~LecturaDeTemporal()
+{
+    lLeeDeTemporal = false;
+}
+
+platform::Status ImprimeDocumentoDpto(int departamento, LlamadaMaqueta l)
+{
+    if (l.impresora.isEmpty()) {
+        auto dpto = printing::DevuelveImpresoraDpto(departamento, 0);
+        if (!dpto.ok())
+            return platform::Status::failureOf(dpto);
+        l.impresora = *dpto;
+    }
+    // The paid and closed tickets load their printer's profile themselves.
+    if (l.maqueta != Maqueta::TicketFinal && l.maqueta != Maqueta::TicketCerrado) {
+        auto perfil = printing::CargaImpresora(departamento, l.impresora);
+        if (!perfil.ok())
+            return platform::Status::failureOf(perfil);
+    }
+    return ImprimeConMaqueta(l);
+}
 
 platform::Status ReimprimeDocumento(
     int departamento, const QSqlRecord &fila, const QString &impresora)
@@ -129,19 +145,7 @@ platform::Status ReimprimeDocumento(
         l.formOrigen = QStringLiteral("frmFacts");
     }
     l.impresora = impresora;
-    if (l.impresora.isEmpty()) {
-        auto dpto = printing::DevuelveImpresoraDpto(departamento, 0);
-        if (!dpto.ok())
-            return platform::Status::failureOf(dpto);
-        l.impresora = *dpto;
-    }
-    // The paid and closed tickets load their printer's profile themselves.
-    if (e.maqueta != Maqueta::TicketFinal && e.maqueta != Maqueta::TicketCerrado) {
-        auto perfil = printing::CargaImpresora(departamento, l.impresora);
-        if (!perfil.ok())
-            return platform::Status::failureOf(perfil);
-    }
-    return ImprimeConMaqueta(l);
+    return ImprimeDocumentoDpto(departamento, l);
 }
 
 } // namespace kuz::charging

@@ -49,6 +49,21 @@ EleccionReimpresion EligeMaquetaReimpresion(const InterruptoresReimpresion &s, b
 platform::Result<printing::ticket::BloqueQr> QrReimpresion(
     const QSqlRecord &fila, int departamento, printing::ticket::SistemaFiscal sistema);
 
+// lLeeDeTemporal on while it lives, off after it whatever the layout did: the layouts then read
+// the closed document.
+struct LecturaDeTemporal
+{
+    LecturaDeTemporal();
+    ~LecturaDeTemporal();
+    LecturaDeTemporal(const LecturaDeTemporal &) = delete;
+    LecturaDeTemporal &operator=(const LecturaDeTemporal &) = delete;
+};
+
+// Runs the closed document's layout `llamada` of `departamento` on its printer, the
+// department's ticket printer when it names none, loading that printer's profile for the layouts
+// that do not load it themselves. The layout's failure comes back.
+platform::Status ImprimeDocumentoDpto(int departamento, LlamadaMaqueta llamada);
+
 // Prints again the document of list row `fila` (N_Tiquet, Albaran, SerieTicket, Huella_TBAI,
 // URL_QR_TBAI) of `departamento`. lLaser becomes the department's page-printer setting and
 // stays so; the layouts read the closed document while lLeeDeTemporal is on. `impresora` is the

@@ -2,6 +2,7 @@
 // claim to the log row, and nothing left of it when any step fails.
 #include "charging/DesgloseDocumento.h"
 #include "charging/EmitidosFixture.h"
+#include "charging/ImprimeTicket.h"
 #include "charging/anulacion/AnulaDocumento.h"
 #include "charging/anulacion/DocumentosAnulados.h"
 #include "hotel/EnlaceHotel.h"
@@ -40,6 +41,15 @@ public:
         Param.lCreaFicheroLog = 0;
         enlace = std::make_shared<test::EnlaceHotelFalso>();
         hotel::InstalaEnlaceHotel(enlace);
+        // As a loaded terminal has its print switches ("0"), on a site with no printer.
+        for (QString *s : { &Param.lQuensa, &Param.lTicketComp, &Param.lImpresoraMicros,
+                 &Param.lFormatoImpHestrava })
+            *s = QStringLiteral("0");
+        // The paid ticket only records the document it was handed.
+        InstalaMaqueta(Maqueta::TicketFinal, [this](const LlamadaMaqueta &l) {
+            impresos << l.ctx->numTicket;
+            return platform::Status();
+        });
         sql(QStringLiteral("UPDATE Departamentos SET Tiquet = 20, TiquetAbono = 7, Albaran = 40, "
                            "SerieFR = 'FR1' WHERE IdDepartamento = 2"));
     }
@@ -107,6 +117,7 @@ public:
     ClaveDocumento clave { 2, QStringLiteral("FS1"), 3, 0 };
     std::shared_ptr<test::EnlaceHotelFalso> enlace;
     TerminalParams m_param;
+    QList<int> impresos;
 };
 
 // One cancelling ticket with the reason, one claim and one log row; a second cancellation is
@@ -126,6 +137,7 @@ TEST_P(AnulaDocumentoTest, ATicketIsCancelledOnce)
             QStringLiteral("%1|7|40").arg(r.documento.numero + 1), QStringLiteral("T|3|%1").arg(n),
             QStringLiteral("ANULACION TICKET|0") }));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Ticket FROM Operaciones_Usuarios"))->toInt(), 3);
+    EXPECT_EQ(impresos, QList<int> { r.documento.numero });
     const QStringList despues = estado();
     const ResultadoAnulacion otra = AnulaDocumento(db(), peticion());
     EXPECT_EQ(otra.estado, EstadoAnulacion::Rehusada);
@@ -167,6 +179,7 @@ TEST_P(AnulaDocumentoTest, AnEarlyEndChangesNothing)
         const PeticionAnulacion p = peticion();
         c.prepara(*this);
         const QStringList antes = estado();
+        impresos.clear();
         const ResultadoAnulacion r = AnulaDocumento(db(), p);
         EXPECT_EQ(r.estado, c.estado);
         if (c.aviso)
@@ -174,6 +187,7 @@ TEST_P(AnulaDocumentoTest, AnEarlyEndChangesNothing)
         else
             EXPECT_FALSE(r.aviso.mensaje.isEmpty());
         EXPECT_EQ(estado(), antes);
+        EXPECT_TRUE(impresos.isEmpty()) << "nothing is printed of a cancellation rolled back";
     }
 }
 

@@ -8,6 +8,7 @@
 #include "support/DbFixture.h"
 #include "support/EnlaceHotelFalso.h"
 #include "support/Importes.h"
+#include "support/Textos.h"
 #include "terminal/Globals.h"
 
 #include <QSqlRecord>
@@ -24,11 +25,7 @@ using data::ClaveDocumento;
 using platform::Importe;
 using platform::Transaction;
 using test::eur;
-
-std::string t(const QString &s)
-{
-    return s.toStdString();
-}
+using test::t;
 
 // A panel slot with a method and an amount with VAT.
 data::FilaCobro caja(

@@ -1,5 +1,6 @@
 // The closed-documents window's cancel key, pressed through its own controls.
 #include "charging/FactsFixture.h"
+#include "charging/ImprimeTicket.h"
 #include "dialogs/DialogosNombre.h"
 #include "support/EstadoVentasPrueba.h"
 #include "support/Textos.h"
@@ -43,6 +44,12 @@ protected:
         Param.lActivadoConexionTicketBAI = 0;
         Param.lActivaCajonCashlogy = 0;
         Param.lRecuperaMesaAnularTicket = 1;
+        // As a loaded terminal has its print switches ("0"), on a site with no printer.
+        for (QString *s : { &Param.lQuensa, &Param.lTicketComp, &Param.lImpresoraMicros,
+                 &Param.lFormatoImpHestrava })
+            *s = QStringLiteral("0");
+        // The cancelling document's print is told in its own tests.
+        InstalaMaqueta(Maqueta::TicketFinal, [](const LlamadaMaqueta &) { return Status(); });
         ventas.departamento = QStringLiteral("2");
         ventas.camarero = QStringLiteral("40");
         sql(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre) VALUES (40, 'Ana');"

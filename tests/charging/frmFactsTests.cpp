@@ -1,5 +1,6 @@
 // The closed-documents window offscreen, pressed through its own controls.
 #include "charging/FactsFixture.h"
+#include "charging/ImprimeTicket.h"
 #include "charging/frmFacts.h"
 #include "dialogs/frmNum.h"
 #include "hotel/EnlaceHotel.h"
@@ -233,6 +234,12 @@ TEST_P(frmFactsTest, RecoveryWithCancellationWaitsForTheCancellation)
     Param.PreFactura = QStringLiteral("0");
     Param.lRecuperaMesaAnularTicket = 0;
     sql(QStringLiteral("UPDATE Departamentos SET Tiquet = 20 WHERE IdDepartamento = 2"));
+    // As a loaded terminal has its print switches ("0"), on a site with no printer.
+    for (QString *s :
+        { &Param.lQuensa, &Param.lTicketComp, &Param.lImpresoraMicros, &Param.lFormatoImpHestrava })
+        *s = QStringLiteral("0");
+    // The cancelling document's print is told in its own tests.
+    InstalaMaqueta(Maqueta::TicketFinal, [](const LlamadaMaqueta &) { return Status(); });
     struct Caso
     {
         QList<bool> respuestas; // the recovery's question, then the cancellation's

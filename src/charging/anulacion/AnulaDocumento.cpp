@@ -5,6 +5,7 @@
 #include "charging/DesgloseDocumento.h"
 #include "charging/anulacion/DocumentoAnulacion.h"
 #include "charging/anulacion/DocumentosAnulados.h"
+#include "charging/anulacion/ImprimeAnulacion.h"
 #include "charging/anulacion/PartesDocumento.h"
 #include "charging/cierre/CierreMesa.h"
 #include "data/lookups/Departamentos.h"
@@ -194,6 +195,7 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
     AvisoCobro avisoPaso;
     fiscal::ticketbai::PasoTicketBAI pasoTbai;
     bool firmada = false;
+    RutinaAnulacion rutina = RutinaAnulacion::Albaran;
 
     PasosReversion pasos;
     pasos.haceDocumento = [&](int tipoFila) -> Result<DocumentoAnulacion> {
@@ -206,20 +208,24 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
             if (!negativos.ok())
                 return Result<DocumentoAnulacion>::failureOf(negativos);
             if (*negativos && (r->ajustes.agrupaLinea || tipoFila != data::Invitacion)) {
+                rutina = RutinaAnulacion::TiquetNegativos;
                 n = AnularTiquetNegativos(db, clave);
             } else if (verifactu) {
                 auto serie = data::DevuelveSerieFR(db, dpto);
                 if (!serie.ok())
                     return Result<DocumentoAnulacion>::failureOf(serie);
                 d.serie = *serie;
+                rutina = RutinaAnulacion::TiquetAbono;
                 n = AnularTiquetAbono(db, clave, p.motivo, d.serie);
             } else {
+                rutina = RutinaAnulacion::Tiquet;
                 n = AnularTiquet(db, clave, p.motivo);
             }
             if (!n.ok())
                 return Result<DocumentoAnulacion>::failureOf(n);
             d.numero = *n;
         } else {
+            rutina = RutinaAnulacion::Albaran;
             n = AnularAlbaran(db, clave);
             if (!n.ok())
                 return Result<DocumentoAnulacion>::failureOf(n);
@@ -299,6 +305,17 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
     if (pideVerifactu)
         (void)fiscal::verifactu::AnulaFacturaVerifactu(db, dpto, facturaAnulada, clave.nTiquet,
             r->anulacion.serie, r->anulacion.numero, v.factorIva, false, res.avisosVerifactu);
+    // The print runs after the commit: a printer's failure is told, the cancellation stands.
+    DocumentoImpresoAnulacion impreso;
+    impreso.rutina = rutina;
+    impreso.departamento = dpto;
+    impreso.numero
+        = rutina == RutinaAnulacion::Albaran ? r->anulacion.albaran : r->anulacion.numero;
+    impreso.anulado = clave.numero();
+    impreso.tipoFormaPago = tipoFila0;
+    if (const Status st = ImprimeAnulacion(impreso); !st.ok())
+        AnotaFalloImpresion(res.avisosImpresion, QStringLiteral("Impresión de la anulación"),
+            st.error(), r->anulacion.numero, r->anulacion.albaran);
     return res;
 }
 

@@ -8,6 +8,7 @@
 #include "fiscal/verifactu/EnvioVerifactu.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -19,9 +20,10 @@ class Db;
 // document is read again and claimed, its cancelling document written, the hotel's postings
 // reversed slot by slot (the TicketBAI credit note signed and the cash paid back on the first),
 // the operation logged and the pending Verifactu record written; after the commit the TicketBAI
-// document is sent and the Verifactu cancellation asked. Any failure rolls everything back, and
-// what reached a peer that no roll-back takes back is recorded. It asks nothing: the caller asks
-// its questions first and shows the notices it hands back.
+// document is sent, the Verifactu cancellation asked and the cancelling document printed. Any
+// failure rolls everything back, and what reached a peer that no roll-back takes back is recorded.
+// It asks nothing but a printer's retry: the caller asks its questions first and shows the
+// notices it hands back.
 namespace kuz::charging {
 
 struct PeticionAnulacion
@@ -41,6 +43,7 @@ struct ResultadoAnulacion
     data::AvisoCobro aviso; // the notice to show; empty when done
     DocumentoAnulacion documento; // the cancelling document, once committed
     std::vector<fiscal::verifactu::AvisoVerifactu> avisosVerifactu; // after the commit
+    QStringList avisosImpresion; // the cancelling document's print that failed, after the commit
     bool hecha() const { return estado == EstadoAnulacion::Hecha; }
 };
 

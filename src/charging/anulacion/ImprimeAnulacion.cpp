@@ -1,0 +1,114 @@
+#include "charging/anulacion/ImprimeAnulacion.h"
+
+#include "charging/LogTicket.h"
+#include "charging/ReimprimeDocumento.h"
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/FormasPago.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
+
+namespace kuz::charging {
+
+using platform::Result;
+using platform::Status;
+
+Result<InterruptoresAnulacion> InterruptoresAnulacion::deTerminal(int departamento)
+{
+    // lLaser is the department's page-printer setting, as the close and the reprint leave it.
+    auto laser = data::DptoTieneImpLaser(departamento);
+    if (!laser.ok())
+        return Result<InterruptoresAnulacion>::failureOf(laser);
+    Param.lLaser = *laser;
+    InterruptoresAnulacion s;
+    s.lQuensa = Param.lQuensa;
+    s.lTicketComp = Param.lTicketComp;
+    s.lLaser = Param.lLaser;
+    s.lImpresoraMicros = Param.lImpresoraMicros;
+    s.lFormatoImpHestrava = Param.lFormatoImpHestrava;
+    s.ListarTiquetNuevo = Param.ListarTiquetNuevo != 0;
+    s.ticketbai = Param.lActivadoConexionTicketBAI != 0;
+    auto desglosado = data::DptoImprimeTicketDesglosado(departamento);
+    if (!desglosado.ok())
+        return Result<InterruptoresAnulacion>::failureOf(desglosado);
+    s.lImprimeTicketDesglosado = *desglosado;
+    return s;
+}
+
+std::optional<EleccionAnulacion> EligeMaquetaAnulacion(const InterruptoresAnulacion &s,
+    RutinaAnulacion rutina, int nuevo, int nAlbaranAntes, int tipoFormaPago)
+{
+    const auto de = [](Maqueta m, int numTicket, int numAlbaran, bool temporal = false) {
+        return EleccionAnulacion { m, numTicket, numAlbaran, temporal, false };
+    };
+    // A delivery note is read back by its new Albaran.
+    if (rutina == RutinaAnulacion::Albaran) {
+        if (activo(s.lTicketComp))
+            return de(Maqueta::ReimprimeTicket, 0, nuevo, true);
+        if (activo(s.lLaser))
+            return de(Maqueta::TicketLaser, 0, nuevo);
+        if (s.ListarTiquetNuevo)
+            return de(Maqueta::TicketCerrado, 0, nuevo);
+        return de(Maqueta::TicketFinal, 0, nuevo);
+    }
+
+    const bool negativos = rutina == RutinaAnulacion::TiquetNegativos;
+    // The legacy layout alone runs under the delivery-note number there was.
+    if (activo(s.lQuensa))
+        return de(Maqueta::TicketAntiguo, nuevo, nAlbaranAntes);
+    if (activo(s.lTicketComp))
+        return de(Maqueta::ReimprimeTicket, nuevo, 0, !negativos);
+    if (activo(s.lLaser))
+        return de(Maqueta::TicketLaser, nuevo, 0);
+    if (activo(s.lImpresoraMicros))
+        return de(Maqueta::TicketMicros, nuevo, 0);
+    if (!negativos && s.lImprimeTicketDesglosado)
+        return de(Maqueta::ComidaBebida, nuevo, 0);
+    if (activo(s.lFormatoImpHestrava))
+        return de(Maqueta::TicketServicio, nuevo, 0);
+    if (!negativos && s.ListarTiquetNuevo) {
+        if (!s.ticketbai || nuevo <= 0 || tipoFormaPago == data::Efectivo
+            || tipoFormaPago == data::Tarjeta)
+            return std::nullopt;
+        EleccionAnulacion e = de(Maqueta::TicketCerrado, nuevo, 0);
+        e.traza = true;
+        return e;
+    }
+    return de(Maqueta::TicketFinal, nuevo, 0);
+}
+
+Status ImprimeAnulacion(const DocumentoImpresoAnulacion &d)
+{
+    auto s = InterruptoresAnulacion::deTerminal(d.departamento);
+    if (!s.ok())
+        return Status::failureOf(s);
+    return ImprimeAnulacion(d, *s);
+}
+
+Status ImprimeAnulacion(const DocumentoImpresoAnulacion &d, const InterruptoresAnulacion &s)
+{
+    const auto e = EligeMaquetaAnulacion(s, d.rutina, d.numero, nAlbaran, d.tipoFormaPago);
+    if (!e) {
+        nAlbaran = 0;
+        return {};
+    }
+    nAlbaran = e->numAlbaran;
+    ContextoImpresion c;
+    c.nDpto = d.departamento;
+    c.numTicket = e->numTicket;
+    // The legacy layout is handed no delivery note of its own.
+    c.numAlbaran = e->maqueta == Maqueta::TicketAntiguo ? 0 : e->numAlbaran;
+    LlamadaMaqueta l;
+    l.maqueta = e->maqueta;
+    l.ctx = &c;
+    l.cModo = QStringLiteral("A");
+    l.numOriginal = d.anulado;
+    if (e->traza)
+        EscribeLogTicket(QStringLiteral("Entro impresión ticket") + QString::number(d.numero));
+    std::optional<LecturaDeTemporal> temporal;
+    if (e->leeDeTemporal)
+        temporal.emplace();
+    return ImprimeDocumentoDpto(d.departamento, l);
+}
+
+} // namespace kuz::charging
