@@ -108,6 +108,10 @@ EstadoAnulacion frmFacts::anulaActual()
     for (const auto &a : r.avisosVerifactu)
         Modal::msgBox(
             a.mensaje, a.titulo, a.error ? QMessageBox::Critical : QMessageBox::Information);
+    // The cancellation stands whatever its print did.
+    if (!r.avisosImpresion.isEmpty())
+        app::MuestraAviso(
+            r.avisosImpresion.join(u'\n'), QStringLiteral("Error de impresión"), kFalso);
 
     if (Param.lRecuperaMesaAnularTicket != 0
         && Modal::msgBox(QStringLiteral("Atención! ¿Desea recuperar la Mesa? (Si / No)"),
