@@ -330,6 +330,24 @@ TotalPagos TotalPagosReversion(const ValoresAnulacion &v, const AjustesReversion
 
 namespace {
 
+// A slot's shares of the document totals: the totals themselves (`enteros`), or the slot's net
+// amount's part of the base.
+void partesDeTotales(ValoresFila &s, const TotalPagos &t, bool enteros, Importe base)
+{
+    if (enteros) {
+        s.comida = t.comida;
+        s.bebida = t.bebida;
+        s.otros = t.otros;
+        return;
+    }
+    const auto parte = [&](Importe total) {
+        return s.neto.multiplica(total.toDouble()).divide(base.toDouble());
+    };
+    s.comida = parte(t.comida);
+    s.bebida = parte(t.bebida);
+    s.otros = parte(t.otros);
+}
+
 // A slot of the cancellation without fiscal steps: the stored amounts where the grouped pass
 // ran with prices holding VAT, the box otherwise; the tips slot takes the tips off both; the
 // shares are the totals, or the slot's part of them measured against the net total.
@@ -367,18 +385,7 @@ ValoresFila valoresFilaSinFiscal(int fila, const ValoresAnulacion &v, const Ajus
     }
     if (v.base.isZero())
         return s;
-    if (v.ivaIncluido || v.factorDto != 0) {
-        s.comida = t.comida;
-        s.bebida = t.bebida;
-        s.otros = t.otros;
-    } else {
-        const auto parte = [&](Importe total) {
-            return s.neto.multiplica(total.toDouble()).divide(v.base.toDouble());
-        };
-        s.comida = parte(t.comida);
-        s.bebida = parte(t.bebida);
-        s.otros = parte(t.otros);
-    }
+    partesDeTotales(s, t, v.ivaIncluido || v.factorDto != 0, v.base);
     return s;
 }
 
@@ -427,18 +434,7 @@ Result<ValoresFila> ValoresFilaReversion(int fila, const ValoresAnulacion &v,
     if (v.base.isZero())
         return s;
     if (FilasUsadas(panel) <= 1) {
-        if (v.factorDto != 0) {
-            s.comida = t.comida;
-            s.bebida = t.bebida;
-            s.otros = t.otros;
-        } else {
-            const auto parte = [&](Importe total) {
-                return s.neto.multiplica(total.toDouble()).divide(v.base.toDouble());
-            };
-            s.comida = parte(t.comida);
-            s.bebida = parte(t.bebida);
-            s.otros = parte(t.otros);
-        }
+        partesDeTotales(s, t, v.factorDto != 0, v.base);
         return s;
     }
     // Each share is the slot's amount with VAT times the total's part of the payments.
