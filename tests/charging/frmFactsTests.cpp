@@ -306,6 +306,8 @@ TEST_P(frmFactsTest, Screenshot)
     emitido(2, { 4, 0, "204", "9", "18,40", 1, "2", 0, "20:00:00", 0 });
     emitido(2, { 3, 0, "", "7", "12,00" });
     emitido(2, { 0, 7, "101", "14", "20,00", 1, "3", 0, "20:00:00", 0 });
+    // Charged documents: the other slots hold 0.
+    sql(QStringLiteral("UPDATE Tira SET Imp1 = 0, Imp2 = 0, Imp3 = 0, Imp4 = 0"));
     abre(2, [&](frmFacts &v) {
         EXPECT_TRUE(test::guardaEnPantalla(v, QStringLiteral("frmFacts")));
         EXPECT_TRUE(test::guardaEnPantalla(v, QStringLiteral("frmFacts-1920"), QSize(1920, 1080)));
