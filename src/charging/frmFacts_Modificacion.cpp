@@ -57,6 +57,10 @@ void frmFacts::bAceptar2_Click()
         return;
     if (!r.nuevo.aviso.isEmpty())
         app::MuestraAviso(r.nuevo.aviso, kTituloAvisoAnulacion, kFalso);
+    // The modification stands whatever its print did.
+    if (!r.avisosImpresion.isEmpty())
+        app::MuestraAviso(
+            r.avisosImpresion.join(u'\n'), QStringLiteral("Error de impresión"), kFalso);
     refresca();
     lCambio = false;
     bCancelar_Click();

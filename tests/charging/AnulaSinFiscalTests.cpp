@@ -3,6 +3,7 @@
 // post, the trace, a failure at each step, and the window's hidden key.
 #include "charging/DesgloseDocumento.h"
 #include "charging/FactsFixture.h"
+#include "charging/ImprimeTicket.h"
 #include "charging/LogTicket.h"
 #include "charging/anulacion/AnulaSinFiscal.h"
 #include "charging/anulacion/DocumentosAnulados.h"
@@ -181,13 +182,34 @@ public:
         Param.lAlmacen = QStringLiteral("0");
         Param.lCompruebaCargosFront = QStringLiteral("0");
         Param.lCreaFicheroLog = 1;
+        Param.lQuensa = QStringLiteral("0");
+        Param.lTicketComp = QStringLiteral("0");
+        Param.lImpresoraMicros = QStringLiteral("0");
+        Param.lFormatoImpHestrava = QStringLiteral("0");
+        Param.ListarTiquetNuevo = 0;
         enlace = std::make_shared<test::EnlaceHotelFalso>();
         hotel::InstalaEnlaceHotel(enlace);
         sql(QStringLiteral("UPDATE Departamentos SET Tiquet = 20, nTicketNegativo = 30, "
                            "TicketNegativos = 0 WHERE IdDepartamento = 2"));
+        // Every layout records what it was handed and whether a transaction was still open.
+        for (Maqueta m : { Maqueta::TicketAntiguo, Maqueta::ReimprimeTicket, Maqueta::TicketLaser,
+                 Maqueta::TicketMicros, Maqueta::ComidaBebida, Maqueta::TicketServicio,
+                 Maqueta::TicketCerrado, Maqueta::TicketFinal })
+            InstalaMaqueta(m, [this](const LlamadaMaqueta &l) {
+                impresos << QStringLiteral("%1 tiquet %2 albaran %3 %4%5%6")
+                                .arg(nombreMaqueta(l.maqueta))
+                                .arg(l.ctx->numTicket)
+                                .arg(l.ctx->numAlbaran)
+                                .arg(l.cModo)
+                                .arg(l.numOriginal)
+                                .arg(db().inTransaction() ? QStringLiteral(" en transacción")
+                                                          : QString());
+                return falloImpresion.isEmpty() ? Status() : Status::failure(falloImpresion);
+            });
     }
     void TearDown() override
     {
+        ReiniciaMaquetas();
         CierraLogTicket();
         hotel::ReiniciaEnlaceHotel();
         cRutaPrograma = m_ruta;
@@ -264,6 +286,8 @@ public:
 
     ClaveDocumento clave { 2, QStringLiteral("FS1"), 3, 0 };
     std::shared_ptr<test::EnlaceHotelFalso> enlace;
+    QStringList impresos;
+    QString falloImpresion; // what the layouts answer; empty: they print
     TerminalParams m_param;
     QString m_ruta;
     QTemporaryDir m_carpeta;
@@ -534,7 +558,79 @@ TEST_P(AnulaSinFiscalTest, AFailedModificationLeavesTheOldDocumentUncancelled)
             EXPECT_EQ(texto(r.aviso.mensaje), c.aviso);
         EXPECT_EQ(lista(estado()), lista(antes));
         EXPECT_FALSE(LogTicketAbierto());
+        EXPECT_TRUE(impresos.isEmpty()) << lista(impresos);
     }
+}
+
+// Once committed, the new document prints once in mode "M" headed by the old number: a ticket by
+// its N_Tiquet, a delivery note by its Albaran on the standard layout whatever lTicketComp says,
+// naming the old ticket, and a ticket that replaces a delivery note naming that note.
+TEST_P(AnulaSinFiscalTest, TheNewDocumentPrintsOnceHeadedByTheOldNumber)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void(AnulaSinFiscalTest &, PeticionAnulacion &)> prepara;
+        const char *impreso;
+    };
+    const auto nada = [](AnulaSinFiscalTest &, PeticionAnulacion &) {};
+    const Caso casos[] = {
+        { "a ticket", nada, "ImprimeTicketFinal tiquet 21 albaran 0 M3" },
+        { "a ticket issued again as a delivery note",
+            [](AnulaSinFiscalTest &t, PeticionAnulacion &p) {
+                Param.PreFactura = QStringLiteral("1");
+                Param.lTicketComp = QStringLiteral("1");
+                t.sql(QStringLiteral(
+                    "UPDATE Departamentos SET Albaran = 60 WHERE IdDepartamento = 2; "
+                    "UPDATE Formas_Pago SET EsCredito = 1 WHERE IdDepartamento = 2 AND "
+                    "IdCodFormaPago = 2"));
+                p.panel.filas[0] = caja("2", "11,00");
+            },
+            "ImprimeTicketFinal tiquet 0 albaran 60 M3" },
+        { "a delivery note issued again as a ticket",
+            [](AnulaSinFiscalTest &t, PeticionAnulacion &p) {
+                Param.PreFactura = QStringLiteral("1");
+                t.sql(QStringLiteral("DELETE FROM Tira; UPDATE Departamentos SET Albaran = 50 "
+                                     "WHERE IdDepartamento = 2"));
+                test::Emitido e { 0, 40, "", "9", "10,00" };
+                t.emitido(2, e);
+                t.sql(QStringLiteral("UPDATE Tira SET Imp1 = 0, Imp2 = 0, Imp3 = 0, Imp4 = 0"));
+                t.clave = { 2, QStringLiteral("FS1"), 0, 40 };
+                p = t.peticion();
+            },
+            "ImprimeTicketFinal tiquet 20 albaran 0 M40" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Param.PreFactura = QStringLiteral("0");
+        Param.lTicketComp = QStringLiteral("0");
+        lEsAlbaran = false;
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM DocumentosAnulados; UPDATE "
+                           "Departamentos SET Tiquet = 20 WHERE IdDepartamento = 2"));
+        clave = { 2, QStringLiteral("FS1"), 3, 0 };
+        documento("1");
+        PeticionAnulacion p = peticion();
+        c.prepara(*this, p);
+        impresos.clear();
+        const ResultadoModificacion r = ModificaSinFiscal(db(), p);
+        ASSERT_TRUE(r.hecha()) << texto(r.aviso.mensaje);
+        EXPECT_TRUE(r.avisosImpresion.isEmpty()) << lista(r.avisosImpresion);
+        EXPECT_EQ(lista(impresos), c.impreso);
+    }
+}
+
+// A print that fails leaves the modification committed and comes back as its notice.
+TEST_P(AnulaSinFiscalTest, APrintFailureLeavesTheModificationStanding)
+{
+    documento("1");
+    falloImpresion = QStringLiteral("La impresora Impresora Tickets no responde");
+    const ResultadoModificacion r = ModificaSinFiscal(db(), peticion());
+    ASSERT_TRUE(r.hecha()) << texto(r.aviso.mensaje);
+    EXPECT_EQ(lista(impresos), "ImprimeTicketFinal tiquet 21 albaran 0 M3");
+    EXPECT_EQ(lista(r.avisosImpresion),
+        "Impresión de la modificación: La impresora Impresora Tickets no responde");
+    EXPECT_EQ(lista(estado().filter(QStringLiteral("TICKET|"))),
+        lista({ "ANULACION TICKET|0|3", "MODIFICACION TICKET||3" }));
 }
 
 // A reversal the hotel kept when the new document's posting failed is not sent again when the
@@ -566,6 +662,11 @@ protected:
         Param.PreFactura = QStringLiteral("0");
         Param.lAgrupaLinea = QStringLiteral("0");
         Param.lCreaFicheroLog = 0;
+        Param.lQuensa = QStringLiteral("0");
+        Param.lTicketComp = QStringLiteral("0");
+        Param.lImpresoraMicros = QStringLiteral("0");
+        Param.lFormatoImpHestrava = QStringLiteral("0");
+        Param.ListarTiquetNuevo = 0;
         ventas.departamento = QStringLiteral("2");
         ventas.camarero = QStringLiteral("40");
         sql(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre) VALUES (40, 'Ana');"
@@ -577,6 +678,7 @@ protected:
     }
     void TearDown() override
     {
+        ReiniciaMaquetas();
         Param = m_param;
         FactsTest::TearDown();
     }
@@ -589,7 +691,7 @@ protected:
 
 // The key is hidden; declined it writes nothing; a refused posting of the new document leaves
 // the old one uncancelled; accepted, the old ticket is cancelled and issued again and the
-// modification is logged.
+// modification is logged, and a print that failed is told after the closing notice.
 TEST_P(AnulaSinFiscalFactsTest, ModificationKey)
 {
     const QString pregunta = QStringLiteral(
@@ -616,11 +718,15 @@ TEST_P(AnulaSinFiscalFactsTest, ModificationKey)
     dialogos.clear();
     respuestas = { true };
     enlace->respuestas.clear();
+    InstalaMaqueta(Maqueta::TicketFinal, [](const LlamadaMaqueta &) {
+        return Status::failure(QStringLiteral("La impresora no responde"));
+    });
     abre(2, [&](frmFacts &v) { v.bAceptar2->press(); });
     EXPECT_EQ(lista(dialogos),
         lista({ pregunta,
+            QStringLiteral("Aviso de Anulación: Se ha efectuado la modificación del Tiquet: 21"),
             QStringLiteral(
-                "Aviso de Anulación: Se ha efectuado la modificación del Tiquet: 21") }));
+                "Error de impresión: Impresión de la modificación: La impresora no responde") }));
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = 21 AND Unidades = 1"), 1);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM Operaciones_Usuarios WHERE Operacion = "
                      "'MODIFICACION TICKET' AND Ticket = 3"),

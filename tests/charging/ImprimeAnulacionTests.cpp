@@ -1,7 +1,7 @@
-// The print of a cancelling document on the demo site: the layout each writer's switches choose
-// and what it is handed, on recording layouts; the real job on the restaurant's spooled receipt
-// printer with its cancellation heading; the trace line; and a print that fails after the
-// cancellation's commit.
+// The print of a cancelling or rectifying document on the demo site: the layout each writer's
+// switches choose and what it is handed, on recording layouts; the real job on the restaurant's
+// spooled receipt printer with its cancellation or rectification heading; the trace line; and a
+// print that fails after the cancellation's commit.
 #include "charging/DesgloseDocumento.h"
 #include "charging/LogTicket.h"
 #include "charging/anulacion/AnulaDocumento.h"
@@ -197,6 +197,55 @@ TEST_P(ImprimeAnulacionTest, TheWriterAndTheSwitchesChooseTheLayoutAndItsNumbers
         { "delivery note, new layout, no TicketBAI", R::Albaran,
             enciende(&InterruptoresAnulacion::ListarTiquetNuevo), 0,
             "ImprimeTicketCerrado tiquet 0 albaran 21 nAlbaran 21 A3 en Impresora Tickets", 21 },
+        // A modification's new document prints in mode "M"; a ticket by the first printer switch
+        // that is on, lTicketComp only as "1", never split, closed or read as an invoice.
+        { "modification, no switch", R::ModificaTiquet, nada, 0,
+            "ImprimeTicketFinal tiquet 21 albaran 0 nAlbaran 0 M3 en Impresora Tickets", 0 },
+        { "modification, lQuensa, before lTicketComp", R::ModificaTiquet,
+            [](InterruptoresAnulacion &s) {
+                s.lQuensa = QStringLiteral("1");
+                s.lTicketComp = QStringLiteral("1");
+            },
+            0, "ImprimeTicketAntiguo tiquet 21 albaran 0 nAlbaran 77 M3 en Impresora Tickets", 77 },
+        { "modification, lTicketComp", R::ModificaTiquet,
+            pon(&InterruptoresAnulacion::lTicketComp, "1"), 0,
+            "ReimprimeTicket tiquet 21 albaran 0 nAlbaran 0 M3 en Impresora Tickets", 0 },
+        { "modification, lTicketComp other than 1", R::ModificaTiquet,
+            pon(&InterruptoresAnulacion::lTicketComp, "2"), 0,
+            "ImprimeTicketFinal tiquet 21 albaran 0 nAlbaran 0 M3 en Impresora Tickets", 0 },
+        { "modification, lImpresoraMicros before lLaser", R::ModificaTiquet,
+            [](InterruptoresAnulacion &s) {
+                s.lImpresoraMicros = QStringLiteral("1");
+                s.lLaser = QStringLiteral("1");
+            },
+            0, "ImprimeTicketMicros tiquet 21 albaran 0 nAlbaran 0 M3 en Impresora Tickets", 0 },
+        { "modification, lLaser before lFormatoImpHestrava", R::ModificaTiquet,
+            [](InterruptoresAnulacion &s) {
+                s.lLaser = QStringLiteral("1");
+                s.lFormatoImpHestrava = QStringLiteral("1");
+            },
+            0, "ImprimeTicketLaser tiquet 21 albaran 0 nAlbaran 0 M3 en Impresora Tickets", 0 },
+        { "modification, lFormatoImpHestrava", R::ModificaTiquet,
+            pon(&InterruptoresAnulacion::lFormatoImpHestrava, "1"), 0,
+            "ImprimeTicketServicio tiquet 21 albaran 0 nAlbaran 0 M3 en Impresora Tickets", 0 },
+        { "modification, split ticket", R::ModificaTiquet,
+            enciende(&InterruptoresAnulacion::lImprimeTicketDesglosado), 0,
+            "ImprimeTicketFinal tiquet 21 albaran 0 nAlbaran 0 M3 en Impresora Tickets", 0 },
+        { "modification, new layout, TicketBAI, room", R::ModificaTiquet, nuevoConTbai, 2,
+            "ImprimeTicketFinal tiquet 21 albaran 0 nAlbaran 0 M3 en Impresora Tickets", 0 },
+        // A modified delivery note is read by its new Albaran, on the legacy layout or the
+        // standard one.
+        { "modified delivery note, lQuensa", R::ModificaAlbaran,
+            pon(&InterruptoresAnulacion::lQuensa, "1"), 0,
+            "ImprimeTicketAntiguo tiquet 0 albaran 21 nAlbaran 21 M3 en Impresora Tickets", 21 },
+        { "modified delivery note, other switches", R::ModificaAlbaran,
+            [](InterruptoresAnulacion &s) {
+                s.lTicketComp = QStringLiteral("1");
+                s.lLaser = QStringLiteral("1");
+                s.lImpresoraMicros = QStringLiteral("1");
+                s.ListarTiquetNuevo = true;
+            },
+            0, "ImprimeTicketFinal tiquet 0 albaran 21 nAlbaran 21 M3 en Impresora Tickets", 21 },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -310,6 +359,19 @@ TEST_P(ImprimeAnulacionTest, TheCancellingTicketReachesTheDepartmentsPrinter)
         = test::trabajosEnCola(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Tickets")));
     ASSERT_EQ(otra.size(), 2);
     EXPECT_TRUE(otra[1].contains("\r\n             Anula Ticket: 3\0"_b)) << otra[1].toStdString();
+}
+
+// A modification's new document reaches the spooled receipt printer headed as rectifying the
+// old ticket.
+TEST_P(ImprimeAnulacionTest, TheNewDocumentIsHeadedAsRectifyingTheOldTicket)
+{
+    ASSERT_TRUE(ImprimeAnulacion({ RutinaAnulacion::ModificaTiquet, 1, 3, 2, 0 }).ok());
+    const QList<QByteArray> trabajos
+        = test::trabajosEnCola(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Tickets")));
+    ASSERT_EQ(trabajos.size(), 1);
+    EXPECT_TRUE(trabajos[0].contains("   Refr. Ticket:         2\r\n"))
+        << QByteArray(trabajos[0]).replace('\0', "\\0").toStdString();
+    EXPECT_FALSE(trabajos[0].contains("Anula"));
 }
 
 // A print that fails after the commit leaves the cancellation committed (the layout already sees

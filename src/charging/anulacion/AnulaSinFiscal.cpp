@@ -3,6 +3,7 @@
 #include "charging/LogTicket.h"
 #include "charging/anulacion/DocumentosAnulados.h"
 #include "charging/anulacion/GrabaCobroTiquet.h"
+#include "charging/anulacion/ImprimeAnulacion.h"
 #include "charging/anulacion/PartesDocumento.h"
 #include "charging/cierre/CierreMesa.h"
 #include "data/lookups/Departamentos.h"
@@ -444,6 +445,18 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
         return falla(EstadoAnulacion::Fallida, avisoDb(db, st.error()));
     lEsAlbaran = esAlbaran;
     res.estado = EstadoAnulacion::Hecha;
+
+    // The print runs after the commit: a printer's failure is told, the modification stands. A
+    // delivery note names the old ticket, or the old delivery note when it replaces one.
+    DocumentoImpresoAnulacion impreso;
+    impreso.rutina
+        = nuevo->esAlbaran ? RutinaAnulacion::ModificaAlbaran : RutinaAnulacion::ModificaTiquet;
+    impreso.departamento = dpto;
+    impreso.numero = nuevo->numero;
+    impreso.anulado = nuevo->esAlbaran && p.clave.nTiquet == 0 ? p.clave.albaran : viejo;
+    if (const Status st = ImprimeAnulacion(impreso); !st.ok())
+        AnotaFalloImpresion(res.avisosImpresion, QStringLiteral("Impresión de la modificación"),
+            st.error(), clave.nTiquet, clave.albaran);
     return res;
 }
 

@@ -36,12 +36,14 @@ struct ResultadoModificacion
     data::AvisoCobro aviso; // the notice to show; empty when done
     DocumentoAnulacion anulacion; // the old document's cancelling document
     NuevoCargo nuevo; // the new document; its notice is for after the commit
+    QStringList avisosImpresion; // the new document's print that failed, after the commit
     bool hecha() const { return estado == EstadoAnulacion::Hecha; }
 };
 
 // The modification: the cancellation above, the new document (ModificaCargo), the panel's
 // payments on it (GrabaCobroTiquet), its postings slot by slot and the log row, in one
-// transaction; any failure leaves the old document as it was, not cancelled, and closes the
+// transaction, then the new document's print headed by the old number; any failure before the
+// commit leaves the old document as it was, not cancelled, and closes the
 // modification's trace.
 ResultadoModificacion ModificaSinFiscal(platform::Db &db, const PeticionAnulacion &p);
 

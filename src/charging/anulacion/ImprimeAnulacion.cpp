@@ -35,12 +35,49 @@ Result<InterruptoresAnulacion> InterruptoresAnulacion::deTerminal(int departamen
     return s;
 }
 
+QString ModoImpresion(RutinaAnulacion rutina)
+{
+    return rutina == RutinaAnulacion::ModificaTiquet || rutina == RutinaAnulacion::ModificaAlbaran
+        ? QStringLiteral("M")
+        : QStringLiteral("A");
+}
+
+namespace {
+
+// The new document of a modification: a delivery note by its Albaran, on the legacy layout or
+// the standard one; a ticket on the first printer switch that is on, lTicketComp only as "1".
+EleccionAnulacion EligeMaquetaModificacion(
+    const InterruptoresAnulacion &s, bool albaran, int nuevo, int nAlbaranAntes)
+{
+    const auto de = [](Maqueta m, int numTicket, int numAlbaran) {
+        return EleccionAnulacion { m, numTicket, numAlbaran, false, false };
+    };
+    if (albaran)
+        return de(activo(s.lQuensa) ? Maqueta::TicketAntiguo : Maqueta::TicketFinal, 0, nuevo);
+    if (activo(s.lQuensa))
+        return de(Maqueta::TicketAntiguo, nuevo, nAlbaranAntes);
+    if (s.lTicketComp == u"1")
+        return de(Maqueta::ReimprimeTicket, nuevo, 0);
+    if (activo(s.lImpresoraMicros))
+        return de(Maqueta::TicketMicros, nuevo, 0);
+    if (activo(s.lLaser))
+        return de(Maqueta::TicketLaser, nuevo, 0);
+    if (activo(s.lFormatoImpHestrava))
+        return de(Maqueta::TicketServicio, nuevo, 0);
+    return de(Maqueta::TicketFinal, nuevo, 0);
+}
+
+} // namespace
+
 std::optional<EleccionAnulacion> EligeMaquetaAnulacion(const InterruptoresAnulacion &s,
     RutinaAnulacion rutina, int nuevo, int nAlbaranAntes, int tipoFormaPago)
 {
     const auto de = [](Maqueta m, int numTicket, int numAlbaran, bool temporal = false) {
         return EleccionAnulacion { m, numTicket, numAlbaran, temporal, false };
     };
+    if (rutina == RutinaAnulacion::ModificaTiquet || rutina == RutinaAnulacion::ModificaAlbaran)
+        return EligeMaquetaModificacion(
+            s, rutina == RutinaAnulacion::ModificaAlbaran, nuevo, nAlbaranAntes);
     // A delivery note is read back by its new Albaran.
     if (rutina == RutinaAnulacion::Albaran) {
         if (activo(s.lTicketComp))
@@ -96,12 +133,12 @@ Status ImprimeAnulacion(const DocumentoImpresoAnulacion &d, const InterruptoresA
     ContextoImpresion c;
     c.nDpto = d.departamento;
     c.numTicket = e->numTicket;
-    // The legacy layout is handed no delivery note of its own.
-    c.numAlbaran = e->maqueta == Maqueta::TicketAntiguo ? 0 : e->numAlbaran;
+    // The legacy layout is handed no delivery note of its own when it prints a ticket.
+    c.numAlbaran = e->maqueta == Maqueta::TicketAntiguo && e->numTicket != 0 ? 0 : e->numAlbaran;
     LlamadaMaqueta l;
     l.maqueta = e->maqueta;
     l.ctx = &c;
-    l.cModo = QStringLiteral("A");
+    l.cModo = ModoImpresion(d.rutina);
     l.numOriginal = d.anulado;
     if (e->traza)
         EscribeLogTicket(QStringLiteral("Entro impresión ticket") + QString::number(d.numero));

@@ -7,9 +7,10 @@
 
 #include <optional>
 
-// The print of a cancelling document, after the cancellation's commit: the layout the terminal's
-// switches choose for the writer that made it, handed the new number, the cancelled number for
-// its heading and the cancellation mode "A". Nothing is written in the database.
+// The print of a cancelling or rectifying document, after its commit: the layout the terminal's
+// switches choose for the writer that made it, handed the new number, the replaced number for
+// its heading and the mode, "A" for a cancellation, "M" for a modification. Nothing is written in
+// the database.
 namespace kuz::charging {
 
 // The writer that made the cancelling document.
@@ -18,7 +19,12 @@ enum class RutinaAnulacion {
     TiquetAbono, // AnularTiquetAbono
     TiquetNegativos, // AnularTiquetNegativos
     Albaran, // AnularAlbaran
+    ModificaTiquet, // ModificaSinFiscal, the new document a ticket
+    ModificaAlbaran, // ModificaSinFiscal, the new document a delivery note
 };
+
+// "M" for a modification's new document, "A" for a cancelling one.
+QString ModoImpresion(RutinaAnulacion rutina);
 
 // The switches the layout is chosen by ("0" off for the texts).
 struct InterruptoresAnulacion
@@ -48,7 +54,7 @@ struct EleccionAnulacion
     bool traza = false; // "Entro impresión ticket" + number goes to the trace first
 };
 
-// The cancelling document `nuevo` made by `rutina`; `nAlbaranAntes` is nAlbaran before the
+// The cancelling or new document `nuevo` made by `rutina`; `nAlbaranAntes` is nAlbaran before the
 // print (the legacy layout keeps it) and `tipoFormaPago` the type of the document's first
 // payment method (-1 for none). None: nothing is printed (the new closed-ticket layout prints a
 // cancelling ticket only under TicketBAI, and then not for a cash or card payment).
@@ -59,14 +65,14 @@ struct DocumentoImpresoAnulacion
 {
     RutinaAnulacion rutina = RutinaAnulacion::Tiquet;
     int departamento = 0; // the cancelled document's
-    int numero = 0; // the cancelling document's: N_Tiquet, or Albaran for a delivery note
-    int anulado = 0; // the cancelled document's number, named in the heading
+    int numero = 0; // the new document's: N_Tiquet, or Albaran for a delivery note
+    int anulado = 0; // the cancelled or rectified document's number, named in the heading
     int tipoFormaPago = -1; // TipoFormaPago of the first payment slot's method; -1 for none
 };
 
-// Prints cancelling document `d` on its department's ticket printer under the terminal's
+// Prints cancelling or new document `d` on its department's ticket printer under the terminal's
 // switches (or `s`), leaving nAlbaran as the choice says. Call it after the commit, never inside
-// the transaction: its failure is the layout's, to be told; the cancellation stands.
+// the transaction: its failure is the layout's, to be told; the document stands.
 platform::Status ImprimeAnulacion(const DocumentoImpresoAnulacion &d);
 platform::Status ImprimeAnulacion(
     const DocumentoImpresoAnulacion &d, const InterruptoresAnulacion &s);
