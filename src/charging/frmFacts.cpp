@@ -16,6 +16,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QApplication>
@@ -30,11 +31,6 @@ using namespace platform;
 namespace {
 
 const QString kTitulo = QStringLiteral("Facturas/Tiquets emitidos");
-
-bool activo(const QString &parametro)
-{
-    return !parametro.isEmpty() && parametro != QLatin1String("0");
-}
 
 QString importeTexto(const QVariant &v)
 {
@@ -336,7 +332,7 @@ OpcionesEmitidos frmFacts::opciones(VarianteEmitidos variante) const
     o.departamento = departamento();
     auto f = data::DevuelveIva(o.departamento, false);
     o.figuraIva = f.ok() ? *f : 0;
-    o.sociedad = activo(Param.lActivadoSociedad);
+    o.sociedad = encendido(Param.lActivadoSociedad);
     o.limite = Param.lMuestraSoloNFacturas;
     const int camarero = app::CamareroVentas().trimmed().toInt();
     auto derecho = data::TienePermisoVerTodosTickets(camarero, o.departamento);
@@ -376,9 +372,9 @@ void frmFacts::onLoad()
     lista(opciones(VarianteEmitidos::Apertura));
     app::CargaDptoFormulario(this);
     lCarga = true;
-    if (activo(Param.lRecuperaFac))
+    if (encendido(Param.lRecuperaFac))
         RecuFac->setEnabled(true);
-    if (activo(Param.lAjustarPantalla))
+    if (encendido(Param.lAjustarPantalla))
         resize(int(width() * ProporcionAncho.value_or(1.0)),
             int(height() * ProporcionAlto.value_or(1.0)));
 }
@@ -392,7 +388,7 @@ void frmFacts::onActivate()
     lCarga = false;
     auto nombre = data::DescripcionDepartamento(departamento());
     cDpto->setCaption(nombre.ok() ? *nombre : QString());
-    lTavon->setVisible(activo(Param.lTavon));
+    lTavon->setVisible(encendido(Param.lTavon));
     if (!CargaBotonesPago()) {
         reject();
         return;
@@ -719,7 +715,7 @@ void frmFacts::muestraDesglose(const DocumentoCargado &doc)
     txtAlbaran->setCaption(QString::number(doc.albaran));
     txtCliente->setText(QString::number(doc.cliente));
     txtChequeRegalo->setText(doc.chequeRegalo);
-    if (activo(Param.lTavon))
+    if (encendido(Param.lTavon))
         lTavon->setChecked(doc.descuentoClub);
     for (const QString &aviso : doc.avisos)
         app::MuestraAviso(aviso, QStringLiteral("Error"), QStringLiteral("Falso"));

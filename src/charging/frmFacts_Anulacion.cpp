@@ -26,14 +26,6 @@ namespace {
 
 const QString kFalso = QStringLiteral("Falso");
 
-void muestra(const data::AvisoCobro &a)
-{
-    if (!a.previoMensaje.isEmpty())
-        app::MuestraAviso(a.previoMensaje, a.previoTitulo, kFalso);
-    if (!a.mensaje.isEmpty())
-        app::MuestraAviso(a.mensaje, a.titulo, kFalso);
-}
-
 } // namespace
 
 void frmFacts::bBaja_Click()
@@ -102,7 +94,7 @@ EstadoAnulacion frmFacts::anulaActual()
     p.mesaVentas = app::MesaVentas();
     p.panelCajon = lEstadoCashDro;
     const ResultadoAnulacion r = AnulaDocumento(ConexionBD(), p);
-    muestra(r.aviso);
+    app::MuestraAviso(r.aviso);
     if (!r.hecha())
         return r.estado;
     for (const auto &a : r.avisosVerifactu)

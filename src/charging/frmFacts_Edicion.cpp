@@ -16,6 +16,7 @@
 #include "platform/db/Db.h"
 #include "platform/forms/Modal.h"
 #include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QApplication>
@@ -33,11 +34,6 @@ namespace {
 const QString kFalso = QStringLiteral("Falso");
 const QColor kAmarillo(255, 255, 128);
 const QColor kCian(0, 255, 255);
-
-bool activo(const QString &parametro)
-{
-    return !parametro.isEmpty() && parametro != QLatin1String("0");
-}
 
 void fondo(QWidget *w, const QColor &c)
 {
@@ -375,7 +371,7 @@ void frmFacts::bConHab_Click()
     if (app::AbreDialogo(QStringLiteral("frmConsulta"), this, txtHab[r]))
         f.habitacion = txtHab[r]->text().trimmed();
     f.nombre = huespedDe(f.habitacion);
-    if (activo(Param.lLimiteCredito) && !f.habitacion.isEmpty()) {
+    if (encendido(Param.lLimiteCredito) && !f.habitacion.isEmpty()) {
         const auto cabe
             = hotel::CompruebaCreditoHabitacion(f.habitacion, dptoVentas(), m_desglose.total);
         if (!cabe.ok() || !*cabe) {

@@ -18,14 +18,6 @@ namespace {
 
 const QString kFalso = QStringLiteral("Falso");
 
-void muestra(const data::AvisoCobro &a)
-{
-    if (!a.previoMensaje.isEmpty())
-        app::MuestraAviso(a.previoMensaje, a.previoTitulo, kFalso);
-    if (!a.mensaje.isEmpty())
-        app::MuestraAviso(a.mensaje, a.titulo, kFalso);
-}
-
 } // namespace
 
 void frmFacts::bAceptar2_Click()
@@ -52,7 +44,7 @@ void frmFacts::bAceptar2_Click()
     p.mesaVentas = app::MesaVentas();
     const ResultadoModificacion r = ModificaSinFiscal(ConexionBD(), p);
     // A failure leaves the panel open on the old document, which is still there.
-    muestra(r.aviso);
+    app::MuestraAviso(r.aviso);
     if (!r.hecha())
         return;
     if (!r.nuevo.aviso.isEmpty())

@@ -11,6 +11,15 @@ void MuestraAviso(const QString &mensaje, const QString &titulo, const QString &
     avisoTerminal(mensaje, titulo, icono);
 }
 
+void MuestraAviso(const data::AvisoCobro &aviso)
+{
+    const QString sinIcono = QStringLiteral("Falso");
+    if (!aviso.previoMensaje.isEmpty())
+        MuestraAviso(aviso.previoMensaje, aviso.previoTitulo, sinIcono);
+    if (!aviso.mensaje.isEmpty())
+        MuestraAviso(aviso.mensaje, aviso.titulo, sinIcono);
+}
+
 void AvisoOpcionNoDisponible(const QString &opcion)
 {
     MuestraAviso(QStringLiteral("Opción no disponible"), opcion, QStringLiteral("Falso"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/cobro/AvisoCobro.h"
+
 #include <QString>
 
 // The door through which routines tell the user something or ask a yes/no question, whatever
@@ -9,6 +11,9 @@ namespace kuz::app {
 
 // Shows a notice; never interrupts the caller.
 void MuestraAviso(const QString &mensaje, const QString &titulo, const QString &icono);
+// A routine's notice as it handed it back: the peer's own first, when there is one, then its own;
+// an empty one shows nothing.
+void MuestraAviso(const data::AvisoCobro &aviso);
 // The notice of a menu item whose window is not available on this installation.
 void AvisoOpcionNoDisponible(const QString &opcion);
 // Asks a yes/no question: -1 accepted, 0 cancelled or closed otherwise.

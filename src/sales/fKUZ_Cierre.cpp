@@ -63,9 +63,7 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
         return;
     case data::ResultadoCierre::Rehusado:
     case data::ResultadoCierre::Cancelado:
-        if (!r.aviso.previoMensaje.isEmpty())
-            app::MuestraAviso(r.aviso.previoMensaje, r.aviso.previoTitulo, QStringLiteral("Falso"));
-        app::MuestraAviso(r.aviso.mensaje, r.aviso.titulo, QStringLiteral("Falso"));
+        app::MuestraAviso(r.aviso);
         return;
     case data::ResultadoCierre::Fallido:
         // Rolled back and logged: the table is as it was and the rows stay as typed.

@@ -10,4 +10,10 @@ inline bool activo(const QString &parametro)
     return parametro != QLatin1String("0");
 }
 
+// The same switch where an empty text (a key the terminal never wrote) is off too.
+inline bool encendido(const QString &parametro)
+{
+    return !parametro.isEmpty() && activo(parametro);
+}
+
 } // namespace kuz

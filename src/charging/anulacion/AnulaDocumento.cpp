@@ -14,6 +14,7 @@
 #include "data/tira/Operaciones.h"
 #include "fiscal/ticketbai/AnulacionTicketBAI.h"
 #include "platform/db/Db.h"
+#include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <memory>
@@ -27,19 +28,6 @@ using platform::DbErrorKind;
 
 namespace {
 
-bool activo(const QString &parametro)
-{
-    return !parametro.isEmpty() && parametro != QLatin1String("0");
-}
-
-AvisoCobro aviso(const QString &mensaje, const QString &titulo = kTituloErrorAnulacion)
-{
-    AvisoCobro a;
-    a.mensaje = mensaje;
-    a.titulo = titulo;
-    return a;
-}
-
 // What the document's food, drink and other totals are for the hotel: with VAT for a department
 // that posts so (the discount taken off each at cents), at cost for an invitation under
 // lInviCoste, net otherwise. Positive.
@@ -50,7 +38,7 @@ Status totalesDocumento(ValoresAnulacion &v, const DesgloseCobro &panel, LineasD
     std::array<Parte, 3> partes;
     if (v.ivaIncluido)
         partes = { &TotalComidaTiquet, &TotalBebidaTiquet, &TotalOtrosTiquet };
-    else if (costeInvitacion && activo(Param.lInviCoste) && tipoFila0 == data::Invitacion)
+    else if (costeInvitacion && encendido(Param.lInviCoste) && tipoFila0 == data::Invitacion)
         partes = { &CosteComidaTiquet, &CosteBebidaTiquet, &CosteOtrosTiquet };
     else
         partes = { &BaseComidaTiquet, &BaseBebidaTiquet, &BaseOtrosTiquet };
@@ -138,7 +126,7 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
     // A document of number 0 where no delivery notes are kept would stand for every line of
     // the department without a number.
     if (clave.nTiquet == 0 && Param.PreFactura.trimmed() == QLatin1String("0"))
-        return rehusa(aviso(kAnulacionNoEfectuada + numeroTexto));
+        return rehusa(AvisoAnulacion(kAnulacionNoEfectuada + numeroTexto));
 
     std::unique_ptr<CajonCobro> cajon;
     PeticionCajon peticionCajon;
@@ -161,31 +149,31 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
 
     platform::Transaction t(db);
     if (!t.active())
-        return falla(t, aviso(t.error()), true);
+        return falla(t, AvisoAnulacion(t.error()), true);
     // The claim comes first: a second terminal cancelling the same document waits here for the
     // first one's end and is then refused, before it reads anything.
     auto reclamada = ReclamaAnulacion(db, clave, p.camarero);
     if (!reclamada.ok())
-        return falla(t, aviso(reclamada.error()), true);
+        return falla(t, AvisoAnulacion(reclamada.error()), true);
     if (!*reclamada) {
         t.rollback();
-        return rehusa(aviso(kDocumentoYaAnulado));
+        return rehusa(AvisoAnulacion(kDocumentoYaAnulado));
     }
     auto leido = LeeDocumentoReversion(db, clave, dpto);
     if (!leido.ok())
-        return falla(t, aviso(leido.error()), true);
+        return falla(t, AvisoAnulacion(leido.error()), true);
     DocumentoReversion doc = *leido;
     DocumentoReversion *documento = &doc;
     if (documento->lineas.empty()) {
         t.rollback();
-        return rehusa(aviso(kAnulacionNoEfectuada + numeroTexto));
+        return rehusa(AvisoAnulacion(kAnulacionNoEfectuada + numeroTexto));
     }
 
     // The values the steps share.
     ValoresAnulacion v;
     auto preparados = PreparaValoresAnulacion(db, p, *documento, true, v);
     if (!preparados.ok())
-        return falla(t, aviso(preparados.error()), true);
+        return falla(t, AvisoAnulacion(preparados.error()), true);
     const int tipoFila0 = *preparados;
 
     r.emplace(ReversionEnCurso { db, clave, v, AjustesReversion::actuales(), *documento, p.panel });
@@ -247,7 +235,8 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
             a.dto = p.panel.dto;
             auto firma = fiscal::ticketbai::FirmaAnulacionTicketBAI(db, a, pasoTbai);
             if (!firma.ok()) {
-                avisoPaso = aviso(firma.error(), fiscal::ticketbai::kTituloErrorComunicacion);
+                avisoPaso
+                    = AvisoAnulacion(firma.error(), fiscal::ticketbai::kTituloErrorComunicacion);
                 return Status::failure(firma.error());
             }
             firmada = *firma;
@@ -274,13 +263,13 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
         return falla(t, a, avisoPaso.mensaje.isEmpty());
     }
     if (!r->anulacion.hecho())
-        return falla(t, aviso(kAnulacionNoEfectuada + numeroTexto), false);
+        return falla(t, AvisoAnulacion(kAnulacionNoEfectuada + numeroTexto), false);
 
     const QString mesaLog = p.mesaVentas.trimmed().isEmpty() ? QStringLiteral("0") : p.mesaVentas;
     if (const Status st = data::RegistraOperacion(db, p.camarero, p.dptoTerminal,
             QStringLiteral("ANULACION TICKET"), mesaLog, 0, 0, 0, clave.nTiquet, QString());
         !st.ok())
-        return falla(t, aviso(st.error()), true);
+        return falla(t, AvisoAnulacion(st.error()), true);
 
     // The pending Verifactu record goes with the cancellation: a crash before its send leaves it
     // queued.
@@ -292,11 +281,11 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
         auto registro = fiscal::verifactu::GrabaAnulacionVerifactu(
             db, dpto, facturaAnulada, r->anulacion.serie, r->anulacion.numero, v.factorIva);
         if (!registro.ok())
-            return falla(t, aviso(registro.error()), true);
+            return falla(t, AvisoAnulacion(registro.error()), true);
     }
 
     if (const Status st = t.commit(); !st.ok())
-        return falla(t, aviso(st.error()), true);
+        return falla(t, AvisoAnulacion(st.error()), true);
     res.estado = EstadoAnulacion::Hecha;
     res.documento = r->anulacion;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charging/RecuperaDocumento.h"
+#include "charging/anulacion/DocumentosAnulados.h"
 #include "charging/anulacion/ReversionFront.h"
 #include "data/cobro/AvisoCobro.h"
 #include "data/cobro/DesgloseCobro.h"
@@ -46,6 +47,16 @@ struct ResultadoAnulacion
     QStringList avisosImpresion; // the cancelling document's print that failed, after the commit
     bool hecha() const { return estado == EstadoAnulacion::Hecha; }
 };
+
+// A cancellation's notice, titled as its refusals are unless told.
+inline data::AvisoCobro AvisoAnulacion(
+    const QString &mensaje, const QString &titulo = kTituloErrorAnulacion)
+{
+    data::AvisoCobro a;
+    a.mensaje = mensaje;
+    a.titulo = titulo;
+    return a;
+}
 
 inline const QString kAnulacionNoEfectuada
     = QStringLiteral("No se ha podido efectuar la anulación del Tiquet: ");

@@ -14,6 +14,7 @@
 #include "hotel/EnlaceHotel.h"
 #include "platform/db/Db.h"
 #include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 namespace kuz::charging {
@@ -27,23 +28,11 @@ using platform::DbErrorKind;
 
 namespace {
 
-bool activo(const QString &parametro)
-{
-    return !parametro.isEmpty() && parametro != QLatin1String("0");
-}
-
-AvisoCobro aviso(const QString &mensaje, const QString &titulo = kTituloErrorAnulacion)
-{
-    AvisoCobro a;
-    a.mensaje = mensaje;
-    a.titulo = titulo;
-    return a;
-}
-
 // A database failure's notice: the busy one when another terminal held the lock past the wait.
 AvisoCobro avisoDb(Db &db, const QString &mensaje)
 {
-    return db.lastError().kind == DbErrorKind::Busy ? data::avisoOcupado() : aviso(mensaje);
+    return db.lastError().kind == DbErrorKind::Busy ? data::avisoOcupado()
+                                                    : AvisoAnulacion(mensaje);
 }
 
 // After the roll-back: what reached the hotel, so that trying again does not post it twice.
@@ -61,14 +50,16 @@ AvisoCobro RehusaSinFiscal(const PeticionAnulacion &p)
     const int dpto = p.clave.departamento;
     const auto lectura = data::EsSoloLectura(p.camarero, dpto);
     if (lectura.ok() && *lectura)
-        return aviso(QStringLiteral("Opción No Disponible"), QStringLiteral("Derechos de Usuario"));
+        return AvisoAnulacion(
+            QStringLiteral("Opción No Disponible"), QStringLiteral("Derechos de Usuario"));
     auto k0 = data::TipoFormaPago(p.panel.filas[0].codigo.trimmed().toInt(), dpto);
     if (k0.ok() && *k0 == data::Habitacion) {
         // The room is asked as the link stands: no diversion check first.
         const auto huesped = hotel::ConsultaHabitacion(p.panel.filas[0].habitacion, p.dptoTerminal);
         if (huesped.ok()
             && (*huesped == hotel::kHabitacionLibre || *huesped == hotel::kHabitacionInexistente))
-            return aviso(QStringLiteral("La habitación ya no esta Disponible, no se puede Anular."),
+            return AvisoAnulacion(
+                QStringLiteral("La habitación ya no esta Disponible, no se puede Anular."),
                 QStringLiteral("Check-Out"));
     }
     return {};
@@ -90,19 +81,19 @@ ResultadoAnulacion AnulacionSinFiscal(
         return termina(EstadoAnulacion::Fallida, avisoDb(db, mensaje));
     };
     // Number 0 where no delivery notes are kept would stand for every unnumbered line.
-    if (clave.nTiquet == 0 && !activo(Param.PreFactura.trimmed()))
-        return termina(EstadoAnulacion::Rehusada, aviso(noEfectuada));
+    if (clave.nTiquet == 0 && !encendido(Param.PreFactura.trimmed()))
+        return termina(EstadoAnulacion::Rehusada, AvisoAnulacion(noEfectuada));
 
     auto leido = LeeDocumentoReversion(db, clave, dpto);
     if (!leido.ok())
         return fallaDb(leido.error());
     if (leido->lineas.empty())
-        return termina(EstadoAnulacion::Rehusada, aviso(noEfectuada));
+        return termina(EstadoAnulacion::Rehusada, AvisoAnulacion(noEfectuada));
     auto reclamada = ReclamaAnulacion(db, clave, p.camarero);
     if (!reclamada.ok())
         return fallaDb(reclamada.error());
     if (!*reclamada)
-        return termina(EstadoAnulacion::Rehusada, aviso(kDocumentoYaAnulado));
+        return termina(EstadoAnulacion::Rehusada, AvisoAnulacion(kDocumentoYaAnulado));
 
     ValoresAnulacion v;
     if (auto preparados = PreparaValoresAnulacion(db, p, *leido, false, v); !preparados.ok())
@@ -141,7 +132,7 @@ ResultadoAnulacion AnulacionSinFiscal(
             EstadoAnulacion::Fallida, r.aviso.mensaje.isEmpty() ? avisoDb(db, a.mensaje) : a);
     }
     if (!r.anulacion.hecho())
-        return termina(EstadoAnulacion::Fallida, aviso(noEfectuada));
+        return termina(EstadoAnulacion::Fallida, AvisoAnulacion(noEfectuada));
 
     const QString mesaLog = p.mesaVentas.trimmed().isEmpty() ? QStringLiteral("0") : p.mesaVentas;
     if (const Status log = data::RegistraOperacion(db, p.camarero, p.dptoTerminal,
@@ -399,7 +390,7 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
         return falla(EstadoAnulacion::Fallida, avisoDb(db, leido.error()));
     if (leido->lineas.empty())
         return falla(EstadoAnulacion::Fallida,
-            aviso(kAnulacionNoEfectuada + QString::number(p.clave.numero())));
+            AvisoAnulacion(kAnulacionNoEfectuada + QString::number(p.clave.numero())));
     auto f = data::DevuelveIva(leido->primera.departamento, false);
     if (!f.ok())
         return falla(EstadoAnulacion::Fallida, avisoDb(db, f.error()));
@@ -425,7 +416,7 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
             break;
         auto valores = ValoresFilaModificacion(i, *f, p.panel, totales);
         if (!valores.ok())
-            return falla(EstadoAnulacion::Fallida, aviso(valores.error()));
+            return falla(EstadoAnulacion::Fallida, AvisoAnulacion(valores.error()));
         if (const Status st = apuntes->fila(*valores, ajustes); !st.ok())
             return falla(EstadoAnulacion::Fallida,
                 apuntes->aviso.mensaje.isEmpty() ? avisoDb(db, st.error()) : apuntes->aviso);
@@ -434,7 +425,7 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
     // The log row carries the old ticket's number, or the old delivery note's when a ticket
     // replaces a delivery note.
     int viejo = p.clave.nTiquet;
-    if (!nuevo->esAlbaran && !activo(Param.lQuensa) && viejo == 0)
+    if (!nuevo->esAlbaran && !encendido(Param.lQuensa) && viejo == 0)
         viejo = p.clave.albaran;
     if (const Status st = data::RegistraOperacion(db, p.camarero, p.dptoTerminal,
             QStringLiteral("MODIFICACION TICKET"), p.mesaVentas.trimmed(), 0, 0, 0, viejo,

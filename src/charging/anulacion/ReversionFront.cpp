@@ -8,6 +8,7 @@
 #include "hotel/DesvioPMS.h"
 #include "platform/db/Db.h"
 #include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QSqlRecord>
@@ -24,11 +25,6 @@ using namespace data;
 namespace {
 
 const Importe kCentimo = Importe::fromUnits(Importe::kEscala / 100);
-
-bool activo(const QString &param)
-{
-    return param != QLatin1String("0");
-}
 
 Importe r2(Importe x)
 {
