@@ -170,6 +170,12 @@ TEST_P(AnulaDocumentoTest, AnEarlyEndChangesNothing)
         { "the lines went with a Z", "1", "",
             [](AnulaDocumentoTest &t) { t.sql(QStringLiteral("DELETE FROM Tira")); },
             EstadoAnulacion::Rehusada, "No se ha podido efectuar la anulación del Tiquet: 3" },
+        { "the department's Z took its lines; another department has the same ticket", "1", "",
+            [](AnulaDocumentoTest &t) {
+                t.emitido(1, test::Emitido { 3, 0, "", "9", "10,00" });
+                t.sql(QStringLiteral("DELETE FROM Tira WHERE Departamento = 2"));
+            },
+            EstadoAnulacion::Rehusada, "No se ha podido efectuar la anulación del Tiquet: 3" },
         { "the log row cannot be written", "1", "",
             [](AnulaDocumentoTest &t) {
                 t.sql(QStringLiteral("ALTER TABLE Operaciones_Usuarios DROP COLUMN Ticket"));
