@@ -5,6 +5,7 @@
 #include "charging/ImprimeTicket.h"
 #include "charging/anulacion/AnulaDocumento.h"
 #include "charging/anulacion/DocumentosAnulados.h"
+#include "charging/cierre/CierreMesa.h"
 #include "hotel/EnlaceHotel.h"
 #include "support/EnlaceHotelFalso.h"
 #include "support/TestEnvironment.h"
@@ -320,6 +321,63 @@ TEST_P(AnulaDocumentoTest, TheSameNumberOfTwoDepartmentsIsCancelledAtOnce)
                     "ORDER BY Departamento"),
         (QStringList { QStringLiteral("1|50"), QStringLiteral("2|20") }));
     EXPECT_EQ(enlace->apuntes.size(), 2) << enlace->apuntes.join(u' ').toStdString();
+}
+
+// A table of the same department closed on another terminal while a room charge's cancellation
+// holds the department's number: the close waits its short while and is told the department is
+// busy, its table stays open; once the cancellation has committed it closes with the next number.
+TEST_P(AnulaDocumentoTest, ACloseBesideACancellationTakesTheNextNumber)
+{
+    documento("3", "807");
+    const PeticionAnulacion p = peticion();
+    producto(1, 1);
+    linea(2, 1, "0,10");
+    data::EntradaCierre e;
+    e.ctx.departamento = 2;
+    e.ctx.mesa = QStringLiteral("10");
+    e.ctx.camarero = 7;
+    e.ctx.comensales = 2;
+    e.ctx.turno = QStringLiteral("1");
+    e.desglose.filas[0].codigo = QStringLiteral("1");
+    e.desglose.filas[0].abierta = true;
+    LineasMesa lineas(db(), 2, e.ctx.mesa);
+    ASSERT_TRUE(ActualizaDesglose(e.desglose, e.ctx, lineas).ok());
+    e.desglose.filas[0].importe = e.desglose.total;
+    e.idKuz = QStringLiteral("T1");
+
+    platform::ConnectionSettings corta = database().settings();
+    corta.lockTimeoutMs = 200;
+    Db otro;
+    ASSERT_TRUE(otro.open(corta).ok());
+    data::ResultadoCierre mientras;
+    bool cerrando = false;
+    enlace->antes = [&] {
+        if (cerrando)
+            return;
+        cerrando = true;
+        mientras = data::CierraMesa(otro, e);
+    };
+    const ResultadoAnulacion r = AnulaDocumento(db(), p);
+    enlace->antes = nullptr;
+    ASSERT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
+    ASSERT_TRUE(cerrando);
+    EXPECT_EQ(mientras.tipo, data::ResultadoCierre::Rehusado) << mientras.error.toStdString();
+    EXPECT_EQ(mientras.aviso.mensaje, data::avisoOcupado().mensaje);
+    EXPECT_EQ(r.documento.numero, 20);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta"))->toInt(), 1);
+
+    const data::ResultadoCierre despues = data::CierraMesa(otro, e);
+    ASSERT_EQ(despues.tipo, data::ResultadoCierre::Cerrado) << despues.error.toStdString();
+    EXPECT_EQ(despues.estado.nTiquetActual, 21);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Tiquet FROM Departamentos "
+                                         "WHERE IdDepartamento = 2"))
+                  ->toInt(),
+        22);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Departamento = 2 "
+                                         "AND N_Tiquet = 21 AND Mesa = '10'"))
+                  ->toInt(),
+        1);
+    data::EstadoCierre().aplica();
 }
 
 // The cash machine's connector: it waits for a request file in `carpeta` and answers beside it
