@@ -1,7 +1,7 @@
 // The whole cancellation of a closed document, without its window: one transaction from the
 // claim to the log row, and nothing left of it when any step fails.
+#include "charging/AnulacionFixture.h"
 #include "charging/DesgloseDocumento.h"
-#include "charging/EmitidosFixture.h"
 #include "charging/ImprimeTicket.h"
 #include "charging/anulacion/AnulaDocumento.h"
 #include "charging/anulacion/DocumentosAnulados.h"
@@ -31,13 +31,13 @@ using platform::Db;
 
 // Ticket FS1 3 of department 2 (VAT added at 10 %), one line of 10,00 paid in one slot; the
 // counters at ticket 20, credit note 7 and delivery note 40.
-class AnulaDocumentoTest : public test::EmitidosTest
+class AnulaDocumentoTest : public test::AnulacionTest
 {
 public:
-    using EmitidosTest::sql;
+    using AnulacionTest::sql;
     void SetUp() override
     {
-        EmitidosTest::SetUp();
+        AnulacionTest::SetUp();
         m_param = Param;
         Param.PreFactura = QStringLiteral("0");
         Param.lAgrupaLinea = QStringLiteral("0");
@@ -64,52 +64,22 @@ public:
     {
         hotel::ReiniciaEnlaceHotel();
         Param = m_param;
-        EmitidosTest::TearDown();
-    }
-
-    void documento(const char *fp = "1", const char *hab0 = "")
-    {
-        test::Emitido e { 3, 0, "", "9", "10,00" };
-        e.fp = fp;
-        emitido(2, e);
-        sql(QStringLiteral("UPDATE Tira SET Imp1 = 0, Imp2 = 0, Imp3 = 0, Imp4 = 0, Hab0 = '%1'")
-                .arg(QLatin1String(hab0)));
+        AnulacionTest::TearDown();
     }
 
     PeticionAnulacion peticion()
     {
-        PeticionAnulacion p;
-        p.clave = clave;
-        p.motivo = QStringLiteral("Cliente 'se equivocó'");
-        p.camarero = 40;
-        p.dptoTerminal = 2;
-        auto doc = CargaDocumento(db(), clave, eur("11,00"), p.panel);
-        EXPECT_TRUE(doc.ok()) << doc.error().toStdString();
-        return p;
+        return AnulacionTest::peticion(QStringLiteral("Cliente 'se equivocó'"));
     }
 
     // What a cancellation may have changed: the lines, the counters, the claims and the log.
     QStringList estado()
     {
-        QStringList r;
-        const char *consultas[] = {
-            "SELECT N_Tiquet, SerieTicket, Unidades, Imp0, MotivoAnulacion FROM Tira ORDER BY ID",
-            "SELECT Tiquet, TiquetAbono, Albaran FROM Departamentos WHERE IdDepartamento = 2",
-            "SELECT TipoDocumento, Numero, NumeroAnulacion FROM DocumentosAnulados",
-            "SELECT Operacion, Mesa FROM Operaciones_Usuarios",
-        };
-        for (const char *c : consultas) {
-            auto q = db().query(QString::fromLatin1(c));
-            EXPECT_TRUE(q.ok()) << q.error().toStdString();
-            for (const QSqlRecord &f : q.valueOr({})) {
-                QStringList v;
-                for (int i = 0; i < f.count(); ++i)
-                    v << (f.value(i).isNull() ? QStringLiteral("Null")
-                                              : f.value(i).toString().trimmed());
-                r << v.join(u'|');
-            }
-        }
-        return r;
+        return filas(
+            { "SELECT N_Tiquet, SerieTicket, Unidades, Imp0, MotivoAnulacion FROM Tira ORDER BY ID",
+                "SELECT Tiquet, TiquetAbono, Albaran FROM Departamentos WHERE IdDepartamento = 2",
+                "SELECT TipoDocumento, Numero, NumeroAnulacion FROM DocumentosAnulados",
+                "SELECT Operacion, Mesa FROM Operaciones_Usuarios" });
     }
 
 public:
@@ -121,7 +91,6 @@ public:
             QStringLiteral("cancel-") + QString::fromLatin1(info->name()).section(u'/', 0, 0));
     }
 
-    ClaveDocumento clave { 2, QStringLiteral("FS1"), 3, 0 };
     std::shared_ptr<test::EnlaceHotelFalso> enlace;
     TerminalParams m_param;
     QList<int> impresos;

@@ -167,13 +167,13 @@ TEST(AnulaSinFiscalCalculo, EachNewSlotTakesItsPartOfTheTotals)
 
 // Ticket FS1 3 of department 2 (VAT added at 10 %), one line of 10,00 paid in one slot by its
 // waiter 7; the counters at ticket 20 and negative ticket 30, the trace in a folder of its own.
-class AnulaSinFiscalTest : public test::EmitidosTest
+class AnulaSinFiscalTest : public test::AnulacionTest
 {
 public:
-    using EmitidosTest::sql;
+    using AnulacionTest::sql;
     void SetUp() override
     {
-        EmitidosTest::SetUp();
+        AnulacionTest::SetUp();
         m_param = Param;
         m_ruta = cRutaPrograma;
         cRutaPrograma = m_carpeta.path() + u'/';
@@ -214,54 +214,29 @@ public:
         hotel::ReiniciaEnlaceHotel();
         cRutaPrograma = m_ruta;
         Param = m_param;
-        EmitidosTest::TearDown();
+        AnulacionTest::TearDown();
     }
 
     void documento(const char *fp = "1", const char *hab0 = "")
     {
-        test::Emitido e { 3, 0, "", "9", "10,00" };
-        e.fp = fp;
-        emitido(2, e);
-        sql(QStringLiteral("UPDATE Tira SET Imp1 = 0, Imp2 = 0, Imp3 = 0, Imp4 = 0, Camarero = 7, "
-                           "Hab0 = '%1'")
-                .arg(QLatin1String(hab0)));
+        AnulacionTest::documento(fp, hab0);
+        sql(QStringLiteral("UPDATE Tira SET Camarero = 7"));
     }
 
     PeticionAnulacion peticion()
     {
-        PeticionAnulacion p;
-        p.clave = clave;
-        p.motivo = QStringLiteral("Cambio de forma de pago");
-        p.camarero = 40;
-        p.dptoTerminal = 2;
-        auto doc = CargaDocumento(db(), clave, eur("11,00"), p.panel);
-        EXPECT_TRUE(doc.ok()) << doc.error().toStdString();
-        return p;
+        return AnulacionTest::peticion(QStringLiteral("Cambio de forma de pago"));
     }
 
     // What a cancellation or modification may have changed.
     QStringList estado()
     {
-        QStringList r;
-        const char *consultas[] = {
-            "SELECT N_Tiquet, Unidades, Imp0, Fp0, CargoAFront FROM Tira ORDER BY N_Tiquet, ID",
-            "SELECT Tiquet, nTicketNegativo FROM Departamentos WHERE IdDepartamento = 2",
-            "SELECT TipoDocumento, Numero, NumeroAnulacion FROM DocumentosAnulados",
-            "SELECT Operacion, Mesa, Ticket FROM Operaciones_Usuarios ORDER BY ID",
-            "SELECT COUNT(*) FROM OperacionesCargosFront",
-        };
-        for (const char *c : consultas) {
-            auto q = db().query(QString::fromLatin1(c));
-            EXPECT_TRUE(q.ok()) << q.error().toStdString();
-            for (const QSqlRecord &f : q.valueOr({})) {
-                QStringList v;
-                for (int i = 0; i < f.count(); ++i)
-                    v << (f.value(i).isNull() ? QStringLiteral("Null")
-                                              : f.value(i).toString().trimmed());
-                r << v.join(u'|');
-            }
-        }
-        return r;
+        return filas(
+            { "SELECT N_Tiquet, Unidades, Imp0, Fp0, CargoAFront FROM Tira ORDER BY N_Tiquet, ID",
+                "SELECT Tiquet, nTicketNegativo FROM Departamentos WHERE IdDepartamento = 2",
+                "SELECT TipoDocumento, Numero, NumeroAnulacion FROM DocumentosAnulados",
+                "SELECT Operacion, Mesa, Ticket FROM Operaciones_Usuarios ORDER BY ID",
+                "SELECT COUNT(*) FROM OperacionesCargosFront" });
     }
 
     // The postings as "Cargo|room|amount|document|delivery note|waiter" and
@@ -284,7 +259,6 @@ public:
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     }
 
-    ClaveDocumento clave { 2, QStringLiteral("FS1"), 3, 0 };
     std::shared_ptr<test::EnlaceHotelFalso> enlace;
     QStringList impresos;
     QString falloImpresion; // what the layouts answer; empty: they print
