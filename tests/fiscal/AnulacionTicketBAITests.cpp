@@ -2,11 +2,18 @@
 // against the fake signer, on both engines: the negated document chained to the department's
 // head, nothing kept when it cannot be signed or the caller rolls back, and no document for a
 // ticket that was never reported.
+#include "charging/DesgloseDocumento.h"
+#include "charging/anulacion/AnulaDocumento.h"
 #include "fiscal/ticketbai/AnulacionTicketBAI.h"
+#include "hotel/EnlaceHotel.h"
+#include "platform/forms/Modal.h"
+#include "support/Dialogos.h"
+#include "support/EnlaceHotelFalso.h"
 #include "ticketbai/ApoyoTicketBai.h"
 #include "ticketbai/SitioTicketBai.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -327,6 +334,56 @@ TEST_P(AnulacionTicketBAITest, ACallersRollBackUndoesEverythingWritten)
     }
     nadaFirmado();
     EXPECT_EQ(m_firmante->cuenta(QStringLiteral("SIGN")), 1);
+}
+
+// The whole cancellation of a cash ticket with TicketBAI on: a signer that does not sign rolls it
+// all back (no cancelling document, no claim, the head as it was); once it signs, the credit note
+// is chained and sent after the commit.
+TEST_P(AnulacionTicketBAITest, TheWholeCancellationWaitsForTheSignature)
+{
+    hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceHotelFalso>());
+    QStringList vistos;
+    platform::Modal::script([&](QDialog &d) {
+        vistos << test::textoDialogo(d);
+        d.reject();
+    });
+    const auto reinicia = qScopeGuard([] {
+        hotel::ReiniciaEnlaceHotel();
+        platform::Modal::script({});
+    });
+    Param.lTimeOutRespuestaTBAI = 300;
+    sql(QStringLiteral("INSERT INTO Tira (Departamento, Mesa, Secuencia, N_Tiquet, Albaran, "
+                       "SerieTicket, Edo, Camarero, IDKuz, Categoria, Codigo, Unidades, Importe, "
+                       "Fp0, Imp0, Imp0Iva, Imp1, Imp2, Imp3, Imp4) VALUES (12, '9', 1, 40, 0, "
+                       "'A12', 'Cobrado', 3, '', 1, 1, 2, 2.42, 1, 4, 4.84, 0, 0, 0, 0)"));
+    charging::PeticionAnulacion p;
+    p.clave = { 12, QStringLiteral("A12"), 40, 0 };
+    p.motivo = QStringLiteral("Error");
+    p.camarero = 3;
+    p.dptoTerminal = 12;
+    p.servicioTbai = &m_servicio;
+    ASSERT_TRUE(charging::CargaDocumento(db(), p.clave, eur("4,84"), p.panel).ok());
+
+    m_firmante->modoFirma = FirmanteTBAIFalso::Modo::Silencio;
+    const auto fallida = charging::AnulaDocumento(db(), p);
+    EXPECT_EQ(fallida.estado, charging::EstadoAnulacion::Fallida);
+    EXPECT_EQ(fallida.aviso.mensaje, u"No hay conexión con Servicio TICKETBAI");
+    EXPECT_EQ(fallida.aviso.titulo, kTituloErrorComunicacion);
+    nadaFirmado();
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira")), 1);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM DocumentosAnulados")), 0);
+    EXPECT_EQ(
+        entero(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 12")), 40);
+
+    m_firmante->modoFirma = FirmanteTBAIFalso::Modo::Responde;
+    const auto hecha = charging::AnulaDocumento(db(), p);
+    ASSERT_TRUE(hecha.hecha()) << hecha.aviso.mensaje.toStdString();
+    EXPECT_EQ(cabeza12().value(0), u"12R");
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TICKETBAI_DETALLE")), 1);
+    EXPECT_EQ(m_firmante->cuenta(QStringLiteral("SEND")), 1);
+    // The site has no printer: the print after the commit says so, and the cancellation stands.
+    EXPECT_EQ(vistos.join(u'|').toStdString(),
+        "Error: La Impresora  del Departamento 12 no está definida...");
 }
 
 KUZ_INSTANTIATE_DB_TEST(AnulacionTicketBAITest);

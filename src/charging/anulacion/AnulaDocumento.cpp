@@ -182,6 +182,7 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
     const int tipoFp0 = documento->primera.tipo[0];
     AvisoCobro avisoPaso;
     fiscal::ticketbai::PasoTicketBAI pasoTbai;
+    pasoTbai.servicio = p.servicioTbai;
     bool firmada = false;
     RutinaAnulacion rutina = RutinaAnulacion::Albaran;
 

@@ -6,6 +6,7 @@
 #include "data/cobro/AvisoCobro.h"
 #include "data/cobro/DesgloseCobro.h"
 #include "data/tira/ClaveDocumento.h"
+#include "fiscal/ticketbai/ServicioTicketBAI.h"
 #include "fiscal/verifactu/EnvioVerifactu.h"
 
 #include <QString>
@@ -36,6 +37,8 @@ struct PeticionAnulacion
     int dptoTerminal = 0; // the sales screen's department
     QString mesaVentas; // the sales screen's table; empty when none
     class PanelCajon *panelCajon = nullptr; // the wait for the cash machine, when shown
+    // The TicketBAI signer's connection; none: the sales screen's.
+    fiscal::ticketbai::ServicioTicketBAI *servicioTbai = nullptr;
 };
 
 struct ResultadoAnulacion
