@@ -1,5 +1,6 @@
 // The Z move on both engines: exactly the reported lines leave Tira for TiraZ under the next Z
 // number, or nothing changes and one error row is logged; and the races of two terminals.
+#include "charging/anulacion/AnulaDocumento.h"
 #include "closing/AmbitoCierre.h"
 #include "closing/ProcesoZ.h"
 #include "platform/core/Clock.h"
@@ -121,6 +122,25 @@ TEST_P(ProcesoZTest, AZMovesTheReportedLinesWithItsStampAndAdvancesTheCounter)
     // Not the terminal's own Z: its identifier stays out of the history.
     EXPECT_TRUE(h->at(0).value(6).isNull() || h->at(0).value(6).toString().isEmpty());
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores")), 0);
+}
+
+// A Z between the list and the cancellation: the cancellation finds the lines gone, says so and
+// writes nothing, neither in Tira nor in the history nor a claim.
+TEST_P(ProcesoZTest, ACancellationAfterTheZFindsNothingToCancel)
+{
+    const qint64 a = linea(1, 5);
+    charging::PeticionAnulacion p;
+    p.clave = { 1, QString(), 5, 0 };
+    p.camarero = 3;
+    p.dptoTerminal = 1;
+    ASSERT_TRUE(procesoZ(db(), peticion(1), 1, { a }, 5, opciones()).hecha);
+    const auto r = charging::AnulaDocumento(db(), p);
+    EXPECT_EQ(r.estado, charging::EstadoAnulacion::Rehusada);
+    EXPECT_EQ(
+        r.aviso.mensaje, QStringLiteral("No se ha podido efectuar la anulación del Tiquet: 5"));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM DocumentosAnulados")), 0);
 }
 
 // Cases of the filter: the department's lines, the terminal's (restricting report and Z alike),
