@@ -3,8 +3,11 @@
 // note, or killed between a close's commit and its SEND. The signer runs on a thread of its
 // own so that it serves the children while this process waits on a lock.
 #include "SitioTicketBai.h"
+#include "charging/DesgloseDocumento.h"
+#include "charging/anulacion/AnulaDocumento.h"
 #include "charging/cierre/CierreMesaCobro.h"
 #include "hotel/EnlaceHotel.h"
+#include "platform/forms/Modal.h"
 #include "support/EnlaceHotelFalso.h"
 #include "support/ProcesoHijo.h"
 
@@ -82,6 +85,32 @@ void refirmaHijo()
     EXPECT_TRUE(r.ok()) << r.error().toStdString();
 }
 
+// A child's cancellation of ticket A7 99: it tells the parent ('g') once its credit note is signed,
+// that is with the chain head and the ticket counter held, waits a while and commits.
+void anulaHijo()
+{
+    QTcpSocket socket;
+    ServicioTicketBAI servicio(&socket, true);
+    auto enlace = std::make_shared<test::EnlaceHotelFalso>();
+    enlace->antes = [] {
+        test::avisaPadre('g');
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    };
+    hotel::InstalaEnlaceHotel(enlace);
+    // The site has no printer: the print after the commit tells so, and is dismissed.
+    platform::Modal::script([](QDialog &d) { d.reject(); });
+    charging::PeticionAnulacion p;
+    p.clave = { 7, QStringLiteral("A7"), 99, 0 };
+    p.motivo = QStringLiteral("Error");
+    p.camarero = 3;
+    p.dptoTerminal = 7;
+    p.servicioTbai = &servicio;
+    ASSERT_TRUE(charging::CargaDocumento(ConexionBD(), p.clave, test::eur("25,30"), p.panel).ok());
+    const auto r = charging::AnulaDocumento(ConexionBD(), p);
+    EXPECT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
+    hotel::ReiniciaEnlaceHotel();
+}
+
 // A child's close of table `mesa` of department 7: after its signing it tells the parent ('g')
 // and then, by `papel`, waits a while and commits, fails at its postings, or commits and tells
 // the parent ('c') once its SEND is waiting for the authority. As "cola" it finds an unsigned
@@ -94,6 +123,10 @@ void cierraHijo(const QByteArray &papel, const QString &mesa)
     }
     if (papel == "refirma") {
         refirmaHijo();
+        return;
+    }
+    if (papel == "anula") {
+        anulaHijo();
         return;
     }
     QTcpSocket socket;
@@ -300,6 +333,29 @@ TEST_P(TicketBaiRaceTest, TicketBaiRaceACreditNoteWaitsForTheChainHeadOfAPausedC
     EXPECT_EQ(f[1].anterior, u"120");
     EXPECT_EQ(f[1].firmaAnterior, firmaDe(120));
     EXPECT_EQ(cabeza().value(0), u"0726R");
+}
+
+TEST_P(TicketBaiRaceTest, CancelRaceAClosePassesACancellationPausedAfterItsSigningAndLinksToIt)
+{
+    sql(QStringLiteral("INSERT INTO Tira (Departamento, Mesa, Secuencia, N_Tiquet, Albaran, "
+                       "SerieTicket, Edo, Camarero, IDKuz, Categoria, Codigo, Unidades, Importe, "
+                       "Fp0, Imp0, Imp0Iva, Imp1, Imp2, Imp3, Imp4) VALUES (7, 'X', 1, 99, 0, "
+                       "'A7', 'Cobrado', 0, '', 1, 1, 1, 25.30, 1, 23, 25.30, 0, 0, 0, 0)"));
+    linea(QStringLiteral("B"), 1, 1, "3,30");
+    auto a = hijo("anula", QStringLiteral("X"));
+    ASSERT_EQ(a->esperaAviso(60000), 'g');
+    PasoTicketBAI paso;
+    const ResultadoCierre r = cierra(entrada(QStringLiteral("B")), paso);
+    terminaBien(*a);
+    ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    const auto f = firmas();
+    ASSERT_EQ(f.size(), 2u);
+    // The close waited for the cancellation's number and head, and links to its credit note.
+    const int nota = f[0].numero.toInt();
+    EXPECT_EQ(r.estado.nTiquetActual, nota + 1);
+    EXPECT_EQ(f[1].anterior, f[0].numero);
+    EXPECT_EQ(f[1].firmaAnterior, firmaDe(nota, QStringLiteral("0726R")));
+    EXPECT_EQ(cabeza().value(1), QString::number(nota + 1));
 }
 
 TEST_P(TicketBaiRaceTest, TicketBaiKillBetweenTheCommitAndTheSendLeavesTheTicketSignedAndQueued)
