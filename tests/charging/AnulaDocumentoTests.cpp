@@ -195,17 +195,7 @@ TEST_P(AnulaDocumentoTest, CancelRace)
         });
         while (!empezado)
             std::this_thread::yield();
-        if (isPostgres()) {
-            // Until the other one waits on this one's locks.
-            for (int i = 0; i < 100000; ++i) {
-                auto n = db().scalar(QStringLiteral(
-                    "SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
-                    "AND datname = current_database()"));
-                if (!n.ok() || n->toInt() > 0)
-                    break;
-                std::this_thread::yield();
-            }
-        }
+        esperaOtroBloqueado();
     };
     const ResultadoAnulacion uno = AnulaDocumento(db(), p);
     ASSERT_TRUE(otroTerminal.joinable());

@@ -486,17 +486,7 @@ TEST_P(DocumentoAnulacionTest, TwoTerminalsCancellingOneDocumentGiveOneCancellin
             });
             while (!empezado)
                 std::this_thread::yield();
-            if (isPostgres()) {
-                // Until its claim waits on this one's.
-                for (int i = 0; i < 100000; ++i) {
-                    auto n = db().scalar(QStringLiteral(
-                        "SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
-                        "AND datname = current_database()"));
-                    if (!n.ok() || n->toInt() > 0)
-                        break;
-                    std::this_thread::yield();
-                }
-            }
+            esperaOtroBloqueado();
             auto n = AnularTiquetNegativos(db(), tiquet5());
             ASSERT_TRUE(n.ok()) << n.error().toStdString();
             EXPECT_EQ(*n, 3);

@@ -418,17 +418,7 @@ TEST_P(RecuperaDocumento, RecoverRace)
         });
         while (!empezado)
             std::this_thread::yield();
-        if (isPostgres()) {
-            // Until its read waits on this one's row locks.
-            for (int i = 0; i < 100000; ++i) {
-                auto n = db().scalar(QStringLiteral(
-                    "SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
-                    "AND datname = current_database()"));
-                if (!n.ok() || n->toInt() > 0)
-                    break;
-                std::this_thread::yield();
-            }
-        }
+        esperaOtroBloqueado();
     };
     const auto uno = RecuFac(db(), ticket315(), QStringLiteral("40"));
     ASSERT_TRUE(otroTerminal.joinable());

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #ifndef KUZ_TEST_TEMPLATE_DIR
 #define KUZ_TEST_TEMPLATE_DIR ""
@@ -464,6 +465,20 @@ void DbTest::cutConnection()
         QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER), 10000)"), { pid->toInt() });
     ASSERT_TRUE(fin.ok()) << fin.error().toStdString();
     ASSERT_TRUE(fin->toBool());
+}
+
+void DbTest::esperaOtroBloqueado()
+{
+    if (!isPostgres())
+        return;
+    for (int i = 0; i < 100000; ++i) {
+        auto n = db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
+                                            "wait_event_type = 'Lock' AND datname = "
+                                            "current_database()"));
+        if (!n.ok() || n->toInt() > 0)
+            return;
+        std::this_thread::yield();
+    }
 }
 
 } // namespace kuz::test

@@ -66,6 +66,9 @@ protected:
     platform::Db &db();
     platform::Engine engine() const { return GetParam(); }
     bool isPostgres() const { return GetParam() == platform::Engine::PostgreSQL; }
+    // On PostgreSQL, until another connection of the test's database waits on a lock (this one's,
+    // in a race), or a while has passed; at once on SQLite, whose writers wait at their start.
+    void esperaOtroBloqueado();
     const TestDatabase &database() const { return *m_database; }
     // Adds the demo site (db/demo).
     void loadDemo();
@@ -84,5 +87,5 @@ private:
 } // namespace kuz::test
 
 #define KUZ_INSTANTIATE_DB_TEST(Suite)                                                             \
-    INSTANTIATE_TEST_SUITE_P(Db, Suite, ::testing::ValuesIn(::kuz::test::engines()),              \
-                             ::kuz::test::engineName)
+    INSTANTIATE_TEST_SUITE_P(                                                                      \
+        Db, Suite, ::testing::ValuesIn(::kuz::test::engines()), ::kuz::test::engineName)
