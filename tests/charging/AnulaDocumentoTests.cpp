@@ -19,7 +19,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <atomic>
 #include <thread>
 
 namespace anula_documento_tests {
@@ -180,26 +179,15 @@ TEST_P(AnulaDocumentoTest, CancelRace)
 {
     documento("3", "807");
     const PeticionAnulacion p = peticion();
-    std::atomic<bool> empezado { false };
     ResultadoAnulacion otro;
-    std::thread otroTerminal;
+    std::thread otra;
     enlace->antes = [&] {
-        if (otroTerminal.joinable())
-            return;
-        otroTerminal = std::thread([&] {
-            Db segunda;
-            if (!database().open(segunda).ok())
-                return;
-            empezado = true;
-            otro = AnulaDocumento(segunda, p);
-        });
-        while (!empezado)
-            std::this_thread::yield();
-        esperaOtroBloqueado();
+        if (!otra.joinable())
+            otra = otroTerminal([&](Db &segunda) { otro = AnulaDocumento(segunda, p); });
     };
     const ResultadoAnulacion uno = AnulaDocumento(db(), p);
-    ASSERT_TRUE(otroTerminal.joinable());
-    otroTerminal.join();
+    ASSERT_TRUE(otra.joinable());
+    otra.join();
     EXPECT_TRUE(uno.hecha()) << uno.aviso.mensaje.toStdString();
     guardaSitio();
     EXPECT_EQ(otro.estado, EstadoAnulacion::Rehusada) << otro.aviso.mensaje.toStdString();

@@ -10,7 +10,6 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
-#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -460,20 +459,15 @@ TEST_P(DocumentoAnulacionTest, TwoTerminalsCancellingOneDocumentGiveOneCancellin
                            "Departamentos SET Tiquet = 20, TiquetAbono = 7, nTicketNegativo = 3, "
                            "Albaran = 40;"));
         documento(tiquet5());
-        std::atomic<bool> empezado { false };
         Result<bool> reclamada = false;
         Result<int> suya = 0;
-        std::thread otroTerminal;
+        std::thread otra;
         {
             platform::Transaction t(db());
             ASSERT_TRUE(t.active()) << t.error().toStdString();
             auto mia = ReclamaAnulacion(db(), tiquet5(), 40);
             ASSERT_TRUE(mia.ok() && *mia) << mia.error().toStdString();
-            otroTerminal = std::thread([&] {
-                Db segunda;
-                if (!database().open(segunda).ok())
-                    return;
-                empezado = true;
+            otra = otroTerminal([&](Db &segunda) {
                 platform::Transaction suyaT(segunda);
                 if (!suyaT.active())
                     return;
@@ -484,16 +478,13 @@ TEST_P(DocumentoAnulacionTest, TwoTerminalsCancellingOneDocumentGiveOneCancellin
                 if (suya.ok())
                     (void)suyaT.commit();
             });
-            while (!empezado)
-                std::this_thread::yield();
-            esperaOtroBloqueado();
             auto n = AnularTiquetNegativos(db(), tiquet5());
             ASSERT_TRUE(n.ok()) << n.error().toStdString();
             EXPECT_EQ(*n, 3);
             if (primeroConfirma)
                 ASSERT_TRUE(t.commit().ok());
         }
-        otroTerminal.join();
+        otra.join();
         ASSERT_TRUE(reclamada.ok()) << reclamada.error().toStdString();
         EXPECT_EQ(*reclamada, !primeroConfirma);
         if (!primeroConfirma) {

@@ -13,7 +13,6 @@
 #include <QDateTime>
 #include <QSqlRecord>
 
-#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -402,27 +401,17 @@ TEST_P(RecuperaDocumento, TheRecoveryWithCancellationCopiesOnlyAfterTheCancellat
 // lines are open once and the charge is deleted once.
 TEST_P(RecuperaDocumento, RecoverRace)
 {
-    std::atomic<bool> empezado { false };
     ResultadoRecuperacion otro;
-    std::thread otroTerminal;
+    std::thread otra;
     m_enlace->antesDeBorrar = [&] {
-        if (otroTerminal.joinable())
-            return;
         // The other terminal starts while this one holds the document, before its commit.
-        otroTerminal = std::thread([&] {
-            Db segunda;
-            if (!database().open(segunda).ok())
-                return;
-            empezado = true;
-            otro = RecuFac(segunda, ticket315(), QStringLiteral("41"));
-        });
-        while (!empezado)
-            std::this_thread::yield();
-        esperaOtroBloqueado();
+        if (!otra.joinable())
+            otra = otroTerminal(
+                [&](Db &segunda) { otro = RecuFac(segunda, ticket315(), QStringLiteral("41")); });
     };
     const auto uno = RecuFac(db(), ticket315(), QStringLiteral("40"));
-    ASSERT_TRUE(otroTerminal.joinable());
-    otroTerminal.join();
+    ASSERT_TRUE(otra.joinable());
+    otra.join();
     EXPECT_TRUE(uno.ok()) << uno.aviso.toStdString() << " " << uno.error.toStdString();
     EXPECT_EQ(otro.tipo, ResultadoRecuperacion::Rehusado)
         << otro.aviso.toStdString() << " " << otro.error.toStdString();

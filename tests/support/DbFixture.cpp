@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -467,18 +468,33 @@ void DbTest::cutConnection()
     ASSERT_TRUE(fin->toBool());
 }
 
-void DbTest::esperaOtroBloqueado()
+std::thread DbTest::otroTerminal(std::function<void(platform::Db &)> trabajo)
 {
+    std::atomic<bool> empezado { false };
+    std::thread t([this, &empezado, trabajo = std::move(trabajo)] {
+        platform::Db segunda;
+        const platform::Status abierta = database().open(segunda);
+        empezado = true;
+        if (!abierta.ok()) {
+            ADD_FAILURE() << "the other terminal could not connect: "
+                          << abierta.error().toStdString();
+            return;
+        }
+        trabajo(segunda);
+    });
+    while (!empezado)
+        std::this_thread::yield();
     if (!isPostgres())
-        return;
+        return t;
     for (int i = 0; i < 100000; ++i) {
         auto n = db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
                                             "wait_event_type = 'Lock' AND datname = "
                                             "current_database()"));
         if (!n.ok() || n->toInt() > 0)
-            return;
+            break;
         std::this_thread::yield();
     }
+    return t;
 }
 
 } // namespace kuz::test

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kuz::test {
@@ -66,9 +68,10 @@ protected:
     platform::Db &db();
     platform::Engine engine() const { return GetParam(); }
     bool isPostgres() const { return GetParam() == platform::Engine::PostgreSQL; }
-    // On PostgreSQL, until another connection of the test's database waits on a lock (this one's,
-    // in a race), or a while has passed; at once on SQLite, whose writers wait at their start.
-    void esperaOtroBloqueado();
+    // Another terminal: `trabajo` on a connection of its own, on a thread the caller joins. Back
+    // once it has started and, on PostgreSQL, waits on a lock (this one's, in a race) or a while
+    // has passed; on SQLite at once, its writer waiting at its start.
+    std::thread otroTerminal(std::function<void(platform::Db &)> trabajo);
     const TestDatabase &database() const { return *m_database; }
     // Adds the demo site (db/demo).
     void loadDemo();
