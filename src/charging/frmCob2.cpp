@@ -649,10 +649,10 @@ bool frmCob2::CargaFormasPago()
 int frmCob2::NumBotonPago(int codigo) const
 {
     for (int k = 0; k < kBotones; ++k) {
-        const QString c = bPago(k)->text();
-        if (c.isEmpty())
+        const auto boton = FormaPagoDeBoton(bPago(k)->text());
+        if (!boton)
             break;
-        if (c.section(u'-', 0, 0).trimmed().toInt() == codigo)
+        if (boton->codigo == codigo)
             return k;
     }
     return -1;

@@ -129,8 +129,6 @@ public:
     // again with the panel's payments, in one transaction.
     void bAceptar2_Click();
     bool editando() const { return fDesglose->isEnabled(); }
-    // The panel's figures as the window holds them.
-    const DesgloseCobro &desglose() const { return m_desglose; }
 
     // How the grid paints a cell of the list, with the "Estado" cell's text.
     PinturaEmitido pinturaCelda(int fila, int columna) const;
