@@ -4,6 +4,7 @@
 #include "data/lookups/FormasPago.h"
 #include "hotel/AlmacenFront.h"
 #include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <optional>
@@ -41,11 +42,6 @@ Importe porFraccion(Importe importe, qint64 centesimas)
 {
     const qint64 centimos = divideRedondeando(__int128(importe.units()) * centesimas, 10000);
     return Importe::fromUnits(centimos * (Importe::kEscala / 100));
-}
-
-bool activo(const QString &param)
-{
-    return param != QLatin1String("0");
 }
 
 } // namespace

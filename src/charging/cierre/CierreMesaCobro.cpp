@@ -18,6 +18,7 @@
 #include "platform/core/Fraccion.h"
 #include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QRegularExpression>
@@ -33,11 +34,6 @@ using platform::Result;
 using platform::Status;
 
 namespace {
-
-bool activo(const QString &param)
-{
-    return param != QLatin1String("0");
-}
 
 // A number as the handheld writes it: a decimal point or comma, an optional sign; empty is 0.
 std::optional<Importe> leeNumero(const QString &texto)

@@ -5,6 +5,7 @@
 #include "fiscal/ticketbai/Crc8.h"
 #include "platform/core/Clock.h"
 #include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QCoreApplication>
@@ -51,11 +52,6 @@ const QString kLineasTiraZ = QStringLiteral(
     "SELECT t.Unidades, t.Importe, t.NoAplicaDto, COALESCE(NULLIF(t.\"Desc\", ''), "
     "p.Descripcion), t.Dto FROM TiraZ t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria AND "
     "p.IdProducto = t.Codigo WHERE t.Departamento = ? AND t.N_Tiquet = ? ORDER BY t.Secuencia");
-
-bool activo(const QString &valor)
-{
-    return !valor.isEmpty() && valor != QLatin1String("0");
-}
 
 Result<std::vector<LineaTBAI>> leeLineas(
     Db &db, const QString &sql, const QVariantList &valores, bool conDto = false)
@@ -119,7 +115,7 @@ FinEspera firmaDocumento(
         return FinEspera::SinRespuesta;
     }
     const QByteArray &xml = *documento;
-    if (activo(Param.lTest))
+    if (encendido(Param.lTest))
         qInfo("TicketBAI: Voy a grabar XML %d", paso.ajustes.grabaXml ? 1 : 0);
     if (paso.ajustes.grabaXml)
         guardaCopia(xml, p.numero);
@@ -202,7 +198,7 @@ RespuestaGancho pasoCobro(CierreEnCurso &c, PasoTicketBAI &paso)
     auto delante = PrimeroSinFirmar(db, dpto);
     if (!delante.ok())
         return data::falloGancho(delante);
-    if (activo(Param.lTest))
+    if (encendido(Param.lTest))
         qInfo("TicketBAI: firma anterior %s", qPrintable(p.anterior.firma));
     // The close read them with the staging; a hook run on its own reads them here.
     if (c.lineas) {
@@ -346,14 +342,14 @@ Result<bool> refirma(Db &db, const DocumentoCerradoTBAI &doc, PasoTicketBAI &pas
     if (*delante && ((*delante)->serie != p.serie || (*delante)->numero != p.numero))
         return R::failure(kTextoAnteriorSinFirmar.arg((*delante)->serie).arg((*delante)->numero));
 
-    if (activo(Param.lTest))
+    if (encendido(Param.lTest))
         qInfo("TicketBAI: firma anterior %s", qPrintable(p.anterior.firma));
     paso.corrio = true;
     paso.departamento = doc.departamento;
     paso.serieFactura = p.serie;
     paso.factura = p.numero;
     const FinEspera fin = firmaDocumento(p, paso, std::nullopt);
-    if (activo(Param.lTest))
+    if (encendido(Param.lTest))
         qInfo("TicketBAI: Respondio: %s UrlQR: %s", qPrintable(paso.firma.huella),
             qPrintable(paso.firma.urlQr));
     if (fin == FinEspera::Cancelado || !paso.firmado) {
