@@ -1,58 +1,16 @@
 #include "printing/ticket/TicketFinal.h"
 
 #include "data/lookups/FormasPago.h"
-#include "platform/printing/RawPrinter.h"
-#include "printing/ComprobacionImpresora.h"
-#include "printing/EnvioImpresora.h"
-#include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
-#include "printing/ProgramasExternos.h"
-#include "printing/bill/SeccionPie.h"
+#include "printing/ticket/DocumentoTexto.h"
 #include "printing/ticket/SeccionesTicketFinal.h"
 #include "terminal/Globals.h"
-#include "terminal/Interruptores.h"
-#include "terminal/TerminalParams.h"
-
-#include <QFile>
 
 namespace kuz::printing::ticket {
 
-using platform::Result;
 using platform::Status;
 
 namespace {
-
-// Where the ticket goes: the printer string whose profile is loaded and the device the job is
-// sent to.
-struct Destino
-{
-    QString cadena;
-    QString dispositivo;
-};
-
-Result<Destino> destino(int dpto)
-{
-    Destino d;
-    if (!activo(Param.lImpresoraPred)) {
-        auto cadena = DevuelveImpresoraDpto(dpto, 0);
-        if (!cadena.ok())
-            return Result<Destino>::failureOf(cadena);
-        d.cadena = *cadena;
-    } else if (Param.lImpresoraPred_MSTSC == 0) {
-        d.cadena = platform::RawPrinter::shared().defaultPrinter();
-    } else {
-        // A remote desktop renames its printers with a suffix in parentheses: the department's
-        // printer is the first whose name before "(" matches. The profile stays the stored one.
-        auto cadena = DevuelveImpresoraDpto(dpto, 0);
-        if (!cadena.ok())
-            return Result<Destino>::failureOf(cadena);
-        d.cadena = *cadena;
-        d.dispositivo = ImpresoraEscritorioRemoto(d.cadena);
-    }
-    if (d.dispositivo.isEmpty())
-        d.dispositivo = DispositivoImpresora(d.cadena);
-    return d;
-}
 
 Status imprime(LlamadaTicketFinal &l)
 {
@@ -69,7 +27,7 @@ Status imprime(LlamadaTicketFinal &l)
     // The number the document was closed under; a print never takes one.
     l.numDocumento = documento->numero;
 
-    auto d = destino(l.nDpto);
+    auto d = DestinoTicketDpto(l.nDpto, true);
     if (!d.ok())
         return Status::failureOf(d);
     // A missing profile has been told; the ticket goes with the profile loaded last.
@@ -99,28 +57,14 @@ Status imprime(LlamadaTicketFinal &l)
         copias = qMax(1, *c);
     }
 
-    if (activo(Param.lTest)) {
-        const QString copia = bill::CopiaPreticketParaProgramas(t.trabajo.bytes());
-        if (!copia.isEmpty())
-            AbreEnEditor(copia);
-    }
-    if (l.sinImpresion)
+    if (l.sinImpresion) {
+        PrevisualizaTicketTexto(t.trabajo);
         return {};
-
-    auto ruta = t.trabajo.escribe();
-    if (!ruta.ok())
-        return Status::failureOf(ruta);
-    const bool paginado = Perfil.nImpLineas >= 1;
-    l.enviado = printing::ReintentaImpresion(
-        [&] {
-            return paginado
-                ? EnviaFicheroPaginado(d->dispositivo, *ruta, copias)
-                : EnviaFicheroImpresora(d->dispositivo, QStringLiteral("Orbanza"), *ruta, copias);
-        },
-        QStringLiteral("Error de impresión"));
-    // Given up: the file a refused send keeps for its retry is of no further use.
-    if (!l.enviado)
-        QFile::remove(*ruta);
+    }
+    auto enviado = EnviaTicketTexto(t.trabajo, *d, copias);
+    if (!enviado.ok())
+        return Status::failureOf(enviado);
+    l.enviado = *enviado;
     return {};
 }
 
