@@ -7,6 +7,7 @@
 #include "platform/core/Clock.h"
 #include "printing/FicheroPie.h"
 #include "printing/PerfilImpresora.h"
+#include "printing/ticket/PiezasTicket.h"
 #include "printing/ticket/SeccionesTicketFinal.h"
 #include "printing/ticket/TextoTicketFinal.h"
 #include "terminal/Globals.h"
@@ -94,15 +95,8 @@ Result<bool> EscribePieTicketFinal(TicketFinal &t)
             j.linea(t.s33 + j.oem(QStringLiteral("    DANKE FÜR IHREN BESUCH")));
     }
 
-    if (activo(Param.lFirma)) {
-        j.linea(t.s1);
-        if (!t.cNombreHuesped.isEmpty() || !S(f.value(QStringLiteral("Nom0"))).isEmpty()) {
-            j.linea(blancos(6) + cajaArriba(25));
-            j.linea().linea().linea().linea();
-            j.linea(blancos(6) + cajaAbajo(25));
-        }
-        j.linea();
-    }
+    EscribeFirmaHuesped(
+        j, t.s1, !t.cNombreHuesped.isEmpty() || !S(f.value(QStringLiteral("Nom0"))).isEmpty());
 
     auto promocion = importe("ImporteAbononadoPromocion");
     if (!promocion.ok())
@@ -147,10 +141,7 @@ Result<bool> EscribePieTicketFinal(TicketFinal &t)
             j.linea(t.s1 + linea);
     }
 
-    if (Perfil.nImpLineas == 0) {
-        j.linea().linea().linea().linea();
-        j.linea(C(Perfil.cImpCorte));
-    }
+    EscribeFinPapel(j);
     return true;
 }
 

@@ -1,7 +1,8 @@
-// The paid ticket's money: discounts, tax and total, and the payment slots.
+// The paid ticket's money: discounts, tax and total, and the payment pagos.
 #include "data/lookups/FormasPago.h"
 #include "data/tira/Totales.h"
 #include "printing/bill/CalculosPago.h"
+#include "printing/ticket/PiezasTicket.h"
 #include "printing/ticket/SeccionesTicketFinal.h"
 #include "printing/ticket/TextoTicketFinal.h"
 #include "terminal/Globals.h"
@@ -108,23 +109,6 @@ void sinIva(TicketFinal &t)
     }
 }
 
-struct Slot
-{
-    int formaPago = 0;
-    Importe importe; // without VAT
-    Importe conIva; // as tendered
-    QString habitacion;
-    QString nombre;
-};
-
-// Who authorised an invitation: the authoriser's code and the kind and name the slot carries.
-QByteArray autorizacion(TrabajoTexto &j, const Slot &s)
-{
-    const QString &n = s.nombre;
-    return j.oem(
-        QStringLiteral("Aut ") + s.habitacion + n.mid(0, 1) + n.mid(2, 2) + u' ' + n.mid(4));
-}
-
 } // namespace
 
 Status EscribeTotalesTicketFinal(TicketFinal &t)
@@ -145,36 +129,14 @@ Status EscribePagosTicketFinal(TicketFinal &t)
     const bool invSinIva = activo(Param.lInvitacionSinIva);
     t.pagado = Importe();
 
-    const auto slot = [&](int i) -> platform::Result<Slot> {
-        const QString n = QString::number(i);
-        Slot s;
-        auto imp = Importe::fromVariant(f.value(QStringLiteral("Imp") + n), Importe());
-        if (!imp.ok())
-            return platform::Result<Slot>::failureOf(imp);
-        auto iva = Importe::fromVariant(f.value(QStringLiteral("Imp%1Iva").arg(n)), Importe());
-        if (!iva.ok())
-            return platform::Result<Slot>::failureOf(iva);
-        s.importe = *imp;
-        s.conIva = *iva;
-        s.formaPago = f.value(QStringLiteral("Fp") + n).toInt();
-        s.habitacion = S(f.value(QStringLiteral("Hab") + n));
-        s.nombre = S(f.value(QStringLiteral("Nom") + n));
-        return s;
-    };
-
-    auto primero0 = slot(0);
-    if (!primero0.ok())
-        return Status::failureOf(primero0);
-    if (primero0->importe.isZero())
+    auto pagos = SlotsTiquet(f);
+    if (!pagos.ok())
+        return Status::failureOf(pagos);
+    if (pagos->isEmpty())
         return {}; // nothing paid: no payment block at all
 
-    for (int i = 0; i < 5; ++i) {
-        auto leido = slot(i);
-        if (!leido.ok())
-            return Status::failureOf(leido);
-        const Slot &s = *leido;
-        if (s.importe.isZero())
-            break;
+    for (const SlotTiquet &s : *pagos) {
+        const int i = s.indice;
         t.nFormaPago = s.formaPago;
         t.nImportePago = s.importe;
         auto tipo = data::TipoFormaPago(s.formaPago, t.llamada.nDpto);
@@ -252,7 +214,7 @@ Status EscribePagosTicketFinal(TicketFinal &t)
                 mostrado = t.incluido ? s.importe : PorFactor(s.importe, v + 1);
                 j.linea(blancos(20) + A(desc) + ":" + R(Fmt(mostrado), 21));
             }
-            j.linea(autorizacion(j, s));
+            j.linea(AutorizacionSlot(j, s));
             break;
         default:
             continue; // a method the department lacks prints nothing
