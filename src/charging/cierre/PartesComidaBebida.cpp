@@ -1,0 +1,85 @@
+#include "charging/cierre/PartesComidaBebida.h"
+
+#include <QSqlRecord>
+
+namespace kuz::data {
+
+using platform::Db;
+using platform::Importe;
+using platform::Result;
+using platform::Rows;
+
+namespace {
+
+// The grouped lines as the share rule reads them, with their products' type and percentages; a
+// product no longer in the catalogue shares nothing.
+Result<LineasPartes> lineasAgrupadas(Db &db, const Rows &filas)
+{
+    LineasPartes lineas;
+    for (const QSqlRecord &r : filas) {
+        charging::LineaCobro l;
+        l.categoria = r.value(QStringLiteral("Categoria")).toInt();
+        l.codigo = r.value(QStringLiteral("Codigo")).toInt();
+        l.unidades = r.value(QStringLiteral("SumaDeUnidades")).toDouble();
+        auto importe = Importe::fromVariant(r.value(QStringLiteral("Importe")), Importe());
+        if (!importe.ok())
+            return Result<LineasPartes>::failureOf(importe);
+        l.importe = *importe;
+        auto producto = db.first(QStringLiteral("SELECT Tipo, Por_Comida, Por_Bebida, Por_Otros "
+                                                "FROM Productos WHERE IdCategoria = ? AND "
+                                                "IdProducto = ?"),
+            { l.categoria, l.codigo });
+        if (!producto.ok())
+            return Result<LineasPartes>::failureOf(producto);
+        if (producto->has_value()) {
+            const QSqlRecord &p = producto->value();
+            l.tipo = p.value(0).isNull() ? QVariant() : QVariant(p.value(0).toInt());
+            l.porComida = p.value(1);
+            l.porBebida = p.value(2);
+            l.porOtros = p.value(3);
+        }
+        lineas.push_back(std::move(l));
+    }
+    return lineas;
+}
+
+using Parte = Result<Importe> (*)(const LineasPartes &, int, double);
+
+Result<Importe> agrupada(Db &db, const Rows &filas, Parte parte)
+{
+    if (filas.isEmpty())
+        return Importe();
+    auto lineas = lineasAgrupadas(db, filas);
+    if (!lineas.ok())
+        return Result<Importe>::failureOf(lineas);
+    // Every line of a document carries its department.
+    return parte(*lineas, filas.at(0).value(QStringLiteral("Departamento")).toInt(), 0);
+}
+
+} // namespace
+
+Result<Importe> TotalComidaAgrupada(Db &db, const Rows &lineas)
+{
+    return agrupada(db, lineas, &ImporteComidaLineasIva);
+}
+
+Result<Importe> TotalBebidaAgrupada(Db &db, const Rows &lineas)
+{
+    return agrupada(db, lineas, &ImporteBebidaLineasIva);
+}
+
+Result<Importe> TotalComidaPantalla(const LineasPartes &lineas, int departamento)
+{
+    if (lineas.empty())
+        return Importe();
+    return ImporteComidaLineasIva(lineas, departamento);
+}
+
+Result<Importe> TotalBebidaPantalla(const LineasPartes &lineas, int departamento)
+{
+    if (lineas.empty())
+        return Importe();
+    return ImporteBebidaLineasIva(lineas, departamento);
+}
+
+} // namespace kuz::data

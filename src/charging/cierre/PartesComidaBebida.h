@@ -1,0 +1,27 @@
+#pragma once
+
+#include "charging/cierre/PartesLineas.h"
+#include "platform/core/Importe.h"
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
+
+// The food and drink shares with VAT of a set of ticket lines, for the layouts that print food
+// and drink subtotals: a closed document's grouped lines, or the open lines of a table. Each
+// is the with-VAT share of ImporteComidaLineasIva / ImporteBebidaLineasIva, in the lines' own
+// department, rounded line by line to the cent.
+namespace kuz::data {
+
+// Over a closed document's grouped lines (Departamento, Categoria, Codigo, SumaDeUnidades,
+// Importe, as LeeDocumentoCerrado groups them); 0 without lines. Each line reads its product.
+platform::Result<platform::Importe> TotalComidaAgrupada(
+    platform::Db &db, const platform::Rows &lineas);
+platform::Result<platform::Importe> TotalBebidaAgrupada(
+    platform::Db &db, const platform::Rows &lineas);
+
+// Over the open lines of a table of `departamento`, as LineasMesa reads them.
+platform::Result<platform::Importe> TotalComidaPantalla(
+    const LineasPartes &lineas, int departamento);
+platform::Result<platform::Importe> TotalBebidaPantalla(
+    const LineasPartes &lineas, int departamento);
+
+} // namespace kuz::data
