@@ -141,12 +141,14 @@ protected:
 
 // Ticket management's plain copy of ticket 815 during a close: the copy mark on its own line,
 // the number with the moment of printing, the waiter's line, the ungrouped rows, the totals, the
-// cash slot with VAT and the end of the roll. The stored number comes back; no counter moves.
+// cash slot with VAT and the end of the roll, whatever the no-print switch says. The stored
+// number comes back; no counter moves.
 TEST_P(TicketAntiguoTest, APlainReprintIsMarkedAsACopyWithThePrintingMoment)
 {
     documentoEuros(1, 815, { { 1, "5.00", "5.50" } });
     lLeeDeTemporal = true;
-    const QByteArray job = imprime(1, 815);
+    // The screen's no-print switch is not this layout's to honour.
+    const QByteArray job = imprime(1, 815, [](LlamadaTicketFinal &l) { l.sinImpresion = true; });
     const QByteArray esperado
         = renglones({
               "\x1b@",
