@@ -78,7 +78,7 @@ private:
     const QByteArray s1, s33;
 
     QString cNombreHuesped;
-    Importe nSumaLineas; // the printed rows' own sum, before any discount
+    Importe nSumaLineas; // the priced rows' own sum, before any discount
     Importe nTotal;
     Importe nTotalPagado; // the slots as printed, for the conversion line
 
