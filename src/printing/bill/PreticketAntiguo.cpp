@@ -1,4 +1,5 @@
 #include "printing/bill/PreticketAntiguo.h"
+#include "printing/bill/DocumentoAntiguo.h"
 #include "printing/bill/PiezasAntiguo.h"
 
 #include "common/Avisos.h"
@@ -28,37 +29,18 @@ using namespace antiguo;
 
 namespace {
 
-QByteArray fecha()
-{
-    return TrabajoTexto::textoCargado(
-        platform::Clock::now().date().toString(QStringLiteral("dd-MM-yyyy")));
-}
-
-QByteArray hora()
-{
-    return TrabajoTexto::textoCargado(
-        platform::Clock::now().time().toString(QStringLiteral("hh:mm")));
-}
-
 // The boxes of a pre-printed form: number, date, waiter, shift, covers and table.
 QByteArray lineaFormulario(const PreticketAntiguo &p, int n, int margen, int w1, int w2, int w3)
 {
-    return blancos(margen) + derecha(QString::number(n), w1) + " " + fecha()
+    return blancos(margen) + derecha(QString::number(n), w1) + " " + fechaImpresion()
         + derecha(QString::number(p.nCodCamarero), w2) + " " + derecha(p.cTurno, w3)
         + derecha(QString::number(p.comensales), 6) + derecha(p.cCodMesa, 8);
 }
 
 QByteArray lineaCamarero(const PreticketAntiguo &p)
 {
-    return blancos(10) + izquierda(QStringLiteral("Camarero: %1").arg(p.nCodCamarero), 14) + "   "
-        + derecha(p.cTurno, 6) + derecha(QStringLiteral("Paxs: %1").arg(p.comensales), 10)
-        + derecha(QStringLiteral("Mesa: ") + p.cCodMesa, 11);
-}
-
-QByteArray lineaDocumento(const QString &etiqueta, int n, int ancho)
-{
-    return blancos(10) + izquierda(etiqueta + QString::number(n), ancho) + "   " + fecha() + "  "
-        + hora();
+    return antiguo::lineaCamarero(
+        QString::number(p.nCodCamarero), p.cTurno, QString::number(p.comensales), p.cCodMesa);
 }
 
 void lineasDocumento(PreticketAntiguo &p)
