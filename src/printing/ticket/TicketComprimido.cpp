@@ -16,6 +16,9 @@
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
+#include <QHash>
+#include <QPair>
+
 namespace kuz::printing::ticket {
 
 using platform::Importe;
@@ -144,17 +147,24 @@ Status cabecera(Comprimido &c)
 Status lineas(Comprimido &c)
 {
     TrabajoTexto &j = c.j;
+    // Rows are not grouped: a product sold on several rows is looked up once.
+    QHash<QPair<int, int>, QString> productos;
     for (const QSqlRecord &r : c.d.documento.filas) {
         QString desc;
         const QVariant dv = r.value(QStringLiteral("Desc"));
         if (!dv.isNull()) {
             desc = dv.toString();
         } else {
-            auto dp = data::DescripcionProducto(r.value(QStringLiteral("Categoria")).toInt(),
+            const QPair<int, int> clave(r.value(QStringLiteral("Categoria")).toInt(),
                 r.value(QStringLiteral("Codigo")).toInt());
-            if (!dp.ok())
-                return Status::failureOf(dp);
-            desc = *dp;
+            auto it = productos.constFind(clave);
+            if (it == productos.constEnd()) {
+                auto dp = data::DescripcionProducto(clave.first, clave.second);
+                if (!dp.ok())
+                    return Status::failureOf(dp);
+                it = productos.insert(clave, *dp);
+            }
+            desc = *it;
         }
         desc = desc.leftJustified(kDescripcion, u' ', true);
 
