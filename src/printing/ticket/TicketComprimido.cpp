@@ -235,8 +235,8 @@ Status pagos(Comprimido &c, const QList<SlotTiquet> &cobros)
 {
     TrabajoTexto &j = c.j;
     const bool incluido = c.d.incluido();
+    const int nDpto = c.l.nDpto;
     for (const SlotTiquet &s : cobros) {
-        const int nDpto = c.l.nDpto;
         auto tipo = data::TipoFormaPago(s.formaPago, nDpto);
         if (!tipo.ok())
             return Status::failureOf(tipo);

@@ -75,14 +75,21 @@ protected:
         TicketFinalTest::SetUp();
         if (IsSkipped())
             return;
-        // A department whose prices carry no VAT at all, added on top.
+        // A department whose prices carry no VAT at all, added on top, and one in pesetas.
         sql(QStringLiteral(
             "INSERT INTO Departamentos (IdDepartamento, Descripcion, Moneda, IVA, IdCodIVA, "
             "Impresora1, Tiquet, Albaran) VALUES (3, 'Tienda', 'EUR', 0, 2, 'Tickets;USB01', "
             "9000, 90);"
             "INSERT INTO Impresoras (IdCodigoImpresora, Impresora, Copias, Lineas, Inicializar, "
             "Tamaño, Corte, Cabecera1) VALUES (3, 'Tickets;USB01', 1, 0, 'CHR(27) & CHR(64)', "
-            "'Chr(27) + \"!\" + Chr(~)', 'CHR(27) & \"i\"', '\"Bar O''Neil\"');"));
+            "'Chr(27) + \"!\" + Chr(~)', 'CHR(27) & \"i\"', '\"Bar O''Neil\"');"
+            // Department 2 again, its money in pesetas.
+            "INSERT INTO Departamentos (IdDepartamento, Descripcion, Moneda, IVA, IdCodIVA, "
+            "Impresora1, Tiquet, Albaran) VALUES (4, 'Tienda', 'PTA', 10, 2, 'Tickets;USB01', "
+            "9500, 95);"
+            "INSERT INTO Impresoras (IdCodigoImpresora, Impresora, Copias, Lineas, Inicializar, "
+            "Tamaño, Corte, Cabecera1) SELECT 4, Impresora, Copias, Lineas, Inicializar, Tamaño, "
+            "Corte, Cabecera1 FROM Impresoras WHERE IdCodigoImpresora = 2;"));
         Param.PreFactura = QStringLiteral("0");
         Param.PreFacturaTexto = QStringLiteral("0");
         // The last minute of the year: the date printed is the moment of printing.
@@ -103,7 +110,7 @@ protected:
     }
 
     // Every counter a print could move: the departments' and the configuration's.
-    QString contadores()
+    std::string contadores()
     {
         QStringList out;
         for (const QString &consulta :
@@ -121,7 +128,7 @@ protected:
                 out << valores.join(u',');
             }
         }
-        return out.join(u'|');
+        return out.join(u'|').toStdString();
     }
 
     static LlamadaTicketFinal llamada(int dpto, int numero)
@@ -152,7 +159,7 @@ protected:
     }
 
     std::shared_ptr<HuespedesFalsos> huespedes = std::make_shared<HuespedesFalsos>();
-    QString contadoresAntes;
+    std::string contadoresAntes;
 };
 
 // Whole tickets, every byte: VAT added on top with nothing paid (the subtotal, tax and total of
@@ -413,8 +420,8 @@ TEST_P(TicketComprimido, ItemLinesRowByRow)
             { item("1", "Menú Carta", "0,00"), opcion("Primero: sopa") } },
         { "fractional units cut to three columns", "0", { { "Pulpo", 0.5, "30.00" } }, {},
             { item("0,5", "Pulpo", "15,00") } },
-        { "a third of a kilo rounds its amount half away", "0", { { "Queso", 0.125, "10.20" } }, {},
-            { item("0,1", "Queso", "1,28") } },
+        { "an eighth of a kilo rounds its amount half away", "0", { { "Queso", 0.125, "10.20" } },
+            {}, { item("0,1", "Queso", "1,28") } },
         { "a long description cut to 22, a long option to 32", "0",
             { { "Ensalada templada de queso de cabra", 1, "9.95" } },
             { "Sin cebolla, aliño aparte y pan tostado" },
@@ -493,6 +500,8 @@ TEST_P(TicketComprimido, TotalsOfEachPriceMode)
                 anadido("85,50", "8,55", "94,05")) },
         { "added, a department without VAT", 3, cien, "Dto = 0",
             anadido("100,00", "0,00", "100,00") },
+        { "added, a department in pesetas: the same layout", 4, cien, "Dto = 0",
+            anadido("100,00", "10,00", "110,00") },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -504,6 +513,7 @@ TEST_P(TicketComprimido, TotalsOfEachPriceMode)
         const QByteArray job = imprimeUno(llamada(c.dpto, 100));
         EXPECT_TRUE(job.contains(esperado)) << job.toStdString();
         EXPECT_EQ(job.count(R35), c.dpto == 1 ? 5 : 4) << job.toStdString();
+        EXPECT_FALSE(job.contains("Ptas")) << "no peseta line without the switch";
     }
 }
 
