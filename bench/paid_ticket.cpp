@@ -16,6 +16,11 @@
 // 2.2 ms (1.1; 3.8 x). The thermal ticket's time beyond the floor is its lookups (a payment
 // method's type, name, footer flag and copies, the products of each line) and the file work of
 // the spool send; the page ticket's is its lookups.
+// CompactTicket, on the 15-core machine shared by five builders (load average 6.4; same
+// conventions): SQLite Floor 0.69 ms, PaidTicket 3.88 ms, CompactTicket 3.62 ms (2.98; 0.93 x
+// PaidTicket); PostgreSQL Floor 1.20 ms, PaidTicket 14.8 ms, CompactTicket 7.3 ms (3.0; 0.49 x).
+// Its time beyond the floor is the same kind: the printer, profile, VAT and header lookups, one
+// product lookup per product (not per row), the slots' methods and the spool send.
 
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
