@@ -1,18 +1,26 @@
 // The paid tickets of a closed document, against their floor: PaidTicket (the thermal ticket
 // composed and sent to a spool: route), ClosedTicket (the page ticket drawn on the recording
-// device) and Floor (the document's two reads alone: its rows and its grouped lines, plain SQL).
-// SQLite always, PostgreSQL when KUZ_TEST_PG is set.
+// device), CompactTicket (the 35-column ticket of the same document, every row on its line, sent
+// to the spool) and Floor (the document's two reads alone: its rows and its grouped lines, plain
+// SQL). SQLite always, PostgreSQL when KUZ_TEST_PG is set. KUZ_BENCH_DB=<file>: the SQLite site
+// is that file, made afresh and kept; KUZ_BENCH_DIR=<folder> keeps the spool and the last
+// CompactTicket job of each engine.
 // The site: 4 departments, a business day of 300 closed tickets of 20 lines in the printed
 // department, a catalogue of 400 products, and the printed ticket of 20 lines in 10 groups,
 // paid in two slots (card 10,00 and cash the rest), VAT 10 % included.
 // Targets: PaidTicket under 5 ms on SQLite and 15 ms on PostgreSQL; ClosedTicket under 10 and
-// 20 ms.
+// 20 ms; CompactTicket under 5 and 15 ms and within 1.5 x PaidTicket's median of the same run.
 // Measured on the 8-core shared machine (wall time, median of 3; CPU time in brackets; PostgreSQL
 // local with fsync on): SQLite Floor 0.34 ms, PaidTicket 1.83 ms (1.76; 5.4 x), ClosedTicket
 // 0.78 ms (2.3 x); PostgreSQL Floor 0.58 ms, PaidTicket 3.9 ms (2.3; 6.8 x), ClosedTicket
 // 2.2 ms (1.1; 3.8 x). The thermal ticket's time beyond the floor is its lookups (a payment
 // method's type, name, footer flag and copies, the products of each line) and the file work of
 // the spool send; the page ticket's is its lookups.
+// CompactTicket, on the 15-core machine shared by five builders (load average 6.4; same
+// conventions): SQLite Floor 0.69 ms, PaidTicket 3.88 ms, CompactTicket 3.62 ms (2.98; 0.93 x
+// PaidTicket); PostgreSQL Floor 1.20 ms, PaidTicket 14.8 ms, CompactTicket 7.3 ms (3.0; 0.49 x).
+// Its time beyond the floor is the same kind: the printer, profile, VAT and header lookups, one
+// product lookup per product (not per row), the slots' methods and the spool send.
 
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
@@ -21,6 +29,7 @@
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/RegistroPagina.h"
 #include "printing/ticket/TicketCerrado.h"
+#include "printing/ticket/TicketComprimido.h"
 #include "printing/ticket/TicketFinal.h"
 #include "support/BenchSitio.h"
 #include "support/BenchSpool.h"
@@ -147,7 +156,7 @@ QStringList &avisos()
 bool abre(benchmark::State &state, Engine engine, Carpeta &carpeta)
 {
     if (!test::abreTerminalImpresion(state, engine, QStringLiteral("tique_pagado"), llena, carpeta,
-            QDateTime(kHoy, QTime(23, 59, 30))))
+            QDateTime(kHoy, QTime(23, 59, 30)), true))
         return false;
     lLeeDeTemporal = true; // as right after a charge
     return true;
@@ -199,6 +208,51 @@ void ticketPagado(benchmark::State &state, Engine engine)
             state.counters["bytes"] = double(job.size());
             if (!job.contains("Tarjeta") || !job.contains("IVA incluido"))
                 state.SkipWithError("the job is not the ticket");
+        }
+    }
+    cierra();
+}
+
+// The compact ticket of the same document composed, written and spooled. With KUZ_BENCH_DIR the
+// last job is kept as CompactTicket-<engine>/ticket.prn, since the next run empties the spool.
+void ticketComprimido(benchmark::State &state, Engine engine)
+{
+    Carpeta carpeta(kImpresora, kLote);
+    if (!abre(state, engine, carpeta))
+        return;
+    for (auto _ : state) {
+        printing::ticket::LlamadaTicketFinal l;
+        l.nDpto = kDepartamento;
+        l.numDocumento = kTicket;
+        l.numTicket = kTicket;
+        l.lRecibido = Importe::fromUnits(500000);
+        const Status st = printing::ticket::ReimprimeTicket(l);
+        if (!st.ok() || !l.enviado || l.numDocumento != kTicket || !avisos().isEmpty()) {
+            falla(state, st);
+            break;
+        }
+        carpeta.cuenta(state);
+    }
+    const QStringList jobs = QDir(carpeta.cola()).entryList({ QStringLiteral("*.prn") });
+    if (!jobs.isEmpty()) {
+        QFile f(QDir(carpeta.cola()).filePath(jobs.last()));
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray job = f.readAll();
+            state.counters["bytes"] = double(job.size());
+            // Every row on a line of its own, and both slots.
+            if (job.count(" Art\xa1"
+                          "culo de la carta")
+                    != kLineas
+                || !job.contains("Tarjeta"))
+                state.SkipWithError("the job is not the compact ticket");
+            const test::CarpetaBench guarda(QStringLiteral("CompactTicket-")
+                + (engine == Engine::SQLite ? QStringLiteral("SQLite")
+                                            : QStringLiteral("PostgreSQL")));
+            if (guarda.conservada()) {
+                QFile copia(guarda.filePath(QStringLiteral("ticket.prn")));
+                if (copia.open(QIODevice::WriteOnly))
+                    copia.write(job);
+            }
         }
     }
     cierra();
@@ -267,6 +321,9 @@ void suelo(benchmark::State &state, Engine engine)
         ->Unit(benchmark::kMicrosecond);                                                           \
     BENCHMARK_CAPTURE(ticketCerrado, ClosedTicket_##engine, Engine::engine)                        \
         ->Name("ClosedTicket/" #engine)                                                            \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(ticketComprimido, CompactTicket_##engine, Engine::engine)                    \
+        ->Name("CompactTicket/" #engine)                                                           \
         ->Unit(benchmark::kMicrosecond);
 
 KUZ_TIQUE_BENCH(SQLite)

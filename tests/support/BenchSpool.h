@@ -107,12 +107,13 @@ inline void sueltaAvisos()
 // Terminal 1 on the site `sitio` (built by `llena` once) at `ahora`, with its switches as a site
 // without rows of its own leaves them, every printer spooling into `carpeta` and a footer file
 // there for the payment methods that print it; dialogs are caught. False, with the run
-// skipped, when any of it could not be set.
+// skipped, when any of it could not be set. `ficheroBench`: KUZ_BENCH_DB may keep the SQLite
+// site (abreSitio).
 inline bool abreTerminalImpresion(benchmark::State &state, platform::Engine engine,
     const QString &sitio, const std::function<bool(platform::Db &)> &llena, CarpetaSpool &carpeta,
-    const QDateTime &ahora)
+    const QDateTime &ahora, bool ficheroBench = false)
 {
-    if (!abreSitio(state, engine, sitio, llena))
+    if (!abreSitio(state, engine, sitio, llena, ficheroBench))
         return false;
     if (!carpeta.valida()) {
         state.SkipWithError("no temporary folder");

@@ -1,0 +1,392 @@
+#include "printing/ticket/TicketComprimido.h"
+
+#include "common/Numeros.h"
+#include "data/lookups/FormasPago.h"
+#include "data/lookups/Personal.h"
+#include "data/lookups/Productos.h"
+#include "hotel/EnlaceHotel.h"
+#include "platform/core/Clock.h"
+#include "printing/CabeceraTicket.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/bill/CalculosPago.h"
+#include "printing/ticket/DocumentoTexto.h"
+#include "printing/ticket/PiezasTicket.h"
+#include "printing/ticket/TextoTicketFinal.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
+
+#include <QHash>
+#include <QPair>
+
+namespace kuz::printing::ticket {
+
+using platform::Importe;
+using platform::Result;
+using platform::Status;
+using namespace texto;
+using bill::EntreFactor;
+using bill::EtiquetaImpuesto;
+using bill::ImporteDescuento;
+using bill::PorFactor;
+using bill::TasaIva;
+
+namespace {
+
+constexpr int kAncho = 35;
+constexpr int kDescripcion = 32; // the option text; the item line shows the first 22
+constexpr int kDescripcionLinea = 22;
+
+// One compact ticket being written.
+struct Comprimido
+{
+    DocumentoTexto &d;
+    TrabajoTexto &j;
+    const LlamadaTicketFinal &l;
+    QByteArray s1, s33;
+    QString huesped;
+    Importe lineas; // the printed rows' own sum, before any discount
+    Importe total; // the same as the totals take their discounts off it
+    Importe pagado; // the printed payment lines
+    double nDto = 0;
+    Importe nDtoClub;
+};
+
+QByteArray rayaTicket()
+{
+    return raya(kAncho);
+}
+
+// The units as the terminal writes them: a fraction shows a comma. Fifteen digits, so that
+// 0.1 + 0.2 + 0.7 counts as whole.
+bool entera(double unidades)
+{
+    return !QString::number(unidades, 'g', 15).contains(u'.');
+}
+
+QByteArray sufijoModo(const Comprimido &c)
+{
+    const bool albaran = c.d.albaran;
+    QString etiqueta;
+    if (c.l.cModo == u"A")
+        etiqueta = albaran ? QStringLiteral("Anula Albaran: ") : QStringLiteral("Anula tiquet: ");
+    else if (c.l.cModo == u"M")
+        etiqueta = albaran ? QStringLiteral("Refr. Albaran: ") : QStringLiteral("Refr. tiquet: ");
+    else
+        return {};
+    return T(etiqueta) + R(QString::number(c.l.numOriginal), 9);
+}
+
+Status cabecera(Comprimido &c)
+{
+    TrabajoTexto &j = c.j;
+    const QSqlRecord &f = c.d.primera();
+    const LlamadaTicketFinal &l = c.l;
+
+    if (!Perfil.cImpInicializar.trimmed().isEmpty())
+        j.linea(C(Perfil.cImpInicializar));
+
+    PeticionCabecera peticion;
+    peticion.departamento = l.nDpto;
+    peticion.lImprimeNif = true;
+    peticion.lRollo = Perfil.nImpLineas == 0;
+    peticion.lDatosCliente = l.TieneDatosCliente;
+    if (const Status st = EscribeCabecera(j, peticion); !st.ok())
+        return st;
+
+    const QByteArray sufijo = sufijoModo(c);
+    const QString numero = QString::number(l.numDocumento);
+    // The delivery-note wording follows the call, whichever number picked the rows.
+    const bool albaran = activo(Param.PreFacturaTexto) && l.numAlbaran != 0;
+    if (lLeeDeTemporal && albaran) {
+        j.linea(T("Albaran: ") + R(numero, 7) + ' ' + sufijo);
+    } else {
+        if (lLeeDeTemporal)
+            j.linea(T("Factura: ") + R(numero, 7));
+        else if (albaran)
+            j.linea("Albaran   : " + R(numero, 9));
+        else
+            j.linea(T("Tiquet    : ") + R(numero, 9));
+        j.linea(sufijo);
+    }
+
+    // The moment of printing, not of the closing.
+    const QDateTime ahora = platform::Clock::now();
+    j.linea(T("Fecha/Hora: ") + A(ahora.date().toString(QStringLiteral("dd-MM-yyyy"))) + " / "
+        + A(ahora.time().toString(QStringLiteral("hh:mm"))));
+    j.linea("Pax   : " + R(S(f.value(QStringLiteral("Comensales"))), 3) + "  "
+        + "Mesa    : " + R(S(f.value(QStringLiteral("Mesa"))), 4));
+
+    const QVariant camarero = f.value(QStringLiteral("Camarero"));
+    if (activo(Param.lImprimeNomCamareroTicket)) {
+        auto nombre = data::NombreCamarero(camarero, l.nDpto);
+        if (!nombre.ok())
+            return Status::failureOf(nombre);
+        j.linea(T("Camarero: ") + L(*nombre, 15));
+    } else {
+        j.linea("Camarero  : " + R(S(camarero), 4));
+    }
+
+    const QString habitacion = S(f.value(QStringLiteral("Habitacion")));
+    if (!habitacion.trimmed().isEmpty()) {
+        c.huesped = hotel::NombreHuespedHabitacion(habitacion, l.nDpto);
+        if (!c.huesped.trimmed().isEmpty())
+            j.linea(j.oem(
+                QStringLiteral("Habitación  : ") + habitacion + QStringLiteral(" - ") + c.huesped));
+    }
+
+    j.linea(rayaTicket());
+    j.linea(
+        j.oem(QStringLiteral("Uni Descripción").leftJustified(kAncho - 3) + QStringLiteral("Eur")));
+    j.linea(rayaTicket());
+    return {};
+}
+
+// Every row as it was sold, ungrouped; a row without price only for a menu ("CARTA") when
+// lTavon asks for it.
+Status lineas(Comprimido &c)
+{
+    TrabajoTexto &j = c.j;
+    // Rows are not grouped: a product sold on several rows is looked up once.
+    QHash<QPair<int, int>, QString> productos;
+    for (const QSqlRecord &r : c.d.documento.filas) {
+        QString desc;
+        const QVariant dv = r.value(QStringLiteral("Desc"));
+        if (!dv.isNull()) {
+            desc = dv.toString();
+        } else {
+            const QPair<int, int> clave(r.value(QStringLiteral("Categoria")).toInt(),
+                r.value(QStringLiteral("Codigo")).toInt());
+            auto it = productos.constFind(clave);
+            if (it == productos.constEnd()) {
+                auto dp = data::DescripcionProducto(clave.first, clave.second);
+                if (!dp.ok())
+                    return Status::failureOf(dp);
+                it = productos.insert(clave, *dp);
+            }
+            desc = *it;
+        }
+        desc = desc.leftJustified(kDescripcion, u' ', true);
+
+        auto precio = Importe::fromVariant(r.value(QStringLiteral("Importe")), Importe());
+        if (!precio.ok())
+            return Status::failureOf(precio);
+        const Importe p = *precio;
+        if (p.isZero()
+            && !(activo(Param.lTavon) && desc.toUpper().contains(QLatin1String("CARTA"))))
+            continue;
+
+        const double u = r.value(QStringLiteral("Unidades")).toDouble();
+        const Importe importe = p.multiplica(u);
+        const QString uds = entera(u) ? Fmt(u, "#0") : Fmt(u, "0.00");
+        j.linea(j.oem(RT(uds, 3) + u' ' + desc.left(kDescripcionLinea) + QStringLiteral("  ")
+            + RT(Fmt(importe), 7)));
+        c.lineas += importe;
+
+        const QString atributo = S(r.value(QStringLiteral("Atributo")));
+        if (!atributo.isEmpty())
+            j.linea(j.oem(QString(4, u' ') + atributo.leftJustified(kDescripcion, u' ', true)));
+    }
+    j.linea(rayaTicket());
+    return {};
+}
+
+// The totals stand before the percentage discount in VAT-included mode: it is shown, not
+// taken off.
+void totales(Comprimido &c)
+{
+    TrabajoTexto &j = c.j;
+    const double v = c.d.nValorIva;
+    c.total = c.lineas;
+    if (v >= 1) {
+        const QString tasa = EtiquetaImpuesto(Param.cImpuesto, TasaIva(v, true), false);
+        if (!c.nDtoClub.isZero()) {
+            j.linea("Dto. Club :" + R(Fmt(c.nDtoClub), 24) + " -");
+            c.total -= PorFactor(c.nDtoClub, v, 4);
+        }
+        j.linea(blancos(3) + "Base Imp. :" + R(Fmt(EntreFactor(c.total, v)), 21));
+        j.linea(blancos(3) + L(tasa, 10) + ":" + R(Fmt(c.total - EntreFactor(c.total, v, 4)), 21));
+        j.linea(rayaTicket());
+        j.linea("Total Euros " + L(tasa, 8) + " Inc:" + R(Fmt(c.total), 9));
+        const Importe dto = ImporteDescuento(c.total, c.nDto);
+        if (!dto.isZero())
+            j.linea("Descuento :" + R(Fmt(dto), 22));
+        j.linea(rayaTicket());
+        return;
+    }
+    if (!c.nDtoClub.isZero()) {
+        j.linea("Dto. Club :" + R(Fmt(c.nDtoClub), 21) + " -");
+        c.total -= c.nDtoClub;
+    }
+    if (c.nDto > 0) {
+        const Importe dto = ImporteDescuento(c.total, c.nDto);
+        c.total = (c.total - dto).redondea(2);
+        j.linea("Descuento :" + R(QStringLiteral("-") + Fmt(dto), 24));
+    }
+    j.linea("Subtotal  :" + R(Fmt(c.total), 24));
+    j.linea(L(Param.cImpuesto, 10) + ":" + R(Fmt(PorFactor(c.total, v)), 24));
+    j.linea(rayaTicket());
+    j.linea("Total Eur.:" + R(Fmt(PorFactor(c.total, v + 1)), 24));
+}
+
+// The slots by type, price mode and place. VAT added on top, only the first carries the label,
+// and a cash or card slot gives the profile's copies.
+Status pagos(Comprimido &c, const QList<SlotTiquet> &cobros)
+{
+    TrabajoTexto &j = c.j;
+    const bool incluido = c.d.incluido();
+    const int nDpto = c.l.nDpto;
+    for (const SlotTiquet &s : cobros) {
+        auto tipo = data::TipoFormaPago(s.formaPago, nDpto);
+        if (!tipo.ok())
+            return Status::failureOf(tipo);
+        if (*tipo < data::Efectivo || *tipo > data::Invitacion)
+            continue; // discounts, or a method the department lacks
+        auto descripcion = data::DescripcionFormaPago(s.formaPago, nDpto);
+        if (!descripcion.ok())
+            return Status::failureOf(descripcion);
+        const QByteArray desc = TrabajoTexto::fit(j.oem(*descripcion), QStringLiteral("I"), 10);
+        const bool etiqueta = incluido || s.indice == 0;
+        const QByteArray pago = etiqueta ? QByteArray("F.Pago: ") : QByteArray();
+        const Importe a = s.conIva;
+        const QByteArray importe = R(Fmt(a), 13);
+        const QString hab
+            = QStringLiteral("Hab./Sal. ") + RT(s.habitacion, 4) + QStringLiteral(" :");
+
+        switch (*tipo) {
+        case data::Efectivo:
+        case data::Tarjeta:
+            j.linea(pago + desc + ": " + importe);
+            c.pagado += a.redondea(2);
+            if (!incluido)
+                c.d.copias = Perfil.nImpCopias;
+            break;
+        case data::Habitacion:
+            // VAT added on top, the first room's amount takes 10 columns.
+            j.linea(pago + j.oem(hab + RT(Fmt(a), !incluido && s.indice == 0 ? 10 : 13)));
+            c.pagado += a;
+            break;
+        default:
+            j.linea(pago + desc + ":" + importe);
+            j.linea(AutorizacionSlot(j, s, QStringLiteral("  ")));
+            c.pagado += a;
+            break;
+        }
+    }
+    j.linea();
+    return {};
+}
+
+// Nothing paid: the document's own line sum, whatever the sales screen shows.
+void sinPago(Comprimido &c)
+{
+    TrabajoTexto &j = c.j;
+    const double v = c.d.nValorIva;
+    const Importe p = c.lineas;
+    const QByteArray b11 = blancos(11);
+    const QByteArray negrilla = C(Perfil.cImpNegrillaON);
+    if (v > 1) {
+        j.linea(b11 + negrilla + " Euro  " + L(Param.cImpuesto, 8) + " Incl.: " + R(Fmt(p), 21));
+        j.linea(b11 + L(Param.cImpuesto, 5) + " (" + R(Fmt((v - 1) * 100, "0.00"), 5) + "%)");
+        return;
+    }
+    j.linea(b11 + "Sub   Total       : " + R(Fmt(p), 21));
+    j.linea(b11 + L(Param.cImpuesto, 5) + " (" + R(Fmt(v * 100, "0.00"), 5)
+        + "%)     :" + R(Fmt(PorFactor(p, v)), 21));
+    j.linea();
+    j.linea(b11 + negrilla + " Pts  " + L(Param.cImpuesto, 9)
+        + " Incl. :" + R(Fmt(PorFactor(p, v + 1)), 21));
+}
+
+Status cierre(Comprimido &c)
+{
+    TrabajoTexto &j = c.j;
+    const QSqlRecord &f = c.d.primera();
+    const LlamadaTicketFinal &l = c.l;
+
+    if (c.nDto > 0) {
+        j.linea();
+        j.linea(blancos(11) + "         Descuento :" + R(Fmt(c.nDto, "0.00"), 21) + "%");
+        j.linea();
+    }
+    auto tips = Importe::fromVariant(f.value(QStringLiteral("Tips")), Importe());
+    if (!tips.ok())
+        return Status::failureOf(tips);
+    if (!tips->isZero()) {
+        j.linea();
+        j.linea(blancos(1) + T("Otros Servicios   : ") + R(Fmt(*tips), 10));
+        j.linea();
+    }
+    if (nCambioEuro > 0 && activo(Param.lMuestraPta))
+        j.linea(
+            blancos(20) + "Ptas      : " + R(Fmt(PorFactor(c.pagado, nCambioEuro, 4), "#,0"), 20));
+    j.linea();
+
+    if (activo(Param.lTextoDevolucion) && lLeeDeTemporal && !l.lRecibido.isZero()) {
+        j.linea(c.s1 + blancos(3) + "Recibido: " + A(app::ImporteLlano(l.lRecibido)) + blancos(3)
+            + A("Devolución: ") + A(app::ImporteLlano(l.lCambio)));
+        j.linea();
+    }
+    if (activo(Param.lTicketconTips)) {
+        j.linea();
+        j.linea(c.s1 + blancos(3) + "Propina/Tips:_____");
+        j.linea().linea();
+    }
+    if (Param.lGracias == u"2") {
+        j.linea(c.s33 + A("    GRÀCIES PER LA SEVA VISITA"));
+    } else if (activo(Param.lGracias)) {
+        j.linea(c.s33 + "    GRACIAS POR SU VISITA");
+        j.linea(c.s33 + "    THANKS FOR YOUR VISIT");
+        if (activo(Param.lAlemán))
+            j.linea(c.s33 + j.oem(QStringLiteral("    DANKE FÜR IHREN BESUCH")));
+    }
+    EscribeFirmaHuesped(j, c.s1, !c.huesped.trimmed().isEmpty());
+    EscribeFinPapel(j, Param.lCorteManual == u"1");
+    return {};
+}
+
+Result<bool> escribe(DocumentoTexto &d)
+{
+    auto s1 = TrabajoTexto::size(1);
+    if (!s1.ok())
+        return Result<bool>::failureOf(s1);
+    auto s33 = TrabajoTexto::size(33);
+    if (!s33.ok())
+        return Result<bool>::failureOf(s33);
+    Comprimido c { d, d.trabajo, *d.llamada, *s1, *s33 };
+    const QSqlRecord &f = d.primera();
+    c.nDto = f.value(QStringLiteral("Dto")).toDouble();
+    auto club = Importe::fromVariant(f.value(QStringLiteral("DtoClub")), Importe());
+    if (!club.ok())
+        return Result<bool>::failureOf(club);
+    c.nDtoClub = *club;
+    auto cobros = SlotsTiquet(f);
+    if (!cobros.ok())
+        return Result<bool>::failureOf(cobros);
+
+    for (const auto &paso : { cabecera, lineas }) {
+        if (const Status st = paso(c); !st.ok())
+            return Result<bool>::failureOf(st);
+    }
+    totales(c);
+    if (!cobros->isEmpty()) {
+        if (const Status st = pagos(c, *cobros); !st.ok())
+            return Result<bool>::failureOf(st);
+    } else {
+        sinPago(c);
+    }
+    if (const Status st = cierre(c); !st.ok())
+        return Result<bool>::failureOf(st);
+    return true;
+}
+
+} // namespace
+
+Status ReimprimeTicket(LlamadaTicketFinal &llamada)
+{
+    return ImprimeDocumentoTexto(llamada,
+        OpcionesTexto { .maqueta = MaquetaTexto::Comprimido, .impresoraPredeterminada = true },
+        escribe);
+}
+
+} // namespace kuz::printing::ticket
