@@ -23,6 +23,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 
 namespace kuz::printing {
 
@@ -203,7 +204,6 @@ Result<std::array<QString, kNotas>> leeDestinos(platform::Db &db, int dpto)
 // A notice to send: its printer, its bytes, its key in the queue.
 struct Envio
 {
-    int destino = 0;
     QString impresora;
     QString ruta;
     QByteArray bytes;
@@ -227,6 +227,10 @@ Result<ResultadoAviso> AvisoCocina(platform::Db &db, const ContextoComanda &cabe
 {
     if (!std::isfinite(linea.unidades))
         return fallo<ResultadoAviso>(QStringLiteral("las unidades de la línea no son un número"));
+    // Paper goes after the commit of whatever the caller changed, never inside it.
+    if (db.inTransaction())
+        return fallo<ResultadoAviso>(
+            QStringLiteral("Ya hay una transacción abierta en esta conexión"));
     ResultadoAviso out;
     const auto producto = leeProducto(db, linea);
     if (!producto.ok())
@@ -258,7 +262,6 @@ Result<ResultadoAviso> AvisoCocina(platform::Db &db, const ContextoComanda &cabe
             && std::find(p.impresoras.begin(), p.impresoras.end(), impresora) != p.impresoras.end())
             nota.plato(i == kK1 ? -linea.unidades : linea.unidades, p.descripcion);
         Envio &e = envios[size_t(i)];
-        e.destino = i;
         e.impresora = impresora;
         e.sale = i == kK1 ? !impresora.isEmpty() : nota.conLinea() && (esTodo(i) || mulbre);
         e.bytes = nota.cierra();

@@ -302,6 +302,17 @@ TEST_P(AvisoCocina, EachNoticeReachesItsPrinterByTheProductsRouting)
         EXPECT_EQ(dialogos, c.caja ? QStringList { kCaja } : QStringList {});
         EXPECT_EQ(enCola(), 0);
     }
+
+    // Neither the client switch nor the fixed printers: kitchen printer 1 is still sent to,
+    // prints nothing and asks; Cancelar leaves it, and the box follows.
+    enruta(QStringLiteral("apagados"));
+    dialogos.clear();
+    Param.lMulbre = Param.lPiraxe = QStringLiteral("0");
+    const auto r = printing::AvisoCocina(db(), mesa14(), linea(102), anulacion());
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(r->pendientes, QStringList { QStringLiteral("Sala") });
+    EXPECT_TRUE(trabajos().empty());
+    EXPECT_EQ(dialogos, (QStringList { test::kReintentar, kCaja }));
 }
 
 // Three units routed to kitchen printer 1, whose printer is down: Aceptar tries again,
@@ -458,6 +469,23 @@ TEST_P(AvisoCocina, BadInputPrintsNothing)
         EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
         EXPECT_TRUE(QDir::temp().entryList({ QStringLiteral("KUZ-aviso-*") }).isEmpty());
     }
+}
+
+// Paper goes after the commit: inside a transaction still open on its connection the notice
+// refuses, and queues nothing.
+TEST_P(AvisoCocina, NoNoticeInsideAnOpenTransaction)
+{
+    Transaction t(db());
+    ASSERT_TRUE(t.active());
+    const auto r = printing::AvisoCocina(db(), mesa14(), linea(101), anulacion());
+    t.rollback();
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(),
+        QStringLiteral("No se ha podido enviar el aviso a cocina: Ya hay una transacción abierta "
+                       "en esta conexión"));
+    EXPECT_TRUE(trabajos().empty());
+    EXPECT_EQ(enCola(), 0);
+    EXPECT_TRUE(dialogos.isEmpty());
 }
 
 KUZ_INSTANTIATE_DB_TEST(AvisoCocina);
