@@ -43,7 +43,7 @@ using kuz::test::operator""_b;
 
 const QString kCaja = QStringLiteral("KUZ: Aviso a Cocina");
 
-// The notices as the kitchen reads them, piece by piece.
+// The notices as the kitchen reads them, line by line.
 const QByteArray kTitulo = "\x1b\x72\x01\x1b\x21\x28"
                            " **** ANULACION ****"
                            "\x1b\x21\x00\x1b\x72\x00\r\n"_b;
