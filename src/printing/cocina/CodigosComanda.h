@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/Texto.h"
+#include "printing/TrabajoTexto.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -33,6 +36,31 @@ inline bool sinPersona(const QString &persona)
     bool numero = false;
     const int n = p.toInt(&numero);
     return p.isEmpty() || (numero && n == 0);
+}
+
+// A quantity in whole units ("#0"), half away from zero.
+inline QString enteras(double unidades)
+{
+    return FormatoMascara(unidades, QStringLiteral("#0"));
+}
+
+// A quantity leading a dish line: right-aligned in three columns, a longer one cut to three.
+inline QString enTres(const QString &cantidad)
+{
+    return app::AjustaCampo(cantidad, QStringLiteral("D"), 3, QChar(u' '));
+}
+
+// A dish's text after its quantity and a blank, cut to kCorto, in the job's code page with
+// the NUL the layouts count.
+inline QByteArray textoPlato(const TrabajoTexto &job, const QString &cantidad, const QString &texto)
+{
+    return job.oem(cantidad + u' ' + texto.left(kCorto));
+}
+
+// The emphasised, double-height dish line.
+inline QByteArray platoAlto(const TrabajoTexto &job, const QString &cantidad, const QString &texto)
+{
+    return kAlto + textoPlato(job, cantidad, texto) + kNormal;
 }
 
 } // namespace kuz::printing::comanda

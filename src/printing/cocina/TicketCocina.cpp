@@ -21,10 +21,6 @@ bool esTodo(TipoComanda t)
     return t == TipoComanda::Todo1 || t == TipoComanda::Todo2 || t == TipoComanda::Todo3;
 }
 
-QString f0(double q)
-{
-    return FormatoMascara(q, QStringLiteral("#0"));
-}
 QString f2(double q)
 {
     return FormatoMascara(q, QStringLiteral("0.00"));
@@ -36,11 +32,7 @@ bool empiezaPorCero(double q)
 }
 QString fq(double q)
 {
-    return empiezaPorCero(q) ? f2(q) : f0(q);
-}
-QString r3(const QString &x)
-{
-    return app::AjustaCampo(x, QStringLiteral("D"), 3, QChar(u' '));
+    return empiezaPorCero(q) ? f2(q) : enteras(q);
 }
 class Ticket
 {
@@ -134,7 +126,8 @@ private:
         const bool conRaya = m_tipo == TipoComanda::Cocina1;
         if (conRaya)
             m_job.linea(" ");
-        m_job.linea(enPagina(m_o.textoOrden + r3(f0(orden)) + QStringLiteral("  *******")));
+        m_job.linea(
+            enPagina(m_o.textoOrden + enTres(enteras(orden)) + QStringLiteral("  *******")));
         if (conRaya)
             m_job.linea(QByteArray(kAnchoRaya, '-'));
     }
@@ -145,11 +138,11 @@ private:
     // Dish forms. `cantidad` is the formatted quantity that leads the dish text.
     QByteArray textoPlato(const QString &cantidad, const FilaComanda &f) const
     {
-        return m_job.oem(cantidad + u' ' + f.texto.left(kCorto));
+        return comanda::textoPlato(m_job, cantidad, f.texto);
     }
     void alto(const QString &cantidad, const FilaComanda &f)
     {
-        m_job.linea(kAlto + textoPlato(cantidad, f) + kNormal);
+        m_job.linea(platoAlto(m_job, cantidad, f.texto));
         m_ultimoPlato = f.id;
         m_escrito = true;
     }
@@ -208,9 +201,9 @@ private:
         switch (m_tipo) {
         case TipoComanda::Predeterminada:
             if (m_o.porPersona) {
-                altoPersona(r3(f0(q)), f);
+                altoPersona(enTres(enteras(q)), f);
             } else {
-                rojo(r3(fq(q)), f);
+                rojo(enTres(fq(q)), f);
                 if (f.esMensaje)
                     atributo(f.atributo);
             }
@@ -220,51 +213,51 @@ private:
         case TipoComanda::Todo3:
             if (m_o.resaltar) {
                 if (f.resaltada)
-                    alto(r3(fq(q)), f);
+                    alto(enTres(fq(q)), f);
                 else
-                    plano(r3(fq(q)), f);
+                    plano(enTres(fq(q)), f);
                 if (f.esMensaje)
                     atributo(f.atributo);
             } else if (m_o.porPersona) {
-                altoPersona(r3(f0(q)), f);
+                altoPersona(enTres(enteras(q)), f);
             } else if (!f.esMensaje) {
-                alto(r3(f0(q)), f);
+                alto(enTres(enteras(q)), f);
             } else if (!empiezaPorCero(q)) {
                 m_job.linea(kSangria + kNormal + kNegro
-                    + enPagina(f0(q) + u' ' + f.texto.left(kCorto)) + kNormal);
+                    + enPagina(enteras(q) + u' ' + f.texto.left(kCorto)) + kNormal);
             }
             return;
         case TipoComanda::Cocina1:
             if (m_o.porPersona)
-                altoPersona(r3(f0(q)), f);
+                altoPersona(enTres(enteras(q)), f);
             else if (empiezaPorCero(q))
-                alto(r3(f2(q)), f);
+                alto(enTres(f2(q)), f);
             else if (!f.esMensaje)
-                alto(f0(q), f);
+                alto(enteras(q), f);
             break;
         case TipoComanda::Cocina2:
             if (m_o.porPersona)
-                altoPersona(r3(f2(q)), f);
+                altoPersona(enTres(f2(q)), f);
             else
-                alto(r3(fq(q)), f);
+                alto(enTres(fq(q)), f);
             break;
         case TipoComanda::Cocina3:
         case TipoComanda::Cocina4:
             if (m_o.porPersona)
-                altoPersona(r3(f0(q)), f);
+                altoPersona(enTres(enteras(q)), f);
             else
-                alto(r3(fq(q)), f);
+                alto(enTres(fq(q)), f);
             break;
         case TipoComanda::Cocina5:
             if (m_o.porPersona && !sinPersona(f.persona)) {
-                m_job.linea(
-                    kAlto + "Pers:" + enPagina(f.persona) + textoPlato(r3(f0(q)), f) + kNormal);
+                m_job.linea(kAlto + "Pers:" + enPagina(f.persona)
+                    + textoPlato(enTres(enteras(q)), f) + kNormal);
                 m_ultimoPlato = f.id;
                 m_escrito = true;
             } else if (m_o.porPersona) {
-                alto(r3(f0(q)), f);
+                alto(enTres(enteras(q)), f);
             } else {
-                alto(r3(fq(q)), f);
+                alto(enTres(fq(q)), f);
             }
             break;
         }
@@ -277,7 +270,7 @@ private:
         const bool largo = t.size() > kCorto;
         const QByteArray t28 = enPagina(t.left(kCorto));
         const QByteArray t29 = enPagina(t.mid(kCorto));
-        const QString cantidad = f0(f.unidades);
+        const QString cantidad = enteras(f.unidades);
         const QByteArray grande
             = kSangria + kAlto + m_job.oem(cantidad + u' ' + t.left(kCorto)) + kNormal;
         switch (m_tipo) {
