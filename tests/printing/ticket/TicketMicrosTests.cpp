@@ -194,7 +194,8 @@ protected:
 
 // The euro line of 2 × 3,50 "Caña": units, the description in 20 columns, two blanks and the
 // amount, 33 columns converted with "ñ" as 0xA4, then the converted text's NUL. The whole copy
-// of ticket 4711 paid cash, every byte: one copy, whatever the profile's, with VAT included.
+// of ticket 4711 paid cash, every byte: one copy, whatever the profile's, with VAT included,
+// and printed with the sales screen's no-print switch down too.
 TEST_P(TicketMicros, TheEuroLineAndTheWholeCopyOfACashTicket)
 {
     const QByteArray linea = "  2 Ca\xa4"
@@ -216,6 +217,17 @@ TEST_P(TicketMicros, TheEuroLineAndTheWholeCopyOfACashTicket)
         EXPECT_TRUE(n.endsWith(QStringLiteral("-Orbanza.prn"))) << n.toStdString();
     EXPECT_TRUE(l.enviado);
     EXPECT_EQ(l.numDocumento, 4711);
+    {
+        SCOPED_TRACE("the sales screen's no-print switch is not consulted");
+        LlamadaTicketFinal otra;
+        otra.nDpto = 1;
+        otra.numDocumento = otra.numTicket = 4711;
+        otra.sinImpresion = true;
+        ASSERT_TRUE(ImprimeTicketMicros(otra).ok());
+        EXPECT_TRUE(otra.enviado);
+        EXPECT_EQ(trabajos(), QList<QByteArray>({ esperado, esperado }));
+        hotel_->preguntas.removeLast();
+    }
     EXPECT_EQ(hotel_->preguntas, QStringList({ QStringLiteral("/1") }))
         << "the guest is asked for without a room too";
     EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
@@ -657,8 +669,9 @@ TEST_P(TicketMicros, TheDocumentsDepartmentAndOwnLinesArePrinted)
 }
 
 // The printer's notices: none set, no profile for it, or a printer that does not take the job
-// (Aceptar sends it again, Cancelar gives up). Each prints nothing and leaves no print file.
-TEST_P(TicketMicros, PrinterNoticesAndTheRetry)
+// (Aceptar sends it again, Cancelar gives up); each prints nothing and leaves no print file.
+// With lImpresoraPred the ticket goes to the terminal's default printer.
+TEST_P(TicketMicros, PrinterChoiceNoticesAndTheRetry)
 {
     doc(1, 4711, 0, { { "Caña", 2, "3.50" } }, { { 1, "6.36", "7.00" } });
     const QString aviso = QStringLiteral(
@@ -693,6 +706,25 @@ TEST_P(TicketMicros, PrinterNoticesAndTheRetry)
             dialogos, QStringList({ kNoDisponible, kReintentar, kNoDisponible, kReintentar }));
     }
     EXPECT_TRUE(trabajos().isEmpty());
+    {
+        SCOPED_TRACE("lImpresoraPred: the terminal's default printer with the default profile");
+        dialogos.clear();
+        sql(QStringLiteral(
+            "INSERT INTO Impresoras (IdCodigoImpresora, Impresora, Copias, Lineas, Tamaño, Corte) "
+            "VALUES (900, 'Caja;USB09', 1, 0, 'Chr(27) + \"!\" + Chr(~)', 'CHR(12)');"));
+        Param.lImpresoraPred = QStringLiteral("1");
+        RawPrinter::shared().configure(
+            { { QStringLiteral("Tickets"), QStringLiteral("spool:") + cola() },
+                { QStringLiteral("Caja"), QStringLiteral("spool:") + cola() + "/caja" } });
+        ASSERT_TRUE(RawPrinter::shared().setDefault(QStringLiteral("Caja")));
+        const LlamadaTicketFinal l = imprime(1, 4711);
+        EXPECT_TRUE(l.enviado);
+        EXPECT_TRUE(trabajos().isEmpty());
+        const QList<QByteArray> caja = trabajosEnCola(cola() + "/caja");
+        ASSERT_EQ(caja.size(), 1);
+        EXPECT_TRUE(caja.at(0).endsWith("\r\n\x0c\r\n")) << "the default profile's cut";
+        EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
+    }
     EXPECT_TRUE(ficherosSueltos().isEmpty()) << ficherosSueltos().join(u' ').toStdString();
     contadoresIntactos();
 }
