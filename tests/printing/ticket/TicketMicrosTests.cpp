@@ -337,6 +337,9 @@ TEST_P(TicketMicros, TotalsAndPaymentsByPriceModeCurrencyAndSlot)
             { { "Caña", 2, "3.50" } },
             { { 1, "3.18", "3.50" }, { 6, "3.18", "3.50", "7", "1~Pepe Ruiz" } }, "Dto = 0",
             { aut, "" }, 1, "" },
+        { "a method the department lacks: nothing printed, nothing added", 1, "EUR",
+            { { "Caña", 2, "3.50" } }, { { 9, "6.36", "7.00" } }, "",
+            con(incluidoEur("6,36", "0,64", "7,00"), { "" }), 1, itemEur("2", "Caña", "7,00") },
         { "no payment, included, euros: the document's own lines", 1, "EUR",
             { { "Caña", 2, "3.50" } }, {}, "",
             con(incluidoEur("6,36", "0,64", "7,00"),
@@ -706,6 +709,28 @@ TEST_P(TicketMicros, PrinterChoiceNoticesAndTheRetry)
             dialogos, QStringList({ kNoDisponible, kReintentar, kNoDisponible, kReintentar }));
     }
     EXPECT_TRUE(trabajos().isEmpty());
+    {
+        SCOPED_TRACE("a failing lookup ends the print and names the document");
+        dialogos.clear();
+        sql(QStringLiteral("UPDATE Departamentos SET Impresora1 = 'Tickets;USB01' WHERE "
+                           "IdDepartamento = 1;"
+                           "UPDATE Formas_Pago SET Descripcion = NULL WHERE IdCodFormaPago = 1 AND "
+                           "IdDepartamento = 1;"));
+        RawPrinter::shared().configure(
+            { { QStringLiteral("Tickets"), QStringLiteral("spool:") + cola() } });
+        LlamadaTicketFinal l;
+        l.nDpto = 1;
+        l.numDocumento = l.numTicket = 4711;
+        const Status st = ImprimeTicketMicros(l);
+        ASSERT_FALSE(st.ok());
+        EXPECT_TRUE(
+            st.error().startsWith(QStringLiteral("No se ha podido imprimir el tiquet 4711: ")))
+            << st.error().toStdString();
+        EXPECT_FALSE(l.enviado);
+        EXPECT_TRUE(trabajos().isEmpty());
+        sql(QStringLiteral("UPDATE Formas_Pago SET Descripcion = 'Efectivo' WHERE "
+                           "IdCodFormaPago = 1 AND IdDepartamento = 1;"));
+    }
     {
         SCOPED_TRACE("lImpresoraPred: the terminal's default printer with the default profile");
         dialogos.clear();
