@@ -95,13 +95,11 @@ public:
         nDtoClub = *club;
         nDto = f.value(QStringLiteral("Dto")).toDouble(); // a Null counts as no discount
 
-        for (Status (TicketMicros::*paso)() :
-            { &TicketMicros::cabecera, &TicketMicros::lineas, &TicketMicros::pagos }) {
+        for (Status (TicketMicros::*paso)() : { &TicketMicros::cabecera, &TicketMicros::lineas,
+                 &TicketMicros::totales, &TicketMicros::pagos, &TicketMicros::cierre }) {
             if (const Status st = (this->*paso)(); !st.ok())
                 return Result<bool>::failureOf(st);
         }
-        if (const Status st = cierre(); !st.ok())
-            return Result<bool>::failureOf(st);
         d.copias = nCopiasTicket;
         return true;
     }
@@ -231,6 +229,11 @@ private:
         }
         j.linea(subrayado(33));
         nSumaLineas = nTotal;
+        return {};
+    }
+
+    Status totales()
+    {
         if (v >= 1)
             totalesIncluido();
         else
