@@ -305,12 +305,14 @@ TEST_P(LectorCamarero, TheLineGoingAwayIsAnUnknownError)
 }
 
 // The card prompt maps the card number through the card table, with no regard to the
-// department, and signs its waiter on without a password.
+// department, and signs its waiter on without a password; it needs no serial reader.
 TEST_P(LectorCamarero, TheCardPromptSignsOnTheCardsWaiter)
 {
-    Param.lTarjetaCamarero = QStringLiteral("0");
+    // Port 0 names no port: the serial reader stays closed and says nothing.
+    Param.lPuertoLector = QStringLiteral("0");
     entra();
-    EXPECT_FALSE(v->MSComm2->isOpen()); // no serial reader
+    EXPECT_FALSE(v->MSComm2->isOpen());
+    EXPECT_EQ(avisos, QStringList());
     struct Caso
     {
         const char *nombre;
