@@ -39,7 +39,7 @@ void fKUZ::abreLectorCamarero()
 void fKUZ::RecibeTarjetaCamarero(int evento, const QByteArray &trama)
 {
     const LecturaTarjetaCamarero lectura = AtiendeTarjetaCamarero(evento, trama);
-    // A card signs the waiter on as the keypad's code does, without the password.
+    // The waiter check of cCamarero alone signs a card on: no password is asked.
     if (lectura.camarero)
         cCamarero->setCaption(*lectura.camarero);
     if (!lectura.error.isEmpty() && app::PreguntaErrorPuerto(lectura.error))
