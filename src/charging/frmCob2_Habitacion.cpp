@@ -5,6 +5,7 @@
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Personal.h"
 #include "dialogs/Avisos.h"
+#include "dialogs/ErrorPuertoSerie.h"
 #include "dialogs/frmNumNew.h"
 #include "dialogs/frmTeclado.h"
 #include "hotel/EnlaceHotel.h"
@@ -15,7 +16,6 @@
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
-#include <QApplication>
 #include <QMessageBox>
 
 namespace kuz::charging {
@@ -257,11 +257,7 @@ void frmCob2::MSComm1_Trama(const QByteArray &datos)
 
 void frmCob2::MSComm1_Error(const QString &texto)
 {
-    QApplication::beep();
-    const int r
-        = Modal::msgBox(texto, QStringLiteral("Pulse Cancelar para salir, Aceptar para ignorar."),
-            QMessageBox::Critical, QMessageBox::Ok | QMessageBox::Cancel);
-    if (r == QMessageBox::Cancel)
+    if (app::PreguntaErrorPuerto(texto))
         MSComm1->close();
 }
 

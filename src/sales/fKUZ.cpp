@@ -460,6 +460,7 @@ fKUZ::fKUZ()
     conectaCamarero();
     conectaDepartamento();
     conectaArranque();
+    conectaTarjeta();
 
     w = width();
     h = height();

@@ -30,6 +30,10 @@ namespace kuz::handheld {
 class PdaServer;
 }
 
+namespace kuz::platform {
+class LectorTramas;
+}
+
 namespace kuz::data {
 struct LineaTira;
 enum class CambioServicio;
@@ -193,6 +197,11 @@ public:
     void server_DataArrival(int slot, int bytes);
     // The cash-machine connector's replies on Winsock1, as the charge reads them.
     charging::ConectorCashlogy *conectorCashlogy;
+    // The serial waiter card reader, open from the screen's entry while lTarjetaCamarero is on.
+    platform::LectorTramas *MSComm2;
+    // One notification `evento` of MSComm2 with what was read with it: a card sets cCamarero,
+    // a port error asks whether to close the port.
+    void RecibeTarjetaCamarero(int evento, const QByteArray &trama = {});
     // Set by the main menu before it shows the screen: the next activation does its entry
     // work again.
     bool lCarga = false;
@@ -542,6 +551,9 @@ private:
     void conectaCamarero();
     void conectaDepartamento();
     void conectaArranque();
+    void conectaTarjeta();
+    // MSComm2 closed and opened again on lPuertoLector with lConfigPuertoLector.
+    void abreLectorCamarero();
 
     // Lets go of the table in use when tables are held while open; gives whether it did.
     bool liberaMesaEnUso();

@@ -362,9 +362,11 @@ void fKUZ::onActivate()
     if (m_avisoCertificadoAbierto)
         return;
     if (lCarga) {
-        // The serial card reader comes with its own area; the waiter is asked for again.
-        if (Param.lTarjetaCamarero != kCero)
+        // The waiter must swipe again at each entry.
+        if (Param.lTarjetaCamarero != kCero) {
             cCamarero->setCaption(QString());
+            abreLectorCamarero();
+        }
 
         if (Param.lBotonTraspProduccion != 0) {
             QPixmap dibujo;
