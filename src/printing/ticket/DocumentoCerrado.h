@@ -29,6 +29,9 @@ struct Agrupacion
     bool porPromocion = false; // ImporteAbononadoPromocion splits a group
     bool porOrden = false; // groups by their smallest Orden (lPonOrdenPlatosxArticulo), else by
                            // their smallest Secuencia
+    // DtoLinea and NoAplicaDto split a group (and are read); a layout without line discounts
+    // prints rows that differ only there as one line.
+    bool porDescuentoLinea = true;
 };
 
 struct DocumentoCerrado

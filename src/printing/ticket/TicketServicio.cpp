@@ -266,6 +266,7 @@ Status ImprimeTicketServicio(LlamadaTicketFinal &llamada)
     OpcionesTexto opciones;
     opciones.maqueta = MaquetaTexto::Servicio;
     opciones.impresoraPredeterminada = true;
+    opciones.agrupacion.porDescuentoLinea = false;
     return ImprimeDocumentoTexto(llamada, opciones, [](DocumentoTexto &d) -> Result<bool> {
         TicketServicio t;
         t.d = &d;

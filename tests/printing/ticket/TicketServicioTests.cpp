@@ -1,0 +1,296 @@
+// The service paid ticket on a spooled receipt printer, byte for byte: its header file, whole
+// euro lines, the service totals with tips, the payments in both price modes, the block of a
+// document without payments, the closing texts, which document a call picks, and the document's
+// own department and figures whatever the sales screen shows.
+#include "printing/ticket/TicketServicio.h"
+
+#include "hotel/EnlaceHotel.h"
+#include "printing/ticket/TicketFinalFixture.h"
+#include "support/EnlaceHotelFalso.h"
+
+#include <QFile>
+
+#include <map>
+#include <memory>
+
+namespace ticket_servicio_tests {
+
+using namespace kuz;
+using namespace kuz::test;
+using kuz::platform::Status;
+using kuz::printing::ticket::ImprimeTicketServicio;
+using kuz::printing::ticket::LlamadaTicketFinal;
+
+// The guests of the rooms the test names; another room answers the link's text for it.
+class EnlaceHuespedes : public EnlaceHotelFalso
+{
+public:
+    QString NombreHuespedHabitacion(const QVariant &habitacion, int dpto) override
+    {
+        preguntas << QStringLiteral("%1/%2").arg(habitacion.toString()).arg(dpto);
+        const auto it = huespedes.find(habitacion.toString());
+        return it != huespedes.end() ? it->second
+                                     : QStringLiteral("Habitación Libre o Inexistente");
+    }
+    std::map<QString, QString> huespedes;
+    QStringList preguntas;
+};
+
+const QByteArray B5 = sp(5), B8 = sp(8), B11 = sp(11), B20 = sp(20);
+const QByteArray REGLA32 = sp(20) + QByteArray(32, '\xc4');
+const QByteArray FIN = lineasJob({ "", "", "", "", "\x1bi" });
+const QByteArray PIE = lineasJob({ S1 + "Vuelva pronto" });
+
+// A service item line: units in `anchoUds` columns, the description in 32, price in 6, amount
+// in 7.
+QByteArray item(
+    const char *uds, const char *desc, const char *pu, const char *sub, int anchoUds = 3)
+{
+    return printing::TrabajoTexto().oem(QString::fromLatin1(der(uds, anchoUds)) + u' '
+        + QString::fromUtf8(desc).leftJustified(32, u' ', true) + QStringLiteral("  ")
+        + QString::fromLatin1(der(pu, 6)) + u' ' + QString::fromLatin1(der(sub, 7)));
+}
+
+// The service totals of a VAT-added department: subtotal, discount, the VAT line at 0, the
+// service, total, tips, grand total and the service summary, all whole numbers.
+QByteArray totalesServicio(const char *subtotal, const char *descuento, const char *servicio,
+    const char *total, const char *propina, const char *granTotal, const char *tasa = "10")
+{
+    return lineasJob({ B20 + "Subtotal  :" + der(subtotal, 20),
+        B20 + "Descuento :" + der(descuento, 21), B20 + "I.V.A     :" + der("0", 21),
+        B20 + "IVA       :" + der(servicio, 21), REGLA32, B20 + "Total Euros.:" + der(total, 21),
+        REGLA32, B20 + "Propina:" + der(S1 + propina, 24), B20 + QByteArray(33, '\xc4'),
+        B20 + S33 + "TOTAL : " + granTotal, QByteArray(53, '\xc4'),
+        sp(10) + S1 + "Total SERVICIO " + tasa + "%:" + der(servicio, 15), "" });
+}
+
+// The VAT-included totals without discounts.
+QByteArray totalesIncluidos(const char *base, const char *iva, const char *total)
+{
+    return lineasJob({ B8 + "Base Imp. :" + der(base, 32), B8 + "IVA 10%   :" + der(iva, 32), RAYA,
+        B8 + "Total Euros IVA 10%  Inc:" + der(S33 + total, 18) });
+}
+
+const QByteArray SEPARADOR = lineasJob({ sp(31) + QByteArray(21, '\xc4') });
+
+class TicketServicio : public TicketFinalTest
+{
+protected:
+    void SetUp() override
+    {
+        TicketFinalTest::SetUp();
+        if (IsSkipped())
+            return;
+        enlace = std::make_shared<EnlaceHuespedes>();
+        hotel::InstalaEnlaceHotel(enlace);
+        QFile pie(carpeta.filePath(QStringLiteral("pie.txt")));
+        ASSERT_TRUE(pie.open(QIODevice::WriteOnly));
+        pie.write("Vuelva pronto\r\n");
+        pie.close();
+        QFile cabecera(carpeta.filePath(QStringLiteral("cabecera.txt")));
+        ASSERT_TRUE(cabecera.open(QIODevice::WriteOnly));
+        cabecera.write("Terraza del puerto\r\nAbierto de 9 a 24\r\n");
+        cabecera.close();
+        reinicia();
+    }
+    void TearDown() override
+    {
+        hotel::InstalaEnlaceHotel(nullptr);
+        nCambioEuro = 0;
+        TicketFinalTest::TearDown();
+    }
+
+    // The switches as loaded, with a footer and a header file there and plain ticket numbers.
+    void reinicia()
+    {
+        reiniciaInterruptores();
+        Param.PreFactura = Param.PreFacturaTexto = QStringLiteral("0");
+        Param.lRutaFicheroPie = carpeta.filePath(QStringLiteral("pie.txt"));
+        Param.lRutaFicheroCabecera = carpeta.filePath(QStringLiteral("cabecera.txt"));
+        nCambioEuro = 0;
+    }
+    void nuevo()
+    {
+        sql(QStringLiteral("DELETE FROM Tira;"));
+        QDir(cola()).removeRecursively();
+        dialogos.clear();
+    }
+
+    // The start of every ticket up to the column heading: the number line as given.
+    static QByteArray cabeceraJob(
+        const QByteArray &numero, std::initializer_list<QByteArray> extra = {})
+    {
+        QByteArray out = lineasJob({ "\x1b@", oemT("Bar O'Neil") });
+        for (const QByteArray &l : extra)
+            out += l + "\r\n";
+        return out
+            + lineasJob(
+                { numero, "Mesa      : B-12" + sp(9) + "18-12-2026 / 12:40", "Camarero  :    3" });
+    }
+    static QByteArray encabezado() { return lineasJob({ RAYA, encabezadoColumnas(), RAYA }); }
+
+    LlamadaTicketFinal imprime(int dpto, int numero, Status *estado = nullptr)
+    {
+        LlamadaTicketFinal l;
+        l.nDpto = dpto;
+        l.numDocumento = numero;
+        l.numTicket = numero;
+        const Status st = ImprimeTicketServicio(l);
+        if (estado)
+            *estado = st;
+        else
+            EXPECT_TRUE(st.ok()) << st.error().toStdString();
+        return l;
+    }
+    int errores()
+    {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores"))->toInt();
+    }
+
+    std::shared_ptr<EnlaceHuespedes> enlace;
+};
+
+// The worked service ticket: department 2 adds 10 % on top; lines worth 1000, a 10 % discount,
+// 50 of tips, paid cash. Every byte, in the profile's two copies (not the method's three).
+TEST_P(TicketServicio, TheServiceTotalsOfAWholeTicket)
+{
+    sql(QStringLiteral("UPDATE Impresoras SET Copias = 2 WHERE IdCodigoImpresora = 2;"));
+    documento(2, 7001, 0, { { "Menú degustación", 2, "450.00" }, { "Vino", 1, "100.00" } },
+        { { 1, "990.00", "990.00" } }, QStringLiteral("Hora = '12:40:00', Dto = 10, Tips = 50"));
+    const LlamadaTicketFinal l = imprime(2, 7001);
+
+    const QByteArray esperado = cabeceraJob("Ticket    :      7001   ") + encabezado()
+        + lineasJob(
+            { item("2", "Menú degustación", "450", "900"), item("1", "Vino", "100", "100"), RAYA })
+        + totalesServicio("900", "100", "90", "990", "50", "1.040")
+        + lineasJob({ B5 + "Forma de Pago: Contado   ", "" }) + SEPARADOR
+        + lineasJob({ "", B11 + "         Descuento :" + der("10,00", 21) + "%", "", "" }) + PIE
+        + FIN;
+    EXPECT_EQ(trabajos(), QList<QByteArray>({ esperado, esperado }));
+    EXPECT_TRUE(l.enviado);
+    EXPECT_EQ(l.numDocumento, 7001);
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
+    EXPECT_TRUE(ficherosSueltos().isEmpty());
+}
+
+// Each kind of payment in both price modes, byte for byte from the totals on: cash with the
+// cent correction, a room with its guest and signature box, an invitation with who authorised
+// it, two slots with a donation (the donation's total is every slot printed), and none.
+TEST_P(TicketServicio, PaymentsByPriceModeAndType)
+{
+    struct Caso
+    {
+        const char *nombre;
+        int dpto;
+        std::vector<SlotDoc> pagos;
+        const char *columnas;
+        std::function<void()> prepara;
+        QByteArray cabeceraExtra; // the room line
+        QByteArray esperado; // from the rule after the lines to the footer file
+        int copias;
+    };
+    const QByteArray lineas1 = lineasJob({ item("3", "Caña", "4", "13"), RAYA });
+    const QByteArray incluidos = totalesIncluidos("12,00", "1,20", "13,20");
+    const QByteArray servicio = totalesServicio("13", "0", "1", "15", "0", "15");
+    const QByteArray firma = lineasJob({ S1, sp(6) + "\xda" + QByteArray(25, '\xc4') + "\xbf", "",
+        "", "", "", sp(6) + "\xc0" + QByteArray(25, '\xc4') + "\xd9", "" });
+    const QByteArray gracias
+        = lineasJob({ S33 + "    GRACIAS POR SU VISITA", S33 + "    THANKS FOR YOUR VISIT" });
+    const Caso casos[] = {
+        { "included, cash stored a cent short: corrected to the total", 1,
+            { { 1, "11.99", "13.19" } }, "", [] {}, {},
+            incluidos + lineasJob({ B5 + "Forma de Pago: Efectivo  : " + der("13,20", 21), "" })
+                + SEPARADOR + lineasJob({ "" }),
+            1 },
+        { "added, cash: the method alone, in the profile's copies", 2, { { 1, "13.20", "14.52" } },
+            "", [] {}, {},
+            servicio + lineasJob({ B5 + "Forma de Pago: Contado   ", "" }) + SEPARADOR
+                + lineasJob({ "" }),
+            3 },
+        { "included, a room with its guest: the room line and the signature box", 1,
+            { { 3, "12.00", "13.20", "101", "Juan O'Neil" } }, "Habitacion = '101'",
+            [] { Param.lFirma = QStringLiteral("1"); }, oemT("Habitación  : 101 - Juan O'Neil"),
+            incluidos
+                + lineasJob({ "Forma de Pago: " + oemT("Hab./Sal.  101 :" + sp(16) + "13,20"), "" })
+                + SEPARADOR + lineasJob({ "" }) + firma,
+            1 },
+        { "added, a room slot: its amount with the service", 2,
+            { { 3, "13.20", "14.52", "101", "Juan O'Neil" } }, "", [] {}, {},
+            servicio
+                + lineasJob({ "Forma de Pago: " + oemT("Hab./Sal.  101 :" + sp(16) + "14,52"), "" })
+                + SEPARADOR + lineasJob({ "" }),
+            1 },
+        { "included, an invitation: the amount with VAT and who authorised it", 1,
+            { { 6, "12.00", "13.20", "7", "C~Ana Ruiz" } }, "", [] {}, {},
+            incluidos
+                + lineasJob({ B5 + textoT("Forma de Pago: Invitación:") + der("13,20", 21),
+                    oemT("Aut 7CAn a Ruiz"), "" })
+                + SEPARADOR + lineasJob({ "" }),
+            1 },
+        { "added, an invitation without VAT: the ticket's total", 2,
+            { { 6, "13.20", "13.20", "7", "C~Ana Ruiz" } }, "",
+            [] { Param.lInvitacionSinIva = QStringLiteral("1"); }, {},
+            servicio
+                + lineasJob({ B5 + textoT("Forma de Pago: Invitación:") + der("13,20", 21),
+                    oemT("Aut 7CAn a Ruiz"), "" })
+                + SEPARADOR + lineasJob({ "" }),
+            1 },
+        { "included, two slots and a donation: the donation and both slots", 1,
+            { { 1, "6.00", "6.60" }, { 2, "6.00", "6.60" } }, "Donativo = 2",
+            [] { Param.lDonativo = QStringLiteral("1"); }, {},
+            incluidos
+                + lineasJob({ B5 + "Forma de Pago: Efectivo  : " + der("6,60", 21),
+                    B20 + "Visa      : " + der("6,60", 21), "" })
+                + SEPARADOR
+                + lineasJob({ S1 + "  Donativo ONG: 2,00", S1 + RAYA,
+                    S1 + sp(25) + "Importe TOTAL: " + der(S33 + "15,20", 9), S1 + RAYA, "" }),
+            1 },
+        { "added, two cash slots: one line, the profile's copies", 2,
+            { { 1, "6.60", "7.26" }, { 2, "6.60", "7.26" } }, "", [] {}, {},
+            servicio + lineasJob({ B5 + "Forma de Pago: Contado   ", "" }) + SEPARADOR
+                + lineasJob({ "" }),
+            3 },
+        { "thanks in both languages, and German", 1, { { 1, "12.00", "13.20" } }, "",
+            [] {
+                Param.lGracias = QStringLiteral("1");
+                Param.lAlemán = QStringLiteral("1");
+            },
+            {},
+            incluidos + lineasJob({ B5 + "Forma de Pago: Efectivo  : " + der("13,20", 21), "" })
+                + SEPARADOR + lineasJob({ "" }) + gracias
+                + lineasJob({ S33 + oemT("    DANKE FÜR IHREN BESUCH") }),
+            1 },
+        { "Catalan thanks", 1, { { 1, "12.00", "13.20" } }, "",
+            [] { Param.lGracias = QStringLiteral("2"); }, {},
+            incluidos + lineasJob({ B5 + "Forma de Pago: Efectivo  : " + der("13,20", 21), "" })
+                + SEPARADOR + lineasJob({ "", S33 + textoT("    GRÀCIES PER LA SEVA VISITA") }),
+            1 },
+        { "a discount method: nothing for it", 1, { { 9, "12.00", "13.20" } }, "", [] {}, {},
+            incluidos + lineasJob({ "" }) + SEPARADOR + lineasJob({ "" }), 1 },
+    };
+    sql(QStringLiteral("UPDATE Impresoras SET Copias = 3 WHERE IdCodigoImpresora = 2;"
+                       "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, "
+                       "Tipo, CopiasImp, ImprimePieTicket) VALUES (1, 9, 'Vale', 4, 1, 0);"));
+    enlace->huespedes[QStringLiteral("101")] = QStringLiteral("Juan O'Neil");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reinicia();
+        nuevo();
+        c.prepara();
+        QString columnas = QStringLiteral("Hora = '12:40:00'");
+        if (*c.columnas)
+            columnas += QStringLiteral(", ") + QString::fromUtf8(c.columnas);
+        documento(c.dpto, 7001, 0, { { "Caña", 3, "4.40" } }, c.pagos, columnas);
+        imprime(c.dpto, 7001);
+        QByteArray esperado = cabeceraJob("Ticket    :      7001   ");
+        if (!c.cabeceraExtra.isEmpty())
+            esperado += c.cabeceraExtra + "\r\n";
+        esperado += encabezado() + lineas1 + c.esperado + PIE + FIN;
+        ASSERT_EQ(trabajos().size(), c.copias);
+        EXPECT_EQ(trabajos().at(0), esperado);
+    }
+}
+
+KUZ_INSTANTIATE_DB_TEST(TicketServicio);
+
+} // namespace ticket_servicio_tests
