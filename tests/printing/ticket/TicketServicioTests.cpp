@@ -291,6 +291,185 @@ TEST_P(TicketServicio, PaymentsByPriceModeAndType)
     }
 }
 
+// The item lines by the rule that decides each, and the exact line sum the block of a document
+// without payments shows: free rows are dropped but for invitations and, with lTavon, menu
+// ("carta") rows; euro prices and amounts print whole; a fraction first gives two decimals cut
+// to three columns; rows that differ only in their line discount are one line; pesetas are
+// grouped; another currency prints no lines.
+TEST_P(TicketServicio, ItemLinesByTheRuleThatDecidesThem)
+{
+    struct Caso
+    {
+        const char *nombre;
+        int dpto;
+        std::vector<LineaDoc> lineas;
+        const char *despues; // SQL run on the rows
+        std::function<void()> prepara;
+        std::vector<QByteArray> items;
+        QByteArray suma; // the no-payment block's first line
+    };
+    const auto sub = [](const char *x) { return B11 + "Sub   Total       : " + der(x, 21); };
+    const Caso casos[] = {
+        { "free rows dropped, an invitation and a menu row kept", 2,
+            { { "Caña", 2, "1.50" }, { "Pan", 1, "0" }, { "Chupito", 1, "0" },
+                { "Menú a la Carta", 1, "0" } },
+            "UPDATE Tira SET TipoCargo = 'I' WHERE Secuencia = 3",
+            [] { Param.lTavon = QStringLiteral("1"); },
+            { item("2", "Caña", "2", "3"), item("1", "Chupito", "0", "0"),
+                item("1", "Menú a la Carta", "0", "0") },
+            sub("3,00") },
+        { "without lTavon the menu row goes too", 2,
+            { { "Caña", 2, "1.50" }, { "Menú a la Carta", 1, "0" } }, "", [] {},
+            { item("2", "Caña", "2", "3") }, sub("3,00") },
+        { "3 × 2,50 prints whole, the sum keeps the cents", 2,
+            { { "Tapa", 3, "2.50" }, { "Agua", 1, "0.10" }, { "Pan", 1, "0.20" } }, "", [] {},
+            { item("3", "Tapa", "3", "8"), item("1", "Agua", "0", "0"),
+                item("1", "Pan", "0", "0") },
+            sub("7,80") },
+        { "the invitation key: the row reads INVITACION", 2,
+            { { "Caña", 1, "1.50" }, { "Chupito", 1, "0" } },
+            "UPDATE Tira SET TipoCargo = 'I' WHERE Secuencia = 2",
+            [] { Param.lBotonInvi = QStringLiteral("1"); },
+            { item("1", "Caña", "2", "2"),
+                printing::TrabajoTexto().oem(QStringLiteral("  1 Chupito").leftJustified(38)
+                    + QStringLiteral("    INVITACION")) },
+            sub("1,50") },
+        { "a fraction first: two decimals cut to three columns", 2,
+            { { "Pulpo", 0.5, "30.00" }, { "Caña", 2, "1.15" } }, "", [] {},
+            { item("0,5", "Pulpo", "30", "15"), item("2,0", "Caña", "1", "2") }, sub("17,30") },
+        { "no units: no line", 2, { { "Caña", 0, "1.15" }, { "Vino", 1, "2.20" } }, "", [] {},
+            { item("1", "Vino", "2", "2") }, sub("2,20") },
+        { "rows apart only by their line discount print as one", 2,
+            { { "Caña", 1, "1.15", false, "1.00" }, { "Caña", 1, "1.15", true, "0.90" } },
+            "UPDATE Tira SET Codigo = 1", [] {}, { item("2", "Caña", "1", "2") }, sub("2,30") },
+        { "a Null description is the product's", 2, { { nullptr, 2, "1.25" } }, "", [] {},
+            { item("2", "Agua", "1", "3") }, sub("2,50") },
+        { "pesetas grouped", 2, { { "Menú", 2, "1500" } },
+            "UPDATE Departamentos SET Moneda = 'PTA' WHERE IdDepartamento = 2", [] {},
+            { item("2", "Menú", "1.500", "3.000") }, sub("3000,00") },
+        { "another currency: no lines, the sum still counts", 2, { { "Menú", 2, "15" } },
+            "UPDATE Departamentos SET Moneda = 'USD' WHERE IdDepartamento = 2", [] {}, {},
+            sub("30,00") },
+        { "VAT included: the sum with VAT", 1, { { "Caña", 3, "4.40" } }, "", [] {},
+            { item("3", "Caña", "4", "13") }, B11 + " Euro  IVA      Incl.: " + der("13,20", 21) },
+    };
+    sql(QStringLiteral(
+        "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion) VALUES (1, 1, 'Agua');"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reinicia();
+        nuevo();
+        sql(QStringLiteral("UPDATE Departamentos SET Moneda = 'EUR';"));
+        c.prepara();
+        documento(c.dpto, 7001, 0, c.lineas, {}, QStringLiteral("Hora = '12:40:00'"));
+        if (*c.despues)
+            sql(QString::fromUtf8(c.despues) + u';');
+        imprime(c.dpto, 7001);
+        ASSERT_EQ(trabajos().size(), 1);
+        QByteArray items;
+        for (const QByteArray &l : c.items)
+            items += l + "\r\n";
+        EXPECT_TRUE(trabajos().at(0).contains(encabezado() + items + RAYA + "\r\n"))
+            << trabajos().at(0).toStdString();
+        EXPECT_TRUE(trabajos().at(0).contains("\r\n" + c.suma + "\r\n"))
+            << trabajos().at(0).toStdString();
+    }
+    sql(QStringLiteral("UPDATE Departamentos SET Moneda = 'EUR';"));
+}
+
+// The totals block of each price mode and discount, from the lines' closing rule to the
+// payment line. VAT included: the gross sum, then the figures after the discount; a club
+// discount repeats the figures before it. VAT added on top: the club discount's own line, the
+// service figures rounded once to whole numbers (a half rounds up).
+TEST_P(TicketServicio, TotalsByPriceModeAndDiscount)
+{
+    const auto inc
+        = [](const char *total) { return B8 + "Total Euros IVA 10%  Inc:" + der(total, 18); };
+    const auto base = [](const char *x) { return B8 + "Base Imp. :" + der(x, 32); };
+    struct Caso
+    {
+        const char *nombre;
+        int dpto;
+        std::vector<LineaDoc> lineas;
+        std::vector<SlotDoc> pagos;
+        const char *columnas;
+        std::function<void()> prepara;
+        QByteArray esperado;
+    };
+    const std::vector<LineaDoc> tapasYVino = { { "Tapa", 3, "1.15" }, { "Vino", 1, "2.20" } };
+    const std::vector<LineaDoc> menus = { { "Menú", 3, "15.00" } };
+    const QByteArray cola = lineasJob({ B5 + "Forma de Pago: Efectivo  : " + der("5,65", 21) });
+    const Caso casos[] = {
+        { "included, 10 %: the gross sum, then after the discount", 1, tapasYVino,
+            { { 1, "5.14", "5.65" } }, "Dto = 10", [] {},
+            lineasJob({ inc("5,65"), base("5,14"), B8 + "Descuento :" + der("0,51", 32),
+                base("4,63"), B8 + "IVA 10%   :" + der("0,46", 32), RAYA,
+                B8 + "Total Euros IVA 10%  Inc:" + der(S33 + "5,09", 18),
+                B5 + "Forma de Pago: Efectivo  : " + der("5,65", 21) }) },
+        { "included, club: the figures before it repeated", 1, tapasYVino,
+            { { 1, "4.14", "4.55" } }, "DtoClub = 1", [] {},
+            lineasJob({ inc("5,65"), base("5,14"), B8 + "Dto Com/Beb:" + der("1,00", 31),
+                base("4,14"), B8 + "IVA 10%   :" + der("0,41", 32), RAYA,
+                B8 + "Total Euros IVA 10%  Inc:" + der(S33 + "4,55", 18),
+                B5 + "Forma de Pago: Efectivo  : " + der("4,55", 21) }) },
+        { "included, club and 10 %", 1, tapasYVino, { { 1, "4.14", "4.55" } },
+            "DtoClub = 1, Dto = 10", [] {},
+            lineasJob({ inc("5,65"), base("5,14"), B8 + "Descuento :" + der("1,00", 32),
+                inc("4,55"), base("4,14"), B8 + "Dto Com/Beb:" + der("1,00", 31), base("4,14"),
+                B8 + "IVA 10%   :" + der("0,41", 32), RAYA,
+                B8 + "Total Euros IVA 10%  Inc:" + der(S33 + "4,55", 18),
+                B5 + "Forma de Pago: Efectivo  : " + der("4,55", 21) }) },
+        { "included, printed from ticket management: no size code on the total", 1, tapasYVino,
+            { { 1, "5.14", "5.65" } }, "", [] { lLeeDeTemporal = true; },
+            lineasJob({ base("5,14"), B8 + "IVA 10%   :" + der("0,51", 32), RAYA, inc("5,65"),
+                B5 + "Forma de Pago: Efectivo  : " + der("5,65", 21) }) },
+        { "added, club and 10 %: a half rounds up", 2, menus, { { 1, "36.00", "39.60" } },
+            "DtoClub = 5, Dto = 10, Tips = 0.50", [] {},
+            lineasJob({ B20 + "Dto. Club :" + der("5,00", 21) + " -" })
+                + totalesServicio("36", "4", "4", "40", "1", "40")
+                + lineasJob({ B5 + "Forma de Pago: Contado   " }) },
+        { "added, no discount: 4,50 of service is 5", 2, menus, { { 1, "45.00", "49.50" } }, "",
+            [] {},
+            totalesServicio("45", "0", "5", "50", "0", "50")
+                + lineasJob({ B5 + "Forma de Pago: Contado   " }) },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reinicia();
+        nuevo();
+        c.prepara();
+        QString columnas = QStringLiteral("Hora = '12:40:00'");
+        if (*c.columnas)
+            columnas += QStringLiteral(", ") + QString::fromUtf8(c.columnas);
+        documento(c.dpto, 7001, 0, c.lineas, c.pagos, columnas);
+        imprime(c.dpto, 7001);
+        lLeeDeTemporal = false;
+        ASSERT_FALSE(trabajos().isEmpty());
+        const QByteArray job = trabajos().at(0);
+        EXPECT_TRUE(job.contains(RAYA + "\r\n" + c.esperado)) << job.toStdString();
+    }
+}
+
+// An invitation at cost: its lines in four unit columns with the cost's cents, and only its
+// total before the invitation's slot.
+TEST_P(TicketServicio, AnInvitationAtCostPrintsItsCost)
+{
+    sql(QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Coste_Copa) "
+                       "VALUES (1, 1, 'Agua', 0.40);"));
+    Param.lInviCoste = QStringLiteral("1");
+    documento(2, 7001, 0, { { nullptr, 2, "1.50" } }, { { 6, "0.80", "0.88", "7", "C~Ana Ruiz" } },
+        QStringLiteral("Hora = '12:40:00', Codigo = 1"));
+    imprime(2, 7001);
+    ASSERT_EQ(trabajos().size(), 1);
+    EXPECT_EQ(trabajos().at(0),
+        cabeceraJob("Ticket    :      7001   ") + encabezado()
+            + lineasJob(
+                { item("2", "Agua", "0,40", "1", 4), RAYA, B20 + "Total Eur.:" + der("0,80", 21),
+                    B5 + textoT("Forma de Pago: Invitación:") + der("0,88", 21),
+                    oemT("Aut 7CAn a Ruiz"), "" })
+            + SEPARADOR + lineasJob({ "" }) + PIE + FIN);
+}
+
 KUZ_INSTANTIATE_DB_TEST(TicketServicio);
 
 } // namespace ticket_servicio_tests
