@@ -97,6 +97,8 @@ protected:
     {
         hotel::InstalaEnlaceHotel(nullptr);
         nCambioEuro = 0;
+        nDptoElegido = 0;
+        nTotalCobroEfectivo = platform::Importe();
         TicketFinalTest::TearDown();
     }
 
@@ -398,7 +400,6 @@ TEST_P(TicketServicio, TotalsByPriceModeAndDiscount)
     };
     const std::vector<LineaDoc> tapasYVino = { { "Tapa", 3, "1.15" }, { "Vino", 1, "2.20" } };
     const std::vector<LineaDoc> menus = { { "Menú", 3, "15.00" } };
-    const QByteArray cola = lineasJob({ B5 + "Forma de Pago: Efectivo  : " + der("5,65", 21) });
     const Caso casos[] = {
         { "included, 10 %: the gross sum, then after the discount", 1, tapasYVino,
             { { 1, "5.14", "5.65" } }, "Dto = 10", [] {},
@@ -468,6 +469,277 @@ TEST_P(TicketServicio, AnInvitationAtCostPrintsItsCost)
                     B5 + textoT("Forma de Pago: Invitación:") + der("0,88", 21),
                     oemT("Aut 7CAn a Ruiz"), "" })
             + SEPARADOR + lineasJob({ "" }) + PIE + FIN);
+}
+
+// Everything comes from the document's department while the sales screen shows department 1 in
+// pesetas with 99,00 on it: department 2's header mark and file, its VAT mode (the service
+// totals), its euro lines, its method's name; and a document without payments shows its own
+// line sum before the discounts, in its department's VAT mode.
+TEST_P(TicketServicio, TheDocumentsDepartmentAndLinesWhateverTheScreenShows)
+{
+    const auto pantalla = [] {
+        cMonedaDpto = QStringLiteral("PTA");
+        nDptoElegido = 1;
+        nTotalCobroEfectivo = *platform::Importe::fromText(QStringLiteral("99.00"));
+    };
+    const QByteArray cabeceraFichero[] = { S1 + "Terraza del puerto", S1 + "Abierto de 9 a 24" };
+    {
+        SCOPED_TRACE("department 2 marked to print the header file, the screen's not");
+        sql(QStringLiteral(
+            "UPDATE Departamentos SET ImprimeCabeceraTicket = 1 WHERE IdDepartamento = 2;"));
+        pantalla();
+        documento(2, 7001, 0, { { "Menú", 1, "1234.00" } }, { { 1, "1234.00", "1357.40" } },
+            QStringLiteral("Hora = '12:40:00'"));
+        imprime(2, 7001);
+        ASSERT_EQ(trabajos().size(), 1);
+        EXPECT_EQ(trabajos().at(0),
+            cabeceraJob("Ticket    :      7001   ", { cabeceraFichero[0], cabeceraFichero[1] })
+                + encabezado() + lineasJob({ item("1", "Menú", "1234", "1234"), RAYA })
+                + totalesServicio("1.234", "0", "123", "1.357", "0", "1.357")
+                + lineasJob({ B5 + "Forma de Pago: Contado   ", "" }) + SEPARADOR
+                + lineasJob({ "" }) + PIE + FIN);
+    }
+    {
+        SCOPED_TRACE("the screen's department marked, the document's not: no header file");
+        nuevo();
+        sql(QStringLiteral("UPDATE Departamentos SET ImprimeCabeceraTicket = 1 - "
+                           "ImprimeCabeceraTicket WHERE IdDepartamento IN (1, 2);"));
+        documento(2, 7001, 0, { { "Menú", 1, "1234.00" } }, { { 1, "1234.00", "1357.40" } },
+            QStringLiteral("Hora = '12:40:00'"));
+        imprime(2, 7001);
+        ASSERT_EQ(trabajos().size(), 1);
+        EXPECT_TRUE(
+            trabajos().at(0).startsWith(cabeceraJob("Ticket    :      7001   ") + encabezado()));
+    }
+    struct Caso
+    {
+        const char *nombre;
+        int dpto;
+        QByteArray bloque;
+    };
+    const Caso casos[] = {
+        { "added on top: the lines' 1000, its service and total, not the screen's 99", 2,
+            lineasJob({ B11 + "Sub   Total       : " + der("1000,00", 21),
+                B11 + "IVA   (10,00%)     :" + der("100,00", 21), "",
+                B11 + " Pts  IVA       Incl. :" + der("1100,00", 21) }) },
+        { "included: the lines' 1000 with VAT and the rate", 1,
+            lineasJob(
+                { B11 + " Euro  IVA      Incl.: " + der("1000,00", 21), B11 + "IVA   (10,00%)" }) },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        nuevo();
+        pantalla();
+        documento(c.dpto, 7001, 0, { { "Menú", 2, "450.00" }, { "Vino", 1, "100.00" } }, {},
+            QStringLiteral("Hora = '12:40:00', Dto = 10"));
+        imprime(c.dpto, 7001);
+        ASSERT_EQ(trabajos().size(), 1);
+        EXPECT_TRUE(trabajos().at(0).contains("\r\n" + c.bloque + SEPARADOR))
+            << trabajos().at(0).toStdString();
+    }
+}
+
+// Which document a call prints: by delivery note when PreFactura is on and the call names no
+// ticket, else by ticket, the number always numDocumento; the label by the selection, or
+// "Factura" from ticket management; a cancellation or modification prints as a plain copy. A
+// selection of number 0 prints nothing and fails naming the document. No counter moves.
+TEST_P(TicketServicio, TheDocumentACallPicksAndItsNumberLine)
+{
+    documento(2, 7001, 0, { { "Caña", 1, "1.50" } }, {}, QStringLiteral("Hora = '12:40:00'"));
+    sql(QStringLiteral("INSERT INTO Tira (Departamento, Mesa, Secuencia, Categoria, Codigo, "
+                       "\"Desc\", Unidades, Importe, N_Tiquet, Albaran, TicketInvitacion, "
+                       "Camarero, Fecha, Hora, Edo) VALUES (2, 'B-12', 9, 1, 9, 'Agua', 1, 2.00, "
+                       "0, 71, 0, 3, '2026-12-18', '12:40:00', 'Cobrado');"));
+    struct Caso
+    {
+        const char *nombre;
+        const char *preFactura;
+        int numDocumento, numTicket, numAlbaran;
+        bool temporal;
+        const char *modo;
+        QByteArray numero; // "": nothing printed
+        const char *linea;
+    };
+    const Caso casos[] = {
+        { "plain: by ticket", "0", 7001, 0, 0, false, "", "Ticket    :      7001   ", "Caña" },
+        { "pre-invoice without a ticket: by delivery note, numAlbaran unread", "1", 71, 0, 999,
+            false, "", "Albaran   :        71   ", "Agua" },
+        { "pre-invoice naming a ticket: by ticket", "1", 7001, 7001, 71, false, "",
+            "Ticket    :      7001   ", "Caña" },
+        { "from ticket management: Factura", "1", 71, 0, 0, true, "", "Factura   :        71   ",
+            "Agua" },
+        { "a cancellation prints as a copy", "0", 7001, 7001, 0, false, "A",
+            "Ticket    :      7001   ", "Caña" },
+        { "a modification prints as a copy", "1", 71, 0, 0, true, "M", "Factura   :        71   ",
+            "Agua" },
+        { "by ticket 71: no such ticket, nothing", "0", 71, 0, 0, false, "", "", "" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reinicia();
+        QDir(cola()).removeRecursively();
+        Param.PreFactura = Param.PreFacturaTexto = QString::fromLatin1(c.preFactura);
+        lLeeDeTemporal = c.temporal;
+        LlamadaTicketFinal l;
+        l.nDpto = 2;
+        l.numDocumento = c.numDocumento;
+        l.numTicket = c.numTicket;
+        l.numAlbaran = c.numAlbaran;
+        l.numOriginal = 7000;
+        l.cModo = QString::fromLatin1(c.modo);
+        const Status st = ImprimeTicketServicio(l);
+        lLeeDeTemporal = false;
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        EXPECT_EQ(l.numDocumento, c.numDocumento);
+        if (c.numero.isEmpty()) {
+            EXPECT_TRUE(trabajos().isEmpty());
+            EXPECT_FALSE(l.enviado);
+            continue;
+        }
+        ASSERT_EQ(trabajos().size(), 1);
+        const QByteArray job = trabajos().at(0);
+        EXPECT_TRUE(job.contains(oemT("Bar O'Neil") + "\r\n" + c.numero + "\r\nMesa"))
+            << job.toStdString();
+        EXPECT_TRUE(job.contains(item("1", c.linea, "2", "2")));
+        EXPECT_FALSE(job.contains("7000"));
+        EXPECT_TRUE(l.enviado);
+    }
+    {
+        SCOPED_TRACE("number 0 would pick the unnumbered rows: a failure, nothing printed");
+        reinicia();
+        QDir(cola()).removeRecursively();
+        LlamadaTicketFinal l;
+        l.nDpto = 2;
+        const Status st = ImprimeTicketServicio(l);
+        ASSERT_FALSE(st.ok());
+        EXPECT_EQ(st.error(),
+            QStringLiteral("No se ha podido imprimir el tiquet 0: El documento 0 no tiene líneas "
+                           "que imprimir"));
+        EXPECT_TRUE(trabajos().isEmpty());
+        EXPECT_FALSE(l.enviado);
+    }
+    for (int d : { 1, 2 })
+        EXPECT_EQ(std::pair(contador(d, "Tiquet"), contador(d, "Albaran")),
+            d == 1 ? std::pair(5000, 40) : std::pair(7000, 70));
+    EXPECT_TRUE(ficherosSueltos().isEmpty());
+}
+
+// Files that cannot be read: a missing header file leaves its lines out and one error row names
+// it, and the ticket prints; a missing footer file shows its notice and nothing prints.
+TEST_P(TicketServicio, HeaderAndFooterFilesThatAreMissing)
+{
+    sql(QStringLiteral(
+        "UPDATE Departamentos SET ImprimeCabeceraTicket = 1 WHERE IdDepartamento = 2;"));
+    documento(2, 7001, 0, { { "Caña", 1, "1.50" } }, {}, QStringLiteral("Hora = '12:40:00'"));
+    {
+        SCOPED_TRACE("header file missing");
+        const QString ruta = carpeta.filePath(QStringLiteral("no-hay-cabecera.txt"));
+        Param.lRutaFicheroCabecera = ruta;
+        const LlamadaTicketFinal l = imprime(2, 7001);
+        EXPECT_TRUE(l.enviado);
+        ASSERT_EQ(trabajos().size(), 1);
+        EXPECT_TRUE(
+            trabajos().at(0).startsWith(cabeceraJob("Ticket    :      7001   ") + encabezado()));
+        auto filas = db().query(
+            QStringLiteral("SELECT Descripcion, Ticket, Albaran FROM OperacionesErrores"));
+        ASSERT_TRUE(filas.ok());
+        ASSERT_EQ(filas->size(), 1);
+        EXPECT_TRUE(filas->at(0).value(0).toString().contains(ruta))
+            << filas->at(0).value(0).toString().toStdString();
+        EXPECT_EQ(filas->at(0).value(1).toInt(), 7001);
+        EXPECT_EQ(filas->at(0).value(2).toInt(), 0);
+        EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
+    }
+    {
+        SCOPED_TRACE("footer file missing");
+        reinicia();
+        QDir(cola()).removeRecursively();
+        Param.lRutaFicheroPie = carpeta.filePath(QStringLiteral("no-hay-pie.txt"));
+        const LlamadaTicketFinal l = imprime(2, 7001);
+        EXPECT_FALSE(l.enviado);
+        EXPECT_TRUE(trabajos().isEmpty());
+        EXPECT_EQ(dialogos,
+            QStringList({ QStringLiteral("No se encuentra archivo: Debes configurar el parámetro "
+                                         "de la ruta del fichero pie.txt") }));
+        EXPECT_EQ(errores(), 1);
+    }
+    EXPECT_TRUE(ficherosSueltos().isEmpty()) << ficherosSueltos().join(u' ').toStdString();
+}
+
+// The currency line: pesetas paid shown in euros, euros in pesetas with lMuestraPta, grouped;
+// nothing without a rate.
+TEST_P(TicketServicio, TheCurrencyConversionLine)
+{
+    struct Caso
+    {
+        const char *nombre;
+        int dpto;
+        const char *moneda;
+        double cambio;
+        const char *muestraPta;
+        QByteArray linea; // "": none
+    };
+    const Caso casos[] = {
+        { "pesetas: the slot with its service in euros", 2, "PTA", 166.386, "0",
+            B20 + "Euros     : " + der("6,61", 20) },
+        { "euros with lMuestraPta: in pesetas, grouped", 1, "EUR", 166.386, "1",
+            B20 + "Ptas      : " + der("2.196", 20) },
+        { "euros without lMuestraPta: none", 1, "EUR", 166.386, "0", "" },
+        { "no rate: none", 2, "PTA", 0, "1", "" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reinicia();
+        nuevo();
+        sql(QStringLiteral("UPDATE Departamentos SET Moneda = '%1';").arg(QLatin1String(c.moneda)));
+        nCambioEuro = c.cambio;
+        Param.lMuestraPta = QString::fromLatin1(c.muestraPta);
+        if (c.dpto == 2)
+            documento(2, 7001, 0, { { "Menú", 1, "1000" } }, { { 1, "1000.00", "1100.00" } },
+                QStringLiteral("Hora = '12:40:00'"));
+        else
+            documento(1, 7001, 0, { { "Caña", 3, "4.40" } }, { { 1, "12.00", "13.20" } },
+                QStringLiteral("Hora = '12:40:00'"));
+        imprime(c.dpto, 7001);
+        ASSERT_FALSE(trabajos().isEmpty());
+        const QByteArray tras
+            = SEPARADOR + (c.linea.isEmpty() ? QByteArray() : c.linea + "\r\n") + "\r\n" + PIE;
+        EXPECT_TRUE(trabajos().at(0).contains(tras)) << trabajos().at(0).toStdString();
+    }
+    sql(QStringLiteral("UPDATE Departamentos SET Moneda = 'EUR';"));
+}
+
+// A paged profile: the job goes page by page, without the feed and cut of continuous paper.
+// A printer that refuses the job: Aceptar sends it again, Cancelar gives up with nothing sent.
+TEST_P(TicketServicio, PagedProfileAndAPrinterNotReady)
+{
+    documento(1, 7001, 0, { { "Caña", 3, "4.40" } }, { { 1, "12.00", "13.20" } },
+        QStringLiteral("Hora = '12:40:00'"));
+    {
+        SCOPED_TRACE("paged");
+        sql(QStringLiteral("UPDATE Impresoras SET Lineas = 40 WHERE IdCodigoImpresora = 1;"));
+        const LlamadaTicketFinal l = imprime(1, 7001);
+        sql(QStringLiteral("UPDATE Impresoras SET Lineas = 0 WHERE IdCodigoImpresora = 1;"));
+        EXPECT_TRUE(l.enviado);
+        ASSERT_EQ(trabajos().size(), 1);
+        EXPECT_TRUE(trabajos().at(0).contains(PIE));
+        EXPECT_FALSE(trabajos().at(0).contains(PIE + FIN));
+        EXPECT_FALSE(trabajos().at(0).contains("\x1bi"));
+    }
+    {
+        SCOPED_TRACE("not ready");
+        QDir(cola()).removeRecursively();
+        platform::RawPrinter::shared().configure({});
+        respuestas = { true, false };
+        const LlamadaTicketFinal l = imprime(1, 7001);
+        const QString noDisponible = QStringLiteral("Error: Impresora no disponible...");
+        const QString reintentar
+            = QStringLiteral("Error de impresión: Impresora no preparada desea reintentar...");
+        EXPECT_EQ(dialogos, QStringList({ noDisponible, reintentar, noDisponible, reintentar }));
+        EXPECT_FALSE(l.enviado);
+        EXPECT_TRUE(trabajos().isEmpty());
+    }
+    EXPECT_TRUE(ficherosSueltos().isEmpty()) << ficherosSueltos().join(u' ').toStdString();
 }
 
 KUZ_INSTANTIATE_DB_TEST(TicketServicio);
