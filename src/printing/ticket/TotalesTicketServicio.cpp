@@ -115,8 +115,8 @@ void servicio(TicketServicio &t, Importe &nImporteDto, Importe propina)
 
 struct Pagos
 {
-    Importe pagado; // what the cobros stand for, summed: the donation's total
-    Importe convertido; // the cobros converted for the currency line
+    Importe pagado; // what the slots stand for, summed: the donation's total
+    Importe convertido; // the slots converted for the currency line
     int copias = 0;
 };
 
