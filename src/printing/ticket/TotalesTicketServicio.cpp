@@ -28,12 +28,6 @@ using bill::TotalConIva;
 
 namespace {
 
-// A rate as its shortest number text: 10, 7,5.
-QString tasaLlana(double tasa)
-{
-    return QString::number(tasa, 'g', 15).replace(u'.', u',');
-}
-
 void conIva(TicketServicio &t, Importe &nImporteDto)
 {
     TrabajoTexto &j = t.trabajo();
@@ -108,7 +102,7 @@ void servicio(TicketServicio &t, Importe &nImporteDto, Importe propina)
     j.linea(b20 + t.s33 + T("TOTAL : ") + A(Fmt(propina + total, "#,0")));
     j.linea(raya(53));
     j.linea(blancos(10) + t.s1
-        + T(QStringLiteral("Total SERVICIO ") + tasaLlana(TasaIva(v, false)) + QStringLiteral("%:"))
+        + T(EtiquetaImpuesto(QStringLiteral("Total SERVICIO "), TasaIva(v, false), false) + u':')
         + R(Fmt(cargo, "#,0"), 15));
     j.linea();
 }

@@ -742,6 +742,73 @@ TEST_P(TicketServicio, PagedProfileAndAPrinterNotReady)
     EXPECT_TRUE(ficherosSueltos().isEmpty()) << ficherosSueltos().join(u' ').toStdString();
 }
 
+// The room line and the signature box by what the hotel link answers for the document's room,
+// asked with the document's department: a guest, the link's text for a free room, or a blank.
+TEST_P(TicketServicio, TheRoomLineByWhatTheHotelAnswers)
+{
+    enlace->huespedes[QStringLiteral("101")] = QStringLiteral("Juan O'Neil");
+    enlace->huespedes[QStringLiteral("102")] = QStringLiteral("  ");
+    const QByteArray caja = lineasJob({ S1, sp(6) + "\xda" + QByteArray(25, '\xc4') + "\xbf", "",
+        "", "", "", sp(6) + "\xc0" + QByteArray(25, '\xc4') + "\xd9", "" });
+    struct Caso
+    {
+        const char *nombre;
+        const char *habitacion; // nullptr: Null
+        QByteArray linea; // "": no room line
+        QByteArray firma;
+    };
+    const Caso casos[] = {
+        { "a guest: the line and the box", "101", oemT("Habitación  : 101 - Juan O'Neil"), caja },
+        { "a free room: the link's text", "309",
+            oemT("Habitación  : 309 - Habitación Libre o Inexistente"), caja },
+        { "a blank answer: neither line, the box for the untrimmed name", "102", "", caja },
+        { "no room: the link is not asked", nullptr, "", lineasJob({ S1, "" }) },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        reinicia();
+        nuevo();
+        enlace->preguntas.clear();
+        Param.lFirma = QStringLiteral("1");
+        documento(2, 7001, 0, { { "Caña", 1, "1.50" } }, {}, QStringLiteral("Hora = '12:40:00'"));
+        if (c.habitacion)
+            ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Tira SET Habitacion = ?"),
+                                { QString::fromLatin1(c.habitacion) })
+                            .ok());
+        imprime(2, 7001);
+        ASSERT_EQ(trabajos().size(), 1);
+        const QByteArray job = trabajos().at(0);
+        EXPECT_TRUE(job.startsWith(cabeceraJob("Ticket    :      7001   ")
+            + (c.linea.isEmpty() ? QByteArray() : c.linea + "\r\n") + encabezado()))
+            << job.toStdString();
+        EXPECT_TRUE(job.contains(SEPARADOR + "\r\n" + c.firma + PIE)) << job.toStdString();
+        EXPECT_EQ(enlace->preguntas,
+            c.habitacion ? QStringList({ QString::fromLatin1(c.habitacion) + "/2" })
+                         : QStringList());
+    }
+}
+
+// With lImpresoraPred the ticket goes to the terminal's default printer, with the fixed
+// profile of the default printer.
+TEST_P(TicketServicio, TheDefaultPrinterWithLImpresoraPred)
+{
+    sql(QStringLiteral(
+        "INSERT INTO Impresoras (IdCodigoImpresora, Impresora, Copias, Lineas, Tamaño, Corte) "
+        "VALUES (900, 'Caja;USB02', 1, 0, 'Chr(27) + \"!\" + Chr(~)', 'CHR(12)');"));
+    platform::RawPrinter::shared().configure(
+        { { QStringLiteral("Tickets"), QStringLiteral("spool:") + cola() + "/tickets" },
+            { QStringLiteral("Caja"), QStringLiteral("spool:") + cola() + "/caja" } });
+    ASSERT_TRUE(platform::RawPrinter::shared().setDefault(QStringLiteral("Caja")));
+    Param.lImpresoraPred = QStringLiteral("1");
+    documento(2, 7001, 0, { { "Caña", 1, "1.50" } }, {}, QStringLiteral("Hora = '12:40:00'"));
+    const LlamadaTicketFinal l = imprime(2, 7001);
+    EXPECT_TRUE(l.enviado);
+    EXPECT_TRUE(trabajosEnCola(cola() + "/tickets").isEmpty());
+    const QList<QByteArray> caja = trabajosEnCola(cola() + "/caja");
+    ASSERT_EQ(caja.size(), 1);
+    EXPECT_TRUE(caja.at(0).endsWith(PIE + "\r\n\r\n\r\n\r\n\x0c\r\n")) << "the fixed profile's cut";
+}
+
 KUZ_INSTANTIATE_DB_TEST(TicketServicio);
 
 } // namespace ticket_servicio_tests
