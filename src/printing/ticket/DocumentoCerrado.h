@@ -38,7 +38,8 @@ struct DocumentoCerrado
 {
     platform::Rows filas; // every column of the document's rows, by Secuencia
     // Departamento, PrimeroDeSecuencia (or Orden), Mesa, Desc, Categoria, Codigo,
-    // SumaDeUnidades, Importe, Atributo, TipoCargo, DtoLinea, NoAplicaDto; by the second.
+    // SumaDeUnidades, Importe, Atributo, TipoCargo, and DtoLinea, NoAplicaDto when they split
+    // the groups; by the second.
     platform::Rows lineas;
     // The number the document was closed under: its first row's N_Tiquet, else Albaran, else
     // TicketInvitacion.

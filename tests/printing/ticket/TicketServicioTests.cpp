@@ -247,6 +247,16 @@ TEST_P(TicketServicio, PaymentsByPriceModeAndType)
                 + lineasJob({ S1 + "  Donativo ONG: 2,00", S1 + RAYA,
                     S1 + sp(25) + "Importe TOTAL: " + der(S33 + "15,20", 9), S1 + RAYA, "" }),
             1 },
+        { "included, cash then a room: the room's amount with VAT too", 1,
+            { { 1, "6.00", "6.60" }, { 3, "6.00", "6.60", "102", "" } }, "", [] {}, {},
+            incluidos
+                + lineasJob({ B5 + "Forma de Pago: Efectivo  : " + der("6,60", 21),
+                    printing::TrabajoTexto().oem(QString(10, u' ')
+                        + QStringLiteral("Hab./Sal.  102 :") + QString(17, u' ')
+                        + QStringLiteral("6,60")),
+                    "" })
+                + SEPARADOR + lineasJob({ "" }),
+            1 },
         { "added, two cash slots: one line, the profile's copies", 2,
             { { 1, "6.60", "7.26" }, { 2, "6.60", "7.26" } }, "", [] {}, {},
             servicio + lineasJob({ B5 + "Forma de Pago: Contado   ", "" }) + SEPARADOR
