@@ -45,14 +45,14 @@ Result<DocumentoCerrado> LeeDocumentoCerrado(
         : QStringLiteral("MIN(Secuencia) AS PrimeroDeSecuencia");
     auto lineas = db.query(
         QStringLiteral("SELECT Departamento, %1, Mesa, \"Desc\", Categoria, Codigo, "
-                       "SUM(Unidades) AS SumaDeUnidades, Importe, Atributo, TipoCargo, DtoLinea, "
-                       "NoAplicaDto FROM Tira WHERE Departamento = ? AND %2 = ? "
+                       "SUM(Unidades) AS SumaDeUnidades, Importe, Atributo, TipoCargo%4 "
+                       "FROM Tira WHERE Departamento = ? AND %2 = ? "
                        "GROUP BY Departamento, Mesa, \"Desc\", Categoria, Codigo, Importe, "
-                       "N_Tiquet, Albaran, TicketInvitacion, Atributo, TipoCargo, DtoLinea, "
-                       "NoAplicaDto%3 ORDER BY 2")
+                       "N_Tiquet, Albaran, TicketInvitacion, Atributo, TipoCargo%4%3 ORDER BY 2")
             .arg(primero, columna,
-                agrupacion.porPromocion ? QStringLiteral(", ImporteAbononadoPromocion")
-                                        : QString()),
+                agrupacion.porPromocion ? QStringLiteral(", ImporteAbononadoPromocion") : QString(),
+                agrupacion.porDescuentoLinea ? QStringLiteral(", DtoLinea, NoAplicaDto")
+                                             : QString()),
         { departamento, seleccion.numero });
     if (!lineas.ok())
         return Result<DocumentoCerrado>::failureOf(lineas);

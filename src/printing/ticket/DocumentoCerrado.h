@@ -29,13 +29,17 @@ struct Agrupacion
     bool porPromocion = false; // ImporteAbononadoPromocion splits a group
     bool porOrden = false; // groups by their smallest Orden (lPonOrdenPlatosxArticulo), else by
                            // their smallest Secuencia
+    // DtoLinea and NoAplicaDto split a group (and are read); a layout without line discounts
+    // prints rows that differ only there as one line.
+    bool porDescuentoLinea = true;
 };
 
 struct DocumentoCerrado
 {
     platform::Rows filas; // every column of the document's rows, by Secuencia
     // Departamento, PrimeroDeSecuencia (or Orden), Mesa, Desc, Categoria, Codigo,
-    // SumaDeUnidades, Importe, Atributo, TipoCargo, DtoLinea, NoAplicaDto; by the second.
+    // SumaDeUnidades, Importe, Atributo, TipoCargo, and DtoLinea, NoAplicaDto when they split
+    // the groups; by the second.
     platform::Rows lineas;
     // The number the document was closed under: its first row's N_Tiquet, else Albaran, else
     // TicketInvitacion.

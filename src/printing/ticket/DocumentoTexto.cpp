@@ -123,7 +123,7 @@ Status imprime(LlamadaTicketFinal &l, const OpcionesTexto &o, const EscribeDocum
     auto iva = data::DevuelveIva(l.nDpto, false);
     if (!iva.ok())
         return Status::failureOf(iva);
-    auto documento = LeeDocumentoCerrado(ConexionBD(), l.nDpto, seleccion, Agrupacion {});
+    auto documento = LeeDocumentoCerrado(ConexionBD(), l.nDpto, seleccion, o.agrupacion);
     if (!documento.ok())
         return Status::failureOf(documento);
     if (documento->vacio())

@@ -75,6 +75,7 @@ struct OpcionesTexto
 {
     MaquetaTexto maqueta = MaquetaTexto::Comprimido;
     bool impresoraPredeterminada = false; // lImpresoraPred may send it to the default printer
+    Agrupacion agrupacion; // how `documento.lineas` are grouped
 };
 
 // Prints the document `llamada` names with `escribe`. A selection value of 0 is a failure

@@ -1,0 +1,293 @@
+// The service ticket's money and closing: the VAT or service totals, the payments, the
+// conversion and donation, thanks, signature, footer file and cut.
+#include "common/Numeros.h"
+#include "data/lookups/FormasPago.h"
+#include "printing/FicheroPie.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/bill/CalculosPago.h"
+#include "printing/ticket/PiezasTicket.h"
+#include "printing/ticket/SeccionesTicketServicio.h"
+#include "printing/ticket/TextoTicketFinal.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
+
+namespace kuz::printing::ticket {
+
+using platform::Importe;
+using platform::Result;
+using platform::Status;
+using namespace texto;
+using bill::AjusteCentimo;
+using bill::EntreFactor;
+using bill::EtiquetaImpuesto;
+using bill::ImporteDescuento;
+using bill::PorFactor;
+using bill::TasaIva;
+using bill::TotalConIva;
+
+namespace {
+
+void conIva(TicketServicio &t, Importe &nImporteDto)
+{
+    TrabajoTexto &j = t.trabajo();
+    const double v = t.d->nValorIva;
+    const QByteArray b8 = blancos(8);
+    const QString r1 = EtiquetaImpuesto(Param.cImpuesto, TasaIva(v, true), false);
+    const bool club = !t.nDtoClub.isZero();
+    const auto totalInc
+        = [&] { j.linea(b8 + T("Total Euros ") + L(r1, 8) + " Inc:" + R(Fmt(t.nTotal), 18)); };
+
+    if (t.nDto > 0) {
+        totalInc();
+        j.linea(b8 + "Base Imp. :" + R(Fmt(EntreFactor(t.nTotal, v)), 32));
+        if (club) {
+            t.nTotal = TotalConIva(t.nBaseLineas, t.nDtoClub, v);
+            j.linea(b8 + T("Descuento :") + R(Fmt(t.nDtoClub), 32));
+        } else {
+            nImporteDto = ImporteDescuento(t.nBaseLineas, t.nDto);
+            t.nTotal = TotalConIva(t.nBaseLineas, nImporteDto, v);
+            j.linea(b8 + T("Descuento :") + R(Fmt(nImporteDto), 32));
+        }
+    }
+    if (club) {
+        // The club discount shows the figures before it again.
+        totalInc();
+        j.linea(b8 + T("Base Imp. :") + R(Fmt(EntreFactor(t.nTotal, v)), 32));
+        t.nTotal = TotalConIva(t.nBaseLineas, t.nDtoClub, v);
+        j.linea(b8 + "Dto Com/Beb:" + R(Fmt(t.nDtoClub), 31));
+    }
+    const Importe base = t.nBaseLineas - (club ? t.nDtoClub : nImporteDto);
+    j.linea(b8 + T("Base Imp. :") + R(Fmt(base), 32));
+    j.linea(b8 + L(r1, 10) + ":" + R(Fmt(t.nTotal - base), 32));
+    j.linea(raya());
+    const QByteArray total
+        = lLeeDeTemporal ? R(Fmt(t.nTotal), 18) : R(t.s33 + A(Fmt(t.nTotal)), 18);
+    j.linea(b8 + T("Total Euros ") + L(r1, 8) + " Inc:" + total);
+}
+
+// VAT added on top: the department's rate is the service charge on top of the ticket, with the
+// tips and the grand total after it, in whole numbers; the VAT line always reads 0.
+void servicio(TicketServicio &t, Importe &nImporteDto, Importe propina)
+{
+    TrabajoTexto &j = t.trabajo();
+    const double v = t.d->nValorIva;
+    const QByteArray b20 = blancos(20);
+
+    if (!t.nDtoClub.isZero()) {
+        j.linea(b20 + "Dto. Club :" + R(Fmt(t.nDtoClub), 21) + " -");
+        t.nTotal -= t.nDtoClub;
+    }
+    if (t.nDto > 0) {
+        nImporteDto = ImporteDescuento(t.nTotal, t.nDto);
+        t.nTotal = (t.nTotal - nImporteDto).redondea(2);
+    }
+    if (t.invitacionCoste) {
+        j.linea(b20 + T("Total Eur.:") + R(Fmt(t.nTotal), 21));
+        return;
+    }
+
+    const Importe cargo = t.nTotal.multiplica(v);
+    const Importe total = t.nTotal.multiplica(v + 1);
+    const QByteArray regla32 = b20 + raya(32);
+    j.linea(b20 + T("Subtotal  :") + R(Fmt(t.nTotal, "#,0"), 20));
+    j.linea(b20 + T("Descuento :") + R(Fmt(nImporteDto, "#,0"), 21));
+    j.linea(b20 + L(QStringLiteral("I.V.A"), 10) + ":" + R(Fmt(Importe(), "#,0"), 21));
+    j.linea(b20 + L(Param.cImpuesto, 10) + ":" + R(Fmt(cargo, "#,0"), 21));
+    j.linea(regla32);
+    j.linea(b20 + T("Total Euros.:") + R(Fmt(total, "#,0"), 21));
+    j.linea(regla32);
+    j.linea(b20 + T("Propina:") + R(t.s1 + A(Fmt(propina, "#,0")), 24));
+    j.linea(b20 + raya(33));
+    j.linea(b20 + t.s33 + T("TOTAL : ") + A(Fmt(propina + total, "#,0")));
+    j.linea(raya(53));
+    j.linea(blancos(10) + t.s1
+        + T(EtiquetaImpuesto(QStringLiteral("Total SERVICIO "), TasaIva(v, false), false) + u':')
+        + R(Fmt(cargo, "#,0"), 15));
+    j.linea();
+}
+
+struct Pagos
+{
+    Importe pagado; // what the slots stand for, summed: the donation's total
+    Importe convertido; // the slots converted for the currency line
+    int copias = 0;
+};
+
+Result<Pagos> pagos(TicketServicio &t, const QList<SlotTiquet> &cobros)
+{
+    TrabajoTexto &j = t.trabajo();
+    const double v = t.d->nValorIva;
+    const bool incluido = v > 1;
+    const bool invSinIva = activo(Param.lInvitacionSinIva);
+    const QByteArray b5 = blancos(5), b20 = blancos(20);
+    Pagos p;
+
+    for (const SlotTiquet &s : cobros) {
+        // The document's department's methods, not the screen's.
+        auto tipo = data::TipoFormaPago(s.formaPago, t.dpto());
+        if (!tipo.ok())
+            return Result<Pagos>::failureOf(tipo);
+        auto descripcion = data::DescripcionFormaPago(s.formaPago, t.dpto());
+        if (!descripcion.ok())
+            return Result<Pagos>::failureOf(descripcion);
+        const QByteArray desc = A(descripcion->leftJustified(10, u' ', true));
+        const bool primero = s.indice == 0;
+        const Importe convertido = incluido ? PorFactor(s.importe, v) : PorFactor(s.importe, v + 1);
+        const QString hab = RT(s.habitacion, 4);
+        Importe mostrado;
+
+        switch (*tipo) {
+        case data::Efectivo:
+        case data::Tarjeta:
+            if (incluido) {
+                mostrado = AjusteCentimo(t.nTotal, convertido);
+                j.linea(
+                    (primero ? b5 + "Forma de Pago: " : b20) + desc + ": " + R(Fmt(mostrado), 21));
+            } else {
+                // Only the method: the amount is in the totals above.
+                mostrado = convertido;
+                if (primero)
+                    j.linea(b5 + "Forma de Pago: " + desc);
+                p.copias = Perfil.nImpCopias;
+            }
+            break;
+        case data::Habitacion: {
+            mostrado = incluido ? AjusteCentimo(t.nTotal, convertido) : convertido;
+            const QString resto
+                = QStringLiteral("Hab./Sal. ") + hab + QStringLiteral(" :") + RT(Fmt(mostrado), 21);
+            if (primero)
+                j.linea("Forma de Pago: " + j.oem(resto));
+            else
+                j.linea(j.oem(QString(10, u' ') + resto));
+            break;
+        }
+        case data::Invitacion:
+            if (!primero)
+                mostrado = incluido ? s.importe : convertido;
+            else if (invSinIva)
+                mostrado = incluido ? s.importe : t.nTotal;
+            else
+                mostrado = convertido;
+            j.linea((primero ? b5 + "Forma de Pago: " : b20) + desc + ":" + R(Fmt(mostrado), 21));
+            j.linea(AutorizacionSlot(j, s));
+            break;
+        default:
+            continue; // a method the department lacks prints nothing
+        }
+        p.pagado += mostrado;
+        p.convertido += convertido;
+    }
+    j.linea();
+    return p;
+}
+
+// Nothing paid: the document's own sum of lines, before the totals' discounts.
+void sinPagos(TicketServicio &t)
+{
+    TrabajoTexto &j = t.trabajo();
+    const double v = t.d->nValorIva;
+    const QByteArray b11 = blancos(11);
+    const QByteArray negrita = C(Perfil.cImpNegrillaON);
+    const Importe x = t.sumaLineas;
+    if (v > 1) {
+        j.linea(b11 + negrita + " Euro  " + L(Param.cImpuesto, 8) + " Incl.: " + R(Fmt(x), 21));
+        j.linea(b11 + L(Param.cImpuesto, 5) + " (" + R(Fmt(TasaIva(v, true), "0.00"), 5) + "%)");
+    } else {
+        j.linea(b11 + "Sub   Total       : " + R(Fmt(x), 21));
+        j.linea(b11 + L(Param.cImpuesto, 5) + " (" + R(Fmt(v * 100, "0.00"), 5)
+            + "%)     :" + R(Fmt(PorFactor(x, v)), 21));
+        j.linea();
+        j.linea(b11 + negrita + " Pts  " + L(Param.cImpuesto, 9)
+            + " Incl. :" + R(Fmt(PorFactor(x, v + 1)), 21));
+    }
+}
+
+} // namespace
+
+Result<bool> EscribeCierreTicketServicio(TicketServicio &t)
+{
+    TrabajoTexto &j = t.trabajo();
+    const QSqlRecord &f = t.primera();
+    const double v = t.d->nValorIva;
+    const auto importe = [&](const char *columna) {
+        return Importe::fromVariant(f.value(QLatin1String(columna)), Importe());
+    };
+
+    auto propina = importe("Tips");
+    if (!propina.ok())
+        return Result<bool>::failureOf(propina);
+    Importe nImporteDto;
+    if (v >= 1)
+        conIva(t, nImporteDto);
+    else
+        servicio(t, nImporteDto, *propina);
+
+    auto cobros = SlotsTiquet(f);
+    if (!cobros.ok())
+        return Result<bool>::failureOf(cobros);
+    Pagos pagado;
+    if (cobros->isEmpty()) {
+        sinPagos(t);
+    } else {
+        auto p = pagos(t, *cobros);
+        if (!p.ok())
+            return Result<bool>::failureOf(p);
+        pagado = *p;
+    }
+    j.linea(blancos(31) + raya(21));
+
+    const double dto = f.value(QStringLiteral("Dto")).toDouble();
+    if (dto > 0) {
+        j.linea();
+        j.linea(blancos(11) + "         Descuento :" + R(Fmt(dto, "0.00"), 21) + "%");
+        j.linea();
+    }
+
+    if (nCambioEuro > 0) {
+        if (t.moneda == u"PTA")
+            j.linea(blancos(20)
+                + "Euros     : " + R(Fmt(EntreFactor(pagado.convertido, nCambioEuro)), 20));
+        else if (t.moneda == u"EUR" && activo(Param.lMuestraPta))
+            j.linea(blancos(20)
+                + "Ptas      : " + R(Fmt(PorFactor(pagado.convertido, nCambioEuro, 0), "#,0"), 20));
+    }
+
+    auto donativo = importe("Donativo");
+    if (!donativo.ok())
+        return Result<bool>::failureOf(donativo);
+    if (activo(Param.lDonativo) && !donativo->isZero()) {
+        // The total is the donation and every slot printed above.
+        j.linea(t.s1 + blancos(2) + A(cTextoDonativo) + ": " + A(Fmt(*donativo)));
+        j.linea(t.s1 + raya());
+        j.linea(t.s1 + blancos(25)
+            + "Importe TOTAL: " + R(t.s33 + A(Fmt(*donativo + pagado.pagado)), 9));
+        j.linea(t.s1 + raya());
+    }
+    j.linea();
+
+    if (Param.lGracias == u"2") {
+        j.linea(t.s33 + A("    GRÀCIES PER LA SEVA VISITA"));
+    } else if (Param.lGracias != u"0") {
+        j.linea(t.s33 + A("    GRACIAS POR SU VISITA"));
+        j.linea(t.s33 + A("    THANKS FOR YOUR VISIT"));
+        if (activo(Param.lAlemán))
+            j.linea(t.s33 + j.oem(QStringLiteral("    DANKE FÜR IHREN BESUCH")));
+    }
+
+    EscribeFirmaHuesped(j, t.s1, !t.cNombreHuesped.isEmpty());
+
+    const auto pie = LeeFicheroPie(Param.lRutaFicheroPie);
+    if (!pie) {
+        AvisoSinFicheroPie();
+        return false;
+    }
+    for (const QByteArray &linea : *pie)
+        j.linea(t.s1 + linea);
+
+    EscribeFinPapel(j);
+    t.d->copias = pagado.copias;
+    return true;
+}
+
+} // namespace kuz::printing::ticket
