@@ -19,8 +19,12 @@
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/SeccionLineas.h"
 #include "printing/bill/SeccionPie.h"
+#include "printing/ticket/TicketAntiguo.h"
 #include "printing/ticket/TicketCerrado.h"
+#include "printing/ticket/TicketComprimido.h"
 #include "printing/ticket/TicketFinal.h"
+#include "printing/ticket/TicketMicros.h"
+#include "printing/ticket/TicketServicio.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -78,6 +82,21 @@ QString nombreMaqueta(Maqueta m)
         return QStringLiteral("ReimprimeTicketLaserCundro");
     }
     return {};
+}
+
+bool MaquetaCargaImpresora(Maqueta m)
+{
+    switch (m) {
+    case Maqueta::TicketFinal:
+    case Maqueta::TicketCerrado:
+    case Maqueta::ReimprimeTicket:
+    case Maqueta::TicketAntiguo:
+    case Maqueta::TicketServicio:
+    case Maqueta::TicketMicros:
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::optional<LlamadaMaqueta> EligeMaqueta(const Interruptores &s)
@@ -185,14 +204,16 @@ Status escribeLineasFiscales(const LlamadaMaqueta &l)
     return printing::bill::EscribeLineasFiscalesPreticket(p);
 }
 
-// The paid ticket on the department's receipt printer, read back from Tira; the layout picks
-// its printer as its own rules say.
-Status imprimeTicketFinal(const LlamadaMaqueta &l)
+// A closed document on the department's receipt printer, read back from Tira by a layout of
+// the paid ticket's call; the layout picks its printer as its own rules say.
+using LayoutTicket = Status (*)(printing::ticket::LlamadaTicketFinal &);
+
+Status imprimeTicketTexto(const LlamadaMaqueta &l, LayoutTicket layout)
 {
     const ContextoImpresion &c = *l.ctx;
     printing::ticket::LlamadaTicketFinal t;
     t.nDpto = c.nDpto;
-    t.numDocumento = c.numTicket;
+    t.numDocumento = c.numTicket != 0 ? c.numTicket : c.numAlbaran;
     t.numTicket = c.numTicket;
     t.numAlbaran = c.numAlbaran;
     t.cModo = l.cModo;
@@ -205,7 +226,7 @@ Status imprimeTicketFinal(const LlamadaMaqueta &l)
         t.nDtoPromo = c.nDtoPromo;
     }
     t.sinImpresion = c.sinImpresion;
-    return printing::ticket::ImprimeTicketFinal(t);
+    return layout(t);
 }
 
 // The closed ticket on the department's page printer, read back from Tira.
@@ -281,7 +302,15 @@ Status ImprimeConMaqueta(const LlamadaMaqueta &l)
     case Maqueta::TicketCerrado:
         return imprimeTicketCerrado(l);
     case Maqueta::TicketFinal:
-        return imprimeTicketFinal(l);
+        return imprimeTicketTexto(l, &printing::ticket::ImprimeTicketFinal);
+    case Maqueta::ReimprimeTicket:
+        return imprimeTicketTexto(l, &printing::ticket::ReimprimeTicket);
+    case Maqueta::TicketAntiguo:
+        return imprimeTicketTexto(l, &printing::ticket::ImprimeTicketAntiguo);
+    case Maqueta::TicketServicio:
+        return imprimeTicketTexto(l, &printing::ticket::ImprimeTicketServicio);
+    case Maqueta::TicketMicros:
+        return imprimeTicketTexto(l, &printing::ticket::ImprimeTicketMicros);
     default:
         return ImprimeTicketMinimo(l);
     }

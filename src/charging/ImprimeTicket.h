@@ -71,6 +71,8 @@ enum class Maqueta {
     ReimprimeLaserCundro,
 };
 QString nombreMaqueta(Maqueta m);
+// The ticket layouts that find their printer and load its profile themselves.
+bool MaquetaCargaImpresora(Maqueta m);
 
 // A layout as the print calls it: a table layout reads the table's lines (the close's staged
 // rows), a ticket layout the closed document in Tira.
@@ -114,10 +116,10 @@ struct Interruptores
 // no-printing toggle pressed (nothing prints).
 std::optional<LlamadaMaqueta> EligeMaqueta(const Interruptores &s);
 
-// The layout functions. The standard bill, the paid ticket and the closed ticket print as
-// themselves; until a layout of its own is installed, each other prints the document's least
-// form (number, lines, payments) on the receipt text job. Tests install their own; nullptr
-// puts the default back.
+// The layout functions. The standard bill, the paid ticket, the closed ticket and the compact,
+// legacy, service and Micros tickets print as themselves; until a layout of its own is
+// installed, each other prints the document's least form (number, lines, payments) on the
+// receipt text job. Tests install their own; nullptr puts the default back.
 using FuncionMaqueta = std::function<Status(const LlamadaMaqueta &)>;
 void InstalaMaqueta(Maqueta m, FuncionMaqueta f);
 void ReiniciaMaquetas();

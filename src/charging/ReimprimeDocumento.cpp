@@ -102,8 +102,7 @@ platform::Status ImprimeDocumentoDpto(int departamento, LlamadaMaqueta l)
             return platform::Status::failureOf(dpto);
         l.impresora = *dpto;
     }
-    // The paid and closed tickets load their printer's profile themselves.
-    if (l.maqueta != Maqueta::TicketFinal && l.maqueta != Maqueta::TicketCerrado) {
+    if (!MaquetaCargaImpresora(l.maqueta)) {
         auto perfil = printing::CargaImpresora(departamento, l.impresora);
         if (!perfil.ok())
             return platform::Status::failureOf(perfil);

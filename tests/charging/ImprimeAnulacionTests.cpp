@@ -351,14 +351,14 @@ TEST_P(ImprimeAnulacionTest, TheCancellingTicketReachesTheDepartmentsPrinter)
     EXPECT_TRUE(tiene("     \x1b!\x01"
                       "Forma de Pago: Efectivo  :        \x1b!!-56,40"));
 
-    // A layout not installed prints the least form, which names the cancelled ticket too.
+    // The compact ticket (lTicketComp) names the cancelled ticket on a line of its own.
     InterruptoresAnulacion s;
     s.lTicketComp = QStringLiteral("1");
     ASSERT_TRUE(ImprimeAnulacion({ RutinaAnulacion::Tiquet, 1, r.documento.numero, 3, 1 }, s).ok());
     const QList<QByteArray> otra
         = test::trabajosEnCola(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Tickets")));
     ASSERT_EQ(otra.size(), 2);
-    EXPECT_TRUE(otra[1].contains("\r\n             Anula Ticket: 3\0"_b)) << otra[1].toStdString();
+    EXPECT_TRUE(otra[1].contains("\r\nAnula tiquet:         3\r\n")) << otra[1].toStdString();
 }
 
 // A modification's new document reaches the spooled receipt printer headed as rectifying the

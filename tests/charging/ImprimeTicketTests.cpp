@@ -5,6 +5,7 @@
 #include "charging/cierre/CierreMesa.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
+#include "printing/TrabajoTexto.h"
 #include "printing/bill/MesaFixture.h"
 #include "printing/ticket/TicketFinal.h"
 #include "support/Dialogos.h"
@@ -15,6 +16,7 @@
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -209,6 +211,38 @@ TEST_P(ImpresionCobro, PaidTicketPrintsItsNumberLinesAndPayments)
     EXPECT_FALSE(refrescado); // a charge's print leaves the lines to its window
     EXPECT_TRUE(limpiado);
     EXPECT_TRUE(errores().isEmpty());
+}
+
+// A department marked for compressed tickets gets the 35-column compact ticket after a charge,
+// not the least form, and the print moves no counter.
+TEST_P(ImpresionCobro, ACompressedDepartmentPrintsTheCompactTicket)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET Comprimido = 1 WHERE IdDepartamento = 1"));
+    ContextoImpresion c = cierra();
+    const auto contadores = [&] {
+        return db()
+            .query(QStringLiteral("SELECT Tiquet, Albaran FROM Departamentos WHERE "
+                                  "IdDepartamento = 1"))
+            ->at(0);
+    };
+    const QSqlRecord antes = contadores();
+    lLeeDeTemporal = true; // as the charging window prints
+    const QStringList fallos = ImprimeTicket(c);
+    lLeeDeTemporal = false;
+    EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'|').toStdString();
+    const auto t = tickets();
+    ASSERT_EQ(t.size(), 1);
+    const QByteArray numero = QByteArray::number(c.numTicket);
+    const QByteArray encabezado
+        = printing::TrabajoTexto().oem(QStringLiteral("Uni Descripción                 Eur"));
+    for (const QByteArray &esperado : { "Factura: " + QByteArray(7 - numero.size(), ' ') + numero,
+             encabezado, QByteArray(35, '\xc4') + "\r\n" })
+        EXPECT_TRUE(t[0].contains(esperado)) << esperado.toStdString() << "\n"
+                                             << t[0].toStdString();
+    EXPECT_FALSE(t[0].contains("TIQUET N")); // the least form's heading
+    const QSqlRecord despues = contadores();
+    EXPECT_EQ(despues.value(0).toInt(), antes.value(0).toInt());
+    EXPECT_EQ(despues.value(1).toInt(), antes.value(1).toInt());
 }
 
 // An installed layout takes the print, with the arguments of its row.

@@ -314,13 +314,16 @@ TEST_P(ReimpresionDocumentoTest, TheReprintedPageCarriesTheStoredQrAndWritesNoth
 }
 
 // Without delivery notes, a row of number 0 is a ticket of number 0: the text-mode copy prints
-// nothing rather than every ticket that carries no delivery note (Albaran 0).
+// nothing rather than every ticket that carries no delivery note (Albaran 0), and says which
+// document it could not print.
 TEST_P(ReimpresionDocumentoTest, ATicketOfNumberZeroPrintsNothingRatherThanEveryTicket)
 {
     Param.PreFacturaTexto = QStringLiteral("0");
     Param.lTicketComp = QStringLiteral("1");
     const Status st = ReimprimeDocumento(1, filaLista(0, 1));
-    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    ASSERT_FALSE(st.ok());
+    EXPECT_TRUE(st.error().contains(u"El documento 0 no tiene líneas que imprimir"))
+        << st.error().toStdString();
     QDirIterator it(
         carpeta.path(), { QStringLiteral("*.prn") }, QDir::Files, QDirIterator::Subdirectories);
     EXPECT_FALSE(it.hasNext()) << it.next().toStdString();

@@ -383,7 +383,8 @@ TEST_P(AnulacionTicketBAITest, TheWholeCancellationWaitsForTheSignature)
     EXPECT_EQ(m_firmante->cuenta(QStringLiteral("SEND")), 1);
     // The site has no printer: the print after the commit says so, and the cancellation stands.
     EXPECT_EQ(vistos.join(u'|').toStdString(),
-        "Error: La Impresora  del Departamento 12 no está definida...");
+        "Error de impresión: La Impresora de tiquets para este departamento aún no está "
+        "definida...");
 }
 
 KUZ_INSTANTIATE_DB_TEST(AnulacionTicketBAITest);
