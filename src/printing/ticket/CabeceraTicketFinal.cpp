@@ -7,6 +7,7 @@
 #include "data/lookups/Productos.h"
 #include "printing/CabeceraTicket.h"
 #include "printing/PerfilImpresora.h"
+#include "printing/ticket/PiezasTicket.h"
 #include "printing/ticket/SeccionesTicketFinal.h"
 #include "printing/ticket/TextoTicketFinal.h"
 #include "terminal/Globals.h"
@@ -26,35 +27,6 @@ using namespace texto;
 namespace {
 
 constexpr int kDescripcion = 32;
-
-// A date or time column as the engines hand it back: a date/time value or its ISO text.
-QString fecha(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    QDate d = v.toDate();
-    if (!d.isValid())
-        d = QDate::fromString(v.toString().left(10), Qt::ISODate);
-    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
-}
-QString hora(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    QTime h = v.toTime();
-    if (!h.isValid()) {
-        const QString t = v.toString();
-        h = QTime::fromString(t.size() > 8 ? t.mid(11, 8) : t.left(8), Qt::ISODate);
-    }
-    return h.isValid() ? h.toString(QStringLiteral("hh:mm")) : QString();
-}
-
-// The units as the terminal writes them: a fraction shows a comma. Fifteen digits, so that
-// 0.1 + 0.2 + 0.7 counts as whole.
-bool entera(double unidades)
-{
-    return !QString::number(unidades, 'g', 15).contains(u'.');
-}
 
 QString sufijoModo(const TicketFinal &t)
 {
@@ -144,8 +116,8 @@ Status EscribeCabeceraTicketFinal(TicketFinal &t)
     }
 
     j.linea(T("Mesa      : ") + R(S(f.value(QStringLiteral("Mesa"))), 4) + blancos(9)
-        + A(fecha(f.value(QStringLiteral("Fecha")))) + " / "
-        + A(hora(f.value(QStringLiteral("HoraCierreTicket")))));
+        + A(FechaColumna(f.value(QStringLiteral("Fecha")))) + " / "
+        + A(HoraColumna(f.value(QStringLiteral("HoraCierreTicket")))));
 
     const QVariant camarero = f.value(QStringLiteral("Camarero"));
     QByteArray quien;
@@ -196,7 +168,8 @@ Status EscribeLineasTicketFinal(TicketFinal &t)
     const bool pta = *moneda == u"PTA";
     const bool eur = *moneda == u"EUR";
     // The first row's units choose the format of every line.
-    const bool fraccion = !entera(t.primera().value(QStringLiteral("Unidades")).toDouble());
+    const bool fraccion
+        = !UnidadesEnteras(t.primera().value(QStringLiteral("Unidades")).toDouble());
 
     for (const QSqlRecord &r : t.documento.lineas) {
         const double u = r.value(QStringLiteral("SumaDeUnidades")).toDouble();

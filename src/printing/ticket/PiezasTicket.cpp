@@ -2,14 +2,45 @@
 
 #include "printing/PerfilImpresora.h"
 #include "printing/ticket/TextoTicketFinal.h"
+#include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
+
+#include <QDate>
+#include <QTime>
 
 namespace kuz::printing::ticket {
 
 using platform::Importe;
 using platform::Result;
 using namespace texto;
+
+QString FechaColumna(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    QDate d = v.toDate();
+    if (!d.isValid())
+        d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+}
+
+QString HoraColumna(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    QTime h = v.toTime();
+    if (!h.isValid()) {
+        const QString t = v.toString();
+        h = QTime::fromString(t.size() > 8 ? t.mid(11, 8) : t.left(8), Qt::ISODate);
+    }
+    return h.isValid() ? h.toString(QStringLiteral("hh:mm")) : QString();
+}
+
+bool UnidadesEnteras(double unidades)
+{
+    return !QString::number(unidades, 'g', 15).contains(u'.');
+}
 
 Result<QList<SlotTiquet>> SlotsTiquet(const QSqlRecord &f)
 {
@@ -41,6 +72,17 @@ QByteArray AutorizacionSlot(const TrabajoTexto &j, const SlotTiquet &s, const QS
     const QString &n = s.nombre;
     return j.oem(
         QStringLiteral("Aut ") + s.habitacion + n.mid(0, 1) + n.mid(2, 2) + separador + n.mid(4));
+}
+
+void EscribeConversion(TrabajoTexto &j, Importe pagado, const QString &moneda, bool conPesetas)
+{
+    if (nCambioEuro <= 0)
+        return;
+    if (moneda == u"PTA")
+        j.linea(blancos(20) + "Euros     : " + R(Fmt(pagado.divide(nCambioEuro, 2)), 20));
+    else if (moneda == u"EUR" && conPesetas)
+        j.linea(
+            blancos(20) + "Ptas      : " + R(Fmt(pagado.multiplica(nCambioEuro, 0), "#,0"), 20));
 }
 
 void EscribeFirmaHuesped(TrabajoTexto &j, const QByteArray &s1, bool conHuesped)

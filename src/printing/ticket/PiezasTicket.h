@@ -8,11 +8,21 @@
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
+#include <QVariant>
 
 // Pieces every paid-ticket text layout prints the same way: the payment slots a closed
 // document carries, who authorised an invitation, the guest's signature box and the end of the
 // paper.
 namespace kuz::printing::ticket {
+
+// A date or time column as either engine hands it back (a date/time value or its ISO text), as
+// "dd-MM-yyyy" and "hh:mm"; empty for a Null.
+QString FechaColumna(const QVariant &v);
+QString HoraColumna(const QVariant &v);
+
+// The units as the terminal writes them: whole, or a fraction that shows a comma. Fifteen
+// digits, so that 0.1 + 0.2 + 0.7 counts as whole.
+bool UnidadesEnteras(double unidades);
 
 // One payment slot of a closed document (Fp, Imp, ImpIva, Hab, Nom of slot i).
 struct SlotTiquet
@@ -33,6 +43,12 @@ platform::Result<QList<SlotTiquet>> SlotsTiquet(const QSqlRecord &primera);
 // carries, `separador` before the name.
 QByteArray AutorizacionSlot(
     const TrabajoTexto &j, const SlotTiquet &s, const QString &separador = QStringLiteral(" "));
+
+// The payments in the other currency, when there is an exchange rate (nCambioEuro above 0): the
+// euros of a peseta ticket, the pesetas of a euro ticket when `conPesetas`; nothing in another
+// currency.
+void EscribeConversion(
+    TrabajoTexto &j, platform::Importe pagado, const QString &moneda, bool conPesetas);
 
 // With lFirma on: the normal size alone on a line, the signature box when there is a guest to
 // sign, and a blank line.

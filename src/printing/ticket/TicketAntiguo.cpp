@@ -42,6 +42,7 @@ public:
         , j(d.trabajo)
         , f(d.primera())
         , v(d.nValorIva)
+        , moneda(moneda)
         , pta(moneda == u"PTA")
         , eur(moneda == u"EUR")
         , s1(std::move(s1))
@@ -74,6 +75,7 @@ private:
     TrabajoTexto &j;
     const QSqlRecord &f;
     const double v;
+    const QString moneda;
     const bool pta, eur;
     const QByteArray s1, s33;
 
@@ -340,14 +342,7 @@ private:
             j.linea(blancos(11) + "Otros Servicios   : " + R(Fmt(*tips), 21));
             j.linea();
         }
-        if (nCambioEuro > 0) {
-            if (pta)
-                j.linea(
-                    blancos(20) + "Euros     : " + R(Fmt(nTotalPagado.divide(nCambioEuro, 2)), 20));
-            else if (eur && (!d.incluido() || activo(Param.lMuestraPta)))
-                j.linea(blancos(20)
-                    + "Ptas      : " + R(Fmt(nTotalPagado.multiplica(nCambioEuro, 0), "#,0"), 20));
-        }
+        EscribeConversion(j, nTotalPagado, moneda, !d.incluido() || activo(Param.lMuestraPta));
         j.linea();
 
         if (Param.lGracias == u"2") {
@@ -386,7 +381,7 @@ Result<bool> escribe(DocumentoTexto &d)
 
 Status ImprimeTicketAntiguo(LlamadaTicketFinal &llamada)
 {
-    return ImprimeDocumentoTexto(llamada, { .maqueta = MaquetaTexto::Antiguo }, escribe);
+    return ImprimeDocumentoTexto(llamada, { MaquetaTexto::Antiguo, false, {} }, escribe);
 }
 
 } // namespace kuz::printing::ticket

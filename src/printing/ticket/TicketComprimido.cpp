@@ -57,13 +57,6 @@ QByteArray rayaTicket()
     return raya(kAncho);
 }
 
-// The units as the terminal writes them: a fraction shows a comma. Fifteen digits, so that
-// 0.1 + 0.2 + 0.7 counts as whole.
-bool entera(double unidades)
-{
-    return !QString::number(unidades, 'g', 15).contains(u'.');
-}
-
 QByteArray sufijoModo(const Comprimido &c)
 {
     const bool albaran = c.d.albaran;
@@ -178,7 +171,7 @@ Status lineas(Comprimido &c)
 
         const double u = r.value(QStringLiteral("Unidades")).toDouble();
         const Importe importe = p.multiplica(u);
-        const QString uds = entera(u) ? Fmt(u, "#0") : Fmt(u, "0.00");
+        const QString uds = UnidadesEnteras(u) ? Fmt(u, "#0") : Fmt(u, "0.00");
         j.linea(j.oem(RT(uds, 3) + u' ' + desc.left(kDescripcionLinea) + QStringLiteral("  ")
             + RT(Fmt(importe), 7)));
         c.lineas += importe;
@@ -353,7 +346,7 @@ Result<bool> escribe(DocumentoTexto &d)
     auto s33 = TrabajoTexto::size(33);
     if (!s33.ok())
         return Result<bool>::failureOf(s33);
-    Comprimido c { d, d.trabajo, *d.llamada, *s1, *s33 };
+    Comprimido c { d, d.trabajo, *d.llamada, *s1, *s33, {}, {}, {}, {}, 0, {} };
     const QSqlRecord &f = d.primera();
     c.nDto = f.value(QStringLiteral("Dto")).toDouble();
     auto club = Importe::fromVariant(f.value(QStringLiteral("DtoClub")), Importe());
@@ -384,9 +377,8 @@ Result<bool> escribe(DocumentoTexto &d)
 
 Status ReimprimeTicket(LlamadaTicketFinal &llamada)
 {
-    return ImprimeDocumentoTexto(llamada,
-        OpcionesTexto { .maqueta = MaquetaTexto::Comprimido, .impresoraPredeterminada = true },
-        escribe);
+    return ImprimeDocumentoTexto(
+        llamada, OpcionesTexto { MaquetaTexto::Comprimido, true, {} }, escribe);
 }
 
 } // namespace kuz::printing::ticket

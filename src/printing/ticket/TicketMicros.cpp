@@ -33,28 +33,6 @@ namespace {
 
 constexpr int kDescripcion = 20;
 
-// A date or time column as either engine hands it back: a date/time value or its ISO text.
-QString fecha(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    QDate d = v.toDate();
-    if (!d.isValid())
-        d = QDate::fromString(v.toString().left(10), Qt::ISODate);
-    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
-}
-QString hora(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    QTime h = v.toTime();
-    if (!h.isValid()) {
-        const QString t = v.toString();
-        h = QTime::fromString(t.size() > 8 ? t.mid(11, 8) : t.left(8), Qt::ISODate);
-    }
-    return h.isValid() ? h.toString(QStringLiteral("hh:mm")) : QString();
-}
-
 QByteArray subrayado(int n)
 {
     return TrabajoTexto::rule(n, '_');
@@ -172,8 +150,8 @@ private:
             j.linea();
         else
             j.linea("Mesa: " + R(S(f.value(QStringLiteral("Mesa"))), 4) + " "
-                + A(fecha(f.value(QStringLiteral("Fecha")))) + " / "
-                + A(hora(f.value(QStringLiteral("Hora")))));
+                + A(FechaColumna(f.value(QStringLiteral("Fecha")))) + " / "
+                + A(HoraColumna(f.value(QStringLiteral("Hora")))));
         if (!cNombreHuesped.trimmed().isEmpty())
             j.linea(j.oem(QStringLiteral("Hab: ") + S(f.value(QStringLiteral("Habitacion")))
                          + QStringLiteral(" - ") + cNombreHuesped)
@@ -426,14 +404,7 @@ private:
             j.linea(blancos(2) + "Otros Servicios   : " + R(Fmt(*tips), 7));
             j.linea();
         }
-        if (nCambioEuro > 0) {
-            if (pta)
-                j.linea(
-                    blancos(20) + "Euros     : " + R(Fmt(nTotalPagado.divide(nCambioEuro, 2)), 20));
-            else if (eur && activo(Param.lMuestraPta))
-                j.linea(blancos(20)
-                    + "Ptas      : " + R(Fmt(nTotalPagado.multiplica(nCambioEuro, 0), "#,0"), 20));
-        }
+        EscribeConversion(j, nTotalPagado, cMoneda, activo(Param.lMuestraPta));
         j.linea();
 
         if (Param.lGracias == u"2") {
@@ -454,8 +425,7 @@ private:
 Status ImprimeTicketMicros(LlamadaTicketFinal &llamada)
 {
     // The send ignores the sales screen's no-print switch.
-    return ImprimeDocumentoTexto(llamada,
-        OpcionesTexto { .maqueta = MaquetaTexto::Micros, .impresoraPredeterminada = true },
+    return ImprimeDocumentoTexto(llamada, OpcionesTexto { MaquetaTexto::Micros, true, {} },
         [](DocumentoTexto &d) { return TicketMicros(d).escribe(); });
 }
 

@@ -11,6 +11,7 @@
 #include "printing/CabeceraTicket.h"
 #include "printing/FicheroPie.h"
 #include "printing/PerfilImpresora.h"
+#include "printing/ticket/PiezasTicket.h"
 #include "printing/ticket/SeccionesTicketServicio.h"
 #include "printing/ticket/TextoTicketFinal.h"
 #include "terminal/Globals.h"
@@ -30,34 +31,6 @@ using namespace texto;
 namespace {
 
 constexpr int kDescripcion = 32;
-
-// A date or time column as the engines hand it back: a date/time value or its ISO text.
-QString fecha(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    QDate d = v.toDate();
-    if (!d.isValid())
-        d = QDate::fromString(v.toString().left(10), Qt::ISODate);
-    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
-}
-QString hora(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    QTime h = v.toTime();
-    if (!h.isValid()) {
-        const QString t = v.toString();
-        h = QTime::fromString(t.size() > 8 ? t.mid(11, 8) : t.left(8), Qt::ISODate);
-    }
-    return h.isValid() ? h.toString(QStringLiteral("hh:mm")) : QString();
-}
-
-// The units as the terminal writes them: a fraction shows a comma.
-bool entera(double unidades)
-{
-    return !QString::number(unidades, 'g', 15).contains(u'.');
-}
 
 Status iniciaValores(TicketServicio &t)
 {
@@ -147,8 +120,8 @@ Status cabecera(TicketServicio &t)
     else
         j.linea("Ticket    : " + numero);
     j.linea("Mesa      : " + R(S(f.value(QStringLiteral("Mesa"))), 4) + blancos(9)
-        + A(fecha(f.value(QStringLiteral("Fecha")))) + " / "
-        + A(hora(f.value(QStringLiteral("Hora")))));
+        + A(FechaColumna(f.value(QStringLiteral("Fecha")))) + " / "
+        + A(HoraColumna(f.value(QStringLiteral("Hora")))));
     j.linea("Camarero  : " + R(S(f.value(QStringLiteral("Camarero"))), 4));
 
     const QVariant habitacion = f.value(QStringLiteral("Habitacion"));
@@ -174,7 +147,8 @@ Status lineas(TicketServicio &t)
     const bool inv = t.invitacionCoste;
     const bool pta = t.moneda == u"PTA";
     const bool eur = t.moneda == u"EUR";
-    const bool fraccion = !entera(t.primera().value(QStringLiteral("Unidades")).toDouble());
+    const bool fraccion
+        = !UnidadesEnteras(t.primera().value(QStringLiteral("Unidades")).toDouble());
 
     for (const QSqlRecord &r : t.d->documento.lineas) {
         const double u = r.value(QStringLiteral("SumaDeUnidades")).toDouble();

@@ -244,14 +244,7 @@ Result<bool> EscribeCierreTicketServicio(TicketServicio &t)
         j.linea();
     }
 
-    if (nCambioEuro > 0) {
-        if (t.moneda == u"PTA")
-            j.linea(blancos(20)
-                + "Euros     : " + R(Fmt(EntreFactor(pagado.convertido, nCambioEuro)), 20));
-        else if (t.moneda == u"EUR" && activo(Param.lMuestraPta))
-            j.linea(blancos(20)
-                + "Ptas      : " + R(Fmt(PorFactor(pagado.convertido, nCambioEuro, 0), "#,0"), 20));
-    }
+    EscribeConversion(j, pagado.convertido, t.moneda, activo(Param.lMuestraPta));
 
     auto donativo = importe("Donativo");
     if (!donativo.ok())
