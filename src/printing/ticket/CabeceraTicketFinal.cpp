@@ -82,26 +82,11 @@ Status EscribeCabeceraTicketFinal(TicketFinal &t)
     const QSqlRecord &f = t.primera();
     LlamadaTicketFinal &l = t.llamada;
 
-    if (!Perfil.cImpInicializar.trimmed().isEmpty())
-        j.linea(C(Perfil.cImpInicializar));
-    if (activo(Param.lImprimeLogo)) {
-        QString codigos = Perfil.cImpLogo;
-        auto logo = app::DecodificaSecuencia(codigos);
-        if (!logo.ok())
-            return Status::failureOf(logo);
-        j.linea(*logo);
-    }
-
-    PeticionCabecera cabecera;
-    cabecera.departamento = l.nDpto;
-    cabecera.lImprimeNif = true;
-    cabecera.lRollo = Perfil.nImpLineas == 0;
     const int cliente = f.value(QStringLiteral("Fk_IdCliente")).toInt();
     if (cliente != 0)
         l.TieneDatosCliente = true;
-    cabecera.lDatosCliente = l.TieneDatosCliente;
-    cabecera.cliente.idCliente = cliente;
-    if (const Status st = EscribeCabecera(j, cabecera); !st.ok())
+    if (const Status st = EscribeAperturaTicket(j, l.nDpto, true, l.TieneDatosCliente, cliente);
+        !st.ok())
         return st;
 
     const QString sufijo = sufijoModo(t);

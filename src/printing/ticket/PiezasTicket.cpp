@@ -1,5 +1,7 @@
 #include "printing/ticket/PiezasTicket.h"
 
+#include "common/Secuencias.h"
+#include "printing/CabeceraTicket.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/ticket/TextoTicketFinal.h"
 #include "terminal/Globals.h"
@@ -14,6 +16,27 @@ namespace kuz::printing::ticket {
 using platform::Importe;
 using platform::Result;
 using namespace texto;
+
+platform::Status EscribeAperturaTicket(
+    TrabajoTexto &j, int departamento, bool conLogo, bool datosCliente, int idCliente)
+{
+    if (!Perfil.cImpInicializar.trimmed().isEmpty())
+        j.linea(C(Perfil.cImpInicializar));
+    if (conLogo && activo(Param.lImprimeLogo)) {
+        QString codigos = Perfil.cImpLogo;
+        auto logo = app::DecodificaSecuencia(codigos);
+        if (!logo.ok())
+            return platform::Status::failureOf(logo);
+        j.linea(*logo);
+    }
+    PeticionCabecera cabecera;
+    cabecera.departamento = departamento;
+    cabecera.lImprimeNif = true;
+    cabecera.lRollo = Perfil.nImpLineas == 0;
+    cabecera.lDatosCliente = datosCliente;
+    cabecera.cliente.idCliente = idCliente;
+    return EscribeCabecera(j, cabecera);
+}
 
 QString FechaColumna(const QVariant &v)
 {

@@ -24,6 +24,12 @@ QString HoraColumna(const QVariant &v);
 // digits, so that 0.1 + 0.2 + 0.7 counts as whole.
 bool UnidadesEnteras(double unidades);
 
+// The opening of a text ticket: the profile's initialisation, the logo when `conLogo` and
+// lImprimeLogo ask for it, and the header block of `departamento` with its tax-number lines, the
+// customer `idCliente` (0 none) and the blank customer form when `datosCliente`.
+platform::Status EscribeAperturaTicket(
+    TrabajoTexto &j, int departamento, bool conLogo, bool datosCliente = false, int idCliente = 0);
+
 // One payment slot of a closed document (Fp, Imp, ImpIva, Hab, Nom of slot i).
 struct SlotTiquet
 {

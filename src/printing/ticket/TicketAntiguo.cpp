@@ -105,14 +105,8 @@ private:
     Status apertura()
     {
         const LlamadaTicketFinal &l = *d.llamada;
-        if (!Perfil.cImpInicializar.trimmed().isEmpty())
-            j.linea(C(Perfil.cImpInicializar));
-        // The department's header without the customer block.
-        PeticionCabecera cabecera;
-        cabecera.departamento = l.nDpto;
-        cabecera.lImprimeNif = true;
-        cabecera.lRollo = Perfil.nImpLineas == 0;
-        if (const Status st = EscribeCabecera(j, cabecera); !st.ok())
+        // No logo, and the department's header without the customer block.
+        if (const Status st = EscribeAperturaTicket(j, l.nDpto, false); !st.ok())
             return st;
         j.linea();
 

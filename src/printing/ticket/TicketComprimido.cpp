@@ -76,15 +76,7 @@ Status cabecera(Comprimido &c)
     const QSqlRecord &f = c.d.primera();
     const LlamadaTicketFinal &l = c.l;
 
-    if (!Perfil.cImpInicializar.trimmed().isEmpty())
-        j.linea(C(Perfil.cImpInicializar));
-
-    PeticionCabecera peticion;
-    peticion.departamento = l.nDpto;
-    peticion.lImprimeNif = true;
-    peticion.lRollo = Perfil.nImpLineas == 0;
-    peticion.lDatosCliente = l.TieneDatosCliente;
-    if (const Status st = EscribeCabecera(j, peticion); !st.ok())
+    if (const Status st = EscribeAperturaTicket(j, l.nDpto, false, l.TieneDatosCliente); !st.ok())
         return st;
 
     const QByteArray sufijo = sufijoModo(c);

@@ -122,13 +122,7 @@ private:
 
     Status cabecera()
     {
-        if (!Perfil.cImpInicializar.trimmed().isEmpty())
-            j.linea(C(Perfil.cImpInicializar));
-        PeticionCabecera cab;
-        cab.departamento = l.nDpto;
-        cab.lImprimeNif = true;
-        cab.lRollo = Perfil.nImpLineas == 0;
-        if (const Status st = EscribeCabecera(j, cab); !st.ok())
+        if (const Status st = EscribeAperturaTicket(j, l.nDpto, false); !st.ok())
             return st;
 
         // Asked for every document, with or without a room.

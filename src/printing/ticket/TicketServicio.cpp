@@ -91,22 +91,8 @@ Status cabecera(TicketServicio &t)
     TrabajoTexto &j = t.trabajo();
     const QSqlRecord &f = t.primera();
 
-    if (!Perfil.cImpInicializar.trimmed().isEmpty())
-        j.linea(C(Perfil.cImpInicializar));
-    if (activo(Param.lImprimeLogo)) {
-        QString codigos = Perfil.cImpLogo;
-        auto logo = app::DecodificaSecuencia(codigos);
-        if (!logo.ok())
-            return Status::failureOf(logo);
-        j.linea(*logo);
-    }
-
     // Never the document's customer.
-    PeticionCabecera peticion;
-    peticion.departamento = t.dpto();
-    peticion.lImprimeNif = true;
-    peticion.lRollo = Perfil.nImpLineas == 0;
-    if (const Status st = EscribeCabecera(j, peticion); !st.ok())
+    if (const Status st = EscribeAperturaTicket(j, t.dpto(), true); !st.ok())
         return st;
     if (const Status st = ficheroCabecera(t); !st.ok())
         return st;
