@@ -32,16 +32,10 @@ QString sufijoModo(const TicketFinal &t)
 {
     const LlamadaTicketFinal &l = t.llamada;
     const bool albaran = l.numTicket == 0 && activo(Param.PreFactura);
-    QString etiqueta;
-    if (l.cModo == u"A")
-        etiqueta
-            = albaran ? QStringLiteral("   Anula Albaran: ") : QStringLiteral("   Anula Ticket: ");
-    else if (l.cModo == u"M")
-        etiqueta
-            = albaran ? QStringLiteral("   Refr. Albaran: ") : QStringLiteral("   Refr. Ticket: ");
-    else
+    const QString etiqueta = EtiquetaModo(l.cModo, albaran, QStringLiteral("Ticket"));
+    if (etiqueta.isEmpty())
         return {};
-    return TQ(etiqueta) + RT(QString::number(l.numOriginal), 9);
+    return TQ(QStringLiteral("   ") + etiqueta) + RT(QString::number(l.numOriginal), 9);
 }
 
 } // namespace

@@ -38,6 +38,18 @@ platform::Status EscribeAperturaTicket(
     return EscribeCabecera(j, cabecera);
 }
 
+QString EtiquetaModo(const QString &cModo, bool albaran, const QString &tiquet)
+{
+    QString que;
+    if (cModo == u"A")
+        que = QStringLiteral("Anula ");
+    else if (cModo == u"M")
+        que = QStringLiteral("Refr. ");
+    else
+        return {};
+    return que + (albaran ? QStringLiteral("Albaran") : tiquet) + QStringLiteral(": ");
+}
+
 QString FechaColumna(const QVariant &v)
 {
     if (v.isNull())

@@ -30,6 +30,12 @@ bool UnidadesEnteras(double unidades);
 platform::Status EscribeAperturaTicket(
     TrabajoTexto &j, int departamento, bool conLogo, bool datosCliente = false, int idCliente = 0);
 
+// The label of a cancelling ("A") or rectifying ("M") document, before the number it replaces:
+// "Anula tiquet: ", "Refr. Albaran: "... with `tiquet` the word the layout names a ticket with;
+// empty for any other mode.
+QString EtiquetaModo(
+    const QString &cModo, bool albaran, const QString &tiquet = QStringLiteral("tiquet"));
+
 // One payment slot of a closed document (Fp, Imp, ImpIva, Hab, Nom of slot i).
 struct SlotTiquet
 {

@@ -90,16 +90,10 @@ private:
     QString sufijoModo() const
     {
         const LlamadaTicketFinal &l = *d.llamada;
-        QString etiqueta;
-        if (l.cModo == u"A")
-            etiqueta = d.albaran ? QStringLiteral("   Anula Albaran: ")
-                                 : QStringLiteral("   Anula tiquet: ");
-        else if (l.cModo == u"M")
-            etiqueta = d.albaran ? QStringLiteral("   Refr. Albaran: ")
-                                 : QStringLiteral("   Refr. tiquet: ");
-        else
+        const QString etiqueta = EtiquetaModo(l.cModo, d.albaran);
+        if (etiqueta.isEmpty())
             return QStringLiteral("   ====COPIA====");
-        return etiqueta + RT(QString::number(l.numOriginal), 9);
+        return QStringLiteral("   ") + etiqueta + RT(QString::number(l.numOriginal), 9);
     }
 
     Status apertura()

@@ -59,13 +59,8 @@ QByteArray rayaTicket()
 
 QByteArray sufijoModo(const Comprimido &c)
 {
-    const bool albaran = c.d.albaran;
-    QString etiqueta;
-    if (c.l.cModo == u"A")
-        etiqueta = albaran ? QStringLiteral("Anula Albaran: ") : QStringLiteral("Anula tiquet: ");
-    else if (c.l.cModo == u"M")
-        etiqueta = albaran ? QStringLiteral("Refr. Albaran: ") : QStringLiteral("Refr. tiquet: ");
-    else
+    const QString etiqueta = EtiquetaModo(c.l.cModo, c.d.albaran);
+    if (etiqueta.isEmpty())
         return {};
     return T(etiqueta) + R(QString::number(c.l.numOriginal), 9);
 }

@@ -104,20 +104,14 @@ private:
 
     QString sufijoModo() const
     {
-        const QString original = RT(QString::number(l.numOriginal), 9);
-        if (l.cModo == u"A") {
-            if (d.albaran)
-                return QStringLiteral("   Anula Albaran: ") + original;
-            return (activo(Param.lImpresoraMicros) ? QStringLiteral("Anula tiquet: ")
-                                                   : QStringLiteral("   Anula tiquet: "))
-                + original;
-        }
-        if (l.cModo == u"M")
-            return (d.albaran ? QStringLiteral("   Refr. Albaran: ")
-                              : QStringLiteral("   Refr. tiquet: "))
-                + original;
+        const QString etiqueta = EtiquetaModo(l.cModo, d.albaran);
         // Every plain reprint says it is a copy.
-        return QStringLiteral("   ====COPIA====");
+        if (etiqueta.isEmpty())
+            return QStringLiteral("   ====COPIA====");
+        // A cancelled ticket's label starts the line on a Micros printer.
+        const bool sinMargen = l.cModo == u"A" && !d.albaran && activo(Param.lImpresoraMicros);
+        return (sinMargen ? QString() : QStringLiteral("   ")) + etiqueta
+            + RT(QString::number(l.numOriginal), 9);
     }
 
     Status cabecera()
