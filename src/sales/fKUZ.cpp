@@ -460,6 +460,7 @@ fKUZ::fKUZ()
     conectaCamarero();
     conectaDepartamento();
     conectaArranque();
+    creaPanelCajon();
 
     w = width();
     h = height();
