@@ -234,6 +234,8 @@ void CajonCashlogySocket::inicia(const PeticionCajon &p)
                                    "no se ha cerrado."),
             kTitulo };
         termina(f);
+        // Nothing else reaches out while the socket is down: the next sale may find it up.
+        m_conector.conecta();
         return;
     }
     s->flush();

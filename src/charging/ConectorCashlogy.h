@@ -83,7 +83,8 @@ private:
 };
 
 // The sale over the connector: the request, then the result reply judged against the cash
-// amount. Not waiting for a busy machine ends it cancelled. The cancel sends "#!#" and ends the
+// amount. Not connected, it is refused and the connector asked for (ConectorCashlogy::conecta).
+// Not waiting for a busy machine ends it cancelled. The cancel sends "#!#" and ends the
 // sale cancelled; the result reply the connector
 // sends for it, awaited a short while, says whether the machine kept money, which the close
 // then logs for the reconciliation.

@@ -242,6 +242,38 @@ TEST(SocketVentas, ReconnectsOneInFlightAndAtMostOneAnInterval)
     EXPECT_TRUE(e.falso.esperaRecibido("#I##I##I#"));
 }
 
+// A sale that finds the socket down is refused, and reaches out so that the next one goes
+// through; within the interval it does not.
+TEST(SocketVentas, ASaleWithTheSocketDownReachesOutForTheNext)
+{
+    Enlace e;
+    const QDateTime t0(QDate(2026, 12, 31), QTime(23, 59, 59));
+    Clock::set(t0);
+    {
+        CajonCashlogySocket cajon(e.conector);
+        const FinCajon fin = EsperaCajon(cajon, peticion(), 10);
+        EXPECT_EQ(fin.tipo, FinCajon::Rehusado);
+        EXPECT_FALSE(fin.dineroMovido);
+    }
+    ASSERT_TRUE(e.falso.esperaRecibido("#I#"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return e.socket.state() == QAbstractSocket::ConnectedState; }, 5000));
+    e.falso.alRecibir(kVenta, { "#0#1450#0#" });
+    {
+        CajonCashlogySocket cajon(e.conector);
+        EXPECT_EQ(EsperaCajon(cajon, peticion(), 10).tipo, FinCajon::Pagado);
+    }
+    e.falso.cierra();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return e.socket.state() == QAbstractSocket::UnconnectedState; }, 5000));
+    Clock::set(t0.addSecs(4));
+    CajonCashlogySocket cajon(e.conector);
+    EXPECT_EQ(EsperaCajon(cajon, peticion(), 10).tipo, FinCajon::Rehusado);
+    EXPECT_EQ(e.socket.state(), QAbstractSocket::UnconnectedState);
+    EXPECT_EQ(e.falso.conexiones(), 1);
+    EXPECT_EQ(e.falso.recibido(), "#I#" + kVenta);
+}
+
 TEST(SocketVentas, TheReconnectIntervalIsASetting)
 {
     const std::pair<const char *, int> casos[] = {
