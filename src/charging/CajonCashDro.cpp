@@ -22,6 +22,13 @@ QString codifica(const QString &v)
     return QString::fromLatin1(QUrl::toPercentEncoding(v));
 }
 
+int segundosIni(const QString &clave, int defecto)
+{
+    bool ok = false;
+    const int s = LeeIni(clave, QString::number(defecto)).trimmed().toInt(&ok);
+    return ok && s > 0 ? s : defecto;
+}
+
 QString texto(const ValorJSON &v)
 {
     if (v.isText())
@@ -62,7 +69,7 @@ HttpResponse ServicioWebCashDro::llama(const QString &operacion, const Claves &c
     r.url = direccion(operacion, claves);
     r.headers = { { "Content-Type", "text/json" } };
     r.caFile = certificados;
-    r.connectTimeoutMs = esperaMs;
+    r.connectTimeoutMs = std::min(conexionMs, esperaMs);
     r.timeoutMs = esperaMs;
     return platform::Http::send(r);
 }
@@ -74,6 +81,8 @@ ServicioWebCashDro ServicioWebCashDro::deParametros()
     s.usuario = Param.lUserCashDro.trimmed();
     s.clave = Param.lUserPasswordCashDro;
     s.certificados = LeeIni(QStringLiteral("CertificadosCashDro"), QString()).trimmed();
+    s.conexionMs = segundosIni(QStringLiteral("ConexionCashDroSegundos"), 5) * 1000;
+    s.esperaMs = segundosIni(QStringLiteral("EsperaCashDroSegundos"), 15) * 1000;
     return s;
 }
 

@@ -18,6 +18,9 @@ struct ServicioWebCashDro
     QString usuario; // lUserCashDro
     QString clave; // lUserPasswordCashDro, opened in memory
     QString certificados; // CertificadosCashDro of Orbanza.INI: trusted certificates
+    // The bounds of a request: its connection and the whole exchange (ConexionCashDroSegundos,
+    // 5, and EsperaCashDroSegundos, 15, of Orbanza.INI).
+    int conexionMs = 5000;
     int esperaMs = 15000;
 
     using Claves = QList<std::pair<QString, QString>>;

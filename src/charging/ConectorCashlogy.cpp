@@ -1,7 +1,10 @@
 #include "charging/ConectorCashlogy.h"
 
+#include "platform/core/Clock.h"
 #include "platform/core/Shell.h"
 #include "platform/core/Sistema.h"
+#include "platform/forms/Modal.h"
+#include "terminal/ConfigFile.h"
 #include "terminal/TerminalParams.h"
 
 #include <QFileInfo>
@@ -63,10 +66,37 @@ std::optional<ResultadoCashlogy> LeeResultadoCashlogy(const QString &s)
     return ResultadoCashlogy { ImporteDeCentimos(*pagado), ImporteDeCentimos(*cambio) };
 }
 
+int IntervaloReconexionConector()
+{
+    bool ok = false;
+    const int s
+        = LeeIni(QStringLiteral("ReconexionConectorSegundos"), QStringLiteral("5")).toInt(&ok);
+    return ok && s >= 0 ? s : 5;
+}
+
+bool PreguntaEsperaOcupado()
+{
+    return platform::Modal::msgBox(QStringLiteral("EL CAJÓN ESTA OCUPADO CON OTRA OPERACION"),
+               QStringLiteral("DESEA ESPERAR A QUE TERMINE LA OPERACION?"), QMessageBox::NoIcon,
+               QMessageBox::Ok | QMessageBox::Cancel)
+        == QMessageBox::Ok;
+}
+
 ConectorCashlogy::ConectorCashlogy(QTcpSocket *socket, QObject *parent)
     : QObject(parent)
     , m_socket(socket)
-{ }
+{
+    if (!m_socket)
+        return;
+    connect(m_socket, &QTcpSocket::connected, this, [this] {
+        if (!std::exchange(m_saludoPendiente, false))
+            return;
+        m_socket->write("#I#");
+        m_socket->flush();
+    });
+    connect(m_socket, &QTcpSocket::errorOccurred, this,
+        [this](QAbstractSocket::SocketError) { m_saludoPendiente = false; });
+}
 
 void ConectorCashlogy::llegada(const QByteArray &datos)
 {
@@ -80,6 +110,53 @@ void ConectorCashlogy::llegada(const QByteArray &datos)
     if (!completa(m_pendiente))
         return;
     replica(std::exchange(m_pendiente, QString()));
+}
+
+bool ConectorCashlogy::enIntervalo(const QDateTime &ultimo) const
+{
+    if (!ultimo.isValid())
+        return false;
+    // A clock set back counts as the interval gone.
+    const qint64 pasado = ultimo.msecsTo(platform::Clock::now());
+    return pasado >= 0 && pasado < qint64(intervaloReconexion) * 1000;
+}
+
+bool ConectorCashlogy::conecta()
+{
+    if (!m_socket)
+        return false;
+    switch (m_socket->state()) {
+    case QAbstractSocket::ConnectedState:
+    case QAbstractSocket::HostLookupState:
+    case QAbstractSocket::ConnectingState:
+        return false;
+    default:
+        break;
+    }
+    if (enIntervalo(m_ultimoIntento))
+        return false;
+    bool ok = false;
+    const int puerto = Param.lPuertoCajonCashlogy.trimmed().toInt(&ok);
+    if (!ok || puerto <= 0 || puerto > 65535) {
+        qWarning(
+            "Conector del cajón: puerto no válido \"%s\"", qPrintable(Param.lPuertoCajonCashlogy));
+        return false;
+    }
+    m_ultimoIntento = platform::Clock::now();
+    m_socket->abort();
+    conectado = false;
+    m_saludoPendiente = true;
+    m_socket->connectToHost(Param.lIpCajonCashlogy.trimmed(), quint16(puerto));
+    return true;
+}
+
+void ConectorCashlogy::abandona()
+{
+    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState) {
+        m_socket->write("#E#");
+        m_socket->flush();
+    }
+    emit abandonado();
 }
 
 void ConectorCashlogy::replica(const QString &r)
@@ -104,35 +181,27 @@ void ConectorCashlogy::replica(const QString &r)
     if (r.startsWith(QLatin1String("#ER:BUSY#"))) {
         if (alOcupado)
             alOcupado();
+        else if (!PreguntaEsperaOcupado())
+            abandona();
         return;
     }
     lCobroCashlogyOK = false;
     estado("NO CONECTADO CASHLOGY");
     const QStringList orden = QProcess::splitCommand(programa);
     if (!orden.isEmpty() && !platform::ProcesoActivo(QFileInfo(orden.first()).fileName())) {
-        if (!platform::LanzaDesacoplado(orden.first(), orden.mid(1)))
+        // Started at most once an interval: a program that dies at once is not restarted at
+        // every reply.
+        if (enIntervalo(m_ultimoArranque))
+            return;
+        m_ultimoArranque = platform::Clock::now();
+        if (!platform::LanzaDesacoplado(orden.first(), orden.mid(1))) {
             qWarning("Conector Cashlogy: no se puede iniciar %s", qPrintable(orden.first()));
-        return;
+            return;
+        }
     }
     // A connector that answers on an open connection is there: connecting again would only
     // greet it into the same answer, over and over.
-    if (!m_socket || m_socket->state() == QAbstractSocket::ConnectedState)
-        return;
-    bool ok = false;
-    const int puerto = Param.lPuertoCajonCashlogy.trimmed().toInt(&ok);
-    m_socket->abort();
-    if (!ok || puerto <= 0 || puerto > 65535)
-        return;
-    conectado = false;
-    m_socket->connectToHost(Param.lIpCajonCashlogy.trimmed(), quint16(puerto));
-    QPointer<QTcpSocket> s = m_socket;
-    connect(
-        m_socket, &QTcpSocket::connected, this,
-        [s] {
-            if (s)
-                s->write("#I#");
-        },
-        Qt::SingleShotConnection);
+    conecta();
 }
 
 CajonCashlogySocket::CajonCashlogySocket(ConectorCashlogy &conector)
@@ -142,6 +211,13 @@ CajonCashlogySocket::CajonCashlogySocket(ConectorCashlogy &conector)
     m_trasCancelar.setSingleShot(true);
     connect(&m_trasCancelar, &QTimer::timeout, this, [this] { finCancelado({}); });
     connect(&m_conector, &ConectorCashlogy::respuesta, this, &CajonCashlogySocket::resultado);
+    connect(&m_conector, &ConectorCashlogy::abandonado, this, [this] {
+        if (fin())
+            return;
+        m_gira.stop();
+        oculta();
+        finCancelado({});
+    });
 }
 
 void CajonCashlogySocket::inicia(const PeticionCajon &p)
@@ -158,6 +234,8 @@ void CajonCashlogySocket::inicia(const PeticionCajon &p)
                                    "no se ha cerrado."),
             kTitulo };
         termina(f);
+        // Nothing else reaches out while the socket is down: the next sale may find it up.
+        m_conector.conecta();
         return;
     }
     s->flush();

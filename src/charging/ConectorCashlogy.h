@@ -3,6 +3,7 @@
 #include "charging/CajonCobro.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QTcpSocket>
@@ -24,6 +25,14 @@ struct ResultadoCashlogy
 };
 std::optional<ResultadoCashlogy> LeeResultadoCashlogy(const QString &respuesta);
 
+// The seconds between two attempts to reach the connector: ReconexionConectorSegundos of
+// Orbanza.INI, 5 by default.
+int IntervaloReconexionConector();
+
+// "#ER:BUSY#": asks whether to wait for the machine to end its other operation; true for
+// Aceptar.
+bool PreguntaEsperaOcupado();
+
 // The Cashlogy side of the socket handler (Winsock1_DataArrival). Arrivals are gathered until a
 // reply is whole: a reply split over several arrivals is read once.
 class ConectorCashlogy : public QObject
@@ -33,6 +42,17 @@ public:
     explicit ConectorCashlogy(QTcpSocket *socket, QObject *parent = nullptr);
 
     void llegada(const QByteArray &datos);
+
+    // Connects the socket to lIpCajonCashlogy and lPuertoCajonCashlogy and greets the connector
+    // with "#I#" once connected. One attempt in flight, and at most one every
+    // `intervaloReconexion` seconds (a connector that keeps failing is not hammered); false when
+    // none was made.
+    bool conecta();
+    int intervaloReconexion = IntervaloReconexionConector();
+
+    // Not waiting for a busy machine: "#E#" ends the exchange and the sale waiting on the
+    // connector ends cancelled.
+    void abandona();
 
     QTcpSocket *socket() const { return m_socket; }
     bool conectado = false; // the connector acknowledged the connection
@@ -44,20 +64,28 @@ public:
     QString programa;
     // The status-bar text ("CONECTADO CASHLOGY" or "NO CONECTADO CASHLOGY").
     std::function<void(const QString &)> alEstado;
-    // "#ER:BUSY#": the question whether to wait for the machine.
+    // "#ER:BUSY#": the question whether to wait for the machine, which calls abandona() for a
+    // no; unset, PreguntaEsperaOcupado() asks it.
     std::function<void()> alOcupado;
 
 signals:
     void respuesta(const QString &texto);
+    void abandonado();
 
 private:
     void replica(const QString &r);
+    bool enIntervalo(const QDateTime &ultimo) const;
     QPointer<QTcpSocket> m_socket;
     QString m_pendiente;
+    bool m_saludoPendiente = false;
+    QDateTime m_ultimoIntento;
+    QDateTime m_ultimoArranque;
 };
 
 // The sale over the connector: the request, then the result reply judged against the cash
-// amount. The cancel sends "#!#" and ends the sale cancelled; the result reply the connector
+// amount. Not connected, it is refused and the connector asked for (ConectorCashlogy::conecta).
+// Not waiting for a busy machine ends it cancelled. The cancel sends "#!#" and ends the
+// sale cancelled; the result reply the connector
 // sends for it, awaited a short while, says whether the machine kept money, which the close
 // then logs for the reconciliation.
 class CajonCashlogySocket : public CajonCobro

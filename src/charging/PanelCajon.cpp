@@ -1,7 +1,12 @@
 #include "charging/PanelCajon.h"
 
+#include "charging/CajonCashDro.h"
+#include "charging/CajonCashlogy.h"
+#include "charging/ConectorCashlogy.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Modal.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QProgressBar>
@@ -57,6 +62,42 @@ void PanelCajon::muestraCajon(const CajonCobro &c)
         raise();
     } else {
         hide();
+    }
+}
+
+data::Gancho PanelCajon::ganchoCajon(std::function<std::unique_ptr<CajonCobro>()> fabrica)
+{
+    return GanchoCajon(
+        [this, fabrica] {
+            std::unique_ptr<CajonCobro> cajon = fabrica();
+            cajon->mensaje = mensaje;
+            cajon->alCambiar = [this, k = cajon.get()] { muestraCajon(*k); };
+            return cajon;
+        },
+        [this](CajonCobro *c) {
+            if (!c && m_cajon)
+                muestraCajon(*m_cajon);
+            m_cajon = c;
+            // The wait runs the event loop: no second accept, no new tender meanwhile.
+            bloqueaVentana(c);
+        });
+}
+
+void PanelCajon::ponGanchosCajon(data::GanchosCierre &g, ConectorCashlogy *conector)
+{
+    if (Param.lActivaCajonCashlogy != 0) {
+        g.cajonCashlogy = ganchoCajon([] {
+            return std::make_unique<CajonCashlogy>(cRutaPeticionCashlogy, cRutaGuardadoCashlogy);
+        });
+    } else if (Param.lActivaCajonCashDro != 0) {
+        g.cajonCashDro = ganchoCajon([] {
+            auto c = std::make_unique<CajonCashDro>(ServicioWebCashDro::deParametros());
+            c->modoPrueba = activo(Param.lTest);
+            return c;
+        });
+    } else if (Param.lActivaCajonCashlogySocket != 0 && conector) {
+        g.cajonSocket
+            = ganchoCajon([conector] { return std::make_unique<CajonCashlogySocket>(*conector); });
     }
 }
 
@@ -145,6 +186,8 @@ void PanelCajon::btnCancel_Click()
 {
     if (alCancelar)
         return alCancelar();
+    if (m_cajon)
+        return m_cajon->cancela();
     if (cancelaEspera())
         return;
     cancelaOperacion();

@@ -2,6 +2,7 @@
 
 #include "charging/CajonCashDro.h"
 #include "charging/CajonCobro.h"
+#include "charging/GanchoCajon.h"
 #include "platform/forms/Controls.h"
 
 #include <QGroupBox>
@@ -10,6 +11,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QProgressBar;
 
@@ -18,6 +20,8 @@ class Form;
 }
 
 namespace kuz::charging {
+
+class ConectorCashlogy;
 
 // The frame `lEstadoCashDro` of a window that waits for a cash machine or a fiscal service:
 // state text, progress, operation and the cancel key. Hidden until a wait shows it. The holding
@@ -34,7 +38,8 @@ public:
     QProgressBar *ProgressBar1;
     platform::TouchButton *btnCancel;
 
-    // The cancel key; without it the key runs cancelaEspera() and else cancelaOperacion().
+    // The cancel key; without it the key cancels the machine's sale in progress, else runs
+    // cancelaEspera() and else cancelaOperacion().
     std::function<void()> alCancelar;
     // The panel's message boxes; Modal::msgBox unless a test captures them.
     std::function<int(const QString &texto, const QString &titulo, QMessageBox::Icon icono,
@@ -43,6 +48,15 @@ public:
 
     // A cash machine's sale: the panel follows the machine's state.
     void muestraCajon(const CajonCobro &c);
+
+    // The close's machine hooks by the terminal's parameters: the Cashlogy request files,
+    // CashDro, or the connector `conector` (none without it). While a machine's sale runs it
+    // shows here, the window's other keys are off and the cancel key cancels that sale.
+    void ponGanchosCajon(data::GanchosCierre &g, ConectorCashlogy *conector);
+    // One such hook over the machine `fabrica` makes.
+    data::Gancho ganchoCajon(std::function<std::unique_ptr<CajonCobro>()> fabrica);
+    // The machine whose sale the close waits for; nullptr when none.
+    CajonCobro *cajonEnCurso() const { return m_cajon; }
 
     // A document's modification or cancellation waiting for the machine: the panel shows
     // "Conectando con Cajón..." and a bar of `maximo` looks; each look advances it by one, back
@@ -73,6 +87,7 @@ private:
     int muestraMensaje(const QString &texto, QMessageBox::Icon icono);
 
     bool m_enEspera = false;
+    QPointer<CajonCobro> m_cajon;
     std::function<void()> m_cancelaEspera;
     QList<QPointer<QWidget>> m_bloqueados;
 };

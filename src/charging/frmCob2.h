@@ -265,8 +265,6 @@ private:
     static std::function<int(
         const QString &, const QString &, QMessageBox::Icon, QMessageBox::StandardButtons)>
     mensajeCajon();
-    data::Gancho ganchoCajon(std::function<std::unique_ptr<CajonCobro>()> fabrica);
-    QPointer<CajonCobro> m_cajon; // the machine whose sale the close waits for
     hotel::ConfigLectorTarjetas m_lectorTarjetas;
     QString m_donativoTecleado; // the donation as typed
     bool m_menuGratis = false; // the close granted the subscriber a free menu

@@ -3,14 +3,9 @@
 #include "charging/frmCob2.h"
 
 #include "charging/CajonCashDro.h"
-#include "charging/CajonCashlogy.h"
 #include "charging/ConectorCashlogy.h"
-#include "charging/GanchoCajon.h"
-#include "charging/cierre/CierreMesa.h"
 #include "platform/forms/Modal.h"
 #include "terminal/AvisoPrueba.h"
-#include "terminal/Globals.h"
-#include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QApplication>
@@ -56,8 +51,8 @@ void frmCob2::creaPanelCajon()
 
 void frmCob2::btnCancel_Click()
 {
-    if (m_cajon) {
-        m_cajon->cancela();
+    if (CajonCobro *c = lEstadoCashDro->cajonEnCurso()) {
+        c->cancela();
         return;
     }
     if (lEstadoCashDro->cancelaEspera())
@@ -77,7 +72,7 @@ void frmCob2::btnCancel_Click()
 
 void frmCob2::reject()
 {
-    if (m_cajon || enEspera())
+    if (lEstadoCashDro->cajonEnCurso() || enEspera())
         return;
     Form::reject();
 }
@@ -105,40 +100,9 @@ frmCob2::mensajeCajon()
                QMessageBox::StandardButtons b) { return Modal::msgBox(t, titulo, i, b); };
 }
 
-data::Gancho frmCob2::ganchoCajon(std::function<std::unique_ptr<CajonCobro>()> fabrica)
-{
-    return GanchoCajon(
-        [this, fabrica] {
-            std::unique_ptr<CajonCobro> cajon = fabrica();
-            cajon->mensaje = mensajeCajon();
-            cajon->alCambiar = [this, k = cajon.get()] { lEstadoCashDro->muestraCajon(*k); };
-            return cajon;
-        },
-        [this](CajonCobro *c) {
-            if (!c && m_cajon)
-                lEstadoCashDro->muestraCajon(*m_cajon);
-            m_cajon = c;
-            // The wait runs the event loop: no second accept, no new tender meanwhile.
-            lEstadoCashDro->bloqueaVentana(c);
-        });
-}
-
 void frmCob2::ponGanchosCajon(data::GanchosCierre &g)
 {
-    if (Param.lActivaCajonCashlogy != 0) {
-        g.cajonCashlogy = ganchoCajon([] {
-            return std::make_unique<CajonCashlogy>(cRutaPeticionCashlogy, cRutaGuardadoCashlogy);
-        });
-    } else if (Param.lActivaCajonCashDro != 0) {
-        g.cajonCashDro = ganchoCajon([] {
-            auto c = std::make_unique<CajonCashDro>(ServicioWebCashDro::deParametros());
-            c->modoPrueba = activo(Param.lTest);
-            return c;
-        });
-    } else if (Param.lActivaCajonCashlogySocket != 0 && conectorCashlogy) {
-        g.cajonSocket = ganchoCajon(
-            [this] { return std::make_unique<CajonCashlogySocket>(*conectorCashlogy); });
-    }
+    lEstadoCashDro->ponGanchosCajon(g, conectorCashlogy);
 }
 
 } // namespace kuz::charging

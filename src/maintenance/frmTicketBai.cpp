@@ -379,13 +379,6 @@ void frmTicketBai::onLoad()
 
     conectorCashlogy->programa = LeeIni(QStringLiteral("ProgramaConectorCashlogy"), QString());
     conectorCashlogy->alEstado = [this](const QString &t) { lEstado->setText(t); };
-    conectorCashlogy->alOcupado = [this] {
-        const int r = Modal::msgBox(QStringLiteral("EL CAJÓN ESTA OCUPADO CON OTRA OPERACION"),
-            QStringLiteral("DESEA ESPERAR A QUE TERMINE LA OPERACION?"), QMessageBox::Question,
-            QMessageBox::Ok | QMessageBox::Cancel);
-        if (r == QMessageBox::Cancel)
-            Winsock1->write("#E#");
-    };
 }
 
 ServicioTicketBAI &frmTicketBai::servicio()

@@ -461,6 +461,7 @@ fKUZ::fKUZ()
     conectaDepartamento();
     conectaArranque();
     conectaTarjeta();
+    creaPanelCajon();
 
     w = width();
     h = height();

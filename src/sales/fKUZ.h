@@ -18,6 +18,7 @@
 
 namespace kuz::charging {
 class ConectorCashlogy;
+class PanelCajon;
 class frmCob2;
 struct ValoresCierre;
 } // namespace kuz::charging
@@ -35,6 +36,7 @@ class LectorTramas;
 }
 
 namespace kuz::data {
+struct GanchosCierre;
 struct LineaTira;
 enum class CambioServicio;
 enum class ListaComponentes;
@@ -202,6 +204,14 @@ public:
     // One notification `evento` of MSComm2 with what was read with it: a card sets cCamarero,
     // a port error asks whether to close the port.
     void RecibeTarjetaCamarero(int evento, const QByteArray &trama = {});
+    // The cash-machine status frame "Pantalla estado Cobro CashDro" and its cancel key.
+    charging::PanelCajon *lEstadoCashDro;
+    platform::TouchButton *btnCancel;
+    // The cancel key: the machine's sale in progress is cancelled; with none, the request-file
+    // machine's frame hides and the connector is told "#E#".
+    void btnCancel_Click();
+    // The close's machine hooks for a charge from this screen, its sale shown on the frame.
+    void ponGanchosCajon(data::GanchosCierre &g);
     // Set by the main menu before it shows the screen: the next activation does its entry
     // work again.
     bool lCarga = false;
@@ -512,8 +522,8 @@ private:
     void focusInEvent(QFocusEvent *event) override;
     // Replies of the cash-machine connector on Winsock1.
     void Winsock1_DataArrival();
-    // The connector's opening message goes out as soon as the connection is made.
-    bool m_saludoConectorPendiente = false;
+    // The cash-machine frame, over the screen's keys (fKUZ_Cajon.cpp).
+    void creaPanelCajon();
     // The certificate notice is open: its closing must not start the entry over.
     bool m_avisoCertificadoAbierto = false;
 

@@ -93,26 +93,14 @@ private:
 
 void fKUZ::conectaArranque()
 {
-    connect(Winsock1, &QTcpSocket::connected, this, [this] {
-        if (!m_saludoConectorPendiente)
-            return;
-        m_saludoConectorPendiente = false;
-        Winsock1->write("#I#");
-    });
     connect(Winsock1, &QTcpSocket::readyRead, this, &fKUZ::Winsock1_DataArrival);
     // A connector that cannot be reached is not the build's business: a log line only.
     connect(Winsock1, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-        m_saludoConectorPendiente = false;
         qWarning("Conector del cajón: %s", qPrintable(Winsock1->errorString()));
     });
     qApp->installEventFilter(new LectorTeclado(this));
     conectorCashlogy->programa = LeeIni(QStringLiteral("ProgramaConectorCashlogy"), QString());
     conectorCashlogy->alEstado = [this](const QString &t) { StatusBar1->panel(2)->setText(t); };
-    conectorCashlogy->alOcupado = [] {
-        Modal::msgBox(QStringLiteral("EL CAJÓN ESTA OCUPADO CON OTRA OPERACION"),
-            QStringLiteral("DESEA ESPERAR A QUE TERMINE LA OPERACION?"), QMessageBox::Question,
-            QMessageBox::Ok | QMessageBox::Cancel);
-    };
 }
 
 void fKUZ::Winsock1_DataArrival()
@@ -207,18 +195,8 @@ void fKUZ::onLoad()
         lEsAlbaran = true;
 
     // The cash-machine connector: asked for the connection, greeted once it is made.
-    if (Param.lActivaCajonCashlogySocket != 0 && !lCarga && !lCashlogySocketOK) {
-        bool ok = false;
-        const int puerto = Param.lPuertoCajonCashlogy.trimmed().toInt(&ok);
-        Winsock1->abort();
-        if (ok && puerto > 0 && puerto <= 65535) {
-            m_saludoConectorPendiente = true;
-            Winsock1->connectToHost(Param.lIpCajonCashlogy.trimmed(), quint16(puerto));
-        } else {
-            qWarning("Conector del cajón: puerto no válido \"%s\"",
-                qPrintable(Param.lPuertoCajonCashlogy));
-        }
-    }
+    if (Param.lActivaCajonCashlogySocket != 0 && !lCarga && !lCashlogySocketOK)
+        conectorCashlogy->conecta();
 
     lCarga = true;
     ++nCargasPantalla;
