@@ -2,9 +2,13 @@
 
 #include "charging/CobroPreticketAntiguo.h"
 #include "charging/frmCob2.h"
+#include "common/Numeros.h"
+#include "common/Traduce.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Ofertas.h"
+#include "data/lookups/Personal.h"
 #include "data/tira/LineaTira.h"
+#include "data/tira/Operaciones.h"
 #include "data/tira/Servicio.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/frmPrintOption.h"
@@ -12,6 +16,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
+#include "printing/Cajon.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
@@ -393,6 +398,68 @@ FinCuenta ImprimeCuentaMesa(ContextoCuenta &c)
     }
     cierra(c);
     return fin;
+}
+
+void FacturaMesa(const std::function<void(int slot)> &imprime)
+{
+    nPideFactura = 0;
+    if (activo(Param.lSertolu)) {
+        Param.l5000 = QStringLiteral("1");
+        nPideFactura = 1;
+        imprime(1);
+        // "0" whatever the terminal had: the paged send has switched the paper station.
+        Param.l5000 = QStringLiteral("0");
+        nPideFactura = 0;
+    }
+    if (app::ConvierteNumero(Param.lYevro) == 0)
+        return;
+    imprime(0);
+    imprime(1);
+}
+
+void ImprimeFacturaMesa(ContextoCuenta &c, int slot)
+{
+    if (c.mesa.isEmpty() || !c.hayLineas)
+        return;
+    auto impresora = printing::DevuelveImpresoraDpto(c.dpto, slot);
+    if (!impresora.ok()) {
+        avisaFallo(impresora.error());
+        return;
+    }
+    auto perfil = printing::CargaImpresora(c.dpto, *impresora);
+    if (!perfil.ok()) {
+        avisaFallo(perfil.error());
+        return;
+    }
+    if (*perfil && !lLeeDeTemporal && activo(Param.lTavon))
+        app::AvisoOpcionNoDisponible(QStringLiteral("frmClub"));
+    printing::bill::Preticket p;
+    EleccionCuenta e;
+    e.cabecera = !(*perfil && printing::Perfil.nImpLineas > 0);
+    argumentos(p, c, e);
+    p.venta.datosCliente = c.cDatosCliente;
+    // The bill tells its own failures.
+    (void)printing::bill::ImprimePreticketEstandar(p);
+    c.lNif = p.lImprimeNif;
+}
+
+void AbreCajonVentas(int dpto, int camarero)
+{
+    auto bloqueo = data::TieneBloqueoCajonManual(dpto, camarero);
+    if (!bloqueo.ok()) {
+        app::MuestraAviso(bloqueo.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
+    } else if (*bloqueo) {
+        QString texto = QStringLiteral("Acceso Denegado");
+        Modal::msgBox(
+            app::Traduce(texto, lIdiomaActual), QStringLiteral("KUZ"), QMessageBox::Information);
+    } else {
+        // Its own notices tell what kept the drawer shut; the opening is logged all the same.
+        (void)printing::AbreCajonDpto(printing::LlamadorCajon::PantallaVentas, dpto, 0);
+    }
+    const auto log = data::RegistraOperacion(ConexionBD(), camarero, dpto,
+        QStringLiteral("APERTURA CAJON"), QStringLiteral("0"), 0, 0, 0, 0, QString());
+    if (!log.ok())
+        app::MuestraAviso(log.error(), QStringLiteral("Error"), QStringLiteral("Falso"));
 }
 
 } // namespace kuz::sales

@@ -85,4 +85,19 @@ FinCuenta ImprimeCuentaMesa(ContextoCuenta &c);
 // limit. The copies printed before this one, or -1 when no further copy is allowed.
 platform::Result<int> ReservaCopiaPreticket(platform::Db &db, const QString &mesa, int dpto);
 
+// The invoice key: with lSertolu, the bill as an invoice on printer slot 1 (nPideFactura 1 and
+// l5000 "1" while it prints, 0 and "0" after it); then, unless lYevro reads as 0 (a text that is
+// no number counts 0), the bill on slot 0 and on slot 1. `imprime` prints one slot.
+void FacturaMesa(const std::function<void(int slot)> &imprime);
+
+// One print of the invoice key on printer slot `slot` of the department on screen: nothing
+// without a table or lines; the slot's profile is loaded (a missing one has been told, and the
+// bill prints all the same, as on a roll); the standard bill of the table.
+void ImprimeFacturaMesa(ContextoCuenta &c, int slot);
+
+// The drawer key: a waiter barred from opening it by hand gets "Acceso Denegado" and no pulse;
+// anyone else opens the department's drawer. Either way the opening is logged ("APERTURA
+// CAJON"); a failed log is told.
+void AbreCajonVentas(int dpto, int camarero);
+
 } // namespace kuz::sales

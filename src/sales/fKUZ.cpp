@@ -383,6 +383,7 @@ fKUZ::fKUZ()
     connect(Image5, &Label::clicked, this, &fKUZ::fBloqueo_Click);
     fImpresora2Dpto = marco(this, "fImpresora2Dpto");
     placeTwips(fImpresora2Dpto, 2880, 2040, 4575, 2895);
+    fImpresora2Dpto->setAutoFillBackground(true); // it stands over the product keys
     fImpresora2Dpto->hide();
     txtImpresora1 = etiqueta(fImpresora2Dpto, "txtImpresora1", QString(), 240, 240, 1980, 300);
     txtImpresora2 = etiqueta(fImpresora2Dpto, "txtImpresora2", QString(), 2340, 240, 1980, 300);
@@ -435,8 +436,6 @@ fKUZ::fKUZ()
     // The actions whose windows come with later areas say so.
     const std::pair<TouchButton *, const char *> pendientes[] = {
         { bCobroEfectivo, "Cobro en efectivo" },
-        { bFactura, "Factura" },
-        { bCajon, "Apertura del cajón" },
         { bDivide, "Dividir la cuenta" },
         { bConHab, "Consulta de habitaciones" },
     };
@@ -446,6 +445,9 @@ fKUZ::fKUZ()
             [nombre] { app::AvisoOpcionNoDisponible(nombre); });
     }
     connect(bFacts, &TouchButton::activated, this, &fKUZ::bFacts_Click);
+    connect(bFactura, &TouchButton::activated, this, &fKUZ::bFactura_Click);
+    connect(bCajon, &TouchButton::activated, this, &fKUZ::bCajon_Click);
+    connect(bImpDpto, &TouchButton::activated, this, &fKUZ::bImpDpto_Click);
     connect(bImprimir, &TouchButton::activated, this, &fKUZ::bImprimir_Click);
     connect(bCocina, &TouchButton::activated, this, &fKUZ::bCocina_Click);
     enviaCocinaAlCobrar = [this] { bCocina_Click(); };

@@ -40,7 +40,7 @@ struct GanchosCierre;
 struct LineaTira;
 enum class CambioServicio;
 enum class ListaComponentes;
-}
+} // namespace kuz::data
 
 namespace kuz::sales {
 
@@ -77,12 +77,12 @@ public:
 
     // Department header.
     QFrame *frCabecera;
-    QWidget *Picture1;           // logo box
-    QLabel *MCIWnd1;             // animation window, hidden
-    platform::Label *Image1;     // the department's logo; a touch toggles two departments
-    platform::Label *lDpto;      // captions answer a touch as their values do
-    platform::Label *cCodDpto;   // current department code; its change is a new department
-    platform::Label *cDpto;      // current department name
+    QWidget *Picture1; // logo box
+    QLabel *MCIWnd1; // animation window, hidden
+    platform::Label *Image1; // the department's logo; a touch toggles two departments
+    platform::Label *lDpto; // captions answer a touch as their values do
+    platform::Label *cCodDpto; // current department code; its change is a new department
+    platform::Label *cDpto; // current department name
 
     // Tab strip.
     QFrame *frPestanas;
@@ -90,7 +90,7 @@ public:
     platform::TouchButton *bAbajoP;
     platform::ControlArray<platform::TouchButton> bBotonp; // seven tabs
     platform::ControlArray<QLabel> lBotonp;
-    platform::ControlArray<QLabel> sPanels;                 // page counter of each tab
+    platform::ControlArray<QLabel> sPanels; // page counter of each tab
 
     // Table and waiter panel.
     QFrame *frMesa;
@@ -98,12 +98,12 @@ public:
     platform::Label *lCamarero;
     platform::Label *lMesa;
     platform::Label *Label2;
-    platform::Label *cTurno;          // "Mañana", "Tarde", "Noche" or ""
-    platform::Label *cCamarero;       // staff code of the current waiter
+    platform::Label *cTurno; // "Mañana", "Tarde", "Noche" or ""
+    platform::Label *cCamarero; // staff code of the current waiter
     platform::Label *cCamareroNombre;
-    platform::Label *cMesa;           // current table
+    platform::Label *cMesa; // current table
     platform::Label *cComensales;
-    platform::TouchButton *bCajon;    // the drawer ("bCajón")
+    platform::TouchButton *bCajon; // the drawer ("bCajón")
     platform::TouchButton *bDivide;
     platform::TouchButton *bInvi;
     platform::TouchButton *bImprSINO;
@@ -112,8 +112,8 @@ public:
     platform::TouchButton *bAbajo;
     platform::TouchButton *bBorrar;
     platform::TouchButton *bBuscar;
-    platform::TextField *lTotal;      // total of the table
-    platform::TextField *lTotalIva;   // second total
+    platform::TextField *lTotal; // total of the table
+    platform::TextField *lTotalIva; // second total
     platform::ToggleButton *SSDptoProduc;
     platform::ToggleButton *SSDesactivaPersona;
     platform::ToggleButton *btnNoImpresion;
@@ -123,7 +123,7 @@ public:
     platform::RecordSet *Data1;
     platform::RecordSet *Data2;
     platform::RecordSet *Data3;
-    platform::BoundGrid *dxDBGrid1;   // lines of the current table
+    platform::BoundGrid *dxDBGrid1; // lines of the current table
     QFrame *frCodBarras;
     QLabel *cModo;
     platform::TextField *txtCodBarra;
@@ -153,12 +153,12 @@ public:
     // Courses.
     QFrame *frOrden;
     QLabel *Label1;
-    platform::ControlArray<platform::ToggleButton> bOrden;  // 0 to 4
+    platform::ControlArray<platform::ToggleButton> bOrden; // 0 to 4
     platform::ControlArray<platform::ToggleButton> SSOrden; // 1 to 5
 
     // Open tables.
     QFrame *frMesas;
-    platform::BoundGrid *dxDBGrid2;   // open tables
+    platform::BoundGrid *dxDBGrid2; // open tables
     platform::TouchButton *bArribaM;
     platform::TouchButton *bAbajoM;
     platform::TouchButton *bVerMesa;
@@ -169,14 +169,14 @@ public:
     platform::TouchButton *bSigno;
     platform::ControlArray<platform::TouchButton> bNum;
 
-    platform::Label *nPosPlato;  // seat of the next line, "0" = none
-    platform::Label *cPass;      // hidden: receives a PIN typed on a keypad
+    platform::Label *nPosPlato; // seat of the next line, "0" = none
+    platform::Label *cPass; // hidden: receives a PIN typed on a keypad
     platform::Label *cOrigen;
     platform::Label *cSegmento;
     platform::TextField *txtImpSelec;
     platform::StatusBar *StatusBar1;
-    QFrame *fBloqueo;            // lock panel over the whole screen
-    platform::Label *Image5;     // the terminal department's logo on the lock panel
+    QFrame *fBloqueo; // lock panel over the whole screen
+    platform::Label *Image5; // the terminal department's logo on the lock panel
     QLabel *Label3;
     QFrame *fImpresora2Dpto;
     QLabel *txtImpresora1;
@@ -185,10 +185,10 @@ public:
     platform::ToggleButton *SSImp2;
     platform::TouchButton *Command1;
 
-    platform::FormTimer *TimerTarifas;      // tariff by the hour
-    platform::FormTimer *Timer1;            // open-tables refresh
-    platform::FormTimer *Timer2;            // keeps the focus on the barcode field
-    platform::FormTimer *TimerTurno;        // shift by the clock
+    platform::FormTimer *TimerTarifas; // tariff by the hour
+    platform::FormTimer *Timer1; // open-tables refresh
+    platform::FormTimer *Timer2; // keeps the focus on the barcode field
+    platform::FormTimer *TimerTurno; // shift by the clock
     platform::FormTimer *TimerPlanningMesa; // idle floor plan; off at design
     // The connection to the cash-machine connector; closed until the start-up opens it.
     QTcpSocket *Winsock1;
@@ -241,22 +241,23 @@ public:
     // The line being built by a product press. The booking resets part of it at its start; the
     // option dialogs write their results here while they are open and the booking reads them
     // back to build the row. The product search fills and reads it the same way.
-    int CodCombi = 0;               // product combined with the pressed one
+    int CodCombi = 0; // product combined with the pressed one
     int CatCombi = 0;
     platform::Importe ImpCombi;
-    QString DescCombi;              // combined product, serving unit or chosen tariff name
-    QString cAtributo;              // the chosen attributes as one text
+    QString DescCombi; // combined product, serving unit or chosen tariff name
+    QString cAtributo; // the chosen attributes as one text
     std::optional<QString> cDescLibre; // the line's own description; none: the catalogue's
     std::optional<QString> cDescLibre2;
-    QString cUnidad;                // serving unit code
+    QString cUnidad; // serving unit code
     platform::Importe cUnidadPrecio;
-    platform::Importe Suplemento;   // supplement of the chosen attributes
+    platform::Importe Suplemento; // supplement of the chosen attributes
     platform::Importe nImporteLibre; // price typed or picked; 0: none
     bool lCancelaCombinado = false;
-    qint64 nID_Menu = 0;            // ID of the line just booked
-    bool TicadoMenu = false;        // the product was found to be a set menu
+    qint64 nID_Menu = 0; // ID of the line just booked
+    bool TicadoMenu = false; // the product was found to be a set menu
     bool lPrecioFijoCombinado = false;
-    QString cLecturaCodBarra;       // the characters scanned since the last Enter // the mixer chosen gave the drink's fixed price
+    QString cLecturaCodBarra; // the characters scanned since the last Enter // the mixer chosen
+                              // gave the drink's fixed price
 
     // The windows of the automatic shift change (loaded at build); invalid when not loaded.
     QTime DesdeTurnoMañana, HastaTurnoMañana, DesdeTurnoTarde, HastaTurnoTarde, DesdeTurnoNoche,
@@ -282,6 +283,11 @@ public:
     void bImprimir_Click();
     // The day's closed documents, for an administrator only.
     void bFacts_Click();
+    // The invoice key (the bill as an invoice on the department's second printer, lSertolu,
+    // lYevro), the drawer key and the second-printer panel.
+    void bFactura_Click();
+    void bCajon_Click();
+    void bImpDpto_Click();
     void Timer1_Timer();
     // The open-tables list's row move, and a finger on one of its rows.
     void Data2_Reposition();
@@ -567,12 +573,12 @@ private:
 
     // Lets go of the table in use when tables are held while open; gives whether it did.
     bool liberaMesaEnUso();
-    platform::TouchButton *boton(QWidget *padre, const char *nombre, const QString &texto,
-                                 int left, int top, int width, int height);
-    QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto, int left,
-                     int top, int width, int height);
+    platform::TouchButton *boton(QWidget *padre, const char *nombre, const QString &texto, int left,
+        int top, int width, int height);
+    QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto, int left, int top,
+        int width, int height);
     platform::Label *rotulo(QWidget *padre, const char *nombre, const QString &texto, int left,
-                            int top, int width, int height);
+        int top, int width, int height);
 };
 
 } // namespace kuz::sales

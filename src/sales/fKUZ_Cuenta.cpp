@@ -2,6 +2,7 @@
 #include "sales/fKUZ.h"
 
 #include "data/tira/Totales.h"
+#include "printing/ImpresorasDpto.h"
 #include "sales/BotonCuenta.h"
 #include "terminal/Globals.h"
 
@@ -61,6 +62,31 @@ void fKUZ::bImprimir_Click()
         return;
     lNif = c.lNif;
     cDatosCliente = c.cDatosCliente;
+}
+
+void fKUZ::bFactura_Click()
+{
+    ContextoCuenta c = contextoCuenta(*this);
+    FacturaMesa([&](int slot) { ImprimeFacturaMesa(c, slot); });
+    lNif = c.lNif;
+}
+
+void fKUZ::bCajon_Click()
+{
+    AbreCajonVentas(cCodDpto->caption().trimmed().toInt(), cCamarero->caption().trimmed().toInt());
+}
+
+void fKUZ::bImpDpto_Click()
+{
+    const int dpto = cCodDpto->caption().trimmed().toInt();
+    const auto impresora = [dpto](int selector) {
+        auto r = printing::DevuelveImpresoraDpto(dpto, selector);
+        return r.ok() ? *r : QString();
+    };
+    txtImpresora1->setText(impresora(1));
+    txtImpresora2->setText(impresora(13));
+    fImpresora2Dpto->show();
+    fImpresora2Dpto->raise();
 }
 
 } // namespace kuz::sales
