@@ -71,10 +71,12 @@ void CajonCashlogy::inicia(const PeticionCajon &p)
             + "\r\n";
     } else {
         maximo = 5000;
-        for (const QString &f : carpeta.entryList(QDir::Files))
+        const QString base = QStringLiteral("C%1").arg(p.ticket);
+        // Only this ticket's earlier answers: another terminal's exchange shares the folder.
+        for (const QString &f : carpeta.entryList({ base + QStringLiteral(".*") }, QDir::Files))
             carpeta.remove(f);
-        nombre = QStringLiteral("C%1.azk").arg(p.ticket);
-        m_base = carpeta.filePath(QStringLiteral("C%1").arg(p.ticket));
+        nombre = base + QStringLiteral(".azk");
+        m_base = carpeta.filePath(base);
         Importe importe = p.efectivo;
         linea
             = GeneraPeticionVentaCashlogy(p.albaran, p.ticket, importe, p.departamento, p.camarero)

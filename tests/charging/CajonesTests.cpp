@@ -119,10 +119,13 @@ protected:
 
 TEST_F(CashlogyFicheros, TheRequestLineAndItsCopy)
 {
-    QFile viejo(peticiones.filePath(QStringLiteral("C99.OK")));
-    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
-    viejo.write(respuesta("RESP:OK"));
-    viejo.close();
+    // Another ticket's answer, and a refusal this ticket's earlier attempt left.
+    for (const char *nombre : { "C99.OK", "C1532.NOK" }) {
+        QFile viejo(peticiones.filePath(QString::fromLatin1(nombre)));
+        ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+        viejo.write(respuesta("RESP:OK"));
+        viejo.close();
+    }
     conector(QStringLiteral("C1532"), QStringLiteral("OK"), respuesta("RESP:OK"));
     const FinCajon fin = EsperaCajon(*cajon, peticion("24,50"), 10);
     EXPECT_EQ(fin.tipo, FinCajon::Pagado);
@@ -132,9 +135,11 @@ TEST_F(CashlogyFicheros, TheRequestLineAndItsCopy)
           "]}\r\n";
     EXPECT_EQ(lee(peticiones.filePath(QStringLiteral("C1532.azk"))), linea);
     EXPECT_EQ(lee(copias.filePath(QStringLiteral("C1532.azk"))), linea);
-    // The answer is taken away, and so is what an earlier charge left.
+    // The answer is taken away, and so is what this ticket's earlier attempt left; another
+    // ticket's exchange (another terminal's) is left alone.
     EXPECT_FALSE(QFile::exists(peticiones.filePath(QStringLiteral("C1532.OK"))));
-    EXPECT_FALSE(QFile::exists(peticiones.filePath(QStringLiteral("C99.OK"))));
+    EXPECT_FALSE(QFile::exists(peticiones.filePath(QStringLiteral("C1532.NOK"))));
+    EXPECT_TRUE(QFile::exists(peticiones.filePath(QStringLiteral("C99.OK"))));
     EXPECT_TRUE(mensajes.vistos.isEmpty()) << t(mensajes.vistos.join(u'\n'));
 }
 
