@@ -7,6 +7,7 @@
 #include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
+#include "data/lookups/Lectura.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Operaciones.h"
 #include "data/tira/Servicio.h"
@@ -132,6 +133,9 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
         out.tipo = ResultadoEfectivo::SinLineas;
         return out;
     }
+    // The department's settings, methods and staff are read once for the charge and its close.
+    data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
+    lecturas.precargaDepartamento(dpto);
     bool hayLineas = false;
     auto total = totalMesa(db, ctx, hayLineas);
     if (!total.ok())
