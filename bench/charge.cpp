@@ -45,8 +45,10 @@
 // On PostgreSQL the send's part is now mostly the marks' update of the ticket's 20 lines.
 // OneTouch and OneTouch200: the sales screen's one-touch cash charge from the press to the paid
 // ticket spooled after the commit, on tables of 20 and of 200 lines; before each, a Close of a
-// 20-line table of a department of its own (paired_close_median_ms, x_paired_close). Target:
-// OneTouch's median within 1.3 x Close's and under 20 ms on SQLite.
+// 20-line table of a department of its own (paired_close_median_ms, x_paired_close), and that
+// close's paid ticket spooled as ClosePrinted does (paired_close_printed_median_ms,
+// x_paired_close_printed). Target: OneTouch's median within 1.3 x Close's and under 20 ms on
+// SQLite.
 
 #include "charging/ChequeoCierre.h"
 #include "charging/CobroEfectivo.h"
@@ -555,7 +557,7 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
     const int desde = test::siguienteTiquet(db, dpto);
     std::unique_ptr<VerifactuEncendido> encendido
         = verifactu ? std::make_unique<VerifactuEncendido>(db) : nullptr;
-    std::vector<double> cierresPar, preparaciones, envios;
+    std::vector<double> cierresPar, impresosPar, preparaciones, envios;
     tiemposPreparacion = &preparaciones;
     test::CarpetaBench spool(QStringLiteral("spool"));
     RawPrinter::shared().configure(
@@ -582,8 +584,12 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
             auto r = abierto.ok() ? acepta(db, *abierto)
                                   : Result<data::ResultadoCierre>::failureOf(abierto);
             cierresPar.push_back(par.nsecsElapsed() * 1e-9);
-            if (!r.ok()) {
-                state.SkipWithError(qPrintable(r.error()));
+            // And its paid ticket, as ClosePrinted spools it.
+            Status impreso = r.ok() ? imprime(db, DOneTouchPar, r->estado.nTiquetActual, *abierto)
+                                    : Status::failureOf(r);
+            impresosPar.push_back(par.nsecsElapsed() * 1e-9);
+            if (!impreso.ok()) {
+                state.SkipWithError(qPrintable(impreso.error()));
                 break;
             }
         }
@@ -679,6 +685,11 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
         state.counters["plus_paired_close_ms"] = (medianaDe(tiempos) - par) * 1e3;
         if (unToqueRun)
             state.counters["x_paired_close"] = medianaDe(tiempos) / par;
+    }
+    if (!impresosPar.empty() && impresosPar.size() == tiempos.size()) {
+        const double par = medianaDe(impresosPar);
+        state.counters["paired_close_printed_median_ms"] = par * 1e3;
+        state.counters["x_paired_close_printed"] = medianaDe(tiempos) / par;
     }
     mediana(state, tiempos);
     if (!chequeos.empty()) {

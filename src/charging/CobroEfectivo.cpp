@@ -86,17 +86,18 @@ platform::Result<Importe> totalMesa(Db &db, const data::ContextoVenta &ctx, bool
 }
 
 // The department's percentage service line, before the staging: the close charges it with the
-// rest, and nothing is added to the open lines once they are copied.
-Status anadeServicio(Db &db, const data::ContextoVenta &ctx, Importe total)
+// rest, and nothing is added to the open lines once they are copied. Whether it wrote.
+platform::Result<bool> anadeServicio(Db &db, const data::ContextoVenta &ctx, Importe total)
 {
+    using R = platform::Result<bool>;
     const auto porcentaje = data::ServicioPorcentajeDpto(ctx.departamento);
     if (!porcentaje.ok())
-        return Status::failureOf(porcentaje);
+        return R::failureOf(porcentaje);
     const auto anade = data::AnadeServicioDpto(ctx.departamento);
     if (!anade.ok())
-        return Status::failureOf(anade);
+        return R::failureOf(anade);
     if (!*porcentaje || !*anade)
-        return {};
+        return false;
     data::PeticionServicio s;
     s.mesa = ctx.mesa;
     s.comensales = ctx.comensales;
@@ -106,7 +107,9 @@ Status anadeServicio(Db &db, const data::ContextoVenta &ctx, Importe total)
     s.moneda = cMonedaDpto;
     s.idKuz = data::idKuzLinea();
     const auto r = data::AnadeLineaServicio(db, s);
-    return r.ok() ? Status() : Status::failureOf(r);
+    if (!r.ok())
+        return R::failureOf(r);
+    return *r != data::CambioServicio::Ninguno;
 }
 
 std::function<std::unique_ptr<CajonCobro>()> cajonTerminal()
@@ -173,16 +176,20 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
     }
 
     // Whatever the bill adds to the table goes in before the staging copies it.
-    if (const Status st = anadeServicio(db, ctx, *total); !st.ok())
-        return falla(db, out, st);
-    if (Param.lEnviaCocinaAlCobrar != 0 && g.enviaCocina)
+    auto servicio = anadeServicio(db, ctx, *total);
+    if (!servicio.ok())
+        return falla(db, out, servicio);
+    const bool cocina = Param.lEnviaCocinaAlCobrar != 0 && g.enviaCocina;
+    if (cocina)
         g.enviaCocina();
-    total = totalMesa(db, ctx, hayLineas);
-    if (!total.ok())
-        return falla(db, out, total);
-    if (!hayLineas) {
-        out.tipo = ResultadoEfectivo::SinLineas;
-        return out;
+    if (*servicio || cocina) {
+        total = totalMesa(db, ctx, hayLineas);
+        if (!total.ok())
+            return falla(db, out, total);
+        if (!hayLineas) {
+            out.tipo = ResultadoEfectivo::SinLineas;
+            return out;
+        }
     }
     auto iva = data::DevuelveIva(dpto, false);
     if (!iva.ok())
