@@ -47,6 +47,11 @@ struct EstadoCajon
     bool dejoSeguir = false; // it paid and let the close go on to its commit
 };
 
+AvisoCobro aviso(const QString &mensaje, const QString &titulo)
+{
+    return { mensaje, titulo, {}, {} };
+}
+
 ResultadoEfectivo dice(ResultadoEfectivo r, const AvisoCobro &aviso)
 {
     r.aviso = aviso;
@@ -62,8 +67,8 @@ ResultadoEfectivo falla(Db &db, ResultadoEfectivo r, const QString &error, const
     (void)data::registraErrorOperacion(db, codigo, error, 0, 0);
     r.tipo = ResultadoEfectivo::Fallido;
     return dice(r,
-        { QStringLiteral("Se ha producido un Error: %1 - \n%2").arg(codigo, error),
-            QStringLiteral("Error en la APlicación") });
+        aviso(QStringLiteral("Se ha producido un Error: %1 - \n%2").arg(codigo, error),
+            QStringLiteral("Error en la APlicación")));
 }
 
 template <typename R> ResultadoEfectivo falla(Db &db, ResultadoEfectivo r, const R &res)
@@ -161,11 +166,12 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
             return falla(db, out, nombre);
         out.tipo = ResultadoEfectivo::SinEfectivo;
         return dice(out,
-            { QStringLiteral("El departamento %1 (%2) no tiene forma de pago en efectivo: la mesa "
-                             "%3 no se ha cobrado. Cóbrela desde la pantalla de cobro.")
-                    .arg(dpto)
-                    .arg(nombre->trimmed(), ctx.mesa.trimmed()),
-                QStringLiteral("Cobro en efectivo") });
+            aviso(QStringLiteral(
+                      "El departamento %1 (%2) no tiene forma de pago en efectivo: la mesa "
+                      "%3 no se ha cobrado. Cóbrela desde la pantalla de cobro.")
+                      .arg(dpto)
+                      .arg(nombre->trimmed(), ctx.mesa.trimmed()),
+                QStringLiteral("Cobro en efectivo")));
     }
 
     if (Param.lAbreCajon != QLatin1String("0"))
@@ -286,16 +292,16 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
         if (DbError { DbErrorKind::Constraint, r.error, r.codigo, {} }.isUniqueViolation()) {
             out.tipo = ResultadoEfectivo::Duplicado;
             return dice(out,
-                { QStringLiteral("Otro terminal ha grabado a la vez un documento con la misma "
-                                 "clave: la mesa %1 sigue abierta y no se ha grabado nada. "
-                                 "Vuelva a cobrarla.")
-                        .arg(ctx.mesa.trimmed()),
-                    kTituloCobro });
+                aviso(QStringLiteral("Otro terminal ha grabado a la vez un documento con la misma "
+                                     "clave: la mesa %1 sigue abierta y no se ha grabado nada. "
+                                     "Vuelva a cobrarla.")
+                          .arg(ctx.mesa.trimmed()),
+                    kTituloCobro));
         }
         out.tipo = ResultadoEfectivo::Fallido;
         return dice(out,
-            { QStringLiteral("Se ha producido un Error: %1 - \n%2").arg(r.codigo, r.error),
-                QStringLiteral("Error en la APlicación") });
+            aviso(QStringLiteral("Se ha producido un Error: %1 - \n%2").arg(r.codigo, r.error),
+                QStringLiteral("Error en la APlicación")));
     case data::ResultadoCierre::Cerrado:
         break;
     }
@@ -324,16 +330,19 @@ ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const Ganchos
     lLeeDeTemporal = true;
     QStringList fallos = g.imprime ? g.imprime(pi) : ImprimeTicket(pi);
     lLeeDeTemporal = false;
+    // With pre-invoices the screen's next document starts as a delivery note.
+    if (Param.PreFactura != QLatin1String("0"))
+        lEsAlbaran = true;
     // The staged copy served the print; it goes now.
     if (const Status st = data::vaciaStaging(db); !st.ok())
         qWarning("No se pudo vaciar la copia del cobro: %s", qPrintable(st.error()));
     if (!fallos.isEmpty())
         return dice(out,
-            { QStringLiteral("La mesa está cobrada y el tique %1 cerrado, pero no se ha podido "
-                             "imprimir:\n")
+            aviso(QStringLiteral("La mesa está cobrada y el tique %1 cerrado, pero no se ha podido "
+                                 "imprimir:\n")
                         .arg(out.ticket)
                     + fallos.join(QLatin1Char('\n')),
-                QStringLiteral("Impresión del tique") });
+                QStringLiteral("Impresión del tique")));
     return out;
 }
 

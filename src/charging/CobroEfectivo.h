@@ -81,8 +81,9 @@ struct ResultadoEfectivo
 Importe ImporteEfectivoConIva(Importe total, double factorIva);
 
 // The one-touch charge of `p` on `db` (which has no transaction open). Shows its notices
-// through the notice door; the process-wide values of the close (nTiquetActual, lEsAlbaran)
-// are those of the ticket after a commit.
+// through the notice door. After a commit the close's process-wide values (nTiquetActual ...)
+// are the ticket's, and lEsAlbaran is set when PreFactura is on; the screen then reloads its
+// tables, frees the waiter and reads nTotalCobroEfectivo itself.
 ResultadoEfectivo CobraEfectivo(
     platform::Db &db, const PeticionEfectivo &p, const GanchosEfectivo &ganchos = {});
 
