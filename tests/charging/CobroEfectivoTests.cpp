@@ -744,6 +744,28 @@ TEST_P(CobroEfectivoRace, BesideADialogCloseTheNumbersDiffer)
         entero(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 2")), 642);
 }
 
+// A charge waiting on a silent cash machine holds its department's counter: the charging window's
+// close of another table waits within its own bound and goes through once the machine's wait ends
+// rolled back at its bound.
+TEST_P(CobroEfectivoRace, ACloseBesideASilentMachineWaitsWithinItsBound)
+{
+    linea(2, "7", 1, "20,00");
+    linea(2, "10", 1, "5,00");
+    auto maquina = cashlogy("silencio");
+    std::unique_ptr<test::ProcesoHijo> b;
+    GanchosEfectivo g;
+    g.enCurso = [&](CajonCobro *c) {
+        if (c && !b)
+            b = otro(2, "10", true);
+    };
+    const ResultadoEfectivo r = cobra(2, "7", g);
+    EXPECT_EQ(r.tipo, ResultadoEfectivo::Rehusado) << r.aviso.mensaje.toStdString();
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->esperaAviso(20000), 'C') << salida(1);
+    EXPECT_EQ(estado(2, "7"), "abiertas 1, cerradas 1, contador 641");
+    EXPECT_EQ(entero(QStringLiteral("SELECT N_Tiquet FROM Tira WHERE Mesa = '10'")), 640);
+}
+
 KUZ_INSTANTIATE_DB_TEST(CobroEfectivoRace);
 
 } // namespace cobro_efectivo_tests
