@@ -43,8 +43,15 @@
 //   +3.6 to +4.7 ms (before +6.1 to +7.7), PostgreSQL +4.5 to +5.4 ms (before +7.6 to +9.9),
 //   the PostgreSQL preparation 1.0-1.3 ms (before 2.4-3.9) and send 2.2-2.7 ms (3.2-3.9).
 // On PostgreSQL the send's part is now mostly the marks' update of the ticket's 20 lines.
+// OneTouch and OneTouch200: the sales screen's one-touch cash charge from the press to the paid
+// ticket spooled after the commit, on tables of 20 and of 200 lines; before each, a Close of a
+// 20-line table of a department of its own (paired_close_median_ms, x_paired_close), and that
+// close's paid ticket spooled as ClosePrinted does (paired_close_printed_median_ms,
+// x_paired_close_printed). Target: OneTouch's median within 1.3 x Close's and under 20 ms on
+// SQLite.
 
 #include "charging/ChequeoCierre.h"
+#include "charging/CobroEfectivo.h"
 #include "charging/DesgloseCobro.h"
 #include "charging/ImprimeTicket.h"
 #include "charging/cierre/CierreMesa.h"
@@ -87,6 +94,8 @@ constexpr int kLineas = 20;
 constexpr int kCargas = 200; // charges of each one-terminal run
 constexpr int kTerminales = 8;
 constexpr int kCargasTerminal = 60; // charges of each terminal in the eight-terminal runs
+constexpr int kLineasLargas = 200; // the lines of each OneTouch200 table
+constexpr int kCargasLargas = 50; // charges of each OneTouch200 run
 const QDate kHoy(2024, 11, 4);
 constexpr int kPrimeroComida = 100001; // the first number of a lunch already closed
 
@@ -105,12 +114,64 @@ enum Dpto {
     DPar,
     DPar8,
     DVerifactu,
-    DVerifactuPar
+    DVerifactuPar,
+    DOneTouch,
+    DOneTouchPar, // the closes paired with the one-touch charges
+    DOneTouch200,
+    DUltimo = DOneTouch200
 };
 int mesasDe(int dpto)
 {
+    if (dpto == DOneTouch200)
+        return kCargasLargas;
     return dpto == DFloor8 || dpto == DClose8 || dpto == DPar8 ? kTerminales * kCargasTerminal
                                                                : kCargas;
+}
+int lineasDe(int dpto)
+{
+    return dpto == DOneTouch200 ? kLineasLargas : kLineas;
+}
+
+// Tables "1" to `mesas` of `dpto` of `lineas` lines each, as insertaMesasCobro makes its 20
+// (the products repeat every 20 lines).
+bool insertaMesasLargas(Db &db, int dpto, int mesas, int lineas)
+{
+    for (int m = 1; m <= mesas; ++m) {
+        Transaction t(db);
+        bool ok = t.active();
+        for (int s = 1; s <= lineas && ok; ++s)
+            ok = db.exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                                        "Comensales, Categoria, Codigo, N_Tiquet, Camarero, "
+                                        "Unidades, Importe, Fecha, Hora, Edo, IDKuz, Moneda, "
+                                        "Tarifa, TipoCargo, nMesaOrden, \"Desc\") VALUES (?, ?, ?, "
+                                        "2, 1, ?, 0, 1, ?, ?, ?, ?, 'Abierta', '1', 'EUR', 'N', "
+                                        "'A', ?, ?)"),
+                       { dpto, QString::number(m), s, 1 + (s - 1) % 20, test::unidadesLineaCobro(s),
+                           test::importeLineaCobro(s).toVariant(), kHoy,
+                           QTime(13, 0).addSecs(m * 60 + s), m, QStringLiteral("Línea %1").arg(s) })
+                     .ok();
+        if (!(ok && t.commit().ok()))
+            return false;
+    }
+    return true;
+}
+
+// The long tables stocked again where an earlier run charged them.
+bool reponeMesasLargas(Db &db)
+{
+    const auto n
+        = db.scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = ?"),
+            { DOneTouch200 });
+    if (!n.ok())
+        return false;
+    if (n->toInt() == kCargasLargas * kLineasLargas)
+        return true;
+    return db.exec(
+                 QStringLiteral("DELETE FROM TiraAbierta WHERE Departamento = ?"), { DOneTouch200 })
+               .ok()
+        && insertaMesasLargas(db, DOneTouch200, kCargasLargas, kLineasLargas)
+        && (db.engine() != Engine::PostgreSQL
+            || db.exec(QStringLiteral("VACUUM ANALYZE TiraAbierta, Tira")).ok());
 }
 
 QString mesa(int m)
@@ -125,22 +186,25 @@ bool llena(Db &db)
     {
         Transaction t(db);
         bool ok = t.active();
-        for (int d = DFloor; d <= DVerifactuPar && ok; ++d)
+        for (int d = DFloor; d <= DUltimo && ok; ++d)
             ok = db.exec(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion, "
                                         "IVA, IdCodIVA, Tiquet, Albaran) VALUES (?, ?, 10, 1, "
                                         "1, 1)"),
                        { d, QStringLiteral("Departamento %1").arg(d) })
                      .ok()
+                // The site has no front office: its cash is not posted (NoActuFront), or every
+                // close would be refused for want of a link.
                 && db.exec(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, "
-                                          "IdCodFormaPago, Descripcion, Tipo) VALUES "
-                                          "(?, 1, 'Efectivo', 0)"),
+                                          "IdCodFormaPago, Descripcion, Tipo, NoActuFront) "
+                                          "VALUES (?, 1, 'Efectivo', 0, 1)"),
                          { d })
                        .ok();
         if (!(ok && test::insertaProductosCobro(db) && t.commit().ok()))
             return false;
     }
-    for (int d = DFloor; d <= DVerifactuPar; ++d)
-        if (!test::insertaMesasCobro(db, d, mesasDe(d), kHoy))
+    for (int d = DFloor; d <= DUltimo; ++d)
+        if (!(d == DOneTouch200 ? insertaMesasLargas(db, d, mesasDe(d), lineasDe(d))
+                                : test::insertaMesasCobro(db, d, mesasDe(d), kHoy)))
             return false;
     if (!test::insertaDiaCerrado(db, 99, 400, kHoy))
         return false;
@@ -393,7 +457,7 @@ Cuentas cuenta(Db &db, int dpto, int desde)
         - entero(
             QStringLiteral("SELECT COUNT(DISTINCT N_Tiquet) FROM Tira WHERE %1").arg(deLaPasada),
             pasada);
-    c.perdidas = mesasDe(dpto) * kLineas
+    c.perdidas = mesasDe(dpto) * lineasDe(dpto)
         - entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE %1").arg(deLaPasada), pasada)
         - entero(
             QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = ?"), { dpto });
@@ -419,7 +483,35 @@ void mediana(benchmark::State &state, std::vector<double> &tiempos)
 
 // ---- One terminal ----
 
-enum class Tipo { Floor, FloorStaged, Close, ClosePrinted, CloseVerifactu };
+enum class Tipo { Floor, FloorStaged, Close, ClosePrinted, CloseVerifactu, OneTouch, OneTouch200 };
+
+// The one-touch charge of table `m` of `dpto` as the sales screen's key runs it, the paid ticket
+// spooled to the ticket printer after the commit.
+Status unToque(Db &db, int dpto, const QString &m)
+{
+    charging::PeticionEfectivo p;
+    p.ctx.departamento = dpto;
+    p.ctx.mesa = m;
+    p.ctx.camarero = 1;
+    p.ctx.comensales = 2;
+    p.ctx.turno = QStringLiteral("1");
+    p.idKuz = QStringLiteral("1");
+    p.sinImpresion = true; // no printer check: the spooled printer is the bench's own
+    charging::GanchosEfectivo g;
+    g.imprime = [](const charging::ContextoImpresion &ctx) {
+        charging::LlamadaMaqueta l;
+        l.ctx = &ctx;
+        l.conCobro = true;
+        l.impresora = QStringLiteral("Tickets");
+        const Status st = charging::ImprimeTicketMinimo(l);
+        return st.ok() ? QStringList() : QStringList { st.error() };
+    };
+    const charging::ResultadoEfectivo r = charging::CobraEfectivo(db, p, g);
+    if (r.tipo != charging::ResultadoEfectivo::Cobrado || !r.aviso.mensaje.isEmpty())
+        return Status::failure(
+            QStringLiteral("not charged (%1): %2").arg(r.tipo).arg(r.aviso.mensaje));
+    return {};
+}
 
 // Verifactu on for the CloseVerifactu run, against a fake middleware that answers at once; the
 // chain starts at the run's first close.
@@ -445,20 +537,27 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
         : tipo == Tipo::FloorStaged      ? DFloorStaged
         : tipo == Tipo::Close            ? DClose
         : tipo == Tipo::ClosePrinted     ? DClosePrinted
+        : tipo == Tipo::OneTouch         ? DOneTouch
+        : tipo == Tipo::OneTouch200      ? DOneTouch200
                                          : DVerifactu;
+    const bool unToqueRun = tipo == Tipo::OneTouch || tipo == Tipo::OneTouch200;
+    // The 20-line tables restocked with the others; the long ones on their own.
+    const int dptoCorto = dpto == DOneTouch200 ? DOneTouch : dpto;
     const bool verifactu = tipo == Tipo::CloseVerifactu;
     // Every repetition finds its tables open; the counts read its own tickets.
     if (!test::reponeMesasCobro(db,
-            { { dpto, mesasDe(dpto) }, { DPar, mesasDe(DPar) },
-                { DVerifactuPar, mesasDe(DVerifactuPar) } },
-            kHoy)) {
+            { { dptoCorto, mesasDe(dptoCorto) }, { DPar, mesasDe(DPar) },
+                { DVerifactuPar, mesasDe(DVerifactuPar) },
+                { DOneTouchPar, mesasDe(DOneTouchPar) } },
+            kHoy)
+        || !reponeMesasLargas(db)) {
         state.SkipWithError(qPrintable(db.lastError().describe()));
         return;
     }
     const int desde = test::siguienteTiquet(db, dpto);
     std::unique_ptr<VerifactuEncendido> encendido
         = verifactu ? std::make_unique<VerifactuEncendido>(db) : nullptr;
-    std::vector<double> cierresPar, preparaciones, envios;
+    std::vector<double> cierresPar, impresosPar, preparaciones, envios;
     tiemposPreparacion = &preparaciones;
     test::CarpetaBench spool(QStringLiteral("spool"));
     RawPrinter::shared().configure(
@@ -476,6 +575,23 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
                 break;
             }
             pares.push_back(par.nsecsElapsed() * 1e-9);
+        }
+        if (unToqueRun) {
+            // The close it is compared with, over the same minutes.
+            auto abierto = abreCobro(db, DOneTouchPar, codigo);
+            QElapsedTimer par;
+            par.start();
+            auto r = abierto.ok() ? acepta(db, *abierto)
+                                  : Result<data::ResultadoCierre>::failureOf(abierto);
+            cierresPar.push_back(par.nsecsElapsed() * 1e-9);
+            // And its paid ticket, as ClosePrinted spools it.
+            Status impreso = r.ok() ? imprime(db, DOneTouchPar, r->estado.nTiquetActual, *abierto)
+                                    : Status::failureOf(r);
+            impresosPar.push_back(par.nsecsElapsed() * 1e-9);
+            if (!impreso.ok()) {
+                state.SkipWithError(qPrintable(impreso.error()));
+                break;
+            }
         }
         if (verifactu) {
             // The plain close it is compared with, over the same minutes.
@@ -520,6 +636,10 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
             else if (tipo == Tipo::ClosePrinted)
                 st = imprime(db, dpto, r->estado.nTiquetActual, c);
         } break;
+        case Tipo::OneTouch:
+        case Tipo::OneTouch200:
+            st = unToque(db, dpto, codigo);
+            break;
         case Tipo::CloseVerifactu: {
             auto envio = std::make_shared<fiscal::verifactu::DatosEnvioVerifactu>();
             auto r = acepta(db, c, envio);
@@ -563,6 +683,13 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
         const double par = medianaDe(cierresPar);
         state.counters["paired_close_median_ms"] = par * 1e3;
         state.counters["plus_paired_close_ms"] = (medianaDe(tiempos) - par) * 1e3;
+        if (unToqueRun)
+            state.counters["x_paired_close"] = medianaDe(tiempos) / par;
+    }
+    if (!impresosPar.empty() && impresosPar.size() == tiempos.size()) {
+        const double par = medianaDe(impresosPar);
+        state.counters["paired_close_printed_median_ms"] = par * 1e3;
+        state.counters["x_paired_close_printed"] = medianaDe(tiempos) / par;
     }
     mediana(state, tiempos);
     if (!chequeos.empty()) {
@@ -570,7 +697,7 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
         state.counters["checks_median_ms"] = chequeos[chequeos.size() / 2] * 1e3;
     }
     informa(state, db, dpto, desde);
-    if (tipo == Tipo::ClosePrinted)
+    if (tipo == Tipo::ClosePrinted || unToqueRun)
         state.counters["spooled"]
             = QDir(spool.path()).entryList({ QStringLiteral("*.prn") }, QDir::Files).size();
     RawPrinter::shared().configure({});
@@ -711,13 +838,15 @@ void registra()
         for (const auto &[tipo, titulo] : { std::pair { Tipo::Floor, "Floor" },
                  std::pair { Tipo::FloorStaged, "FloorStaged" }, std::pair { Tipo::Close, "Close" },
                  std::pair { Tipo::ClosePrinted, "ClosePrinted" },
-                 std::pair { Tipo::CloseVerifactu, "CloseVerifactu" } }) {
+                 std::pair { Tipo::CloseVerifactu, "CloseVerifactu" },
+                 std::pair { Tipo::OneTouch, "OneTouch" },
+                 std::pair { Tipo::OneTouch200, "OneTouch200" } }) {
             const Tipo t = tipo;
             benchmark::RegisterBenchmark((std::string(titulo) + '/' + nombre).c_str(),
                 [e, t](benchmark::State &state) { unaTerminal(state, e, t); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
-                ->Iterations(kCargas);
+                ->Iterations(t == Tipo::OneTouch200 ? kCargasLargas : kCargas);
         }
         for (const bool cierra : { false, true })
             benchmark::RegisterBenchmark(

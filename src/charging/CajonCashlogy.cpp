@@ -28,6 +28,17 @@ QString GeneraPeticionVentaCashlogy(
         .arg(camarero);
 }
 
+QString GeneraPeticionVentaCashlogyEfectivo(
+    int ticket, Importe importe, int departamento, int camarero)
+{
+    return QStringLiteral("{ \"VentaRequest\": [ {\"NumeroTicket\": \"%1\",\"ImporteTransaccion\": "
+                          "%2,\"CodigoCaja\": \"%3\",\"CodigoUsuario\": \"%4\",\"ModoWork\": 1}]}")
+        .arg(ticket)
+        .arg(CentimosCajon(importe))
+        .arg(departamento)
+        .arg(camarero);
+}
+
 CajonCashlogy::CajonCashlogy(QString carpetaPeticion, QString carpetaCopia)
     : m_peticion(Paths::map(carpetaPeticion))
     , m_copia(Paths::map(carpetaCopia))
@@ -78,10 +89,10 @@ void CajonCashlogy::inicia(const PeticionCajon &p)
         nombre = base + QStringLiteral(".azk");
         m_base = carpeta.filePath(base);
         Importe importe = p.efectivo;
-        linea
-            = GeneraPeticionVentaCashlogy(p.albaran, p.ticket, importe, p.departamento, p.camarero)
-                  .toUtf8()
-            + "\r\n";
+        const QString texto = unToque
+            ? GeneraPeticionVentaCashlogyEfectivo(p.ticket, p.efectivo, p.departamento, p.camarero)
+            : GeneraPeticionVentaCashlogy(p.albaran, p.ticket, importe, p.departamento, p.camarero);
+        linea = texto.toUtf8() + "\r\n";
     }
     if (!pide(carpeta.filePath(nombre), linea))
         return;

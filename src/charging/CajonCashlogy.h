@@ -15,6 +15,11 @@ namespace kuz::charging {
 QString GeneraPeticionVentaCashlogy(
     int albaran, int ticket, Importe &importe, int departamento, int camarero);
 
+// The one-touch cash charge's sale request: its own spacing, and the cents as CentimosCajon
+// writes them ("050"); "NumeroTicket" the ticket.
+QString GeneraPeticionVentaCashlogyEfectivo(
+    int ticket, Importe importe, int departamento, int camarero);
+
 // The one-line refund request: "NumeroAbono" the cancelling delivery note when it is 1 or
 // more, else the cancelling ticket; "NumeroTicketRelacionado" the cancelled ticket;
 // "ImporteTransaccion" the cents without sign.
@@ -37,6 +42,8 @@ public:
 
     // How often the answer files are looked at.
     int intervaloMs = 200;
+    // The one-touch cash charge's request text.
+    bool unToque = false;
 
 private:
     bool pide(const QString &nombre, const QByteArray &linea);

@@ -739,7 +739,7 @@ Result<Importe> ParteMesa(const DesgloseCobro &d, const ContextoVenta &ctx, Fuen
                 redondeaParte = false;
                 break;
             }
-            if (parte != Parte::Otros && l.noAplicaDto)
+            if (parte != Parte::Otros && l.noAplicaDto && !d.partesTodasLasLineas)
                 continue;
             importe = (f.incluido() ? q(a) / q(f.f) : q(a)) * k;
             break;

@@ -110,6 +110,9 @@ Result<bool> RecibidoCubreEfectivo(const DesgloseCobro &d, int departamento);
 // The food, drink and other parts of the table in three valuations.
 enum class Parte { Comida, Bebida, Otros };
 enum class Valoracion { Base, Total, Coste };
+// A charge's parts leave out of the food and drink bases the lines that refuse a discount,
+// unless the state counts every line (DesgloseCobro::partesTodasLasLineas); each line's part is
+// rounded to cents before the sum.
 // A closed document's parts (ModoDesglose::Documento) differ only net of VAT: every line counts,
 // the discount included; the food and drink line amounts are net to cents before the discount, the
 // other ones exact, and no line's part is rounded; the sum keeps four decimals.

@@ -236,6 +236,56 @@ TEST_P(DbLayer, ConstraintFailureIsTold)
     EXPECT_FALSE(db().lastError().sql.isEmpty());
 }
 
+// A duplicate key, whether of the primary key or of a unique index, is told apart from the other
+// refusals: its owner rolls back and tells another terminal took it, instead of a plain failure.
+TEST_P(DbLayer, AUniqueViolationIsToldApartFromOtherRefusals)
+{
+    sql(QStringLiteral("CREATE TABLE Padre (A INTEGER NOT NULL, PRIMARY KEY (A));"
+                       "CREATE TABLE Clave (A INTEGER NOT NULL, B INTEGER NOT NULL, C INTEGER "
+                       "CHECK (C > 0), P INTEGER REFERENCES Padre (A), PRIMARY KEY (A));"
+                       "CREATE UNIQUE INDEX Clave_B ON Clave (B);"
+                       "INSERT INTO Padre (A) VALUES (1);"
+                       "INSERT INTO Clave (A, B, C, P) VALUES (1, 1, 1, 1);"));
+    struct Caso
+    {
+        const char *nombre;
+        const char *sql;
+        bool unica;
+    };
+    const Caso casos[] = {
+        { "clave primaria repetida", "INSERT INTO Clave (A, B) VALUES (1, 2)", true },
+        { "índice único repetido", "INSERT INTO Clave (A, B) VALUES (2, 1)", true },
+        { "un UPDATE que repite la clave",
+            "INSERT INTO Clave (A, B) VALUES (3, 3); UPDATE Clave "
+            "SET A = 1 WHERE A = 3",
+            true },
+        { "NOT NULL", "INSERT INTO Clave (A, B) VALUES (4, NULL)", false },
+        { "CHECK", "INSERT INTO Clave (A, B, C) VALUES (5, 5, 0)", false },
+        { "clave ajena", "INSERT INTO Clave (A, B, P) VALUES (6, 6, 9)", false },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QStringList partes = QString::fromUtf8(c.sql).split(QStringLiteral("; "));
+        for (int i = 0; i + 1 < partes.size(); ++i)
+            ASSERT_TRUE(db().exec(partes[i]).ok());
+        EXPECT_FALSE(db().exec(partes.last()).ok());
+        EXPECT_EQ(db().lastError().kind, DbErrorKind::Constraint)
+            << db().lastError().describe().toStdString();
+        EXPECT_EQ(db().lastError().isUniqueViolation(), c.unica)
+            << db().lastError().describe().toStdString();
+    }
+    // Inside a transaction too, where PostgreSQL fails the rest of it.
+    Transaction t(db());
+    EXPECT_FALSE(db().exec(QStringLiteral("INSERT INTO Clave (A, B) VALUES (1, 9)")).ok());
+    EXPECT_TRUE(db().lastError().isUniqueViolation());
+    EXPECT_FALSE(t.commit().ok());
+    // Nothing else is one.
+    EXPECT_FALSE(DbError {}.isUniqueViolation());
+    EXPECT_FALSE((
+        DbError { DbErrorKind::Busy, QStringLiteral("database is locked"), QStringLiteral("5"),
+            {} }).isUniqueViolation());
+}
+
 // A plain CREATE fails when the table is there: a call that runs it twice fails, one that skips
 // it for a table that is gone makes the INSERT fail.
 TEST_P(DbLayer, ASessionTableIsMadeOnceAndAgainWhenARollBackOrAReconnectUnmadeIt)

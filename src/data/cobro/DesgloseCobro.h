@@ -66,6 +66,9 @@ struct DesgloseCobro
     int TipoDtoPersonal = 0;
     QString TipoCodSegmento;
     bool primeraPasada = true; // lCarga: from the opening to the end of the first activation
+    // The food, drink and other parts count the lines marked NoAplicaDto too (the one-touch
+    // cash charge, which applies no discount, values every line of the table).
+    bool partesTodasLasLineas = false;
 };
 
 // What the charge is made over: the sales screen's current table.

@@ -281,6 +281,23 @@ QString DbError::describe() const
     return s;
 }
 
+bool DbError::isUniqueViolation() const
+{
+    if (kind != DbErrorKind::Constraint)
+        return false;
+    // SQLSTATEs are five characters; SQLite's extended result codes are whole numbers.
+    if (code == QLatin1String("23505"))
+        return true;
+    bool numeric = false;
+    const int n = code.toInt(&numeric);
+    constexpr int kPrimaryKey = 1555; // SQLITE_CONSTRAINT_PRIMARYKEY
+    constexpr int kUnique = 2067; // SQLITE_CONSTRAINT_UNIQUE
+    if (numeric && code.size() < 5)
+        return n == kPrimaryKey || n == kUnique
+            || (n == 19 && text.contains(QLatin1String("UNIQUE constraint failed")));
+    return false;
+}
+
 QString DbError::userText(DbErrorKind kind)
 {
     switch (kind) {

@@ -53,6 +53,9 @@ struct DbError
     QString code; // SQLSTATE on PostgreSQL, the result code on SQLite
     QString sql; // the statement that ran (never its bound values)
     QString describe() const;
+    // A key or unique index refused a duplicate (23505 on PostgreSQL; SQLite's primary-key and
+    // unique constraint codes): another terminal took the same key first.
+    bool isUniqueViolation() const;
     // What to tell the user about a failure of this kind, in one shared wording.
     static QString userText(DbErrorKind kind);
 };

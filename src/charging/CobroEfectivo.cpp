@@ -1,0 +1,349 @@
+#include "charging/CobroEfectivo.h"
+
+#include "charging/CajonCashlogy.h"
+#include "charging/GanchoCajon.h"
+#include "charging/cierre/CierreMesa.h"
+#include "charging/cierre/CierreMesaCobro.h"
+#include "common/Avisos.h"
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/FormasPago.h"
+#include "data/lookups/Lectura.h"
+#include "data/tira/LineaTira.h"
+#include "data/tira/Operaciones.h"
+#include "data/tira/Servicio.h"
+#include "hotel/EnlaceHotel.h"
+#include "platform/forms/Modal.h"
+#include "printing/Cajon.h"
+#include "printing/ComprobacionImpresora.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <optional>
+
+namespace kuz::charging {
+
+using platform::Db;
+using platform::DbError;
+using platform::DbErrorKind;
+using platform::Status;
+
+Importe ImporteEfectivoConIva(Importe total, double factorIva)
+{
+    return factorIva > 1 ? total.redondea(2) : total.multiplica(1 + factorIva, 2);
+}
+
+namespace {
+
+const QString kTituloCobro = QStringLiteral("Error en el cobro");
+
+// What the cash machine did in this charge, as its hook saw it.
+struct EstadoCajon
+{
+    CajonCobro *cajon = nullptr;
+    QString nombre;
+    std::optional<FinCajon> fin;
+    int ticket = 0;
+    Importe pedido;
+    bool dejoSeguir = false; // it paid and let the close go on to its commit
+};
+
+AvisoCobro aviso(const QString &mensaje, const QString &titulo)
+{
+    return { mensaje, titulo, {}, {} };
+}
+
+ResultadoEfectivo dice(ResultadoEfectivo r, const AvisoCobro &aviso)
+{
+    r.aviso = aviso;
+    if (!aviso.previoMensaje.isEmpty())
+        app::MuestraAviso(aviso.previoMensaje, aviso.previoTitulo, QStringLiteral("Falso"));
+    if (!aviso.mensaje.isEmpty())
+        app::MuestraAviso(aviso.mensaje, aviso.titulo, QStringLiteral("Falso"));
+    return r;
+}
+
+ResultadoEfectivo falla(Db &db, ResultadoEfectivo r, const QString &error, const QString &codigo)
+{
+    (void)data::registraErrorOperacion(db, codigo, error, 0, 0);
+    r.tipo = ResultadoEfectivo::Fallido;
+    return dice(r,
+        aviso(QStringLiteral("Se ha producido un Error: %1 - \n%2").arg(codigo, error),
+            QStringLiteral("Error en la APlicación")));
+}
+
+template <typename R> ResultadoEfectivo falla(Db &db, ResultadoEfectivo r, const R &res)
+{
+    return falla(db, std::move(r), res.error(), res.code());
+}
+
+// The sum of the table's open lines, each at units times price, to cents.
+platform::Result<Importe> totalMesa(Db &db, const data::ContextoVenta &ctx, bool &hayLineas)
+{
+    LineasMesa fuente(db, ctx.departamento, ctx.mesa);
+    auto lineas = fuente.lineas();
+    if (!lineas.ok())
+        return platform::Result<Importe>::failureOf(lineas);
+    hayLineas = !lineas->empty();
+    Importe t;
+    for (const LineaCobro &l : *lineas)
+        t += l.importeLinea();
+    return t.redondea(2);
+}
+
+// The department's percentage service line, before the staging: the close charges it with the
+// rest, and nothing is added to the open lines once they are copied. Whether it wrote.
+platform::Result<bool> anadeServicio(Db &db, const data::ContextoVenta &ctx, Importe total)
+{
+    using R = platform::Result<bool>;
+    const auto porcentaje = data::ServicioPorcentajeDpto(ctx.departamento);
+    if (!porcentaje.ok())
+        return R::failureOf(porcentaje);
+    const auto anade = data::AnadeServicioDpto(ctx.departamento);
+    if (!anade.ok())
+        return R::failureOf(anade);
+    if (!*porcentaje || !*anade)
+        return false;
+    data::PeticionServicio s;
+    s.mesa = ctx.mesa;
+    s.comensales = ctx.comensales;
+    s.departamento = ctx.departamento;
+    s.total = total;
+    s.camarero = ctx.camarero;
+    s.moneda = cMonedaDpto;
+    s.idKuz = data::idKuzLinea();
+    const auto r = data::AnadeLineaServicio(db, s);
+    if (!r.ok())
+        return R::failureOf(r);
+    return *r != data::CambioServicio::Ninguno;
+}
+
+std::function<std::unique_ptr<CajonCobro>()> cajonTerminal()
+{
+    if (Param.lActivaCajonCashlogy == 0)
+        return {};
+    return [] {
+        auto c = std::make_unique<CajonCashlogy>(cRutaPeticionCashlogy, cRutaGuardadoCashlogy);
+        c->unToque = true;
+        return c;
+    };
+}
+
+} // namespace
+
+ResultadoEfectivo CobraEfectivo(Db &db, const PeticionEfectivo &p, const GanchosEfectivo &g)
+{
+    Q_ASSERT(!db.inTransaction());
+    const data::ContextoVenta &ctx = p.ctx;
+    const int dpto = ctx.departamento;
+    ResultadoEfectivo out;
+    lEsAlbaran = false;
+    if (ctx.mesa.trimmed().isEmpty()) {
+        out.tipo = ResultadoEfectivo::SinLineas;
+        return out;
+    }
+    // The department's settings, methods and staff are read once for the charge and its close.
+    data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
+    lecturas.precargaDepartamento(dpto);
+    bool hayLineas = false;
+    auto total = totalMesa(db, ctx, hayLineas);
+    if (!total.ok())
+        return falla(db, out, total);
+    if (!hayLineas) {
+        out.tipo = ResultadoEfectivo::SinLineas;
+        return out;
+    }
+
+    // The department's cash method, or nothing is written at all.
+    auto forma = data::FormaPagoPorDefecto(dpto);
+    if (!forma.ok())
+        return falla(db, out, forma);
+    auto tipo = data::TipoFormaPago(forma->idCodFormaPago, dpto);
+    if (!tipo.ok())
+        return falla(db, out, tipo);
+    if (*tipo != data::Efectivo) {
+        auto nombre = data::DescripcionDepartamento(dpto);
+        if (!nombre.ok())
+            return falla(db, out, nombre);
+        out.tipo = ResultadoEfectivo::SinEfectivo;
+        return dice(out,
+            aviso(QStringLiteral(
+                      "El departamento %1 (%2) no tiene forma de pago en efectivo: la mesa "
+                      "%3 no se ha cobrado. Cóbrela desde la pantalla de cobro.")
+                      .arg(dpto)
+                      .arg(nombre->trimmed(), ctx.mesa.trimmed()),
+                QStringLiteral("Cobro en efectivo")));
+    }
+
+    if (Param.lAbreCajon != QLatin1String("0"))
+        (void)printing::AbreCajonDpto(printing::LlamadorCajon::PantallaVentas, dpto, 0);
+    if (!p.sinImpresion && !printing::CompruebaImpresora(dpto)) {
+        out.tipo = ResultadoEfectivo::SinImpresora;
+        return out;
+    }
+
+    // Whatever the bill adds to the table goes in before the staging copies it.
+    auto servicio = anadeServicio(db, ctx, *total);
+    if (!servicio.ok())
+        return falla(db, out, servicio);
+    const bool cocina = Param.lEnviaCocinaAlCobrar != 0 && g.enviaCocina;
+    if (cocina)
+        g.enviaCocina();
+    if (*servicio || cocina) {
+        total = totalMesa(db, ctx, hayLineas);
+        if (!total.ok())
+            return falla(db, out, total);
+        if (!hayLineas) {
+            out.tipo = ResultadoEfectivo::SinLineas;
+            return out;
+        }
+    }
+    auto iva = data::DevuelveIva(dpto, false);
+    if (!iva.ok())
+        return falla(db, out, iva);
+    out.total = *total;
+    out.cobrado = ImporteEfectivoConIva(*total, *iva);
+
+    data::EntradaCierre e;
+    e.ctx = ctx;
+    e.ctx.totalVenta = *total;
+    e.idKuz = p.idKuz;
+    e.lista = data::ListaCopia::CobroDirecto;
+    FilaCobro &fila = e.desglose.filas[0];
+    fila.codigo = QString::number(forma->idCodFormaPago);
+    fila.descripcion = forma->descripcion;
+    fila.importe = out.cobrado;
+    fila.abierta = true;
+    e.desglose.total = out.cobrado;
+    e.desglose.base = *iva > 1 ? total->divide(*iva, 2) : *total;
+    e.desglose.partesTodasLasLineas = true;
+
+    // The cash machine runs last, once every other step has said yes: a refusal after it would
+    // leave money taken for a ticket that does not exist.
+    e.ganchos = g.cierre;
+    e.ganchos.cajonCashlogy = {};
+    e.ganchos.cajonCashDro = {};
+    e.ganchos.cajonSocket = {};
+    auto estado = std::make_shared<EstadoCajon>();
+    if (const auto fabrica = g.cajon ? g.cajon : cajonTerminal()) {
+        auto oyente = [estado, alCambiar = g.enCurso](CajonCobro *c) {
+            if (c) {
+                estado->cajon = c;
+                estado->nombre = c->nombre();
+            } else if (estado->cajon) {
+                estado->fin = estado->cajon->fin();
+                estado->cajon = nullptr;
+            }
+            if (alCambiar)
+                alCambiar(c);
+        };
+        const data::Gancho maquina = GanchoCajon(
+            [fabrica] {
+                std::unique_ptr<CajonCobro> c = fabrica();
+                if (!c->mensaje)
+                    c->mensaje = [](const QString &t, const QString &titulo, QMessageBox::Icon i,
+                                     QMessageBox::StandardButtons b) {
+                        return platform::Modal::msgBox(t, titulo, i, b);
+                    };
+                return c;
+            },
+            oyente);
+        e.ganchos.detalleFiscal = [previo = g.cierre.detalleFiscal, maquina, estado,
+                                      pedido = out.cobrado](data::CierreEnCurso &c) {
+            if (previo) {
+                const data::RespuestaGancho r = previo(c);
+                if (r.tipo != data::RespuestaGancho::Sigue)
+                    return r;
+            }
+            estado->ticket = c.estado.nTiquetActual;
+            estado->pedido = pedido;
+            const data::RespuestaGancho r = maquina(c);
+            estado->dejoSeguir = r.tipo == data::RespuestaGancho::Sigue && estado->fin
+                && estado->fin->tipo == FinCajon::Pagado;
+            return r;
+        };
+    }
+
+    const data::ResultadoCierre r = data::CierraMesa(db, e);
+    DesvioPMS = false;
+    hotel::DesvioServerPMS = false;
+    if (r.tipo != data::ResultadoCierre::Cerrado && estado->dejoSeguir) {
+        // The roll-back does not give the money back: one row says how much, for the
+        // reconciliation.
+        const FinCajon &fin = *estado->fin;
+        const Importe pagado = fin.dineroMovido ? fin.pagado : estado->pedido;
+        (void)data::registraErrorOperacion(db, estado->nombre,
+            QStringLiteral("%1: cobrado %2, devuelto %3, tique %4, no cerrado. %5")
+                .arg(estado->nombre, pagado.toString(), fin.cambio.toString(),
+                    QString::number(estado->ticket), r.error.isEmpty() ? r.aviso.mensaje : r.error),
+            estado->ticket, 0);
+    }
+    switch (r.tipo) {
+    case data::ResultadoCierre::SinLineas:
+        out.tipo = ResultadoEfectivo::SinLineas;
+        return out;
+    case data::ResultadoCierre::Rehusado:
+        out.tipo = ResultadoEfectivo::Rehusado;
+        return dice(out, r.aviso);
+    case data::ResultadoCierre::Cancelado:
+        out.tipo = ResultadoEfectivo::Cancelado;
+        return dice(out, r.aviso);
+    case data::ResultadoCierre::Fallido:
+        // Rolled back and logged by the close; never started over, so nothing is asked twice.
+        if (DbError { DbErrorKind::Constraint, r.error, r.codigo, {} }.isUniqueViolation()) {
+            out.tipo = ResultadoEfectivo::Duplicado;
+            return dice(out,
+                aviso(QStringLiteral("Otro terminal ha grabado a la vez un documento con la misma "
+                                     "clave: la mesa %1 sigue abierta y no se ha grabado nada. "
+                                     "Vuelva a cobrarla.")
+                          .arg(ctx.mesa.trimmed()),
+                    kTituloCobro));
+        }
+        out.tipo = ResultadoEfectivo::Fallido;
+        return dice(out,
+            aviso(QStringLiteral("Se ha producido un Error: %1 - \n%2").arg(r.codigo, r.error),
+                QStringLiteral("Error en la APlicación")));
+    case data::ResultadoCierre::Cerrado:
+        break;
+    }
+
+    // Committed: from here on nothing reopens the table.
+    r.estado.aplica();
+    out.tipo = ResultadoEfectivo::Cobrado;
+    out.ticket = r.estado.nTiquetActual;
+    out.ultimoCobro = data::TextoUltimoCobro(out.ticket, out.total);
+    if (g.trasCierre)
+        g.trasCierre(out);
+
+    ContextoImpresion pi;
+    pi.nDpto = dpto;
+    pi.numTicket = r.estado.nTiquetActual;
+    pi.numAlbaran = r.estado.nAlbaranActual;
+    pi.lRecibido = out.cobrado;
+    pi.lCambio = Importe();
+    pi.cobro.lTotal = out.cobrado;
+    pi.mesa = ctx.mesa;
+    pi.camarero = ctx.camarero;
+    pi.dptoVentas = p.dptoVentas != 0 ? p.dptoVentas : dpto;
+    pi.sinImpresion = p.sinImpresion;
+    pi.segundaImpresoraVentas = p.segundaImpresoraVentas;
+    pi.comensales = QString::number(ctx.comensales);
+    lLeeDeTemporal = true;
+    QStringList fallos = g.imprime ? g.imprime(pi) : ImprimeTicket(pi);
+    lLeeDeTemporal = false;
+    // With pre-invoices the screen's next document starts as a delivery note.
+    if (Param.PreFactura != QLatin1String("0"))
+        lEsAlbaran = true;
+    // The staged copy served the print; it goes now.
+    if (const Status st = data::vaciaStaging(db); !st.ok())
+        qWarning("No se pudo vaciar la copia del cobro: %s", qPrintable(st.error()));
+    if (!fallos.isEmpty())
+        return dice(out,
+            aviso(QStringLiteral("La mesa está cobrada y el tique %1 cerrado, pero no se ha podido "
+                                 "imprimir:\n")
+                        .arg(out.ticket)
+                    + fallos.join(QLatin1Char('\n')),
+                QStringLiteral("Impresión del tique")));
+    return out;
+}
+
+} // namespace kuz::charging
