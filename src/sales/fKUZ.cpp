@@ -435,7 +435,6 @@ fKUZ::fKUZ()
     StatusBar1->installEventFilter(this);
     // The actions whose windows come with later areas say so.
     const std::pair<TouchButton *, const char *> pendientes[] = {
-        { bCobroEfectivo, "Cobro en efectivo" },
         { bDivide, "Dividir la cuenta" },
         { bConHab, "Consulta de habitaciones" },
     };
@@ -446,6 +445,7 @@ fKUZ::fKUZ()
     }
     connect(bFacts, &TouchButton::activated, this, &fKUZ::bFacts_Click);
     connect(bFactura, &TouchButton::activated, this, &fKUZ::bFactura_Click);
+    connect(bCobroEfectivo, &TouchButton::activated, this, &fKUZ::bCobroEfectivo_Click);
     connect(bCajon, &TouchButton::activated, this, &fKUZ::bCajon_Click);
     connect(bImpDpto, &TouchButton::activated, this, &fKUZ::bImpDpto_Click);
     connect(bImprimir, &TouchButton::activated, this, &fKUZ::bImprimir_Click);

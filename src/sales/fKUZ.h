@@ -10,6 +10,7 @@
 
 #include <QFrame>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QTime>
 
@@ -17,6 +18,7 @@
 #include <optional>
 
 namespace kuz::charging {
+class CajonCobro;
 class ConectorCashlogy;
 class PanelCajon;
 class frmCob2;
@@ -286,6 +288,8 @@ public:
     // The invoice key (the bill as an invoice on the department's second printer, lSertolu,
     // lYevro), the drawer key and the second-printer panel.
     void bFactura_Click();
+    // The one-touch cash charge of the table in use (lBtnCobroEfectivo).
+    void bCobroEfectivo_Click();
     void bCajon_Click();
     void bImpDpto_Click();
     void Timer1_Timer();
@@ -465,6 +469,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The cash machine a one-touch charge waits for; its sale is what the cancel key ends.
+    QPointer<charging::CajonCobro> m_cobroEfectivoCajon;
     // What the dialogs below the screen read of it and hand back to it.
     void publicaEstado();
 

@@ -26,6 +26,10 @@ void fKUZ::btnCancel_Click()
         c->cancela();
         return;
     }
+    if (m_cobroEfectivoCajon) {
+        m_cobroEfectivoCajon->cancela();
+        return;
+    }
     if (Param.lActivaCajonCashlogy != 0)
         lEstadoCashDro->hide();
     if (Param.lActivaCajonCashlogySocket != 0

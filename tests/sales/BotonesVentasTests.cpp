@@ -3,10 +3,12 @@
 #include "sales/BotonCuenta.h"
 #include "sales/fKUZ.h"
 
+#include "hotel/EnlaceHotel.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "printing/PerfilImpresora.h"
 #include "support/Dialogos.h"
+#include "support/EnlaceHotelFalso.h"
 #include "support/Impresion.h"
 #include "support/PantallaVentas.h"
 #include "support/Pantallazo.h"
@@ -161,6 +163,47 @@ TEST_P(BotonesVentas, TheSecondPrinterKeyShowsTheDepartmentsPrinters)
     EXPECT_TRUE(v->txtImpresora2->text().startsWith(u"Impresora Sala"));
     v->Command1->press();
     EXPECT_FALSE(v->fImpresora2Dpto->isVisible());
+}
+
+// One touch of "Efectivo" closes table 3 as a ticket paid in cash under the next number, prints
+// it, and says so in the status bar.
+TEST_P(BotonesVentas, TheCashKeyChargesTheTableInOneTouch)
+{
+    auto enlace = std::make_shared<test::EnlaceHotelFalso>();
+    hotel::InstalaEnlaceHotel(enlace);
+    Param.lVerUltCobro = QStringLiteral("1");
+    Param.lActivaCajonCashlogy = 0;
+    const auto contador = [&] {
+        return db()
+            .scalar(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE "
+                                   "IdDepartamento = 1"))
+            ->toInt();
+    };
+    const int numero = contador();
+    v->cCodDpto->setCaption(QStringLiteral("1"));
+    v->cCamarero->setCaption(QStringLiteral("1"));
+    v->cTurno->setCaption(QStringLiteral("1"));
+    v->cMesa->setCaption(QStringLiteral("3"));
+    v->RefrescaLineas();
+    ASSERT_FALSE(v->Data3->isEmpty());
+    v->bCobroEfectivo_Click();
+    EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'|'));
+    EXPECT_EQ(contador(), numero + 1);
+    const auto filas = db().query(QStringLiteral("SELECT DISTINCT N_Tiquet, Edo FROM Tira WHERE "
+                                                 "Departamento = 1 AND Mesa = '3'"));
+    ASSERT_TRUE(filas.ok());
+    ASSERT_EQ(filas->size(), 1);
+    EXPECT_EQ(filas->at(0).value(0).toInt(), numero);
+    EXPECT_EQ(t(filas->at(0).value(1).toString().trimmed()), "Cobrado");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = "
+                                         "1 AND Mesa = '3'"))
+                  ->toInt(),
+        0);
+    EXPECT_EQ(trabajos("Impresora Tickets"), 1);
+    EXPECT_TRUE(v->StatusBar1->panel(1)->text().startsWith(
+        QStringLiteral("ÚLTIMA FACTURA COBRADA : %1: ").arg(numero)))
+        << t(v->StatusBar1->panel(1)->text());
+    hotel::InstalaEnlaceHotel({});
 }
 
 KUZ_INSTANTIATE_DB_TEST(BotonesVentas);

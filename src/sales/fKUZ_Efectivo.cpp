@@ -1,0 +1,144 @@
+// The sales screen's one-touch cash charge: the table in use paid whole in the department's cash
+// method, with the screen's cash-machine frame and its fiscal steps, then the screen made ready
+// for the next table.
+#include "sales/fKUZ.h"
+
+#include "charging/CajonCashlogy.h"
+#include "charging/CobroEfectivo.h"
+#include "charging/PanelCajon.h"
+#include "data/tira/LineaTira.h"
+#include "data/tira/Totales.h"
+#include "dialogs/Avisos.h"
+#include "fiscal/ticketbai/CierreTicketBAI.h"
+#include "fiscal/verifactu/CierreVerifactu.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
+
+#include <QApplication>
+#include <QScopeGuard>
+
+namespace kuz::sales {
+
+using namespace platform;
+
+namespace {
+
+// The Verifactu requests' state on the screen's frame, the cancel key only while the close's
+// transaction is open.
+std::shared_ptr<fiscal::verifactu::EsperaVerifactu> esperaVerifactu(
+    charging::PanelCajon *panel, bool cancelable)
+{
+    auto espera = std::make_shared<fiscal::verifactu::EsperaVerifactu>();
+    fiscal::verifactu::EsperaVerifactu *e = espera.get();
+    espera->alEstado = [panel, e, cancelable](const QString &estado) {
+        panel->muestraEspera(QStringLiteral("Estado VERI*FACTU"), estado,
+            cancelable ? std::function<void()>([e] { e->cancela(); }) : std::function<void()>());
+    };
+    espera->alTerminar = [panel] { panel->terminaEspera(); };
+    return espera;
+}
+
+} // namespace
+
+void fKUZ::bCobroEfectivo_Click()
+{
+    if (!avisaSinMesa() || Data3->isEmpty())
+        return;
+    // Captured once: a change of table while the machine waits charges nothing else.
+    charging::PeticionEfectivo p;
+    data::ContextoVenta &c = p.ctx;
+    c.departamento = cCodDpto->caption().trimmed().toInt();
+    c.mesa = cMesa->caption();
+    c.camarero = cCamarero->caption().trimmed().toInt();
+    c.comensales = cComensales->caption().trimmed().toInt();
+    c.turno = cTurno->caption();
+    c.totalVenta = data::totalDeTexto(lTotal->text());
+    c.servicioHestrava = activo(Param.lFormatoImpHestrava);
+    c.moneda = cMonedaDpto;
+    c.produccion = SSDptoProduc->value();
+    p.idKuz = data::idKuzLinea();
+    p.sinImpresion = btnNoImpresion->value();
+    p.segundaImpresoraVentas = SSImp2->value();
+    p.dptoVentas = c.departamento;
+
+    charging::GanchosEfectivo g;
+    fiscal::ticketbai::PasoTicketBAI tbai;
+    tbai.servicio = &fiscal::ticketbai::ServicioTicketBAI::deSocket(Winsock1);
+    tbai.idCliente = nIdClienteTicket;
+    fiscal::ticketbai::ServicioTicketBAI *servicio = tbai.servicio;
+    charging::PanelCajon *panel = lEstadoCashDro;
+    servicio->alEstado = [panel, servicio](const QString &estado) {
+        std::function<void()> cancela;
+        if (servicio->comando() == u"SIGN")
+            cancela = [servicio] { servicio->cancela(); };
+        panel->muestraEspera(QStringLiteral("Estado TicketBAI"), estado, cancela);
+    };
+    fiscal::ticketbai::ConectaTicketBAI(g.cierre, tbai);
+    auto verifactu = std::make_shared<fiscal::verifactu::DatosEnvioVerifactu>();
+    g.cierre.verifactu
+        = fiscal::verifactu::GanchoVerifactu(verifactu, esperaVerifactu(panel, true));
+    const auto finEsperas = qScopeGuard([&] {
+        servicio->alEstado = nullptr;
+        panel->terminaEspera();
+    });
+
+    if (Param.lActivaCajonCashlogy != 0) {
+        g.cajon = [panel] {
+            auto cajon = std::make_unique<charging::CajonCashlogy>(
+                cRutaPeticionCashlogy, cRutaGuardadoCashlogy);
+            cajon->unToque = true;
+            cajon->mensaje = panel->mensaje;
+            cajon->alCambiar = [panel, k = cajon.get()] { panel->muestraCajon(*k); };
+            return std::unique_ptr<charging::CajonCobro>(std::move(cajon));
+        };
+    }
+    g.enCurso = [this, panel](charging::CajonCobro *cajon) {
+        m_cobroEfectivoCajon = cajon;
+        // The wait runs the event loop: no second press, no other key meanwhile.
+        panel->bloqueaVentana(cajon != nullptr);
+        if (!cajon)
+            panel->hide();
+    };
+    if (Param.lEnviaCocinaAlCobrar != 0 && enviaCocinaAlCobrar)
+        g.enviaCocina = enviaCocinaAlCobrar;
+    g.trasCierre = [&](const charging::ResultadoEfectivo &) {
+        fiscal::ticketbai::EnviaTrasCierre(ConexionBD(), tbai);
+        if (verifactu->preparado) {
+            fiscal::verifactu::EnviaCierreVerifactu(
+                ConexionBD(), *verifactu, esperaVerifactu(panel, false).get());
+            for (const auto &a : verifactu->avisos)
+                app::MuestraAviso(a.mensaje, a.titulo, QStringLiteral("Falso"));
+        }
+        panel->terminaEspera();
+    };
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const charging::ResultadoEfectivo r = charging::CobraEfectivo(ConexionBD(), p, g);
+    QApplication::restoreOverrideCursor();
+    m_cobroEfectivoCajon = nullptr;
+    if (r.tipo == charging::ResultadoEfectivo::Fallido
+        || r.tipo == charging::ResultadoEfectivo::Duplicado)
+        fiscal::verifactu::AnotaCierreFallido(r.aviso.mensaje);
+    if (r.tipo != charging::ResultadoEfectivo::Cobrado)
+        return;
+
+    // Committed: the screen is made ready for the next table.
+    LeeMesas();
+    frm = this;
+    bNuevaMesa_Click();
+    if (activo(Param.lTarjetaCamareroVornisk)) {
+        cCamarero->setCaption(QString());
+        cCamareroNombre->setCaption(QString());
+    }
+    nTotalCobroEfectivo = data::totalDeTexto(lTotal->text());
+    if (activo(Param.lVerUltCobro))
+        StatusBar1->panel(1)->setText(r.ultimoCobro);
+    if (activo(Param.lLiberaCamarero) && !lCuentaDividida) {
+        cCamarero->setCaption(QString());
+        cCamareroNombre->setCaption(QString());
+    }
+    lCuentaDividida = false;
+}
+
+} // namespace kuz::sales
