@@ -163,17 +163,10 @@ Status EscribeLineasTicketFinal(TicketFinal &t)
         const int cod = r.value(QStringLiteral("Codigo")).toInt();
         const bool noAplicaDto = r.value(QStringLiteral("NoAplicaDto")).toInt() != 0;
 
-        QString desc;
-        const QVariant d = r.value(QStringLiteral("Desc"));
-        if (!d.isNull()) {
-            desc = d.toString();
-        } else {
-            auto dp = data::DescripcionProducto(cat, cod);
-            if (!dp.ok())
-                return Status::failureOf(dp);
-            desc = *dp;
-        }
-        desc = desc.leftJustified(kDescripcion, u' ', true);
+        auto nombre = DescripcionLinea(r);
+        if (!nombre.ok())
+            return Status::failureOf(nombre);
+        const QString desc = nombre->leftJustified(kDescripcion, u' ', true);
 
         // The line's amount without VAT, and the unit value of an invitation at cost.
         Importe nCoste;

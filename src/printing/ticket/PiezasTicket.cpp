@@ -1,6 +1,7 @@
 #include "printing/ticket/PiezasTicket.h"
 
 #include "common/Secuencias.h"
+#include "data/lookups/Productos.h"
 #include "printing/CabeceraTicket.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/ticket/TextoTicketFinal.h"
@@ -48,6 +49,21 @@ QString EtiquetaModo(const QString &cModo, bool albaran, const QString &tiquet)
     else
         return {};
     return que + (albaran ? QStringLiteral("Albaran") : tiquet) + QStringLiteral(": ");
+}
+
+Result<QString> DescripcionLinea(const QSqlRecord &r, NombresProducto *vistos)
+{
+    if (const QVariant d = r.value(QStringLiteral("Desc")); !d.isNull())
+        return d.toString();
+    const QPair<int, int> clave(
+        r.value(QStringLiteral("Categoria")).toInt(), r.value(QStringLiteral("Codigo")).toInt());
+    if (vistos)
+        if (const auto it = vistos->constFind(clave); it != vistos->constEnd())
+            return *it;
+    auto nombre = data::DescripcionProducto(clave.first, clave.second);
+    if (nombre.ok() && vistos)
+        vistos->insert(clave, *nombre);
+    return nombre;
 }
 
 QString FechaColumna(const QVariant &v)

@@ -5,7 +5,9 @@
 #include "printing/TrabajoTexto.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
@@ -35,6 +37,14 @@ platform::Status EscribeAperturaTicket(
 // empty for any other mode.
 QString EtiquetaModo(
     const QString &cModo, bool albaran, const QString &tiquet = QStringLiteral("tiquet"));
+
+// The products already named while one document prints, by category and code.
+using NombresProducto = QHash<QPair<int, int>, QString>;
+
+// What a line of a closed document is called: its own description (Desc), else its product's;
+// `vistos`, when given, keeps the products named so far, so that a product sold on several rows
+// is looked up once.
+platform::Result<QString> DescripcionLinea(const QSqlRecord &r, NombresProducto *vistos = nullptr);
 
 // One payment slot of a closed document (Fp, Imp, ImpIva, Hab, Nom of slot i).
 struct SlotTiquet

@@ -147,6 +147,8 @@ private:
     {
         const bool porUnidad = unitario();
         const bool invitaciones = activo(Param.lBotonInvi);
+        // Rows are not grouped: a product sold on several rows is looked up once.
+        NombresProducto productos;
         for (const QSqlRecord &r : d.documento.filas) {
             const QVariant leido = r.value(QStringLiteral("Importe"));
             if (leido.isNull())
@@ -157,18 +159,10 @@ private:
             const Importe p = *precio;
             const double u = r.value(QStringLiteral("Unidades")).toDouble();
 
-            QString desc;
-            const QVariant texto = r.value(QStringLiteral("Desc"));
-            if (!texto.isNull()) {
-                desc = texto.toString();
-            } else {
-                auto nombre
-                    = data::DescripcionProducto(r.value(QStringLiteral("Categoria")).toInt(),
-                        r.value(QStringLiteral("Codigo")).toInt());
-                if (!nombre.ok())
-                    return Status::failureOf(nombre);
-                desc = *nombre;
-            }
+            auto nombre = DescripcionLinea(r, &productos);
+            if (!nombre.ok())
+                return Status::failureOf(nombre);
+            const QString desc = *nombre;
             const QString inicio
                 = RT(Fmt(u, "#0"), 3) + u' ' + ajusta(desc, kDescripcion) + QStringLiteral("  ");
 

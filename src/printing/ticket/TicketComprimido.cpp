@@ -128,25 +128,12 @@ Status lineas(Comprimido &c)
 {
     TrabajoTexto &j = c.j;
     // Rows are not grouped: a product sold on several rows is looked up once.
-    QHash<QPair<int, int>, QString> productos;
+    NombresProducto productos;
     for (const QSqlRecord &r : c.d.documento.filas) {
-        QString desc;
-        const QVariant dv = r.value(QStringLiteral("Desc"));
-        if (!dv.isNull()) {
-            desc = dv.toString();
-        } else {
-            const QPair<int, int> clave(r.value(QStringLiteral("Categoria")).toInt(),
-                r.value(QStringLiteral("Codigo")).toInt());
-            auto it = productos.constFind(clave);
-            if (it == productos.constEnd()) {
-                auto dp = data::DescripcionProducto(clave.first, clave.second);
-                if (!dp.ok())
-                    return Status::failureOf(dp);
-                it = productos.insert(clave, *dp);
-            }
-            desc = *it;
-        }
-        desc = desc.leftJustified(kDescripcion, u' ', true);
+        auto nombre = DescripcionLinea(r, &productos);
+        if (!nombre.ok())
+            return Status::failureOf(nombre);
+        const QString desc = nombre->leftJustified(kDescripcion, u' ', true);
 
         auto precio = Importe::fromVariant(r.value(QStringLiteral("Importe")), Importe());
         if (!precio.ok())

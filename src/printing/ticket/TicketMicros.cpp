@@ -163,17 +163,10 @@ private:
             if (!precio.ok())
                 return Status::failureOf(precio);
             const Importe p = *precio;
-            QString desc;
-            if (const QVariant dv = r.value(QStringLiteral("Desc")); !dv.isNull()) {
-                desc = dv.toString();
-            } else {
-                auto dp = data::DescripcionProducto(r.value(QStringLiteral("Categoria")).toInt(),
-                    r.value(QStringLiteral("Codigo")).toInt());
-                if (!dp.ok())
-                    return Status::failureOf(dp);
-                desc = *dp;
-            }
-            desc = desc.leftJustified(kDescripcion, u' ', true);
+            auto nombre = DescripcionLinea(r);
+            if (!nombre.ok())
+                return Status::failureOf(nombre);
+            const QString desc = nombre->leftJustified(kDescripcion, u' ', true);
 
             // A line without price takes no part, unless it names a menu on a terminal that
             // shows those.

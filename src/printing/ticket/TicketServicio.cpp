@@ -146,17 +146,10 @@ Status lineas(TicketServicio &t)
         const int cod = r.value(QStringLiteral("Codigo")).toInt();
         const bool cargoInvitacion = S(r.value(QStringLiteral("TipoCargo"))).trimmed() == u"I";
 
-        QString desc;
-        const QVariant dv = r.value(QStringLiteral("Desc"));
-        if (!dv.isNull()) {
-            desc = dv.toString();
-        } else {
-            auto dp = data::DescripcionProducto(cat, cod);
-            if (!dp.ok())
-                return Status::failureOf(dp);
-            desc = *dp;
-        }
-        desc = desc.leftJustified(kDescripcion, u' ', true);
+        auto nombre = DescripcionLinea(r);
+        if (!nombre.ok())
+            return Status::failureOf(nombre);
+        const QString desc = nombre->leftJustified(kDescripcion, u' ', true);
 
         // Free lines are left out, but for invitations and the menu's ("CARTA") lines.
         const bool carta = activo(Param.lTavon) && desc.toUpper().contains(QStringLiteral("CARTA"));
