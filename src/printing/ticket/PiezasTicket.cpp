@@ -4,6 +4,7 @@
 #include "data/lookups/Productos.h"
 #include "printing/CabeceraTicket.h"
 #include "printing/PerfilImpresora.h"
+#include "printing/bill/CalculosPago.h"
 #include "printing/ticket/TextoTicketFinal.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
@@ -134,6 +135,24 @@ void EscribeConversion(TrabajoTexto &j, Importe pagado, const QString &moneda, b
     else if (moneda == u"EUR" && conPesetas)
         j.linea(
             blancos(20) + "Ptas      : " + R(Fmt(pagado.multiplica(nCambioEuro, 0), "#,0"), 20));
+}
+
+void EscribeSinPago(TrabajoTexto &j, Importe a, double v, const MonedaSinPago &m)
+{
+    const QString &impuesto = Param.cImpuesto;
+    const QByteArray b11 = blancos(11);
+    const QByteArray negrilla = C(Perfil.cImpNegrillaON);
+    if (v > 1) {
+        j.linea(b11 + negrilla + m.conIva + L(impuesto, 8) + " Incl.: " + R(Fmt(a, m.mascara), 21));
+        j.linea(b11 + L(impuesto, 5) + " (" + R(Fmt((v - 1) * 100, "0.00"), 5) + "%)");
+        return;
+    }
+    j.linea(b11 + "Sub   Total       : " + R(Fmt(a, m.mascara), 21));
+    j.linea(b11 + L(impuesto, 5) + " (" + R(Fmt(v * 100, "0.00"), 5)
+        + "%)     :" + R(Fmt(bill::PorFactor(a, v, m.decimales), m.mascara), 21));
+    j.linea();
+    j.linea(b11 + negrilla + m.sinIva + L(impuesto, 9)
+        + " Incl. :" + R(Fmt(bill::PorFactor(a, v + 1, m.decimales), m.mascara), 21));
 }
 
 void EscribeFirmaHuesped(TrabajoTexto &j, const QByteArray &s1, bool conHuesped)

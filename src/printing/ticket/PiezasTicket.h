@@ -72,6 +72,20 @@ QByteArray AutorizacionSlot(
 void EscribeConversion(
     TrabajoTexto &j, platform::Importe pagado, const QString &moneda, bool conPesetas);
 
+// How a document without payments names and writes its money: the currency word of the
+// VAT-included line and of the VAT-added total, the mask and the decimals of the amounts.
+struct MonedaSinPago
+{
+    QByteArray conIva;
+    QByteArray sinIva;
+    const char *mascara = "0.00";
+    int decimales = 2;
+};
+
+// The block of a document without payments over the amount `a` at the VAT figure `v` (above 1
+// VAT included): the total with its rate, or the subtotal, the tax and the total with VAT.
+void EscribeSinPago(TrabajoTexto &j, platform::Importe a, double v, const MonedaSinPago &m);
+
 // With lFirma on: the normal size alone on a line, the signature box when there is a guest to
 // sign, and a blank line.
 void EscribeFirmaHuesped(TrabajoTexto &j, const QByteArray &s1, bool conHuesped);

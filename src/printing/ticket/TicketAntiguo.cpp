@@ -63,7 +63,10 @@ public:
         if (!pagos.ok())
             return Status::failureOf(pagos);
         if (pagos->isEmpty()) {
-            sinPago();
+            if (pta || eur)
+                EscribeSinPago(j, nSumaLineas, v,
+                    pta ? MonedaSinPago { " Pts  ", " Pts  ", "#,0", 0 }
+                        : MonedaSinPago { " Euro  ", " Euro  ", "0.00", 2 });
         } else if (const Status st = escribePagos(*pagos); !st.ok()) {
             return st;
         }
@@ -282,30 +285,6 @@ private:
         }
         j.linea();
         return {};
-    }
-
-    // No payment stored: the document's own sum, never what a screen shows.
-    void sinPago()
-    {
-        if (!pta && !eur)
-            return;
-        const QString &impuesto = Param.cImpuesto;
-        const QByteArray negrilla = C(Perfil.cImpNegrillaON);
-        const QByteArray moneda = pta ? " Pts  " : " Euro  ";
-        const int decimales = pta ? 0 : 2;
-        const Importe a = nSumaLineas;
-        if (d.incluido()) {
-            j.linea(blancos(11) + negrilla + moneda + L(impuesto, 8)
-                + " Incl.: " + R(Fmt(a, mascara()), 21));
-            j.linea(blancos(11) + L(impuesto, 5) + " (" + R(Fmt((v - 1) * 100, "0.00"), 5) + "%)");
-            return;
-        }
-        j.linea(blancos(11) + "Sub   Total       : " + R(Fmt(a, mascara()), 21));
-        j.linea(blancos(11) + L(impuesto, 5) + " (" + R(Fmt(v * 100, "0.00"), 5)
-            + "%)     :" + R(Fmt(PorFactor(a, v, decimales), mascara()), 21));
-        j.linea();
-        j.linea(blancos(11) + negrilla + moneda + L(impuesto, 9)
-            + " Incl. :" + R(Fmt(PorFactor(a, v + 1, decimales), mascara()), 21));
     }
 
     Status cierre()

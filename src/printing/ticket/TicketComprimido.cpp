@@ -244,27 +244,6 @@ Status pagos(Comprimido &c, const QList<SlotTiquet> &cobros)
     return {};
 }
 
-// Nothing paid: the document's own line sum, whatever the sales screen shows.
-void sinPago(Comprimido &c)
-{
-    TrabajoTexto &j = c.j;
-    const double v = c.d.nValorIva;
-    const Importe p = c.lineas;
-    const QByteArray b11 = blancos(11);
-    const QByteArray negrilla = C(Perfil.cImpNegrillaON);
-    if (v > 1) {
-        j.linea(b11 + negrilla + " Euro  " + L(Param.cImpuesto, 8) + " Incl.: " + R(Fmt(p), 21));
-        j.linea(b11 + L(Param.cImpuesto, 5) + " (" + R(Fmt((v - 1) * 100, "0.00"), 5) + "%)");
-        return;
-    }
-    j.linea(b11 + "Sub   Total       : " + R(Fmt(p), 21));
-    j.linea(b11 + L(Param.cImpuesto, 5) + " (" + R(Fmt(v * 100, "0.00"), 5)
-        + "%)     :" + R(Fmt(PorFactor(p, v)), 21));
-    j.linea();
-    j.linea(b11 + negrilla + " Pts  " + L(Param.cImpuesto, 9)
-        + " Incl. :" + R(Fmt(PorFactor(p, v + 1)), 21));
-}
-
 Status cierre(Comprimido &c)
 {
     TrabajoTexto &j = c.j;
@@ -340,7 +319,8 @@ Result<bool> escribe(DocumentoTexto &d)
         if (const Status st = pagos(c, *cobros); !st.ok())
             return Result<bool>::failureOf(st);
     } else {
-        sinPago(c);
+        // Nothing paid: the document's own line sum, whatever the sales screen shows.
+        EscribeSinPago(c.j, c.lineas, c.d.nValorIva, { " Euro  ", " Pts  ", "0.00", 2 });
     }
     if (const Status st = cierre(c); !st.ok())
         return Result<bool>::failureOf(st);

@@ -267,7 +267,10 @@ private:
         if (!cobros.ok())
             return Status::failureOf(cobros);
         if (cobros->isEmpty()) {
-            sinPago();
+            if (pta || eur)
+                EscribeSinPago(j, nSumaLineas, v,
+                    pta ? MonedaSinPago { " Pts  ", " Pts  ", "#,0", 0 }
+                        : MonedaSinPago { " Euro  ", " Euro  ", "0.00", 2 });
             return {};
         }
         const bool incluido = d.incluido();
@@ -344,30 +347,6 @@ private:
         }
         j.linea();
         return {};
-    }
-
-    // Nothing paid: the document's own lines, never what the sales screen shows now.
-    void sinPago()
-    {
-        if (!pta && !eur)
-            return;
-        const Importe a = nSumaLineas;
-        const QByteArray b11 = blancos(11);
-        const QByteArray negrilla = C(Perfil.cImpNegrillaON);
-        const QByteArray moneda = pta ? " Pts  " : " Euro  ";
-        const QString &impuesto = Param.cImpuesto;
-        if (d.incluido()) {
-            j.linea(b11 + negrilla + moneda + L(impuesto, 8) + " Incl.: " + R(fmt(a), 21));
-            j.linea(b11 + L(impuesto, 5) + " (" + R(Fmt((v - 1) * 100, "0.00"), 5) + "%)");
-            return;
-        }
-        const int decimales = pta ? 0 : 2;
-        j.linea(b11 + "Sub   Total       : " + R(fmt(a), 21));
-        j.linea(b11 + L(impuesto, 5) + " (" + R(Fmt(v * 100, "0.00"), 5)
-            + "%)     :" + R(fmt(bill::PorFactor(a, v, decimales)), 21));
-        j.linea();
-        j.linea(b11 + negrilla + moneda + L(impuesto, 9)
-            + " Incl. :" + R(fmt(bill::PorFactor(a, v + 1, decimales)), 21));
     }
 
     Status cierre()
