@@ -306,8 +306,11 @@ void fKUZ::onLoad()
         qWarning("%s", qPrintable(pide.error()));
     frCodBarras->setVisible(lPideCodigoBarras);
 
-    if (Param.lBtnCobroEfectivo != 0)
+    // The cash key takes the floor plan key's place.
+    if (Param.lBtnCobroEfectivo != 0) {
         bCobroEfectivo->show();
+        bCobroEfectivo->raise();
+    }
 
     TimerTarifas->setEnabled(Param.lActivaTarifasTurno);
 

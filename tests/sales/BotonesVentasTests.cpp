@@ -180,12 +180,21 @@ TEST_P(BotonesVentas, TheCashKeyChargesTheTableInOneTouch)
             ->toInt();
     };
     const int numero = contador();
+    Param.lBtnCobroEfectivo = 1;
+    v->setWindowState(Qt::WindowNoState);
+    v->lCarga = true;
+    v->show();
+    v->resize(1024, 768);
+    v->activate();
     v->cCodDpto->setCaption(QStringLiteral("1"));
     v->cCamarero->setCaption(QStringLiteral("1"));
     v->cTurno->setCaption(QStringLiteral("1"));
     v->cMesa->setCaption(QStringLiteral("3"));
     v->RefrescaLineas();
     ASSERT_FALSE(v->Data3->isEmpty());
+    EXPECT_TRUE(v->bCobroEfectivo->isVisible());
+    EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("fKUZ-tecla-efectivo")));
+    avisos.clear(); // the entry's own questions (the shift)
     v->bCobroEfectivo_Click();
     EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'|'));
     EXPECT_EQ(contador(), numero + 1);
