@@ -10,6 +10,7 @@
 #include "data/mesas/Mesas.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/FrmTarjCam.h"
+#include "dialogs/PaletaColores.h"
 #include "dialogs/frmNum.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
@@ -17,7 +18,6 @@
 #include "platform/forms/FitLabel.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
-#include "sales/PaletaBotones.h"
 #include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -805,8 +805,8 @@ void fKUZ::CambiaColor(qint32 nIndice)
     Q_UNUSED(nIndice);
     for (int i = 0; i < bBoton.count(); ++i) {
         const QColor fondo
-            = colorPaleta(indiceColorAzar(QRandomGenerator::global()->generateDouble()));
-        pintaBotonRgb(bBoton(i), lBoton(i), fondo, QColor::fromRgb(fondo.rgb() ^ 0xFFFFFF));
+            = app::colorPaleta(app::indiceColorAzar(QRandomGenerator::global()->generateDouble()));
+        app::pintaBotonRgb(bBoton(i), lBoton(i), fondo, QColor::fromRgb(fondo.rgb() ^ 0xFFFFFF));
     }
     if (Param.lAjustarPantalla != QLatin1String("0"))
         fuenteBotones();

@@ -1,8 +1,8 @@
 // The sales screen's build, its activation and exit, and the keyboard card reader.
 #include "sales/fKUZ.h"
 
+#include "dialogs/PaletaColores.h"
 #include "fiscal/ticketbai/ServicioTicketBAI.h"
-#include "sales/PaletaBotones.h"
 
 #include "charging/ConectorCashlogy.h"
 #include "common/Traduce.h"
@@ -225,7 +225,7 @@ void fKUZ::onLoad()
         qWarning("%s", qPrintable(colores.error()));
     } else if (colores->has_value()) {
         for (int i = 0; i < bBoton.count(); ++i)
-            pintaBoton(bBoton(i), lBoton(i), (*colores)->fondo, (*colores)->texto);
+            app::pintaBoton(bBoton(i), lBoton(i), (*colores)->fondo, (*colores)->texto);
         if (ajustar)
             fuenteBotones();
     }

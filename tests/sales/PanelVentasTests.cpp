@@ -1,7 +1,7 @@
+#include "dialogs/PaletaColores.h"
 #include "platform/core/Importe.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
-#include "sales/PaletaBotones.h"
 #include "sales/fKUZ.h"
 #include "sales/panel/ArraysBotones.h"
 #include "sales/panel/PanelVentana.h"
@@ -36,7 +36,7 @@ int paletaDe(const QWidget *w, const QString &propiedad)
         return -1;
     const QColor c(m.captured(1));
     for (int n = 0; n < 16; ++n)
-        if (sales::colorPaleta(n) == c)
+        if (app::colorPaleta(n) == c)
             return n;
     return -1;
 }

@@ -1,9 +1,9 @@
 #include "app/startup/Startup.h"
+#include "dialogs/PaletaColores.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
-#include "sales/PaletaBotones.h"
 #include "sales/fKUZ.h"
 #include "support/AjustePantalla.h"
 #include "support/Dialogos.h"
@@ -92,7 +92,7 @@ TEST(SalesScreenLayout, CambiaColorPaintsTheKeysInThePaletteWithInverseCaptions)
     const std::pair<double, int> indices[]
         = { { 0.0, 0 }, { 0.03, 0 }, { 0.1, 2 }, { 0.5, 8 }, { 0.7, 10 }, { 0.9999, 15 } };
     for (const auto &[azar, indice] : indices)
-        EXPECT_EQ(sales::indiceColorAzar(azar), indice) << azar;
+        EXPECT_EQ(app::indiceColorAzar(azar), indice) << azar;
 
     Param.lAjustarPantalla = QStringLiteral("1");
     Param.lTamañoFuente = QStringLiteral("13");
@@ -100,7 +100,7 @@ TEST(SalesScreenLayout, CambiaColorPaintsTheKeysInThePaletteWithInverseCaptions)
     v->CambiaColor(0);
     QList<QRgb> paleta;
     for (int i = 0; i < 16; ++i)
-        paleta << sales::colorPaleta(i).rgb();
+        paleta << app::colorPaleta(i).rgb();
     const QRegularExpression color(QStringLiteral("(#[0-9A-F]{6})"));
     QSet<QRgb> vistos;
     for (int i = 0; i < 40; ++i) {

@@ -1,8 +1,8 @@
 #include "sales/panel/PanelStore.h"
 
 #include "data/lookups/Lectura.h"
+#include "dialogs/PaletaColores.h"
 #include "platform/db/Db.h"
-#include "sales/PaletaBotones.h"
 
 #include <QSqlRecord>
 
@@ -177,7 +177,7 @@ Result<PanelPage> page(Db &db, int departamento, int pestana, int numero, const 
 
 QColor palette(int numero)
 {
-    return colorPaleta(numero);
+    return app::colorPaleta(numero);
 }
 
 platform::Status rebuildTop40(Db &db, int departamento, const std::vector<ProductoBoton> &productos,

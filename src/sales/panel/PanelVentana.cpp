@@ -1,8 +1,8 @@
 #include "sales/panel/PanelVentana.h"
 
+#include "dialogs/PaletaColores.h"
 #include "platform/core/Paths.h"
 #include "platform/db/Db.h"
-#include "sales/PaletaBotones.h"
 #include "sales/panel/ArraysBotones.h"
 #include "terminal/TerminalParams.h"
 
@@ -108,7 +108,7 @@ int textoPintado(const QWidget *rotulo)
 
 void pinta(QWidget *boton, QWidget *rotulo, int fondo, int texto)
 {
-    pintaBoton(boton, rotulo, fondo, texto);
+    app::pintaBoton(boton, rotulo, fondo, texto);
     boton->setProperty(kFondo, fondo);
     rotulo->setProperty(kTexto, texto);
 }

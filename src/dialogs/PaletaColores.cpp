@@ -1,11 +1,11 @@
-#include "sales/PaletaBotones.h"
+#include "dialogs/PaletaColores.h"
 
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 
-namespace kuz::sales {
+namespace kuz::app {
 
 QColor colorPaleta(int numero)
 {
@@ -46,4 +46,4 @@ int indiceColorAzar(double azar)
     return std::clamp(int(std::nearbyint(azar * 15)), 0, 15);
 }
 
-} // namespace kuz::sales
+} // namespace kuz::app

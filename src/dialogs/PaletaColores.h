@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace kuz::sales {
+namespace kuz::app {
 
 // The 16-colour palette in which the button panels keep their colours (Categorias.CFondo and
 // CTexto): 7 is light grey, 8 dark grey. Any number wraps into it.
@@ -18,4 +18,4 @@ void pintaBotonRgb(QWidget *boton, QWidget *rotulo, const QColor &fondo, const Q
 // so 0 and 15 come half as often as the others.
 int indiceColorAzar(double azar);
 
-} // namespace kuz::sales
+} // namespace kuz::app
