@@ -1,5 +1,7 @@
 #include "dialogs/PaletaColores.h"
 
+#include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -39,6 +41,80 @@ void pintaBotonRgb(QWidget *boton, QWidget *rotulo, const QColor &fondo, const Q
 {
     boton->setStyleSheet(QStringLiteral("background: %1;").arg(fondo.name().toUpper()));
     rotulo->setStyleSheet(QStringLiteral("color: %1;").arg(texto.name().toUpper()));
+}
+
+QColor ColoresMuestra::colorFondo() const
+{
+    return personalizado ? QColor(r, g, b) : colorPaleta(fondo);
+}
+
+QColor ColoresMuestra::colorTexto() const
+{
+    return colorPaleta(texto);
+}
+
+QString ColoresMuestra::tagFondo() const
+{
+    return personalizado ? QStringLiteral("%1,%2,%3").arg(r).arg(g).arg(b) : QString::number(fondo);
+}
+
+void pintaMuestra(QWidget *bBoton, QWidget *lBoton, const ColoresMuestra &colores)
+{
+    pintaBotonRgb(bBoton, lBoton, colores.colorFondo(), colores.colorTexto());
+    ponTag(bBoton, colores.tagFondo());
+    ponTag(lBoton, colores.tagTexto());
+}
+
+QString tagControl(const QWidget *control)
+{
+    return control->property("Tag").toString();
+}
+
+void ponTag(QWidget *control, const QString &tag)
+{
+    control->setProperty("Tag", tag);
+}
+
+namespace {
+
+std::optional<int> componente(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    bool ok = false;
+    const int v = t.toInt(&ok);
+    // toInt takes a sign; a component is digits only.
+    if (!ok || t.isEmpty() || !t.front().isDigit() || v < 0 || v > 255)
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+std::optional<QColor> colorDeTextos(const QString &r, const QString &g, const QString &b)
+{
+    const auto cr = componente(r), cg = componente(g), cb = componente(b);
+    if (!cr || !cg || !cb)
+        return std::nullopt;
+    return QColor(*cr, *cg, *cb);
+}
+
+ColoresMuestra leeMuestra(const QWidget *bBoton, const QWidget *lBoton)
+{
+    ColoresMuestra c;
+    const QString fondo = tagControl(bBoton);
+    const QStringList partes = fondo.split(QLatin1Char(','));
+    if (partes.size() == 3) {
+        if (auto rgb = colorDeTextos(partes[0], partes[1], partes[2])) {
+            c.personalizado = true;
+            c.r = rgb->red();
+            c.g = rgb->green();
+            c.b = rgb->blue();
+        }
+    } else {
+        c.fondo = fondo.trimmed().toInt();
+    }
+    c.texto = tagControl(lBoton).trimmed().toInt();
+    return c;
 }
 
 int indiceColorAzar(double azar)

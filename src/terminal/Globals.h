@@ -26,6 +26,10 @@ inline bool lAdministrador = false;
 inline QString cOrigenLlamada;
 inline bool lPermisoConcedido = false;
 inline int nCamareroAutoriza = 0;
+// The catalogue picker flag: non-zero only while a window shows a catalogue window (families,
+// products) as a lookup, which then shows its picker layout. The windows name it either way.
+inline int lRecargaPaneles = 0;
+inline int &lModoConsulta = lRecargaPaneles;
 inline QString cMonedaDpto;    // currency of the current department
 inline bool lAllIncDpto = false;
 inline int nColorFondo = 0, nColorTexto = 0, nColorTerc = 0;
