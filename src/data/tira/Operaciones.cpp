@@ -42,7 +42,7 @@ namespace {
 // The columns each operation writes, in the order of the log's columns.
 enum class Forma {
     Ninguna,
-    Cajon, // the first seven: date to table
+    Cajon, // the first seven: date to table (Total 1)
     Once, // the first eleven: all but Descripcion
     Doce, // all twelve
     Rectificacion, // the first eleven with Ticket 0
@@ -52,6 +52,13 @@ enum class Forma {
 
 Forma formaDe(const QString &operacion)
 {
+    // The catalogue's product operations carry the product and family after the name.
+    static const QLatin1String articulos[] = { QLatin1String("ALTA ARTICULO: "),
+        QLatin1String("MODIFICADO ARTICULO: "), QLatin1String("BORRADO ARTICULO: ") };
+    for (const QLatin1String &prefijo : articulos) {
+        if (operacion.startsWith(prefijo))
+            return Forma::Cajon;
+    }
     // Table moves carry the tables in the name and match on its first six letters.
     const QString clave
         = operacion.startsWith(QLatin1String("CAMBIO")) ? QStringLiteral("CAMBIO") : operacion;

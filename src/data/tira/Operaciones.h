@@ -35,7 +35,9 @@ platform::Status registraErrorOperacion(platform::Db &db, const QString &codigo,
 
 // Logs one staff operation in the form its name selects; a name outside the known ones writes
 // nothing. A failed insert is returned to the caller. A change of a closed document's covers
-// ("MODIFICACION PAX MESA CERRADA") logs the new covers, given as `unidades`, as its Total.
+// ("MODIFICACION PAX MESA CERRADA") logs the new covers, given as `unidades`, as its Total. The
+// catalogue's "ALTA ARTICULO: ", "MODIFICADO ARTICULO: " and "BORRADO ARTICULO: ", followed by
+// the product, "/" and the family, log the date to the table with Total 1.
 platform::Status RegistraOperacion(platform::Db &db, int camarero, int departamento,
     const QString &operacion, const QString &mesa, int articulo, int familia, double unidades,
     int ticket, const QString &descripcion);

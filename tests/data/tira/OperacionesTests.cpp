@@ -109,6 +109,12 @@ TEST_P(OperacionesTest, EachOperationWritesItsForm)
             { d + "CAMBIO MESA=5 a Mesa= 7|1.0000|2|3|5|101|7|1.5|42|-" } },
         { "CAMBIO LINEA DE MESA 5 a 7", "5",
             { d + "CAMBIO LINEA DE MESA 5 a 7|1.0000|2|3|5|101|7|1.5|42|-" } },
+        { "ALTA ARTICULO: 12/3", "0", { d + "ALTA ARTICULO: 12/3|1.0000|2|3|0|-|-|-|-|-" } },
+        { "MODIFICADO ARTICULO: 12/3", "0",
+            { d + "MODIFICADO ARTICULO: 12/3|1.0000|2|3|0|-|-|-|-|-" } },
+        { "BORRADO ARTICULO: 12/3", "0",
+            { d + "BORRADO ARTICULO: 12/3|1.0000|2|3|0|-|-|-|-|-" } },
+        { "ALTA ARTICULO:", "0", {} },
         { "ANULA SERIE FACTURA", "5", {} },
         { "CAMBI", "5", {} },
     };
