@@ -72,9 +72,7 @@ TEST_P(AyudasCategoriaTest, OpensOnTheLowestFamilyWithItsVisibleProducts)
 
 TEST_P(AyudasCategoriaTest, OnlyFamiliesOfTheAccessibleDepartmentsCount)
 {
-    // The production department column comes with the catalogue upgrade; made here for the case.
     sql(QStringLiteral(
-        "ALTER TABLE Categorias ADD COLUMN DptoProduccion INTEGER DEFAULT 0;\n"
         "INSERT INTO Categorias (IdCategoria, Descripcion, DptoProduccion) VALUES "
         "(1, 'Sin departamento', 0), (2, 'Cocina', 3), (3, 'Barra', 5), (4, 'Nulo', NULL);"));
     struct Caso
