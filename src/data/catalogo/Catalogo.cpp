@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 namespace kuz::data {
 
 using platform::Clock;
@@ -44,6 +46,20 @@ Status falloTransaccion(const Db &db, const Transaction &t)
     if (db.lastError().kind == DbErrorKind::Busy)
         return aviso(DbError::userText(DbErrorKind::Busy));
     return aviso(t.error(), QStringLiteral("Error: ") + db.lastError().code);
+}
+
+// Runs `cuerpo` in one transaction, committed when it succeeds; a failure as the windows report
+// it, with everything rolled back.
+Status enTransaccion(Db &db, const std::function<Status()> &cuerpo)
+{
+    Transaction t(db);
+    if (!t.active())
+        return falloTransaccion(db, t);
+    if (const Status s = cuerpo(); !s.ok())
+        return s;
+    if (const Status s = t.commit(); !s.ok())
+        return falloBd(db, s);
+    return {};
 }
 
 // Runs `sql`; a failure as the windows report it.
@@ -366,20 +382,14 @@ Status grabaFamilia(Db &db, int idCategoria, int departamento, const TarifaEscan
 Status AplicaTarifaFamilia(
     Db &db, int idCategoria, int idProducto, int departamento, const TarifaEscandallo &tarifa)
 {
-    Transaction t(db);
-    if (!t.active())
-        return falloTransaccion(db, t);
-    Status s = GrabaTarifasEscandallo(db, idCategoria, idProducto, departamento, tarifa);
-    if (!s.ok())
-        return s;
-    s = grabaFamilia(db, idCategoria, departamento, tarifa, QStringLiteral("IdProducto"),
-        [&](const QVariant &) { return Result<Importe>(tarifa.combinado); });
-    if (!s.ok())
-        return s;
-    s = t.commit();
-    if (!s.ok())
-        return falloBd(db, s);
-    return {};
+    return enTransaccion(db, [&]() -> Status {
+        if (const Status s
+            = GrabaTarifasEscandallo(db, idCategoria, idProducto, departamento, tarifa);
+            !s.ok())
+            return s;
+        return grabaFamilia(db, idCategoria, departamento, tarifa, QStringLiteral("IdProducto"),
+            [&](const QVariant &) { return Result<Importe>(tarifa.combinado); });
+    });
 }
 
 Status CopiaTarifaVentaACombinado(
@@ -387,25 +397,18 @@ Status CopiaTarifaVentaACombinado(
 {
     static const char *const kColumnasPrecio[] = { "Precio", "Precio1", "Precio2", "Precio3",
         "Precio4", "Precio5", "Precio6", "Precio7", "Precio8" };
-    Transaction t(db);
-    if (!t.active())
-        return falloTransaccion(db, t);
-    auto n = db.scalar(
-        QStringLiteral("SELECT ProdPrecio1 FROM Departamentos WHERE IdDepartamento = ?"),
-        { departamento });
-    if (!n.ok())
-        return falloBd(db, n);
-    const int tarifaVenta = n->toInt(); // no department or Null: 0
-    const QString columna
-        = QLatin1String(kColumnasPrecio[tarifaVenta >= 0 && tarifaVenta <= 8 ? tarifaVenta : 0]);
-    Status s = grabaFamilia(db, idCategoria, departamento, tarifa, columna,
-        [](const QVariant &v) { return Importe::fromVariant(v, Importe()); });
-    if (!s.ok())
-        return s;
-    s = t.commit();
-    if (!s.ok())
-        return falloBd(db, s);
-    return {};
+    return enTransaccion(db, [&]() -> Status {
+        auto n = db.scalar(
+            QStringLiteral("SELECT ProdPrecio1 FROM Departamentos WHERE IdDepartamento = ?"),
+            { departamento });
+        if (!n.ok())
+            return falloBd(db, n);
+        const int tarifaVenta = n->toInt(); // no department or Null: 0
+        const QString columna = QLatin1String(
+            kColumnasPrecio[tarifaVenta >= 0 && tarifaVenta <= 8 ? tarifaVenta : 0]);
+        return grabaFamilia(db, idCategoria, departamento, tarifa, columna,
+            [](const QVariant &v) { return Importe::fromVariant(v, Importe()); });
+    });
 }
 
 // ---- Families ----
