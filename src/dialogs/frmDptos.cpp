@@ -418,6 +418,7 @@ void frmDptos::escribe(const Fila &fila)
     static const Par pares[] = {
         { "frmEntSal", "cCodDpto", "cDpto" },
         { "frmCfgPa", "cCodDpto", "cDpto" },
+        { "frmCateg", "cCodDpto", "cDpto" },
         { "frmPlanos", "cCodDpto", "cDpto" },
         { "frmFacts", "cCodDpto", "cDpto" },
         { "frmCier", "cCodDpto", "cDpto" },

@@ -6,6 +6,7 @@
 #include "data/lookups/Departamentos.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/DialogosNombre.h"
+#include "maintenance/frmCateg.h"
 #include "maintenance/frmPara2.h"
 #include "maintenance/frmTicketBai.h"
 #include "maintenance/frmVerifactu.h"
@@ -48,6 +49,10 @@ void registraVentanasMenu()
     // The area windows that exist; every other menu item says it is not available.
     app::registraVentanaArea(QStringLiteral("frmPara2"),
         [](const app::AperturaArea &) { maintenance::frmPara2::muestraModal(); });
+    // The families window, over the main window that opened it.
+    app::registraVentanaArea(QStringLiteral("frmCateg"), [](const app::AperturaArea &a) {
+        maintenance::frmCateg::muestraModal(qobject_cast<platform::Form *>(a.frm));
+    });
     // The tax integrations' review windows, over the menu that opened them.
     app::registraVentanaArea(QStringLiteral("frmTicketBai"), [](const app::AperturaArea &a) {
         maintenance::frmTicketBai::muestraModal(qobject_cast<platform::Form *>(a.frm));
