@@ -32,8 +32,7 @@ FormularioCatalogo::FormularioCatalogo(Form *ventana, Label *etiquetaModo)
     : QObject(ventana)
     , m_ventana(ventana)
     , m_etiquetaModo(etiquetaModo)
-{
-}
+{ }
 
 void FormularioCatalogo::ponModo(ModoCatalogo modo)
 {

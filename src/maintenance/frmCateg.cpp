@@ -77,8 +77,8 @@ void frmCateg::construyeLista()
     dxDBGrid1->addColumn(QStringLiteral("IdCategoria"), QStringLiteral("IdCategoria"), twips(1300));
     dxDBGrid1->addColumn(QStringLiteral("Descripcion"), QStringLiteral("Descripcion"), twips(3400));
 
-    auto tecla = [this](const QString &nombre, const QString &texto, const QString &ayuda,
-                     int left, int top, int width) {
+    auto tecla = [this](const QString &nombre, const QString &texto, const QString &ayuda, int left,
+                     int top, int width) {
         auto *b = new TouchButton(nombre, texto, cGrid);
         placeTwips(b, left, top, width, 780);
         b->setToolTip(ayuda);
@@ -88,7 +88,8 @@ void frmCateg::construyeLista()
         QStringLiteral("Categoría anterior"), 120, 6720, 1620);
     bAbajoM = tecla(QStringLiteral("bAbajoM"), QStringLiteral("▼"),
         QStringLiteral("Categoría siguiente"), 1815, 6720, 1620);
-    bBuscar = tecla(QStringLiteral("bBuscar"), QStringLiteral("Buscar"), QString(), 3510, 6720, 1620);
+    bBuscar
+        = tecla(QStringLiteral("bBuscar"), QStringLiteral("Buscar"), QString(), 3510, 6720, 1620);
     bAlta = tecla(QStringLiteral("bAlta"), QStringLiteral("Añadir"), QStringLiteral("Añadir"), 120,
         7620, 1200);
     bModificar = tecla(QStringLiteral("bModificar"), QStringLiteral("Modificar"),
@@ -97,8 +98,8 @@ void frmCateg::construyeLista()
         QStringLiteral("Eliminar"), 2660, 7620, 1200);
     bCerrar = tecla(QStringLiteral("bCerrar"), QStringLiteral("Cerrar"), QStringLiteral("Cerrar"),
         3930, 7620, 1200);
-    bMantenimiento = tecla(
-        QStringLiteral("bMantenimiento"), QStringLiteral("Categorías"), QString(), 3510, 6720, 1620);
+    bMantenimiento = tecla(QStringLiteral("bMantenimiento"), QStringLiteral("Categorías"),
+        QString(), 3510, 6720, 1620);
     bMantenimiento->hide();
 
     // The picker's keys sit over the list keys, in the list's frame.
@@ -138,14 +139,14 @@ void frmCateg::construyeFicha()
     negrita.setPointSize(12);
     cModo->setFont(negrita);
 
-    auto rotulo = [this](const QString &nombre, const QString &texto, int left, int top,
-                      int width) {
-        auto *l = new Label(nombre, cFicha);
-        l->setCaption(texto);
-        placeTwips(l, left, top, width, 420);
-        l->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-        return l;
-    };
+    auto rotulo
+        = [this](const QString &nombre, const QString &texto, int left, int top, int width) {
+              auto *l = new Label(nombre, cFicha);
+              l->setCaption(texto);
+              placeTwips(l, left, top, width, 420);
+              l->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+              return l;
+          };
     auto caja = [this](const QString &nombre, int left, int top, int width) {
         auto *t = new TextField(nombre, cFicha);
         placeTwips(t, left, top, width, 420);
@@ -178,8 +179,8 @@ void frmCateg::construyeFicha()
     rotulo(QStringLiteral("Label4"), QStringLiteral("Orden Cocina:"), 3900, 1740, 2100);
     cOrdenCocina = caja(QStringLiteral("cOrdenCocina"), 3900, 2220, 1260);
     cOrdenCocina->setText(QStringLiteral("0"));
-    bOrdenCocina
-        = tecla(cFicha, QStringLiteral("bOrdenCocina"), QStringLiteral("123"), 5220, 2160, 720, 540);
+    bOrdenCocina = tecla(
+        cFicha, QStringLiteral("bOrdenCocina"), QStringLiteral("123"), 5220, 2160, 720, 540);
 
     auto *produccion = new QGroupBox(QStringLiteral("Producción Departamento"), cFicha);
     placeTwips(produccion, 120, 2760, 5910, 780);
@@ -214,7 +215,8 @@ void frmCateg::construyeFicha()
         placeTwips(c, left, top, width, 330);
         return c;
     };
-    auto *opciones = new QGroupBox(QStringLiteral("Actualizar opción a todos los productos"), cFicha);
+    auto *opciones
+        = new QGroupBox(QStringLiteral("Actualizar opción a todos los productos"), cFicha);
     placeTwips(opciones, 120, 5640, 5910, 2100);
     Check1 = casilla(opciones, QStringLiteral("Check1"),
         QStringLiteral("Aplicar a todos los Productos de esta Familia."), 120, 270, 5670);
@@ -225,14 +227,15 @@ void frmCateg::construyeFicha()
     cActualizaUnidad = casilla(opciones, QStringLiteral("cActualizaUnidad"),
         QStringLiteral("Actualizar Familia a: "), 120, 930, 2100);
     cTipoUnidad = casilla(opciones, QStringLiteral("cTipoUnidad"),
-        QStringLiteral("Preguntar Tipo de Unidad de Compra (Botella/Chupito/Copa/Combinado)"),
-        2220, 930, 3570);
+        QStringLiteral("Preguntar Tipo de Unidad de Compra (Botella/Chupito/Copa/Combinado)"), 2220,
+        930, 3570);
     cTipoUnidad->setToolTip(cTipoUnidad->text());
     cTipo = casilla(
         opciones, QStringLiteral("cTipo"), QStringLiteral("Cambiar Tipo a :"), 120, 1290, 1740);
     Combo1 = new QComboBox(opciones);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->addItems({ QStringLiteral("Comida"), QStringLiteral("Bebida"), QStringLiteral("Otros") });
+    Combo1->addItems(
+        { QStringLiteral("Comida"), QStringLiteral("Bebida"), QStringLiteral("Otros") });
     placeTwips(Combo1, 1920, 1260, 1500, 360);
     frPorcentaje = new QFrame(opciones);
     frPorcentaje->setObjectName(QStringLiteral("frPorcentaje"));
@@ -251,10 +254,10 @@ void frmCateg::construyeFicha()
     connect(cTipo, &QCheckBox::toggled, this, [this] { cTipo_Click(); });
     cTipo_Click();
 
-    bAceptar = tecla(cFicha, QStringLiteral("bAceptar"), QStringLiteral("Aceptar"), 2640, 7800,
-        1620, 720);
-    bCancelar = tecla(cFicha, QStringLiteral("bCancelar"), QStringLiteral("Cancelar"), 4380, 7800,
-        1620, 720);
+    bAceptar = tecla(
+        cFicha, QStringLiteral("bAceptar"), QStringLiteral("Aceptar"), 2640, 7800, 1620, 720);
+    bCancelar = tecla(
+        cFicha, QStringLiteral("bCancelar"), QStringLiteral("Cancelar"), 4380, 7800, 1620, 720);
 
     connect(bNum, &TouchButton::activated, this, [this] { m_ficha->abreNumerico(cCódigo); });
     connect(bAlfa, &TouchButton::activated, this, [this] { m_ficha->abreTeclado(cDescripción); });
@@ -458,8 +461,7 @@ void frmCateg::bCancelar_Click()
         const auto fondo = numeroPaleta(Data1->value(QStringLiteral("CFondo")));
         const auto texto = numeroPaleta(Data1->value(QStringLiteral("CTexto")));
         const app::ColoresMuestra tags = app::leeMuestra(bBoton, lBoton);
-        app::pintaBotonRgb(bBoton, lBoton,
-            fondo ? app::colorPaleta(*fondo) : tags.colorFondo(),
+        app::pintaBotonRgb(bBoton, lBoton, fondo ? app::colorPaleta(*fondo) : tags.colorFondo(),
             texto ? app::colorPaleta(*texto) : tags.colorTexto());
     }
     cCódigo->setReadOnly(false);

@@ -7,7 +7,8 @@ namespace kuz::data {
 using platform::Result;
 using platform::Rows;
 
-Result<Rows> ListaCategorias(platform::Db &db, const std::optional<std::vector<int>> &dptosProduccion)
+Result<Rows> ListaCategorias(
+    platform::Db &db, const std::optional<std::vector<int>> &dptosProduccion)
 {
     QString sql = QStringLiteral("SELECT * FROM Categorias");
     QVariantList params;
