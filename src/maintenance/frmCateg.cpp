@@ -45,7 +45,7 @@ frmCateg::frmCateg()
     : Form(QStringLiteral("frmCateg"))
 {
     setWindowTitle(QStringLiteral("Familias"));
-    setSizeTwips(11760, 8880);
+    setSizeTwips(12960, 8880);
     construyeLista();
     construyeFicha();
 
@@ -129,10 +129,10 @@ void frmCateg::construyeFicha()
     cFicha = new QFrame(this);
     cFicha->setObjectName(QStringLiteral("cFicha"));
     cFicha->setFrameShape(QFrame::StyledPanel);
-    placeTwips(cFicha, 5490, 120, 6150, 8640);
+    placeTwips(cFicha, 5490, 120, 7350, 8640);
 
     cModo = new Label(QStringLiteral("cModo"), cFicha);
-    placeTwips(cModo, 120, 90, 5910, 360);
+    placeTwips(cModo, 120, 90, 7110, 360);
     cModo->setAlignment(Qt::AlignCenter);
     QFont negrita = cModo->font();
     negrita.setBold(true);
@@ -163,8 +163,8 @@ void frmCateg::construyeFicha()
     cCódigo = caja(QStringLiteral("cCódigo"), 1440, 600, 1320);
     bNum = tecla(cFicha, QStringLiteral("bNum"), QStringLiteral("123"), 2820, 540, 720, 540);
     Label2 = rotulo(QStringLiteral("Label2"), QStringLiteral("Descripción:"), 120, 1140, 1320);
-    cDescripción = caja(QStringLiteral("cDescripción"), 1440, 1140, 3780);
-    bAlfa = tecla(cFicha, QStringLiteral("bAlfa"), QStringLiteral("ABC"), 5280, 1080, 720, 540);
+    cDescripción = caja(QStringLiteral("cDescripción"), 1440, 1140, 4980);
+    bAlfa = tecla(cFicha, QStringLiteral("bAlfa"), QStringLiteral("ABC"), 6480, 1080, 720, 540);
 
     Label3 = rotulo(QStringLiteral("Label3"), QStringLiteral("Modelo:"), 120, 1740, 1320);
     bBoton = tecla(cFicha, QStringLiteral("bBoton"), QString(), 1440, 1740, 2280, 900);
@@ -176,34 +176,34 @@ void frmCateg::construyeFicha()
     QFont f = lBoton->font();
     f.setBold(true);
     lBoton->setFont(f);
-    rotulo(QStringLiteral("Label4"), QStringLiteral("Orden Cocina:"), 3900, 1740, 2100);
-    cOrdenCocina = caja(QStringLiteral("cOrdenCocina"), 3900, 2220, 1260);
+    rotulo(QStringLiteral("Label4"), QStringLiteral("Orden Cocina:"), 5100, 1740, 2100);
+    cOrdenCocina = caja(QStringLiteral("cOrdenCocina"), 5100, 2220, 1260);
     cOrdenCocina->setText(QStringLiteral("0"));
     bOrdenCocina = tecla(
-        cFicha, QStringLiteral("bOrdenCocina"), QStringLiteral("123"), 5220, 2160, 720, 540);
+        cFicha, QStringLiteral("bOrdenCocina"), QStringLiteral("123"), 6420, 2160, 720, 540);
 
     auto *produccion = new QGroupBox(QStringLiteral("Producción Departamento"), cFicha);
-    placeTwips(produccion, 120, 2760, 5910, 780);
+    placeTwips(produccion, 120, 2760, 7110, 780);
     cCodDpto = new Label(QStringLiteral("cCodDpto"), produccion);
     placeTwips(cCodDpto, 120, 300, 720, 375);
     cCodDpto->setFrameShape(QFrame::Panel);
     cDpto = new Label(QStringLiteral("cDpto"), produccion);
-    placeTwips(cDpto, 900, 300, 4080, 375);
+    placeTwips(cDpto, 900, 300, 5280, 375);
     cDpto->setFrameShape(QFrame::Panel);
-    bDpto = tecla(produccion, QStringLiteral("bDpto"), QStringLiteral("..."), 5040, 240, 720, 480);
+    bDpto = tecla(produccion, QStringLiteral("bDpto"), QStringLiteral("..."), 6240, 240, 720, 480);
 
     cImpresora = new QGroupBox(QStringLiteral("Impresoras de Comandas"), cFicha);
-    placeTwips(cImpresora, 120, 3600, 5910, 1980);
+    placeTwips(cImpresora, 120, 3600, 7110, 1980);
     for (int i = 0; i < 4; ++i) {
         const int top = 300 + i * 405;
         auto *l = new Label(QStringLiteral("lCocina%1").arg(i + 1), cImpresora);
         l->setCaption(QStringLiteral("Cocina %1:").arg(i + 1));
         placeTwips(l, 120, top, 1080, 375);
         txtImp[size_t(i)] = new Label(QStringLiteral("txtImp%1").arg(i + 1), cImpresora);
-        placeTwips(txtImp[size_t(i)], 1200, top, 3780, 375);
+        placeTwips(txtImp[size_t(i)], 1200, top, 4980, 375);
         txtImp[size_t(i)]->setFrameShape(QFrame::Panel);
         bImp[size_t(i)] = tecla(cImpresora, QStringLiteral("bImp%1").arg(i + 1),
-            QStringLiteral("..."), 5040, top, 720, 375);
+            QStringLiteral("..."), 6240, top, 720, 375);
         connect(bImp[size_t(i)], &TouchButton::activated, this, [this, i] { bImp_Click(i); });
         connect(txtImp[size_t(i)], &Label::clicked, this, [this, i] { bImp_Click(i); });
     }
@@ -217,29 +217,32 @@ void frmCateg::construyeFicha()
     };
     auto *opciones
         = new QGroupBox(QStringLiteral("Actualizar opción a todos los productos"), cFicha);
-    placeTwips(opciones, 120, 5640, 5910, 2100);
+    placeTwips(opciones, 120, 5640, 7110, 2340);
     Check1 = casilla(opciones, QStringLiteral("Check1"),
-        QStringLiteral("Aplicar a todos los Productos de esta Familia."), 120, 270, 5670);
+        QStringLiteral("Aplicar a todos los Productos de esta Familia."), 120, 270, 6870);
     CheckSelecTarifas = casilla(opciones, QStringLiteral("CheckSelecTarifas"),
         QStringLiteral("Activo Selección Tarifas"), 120, 600, 2700);
     cNoEnviaConsumos = casilla(opciones, QStringLiteral("cNoEnviaConsumos"),
-        QStringLiteral("No enviar consumos de esta Familia"), 2880, 600, 2910);
+        QStringLiteral("No enviar consumos de esta Familia"), 3000, 600, 3990);
     cActualizaUnidad = casilla(opciones, QStringLiteral("cActualizaUnidad"),
-        QStringLiteral("Actualizar Familia a: "), 120, 930, 2100);
+        QStringLiteral("Actualizar Familia a: "), 120, 930, 6870);
     cTipoUnidad = casilla(opciones, QStringLiteral("cTipoUnidad"),
-        QStringLiteral("Preguntar Tipo de Unidad de Compra (Botella/Chupito/Copa/Combinado)"), 2220,
-        930, 3570);
+        QStringLiteral("Preguntar Tipo de Unidad de Compra (Botella/Chupito/Copa/Combinado)"), 360,
+        1230, 6630);
     cTipoUnidad->setToolTip(cTipoUnidad->text());
+    QFont menor = cTipoUnidad->font();
+    menor.setPointSizeF(menor.pointSizeF() - 1);
+    cTipoUnidad->setFont(menor);
     cTipo = casilla(
-        opciones, QStringLiteral("cTipo"), QStringLiteral("Cambiar Tipo a :"), 120, 1290, 1740);
+        opciones, QStringLiteral("cTipo"), QStringLiteral("Cambiar Tipo a :"), 120, 1560, 2040);
     Combo1 = new QComboBox(opciones);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->addItems(
         { QStringLiteral("Comida"), QStringLiteral("Bebida"), QStringLiteral("Otros") });
-    placeTwips(Combo1, 1920, 1260, 1500, 360);
+    placeTwips(Combo1, 2220, 1530, 1500, 360);
     frPorcentaje = new QFrame(opciones);
     frPorcentaje->setObjectName(QStringLiteral("frPorcentaje"));
-    placeTwips(frPorcentaje, 120, 1650, 5670, 420);
+    placeTwips(frPorcentaje, 120, 1890, 6870, 420);
     auto porcentaje = [this](const QString &nombre, const QString &texto, int left) {
         auto *l = new QLabel(texto, frPorcentaje);
         placeTwips(l, left, 30, 900, 360);
@@ -255,9 +258,9 @@ void frmCateg::construyeFicha()
     cTipo_Click();
 
     bAceptar = tecla(
-        cFicha, QStringLiteral("bAceptar"), QStringLiteral("Aceptar"), 2640, 7800, 1620, 720);
+        cFicha, QStringLiteral("bAceptar"), QStringLiteral("Aceptar"), 3840, 8040, 1620, 540);
     bCancelar = tecla(
-        cFicha, QStringLiteral("bCancelar"), QStringLiteral("Cancelar"), 4380, 7800, 1620, 720);
+        cFicha, QStringLiteral("bCancelar"), QStringLiteral("Cancelar"), 5580, 8040, 1620, 540);
 
     connect(bNum, &TouchButton::activated, this, [this] { m_ficha->abreNumerico(cCódigo); });
     connect(bAlfa, &TouchButton::activated, this, [this] { m_ficha->abreTeclado(cDescripción); });
