@@ -335,6 +335,47 @@ TEST_P(FrmCateg, AsAPickerOkWritesTheChosenCode)
     EXPECT_EQ(lRecargaPaneles, 0);
 }
 
+TEST_P(FrmCateg, ASavePushesTheTickedSettingsOntoTheFamilysProducts)
+{
+    sql(QStringLiteral("UPDATE Productos SET Impresora1 = 'Barra;lp0', ImprimeCocina = 0 "
+                       "WHERE IdCategoria = 4"));
+    auto *w = abre();
+    w->Data1->moveTo(3);
+    ASSERT_EQ(w->cCódigo->text(), QStringLiteral("4"));
+    w->bModificar_Click();
+    // Only the second kitchen printer is named: the other three stay each product's own.
+    w->txtImp[1]->setCaption(QStringLiteral("Cocina;lp1"));
+    w->Check1->setChecked(true);
+    w->cTipo->setChecked(true);
+    w->Combo1->setCurrentText(QStringLiteral("Otros"));
+    w->txtPor_Comida->setText(QStringLiteral("33,33"));
+    w->txtPor_Bebida->setText(QStringLiteral("33,33"));
+    w->txtPor_Otros->setText(QStringLiteral("33,34"));
+    w->bAceptar_Click();
+    EXPECT_EQ(avisos,
+        QStringList { QStringLiteral("Actualización de Datos: Cambio Realizado Correctamente") });
+    EXPECT_EQ(w->cModo->caption(), QStringLiteral("Consulta"));
+    // The type change clears only the apply-to-all tick; the others apply again next time.
+    EXPECT_FALSE(w->Check1->isChecked());
+    EXPECT_TRUE(w->cTipo->isChecked());
+
+    auto filas = db().query(QStringLiteral("SELECT Impresora1, Impresora2, ImprimeCocina, Tipo, "
+                                           "Por_Comida, Por_Bebida, Por_Otros FROM Productos "
+                                           "WHERE IdCategoria = 4 ORDER BY IdProducto"));
+    ASSERT_TRUE(filas.ok()) << filas.error().toStdString();
+    ASSERT_FALSE(filas->isEmpty());
+    for (const QSqlRecord &r : *filas) {
+        EXPECT_EQ(r.value(0).toString(), QStringLiteral("Barra;lp0"));
+        EXPECT_EQ(r.value(1).toString(), QStringLiteral("Cocina;lp1"));
+        EXPECT_EQ(r.value(2).toInt(), 1);
+        EXPECT_EQ(r.value(3).toInt(), 2);
+        EXPECT_EQ(QString::number(r.value(4).toDouble()) + u'/'
+                + QString::number(r.value(5).toDouble()) + u'/'
+                + QString::number(r.value(6).toDouble()),
+            QStringLiteral("33.33/33.33/33.34"));
+    }
+}
+
 TEST_P(FrmCateg, Screenshot)
 {
     auto *w = abre();
