@@ -333,6 +333,25 @@ TEST_P(FrmCateg, AsAPickerOkWritesTheChosenCode)
     w->bAceptar2_Click();
     EXPECT_EQ(destino.caption(), QStringLiteral("4"));
     EXPECT_EQ(lRecargaPaneles, 0);
+    Forms::unload<frmCateg>();
+
+    // A code no family has leaves no row current, and OK then writes nothing; nor on an
+    // empty list.
+    for (bool vacia : { false, true }) {
+        SCOPED_TRACE(vacia ? "vacía" : "código 99");
+        if (vacia)
+            sql(QStringLiteral("DELETE FROM Categorias"));
+        destino.setCaption(QStringLiteral("99"));
+        lRecargaPaneles = 1;
+        w = Forms::get<frmCateg>();
+        w->oControl = &destino;
+        w->activate();
+        EXPECT_EQ(w->Data1->currentRow(), -1);
+        w->bAceptar2_Click();
+        EXPECT_EQ(destino.caption(), QStringLiteral("99"));
+        EXPECT_EQ(lRecargaPaneles, 0);
+        Forms::unload<frmCateg>();
+    }
 }
 
 TEST_P(FrmCateg, ASavePushesTheTickedSettingsOntoTheFamilysProducts)
