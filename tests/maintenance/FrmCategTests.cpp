@@ -10,7 +10,10 @@
 #include "support/Dialogos.h"
 #include "support/Pantallazo.h"
 #include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QSqlRecord>
 
 #include <gtest/gtest.h>
@@ -393,6 +396,40 @@ TEST_P(FrmCateg, ASavePushesTheTickedSettingsOntoTheFamilysProducts)
                 + QString::number(r.value(6).toDouble()),
             QStringLiteral("33.33/33.33/33.34"));
     }
+}
+
+TEST_P(FrmCateg, AClickOnABoxOpensItsKeypadWhileEditingUnlessTouchEntryIsOff)
+{
+    const int antes = Param.lDesactivaTactil;
+    auto *w = abre();
+    auto pulsa = [&](QWidget *caja) {
+        avisos.clear();
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), caja->mapToGlobal(QPointF(2, 2)),
+            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(caja, &e);
+        return avisos;
+    };
+    const struct
+    {
+        bool edita;
+        int desactiva;
+        QStringList orden, descripcion;
+    } casos[] = {
+        { false, 0, {}, {} },
+        { true, 0, { QStringLiteral("frmNum") }, { QStringLiteral("frmTeclado") } },
+        { true, 1, {}, {} },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::to_string(c.edita) + "/" + std::to_string(c.desactiva));
+        Param.lDesactivaTactil = c.desactiva;
+        if (c.edita)
+            w->bModificar_Click();
+        EXPECT_EQ(pulsa(w->cOrdenCocina), c.orden);
+        EXPECT_EQ(pulsa(w->cDescripción), c.descripcion);
+        if (c.edita)
+            w->bCancelar_Click();
+    }
+    Param.lDesactivaTactil = antes;
 }
 
 TEST_P(FrmCateg, Screenshot)
