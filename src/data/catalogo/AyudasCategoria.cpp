@@ -1,9 +1,9 @@
 #include "data/catalogo/AyudasCategoria.h"
 
+#include "data/catalogo/ListaCategorias.h"
 #include "platform/db/Db.h"
 
 #include <QSqlRecord>
-#include <QStringList>
 
 namespace kuz::data {
 
@@ -40,21 +40,14 @@ Result<std::optional<PrimeraCategoria>> CargaPrimeraCategoria(
     Db &db, const std::optional<std::vector<int>> &dptosProduccion)
 {
     using Primera = std::optional<PrimeraCategoria>;
-    QString sql = QStringLiteral("SELECT IdCategoria, Descripcion FROM Categorias");
     QVariantList params;
-    if (dptosProduccion) {
-        if (dptosProduccion->empty())
-            return Primera();
-        // One placeholder per department: the text depends on how many, never on their values.
-        QStringList marcas;
-        for (int d : *dptosProduccion) {
-            marcas << QStringLiteral("?");
-            params << d;
-        }
-        sql += QStringLiteral(" WHERE DptoProduccion IN (%1)").arg(marcas.join(QLatin1Char(',')));
-    }
-    sql += QStringLiteral(" ORDER BY IdCategoria");
-    auto familia = db.first(sql, params);
+    const auto filtro = FiltroDptosProduccion(dptosProduccion, params);
+    if (!filtro)
+        return Primera();
+    auto familia = db.first(
+        QStringLiteral("SELECT IdCategoria, Descripcion FROM Categorias%1 ORDER BY IdCategoria")
+            .arg(*filtro),
+        params);
     if (!familia.ok())
         return falla<Primera>("las categorías", familia.error());
     if (!familia->has_value())
