@@ -1,5 +1,4 @@
 // The paid ticket's start: the document's values, the header and the item lines.
-#include "common/Secuencias.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Personal.h"
@@ -13,9 +12,6 @@
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
-
-#include <QDate>
-#include <QTime>
 
 namespace kuz::printing::ticket {
 

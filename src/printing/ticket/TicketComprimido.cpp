@@ -3,10 +3,8 @@
 #include "common/Numeros.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Personal.h"
-#include "data/lookups/Productos.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
-#include "printing/CabeceraTicket.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/CalculosPago.h"
 #include "printing/ticket/DocumentoTexto.h"
@@ -15,9 +13,6 @@
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
-
-#include <QHash>
-#include <QPair>
 
 namespace kuz::printing::ticket {
 

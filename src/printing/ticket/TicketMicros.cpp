@@ -4,9 +4,7 @@
 
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
-#include "data/lookups/Productos.h"
 #include "hotel/EnlaceHotel.h"
-#include "printing/CabeceraTicket.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/PiezasAntiguo.h"
@@ -17,9 +15,6 @@
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
-
-#include <QDate>
-#include <QTime>
 
 namespace kuz::printing::ticket {
 

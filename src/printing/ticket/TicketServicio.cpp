@@ -1,14 +1,12 @@
 // The service ticket's start: the header with the department's header file, and the item lines.
 #include "printing/ticket/TicketServicio.h"
 
-#include "common/Secuencias.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
 #include "data/tira/Operaciones.h"
 #include "hotel/EnlaceHotel.h"
-#include "printing/CabeceraTicket.h"
 #include "printing/FicheroPie.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/ticket/PiezasTicket.h"
@@ -17,9 +15,6 @@
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
-
-#include <QDate>
-#include <QTime>
 
 namespace kuz::printing::ticket {
 
