@@ -1,5 +1,6 @@
 #include "sales/TicketBaiCobro.h"
 
+#include "charging/PanelCajon.h"
 #include "charging/frmCob2.h"
 #include "fiscal/Qr.h"
 
@@ -9,6 +10,21 @@
 #include <QPointer>
 
 namespace kuz::sales {
+
+void MuestraEstadoTicketBAI(
+    fiscal::ticketbai::ServicioTicketBAI &servicio, charging::PanelCajon &panel)
+{
+    QPointer<charging::PanelCajon> marco(&panel);
+    fiscal::ticketbai::ServicioTicketBAI *s = &servicio;
+    servicio.alEstado = [marco, s](const QString &estado) {
+        if (!marco)
+            return;
+        std::function<void()> cancela;
+        if (s->comando() == u"SIGN")
+            cancela = [s] { s->cancela(); };
+        marco->muestraEspera(QStringLiteral("Estado TicketBAI"), estado, cancela);
+    };
+}
 
 fiscal::ticketbai::PasoTicketBAI PasoTicketBAICobro(
     QTcpSocket *socket, charging::frmCob2 &cobro, int idCliente)
@@ -21,17 +37,7 @@ fiscal::ticketbai::PasoTicketBAI PasoTicketBAICobro(
         if (ventana)
             ventana->txtZoom->setCaption(texto + ventana->txtZoom->caption());
     };
-    // The signer's waits on the status panel; the cancel key only for the signing, which is
-    // inside the close's transaction (the SEND follows the commit, bounded, and queues).
-    fiscal::ticketbai::ServicioTicketBAI *servicio = paso.servicio;
-    servicio->alEstado = [ventana, servicio](const QString &estado) {
-        if (!ventana)
-            return;
-        std::function<void()> cancela;
-        if (servicio->comando() == u"SIGN")
-            cancela = [servicio] { servicio->cancela(); };
-        ventana->muestraEspera(QStringLiteral("Estado TicketBAI"), estado, cancela);
-    };
+    MuestraEstadoTicketBAI(*paso.servicio, *cobro.lEstadoCashDro);
     paso.muestraQr = [ventana](const QString &url) {
         if (!ventana)
             return;

@@ -39,8 +39,8 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     fiscal::ticketbai::PasoTicketBAI tbai = PasoTicketBAICobro(Winsock1, cobro, e.idCliente);
     fiscal::ticketbai::ConectaTicketBAI(e.ganchos, tbai);
     auto verifactu = std::make_shared<fiscal::verifactu::DatosEnvioVerifactu>();
-    e.ganchos.verifactu
-        = fiscal::verifactu::GanchoVerifactu(verifactu, EsperaVerifactuCobro(cobro, true));
+    e.ganchos.verifactu = fiscal::verifactu::GanchoVerifactu(
+        verifactu, EsperaVerifactuCobro(*cobro.lEstadoCashDro, true));
     // The signer's service belongs to the socket: its panel goes with this close.
     const auto finEsperas = qScopeGuard([&] {
         tbai.servicio->alEstado = nullptr;
@@ -85,7 +85,7 @@ void fKUZ::cierraCobro(charging::frmCob2 &cobro, const charging::ValoresCierre &
     if (verifactu->preparado) {
         cobro.muestraQr(fiscal::GeneraQR(verifactu->urlValidacion, fiscal::NivelQr::M));
         fiscal::verifactu::EnviaCierreVerifactu(
-            ConexionBD(), *verifactu, EsperaVerifactuCobro(cobro, false).get());
+            ConexionBD(), *verifactu, EsperaVerifactuCobro(*cobro.lEstadoCashDro, false).get());
         for (const auto &a : verifactu->avisos)
             app::MuestraAviso(a.mensaje, a.titulo, QStringLiteral("Falso"));
     }

@@ -11,6 +11,8 @@
 #include "dialogs/Avisos.h"
 #include "fiscal/ticketbai/CierreTicketBAI.h"
 #include "fiscal/verifactu/CierreVerifactu.h"
+#include "sales/TicketBaiCobro.h"
+#include "sales/VerifactuCobro.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -21,25 +23,6 @@
 namespace kuz::sales {
 
 using namespace platform;
-
-namespace {
-
-// The Verifactu requests' state on the screen's frame, the cancel key only while the close's
-// transaction is open.
-std::shared_ptr<fiscal::verifactu::EsperaVerifactu> esperaVerifactu(
-    charging::PanelCajon *panel, bool cancelable)
-{
-    auto espera = std::make_shared<fiscal::verifactu::EsperaVerifactu>();
-    fiscal::verifactu::EsperaVerifactu *e = espera.get();
-    espera->alEstado = [panel, e, cancelable](const QString &estado) {
-        panel->muestraEspera(QStringLiteral("Estado VERI*FACTU"), estado,
-            cancelable ? std::function<void()>([e] { e->cancela(); }) : std::function<void()>());
-    };
-    espera->alTerminar = [panel] { panel->terminaEspera(); };
-    return espera;
-}
-
-} // namespace
 
 void fKUZ::bCobroEfectivo_Click()
 {
@@ -68,16 +51,11 @@ void fKUZ::bCobroEfectivo_Click()
     tbai.idCliente = nIdClienteTicket;
     fiscal::ticketbai::ServicioTicketBAI *servicio = tbai.servicio;
     charging::PanelCajon *panel = lEstadoCashDro;
-    servicio->alEstado = [panel, servicio](const QString &estado) {
-        std::function<void()> cancela;
-        if (servicio->comando() == u"SIGN")
-            cancela = [servicio] { servicio->cancela(); };
-        panel->muestraEspera(QStringLiteral("Estado TicketBAI"), estado, cancela);
-    };
+    MuestraEstadoTicketBAI(*servicio, *panel);
     fiscal::ticketbai::ConectaTicketBAI(g.cierre, tbai);
     auto verifactu = std::make_shared<fiscal::verifactu::DatosEnvioVerifactu>();
     g.cierre.verifactu
-        = fiscal::verifactu::GanchoVerifactu(verifactu, esperaVerifactu(panel, true));
+        = fiscal::verifactu::GanchoVerifactu(verifactu, EsperaVerifactuCobro(*panel, true));
     const auto finEsperas = qScopeGuard([&] {
         servicio->alEstado = nullptr;
         panel->terminaEspera();
@@ -106,7 +84,7 @@ void fKUZ::bCobroEfectivo_Click()
         fiscal::ticketbai::EnviaTrasCierre(ConexionBD(), tbai);
         if (verifactu->preparado) {
             fiscal::verifactu::EnviaCierreVerifactu(
-                ConexionBD(), *verifactu, esperaVerifactu(panel, false).get());
+                ConexionBD(), *verifactu, EsperaVerifactuCobro(*panel, false).get());
             for (const auto &a : verifactu->avisos)
                 app::MuestraAviso(a.mensaje, a.titulo, QStringLiteral("Falso"));
         }
