@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QSqlRecord>
 
+#include <QSize>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -438,6 +440,7 @@ TEST_P(FrmCateg, Screenshot)
     w->Data1->moveTo(2);
     w->show();
     EXPECT_TRUE(test::guardaEnPantalla(*w, QStringLiteral("frmCateg")));
+    EXPECT_TRUE(test::guardaEnPantalla(*w, QStringLiteral("frmCateg-1920"), QSize(1920, 1080)));
 }
 
 KUZ_INSTANTIATE_DB_TEST(FrmCateg);

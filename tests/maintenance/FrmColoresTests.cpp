@@ -8,6 +8,8 @@
 #include "support/Dialogos.h"
 #include "support/Pantallazo.h"
 
+#include <QSize>
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -295,5 +297,6 @@ TEST(FrmColores, Screenshot)
     f->presenta(rgb(5, 200, 30, 15));
     f->show();
     EXPECT_TRUE(test::guardaEnPantalla(*f, QStringLiteral("frmColores")));
+    EXPECT_TRUE(test::guardaEnPantalla(*f, QStringLiteral("frmColores-1920"), QSize(1920, 1080)));
     Forms::unload<frmColores>();
 }

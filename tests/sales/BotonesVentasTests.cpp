@@ -17,6 +17,8 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QSize>
+
 #include <gtest/gtest.h>
 
 using namespace kuz;
@@ -194,6 +196,8 @@ TEST_P(BotonesVentas, TheCashKeyChargesTheTableInOneTouch)
     ASSERT_FALSE(v->Data3->isEmpty());
     EXPECT_TRUE(v->bCobroEfectivo->isVisible());
     EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("fKUZ-tecla-efectivo")));
+    EXPECT_TRUE(
+        test::guardaEnPantalla(*v, QStringLiteral("fKUZ-tecla-efectivo-1920"), QSize(1920, 1080)));
     avisos.clear(); // the entry's own questions (the shift)
     v->bCobroEfectivo_Click();
     EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'|'));
