@@ -48,7 +48,14 @@
 // 20-line table of a department of its own (paired_close_median_ms, x_paired_close), and that
 // close's paid ticket spooled as ClosePrinted does (paired_close_printed_median_ms,
 // x_paired_close_printed). Target: OneTouch's median within 1.3 x Close's and under 20 ms on
-// SQLite.
+// SQLite. The printer is a spool folder on /dev/shm (on the shared disk the inode allocation of
+// its files, about 1 ms a job under load, was most of the print), and the site has no paper-cut
+// program (lCorteManual "0", as a terminal reads an unset key). At load 1 to 1.3: SQLite
+// OneTouch 2.8-3.7 ms, 1.23-1.24 x paired close; PostgreSQL 4.2-6.1 ms, 1.24-1.26 x; both
+// 0.99-1.01 x the paired printed close. Before, at 1.72-1.74 x: the print's payment-method name
+// and the service switches (a column name with an "ñ") were queried past the department read
+// whole, its lines read as a record each, and on PostgreSQL with no closed line of the
+// department in the statistics the read by number scanned the department's rows (2 ms).
 
 #include "charging/ChequeoCierre.h"
 #include "charging/CobroEfectivo.h"
@@ -208,11 +215,15 @@ bool llena(Db &db)
             return false;
     if (!test::insertaDiaCerrado(db, 99, 400, kHoy))
         return false;
-    // Verifactu marks its ticket's lines in Tira by department and number: with no closed line of
-    // the department when the statistics are taken, the planner would scan the department's rows
-    // for it, more at each close. Its lunch is on tables L…, which the counts leave out.
+    // Verifactu marks its ticket's lines in Tira by department and number, and a paid ticket's
+    // print reads them so: with no closed line of the department when the statistics are taken,
+    // the planner would scan the department's rows for it, more at each close (on PostgreSQL the
+    // one-touch's print took 2 ms so). Their lunches are on tables L…, which the counts leave out.
     if (!test::insertaDiaCerrado(db, DVerifactu, 400, kHoy, kPrimeroComida, QStringLiteral("L")))
         return false;
+    for (const int d : { DClosePrinted, DOneTouch, DOneTouchPar, DOneTouch200 })
+        if (!test::insertaDiaCerrado(db, d, 100, kHoy, kPrimeroComida, QStringLiteral("L")))
+            return false;
     if (db.engine() == Engine::PostgreSQL)
         return db.exec(QStringLiteral("ANALYZE")).ok();
     return true;
@@ -272,6 +283,8 @@ Sitio &sitio(Engine engine)
 void parametros()
 {
     test::parametrosCobroEfectivo();
+    // A site without the paper-cut program: a terminal reads "0" when the key is unset.
+    Param.lCorteManual = QStringLiteral("0");
 }
 
 bool abre(benchmark::State &state, Engine engine)
@@ -559,7 +572,7 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
         = verifactu ? std::make_unique<VerifactuEncendido>(db) : nullptr;
     std::vector<double> cierresPar, impresosPar, preparaciones, envios;
     tiemposPreparacion = &preparaciones;
-    test::CarpetaBench spool(QStringLiteral("spool"));
+    test::CarpetaBench spool(QStringLiteral("spool"), true);
     RawPrinter::shared().configure(
         { { QStringLiteral("Tickets"), QStringLiteral("spool:") + spool.path() } });
     std::vector<double> tiempos, chequeos, pares;

@@ -2,6 +2,7 @@
 
 #include "charging/CobroPreticketAntiguo.h"
 #include "data/lookups/Departamentos.h"
+#include "data/lookups/FormasPago.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Operaciones.h"
 #include "dialogs/Avisos.h"
@@ -334,28 +335,47 @@ Status ImprimeTicketMinimo(const LlamadaMaqueta &l)
                                        : QStringLiteral("t.Albaran = ?");
     const QVariant clave
         = l.deMesa ? QVariant(c.mesa) : QVariant(c.numTicket != 0 ? c.numTicket : c.numAlbaran);
+    // The lines, and the payments and series of the first, read by position (a record for each
+    // line costs more than the rest of the print on PostgreSQL).
+    struct Linea
+    {
+        double unidades = 0;
+        QVariant importe;
+        QString descripcion;
+    };
+    std::vector<Linea> lineas;
+    QVariantList pagos; // Fp0..Fp4, then Imp0Iva..Imp4Iva
+    QString serie;
     // Both names are this function's own literals.
-    auto filas = db.query(QStringLiteral("SELECT t.Unidades, t.Importe, "
-                                         "COALESCE(NULLIF(t.\"Desc\", ''), p.Descripcion, ''), "
-                                         "t.Fp0, t.Fp1, t.Fp2, t.Fp3, t.Fp4, t.Imp0Iva, "
-                                         "t.Imp1Iva, t.Imp2Iva, t.Imp3Iva, t.Imp4Iva, "
-                                         "t.SerieTicket FROM %1 t LEFT JOIN Productos p ON "
-                                         "p.IdCategoria = t.Categoria AND p.IdProducto = "
-                                         "t.Codigo WHERE t.Departamento = ? AND %2 "
-                                         "ORDER BY t.Secuencia, t.ID")
-                              .arg(tabla, condicion),
-        { c.nDpto, clave });
-    if (!filas.ok())
-        return Status::failureOf(filas);
-    if (filas->isEmpty())
+    const Status leidas = db.visit(QStringLiteral("SELECT t.Unidades, t.Importe, "
+                                                  "COALESCE(NULLIF(t.\"Desc\", ''), "
+                                                  "p.Descripcion, ''), t.Fp0, t.Fp1, t.Fp2, t.Fp3, "
+                                                  "t.Fp4, t.Imp0Iva, t.Imp1Iva, t.Imp2Iva, "
+                                                  "t.Imp3Iva, t.Imp4Iva, t.SerieTicket FROM %1 t "
+                                                  "LEFT JOIN Productos p ON p.IdCategoria = "
+                                                  "t.Categoria AND p.IdProducto = t.Codigo WHERE "
+                                                  "t.Departamento = ? AND %2 ORDER BY t.Secuencia, "
+                                                  "t.ID")
+                                       .arg(tabla, condicion),
+        { c.nDpto, clave }, [&](const platform::RowView &r) {
+            if (lineas.empty()) {
+                for (int i = 3; i < 13; ++i)
+                    pagos << r.value(i);
+                serie = r.value(13).toString();
+            }
+            lineas.push_back({ r.value(0).toDouble(), r.value(1), r.value(2).toString() });
+            return true;
+        });
+    if (!leidas.ok())
+        return leidas;
+    if (lineas.empty())
         return Status::failure(QStringLiteral("El documento %1 no tiene líneas que imprimir")
                                    .arg(c.numTicket != 0 ? c.numTicket : c.numAlbaran));
 
     TrabajoTexto t(printing::CodigoPaginaCargada());
     constexpr int ancho = 42;
-    const QSqlRecord &primera = filas->at(0);
     const QString numero = c.numTicket != 0
-        ? QStringLiteral("TIQUET Nº %1%2").arg(primera.value(13).toString()).arg(c.numTicket)
+        ? QStringLiteral("TIQUET Nº %1%2").arg(serie).arg(c.numTicket)
         : QStringLiteral("ALBARÁN Nº %1").arg(c.numAlbaran);
     t.linea(TrabajoTexto::fit(t.oem(numero), QStringLiteral("C"), ancho));
     if (l.cModo == u"A" || l.cModo == u"M") {
@@ -374,34 +394,31 @@ Status ImprimeTicketMinimo(const LlamadaMaqueta &l)
         QStringLiteral("I"), ancho));
     t.linea(TrabajoTexto::rule(ancho, '-'));
     Importe total;
-    for (const QSqlRecord &r : *filas) {
-        auto imp = Importe::fromVariant(r.value(1), Importe());
+    for (const Linea &r : lineas) {
+        auto imp = Importe::fromVariant(r.importe, Importe());
         if (!imp.ok())
             return Status::failureOf(imp);
-        const double uds = r.value(0).toDouble();
-        const Importe linea = imp->multiplica(uds, 2);
+        const Importe linea = imp->multiplica(r.unidades, 2);
         total += linea;
-        t.anade(TrabajoTexto::fit(
-            t.oem(printing::FormatoMascara(uds, QStringLiteral("#0"))), QStringLiteral("D"), 4));
+        t.anade(TrabajoTexto::fit(t.oem(printing::FormatoMascara(r.unidades, QStringLiteral("#0"))),
+            QStringLiteral("D"), 4));
         t.anade(" ");
-        t.anade(TrabajoTexto::fit(t.oem(r.value(2).toString()), QStringLiteral("I"), 25));
+        t.anade(TrabajoTexto::fit(t.oem(r.descripcion), QStringLiteral("I"), 25));
         t.linea(TrabajoTexto::fit(t.oem(importe(linea)), QStringLiteral("D"), 12));
     }
     t.linea(TrabajoTexto::rule(ancho, '-'));
     t.anade(TrabajoTexto::fit(t.oem(QStringLiteral("TOTAL")), QStringLiteral("I"), 30));
     t.linea(TrabajoTexto::fit(t.oem(importe(total)), QStringLiteral("D"), 12));
     for (int i = 0; i < 5; ++i) {
-        auto pago = Importe::fromVariant(primera.value(8 + i), Importe());
+        auto pago = Importe::fromVariant(pagos.at(5 + i), Importe());
         if (!pago.ok())
             return Status::failureOf(pago);
-        const int fp = primera.value(3 + i).toInt();
+        const int fp = pagos.at(i).toInt();
         if (pago->isZero() || fp == 0)
             continue;
-        auto nombre = db.scalar(QStringLiteral("SELECT Descripcion FROM Formas_Pago WHERE "
-                                               "IdDepartamento = ? AND IdCodFormaPago = ?"),
-            { c.nDpto, fp });
-        const QString texto
-            = nombre.ok() && !nombre->isNull() ? nombre->toString() : QString::number(fp);
+        // The method's name as the charge read it, or its number.
+        auto nombre = data::DescripcionFormaPago(fp, c.nDpto);
+        const QString texto = nombre.ok() && !nombre->isEmpty() ? *nombre : QString::number(fp);
         t.anade(TrabajoTexto::fit(t.oem(texto), QStringLiteral("I"), 30));
         t.linea(TrabajoTexto::fit(t.oem(importe(*pago)), QStringLiteral("D"), 12));
     }

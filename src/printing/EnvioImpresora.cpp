@@ -79,7 +79,7 @@ void AvisoTrabajoRechazado(const QString &impresora, const QString &motivo)
         QStringLiteral("Error"), QMessageBox::Critical);
 }
 
-QString DevuelveFicheroTemporal()
+QString CreaFicheroTemporal(QFile &f)
 {
     const QString carpeta = QDir::tempPath();
     if (carpeta.isEmpty())
@@ -89,16 +89,21 @@ QString DevuelveFicheroTemporal()
             = QStringLiteral("%1")
                   .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
                   .toUpper();
-        const QString ruta = QDir(carpeta).filePath(QStringLiteral("KUZ%1.tmp").arg(cifras));
-        QFile f(ruta);
+        f.setFileName(QDir(carpeta).filePath(QStringLiteral("KUZ%1.tmp").arg(cifras)));
         // NewOnly is O_EXCL: a name another thread or terminal took is tried again.
         if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return ruta;
+            return f.fileName();
         if (f.exists())
             continue;
         return {};
     }
     return {};
+}
+
+QString DevuelveFicheroTemporal()
+{
+    QFile f;
+    return CreaFicheroTemporal(f);
 }
 
 QString DevuelveNombreTemporal()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 // Print files and the raw jobs made of them. A layout takes a new print file, writes its CR LF
@@ -12,6 +13,8 @@ namespace kuz::printing {
 // A new, empty print file "KUZ" + 8 hexadecimal digits + ".tmp" in the temporary folder, made
 // exclusively (two threads or terminals never share one); "" when none can be made.
 QString DevuelveFicheroTemporal();
+// The same file left open for writing in `f` (which must be closed); "" when none can be made.
+QString CreaFicheroTemporal(QFile &f);
 // Only the name of such a file; the empty file stays in the temporary folder.
 QString DevuelveNombreTemporal();
 

@@ -75,15 +75,13 @@ TrabajoTexto &TrabajoTexto::linea(const QByteArray &bytes)
 
 platform::Result<QString> TrabajoTexto::escribe() const
 {
-    const QString ruta = DevuelveFicheroTemporal();
+    QFile f;
+    const QString ruta = CreaFicheroTemporal(f);
     if (ruta.isEmpty())
         return platform::Result<QString>::failure(
             QStringLiteral("No se puede crear el fichero de impresión"));
-    QFile f(ruta);
     QString error;
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        error = f.errorString();
-    else if (f.write(m_bytes) != m_bytes.size() || !f.flush())
+    if (f.write(m_bytes) != m_bytes.size() || !f.flush())
         error = f.errorString();
     f.close();
     if (error.isEmpty() && f.error() != QFileDevice::NoError)

@@ -327,11 +327,17 @@ inline bool abreSitio(benchmark::State &state, platform::Engine engine, const QS
 class CarpetaBench
 {
 public:
-    explicit CarpetaBench(const QString &nombre)
+    // `enMemoria`: without KUZ_BENCH_DIR the temporary folder is on /dev/shm when there is one,
+    // for the stand-in of a device (a printer's spool) whose file creation on a shared disk
+    // would be measured instead of the program.
+    explicit CarpetaBench(const QString &nombre, bool enMemoria = false)
     {
         const QString raiz = qEnvironmentVariable("KUZ_BENCH_DIR");
         if (raiz.isEmpty()) {
-            m_temporal = std::make_unique<QTemporaryDir>();
+            const QFileInfo shm(QStringLiteral("/dev/shm"));
+            m_temporal = enMemoria && shm.isDir() && shm.isWritable()
+                ? std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/kuz-bench-XXXXXX"))
+                : std::make_unique<QTemporaryDir>();
             m_ruta = m_temporal->isValid() ? m_temporal->path() : QString();
             return;
         }

@@ -91,10 +91,9 @@ Result<int> whole(const char *name, int metodo, int dpto, int missing, bool shor
 Result<std::optional<std::pair<int, QString>>> firstOfKind(int dpto, int tipo)
 {
     using R = Result<std::optional<std::pair<int, QString>>>;
-    auto row
-        = ConexionBD().first(QStringLiteral("SELECT IdCodFormaPago, Descripcion FROM Formas_Pago "
+    auto row = lectura::fila(QStringLiteral("SELECT IdCodFormaPago, Descripcion FROM Formas_Pago "
                                             "WHERE IdDepartamento = ? AND Tipo = ? LIMIT 1"),
-            { dpto, tipo });
+        { dpto, tipo });
     if (!row.ok())
         return R::failure(row.error());
     if (!row.value())

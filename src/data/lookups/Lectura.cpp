@@ -37,7 +37,7 @@ std::optional<QStringList> analizaColumnas(
         return std::nullopt;
     const QStringList cols = sql.mid(inicio.size(), sql.size() - inicio.size() - fin.size())
                                  .split(QStringLiteral(", "));
-    static const QRegularExpression nombre(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression nombre(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_]*$"));
     for (const QString &c : cols)
         if (!nombre.match(c).hasMatch())
             return std::nullopt;
@@ -50,7 +50,7 @@ std::optional<QStringList> columnasDe(
     const QString &sql, const QString &tabla, const QString &clave)
 {
     static QHash<QString, std::optional<QStringList>> vistas;
-    const QString k = tabla + QChar(0x1f) + sql;
+    const QString k = tabla + QChar(0x1f) + clave + QChar(0x1f) + sql;
     if (const auto it = vistas.constFind(k); it != vistas.constEnd())
         return *it;
     return *vistas.insert(k, analizaColumnas(sql, tabla, clave));
@@ -91,6 +91,7 @@ void LecturasRepetidas::precargaDepartamento(int idDepartamento)
     m_dpto = idDepartamento;
     m_departamento.reset();
     m_formasPago.clear();
+    m_ordenFormas.clear();
     if (filas->isEmpty()) {
         // No department row: its methods, if any, are read on their own.
         auto formas = ConexionBD().query(
@@ -149,8 +150,10 @@ void LecturasRepetidas::guardaFormas(const platform::Rows &filas, int desde)
         if (i < 0 || f.isNull(i))
             continue;
         const int codigo = f.value(i).toInt();
-        if (!m_formasPago.contains(codigo))
+        if (!m_formasPago.contains(codigo)) {
             m_formasPago.insert(codigo, f);
+            m_ordenFormas.push_back(codigo);
+        }
     }
 }
 
@@ -204,6 +207,31 @@ Result<std::optional<QSqlRecord>> fila(const QString &sql, const QVariantList &p
                     leida = std::optional<QSqlRecord>(*r);
         }
         if (params.size() == 2) {
+            if (!c.columnasTipoForma)
+                c.columnasTipoForma = columnasDe(sql, QStringLiteral("Formas_Pago"),
+                    QStringLiteral("IdDepartamento = ? AND Tipo = ?"));
+            bool numero = false;
+            const int tipo = params[1].toInt(&numero);
+            if (const auto &cols = *c.columnasTipoForma; cols && numero) {
+                // The first of the kind in the order the reading returned them; a Null kind is
+                // none.
+                leida = std::optional<QSqlRecord>();
+                for (const int codigo : l->m_ordenFormas) {
+                    const QSqlRecord &f = l->m_formasPago[codigo];
+                    const int i = f.indexOf(QStringLiteral("Tipo"));
+                    if (i < 0) {
+                        leida.reset();
+                        break;
+                    }
+                    if (!f.isNull(i) && f.value(i).toInt() == tipo) {
+                        const auto r = proyecta(f, *cols);
+                        leida = r ? std::optional<std::optional<QSqlRecord>>(*r) : std::nullopt;
+                        break;
+                    }
+                }
+            }
+        }
+        if (params.size() == 2 && !leida) {
             if (!c.columnasFormas)
                 c.columnasFormas = columnasDe(sql, QStringLiteral("Formas_Pago"),
                     QStringLiteral("IdDepartamento = ? AND IdCodFormaPago = ?"));

@@ -63,6 +63,7 @@ private:
         bool repetible = false;
         std::optional<std::optional<QStringList>> columnasDepartamento;
         std::optional<std::optional<QStringList>> columnasFormas;
+        std::optional<std::optional<QStringList>> columnasTipoForma;
         std::optional<std::optional<QStringList>> columnasProducto;
         std::vector<std::pair<QVariantList, std::optional<QSqlRecord>>> respuestas;
     };
@@ -75,6 +76,7 @@ private:
     std::optional<int> m_dpto; // the department read whole, if any
     std::optional<QSqlRecord> m_departamento;
     QHash<int, QSqlRecord> m_formasPago;
+    std::vector<int> m_ordenFormas; // the methods' codes in the order they were read
     QHash<QPair<int, int>, QSqlRecord> m_productos; // by family and code
     LecturasRepetidas *m_anterior;
 };

@@ -1,5 +1,6 @@
 #include "terminal/Globals.h"
 #include "data/lookups/Departamentos.h"
+#include "data/lookups/Lectura.h"
 #include "support/DbFixture.h"
 
 #include <QLocale>
@@ -270,6 +271,24 @@ TEST_P(DepartamentosLectura, ServiceChargeModes)
     }
     EXPECT_FALSE(ServicioPorcentajeDpto(99).value());
     EXPECT_DOUBLE_EQ(PorcentajeServicioDpto(99).value(), 0);
+}
+
+TEST_P(DepartamentosLectura, ServiceSwitchesComeFromTheDepartmentReadWhole)
+{
+    // Columns named with a letter beyond ASCII are answered from the reading as the others are:
+    // a change made meanwhile shows only once the reading is over.
+    fija(QStringLiteral("AñadeServicio"), QStringLiteral("1"));
+    fija(QStringLiteral("CargaServicioPorcentaje"), QStringLiteral("1"));
+    {
+        lectura::LecturasRepetidas lecturas(lectura::kTablasAjustes);
+        lecturas.precargaDepartamento(7);
+        fija(QStringLiteral("AñadeServicio"), QStringLiteral("0"));
+        fija(QStringLiteral("CargaServicioPorcentaje"), QStringLiteral("0"));
+        EXPECT_TRUE(AnadeServicioDpto(7).value());
+        EXPECT_TRUE(ServicioPorcentajeDpto(7).value());
+    }
+    EXPECT_FALSE(AnadeServicioDpto(7).value());
+    EXPECT_FALSE(ServicioPorcentajeDpto(7).value());
 }
 
 TEST_P(DepartamentosLectura, TransferDestinationOnlyWhenTransferIsOn)

@@ -192,14 +192,32 @@ TEST_P(PaymentMethodLookups, ChoosingAMethod)
         { 3, 5, "Habitación", true }, // only a room method: the caller readies a room row
         { 4, 0, "", false },
     };
-    for (const Case &c : defaults) {
-        SCOPED_TRACE(c.dpto);
-        auto r = FormaPagoPorDefecto(c.dpto);
-        ASSERT_TRUE(r.ok()) << r.error().toStdString();
-        EXPECT_EQ(r->idCodFormaPago, c.code);
-        EXPECT_EQ(r->descripcion, QString::fromUtf8(c.descripcion));
-        EXPECT_EQ(r->habitacion, c.habitacion);
+    // The same from the department's methods read whole (method 11's Null kind is none).
+    for (const bool leidas : { false, true })
+        for (const Case &c : defaults) {
+            SCOPED_TRACE(std::to_string(c.dpto) + (leidas ? " read whole" : ""));
+            std::optional<lectura::LecturasRepetidas> lecturas;
+            if (leidas) {
+                lecturas.emplace(lectura::kTablasAjustes);
+                lecturas->precargaDepartamento(c.dpto);
+            }
+            auto r = FormaPagoPorDefecto(c.dpto);
+            ASSERT_TRUE(r.ok()) << r.error().toStdString();
+            EXPECT_EQ(r->idCodFormaPago, c.code);
+            EXPECT_EQ(r->descripcion, QString::fromUtf8(c.descripcion));
+            EXPECT_EQ(r->habitacion, c.habitacion);
+        }
+    // Answered from the reading: the cash method made a card meanwhile shows once it is over.
+    {
+        lectura::LecturasRepetidas lecturas(lectura::kTablasAjustes);
+        lecturas.precargaDepartamento(2);
+        sql(QStringLiteral(
+            "UPDATE Formas_Pago SET Tipo = 1 WHERE IdDepartamento = 2 AND IdCodFormaPago = 2;"));
+        EXPECT_EQ(FormaPagoPorDefecto(2)->idCodFormaPago, 2);
+        EXPECT_EQ(FormaPagoEfectivo(2).value(), 2);
     }
+    EXPECT_EQ(FormaPagoPorDefecto(2)->idCodFormaPago, 0);
+    EXPECT_EQ(FormaPagoEfectivo(2).value(), 0);
 }
 
 TEST_P(PaymentMethodLookups, ASavedChangeIsSeenByTheNextCall)
