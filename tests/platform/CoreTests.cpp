@@ -4,6 +4,7 @@
 #include "platform/core/Paths.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,55 @@ TEST(IniReader, Cp1252AndUtf8FilesBothRead)
     const QByteArray utf8 = "[Orbanza]\nlTama\xc3\xb1oFuente=9\n";
     EXPECT_EQ(IniFile::parse(utf8).value(QStringLiteral("Orbanza"), QStringLiteral("lTamañoFuente")),
               QStringLiteral("9"));
+}
+
+// One key written back into a file a person may have edited: the other lines as they were.
+TEST(IniWriter, SetsOneKeyKeepingTheRest)
+{
+    const struct
+    {
+        const char *nombre;
+        QByteArray antes; // empty: no file
+        const char *valor;
+        QByteArray despues;
+    } casos[] = {
+        { "rewritten in its section only",
+            "[Otra]\r\ncImpresora=x\r\n[ORBANZA]\r\nIDKuz=1\r\n  cimpresora = viejo\r\n", "Caja;LPT1",
+            "[Otra]\r\ncImpresora=x\r\n[ORBANZA]\r\nIDKuz=1\r\ncImpresora=Caja;LPT1\r\n" },
+        { "added after the section's last line",
+            "[Orbanza]\nIDKuz=1\n\n[Impresoras]\nCaja=spool:/tmp\n", "<< Por Pantalla >>",
+            "[Orbanza]\nIDKuz=1\ncImpresora=<< Por Pantalla >>\n\n[Impresoras]\nCaja=spool:/tmp\n" },
+        { "section added", "[Impresoras]\r\nCaja=spool:/tmp\r\n", "",
+            "[Impresoras]\r\nCaja=spool:/tmp\r\n\r\n[Orbanza]\r\ncImpresora=\r\n" },
+        { "file made", QByteArray(), "Caja", "[Orbanza]\r\ncImpresora=Caja\r\n" },
+        { "ANSI file stays ANSI", "[Orbanza]\r\nNombre=Caf\xe9\r\n", "Ba\xc3\xb1o",
+            "[Orbanza]\r\nNombre=Caf\xe9\r\ncImpresora=Ba\xf1o\r\n" },
+        { "UTF-8 file stays UTF-8", "[Orbanza]\nlTama\xc3\xb1o=9\n", "Ba\xc3\xb1o",
+            "[Orbanza]\nlTama\xc3\xb1o=9\ncImpresora=Ba\xc3\xb1o\n" },
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int n = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString ruta = dir.filePath(QStringLiteral("Orbanza%1.INI").arg(++n));
+        if (!c.antes.isEmpty()) {
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.antes);
+        }
+        const Status st = IniFile::write(ruta, QStringLiteral("Orbanza"),
+            QStringLiteral("cImpresora"), QString::fromUtf8(c.valor));
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.despues);
+    }
+    // A folder that cannot be written: a failure naming the file.
+    const Status st = IniFile::write(QStringLiteral("/proc/kuz/Orbanza.INI"),
+        QStringLiteral("Orbanza"), QStringLiteral("cImpresora"), QStringLiteral("x"));
+    ASSERT_FALSE(st.ok());
+    EXPECT_TRUE(st.error().contains(QStringLiteral("/proc/kuz/Orbanza.INI")));
 }
 
 TEST(Codepages, PrinterCodePagesRoundTrip)

@@ -3,6 +3,9 @@
 #include "platform/core/Codepage.h"
 
 #include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
 
 namespace kuz::platform {
 
@@ -24,6 +27,70 @@ std::optional<IniFile> IniFile::load(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     return parse(f.readAll());
+}
+
+Status IniFile::write(
+    const QString &path, const QString &section, const QString &key, const QString &value)
+{
+    QByteArray antes;
+    if (QFile f(path); f.exists()) {
+        if (!f.open(QIODevice::ReadOnly))
+            return Status::failure(
+                QStringLiteral("No se puede leer el fichero %1: %2").arg(path, f.errorString()));
+        antes = f.readAll();
+    }
+    // Written back in the code page it was read in: UTF-8 only when it held UTF-8 already,
+    // else the platform's ANSI (CP1252).
+    const bool ascii = std::all_of(
+        antes.cbegin(), antes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool utf8 = !ascii && QString::fromUtf8(antes).toUtf8() == antes;
+    const QString fin
+        = antes.contains("\r\n") || antes.isEmpty() ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QStringList lineas = parse(antes).lines();
+    const QString nueva = key + u'=' + value;
+    int seccion = -1; // the header line of the section
+    int ultima = -1; // its last line that is not blank
+    bool hecho = false;
+    for (int i = 0; i < lineas.size() && !hecho; ++i) {
+        const QString t = lineas[i].trimmed();
+        if (t.startsWith(u'[')) {
+            if (seccion >= 0)
+                break;
+            const int cierra = t.indexOf(u']');
+            const QString nombre = (cierra > 0 ? t.mid(1, cierra - 1) : t.mid(1)).trimmed();
+            if (nombre.compare(section, Qt::CaseInsensitive) == 0)
+                seccion = ultima = i;
+            continue;
+        }
+        if (seccion < 0)
+            continue;
+        if (!t.isEmpty())
+            ultima = i;
+        const int eq = t.indexOf(u'=');
+        if (eq > 0 && t.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
+            lineas[i] = nueva;
+            hecho = true;
+        }
+    }
+    if (!hecho) {
+        if (seccion >= 0) {
+            lineas.insert(ultima + 1, nueva);
+        } else {
+            if (!lineas.isEmpty() && !lineas.back().trimmed().isEmpty())
+                lineas << QString();
+            lineas << u'[' + section + u']' << nueva;
+        }
+    }
+    const QString salida = lineas.join(fin) + fin;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return Status::failure(
+            QStringLiteral("No se puede escribir el fichero %1: %2").arg(path, f.errorString()));
+    f.write(utf8 ? salida.toUtf8() : Codepage::encode(salida, "CP1252"));
+    if (!f.commit())
+        return Status::failure(
+            QStringLiteral("No se puede escribir el fichero %1: %2").arg(path, f.errorString()));
+    return {};
 }
 
 IniFile IniFile::parse(const QByteArray &content)
@@ -80,9 +147,8 @@ std::vector<IniFile::Entry> IniFile::section(const QString &section) const
     for (const Entry &e : m_entries) {
         if (e.section.compare(section, Qt::CaseInsensitive) != 0)
             continue;
-        const bool seen = std::any_of(out.begin(), out.end(), [&](const Entry &o) {
-            return o.key.compare(e.key, Qt::CaseInsensitive) == 0;
-        });
+        const bool seen = std::any_of(out.begin(), out.end(),
+            [&](const Entry &o) { return o.key.compare(e.key, Qt::CaseInsensitive) == 0; });
         if (!seen)
             out.push_back(e);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +25,12 @@ public:
     };
 
     static std::optional<IniFile> load(const QString &path);
+    // Sets `key` of `section` to `value` in the file at `path`, keeping every other line, its
+    // line ends and its code page: the key's first line in the section is rewritten, else the
+    // key goes at the end of the section, else the section is added at the end (a file that does
+    // not exist is made). The file is replaced whole, never left half written.
+    static Status write(
+        const QString &path, const QString &section, const QString &key, const QString &value);
     static IniFile parse(const QByteArray &content);
 
     // The value of `key` in `section`, or `fallback` when the section or key is missing.
