@@ -1,0 +1,220 @@
+// The statistics window on the demo site: how it opens, its lists, option group, parameters and
+// destination, and the menu items that run a registered listing or say they are not available.
+#include "dialogs/frmDptos.h"
+#include "dialogs/frmPrint.h"
+#include "platform/core/Clock.h"
+#include "platform/core/IniFile.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
+#include "stats/FrmEsta.h"
+#include "support/DbFixture.h"
+#include "support/Dialogos.h"
+#include "support/Pantallazo.h"
+#include "support/TestEnvironment.h"
+#include "terminal/ConfigFile.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+using namespace kuz;
+using namespace kuz::platform;
+using kuz::stats::FrmEsta;
+
+namespace frm_esta_tests {
+
+class FrmEstaVentana : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        loadDemo();
+        Param.nCodDpto = 1;
+        Clock::set(QDateTime(QDate(2026, 3, 1), QTime(10, 0)));
+        Modal::script([this](QDialog &d) {
+            if (dialogo) {
+                dialogo(d);
+                return;
+            }
+            avisos << test::textoDialogo(d);
+            d.reject();
+        });
+    }
+    void TearDown() override
+    {
+        Modal::script({});
+        FrmEsta::ejecutaItem() = {};
+        Forms::unload<FrmEsta>();
+        Clock::set({});
+        DbTest::TearDown();
+    }
+    FrmEsta *abre()
+    {
+        auto *w = Forms::get<FrmEsta>();
+        w->activate();
+        return w;
+    }
+    static QAction *item(FrmEsta &w, const char *nombre)
+    {
+        return w.findChild<QAction *>(QString::fromLatin1(nombre));
+    }
+    std::function<void(QDialog &)> dialogo;
+    QStringList avisos;
+};
+
+TEST_P(FrmEstaVentana, OpensOnTheTerminalsDepartmentYesterdayAndEverything)
+{
+    RawPrinter::shared().configure({ { QStringLiteral("Caja"), QStringLiteral("spool:/tmp") } });
+    RawPrinter::shared().setDefault(QStringLiteral("Caja"));
+    FrmEsta *w = abre();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Estadísticas KUZ"));
+    EXPECT_EQ(w->cDptoIni->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->cDptoFinal->text(), QStringLiteral("1"));
+    const QString nombre = w->txtDptoIni->text();
+    EXPECT_FALSE(nombre.isEmpty());
+    EXPECT_EQ(w->txtDptoFin->text(), nombre);
+    // Leap years aside, the day before 1 March is the month's end.
+    EXPECT_EQ(w->cFecIni->date(), QDate(2026, 2, 28));
+    EXPECT_EQ(w->cFecFin->date(), QDate(2026, 2, 28));
+    EXPECT_TRUE(w->cImp->caption().startsWith(QStringLiteral("Caja")))
+        << w->cImp->caption().toStdString();
+    EXPECT_TRUE(w->Option1[3]->isChecked());
+    EXPECT_EQ(w->ComboTarifas->currentText(), QStringLiteral("< TODAS >"));
+    EXPECT_EQ(w->copias, 1);
+    EXPECT_TRUE(w->frmDatos->isVisibleTo(w));
+    for (QWidget *f :
+        { static_cast<QWidget *>(w->frmVentas), static_cast<QWidget *>(w->fParametros),
+            static_cast<QWidget *>(w->fListDptos), static_cast<QWidget *>(w->fListCamareros) })
+        EXPECT_FALSE(f->isVisibleTo(w)) << f->objectName().toStdString();
+    // A code that is no department leaves its name empty, with no message.
+    w->cDptoFinal->setText(QStringLiteral("999"));
+    EXPECT_TRUE(w->txtDptoFin->text().isEmpty());
+    EXPECT_TRUE(avisos.isEmpty());
+    RawPrinter::shared().configure({});
+}
+
+TEST_P(FrmEstaVentana, ListsAreReadAfreshAndTheirTicksAreTheSelection)
+{
+    FrmEsta *w = abre();
+    w->Command10_Click();
+    ASSERT_TRUE(w->fListDptos->isVisibleTo(w));
+    ASSERT_GT(w->ListDptos->topLevelItemCount(), 1);
+    w->ListDptos->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    w->ListDptos->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    const QList<int> dos = FrmEsta::marcados(*w->ListDptos);
+    EXPECT_EQ(dos.size(), 2);
+    EXPECT_EQ(
+        w->ListDptos->topLevelItem(1)->data(0, Qt::UserRole).toString(), QStringLiteral("Indice2"));
+    w->Command9_Click();
+    EXPECT_FALSE(w->fListDptos->isVisibleTo(w));
+    EXPECT_EQ(FrmEsta::marcados(*w->ListDptos), dos); // the ticks stay
+    // A second fill: two headings again and no tick.
+    w->Command10_Click();
+    EXPECT_EQ(w->ListDptos->columnCount(), 2);
+    EXPECT_EQ(w->ListDptos->headerItem()->text(0), QStringLiteral("Codigo"));
+    EXPECT_EQ(w->ListDptos->headerItem()->text(1), QStringLiteral("Departamento"));
+    EXPECT_TRUE(FrmEsta::marcados(*w->ListDptos).isEmpty());
+
+    // "Por Camarero" fills the waiters; any other option of the group only selects itself.
+    w->Option1[4]->click();
+    EXPECT_TRUE(w->fListCamareros->isVisibleTo(w));
+    EXPECT_EQ(w->ListCamareros->headerItem()->text(1), QStringLiteral("Nombre"));
+    EXPECT_GT(w->ListCamareros->topLevelItemCount(), 0);
+    w->Command11_Click();
+    w->Option2->click();
+    EXPECT_TRUE(w->Option2->isChecked());
+    for (QRadioButton *o : w->Option1)
+        EXPECT_FALSE(o->isChecked()) << o->text().toStdString();
+    EXPECT_FALSE(w->fListCamareros->isVisibleTo(w));
+}
+
+TEST_P(FrmEstaVentana, ParametersAcceptSetsTheVatFormCancelClearsTheFilters)
+{
+    FrmEsta *w = abre();
+    item(*w, "Parametros")->trigger();
+    ASSERT_TRUE(w->fParametros->isVisibleTo(w));
+    w->cParam3->setChecked(true);
+    w->bAceptar_Click();
+    EXPECT_FALSE(w->fParametros->isVisibleTo(w));
+    EXPECT_TRUE(w->cIvaIncluido);
+
+    item(*w, "Parametros")->trigger();
+    w->cParam3->setChecked(false);
+    w->cParam4->setChecked(true);
+    w->cFiltroHab->setChecked(true);
+    w->txtNhab->setText(QStringLiteral("1"));
+    w->cFiltroMesa->setChecked(true);
+    w->txtNmesa->setText(QStringLiteral("12"));
+    w->ComboTarifas->setCurrentIndex(2);
+    w->bCancelar_Click();
+    EXPECT_FALSE(w->cFiltroHab->isChecked());
+    EXPECT_FALSE(w->cFiltroMesa->isChecked());
+    EXPECT_TRUE(w->txtNhab->text().isEmpty());
+    EXPECT_TRUE(w->txtNmesa->text().isEmpty());
+    EXPECT_TRUE(w->cIvaIncluido); // only Aceptar takes the VAT box
+    EXPECT_TRUE(w->cParam4->isChecked());
+    EXPECT_EQ(w->ComboTarifas->currentIndex(), 2);
+}
+
+TEST_P(FrmEstaVentana, TheDestinationIsWrittenToTheConfigurationEvenOnCancel)
+{
+    test::writeIni("[Orbanza]\r\nIDKuz=1\r\n");
+    FrmEsta *w = abre();
+    w->cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
+    dialogo = [](QDialog &d) { d.reject(); };
+    w->Command6_Click();
+    EXPECT_EQ(w->cImp->caption(), QStringLiteral("<< Por Pantalla >>"));
+    const auto ini = IniFile::load(rutaOrbanzaIni());
+    ASSERT_TRUE(ini.has_value());
+    EXPECT_EQ(ini->value(QStringLiteral("Orbanza"), QStringLiteral("cImpresora")),
+        QStringLiteral("<< Por Pantalla >>"));
+    EXPECT_EQ(ini->value(QStringLiteral("Orbanza"), QStringLiteral("IDKuz")), QStringLiteral("1"));
+}
+
+TEST_P(FrmEstaVentana, AnItemRunsWhatIsRegisteredElseSaysItIsNotAvailable)
+{
+    FrmEsta *w = abre();
+    QStringList corridos;
+    FrmEsta::ejecutaItem() = [&](FrmEsta &, const char *nombre) {
+        corridos << QString::fromLatin1(nombre);
+        return qstrcmp(nombre, "ListadosDescuentos") == 0;
+    };
+    item(*w, "ListadosDescuentos")->trigger();
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    item(*w, "ListFamilias")->trigger();
+    EXPECT_EQ(corridos,
+        (QStringList { QStringLiteral("ListadosDescuentos"), QStringLiteral("ListFamilias") }));
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].contains(QStringLiteral("Opción no disponible")))
+        << avisos[0].toStdString();
+    // Every item of the table is on the bar, enabled.
+    auto *ventas = w->findChild<QMenu *>(QStringLiteral("ListadosVentas"));
+    ASSERT_NE(ventas, nullptr);
+    EXPECT_EQ(ventas->actions().size(), 11);
+    for (QAction *a : ventas->actions())
+        EXPECT_TRUE(a->isEnabled());
+}
+
+TEST_P(FrmEstaVentana, Screenshot)
+{
+    FrmEsta *w = abre();
+    w->show();
+    EXPECT_TRUE(test::guardaEnPantalla(*w, QStringLiteral("FrmEsta")));
+    w->Command10_Click();
+    EXPECT_TRUE(test::guardaEnPantalla(*w, QStringLiteral("FrmEsta-dptos")));
+    w->Command9_Click();
+    w->Parametros_Click();
+    EXPECT_TRUE(test::guardaEnPantalla(*w, QStringLiteral("FrmEsta-parametros")));
+}
+
+KUZ_INSTANTIATE_DB_TEST(FrmEstaVentana);
+
+} // namespace frm_esta_tests
