@@ -87,17 +87,7 @@ FrmEsta::FrmEsta()
     construyeParametros();
     construyeListas();
 
-    frmVentas = new QFrame(this);
-    frmVentas->setObjectName(QStringLiteral("frmVentas"));
-    frmVentas->setFrameShape(QFrame::StyledPanel);
-    placeTwips(frmVentas, 120, 420, 10260, 6960);
-    Command8 = new TouchButton(QStringLiteral("Command8"), QStringLiteral("Volver"), frmVentas);
-    placeTwips(Command8, 8400, 6060, 1740, 780);
-    frmVentas->hide();
-    connect(Command8, &TouchButton::activated, this, [this] {
-        frmVentas->hide();
-        frmDatos->show();
-    });
+    construyeGraficos();
 
     txtInvita = new TextField(QStringLiteral("txtInvita"), this);
     txtInvita->hide();
@@ -470,6 +460,17 @@ void FrmEsta::Command7_Click()
 
 void FrmEsta::item_Click(const char *nombre, const char *caption)
 {
+    // The charts are the window's own.
+    const std::pair<const char *, void (FrmEsta::*)()> graficos[] = {
+        { "GraficoVentasDiario", &FrmEsta::GraficoVentasDiario_Click },
+        { "GraficoVentasAnual", &FrmEsta::GraficoVentasAnual_Click },
+        { "GraficoCompartivoVentas", &FrmEsta::GraficoCompartivoVentas_Click },
+    };
+    for (const auto &[n, f] : graficos)
+        if (qstrcmp(n, nombre) == 0) {
+            (this->*f)();
+            return;
+        }
     auto &f = ejecutaItem();
     if (f && f(*this, nombre))
         return;

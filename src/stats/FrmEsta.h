@@ -13,8 +13,11 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include "stats/VistaGrafico.h"
+
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace kuz::stats {
 
@@ -66,8 +69,24 @@ public:
     QProgressBar *ProgressBar1;
     platform::TouchButton *Command7;
 
-    // The charts' frame: its content is the charts'.
+    // The charts' frame.
     QFrame *frmVentas;
+    QLabel *Label2;
+    QFrame *FrVentas;
+    VistaGrafico *MSDiario;
+    VistaGrafico *MSChart1;
+    VistaGrafico *MSComparativa;
+    QFrame *fDpto;
+    platform::Label *lDpto;
+    platform::TextField *cCodDpto;
+    platform::TextField *cDpto;
+    platform::TouchButton *bDpto;
+    QComboBox *Combo1;
+    QComboBox *Años;
+    QCheckBox *Check5;
+    QCheckBox *Check4;
+    platform::TouchButton *bBuscar;
+    platform::TouchButton *Command1;
     platform::TouchButton *Command8;
 
     // The display parameters.
@@ -114,6 +133,21 @@ public:
     void Parametros_Click();
     void item_Click(const char *nombre, const char *caption);
 
+    // The charts.
+    void GraficoVentasDiario_Click();
+    void GraficoVentasAnual_Click();
+    void GraficoCompartivoVentas_Click();
+    void bBuscar_Click();
+    void bDpto_Click();
+    void Check4_Click();
+    void Check5_Click();
+    void Command1_Click();
+    void Command8_Click();
+    // The daily chart of the department between the two dates.
+    void CargaGraficoDiario(int dpto, const QDate &inicio, const QDate &fin);
+    // The yearly chart onto one page of `impresora`, where it stands in the window.
+    bool ImprimirGrafico(QPrinter &impresora);
+
     // The codes ticked in a list, in list order.
     static QList<int> marcados(const QTreeWidget &lista);
 
@@ -126,6 +160,10 @@ private:
     void construyeDatos();
     void construyeParametros();
     void construyeListas();
+    void construyeGraficos();
+    void muestraGrafico(VistaGrafico *grafico);
+    // The department of the charts: the terminal's when `delTerminal`; its code or a notice.
+    std::optional<int> dptoGraficos(bool delTerminal);
     // Fills `lista` with every row of `tabla`; a failure says so and leaves it empty.
     void llenaLista(QTreeWidget *lista, const QString &sql, const QString &segunda);
     void nombreDpto(platform::TextField *codigo, platform::TextField *nombre);
