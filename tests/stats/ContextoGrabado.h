@@ -99,6 +99,7 @@ public:
             progresos << QStringLiteral("%1/%2").arg(valor).arg(maximo);
         };
         alOcupar = [this](bool si) { ocupado << si; };
+        alDevolver = [this](const SeleccionEstadistica &s) { devueltas << s; };
         test::respondeDialogos(dialogos, respuestas);
     }
     ~ContextoGrabado() override { platform::Modal::script({}); }
@@ -108,6 +109,7 @@ public:
     QStringList llamadasLibro;
     QStringList progresos;
     QList<bool> ocupado;
+    QList<SeleccionEstadistica> devueltas;
     QStringList dialogos;
     QList<bool> respuestas;
 

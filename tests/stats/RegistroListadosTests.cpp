@@ -86,6 +86,55 @@ TEST(RegistroListados, AFailureIsShownAndThePointerRestored)
     EXPECT_EQ(ctx.progresos, (QStringList { QStringLiteral("4/10"), QStringLiteral("0/0") }));
 }
 
+// A workbook listing as a later one is written: its header and heading row, a default hour
+// range written back into the window, then the workbook handed over.
+platform::Status libroDePrueba(const SeleccionEstadistica &sel, ContextoListado &ctx)
+{
+    LibroListado *libro = ctx.libro(QStringLiteral("LISTADO DE PRUEBA"));
+    if (!libro)
+        return {};
+    libro->cabecera({ QDate(2026, 12, 20), QStringLiteral("LISTADO DE PRUEBA"),
+        QStringLiteral("Dpto  Del: ") + sel.txtDptoIni + QStringLiteral(" al: ") + sel.txtDptoFin,
+        {}, 5 });
+    libro->encabezados({ QStringLiteral("Tiquet") }, 5);
+    libro->importe(9, 1, *platform::Importe::fromText(QStringLiteral("987,5")));
+    SeleccionEstadistica horas = sel;
+    horas.horaIni = QStringLiteral("0");
+    horas.horaFin = QStringLiteral("23");
+    ctx.devuelve(horas);
+    const auto ruta = libro->guardaYAbre();
+    return ruta.ok() ? platform::Status() : platform::Status::failureOf(ruta);
+}
+
+TEST(RegistroListados, AWorkbookListingWritesThroughTheContextsWorkbook)
+{
+    registraListado(QStringLiteral("LibroPrueba"), &libroDePrueba);
+    SeleccionEstadistica sel;
+    sel.destino = DestinoListado::deTexto(QStringLiteral("<< Excel >>"));
+    sel.txtDptoIni = QStringLiteral("Bar");
+    sel.txtDptoFin = QStringLiteral("Terraza");
+    prueba::ContextoGrabado ctx(sel);
+    ASSERT_TRUE(ejecutaListado(QStringLiteral("LibroPrueba"), sel, ctx));
+    EXPECT_EQ(ctx.titulosLibro, QStringList { QStringLiteral("LISTADO DE PRUEBA") });
+    EXPECT_TRUE(ctx.llamadasLibro.contains(QStringLiteral("texto 5,1 Dpto  Del: Bar al: Terraza")));
+    EXPECT_FALSE(ctx.llamadasLibro.join(u'|').contains(QStringLiteral("texto 6,1")));
+    EXPECT_TRUE(ctx.llamadasLibro.contains(QStringLiteral("centra 1,1:5,1")));
+    EXPECT_TRUE(ctx.llamadasLibro.contains(QStringLiteral("importe 9,1 987.50")));
+    EXPECT_EQ(ctx.llamadasLibro.last(), QStringLiteral("guardaYAbre"));
+    ASSERT_EQ(ctx.devueltas.size(), 1);
+    EXPECT_EQ(ctx.devueltas[0].horaFin, QStringLiteral("23"));
+    EXPECT_EQ(ctx.seleccion().horaIni, QStringLiteral("0"));
+    EXPECT_TRUE(ctx.dialogos.isEmpty());
+
+    // A window that can make no workbook: a notice, and the listing stops.
+    prueba::ContextoGrabado sinLibro(sel);
+    sinLibro.creaLibro = nullptr;
+    ASSERT_TRUE(ejecutaListado(QStringLiteral("LibroPrueba"), sel, sinLibro));
+    EXPECT_EQ(sinLibro.dialogos,
+        QStringList { QStringLiteral("Aviso: No se puede crear el libro del listado") });
+    EXPECT_TRUE(sinLibro.devueltas.isEmpty());
+}
+
 // A listing registered by name runs over the database with the snapshot it is given: on a
 // spool printer, on screen, and with no data (the notice, nothing sent), on both engines.
 class RegistroListadosDb : public test::DbTest

@@ -41,6 +41,13 @@ LibroListado *ContextoListado::libro(const QString &titulo)
     return m_libro.get();
 }
 
+void ContextoListado::devuelve(const SeleccionEstadistica &seleccion)
+{
+    m_seleccion = seleccion;
+    if (alDevolver)
+        alDevolver(seleccion);
+}
+
 void ContextoListado::avisoSinDatos() const
 {
     app::MuestraAviso(QStringLiteral("No existen datos que cumplan esa condición..."),

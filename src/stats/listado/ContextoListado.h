@@ -29,6 +29,8 @@ public:
     using CreaLibro = std::function<std::unique_ptr<LibroListado>(const QString &titulo)>;
     using Progreso = std::function<void(int maximo, int valor)>;
     using Ocupado = std::function<void(bool ocupado)>;
+    // The fields a listing writes back into the window (the hours a listing fills in).
+    using Devuelve = std::function<void(const SeleccionEstadistica &seleccion)>;
 
     ContextoListado(platform::Db &db, const SeleccionEstadistica &seleccion);
     virtual ~ContextoListado();
@@ -52,6 +54,9 @@ public:
     // be made. Owned by the context.
     LibroListado *libro(const QString &titulo);
 
+    // A listing's write-back: the window's fields, and this context's copy, take `seleccion`.
+    void devuelve(const SeleccionEstadistica &seleccion);
+
     // "No existen datos que cumplan esa condición..." (caption "Aviso").
     void avisoSinDatos() const;
 
@@ -63,6 +68,7 @@ public:
     CreaLibro creaLibro;
     Progreso alProgreso;
     Ocupado alOcupar;
+    Devuelve alDevolver;
 
 private:
     void ocupa(bool ocupado);
