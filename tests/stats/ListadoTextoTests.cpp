@@ -50,6 +50,30 @@ QList<QByteArray> lineas(const QByteArray &bytes)
 
 const QByteArray kEncabezados = sp(5) + "Tiquet      Fecha";
 
+// The temporary folder of print files, a folder of the test's own while it lives.
+class TemporalPropio
+{
+public:
+    TemporalPropio()
+        : m_antes(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", m_dir.path().toLocal8Bit());
+    }
+    ~TemporalPropio() { qputenv("TMPDIR", m_antes); }
+    // The print files left in it.
+    QStringList ficheros() const
+    {
+        QStringList l;
+        for (const QString &n : QDir(m_dir.path()).entryList({ "KUZ*.tmp" }, QDir::Files))
+            l << QDir(m_dir.path()).filePath(n);
+        return l;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_antes;
+};
+
 // Listings printed on the spool printer "Listados", or refused by a closed port ("Apagada").
 class ListadoTextoSalida : public ::testing::Test
 {
@@ -196,6 +220,18 @@ TEST(ListadoTextoFormas, NumberDateAndPercentageForms)
         EXPECT_EQ(c.obtenido, QString::fromUtf8(c.esperado));
 }
 
+// A detail line of fields, each followed by a blank after the margin.
+TEST(ListadoTextoFormas, ALineOfFields)
+{
+    const auto L = [](const char *v) { return ListadoTexto::fit(QString::fromLatin1(v), "I", 11); };
+    const auto R = [](const char *v) { return ListadoTexto::fit(QString::fromLatin1(v), "D", 11); };
+    EXPECT_EQ(ListadoTexto::fila(
+                  5, { L("318"), L("14/03/2026"), R("44,00"), R("20 %"), sp(18), L("8,80") }),
+        sp(5) + "318" + sp(8) + " " + "14/03/2026" + sp(1) + " " + sp(6) + "44,00" + " " + sp(7)
+            + "20 %" + " " + sp(18) + " " + "8,80" + sp(7) + " ");
+    EXPECT_EQ(ListadoTexto::fila(3, {}), sp(3));
+}
+
 // 120 detail lines of a paged listing: 50 a page, each page after the first behind a line of
 // only a form feed and then "Pág. N" right-aligned in 80 ("á" byte 0xE1).
 TEST(ListadoTextoPaginas, PagedListingBreaksEveryFiftyLines)
@@ -273,11 +309,12 @@ TEST_F(ListadoTextoSalida, TotalsAndNoteWithTheRuleOfTheDestination)
     }
 }
 
-// A printer gets the job as one raw job named "Orbanza"; the screen gets the same text in the
-// viewer and nothing is printed or left in a file.
+// A printer gets the job as one raw job, and its file goes; the screen gets the same text in
+// the viewer, with nothing printed and no file made.
 TEST_F(ListadoTextoSalida, HandOverToThePrinterOrTheViewer)
 {
     {
+        TemporalPropio temporal;
         prueba::ContextoGrabado ctx(seleccion(QStringLiteral("Listados;LPT1:")));
         ListadoTexto &t = ctx.texto(kTitulo, false);
         t.cabecera();
@@ -286,8 +323,10 @@ TEST_F(ListadoTextoSalida, HandOverToThePrinterOrTheViewer)
         EXPECT_EQ(impresos(), QList<QByteArray> { t.bytes() });
         EXPECT_TRUE(ctx.pantallas.isEmpty());
         EXPECT_TRUE(ctx.dialogos.isEmpty());
+        EXPECT_TRUE(temporal.ficheros().isEmpty());
     }
     {
+        TemporalPropio temporal;
         prueba::ContextoGrabado ctx(seleccion(QStringLiteral("<< Por Pantalla >>")));
         ListadoTexto &t = ctx.texto(kTitulo, false);
         t.cabecera();
@@ -298,6 +337,7 @@ TEST_F(ListadoTextoSalida, HandOverToThePrinterOrTheViewer)
         EXPECT_EQ(ctx.pantallas[0].second, t.bytes());
         EXPECT_FALSE(t.bytes().contains(char(0xC4)));
         EXPECT_EQ(impresos().size(), 1); // only the printer's job above
+        EXPECT_TRUE(temporal.ficheros().isEmpty());
     }
 }
 
@@ -308,23 +348,19 @@ TEST_F(ListadoTextoSalida, ARefusedPrinterIsAskedAgainUntilCancelled)
 {
     for (const char *destino : { "Apagada;COM1", "<< Excel >>" }) {
         SCOPED_TRACE(destino);
-        QTemporaryDir temporal;
-        const QByteArray antes = qgetenv("TMPDIR");
-        qputenv("TMPDIR", temporal.path().toLocal8Bit());
+        TemporalPropio temporal;
         prueba::ContextoGrabado ctx(seleccion(QString::fromLatin1(destino)));
         ctx.respuestas = { true, false };
         ListadoTexto &t = ctx.texto(kTitulo, false);
         t.cabecera();
         t.detalle(sp(5) + "318");
-        const auto st = t.entrega();
-        qputenv("TMPDIR", antes);
-        EXPECT_TRUE(st.ok());
+        EXPECT_TRUE(t.entrega().ok());
         EXPECT_EQ(ctx.dialogos,
             (QStringList {
                 test::kNoDisponible, test::kReintentar, test::kNoDisponible, test::kReintentar }));
-        const QStringList quedan = QDir(temporal.path()).entryList({ "KUZ*.tmp" }, QDir::Files);
+        const QStringList quedan = temporal.ficheros();
         ASSERT_EQ(quedan.size(), 1);
-        QFile f(QDir(temporal.path()).filePath(quedan[0]));
+        QFile f(quedan[0]);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), t.bytes());
         EXPECT_TRUE(impresos().isEmpty());

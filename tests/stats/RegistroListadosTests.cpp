@@ -49,8 +49,9 @@ platform::Status listadoDePrueba(const SeleccionEstadistica &sel, ContextoListad
         if (!importe.ok())
             return platform::Status::failureOf(importe);
         total += *importe;
-        t.detalle(sp(5) + ListadoTexto::fit(f.value(0).toString(), QStringLiteral("I"), 6) + ' '
-            + ListadoTexto::fit(ListadoTexto::importe(*importe), QStringLiteral("D"), 8) + ' ');
+        t.detalle(ListadoTexto::fila(5,
+            { ListadoTexto::fit(f.value(0).toString(), QStringLiteral("I"), 6),
+                ListadoTexto::fit(ListadoTexto::importe(*importe), QStringLiteral("D"), 8) }));
         ctx.progreso(++n);
     }
     t.regla(5, 20);

@@ -49,6 +49,7 @@ public:
 
     // The text form of a listing, for the printer or the screen of the selection (a
     // workbook destination counts as a printer of that name, for listings with no workbook).
+    // One a run: a second call starts a new one.
     ListadoTexto &texto(const QString &titulo, bool paginado);
     // The workbook form: a workbook made by the hook; nullptr, after a notice, when none can
     // be made. Owned by the context.

@@ -95,10 +95,15 @@ void ListadoTexto::regla(int margen, int largo)
 
 void ListadoTexto::totales(const QList<QByteArray> &campos)
 {
-    QByteArray l = QByteArray(5, ' ') + "Totales:";
+    linea(QByteArray(5, ' ') + "Totales:" + fila(0, campos));
+}
+
+QByteArray ListadoTexto::fila(int margen, const QList<QByteArray> &campos)
+{
+    QByteArray l(margen, ' ');
     for (const QByteArray &c : campos)
         l += c + ' ';
-    linea(l);
+    return l;
 }
 
 void ListadoTexto::nota()

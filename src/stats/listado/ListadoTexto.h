@@ -45,6 +45,8 @@ public:
     void regla(int margen, int largo);
     // 5 blanks, "Totales:", then each field (already fitted) followed by a blank.
     void totales(const QList<QByteArray> &campos);
+    // A line of fields: `margen` blanks, then each field (already fitted) followed by a blank.
+    static QByteArray fila(int margen, const QList<QByteArray> &campos);
     // 5 blanks and "Nota: Importes sin I.V.A.".
     void nota();
 
