@@ -1,0 +1,78 @@
+#include "stats/listado/ContextoListado.h"
+
+#include "common/Avisos.h"
+#include "platform/db/Db.h"
+
+#include <QGuiApplication>
+
+namespace kuz::stats {
+
+ContextoListado::ContextoListado(platform::Db &db, const SeleccionEstadistica &seleccion)
+    : m_db(db)
+    , m_seleccion(seleccion)
+{ }
+
+ContextoListado::~ContextoListado() = default;
+
+platform::Status ContextoListado::sessionTable(const QString &nombre, const QString &create)
+{
+    return m_db.sessionTable(nombre, create);
+}
+
+void ContextoListado::progreso(int maximo, int valor)
+{
+    m_maximo = maximo;
+    if (alProgreso)
+        alProgreso(maximo, valor);
+}
+
+ListadoTexto &ContextoListado::texto(const QString &titulo, bool paginado)
+{
+    m_texto = std::make_unique<ListadoTexto>(*this, titulo, paginado);
+    return *m_texto;
+}
+
+LibroListado *ContextoListado::libro(const QString &titulo)
+{
+    m_libro = creaLibro ? creaLibro(titulo) : nullptr;
+    if (!m_libro)
+        app::MuestraAviso(QStringLiteral("No se puede crear el libro del listado"),
+            QStringLiteral("Aviso"), QString());
+    return m_libro.get();
+}
+
+void ContextoListado::devuelve(const SeleccionEstadistica &seleccion)
+{
+    m_seleccion = seleccion;
+    if (alDevolver)
+        alDevolver(seleccion);
+}
+
+void ContextoListado::avisoSinDatos() const
+{
+    app::MuestraAviso(QStringLiteral("No existen datos que cumplan esa condición..."),
+        QStringLiteral("Aviso"), QStringLiteral("Falso"));
+}
+
+void ContextoListado::ocupa(bool ocupado)
+{
+    if (alOcupar) {
+        alOcupar(ocupado);
+    } else if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        if (ocupado)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+platform::Status ContextoListado::ejecuta(const std::function<platform::Status()> &trabajo)
+{
+    ocupa(true);
+    const platform::Status st = trabajo();
+    progreso(0, 0);
+    ocupa(false);
+    return st;
+}
+
+} // namespace kuz::stats

@@ -1,0 +1,164 @@
+#include "stats/listado/ListadoTexto.h"
+
+#include "common/Avisos.h"
+#include "common/Numeros.h"
+#include "common/Texto.h"
+#include "printing/ComprobacionImpresora.h"
+#include "printing/EnvioImpresora.h"
+#include "stats/listado/ContextoListado.h"
+
+#include <QFile>
+#include <QVariant>
+
+namespace kuz::stats {
+
+namespace {
+
+constexpr char kFormFeed = '\x0C';
+constexpr char kReglaImpresora = char(0xC4);
+
+QString fechaCorta(const std::optional<QDate> &d)
+{
+    return d ? ListadoTexto::fecha(*d) : QString();
+}
+
+} // namespace
+
+ListadoTexto::ListadoTexto(ContextoListado &contexto, QString titulo, bool paginado)
+    : m_contexto(contexto)
+    , m_titulo(std::move(titulo))
+    , m_paginado(paginado)
+    , m_trabajo(QStringLiteral("CP1252"))
+{ }
+
+void ListadoTexto::columnas(const QByteArray &encabezados, int margenRegla, int largoRegla)
+{
+    m_encabezados = encabezados;
+    m_margenRegla = margenRegla;
+    m_largoRegla = largoRegla;
+}
+
+void ListadoTexto::cabecera()
+{
+    const SeleccionEstadistica &sel = m_contexto.seleccion();
+    ++m_pagina;
+    if (m_paginado && m_pagina > 1)
+        m_trabajo.linea(QByteArray(1, kFormFeed));
+    m_trabajo.linea(m_paginado
+            ? fit(QStringLiteral("Pág. ") + cuenta(m_pagina), QStringLiteral("D"), kAncho)
+            : QByteArray());
+    m_trabajo.linea(QByteArray(kAncho, ' '));
+    m_trabajo.linea(fit(QStringLiteral("ESTADISTICA"), QStringLiteral("C"), kAncho));
+    m_trabajo.linea(fit(m_titulo, QStringLiteral("C"), kAncho));
+    if (m_conDptos || m_conPeriodo) {
+        m_trabajo.linea();
+        // The boxes as they stand: the centring trims what the line holds, not the boxes.
+        if (m_conDptos)
+            m_trabajo.linea(fit(
+                QStringLiteral("Dpto  Del: ") + sel.dptoIni + QStringLiteral(" al: ") + sel.dptoFin,
+                QStringLiteral("C"), kAncho));
+        if (m_conPeriodo)
+            m_trabajo.linea(fit(QStringLiteral("Fecha Del: ") + fechaCorta(sel.fechaIni)
+                    + QStringLiteral(" al: ") + fechaCorta(sel.fechaFin),
+                QStringLiteral("C"), kAncho));
+        m_trabajo.linea();
+    }
+    m_trabajo.linea(m_encabezados);
+    regla(m_margenRegla, m_largoRegla);
+    m_contador = 9;
+}
+
+void ListadoTexto::detalle(const QByteArray &bytes)
+{
+    bloque(kLimiteDetalle);
+    linea(bytes);
+}
+
+void ListadoTexto::bloque(int limite)
+{
+    if (m_paginado && m_contador > limite)
+        cabecera();
+}
+
+void ListadoTexto::linea(const QByteArray &bytes)
+{
+    m_trabajo.linea(bytes);
+    ++m_contador;
+}
+
+void ListadoTexto::regla(int margen, int largo)
+{
+    // Asked anew for every rule: the destination decides the character.
+    const bool pantalla = m_contexto.seleccion().destino.tipo == DestinoListado::Tipo::Pantalla;
+    m_trabajo.linea(QByteArray(margen, ' ') + QByteArray(largo, pantalla ? '-' : kReglaImpresora));
+}
+
+void ListadoTexto::totales(const QList<QByteArray> &campos)
+{
+    linea(QByteArray(5, ' ') + "Totales:" + fila(0, campos));
+}
+
+QByteArray ListadoTexto::fila(int margen, const QList<QByteArray> &campos)
+{
+    QByteArray l(margen, ' ');
+    for (const QByteArray &c : campos)
+        l += c + ' ';
+    return l;
+}
+
+void ListadoTexto::nota()
+{
+    linea(QByteArray(5, ' ') + "Nota: Importes sin I.V.A.");
+}
+
+platform::Status ListadoTexto::entrega()
+{
+    const DestinoListado &destino = m_contexto.seleccion().destino;
+    if (destino.tipo == DestinoListado::Tipo::Pantalla) {
+        if (m_contexto.muestraTexto)
+            m_contexto.muestraTexto(m_titulo, m_trabajo.bytes());
+        return {};
+    }
+    const auto ruta = m_trabajo.escribe();
+    if (!ruta.ok())
+        return platform::Status::failureOf(ruta);
+    printing::ReintentaImpresion(
+        [&] {
+            return printing::EnviaFicheroImpresora(
+                destino.impresora, QStringLiteral("Orbanza"), *ruta, 1);
+        },
+        QStringLiteral("Error de impresión"));
+    return {};
+}
+
+QByteArray ListadoTexto::fit(const QString &valor, const QString &alineacion, int ancho)
+{
+    return printing::TrabajoTexto::fit(texto(valor.trimmed()), alineacion, ancho);
+}
+
+QString ListadoTexto::importe(platform::Importe valor)
+{
+    return valor.toString(2);
+}
+
+QString ListadoTexto::importe(double valor)
+{
+    return app::FormatoComa(valor, 2);
+}
+
+QString ListadoTexto::cuenta(qint64 valor)
+{
+    return app::FormatoComa(double(valor), 0, true);
+}
+
+QString ListadoTexto::fecha(const QDate &fecha)
+{
+    return fecha.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString ListadoTexto::porcentaje(double valor)
+{
+    return app::TextoDeValor(QVariant(valor)) + QStringLiteral(" %");
+}
+
+} // namespace kuz::stats

@@ -1,0 +1,47 @@
+#include "stats/listado/RegistroListados.h"
+
+#include "common/Avisos.h"
+#include "stats/listado/ContextoListado.h"
+
+#include <QHash>
+
+namespace kuz::stats {
+
+namespace {
+
+QHash<QString, FuncionListado> &registro()
+{
+    static QHash<QString, FuncionListado> r;
+    return r;
+}
+
+} // namespace
+
+void registraListado(const QString &nombreItem, FuncionListado fn)
+{
+    registro().insert(nombreItem, std::move(fn));
+}
+
+FuncionListado buscaListado(const QString &nombreItem)
+{
+    return registro().value(nombreItem);
+}
+
+void registraListados()
+{
+    // Each listing adds its one line here: registraListado("Item", &Listado).
+}
+
+bool ejecutaListado(
+    const QString &nombreItem, const SeleccionEstadistica &sel, ContextoListado &contexto)
+{
+    const FuncionListado fn = buscaListado(nombreItem);
+    if (!fn)
+        return false;
+    const platform::Status st = contexto.ejecuta([&] { return fn(sel, contexto); });
+    if (!st.ok())
+        app::MuestraAviso(st.error(), QStringLiteral("Aviso"), QString());
+    return true;
+}
+
+} // namespace kuz::stats
