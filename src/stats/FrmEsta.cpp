@@ -10,6 +10,7 @@
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "stats/MenuEsta.h"
+#include "stats/listado/RegistroListados.h"
 #include "terminal/ConfigFile.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -17,6 +18,8 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QSqlRecord>
+
+#include <algorithm>
 
 namespace kuz::stats {
 
@@ -71,9 +74,15 @@ QTreeWidget *listaMarcable(const char *nombre, QWidget *padre)
 
 } // namespace
 
-std::function<bool(FrmEsta &, const char *)> &FrmEsta::ejecutaItem()
+ContextoListado::MuestraTexto &FrmEsta::visorListados()
 {
-    static std::function<bool(FrmEsta &, const char *)> f;
+    static ContextoListado::MuestraTexto f;
+    return f;
+}
+
+ContextoListado::CreaLibro &FrmEsta::creaLibros()
+{
+    static ContextoListado::CreaLibro f;
     return f;
 }
 
@@ -471,10 +480,71 @@ void FrmEsta::item_Click(const char *nombre, const char *caption)
             (this->*f)();
             return;
         }
-    auto &f = ejecutaItem();
-    if (f && f(*this, nombre))
-        return;
-    app::AvisoOpcionNoDisponible(QString::fromUtf8(caption));
+    const SeleccionEstadistica sel = seleccion();
+    ContextoListado contexto(ConexionBD(), sel);
+    preparaContexto(contexto);
+    if (!ejecutaListado(QString::fromUtf8(nombre), sel, contexto))
+        app::AvisoOpcionNoDisponible(QString::fromUtf8(caption));
+}
+
+SeleccionEstadistica FrmEsta::seleccion() const
+{
+    SeleccionEstadistica s;
+    s.destino = DestinoListado::deTexto(cImp->caption());
+    s.departamentosMarcados = marcados(*ListDptos);
+    s.dptoIni = cDptoIni->text();
+    s.dptoFin = cDptoFinal->text();
+    s.txtDptoIni = txtDptoIni->text();
+    s.txtDptoFin = txtDptoFin->text();
+    s.fechaIni = cFecIni->date();
+    s.fechaFin = cFecFin->date();
+    s.diaActual = Check3->isChecked();
+    const FiltroEstadistica filtros[] = { FiltroEstadistica::Comida, FiltroEstadistica::Bebida,
+        FiltroEstadistica::Otros, FiltroEstadistica::Todo, FiltroEstadistica::PorCamarero };
+    s.filtro = FiltroEstadistica::Todo;
+    for (size_t i = 0; i < Option1.size(); ++i)
+        if (Option1[i]->isChecked())
+            s.filtro = filtros[i];
+    if (Option2->isChecked())
+        s.filtro = FiltroEstadistica::PorTarifa;
+    const TarifaEstadistica tarifas[]
+        = { TarifaEstadistica::Todas, TarifaEstadistica::Tarifa1, TarifaEstadistica::Tarifa2 };
+    s.tarifa = tarifas[std::clamp(ComboTarifas->currentIndex(), 0, 2)];
+    s.camarerosMarcados = marcados(*ListCamareros);
+    s.porArticuloFamilia = Check1[0]->isChecked();
+    s.famIni = IniFam->text();
+    s.famFin = FinFam->text();
+    s.codIni = IniCod->text();
+    s.codFin = FinCod->text();
+    s.porHoras = CheckHoras->isChecked();
+    s.horaIni = HoraIni->text();
+    s.horaFin = HoraFin->text();
+    s.filtroHabitacion = cFiltroHab->isChecked();
+    s.habitacion = txtNhab->text();
+    s.filtroMesa = cFiltroMesa->isChecked();
+    s.mesa = txtNmesa->text();
+    s.cIvaIncluido = cIvaIncluido;
+    s.cParam4 = cParam4->isChecked();
+    return s;
+}
+
+void FrmEsta::preparaContexto(ContextoListado &contexto)
+{
+    contexto.alProgreso = [this](int maximo, int valor) {
+        ProgressBar1->setMaximum(std::max(maximo, 1));
+        ProgressBar1->setValue(std::clamp(valor, 0, std::max(maximo, 1)));
+    };
+    contexto.alDevolver = [this](const SeleccionEstadistica &s) {
+        // The boxes a listing may fill in for the next one.
+        HoraIni->setText(s.horaIni);
+        HoraFin->setText(s.horaFin);
+        IniFam->setText(s.famIni);
+        FinFam->setText(s.famFin);
+        IniCod->setText(s.codIni);
+        FinCod->setText(s.codFin);
+    };
+    contexto.muestraTexto = visorListados();
+    contexto.creaLibro = creaLibros();
 }
 
 } // namespace kuz::stats

@@ -14,6 +14,8 @@
 #include <QTreeWidget>
 
 #include "stats/VistaGrafico.h"
+#include "stats/listado/ContextoListado.h"
+#include "stats/listado/SeleccionEstadistica.h"
 
 #include <array>
 #include <functional>
@@ -115,9 +117,13 @@ public:
     bool cIvaIncluido = false;
     int copias = 1;
 
-    // The menu items' action: what is registered under the item's name, else the notice.
-    // Tests and the listings' registry set it.
-    static std::function<bool(FrmEsta &, const char *nombre)> &ejecutaItem();
+    // The selection as it stands, for a listing: copied at the click.
+    SeleccionEstadistica seleccion() const;
+    // The hooks a listing's context needs of the window: its progress bar, its busy pointer,
+    // the fields a listing writes back, and the viewer and workbook makers set at start-up.
+    void preparaContexto(ContextoListado &contexto);
+    static ContextoListado::MuestraTexto &visorListados();
+    static ContextoListado::CreaLibro &creaLibros();
 
     // The commands, as a press runs them.
     void Command10_Click();

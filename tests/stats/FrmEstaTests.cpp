@@ -8,6 +8,7 @@
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "stats/FrmEsta.h"
+#include "stats/listado/RegistroListados.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/Pantallazo.h"
@@ -51,7 +52,7 @@ protected:
     void TearDown() override
     {
         Modal::script({});
-        FrmEsta::ejecutaItem() = {};
+        stats::registraListado(QStringLiteral("ListadosDescuentos"), {});
         Forms::unload<FrmEsta>();
         Clock::set({});
         DbTest::TearDown();
@@ -179,19 +180,36 @@ TEST_P(FrmEstaVentana, TheDestinationIsWrittenToTheConfigurationEvenOnCancel)
     EXPECT_EQ(ini->value(QStringLiteral("Orbanza"), QStringLiteral("IDKuz")), QStringLiteral("1"));
 }
 
-TEST_P(FrmEstaVentana, AnItemRunsWhatIsRegisteredElseSaysItIsNotAvailable)
+TEST_P(FrmEstaVentana, AnItemRunsItsListingWithTheWindowsSelectionElseSaysItIsNotAvailable)
 {
     FrmEsta *w = abre();
-    QStringList corridos;
-    FrmEsta::ejecutaItem() = [&](FrmEsta &, const char *nombre) {
-        corridos << QString::fromLatin1(nombre);
-        return qstrcmp(nombre, "ListadosDescuentos") == 0;
-    };
+    std::optional<stats::SeleccionEstadistica> vista;
+    stats::registraListado(QStringLiteral("ListadosDescuentos"),
+        [&](const stats::SeleccionEstadistica &s, stats::ContextoListado &c) {
+            vista = s;
+            c.progreso(4, 2);
+            auto escrita = s;
+            escrita.horaIni = QStringLiteral("13");
+            c.devuelve(escrita);
+            return Status();
+        });
+    w->cDptoFinal->setText(QStringLiteral("2"));
+    w->Option1[1]->click();
+    w->ComboTarifas->setCurrentIndex(1);
+    w->cImp->setCaption(QStringLiteral("Caja;LPT1:"));
     item(*w, "ListadosDescuentos")->trigger();
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    ASSERT_TRUE(vista.has_value());
+    EXPECT_EQ(vista->dptoIni, QStringLiteral("1"));
+    EXPECT_EQ(vista->dptoFin, QStringLiteral("2"));
+    EXPECT_EQ(vista->fechaIni, QDate(2026, 2, 28));
+    EXPECT_EQ(vista->filtro, stats::FiltroEstadistica::Bebida);
+    EXPECT_EQ(vista->tarifa, stats::TarifaEstadistica::Tarifa1);
+    EXPECT_EQ(vista->destino.impresora, QStringLiteral("Caja"));
+    EXPECT_EQ(w->HoraIni->text(), QStringLiteral("13")); // written back for the next one
+    EXPECT_EQ(w->ProgressBar1->value(), 0); // at rest once the listing ended
+
     item(*w, "ListFamilias")->trigger();
-    EXPECT_EQ(corridos,
-        (QStringList { QStringLiteral("ListadosDescuentos"), QStringLiteral("ListFamilias") }));
     ASSERT_EQ(avisos.size(), 1);
     EXPECT_TRUE(avisos[0].contains(QStringLiteral("Opción no disponible")))
         << avisos[0].toStdString();
