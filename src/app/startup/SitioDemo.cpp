@@ -136,6 +136,26 @@ Status fechaSitioDemo(Db &db, const QDateTime &ahora)
         if (!hecho.ok())
             return fallo(hecho);
     }
+    // The closed history ends the day before, its days as far apart as they were.
+    const auto ultimo = db.scalar(QStringLiteral("SELECT MAX(FechaHotel) FROM TiraZ"));
+    if (!ultimo.ok())
+        return Status::failureOf(ultimo);
+    if (const QDate fin = Db::toDate(*ultimo); fin.isValid() && fin != ayer) {
+        const qint64 dias = fin.daysTo(ayer);
+        const auto historia = db.query(QStringLiteral("SELECT ID, FechaHotel, Fecha FROM TiraZ"));
+        if (!historia.ok())
+            return Status::failureOf(historia);
+        for (const QSqlRecord &r : *historia) {
+            const QDate hotel = Db::toDate(r.value(1)), fecha = Db::toDate(r.value(2));
+            const Status hecho
+                = db.deferExec(QStringLiteral("UPDATE TiraZ SET FechaHotel = ?, Fecha = ? WHERE "
+                                              "ID = ?"),
+                    { hotel.isValid() ? QVariant(hotel.addDays(dias)) : QVariant(),
+                        fecha.isValid() ? QVariant(fecha.addDays(dias)) : QVariant(), r.value(0) });
+            if (!hecho.ok())
+                return hecho;
+        }
+    }
     // The demo's guests arrived the day before and stay a few days more.
     const auto estancias
         = db.exec(QStringLiteral("UPDATE PMS_LOBHABIT SET ENTRADA = ?, SALIDA = ?"),

@@ -15,7 +15,8 @@ namespace kuz::app {
 // The lines keep their order and the gaps between their times (closing times included); the
 // latest moves back to `ahora` when it would be later, and none goes before midnight. The sample
 // TicketBAI documents and Verifactu submission are dated the day before; the hotel guests
-// arrived then and leave four days after `ahora`.
+// arrived then and leave four days after `ahora`. The closed history (TiraZ) moves as a whole
+// to end the day before.
 platform::Status fechaSitioDemo(platform::Db &db, const QDateTime &ahora);
 
 // Every document counter (tickets, delivery notes, invitation tickets, bar tabs; per

@@ -1185,14 +1185,18 @@ Result<int> Db::control(const QString &sql)
 }
 
 Transaction::Transaction(Db &db)
+    : Transaction(db,
+        db.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))
+{ }
+
+Transaction::Transaction(Db &db, const QString &begin)
     : m_db(db)
 {
     if (db.inTransaction()) {
         m_error = QStringLiteral("Ya hay una transacción abierta en esta conexión");
         return;
     }
-    auto r = db.control(db.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
-                                                      : QStringLiteral("BEGIN"));
+    auto r = db.control(begin);
     if (!r.ok()) {
         m_error = r.error();
         return;

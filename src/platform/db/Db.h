@@ -279,6 +279,9 @@ public:
     void rollback();
 
 private:
+    friend class ReadTransaction;
+    Transaction(Db &db, const QString &begin);
+
     Db &m_db;
     bool m_active = false;
     QString m_error;

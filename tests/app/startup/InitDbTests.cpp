@@ -1,5 +1,8 @@
 #include "app/startup/Startup.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Importe.h"
 #include "platform/db/Schema.h"
+#include "sales/panel/Top40.h"
 #include "support/DbFixture.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Conexion.h"
@@ -7,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +174,53 @@ TEST_P(UpgradeDb, RefusesAForeignANewerAndAnAlteredDatabase)
             << c.nombre << ": " << error.toStdString();
         EXPECT_EQ(m_db.scalar(cuentaTablas).value().toInt(), tablas) << c.nombre;
     }
+}
+
+// A site made before the statistics views had their columns gets them from the upgrade, and
+// the best-seller tab still rebuilds from yesterday's closed lines over the new view.
+TEST_P(UpgradeDb, ASiteWithTheLeastStatisticsViewGetsTheWholeOne)
+{
+    const QString vistas = QStringLiteral("998zv_vistas_estadistica.sql");
+    QTemporaryDir anterior;
+    ASSERT_TRUE(anterior.isValid());
+    const QDir carpeta(test::sourceDir() + QStringLiteral("/db/schema"));
+    for (const QString &nombre : carpeta.entryList({ QStringLiteral("*.sql") }, QDir::Files))
+        if (nombre != vistas)
+            ASSERT_TRUE(QFile::copy(carpeta.filePath(nombre), anterior.filePath(nombre)));
+    const Status instala = Schema(anterior.path()).install(m_db);
+    ASSERT_TRUE(instala.ok()) << instala.error().toStdString();
+    ASSERT_FALSE(m_db.query(QStringLiteral("SELECT MiTotal FROM Base_Esta")).ok());
+
+    QStringList aplicados;
+    EXPECT_EQ(app::actualizaBaseDatos(&aplicados), QString());
+    EXPECT_EQ(aplicados, QStringList { vistas });
+
+    const QDate ayer(2026, 3, 28);
+    Clock::set(QDateTime(ayer.addDays(1), QTime(9, 0)));
+    ASSERT_TRUE(m_db
+                    .runScript(QStringLiteral(
+                        "INSERT INTO Categorias (IdCategoria, Descripcion) VALUES (5, 'Refrescos');"
+                        "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo) VALUES "
+                        "(5, 501, 'Agua', 1), (5, 502, 'Cola', 1);"))
+                    .ok());
+    for (const auto &[codigo, unidades] : { std::pair { 501, 2 }, std::pair { 502, 5 } })
+        ASSERT_TRUE(m_db.exec(QStringLiteral("INSERT INTO TiraZ (Departamento, Categoria, Codigo, "
+                                             "Descripcion, Unidades, Importe, FechaHotel) VALUES "
+                                             "(1, 5, ?, 'x', ?, 2.20, ?)"),
+                            { codigo, unidades, ayer })
+                        .ok());
+    ASSERT_TRUE(sales::panel::regeneraPestanaTop40(m_db, 1).ok());
+    const auto botones = m_db.query(QStringLiteral(
+        "SELECT IdProducto FROM Botones WHERE IdDepartamento = 1 AND IdCodigoPestana = 999 "
+        "ORDER BY IdCodigoBoton"));
+    ASSERT_TRUE(botones.ok()) << botones.error().toStdString();
+    ASSERT_EQ(botones->size(), 2);
+    EXPECT_EQ(botones->value(0, QStringLiteral("IdProducto")).toInt(), 502);
+    EXPECT_EQ(botones->value(1, QStringLiteral("IdProducto")).toInt(), 501);
+    const auto bebida = Importe::fromVariant(
+        m_db.scalar(QStringLiteral("SELECT SUM(MiBebida) FROM Base_Esta")).value());
+    ASSERT_TRUE(bebida.ok());
+    EXPECT_EQ(bebida->toString(), QStringLiteral("15,40"));
 }
 
 KUZ_INSTANTIATE_DB_TEST(UpgradeDb);

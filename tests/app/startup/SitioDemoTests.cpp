@@ -292,13 +292,14 @@ TEST_P(SitioDemo, EveryCounterIsPastTheNumbersTheRowsCarry)
         102);
 
     // Rows another demo file might carry: the counters follow them, site-wide ones too.
+    // (Past the closed history's numbers, which end at ticket 120 and delivery note 30.)
     ASSERT_TRUE(ConexionBD()
-                    .exec(QStringLiteral("UPDATE TiraAbierta SET N_Tiquet = 57, Albaran = 12 "
+                    .exec(QStringLiteral("UPDATE TiraAbierta SET N_Tiquet = 157, Albaran = 42 "
                                          "WHERE Departamento = 2 AND Mesa = 'B1'"))
                     .ok());
     ASSERT_TRUE(
         ConexionBD()
-            .exec(QStringLiteral("UPDATE Departamentos SET Tiquet = 90 WHERE IdDepartamento = 1"))
+            .exec(QStringLiteral("UPDATE Departamentos SET Tiquet = 190 WHERE IdDepartamento = 1"))
             .ok());
     ASSERT_TRUE(app::contadoresSitioDemo(ConexionBD()).ok());
     auto dpto = [&](const char *columna, int id) {
@@ -306,11 +307,11 @@ TEST_P(SitioDemo, EveryCounterIsPastTheNumbersTheRowsCarry)
                           .arg(QLatin1String(columna)),
             { id });
     };
-    EXPECT_EQ(dpto("Tiquet", 2), 58);
-    EXPECT_EQ(dpto("Albaran", 2), 13);
-    EXPECT_EQ(dpto("Tiquet", 1), 90);
-    EXPECT_EQ(entero(QStringLiteral("SELECT Tiquet FROM Configuracion")), 58);
-    EXPECT_EQ(entero(QStringLiteral("SELECT Albaran FROM Configuracion")), 13);
+    EXPECT_EQ(dpto("Tiquet", 2), 158);
+    EXPECT_EQ(dpto("Albaran", 2), 43);
+    EXPECT_EQ(dpto("Tiquet", 1), 190);
+    EXPECT_EQ(entero(QStringLiteral("SELECT Tiquet FROM Configuracion")), 158);
+    EXPECT_EQ(entero(QStringLiteral("SELECT Albaran FROM Configuracion")), 43);
 }
 
 // Terminal 2 opens like terminal 1: the same rows, department, keys, table hold and footer;
@@ -361,6 +362,59 @@ TEST_P(SitioDemo, DemoSecondTerminalRefusesATableTheFirstHolds)
     EXPECT_FALSE(data::BloqueaMesa(terminal2, 1, QStringLiteral("12"), cIDKuz));
     EXPECT_TRUE(data::BloqueaMesa(ConexionBD(), 1, QStringLiteral("12"), QStringLiteral("1")));
     terminal2.close();
+}
+
+// The closed history is the month before the day the demo is made, with discounted documents
+// of every kind (percentage, club, staff) and sale origins and segments, each paid what its
+// lines come to less its discounts.
+TEST_P(SitioDemo, TheClosedHistoryIsTheMonthBeforeWithItsDiscounts)
+{
+    const QDate hoy(2027, 3, 1); // past the end of a February
+    creaDemo(QDateTime(hoy, QTime(12, 0)));
+    EXPECT_EQ(Db::toDate(
+                  ConexionBD().scalar(QStringLiteral("SELECT MAX(FechaHotel) FROM TiraZ")).value()),
+        hoy.addDays(-1));
+    EXPECT_EQ(
+        Db::toDate(ConexionBD().scalar(QStringLiteral("SELECT MIN(Fecha) FROM TiraZ")).value()),
+        hoy.addDays(-30));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(DISTINCT FechaHotel) FROM TiraZ")), 30);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Base_Esta WHERE Tipo IS NULL")), 0);
+
+    for (const char *clase : { "Dto <> 0 AND DtoPersonal = 0", "DtoClub <> 0", "DtoPersonal = 1",
+             "DtoPersonal = 2", "Albaran <> 0" }) {
+        SCOPED_TRACE(clase);
+        EXPECT_GT(entero(QStringLiteral("SELECT COUNT(*) FROM Base_Dtos WHERE %1")
+                             .arg(QLatin1String(clase))),
+            0);
+    }
+    EXPECT_GT(entero(QStringLiteral("SELECT COUNT(*) FROM Base_Dtos_Seg WHERE Descripcion = "
+                                    "'Afterwork'")),
+        0);
+    EXPECT_GT(entero(QStringLiteral("SELECT COUNT(*) FROM Base_Esta b JOIN Tipos_Origen o ON "
+                                    "o.ID = b.ID_OrigenVenta JOIN Tipos_Segmento s ON s.ID = "
+                                    "b.ID_SegmentoVenta WHERE b.FechaHotel = ?"),
+                  { hoy.addDays(-1) }),
+        0);
+
+    // Each document's payment against its lines: the percentage off, then the club discount.
+    const auto documentos = ConexionBD().query(QStringLiteral(
+        "SELECT Departamento, FechaHotel, N_Tiquet, Albaran, MAX(Dto), MAX(DtoClub), "
+        "MAX(Imp0Iva), MIN(Imp0Iva), SUM(MiTotal) FROM Base_Esta GROUP BY Departamento, "
+        "FechaHotel, N_Tiquet, Albaran"));
+    ASSERT_TRUE(documentos.ok()) << documentos.error().toStdString();
+    EXPECT_EQ(documentos->size(), 240);
+    int descontados = 0;
+    for (const QSqlRecord &d : *documentos) {
+        const Importe pagado = Importe::fromVariant(d.value(6)).value();
+        EXPECT_EQ(pagado, Importe::fromVariant(d.value(7)).value());
+        const Importe lineas = Importe::fromVariant(d.value(8)).value();
+        const Importe esperado = lineas.multiplica((100 - d.value(4).toDouble()) / 100, 2)
+            - Importe::fromVariant(d.value(5)).value();
+        EXPECT_EQ(pagado, esperado) << d.value(1).toString().toStdString() << " "
+                                    << d.value(2).toInt() << "/" << d.value(3).toInt();
+        descontados += pagado < lineas;
+    }
+    EXPECT_GT(descontados, 20);
 }
 
 KUZ_INSTANTIATE_DB_TEST(SitioDemo);
