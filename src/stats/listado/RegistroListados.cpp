@@ -2,6 +2,7 @@
 
 #include "common/Avisos.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listados/ListadoDescuentos.h"
 
 #include <QHash>
 
@@ -30,6 +31,7 @@ FuncionListado buscaListado(const QString &nombreItem)
 void registraListados()
 {
     // Each listing adds its one line here: registraListado("Item", &Listado).
+    registraListado(QStringLiteral("ListadosDescuentos"), &ListadosDescuentos);
 }
 
 bool ejecutaListado(

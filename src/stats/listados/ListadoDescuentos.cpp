@@ -1,0 +1,213 @@
+#include "stats/listados/ListadoDescuentos.h"
+
+#include "data/lookups/Catalogo.h"
+#include "data/lookups/Departamentos.h"
+#include "platform/core/Importe.h"
+#include "platform/db/Db.h"
+#include "stats/listado/CondicionEstadistica.h"
+#include "stats/listado/ContextoListado.h"
+#include "stats/listado/ListadoTexto.h"
+
+#include <vector>
+
+namespace kuz::stats {
+
+using platform::Importe;
+using platform::Status;
+
+namespace {
+
+struct FilaDto
+{
+    int departamento = 0;
+    QDate fecha;
+    int tiquet = 0;
+    int albaran = 0;
+    int personal = 0;
+    double unidades = 0;
+    Importe importe;
+    double dto = 0;
+    Importe club;
+};
+
+// The document being gathered: its values, and whether a row is in it yet.
+struct Documento
+{
+    bool filas = false;
+    QString fecha;
+    double d = 0; // the document's percentage
+    Importe c; // its club discount
+    Importe t; // its amount
+    Importe a; // its discount amount
+    int personal = 0;
+};
+
+QByteArray campo(const QString &valor, const char *alineacion, int ancho)
+{
+    return ListadoTexto::fit(valor, QString::fromLatin1(alineacion), ancho) + ' ';
+}
+
+QString r(Importe i)
+{
+    return ListadoTexto::importe(i);
+}
+
+} // namespace
+
+Status ListadosDescuentos(const SeleccionEstadistica &sel, ContextoListado &contexto)
+{
+    // Only the department range and the period, on the business date.
+    SeleccionEstadistica propia = sel;
+    propia.diaActual = false;
+    auto condicion = CondicionEstadistica(
+        propia, CampoEstadistica::RangoDepartamentos | CampoEstadistica::Periodo);
+    if (!condicion.ok())
+        return Status::failureOf(condicion);
+    std::vector<FilaDto> filas;
+    Status lectura;
+    const Status leidas = contexto.db().visit(
+        QStringLiteral("SELECT Departamento, FechaHotel, N_Tiquet, Albaran, DtoPersonal, "
+                       "Unidades, Importe, Dto, DtoClub FROM Base_Dtos")
+            + condicion->donde() + QStringLiteral(" ORDER BY N_Tiquet, Albaran, DtoPersonal"),
+        condicion->valores, [&](const platform::RowView &f) {
+            FilaDto fila;
+            fila.departamento = f.value(0).toInt();
+            fila.fecha = platform::Db::toDate(f.value(1));
+            fila.tiquet = f.value(2).toInt();
+            fila.albaran = f.value(3).toInt();
+            fila.personal = f.value(4).toInt();
+            fila.unidades = f.value(5).toDouble();
+            auto importe = Importe::fromVariant(f.value(6), Importe());
+            auto club = Importe::fromVariant(f.value(8), Importe());
+            if (!importe.ok() || !club.ok()) {
+                lectura = Status::failure(importe.ok() ? club.error() : importe.error());
+                return false;
+            }
+            fila.importe = *importe;
+            fila.dto = f.value(7).toDouble();
+            fila.club = *club;
+            filas.push_back(fila);
+            return true;
+        });
+    if (!leidas.ok())
+        return leidas;
+    if (!lectura.ok())
+        return lectura;
+    if (filas.empty()) {
+        contexto.avisoSinDatos();
+        return {};
+    }
+    // The first row's department VAT serves the whole listing.
+    auto iva = data::DevuelveIva(filas.front().departamento, false);
+    if (!iva.ok())
+        return Status::failureOf(iva);
+    const double f = *iva;
+
+    ListadoTexto &t = contexto.texto(QStringLiteral("LISTADO DE DESCUENTOS"), false);
+    QByteArray encabezados = QByteArray(5, ' ') + "Tiquet    ";
+    for (const char *titulo : { "Fecha", "Total", "Dto.", "DtoSocio", "Total Dto." })
+        encabezados += campo(QString::fromLatin1(titulo), "D", 11);
+    t.columnas(encabezados, 5, 70);
+    t.cabecera();
+
+    Importe sumaT;
+    Importe sumaA;
+    int pendTiquet = filas.front().tiquet;
+    int pendAlbaran = filas.front().albaran;
+    Documento doc;
+    const auto escribe = [&] {
+        if (!doc.filas)
+            return;
+        const bool albaran = pendTiquet == 0;
+        QByteArray linea = QByteArray(5, ' ')
+            + campo(QString::number(albaran ? pendAlbaran : pendTiquet), "I", 11)
+            + campo(doc.fecha, "I", 11);
+        const bool conD = doc.d != 0;
+        if (!conD && !doc.c.isZero())
+            linea += campo(r(doc.c), "D", 11);
+        if (conD) {
+            if (f > 1 && doc.d != 100) {
+                const Importe n = doc.t.divide(f, 2);
+                doc.a = n.porcentaje(doc.d, 2);
+                doc.t = (n - doc.a).multiplica(f, 2);
+            } else if (f > 1) {
+                doc.a = doc.t.divide(f, 2);
+                doc.t = Importe();
+            } else {
+                doc.a = doc.t.porcentaje(doc.d, 2);
+            }
+        }
+        linea += campo(r(doc.t), "D", 11);
+        linea += campo(ListadoTexto::porcentaje(doc.d), "D", 11);
+        if (conD) {
+            QString descripcion;
+            if (doc.personal != 0)
+                descripcion = data::DescripcionDescuento(doc.personal).valueOr(QString());
+            linea += campo(descripcion, "D", 18);
+        }
+        if (!conD && !doc.c.isZero()) {
+            linea += campo(r(doc.c), "D", 11);
+        } else if (conD && doc.c.isZero()) {
+            if (doc.d != 100)
+                doc.a = doc.t.porcentaje(doc.d, 2);
+            linea += campo(r(doc.a), "I", 11);
+        } else if (conD) {
+            doc.a = (doc.t - doc.c).redondea(2).porcentaje(doc.d, 2);
+            linea += campo(r(doc.a), "D", 11);
+        }
+        sumaT += doc.t;
+        sumaA += doc.a;
+        t.detalle(linea);
+        doc = Documento();
+    };
+
+    bool cabeceraPersonal = false;
+    const int total = int(filas.size());
+    for (int i = 0; i < total; ++i) {
+        const FilaDto &fila = filas[size_t(i)];
+        // Above the line of the document still being gathered.
+        if (fila.personal != 0 && !cabeceraPersonal) {
+            t.detalle(
+                ListadoTexto::fit(QStringLiteral("********* Descuentos de Personal ************"),
+                    QStringLiteral("C"), ListadoTexto::kAncho));
+            cabeceraPersonal = true;
+        }
+        if (fila.albaran != 0 && pendTiquet == 0) {
+            if (fila.albaran != pendAlbaran)
+                escribe();
+        } else {
+            if (pendTiquet == 0) {
+                escribe();
+                pendAlbaran = fila.albaran;
+                pendTiquet = fila.tiquet;
+            }
+            if (fila.tiquet != pendTiquet) {
+                escribe();
+                pendTiquet = fila.tiquet;
+            }
+        }
+        doc.filas = true;
+        doc.t += fila.importe.multiplica(fila.unidades, 2);
+        doc.d = fila.dto;
+        doc.c = fila.club;
+        if (!doc.c.isZero())
+            doc.a = doc.c;
+        doc.fecha = ListadoTexto::fecha(fila.fecha);
+        doc.personal = fila.personal;
+        if (fila.albaran != 0 && pendTiquet == 0) {
+            pendAlbaran = fila.albaran;
+            pendTiquet = fila.tiquet;
+        }
+        contexto.progreso(total, i + 1);
+    }
+    escribe();
+
+    t.regla(5, 73);
+    t.totales({ ListadoTexto::fit(r(sumaT), QStringLiteral("D"), 28),
+        ListadoTexto::fit(r(sumaA), QStringLiteral("D"), 35) });
+    t.regla(5, 70);
+    t.nota();
+    return t.entrega();
+}
+
+} // namespace kuz::stats

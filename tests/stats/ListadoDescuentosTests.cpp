@@ -1,0 +1,193 @@
+// "Listado de Descuentos" over the closed history: one line per discounted document with the
+// amounts its percentage, VAT factor and club discount give, delivery notes first, the staff
+// heading once, and the totals.
+#include "ContextoGrabado.h"
+#include "stats/listado/ListadoTexto.h"
+#include "stats/listados/ListadoDescuentos.h"
+#include "support/DbFixture.h"
+#include "terminal/Globals.h"
+
+#include <gtest/gtest.h>
+
+using namespace kuz;
+using namespace kuz::platform;
+using namespace kuz::stats;
+
+namespace listado_descuentos_tests {
+
+// L(x, n) and R(x, n) of the listing, each followed by its blank.
+QByteArray L(const char *x, int n)
+{
+    return ListadoTexto::fit(QString::fromUtf8(x), QStringLiteral("I"), n) + ' ';
+}
+QByteArray R(const char *x, int n)
+{
+    return ListadoTexto::fit(QString::fromUtf8(x), QStringLiteral("D"), n) + ' ';
+}
+const QByteArray kCinco(5, ' ');
+
+class ListadoDescuentos : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // Department 1 with prices including 10 % VAT (F 1.10); department 2 without (F 0.10).
+        sql(QStringLiteral(
+            "INSERT INTO Departamentos (IdDepartamento, Descripcion, IdCodIVA, IVA) VALUES "
+            "(1, 'Restaurante', 1, 10), (2, 'Bar', 2, 10);\n"
+            "INSERT INTO Descuentos (IdCodigoDto, Descripcion) VALUES (4, 'Empleado');\n"));
+    }
+
+public:
+    // One closed line of a document.
+    void linea(int dpto, int tiquet, int albaran, const char *unidades, const char *importe,
+        const char *dto, const char *club, int personal, const char *dia = "2026-03-14")
+    {
+        sql(QStringLiteral("INSERT INTO TiraZ (Departamento, N_Tiquet, Albaran, FechaHotel, "
+                           "Unidades, Importe, Dto, DtoClub, DtoPersonal) VALUES "
+                           "(%1, %2, %3, '%4', %5, %6, %7, %8, %9);\n")
+                .arg(dpto)
+                .arg(tiquet)
+                .arg(albaran)
+                .arg(QString::fromLatin1(dia), QString::fromLatin1(unidades),
+                    QString::fromLatin1(importe), QString::fromLatin1(dto),
+                    QString::fromLatin1(club))
+                .arg(personal));
+    }
+
+    // The listing of department `dpto` on 14 March 2026, as the viewer receives it, in lines.
+    QList<QByteArray> lista(int dpto, QStringList *dialogos = nullptr)
+    {
+        SeleccionEstadistica sel;
+        sel.destino = DestinoListado::deTexto(QStringLiteral("<< Por Pantalla >>"));
+        sel.dptoIni = sel.dptoFin = QString::number(dpto);
+        sel.fechaIni = sel.fechaFin = QDate(2026, 3, 14);
+        prueba::ContextoGrabado c(sel, &db());
+        const Status st = ListadosDescuentos(sel, c);
+        EXPECT_TRUE(st.ok()) << st.error().toStdString();
+        if (dialogos)
+            *dialogos = c.dialogos;
+        if (c.pantallas.isEmpty())
+            return {};
+        EXPECT_EQ(c.pantallas.front().first, QStringLiteral("LISTADO DE DESCUENTOS"));
+        QList<QByteArray> lineas = c.pantallas.front().second.split('\n');
+        for (QByteArray &l : lineas)
+            if (l.endsWith('\r'))
+                l.chop(1);
+        return lineas;
+    }
+};
+
+TEST_P(ListadoDescuentos, EachDocumentsLineByItsPercentageClubDiscountAndVat)
+{
+    const struct
+    {
+        const char *caso;
+        int dpto;
+        std::function<void(ListadoDescuentos &)> filas;
+        QByteArray linea, totales;
+    } casos[] = {
+        { "D 20 at F 1.10", 1,
+            [](ListadoDescuentos &t) { t.linea(1, 318, 0, "1", "55", "20", "0", 0); },
+            kCinco + L("318", 11) + L("14/03/2026", 11) + R("44,00", 11) + R("20 %", 11)
+                + QByteArray(19, ' ') + L("8,80", 11),
+            kCinco + "Totales:" + R("44,00", 28) + R("8,80", 35) },
+        { "a staff discount without percentage or club", 1,
+            [](ListadoDescuentos &t) {
+                t.linea(1, 7, 0, "2", "5", "0", "0", 4);
+                t.linea(1, 7, 0, "1", "3.33", "0", "0", 4);
+            },
+            kCinco + L("7", 11) + L("14/03/2026", 11) + R("13,33", 11) + R("0 %", 11),
+            kCinco + "Totales:" + R("13,33", 28) + R("0,00", 35) },
+        { "D 10 at F 1.10", 1,
+            [](ListadoDescuentos &t) { t.linea(1, 9, 0, "2", "55", "10", "0", 0); },
+            kCinco + L("9", 11) + L("14/03/2026", 11) + R("99,00", 11) + R("10 %", 11)
+                + QByteArray(19, ' ') + L("9,90", 11),
+            kCinco + "Totales:" + R("99,00", 28) + R("9,90", 35) },
+        { "D 100 at F 1.10", 1,
+            [](ListadoDescuentos &t) { t.linea(1, 10, 0, "1", "55", "100", "0", 0); },
+            kCinco + L("10", 11) + L("14/03/2026", 11) + R("0,00", 11) + R("100 %", 11)
+                + QByteArray(19, ' ') + L("50,00", 11),
+            kCinco + "Totales:" + R("0,00", 28) + R("50,00", 35) },
+        { "D 10 and a club 5 at F 0.10", 2,
+            [](ListadoDescuentos &t) { t.linea(2, 11, 0, "1", "105", "10", "5", 0); },
+            kCinco + L("11", 11) + L("14/03/2026", 11) + R("105,00", 11) + R("10 %", 11)
+                + QByteArray(19, ' ') + R("10,00", 11),
+            kCinco + "Totales:" + R("105,00", 28) + R("10,00", 35) },
+        { "only a club 3,50", 2,
+            [](ListadoDescuentos &t) { t.linea(2, 12, 0, "1", "20", "0", "3.5", 0); },
+            kCinco + L("12", 11) + L("14/03/2026", 11) + R("3,50", 11) + R("20,00", 11)
+                + R("0 %", 11) + R("3,50", 11),
+            kCinco + "Totales:" + R("20,00", 28) + R("3,50", 35) },
+    };
+    int n = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        sql(QStringLiteral("DELETE FROM TiraZ;"));
+        c.filas(*this);
+        const QList<QByteArray> l = lista(c.dpto);
+        ++n;
+        ASSERT_GE(l.size(), 4);
+        // The whole line: nothing after its last field.
+        EXPECT_TRUE(l.contains(c.linea)) << QByteArray(l.join('\n')).toStdString();
+        // The totals between their two rules, then the note.
+        const qsizetype i = l.indexOf(c.totales);
+        ASSERT_GT(i, 0) << QByteArray(l.join('\n')).toStdString();
+        EXPECT_EQ(l[i - 1], kCinco + QByteArray(73, '-'));
+        EXPECT_EQ(l[i + 1], kCinco + QByteArray(70, '-'));
+        EXPECT_EQ(l[i + 2], QByteArray("     Nota: Importes sin I.V.A."));
+    }
+    EXPECT_EQ(n, int(std::size(casos)));
+}
+
+TEST_P(ListadoDescuentos, DeliveryNotesFirstAndTheStaffHeadingOnce)
+{
+    linea(1, 0, 55, "1", "11", "10", "0", 0);
+    linea(1, 0, 55, "1", "11", "10", "0", 0);
+    linea(1, 0, 60, "1", "22", "10", "0", 0);
+    linea(1, 400, 0, "1", "11", "10", "0", 4);
+    linea(1, 401, 0, "1", "11", "10", "0", 9);
+    const QList<QByteArray> l = lista(1);
+    const auto conNumero = [&](const char *numero) {
+        const QByteArray inicio = kCinco + L(numero, 11);
+        for (qsizetype i = 0; i < l.size(); ++i)
+            if (l[i].startsWith(inicio))
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype a55 = conNumero("55");
+    const qsizetype a60 = conNumero("60");
+    const qsizetype t400 = conNumero("400");
+    const qsizetype t401 = conNumero("401");
+    ASSERT_GE(a55, 0);
+    EXPECT_LT(a55, a60);
+    EXPECT_LT(a60, t400);
+    EXPECT_LT(t400, t401);
+    // Delivery note 55 is one document of its two lines: 22,00 net of VAT 20,00, less 10 %,
+    // 19,80 with VAT again.
+    EXPECT_TRUE(l[a55].contains(R("19,80", 11))) << l[a55].toStdString();
+    EXPECT_TRUE(l[t400].contains(R("Empleado", 18))) << l[t400].toStdString();
+    EXPECT_TRUE(l[t401].contains(R("Sin Descripcion", 18))) << l[t401].toStdString();
+    const QByteArray cabecera = ListadoTexto::fit(
+        QStringLiteral("********* Descuentos de Personal ************"), QStringLiteral("C"), 80);
+    EXPECT_EQ(l.count(cabecera), 1);
+    // Read as the first staff row is, above the line still being gathered (delivery note 60).
+    EXPECT_EQ(l.indexOf(cabecera), a60 - 1);
+}
+
+TEST_P(ListadoDescuentos, NoDocumentSaysSoAndShowsNothing)
+{
+    linea(1, 5, 0, "1", "10", "10", "0", 0, "2026-03-15");
+    QStringList dialogos;
+    EXPECT_TRUE(lista(1, &dialogos).isEmpty());
+    ASSERT_EQ(dialogos.size(), 1);
+    EXPECT_TRUE(dialogos[0].contains(QStringLiteral("No existen datos que cumplan esa condición")))
+        << dialogos[0].toStdString();
+}
+
+KUZ_INSTANTIATE_DB_TEST(ListadoDescuentos);
+
+} // namespace listado_descuentos_tests
