@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Importe.h"
+#include "printing/DestinosListado.h"
 
 #include <QString>
 
@@ -25,7 +26,7 @@ struct PeticionCierre
     platform::Importe calaix; // left in the drawer
 };
 
-inline const QString kPorPantalla = QStringLiteral("<< Por Pantalla >>");
-inline const QString kExcel = QStringLiteral("<< Excel >>");
+using printing::kExcel;
+using printing::kPorPantalla;
 
 } // namespace kuz::closing
