@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Importe.h"
-#include "printing/DestinosListado.h"
+#include "printing/EnvioImpresora.h"
 
 #include <QString>
 

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "printing/EnvioImpresora.h"
+
 #include <QByteArray>
 #include <QString>
 
-// The destinations a listing is sent to besides a printer, as the printer pickers list them,
-// and the send of a finished listing's bytes to a printer.
+// A finished listing's bytes to a printer, and the pseudo-destinations (kPorPantalla, kExcel)
+// that no printer route takes.
 namespace kuz::printing {
-
-inline const QString kPorPantalla = QStringLiteral("<< Por Pantalla >>");
-inline const QString kExcel = QStringLiteral("<< Excel >>");
 
 // Whether a device name is one of the two pseudo-destinations, which no printer route takes.
 bool EsPseudoDestino(const QString &dispositivo);

@@ -20,6 +20,9 @@ QString DevuelveNombreTemporal();
 
 // The device name of a printer string: the text before its first ";", or all of it.
 QString DispositivoImpresora(const QString &cadena);
+// The printer picker's pseudo-destinations: no printer is ever opened by these names.
+inline const QString kPorPantalla = QStringLiteral("<< Por Pantalla >>");
+inline const QString kExcel = QStringLiteral("<< Excel >>");
 
 // The whole file as one job per copy, named `nombreDoc`. False, after a notice, when the
 // printer does not open, the file cannot be read or a copy is refused (the file stays); the
