@@ -17,26 +17,30 @@ bool EsPseudoDestino(const QString &dispositivo)
 
 bool EnviaListadoImpresora(const QString &cadena, const QByteArray &bytes)
 {
+    const QString titulo = QStringLiteral("Error de impresión");
     const QString dispositivo = DispositivoImpresora(cadena);
+    // No printer route takes a pseudo-destination: it is a printer that never opens, and no
+    // print file is left for it.
+    if (dispositivo.trimmed().isEmpty() || EsPseudoDestino(dispositivo)) {
+        ReintentaImpresion(
+            [] {
+                platform::Modal::msgBox(QStringLiteral("Impresora no disponible..."),
+                    QStringLiteral("Error"), QMessageBox::Critical);
+                return false;
+            },
+            titulo);
+        return false;
+    }
     TrabajoTexto job;
     job.anade(bytes);
     const auto ruta = job.escribe();
     if (!ruta.ok()) {
-        app::MuestraAviso(ruta.error(), QStringLiteral("Error de impresión"), QString());
+        app::MuestraAviso(ruta.error(), titulo, QString());
         return false;
     }
-    const bool enviado = ReintentaImpresion(
-        [&] {
-            // No printer route takes a pseudo-destination: it is a printer that does not open.
-            if (dispositivo.trimmed().isEmpty() || EsPseudoDestino(dispositivo)) {
-                platform::Modal::msgBox(QStringLiteral("Impresora no disponible..."),
-                    QStringLiteral("Error"), QMessageBox::Critical);
-                return false;
-            }
-            return EnviaFicheroImpresora(dispositivo, QStringLiteral("Orbanza"), *ruta, 1);
-        },
-        QStringLiteral("Error de impresión"));
-    return enviado;
+    return ReintentaImpresion(
+        [&] { return EnviaFicheroImpresora(dispositivo, QStringLiteral("Orbanza"), *ruta, 1); },
+        titulo);
 }
 
 } // namespace kuz::printing

@@ -14,8 +14,9 @@ bool EsPseudoDestino(const QString &dispositivo);
 
 // The listing's bytes as one job "Orbanza" to the device of the printer string `cadena`,
 // asking "Impresora no preparada desea reintentar..." while it is refused. False when the
-// person gave up (the print file stays), the device is a pseudo-destination or empty (the
-// notice "Impresora no disponible..."), or no print file could be written (a notice says why).
+// person gave up: the print file stays; for a pseudo-destination or an empty name, a printer
+// that never opens ("Impresora no disponible..." before each question), none was written.
+// False too, after a notice, when no print file could be written.
 bool EnviaListadoImpresora(const QString &cadena, const QByteArray &bytes);
 
 } // namespace kuz::printing

@@ -11,6 +11,7 @@
 #include "support/Impresion.h"
 #include "support/Pantallazo.h"
 
+#include <QDir>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -187,6 +188,25 @@ TEST_F(VisorListadoTest, NoJobWithoutARealPrinter)
     }
     EXPECT_TRUE(test::trabajosEnCola(carpeta.filePath("caja")).isEmpty());
     EXPECT_TRUE(QDir(carpeta.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(QDir::temp().entryList({ QStringLiteral("KUZ*.tmp") }).isEmpty());
+}
+
+// A printer that refuses the job: asked again, and after Cancelar nothing is sent and the
+// print file stays for a later try.
+TEST_F(VisorListadoTest, ARefusedPrinterIsAskedAgainAndKeepsTheFile)
+{
+    RawPrinter::shared().configure(
+        { { QStringLiteral("Caja"), QStringLiteral("tcp://127.0.0.1:1") } });
+    VisorListado v;
+    v.carga("     Totales:\r\n", QStringLiteral("CP1252"));
+    respondePicker(QStringLiteral("Caja;"), { true, false });
+    v.bImprimir->press();
+    EXPECT_EQ(dialogos.count(test::kReintentar), 2) << dialogos.join(u'\n').toStdString();
+    const QStringList ficheros = QDir::temp().entryList({ QStringLiteral("KUZ*.tmp") });
+    ASSERT_EQ(ficheros.size(), 1);
+    QFile f(QDir::temp().filePath(ficheros.front()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), v.bytes());
 }
 
 } // namespace visor_listado_tests

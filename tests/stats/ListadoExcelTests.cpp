@@ -254,6 +254,7 @@ TEST_F(ListadoExcelTest, TheSavedWorkbookHoldsTheGridAndOpens)
     l.anchoColumna(3, 50);
     l.numero(14, 6, 2);
     l.fecha(14, 1, QDate(2026, 3, 14));
+    l.texto(15, 1, QString()); // an empty text, as a separating row writes it
     const auto ruta = l.guardaYAbre();
     ASSERT_TRUE(ruta.ok()) << ruta.error().toStdString();
     EXPECT_EQ(*ruta,
@@ -262,6 +263,7 @@ TEST_F(ListadoExcelTest, TheSavedWorkbookHoldsTheGridAndOpens)
     EXPECT_EQ(falsos.argumentos(QStringLiteral("xdg-open")), QStringList { *ruta });
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
 
+    test::copiaArtefacto(*ruta, QStringLiteral("ListadoExcel.xlsx"));
     const auto partes = partesZip(*ruta);
     ASSERT_FALSE(partes.empty());
     int hojas = 0;
@@ -270,10 +272,12 @@ TEST_F(ListadoExcelTest, TheSavedWorkbookHoldsTheGridAndOpens)
     EXPECT_EQ(hojas, 1);
     EXPECT_EQ(partes.at(QStringLiteral("xl/workbook.xml")).count("<sheet "), 1);
     const QString cadenas = QString::fromUtf8(partes.at(QStringLiteral("xl/sharedStrings.xml")));
-    for (const auto &[pos, celda] : l.celdas())
-        if (celda.tipo == TipoCelda::Texto)
+    for (const auto &[pos, celda] : l.celdas()) {
+        if (celda.tipo == TipoCelda::Texto && !celda.texto.isEmpty()) {
             EXPECT_TRUE(cadenas.contains(QStringLiteral(">%1</t>").arg(celda.texto)))
                 << celda.texto.toStdString();
+        }
+    }
     const QByteArray hoja = partes.at(QStringLiteral("xl/worksheets/sheet1.xml"));
     EXPECT_TRUE(hoja.contains("<mergeCell ref=\"A10:B10\"/>")) << hoja.toStdString();
     EXPECT_TRUE(hoja.contains("<col min=\"3\" max=\"3\" width=\"50.7109375\""))
@@ -281,8 +285,11 @@ TEST_F(ListadoExcelTest, TheSavedWorkbookHoldsTheGridAndOpens)
     EXPECT_TRUE(hoja.contains("<c r=\"F14\" t=\"n\"") || hoja.contains("<c r=\"F14\"><v>2</v>"))
         << hoja.toStdString();
     const QByteArray estilos = partes.at(QStringLiteral("xl/styles.xml"));
-    EXPECT_TRUE(estilos.contains("rgb=\"FFFF0000\"")) << estilos.toStdString();
-    EXPECT_TRUE(estilos.contains("rgb=\"FF0000FF\"")) << estilos.toStdString();
+    // The header's mark red at 14 pt, the blue group level at 12 pt, as RGB.
+    EXPECT_TRUE(estilos.contains("<b/><sz val=\"14\"/><color rgb=\"FFFF0000\"/>"))
+        << estilos.toStdString();
+    EXPECT_TRUE(estilos.contains("<b/><sz val=\"12\"/><color rgb=\"FF0000FF\"/>"))
+        << estilos.toStdString();
     EXPECT_TRUE(estilos.contains("centerContinuous"));
     EXPECT_TRUE(estilos.contains("formatCode=\"dd/mm/yyyy\""));
 
