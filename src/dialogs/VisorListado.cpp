@@ -39,6 +39,9 @@ VisorListado::VisorListado()
     fuente.setFixedPitch(true);
     fuente.setPointSize(11);
     cTexto->setFont(fuente);
+    // Scrolled with a finger: bars as wide as a fingertip.
+    cTexto->setStyleSheet(QStringLiteral("QScrollBar:vertical { width: 40px; }"
+                                         "QScrollBar:horizontal { height: 40px; }"));
     const int altoTexto = kAlto - 3 * kMargen - kAltoTecla;
     placeTwips(cTexto, kMargen, kMargen, kAncho - 2 * kMargen, altoTexto);
     const int filaTeclas = 2 * kMargen + altoTexto;
