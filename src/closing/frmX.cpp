@@ -3,6 +3,7 @@
 #include "closing/CierreXZ.h"
 #include "data/lookups/Departamentos.h"
 #include "dialogs/Avisos.h"
+#include "dialogs/VisorListado.h"
 #include "dialogs/frmCam2.h"
 #include "dialogs/frmDptos.h"
 #include "dialogs/frmIntroCam.h"
@@ -13,17 +14,19 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "printing/ImpresorasDpto.h"
-#include "printing/ProgramasExternos.h"
+#include "printing/PerfilImpresora.h"
 #include "terminal/ConfigFile.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QStringDecoder>
 #include <QStyle>
 
 #include <algorithm>
@@ -33,6 +36,28 @@ namespace kuz::closing {
 using namespace platform;
 
 namespace {
+
+// The closing hands the viewer a copy of its listing file: the compressed listing is UTF-8,
+// the report is in the code page of the printer loaded for it.
+void muestraListado(const QString &ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) {
+        app::MuestraAviso(
+            QStringLiteral("No se puede leer el listado %1: %2").arg(ruta, f.errorString()),
+            QStringLiteral("Listado Cierre"), QStringLiteral("Falso"));
+        return;
+    }
+    const QByteArray bytes = f.readAll();
+    f.close();
+    QFile::remove(ruta);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString comoUtf8 = utf8(bytes); // decoding is what sets hasError()
+    Q_UNUSED(comoUtf8);
+    app::VisorListado::muestra(bytes,
+        utf8.hasError() ? printing::CodigoPaginaCargada() : QStringLiteral("UTF-8"),
+        QStringLiteral("Listado Cierre"));
+}
 
 Label *etiqueta(Form *f, QWidget *padre, const char *nombre, const QString &texto, bool blanca)
 {
@@ -422,7 +447,7 @@ void frmX::aceptar()
     };
     e.avisos.pregunta
         = [](const QString &m, const QString &t) { return app::PreguntaMensaje(m, 32, t) != 0; };
-    e.avisos.muestra = [](const QString &ruta) { printing::AbreEnEditor(ruta); };
+    e.avisos.muestra = muestraListado;
     e.avisos.eligeImpresora = [this] {
         // The dialog writes its choice into the hidden box, and lLaser with it.
         ImpSelec->setText(QString());

@@ -1,6 +1,7 @@
 // The closing dialog on the demo site, offscreen: its captions, the request it builds, the
 // notices of bad choices, a waiter card read, and an X and a Z run from its Accept key.
 #include "closing/frmX.h"
+#include "dialogs/VisorListado.h"
 #include "dialogs/frmIntroCam.h"
 #include "dialogs/frmNum.h"
 #include "platform/core/Clock.h"
@@ -11,12 +12,14 @@
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
 #include "support/Pantallazo.h"
+#include "support/ProgramaAnota.h"
 #include "support/SitioDemoImpresion.h"
 #include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QTest>
@@ -273,6 +276,44 @@ TEST_P(frmXTest, AZFromTheDialogReportsMovesAndCloses)
     ASSERT_TRUE(n.ok());
     EXPECT_EQ(n->toInt(), 1) << avisos.join(u'\n').toStdString();
     EXPECT_FALSE(x->isVisible());
+}
+
+// "<< Por Pantalla >>" shows the report in the listing viewer, decoded, and never starts the
+// [Programas] Editor; the viewer's copy of the file is gone once it was read.
+TEST_P(frmXTest, TheScreenDestinationOpensTheViewerNotTheEditor)
+{
+    sql(QStringLiteral("DELETE FROM Tira; INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, "
+                       "Unidades, Importe, FormadePago, Turno, IDKUZ) VALUES (1, 5, 1, 1, 2.5, "
+                       "1, 'Tarde', '1')"));
+    const QString salida = carpeta.filePath(QStringLiteral("editor.out"));
+    test::writeIni(QStringLiteral("[Orbanza]\r\nIDKuz=1\r\n[Programas]\r\nEditor=%1\r\n")
+                       .arg(test::programaQueAnota(salida))
+                       .toUtf8());
+    frmX *x = abre(false);
+    x->cCamarero->setCaption(QStringLiteral("1"));
+    x->cImp->setCaption(kPorPantalla);
+    QStringList vistos;
+    platform::Modal::script([&](QDialog &d) {
+        if (auto *v = qobject_cast<app::VisorListado *>(&d)) {
+            vistos << v->cTexto->toPlainText();
+            v->bCerrar->press();
+            return;
+        }
+        avisos << test::textoDialogo(d);
+        d.accept();
+    });
+    const QStringList antes = QDir::temp().entryList({ QStringLiteral("KUZ*.tmp") });
+    x->bAceptar->press();
+    ASSERT_EQ(vistos.size(), 1) << avisos.join(u'\n').toStdString();
+    EXPECT_TRUE(vistos[0].contains(QStringLiteral("Listado X"))) << vistos[0].toStdString();
+    EXPECT_FALSE(vistos[0].contains(QChar(0xFFFD)));
+    EXPECT_TRUE(
+        avisos.contains(QStringLiteral("Listado Cierre: Listado Finalizado, Pulse a Aceptar")))
+        << avisos.join(u'\n').toStdString();
+    EXPECT_EQ(test::anotado(salida, 300), QStringList());
+    EXPECT_EQ(QDir::temp().entryList({ QStringLiteral("KUZ*.tmp") }), antes);
+    EXPECT_TRUE(
+        test::trabajosEnCola(carpeta.path() + QStringLiteral("/Impresora Tickets")).isEmpty());
 }
 
 // While the run goes the dialog is disabled, its progress bar follows the lines read, and a

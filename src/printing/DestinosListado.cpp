@@ -1,0 +1,46 @@
+#include "printing/DestinosListado.h"
+
+#include "common/Avisos.h"
+#include "platform/forms/Modal.h"
+#include "printing/ComprobacionImpresora.h"
+#include "printing/EnvioImpresora.h"
+#include "printing/TrabajoTexto.h"
+
+#include <QMessageBox>
+
+namespace kuz::printing {
+
+bool EsPseudoDestino(const QString &dispositivo)
+{
+    return dispositivo == kPorPantalla || dispositivo == kExcel;
+}
+
+bool EnviaListadoImpresora(const QString &cadena, const QByteArray &bytes)
+{
+    const QString titulo = QStringLiteral("Error de impresión");
+    const QString dispositivo = DispositivoImpresora(cadena);
+    // No printer route takes a pseudo-destination: it is a printer that never opens, and no
+    // print file is left for it.
+    if (dispositivo.trimmed().isEmpty() || EsPseudoDestino(dispositivo)) {
+        ReintentaImpresion(
+            [] {
+                platform::Modal::msgBox(QStringLiteral("Impresora no disponible..."),
+                    QStringLiteral("Error"), QMessageBox::Critical);
+                return false;
+            },
+            titulo);
+        return false;
+    }
+    TrabajoTexto job;
+    job.anade(bytes);
+    const auto ruta = job.escribe();
+    if (!ruta.ok()) {
+        app::MuestraAviso(ruta.error(), titulo, QString());
+        return false;
+    }
+    return ReintentaImpresion(
+        [&] { return EnviaFicheroImpresora(dispositivo, QStringLiteral("Orbanza"), *ruta, 1); },
+        titulo);
+}
+
+} // namespace kuz::printing

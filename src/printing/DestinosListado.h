@@ -1,0 +1,22 @@
+#pragma once
+
+#include "printing/EnvioImpresora.h"
+
+#include <QByteArray>
+#include <QString>
+
+// A finished listing's bytes to a printer, and the pseudo-destinations (kPorPantalla, kExcel)
+// that no printer route takes.
+namespace kuz::printing {
+
+// Whether a device name is one of the two pseudo-destinations, which no printer route takes.
+bool EsPseudoDestino(const QString &dispositivo);
+
+// The listing's bytes as one job "Orbanza" to the device of the printer string `cadena`,
+// asking "Impresora no preparada desea reintentar..." while it is refused. False when the
+// person gave up: the print file stays; for a pseudo-destination or an empty name, a printer
+// that never opens ("Impresora no disponible..." before each question), none was written.
+// False too, after a notice, when no print file could be written.
+bool EnviaListadoImpresora(const QString &cadena, const QByteArray &bytes);
+
+} // namespace kuz::printing
