@@ -2,6 +2,7 @@
 
 #include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
+#include "dialogs/VisorListado.h"
 #include "dialogs/frmDptos.h"
 #include "dialogs/frmPrint.h"
 #include "platform/core/Clock.h"
@@ -10,6 +11,7 @@
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "stats/MenuEsta.h"
+#include "stats/listado/ListadoExcel.h"
 #include "stats/listado/RegistroListados.h"
 #include "terminal/ConfigFile.h"
 #include "terminal/Globals.h"
@@ -73,18 +75,6 @@ QTreeWidget *listaMarcable(const char *nombre, QWidget *padre)
 }
 
 } // namespace
-
-ContextoListado::MuestraTexto &FrmEsta::visorListados()
-{
-    static ContextoListado::MuestraTexto f;
-    return f;
-}
-
-ContextoListado::CreaLibro &FrmEsta::creaLibros()
-{
-    static ContextoListado::CreaLibro f;
-    return f;
-}
 
 FrmEsta::FrmEsta()
     : Form(QStringLiteral("FrmEsta"))
@@ -543,8 +533,11 @@ void FrmEsta::preparaContexto(ContextoListado &contexto)
         IniCod->setText(s.codIni);
         FinCod->setText(s.codFin);
     };
-    contexto.muestraTexto = visorListados();
-    contexto.creaLibro = creaLibros();
+    contexto.muestraTexto = [](const QString &titulo, const QByteArray &texto) {
+        app::VisorListado::muestra(texto, QStringLiteral("CP1252"), titulo);
+    };
+    contexto.creaLibro
+        = [](const QString &titulo) { return std::make_unique<ListadoExcel>(titulo); };
 }
 
 } // namespace kuz::stats

@@ -119,11 +119,9 @@ public:
 
     // The selection as it stands, for a listing: copied at the click.
     SeleccionEstadistica seleccion() const;
-    // The hooks a listing's context needs of the window: its progress bar, its busy pointer,
-    // the fields a listing writes back, and the viewer and workbook makers set at start-up.
+    // The hooks a listing's context needs of the window: its progress bar, the fields a
+    // listing writes back, the listing viewer and the workbook.
     void preparaContexto(ContextoListado &contexto);
-    static ContextoListado::MuestraTexto &visorListados();
-    static ContextoListado::CreaLibro &creaLibros();
 
     // The commands, as a press runs them.
     void Command10_Click();

@@ -343,7 +343,8 @@ TEST_F(ListadoTextoSalida, HandOverToThePrinterOrTheViewer)
 
 // A printer that does not take the job, or "<< Excel >>" for a listing without a workbook
 // form: "Impresora no disponible..." and the retry question, asked again after Aceptar and left
-// after Cancelar; the job's file stays in the temporary folder and nothing is printed.
+// after Cancelar; nothing is printed. The refused job's file stays in the temporary folder; for
+// "<< Excel >>", which no printer route takes, none is written.
 TEST_F(ListadoTextoSalida, ARefusedPrinterIsAskedAgainUntilCancelled)
 {
     for (const char *destino : { "Apagada;COM1", "<< Excel >>" }) {
@@ -359,11 +360,15 @@ TEST_F(ListadoTextoSalida, ARefusedPrinterIsAskedAgainUntilCancelled)
             (QStringList {
                 test::kNoDisponible, test::kReintentar, test::kNoDisponible, test::kReintentar }));
         const QStringList quedan = temporal.ficheros();
+        EXPECT_TRUE(impresos().isEmpty());
+        if (qstrcmp(destino, "<< Excel >>") == 0) {
+            EXPECT_TRUE(quedan.isEmpty());
+            continue;
+        }
         ASSERT_EQ(quedan.size(), 1);
         QFile f(quedan[0]);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), t.bytes());
-        EXPECT_TRUE(impresos().isEmpty());
     }
 }
 

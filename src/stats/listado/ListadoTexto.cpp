@@ -4,6 +4,7 @@
 #include "common/Numeros.h"
 #include "common/Texto.h"
 #include "printing/ComprobacionImpresora.h"
+#include "printing/DestinosListado.h"
 #include "printing/EnvioImpresora.h"
 #include "stats/listado/ContextoListado.h"
 
@@ -119,15 +120,8 @@ platform::Status ListadoTexto::entrega()
             m_contexto.muestraTexto(m_titulo, m_trabajo.bytes());
         return {};
     }
-    const auto ruta = m_trabajo.escribe();
-    if (!ruta.ok())
-        return platform::Status::failureOf(ruta);
-    printing::ReintentaImpresion(
-        [&] {
-            return printing::EnviaFicheroImpresora(
-                destino.impresora, QStringLiteral("Orbanza"), *ruta, 1);
-        },
-        QStringLiteral("Error de impresión"));
+    // "<< Excel >>" of a listing without a workbook form is a printer that never opens.
+    printing::EnviaListadoImpresora(destino.impresora, m_trabajo.bytes());
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Avisos.h"
 #include "stats/listado/ContextoListado.h"
+#include "stats/listados/ListadoDescuentoSegmentos.h"
 #include "stats/listados/ListadoDescuentos.h"
 
 #include <QHash>
@@ -32,6 +33,7 @@ void registraListados()
 {
     // Each listing adds its one line here: registraListado("Item", &Listado).
     registraListado(QStringLiteral("ListadosDescuentos"), &ListadosDescuentos);
+    registraListado(QStringLiteral("ListadoDescuentoSegmentos"), &ListadoDescuentoSegmentos);
 }
 
 bool ejecutaListado(
