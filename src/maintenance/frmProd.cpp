@@ -368,6 +368,8 @@ void frmProd::construyeFicha()
         QStringLiteral("Código Barras:"), 396, 182, 148, 18);
     txtCodigoBarras = caja(cFicha, QStringLiteral("txtCodigoBarras"), 396, 200, 148, 30);
     txtCodigoBarras->installEventFilter(this);
+    cCódigo->installEventFilter(this);
+    cDescripción->installEventFilter(this);
 
     fTipo = new QGroupBox(QStringLiteral("Tipo"), cFicha);
     fTipo->setObjectName(QStringLiteral("fTipo"));
@@ -1525,6 +1527,18 @@ void frmProd::cTarifaFija_Click()
 
 bool frmProd::eventFilter(QObject *watched, QEvent *event)
 {
+    // The line edit sets its own selection after the event: ours goes after it.
+    if (event->type() == QEvent::FocusIn && watched == cCódigo && !cCódigo->text().isEmpty())
+        QMetaObject::invokeMethod(cCódigo, &QLineEdit::selectAll, Qt::QueuedConnection);
+    if (event->type() == QEvent::FocusIn && watched == cDescripción
+        && !cDescripción->text().isEmpty())
+        QMetaObject::invokeMethod(
+            cDescripción,
+            [this] {
+                cDescripción->deselect();
+                cDescripción->end(false);
+            },
+            Qt::QueuedConnection);
     if (watched == txtCodigoBarras) {
         if (event->type() == QEvent::FocusIn)
             txtCodigoBarras->setStyleSheet(QStringLiteral("background-color: #FFFFC0;"));

@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QSize>
@@ -823,6 +824,27 @@ TEST_P(FrmProd, AClickOnAPriceOpensTheKeypadUnlessTouchEntryIsOff)
     avisos.clear();
     pulsa(w->cImporte[0]);
     EXPECT_TRUE(avisos.isEmpty()) << "the card takes no clicks while browsing";
+}
+
+TEST_P(FrmProd, TheCodeIsSelectedTheDescriptionEndedAndTheBarcodeLitOnFocus)
+{
+    auto *w = abre();
+    w->bModificar_Click();
+    const auto enfoca = [](QWidget *caja, QEvent::Type tipo) {
+        QFocusEvent e(tipo, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(caja, &e);
+        QCoreApplication::processEvents();
+    };
+    w->cDescripción->setSelection(0, 3);
+    enfoca(w->cDescripción, QEvent::FocusIn);
+    EXPECT_FALSE(w->cDescripción->hasSelectedText());
+    EXPECT_EQ(w->cDescripción->cursorPosition(), w->cDescripción->text().size());
+    enfoca(w->cCódigo, QEvent::FocusIn);
+    EXPECT_EQ(w->cCódigo->selectedText(), QStringLiteral("101"));
+    enfoca(w->txtCodigoBarras, QEvent::FocusIn);
+    EXPECT_TRUE(w->txtCodigoBarras->styleSheet().contains(QStringLiteral("#FFFFC0")));
+    enfoca(w->txtCodigoBarras, QEvent::FocusOut);
+    EXPECT_TRUE(w->txtCodigoBarras->styleSheet().contains(QStringLiteral("#FFFFFF")));
 }
 
 TEST_P(FrmProd, TheSearchMovesTheListToTheFoundProduct)
