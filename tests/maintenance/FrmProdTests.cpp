@@ -779,6 +779,24 @@ TEST_P(FrmProd, TheFamilyCommandsOfTheTariffFrame)
     EXPECT_TRUE(esperado.join(u' ').startsWith(QStringLiteral("801=5,20")))
         << esperado.join(u' ').toStdString();
 
+    // The fixed price is typed only while it applies.
+    for (bool aplica : { true, false }) {
+        w->cTarifaFija->setChecked(aplica);
+        EXPECT_EQ(w->cImporteCombiFijo->isEnabled(), aplica);
+        EXPECT_EQ(w->lImporte[14]->isEnabled(), aplica);
+    }
+
+    // A code that is no number is refused before anything is written.
+    const QString codigo = w->cCódigo->text();
+    avisos.clear();
+    w->cCódigo->setText(QStringLiteral("8x"));
+    w->Command6_Click();
+    EXPECT_EQ(avisos,
+        QStringList {
+            QStringLiteral("Error de código: El código ha de ser numérico y es obligatorio...") });
+    EXPECT_TRUE(w->fTarifasCombi->isVisibleTo(w));
+    w->cCódigo->setText(codigo);
+
     // Command6 answered No writes the shown product only and closes the frame.
     avisos.clear();
     respuestas = { false };
