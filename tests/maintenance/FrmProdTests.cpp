@@ -671,6 +671,35 @@ TEST_P(FrmProd, AChangedProductDeletedMeanwhileIsRefusedAndTheWindowStaysInItsMo
         0);
 }
 
+TEST_P(FrmProd, AFailureAfterTheProductRowWritesNothingAndKeepsTheNewProductTyped)
+{
+    // The tariff row is written after the product's: refusing it must take the product back.
+    if (isPostgres()) {
+        sql(QStringLiteral("CREATE FUNCTION rehusa_tarifa() RETURNS trigger AS $$ BEGIN "
+                           "RAISE EXCEPTION 'rehusado'; END $$ LANGUAGE plpgsql"));
+        sql(QStringLiteral("CREATE TRIGGER rehusa_tarifa BEFORE INSERT ON Tarifas_Escandallo "
+                           "FOR EACH ROW EXECUTE FUNCTION rehusa_tarifa()"));
+    } else {
+        sql(QStringLiteral("CREATE TRIGGER rehusa_tarifa BEFORE INSERT ON Tarifas_Escandallo "
+                           "BEGIN SELECT RAISE(ABORT, 'rehusado'); END"));
+    }
+    auto *w = abre();
+    const int productos = cuenta(QStringLiteral("SELECT COUNT(*) FROM Productos"));
+    w->bAlta_Click();
+    w->cDescripción->setText(QStringLiteral("Tosta de anchoas"));
+    const QString codigo = w->cCódigo->text();
+    w->bAceptar_Click();
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("Error"))) << avisos[0].toStdString();
+    EXPECT_EQ(w->cModo->caption(), QStringLiteral("Alta"));
+    EXPECT_EQ(w->cCódigo->text() + u'/' + w->cDescripción->text(),
+        codigo + QStringLiteral("/Tosta de anchoas"));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Productos")), productos);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Operaciones_Usuarios WHERE "
+                                    "Operacion LIKE 'ALTA ARTICULO%'")),
+        0);
+}
+
 TEST_P(FrmProd, CancelPutsBackOnlyTheColumnsItRestores)
 {
     auto *w = abre();
