@@ -499,6 +499,14 @@ void frmProd::construyeFicha()
     connect(Command5, &TouchButton::activated, this, [this] { Command5_Click(); });
     connect(bTarifas, &TouchButton::activated, this, [this] { bTarifas_Click(); });
     connect(bBoton, &TouchButton::activated, this, [this] { bBoton_Click(); });
+    // Own colours start from the family's and are chosen on the sample; without them the
+    // sample shows the family's again.
+    connect(cPersonalizado, &QCheckBox::clicked, this, [this](bool propio) {
+        if (propio)
+            bBoton->setEnabled(true);
+        else if (const auto codigo = codigoFamilia())
+            app::MuestraColoresCategoria(*this, *codigo);
+    });
     connect(lBoton, &Label::clicked, this, [this] {
         if (cFicha->isEnabled())
             bBoton_Click();

@@ -3,6 +3,7 @@
 // per department, the search, and the main menu item that opens it.
 #include "app/main/MenuAreas.h"
 #include "maintenance/frmCateg.h"
+#include "maintenance/frmColores.h"
 #include "maintenance/frmProd.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
@@ -83,7 +84,7 @@ protected:
             }
             const QString nombre = d.objectName();
             if (nombre == QLatin1String("frmCateg") || nombre == QLatin1String("frmBusca")
-                || nombre == QLatin1String("frmDptos")) {
+                || nombre == QLatin1String("frmDptos") || nombre == QLatin1String("frmColores")) {
                 avisos << nombre;
                 if (otro)
                     otro(d);
@@ -521,13 +522,40 @@ TEST_P(FrmProd, ANewProductIsLoggedAndAChangeKeepsItsCreationDate)
                                     "AND Precio_Chupito = 0 AND Precio_Botella = 0")),
         1);
 
-    // A change the next day keeps the creation date.
+    // A change the next day keeps the creation date; its unit and own colours are stored.
     Clock::set(QDateTime(kHoy.addDays(1), QTime(9, 0)));
     w->Data1->moveFirst();
     ASSERT_EQ(w->cCódigo->text(), QStringLiteral("12"));
     w->bModificar_Click();
     w->cDescripción->setText(QStringLiteral("Sepia"));
+    w->CmbUnidadM->setCurrentText(QStringLiteral("Kg"));
+    EXPECT_FALSE(w->bBoton->isEnabled()) << "the family's colours";
+    w->cPersonalizado->click();
+    EXPECT_TRUE(w->bBoton->isEnabled());
+    otro = [](QDialog &d) {
+        auto &p = static_cast<maintenance::frmColores &>(d);
+        p.oFondo->setChecked(true);
+        p.Caja(5)->press();
+        p.oTexto->setChecked(true);
+        p.Caja(14)->press();
+        p.bAceptar->click();
+    };
+    w->bBoton_Click();
+    otro = {};
+    avisos.removeAll(QStringLiteral("frmColores"));
     w->bAceptar_Click();
+    ASSERT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    auto fila = db().first(QStringLiteral("SELECT UnidadMedida, Personalizado, CFondo, CTexto "
+                                          "FROM Productos WHERE IdCategoria = 3 AND "
+                                          "IdProducto = 12"));
+    ASSERT_TRUE(fila.ok() && fila->has_value());
+    EXPECT_EQ(QStringLiteral("%1/%2/%3/%4")
+                  .arg((*fila)->value(0).toInt())
+                  .arg((*fila)->value(1).toInt())
+                  .arg((*fila)->value(2).toInt())
+                  .arg((*fila)->value(3).toInt()),
+        QStringLiteral("2/1/5/14"));
+    EXPECT_EQ(w->CmbUnidadM->currentText(), QStringLiteral("Kg"));
     EXPECT_EQ(w->cModo->caption(), QStringLiteral("Consulta"));
     EXPECT_EQ(w->cCódigo->text(), QStringLiteral("12"));
     EXPECT_EQ(w->cFechaAlta->caption(), QStringLiteral("29/03/2026"));
