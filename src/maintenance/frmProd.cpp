@@ -1,5 +1,7 @@
 #include "maintenance/frmProd.h"
 
+#include "maintenance/frmProd_Interno.h"
+
 #include "common/Avisos.h"
 #include "common/Rutas.h"
 #include "data/catalogo/AyudasCategoria.h"
@@ -30,12 +32,11 @@
 namespace kuz::maintenance {
 
 using namespace platform;
+using namespace frm_prod;
 
 namespace {
 
-const QString kFalso = QStringLiteral("Falso");
 const QString kSinAsignar = QStringLiteral("<Sin Asignar>");
-const QString kPregunta = QStringLiteral("¿Deseas Aplicar estos Cambios a toda la Familia?(Si/No)");
 
 const char *const kTitulosPrecio[12]
     = { "Tar. Normal", "Tarifa 1", "Tarifa 2", "Tarifa 3", "Tarifa 4", "Tarifa 5", "Tarifa 6",
@@ -45,13 +46,6 @@ const char *const kColumnasPrecio[12] = { "Precio", "Precio1", "Precio2", "Preci
 // The grid's columns and the fields a header click orders by.
 const char *const kCamposLista[2] = { "IdProducto", "Descripcion" };
 
-// The layout is drawn in pixels of the design screen; the form places them in twips.
-void pon(const Form *f, QWidget *w, int x, int y, int ancho, int alto)
-{
-    f->placeTwips(w, x * Form::kTwipsPerPixel, y * Form::kTwipsPerPixel,
-        ancho * Form::kTwipsPerPixel, alto * Form::kTwipsPerPixel);
-}
-
 bool marcado(const QVariant &valor)
 {
     if (valor.isNull())
@@ -60,26 +54,6 @@ bool marcado(const QVariant &valor)
     if (texto.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
         return true;
     return texto.toDouble() != 0;
-}
-
-// An amount as the box shows it: decimal comma, no needless zeros ("12,5", "0").
-QString textoImporte(const QVariant &valor)
-{
-    auto r = Importe::fromVariant(valor, Importe());
-    const Importe importe = r.ok() ? *r : Importe();
-    QString texto = importe.toString(4);
-    if (texto.contains(u',')) {
-        while (texto.endsWith(u'0'))
-            texto.chop(1);
-        if (texto.endsWith(u','))
-            texto.chop(1);
-    }
-    return texto;
-}
-
-QString textoImporte(const Importe &importe)
-{
-    return textoImporte(importe.toVariant());
 }
 
 QString textoPorcentaje(const QVariant &valor)
@@ -520,104 +494,6 @@ void frmProd::construyeFicha()
     app::pintaMuestra(bBoton, lBoton, app::ColoresMuestra { 0, 15 });
 }
 
-void frmProd::construyeTarifas()
-{
-    fTarifasCombi = new QGroupBox(QStringLiteral("Tarifas Combinados, Chupitos, Copas..."), cFicha);
-    fTarifasCombi->setObjectName(QStringLiteral("fTarifasCombi"));
-    fTarifasCombi->setAutoFillBackground(true);
-    fTarifasCombi->setStyleSheet(QStringLiteral(
-        "QGroupBox#fTarifasCombi { border: 2px solid #3B4A5A; border-radius: 4px; "
-        "margin-top: 0px; padding-top: 16px; background-color: palette(window); }"
-        "QGroupBox#fTarifasCombi::title { subcontrol-origin: padding; left: 8px; top: 2px; "
-        "font-weight: bold; }"));
-    pon(this, fTarifasCombi, 0, 0, 337, 393);
-
-    auto rotulo = [this](const QString &nombre, const QString &texto, int x, int y, int ancho) {
-        auto *l = new Label(nombre, fTarifasCombi);
-        l->setCaption(texto);
-        pon(this, l, x, y, ancho, 18);
-        return l;
-    };
-    auto caja = [this](const QString &nombre, int x, int y) {
-        auto *t = new TextField(nombre, fTarifasCombi);
-        pon(this, t, x, y, 100, 28);
-        t->setAlignment(Qt::AlignRight);
-        return t;
-    };
-
-    auto *franja = new QFrame(fTarifasCombi);
-    franja->setFrameShape(QFrame::StyledPanel);
-    pon(this, franja, 6, 20, 325, 44);
-    auto *lDpto = new QLabel(QStringLiteral("Departamento "), franja);
-    pon(this, lDpto, 6, 8, 96, 28);
-    cCodDptoIni = new Label(QStringLiteral("cCodDptoIni"), franja);
-    cCodDptoIni->setFrameShape(QFrame::Panel);
-    cCodDptoIni->setFrameShadow(QFrame::Sunken);
-    cCodDptoIni->setAlignment(Qt::AlignCenter);
-    pon(this, cCodDptoIni, 102, 8, 36, 28);
-    cDptoIni = new Label(QStringLiteral("cDptoIni"), franja);
-    cDptoIni->setFrameShape(QFrame::Panel);
-    cDptoIni->setFrameShadow(QFrame::Sunken);
-    pon(this, cDptoIni, 142, 8, 130, 28);
-    bDptoIni = new TouchButton(QStringLiteral("bDptoIni"), QStringLiteral("..."), franja);
-    pon(this, bDptoIni, 276, 4, 44, 36);
-
-    auto *titulo = new QLabel(QStringLiteral("Tarifas 1"), fTarifasCombi);
-    QFont negrita = titulo->font();
-    negrita.setBold(true);
-    titulo->setFont(negrita);
-    pon(this, titulo, 8, 68, 200, 20);
-    rotulo(QStringLiteral("lPrecioChupitoM"), QStringLiteral("Tarifa Chupito"), 8, 90, 104);
-    txtPrecioChupitoM = caja(QStringLiteral("txtPrecioChupitoM"), 8, 108);
-    lImporte[13]
-        = rotulo(QStringLiteral("lImporte13"), QStringLiteral("Tarifa Combinado"), 116, 90, 104);
-    txtPrecioCombiM = caja(QStringLiteral("txtPrecioCombiM"), 116, 108);
-    rotulo(QStringLiteral("lPrecioVasoM"), QStringLiteral("Tarifa Copa"), 224, 90, 104);
-    txtPrecioVasoM = caja(QStringLiteral("txtPrecioVasoM"), 224, 108);
-    rotulo(QStringLiteral("lPrecioBotellaM"), QStringLiteral("Tarifa Botella"), 8, 140, 104);
-    txtPrecioBotellaM = caja(QStringLiteral("txtPrecioBotellaM"), 8, 158);
-    cSumaRef = new QCheckBox(QStringLiteral("Suma Precio Refresco Combinado"), fTarifasCombi);
-    cSumaRef->setObjectName(QStringLiteral("cSumaRef"));
-    pon(this, cSumaRef, 8, 190, 320, 28);
-
-    EsCombinadoEspecial = new QCheckBox(QStringLiteral("Es Combinado Especial"), fTarifasCombi);
-    EsCombinadoEspecial->setObjectName(QStringLiteral("EsCombinadoEspecial"));
-    pon(this, EsCombinadoEspecial, 8, 244, 160, 28);
-    lImporte[12] = rotulo(
-        QStringLiteral("lImporte12"), QStringLiteral("Tarifa Combinado Especial"), 170, 222, 162);
-    cImporteCombi = caja(QStringLiteral("cImporteCombi"), 170, 240);
-
-    fTarifaFija = new QGroupBox(
-        QStringLiteral("Activar si se quiere aplicar este precio fijo :"), fTarifasCombi);
-    fTarifaFija->setObjectName(QStringLiteral("fTarifaFija"));
-    pon(this, fTarifaFija, 6, 276, 325, 66);
-    cTarifaFija = new QCheckBox(QStringLiteral("Aplicar"), fTarifaFija);
-    cTarifaFija->setObjectName(QStringLiteral("cTarifaFija"));
-    pon(this, cTarifaFija, 10, 32, 90, 26);
-    lImporte[14] = new Label(QStringLiteral("lImporte14"), fTarifaFija);
-    lImporte[14]->setCaption(QStringLiteral("Tarifa Fija Combinado"));
-    pon(this, lImporte[14], 110, 18, 160, 18);
-    cImporteCombiFijo = new TextField(QStringLiteral("cImporteCombiFijo"), fTarifaFija);
-    cImporteCombiFijo->setAlignment(Qt::AlignRight);
-    pon(this, cImporteCombiFijo, 110, 36, 100, 26);
-
-    Command6
-        = new TouchButton(QStringLiteral("Command6"), QStringLiteral("Aplicar"), fTarifasCombi);
-    Command6->setToolTip(QStringLiteral("Guardar las tarifas y cerrar"));
-    pon(this, Command6, 8, 348, 104, 40);
-    Command7 = new TouchButton(QStringLiteral("Command7"),
-        QStringLiteral("Copia tarifa venta a combinado"), fTarifasCombi);
-    pon(this, Command7, 118, 348, 212, 40);
-    fTarifasCombi->hide();
-
-    connect(bDptoIni, &TouchButton::activated, this, [this] { bDptoIni_Click(); });
-    connect(cDptoIni, &Label::changed, this, [this] { cDptoIni_Change(); });
-    connect(cTarifaFija, &QCheckBox::toggled, this, [this] { cTarifaFija_Click(); });
-    connect(Command6, &TouchButton::activated, this, [this] { Command6_Click(); });
-    connect(Command7, &TouchButton::activated, this, [this] { Command7_Click(); });
-    cTarifaFija_Click();
-}
-
 void frmProd::construyeAcciones()
 {
     Frame1 = new QGroupBox(QStringLiteral("Acciones"), this);
@@ -762,7 +638,7 @@ void frmProd::onActivate()
         return;
     }
     cCodCategoría->setCaption(QString::number((*primera)->idCategoria));
-    leeLista(true, "IdProducto");
+    leeLista(true, QStringLiteral("IdProducto"));
     m_marcas = { 2, 0 };
     for (int c = 0; c < 2; ++c)
         dxDBGrid2->setColumnCaption(
@@ -784,11 +660,11 @@ std::optional<int> frmProd::codigoFamilia()
     return ok ? std::optional<int>(codigo) : std::nullopt;
 }
 
-void frmProd::leeLista(bool visibles, const char *orden)
+void frmProd::leeLista(bool visibles, const QString &orden)
 {
     const QString sql = QStringLiteral("SELECT * FROM Productos WHERE IdCategoria = ?")
         + (visibles ? QStringLiteral(" AND NoVisible = 0") : QString())
-        + QStringLiteral(" ORDER BY ") + QLatin1String(orden);
+        + QStringLiteral(" ORDER BY ") + orden;
     Data1->setSource(sql, { codigoFamilia().value_or(0) });
     const Status leida = Data1->refresh();
     if (!leida.ok())
@@ -818,18 +694,20 @@ void frmProd::cCategoría_Click()
     if (cCodCategoría->caption().trimmed().isEmpty())
         return;
     cCodCategoría_Change();
-    leeLista(true, "IdProducto");
+    leeLista(true, QStringLiteral("IdProducto"));
     ActualizaBotonesLista();
 }
 
 void frmProd::bOrdena_Click()
 {
-    leeLista(false, bOrdena->value() ? "Descripcion" : "Descripcion DESC");
+    leeLista(false,
+        bOrdena->value() ? QStringLiteral("Descripcion") : QStringLiteral("Descripcion DESC"));
 }
 
 void frmProd::bOrdenNum_Click()
 {
-    leeLista(false, bOrdenNum->value() ? "IdProducto" : "IdProducto DESC");
+    leeLista(false,
+        bOrdenNum->value() ? QStringLiteral("IdProducto") : QStringLiteral("IdProducto DESC"));
 }
 
 void frmProd::OrdenaPorColumna(int columna)
@@ -839,7 +717,7 @@ void frmProd::OrdenaPorColumna(int columna)
     const bool descendente = m_marcas[size_t(columna)] == 2;
     const QString orden = QLatin1String(kCamposLista[columna])
         + (descendente ? QStringLiteral(" DESC") : QString());
-    leeLista(false, orden.toLatin1().constData());
+    leeLista(false, orden);
     m_marcas[size_t(columna)] = descendente ? 1 : 2;
     for (int c = 0; c < 2; ++c) {
         const int marca = m_marcas[size_t(c)];
@@ -1024,22 +902,6 @@ void frmProd::MuestraProducto()
     bModificar->setEnabled(true);
 }
 
-void frmProd::CargaTarifasEscandallo(int idProducto, int idCategoria)
-{
-    auto tarifa = data::CargaTarifasEscandallo(
-        ConexionBD(), idCategoria, idProducto, cCodDptoIni->caption().trimmed().toInt());
-    if (!tarifa.ok()) {
-        app::MuestraAviso(tarifa.error(), QStringLiteral("Captura Errores"), kFalso);
-        return;
-    }
-    txtPrecioChupitoM->setText(textoImporte(tarifa->chupito));
-    txtPrecioCombiM->setText(textoImporte(tarifa->combinado));
-    txtPrecioVasoM->setText(textoImporte(tarifa->copa));
-    txtPrecioBotellaM->setText(textoImporte(tarifa->botella));
-    cImporteCombi->setText(textoImporte(tarifa->combinadoEspecial));
-    cSumaRef->setChecked(tarifa->sumaRefresco);
-}
-
 void frmProd::EstableceModo(bool edicion)
 {
     const ModoCatalogo modo = !edicion ? ModoCatalogo::Consulta
@@ -1165,220 +1027,9 @@ void frmProd::tipoSeleccionado(int indice)
         t->setEnabled(indice == 2);
 }
 
-std::optional<data::TarifaEscandallo> frmProd::leeTarifaMarco()
-{
-    struct Caja
-    {
-        TextField *caja;
-        const char *rotulo;
-        Importe data::TarifaEscandallo::*destino;
-    };
-    const Caja cajas[] = {
-        { txtPrecioChupitoM, "Tarifa Chupito", &data::TarifaEscandallo::chupito },
-        { txtPrecioCombiM, "Tarifa Combinado", &data::TarifaEscandallo::combinado },
-        { txtPrecioVasoM, "Tarifa Copa", &data::TarifaEscandallo::copa },
-        { txtPrecioBotellaM, "Tarifa Botella", &data::TarifaEscandallo::botella },
-        { cImporteCombi, "Tarifa Combinado Especial", &data::TarifaEscandallo::combinadoEspecial },
-    };
-    data::TarifaEscandallo tarifa;
-    for (const Caja &c : cajas) {
-        auto valor = data::LeeImporteCasilla(c.caja->text(), QString::fromUtf8(c.rotulo));
-        if (!valor.ok()) {
-            app::MuestraAviso(valor.error(), valor.code(), kFalso);
-            if (fTarifasCombi->isVisible() || !isVisible())
-                c.caja->setFocus();
-            return std::nullopt;
-        }
-        tarifa.*c.destino = *valor;
-    }
-    tarifa.sumaRefresco = cSumaRef->isChecked();
-    return tarifa;
-}
-
-void frmProd::bAceptar_Click()
-{
-    // The row to come back to once the list is read again.
-    std::optional<int> marcador;
-    if (Data1->currentRow() >= 0)
-        marcador = Data1->value(QStringLiteral("IdProducto")).toInt();
-
-    auto codigo = data::LeeCodigoCatalogo(cCódigo->text());
-    if (!codigo.ok()) {
-        app::MuestraAviso(codigo.error(), codigo.code(), kFalso);
-        cCódigo->setFocus();
-        return;
-    }
-    auto descripcion = data::LeeDescripcionCatalogo(cDescripción->text());
-    if (!descripcion.ok()) {
-        app::MuestraAviso(descripcion.error(), descripcion.code(), kFalso);
-        cDescripción->setFocus();
-        return;
-    }
-    data::FichaProducto ficha;
-    if (bTipo[2]->isChecked()) {
-        data::CasillaPorcentaje foco = data::CasillaPorcentaje::Ninguna;
-        auto porcentajes = data::LeePorcentajes(
-            txtPor_Comida->text(), txtPor_Bebida->text(), txtPor_Otros->text(), &foco);
-        if (!porcentajes.ok()) {
-            TextField *const cajas[] = { nullptr, txtPor_Comida, txtPor_Bebida, txtPor_Otros };
-            if (TextField *caja = cajas[int(foco)])
-                caja->setFocus();
-            app::MuestraAviso(porcentajes.error(), porcentajes.code(), kFalso);
-            return;
-        }
-        ficha.porComida = porcentajes->comida;
-        ficha.porBebida = porcentajes->bebida;
-        ficha.porOtros = porcentajes->otros;
-    }
-    ficha.tipo = bTipo[1]->isChecked() ? 1 : bTipo[2]->isChecked() ? 2 : 0;
-    for (TextField *t : { cImporteCombi, cImporteCombiFijo, cPrecioKG, txtMaxPlatos }) {
-        if (t->text().isEmpty())
-            t->setText(QStringLiteral("0"));
-    }
-    cDescripción->setText(*descripcion);
-
-    // Every amount box is read before anything is written; a bad one keeps the focus.
-    struct Caja
-    {
-        TextField *caja;
-        QString rotulo;
-        Importe *destino;
-    };
-    std::vector<Caja> cajas;
-    for (int i = 0; i < 9; ++i)
-        cajas.push_back(
-            { cImporte[size_t(i)], lImporte[size_t(i)]->caption(), &ficha.precios[size_t(i)] });
-    cajas.push_back({ cImporte[9], lImporte[9]->caption(), &ficha.precioChupito });
-    cajas.push_back({ cImporte[10], lImporte[10]->caption(), &ficha.precioCopa });
-    cajas.push_back({ cImporte[11], lImporte[11]->caption(), &ficha.precioBotella });
-    cajas.push_back({ cCoste, lCoste->caption(), &ficha.precioCoste });
-    cajas.push_back({ cImporteCombi, lImporte[12]->caption(), &ficha.importeCombinado });
-    cajas.push_back({ cImporteCombiFijo, lImporte[14]->caption(), &ficha.importeCombinadoFijo });
-    cajas.push_back({ txtSuplementoMenu, lSuplemento->caption(), &ficha.suplementoMenu });
-    cajas.push_back({ cCoste_Chupito, QStringLiteral("Coste Chupito"), &ficha.costeChupito });
-    cajas.push_back({ cCoste_Copa, QStringLiteral("Coste Copa"), &ficha.costeCopa });
-    cajas.push_back({ cCoste_Botella, QStringLiteral("Coste Botella"), &ficha.costeBotella });
-    cajas.push_back({ cPrecioKG, lPrecioKG->caption(), &ficha.precioKG });
-    for (const Caja &c : cajas) {
-        auto valor = data::LeeImporteCasilla(c.caja->text(), c.rotulo);
-        if (!valor.ok()) {
-            app::MuestraAviso(valor.error(), valor.code(), kFalso);
-            c.caja->setFocus();
-            return;
-        }
-        *c.destino = *valor;
-    }
-    struct Entero
-    {
-        TextField *caja;
-        const char *rotulo;
-        int *destino;
-        int maximo;
-    };
-    const Entero enteros[] = {
-        { cOrdenCocina, "Orden Cocina:", &ficha.ordenPlatoCocina, 32767 },
-        { txtMaxPlatos, "Máx. Platos Menú:", &ficha.limitePlatos, 2147483647 },
-    };
-    for (const Entero &e : enteros) {
-        bool ok = false;
-        const qlonglong n = e.caja->text().trimmed().toLongLong(&ok);
-        if (!ok || n < -e.maximo - 1 || n > e.maximo) {
-            app::MuestraAviso(QStringLiteral("Número no válido: ") + QString::fromUtf8(e.rotulo),
-                QStringLiteral("Error"), kFalso);
-            e.caja->setFocus();
-            return;
-        }
-        *e.destino = int(n);
-    }
-    auto dptoTarifa = data::LeeCodigoCatalogo(cCodDptoIni->caption());
-    if (!dptoTarifa.ok()) {
-        app::MuestraAviso(dptoTarifa.error(), dptoTarifa.code(), kFalso);
-        return;
-    }
-    const auto tarifa = leeTarifaMarco();
-    if (!tarifa)
-        return;
-
-    ficha.idProducto = *codigo;
-    ficha.idCategoria = codigoFamilia().value_or(0);
-    ficha.descripcion = *descripcion;
-    ficha.agrupar = cAgrupa->isChecked();
-    ficha.unidadCompra = bTraspaso->isChecked();
-    ficha.noImprimir = cNoImprimir->isChecked();
-    ficha.personalizado = cPersonalizado->isChecked();
-    ficha.compuesto = cMenú->isChecked();
-    ficha.descLibre = bDescLibre->isChecked();
-    ficha.precioLibre = bPrecioLibre->isChecked();
-    ficha.cTexto = app::tagControl(lBoton).trimmed().toInt();
-    ficha.cFondo = app::tagControl(bBoton).trimmed().toInt();
-    if (ficha.tipo != 2) {
-        // Kept as typed: they have no effect outside "Porcentaje".
-        const std::pair<TextField *, Importe *> sinEfecto[] = { { txtPor_Comida, &ficha.porComida },
-            { txtPor_Bebida, &ficha.porBebida }, { txtPor_Otros, &ficha.porOtros } };
-        for (const auto &[caja, destino] : sinEfecto) {
-            auto valor = data::LeeImporteCasilla(caja->text(), QString());
-            *destino = valor.ok() ? *valor : Importe();
-        }
-    }
-    ficha.imprimeCocina = cImpCocina->isChecked();
-    for (int i = 0; i < 9; ++i)
-        ficha.impresoras[size_t(i)] = txtImp[size_t(i)]->caption();
-    ficha.dptoDest = cCodDpto->caption().trimmed().toInt();
-    ficha.actComen = bComensales->isChecked();
-    ficha.tieneImagen = cImagen->isChecked();
-    ficha.imagen = app::tagControl(ImagenMuestra);
-    ficha.menuAbonado = cMenuAbono->isChecked();
-    ficha.descripcioIngles = txtIdioma[1]->text();
-    ficha.descripcioFrances = txtIdioma[2]->text();
-    ficha.descripcioAleman = txtIdioma[3]->text();
-    ficha.esCombo = cCombo->isChecked();
-    ficha.obligaDescripcion = cObligaDes->isChecked();
-    ficha.tarifaFija = cTarifaFija->isChecked();
-    ficha.activoSelecTarifas = CheckActivoSelTarifas->isChecked();
-    ficha.noVisible = CheckVisible->isChecked();
-    ficha.codigoBarras = txtCodigoBarras->text();
-    ficha.enviaPredCocina = cEnvioPred->isChecked();
-    const QVariant unidad = CmbUnidadM->currentData();
-    ficha.unidadMedida = unidad.isValid() ? std::optional<int>(unidad.toInt()) : std::nullopt;
-    ficha.esCombinadoEspecial = EsCombinadoEspecial->isChecked();
-    ficha.desactivado = cDesactivaProducto->isChecked();
-    ficha.esGrupoArticulos = cGrupoArt->isChecked();
-    ficha.noEnviaConsumo = cNoEnviaConsumo->isChecked();
-    ficha.cargaPlatosMenu = CheckCargaTodo->isChecked();
-    ficha.esPlatoMenu = cEsPlatoMenu->isChecked();
-    ficha.resaltaTicket = cResaltaTexto->isChecked();
-
-    const auto modo = lAlta ? data::ModoFicha::Alta : data::ModoFicha::Modificacion;
-    const Status guardado
-        = data::GuardaProducto(ConexionBD(), ficha, modo, nCamareroAutoriza, *tarifa, *dptoTarifa);
-    if (!guardado.ok()) {
-        app::MuestraAviso(guardado.error(), guardado.code(), kFalso);
-        return;
-    }
-
-    fTarifasCombi->hide();
-    fCostes->hide();
-    lModificacion = false;
-    lAlta = false;
-    for (QWidget *w : { static_cast<QWidget *>(bEliminar), static_cast<QWidget *>(bModificar),
-             static_cast<QWidget *>(bArribaM), static_cast<QWidget *>(bAbajoM) })
-        w->setEnabled(true);
-    EstableceModo(false);
-    const Status leida = Data1->refresh();
-    if (!leida.ok()) {
-        app::MuestraAviso(leida.error(), QStringLiteral("Captura Errores"), kFalso);
-        return;
-    }
-    if (!Data1->isEmpty() && marcador) {
-        const QString buscado = QString::number(*marcador);
-        Data1->findFirst([&buscado](const QSqlRecord &r) {
-            return r.value(QStringLiteral("IdProducto")).toString().trimmed() == buscado;
-        });
-    }
-}
-
 void frmProd::bBuscar_Click()
 {
+    // The search's list is its one record set: its current row when accepted is the product.
     std::optional<std::pair<int, int>> hallado;
     app::AbreDialogo(QStringLiteral("frmBusca"), this, dxDBGrid2, [&hallado](Form &busca) {
         auto *lista = busca.findChild<RecordSet *>();
@@ -1393,7 +1044,7 @@ void frmProd::bBuscar_Click()
     if (!hallado)
         return;
     cCodCategoría->setCaption(QString::number(hallado->first));
-    leeLista(false, "IdProducto");
+    leeLista(false, QStringLiteral("IdProducto"));
     const QString buscado = QString::number(hallado->second);
     Data1->findFirst([&buscado](const QSqlRecord &r) {
         return r.value(QStringLiteral("IdProducto")).toString().trimmed() == buscado;
@@ -1445,92 +1096,6 @@ void frmProd::cEnvioPred_Click()
 {
     cEnvioPred->setText(
         cEnvioPred->isChecked() ? QStringLiteral("Activado") : QStringLiteral("Desactivado"));
-}
-
-void frmProd::bTarifas_Click()
-{
-    fTarifasCombi->show();
-    fTarifasCombi->raise();
-}
-
-void frmProd::Command4_Click()
-{
-    fCostes->show();
-    fCostes->raise();
-}
-
-void frmProd::Command5_Click()
-{
-    fCostes->hide();
-}
-
-void frmProd::Command6_Click()
-{
-    auto familia = data::LeeCodigoCatalogo(cCodCategoría->caption());
-    auto producto = data::LeeCodigoCatalogo(cCódigo->text());
-    if (!familia.ok() || !producto.ok()) {
-        const auto &fallo = familia.ok() ? producto : familia;
-        app::MuestraAviso(fallo.error(), fallo.code(), kFalso);
-        return;
-    }
-    const auto tarifa = leeTarifaMarco();
-    if (!tarifa)
-        return;
-    const int dpto = cCodDptoIni->caption().trimmed().toInt();
-    Status s = data::GrabaTarifasEscandallo(ConexionBD(), *familia, *producto, dpto, *tarifa);
-    if (s.ok()
-        && Modal::msgBox(kPregunta, QStringLiteral("Elige opción"), QMessageBox::NoIcon,
-               QMessageBox::Yes | QMessageBox::No)
-            == QMessageBox::Yes)
-        s = data::AplicaTarifaFamilia(ConexionBD(), *familia, *producto, dpto, *tarifa);
-    if (!s.ok())
-        app::MuestraAviso(s.error(), s.code(), kFalso);
-    fTarifasCombi->hide();
-}
-
-void frmProd::Command7_Click()
-{
-    auto familia = data::LeeCodigoCatalogo(cCodCategoría->caption());
-    if (!familia.ok()) {
-        app::MuestraAviso(familia.error(), familia.code(), kFalso);
-        return;
-    }
-    if (Modal::msgBox(kPregunta, QStringLiteral("Elige opción"), QMessageBox::NoIcon,
-            QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes) {
-        if (const auto tarifa = leeTarifaMarco()) {
-            const Status s = data::CopiaTarifaVentaACombinado(
-                ConexionBD(), *familia, cCodDptoIni->caption().trimmed().toInt(), *tarifa);
-            if (!s.ok())
-                app::MuestraAviso(s.error(), s.code(), kFalso);
-        }
-    }
-    app::MuestraAviso(QStringLiteral("PROCESO TERMINADO"), QStringLiteral("Terminado"), kFalso);
-}
-
-void frmProd::bDptoIni_Click()
-{
-    auto *picker = Forms::get<app::frmDptos>();
-    picker->frm = this;
-    picker->oControl = cDptoIni;
-    picker->move(bDptoIni->mapToGlobal(QPoint(0, 0)).x() - twips(50), picker->y());
-    Modal::run(*picker);
-    Forms::unload<app::frmDptos>();
-}
-
-void frmProd::cDptoIni_Change()
-{
-    if (lPrimeraActivacion || Data1->currentRow() < 0)
-        return;
-    CargaTarifasEscandallo(Data1->value(QStringLiteral("IdProducto")).toInt(),
-        Data1->value(QStringLiteral("IdCategoria")).toInt());
-}
-
-void frmProd::cTarifaFija_Click()
-{
-    const bool on = cTarifaFija->isChecked();
-    cImporteCombiFijo->setEnabled(on);
-    lImporte[14]->setEnabled(on);
 }
 
 bool frmProd::eventFilter(QObject *watched, QEvent *event)

@@ -231,9 +231,9 @@ private:
     void cDptoIni_Change();
     void cImpCocina_Click();
     void cEnvioPred_Click();
-    // Reads the family's products in `orden` (a fixed text of the code); hidden ones only
-    // when `visibles` is false.
-    void leeLista(bool visibles, const char *orden);
+    // Reads the family's products in `orden` (an ORDER BY text of the code's own, never data);
+    // hidden ones too when `visibles` is false.
+    void leeLista(bool visibles, const QString &orden);
     void muestraColoresProducto(const QSqlRecord &fila);
     void muestraDptoDestino(const QVariant &valor);
     void tipoSeleccionado(int indice);
