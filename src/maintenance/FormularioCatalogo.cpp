@@ -73,15 +73,15 @@ bool FormularioCatalogo::tactilActivo()
     return Param.lDesactivaTactil == 0;
 }
 
-void FormularioCatalogo::tactilNumerico(QWidget *disparador, QWidget *destino)
+void FormularioCatalogo::tactilNumerico(QWidget *disparador, QWidget *destino, bool siempre)
 {
-    m_tactiles.push_back({ disparador, destino, true });
+    m_tactiles.push_back({ disparador, destino, true, siempre });
     disparador->installEventFilter(this);
 }
 
-void FormularioCatalogo::tactilTexto(QWidget *disparador, QWidget *destino)
+void FormularioCatalogo::tactilTexto(QWidget *disparador, QWidget *destino, bool siempre)
 {
-    m_tactiles.push_back({ disparador, destino, false });
+    m_tactiles.push_back({ disparador, destino, false, siempre });
     disparador->installEventFilter(this);
 }
 
@@ -89,7 +89,8 @@ bool FormularioCatalogo::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
         for (const Tactil &t : m_tactiles) {
-            if (t.disparador != watched || !t.destino->isEnabled() || !tactilActivo())
+            if (t.disparador != watched || !t.destino->isEnabled()
+                || !(t.siempre || tactilActivo()))
                 continue;
             if (t.numerico)
                 abreNumerico(t.destino);

@@ -51,9 +51,10 @@ public:
     static void siguiente(platform::RecordSet &lista);
 
     // A click on `disparador` opens the keypad (or keyboard) on `destino`, unless the
-    // terminal's touch entry is off (`lDesactivaTactil`) or the box is disabled.
-    void tactilNumerico(QWidget *disparador, QWidget *destino);
-    void tactilTexto(QWidget *disparador, QWidget *destino);
+    // terminal's touch entry is off (`lDesactivaTactil`; `siempre` opens it all the same) or the
+    // box is disabled.
+    void tactilNumerico(QWidget *disparador, QWidget *destino, bool siempre = false);
+    void tactilTexto(QWidget *disparador, QWidget *destino, bool siempre = false);
     // The keypad and the keyboard on `destino`, as their keys open them.
     void abreNumerico(QWidget *destino);
     void abreTeclado(QWidget *destino);
@@ -71,6 +72,7 @@ private:
         QWidget *disparador;
         QWidget *destino;
         bool numerico;
+        bool siempre;
     };
     platform::Form *m_ventana;
     platform::Label *m_etiquetaModo;

@@ -8,9 +8,11 @@
 #include "dialogs/DialogosNombre.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmPara2.h"
+#include "maintenance/frmProd.h"
 #include "maintenance/frmTicketBai.h"
 #include "maintenance/frmVerifactu.h"
 #include "platform/forms/Forms.h"
+#include "sales/dialogs/frmBusca.h"
 #include "sales/dialogs/frmMotivo.h"
 #include "sales/fKUZ.h"
 #include "terminal/Enlaces.h"
@@ -42,6 +44,9 @@ void instalaEnlacesTerminal()
     // The reason of a cancellation, asked by the closed-documents window.
     app::RegistraDialogo(
         QStringLiteral("frmMotivo"), [] { return std::make_unique<sales::frmMotivo>(); });
+    // The product search, opened by the products window over its own list.
+    app::RegistraDialogo(
+        QStringLiteral("frmBusca"), [] { return std::make_unique<sales::frmBusca>(); });
 }
 
 void registraVentanasMenu()
@@ -52,6 +57,9 @@ void registraVentanasMenu()
     // The families window, over the main window that opened it.
     app::registraVentanaArea(QStringLiteral("frmCateg"), [](const app::AperturaArea &a) {
         maintenance::frmCateg::muestraModal(qobject_cast<platform::Form *>(a.frm));
+    });
+    app::registraVentanaArea(QStringLiteral("frmProd"), [](const app::AperturaArea &a) {
+        maintenance::frmProd::muestraModal(qobject_cast<platform::Form *>(a.frm));
     });
     // The tax integrations' review windows, over the menu that opened them.
     app::registraVentanaArea(QStringLiteral("frmTicketBai"), [](const app::AperturaArea &a) {

@@ -1,0 +1,202 @@
+// The products window's save: every box read and checked, then the product written at once.
+#include "maintenance/frmProd.h"
+
+#include "maintenance/frmProd_Interno.h"
+
+#include "common/Avisos.h"
+#include "data/catalogo/Catalogo.h"
+#include "dialogs/PaletaColores.h"
+#include "terminal/Globals.h"
+
+#include <QSqlRecord>
+
+#include <vector>
+
+namespace kuz::maintenance {
+
+using namespace platform;
+using namespace frm_prod;
+
+void frmProd::bAceptar_Click()
+{
+    // The row to come back to once the list is read again.
+    std::optional<int> marcador;
+    if (Data1->currentRow() >= 0)
+        marcador = Data1->value(QStringLiteral("IdProducto")).toInt();
+
+    auto codigo = data::LeeCodigoCatalogo(cCódigo->text());
+    if (!codigo.ok()) {
+        app::MuestraAviso(codigo.error(), codigo.code(), kFalso);
+        cCódigo->setFocus();
+        return;
+    }
+    auto descripcion = data::LeeDescripcionCatalogo(cDescripción->text());
+    if (!descripcion.ok()) {
+        app::MuestraAviso(descripcion.error(), descripcion.code(), kFalso);
+        cDescripción->setFocus();
+        return;
+    }
+    data::FichaProducto ficha;
+    if (bTipo[2]->isChecked()) {
+        data::CasillaPorcentaje foco = data::CasillaPorcentaje::Ninguna;
+        auto porcentajes = data::LeePorcentajes(
+            txtPor_Comida->text(), txtPor_Bebida->text(), txtPor_Otros->text(), &foco);
+        if (!porcentajes.ok()) {
+            TextField *const cajas[] = { nullptr, txtPor_Comida, txtPor_Bebida, txtPor_Otros };
+            if (TextField *caja = cajas[int(foco)])
+                caja->setFocus();
+            app::MuestraAviso(porcentajes.error(), porcentajes.code(), kFalso);
+            return;
+        }
+        ficha.porComida = porcentajes->comida;
+        ficha.porBebida = porcentajes->bebida;
+        ficha.porOtros = porcentajes->otros;
+    }
+    ficha.tipo = bTipo[1]->isChecked() ? 1 : bTipo[2]->isChecked() ? 2 : 0;
+    for (TextField *t : { cImporteCombi, cImporteCombiFijo, cPrecioKG, txtMaxPlatos }) {
+        if (t->text().isEmpty())
+            t->setText(QStringLiteral("0"));
+    }
+    cDescripción->setText(*descripcion);
+
+    // Every amount box is read before anything is written; a bad one keeps the focus.
+    struct Caja
+    {
+        TextField *caja;
+        QString rotulo;
+        Importe *destino;
+    };
+    std::vector<Caja> cajas;
+    for (int i = 0; i < 9; ++i)
+        cajas.push_back(
+            { cImporte[size_t(i)], lImporte[size_t(i)]->caption(), &ficha.precios[size_t(i)] });
+    cajas.push_back({ cImporte[9], lImporte[9]->caption(), &ficha.precioChupito });
+    cajas.push_back({ cImporte[10], lImporte[10]->caption(), &ficha.precioCopa });
+    cajas.push_back({ cImporte[11], lImporte[11]->caption(), &ficha.precioBotella });
+    cajas.push_back({ cCoste, lCoste->caption(), &ficha.precioCoste });
+    cajas.push_back({ cImporteCombi, lImporte[12]->caption(), &ficha.importeCombinado });
+    cajas.push_back({ cImporteCombiFijo, lImporte[14]->caption(), &ficha.importeCombinadoFijo });
+    cajas.push_back({ txtSuplementoMenu, lSuplemento->caption(), &ficha.suplementoMenu });
+    cajas.push_back({ cCoste_Chupito, QStringLiteral("Coste Chupito"), &ficha.costeChupito });
+    cajas.push_back({ cCoste_Copa, QStringLiteral("Coste Copa"), &ficha.costeCopa });
+    cajas.push_back({ cCoste_Botella, QStringLiteral("Coste Botella"), &ficha.costeBotella });
+    cajas.push_back({ cPrecioKG, lPrecioKG->caption(), &ficha.precioKG });
+    for (const Caja &c : cajas) {
+        auto valor = data::LeeImporteCasilla(c.caja->text(), c.rotulo);
+        if (!valor.ok()) {
+            app::MuestraAviso(valor.error(), valor.code(), kFalso);
+            c.caja->setFocus();
+            return;
+        }
+        *c.destino = *valor;
+    }
+    struct Entero
+    {
+        TextField *caja;
+        const char *rotulo;
+        int *destino;
+        int maximo;
+    };
+    const Entero enteros[] = {
+        { cOrdenCocina, "Orden Cocina:", &ficha.ordenPlatoCocina, 32767 },
+        { txtMaxPlatos, "Máx. Platos Menú:", &ficha.limitePlatos, 2147483647 },
+    };
+    for (const Entero &e : enteros) {
+        bool ok = false;
+        const qlonglong n = e.caja->text().trimmed().toLongLong(&ok);
+        if (!ok || n < -e.maximo - 1 || n > e.maximo) {
+            app::MuestraAviso(QStringLiteral("Número no válido: ") + QString::fromUtf8(e.rotulo),
+                QStringLiteral("Error"), kFalso);
+            e.caja->setFocus();
+            return;
+        }
+        *e.destino = int(n);
+    }
+    auto dptoTarifa = data::LeeCodigoCatalogo(cCodDptoIni->caption());
+    if (!dptoTarifa.ok()) {
+        app::MuestraAviso(dptoTarifa.error(), dptoTarifa.code(), kFalso);
+        return;
+    }
+    const auto tarifa = leeTarifaMarco();
+    if (!tarifa)
+        return;
+
+    ficha.idProducto = *codigo;
+    ficha.idCategoria = codigoFamilia().value_or(0);
+    ficha.descripcion = *descripcion;
+    ficha.agrupar = cAgrupa->isChecked();
+    ficha.unidadCompra = bTraspaso->isChecked();
+    ficha.noImprimir = cNoImprimir->isChecked();
+    ficha.personalizado = cPersonalizado->isChecked();
+    ficha.compuesto = cMenú->isChecked();
+    ficha.descLibre = bDescLibre->isChecked();
+    ficha.precioLibre = bPrecioLibre->isChecked();
+    ficha.cTexto = app::tagControl(lBoton).trimmed().toInt();
+    ficha.cFondo = app::tagControl(bBoton).trimmed().toInt();
+    if (ficha.tipo != 2) {
+        // Kept as typed: they have no effect outside "Porcentaje".
+        const std::pair<TextField *, Importe *> sinEfecto[] = { { txtPor_Comida, &ficha.porComida },
+            { txtPor_Bebida, &ficha.porBebida }, { txtPor_Otros, &ficha.porOtros } };
+        for (const auto &[caja, destino] : sinEfecto) {
+            auto valor = data::LeeImporteCasilla(caja->text(), QString());
+            *destino = valor.ok() ? *valor : Importe();
+        }
+    }
+    ficha.imprimeCocina = cImpCocina->isChecked();
+    for (int i = 0; i < 9; ++i)
+        ficha.impresoras[size_t(i)] = txtImp[size_t(i)]->caption();
+    ficha.dptoDest = cCodDpto->caption().trimmed().toInt();
+    ficha.actComen = bComensales->isChecked();
+    ficha.tieneImagen = cImagen->isChecked();
+    ficha.imagen = app::tagControl(ImagenMuestra);
+    ficha.menuAbonado = cMenuAbono->isChecked();
+    ficha.descripcioIngles = txtIdioma[1]->text();
+    ficha.descripcioFrances = txtIdioma[2]->text();
+    ficha.descripcioAleman = txtIdioma[3]->text();
+    ficha.esCombo = cCombo->isChecked();
+    ficha.obligaDescripcion = cObligaDes->isChecked();
+    ficha.tarifaFija = cTarifaFija->isChecked();
+    ficha.activoSelecTarifas = CheckActivoSelTarifas->isChecked();
+    ficha.noVisible = CheckVisible->isChecked();
+    ficha.codigoBarras = txtCodigoBarras->text();
+    ficha.enviaPredCocina = cEnvioPred->isChecked();
+    const QVariant unidad = CmbUnidadM->currentData();
+    ficha.unidadMedida = unidad.isValid() ? std::optional<int>(unidad.toInt()) : std::nullopt;
+    ficha.esCombinadoEspecial = EsCombinadoEspecial->isChecked();
+    ficha.desactivado = cDesactivaProducto->isChecked();
+    ficha.esGrupoArticulos = cGrupoArt->isChecked();
+    ficha.noEnviaConsumo = cNoEnviaConsumo->isChecked();
+    ficha.cargaPlatosMenu = CheckCargaTodo->isChecked();
+    ficha.esPlatoMenu = cEsPlatoMenu->isChecked();
+    ficha.resaltaTicket = cResaltaTexto->isChecked();
+
+    const auto modo = lAlta ? data::ModoFicha::Alta : data::ModoFicha::Modificacion;
+    const Status guardado
+        = data::GuardaProducto(ConexionBD(), ficha, modo, nCamareroAutoriza, *tarifa, *dptoTarifa);
+    if (!guardado.ok()) {
+        app::MuestraAviso(guardado.error(), guardado.code(), kFalso);
+        return;
+    }
+
+    fTarifasCombi->hide();
+    fCostes->hide();
+    lModificacion = false;
+    lAlta = false;
+    for (QWidget *w : { static_cast<QWidget *>(bEliminar), static_cast<QWidget *>(bModificar),
+             static_cast<QWidget *>(bArribaM), static_cast<QWidget *>(bAbajoM) })
+        w->setEnabled(true);
+    EstableceModo(false);
+    const Status leida = Data1->refresh();
+    if (!leida.ok()) {
+        app::MuestraAviso(leida.error(), QStringLiteral("Captura Errores"), kFalso);
+        return;
+    }
+    if (!Data1->isEmpty() && marcador) {
+        const QString buscado = QString::number(*marcador);
+        Data1->findFirst([&buscado](const QSqlRecord &r) {
+            return r.value(QStringLiteral("IdProducto")).toString().trimmed() == buscado;
+        });
+    }
+}
+
+} // namespace kuz::maintenance
