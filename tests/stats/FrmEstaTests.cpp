@@ -1,5 +1,6 @@
 // The statistics window on the demo site: how it opens, its lists, option group, parameters and
 // destination, and the menu items that run a registered listing or say they are not available.
+#include "app/main/MenuAreas.h"
 #include "dialogs/frmDptos.h"
 #include "dialogs/frmPrint.h"
 #include "platform/core/Clock.h"
@@ -52,7 +53,7 @@ protected:
     void TearDown() override
     {
         Modal::script({});
-        stats::registraListado(QStringLiteral("ListadosDescuentos"), {});
+        stats::registraListados(); // the program's listings again, in place of a test's
         Forms::unload<FrmEsta>();
         Clock::set({});
         DbTest::TearDown();
@@ -219,6 +220,25 @@ TEST_P(FrmEstaVentana, AnItemRunsItsListingWithTheWindowsSelectionElseSaysItIsNo
     EXPECT_EQ(ventas->actions().size(), 11);
     for (QAction *a : ventas->actions())
         EXPECT_TRUE(a->isEnabled());
+}
+
+TEST_P(FrmEstaVentana, TheMenuItemOpensTheWindowOnTheDemoSite)
+{
+    QStringList visto;
+    dialogo = [&](QDialog &d) {
+        auto *w = qobject_cast<FrmEsta *>(&d);
+        ASSERT_NE(w, nullptr) << d.objectName().toStdString();
+        visto << w->windowTitle() << w->cDptoIni->text() + u'/' + w->txtDptoIni->text();
+        w->Command7_Click();
+    };
+    EXPECT_TRUE(app::abreVentanaArea(QStringLiteral("FrmEsta"), {}));
+    ASSERT_EQ(visto.size(), 2);
+    EXPECT_EQ(visto[0], QStringLiteral("Estadísticas KUZ"));
+    EXPECT_TRUE(visto[1].startsWith(QStringLiteral("1/"))) << visto[1].toStdString();
+    EXPECT_GT(visto[1].size(), 2);
+    // The discount listings are registered with it.
+    EXPECT_TRUE(stats::buscaListado(QStringLiteral("ListadosDescuentos")));
+    EXPECT_TRUE(stats::buscaListado(QStringLiteral("ListadoDescuentoSegmentos")));
 }
 
 TEST_P(FrmEstaVentana, Screenshot)

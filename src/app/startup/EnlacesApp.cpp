@@ -15,6 +15,8 @@
 #include "sales/dialogs/frmBusca.h"
 #include "sales/dialogs/frmMotivo.h"
 #include "sales/fKUZ.h"
+#include "stats/FrmEsta.h"
+#include "stats/listado/RegistroListados.h"
 #include "terminal/Enlaces.h"
 #include "terminal/TerminalParams.h"
 
@@ -58,6 +60,10 @@ void registraVentanasMenu()
     app::registraVentanaArea(QStringLiteral("frmCateg"), [](const app::AperturaArea &a) {
         maintenance::frmCateg::muestraModal(qobject_cast<platform::Form *>(a.frm));
     });
+    // The statistics window, and the listings its menu items run.
+    stats::registraListados();
+    app::registraVentanaArea(
+        QStringLiteral("FrmEsta"), [](const app::AperturaArea &) { stats::FrmEsta::muestraModal(); });
     app::registraVentanaArea(QStringLiteral("frmProd"), [](const app::AperturaArea &a) {
         maintenance::frmProd::muestraModal(qobject_cast<platform::Form *>(a.frm));
     });
