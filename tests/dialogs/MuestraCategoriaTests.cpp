@@ -80,6 +80,7 @@ TEST_P(MuestraCategoriaTest, PaintsTheProductSampleInItsFamilysColours)
 
 TEST_P(MuestraCategoriaTest, AFailedReadPaintsNothing)
 {
+    dropStatisticsViews();
     sql(QStringLiteral("DROP TABLE Categorias;"));
     Ventana v(QStringLiteral("frmProd"));
     EXPECT_FALSE(app::MuestraColoresCategoria(v.form, 3).ok());

@@ -444,6 +444,12 @@ void DbTest::sql(const QString &statements)
     ASSERT_TRUE(st.ok()) << st.error().toStdString();
 }
 
+void DbTest::dropStatisticsViews()
+{
+    sql(QStringLiteral("DROP VIEW Base_Dtos_Seg; DROP VIEW Base_Dtos; DROP VIEW Base_Esta; "
+                       "DROP VIEW Base_Esta_Dia;"));
+}
+
 std::unique_ptr<Db> DbTest::secondConnection() const
 {
     auto other = std::make_unique<Db>();

@@ -77,6 +77,9 @@ protected:
     void loadDemo();
     // Runs SQL that sets up a case; fails the test when it fails.
     void sql(const QString &statements);
+    // Drops the statistics views, which read the line and catalogue tables: for a test that
+    // takes one of those tables or columns away (PostgreSQL refuses while a view reads it).
+    void dropStatisticsViews();
     // A second connection to the same database (another terminal).
     std::unique_ptr<platform::Db> secondConnection() const;
     // The connection dies under ConexionBD(): the server ends its session (PostgreSQL, even

@@ -16,6 +16,8 @@ void SitioDemoImpresion::SetUp()
     DbTest::SetUp();
     ASSERT_TRUE(carpeta.isValid());
     loadDemo();
+    // A site before its first Z: the demo's closed month would count in every closing.
+    sql(QStringLiteral("DELETE FROM TiraZ; UPDATE Departamentos SET ContadorZ = 0;"));
     cIDKuz = QStringLiteral("1");
     CargaParametros(cIDKuz);
     // The demo's payment methods print the site's footer file.

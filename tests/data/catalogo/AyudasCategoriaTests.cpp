@@ -97,6 +97,7 @@ TEST_P(AyudasCategoriaTest, OnlyFamiliesOfTheAccessibleDepartmentsCount)
 
 TEST_P(AyudasCategoriaTest, AFailedReadIsHandedBack)
 {
+    dropStatisticsViews();
     sql(QStringLiteral("DROP TABLE Categorias;"));
     EXPECT_FALSE(TextoCategoria(db(), 1).ok());
     EXPECT_FALSE(CargaPrimeraCategoria(db()).ok());

@@ -71,6 +71,7 @@ TEST_P(LectoresReconectan, DefaultOnceThenAFreshConnection)
 TEST_P(LectoresReconectan, OtherFailuresKeepTheConnection)
 {
     marcaSesion();
+    dropStatisticsViews();
     sql(QStringLiteral(
         "DROP VIEW IF EXISTS cDepartamentos;\nDROP VIEW IF EXISTS cTiraAbiertaAgrupado;\nDROP VIEW "
         "IF EXISTS cTiraAbiertaGrupo;\nDROP VIEW IF EXISTS cTiraAbierta;\nDROP VIEW IF EXISTS "

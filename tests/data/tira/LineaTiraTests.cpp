@@ -253,6 +253,7 @@ TEST_P(LineaTiraTest, AFailedCopyRolledBackByTheOwnerLeavesEveryLineOpen)
     reserva(lineaDe(kMesa), 2);
     plato(1, kMesa, QVariant(), menu);
 
+    dropStatisticsViews();
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         sql(QString::fromLatin1(c.rompe));
