@@ -324,27 +324,17 @@ void frmX::eligeDpto()
 {
     if (Param.lMirquesto == u"1")
         return;
-    auto *picker = Forms::get<app::frmDptos>();
-    picker->frm = this;
-    picker->oControl = cCodDpto;
-    Modal::run(*picker);
+    Forms::llamaModal<app::frmDptos>(this, cCodDpto);
 }
 
 void frmX::eligeCamarero()
 {
-    auto *picker = Forms::get<app::frmIntroCam>();
-    picker->frm = this;
-    picker->oControl = cCamarero;
-    Modal::run(*picker);
+    Forms::llamaModal<app::frmIntroCam>(this, cCamarero);
 }
 
 void frmX::eligeImpresora()
 {
-    auto *picker = Forms::get<app::frmPrint>();
-    picker->frm = this;
-    picker->oControl = cImp;
-    picker->oControl2 = cImpPredeterminada;
-    Modal::run(*picker);
+    Forms::llamaModal<app::frmPrint>(this, cImp, cImpPredeterminada);
     Forms::unload<app::frmPrint>();
 }
 

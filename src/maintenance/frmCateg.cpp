@@ -622,19 +622,13 @@ void frmCateg::bBoton_Click()
 
 void frmCateg::bDpto_Click()
 {
-    auto *picker = Forms::get<app::frmDptos>();
-    picker->frm = this;
-    picker->oControl = cDpto;
-    Modal::run(*picker);
+    Forms::llamaModal<app::frmDptos>(this, cDpto);
     Forms::unload<app::frmDptos>();
 }
 
 void frmCateg::bImp_Click(int indice)
 {
-    auto *picker = Forms::get<app::frmPrint>();
-    picker->frm = this;
-    picker->oControl = txtImp[size_t(indice)];
-    Modal::run(*picker);
+    Forms::llamaModal<app::frmPrint>(this, txtImp[size_t(indice)]);
     Forms::unload<app::frmPrint>();
 }
 

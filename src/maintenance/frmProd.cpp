@@ -217,10 +217,7 @@ void frmProd::construyePestañas()
         connect(txtImp[size_t(i)], &Label::clicked, this, [this, i] {
             if (!bImpresora->isEnabled())
                 return;
-            auto *picker = Forms::get<app::frmPrint>();
-            picker->frm = this;
-            picker->oControl = txtImp[size_t(i)];
-            Modal::run(*picker);
+            Forms::llamaModal<app::frmPrint>(this, txtImp[size_t(i)]);
             Forms::unload<app::frmPrint>();
         });
     }
@@ -685,10 +682,7 @@ void frmProd::cCodCategoría_Change()
 void frmProd::cCategoría_Click()
 {
     lRecargaPaneles = 1;
-    auto *picker = Forms::get<frmCateg>();
-    picker->frm = this;
-    picker->oControl = cCodCategoría;
-    Modal::run(*picker);
+    Forms::llamaModal<frmCateg>(this, cCodCategoría);
     Forms::unload<frmCateg>();
     lRecargaPaneles = 0;
     if (cCodCategoría->caption().trimmed().isEmpty())
@@ -1069,19 +1063,13 @@ void frmProd::bBoton_Click()
 
 void frmProd::bDpto_Click()
 {
-    auto *picker = Forms::get<app::frmDptos>();
-    picker->frm = this;
-    picker->oControl = cDpto;
-    Modal::run(*picker);
+    Forms::llamaModal<app::frmDptos>(this, cDpto);
     Forms::unload<app::frmDptos>();
 }
 
 void frmProd::bImpresora_Click()
 {
-    auto *picker = Forms::get<app::frmPrint>();
-    picker->frm = this;
-    picker->oControl = txtImp[0];
-    Modal::run(*picker);
+    Forms::llamaModal<app::frmPrint>(this, txtImp[0]);
     Forms::unload<app::frmPrint>();
 }
 

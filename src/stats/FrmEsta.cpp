@@ -402,27 +402,17 @@ void FrmEsta::Command11_Click()
 
 void FrmEsta::Command2_Click()
 {
-    auto *picker = Forms::get<app::frmDptos>();
-    picker->frm = this;
-    picker->oControl = cDptoIni;
-    Modal::run(*picker);
+    Forms::llamaModal<app::frmDptos>(this, cDptoIni);
 }
 
 void FrmEsta::Command3_Click()
 {
-    auto *picker = Forms::get<app::frmDptos>();
-    picker->frm = this;
-    picker->oControl = cDptoFinal;
-    Modal::run(*picker);
+    Forms::llamaModal<app::frmDptos>(this, cDptoFinal);
 }
 
 void FrmEsta::Command6_Click()
 {
-    auto *picker = Forms::get<app::frmPrint>();
-    picker->frm = this;
-    picker->oControl = cImp;
-    picker->oControl2 = cImpPredeterminada;
-    Modal::run(*picker);
+    Forms::llamaModal<app::frmPrint>(this, cImp, cImpPredeterminada);
     Forms::unload<app::frmPrint>();
     // Written whether or not a printer was chosen; nothing reads it back.
     const Status st = IniFile::write(

@@ -104,6 +104,18 @@ public:
     }
     ~ContextoGrabado() override { platform::Modal::script({}); }
 
+    // The lines of the first text shown on screen, without their line ends.
+    QList<QByteArray> lineasPantalla() const
+    {
+        if (pantallas.isEmpty())
+            return {};
+        QList<QByteArray> lineas = pantallas.front().second.split('\n');
+        for (QByteArray &l : lineas)
+            if (l.endsWith('\r'))
+                l.chop(1);
+        return lineas;
+    }
+
     QList<std::pair<QString, QByteArray>> pantallas;
     QStringList titulosLibro;
     QStringList llamadasLibro;

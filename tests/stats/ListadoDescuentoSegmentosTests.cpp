@@ -78,14 +78,10 @@ public:
         prueba::ContextoGrabado c(sel, &db());
         const Status st = ListadoDescuentoSegmentos(sel, c);
         EXPECT_TRUE(st.ok()) << st.error().toStdString();
-        if (c.pantallas.isEmpty())
-            return {};
-        EXPECT_EQ(c.pantallas.front().first, QStringLiteral("LISTADO DE DESCUENTOS x SEGMENTO"));
-        QList<QByteArray> lineas = c.pantallas.front().second.split('\n');
-        for (QByteArray &l : lineas)
-            if (l.endsWith('\r'))
-                l.chop(1);
-        return lineas;
+        if (!c.pantallas.isEmpty())
+            EXPECT_EQ(
+                c.pantallas.front().first, QStringLiteral("LISTADO DE DESCUENTOS x SEGMENTO"));
+        return c.lineasPantalla();
     }
 };
 

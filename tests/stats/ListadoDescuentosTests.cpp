@@ -70,14 +70,9 @@ public:
         EXPECT_TRUE(st.ok()) << st.error().toStdString();
         if (dialogos)
             *dialogos = c.dialogos;
-        if (c.pantallas.isEmpty())
-            return {};
-        EXPECT_EQ(c.pantallas.front().first, QStringLiteral("LISTADO DE DESCUENTOS"));
-        QList<QByteArray> lineas = c.pantallas.front().second.split('\n');
-        for (QByteArray &l : lineas)
-            if (l.endsWith('\r'))
-                l.chop(1);
-        return lineas;
+        if (!c.pantallas.isEmpty())
+            EXPECT_EQ(c.pantallas.front().first, QStringLiteral("LISTADO DE DESCUENTOS"));
+        return c.lineasPantalla();
     }
 };
 

@@ -40,6 +40,19 @@ public:
         unload<T>();
     }
 
+    // A picker's calling protocol: the default instance told its caller and the controls that
+    // receive its result, then shown modally (it stays loaded; the caller unloads it when it
+    // must start anew). The dialog's result.
+    template <typename T>
+    static int llamaModal(QWidget *frm, QWidget *oControl, QWidget *oControl2 = nullptr)
+    {
+        T *picker = get<T>();
+        picker->frm = frm;
+        picker->oControl = oControl;
+        picker->oControl2 = oControl2;
+        return Modal::run(*picker);
+    }
+
     // The open default instance named `name` (objectName), nullptr when none.
     static Form *byName(const QString &name);
     // Every open default instance, in creation order.
