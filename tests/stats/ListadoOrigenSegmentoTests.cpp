@@ -3,9 +3,11 @@
 // of each origin and segment, read in one snapshot.
 #include "ContextoGrabado.h"
 #include "platform/core/Clock.h"
+#include "stats/listado/ListadoExcel.h"
 #include "stats/listado/RegistroListados.h"
 #include "stats/listados/ListadoOrigenSegmento.h"
 #include "support/DbFixture.h"
+#include "support/ProgramasFalsos.h"
 
 #include <gtest/gtest.h>
 
@@ -359,6 +361,52 @@ TEST_P(OrigenSegmentoListado, ItsMenuItemRunsIt)
     ASSERT_TRUE(ejecutaListado(QStringLiteral("ListadoOrigenSegmentoVenta"), sel, c));
     EXPECT_EQ(c.titulosLibro, QStringList { kTitulo });
     EXPECT_EQ(c.llamadasLibro.back(), QStringLiteral("guardaYAbre"));
+}
+
+// Through the real workbook: the kinds and formats of its cells, saved and opened.
+TEST_P(OrigenSegmentoListado, TheSavedWorkbookKeepsDatesNumbersAndFormats)
+{
+    linea({ .tiquet = 10, .hora = "14:35:00", .imp0 = "66", .codigo = 1, .importe = "66" });
+    test::ProgramasFalsos falsos;
+    const SeleccionEstadistica sel = seleccion();
+    prueba::ContextoGrabado c(sel, &db());
+    ListadoExcel *excel = nullptr;
+    c.creaLibro = [&](const QString &) {
+        auto l = std::make_unique<ListadoExcel>(QStringLiteral("ListadoOrigenSegmentoVenta"));
+        excel = l.get();
+        return l;
+    };
+    ASSERT_TRUE(ListadoOrigenSegmentoVenta(sel, c).ok());
+    ASSERT_NE(excel, nullptr);
+    const auto &celdas = excel->celdas();
+    const auto tipo = [&](int f, int col) {
+        const auto i = celdas.find({ f, col });
+        return i == celdas.end() ? TipoCelda::Vacia : i->second.tipo;
+    };
+    EXPECT_EQ(tipo(4, 1), TipoCelda::Fecha);
+    EXPECT_EQ(excel->textoCelda(4, 1), QStringLiteral("14/03/2026"));
+    EXPECT_EQ(tipo(4, 2), TipoCelda::Texto);
+    EXPECT_EQ(tipo(4, 6), TipoCelda::Numero);
+    EXPECT_EQ(tipo(4, 10), TipoCelda::Texto);
+    EXPECT_EQ(excel->textoCelda(4, 10), QStringLiteral("60.00"));
+    EXPECT_EQ(tipo(6, 6), TipoCelda::Numero);
+    EXPECT_EQ(excel->textoCelda(6, 2), QStringLiteral("TOTALES"));
+    EXPECT_TRUE(excel->formato(6, 3).bordes);
+    EXPECT_TRUE(excel->formato(6, 3).negrita);
+    EXPECT_FALSE(excel->formato(6, 4).bordes);
+    EXPECT_TRUE(excel->formato(3, 15).bordes);
+    EXPECT_FALSE(excel->formato(4, 1).bordes); // no other border
+    EXPECT_TRUE(excel->formato(1, 5).centraSeleccion);
+    EXPECT_FALSE(excel->formato(1, 6).centraSeleccion);
+    EXPECT_EQ(excel->formato(1, 1).color, LibroListado::kRojo);
+    EXPECT_EQ(excel->anchos().at(11), 22);
+    EXPECT_EQ(excel->ultimaFila(), 7);
+
+    const QStringList abiertos = falsos.argumentos(QStringLiteral("xdg-open"));
+    ASSERT_EQ(abiertos.size(), 1);
+    EXPECT_TRUE(abiertos.front().contains(QStringLiteral("listados/ListadoOrigenSegmentoVenta_")));
+    EXPECT_TRUE(QFile::exists(abiertos.front()));
+    QFile::remove(abiertos.front());
 }
 
 KUZ_INSTANTIATE_DB_TEST(OrigenSegmentoListado);
