@@ -4,6 +4,7 @@
 #include "stats/listado/ContextoListado.h"
 #include "stats/listados/ListadoDescuentoSegmentos.h"
 #include "stats/listados/ListadoDescuentos.h"
+#include "stats/listados/ListadoOrigenSegmento.h"
 
 #include <QHash>
 
@@ -34,6 +35,7 @@ void registraListados()
     // Each listing adds its one line here: registraListado("Item", &Listado).
     registraListado(QStringLiteral("ListadosDescuentos"), &ListadosDescuentos);
     registraListado(QStringLiteral("ListadoDescuentoSegmentos"), &ListadoDescuentoSegmentos);
+    registraListado(QStringLiteral("ListadoOrigenSegmentoVenta"), &ListadoOrigenSegmentoVenta);
 }
 
 bool ejecutaListado(
