@@ -153,6 +153,23 @@ TEST_P(DescuentosSegmento, TheLastDeliveryNoteBeforeTheTicketsKeepsItsNumber)
     EXPECT_LT(empieza("0"), 0) << QByteArray(l.join('\n')).toStdString();
 }
 
+// Each department counts its own numbers: ticket 318 of two departments is two documents.
+TEST_P(DescuentosSegmento, OneNumberInTwoDepartmentsIsTwoDocuments)
+{
+    linea(1, 318, 0, "20", "0", "0", "2", 1);
+    linea(2, 318, 0, "30", "0", "0", "3", 1);
+    SeleccionEstadistica sel = seleccion(1, "<< Por Pantalla >>");
+    sel.dptoFin = QStringLiteral("2");
+    prueba::ContextoGrabado c(sel, &db());
+    ASSERT_TRUE(ListadoDescuentoSegmentos(sel, c).ok());
+    const QList<QByteArray> l = c.lineasPantalla();
+    for (const QByteArray &esperada : { kCinco + R("318", 11) + R("14/03/2026", 11) + R("20,00", 8)
+                 + R("0 %", 14) + R("2,00", 11) + R("Socio", 18),
+             kCinco + R("318", 11) + R("14/03/2026", 11) + R("30,00", 8) + R("0 %", 14)
+                 + R("3,00", 11) + R("Socio", 18) })
+        EXPECT_TRUE(l.contains(esperada)) << QByteArray(l.join('\n')).toStdString();
+}
+
 TEST_P(DescuentosSegmento, AsAWorkbookTheSameLinesAndNoText)
 {
     linea(1, 40, 0, "20", "0", "0", "3.5", 1); // only a club discount, segment "Socio"

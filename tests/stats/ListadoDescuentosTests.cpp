@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kuz;
 using namespace kuz::platform;
 using namespace kuz::stats;
@@ -171,6 +173,29 @@ TEST_P(ListadoDescuentos, DeliveryNotesFirstAndTheStaffHeadingOnce)
     EXPECT_EQ(l.count(cabecera), 1);
     // Read as the first staff row is, above the line still being gathered (delivery note 60).
     EXPECT_EQ(l.indexOf(cabecera), a60 - 1);
+}
+
+// Each department counts its own numbers: ticket 318 of two departments is two documents.
+TEST_P(ListadoDescuentos, OneNumberInTwoDepartmentsIsTwoDocuments)
+{
+    linea(1, 318, 0, "1", "55", "20", "0", 0);
+    linea(2, 318, 0, "1", "11", "10", "0", 0);
+    SeleccionEstadistica sel;
+    sel.destino = DestinoListado::deTexto(QStringLiteral("<< Por Pantalla >>"));
+    sel.dptoIni = QStringLiteral("1");
+    sel.dptoFin = QStringLiteral("2");
+    sel.fechaIni = sel.fechaFin = QDate(2026, 3, 14);
+    prueba::ContextoGrabado c(sel, &db());
+    ASSERT_TRUE(ListadosDescuentos(sel, c).ok());
+    const QList<QByteArray> l = c.lineasPantalla();
+    const QByteArray inicio = kCinco + L("318", 11);
+    EXPECT_EQ(std::count_if(
+                  l.cbegin(), l.cend(), [&](const QByteArray &x) { return x.startsWith(inicio); }),
+        2)
+        << QByteArray(l.join('\n')).toStdString();
+    // The first row's department's VAT serves both: 55,00 to 44,00 (8,80) and 11,00 to 9,90 (0,99).
+    EXPECT_TRUE(l.contains(kCinco + "Totales:" + R("53,90", 28) + R("9,79", 35)))
+        << QByteArray(l.join('\n')).toStdString();
 }
 
 TEST_P(ListadoDescuentos, NoDocumentSaysSoAndShowsNothing)

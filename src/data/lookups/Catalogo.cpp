@@ -1,5 +1,6 @@
 #include "data/lookups/Catalogo.h"
 
+#include "data/lookups/Lectura.h"
 #include "platform/core/Clock.h"
 #include "terminal/Globals.h"
 
@@ -19,10 +20,11 @@ QString emptyValue(const char *column, const char *table)
         .arg(QLatin1String(column), QLatin1String(table));
 }
 
-// The first column of the first row: nullopt when there is no row.
+// The first column of the first row: nullopt when there is no row. Inside a scope of repeated
+// readings of the table, asked once.
 Result<std::optional<QVariant>> firstValue(const QString &sql, const QVariantList &params)
 {
-    auto row = ConexionBD().first(sql, params);
+    auto row = lectura::fila(sql, params);
     if (!row.ok())
         return Result<std::optional<QVariant>>::failure(row.error());
     if (!row.value())

@@ -2,6 +2,7 @@
 
 #include "data/lookups/Catalogo.h"
 #include "data/lookups/Departamentos.h"
+#include "data/lookups/Lectura.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
@@ -76,7 +77,8 @@ Result<Lectura> lee(const SeleccionEstadistica &sel, ContextoListado &contexto)
         QStringLiteral("SELECT Departamento, FechaHotel, N_Tiquet, Albaran, DtoPersonal, "
                        "Imp0Iva, Imp1Iva, Imp2Iva, Imp3Iva, Imp4Iva, Dto, DtoClub, Descripcion "
                        "FROM Base_Dtos_Seg")
-            + condicion->donde() + QStringLiteral(" ORDER BY N_Tiquet, Albaran, Descripcion"),
+            + condicion->donde()
+            + QStringLiteral(" ORDER BY N_Tiquet, Albaran, Departamento, Descripcion"),
         condicion->valores, [&](const platform::RowView &r) {
             FilaSegmento f;
             f.departamento = r.value(0).toInt();
@@ -123,8 +125,11 @@ Result<Lectura> lee(const SeleccionEstadistica &sel, ContextoListado &contexto)
 void recorre(const Lectura &l, ContextoListado &contexto,
     const std::function<void(const LineaSegmento &)> &escribe, Importe &sumaT, Importe &sumaA)
 {
+    // The staff discounts' names are asked once each, however many documents carry them.
+    data::lectura::LecturasRepetidas nombres({ QStringLiteral("Descuentos") });
     int pendTiquet = l.filas.front().tiquet;
     int pendAlbaran = l.filas.front().albaran;
+    int pendDpto = l.filas.front().departamento;
     bool esAlbaran = false;
     Documento doc;
     const auto cierra = [&] {
@@ -171,6 +176,13 @@ void recorre(const Lectura &l, ContextoListado &contexto,
     const int total = int(l.filas.size());
     for (int i = 0; i < total; ++i) {
         const FilaSegmento &f = l.filas[size_t(i)];
+        // Numbers are counted per department: another department's is another document.
+        if (doc.filas && f.departamento != pendDpto) {
+            cierra();
+            pendTiquet = f.tiquet;
+            pendAlbaran = f.albaran;
+        }
+        pendDpto = f.departamento;
         if (f.albaran != 0) {
             if (f.albaran != pendAlbaran) {
                 cierra();

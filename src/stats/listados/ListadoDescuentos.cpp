@@ -2,6 +2,7 @@
 
 #include "data/lookups/Catalogo.h"
 #include "data/lookups/Departamentos.h"
+#include "data/lookups/Lectura.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "stats/listado/CondicionEstadistica.h"
@@ -68,7 +69,8 @@ Status ListadosDescuentos(const SeleccionEstadistica &sel, ContextoListado &cont
     const Status leidas = contexto.db().visit(
         QStringLiteral("SELECT Departamento, FechaHotel, N_Tiquet, Albaran, DtoPersonal, "
                        "Unidades, Importe, Dto, DtoClub FROM Base_Dtos")
-            + condicion->donde() + QStringLiteral(" ORDER BY N_Tiquet, Albaran, DtoPersonal"),
+            + condicion->donde()
+            + QStringLiteral(" ORDER BY N_Tiquet, Albaran, Departamento, DtoPersonal"),
         condicion->valores, [&](const platform::RowView &f) {
             FilaDto fila;
             fila.departamento = f.value(0).toInt();
@@ -97,6 +99,8 @@ Status ListadosDescuentos(const SeleccionEstadistica &sel, ContextoListado &cont
         contexto.avisoSinDatos();
         return {};
     }
+    // The staff discounts' names are asked once each, however many documents carry them.
+    data::lectura::LecturasRepetidas nombres({ QStringLiteral("Descuentos") });
     // The first row's department VAT serves the whole listing.
     auto iva = data::DevuelveIva(filas.front().departamento, false);
     if (!iva.ok())
@@ -114,6 +118,7 @@ Status ListadosDescuentos(const SeleccionEstadistica &sel, ContextoListado &cont
     Importe sumaA;
     int pendTiquet = filas.front().tiquet;
     int pendAlbaran = filas.front().albaran;
+    int pendDpto = filas.front().departamento;
     Documento doc;
     const auto escribe = [&] {
         if (!doc.filas)
@@ -172,6 +177,13 @@ Status ListadosDescuentos(const SeleccionEstadistica &sel, ContextoListado &cont
                     QStringLiteral("C"), ListadoTexto::kAncho));
             cabeceraPersonal = true;
         }
+        // Numbers are counted per department: another department's is another document.
+        if (doc.filas && fila.departamento != pendDpto) {
+            escribe();
+            pendTiquet = fila.tiquet;
+            pendAlbaran = fila.albaran;
+        }
+        pendDpto = fila.departamento;
         if (fila.albaran != 0 && pendTiquet == 0) {
             if (fila.albaran != pendAlbaran)
                 escribe();
