@@ -7,10 +7,9 @@
 // LibroDescuentosSegmento: "Listado Descuentos x Segmento" as a real workbook saved to disk (a
 // fake xdg-open first on PATH); LibroDescuentosSegmentoFloor: its bound read of Base_Dtos_Seg.
 // Target: each listing at most 2 x its floor and under 3 s, on each engine. Counters: the lines
-// and jobs the listing left (a run that shows a dialog fails), and on PostgreSQL seqScan = 1
-// when the floor's plan reads TiraZ by a sequential scan.
+// and jobs the listing left, its round trips to the server (a run that shows a dialog fails).
 // SQLite always; PostgreSQL when KUZ_TEST_PG is set. KUZ_BENCH_DIR keeps the last run's spool
-// folder, workbooks and PostgreSQL plans.
+// folder and workbooks.
 //
 // Medians of --benchmark_repetitions=3 (load average before and after the run in brackets):
 // filled in below by the run of the figures.
@@ -165,26 +164,31 @@ SeleccionEstadistica seleccion(const QString &destino)
     return sel;
 }
 
-// The terminal a listing runs on, a while after the year: printers spooling into `spool`, the
-// program folder (where workbooks go) `programa`, dialogs caught.
-bool abre(benchmark::State &state, Engine engine, const test::CarpetaBench &spool,
-    const test::CarpetaBench &programa)
+// The terminal a listing runs on, a while after the year: the program folder (where workbooks
+// go) is `carpeta`, its printers spool into its spool/ folder, dialogs are caught.
+bool abre(benchmark::State &state, Engine engine, const test::CarpetaBench &carpeta)
 {
     if (!test::abreSitio(state, engine, QStringLiteral("estadistica"), llena))
         return false;
-    if (!spool.isValid() || !programa.isValid()) {
+    if (!carpeta.isValid()) {
         state.SkipWithError("no temporary folder");
         return false;
     }
     cIDKuz = QStringLiteral("1");
     CargaParametros(cIDKuz);
     Param.lCorteManual = QStringLiteral("0");
-    cRutaPrograma = programa.path() + u'/';
+    cRutaPrograma = carpeta.path() + u'/';
     Clock::set(QDateTime(QDate(2027, 1, 11), QTime(10, 0)));
-    RawPrinter::shared().configure(
-        { { QStringLiteral("*"), QStringLiteral("spool:") + spool.path() } });
+    RawPrinter::shared().configure({ { QStringLiteral("*"),
+        QStringLiteral("spool:") + carpeta.filePath(QStringLiteral("spool")) } });
     test::capturaAvisos();
     return true;
+}
+
+// The folder of a benchmark's run: <nombre>-<engine>.
+test::CarpetaBench carpeta(const QString &nombre, Engine engine)
+{
+    return test::CarpetaBench(nombre + u'-' + QString::fromStdString(motor(engine)));
 }
 
 void cierra()
@@ -209,14 +213,12 @@ struct Contexto : ContextoListado
 };
 
 // The floor: a listing's bound read over `vista` with the listing's own condition, every
-// value of every row read, nothing kept. On PostgreSQL its plan is taken once, outside the
-// timing (kept as plan-<nombre>/<nombre>.txt).
+// value of every row read, nothing kept.
 void suelo(benchmark::State &state, Engine engine, const QString &columnas, const QString &vista,
     const QString &orden, const QString &nombre)
 {
-    test::CarpetaBench spool(QStringLiteral("spool-") + QString::fromStdString(motor(engine)));
-    test::CarpetaBench programa(QStringLiteral("suelo-") + QString::fromStdString(motor(engine)));
-    if (!abre(state, engine, spool, programa))
+    const test::CarpetaBench aqui = carpeta(nombre, engine);
+    if (!abre(state, engine, aqui))
         return;
     const SeleccionEstadistica sel = seleccion(QStringLiteral("Listados"));
     auto condicion = CondicionEstadistica(
@@ -230,19 +232,6 @@ void suelo(benchmark::State &state, Engine engine, const QString &columnas, cons
         + condicion->donde() + QStringLiteral(" ORDER BY ") + orden;
     const int ncol = int(columnas.count(u',')) + 1;
     Db &db = ConexionBD();
-    if (engine == Engine::PostgreSQL) {
-        QString plan;
-        const Status st
-            = db.visit(QStringLiteral("EXPLAIN ") + sql, condicion->valores, [&](const RowView &f) {
-                  plan += f.value(0).toString() + u'\n';
-                  return true;
-              });
-        state.counters["seqScan"] = plan.contains(QStringLiteral("Seq Scan on tiraz")) ? 1 : 0;
-        test::CarpetaBench planes(QStringLiteral("plan-") + nombre);
-        QFile f(planes.filePath(nombre + QStringLiteral(".txt")));
-        if (st.ok() && planes.conservada() && f.open(QIODevice::WriteOnly))
-            f.write(plan.toUtf8());
-    }
     qint64 filas = 0;
     for (auto _ : state) {
         filas = 0;
@@ -267,7 +256,7 @@ void descuentosSuelo(benchmark::State &state, Engine engine)
         QStringLiteral("Departamento, FechaHotel, N_Tiquet, Albaran, DtoPersonal, Unidades, "
                        "Importe, Dto, DtoClub"),
         QStringLiteral("Base_Dtos"), QStringLiteral("N_Tiquet, Albaran, DtoPersonal"),
-        QStringLiteral("ListadosDescuentos"));
+        QStringLiteral("ListadosDescuentosFloor"));
 }
 
 void segmentoSuelo(benchmark::State &state, Engine engine)
@@ -276,7 +265,7 @@ void segmentoSuelo(benchmark::State &state, Engine engine)
         QStringLiteral("Departamento, FechaHotel, N_Tiquet, Albaran, DtoPersonal, Imp0Iva, "
                        "Imp1Iva, Imp2Iva, Imp3Iva, Imp4Iva, Dto, DtoClub, Descripcion"),
         QStringLiteral("Base_Dtos_Seg"), QStringLiteral("N_Tiquet, Albaran, Descripcion"),
-        QStringLiteral("LibroDescuentosSegmento"));
+        QStringLiteral("LibroDescuentosSegmentoFloor"));
 }
 
 // A run that met a dialog fails with it.
@@ -291,12 +280,11 @@ bool sinAvisos(benchmark::State &state)
 // "Listado de Descuentos" to the spool printer "Listados": one job a run.
 void descuentos(benchmark::State &state, Engine engine)
 {
-    test::CarpetaBench spool(QStringLiteral("spool-") + QString::fromStdString(motor(engine)));
-    test::CarpetaBench programa(
-        QStringLiteral("programa-") + QString::fromStdString(motor(engine)));
-    if (!abre(state, engine, spool, programa))
+    const test::CarpetaBench aqui = carpeta(QStringLiteral("ListadosDescuentos"), engine);
+    if (!abre(state, engine, aqui))
         return;
     const SeleccionEstadistica sel = seleccion(QStringLiteral("Listados;LPT1"));
+    const qint64 idas = ConexionBD().roundTrips();
     for (auto _ : state) {
         Contexto c(sel, QStringLiteral("ListadosDescuentos"));
         const Status st = ListadosDescuentos(sel, c);
@@ -307,8 +295,11 @@ void descuentos(benchmark::State &state, Engine engine)
         if (!sinAvisos(state))
             break;
     }
-    const QDir cola(spool.filePath(QStringLiteral("Listados")));
-    const QStringList trabajos = cola.entryList(QDir::Files, QDir::Name);
+    const QDir cola(aqui.filePath(QStringLiteral("spool/Listados")));
+    state.counters["roundTrips"] = benchmark::Counter(
+        double(ConexionBD().roundTrips() - idas), benchmark::Counter::kAvgIterations);
+    const QStringList trabajos
+        = cola.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
     state.counters["jobs"] = double(trabajos.size());
     if (!trabajos.isEmpty()) {
         QFile f(cola.filePath(trabajos.last()));
@@ -319,15 +310,15 @@ void descuentos(benchmark::State &state, Engine engine)
 }
 
 // A workbook listing saved under listados/ of the program folder, opened by the fake xdg-open.
-void libro(benchmark::State &state, Engine engine, const QString &listado,
+void libro(benchmark::State &state, Engine engine, const QString &nombre, const QString &listado,
     Status (*funcion)(const SeleccionEstadistica &, ContextoListado &))
 {
-    test::CarpetaBench spool(QStringLiteral("spool-") + QString::fromStdString(motor(engine)));
-    test::CarpetaBench programa(listado + u'-' + QString::fromStdString(motor(engine)));
-    if (!abre(state, engine, spool, programa))
+    const test::CarpetaBench aqui = carpeta(nombre, engine);
+    if (!abre(state, engine, aqui))
         return;
     const test::ProgramasFalsos xdg;
     const SeleccionEstadistica sel = seleccion(QStringLiteral("<< Excel >>"));
+    const qint64 idas = ConexionBD().roundTrips();
     for (auto _ : state) {
         Contexto c(sel, listado);
         const Status st = funcion(sel, c);
@@ -338,6 +329,8 @@ void libro(benchmark::State &state, Engine engine, const QString &listado,
         if (!sinAvisos(state))
             break;
     }
+    state.counters["roundTrips"] = benchmark::Counter(
+        double(ConexionBD().roundTrips() - idas), benchmark::Counter::kAvgIterations);
     const QDir carpeta(ListadoExcel::carpetaListados());
     const QFileInfoList libros = carpeta.entryInfoList({ QStringLiteral("*.xlsx") }, QDir::Files);
     state.counters["workbooks"] = double(libros.size());
@@ -348,7 +341,8 @@ void libro(benchmark::State &state, Engine engine, const QString &listado,
 
 void descuentosSegmento(benchmark::State &state, Engine engine)
 {
-    libro(state, engine, QStringLiteral("ListadoDescuentoSegmentos"), DescuentoSegmentosExcel);
+    libro(state, engine, QStringLiteral("LibroDescuentosSegmento"),
+        QStringLiteral("ListadoDescuentoSegmentos"), DescuentoSegmentosExcel);
 }
 
 // The origin and segment workbook ("ListadoOrigenSegmentoVenta") and its floor go here, as
