@@ -11,8 +11,16 @@
 // SQLite always; PostgreSQL when KUZ_TEST_PG is set. KUZ_BENCH_DIR keeps the last run's spool
 // folder and workbooks.
 //
-// Medians of --benchmark_repetitions=3 (load average before and after the run in brackets):
-// filled in below by the run of the figures.
+// Medians of --benchmark_repetitions=3, RelWithDebInfo, the 15-core machine shared by three
+// builders (load average 0.72 before the run, 1.28 after; PostgreSQL local, fsync on):
+// SQLite: ListadosDescuentosFloor 422 ms, ListadosDescuentos 709 ms (1.7 x), 3,639 round trips;
+// LibroDescuentosSegmentoFloor 476 ms, LibroDescuentosSegmento 621 ms (1.3 x), 1,816 round trips.
+// PostgreSQL: ListadosDescuentosFloor 351 ms, ListadosDescuentos 1,554 ms (4.4 x: over the
+// target); LibroDescuentosSegmentoFloor 409 ms, LibroDescuentosSegmento 949 ms (2.3 x: over).
+// Both are under 3 s. The time beyond the floor on PostgreSQL is the staff discount's name, read
+// from Descuentos once per document that has one (3,636 and 1,812 reads of three rows); reading
+// them once per listing would take both back near their floors. The floors' plans read TiraZ by
+// a parallel sequential scan (the whole year is the whole table, so IX_TiraZ_Fecha cannot serve).
 
 #include "data/lookups/Catalogo.h"
 #include "platform/core/Clock.h"
