@@ -1,5 +1,5 @@
 // The statistics listings over a year of closed history: 300,000 TiraZ lines in 40,000
-// documents of four departments (2026), a third of the documents with a percentage, club or
+// documents of four departments (2026), over a third of the documents with a percentage, club or
 // staff discount, every line with its sale origin and most with a segment. Each listing runs
 // with the whole year and every department:
 // ListadosDescuentos: "Listado de Descuentos" to a spool: printer; ListadosDescuentosFloor: its
