@@ -11,21 +11,27 @@
 // SQLite always; PostgreSQL when KUZ_TEST_PG is set. KUZ_BENCH_DIR keeps the last run's spool
 // folder and workbooks.
 //
-// Medians of --benchmark_repetitions=3, RelWithDebInfo, the 15-core machine shared by three
-// builders (load average 0.72 before the run, 1.28 after; PostgreSQL local, fsync on):
-// SQLite: ListadosDescuentosFloor 422 ms, ListadosDescuentos 709 ms (1.7 x), 3,639 round trips;
-// LibroDescuentosSegmentoFloor 476 ms, LibroDescuentosSegmento 621 ms (1.3 x), 1,816 round trips.
-// PostgreSQL: ListadosDescuentosFloor 351 ms, ListadosDescuentos 1,554 ms (4.4 x: over the
-// target); LibroDescuentosSegmentoFloor 409 ms, LibroDescuentosSegmento 949 ms (2.3 x: over).
-// Both are under 3 s. The time beyond the floor on PostgreSQL is the staff discount's name, read
-// from Descuentos once per document that has one (3,636 and 1,812 reads of three rows); reading
-// them once per listing would take both back near their floors. The floors' plans read TiraZ by
-// a parallel sequential scan (the whole year is the whole table, so IX_TiraZ_Fecha cannot serve).
+// LibroOrigenSegmento: "Listado Origen/Segmento Venta" as a real workbook;
+// LibroOrigenSegmentoFloor: its two statements read bare in one read transaction.
+//
+// Medians of --benchmark_repetitions=3, the 15-core shared machine (load average 0.6 to 1.0;
+// PostgreSQL local):
+// SQLite: ListadosDescuentos 541 ms over a floor of 364 ms (1.49 x); LibroDescuentosSegmento
+// 686 ms over 439 ms (1.56 x); LibroOrigenSegmento 2,827 ms over 1,560 ms (1.81 x).
+// PostgreSQL: ListadosDescuentos 452 ms over 349 ms (1.30 x); LibroDescuentosSegmento 677 ms
+// over 339 ms (2.00 x); LibroOrigenSegmento 2,930 ms over 1,679 ms (1.75 x).
+// Every one within 2 x its floor and under 3 s, the origin workbook only just: its time is the
+// grouped read of the year's 300,000 lines and a workbook row per ticket. Before the staff
+// discounts' names were asked once per listing (one read per document that had one: 3,636 and
+// 1,812 reads of a three-row table), PostgreSQL took 4.4 x and 2.3 x. The floors read TiraZ by a
+// sequential scan: the whole year is the whole table, so IX_TiraZ_Fecha cannot serve; on a site
+// where few lines carry a discount a partial index over the discounted lines would.
 
 #include "data/lookups/Catalogo.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
+#include "platform/db/ReadTransaction.h"
 #include "platform/printing/RawPrinter.h"
 #include "stats/listado/CondicionEstadistica.h"
 #include "stats/listado/ContextoListado.h"
@@ -33,6 +39,7 @@
 #include "stats/listado/SeleccionEstadistica.h"
 #include "stats/listados/ListadoDescuentoSegmentos.h"
 #include "stats/listados/ListadoDescuentos.h"
+#include "stats/listados/ListadoOrigenSegmento.h"
 #include "support/BenchSpool.h"
 #include "support/ProgramasFalsos.h"
 #include "terminal/Globals.h"
@@ -263,7 +270,7 @@ void descuentosSuelo(benchmark::State &state, Engine engine)
     suelo(state, engine,
         QStringLiteral("Departamento, FechaHotel, N_Tiquet, Albaran, DtoPersonal, Unidades, "
                        "Importe, Dto, DtoClub"),
-        QStringLiteral("Base_Dtos"), QStringLiteral("N_Tiquet, Albaran, DtoPersonal"),
+        QStringLiteral("Base_Dtos"), QStringLiteral("N_Tiquet, Albaran, Departamento, DtoPersonal"),
         QStringLiteral("ListadosDescuentosFloor"));
 }
 
@@ -272,7 +279,8 @@ void segmentoSuelo(benchmark::State &state, Engine engine)
     suelo(state, engine,
         QStringLiteral("Departamento, FechaHotel, N_Tiquet, Albaran, DtoPersonal, Imp0Iva, "
                        "Imp1Iva, Imp2Iva, Imp3Iva, Imp4Iva, Dto, DtoClub, Descripcion"),
-        QStringLiteral("Base_Dtos_Seg"), QStringLiteral("N_Tiquet, Albaran, Descripcion"),
+        QStringLiteral("Base_Dtos_Seg"),
+        QStringLiteral("N_Tiquet, Albaran, Departamento, Descripcion"),
         QStringLiteral("LibroDescuentosSegmentoFloor"));
 }
 
@@ -353,8 +361,52 @@ void descuentosSegmento(benchmark::State &state, Engine engine)
         QStringLiteral("ListadoDescuentoSegmentos"), DescuentoSegmentosExcel);
 }
 
-// The origin and segment workbook ("ListadoOrigenSegmentoVenta") and its floor go here, as
-// LibroOrigenSegmento/<engine> and LibroOrigenSegmentoFloor/<engine>.
+// The origin and segment workbook and its floor: its two statements read bare in one snapshot.
+void origenSegmento(benchmark::State &state, Engine engine)
+{
+    libro(state, engine, QStringLiteral("LibroOrigenSegmento"),
+        QStringLiteral("ListadoOrigenSegmentoVenta"), ListadoOrigenSegmentoVenta);
+}
+
+void origenSuelo(benchmark::State &state, Engine engine)
+{
+    const test::CarpetaBench aqui = carpeta(QStringLiteral("LibroOrigenSegmentoFloor"), engine);
+    if (!abre(state, engine, aqui))
+        return;
+    const SeleccionEstadistica sel = seleccion(QStringLiteral("<< Excel >>"));
+    auto condicion = CondicionEstadistica(sel,
+        CampoEstadistica::RangoDepartamentos | CampoEstadistica::Periodo,
+        QStringLiteral("Base_Esta."));
+    if (!condicion.ok()) {
+        state.SkipWithError(qPrintable(condicion.error()));
+        cierra();
+        return;
+    }
+    const auto sql = origen_segmento_interno::sentencias(*condicion);
+    Db &db = ConexionBD();
+    qint64 filas = 0;
+    for (auto _ : state) {
+        filas = 0;
+        ReadTransaction lectura(db);
+        // The summary's three columns, the detail's sixteen.
+        for (const auto &[sentencia, columnas] :
+            { std::pair { sql.resumen, 3 }, std::pair { sql.detalle, 16 } }) {
+            const Status st = db.visit(sentencia, condicion->valores, [&](const RowView &f) {
+                for (int i = 0; i < columnas; ++i)
+                    benchmark::DoNotOptimize(f.value(i));
+                ++filas;
+                return true;
+            });
+            if (!st.ok()) {
+                state.SkipWithError(qPrintable(st.error()));
+                break;
+            }
+        }
+        (void)lectura.end();
+    }
+    state.counters["rows"] = double(filas);
+    cierra();
+}
 
 const bool kRegistrados = [] {
     for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
@@ -363,6 +415,8 @@ const bool kRegistrados = [] {
             { "ListadosDescuentos/", descuentos },
             { "LibroDescuentosSegmentoFloor/", segmentoSuelo },
             { "LibroDescuentosSegmento/", descuentosSegmento },
+            { "LibroOrigenSegmentoFloor/", origenSuelo },
+            { "LibroOrigenSegmento/", origenSegmento },
         };
         for (const auto &[nombre, f] : casos)
             benchmark::RegisterBenchmark((nombre + motor(engine)).c_str(), f, engine)

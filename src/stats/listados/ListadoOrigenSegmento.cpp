@@ -72,48 +72,19 @@ Result<Lectura> lee(const CondicionSql &condicion, platform::Db &db)
     if (!lectura.active())
         return Result<Lectura>::failure(lectura.error());
 
-    const QString resumen
-        = QStringLiteral("SELECT o.DESC_ORIGEN, s.DESC_SEGMENTO, c.total FROM ("
-                         "SELECT ID_OrigenVenta, ID_SegmentoVenta, COUNT(*) AS total FROM ("
-                         "SELECT DISTINCT Base_Esta.N_Tiquet, Base_Esta.ID_OrigenVenta, "
-                         "Base_Esta.ID_SegmentoVenta FROM Base_Esta")
-        + (condicion.sql.isEmpty() ? QStringLiteral(" WHERE ") + kCeros
-                                   : condicion.donde() + QStringLiteral(" AND ") + kCeros)
-        + QStringLiteral(") d GROUP BY ID_OrigenVenta, ID_SegmentoVenta) c "
-                         "INNER JOIN Tipos_Segmento s ON c.ID_SegmentoVenta = s.ID "
-                         "INNER JOIN Tipos_Origen o ON c.ID_OrigenVenta = o.ID "
-                         "ORDER BY o.DESC_ORIGEN, s.DESC_SEGMENTO");
-    Status st = db.visit(resumen, condicion.valores, [&](const platform::RowView &r) {
+    const auto sql = stats::origen_segmento_interno::sentencias(condicion);
+    Status st = db.visit(sql.resumen, condicion.valores, [&](const platform::RowView &r) {
         l.resumen.push_back({ r.value(0).toString(), r.value(1).toString(), r.value(2).toInt() });
         return true;
     });
     if (!st.ok())
         return Result<Lectura>::failureOf(st);
 
-    if (origen_segmento_interno::entreLecturas)
-        origen_segmento_interno::entreLecturas();
+    if (stats::origen_segmento_interno::entreLecturas)
+        stats::origen_segmento_interno::entreLecturas();
 
-    const QString detalle
-        = QStringLiteral(
-              "SELECT Base_Esta.FechaHotel, MAX(Base_Esta.Hora) AS Hora, Base_Esta.Mesa, "
-              "Base_Esta.Camarero, Base_Esta.Departamento, Base_Esta.Comensales, Base_Esta.Dto, "
-              "Base_Esta.Imp0Iva, Base_Esta.Imp1Iva, Base_Esta.Imp2Iva, Base_Esta.Imp3Iva, "
-              "Base_Esta.Imp4Iva, SUM(Base_Esta.MiComida) AS totalComida, "
-              "SUM(Base_Esta.MiBebida) AS TotalBebida, Tipos_Origen.DESC_ORIGEN, "
-              "Tipos_Segmento.DESC_SEGMENTO FROM Base_Esta "
-              "INNER JOIN Tipos_Segmento ON Base_Esta.ID_SegmentoVenta = Tipos_Segmento.ID "
-              "INNER JOIN Tipos_Origen ON Base_Esta.ID_OrigenVenta = Tipos_Origen.ID")
-        + (condicion.sql.isEmpty() ? QString()
-                                   : condicion.donde() + QStringLiteral(" AND ") + kCeros)
-        + QStringLiteral(
-            " GROUP BY Base_Esta.FechaHotel, Base_Esta.Mesa, Base_Esta.Camarero, "
-            "Base_Esta.Departamento, Base_Esta.Comensales, Base_Esta.ID_OrigenVenta, "
-            "Base_Esta.ID_SegmentoVenta, Base_Esta.Dto, Base_Esta.Imp0Iva, Base_Esta.Imp1Iva, "
-            "Base_Esta.Imp2Iva, Base_Esta.Imp3Iva, Base_Esta.Imp4Iva, Base_Esta.N_Tiquet, "
-            "Base_Esta.Albaran, Tipos_Origen.DESC_ORIGEN, Tipos_Segmento.DESC_SEGMENTO "
-            "ORDER BY Base_Esta.Departamento, Base_Esta.FechaHotel, MAX(Base_Esta.Hora)");
     Status fallo;
-    st = db.visit(detalle, condicion.valores, [&](const platform::RowView &r) {
+    st = db.visit(sql.detalle, condicion.valores, [&](const platform::RowView &r) {
         TiquetOrigen t;
         t.fecha = platform::Db::toDate(r.value(0));
         t.hora = platform::Db::toTime(r.value(1));
@@ -288,6 +259,42 @@ Status ListadoOrigenSegmentoVenta(const SeleccionEstadistica &sel, ContextoLista
     if (!abierto.ok())
         return Status::failureOf(abierto);
     return {};
+}
+
+origen_segmento_interno::SentenciasOrigenSegmento origen_segmento_interno::sentencias(
+    const CondicionSql &condicion)
+{
+    SentenciasOrigenSegmento out;
+    out.resumen = QStringLiteral("SELECT o.DESC_ORIGEN, s.DESC_SEGMENTO, c.total FROM ("
+                                 "SELECT ID_OrigenVenta, ID_SegmentoVenta, COUNT(*) AS total FROM ("
+                                 "SELECT DISTINCT Base_Esta.N_Tiquet, Base_Esta.ID_OrigenVenta, "
+                                 "Base_Esta.ID_SegmentoVenta FROM Base_Esta")
+        + (condicion.sql.isEmpty() ? QStringLiteral(" WHERE ") + kCeros
+                                   : condicion.donde() + QStringLiteral(" AND ") + kCeros)
+        + QStringLiteral(") d GROUP BY ID_OrigenVenta, ID_SegmentoVenta) c "
+                         "INNER JOIN Tipos_Segmento s ON c.ID_SegmentoVenta = s.ID "
+                         "INNER JOIN Tipos_Origen o ON c.ID_OrigenVenta = o.ID "
+                         "ORDER BY o.DESC_ORIGEN, s.DESC_SEGMENTO");
+    out.detalle
+        = QStringLiteral(
+              "SELECT Base_Esta.FechaHotel, MAX(Base_Esta.Hora) AS Hora, Base_Esta.Mesa, "
+              "Base_Esta.Camarero, Base_Esta.Departamento, Base_Esta.Comensales, Base_Esta.Dto, "
+              "Base_Esta.Imp0Iva, Base_Esta.Imp1Iva, Base_Esta.Imp2Iva, Base_Esta.Imp3Iva, "
+              "Base_Esta.Imp4Iva, SUM(Base_Esta.MiComida) AS totalComida, "
+              "SUM(Base_Esta.MiBebida) AS TotalBebida, Tipos_Origen.DESC_ORIGEN, "
+              "Tipos_Segmento.DESC_SEGMENTO FROM Base_Esta "
+              "INNER JOIN Tipos_Segmento ON Base_Esta.ID_SegmentoVenta = Tipos_Segmento.ID "
+              "INNER JOIN Tipos_Origen ON Base_Esta.ID_OrigenVenta = Tipos_Origen.ID")
+        + (condicion.sql.isEmpty() ? QString()
+                                   : condicion.donde() + QStringLiteral(" AND ") + kCeros)
+        + QStringLiteral(
+            " GROUP BY Base_Esta.FechaHotel, Base_Esta.Mesa, Base_Esta.Camarero, "
+            "Base_Esta.Departamento, Base_Esta.Comensales, Base_Esta.ID_OrigenVenta, "
+            "Base_Esta.ID_SegmentoVenta, Base_Esta.Dto, Base_Esta.Imp0Iva, Base_Esta.Imp1Iva, "
+            "Base_Esta.Imp2Iva, Base_Esta.Imp3Iva, Base_Esta.Imp4Iva, Base_Esta.N_Tiquet, "
+            "Base_Esta.Albaran, Tipos_Origen.DESC_ORIGEN, Tipos_Segmento.DESC_SEGMENTO "
+            "ORDER BY Base_Esta.Departamento, Base_Esta.FechaHotel, MAX(Base_Esta.Hora)");
+    return out;
 }
 
 } // namespace kuz::stats

@@ -2,6 +2,8 @@
 
 #include "platform/core/Result.h"
 
+#include <QString>
+
 #include <functional>
 
 namespace kuz::stats {
@@ -16,9 +18,19 @@ struct SeleccionEstadistica;
 platform::Status ListadoOrigenSegmentoVenta(
     const SeleccionEstadistica &sel, ContextoListado &contexto);
 
+struct CondicionSql;
+
 namespace origen_segmento_interno {
 // Called between the listing's two reads (tests let another terminal write there).
 extern std::function<void()> entreLecturas;
+// The listing's two statements (the summary, the detail) for a condition, each bound with the
+// condition's values: what its benchmark reads bare.
+struct SentenciasOrigenSegmento
+{
+    QString resumen;
+    QString detalle;
+};
+SentenciasOrigenSegmento sentencias(const CondicionSql &condicion);
 } // namespace origen_segmento_interno
 
 } // namespace kuz::stats
