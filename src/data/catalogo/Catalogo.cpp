@@ -33,8 +33,7 @@ Status aviso(const QString &mensaje, const QString &titulo = QStringLiteral("Err
 
 // A database failure as the windows report it: the lock wait in its shared wording, anything
 // else with its description under "Error: " and the driver's number.
-template<typename R>
-Status falloBd(const Db &db, const R &fallo)
+template <typename R> Status falloBd(const Db &db, const R &fallo)
 {
     if (db.lastError().kind == DbErrorKind::Busy)
         return aviso(DbError::userText(DbErrorKind::Busy));
@@ -244,50 +243,47 @@ Status GuardaProducto(Db &db, const FichaProducto &ficha, ModoFicha modo, int ca
     fila.descripcion = *descripcion;
     fila.fechaModificado = Clock::today();
 
-    Transaction t(db);
-    if (!t.active())
-        return falloTransaccion(db, t);
-    const bool alta = modo == ModoFicha::Alta;
-    if (alta) {
-        auto familia = bloqueaFamilia(db, ficha.idCategoria, false);
-        if (!familia.ok())
-            return Status::failureOf(familia);
-        if (!*familia)
-            return aviso(QStringLiteral("La familia %1 ya no existe...").arg(ficha.idCategoria),
-                kErrorCodigo);
-        fila.fechaAlta = fila.fechaModificado;
-        Status s = InsertaFichaProducto(db, fila);
-        if (!s.ok()) {
-            if (db.lastError().isUniqueViolation())
-                return aviso(QStringLiteral("El código %1 ya existe...").arg(ficha.idProducto),
+    return enTransaccion(db, [&]() -> Status {
+        const bool alta = modo == ModoFicha::Alta;
+        if (alta) {
+            auto familia = bloqueaFamilia(db, ficha.idCategoria, false);
+            if (!familia.ok())
+                return Status::failureOf(familia);
+            if (!*familia)
+                return aviso(QStringLiteral("La familia %1 ya no existe...").arg(ficha.idCategoria),
                     kErrorCodigo);
-            return falloBd(db, s);
+            fila.fechaAlta = fila.fechaModificado;
+            Status s = InsertaFichaProducto(db, fila);
+            if (!s.ok()) {
+                if (db.lastError().isUniqueViolation())
+                    return aviso(QStringLiteral("El código %1 ya existe...").arg(ficha.idProducto),
+                        kErrorCodigo);
+                return falloBd(db, s);
+            }
+        } else {
+            auto cambiadas = ActualizaFichaProducto(db, fila);
+            if (!cambiadas.ok())
+                return falloBd(db, cambiadas);
+            if (*cambiadas != 1)
+                return aviso(QStringLiteral("El artículo %1 ya no existe...").arg(ficha.idProducto),
+                    kErrorCodigo);
         }
-    } else {
-        auto cambiadas = ActualizaFichaProducto(db, fila);
-        if (!cambiadas.ok())
-            return falloBd(db, cambiadas);
-        if (*cambiadas != 1)
-            return aviso(QStringLiteral("El artículo %1 ya no existe...").arg(ficha.idProducto),
-                kErrorCodigo);
-    }
-    Status s = GrabaTarifasEscandallo(
-        db, ficha.idCategoria, ficha.idProducto, departamentoTarifa, tarifa);
-    if (!s.ok())
-        return s;
-    const QString operacion
-        = (alta ? QStringLiteral("ALTA ARTICULO: ") : QStringLiteral("MODIFICADO ARTICULO: "))
-        + QStringLiteral("%1/%2").arg(ficha.idProducto).arg(ficha.idCategoria);
-    s = RegistraOperacion(db, camarero, 0, operacion, QStringLiteral("0"), 0, 0, 0, 0, QString());
-    if (!s.ok())
-        return falloBd(db, s);
-    s = sella(db, "PRODUCTOS");
-    if (!s.ok())
-        return s;
-    s = t.commit();
-    if (!s.ok())
-        return falloBd(db, s);
-    return {};
+        Status s = GrabaTarifasEscandallo(
+            db, ficha.idCategoria, ficha.idProducto, departamentoTarifa, tarifa);
+        if (!s.ok())
+            return s;
+        const QString operacion
+            = (alta ? QStringLiteral("ALTA ARTICULO: ") : QStringLiteral("MODIFICADO ARTICULO: "))
+            + QStringLiteral("%1/%2").arg(ficha.idProducto).arg(ficha.idCategoria);
+        s = RegistraOperacion(
+            db, camarero, 0, operacion, QStringLiteral("0"), 0, 0, 0, 0, QString());
+        if (!s.ok())
+            return falloBd(db, s);
+        s = sella(db, "PRODUCTOS");
+        if (!s.ok())
+            return s;
+        return {};
+    });
 }
 
 Result<int> PropuestaCodigoProducto(int idCategoria, bool listaVacia)
@@ -355,7 +351,7 @@ namespace {
 
 // Writes the tariff of every product of the family, each with the mixed-drink price `precio`
 // gives it from its row; `columna` is read beside IdProducto (a name of a fixed list).
-template<typename P>
+template <typename P>
 Status grabaFamilia(Db &db, int idCategoria, int departamento, const TarifaEscandallo &tarifa,
     const QString &columna, P precio)
 {
@@ -424,124 +420,125 @@ Status GuardaCategoria(
         return Status::failureOf(fondo);
     const int cFondo = fondo->personalizado ? 0 : fondo->cFondo;
 
-    Transaction t(db);
-    if (!t.active())
-        return falloTransaccion(db, t);
-    const int codigo = ficha.idCategoria;
-    if (modo == ModoFicha::Alta) {
-        // A new family has no kitchen printers until it is changed.
-        auto r = db.exec(QStringLiteral("INSERT INTO Categorias (IdCategoria, Descripcion, "
-                                        "CFondo, CTexto, OrdenPlatoCocina, DptoProduccion, "
-                                        "Personalizado, RGBFondoR, RGBFondoG, RGBFondoB) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            { codigo, *descripcion, cFondo, ficha.cTexto, ficha.ordenPlatoCocina,
-                ficha.dptoProduccion, fondo->personalizado ? 1 : 0, fondo->r, fondo->g, fondo->b });
-        if (!r.ok()) {
-            if (db.lastError().isUniqueViolation())
-                return aviso(QStringLiteral("El código %1 ya existe...").arg(codigo), kErrorCodigo);
-            return falloBd(db, r);
+    return enTransaccion(db, [&]() -> Status {
+        const int codigo = ficha.idCategoria;
+        if (modo == ModoFicha::Alta) {
+            // A new family has no kitchen printers until it is changed.
+            auto r = db.exec(QStringLiteral("INSERT INTO Categorias (IdCategoria, Descripcion, "
+                                            "CFondo, CTexto, OrdenPlatoCocina, DptoProduccion, "
+                                            "Personalizado, RGBFondoR, RGBFondoG, RGBFondoB) "
+                                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                { codigo, *descripcion, cFondo, ficha.cTexto, ficha.ordenPlatoCocina,
+                    ficha.dptoProduccion, fondo->personalizado ? 1 : 0, fondo->r, fondo->g,
+                    fondo->b });
+            if (!r.ok()) {
+                if (db.lastError().isUniqueViolation())
+                    return aviso(
+                        QStringLiteral("El código %1 ya existe...").arg(codigo), kErrorCodigo);
+                return falloBd(db, r);
+            }
+        } else {
+            auto r = db.exec(
+                QStringLiteral("UPDATE Categorias SET Descripcion = ?, CFondo = ?, CTexto = ?, "
+                               "Personalizado = ?, RGBFondoR = ?, RGBFondoG = ?, RGBFondoB = ?, "
+                               "Impresora1 = ?, Impresora2 = ?, Impresora3 = ?, Impresora4 = ?, "
+                               "OrdenPlatoCocina = ?, DptoProduccion = ? WHERE IdCategoria = ?"),
+                { *descripcion, cFondo, ficha.cTexto, fondo->personalizado ? 1 : 0, fondo->r,
+                    fondo->g, fondo->b, ficha.impresoras[0], ficha.impresoras[1],
+                    ficha.impresoras[2], ficha.impresoras[3], ficha.ordenPlatoCocina,
+                    ficha.dptoProduccion, codigo });
+            if (!r.ok())
+                return falloBd(db, r);
+            if (*r != 1)
+                return aviso(
+                    QStringLiteral("La familia %1 ya no existe...").arg(codigo), kErrorCodigo);
         }
-    } else {
-        auto r = db.exec(
-            QStringLiteral("UPDATE Categorias SET Descripcion = ?, CFondo = ?, CTexto = ?, "
-                           "Personalizado = ?, RGBFondoR = ?, RGBFondoG = ?, RGBFondoB = ?, "
-                           "Impresora1 = ?, Impresora2 = ?, Impresora3 = ?, Impresora4 = ?, "
-                           "OrdenPlatoCocina = ?, DptoProduccion = ? WHERE IdCategoria = ?"),
-            { *descripcion, cFondo, ficha.cTexto, fondo->personalizado ? 1 : 0, fondo->r, fondo->g,
-                fondo->b, ficha.impresoras[0], ficha.impresoras[1], ficha.impresoras[2],
-                ficha.impresoras[3], ficha.ordenPlatoCocina, ficha.dptoProduccion, codigo });
-        if (!r.ok())
-            return falloBd(db, r);
-        if (*r != 1)
-            return aviso(QStringLiteral("La familia %1 ya no existe...").arg(codigo), kErrorCodigo);
-    }
 
-    Status s;
-    if (cambios.unidadCompra) {
-        s = ejecuta(db,
-            QStringLiteral("UPDATE Productos SET Unidad_Compra = ? WHERE IdCategoria = ?"),
-            { cambios.preguntaUnidad ? 1 : 0, codigo });
-        if (!s.ok())
-            return s;
-    }
-    if (cambios.aplicaATodos) {
-        // A printer slot left empty keeps each product's printer; ImprimeCocina is only ever
-        // turned on, when the family names a printer.
-        bool algunaImpresora = false;
-        QVariantList valores;
-        for (const QString &impresora : ficha.impresoras) {
-            valores << textoONulo(impresora);
-            algunaImpresora = algunaImpresora || !impresora.trimmed().isEmpty();
-        }
-        valores << ficha.dptoProduccion << (algunaImpresora ? QVariant(1) : QVariant())
-                << (cambios.selecTarifas ? 1 : 0) << ficha.ordenPlatoCocina << codigo;
-        s = ejecuta(db,
-            QStringLiteral("UPDATE Productos SET Impresora1 = COALESCE(?, Impresora1), "
-                           "Impresora2 = COALESCE(?, Impresora2), "
-                           "Impresora3 = COALESCE(?, Impresora3), "
-                           "Impresora4 = COALESCE(?, Impresora4), DptoDest = ?, "
-                           "ImprimeCocina = COALESCE(?, ImprimeCocina), "
-                           "ActivoSelecTarifas = ?, OrdenPlatoCocina = ? WHERE IdCategoria = ?"),
-            valores);
-        if (!s.ok())
-            return s;
-    }
-    if (cambios.cambiaTipo) {
-        if (cambios.tipo == QLatin1String("Comida") || cambios.tipo == QLatin1String("Bebida")) {
-            s = ejecuta(db, QStringLiteral("UPDATE Productos SET Tipo = ? WHERE IdCategoria = ?"),
-                { cambios.tipo == QLatin1String("Comida") ? 0 : 1, codigo });
-        } else if (cambios.tipo == QLatin1String("Otros")) {
-            const PorcentajesTipo &p = cambios.porcentajes;
+        Status s;
+        if (cambios.unidadCompra) {
             s = ejecuta(db,
-                QStringLiteral("UPDATE Productos SET Tipo = 2, Por_Comida = ?, Por_Bebida = ?, "
-                               "Por_Otros = ? WHERE IdCategoria = ?"),
-                { p.comida.toVariant(), p.bebida.toVariant(), p.otros.toVariant(), codigo });
+                QStringLiteral("UPDATE Productos SET Unidad_Compra = ? WHERE IdCategoria = ?"),
+                { cambios.preguntaUnidad ? 1 : 0, codigo });
+            if (!s.ok())
+                return s;
         }
+        if (cambios.aplicaATodos) {
+            // A printer slot left empty keeps each product's printer; ImprimeCocina is only ever
+            // turned on, when the family names a printer.
+            bool algunaImpresora = false;
+            QVariantList valores;
+            for (const QString &impresora : ficha.impresoras) {
+                valores << textoONulo(impresora);
+                algunaImpresora = algunaImpresora || !impresora.trimmed().isEmpty();
+            }
+            valores << ficha.dptoProduccion << (algunaImpresora ? QVariant(1) : QVariant())
+                    << (cambios.selecTarifas ? 1 : 0) << ficha.ordenPlatoCocina << codigo;
+            s = ejecuta(db,
+                QStringLiteral(
+                    "UPDATE Productos SET Impresora1 = COALESCE(?, Impresora1), "
+                    "Impresora2 = COALESCE(?, Impresora2), "
+                    "Impresora3 = COALESCE(?, Impresora3), "
+                    "Impresora4 = COALESCE(?, Impresora4), DptoDest = ?, "
+                    "ImprimeCocina = COALESCE(?, ImprimeCocina), "
+                    "ActivoSelecTarifas = ?, OrdenPlatoCocina = ? WHERE IdCategoria = ?"),
+                valores);
+            if (!s.ok())
+                return s;
+        }
+        if (cambios.cambiaTipo) {
+            if (cambios.tipo == QLatin1String("Comida")
+                || cambios.tipo == QLatin1String("Bebida")) {
+                s = ejecuta(db,
+                    QStringLiteral("UPDATE Productos SET Tipo = ? WHERE IdCategoria = ?"),
+                    { cambios.tipo == QLatin1String("Comida") ? 0 : 1, codigo });
+            } else if (cambios.tipo == QLatin1String("Otros")) {
+                const PorcentajesTipo &p = cambios.porcentajes;
+                s = ejecuta(db,
+                    QStringLiteral("UPDATE Productos SET Tipo = 2, Por_Comida = ?, Por_Bebida = ?, "
+                                   "Por_Otros = ? WHERE IdCategoria = ?"),
+                    { p.comida.toVariant(), p.bebida.toVariant(), p.otros.toVariant(), codigo });
+            }
+            if (!s.ok())
+                return s;
+        }
+        if (cambios.noEnviaConsumos) {
+            s = ejecuta(db,
+                QStringLiteral("UPDATE Productos SET NoEnviaConsumo = 1 WHERE IdCategoria = ?"),
+                { codigo });
+            if (!s.ok())
+                return s;
+        }
+        s = sella(db, "CATEGORIAS");
         if (!s.ok())
             return s;
-    }
-    if (cambios.noEnviaConsumos) {
-        s = ejecuta(db,
-            QStringLiteral("UPDATE Productos SET NoEnviaConsumo = 1 WHERE IdCategoria = ?"),
-            { codigo });
-        if (!s.ok())
-            return s;
-    }
-    s = sella(db, "CATEGORIAS");
-    if (!s.ok())
-        return s;
-    s = t.commit();
-    if (!s.ok())
-        return falloBd(db, s);
-    return {};
+        return {};
+    });
 }
 
 Status EliminaCategoria(Db &db, int idCategoria)
 {
-    Transaction t(db);
-    if (!t.active())
-        return falloTransaccion(db, t);
-    auto existe = bloqueaFamilia(db, idCategoria, true);
-    if (!existe.ok())
-        return Status::failureOf(existe);
-    if (!*existe)
+    return enTransaccion(db, [&]() -> Status {
+        auto existe = bloqueaFamilia(db, idCategoria, true);
+        if (!existe.ok())
+            return Status::failureOf(existe);
+        if (!*existe)
+            return {};
+        auto productos
+            = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Productos WHERE IdCategoria = ?"),
+                { idCategoria });
+        if (!productos.ok())
+            return falloBd(db, productos);
+        if (productos->toInt() > 0)
+            return aviso(
+                QStringLiteral(
+                    "No puede eliminar esta categoría ya que tiene productos asociados..."),
+                QStringLiteral("Error de Integridad"));
+        Status s = ejecuta(
+            db, QStringLiteral("DELETE FROM Categorias WHERE IdCategoria = ?"), { idCategoria });
+        if (!s.ok())
+            return s;
         return {};
-    auto productos = db.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM Productos WHERE IdCategoria = ?"), { idCategoria });
-    if (!productos.ok())
-        return falloBd(db, productos);
-    if (productos->toInt() > 0)
-        return aviso(
-            QStringLiteral("No puede eliminar esta categoría ya que tiene productos asociados..."),
-            QStringLiteral("Error de Integridad"));
-    Status s = ejecuta(
-        db, QStringLiteral("DELETE FROM Categorias WHERE IdCategoria = ?"), { idCategoria });
-    if (!s.ok())
-        return s;
-    s = t.commit();
-    if (!s.ok())
-        return falloBd(db, s);
-    return {};
+    });
 }
 
 } // namespace kuz::data
