@@ -1,5 +1,8 @@
 #include "maintenance/FormularioCatalogo.h"
 
+#include "common/Avisos.h"
+#include "data/catalogo/Catalogo.h"
+#include "data/lookups/Departamentos.h"
 #include "dialogs/frmNum.h"
 #include "dialogs/frmTeclado.h"
 #include "platform/forms/Forms.h"
@@ -124,6 +127,33 @@ void FormularioCatalogo::ajustaPantalla(Form &ventana)
         return;
     ventana.resize(int(ventana.width() * ProporcionAncho.value_or(1.0)),
         int(ventana.height() * ProporcionAlto.value_or(1.0)));
+}
+
+void FormularioCatalogo::muestraNombreDpto(const Label &codigo, Label &nombre)
+{
+    const QString texto = codigo.caption().trimmed();
+    nombre.setCaption(texto.isEmpty()
+            ? QString()
+            : data::DescripcionDepartamento(texto.toInt()).valueOr(QString()));
+}
+
+std::optional<std::pair<int, QString>> FormularioCatalogo::leeCodigoYDescripcion(
+    QLineEdit *codigo, QLineEdit *descripcion)
+{
+    const QString falso = QStringLiteral("Falso");
+    auto c = data::LeeCodigoCatalogo(codigo->text());
+    if (!c.ok()) {
+        app::MuestraAviso(c.error(), c.code(), falso);
+        codigo->setFocus();
+        return std::nullopt;
+    }
+    auto d = data::LeeDescripcionCatalogo(descripcion->text());
+    if (!d.ok()) {
+        app::MuestraAviso(d.error(), d.code(), falso);
+        descripcion->setFocus();
+        return std::nullopt;
+    }
+    return std::pair(*c, *d);
 }
 
 } // namespace kuz::maintenance

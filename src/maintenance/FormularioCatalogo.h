@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace kuz::platform {
@@ -58,6 +60,13 @@ public:
     // The keypad and the keyboard on `destino`, as their keys open them.
     void abreNumerico(QWidget *destino);
     void abreTeclado(QWidget *destino);
+
+    // The department's name beside its code: empty for no code or no such department.
+    static void muestraNombreDpto(const platform::Label &codigo, platform::Label &nombre);
+    // The code and description boxes as a save reads them first: each refusal told ("Falso"
+    // icon) with the focus on its box, and nothing returned.
+    static std::optional<std::pair<int, QString>> leeCodigoYDescripcion(
+        QLineEdit *codigo, QLineEdit *descripcion);
 
     // With `lAjustarPantalla` on, the window grows by the screen's proportions.
     static void ajustaPantalla(platform::Form &ventana);

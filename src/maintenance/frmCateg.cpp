@@ -411,13 +411,7 @@ void frmCateg::muestraFila()
 
 void frmCateg::cCodDpto_Change()
 {
-    const QString codigo = cCodDpto->caption().trimmed();
-    if (codigo.isEmpty()) {
-        cDpto->setCaption(QString());
-        return;
-    }
-    auto nombre = data::DescripcionDepartamento(codigo.toInt());
-    cDpto->setCaption(nombre.ok() ? *nombre : QString());
+    FormularioCatalogo::muestraNombreDpto(*cCodDpto, *cDpto);
 }
 
 void frmCateg::cTipo_Click()
@@ -475,22 +469,14 @@ void frmCateg::bCancelar_Click()
 void frmCateg::bAceptar_Click()
 {
     const bool alta = m_ficha->modo() == ModoCatalogo::Alta;
-    auto codigo = data::LeeCodigoCatalogo(cCódigo->text());
-    if (!codigo.ok()) {
-        app::MuestraAviso(codigo.error(), codigo.code(), kFalso);
-        cCódigo->setFocus();
+    const auto leidos = FormularioCatalogo::leeCodigoYDescripcion(cCódigo, cDescripción);
+    if (!leidos)
         return;
-    }
-    auto descripcion = data::LeeDescripcionCatalogo(cDescripción->text());
-    if (!descripcion.ok()) {
-        app::MuestraAviso(descripcion.error(), descripcion.code(), kFalso);
-        cDescripción->setFocus();
-        return;
-    }
+    const auto &[codigo, descripcion] = *leidos;
 
     data::FichaCategoria ficha;
-    ficha.idCategoria = *codigo;
-    ficha.descripcion = *descripcion;
+    ficha.idCategoria = codigo;
+    ficha.descripcion = descripcion;
     ficha.cTexto = app::tagControl(lBoton).trimmed().toInt();
     ficha.fondo = app::tagControl(bBoton);
     for (int i = 0; i < 4; ++i)

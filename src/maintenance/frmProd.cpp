@@ -786,13 +786,7 @@ void frmProd::muestraDptoDestino(const QVariant &valor)
 
 void frmProd::cCodDpto_Change()
 {
-    const QString codigo = cCodDpto->caption().trimmed();
-    if (codigo.isEmpty()) {
-        cDpto->setCaption(QString());
-        return;
-    }
-    auto nombre = data::DescripcionDepartamento(codigo.toInt());
-    cDpto->setCaption(nombre.ok() ? *nombre : QString());
+    FormularioCatalogo::muestraNombreDpto(*cCodDpto, *cDpto);
 }
 
 void frmProd::MuestraProducto()

@@ -24,18 +24,10 @@ void frmProd::bAceptar_Click()
     if (Data1->currentRow() >= 0)
         marcador = Data1->value(QStringLiteral("IdProducto")).toInt();
 
-    auto codigo = data::LeeCodigoCatalogo(cCódigo->text());
-    if (!codigo.ok()) {
-        app::MuestraAviso(codigo.error(), codigo.code(), kFalso);
-        cCódigo->setFocus();
+    const auto leidos = FormularioCatalogo::leeCodigoYDescripcion(cCódigo, cDescripción);
+    if (!leidos)
         return;
-    }
-    auto descripcion = data::LeeDescripcionCatalogo(cDescripción->text());
-    if (!descripcion.ok()) {
-        app::MuestraAviso(descripcion.error(), descripcion.code(), kFalso);
-        cDescripción->setFocus();
-        return;
-    }
+    const auto &[codigo, descripcion] = *leidos;
     data::FichaProducto ficha;
     if (bTipo[2]->isChecked()) {
         data::CasillaPorcentaje foco = data::CasillaPorcentaje::Ninguna;
@@ -57,7 +49,7 @@ void frmProd::bAceptar_Click()
         if (t->text().isEmpty())
             t->setText(QStringLiteral("0"));
     }
-    cDescripción->setText(*descripcion);
+    cDescripción->setText(descripcion);
 
     // Every amount box is read before anything is written; a bad one keeps the focus.
     struct Caja
@@ -121,9 +113,9 @@ void frmProd::bAceptar_Click()
     if (!tarifa)
         return;
 
-    ficha.idProducto = *codigo;
+    ficha.idProducto = codigo;
     ficha.idCategoria = codigoFamilia().value_or(0);
-    ficha.descripcion = *descripcion;
+    ficha.descripcion = descripcion;
     ficha.agrupar = cAgrupa->isChecked();
     ficha.unidadCompra = bTraspaso->isChecked();
     ficha.noImprimir = cNoImprimir->isChecked();
