@@ -227,6 +227,18 @@ struct Contexto : ContextoListado
     }
 };
 
+// Every value of every row of `sql`, nothing kept; `filas` counts the rows.
+Status leeEntera(
+    Db &db, const QString &sql, const QVariantList &valores, int columnas, qint64 &filas)
+{
+    return db.visit(sql, valores, [&](const RowView &f) {
+        for (int i = 0; i < columnas; ++i)
+            benchmark::DoNotOptimize(f.value(i));
+        ++filas;
+        return true;
+    });
+}
+
 // The floor: a listing's bound read over `vista` with the listing's own condition, every
 // value of every row read, nothing kept.
 void suelo(benchmark::State &state, Engine engine, const QString &columnas, const QString &vista,
@@ -250,12 +262,7 @@ void suelo(benchmark::State &state, Engine engine, const QString &columnas, cons
     qint64 filas = 0;
     for (auto _ : state) {
         filas = 0;
-        const Status st = db.visit(sql, condicion->valores, [&](const RowView &f) {
-            for (int i = 0; i < ncol; ++i)
-                benchmark::DoNotOptimize(f.value(i));
-            ++filas;
-            return true;
-        });
+        const Status st = leeEntera(db, sql, condicion->valores, ncol, filas);
         if (!st.ok()) {
             state.SkipWithError(qPrintable(st.error()));
             break;
@@ -389,20 +396,14 @@ void origenSuelo(benchmark::State &state, Engine engine)
         filas = 0;
         ReadTransaction lectura(db);
         // The summary's three columns, the detail's sixteen.
-        for (const auto &[sentencia, columnas] :
-            { std::pair { sql.resumen, 3 }, std::pair { sql.detalle, 16 } }) {
-            const Status st = db.visit(sentencia, condicion->valores, [&](const RowView &f) {
-                for (int i = 0; i < columnas; ++i)
-                    benchmark::DoNotOptimize(f.value(i));
-                ++filas;
-                return true;
-            });
-            if (!st.ok()) {
-                state.SkipWithError(qPrintable(st.error()));
-                break;
-            }
-        }
+        Status st = leeEntera(db, sql.resumen, condicion->valores, 3, filas);
+        if (st.ok())
+            st = leeEntera(db, sql.detalle, condicion->valores, 16, filas);
         (void)lectura.end();
+        if (!st.ok()) {
+            state.SkipWithError(qPrintable(st.error()));
+            break;
+        }
     }
     state.counters["rows"] = double(filas);
     cierra();
