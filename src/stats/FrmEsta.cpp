@@ -232,7 +232,7 @@ void FrmEsta::construyeDatos()
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
-    placeTwips(ProgressBar1, 120, 5760, 10020, 300);
+    placeTwips(ProgressBar1, 120, 5580, 10020, 300);
 
     Command7 = new TouchButton(QStringLiteral("Command7"), QStringLiteral("Cerrar"), p);
     placeTwips(Command7, 8400, 6060, 1740, 780);

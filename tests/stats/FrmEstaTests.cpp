@@ -246,6 +246,7 @@ TEST_P(FrmEstaVentana, Screenshot)
     FrmEsta *w = abre();
     w->show();
     EXPECT_TRUE(test::guardaEnPantalla(*w, QStringLiteral("FrmEsta")));
+    EXPECT_TRUE(test::guardaEnPantalla(*w, QStringLiteral("FrmEsta-1920"), QSize(1920, 1080)));
     w->Command10_Click();
     EXPECT_TRUE(test::guardaEnPantalla(*w, QStringLiteral("FrmEsta-dptos")));
     w->Command9_Click();

@@ -237,6 +237,8 @@ TEST_P(GraficosVentana, Screenshot)
     w->GraficoVentasDiario_Click();
     QCoreApplication::processEvents(); // the chart's scene lays out its titles and axes
     EXPECT_TRUE(test::guardaEnPantalla(*w, QStringLiteral("FrmEsta-grafica")));
+    EXPECT_TRUE(
+        test::guardaEnPantalla(*w, QStringLiteral("FrmEsta-grafica-1920"), QSize(1920, 1080)));
 }
 
 KUZ_INSTANTIATE_DB_TEST(GraficosVentas);
