@@ -67,6 +67,8 @@ struct ControlesPanel;
 class fKUZ : public platform::Form
 {
     Q_OBJECT
+    // The option dialogs read and write the menu line of their opener by name.
+    Q_PROPERTY(qint64 nID_Menu MEMBER nID_Menu)
 public:
     fKUZ();
     ~fKUZ() override;
@@ -312,7 +314,12 @@ public:
     void lBoton_Click(int indice);
     // One article of an article group booked on the table in use at its department price,
     // attached to the line last booked; false, after saying why, when it could not be.
-    bool InsertaArticuloGrupo(int categoria, int producto);
+    // The article's free description is asked when it takes one, its course is the last course
+    // key down plus one, its units the keypad's number (1 when empty); it hangs from `idOrigen`
+    // and follows the selected line with `trasLineaActual`. Chosen in the set-menu picker
+    // ("frmACombos") it goes into the menu line's working list instead.
+    bool InsertaArticuloGrupo(int categoria, int producto, qint64 idOrigen,
+        const QString &cFormLlamante, bool trasLineaActual);
     // The barcode box: each key is kept, Enter books the code read since the last one.
     void txtCodBarra_KeyPress(QKeyEvent *tecla);
     // One line of the product with this barcode on the table in use (a new bar tab when there
@@ -332,9 +339,12 @@ public:
     // last line or the selected one; an empty person becomes "0". Chosen in the set-menu picker
     // (`cFormLlamante` "frmACombos") it goes into the menu line's working list instead, at the
     // picker's course, 1 unit and price 0.
-    void InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen,
+    // With a limit, the menu line's dishes are counted and the dish booked in one step; one past
+    // the limit books nothing (Excedido). The cause of a failure is shown here.
+    enum class ReservaPlato { Reservado, Excedido, Fallido };
+    ReservaPlato InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen,
         const QString &cFormLlamante, bool trasLineaActual, const platform::Importe &suplemento,
-        int orden, int unidades, QString &persona);
+        int orden, int unidades, QString &persona, std::optional<int> limitePlatos = {});
     // The lines grid: a double tap asks the line's course or invites it (or charges it again),
     // then opens its options; a left release makes the keypad's number its units, any other
     // button opens the master options as the line options key does.

@@ -60,9 +60,9 @@ bool fKUZ::insertaComponentes(data::ListaComponentes lista, int idCategoria, int
     return true;
 }
 
-void fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen,
+fKUZ::ReservaPlato fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen,
     const QString &cFormLlamante, bool trasLineaActual, const Importe &suplemento, int orden,
-    int unidades, QString &persona)
+    int unidades, QString &persona, std::optional<int> limitePlatos)
 {
     DescCombi.clear();
     CodCombi = CatCombi = 0;
@@ -70,7 +70,7 @@ void fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen,
     const auto libre = data::EsDescripcionLibre(idCategoria, idProducto);
     if (!libre.ok()) {
         falloPlato(libre.error());
-        return;
+        return ReservaPlato::Fallido;
     }
     QString descripcion;
     if (*libre) {
@@ -83,7 +83,7 @@ void fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen,
         const auto desc = data::DescripcionProducto(idCategoria, idProducto);
         if (!desc.ok()) {
             falloPlato(desc.error());
-            return;
+            return ReservaPlato::Fallido;
         }
         descripcion = *desc;
     }
@@ -109,10 +109,10 @@ void fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen,
         auto r = data::InsertaPlatoTrabajo(ConexionBD(), t);
         if (!r.ok()) {
             falloPlato(r.error());
-            return;
+            return ReservaPlato::Fallido;
         }
         LeeMesas();
-        return;
+        return ReservaPlato::Reservado;
     }
     Importe importe = suplemento;
     if (Param.lNoCargaPrecioVentaAtributos != 1) {
@@ -120,7 +120,7 @@ void fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen,
             = data::PrecioProductoDpto(idCategoria, idProducto, elegido.departamento, 0);
         if (!precio.ok()) {
             falloPlato(precio.error());
-            return;
+            return ReservaPlato::Fallido;
         }
         importe = *precio;
     }
@@ -136,12 +136,16 @@ void fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen,
     p.trasLineaActual = trasLineaActual && !p.sinLineas;
     if (p.trasLineaActual)
         p.idLineaActual = Data1->value(QStringLiteral("ID")).toLongLong();
+    p.limitePlatos = limitePlatos;
     auto r = data::InsertaPlatoMenu(ConexionBD(), p);
     if (!r.ok()) {
         falloPlato(r.error());
-        return;
+        return ReservaPlato::Fallido;
     }
+    if (r->id == 0)
+        return ReservaPlato::Excedido;
     LeeMesas();
+    return ReservaPlato::Reservado;
 }
 
 void fKUZ::falloPlato(const QString &error)

@@ -214,8 +214,8 @@ void fKUZ::opcionesLineaRejilla(qint64 id)
     d->cLimitePlatos
         = int(std::lround(limite.valueOr(0) * Data1->value(QStringLiteral("Unidades")).toDouble()));
     d->lModi = false;
+    // Options booked as lines hang from the line edited.
     nID_Menu = id;
-    d->nIdLinea = id;
     Modal::run(*d);
     Forms::unload<frmAtrib>();
 }

@@ -10,6 +10,7 @@
 #include "data/tira/Componentes.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Numeracion.h"
+#include "data/tira/PlatosMenu.h"
 #include "data/tira/Servicio.h"
 #include "data/tira/Totales.h"
 #include "dialogs/Avisos.h"
@@ -497,6 +498,7 @@ void fKUZ::opcionesReserva(int indice, int categoria, int producto)
             d->lCombinados = true;
             Modal::run(*d);
             lPrecioFijoCombinado = d->TienePrecioFijo;
+            Forms::unload<frmAtrib>();
         } else {
             CodCombi = CatCombi = 0;
             ImpCombi = Importe();
@@ -518,7 +520,9 @@ void fKUZ::opcionesReserva(int indice, int categoria, int producto)
         if (*tiene) {
             auto *d = abreOpciones<frmAtrib>(indice, categoria, producto);
             d->lModi = false;
+            d->lCombinados = false;
             Modal::run(*d);
+            Forms::unload<frmAtrib>();
         }
     }
 }
@@ -575,6 +579,7 @@ bool fKUZ::grupoArticulos(int indice, int categoria, int producto)
     d->lModi = false;
     d->lCombinados = false;
     Modal::run(*d);
+    Forms::unload<frmAtrib>();
     cPanta->clear();
     cDescLibre = QString();
     return true;
@@ -601,13 +606,14 @@ void fKUZ::opcionesTrasReserva(
                 d->bOrden(linea.orden - 1)->setValue(true);
             d->lModi = false;
             d->lEsMenu = TicadoMenu;
-            d->nIdLinea = nID_Menu;
+            // The options hang from the product's line (nID_Menu, just booked).
             if (Param.lCompruebaSiLimitePlatos != 0) {
                 auto limite = data::LimitePlatosProducto(categoria, producto);
                 if (!falla(limite))
                     d->cLimitePlatos = int(qint16(qRound(*limite * linea.unidades)));
             }
             Modal::run(*d);
+            Forms::unload<frmAtrib>();
         } else {
             cAtributo.clear();
         }
@@ -645,13 +651,53 @@ void fKUZ::opcionesTrasReserva(
     Forms::unload<frmAMenus>();
 }
 
-bool fKUZ::InsertaArticuloGrupo(int categoria, int producto)
+bool fKUZ::InsertaArticuloGrupo(int categoria, int producto, qint64 idOrigen,
+    const QString &cFormLlamante, bool trasLineaActual)
 {
     data::LineaTira linea;
     linea.departamento = cCodDpto->caption().trimmed().toInt();
     linea.mesa = cMesa->caption();
     linea.categoria = categoria;
     linea.codigo = producto;
+    auto libre = data::EsDescripcionLibre(categoria, producto);
+    if (falla(libre))
+        return false;
+    linea.desc = QVariant();
+    if (*libre) {
+        cDescLibre = QString();
+        auto *d = Forms::get<frmDesc>();
+        d->frm = this;
+        Modal::run(*d);
+        if (cDescLibre && !cDescLibre->isEmpty())
+            linea.desc = *cDescLibre;
+    }
+    linea.orden = 0;
+    for (int i = 0; i < 5; ++i)
+        if (bOrden(i)->value())
+            linea.orden = i + 1;
+    if (cFormLlamante == u"frmACombos") {
+        // The picker's list of the menu line; the table gets the article when it is accepted.
+        data::PeticionPlatoTrabajo t;
+        t.departamento = linea.departamento;
+        t.mesa = linea.mesa;
+        t.camarero = cCamarero->caption().trimmed().toInt();
+        t.comensales = cComensales->caption();
+        t.moneda = cMonedaDpto;
+        t.categoria = categoria;
+        t.producto = producto;
+        t.idOrigen = idOrigen;
+        t.idMenu = idOrigen;
+        t.orden = linea.orden;
+        auto desc = data::DescripcionProducto(categoria, producto);
+        if (falla(desc))
+            return false;
+        t.descripcion = linea.desc.isNull() ? *desc : linea.desc.toString();
+        auto r = data::InsertaPlatoTrabajo(ConexionBD(), t);
+        if (falla(r))
+            return false;
+        LeeMesas();
+        return true;
+    }
     auto precio = data::PrecioProductoDpto(categoria, producto, linea.departamento, 0);
     if (falla(precio))
         return false;
@@ -659,18 +705,19 @@ bool fKUZ::InsertaArticuloGrupo(int categoria, int producto)
     int secuencia = 1;
     if (!contextoReserva(linea, secuencia))
         return false;
+    if (trasLineaActual && Data1->currentRow() >= 0)
+        secuencia = Data1->value(QStringLiteral("Secuencia")).toInt() + 1;
     const auto ahora = Clock::now();
-    linea.unidades = 1;
+    const auto tecleadas = app::NumeroTecleado(cPanta->text());
+    linea.unidades = !cPanta->text().isEmpty() && tecleadas ? *tecleadas : 1.0;
     linea.camarero = cCamarero->caption().trimmed().toInt();
-    linea.orden = ordenReserva(categoria, producto);
     linea.fecha = ahora.date();
     linea.hora = ahora.time();
     linea.moneda = cMonedaDpto;
     linea.idKuz = data::idKuzLinea();
     linea.nMesaOrden = data::ordenDeMesa(linea.mesa);
-    linea.desc = QVariant();
     linea.habitacion = QString();
-    linea.idOrigen = int(nID_Menu);
+    linea.idOrigen = int(idOrigen);
     auto nueva
         = data::insertOpenLine(ConexionBD(), linea, secuencia, data::ListaReserva::ArticuloGrupo);
     if (falla(nueva))

@@ -20,6 +20,7 @@
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
+#include "support/ImprimeTexto.h"
 #include "support/PantallaVentas.h"
 #include "support/Pantallazo.h"
 #include "support/ProgramaAnota.h"
@@ -69,7 +70,9 @@ public:
             "(1, 10, 'Ron', 6, 0, 0, 0, 0), (1, 11, 'Ginebra', 7, 9, 0, 0, 0), "
             "(1, 12, 'Whisky', 5, 0, 1, 0, 0), (1, 14, 'Surtido', 0, 0, 0, 1, 0), "
             "(1, 20, 'Cola', 1.50, 0, 0, 0, 0), (1, 21, 'Tónica', 2.40, 0, 0, 0, 0), "
-            "(2, 13, 'Entrecot', 12, 0, 0, 0, 1);"
+            "(2, 13, 'Entrecot', 12, 0, 0, 0, 1), (2, 18, 'Foie', 3, 0, 0, 0, 0);"
+            "UPDATE Productos SET SuplementoMenu = 0.50 WHERE IdProducto = 18;"
+            "UPDATE Productos SET TarifaFija = 1, ImporteCombinadoFijo = 9 WHERE IdProducto = 11;"
             "INSERT INTO Nexo (IdCategoria, IdProducto, Categoria, Codigo, Descripcion, Orden, "
             "CTexto, CFondo) VALUES (1, 10, 1, 20, 'Cola', 0, 0, 14), "
             "(1, 10, 1, 21, 'Tónica', 1, 0, 11), (1, 11, 1, 21, 'Tónica', 0, 0, 11);"
@@ -79,7 +82,7 @@ public:
             "(1, 11, 2, 0, 0, 0, 0, 0), (1, 12, 2, 3, 5, 0, 0, 0);"
             "INSERT INTO Atributos (IdCategoria, IdProducto, IdCodAtributo, Categoria, Codigo, "
             "Descripcion, CTexto, CFondo, Precio) VALUES "
-            "(2, 13, 0, 0, 0, 'Al punto', 0, 15, 0), (2, 13, 1, 0, 0, 'Con foie', 0, 15, 0.50);"
+            "(2, 13, 0, 0, 0, 'Al punto', 0, 15, 0), (2, 13, 1, 2, 18, 'Con foie', 0, 15, 0.50);"
             "INSERT INTO Grupos_Articulos (IdCategoria, IdProducto, Orden, Categoria, Codigo, "
             "CTexto, CFondo) VALUES (1, 14, 0, 1, 20, 0, 14), (1, 14, 1, 1, 21, 0, 11);"));
         sales::LimpiaDatosBotones();
@@ -170,17 +173,19 @@ public:
         if (n == u"frmAtrib") {
             auto &a = static_cast<sales::frmAtrib &>(d);
             atributos << QStringLiteral("%1|%2|%3")
-                             .arg(a.cCódigo->caption(), QString::number(a.nIdLinea),
+                             .arg(a.cCódigo->caption(),
+                                 QString::number(
+                                     a.EsMaestro ? a.nIdLinea : sales::idMenuLlamador(a.frm)),
                                  a.EsMaestro ? QStringLiteral("M") : QString());
             if (r == u"x") {
-                a.bCancelar->press();
+                d.reject();
                 return;
             }
             for (const QString &t : r.split(u',', Qt::SkipEmptyParts))
                 if (a.isVisible())
-                    a.bBoton_Click(t.toInt());
+                    a.lBoton_Click(t.toInt());
             if (a.isVisible())
-                a.bAceptar->press();
+                a.bAceptar2->press();
             return;
         }
         if (n == u"frmCompras" || n == u"frmBorra")
@@ -271,11 +276,11 @@ TEST_P(OpcionesVentas, APressWithOptionsBooksItsLine)
     const QString atrib = QStringLiteral("frmAtrib");
     const Caso casos[] = {
         { "a mixer adds its price", 1, 0, { QStringLiteral("0") },
-            { QStringLiteral("10|7,50|Ron-Cola||20|1|1,50|Cola|") }, { atrib } },
+            { QStringLiteral("10|7,50|Ron-Cola||20|1|1,50|Cola|CB") }, { atrib } },
         { "another mixer", 1, 0, { QStringLiteral("1") },
-            { QStringLiteral("10|8,40|Ron-Tónica||21|1|2,40|Tónica|") }, { atrib } },
+            { QStringLiteral("10|8,40|Ron-Tónica||21|1|2,40|Tónica|CB") }, { atrib } },
         { "a fixed combination price stands alone", 1, 1, { QStringLiteral("0") },
-            { QStringLiteral("11|9,00|Ginebra-Tónica||21|1|9,00|Tónica|") }, { atrib } },
+            { QStringLiteral("11|9,00|Ginebra-Tónica||21|1|9,00|Tónica|CB") }, { atrib } },
         { "a cancelled mixer books the plain drink", 1, 0, { QStringLiteral("x") },
             { QStringLiteral("10|6,00|-||0|0|0,00||") }, { atrib } },
         { "the tariff's combination price alone", 2, 0, { QStringLiteral("0") },
@@ -287,17 +292,18 @@ TEST_P(OpcionesVentas, APressWithOptionsBooksItsLine)
             { QStringLiteral("frmCompras") } },
         { "sold by unit outside a tariff: no dialog", 1, 2, {},
             { QStringLiteral("12|5,00|-||0|0|0,00||") }, {} },
-        { "an attribute supplement adds to the price", 1, 3, { QStringLiteral("1") },
+        { "an option's set-menu supplement adds to the price", 1, 3, { QStringLiteral("1") },
             { QStringLiteral("13|12,50|-|Con foie|0|0|0,00||") }, { atrib } },
         { "two attributes", 1, 3, { QStringLiteral("0,1") },
-            { QStringLiteral("13|12,50|-|Al punto, Con foie|0|0|0,00||") }, { atrib } },
-        { "attributes after the insert go onto the line", 1, 3, { QStringLiteral("0") },
-            { QStringLiteral("13|12,00|-|Al punto|0|0|0,00||") }, { atrib }, QStringLiteral("1") },
+            { QStringLiteral("13|12,50|-|Al punto\r\nCon foie|0|0|0,00||") }, { atrib } },
+        { "options as lines hang from the product's line", 1, 3, { QStringLiteral("1") },
+            { QStringLiteral("13|12,00|-||0|0|0,00||"),
+                QStringLiteral("18|3,00|*Foie*||0|0|0,00||") },
+            { atrib }, QStringLiteral("1") },
         { "attributes switched off", 1, 3, {}, { QStringLiteral("13|12,00|-||0|0|0,00||") }, {},
             QStringLiteral("2") },
-        { "an article group books its articles only", 1, 4, { QStringLiteral("0,1") },
-            { QStringLiteral("20|1,50|-||0|0|0,00||"), QStringLiteral("21|2,40|-||0|0|0,00||") },
-            { atrib } },
+        { "an article group books the article pressed and closes", 1, 4, { QStringLiteral("0,1") },
+            { QStringLiteral("20|1,50|-||0|0|0,00||") }, { atrib } },
         { "an article group with nothing chosen books nothing", 1, 4, { QString() }, {},
             { atrib } },
     };
@@ -317,24 +323,29 @@ TEST_P(OpcionesVentas, APressWithOptionsBooksItsLine)
     }
 }
 
-// The attribute limit of a dish (1 per unit): every choice past the first is refused and the
-// first goes onto the line.
+// The dish limit of a product whose options are booked as lines: its LimitePlatos (1) times
+// the units (3). Three dishes hang from the line; the fourth is refused and books nothing; a
+// dish not marked as a set-menu dish is booked and not counted.
 TEST_P(OpcionesVentas, TheDishLimitRefusesAChoicePastIt)
 {
     Param.lMuestraAtributosGrid = QStringLiteral("1");
     Param.lCompruebaSiLimitePlatos = 1;
-    sql(QStringLiteral("INSERT INTO Atributos (IdCategoria, IdProducto, IdCodAtributo, "
-                       "Descripcion, Precio) VALUES (2, 13, 2, 'Patatas', 0)"));
+    sql(QStringLiteral("UPDATE Productos SET EsPlatoMenu = 1 WHERE IdProducto = 18;"
+                       "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Precio, "
+                       "EsPlatoMenu) VALUES (2, 19, 'Patatas', 2, 0);"
+                       "INSERT INTO Atributos (IdCategoria, IdProducto, IdCodAtributo, Categoria, "
+                       "Codigo, Descripcion, Precio) VALUES (2, 13, 2, 2, 19, 'Patatas', 0)"));
     enMesa(QStringLiteral("30"), 1);
-    v->cPanta->setText(QStringLiteral("1"));
-    toques = { QStringLiteral("0,2,1") };
+    v->cPanta->setText(QStringLiteral("3"));
+    toques = { QStringLiteral("1,2,1,1,1") };
     v->bBoton_Click(3);
+    const QString foie = QStringLiteral("18|3,00|*Foie*||0|0|0,00||");
     EXPECT_EQ(lineas(QStringLiteral("30")),
-        QStringList { QStringLiteral("13|12,00|-|Al punto|0|0|0,00||") });
+        (QStringList { QStringLiteral("13|12,00|-||0|0|0,00||"), foie,
+            QStringLiteral("19|2,00|*Patatas*||0|0|0,00||"), foie, foie }));
     EXPECT_EQ(vistos,
         (QStringList { QStringLiteral("frmAtrib"),
-            QStringLiteral("Opciones del Producto: Se ha alcanzado el límite de 1 platos"),
-            QStringLiteral("Opciones del Producto: Se ha alcanzado el límite de 1 platos") }));
+            QStringLiteral("NO SE PUEDE CARGAR MAS PLATOS: CANTIDAD DE PLATOS EXCEDIDA!") }));
 }
 
 // The loaders paint exactly the ranuras their rows name; a later row at one slot replaces the
@@ -366,7 +377,7 @@ TEST_P(OpcionesVentas, LoadersPaintTheirSlots)
     d->cDesc->setCaption(QStringLiteral("Whisky"));
     d->lMuestra->setText(QStringLiteral("Whisky"));
     d->resize(d->size());
-    EXPECT_TRUE(test::guardaEnPantalla(*d, QStringLiteral("frmAtrib")));
+    EXPECT_TRUE(test::guardaEnPantalla(*d, QStringLiteral("frmAtrib_cargadores")));
     EXPECT_EQ(sales::OpcionIdProducto[7], 20);
     EXPECT_EQ(sales::OpcionDescripcion[7], QStringLiteral("Cola light"));
 

@@ -156,7 +156,9 @@ Result<ComponentesInsertados> InsertaComponentes(
     return hecho;
 }
 
-Result<LineaInsertada> InsertaPlatoMenu(Db &db, const PeticionPlatoMenu &p)
+namespace {
+
+Result<LineaInsertada> insertaPlato(Db &db, const PeticionPlatoMenu &p)
 {
     using R = Result<LineaInsertada>;
     LineaTira l;
@@ -218,6 +220,42 @@ Result<LineaInsertada> InsertaPlatoMenu(Db &db, const PeticionPlatoMenu &p)
     l.idOrigen = int(p.idOrigen);
     l.persona = p.persona;
     return insertOpenLine(db, l, secuencia, ListaReserva::PlatoMenu);
+}
+
+} // namespace
+
+Result<LineaInsertada> InsertaPlatoMenu(Db &db, const PeticionPlatoMenu &p)
+{
+    using R = Result<LineaInsertada>;
+    if (!p.limitePlatos)
+        return insertaPlato(db, p);
+    Transaction t(db);
+    if (!t.active())
+        return R::failure(t.error());
+    // Writing the menu line first takes its lock: a second terminal counts after this one's
+    // dish is in.
+    auto menu = db.exec(QStringLiteral("UPDATE TiraAbierta SET ID_Origen = ID_Origen WHERE ID = ?"),
+        { p.idOrigen });
+    if (!menu.ok())
+        return R::failureOf(menu);
+    if (*menu == 0)
+        return R::failure(QStringLiteral("La línea ya no existe"));
+    auto platos
+        = db.scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta t INNER JOIN Productos p "
+                                   "ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo "
+                                   "WHERE t.ID_Origen = ? AND p.EsPlatoMenu <> 0"),
+            { p.idOrigen });
+    if (!platos.ok())
+        return R::failureOf(platos);
+    if (*p.limitePlatos < platos->toInt() + 1)
+        return LineaInsertada {};
+    auto linea = insertaPlato(db, p);
+    if (!linea.ok())
+        return linea;
+    auto fin = t.commit();
+    if (!fin.ok())
+        return R::failure(fin.error());
+    return linea;
 }
 
 } // namespace kuz::data

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace kuz::platform {
 class Db;
 }
@@ -84,9 +86,15 @@ struct PeticionPlatoMenu : PlatoMenuElegido
     bool trasLineaActual = false;
     qint64 idLineaActual = 0;
     bool sinLineas = false; // the grid showed no line: number 2, ticket 0, "Abierta", no room
+    // The most set-menu dishes (products marked EsPlatoMenu) that may hang from the menu line
+    // `idOrigen`, this one included; none: no limit.
+    std::optional<int> limitePlatos;
 };
 
 // The dish's line, NoImprimir and EsMensaje set, its number settled as insertOpenLine does.
+// With a limit the menu line is locked, its dishes counted and the dish booked in one
+// transaction, so two terminals never book past it; a dish past the limit writes nothing and
+// gives ID 0. A menu line gone meanwhile gives "La línea ya no existe".
 platform::Result<LineaInsertada> InsertaPlatoMenu(platform::Db &db, const PeticionPlatoMenu &p);
 
 } // namespace kuz::data

@@ -5,7 +5,9 @@
 #include "sales/dialogs/MuestraProducto.h"
 #include "sales/panel/PanelVentana.h"
 
+#include <QFrame>
 #include <QLabel>
+#include <QLineF>
 
 namespace kuz::sales {
 
@@ -20,6 +22,11 @@ public:
     QLabel *lMuestra = nullptr;
     platform::ControlArray<platform::TouchButton> bBoton; // 0 to 55
     platform::ControlArray<QLabel> lBoton;
+    // The frame of the option page and the two lines over and under the selected key, for the
+    // windows that lay the page out as the options dialog does (colocaPagina).
+    QFrame *fPanel = nullptr;
+    QFrame *lSelSup = nullptr;
+    QFrame *lSelInf = nullptr;
 
     panel::ControlesPanel controles() const
     {
@@ -27,6 +34,43 @@ public:
         p.bBoton = &bBoton;
         p.lBoton = &lBoton;
         return p;
+    }
+
+    // Where key i stands on the page, in twips of the page frame: seven to a row, eight rows.
+    static constexpr int kAnchoTecla = 990;
+    static constexpr int kAltoTecla = 675;
+    static constexpr int izquierdaTecla(int i)
+    {
+        return i % 7 == 0 ? 90 : 1100 + (i % 7 - 1) * 1000;
+    }
+    static constexpr int arribaTecla(int i) { return 180 + 720 * (i / 7); }
+
+    // The selection lines, in twips of the page frame as designed (null lines: no key marked).
+    QLineF marcaSup() const { return m_marcaSup; }
+    QLineF marcaInf() const { return m_marcaInf; }
+
+    // Draws the lines over and under key i: 10 twips left of and above its top-left corner to
+    // 740 twips right of it, the lower one 30 twips under its bottom edge.
+    void marcaTecla(int i)
+    {
+        if (i < 0 || i >= bBoton.count() || !lSelSup)
+            return;
+        const int left = izquierdaTecla(i), top = arribaTecla(i);
+        m_marcaSup = QLineF(left - 10, top - 10, left + 740, top - 10);
+        m_marcaInf = QLineF(left - 10, top + kAltoTecla + 30, left + 740, top + kAltoTecla + 30);
+        // Drawn over the key where it stands now (the window may have been stretched), 3 pixels
+        // thick: a line of one twip would vanish.
+        const QWidget *b = bBoton(i);
+        const double fx = double(b->width()) / twips(kAnchoTecla);
+        const double fy = double(b->height()) / twips(kAltoTecla);
+        const int x = b->x() - qRound(twips(10) * fx);
+        const int ancho = qRound(twips(750) * fx);
+        lSelSup->setGeometry(x, b->y() - qRound(twips(10) * fy) - 1, ancho, 3);
+        lSelInf->setGeometry(x, b->y() + b->height() + qRound(twips(30) * fy) - 1, ancho, 3);
+        lSelSup->show();
+        lSelInf->show();
+        lSelSup->raise();
+        lSelInf->raise();
     }
 
 protected:
@@ -43,6 +87,45 @@ protected:
         lMuestra = m.lMuestra;
         creaTeclasOpcion(*this, bBoton, lBoton, pulsa);
     }
+
+    // The keys moved into the page frame `fPanel` at (left, top) of the window, at their places
+    // of the options page, with the two selection lines.
+    void colocaPagina(int left, int top)
+    {
+        fPanel = new QFrame(this);
+        fPanel->setObjectName(QStringLiteral("fPanel"));
+        fPanel->setFrameShape(QFrame::StyledPanel);
+        placeTwips(fPanel, left, top, 7200, 6000);
+        for (int i = 0; i < bBoton.count(); ++i) {
+            platform::TouchButton *b = bBoton(i);
+            b->setParent(fPanel);
+            placeTwips(b, izquierdaTecla(i), arribaTecla(i), kAnchoTecla, kAltoTecla);
+            lBoton(i)->setGeometry(b->rect());
+            b->show();
+        }
+        for (QFrame **l : { &lSelSup, &lSelInf }) {
+            *l = new QFrame(fPanel);
+            (*l)->setFrameShape(QFrame::HLine);
+            (*l)->setLineWidth(3);
+            (*l)->setStyleSheet(QStringLiteral("color: #000000;"));
+            (*l)->hide();
+        }
+        lSelSup->setObjectName(QStringLiteral("lSelSup"));
+        lSelInf->setObjectName(QStringLiteral("lSelInf"));
+    }
+
+    void quitaMarca()
+    {
+        m_marcaSup = m_marcaInf = QLineF();
+        if (lSelSup) {
+            lSelSup->hide();
+            lSelInf->hide();
+        }
+    }
+
+private:
+    QLineF m_marcaSup;
+    QLineF m_marcaInf;
 };
 
 } // namespace kuz::sales

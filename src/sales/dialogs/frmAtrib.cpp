@@ -1,16 +1,16 @@
+// The options dialog's window: its keys, its five uses and what each activation loads.
 #include "sales/dialogs/frmAtrib.h"
 
-#include "data/lookups/Precios.h"
-#include "data/lookups/Productos.h"
 #include "dialogs/Avisos.h"
-#include "platform/db/Db.h"
+#include "platform/forms/Modal.h"
 #include "sales/dialogs/LlamadorVentas.h"
 #include "sales/panel/ArraysBotones.h"
 #include "sales/panel/OpcionesPanel.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
-#include <QStringList>
+#include <QMessageBox>
+#include <QRegion>
 
 namespace kuz::sales {
 
@@ -18,20 +18,77 @@ using namespace platform;
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Opciones del Producto");
+const QString kTitulo = QStringLiteral("Configuración de Atributos");
+
+QLabel *rotuloFijo(Form &f, const QString &texto, int left, int top, int width, int height)
+{
+    auto *l = new QLabel(texto, &f);
+    f.placeTwips(l, left, top, width, height);
+    return l;
+}
 
 } // namespace
 
+qint64 idMenuLlamador(const QWidget *frm)
+{
+    return frm ? frm->property("nID_Menu").toLongLong() : 0;
+}
+
+void ponIdMenuLlamador(QWidget *frm, qint64 id)
+{
+    if (frm)
+        frm->setProperty("nID_Menu", id);
+}
+
+bool ordenPulsadoLlamador(const QWidget *frm, int k)
+{
+    if (!frm)
+        return false;
+    for (const auto *b : frm->findChildren<ToggleButton *>(QStringLiteral("bOrden")))
+        if (b->property("index").toInt() == k)
+            return b->value();
+    return false;
+}
+
 frmAtrib::frmAtrib()
-    : DialogoOpciones(QStringLiteral("frmAtrib"), [this](int i) { bBoton_Click(i); })
+    : frmAtrib(QStringLiteral("frmAtrib"))
+{ }
+
+frmAtrib::frmAtrib(const QString &nombre)
+    : DialogoOpciones(nombre, [this](int i) { lBoton_Click(i); })
+{
+    construye();
+}
+
+void frmAtrib::construye()
 {
     setWindowTitle(kTitulo);
+    setSizeTwips(11640, 7560);
+    colocaPagina(120, 600);
 
+    // The sample of the product's own key.
+    auto *fMuestra = new QGroupBox(QStringLiteral("Producto Seleccionado"), this);
+    placeTwips(fMuestra, 7440, 480, 4080, 2040);
+    fMuestra->lower();
+    placeTwips(bMuestra, 7560, 840, 1500, 1080);
+    lMuestra->setGeometry(bMuestra->rect());
+    rotuloFijo(*this, QStringLiteral("Código:"), 9180, 840, 900, 300);
+    placeTwips(cCódigo, 10080, 840, 1320, 300);
+    rotuloFijo(*this, QStringLiteral("Descripción"), 9180, 1200, 2220, 300);
+    placeTwips(cDesc, 9180, 1500, 2220, 900);
+    cDesc->setWordWrap(true);
+    cDesc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    cDesc->raise();
+
+    // Course and units of the next dish.
+    auto *fOrden = new QGroupBox(this);
+    placeTwips(fOrden, 7440, 2640, 4080, 1560);
+    fOrden->lower();
+    rotuloFijo(*this, QStringLiteral("Orden"), 7560, 2760, 1200, 300);
     for (int i = 0; i < 5; ++i) {
-        auto *b = new ToggleButton(
-            QStringLiteral("bOrden"), QStringLiteral("Orden %1").arg(i + 1), this);
+        auto *b = new ToggleButton(QStringLiteral("bOrden"), QString::number(i + 1), this);
         b->setProperty("index", i);
-        placeTwips(b, 12780, 2400 + i * 900, 2400, 840);
+        placeTwips(b, 7560 + i * 780, 3060, 720, 540);
         bOrden.set(i, b);
         connect(b, &ToggleButton::toggled, this, [this, i](bool on) {
             if (on)
@@ -40,180 +97,199 @@ frmAtrib::frmAtrib()
                         bOrden(j)->setValue(false);
         });
     }
+    rotuloFijo(*this, QStringLiteral("Unidades:"), 7560, 3720, 1200, 360);
+    cUnidadPlato = new TextField(QStringLiteral("cUnidadPlato"), this);
+    cUnidadPlato->setText(QStringLiteral("1"));
+    cUnidadPlato->setReadOnly(true);
+    placeTwips(cUnidadPlato, 8820, 3660, 900, 420);
+    cUnidadPlato->installEventFilter(this);
 
-    bAceptar = new TouchButton(QStringLiteral("bAceptar"), QStringLiteral("Aceptar"), this);
-    placeTwips(bAceptar, 12780, 8220, 2400, 1200);
-    bCancelar = new TouchButton(QStringLiteral("bCancelar"), QStringLiteral("Cancelar"), this);
-    placeTwips(bCancelar, 12780, 9660, 2400, 1200);
+    fAcciones = new QGroupBox(QStringLiteral("Acciones"), this);
+    fAcciones->setObjectName(QStringLiteral("fAcciones"));
+    placeTwips(fAcciones, 7440, 4320, 4080, 2280);
+    fAcciones->lower();
+    auto tecla = [this](const char *nombre, const QString &texto, int left, int top, int width,
+                     int height) {
+        auto *b = new TouchButton(QLatin1String(nombre), texto, this);
+        placeTwips(b, left, top, width, height);
+        return b;
+    };
+    bAceptar2 = tecla("bAceptar2", QStringLiteral("Aceptar"), 7560, 4620, 1860, 720);
+    bCancelar = tecla("bCancelar", QStringLiteral("Cancelar"), 9540, 4620, 1860, 720);
+    bEliminar2 = tecla("bEliminar2", QStringLiteral("Eliminar"), 7560, 5460, 900, 600);
+    Command1 = tecla("Command1", QStringLiteral("Vaciar"), 8520, 5460, 900, 600);
+    bAbrir = tecla("bAbrir", QStringLiteral("Abrir"), 9480, 5460, 900, 600);
+    bGuardar = tecla("bGuardar", QStringLiteral("Guardar"), 10440, 5460, 960, 600);
+    bAceptar = tecla("bAceptar", QString(), 7560, 4620, 1860, 720);
+    bAceptar->hide();
+    cEleccion2 = new Label(QStringLiteral("cEleccion2"), this);
+    cElección = new Label(QStringLiteral("cElección"), this);
+    for (Label *l : { cEleccion2, cElección }) {
+        placeTwips(l, 7560, 5400, 3840, 1080);
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    cElección->setStyleSheet(QStringLiteral("background: #FFFFFF;"));
+    cElección->hide();
+
+    // The mixer chosen on a combined-drink page.
+    Label4 = new Label(QStringLiteral("Label4"), this);
+    Codi = new Label(QStringLiteral("Codi"), this);
+    Fami = new Label(QStringLiteral("Fami"), this);
+    Label3 = new Label(QStringLiteral("Label3"), this);
+    placeTwips(Label4, 120, 6720, 3600, 360);
+    placeTwips(Codi, 3840, 6720, 1200, 360);
+    placeTwips(Fami, 5160, 6720, 1200, 360);
+    placeTwips(Label3, 6480, 6720, 1200, 360);
+    Label4->setCaption(QStringLiteral("0"));
+    Label3->setCaption(QStringLiteral("0"));
+    // They hold the mixer of a combined-drink page, shown on that page only.
+    for (Label *l : { Label4, Codi, Fami, Label3 })
+        l->hide();
+
+    connect(bAceptar2, &TouchButton::activated, this, &frmAtrib::bAceptar2_Click);
     connect(bAceptar, &TouchButton::activated, this, &frmAtrib::bAceptar_Click);
     connect(bCancelar, &TouchButton::activated, this, &frmAtrib::bCancelar_Click);
+    connect(cElección, &Label::clicked, this, &frmAtrib::cElección_Click);
+    // Configuring a product's options is not built yet.
+    for (TouchButton *b : { bEliminar2, Command1, bAbrir, bGuardar })
+        connect(b, &TouchButton::activated, this, [b] { app::AvisoOpcionNoDisponible(b->text()); });
+}
+
+void frmAtrib::onLoad()
+{
+    lPrimeraActivacion = true;
+    panel::LimpiaBotones(controles(), true);
+}
+
+// The window follows the sales screen's proportions where the terminal fits its windows to the
+// screen: an article group always, the other uses when options are booked as lines.
+void frmAtrib::resizeEvent(QResizeEvent *event)
+{
+    Form::resizeEvent(event);
+    if (!isVisible() || m_escalado || !ProporcionAncho || !ProporcionAlto)
+        return;
+    const bool ajusta = Param.lAjustarPantalla != u"0" && Param.lMuestraAtributosGrid != u"0";
+    if (!lEsGrupoArticulos && !ajusta)
+        return;
+    m_escalado = true;
+    const double fx = *ProporcionAncho - 0.2, fy = *ProporcionAlto - 0.2;
+    recordDesignGeometry();
+    scaleDesign(fx, fy, [](QWidget *w) {
+        if (w->objectName() == u"bBoton" && Param.lRedondearBotonesKUZ != 0) {
+            const int r = 20;
+            QRegion region(w->rect(), QRegion::Rectangle);
+            const QRect c(0, 0, r, r);
+            QRegion esquinas
+                = QRegion(w->rect())
+                      .subtracted(QRegion(c))
+                      .subtracted(QRegion(c.translated(w->width() - r, 0)))
+                      .subtracted(QRegion(c.translated(0, w->height() - r)))
+                      .subtracted(QRegion(c.translated(w->width() - r, w->height() - r)));
+            esquinas += QRegion(c, QRegion::Ellipse);
+            esquinas += QRegion(c.translated(w->width() - r, 0), QRegion::Ellipse);
+            esquinas += QRegion(c.translated(0, w->height() - r), QRegion::Ellipse);
+            esquinas += QRegion(c.translated(w->width() - r, w->height() - r), QRegion::Ellipse);
+            w->setMask(esquinas);
+        }
+        if (Param.lTipoLetraNegrita != 0) {
+            QFont f = w->font();
+            f.setBold(true);
+            w->setFont(f);
+        }
+    });
 }
 
 void frmAtrib::onActivate()
 {
-    if (m_cargado)
+    if (lPrimeraActivacion) {
+        primeraActivacion();
         return;
-    m_cargado = true;
+    }
+    // Back from a dialog it opened: the stored options over the page as it is.
+    cargaOpciones();
+    marcaPrimera();
+}
+
+void frmAtrib::primeraActivacion()
+{
+    if (!m_ventanaAjustada && Param.lAjustarPantalla != u"0"
+        && (Param.lMuestraAtributosGrid != u"0" || lEsGrupoArticulos) && ProporcionAncho
+        && ProporcionAlto) {
+        // Once per window, as its load did: the keys follow in the resize.
+        m_ventanaAjustada = true;
+        resize(
+            qRound(width() * (*ProporcionAncho - 0.2)), qRound(height() * (*ProporcionAlto - 0.2)));
+    }
     const panel::ControlesPanel p = controles();
-    panel::LimpiaBotones(p, true);
     const int producto = cCódigo->caption().trimmed().toInt();
-    Status r;
-    if (lCombinados)
-        r = panel::CargaBotonesNexo(p, cCategoría, producto);
-    else if (lEsGrupoArticulos)
-        r = panel::CargaBotonesGrupoArticulos(p, cCategoría, producto);
-    else
-        r = panel::CargaBotonesAtributos(p, cCategoría, producto, EsMaestro);
-    if (!r.ok())
-        app::MuestraAviso(QStringLiteral("No se pudieron leer las opciones: ") + r.error(), kTitulo,
-            QStringLiteral("Falso"));
-}
-
-void frmAtrib::marca(int indice, bool on)
-{
-    m_elegidos[size_t(indice)] = on;
-    // A chosen option shows a thick frame; the palette colours stay.
-    QString estilo = bBoton(indice)->styleSheet();
-    estilo.remove(QStringLiteral("border: 4px solid #000000;"));
-    if (on)
-        estilo += QStringLiteral("border: 4px solid #000000;");
-    bBoton(indice)->setStyleSheet(estilo);
-}
-
-void frmAtrib::bBoton_Click(int indice)
-{
-    if (indice < 0 || indice >= bBoton.count() || lBoton(indice)->text().isEmpty())
-        return;
+    const bool configuracion = lModi;
+    for (TouchButton *b : { bEliminar2, Command1, bAbrir, bGuardar })
+        b->setVisible(configuracion);
+    bCancelar->setVisible(configuracion);
     if (lCombinados) {
-        eligeCombinado(indice);
+        // Every activation starts the page again: the mixer chosen is kept apart (m_mezcla).
+        cElección->show();
+        fAcciones->setTitle(QStringLiteral("Combinado con:"));
+        for (Label *l : { Label4, Codi, Fami, Label3 })
+            l->show();
+        Codi->setCaption(QString());
+        Fami->setCaption(QString());
+        Label3->setCaption(QStringLiteral("0"));
+        Label4->setCaption(QString());
+        fallo(panel::CargaBotonesNexo(p, cCategoría, producto));
         return;
     }
-    if (!m_elegidos[size_t(indice)] && cLimitePlatos > 0) {
-        int n = 0;
-        for (bool e : m_elegidos)
-            n += e ? 1 : 0;
-        if (n >= cLimitePlatos) {
-            app::MuestraAviso(
-                QStringLiteral("Se ha alcanzado el límite de %1 platos").arg(cLimitePlatos),
-                kTitulo, QStringLiteral("Falso"));
-            return;
-        }
+    if (!configuracion) {
+        setWindowTitle(QStringLiteral("Seleccione opciones"));
+        cElección->show();
+        fAcciones->setTitle(QStringLiteral("Su elección"));
     }
-    marca(indice, !m_elegidos[size_t(indice)]);
-}
-
-// The mixer of a drink: one touch chooses it. Outside a drinks tariff the drink costs its own
-// combination price (ImporteCombinado) when it has one, else its price plus the mixer's. Where
-// the department prices mixed drinks from its tariff the choice is a combination ("CB") at the
-// tariff's price, or with the mixer's added when the tariff row says so.
-void frmAtrib::eligeCombinado(int indice)
-{
-    fKUZ *v = pantallaVentas(frm);
-    if (!v)
-        return;
-    const auto i = size_t(indice);
-    const int producto = cCódigo->caption().trimmed().toInt();
-    const int dpto = v->cCodDpto->caption().trimmed().toInt();
-    auto falla = [this](const auto &r) {
-        if (r.ok())
-            return false;
-        app::MuestraAviso(r.error(), kTitulo, QStringLiteral("Falso"));
-        return true;
-    };
-    auto precioMezcla = [&]() {
-        return data::PrecioProductoDpto(OpcionIdCategoria[i], OpcionIdProducto[i], dpto, 0);
-    };
-    const data::EstadoTarifas tarifas { v->bTarifa(0)->value(), v->bTarifa(1)->value(),
-        v->bTarifa(2)->value() };
-    Importe precio;
-    TienePrecioFijo = false;
-    if (Param.lCogePreciosEscandallo) {
-        auto suma = data::SumaRefrescoCombinado(cCategoría, producto, dpto);
-        if (falla(suma))
-            return;
-        const data::EstadoTarifas tarifas { v->bTarifa(0)->value(), v->bTarifa(1)->value(),
-            v->bTarifa(2)->value() };
-        auto r
-            = *suma ? precioMezcla() : data::PrecioCombinado(cCategoría, producto, dpto, tarifas);
-        if (falla(r))
-            return;
-        precio = *r;
-        v->cUnidad = QStringLiteral("CB");
-    } else {
-        auto fijo = data::PrecioCombinado(cCategoría, producto, dpto, tarifas);
-        if (falla(fijo))
-            return;
-        precio = *fijo;
-        TienePrecioFijo = !fijo->isZero();
-        if (!TienePrecioFijo) {
-            auto r = precioMezcla();
-            if (falla(r))
-                return;
-            precio = *r;
-        }
-    }
-    v->CodCombi = OpcionIdProducto[i];
-    v->CatCombi = OpcionIdCategoria[i];
-    v->DescCombi = OpcionDescripcion[i].isEmpty() ? lBoton(indice)->text() : OpcionDescripcion[i];
-    v->ImpCombi = precio;
-    accept();
-}
-
-void frmAtrib::bAceptar_Click()
-{
-    fKUZ *v = pantallaVentas(frm);
-    if (!v) {
-        accept();
-        return;
-    }
-    if (lCombinados) {
-        // Accepting without a touch chooses no mixer.
-        accept();
-        return;
-    }
+    Suplemento = Importe();
     if (lEsGrupoArticulos) {
-        for (int i = 0; i < bBoton.count(); ++i) {
-            if (!m_elegidos[size_t(i)])
-                continue;
-            if (!v->InsertaArticuloGrupo(
-                    OpcionSelIdCategoria[size_t(i)], OpcionSelIdProducto[size_t(i)]))
-                break;
-        }
-        accept();
-        return;
+        fallo(panel::CargaBotonesGrupoArticulos(p, cCategoría, producto));
+    } else {
+        const QString llamador = callerName();
+        if (llamador == u"frmAMenus" || llamador == u"fKUZ")
+            for (int i = 0; i < 5; ++i)
+                if (ordenPulsadoLlamador(frm, i))
+                    bOrden(i)->setValue(true);
+        fallo(panel::CargaBotonesAtributos(p, cCategoría, producto, EsMaestro));
     }
-    QStringList textos;
-    Importe suplemento;
+    marcaPrimera();
+    lPrimeraActivacion = false;
+}
+
+void frmAtrib::cargaOpciones()
+{
+    fallo(panel::CargaBotonesAtributos(
+        controles(), cCategoría, cCódigo->caption().trimmed().toInt(), EsMaestro));
+}
+
+void frmAtrib::marcaPrimera()
+{
     for (int i = 0; i < bBoton.count(); ++i) {
-        if (!m_elegidos[size_t(i)])
-            continue;
-        textos << lBoton(i)->text();
-        suplemento = suplemento + OpcionSuplemento[size_t(i)];
+        if (!lBoton(i)->text().isEmpty()) {
+            marca(i);
+            return;
+        }
     }
-    v->cAtributo = textos.join(QStringLiteral(", "));
-    v->Suplemento = suplemento;
-    if (v->cDescLibre)
-        v->cDescLibre2 = v->cDescLibre;
-    if (nIdLinea != 0 && !textos.isEmpty()) {
-        // After the insert the attributes go onto the new line, and their supplement into its
-        // price.
-        auto r = ConexionBD().exec(
-            QStringLiteral(
-                "UPDATE TiraAbierta SET Atributo = ?, Importe = Importe + ? WHERE ID = ?"),
-            { v->cAtributo, suplemento.toVariant(), nIdLinea });
-        if (!r.ok())
-            app::MuestraAviso(QStringLiteral("No se pudieron guardar los atributos: ") + r.error(),
-                kTitulo, QStringLiteral("Falso"));
-    }
-    accept();
+}
+
+void frmAtrib::marca(int indice)
+{
+    nBotonSeleccionado = indice;
+    marcaTecla(indice);
+}
+
+bool frmAtrib::fallo(const QString &error)
+{
+    Modal::msgBox(error, kTitulo, QMessageBox::Critical);
+    return true;
 }
 
 void frmAtrib::bCancelar_Click()
 {
-    if (fKUZ *v = pantallaVentas(frm)) {
-        v->lCancelaCombinado = true;
-        v->cUnidad.clear();
-    }
     reject();
 }
 

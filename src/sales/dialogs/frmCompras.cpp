@@ -62,7 +62,7 @@ void frmCompras::onActivate()
     if (v && nexo.ok() && *nexo) {
         Forms::unload<frmAtrib>();
         auto *opciones = Forms::get<frmAtrib>();
-        opciones->frm = v;
+        opciones->frm = this;
         opciones->cCategoría = cCategoría;
         opciones->cCódigo->setCaption(cCódigo->caption());
         opciones->cDesc->setCaption(cDesc->caption());
@@ -72,6 +72,8 @@ void frmCompras::onActivate()
         opciones->lModi = false;
         opciones->lCombinados = true;
         Modal::run(*opciones);
+        v->lPrecioFijoCombinado = opciones->TienePrecioFijo;
+        Forms::unload<frmAtrib>();
     }
 }
 

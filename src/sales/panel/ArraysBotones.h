@@ -32,6 +32,9 @@ inline PorBoton<int> OpcionIdCategoria {};
 inline PorBoton<int> OpcionIdProducto {};
 inline PorBoton<QString> OpcionDescripcion {};
 inline PorBoton<platform::Importe> OpcionSuplemento {};
+// A mixer's price for the first and the second tariff, set when its key is pressed.
+inline PorBoton<platform::Importe> OpcionPrecio {};
+inline PorBoton<platform::Importe> OpcionPrecio2 {};
 inline PorBoton<int> CombinadoIdCategoria {};
 inline PorBoton<int> CombinadoCodigo {};
 inline PorBoton<double> CombinadoUnidades {};
