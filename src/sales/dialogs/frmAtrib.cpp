@@ -63,32 +63,32 @@ frmAtrib::frmAtrib(const QString &nombre)
 void frmAtrib::construye()
 {
     setWindowTitle(kTitulo);
-    setSizeTwips(11640, 7560);
-    colocaPagina(120, 600);
+    setSizeTwips(11640, 7200);
+    colocaPagina(120, 240);
 
     // The sample of the product's own key.
     auto *fMuestra = new QGroupBox(QStringLiteral("Producto Seleccionado"), this);
-    placeTwips(fMuestra, 7440, 480, 4080, 2040);
+    placeTwips(fMuestra, 7440, 120, 4080, 2040);
     fMuestra->lower();
-    placeTwips(bMuestra, 7560, 840, 1500, 1080);
+    placeTwips(bMuestra, 7560, 480, 1500, 1080);
     lMuestra->setGeometry(bMuestra->rect());
-    rotuloFijo(*this, QStringLiteral("Código:"), 9180, 840, 900, 300);
-    placeTwips(cCódigo, 10080, 840, 1320, 300);
-    rotuloFijo(*this, QStringLiteral("Descripción"), 9180, 1200, 2220, 300);
-    placeTwips(cDesc, 9180, 1500, 2220, 900);
+    rotuloFijo(*this, QStringLiteral("Código:"), 9180, 480, 900, 300);
+    placeTwips(cCódigo, 10080, 480, 1320, 300);
+    rotuloFijo(*this, QStringLiteral("Descripción"), 9180, 840, 2220, 300);
+    placeTwips(cDesc, 9180, 1140, 2220, 900);
     cDesc->setWordWrap(true);
     cDesc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     cDesc->raise();
 
     // Course and units of the next dish.
     auto *fOrden = new QGroupBox(this);
-    placeTwips(fOrden, 7440, 2640, 4080, 1560);
+    placeTwips(fOrden, 7440, 2280, 4080, 1560);
     fOrden->lower();
-    rotuloFijo(*this, QStringLiteral("Orden"), 7560, 2760, 1200, 300);
+    rotuloFijo(*this, QStringLiteral("Orden"), 7560, 2400, 1200, 300);
     for (int i = 0; i < 5; ++i) {
         auto *b = new ToggleButton(QStringLiteral("bOrden"), QString::number(i + 1), this);
         b->setProperty("index", i);
-        placeTwips(b, 7560 + i * 780, 3060, 720, 540);
+        placeTwips(b, 7560 + i * 780, 2700, 720, 540);
         bOrden.set(i, b);
         connect(b, &ToggleButton::toggled, this, [this, i](bool on) {
             if (on)
@@ -97,16 +97,16 @@ void frmAtrib::construye()
                         bOrden(j)->setValue(false);
         });
     }
-    rotuloFijo(*this, QStringLiteral("Unidades:"), 7560, 3720, 1200, 360);
+    rotuloFijo(*this, QStringLiteral("Unidades:"), 7560, 3360, 1200, 360);
     cUnidadPlato = new TextField(QStringLiteral("cUnidadPlato"), this);
     cUnidadPlato->setText(QStringLiteral("1"));
     cUnidadPlato->setReadOnly(true);
-    placeTwips(cUnidadPlato, 8820, 3660, 900, 420);
+    placeTwips(cUnidadPlato, 8820, 3300, 900, 420);
     cUnidadPlato->installEventFilter(this);
 
     fAcciones = new QGroupBox(QStringLiteral("Acciones"), this);
     fAcciones->setObjectName(QStringLiteral("fAcciones"));
-    placeTwips(fAcciones, 7440, 4320, 4080, 2280);
+    placeTwips(fAcciones, 7440, 3960, 4080, 2280);
     fAcciones->lower();
     auto tecla = [this](const char *nombre, const QString &texto, int left, int top, int width,
                      int height) {
@@ -114,18 +114,18 @@ void frmAtrib::construye()
         placeTwips(b, left, top, width, height);
         return b;
     };
-    bAceptar2 = tecla("bAceptar2", QStringLiteral("Aceptar"), 7560, 4620, 1860, 720);
-    bCancelar = tecla("bCancelar", QStringLiteral("Cancelar"), 9540, 4620, 1860, 720);
-    bEliminar2 = tecla("bEliminar2", QStringLiteral("Eliminar"), 7560, 5460, 900, 600);
-    Command1 = tecla("Command1", QStringLiteral("Vaciar"), 8520, 5460, 900, 600);
-    bAbrir = tecla("bAbrir", QStringLiteral("Abrir"), 9480, 5460, 900, 600);
-    bGuardar = tecla("bGuardar", QStringLiteral("Guardar"), 10440, 5460, 960, 600);
-    bAceptar = tecla("bAceptar", QString(), 7560, 4620, 1860, 720);
+    bAceptar2 = tecla("bAceptar2", QStringLiteral("Aceptar"), 7560, 4260, 1860, 720);
+    bCancelar = tecla("bCancelar", QStringLiteral("Cancelar"), 9540, 4260, 1860, 720);
+    bEliminar2 = tecla("bEliminar2", QStringLiteral("Eliminar"), 7560, 5100, 900, 600);
+    Command1 = tecla("Command1", QStringLiteral("Vaciar"), 8520, 5100, 900, 600);
+    bAbrir = tecla("bAbrir", QStringLiteral("Abrir"), 9480, 5100, 900, 600);
+    bGuardar = tecla("bGuardar", QStringLiteral("Guardar"), 10440, 5100, 960, 600);
+    bAceptar = tecla("bAceptar", QString(), 7560, 4260, 1860, 720);
     bAceptar->hide();
     cEleccion2 = new Label(QStringLiteral("cEleccion2"), this);
     cElección = new Label(QStringLiteral("cElección"), this);
     for (Label *l : { cEleccion2, cElección }) {
-        placeTwips(l, 7560, 5400, 3840, 1080);
+        placeTwips(l, 7560, 5040, 3840, 1080);
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
@@ -137,10 +137,10 @@ void frmAtrib::construye()
     Codi = new Label(QStringLiteral("Codi"), this);
     Fami = new Label(QStringLiteral("Fami"), this);
     Label3 = new Label(QStringLiteral("Label3"), this);
-    placeTwips(Label4, 120, 6720, 3600, 360);
-    placeTwips(Codi, 3840, 6720, 1200, 360);
-    placeTwips(Fami, 5160, 6720, 1200, 360);
-    placeTwips(Label3, 6480, 6720, 1200, 360);
+    placeTwips(Label4, 120, 6360, 3600, 360);
+    placeTwips(Codi, 3840, 6360, 1200, 360);
+    placeTwips(Fami, 5160, 6360, 1200, 360);
+    placeTwips(Label3, 6480, 6360, 1200, 360);
     Label4->setCaption(QStringLiteral("0"));
     Label3->setCaption(QStringLiteral("0"));
     // They hold the mixer of a combined-drink page, shown on that page only.
