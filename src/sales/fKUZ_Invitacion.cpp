@@ -145,6 +145,7 @@ void fKUZ::bImprSINO_Click()
     d->cCódigo->setCaption(Data1->value(QStringLiteral("Codigo")).toString());
     d->cDesc->setCaption(Data1->value(QStringLiteral("Descripcion")).toString());
     d->lMuestra->setText(d->cDesc->caption());
+    d->lModi = false;
     d->EsMaestro = true;
     d->nIdLinea = Data1->value(QStringLiteral("ID")).toLongLong();
     Modal::run(*d);

@@ -79,6 +79,11 @@ void frmAtrib::bBoton_Click(int indice)
     for (int k = 0; k < 5; ++k)
         if (bOrden(k)->value())
             orden = k + 1;
+    if (lModi) {
+        // Editing one option of the product's page is not built yet.
+        app::AvisoOpcionNoDisponible(QStringLiteral("frmUnAt"));
+        return;
+    }
     cElección->setCaption(lBoton(indice)->text() + kFinLinea);
     cEleccion2->setCaption(cEleccion2->caption() + lBoton(indice)->text() + kFinLinea);
 

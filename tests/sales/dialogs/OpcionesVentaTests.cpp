@@ -472,6 +472,24 @@ TEST_P(OpcionesVenta, TextModeHandsEveryOptionAndTheLastSupplement)
     EXPECT_TRUE(v->Suplemento.isZero());
 }
 
+// A statement of a press that fails shows its error in a critical box and the press goes on:
+// the option is still recorded, with the supplement read before the failure.
+TEST_P(OpcionesVenta, AFailingStatementOfAPressIsShownAndPassedOver)
+{
+    enMesa(QStringLiteral("6"), 1);
+    frmAtrib *d = dialogo(1, 12);
+    d->activate();
+    sql(QStringLiteral("DROP TABLE Atributos"));
+    vistos.clear();
+    d->lBoton_Click(4);
+    ASSERT_EQ(vistos.size(), 1) << vistos.join(u'|').toStdString();
+    EXPECT_TRUE(vistos[0].startsWith(QStringLiteral("Configuración de Atributos: ")));
+    EXPECT_EQ(d->cEleccion2->caption(), QStringLiteral("Sin hielo\r\n"));
+    EXPECT_EQ(d->Suplemento, Importe::fromText(QStringLiteral("0,10")).value());
+    d->bAceptar2_Click();
+    EXPECT_EQ(v->cAtributo, QStringLiteral("Sin hielo\r\n"));
+}
+
 // Options as lines: each press books the option under the opener's menu line, at the dialog's
 // course and the units box's number, which goes back to 1. With the opener's menu line at 0
 // the first press takes the current line and is not measured against the limit; later ones
