@@ -42,13 +42,14 @@ frmBusca::frmBusca()
     lBusca->setCaption(QStringLiteral("Buscar..."));
     placeTwips(lBusca, 120, 180, 1200, 360);
     cBusca = new TextField(QStringLiteral("cBusca"), this);
-    placeTwips(cBusca, 1380, 120, 4800, 480);
+    placeTwips(cBusca, 1380, 120, 4680, 480);
     cBusca->installEventFilter(this);
     bAlfa = new TouchButton(QStringLiteral("bAlfa"), QStringLiteral("ABC"), this);
-    placeTwips(bAlfa, 6300, 60, 1080, 600);
+    placeTwips(bAlfa, 6180, 60, 1080, 600);
     Label1 = new QLabel(QStringLiteral("Buscar código interno:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    placeTwips(Label1, 7500, 180, 2000, 360);
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    placeTwips(Label1, 7320, 180, 2160, 360);
     cBuscaCodInterno = new TextField(QStringLiteral("cBuscaCodInterno"), this);
     placeTwips(cBuscaCodInterno, 9540, 120, 1740, 480);
 
