@@ -14,6 +14,13 @@
 // x_paired_floor): the ratio over the same minutes, which a shared machine's load moves alike.
 // Targets: SearchLoad under 100 ms, SearchFilter under 10 ms, SearchBooking within 4 x
 // BookingFloor (and x_paired_floor under 4) and under 25 ms on SQLite, 50 ms on PostgreSQL.
+// Medians with 3 repetitions, load 1.4 to 2.5: SQLite SearchLoad 18.4 ms, SearchFilter 0.15 ms,
+// SearchBooking 8.6 ms against BookingFloor 0.70 ms (12 x; x_paired_floor 5.4); PostgreSQL 34.4 ms,
+// 0.13 ms, 17.3 ms against 1.21 ms (14 x; 12.8). The ratio is not met: of the booking, the
+// screen's reload of its open tables and of the table's lines (paired_reload_median_ms: 5.0 ms
+// SQLite, 12.8 ms PostgreSQL), which every booking of the screen runs, product keys included, is
+// the larger part; the rest (the lookups, the IDKuz read of Orbanza.INI and the insert) is about
+// 4 x the floor.
 
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"

@@ -526,10 +526,10 @@ TEST_P(ReservaBusqueda, AcceptBooksTheProductWithItsFollowUpDialogs)
     };
     const Caso casos[] = {
         { .nombre = "mesa con líneas, tarifa del departamento",
-            .panta = "2*",
-            .unidades = 2,
+            .panta = "3*",
+            .unidades = 3,
             .importe = eur("0.10"),
-            .pantaDespues = "2" },
+            .pantaDespues = "3" },
         { .nombre = "tarifa 1 y curso",
             .categoria = 2,
             .tarifa = 1,
