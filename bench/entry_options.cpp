@@ -19,8 +19,8 @@
 // 0.13 ms, 17.3 ms against 1.21 ms (14 x; 12.8). The ratio is not met: of the booking, the
 // screen's reload of its open tables and of the table's lines (paired_reload_median_ms: 5.0 ms
 // SQLite, 12.8 ms PostgreSQL), which every booking of the screen runs, product keys included, is
-// the larger part; the rest (the lookups, the IDKuz read of Orbanza.INI and the insert) is about
-// 4 x the floor.
+// the larger part; the rest (the lookups, the IDKuz read of Orbanza.INI and the insert) is 4 to
+// 5 x the floor.
 
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"

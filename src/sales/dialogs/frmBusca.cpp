@@ -85,6 +85,13 @@ frmBusca::frmBusca()
 
 void frmBusca::onLoad()
 {
+    empieza();
+}
+
+void frmBusca::empieza()
+{
+    cBusca->clear();
+    cBuscaCodInterno->clear();
     // The catalogue is read once; each keystroke then filters it without a statement.
     const Status s = m_catalogo.carga(ConexionBD());
     if (!s.ok())
@@ -94,9 +101,19 @@ void frmBusca::onLoad()
 
 void frmBusca::onActivate()
 {
+    if (m_cerrada) {
+        m_cerrada = false;
+        empieza();
+    }
     // The barcode timer would pull the focus back to the screen's barcode field.
     if (Forms::loaded<fKUZ>())
         Forms::get<fKUZ>()->Timer2->setEnabled(false);
+}
+
+void frmBusca::hideEvent(QHideEvent *event)
+{
+    m_cerrada = true;
+    Form::hideEvent(event);
 }
 
 bool frmBusca::eventFilter(QObject *watched, QEvent *event)

@@ -73,9 +73,14 @@ public:
 protected:
     void onLoad() override;
     void onActivate() override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Each opening starts from the whole catalogue as it stands and empty boxes, also for the
+    // screen's default instance, which is kept between openings.
+    void empieza();
+    bool m_cerrada = false;
     void filtra(data::CatalogoBusqueda::Campo campo, const QString &texto);
     void aceptar();
     // The catalogue windows' rows of the callers' table; true when the caller is one of them.

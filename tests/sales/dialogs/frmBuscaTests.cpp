@@ -417,6 +417,28 @@ TEST_P(BuscaProducto, ALongMatchIsCutAtTheListsBoundInCatalogueOrder)
     EXPECT_EQ(todo.size(), size_t(sales::frmBusca::kMaxFilas));
 }
 
+// The screen's search key keeps one search window: each opening still starts from empty boxes
+// and the catalogue as it stands then.
+TEST_P(BuscaProducto, EachOpeningStartsAfresh)
+{
+    std::vector<std::pair<QString, Lista>> vistas;
+    enBusca = [&](sales::frmBusca &b) {
+        vistas.emplace_back(b.cBusca->text() + u'|' + b.cBuscaCodInterno->text(), listados(b));
+        b.cBusca->setText(QStringLiteral("tapa"));
+        b.cBuscaCodInterno->setText(QStringLiteral("AB"));
+        b.bCancelar2->press();
+    };
+    v->bBuscar_Click();
+    sql(QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Precio, "
+                       "Desactivado) VALUES (2, 9, 'Tapa nueva', 3, 0)"));
+    v->bBuscar_Click();
+    ASSERT_EQ(vistas.size(), size_t(2));
+    EXPECT_EQ(vistas[0].first, QStringLiteral("|"));
+    EXPECT_EQ(vistas[0].second, (Lista { { 1, 1 }, { 2, 1 }, { 2, 2 }, { 2, 3 } }));
+    EXPECT_EQ(vistas[1].first, QStringLiteral("|"));
+    EXPECT_EQ(vistas[1].second, (Lista { { 1, 1 }, { 2, 1 }, { 2, 2 }, { 2, 3 }, { 2, 9 } }));
+}
+
 TEST_P(BuscaProducto, EachCallerReceivesWhatItsRowSays)
 {
     struct Caso
