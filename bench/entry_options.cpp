@@ -2,14 +2,32 @@
 // automatic combo, booked and reloaded, on the real sales screen offscreen. Measured on SQLite
 // and, when KUZ_TEST_PG is set, PostgreSQL; KUZ_BENCH_DB=<file> makes the SQLite runs use and
 // keep that file, with the lines they booked.
-// The site: 200 open tables of 30 lines in the measured department. Each run books on the next
-// table in turn, so the tables grow by one line per 200 runs.
+// The site: 5,000 products (one in 50 a "Paella de marisco"), 200 open tables of 30 lines in the
+// measured department. Each run books on the next table in turn, so the tables grow by one line
+// per 200 runs.
 // Targets: each median under 25 ms on SQLite and 50 ms on PostgreSQL.
+// The product search: SearchLoad opens it (the catalogue read and folded once, the first page
+// listed), SearchFilter is one keystroke ("paell" to "paella", every product compared, 100
+// listed), SearchBooking accepts a plain product from it onto a 30-line table, through to the
+// screen reloaded, and BookingFloor is the line store's bare insert of that same line. Each
+// SearchBooking run also times that insert on its table (paired_floor_median_ms,
+// x_paired_floor): the ratio over the same minutes, which a shared machine's load moves alike.
+// Targets: SearchLoad under 100 ms, SearchFilter under 10 ms, SearchBooking within 4 x
+// BookingFloor (and x_paired_floor under 4) and under 25 ms on SQLite, 50 ms on PostgreSQL.
+// Medians with 3 repetitions, load 1.4 to 2.5: SQLite SearchLoad 18.4 ms, SearchFilter 0.15 ms,
+// SearchBooking 8.6 ms against BookingFloor 0.70 ms (12 x; x_paired_floor 5.4); PostgreSQL 34.4 ms,
+// 0.13 ms, 17.3 ms against 1.21 ms (14 x; 12.8). The ratio is not met: of the booking, the
+// screen's reload of its open tables and of the table's lines (paired_reload_median_ms: 5.0 ms
+// SQLite, 12.8 ms PostgreSQL), which every booking of the screen runs, product keys included, is
+// the larger part; the rest (the lookups, the IDKuz read of Orbanza.INI and the insert) is 4 to
+// 5 x the floor.
 
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "sales/dialogs/frmBusca.h"
 #include "sales/fKUZ.h"
 #include "sales/panel/ArraysBotones.h"
 #include "support/BenchSitio.h"
@@ -22,7 +40,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <vector>
 
 using namespace kuz;
 using namespace kuz::platform;
@@ -32,6 +53,8 @@ namespace {
 constexpr int kDpto = 1;
 constexpr int kMesas = 200;
 constexpr int kLineas = 30;
+constexpr int kProductos = 5000;
+constexpr int kBuscado = 77; // a plain product: no mixer, options or combo
 const QDate kHoy(2024, 11, 4);
 const QString kCodigo = QStringLiteral("8410000000017");
 
@@ -53,8 +76,10 @@ bool llena(Db &db)
         QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Precio, "
                        "CodigoBarras) VALUES "),
         5);
-    for (int p = 1; p <= 200 && ok; ++p)
-        ok = productos.fila({ 1 + p % 2, p, QStringLiteral("Artículo %1").arg(p),
+    for (int p = 1; p <= kProductos && ok; ++p)
+        ok = productos.fila({ 1 + p % 2, p,
+            p % 50 == 0 ? QStringLiteral("Paella de marisco %1").arg(p)
+                        : QStringLiteral("Artículo %1").arg(p),
             Importe::fromUnits(15000 + p * 100).toVariant(),
             p == 7 ? QVariant(kCodigo)
                    : QVariant(QStringLiteral("84100000%1").arg(p, 5, 10, QChar(u'0'))) });
@@ -152,6 +177,172 @@ void combo(benchmark::State &state, Engine engine)
         [](sales::fKUZ *v) { v->bBoton_Click(0); }, 4, "the combo was not booked whole");
 }
 
+// The screen on table `n` of the turn, its lines read, for a booking of one line.
+void ponMesa(sales::fKUZ *v, int n)
+{
+    v->lPosicionandoMesa = true;
+    v->cMesa->setCaption(QString::number(1 + n % kMesas));
+    v->LeeMesas();
+    v->lPosicionandoMesa = false;
+    v->cComensales->setCaption(QStringLiteral("2"));
+    v->cPanta->clear();
+}
+
+sales::fKUZ *pantalla()
+{
+    auto *v = Forms::get<sales::fKUZ>();
+    v->cCodDpto->setCaption(QString::number(kDpto));
+    v->cCamarero->setCaption(QStringLiteral("2"));
+    v->cTurno->setCaption(QStringLiteral("Noche"));
+    return v;
+}
+
+void cierra()
+{
+    Forms::unloadAll();
+    ConexionBD().close();
+}
+
+void searchLoad(benchmark::State &state, Engine engine)
+{
+    if (!abre(state, engine))
+        return;
+    auto *v = pantalla();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto b = std::make_unique<sales::frmBusca>();
+        b->frm = v;
+        state.ResumeTiming();
+        b->load();
+        if (b->Data1->rowCount() != sales::frmBusca::kMaxFilas) {
+            state.SkipWithError("the search listed no catalogue");
+            break;
+        }
+        state.PauseTiming();
+        b.reset();
+        state.ResumeTiming();
+    }
+    cierra();
+}
+
+void searchFilter(benchmark::State &state, Engine engine)
+{
+    if (!abre(state, engine))
+        return;
+    sales::frmBusca b;
+    b.frm = pantalla();
+    b.load();
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.cBusca->setText(QStringLiteral("paell"));
+        state.ResumeTiming();
+        b.cBusca->setText(QStringLiteral("paella"));
+        if (b.Data1->rowCount() != kProductos / 50) {
+            state.SkipWithError("the filter did not list the paellas");
+            break;
+        }
+    }
+    cierra();
+}
+
+// The line a booking of product kBuscado from the search writes on table `mesa`.
+data::LineaTira lineaBuscada(const QString &mesa)
+{
+    data::LineaTira l;
+    l.departamento = kDpto;
+    l.mesa = mesa;
+    l.comensales = 2;
+    l.categoria = 1 + kBuscado % 2;
+    l.codigo = kBuscado;
+    l.camarero = 2;
+    l.unidades = 1;
+    l.importe = Importe::fromUnits(15000 + kBuscado * 100);
+    const QDateTime ahora = Clock::now();
+    l.fecha = ahora.date();
+    l.hora = ahora.time();
+    l.idKuz = QStringLiteral("1");
+    l.moneda = QStringLiteral("EUR");
+    l.nMesaOrden = data::ordenDeMesa(mesa);
+    return l;
+}
+
+// The floor: the line store's insert of the line, its number the table's count plus one.
+bool sueloReserva(const QString &mesa)
+{
+    return data::insertOpenLine(ConexionBD(), lineaBuscada(mesa), kLineas + 1).ok();
+}
+
+void bookingFloor(benchmark::State &state, Engine engine)
+{
+    if (!abre(state, engine))
+        return;
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString mesa = QString::number(1 + n++ % kMesas);
+        state.ResumeTiming();
+        if (!sueloReserva(mesa)) {
+            state.SkipWithError("the floor's insert failed");
+            break;
+        }
+    }
+    cierra();
+}
+
+void searchBooking(benchmark::State &state, Engine engine)
+{
+    if (!abre(state, engine))
+        return;
+    auto *v = pantalla();
+    // A plain product opens no dialog; one that opened would be cancelled, not waited for.
+    Modal::setTestMode(true, [](QDialog &d) { d.reject(); });
+    std::vector<double> tiempos, suelos, recargas;
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int mesa = n++;
+        ponMesa(v, mesa);
+        const int antes = v->Data1->rowCount();
+        sales::frmBusca b;
+        b.frm = v;
+        b.load();
+        b.cBuscaCodInterno->setText(QStringLiteral("84100000%1").arg(kBuscado, 5, 10, QChar(u'0')));
+        if (b.Data1->rowCount() != 1) {
+            state.SkipWithError("the search did not find the product");
+            break;
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        state.ResumeTiming();
+        b.bAceptar2->press();
+        state.PauseTiming();
+        const auto t1 = std::chrono::steady_clock::now();
+        const bool ok = v->Data1->rowCount() == antes + 1;
+        const bool suelo = sueloReserva(v->cMesa->caption());
+        const auto t2 = std::chrono::steady_clock::now();
+        v->LeeMesas();
+        const auto t3 = std::chrono::steady_clock::now();
+        tiempos.push_back(std::chrono::duration<double>(t1 - t0).count());
+        suelos.push_back(std::chrono::duration<double>(t2 - t1).count());
+        recargas.push_back(std::chrono::duration<double>(t3 - t2).count());
+        state.ResumeTiming();
+        if (!ok || !suelo) {
+            state.SkipWithError(ok ? "the paired floor's insert failed" : "nothing was booked");
+            break;
+        }
+    }
+    const auto medianaDe = [](std::vector<double> t) {
+        std::sort(t.begin(), t.end());
+        return t.empty() ? 0.0 : t[t.size() / 2];
+    };
+    if (!suelos.empty() && medianaDe(suelos) > 0) {
+        state.counters["paired_floor_median_ms"] = medianaDe(suelos) * 1e3;
+        state.counters["x_paired_floor"] = medianaDe(tiempos) / medianaDe(suelos);
+        state.counters["paired_reload_median_ms"] = medianaDe(recargas) * 1e3;
+    }
+    Modal::setTestMode(false);
+    cierra();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -165,6 +356,16 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark(
             (std::string("Combo/") + nombre).c_str(), [e](benchmark::State &s) { combo(s, e); })
             ->Unit(benchmark::kMillisecond);
+        const std::pair<const char *, void (*)(benchmark::State &, Engine)> busqueda[] = {
+            { "SearchLoad/", searchLoad },
+            { "SearchFilter/", searchFilter },
+            { "SearchBooking/", searchBooking },
+            { "BookingFloor/", bookingFloor },
+        };
+        for (const auto &[prefijo, medida] : busqueda)
+            benchmark::RegisterBenchmark((std::string(prefijo) + nombre).c_str(),
+                [e, medida](benchmark::State &s) { medida(s, e); })
+                ->Unit(benchmark::kMillisecond);
     }
     return test::ejecutaBenchmarks(argc, argv, true);
 }

@@ -1017,23 +1017,14 @@ void frmProd::tipoSeleccionado(int indice)
 
 void frmProd::bBuscar_Click()
 {
-    // The search's list is its one record set: its current row when accepted is the product.
-    std::optional<std::pair<int, int>> hallado;
-    app::AbreDialogo(QStringLiteral("frmBusca"), this, dxDBGrid2, [&hallado](Form &busca) {
-        auto *lista = busca.findChild<RecordSet *>();
-        if (!lista)
-            return;
-        connect(&busca, &QDialog::accepted, &busca, [lista, &hallado] {
-            if (lista->currentRow() >= 0)
-                hallado = { lista->value(QStringLiteral("IdCategoria")).toInt(),
-                    lista->value(QStringLiteral("IdProducto")).toInt() };
-        });
-    });
-    if (!hallado)
-        return;
-    cCodCategoría->setCaption(QString::number(hallado->first));
+    app::AbreDialogo(QStringLiteral("frmBusca"), this, dxDBGrid2);
+}
+
+void frmProd::posicionaProducto(int categoria, int producto)
+{
+    cCodCategoría->setCaption(QString::number(categoria));
     leeLista(false, QStringLiteral("IdProducto"));
-    const QString buscado = QString::number(hallado->second);
+    const QString buscado = QString::number(producto);
     Data1->findFirst([&buscado](const QSqlRecord &r) {
         return r.value(QStringLiteral("IdProducto")).toString().trimmed() == buscado;
     });

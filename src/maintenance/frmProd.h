@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/catalogo/Catalogo.h"
+#include "dialogs/PosicionaProducto.h"
 #include "maintenance/FormularioCatalogo.h"
 #include "maintenance/frmColores.h"
 #include "platform/forms/BoundGrid.h"
@@ -25,7 +26,7 @@ namespace kuz::maintenance {
 // right (prices, type, flags, colours, printers, languages), its drink tariffs per department
 // and its portion costs. Products are added and changed here; the save writes the row, its
 // tariff row, the log and the stamp at once.
-class frmProd : public platform::Form, public LlamadorColores
+class frmProd : public platform::Form, public LlamadorColores, public app::PosicionaProducto
 {
     Q_OBJECT
 public:
@@ -196,7 +197,9 @@ public:
     void bCancelar_Click();
     void bAceptar_Click();
     void bCerrar_Click();
+    // The product search over this window; a product found moves the list to it.
     void bBuscar_Click();
+    void posicionaProducto(int categoria, int producto) override;
     void bBoton_Click();
     void bDpto_Click();
     void bImpresora_Click();

@@ -61,6 +61,8 @@ namespace panel {
 struct ControlesPanel;
 }
 
+class DialogoOpciones;
+
 // The sales screen. Created hidden on first reference and never rebuilt; its controls are
 // public: other windows and dialogs read and write them by name. Designed on a 9540 x 7125
 // twips client area and stretched once to the terminal's screen.
@@ -357,6 +359,11 @@ public:
     void bBorrar_Click();
     // The product search, which books the product it finds.
     void bBuscar_Click();
+    // The dishes of the set menu or combo just booked (nID_Menu) chosen in its picker, the
+    // advanced one with lMenusAvanzado, else the plain one; `muestra` paints the picker's
+    // description and sample.
+    void eligePlatosMenu(
+        int categoria, int producto, const std::function<void(DialogoOpciones &)> &muestra);
     // The bill and charge keys with no table in use: "Seleccione una mesa.", and false; true
     // with a table.
     bool avisaSinMesa();

@@ -631,22 +631,40 @@ void fKUZ::opcionesTrasReserva(
         insertaComponentes(data::ListaComponentes::Combo, categoria, producto, dpto, false);
         return;
     }
+    eligePlatosMenu(categoria, producto, [this, indice](DialogoOpciones &d) {
+        d.cDesc->setText(lBoton(indice)->text());
+        d.bMuestra->setStyleSheet(bBoton(indice)->styleSheet());
+        d.lMuestra->setStyleSheet(lBoton(indice)->styleSheet());
+        d.lMuestra->setText(lBoton(indice)->text());
+    });
+}
+
+void fKUZ::eligePlatosMenu(
+    int categoria, int producto, const std::function<void(DialogoOpciones &)> &muestra)
+{
     // The dishes hang from the line just booked (nID_Menu).
-    if (Param.lMenusAvanzado != 0) {
-        auto *d = abreOpciones<frmACombos>(indice, categoria, producto);
-        d->lModiMenu = false;
-        d->nID_Menu = nID_Menu;
+    auto abre = [&](auto *d) {
+        d->frm = this;
+        d->cCódigo->setText(QString::number(producto));
+        d->cCategoría = categoria;
+        muestra(*d);
         d->lModi = false;
         d->lCombinados = false;
         d->lCombo = true;
+    };
+    if (Param.lMenusAvanzado != 0) {
+        Forms::unload<frmACombos>();
+        auto *d = Forms::get<frmACombos>();
+        abre(d);
+        d->lModiMenu = false;
+        d->nID_Menu = nID_Menu;
         Modal::run(*d);
         Forms::unload<frmACombos>();
         return;
     }
-    auto *d = abreOpciones<frmAMenus>(indice, categoria, producto);
-    d->lModi = false;
-    d->lCombinados = false;
-    d->lCombo = true;
+    Forms::unload<frmAMenus>();
+    auto *d = Forms::get<frmAMenus>();
+    abre(d);
     Modal::run(*d);
     Forms::unload<frmAMenus>();
 }

@@ -934,7 +934,7 @@ TEST_P(FrmProd, TheSearchMovesTheListToTheFoundProduct)
             return r.value(QStringLiteral("IdCategoria")).toInt() == 8
                 && r.value(QStringLiteral("IdProducto")).toInt() == 803;
         });
-        d.accept();
+        d.findChild<TouchButton *>(QStringLiteral("bAceptar2"))->press();
     };
     w->bBuscar_Click();
     EXPECT_EQ(avisos, QStringList { QStringLiteral("frmBusca") });

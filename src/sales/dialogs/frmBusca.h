@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/lookups/BusquedaProductos.h"
+#include "platform/core/Importe.h"
 #include "platform/forms/BoundGrid.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -7,15 +9,20 @@
 
 #include <QLabel>
 
+#include <optional>
+
 namespace kuz::sales {
 
 class fKUZ;
 
 // The product search. The caller sets frm (itself) and oControl (its own data control) and
 // shows it; the list holds the products not deactivated, narrowed while a part of the
-// description (cBusca) or of the barcode (cBuscaCodInterno) is typed. Accepted from the sales
-// screen with a table open and a waiter set, it books the chosen product on that table and
-// refreshes the screen. While it is open the sales screen's barcode focus timer is off.
+// description (cBusca) or of the barcode (cBuscaCodInterno) is typed. Accepted, it acts for its
+// caller by name: the catalogue windows ("frmProd"; "frmCfgPa" after a search; "frmCombos" after
+// a description search) move their list to the product (app::PosicionaProducto); the sales
+// screen ("fKUZ") with a table open and a waiter set books it on that table with its follow-up
+// dialogs and refreshes; any other caller gets nothing. While it is open the sales screen's
+// barcode focus timer is off.
 class frmBusca : public platform::Form
 {
     Q_OBJECT
@@ -46,31 +53,39 @@ public:
         SinMesa, // the sales screen has no table open
         SinCamarero, // nor a waiter to book it for
         Precio, // the price preview of the second tariff: only shown
-        Rechazada, // the keypad's quantity is no number, or the database refused the line
+        Rechazada, // a read or the line's insert failed
     };
     // Books the list's current product on the sales screen's table (the accept key's work).
     // Precio and Rechazada have shown their notice; the accept key tells the missing table or
     // waiter.
     Reserva reservaProducto(fKUZ &v);
 
+    // The units a keypad display books: empty, "0" or "1" one; up to its first "*" when it holds
+    // one, the display cut back to that part; 0 when that is no number.
+    struct Unidades
+    {
+        double unidades = 1;
+        QString pantalla; // the display as it stands afterwards
+        std::optional<double> suma; // what the provisional total advances by, times the price
+    };
+    static Unidades unidadesPantalla(const QString &pantalla);
+
 protected:
     void onLoad() override;
     void onActivate() override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void filtraDescripcion(const QString &texto);
-    void filtraCodigo(const QString &texto);
-    void muestra(const QString &condicion, const QVariantList &valores);
+    // Each opening starts from the whole catalogue as it stands and empty boxes, also for the
+    // screen's default instance, which is kept between openings.
+    void empieza();
+    bool m_cerrada = false;
+    void filtra(data::CatalogoBusqueda::Campo campo, const QString &texto);
     void aceptar();
+    // The catalogue windows' rows of the callers' table; true when the caller is one of them.
+    bool posicionaLlamador();
+    data::CatalogoBusqueda m_catalogo;
 };
-
-// `texto` as the search compares it: case folded and Spanish accents dropped ("Café" and "CAFE"
-// are "cafe", "Pingüino" is "pinguino"), the ñ kept apart from the n.
-QString pliegaBusqueda(const QString &texto);
-
-// A LIKE pattern that finds `texto` anywhere, its own "%", "_" and "!" taken literally (the
-// statement says ESCAPE '!').
-QString patronContiene(const QString &texto);
 
 } // namespace kuz::sales
