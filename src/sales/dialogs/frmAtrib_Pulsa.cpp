@@ -132,8 +132,10 @@ void frmAtrib::reservaOpcion(fKUZ &v, int c, int p, int orden)
     auto lineaActual = [&v]() { return v.Data1->value(QStringLiteral("ID")).toLongLong(); };
     if (llamador != u"fKUZ" && llamador != u"frmAtrib") {
         // Booked with the units box's number as on the sales screen: a dish of no units would
-        // leave its price off the bill.
-        ponIdMenuLlamador(frm, lineaActual());
+        // leave its price off the bill. An opener that booked the product's line first (the
+        // search) keeps the options under that line.
+        if (idMenuLlamador(frm) == 0)
+            ponIdMenuLlamador(frm, lineaActual());
         QString nadie;
         v.InsertaPlatoMenu(
             c, p, idMenuLlamador(frm), llamador, true, Suplemento, orden, unidades, nadie);

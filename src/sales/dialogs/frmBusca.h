@@ -26,6 +26,7 @@ class fKUZ;
 class frmBusca : public platform::Form
 {
     Q_OBJECT
+    Q_PROPERTY(qint64 nID_Menu MEMBER nID_Menu)
 public:
     frmBusca();
 

@@ -939,7 +939,7 @@ TEST_P(ReservaBusqueda, ALineDeletedBeforeTheBookingIsPassedOver)
 // A gin at 6,00 with its mixer "Tónica" (ImporteCombinado 2.20), no escandallo, no fixed
 // tariff: one line at 8.20 whose mixer columns carry the tonic; a gin that asks for a free
 // description still carries it.
-TEST_P(ReservaBusqueda, DISABLED_ACombinedDrinkCarriesItsMixer)
+TEST_P(ReservaBusqueda, ACombinedDrinkCarriesItsMixer)
 {
     sql(QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Precio, "
                        "Precio3, ImporteCombinado, DescLibre, Desactivado) VALUES "
