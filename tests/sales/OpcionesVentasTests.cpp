@@ -21,6 +21,7 @@
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
 #include "support/ImprimeTexto.h"
+#include "support/MesaVentas.h"
 #include "support/PantallaVentas.h"
 #include "support/Pantallazo.h"
 #include "support/ProgramaAnota.h"
@@ -85,15 +86,8 @@ public:
             "(2, 13, 0, 0, 0, 'Al punto', 0, 15, 0), (2, 13, 1, 2, 18, 'Con foie', 0, 15, 0.50);"
             "INSERT INTO Grupos_Articulos (IdCategoria, IdProducto, Orden, Categoria, Codigo, "
             "CTexto, CFondo) VALUES (1, 14, 0, 1, 20, 0, 14), (1, 14, 1, 1, 21, 0, 11);"));
-        sales::LimpiaDatosBotones();
-        const std::pair<int, int> ranuras[]
-            = { { 1, 10 }, { 1, 11 }, { 1, 12 }, { 2, 13 }, { 1, 14 } };
-        const char *const precios[] = { "6", "7", "5", "12", "0" };
-        for (size_t i = 0; i < std::size(ranuras); ++i) {
-            sales::BotonIdCategoria[i] = ranuras[i].first;
-            sales::BotonIdProducto[i] = ranuras[i].second;
-            sales::BotonPrecio1[i] = Importe::fromText(QLatin1String(precios[i])).value();
-        }
+        test::ponTeclasProducto({ { 1, 10 }, { 1, 11 }, { 1, 12 }, { 2, 13 }, { 1, 14 } },
+            { "6", "7", "5", "12", "0" });
         v = Forms::get<sales::fKUZ>();
         v->frm = v;
         Modal::script([this](QDialog &d) { responde(d); });

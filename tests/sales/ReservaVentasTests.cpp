@@ -16,6 +16,7 @@
 #include "sales/panel/ArraysBotones.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
+#include "support/MesaVentas.h"
 #include "support/PantallaVentas.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -194,22 +195,7 @@ public:
     // The screen on table `mesa` of `dpto` (none when empty) with its lines read.
     void enMesa(const QString &mesa, int dpto = 1)
     {
-        v->lPosicionandoMesa = true;
-        v->cCodDpto->setCaption(QString::number(dpto));
-        v->cCamarero->setCaption(QStringLiteral("2"));
-        v->cTurno->setCaption(QStringLiteral("Noche"));
-        v->cMesa->setCaption(QString());
-        v->cMesa->setCaption(mesa);
-        v->LeeMesas();
-        v->lPosicionandoMesa = false;
-        v->cComensales->setCaption(QStringLiteral("2"));
-        v->cPanta->clear();
-        v->nPosPlato->setCaption(QString());
-        for (int i = 0; i < 3; ++i)
-            v->bTarifa(i)->setValue(false);
-        for (int i = 0; i < 5; ++i)
-            v->bOrden(i)->setValue(false);
-        v->cDescLibre = QString();
+        test::enMesaVentas(*v, mesa, dpto);
         dialogos.clear();
         respuestas.clear();
     }

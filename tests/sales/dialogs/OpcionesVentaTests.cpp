@@ -18,6 +18,7 @@
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/ImprimeTexto.h"
+#include "support/MesaVentas.h"
 #include "support/PantallaVentas.h"
 #include "support/Pantallazo.h"
 #include "terminal/Conexion.h"
@@ -101,15 +102,8 @@ public:
             "INSERT INTO PlantillaAtributos (IdCodPlantilla, Maestra, Codigo, IdCategoria, "
             "IdProducto, Descripcion, CTexto, CFondo, Precio) VALUES "
             "(1, 1, 2, 0, 0, 'Poco hecho', 15, 4, 0), (1, 1, 6, 0, 0, 'Muy hecho', 15, 6, 0)"));
-        sales::LimpiaDatosBotones();
-        const std::pair<int, int> ranuras[]
-            = { { 1, 10 }, { 1, 11 }, { 1, 12 }, { 2, 30 }, { 1, 14 } };
-        const char *const precios[] = { "6", "7", "8", "12", "0" };
-        for (size_t i = 0; i < std::size(ranuras); ++i) {
-            sales::BotonIdCategoria[i] = ranuras[i].first;
-            sales::BotonIdProducto[i] = ranuras[i].second;
-            sales::BotonPrecio1[i] = Importe::fromText(QLatin1String(precios[i])).value();
-        }
+        test::ponTeclasProducto({ { 1, 10 }, { 1, 11 }, { 1, 12 }, { 2, 30 }, { 1, 14 } },
+            { "6", "7", "8", "12", "0" });
         v = Forms::get<sales::fKUZ>();
         v->frm = v;
         Modal::script([this](QDialog &d) { responde(d); });
@@ -184,22 +178,7 @@ public:
 
     void enMesa(const QString &mesa, int dpto)
     {
-        v->lPosicionandoMesa = true;
-        v->cCodDpto->setCaption(QString::number(dpto));
-        v->cCamarero->setCaption(QStringLiteral("2"));
-        v->cTurno->setCaption(QStringLiteral("Noche"));
-        v->cMesa->setCaption(QString());
-        v->cMesa->setCaption(mesa);
-        v->LeeMesas();
-        v->lPosicionandoMesa = false;
-        v->cComensales->setCaption(QStringLiteral("2"));
-        v->cPanta->clear();
-        v->nPosPlato->setCaption(QString());
-        for (int i = 0; i < 3; ++i)
-            v->bTarifa(i)->setValue(false);
-        for (int i = 0; i < 5; ++i)
-            v->bOrden(i)->setValue(false);
-        v->cDescLibre = QString();
+        test::enMesaVentas(*v, mesa, dpto);
         vistos.clear();
     }
 
