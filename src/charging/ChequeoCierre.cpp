@@ -161,23 +161,9 @@ Result<std::optional<ValoresCierre>> ChequeaCierre(
             entrada.pideSegmento(d);
     }
 
-    if (d.tips > Importe()) {
-        bool colocadas = false;
-        for (int i = 0; i < kFilasCobro; ++i) {
-            const FilaCobro &fila = d.filas[i];
-            if (fila.tips)
-                colocadas = true;
-            if (fila.descripcion.isEmpty() && fila.valor() > Importe()) {
-                avisa(QStringLiteral("No ha especificado el tipo de pago %1...").arg(i + 1),
-                    QStringLiteral("Error"));
-                return kRechazado;
-            }
-        }
-        if (!colocadas) {
-            avisa(QStringLiteral("No ha especificado a que forma de pago se cargan los Tips..."),
-                QStringLiteral("Error"));
-            return kRechazado;
-        }
+    if (const auto propinas = CompruebaPropinasCobro(d)) {
+        avisa(*propinas);
+        return kRechazado;
     }
     return std::optional<ValoresCierre>(valores);
 }

@@ -270,4 +270,38 @@ bool DesmarcaPropinasSinImporte(DesgloseCobro &d)
     return true;
 }
 
+std::optional<AvisoCobro> CompruebaPropinasCobro(const DesgloseCobro &d)
+{
+    if (d.tips <= Importe())
+        return std::nullopt;
+    bool colocadas = false;
+    for (int i = 0; i < kFilasCobro; ++i) {
+        const FilaCobro &fila = d.filas[size_t(i)];
+        if (fila.tips)
+            colocadas = true;
+        if (fila.descripcion.isEmpty() && fila.valor() > Importe())
+            return AvisoCobro {
+                QStringLiteral("No ha especificado el tipo de pago %1...").arg(i + 1),
+                QStringLiteral("Error")
+            };
+    }
+    if (!colocadas)
+        return AvisoCobro { QStringLiteral(
+                                "No ha especificado a que forma de pago se cargan los Tips..."),
+            QStringLiteral("Error") };
+    return std::nullopt;
+}
+
+std::optional<int> FilaTrasHuecoCobro(const DesgloseCobro &d)
+{
+    bool hueco = false;
+    for (int i = 0; i < kFilasCobro; ++i) {
+        const bool vacia = d.filas[size_t(i)].valor().isZero();
+        if (hueco && !vacia)
+            return i;
+        hueco = hueco || vacia;
+    }
+    return std::nullopt;
+}
+
 } // namespace kuz::charging

@@ -61,6 +61,12 @@ Result<ResultadoComprobacion> CompruebaHabitacionesCobro(
 // Clears the tips marks that cannot apply: all of them without tips, else those of rows
 // without an amount. Always true.
 bool DesmarcaPropinasSinImporte(DesgloseCobro &d);
+// With tips, some row carries them and every row with an amount has a method: the notice of
+// the first row that breaks it, else nothing.
+std::optional<AvisoCobro> CompruebaPropinasCobro(const DesgloseCobro &d);
+// A row without an amount before one with an amount: the rows after the gap would be stored
+// and never charged. The first row after the gap, else nothing.
+std::optional<int> FilaTrasHuecoCobro(const DesgloseCobro &d);
 
 // Notices of the callers when a check fails.
 AvisoCobro avisoImportes();

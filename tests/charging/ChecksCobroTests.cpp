@@ -1,4 +1,5 @@
 #include "charging/ChequeoCierre.h"
+#include "charging/ChequeoModificacion.h"
 #include "charging/CobroFixture.h"
 #include "charging/ComprobacionesCobro.h"
 #include "dialogs/Avisos.h"
@@ -390,6 +391,56 @@ TEST_P(ChecksCobro, TipsMarksOnlyStayOnRowsThatCanCarryThem)
         EXPECT_TRUE(DesmarcaPropinasSinImporte(d));
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(d.filas[i].tips, c.quedan[i]) << c.tips << " row " << i;
+    }
+}
+
+// An edited closed document of 30,00 (department 1): the first refusal, as "title|message".
+TEST_P(ChecksCobro, TheModificationChecksRefuseWithTheirNotices)
+{
+    auto marcada = [](FilaCobro f) {
+        f.tips = true;
+        return f;
+    };
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<FilaCobro> filas;
+        const char *tips;
+        const char *rechazo; // "" when the modification may go on
+    } casos[] = {
+        { "rows paying the total", { fila("1", "10,00"), fila("2", "20,00") }, "0", "" },
+        { "0.10 + 29.90", { fila("1", "0,10"), fila("2", "29,90") }, "0", "" },
+        { "a row short", { fila("1", "10,00") }, "0",
+            "Descuadre de Cobro|Compruebe las formas de pago..." },
+        // The room row after the gap would be recorded and never posted.
+        { "an empty row before a filled one",
+            { fila("1", "30,00"), fila("", ""), fila("3", "5,00", "807", "Luis Gil (807)") }, "0",
+            "Descuadre de Cobro|Compruebe las formas de pago..." },
+        { "an invitation without who authorised it", { fila("1", "20,00"), fila("4", "10,00") },
+            "0",
+            "Error en las formas de Pago de Invitación|Compruebe las formas de pago "
+            "Invitación..." },
+        { "tips with no row marked", { fila("1", "10,00"), fila("2", "20,00") }, "2,50",
+            "Error|No ha especificado a que forma de pago se cargan los Tips..." },
+        { "tips and a third row without a method",
+            { marcada(fila("1", "10,00")), fila("2", "20,00"), fila("", "5,00") }, "2,50",
+            "Error|No ha especificado el tipo de pago 3..." },
+        { "tips on a row with an amount", { marcada(fila("1", "10,00")), fila("2", "20,00") },
+            "2,50", "" },
+        // The mark of a row without an amount is cleared first: the tips have no row then.
+        { "tips marked on an empty row",
+            { fila("1", "10,00"), fila("2", "20,00"), marcada(fila("1", "")) }, "2,50",
+            "Error|No ha especificado a que forma de pago se cargan los Tips..." },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DesgloseCobro d = desglose(c.filas, c.tips);
+        d.total = eur("30,00");
+        const auto r = ChequeaModificacion(d, contexto(1));
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        const QString visto
+            = r->rechazo ? r->rechazo->titulo + u'|' + r->rechazo->mensaje : QString();
+        EXPECT_EQ(visto.toStdString(), c.rechazo);
     }
 }
 
