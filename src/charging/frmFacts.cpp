@@ -284,15 +284,7 @@ frmFacts::frmFacts()
     TimeOut->setInterval(8000);
     connect(TimeOut, &QTimer::timeout, this, [this] { lTiempoAgotado = true; });
 
-    // The windows of these actions come with later work; until then they change nothing.
-    const std::pair<TouchButton *, const char *> pendientes[] = {
-        { bAceptar, "Modificación de documentos" },
-    };
-    for (const auto &[boton, opcion] : pendientes) {
-        const QString nombre = QString::fromUtf8(opcion);
-        connect(boton, &TouchButton::activated, this,
-            [nombre] { app::AvisoOpcionNoDisponible(nombre); });
-    }
+    connect(bAceptar, &TouchButton::activated, this, &frmFacts::bAceptar_Click);
     connect(bEdit, &TouchButton::activated, this, &frmFacts::bEdit_Click);
     connect(bBaja, &TouchButton::activated, this, &frmFacts::bBaja_Click);
     connect(bAceptar2, &TouchButton::activated, this, &frmFacts::bAceptar2_Click);

@@ -128,6 +128,8 @@ public:
     // The modification without fiscal steps (hidden): the current document cancelled and issued
     // again with the panel's payments, in one transaction.
     void bAceptar2_Click();
+    // The edit's accept: the edited payments checked, then the document modified.
+    void bAceptar_Click();
     bool editando() const { return fDesglose->isEnabled(); }
 
     // How the grid paints a cell of the list, with the "Estado" cell's text.
@@ -142,6 +144,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The modification of `clave` with the panel's payments and its notices; done, the list is
+    // read again and the window goes back to its list.
+    void modificaDocumento(const data::ClaveDocumento &clave, const QString &motivo);
     int departamento() const;
     OpcionesEmitidos opciones(VarianteEmitidos variante) const;
     void lista(const OpcionesEmitidos &o);

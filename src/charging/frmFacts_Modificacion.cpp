@@ -1,15 +1,17 @@
 #include "charging/frmFacts.h"
 
+#include "charging/ChequeoModificacion.h"
 #include "charging/anulacion/AnulaSinFiscal.h"
 #include "charging/anulacion/DocumentosAnulados.h"
 #include "common/Avisos.h"
 #include "common/EstadoVentas.h"
 #include "platform/db/Db.h"
 #include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
-// The modification of the current document without fiscal steps: the question, then the
-// cancellation and the new document in one transaction (charging/anulacion), then its notices
-// and the list read again.
+// The modification of the current document: from the edit's accept after its checks, or from
+// the hidden key after its question; the cancellation and the new document in one transaction
+// (charging/anulacion), then its notices and the list read again.
 namespace kuz::charging {
 
 using namespace platform;
@@ -35,14 +37,55 @@ void frmFacts::bAceptar2_Click()
         != -1)
         return;
 
+    modificaDocumento(*clave, txtMotivoAnulacion->text());
+}
+
+void frmFacts::bAceptar_Click()
+{
+    // The key belongs to the edit; in the list it is hidden.
+    if (!editando())
+        return;
+    // The fiscal records of a modification are not made yet: with a fiscal link on, nothing
+    // is written rather than documents the tax office never hears of.
+    if (Param.lActivadoConexionTicketBAI != 0 || Param.lActivadoConexionVeriFactu != 0) {
+        app::AvisoOpcionNoDisponible(QStringLiteral("Modificación de documentos"));
+        return;
+    }
+    const auto clave = claveActual();
+    if (!clave)
+        return;
+    const auto chequeo = ChequeaModificacion(m_desglose, contextoDocumento());
+    if (!chequeo.ok()) {
+        app::MuestraAviso(chequeo.error(), QStringLiteral("Error"), kFalso);
+        return;
+    }
+    if (chequeo->esAlbaran)
+        lEsAlbaran = *chequeo->esAlbaran;
+    if (chequeo->aviso)
+        app::MuestraAviso(*chequeo->aviso);
+    if (chequeo->rechazo) {
+        // The panel stays as typed, for the user to correct and accept again.
+        pintaDesglose();
+        app::MuestraAviso(*chequeo->rechazo);
+        return;
+    }
+    modificaDocumento(*clave, QString());
+}
+
+void frmFacts::modificaDocumento(const data::ClaveDocumento &clave, const QString &motivo)
+{
     PeticionAnulacion p;
-    p.clave = *clave;
-    p.motivo = txtMotivoAnulacion->text();
+    p.clave = clave;
+    p.motivo = motivo;
     p.panel = m_desglose;
     p.camarero = app::CamareroVentas().trimmed().toInt();
     p.dptoTerminal = app::DptoVentas().trimmed().toInt();
     p.mesaVentas = app::MesaVentas();
+    p.panelCajon = lEstadoCashDro;
+    // The panel's keys do nothing while the modification runs.
+    lCambio = true;
     const ResultadoModificacion r = ModificaSinFiscal(ConexionBD(), p);
+    lCambio = false;
     // A failure leaves the panel open on the old document, which is still there.
     app::MuestraAviso(r.aviso);
     if (!r.hecha())

@@ -707,6 +707,51 @@ TEST_P(AnulaSinFiscalFactsTest, ModificationKey)
         1);
 }
 
+// The edit's accept: with a fiscal link on it writes nothing; a check that refuses leaves the
+// panel in edit mode and writes nothing; passed, the document is modified without a question and
+// the window is back on its list.
+TEST_P(AnulaSinFiscalFactsTest, EditAcceptKey)
+{
+    bool editando = false;
+    auto acepta = [&](frmFacts &v) {
+        v.bEdit->press();
+        v.bAceptar->press();
+        editando = !v.bAceptar->isHidden();
+    };
+
+    Param.lActivadoConexionTicketBAI = 1;
+    abre(2, acepta);
+    Param.lActivadoConexionTicketBAI = 0;
+    EXPECT_EQ(lista(dialogos), lista({ "Modificación de documentos: Opción no disponible" }));
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM Tira"), 1);
+
+    dialogos.clear();
+    sql(QStringLiteral("UPDATE Tira SET Tips = 2.50, FpTips = 7"));
+    abre(2, acepta);
+    EXPECT_EQ(lista(dialogos),
+        lista({ "Error: No ha especificado a que forma de pago se cargan los Tips..." }));
+    EXPECT_TRUE(editando);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM Tira"), 1);
+
+    dialogos.clear();
+    sql(QStringLiteral("UPDATE Tira SET Tips = 0, FpTips = 0"));
+    int impresos = 0;
+    InstalaMaqueta(Maqueta::TicketFinal, [&impresos](const LlamadaMaqueta &) {
+        ++impresos;
+        return Status();
+    });
+    abre(2, acepta);
+    EXPECT_EQ(impresos, 1);
+    EXPECT_EQ(lista(dialogos),
+        lista({ "Aviso de Anulación: Se ha efectuado la modificación del Tiquet: 21" }));
+    EXPECT_FALSE(editando);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM Tira WHERE N_Tiquet = 21 AND Unidades = 1"), 1);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM DocumentosAnulados"), 1);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM Operaciones_Usuarios WHERE Operacion = "
+                     "'MODIFICACION TICKET' AND Ticket = 3"),
+        1);
+}
+
 KUZ_INSTANTIATE_DB_TEST(AnulaSinFiscalFactsTest);
 
 } // namespace anula_sin_fiscal_tests

@@ -129,9 +129,9 @@ TEST_P(frmFactsTest, HeadersFilterAndArrowsPickTheRows)
     EXPECT_TRUE(dialogos.isEmpty()) << t(dialogos);
 }
 
-// The button of later work says so and changes nothing; a department without payment methods
-// closes the window after its notice.
-TEST_P(frmFactsTest, PendingButtonsAndADepartmentWithoutMethods)
+// The edit's accept does nothing outside the edit; a department without payment methods closes
+// the window after its notice.
+TEST_P(frmFactsTest, TheAcceptKeyWaitsForTheEditAndADepartmentWithoutMethods)
 {
     emitido(2, { 3 });
     abre(2, [&](frmFacts &v) {
@@ -141,10 +141,7 @@ TEST_P(frmFactsTest, PendingButtonsAndADepartmentWithoutMethods)
         v.bAceptar->press();
         EXPECT_EQ(v.bPago[0]->text(), QStringLiteral("1 - Efectivo"));
     });
-    EXPECT_EQ(dialogos.size(), 1) << t(dialogos);
-    for (const QString &d : dialogos)
-        EXPECT_TRUE(d.contains(QStringLiteral("Opción no disponible"), Qt::CaseInsensitive))
-            << d.toStdString();
+    EXPECT_TRUE(dialogos.isEmpty()) << t(dialogos);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tira"))->toInt(), 1);
     dialogos.clear();
     bool abierta = false;
