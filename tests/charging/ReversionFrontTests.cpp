@@ -279,21 +279,26 @@ protected:
 
     // The caller's steps: the cancelling document (a line of its own in Tira) and the hand-over
     // before each posting, recorded in `pasos`.
-    PasosReversion pasosDe(bool albaran = false)
+    // The cancelling document keeps the series of the ticket it cancels ("A"), unless it is a
+    // credit note of its own series (`serieAbono`).
+    PasosReversion pasosDe(bool albaran = false, const QString &serieAbono = QString())
     {
         PasosReversion p;
-        p.haceDocumento = [this, albaran](int tipo) -> platform::Result<DocumentoAnulacion> {
+        p.haceDocumento
+            = [this, albaran, serieAbono](int tipo) -> platform::Result<DocumentoAnulacion> {
             pasos << QStringLiteral("documento %1").arg(tipo);
             auto e = db().exec(
                 QStringLiteral("INSERT INTO Tira (Departamento, Mesa, Secuencia, N_Tiquet, "
                                "Albaran, Categoria, Codigo, Unidades, Importe, Edo, "
-                               "CargoAFront) VALUES (7, '12', 1, ?, ?, 90, 1, -1, 5.50, "
-                               "'Cerrada', 0)"),
-                { albaran ? 0 : 500, albaran ? 41 : 0 });
+                               "CargoAFront, SerieTicket) VALUES (7, '12', 1, ?, ?, 90, 1, -1, "
+                               "5.50, 'Cerrada', 0, ?)"),
+                { albaran ? 0 : 500, albaran ? 41 : 0,
+                    serieAbono.isEmpty() ? QStringLiteral("A") : serieAbono });
             if (!e.ok())
                 return platform::Result<DocumentoAnulacion>::failureOf(e);
             DocumentoAnulacion d;
             (albaran ? d.albaran : d.numero) = albaran ? 41 : 500;
+            d.serie = serieAbono;
             return d;
         };
         p.antesDelApunte = [this](const ValoresFila &f) {
@@ -339,6 +344,28 @@ protected:
 // Cash, then the room: the cancelling document before the first slot, the caller's steps right
 // before each posting, each slot with its own amount and shares (covers on slot 0 only), and the
 // cancelling ticket's lines marked as posted.
+// A credit note numbers from its own counter: ticket 500 of the department's ticket series
+// beside credit note 500 stays unmarked, and is not skipped by the next Z.
+TEST_P(ReversionFrontApuntes, TheCancellingDocumentIsMarkedByItsWholeKey)
+{
+    sql(QStringLiteral("INSERT INTO Tira (Departamento, Mesa, Secuencia, N_Tiquet, Albaran, "
+                       "Categoria, Codigo, Unidades, Importe, Edo, CargoAFront, SerieTicket) "
+                       "VALUES (7, '3', 1, 500, 0, 90, 1, 1, 8, 'Cerrada', 0, 'A')"));
+    ReversionEnCurso r = reversion();
+    Transaction tr(db());
+    const platform::Status st = ReversionFront(r, pasosDe(false, QStringLiteral("FR")));
+    ASSERT_TRUE(st.ok()) << t(st.error());
+    ASSERT_TRUE(tr.commit().ok());
+    auto marcas = db().query(QStringLiteral("SELECT SerieTicket, CargoAFront FROM Tira WHERE "
+                                            "Departamento = 7 AND N_Tiquet = 500 ORDER BY "
+                                            "SerieTicket"));
+    ASSERT_TRUE(marcas.ok()) << t(marcas.error());
+    QStringList vistas;
+    for (const QSqlRecord &f : *marcas)
+        vistas << f.value(0).toString() + u'|' + QString::number(f.value(1).toInt());
+    EXPECT_EQ(vistas, (QStringList { "A|0", "FR|1" }));
+}
+
 TEST_P(ReversionFrontApuntes, EachSlotIsPostedTurnedAfterTheCallersSteps)
 {
     ReversionEnCurso r = reversion();

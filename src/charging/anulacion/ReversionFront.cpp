@@ -118,17 +118,21 @@ Status escribeAlmacen(ReversionEnCurso &r,
         hotel::FilaEntregadoAlmacen(fichero, fila), [&] { return escribe(r.db, registro); });
 }
 
-// The cancelling document's lines are marked as posted.
+// The cancelling document's lines are marked as posted, by its whole key: a credit note numbers
+// from its own counter, so its number alone is also a ticket's of the department.
 Status marcaCargado(ReversionEnCurso &r)
 {
-    const int dpto = r.documento.primera.departamento;
-    auto res = albaranPrefactura(r)
-        ? r.db.exec(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE Departamento = ? "
-                                   "AND N_Tiquet = 0 AND Albaran = ?"),
-            { dpto, r.anulacion.albaran })
-        : r.db.exec(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE Departamento = ? "
-                                   "AND N_Tiquet = ?"),
-            { dpto, r.anulacion.numero });
+    data::ClaveDocumento cancelador;
+    cancelador.departamento = r.documento.primera.departamento;
+    // The copy keeps the series of the document it cancels; a credit note has its own.
+    cancelador.serie = r.anulacion.serie.isEmpty() ? r.clave.serie : r.anulacion.serie;
+    if (albaranPrefactura(r))
+        cancelador.albaran = r.anulacion.albaran;
+    else
+        cancelador.nTiquet = r.anulacion.numero;
+    auto res = r.db.exec(
+        QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE ") + cancelador.condicion(),
+        cancelador.valores());
     return res.ok() ? Status() : Status::failureOf(res);
 }
 
