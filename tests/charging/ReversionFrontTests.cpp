@@ -279,8 +279,8 @@ protected:
 
     // The caller's steps: the cancelling document (a line of its own in Tira) and the hand-over
     // before each posting, recorded in `pasos`.
-    // The cancelling document keeps the series of the ticket it cancels ("A"), unless it is a
-    // credit note of its own series (`serieAbono`).
+    // The cancelling document is written without a series, as a negative ticket or note is, or
+    // as a credit note of its own series (`serieAbono`).
     PasosReversion pasosDe(bool albaran = false, const QString &serieAbono = QString())
     {
         PasosReversion p;
@@ -293,7 +293,7 @@ protected:
                                "CargoAFront, SerieTicket) VALUES (7, '12', 1, ?, ?, 90, 1, -1, "
                                "5.50, 'Cerrada', 0, ?)"),
                 { albaran ? 0 : 500, albaran ? 41 : 0,
-                    serieAbono.isEmpty() ? QStringLiteral("A") : serieAbono });
+                    serieAbono.isEmpty() ? QVariant() : QVariant(serieAbono) });
             if (!e.ok())
                 return platform::Result<DocumentoAnulacion>::failureOf(e);
             DocumentoAnulacion d;
@@ -344,26 +344,34 @@ protected:
 // Cash, then the room: the cancelling document before the first slot, the caller's steps right
 // before each posting, each slot with its own amount and shares (covers on slot 0 only), and the
 // cancelling ticket's lines marked as posted.
-// A credit note numbers from its own counter: ticket 500 of the department's ticket series
-// beside credit note 500 stays unmarked, and is not skipped by the next Z.
+// The cancelling document's lines are marked by its whole key: a credit note numbers from its
+// own counter and a negative ticket has no series, so ticket 500 of the department's series
+// beside either stays unmarked, and is not skipped by the next Z.
 TEST_P(ReversionFrontApuntes, TheCancellingDocumentIsMarkedByItsWholeKey)
 {
-    sql(QStringLiteral("INSERT INTO Tira (Departamento, Mesa, Secuencia, N_Tiquet, Albaran, "
-                       "Categoria, Codigo, Unidades, Importe, Edo, CargoAFront, SerieTicket) "
-                       "VALUES (7, '3', 1, 500, 0, 90, 1, 1, 8, 'Cerrada', 0, 'A')"));
-    ReversionEnCurso r = reversion();
-    Transaction tr(db());
-    const platform::Status st = ReversionFront(r, pasosDe(false, QStringLiteral("FR")));
-    ASSERT_TRUE(st.ok()) << t(st.error());
-    ASSERT_TRUE(tr.commit().ok());
-    auto marcas = db().query(QStringLiteral("SELECT SerieTicket, CargoAFront FROM Tira WHERE "
-                                            "Departamento = 7 AND N_Tiquet = 500 ORDER BY "
-                                            "SerieTicket"));
-    ASSERT_TRUE(marcas.ok()) << t(marcas.error());
-    QStringList vistas;
-    for (const QSqlRecord &f : *marcas)
-        vistas << f.value(0).toString() + u'|' + QString::number(f.value(1).toInt());
-    EXPECT_EQ(vistas, (QStringList { "A|0", "FR|1" }));
+    for (const QString serie : { QStringLiteral("FR"), QString() }) {
+        SCOPED_TRACE(serie.isEmpty() ? "a negative ticket" : "a credit note");
+        sql(QStringLiteral("DELETE FROM Tira WHERE N_Tiquet = 500; INSERT INTO Tira (Departamento, "
+                           "Mesa, Secuencia, N_Tiquet, Albaran, Categoria, Codigo, Unidades, "
+                           "Importe, Edo, CargoAFront, SerieTicket) VALUES (7, '3', 1, 500, 0, "
+                           "90, 1, 1, 8, 'Cerrada', 0, 'A')"));
+        ReversionEnCurso r = reversion();
+        Transaction tr(db());
+        const platform::Status st = ReversionFront(r, pasosDe(false, serie));
+        ASSERT_TRUE(st.ok()) << t(st.error());
+        ASSERT_TRUE(tr.commit().ok());
+        auto marcas = db().query(QStringLiteral("SELECT COALESCE(SerieTicket, '-'), CargoAFront "
+                                                "FROM Tira WHERE Departamento = 7 AND N_Tiquet = "
+                                                "500 ORDER BY SerieTicket"));
+        ASSERT_TRUE(marcas.ok()) << t(marcas.error());
+        QStringList vistas;
+        for (const QSqlRecord &f : *marcas)
+            vistas << f.value(0).toString() + u'|' + QString::number(f.value(1).toInt());
+        vistas.sort();
+        EXPECT_EQ(vistas,
+            (QStringList { serie.isEmpty() ? QStringLiteral("-|1") : QStringLiteral("A|0"),
+                serie.isEmpty() ? QStringLiteral("A|0") : QStringLiteral("FR|1") }));
+    }
 }
 
 TEST_P(ReversionFrontApuntes, EachSlotIsPostedTurnedAfterTheCallersSteps)

@@ -124,8 +124,8 @@ Status marcaCargado(ReversionEnCurso &r)
 {
     data::ClaveDocumento cancelador;
     cancelador.departamento = r.documento.primera.departamento;
-    // The copy keeps the series of the document it cancels; a credit note has its own.
-    cancelador.serie = r.anulacion.serie.isEmpty() ? r.clave.serie : r.anulacion.serie;
+    // A credit note has its series; the other cancelling documents are written without one.
+    cancelador.serie = r.anulacion.serie;
     if (albaranPrefactura(r))
         cancelador.albaran = r.anulacion.albaran;
     else
