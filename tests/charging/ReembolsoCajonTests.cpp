@@ -36,12 +36,7 @@ using test::leeFicheroCajon;
 
 QByteArray respuesta(const char *mensaje, int importe = 1230, int pagado = 1230)
 {
-    return QStringLiteral("{\"AbonoResponse\": [{\"MensajeError\": \"%1\", "
-                          "\"ImporteTransaccion\": %2, \"ImportePagado\": %3}]}")
-        .arg(QString::fromLatin1(mensaje))
-        .arg(importe)
-        .arg(pagado)
-        .toUtf8();
+    return test::respuestaCashlogy("AbonoResponse", mensaje, importe, pagado);
 }
 
 // Department 1: cash (1), another cash (3) and card (2). The cancellation of ticket 64 is

@@ -25,6 +25,17 @@ inline bool escribeFicheroCajon(
     return f.open(QIODevice::WriteOnly | modo) && f.write(datos) == datos.size();
 }
 
+// An answer file of the connector: `raiz` "VentaResponse" or "AbonoResponse", amounts in cents.
+inline QByteArray respuestaCashlogy(const char *raiz, const char *mensaje, int importe, int pagado)
+{
+    return QStringLiteral("{\"%1\": [{\"MensajeError\": \"%2\", \"ImporteTransaccion\": %3, "
+                          "\"ImportePagado\": %4}]}")
+        .arg(QString::fromLatin1(raiz), QString::fromLatin1(mensaje))
+        .arg(importe)
+        .arg(pagado)
+        .toUtf8();
+}
+
 // The Cashlogy connector program on its request folder: it waits for the request file, takes
 // it in, and answers as contesta() told it in the file beside it, in two halves when asked (the
 // second after a pause, or never); with no answer told it stays silent.
