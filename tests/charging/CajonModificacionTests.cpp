@@ -324,6 +324,25 @@ TEST_P(CajonModificacion, TheCashlogyRequestAsksTheCashRowsOfTheNewTicket)
     EXPECT_TRUE(errores().isEmpty()) << lista(errores());
 }
 
+// A new delivery note is asked by its own number in the request, its files under ticket 0.
+TEST_P(CajonModificacion, ANewDeliveryNoteIsAskedByItsNumber)
+{
+    Param.PreFactura = QStringLiteral("1");
+    sql(QStringLiteral("UPDATE Departamentos SET Albaran = 50 WHERE IdDepartamento = 2"));
+    lEsAlbaran = true;
+    auto c = std::make_unique<test::CashlogyFicherosFalso>(
+        m_peticion.path(), QStringLiteral("C0.azk"));
+    c->contesta(QStringLiteral("C0.OK"), venta("RESP:OK"));
+    const ResultadoModificacion r = ModificaSinFiscal(db(), pide());
+    lEsAlbaran = false;
+    ASSERT_TRUE(r.hecha()) << texto(r.aviso.mensaje);
+    EXPECT_TRUE(r.nuevo.esAlbaran);
+    EXPECT_EQ(r.nuevo.numero, 50);
+    EXPECT_TRUE(c->leida.startsWith("{ \"VentaRequest\": [ {\"NumeroTicket\": \"50\","
+                                    "\"ImporteTransaccion\": 930,"))
+        << c->leida.toStdString();
+}
+
 // Each end of the machine: paid goes through (paid short with its message and log row, which
 // the commit keeps); refused, cancelled at the machine, an answer it does not know or silence
 // to the bound undo the whole modification with the machine's notice and log nothing.
