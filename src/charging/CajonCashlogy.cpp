@@ -77,7 +77,7 @@ void CajonCashlogy::inicia(const PeticionCajon &p)
         nombre = base + QStringLiteral(".azk");
         m_base = carpeta.filePath(base);
         linea = GeneraPeticionAbonoCashlogy(
-                    p.albaran, p.ticket, p.anulado, p.efectivo, p.departamento, p.camarero)
+                    p.albaran, p.ticket, p.anulado, p.efectivo, p.codigoCaja(), p.camarero)
                     .toLatin1()
             + "\r\n";
     } else {
@@ -90,8 +90,9 @@ void CajonCashlogy::inicia(const PeticionCajon &p)
         m_base = carpeta.filePath(base);
         Importe importe = p.efectivo;
         const QString texto = unToque
-            ? GeneraPeticionVentaCashlogyEfectivo(p.ticket, p.efectivo, p.departamento, p.camarero)
-            : GeneraPeticionVentaCashlogy(p.albaran, p.ticket, importe, p.departamento, p.camarero);
+            ? GeneraPeticionVentaCashlogyEfectivo(
+                p.albaran >= 1 ? p.albaran : p.ticket, p.efectivo, p.codigoCaja(), p.camarero)
+            : GeneraPeticionVentaCashlogy(p.albaran, p.ticket, importe, p.codigoCaja(), p.camarero);
         linea = texto.toUtf8() + "\r\n";
     }
     if (!pide(carpeta.filePath(nombre), linea))

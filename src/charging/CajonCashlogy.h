@@ -15,8 +15,9 @@ namespace kuz::charging {
 QString GeneraPeticionVentaCashlogy(
     int albaran, int ticket, Importe &importe, int departamento, int camarero);
 
-// The one-touch cash charge's sale request: its own spacing, and the cents as CentimosCajon
-// writes them ("050"); "NumeroTicket" the ticket.
+// The one-touch cash charge's sale request, also a modified document's: its own spacing, and
+// the cents as CentimosCajon writes them ("050"); "NumeroTicket" `ticket`, which the machine
+// gets as the delivery note when there is one.
 QString GeneraPeticionVentaCashlogyEfectivo(
     int ticket, Importe importe, int departamento, int camarero);
 
@@ -42,7 +43,7 @@ public:
 
     // How often the answer files are looked at.
     int intervaloMs = 200;
-    // The one-touch cash charge's request text.
+    // The one-touch cash charge's request text, which a modified document's sale also writes.
     bool unToque = false;
 
 private:

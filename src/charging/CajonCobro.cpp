@@ -123,6 +123,28 @@ platform::Result<std::optional<Importe>> EfectivoDesglose(
     return efectivo;
 }
 
+FinCajon EsperaCajonEnPanel(CajonCobro &cajon, const PeticionCajon &p, PanelCajon *panel)
+{
+    if (!panel)
+        return EsperaCajon(cajon, p, LimiteEsperaCajon());
+    const auto alCambiar = cajon.alCambiar;
+    const auto alCancelar = panel->alCancelar;
+    cajon.alCambiar = [&] {
+        panel->muestraCajon(cajon);
+        if (alCambiar)
+            alCambiar();
+    };
+    panel->alCancelar = [&cajon] { cajon.cancela(); };
+    // The wait runs the event loop: no other key of the window meanwhile.
+    panel->bloqueaVentana(true);
+    const FinCajon fin = EsperaCajon(cajon, p, LimiteEsperaCajon());
+    panel->bloqueaVentana(false);
+    panel->hide();
+    panel->alCancelar = alCancelar;
+    cajon.alCambiar = alCambiar;
+    return fin;
+}
+
 FinCajon ReembolsaCajon(
     CajonCobro &cajon, const data::DesgloseCobro &desglose, PeticionCajon &p, PanelCajon *panel)
 {
@@ -147,25 +169,7 @@ FinCajon ReembolsaCajon(
             QStringLiteral("Cajón ") + cajon.nombre() };
         return f;
     }
-    if (!panel)
-        return EsperaCajon(cajon, p, LimiteEsperaCajon());
-
-    const auto alCambiar = cajon.alCambiar;
-    const auto alCancelar = panel->alCancelar;
-    cajon.alCambiar = [&] {
-        panel->muestraCajon(cajon);
-        if (alCambiar)
-            alCambiar();
-    };
-    panel->alCancelar = [&cajon] { cajon.cancela(); };
-    // The wait runs the event loop: no other key of the window meanwhile.
-    panel->bloqueaVentana(true);
-    const FinCajon fin = EsperaCajon(cajon, p, LimiteEsperaCajon());
-    panel->bloqueaVentana(false);
-    panel->hide();
-    panel->alCancelar = alCancelar;
-    cajon.alCambiar = alCambiar;
-    return fin;
+    return EsperaCajonEnPanel(cajon, p, panel);
 }
 
 platform::Status RegistraReembolsoDeshecho(

@@ -39,6 +39,10 @@ struct PeticionCajon
     int departamento = 0;
     int camarero = 0;
     QString mesa;
+    // The till the machine is told (CodigoCaja) when it is not the document's department, as
+    // for a document of another department changed from this till; 0: `departamento`.
+    int caja = 0;
+    int codigoCaja() const { return caja != 0 ? caja : departamento; }
 };
 
 // How a machine's sale ended.
@@ -112,6 +116,10 @@ FinCajon EsperaCajon(CajonCobro &cajon, const PeticionCajon &p, int limiteSegund
 
 // The bound of every cash-machine wait: EsperaCajonSegundos of Orbanza.INI, 120 by default.
 int LimiteEsperaCajon();
+
+// EsperaCajon up to LimiteEsperaCajon(), shown on `panel` when given: the panel follows the
+// machine, its cancel key cancels the sale, and every other key of its window is off meanwhile.
+FinCajon EsperaCajonEnPanel(CajonCobro &cajon, const PeticionCajon &p, PanelCajon *panel);
 
 // The cents of `importe` as the machines write them: a whole number, with a "0" put before a
 // text of one or two characters (7 cents "07", 0,45 "045", 12,30 "1230").

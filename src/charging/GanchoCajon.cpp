@@ -7,6 +7,34 @@ namespace kuz::charging {
 using platform::Savepoint;
 using platform::Status;
 
+QString DineroCajon(const QString &cajon, const PeticionCajon &p, const FinCajon &fin)
+{
+    return QStringLiteral("%1: cobrado %2, devuelto %3, tique %4")
+        .arg(cajon, fin.pagado.toString(), fin.cambio.toString(),
+            QString::number(p.ticket != 0 ? p.ticket : p.albaran));
+}
+
+void AnotaPagoIncompleto(
+    platform::Db &db, const CajonCobro &cajon, const PeticionCajon &p, const FinCajon &fin)
+{
+    Savepoint sp(db, QStringLiteral("cajon_pago_incompleto"));
+    const Status st = data::registraErrorOperacion(db, cajon.nombre(),
+        DineroCajon(cajon.nombre(), p, fin) + QStringLiteral(", IMPORTE PAGADO INCOMPLETO"),
+        p.ticket, p.albaran);
+    if (st.ok())
+        (void)sp.release();
+    else
+        sp.rollback();
+}
+
+data::AvisoCobro AvisoSinCobro(const CajonCobro &cajon, const FinCajon &fin, const QString &que)
+{
+    if (!fin.aviso.mensaje.isEmpty())
+        return fin.aviso;
+    return { QStringLiteral("El cajón %1 no ha hecho el cobro: %2.").arg(cajon.nombre(), que),
+        QStringLiteral("Cajón ") + cajon.nombre() };
+}
+
 data::Gancho GanchoCajon(
     std::function<std::unique_ptr<CajonCobro>()> fabrica, std::function<void(CajonCobro *)> enCurso)
 {
@@ -32,36 +60,21 @@ data::Gancho GanchoCajon(
         if (enCurso)
             enCurso(nullptr);
 
-        const QString dinero
-            = QStringLiteral("%1: cobrado %2, devuelto %3, tique %4")
-                  .arg(cajon->nombre(), fin.pagado.toString(), fin.cambio.toString(),
-                      QString::number(p.ticket != 0 ? p.ticket : p.albaran));
         if (fin.tipo == FinCajon::Pagado) {
-            if (fin.dineroMovido) {
-                // Closed on an incomplete payment: the difference is reconciled from the log.
-                Savepoint sp(c.db, QStringLiteral("cajon_pago_incompleto"));
-                const Status st = data::registraErrorOperacion(c.db, cajon->nombre(),
-                    dinero + QStringLiteral(", IMPORTE PAGADO INCOMPLETO"), p.ticket, p.albaran);
-                if (st.ok())
-                    (void)sp.release();
-                else
-                    sp.rollback();
-            }
+            // Closed on an incomplete payment: the difference is reconciled from the log.
+            if (fin.dineroMovido)
+                AnotaPagoIncompleto(c.db, *cajon, p, fin);
             return data::RespuestaGancho::sigue();
         }
         if (fin.dineroMovido)
             // The roll-back does not give the money back: the owner's log row says how much.
-            return data::falloGancho(
-                dinero + QStringLiteral(", no cerrado. ") + fin.aviso.mensaje, cajon->nombre());
+            return data::falloGancho(DineroCajon(cajon->nombre(), p, fin)
+                    + QStringLiteral(", no cerrado. ") + fin.aviso.mensaje,
+                cajon->nombre());
         data::RespuestaGancho r;
         r.tipo = fin.tipo == FinCajon::Cancelado ? data::RespuestaGancho::Cancelado
                                                  : data::RespuestaGancho::Rehusado;
-        r.aviso = fin.aviso;
-        if (r.aviso.mensaje.isEmpty())
-            r.aviso = { QStringLiteral("El cajón %1 no ha hecho el cobro: el tique no se ha "
-                                       "cerrado.")
-                            .arg(cajon->nombre()),
-                QStringLiteral("Cajón ") + cajon->nombre() };
+        r.aviso = AvisoSinCobro(*cajon, fin, QStringLiteral("el tique no se ha cerrado"));
         return r;
     };
 }

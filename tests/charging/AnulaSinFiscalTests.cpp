@@ -5,6 +5,7 @@
 #include "charging/FactsFixture.h"
 #include "charging/ImprimeTicket.h"
 #include "charging/LogTicket.h"
+#include "charging/ModificacionFixture.h"
 #include "charging/anulacion/AnulaSinFiscal.h"
 #include "charging/anulacion/DocumentosAnulados.h"
 #include "support/EstadoVentasPrueba.h"
@@ -165,106 +166,8 @@ TEST(AnulaSinFiscalCalculo, EachNewSlotTakesItsPartOfTheTotals)
 
 // ---- Against the database ----
 
-// Ticket FS1 3 of department 2 (VAT added at 10 %), one line of 10,00 paid in one slot by its
-// waiter 7; the counters at ticket 20 and negative ticket 30, the trace in a folder of its own.
-class AnulaSinFiscalTest : public test::AnulacionTest
+class AnulaSinFiscalTest : public test::ModificacionTest
 {
-public:
-    using AnulacionTest::sql;
-    void SetUp() override
-    {
-        AnulacionTest::SetUp();
-        m_param = Param;
-        m_ruta = cRutaPrograma;
-        cRutaPrograma = m_carpeta.path() + u'/';
-        Param.PreFactura = QStringLiteral("0");
-        Param.lAgrupaLinea = QStringLiteral("0");
-        Param.lAlmacen = QStringLiteral("0");
-        Param.lCompruebaCargosFront = QStringLiteral("0");
-        Param.lCreaFicheroLog = 1;
-        Param.lQuensa = QStringLiteral("0");
-        Param.lTicketComp = QStringLiteral("0");
-        Param.lImpresoraMicros = QStringLiteral("0");
-        Param.lFormatoImpHestrava = QStringLiteral("0");
-        Param.ListarTiquetNuevo = 0;
-        enlace = std::make_shared<test::EnlaceHotelFalso>();
-        hotel::InstalaEnlaceHotel(enlace);
-        sql(QStringLiteral("UPDATE Departamentos SET Tiquet = 20, nTicketNegativo = 30, "
-                           "TicketNegativos = 0 WHERE IdDepartamento = 2"));
-        // Every layout records what it was handed and whether a transaction was still open.
-        for (Maqueta m : { Maqueta::TicketAntiguo, Maqueta::ReimprimeTicket, Maqueta::TicketLaser,
-                 Maqueta::TicketMicros, Maqueta::ComidaBebida, Maqueta::TicketServicio,
-                 Maqueta::TicketCerrado, Maqueta::TicketFinal })
-            InstalaMaqueta(m, [this](const LlamadaMaqueta &l) {
-                impresos << QStringLiteral("%1 tiquet %2 albaran %3 %4%5%6")
-                                .arg(nombreMaqueta(l.maqueta))
-                                .arg(l.ctx->numTicket)
-                                .arg(l.ctx->numAlbaran)
-                                .arg(l.cModo)
-                                .arg(l.numOriginal)
-                                .arg(db().inTransaction() ? QStringLiteral(" en transacción")
-                                                          : QString());
-                return falloImpresion.isEmpty() ? Status() : Status::failure(falloImpresion);
-            });
-    }
-    void TearDown() override
-    {
-        ReiniciaMaquetas();
-        CierraLogTicket();
-        hotel::ReiniciaEnlaceHotel();
-        cRutaPrograma = m_ruta;
-        Param = m_param;
-        AnulacionTest::TearDown();
-    }
-
-    void documento(const char *fp = "1", const char *hab0 = "")
-    {
-        AnulacionTest::documento(fp, hab0);
-        sql(QStringLiteral("UPDATE Tira SET Camarero = 7"));
-    }
-
-    PeticionAnulacion peticion()
-    {
-        return AnulacionTest::peticion(QStringLiteral("Cambio de forma de pago"));
-    }
-
-    // What a cancellation or modification may have changed.
-    QStringList estado()
-    {
-        return filas(
-            { "SELECT N_Tiquet, Unidades, Imp0, Fp0, CargoAFront FROM Tira ORDER BY N_Tiquet, ID",
-                "SELECT Tiquet, nTicketNegativo FROM Departamentos WHERE IdDepartamento = 2",
-                "SELECT TipoDocumento, Numero, NumeroAnulacion FROM DocumentosAnulados",
-                "SELECT Operacion, Mesa, Ticket FROM Operaciones_Usuarios ORDER BY ID",
-                "SELECT COUNT(*) FROM OperacionesCargosFront" });
-    }
-
-    // The postings as "Cargo|room|amount|document|delivery note|waiter" and
-    // "Linea|department|price|food|document".
-    QStringList apuntes() const
-    {
-        QStringList r;
-        for (const QString &a : enlace->apuntes) {
-            const QStringList c = a.split(u'|');
-            r << (c[0] == u"Linea" ? QStringList { c[0], c[1], c[7], c[8], c[11] }
-                                   : QStringList { c[0], c[1], c[5], c[9], c[10], c[11] })
-                     .join(u'|');
-        }
-        return r;
-    }
-
-    QString traza() const
-    {
-        QFile f(RutaLogTicket(3));
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
-    }
-
-    std::shared_ptr<test::EnlaceHotelFalso> enlace;
-    QStringList impresos;
-    QString falloImpresion; // what the layouts answer; empty: they print
-    TerminalParams m_param;
-    QString m_ruta;
-    QTemporaryDir m_carpeta;
 };
 
 // A room charge is cancelled by a cancelling ticket with the reason and reversed with neither

@@ -6,6 +6,7 @@
 #include "support/DbFixture.h"
 #include "support/Importes.h"
 #include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
 #include <QDateTime>
 #include <QSqlRecord>

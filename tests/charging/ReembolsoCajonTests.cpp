@@ -5,6 +5,7 @@
 #include "charging/CajonCashlogy.h"
 #include "charging/PanelCajon.h"
 #include "platform/forms/Form.h"
+#include "support/CashlogyFicherosFalso.h"
 #include "support/DbFixture.h"
 #include "support/Importes.h"
 #include "support/TestEnvironment.h"
@@ -29,76 +30,14 @@ using kuz::test::eur;
 using kuz::test::t;
 using platform::Importe;
 
-QByteArray lee(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ninguno>");
-}
-
-bool escribe(const QString &ruta, const QByteArray &datos, QIODevice::OpenMode modo = {})
-{
-    QFile f(ruta);
-    return f.open(QIODevice::WriteOnly | modo) && f.write(datos) == datos.size();
-}
+using ConectorFalso = test::CashlogyFicherosFalso;
+using test::escribeFicheroCajon;
+using test::leeFicheroCajon;
 
 QByteArray respuesta(const char *mensaje, int importe = 1230, int pagado = 1230)
 {
-    return QStringLiteral("{\"AbonoResponse\": [{\"MensajeError\": \"%1\", "
-                          "\"ImporteTransaccion\": %2, \"ImportePagado\": %3}]}")
-        .arg(QString::fromLatin1(mensaje))
-        .arg(importe)
-        .arg(pagado)
-        .toUtf8();
+    return test::respuestaCashlogy("AbonoResponse", mensaje, importe, pagado);
 }
-
-// The connector program: it waits for the request file, takes it in, and answers in the file
-// `respuesta` beside it, in two halves when `partido` (the second after a pause, or never).
-class ConectorFalso : public QObject
-{
-public:
-    ConectorFalso(const QString &carpeta, const QString &peticion)
-        : m_carpeta(carpeta)
-        , m_peticion(peticion)
-    {
-        connect(&m_mira, &QTimer::timeout, this, [this] { mira(); });
-        m_mira.start(10);
-    }
-    enum Partido { Entero, EnDosVeces, Cortado };
-    void contesta(const QString &fichero, const QByteArray &json, Partido partido = Entero)
-    {
-        m_fichero = fichero;
-        m_json = json;
-        m_partido = partido;
-    }
-    QByteArray leida; // the request as the connector read it
-
-private:
-    void mira()
-    {
-        const QString ruta = QDir(m_carpeta).filePath(m_peticion);
-        if (!QFile::exists(ruta))
-            return;
-        m_mira.stop();
-        leida = lee(ruta);
-        test::guardaArtefacto(QStringLiteral("cashlogy-") + m_peticion, leida);
-        if (m_fichero.isEmpty())
-            return;
-        const QString destino = QDir(m_carpeta).filePath(m_fichero);
-        if (m_partido == Entero) {
-            escribe(destino, m_json);
-            return;
-        }
-        const qsizetype mitad = m_json.indexOf(',');
-        escribe(destino, m_json.left(mitad));
-        if (m_partido == EnDosVeces)
-            QTimer::singleShot(300, this,
-                [this, destino, mitad] { escribe(destino, m_json.mid(mitad), QIODevice::Append); });
-    }
-    QString m_carpeta, m_peticion, m_fichero;
-    QByteArray m_json;
-    Partido m_partido = Entero;
-    QTimer m_mira;
-};
 
 // Department 1: cash (1), another cash (3) and card (2). The cancellation of ticket 64 is
 // ticket 57, waiter 3.
@@ -213,7 +152,8 @@ TEST_P(ReembolsoCajon, TheRequestBytes)
         const QByteArray esperada
             = c.albaran ? linea("31", "0", c.linea) : linea("57", "64", c.linea);
         EXPECT_EQ(conector.leida, esperada);
-        EXPECT_EQ(lee(QDir(m_copia.path()).filePath(QString::fromLatin1(c.fichero))), esperada);
+        EXPECT_EQ(leeFicheroCajon(QDir(m_copia.path()).filePath(QString::fromLatin1(c.fichero))),
+            esperada);
         EXPECT_EQ(p.tipo, PeticionCajon::Reembolso);
         EXPECT_FALSE(p.efectivo < Importe());
     }
@@ -367,17 +307,19 @@ TEST_P(ReembolsoCajon, OnlyItsOwnFilesAreClearedFirst)
     const QStringList quedan = { QStringLiteral("C57.azk"), QStringLiteral("C57.OK"),
         QStringLiteral("A570.azk"), QStringLiteral("A5.OK"), QStringLiteral("XA57.OK") };
     for (const QString &f : quedan)
-        ASSERT_TRUE(escribe(enPeticion(f), respuesta("RESP:OK")));
+        ASSERT_TRUE(escribeFicheroCajon(enPeticion(f), respuesta("RESP:OK")));
     // An earlier attempt's answers would end this one before the machine says anything.
-    ASSERT_TRUE(escribe(enPeticion(QStringLiteral("A57.OK")), respuesta("RESP:CANCEL")));
-    ASSERT_TRUE(escribe(enPeticion(QStringLiteral("A57.NOK")), respuesta("RESP:ERROR")));
+    ASSERT_TRUE(
+        escribeFicheroCajon(enPeticion(QStringLiteral("A57.OK")), respuesta("RESP:CANCEL")));
+    ASSERT_TRUE(
+        escribeFicheroCajon(enPeticion(QStringLiteral("A57.NOK")), respuesta("RESP:ERROR")));
     ConectorFalso conector(m_peticion.path(), QStringLiteral("A57.azk"));
     conector.contesta(QStringLiteral("A57.OK"), respuesta("RESP:OK"));
     PeticionCajon p = anulacion();
     const FinCajon fin = ReembolsaCajon(*cajon, desglose({ { "1", "12,30" } }), p, nullptr);
     EXPECT_EQ(fin.tipo, FinCajon::Pagado) << t(fin.aviso.previoMensaje);
     for (const QString &f : quedan)
-        EXPECT_EQ(lee(enPeticion(f)), respuesta("RESP:OK")) << t(f);
+        EXPECT_EQ(leeFicheroCajon(enPeticion(f)), respuesta("RESP:OK")) << t(f);
     EXPECT_FALSE(QFile::exists(enPeticion(QStringLiteral("A57.NOK"))));
 }
 

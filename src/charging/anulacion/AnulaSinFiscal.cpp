@@ -1,6 +1,7 @@
 #include "charging/anulacion/AnulaSinFiscal.h"
 
 #include "charging/LogTicket.h"
+#include "charging/anulacion/CajonModificacion.h"
 #include "charging/anulacion/DocumentosAnulados.h"
 #include "charging/anulacion/GrabaCobroTiquet.h"
 #include "charging/anulacion/ImprimeAnulacion.h"
@@ -360,12 +361,14 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
         return termina(EstadoAnulacion::Fallida, avisoDb(db, t.error()));
     EntregasReversion entregasAnulacion;
     std::optional<ApuntesNuevo> apuntes;
+    CobroModificacion cobro;
     auto falla = [&](EstadoAnulacion e, const AvisoCobro &a) {
         t.rollback();
         registraEntregas(db, p.clave, entregasAnulacion, res.anulacion);
         if (apuntes)
             registraEntregas(db, apuntes->clave, apuntes->entregas,
                 { apuntes->clave.nTiquet, apuntes->clave.albaran, QString() });
+        RegistraCobrosDeshechos(db, cobro, p.clave);
         return termina(e, a);
     };
 
@@ -432,6 +435,19 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
             QString());
         !st.ok())
         return falla(EstadoAnulacion::Fallida, avisoDb(db, st.error()));
+
+    // The cash machines last: a machine that does not pay undoes everything above. They are
+    // told the till and its operator, whatever department the document is of.
+    PeticionCajon venta;
+    venta.ticket = clave.nTiquet;
+    venta.albaran = clave.albaran;
+    venta.departamento = dpto;
+    venta.caja = p.dptoTerminal;
+    venta.camarero = p.camarero;
+    venta.mesa = p.mesaVentas.trimmed();
+    cobro = CobraModificacion(db, CajonesModificacion(), p.panel, venta, p.panelCajon);
+    if (!cobro.pagado)
+        return falla(EstadoAnulacion::Fallida, cobro.aviso);
     if (const Status st = t.commit(); !st.ok())
         return falla(EstadoAnulacion::Fallida, avisoDb(db, st.error()));
     lEsAlbaran = esAlbaran;

@@ -41,10 +41,11 @@ struct ResultadoModificacion
 };
 
 // The modification: the cancellation above, the new document (ModificaCargo), the panel's
-// payments on it (GrabaCobroTiquet), its postings slot by slot and the log row, in one
-// transaction, then the new document's print headed by the old number; any failure before the
-// commit leaves the old document as it was, not cancelled, and closes the
-// modification's trace.
+// payments on it (GrabaCobroTiquet), its postings slot by slot, the log row and last its cash
+// collected by the terminal's machines (CobraModificacion, waited on in p.panelCajon when
+// given), in one transaction, then the new document's print headed by the old number; any
+// failure before the commit leaves the old document as it was, not cancelled, logs money a
+// machine took (RegistraCobrosDeshechos) and closes the modification's trace.
 ResultadoModificacion ModificaSinFiscal(platform::Db &db, const PeticionAnulacion &p);
 
 } // namespace kuz::charging

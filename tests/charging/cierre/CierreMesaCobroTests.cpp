@@ -615,7 +615,7 @@ TEST_P(HandheldClose, AnUnconfirmedSlotIsSettledAtTheTerminalBeforeTheNextClose)
 {
     struct SinRespuesta : test::EnlaceHotelFalso
     {
-        hotel::ResultadoApunte CargaFront(Db &db, const hotel::CargoFront &c) override
+        hotel::ResultadoApunte CargaFront(platform::Db &db, const hotel::CargoFront &c) override
         {
             if (callada) {
                 callada = false;
