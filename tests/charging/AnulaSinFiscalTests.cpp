@@ -436,6 +436,11 @@ TEST_P(AnulaSinFiscalTest, AFailedModificationLeavesTheOldDocumentUncancelled)
         EXPECT_EQ(lista(estado()), lista(antes));
         EXPECT_FALSE(LogTicketAbierto());
         EXPECT_TRUE(impresos.isEmpty()) << lista(impresos);
+        // A statement that failed leaves one error row under the document being modified; a
+        // refusal the user is told of leaves none.
+        EXPECT_EQ(lista(filas({ "SELECT Ticket, Albaran FROM OperacionesErrores" })),
+            c.aviso ? "" : "3|0");
+        sql(QStringLiteral("DELETE FROM OperacionesErrores"));
     }
 }
 

@@ -371,6 +371,15 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
         RegistraCobrosDeshechos(db, cobro, p.clave);
         return termina(e, a);
     };
+    // A statement that failed: after the roll-back one error row, under the document being
+    // modified (the number the user was working on, not the last ticket closed).
+    auto fallaDb = [&](const QString &error) {
+        const AvisoCobro a = avisoDb(db, error);
+        t.rollback();
+        (void)data::registraErrorOperacion(
+            db, QStringLiteral("0"), error, p.clave.nTiquet, p.clave.albaran);
+        return falla(EstadoAnulacion::Fallida, a);
+    };
 
     const ResultadoAnulacion anulada = AnulacionSinFiscal(db, p, entregasAnulacion);
     res.anulacion = anulada.documento;
@@ -381,22 +390,22 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
     bool esAlbaran = lEsAlbaran;
     auto nuevo = ModificaCargo(db, p.clave, p.panel.filas[0].codigo.trimmed().toInt(), esAlbaran);
     if (!nuevo.ok())
-        return falla(EstadoAnulacion::Fallida, avisoDb(db, nuevo.error()));
+        return fallaDb(nuevo.error());
     res.nuevo = *nuevo;
     const data::ClaveDocumento clave { dpto, QString(), nuevo->esAlbaran ? 0 : nuevo->numero,
         nuevo->esAlbaran ? nuevo->numero : 0 };
     if (const Status st = GrabaCobroTiquet(db, clave, p.panel); !st.ok())
-        return falla(EstadoAnulacion::Fallida, avisoDb(db, st.error()));
+        return fallaDb(st.error());
 
     auto leido = LeeDocumentoReversion(db, clave, dpto);
     if (!leido.ok())
-        return falla(EstadoAnulacion::Fallida, avisoDb(db, leido.error()));
+        return fallaDb(leido.error());
     if (leido->lineas.empty())
         return falla(EstadoAnulacion::Fallida,
             AvisoAnulacion(kAnulacionNoEfectuada + QString::number(p.clave.numero())));
     auto f = data::DevuelveIva(leido->primera.departamento, false);
     if (!f.ok())
-        return falla(EstadoAnulacion::Fallida, avisoDb(db, f.error()));
+        return fallaDb(f.error());
     // Its totals go without VAT, whatever the department posts.
     LineasDocumento lineas(db, clave);
     TotalPagos totales;
@@ -408,7 +417,7 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
     for (const auto &[parte, destino] : partes) {
         auto v = parte(p.panel, lineas);
         if (!v.ok())
-            return falla(EstadoAnulacion::Fallida, avisoDb(db, v.error()));
+            return fallaDb(v.error());
         *destino = *v;
     }
 
@@ -421,8 +430,9 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
         if (!valores.ok())
             return falla(EstadoAnulacion::Fallida, AvisoAnulacion(valores.error()));
         if (const Status st = apuntes->fila(*valores, ajustes); !st.ok())
-            return falla(EstadoAnulacion::Fallida,
-                apuntes->aviso.mensaje.isEmpty() ? avisoDb(db, st.error()) : apuntes->aviso);
+            return apuntes->aviso.mensaje.isEmpty()
+                ? fallaDb(st.error())
+                : falla(EstadoAnulacion::Fallida, apuntes->aviso);
     }
 
     // The log row carries the old ticket's number, or the old delivery note's when a ticket
@@ -434,7 +444,7 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
             QStringLiteral("MODIFICACION TICKET"), p.mesaVentas.trimmed(), 0, 0, 0, viejo,
             QString());
         !st.ok())
-        return falla(EstadoAnulacion::Fallida, avisoDb(db, st.error()));
+        return fallaDb(st.error());
 
     // The cash machines last: a machine that does not pay undoes everything above. They are
     // told the till and its operator, whatever department the document is of.
@@ -449,7 +459,7 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
     if (!cobro.pagado)
         return falla(EstadoAnulacion::Fallida, cobro.aviso);
     if (const Status st = t.commit(); !st.ok())
-        return falla(EstadoAnulacion::Fallida, avisoDb(db, st.error()));
+        return fallaDb(st.error());
     lEsAlbaran = esAlbaran;
     res.estado = EstadoAnulacion::Hecha;
 
