@@ -530,6 +530,29 @@ TEST_P(AnulaSinFiscalTest, ARetriedModificationDoesNotReverseTwice)
     EXPECT_EQ(lista(apuntes()), lista({ "Cargo||-10,00|20|0|0", "Cargo||10,00|21|0|0" }));
 }
 
+// The modification's log row takes the sales screen's waiter, or with none chosen the one who
+// authorised the change, and the modification goes through either way.
+TEST_P(AnulaSinFiscalTest, TheLogRowNamesTheWaiterOrWhoAuthorised)
+{
+    const int antes = nCamareroAutoriza;
+    nCamareroAutoriza = 9;
+    for (const int camarero : { 40, 0 }) {
+        SCOPED_TRACE(camarero);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM DocumentosAnulados; DELETE FROM "
+                           "Operaciones_Usuarios; UPDATE Departamentos SET Tiquet = 20 WHERE "
+                           "IdDepartamento = 2"));
+        documento("1");
+        PeticionAnulacion p = peticion();
+        p.camarero = camarero;
+        const ResultadoModificacion r = ModificaSinFiscal(db(), p);
+        ASSERT_TRUE(r.hecha()) << texto(r.aviso.mensaje);
+        EXPECT_EQ(lista(filas({ "SELECT Camarero FROM Operaciones_Usuarios WHERE Operacion = "
+                                "'MODIFICACION TICKET'" })),
+            camarero != 0 ? "40" : "9");
+    }
+    nCamareroAutoriza = antes;
+}
+
 KUZ_INSTANTIATE_DB_TEST(AnulaSinFiscalTest);
 
 // ---- The window's hidden key ----

@@ -440,7 +440,9 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
     int viejo = p.clave.nTiquet;
     if (!nuevo->esAlbaran && !encendido(Param.lQuensa) && viejo == 0)
         viejo = p.clave.albaran;
-    if (const Status st = data::RegistraOperacion(db, p.camarero, p.dptoTerminal,
+    // With no waiter on the sales screen the row names the one who authorised the change.
+    const int camareroLog = p.camarero != 0 ? p.camarero : nCamareroAutoriza;
+    if (const Status st = data::RegistraOperacion(db, camareroLog, p.dptoTerminal,
             QStringLiteral("MODIFICACION TICKET"), p.mesaVentas.trimmed(), 0, 0, 0, viejo,
             QString());
         !st.ok())
