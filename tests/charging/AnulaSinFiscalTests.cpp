@@ -553,6 +553,23 @@ TEST_P(AnulaSinFiscalTest, TheLogRowNamesTheWaiterOrWhoAuthorised)
     nCamareroAutoriza = antes;
 }
 
+// The new document's stock records carry its own department's VAT rate (2: 10 %), not that of
+// the department the sales screen shows (4: 21 %).
+TEST_P(AnulaSinFiscalTest, TheNewDocumentsStockRecordsTakeItsDepartmentsRate)
+{
+    Param.lAlmacen = QStringLiteral("1");
+    documento("1");
+    PeticionAnulacion p = peticion();
+    p.dptoTerminal = 4;
+    const ResultadoModificacion r = ModificaSinFiscal(db(), p);
+    ASSERT_TRUE(r.hecha()) << texto(r.aviso.mensaje);
+    QStringList nuevos;
+    for (const QString &a : enlace->almacen)
+        if (a.startsWith(QStringLiteral("BCF|")) && !a.contains(u'-'))
+            nuevos << a.section(u'|', 3, 3);
+    EXPECT_EQ(lista(nuevos), "10.00");
+}
+
 KUZ_INSTANTIATE_DB_TEST(AnulaSinFiscalTest);
 
 // ---- The window's hidden key ----

@@ -260,9 +260,10 @@ struct ApuntesNuevo
         return r;
     }
 
+    // The new document's own department's rate, whatever department the sales screen shows.
     Result<QString> textoIva() const
     {
-        auto t = data::DevuelveIvaTexto(p.dptoTerminal);
+        auto t = data::DevuelveIvaTexto(p.clave.departamento);
         if (!t.ok())
             return t;
         return t->size() < 3 ? *t + QStringLiteral(".00") : *t;
