@@ -37,7 +37,7 @@ void frmFacts::bAceptar2_Click()
         != -1)
         return;
 
-    modificaDocumento(*clave, txtMotivoAnulacion->text());
+    modificaDocumento(*clave, txtMotivoAnulacion->text(), false);
 }
 
 void frmFacts::bAceptar_Click()
@@ -69,12 +69,14 @@ void frmFacts::bAceptar_Click()
         app::MuestraAviso(*chequeo->rechazo);
         return;
     }
-    modificaDocumento(*clave, QString());
+    modificaDocumento(*clave, QString(), true);
 }
 
-void frmFacts::modificaDocumento(const data::ClaveDocumento &clave, const QString &motivo)
+void frmFacts::modificaDocumento(
+    const data::ClaveDocumento &clave, const QString &motivo, bool repartoEdicion)
 {
     PeticionAnulacion p;
+    p.repartoEdicion = repartoEdicion;
     p.clave = clave;
     p.motivo = motivo;
     p.panel = m_desglose;

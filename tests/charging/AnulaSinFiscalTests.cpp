@@ -570,6 +570,56 @@ TEST_P(AnulaSinFiscalTest, TheNewDocumentsStockRecordsTakeItsDepartmentsRate)
     EXPECT_EQ(lista(nuevos), "10.00");
 }
 
+// A ticket of department 3 (prices without VAT) re-paid in two slots from the browser's edit:
+// each slot of the new ticket posts its amount times each part's ratio to the total, both
+// rounded to cents; the slots' parts need not add up to the document's.
+TEST_P(AnulaSinFiscalTest, EachSlotOfAnEditedTicketPostsItsShareOfEachPart)
+{
+    struct Caso
+    {
+        const char *comida, *bebida; // the two lines
+        const char *caja0, *caja1;
+        const char *partes; // "food|drink" per slot of the new ticket
+    };
+    const Caso casos[] = {
+        { "10,00", "20,00", "10,00", "20,00", "3,30|6,70 / 6,60|13,40" },
+        { "30,00", "20,00", "30,00", "20,00", "18,00|12,00 / 12,00|8,00" },
+    };
+    producto(1, 0);
+    producto(2, 1);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.partes);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM DocumentosAnulados; UPDATE "
+                           "Departamentos SET Tiquet = 40, nTicketNegativo = 60, "
+                           "TicketNegativos = 0 WHERE IdDepartamento = 3"));
+        enlace = std::make_shared<test::EnlaceHotelFalso>();
+        hotel::InstalaEnlaceHotel(enlace);
+        const Importe total = eur(c.comida) + eur(c.bebida);
+        emitido(3, { 7, 0, "", "9", c.comida }, 1);
+        emitido(3, { 7, 0, "", "9", c.bebida }, 2);
+        sql(QStringLiteral("UPDATE Tira SET Codigo = 2 WHERE Secuencia = 2; UPDATE Tira SET "
+                           "Imp1 = 0, Imp2 = 0, Imp3 = 0, Imp4 = 0, Camarero = 7"));
+        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Tira SET Imp0 = ?, Imp0Iva = ?"),
+                            { total.toVariant(), total.toVariant() })
+                        .ok());
+        clave = ClaveDocumento { 3, QStringLiteral("FS1"), 7, 0 };
+        PeticionAnulacion p = peticion();
+        p.repartoEdicion = true;
+        p.panel.filas[0] = caja("1", c.caja0);
+        p.panel.filas[1] = caja("2", c.caja1);
+        p.panel.total = total;
+        const ResultadoModificacion r = ModificaSinFiscal(db(), p);
+        ASSERT_TRUE(r.hecha()) << texto(r.aviso.mensaje);
+        QStringList partes;
+        for (const QString &a : enlace->apuntes) {
+            const QStringList campos = a.split(u'|');
+            if (campos.value(9) == QString::number(r.nuevo.numero))
+                partes << campos.value(6) + u'|' + campos.value(7);
+        }
+        EXPECT_EQ(lista(partes), c.partes);
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(AnulaSinFiscalTest);
 
 // ---- The window's hidden key ----

@@ -26,13 +26,8 @@ using data::AvisoCobro;
 using platform::Db;
 using platform::DbErrorKind;
 
-namespace {
-
-// What the document's food, drink and other totals are for the hotel: with VAT for a department
-// that posts so (the discount taken off each at cents), at cost for an invitation under
-// lInviCoste, net otherwise. Positive.
-Status totalesDocumento(ValoresAnulacion &v, const DesgloseCobro &panel, LineasDocumento &lineas,
-    int tipoFila0, bool costeInvitacion)
+Status PartesDocumentoHotel(ValoresAnulacion &v, const DesgloseCobro &panel,
+    LineasDocumento &lineas, int tipoFila0, bool costeInvitacion)
 {
     using Parte = Result<Importe> (*)(const DesgloseCobro &, LineasDocumento &);
     std::array<Parte, 3> partes;
@@ -57,8 +52,6 @@ Status totalesDocumento(ValoresAnulacion &v, const DesgloseCobro &panel, LineasD
     }
     return {};
 }
-
-} // namespace
 
 Result<int> PreparaValoresAnulacion(Db &db, const PeticionAnulacion &p,
     const DocumentoReversion &documento, bool costeInvitacion, ValoresAnulacion &v)
@@ -96,7 +89,7 @@ Result<int> PreparaValoresAnulacion(Db &db, const PeticionAnulacion &p,
         tipoFila0 = *tipo;
     }
     LineasDocumento lineas(db, clave);
-    if (const Status st = totalesDocumento(v, p.panel, lineas, tipoFila0, costeInvitacion);
+    if (const Status st = PartesDocumentoHotel(v, p.panel, lineas, tipoFila0, costeInvitacion);
         !st.ok())
         return Result<int>::failureOf(st);
     return tipoFila0;

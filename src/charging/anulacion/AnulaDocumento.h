@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charging/DesgloseDocumento.h"
 #include "charging/RecuperaDocumento.h"
 #include "charging/anulacion/DocumentosAnulados.h"
 #include "charging/anulacion/ReversionFront.h"
@@ -37,6 +38,10 @@ struct PeticionAnulacion
     int dptoTerminal = 0; // the sales screen's department
     QString mesaVentas; // the sales screen's table; empty when none
     class PanelCajon *panelCajon = nullptr; // the wait for the cash machine, when shown
+    // The new document's slots share its food, drink and other parts as the browser's edit does
+    // (each slot's amount over the panel's total), rather than as the hidden key's modification
+    // without fiscal steps does (net, over the VAT factor).
+    bool repartoEdicion = false;
     // The TicketBAI signer's connection; none: the sales screen's.
     fiscal::ticketbai::ServicioTicketBAI *servicioTbai = nullptr;
 };
@@ -66,6 +71,13 @@ inline const QString kAnulacionNoEfectuada
 
 // also bBaja's steps from the lines to the Verifactu cancellation
 ResultadoAnulacion AnulaDocumento(platform::Db &db, const PeticionAnulacion &p);
+
+// What a document's food, drink and other totals are for the hotel, into v.comida, v.bebida and
+// v.otros: with VAT for a department that posts so (v.ivaIncluido; the discount taken off each
+// at cents over v.factorIva), at cost for an invitation under lInviCoste when `costeInvitacion`
+// and `tipoFila0` is one, net otherwise. Positive.
+platform::Status PartesDocumentoHotel(ValoresAnulacion &v, const DesgloseCobro &panel,
+    LineasDocumento &lineas, int tipoFila0, bool costeInvitacion);
 
 // The values the cancellation of `documento` (read again inside the caller's transaction) hands
 // the hotel: VAT figure, discount, tips, net total and food, drink and other totals (at cost for

@@ -209,6 +209,55 @@ Result<ValoresFila> ValoresFilaModificacion(
     return s;
 }
 
+Result<ValoresFila> ValoresFilaEdicion(
+    int fila, double factorIva, const DesgloseCobro &panel, TotalPagos &t)
+{
+    const double f = factorIva;
+    const data::FilaCobro &caja = panel.filas[size_t(fila)];
+    ValoresFila s;
+    s.fila = fila;
+    Importe a = caja.valor();
+    if (caja.tips) {
+        a -= panel.tips;
+        s.tips = panel.tips;
+    }
+    s.bruto = a.redondea(2);
+    s.neto = a.divide(f > 1 ? f : f + 1);
+    if (FilasUsadas(panel) <= 1) {
+        s.comida = t.comida;
+        s.bebida = t.bebida;
+        s.otros = t.otros;
+        return s;
+    }
+    if (s.bruto.isZero())
+        return s;
+    // The tips are no food or drink: row 0's pass takes them off the total once.
+    if (fila == 0 && !panel.tips.isZero())
+        t.total -= panel.tips;
+    if (t.total.isZero())
+        return Result<ValoresFila>::failure(
+            QStringLiteral("No se puede repartir el pago %1 del documento entre sus totales: el "
+                           "total es cero.")
+                .arg(fila + 1));
+    const double total = t.total.toDouble();
+    const Importe razonComida = t.comida.divide(total, 2);
+    const Importe razonBebida = t.bebida.divide(total, 2);
+    const Importe razonOtros = t.otros.divide(total, 2);
+    s.comida = s.bruto.multiplica(razonComida.toDouble(), 2);
+    s.bebida = s.bruto.multiplica(razonBebida.toDouble(), 2);
+    s.otros = s.bruto.multiplica(razonOtros.toDouble(), 2);
+    return s;
+}
+
+Result<int> TipoFilaCero(const DesgloseCobro &panel, int departamento)
+{
+    bool ok = false;
+    const int codigo = panel.filas[0].codigo.trimmed().toInt(&ok);
+    if (!ok)
+        return -1;
+    return data::TipoFormaPago(codigo, departamento);
+}
+
 namespace {
 
 // The new document's postings, slot by slot, inside the modification's transaction.
@@ -407,19 +456,38 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
     auto f = data::DevuelveIva(leido->primera.departamento, false);
     if (!f.ok())
         return fallaDb(f.error());
-    // Its totals go without VAT, whatever the department posts.
     LineasDocumento lineas(db, clave);
     TotalPagos totales;
     totales.total = p.panel.total;
-    const std::array<
-        std::pair<Result<Importe> (*)(const DesgloseCobro &, LineasDocumento &), Importe *>, 3>
-        partes { { { &BaseComidaTiquet, &totales.comida }, { &BaseBebidaTiquet, &totales.bebida },
-            { &BaseOtrosTiquet, &totales.otros } } };
-    for (const auto &[parte, destino] : partes) {
-        auto v = parte(p.panel, lineas);
-        if (!v.ok())
-            return fallaDb(v.error());
-        *destino = *v;
+    if (p.repartoEdicion) {
+        // The new document's parts as the hotel takes a document's: with VAT where the
+        // department posts so, at cost for an invitation under lInviCoste, else net.
+        auto tipo = TipoFilaCero(p.panel, dpto);
+        if (!tipo.ok())
+            return fallaDb(tipo.error());
+        auto ivaIncluido = data::EnviaFrontIvaIncDpto(dpto);
+        if (!ivaIncluido.ok())
+            return fallaDb(ivaIncluido.error());
+        ValoresAnulacion v;
+        v.factorIva = *f;
+        v.ivaIncluido = *ivaIncluido;
+        if (const Status st = PartesDocumentoHotel(v, p.panel, lineas, *tipo, true); !st.ok())
+            return fallaDb(st.error());
+        totales.comida = v.comida;
+        totales.bebida = v.bebida;
+        totales.otros = v.otros;
+    } else {
+        // Its totals go without VAT, whatever the department posts.
+        const std::array<
+            std::pair<Result<Importe> (*)(const DesgloseCobro &, LineasDocumento &), Importe *>, 3>
+            partes { { { &BaseComidaTiquet, &totales.comida },
+                { &BaseBebidaTiquet, &totales.bebida }, { &BaseOtrosTiquet, &totales.otros } } };
+        for (const auto &[parte, destino] : partes) {
+            auto v = parte(p.panel, lineas);
+            if (!v.ok())
+                return fallaDb(v.error());
+            *destino = *v;
+        }
     }
 
     apuntes.emplace(ApuntesNuevo { db, p, clave, nuevo->esAlbaran, leido->primera, {}, {} });
@@ -427,7 +495,8 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
     for (int i = 0; i < data::kFilasCobro; ++i) {
         if (p.panel.filas[size_t(i)].valor().isZero())
             break;
-        auto valores = ValoresFilaModificacion(i, *f, p.panel, totales);
+        auto valores = p.repartoEdicion ? ValoresFilaEdicion(i, *f, p.panel, totales)
+                                        : ValoresFilaModificacion(i, *f, p.panel, totales);
         if (!valores.ok())
             return falla(EstadoAnulacion::Fallida, AvisoAnulacion(valores.error()));
         if (const Status st = apuntes->fila(*valores, ajustes); !st.ok())

@@ -30,6 +30,15 @@ ResultadoAnulacion AnulaSinFiscal(platform::Db &db, const PeticionAnulacion &p);
 Result<ValoresFila> ValoresFilaModificacion(
     int fila, double factorIva, const DesgloseCobro &panel, const TotalPagos &t);
 
+// The same slot as the browser's edit shares it: the slot's amount (tips off) times each part's
+// ratio to the panel's total, both rounded to cents; row 0's pass takes the tips off `t.total`
+// once. With one slot in use the document's parts whole. Pure but for that total.
+Result<ValoresFila> ValoresFilaEdicion(
+    int fila, double factorIva, const DesgloseCobro &panel, TotalPagos &t);
+
+// The kind of the panel's first method in `departamento`; -1 without one.
+Result<int> TipoFilaCero(const DesgloseCobro &panel, int departamento);
+
 struct ResultadoModificacion
 {
     EstadoAnulacion estado = EstadoAnulacion::Fallida;
