@@ -173,46 +173,17 @@ ResultadoAnulacion AnulaSinFiscal(Db &db, const PeticionAnulacion &p)
     return res;
 }
 
-Result<ValoresFila> ValoresFilaModificacion(
-    int fila, double factorIva, const DesgloseCobro &panel, const TotalPagos &t)
-{
-    const double f = factorIva;
-    const data::FilaCobro &caja = panel.filas[size_t(fila)];
-    ValoresFila s;
-    s.fila = fila;
-    Importe a = caja.valor();
-    if (caja.tips) {
-        a -= panel.tips;
-        s.tips = panel.tips;
-    }
-    s.bruto = a;
-    s.neto = a.divide(f > 1 ? f : f + 1);
-    if (FilasUsadas(panel) <= 1) {
-        s.comida = t.comida;
-        s.bebida = t.bebida;
-        s.otros = t.otros;
-        return s;
-    }
-    if (t.total.isZero())
-        return Result<ValoresFila>::failure(
-            QStringLiteral("No se puede repartir el pago %1 del documento entre sus totales: el "
-                           "total es cero.")
-                .arg(fila + 1));
-    const double total = t.total.toDouble();
-    // The other share carries no VAT factor.
-    const Importe razonComida = t.comida.multiplica(f).divide(total, 2);
-    const Importe razonBebida = t.bebida.multiplica(f).divide(total, 2);
-    const Importe razonOtros = t.otros.divide(total, 2);
-    s.comida = s.neto.multiplica(razonComida.toDouble(), 2);
-    s.bebida = s.neto.multiplica(razonBebida.toDouble(), 2);
-    s.otros = s.neto.multiplica(razonOtros.toDouble(), 2);
-    return s;
-}
+namespace {
 
-Result<ValoresFila> ValoresFilaEdicion(
-    int fila, double factorIva, const DesgloseCobro &panel, TotalPagos &t)
+// How a slot of the new document shares the document's parts: as the modification without
+// fiscal steps does (its net amount, the food and drink ratios over the VAT factor), or as the
+// browser's edit does (its amount, plain ratios, the tips off the total once).
+enum class Reparto { SinFiscal, Edicion };
+
+Result<ValoresFila> valoresFila(
+    int fila, double f, const DesgloseCobro &panel, TotalPagos &t, Reparto reparto)
 {
-    const double f = factorIva;
+    const bool edicion = reparto == Reparto::Edicion;
     const data::FilaCobro &caja = panel.filas[size_t(fila)];
     ValoresFila s;
     s.fila = fila;
@@ -221,7 +192,7 @@ Result<ValoresFila> ValoresFilaEdicion(
         a -= panel.tips;
         s.tips = panel.tips;
     }
-    s.bruto = a.redondea(2);
+    s.bruto = edicion ? a.redondea(2) : a;
     s.neto = a.divide(f > 1 ? f : f + 1);
     if (FilasUsadas(panel) <= 1) {
         s.comida = t.comida;
@@ -229,10 +200,10 @@ Result<ValoresFila> ValoresFilaEdicion(
         s.otros = t.otros;
         return s;
     }
-    if (s.bruto.isZero())
+    if (edicion && s.bruto.isZero())
         return s;
     // The tips are no food or drink: row 0's pass takes them off the total once.
-    if (fila == 0 && !panel.tips.isZero())
+    if (edicion && fila == 0 && !panel.tips.isZero())
         t.total -= panel.tips;
     if (t.total.isZero())
         return Result<ValoresFila>::failure(
@@ -240,13 +211,31 @@ Result<ValoresFila> ValoresFilaEdicion(
                            "total es cero.")
                 .arg(fila + 1));
     const double total = t.total.toDouble();
-    const Importe razonComida = t.comida.divide(total, 2);
-    const Importe razonBebida = t.bebida.divide(total, 2);
+    // Without fiscal steps the other share carries no VAT factor; the edit's carry none.
+    const double factor = edicion ? 1.0 : f;
+    const Importe razonComida = t.comida.multiplica(factor).divide(total, 2);
+    const Importe razonBebida = t.bebida.multiplica(factor).divide(total, 2);
     const Importe razonOtros = t.otros.divide(total, 2);
-    s.comida = s.bruto.multiplica(razonComida.toDouble(), 2);
-    s.bebida = s.bruto.multiplica(razonBebida.toDouble(), 2);
-    s.otros = s.bruto.multiplica(razonOtros.toDouble(), 2);
+    const Importe &base = edicion ? s.bruto : s.neto;
+    s.comida = base.multiplica(razonComida.toDouble(), 2);
+    s.bebida = base.multiplica(razonBebida.toDouble(), 2);
+    s.otros = base.multiplica(razonOtros.toDouble(), 2);
     return s;
+}
+
+} // namespace
+
+Result<ValoresFila> ValoresFilaModificacion(
+    int fila, double factorIva, const DesgloseCobro &panel, const TotalPagos &t)
+{
+    TotalPagos totales = t;
+    return valoresFila(fila, factorIva, panel, totales, Reparto::SinFiscal);
+}
+
+Result<ValoresFila> ValoresFilaEdicion(
+    int fila, double factorIva, const DesgloseCobro &panel, TotalPagos &t)
+{
+    return valoresFila(fila, factorIva, panel, t, Reparto::Edicion);
 }
 
 Result<int> TipoFilaCero(const DesgloseCobro &panel, int departamento)
