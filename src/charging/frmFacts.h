@@ -146,9 +146,9 @@ protected:
 private:
     // The modification of `clave` with the panel's payments and its notices; done, the list is
     // read again and the window goes back to its list.
-    // `repartoEdicion`: the edit's accept, whose slots share the parts by their amounts.
+    // `desdeEdicion`: the edit's accept (its slots' shares and prints).
     void modificaDocumento(
-        const data::ClaveDocumento &clave, const QString &motivo, bool repartoEdicion);
+        const data::ClaveDocumento &clave, const QString &motivo, bool desdeEdicion);
     int departamento() const;
     OpcionesEmitidos opciones(VarianteEmitidos variante) const;
     void lista(const OpcionesEmitidos &o);

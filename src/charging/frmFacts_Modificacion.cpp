@@ -73,10 +73,10 @@ void frmFacts::bAceptar_Click()
 }
 
 void frmFacts::modificaDocumento(
-    const data::ClaveDocumento &clave, const QString &motivo, bool repartoEdicion)
+    const data::ClaveDocumento &clave, const QString &motivo, bool desdeEdicion)
 {
     PeticionAnulacion p;
-    p.repartoEdicion = repartoEdicion;
+    p.desdeEdicion = desdeEdicion;
     p.clave = clave;
     p.motivo = motivo;
     p.panel = m_desglose;

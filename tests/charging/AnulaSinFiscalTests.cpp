@@ -604,7 +604,7 @@ TEST_P(AnulaSinFiscalTest, EachSlotOfAnEditedTicketPostsItsShareOfEachPart)
                         .ok());
         clave = ClaveDocumento { 3, QStringLiteral("FS1"), 7, 0 };
         PeticionAnulacion p = peticion();
-        p.repartoEdicion = true;
+        p.desdeEdicion = true;
         p.panel.filas[0] = caja("1", c.caja0);
         p.panel.filas[1] = caja("2", c.caja1);
         p.panel.total = total;
@@ -617,6 +617,27 @@ TEST_P(AnulaSinFiscalTest, EachSlotOfAnEditedTicketPostsItsShareOfEachPart)
                 partes << campos.value(6) + u'|' + campos.value(7);
         }
         EXPECT_EQ(lista(partes), c.partes);
+    }
+}
+
+// The edit's modification prints, after the commit, the cancelling ticket in mode "A" and then
+// the new ticket in mode "M" headed by the old number; the hidden key prints the new one alone.
+TEST_P(AnulaSinFiscalTest, TheEditPrintsTheCancellingAndTheNewDocumentAfterTheCommit)
+{
+    for (const bool edicion : { true, false }) {
+        SCOPED_TRACE(edicion ? "the edit" : "the hidden key");
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM DocumentosAnulados; UPDATE "
+                           "Departamentos SET Tiquet = 20 WHERE IdDepartamento = 2"));
+        impresos.clear();
+        documento("1");
+        PeticionAnulacion p = peticion();
+        p.desdeEdicion = edicion;
+        const ResultadoModificacion r = ModificaSinFiscal(db(), p);
+        ASSERT_TRUE(r.hecha()) << texto(r.aviso.mensaje);
+        EXPECT_EQ(lista(impresos),
+            edicion ? "ImprimeTicketFinal tiquet 20 albaran 0 A3 / ImprimeTicketFinal tiquet 21 "
+                      "albaran 0 M3"
+                    : "ImprimeTicketFinal tiquet 21 albaran 0 M3");
     }
 }
 
@@ -739,7 +760,7 @@ TEST_P(AnulaSinFiscalFactsTest, EditAcceptKey)
         return Status();
     });
     abre(2, acepta);
-    EXPECT_EQ(impresos, 1);
+    EXPECT_EQ(impresos, 2); // the cancelling ticket, then the new one
     EXPECT_EQ(lista(dialogos),
         lista({ "Aviso de Anulación: Se ha efectuado la modificación del Tiquet: 21" }));
     EXPECT_FALSE(editando);

@@ -38,10 +38,11 @@ struct PeticionAnulacion
     int dptoTerminal = 0; // the sales screen's department
     QString mesaVentas; // the sales screen's table; empty when none
     class PanelCajon *panelCajon = nullptr; // the wait for the cash machine, when shown
-    // The new document's slots share its food, drink and other parts as the browser's edit does
-    // (each slot's amount over the panel's total), rather than as the hidden key's modification
-    // without fiscal steps does (net, over the VAT factor).
-    bool repartoEdicion = false;
+    // The browser's edit accepts the modification: the new document's slots share its food,
+    // drink and other parts by each slot's amount over the panel's total (rather than net, over
+    // the VAT factor, as the hidden key's modification without fiscal steps does), and the
+    // cancelling document is printed too.
+    bool desdeEdicion = false;
     // The TicketBAI signer's connection; none: the sales screen's.
     fiscal::ticketbai::ServicioTicketBAI *servicioTbai = nullptr;
 };

@@ -380,6 +380,33 @@ struct ApuntesNuevo
 
 } // namespace
 
+namespace {
+
+// The modification's cancelling document, printed as its own cancellation would print it.
+void imprimeCancelador(const PeticionAnulacion &p, ResultadoModificacion &res)
+{
+    const data::ClaveDocumento &clave = p.clave;
+    DocumentoImpresoAnulacion impreso;
+    impreso.departamento = clave.departamento;
+    impreso.anulado = clave.numero();
+    if (clave.nTiquet == 0) {
+        impreso.rutina = RutinaAnulacion::Albaran;
+        impreso.numero = res.anulacion.albaran;
+    } else {
+        auto negativos = data::PermiteTicketNegativos(clave.departamento);
+        impreso.rutina = negativos.ok() && *negativos ? RutinaAnulacion::TiquetNegativos
+                                                      : RutinaAnulacion::Tiquet;
+        impreso.numero = res.anulacion.numero;
+    }
+    auto tipo = TipoFilaCero(p.panel, clave.departamento);
+    impreso.tipoFormaPago = tipo.ok() ? *tipo : -1;
+    if (const Status st = ImprimeAnulacion(impreso); !st.ok())
+        AnotaFalloImpresion(res.avisosImpresion, QStringLiteral("Impresión de la anulación"),
+            st.error(), res.anulacion.numero, res.anulacion.albaran);
+}
+
+} // namespace
+
 ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
 {
     ResultadoModificacion res;
@@ -448,7 +475,7 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
     LineasDocumento lineas(db, clave);
     TotalPagos totales;
     totales.total = p.panel.total;
-    if (p.repartoEdicion) {
+    if (p.desdeEdicion) {
         // The new document's parts as the hotel takes a document's: with VAT where the
         // department posts so, at cost for an invitation under lInviCoste, else net.
         auto tipo = TipoFilaCero(p.panel, dpto);
@@ -484,8 +511,8 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
     for (int i = 0; i < data::kFilasCobro; ++i) {
         if (p.panel.filas[size_t(i)].valor().isZero())
             break;
-        auto valores = p.repartoEdicion ? ValoresFilaEdicion(i, *f, p.panel, totales)
-                                        : ValoresFilaModificacion(i, *f, p.panel, totales);
+        auto valores = p.desdeEdicion ? ValoresFilaEdicion(i, *f, p.panel, totales)
+                                      : ValoresFilaModificacion(i, *f, p.panel, totales);
         if (!valores.ok())
             return falla(EstadoAnulacion::Fallida, AvisoAnulacion(valores.error()));
         if (const Status st = apuntes->fila(*valores, ajustes); !st.ok())
@@ -524,8 +551,11 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
     lEsAlbaran = esAlbaran;
     res.estado = EstadoAnulacion::Hecha;
 
-    // The print runs after the commit: a printer's failure is told, the modification stands. A
-    // delivery note names the old ticket, or the old delivery note when it replaces one.
+    // The prints run after the commit: a printer's failure is told, the modification stands.
+    // The edit's modification gives the cancelling document its paper first.
+    if (p.desdeEdicion)
+        imprimeCancelador(p, res);
+    // A delivery note names the old ticket, or the old delivery note when it replaces one.
     DocumentoImpresoAnulacion impreso;
     impreso.rutina
         = nuevo->esAlbaran ? RutinaAnulacion::ModificaAlbaran : RutinaAnulacion::ModificaTiquet;
