@@ -561,20 +561,29 @@ TEST_P(AnulaSinFiscalTest, TheLogRowNamesTheWaiterOrWhoAuthorised)
 }
 
 // The new document's stock records carry its own department's VAT rate (2: 10 %), not that of
-// the department the sales screen shows (4: 21 %).
+// the department the sales screen shows (4: 21 %); from the edit, so do the reversal's.
 TEST_P(AnulaSinFiscalTest, TheNewDocumentsStockRecordsTakeItsDepartmentsRate)
 {
     Param.lAlmacen = QStringLiteral("1");
-    documento("1");
-    PeticionAnulacion p = peticion();
-    p.dptoTerminal = 4;
-    const ResultadoModificacion r = ModificaSinFiscal(db(), p);
-    ASSERT_TRUE(r.hecha()) << texto(r.aviso.mensaje);
-    QStringList nuevos;
-    for (const QString &a : enlace->almacen)
-        if (a.startsWith(QStringLiteral("BCF|")) && !a.contains(u'-'))
-            nuevos << a.section(u'|', 3, 3);
-    EXPECT_EQ(lista(nuevos), "10.00");
+    for (const bool edicion : { false, true }) {
+        SCOPED_TRACE(edicion ? "the edit" : "the hidden key");
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM DocumentosAnulados; UPDATE "
+                           "Departamentos SET Tiquet = 20 WHERE IdDepartamento = 2"));
+        enlace = std::make_shared<test::EnlaceHotelFalso>();
+        hotel::InstalaEnlaceHotel(enlace);
+        documento("1");
+        PeticionAnulacion p = peticion();
+        p.dptoTerminal = 4;
+        p.desdeEdicion = edicion;
+        const ResultadoModificacion r = ModificaSinFiscal(db(), p);
+        ASSERT_TRUE(r.hecha()) << texto(r.aviso.mensaje);
+        QStringList reversion, nuevos;
+        for (const QString &a : enlace->almacen)
+            if (a.startsWith(QStringLiteral("BCF|")))
+                (a.contains(u'-') ? reversion : nuevos) << a.section(u'|', 3, 3);
+        EXPECT_EQ(lista(nuevos), "10.00");
+        EXPECT_EQ(lista(reversion), edicion ? "10.00" : "21.00");
+    }
 }
 
 // A ticket of department 3 (prices without VAT) re-paid in two slots from the browser's edit:

@@ -99,6 +99,10 @@ ResultadoAnulacion AnulacionSinFiscal(
     ValoresAnulacion v;
     if (auto preparados = PreparaValoresAnulacion(db, p, *leido, false, v); !preparados.ok())
         return fallaDb(preparados.error());
+    // The edit's reversal records carry the document's own department's rate, whatever
+    // department the sales screen shows.
+    if (p.desdeEdicion)
+        v.dptoTerminal = clave.departamento;
     AjustesReversion ajustes = AjustesReversion::actuales();
     ajustes.sinFiscal = true;
     ReversionEnCurso r { db, clave, v, ajustes, *leido, p.panel };
