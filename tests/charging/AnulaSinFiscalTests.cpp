@@ -663,16 +663,8 @@ TEST(ModifyRaceHijo, Entrada)
 {
     if (qEnvironmentVariableIsEmpty("KUZ_MODIFICA"))
         return;
-    Param.PreFactura = QStringLiteral("0");
-    Param.lAgrupaLinea = QStringLiteral("0");
-    Param.lAlmacen = QStringLiteral("0");
-    Param.lCompruebaCargosFront = QStringLiteral("0");
+    test::parametrosModificacion();
     Param.lCreaFicheroLog = 0;
-    Param.lQuensa = QStringLiteral("0");
-    Param.lTicketComp = QStringLiteral("0");
-    Param.lImpresoraMicros = QStringLiteral("0");
-    Param.lFormatoImpHestrava = QStringLiteral("0");
-    Param.ListarTiquetNuevo = 0;
     hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceHotelFalso>());
     InstalaMaqueta(Maqueta::TicketFinal, [](const LlamadaMaqueta &) { return Status(); });
     ASSERT_TRUE(ConexionBD().open(test::conexionDelPadre()).ok());

@@ -16,6 +16,21 @@
 
 namespace kuz::test {
 
+// The switches a modification test starts from: no delivery notes, grouping, stock files, charge
+// checks or special ticket layouts. The trace (lCreaFicheroLog) is the caller's.
+inline void parametrosModificacion()
+{
+    Param.PreFactura = QStringLiteral("0");
+    Param.lAgrupaLinea = QStringLiteral("0");
+    Param.lAlmacen = QStringLiteral("0");
+    Param.lCompruebaCargosFront = QStringLiteral("0");
+    Param.lQuensa = QStringLiteral("0");
+    Param.lTicketComp = QStringLiteral("0");
+    Param.lImpresoraMicros = QStringLiteral("0");
+    Param.lFormatoImpHestrava = QStringLiteral("0");
+    Param.ListarTiquetNuevo = 0;
+}
+
 // Ticket FS1 3 of department 2 (VAT added at 10 %), one line of 10,00 paid in one slot by its
 // waiter 7; the counters at ticket 20 and negative ticket 30, the trace in a folder of its own.
 class ModificacionTest : public AnulacionTest
@@ -28,16 +43,8 @@ public:
         m_param = Param;
         m_ruta = cRutaPrograma;
         cRutaPrograma = m_carpeta.path() + u'/';
-        Param.PreFactura = QStringLiteral("0");
-        Param.lAgrupaLinea = QStringLiteral("0");
-        Param.lAlmacen = QStringLiteral("0");
-        Param.lCompruebaCargosFront = QStringLiteral("0");
+        parametrosModificacion();
         Param.lCreaFicheroLog = 1;
-        Param.lQuensa = QStringLiteral("0");
-        Param.lTicketComp = QStringLiteral("0");
-        Param.lImpresoraMicros = QStringLiteral("0");
-        Param.lFormatoImpHestrava = QStringLiteral("0");
-        Param.ListarTiquetNuevo = 0;
         enlace = std::make_shared<EnlaceHotelFalso>();
         hotel::InstalaEnlaceHotel(enlace);
         sql(QStringLiteral("UPDATE Departamentos SET Tiquet = 20, nTicketNegativo = 30, "

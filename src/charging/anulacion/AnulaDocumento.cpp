@@ -26,6 +26,15 @@ using data::AvisoCobro;
 using platform::Db;
 using platform::DbErrorKind;
 
+Result<int> TipoFilaCero(const DesgloseCobro &panel, int departamento)
+{
+    bool ok = false;
+    const int codigo = panel.filas[0].codigo.trimmed().toInt(&ok);
+    if (!ok)
+        return -1;
+    return data::TipoFormaPago(codigo, departamento);
+}
+
 Status PartesDocumentoHotel(ValoresAnulacion &v, const DesgloseCobro &panel,
     LineasDocumento &lineas, int tipoFila0, bool costeInvitacion)
 {
@@ -79,15 +88,10 @@ Result<int> PreparaValoresAnulacion(Db &db, const PeticionAnulacion &p,
             a = a.divide(v.factorIva, 2);
         v.base += a;
     }
-    bool codigoOk = false;
-    const int fp0 = p.panel.filas[0].codigo.trimmed().toInt(&codigoOk);
-    int tipoFila0 = -1;
-    if (codigoOk) {
-        auto tipo = data::TipoFormaPago(fp0, dpto);
-        if (!tipo.ok())
-            return tipo;
-        tipoFila0 = *tipo;
-    }
+    auto tipo = TipoFilaCero(p.panel, dpto);
+    if (!tipo.ok())
+        return tipo;
+    const int tipoFila0 = *tipo;
     LineasDocumento lineas(db, clave);
     if (const Status st = PartesDocumentoHotel(v, p.panel, lineas, tipoFila0, costeInvitacion);
         !st.ok())

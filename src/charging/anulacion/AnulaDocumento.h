@@ -73,6 +73,9 @@ inline const QString kAnulacionNoEfectuada
 // also bBaja's steps from the lines to the Verifactu cancellation
 ResultadoAnulacion AnulaDocumento(platform::Db &db, const PeticionAnulacion &p);
 
+// The kind of the panel's first method in `departamento`; -1 without one.
+platform::Result<int> TipoFilaCero(const DesgloseCobro &panel, int departamento);
+
 // What a document's food, drink and other totals are for the hotel, into v.comida, v.bebida and
 // v.otros: with VAT for a department that posts so (v.ivaIncluido; the discount taken off each
 // at cents over v.factorIva), at cost for an invitation under lInviCoste when `costeInvitacion`

@@ -242,15 +242,6 @@ Result<ValoresFila> ValoresFilaEdicion(
     return valoresFila(fila, factorIva, panel, t, Reparto::Edicion);
 }
 
-Result<int> TipoFilaCero(const DesgloseCobro &panel, int departamento)
-{
-    bool ok = false;
-    const int codigo = panel.filas[0].codigo.trimmed().toInt(&ok);
-    if (!ok)
-        return -1;
-    return data::TipoFormaPago(codigo, departamento);
-}
-
 namespace {
 
 // The new document's postings, slot by slot, inside the modification's transaction.

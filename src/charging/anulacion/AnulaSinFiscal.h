@@ -36,9 +36,6 @@ Result<ValoresFila> ValoresFilaModificacion(
 Result<ValoresFila> ValoresFilaEdicion(
     int fila, double factorIva, const DesgloseCobro &panel, TotalPagos &t);
 
-// The kind of the panel's first method in `departamento`; -1 without one.
-Result<int> TipoFilaCero(const DesgloseCobro &panel, int departamento);
-
 struct ResultadoModificacion
 {
     EstadoAnulacion estado = EstadoAnulacion::Fallida;
