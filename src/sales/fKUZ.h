@@ -258,7 +258,6 @@ public:
     platform::Importe cUnidadPrecio;
     platform::Importe Suplemento; // supplement of the chosen attributes
     platform::Importe nImporteLibre; // price typed or picked; 0: none
-    bool lCancelaCombinado = false;
     qint64 nID_Menu = 0; // ID of the line just booked
     bool TicadoMenu = false; // the product was found to be a set menu
     bool lPrecioFijoCombinado = false;

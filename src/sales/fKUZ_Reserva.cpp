@@ -478,7 +478,6 @@ void fKUZ::bBoton_Click(int indice)
 
 void fKUZ::opcionesReserva(int indice, int categoria, int producto)
 {
-    lCancelaCombinado = false;
     lPrecioFijoCombinado = false;
     const int dpto = cCodDpto->caption().trimmed().toInt();
     if (auto coge = data::CogePreciosEscandalloDpto(dpto); !falla(coge))
