@@ -377,6 +377,7 @@ TEST_P(OpcionesVentaDemo, TheDemoBurgerOpensWithItsFirstOptionMarked)
     d->show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(test::guardaEnPantalla(*d, QStringLiteral("frmAtrib")));
+    EXPECT_TRUE(test::guardaEnPantalla(*d, QStringLiteral("frmAtrib_1920"), QSize(1920, 1080)));
     d->hide();
     Forms::unload<frmAtrib>();
     Forms::unload<sales::fKUZ>();

@@ -490,6 +490,7 @@ TEST_P(BuscaProducto, Screenshot)
         b.cBusca->setText(QStringLiteral("a"));
         b.show();
         EXPECT_TRUE(test::guardaEnPantalla(b, QStringLiteral("frmBusca")));
+        EXPECT_TRUE(test::guardaEnPantalla(b, QStringLiteral("frmBusca_1920"), QSize(1920, 1080)));
         b.bCancelar2->press();
     });
 }
