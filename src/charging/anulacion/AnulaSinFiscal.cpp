@@ -96,20 +96,23 @@ ResultadoAnulacion AnulacionSinFiscal(
     if (!*reclamada)
         return termina(EstadoAnulacion::Rehusada, AvisoAnulacion(kDocumentoYaAnulado));
 
+    // The edit values an invitation at cost under lInviCoste.
     ValoresAnulacion v;
-    if (auto preparados = PreparaValoresAnulacion(db, p, *leido, false, v); !preparados.ok())
+    if (auto preparados = PreparaValoresAnulacion(db, p, *leido, p.desdeEdicion, v);
+        !preparados.ok())
         return fallaDb(preparados.error());
-    // The edit's reversal records carry the document's own department's rate, whatever
-    // department the sales screen shows.
-    if (p.desdeEdicion)
-        v.dptoTerminal = clave.departamento;
+    // The browser's edit reverses by its own rules, without the grouped lines; the hidden key's
+    // modification and the cancellation by those without fiscal steps.
     AjustesReversion ajustes = AjustesReversion::actuales();
-    ajustes.sinFiscal = true;
+    if (p.desdeEdicion) {
+        ajustes.edicion = true;
+        ajustes.agrupaLinea = false;
+    } else {
+        ajustes.sinFiscal = true;
+    }
     ReversionEnCurso r { db, clave, v, ajustes, *leido, p.panel };
 
     PasosReversion pasos;
-    // A negative ticket where the department keeps them, else a cancelling ticket; never a
-    // credit note.
     pasos.haceDocumento = [&](int) -> Result<DocumentoAnulacion> {
         DocumentoAnulacion d;
         if (clave.nTiquet == 0) {
@@ -119,10 +122,18 @@ ResultadoAnulacion AnulacionSinFiscal(
             d.albaran = *n;
             return d;
         }
-        auto negativos = data::PermiteTicketNegativos(dpto);
-        if (!negativos.ok())
-            return Result<DocumentoAnulacion>::failureOf(negativos);
-        auto n = *negativos ? AnularTiquetNegativos(db, clave) : AnularTiquet(db, clave, p.motivo);
+        // A negative ticket where the department keeps them, else a cancelling ticket; the edit
+        // always cancels by a ticket (its credit note, under Verifactu, is not taken here).
+        RutinaAnulacion rutina = RutinaAnulacion::Tiquet;
+        if (!p.desdeEdicion) {
+            auto negativos = data::PermiteTicketNegativos(dpto);
+            if (!negativos.ok())
+                return Result<DocumentoAnulacion>::failureOf(negativos);
+            if (*negativos)
+                rutina = RutinaAnulacion::TiquetNegativos;
+        }
+        auto n = rutina == RutinaAnulacion::TiquetNegativos ? AnularTiquetNegativos(db, clave)
+                                                            : AnularTiquet(db, clave, p.motivo);
         if (!n.ok())
             return Result<DocumentoAnulacion>::failureOf(n);
         d.numero = *n;

@@ -1,5 +1,6 @@
 #include "charging/anulacion/ReversionFront.h"
 
+#include "charging/LogTicket.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Productos.h"
@@ -169,9 +170,100 @@ RegistroAlmacen registroDe(
     reg.camarero = p.camarero;
     reg.formaPago = formaPago;
     reg.textoIva = iva;
-    reg.albaran = r.anulacion.albaran;
+    // The edit's records name the cancelling document by their number alone.
+    reg.albaran = r.ajustes.edicion ? 0 : r.anulacion.albaran;
     reg.modo = QStringLiteral("Anular");
     return reg;
+}
+
+// How the edit pads the rate text: a delivery note's after two characters alone, a ticket's
+// to two decimals, the tips file's after two characters or fewer.
+enum class RellenoIva { Albaran, Tiquet, Tips };
+
+// The document's own department's rate, whatever department the sales screen shows.
+Result<QString> textoIvaEdicion(const ReversionEnCurso &r, RellenoIva relleno)
+{
+    auto t = DevuelveIvaTexto(r.valores.dptoLista);
+    if (!t.ok())
+        return t;
+    QString texto = *t;
+    const qsizetype n = texto.size();
+    if (n == 2 || (n == 1 && relleno == RellenoIva::Tiquet)
+        || (n < 2 && relleno == RellenoIva::Tips))
+        texto += QStringLiteral(".00");
+    else if (n == 3 && relleno == RellenoIva::Tiquet)
+        texto += u'0';
+    return texto;
+}
+
+// What every posting of a slot carries, turned; each path adds its own.
+CargoFront cargoDe(const ReversionEnCurso &r, const ValoresFila &f)
+{
+    const PrimeraLineaReversion &p = r.documento.primera;
+    CargoFront c;
+    c.dpto = p.departamento;
+    c.turno = p.turno;
+    c.documento = documentoAnulacion(r);
+    c.habitacion = f.habitacion;
+    c.nombre = f.nombre;
+    c.comensales = p.comensales;
+    c.tips = -f.tips;
+    c.comida = f.comida;
+    c.bebida = f.bebida;
+    c.otros = f.otros;
+    c.ivaIncluido = r.valores.ivaIncluido;
+    return c;
+}
+
+// The row a method that does not post leaves for the cancelling ticket: its cash sale turned.
+Status registraContado(ReversionEnCurso &r, const ValoresFila &f)
+{
+    CargoFront contado = cargoDe(r, f);
+    contado.documento = r.anulacion.numero;
+    contado.nombre.clear();
+    contado.ivaIncluido = false;
+    contado.importe = -f.bruto;
+    contado.formaPago = f.formaPago;
+    return hotel::RegistraCargoContado(
+        r.db, contado, QString(), r.ajustes.moneda, r.ajustes.codigoHotel);
+}
+
+// The charges file is asked whether it holds the posting just made.
+Status compruebaCargo(ReversionEnCurso &r, const ValoresFila &f)
+{
+    auto hay = hotel::CompruebaCargoDBF(r.db, f.habitacion,
+        QString::number(r.documento.primera.departamento), QString::number(documentoAnulacion(r)));
+    if (!hay.ok()) {
+        // The charges file could not be read: its own message first, then the posting's.
+        ResultadoApunte no = ResultadoApunte::fallido(hay.error());
+        no.avisoEnlace = hay.error();
+        return fallaApunte(r, no);
+    }
+    if (!*hay)
+        return fallaApunte(r,
+            ResultadoApunte::fallido(
+                QStringLiteral("El Front Office no tiene el apunte de %1").arg(f.habitacion)));
+    return {};
+}
+
+// The edit's stock records of a ticket, once: the summary with the method of slot 0, and the
+// lines; their answers stay for the slots after.
+Status almacenTiquetEdicion(ReversionEnCurso &r, const ValoresFila &f)
+{
+    auto iva = textoIvaEdicion(r, RellenoIva::Tiquet);
+    if (!iva.ok())
+        return Status::failureOf(iva);
+    r.almacen = {};
+    if (const Status st = escribeAlmacen(
+            r, hotel::CargaFrontBCF, registroDe(r, f, r.documento.primera.fp[0], *iva), f.fila);
+        !st.ok())
+        return st;
+    r.almacen.resumen = true;
+    if (const Status st = escribeAlmacen(r, hotel::CargaFrontBLI2, registroDe(r, f, 0, {}), f.fila);
+        !st.ok())
+        return st;
+    r.almacen.lineas = true;
+    return {};
 }
 
 Status haceDocumento(ReversionEnCurso &r, const PasosReversion &pasos, int tipo)
@@ -306,9 +398,11 @@ TotalPagos TotalPagosReversion(const ValoresAnulacion &v, const AjustesReversion
 {
     const double f = v.factorIva;
     TotalPagos t;
-    t.comida = -v.comida;
-    t.bebida = -v.bebida;
-    t.otros = -v.otros;
+    // The edit turns only what is positive: a document of credit lines keeps its sign.
+    const auto vuelto = [&](Importe x) { return a.edicion ? -x.abs() : -x; };
+    t.comida = vuelto(v.comida);
+    t.bebida = vuelto(v.bebida);
+    t.otros = vuelto(v.otros);
     // The panel's total label: what the grouped pass left unposted, with VAT.
     t.total = a.agrupaLinea ? sinAgrupar.multiplica(f > 1 ? f : 1 + f, 2) : Importe();
     for (int i = 0; i < data::kFilasCobro; ++i) {
@@ -389,12 +483,56 @@ ValoresFila valoresFilaSinFiscal(int fila, const ValoresAnulacion &v, const Ajus
     return s;
 }
 
+// A slot of the edit's reversal: its stored amounts, the tips slot's less the tips (its net
+// amount worked out with VAT first); the shares by the edited panel's rows in use: with more
+// than one where prices hold VAT, the slot's gross amount times each part's ratio to the
+// payment total (slot 0's pass takes the tips off it once), none where VAT is added; with one,
+// the whole parts, save for the tips slot.
+Result<ValoresFila> valoresFilaEdicion(int fila, const ValoresAnulacion &v,
+    const PrimeraLineaReversion &p, const DesgloseCobro &panel, TotalPagos &t)
+{
+    const double f = v.factorIva;
+    const Importe imp = p.imp[size_t(fila)].value_or(Importe());
+    ValoresFila s;
+    s.fila = fila;
+    s.tipo = p.tipo[size_t(fila)];
+    s.formaPago = p.fp[size_t(fila)];
+    s.neto = imp;
+    s.bruto = p.impIva[size_t(fila)].value_or(Importe());
+    if (p.fpTips == fila) {
+        s.neto = r2(imp.multiplica(f >= 1 ? f : f + 1) - v.tips);
+        if (f >= 1)
+            s.bruto = r2(s.bruto - v.tips);
+        s.tips = v.tips;
+    }
+    if (FilasUsadas(panel) <= 1) {
+        if (s.tips.isZero()) {
+            s.comida = t.comida;
+            s.bebida = t.bebida;
+            s.otros = t.otros;
+        }
+        return s;
+    }
+    if (f <= 1 || s.bruto.isZero())
+        return s;
+    if (fila == 0 && !v.tips.isZero())
+        t.total -= v.tips;
+    if (t.total.isZero())
+        return Result<ValoresFila>::failureOf(divisionPorCero(fila));
+    s.comida = s.bruto.multiplica(cociente(t.comida, t.total).toDouble(), 2);
+    s.bebida = s.bruto.multiplica(cociente(t.bebida, t.total).toDouble(), 2);
+    s.otros = s.bruto.multiplica(cociente(t.otros, t.total).toDouble(), 2);
+    return s;
+}
+
 } // namespace
 
 Result<ValoresFila> ValoresFilaReversion(int fila, const ValoresAnulacion &v,
     const AjustesReversion &a, const PrimeraLineaReversion &p, const DesgloseCobro &panel,
     TotalPagos &t)
 {
+    if (a.edicion)
+        return valoresFilaEdicion(fila, v, p, panel, t);
     if (a.sinFiscal)
         return valoresFilaSinFiscal(fila, v, a, p, panel, t);
     const double f = v.factorIva;
@@ -621,7 +759,6 @@ Status ApunteFilaReversion(ReversionEnCurso &r, const ValoresFila &f)
     const PrimeraLineaReversion &p = r.documento.primera;
     const bool albaran = albaranPrefactura(r);
     const bool fila0 = !albaran && f.fila == 0;
-    const int documento = documentoAnulacion(r);
 
     auto noActu = NoActuFrontFormaPago(f.formaPago, r.valores.dptoLista);
     if (!noActu.ok())
@@ -629,19 +766,7 @@ Status ApunteFilaReversion(ReversionEnCurso &r, const ValoresFila &f)
     if (*noActu) {
         if (a.sinFiscal || albaran || r.panel.filas[size_t(f.fila)].valor().isZero())
             return {};
-        CargoFront contado;
-        contado.dpto = p.departamento;
-        contado.turno = p.turno;
-        contado.documento = r.anulacion.numero;
-        contado.habitacion = f.habitacion;
-        contado.comensales = p.comensales;
-        contado.importe = -f.bruto;
-        contado.tips = -f.tips;
-        contado.comida = f.comida;
-        contado.bebida = f.bebida;
-        contado.otros = f.otros;
-        contado.formaPago = f.formaPago;
-        return hotel::RegistraCargoContado(r.db, contado, QString(), a.moneda, a.codigoHotel);
+        return registraContado(r, f);
     }
 
     if (a.almacen) {
@@ -671,21 +796,11 @@ Status ApunteFilaReversion(ReversionEnCurso &r, const ValoresFila &f)
             return st;
     }
 
-    CargoFront cargo;
-    cargo.dpto = p.departamento;
-    cargo.turno = p.turno;
-    cargo.documento = documento;
-    cargo.habitacion = f.habitacion;
-    cargo.nombre = f.nombre;
+    CargoFront cargo = cargoDe(r, f);
     cargo.comensales = albaran || fila0 ? p.comensales : 0;
     cargo.importe = -(r.valores.ivaIncluido ? f.bruto : f.neto);
-    cargo.tips = -f.tips;
-    cargo.comida = f.comida;
-    cargo.bebida = f.bebida;
-    cargo.otros = f.otros;
     cargo.observaciones = r.valores.motivo;
     cargo.donativo = p.donativo;
-    cargo.ivaIncluido = r.valores.ivaIncluido;
     if (!a.sinFiscal) {
         cargo.camarero = p.camarero;
         cargo.albaran = r.anulacion.albaran;
@@ -697,44 +812,106 @@ Status ApunteFilaReversion(ReversionEnCurso &r, const ValoresFila &f)
         !st.ok())
         return st;
 
-    if (a.compruebaCargos) {
-        auto hay = hotel::CompruebaCargoDBF(
-            r.db, f.habitacion, QString::number(p.departamento), QString::number(documento));
-        if (!hay.ok()) {
-            // The charges file could not be read: its own message first, then the posting's.
-            ResultadoApunte no = ResultadoApunte::fallido(hay.error());
-            no.avisoEnlace = hay.error();
-            return fallaApunte(r, no);
-        }
-        if (!*hay) {
-            ResultadoApunte no = ResultadoApunte::fallido(
-                QStringLiteral("El Front Office no tiene el apunte de %1").arg(f.habitacion));
-            return fallaApunte(r, no);
-        }
-    }
+    if (a.compruebaCargos)
+        if (const Status st = compruebaCargo(r, f); !st.ok())
+            return st;
     return a.sinFiscal ? Status() : marcaCargado(r);
 }
+
+namespace {
+
+// The edit's slot that is not an invitation: a method that does not post leaves a ticket its
+// cash-sale row; a ticket's stock records go before its posting and gate it, a delivery note's
+// after; the posting traced when it went without VAT or stock files, checked and marked.
+Status apunteFilaEdicion(ReversionEnCurso &r, const ValoresFila &f)
+{
+    const AjustesReversion &a = r.ajustes;
+    const bool albaran = albaranPrefactura(r);
+    auto noActu = NoActuFrontFormaPago(f.formaPago, r.valores.dptoLista);
+    if (!noActu.ok())
+        return Status::failureOf(noActu);
+    if (*noActu) {
+        r.almacen = { true, true };
+        if (albaran || r.panel.filas[size_t(f.fila)].valor().isZero())
+            return {};
+        return registraContado(r, f);
+    }
+
+    if (!albaran) {
+        if (a.almacen && f.fila == 0) {
+            if (const Status st = almacenTiquetEdicion(r, f); !st.ok())
+                return st;
+        } else if (a.hestrava && !f.tips.isZero()) {
+            auto iva = textoIvaEdicion(r, RellenoIva::Tips);
+            if (!iva.ok())
+                return Status::failureOf(iva);
+            const RegistroAlmacen reg = registroDe(r, f, f.formaPago, *iva);
+            auto res = ApunteConRegistro(r.db, r.entregas,
+                hotel::ApunteDeAlmacen(reg, hotel::FicheroAlmacen::Tips), MesaReversion(r.clave),
+                hotel::FilaEntregadoAlmacen(hotel::FicheroAlmacen::Tips, f.fila),
+                [&] { return hotel::CargaFrontBCF2(r.db, reg); });
+            if (!res.ok())
+                return Status::failureOf(res);
+            // Its answer counts where the stock files do, as the summary's.
+            r.almacen.resumen = res->ok();
+            if (a.almacen && !res->ok())
+                return fallaApunte(r, *res);
+        }
+        // A ticket whose records were never written (or failed) is not reversed by halves.
+        if (a.almacen && !(r.almacen.resumen && r.almacen.lineas))
+            return fallaApunte(r,
+                ResultadoApunte::fallido(
+                    QStringLiteral("No se han escrito los registros de almacén del documento")));
+    }
+
+    const PrimeraLineaReversion &p = r.documento.primera;
+    CargoFront cargo = cargoDe(r, f);
+    cargo.importe = -(r.valores.ivaIncluido ? f.bruto : f.neto);
+    cargo.donativo = p.donativo;
+    cargo.camarero = p.camarero;
+    cargo.albaran = albaran ? r.anulacion.albaran : 0;
+    auto res = ApunteConRegistro(r.db, r.entregas, cargo, MesaReversion(r.clave), f.fila,
+        [&] { return hotel::CargaFront(r.db, cargo); });
+    if (!res.ok())
+        return Status::failureOf(res);
+    if (!albaran && !r.valores.ivaIncluido && !a.almacen
+        && res->estado == hotel::EstadoApunte::Apuntado)
+        EscribeLogTicket(QStringLiteral("Cargado al PMS OK"));
+    if (!res->ok())
+        return fallaApunte(r, *res);
+    if (a.compruebaCargos)
+        if (const Status st = compruebaCargo(r, f); !st.ok())
+            return st;
+    if (const Status st = marcaCargado(r); !st.ok())
+        return st;
+    if (!albaran || !a.almacen)
+        return {};
+    auto iva = textoIvaEdicion(r, RellenoIva::Albaran);
+    if (!iva.ok())
+        return Status::failureOf(iva);
+    if (const Status st
+        = escribeAlmacen(r, hotel::CargaFrontBCF, registroDe(r, f, f.formaPago, *iva), f.fila);
+        !st.ok())
+        return st;
+    return escribeAlmacen(r, hotel::CargaFrontBLI2, registroDe(r, f, 0, {}), f.fila);
+}
+
+} // namespace
 
 Status ApunteInvitacionReversion(ReversionEnCurso &r, const ValoresFila &f)
 {
     const PrimeraLineaReversion &p = r.documento.primera;
-    CargoFront cargo;
-    cargo.dpto = p.departamento;
-    cargo.turno = p.turno;
-    cargo.documento = documentoAnulacion(r);
-    cargo.habitacion = f.habitacion;
-    cargo.nombre = f.nombre;
-    cargo.invitado = p.nom[0].mid(4);
-    cargo.comensales = p.comensales;
-    cargo.importe = r.ajustes.sinFiscal ? -f.neto : -f.bruto;
-    cargo.tips = -f.tips;
-    cargo.comida = f.comida;
-    cargo.bebida = f.bebida;
-    cargo.otros = f.otros;
-    cargo.formaPago = r.panel.filas[size_t(f.fila)].codigo.toInt();
-    cargo.ivaIncluido = r.valores.ivaIncluido;
-    cargo.camarero = p.camarero;
-    cargo.albaran = r.anulacion.albaran;
+    const bool edicion = r.ajustes.edicion;
+    CargoFront cargo = cargoDe(r, f);
+    cargo.importe = r.ajustes.sinFiscal || edicion ? -f.neto : -f.bruto;
+    if (edicion) {
+        cargo.formaPago = f.formaPago;
+    } else {
+        cargo.invitado = p.nom[0].mid(4);
+        cargo.formaPago = r.panel.filas[size_t(f.fila)].codigo.toInt();
+        cargo.camarero = p.camarero;
+        cargo.albaran = r.anulacion.albaran;
+    }
     if (const Status st
         = apunta(r, cargo, f.fila, [&] { return hotel::CargaInvitacionFront(r.db, cargo); });
         !st.ok())
@@ -744,6 +921,10 @@ Status ApunteInvitacionReversion(ReversionEnCurso &r, const ValoresFila &f)
             return st;
     if (!r.ajustes.almacen)
         return {};
+    // The edit writes a ticket's records once, in slot 0's pass whatever its kind, as its close
+    // wrote them; a delivery note's invitations write none.
+    if (edicion)
+        return albaranPrefactura(r) || f.fila != 0 ? Status() : almacenTiquetEdicion(r, f);
     if (const Status st = escribeAlmacen(r, hotel::CargaFrontBCF, registroDe(r, f, 0, {}), f.fila);
         !st.ok())
         return st;
@@ -756,8 +937,9 @@ Status ReversionFront(ReversionEnCurso &r, const PasosReversion &pasos)
         return st;
     const PrimeraLineaReversion &p = r.documento.primera;
     TotalPagos t = TotalPagosReversion(r.valores, r.ajustes, p, r.panel, r.sinAgrupar);
+    const bool edicion = r.ajustes.edicion;
     for (int i = 0; i < data::kFilasCobro; ++i) {
-        if (!p.imp[size_t(i)])
+        if (!p.imp[size_t(i)] || (edicion && p.imp[size_t(i)]->isZero()))
             continue;
         auto valores = ValoresFilaReversion(i, r.valores, r.ajustes, p, r.panel, t);
         if (!valores.ok())
@@ -767,8 +949,17 @@ Status ReversionFront(ReversionEnCurso &r, const PasosReversion &pasos)
         if (f.tipo == data::Invitacion) {
             if (const Status st = haceDocumento(r, pasos, p.tipo[0]); !st.ok())
                 return st;
-            f.habitacion = caja.habitacion;
-            f.nombre = caja.nombre.left(1);
+            if (edicion) {
+                // The edit posts the old invitation's own code, under no guest.
+                auto codigo = CodigoFrontFormaPago(r.valores.dptoLista, f.formaPago);
+                if (!codigo.ok())
+                    return Status::failureOf(codigo);
+                f.habitacion = *codigo;
+                f.nombre = QStringLiteral("0");
+            } else {
+                f.habitacion = caja.habitacion;
+                f.nombre = caja.nombre.left(1);
+            }
             const Status st = ApunteInvitacionReversion(r, f);
             if (pasos.trasElApunte)
                 pasos.trasElApunte(f, st.ok());
@@ -785,13 +976,17 @@ Status ReversionFront(ReversionEnCurso &r, const PasosReversion &pasos)
                 return Status::failureOf(codigo);
             f.habitacion = *codigo;
         }
+        if (edicion && !r.anulacion.hecho())
+            EscribeLogTicket(r.clave.nTiquet == 0
+                    ? QStringLiteral("Anular Albaran :") + QString::number(r.clave.albaran)
+                    : QStringLiteral("Anular Tiquet :") + QString::number(r.clave.nTiquet));
         if (const Status st = haceDocumento(r, pasos, p.tipo[0]); !st.ok())
             return st;
         hotel::TomaDesvioFormaPago(r.valores.dptoLista, f.formaPago);
         if (pasos.antesDelApunte)
             if (const Status st = pasos.antesDelApunte(f); !st.ok())
                 return st;
-        const Status st = ApunteFilaReversion(r, f);
+        const Status st = edicion ? apunteFilaEdicion(r, f) : ApunteFilaReversion(r, f);
         if (pasos.trasElApunte)
             pasos.trasElApunte(f, st.ok());
         if (!st.ok())

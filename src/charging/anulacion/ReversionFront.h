@@ -96,6 +96,10 @@ struct AjustesReversion
     // amounts and shares, grouped lines always off slot 0, no marks and no log rows, and
     // postings without waiter, method or sale origin.
     bool sinFiscal = false;
+    // The browser's edit: the stored slot amounts, the payment total counted over the old
+    // slots, the shares by the edited panel's rows in use, no grouped lines (the caller turns
+    // agrupaLinea off), every cancelling posting marked, and a ticket's stock records once.
+    bool edicion = false;
 
     static AjustesReversion actuales();
 };
@@ -159,7 +163,8 @@ TotalPagos TotalPagosReversion(const ValoresAnulacion &v, const AjustesReversion
     const PrimeraLineaReversion &p, const DesgloseCobro &panel, Importe sinAgrupar);
 
 // The values of slot `fila` (not skipped: its Imp is not Null); the tips slot sets the totals
-// of `t` for the slots after it (not under `a.sinFiscal`). A division by zero fails with a
+// of `t` for the slots after it (not under `a.sinFiscal` or `a.edicion`; under the latter slot
+// 0's pass takes the tips off `t.total` instead). A division by zero fails with a
 // notice. Room and name are left for the caller, save for an invitation's. Pure.
 Result<ValoresFila> ValoresFilaReversion(int fila, const ValoresAnulacion &v,
     const AjustesReversion &a, const PrimeraLineaReversion &p, const DesgloseCobro &panel,
@@ -206,6 +211,12 @@ struct ReversionEnCurso
     DocumentoAnulacion anulacion; // filled by the cancelling step
     Importe sinAgrupar; // net total of the lines the grouped pass did not post
     EntregasReversion entregas;
+    // The edit's stock records of a ticket, written once: what their last answers were, kept
+    // for the slots after the one that wrote them.
+    struct
+    {
+        bool resumen = false, lineas = false;
+    } almacen;
     // A posting that failed: the notice the caller shows after its roll-back (the link's own
     // first, when it gave one) and why, for the error log.
     struct Aviso
@@ -235,11 +246,12 @@ Status ReversionLineasAgrupadas(ReversionEnCurso &r, const PasosReversion &pasos
 
 // One slot that is not an invitation, after its own steps: its log row when the method does not
 // post, the stock records, CargaFront with the amounts turned, the file check and the lines'
-// mark.
+// mark. From the edit a delivery note writes its stock records after its posting, in every
+// slot, and a ticket before, in slot 0's pass (the tips file in the tips slot's).
 Status ApunteFilaReversion(ReversionEnCurso &r, const ValoresFila &f);
 
 // An invitation slot: CargaInvitacionFront with the amounts turned, the lines' mark and the
-// stock records.
+// stock records (from the edit, a ticket's own in slot 0's pass alone).
 Status ApunteInvitacionReversion(ReversionEnCurso &r, const ValoresFila &f);
 
 // The whole hotel side: the grouped lines (when on), then slots 0 to 4, with the cancelling
