@@ -8,6 +8,8 @@
 #include "support/EnlaceHotelFalso.h"
 #include "support/Importes.h"
 
+#include <QFile>
+
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -326,6 +328,243 @@ TEST_P(ReversionEdicionTest, EachSlotIsReversedWithItsStoredAmountsAndShares)
         const ResultadoAnulacion r = AnulaSinFiscal(db(), p);
         ASSERT_TRUE(r.hecha()) << texto(r.aviso.mensaje);
         EXPECT_EQ(lista(postings()), c.apuntes);
+    }
+}
+
+// A cash method that does not post sends nothing; where the edited panel's row still holds an
+// amount, the cancelling ticket gets one cash-sale row with the old slot's gross amount turned
+// (11,00 as stored, not the 15,00 the edit typed).
+TEST_P(ReversionEdicionTest, AMethodThatDoesNotPostLeavesACashSaleRow)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<data::FilaCobro> panel;
+        const char *contado;
+    };
+    const Caso casos[] = {
+        { "the row still holds an amount", { caja("2", "15,00") }, "20|EF|-11,00|0,00|1" },
+        { "the row emptied", { caja("", ""), caja("2", "15,00") }, "" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        otraVez();
+        sql(QStringLiteral("UPDATE Formas_Pago SET NoActuFront = 1 WHERE IdDepartamento = 2 AND "
+                           "IdCodFormaPago = 1"));
+        documentoPagado(2, { { "1", "10,00", "11,00" } });
+        PeticionAnulacion p = edicion({});
+        for (size_t f = 0; f < c.panel.size(); ++f)
+            p.panel.filas[f] = c.panel[f];
+        const ResultadoAnulacion r = AnulaSinFiscal(db(), p);
+        ASSERT_TRUE(r.hecha()) << texto(r.aviso.mensaje);
+        EXPECT_TRUE(enlace->apuntes.isEmpty()) << lista(enlace->apuntes);
+        EXPECT_EQ(lista(contado()), c.contado);
+    }
+}
+
+// The edit cancels by an ordinary ticket from the ticket counter, in a department that keeps
+// negative tickets too; the cancelling ticket's lines alone are marked as posted, not the old
+// ticket nor a credit note of the same number.
+TEST_P(ReversionEdicionTest, TheCancellingTicketIsAnOrdinaryOneAndAloneMarked)
+{
+    for (const int negativos : { 0, 1 }) {
+        SCOPED_TRACE(negativos);
+        otraVez();
+        sql(QStringLiteral("UPDATE Departamentos SET TicketNegativos = %1, nTicketNegativo = 30 "
+                           "WHERE IdDepartamento = 2")
+                .arg(negativos));
+        emitido(2, { 20, 0, "", "9", "4,00" });
+        sql(QStringLiteral("UPDATE Tira SET SerieTicket = 'FR', CargoAFront = 0"));
+        documentoPagado(2, { { "2", "10,00", "11,00" } });
+        sql(QStringLiteral("UPDATE Tira SET CargoAFront = 0"));
+        const ResultadoAnulacion r = AnulaSinFiscal(db(), edicion({ caja("1", "33,00") }));
+        ASSERT_TRUE(r.hecha()) << texto(r.aviso.mensaje);
+        EXPECT_EQ(
+            lista(filas({ "SELECT N_Tiquet, SerieTicket, CargoAFront FROM Tira ORDER BY "
+                          "N_Tiquet, SerieTicket, ID",
+                "SELECT Tiquet, nTicketNegativo FROM Departamentos WHERE IdDepartamento = 2" })),
+            lista({ "3|FS1|0", "3|FS1|0", "20|FR|0", "21|Null|1", "21|Null|1", "22|30" }));
+        EXPECT_EQ(lista(postings()), "Cargo|TJ||2|-10,00|-22,00|-11,00|0,00|21|0|7");
+    }
+}
+
+// The stock records: a ticket writes the summary and the lines once, in slot 0's pass before
+// its posting; a delivery note in every pass, after each posting; the tips file goes in the tips
+// slot's pass where its format is on. All carry the document's own department's rate (10 %),
+// not the sales screen's (21 %).
+TEST_P(ReversionEdicionTest, StockRecordsAsEachDocumentWritesThem)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool albaran;
+        const char *almacen, *hestrava;
+        std::vector<Pago> pagos;
+        int fpTips;
+        const char *tips;
+        const char *registros;
+        const char *orden; // the records written before each posting
+    };
+    const Pago habitacion { "3", "20,00", "22,00", "807", "GARCIA~80571~" };
+    const Pago tarjeta { "2", "10,00", "11,00" };
+    const Caso casos[] = {
+        { "a ticket", false, "1", "0", { habitacion, tarjeta }, -1, "0",
+            "BCF|807|-20,00|10.00|Anular / BLI2|807|-20,00||Anular", "2 / 2" },
+        { "a delivery note", true, "1", "0", { habitacion, tarjeta }, -1, "0",
+            "BCF|807|-20,00|10.00|Anular / BLI2|807|-20,00||Anular / BCF|TJ|-10,00|10.00|Anular / "
+            "BLI2|TJ|-10,00||Anular",
+            "0 / 2" },
+        // r2(5 × 1.10 − 1) = 4,50.
+        { "the tips on slot 2", false, "0", "1", { tarjeta, tarjeta, { "2", "5,00", "6,50" } }, 2,
+            "1", "BCF2|TJ|-4,50|10.00|Anular", "0 / 0 / 1" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        otraVez();
+        Param.PreFactura = QLatin1String(c.albaran ? "1" : "0");
+        Param.lAlmacen = QString::fromLatin1(c.almacen);
+        Param.lFormatoImpHestrava = QString::fromLatin1(c.hestrava);
+        documentoPagado(1, c.pagos, c.fpTips, c.albaran);
+        QStringList orden;
+        enlace->antes = [&] { orden << QString::number(enlace->almacen.size()); };
+        const ResultadoAnulacion r = AnulaSinFiscal(db(), edicion({ caja("2", "33,00") }, c.tips));
+        ASSERT_TRUE(r.hecha()) << texto(r.aviso.mensaje);
+        EXPECT_EQ(lista(enlace->almacen), c.registros);
+        EXPECT_EQ(lista(orden), c.orden);
+    }
+}
+
+// A delivery note's slots go against the cancelling delivery note (50), named as the document
+// and as the delivery note, and mark its lines.
+TEST_P(ReversionEdicionTest, ADeliveryNoteIsReversedAgainstItsCancellingNote)
+{
+    Param.PreFactura = QStringLiteral("1");
+    documentoPagado(1, { { "2", "10,00", "11,00" } }, -1, true);
+    const ResultadoAnulacion r = AnulaSinFiscal(db(), edicion({ caja("2", "33,00") }));
+    ASSERT_TRUE(r.hecha()) << texto(r.aviso.mensaje);
+    EXPECT_EQ(r.documento.albaran, 50);
+    EXPECT_EQ(lista(postings()), "Cargo|TJ||2|-10,00|-20,00|-10,00|0,00|50|50|7");
+    EXPECT_EQ(lista(filas({ "SELECT Albaran, CargoAFront FROM Tira ORDER BY Albaran, ID" })),
+        lista({ "40|0", "40|0", "50|1", "50|1" }));
+}
+
+// An invitation slot goes as an invitation of the method's own code under guest "0", its net
+// amount turned, neither waiter nor delivery note, and is marked; where stock files are kept
+// the ticket's records are written in its pass, so the card slot after it is reversed too.
+TEST_P(ReversionEdicionTest, AnInvitationSlotGoesUnderItsOwnCode)
+{
+    for (const char *almacen : { "0", "1" }) {
+        SCOPED_TRACE(almacen);
+        otraVez();
+        Param.lAlmacen = QString::fromLatin1(almacen);
+        documentoPagado(1, { { "4", "20,00", "22,00" }, { "2", "10,00", "11,00" } });
+        const ResultadoAnulacion r = AnulaSinFiscal(db(), edicion({ caja("2", "33,00") }));
+        ASSERT_TRUE(r.hecha()) << texto(r.aviso.mensaje);
+        EXPECT_EQ(lista(postings()),
+            "Invitacion|IN|0|2|-20,00|-20,00|-10,00|0,00|20|0|0 / "
+            "Cargo|TJ||2|-10,00|-20,00|-10,00|0,00|20|0|7");
+        EXPECT_EQ(lista(enlace->almacen),
+            *almacen == '1' ? "BCF|IN|-20,00|10.00|Anular / BLI2|IN|-20,00||Anular" : "");
+        EXPECT_EQ(
+            lista(filas({ "SELECT DISTINCT CargoAFront FROM Tira WHERE N_Tiquet = 20" })), "1");
+    }
+}
+
+// A stock file or a posting that fails rolls everything back with the front-office notice: a
+// ticket's records fail before any posting, a delivery note's after its slot's posting, and a
+// slot refused after an earlier one was posted undoes that one too.
+TEST_P(ReversionEdicionTest, AFailedRecordOrPostingRollsBack)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool albaran;
+        const char *almacen;
+        std::function<void(test::EnlaceHotelFalso &)> falla;
+        int intentos; // the postings the hotel got
+    };
+    const Caso casos[] = {
+        { "a ticket's summary", false, "1", [](test::EnlaceHotelFalso &e) { e.almacenOk = false; },
+            0 },
+        { "a delivery note's summary", true, "1",
+            [](test::EnlaceHotelFalso &e) { e.almacenOk = false; }, 1 },
+        { "the second slot refused", false, "0",
+            [](test::EnlaceHotelFalso &e) { e.respuestas[1] = hotel::EstadoApunte::Rechazado; },
+            1 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        otraVez();
+        Param.PreFactura = QLatin1String(c.albaran ? "1" : "0");
+        Param.lAlmacen = QString::fromLatin1(c.almacen);
+        documentoPagado(1,
+            { { "3", "20,00", "22,00", "807", "GARCIA" }, { "2", "10,00", "11,00" } }, -1,
+            c.albaran);
+        c.falla(*enlace);
+        const QStringList antes = filas({ "SELECT N_Tiquet, Albaran, CargoAFront FROM Tira",
+            "SELECT Tiquet, Albaran FROM Departamentos WHERE IdDepartamento = 1",
+            "SELECT COUNT(*) FROM DocumentosAnulados", "SELECT COUNT(*) FROM Operaciones_Usuarios",
+            "SELECT COUNT(*) FROM OperacionesCargosFront" });
+        const ResultadoAnulacion r = AnulaSinFiscal(db(), edicion({ caja("2", "33,00") }));
+        EXPECT_EQ(r.estado, EstadoAnulacion::Fallida);
+        EXPECT_EQ(texto(r.aviso.mensaje), "No se ha podido efectuar el apunte en Front Office...");
+        EXPECT_EQ(texto(r.aviso.titulo), "Error de apunte en FRONT");
+        EXPECT_EQ(enlace->apuntes.size(), c.intentos);
+        EXPECT_EQ(lista(filas({ "SELECT N_Tiquet, Albaran, CargoAFront FROM Tira",
+                      "SELECT Tiquet, Albaran FROM Departamentos WHERE IdDepartamento = 1",
+                      "SELECT COUNT(*) FROM DocumentosAnulados",
+                      "SELECT COUNT(*) FROM Operaciones_Usuarios",
+                      "SELECT COUNT(*) FROM OperacionesCargosFront" })),
+            lista(antes));
+    }
+}
+
+// The edit's modification traces the cancellation before the cancelling ticket is written and,
+// for a posting without VAT or stock files, "Cargado al PMS OK" only once the hotel took it.
+TEST_P(ReversionEdicionTest, TheTraceTellsTheCancellationAndEachPostingTaken)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool ivaIncluido;
+        bool rechazado;
+        const char *lineas; // the trace's lines of the reversal
+    };
+    const Caso casos[] = {
+        { "taken", false, false,
+            "Entrando modificación... / Anular Tiquet :3 / Añado Negativo en Tira: 20 / Cargado "
+            "al PMS OK" },
+        { "refused", false, true,
+            "Entrando modificación... / Anular Tiquet :3 / Añado Negativo en Tira: 20" },
+        { "with VAT", true, false,
+            "Entrando modificación... / Anular Tiquet :3 / Añado Negativo en Tira: 20" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        otraVez();
+        CierraLogTicket();
+        QFile::remove(RutaLogTicket(3));
+        sql(QStringLiteral("UPDATE Departamentos SET EnviaFrontIvaInc = %1 WHERE IdDepartamento "
+                           "= 1")
+                .arg(c.ivaIncluido ? 1 : 0));
+        documentoPagado(1, { { "2", "30,00", "33,00" } });
+        if (c.rechazado)
+            enlace->respuestas[0] = hotel::EstadoApunte::Rechazado;
+        ASSERT_TRUE(AbreLogTicket(3).ok());
+        const ResultadoModificacion r = ModificaSinFiscal(db(), edicion({ caja("2", "33,00") }));
+        EXPECT_EQ(r.hecha(), !c.rechazado) << texto(r.aviso.mensaje);
+        CierraLogTicket();
+        QFile f(RutaLogTicket(3));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        // The lines up to the new ticket's.
+        QStringList lineas;
+        for (const QString &l : QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"))) {
+            if (l.startsWith(QStringLiteral("Grabo")))
+                break;
+            if (!l.isEmpty())
+                lineas << l;
+        }
+        EXPECT_EQ(lista(lineas), c.lineas);
     }
 }
 
