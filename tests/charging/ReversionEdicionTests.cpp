@@ -519,42 +519,47 @@ TEST_P(ReversionEdicionTest, AFailedRecordOrPostingRollsBack)
     }
 }
 
-// The edit's modification traces the cancellation before the cancelling ticket is written and,
-// for a posting without VAT or stock files, "Cargado al PMS OK" only once the hotel took it.
+// The edit's modification traces the cancellation before the cancelling document is written
+// and, for a ticket's posting without VAT or stock files, "Cargado al PMS OK" only once the
+// hotel took it.
 TEST_P(ReversionEdicionTest, TheTraceTellsTheCancellationAndEachPostingTaken)
 {
     struct Caso
     {
         const char *nombre;
+        bool albaran;
         bool ivaIncluido;
         bool rechazado;
         const char *lineas; // the trace's lines of the reversal
     };
     const Caso casos[] = {
-        { "taken", false, false,
+        { "taken", false, false, false,
             "Entrando modificación... / Anular Tiquet :3 / Añado Negativo en Tira: 20 / Cargado "
             "al PMS OK" },
-        { "refused", false, true,
+        { "refused", false, false, true,
             "Entrando modificación... / Anular Tiquet :3 / Añado Negativo en Tira: 20" },
-        { "with VAT", true, false,
+        { "with VAT", false, true, false,
             "Entrando modificación... / Anular Tiquet :3 / Añado Negativo en Tira: 20" },
+        { "a delivery note", true, false, false, "Entrando modificación... / Anular Albaran :40" },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         otraVez();
+        Param.PreFactura = QLatin1String(c.albaran ? "1" : "0");
+        const int numeroTraza = c.albaran ? 0 : 3;
         CierraLogTicket();
-        QFile::remove(RutaLogTicket(3));
+        QFile::remove(RutaLogTicket(numeroTraza));
         sql(QStringLiteral("UPDATE Departamentos SET EnviaFrontIvaInc = %1 WHERE IdDepartamento "
                            "= 1")
                 .arg(c.ivaIncluido ? 1 : 0));
-        documentoPagado(1, { { "2", "30,00", "33,00" } });
+        documentoPagado(1, { { "2", "30,00", "33,00" } }, -1, c.albaran);
         if (c.rechazado)
             enlace->respuestas[0] = hotel::EstadoApunte::Rechazado;
-        ASSERT_TRUE(AbreLogTicket(3).ok());
+        ASSERT_TRUE(AbreLogTicket(numeroTraza).ok());
         const ResultadoModificacion r = ModificaSinFiscal(db(), edicion({ caja("2", "33,00") }));
         EXPECT_EQ(r.hecha(), !c.rechazado) << texto(r.aviso.mensaje);
         CierraLogTicket();
-        QFile f(RutaLogTicket(3));
+        QFile f(RutaLogTicket(numeroTraza));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         // The lines up to the new ticket's.
         QStringList lineas;

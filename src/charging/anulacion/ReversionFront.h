@@ -246,8 +246,9 @@ Status ReversionLineasAgrupadas(ReversionEnCurso &r, const PasosReversion &pasos
 
 // One slot that is not an invitation, after its own steps: its log row when the method does not
 // post, the stock records, CargaFront with the amounts turned, the file check and the lines'
-// mark. From the edit a delivery note writes its stock records after its posting, in every
-// slot, and a ticket before, in slot 0's pass (the tips file in the tips slot's).
+// mark. Not for the edit, whose slots ReversionFront posts by its own rules: a delivery note's
+// stock records after each posting, a ticket's before, in slot 0's pass (the tips file in the
+// tips slot's), and the posting traced.
 Status ApunteFilaReversion(ReversionEnCurso &r, const ValoresFila &f);
 
 // An invitation slot: CargaInvitacionFront with the amounts turned, the lines' mark and the
