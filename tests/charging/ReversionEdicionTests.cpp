@@ -470,6 +470,25 @@ TEST_P(ReversionEdicionTest, AnInvitationSlotGoesUnderItsOwnCode)
     }
 }
 
+// An edit whose first row is an invitation values the old parts at cost where invitations are
+// posted so (food 5,00 and drink 2,00), net otherwise.
+TEST_P(ReversionEdicionTest, AnInvitationRowTakesThePartsAtCost)
+{
+    sql(QStringLiteral("UPDATE Productos SET PrecioCoste = 5 WHERE IdProducto = 1; UPDATE "
+                       "Productos SET PrecioCoste = 2 WHERE IdProducto = 2"));
+    for (const char *coste : { "1", "0" }) {
+        SCOPED_TRACE(coste);
+        otraVez();
+        Param.lInviCoste = QString::fromLatin1(coste);
+        documentoPagado(1, { { "4", "20,00", "22,00" } });
+        const ResultadoAnulacion r = AnulaSinFiscal(db(), edicion({ caja("4", "33,00") }));
+        ASSERT_TRUE(r.hecha()) << texto(r.aviso.mensaje);
+        EXPECT_EQ(lista(postings()),
+            *coste == '1' ? "Invitacion|IN|0|2|-20,00|-5,00|-2,00|0,00|20|0|0"
+                          : "Invitacion|IN|0|2|-20,00|-20,00|-10,00|0,00|20|0|0");
+    }
+}
+
 // A stock file or a posting that fails rolls everything back with the front-office notice: a
 // ticket's records fail before any posting, a delivery note's after its slot's posting, and a
 // slot refused after an earlier one was posted undoes that one too.
