@@ -240,6 +240,75 @@ TEST_P(ModificacionEdicionTest, TheFiscalStepsRunAtTheirPoints)
     }
 }
 
+// A statement refused at any stage of the edit's modification (the claim, the cancelling ticket,
+// the copy, its payments, the log row, the commit) leaves documents and counters as they were
+// and one error row under the document being modified.
+TEST_P(ModificacionEdicionTest, AStatementRefusedAtAnyStageUndoesTheWhole)
+{
+    struct Caso
+    {
+        const char *etapa;
+        const char *tabla;
+        const char *evento;
+        const char *cuando;
+    };
+    const Caso casos[] = {
+        { "the claim", "DocumentosAnulados", "INSERT", "1 = 1" },
+        { "the cancelling ticket", "Tira", "INSERT", "NEW.Unidades < 0" },
+        { "the copy", "Tira", "INSERT", "NEW.N_Tiquet = 21" },
+        { "the payments", "Tira", "UPDATE", "NEW.N_Tiquet = 21" },
+        { "the log row", "Operaciones_Usuarios", "INSERT",
+            "NEW.Operacion = 'MODIFICACION TICKET'" },
+    };
+    if (isPostgres())
+        sql(QStringLiteral("CREATE FUNCTION prueba_falla() RETURNS trigger AS $$ BEGIN RAISE "
+                           "EXCEPTION 'prueba'; END $$ LANGUAGE plpgsql"));
+    const auto limpia = [this] {
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM DocumentosAnulados; DELETE FROM "
+                           "Operaciones_Usuarios; DELETE FROM OperacionesErrores; UPDATE "
+                           "Departamentos SET Tiquet = 20 WHERE IdDepartamento = 2"));
+        documento("1");
+    };
+    const auto sinCambios = [this](const QStringList &antes) {
+        const ResultadoModificacion r = modifica("2");
+        EXPECT_EQ(r.estado, EstadoAnulacion::Fallida);
+        EXPECT_EQ(lista(estado()), lista(antes));
+        EXPECT_EQ(lista(filas({ "SELECT Ticket, Albaran FROM OperacionesErrores" })), "3|0");
+        EXPECT_TRUE(impresos.isEmpty()) << lista(impresos);
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.etapa);
+        limpia();
+        const QString disparador = isPostgres()
+            ? QStringLiteral("CREATE TRIGGER PruebaFallo BEFORE %1 ON %2 FOR EACH ROW WHEN (%3) "
+                             "EXECUTE FUNCTION prueba_falla()")
+            : QStringLiteral("CREATE TRIGGER PruebaFallo BEFORE %1 ON %2 WHEN %3 BEGIN SELECT "
+                             "RAISE(ABORT, 'prueba'); END");
+        sql(disparador.arg(
+            QLatin1String(c.evento), QLatin1String(c.tabla), QLatin1String(c.cuando)));
+        sinCambios(estado());
+        sql(isPostgres()
+                ? QStringLiteral("DROP TRIGGER PruebaFallo ON %1").arg(QLatin1String(c.tabla))
+                : QStringLiteral("DROP TRIGGER PruebaFallo"));
+    }
+
+    SCOPED_TRACE("the commit");
+    limpia();
+    // A row the commit refuses: its check is deferred to the commit.
+    sql(QStringLiteral("CREATE TABLE PruebaPadre (A INTEGER PRIMARY KEY); CREATE TABLE PruebaHija "
+                       "(A INTEGER REFERENCES PruebaPadre (A) DEFERRABLE INITIALLY DEFERRED)"));
+    if (isPostgres()) {
+        sql(QStringLiteral("CREATE FUNCTION prueba_hija() RETURNS trigger AS $$ BEGIN INSERT INTO "
+                           "PruebaHija (A) VALUES (1); RETURN NEW; END $$ LANGUAGE plpgsql"));
+        sql(QStringLiteral("CREATE TRIGGER PruebaCommit AFTER INSERT ON Operaciones_Usuarios FOR "
+                           "EACH ROW EXECUTE FUNCTION prueba_hija()"));
+    } else {
+        sql(QStringLiteral("CREATE TRIGGER PruebaCommit AFTER INSERT ON Operaciones_Usuarios "
+                           "BEGIN INSERT INTO PruebaHija (A) VALUES (1); END"));
+    }
+    sinCambios(estado());
+}
+
 KUZ_INSTANTIATE_DB_TEST(ModificacionEdicionTest);
 
 } // namespace modificacion_edicion_tests

@@ -80,6 +80,7 @@ ResultadoAnulacion AnulacionSinFiscal(
         return res;
     };
     auto fallaDb = [&](const QString &mensaje) {
+        res.errorDb = mensaje;
         return termina(EstadoAnulacion::Fallida, avisoDb(db, mensaje));
     };
     // Number 0 where no delivery notes are kept would stand for every unnumbered line.
@@ -134,8 +135,9 @@ ResultadoAnulacion AnulacionSinFiscal(
     res.documento = r.anulacion;
     if (!st.ok()) {
         const AvisoCobro a = AvisoReversion(r, st);
-        return termina(
-            EstadoAnulacion::Fallida, r.aviso.mensaje.isEmpty() ? avisoDb(db, a.mensaje) : a);
+        // No notice of the hotel's: a statement failed.
+        return r.aviso.mensaje.isEmpty() ? fallaDb(a.mensaje)
+                                         : termina(EstadoAnulacion::Fallida, a);
     }
     if (!r.anulacion.hecho())
         return termina(EstadoAnulacion::Fallida, AvisoAnulacion(noEfectuada));
@@ -487,8 +489,8 @@ ResultadoModificacion ModificaSinFiscal(
     };
     // A statement that failed: after the roll-back one error row, under the document being
     // modified (the number the user was working on, not the last ticket closed).
-    auto fallaDb = [&](const QString &error) {
-        const AvisoCobro a = avisoDb(db, error);
+    auto fallaDb = [&](const QString &error, std::optional<AvisoCobro> aviso = std::nullopt) {
+        const AvisoCobro a = aviso ? *aviso : avisoDb(db, error);
         t.rollback();
         (void)data::registraErrorOperacion(
             db, QStringLiteral("0"), error, p.clave.nTiquet, p.clave.albaran);
@@ -498,7 +500,8 @@ ResultadoModificacion ModificaSinFiscal(
     const ResultadoAnulacion anulada = AnulacionSinFiscal(db, p, entregasAnulacion);
     res.anulacion = anulada.documento;
     if (!anulada.hecha())
-        return falla(anulada.estado, anulada.aviso);
+        return anulada.errorDb.isEmpty() ? falla(anulada.estado, anulada.aviso)
+                                         : fallaDb(anulada.errorDb, anulada.aviso);
     // A fiscal step's refusal undoes the modification with its own notice.
     const auto paso = [&](const auto &gancho, const auto &...args) {
         return gancho ? gancho(db, args...) : AvisoCobro();
