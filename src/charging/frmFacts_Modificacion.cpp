@@ -69,6 +69,8 @@ void frmFacts::bAceptar_Click()
         app::MuestraAviso(*chequeo->rechazo);
         return;
     }
+    // The room key has nothing to look up while the modification runs.
+    bConHab->setEnabled(false);
     modificaDocumento(*clave, QString(), true);
 }
 

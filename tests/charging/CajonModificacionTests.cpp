@@ -275,13 +275,6 @@ protected:
                            .arg(isPostgres() ? QStringLiteral("pg") : QStringLiteral("sqlite"));
         return c;
     }
-    // The site of a committed modification, kept for a person to look at.
-    static void guardaSitio()
-    {
-        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        test::guardaSitioArtefacto(
-            QStringLiteral("modify-") + QString::fromLatin1(info->name()).section(u'/', 0, 0));
-    }
     QString enPeticion(const QString &f) const { return QDir(m_peticion.path()).filePath(f); }
     QStringList errores()
     {
@@ -310,7 +303,6 @@ TEST_P(CajonModificacion, TheCashlogyRequestAsksTheCashRowsOfTheNewTicket)
     c->contesta(QStringLiteral("C21.OK"), venta("RESP:OK"));
     const ResultadoModificacion r = ModificaSinFiscal(db(), pide());
     ASSERT_TRUE(r.hecha()) << texto(r.aviso.mensaje);
-    guardaSitio();
     EXPECT_EQ(r.nuevo.numero, 21);
     const QByteArray pedida
         = "{ \"VentaRequest\": [ {\"NumeroTicket\": \"21\",\"ImporteTransaccion\": 930,"
@@ -458,7 +450,6 @@ TEST_P(CajonModificacion, CashDroPaysOrRefuses)
         cashDroPaga(m_web);
         const ResultadoModificacion r = ModificaSinFiscal(db(), pide());
         ASSERT_TRUE(r.hecha()) << texto(r.aviso.mensaje);
-        guardaSitio();
         EXPECT_EQ(lista(operaciones(m_web)),
             "doTest / startOperation / acknowledgeOperationId / askOperation / "
             "setoperationImported");

@@ -246,6 +246,33 @@ TEST_P(ImprimeAnulacionTest, TheWriterAndTheSwitchesChooseTheLayoutAndItsNumbers
                 s.ListarTiquetNuevo = true;
             },
             0, "ImprimeTicketFinal tiquet 0 albaran 21 nAlbaran 21 M3 en Impresora Tickets", 21 },
+        // The browser's edit also prints a delivery note compact under lTicketComp "1", and a
+        // ticket on the new closed layout only as a cancellation does; else as the hidden key.
+        { "edit, lTicketComp", R::EdicionTiquet, pon(&InterruptoresAnulacion::lTicketComp, "1"), 0,
+            "ReimprimeTicket tiquet 21 albaran 0 nAlbaran 0 M3 en Impresora Tickets", 0 },
+        { "edit, new layout, TicketBAI, room", R::EdicionTiquet, nuevoConTbai, 2,
+            "ImprimeTicketCerrado tiquet 21 albaran 0 nAlbaran 0 M3 en Impresora Tickets", 0 },
+        { "edit, new layout, TicketBAI, card", R::EdicionTiquet, nuevoConTbai, 1, "", 0 },
+        { "edit, new layout without TicketBAI", R::EdicionTiquet,
+            enciende(&InterruptoresAnulacion::ListarTiquetNuevo), 2, "", 0 },
+        { "edit, lFormatoImpHestrava before the new layout", R::EdicionTiquet,
+            [&](InterruptoresAnulacion &s) {
+                nuevoConTbai(s);
+                s.lFormatoImpHestrava = QStringLiteral("1");
+            },
+            0, "ImprimeTicketServicio tiquet 21 albaran 0 nAlbaran 0 M3 en Impresora Tickets", 0 },
+        { "edited delivery note, lQuensa before lTicketComp", R::EdicionAlbaran,
+            [](InterruptoresAnulacion &s) {
+                s.lQuensa = QStringLiteral("1");
+                s.lTicketComp = QStringLiteral("1");
+            },
+            0, "ImprimeTicketAntiguo tiquet 0 albaran 21 nAlbaran 21 M3 en Impresora Tickets", 21 },
+        { "edited delivery note, lTicketComp", R::EdicionAlbaran,
+            pon(&InterruptoresAnulacion::lTicketComp, "1"), 0,
+            "ReimprimeTicket tiquet 0 albaran 21 nAlbaran 21 M3 en Impresora Tickets", 21 },
+        { "edited delivery note, lTicketComp other than 1", R::EdicionAlbaran,
+            pon(&InterruptoresAnulacion::lTicketComp, "2"), 0,
+            "ImprimeTicketFinal tiquet 0 albaran 21 nAlbaran 21 M3 en Impresora Tickets", 21 },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -6,6 +6,7 @@
 #include "charging/anulacion/AnulaSinFiscal.h"
 #include "hotel/EnlaceHotel.h"
 #include "support/EnlaceHotelFalso.h"
+#include "support/TestEnvironment.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -70,6 +71,14 @@ public:
     }
     void TearDown() override
     {
+        // The site of a committed modification is kept for a person to look at.
+        auto hecha = db().scalar(QStringLiteral(
+            "SELECT COUNT(*) FROM Operaciones_Usuarios WHERE Operacion = 'MODIFICACION TICKET'"));
+        if (hecha.ok() && hecha->toInt() > 0)
+            guardaSitioArtefacto(QStringLiteral("modify-")
+                + QString::fromLatin1(
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name())
+                      .section(u'/', 0, 0));
         charging::ReiniciaMaquetas();
         charging::CierraLogTicket();
         hotel::ReiniciaEnlaceHotel();

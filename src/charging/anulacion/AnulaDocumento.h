@@ -52,6 +52,7 @@ struct ResultadoAnulacion
     EstadoAnulacion estado = EstadoAnulacion::Fallida;
     data::AvisoCobro aviso; // the notice to show; empty when done
     DocumentoAnulacion documento; // the cancelling document, once committed
+    QString errorDb; // the statement's error when one failed; empty for a refusal
     std::vector<fiscal::verifactu::AvisoVerifactu> avisosVerifactu; // after the commit
     QStringList avisosImpresion; // the cancelling document's print that failed, after the commit
     bool hecha() const { return estado == EstadoAnulacion::Hecha; }

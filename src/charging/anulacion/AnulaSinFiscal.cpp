@@ -11,6 +11,7 @@
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Personal.h"
 #include "data/tira/Operaciones.h"
+#include "hotel/AlmacenFront.h"
 #include "hotel/DesvioPMS.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/db/Db.h"
@@ -79,6 +80,7 @@ ResultadoAnulacion AnulacionSinFiscal(
         return res;
     };
     auto fallaDb = [&](const QString &mensaje) {
+        res.errorDb = mensaje;
         return termina(EstadoAnulacion::Fallida, avisoDb(db, mensaje));
     };
     // Number 0 where no delivery notes are kept would stand for every unnumbered line.
@@ -144,8 +146,9 @@ ResultadoAnulacion AnulacionSinFiscal(
     res.documento = r.anulacion;
     if (!st.ok()) {
         const AvisoCobro a = AvisoReversion(r, st);
-        return termina(
-            EstadoAnulacion::Fallida, r.aviso.mensaje.isEmpty() ? avisoDb(db, a.mensaje) : a);
+        // No notice of the hotel's: a statement failed.
+        return r.aviso.mensaje.isEmpty() ? fallaDb(a.mensaje)
+                                         : termina(EstadoAnulacion::Fallida, a);
     }
     if (!r.anulacion.hecho())
         return termina(EstadoAnulacion::Fallida, AvisoAnulacion(noEfectuada));
@@ -263,6 +266,7 @@ struct ApuntesNuevo
     data::ClaveDocumento clave; // the new document
     bool albaran = false;
     PrimeraLineaReversion primera;
+    bool ivaIncluido = false; // the edit's: the department posts with VAT
     EntregasReversion entregas;
     AvisoCobro aviso;
 
@@ -313,9 +317,32 @@ struct ApuntesNuevo
         return t->size() < 3 ? *t + QStringLiteral(".00") : *t;
     }
 
+    // The new document's lines marked as posted, by its whole key.
+    Status marcaCargado()
+    {
+        auto r
+            = db.exec(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE ") + clave.condicion(),
+                clave.valores());
+        return r.ok() ? Status() : Status::failureOf(r);
+    }
+
+    // A stock record of the edit: its failure fails the slot, and one that reached the hotel
+    // before a roll-back is logged like a posting.
+    Status almacen(hotel::ResultadoApunte (*escribe)(Db &, const RegistroAlmacen &),
+        const RegistroAlmacen &r, int fila)
+    {
+        const hotel::FicheroAlmacen fichero = escribe == hotel::CargaFrontBCF
+            ? hotel::FicheroAlmacen::Resumen
+            : hotel::FicheroAlmacen::Lineas;
+        return apunta(hotel::ApunteDeAlmacen(r, fichero),
+            hotel::FilaEntregadoAlmacen(fichero, fila), hotel::kTituloApunteFront,
+            [&] { return escribe(db, r); });
+    }
+
     Status fila(ValoresFila f, const AjustesReversion &a)
     {
         const int dpto = p.clave.departamento;
+        const bool edicion = p.desdeEdicion;
         const data::FilaCobro &caja = p.panel.filas[size_t(f.fila)];
         f.formaPago = caja.codigo.trimmed().toInt();
         hotel::TomaDesvioFormaPago(dpto, f.formaPago);
@@ -327,7 +354,9 @@ struct ApuntesNuevo
         c.turno = primera.turno;
         c.documento = clave.numero();
         c.comensales = primera.comensales;
-        c.importe = f.neto;
+        // The edit posts with VAT where the department posts so; the hidden key always without.
+        c.ivaIncluido = edicion && ivaIncluido;
+        c.importe = c.ivaIncluido || (edicion && *k == data::Invitacion) ? f.bruto : f.neto;
         c.tips = f.tips;
         c.comida = f.comida;
         c.bebida = f.bebida;
@@ -351,14 +380,32 @@ struct ApuntesNuevo
         c.habitacion = f.habitacion;
         c.nombre = f.nombre;
         c.donativo = primera.donativo;
+        if (edicion && albaran) {
+            c.camarero = primera.camarero;
+            c.albaran = clave.albaran;
+        }
         auto noActu = data::NoActuFrontFormaPago(f.formaPago, dpto);
         if (!noActu.ok())
             return Status::failureOf(noActu);
-        if (!*noActu) {
+        if (*noActu && edicion && !albaran) {
+            // A method the hotel is not told of leaves its row in the posting log.
+            CargoFront contado = c;
+            contado.importe = f.bruto;
+            contado.formaPago = f.formaPago;
+            if (const Status st
+                = hotel::RegistraCargoContado(db, contado, QString(), a.moneda, a.codigoHotel);
+                !st.ok())
+                return st;
+        } else if (!*noActu) {
             if (const Status st = apunta(
                     c, f.fila, hotel::kTituloApunteFront, [&] { return hotel::CargaFront(db, c); });
                 !st.ok())
                 return st;
+            if (edicion && c.ivaIncluido && !albaran)
+                EscribeLogTicket(QStringLiteral("Cargo postivo a PMS OK"));
+            if (edicion)
+                if (const Status st = marcaCargado(); !st.ok())
+                    return st;
             if (!albaran && a.compruebaCargos) {
                 auto hay = hotel::CompruebaCargoDBF(db, f.habitacion,
                     QString::number(primera.departamento), QString::number(clave.numero()));
@@ -367,11 +414,18 @@ struct ApuntesNuevo
                         hotel::kTituloApunteFront);
             }
         }
-        // The stock records go as they can: their answers are not looked at.
         if (a.almacen && (albaran || f.fila == 0)) {
             auto iva = textoIva();
             if (!iva.ok())
                 return Status::failureOf(iva);
+            if (edicion) {
+                if (const Status st
+                    = almacen(hotel::CargaFrontBCF, registro(f, f.formaPago, *iva), f.fila);
+                    !st.ok())
+                    return st;
+                return almacen(hotel::CargaFrontBLI2, registro(f, 0, QString()), f.fila);
+            }
+            // The hidden key's stock records go as they can: their answers are not looked at.
             (void)hotel::CargaFrontBCF(db, registro(f, f.formaPago, *iva));
             (void)hotel::CargaFrontBLI2(db, registro(f, 0, QString()));
         } else if (!albaran && a.hestrava && !f.tips.isZero()) {
@@ -413,7 +467,8 @@ void imprimeCancelador(const PeticionAnulacion &p, ResultadoModificacion &res)
 
 } // namespace
 
-ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
+ResultadoModificacion ModificaSinFiscal(
+    Db &db, const PeticionAnulacion &p, const PasosFiscalesModificacion &fiscales)
 {
     ResultadoModificacion res;
     // A modification that does not go through leaves its trace closed.
@@ -445,8 +500,8 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
     };
     // A statement that failed: after the roll-back one error row, under the document being
     // modified (the number the user was working on, not the last ticket closed).
-    auto fallaDb = [&](const QString &error) {
-        const AvisoCobro a = avisoDb(db, error);
+    auto fallaDb = [&](const QString &error, std::optional<AvisoCobro> aviso = std::nullopt) {
+        const AvisoCobro a = aviso ? *aviso : avisoDb(db, error);
         t.rollback();
         (void)data::registraErrorOperacion(
             db, QStringLiteral("0"), error, p.clave.nTiquet, p.clave.albaran);
@@ -456,9 +511,18 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
     const ResultadoAnulacion anulada = AnulacionSinFiscal(db, p, entregasAnulacion);
     res.anulacion = anulada.documento;
     if (!anulada.hecha())
-        return falla(anulada.estado, anulada.aviso);
+        return anulada.errorDb.isEmpty() ? falla(anulada.estado, anulada.aviso)
+                                         : fallaDb(anulada.errorDb, anulada.aviso);
+    // A fiscal step's refusal undoes the modification with its own notice.
+    const auto paso = [&](const auto &gancho, const auto &...args) {
+        return gancho ? gancho(db, args...) : AvisoCobro();
+    };
+    if (const AvisoCobro a = paso(fiscales.trasAnulacion, res.anulacion); !a.mensaje.isEmpty())
+        return falla(EstadoAnulacion::Fallida, a);
 
     const int dpto = p.clave.departamento;
+    if (p.desdeEdicion)
+        EscribeLogTicket(QStringLiteral("Empiezo Ticket positivo"));
     bool esAlbaran = lEsAlbaran;
     auto nuevo = ModificaCargo(db, p.clave, p.panel.filas[0].codigo.trimmed().toInt(), esAlbaran);
     if (!nuevo.ok())
@@ -468,6 +532,8 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
         nuevo->esAlbaran ? nuevo->numero : 0 };
     if (const Status st = GrabaCobroTiquet(db, clave, p.panel); !st.ok())
         return fallaDb(st.error());
+    if (const AvisoCobro a = paso(fiscales.trasNuevo, clave); !a.mensaje.isEmpty())
+        return falla(EstadoAnulacion::Fallida, a);
 
     auto leido = LeeDocumentoReversion(db, clave, dpto);
     if (!leido.ok())
@@ -481,6 +547,7 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
     LineasDocumento lineas(db, clave);
     TotalPagos totales;
     totales.total = p.panel.total;
+    bool ivaIncluidoEdicion = false;
     if (p.desdeEdicion) {
         // The new document's parts as the hotel takes a document's: with VAT where the
         // department posts so, at cost for an invitation under lInviCoste, else net.
@@ -492,7 +559,7 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
             return fallaDb(ivaIncluido.error());
         ValoresAnulacion v;
         v.factorIva = *f;
-        v.ivaIncluido = *ivaIncluido;
+        v.ivaIncluido = ivaIncluidoEdicion = *ivaIncluido;
         if (const Status st = PartesDocumentoHotel(v, p.panel, lineas, *tipo, true); !st.ok())
             return fallaDb(st.error());
         totales.comida = v.comida;
@@ -512,7 +579,8 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
         }
     }
 
-    apuntes.emplace(ApuntesNuevo { db, p, clave, nuevo->esAlbaran, leido->primera, {}, {} });
+    apuntes.emplace(ApuntesNuevo {
+        db, p, clave, nuevo->esAlbaran, leido->primera, ivaIncluidoEdicion, {}, {} });
     const AjustesReversion ajustes = AjustesReversion::actuales();
     for (int i = 0; i < data::kFilasCobro; ++i) {
         if (p.panel.filas[size_t(i)].valor().isZero())
@@ -539,6 +607,8 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
             QString());
         !st.ok())
         return fallaDb(st.error());
+    if (const AvisoCobro a = paso(fiscales.pendientes, res.anulacion, clave); !a.mensaje.isEmpty())
+        return falla(EstadoAnulacion::Fallida, a);
 
     // The cash machines last: a machine that does not pay undoes everything above. They are
     // told the till and its operator, whatever department the document is of.
@@ -552,10 +622,14 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
     cobro = CobraModificacion(db, CajonesModificacion(), p.panel, venta, p.panelCajon);
     if (!cobro.pagado)
         return falla(EstadoAnulacion::Fallida, cobro.aviso);
+    if (p.desdeEdicion)
+        EscribeLogTicket(QStringLiteral("Fin modificación Ticket"));
     if (const Status st = t.commit(); !st.ok())
         return fallaDb(st.error());
     lEsAlbaran = esAlbaran;
     res.estado = EstadoAnulacion::Hecha;
+    if (fiscales.envios)
+        fiscales.envios(res.anulacion, clave);
 
     // The prints run after the commit: a printer's failure is told, the modification stands.
     // The edit's modification gives the cancelling document its paper first.
@@ -563,14 +637,26 @@ ResultadoModificacion ModificaSinFiscal(Db &db, const PeticionAnulacion &p)
         imprimeCancelador(p, res);
     // A delivery note names the old ticket, or the old delivery note when it replaces one.
     DocumentoImpresoAnulacion impreso;
-    impreso.rutina
-        = nuevo->esAlbaran ? RutinaAnulacion::ModificaAlbaran : RutinaAnulacion::ModificaTiquet;
+    if (p.desdeEdicion) {
+        impreso.rutina
+            = nuevo->esAlbaran ? RutinaAnulacion::EdicionAlbaran : RutinaAnulacion::EdicionTiquet;
+        auto tipo = TipoFilaCero(p.panel, dpto);
+        impreso.tipoFormaPago = tipo.ok() ? *tipo : -1;
+    } else {
+        impreso.rutina
+            = nuevo->esAlbaran ? RutinaAnulacion::ModificaAlbaran : RutinaAnulacion::ModificaTiquet;
+    }
     impreso.departamento = dpto;
     impreso.numero = nuevo->numero;
     impreso.anulado = nuevo->esAlbaran && p.clave.nTiquet == 0 ? p.clave.albaran : viejo;
     if (const Status st = ImprimeAnulacion(impreso); !st.ok())
         AnotaFalloImpresion(res.avisosImpresion, QStringLiteral("Impresión de la modificación"),
             st.error(), clave.nTiquet, clave.albaran);
+    // The edit's trace ends with its commit told.
+    if (p.desdeEdicion) {
+        EscribeLogTicket(QStringLiteral("COMMIT ok "));
+        CierraLogTicket();
+    }
     return res;
 }
 

@@ -4,6 +4,8 @@
 #include "charging/anulacion/DocumentoAnulacion.h"
 #include "charging/anulacion/ReversionFront.h"
 
+#include <functional>
+
 // The cancellation of a closed document with its hotel reversal alone (no TicketBAI, Verifactu,
 // credit note or cash refund), and the modification built on it: the old document cancelled and
 // issued again under a new number with the payments of the edit panel, posted to the hotel, all
@@ -46,12 +48,30 @@ struct ResultadoModificacion
     bool hecha() const { return estado == EstadoAnulacion::Hecha; }
 };
 
+// What the fiscal links add to a modification, at its points; each is optional. Inside the
+// transaction: after the old document's cancellation and reversal, after the new document's
+// payments, and after the log row (the records left to send). A step that answers a notice
+// undoes the modification and that notice is shown. After the commit, before the prints: the
+// sends, whose own notices are theirs to keep.
+struct PasosFiscalesModificacion
+{
+    std::function<data::AvisoCobro(platform::Db &, const DocumentoAnulacion &cancelador)>
+        trasAnulacion;
+    std::function<data::AvisoCobro(platform::Db &, const data::ClaveDocumento &nuevo)> trasNuevo;
+    std::function<data::AvisoCobro(
+        platform::Db &, const DocumentoAnulacion &cancelador, const data::ClaveDocumento &nuevo)>
+        pendientes;
+    std::function<void(const DocumentoAnulacion &cancelador, const data::ClaveDocumento &nuevo)>
+        envios;
+};
+
 // The modification: the cancellation above, the new document (ModificaCargo), the panel's
 // payments on it (GrabaCobroTiquet), its postings slot by slot, the log row and last its cash
 // collected by the terminal's machines (CobraModificacion, waited on in p.panelCajon when
 // given), in one transaction, then the new document's print headed by the old number; any
 // failure before the commit leaves the old document as it was, not cancelled, logs money a
 // machine took (RegistraCobrosDeshechos) and closes the modification's trace.
-ResultadoModificacion ModificaSinFiscal(platform::Db &db, const PeticionAnulacion &p);
+ResultadoModificacion ModificaSinFiscal(
+    platform::Db &db, const PeticionAnulacion &p, const PasosFiscalesModificacion &fiscales = {});
 
 } // namespace kuz::charging

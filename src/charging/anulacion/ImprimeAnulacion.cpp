@@ -38,6 +38,7 @@ Result<InterruptoresAnulacion> InterruptoresAnulacion::deTerminal(int departamen
 QString ModoImpresion(RutinaAnulacion rutina)
 {
     return rutina == RutinaAnulacion::ModificaTiquet || rutina == RutinaAnulacion::ModificaAlbaran
+            || rutina == RutinaAnulacion::EdicionTiquet || rutina == RutinaAnulacion::EdicionAlbaran
         ? QStringLiteral("M")
         : QStringLiteral("A");
 }
@@ -46,14 +47,21 @@ namespace {
 
 // The new document of a modification: a delivery note by its Albaran, on the legacy layout or
 // the standard one; a ticket on the first printer switch that is on, lTicketComp only as "1".
-EleccionAnulacion EligeMaquetaModificacion(
-    const InterruptoresAnulacion &s, bool albaran, int nuevo, int nAlbaranAntes)
+// The browser's edit also prints a delivery note compact under lTicketComp "1", and a ticket
+// on the closed-ticket layout only as the cancellations do (TicketBAI on, not cash or card).
+std::optional<EleccionAnulacion> EligeMaquetaModificacion(const InterruptoresAnulacion &s,
+    bool albaran, bool edicion, int nuevo, int nAlbaranAntes, int tipoFormaPago)
 {
     const auto de = [](Maqueta m, int numTicket, int numAlbaran) {
         return EleccionAnulacion { m, numTicket, numAlbaran, false, false };
     };
-    if (albaran)
-        return de(activo(s.lQuensa) ? Maqueta::TicketAntiguo : Maqueta::TicketFinal, 0, nuevo);
+    if (albaran) {
+        if (activo(s.lQuensa))
+            return de(Maqueta::TicketAntiguo, 0, nuevo);
+        if (edicion && s.lTicketComp == u"1")
+            return de(Maqueta::ReimprimeTicket, 0, nuevo);
+        return de(Maqueta::TicketFinal, 0, nuevo);
+    }
     if (activo(s.lQuensa))
         return de(Maqueta::TicketAntiguo, nuevo, nAlbaranAntes);
     if (s.lTicketComp == u"1")
@@ -64,6 +72,12 @@ EleccionAnulacion EligeMaquetaModificacion(
         return de(Maqueta::TicketLaser, nuevo, 0);
     if (activo(s.lFormatoImpHestrava))
         return de(Maqueta::TicketServicio, nuevo, 0);
+    if (edicion && s.ListarTiquetNuevo) {
+        if (!s.ticketbai || nuevo <= 0 || tipoFormaPago == data::Efectivo
+            || tipoFormaPago == data::Tarjeta)
+            return std::nullopt;
+        return de(Maqueta::TicketCerrado, nuevo, 0);
+    }
     return de(Maqueta::TicketFinal, nuevo, 0);
 }
 
@@ -75,9 +89,11 @@ std::optional<EleccionAnulacion> EligeMaquetaAnulacion(const InterruptoresAnulac
     const auto de = [](Maqueta m, int numTicket, int numAlbaran, bool temporal = false) {
         return EleccionAnulacion { m, numTicket, numAlbaran, temporal, false };
     };
-    if (rutina == RutinaAnulacion::ModificaTiquet || rutina == RutinaAnulacion::ModificaAlbaran)
-        return EligeMaquetaModificacion(
-            s, rutina == RutinaAnulacion::ModificaAlbaran, nuevo, nAlbaranAntes);
+    if (ModoImpresion(rutina) == u"M")
+        return EligeMaquetaModificacion(s,
+            rutina == RutinaAnulacion::ModificaAlbaran || rutina == RutinaAnulacion::EdicionAlbaran,
+            rutina == RutinaAnulacion::EdicionTiquet || rutina == RutinaAnulacion::EdicionAlbaran,
+            nuevo, nAlbaranAntes, tipoFormaPago);
     // A delivery note is read back by its new Albaran.
     if (rutina == RutinaAnulacion::Albaran) {
         if (activo(s.lTicketComp))

@@ -21,6 +21,8 @@ enum class RutinaAnulacion {
     Albaran, // AnularAlbaran
     ModificaTiquet, // ModificaSinFiscal, the new document a ticket
     ModificaAlbaran, // ModificaSinFiscal, the new document a delivery note
+    EdicionTiquet, // ModificaSinFiscal from the browser's edit, the new document a ticket
+    EdicionAlbaran, // the same, the new document a delivery note
 };
 
 // "M" for a modification's new document, "A" for a cancelling one.
