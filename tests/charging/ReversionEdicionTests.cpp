@@ -580,10 +580,10 @@ TEST_P(ReversionEdicionTest, TheTraceTellsTheCancellationAndEachPostingTaken)
         CierraLogTicket();
         QFile f(RutaLogTicket(numeroTraza));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        // The lines up to the new ticket's.
+        // The lines up to the new ticket's (the first naming its "Ticket positivo").
         QStringList lineas;
         for (const QString &l : QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"))) {
-            if (l.startsWith(QStringLiteral("Grabo")))
+            if (l.contains(QStringLiteral("Ticket positivo")))
                 break;
             if (!l.isEmpty())
                 lineas << l;
