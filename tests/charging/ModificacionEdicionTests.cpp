@@ -149,7 +149,7 @@ TEST_P(ModificacionEdicionTest, TheEditsStockRecordsMustBeWritten)
 }
 
 // The trace of an edit holds its steps in turn: the new document begun, copied, posted with VAT,
-// ended before the commit and the commit told; then it is closed.
+// ended before the commit and the commit told; then it is closed. One log row tells the whole.
 TEST_P(ModificacionEdicionTest, TheEditsStepsAreTraced)
 {
     sql(QStringLiteral("UPDATE Departamentos SET EnviaFrontIvaInc = 1 WHERE IdDepartamento = 2"));
@@ -166,6 +166,9 @@ TEST_P(ModificacionEdicionTest, TheEditsStepsAreTraced)
     EXPECT_EQ(lista(pasos),
         "Empiezo Ticket positivo / Grabo Ticket positivo: 21 / Cargo postivo a PMS OK / Fin "
         "modificación Ticket / COMMIT ok ");
+    // The edit logs itself once.
+    EXPECT_EQ(lista(filas({ "SELECT Operacion, Ticket FROM Operaciones_Usuarios" })),
+        "MODIFICACION TICKET|3");
 }
 
 // The fiscal steps run at their points inside the transaction, with the cancelling and the new

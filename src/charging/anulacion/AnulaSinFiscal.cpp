@@ -153,11 +153,13 @@ ResultadoAnulacion AnulacionSinFiscal(
     if (!r.anulacion.hecho())
         return termina(EstadoAnulacion::Fallida, AvisoAnulacion(noEfectuada));
 
+    // The edit's modification logs itself once, as "MODIFICACION TICKET".
     const QString mesaLog = p.mesaVentas.trimmed().isEmpty() ? QStringLiteral("0") : p.mesaVentas;
-    if (const Status log = data::RegistraOperacion(db, p.camarero, p.dptoTerminal,
-            QStringLiteral("ANULACION TICKET"), mesaLog, 0, 0, 0, clave.nTiquet, QString());
-        !log.ok())
-        return fallaDb(log.error());
+    if (!p.desdeEdicion)
+        if (const Status log = data::RegistraOperacion(db, p.camarero, p.dptoTerminal,
+                QStringLiteral("ANULACION TICKET"), mesaLog, 0, 0, 0, clave.nTiquet, QString());
+            !log.ok())
+            return fallaDb(log.error());
     res.estado = EstadoAnulacion::Hecha;
     return res;
 }
@@ -442,7 +444,8 @@ struct ApuntesNuevo
 
 namespace {
 
-// The modification's cancelling document, printed as its own cancellation would print it.
+// The edit's cancelling document, printed as its own cancellation would print it: a delivery
+// note's, or an ordinary cancelling ticket's (the edit never writes a negative ticket).
 void imprimeCancelador(const PeticionAnulacion &p, ResultadoModificacion &res)
 {
     const data::ClaveDocumento &clave = p.clave;
@@ -453,9 +456,7 @@ void imprimeCancelador(const PeticionAnulacion &p, ResultadoModificacion &res)
         impreso.rutina = RutinaAnulacion::Albaran;
         impreso.numero = res.anulacion.albaran;
     } else {
-        auto negativos = data::PermiteTicketNegativos(clave.departamento);
-        impreso.rutina = negativos.ok() && *negativos ? RutinaAnulacion::TiquetNegativos
-                                                      : RutinaAnulacion::Tiquet;
+        impreso.rutina = RutinaAnulacion::Tiquet;
         impreso.numero = res.anulacion.numero;
     }
     auto tipo = TipoFilaCero(p.panel, clave.departamento);
