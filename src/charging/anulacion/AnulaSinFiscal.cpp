@@ -10,6 +10,7 @@
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Personal.h"
+#include "data/tira/Numeracion.h"
 #include "data/tira/Operaciones.h"
 #include "hotel/AlmacenFront.h"
 #include "hotel/DesvioPMS.h"
@@ -125,7 +126,7 @@ ResultadoAnulacion AnulacionSinFiscal(
             return d;
         }
         // A negative ticket where the department keeps them, else a cancelling ticket; the edit
-        // always cancels by a ticket (its credit note, under Verifactu, is not taken here).
+        // cancels by a ticket, or under Verifactu by a credit note of the department's series.
         RutinaAnulacion rutina = RutinaAnulacion::Tiquet;
         if (!p.desdeEdicion) {
             auto negativos = data::PermiteTicketNegativos(dpto);
@@ -133,9 +134,17 @@ ResultadoAnulacion AnulacionSinFiscal(
                 return Result<DocumentoAnulacion>::failureOf(negativos);
             if (*negativos)
                 rutina = RutinaAnulacion::TiquetNegativos;
+        } else if (Param.lActivadoConexionVeriFactu != 0) {
+            auto serie = data::DevuelveSerieFR(db, dpto);
+            if (!serie.ok())
+                return Result<DocumentoAnulacion>::failureOf(serie);
+            d.serie = *serie;
+            rutina = RutinaAnulacion::TiquetAbono;
         }
         auto n = rutina == RutinaAnulacion::TiquetNegativos ? AnularTiquetNegativos(db, clave)
-                                                            : AnularTiquet(db, clave, p.motivo);
+            : rutina == RutinaAnulacion::TiquetAbono
+            ? AnularTiquetAbono(db, clave, p.motivo, d.serie)
+            : AnularTiquet(db, clave, p.motivo);
         if (!n.ok())
             return Result<DocumentoAnulacion>::failureOf(n);
         d.numero = *n;
@@ -445,7 +454,7 @@ struct ApuntesNuevo
 namespace {
 
 // The edit's cancelling document, printed as its own cancellation would print it: a delivery
-// note's, or an ordinary cancelling ticket's (the edit never writes a negative ticket).
+// note's, a credit note's, or an ordinary cancelling ticket's (never a negative ticket).
 void imprimeCancelador(const PeticionAnulacion &p, ResultadoModificacion &res)
 {
     const data::ClaveDocumento &clave = p.clave;
@@ -456,7 +465,8 @@ void imprimeCancelador(const PeticionAnulacion &p, ResultadoModificacion &res)
         impreso.rutina = RutinaAnulacion::Albaran;
         impreso.numero = res.anulacion.albaran;
     } else {
-        impreso.rutina = RutinaAnulacion::Tiquet;
+        impreso.rutina = res.anulacion.serie.isEmpty() ? RutinaAnulacion::Tiquet
+                                                       : RutinaAnulacion::TiquetAbono;
         impreso.numero = res.anulacion.numero;
     }
     auto tipo = TipoFilaCero(p.panel, clave.departamento);

@@ -993,7 +993,11 @@ Status ReversionFront(ReversionEnCurso &r, const PasosReversion &pasos)
             return st;
     }
     // No slot to visit: the document is still cancelled.
-    return haceDocumento(r, pasos, p.tipo[0]);
+    const Status st = haceDocumento(r, pasos, p.tipo[0]);
+    // The payment total as the slots left it: the cancelling document's total for its fiscal
+    // record.
+    r.anulacion.total = t.total;
+    return st;
 }
 
 Status RegistraEntregasReversion(

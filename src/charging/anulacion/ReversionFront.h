@@ -128,6 +128,7 @@ struct DocumentoAnulacion
     int numero = 0;
     int albaran = 0;
     QString serie;
+    Importe total; // the payment total the reversal's slots shared, once they all ran
     bool hecho() const { return numero > 0 || albaran > 0; }
 };
 
