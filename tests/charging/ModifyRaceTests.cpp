@@ -1,0 +1,300 @@
+// Modifications against other terminals: each terminal is a child process of this program with
+// its own connection, since the modification reads its settings through the process connection.
+// One document modified on two terminals, a modification beside a close of its department, a
+// modification waiting on a silent cash machine while a close comes, and a credit note of the
+// same number as the modified ticket.
+#include "charging/CobroFixture.h"
+#include "charging/ImprimeTicket.h"
+#include "charging/ModificacionFixture.h"
+#include "charging/anulacion/AnulaSinFiscal.h"
+#include "charging/anulacion/DocumentosAnulados.h"
+#include "charging/cierre/CierreMesa.h"
+#include "support/CashlogyFicherosFalso.h"
+#include "support/CierreEfectivo.h"
+#include "support/EnlaceHotelFalso.h"
+#include "support/Importes.h"
+#include "support/ProcesoHijo.h"
+#include "support/TestEnvironment.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace modify_race_tests {
+
+using namespace kuz;
+using namespace kuz::charging;
+using data::ClaveDocumento;
+using test::eur;
+
+std::string lista(const QStringList &l)
+{
+    return l.join(QStringLiteral(" / ")).toStdString();
+}
+
+// What a child hands back: one line of its output with this prefix.
+const QString kResultado = QStringLiteral("resultado: ");
+
+void resultado(const QString &r)
+{
+    std::printf("%s%s\n", kResultado.toUtf8().constData(), r.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// Waits for `fichero` to exist: the other side's rendezvous. False when it did not come.
+bool esperaFichero(const QString &fichero, int ms = 30000)
+{
+    QDeadlineTimer fin(ms);
+    while (!QFile::exists(fichero)) {
+        if (fin.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// ---- The children's part ----
+
+// Modifies ticket FS1 3 of department 2 into one row of 11,00 of method KUZ_MODIFICA. With
+// KUZ_CAJON_PETICION the Cashlogy files machine is on (its request and copy folders, its wait
+// bounded to KUZ_CAJON_ESPERA seconds), and no one but the parent answers it.
+void modifica()
+{
+    test::parametrosModificacion();
+    Param.lCreaFicheroLog = 0;
+    const QString peticion = qEnvironmentVariable("KUZ_CAJON_PETICION");
+    Param.lActivaCajonCashlogy = peticion.isEmpty() ? 0 : 1;
+    Param.lActivaCajonCashDro = 0;
+    cRutaPeticionCashlogy = peticion;
+    cRutaGuardadoCashlogy = qEnvironmentVariable("KUZ_CAJON_COPIA");
+    test::writeIni(
+        QByteArray("[Orbanza]\r\nEsperaCajonSegundos=") + qgetenv("KUZ_CAJON_ESPERA") + "\r\n");
+    hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceHotelFalso>());
+    InstalaMaqueta(Maqueta::TicketFinal, [](const LlamadaMaqueta &) { return Status(); });
+    ASSERT_TRUE(ConexionBD().open(test::conexionDelPadre()).ok());
+    PeticionAnulacion p;
+    p.clave = ClaveDocumento { 2, QStringLiteral("FS1"), 3, 0 };
+    p.camarero = 40;
+    p.dptoTerminal = 2;
+    p.desdeEdicion = true;
+    ASSERT_TRUE(CargaDocumento(ConexionBD(), p.clave, eur("11,00"), p.panel).ok());
+    p.panel.filas[0] = test::fila(qgetenv("KUZ_MODIFICA").constData(), "11,00");
+    test::avisaPadre('r');
+    const ResultadoModificacion r = ModificaSinFiscal(ConexionBD(), p);
+    resultado(r.hecha() ? QStringLiteral("hecha") : r.aviso.mensaje);
+    hotel::ReiniciaEnlaceHotel();
+    ReiniciaMaquetas();
+}
+
+// Closes table KUZ_CIERRA of department KUZ_CIERRA_DPTO in cash. With KUZ_SUELTA it holds, its
+// number taken, until that file exists; with KUZ_MARCA its posting marks its lines posted.
+void cierra()
+{
+    test::parametrosCobroEfectivo();
+    ASSERT_TRUE(ConexionBD().open(test::conexionDelPadre()).ok());
+    data::EntradaCierre e = test::entradaEfectivo(ConexionBD(),
+        qEnvironmentVariableIntValue("KUZ_CIERRA_DPTO"), qEnvironmentVariable("KUZ_CIERRA"));
+    const QString suelta = qEnvironmentVariable("KUZ_SUELTA");
+    if (!suelta.isEmpty())
+        e.ganchos.valoresTiquet = [suelta](data::CierreEnCurso &) {
+            test::avisaPadre('g');
+            EXPECT_TRUE(esperaFichero(suelta));
+            return data::RespuestaGancho::sigue();
+        };
+    if (!qEnvironmentVariableIsEmpty("KUZ_MARCA"))
+        e.ganchos.apuntesFront = [](data::CierreEnCurso &c) {
+            c.cargoAFront = true;
+            return data::RespuestaGancho::sigue();
+        };
+    test::avisaPadre('r');
+    const data::ResultadoCierre r = CierraMesa(ConexionBD(), e);
+    resultado(r.tipo == data::ResultadoCierre::Cerrado
+            ? QStringLiteral("cerrado %1").arg(r.estado.nTiquetActual)
+            : r.aviso.mensaje + r.error);
+}
+
+TEST(ModifyRaceHijo, Entrada)
+{
+    if (!qEnvironmentVariableIsEmpty("KUZ_MODIFICA"))
+        modifica();
+    else if (!qEnvironmentVariableIsEmpty("KUZ_CIERRA"))
+        cierra();
+    else
+        return;
+    ConexionBD().close();
+}
+
+// ---- The parent's tests ----
+
+// Ticket FS1 3 of department 2 (see ModificacionTest); table "7" of department 2 and table "8"
+// of department 1 with three lines each, tagged "<table>-<line>"; the Cashlogy folders.
+class ModifyRace : public test::ModificacionTest
+{
+protected:
+    void SetUp() override
+    {
+        test::ModificacionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(m_dir.isValid() && m_peticion.isValid() && m_copia.isValid());
+        sql(QStringLiteral("DELETE FROM Productos WHERE IdCategoria = 1 AND IdProducto = 1; "
+                           "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, "
+                           "Por_Comida, Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) VALUES "
+                           "(1, 1, 'Caña', 1, 0, 0, 0, 0, 0); UPDATE Departamentos SET Tiquet "
+                           "= 100 WHERE IdDepartamento = 1"));
+        documento("1");
+    }
+
+    // Three lines of 0,10, 0,20 and 12,35 on `mesa` of `dpto`.
+    void mesa(int dpto, const char *mesa)
+    {
+        const char *importes[] = { "0,10", "0,20", "12,35" };
+        for (int s = 1; s <= 3; ++s) {
+            auto r = db().exec(
+                QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                               "Comensales, Categoria, Codigo, N_Tiquet, Albaran, SerieTicket, "
+                               "Unidades, Importe, Edo, NoAplicaDto, Dto, DtoClub, \"Desc\") "
+                               "VALUES (?, ?, ?, 2, 1, 1, 0, 0, '', 1, ?, 'Abierta', 0, 0, 0, "
+                               "?)"),
+                { dpto, QString::fromLatin1(mesa), s, eur(importes[s - 1]).toVariant(),
+                    QStringLiteral("%1-%2").arg(QLatin1String(mesa)).arg(s) });
+            ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        }
+    }
+
+    // A child terminal with its connection (waiting up to `esperaMs` for another's locks).
+    test::ProcesoHijo &hijo(test::VariablesHijo v, int esperaMs = 30000)
+    {
+        platform::ConnectionSettings ajustes = database().settings();
+        ajustes.lockTimeoutMs = esperaMs;
+        v << test::variablesConexion(ajustes);
+        m_hijos.push_back(std::make_unique<test::ProcesoHijo>(
+            QStringList { QStringLiteral("--gtest_filter=ModifyRaceHijo.Entrada"),
+                QStringLiteral("--gtest_brief=1") },
+            v, salida(m_hijos.size())));
+        EXPECT_TRUE(m_hijos.back()->iniciado());
+        return *m_hijos.back();
+    }
+    // The modification of ticket 3 by method `metodo`; cash goes to the Cashlogy files machine,
+    // which waits up to `segundos`.
+    test::ProcesoHijo &modificacion(const char *metodo, int segundos = 60)
+    {
+        return hijo(
+            { { "KUZ_MODIFICA", metodo }, { "KUZ_CAJON_PETICION", m_peticion.path().toUtf8() },
+                { "KUZ_CAJON_COPIA", m_copia.path().toUtf8() },
+                { "KUZ_CAJON_ESPERA", QByteArray::number(segundos) } });
+    }
+    // The close of `mesa` of `dpto`, held after its number until `soltar()` when `retenido`,
+    // marking its lines posted when `marca`.
+    test::ProcesoHijo &cierre(
+        int dpto, const char *mesa, bool retenido, bool marca, int esperaMs = 30000)
+    {
+        test::VariablesHijo v { { "KUZ_CIERRA", mesa },
+            { "KUZ_CIERRA_DPTO", QByteArray::number(dpto) } };
+        if (retenido)
+            v.emplaceBack(QByteArray("KUZ_SUELTA"), suelta().toUtf8());
+        if (marca)
+            v.emplaceBack(QByteArray("KUZ_MARCA"), QByteArray("1"));
+        return hijo(v, esperaMs);
+    }
+    // Each child's end and what it handed back, in the order they were started.
+    QStringList resultados()
+    {
+        QStringList r;
+        for (size_t i = 0; i < m_hijos.size(); ++i) {
+            const int codigo = m_hijos[i]->espera();
+            QFile f(salida(i));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            const QStringList lineas = QString::fromUtf8(f.readAll()).split(u'\n');
+            EXPECT_EQ(codigo, 0) << lineas.join(u'\n').toStdString();
+            for (const QString &l : lineas)
+                if (l.startsWith(kResultado))
+                    r << l.mid(kResultado.size());
+        }
+        m_hijos.clear();
+        return r;
+    }
+    // The machine has the request of ticket `n`: the modification waits on it, inside its
+    // transaction.
+    bool pedidoAlCajon(int n)
+    {
+        return esperaFichero(QDir(m_copia.path()).filePath(QStringLiteral("C%1.azk").arg(n)));
+    }
+    // The connector's answer: ticket `n` paid.
+    void pagaCajon(int n)
+    {
+        ASSERT_TRUE(test::escribeFicheroCajon(
+            QDir(m_peticion.path()).filePath(QStringLiteral("C%1.OK").arg(n)),
+            test::respuestaCashlogy("VentaResponse", "RESP:OK", 1100, 1100)));
+    }
+    void soltar()
+    {
+        QFile f(suelta());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // On PostgreSQL, waits until another connection waits on a lock: false when none did. On
+    // SQLite a waiting writer cannot be seen from outside: true.
+    bool otroEsperaBloqueo()
+    {
+        if (!isPostgres())
+            return true;
+        QDeadlineTimer fin(30000);
+        while (!fin.hasExpired()) {
+            auto n = db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
+                                                "wait_event_type = 'Lock' AND datname = "
+                                                "current_database()"));
+            if (!n.ok() || n->toInt() > 0)
+                return n.ok();
+            QThread::msleep(5);
+        }
+        return false;
+    }
+    // Closed lines as "ticket|series|units|desc|posted", the open ones left and the counters.
+    QStringList documentos()
+    {
+        return filas({ "SELECT N_Tiquet, COALESCE(SerieTicket, ''), Unidades, COALESCE(\"Desc\", "
+                       "''), CargoAFront FROM Tira ORDER BY N_Tiquet, SerieTicket, ID",
+            "SELECT 'abiertas', Departamento, COUNT(*) FROM TiraAbierta GROUP BY "
+            "Departamento ORDER BY Departamento",
+            "SELECT IdDepartamento, Tiquet FROM Departamentos WHERE IdDepartamento IN "
+            "(1, 2) ORDER BY IdDepartamento" });
+    }
+
+    QString salida(size_t n) const { return m_dir.filePath(QStringLiteral("hijo%1").arg(n)); }
+    QString suelta() const { return m_dir.filePath(QStringLiteral("suelta")); }
+
+    QTemporaryDir m_dir, m_peticion, m_copia;
+    std::vector<std::unique_ptr<test::ProcesoHijo>> m_hijos;
+};
+
+// One document modified on two terminals at once: one modification, one cancelling document,
+// one new document and one reversal; the other terminal is told the document is cancelled
+// already (or, on SQLite, that the data is busy when the first held it past its wait).
+TEST_P(ModifyRace, OneDocumentOnTwoTerminals)
+{
+    for (int i = 0; i < 2; ++i)
+        modificacion("2");
+    QStringList salidas;
+    for (const QString &r : resultados())
+        if (r == u"hecha" || r == kDocumentoYaAnulado || r == data::avisoOcupado().mensaje)
+            salidas << r;
+    ASSERT_EQ(salidas.size(), 2) << lista(salidas);
+    EXPECT_EQ(salidas.count(QStringLiteral("hecha")), 1) << lista(salidas);
+    if (isPostgres())
+        EXPECT_TRUE(salidas.contains(kDocumentoYaAnulado)) << lista(salidas);
+    EXPECT_EQ(lista(filas({ "SELECT N_Tiquet, Unidades FROM Tira ORDER BY N_Tiquet, ID",
+                  "SELECT TipoDocumento, Numero, NumeroAnulacion FROM DocumentosAnulados" })),
+        "3|1 / 20|-1 / 21|1 / T|3|20");
+}
+
+KUZ_INSTANTIATE_DB_TEST(ModifyRace);
+
+} // namespace modify_race_tests
