@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -118,7 +119,8 @@ void cierra()
     const data::ResultadoCierre r = CierraMesa(ConexionBD(), e);
     resultado(r.tipo == data::ResultadoCierre::Cerrado
             ? QStringLiteral("cerrado %1").arg(r.estado.nTiquetActual)
-            : r.aviso.mensaje + r.error);
+            : r.aviso.mensaje.isEmpty() ? r.error
+                                        : r.aviso.mensaje);
 }
 
 TEST(ModifyRaceHijo, Entrada)
@@ -293,6 +295,121 @@ TEST_P(ModifyRace, OneDocumentOnTwoTerminals)
     EXPECT_EQ(lista(filas({ "SELECT N_Tiquet, Unidades FROM Tira ORDER BY N_Tiquet, ID",
                   "SELECT TipoDocumento, Numero, NumeroAnulacion FROM DocumentosAnulados" })),
         "3|1 / 20|-1 / 21|1 / T|3|20");
+}
+
+// A modification and a close of table 7 in the document's department at once, whichever holds
+// the department first (the modification waiting on its machine, or the close held after its
+// number) while the other comes: both go through, each number once from the one counter, the
+// counter taken three times, every line of the table in the close's ticket.
+TEST_P(ModifyRace, AModificationBesideACloseInItsDepartment)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool modificacionPrimero;
+        const char *resultados;
+        const char *documentos;
+    };
+    const Caso casos[] = {
+        { "the modification first", true, "hecha / cerrado 22",
+            "3|FS1|1||0 / 20||-1||0 / 21||1||0 / 22||1|7-1|0 / 22||1|7-2|0 / 22||1|7-3|0 / 1|100 "
+            "/ 2|23" },
+        { "the close first", false, "cerrado 20 / hecha",
+            "3|FS1|1||0 / 20||1|7-1|0 / 20||1|7-2|0 / 20||1|7-3|0 / 21||-1||0 / 22||1||0 / 1|100 "
+            "/ 2|23" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM "
+                           "DocumentosAnulados; UPDATE Departamentos SET Tiquet = 20 WHERE "
+                           "IdDepartamento = 2"));
+        QFile::remove(suelta());
+        documento("1");
+        mesa(2, "7");
+        if (c.modificacionPrimero) {
+            modificacion("1");
+            ASSERT_TRUE(pedidoAlCajon(21));
+            test::ProcesoHijo &k = cierre(2, "7", false, false);
+            ASSERT_EQ(k.esperaAviso(30000), 'r');
+            EXPECT_TRUE(otroEsperaBloqueo());
+            pagaCajon(21);
+        } else {
+            test::ProcesoHijo &k = cierre(2, "7", true, false);
+            ASSERT_EQ(k.esperaAviso(30000), 'r');
+            ASSERT_EQ(k.esperaAviso(30000), 'g');
+            test::ProcesoHijo &m = modificacion("2");
+            ASSERT_EQ(m.esperaAviso(30000), 'r');
+            EXPECT_TRUE(otroEsperaBloqueo());
+            soltar();
+        }
+        EXPECT_EQ(lista(resultados()), c.resultados);
+        EXPECT_EQ(lista(documentos()), c.documentos);
+    }
+}
+
+// A modification waits on a silent machine, inside its transaction, while another terminal
+// closes a table. In its department the close meets the modification's hold on the department
+// (SQLite: the one writer; PostgreSQL: the counter row, past the close's reads and staging):
+// waiting longer than the machine's bound, it goes through once the modification rolls back,
+// with the number the modification had taken; waiting less, it gets the busy notice and writes
+// nothing. In another department PostgreSQL closes at once, while SQLite's one writer still
+// holds it off. The modification always ends unpaid with the machine's notice, the old ticket
+// neither cancelled nor claimed, no error row.
+TEST_P(ModifyRace, ACloseBesideAModificationWaitingOnASilentMachine)
+{
+    struct Caso
+    {
+        const char *nombre;
+        int dpto;
+        const char *mesa;
+        int esperaCierreMs, cajonSegundos;
+        bool esperaBloqueo; // PostgreSQL: the close is seen waiting on a lock
+        // Per engine, SQLite first: the close's end (nullptr: the busy notice) and what stands.
+        std::array<const char *, 2> cierre, documentos;
+    };
+    const char *nada = "3|FS1|1||0 / abiertas|1|3 / abiertas|2|3 / 1|100 / 2|20 / 0|0";
+    const char *cerradaEn20 = "3|FS1|1||0 / 20||1|7-1|0 / 20||1|7-2|0 / 20||1|7-3|0 / "
+                              "abiertas|1|3 / 1|100 / 2|21 / 0|0";
+    const char *cerradaEn100 = "3|FS1|1||0 / 100||1|8-1|0 / 100||1|8-2|0 / 100||1|8-3|0 / "
+                               "abiertas|2|3 / 1|101 / 2|20 / 0|0";
+    const Caso casos[] = {
+        { "its department, a wait longer than the machine's", 2, "7", 30000, 2, true,
+            { "cerrado 20", "cerrado 20" }, { cerradaEn20, cerradaEn20 } },
+        { "its department, a shorter wait", 2, "7", 300, 3, true, { nullptr, nullptr },
+            { nada, nada } },
+        { "another department", 1, "8", 300, 3, false, { nullptr, "cerrado 100" },
+            { nada, cerradaEn100 } },
+    };
+    const size_t motor = isPostgres() ? 1 : 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; UPDATE Departamentos SET "
+                           "Tiquet = 20 WHERE IdDepartamento = 2; UPDATE Departamentos SET "
+                           "Tiquet = 100 WHERE IdDepartamento = 1"));
+        for (const QString &f : QDir(m_copia.path()).entryList(QDir::Files))
+            QFile::remove(QDir(m_copia.path()).filePath(f));
+        documento("1");
+        mesa(2, "7");
+        mesa(1, "8");
+        modificacion("1", c.cajonSegundos);
+        ASSERT_TRUE(pedidoAlCajon(21));
+        test::ProcesoHijo &k = cierre(c.dpto, c.mesa, false, false, c.esperaCierreMs);
+        ASSERT_EQ(k.esperaAviso(30000), 'r');
+        if (c.esperaBloqueo)
+            EXPECT_TRUE(otroEsperaBloqueo());
+        const QString silencio = QStringLiteral("El cajón Cashlogy no ha terminado el cobro en %1 "
+                                                "segundos: el tique no se ha cerrado. Compruebe "
+                                                "el cajón antes de cobrar de nuevo.")
+                                     .arg(c.cajonSegundos);
+        const char *cierre = c.cierre[motor];
+        EXPECT_EQ(lista(resultados()),
+            lista(
+                { silencio, cierre ? QString::fromLatin1(cierre) : data::avisoOcupado().mensaje }));
+        EXPECT_EQ(lista(documentos()
+                      + filas({ "SELECT COUNT(*), (SELECT COUNT(*) FROM OperacionesErrores) FROM "
+                                "DocumentosAnulados" })),
+            c.documentos[motor]);
+    }
 }
 
 KUZ_INSTANTIATE_DB_TEST(ModifyRace);
