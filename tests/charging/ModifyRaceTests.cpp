@@ -64,7 +64,8 @@ bool esperaFichero(const QString &fichero, int ms = 30000)
 
 // ---- The children's part ----
 
-// Modifies ticket FS1 3 of department 2 into one row of 11,00 of method KUZ_MODIFICA. With
+// Modifies document 3 of series KUZ_MODIFICA_SERIE (FS1 when unset) of department 2 into one row
+// of 11,00 of method KUZ_MODIFICA. With
 // KUZ_CAJON_PETICION the Cashlogy files machine is on (its request and copy folders, its wait
 // bounded to KUZ_CAJON_ESPERA seconds), and no one but the parent answers it.
 void modifica()
@@ -82,7 +83,8 @@ void modifica()
     InstalaMaqueta(Maqueta::TicketFinal, [](const LlamadaMaqueta &) { return Status(); });
     ASSERT_TRUE(ConexionBD().open(test::conexionDelPadre()).ok());
     PeticionAnulacion p;
-    p.clave = ClaveDocumento { 2, QStringLiteral("FS1"), 3, 0 };
+    const QString serie = qEnvironmentVariable("KUZ_MODIFICA_SERIE", QStringLiteral("FS1"));
+    p.clave = ClaveDocumento { 2, serie, 3, 0 };
     p.camarero = 40;
     p.dptoTerminal = 2;
     p.desdeEdicion = true;
@@ -185,14 +187,15 @@ protected:
         EXPECT_TRUE(m_hijos.back()->iniciado());
         return *m_hijos.back();
     }
-    // The modification of ticket 3 by method `metodo`; cash goes to the Cashlogy files machine,
-    // which waits up to `segundos`.
-    test::ProcesoHijo &modificacion(const char *metodo, int segundos = 60)
+    // The modification of document 3 of `serie` by method `metodo`; cash goes to the Cashlogy files
+    // machine, which waits up to `segundos`.
+    test::ProcesoHijo &modificacion(
+        const char *metodo, int segundos = 60, const char *serie = "FS1")
     {
-        return hijo(
-            { { "KUZ_MODIFICA", metodo }, { "KUZ_CAJON_PETICION", m_peticion.path().toUtf8() },
-                { "KUZ_CAJON_COPIA", m_copia.path().toUtf8() },
-                { "KUZ_CAJON_ESPERA", QByteArray::number(segundos) } });
+        return hijo({ { "KUZ_MODIFICA", metodo }, { "KUZ_MODIFICA_SERIE", serie },
+            { "KUZ_CAJON_PETICION", m_peticion.path().toUtf8() },
+            { "KUZ_CAJON_COPIA", m_copia.path().toUtf8() },
+            { "KUZ_CAJON_ESPERA", QByteArray::number(segundos) } });
     }
     // The close of `mesa` of `dpto`, held after its number until `soltar()` when `retenido`,
     // marking its lines posted when `marca`.
@@ -262,12 +265,13 @@ protected:
     // Closed lines as "ticket|series|units|desc|posted", the open ones left and the counters.
     QStringList documentos()
     {
-        return filas({ "SELECT N_Tiquet, COALESCE(SerieTicket, ''), Unidades, COALESCE(\"Desc\", "
-                       "''), CargoAFront FROM Tira ORDER BY N_Tiquet, SerieTicket, ID",
-            "SELECT 'abiertas', Departamento, COUNT(*) FROM TiraAbierta GROUP BY "
-            "Departamento ORDER BY Departamento",
-            "SELECT IdDepartamento, Tiquet FROM Departamentos WHERE IdDepartamento IN "
-            "(1, 2) ORDER BY IdDepartamento" });
+        return filas(
+            { "SELECT N_Tiquet, COALESCE(SerieTicket, ''), Unidades, COALESCE(\"Desc\", "
+              "''), CargoAFront FROM Tira ORDER BY N_Tiquet, COALESCE(SerieTicket, ''), ID",
+                "SELECT 'abiertas', Departamento, COUNT(*) FROM TiraAbierta GROUP BY "
+                "Departamento ORDER BY Departamento",
+                "SELECT IdDepartamento, Tiquet FROM Departamentos WHERE IdDepartamento IN "
+                "(1, 2) ORDER BY IdDepartamento" });
     }
 
     QString salida(size_t n) const { return m_dir.filePath(QStringLiteral("hijo%1").arg(n)); }
@@ -410,6 +414,49 @@ TEST_P(ModifyRace, ACloseBesideAModificationWaitingOnASilentMachine)
                                 "DocumentosAnulados" })),
             c.documentos[motor]);
     }
+}
+
+// Credit notes number from their own counter: FR1 3, 21 and 22 of department 2 (two lines each,
+// by card, not posted; each the cancelling document of an older ticket) stand beside ticket FS1
+// 3 (posted) and beside the numbers the race gives out. Ticket 3 is modified while another
+// terminal tries to modify credit note 3 and a third closes table 7, its posting marking its
+// lines. The credit note is refused as a cancelling document; the modification copies and pays
+// ticket 3's line alone and marks nothing; the close passes over the numbers the credit notes
+// hold and marks its own lines alone; every credit note keeps its lines, payments and marks.
+TEST_P(ModifyRace, CreditNotesBesideTheTicketsOfTheirNumbers)
+{
+    sql(QStringLiteral("DELETE FROM Tira"));
+    for (const int n : { 3, 21, 22 })
+        for (int s = 1; s <= 2; ++s)
+            emitido(2, { n, 0, "", "9", "5,00", -1, "2" }, s);
+    sql(QStringLiteral(
+        "UPDATE Tira SET SerieTicket = 'FR1', Imp0 = -Imp0; INSERT INTO DocumentosAnulados "
+        "(Departamento, TipoDocumento, Numero, NumeroAnulacion, SerieAnulacion) "
+        "VALUES (2, 'T', 1, 3, 'FR1'), (2, 'T', 2, 21, 'FR1'), (2, 'T', 4, 22, "
+        "'FR1')"));
+    documento("1");
+    sql(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE SerieTicket = 'FS1'"));
+    mesa(2, "7");
+
+    modificacion("1");
+    ASSERT_TRUE(pedidoAlCajon(21));
+    test::ProcesoHijo &abono = modificacion("2", 60, "FR1");
+    ASSERT_EQ(abono.esperaAviso(30000), 'r');
+    test::ProcesoHijo &k = cierre(2, "7", false, true);
+    ASSERT_EQ(k.esperaAviso(30000), 'r');
+    EXPECT_TRUE(otroEsperaBloqueo());
+    pagaCajon(21);
+    EXPECT_EQ(lista(resultados()), lista({ "hecha", kDocumentoDeAnulacion, "cerrado 23" }));
+    EXPECT_EQ(lista(filas({ "SELECT N_Tiquet, COALESCE(SerieTicket, ''), Unidades, "
+                            "COALESCE(\"Desc\", ''), CargoAFront, Fp0, Imp0 FROM Tira ORDER BY "
+                            "N_Tiquet, COALESCE(SerieTicket, ''), ID",
+                  "SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 2",
+                  "SELECT Numero, NumeroAnulacion, COALESCE(SerieAnulacion, '') FROM "
+                  "DocumentosAnulados ORDER BY Numero" })),
+        lista({ "3|FR1|-1||0|2|-5", "3|FR1|-1||0|2|-5", "3|FS1|1||1|1|10", "20||-1||0|1|-10",
+            "21||1||0|1|10", "21|FR1|-1||0|2|-5", "21|FR1|-1||0|2|-5", "22|FR1|-1||0|2|-5",
+            "22|FR1|-1||0|2|-5", "23||1|7-1|1|1|12.65", "23||1|7-2|1|1|12.65",
+            "23||1|7-3|1|1|12.65", "24", "1|3|FR1", "2|21|FR1", "3|20|", "4|22|FR1" }));
 }
 
 KUZ_INSTANTIATE_DB_TEST(ModifyRace);
