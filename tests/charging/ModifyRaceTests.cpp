@@ -65,9 +65,9 @@ bool esperaFichero(const QString &fichero, int ms = 30000)
 // ---- The children's part ----
 
 // Modifies document 3 of series KUZ_MODIFICA_SERIE (FS1 when unset) of department 2 into one row
-// of 11,00 of method KUZ_MODIFICA. With
-// KUZ_CAJON_PETICION the Cashlogy files machine is on (its request and copy folders, its wait
-// bounded to KUZ_CAJON_ESPERA seconds), and no one but the parent answers it.
+// of 11,00 of method KUZ_MODIFICA, telling the parent just before. With KUZ_CAJON_PETICION the
+// Cashlogy files machine is on (its request and copy folders, its wait bounded to
+// KUZ_CAJON_ESPERA seconds), and no one but the parent answers it.
 void modifica()
 {
     test::parametrosModificacion();
@@ -97,8 +97,9 @@ void modifica()
     ReiniciaMaquetas();
 }
 
-// Closes table KUZ_CIERRA of department KUZ_CIERRA_DPTO in cash. With KUZ_SUELTA it holds, its
-// number taken, until that file exists; with KUZ_MARCA its posting marks its lines posted.
+// Closes table KUZ_CIERRA of department KUZ_CIERRA_DPTO in cash, telling the parent just before.
+// With KUZ_SUELTA it holds, its number taken, until that file exists; with KUZ_MARCA its posting
+// marks its lines posted.
 void cierra()
 {
     test::parametrosCobroEfectivo();
@@ -138,8 +139,8 @@ TEST(ModifyRaceHijo, Entrada)
 
 // ---- The parent's tests ----
 
-// Ticket FS1 3 of department 2 (see ModificacionTest); table "7" of department 2 and table "8"
-// of department 1 with three lines each, tagged "<table>-<line>"; the Cashlogy folders.
+// Ticket FS1 3 of department 2 (see ModificacionTest), department 1's tickets from 100, the
+// product of the tables' lines, and the Cashlogy folders the parent answers in.
 class ModifyRace : public test::ModificacionTest
 {
 protected:
