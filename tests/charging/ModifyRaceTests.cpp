@@ -263,16 +263,15 @@ protected:
         }
         return false;
     }
-    // Closed lines as "ticket|series|units|desc|posted", the open ones left and the counters.
+    // Closed lines as "ticket|series|units|desc", the open ones left and the counters.
     QStringList documentos()
     {
-        return filas(
-            { "SELECT N_Tiquet, COALESCE(SerieTicket, ''), Unidades, COALESCE(\"Desc\", "
-              "''), CargoAFront FROM Tira ORDER BY N_Tiquet, COALESCE(SerieTicket, ''), ID",
-                "SELECT 'abiertas', Departamento, COUNT(*) FROM TiraAbierta GROUP BY "
-                "Departamento ORDER BY Departamento",
-                "SELECT IdDepartamento, Tiquet FROM Departamentos WHERE IdDepartamento IN "
-                "(1, 2) ORDER BY IdDepartamento" });
+        return filas({ "SELECT N_Tiquet, COALESCE(SerieTicket, ''), Unidades, COALESCE(\"Desc\", "
+                       "'') FROM Tira ORDER BY N_Tiquet, COALESCE(SerieTicket, ''), ID",
+            "SELECT 'abiertas', Departamento, COUNT(*) FROM TiraAbierta GROUP BY "
+            "Departamento ORDER BY Departamento",
+            "SELECT IdDepartamento, Tiquet FROM Departamentos WHERE IdDepartamento IN "
+            "(1, 2) ORDER BY IdDepartamento" });
     }
 
     QString salida(size_t n) const { return m_dir.filePath(QStringLiteral("hijo%1").arg(n)); }
@@ -317,10 +316,10 @@ TEST_P(ModifyRace, AModificationBesideACloseInItsDepartment)
     };
     const Caso casos[] = {
         { "the modification first", true, "hecha / cerrado 22",
-            "3|FS1|1||0 / 20||-1||0 / 21||1||0 / 22||1|7-1|0 / 22||1|7-2|0 / 22||1|7-3|0 / 1|100 "
+            "3|FS1|1| / 20||-1| / 21||1| / 22||1|7-1 / 22||1|7-2 / 22||1|7-3 / 1|100 "
             "/ 2|23" },
         { "the close first", false, "cerrado 20 / hecha",
-            "3|FS1|1||0 / 20||1|7-1|0 / 20||1|7-2|0 / 20||1|7-3|0 / 21||-1||0 / 22||1||0 / 1|100 "
+            "3|FS1|1| / 20||1|7-1 / 20||1|7-2 / 20||1|7-3 / 21||-1| / 22||1| / 1|100 "
             "/ 2|23" },
     };
     for (const Caso &c : casos) {
@@ -372,10 +371,10 @@ TEST_P(ModifyRace, ACloseBesideAModificationWaitingOnASilentMachine)
         // Per engine, SQLite first: the close's end (nullptr: the busy notice) and what stands.
         std::array<const char *, 2> cierre, documentos;
     };
-    const char *nada = "3|FS1|1||0 / abiertas|1|3 / abiertas|2|3 / 1|100 / 2|20 / 0|0";
-    const char *cerradaEn20 = "3|FS1|1||0 / 20||1|7-1|0 / 20||1|7-2|0 / 20||1|7-3|0 / "
+    const char *nada = "3|FS1|1| / abiertas|1|3 / abiertas|2|3 / 1|100 / 2|20 / 0|0";
+    const char *cerradaEn20 = "3|FS1|1| / 20||1|7-1 / 20||1|7-2 / 20||1|7-3 / "
                               "abiertas|1|3 / 1|100 / 2|21 / 0|0";
-    const char *cerradaEn100 = "3|FS1|1||0 / 100||1|8-1|0 / 100||1|8-2|0 / 100||1|8-3|0 / "
+    const char *cerradaEn100 = "3|FS1|1| / 100||1|8-1 / 100||1|8-2 / 100||1|8-3 / "
                                "abiertas|2|3 / 1|101 / 2|20 / 0|0";
     const Caso casos[] = {
         { "its department, a wait longer than the machine's", 2, "7", 30000, 2, true,
@@ -422,8 +421,9 @@ TEST_P(ModifyRace, ACloseBesideAModificationWaitingOnASilentMachine)
 // 3 (posted) and beside the numbers the race gives out. Ticket 3 is modified while another
 // terminal tries to modify credit note 3 and a third closes table 7, its posting marking its
 // lines. The credit note is refused as a cancelling document; the modification copies and pays
-// ticket 3's line alone and marks nothing; the close passes over the numbers the credit notes
-// hold and marks its own lines alone; every credit note keeps its lines, payments and marks.
+// ticket 3's line alone, its new ticket 21 beside credit note 21; the close passes over the
+// numbers the credit notes hold and marks its own lines alone; every credit note keeps its lines,
+// payments and marks, and ticket 3 its own.
 TEST_P(ModifyRace, CreditNotesBesideTheTicketsOfTheirNumbers)
 {
     sql(QStringLiteral("DELETE FROM Tira"));
@@ -449,15 +449,21 @@ TEST_P(ModifyRace, CreditNotesBesideTheTicketsOfTheirNumbers)
     pagaCajon(21);
     EXPECT_EQ(lista(resultados()), lista({ "hecha", kDocumentoDeAnulacion, "cerrado 23" }));
     EXPECT_EQ(lista(filas({ "SELECT N_Tiquet, COALESCE(SerieTicket, ''), Unidades, "
-                            "COALESCE(\"Desc\", ''), CargoAFront, Fp0, Imp0 FROM Tira ORDER BY "
-                            "N_Tiquet, COALESCE(SerieTicket, ''), ID",
+                            "COALESCE(\"Desc\", ''), Fp0, Imp0 FROM Tira ORDER BY N_Tiquet, "
+                            "COALESCE(SerieTicket, ''), ID",
                   "SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 2",
                   "SELECT Numero, NumeroAnulacion, COALESCE(SerieAnulacion, '') FROM "
                   "DocumentosAnulados ORDER BY Numero" })),
-        lista({ "3|FR1|-1||0|2|-5", "3|FR1|-1||0|2|-5", "3|FS1|1||1|1|10", "20||-1||0|1|-10",
-            "21||1||0|1|10", "21|FR1|-1||0|2|-5", "21|FR1|-1||0|2|-5", "22|FR1|-1||0|2|-5",
-            "22|FR1|-1||0|2|-5", "23||1|7-1|1|1|12.65", "23||1|7-2|1|1|12.65",
-            "23||1|7-3|1|1|12.65", "24", "1|3|FR1", "2|21|FR1", "3|20|", "4|22|FR1" }));
+        lista({ "3|FR1|-1||2|-5", "3|FR1|-1||2|-5", "3|FS1|1||1|10", "20||-1||1|-10", "21||1||1|10",
+            "21|FR1|-1||2|-5", "21|FR1|-1||2|-5", "22|FR1|-1||2|-5", "22|FR1|-1||2|-5",
+            "23||1|7-1|1|12.65", "23||1|7-2|1|12.65", "23||1|7-3|1|12.65", "24", "1|3|FR1",
+            "2|21|FR1", "3|20|", "4|22|FR1" }));
+    // The marks of every document but the modification's own two, which are its to mark.
+    EXPECT_EQ(lista(filas({ "SELECT N_Tiquet, COALESCE(SerieTicket, ''), CargoAFront FROM Tira "
+                            "WHERE COALESCE(SerieTicket, '') <> '' OR N_Tiquet NOT IN (20, 21) "
+                            "ORDER BY N_Tiquet, COALESCE(SerieTicket, ''), ID" })),
+        lista({ "3|FR1|0", "3|FR1|0", "3|FS1|1", "21|FR1|0", "21|FR1|0", "22|FR1|0", "22|FR1|0",
+            "23||1", "23||1", "23||1" }));
 }
 
 KUZ_INSTANTIATE_DB_TEST(ModifyRace);
