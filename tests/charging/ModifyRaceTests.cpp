@@ -420,8 +420,8 @@ TEST_P(ModifyRace, ACloseBesideAModificationWaitingOnASilentMachine)
 // by card, not posted; each the cancelling document of an older ticket) stand beside ticket FS1
 // 3 (posted) and beside the numbers the race gives out. Ticket 3 is modified while another
 // terminal tries to modify credit note 3 and a third closes table 7, its posting marking its
-// lines. The credit note is refused as a cancelling document; the modification copies and pays
-// ticket 3's line alone, its new ticket 21 beside credit note 21; the close passes over the
+// lines. The credit note is refused as a cancelling document; the modification copies, pays and
+// marks ticket 3's line alone, its new ticket 21 beside credit note 21; the close passes over the
 // numbers the credit notes hold and marks its own lines alone; every credit note keeps its lines,
 // payments and marks, and ticket 3 its own.
 TEST_P(ModifyRace, CreditNotesBesideTheTicketsOfTheirNumbers)
@@ -458,12 +458,13 @@ TEST_P(ModifyRace, CreditNotesBesideTheTicketsOfTheirNumbers)
             "21|FR1|-1||2|-5", "21|FR1|-1||2|-5", "22|FR1|-1||2|-5", "22|FR1|-1||2|-5",
             "23||1|7-1|1|12.65", "23||1|7-2|1|12.65", "23||1|7-3|1|12.65", "24", "1|3|FR1",
             "2|21|FR1", "3|20|", "4|22|FR1" }));
-    // The marks of every document but the modification's own two, which are its to mark.
+    // Each posted document marked by its whole key, the new ticket and the close's beside the
+    // credit notes of their numbers; the cancelling ticket's mark is the reversal's, left out.
     EXPECT_EQ(lista(filas({ "SELECT N_Tiquet, COALESCE(SerieTicket, ''), CargoAFront FROM Tira "
-                            "WHERE COALESCE(SerieTicket, '') <> '' OR N_Tiquet NOT IN (20, 21) "
-                            "ORDER BY N_Tiquet, COALESCE(SerieTicket, ''), ID" })),
-        lista({ "3|FR1|0", "3|FR1|0", "3|FS1|1", "21|FR1|0", "21|FR1|0", "22|FR1|0", "22|FR1|0",
-            "23||1", "23||1", "23||1" }));
+                            "WHERE COALESCE(SerieTicket, '') <> '' OR N_Tiquet <> 20 ORDER BY "
+                            "N_Tiquet, COALESCE(SerieTicket, ''), ID" })),
+        lista({ "3|FR1|0", "3|FR1|0", "3|FS1|1", "21||1", "21|FR1|0", "21|FR1|0", "22|FR1|0",
+            "22|FR1|0", "23||1", "23||1", "23||1" }));
 }
 
 KUZ_INSTANTIATE_DB_TEST(ModifyRace);
