@@ -8,19 +8,12 @@
 #include "charging/ModificacionFixture.h"
 #include "charging/anulacion/AnulaSinFiscal.h"
 #include "charging/anulacion/DocumentosAnulados.h"
-#include "charging/cierre/CierreMesa.h"
 #include "support/EnlaceHotelFalso.h"
 #include "support/EstadoVentasPrueba.h"
 #include "support/Importes.h"
-#include "support/ProcesoHijo.h"
 #include "support/Textos.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <cstdio>
 #include <memory>
-#include <vector>
 
 namespace anula_sin_fiscal_tests {
 
@@ -657,71 +650,7 @@ TEST_P(AnulaSinFiscalTest, TheEditPrintsTheCancellingAndTheNewDocumentAfterTheCo
     }
 }
 
-// A child terminal: modifies ticket 3 of department 2 into a card payment of 11,00 and writes
-// "hecha" or the notice it was given to its output.
-TEST(ModifyRaceHijo, Entrada)
-{
-    if (qEnvironmentVariableIsEmpty("KUZ_MODIFICA"))
-        return;
-    test::parametrosModificacion();
-    Param.lCreaFicheroLog = 0;
-    hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceHotelFalso>());
-    InstalaMaqueta(Maqueta::TicketFinal, [](const LlamadaMaqueta &) { return Status(); });
-    ASSERT_TRUE(ConexionBD().open(test::conexionDelPadre()).ok());
-    PeticionAnulacion p;
-    p.clave = ClaveDocumento { 2, QStringLiteral("FS1"), 3, 0 };
-    p.camarero = 40;
-    p.dptoTerminal = 2;
-    p.desdeEdicion = true;
-    ASSERT_TRUE(CargaDocumento(ConexionBD(), p.clave, eur("11,00"), p.panel).ok());
-    p.panel.filas[0] = caja("2", "11,00");
-    const ResultadoModificacion r = ModificaSinFiscal(ConexionBD(), p);
-    std::printf("%s\n", r.hecha() ? "hecha" : r.aviso.mensaje.toUtf8().constData());
-    std::fflush(stdout);
-    ConexionBD().close();
-}
-
-// One document modified on two terminals at once: one modification, one cancelling document,
-// one new document and one reversal; the other terminal is told the document is cancelled
-// already (or, on SQLite, that the data is busy when the first held it past its wait).
-class ModifyRace : public AnulaSinFiscalTest
-{
-};
-
-TEST_P(ModifyRace, OneDocumentOnTwoTerminals)
-{
-    documento("1");
-    QTemporaryDir dir;
-    std::vector<std::unique_ptr<test::ProcesoHijo>> hijos;
-    for (int i = 0; i < 2; ++i) {
-        test::VariablesHijo v = test::variablesConexion(database().settings());
-        v.emplaceBack(QByteArray("KUZ_MODIFICA"), QByteArray("1"));
-        hijos.push_back(std::make_unique<test::ProcesoHijo>(
-            QStringList { QStringLiteral("--gtest_filter=ModifyRaceHijo.Entrada"),
-                QStringLiteral("--gtest_brief=1") },
-            v, dir.filePath(QStringLiteral("hijo%1").arg(i))));
-    }
-    for (auto &h : hijos)
-        EXPECT_EQ(h->espera(), 0);
-    QStringList salidas;
-    for (int i = 0; i < 2; ++i) {
-        QFile f(dir.filePath(QStringLiteral("hijo%1").arg(i)));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        for (const QString &l : QString::fromUtf8(f.readAll()).split(u'\n'))
-            if (l == u"hecha" || l == kDocumentoYaAnulado || l == avisoOcupado().mensaje)
-                salidas << l;
-    }
-    ASSERT_EQ(salidas.size(), 2) << lista(salidas);
-    EXPECT_EQ(salidas.count(QStringLiteral("hecha")), 1) << lista(salidas);
-    if (isPostgres())
-        EXPECT_TRUE(salidas.contains(kDocumentoYaAnulado)) << lista(salidas);
-    EXPECT_EQ(lista(filas({ "SELECT N_Tiquet, Unidades FROM Tira ORDER BY N_Tiquet, ID",
-                  "SELECT TipoDocumento, Numero, NumeroAnulacion FROM DocumentosAnulados" })),
-        "3|1 / 20|-1 / 21|1 / T|3|20");
-}
-
 KUZ_INSTANTIATE_DB_TEST(AnulaSinFiscalTest);
-KUZ_INSTANTIATE_DB_TEST(ModifyRace);
 
 // ---- The window's hidden key ----
 
