@@ -312,6 +312,22 @@ TEST_P(ModificacionEdicionTest, AStatementRefusedAtAnyStageUndoesTheWhole)
     sinCambios(estado());
 }
 
+// The new ticket takes a number no line of the department holds under its key: a negative
+// ticket of the next number (written without series, as the new ticket is) keeps its payments.
+TEST_P(ModificacionEdicionTest, TheNewTicketPassesOverANumberInUse)
+{
+    documento("1");
+    emitido(2, { 21 });
+    sql(QStringLiteral("UPDATE Tira SET SerieTicket = NULL, Unidades = -1 WHERE N_Tiquet = 21"));
+    const ResultadoModificacion r = modifica("2");
+    ASSERT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
+    EXPECT_EQ(r.anulacion.numero, 20);
+    EXPECT_EQ(r.nuevo.numero, 22);
+    EXPECT_EQ(lista(filas({ "SELECT N_Tiquet, Unidades, Fp0, CargoAFront FROM Tira WHERE "
+                            "N_Tiquet IN (21, 22) ORDER BY N_Tiquet" })),
+        "21|-1|1|0 / 22|1|2|1");
+}
+
 KUZ_INSTANTIATE_DB_TEST(ModificacionEdicionTest);
 
 } // namespace modificacion_edicion_tests

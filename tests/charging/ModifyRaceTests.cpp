@@ -421,8 +421,8 @@ TEST_P(ModifyRace, ACloseBesideAModificationWaitingOnASilentMachine)
 // 3 (posted) and beside the numbers the race gives out. Ticket 3 is modified while another
 // terminal tries to modify credit note 3 and a third closes table 7, its posting marking its
 // lines. The credit note is refused as a cancelling document; the modification copies, pays and
-// marks ticket 3's line alone, its new ticket 21 beside credit note 21; the close passes over the
-// numbers the credit notes hold and marks its own lines alone; every credit note keeps its lines,
+// marks ticket 3's line alone; its new ticket and the close pass over the numbers the credit
+// notes hold (23 and 24) and each marks its own lines alone; every credit note keeps its lines,
 // payments and marks, and ticket 3 its own.
 TEST_P(ModifyRace, CreditNotesBesideTheTicketsOfTheirNumbers)
 {
@@ -440,31 +440,30 @@ TEST_P(ModifyRace, CreditNotesBesideTheTicketsOfTheirNumbers)
     mesa(2, "7");
 
     modificacion("1");
-    ASSERT_TRUE(pedidoAlCajon(21));
+    ASSERT_TRUE(pedidoAlCajon(23));
     test::ProcesoHijo &abono = modificacion("2", 60, "FR1");
     ASSERT_EQ(abono.esperaAviso(30000), 'r');
     test::ProcesoHijo &k = cierre(2, "7", false, true);
     ASSERT_EQ(k.esperaAviso(30000), 'r');
     EXPECT_TRUE(otroEsperaBloqueo());
-    pagaCajon(21);
-    EXPECT_EQ(lista(resultados()), lista({ "hecha", kDocumentoDeAnulacion, "cerrado 23" }));
+    pagaCajon(23);
+    EXPECT_EQ(lista(resultados()), lista({ "hecha", kDocumentoDeAnulacion, "cerrado 24" }));
     EXPECT_EQ(lista(filas({ "SELECT N_Tiquet, COALESCE(SerieTicket, ''), Unidades, "
                             "COALESCE(\"Desc\", ''), Fp0, Imp0 FROM Tira ORDER BY N_Tiquet, "
                             "COALESCE(SerieTicket, ''), ID",
                   "SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 2",
                   "SELECT Numero, NumeroAnulacion, COALESCE(SerieAnulacion, '') FROM "
                   "DocumentosAnulados ORDER BY Numero" })),
-        lista({ "3|FR1|-1||2|-5", "3|FR1|-1||2|-5", "3|FS1|1||1|10", "20||-1||1|-10", "21||1||1|10",
+        lista({ "3|FR1|-1||2|-5", "3|FR1|-1||2|-5", "3|FS1|1||1|10", "20||-1||1|-10",
             "21|FR1|-1||2|-5", "21|FR1|-1||2|-5", "22|FR1|-1||2|-5", "22|FR1|-1||2|-5",
-            "23||1|7-1|1|12.65", "23||1|7-2|1|12.65", "23||1|7-3|1|12.65", "24", "1|3|FR1",
-            "2|21|FR1", "3|20|", "4|22|FR1" }));
-    // Each posted document marked by its whole key, the new ticket and the close's beside the
-    // credit notes of their numbers; the cancelling ticket's mark is the reversal's, left out.
+            "23||1||1|10", "24||1|7-1|1|12.65", "24||1|7-2|1|12.65", "24||1|7-3|1|12.65", "25",
+            "1|3|FR1", "2|21|FR1", "3|20|", "4|22|FR1" }));
+    // Each posted document marked by its whole key, the cancelling ticket, the new ticket and
+    // the close's beside the credit notes of their numbers.
     EXPECT_EQ(lista(filas({ "SELECT N_Tiquet, COALESCE(SerieTicket, ''), CargoAFront FROM Tira "
-                            "WHERE COALESCE(SerieTicket, '') <> '' OR N_Tiquet <> 20 ORDER BY "
-                            "N_Tiquet, COALESCE(SerieTicket, ''), ID" })),
-        lista({ "3|FR1|0", "3|FR1|0", "3|FS1|1", "21||1", "21|FR1|0", "21|FR1|0", "22|FR1|0",
-            "22|FR1|0", "23||1", "23||1", "23||1" }));
+                            "ORDER BY N_Tiquet, COALESCE(SerieTicket, ''), ID" })),
+        lista({ "3|FR1|0", "3|FR1|0", "3|FS1|1", "20||1", "21|FR1|0", "21|FR1|0", "22|FR1|0",
+            "22|FR1|0", "23||1", "24||1", "24||1", "24||1" }));
 }
 
 KUZ_INSTANTIATE_DB_TEST(ModifyRace);

@@ -287,8 +287,10 @@ Result<NuevoCargo> ModificaCargo(
     NuevoCargo n;
     n.esAlbaran = preFactura && esAlbaran;
 
+    // A ticket passes over numbers the department's lines hold: written without series, it
+    // would share its key with a negative ticket of the same number.
     auto numero = n.esAlbaran ? data::SiguienteAlbaran(db, viejo.departamento, true)
-                              : data::SiguienteTiquet(db, viejo.departamento, true, QString());
+                              : numeroTiquetLibre(db, viejo.departamento);
     // The run's ticket number: the new one, or the old one when the new document is a note.
     const int tiquet = n.esAlbaran ? viejo.nTiquet : numero.valueOr(0);
     if (!numero.ok())
