@@ -18,15 +18,12 @@
 namespace anula_sin_fiscal_tests {
 
 using namespace kuz;
+using test::lista;
+using test::texto;
 using namespace kuz::charging;
 using data::ClaveDocumento;
 using platform::Importe;
 using test::eur;
-
-std::string texto(const QString &s)
-{
-    return s.toStdString();
-}
 
 data::FilaCobro caja(const char *codigo, const char *importe, bool tips = false)
 {
@@ -37,11 +34,6 @@ data::FilaCobro caja(const char *codigo, const char *importe, bool tips = false)
     f.tips = tips;
     f.abierta = true;
     return f;
-}
-
-std::string lista(const QStringList &l)
-{
-    return l.join(QStringLiteral(" / ")).toStdString();
 }
 
 QString valores(const ValoresFila &s)

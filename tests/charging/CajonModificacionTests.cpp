@@ -13,6 +13,7 @@
 #include "support/HttpTestServer.h"
 #include "support/Importes.h"
 #include "support/TestEnvironment.h"
+#include "support/Textos.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -26,19 +27,11 @@
 namespace cajon_modificacion_tests {
 
 using namespace kuz;
+using test::lista;
+using test::texto;
 using namespace kuz::charging;
 using test::eur;
 using Respuesta = test::HttpTestServer::Reply;
-
-std::string texto(const QString &s)
-{
-    return s.toStdString();
-}
-
-std::string lista(const QStringList &l)
-{
-    return l.join(QStringLiteral(" / ")).toStdString();
-}
 
 data::FilaCobro fila(const char *codigo, const char *importe)
 {

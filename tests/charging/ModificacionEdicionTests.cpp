@@ -8,18 +8,16 @@
 #include "charging/anulacion/AnulaSinFiscal.h"
 #include "support/EnlaceHotelFalso.h"
 #include "support/Importes.h"
+#include "support/Textos.h"
 
 #include <functional>
 
 namespace modificacion_edicion_tests {
 
 using namespace kuz;
+using test::lista;
+using test::texto;
 using namespace kuz::charging;
-
-std::string lista(const QStringList &l)
-{
-    return l.join(QStringLiteral(" / ")).toStdString();
-}
 
 class ModificacionEdicionTest : public test::ModificacionTest
 {

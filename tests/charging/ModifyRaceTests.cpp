@@ -15,6 +15,7 @@
 #include "support/Importes.h"
 #include "support/ProcesoHijo.h"
 #include "support/TestEnvironment.h"
+#include "support/Textos.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -32,14 +33,11 @@
 namespace modify_race_tests {
 
 using namespace kuz;
+using test::lista;
+using test::texto;
 using namespace kuz::charging;
 using data::ClaveDocumento;
 using test::eur;
-
-std::string lista(const QStringList &l)
-{
-    return l.join(QStringLiteral(" / ")).toStdString();
-}
 
 // What a child hands back: one line of its output with this prefix.
 const QString kResultado = QStringLiteral("resultado: ");

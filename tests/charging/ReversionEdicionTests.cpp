@@ -7,6 +7,7 @@
 #include "charging/anulacion/ReversionFront.h"
 #include "support/EnlaceHotelFalso.h"
 #include "support/Importes.h"
+#include "support/Textos.h"
 
 #include <QFile>
 
@@ -18,20 +19,12 @@
 namespace reversion_edicion_tests {
 
 using namespace kuz;
+using test::lista;
+using test::texto;
 using namespace kuz::charging;
 using data::ClaveDocumento;
 using platform::Importe;
 using test::eur;
-
-std::string texto(const QString &s)
-{
-    return s.toStdString();
-}
-
-std::string lista(const QStringList &l)
-{
-    return l.join(QStringLiteral(" / ")).toStdString();
-}
 
 data::FilaCobro caja(const char *codigo, const char *importe)
 {

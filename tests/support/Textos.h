@@ -18,4 +18,16 @@ inline std::string t(const QStringList &l)
     return l.join(u'|').toStdString();
 }
 
+// A list of rows as a case writes them: each row, then " / ".
+inline std::string lista(const QStringList &l)
+{
+    return l.join(QStringLiteral(" / ")).toStdString();
+}
+
+// A text for a failure's message.
+inline std::string texto(const QString &s)
+{
+    return s.toStdString();
+}
+
 } // namespace kuz::test
