@@ -3,9 +3,11 @@
 #include "charging/ChequeoModificacion.h"
 #include "charging/anulacion/AnulaSinFiscal.h"
 #include "charging/anulacion/DocumentosAnulados.h"
+#include "charging/anulacion/FiscalModificacion.h"
 #include "common/Avisos.h"
 #include "common/EstadoVentas.h"
 #include "platform/db/Db.h"
+#include "platform/forms/Modal.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -45,12 +47,6 @@ void frmFacts::bAceptar_Click()
     // The key belongs to the edit; in the list it is hidden.
     if (!editando())
         return;
-    // The fiscal records of a modification are not made yet: with a fiscal link on, nothing
-    // is written rather than documents the tax office never hears of.
-    if (Param.lActivadoConexionTicketBAI != 0 || Param.lActivadoConexionVeriFactu != 0) {
-        app::AvisoOpcionNoDisponible(QStringLiteral("Modificación de documentos"));
-        return;
-    }
     const auto clave = claveActual();
     if (!clave)
         return;
@@ -88,7 +84,10 @@ void frmFacts::modificaDocumento(
     p.panelCajon = lEstadoCashDro;
     // The panel's keys do nothing while the modification runs.
     lCambio = true;
-    const ResultadoModificacion r = ModificaSinFiscal(ConexionBD(), p);
+    // The edit reports both documents to the tax links; the hidden key makes none.
+    FiscalModificacion fiscal;
+    const ResultadoModificacion r = ModificaSinFiscal(
+        ConexionBD(), p, desdeEdicion ? PasosFiscales(p, fiscal) : PasosFiscalesModificacion {});
     lCambio = false;
     // A failure leaves the panel open on the old document, which is still there.
     app::MuestraAviso(r.aviso);
@@ -96,6 +95,9 @@ void frmFacts::modificaDocumento(
         return;
     if (!r.nuevo.aviso.isEmpty())
         app::MuestraAviso(r.nuevo.aviso, kTituloAvisoAnulacion, kFalso);
+    for (const auto &a : fiscal.avisosVerifactu)
+        Modal::msgBox(
+            a.mensaje, a.titulo, a.error ? QMessageBox::Critical : QMessageBox::Information);
     // The modification stands whatever its print did.
     if (!r.avisosImpresion.isEmpty())
         app::MuestraAviso(

@@ -727,9 +727,8 @@ TEST_P(AnulaSinFiscalFactsTest, ModificationKey)
         1);
 }
 
-// The edit's accept: with a fiscal link on it writes nothing; a check that refuses leaves the
-// panel in edit mode and writes nothing; passed, the document is modified without a question and
-// the window is back on its list.
+// The edit's accept: a check that refuses leaves the panel in edit mode and writes nothing;
+// passed, the document is modified without a question and the window is back on its list.
 TEST_P(AnulaSinFiscalFactsTest, EditAcceptKey)
 {
     bool editando = false;
@@ -739,13 +738,6 @@ TEST_P(AnulaSinFiscalFactsTest, EditAcceptKey)
         editando = !v.bAceptar->isHidden();
     };
 
-    Param.lActivadoConexionTicketBAI = 1;
-    abre(2, acepta);
-    Param.lActivadoConexionTicketBAI = 0;
-    EXPECT_EQ(lista(dialogos), lista({ "Modificación de documentos: Opción no disponible" }));
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM Tira"), 1);
-
-    dialogos.clear();
     sql(QStringLiteral("UPDATE Tira SET Tips = 2.50, FpTips = 7"));
     abre(2, acepta);
     EXPECT_EQ(lista(dialogos),

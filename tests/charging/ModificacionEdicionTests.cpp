@@ -200,7 +200,7 @@ TEST_P(ModificacionEdicionTest, TheFiscalStepsRunAtTheirPoints)
             << QStringLiteral("pendientes %1 %2 %3").arg(a.numero).arg(n.nTiquet).arg(contados());
         return data::AvisoCobro();
     };
-    f.envios = [&](const DocumentoAnulacion &a, const data::ClaveDocumento &n) {
+    f.envios = [&](platform::Db &, const DocumentoAnulacion &a, const data::ClaveDocumento &n) {
         vistos << QStringLiteral("envíos %1 %2 %3 impresos %4")
                       .arg(a.numero)
                       .arg(n.nTiquet)
@@ -231,8 +231,9 @@ TEST_P(ModificacionEdicionTest, TheFiscalStepsRunAtTheirPoints)
             g.pendientes = [&](platform::Db &, const DocumentoAnulacion &,
                                const data::ClaveDocumento &) { return no; };
         bool enviado = false;
-        g.envios
-            = [&](const DocumentoAnulacion &, const data::ClaveDocumento &) { enviado = true; };
+        g.envios = [&](platform::Db &, const DocumentoAnulacion &, const data::ClaveDocumento &) {
+            enviado = true;
+        };
         const ResultadoModificacion r = modifica("2", true, g);
         EXPECT_EQ(r.estado, EstadoAnulacion::Fallida);
         EXPECT_EQ(r.aviso.mensaje, no.mensaje);

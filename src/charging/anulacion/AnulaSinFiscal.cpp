@@ -539,7 +539,7 @@ ResultadoModificacion ModificaSinFiscal(
     if (!nuevo.ok())
         return fallaDb(nuevo.error());
     res.nuevo = *nuevo;
-    const data::ClaveDocumento clave { dpto, QString(), nuevo->esAlbaran ? 0 : nuevo->numero,
+    const data::ClaveDocumento clave { dpto, nuevo->serie, nuevo->esAlbaran ? 0 : nuevo->numero,
         nuevo->esAlbaran ? nuevo->numero : 0 };
     if (const Status st = GrabaCobroTiquet(db, clave, p.panel); !st.ok())
         return fallaDb(st.error());
@@ -640,7 +640,7 @@ ResultadoModificacion ModificaSinFiscal(
     lEsAlbaran = esAlbaran;
     res.estado = EstadoAnulacion::Hecha;
     if (fiscales.envios)
-        fiscales.envios(res.anulacion, clave);
+        fiscales.envios(db, res.anulacion, clave);
 
     // The prints run after the commit: a printer's failure is told, the modification stands.
     // The edit's modification gives the cancelling document its paper first.

@@ -61,7 +61,8 @@ struct PasosFiscalesModificacion
     std::function<data::AvisoCobro(
         platform::Db &, const DocumentoAnulacion &cancelador, const data::ClaveDocumento &nuevo)>
         pendientes;
-    std::function<void(const DocumentoAnulacion &cancelador, const data::ClaveDocumento &nuevo)>
+    std::function<void(
+        platform::Db &, const DocumentoAnulacion &cancelador, const data::ClaveDocumento &nuevo)>
         envios;
 };
 

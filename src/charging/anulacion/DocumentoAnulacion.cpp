@@ -308,6 +308,16 @@ Result<NuevoCargo> ModificaCargo(
     };
     QStringList cols = columnasAlbaran();
     cols.removeOne(QStringLiteral("Donativo"));
+    // Under Verifactu the new ticket carries its department's series from the start: its
+    // pending record, its lines and their marks all name it so.
+    if (!n.esAlbaran && Param.lActivadoConexionVeriFactu != 0) {
+        auto serie = data::DevuelveSerieFS(db, viejo.departamento);
+        if (!serie.ok())
+            return fallo<Result<NuevoCargo>>(avisoAnulacion(tiquet), serie);
+        n.serie = *serie;
+        cols << QStringLiteral("SerieTicket");
+        cambios.insert(QStringLiteral("SerieTicket"), ligado(n.serie));
+    }
     auto copiadas = copiaLineas(db, cols, cambios, viejo);
     if (!copiadas.ok())
         return fallo<Result<NuevoCargo>>(avisoAnulacion(tiquet), copiadas);

@@ -47,6 +47,7 @@ struct NuevoCargo
 {
     int numero = 0;
     bool esAlbaran = false; // the new document is a delivery note: read it back by Albaran
+    QString serie; // the new ticket's series: its department's under Verifactu, else none
     QString aviso; // the closing notice, for after the commit (kTituloAvisoAnulacion)
 };
 inline const QString kTituloAvisoAnulacion = QStringLiteral("Aviso de Anulación");

@@ -333,6 +333,19 @@ Result<bool> EnviaTrasCierre(Db &db, DatosEnvioVerifactu &d)
     return false;
 }
 
+Result<QString> GrabaRegistroPendienteVerifactu(Db &db, int departamento, const QString &serie,
+    int numero, Importe total, Importe tips, double factorIva)
+{
+    DatosEnvioVerifactu d;
+    d.departamento = departamento;
+    d.serie = serie;
+    d.numero = numero;
+    d.invoiceId = numeroFactura(serie, numero);
+    d.fecha = platform::Clock::now().date();
+    d.cifras = CalculaCifras(total, tips, factorIva);
+    return aLaCola(db, d);
+}
+
 Result<QString> GrabaAnulacionVerifactu(Db &db, int departamento, const QString &invoiceIdAnulada,
     const QString &serieAbono, int numeroAbono, double factorIva, bool modificacion)
 {

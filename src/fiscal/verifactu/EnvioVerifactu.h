@@ -82,6 +82,13 @@ platform::Result<bool> EnviaFacturaVerifactu(
 // record back to the queue with "LA FACTURA NO SE HA PODIDO ENVIAR A LA AEAT.".
 platform::Result<bool> EnviaTrasCierre(platform::Db &db, DatosEnvioVerifactu &datos);
 
+// The record of a ticket's registration, "Pending" with its figures and no validation address,
+// written in the caller's open transaction so that a crash before the send leaves it queued.
+// Gives the record's Factura (series and number). Asks nothing of the middleware.
+platform::Result<QString> GrabaRegistroPendienteVerifactu(platform::Db &db, int departamento,
+    const QString &serie, int numero, platform::Importe total, platform::Importe tips,
+    double factorIva);
+
 // The record of a cancellation, "Pending", written in the caller's open transaction, so that a
 // crash before the send leaves it queued: the credit note (serieAbono, numeroAbono) cancels the
 // ticket `invoiceIdAnulada` under that ticket's own date. Gives the record's Factura. Only for a

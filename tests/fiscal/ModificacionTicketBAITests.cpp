@@ -1,0 +1,212 @@
+// The browser's modification of a closed ticket under TicketBAI, against the fake signer on both
+// engines: the cancelling record (signs turned) after the reversal and the new ticket's after
+// its payments, both signed inside the modification's transaction and chained in turn, stamped
+// on their own lines, sent only after the commit; a signer that fails either undoes everything.
+#include "charging/DesgloseDocumento.h"
+#include "charging/ImprimeTicket.h"
+#include "charging/anulacion/FiscalModificacion.h"
+#include "hotel/EnlaceHotel.h"
+#include "support/EnlaceHotelFalso.h"
+#include "ticketbai/ApoyoTicketBai.h"
+#include "ticketbai/SitioTicketBai.h"
+
+#include <gtest/gtest.h>
+
+namespace modificacion_ticketbai_tests {
+
+using namespace kuz;
+using namespace kuz::charging;
+using test::eur;
+using test::FirmanteTBAIFalso;
+
+const QString D = QStringLiteral("Factura/DatosFactura/DetallesFactura/IDDetalleFactura/");
+
+// Ticket A7 100 of the bar (10 % VAT included): three caña at 5,50, paid in cash, 16,50.
+class ModificacionTicketBAITest : public test::SitioTicketBai
+{
+protected:
+    void SetUp() override
+    {
+        test::SitioTicketBai::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_param = Param;
+        for (QString *s :
+            { &Param.lAgrupaLinea, &Param.lAlmacen, &Param.lCompruebaCargosFront, &Param.lQuensa,
+                &Param.lTicketComp, &Param.lImpresoraMicros, &Param.lFormatoImpHestrava })
+            *s = QStringLiteral("0");
+        Param.ListarTiquetNuevo = 0;
+        Param.lCreaFicheroLog = 0;
+        m_enlace = std::make_shared<test::EnlaceHotelFalso>();
+        hotel::InstalaEnlaceHotel(m_enlace);
+        for (Maqueta m : { Maqueta::TicketFinal, Maqueta::TicketCerrado })
+            InstalaMaqueta(m, [](const LlamadaMaqueta &) { return platform::Status(); });
+        auto r = db().exec(
+            QStringLiteral("INSERT INTO Tira (Departamento, Mesa, Secuencia, N_Tiquet, Albaran, "
+                           "SerieTicket, Edo, Camarero, IDKuz, Categoria, Codigo, Unidades, "
+                           "Importe, Fp0, Imp0, Imp0Iva, Imp1, Imp2, Imp3, Imp4, Comensales) "
+                           "VALUES (7, '9', 1, 100, 0, 'A7', 'Cobrado', 3, '', 1, 1, 3, ?, 1, "
+                           "?, ?, 0, 0, 0, 0, 2)"),
+            { eur("5,50").toVariant(), eur("15,00").toVariant(), eur("16,50").toVariant() });
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    }
+    void TearDown() override
+    {
+        ReiniciaMaquetas();
+        hotel::ReiniciaEnlaceHotel();
+        if (m_enlace)
+            Param = m_param;
+        test::SitioTicketBai::TearDown();
+    }
+
+    // Ticket 100 re-paid in cash as `total`, with `dto` off.
+    ResultadoModificacion modifica(const char *total = "16,50", const char *dto = "0")
+    {
+        PeticionAnulacion p;
+        p.clave = { 7, QStringLiteral("A7"), 100, 0 };
+        p.camarero = 3;
+        p.dptoTerminal = 7;
+        p.desdeEdicion = true;
+        p.servicioTbai = &m_servicio;
+        const auto doc = CargaDocumento(db(), p.clave, eur("16,50"), p.panel);
+        EXPECT_TRUE(doc.ok()) << doc.error().toStdString();
+        p.panel.filas[0].codigo = QStringLiteral("1");
+        p.panel.filas[0].importe = eur(total);
+        p.panel.total = eur(total);
+        p.panel.dto = eur(dto);
+        FiscalModificacion fiscal;
+        return ModificaSinFiscal(db(), p, PasosFiscales(p, fiscal));
+    }
+
+    TerminalParams m_param;
+    std::shared_ptr<test::EnlaceHotelFalso> m_enlace;
+};
+
+// Done: the cancelling record describes the old lines with their signs turned, the new one the
+// copied lines; each is linked to the one signed before it, stamped on its own lines and given
+// its detail row; both SIGNs run inside the transaction and both SENDs after it.
+TEST_P(ModificacionTicketBAITest, BothDocumentsAreSignedInsideAndSentAfter)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *total, *dto;
+        double unitarioNuevo;
+        const char *totalNuevo;
+    };
+    const Caso casos[] = {
+        { "no discount", "16,50", "0", 5.00, "16.5" },
+        // The cancelling record undoes the old ticket under its own discount, none.
+        { "10 % off the new ticket", "14,85", "10", 4.50, "14.85" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira WHERE N_Tiquet <> 100; DELETE FROM "
+                           "DocumentosAnulados; DELETE FROM TICKETBAI_DETALLE; UPDATE "
+                           "Departamentos SET Tiquet = 120 WHERE IdDepartamento = 7"));
+        m_firmante->peticiones.clear();
+        m_firmante->firmados.clear();
+        m_firmante->huellas.clear();
+        QStringList vistos;
+        m_firmante->alRecibir = [this, &vistos](const FirmanteTBAIFalso::Peticion &q) {
+            vistos << q.comando + (db().inTransaction() ? QStringLiteral(" dentro") : QString());
+        };
+        const ResultadoModificacion r = modifica(c.total, c.dto);
+        ASSERT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
+        ASSERT_EQ(r.anulacion.numero, 120);
+        ASSERT_EQ(r.nuevo.numero, 121);
+        EXPECT_EQ(vistos.join(u','), QStringLiteral("SIGN dentro,SIGN dentro,SEND,SEND"));
+
+        std::vector<QMap<QString, QString>> e;
+        for (const FirmanteTBAIFalso::Peticion &q : m_firmante->peticiones)
+            if (q.comando == u"SIGN")
+                e.push_back(test::elementos(q.documento));
+        ASSERT_EQ(e.size(), 2u);
+        const QString C = QStringLiteral("Factura/CabeceraFactura/");
+        EXPECT_EQ(e[0].value(C + QStringLiteral("SerieFactura")), u"0726R");
+        EXPECT_EQ(e[0].value(C + QStringLiteral("NumFactura")), u"120");
+        EXPECT_EQ(e[0].value(D + QStringLiteral("Cantidad")), u"-3");
+        EXPECT_EQ(e[0].value(D + QStringLiteral("ImporteUnitario")).toDouble(), 5.00);
+        EXPECT_EQ(e[0].value(D + QStringLiteral("ImporteTotal")), u"-16.5");
+        EXPECT_EQ(e[1].value(C + QStringLiteral("SerieFactura")), u"0726");
+        EXPECT_EQ(e[1].value(C + QStringLiteral("NumFactura")), u"121");
+        EXPECT_EQ(e[1].value(D + QStringLiteral("Cantidad")), u"3");
+        EXPECT_EQ(e[1].value(D + QStringLiteral("ImporteUnitario")).toDouble(), c.unitarioNuevo);
+        EXPECT_EQ(
+            e[1].value(D + QStringLiteral("ImporteTotal")), QString::fromLatin1(c.totalNuevo));
+        // The new ticket links to the cancelling one.
+        const QString E = QStringLiteral("HuellaTBAI/EncadenamientoFacturaAnterior/");
+        EXPECT_EQ(e[1].value(E + QStringLiteral("SerieFacturaAnterior")), u"0726R");
+        EXPECT_EQ(e[1].value(E + QStringLiteral("NumFacturaAnterior")), u"120");
+        for (const QString &firmado : m_firmante->firmados)
+            EXPECT_EQ(test::validaTicketBAI(firmado), "");
+
+        // Each document's stamps on its own lines alone; the old ticket keeps none.
+        ASSERT_EQ(m_firmante->huellas.size(), 2);
+        EXPECT_EQ(fila(QStringLiteral("SELECT Huella_TBAI FROM Tira WHERE N_Tiquet = 120")),
+            QStringList { m_firmante->huellas[0] });
+        EXPECT_EQ(fila(QStringLiteral("SELECT Huella_TBAI FROM Tira WHERE N_Tiquet = 121")),
+            QStringList { m_firmante->huellas[1] });
+        EXPECT_EQ(
+            fila(QStringLiteral("SELECT COALESCE(Huella_TBAI, '') FROM Tira WHERE N_Tiquet = 100")),
+            QStringList { QString() });
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TICKETBAI_DETALLE")), 2);
+        EXPECT_EQ(cabeza().value(0), u"0726");
+        EXPECT_EQ(cabeza().value(1), u"121");
+    }
+}
+
+// A signer that fails either record undoes the whole modification: the old ticket is not
+// cancelled, neither document exists, the chain is as before and nothing was sent.
+TEST_P(ModificacionTicketBAITest, ASignerThatFailsEitherRecordUndoesEverything)
+{
+    for (const int falla : { 1, 2 }) {
+        SCOPED_TRACE(falla);
+        const QStringList antes = cabeza();
+        int firmas = 0;
+        m_firmante->modoFirma = FirmanteTBAIFalso::Modo::Responde;
+        m_firmante->alRecibir = [&](const FirmanteTBAIFalso::Peticion &q) {
+            if (q.comando == u"SIGN" && ++firmas == falla)
+                m_firmante->modoFirma = FirmanteTBAIFalso::Modo::Cierra;
+        };
+        const ResultadoModificacion r = modifica();
+        EXPECT_EQ(r.estado, EstadoAnulacion::Fallida);
+        EXPECT_EQ(r.aviso.titulo, u"Error comunicación");
+        EXPECT_TRUE(r.aviso.mensaje.contains(u"No hay conexión con Servicio TICKETBAI"))
+            << r.aviso.mensaje.toStdString();
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira")), 1);
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM DocumentosAnulados")), 0);
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TICKETBAI_DETALLE")), 0);
+        EXPECT_EQ(
+            entero(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 7")),
+            120);
+        EXPECT_EQ(cabeza(), antes);
+        EXPECT_EQ(m_firmante->cuenta(QStringLiteral("SEND")), 0);
+    }
+}
+
+// A ticket first paid by invitation was never reported: neither record is made.
+TEST_P(ModificacionTicketBAITest, AnInvitationIsNotReported)
+{
+    sql(QStringLiteral("UPDATE Tira SET Fp0 = 4"));
+    PeticionAnulacion p;
+    p.clave = { 7, QStringLiteral("A7"), 100, 0 };
+    p.camarero = 3;
+    p.dptoTerminal = 7;
+    p.desdeEdicion = true;
+    p.servicioTbai = &m_servicio;
+    ASSERT_TRUE(CargaDocumento(db(), p.clave, eur("16,50"), p.panel).ok());
+    p.panel.filas[0].codigo = QStringLiteral("4");
+    p.panel.filas[0].importe = eur("16,50");
+    p.panel.filas[0].habitacion = QStringLiteral("807");
+    p.panel.total = eur("16,50");
+    FiscalModificacion fiscal;
+    const ResultadoModificacion r = ModificaSinFiscal(db(), p, PasosFiscales(p, fiscal));
+    ASSERT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
+    EXPECT_EQ(m_firmante->peticiones.size(), 0u);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TICKETBAI_DETALLE")), 0);
+}
+
+KUZ_INSTANTIATE_DB_TEST(ModificacionTicketBAITest);
+
+} // namespace modificacion_ticketbai_tests

@@ -1,0 +1,207 @@
+// The browser's modification of a closed ticket under Verifactu, against the fake middleware on
+// both engines: the old ticket cancelled by a credit note of the department's series, both
+// records pending inside the modification's transaction, then after the commit the cancellation
+// and, only once it is accepted, the new ticket's registration; a refused cancellation leaves
+// the registration queued behind it.
+#include "charging/DesgloseDocumento.h"
+#include "charging/ImprimeTicket.h"
+#include "charging/anulacion/FiscalModificacion.h"
+#include "fiscal/verifactu/RegistrosVerifactu.h"
+#include "hotel/EnlaceHotel.h"
+#include "platform/core/Clock.h"
+#include "support/DbFixture.h"
+#include "support/EnlaceHotelFalso.h"
+#include "support/Importes.h"
+#include "support/MiddlewareVerifactuFalso.h"
+#include "terminal/TerminalParams.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlRecord>
+
+#include <memory>
+
+namespace modificacion_verifactu_tests {
+
+using namespace kuz;
+using namespace kuz::charging;
+using platform::Clock;
+using test::eur;
+using S = kuz::test::HttpTestServer;
+using M = kuz::test::MiddlewareVerifactuFalso;
+
+// Ticket FS 40 of the restaurant (10 % VAT included), issued and accepted on 14 March: 55,00 of
+// food and 2,00 of tips, paid in cash. The credit notes count from 57, the tickets from 58.
+class ModificacionVerifactuTest : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_param = Param;
+        mw = std::make_unique<M>();
+        Clock::set(QDateTime(QDate(2026, 3, 15), QTime(0, 0, 30)));
+        test::parametrosVerifactu(mw->url());
+        for (QString *s : { &Param.PreFactura, &Param.lAgrupaLinea, &Param.lAlmacen,
+                 &Param.lCompruebaCargosFront, &Param.lQuensa, &Param.lTicketComp,
+                 &Param.lImpresoraMicros, &Param.lFormatoImpHestrava })
+            *s = QStringLiteral("0");
+        Param.ListarTiquetNuevo = 0;
+        Param.lCreaFicheroLog = 0;
+        Param.lActivadoConexionTicketBAI = 0;
+        enlace = std::make_shared<test::EnlaceHotelFalso>();
+        hotel::InstalaEnlaceHotel(enlace);
+        for (Maqueta m : { Maqueta::TicketFinal, Maqueta::TicketCerrado })
+            InstalaMaqueta(m, [](const LlamadaMaqueta &) { return platform::Status(); });
+        sql(QStringLiteral(
+            "INSERT INTO Departamentos (IdDepartamento, Descripcion, IVA, IdCodIVA, SerieFS, "
+            "SerieFR, Tiquet, TiquetAbono) VALUES (1, 'Restaurante', 10, 1, 'FS', 'FR', 58, 57);"
+            "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, Tipo) VALUES "
+            "(1, 1, 'Efectivo', 0);"
+            "INSERT INTO VerifactuInit (InitDone) VALUES (1);"));
+        auto r = db().exec(
+            QStringLiteral("INSERT INTO Tira (Departamento, Mesa, Secuencia, N_Tiquet, Albaran, "
+                           "SerieTicket, Edo, Camarero, Categoria, Codigo, Unidades, Importe, "
+                           "Fp0, Imp0, Imp0Iva, Imp1, Imp2, Imp3, Imp4, Tips, FpTips, Fecha, "
+                           "EnviadoVerifactu, Comensales) VALUES (1, '9', 1, 40, 0, 'FS', "
+                           "'Cobrado', 3, 1, 1, 1, ?, 1, ?, ?, 0, 0, 0, 0, ?, 0, ?, 1, 2)"),
+            { eur("55,00").toVariant(), eur("51,82").toVariant(), eur("57,00").toVariant(),
+                eur("2,00").toVariant(), QDate(2026, 3, 14) });
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        ASSERT_TRUE(fiscal::verifactu::GrabaEnvioVerifactu(db(), "ph", "hh", {}, 1, "FS40", "u", 10,
+            50, 5, true, "d", {}, {},
+            { QStringLiteral("FS"), 40, QDate(2026, 3, 14), {},
+                {} }).ok());
+        ASSERT_TRUE(fiscal::verifactu::MarcaEnvioCorrecto(db(), 1, "FS40", "u").ok());
+    }
+    void TearDown() override
+    {
+        ReiniciaMaquetas();
+        hotel::ReiniciaEnlaceHotel();
+        Clock::reset();
+        if (mw)
+            Param = m_param;
+        DbTest::TearDown();
+    }
+
+    // Ticket 40 re-paid in cash, the tips on its row.
+    ResultadoModificacion modifica(FiscalModificacion &fiscal)
+    {
+        PeticionAnulacion p;
+        p.clave = { 1, QStringLiteral("FS"), 40, 0 };
+        p.camarero = 3;
+        p.dptoTerminal = 1;
+        p.desdeEdicion = true;
+        const auto doc = CargaDocumento(db(), p.clave, eur("57,00"), p.panel);
+        EXPECT_TRUE(doc.ok()) << doc.error().toStdString();
+        p.panel.filas[0].codigo = QStringLiteral("1");
+        p.panel.filas[0].importe = eur("57,00");
+        p.panel.filas[0].tips = true;
+        p.panel.tips = eur("2,00");
+        p.panel.total = eur("57,00");
+        return ModificaSinFiscal(db(), p, PasosFiscales(p, fiscal));
+    }
+
+    // Lines of (serie, numero) as "EnviadoVerifactu/TicketAbona" each.
+    std::string marcas(const char *serie, int numero)
+    {
+        auto filas = db().query(QStringLiteral("SELECT COALESCE(EnviadoVerifactu, 0), "
+                                               "COALESCE(TicketAbona, 0) FROM Tira WHERE "
+                                               "Departamento = 1 AND COALESCE(SerieTicket, '') = "
+                                               "? AND N_Tiquet = ?"),
+            { QLatin1String(serie), numero });
+        QStringList r;
+        for (const QSqlRecord &f : *filas)
+            r << QStringLiteral("%1/%2").arg(f.value(0).toInt()).arg(f.value(1).toInt());
+        return r.join(u' ').toStdString();
+    }
+    QString estado(const QString &factura)
+    {
+        auto r = db().scalar(QStringLiteral("SELECT EstadoEnvio FROM VERIFACTU_ENVIOS WHERE "
+                                            "departamento = 1 AND Factura = ?"),
+            { factura });
+        return r.ok() ? r->toString() : r.error();
+    }
+    // The paths asked, in turn, the token's left out.
+    QStringList rutas() const
+    {
+        QStringList r;
+        for (const S::Request &q : mw->peticiones())
+            if (q.target.startsWith("/invoices/invoice-"))
+                r << QString::fromLatin1(q.target);
+        return r;
+    }
+
+    TerminalParams m_param;
+    std::unique_ptr<M> mw;
+    std::shared_ptr<test::EnlaceHotelFalso> enlace;
+};
+
+// Done: the credit note FR 57 cancels FS 40, accepted first; then FS 58 is registered with the
+// tips outside its one tax item, and both documents' lines are marked with the old number.
+TEST_P(ModificacionVerifactuTest, TheCancellationGoesFirstThenTheRegistration)
+{
+    FiscalModificacion fiscal;
+    const ResultadoModificacion r = modifica(fiscal);
+    ASSERT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
+    EXPECT_EQ(r.anulacion.serie, u"FR");
+    EXPECT_EQ(r.anulacion.numero, 57);
+    EXPECT_EQ(r.nuevo.numero, 58);
+    EXPECT_EQ(r.nuevo.serie, u"FS");
+    EXPECT_TRUE(fiscal.avisosVerifactu.empty());
+    EXPECT_EQ(rutas(),
+        QStringList({ QStringLiteral("/invoices/invoice-cancellation"),
+            QStringLiteral("/invoices/invoice-entry") }));
+    const auto bajas = mw->peticiones("/invoices/invoice-cancellation");
+    ASSERT_EQ(bajas.size(), 1);
+    EXPECT_EQ(QJsonDocument::fromJson(bajas[0].body).object()["InvoiceId"].toString(), u"FS40");
+    const auto altas = mw->peticiones("/invoices/invoice-entry");
+    ASSERT_EQ(altas.size(), 1);
+    EXPECT_EQ(QJsonDocument::fromJson(altas[0].body).object()["InvoiceId"].toString(), u"FS58");
+    EXPECT_TRUE(altas[0].body.contains(R"("TaxItems":[{"TaxRate":10,"TaxBase":50,"TaxAmount":5}])"))
+        << altas[0].body.toStdString();
+    EXPECT_EQ(estado(QStringLiteral("FR-57")), u"Correcto");
+    EXPECT_EQ(estado(QStringLiteral("FS58")), u"Correcto");
+    EXPECT_EQ(marcas("FR", 57), "1/40");
+    EXPECT_EQ(marcas("FS", 58), "1/40");
+    EXPECT_TRUE(mw->fallosValidacion().isEmpty())
+        << mw->fallosValidacion().join(u'\n').toStdString();
+}
+
+// A refused cancellation is told with the middleware's reply; the credit note stays unmarked, and
+// the registration stays queued behind it, unsent; both documents stand.
+TEST_P(ModificacionVerifactuTest, ARefusedCancellationLeavesTheRegistrationQueued)
+{
+    mw->responde("/invoices/invoice-cancellation", S::answer(200, R"({"success":false})"));
+    FiscalModificacion fiscal;
+    const ResultadoModificacion r = modifica(fiscal);
+    ASSERT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
+    ASSERT_FALSE(fiscal.avisosVerifactu.empty());
+    EXPECT_TRUE(fiscal.avisosVerifactu[0].mensaje.startsWith(u"Error al Cancelar la factura: "))
+        << fiscal.avisosVerifactu[0].mensaje.toStdString();
+    EXPECT_TRUE(mw->peticiones("/invoices/invoice-entry").isEmpty());
+    EXPECT_EQ(marcas("FR", 57), "0/0");
+    EXPECT_EQ(marcas("FS", 58), "0/0");
+    EXPECT_EQ(estado(QStringLiteral("FR-57")), u"Pending");
+    EXPECT_EQ(estado(QStringLiteral("FS58")), u"Pending");
+}
+
+// A modification that fails before its commit leaves neither record behind.
+TEST_P(ModificacionVerifactuTest, AModificationUndoneLeavesNoRecord)
+{
+    enlace->respuestas[1] = hotel::EstadoApunte::Rechazado;
+    FiscalModificacion fiscal;
+    const ResultadoModificacion r = modifica(fiscal);
+    EXPECT_EQ(r.estado, EstadoAnulacion::Fallida);
+    EXPECT_TRUE(rutas().isEmpty());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM VERIFACTU_ENVIOS"))->toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tira"))->toInt(), 1);
+}
+
+KUZ_INSTANTIATE_DB_TEST(ModificacionVerifactuTest);
+
+} // namespace modificacion_verifactu_tests
