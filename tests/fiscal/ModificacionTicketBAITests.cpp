@@ -185,6 +185,21 @@ TEST_P(ModificacionTicketBAITest, ASignerThatFailsEitherRecordUndoesEverything)
     }
 }
 
+// Both records signed, then the hotel refuses the new ticket's posting: the chain is as before,
+// neither document nor detail row is left, and nothing was sent.
+TEST_P(ModificacionTicketBAITest, AModificationUndoneAfterSigningLeavesTheChain)
+{
+    const QStringList antes = cabeza();
+    m_enlace->respuestas[1] = hotel::EstadoApunte::Rechazado;
+    const ResultadoModificacion r = modifica();
+    EXPECT_EQ(r.estado, EstadoAnulacion::Fallida);
+    EXPECT_EQ(m_firmante->cuenta(QStringLiteral("SIGN")), 2);
+    EXPECT_EQ(m_firmante->cuenta(QStringLiteral("SEND")), 0);
+    EXPECT_EQ(cabeza(), antes);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TICKETBAI_DETALLE")), 0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira")), 1);
+}
+
 // A ticket first paid by invitation was never reported: neither record is made.
 TEST_P(ModificacionTicketBAITest, AnInvitationIsNotReported)
 {
