@@ -156,6 +156,48 @@ TEST_P(ModificacionTicketBAITest, BothDocumentsAreSignedInsideAndSentAfter)
     }
 }
 
+// After the commit each document's SEND reply is stored on its own detail row; no reply, or
+// sending off, leaves both rows queued.
+TEST_P(ModificacionTicketBAITest, EachSendReplyIsStoredOnItsDocument)
+{
+    struct Caso
+    {
+        const char *nombre;
+        FirmanteTBAIFalso::Modo envio;
+        const char *estado;
+        bool envia; // ENVIA_HACIENDA
+        int sends;
+        const char *estados; // ESTADO of the cancelling and the new document
+    };
+    const Caso casos[] = {
+        { "accepted", FirmanteTBAIFalso::Modo::Responde, "00", true, 2, "00,00" },
+        { "rejected", FirmanteTBAIFalso::Modo::Responde, "01", true, 2, "01,01" },
+        { "no answer", FirmanteTBAIFalso::Modo::Silencio, "00", true, 2, "," },
+        { "sending off", FirmanteTBAIFalso::Modo::Responde, "00", false, 0, "," },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira WHERE N_Tiquet <> 100; DELETE FROM "
+                           "DocumentosAnulados; DELETE FROM TICKETBAI_DETALLE; UPDATE "
+                           "Departamentos SET Tiquet = 120 WHERE IdDepartamento = 7; UPDATE "
+                           "TicketBai SET ENVIA_HACIENDA = %1")
+                .arg(c.envia ? 1 : 0));
+        ASSERT_TRUE(fiscal::ticketbai::RecargaAjustesTBAI().ok());
+        m_firmante->modoEnvio = c.envio;
+        m_firmante->estadoEnvio = QString::fromLatin1(c.estado);
+        m_firmante->peticiones.clear();
+        ASSERT_TRUE(modifica().hecha());
+        EXPECT_EQ(m_firmante->cuenta(QStringLiteral("SEND")), c.sends);
+        QStringList estados;
+        for (const int n : { 120, 121 })
+            estados << fila(QStringLiteral("SELECT COALESCE(ESTADO, '') FROM TICKETBAI_DETALLE "
+                                           "WHERE DEPARTAMENTO = 7 AND Factura = ?"),
+                { n })
+                           .value(0);
+        EXPECT_EQ(estados.join(u',').toStdString(), c.estados);
+    }
+}
+
 // A signer that fails either record undoes the whole modification: the old ticket is not
 // cancelled, neither document exists, the chain is as before and nothing was sent.
 TEST_P(ModificacionTicketBAITest, ASignerThatFailsEitherRecordUndoesEverything)
