@@ -107,6 +107,7 @@ TEST_P(ModificacionTicketBAITest, BothDocumentsAreSignedInsideAndSentAfter)
         m_firmante->peticiones.clear();
         m_firmante->firmados.clear();
         m_firmante->huellas.clear();
+        m_firmante->urls.clear();
         QStringList vistos;
         m_firmante->alRecibir = [this, &vistos](const FirmanteTBAIFalso::Peticion &q) {
             vistos << q.comando + (db().inTransaction() ? QStringLiteral(" dentro") : QString());
@@ -143,10 +144,14 @@ TEST_P(ModificacionTicketBAITest, BothDocumentsAreSignedInsideAndSentAfter)
 
         // Each document's stamps on its own lines alone; the old ticket keeps none.
         ASSERT_EQ(m_firmante->huellas.size(), 2);
-        EXPECT_EQ(fila(QStringLiteral("SELECT Huella_TBAI FROM Tira WHERE N_Tiquet = 120")),
-            QStringList { m_firmante->huellas[0] });
-        EXPECT_EQ(fila(QStringLiteral("SELECT Huella_TBAI FROM Tira WHERE N_Tiquet = 121")),
-            QStringList { m_firmante->huellas[1] });
+        // The identifier and the QR address the prints read back, on each document's lines.
+        ASSERT_EQ(m_firmante->urls.size(), 2);
+        EXPECT_EQ(
+            fila(QStringLiteral("SELECT Huella_TBAI, URL_QR_TBAI FROM Tira WHERE N_Tiquet = 120")),
+            QStringList({ m_firmante->huellas[0], m_firmante->urls[0] }));
+        EXPECT_EQ(
+            fila(QStringLiteral("SELECT Huella_TBAI, URL_QR_TBAI FROM Tira WHERE N_Tiquet = 121")),
+            QStringList({ m_firmante->huellas[1], m_firmante->urls[1] }));
         EXPECT_EQ(
             fila(QStringLiteral("SELECT COALESCE(Huella_TBAI, '') FROM Tira WHERE N_Tiquet = 100")),
             QStringList { QString() });
