@@ -207,20 +207,32 @@ TEST_P(ModificacionTicketBAITest, EachSendReplyIsStoredOnItsDocument)
 // cancelled, neither document exists, the chain is as before and nothing was sent.
 TEST_P(ModificacionTicketBAITest, ASignerThatFailsEitherRecordUndoesEverything)
 {
-    for (const int falla : { 1, 2 }) {
-        SCOPED_TRACE(falla);
+    struct Caso
+    {
+        const char *nombre;
+        int falla; // the SIGN that fails: the cancelling document's (1) or the new one's (2)
+        FirmanteTBAIFalso::Modo modo;
+    };
+    const Caso casos[] = {
+        { "the cancelling record, the connection closed", 1, FirmanteTBAIFalso::Modo::Cierra },
+        { "the new record, the connection closed", 2, FirmanteTBAIFalso::Modo::Cierra },
+        { "the new record, no signature value", 2, FirmanteTBAIFalso::Modo::SinFirma },
+        { "the cancelling record, a reply that is not XML", 1, FirmanteTBAIFalso::Modo::NoXml },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
         const QStringList antes = cabeza();
         int firmas = 0;
         m_firmante->modoFirma = FirmanteTBAIFalso::Modo::Responde;
         m_firmante->alRecibir = [&](const FirmanteTBAIFalso::Peticion &q) {
-            if (q.comando == u"SIGN" && ++firmas == falla)
-                m_firmante->modoFirma = FirmanteTBAIFalso::Modo::Cierra;
+            if (q.comando == u"SIGN" && ++firmas == c.falla)
+                m_firmante->modoFirma = c.modo;
         };
         const ResultadoModificacion r = modifica();
+        m_firmante->modoFirma = FirmanteTBAIFalso::Modo::Responde;
         EXPECT_EQ(r.estado, EstadoAnulacion::Fallida);
         EXPECT_EQ(r.aviso.titulo, u"Error comunicación");
-        EXPECT_TRUE(r.aviso.mensaje.contains(u"No hay conexión con Servicio TICKETBAI"))
-            << r.aviso.mensaje.toStdString();
+        EXPECT_FALSE(r.aviso.mensaje.isEmpty());
         EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira")), 1);
         EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM DocumentosAnulados")), 0);
         EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TICKETBAI_DETALLE")), 0);
@@ -230,6 +242,13 @@ TEST_P(ModificacionTicketBAITest, ASignerThatFailsEitherRecordUndoesEverything)
         EXPECT_EQ(cabeza(), antes);
         EXPECT_EQ(m_firmante->cuenta(QStringLiteral("SEND")), 0);
     }
+    // Done: a signer that is down is told as the link's own notice.
+    m_firmante.reset();
+    const ResultadoModificacion r = modifica();
+    EXPECT_EQ(r.estado, EstadoAnulacion::Fallida);
+    EXPECT_TRUE(r.aviso.mensaje.contains(u"No hay conexión con Servicio TICKETBAI"))
+        << r.aviso.mensaje.toStdString();
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira")), 1);
 }
 
 // Both records signed, then the hotel refuses the new ticket's posting: the chain is as before,
