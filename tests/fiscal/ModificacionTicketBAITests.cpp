@@ -49,6 +49,11 @@ protected:
                            "?, ?, 0, 0, 0, 0, 2)"),
             { eur("5,50").toVariant(), eur("15,00").toVariant(), eur("16,50").toVariant() });
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        // Ticket 100 was the bar's last signed document.
+        sql(QStringLiteral("INSERT INTO TicketBai_Cadena (Departamento, SerieFactura, NumFactura, "
+                           "FechaExpedicion, Signature) VALUES (7, '0726', 100, '2026-12-18', "
+                           "'%1')")
+                .arg(QString(99, u'Q') + u'='));
     }
     void TearDown() override
     {
@@ -112,6 +117,7 @@ TEST_P(ModificacionTicketBAITest, BothDocumentsAreSignedInsideAndSentAfter)
         m_firmante->alRecibir = [this, &vistos](const FirmanteTBAIFalso::Peticion &q) {
             vistos << q.comando + (db().inTransaction() ? QStringLiteral(" dentro") : QString());
         };
+        const QStringList cabezaAntes = cabeza();
         const ResultadoModificacion r = modifica(c.total, c.dto);
         ASSERT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
         ASSERT_EQ(r.anulacion.numero, 120);
@@ -135,8 +141,11 @@ TEST_P(ModificacionTicketBAITest, BothDocumentsAreSignedInsideAndSentAfter)
         EXPECT_EQ(e[1].value(D + QStringLiteral("ImporteUnitario")).toDouble(), c.unitarioNuevo);
         EXPECT_EQ(
             e[1].value(D + QStringLiteral("ImporteTotal")), QString::fromLatin1(c.totalNuevo));
-        // The new ticket links to the cancelling one.
+        // The cancelling record links to the head there was, the new ticket to the cancelling
+        // one.
         const QString E = QStringLiteral("HuellaTBAI/EncadenamientoFacturaAnterior/");
+        EXPECT_EQ(e[0].value(E + QStringLiteral("SerieFacturaAnterior")), cabezaAntes.value(0));
+        EXPECT_EQ(e[0].value(E + QStringLiteral("NumFacturaAnterior")), cabezaAntes.value(1));
         EXPECT_EQ(e[1].value(E + QStringLiteral("SerieFacturaAnterior")), u"0726R");
         EXPECT_EQ(e[1].value(E + QStringLiteral("NumFacturaAnterior")), u"120");
         for (const QString &firmado : m_firmante->firmados)
