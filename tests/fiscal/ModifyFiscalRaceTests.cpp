@@ -356,12 +356,15 @@ TEST_P(ModifyFiscalRace, ACloseWaitsForAModificationAndLinksToItsNewTicket)
     test::ProcesoHijo &b = hijo({ { "KUZ_MFR_PAPEL", "cierra" } });
     ASSERT_EQ(b.esperaAviso(60000), 'r');
     const QString espera = tablaEnEspera();
+    // Its credit note advanced the head inside its transaction alone.
+    const QStringList cabezaRetenida = cabeza();
     m_retencion.suelta();
     EXPECT_EQ(lista(resultados()), "hecha 120 121 / cerrado 122");
     // PostgreSQL: the close waits on the department's counter row, which the modification
     // took before the chain head and holds with it.
     EXPECT_EQ(espera, isPostgres() ? u"departamentos" : u"sqlite");
 
+    EXPECT_EQ(lista(cabezaRetenida), lista({ "0726", "99", "2026-12-17", m_firmaPrevia }));
     EXPECT_EQ(lista(de("SIGN")), "0726R/120<-0726/99 / 0726/121<-0726R/120 / 0726/122<-0726/121");
     EXPECT_EQ(firmaAnteriorDe(QStringLiteral("0726R"), QStringLiteral("120")), m_firmaPrevia);
     EXPECT_EQ(firmaAnteriorDe(QStringLiteral("0726"), QStringLiteral("122")),
