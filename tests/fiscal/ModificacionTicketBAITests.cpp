@@ -41,14 +41,9 @@ protected:
         hotel::InstalaEnlaceHotel(m_enlace);
         for (Maqueta m : { Maqueta::TicketFinal, Maqueta::TicketCerrado })
             InstalaMaqueta(m, [](const LlamadaMaqueta &) { return platform::Status(); });
-        auto r = db().exec(
-            QStringLiteral("INSERT INTO Tira (Departamento, Mesa, Secuencia, N_Tiquet, Albaran, "
-                           "SerieTicket, Edo, Camarero, IDKuz, Categoria, Codigo, Unidades, "
-                           "Importe, Fp0, Imp0, Imp0Iva, Imp1, Imp2, Imp3, Imp4, Comensales) "
-                           "VALUES (7, '9', 1, 100, 0, 'A7', 'Cobrado', 3, '', 1, 1, 3, ?, 1, "
-                           "?, ?, 0, 0, 0, 0, 2)"),
-            { eur("5,50").toVariant(), eur("15,00").toVariant(), eur("16,50").toVariant() });
-        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        ticketCobrado100();
+        if (HasFatalFailure())
+            return;
         // Ticket 100 was the bar's last signed document.
         sql(QStringLiteral("INSERT INTO TicketBai_Cadena (Departamento, SerieFactura, NumFactura, "
                            "FechaExpedicion, Signature) VALUES (7, '0726', 100, '2026-12-18', "
@@ -64,8 +59,9 @@ protected:
         test::SitioTicketBai::TearDown();
     }
 
-    // Ticket 100 re-paid in cash as `total`, with `dto` off.
-    ResultadoModificacion modifica(const char *total = "16,50", const char *dto = "0")
+    // Ticket 100 re-paid as `total` by method `pago` (cash), with `dto` off.
+    ResultadoModificacion modifica(const char *total = "16,50", const char *dto = "0",
+        const char *pago = "1", const char *hab = "")
     {
         PeticionAnulacion p;
         p.clave = { 7, QStringLiteral("A7"), 100, 0 };
@@ -75,7 +71,8 @@ protected:
         p.servicioTbai = &m_servicio;
         const auto doc = CargaDocumento(db(), p.clave, eur("16,50"), p.panel);
         EXPECT_TRUE(doc.ok()) << doc.error().toStdString();
-        p.panel.filas[0].codigo = QStringLiteral("1");
+        p.panel.filas[0].codigo = QString::fromLatin1(pago);
+        p.panel.filas[0].habitacion = QString::fromLatin1(hab);
         p.panel.filas[0].importe = eur(total);
         p.panel.total = eur(total);
         p.panel.dto = eur(dto);
@@ -279,19 +276,7 @@ TEST_P(ModificacionTicketBAITest, AModificationUndoneAfterSigningLeavesTheChain)
 TEST_P(ModificacionTicketBAITest, AnInvitationIsNotReported)
 {
     sql(QStringLiteral("UPDATE Tira SET Fp0 = 4"));
-    PeticionAnulacion p;
-    p.clave = { 7, QStringLiteral("A7"), 100, 0 };
-    p.camarero = 3;
-    p.dptoTerminal = 7;
-    p.desdeEdicion = true;
-    p.servicioTbai = &m_servicio;
-    ASSERT_TRUE(CargaDocumento(db(), p.clave, eur("16,50"), p.panel).ok());
-    p.panel.filas[0].codigo = QStringLiteral("4");
-    p.panel.filas[0].importe = eur("16,50");
-    p.panel.filas[0].habitacion = QStringLiteral("807");
-    p.panel.total = eur("16,50");
-    FiscalModificacion fiscal;
-    const ResultadoModificacion r = ModificaSinFiscal(db(), p, PasosFiscales(p, fiscal));
+    const ResultadoModificacion r = modifica("16,50", "0", "4", "807");
     ASSERT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
     EXPECT_EQ(m_firmante->peticiones.size(), 0u);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TICKETBAI_DETALLE")), 0);

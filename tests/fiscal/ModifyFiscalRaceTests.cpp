@@ -192,15 +192,9 @@ protected:
         auto puerto = db().exec(QStringLiteral("UPDATE TicketBai SET PUERTO = ?"),
             { QString::number(m_hilo->puerto()) });
         ASSERT_TRUE(puerto.ok()) << puerto.error().toStdString();
-        auto r = db().exec(
-            QStringLiteral("INSERT INTO Tira (Departamento, Mesa, Secuencia, N_Tiquet, Albaran, "
-                           "SerieTicket, Edo, Camarero, IDKuz, Categoria, Codigo, Unidades, "
-                           "Importe, Fp0, Imp0, Imp0Iva, Imp1, Imp2, Imp3, Imp4, Comensales) "
-                           "VALUES (7, '9', 1, 100, 0, 'A7', 'Cobrado', 3, '', 1, 1, 3, ?, 1, "
-                           "?, ?, 0, 0, 0, 0, 2)"),
-            { test::eur("5,50").toVariant(), test::eur("15,00").toVariant(),
-                test::eur("16,50").toVariant() });
-        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        ticketCobrado100();
+        if (HasFatalFailure())
+            return;
         linea(QStringLiteral("B"), 1, 2, "3,30");
         auto cabeza = db().exec(
             QStringLiteral("INSERT INTO TicketBai_Cadena (Departamento, SerieFactura, "

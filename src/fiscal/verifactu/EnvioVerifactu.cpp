@@ -196,16 +196,27 @@ QString BaseValidacion(bool conToken)
     return ajuste(Param.lURL_VerifactuValidateQR, kBaseValidacionProduccion);
 }
 
-Result<DatosEnvioVerifactu> PreparaEnvioVerifactu(Db &db, int departamento, const QString &serie,
-    int numero, Importe total, Importe tips, double factorIva, bool cliente, bool estricto)
+namespace {
+
+// A send of the ticket (serie, numero) of `departamento`, issued today.
+DatosEnvioVerifactu datosEnvio(int departamento, const QString &serie, int numero)
 {
-    using R = Result<DatosEnvioVerifactu>;
     DatosEnvioVerifactu d;
     d.departamento = departamento;
     d.serie = serie;
     d.numero = numero;
     d.invoiceId = numeroFactura(serie, numero);
     d.fecha = platform::Clock::now().date();
+    return d;
+}
+
+} // namespace
+
+Result<DatosEnvioVerifactu> PreparaEnvioVerifactu(Db &db, int departamento, const QString &serie,
+    int numero, Importe total, Importe tips, double factorIva, bool cliente, bool estricto)
+{
+    using R = Result<DatosEnvioVerifactu>;
+    DatosEnvioVerifactu d = datosEnvio(departamento, serie, numero);
     d.preparado = true;
     const QString base = Param.lURL_Verifactu;
     // The four requests run inside the close's transaction: 20 s in all.
@@ -336,12 +347,7 @@ Result<bool> EnviaTrasCierre(Db &db, DatosEnvioVerifactu &d)
 Result<QString> GrabaRegistroPendienteVerifactu(Db &db, int departamento, const QString &serie,
     int numero, Importe total, Importe tips, double factorIva)
 {
-    DatosEnvioVerifactu d;
-    d.departamento = departamento;
-    d.serie = serie;
-    d.numero = numero;
-    d.invoiceId = numeroFactura(serie, numero);
-    d.fecha = platform::Clock::now().date();
+    DatosEnvioVerifactu d = datosEnvio(departamento, serie, numero);
     d.cifras = CalculaCifras(total, tips, factorIva);
     return aLaCola(db, d);
 }

@@ -123,6 +123,19 @@ protected:
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
     }
 
+    // Ticket A7 100, closed: three caña at 5,50 paid in cash, 16,50 (net 15,00), two covers.
+    void ticketCobrado100()
+    {
+        auto r = db().exec(
+            QStringLiteral("INSERT INTO Tira (Departamento, Mesa, Secuencia, N_Tiquet, Albaran, "
+                           "SerieTicket, Edo, Camarero, IDKuz, Categoria, Codigo, Unidades, "
+                           "Importe, Fp0, Imp0, Imp0Iva, Imp1, Imp2, Imp3, Imp4, Comensales) "
+                           "VALUES (7, '9', 1, 100, 0, 'A7', 'Cobrado', 3, '', 1, 1, 3, ?, 1, "
+                           "?, ?, 0, 0, 0, 0, 2)"),
+            { eur("5,50").toVariant(), eur("15,00").toVariant(), eur("16,50").toVariant() });
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    }
+
     EntradaCierre entrada(const QString &mesa, const char *pago = "1")
     {
         return entradaCobro(db(), mesa, pago);
