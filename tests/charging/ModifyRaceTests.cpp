@@ -39,27 +39,6 @@ using namespace kuz::charging;
 using data::ClaveDocumento;
 using test::eur;
 
-// What a child hands back: one line of its output with this prefix.
-const QString kResultado = QStringLiteral("resultado: ");
-
-void resultado(const QString &r)
-{
-    std::printf("%s%s\n", kResultado.toUtf8().constData(), r.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-// Waits for `fichero` to exist: the other side's rendezvous. False when it did not come.
-bool esperaFichero(const QString &fichero, int ms = 30000)
-{
-    QDeadlineTimer fin(ms);
-    while (!QFile::exists(fichero)) {
-        if (fin.hasExpired())
-            return false;
-        QThread::msleep(5);
-    }
-    return true;
-}
-
 // ---- The children's part ----
 
 // Modifies document 3 of series KUZ_MODIFICA_SERIE (FS1 when unset) of department 2 into one row
@@ -90,7 +69,7 @@ void modifica()
     p.panel.filas[0] = test::fila(qgetenv("KUZ_MODIFICA").constData(), "11,00");
     test::avisaPadre('r');
     const ResultadoModificacion r = ModificaSinFiscal(ConexionBD(), p);
-    resultado(r.hecha() ? QStringLiteral("hecha") : r.aviso.mensaje);
+    test::resultadoHijo(r.hecha() ? QStringLiteral("hecha") : r.aviso.mensaje);
     hotel::ReiniciaEnlaceHotel();
     ReiniciaMaquetas();
 }
@@ -108,7 +87,7 @@ void cierra()
     if (!suelta.isEmpty())
         e.ganchos.valoresTiquet = [suelta](data::CierreEnCurso &) {
             test::avisaPadre('g');
-            EXPECT_TRUE(esperaFichero(suelta));
+            EXPECT_TRUE(test::esperaFichero(suelta));
             return data::RespuestaGancho::sigue();
         };
     if (!qEnvironmentVariableIsEmpty("KUZ_MARCA"))
@@ -118,7 +97,7 @@ void cierra()
         };
     test::avisaPadre('r');
     const data::ResultadoCierre r = CierraMesa(ConexionBD(), e);
-    resultado(r.tipo == data::ResultadoCierre::Cerrado
+    test::resultadoHijo(r.tipo == data::ResultadoCierre::Cerrado
             ? QStringLiteral("cerrado %1").arg(r.estado.nTiquetActual)
             : r.aviso.mensaje.isEmpty() ? r.error
                                         : r.aviso.mensaje);
@@ -217,11 +196,9 @@ protected:
             const int codigo = m_hijos[i]->espera();
             QFile f(salida(i));
             EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-            const QStringList lineas = QString::fromUtf8(f.readAll()).split(u'\n');
-            EXPECT_EQ(codigo, 0) << lineas.join(u'\n').toStdString();
-            for (const QString &l : lineas)
-                if (l.startsWith(kResultado))
-                    r << l.mid(kResultado.size());
+            const QByteArray salida = f.readAll();
+            EXPECT_EQ(codigo, 0) << salida.toStdString();
+            r << test::resultadosHijo(salida);
         }
         m_hijos.clear();
         return r;
@@ -230,7 +207,7 @@ protected:
     // transaction.
     bool pedidoAlCajon(int n)
     {
-        return esperaFichero(QDir(m_copia.path()).filePath(QStringLiteral("C%1.azk").arg(n)));
+        return test::esperaFichero(QDir(m_copia.path()).filePath(QStringLiteral("C%1.azk").arg(n)));
     }
     // The connector's answer: ticket `n` paid.
     void pagaCajon(int n)

@@ -34,27 +34,6 @@ using namespace kuz::fiscal::ticketbai;
 using test::FirmanteTBAIFalso;
 using test::lista;
 
-// What a child hands back: one line of its output with this prefix.
-const QString kResultado = QStringLiteral("resultado: ");
-
-void resultado(const QString &r)
-{
-    std::printf("%s%s\n", kResultado.toUtf8().constData(), r.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-// Waits for `fichero` to exist: the other side's rendezvous. False when it did not come.
-bool esperaFichero(const QString &fichero, int ms = 60000)
-{
-    QDeadlineTimer fin(ms);
-    while (!QFile::exists(fichero)) {
-        if (fin.hasExpired())
-            return false;
-        QThread::msleep(5);
-    }
-    return true;
-}
-
 // ---- The children's part ----
 
 void parametrosHijo()
@@ -83,7 +62,7 @@ void modificaHijo()
             if (enlace->apuntes.size() != 1)
                 return;
             test::avisaPadre('g');
-            EXPECT_TRUE(esperaFichero(rechaza));
+            EXPECT_TRUE(test::esperaFichero(rechaza, 60000));
         };
     }
     hotel::InstalaEnlaceHotel(enlace);
@@ -104,8 +83,9 @@ void modificaHijo()
     charging::FiscalModificacion fiscal;
     const charging::ResultadoModificacion r
         = charging::ModificaSinFiscal(ConexionBD(), p, charging::PasosFiscales(p, fiscal));
-    resultado(r.hecha() ? QStringLiteral("hecha %1 %2").arg(r.anulacion.numero).arg(r.nuevo.numero)
-                        : r.aviso.mensaje);
+    test::resultadoHijo(r.hecha()
+            ? QStringLiteral("hecha %1 %2").arg(r.anulacion.numero).arg(r.nuevo.numero)
+            : r.aviso.mensaje);
     hotel::ReiniciaEnlaceHotel();
     charging::ReiniciaMaquetas();
 }
@@ -124,7 +104,7 @@ void cierraHijo()
     const ResultadoCierre r = CierraMesa(ConexionBD(), e);
     if (r.tipo == ResultadoCierre::Cerrado)
         EnviaTrasCierre(ConexionBD(), paso);
-    resultado(r.tipo == ResultadoCierre::Cerrado
+    test::resultadoHijo(r.tipo == ResultadoCierre::Cerrado
             ? QStringLiteral("cerrado %1").arg(r.estado.nTiquetActual)
             : r.aviso.mensaje.isEmpty() ? r.error
                                         : r.aviso.mensaje);
@@ -232,11 +212,9 @@ protected:
             const int codigo = m_hijos[i]->espera();
             QFile f(salida(i));
             EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-            const QStringList lineas = QString::fromUtf8(f.readAll()).split(u'\n');
-            EXPECT_EQ(codigo, 0) << lineas.join(u'\n').toStdString();
-            for (const QString &l : lineas)
-                if (l.startsWith(kResultado))
-                    r << l.mid(kResultado.size());
+            const QByteArray salida = f.readAll();
+            EXPECT_EQ(codigo, 0) << salida.toStdString();
+            r << test::resultadosHijo(salida);
         }
         m_hijos.clear();
         return r;

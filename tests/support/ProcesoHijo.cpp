@@ -1,9 +1,13 @@
 #include "support/ProcesoHijo.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -125,6 +129,38 @@ int ProcesoHijo::espera()
         m_pid = -1;
     }
     return m_estado;
+}
+
+namespace {
+
+const QString kResultado = QStringLiteral("resultado: ");
+
+} // namespace
+
+void resultadoHijo(const QString &r)
+{
+    std::printf("%s%s\n", kResultado.toUtf8().constData(), r.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+QStringList resultadosHijo(const QByteArray &salida)
+{
+    QStringList r;
+    for (const QString &l : QString::fromUtf8(salida).split(u'\n'))
+        if (l.startsWith(kResultado))
+            r << l.mid(kResultado.size());
+    return r;
+}
+
+bool esperaFichero(const QString &fichero, int ms)
+{
+    QDeadlineTimer fin(ms);
+    while (!QFile::exists(fichero)) {
+        if (fin.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 void avisaPadre(char byte)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QString>
 #include <QStringList>
 
 #include <sys/types.h>
@@ -47,6 +48,14 @@ private:
 
 // In a child: sends one byte to the parent (nothing when the process is no child).
 void avisaPadre(char byte);
+
+// In a child: one result for the parent, as a line of its output.
+void resultadoHijo(const QString &r);
+// In the parent: the results of a child's output, in turn.
+QStringList resultadosHijo(const QByteArray &salida);
+
+// Waits for `fichero` to exist: the other side's rendezvous. False when it did not come.
+bool esperaFichero(const QString &fichero, int ms = 30000);
 
 // The connection of a database, as variables for a child, and read back in the child.
 VariablesHijo variablesConexion(const platform::ConnectionSettings &ajustes);
