@@ -158,12 +158,7 @@ protected:
         platform::ConnectionSettings ajustes = database().settings();
         ajustes.lockTimeoutMs = esperaMs;
         v << test::variablesConexion(ajustes);
-        m_hijos.push_back(std::make_unique<test::ProcesoHijo>(
-            QStringList { QStringLiteral("--gtest_filter=ModifyRaceHijo.Entrada"),
-                QStringLiteral("--gtest_brief=1") },
-            v, salida(m_hijos.size())));
-        EXPECT_TRUE(m_hijos.back()->iniciado());
-        return *m_hijos.back();
+        return m_hijos.arranca(v);
     }
     // The modification of document 3 of `serie` by method `metodo`; cash goes to the Cashlogy files
     // machine, which waits up to `segundos`.
@@ -189,20 +184,7 @@ protected:
         return hijo(v, esperaMs);
     }
     // Each child's end and what it handed back, in the order they were started.
-    QStringList resultados()
-    {
-        QStringList r;
-        for (size_t i = 0; i < m_hijos.size(); ++i) {
-            const int codigo = m_hijos[i]->espera();
-            QFile f(salida(i));
-            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-            const QByteArray salida = f.readAll();
-            EXPECT_EQ(codigo, 0) << salida.toStdString();
-            r << test::resultadosHijo(salida);
-        }
-        m_hijos.clear();
-        return r;
-    }
+    QStringList resultados() { return m_hijos.resultados(); }
     // The machine has the request of ticket `n`: the modification waits on it, inside its
     // transaction.
     bool pedidoAlCajon(int n)
@@ -249,11 +231,10 @@ protected:
             "(1, 2) ORDER BY IdDepartamento" });
     }
 
-    QString salida(size_t n) const { return m_dir.filePath(QStringLiteral("hijo%1").arg(n)); }
     QString suelta() const { return m_dir.filePath(QStringLiteral("suelta")); }
 
     QTemporaryDir m_dir, m_peticion, m_copia;
-    std::vector<std::unique_ptr<test::ProcesoHijo>> m_hijos;
+    test::TerminalesHijo m_hijos { QStringLiteral("ModifyRaceHijo.Entrada"), m_dir.path() };
 };
 
 // One document modified on two terminals at once: one modification, one cancelling document,

@@ -186,7 +186,7 @@ protected:
     void TearDown() override
     {
         m_retencion.suelta();
-        m_hijos.clear();
+        m_hijos.termina();
         m_hilo.reset();
         test::SitioTicketBai::TearDown();
     }
@@ -197,28 +197,10 @@ protected:
         platform::ConnectionSettings ajustes = database().settings();
         ajustes.lockTimeoutMs = 60000;
         v << test::variablesConexion(ajustes);
-        m_hijos.push_back(std::make_unique<test::ProcesoHijo>(
-            QStringList { QStringLiteral("--gtest_filter=ModifyFiscalRaceHijo.Entrada"),
-                QStringLiteral("--gtest_brief=1") },
-            v, salida(m_hijos.size())));
-        EXPECT_TRUE(m_hijos.back()->iniciado());
-        return *m_hijos.back();
+        return m_hijos.arranca(v);
     }
     // Each child's end and what it handed back, in the order they were started.
-    QStringList resultados()
-    {
-        QStringList r;
-        for (size_t i = 0; i < m_hijos.size(); ++i) {
-            const int codigo = m_hijos[i]->espera();
-            QFile f(salida(i));
-            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-            const QByteArray salida = f.readAll();
-            EXPECT_EQ(codigo, 0) << salida.toStdString();
-            r << test::resultadosHijo(salida);
-        }
-        m_hijos.clear();
-        return r;
-    }
+    QStringList resultados() { return m_hijos.resultados(); }
     // On PostgreSQL, waits until another connection waits on a lock and gives the table it waits
     // on ("" when none did). SQLite's waiting writer cannot be seen from outside: "sqlite".
     QString tablaEnEspera()
@@ -303,14 +285,12 @@ protected:
         return r;
     }
 
-    QString salida(size_t n) const { return m_dir.filePath(QStringLiteral("hijo%1").arg(n)); }
-
     QTemporaryDir m_dir;
     std::unique_ptr<test::FirmanteEnHilo> m_hilo;
     RetencionFirma m_retencion;
     // The head's signature: ticket 99's, closed the day before.
     const QString m_firmaPrevia = QString(100, u'Q');
-    std::vector<std::unique_ptr<test::ProcesoHijo>> m_hijos;
+    test::TerminalesHijo m_hijos { QStringLiteral("ModifyFiscalRaceHijo.Entrada"), m_dir.path() };
 };
 
 // The modification's new ticket is held at its SIGN, its credit note signed: the close of table

@@ -1,5 +1,7 @@
 #include "support/ProcesoHijo.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -149,6 +151,41 @@ QStringList resultadosHijo(const QByteArray &salida)
     for (const QString &l : QString::fromUtf8(salida).split(u'\n'))
         if (l.startsWith(kResultado))
             r << l.mid(kResultado.size());
+    return r;
+}
+
+TerminalesHijo::TerminalesHijo(QString entrada, QString carpeta)
+    : m_entrada(std::move(entrada))
+    , m_carpeta(std::move(carpeta))
+{ }
+
+QString TerminalesHijo::salida(size_t n) const
+{
+    return m_carpeta + QStringLiteral("/hijo%1").arg(n);
+}
+
+ProcesoHijo &TerminalesHijo::arranca(const VariablesHijo &variables)
+{
+    m_hijos.push_back(
+        std::make_unique<ProcesoHijo>(QStringList { QStringLiteral("--gtest_filter=") + m_entrada,
+                                          QStringLiteral("--gtest_brief=1") },
+            variables, salida(m_hijos.size())));
+    EXPECT_TRUE(m_hijos.back()->iniciado());
+    return *m_hijos.back();
+}
+
+QStringList TerminalesHijo::resultados()
+{
+    QStringList r;
+    for (size_t i = 0; i < m_hijos.size(); ++i) {
+        const int codigo = m_hijos[i]->espera();
+        QFile f(salida(i));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray texto = f.readAll();
+        EXPECT_EQ(codigo, 0) << texto.toStdString();
+        r << resultadosHijo(texto);
+    }
+    m_hijos.clear();
     return r;
 }
 

@@ -10,6 +10,9 @@
 
 #include <sys/types.h>
 
+#include <memory>
+#include <vector>
+
 // Other terminals as child processes: the running program starts a copy of itself with a few
 // environment variables that pick the child's part, and the child opens its own connection.
 namespace kuz::test {
@@ -48,6 +51,24 @@ private:
 
 // In a child: sends one byte to the parent (nothing when the process is no child).
 void avisaPadre(char byte);
+
+// The child terminals of one test: each runs the test `entrada` (a GoogleTest filter) with
+// the variables it is given, its output in a file of `carpeta`.
+class TerminalesHijo
+{
+public:
+    TerminalesHijo(QString entrada, QString carpeta);
+    ProcesoHijo &arranca(const VariablesHijo &variables);
+    // Each child's end and the results it handed back, in the order they were started; the
+    // children are gone afterwards.
+    QStringList resultados();
+    void termina() { m_hijos.clear(); }
+
+private:
+    QString salida(size_t n) const;
+    QString m_entrada, m_carpeta;
+    std::vector<std::unique_ptr<ProcesoHijo>> m_hijos;
+};
 
 // In a child: one result for the parent, as a line of its output.
 void resultadoHijo(const QString &r);
