@@ -40,24 +40,6 @@ public:
         return p;
     }
 
-    // The rows of `consultas` in turn, each as "value|value" ("Null" for Null).
-    QStringList filas(std::initializer_list<const char *> consultas)
-    {
-        QStringList r;
-        for (const char *c : consultas) {
-            auto q = db().query(QString::fromLatin1(c));
-            EXPECT_TRUE(q.ok()) << q.error().toStdString();
-            for (const QSqlRecord &f : q.valueOr({})) {
-                QStringList v;
-                for (int i = 0; i < f.count(); ++i)
-                    v << (f.value(i).isNull() ? QStringLiteral("Null")
-                                              : f.value(i).toString().trimmed());
-                r << v.join(u'|');
-            }
-        }
-        return r;
-    }
-
     data::ClaveDocumento clave { 2, QStringLiteral("FS1"), 3, 0 };
 };
 

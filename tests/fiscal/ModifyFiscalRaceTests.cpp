@@ -268,23 +268,6 @@ protected:
             .value(0);
     }
 
-    // The rows of `consultas` in turn, each as "value|value".
-    QStringList filas(std::initializer_list<const char *> consultas)
-    {
-        QStringList r;
-        for (const char *c : consultas) {
-            auto q = db().query(QString::fromLatin1(c));
-            EXPECT_TRUE(q.ok()) << q.error().toStdString();
-            for (const QSqlRecord &f : q.valueOr({})) {
-                QStringList v;
-                for (int i = 0; i < f.count(); ++i)
-                    v << f.value(i).toString().trimmed();
-                r << v.join(u'|');
-            }
-        }
-        return r;
-    }
-
     QTemporaryDir m_dir;
     std::unique_ptr<test::FirmanteEnHilo> m_hilo;
     RetencionFirma m_retencion;

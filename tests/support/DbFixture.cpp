@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -442,6 +443,23 @@ void DbTest::sql(const QString &statements)
 {
     const Status st = ConexionBD().runScript(statements);
     ASSERT_TRUE(st.ok()) << st.error().toStdString();
+}
+
+QStringList DbTest::filas(std::initializer_list<const char *> consultas)
+{
+    QStringList r;
+    for (const char *c : consultas) {
+        auto q = db().query(QString::fromLatin1(c));
+        EXPECT_TRUE(q.ok()) << q.error().toStdString();
+        for (const QSqlRecord &f : q.valueOr({})) {
+            QStringList v;
+            for (int i = 0; i < f.count(); ++i)
+                v << (f.value(i).isNull() ? QStringLiteral("Null")
+                                          : f.value(i).toString().trimmed());
+            r << v.join(u'|');
+        }
+    }
+    return r;
 }
 
 void DbTest::dropStatisticsViews()

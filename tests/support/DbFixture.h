@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +78,8 @@ protected:
     void loadDemo();
     // Runs SQL that sets up a case; fails the test when it fails.
     void sql(const QString &statements);
+    // The rows of `consultas` in turn, each as "value|value" (trimmed; "Null" for Null).
+    QStringList filas(std::initializer_list<const char *> consultas);
     // Drops the statistics views, which read the line and catalogue tables: for a test that
     // takes one of those tables or columns away (PostgreSQL refuses while a view reads it).
     void dropStatisticsViews();
