@@ -224,6 +224,7 @@ TEST_P(ModificacionTicketBAITest, ASignerThatFailsEitherRecordUndoesEverything)
         { "the new record, the connection closed", 2, FirmanteTBAIFalso::Modo::Cierra },
         { "the new record, no signature value", 2, FirmanteTBAIFalso::Modo::SinFirma },
         { "the cancelling record, a reply that is not XML", 1, FirmanteTBAIFalso::Modo::NoXml },
+        { "the new record, a silent signer", 2, FirmanteTBAIFalso::Modo::Silencio },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);

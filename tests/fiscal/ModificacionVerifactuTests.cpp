@@ -172,22 +172,43 @@ TEST_P(ModificacionVerifactuTest, TheCancellationGoesFirstThenTheRegistration)
         << mw->fallosValidacion().join(u'\n').toStdString();
 }
 
-// A refused cancellation is told with the middleware's reply; the credit note stays unmarked, and
-// the registration stays queued behind it, unsent; both documents stand.
+// A cancellation the middleware does not accept (success false, an empty reply, one that is not
+// JSON, a server error) is told; the credit note stays unmarked, and the registration stays
+// queued behind it, unsent; both documents stand.
 TEST_P(ModificacionVerifactuTest, ARefusedCancellationLeavesTheRegistrationQueued)
 {
-    mw->responde("/invoices/invoice-cancellation", S::answer(200, R"({"success":false})"));
-    FiscalModificacion fiscal;
-    const ResultadoModificacion r = modifica(fiscal);
-    ASSERT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
-    ASSERT_FALSE(fiscal.avisosVerifactu.empty());
-    EXPECT_TRUE(fiscal.avisosVerifactu[0].mensaje.startsWith(u"Error al Cancelar la factura: "))
-        << fiscal.avisosVerifactu[0].mensaje.toStdString();
-    EXPECT_TRUE(mw->peticiones("/invoices/invoice-entry").isEmpty());
-    EXPECT_EQ(marcas("FR", 57), "0/0");
-    EXPECT_EQ(marcas("FS", 58), "0/0");
-    EXPECT_EQ(estado(QStringLiteral("FR-57")), u"Pending");
-    EXPECT_EQ(estado(QStringLiteral("FS58")), u"Pending");
+    struct Caso
+    {
+        const char *nombre;
+        int estado;
+        const char *cuerpo;
+    };
+    const Caso casos[] = {
+        { "success false", 200, R"({"success":false})" },
+        { "an empty reply", 200, "" },
+        { "a reply that is not JSON", 200, "<html>error</html>" },
+        { "a server error", 500, "" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Tira WHERE N_Tiquet <> 40; DELETE FROM "
+                           "DocumentosAnulados; DELETE FROM VERIFACTU_ENVIOS WHERE Factura <> "
+                           "'FS40'; UPDATE Departamentos SET Tiquet = 58, TiquetAbono = 57"));
+        mw = std::make_unique<M>();
+        Param.lURL_Verifactu = mw->url();
+        mw->responde("/invoices/invoice-cancellation", S::answer(c.estado, c.cuerpo));
+        FiscalModificacion fiscal;
+        const ResultadoModificacion r = modifica(fiscal);
+        ASSERT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
+        ASSERT_FALSE(fiscal.avisosVerifactu.empty());
+        EXPECT_TRUE(fiscal.avisosVerifactu[0].mensaje.startsWith(u"Error al Cancelar la factura: "))
+            << fiscal.avisosVerifactu[0].mensaje.toStdString();
+        EXPECT_TRUE(mw->peticiones("/invoices/invoice-entry").isEmpty());
+        EXPECT_EQ(marcas("FR", 57), "0/0");
+        EXPECT_EQ(marcas("FS", 58), "0/0");
+        EXPECT_EQ(estado(QStringLiteral("FR-57")), u"Pending");
+        EXPECT_EQ(estado(QStringLiteral("FS58")), u"Pending");
+    }
 }
 
 // A modification that fails before its commit leaves neither record behind.
