@@ -286,6 +286,90 @@ Status GuardaProducto(Db &db, const FichaProducto &ficha, ModoFicha modo, int ca
     });
 }
 
+Status BorraProducto(Db &db, int familia, int producto, int camarero)
+{
+    return enTransaccion(db, [&]() -> Status {
+        Status s = RegistraOperacion(db, camarero, 0,
+            QStringLiteral("BORRADO ARTICULO: %1/%2").arg(producto).arg(familia),
+            QStringLiteral("0"), 0, 0, 0, 0, QString());
+        if (!s.ok())
+            return falloBd(db, s);
+        for (const char *tabla : { "Productos", "Botones" }) {
+            s = ejecuta(db,
+                QStringLiteral("DELETE FROM %1 WHERE IdProducto = ? AND IdCategoria = ?")
+                    .arg(QLatin1String(tabla)),
+                { producto, familia });
+            if (!s.ok())
+                return s;
+        }
+        return sella(db, "PRODUCTOS");
+    });
+}
+
+Status AplicaCocinaFamilia(Db &db, int familia, const CocinaFamilia &cocina)
+{
+    QVariantList valores { cocina.imprimeCocina ? 1 : 0, cocina.enviaPredCocina ? 1 : 0 };
+    for (size_t i = 0; i < cocina.impresoras.size(); ++i) {
+        const QString &impresora = cocina.impresoras[i];
+        // The first two printers are read as "none" when Null, the others when empty.
+        valores << (impresora.isEmpty() && i < 2 ? QVariant() : QVariant(impresora));
+    }
+    valores << familia;
+    return enTransaccion(db, [&]() -> Status {
+        Status s = ejecuta(db,
+            QStringLiteral("UPDATE Productos SET ImprimeCocina = ?, EnviaPredCocina = ?, "
+                           "Impresora1 = ?, Impresora2 = ?, Impresora3 = ?, Impresora4 = ?, "
+                           "Impresora5 = ?, Impresora6 = ?, Impresora7 = ?, Impresora8 = ?, "
+                           "Impresora9 = ? WHERE IdCategoria = ?"),
+            valores);
+        if (!s.ok())
+            return s;
+        return sella(db, "PRODUCTOS");
+    });
+}
+
+Result<bool> TraspasaProducto(Db &db, int familia, int producto, const QString &destino)
+{
+    bool hecho = false;
+    const Status st = enTransaccion(db, [&]() -> Status {
+        bool esNumero = false;
+        const int d = destino.trimmed().toInt(&esNumero);
+        if (!esNumero || d == familia)
+            return {};
+        auto existe = bloqueaFamilia(db, d, false);
+        if (!existe.ok())
+            return Status::failureOf(existe);
+        if (!*existe)
+            return {};
+        auto ocupado = db.scalar(
+            QStringLiteral(
+                "SELECT COUNT(*) FROM Productos WHERE IdCategoria = ? AND IdProducto = ?"),
+            { d, producto });
+        if (!ocupado.ok())
+            return falloBd(db, ocupado);
+        if (ocupado->toInt() > 0)
+            return {};
+        const std::pair<const char *, const char *> tablas[] = { { "Productos", "IdCategoria" },
+            { "Botones", "IdCategoria" }, { "TiraZ", "Categoria" } };
+        for (const auto &[tabla, columna] : tablas) {
+            const QString clave = QLatin1String(tabla) == QLatin1String("TiraZ")
+                ? QStringLiteral("Codigo")
+                : QStringLiteral("IdProducto");
+            Status s = ejecuta(db,
+                QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND %3 = ?")
+                    .arg(QLatin1String(tabla), QLatin1String(columna), clave),
+                { d, familia, producto });
+            if (!s.ok())
+                return s;
+        }
+        hecho = true;
+        return sella(db, "PRODUCTOS");
+    });
+    if (!st.ok())
+        return Result<bool>::failureOf(st);
+    return hecho;
+}
+
 Result<int> PropuestaCodigoProducto(int idCategoria, bool listaVacia)
 {
     if (!listaVacia) {

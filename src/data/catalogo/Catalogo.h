@@ -62,6 +62,29 @@ struct TarifaEscandallo
 platform::Status GuardaProducto(platform::Db &db, const FichaProducto &ficha, ModoFicha modo,
     int camarero, const TarifaEscandallo &tarifa, int departamentoTarifa);
 
+// Deletes product `producto` of `familia` with its panel buttons, in one transaction with the
+// log row "BORRADO ARTICULO: " + code + "/" + family for `camarero` and the 'PRODUCTOS' stamp: a
+// failure leaves neither the log row nor a half deletion. Its history lines stay.
+platform::Status BorraProducto(platform::Db &db, int familia, int producto, int camarero);
+
+// The kitchen settings of the product card, for the whole family.
+struct CocinaFamilia
+{
+    bool imprimeCocina = false;
+    bool enviaPredCocina = false;
+    std::array<QString, 9> impresoras {}; // Impresora1 .. Impresora9; empty for none
+};
+// Copies them onto every product of `familia`, in one transaction: Impresora1 and Impresora2
+// empty are Null, the others the empty text.
+platform::Status AplicaCocinaFamilia(platform::Db &db, int familia, const CocinaFamilia &cocina);
+
+// Moves product `producto` of `familia` into the family `destino` (its text as typed), with its
+// panel buttons and its history lines (TiraZ), in one transaction; open lines and the day's
+// Tira keep the old family. False, nothing written, for an empty destination, a family that
+// does not exist (read locked in the move's transaction) or one that already has the code.
+platform::Result<bool> TraspasaProducto(
+    platform::Db &db, int familia, int producto, const QString &destino);
+
 // The code proposed for a new product of the family: when the window's list of the family is
 // not empty, the highest code of its products plus one, hidden ones included; else (or when the
 // family has no product left) the family code followed by "01".
