@@ -12,7 +12,6 @@
 #include "data/lookups/Personal.h"
 #include "data/tira/Numeracion.h"
 #include "data/tira/Operaciones.h"
-#include "hotel/AlmacenFront.h"
 #include "hotel/DesvioPMS.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/db/Db.h"
@@ -322,19 +321,7 @@ struct ApuntesNuevo
     // The new document's own department's rate, whatever department the sales screen shows.
     Result<QString> textoIva() const
     {
-        auto t = data::DevuelveIvaTexto(p.clave.departamento);
-        if (!t.ok())
-            return t;
-        return t->size() < 3 ? *t + QStringLiteral(".00") : *t;
-    }
-
-    // The new document's lines marked as posted, by its whole key.
-    Status marcaCargado()
-    {
-        auto r
-            = db.exec(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE ") + clave.condicion(),
-                clave.valores());
-        return r.ok() ? Status() : Status::failureOf(r);
+        return TextoIvaDocumento(p.clave.departamento, RellenoIva::Tips);
     }
 
     // A stock record of the edit: its failure fails the slot, and one that reached the hotel
@@ -342,12 +329,10 @@ struct ApuntesNuevo
     Status almacen(hotel::ResultadoApunte (*escribe)(Db &, const RegistroAlmacen &),
         const RegistroAlmacen &r, int fila)
     {
-        const hotel::FicheroAlmacen fichero = escribe == hotel::CargaFrontBCF
-            ? hotel::FicheroAlmacen::Resumen
-            : hotel::FicheroAlmacen::Lineas;
-        return apunta(hotel::ApunteDeAlmacen(r, fichero),
-            hotel::FilaEntregadoAlmacen(fichero, fila), hotel::kTituloApunteFront,
-            [&] { return escribe(db, r); });
+        auto res = ApunteAlmacenConRegistro(db, entregas, MesaReversion(clave), escribe, r, fila);
+        if (!res.ok())
+            return Status::failureOf(res);
+        return res->ok() ? Status() : falla(*res, hotel::kTituloApunteFront);
     }
 
     Status fila(ValoresFila f, const AjustesReversion &a)
@@ -415,7 +400,7 @@ struct ApuntesNuevo
             if (edicion && c.ivaIncluido && !albaran)
                 EscribeLogTicket(QStringLiteral("Cargo postivo a PMS OK"));
             if (edicion)
-                if (const Status st = marcaCargado(); !st.ok())
+                if (const Status st = MarcaCargadoAFront(db, clave); !st.ok())
                     return st;
             if (!albaran && a.compruebaCargos) {
                 auto hay = hotel::CompruebaCargoDBF(db, f.habitacion,
@@ -455,7 +440,8 @@ namespace {
 
 // The edit's cancelling document, printed as its own cancellation would print it: a delivery
 // note's, a credit note's, or an ordinary cancelling ticket's (never a negative ticket).
-void imprimeCancelador(const PeticionAnulacion &p, ResultadoModificacion &res)
+// `tipoFila0`: the type of the panel's first method (TipoFilaCero).
+void imprimeCancelador(const PeticionAnulacion &p, int tipoFila0, ResultadoModificacion &res)
 {
     const data::ClaveDocumento &clave = p.clave;
     DocumentoImpresoAnulacion impreso;
@@ -469,8 +455,7 @@ void imprimeCancelador(const PeticionAnulacion &p, ResultadoModificacion &res)
                                                        : RutinaAnulacion::TiquetAbono;
         impreso.numero = res.anulacion.numero;
     }
-    auto tipo = TipoFilaCero(p.panel, clave.departamento);
-    impreso.tipoFormaPago = tipo.ok() ? *tipo : -1;
+    impreso.tipoFormaPago = tipoFila0;
     if (const Status st = ImprimeAnulacion(impreso); !st.ok())
         AnotaFalloImpresion(res.avisosImpresion, QStringLiteral("Impresión de la anulación"),
             st.error(), res.anulacion.numero, res.anulacion.albaran);
@@ -559,12 +544,14 @@ ResultadoModificacion ModificaSinFiscal(
     TotalPagos totales;
     totales.total = p.panel.total;
     bool ivaIncluidoEdicion = false;
+    int tipoFila0 = -1; // the edit's, also for its prints
     if (p.desdeEdicion) {
         // The new document's parts as the hotel takes a document's: with VAT where the
         // department posts so, at cost for an invitation under lInviCoste, else net.
         auto tipo = TipoFilaCero(p.panel, dpto);
         if (!tipo.ok())
             return fallaDb(tipo.error());
+        tipoFila0 = *tipo;
         auto ivaIncluido = data::EnviaFrontIvaIncDpto(dpto);
         if (!ivaIncluido.ok())
             return fallaDb(ivaIncluido.error());
@@ -645,14 +632,13 @@ ResultadoModificacion ModificaSinFiscal(
     // The prints run after the commit: a printer's failure is told, the modification stands.
     // The edit's modification gives the cancelling document its paper first.
     if (p.desdeEdicion)
-        imprimeCancelador(p, res);
+        imprimeCancelador(p, tipoFila0, res);
     // A delivery note names the old ticket, or the old delivery note when it replaces one.
     DocumentoImpresoAnulacion impreso;
     if (p.desdeEdicion) {
         impreso.rutina
             = nuevo->esAlbaran ? RutinaAnulacion::EdicionAlbaran : RutinaAnulacion::EdicionTiquet;
-        auto tipo = TipoFilaCero(p.panel, dpto);
-        impreso.tipoFormaPago = tipo.ok() ? *tipo : -1;
+        impreso.tipoFormaPago = tipoFila0;
     } else {
         impreso.rutina
             = nuevo->esAlbaran ? RutinaAnulacion::ModificaAlbaran : RutinaAnulacion::ModificaTiquet;

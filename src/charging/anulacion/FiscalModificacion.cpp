@@ -65,6 +65,9 @@ PasosFiscalesModificacion PasosFiscales(const PeticionAnulacion &p, FiscalModifi
 
     f.trasAnulacion = [&p, &e, dpto](Db &db, const DocumentoAnulacion &a) -> AvisoCobro {
         EscribeLogTicket(QStringLiteral("Entro envio TicketBai"));
+        // No cancelling ticket (a delivery note's cancellation), or no link: nothing to read.
+        if (Param.lActivadoConexionTicketBAI == 0 || p.clave.nTiquet <= 0 || a.numero <= 0)
+            return {};
         // The credit note of the old ticket: its lines, signs turned, under the reversal's total.
         DocumentoCerradoTBAI doc;
         doc.caso = CasoTBAI::AbonoModificacion;
@@ -81,12 +84,10 @@ PasosFiscalesModificacion PasosFiscales(const PeticionAnulacion &p, FiscalModifi
         doc.dto = *dto;
         doc.total = a.total;
         doc.exigeFirma = true;
-        if (p.clave.nTiquet > 0 && a.numero > 0) {
-            auto firmado = fiscal::ticketbai::FirmaDocumentoEnTransaccion(db, doc, e.tbaiAnulacion);
-            if (!firmado.ok())
-                return avisoFirma(firmado.error());
-            e.firmadoAnulacion = *firmado;
-        }
+        auto firmado = fiscal::ticketbai::FirmaDocumentoEnTransaccion(db, doc, e.tbaiAnulacion);
+        if (!firmado.ok())
+            return avisoFirma(firmado.error());
+        e.firmadoAnulacion = *firmado;
         return {};
     };
 

@@ -93,6 +93,40 @@ Result<ResultadoApunte> ApunteConRegistro(Db &db, EntregasReversion &e, const Ca
     return res;
 }
 
+Result<ResultadoApunte> ApunteAlmacenConRegistro(Db &db, EntregasReversion &e, const QString &mesa,
+    ResultadoApunte (*escribe)(Db &, const RegistroAlmacen &), const RegistroAlmacen &registro,
+    int fila)
+{
+    using hotel::FicheroAlmacen;
+    const FicheroAlmacen fichero = escribe == hotel::CargaFrontBCF ? FicheroAlmacen::Resumen
+        : escribe == hotel::CargaFrontBCF2                         ? FicheroAlmacen::Tips
+                                                                   : FicheroAlmacen::Lineas;
+    return ApunteConRegistro(db, e, hotel::ApunteDeAlmacen(registro, fichero), mesa,
+        hotel::FilaEntregadoAlmacen(fichero, fila), [&] { return escribe(db, registro); });
+}
+
+Status MarcaCargadoAFront(Db &db, const data::ClaveDocumento &clave)
+{
+    auto res = db.exec(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE ") + clave.condicion(),
+        clave.valores());
+    return res.ok() ? Status() : Status::failureOf(res);
+}
+
+Result<QString> TextoIvaDocumento(int dpto, RellenoIva relleno)
+{
+    auto t = DevuelveIvaTexto(dpto);
+    if (!t.ok())
+        return t;
+    QString texto = *t;
+    const qsizetype n = texto.size();
+    if (n == 2 || (n == 1 && relleno == RellenoIva::Tiquet)
+        || (n < 2 && relleno == RellenoIva::Tips))
+        texto += QStringLiteral(".00");
+    else if (n == 3 && relleno == RellenoIva::Tiquet)
+        texto += u'0';
+    return texto;
+}
+
 namespace {
 
 // One posting of the reversal: any answer other than posted fails it.
@@ -111,12 +145,11 @@ Status escribeAlmacen(ReversionEnCurso &r,
     ResultadoApunte (*escribe)(Db &, const RegistroAlmacen &), const RegistroAlmacen &registro,
     int fila)
 {
-    using hotel::FicheroAlmacen;
-    const FicheroAlmacen fichero = escribe == hotel::CargaFrontBCF ? FicheroAlmacen::Resumen
-        : escribe == hotel::CargaFrontBCF2                         ? FicheroAlmacen::Tips
-                                                                   : FicheroAlmacen::Lineas;
-    return apunta(r, hotel::ApunteDeAlmacen(registro, fichero),
-        hotel::FilaEntregadoAlmacen(fichero, fila), [&] { return escribe(r.db, registro); });
+    auto res = ApunteAlmacenConRegistro(
+        r.db, r.entregas, MesaReversion(r.clave), escribe, registro, fila);
+    if (!res.ok())
+        return Status::failureOf(res);
+    return res->ok() ? Status() : fallaApunte(r, *res);
 }
 
 // The cancelling document's lines are marked as posted, by its whole key: a credit note numbers
@@ -131,10 +164,7 @@ Status marcaCargado(ReversionEnCurso &r)
         cancelador.albaran = r.anulacion.albaran;
     else
         cancelador.nTiquet = r.anulacion.numero;
-    auto res = r.db.exec(
-        QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE ") + cancelador.condicion(),
-        cancelador.valores());
-    return res.ok() ? Status() : Status::failureOf(res);
+    return MarcaCargadoAFront(r.db, cancelador);
 }
 
 // The terminal department's VAT rate as the stock records carry it.
@@ -174,26 +204,6 @@ RegistroAlmacen registroDe(
     reg.albaran = r.ajustes.edicion ? 0 : r.anulacion.albaran;
     reg.modo = QStringLiteral("Anular");
     return reg;
-}
-
-// How the edit pads the rate text: a delivery note's after two characters alone, a ticket's
-// to two decimals, the tips file's after two characters or fewer.
-enum class RellenoIva { Albaran, Tiquet, Tips };
-
-// The document's own department's rate, whatever department the sales screen shows.
-Result<QString> textoIvaEdicion(const ReversionEnCurso &r, RellenoIva relleno)
-{
-    auto t = DevuelveIvaTexto(r.valores.dptoLista);
-    if (!t.ok())
-        return t;
-    QString texto = *t;
-    const qsizetype n = texto.size();
-    if (n == 2 || (n == 1 && relleno == RellenoIva::Tiquet)
-        || (n < 2 && relleno == RellenoIva::Tips))
-        texto += QStringLiteral(".00");
-    else if (n == 3 && relleno == RellenoIva::Tiquet)
-        texto += u'0';
-    return texto;
 }
 
 // What every posting of a slot carries, turned; each path adds its own.
@@ -250,7 +260,7 @@ Status compruebaCargo(ReversionEnCurso &r, const ValoresFila &f)
 // lines; their answers stay for the slots after.
 Status almacenTiquetEdicion(ReversionEnCurso &r, const ValoresFila &f)
 {
-    auto iva = textoIvaEdicion(r, RellenoIva::Tiquet);
+    auto iva = TextoIvaDocumento(r.valores.dptoLista, RellenoIva::Tiquet);
     if (!iva.ok())
         return Status::failureOf(iva);
     r.almacen = {};
@@ -842,14 +852,11 @@ Status apunteFilaEdicion(ReversionEnCurso &r, const ValoresFila &f)
             if (const Status st = almacenTiquetEdicion(r, f); !st.ok())
                 return st;
         } else if (a.hestrava && !f.tips.isZero()) {
-            auto iva = textoIvaEdicion(r, RellenoIva::Tips);
+            auto iva = TextoIvaDocumento(r.valores.dptoLista, RellenoIva::Tips);
             if (!iva.ok())
                 return Status::failureOf(iva);
-            const RegistroAlmacen reg = registroDe(r, f, f.formaPago, *iva);
-            auto res = ApunteConRegistro(r.db, r.entregas,
-                hotel::ApunteDeAlmacen(reg, hotel::FicheroAlmacen::Tips), MesaReversion(r.clave),
-                hotel::FilaEntregadoAlmacen(hotel::FicheroAlmacen::Tips, f.fila),
-                [&] { return hotel::CargaFrontBCF2(r.db, reg); });
+            auto res = ApunteAlmacenConRegistro(r.db, r.entregas, MesaReversion(r.clave),
+                hotel::CargaFrontBCF2, registroDe(r, f, f.formaPago, *iva), f.fila);
             if (!res.ok())
                 return Status::failureOf(res);
             // Its answer counts where the stock files do, as the summary's.
@@ -886,7 +893,7 @@ Status apunteFilaEdicion(ReversionEnCurso &r, const ValoresFila &f)
         return st;
     if (!albaran || !a.almacen)
         return {};
-    auto iva = textoIvaEdicion(r, RellenoIva::Albaran);
+    auto iva = TextoIvaDocumento(r.valores.dptoLista, RellenoIva::Albaran);
     if (!iva.ok())
         return Status::failureOf(iva);
     if (const Status st

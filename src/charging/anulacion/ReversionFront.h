@@ -200,6 +200,24 @@ Result<hotel::ResultadoApunte> ApunteConRegistro(platform::Db &db, EntregasRever
     const hotel::CargoFront &comoCargo, const QString &mesa, int fila,
     const std::function<hotel::ResultadoApunte()> &envia);
 
+// One stock record (`escribe`: CargaFrontBCF, CargaFrontBCF2 or CargaFrontBLI2) of payment row
+// `fila` under the same rule, logged as its file's own entry.
+Result<hotel::ResultadoApunte> ApunteAlmacenConRegistro(platform::Db &db, EntregasReversion &e,
+    const QString &mesa,
+    hotel::ResultadoApunte (*escribe)(platform::Db &, const hotel::RegistroAlmacen &),
+    const hotel::RegistroAlmacen &registro, int fila);
+
+// The lines of document `clave` marked as posted to the hotel, by its whole key: a credit note
+// numbers from its own counter, so its number alone is also a ticket's of the department.
+platform::Status MarcaCargadoAFront(platform::Db &db, const data::ClaveDocumento &clave);
+
+// How a modification pads the rate text of its stock records: a delivery note's after two
+// characters alone, a ticket's to two decimals, the tips file's (and the new document's) after
+// two characters or fewer.
+enum class RellenoIva { Albaran, Tiquet, Tips };
+// Department `dpto`'s VAT rate text (DevuelveIvaTexto) padded so.
+Result<QString> TextoIvaDocumento(int dpto, RellenoIva relleno);
+
 // What the reversal of one document works on, and what it leaves.
 struct ReversionEnCurso
 {
