@@ -349,15 +349,17 @@ Result<bool> TraspasaProducto(Db &db, int familia, int producto, const QString &
             return falloBd(db, ocupado);
         if (ocupado->toInt() > 0)
             return {};
-        const std::pair<const char *, const char *> tablas[] = { { "Productos", "IdCategoria" },
-            { "Botones", "IdCategoria" }, { "TiraZ", "Categoria" } };
-        for (const auto &[tabla, columna] : tablas) {
-            const QString clave = QLatin1String(tabla) == QLatin1String("TiraZ")
-                ? QStringLiteral("Codigo")
-                : QStringLiteral("IdProducto");
+        // Each table names the product by its family and code columns.
+        const std::array<std::array<const char *, 3>, 3> tablas { {
+            { "Productos", "IdCategoria", "IdProducto" },
+            { "Botones", "IdCategoria", "IdProducto" },
+            { "TiraZ", "Categoria", "Codigo" },
+        } };
+        for (const auto &[tabla, familiaCol, productoCol] : tablas) {
             Status s = ejecuta(db,
                 QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND %3 = ?")
-                    .arg(QLatin1String(tabla), QLatin1String(columna), clave),
+                    .arg(QLatin1String(tabla), QLatin1String(familiaCol),
+                        QLatin1String(productoCol)),
                 { d, familia, producto });
             if (!s.ok())
                 return s;
