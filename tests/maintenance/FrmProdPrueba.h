@@ -84,7 +84,11 @@ protected:
             if (auto *mb = qobject_cast<QMessageBox *>(&d)) {
                 avisos << test::textoDialogo(d);
                 const bool si = !respuestas.isEmpty() && respuestas.takeFirst();
-                mb->button(si ? QMessageBox::Yes : QMessageBox::No)->click();
+                // A notice box has neither: its one key closes it.
+                if (QAbstractButton *b = mb->button(si ? QMessageBox::Yes : QMessageBox::No))
+                    b->click();
+                else
+                    mb->accept();
                 return;
             }
             const QString nombre = d.objectName();
