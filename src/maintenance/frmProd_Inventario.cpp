@@ -11,6 +11,7 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QHeaderView>
 #include <QMessageBox>
 
 namespace kuz::maintenance {
@@ -70,17 +71,17 @@ void frmProd::construyeInventario()
     {
         const char *titulo, *campo;
         Qt::Alignment alineacion;
-        int ancho; // the relative widths 36, 100, 40 ... over the grid's width
+        int ancho; // in the proportions of the card's grid, the date and time read whole
         GridColumn::Formatter formato;
     } columnas[] = {
-        { "Fecha", "Fecha", izquierda, 46, fecha },
-        { "Plato", "DESCPLATO", izquierda, 127, {} },
-        { "Ex.Iniciales", "EXISTENCIA_INICIAL", Qt::AlignCenter, 51, textoNumero },
-        { "Entrada", "ENTRADA", Qt::AlignCenter, 51, textoNumero },
-        { "Salida", "SALIDA", Qt::AlignCenter, 51, textoNumero },
-        { "Coste", "PRECIO_COSTE", Qt::AlignCenter, 76, textoNumero },
-        { "Ex.Actual", "EXISTENCIA_FINAL", Qt::AlignCenter, 76, textoDosDecimales },
-        { "HORA", "HORA", izquierda, 47, hora },
+        { "Fecha", "Fecha", izquierda, 78, fecha },
+        { "Plato", "DESCPLATO", izquierda, 76, {} },
+        { "Ex.Iniciales", "EXISTENCIA_INICIAL", Qt::AlignCenter, 76, textoNumero },
+        { "Entrada", "ENTRADA", Qt::AlignCenter, 58, textoNumero },
+        { "Salida", "SALIDA", Qt::AlignCenter, 50, textoNumero },
+        { "Coste", "PRECIO_COSTE", Qt::AlignCenter, 52, textoNumero },
+        { "Ex.Actual", "EXISTENCIA_FINAL", Qt::AlignCenter, 70, textoDosDecimales },
+        { "HORA", "HORA", izquierda, 60, hora },
     };
     for (const auto &c : columnas) {
         GridColumn columna;
@@ -92,6 +93,7 @@ void frmProd::construyeInventario()
         dxDBGrid1->addColumn(columna);
     }
     dxDBGrid1->setHeadingsFit(true);
+    dxDBGrid1->horizontalHeader()->setStretchLastSection(true);
 
     Label31 = new Label(QStringLiteral("Label31"), fTraspaso);
     Label31->setCaption(QStringLiteral("Familia Destino:"));
