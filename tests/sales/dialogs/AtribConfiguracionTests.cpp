@@ -9,12 +9,15 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/dialogs/frmAtrib.h"
+#include "sales/dialogs/frmAtribM.h"
 #include "sales/dialogs/frmUnAt.h"
+#include "sales/fKUZ.h"
 #include "sales/panel/ArraysBotones.h"
 #include "sales/panel/OpcionesPanel.h"
 #include "sales/panel/PanelVentana.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
+#include "support/PantallaVentas.h"
 #include "support/Pantallazo.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -69,6 +72,8 @@ public:
         app::RegistraEditorOpciones(QStringLiteral("frmAtrib"), {});
         Forms::unload<frmUnAt>();
         Forms::unload<frmAtrib>();
+        Forms::unload<sales::frmAtribM>();
+        Forms::unload<sales::fKUZ>();
         producto.reset();
         lPreguntaPosicionPlato = false;
         DbTest::TearDown();
@@ -77,6 +82,13 @@ public:
     void responde(QDialog &d)
     {
         vistos << test::textoDialogo(d);
+        if (auto *m = qobject_cast<sales::frmAtribM *>(&d)) {
+            anidados << QStringLiteral("%1/%2 %3")
+                            .arg(QString::number(m->cCategoría), m->cCódigo->caption(),
+                                m->cDesc->caption());
+            d.reject();
+            return;
+        }
         if (auto *a = qobject_cast<frmAtrib *>(&d)) {
             if (enPagina)
                 enPagina(*a);
@@ -152,6 +164,7 @@ public:
     QStringList tecleos;
     QList<bool> respuestas;
     QStringList vistos;
+    QStringList anidados; // the options of an option opened: family/code caption
     bool abiertaAlFinal = false;
 };
 
@@ -332,6 +345,35 @@ TEST_P(AtribConfiguracion, AFailedSaveLeavesTheStoredPageAndTheWindowOpen)
         EXPECT_TRUE(error->contains(QStringLiteral("prueba"))) << error->toStdString();
         EXPECT_EQ(atributos(), kGuardados);
     }
+}
+
+// After the editor, an option that has options of its own opens them as at sale, over the sales
+// screen; from the catalogue alone the press only edits.
+TEST_P(AtribConfiguracion, AnOptionWithOptionsOpensThemAfterTheEditor)
+{
+    sql(QStringLiteral(
+        "INSERT INTO Atributos (IdCategoria, IdProducto, IdCodAtributo, Categoria, "
+        "Codigo, Descripcion) VALUES (3, 40, 0, 3, 41, 'Con doble');"
+        "INSERT INTO Departamentos (IdDepartamento, Descripcion) VALUES (1, 'Bar')"));
+    for (const bool ventas : { false, true }) {
+        SCOPED_TRACE(ventas ? "over the sales screen" : "from the catalogue alone");
+        if (ventas) {
+            test::parametrosReserva();
+            Forms::get<sales::fKUZ>();
+        }
+        vistos.clear();
+        anidados.clear();
+        enPagina = [](frmAtrib &a) {
+            a.lBoton_Click(0);
+            a.lBoton_Click(5); // Doble has none
+            a.bCancelar->press();
+        };
+        configura();
+        EXPECT_EQ(vistos.filter(QStringLiteral("frmUnAt")).size(), 2);
+        EXPECT_EQ(
+            anidados, ventas ? QStringList { QStringLiteral("3/40 Sin hielo") } : QStringList {});
+    }
+    EXPECT_EQ(atributos().size(), kGuardados.size() + 1);
 }
 
 KUZ_INSTANTIATE_DB_TEST(AtribConfiguracion);
