@@ -6,6 +6,8 @@
 #include "dialogs/EditoresOpciones.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "sales/dialogs/frmAPla.h"
+#include "sales/dialogs/frmGPla.h"
 #include "sales/dialogs/frmUnAt.h"
 #include "sales/panel/ArraysBotones.h"
 #include "sales/panel/OpcionesPanel.h"
@@ -99,13 +101,13 @@ void frmAtrib::Command1_Click()
 void frmAtrib::bAbrir_Click()
 {
     panel::cTipoPlantilla = QStringLiteral("Atributos");
-    app::AvisoOpcionNoDisponible(QStringLiteral("frmAPla"));
+    frmAPla::abre(*this, this);
 }
 
 void frmAtrib::bGuardar_Click()
 {
     panel::cTipoPlantilla = QStringLiteral("Atributos");
-    app::AvisoOpcionNoDisponible(QStringLiteral("frmGPla"));
+    frmGPla::abre(*this, this);
 }
 
 void registraConfiguracionAtributos()

@@ -8,8 +8,10 @@
 #include "maintenance/frmColores.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "sales/dialogs/frmAPla.h"
 #include "sales/dialogs/frmAtrib.h"
 #include "sales/dialogs/frmAtribM.h"
+#include "sales/dialogs/frmGPla.h"
 #include "sales/dialogs/frmUnAt.h"
 #include "sales/fKUZ.h"
 #include "sales/panel/ArraysBotones.h"
@@ -95,6 +97,23 @@ public:
             abiertaAlFinal = a->isVisible();
             return;
         }
+        if (auto *g = qobject_cast<sales::frmGPla *>(&d)) {
+            tiposPlantilla << (g->tipo() == panel::TipoPlantilla::Atributos);
+            g->cNombre->setText(QStringLiteral("Whisky"));
+            g->bAceptar->press();
+            return;
+        }
+        if (auto *l = qobject_cast<sales::frmAPla *>(&d)) {
+            tiposPlantilla << (l->tipo() == panel::TipoPlantilla::Atributos);
+            for (int i = 0; i < l->Data1->rowCount(); ++i) {
+                l->Data1->moveTo(i);
+                if (l->Data1->value(QStringLiteral("Descripcion")).toString().trimmed()
+                    == u"Puntos")
+                    break;
+            }
+            l->bAceptar->press();
+            return;
+        }
         if (auto *e = qobject_cast<frmUnAt *>(&d)) {
             if (enEditor)
                 enEditor(*e);
@@ -164,6 +183,7 @@ public:
     QStringList tecleos;
     QList<bool> respuestas;
     QStringList vistos;
+    QList<bool> tiposPlantilla; // each template dialog opened on attribute templates
     QStringList anidados; // the options of an option opened: family/code caption
     bool abiertaAlFinal = false;
 };
@@ -345,6 +365,47 @@ TEST_P(AtribConfiguracion, AFailedSaveLeavesTheStoredPageAndTheWindowOpen)
         EXPECT_TRUE(error->contains(QStringLiteral("prueba"))) << error->toStdString();
         EXPECT_EQ(atributos(), kGuardados);
     }
+}
+
+// The template keys work on attribute templates of this page: the page saved under a name, and
+// a template laid onto it, under the stored options that the return lays again.
+TEST_P(AtribConfiguracion, TheTemplateKeysSaveAndLayThePage)
+{
+    sql(QStringLiteral(
+        "INSERT INTO Plantillas (IdCodPlantilla, Descripcion, Maestra) VALUES "
+        "(7, 'Puntos', 0);"
+        "INSERT INTO PlantillaAtributos (IdCodPlantilla, Maestra, Codigo, "
+        "IdCategoria, IdProducto, Descripcion, CTexto, CFondo) VALUES "
+        "(7, 0, 2, 3, 41, 'Poco hecho', 15, 4), (7, 0, 5, 0, 0, 'Muy hecho', 15, 6)"));
+    // A template carries no supplement or free description of its own into these arrays.
+    sales::OpcionSuplemento.fill(Importe());
+    sales::BotonDescLibre.fill(false);
+    panel::cTipoPlantilla = QStringLiteral("Combinados");
+    enPagina = [this](frmAtrib &a) {
+        a.bGuardar->press();
+        EXPECT_EQ(panel::cTipoPlantilla, QStringLiteral("Atributos"));
+        panel::cTipoPlantilla = QStringLiteral("Combinados");
+        a.bAbrir->press();
+        EXPECT_EQ(panel::cTipoPlantilla, QStringLiteral("Atributos"));
+        QStringList pagina;
+        for (int i = 0; i < a.bBoton.count(); ++i)
+            if (!a.lBoton(i)->text().isEmpty())
+                pagina << QString::number(i) + u' ' + a.lBoton(i)->text();
+        EXPECT_EQ(pagina, (QStringList { "0 Sin hielo", "2 Poco hecho", "5 Doble" }));
+        respuestas << false;
+        a.bAceptar2->press();
+    };
+    configura();
+    EXPECT_EQ(tiposPlantilla, (QList<bool> { true, true }));
+    EXPECT_EQ(filas({ "SELECT p.Descripcion, a.Codigo, a.Descripcion, a.CFondo, a.CTexto, "
+                      "a.DescLibre, a.IdCategoria, a.IdProducto FROM Plantillas p JOIN "
+                      "PlantillaAtributos a ON a.IdCodPlantilla = p.IdCodPlantilla WHERE "
+                      "p.Descripcion = 'Whisky' ORDER BY a.Codigo" }),
+        (QStringList { "Whisky|0|Sin hielo|14|0|1|3|40", "Whisky|5|Doble|4|15|0|3|41" }));
+    EXPECT_EQ(atributos(),
+        (QStringList { "1|10|0|Sin hielo|14|0|1|10|3|40", "1|10|2|Poco hecho|4|15|0|0|3|41",
+            "1|10|5|Doble|4|15|0|20|3|41", "1|11|3|Viejo|2|1|0|30|3|40",
+            "2|30|0|Sopa|14|0|0|0|3|40" }));
 }
 
 // After the editor, an option that has options of its own opens them as at sale, over the sales
