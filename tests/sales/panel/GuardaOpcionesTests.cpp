@@ -1,13 +1,17 @@
 // A product's option page as its editors save it: the product's rows replaced by the page's in
 // slot order, empty tags given the editor's defaults, captions cut where the editor cuts them,
 // the family copy of either editor, all of it or nothing, and one page left when two terminals
-// save at once.
+// save at once. Saved templates: one per name and kind, replaced, deleted, keyed by their own
+// insert, and a name two terminals save at once saved once.
 #include "platform/db/Db.h"
+#include "platform/db/Schema.h"
 #include "sales/panel/GuardaOpciones.h"
 #include "sales/panel/OpcionesPanel.h"
 #include "support/DbFixture.h"
+#include "support/TestEnvironment.h"
 #include "support/Textos.h"
 
+#include <QFile>
 #include <QSqlRecord>
 
 #include <functional>
@@ -584,5 +588,69 @@ TEST_P(GuardaPlantillaTest, TwoTerminalsSavingOneNewNameSaveOneAndTheOtherIsAske
 }
 
 KUZ_INSTANTIATE_DB_TEST(GuardaPlantillaTest);
+
+// A site made before template names were unique may hold one name twice: the upgrade keeps the
+// first template under it and gives the others their key, each with its own buttons.
+class NombresRepetidosTest : public ::testing::TestWithParam<platform::Engine>
+{
+};
+
+TEST_P(NombresRepetidosTest, AnOlderSitesRepeatedNamesKeepTheFirstAndTheOthersTakeTheirKey)
+{
+    if (GetParam() == platform::Engine::PostgreSQL && !test::postgresServer())
+        GTEST_SKIP() << "no PostgreSQL server given";
+    test::TestDatabase base(GetParam());
+    ASSERT_TRUE(base.ok());
+    Db db;
+    ASSERT_TRUE(base.open(db).ok());
+    auto ficheros
+        = platform::Schema(test::sourceDir() + QStringLiteral("/db/schema")).files(GetParam());
+    ASSERT_TRUE(ficheros.ok()) << ficheros.error().toStdString();
+    const auto aplica = [&db](const platform::SchemaFile &f) {
+        QFile fichero(f.path);
+        EXPECT_TRUE(fichero.open(QIODevice::ReadOnly));
+        const platform::Status s = db.runScript(QString::fromUtf8(fichero.readAll()));
+        EXPECT_TRUE(s.ok()) << f.name.toStdString() << ": " << s.error().toStdString();
+    };
+    const QString primero = QStringLiteral("998zx_plantillas");
+    for (const platform::SchemaFile &f : *ficheros)
+        if (f.name < primero)
+            aplica(f);
+    ASSERT_TRUE(
+        db.runScript(QStringLiteral("INSERT INTO Plantillas (IdCodPlantilla, Descripcion, Maestra) "
+                                    "VALUES (4, 'Carnes', 0), (7, 'Carnes', 1), (9, 'Otra', 0);"
+                                    "INSERT INTO PlantillaAtributos (IdCodPlantilla, Codigo, "
+                                    "Descripcion) VALUES (4, 0, 'Poco'), (7, 1, 'Mucho');"
+                                    "INSERT INTO PlantillaCombinados (Descripcion) VALUES "
+                                    "('Refrescos'), ('Refrescos')"))
+            .ok());
+    for (const platform::SchemaFile &f : *ficheros)
+        if (f.name >= primero)
+            aplica(f);
+    const auto lee = [&db](const char *sql) {
+        QStringList l;
+        auto r = db.query(QString::fromLatin1(sql));
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        for (const QSqlRecord &f : r.valueOr({}))
+            l << f.value(0).toString() + u'|' + f.value(1).toString();
+        return lista(l);
+    };
+    EXPECT_EQ(lee("SELECT p.Descripcion, b.Descripcion FROM Plantillas p LEFT JOIN "
+                  "PlantillaAtributos b ON b.IdCodPlantilla = p.IdCodPlantilla "
+                  "ORDER BY p.IdCodPlantilla"),
+        "Carnes|Poco / Carnes (7)|Mucho / Otra|");
+    EXPECT_EQ(lee("SELECT Descripcion, ID FROM PlantillaCombinados ORDER BY ID"),
+        "Refrescos|1 / Refrescos (2)|2");
+    // The next template's key is past the highest.
+    PlantillaGuardada p;
+    p.nombre = QStringLiteral("Nueva");
+    ASSERT_TRUE(GuardaPlantilla(db, p, false).ok());
+    EXPECT_EQ(lee("SELECT Descripcion, IdCodPlantilla FROM Plantillas WHERE Descripcion = "
+                  "'Nueva'"),
+        "Nueva|10");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Db, NombresRepetidosTest, ::testing::ValuesIn(test::engines()), test::engineName);
 
 } // namespace guarda_opciones_tests
