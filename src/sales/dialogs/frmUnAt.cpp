@@ -42,7 +42,7 @@ frmUnAt::frmUnAt()
     Label1->setCaption(QStringLiteral("Descripción:"));
     placeTwips(Label1, 120, 360, 1380, 360);
     cDescripción = new TextField(QStringLiteral("cDescripción"), cFicha);
-    cDescripción->setMaxLength(50);
+    cDescripción->setMaxLength(100); // Atributos.Descripcion
     placeTwips(cDescripción, 1560, 300, 3660, 480);
     bAlfa = new TouchButton(QStringLiteral("bAlfa"), QStringLiteral("Teclado"), cFicha);
     placeTwips(bAlfa, 5340, 240, 1140, 600);
