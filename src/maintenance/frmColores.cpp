@@ -235,7 +235,8 @@ void frmColores::bAceptar_Click()
         return;
     }
     if (llamador
-        && (cFormulario == QLatin1String("frmCateg") || cFormulario == QLatin1String("frmProd")))
+        && (cFormulario == QLatin1String("frmCateg") || cFormulario == QLatin1String("frmProd")
+            || cFormulario == QLatin1String("frmUnAt")))
         llamador->tomaMuestra(m_muestra);
     accept();
 }

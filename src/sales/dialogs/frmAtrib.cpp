@@ -151,9 +151,10 @@ void frmAtrib::construye()
     connect(bAceptar, &TouchButton::activated, this, &frmAtrib::bAceptar_Click);
     connect(bCancelar, &TouchButton::activated, this, &frmAtrib::bCancelar_Click);
     connect(cElección, &Label::clicked, this, &frmAtrib::cElección_Click);
-    // Configuring a product's options is not built yet.
-    for (TouchButton *b : { bEliminar2, Command1, bAbrir, bGuardar })
-        connect(b, &TouchButton::activated, this, [b] { app::AvisoOpcionNoDisponible(b->text()); });
+    connect(bEliminar2, &TouchButton::activated, this, &frmAtrib::bEliminar2_Click);
+    connect(Command1, &TouchButton::activated, this, &frmAtrib::Command1_Click);
+    connect(bAbrir, &TouchButton::activated, this, &frmAtrib::bAbrir_Click);
+    connect(bGuardar, &TouchButton::activated, this, &frmAtrib::bGuardar_Click);
 }
 
 void frmAtrib::onLoad()

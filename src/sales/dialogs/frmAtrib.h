@@ -3,6 +3,7 @@
 #include "platform/core/Importe.h"
 #include "platform/forms/Controls.h"
 #include "sales/dialogs/DialogoOpciones.h"
+#include "sales/panel/GuardaOpciones.h"
 #include "sales/panel/PanelVentana.h"
 
 #include <QGroupBox>
@@ -69,7 +70,7 @@ PrecioMezcla precioMezcla(const FilaCombinado &bebida, const FilaCombinado &mezc
 // the product's options (as text for the line, or each booked as a line of its own), the
 // master options of a line on the table, the mixer of a combined drink, one article of an
 // article group, and the product's option configuration.
-class frmAtrib : public DialogoOpciones
+class frmAtrib : public DialogoOpciones, public panel::EditorPagina
 {
     Q_OBJECT
     Q_PROPERTY(qint64 nID_Menu MEMBER nID_Menu)
@@ -118,6 +119,20 @@ public:
     void bCancelar_Click();
     void cElección_Click();
     void cUnidadPlato_Click();
+    // The configuration's own keys.
+    void bEliminar2_Click();
+    void Command1_Click();
+    void bAbrir_Click();
+    void bGuardar_Click();
+
+    // The page as the template dialogs read and fill it.
+    panel::ControlesPanel controlesPagina() const override { return controles(); }
+    std::vector<panel::BotonGuardado> botonesPagina() const override;
+    int fondoVacio() const override { return 9; }
+    int textoVacio() const override { return 10; }
+    app::ColoresMuestra muestraPagina() const override;
+    int idCategoriaPagina() const override { return cCategoría; }
+    int idProductoPagina() const override;
 
 protected:
     explicit frmAtrib(const QString &nombre);
@@ -140,6 +155,9 @@ private:
     void reservaOpcion(fKUZ &v, int categoria, int producto, int orden);
     void avisaLimite();
     void abreOpcionesDeOpcion(fKUZ &v, int indice, int categoria, int producto, int orden);
+    // Configuration: the key edited in the single option editor, and the page's save.
+    void editaOpcion(int indice);
+    bool guardaConfiguracion();
     bool fallo(const QString &error);
     template <typename R> bool fallo(const R &r) { return !r.ok() && fallo(r.error()); }
 
@@ -150,5 +168,8 @@ private:
     std::optional<MezclaElegida> m_mezcla;
     bool m_limiteExcedido = false; // the press ends at the dish limit
 };
+
+// Installs the opener through which the product form configures a product's options here.
+void registraConfiguracionAtributos();
 
 } // namespace kuz::sales

@@ -57,7 +57,9 @@ void frmAtrib::bBoton_Click(int indice)
     if (indice < 0 || indice >= bBoton.count())
         return;
     fKUZ *v = pantallaVentas(frm);
-    if (!v)
+    // The catalogue configures a product's options with no sales screen open: the steps that
+    // write there are left out.
+    if (!v && !lModi)
         return;
     const auto i = size_t(indice);
     marca(indice);
@@ -65,23 +67,29 @@ void frmAtrib::bBoton_Click(int indice)
     const int p = OpcionSelIdProducto[i];
     const QString caption = lBoton(indice)->text();
 
-    if (v->cDescLibre && !v->cDescLibre->isEmpty())
+    if (v && v->cDescLibre && !v->cDescLibre->isEmpty())
         v->cDescLibre2 = v->cDescLibre;
     if (lCombinados && !caption.isEmpty())
         eligeCombinado(indice);
     auto suplemento = data::SuplementoMenuProducto(c, p);
     if (!fallo(suplemento))
         Suplemento = *suplemento;
-    preguntaPersona(*v);
-    if (v->nPosPlato->caption().isEmpty())
-        v->nPosPlato->setCaption(QStringLiteral("0"));
+    if (v) {
+        preguntaPersona(*v);
+        if (v->nPosPlato->caption().isEmpty())
+            v->nPosPlato->setCaption(QStringLiteral("0"));
+    }
     int orden = 0;
     for (int k = 0; k < 5; ++k)
         if (bOrden(k)->value())
             orden = k + 1;
     if (lModi) {
-        // Editing one option of the product's page is not built yet.
-        app::AvisoOpcionNoDisponible(QStringLiteral("frmUnAt"));
+        editaOpcion(indice);
+        if (v)
+            abreOpcionesDeOpcion(*v, indice, c, p, orden);
+        // The return from the editor marked the first key: the key pressed stays the one that
+        // "Eliminar" empties.
+        marca(indice);
         return;
     }
     cElección->setCaption(lBoton(indice)->text() + kFinLinea);
@@ -224,6 +232,12 @@ bool frmAtrib::eventFilter(QObject *watched, QEvent *event)
 
 void frmAtrib::bAceptar2_Click()
 {
+    if (lModi) {
+        // A page that could not be saved stays open, to try again or cancel.
+        if (guardaConfiguracion())
+            accept();
+        return;
+    }
     if (!opcionesComoLineas()) {
         if (callerName() == u"frmProd") {
             bAceptar_Click();
@@ -238,9 +252,7 @@ void frmAtrib::bAceptar2_Click()
 void frmAtrib::bAceptar_Click()
 {
     if (lModi) {
-        // Saving a product's option configuration is not built yet.
-        app::AvisoOpcionNoDisponible(windowTitle());
-        EsMaestro = false;
+        guardaConfiguracion();
         return;
     }
     fKUZ *v = pantallaVentas(frm);
