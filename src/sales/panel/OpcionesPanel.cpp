@@ -189,9 +189,13 @@ Status CargaBotonesPlantilla(const ControlesPanel &p, const QString &clave)
     const int plantilla = clave.trimmed().toInt(&ok);
     if (!ok)
         return Status::failure(QStringLiteral("Plantilla no válida: ") + clave);
+    // A laid key also takes the template's supplement and free description: what an earlier
+    // page left in those slots would otherwise be saved with it.
     return carga(p, FuenteOpciones::PlantillaAtributos, { plantilla }, [](const FilaOpcion &f) {
         guardaOpcion(f);
         guardaSeleccion(f);
+        OpcionSuplemento[size_t(f.boton)] = f.precio;
+        BotonDescLibre[size_t(f.boton)] = f.descLibre;
     });
 }
 

@@ -404,6 +404,34 @@ TEST_P(PlantillasTest, APickClearsThePageAndLaysTheTemplateInItsPlaces)
     }
 }
 
+// A key laid from a template is saved with the template's supplement and free description,
+// never with what the page shown before left in that slot.
+TEST_P(PlantillasTest, APickedKeyCarriesTheTemplatesSupplementAndFreeDescription)
+{
+    PlantillaGuardada p;
+    p.nombre = QStringLiteral("Guarniciones");
+    BotonGuardado patatas;
+    patatas.posicion = 0;
+    patatas.descripcion = QStringLiteral("Patatas");
+    BotonGuardado otra;
+    otra.posicion = 6;
+    otra.descripcion = QStringLiteral("Otra guarnición");
+    otra.descLibre = true;
+    p.botones = { patatas, otra };
+    ASSERT_TRUE(GuardaPlantilla(db(), p, false).ok());
+    OpcionSuplemento[0] = Importe::fromUnits(25000);
+    BotonDescLibre[0] = true;
+    BotonDescLibre[6] = false;
+    frmAPla d(*pagina);
+    d.bAbajoM->press();
+    d.bAbajoM->press();
+    d.bAceptar->press();
+    ASSERT_EQ(pagina->pagina(), "0 Patatas,6 Otra guarnición");
+    EXPECT_TRUE(OpcionSuplemento[0].isZero());
+    EXPECT_FALSE(BotonDescLibre[0]);
+    EXPECT_TRUE(BotonDescLibre[6]);
+}
+
 TEST_P(PlantillasTest, APickOnAnEmptyListClearsThePageAndCloses)
 {
     sql(QStringLiteral("DELETE FROM Plantillas"));
