@@ -12,6 +12,7 @@
 #include "maintenance/frmTicketBai.h"
 #include "maintenance/frmVerifactu.h"
 #include "platform/forms/Forms.h"
+#include "sales/dialogs/frmAtrib.h"
 #include "sales/dialogs/frmBusca.h"
 #include "sales/dialogs/frmMotivo.h"
 #include "sales/fKUZ.h"
@@ -49,6 +50,8 @@ void instalaEnlacesTerminal()
     // The product search, opened by the products window over its own list.
     app::RegistraDialogo(
         QStringLiteral("frmBusca"), [] { return std::make_unique<sales::frmBusca>(); });
+    // The option page editors the products window opens by name.
+    sales::registraConfiguracionAtributos();
 }
 
 void registraVentanasMenu()
@@ -62,8 +65,8 @@ void registraVentanasMenu()
     });
     // The statistics window, and the listings its menu items run.
     stats::registraListados();
-    app::registraVentanaArea(
-        QStringLiteral("FrmEsta"), [](const app::AperturaArea &) { stats::FrmEsta::muestraModal(); });
+    app::registraVentanaArea(QStringLiteral("FrmEsta"),
+        [](const app::AperturaArea &) { stats::FrmEsta::muestraModal(); });
     app::registraVentanaArea(QStringLiteral("frmProd"), [](const app::AperturaArea &a) {
         maintenance::frmProd::muestraModal(qobject_cast<platform::Form *>(a.frm));
     });

@@ -11,6 +11,7 @@
 
 #include <QMessageBox>
 #include <QRegion>
+#include <QScopedValueRollback>
 
 namespace kuz::sales {
 
@@ -203,6 +204,10 @@ void frmAtrib::resizeEvent(QResizeEvent *event)
 
 void frmAtrib::onActivate()
 {
+    // Closing an error box activates the window again: a read that failed would fail and show
+    // its box again, without end.
+    if (m_avisando)
+        return;
     if (lPrimeraActivacion) {
         primeraActivacion();
         return;
@@ -214,6 +219,7 @@ void frmAtrib::onActivate()
 
 void frmAtrib::primeraActivacion()
 {
+    lPrimeraActivacion = false;
     if (!m_ventanaAjustada && Param.lAjustarPantalla != u"0"
         && (Param.lMuestraAtributosGrid != u"0" || lEsGrupoArticulos) && ProporcionAncho
         && ProporcionAlto) {
@@ -258,7 +264,6 @@ void frmAtrib::primeraActivacion()
         fallo(panel::CargaBotonesAtributos(p, cCategoría, producto, EsMaestro));
     }
     marcaPrimera();
-    lPrimeraActivacion = false;
 }
 
 void frmAtrib::cargaOpciones()
@@ -285,6 +290,7 @@ void frmAtrib::marca(int indice)
 
 bool frmAtrib::fallo(const QString &error)
 {
+    const QScopedValueRollback<bool> avisando(m_avisando, true);
     Modal::msgBox(error, kTitulo, QMessageBox::Critical);
     return true;
 }

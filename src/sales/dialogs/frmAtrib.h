@@ -162,6 +162,7 @@ private:
     template <typename R> bool fallo(const R &r) { return !r.ok() && fallo(r.error()); }
 
     bool lPrimeraActivacion = false;
+    bool m_avisando = false; // an error box is up
     int nBotonSeleccionado = -1;
     bool m_escalado = false;
     bool m_ventanaAjustada = false;

@@ -1,5 +1,6 @@
 #include "app/startup/EnlacesApp.h"
 #include "common/Avisos.h"
+#include "dialogs/EditoresOpciones.h"
 #include "platform/forms/Modal.h"
 #include "terminal/Enlaces.h"
 
@@ -31,6 +32,27 @@ TEST(StartUpLinks, PutTheNoticeAndQuestionBoxesBehindTheDoor)
     enlacesTerminal() = guardado;
     EXPECT_EQ(vistos,
         QStringList({ QStringLiteral("frmAviso|Impresora"), QStringLiteral("frmMsgBox|Cocina") }));
+}
+
+// The products window opens the option page editors of the sales area by name: once the
+// start-up has run, each one opens instead of saying it is not available.
+TEST(StartUpLinks, InstallTheOptionPageEditors)
+{
+    const EnlacesTerminal guardado = enlacesTerminal();
+    instalaEnlacesTerminal();
+    QStringList vistos;
+    Modal::script([&](QDialog &d) {
+        vistos << d.objectName();
+        d.reject();
+    });
+    app::AperturaEditorOpciones a;
+    a.cCate = QStringLiteral("2");
+    a.cCodigo = QStringLiteral("201");
+    a.cTipoPlantilla = QStringLiteral("Atributos");
+    EXPECT_TRUE(app::AbreEditorOpciones(QStringLiteral("frmAtrib"), nullptr, a));
+    Modal::script({});
+    enlacesTerminal() = guardado;
+    EXPECT_TRUE(vistos.contains(QStringLiteral("frmAtrib"))) << vistos.join(u' ').toStdString();
 }
 
 } // namespace

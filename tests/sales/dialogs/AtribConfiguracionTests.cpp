@@ -367,6 +367,24 @@ TEST_P(AtribConfiguracion, AFailedSaveLeavesTheStoredPageAndTheWindowOpen)
     }
 }
 
+// A page that cannot be read says so once: closing the error box activates the window again,
+// which must not read and fail again without end.
+TEST_P(AtribConfiguracion, AnUnreadablePageShowsItsErrorOnce)
+{
+    sql(QStringLiteral("ALTER TABLE Atributos RENAME TO AtributosAparte"));
+    enPagina = [](frmAtrib &a) { a.bCancelar->press(); };
+    configura();
+    sql(QStringLiteral("ALTER TABLE AtributosAparte RENAME TO Atributos"));
+    EXPECT_EQ(std::count_if(vistos.begin(), vistos.end(),
+                  [](const QString &v) {
+                      return v.contains(QStringLiteral("no such table"))
+                          || v.contains(QStringLiteral("does not exist"));
+                  }),
+        1)
+        << vistos.join(u'\n').toStdString();
+    EXPECT_FALSE(abiertaAlFinal);
+}
+
 // The template keys work on attribute templates of this page: the page saved under a name, and
 // a template laid onto it, under the stored options that the return lays again.
 TEST_P(AtribConfiguracion, TheTemplateKeysSaveAndLayThePage)
