@@ -20,13 +20,15 @@ VALUES
     (2, 201, 8, 0, 0, 'Con foie', 0, 14, 3.50, 0),
     (2, 201, 9, 0, 0, 'Salsa pimienta', 0, 14, 1.20, 0);
 
-INSERT INTO Plantillas (IdCodPlantilla, Descripcion, Maestra) VALUES (1, 'Puntos de carne', 1);
+-- The template's key is the one its insert takes (the sample: white on black).
+INSERT INTO Plantillas (Descripcion, Maestra, cFondo, cTexto) VALUES ('Puntos de carne', 1, 0,
+    16777215);
 INSERT INTO PlantillaAtributos (IdCodPlantilla, Maestra, Codigo, IdCategoria, IdProducto,
     Descripcion, CTexto, CFondo, Precio)
-VALUES
-    (1, 1, 0, 0, 0, 'Poco hecho', 15, 4, 0),
-    (1, 1, 1, 0, 0, 'Al punto', 15, 12, 0),
-    (1, 1, 2, 0, 0, 'Muy hecho', 15, 6, 0);
+SELECT p.IdCodPlantilla, 1, b.Codigo, 0, 0, b.Descripcion, 15, b.CFondo, 0
+FROM Plantillas p, (SELECT 0 AS Codigo, 'Poco hecho' AS Descripcion, 4 AS CFondo
+    UNION ALL SELECT 1, 'Al punto', 12 UNION ALL SELECT 2, 'Muy hecho', 6) b
+WHERE p.Descripcion = 'Puntos de carne';
 
 INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, DescripcioIngles, Tipo, Por_Comida,
     Por_Bebida, Por_Otros, Precio, Precio1, Precio2, Precio3, PrecioCoste, EsGrupoArticulos)

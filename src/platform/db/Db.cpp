@@ -976,8 +976,9 @@ Result<QVariant> Db::insertReturning(const QString &sql, const QVariantList &par
 QString Db::mapDdl(const QString &ddl, Engine engine)
 {
     QString out = ddl;
+    // The column type IDENTITY; PostgreSQL's own "AS IDENTITY" (an engine's file) stays.
     static const QRegularExpression identity(
-        QStringLiteral("\\bIDENTITY\\b"), QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral("(?<!\\bAS\\s)\\bIDENTITY\\b"), QRegularExpression::CaseInsensitiveOption);
     out.replace(identity,
         engine == Engine::SQLite
             ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")

@@ -1,0 +1,343 @@
+// A product's option page as its editors save it: the product's rows replaced by the page's in
+// slot order, empty tags given the editor's defaults, captions cut where the editor cuts them,
+// the family copy of either editor, all of it or nothing, and one page left when two terminals
+// save at once.
+#include "platform/db/Db.h"
+#include "sales/panel/GuardaOpciones.h"
+#include "support/DbFixture.h"
+#include "support/Textos.h"
+
+#include <QSqlRecord>
+
+#include <functional>
+#include <thread>
+
+namespace guarda_opciones_tests {
+
+using namespace kuz;
+using namespace kuz::sales::panel;
+using platform::Db;
+using platform::Importe;
+using platform::Transaction;
+using test::lista;
+
+BotonGuardado boton(int posicion, const char *texto, int fondo = -1, int color = -1,
+    const char *precio = "0", bool libre = false, int categoria = 0, int producto = 0)
+{
+    BotonGuardado b;
+    b.posicion = posicion;
+    b.descripcion = QString::fromUtf8(texto);
+    b.fondo = fondo;
+    b.texto = color;
+    b.precio = Importe::fromText(QString::fromLatin1(precio)).value();
+    b.descLibre = libre;
+    b.categoria = categoria;
+    b.producto = producto;
+    return b;
+}
+
+// The page of frmAtrib for product 12 of family 3.
+PaginaGuardada paginaAtrib(std::vector<BotonGuardado> botones)
+{
+    PaginaGuardada p;
+    p.idCategoria = 3;
+    p.idProducto = 12;
+    p.botones = std::move(botones);
+    return p;
+}
+
+// The same page as frmMenu saves it in `tabla`.
+PaginaGuardada paginaMenu(TablaPagina tabla, std::vector<BotonGuardado> botones)
+{
+    PaginaGuardada p = paginaAtrib(std::move(botones));
+    p.tabla = tabla;
+    p.fondoVacio = 1;
+    p.corteDescripcion = 50;
+    p.ordenAtributos = true;
+    return p;
+}
+
+// Family 3 with products 12, 13 and the hidden 14; family 4 with product 9. Product 12 has
+// options at positions 0 and 5, product 13 one at 7, product 9 one at 2 and a mixer.
+class GuardaOpcionesTest : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        sql(QStringLiteral(
+            "INSERT INTO Categorias (IdCategoria, Descripcion) VALUES (3, 'Carnes'), "
+            "(4, 'Vinos');"
+            "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, NoVisible) VALUES "
+            "(3, 12, 'Entrecot', 0), (3, 13, 'Solomillo', 0), (3, 14, 'Chuletón', 1), "
+            "(4, 9, 'Rioja', 0);"
+            "INSERT INTO Atributos (IdCategoria, IdProducto, IdCodAtributo, Categoria, Codigo, "
+            "Descripcion, CFondo, CTexto, Precio, DescLibre) VALUES "
+            "(3, 12, 0, 5, 501, 'Poco hecho', 4, 15, 0.10, 0), "
+            "(3, 12, 5, 0, 0, 'Con foie', 14, 0, 0.20, 1), "
+            "(3, 13, 7, 0, 0, 'Viejo', 2, 2, 0, 0), "
+            "(4, 9, 2, 0, 0, 'Frío', 3, 3, 0, 0);"
+            "INSERT INTO Nexo (IdCategoria, IdProducto, Categoria, Codigo, Descripcion, Orden, "
+            "CTexto, CFondo) VALUES (4, 9, 5, 505, 'Tónica', 0, 0, 11);"));
+    }
+
+    // Rows of a product in writing order: "position|category|code|caption|back|text|price|free|
+    // order" for Atributos, "order|category|code|caption|back|text" for Nexo, "order|category|
+    // code|back|text" for Grupos_Articulos.
+    QStringList pagina(TablaPagina tabla, int categoria, int producto)
+    {
+        const char *sql = nullptr;
+        switch (tabla) {
+        case TablaPagina::Atributos:
+            sql = "SELECT IdCodAtributo, Categoria, Codigo, Descripcion, CFondo, CTexto, Precio, "
+                  "DescLibre, Orden FROM Atributos WHERE IdCategoria = ? AND IdProducto = ? "
+                  "ORDER BY ID";
+            break;
+        case TablaPagina::Nexo:
+            sql = "SELECT Orden, Categoria, Codigo, Descripcion, CFondo, CTexto FROM Nexo "
+                  "WHERE IdCategoria = ? AND IdProducto = ? ORDER BY ID";
+            break;
+        case TablaPagina::GruposArticulos:
+            sql = "SELECT Orden, Categoria, Codigo, CFondo, CTexto FROM Grupos_Articulos "
+                  "WHERE IdCategoria = ? AND IdProducto = ? ORDER BY ID";
+            break;
+        }
+        auto r = db().query(QString::fromLatin1(sql), { categoria, producto });
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        QStringList out;
+        for (const QSqlRecord &f : r.valueOr({})) {
+            QStringList v;
+            for (int i = 0; i < f.count(); ++i) {
+                if (f.value(i).isNull())
+                    v << QStringLiteral("Null");
+                else if (tabla == TablaPagina::Atributos && i == 6)
+                    v << Importe::fromVariant(f.value(i)).value().toString(2);
+                else
+                    v << f.value(i).toString().trimmed();
+            }
+            out << v.join(u'|');
+        }
+        return out;
+    }
+
+    QStringList compuestos()
+    {
+        return filas({ "SELECT IdCategoria, IdProducto FROM Productos WHERE Compuesto = 1 "
+                       "ORDER BY IdCategoria, IdProducto" });
+    }
+
+    // What no save of family 3 may touch.
+    void otraFamiliaIntacta()
+    {
+        EXPECT_EQ(lista(pagina(TablaPagina::Atributos, 4, 9)), "2|0|0|Frío|3|3|0,00|0|0");
+        EXPECT_EQ(lista(pagina(TablaPagina::Nexo, 4, 9)), "0|5|505|Tónica|11|0");
+    }
+
+    // A trigger that refuses rows of `tabla` written by `evento` when `cuando` holds.
+    void falla(const char *evento, const char *tabla, const char *cuando)
+    {
+        if (isPostgres()) {
+            sql(QStringLiteral("CREATE OR REPLACE FUNCTION prueba_falla() RETURNS trigger AS $$ "
+                               "BEGIN RAISE EXCEPTION 'prueba'; END $$ LANGUAGE plpgsql"));
+            sql(QStringLiteral("CREATE TRIGGER PruebaFallo BEFORE %1 ON %2 FOR EACH ROW WHEN "
+                               "(%3) EXECUTE FUNCTION prueba_falla()")
+                    .arg(QLatin1String(evento), QLatin1String(tabla), QLatin1String(cuando)));
+        } else {
+            sql(QStringLiteral("CREATE TRIGGER PruebaFallo BEFORE %1 ON %2 WHEN %3 BEGIN SELECT "
+                               "RAISE(ABORT, 'prueba'); END")
+                    .arg(QLatin1String(evento), QLatin1String(tabla), QLatin1String(cuando)));
+        }
+    }
+    void quitaFallo(const char *tabla)
+    {
+        sql(isPostgres()
+                ? QStringLiteral("DROP TRIGGER PruebaFallo ON %1").arg(QLatin1String(tabla))
+                : QStringLiteral("DROP TRIGGER PruebaFallo"));
+    }
+};
+
+TEST_P(GuardaOpcionesTest, TheProductsOwnSaveReplacesItsRowsWithThePage)
+{
+    const QString largo = QString(60, u'x');
+    const QByteArray largoUtf8 = largo.toUtf8();
+    const char *const l = largoUtf8.constData();
+    struct Caso
+    {
+        const char *nombre;
+        PaginaGuardada pagina;
+        QString filas; // of product 12 in Atributos
+    };
+    const Caso casos[] = {
+        { "position 5 emptied keeps position 0 as stored",
+            paginaAtrib({ boton(0, "Poco hecho", 4, 15, "0.10", false, 5, 501) }),
+            QStringLiteral("0|5|501|Poco hecho|4|15|0,10|0|0") },
+        { "an emptied page keeps no row", paginaAtrib({}), QString() },
+        { "a new option at free position 12",
+            paginaAtrib({ boton(0, "Poco hecho", 4, 15, "0.10", false, 5, 501),
+                boton(12, "Sin sal", 6, 1, "0.20", true) }),
+            QStringLiteral("0|5|501|Poco hecho|4|15|0,10|0|0 / 12|0|0|Sin sal|6|1|0,20|1|0") },
+        { "rows in slot order whatever the page's order, 55 included",
+            paginaAtrib(
+                { boton(55, "Último", 1, 1), boton(3, "Tres", 2, 2), boton(0, "Cero", 3, 3) }),
+            QStringLiteral("0|0|0|Cero|3|3|0,00|0|0 / 3|0|0|Tres|2|2|0,00|0|0 / "
+                           "55|0|0|Último|1|1|0,00|0|0") },
+        { "empty tags from frmAtrib are 9 and 10, the caption whole", paginaAtrib({ boton(1, l) }),
+            QStringLiteral("1|0|0|%1|9|10|0,00|0|0").arg(largo) },
+        { "empty tags from frmMenu are 1 and 10, the caption cut to 50, its order written",
+            paginaMenu(TablaPagina::Atributos, { boton(2, l, -1, -1, "1.50", true, 5, 502) }),
+            QStringLiteral("2|5|502|%1|1|10|1,50|1|2").arg(largo.left(50)) },
+        { "a button without caption is no option", paginaAtrib({ boton(4, "") }), QString() },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Atributos WHERE IdCategoria = 3 AND IdProducto = 12;"
+                           "INSERT INTO Atributos (IdCategoria, IdProducto, IdCodAtributo, "
+                           "Descripcion) VALUES (3, 12, 0, 'Viejo'), (3, 12, 5, 'Viejo')"));
+        const platform::Status s = GuardaPaginaOpciones(db(), c.pagina, CopiaFamilia::No);
+        ASSERT_TRUE(s.ok()) << s.error().toStdString();
+        EXPECT_EQ(lista(pagina(TablaPagina::Atributos, 3, 12)), c.filas.toStdString());
+        EXPECT_EQ(lista(pagina(TablaPagina::Atributos, 3, 13)), "7|0|0|Viejo|2|2|0,00|0|0");
+        EXPECT_EQ(lista(compuestos()), "");
+        otraFamiliaIntacta();
+    }
+}
+
+TEST_P(GuardaOpcionesTest, CompositionAndGroupPagesKeepTheirFirstFortyButtons)
+{
+    const QString largo = QString(60, u'y');
+    const std::vector<BotonGuardado> botones { boton(39, "Cola", 4, 15, "0", false, 5, 503),
+        boton(0, largo.toUtf8().constData(), -1, -1, "0", false, 5, 505),
+        boton(40, "Fuera", 2, 2, "0", false, 5, 504) };
+    const PaginaGuardada nexo = paginaMenu(TablaPagina::Nexo, botones);
+    ASSERT_TRUE(GuardaPaginaOpciones(db(), nexo, CopiaFamilia::No).ok());
+    EXPECT_EQ(lista(pagina(TablaPagina::Nexo, 3, 12)),
+        QStringLiteral("0|5|505|%1|1|10 / 39|5|503|Cola|4|15").arg(largo.left(50)).toStdString());
+
+    const PaginaGuardada grupo = paginaMenu(TablaPagina::GruposArticulos, botones);
+    ASSERT_TRUE(GuardaPaginaOpciones(db(), grupo, CopiaFamilia::No).ok());
+    EXPECT_EQ(lista(pagina(TablaPagina::GruposArticulos, 3, 12)), "0|5|505|1|10 / 39|5|503|4|15");
+    EXPECT_EQ(lista(compuestos()), "");
+    otraFamiliaIntacta();
+}
+
+TEST_P(GuardaOpcionesTest, TheFamilyCopyGivesEveryProductOfTheFamilyThePage)
+{
+    const QString largo = QString(60, u'z');
+    struct Caso
+    {
+        const char *nombre;
+        TablaPagina tabla;
+        CopiaFamilia copia;
+        bool menu;
+        const char *propias; // product 12's rows
+        const char *copiadas; // those of 13 and of the hidden 14
+        const char *compuestos;
+    };
+    const Caso casos[] = {
+        { "frmAtrib copies the rows whole", TablaPagina::Atributos, CopiaFamilia::Identica, false,
+            "0|5|501|Poco hecho|4|15|0,10|0|0 / 9|0|0|%1|9|10|0,30|1|0",
+            "0|5|501|Poco hecho|4|15|0,10|0|0 / 9|0|0|%1|9|10|0,30|1|0", "" },
+        { "frmMenu's copy of options leaves price and free description to the table",
+            TablaPagina::Atributos, CopiaFamilia::Menu, true,
+            "0|5|501|Poco hecho|4|15|0,10|0|0 / 9|0|0|%2|1|10|0,30|1|9",
+            "0|5|501|Poco hecho|4|15|0,00|0|0 / 9|0|0|%2|1|10|0,00|0|9", "3|12 / 3|13 / 3|14" },
+        { "frmMenu's copy of mixers writes the whole caption", TablaPagina::Nexo,
+            CopiaFamilia::Menu, true, "0|5|501|Poco hecho|4|15 / 9|0|0|%2|1|10",
+            "0|5|501|Poco hecho|4|15 / 9|0|0|%1|1|10", "3|12 / 3|13 / 3|14" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Nexo WHERE IdCategoria = 3; UPDATE Productos SET "
+                           "Compuesto = 0; INSERT INTO Nexo (IdCategoria, IdProducto, Orden, "
+                           "Descripcion) VALUES (3, 13, 7, 'Viejo')"));
+        std::vector<BotonGuardado> botones { boton(9, largo.toUtf8().constData(), -1, -1, "0.30",
+                                                 true),
+            boton(0, "Poco hecho", 4, 15, "0.10", false, 5, 501) };
+        PaginaGuardada p = c.menu ? paginaMenu(c.tabla, botones) : paginaAtrib(botones);
+        const platform::Status s = GuardaPaginaOpciones(db(), p, c.copia);
+        ASSERT_TRUE(s.ok()) << s.error().toStdString();
+        const auto texto = [&](const char *f) {
+            return QString::fromUtf8(f)
+                .replace(QStringLiteral("%1"), largo)
+                .replace(QStringLiteral("%2"), largo.left(50))
+                .toStdString();
+        };
+        EXPECT_EQ(lista(pagina(c.tabla, 3, 12)), texto(c.propias));
+        EXPECT_EQ(lista(pagina(c.tabla, 3, 13)), texto(c.copiadas));
+        EXPECT_EQ(lista(pagina(c.tabla, 3, 14)), texto(c.copiadas));
+        EXPECT_EQ(lista(compuestos()), c.compuestos);
+        otraFamiliaIntacta();
+    }
+}
+
+TEST_P(GuardaOpcionesTest, AnEmptyPageCopiedOntoTheFamilyLeavesItNoRowsButMarked)
+{
+    ASSERT_TRUE(
+        GuardaPaginaOpciones(db(), paginaMenu(TablaPagina::Atributos, {}), CopiaFamilia::Menu)
+            .ok());
+    EXPECT_EQ(lista(filas({ "SELECT COUNT(*) FROM Atributos WHERE IdCategoria = 3" })), "0");
+    EXPECT_EQ(lista(compuestos()), "3|12 / 3|13 / 3|14");
+    otraFamiliaIntacta();
+}
+
+TEST_P(GuardaOpcionesTest, AFailedSaveLeavesTheStoredPagesAsTheyWere)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *evento;
+        const char *tabla;
+        const char *cuando;
+        CopiaFamilia copia;
+    };
+    const Caso casos[] = {
+        { "the product's second row", "INSERT", "Atributos", "NEW.IdCodAtributo = 9",
+            CopiaFamilia::No },
+        { "a row of the family copy", "INSERT", "Atributos", "NEW.IdProducto = 14",
+            CopiaFamilia::Identica },
+        { "the Compuesto marks", "UPDATE", "Productos", "NEW.Compuesto = 1", CopiaFamilia::Menu },
+    };
+    const QStringList antes = filas({ "SELECT IdCategoria, IdProducto, IdCodAtributo, "
+                                      "Descripcion, CFondo, CTexto FROM Atributos ORDER BY ID" });
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        falla(c.evento, c.tabla, c.cuando);
+        PaginaGuardada p = paginaAtrib({ boton(0, "Nuevo", 1, 1), boton(9, "Otro", 2, 2) });
+        const platform::Status s = GuardaPaginaOpciones(db(), p, c.copia);
+        quitaFallo(c.tabla);
+        EXPECT_FALSE(s.ok());
+        EXPECT_TRUE(s.error().contains(u"prueba")) << s.error().toStdString();
+        EXPECT_EQ(lista(filas({ "SELECT IdCategoria, IdProducto, IdCodAtributo, Descripcion, "
+                                "CFondo, CTexto FROM Atributos ORDER BY ID" })),
+            lista(antes));
+        EXPECT_EQ(lista(compuestos()), "");
+    }
+}
+
+TEST_P(GuardaOpcionesTest, TwoTerminalsSavingOneProductsPageLeaveOnePage)
+{
+    auto primera = secondConnection();
+    ASSERT_TRUE(primera);
+    platform::Status suya;
+    {
+        Transaction t(*primera);
+        ASSERT_TRUE(t.active()) << t.error().toStdString();
+        ASSERT_TRUE(GuardaPaginaOpciones(*primera,
+            paginaAtrib({ boton(0, "Primera", 1, 1), boton(1, "Primera", 1, 1) }), CopiaFamilia::No)
+                        .ok());
+        std::thread terminal = otroTerminal([&](Db &segunda) {
+            suya = GuardaPaginaOpciones(
+                segunda, paginaAtrib({ boton(3, "Segunda", 2, 2) }), CopiaFamilia::No);
+        });
+        ASSERT_TRUE(t.commit().ok());
+        terminal.join();
+    }
+    ASSERT_TRUE(suya.ok()) << suya.error().toStdString();
+    EXPECT_EQ(lista(pagina(TablaPagina::Atributos, 3, 12)), "3|0|0|Segunda|2|2|0,00|0|0");
+}
+
+KUZ_INSTANTIATE_DB_TEST(GuardaOpcionesTest);
+
+} // namespace guarda_opciones_tests
