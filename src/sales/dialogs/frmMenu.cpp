@@ -6,6 +6,7 @@
 #include "data/lookups/Lectura.h"
 #include "data/ventas/Arranque.h"
 #include "dialogs/Avisos.h"
+#include "dialogs/PaletaColores.h"
 #include "maintenance/frmCateg.h"
 #include "platform/core/Importe.h"
 #include "platform/forms/Forms.h"
@@ -202,7 +203,10 @@ void frmMenu::construyeAcciones()
     placeTwips(bMuestra, 12600, 480, 1920, 1440);
     lMuestra->setGeometry(bMuestra->rect());
     lMuestra->setText(QStringLiteral("Muestra"));
-    panel::pinta(bMuestra, lMuestra, 15, 1);
+    app::ColoresMuestra muestra;
+    muestra.fondo = 15;
+    muestra.texto = 1;
+    app::pintaMuestra(bMuestra, lMuestra, muestra);
     fMuestra->lower();
     // The options dialog's code and description labels are frmMenu's cCódigoC and cMenu.
     cCódigo->hide();

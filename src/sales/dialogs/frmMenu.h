@@ -4,6 +4,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/RecordSet.h"
 #include "sales/dialogs/DialogoOpciones.h"
+#include "sales/panel/GuardaOpciones.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -14,7 +15,7 @@ namespace kuz::sales {
 // The button page a product offers at sale, composed from other products of the catalogue:
 // its mixers (Nexo), its article group (Grupos_Articulos) or its options (Atributos), on the
 // 56 option keys. The product form opens it by name; it writes the database only.
-class frmMenu : public DialogoOpciones
+class frmMenu : public DialogoOpciones, public panel::EditorPagina
 {
     Q_OBJECT
 public:
@@ -60,6 +61,16 @@ public:
     platform::TouchButton *bGuardar;
     platform::TouchButton *bAceptar;
     platform::TouchButton *bCerrar;
+
+    // The page as the template dialogs read it and lay templates onto it.
+    panel::ControlesPanel controlesPagina() const override;
+    std::vector<panel::BotonGuardado> botonesPagina() const override;
+    int fondoVacio() const override { return 1; }
+    int textoVacio() const override { return 10; }
+    app::ColoresMuestra muestraPagina() const override;
+    int idCategoriaPagina() const override;
+    int idProductoPagina() const override;
+    QString nombrePlantillaPropuesto() const override { return cNombrePlantilla; }
 
     // The identity of what key i holds, from the mode's arrays.
     int categoriaBoton(int i) const;

@@ -16,6 +16,7 @@
 #include "terminal/Globals.h"
 
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSqlRecord>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,9 @@ using namespace kuz;
 using namespace kuz::platform;
 using sales::frmMenu;
 using Modo = frmMenu::Modo;
+
+// 60 characters, accents among them.
+const QString kLargo = QStringLiteral("Tónica con limón ").repeated(4).left(60);
 namespace panel = kuz::sales::panel;
 
 // Family 1 (light cyan on black) holds the product being composed, Ginebra 1/10, a visible
@@ -164,6 +168,9 @@ protected:
         }
         return t;
     }
+
+    QStringList guardado(Modo modo);
+    frmMenu *panelGuardable(Modo modo);
 
     QStringList vistos;
     QList<bool> respuestas;
@@ -458,6 +465,188 @@ TEST_P(FrmMenuVentana, TheOpenerShowsTheEditorForTheProduct)
     EXPECT_EQ(visto, QStringLiteral("1|10|Ginebra|Bebidas|Combinados|0"));
     EXPECT_FALSE(Forms::loaded<frmMenu>());
     EXPECT_EQ(filas({ "SELECT COUNT(*) FROM Nexo" }), QStringList { "0" });
+}
+
+// The rows of family 1 in the mode's table.
+QStringList FrmMenuVentana::guardado(Modo modo)
+{
+    switch (modo) {
+    case Modo::Composicion:
+        return filas({ "SELECT IdProducto, Orden, Categoria, Codigo, Descripcion, CFondo, CTexto "
+                       "FROM Nexo WHERE IdCategoria = 1 ORDER BY IdProducto, Orden" });
+    case Modo::GrupoArticulos:
+        return filas({ "SELECT IdProducto, Orden, Categoria, Codigo, CFondo, CTexto FROM "
+                       "Grupos_Articulos WHERE IdCategoria = 1 ORDER BY IdProducto, Orden" });
+    case Modo::Opciones:
+        break;
+    }
+    return filas({ "SELECT IdProducto, IdCodAtributo, Orden, Categoria, Codigo, Descripcion, "
+                   "CFondo, CTexto, CAST(ROUND(Precio * 100) AS INTEGER), DescLibre FROM "
+                   "Atributos WHERE IdCategoria = 1 ORDER BY IdProducto, IdCodAtributo" });
+}
+
+// Keys 0 (Ginebra, tags 11/0), 1 (Tónica 2/20 with a 60-character caption and no tags) and
+// 45 (Naranja 2/21) on the editor of 1/10, over stored rows at 7 of 1/10 and 1/11.
+frmMenu *FrmMenuVentana::panelGuardable(Modo modo)
+{
+    sql(QStringLiteral(
+        "INSERT INTO Nexo (IdCategoria, IdProducto, Categoria, Codigo, Descripcion, Orden, CTexto, "
+        "CFondo) VALUES (1, 10, 2, 24, 'Cola', 7, 0, 3), (1, 11, 2, 24, 'Cola', 7, 0, 3), "
+        "(2, 20, 2, 24, 'Cola', 7, 0, 3);"
+        "INSERT INTO Grupos_Articulos (IdCategoria, IdProducto, Orden, Categoria, Codigo, CTexto, "
+        "CFondo) VALUES (1, 10, 7, 2, 24, 0, 3), (1, 11, 7, 2, 24, 0, 3), (2, 20, 7, 2, 24, 0, 3);"
+        "INSERT INTO Atributos (IdCategoria, IdProducto, IdCodAtributo, Categoria, Codigo, "
+        "Descripcion, CTexto, CFondo, Precio, DescLibre) VALUES "
+        "(1, 10, 7, 2, 24, 'Cola', 0, 3, 1, 1), (1, 11, 7, 2, 24, 'Cola', 0, 3, 1, 1), "
+        "(2, 20, 7, 2, 24, 'Cola', 0, 3, 1, 1)"));
+    frmMenu *w = abre(modo);
+    w->bSel->click(); // key 7 holds the stored Cola: emptied
+    w->lBoton_Click(7);
+    respuestas = { true };
+    w->bEliminar2_Click();
+    w->bModi->click();
+    w->lBoton_Click(0);
+    eligeFamilia(*w, 2);
+    w->lBoton_Click(1);
+    w->lBoton(1)->setText(kLargo);
+    panel::setTag(w->bBoton(1), -1);
+    panel::setTag(w->lBoton(1), -1);
+    w->bAbajoM_Click();
+    w->lBoton_Click(45);
+    vistos.clear();
+    return w;
+}
+
+const QString kPreguntaFamilia
+    = QStringLiteral("Elige opción: ¿Deseas Aplicar estos Cambios a toda la Familia?(Si/No)");
+
+// Accepted with No to the family question (asked in composition and option modes only): the
+// product's rows are the keys of the mode's range, empty tags as 1 and 10, captions cut to
+// 50; supplement and flag in option mode; the other products keep theirs.
+TEST_P(FrmMenuVentana, AcceptSavesTheProductsPageOfTheMode)
+{
+    const QString cortado = kLargo.left(50);
+    struct Caso
+    {
+        Modo modo;
+        QStringList filas;
+    };
+    const Caso casos[] = {
+        { Modo::Composicion,
+            { "10|0|1|10|Ginebra|11|0", "10|1|2|20|" + cortado + "|1|10", "11|7|2|24|Cola|3|0" } },
+        { Modo::GrupoArticulos, { "10|0|1|10|11|0", "10|1|2|20|1|10", "11|7|2|24|3|0" } },
+        { Modo::Opciones,
+            { "10|0|0|1|10|Ginebra|11|0|0|0", "10|1|1|2|20|" + cortado + "|1|10|10|1",
+                "10|45|45|2|21|Naranja|6|14|20|0", "11|7|0|2|24|Cola|3|0|100|1" } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(int(c.modo));
+        sql(QStringLiteral(
+            "DELETE FROM Nexo; DELETE FROM Grupos_Articulos; DELETE FROM Atributos"));
+        frmMenu *w = panelGuardable(c.modo);
+        respuestas = { false };
+        w->bAceptar->press();
+        EXPECT_EQ(vistos,
+            c.modo == Modo::GrupoArticulos ? QStringList() : QStringList { kPreguntaFamilia });
+        EXPECT_EQ(w->result(), int(QDialog::Accepted));
+        EXPECT_EQ(guardado(c.modo), c.filas);
+        EXPECT_EQ(
+            filas({ "SELECT COUNT(*) FROM Productos WHERE Compuesto = 1" }), QStringList { "0" });
+    }
+}
+
+// With Sí every product of the family, hidden ones too, gets the page and is marked Compuesto;
+// another family keeps its rows. The composition copy keeps the whole caption; the option copy
+// leaves supplement and flag at the table's defaults.
+TEST_P(FrmMenuVentana, TheFamilyCopyGivesEveryProductThePage)
+{
+    struct Caso
+    {
+        Modo modo;
+        QStringList oculto; // the hidden whisky's rows
+        const char *otraFamilia;
+    };
+    const Caso casos[] = {
+        { Modo::Composicion, { "12|0|1|10|Ginebra|11|0", "12|1|2|20|" + kLargo + "|1|10" },
+            "SELECT COUNT(*) FROM Nexo WHERE IdCategoria = 2" },
+        { Modo::Opciones,
+            { "12|0|0|1|10|Ginebra|11|0|0|0", "12|1|1|2|20|" + kLargo.left(50) + "|1|10|0|0",
+                "12|45|45|2|21|Naranja|6|14|0|0" },
+            "SELECT COUNT(*) FROM Atributos WHERE IdCategoria = 2" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(int(c.modo));
+        sql(QStringLiteral("DELETE FROM Nexo; DELETE FROM Grupos_Articulos; DELETE FROM "
+                           "Atributos; UPDATE Productos SET Compuesto = 0"));
+        frmMenu *w = panelGuardable(c.modo);
+        bool cerrado = false;
+        QObject::connect(w, &QDialog::finished, w, [&cerrado] { cerrado = true; });
+        respuestas = { true };
+        w->bAceptar->press();
+        EXPECT_TRUE(cerrado);
+        const QStringList todas = guardado(c.modo);
+        EXPECT_EQ(todas.filter(QRegularExpression(QStringLiteral("^12\\|"))), c.oculto);
+        EXPECT_EQ(todas.size(), 3 * c.oculto.size());
+        EXPECT_EQ(filas({ c.otraFamilia }), QStringList { "1" });
+        EXPECT_EQ(filas({ "SELECT IdCategoria, IdProducto FROM Productos WHERE Compuesto = 1 "
+                          "ORDER BY IdCategoria, IdProducto" }),
+            (QStringList { "1|10", "1|11", "1|12" }));
+    }
+}
+
+// An empty page accepted deletes the product's rows and writes none; with the family copy the
+// whole family's rows go and every product is still marked Compuesto.
+TEST_P(FrmMenuVentana, AnEmptyPageEmptiesTheProductOrItsFamily)
+{
+    for (const bool familia : { false, true }) {
+        SCOPED_TRACE(familia);
+        sql(QStringLiteral("DELETE FROM Atributos; UPDATE Productos SET Compuesto = 0"));
+        frmMenu *w = panelGuardable(Modo::Opciones);
+        respuestas = { true, familia };
+        w->Command1_Click();
+        w->bAceptar->press();
+        EXPECT_EQ(guardado(Modo::Opciones),
+            familia ? QStringList() : QStringList { "11|7|0|2|24|Cola|3|0|100|1" });
+        EXPECT_EQ(filas({ "SELECT COUNT(*) FROM Productos WHERE Compuesto = 1" }),
+            QStringList { familia ? "3" : "0" });
+    }
+}
+
+// A save that fails shows the database's error and leaves the stored page and the window as
+// they were; closing writes nothing whatever the panel shows.
+TEST_P(FrmMenuVentana, AFailedSaveOrACloseLeavesTheStoredPage)
+{
+    frmMenu *w = panelGuardable(Modo::Composicion);
+    const QStringList antes = guardado(Modo::Composicion);
+    sql(isPostgres()
+            ? QStringLiteral("CREATE FUNCTION prueba_falla() RETURNS trigger AS $$ BEGIN RAISE "
+                             "EXCEPTION 'prueba de fallo'; END $$ LANGUAGE plpgsql;"
+                             "CREATE TRIGGER PruebaFallo BEFORE INSERT ON Nexo FOR EACH ROW WHEN "
+                             "(NEW.Orden = 1) EXECUTE FUNCTION prueba_falla()")
+            : QStringLiteral("CREATE TRIGGER PruebaFallo BEFORE INSERT ON Nexo WHEN NEW.Orden = 1 "
+                             "BEGIN SELECT RAISE(ABORT, 'prueba de fallo'); END"));
+    bool cerrado = false;
+    QObject::connect(w, &QDialog::finished, w, [&cerrado] { cerrado = true; });
+    for (const bool familia : { false, true }) {
+        SCOPED_TRACE(familia);
+        vistos.clear();
+        respuestas = { familia };
+        w->bAceptar->press();
+        ASSERT_EQ(vistos.size(), 2);
+        EXPECT_EQ(vistos[0], kPreguntaFamilia);
+        EXPECT_TRUE(vistos[1].startsWith(QStringLiteral("Error: "))) << vistos[1].toStdString();
+        EXPECT_TRUE(vistos[1].contains(QStringLiteral("prueba de fallo")))
+            << vistos[1].toStdString();
+        EXPECT_FALSE(cerrado);
+        EXPECT_EQ(guardado(Modo::Composicion), antes);
+        EXPECT_EQ(
+            filas({ "SELECT COUNT(*) FROM Productos WHERE Compuesto = 1" }), QStringList { "0" });
+    }
+    vistos.clear();
+    w->bCerrar->press();
+    EXPECT_TRUE(cerrado);
+    EXPECT_TRUE(vistos.isEmpty());
+    EXPECT_EQ(guardado(Modo::Composicion), antes);
 }
 
 KUZ_INSTANTIATE_DB_TEST(FrmMenuVentana);
