@@ -96,6 +96,7 @@ frmProd::frmProd()
         bComensales, cOrdenCocina, LOrdenCocina };
     m_ficha->activosAlta = { bNum };
     conectaTactil();
+    conectaOpciones();
     m_ficha->ponModo(ModoCatalogo::Consulta);
     bAtributos->setEnabled(false);
 }
@@ -161,7 +162,10 @@ void frmProd::construyeLista()
     connect(bOrdenNum, &QPushButton::clicked, this, [this] { bOrdenNum_Click(); });
     connect(bArribaM, &TouchButton::activated, this, [this] { bArribaM_Click(); });
     connect(bAbajoM, &TouchButton::activated, this, [this] { bAbajoM_Click(); });
-    connect(Data1, &RecordSet::rowMoved, this, [this] { MuestraProducto(); });
+    connect(Data1, &RecordSet::rowMoved, this, [this] {
+        if (!m_recargando)
+            MuestraProducto();
+    });
 }
 
 void frmProd::construyePestañas()
@@ -256,12 +260,22 @@ void frmProd::construyePestañas()
     txtMaxPlatos = new TextField(QStringLiteral("txtMaxPlatos"), FrameIdiomas);
     txtMaxPlatos->setText(QStringLiteral("0"));
     pon(this, txtMaxPlatos, 370, 170, 80, 34);
+    auto *opciones = new QGroupBox(QStringLiteral("Opciones:"), extras);
+    opciones->setObjectName(QStringLiteral("FrameOpciones"));
+    pon(this, opciones, 4, 262, 542, 80);
+    Command8 = new TouchButton(
+        QStringLiteral("Command8"), QStringLiteral("Información Producto"), opciones);
+    pon(this, Command8, 10, 26, 200, 44);
 
     auto *inventario = new QWidget;
     SSTab1->addTab(inventario, QStringLiteral("Inventario"));
     fInventario = new QGroupBox(QStringLiteral("Inventario"), inventario);
     fInventario->setObjectName(QStringLiteral("fInventario"));
     pon(this, fInventario, 4, 4, 542, 430);
+    fTraspaso = new QGroupBox(QStringLiteral("Traspasar Artículo a otra Familia :"), inventario);
+    fTraspaso->setObjectName(QStringLiteral("fTraspaso"));
+    pon(this, fTraspaso, 4, 442, 542, 96);
+    construyeInventario();
 }
 
 void frmProd::construyeFicha()
@@ -352,10 +366,13 @@ void frmProd::construyeFicha()
         pon(this, bTipo[size_t(i)], 10 + i * 92, 22, 96, 26);
     }
     bTipo[0]->setChecked(true);
+    frPorcentaje = new QFrame(fTipo);
+    frPorcentaje->setObjectName(QStringLiteral("frPorcentaje"));
+    pon(this, frPorcentaje, 2, 50, 296, 34);
     auto porcentaje = [&](const QString &nombre, const QString &texto, int x) {
-        auto *l = new QLabel(texto, fTipo);
-        pon(this, l, x, 54, 50, 28);
-        auto *t = caja(fTipo, nombre, x + 50, 54, 44, 28);
+        auto *l = new QLabel(texto, frPorcentaje);
+        pon(this, l, x, 3, 50, 28);
+        auto *t = caja(frPorcentaje, nombre, x + 50, 3, 44, 28);
         t->setText(QStringLiteral("0,00"));
         t->setAlignment(Qt::AlignRight);
         return t;
@@ -389,14 +406,13 @@ void frmProd::construyeFicha()
         { &cAgrupa, "cAgrupa", "Agrupado" },
         { &bTraspaso, "bTraspaso", "Uni.Compra" },
         { &cNoImprimir, "cNoImprimir", "No Imprimir en el Ticket" },
-        { &bDescLibre, "bDescLibre", "Descripción Libre" },
-        { &bPrecioLibre, "bPrecioLibre", "Precio Libre" },
+        { &bDescLibre, "bDescLibre", "" },
+        { &bPrecioLibre, "bPrecioLibre", "" },
         { &cObligaDes, "cObligaDes", "Obligar Descripción(Varios)" },
         { &cMenuAbono, "cMenuAbono", "Activar Menú Abonado" },
         { &CheckVisible, "CheckVisible", "No Visible" },
         { &cNoEnviaConsumo, "cNoEnviaConsumo", "No Enviar Consumo" },
         { &cResaltaTexto, "cResaltaTexto", "Resalta negrita en ticket" },
-        { &cImagen, "cImagen", "Imagen" },
     };
     for (size_t i = 0; i < std::size(casillas); ++i) {
         const int x = 6 + int(i % 3) * 170;
@@ -404,11 +420,28 @@ void frmProd::construyeFicha()
         *casillas[i].destino = casilla(cFicha, QString::fromUtf8(casillas[i].nombre),
             QString::fromUtf8(casillas[i].texto), x, y, i % 3 == 2 ? 200 : 168);
     }
-    ImagenMuestra = new Label(QStringLiteral("ImagenMuestra"), cFicha);
+    // The captions of a free description and a free price are labels of their own (fourth and
+    // fifth boxes above), each toggling its box.
+    auto rotuloCasilla
+        = [&](QCheckBox *c, const QString &nombre, const QString &texto, int x, int y) {
+              pon(this, c, x, y, 22, 26);
+              return rotulo(cFicha, nombre, texto, x + 22, y, 146, 26);
+          };
+    Label10 = rotuloCasilla(
+        bDescLibre, QStringLiteral("Label10"), QStringLiteral("Descripción Libre"), 6, 360);
+    Label11 = rotuloCasilla(
+        bPrecioLibre, QStringLiteral("Label11"), QStringLiteral("Precio Libre"), 176, 360);
+
+    fImagen = new QGroupBox(QStringLiteral("Imagen Producto:"), cFicha);
+    fImagen->setObjectName(QStringLiteral("fImagen"));
+    pon(this, fImagen, 392, 538, 154, 66);
+    cImagen = casilla(fImagen, QStringLiteral("cImagen"), QStringLiteral("Imagen"), 6, 30, 72);
+    ImagenMuestra = new Label(QStringLiteral("ImagenMuestra"), fImagen);
     ImagenMuestra->setFrameShape(QFrame::Panel);
     ImagenMuestra->setFrameShadow(QFrame::Sunken);
     ImagenMuestra->setScaledContents(true);
-    pon(this, ImagenMuestra, 444, 542, 96, 60);
+    ImagenMuestra->setEnabled(false);
+    pon(this, ImagenMuestra, 82, 18, 66, 44);
 
     fCompuesto = new QGroupBox(QStringLiteral("Producto Compuesto:"), cFicha);
     fCompuesto->setObjectName(QStringLiteral("fCompuesto"));
@@ -460,24 +493,12 @@ void frmProd::construyeFicha()
     Command5->setToolTip(QStringLiteral("Cerrar"));
     fCostes->hide();
 
-    for (QWidget *w : { static_cast<QWidget *>(bAtributos), static_cast<QWidget *>(bCombo),
-             static_cast<QWidget *>(bMenú), static_cast<QWidget *>(btnGrupo) })
-        connect(qobject_cast<TouchButton *>(w), &TouchButton::activated, this,
-            [w] { app::AvisoOpcionNoDisponible(w->objectName()); });
     connect(bNum, &TouchButton::activated, this, [this] { m_ficha->abreNumerico(cCódigo); });
     connect(bAlfa, &TouchButton::activated, this, [this] { m_ficha->abreTeclado(cDescripción); });
     connect(Command4, &TouchButton::activated, this, [this] { Command4_Click(); });
     connect(Command5, &TouchButton::activated, this, [this] { Command5_Click(); });
     connect(bTarifas, &TouchButton::activated, this, [this] { bTarifas_Click(); });
     connect(bBoton, &TouchButton::activated, this, [this] { bBoton_Click(); });
-    // Own colours start from the family's and are chosen on the sample; without them the
-    // sample shows the family's again.
-    connect(cPersonalizado, &QCheckBox::clicked, this, [this](bool propio) {
-        if (propio)
-            bBoton->setEnabled(true);
-        else if (const auto codigo = codigoFamilia())
-            app::MuestraColoresCategoria(*this, *codigo);
-    });
     connect(lBoton, &Label::clicked, this, [this] {
         if (cFicha->isEnabled())
             bBoton_Click();
@@ -485,9 +506,9 @@ void frmProd::construyeFicha()
     for (int i = 0; i < 3; ++i)
         connect(bTipo[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
-                tipoSeleccionado(i);
+                bTipo_Click(i);
         });
-    tipoSeleccionado(0);
+    bTipo_Click(0);
     app::pintaMuestra(bBoton, lBoton, app::ColoresMuestra { 0, 15 });
 }
 
@@ -529,17 +550,23 @@ void frmProd::construyeAcciones()
     pon(this, cDpto, 52, 44, 120, 30);
     bDpto = new TouchButton(QStringLiteral("bDpto"), QStringLiteral("..."), Frame4);
     pon(this, bDpto, 8, 80, 44, 40);
-    bComensales = new QCheckBox(QStringLiteral("Act. Comensales"), Frame4);
+    bComensales = new QCheckBox(Frame4);
     bComensales->setObjectName(QStringLiteral("bComensales"));
-    pon(this, bComensales, 56, 86, 122, 28);
+    pon(this, bComensales, 56, 86, 22, 28);
+    Label12 = new Label(QStringLiteral("Label12"), Frame4);
+    Label12->setCaption(QStringLiteral("Act. Comensales"));
+    pon(this, Label12, 78, 86, 100, 28);
 
     frInfo = new QGroupBox(QStringLiteral("Información Plato"), this);
     frInfo->setObjectName(QStringLiteral("frInfo"));
     pon(this, frInfo, 832, 566, 180, 158);
+    frInfo->setAutoFillBackground(true);
     txtInfoProducto = new QPlainTextEdit(frInfo);
     txtInfoProducto->setObjectName(QStringLiteral("txtInfoProducto"));
-    txtInfoProducto->setReadOnly(true);
-    pon(this, txtInfoProducto, 8, 22, 164, 128);
+    pon(this, txtInfoProducto, 8, 22, 164, 88);
+    Command9 = new TouchButton(QStringLiteral("Command9"), QStringLiteral("Grabar"), frInfo);
+    pon(this, Command9, 8, 114, 164, 38);
+    frInfo->hide();
 
     connect(bAceptar, &TouchButton::activated, this, [this] { bAceptar_Click(); });
     connect(bCancelar, &TouchButton::activated, this, [this] { bCancelar_Click(); });
@@ -547,8 +574,8 @@ void frmProd::construyeAcciones()
     connect(bModificar, &TouchButton::activated, this, [this] { bModificar_Click(); });
     connect(bCerrar, &TouchButton::activated, this, [this] { bCerrar_Click(); });
     connect(bBuscar, &TouchButton::activated, this, [this] { bBuscar_Click(); });
-    for (TouchButton *b : { bEliminar, btnAPlicaConfig })
-        connect(b, &TouchButton::activated, this, [b] { app::AvisoOpcionNoDisponible(b->text()); });
+    connect(bEliminar, &TouchButton::activated, this, [this] { bEliminar_Click(); });
+    connect(btnAPlicaConfig, &TouchButton::activated, this, [this] { btnAPlicaConfig_Click(); });
     connect(bDpto, &TouchButton::activated, this, [this] { bDpto_Click(); });
     connect(cCodDpto, &Label::changed, this, [this] { cCodDpto_Change(); });
 }
@@ -570,9 +597,10 @@ void frmProd::conectaTactil()
         m_ficha->tactilNumerico(t, t);
     // The bottle cost is typed on the keypad even where touch entry is off.
     m_ficha->tactilNumerico(cCoste_Botella, cCoste_Botella, true);
-    m_ficha->tactilNumerico(cOrdenCocina, cOrdenCocina);
-    m_ficha->tactilNumerico(LOrdenCocina, cOrdenCocina);
-    m_ficha->tactilNumerico(txtMaxPlatos, txtMaxPlatos);
+    // These three keep their keypad where touch entry is off.
+    m_ficha->tactilNumerico(cOrdenCocina, cOrdenCocina, true);
+    m_ficha->tactilNumerico(LOrdenCocina, cOrdenCocina, true);
+    m_ficha->tactilNumerico(txtMaxPlatos, txtMaxPlatos, true);
     for (int i = 1; i <= 3; ++i)
         m_ficha->tactilTexto(txtIdioma[size_t(i)], txtIdioma[size_t(i)], true);
 }
@@ -888,6 +916,8 @@ void frmProd::MuestraProducto()
     CargaTarifasEscandallo(v("IdProducto").toInt(), v("IdCategoria").toInt());
     bEliminar->setEnabled(true);
     bModificar->setEnabled(true);
+    if (Param.lMuestraInventario != u"0")
+        ActualizaSalidasInventario();
 }
 
 void frmProd::EstableceModo(bool edicion)
@@ -1009,12 +1039,6 @@ void frmProd::bCerrar_Click()
     reject();
 }
 
-void frmProd::tipoSeleccionado(int indice)
-{
-    for (TextField *t : { txtPor_Comida, txtPor_Bebida, txtPor_Otros })
-        t->setEnabled(indice == 2);
-}
-
 void frmProd::bBuscar_Click()
 {
     app::AbreDialogo(QStringLiteral("frmBusca"), this, dxDBGrid2);
@@ -1085,6 +1109,9 @@ bool frmProd::eventFilter(QObject *watched, QEvent *event)
                 cDescripción->end(false);
             },
             Qt::QueuedConnection);
+    if (event->type() == QEvent::FocusOut
+        && (watched == txtPor_Comida || watched == txtPor_Bebida || watched == txtPor_Otros))
+        txtPor_LostFocus(static_cast<TextField *>(watched));
     if (watched == txtCodigoBarras) {
         if (event->type() == QEvent::FocusIn)
             txtCodigoBarras->setStyleSheet(QStringLiteral("background-color: #FFFFC0;"));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/catalogo/Catalogo.h"
+#include "data/catalogo/InventarioProducto.h"
+#include "dialogs/EditoresOpciones.h"
 #include "dialogs/PosicionaProducto.h"
 #include "maintenance/FormularioCatalogo.h"
 #include "maintenance/frmColores.h"
@@ -81,6 +83,7 @@ public:
     platform::TextField *txtCodigoBarras;
     QGroupBox *fTipo;
     std::array<QRadioButton *, 3> bTipo {};
+    QFrame *frPorcentaje;
     platform::TextField *txtPor_Comida;
     platform::TextField *txtPor_Bebida;
     platform::TextField *txtPor_Otros;
@@ -91,12 +94,15 @@ public:
     QCheckBox *bTraspaso;
     QCheckBox *cNoImprimir;
     QCheckBox *bDescLibre;
+    platform::Label *Label10;
     QCheckBox *bPrecioLibre;
+    platform::Label *Label11;
     QCheckBox *cObligaDes;
     QCheckBox *cMenuAbono;
     QCheckBox *CheckVisible;
     QCheckBox *cNoEnviaConsumo;
     QCheckBox *cResaltaTexto;
+    QGroupBox *fImagen;
     QCheckBox *cImagen;
     platform::Label *ImagenMuestra;
     QGroupBox *fCompuesto;
@@ -151,6 +157,20 @@ public:
     platform::Label *LOrdenCocina;
     platform::TextField *cOrdenCocina;
     std::array<platform::TextField *, 4> txtIdioma {}; // 1..3; 0 unused
+    platform::TouchButton *Command8;
+
+    // ---- Stock page and the move to another family ----
+    platform::Label *Label42;
+    platform::TextField *txtCantEntrada;
+    platform::TouchButton *btnEntrada;
+    platform::TouchButton *BtnActu;
+    platform::TouchButton *BtnBorrar;
+    platform::RecordSet *Data2;
+    platform::BoundGrid *dxDBGrid1;
+    QGroupBox *fTraspaso;
+    platform::Label *Label31;
+    platform::TextField *txtCateDestino;
+    platform::TouchButton *bTraspasaFamilia;
 
     // ---- Commands, production transfer, dish information ----
     QGroupBox *Frame1;
@@ -167,8 +187,10 @@ public:
     platform::Label *cDpto;
     platform::TouchButton *bDpto;
     QCheckBox *bComensales;
+    platform::Label *Label12;
     QGroupBox *frInfo;
     QPlainTextEdit *txtInfoProducto;
+    platform::TouchButton *Command9;
 
     bool lAlta = false;
     bool lModificacion = false;
@@ -211,6 +233,31 @@ public:
     void bDptoIni_Click();
     void cTarifaFija_Click();
 
+    // Deletion, the kitchen settings for the family and the move to another family.
+    void bEliminar_Click();
+    void btnAPlicaConfig_Click();
+    void bTraspasaFamilia_Click();
+
+    // The stock page.
+    void ActualizaSalidasInventario();
+    void btnEntrada_Click();
+    void BtnActu_Click();
+    void BtnBorrar_Click();
+
+    // The option controls.
+    void bTipo_Click(int indice);
+    void txtPor_LostFocus(platform::TextField *caja);
+    void cPersonalizado_Click();
+    void cImagen_Click();
+    void ImagenMuestra_Click();
+    void Command8_Click();
+    void Command9_Click();
+    void cCombo_Click();
+    void bCombo_Click();
+    void bAtributos_Click();
+    void bMenú_Click();
+    void btnGrupo_Click();
+
     app::ColoresMuestra muestraActual() const override;
     void tomaMuestra(const app::ColoresMuestra &muestra) override;
 
@@ -226,6 +273,8 @@ private:
     void construyeTarifas();
     void construyePestañas();
     void construyeAcciones();
+    void construyeInventario();
+    void conectaOpciones();
     void conectaTactil();
     void cargaUnidades();
     void cargaTextosTarifa();
@@ -239,12 +288,21 @@ private:
     void leeLista(bool visibles, const QString &orden);
     void muestraColoresProducto(const QSqlRecord &fila);
     void muestraDptoDestino(const QVariant &valor);
-    void tipoSeleccionado(int indice);
     std::optional<data::TarifaEscandallo> leeTarifaMarco();
     std::optional<int> codigoFamilia();
+    // The product of the list's current row as stored, when there is one.
+    std::optional<data::ProductoInventario> productoActual() const;
+    void recargaInventario(const data::ProductoInventario &p);
+    // Data1 read again from its source, on its first row unless `mismoProducto`.
+    void recargaLista(bool mismoProducto = false);
+    // What the option editors are handed.
+    app::AperturaEditorOpciones aperturaEditor(bool combinados, const QString &tipo) const;
 
     FormularioCatalogo *m_ficha = nullptr;
     std::array<int, 2> m_marcas {};
+    bool m_recargando = false;
+    // The product whose stock rows the grid holds.
+    std::optional<data::ProductoInventario> m_inventarioDe;
     std::array<QString, 2> m_titulos;
 };
 

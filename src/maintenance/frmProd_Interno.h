@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Avisos.h"
 #include "platform/core/Importe.h"
 #include "platform/forms/Form.h"
 
@@ -39,6 +40,12 @@ inline QString textoImporte(const QVariant &valor)
 inline QString textoImporte(const platform::Importe &importe)
 {
     return textoImporte(importe.toVariant());
+}
+
+// A failed step told in the database's words, titled by its code ("Error" without one).
+inline void avisaFallo(const QString &error, const QString &codigo)
+{
+    app::MuestraAviso(error, codigo.isEmpty() ? QStringLiteral("Error") : codigo, kFalso);
 }
 
 } // namespace kuz::maintenance::frm_prod

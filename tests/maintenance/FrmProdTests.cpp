@@ -2,6 +2,7 @@
 // orders and keys, the record display, the modes, the save with its refusals, the drink tariffs
 // per department, the search, and the main menu item that opens it.
 #include "app/main/MenuAreas.h"
+#include "maintenance/FrmProdPrueba.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmColores.h"
 #include "maintenance/frmProd.h"
@@ -34,140 +35,6 @@ using kuz::maintenance::frmCateg;
 using kuz::maintenance::frmProd;
 
 namespace frm_prod_tests {
-
-const QDate kHoy(2026, 3, 29); // the night the clocks go forward in Madrid
-
-class FrmProd : public test::DbTest
-{
-protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        loadDemo();
-        Clock::set(QDateTime(kHoy, QTime(0, 30)));
-        m_dpto = Param.nCodDpto;
-        m_tactil = Param.lDesactivaTactil;
-        m_accesoDptos = Param.lAccesoDptos;
-        Param.nCodDpto = 2;
-        Param.lAccesoDptos = QStringLiteral("0");
-        Param.lDesactivaTactil = 0;
-        nCamareroAutoriza = 1;
-        lRecargaPaneles = 0;
-        responde();
-    }
-
-    void TearDown() override
-    {
-        Modal::script({});
-        Forms::unload<frmProd>();
-        Forms::unload<frmCateg>();
-        lRecargaPaneles = 0;
-        Param.nCodDpto = m_dpto;
-        Param.lAccesoDptos = m_accesoDptos;
-        Param.lDesactivaTactil = m_tactil;
-        Clock::reset();
-        DbTest::TearDown();
-    }
-
-    // Notices are kept as "title: text"; questions take the next answer; `otro` runs on any
-    // other dialog (pickers, the search) and the keypads are only noted.
-    void responde()
-    {
-        Modal::script([this](QDialog &d) {
-            if (auto *mb = qobject_cast<QMessageBox *>(&d)) {
-                avisos << test::textoDialogo(d);
-                const bool si = !respuestas.isEmpty() && respuestas.takeFirst();
-                mb->button(si ? QMessageBox::Yes : QMessageBox::No)->click();
-                return;
-            }
-            const QString nombre = d.objectName();
-            if (nombre == QLatin1String("frmCateg") || nombre == QLatin1String("frmBusca")
-                || nombre == QLatin1String("frmDptos") || nombre == QLatin1String("frmColores")) {
-                avisos << nombre;
-                if (otro)
-                    otro(d);
-                else
-                    d.reject();
-                return;
-            }
-            avisos << test::textoDialogo(d);
-            if (nombre == QLatin1String("frmNum") || nombre == QLatin1String("frmTeclado")) {
-                d.reject();
-                return;
-            }
-            if (auto *b = d.findChild<TouchButton *>(QStringLiteral("bAceptar")))
-                b->click();
-            if (d.isVisible() || d.result() == 0)
-                d.accept();
-        });
-    }
-
-    frmProd *abre()
-    {
-        auto *w = Forms::get<frmProd>();
-        w->activate();
-        return w;
-    }
-
-    QVariant valor(const QString &sqlText, const QVariantList &params = {})
-    {
-        auto r = db().first(sqlText, params);
-        EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().toStdString());
-        return r.ok() && r->has_value() ? (*r)->value(0) : QVariant();
-    }
-
-    int cuenta(const QString &sqlText, const QVariantList &params = {})
-    {
-        return valor(sqlText, params).toInt();
-    }
-
-    QString importe(const QString &sqlText, const QVariantList &params = {})
-    {
-        auto v = Importe::fromVariant(valor(sqlText, params), Importe());
-        return v.ok() ? v->toSqlText() : QStringLiteral("?");
-    }
-
-    // The products of the family as the list holds them, by code.
-    static QStringList codigos(const frmProd &w)
-    {
-        QStringList c;
-        for (int i = 0; i < w.Data1->rowCount(); ++i)
-            c << w.Data1->value(i, QStringLiteral("IdProducto")).toString().trimmed();
-        return c;
-    }
-
-    static void pulsa(QWidget *w)
-    {
-        QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)),
-            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &e);
-    }
-
-    // Family `id` chosen through the family picker.
-    void eligeFamilia(frmProd &w, int id)
-    {
-        otro = [id](QDialog &d) {
-            auto &c = static_cast<frmCateg &>(d);
-            EXPECT_TRUE(c.Data1->findFirst([id](const QSqlRecord &r) {
-                return r.value(QStringLiteral("IdCategoria")).toInt() == id;
-            })) << "family "
-                << id << " among " << c.Data1->rowCount();
-            c.bAceptar2_Click();
-        };
-        w.cCategoría_Click();
-        otro = {};
-        avisos.removeAll(QStringLiteral("frmCateg"));
-    }
-
-    QStringList avisos;
-    QList<bool> respuestas;
-    std::function<void(QDialog &)> otro;
-    int m_dpto = 0;
-    int m_tactil = 0;
-    QString m_accesoDptos;
-};
 
 // What each mode shows and lets the user touch.
 struct VistaProd
@@ -950,21 +817,27 @@ TEST_P(FrmProd, TheSearchMovesTheListToTheFoundProduct)
     EXPECT_EQ(w->cCódigo->text(), QStringLiteral("803"));
 }
 
-TEST_P(FrmProd, TheLaterKeysSayTheyAreNotAvailable)
+TEST_P(FrmProd, TheKeysOfWindowsNotInstalledSayTheyAreNotAvailable)
 {
     auto *w = abre();
     w->bModificar_Click();
-    for (TouchButton *b : { w->bAtributos, w->bCombo, w->bMenú }) {
+    w->cGrupoArt->setChecked(true);
+    const struct
+    {
+        TouchButton *tecla;
+        const char *aviso;
+    } casos[] = {
+        { w->bAtributos, "frmAtrib: Opción no disponible" },
+        { w->btnGrupo, "frmMenu: Opción no disponible" },
+        { w->bCombo, "frmCombos: Opción no disponible" },
+    };
+    for (const auto &c : casos) {
         avisos.clear();
-        b->press();
-        EXPECT_EQ(avisos.size(), 1) << b->objectName().toStdString();
+        c.tecla->press();
+        EXPECT_EQ(avisos, QStringList { QString::fromUtf8(c.aviso) })
+            << c.tecla->objectName().toStdString();
     }
     w->bCancelar_Click();
-    for (TouchButton *b : { w->bEliminar, w->btnAPlicaConfig }) {
-        avisos.clear();
-        b->press();
-        EXPECT_EQ(avisos.size(), 1) << b->objectName().toStdString();
-    }
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Productos WHERE IdCategoria = 1")), 10);
 }
 

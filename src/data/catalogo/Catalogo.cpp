@@ -328,6 +328,18 @@ Status AplicaCocinaFamilia(Db &db, int familia, const CocinaFamilia &cocina)
     });
 }
 
+Status GrabaInfoPlato(Db &db, int familia, int producto, const QString &texto)
+{
+    auto r = db.exec(QStringLiteral("UPDATE Productos SET InfoPlato = ? WHERE IdCategoria = ? AND "
+                                    "IdProducto = ?"),
+        { texto, familia, producto });
+    if (!r.ok())
+        return falloBd(db, r);
+    if (*r == 0)
+        return aviso(QStringLiteral("El artículo %1 ya no existe...").arg(producto), kErrorCodigo);
+    return {};
+}
+
 Result<bool> TraspasaProducto(Db &db, int familia, int producto, const QString &destino)
 {
     bool hecho = false;

@@ -78,6 +78,10 @@ struct CocinaFamilia
 // empty are Null, the others the empty text.
 platform::Status AplicaCocinaFamilia(platform::Db &db, int familia, const CocinaFamilia &cocina);
 
+// The product's information text, written at once whatever the window's mode; a product that
+// has no row any more is refused ("El artículo N ya no existe...").
+platform::Status GrabaInfoPlato(platform::Db &db, int familia, int producto, const QString &texto);
+
 // Moves product `producto` of `familia` into the family `destino` (its text as typed), with its
 // panel buttons and its history lines (TiraZ), in one transaction; open lines and the day's
 // Tira keep the old family. False, nothing written, for an empty destination, a family that
