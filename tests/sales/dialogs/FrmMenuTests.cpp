@@ -79,6 +79,10 @@ protected:
         Modal::script([this](QDialog &d) {
             vistos << test::textoDialogo(d);
             if (auto *mb = qobject_cast<QMessageBox *>(&d)) {
+                if (!mb->button(QMessageBox::Yes)) {
+                    mb->accept();
+                    return;
+                }
                 const bool si = !respuestas.isEmpty() && respuestas.takeFirst();
                 mb->button(si ? QMessageBox::Yes : QMessageBox::No)->click();
                 return;
