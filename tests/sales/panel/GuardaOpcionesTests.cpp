@@ -1,12 +1,17 @@
 // A product's option page as its editors save it: the product's rows replaced by the page's in
 // slot order, empty tags given the editor's defaults, captions cut where the editor cuts them,
 // the family copy of either editor, all of it or nothing, and one page left when two terminals
-// save at once.
+// save at once. Saved templates: one per name and kind, replaced, deleted, keyed by their own
+// insert, and a name two terminals save at once saved once.
 #include "platform/db/Db.h"
+#include "platform/db/Schema.h"
 #include "sales/panel/GuardaOpciones.h"
+#include "sales/panel/OpcionesPanel.h"
 #include "support/DbFixture.h"
+#include "support/TestEnvironment.h"
 #include "support/Textos.h"
 
+#include <QFile>
 #include <QSqlRecord>
 
 #include <functional>
@@ -339,5 +344,313 @@ TEST_P(GuardaOpcionesTest, TwoTerminalsSavingOneProductsPageLeaveOnePage)
 }
 
 KUZ_INSTANTIATE_DB_TEST(GuardaOpcionesTest);
+
+PlantillaGuardada plantilla(TipoPlantilla tipo, const char *nombre,
+    std::vector<BotonGuardado> botones, bool maestra = false)
+{
+    PlantillaGuardada p;
+    p.tipo = tipo;
+    p.nombre = QString::fromUtf8(nombre);
+    p.maestra = maestra;
+    p.cFondo = 0x00FF00;
+    p.cTexto = 0xFFFFFF;
+    p.idCategoria = 8;
+    p.idProducto = 801;
+    p.botones = std::move(botones);
+    return p;
+}
+
+// An option template "Carnes" with two buttons and one "Otra", and a combination template also
+// named "Carnes".
+class GuardaPlantillaTest : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const PlantillaGuardada &p :
+            { plantilla(TipoPlantilla::Atributos, "Carnes",
+                  { boton(0, "Poco hecho", 4, 15), boton(1, "Al punto", 12, 15) }),
+                plantilla(TipoPlantilla::Atributos, "Otra", { boton(3, "Tres", 2, 2) }),
+                plantilla(TipoPlantilla::Combinados, "Carnes",
+                    { boton(0, "Tónica", 11, 0, "0", false, 5, 505) }) }) {
+            const platform::Status s = GuardaPlantilla(db(), p, false);
+            ASSERT_TRUE(s.ok()) << s.error().toStdString();
+        }
+    }
+
+    // Every template, "header: buttons" by kind.
+    QStringList todas()
+    {
+        QStringList out;
+        for (const QString &cabecera : filas({ "SELECT IdCodPlantilla, Descripcion, cFondo, "
+                                               "cTexto, Maestra FROM Plantillas ORDER BY "
+                                               "IdCodPlantilla" })) {
+            auto r = db().query(
+                QStringLiteral("SELECT Codigo, Descripcion, CFondo, CTexto, Maestra, "
+                               "DescLibre, IdCategoria, IdProducto FROM PlantillaAtributos "
+                               "WHERE IdCodPlantilla = ? ORDER BY ID"),
+                { cabecera.section(u'|', 0, 0).toInt() });
+            EXPECT_TRUE(r.ok());
+            QStringList botones;
+            for (const QSqlRecord &f : r.valueOr({})) {
+                QStringList v;
+                for (int i = 0; i < f.count(); ++i)
+                    v << f.value(i).toString();
+                botones << v.join(u'|');
+            }
+            out << QStringLiteral("A %1: %2")
+                       .arg(cabecera.section(u'|', 1), botones.join(QStringLiteral(", ")));
+        }
+        for (const QString &cabecera :
+            filas({ "SELECT Descripcion, cFondo, cTexto FROM PlantillaCombinados ORDER BY ID" })) {
+            auto r = db().query(QStringLiteral("SELECT Orden, Categoria, Codigo, Descripcion, "
+                                               "CFondo, CTexto, IdCategoria, IdProducto FROM "
+                                               "ProductosPlantillaCombinados WHERE ID = ? "
+                                               "ORDER BY Orden"),
+                { cabecera.section(u'|', 0, 0) });
+            EXPECT_TRUE(r.ok());
+            QStringList botones;
+            for (const QSqlRecord &f : r.valueOr({})) {
+                QStringList v;
+                for (int i = 0; i < f.count(); ++i)
+                    v << f.value(i).toString();
+                botones << v.join(u'|');
+            }
+            out << QStringLiteral("C %1: %2").arg(cabecera, botones.join(QStringLiteral(", ")));
+        }
+        return out;
+    }
+
+    static constexpr const char *kInicial[] = {
+        "A Carnes|65280|16777215|0: 0|Poco hecho|4|15|0|0|0|0, 1|Al punto|12|15|0|0|0|0",
+        "A Otra|65280|16777215|0: 3|Tres|2|2|0|0|0|0",
+        "C Carnes|15|1: 0|5|505|Tónica|11|0|8|801",
+    };
+    static QStringList inicial(int sin = -1)
+    {
+        QStringList l;
+        for (int i = 0; i < 3; ++i)
+            if (i != sin)
+                l << QString::fromUtf8(kInicial[i]);
+        return l;
+    }
+};
+
+TEST_P(GuardaPlantillaTest, ATemplateKeepsItsButtonsInTheirPlacesWithTheEditorsDefaults)
+{
+    struct Caso
+    {
+        const char *nombre;
+        PlantillaGuardada plantilla;
+        const char *guardada;
+    };
+    PlantillaGuardada menu = plantilla(TipoPlantilla::Atributos, "Menú",
+        { boton(40, "Cuarenta", -1, -1, "0", true, 5, 503), boton(2, "Dos", -1, 3) });
+    menu.fondoVacio = 1;
+    PlantillaGuardada combinada = plantilla(TipoPlantilla::Combinados, "Mezclas",
+        { boton(7, "Naranja", -1, -1, "0", false, 5, 504), boton(55, "", 1, 1) });
+    combinada.fondoVacio = 1;
+    const Caso casos[] = {
+        { "an option template from frmAtrib, a master one",
+            plantilla(TipoPlantilla::Atributos, "Maestra",
+                { boton(9, "Nueve", -1, -1, "0", true, 2, 201), boton(0, "Cero", 3, 4) }, true),
+            "A Maestra|65280|16777215|1: 0|Cero|3|4|1|0|0|0, 9|Nueve|9|10|1|1|2|201" },
+        { "an option template from frmMenu, all 56 buttons", menu,
+            "A Menú|65280|16777215|0: 2|Dos|1|3|0|0|0|0, 40|Cuarenta|1|10|0|1|5|503" },
+        { "a page without buttons is a header alone",
+            plantilla(TipoPlantilla::Atributos, "Vacía", {}), "A Vacía|65280|16777215|0: " },
+        { "a combination template, sample always 15 and 1", combinada,
+            "C Mezclas|15|1: 7|5|504|Naranja|1|10|8|801" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const platform::Status s = GuardaPlantilla(db(), c.plantilla, false);
+        ASSERT_TRUE(s.ok()) << s.error().toStdString();
+        QStringList esperado = inicial();
+        esperado.insert(
+            c.plantilla.tipo == TipoPlantilla::Combinados ? 3 : 2, QString::fromUtf8(c.guardada));
+        EXPECT_EQ(lista(todas()), lista(esperado));
+        ASSERT_TRUE(BorraPlantilla(db(), c.plantilla.tipo, c.plantilla.nombre).ok());
+    }
+}
+
+TEST_P(GuardaPlantillaTest, AReplaceDeletesOneTemplateOfItsKindAndADeleteLeavesTheOtherKind)
+{
+    ASSERT_TRUE(ExistePlantilla(db(), TipoPlantilla::Atributos, QStringLiteral("Carnes")).value());
+    ASSERT_FALSE(ExistePlantilla(db(), TipoPlantilla::Combinados, QStringLiteral("Otra")).value());
+
+    const platform::Status sinPermiso = GuardaPlantilla(
+        db(), plantilla(TipoPlantilla::Atributos, "Carnes", { boton(5, "Cinco", 1, 1) }), false);
+    EXPECT_EQ(sinPermiso.code(), kPlantillaExistente);
+    EXPECT_EQ(lista(todas()), lista(inicial()));
+
+    const platform::Status s = GuardaPlantilla(
+        db(), plantilla(TipoPlantilla::Atributos, "Carnes", { boton(5, "Cinco", 1, 1) }), true);
+    ASSERT_TRUE(s.ok()) << s.error().toStdString();
+    QStringList esperado = inicial(0);
+    esperado.insert(1, QStringLiteral("A Carnes|65280|16777215|0: 5|Cinco|1|1|0|0|0|0"));
+    EXPECT_EQ(lista(todas()), lista(esperado));
+
+    ASSERT_TRUE(BorraPlantilla(db(), TipoPlantilla::Combinados, QStringLiteral("Carnes")).ok());
+    EXPECT_EQ(lista(todas()), lista(esperado.mid(0, 2)));
+    ASSERT_TRUE(BorraPlantilla(db(), TipoPlantilla::Atributos, QStringLiteral("Carnes")).ok());
+    EXPECT_EQ(lista(todas()), "A Otra|65280|16777215|0: 3|Tres|2|2|0|0|0|0");
+    EXPECT_EQ(lista(filas({ "SELECT COUNT(*) FROM PlantillaAtributos" })), "1");
+}
+
+TEST_P(GuardaPlantillaTest, TheListsGiveTheKeysTheLoadersTake)
+{
+    auto atributos = ListaPlantillas(db(), TipoPlantilla::Atributos);
+    auto combinadas = ListaPlantillas(db(), TipoPlantilla::Combinados);
+    ASSERT_TRUE(atributos.ok() && combinadas.ok());
+    ASSERT_EQ(atributos->size(), 2u);
+    ASSERT_EQ(combinadas->size(), 1u);
+    EXPECT_EQ((*atributos)[0].descripcion, u"Carnes");
+    EXPECT_EQ((*atributos)[1].descripcion, u"Otra");
+    EXPECT_EQ((*combinadas)[0].clave.toString(), u"Carnes");
+
+    // Every key is the one its own insert took: each template reads back its own buttons.
+    const auto botones = [this](FuenteOpciones f, const QVariant &clave) {
+        QStringList l;
+        const auto leidas = filasOpciones(db(), f, QVariantList { clave });
+        EXPECT_TRUE(leidas.ok()) << leidas.error().toStdString();
+        for (const FilaOpcion &o : leidas.valueOr({}))
+            l << QStringLiteral("%1 %2").arg(o.boton).arg(o.descripcion);
+        return l.join(u',').toStdString();
+    };
+    EXPECT_NE((*atributos)[0].clave.toInt(), (*atributos)[1].clave.toInt());
+    EXPECT_EQ(botones(FuenteOpciones::PlantillaAtributos, (*atributos)[0].clave),
+        "0 Poco hecho,1 Al punto");
+    EXPECT_EQ(botones(FuenteOpciones::PlantillaAtributos, (*atributos)[1].clave), "3 Tres");
+    EXPECT_EQ(botones(FuenteOpciones::PlantillaCombinados, (*combinadas)[0].clave), "0 Tónica");
+}
+
+TEST_P(GuardaPlantillaTest, TheDemosTemplatesListAndANewOneTakesTheNextKey)
+{
+    sql(QStringLiteral(
+        "DELETE FROM Plantillas; DELETE FROM PlantillaAtributos; "
+        "DELETE FROM PlantillaCombinados; DELETE FROM ProductosPlantillaCombinados"));
+    loadDemo();
+    auto atributos = ListaPlantillas(db(), TipoPlantilla::Atributos);
+    auto combinadas = ListaPlantillas(db(), TipoPlantilla::Combinados);
+    ASSERT_TRUE(atributos.ok() && combinadas.ok());
+    ASSERT_EQ(atributos->size(), 1u);
+    EXPECT_EQ((*atributos)[0].descripcion, u"Puntos de carne");
+    EXPECT_TRUE((*atributos)[0].maestra);
+    ASSERT_EQ(combinadas->size(), 1u);
+    EXPECT_EQ((*combinadas)[0].descripcion, u"Refrescos");
+
+    const platform::Status s = GuardaPlantilla(
+        db(), plantilla(TipoPlantilla::Atributos, "Postres", { boton(0, "Nata", 1, 1) }), false);
+    ASSERT_TRUE(s.ok()) << s.error().toStdString();
+    EXPECT_EQ(lista(filas({ "SELECT Descripcion FROM Plantillas ORDER BY IdCodPlantilla" })),
+        "Puntos de carne / Postres");
+}
+
+TEST_P(GuardaPlantillaTest, TwoTerminalsSavingOneNewNameSaveOneAndTheOtherIsAskedToReplace)
+{
+    for (const TipoPlantilla tipo : { TipoPlantilla::Atributos, TipoPlantilla::Combinados }) {
+        SCOPED_TRACE(tipo == TipoPlantilla::Atributos ? "options" : "combinations");
+        auto primera = secondConnection();
+        ASSERT_TRUE(primera);
+        platform::Status suya;
+        {
+            Transaction t(*primera);
+            ASSERT_TRUE(t.active()) << t.error().toStdString();
+            ASSERT_TRUE(
+                GuardaPlantilla(*primera, plantilla(tipo, "Nueva", { boton(0, "Primera") }), false)
+                    .ok());
+            std::thread terminal = otroTerminal([&](Db &segunda) {
+                suya = GuardaPlantilla(
+                    segunda, plantilla(tipo, "Nueva", { boton(1, "Segunda") }), false);
+            });
+            ASSERT_TRUE(t.commit().ok());
+            terminal.join();
+        }
+        EXPECT_FALSE(suya.ok());
+        EXPECT_EQ(suya.code(), kPlantillaExistente) << suya.error().toStdString();
+        const auto guardada = [&] {
+            QStringList l;
+            for (const QString &t : todas())
+                if (t.contains(u"Nueva"))
+                    l << t;
+            return lista(l);
+        };
+        EXPECT_TRUE(QString::fromStdString(guardada()).contains(u"Primera")) << guardada();
+        ASSERT_TRUE(
+            GuardaPlantilla(db(), plantilla(tipo, "Nueva", { boton(1, "Segunda") }), true).ok());
+        EXPECT_TRUE(QString::fromStdString(guardada()).contains(u"Segunda")) << guardada();
+        EXPECT_FALSE(QString::fromStdString(guardada()).contains(u"Primera")) << guardada();
+    }
+}
+
+KUZ_INSTANTIATE_DB_TEST(GuardaPlantillaTest);
+
+// A site made before template names were unique may hold one name twice: the upgrade keeps the
+// first template under it and gives the others their key, each with its own buttons.
+class NombresRepetidosTest : public ::testing::TestWithParam<platform::Engine>
+{
+};
+
+TEST_P(NombresRepetidosTest, AnOlderSitesRepeatedNamesKeepTheFirstAndTheOthersTakeTheirKey)
+{
+    if (GetParam() == platform::Engine::PostgreSQL && !test::postgresServer())
+        GTEST_SKIP() << "no PostgreSQL server given";
+    test::TestDatabase base(GetParam());
+    ASSERT_TRUE(base.ok());
+    Db db;
+    ASSERT_TRUE(base.open(db).ok());
+    auto ficheros
+        = platform::Schema(test::sourceDir() + QStringLiteral("/db/schema")).files(GetParam());
+    ASSERT_TRUE(ficheros.ok()) << ficheros.error().toStdString();
+    const auto aplica = [&db](const platform::SchemaFile &f) {
+        QFile fichero(f.path);
+        EXPECT_TRUE(fichero.open(QIODevice::ReadOnly));
+        const platform::Status s = db.runScript(QString::fromUtf8(fichero.readAll()));
+        EXPECT_TRUE(s.ok()) << f.name.toStdString() << ": " << s.error().toStdString();
+    };
+    const QString primero = QStringLiteral("998zx_plantillas");
+    for (const platform::SchemaFile &f : *ficheros)
+        if (f.name < primero)
+            aplica(f);
+    ASSERT_TRUE(
+        db.runScript(QStringLiteral("INSERT INTO Plantillas (IdCodPlantilla, Descripcion, Maestra) "
+                                    "VALUES (4, 'Carnes', 0), (7, 'Carnes', 1), (9, 'Otra', 0);"
+                                    "INSERT INTO PlantillaAtributos (IdCodPlantilla, Codigo, "
+                                    "Descripcion) VALUES (4, 0, 'Poco'), (7, 1, 'Mucho');"
+                                    "INSERT INTO PlantillaCombinados (Descripcion) VALUES "
+                                    "('Refrescos'), ('Refrescos')"))
+            .ok());
+    for (const platform::SchemaFile &f : *ficheros)
+        if (f.name >= primero)
+            aplica(f);
+    const auto lee = [&db](const char *sql) {
+        QStringList l;
+        auto r = db.query(QString::fromLatin1(sql));
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        for (const QSqlRecord &f : r.valueOr({}))
+            l << f.value(0).toString() + u'|' + f.value(1).toString();
+        return lista(l);
+    };
+    EXPECT_EQ(lee("SELECT p.Descripcion, b.Descripcion FROM Plantillas p LEFT JOIN "
+                  "PlantillaAtributos b ON b.IdCodPlantilla = p.IdCodPlantilla "
+                  "ORDER BY p.IdCodPlantilla"),
+        "Carnes|Poco / Carnes (7)|Mucho / Otra|");
+    EXPECT_EQ(lee("SELECT Descripcion, ID FROM PlantillaCombinados ORDER BY ID"),
+        "Refrescos|1 / Refrescos (2)|2");
+    // The next template's key is past the highest.
+    PlantillaGuardada p;
+    p.nombre = QStringLiteral("Nueva");
+    ASSERT_TRUE(GuardaPlantilla(db, p, false).ok());
+    EXPECT_EQ(lee("SELECT Descripcion, IdCodPlantilla FROM Plantillas WHERE Descripcion = "
+                  "'Nueva'"),
+        "Nueva|10");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Db, NombresRepetidosTest, ::testing::ValuesIn(test::engines()), test::engineName);
 
 } // namespace guarda_opciones_tests
