@@ -5,6 +5,8 @@
 #include "dialogs/EditoresOpciones.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "sales/dialogs/frmAPla.h"
+#include "sales/dialogs/frmGPla.h"
 #include "sales/panel/ArraysBotones.h"
 #include "sales/panel/GuardaOpciones.h"
 #include "sales/panel/OpcionesPanel.h"
@@ -91,14 +93,16 @@ void frmMenu::bAceptar_Click()
     accept();
 }
 
+// Both dialogs work on this page with the template kind the window was opened with; the save
+// dialog starts from the product form's family name.
 void frmMenu::bAbrir_Click()
 {
-    app::AvisoOpcionNoDisponible(bAbrir->toolTip());
+    frmAPla::abre(*this, this);
 }
 
 void frmMenu::bGuardar_Click()
 {
-    app::AvisoOpcionNoDisponible(bGuardar->toolTip());
+    frmGPla::abre(*this, this);
 }
 
 void registraEditorMenu()

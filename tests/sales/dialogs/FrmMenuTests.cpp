@@ -6,6 +6,8 @@
 #include "maintenance/frmCateg.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "sales/dialogs/frmAPla.h"
+#include "sales/dialogs/frmGPla.h"
 #include "sales/dialogs/frmMenu.h"
 #include "sales/panel/ArraysBotones.h"
 #include "sales/panel/OpcionesPanel.h"
@@ -651,6 +653,48 @@ TEST_P(FrmMenuVentana, AFailedSaveOrACloseLeavesTheStoredPage)
     EXPECT_TRUE(cerrado);
     EXPECT_TRUE(vistos.isEmpty());
     EXPECT_EQ(guardado(Modo::Composicion), antes);
+}
+
+// The template keys work on this page: the save dialog starts from the product form's family
+// name and keeps the page (empty tags as 1 and 10) as a template of the kind the window was
+// opened with; the pick lays it back onto the page.
+TEST_P(FrmMenuVentana, TheTemplateKeysSaveAndLayThePage)
+{
+    frmMenu *w = abre(Modo::Composicion);
+    w->cNombrePlantilla = QStringLiteral("Bebidas");
+    w->lBoton_Click(0);
+    w->bAbajoM_Click();
+    w->lBoton_Click(44);
+    panel::setTag(w->bBoton(44), -1);
+    panel::setTag(w->lBoton(44), -1);
+    QString nombre;
+    otro = [&nombre](QDialog &d) {
+        if (d.objectName() == u"frmGPla") {
+            auto &g = static_cast<sales::frmGPla &>(d);
+            nombre = g.cNombre->text();
+            g.bAceptar_Click();
+            return;
+        }
+        auto &a = static_cast<sales::frmAPla &>(d);
+        EXPECT_TRUE(a.Data1->findFirst([](const QSqlRecord &r) {
+            return r.value(QStringLiteral("Descripcion")).toString() == u"Bebidas";
+        }));
+        a.bAceptar_Click();
+    };
+    w->bGuardar->press();
+    EXPECT_EQ(nombre, QStringLiteral("Bebidas"));
+    EXPECT_EQ(vistos, (QStringList { "frmGPla", "KUZ: Plantilla Maestra guardada con Éxito" }));
+    EXPECT_EQ(filas({ "SELECT ID, IdCategoria, IdProducto, Categoria, Codigo, Orden, Descripcion, "
+                      "CFondo, CTexto FROM ProductosPlantillaCombinados ORDER BY Orden" }),
+        (QStringList { "Bebidas|1|10|1|10|0|Ginebra|11|0", "Bebidas|1|10|1|11|44|Tónica|1|10" }));
+
+    respuestas = { true };
+    w->Command1_Click();
+    ASSERT_TRUE(teclas(*w).isEmpty());
+    vistos.clear();
+    w->bAbrir->press();
+    EXPECT_EQ(vistos, QStringList { "frmAPla" });
+    EXPECT_EQ(teclas(*w), (QStringList { "0:Ginebra:1/10:11/0", "44:Tónica:1/11:1/10" }));
 }
 
 KUZ_INSTANTIATE_DB_TEST(FrmMenuVentana);
