@@ -343,6 +343,28 @@ TEST_P(GuardaOpcionesTest, TwoTerminalsSavingOneProductsPageLeaveOnePage)
     EXPECT_EQ(lista(pagina(TablaPagina::Atributos, 3, 12)), "3|0|0|Segunda|2|2|0,00|0|0");
 }
 
+TEST_P(GuardaOpcionesTest, ALockHeldBeyondTheWaitIsToldAndWritesNothing)
+{
+    auto primera = secondConnection();
+    ASSERT_TRUE(primera);
+    platform::ConnectionSettings corta = database().settings();
+    corta.lockTimeoutMs = 200;
+    Db segunda;
+    ASSERT_TRUE(segunda.open(corta).ok());
+    Transaction t(*primera);
+    ASSERT_TRUE(t.active()) << t.error().toStdString();
+    ASSERT_TRUE(
+        GuardaPaginaOpciones(*primera, paginaAtrib({ boton(0, "Primera", 1, 1) }), CopiaFamilia::No)
+            .ok());
+    const platform::Status s = GuardaPaginaOpciones(
+        segunda, paginaAtrib({ boton(3, "Segunda", 2, 2) }), CopiaFamilia::Identica);
+    EXPECT_FALSE(s.ok());
+    EXPECT_EQ(s.error(), platform::DbError::userText(platform::DbErrorKind::Busy));
+    ASSERT_TRUE(t.commit().ok());
+    EXPECT_EQ(lista(pagina(TablaPagina::Atributos, 3, 12)), "0|0|0|Primera|1|1|0,00|0|0");
+    EXPECT_EQ(lista(pagina(TablaPagina::Atributos, 3, 13)), "7|0|0|Viejo|2|2|0,00|0|0");
+}
+
 KUZ_INSTANTIATE_DB_TEST(GuardaOpcionesTest);
 
 PlantillaGuardada plantilla(TipoPlantilla tipo, const char *nombre,
