@@ -278,6 +278,16 @@ TEST_P(FrmProdOpciones, TheInformationTextIsWrittenAtOnceInAnyMode)
     EXPECT_EQ(
         cuenta(QStringLiteral("SELECT COUNT(*) FROM Productos WHERE InfoPlato = 'Picante'")), 1);
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+
+    // Deleted meanwhile on another terminal: said so, the frame left open with the text.
+    sql(QStringLiteral("DELETE FROM Productos WHERE IdCategoria = 1 AND IdProducto = 103"));
+    w->Command8->press();
+    w->txtInfoProducto->setPlainText(QStringLiteral("Suave"));
+    w->Command9->press();
+    EXPECT_EQ(
+        avisos, QStringList { QStringLiteral("Error de código: El artículo 103 ya no existe...") });
+    EXPECT_TRUE(w->frInfo->isVisibleTo(w));
+    EXPECT_EQ(w->txtInfoProducto->toPlainText(), QStringLiteral("Suave"));
 }
 
 // The attribute, composition and group keys hand the editor the card's family, code,
