@@ -56,7 +56,7 @@ enum class CopiaFamilia {
     Menu,
 };
 
-// Buttons past this one are not saved in Nexo and Grupos_Articulos (their pages at sale hold 40).
+// The last button a Nexo or Grupos_Articulos page keeps; 40 to 55 are shown but not saved.
 constexpr int kUltimoBotonComposicion = 39;
 
 // One Transaction: delete the product's rows of the table, insert its rows; with a family

@@ -28,8 +28,8 @@ QString consulta(FuenteOpciones fuente)
             "ORDER BY IdCodAtributo, ID");
     case FuenteOpciones::AtributosMaestros:
         return QStringLiteral(
-            "SELECT Codigo, IdCategoria, IdProducto, Descripcion, CTexto, CFondo, Precio, 0 "
-            "FROM PlantillaAtributos WHERE Maestra = 1 ORDER BY IdCodPlantilla, ID");
+            "SELECT Codigo, IdCategoria, IdProducto, Descripcion, CTexto, CFondo, Precio, "
+            "DescLibre FROM PlantillaAtributos WHERE Maestra = 1 ORDER BY IdCodPlantilla, ID");
     case FuenteOpciones::GrupoArticulos:
         return QStringLiteral("SELECT Orden, Categoria, Codigo, NULL, CTexto, CFondo, 0, 0 "
                               "FROM Grupos_Articulos WHERE IdCategoria = ? AND IdProducto = ? "
@@ -40,8 +40,8 @@ QString consulta(FuenteOpciones fuente)
                               "ORDER BY Orden, ID");
     case FuenteOpciones::PlantillaAtributos:
         return QStringLiteral(
-            "SELECT Codigo, IdCategoria, IdProducto, Descripcion, CTexto, CFondo, Precio, 0 "
-            "FROM PlantillaAtributos WHERE IdCodPlantilla = ? ORDER BY ID");
+            "SELECT Codigo, IdCategoria, IdProducto, Descripcion, CTexto, CFondo, Precio, "
+            "DescLibre FROM PlantillaAtributos WHERE IdCodPlantilla = ? ORDER BY ID");
     case FuenteOpciones::PlantillaCombinados:
         return QStringLiteral("SELECT Orden, Categoria, Codigo, Descripcion, CTexto, CFondo, 0, 0 "
                               "FROM ProductosPlantillaCombinados WHERE ID = ? ORDER BY Orden");

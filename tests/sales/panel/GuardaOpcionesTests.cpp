@@ -550,6 +550,26 @@ TEST_P(GuardaPlantillaTest, TheListsGiveTheKeysTheLoadersTake)
     EXPECT_EQ(botones(FuenteOpciones::PlantillaCombinados, (*combinadas)[0].clave), "0 Tónica");
 }
 
+TEST_P(GuardaPlantillaTest, AMasterTemplatesButtonsJoinTheMasterOptionsWithTheirFreeDescription)
+{
+    ASSERT_TRUE(GuardaPlantilla(db(),
+        plantilla(TipoPlantilla::Atributos, "Maestra",
+            { boton(4, "A su gusto", 1, 1, "0", true, 2, 201), boton(5, "Normal", 1, 1) }, true),
+        false)
+                    .ok());
+    const auto maestras = filasOpciones(db(), FuenteOpciones::AtributosMaestros, 0, 0);
+    ASSERT_TRUE(maestras.ok()) << maestras.error().toStdString();
+    QStringList l;
+    for (const FilaOpcion &o : *maestras)
+        l << QStringLiteral("%1 %2 %3/%4 %5")
+                 .arg(o.boton)
+                 .arg(o.descripcion)
+                 .arg(o.categoria)
+                 .arg(o.producto)
+                 .arg(o.descLibre ? "libre" : "-");
+    EXPECT_EQ(lista(l), "4 A su gusto 2/201 libre / 5 Normal 0/0 -");
+}
+
 TEST_P(GuardaPlantillaTest, TheDemosTemplatesListAndANewOneTakesTheNextKey)
 {
     sql(QStringLiteral(
