@@ -34,6 +34,7 @@ constexpr const char *kPorCodigo = "IdProducto";
 constexpr const char *kPorNombre = "COALESCE(Descripcion, ''), IdProducto";
 constexpr const char *kPorNombreDesc = "COALESCE(Descripcion, '') DESC, IdProducto";
 
+// A transfer fills the keys a sales page shows.
 constexpr int kUltimaTraspasada = 39;
 
 QLabel *rotuloFijo(
@@ -78,7 +79,7 @@ frmMenu::Modo frmMenu::modo() const
 
 int frmMenu::ultimoGuardado() const
 {
-    return modo() == Modo::Opciones ? kSlotsOpcion - 1 : kUltimaTraspasada;
+    return modo() == Modo::Opciones ? kSlotsOpcion - 1 : panel::kUltimoBotonComposicion;
 }
 
 int frmMenu::categoriaBoton(int i) const
