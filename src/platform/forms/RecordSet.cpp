@@ -208,4 +208,32 @@ void RecordSet::subeUno()
     }
 }
 
+void RecordSet::siguienteLista()
+{
+    if (isEmpty())
+        return;
+    if (eof()) {
+        moveLast();
+        QApplication::beep();
+        return;
+    }
+    moveNext();
+    if (eof())
+        moveLast();
+}
+
+void RecordSet::anteriorLista()
+{
+    if (isEmpty())
+        return;
+    if (bof()) {
+        moveFirst();
+        QApplication::beep();
+        return;
+    }
+    movePrevious();
+    if (bof())
+        moveFirst();
+}
+
 } // namespace kuz::platform

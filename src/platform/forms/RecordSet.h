@@ -60,6 +60,10 @@ public:
     // the last (first) row, and a key pressed there only beeps.
     void bajaUno();
     void subeUno();
+    // The next (previous) key of a catalogue list: nothing on an empty set; from EOF (BOF) to
+    // the last (first) row with a beep; a step past the end row stays on it without one.
+    void siguienteLista();
+    void anteriorLista();
     // -1 is BOF and rowCount() is EOF; anything further is held at those ends.
     void moveTo(int row);
 
