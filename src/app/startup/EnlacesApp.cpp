@@ -14,6 +14,7 @@
 #include "platform/forms/Forms.h"
 #include "sales/dialogs/frmAtrib.h"
 #include "sales/dialogs/frmBusca.h"
+#include "sales/dialogs/frmMenu.h"
 #include "sales/dialogs/frmMotivo.h"
 #include "sales/fKUZ.h"
 #include "stats/FrmEsta.h"
@@ -52,6 +53,7 @@ void instalaEnlacesTerminal()
         QStringLiteral("frmBusca"), [] { return std::make_unique<sales::frmBusca>(); });
     // The option page editors the products window opens by name.
     sales::registraConfiguracionAtributos();
+    sales::registraEditorMenu();
 }
 
 void registraVentanasMenu()

@@ -35,7 +35,8 @@ TEST(StartUpLinks, PutTheNoticeAndQuestionBoxesBehindTheDoor)
 }
 
 // The products window opens the option page editors of the sales area by name: once the
-// start-up has run, each one opens instead of saying it is not available.
+// start-up has run, each one opens instead of saying it is not available (without a database
+// the composition editor closes at once, after its notice).
 TEST(StartUpLinks, InstallTheOptionPageEditors)
 {
     const EnlacesTerminal guardado = enlacesTerminal();
@@ -49,7 +50,8 @@ TEST(StartUpLinks, InstallTheOptionPageEditors)
     a.cCate = QStringLiteral("2");
     a.cCodigo = QStringLiteral("201");
     a.cTipoPlantilla = QStringLiteral("Atributos");
-    EXPECT_TRUE(app::AbreEditorOpciones(QStringLiteral("frmAtrib"), nullptr, a));
+    for (const char *editor : { "frmAtrib", "frmMenu" })
+        EXPECT_TRUE(app::AbreEditorOpciones(QString::fromLatin1(editor), nullptr, a)) << editor;
     Modal::script({});
     enlacesTerminal() = guardado;
     EXPECT_TRUE(vistos.contains(QStringLiteral("frmAtrib"))) << vistos.join(u' ').toStdString();
