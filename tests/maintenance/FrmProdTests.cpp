@@ -2,6 +2,7 @@
 // orders and keys, the record display, the modes, the save with its refusals, the drink tariffs
 // per department, the search, and the main menu item that opens it.
 #include "app/main/MenuAreas.h"
+#include "dialogs/EditoresOpciones.h"
 #include "maintenance/FrmProdPrueba.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmColores.h"
@@ -819,6 +820,9 @@ TEST_P(FrmProd, TheSearchMovesTheListToTheFoundProduct)
 
 TEST_P(FrmProd, TheKeysOfWindowsNotInstalledSayTheyAreNotAvailable)
 {
+    // The start-up of the test program installs the sales area's editors: take them away.
+    for (const char *nombre : { "frmAtrib", "frmMenu" })
+        app::RegistraEditorOpciones(QString::fromLatin1(nombre), {});
     auto *w = abre();
     w->bModificar_Click();
     w->cGrupoArt->setChecked(true);

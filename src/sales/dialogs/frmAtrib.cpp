@@ -244,6 +244,7 @@ void frmAtrib::primeraActivacion()
         Fami->setCaption(QString());
         Label3->setCaption(QStringLiteral("0"));
         Label4->setCaption(QString());
+        lPrimeraActivacion = true;
         fallo(panel::CargaBotonesNexo(p, cCategoría, producto));
         return;
     }
