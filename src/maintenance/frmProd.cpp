@@ -21,7 +21,6 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -765,30 +764,12 @@ void frmProd::ActualizaBotonesLista()
 // On the first or last product a press keeps it, without the beep.
 void frmProd::bArribaM_Click()
 {
-    if (Data1->isEmpty())
-        return;
-    if (Data1->bof()) {
-        Data1->moveFirst();
-        QApplication::beep();
-        return;
-    }
-    Data1->movePrevious();
-    if (Data1->bof())
-        Data1->moveFirst();
+    Data1->anteriorLista();
 }
 
 void frmProd::bAbajoM_Click()
 {
-    if (Data1->isEmpty())
-        return;
-    if (Data1->eof()) {
-        Data1->moveLast();
-        QApplication::beep();
-        return;
-    }
-    Data1->moveNext();
-    if (Data1->eof())
-        Data1->moveLast();
+    Data1->siguienteLista();
 }
 
 void frmProd::muestraColoresProducto(const QSqlRecord &fila)

@@ -1,6 +1,8 @@
 #include "support/Dialogos.h"
 
 #include "dialogs/Avisos.h"
+#include "dialogs/frmNum.h"
+#include "dialogs/frmTeclado.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Modal.h"
 
@@ -37,6 +39,23 @@ void respondeDialogos(
         else
             d.reject();
     });
+}
+
+bool tecleaSiEsTeclado(QDialog &d, QStringList &tecleos)
+{
+    const auto siguiente
+        = [&tecleos] { return tecleos.isEmpty() ? QString() : tecleos.takeFirst(); };
+    if (auto *k = qobject_cast<app::frmTeclado *>(&d)) {
+        k->setText(siguiente(), 0);
+        k->pressAceptar();
+        return true;
+    }
+    if (auto *k = qobject_cast<app::frmNum *>(&d)) {
+        k->cPanta->setText(siguiente());
+        k->bAceptar->press();
+        return true;
+    }
+    return false;
 }
 
 } // namespace kuz::test

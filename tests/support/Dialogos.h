@@ -19,4 +19,8 @@ QString textoDialogo(QDialog &d);
 void respondeDialogos(
     QStringList &dialogos, QList<bool> &respuestas, const std::function<void()> &alPreguntar = {});
 
+// When `d` is the keyboard or the numeric keypad: types the next of `tecleos` (nothing when
+// none is left), accepts, and says true.
+bool tecleaSiEsTeclado(QDialog &d, QStringList &tecleos);
+
 } // namespace kuz::test

@@ -72,10 +72,10 @@ Status ejecuta(Db &db, const QString &sql, const QVariantList &valores)
 
 Status sella(Db &db, const char *tabla)
 {
-    return ejecuta(db,
-        QStringLiteral("INSERT INTO Actu_Tablas (TABLA, Modificado) VALUES (?, ?) "
-                       "ON CONFLICT (TABLA) DO UPDATE SET Modificado = excluded.Modificado"),
-        { QLatin1String(tabla), Clock::today() });
+    auto r = SellaTabla(db, QLatin1String(tabla));
+    if (!r.ok())
+        return falloBd(db, r);
+    return {};
 }
 
 // The family's row, kept from changing until the caller's commit: shared by a product being
@@ -284,6 +284,14 @@ Status GuardaProducto(Db &db, const FichaProducto &ficha, ModoFicha modo, int ca
             return s;
         return {};
     });
+}
+
+Result<int> SellaTabla(Db &db, const QString &tabla)
+{
+    return db.exec(
+        QStringLiteral("INSERT INTO Actu_Tablas (TABLA, Modificado) VALUES (?, ?) "
+                       "ON CONFLICT (TABLA) DO UPDATE SET Modificado = excluded.Modificado"),
+        { tabla, Clock::today() });
 }
 
 Status BorraProducto(Db &db, int familia, int producto, int camarero)

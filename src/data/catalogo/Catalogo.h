@@ -62,6 +62,10 @@ struct TarifaEscandallo
 platform::Status GuardaProducto(platform::Db &db, const FichaProducto &ficha, ModoFicha modo,
     int camarero, const TarifaEscandallo &tarifa, int departamentoTarifa);
 
+// The change stamp of `tabla` ("PRODUCTOS", "CATEGORIAS") in Actu_Tablas, by which the other
+// terminals know to read the table again.
+platform::Result<int> SellaTabla(platform::Db &db, const QString &tabla);
+
 // Deletes product `producto` of `familia` with its panel buttons, in one transaction with the
 // log row "BORRADO ARTICULO: " + code + "/" + family for `camarero` and the 'PRODUCTOS' stamp: a
 // failure leaves neither the log row nor a half deletion. Its history lines stay.

@@ -1,6 +1,6 @@
 #include "sales/panel/GuardaOpciones.h"
 
-#include "platform/core/Clock.h"
+#include "data/catalogo/Catalogo.h"
 #include "platform/db/Db.h"
 #include "sales/panel/OpcionesPanel.h"
 
@@ -166,10 +166,10 @@ Status insertaFilas(Db &db, const PaginaGuardada &p, const std::vector<BotonGuar
 
 Status sella(Db &db, const char *tabla)
 {
-    return ejecuta(db,
-        QStringLiteral("INSERT INTO Actu_Tablas (TABLA, Modificado) VALUES (?, ?) "
-                       "ON CONFLICT (TABLA) DO UPDATE SET Modificado = excluded.Modificado"),
-        { QLatin1String(tabla), Clock::today() });
+    auto r = data::SellaTabla(db, QLatin1String(tabla));
+    if (!r.ok())
+        return falloBd(db, r);
+    return {};
 }
 
 } // namespace

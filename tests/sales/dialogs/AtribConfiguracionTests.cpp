@@ -3,8 +3,6 @@
 // product or its whole family in one go.
 #include "dialogs/Avisos.h"
 #include "dialogs/EditoresOpciones.h"
-#include "dialogs/frmNum.h"
-#include "dialogs/frmTeclado.h"
 #include "maintenance/frmColores.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -121,16 +119,8 @@ public:
                 e->bCancelar->press();
             return;
         }
-        if (auto *k = qobject_cast<app::frmTeclado *>(&d)) {
-            k->setText(tecleos.isEmpty() ? QString() : tecleos.takeFirst(), 0);
-            k->pressAceptar();
+        if (test::tecleaSiEsTeclado(d, tecleos))
             return;
-        }
-        if (auto *k = qobject_cast<app::frmNum *>(&d)) {
-            k->cPanta->setText(tecleos.isEmpty() ? QString() : tecleos.takeFirst());
-            k->bAceptar->press();
-            return;
-        }
         if (auto *p = qobject_cast<maintenance::frmColores *>(&d)) {
             p->Caja(2)->press();
             p->oTexto->setChecked(true);

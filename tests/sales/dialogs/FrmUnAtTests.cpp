@@ -1,8 +1,6 @@
 // The single option editor on a key of the options page: what accept writes into the key and
 // its option arrays, what cancel leaves, and a supplement that is not an amount.
 #include "dialogs/Avisos.h"
-#include "dialogs/frmNum.h"
-#include "dialogs/frmTeclado.h"
 #include "maintenance/frmColores.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -110,16 +108,8 @@ public:
                 e->bCancelar->press();
             return;
         }
-        if (auto *k = qobject_cast<app::frmTeclado *>(&d)) {
-            k->setText(tecleos.isEmpty() ? QString() : tecleos.takeFirst(), 0);
-            k->pressAceptar();
+        if (test::tecleaSiEsTeclado(d, tecleos))
             return;
-        }
-        if (auto *k = qobject_cast<app::frmNum *>(&d)) {
-            k->cPanta->setText(tecleos.isEmpty() ? QString() : tecleos.takeFirst());
-            k->bAceptar->press();
-            return;
-        }
         if (auto *p = qobject_cast<frmColores *>(&d)) {
             muestraPicker = p->muestra();
             if (!colores) {
