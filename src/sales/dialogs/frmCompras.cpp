@@ -11,6 +11,7 @@
 #include "terminal/TerminalParams.h"
 
 #include <QGroupBox>
+#include <QScopedValueRollback>
 
 namespace kuz::sales {
 
@@ -101,7 +102,16 @@ QString frmCompras::codigoBoton(int indice) const
 
 void frmCompras::onActivate()
 {
-    if (!CargaUnidadesCompra(cCategoría, cCódigo->caption().trimmed().toInt()))
+    // A notice or the mixers closing activate the dialog again: the load or the touch that
+    // opened them is still under way and keeps the buttons as they are.
+    if (m_ocupado)
+        return;
+    bool ofrece = false;
+    {
+        const QScopedValueRollback ocupado(m_ocupado, true);
+        ofrece = CargaUnidadesCompra(cCategoría, cCódigo->caption().trimmed().toInt());
+    }
+    if (!ofrece)
         reject();
 }
 
@@ -138,6 +148,7 @@ void frmCompras::bBoton_Click(int indice)
     const QString rotulo = lBoton(indice)->text();
     if (rotulo.isEmpty())
         return;
+    const QScopedValueRollback ocupado(m_ocupado, true);
     const QString codigo = m_codigos[size_t(indice)];
     fKUZ *v = pantallaVentas(frm);
     const int producto = cCódigo->caption().trimmed().toInt();

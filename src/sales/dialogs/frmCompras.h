@@ -43,6 +43,7 @@ protected:
 private:
     void vaciaBotones();
     std::array<QString, data::kBotonesUnidad> m_codigos;
+    bool m_ocupado = false; // a load or a touch is under way
 };
 
 } // namespace kuz::sales
