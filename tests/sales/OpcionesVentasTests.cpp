@@ -81,6 +81,8 @@ public:
             "Precio_Chupito, Precio_Copa, Precio_Botella, Precio_Combinado, "
             "SumaPrecioRefrescoCombinado) VALUES (1, 10, 2, 0, 0, 0, 8, 0), "
             "(1, 11, 2, 0, 0, 0, 0, 0), (1, 12, 2, 3, 5, 0, 0, 0);"
+            "INSERT INTO Unidad_compra (CODUNIDAD, Descripcion, Orden, EsChupito, EsCopa) "
+            "VALUES ('CH', 'Chupito', 0, 1, 0), ('CP', 'Copa', 2, 0, 1);"
             "INSERT INTO Atributos (IdCategoria, IdProducto, IdCodAtributo, Categoria, Codigo, "
             "Descripcion, CTexto, CFondo, Precio) VALUES "
             "(2, 13, 0, 0, 0, 'Al punto', 0, 15, 0), (2, 13, 1, 2, 18, 'Con foie', 0, 15, 0.50);"
@@ -281,7 +283,7 @@ TEST_P(OpcionesVentas, APressWithOptionsBooksItsLine)
             { QStringLiteral("10|8,00|Ron-Cola||20|1|8,00|Cola|CB") }, { atrib } },
         { "a combination the tariff does not price is not sold", 2, 1, { QStringLiteral("0") }, {},
             { atrib } },
-        { "a serving unit at its tariff price", 2, 2, { QStringLiteral("1") },
+        { "a serving unit at its tariff price", 2, 2, { QStringLiteral("2") },
             { QStringLiteral("12|5,00|Whisky-Copa||0|0|0,00|Copa|CP") },
             { QStringLiteral("frmCompras") } },
         { "sold by unit outside a tariff: no dialog", 1, 2, {},

@@ -1,17 +1,20 @@
 #pragma once
 
-#include "platform/core/Importe.h"
+#include "data/lookups/UnidadesCompra.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
 #include <QLabel>
 
+#include <array>
+
 namespace kuz::sales {
 
-// The serving unit of a drink sold by unit: shot, glass or bottle, each at the price of the
-// department's drinks tariff; a unit without a price is not offered. A choice writes the unit's
-// code into the sales screen's cUnidad, its name into DescCombi and its price into
-// cUnidadPrecio. A product that combines with others first offers its mixers.
+// The serving unit of a drink sold by the unit: up to five units of Unidad_compra, each on the
+// button of its Orden and offered while the department's drinks tariff prices that button.
+// A touch writes the unit's code into the sales screen's cUnidad and, by the unit's kind, its
+// description suffix into DescCombi and its price into cUnidadPrecio; a mixed-drink unit first
+// offers the product's mixers. Closing the window writes nothing.
 class frmCompras : public platform::Form
 {
     Q_OBJECT
@@ -23,12 +26,14 @@ public:
     platform::Label *cDesc;
     platform::TouchButton *bMuestra;
     QLabel *lMuestra;
-    platform::ControlArray<platform::TouchButton> bBoton; // shot, glass, bottle
+    platform::ControlArray<platform::TouchButton> bBoton;
     platform::ControlArray<QLabel> lBoton;
-    platform::TouchButton *bCancelar;
 
-    static const char *const kCodigos[3];
-    static const char *const kNombres[3];
+    // Paints the units the product offers in the sales screen's department; false when none
+    // is offered or a read failed (its notice shown).
+    bool CargaUnidadesCompra(int idCategoria, int idProducto);
+    // The unit shown on button `indice` ("" when none).
+    QString codigoBoton(int indice) const;
 
     void bBoton_Click(int indice);
 
@@ -36,8 +41,9 @@ protected:
     void onActivate() override;
 
 private:
-    bool m_cargado = false;
-    platform::Importe m_precios[3];
+    void vaciaBotones();
+    std::array<QString, data::kBotonesUnidad> m_codigos;
+    bool m_ocupado = false; // a load or a touch is under way
 };
 
 } // namespace kuz::sales

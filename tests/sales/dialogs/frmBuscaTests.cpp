@@ -509,7 +509,11 @@ protected:
             "(1, 3, 'RON', 'R1', 5, 5, 5, 5, 0, 1), "
             "(2, 4, 'Tostada', 'T1', 2, 2, 2, 1.50, 0, 0);"
             "INSERT INTO Atributos (IdCategoria, IdProducto, IdCodAtributo, Categoria, Codigo, "
-            "Descripcion, Precio) VALUES (2, 4, 0, 0, 0, 'Con tomate', 0.50);"));
+            "Descripcion, Precio) VALUES (2, 4, 0, 0, 0, 'Con tomate', 0.50);"
+            "INSERT INTO Tarifas_Escandallo (Categoria, Producto, FK_IDDepartamento, "
+            "Precio_Botella) VALUES (1, 3, 1, 45);"
+            "INSERT INTO Unidad_compra (CODUNIDAD, Descripcion, Orden, EsBotella) VALUES "
+            "('BOT', 'Botella', 3, 1);"));
     }
 };
 
