@@ -429,6 +429,64 @@ TEST_P(PlatosMenuPax, ADishNumberTakenMeanwhileGoesToTheNextFreeOne)
     EXPECT_EQ(trabajo(menu), QStringList { "3|20|1|1|1,50|0|-|0" });
 }
 
+// A booked menu line changed from the grid counts, per group, its dish lines on the table
+// (message lines are no dishes) and the dishes an earlier opening left unbooked; a table
+// without covers counts nothing and takes one more dish per group.
+TEST_P(PlatosMenuPax, AChangedMenuLineCountsItsDishesAtTheOpening)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *comensales;
+        QStringList alAbrir;
+        QStringList trasTocar; // after one touch on each tab
+    };
+    const Caso casos[] = {
+        { "cuatro cubiertos", "4", { "2/4", "2/4" }, { "3/4", "3/4" } },
+        { "sin cubiertos", "", { "0/1", "0/1" }, { "1/1", "1/1" } },
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString mesa = QString::number(60 + n++);
+        enMesa(mesa, QString::fromUtf8(c.comensales));
+        auto id = db().insertReturning(
+            QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                           "Categoria, Codigo, Unidades, Importe, Edo, Camarero, Orden) VALUES "
+                           "(1, ?, 1, 4, 2, 15, 1, 14, 'Abierta', 2, 0) RETURNING ID"),
+            { mesa });
+        ASSERT_TRUE(id.ok());
+        const qint64 menu = id->toLongLong();
+        sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                           "Categoria, Codigo, Unidades, Importe, Edo, Orden, ID_Origen, "
+                           "EsMensaje) VALUES (1, '%2', 2, 4, 1, 20, 1, 0, 'Abierta', 1, %1, 0), "
+                           "(1, '%2', 3, 4, 1, 21, 1, 0, 'Abierta', 1, %1, 0), "
+                           "(1, '%2', 4, 4, 1, 50, 1, 0, 'Abierta', 1, %1, 1), "
+                           "(1, '%2', 5, 4, 2, 13, 1, 0, 'Abierta', 2, %1, 0);"
+                           "INSERT INTO TiraAbiertaMenu (Departamento, Secuencia, Mesa, Codigo, "
+                           "Orden, ID, ID_Origen, EsMensaje, CargadoPlatoMenu) VALUES "
+                           "(1, 6, '%2', 14, 2, %1, %1, 0, 0), (1, 5, '%2', 13, 2, %1, %1, 0, 1)")
+                .arg(menu)
+                .arg(mesa));
+        v->LeeMesas();
+        v->Data1->moveTo(0);
+        v->cComensales->setCaption(QString::fromUtf8(c.comensales)); // as typed, not as read
+        QStringList alAbrir, trasTocar;
+        enPicker = [&](sales::frmACombos &d) {
+            EXPECT_TRUE(d.lModiMenu);
+            alAbrir = contadores(d);
+            toca(d, 0, 0);
+            toca(d, 1, 0);
+            trasTocar = contadores(d);
+            d.reject();
+        };
+        v->dxDBGrid1_DblClick();
+        enPicker = {};
+        EXPECT_EQ(alAbrir, c.alAbrir);
+        EXPECT_EQ(trasTocar, c.trasTocar);
+    }
+}
+
 KUZ_INSTANTIATE_DB_TEST(PlatosMenuPax);
 
 } // namespace platos_menu_pax_tests
