@@ -258,7 +258,9 @@ TEST_P(PlatosMenuPax, TheUnitsBoxAndTheNumbersOfANewMenuBookedAsTheFifthLine)
     QStringList cajas;
     QString atributo;
     const qint64 menu = reservaMenu([&](sales::frmACombos &d) {
-        d.cUnidadPlato->setText(QStringLiteral("2,5"));
+        tecleos = { QStringLiteral("2,5") };
+        QTest::mouseClick(d.cUnidadPlato, Qt::LeftButton); // the keypad
+        cajas << d.cUnidadPlato->text();
         QTest::mouseClick(d.lBoton(0), Qt::LeftButton); // the caption books
         EXPECT_EQ(d.Data1->rowCount(), 1);
         cajas << d.cUnidadPlato->text();
@@ -274,9 +276,10 @@ TEST_P(PlatosMenuPax, TheUnitsBoxAndTheNumbersOfANewMenuBookedAsTheFifthLine)
         atributo = v->cAtributo;
     });
     ASSERT_NE(menu, 0);
-    EXPECT_EQ(cajas, (QStringList { "1", "1" }));
+    EXPECT_EQ(cajas, (QStringList { "2,5", "1", "1" }));
     EXPECT_EQ(vistos,
-        (QStringList { "frmACombos", "Selecciona Articulos Menú: Las unidades no son un número" }));
+        (QStringList { "frmACombos", "frmNum: Teclado Numérico Táctil",
+            "Selecciona Articulos Menú: Las unidades no son un número" }));
     EXPECT_EQ(atributo, QStringLiteral("Entrecot, Pollo"));
     const QString m = QString::number(menu);
     EXPECT_EQ(filas(QStringLiteral("SELECT Secuencia, Codigo, Orden, Unidades, Importe, "
@@ -345,6 +348,7 @@ TEST_P(PlatosMenuPax, ThePersonOfADishWhereTheDepartmentAsksForIt)
         tecleos = { c.tecleo };
         const qint64 menu = reservaMenu([&](sales::frmACombos &d) {
             toca(d, 0, 0);
+            d.cUnidadPlato_Click();
             d.reject();
         });
         auto persona = db().scalar(
@@ -354,6 +358,7 @@ TEST_P(PlatosMenuPax, ThePersonOfADishWhereTheDepartmentAsksForIt)
         QStringList esperado { QStringLiteral("frmACombos") };
         if (c.teclado)
             esperado << QStringLiteral("frmNum: Asigna Plato a Persona");
+        esperado << QStringLiteral("frmNum: Teclado Numérico Táctil"); // the units keep their title
         EXPECT_EQ(vistos, esperado);
     }
 }
