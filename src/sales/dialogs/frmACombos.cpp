@@ -64,6 +64,7 @@ frmACombos::frmACombos()
         lBoton(i)->installEventFilter(this);
     }
     cDesc->resize(twips(8100), cDesc->height());
+    creaMarcas(this);
 
     Data1 = new RecordSet(ConexionBD(), this);
     Data1->setObjectName(QStringLiteral("Data1"));

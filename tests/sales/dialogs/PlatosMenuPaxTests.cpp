@@ -261,8 +261,13 @@ TEST_P(PlatosMenuPax, TheUnitsBoxAndTheNumbersOfANewMenuBookedAsTheFifthLine)
         tecleos = { QStringLiteral("2,5") };
         QTest::mouseClick(d.cUnidadPlato, Qt::LeftButton); // the keypad
         cajas << d.cUnidadPlato->text();
+        EXPECT_TRUE(d.lSelSup->isHidden());
         QTest::mouseClick(d.lBoton(0), Qt::LeftButton); // the caption books
         EXPECT_EQ(d.Data1->rowCount(), 1);
+        // The dish pressed is marked over and under its key.
+        EXPECT_FALSE(d.lSelSup->isHidden());
+        EXPECT_LT(d.lSelSup->y(), d.bBoton(0)->y());
+        EXPECT_GT(d.lSelInf->y(), d.bBoton(0)->y() + d.bBoton(0)->height() - 1);
         cajas << d.cUnidadPlato->text();
         toca(d, 0, 1);
         d.cUnidadPlato->setText(QStringLiteral("dos"));
