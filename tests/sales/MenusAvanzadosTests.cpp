@@ -150,8 +150,8 @@ public:
 
 // A menu booked from its button on a table of four covers: the picker shows the menu's three
 // groups with 0/4, the first group's dishes only; dishes chosen in two groups count on their
-// tabs and show in the list; the acceptance books them after the menu line at price 0, as
-// message lines of the menu, by course; the list is then booked.
+// tabs and show in the list; the acceptance books them after the menu line at their supplement
+// (none here), as dishes of the menu, by course; the list is then booked.
 TEST_P(MenusAvanzados, AMenuBookedFromItsButtonTakesTheDishesChosenPerGroup)
 {
     enMesa(QStringLiteral("70"), QStringLiteral("4"));
@@ -178,7 +178,7 @@ TEST_P(MenusAvanzados, AMenuBookedFromItsButtonTakesTheDishesChosenPerGroup)
         EXPECT_EQ(
             pestanas(d).mid(0, 3), (QStringList { "Primeros 2/4", "Segundos 1/4", "Postres 0/4" }));
         EXPECT_EQ(d.Data1->rowCount(), 3);
-        EXPECT_EQ(d.dxDBGrid1->model()->index(2, 2).data().toString(), QStringLiteral("*Pollo*"));
+        EXPECT_EQ(d.dxDBGrid1->model()->index(2, 2).data().toString(), QStringLiteral("Pollo"));
         EXPECT_TRUE(test::guardaEnPantalla(d, QStringLiteral("frmACombos")));
         d.bAceptar->press();
     };
@@ -189,8 +189,8 @@ TEST_P(MenusAvanzados, AMenuBookedFromItsButtonTakesTheDishesChosenPerGroup)
     ASSERT_NE(menu, 0);
     const QString m = QString::number(menu);
     EXPECT_EQ(lineas(QStringLiteral("70")),
-        (QStringList { "1|15|0|14,00|-|0|0", "2|20|1|0,00|*Sopa*|1|" + m,
-            "3|21|1|0,00|*Ensalada*|1|" + m, "4|14|2|0,00|*Pollo*|1|" + m }));
+        (QStringList { "1|15|0|14,00|-|0|0", "2|20|1|0,00|-|0|" + m, "3|21|1|0,00|-|0|" + m,
+            "4|14|2|0,00|-|0|" + m }));
     auto cargados = db().scalar(
         QStringLiteral(
             "SELECT COUNT(*) FROM TiraAbiertaMenu WHERE ID = ? AND CargadoPlatoMenu = 1"),
@@ -254,7 +254,7 @@ TEST_P(MenusAvanzados, AMenuLineChangedFromTheGridBooksOnlyTheNewDishes)
     const QString m = QString::number(menu);
     EXPECT_EQ(lineas(QStringLiteral("71")),
         (QStringList { "1|15|0|14,00|-|0|0", "2|20|1|0,00|-|0|" + m, "3|21|1|0,00|-|0|" + m,
-            "4|21|1|0,00|*Ensalada*|1|" + m, "5|30|3|0,00|*Flan*|1|" + m }));
+            "4|21|1|0,00|-|0|" + m, "5|30|3|0,00|-|0|" + m }));
 
     // A dish on the table stays in the list: the delete dialog takes it off the table.
     v->Data1->moveTo(0);
@@ -270,7 +270,7 @@ TEST_P(MenusAvanzados, AMenuLineChangedFromTheGridBooksOnlyTheNewDishes)
     EXPECT_EQ(vistos,
         (QStringList { QStringLiteral("frmACombos"),
             QStringLiteral(
-                "Selecciona Articulos Menú: El plato ya está cargado en la mesa: *Flan*") }));
+                "Selecciona Articulos Menú: El plato ya está cargado en la mesa: Flan") }));
     EXPECT_EQ(lineas(QStringLiteral("71")).size(), 5);
 }
 

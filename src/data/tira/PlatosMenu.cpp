@@ -25,7 +25,8 @@ Result<int> CuentaPlatosTrabajo(
     Db &db, int departamento, const QString &mesa, qint64 idMenu, int orden)
 {
     auto r = db.scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbiertaMenu WHERE "
-                                      "Departamento = ? AND Mesa = ? AND ID = ? AND Orden = ?"),
+                                      "Departamento = ? AND Mesa = ? AND ID = ? AND Orden = ? "
+                                      "AND EsMensaje = 0 AND CargadoPlatoMenu = 0"),
         { departamento, mesa, idMenu, orden });
     if (!r.ok())
         return Result<int>::failureOf(r);
@@ -40,6 +41,7 @@ Result<qint64> InsertaPlatoTrabajo(Db &db, const PeticionPlatoTrabajo &p)
         return R::failureOf(filas);
     int comensales = p.comensales.trimmed().isEmpty() ? 1 : p.comensales.trimmed().toInt();
     QString edo = QStringLiteral("Abierta");
+    int secuencia = 0;
     if (*filas > 0) {
         auto menu = db.first(
             QStringLiteral("SELECT Comensales, Edo FROM TiraAbierta WHERE ID = ?"), { p.idMenu });
@@ -50,18 +52,36 @@ Result<qint64> InsertaPlatoTrabajo(Db &db, const PeticionPlatoTrabajo &p)
         comensales = menu->value().value(0).toInt();
         if (!menu->value().value(1).isNull())
             edo = menu->value().value(1).toString().trimmed();
+        auto ultima = db.scalar(QStringLiteral("SELECT MAX(Secuencia) FROM TiraAbiertaMenu WHERE "
+                                               "Departamento = ? AND Mesa = ? AND ID = ?"),
+            { p.departamento, p.mesa, p.idMenu });
+        if (!ultima.ok())
+            return R::failureOf(ultima);
+        secuencia = ultima->toInt() + 1;
+    } else {
+        // A new menu line is the table's last: its first dish follows it.
+        auto lineas = db.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = ? AND Mesa = ?"),
+            { p.departamento, p.mesa });
+        if (!lineas.ok())
+            return R::failureOf(lineas);
+        secuencia = lineas->toInt() == 0 ? 2 : lineas->toInt() + 1;
     }
     const QDateTime ahora = Clock::now();
+    const QString texto = QString(p.descripcion).replace(u'\'', u'/');
+    const bool mensaje = p.esMensaje;
     auto id = db.insertReturning(
         QStringLiteral(
             "INSERT INTO TiraAbiertaMenu (Departamento, Secuencia, Mesa, Comensales, "
             "Categoria, Codigo, Camarero, Orden, Atributo, compuesto, \"Desc\", "
             "Unidades, Importe, Fecha, Hora, ID, Edo, nMesaOrden, Moneda, ID_Origen, "
-            "NoImprimir, EsMensaje, CargadoPlatoMenu) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "0, ?, 1, 0, ?, ?, ?, ?, ?, ?, ?, 1, 1, 0) RETURNING IDMenu"),
-        { p.departamento, *filas + 2, p.mesa, comensales, p.categoria, p.producto, p.camarero,
-            p.orden, p.atributo, QString(p.descripcion).replace(u'\'', u'/'), ahora.date(),
-            ahora.time(), p.idMenu, edo, ordenDeMesa(p.mesa), p.moneda, p.idOrigen });
+            "NoImprimir, EsMensaje, CargadoPlatoMenu, Persona) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?) RETURNING IDMenu"),
+        { p.departamento, secuencia, p.mesa, comensales, p.categoria, p.producto, p.camarero,
+            p.orden, p.atributo, texto.isEmpty() ? QVariant() : QVariant(texto),
+            mensaje ? 1.0 : p.unidades, (mensaje ? Importe() : p.importe).toVariant(), ahora.date(),
+            ahora.time(), p.idMenu, edo, ordenDeMesa(p.mesa), p.moneda, p.idOrigen, mensaje ? 1 : 0,
+            mensaje ? 1 : 0, mensaje ? 0 : p.persona });
     if (!id.ok())
         return R::failureOf(id);
     return id->toLongLong();
@@ -69,9 +89,32 @@ Result<qint64> InsertaPlatoTrabajo(Db &db, const PeticionPlatoTrabajo &p)
 
 Result<int> QuitaPlatoTrabajo(Db &db, qint64 idMenuFila)
 {
-    return db.exec(QStringLiteral("DELETE FROM TiraAbiertaMenu WHERE IDMenu = ? AND "
-                                  "CargadoPlatoMenu = 0"),
+    using R = Result<int>;
+    Transaction t(db);
+    if (!t.active())
+        return R::failure(t.error());
+    auto fila = db.first(QStringLiteral("SELECT Departamento, Mesa, ID FROM TiraAbiertaMenu "
+                                        "WHERE IDMenu = ?"),
         { idMenuFila });
+    if (!fila.ok())
+        return R::failureOf(fila);
+    auto quitadas = db.exec(QStringLiteral("DELETE FROM TiraAbiertaMenu WHERE IDMenu = ? AND "
+                                           "CargadoPlatoMenu = 0"),
+        { idMenuFila });
+    if (!quitadas.ok())
+        return R::failureOf(quitadas);
+    if (*quitadas == 0 || !fila->has_value())
+        return 0;
+    const QSqlRecord &f = fila->value();
+    auto mensajes = db.exec(QStringLiteral("DELETE FROM TiraAbiertaMenu WHERE Departamento = ? "
+                                           "AND Mesa = ? AND ID_Origen = ? AND EsMensaje = 1"),
+        { f.value(0), f.value(1), f.value(2) });
+    if (!mensajes.ok())
+        return R::failureOf(mensajes);
+    auto fin = t.commit();
+    if (!fin.ok())
+        return R::failure(fin.error());
+    return *quitadas;
 }
 
 Result<int> CargaPlatosMenu(

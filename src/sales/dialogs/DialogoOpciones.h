@@ -103,8 +103,14 @@ protected:
             lBoton(i)->setGeometry(b->rect());
             b->show();
         }
+        creaMarcas(fPanel);
+    }
+
+    // The two selection lines, hidden, over the keys' parent `padre`.
+    void creaMarcas(QWidget *padre)
+    {
         for (QFrame **l : { &lSelSup, &lSelInf }) {
-            *l = new QFrame(fPanel);
+            *l = new QFrame(padre);
             (*l)->setFrameShape(QFrame::HLine);
             (*l)->setLineWidth(3);
             (*l)->setStyleSheet(QStringLiteral("color: #000000;"));

@@ -1,14 +1,25 @@
 #include "sales/dialogs/frmACombos.h"
 
+#include "common/Numeros.h"
+#include "data/lookups/Precios.h"
+#include "data/lookups/Productos.h"
 #include "data/mesas/ConsultasMesa.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/PlatosMenu.h"
 #include "dialogs/Avisos.h"
+#include "dialogs/frmNum.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
 #include "sales/dialogs/LlamadorVentas.h"
+#include "sales/dialogs/frmAtrib.h"
+#include "sales/dialogs/frmDesc.h"
 #include "sales/panel/ArraysBotones.h"
 #include "sales/panel/OpcionesPanel.h"
 #include "terminal/Conexion.h"
 #include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QEvent>
 
 namespace kuz::sales {
 
@@ -18,11 +29,12 @@ namespace {
 
 constexpr int kGrupos = 8;
 constexpr int kColumnas = 7;
+constexpr int kMarco = 8; // pixels of a dish key around its caption
 
 } // namespace
 
 frmACombos::frmACombos()
-    : DialogoOpciones(QStringLiteral("frmACombos"), [this](int i) { bBoton_Click(i); })
+    : DialogoOpciones(QStringLiteral("frmACombos"), [this](int i) { bBotonMarco_Click(i); })
 {
     setWindowTitle(QStringLiteral("Selecciona Articulos Menú"));
     // The groups above the dishes, seven dishes to a row, the chosen dishes at the right.
@@ -46,9 +58,13 @@ frmACombos::frmACombos()
     for (int i = 0; i < kSlotsOpcion; ++i) {
         TouchButton *b = bBoton(i);
         placeTwips(b, 120 + (i % kColumnas) * 1380, 1620 + (i / kColumnas) * 1230, 1320, 1170);
-        lBoton(i)->setGeometry(b->rect());
+        // The caption books the dish; the frame it leaves free only chooses it.
+        lBoton(i)->setGeometry(b->rect().adjusted(kMarco, kMarco, -kMarco, -kMarco));
+        lBoton(i)->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        lBoton(i)->installEventFilter(this);
     }
     cDesc->resize(twips(8100), cDesc->height());
+    creaMarcas(this);
 
     Data1 = new RecordSet(ConexionBD(), this);
     Data1->setObjectName(QStringLiteral("Data1"));
@@ -76,6 +92,19 @@ frmACombos::frmACombos()
         = new TouchButton(QStringLiteral("bAnulaCargoMenu"), QStringLiteral("Anular plato"), this);
     placeTwips(bAnulaCargoMenu, 9900, 9900, 2400, 1200);
     connect(bAnulaCargoMenu, &TouchButton::activated, this, [this] { bAnulaCargoMenu_Click(); });
+
+    auto *lUnidades = new QLabel(QStringLiteral("Unidades:"), this);
+    placeTwips(lUnidades, 9900, 9480, 1200, 360);
+    cUnidadPlato = new TextField(QStringLiteral("cUnidadPlato"), this);
+    cUnidadPlato->setText(QStringLiteral("1"));
+    cUnidadPlato->setReadOnly(true);
+    placeTwips(cUnidadPlato, 11160, 9420, 900, 420);
+    cUnidadPlato->installEventFilter(this);
+    cElección = new Label(QStringLiteral("cElección"), this);
+    cElección->setWordWrap(true);
+    cElección->setStyleSheet(QStringLiteral("background: #FFFFFF;"));
+    placeTwips(cElección, 9900, 720, 2760, 1440);
+    connect(cElección, &Label::clicked, this, &frmACombos::cElección_Click);
 }
 
 panel::ControlesPanel frmACombos::controles() const
@@ -100,6 +129,7 @@ void frmACombos::onActivate()
     m_primeraActivacion = false;
     centreOnScreen();
     nPaginaBotones = 0;
+    cuentaPlatos();
     const auto p = controles();
     panel::LimpiaBotones(p, true);
     panel::LimpiaPestanas(p, true);
@@ -107,6 +137,32 @@ void frmACombos::onActivate()
     if (!s.ok())
         aviso(s.error());
     refresca();
+}
+
+void frmACombos::cuentaPlatos()
+{
+    fKUZ *v = pantallaVentas(frm);
+    if (!v)
+        return;
+    const QString comensales = v->cComensales->caption().trimmed();
+    MaxPlatos = comensales.isEmpty() ? 1 : qMax(1, comensales.toInt());
+    const int dpto = v->cCodDpto->caption().trimmed().toInt();
+    const QString mesa = v->cMesa->caption();
+    // A group's dishes: those left unbooked in the list and, for a booked menu, its dish lines.
+    for (int g = 0; g < kGrupos; ++g) {
+        nPlatosGrupo[size_t(g)] = 0;
+        if (comensales.isEmpty())
+            continue;
+        auto lista = data::CuentaPlatosTrabajo(ConexionBD(), dpto, mesa, nID_Menu, g + 1);
+        Result<int> lineas = 0;
+        if (lista.ok() && lModiMenu)
+            lineas = data::CuentaPlatosMenu(ConexionBD(), dpto, mesa, g + 1, int(nID_Menu));
+        if (!lista.ok() || !lineas.ok()) {
+            aviso(lista.ok() ? lineas.error() : lista.error());
+            continue;
+        }
+        nPlatosGrupo[size_t(g)] = *lista + *lineas;
+    }
 }
 
 void frmACombos::refresca()
@@ -121,18 +177,9 @@ void frmACombos::refresca()
         { dpto, mesa, nID_Menu });
     Status s = Data1->refresh();
     if (s.ok()) {
-        // A tab's course is its number + 1; a booked menu also counts its own dish lines.
         panel::ContadorGrupos contador;
-        contador.comensales = v->cComensales->caption();
-        contador.elegidos = [this, dpto, mesa](int t) -> Result<int> {
-            auto lista = data::CuentaPlatosTrabajo(ConexionBD(), dpto, mesa, nID_Menu, t + 1);
-            if (!lista.ok() || !lModiMenu)
-                return lista;
-            auto lineas = data::CuentaPlatosMenu(ConexionBD(), dpto, mesa, t + 1, int(nID_Menu));
-            if (!lineas.ok())
-                return lineas;
-            return *lista + *lineas;
-        };
+        contador.comensales = QString::number(MaxPlatos);
+        contador.elegidos = [this](int t) -> Result<int> { return nPlatosGrupo[size_t(t)]; };
         s = panel::CargaGruposMenu(controles(), cCategoría, cCódigo->caption().toInt(), &contador);
     }
     if (!s.ok())
@@ -169,16 +216,144 @@ void frmACombos::bBotonp_Click(int indice)
 
 void frmACombos::bBoton_Click(int indice)
 {
+    if (lCombo)
+        AgregaPlatoMenu(indice);
+}
+
+QString frmACombos::persona()
+{
     fKUZ *v = pantallaVentas(frm);
-    if (!v || !lCombo || lBoton(indice)->text().isEmpty())
+    if (lPreguntaPosicionPlato) {
+        if (Param.lMuestraBotonDesactivaAsignaPersona != 0 && !v->SSDesactivaPersona->value()) {
+            v->nPosPlato->setCaption(QStringLiteral("1"));
+        } else {
+            auto *teclado = Forms::get<app::frmNum>();
+            teclado->frm = this;
+            teclado->oControl = v->nPosPlato;
+            teclado->setWindowTitle(QStringLiteral("Asigna Plato a Persona"));
+            Modal::run(*teclado);
+        }
+    }
+    return v->nPosPlato->caption();
+}
+
+void frmACombos::AgregaPlatoMenu(int indice)
+{
+    fKUZ *v = pantallaVentas(frm);
+    if (!v || indice < 0 || indice >= kSlotsOpcion || lBoton(indice)->text().isEmpty())
         return;
+    const int g = nPaginaBotones;
+    if (g < 0 || g >= kGrupos || nPlatosGrupo[size_t(g)] >= MaxPlatos)
+        return;
+    // A units box that is no number books nothing.
+    const auto unidades = app::NumeroTecleado(cUnidadPlato->text().trimmed());
+    cUnidadPlato->setText(QStringLiteral("1"));
+    if (!unidades) {
+        aviso(QStringLiteral("Las unidades no son un número"));
+        return;
+    }
+    marcaTecla(indice);
+    v->DescCombi.clear();
+    v->CodCombi = v->CatCombi = 0;
+    v->ImpCombi = Importe();
+    v->cAtributo.clear();
     const int categoria = CombinadoIdCategoria[size_t(indice)];
     const int codigo = CombinadoCodigo[size_t(indice)];
-    QString persona;
-    v->cAtributo.clear();
-    v->InsertaPlatoMenu(categoria, codigo, nID_Menu, objectName(), false, Importe(),
-        nPaginaBotones + 1, 1, persona);
+    const auto atributos = data::TieneAtributos(categoria, codigo);
+    const auto suplemento = data::SuplementoMenuProducto(categoria, codigo);
+    if (!atributos.ok() || !suplemento.ok()) {
+        aviso(atributos.ok() ? suplemento.error() : atributos.error());
+        return;
+    }
+    data::PeticionPlatoTrabajo t;
+    t.departamento = v->cCodDpto->caption().trimmed().toInt();
+    t.mesa = v->cMesa->caption();
+    t.camarero = v->cCamarero->caption().trimmed().toInt();
+    t.comensales = v->cComensales->caption();
+    t.moneda = cMonedaDpto;
+    t.categoria = categoria;
+    t.producto = codigo;
+    t.idOrigen = nID_Menu;
+    t.idMenu = nID_Menu;
+    t.orden = g + 1;
+    t.esMensaje = false;
+    t.unidades = *unidades;
+    t.importe = *suplemento;
+    t.persona = persona().trimmed().toInt();
+    v->cDescLibre = QStringLiteral("Null");
+    auto r = data::InsertaPlatoTrabajo(ConexionBD(), t);
+    if (!r.ok()) {
+        aviso(QStringLiteral("No se ha podido reservar el plato: ") + r.error());
+        return;
+    }
+    ++nPlatosGrupo[size_t(g)];
+    v->LeeMesas();
     refresca();
+    if (!*atributos)
+        return;
+    auto *d = Forms::get<frmAtrib>();
+    d->frm = this;
+    setProperty("nID_Menu", nID_Menu);
+    d->cCódigo->setText(QString::number(codigo));
+    d->cDesc->setText(lBoton(indice)->text());
+    d->bMuestra->setStyleSheet(bBoton(indice)->styleSheet());
+    d->lMuestra->setStyleSheet(lBoton(indice)->styleSheet());
+    d->lMuestra->setText(lBoton(indice)->text());
+    d->cCategoría = categoria;
+    d->lModi = false;
+    Modal::run(*d);
+    Forms::unload<frmAtrib>();
+    refresca();
+}
+
+void frmACombos::bBotonMarco_Click(int indice)
+{
+    fKUZ *v = pantallaVentas(frm);
+    if (!v || indice < 0 || indice >= kSlotsOpcion)
+        return;
+    marcaTecla(indice);
+    v->cDescLibre = QString();
+    if (BotonDescLibre[size_t(indice)]) {
+        auto *d = Forms::get<frmDesc>();
+        d->frm = v;
+        Modal::run(*d);
+    }
+    const QString libre = v->cDescLibre.value_or(QString());
+    const QString elemento = libre.isEmpty() ? lBoton(indice)->text() : libre;
+    const QString texto = cElección->caption();
+    cElección->setCaption(texto.isEmpty() ? elemento : texto + QStringLiteral(", ") + elemento);
+}
+
+void frmACombos::cElección_Click()
+{
+    if (app::PreguntaMensaje(QStringLiteral("¿Desea eliminar la selección?"), 32,
+            QStringLiteral("Eliminar la selección"))
+        == -1)
+        cElección->setCaption(QString());
+}
+
+void frmACombos::cUnidadPlato_Click()
+{
+    auto *teclado = Forms::get<app::frmNum>();
+    teclado->frm = this;
+    teclado->oControl = cUnidadPlato;
+    Modal::run(*teclado);
+}
+
+bool frmACombos::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cUnidadPlato && event->type() == QEvent::MouseButtonPress) {
+        cUnidadPlato_Click();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        const QVariant indice = watched->property("index");
+        if (indice.isValid() && watched == lBoton(indice.toInt())) {
+            bBoton_Click(indice.toInt());
+            return true;
+        }
+    }
+    return DialogoOpciones::eventFilter(watched, event);
 }
 
 void frmACombos::bAnulaCargoMenu_Click()
@@ -190,18 +365,24 @@ void frmACombos::bAnulaCargoMenu_Click()
         aviso(QStringLiteral("El plato ya está cargado en la mesa: ") + plato);
         return;
     }
+    const int orden = Data1->value(QStringLiteral("Orden")).toInt();
+    const bool mensaje = Data1->value(QStringLiteral("EsMensaje")).toInt() != 0;
     auto r = data::QuitaPlatoTrabajo(
         ConexionBD(), Data1->value(QStringLiteral("IDMenu")).toLongLong());
     if (!r.ok())
         aviso(QStringLiteral("No se ha podido anular el plato: ") + r.error());
     else if (*r == 0)
         aviso(QStringLiteral("El plato ya está cargado en la mesa: ") + plato);
+    else if (!mensaje && orden >= 1 && orden <= kGrupos)
+        nPlatosGrupo[size_t(orden - 1)] = qMax(0, nPlatosGrupo[size_t(orden - 1)] - 1);
     refresca();
 }
 
 void frmACombos::bAceptar_Click()
 {
     if (fKUZ *v = pantallaVentas(frm)) {
+        if (!lModiMenu)
+            v->cAtributo = cElección->caption();
         auto r = data::CargaPlatosMenu(ConexionBD(), v->cCodDpto->caption().trimmed().toInt(),
             v->cMesa->caption(), nID_Menu, data::idKuzLinea());
         // Nothing was booked then: the dishes stay in the list for the next acceptance.

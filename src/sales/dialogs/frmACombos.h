@@ -5,6 +5,8 @@
 #include "platform/forms/RecordSet.h"
 #include "sales/dialogs/DialogoOpciones.h"
 
+#include <array>
+
 namespace kuz::sales {
 
 // The advanced set-menu picker ("Selecciona Articulos Menú"): the menu's course groups on eight
@@ -23,6 +25,9 @@ public:
     bool lCombo = false;
     bool lModiMenu = false; // a booked menu line is being changed
     qint64 nID_Menu = 0; // the menu line
+    // The most dishes one group takes: the table's covers, 1 without them.
+    int MaxPlatos = 1;
+    std::array<int, 8> nPlatosGrupo {}; // the dishes chosen per group
 
     platform::ControlArray<platform::TouchButton> bBotonp; // the groups, courses 1 to 8
     platform::ControlArray<QLabel> lBotonp;
@@ -31,10 +36,19 @@ public:
     platform::BoundGrid *dxDBGrid1;
     platform::TouchButton *bAceptar;
     platform::TouchButton *bAnulaCargoMenu; // the dish selected in the list taken out
+    platform::TextField *cUnidadPlato; // the units of the next dish
+    platform::Label *cElección; // "Su elección": the dishes pressed, handed to the menu line
 
     panel::ControlesPanel controles() const;
 
+    // A dish touched: booked into the list at the current group, unless the group is full.
     void bBoton_Click(int indice);
+    void AgregaPlatoMenu(int indice);
+    // A press on a dish's frame books nothing: the dish (or the free text asked for it) joins
+    // the "Su elección" text.
+    void bBotonMarco_Click(int indice);
+    void cElección_Click();
+    void cUnidadPlato_Click();
     void bBotonp_Click(int indice);
     void bAceptar_Click();
     void bAnulaCargoMenu_Click();
@@ -43,10 +57,13 @@ public:
 
 protected:
     void onActivate() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void aviso(const QString &texto);
     void marcaPestanas();
+    void cuentaPlatos();
+    QString persona();
     bool m_primeraActivacion = true;
 };
 

@@ -15,30 +15,40 @@ frmDesc::frmDesc()
     : Form(QStringLiteral("frmDesc"))
 {
     setWindowTitle(QStringLiteral("Descripción Libre"));
-    setSizeTwips(7200, 2100);
+    setSizeTwips(7200, 2280);
 
+    lDesc = new Label(QStringLiteral("lDesc"), this);
+    lDesc->setCaption(QStringLiteral("Descripción:"));
+    placeTwips(lDesc, 120, 120, 2400, 300);
+    connect(lDesc, &Label::clicked, this, &frmDesc::abreTeclado);
     cDescripción = new TextField(QStringLiteral("cDescripción"), this);
-    placeTwips(cDescripción, 120, 240, 6960, 480);
+    placeTwips(cDescripción, 120, 420, 6960, 480);
     cDescripción->setMaxLength(100);
     cDescripción->installEventFilter(this);
 
-    bAlfa = new TouchButton(QStringLiteral("bAlfa"), QStringLiteral("Teclado"), this);
-    placeTwips(bAlfa, 120, 960, 1800, 840);
+    bTeclado = new TouchButton(QStringLiteral("bTeclado"), QStringLiteral("Teclado"), this);
+    placeTwips(bTeclado, 120, 1140, 1800, 840);
     bAceptar = new TouchButton(QStringLiteral("bAceptar"), QStringLiteral("Aceptar"), this);
-    placeTwips(bAceptar, 3360, 960, 1800, 840);
+    placeTwips(bAceptar, 3360, 1140, 1800, 840);
     bCancelar = new TouchButton(QStringLiteral("bCancelar"), QStringLiteral("Cancelar"), this);
-    placeTwips(bCancelar, 5280, 960, 1800, 840);
+    placeTwips(bCancelar, 5280, 1140, 1800, 840);
 
-    connect(bAlfa, &TouchButton::activated, this, &frmDesc::abreTeclado);
+    connect(bTeclado, &TouchButton::activated, this, &frmDesc::abreTeclado);
     connect(bAceptar, &TouchButton::activated, this, [this] {
         escribe(cDescripción->text());
         accept();
     });
-    connect(bCancelar, &TouchButton::activated, this, &frmDesc::reject);
+    connect(bCancelar, &TouchButton::activated, this, [this] {
+        escribe(QString());
+        reject();
+    });
 }
 
 void frmDesc::onActivate()
 {
+    // The sales screen would take the focus back to its barcode box while the text is typed.
+    if (fKUZ *v = pantallaVentas(frm))
+        v->Timer2->setEnabled(false);
     cDescripción->setFocus(Qt::OtherFocusReason);
 }
 
@@ -59,10 +69,10 @@ bool frmDesc::eventFilter(QObject *watched, QEvent *event)
     return Form::eventFilter(watched, event);
 }
 
-void frmDesc::reject()
+void frmDesc::done(int resultado)
 {
-    escribe(QString());
-    Form::reject();
+    cDescripción->clear();
+    Form::done(resultado);
 }
 
 void frmDesc::escribe(const QString &texto)

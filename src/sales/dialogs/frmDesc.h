@@ -7,23 +7,24 @@ namespace kuz::sales {
 
 // The free description of the next line. Shown with no set-up; accept writes the typed text
 // into the sales screen's cDescLibre, cancel writes the empty text (a description was asked
-// for and none given, which is not the same as none asked for).
+// for and none given, which is not the same as none asked for); closing the window otherwise
+// (its close box, the Escape key) writes nothing. Every opening starts with an empty box.
 class frmDesc : public platform::Form
 {
     Q_OBJECT
 public:
     frmDesc();
 
+    platform::Label *lDesc;
     platform::TextField *cDescripción;
-    platform::TouchButton *bAlfa; // the touch keyboard over the text box
+    platform::TouchButton *bTeclado; // the touch keyboard over the text box
     platform::TouchButton *bAceptar;
     platform::TouchButton *bCancelar;
 
-    // The touch keyboard edits the text box (also a press on the box).
+    // The touch keyboard edits the text box (also a press on the box or on its label).
     void abreTeclado();
 
-    // Cancel, the Escape key and the window's close: the empty description.
-    void reject() override;
+    void done(int resultado) override;
 
 protected:
     void onActivate() override;

@@ -102,9 +102,10 @@ public:
     }
 };
 
-// The first dish of an empty list is number 2 with the typed covers; with four dishes in the
-// list the next is number 6 and takes the menu line's covers and state; every dish goes in
-// unbooked at 1 unit and price 0, a message row, its apostrophes turned into "/".
+// The first row of an empty list follows the table's lines (2 after the menu line alone) with
+// the typed covers; with four rows in the list the next is number 6 and takes the menu line's
+// covers and state; every message row goes in unbooked at 1 unit and price 0, its apostrophes
+// turned into "/".
 TEST_P(PlatosMenu, ADishChosenGoesIntoTheMenuLinesList)
 {
     const qint64 menu = mesaConMenu(QStringLiteral("12"), 1, 0, QStringLiteral("Pendiente"));
@@ -135,8 +136,54 @@ TEST_P(PlatosMenu, ADishChosenGoesIntoTheMenuLinesList)
     ASSERT_TRUE(vista.ok() && vista->has_value());
     EXPECT_EQ(vista->value().value(0).toString(), QStringLiteral("*Plato 105*"));
     EXPECT_EQ(vista->value().value(1).toInt(), 0);
-    EXPECT_EQ(CuentaPlatosTrabajo(db(), 1, QStringLiteral("12"), menu, 2).valueOr(-1), 3);
+    // Message rows are no dishes of a course.
+    EXPECT_EQ(CuentaPlatosTrabajo(db(), 1, QStringLiteral("12"), menu, 2).valueOr(-1), 0);
     EXPECT_EQ(FilasPlatosTrabajo(db(), 1, QStringLiteral("12"), menu).valueOr(-1), 5);
+}
+
+// A dish, unlike a message row, is written with its units, supplement and person and no
+// description; only the unbooked dishes of a course count. Taking a dish out takes every message
+// row of its menu on the table with it, booked or not, and nothing of another menu; a dish
+// booked meanwhile is not taken out and its messages stay.
+TEST_P(PlatosMenu, ADishRowAndItsRemovalWithTheMenusMessages)
+{
+    const qint64 menu = mesaConMenu(QStringLiteral("14"), 2);
+    auto p = plato(QStringLiteral("14"), menu, 101, 1);
+    p.esMensaje = false;
+    p.descripcion.clear();
+    p.unidades = 2.5;
+    p.importe = platform::Importe::fromText(QStringLiteral("0,30")).value();
+    p.persona = 3;
+    auto dish = InsertaPlatoTrabajo(db(), p);
+    ASSERT_TRUE(dish.ok()) << dish.error().toStdString();
+    p.producto = 102;
+    auto otro = InsertaPlatoTrabajo(db(), p);
+    ASSERT_TRUE(otro.ok());
+    ASSERT_TRUE(InsertaPlatoTrabajo(db(), plato(QStringLiteral("14"), menu, 901, 1)).ok());
+    sql(QStringLiteral("INSERT INTO TiraAbiertaMenu (Departamento, Secuencia, Mesa, Codigo, ID, "
+                       "ID_Origen, EsMensaje, CargadoPlatoMenu) VALUES (1, 9, '14', 902, %1, %1, "
+                       "1, 1), (1, 9, '14', 903, 999999, 999999, 1, 0)")
+            .arg(menu));
+    EXPECT_EQ(
+        filas(QStringLiteral(
+                  "SELECT Secuencia, Codigo, Unidades, CAST(Importe * 100 AS INTEGER), Persona, "
+                  "\"Desc\", NoImprimir, EsMensaje FROM TiraAbiertaMenu WHERE "
+                  "IDMenu = ?"),
+            { *dish }),
+        QStringList { "3|101|2.5|30|3|-|0|0" });
+    EXPECT_EQ(CuentaPlatosTrabajo(db(), 1, QStringLiteral("14"), menu, 1).valueOr(-1), 2);
+
+    sql(QStringLiteral("UPDATE TiraAbiertaMenu SET CargadoPlatoMenu = 1 WHERE IDMenu = %1")
+            .arg(*otro));
+    auto r = QuitaPlatoTrabajo(db(), *otro);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(*r, 0);
+    EXPECT_EQ(lista(menu).size(), 4);
+    r = QuitaPlatoTrabajo(db(), *dish);
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(*r, 1);
+    EXPECT_EQ(lista(menu), QStringList { "102|4|1" });
+    EXPECT_EQ(lista(999999), QStringList { "903|9|0" });
 }
 
 // The menu is line 5 of a printed table: its three unbooked dishes (numbers 2 to 4 in the list)
@@ -201,7 +248,7 @@ TEST_P(PlatosMenu, AMenuLineThatIsGoneBooksNothing)
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error(), QStringLiteral("La línea del menú ya no existe"));
     EXPECT_TRUE(lineas(QStringLiteral("40"), 0).size() == 1);
-    EXPECT_EQ(lista(menu), QStringList { "101|2|0" });
+    EXPECT_EQ(lista(menu), QStringList { "101|3|0" });
     EXPECT_FALSE(InsertaPlatoTrabajo(db(), plato(QStringLiteral("40"), menu, 102, 1)).ok());
 }
 

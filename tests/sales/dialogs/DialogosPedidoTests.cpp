@@ -82,7 +82,7 @@ TEST(FreeDescription, AcceptWritesTheTextAndCancelTheEmptyOne)
             "", QStringLiteral("Sin sal, poco hecho") },
         { "por el teclado táctil",
             [](sales::frmDesc &d) {
-                d.bAlfa->press();
+                d.bTeclado->press();
                 d.bAceptar->press();
             },
             "Piña 'extra' 50%", QStringLiteral("Piña 'extra' 50%") },
@@ -93,7 +93,6 @@ TEST(FreeDescription, AcceptWritesTheTextAndCancelTheEmptyOne)
                 d.bCancelar->press();
             },
             "", QString() },
-        { "cerrado con Escape", [](sales::frmDesc &d) { d.reject(); }, "", QString() },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -108,6 +107,45 @@ TEST(FreeDescription, AcceptWritesTheTextAndCancelTheEmptyOne)
         EXPECT_TRUE(g.avisos.isEmpty());
         EXPECT_FALSE(g.abiertoAlFinal);
     }
+}
+
+// The window closed without its keys (Escape, the close box) writes nothing, not even over a
+// description an opener left; every opening starts with an empty box, after a close as after an
+// accept; the label opens the keyboard as the box does, and the sales screen's barcode timer is
+// off while the dialog is up.
+TEST(FreeDescription, ClosingTheWindowWritesNothingAndEveryOpeningStartsEmpty)
+{
+    auto *v = Forms::get<sales::fKUZ>();
+    v->Timer2->setEnabled(true);
+    v->cDescLibre = QStringLiteral("Con hielo");
+    sales::frmDesc d;
+    d.frm = v;
+    QStringList alAbrir;
+    Guion g;
+    g.tecleado = QStringLiteral("Sin sal");
+    g.ejecuta(d, [&](QDialog &) {
+        alAbrir << d.cDescripción->text();
+        EXPECT_FALSE(v->Timer2->enabled());
+        emit d.lDesc->clicked();
+        EXPECT_EQ(d.cDescripción->text(), QStringLiteral("Sin sal"));
+        d.reject();
+    });
+    ASSERT_TRUE(v->cDescLibre.has_value());
+    EXPECT_EQ(*v->cDescLibre, QStringLiteral("Con hielo"));
+
+    g.ejecuta(d, [&](QDialog &) {
+        alAbrir << d.cDescripción->text();
+        d.bTeclado->press();
+        d.bAceptar->press();
+    });
+    EXPECT_EQ(*v->cDescLibre, QStringLiteral("Sin sal"));
+    g.ejecuta(d, [&](QDialog &) {
+        alAbrir << d.cDescripción->text();
+        d.reject();
+    });
+    EXPECT_EQ(*v->cDescLibre, QStringLiteral("Sin sal"));
+    EXPECT_EQ(alAbrir, (QStringList { QString(), QString(), QString() }));
+    EXPECT_TRUE(g.avisos.isEmpty());
 }
 
 TEST(FreePrice, AcceptWritesTheExactAmountAndCancelZero)
