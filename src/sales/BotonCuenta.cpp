@@ -43,13 +43,6 @@ void avisaFallo(const QString &error)
         QStringLiteral("Error"), QStringLiteral("Falso"));
 }
 
-// The second-printer toggle of the charge in progress; none open, none pressed.
-bool segundaImpresoraDelCobro()
-{
-    auto *cobro = dynamic_cast<charging::frmCob2 *>(Forms::byName(QStringLiteral("frmCob2")));
-    return cobro && cobro->isVisible() && cobro->desglose.bImpre2;
-}
-
 // Whether an installed printer has `dispositivo` as its device name.
 bool instalada(const QString &dispositivo)
 {
@@ -190,7 +183,7 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
     printing::bill::Preticket p;
     argumentos(p, c, eleccion);
     p.venta.datosCliente = c.cDatosCliente;
-    p.cobro.segundaImpresora = segundaImpresoraDelCobro();
+    p.cobro.segundaImpresora = SegundaImpresoraDelCobro();
     // The bill tells its own failures.
     (void)printing::bill::ImprimePreticketEstandar(p);
     c.lNif = p.lImprimeNif;
@@ -205,7 +198,7 @@ void cierra(ContextoCuenta &c)
     if (Param.lActivaGestionSpa != 0) {
         printing::DestinoTicket d;
         d.dptoVentas = c.dpto;
-        d.segundaImpresoraCobro = segundaImpresoraDelCobro();
+        d.segundaImpresoraCobro = SegundaImpresoraDelCobro();
         d.segundaImpresoraVentas = c.venta.segundaImpresora;
         d.noImpresion = c.venta.noImpresion;
         d.comensales = QString::number(c.comensales);
@@ -220,6 +213,12 @@ void cierra(ContextoCuenta &c)
 }
 
 } // namespace
+
+bool SegundaImpresoraDelCobro()
+{
+    auto *cobro = dynamic_cast<charging::frmCob2 *>(Forms::byName(QStringLiteral("frmCob2")));
+    return cobro && cobro->isVisible() && cobro->desglose.bImpre2;
+}
 
 EleccionCuenta EligeMaquetaCuenta(const QString &lLaser, bool desglosado, bool paginado)
 {
@@ -277,6 +276,10 @@ QString nombreMaquetaCuenta(MaquetaCuenta m)
         return QStringLiteral("EscribeLineasPreticket");
     case MaquetaCuenta::Estandar:
         return QStringLiteral("ImprimePreticketEstandar");
+    case MaquetaCuenta::Division:
+        return QStringLiteral("ImprimeDivision");
+    case MaquetaCuenta::DivisionLaser:
+        return QStringLiteral("ImprimeDivisionLaser");
     }
     return {};
 }
@@ -354,7 +357,7 @@ FinCuenta ImprimeCuentaMesa(ContextoCuenta &c)
 
     FinCuenta fin = FinCuenta::SinCuenta;
     if (!c.mesa.isEmpty() && c.hayLineas) {
-        const bool segunda = segundaImpresoraDelCobro();
+        const bool segunda = SegundaImpresoraDelCobro();
         const auto impresora = eligeImpresora(c, segunda);
         if (!impresora.ok()) {
             avisaFallo(impresora.error());

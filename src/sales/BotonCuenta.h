@@ -28,6 +28,9 @@ enum class MaquetaCuenta {
     PreTicketNuevo,
     EscribeLineas,
     Estandar,
+    // Only the equal split's print key runs these.
+    Division,
+    DivisionLaser,
 };
 
 struct EleccionCuenta
@@ -42,6 +45,9 @@ struct EleccionCuenta
 EleccionCuenta EligeMaquetaCuenta(const QString &lLaser, bool desglosado, bool paginado);
 // The layout's own name, as the notice of one not available names it.
 QString nombreMaquetaCuenta(MaquetaCuenta m);
+
+// The second-printer toggle of a charge in progress; none open, none pressed.
+bool SegundaImpresoraDelCobro();
 
 // What the bill key works on.
 struct ContextoCuenta

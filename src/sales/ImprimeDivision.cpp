@@ -1,0 +1,205 @@
+#include "sales/ImprimeDivision.h"
+
+#include "charging/CobroPreticketAntiguo.h"
+#include "common/Avisos.h"
+#include "data/lookups/Departamentos.h"
+#include "platform/printing/RawPrinter.h"
+#include "printing/ComprobacionImpresora.h"
+#include "printing/ImpresorasDpto.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PreticketAntiguo.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
+
+namespace kuz::sales {
+
+using namespace platform;
+
+namespace {
+
+void avisaFallo(const QString &error)
+{
+    app::MuestraAviso(QStringLiteral("No se ha podido imprimir la división de la cuenta: ") + error,
+        QStringLiteral("Error"), QStringLiteral("Falso"));
+}
+
+void argumentosBill(printing::bill::Preticket &p, const ArgumentosDivision &a)
+{
+    p.nDpto = a.dpto;
+    p.cCodMesa = a.mesa;
+    p.nCodCamarero = a.camarero;
+    p.lImprimeNif = a.lNif;
+    p.lRollo = a.flag;
+    p.llamador = printing::bill::Llamador::Ventas;
+    p.venta = a.venta;
+    p.venta.codDpto = a.dpto;
+    p.refrescaMesas = a.refrescaMesas;
+}
+
+// The layouts landed so far print; the others are told as the bill key tells them.
+class Instaladas final : public MaquetasDivision
+{
+public:
+    bool disponible(MaquetaCuenta m) const override
+    {
+        return m == MaquetaCuenta::PreticketAntiguo || m == MaquetaCuenta::Estandar;
+    }
+    void frmClub() override { app::AvisoOpcionNoDisponible(QStringLiteral("frmClub")); }
+    void ImprimePreticketAntiguo(const ArgumentosDivision &a) override
+    {
+        printing::bill::PreticketAntiguo p;
+        argumentosBill(p, a);
+        charging::ValoresCobroAntiguo(p);
+        if (const Status st = printing::bill::ImprimePreticketAntiguo(p); !st.ok())
+            avisaFallo(st.error());
+    }
+    void ImprimePreTicket(const ArgumentosDivision &) override { }
+    void ImprimeTicketSoloPago(const ArgumentosDivision &) override { }
+    void ImprimeDivision(const ArgumentosDivision &, Importe) override { }
+    void ImprimeDivisionLaser(const ArgumentosDivision &, Importe) override { }
+    void ImprimePreticketEstandar(const ArgumentosDivision &a, bool) override
+    {
+        printing::bill::Preticket p;
+        argumentosBill(p, a);
+        // The bill tells its own failures.
+        (void)printing::bill::ImprimePreticketEstandar(p);
+    }
+};
+
+// The printer the profile is loaded with, the first choice that applies.
+Result<QString> eligeImpresora(int dpto)
+{
+    if (SegundaImpresoraDelCobro())
+        return printing::DevuelveImpresoraDpto(dpto, 1);
+    if (activo(Param.lImpDptoAll))
+        return printing::DevuelveImpresoraDpto(Param.nCodDpto, 0);
+    if (activo(Param.lImpresoraPred))
+        return RawPrinter::shared().defaultPrinter();
+    return printing::DevuelveImpresoraDpto(dpto, 0);
+}
+
+} // namespace
+
+MaquetasDivision &MaquetasDivisionInstaladas()
+{
+    static Instaladas instaladas;
+    return instaladas;
+}
+
+int TicketsDivision(const QString &cCodigo)
+{
+    int n = 0;
+    for (const QChar c : cCodigo) {
+        if (c < u'0' || c > u'9')
+            break;
+        n = n * 10 + (c.unicode() - u'0');
+        if (n > kMaxTicketsDivision)
+            return 0;
+    }
+    return n;
+}
+
+EleccionDivision EligeMaquetaDivision(
+    const QString &cCodigo, const QString &lLaser, bool perfil, int nImpLineas)
+{
+    using M = MaquetaCuenta;
+    if (!perfil)
+        return { activo(Param.lQuensa) ? M::PreticketAntiguo : M::Estandar, true, 1 };
+    const bool rollo = nImpLineas <= 0;
+    if (activo(Param.lQuensa))
+        return { M::PreticketAntiguo, rollo, 1 };
+    if (activo(Param.lTicketComp))
+        return { M::PreTicket, rollo, 1 };
+    if (Param.lImprimeSolopago == QLatin1String("1"))
+        return { M::SoloPago, rollo, TicketsDivision(cCodigo) };
+    if (rollo)
+        return { M::Division, true, TicketsDivision(cCodigo) };
+    // As the bill key reads it: anything but "0", a failed read's empty text too.
+    if (lLaser != QLatin1String("0"))
+        return { M::DivisionLaser, true, 1 };
+    return { M::Estandar, false, 1 };
+}
+
+void ImprimeDivisionCargada(const ContextoDivision &c, bool perfil, MaquetasDivision &maquetas)
+{
+    if (perfil) {
+        if (lLeeDeTemporal) {
+            lCopiaPreticket = c.edoLinea != QLatin1String("Abierta");
+        } else {
+            if (activo(Param.lTavon))
+                maquetas.frmClub();
+            lCopiaPreticket = false;
+        }
+    }
+    const EleccionDivision e
+        = EligeMaquetaDivision(c.cCodigo, Param.lLaser, perfil, printing::Perfil.nImpLineas);
+    if (!maquetas.disponible(e.maqueta)) {
+        app::AvisoOpcionNoDisponible(nombreMaquetaCuenta(e.maqueta));
+        return;
+    }
+    ArgumentosDivision a;
+    a.dpto = c.dpto;
+    a.lNif = activo(Param.lNif);
+    a.mesa = c.mesa;
+    a.camarero = c.camarero;
+    a.flag = e.flag;
+    a.venta = c.venta;
+    a.refrescaMesas = c.refrescaMesas;
+    for (int i = 0; i < e.veces; ++i) {
+        switch (e.maqueta) {
+        case MaquetaCuenta::PreticketAntiguo:
+            maquetas.ImprimePreticketAntiguo(a);
+            break;
+        case MaquetaCuenta::PreTicket:
+            maquetas.ImprimePreTicket(a);
+            break;
+        case MaquetaCuenta::SoloPago:
+            maquetas.ImprimeTicketSoloPago(a);
+            break;
+        case MaquetaCuenta::Division:
+            maquetas.ImprimeDivision(a, c.parte);
+            break;
+        case MaquetaCuenta::DivisionLaser:
+            maquetas.ImprimeDivisionLaser(a, c.parte);
+            break;
+        default:
+            maquetas.ImprimePreticketEstandar(a, false);
+            break;
+        }
+    }
+}
+
+FinDivision ImprimeDivisionCuenta(const ContextoDivision &c, MaquetasDivision &maquetas)
+{
+    if (c.cCodigo.isEmpty())
+        return FinDivision::SinImprimir;
+    const auto laser = data::DptoTieneImpLaser(c.dpto);
+    if (!laser.ok()) {
+        avisaFallo(laser.error());
+        return FinDivision::Fallo;
+    }
+    // Kept for every later reader in the process.
+    Param.lLaser = *laser;
+    if (!c.hayLineas)
+        return FinDivision::SinImprimir;
+    const auto impresora = eligeImpresora(c.dpto);
+    if (!impresora.ok()) {
+        avisaFallo(impresora.error());
+        return FinDivision::Fallo;
+    }
+    const int dptoPerfil = activo(Param.lImpDptoAll) ? Param.nCodDpto : c.dpto;
+    // It has told what is missing.
+    if (!printing::CompruebaImpresora(c.dpto))
+        return FinDivision::SinImprimir;
+    const auto perfil = printing::CargaImpresora(dptoPerfil, *impresora);
+    if (!perfil.ok()) {
+        avisaFallo(perfil.error());
+        return FinDivision::Fallo;
+    }
+    ImprimeDivisionCargada(c, *perfil, maquetas);
+    return FinDivision::Impresa;
+}
+
+} // namespace kuz::sales

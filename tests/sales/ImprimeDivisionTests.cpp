@@ -1,0 +1,348 @@
+// The split bill's print key: which layout runs, how often and with what, by the terminal's
+// printing switches, the printer's page length and the department's page-printer flag, through
+// a recording set of layouts; the installed set tells the layouts it lacks.
+#include "sales/ImprimeDivision.h"
+
+#include "platform/core/Importe.h"
+#include "platform/forms/Modal.h"
+#include "printing/PerfilImpresora.h"
+#include "support/Dialogos.h"
+#include "support/Impresion.h"
+#include "support/SitioDemoImpresion.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+namespace imprime_division_tests {
+
+using namespace kuz;
+using kuz::platform::Importe;
+using M = kuz::sales::MaquetaCuenta;
+
+// Every call as "layout|department|tax flag|table|waiter|flag[|part amount]".
+class Grabadora final : public sales::MaquetasDivision
+{
+public:
+    QStringList llamadas;
+    std::set<M> ausentes;
+
+    bool disponible(M m) const override { return !ausentes.contains(m); }
+    void frmClub() override { llamadas << QStringLiteral("frmClub"); }
+    void ImprimePreticketAntiguo(const sales::ArgumentosDivision &a) override
+    {
+        graba("ImprimePreticketAntiguo", a);
+    }
+    void ImprimePreTicket(const sales::ArgumentosDivision &a) override
+    {
+        graba("ImprimePreTicket", a);
+    }
+    void ImprimeTicketSoloPago(const sales::ArgumentosDivision &a) override
+    {
+        graba("ImprimeTicketSoloPago", a);
+    }
+    void ImprimeDivision(const sales::ArgumentosDivision &a, Importe parte) override
+    {
+        graba("ImprimeDivision", a, parte.toString(2));
+    }
+    void ImprimeDivisionLaser(const sales::ArgumentosDivision &a, Importe parte) override
+    {
+        graba("ImprimeDivisionLaser", a, parte.toString(2));
+    }
+    void ImprimePreticketEstandar(const sales::ArgumentosDivision &a, bool flag2) override
+    {
+        graba("ImprimePreticketEstandar", a, flag2 ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+
+private:
+    void graba(const char *maqueta, const sales::ArgumentosDivision &a, const QString &mas = {})
+    {
+        QString l = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                        .arg(QLatin1String(maqueta))
+                        .arg(a.dpto)
+                        .arg(a.lNif ? 1 : 0)
+                        .arg(a.mesa)
+                        .arg(a.camarero)
+                        .arg(a.flag ? 1 : 0);
+        if (!mas.isEmpty())
+            l += u'|' + mas;
+        llamadas << l;
+    }
+};
+
+// The switches the split print reads, all off.
+void sinInterruptores()
+{
+    Param.lQuensa = Param.lTicketComp = Param.lImprimeSolopago = QStringLiteral("0");
+    Param.lTavon = Param.lNif = Param.lImpDptoAll = Param.lImpresoraPred = QStringLiteral("0");
+}
+
+sales::ContextoDivision contexto(const QString &partes)
+{
+    sales::ContextoDivision c;
+    c.dpto = 1;
+    c.mesa = QStringLiteral("12");
+    c.camarero = 2;
+    c.cCodigo = partes;
+    c.parte = Importe::fromUnits(10 * Importe::kEscala);
+    c.hayLineas = true;
+    c.edoLinea = QStringLiteral("Abierta");
+    return c;
+}
+
+// The first rule that holds decides the layout, its flag and how many times it runs; split
+// tickets count the parts box's leading whole number, none outside 1 to 255.
+TEST(EligeMaquetaDivision, TheFirstRuleThatHoldsChoosesTheLayoutAndItsCount)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void()> ajusta;
+        const char *partes;
+        const char *laser;
+        bool perfil;
+        int lineas;
+        M maqueta;
+        bool flag;
+        int veces;
+    };
+    const auto quensa = [] { Param.lQuensa = QStringLiteral("1"); };
+    const auto soloPago = [] { Param.lImprimeSolopago = QStringLiteral("1"); };
+    const Caso casos[] = {
+        { "a roll: one split ticket per part", [] {}, "3", "0", true, 0, M::Division, true, 3 },
+        { "a roll wins over the page printer", [] {}, "3", "1", true, -1, M::Division, true, 3 },
+        { "paged, page printer: one document", [] {}, "3", "1", true, 60, M::DivisionLaser, true,
+            1 },
+        { "a failed page flag read counts as a page printer", [] {}, "3", "", true, 60,
+            M::DivisionLaser, true, 1 },
+        { "paged, no page printer: the bill once", [] {}, "3", "0", true, 60, M::Estandar, false,
+            1 },
+        { "payment-only, once per part", soloPago, "4", "0", true, 60, M::SoloPago, false, 4 },
+        { "payment-only on a roll", soloPago, "4", "0", true, 0, M::SoloPago, true, 4 },
+        { "payment-only needs \"1\"", [] { Param.lImprimeSolopago = QStringLiteral("2"); }, "4",
+            "0", true, 60, M::Estandar, false, 1 },
+        { "the older bill first", quensa, "3", "1", true, 60, M::PreticketAntiguo, false, 1 },
+        { "the complete bill", [] { Param.lTicketComp = QStringLiteral("1"); }, "3", "0", true, 0,
+            M::PreTicket, true, 1 },
+        { "no profile: the bill on a roll", soloPago, "3", "1", false, 60, M::Estandar, true, 1 },
+        { "no profile, older bill", quensa, "3", "1", false, 60, M::PreticketAntiguo, true, 1 },
+        { "2,5 parts: two tickets", [] {}, "2,5", "0", true, 0, M::Division, true, 2 },
+        { "255 parts", [] {}, "255", "0", true, 0, M::Division, true, 255 },
+        { "256 parts: none", [] {}, "256", "0", true, 0, M::Division, true, 0 },
+        { "a long number: none", [] {}, "4294967299", "0", true, 0, M::Division, true, 0 },
+        { "0 parts: none", [] {}, "0", "0", true, 0, M::Division, true, 0 },
+        { "a negative count: none", soloPago, "-3", "0", true, 0, M::SoloPago, true, 0 },
+        { "no leading digits: none", [] {}, "x3", "0", true, 0, M::Division, true, 0 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const TerminalParams guardados = Param;
+        sinInterruptores();
+        c.ajusta();
+        const auto e = sales::EligeMaquetaDivision(
+            QString::fromLatin1(c.partes), QString::fromLatin1(c.laser), c.perfil, c.lineas);
+        Param = guardados;
+        EXPECT_EQ(sales::nombreMaquetaCuenta(e.maqueta), sales::nombreMaquetaCuenta(c.maqueta));
+        EXPECT_EQ(e.flag, c.flag);
+        EXPECT_EQ(e.veces, c.veces);
+    }
+}
+
+class ImprimeDivisionCargadaTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        guardados = Param;
+        sinInterruptores();
+        Param.lLaser = QStringLiteral("0");
+        printing::ReiniciaPerfilImpresora();
+    }
+    void TearDown() override
+    {
+        Param = guardados;
+        lLeeDeTemporal = false;
+        lCopiaPreticket = false;
+        printing::ReiniciaPerfilImpresora();
+    }
+    TerminalParams guardados;
+    Grabadora g;
+};
+
+// Each layout is handed the department, the tax flag, the table, the waiter, its flag and, for
+// the split layouts, the amount of one part; the club prompt comes first when asked for.
+TEST_F(ImprimeDivisionCargadaTest, EachLayoutRunsAsOftenAsItsRuleSaysWithThePartAmount)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void()> ajusta;
+        const char *partes;
+        int lineas;
+        bool perfil;
+        QStringList llamadas;
+    };
+    const QString division = QStringLiteral("ImprimeDivision|1|0|12|2|1|10,00");
+    const QString soloPago = QStringLiteral("ImprimeTicketSoloPago|1|1|12|2|0");
+    const Caso casos[] = {
+        { "three parts on a roll", [] {}, "3", 0, true, { division, division, division } },
+        { "four payment-only tickets with the tax flag",
+            [] {
+                Param.lImprimeSolopago = QStringLiteral("1");
+                Param.lNif = QStringLiteral("1");
+            },
+            "4", 60, true, { soloPago, soloPago, soloPago, soloPago } },
+        { "the club prompt, then the page document",
+            [] {
+                Param.lTavon = QStringLiteral("1");
+                Param.lLaser = QStringLiteral("1");
+            },
+            "2", 60, true,
+            { QStringLiteral("frmClub"),
+                QStringLiteral("ImprimeDivisionLaser|1|0|12|2|1|10,00") } },
+        { "no profile: no club prompt, the bill on a roll",
+            [] { Param.lTavon = QStringLiteral("1"); }, "3", 60, false,
+            { QStringLiteral("ImprimePreticketEstandar|1|0|12|2|1|0") } },
+        { "no split ticket for 0 parts", [] {}, "0", 0, true, {} },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sinInterruptores();
+        Param.lLaser = QStringLiteral("0");
+        c.ajusta();
+        printing::Perfil.nImpLineas = qint16(c.lineas);
+        g.llamadas.clear();
+        sales::ImprimeDivisionCargada(contexto(QString::fromLatin1(c.partes)), c.perfil, g);
+        EXPECT_EQ(g.llamadas, c.llamadas);
+    }
+}
+
+// The copy flag: a print from a close's staging copy reprints a bill already numbered (and
+// offers no club prompt); an ordinary one prints the original; no profile leaves it alone.
+TEST_F(ImprimeDivisionCargadaTest, TheCopyFlagFollowsTheStagingCopyAndTheLinesState)
+{
+    struct Caso
+    {
+        bool temporal;
+        const char *edo;
+        bool perfil;
+        bool antes;
+        bool despues;
+    };
+    const Caso casos[] = {
+        { true, "Pendiente", true, false, true },
+        { true, "Abierta", true, true, false },
+        { false, "Pendiente", true, true, false },
+        { true, "Pendiente", false, false, false },
+        { false, "Abierta", false, true, true },
+    };
+    Param.lTavon = QStringLiteral("1");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.temporal << c.edo << c.perfil << c.antes);
+        lLeeDeTemporal = c.temporal;
+        lCopiaPreticket = c.antes;
+        auto ctx = contexto(QStringLiteral("1"));
+        ctx.edoLinea = QString::fromLatin1(c.edo);
+        g.llamadas.clear();
+        sales::ImprimeDivisionCargada(ctx, c.perfil, g);
+        EXPECT_EQ(lCopiaPreticket, c.despues);
+        EXPECT_EQ(g.llamadas.contains(QStringLiteral("frmClub")), !c.temporal && c.perfil);
+    }
+}
+
+// A layout the set lacks is told once, however many parts, and never runs.
+TEST_F(ImprimeDivisionCargadaTest, ALayoutNotAvailableIsToldOnce)
+{
+    QStringList avisos;
+    platform::Modal::script([&avisos](QDialog &d) {
+        avisos << test::textoDialogo(d);
+        d.reject();
+    });
+    g.ausentes = { M::Division };
+    sales::ImprimeDivisionCargada(contexto(QStringLiteral("3")), true, g);
+    EXPECT_TRUE(g.llamadas.isEmpty());
+    EXPECT_EQ(avisos, QStringList { QStringLiteral("ImprimeDivision: Opción no disponible") });
+}
+
+class ImprimeDivisionSitio : public test::SitioDemoImpresion
+{
+protected:
+    void SetUp() override
+    {
+        SitioDemoImpresion::SetUp();
+        guardados = Param;
+        sinInterruptores();
+    }
+    void TearDown() override
+    {
+        Param = guardados;
+        lCopiaPreticket = false;
+        printing::ReiniciaPerfilImpresora();
+        SitioDemoImpresion::TearDown();
+    }
+    TerminalParams guardados;
+};
+
+// The key takes the page-printer flag from the department into the process (kept after the
+// print) unless the parts box is empty, and prints nothing for a table without lines; the
+// printer's page length from its profile decides between the split tickets and the document.
+TEST_P(ImprimeDivisionSitio, ThePageFlagComesFromTheDepartmentAndStays)
+{
+    struct Caso
+    {
+        const char *nombre;
+        int laser;
+        int lineas;
+        const char *partes;
+        bool hayLineas;
+        const char *lLaser;
+        sales::FinDivision fin;
+        QStringList llamadas;
+    };
+    const QString division = QStringLiteral("ImprimeDivision|1|0|12|2|1|10,00");
+    const Caso casos[] = {
+        { "a roll", 1, 0, "3", true, "1", sales::FinDivision::Impresa,
+            { division, division, division } },
+        { "paged on a page printer", 1, 60, "3", true, "1", sales::FinDivision::Impresa,
+            { QStringLiteral("ImprimeDivisionLaser|1|0|12|2|1|10,00") } },
+        { "paged on a ticket printer", 0, 60, "3", true, "0", sales::FinDivision::Impresa,
+            { QStringLiteral("ImprimePreticketEstandar|1|0|12|2|0|0") } },
+        { "an empty parts box", 1, 0, "", true, "sin leer", sales::FinDivision::SinImprimir, {} },
+        { "a table without lines", 1, 0, "3", false, "1", sales::FinDivision::SinImprimir, {} },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = %1 WHERE IdDepartamento = 1; "
+                           "UPDATE Impresoras SET Lineas = %2 WHERE IdCodigoImpresora = 1")
+                .arg(c.laser)
+                .arg(c.lineas));
+        Param.lLaser = QStringLiteral("sin leer");
+        auto ctx = contexto(QString::fromLatin1(c.partes));
+        ctx.hayLineas = c.hayLineas;
+        Grabadora g;
+        EXPECT_EQ(sales::ImprimeDivisionCuenta(ctx, g), c.fin);
+        EXPECT_EQ(Param.lLaser, QString::fromLatin1(c.lLaser));
+        EXPECT_EQ(g.llamadas, c.llamadas);
+        EXPECT_EQ(avisos, QStringList());
+    }
+}
+
+// This installation has no split tickets yet: three parts on a roll tell so once and print
+// nothing.
+TEST_P(ImprimeDivisionSitio, TheInstalledSetTellsASplitTicketNotAvailable)
+{
+    sql(QStringLiteral("UPDATE Impresoras SET Lineas = 0 WHERE IdCodigoImpresora = 1"));
+    EXPECT_EQ(sales::ImprimeDivisionCuenta(
+                  contexto(QStringLiteral("3")), sales::MaquetasDivisionInstaladas()),
+        sales::FinDivision::Impresa);
+    EXPECT_EQ(avisos, QStringList { QStringLiteral("ImprimeDivision: Opción no disponible") });
+    EXPECT_TRUE(
+        test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets"))).isEmpty());
+}
+
+KUZ_INSTANTIATE_DB_TEST(ImprimeDivisionSitio);
+
+} // namespace imprime_division_tests
