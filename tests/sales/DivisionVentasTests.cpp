@@ -65,6 +65,8 @@ protected:
                 w.desglose.filas[0].codigo = QStringLiteral("1");
                 w.desglose.filas[0].importe = w.desglose.total;
                 w.bAceptar->press();
+                if (trasCobro)
+                    trasCobro(pasos.size());
                 return;
             }
             // The ticket's footer file is not on this site: the charge goes on without it.
@@ -123,6 +125,7 @@ protected:
     QString partes = QStringLiteral("3");
     QString parteMostrada;
     std::function<void(sales::frmDiv &)> enDivision;
+    std::function<void(qsizetype)> trasCobro; // after the n-th part's charge
     QStringList pasos;
 };
 
@@ -180,6 +183,32 @@ TEST_P(DivisionCuentaVentas, RefusalsWriteNothing)
         EXPECT_TRUE(filasDe(QStringLiteral("SELECT ID FROM Escote")).isEmpty()) << c.partes;
         EXPECT_TRUE(filasDe(QStringLiteral("SELECT ID FROM Tira WHERE Mesa LIKE '12%'")).isEmpty());
     }
+}
+
+// The divided table's close fails (its copy for the bills is gone): nothing of the table changes,
+// a notice says why and the error log has its row.
+TEST_P(DivisionCuentaVentas, AFailedCloseLeavesTheTableOpenWithANotice)
+{
+    auto errores = [this] {
+        return filasDe(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores")).value(0);
+    };
+    const QString antes = errores();
+    trasCobro = [this](qsizetype cobros) {
+        if (cobros == 3)
+            sql(QStringLiteral("ALTER TABLE Escote RENAME TO EscoteFuera;"));
+    };
+    divide();
+    sql(QStringLiteral("ALTER TABLE EscoteFuera RENAME TO Escote;"));
+    ASSERT_EQ(pasos.size(), 4) << t(pasos);
+    EXPECT_TRUE(pasos[3].startsWith(
+        QStringLiteral("División de Cuenta: No se ha podido cerrar la mesa 12: ")))
+        << pasos[3].toStdString();
+    EXPECT_EQ(mesaDoce(),
+        (QStringList {
+            "1|29,70|Abierta", "2|0,10|Abierta", "3|0,20|Abierta", "4|-30,00|Abierta" }));
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT COUNT(*) FROM Escote")), QStringList { "3" });
+    EXPECT_TRUE(filasDe(QStringLiteral("SELECT ID FROM Tira WHERE Mesa = '12'")).isEmpty());
+    EXPECT_EQ(errores().toInt(), antes.toInt() + 1);
 }
 
 TEST_P(DivisionCuentaVentas, Screenshot)
