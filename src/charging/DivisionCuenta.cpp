@@ -201,14 +201,14 @@ Result<Division> IniciaDivision(Db &db, const EntradaDivision &e)
         marcas << QStringLiteral("?");
         valores << f.value(0);
     }
-    if (!d.ids.isEmpty()) {
-        auto copia = db.exec(QStringLiteral("INSERT INTO Escote (%1) SELECT %1 FROM TiraAbierta "
-                                            "WHERE Departamento = ? AND Mesa = ? AND ID IN (%2)")
-                                 .arg(kColumnasEscote, marcas.join(QStringLiteral(", "))),
-            valores);
-        if (!copia.ok())
-            return R::failureOf(copia);
-    }
+    if (d.ids.isEmpty())
+        return R::failure(QStringLiteral("La mesa %1 no tiene líneas que dividir").arg(e.mesa));
+    auto copia = db.exec(QStringLiteral("INSERT INTO Escote (%1) SELECT %1 FROM TiraAbierta "
+                                        "WHERE Departamento = ? AND Mesa = ? AND ID IN (%2)")
+                             .arg(kColumnasEscote, marcas.join(QStringLiteral(", "))),
+        valores);
+    if (!copia.ok())
+        return R::failureOf(copia);
 
     data::LineaTira l = lineaArticulo(d, e.mesa);
     l.comensales = e.comensales.trimmed().isEmpty() ? 1 : e.comensales.trimmed().toInt();

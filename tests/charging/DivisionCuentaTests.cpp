@@ -328,6 +328,21 @@ TEST_P(DivisionCuenta, SplitArticleMustNameAProduct)
     }
 }
 
+TEST_P(DivisionCuenta, TableWithoutLinesIsNotSplit)
+{
+    mesa(QStringLiteral("5"), { "1,00" });
+    EntradaDivision e;
+    e.departamento = 1;
+    e.mesa = QStringLiteral("12");
+    e.total = eur("30,00");
+    e.partes = 2;
+    e.moneda = QStringLiteral("EUR");
+    e.articulo = { 9, 990 };
+    EXPECT_FALSE(IniciaDivision(db(), e).ok());
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta")), 1);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Escote")), 0);
+}
+
 TEST_P(DivisionCuenta, FailedCloseLeavesTheDividedTableAsItWas)
 {
     mesa(QStringLiteral("12"), { "15,00", "15,00" });
