@@ -48,13 +48,14 @@ protected:
         Modal::script([this](QDialog &d) {
             if (d.objectName() == u"frmDiv") {
                 auto &f = static_cast<sales::frmDiv &>(d);
-                f.bCuenta->press();
-                f.cCódigo->setText(partes);
-                parteMostrada = f.lTotal2->caption();
-                if (enDivision)
+                if (enDivision) {
                     enDivision(f);
-                else
+                } else {
+                    f.bCuenta->press();
+                    f.cCódigo->setText(partes);
+                    parteMostrada = f.lTotal2->caption();
                     f.bAceptar->press();
+                }
                 if (f.result() != QDialog::Accepted)
                     d.reject();
                 return;
@@ -216,12 +217,36 @@ TEST_P(DivisionCuentaVentas, Screenshot)
     if (engine() != Engine::SQLite)
         GTEST_SKIP() << "one picture is enough";
     bool guardada = false;
-    enDivision
-        = [&](sales::frmDiv &f) { guardada = test::guardaEnPantalla(f, QStringLiteral("frmDiv")); };
+    enDivision = [&](sales::frmDiv &f) {
+        f.bCuenta->press();
+        f.cCódigo->setText(partes);
+        parteMostrada = f.lTotal2->caption();
+        guardada = test::guardaEnPantalla(f, QStringLiteral("frmDiv"));
+    };
     divide();
     EXPECT_TRUE(guardada);
     EXPECT_EQ(parteMostrada, QStringLiteral("10,00"));
     EXPECT_EQ(mesaDoce().size(), 3);
+}
+
+// "Apunte": the grid's current line (the table's last) shared in three; nothing is charged.
+TEST_P(DivisionCuentaVentas, LineModeSharesTheCurrentLine)
+{
+    enDivision = [](sales::frmDiv &f) {
+        f.bLínea->press();
+        EXPECT_TRUE(f.bCuenta->isHidden());
+        f.txtPartes->setText(QStringLiteral("3"));
+        f.Command2->press();
+    };
+    divide();
+    EXPECT_TRUE(pasos.isEmpty()) << t(pasos);
+    auto r = db().query(QStringLiteral("SELECT Secuencia, Unidades FROM TiraAbierta WHERE "
+                                       "Departamento = 1 AND Mesa = '12' ORDER BY Secuencia"));
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    QStringList unidades;
+    for (const QSqlRecord &f : *r)
+        unidades << QStringLiteral("%1|%2").arg(f.value(0).toInt()).arg(f.value(1).toDouble());
+    EXPECT_EQ(unidades, (QStringList { "1|1", "2|1", "3|0.33", "4|0.33", "5|0.33" }));
 }
 
 KUZ_INSTANTIATE_DB_TEST(DivisionCuentaVentas);
