@@ -435,7 +435,6 @@ fKUZ::fKUZ()
     StatusBar1->installEventFilter(this);
     // The actions whose windows come with later areas say so.
     const std::pair<TouchButton *, const char *> pendientes[] = {
-        { bDivide, "Dividir la cuenta" },
         { bConHab, "Consulta de habitaciones" },
     };
     for (const auto &[boton, opcion] : pendientes) {
@@ -443,6 +442,7 @@ fKUZ::fKUZ()
         connect(boton, &TouchButton::activated, this,
             [nombre] { app::AvisoOpcionNoDisponible(nombre); });
     }
+    connect(bDivide, &TouchButton::activated, this, &fKUZ::bDivide_Click);
     connect(bFacts, &TouchButton::activated, this, &fKUZ::bFacts_Click);
     connect(bFactura, &TouchButton::activated, this, &fKUZ::bFactura_Click);
     connect(bCobroEfectivo, &TouchButton::activated, this, &fKUZ::bCobroEfectivo_Click);

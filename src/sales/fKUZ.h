@@ -279,6 +279,10 @@ public:
     void RefrescaLineas();
     void bNuevaMesa_Click();
     void cMesa_Click();
+    // The charging window over the table in use, modal (the split charges each part with it).
+    void cobraMesa();
+    // The split of the table in use (the divide key).
+    void bDivide_Click();
     void ActualizaComensales();
     void cComensales_Click();
     void bVerMesa_Click();

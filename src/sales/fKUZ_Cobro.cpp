@@ -79,6 +79,11 @@ void abreCobro(fKUZ &v)
 
 } // namespace
 
+void fKUZ::cobraMesa()
+{
+    abreCobro(*this);
+}
+
 bool fKUZ::avisaSinMesa()
 {
     if (!cMesa->caption().trimmed().isEmpty())

@@ -2,8 +2,10 @@
 #include "sales/fKUZ.h"
 
 #include "data/tira/Totales.h"
+#include "platform/forms/Modal.h"
 #include "printing/ImpresorasDpto.h"
 #include "sales/BotonCuenta.h"
+#include "sales/dialogs/frmDiv.h"
 #include "terminal/Globals.h"
 
 namespace kuz::sales {
@@ -62,6 +64,15 @@ void fKUZ::bImprimir_Click()
         return;
     lNif = c.lNif;
     cDatosCliente = c.cDatosCliente;
+}
+
+void fKUZ::bDivide_Click()
+{
+    if (!avisaSinMesa())
+        return;
+    frmDiv division;
+    division.frm = this;
+    Modal::run(division);
 }
 
 void fKUZ::bFactura_Click()

@@ -4,6 +4,7 @@
 #include "charging/CobroFixture.h"
 #include "charging/DesgloseCobro.h"
 #include "charging/cierre/LineasStaged.h"
+#include "support/Importes.h"
 
 #include <string>
 #include <vector>

@@ -164,9 +164,10 @@ struct Staged
     QString serie;
 };
 
-Result<Staged> stage(CierreEnCurso &c)
+Result<Staged> stage(CierreEnCurso &c, const std::optional<QList<qint64>> &ids)
 {
-    auto lineas = StageLineas(c.db, c.ctx.departamento, c.ctx.mesa);
+    auto lineas = ids ? StageLineas(c.db, c.ctx.departamento, c.ctx.mesa, *ids)
+                      : StageLineas(c.db, c.ctx.departamento, c.ctx.mesa);
     if (!lineas.ok())
         return Result<Staged>::failureOf(lineas);
     c.lineas = std::move(*lineas);
@@ -487,7 +488,7 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
         if (!t.active())
             return termina(falloDb(db, t.error(), db.lastError().code));
         fin = [&]() -> std::optional<Fin> {
-            auto staged = stage(c);
+            auto staged = stage(c, e.ids);
             if (!staged.ok())
                 return falloDb(db, staged);
             if (staged->filas == 0)
@@ -517,6 +518,8 @@ ResultadoCierre CierraMesa(Db &db, const EntradaCierre &e)
             if (auto f = sella(c, e, sello, *sociedad))
                 return f;
             if (auto f = copia(c, staged->filas, sello, e.lista))
+                return f;
+            if (auto f = gancho(g.escote, c))
                 return f;
             if (auto f = gancho(g.detalleFiscal, c))
                 return f;

@@ -112,6 +112,14 @@ Result<std::vector<LineaStaged>> StageLineas(Db &db, int dpto, const QString &me
         stageTableLeyendo(db, dpto, mesa, lecturaLineas({}), { dpto, mesa }, std::ref(r)));
 }
 
+Result<std::vector<LineaStaged>> StageLineas(
+    Db &db, int dpto, const QString &mesa, const QList<qint64> &ids)
+{
+    Recogida r { mesa, {}, {} };
+    return r.resultado(
+        stageTableLeyendo(db, dpto, mesa, ids, lecturaLineas({}), { dpto, mesa }, std::ref(r)));
+}
+
 void SellaLineas(
     std::vector<LineaStaged> &lineas, const QStringList &columnas, const QVariantList &valores)
 {

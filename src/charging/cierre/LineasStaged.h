@@ -21,6 +21,9 @@ platform::Result<std::vector<LineaStaged>> LeeLineasStaged(
 // Stages the table (see stageTable) and reads its lines back, in one round trip on PostgreSQL.
 platform::Result<std::vector<LineaStaged>> StageLineas(
     platform::Db &db, int departamento, const QString &mesa);
+// The same, of the lines of `ids` only (see stageTableIds).
+platform::Result<std::vector<LineaStaged>> StageLineas(
+    platform::Db &db, int departamento, const QString &mesa, const QList<qint64> &ids);
 
 // Gives the lines the covers, waiter and discounts that the payment stamps write over the staged
 // rows, for the steps that read the lines before the close writes those stamps; other columns

@@ -135,6 +135,7 @@ struct GanchosCierre
     Gancho cajonSocket;
     Gancho valoresTiquet; // ticket values, line discounts, per-line charges
     Gancho apuntesFront; // once the company decision is made, before the closing stamps
+    Gancho escote; // after the copy into Tira: the equal split's copy of the divided table goes
     Gancho detalleFiscal; // after the copy into Tira, last before the commit
 };
 
@@ -151,6 +152,9 @@ struct EntradaCierre
     // stamped.
     std::optional<ColumnasCobro> columnasPago {};
     ListaCopia lista = ListaCopia::Completa; // the columns copied into Tira
+    // Only these lines of the table are staged, copied and deleted (the equal split's recorded
+    // lines); a line booked on the table meanwhile stays open. None: every line of the table.
+    std::optional<QList<qint64>> ids {};
 };
 
 struct ResultadoCierre

@@ -84,13 +84,35 @@ Status AplicaSellosStaged(Db &db)
     return EstampaStaged(db, p->departamento, p->mesa, p->sello);
 }
 
-Status stageTableLeyendo(Db &db, int departamento, const QString &mesa, const QString &lectura,
-    const QVariantList &valores, const std::function<bool(const platform::RowView &)> &fila)
+namespace {
+
+// " AND ID IN (?, ...)" for `ids`, bound after the department and the table; none for a whole
+// table.
+QString filtroIds(const QList<qint64> *ids, QVariantList &valores)
+{
+    if (!ids)
+        return {};
+    QStringList marcas;
+    for (qint64 id : *ids) {
+        marcas << QStringLiteral("?");
+        valores << id;
+    }
+    // An empty set stages nothing.
+    if (marcas.isEmpty())
+        return QStringLiteral(" AND 1 = 0");
+    return QStringLiteral(" AND ID IN (%1)").arg(marcas.join(QStringLiteral(", ")));
+}
+
+Status stage(Db &db, int departamento, const QString &mesa, const QList<qint64> *ids,
+    const QString &lectura, const QVariantList &valores,
+    const std::function<bool(const platform::RowView &)> &fila)
 {
     // The rows the stamps were for go now.
     olvidaSello(db);
     if (const Status st = creaStaging(db); !st.ok())
         return st;
+    QVariantList clave { departamento, mesa };
+    const QString filtro = filtroIds(ids, clave);
     // Inside a close on PostgreSQL the lines are locked as they are copied: no other terminal
     // changes them until it ends.
     if (db.engine() == Engine::PostgreSQL) {
@@ -99,12 +121,12 @@ Status stageTableLeyendo(Db &db, int departamento, const QString &mesa, const QS
         const QString stage
             = QStringLiteral("WITH vacia AS (DELETE FROM TiraTemp), s AS (INSERT "
                              "INTO TiraTemp SELECT * FROM TiraAbierta WHERE "
-                             "Departamento = ? AND Mesa = ?%1 RETURNING *) ")
-                  .arg(db.inTransaction() ? QStringLiteral(" FOR UPDATE") : QString());
+                             "Departamento = ? AND Mesa = ?%1%2 RETURNING *) ")
+                  .arg(filtro, db.inTransaction() ? QStringLiteral(" FOR UPDATE") : QString());
         const Status st = db.visit(stage
                 + (lectura.isEmpty() ? QStringLiteral("SELECT 1 FROM s")
                                      : lectura.arg(QStringLiteral("s"))),
-            QVariantList { departamento, mesa } + valores, fila);
+            clave + valores, fila);
         if (st.ok())
             db.sessionTableEmptied(QStringLiteral("TiraTemp"));
         return st;
@@ -113,8 +135,9 @@ Status stageTableLeyendo(Db &db, int departamento, const QString &mesa, const QS
     if (!vacia.ok())
         return Status::failureOf(vacia);
     auto copia = db.exec(QStringLiteral("INSERT INTO TiraTemp SELECT * FROM TiraAbierta WHERE "
-                                        "Departamento = ? AND Mesa = ?"),
-        { departamento, mesa });
+                                        "Departamento = ? AND Mesa = ?")
+            + filtro,
+        clave);
     if (!copia.ok())
         return Status::failureOf(copia);
     if (lectura.isEmpty())
@@ -122,10 +145,34 @@ Status stageTableLeyendo(Db &db, int departamento, const QString &mesa, const QS
     return db.visit(lectura.arg(QStringLiteral("TiraTemp")), valores, fila);
 }
 
+bool cualquiera(const platform::RowView &)
+{
+    return true;
+}
+
+} // namespace
+
+Status stageTableLeyendo(Db &db, int departamento, const QString &mesa, const QString &lectura,
+    const QVariantList &valores, const std::function<bool(const platform::RowView &)> &fila)
+{
+    return stage(db, departamento, mesa, nullptr, lectura, valores, fila);
+}
+
+Status stageTableLeyendo(Db &db, int departamento, const QString &mesa, const QList<qint64> &ids,
+    const QString &lectura, const QVariantList &valores,
+    const std::function<bool(const platform::RowView &)> &fila)
+{
+    return stage(db, departamento, mesa, &ids, lectura, valores, fila);
+}
+
 Status stageTable(Db &db, int departamento, const QString &mesa)
 {
-    return stageTableLeyendo(
-        db, departamento, mesa, {}, {}, [](const platform::RowView &) { return true; });
+    return stage(db, departamento, mesa, nullptr, {}, {}, cualquiera);
+}
+
+Status stageTableIds(Db &db, int departamento, const QString &mesa, const QList<qint64> &ids)
+{
+    return stage(db, departamento, mesa, &ids, {}, {}, cualquiera);
 }
 
 Status vaciaStaging(Db &db)

@@ -121,6 +121,13 @@ platform::Status stageTable(platform::Db &db, int departamento, const QString &m
 platform::Status stageTableLeyendo(platform::Db &db, int departamento, const QString &mesa,
     const QString &lectura, const QVariantList &valores,
     const std::function<bool(const platform::RowView &)> &fila);
+// The same staging of exactly the table's lines whose ID is in `ids` (a close that recorded the
+// lines it takes): a line booked on the table since stays out, and open.
+platform::Status stageTableLeyendo(platform::Db &db, int departamento, const QString &mesa,
+    const QList<qint64> &ids, const QString &lectura, const QVariantList &valores,
+    const std::function<bool(const platform::RowView &)> &fila);
+platform::Status stageTableIds(
+    platform::Db &db, int departamento, const QString &mesa, const QList<qint64> &ids);
 // Empties the staging copy once the close that filled it has printed from it.
 platform::Status vaciaStaging(platform::Db &db);
 

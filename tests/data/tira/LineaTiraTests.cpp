@@ -289,6 +289,36 @@ TEST_P(LineaTiraTest, AnEmptyStagingCopiesNothing)
     EXPECT_EQ(lineasDe(QStringLiteral("TiraAbierta")), QStringList { "1|5|1" });
 }
 
+// Staging by a set of IDs takes only those lines of the table: another table's ID in the set,
+// and the table's other lines, stay out and stay open through the copy.
+TEST_P(LineaTiraTest, StagingByIdsTakesOnlyThoseLinesOfTheTable)
+{
+    const LineaInsertada a = reserva(lineaDe(kMesa), 1);
+    const LineaInsertada b = reserva(lineaDe(kMesa), 2);
+    reserva(lineaDe(kMesa), 3);
+    const LineaInsertada otra = reserva(lineaDe(kMesa, 2), 1);
+    const struct
+    {
+        const char *nombre;
+        QList<qint64> ids;
+        QStringList staged;
+    } casos[] = {
+        { "two of three", { a.id, b.id }, { "1|Terraza'1|1", "1|Terraza'1|2" } },
+        { "another department's line", { otra.id, b.id }, { "1|Terraza'1|2" } },
+        { "none", {}, {} },
+    };
+    for (const auto &c : casos) {
+        ASSERT_TRUE(stageTableIds(db(), 1, kMesa, c.ids).ok()) << c.nombre;
+        EXPECT_EQ(lineasDe(QStringLiteral("TiraTemp")), c.staged) << c.nombre;
+    }
+    ASSERT_TRUE(stageTableIds(db(), 1, kMesa, { a.id, b.id }).ok());
+    const auto st = CopiaLineasATira(db(), 1, kMesa);
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    EXPECT_EQ(st->copiadas, 2);
+    EXPECT_EQ(lineasDe(QStringLiteral("TiraAbierta")),
+        (QStringList { "1|Terraza'1|3", "2|Terraza'1|1" }));
+}
+
 // The close's stamps written with the copy: Tira gets the rows as stamped, the staged rows keep
 // the stamps for the print after the commit, and a stamp that cannot be written copies nothing.
 TEST_P(LineaTiraTest, TheStampsGoWithTheCopy)

@@ -1,0 +1,298 @@
+#include "charging/DivisionCuenta.h"
+
+#include "charging/cierre/CierreMesa.h"
+#include "data/lookups/Productos.h"
+#include "data/mesas/ConsultasMesa.h"
+#include "data/tira/LineaTira.h"
+#include "data/tira/Operaciones.h"
+#include "platform/core/Clock.h"
+
+#include <QSqlRecord>
+
+namespace kuz::charging {
+
+using platform::Clock;
+using platform::Db;
+using platform::Engine;
+using platform::Result;
+using platform::Status;
+
+namespace {
+
+// The leading whole number of a text: 0 when it does not begin with a digit.
+qint64 numeroInicial(const QString &texto)
+{
+    qint64 v = 0;
+    for (QChar c : texto) {
+        if (!c.isDigit() || v > 100000000)
+            break;
+        v = v * 10 + c.digitValue();
+    }
+    return v;
+}
+
+// The divided table's code as the layouts find it again (a 16-bit column): 0 when it is out of
+// that range.
+int mesaEscoteDe(const QString &mesa)
+{
+    const qint64 v = numeroInicial(mesa);
+    return v <= 32767 ? int(v) : 0;
+}
+
+Result<bool> libre(Db &db, int departamento, const QString &codigo)
+{
+    auto estado = data::EstadoMesa(db, codigo, departamento);
+    if (!estado.ok())
+        return Result<bool>::failureOf(estado);
+    return *estado == QLatin1String("Inexistente");
+}
+
+// The 52 columns of a line that Escote keeps.
+const QString kColumnasEscote = QStringLiteral(
+    "Secuencia, Comensales, Categoria, Codigo, Compuesto, Atributo, Orden, Unidades, Importe, "
+    "Fecha, Hora, Habitacion, FormadePago, Reserva, Edo, N_Tiquet, Camarero, Nombre, Turno, "
+    "\"Desc\", lImpreso, Dto, Tips, Fp0, Imp0, Hab0, Nom0, Fp1, Imp1, Hab1, Nom1, Fp2, Imp2, "
+    "Hab2, Nom2, Fp3, Imp3, Hab3, Nom3, Fp4, Imp4, Hab4, Nom4, FpTips, Departamento, Mesa, "
+    "DtoClub, IDKuz, Albaran, Moneda, AllInc, Tarifa");
+
+data::LineaTira lineaArticulo(const Division &d, const QString &mesa)
+{
+    data::LineaTira l;
+    l.departamento = d.departamento;
+    l.mesa = mesa;
+    l.categoria = d.articulo.familia;
+    l.codigo = d.articulo.articulo;
+    l.unidades = 1;
+    l.fecha = Clock::today();
+    l.hora = Clock::time();
+    l.moneda = d.moneda;
+    l.idKuz = data::idKuzLinea();
+    return l;
+}
+
+} // namespace
+
+Result<std::optional<ArticuloEscote>> LeeArticuloEscote(Db &db)
+{
+    using R = Result<std::optional<ArticuloEscote>>;
+    auto fila = db.first(
+        QStringLiteral("SELECT FamiliaEscote, ArticuloEscote FROM Configuracion LIMIT 1"));
+    if (!fila.ok())
+        return R::failureOf(fila);
+    ArticuloEscote a;
+    if (*fila) {
+        a.familia = (*fila)->value(0).toInt();
+        a.articulo = (*fila)->value(1).toInt();
+    }
+    auto existe = data::ExisteProducto(a.familia, a.articulo);
+    if (!existe.ok())
+        return R::failureOf(existe);
+    if (!*existe)
+        return std::optional<ArticuloEscote>();
+    return std::optional(a);
+}
+
+AvisoCobro avisoSinArticulo()
+{
+    return { QStringLiteral("Debes configurar antes el Articulo para la división"),
+        QStringLiteral("Error de configuración") };
+}
+
+AvisoCobro avisoPartes()
+{
+    return { QStringLiteral("El número de cuentas debe ser un número entero mayor que cero"),
+        QStringLiteral("División de Cuenta") };
+}
+
+std::optional<int> PartesDivision(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty() || t.size() > 4)
+        return std::nullopt;
+    for (QChar c : t)
+        if (!c.isDigit())
+            return std::nullopt;
+    const int n = t.toInt();
+    if (n < 1)
+        return std::nullopt;
+    return n;
+}
+
+Importe ImporteParte(Importe total, int partes, const QString &moneda)
+{
+    return total.divide(partes, moneda == QLatin1String("PTA") ? 0 : 2);
+}
+
+QString TextoParte(Importe total, const QString &textoPartes, const QString &moneda)
+{
+    auto partes = Importe::fromText(textoPartes.trimmed());
+    if (!partes.ok() || *partes <= Importe())
+        return QStringLiteral("0");
+    const bool pesetas = moneda == QLatin1String("PTA");
+    const Importe parte = total.divide(partes->toDouble(), pesetas ? 0 : 2);
+    return pesetas ? parte.toString(0, true) : parte.toString(2);
+}
+
+Result<QString> CodigoParte(Db &db, int departamento, const QString &mesa, int i)
+{
+    const qint64 v = numeroInicial(mesa);
+    const QString parte = QString::number(i);
+    QString codigo;
+    if (v > 9)
+        codigo = QString::number(v) + parte;
+    else if (!mesa.isEmpty() && mesa.front().isDigit() && !mesa.back().isDigit())
+        codigo = mesa.chopped(1);
+    else
+        codigo = mesa + QLatin1Char('0') + parte;
+
+    auto r = libre(db, departamento, codigo);
+    if (!r.ok() || *r)
+        return r.ok() ? Result<QString>(codigo) : Result<QString>::failureOf(r);
+    if (v > 9) {
+        const QString segundo = QString::number(v) + parte + parte;
+        r = libre(db, departamento, segundo);
+        if (!r.ok() || *r)
+            return r.ok() ? Result<QString>(segundo) : Result<QString>::failureOf(r);
+    }
+    // Another party's table holds the code: the part goes to the next free one after it.
+    for (int k = 1; k < 1000; ++k) {
+        const QString otro = codigo + QString::number(k);
+        r = libre(db, departamento, otro);
+        if (!r.ok())
+            return Result<QString>::failureOf(r);
+        if (*r)
+            return otro;
+    }
+    return Result<QString>::failure(
+        QStringLiteral("No queda ninguna mesa libre para la cuenta %1 de la mesa %2")
+            .arg(parte, mesa));
+}
+
+Result<Division> IniciaDivision(Db &db, const EntradaDivision &e)
+{
+    using R = Result<Division>;
+    Division d;
+    d.departamento = e.departamento;
+    d.mesa = e.mesa;
+    d.total = e.total;
+    d.parte = ImporteParte(e.total, e.partes, e.moneda);
+    d.camarero = e.camarero;
+    d.moneda = e.moneda;
+    d.articulo = e.articulo;
+
+    platform::Transaction t(db);
+    if (!t.active())
+        return R::failure(t.error(), db.lastError().code);
+    // The lines copied are those read here, locked on PostgreSQL until the commit: the close
+    // later takes exactly these.
+    auto filas = db.query(QStringLiteral("SELECT ID, N_Tiquet FROM TiraAbierta WHERE "
+                                         "Departamento = ? AND Mesa = ? ORDER BY Secuencia, ID")
+            + (db.engine() == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
+        { e.departamento, e.mesa });
+    if (!filas.ok())
+        return R::failureOf(filas);
+    int nTiquet = 0;
+    QStringList marcas;
+    QVariantList valores { e.departamento, e.mesa };
+    for (const QSqlRecord &f : *filas) {
+        d.ids << f.value(0).toLongLong();
+        if (nTiquet == 0)
+            nTiquet = f.value(1).toInt();
+        marcas << QStringLiteral("?");
+        valores << f.value(0);
+    }
+    if (d.ids.isEmpty())
+        return R::failure(QStringLiteral("La mesa %1 no tiene líneas que dividir").arg(e.mesa));
+    auto copia = db.exec(QStringLiteral("INSERT INTO Escote (%1) SELECT %1 FROM TiraAbierta "
+                                        "WHERE Departamento = ? AND Mesa = ? AND ID IN (%2)")
+                             .arg(kColumnasEscote, marcas.join(QStringLiteral(", "))),
+        valores);
+    if (!copia.ok())
+        return R::failureOf(copia);
+
+    data::LineaTira l = lineaArticulo(d, e.mesa);
+    l.comensales = e.comensales.trimmed().isEmpty() ? 1 : e.comensales.trimmed().toInt();
+    l.camarero = e.camarero;
+    l.nTiquet = nTiquet;
+    l.edo = nTiquet != 0 ? QStringLiteral("Pendiente") : QStringLiteral("Abierta");
+    l.importe = -e.total;
+    l.habitacion = QVariant();
+    l.nMesaOrden = data::ordenDeMesa(e.mesa);
+    auto secuencia = data::secuenciaReserva(db, e.departamento, e.mesa);
+    if (!secuencia.ok())
+        return R::failureOf(secuencia);
+    l.orden = *secuencia;
+    auto offset = data::insertOpenLine(db, l, *secuencia);
+    if (!offset.ok())
+        return R::failureOf(offset);
+    // Orden follows the number the line got.
+    if (offset->secuencia != l.orden) {
+        auto orden = db.exec(QStringLiteral("UPDATE TiraAbierta SET Orden = ? WHERE ID = ?"),
+            { offset->secuencia, offset->id });
+        if (!orden.ok())
+            return R::failureOf(orden);
+    }
+    d.ids << offset->id;
+    if (const Status st = t.commit(); !st.ok())
+        return R::failureOf(st);
+    return d;
+}
+
+Result<QString> ReservaParte(Db &db, const Division &d, int i)
+{
+    using R = Result<QString>;
+    platform::Transaction t(db);
+    if (!t.active())
+        return R::failure(t.error(), db.lastError().code);
+    auto codigo = CodigoParte(db, d.departamento, d.mesa, i);
+    if (!codigo.ok())
+        return codigo;
+    data::LineaTira l = lineaArticulo(d, *codigo);
+    l.comensales = 1;
+    l.orden = 1;
+    l.importe = d.parte;
+    l.nMesaOrden = data::ordenDeMesa(*codigo);
+    auto linea = data::insertOpenLine(db, l, i + 1);
+    if (!linea.ok())
+        return R::failureOf(linea);
+    auto marca
+        = db.exec(QStringLiteral("UPDATE TiraAbierta SET Escote = 1, MesaEscote = ? WHERE ID = ?"),
+            { mesaEscoteDe(d.mesa), linea->id });
+    if (!marca.ok())
+        return R::failureOf(marca);
+    if (const Status st = t.commit(); !st.ok())
+        return R::failureOf(st);
+    return *codigo;
+}
+
+data::ResultadoCierre CierraDivision(Db &db, const Division &d, const QString &turno,
+    bool esAlbaran, const QString &idKuz, const data::Gancho &antesDeCerrar)
+{
+    data::EntradaCierre e;
+    e.ctx.departamento = d.departamento;
+    e.ctx.mesa = d.mesa;
+    e.ctx.camarero = d.camarero;
+    e.ctx.turno = turno;
+    e.ctx.moneda = d.moneda;
+    e.desglose.total = d.total;
+    e.esAlbaran = esAlbaran;
+    e.idKuz = idKuz;
+    e.lista = data::ListaCopia::Escote;
+    e.ids = d.ids;
+    // Paid by nothing: the offset line balances it.
+    e.columnasPago = data::ColumnasCobro { { QStringLiteral("Turno"), QStringLiteral("Fp0"),
+                                               QStringLiteral("Imp0") },
+        { turno, 1, Importe().toVariant() } };
+    const int dpto = d.departamento;
+    const QString mesa = d.mesa;
+    e.ganchos.escote = [dpto, mesa, antesDeCerrar](data::CierreEnCurso &c) {
+        auto r = c.db.exec(QStringLiteral("DELETE FROM Escote WHERE Departamento = ? AND Mesa = ?"),
+            { dpto, mesa });
+        if (!r.ok())
+            return data::falloGancho(r);
+        return antesDeCerrar ? antesDeCerrar(c) : data::RespuestaGancho::sigue();
+    };
+    return data::CierraMesa(db, e);
+}
+
+} // namespace kuz::charging

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "data/cierre/CierreMesa.h"
+#include "platform/core/Importe.h"
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The split of a table's bill into equal parts: each part a table of its own with one line of
+// the split article, the divided table balanced by one negative line and closed as a zero
+// document once its parts are charged. The steps that write run each in one transaction, and the
+// close takes exactly the lines the split recorded.
+namespace kuz::charging {
+
+using data::AvisoCobro;
+using platform::Importe;
+
+// The article of the parts (Configuracion's FamiliaEscote, ArticuloEscote).
+struct ArticuloEscote
+{
+    int familia = 0;
+    int articulo = 0;
+};
+// The configured article when it names an existing product; none otherwise.
+platform::Result<std::optional<ArticuloEscote>> LeeArticuloEscote(platform::Db &db);
+
+// The notice of a split without its article.
+AvisoCobro avisoSinArticulo();
+// The notice of a count of parts that is not a whole number of at least 1.
+AvisoCobro avisoPartes();
+
+// The number of parts typed: a whole number of at least 1, else none ("2,5", "0", "").
+std::optional<int> PartesDivision(const QString &texto);
+
+// One part's amount: the total over `partes`, to whole units in "PTA" and to two decimals in
+// any other currency, halves away from zero. The last part is not adjusted.
+Importe ImporteParte(Importe total, int partes, const QString &moneda);
+// The amount of one part as the dialog shows it while the count is typed ("2,5" divides by
+// 2.5): "0" when the count is not a positive number.
+QString TextoParte(Importe total, const QString &textoPartes, const QString &moneda);
+
+// The code of part `i` of table `mesa` in `departamento`: the first free of the usual code
+// (12 gives 121; 5B gives 5; A gives A01; 7 gives 701), the second code of a numeric table (1211),
+// then the usual code followed by 1, 2, 3 ... A code is free when the department has no open
+// table with it.
+platform::Result<QString> CodigoParte(
+    platform::Db &db, int departamento, const QString &mesa, int i);
+
+// A split in progress: what its first step recorded.
+struct Division
+{
+    int departamento = 0;
+    QString mesa;
+    Importe total;
+    Importe parte; // the amount of each part
+    int camarero = 0;
+    QString moneda;
+    ArticuloEscote articulo;
+    QList<qint64> ids; // the divided table's lines as copied, and its offset line
+};
+
+struct EntradaDivision
+{
+    int departamento = 0;
+    QString mesa;
+    Importe total; // the sales screen's total
+    int partes = 1;
+    int camarero = 0;
+    QString comensales; // the sales screen's covers caption; "1" when empty
+    QString moneda;
+    ArticuloEscote articulo;
+};
+
+// Copies the table's lines into Escote and books the offset line (minus the total, "Pendiente"
+// with the bill's number when the table was billed), in one transaction; the IDs of the lines
+// copied and of the offset line come back for the close.
+platform::Result<Division> IniciaDivision(platform::Db &db, const EntradaDivision &e);
+
+// Books part `i` on its own table (CodigoParte) and gives that table's code.
+platform::Result<QString> ReservaParte(platform::Db &db, const Division &d, int i);
+
+// Closes the divided table: exactly its recorded lines, stamped 'Cobrado' with the shift,
+// payment method 1 and amount 0, numbered (the table's own number, else a new one), copied into
+// Tira and deleted, with the table's Escote rows, in one transaction (CierraMesa).
+// `esAlbaran`: the close goes out as a delivery note. `antesDeCerrar`, when given, runs inside
+// the close after the copy.
+data::ResultadoCierre CierraDivision(platform::Db &db, const Division &d, const QString &turno,
+    bool esAlbaran, const QString &idKuz, const data::Gancho &antesDeCerrar = {});
+
+} // namespace kuz::charging

@@ -1,0 +1,420 @@
+// The equal split of a table's bill: the parts' amounts and tables, the divided table's offset
+// line and close, and what stays when the close fails or another terminal books meanwhile.
+#include "charging/CobroFixture.h"
+#include "charging/DivisionCuenta.h"
+#include "charging/cierre/CierreMesa.h"
+#include "data/tira/LineaTira.h"
+#include "platform/db/Db.h"
+#include "support/CierreEfectivo.h"
+#include "support/Importes.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace kuz;
+using namespace kuz::charging;
+
+namespace division_cuenta_tests {
+
+using data::ResultadoCierre;
+using platform::Db;
+using platform::Importe;
+
+Importe eur(const char *texto)
+{
+    return test::eur(texto);
+}
+
+// Table `mesa` of department 1 (or `dpto`) gets one line per amount, as booked by waiter 4.
+class DivisionCuenta : public test::CobroTest
+{
+protected:
+    void SetUp() override
+    {
+        test::CobroTest::SetUp();
+        test::parametrosCobroEfectivo();
+        sql(QStringLiteral(
+            "UPDATE Departamentos SET Tiquet = 100, Albaran = 30, Moneda = 'EUR';"
+            "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo) VALUES "
+            "(9, 990, 'Parte de cuenta', 3), (1, 1, 'Plato', 0);"
+            "INSERT INTO Configuracion (FamiliaEscote, ArticuloEscote) VALUES (9, 990);"));
+    }
+    void TearDown() override
+    {
+        data::EstadoCierre().aplica();
+        test::CobroTest::TearDown();
+    }
+
+    void mesa(
+        const QString &codigo, std::vector<const char *> importes, int nTiquet = 0, int dpto = 1)
+    {
+        int s = 0;
+        for (const char *i : importes) {
+            auto r = db().exec(
+                QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                               "Categoria, Codigo, Unidades, Importe, NoAplicaDto, Dto, "
+                               "DtoClub, N_Tiquet, Albaran, Edo, Camarero, Turno) VALUES "
+                               "(?, ?, ?, 1, 1, 1, ?, 0, 0, 0, ?, 0, ?, 4, 'M')"),
+                { dpto, codigo, ++s, eur(i).toVariant(), nTiquet,
+                    nTiquet ? QStringLiteral("Pendiente") : QStringLiteral("Abierta") });
+            ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        }
+    }
+
+    Division inicia(Db &db, const QString &codigo, const char *total, int partes,
+        const QString &moneda = QStringLiteral("EUR"))
+    {
+        EntradaDivision e;
+        e.departamento = 1;
+        e.mesa = codigo;
+        e.total = eur(total);
+        e.partes = partes;
+        e.camarero = 4;
+        e.comensales = QStringLiteral("3");
+        e.moneda = moneda;
+        e.articulo = { 9, 990 };
+        auto d = IniciaDivision(db, e);
+        EXPECT_TRUE(d.ok()) << d.error().toStdString();
+        return d.valueOr(Division {});
+    }
+
+    // Each part booked and charged in cash in turn, as the dialog does; the codes come back.
+    QStringList cobraPartes(const Division &d, int partes)
+    {
+        QStringList codigos;
+        for (int i = 1; i <= partes; ++i) {
+            auto codigo = ReservaParte(db(), d, i);
+            EXPECT_TRUE(codigo.ok()) << codigo.error().toStdString();
+            codigos << codigo.valueOr(QString());
+            const ResultadoCierre r
+                = data::CierraMesa(db(), test::entradaEfectivo(db(), 1, *codigo));
+            EXPECT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        }
+        return codigos;
+    }
+
+    int entero(const QString &q, const QVariantList &v = {})
+    {
+        auto r = db().scalar(q, v);
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        return r.valueOr(QVariant()).toInt();
+    }
+    // The rows of `q` as "value|value", amounts (columns named Importe or Imp0) as "10,00".
+    QStringList filasDe(const QString &q, const QVariantList &v = {})
+    {
+        QStringList out;
+        auto r = db().query(q, v);
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        for (const QSqlRecord &f : r.valueOr({})) {
+            QStringList c;
+            for (int i = 0; i < f.count(); ++i) {
+                const QString nombre = f.fieldName(i).toLower();
+                if (nombre == QLatin1String("importe") || nombre == QLatin1String("imp0"))
+                    c << Importe::fromVariant(f.value(i), Importe()).valueOr(Importe()).toString();
+                else
+                    c << (f.value(i).isNull() ? QStringLiteral("Null")
+                                              : f.value(i).toString().trimmed());
+            }
+            out << c.join(u'|');
+        }
+        return out;
+    }
+};
+
+TEST(DivisionCuentaImportes, CountsOfPartsAreWholeNumbersOfAtLeastOne)
+{
+    const struct
+    {
+        const char *texto;
+        std::optional<int> partes;
+    } casos[]
+        = { { "3", 3 }, { " 12 ", 12 }, { "1", 1 }, { "2,5", std::nullopt }, { "0", std::nullopt },
+              { "", std::nullopt }, { "-2", std::nullopt }, { "3a", std::nullopt } };
+    for (const auto &c : casos)
+        EXPECT_EQ(PartesDivision(QString::fromUtf8(c.texto)), c.partes) << c.texto;
+}
+
+TEST(DivisionCuentaImportes, PartAmountRoundsByCurrency)
+{
+    const struct
+    {
+        const char *total;
+        int partes;
+        const char *moneda;
+        const char *parte;
+    } casos[] = {
+        { "30,00", 3, "EUR", "10,00" },
+        { "10,00", 3, "EUR", "3,33" },
+        { "0,30", 2, "EUR", "0,15" },
+        { "0,05", 2, "EUI", "0,03" }, // half away from zero
+        { "1000", 3, "PTA", "333,00" },
+        { "1001", 2, "PTA", "501,00" },
+        { "10,00", 3, "USD", "3,33" },
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(ImporteParte(eur(c.total), c.partes, QString::fromUtf8(c.moneda)).toString(),
+            QString::fromUtf8(c.parte))
+            << c.total << " / " << c.partes << " " << c.moneda;
+}
+
+TEST(DivisionCuentaImportes, ShownPartFollowsTheTypedCount)
+{
+    const struct
+    {
+        const char *total;
+        const char *partes;
+        const char *moneda;
+        const char *texto;
+    } casos[] = {
+        { "30,00", "3", "EUR", "10,00" },
+        { "30,00", "2,5", "EUR", "12,00" },
+        { "30,00", "0", "EUR", "0" },
+        { "30,00", "", "EUR", "0" },
+        { "30,00", "x", "EUR", "0" },
+        { "10000", "3", "PTA", "3.333" },
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(
+            TextoParte(eur(c.total), QString::fromUtf8(c.partes), QString::fromUtf8(c.moneda)),
+            QString::fromUtf8(c.texto))
+            << c.total << " / " << c.partes;
+}
+
+TEST_P(DivisionCuenta, TableSplitInThreeIsChargedPartByPartAndClosed)
+{
+    mesa(QStringLiteral("12"), { "29,70", "0,10", "0,20" });
+    const Division d = inicia(db(), QStringLiteral("12"), "30,00", 3);
+    ASSERT_EQ(d.ids.size(), 4);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Escote WHERE Mesa = '12'")), 3);
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT Secuencia, Orden, Categoria, Codigo, Importe, Edo, "
+                                     "Comensales, Camarero, Habitacion, Escote FROM TiraAbierta "
+                                     "WHERE Mesa = '12' AND Secuencia = 4")),
+        QStringList { "4|4|9|990|-30,00|Abierta|3|4|Null|0" });
+
+    // Each part is booked when its turn comes, so every part sees its table still free.
+    std::vector<QStringList> partes;
+    for (int i = 1; i <= 3; ++i) {
+        auto codigo = ReservaParte(db(), d, i);
+        ASSERT_TRUE(codigo.ok()) << codigo.error().toStdString();
+        partes.push_back(filasDe(
+            QStringLiteral("SELECT Mesa, Secuencia, Orden, Categoria, Codigo, Importe, Escote, "
+                           "MesaEscote, Comensales, nMesaOrden FROM TiraAbierta WHERE Mesa = ?"),
+            { *codigo }));
+        const ResultadoCierre r = data::CierraMesa(db(), test::entradaEfectivo(db(), 1, *codigo));
+        ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    }
+    EXPECT_EQ(partes,
+        (std::vector<QStringList> { { "121|2|1|9|990|10,00|1|12|1|121" },
+            { "122|3|1|9|990|10,00|1|12|1|122" }, { "123|4|1|9|990|10,00|1|12|1|123" } }));
+
+    const ResultadoCierre r
+        = CierraDivision(db(), d, QStringLiteral("Noche"), false, QStringLiteral("K"));
+    ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    // The parts took 100 to 102; the divided table the next.
+    EXPECT_EQ(r.estado.nTiquetActual, 103);
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT Secuencia, Importe, Edo, Turno, Fp0, Imp0, N_Tiquet, "
+                                     "Camarero FROM Tira WHERE Mesa = '12' ORDER BY Secuencia")),
+        (QStringList { "1|29,70|Cobrado|Noche|1|0,00|103|4", "2|0,10|Cobrado|Noche|1|0,00|103|4",
+            "3|0,20|Cobrado|Noche|1|0,00|103|4", "4|-30,00|Cobrado|Noche|1|0,00|103|4" }));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta")), 0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Escote")), 0);
+    EXPECT_EQ(
+        entero(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1")), 104);
+}
+
+TEST_P(DivisionCuenta, PesetasAndUnevenTotals)
+{
+    const struct
+    {
+        const char *total;
+        const char *moneda;
+        const char *parte;
+    } casos[] = { { "1000", "PTA", "333,00" }, { "10,00", "EUR", "3,33" } };
+    for (const auto &c : casos) {
+        sql(QStringLiteral("DELETE FROM TiraAbierta; DELETE FROM Tira;"));
+        mesa(QStringLiteral("12"), { c.total });
+        const Division d
+            = inicia(db(), QStringLiteral("12"), c.total, 3, QString::fromUtf8(c.moneda));
+        cobraPartes(d, 3);
+        EXPECT_EQ(
+            filasDe(QStringLiteral("SELECT Importe FROM Tira WHERE Mesa <> '12' ORDER BY Mesa")),
+            QStringList(3, QString::fromUtf8(c.parte)))
+            << c.total;
+        ASSERT_EQ(CierraDivision(db(), d, QStringLiteral("M"), false, QStringLiteral("K")).tipo,
+            ResultadoCierre::Cerrado);
+        // The divided table balances to zero whatever the parts' rounding.
+        EXPECT_EQ(
+            filasDe(QStringLiteral("SELECT SUM(Importe) AS Importe FROM Tira WHERE Mesa = '12'")),
+            QStringList { "0,00" });
+    }
+}
+
+TEST_P(DivisionCuenta, BilledTableKeepsItsNumber)
+{
+    mesa(QStringLiteral("12"), { "20,00", "10,00" }, 57);
+    const Division d = inicia(db(), QStringLiteral("12"), "30,00", 2);
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT Edo, N_Tiquet FROM TiraAbierta WHERE Mesa = '12' "
+                                     "AND Secuencia = 3")),
+        QStringList { "Pendiente|57" });
+    cobraPartes(d, 2);
+    const ResultadoCierre r
+        = CierraDivision(db(), d, QStringLiteral("M"), false, QStringLiteral("K"));
+    ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT DISTINCT N_Tiquet FROM Tira WHERE Mesa = '12'")),
+        QStringList { "57" });
+    EXPECT_EQ(
+        entero(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1")), 102);
+}
+
+TEST_P(DivisionCuenta, PartGoesToAFreeTable)
+{
+    const struct
+    {
+        const char *mesa;
+        int parte;
+        std::vector<const char *> ocupadas; // open tables of department 1
+        const char *codigo;
+    } casos[] = {
+        { "12", 1, {}, "121" },
+        { "12", 3, {}, "123" },
+        { "12", 10, {}, "1210" },
+        { "12", 1, { "121" }, "1211" },
+        { "12", 1, { "121", "1211" }, "1212" },
+        { "5B", 1, {}, "5" },
+        { "5B", 2, {}, "5" },
+        { "5B", 1, { "5" }, "51" },
+        { "A", 1, {}, "A01" },
+        { "A", 2, {}, "A02" },
+        { "A", 1, { "A01" }, "A011" },
+        { "7", 1, {}, "701" },
+        { "7", 1, { "701", "7011" }, "7012" },
+    };
+    for (const auto &c : casos) {
+        sql(QStringLiteral("DELETE FROM TiraAbierta;"));
+        for (const char *o : c.ocupadas)
+            mesa(QString::fromUtf8(o), { "1,00" });
+        // Another department's table of the same code is no obstacle.
+        mesa(QString::fromUtf8(c.codigo), { "1,00" }, 0, 2);
+        auto codigo = CodigoParte(db(), 1, QString::fromUtf8(c.mesa), c.parte);
+        ASSERT_TRUE(codigo.ok()) << codigo.error().toStdString();
+        EXPECT_EQ(*codigo, QString::fromUtf8(c.codigo)) << c.mesa << " part " << c.parte;
+    }
+}
+
+TEST_P(DivisionCuenta, SplitArticleMustNameAProduct)
+{
+    const struct
+    {
+        const char *nombre;
+        const char *sql;
+        bool configurado;
+    } casos[] = {
+        { "configured", "", true },
+        { "no product", "DELETE FROM Productos WHERE IdCategoria = 9;", false },
+        { "not set", "UPDATE Configuracion SET FamiliaEscote = 0, ArticuloEscote = 0;", false },
+        { "no row", "DELETE FROM Configuracion;", false },
+    };
+    for (const auto &c : casos) {
+        if (*c.sql)
+            sql(QString::fromUtf8(c.sql));
+        auto a = LeeArticuloEscote(db());
+        ASSERT_TRUE(a.ok()) << a.error().toStdString();
+        EXPECT_EQ(a->has_value(), c.configurado) << c.nombre;
+    }
+}
+
+TEST_P(DivisionCuenta, TableWithoutLinesIsNotSplit)
+{
+    mesa(QStringLiteral("5"), { "1,00" });
+    EntradaDivision e;
+    e.departamento = 1;
+    e.mesa = QStringLiteral("12");
+    e.total = eur("30,00");
+    e.partes = 2;
+    e.moneda = QStringLiteral("EUR");
+    e.articulo = { 9, 990 };
+    EXPECT_FALSE(IniciaDivision(db(), e).ok());
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta")), 1);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Escote")), 0);
+}
+
+TEST_P(DivisionCuenta, FailedCloseLeavesTheDividedTableAsItWas)
+{
+    mesa(QStringLiteral("12"), { "15,00", "15,00" });
+    const Division d = inicia(db(), QStringLiteral("12"), "30,00", 2);
+    cobraPartes(d, 2);
+    const QStringList antes = filasDe(
+        QStringLiteral("SELECT Secuencia, Importe, Edo, N_Tiquet FROM TiraAbierta ORDER BY ID"));
+    const ResultadoCierre r = CierraDivision(
+        db(), d, QStringLiteral("M"), false, QStringLiteral("K"), [](data::CierreEnCurso &) {
+            return data::falloGancho(QStringLiteral("disco lleno"), QStringLiteral("28"));
+        });
+    EXPECT_EQ(r.tipo, ResultadoCierre::Fallido);
+    EXPECT_EQ(filasDe(QStringLiteral(
+                  "SELECT Secuencia, Importe, Edo, N_Tiquet FROM TiraAbierta ORDER BY ID")),
+        antes);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Escote WHERE Mesa = '12'")), 2);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Mesa = '12'")), 0);
+    EXPECT_EQ(
+        entero(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1")), 102);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores")), 1);
+
+    // Charged again, it closes.
+    EXPECT_EQ(CierraDivision(db(), d, QStringLiteral("M"), false, QStringLiteral("K")).tipo,
+        ResultadoCierre::Cerrado);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Mesa = '12'")), 3);
+}
+
+KUZ_INSTANTIATE_DB_TEST(DivisionCuenta);
+
+// Another terminal books on the divided table while its parts are charged: the close takes only
+// the lines the split copied, so that line stays open for its own charge.
+class DivisionRace : public DivisionCuenta
+{
+};
+
+TEST_P(DivisionRace, LineBookedWhilePartsAreChargedStaysOpen)
+{
+    mesa(QStringLiteral("12"), { "20,00", "10,00" });
+    const Division d = inicia(db(), QStringLiteral("12"), "30,00", 2);
+    std::unique_ptr<Db> otro = secondConnection();
+    ASSERT_TRUE(otro);
+
+    auto codigo = ReservaParte(db(), d, 1);
+    ASSERT_TRUE(codigo.ok()) << codigo.error().toStdString();
+    data::LineaTira l;
+    l.departamento = 1;
+    l.mesa = QStringLiteral("12");
+    l.categoria = 1;
+    l.codigo = 1;
+    l.unidades = 1;
+    l.importe = eur("4,50");
+    l.desc = QStringLiteral("B");
+    auto b = data::insertOpenLine(*otro, l, 4);
+    ASSERT_TRUE(b.ok()) << b.error().toStdString();
+    ASSERT_EQ(data::CierraMesa(db(), test::entradaEfectivo(db(), 1, *codigo)).tipo,
+        ResultadoCierre::Cerrado);
+    auto segundo = ReservaParte(db(), d, 2);
+    ASSERT_TRUE(segundo.ok());
+    ASSERT_EQ(data::CierraMesa(db(), test::entradaEfectivo(db(), 1, *segundo)).tipo,
+        ResultadoCierre::Cerrado);
+
+    const ResultadoCierre r
+        = CierraDivision(db(), d, QStringLiteral("M"), false, QStringLiteral("K"));
+    ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT Mesa, Importe, Edo FROM TiraAbierta")),
+        QStringList { "12|4,50|Abierta" });
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT Secuencia, Importe FROM Tira WHERE Mesa = '12' "
+                                     "ORDER BY Secuencia")),
+        (QStringList { "1|20,00", "2|10,00", "3|-30,00" }));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Escote")), 0);
+}
+
+KUZ_INSTANTIATE_DB_TEST(DivisionRace);
+
+} // namespace division_cuenta_tests

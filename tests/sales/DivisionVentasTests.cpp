@@ -1,0 +1,254 @@
+// The divide key of the sales screen on the demo site: the bill of a table split into equal
+// parts, each charged in the real charging window as a table of its own, then the divided table
+// closed; and the refusals that leave the table as it was.
+#include "charging/frmCob2.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "sales/dialogs/frmDiv.h"
+#include "sales/fKUZ.h"
+#include "support/DbFixture.h"
+#include "support/Dialogos.h"
+#include "support/MesaVentas.h"
+#include "support/PantallaVentas.h"
+#include "support/Pantallazo.h"
+#include "support/Textos.h"
+#include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
+#include "terminal/TerminalParams.h"
+
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace kuz;
+using namespace kuz::platform;
+
+namespace division_ventas_tests {
+
+using kuz::test::t;
+
+class DivisionCuentaVentas : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        loadDemo();
+        cIDKuz = QStringLiteral("1");
+        CargaParametros(cIDKuz);
+        test::parametrosPantallaVentas();
+        Param.lEnviaCocinaAlCobrar = 0;
+        Param.lKuz2Pantallas = 0;
+        Param.lVisorPantalla = QStringLiteral("0");
+        Param.PreFactura = QStringLiteral("0");
+        Param.lActivadoSociedad = QStringLiteral("0");
+        lEsAlbaran = false;
+        Modal::script([this](QDialog &d) {
+            if (d.objectName() == u"frmDiv") {
+                auto &f = static_cast<sales::frmDiv &>(d);
+                if (enDivision) {
+                    enDivision(f);
+                } else {
+                    f.bCuenta->press();
+                    f.cCódigo->setText(partes);
+                    parteMostrada = f.lTotal2->caption();
+                    f.bAceptar->press();
+                }
+                if (f.result() != QDialog::Accepted)
+                    d.reject();
+                return;
+            }
+            if (d.objectName() == u"frmCob2") {
+                auto &w = static_cast<charging::frmCob2 &>(d);
+                pasos << QStringLiteral("frmCob2 ") + v->cMesa->caption();
+                w.desglose.filas[0].codigo = QStringLiteral("1");
+                w.desglose.filas[0].importe = w.desglose.total;
+                w.bAceptar->press();
+                if (trasCobro)
+                    trasCobro(pasos.size());
+                return;
+            }
+            // The ticket's footer file is not on this site: the charge goes on without it.
+            if (const QString texto = test::textoDialogo(d); !texto.contains(u"pie.txt"))
+                pasos << texto;
+            d.reject();
+        });
+        v = Forms::get<sales::fKUZ>();
+        v->btnNoImpresion->setValue(true); // no printer on this site
+        sql(QStringLiteral(
+            "DELETE FROM TiraAbierta WHERE Departamento = 1 AND Mesa IN ('12', '121', '122', "
+            "'123');"
+            "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, Codigo, "
+            "Unidades, Importe, Edo, N_Tiquet, Albaran, Dto, DtoClub, NoAplicaDto) VALUES "
+            "(1, '12', 1, 1, 101, 1, 29.70, 'Abierta', 0, 0, 0, 0, 0), "
+            "(1, '12', 2, 1, 102, 1, 0.10, 'Abierta', 0, 0, 0, 0, 0), "
+            "(1, '12', 3, 1, 103, 1, 0.20, 'Abierta', 0, 0, 0, 0, 0);"));
+    }
+    void TearDown() override
+    {
+        Modal::script({});
+        Forms::unload<sales::fKUZ>();
+        lEsAlbaran = false;
+        DbTest::TearDown();
+    }
+
+    void divide()
+    {
+        test::enMesaVentas(*v, QStringLiteral("12"), 1);
+        cMonedaDpto = QStringLiteral("EUR");
+        pasos.clear();
+        v->bDivide->press();
+    }
+    QStringList filasDe(const QString &q)
+    {
+        QStringList out;
+        auto r = db().query(q);
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        for (const QSqlRecord &f : r.valueOr({})) {
+            QStringList c;
+            for (int i = 0; i < f.count(); ++i)
+                c << (f.fieldName(i).compare(QLatin1String("Importe"), Qt::CaseInsensitive) == 0
+                        ? Importe::fromVariant(f.value(i), Importe()).valueOr(Importe()).toString()
+                        : f.value(i).toString().trimmed());
+            out << c.join(u'|');
+        }
+        return out;
+    }
+    QStringList mesaDoce()
+    {
+        return filasDe(QStringLiteral("SELECT Secuencia, Importe, Edo FROM TiraAbierta WHERE "
+                                      "Departamento = 1 AND Mesa = '12' ORDER BY Secuencia"));
+    }
+
+    sales::fKUZ *v = nullptr;
+    QString partes = QStringLiteral("3");
+    QString parteMostrada;
+    std::function<void(sales::frmDiv &)> enDivision;
+    std::function<void(qsizetype)> trasCobro; // after the n-th part's charge
+    QStringList pasos;
+};
+
+TEST_P(DivisionCuentaVentas, SplitInThreeChargesEachPartAndClosesTheTable)
+{
+    divide();
+    EXPECT_EQ(parteMostrada, QStringLiteral("10,00"));
+    EXPECT_EQ(pasos, (QStringList { "frmCob2 121", "frmCob2 122", "frmCob2 123" }));
+    // The parts were charged as tables of their own; the sales screen is back on the table.
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT Mesa, Importe, Edo FROM Tira WHERE Mesa LIKE "
+                                     "'12_' ORDER BY Mesa")),
+        (QStringList { "121|10,00|Cobrado", "122|10,00|Cobrado", "123|10,00|Cobrado" }));
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT Secuencia, Importe, Edo, Imp0 FROM Tira WHERE Mesa "
+                                     "= '12' ORDER BY Secuencia"))
+                  .size(),
+        4);
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT SUM(Importe) AS Importe FROM Tira WHERE Mesa = '12'")),
+        QStringList { "0,00" });
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT DISTINCT Edo FROM Tira WHERE Mesa = '12'")),
+        QStringList { "Cobrado" });
+    EXPECT_TRUE(mesaDoce().isEmpty());
+    EXPECT_TRUE(filasDe(QStringLiteral("SELECT ID FROM Escote")).isEmpty());
+    EXPECT_EQ(v->cMesa->caption(), QStringLiteral("12"));
+    EXPECT_EQ(v->cCamarero->caption(), QStringLiteral("2"));
+    EXPECT_FALSE(lCuentaDividida);
+}
+
+// A count that is not a whole number of at least 1, or no split article: a notice, the dialog
+// stays open and nothing is written.
+TEST_P(DivisionCuentaVentas, RefusalsWriteNothing)
+{
+    const struct
+    {
+        const char *partes;
+        const char *sql;
+        const char *aviso;
+    } casos[] = {
+        { "0", "",
+            "División de Cuenta: El número de cuentas debe ser un número entero mayor que "
+            "cero" },
+        { "2,5", "",
+            "División de Cuenta: El número de cuentas debe ser un número entero mayor "
+            "que cero" },
+        { "3", "UPDATE Configuracion SET ArticuloEscote = 0;",
+            "Error de configuración: Debes configurar antes el Articulo para la división" },
+    };
+    for (const auto &c : casos) {
+        if (*c.sql)
+            sql(QString::fromUtf8(c.sql));
+        partes = QString::fromUtf8(c.partes);
+        const QStringList antes = mesaDoce();
+        divide();
+        EXPECT_EQ(pasos, QStringList { QString::fromUtf8(c.aviso) }) << c.partes;
+        EXPECT_EQ(mesaDoce(), antes) << c.partes;
+        EXPECT_TRUE(filasDe(QStringLiteral("SELECT ID FROM Escote")).isEmpty()) << c.partes;
+        EXPECT_TRUE(filasDe(QStringLiteral("SELECT ID FROM Tira WHERE Mesa LIKE '12%'")).isEmpty());
+    }
+}
+
+// The divided table's close fails (its copy for the bills is gone): nothing of the table changes,
+// a notice says why and the error log has its row.
+TEST_P(DivisionCuentaVentas, AFailedCloseLeavesTheTableOpenWithANotice)
+{
+    auto errores = [this] {
+        return filasDe(QStringLiteral("SELECT COUNT(*) FROM OperacionesErrores")).value(0);
+    };
+    const QString antes = errores();
+    trasCobro = [this](qsizetype cobros) {
+        if (cobros == 3)
+            sql(QStringLiteral("ALTER TABLE Escote RENAME TO EscoteFuera;"));
+    };
+    divide();
+    sql(QStringLiteral("ALTER TABLE EscoteFuera RENAME TO Escote;"));
+    ASSERT_EQ(pasos.size(), 4) << t(pasos);
+    EXPECT_TRUE(pasos[3].startsWith(
+        QStringLiteral("División de Cuenta: No se ha podido cerrar la mesa 12: ")))
+        << pasos[3].toStdString();
+    EXPECT_EQ(mesaDoce(),
+        (QStringList {
+            "1|29,70|Abierta", "2|0,10|Abierta", "3|0,20|Abierta", "4|-30,00|Abierta" }));
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT COUNT(*) FROM Escote")), QStringList { "3" });
+    EXPECT_TRUE(filasDe(QStringLiteral("SELECT ID FROM Tira WHERE Mesa = '12'")).isEmpty());
+    EXPECT_EQ(errores().toInt(), antes.toInt() + 1);
+}
+
+TEST_P(DivisionCuentaVentas, Screenshot)
+{
+    if (engine() != Engine::SQLite)
+        GTEST_SKIP() << "one picture is enough";
+    bool guardada = false;
+    enDivision = [&](sales::frmDiv &f) {
+        f.bCuenta->press();
+        f.cCódigo->setText(partes);
+        parteMostrada = f.lTotal2->caption();
+        guardada = test::guardaEnPantalla(f, QStringLiteral("frmDiv"));
+    };
+    divide();
+    EXPECT_TRUE(guardada);
+    EXPECT_EQ(parteMostrada, QStringLiteral("10,00"));
+    EXPECT_EQ(mesaDoce().size(), 3);
+}
+
+// "Apunte": the grid's current line (the table's last) shared in three; nothing is charged.
+TEST_P(DivisionCuentaVentas, LineModeSharesTheCurrentLine)
+{
+    enDivision = [](sales::frmDiv &f) {
+        f.bLínea->press();
+        EXPECT_TRUE(f.bCuenta->isHidden());
+        f.txtPartes->setText(QStringLiteral("3"));
+        f.Command2->press();
+    };
+    divide();
+    EXPECT_TRUE(pasos.isEmpty()) << t(pasos);
+    auto r = db().query(QStringLiteral("SELECT Secuencia, Unidades FROM TiraAbierta WHERE "
+                                       "Departamento = 1 AND Mesa = '12' ORDER BY Secuencia"));
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    QStringList unidades;
+    for (const QSqlRecord &f : *r)
+        unidades << QStringLiteral("%1|%2").arg(f.value(0).toInt()).arg(f.value(1).toDouble());
+    EXPECT_EQ(unidades, (QStringList { "1|1", "2|1", "3|0.33", "4|0.33", "5|0.33" }));
+}
+
+KUZ_INSTANTIATE_DB_TEST(DivisionCuentaVentas);
+
+} // namespace division_ventas_tests
