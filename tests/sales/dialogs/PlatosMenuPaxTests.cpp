@@ -39,35 +39,24 @@ public:
     void SetUp() override
     {
         DbTest::SetUp();
-        Clock::set(QDateTime(QDate(2024, 5, 10), QTime(13, 30, 0)));
-        test::parametrosReserva();
-        Param.lMuestraAtributosGrid = QStringLiteral("0");
-        Param.lActivaGestionSpa = 0;
-        Param.lMenusAvanzado = 1;
+        const QString comedor = test::comedorMenus();
         Param.lMuestraBotonDesactivaAsignaPersona = 0;
-        lPreguntaPosicionPlato = false;
-        cMonedaDpto = QStringLiteral("EUR");
-        cIDKuz = QStringLiteral("B");
-        sql(QStringLiteral(
-            "INSERT INTO Departamentos (IdDepartamento, Descripcion, IdCodIVA, IVA, "
-            "AñadeServicio, CargaServicioPorcentaje, ValorPorcentajeServicio, NoAñadeServicioPax, "
-            "FamiliaServicio, ArticuloServicio, PreguntaSelecTarifa, CogePreciosEscandallo) VALUES "
-            "(1, 'Comedor', 1, 10, 0, 0, 0, 0, 9, 1, 0, 0);"
-            "INSERT INTO Personal (IdCodPersonal, Nombre, ADMIN, PuedeInvitar) VALUES "
-            "(2, 'Ana', 0, 0);"
-            "INSERT INTO Categorias (IdCategoria, Descripcion, OrdenPlatoCocina) VALUES "
-            "(1, 'Entrantes', 0), (2, 'Carnes', 0);"
-            "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Precio, SuplementoMenu) "
-            "VALUES (2, 15, 'Menú del día', 14, 0), (1, 20, 'Sopa', 5, 1.5), "
-            "(1, 21, 'Ensalada', 6, NULL), (2, 13, 'Entrecot', 12, 0), (2, 14, 'Pollo', 9, 0);"
-            "INSERT INTO Config_Menus (IdCategoria, IdProducto, Orden, Grupo) VALUES "
-            "(2, 15, 0, 'Primeros'), (2, 15, 1, 'Segundos');"
-            "INSERT INTO Combos (IdCategoria, IdProducto, Automatico, Categoria, Codigo, "
-            "Descripcion, Orden, Unidades, FK_GRUPO, CTexto, CFondo) VALUES "
-            "(2, 15, 0, 1, 20, 'Sopa', 0, 1, 0, 0, 10), "
-            "(2, 15, 0, 1, 21, 'Ensalada', 1, 1, 0, 0, 10), "
-            "(2, 15, 0, 2, 13, 'Entrecot', 0, 1, 1, 15, 4), "
-            "(2, 15, 0, 2, 14, 'Pollo', 1, 1, 1, 15, 4)"));
+        sql(comedor
+            + QStringLiteral(
+                "INSERT INTO Categorias (IdCategoria, Descripcion, OrdenPlatoCocina) VALUES "
+                "(1, 'Entrantes', 0), (2, 'Carnes', 0);"
+                "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Precio, "
+                "SuplementoMenu) "
+                "VALUES (2, 15, 'Menú del día', 14, 0), (1, 20, 'Sopa', 5, 1.5), "
+                "(1, 21, 'Ensalada', 6, NULL), (2, 13, 'Entrecot', 12, 0), (2, 14, 'Pollo', 9, 0);"
+                "INSERT INTO Config_Menus (IdCategoria, IdProducto, Orden, Grupo) VALUES "
+                "(2, 15, 0, 'Primeros'), (2, 15, 1, 'Segundos');"
+                "INSERT INTO Combos (IdCategoria, IdProducto, Automatico, Categoria, Codigo, "
+                "Descripcion, Orden, Unidades, FK_GRUPO, CTexto, CFondo) VALUES "
+                "(2, 15, 0, 1, 20, 'Sopa', 0, 1, 0, 0, 10), "
+                "(2, 15, 0, 1, 21, 'Ensalada', 1, 1, 0, 0, 10), "
+                "(2, 15, 0, 2, 13, 'Entrecot', 0, 1, 1, 15, 4), "
+                "(2, 15, 0, 2, 14, 'Pollo', 1, 1, 1, 15, 4)"));
         sales::LimpiaDatosBotones();
         sales::BotonIdCategoria[0] = 2;
         sales::BotonIdProducto[0] = 15;
