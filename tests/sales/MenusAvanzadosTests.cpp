@@ -147,7 +147,7 @@ TEST_P(MenusAvanzados, AMenuBookedFromItsButtonTakesTheDishesChosenPerGroup)
     enPicker = [&](sales::frmACombos &d) {
         menu = d.nID_Menu;
         EXPECT_FALSE(d.lModiMenu);
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("Selecciona Articulos Menú"));
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Seleccione opciones"));
         EXPECT_EQ(d.cCódigo->caption(), QStringLiteral("15"));
         EXPECT_EQ(d.cDesc->caption(), QStringLiteral("Menú del día"));
         EXPECT_EQ(pestanas(d),
@@ -257,8 +257,7 @@ TEST_P(MenusAvanzados, AMenuLineChangedFromTheGridBooksOnlyTheNewDishes)
     v->dxDBGrid1_DblClick();
     EXPECT_EQ(vistos,
         (QStringList { QStringLiteral("frmACombos"),
-            QStringLiteral(
-                "Selecciona Articulos Menú: El plato ya está cargado en la mesa: Flan") }));
+            QStringLiteral("Seleccione opciones: El plato ya está cargado en la mesa: Flan") }));
     EXPECT_EQ(lineas(QStringLiteral("71")).size(), 5);
 }
 

@@ -127,6 +127,8 @@ void frmACombos::onActivate()
     if (!m_primeraActivacion)
         return;
     m_primeraActivacion = false;
+    // The design caption until it shows; while dishes are chosen it asks for them.
+    setWindowTitle(QStringLiteral("Seleccione opciones"));
     centreOnScreen();
     nPaginaBotones = 0;
     cuentaPlatos();

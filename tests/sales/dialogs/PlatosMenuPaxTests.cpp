@@ -273,7 +273,7 @@ TEST_P(PlatosMenuPax, TheUnitsBoxAndTheNumbersOfANewMenuBookedAsTheFifthLine)
     EXPECT_EQ(cajas, (QStringList { "2,5", "1", "1" }));
     EXPECT_EQ(vistos,
         (QStringList { "frmACombos", "frmNum: Teclado Numérico Táctil",
-            "Selecciona Articulos Menú: Las unidades no son un número" }));
+            "Seleccione opciones: Las unidades no son un número" }));
     EXPECT_EQ(atributo, QStringLiteral("Entrecot, Pollo"));
     const QString m = QString::number(menu);
     EXPECT_EQ(filas(QStringLiteral("SELECT Secuencia, Codigo, Orden, Unidades, Importe, "
