@@ -238,12 +238,27 @@ Result<Division> IniciaDivision(Db &db, const EntradaDivision &e)
     return d;
 }
 
+Status TurnoPartes(Db &db, int departamento)
+{
+    if (db.engine() != Engine::PostgreSQL)
+        return {};
+    auto turno = db.query(
+        QStringLiteral(
+            "SELECT IdDepartamento FROM Departamentos WHERE IdDepartamento = ? FOR UPDATE"),
+        { departamento });
+    if (!turno.ok())
+        return Status::failure(turno.error(), turno.code());
+    return {};
+}
+
 Result<QString> ReservaParte(Db &db, const Division &d, int i)
 {
     using R = Result<QString>;
     platform::Transaction t(db);
     if (!t.active())
         return R::failure(t.error(), db.lastError().code);
+    if (const Status turno = TurnoPartes(db, d.departamento); !turno.ok())
+        return R::failureOf(turno);
     auto codigo = CodigoParte(db, d.departamento, d.mesa, i);
     if (!codigo.ok())
         return codigo;

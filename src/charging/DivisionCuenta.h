@@ -83,6 +83,11 @@ platform::Result<Division> IniciaDivision(platform::Db &db, const EntradaDivisio
 // Books part `i` on its own table (CodigoParte) and gives that table's code.
 platform::Result<QString> ReservaParte(platform::Db &db, const Division &d, int i);
 
+// Inside the caller's transaction: the department's part bookings wait for it to end, since a
+// free part code stays free only until the other's part line is committed (on SQLite the
+// transaction's write lock does it).
+platform::Status TurnoPartes(platform::Db &db, int departamento);
+
 // Closes the divided table: exactly its recorded lines, stamped 'Cobrado' with the shift,
 // payment method 1 and amount 0, numbered (the table's own number, else a new one), copied into
 // Tira and deleted, with the table's Escote rows, in one transaction (CierraMesa).

@@ -415,6 +415,43 @@ TEST_P(DivisionRace, LineBookedWhilePartsAreChargedStaysOpen)
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Escote")), 0);
 }
 
+// Two terminals booking a part at one moment never take one table: the second waits for the
+// first's part line, and past the wait is told so without booking.
+TEST_P(DivisionRace, TwoPartsBookedAtOneMomentTakeTwoTables)
+{
+    mesa(QStringLiteral("12"), { "20,00", "10,00" });
+    const Division d = inicia(db(), QStringLiteral("12"), "30,00", 2);
+    std::unique_ptr<Db> primera = secondConnection();
+    ASSERT_TRUE(primera);
+    platform::ConnectionSettings corta = database().settings();
+    corta.lockTimeoutMs = 200;
+    Db segunda;
+    ASSERT_TRUE(segunda.open(corta).ok());
+    {
+        // Another split in the middle of booking its part on 121.
+        platform::Transaction t(*primera);
+        ASSERT_TRUE(t.active()) << t.error().toStdString();
+        ASSERT_TRUE(TurnoPartes(*primera, 1).ok());
+        data::LineaTira l;
+        l.departamento = 1;
+        l.mesa = QStringLiteral("121");
+        l.categoria = 9;
+        l.codigo = 990;
+        l.unidades = 1;
+        l.importe = eur("15,00");
+        ASSERT_TRUE(data::insertOpenLine(*primera, l, 1).ok());
+        EXPECT_FALSE(ReservaParte(segunda, d, 1).ok());
+        ASSERT_TRUE(t.commit().ok());
+    }
+    auto b = ReservaParte(segunda, d, 1);
+    ASSERT_TRUE(b.ok()) << b.error().toStdString();
+    EXPECT_EQ(*b, QStringLiteral("1211"));
+    EXPECT_EQ(filasDe(QStringLiteral(
+                  "SELECT Mesa, Importe FROM TiraAbierta WHERE Categoria = 9 AND Mesa <> '12' "
+                  "ORDER BY Mesa")),
+        (QStringList { "121|15,00", "1211|15,00" }));
+}
+
 KUZ_INSTANTIATE_DB_TEST(DivisionRace);
 
 } // namespace division_cuenta_tests
