@@ -19,4 +19,17 @@ void AvisoOpcionNoDisponible(const QString &opcion);
 // Asks a yes/no question: -1 accepted, 0 cancelled or closed otherwise.
 int PreguntaMensaje(const QString &mensaje, int nIcono, const QString &titulo);
 
+// A read that failed, told as "No se pudo leer <lectura>: <the database's text>" under `titulo`;
+// true when `r` failed.
+template <typename R>
+bool AvisaLecturaFallida(const R &r, const char *lectura, const QString &titulo)
+{
+    if (r.ok())
+        return false;
+    MuestraAviso(
+        QStringLiteral("No se pudo leer %1: %2").arg(QString::fromUtf8(lectura), r.error()), titulo,
+        QStringLiteral("Falso"));
+    return true;
+}
+
 } // namespace kuz::app

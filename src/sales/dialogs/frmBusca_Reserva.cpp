@@ -2,6 +2,7 @@
 // with the follow-up dialogs the product calls for.
 #include "sales/dialogs/frmBusca.h"
 
+#include "common/Avisos.h"
 #include "common/Numeros.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Precios.h"
@@ -32,12 +33,7 @@ const QString kTitulo = QStringLiteral("Buscar");
 // A read that failed stops the booking with what it was reading and what the database said.
 template <typename R> bool falla(const R &r, const char *lectura)
 {
-    if (r.ok())
-        return false;
-    app::MuestraAviso(
-        QStringLiteral("No se pudo leer %1: %2").arg(QString::fromUtf8(lectura), r.error()),
-        kTitulo, QStringLiteral("Falso"));
-    return true;
+    return app::AvisaLecturaFallida(r, lectura, kTitulo);
 }
 
 // The product chosen, with what its dialogs' sample shows.

@@ -1,5 +1,6 @@
 #include "sales/dialogs/frmCompras.h"
 
+#include "common/Avisos.h"
 #include "data/lookups/Productos.h"
 #include "dialogs/Avisos.h"
 #include "platform/forms/Forms.h"
@@ -32,12 +33,7 @@ int colorUnidad(std::optional<int> indice, int vacio)
 
 template <typename R> bool falla(const R &r, const char *lectura)
 {
-    if (r.ok())
-        return false;
-    app::MuestraAviso(
-        QStringLiteral("No se pudo leer %1: %2").arg(QString::fromUtf8(lectura), r.error()),
-        kTitulo, QStringLiteral("Falso"));
-    return true;
+    return app::AvisaLecturaFallida(r, lectura, kTitulo);
 }
 
 int departamentoVentas(QWidget *frm)
