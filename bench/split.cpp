@@ -9,10 +9,17 @@
 
 #include "charging/DivisionCuenta.h"
 #include "charging/cierre/CierreMesa.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "sales/dialogs/frmACombos.h"
+#include "sales/fKUZ.h"
+#include "sales/panel/ArraysBotones.h"
 #include "support/BenchSitio.h"
 #include "support/CierreEfectivo.h"
+#include "support/PantallaVentas.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -21,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 using namespace kuz;
@@ -208,6 +216,156 @@ void division(benchmark::State &state, Engine engine)
     db.close();
 }
 
+// The set-menu picker on the real sales screen offscreen: 200 open tables of 20 lines of twelve
+// covers, a menu of one group of twelve dishes. Each run books the menu on the next table in
+// turn and, in the picker, times each dish touch to the refreshed grid ("DishTouch") and the
+// acceptance of the twelve ("Accept12", the dish lines written).
+// Targets: DishTouch under 20 ms on SQLite and 40 ms on PostgreSQL, Accept12 under 60 and 120 ms.
+
+constexpr int kPlatos = 12;
+const int kMenuFamilia = 2;
+const int kMenu = 500;
+
+bool llenaMenus(Db &db)
+{
+    bool ok = db.runScript(test::comedorMenus()
+                    + QStringLiteral("INSERT INTO Categorias (IdCategoria, Descripcion, "
+                                     "OrdenPlatoCocina) VALUES (1, 'Bebidas', 0), (2, 'Menús', 0), "
+                                     "(3, 'Platos', 0);"
+                                     "INSERT INTO Config_Menus (IdCategoria, IdProducto, Orden, "
+                                     "Grupo) VALUES (2, 500, 0, 'Platos');"))
+                  .ok()
+        && db.exec(QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, "
+                                  "Precio, SuplementoMenu) VALUES (?, ?, 'Menú del día', 14, 0)"),
+                 { kMenuFamilia, kMenu })
+               .ok();
+    test::InsercionLote productos(db,
+        QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Precio, "
+                       "SuplementoMenu) VALUES "),
+        5);
+    for (int p = 1; p <= 20 && ok; ++p)
+        ok = productos.fila({ p <= kPlatos ? 3 : 1, p, QStringLiteral("Artículo %1").arg(p),
+            Importe::fromUnits(20000 + p * 1000).toVariant(), 0 });
+    ok = ok && productos.vacia();
+    for (int p = 1; p <= 20 && ok; ++p)
+        ok = productos.fila({ 1, 100 + p, QStringLiteral("Bebida %1").arg(p),
+            Importe::fromUnits(15000 + p * 1000).toVariant(), 0 });
+    ok = ok && productos.vacia();
+    test::InsercionLote combos(db,
+        QStringLiteral("INSERT INTO Combos (IdCategoria, IdProducto, Automatico, Categoria, "
+                       "Codigo, Descripcion, Orden, Unidades, FK_GRUPO, CTexto, CFondo) VALUES "),
+        11);
+    for (int p = 1; p <= kPlatos && ok; ++p)
+        ok = combos.fila({ kMenuFamilia, kMenu, 0, 3, p, QStringLiteral("Artículo %1").arg(p),
+            p - 1, 1, 0, 0, 10 });
+    ok = ok && combos.vacia();
+    for (int desde = 1; desde <= kMesas && ok; desde += 10) {
+        platform::Transaction t(db);
+        test::InsercionLote tira(db,
+            QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                           "Categoria, Codigo, N_Tiquet, Camarero, Unidades, Importe, Fecha, "
+                           "Hora, Edo, IDKuz, Moneda, Tarifa, TipoCargo, nMesaOrden) VALUES "),
+            18);
+        ok = t.active();
+        for (int m = desde; m < desde + 10 && m <= kMesas && ok; ++m)
+            for (int s = 1; s <= 20 && ok; ++s)
+                ok = tira.fila({ 1, QString::number(m), s, kPlatos, 1, 100 + s, 0, 2, 1,
+                    Importe::fromUnits(15000 + s * 1000).toVariant(), QDate(2024, 5, 10),
+                    QTime(13, 0).addSecs(m * 60 + s * 10), QStringLiteral("Abierta"),
+                    QStringLiteral("B"), QStringLiteral("EUR"), QStringLiteral("N"),
+                    QStringLiteral("A"), m });
+        ok = ok && tira.vacia() && t.commit().ok();
+    }
+    if (ok && db.engine() == Engine::PostgreSQL)
+        ok = db.exec(QStringLiteral("ANALYZE")).ok();
+    return ok;
+}
+
+// `accept12`: the iteration's time is the acceptance's, else the median of its twelve touches.
+void picker(benchmark::State &state, Engine engine, bool accept12)
+{
+    if (!test::abreSitio(state, engine, QStringLiteral("menus"), llenaMenus))
+        return;
+    test::comedorMenus(); // its switches and clock; the rows are in the site
+    Param.lMuestraBotonDesactivaAsignaPersona = 0;
+    Param.lActivaImagenesKUZ = QStringLiteral("0");
+    Param.lAjustarPantalla = QStringLiteral("0");
+    Db &db = ConexionBD();
+    sales::LimpiaDatosBotones();
+    sales::BotonIdCategoria[0] = kMenuFamilia;
+    sales::BotonIdProducto[0] = kMenu;
+    sales::BotonPrecio1[0] = Importe::fromUnits(140000);
+    auto *v = platform::Forms::get<sales::fKUZ>();
+    v->frm = v;
+    v->lBoton(0)->setText(QStringLiteral("Menú del día"));
+    v->cCodDpto->setCaption(QStringLiteral("1"));
+    v->cCamarero->setCaption(QStringLiteral("2"));
+    v->cTurno->setCaption(QStringLiteral("Mediodía"));
+    std::vector<double> toques, aceptaciones;
+    std::vector<double> estos;
+    qint64 menu = 0;
+    QString fallo;
+    platform::Modal::setTestMode(true, [](QDialog &d) { d.reject(); });
+    platform::Modal::script([&](QDialog &d) {
+        if (d.objectName() != u"frmACombos") {
+            fallo = QStringLiteral("a box opened: ") + d.objectName() + u' ' + d.windowTitle();
+            d.reject();
+            return;
+        }
+        auto &f = static_cast<sales::frmACombos &>(d);
+        menu = f.nID_Menu;
+        QElapsedTimer reloj;
+        for (int k = 0; k < kPlatos; ++k) {
+            const int antes = f.Data1->rowCount();
+            reloj.start();
+            f.bBoton_Click(k);
+            estos.push_back(reloj.nsecsElapsed() * 1e-9);
+            if (f.Data1->rowCount() != antes + 1) {
+                fallo = QStringLiteral("a dish touch added no row");
+                d.reject();
+                return;
+            }
+        }
+        reloj.start();
+        f.bAceptar->press();
+        aceptaciones.push_back(reloj.nsecsElapsed() * 1e-9);
+    });
+    int n = 0;
+    for (auto _ : state) {
+        v->lPosicionandoMesa = true;
+        v->cMesa->setCaption(QString());
+        v->cMesa->setCaption(QString::number(1 + n++ % kMesas));
+        v->LeeMesas();
+        v->lPosicionandoMesa = false;
+        v->cComensales->setCaption(QString::number(kPlatos));
+        v->cPanta->clear();
+        v->nPosPlato->setCaption(QStringLiteral("0"));
+        estos.clear();
+        menu = 0;
+        const size_t hechas = aceptaciones.size();
+        v->bBoton_Click(0);
+        if (fallo.isEmpty() && (menu == 0 || aceptaciones.size() != hechas + 1))
+            fallo = QStringLiteral("the picker did not accept");
+        const auto platos = db.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE ID_Origen = ?"), { menu });
+        if (fallo.isEmpty() && !(platos.ok() && platos->toInt() == kPlatos))
+            fallo = QStringLiteral("the twelve dishes were not written");
+        if (!fallo.isEmpty()) {
+            state.SkipWithError(qPrintable(fallo));
+            break;
+        }
+        toques.insert(toques.end(), estos.begin(), estos.end());
+        state.SetIterationTime(accept12 ? aceptaciones.back() : mediana(estos));
+    }
+    state.counters["touch_median_ms"] = mediana(toques) * 1e3;
+    state.counters["accept12_median_ms"] = mediana(aceptaciones) * 1e3;
+    platform::Modal::script({});
+    platform::Modal::setTestMode(false);
+    platform::Forms::unloadAll();
+    platform::Clock::reset();
+    db.close();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -220,6 +378,13 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(kMesas);
+        for (const bool acepta : { false, true })
+            benchmark::RegisterBenchmark(
+                (std::string(acepta ? "Accept12/" : "DishTouch/") + nombre).c_str(),
+                [e, acepta](benchmark::State &state) { picker(state, e, acepta); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(kMesas);
     }
-    return test::ejecutaBenchmarks(argc, argv);
+    return test::ejecutaBenchmarks(argc, argv, true);
 }
