@@ -291,6 +291,16 @@ void picker(benchmark::State &state, Engine engine, bool accept12)
     Param.lActivaImagenesKUZ = QStringLiteral("0");
     Param.lAjustarPantalla = QStringLiteral("0");
     Db &db = ConexionBD();
+    // Every repetition finds its tables as the site made them: the menus an earlier one booked go.
+    if (!(db.exec(
+                QStringLiteral("DELETE FROM TiraAbierta WHERE Departamento = 1 AND Secuencia > 20"))
+                .ok()
+            && db.exec(QStringLiteral("DELETE FROM TiraAbiertaMenu")).ok()
+            && (db.engine() != Engine::PostgreSQL
+                || db.exec(QStringLiteral("VACUUM ANALYZE TiraAbierta, TiraAbiertaMenu")).ok()))) {
+        state.SkipWithError(qPrintable(db.lastError().describe()));
+        return;
+    }
     sales::LimpiaDatosBotones();
     sales::BotonIdCategoria[0] = kMenuFamilia;
     sales::BotonIdProducto[0] = kMenu;
