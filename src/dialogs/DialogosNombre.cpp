@@ -1,17 +1,16 @@
 #include "dialogs/DialogosNombre.h"
 
 #include "common/Avisos.h"
+#include "common/RegistroPorNombre.h"
 #include "platform/forms/Modal.h"
-
-#include <map>
 
 namespace kuz::app {
 
 namespace {
 
-std::map<QString, FabricaDialogo> &fabricas()
+RegistroPorNombre<FabricaDialogo> &fabricas()
 {
-    static std::map<QString, FabricaDialogo> f;
+    static RegistroPorNombre<FabricaDialogo> f;
     return f;
 }
 
@@ -19,21 +18,18 @@ std::map<QString, FabricaDialogo> &fabricas()
 
 void RegistraDialogo(const QString &nombre, FabricaDialogo fabrica)
 {
-    if (fabrica)
-        fabricas()[nombre] = std::move(fabrica);
-    else
-        fabricas().erase(nombre);
+    fabricas().pon(nombre, std::move(fabrica));
 }
 
 bool AbreDialogo(const QString &nombre, platform::Form *frm, QWidget *destino,
     const std::function<void(platform::Form &)> &prepara)
 {
-    const auto it = fabricas().find(nombre);
-    if (it == fabricas().end()) {
+    const auto fabrica = fabricas().busca(nombre);
+    if (!fabrica) {
         AvisoOpcionNoDisponible(nombre);
         return false;
     }
-    std::unique_ptr<platform::Form> d = it->second();
+    std::unique_ptr<platform::Form> d = (*fabrica)();
     d->frm = frm;
     d->oControl = destino;
     if (prepara)

@@ -1,39 +1,33 @@
 #include "dialogs/EditoresOpciones.h"
 
 #include "common/Avisos.h"
-
-#include <map>
+#include "common/RegistroPorNombre.h"
 
 namespace kuz::app {
 
 namespace {
 
-std::map<QString, AbridorEditorOpciones> &abridores()
+RegistroPorNombre<AbridorEditorOpciones> &abridores()
 {
-    static std::map<QString, AbridorEditorOpciones> a;
-    return a;
+    static RegistroPorNombre<AbridorEditorOpciones> r;
+    return r;
 }
 
 } // namespace
 
 void RegistraEditorOpciones(const QString &nombre, AbridorEditorOpciones abridor)
 {
-    if (abridor)
-        abridores()[nombre] = std::move(abridor);
-    else
-        abridores().erase(nombre);
+    abridores().pon(nombre, std::move(abridor));
 }
 
 bool AbreEditorOpciones(const QString &nombre, platform::Form *frm, const AperturaEditorOpciones &a)
 {
-    const auto it = abridores().find(nombre);
-    if (it == abridores().end()) {
+    const auto abridor = abridores().busca(nombre);
+    if (!abridor) {
         AvisoOpcionNoDisponible(nombre);
         return false;
     }
-    // A copy: the opener may install another one while it runs.
-    const AbridorEditorOpciones abridor = it->second;
-    abridor(frm, a);
+    (*abridor)(frm, a);
     return true;
 }
 
