@@ -257,6 +257,9 @@ void BoundGrid::setColumnAlignment(int column, Qt::Alignment alignment)
 void BoundGrid::setColumnWidth(int column, int width)
 {
     m_model->setColumnWidth(column, width);
+    // The width asked for, even under the header's own minimum (a narrow units column).
+    if (width > 0 && width < horizontalHeader()->minimumSectionSize())
+        horizontalHeader()->setMinimumSectionSize(width);
     QTableView::setColumnWidth(column, width);
 }
 

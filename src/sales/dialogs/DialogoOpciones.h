@@ -4,10 +4,13 @@
 #include "platform/forms/Form.h"
 #include "sales/dialogs/MuestraProducto.h"
 #include "sales/panel/PanelVentana.h"
+#include "terminal/TerminalParams.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QLineF>
+
+#include <functional>
 
 namespace kuz::sales {
 
@@ -120,6 +123,26 @@ protected:
         lSelInf->setObjectName(QStringLiteral("lSelInf"));
     }
 
+    // Every control at its design place times (fx, fy), bold where the terminal asks for it;
+    // `porControl` runs on each one after. Scaled from the design each time, so that a second
+    // resize does not compound the first.
+    void escalaDiseno(double fx, double fy, const std::function<void(QWidget *)> &porControl = {})
+    {
+        if (!m_disenoGuardado) {
+            recordDesignGeometry();
+            m_disenoGuardado = true;
+        }
+        scaleDesign(fx, fy, [&](QWidget *w) {
+            if (Param.lTipoLetraNegrita != 0) {
+                QFont f = w->font();
+                f.setBold(true);
+                w->setFont(f);
+            }
+            if (porControl)
+                porControl(w);
+        });
+    }
+
     void quitaMarca()
     {
         m_marcaSup = m_marcaInf = QLineF();
@@ -130,6 +153,7 @@ protected:
     }
 
 private:
+    bool m_disenoGuardado = false;
     QLineF m_marcaSup;
     QLineF m_marcaInf;
 };

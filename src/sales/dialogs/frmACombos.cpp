@@ -20,6 +20,8 @@
 #include "terminal/TerminalParams.h"
 
 #include <QEvent>
+#include <QGroupBox>
+#include <QResizeEvent>
 
 namespace kuz::sales {
 
@@ -37,39 +39,59 @@ frmACombos::frmACombos()
     : DialogoOpciones(QStringLiteral("frmACombos"), [this](int i) { bBotonMarco_Click(i); })
 {
     setWindowTitle(QStringLiteral("Selecciona Articulos Menú"));
-    // The groups above the dishes, seven dishes to a row, the chosen dishes at the right.
+    // The groups above the dishes, seven dishes to a row; at the right the menu product, the
+    // chosen dishes and the actions.
+    fGrupos = new QFrame(this);
+    fGrupos->setObjectName(QStringLiteral("fGrupos"));
+    placeTwips(fGrupos, 60, 60, 9720, 1260);
+    fGrupos->lower();
     for (int i = 0; i < kGrupos; ++i) {
         auto *b = new TouchButton(QStringLiteral("bBotonp"), QString(), this);
         b->setProperty("index", i);
-        placeTwips(b, 120 + 1200 * i, 600, 1140, 900);
+        placeTwips(b, 120 + 1200 * i, 180, 1140, 1020);
         bBotonp.set(i, b);
         auto *l = creaRotulo(b, QStringLiteral("lBotonp"), i);
-        placeTwips(l, 15, 15, 1110, 570);
+        placeTwips(l, 15, 15, 1110, 660);
         lBotonp.set(i, l);
         auto *s = new QLabel(b);
         s->setObjectName(QStringLiteral("sPanels"));
         s->setAlignment(Qt::AlignCenter);
         s->setAttribute(Qt::WA_TransparentForMouseEvents);
-        placeTwips(s, 15, 585, 1110, 300);
+        placeTwips(s, 15, 675, 1110, 330);
         s->setVisible(false);
         sPanels.set(i, s);
         connect(b, &TouchButton::activated, this, [this, i] { bBotonp_Click(i); });
     }
     for (int i = 0; i < kSlotsOpcion; ++i) {
         TouchButton *b = bBoton(i);
-        placeTwips(b, 120 + (i % kColumnas) * 1380, 1620 + (i / kColumnas) * 1230, 1320, 1170);
+        placeTwips(b, 120 + (i % kColumnas) * 1380, 1440 + (i / kColumnas) * 1245, 1320, 1185);
         // The caption books the dish; the frame it leaves free only chooses it.
         lBoton(i)->setGeometry(b->rect().adjusted(kMarco, kMarco, -kMarco, -kMarco));
         lBoton(i)->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         lBoton(i)->installEventFilter(this);
     }
-    cDesc->resize(twips(8100), cDesc->height());
     creaMarcas(this);
+
+    auto *fProducto = new QGroupBox(QStringLiteral("Producto Seleccionado"), this);
+    fProducto->setObjectName(QStringLiteral("fProducto"));
+    placeTwips(fProducto, 9900, 60, 5340, 1620);
+    fProducto->lower();
+    auto *lCodigo = new QLabel(QStringLiteral("Código:"), this);
+    lCodigo->setObjectName(QStringLiteral("lCodigo"));
+    placeTwips(lCodigo, 10020, 420, 1260, 300);
+    placeTwips(cCódigo, 11280, 420, 1500, 300);
+    auto *lDescripcion = new QLabel(QStringLiteral("Descripción:"), this);
+    lDescripcion->setObjectName(QStringLiteral("lDescripcion"));
+    placeTwips(lDescripcion, 10020, 780, 1260, 300);
+    placeTwips(cDesc, 10020, 1080, 2880, 480);
+    cDesc->setWordWrap(true);
+    placeTwips(bMuestra, 13020, 360, 2100, 1200);
+    lMuestra->setGeometry(bMuestra->rect());
 
     Data1 = new RecordSet(ConexionBD(), this);
     Data1->setObjectName(QStringLiteral("Data1"));
     dxDBGrid1 = new BoundGrid(QStringLiteral("dxDBGrid1"), *Data1, this);
-    placeTwips(dxDBGrid1, 9900, 2280, 5340, 7200);
+    placeTwips(dxDBGrid1, 9900, 1800, 5340, 5220);
     dxDBGrid1->addColumn(QStringLiteral("Persona"), QStringLiteral("Persona"), 0);
     dxDBGrid1->setColumnVisible(0, false);
     dxDBGrid1->addColumn(QStringLiteral("Sec."), QStringLiteral("Secuencia"), twips(600),
@@ -85,26 +107,43 @@ frmACombos::frmACombos()
     });
     PintaCeldasLinea(*dxDBGrid1);
 
-    bAceptar = new TouchButton(QStringLiteral("bAceptar"), QStringLiteral("Aceptar"), this);
-    placeTwips(bAceptar, 12780, 9900, 2400, 1200);
-    connect(bAceptar, &TouchButton::activated, this, [this] { bAceptar_Click(); });
-    bAnulaCargoMenu
-        = new TouchButton(QStringLiteral("bAnulaCargoMenu"), QStringLiteral("Anular plato"), this);
-    placeTwips(bAnulaCargoMenu, 9900, 9900, 2400, 1200);
-    connect(bAnulaCargoMenu, &TouchButton::activated, this, [this] { bAnulaCargoMenu_Click(); });
-
     auto *lUnidades = new QLabel(QStringLiteral("Unidades:"), this);
-    placeTwips(lUnidades, 9900, 9480, 1200, 360);
+    lUnidades->setObjectName(QStringLiteral("lUnidades"));
+    placeTwips(lUnidades, 9900, 7320, 1200, 360);
     cUnidadPlato = new TextField(QStringLiteral("cUnidadPlato"), this);
     cUnidadPlato->setText(QStringLiteral("1"));
     cUnidadPlato->setReadOnly(true);
-    placeTwips(cUnidadPlato, 11160, 9420, 900, 420);
+    placeTwips(cUnidadPlato, 11160, 7260, 900, 480);
     cUnidadPlato->installEventFilter(this);
+    bAnulaCargoMenu
+        = new TouchButton(QStringLiteral("bAnulaCargoMenu"), QStringLiteral("Anular plato"), this);
+    placeTwips(bAnulaCargoMenu, 12840, 7140, 2400, 1020);
+    connect(bAnulaCargoMenu, &TouchButton::activated, this, [this] { bAnulaCargoMenu_Click(); });
+
+    // The actions: only the accept key is left there once the dialog shows, beside the choice.
+    fAcciones = new QGroupBox(QStringLiteral("Acciones"), this);
+    fAcciones->setObjectName(QStringLiteral("fAcciones"));
+    placeTwips(fAcciones, 9900, 8340, 5340, 3060);
+    fAcciones->lower();
     cElección = new Label(QStringLiteral("cElección"), this);
     cElección->setWordWrap(true);
+    cElección->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     cElección->setStyleSheet(QStringLiteral("background: #FFFFFF;"));
-    placeTwips(cElección, 9900, 720, 2760, 1440);
+    placeTwips(cElección, 10020, 8700, 5100, 1260);
+    cElección->hide();
     connect(cElección, &Label::clicked, this, &frmACombos::cElección_Click);
+    auto tecla = [this](TouchButton *&b, const char *nombre, const QString &texto, int left,
+                     int top) {
+        b = new TouchButton(QString::fromLatin1(nombre), texto, this);
+        placeTwips(b, left, top, 2460, 1200);
+    };
+    tecla(bCancelar, "bCancelar", QStringLiteral("Cancelar"), 10020, 10080);
+    tecla(bEliminar2, "bEliminar2", QStringLiteral("Eliminar"), 12660, 10080);
+    tecla(bAbrir, "bAbrir", QStringLiteral("Abrir"), 12660, 10080);
+    tecla(bGuardar, "bGuardar", QStringLiteral("Guardar"), 12660, 10080);
+    tecla(bAceptar, "bAceptar", QStringLiteral("Aceptar"), 12660, 10080);
+    connect(bAceptar, &TouchButton::activated, this, [this] { bAceptar_Click(); });
+    connect(bCancelar, &TouchButton::activated, this, [this] { reject(); });
 }
 
 panel::ControlesPanel frmACombos::controles() const
@@ -127,9 +166,16 @@ void frmACombos::onActivate()
     if (!m_primeraActivacion)
         return;
     m_primeraActivacion = false;
+    // Only the accept key is left among the actions, where cancel stood, under the choice.
+    bCancelar->hide();
     // The design caption until it shows; while dishes are chosen it asks for them.
     setWindowTitle(QStringLiteral("Seleccione opciones"));
-    centreOnScreen();
+    bAceptar->move(bCancelar->pos());
+    cElección->show();
+    fAcciones->setTitle(QStringLiteral("Su elección"));
+    for (TouchButton *b : { bEliminar2, bAbrir, bGuardar })
+        b->hide();
+    colocaJuntoAVentas();
     nPaginaBotones = 0;
     cuentaPlatos();
     const auto p = controles();
@@ -139,6 +185,46 @@ void frmACombos::onActivate()
     if (!s.ok())
         aviso(s.error());
     refresca();
+}
+
+void frmACombos::colocaJuntoAVentas()
+{
+    if (Param.lAjustarPantalla != u"0" && ProporcionAncho && ProporcionAlto) {
+        resize(qRound(width() * (*ProporcionAncho - 0.4)),
+            qRound(height() * (*ProporcionAlto - 0.4)));
+        // A size that did not change sends no resize: the controls are fitted all the same.
+        ajustaControles();
+    }
+    // After the fitting, so that the right edges meet whatever the new width.
+    if (const QWidget *v = pantallaVentas(frm)) {
+        const QRect r = v->geometry();
+        setGeometry(r.x() + r.width() - width(), r.y(), width(), height());
+    }
+}
+
+void frmACombos::resizeEvent(QResizeEvent *event)
+{
+    DialogoOpciones::resizeEvent(event);
+    if (isVisible())
+        ajustaControles();
+}
+
+void frmACombos::ajustaControles()
+{
+    if (Param.lAjustarPantalla == u"0" || !ProporcionAncho || !ProporcionAlto)
+        return;
+    const double pa = *ProporcionAncho;
+    escalaDiseno(pa - 0.4, *ProporcionAlto - 0.4);
+    const int anchos[] = { 25, 130, 15, 30 };
+    for (int c = 0; c < 4; ++c)
+        dxDBGrid1->setColumnWidth(c + 1, qRound(anchos[c] * pa));
+    bool ok = false;
+    const int puntos = Param.lTamañoFuente.trimmed().toInt(&ok);
+    if (ok && puntos > 0) {
+        QFont f = dxDBGrid1->font();
+        f.setPointSize(puntos);
+        dxDBGrid1->setFont(f);
+    }
 }
 
 void frmACombos::cuentaPlatos()

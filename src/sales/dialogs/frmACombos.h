@@ -5,6 +5,8 @@
 #include "platform/forms/RecordSet.h"
 #include "sales/dialogs/DialogoOpciones.h"
 
+#include <QGroupBox>
+
 #include <array>
 
 namespace kuz::sales {
@@ -34,7 +36,14 @@ public:
     platform::ControlArray<QLabel> sPanels;
     platform::RecordSet *Data1;
     platform::BoundGrid *dxDBGrid1;
+    QFrame *fGrupos;
+    QGroupBox *fAcciones;
     platform::TouchButton *bAceptar;
+    // Kept from the options dialog's design, hidden while dishes are chosen.
+    platform::TouchButton *bCancelar;
+    platform::TouchButton *bEliminar2;
+    platform::TouchButton *bAbrir;
+    platform::TouchButton *bGuardar;
     platform::TouchButton *bAnulaCargoMenu; // the dish selected in the list taken out
     platform::TextField *cUnidadPlato; // the units of the next dish
     platform::Label *cElección; // "Su elección": the dishes pressed, handed to the menu line
@@ -57,6 +66,9 @@ public:
 
 protected:
     void onActivate() override;
+    // Where the terminal fits its windows to the screen, every control follows the sales
+    // screen's proportions less 0.4, and the list's columns with them.
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -64,6 +76,10 @@ private:
     void marcaPestanas();
     void cuentaPlatos();
     QString persona();
+    // Against the sales screen's right edge, its top at the screen's top; first fitted to its
+    // proportions where the terminal asks for it.
+    void colocaJuntoAVentas();
+    void ajustaControles();
     bool m_primeraActivacion = true;
 };
 

@@ -175,9 +175,7 @@ void frmAtrib::resizeEvent(QResizeEvent *event)
     if (!lEsGrupoArticulos && !ajusta)
         return;
     m_escalado = true;
-    const double fx = *ProporcionAncho - 0.2, fy = *ProporcionAlto - 0.2;
-    recordDesignGeometry();
-    scaleDesign(fx, fy, [](QWidget *w) {
+    escalaDiseno(*ProporcionAncho - 0.2, *ProporcionAlto - 0.2, [](QWidget *w) {
         if (w->objectName() == u"bBoton" && Param.lRedondearBotonesKUZ != 0) {
             const int r = 20;
             QRegion region(w->rect(), QRegion::Rectangle);
@@ -193,11 +191,6 @@ void frmAtrib::resizeEvent(QResizeEvent *event)
             esquinas += QRegion(c.translated(0, w->height() - r), QRegion::Ellipse);
             esquinas += QRegion(c.translated(w->width() - r, w->height() - r), QRegion::Ellipse);
             w->setMask(esquinas);
-        }
-        if (Param.lTipoLetraNegrita != 0) {
-            QFont f = w->font();
-            f.setBold(true);
-            w->setFont(f);
         }
     });
 }

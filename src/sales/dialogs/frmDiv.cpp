@@ -154,18 +154,28 @@ void frmDiv::teclado(TextField *destino)
 
 void frmDiv::bCuenta_Click()
 {
-    fCuenta->show();
-    fDividirCargo->hide();
-    for (QWidget *b : { bLínea, bCuenta, bSalir })
-        b->hide();
+    muestraModo(fCuenta, fDividirCargo);
 }
 
 void frmDiv::bLínea_Click()
 {
-    fDividirCargo->show();
-    fCuenta->hide();
+    muestraModo(fDividirCargo, fCuenta);
+}
+
+void frmDiv::muestraModo(QFrame *panel, QFrame *otro)
+{
+    // The choice cannot be changed: its keys go and the panel takes their place, the window
+    // shrinking around it about the same centre.
     for (QWidget *b : { bLínea, bCuenta, bSalir })
         b->hide();
+    otro->hide();
+    const QPoint centro = geometry().center();
+    const int alto = panel->y() - bCuenta->y();
+    for (QFrame *f : { fCuenta, fDividirCargo })
+        f->move(f->x(), bCuenta->y());
+    panel->show();
+    resize(width(), height() - alto);
+    move(centro - rect().center());
 }
 
 void frmDiv::actualizaParte()

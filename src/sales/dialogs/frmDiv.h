@@ -43,6 +43,8 @@ public:
 
     void bCuenta_Click();
     void bLínea_Click();
+    // The chosen mode's panel in the place of the choice keys.
+    void muestraModo(QFrame *panel, QFrame *otro);
     // The split; the dialog stays open on a refusal and closes once the divided table is done.
     void bAceptar_Click();
     void bImprimir_Click();

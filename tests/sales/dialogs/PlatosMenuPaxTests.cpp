@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -484,6 +485,80 @@ TEST_P(PlatosMenuPax, AChangedMenuLineCountsItsDishesAtTheOpening)
         EXPECT_EQ(alAbrir, c.alAbrir);
         EXPECT_EQ(trasTocar, c.trasTocar);
     }
+}
+
+// Shown, the dialog keeps only the accept key among its actions, where cancel stood, under
+// the "Su elección" text; it stands against the sales screen's right edge at its top. Where
+// the terminal fits windows to the screen, the window and every control follow the sales
+// screen's proportions less 0.4 (1.4 leaves the design as it is) and the list's columns take
+// 25, 130, 15 and 30 times the width's proportion; without it nothing moves.
+TEST_P(PlatosMenuPax, TheDialogStandsAtTheSalesScreensRightAndFollowsItsProportions)
+{
+    struct Medidas
+    {
+        QSize ventana;
+        QRect aceptar, rejilla, plato;
+        QList<int> columnas;
+        QString titulo, marco;
+        bool cancelarVisible = true, eleccionVisible = false;
+        QPoint aceptarEnCancelar;
+        QRect pantalla, dialogo;
+    };
+    v->setGeometry(40, 30, 1280, 900);
+    auto mide = [&](const char *ajusta, std::optional<double> ancho, std::optional<double> alto) {
+        Param.lAjustarPantalla = QString::fromLatin1(ajusta);
+        ProporcionAncho = ancho;
+        ProporcionAlto = alto;
+        Medidas m;
+        enMesa(QStringLiteral("P1"), QStringLiteral("2"));
+        reservaMenu([&](sales::frmACombos &d) {
+            m.ventana = d.size();
+            m.aceptar = d.bAceptar->geometry();
+            m.rejilla = d.dxDBGrid1->geometry();
+            m.plato = d.bBoton(10)->geometry();
+            for (int c = 1; c <= 4; ++c)
+                m.columnas << d.dxDBGrid1->columnWidth(c);
+            m.titulo = d.windowTitle();
+            m.marco = d.fAcciones->title();
+            m.cancelarVisible = !d.bCancelar->isHidden() || !d.bEliminar2->isHidden()
+                || !d.bAbrir->isHidden() || !d.bGuardar->isHidden();
+            m.eleccionVisible = !d.cElección->isHidden();
+            m.aceptarEnCancelar = d.bCancelar->pos();
+            m.pantalla = v->geometry();
+            m.dialogo = d.geometry();
+            d.reject();
+        });
+        return m;
+    };
+    const Medidas diseno = mide("0", 1.9, 1.6);
+    EXPECT_EQ(diseno.titulo, QStringLiteral("Seleccione opciones"));
+    EXPECT_EQ(diseno.marco, QStringLiteral("Su elección"));
+    EXPECT_FALSE(diseno.cancelarVisible);
+    EXPECT_TRUE(diseno.eleccionVisible);
+    EXPECT_EQ(diseno.aceptar.topLeft(), diseno.aceptarEnCancelar);
+    EXPECT_EQ(diseno.dialogo.right(), diseno.pantalla.right());
+    EXPECT_EQ(diseno.dialogo.top(), diseno.pantalla.top());
+
+    const Medidas igual = mide("1", 1.4, 1.4);
+    EXPECT_EQ(igual.ventana, diseno.ventana);
+    EXPECT_EQ(igual.aceptar, diseno.aceptar);
+    EXPECT_EQ(igual.rejilla, diseno.rejilla);
+    EXPECT_EQ(igual.plato, diseno.plato);
+    EXPECT_EQ(igual.columnas, (QList<int> { 35, 182, 21, 42 }));
+    EXPECT_EQ(igual.dialogo.right(), igual.pantalla.right());
+
+    const Medidas mayor = mide("1", 1.9, 1.6);
+    EXPECT_EQ(mayor.ventana, QSize(qRound(diseno.ventana.width() * 1.5),
+                                 qRound(diseno.ventana.height() * 1.2)));
+    EXPECT_EQ(mayor.aceptar.left(), qRound(diseno.aceptar.left() * 1.5));
+    EXPECT_EQ(mayor.aceptar.top(), qRound(diseno.aceptar.top() * 1.2));
+    EXPECT_EQ(mayor.plato.right() + 1, qRound((diseno.plato.right() + 1) * 1.5));
+    EXPECT_EQ(mayor.columnas, (QList<int> { 48, 247, 29, 57 }));
+    EXPECT_EQ(mayor.dialogo.right(), mayor.pantalla.right());
+
+    Param.lAjustarPantalla = QStringLiteral("0");
+    ProporcionAncho.reset();
+    ProporcionAlto.reset();
 }
 
 KUZ_INSTANTIATE_DB_TEST(PlatosMenuPax);
