@@ -71,6 +71,15 @@ frmACombos::frmACombos()
         lBoton(i)->installEventFilter(this);
     }
     creaMarcas(this);
+    for (QFrame **l : { &Line1, &Line2 }) {
+        *l = new QFrame(this);
+        (*l)->setFrameShape(QFrame::HLine);
+        (*l)->setLineWidth(3);
+        (*l)->setStyleSheet(QStringLiteral("color: #000000;"));
+        (*l)->hide();
+    }
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line2->setObjectName(QStringLiteral("Line2"));
 
     auto *fProducto = new QGroupBox(QStringLiteral("Producto Seleccionado"), this);
     fProducto->setObjectName(QStringLiteral("fProducto"));
@@ -277,7 +286,7 @@ void frmACombos::refresca()
 
 void frmACombos::marcaPestanas()
 {
-    // A group's caption in the sample's colours, the group shown in bold.
+    // A group's caption in the sample's colours, the group shown in bold between two bars.
     for (int t = 0; t < bBotonp.count(); ++t) {
         if (lBotonp(t)->text().isEmpty())
             continue;
@@ -286,6 +295,16 @@ void frmACombos::marcaPestanas()
         QFont letra = lBotonp(t)->font();
         letra.setBold(t == nPaginaBotones);
         lBotonp(t)->setFont(letra);
+    }
+    if (nPaginaBotones < 0 || nPaginaBotones >= bBotonp.count())
+        return;
+    const QWidget *b = bBotonp(nPaginaBotones);
+    const int x = b->x() - qMax(1, twips(10));
+    Line1->setGeometry(x, b->y() - qMax(1, twips(10)) - 2, b->width(), 3);
+    Line2->setGeometry(x, b->y() + b->height() + twips(30) - 1, b->width(), 3);
+    for (QFrame *l : { Line1, Line2 }) {
+        l->show();
+        l->raise();
     }
 }
 

@@ -37,6 +37,8 @@ public:
     platform::RecordSet *Data1;
     platform::BoundGrid *dxDBGrid1;
     QFrame *fGrupos;
+    QFrame *Line1; // over and under the group shown
+    QFrame *Line2;
     QGroupBox *fAcciones;
     platform::TouchButton *bAceptar;
     // Kept from the options dialog's design, hidden while dishes are chosen.
