@@ -46,8 +46,9 @@ public:
 enum class Llamador { Cobro, Mesa };
 
 // Segments 0 "Sin segmento" (no discounts, first), 1 "Clientes" and 2 "Vacío" (none). The
-// discounts of "Clientes": 5 "Cliente/20" fixed at 15 %, 6 "Club" (food 10 %, drink none) and 7
-// "Manual". Table 10 of department 1 has two lines carrying an earlier discount.
+// discounts of "Clientes": 5 "Cliente/20" fixed at 15 %, 6 "Club" (food 10 %, drink none), 7
+// "Manual" and 9 "Sin marcas" at 8 % with its flags and shares Null. Table 10 of department 1 has
+// two lines carrying an earlier discount.
 class Descuentos : public test::DbTest
 {
 protected:
@@ -66,7 +67,8 @@ protected:
             "(2, 'Vacío'), (1, 'Clientes'), (0, 'Sin segmento');"
             "INSERT INTO Descuentos (IdCodigoDto, Descripcion, Valor, Manual, DtoClub, Comida, "
             "Bebida, Fk_CodSegmento) VALUES (5, 'Cliente/20', 15, 0, 0, 0, 0, 1), "
-            "(6, 'Club', 0, 0, 1, 10, 0, 1), (7, 'Manual', 0, 1, 0, 0, 0, 1);"
+            "(6, 'Club', 0, 0, 1, 10, 0, 1), (7, 'Manual', 0, 1, 0, 0, 0, 1),"
+            "(9, 'Sin marcas', 8, NULL, NULL, NULL, NULL, 1);"
             "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, Codigo, Unidades, "
             "Importe, Dto, DtoClub, SegmentoDto, fk_CodDescuento) VALUES "
             "(1, '10', 1, 1, 1, 2, 22, 10, 5, '2', 3), (1, '10', 2, 1, 2, 1, 11, 10, 5, '2', 3),"
@@ -328,7 +330,7 @@ TEST_P(Descuentos, TheListsFollowThePicksAndTheManualEntryShowsOnlyForAManualDis
         EXPECT_TRUE(d.cDtoManual->isHidden());
 
         elige(d.CmbSegmentos, QStringLiteral("Clientes"));
-        EXPECT_EQ(d.cmbAuto->count(), 3);
+        EXPECT_EQ(d.cmbAuto->count(), 4);
         // The first discount is current at once; only a pick names it.
         EXPECT_EQ(t(d.cmbAuto->currentText()), "Cliente/20");
         EXPECT_EQ(t(d.txtCodSegmentoVenta->text() + "/" + d.txtCodDto->text()), "1/5");
@@ -359,6 +361,11 @@ TEST_P(Descuentos, TheListsFollowThePicksAndTheManualEntryShowsOnlyForAManualDis
         EXPECT_EQ(t(d.DescuentoActivo->caption()), "Manual");
         d.cmbAuto->setEditText(QStringLiteral("Nada"));
         EXPECT_EQ(t(d.txtCodDto->text()), "5");
+        // Null flags read as a plain fixed discount.
+        elige(d.cmbAuto, QStringLiteral("Sin marcas"));
+        EXPECT_TRUE(d.cDtoManual->isHidden());
+        EXPECT_EQ(t(d.txtCodDto->text()), "9");
+        EXPECT_EQ(d.porcentaje(), test::eur("8"));
 
         // Articles without discount are a later dialog.
         d.Command1->press();
