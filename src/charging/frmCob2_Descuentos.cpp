@@ -3,7 +3,6 @@
 
 #include "charging/DtoClub.h"
 #include "common/Numeros.h"
-#include "data/lookups/Departamentos.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/frmNum.h"
 #include "platform/forms/Modal.h"
