@@ -950,6 +950,10 @@ void frmCob2::muestra()
     cOrigen->setCaption(QString::number(d.origen));
     cSegmento->setCaption(QString::number(d.segmento));
     bImpre2->setValue(d.bImpre2);
+    if (d.bClubVisible)
+        bClub->setVisible(*d.bClubVisible);
+    if (d.bDtoMPVisible)
+        bDtoMP->setVisible(*d.bDtoMPVisible);
 }
 
 void frmCob2::muestraQr(const QImage &qr)

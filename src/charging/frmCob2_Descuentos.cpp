@@ -1,8 +1,8 @@
 // The discounts of the charging window: the percentage, the member, club and board-plan amounts.
 #include "charging/frmCob2.h"
 
+#include "charging/DtoClub.h"
 #include "common/Numeros.h"
-#include "data/lookups/Departamentos.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/frmNum.h"
 #include "platform/forms/Modal.h"
@@ -10,6 +10,7 @@
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace kuz::charging {
@@ -54,14 +55,20 @@ void frmCob2::cDto_Click()
         return;
     }
     if (activo(Param.lPideOpcionesDto)) {
+        const QString zoom = desglose.txtZoom;
         const bool abierto = abreDialogo(QStringLiteral("frmDescuentos"), nullptr, [this](Form &d) {
             d.oControl1 = cDto;
+            // The dialog shows the discount as it stands.
+            if (auto *actual = d.findChild<QLineEdit *>(QStringLiteral("cDto")))
+                actual->setText(cDto->caption());
             d.setWindowTitle(QStringLiteral("Opciones de Descuento (%)"));
         });
         if (abierto) {
             desglose.dto = importeTexto(cDto->caption(), desglose.dto);
             desglose.pctComida = importeTexto(lComida->caption(), desglose.pctComida);
             desglose.pctBebida = importeTexto(lBebida->caption(), desglose.pctBebida);
+            if (desglose.txtZoom != zoom)
+                txtZoom->setCaption(desglose.txtZoom);
         }
         if (desglose.pctComida > Importe() || desglose.pctBebida > Importe()) {
             const auto socio = importeSocio();
@@ -118,18 +125,8 @@ void frmCob2::bClub_Click()
 
 Status frmCob2::grabaDtoClub(Importe dtoClub)
 {
-    // The rest of the sales total net of VAT, in whole units, on every line of the table.
-    const auto f = data::DevuelveIva(contexto.departamento, false);
-    if (!f.ok())
-        return Status::failureOf(f);
-    const double v = *f > 1 ? *f : *f + 1;
-    const double neto = app::RedondeaPar((contexto.totalVenta - dtoClub).toDouble() / v, 0);
-    const auto r
-        = ConexionBD().exec(QStringLiteral("UPDATE TiraAbierta SET DtoClub = ?, FP0 = 0, Imp0 = ? "
-                                           "WHERE Departamento = ? AND Mesa = ?"),
-            { dtoClub.toVariant(), Importe::fromDouble(neto).valueOr(Importe()).toVariant(),
-                contexto.departamento, contexto.mesa });
-    return r.ok() ? Status() : Status::failureOf(r);
+    return GrabaDtoClub(
+        ConexionBD(), contexto.departamento, contexto.mesa, contexto.totalVenta, dtoClub);
 }
 
 void frmCob2::bClubDto_Click()

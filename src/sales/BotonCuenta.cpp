@@ -3,6 +3,7 @@
 #include "charging/CobroPreticketAntiguo.h"
 #include "charging/frmCob2.h"
 #include "common/Numeros.h"
+#include "customers/frmClub.h"
 #include "common/Traduce.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Ofertas.h"
@@ -36,6 +37,12 @@ namespace kuz::sales {
 using namespace platform;
 
 namespace {
+
+// The club prompt over the table on screen, before its bill is laid out.
+void ofreceClub(const ContextoCuenta &c)
+{
+    customers::frmClub::muestra({ c.dpto, c.mesa, c.comensales, c.total });
+}
 
 void avisaFallo(const QString &error)
 {
@@ -380,7 +387,7 @@ FinCuenta ImprimeCuentaMesa(ContextoCuenta &c)
                 lCopiaPreticket = c.edoLinea != QLatin1String("Abierta");
             } else {
                 if (activo(Param.lTavon))
-                    app::AvisoOpcionNoDisponible(QStringLiteral("frmClub"));
+                    ofreceClub(c);
                 lCopiaPreticket = false;
                 if (activo(Param.lCopiasPretickets)) {
                     const auto n = ReservaCopiaPreticket(ConexionBD(), c.mesaLinea, c.dptoLinea);
@@ -435,7 +442,7 @@ void ImprimeFacturaMesa(ContextoCuenta &c, int slot)
         return;
     }
     if (*perfil && !lLeeDeTemporal && activo(Param.lTavon))
-        app::AvisoOpcionNoDisponible(QStringLiteral("frmClub"));
+        ofreceClub(c);
     printing::bill::Preticket p;
     EleccionCuenta e;
     e.cabecera = !(*perfil && printing::Perfil.nImpLineas > 0);

@@ -2,6 +2,7 @@
 
 #include "charging/CobroPreticketAntiguo.h"
 #include "common/Avisos.h"
+#include "customers/frmClub.h"
 #include "data/lookups/Departamentos.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/ComprobacionImpresora.h"
@@ -46,7 +47,10 @@ public:
     {
         return m == MaquetaCuenta::PreticketAntiguo || m == MaquetaCuenta::Estandar;
     }
-    void frmClub() override { app::AvisoOpcionNoDisponible(QStringLiteral("frmClub")); }
+    void frmClub(const ContextoDivision &c) override
+    {
+        customers::frmClub::muestra({ c.dpto, c.mesa, c.comensales, c.venta.total });
+    }
     void ImprimePreticketAntiguo(const ArgumentosDivision &a) override
     {
         printing::bill::PreticketAntiguo p;
@@ -129,7 +133,7 @@ void ImprimeDivisionCargada(const ContextoDivision &c, bool perfil, MaquetasDivi
             lCopiaPreticket = c.edoLinea != QLatin1String("Abierta");
         } else {
             if (activo(Param.lTavon))
-                maquetas.frmClub();
+                maquetas.frmClub(c);
             lCopiaPreticket = false;
         }
     }

@@ -26,6 +26,8 @@ struct ArgumentosDivision
     std::function<void()> refrescaMesas;
 };
 
+struct ContextoDivision;
+
 // The layouts the split print runs. The installed set prints the landed ones and tells
 // "Opción no disponible" for the others; tests record the calls.
 class MaquetasDivision
@@ -34,7 +36,8 @@ public:
     virtual ~MaquetasDivision() = default;
     // A layout this installation does not have is told once, and nothing prints.
     virtual bool disponible(MaquetaCuenta) const { return true; }
-    virtual void frmClub() = 0; // the club-discount prompt, before the layout
+    // The club-discount prompt over the table, before the layout.
+    virtual void frmClub(const ContextoDivision &c) = 0;
     virtual void ImprimePreticketAntiguo(const ArgumentosDivision &a) = 0;
     virtual void ImprimePreTicket(const ArgumentosDivision &a) = 0;
     virtual void ImprimeTicketSoloPago(const ArgumentosDivision &a) = 0;
@@ -68,6 +71,7 @@ struct ContextoDivision
     int dpto = 0;
     QString mesa;
     int camarero = 0;
+    int comensales = 0; // the covers shown
     QString cCodigo; // the parts box, as typed
     platform::Importe parte; // the amount of one part, as shown
     bool hayLineas = false; // the table has open rows

@@ -368,12 +368,12 @@ TEST_P(BotonCuenta, AClosePrintingFromItsStagingCopySkipsTheLockAndTheRefresh)
     EXPECT_EQ(refrescos, 0);
     EXPECT_EQ(copias(mesa), QList<int> { 1 });
 
-    // The same key outside a close: the club dialog is not on this installation, then the
-    // lock refuses, and nothing is refreshed.
+    // The same key outside a close: the club prompt is offered (and given up), then the lock
+    // refuses, and nothing is refreshed.
     c.edoLinea = QStringLiteral("Abierta");
     c.cDatosCliente = true;
     EXPECT_EQ(sales::ImprimeCuentaMesa(c), FinCuenta::Bloqueada);
-    EXPECT_EQ(avisos, (QStringList { QStringLiteral("frmClub: Opción no disponible"), kBloqueo }));
+    EXPECT_EQ(avisos, (QStringList { QStringLiteral("frmClub"), kBloqueo }));
     EXPECT_EQ(trabajos(), 1);
     EXPECT_EQ(refrescos, 0);
     EXPECT_TRUE(c.cDatosCliente);

@@ -31,7 +31,10 @@ public:
     std::set<M> ausentes;
 
     bool disponible(M m) const override { return !ausentes.contains(m); }
-    void frmClub() override { llamadas << QStringLiteral("frmClub"); }
+    void frmClub(const sales::ContextoDivision &) override
+    {
+        llamadas << QStringLiteral("frmClub");
+    }
     void ImprimePreticketAntiguo(const sales::ArgumentosDivision &a) override
     {
         graba("ImprimePreticketAntiguo", a);

@@ -3,9 +3,12 @@
 #include "app/main/MenuAreas.h"
 #include "charging/frmConsulta.h"
 #include "closing/frmX.h"
+#include "customers/frmClub.h"
+#include "customers/frmDescuentos.h"
 #include "data/lookups/Departamentos.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/DialogosNombre.h"
+#include "handheld/CuentaRemota.h"
 #include "maintenance/frmCateg.h"
 #include "maintenance/frmPara2.h"
 #include "maintenance/frmProd.h"
@@ -45,6 +48,10 @@ void instalaEnlacesTerminal()
     };
     registraVentanasMenu();
     charging::registraConsulta();
+    // The ticket discounts of the charging dialog, and the club prompt of a handheld's bill on
+    // the frame's table.
+    customers::registraDescuentos();
+    handheld::EstableceClubRemoto(&customers::frmClub::muestraMesa);
     // The reason of a cancellation, asked by the closed-documents window.
     app::RegistraDialogo(
         QStringLiteral("frmMotivo"), [] { return std::make_unique<sales::frmMotivo>(); });

@@ -65,6 +65,11 @@ struct DesgloseCobro
     bool bImpre2 = false; // the ticket goes to the department's second printer
     int TipoDtoPersonal = 0;
     QString TipoCodSegmento;
+    QString txtZoom; // the description of the discount chosen for the ticket
+    // The club ("Dto Socio") and board-plan ("Dto Pension") keys as the discount dialog left
+    // them; nothing while it has not set them.
+    std::optional<bool> bClubVisible;
+    std::optional<bool> bDtoMPVisible;
     bool primeraPasada = true; // lCarga: from the opening to the end of the first activation
     // The food, drink and other parts count the lines marked NoAplicaDto too (the one-touch
     // cash charge, which applies no discount, values every line of the table).

@@ -278,6 +278,7 @@ void frmDiv::bImprimir_Click()
     c.dpto = v->cCodDpto->caption().trimmed().toInt();
     c.mesa = v->cMesa->caption();
     c.camarero = v->cCamarero->caption().trimmed().toInt();
+    c.comensales = v->cComensales->caption().trimmed().toInt();
     c.cCodigo = cCódigo->text();
     c.parte = data::totalDeTexto(lTotal2->caption());
     c.hayLineas = !v->Data3->isEmpty();
