@@ -6,12 +6,18 @@
 // of a shared machine. SQLite and, when KUZ_TEST_PG is set, PostgreSQL; KUZ_BENCH_DB=<file>
 // makes the SQLite run use and keep that file, with every divided table it closed in Tira.
 // Target: the SplitClose median within 2 x Close40 on each engine.
-// Medians of 3 repetitions on the shared machine, load 1.0 to 2.1, local PostgreSQL: SQLite
-// SplitClose 2.94 ms against Close40 3.01 ms (0.98 x); PostgreSQL 5.32 ms against 4.14 ms
-// (1.28 x). The picker: DishTouch 5.3 ms SQLite, 10.3 ms PostgreSQL; Accept12 2.2 ms and 10.8 ms.
+// Medians of 3 repetitions on the shared machine, load 4.4 to 5.2 (after 50), local PostgreSQL:
+// SQLite SplitClose 2.30 ms against Close40 2.32 ms (0.97 x); PostgreSQL 4.33 ms against 2.95 ms
+// (1.46 x). The picker below, paired: SQLite DishTouch 3.9 ms against its floor 2.3 ms (1.64 x),
+// Accept12 7.4 ms against 3.0 ms (2.43 x, of which the press itself 1.6 ms); PostgreSQL DishTouch
+// 7.5 ms against 3.5 ms (2.07 x), Accept12 17.7 ms against 9.7 ms (1.83 x, the press 9.4 ms).
+// Beyond its floor a touch reads the dish's options and supplement, the list's count and last
+// number and the table's rows; the acceptance's reload runs twice, once as the sales screen
+// becomes active again when the picker closes and once at the end of the press.
 
 #include "charging/DivisionCuenta.h"
 #include "charging/cierre/CierreMesa.h"
+#include "data/mesas/Mesas.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
@@ -26,6 +32,7 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
@@ -222,8 +229,16 @@ void division(benchmark::State &state, Engine engine)
 // The set-menu picker on the real sales screen offscreen: 200 open tables of 20 lines of twelve
 // covers, a menu of one group of twelve dishes. Each run books the menu on the next table in
 // turn and, in the picker, times each dish touch to the refreshed grid ("DishTouch") and the
-// acceptance of the twelve ("Accept12", the dish lines written).
-// Targets: DishTouch under 20 ms on SQLite and 40 ms on PostgreSQL, Accept12 under 60 and 120 ms.
+// acceptance of the twelve to the sales screen reloaded after the picker closed ("Accept12",
+// what the waiter waits for). Before the work, each iteration measures on the same table the
+// floor the work cannot go below: per dish, the bare insert of its working row, the grid's read
+// and the sales screen's reload reads (its open tables and the table's lines), which each touch
+// makes ("TouchFloor"); for the acceptance, the twelve open lines inserted and their working rows
+// marked in one transaction, then the same reload reads ("Insert12Floor"). The floor's rows go
+// before the work starts, so that both see the table alike.
+// Targets: DishTouch within 2 x TouchFloor and under 20 ms on SQLite and 40 ms on PostgreSQL;
+// Accept12 within 3 x Insert12Floor and under 60 and 120 ms. The floors run alone too, as
+// TouchFloor/<engine> and Insert12Floor/<engine>; the ratios are read from the pairs.
 
 constexpr int kPlatos = 12;
 const int kMenuFamilia = 2;
@@ -284,8 +299,146 @@ bool llenaMenus(Db &db)
     return ok;
 }
 
-// `accept12`: the iteration's time is the acceptance's, else the median of its twelve touches.
-void picker(benchmark::State &state, Engine engine, bool accept12)
+// The floor's working rows hang from no line: a menu ID no line has.
+qint64 menuSuelo(int mesa)
+{
+    return -qint64(mesa);
+}
+
+// The sales screen's reload, bare: the department's open tables and the table's `lineas` lines.
+bool recargaVentas(Db &db, const QString &mesa, int lineas)
+{
+    auto abiertas = db.query(data::SqlMesasAbiertasDepartamento(), { 1 });
+    auto filas = db.query(QStringLiteral("SELECT * FROM cTiraAbierta WHERE Departamento = 1 AND "
+                                         "Mesa = ? ORDER BY Secuencia"),
+        { mesa });
+    return abiertas.ok() && int(abiertas->size()) >= kMesas && filas.ok()
+        && int(filas->size()) == lineas;
+}
+
+// One dish's floor: its working row inserted bare, the grid's read of the list and the sales
+// screen's reload that each touch makes.
+bool sueloToque(Db &db, int mesa, int plato, double &segundos)
+{
+    const QString codigo = QString::number(mesa);
+    const QDateTime ahora = platform::Clock::now();
+    QElapsedTimer reloj;
+    reloj.start();
+    const bool ok = db.exec(QStringLiteral("INSERT INTO TiraAbiertaMenu (Departamento, Secuencia, "
+                                           "Mesa, Comensales, Categoria, Codigo, Camarero, Orden, "
+                                           "compuesto, Unidades, Importe, Fecha, Hora, ID, Edo, "
+                                           "nMesaOrden, Moneda, ID_Origen, NoImprimir, EsMensaje, "
+                                           "CargadoPlatoMenu, Persona) VALUES (1, ?, ?, ?, 3, ?, "
+                                           "2, 1, 0, 1, 0, ?, ?, ?, 'Abierta', ?, 'EUR', ?, 0, 0, "
+                                           "0, 0)"),
+                          { 20 + plato, codigo, kPlatos, plato, ahora.date(), ahora.time(),
+                              menuSuelo(mesa), mesa, menuSuelo(mesa) })
+                        .ok();
+    auto lista = db.query(QStringLiteral("SELECT * FROM cTiraAbiertaMenus WHERE Departamento = 1 "
+                                         "AND Mesa = ? AND ID = ? ORDER BY Secuencia, IDMenu"),
+        { codigo, menuSuelo(mesa) });
+    const bool recarga = recargaVentas(db, codigo, 20);
+    segundos = reloj.nsecsElapsed() * 1e-9;
+    return ok && lista.ok() && int(lista->size()) == plato && recarga;
+}
+
+// The acceptance's floor: the twelve working rows marked and their open lines inserted bare in
+// one transaction, then the table's lines read as the sales screen reads them.
+bool sueloAcepta(Db &db, int mesa, double &segundos)
+{
+    const QString codigo = QString::number(mesa);
+    auto filas = db.query(
+        QStringLiteral("SELECT IDMenu FROM TiraAbiertaMenu WHERE ID = ?"), { menuSuelo(mesa) });
+    if (!filas.ok() || int(filas->size()) != kPlatos)
+        return false;
+    const QDateTime ahora = platform::Clock::now();
+    QElapsedTimer reloj;
+    reloj.start();
+    {
+        platform::Transaction t(db);
+        bool ok = t.active();
+        for (int k = 0; k < kPlatos && ok; ++k)
+            ok = db.exec(QStringLiteral("UPDATE TiraAbiertaMenu SET CargadoPlatoMenu = 1 WHERE "
+                                        "IDMenu = ? AND CargadoPlatoMenu = 0"),
+                       { (*filas)[k].value(0) })
+                     .ok()
+                && db.exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, "
+                                          "Secuencia, Comensales, Categoria, Codigo, N_Tiquet, "
+                                          "Camarero, Orden, Unidades, Importe, Fecha, Hora, Edo, "
+                                          "IDKuz, Moneda, nMesaOrden, ID_Origen, Persona) VALUES "
+                                          "(1, ?, ?, ?, 3, ?, 0, 2, 1, 1, 0, ?, ?, 'Abierta', "
+                                          "'B', 'EUR', ?, 0, 0)"),
+                         { codigo, 21 + k, kPlatos, 1 + k, ahora.date(), ahora.time(), mesa })
+                       .ok();
+        if (!(ok && t.commit().ok()))
+            return false;
+    }
+    const bool recarga = recargaVentas(db, codigo, 20 + kPlatos);
+    segundos = reloj.nsecsElapsed() * 1e-9;
+    return recarga;
+}
+
+// Both floors on table `mesa`, then their rows gone: the twelve touches' times go into `toques`.
+bool suelos(Db &db, int mesa, std::vector<double> &toques, double &acepta)
+{
+    toques.clear();
+    for (int k = 1; k <= kPlatos; ++k) {
+        double s = 0;
+        if (!sueloToque(db, mesa, k, s))
+            return false;
+        toques.push_back(s);
+    }
+    return sueloAcepta(db, mesa, acepta)
+        && db.exec(QStringLiteral("DELETE FROM TiraAbiertaMenu WHERE ID = ?"), { menuSuelo(mesa) })
+               .ok()
+        && db.exec(QStringLiteral("DELETE FROM TiraAbierta WHERE Departamento = 1 AND Mesa = ? AND "
+                                  "Secuencia > 20"),
+                 { QString::number(mesa) })
+               .ok();
+}
+
+// Every repetition finds its tables as the site made them: the menus an earlier one booked go.
+bool reponeMenus(Db &db)
+{
+    return db.exec(QStringLiteral(
+                       "DELETE FROM TiraAbierta WHERE Departamento = 1 AND Secuencia > 20"))
+               .ok()
+        && db.exec(QStringLiteral("DELETE FROM TiraAbiertaMenu")).ok()
+        && (db.engine() != Engine::PostgreSQL
+            || db.exec(QStringLiteral("VACUUM ANALYZE TiraAbierta, TiraAbiertaMenu")).ok());
+}
+
+// What an iteration's time is.
+enum class Medida { Toque, Acepta12, SueloToque, SueloAcepta12 };
+
+// The floors alone, on the tables in turn.
+void soloSuelos(benchmark::State &state, Engine engine, Medida medida)
+{
+    if (!test::abreSitio(state, engine, QStringLiteral("menus"), llenaMenus))
+        return;
+    test::comedorMenus(); // its switches and clock; the rows are in the site
+    Db &db = ConexionBD();
+    if (!reponeMenus(db)) {
+        state.SkipWithError(qPrintable(db.lastError().describe()));
+        return;
+    }
+    std::vector<double> toques;
+    double acepta = 0;
+    int n = 0;
+    for (auto _ : state) {
+        if (!suelos(db, 1 + n++ % kMesas, toques, acepta)) {
+            state.SkipWithError(qPrintable(db.lastError().describe()));
+            break;
+        }
+        state.SetIterationTime(medida == Medida::SueloToque ? mediana(toques) : acepta);
+    }
+    platform::Clock::reset();
+    db.close();
+}
+
+// The iteration's time is the acceptance's, or the median of its twelve touches; each iteration
+// measures the floors first, on the same table.
+void picker(benchmark::State &state, Engine engine, Medida medida)
 {
     if (!test::abreSitio(state, engine, QStringLiteral("menus"), llenaMenus))
         return;
@@ -294,13 +447,7 @@ void picker(benchmark::State &state, Engine engine, bool accept12)
     Param.lActivaImagenesKUZ = QStringLiteral("0");
     Param.lAjustarPantalla = QStringLiteral("0");
     Db &db = ConexionBD();
-    // Every repetition finds its tables as the site made them: the menus an earlier one booked go.
-    if (!(db.exec(
-                QStringLiteral("DELETE FROM TiraAbierta WHERE Departamento = 1 AND Secuencia > 20"))
-                .ok()
-            && db.exec(QStringLiteral("DELETE FROM TiraAbiertaMenu")).ok()
-            && (db.engine() != Engine::PostgreSQL
-                || db.exec(QStringLiteral("VACUUM ANALYZE TiraAbierta, TiraAbiertaMenu")).ok()))) {
+    if (!reponeMenus(db)) {
         state.SkipWithError(qPrintable(db.lastError().describe()));
         return;
     }
@@ -314,10 +461,11 @@ void picker(benchmark::State &state, Engine engine, bool accept12)
     v->cCodDpto->setCaption(QStringLiteral("1"));
     v->cCamarero->setCaption(QStringLiteral("2"));
     v->cTurno->setCaption(QStringLiteral("Mediodía"));
-    std::vector<double> toques, aceptaciones;
-    std::vector<double> estos;
+    std::vector<double> toques, aceptaciones, pulsaciones, suelosToque, suelosAcepta;
+    std::vector<double> estos, sueloEstos;
     qint64 menu = 0;
     QString fallo;
+    QElapsedTimer aceptando; // from the press to the sales screen reloaded
     platform::Modal::setTestMode(true, [](QDialog &d) { d.reject(); });
     platform::Modal::script([&](QDialog &d) {
         if (d.objectName() != u"frmACombos") {
@@ -339,15 +487,21 @@ void picker(benchmark::State &state, Engine engine, bool accept12)
                 return;
             }
         }
-        reloj.start();
+        aceptando.start();
         f.bAceptar->press();
-        aceptaciones.push_back(reloj.nsecsElapsed() * 1e-9);
+        pulsaciones.push_back(aceptando.nsecsElapsed() * 1e-9);
     });
     int n = 0;
     for (auto _ : state) {
+        const int mesa = 1 + n++ % kMesas;
+        double sueloAceptacion = 0;
+        if (!suelos(db, mesa, sueloEstos, sueloAceptacion)) {
+            state.SkipWithError(qPrintable(db.lastError().describe()));
+            break;
+        }
         v->lPosicionandoMesa = true;
         v->cMesa->setCaption(QString());
-        v->cMesa->setCaption(QString::number(1 + n++ % kMesas));
+        v->cMesa->setCaption(QString::number(mesa));
         v->LeeMesas();
         v->lPosicionandoMesa = false;
         v->cComensales->setCaption(QString::number(kPlatos));
@@ -355,9 +509,10 @@ void picker(benchmark::State &state, Engine engine, bool accept12)
         v->nPosPlato->setCaption(QStringLiteral("0"));
         estos.clear();
         menu = 0;
-        const size_t hechas = aceptaciones.size();
+        const size_t hechas = pulsaciones.size();
         v->bBoton_Click(0);
-        if (fallo.isEmpty() && (menu == 0 || aceptaciones.size() != hechas + 1))
+        const double espera = aceptando.nsecsElapsed() * 1e-9;
+        if (fallo.isEmpty() && (menu == 0 || pulsaciones.size() != hechas + 1))
             fallo = QStringLiteral("the picker did not accept");
         const auto platos = db.scalar(
             QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE ID_Origen = ?"), { menu });
@@ -367,11 +522,21 @@ void picker(benchmark::State &state, Engine engine, bool accept12)
             state.SkipWithError(qPrintable(fallo));
             break;
         }
+        aceptaciones.push_back(espera);
         toques.insert(toques.end(), estos.begin(), estos.end());
-        state.SetIterationTime(accept12 ? aceptaciones.back() : mediana(estos));
+        suelosToque.insert(suelosToque.end(), sueloEstos.begin(), sueloEstos.end());
+        suelosAcepta.push_back(sueloAceptacion);
+        state.SetIterationTime(medida == Medida::Acepta12 ? espera : mediana(estos));
     }
-    state.counters["touch_median_ms"] = mediana(toques) * 1e3;
-    state.counters["accept12_median_ms"] = mediana(aceptaciones) * 1e3;
+    const double toque = mediana(toques), acepta = mediana(aceptaciones);
+    const double sueloToque = mediana(suelosToque), sueloAcepta = mediana(suelosAcepta);
+    state.counters["touch_median_ms"] = toque * 1e3;
+    state.counters["touch_floor_median_ms"] = sueloToque * 1e3;
+    state.counters["x_touch_floor"] = sueloToque > 0 ? toque / sueloToque : 0;
+    state.counters["accept12_median_ms"] = acepta * 1e3;
+    state.counters["accept12_press_median_ms"] = mediana(pulsaciones) * 1e3;
+    state.counters["insert12_floor_median_ms"] = sueloAcepta * 1e3;
+    state.counters["x_insert12_floor"] = sueloAcepta > 0 ? acepta / sueloAcepta : 0;
     platform::Modal::script({});
     platform::Modal::setTestMode(false);
     platform::Forms::unloadAll();
@@ -391,13 +556,20 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(kMesas);
-        for (const bool acepta : { false, true })
-            benchmark::RegisterBenchmark(
-                (std::string(acepta ? "Accept12/" : "DishTouch/") + nombre).c_str(),
-                [e, acepta](benchmark::State &state) { picker(state, e, acepta); })
+        for (const auto &[medida, prueba] : { std::pair { Medida::SueloToque, "TouchFloor/" },
+                 std::pair { Medida::Toque, "DishTouch/" },
+                 std::pair { Medida::SueloAcepta12, "Insert12Floor/" },
+                 std::pair { Medida::Acepta12, "Accept12/" } }) {
+            const Medida m = medida;
+            const bool suelo = m == Medida::SueloToque || m == Medida::SueloAcepta12;
+            benchmark::RegisterBenchmark((std::string(prueba) + nombre).c_str(),
+                [e, m, suelo](benchmark::State &state) {
+                    suelo ? soloSuelos(state, e, m) : picker(state, e, m);
+                })
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
                 ->Iterations(kMesas);
+        }
     }
     return test::ejecutaBenchmarks(argc, argv, true);
 }

@@ -84,12 +84,24 @@ Result<QString> eligeImpresora(int dpto)
     return printing::DevuelveImpresoraDpto(dpto, 0);
 }
 
+MaquetasDivision *&maquetasEnUso()
+{
+    static MaquetasDivision *enUso = nullptr;
+    return enUso;
+}
+
 } // namespace
 
 MaquetasDivision &MaquetasDivisionInstaladas()
 {
     static Instaladas instaladas;
-    return instaladas;
+    MaquetasDivision *otras = maquetasEnUso();
+    return otras ? *otras : instaladas;
+}
+
+void SustituyeMaquetasDivision(MaquetasDivision *maquetas)
+{
+    maquetasEnUso() = maquetas;
 }
 
 int TicketsDivision(const QString &cCodigo)

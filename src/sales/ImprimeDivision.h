@@ -46,8 +46,11 @@ public:
     virtual void ImprimePreticketEstandar(const ArgumentosDivision &a, bool flag2) = 0;
 };
 
-// The layouts of this installation.
+// The layouts of this installation, or the set put in their place.
 MaquetasDivision &MaquetasDivisionInstaladas();
+// Puts `maquetas` in place of this installation's layouts (a recording set, in tests); nullptr
+// gives them back.
+void SustituyeMaquetasDivision(MaquetasDivision *maquetas);
 
 // The split tickets a count typed in the parts box asks for: its leading whole number ("3",
 // "3,5" and "3 partes" give 3; "", "x3" and "-3" give 0), and 0 past kMaxTicketsDivision.

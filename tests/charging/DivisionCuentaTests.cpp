@@ -1,5 +1,6 @@
 // The equal split of a table's bill: the parts' amounts and tables, the divided table's offset
 // line and close, and what stays when the close fails or another terminal books meanwhile.
+#include "charging/ChequeoCierre.h"
 #include "charging/CobroFixture.h"
 #include "charging/DivisionCuenta.h"
 #include "charging/cierre/CierreMesa.h"
@@ -10,6 +11,7 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QScopeGuard>
 #include <QSqlRecord>
 
 #include <gtest/gtest.h>
@@ -97,6 +99,33 @@ protected:
         }
         return codigos;
     }
+
+    // Part `codigo` charged by `metodo` as the charging window charges a table: its checks decide
+    // from the payment row whether the document is a delivery note (lEsAlbaran), the close goes
+    // out so and leaves the kind it was for what follows.
+    void cobraParte(const QString &codigo, int metodo)
+    {
+        data::EntradaCierre e = test::entradaEfectivo(db(), 1, codigo);
+        e.ctx.totalVenta = e.desglose.total;
+        data::FilaCobro &fila = e.desglose.filas[0];
+        fila.codigo = QString::number(metodo);
+        if (metodo == kHabitacion) {
+            fila.habitacion = QStringLiteral("105");
+            fila.nombre = QStringLiteral("Ana Ruiz");
+        }
+        LineasMesa lineas(db(), 1, codigo);
+        charging::EntradaCierre chequeo;
+        chequeo.sinImpresion = true;
+        const auto admitido = ChequeaCierre(e.desglose, e.ctx, lineas, chequeo);
+        ASSERT_TRUE(admitido.ok()) << admitido.error().toStdString();
+        ASSERT_TRUE(admitido->has_value()) << codigo.toStdString();
+        e.esAlbaran = lEsAlbaran;
+        const ResultadoCierre r = data::CierraMesa(db(), e);
+        ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        r.estado.aplica();
+    }
+    static constexpr int kEfectivo = 1;
+    static constexpr int kHabitacion = 3;
 
     int entero(const QString &q, const QVariantList &v = {})
     {
@@ -368,6 +397,61 @@ TEST_P(DivisionCuenta, FailedCloseLeavesTheDividedTableAsItWas)
     EXPECT_EQ(CierraDivision(db(), d, QStringLiteral("M"), false, QStringLiteral("K")).tipo,
         ResultadoCierre::Cerrado);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE Mesa = '12'")), 3);
+}
+
+// With pre-invoices a part charged to a room goes out as a delivery note and one paid in cash as
+// a ticket, each part by its own payment; the divided table then goes out as the last part did,
+// its lines in Tira under that document's number and nothing left in Escote.
+TEST_P(DivisionCuenta, PartsChargedAsDeliveryNotesCloseUnderDeliveryNoteNumbers)
+{
+    const TerminalParams guardados = Param;
+    const auto vuelve = qScopeGuard([&guardados] { Param = guardados; });
+    Param.PreFactura = QStringLiteral("1");
+    Param.lBrakumel = QStringLiteral("0");
+    const struct
+    {
+        const char *nombre;
+        int metodos[2];
+        QStringList partes; // "table|Albaran|N_Tiquet|Edo"
+        QStringList dividida; // "Secuencia|Importe|Albaran|N_Tiquet|Edo"
+        int tiquet, albaran; // the counters afterwards
+    } casos[] = {
+        { "every part to a room", { kHabitacion, kHabitacion },
+            { "121|30|0|Cobrado", "122|31|0|Cobrado" },
+            { "1|20,00|32|0|Cobrado", "2|10,00|32|0|Cobrado", "3|-30,00|32|0|Cobrado" }, 100, 33 },
+        { "the last part in cash", { kHabitacion, kEfectivo },
+            { "121|30|0|Cobrado", "122|0|100|Cobrado" },
+            { "1|20,00|0|101|Cobrado", "2|10,00|0|101|Cobrado", "3|-30,00|0|101|Cobrado" }, 102,
+            31 },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta; DELETE FROM Tira; UPDATE Departamentos SET "
+                           "Tiquet = 100, Albaran = 30;"));
+        lEsAlbaran = false;
+        mesa(QStringLiteral("12"), { "20,00", "10,00" });
+        const Division d = inicia(db(), QStringLiteral("12"), "30,00", 2);
+        for (int i = 1; i <= 2; ++i) {
+            auto codigo = ReservaParte(db(), d, i);
+            ASSERT_TRUE(codigo.ok()) << codigo.error().toStdString();
+            cobraParte(*codigo, c.metodos[i - 1]);
+        }
+        EXPECT_EQ(filasDe(QStringLiteral("SELECT Mesa, Albaran, N_Tiquet, Edo FROM Tira WHERE "
+                                         "Mesa <> '12' ORDER BY Mesa")),
+            c.partes);
+
+        const ResultadoCierre r
+            = CierraDivision(db(), d, QStringLiteral("M"), lEsAlbaran, QStringLiteral("K"));
+        ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        EXPECT_EQ(filasDe(QStringLiteral("SELECT Secuencia, Importe, Albaran, N_Tiquet, Edo FROM "
+                                         "Tira WHERE Mesa = '12' ORDER BY Secuencia")),
+            c.dividida);
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta")), 0);
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Escote")), 0);
+        EXPECT_EQ(filasDe(QStringLiteral(
+                      "SELECT Tiquet, Albaran FROM Departamentos WHERE IdDepartamento = 1")),
+            QStringList { QStringLiteral("%1|%2").arg(c.tiquet).arg(c.albaran) });
+    }
 }
 
 KUZ_INSTANTIATE_DB_TEST(DivisionCuenta);

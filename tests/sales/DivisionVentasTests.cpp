@@ -4,10 +4,14 @@
 #include "charging/frmCob2.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
+#include "printing/PerfilImpresora.h"
 #include "sales/dialogs/frmDiv.h"
 #include "sales/fKUZ.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
+#include "support/GrabadoraDivision.h"
+#include "support/Impresion.h"
 #include "support/MesaVentas.h"
 #include "support/PantallaVentas.h"
 #include "support/Pantallazo.h"
@@ -16,7 +20,9 @@
 #include "terminal/ParametrosKuz.h"
 #include "terminal/TerminalParams.h"
 
+#include <QScopeGuard>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -227,6 +233,60 @@ TEST_P(DivisionCuentaVentas, Screenshot)
     EXPECT_TRUE(guardada);
     EXPECT_EQ(parteMostrada, QStringLiteral("10,00"));
     EXPECT_EQ(mesaDoce().size(), 3);
+}
+
+// The print key, before any split: the parts' tickets through the layouts that the switches and
+// the printer's page length choose, as often as the count asks and each with the part shown; a
+// count outside 1 to 255, or none, prints nothing. Nothing is written either way.
+TEST_P(DivisionCuentaVentas, PrintKeyPrintsEachPartAsTheCountAsks)
+{
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    test::cuentasEnCarpeta(carpeta.path());
+    const TerminalParams guardados = Param;
+    const auto vuelve = qScopeGuard([&guardados] {
+        Param = guardados;
+        RawPrinter::shared().configure({});
+        printing::ReiniciaPerfilImpresora();
+    });
+    test::sinInterruptoresDivision();
+    sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = 0 WHERE IdDepartamento = 1;"));
+    const struct
+    {
+        const char *partes;
+        const char *soloPago; // lImprimeSolopago
+        int lineas; // the printer's page length: 0 a roll
+        QStringList llamadas;
+    } casos[] = {
+        { "3", "0", 0, QStringList(3, QStringLiteral("ImprimeDivision|1|0|12|2|1|10,00")) },
+        // The part shown divides by 2.5; the tickets count the whole parts.
+        { "2,5", "0", 0, QStringList(2, QStringLiteral("ImprimeDivision|1|0|12|2|1|12,00")) },
+        { "4", "1", 60, QStringList(4, QStringLiteral("ImprimeTicketSoloPago|1|0|12|2|0")) },
+        { "0", "0", 0, {} },
+        { "256", "0", 0, {} },
+        { "", "0", 0, {} },
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.partes);
+        Param.lImprimeSolopago = QString::fromLatin1(c.soloPago);
+        sql(QStringLiteral("UPDATE Impresoras SET Lineas = %1 WHERE IdCodigoImpresora = 1")
+                .arg(c.lineas));
+        test::GrabadoraDivisionInstalada grabadora;
+        enDivision = [&c](sales::frmDiv &f) {
+            f.bCuenta->press();
+            f.cCódigo->setText(QString::fromLatin1(c.partes));
+            f.bImprimir->press();
+            f.bCancelar->press();
+        };
+        const QStringList antes = mesaDoce();
+        divide();
+        EXPECT_EQ(grabadora.llamadas, c.llamadas);
+        EXPECT_TRUE(pasos.isEmpty()) << t(pasos);
+        EXPECT_EQ(mesaDoce(), antes);
+        EXPECT_TRUE(filasDe(QStringLiteral("SELECT ID FROM Escote")).isEmpty());
+        EXPECT_TRUE(
+            test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets"))).isEmpty());
+    }
 }
 
 // "Apunte": the grid's current line (the table's last) shared in three; nothing is charged.

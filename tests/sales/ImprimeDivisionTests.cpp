@@ -7,6 +7,7 @@
 #include "platform/forms/Modal.h"
 #include "printing/PerfilImpresora.h"
 #include "support/Dialogos.h"
+#include "support/GrabadoraDivision.h"
 #include "support/Impresion.h"
 #include "support/SitioDemoImpresion.h"
 #include "terminal/Globals.h"
@@ -23,65 +24,9 @@ using namespace kuz;
 using kuz::platform::Importe;
 using M = kuz::sales::MaquetaCuenta;
 
-// Every call as "layout|department|tax flag|table|waiter|flag[|part amount]".
-class Grabadora final : public sales::MaquetasDivision
-{
-public:
-    QStringList llamadas;
-    std::set<M> ausentes;
+using Grabadora = test::GrabadoraDivision;
 
-    bool disponible(M m) const override { return !ausentes.contains(m); }
-    void frmClub(const sales::ContextoDivision &) override
-    {
-        llamadas << QStringLiteral("frmClub");
-    }
-    void ImprimePreticketAntiguo(const sales::ArgumentosDivision &a) override
-    {
-        graba("ImprimePreticketAntiguo", a);
-    }
-    void ImprimePreTicket(const sales::ArgumentosDivision &a) override
-    {
-        graba("ImprimePreTicket", a);
-    }
-    void ImprimeTicketSoloPago(const sales::ArgumentosDivision &a) override
-    {
-        graba("ImprimeTicketSoloPago", a);
-    }
-    void ImprimeDivision(const sales::ArgumentosDivision &a, Importe parte) override
-    {
-        graba("ImprimeDivision", a, parte.toString(2));
-    }
-    void ImprimeDivisionLaser(const sales::ArgumentosDivision &a, Importe parte) override
-    {
-        graba("ImprimeDivisionLaser", a, parte.toString(2));
-    }
-    void ImprimePreticketEstandar(const sales::ArgumentosDivision &a, bool flag2) override
-    {
-        graba("ImprimePreticketEstandar", a, flag2 ? QStringLiteral("1") : QStringLiteral("0"));
-    }
-
-private:
-    void graba(const char *maqueta, const sales::ArgumentosDivision &a, const QString &mas = {})
-    {
-        QString l = QStringLiteral("%1|%2|%3|%4|%5|%6")
-                        .arg(QLatin1String(maqueta))
-                        .arg(a.dpto)
-                        .arg(a.lNif ? 1 : 0)
-                        .arg(a.mesa)
-                        .arg(a.camarero)
-                        .arg(a.flag ? 1 : 0);
-        if (!mas.isEmpty())
-            l += u'|' + mas;
-        llamadas << l;
-    }
-};
-
-// The switches the split print reads, all off.
-void sinInterruptores()
-{
-    Param.lQuensa = Param.lTicketComp = Param.lImprimeSolopago = QStringLiteral("0");
-    Param.lTavon = Param.lNif = Param.lImpDptoAll = Param.lImpresoraPred = QStringLiteral("0");
-}
+using test::sinInterruptoresDivision;
 
 sales::ContextoDivision contexto(const QString &partes)
 {
@@ -143,7 +88,7 @@ TEST(EligeMaquetaDivision, TheFirstRuleThatHoldsChoosesTheLayoutAndItsCount)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         const TerminalParams guardados = Param;
-        sinInterruptores();
+        sinInterruptoresDivision();
         c.ajusta();
         const auto e = sales::EligeMaquetaDivision(
             QString::fromLatin1(c.partes), QString::fromLatin1(c.laser), c.perfil, c.lineas);
@@ -160,7 +105,7 @@ protected:
     void SetUp() override
     {
         guardados = Param;
-        sinInterruptores();
+        sinInterruptoresDivision();
         Param.lLaser = QStringLiteral("0");
         printing::ReiniciaPerfilImpresora();
     }
@@ -213,7 +158,7 @@ TEST_F(ImprimeDivisionCargadaTest, EachLayoutRunsAsOftenAsItsRuleSaysWithThePart
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        sinInterruptores();
+        sinInterruptoresDivision();
         Param.lLaser = QStringLiteral("0");
         c.ajusta();
         printing::Perfil.nImpLineas = qint16(c.lineas);
@@ -277,7 +222,7 @@ protected:
     {
         SitioDemoImpresion::SetUp();
         guardados = Param;
-        sinInterruptores();
+        sinInterruptoresDivision();
     }
     void TearDown() override
     {
