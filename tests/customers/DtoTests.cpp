@@ -8,6 +8,8 @@
 #include "dialogs/DialogosNombre.h"
 #include "platform/forms/Modal.h"
 #include "printing/CabeceraTicket.h"
+#include "printing/TrabajoTexto.h"
+#include "printing/ticket/PiezasTicket.h"
 #include "support/Dialogos.h"
 #include "support/Pantallazo.h"
 #include "support/Textos.h"
@@ -234,3 +236,24 @@ TEST_P(VentanaTarjeta, FromTheTableDialogTheChargeTakesTheDiscount)
 }
 
 KUZ_INSTANTIATE_DB_TEST(VentanaTarjeta);
+
+// The customer of a card read goes on the paid ticket's header when the ticket asks for it
+// without a customer id: the texts the card's customer row gave.
+TEST_P(VentanaTarjeta, TheCardsCustomerIsPrintedOnTheTicket)
+{
+    ajustes(QStringLiteral("%|?|6"));
+    cobra([&](frmDto &d) {
+        teclea(d, QStringLiteral("%123456?"));
+        d.bAceptar->press();
+    });
+    ASSERT_TRUE(marcado);
+    Param.lLaser = QStringLiteral("0");
+    printing::TrabajoTexto j;
+    const Status st = printing::ticket::EscribeAperturaTicket(j, 1, false, true, 0);
+    ASSERT_TRUE(st.ok()) << t(st.error());
+    const QString impreso = QString::fromLatin1(j.bytes());
+    EXPECT_TRUE(impreso.contains(QStringLiteral("Emp/Nom.: Ana Torres"))) << t(impreso);
+    EXPECT_TRUE(impreso.contains(QStringLiteral("CPostal: 64100    C.I.F.:X7654321J")))
+        << t(impreso);
+    EXPECT_TRUE(impreso.contains(QStringLiteral("Pais: FRANCIA"))) << t(impreso);
+}
