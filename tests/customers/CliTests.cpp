@@ -321,14 +321,6 @@ TEST_P(VentanaClientes, Screenshot)
         EXPECT_TRUE(test::guardaEnPantalla(cli, QStringLiteral("frmCli")));
         cli.bModificar->press();
         EXPECT_TRUE(test::guardaEnPantalla(cli, QStringLiteral("frmCli_edicion")));
-        // A search matches anywhere in the name, whatever the case.
-        cli.cBuscaCli->setText(QStringLiteral("TORR"));
-        EXPECT_EQ(cli.Data1->rowCount(), 1);
-        EXPECT_EQ(t(cli.Text1(0)->text()), "Ana Torres");
-        cli.cBuscaCli->setText(QStringLiteral("%"));
-        EXPECT_EQ(cli.Data1->rowCount(), 0);
-        cli.cBuscaCli->clear();
-        EXPECT_EQ(cli.Data1->rowCount(), 2);
     });
     frmCli d;
     d.frm = &opener;
@@ -416,3 +408,102 @@ TEST_P(ClientesDemo, TheMainMenuOpensTheCustomersOfTheDemo)
 }
 
 KUZ_INSTANTIATE_DB_TEST(ClientesDemo);
+
+// A touch on a field or on the search box opens the keyboard over it. A search matches
+// anywhere in the name, whatever the case, its own wildcards as plain text; an empty one lists
+// every customer that has a name.
+TEST_P(VentanaClientes, TouchEditingAndTheSearch)
+{
+    sql(QStringLiteral("INSERT INTO Clientes (Idcliente, Nombre) VALUES (3, NULL), "
+                       "(4, 'Bar 100% Vasco');"));
+    test::VentanaLlamadora opener(QStringLiteral("MenuPrin"));
+    tecleos = { "Eventos Sur", "TORR", "0%", "" };
+    QStringList vistos;
+    guion(QStringLiteral("frmCli"), [&](QDialog &d) {
+        auto &cli = static_cast<frmCli &>(d);
+        EXPECT_EQ(cli.Data1->rowCount(), 4);
+        QTest::mouseClick(cli.Text1(0), Qt::LeftButton);
+        EXPECT_EQ(t(cli.Text1(0)->text()), "Eventos Sur");
+        cli.VerDatos->press();
+        EXPECT_TRUE(cli.fBusca->isVisible());
+        for (int i = 0; i < 3; ++i) {
+            QTest::mouseClick(cli.cBuscaCli, Qt::LeftButton);
+            QStringList nombres;
+            for (int f = 0; f < cli.Data1->rowCount(); ++f)
+                nombres << cli.Data1->value(f, QStringLiteral("Nombre")).toString();
+            vistos << nombres.join(u',');
+        }
+        cli.bBuscar->press();
+        EXPECT_FALSE(cli.fBusca->isVisible());
+    });
+    frmCli d;
+    d.frm = &opener;
+    Modal::run(d);
+    EXPECT_EQ(t(vistos.join(u'/')),
+        "Ana Torres/Bar 100% Vasco/Eventos del Norte,Ana Torres,Bar 100% Vasco");
+    EXPECT_EQ(t(dialogos), "frmTeclado|frmTeclado|frmTeclado|frmTeclado");
+}
+
+// Without countries the list says so and the code is "ES"; the customer stores the list's text.
+TEST_P(VentanaClientes, WithoutCountriesTheListSaysSo)
+{
+    sql(QStringLiteral("DELETE FROM PAISES; DELETE FROM TarjetasFidelizacion; "
+                       "DELETE FROM Clientes;"));
+    test::VentanaLlamadora opener(QStringLiteral("frmFacts"));
+    QString lista, codigo;
+    guion(QStringLiteral("frmCli"), [&](QDialog &d) {
+        auto &cli = static_cast<frmCli &>(d);
+        lista = cli.cmbPaises->currentText();
+        codigo = cli.Text1(5)->text();
+        cli.bAlta->press();
+        cli.Text1(0)->setText(QStringLiteral("Sin Pais SL"));
+        emit cli.cmbPaises->textActivated(cli.cmbPaises->currentText());
+        cli.bAceptar2->press();
+    });
+    frmCli d;
+    d.frm = &opener;
+    Modal::run(d);
+    EXPECT_EQ(t(lista), "< Sin Asignar >");
+    EXPECT_EQ(t(codigo), "ES");
+    const QStringList filas = clientes();
+    ASSERT_EQ(filas.size(), 1);
+    const QString id = filas[0].section(u'|', 0, 0);
+    EXPECT_EQ(t(filas[0]), t(id + "|Sin Pais SL|||||< Sin Asignar >"));
+    EXPECT_EQ(t(datosCliente()), t(id + "|Sin Pais SL|||||ES"));
+}
+
+// A card write that fails takes the customer written before it back: nothing is stored, the
+// failure is shown and the edit stays open with what was typed.
+TEST_P(VentanaClientes, AFailedCardWriteRollsTheCustomerBack)
+{
+    sql(QStringLiteral("ALTER TABLE TarjetasFidelizacion RENAME TO TarjetasRetiradas;"));
+    test::VentanaLlamadora opener(QStringLiteral("MenuPrin"));
+    bool edicion = false, abierto = false;
+    QString nombre;
+    guion(QStringLiteral("frmCli"), [&](QDialog &d) {
+        auto &cli = static_cast<frmCli &>(d);
+        // The current customer's card cannot be read either: told, and the box keeps its "0".
+        cli.bAlta->press();
+        rellena(cli, "Nueva SA", "G76543214");
+        pais(cli, "FRANCIA");
+        cli.nTarjeta->setText(QStringLiteral("555"));
+        cli.bAceptar2->press();
+        edicion = cli.modoEdicion();
+        abierto = cli.isVisible();
+        nombre = cli.Text1(0)->text();
+    });
+    frmCli d;
+    d.frm = &opener;
+    Modal::run(d);
+    EXPECT_EQ(t(clientes()), t(kClientes));
+    EXPECT_TRUE(edicion);
+    EXPECT_TRUE(abierto);
+    EXPECT_EQ(t(nombre), "Nueva SA");
+    ASSERT_EQ(dialogos.size(), 2) << t(dialogos);
+    EXPECT_TRUE(dialogos[0].startsWith(
+        QStringLiteral("Introducción Datos Cliente: No se pudo leer la tarjeta del cliente: ")))
+        << t(dialogos[0]);
+    EXPECT_TRUE(dialogos[1].startsWith(QStringLiteral("Error: "))) << t(dialogos[1]);
+    EXPECT_TRUE(dialogos[1].contains(QStringLiteral("tarjetasfidelizacion"), Qt::CaseInsensitive))
+        << t(dialogos[1]);
+}
