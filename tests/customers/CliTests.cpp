@@ -331,19 +331,25 @@ TEST_P(VentanaClientes, Screenshot)
 // Two terminals storing new customers at once each get an id of their own.
 TEST_P(VentanaClientes, ConcurrentNewCustomersGetTheirOwnIds)
 {
-    auto otra = secondConnection();
-    ASSERT_TRUE(otra);
     Transaction tx(db());
     ASSERT_TRUE(tx.active()) << t(tx.error());
     auto primero = db().insertReturning(
         QStringLiteral("INSERT INTO Clientes (Nombre) VALUES ('Primero') RETURNING Idcliente"));
     ASSERT_TRUE(primero.ok()) << t(primero.error());
+    const FichaCliente ficha { "Segundo", "", "", "", "", "ESPANA" };
     Result<int> segundo = 0;
-    std::thread otro = otroTerminal([&](Db &c) {
-        segundo = GrabaCliente(c, 0, { "Segundo", "", "", "", "", "ESPANA" }, 0);
-    });
-    ASSERT_TRUE(tx.commit().ok());
-    otro.join();
+    if (isPostgres()) {
+        // The identity hands out numbers without waiting for the open insert.
+        auto otra = secondConnection();
+        ASSERT_TRUE(otra);
+        segundo = GrabaCliente(*otra, 0, ficha, 0);
+        ASSERT_TRUE(tx.commit().ok());
+    } else {
+        // The other terminal's writer waits for this one's commit.
+        std::thread otro = otroTerminal([&](Db &c) { segundo = GrabaCliente(c, 0, ficha, 0); });
+        ASSERT_TRUE(tx.commit().ok());
+        otro.join();
+    }
     ASSERT_TRUE(segundo.ok()) << t(segundo.error());
     EXPECT_NE(primero->toInt(), *segundo);
     EXPECT_EQ(t(filas({ "SELECT Nombre FROM Clientes WHERE Idcliente > 2 ORDER BY Nombre" })),
