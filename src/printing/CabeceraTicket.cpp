@@ -475,6 +475,7 @@ void ReiniciaCabeceraTicket()
 {
     for (QString &l : cDetalleCabecera)
         l.clear();
+    clienteTicket = {};
 }
 
 } // namespace kuz::printing

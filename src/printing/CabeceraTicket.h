@@ -26,6 +26,11 @@ struct DatosCliente
     int idCliente = 0;
 };
 
+// The customer of the ticket or invoice being issued, as the customer and loyalty-card dialogs
+// last left it; its id is nIdClienteTicket. The texts keep their values until a dialog replaces
+// them.
+inline DatosCliente clienteTicket;
+
 // The detail lines of the last department loaded, already evaluated (they may carry printer
 // codes); kept between calls.
 inline std::array<QString, 6> cDetalleCabecera;
@@ -68,7 +73,7 @@ class DispositivoPagina;
 // cleared only with lLaser on. A database failure comes back as a failure.
 platform::Status DibujaCabeceraLaser(DispositivoPagina &dispositivo, PeticionCabecera &peticion);
 
-// Start-up state: the detail lines empty.
+// Start-up state: the detail lines and the ticket's customer empty.
 void ReiniciaCabeceraTicket();
 inline const Reinicio reinicioCabeceraTicket { QStringLiteral("printing/CabeceraTicket"),
     &ReiniciaCabeceraTicket };

@@ -152,6 +152,7 @@ void argumentos(printing::bill::Preticket &p, const ContextoCuenta &c, const Ele
     p.lRollo = e.cabecera;
     p.llamador = printing::bill::Llamador::Ventas;
     p.venta = c.venta;
+    p.datosCliente = printing::clienteTicket;
     p.venta.codDpto = c.dpto;
     p.refrescaMesas = c.refrescaMesas;
 }

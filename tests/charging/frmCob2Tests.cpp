@@ -601,6 +601,8 @@ TEST_P(VentanaCobro, CardModeNeedsTheAdministrator)
 // dialog by name, which says it is not available until it is installed.
 TEST_P(VentanaCobro, VoucherAndDiscountMethods)
 {
+    // The start-up installs the real card dialog: taken away, as on a terminal without it.
+    frmCob2::registraDialogo(QStringLiteral("frmDto"), {});
     linea(1, 1, "20,00");
     sql(QStringLiteral(
         "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, Descripcion, Tipo, "

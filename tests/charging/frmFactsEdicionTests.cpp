@@ -531,6 +531,8 @@ protected:
 TEST_P(EdicionFactsTest, CustomerBoxOpensTheCustomerDialog)
 {
     emitido(2, { 3 });
+    // The start-up installs the real customer dialog: taken away, as on a terminal without it.
+    app::RegistraDialogo(QStringLiteral("frmCli"), {});
     abre(2, [&](frmFacts &v) { pulsa(v.txtCliente); });
     EXPECT_TRUE(t(dialogos).find("no disponible") != std::string::npos) << t(dialogos);
     app::RegistraDialogo(

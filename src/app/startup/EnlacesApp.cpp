@@ -5,6 +5,8 @@
 #include "closing/frmX.h"
 #include "customers/frmClub.h"
 #include "customers/frmDescuentos.h"
+#include "customers/DialogosClientes.h"
+#include "customers/frmCli.h"
 #include "data/lookups/Departamentos.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/DialogosNombre.h"
@@ -52,6 +54,12 @@ void instalaEnlacesTerminal()
     // the frame's table.
     customers::registraDescuentos();
     handheld::EstableceClubRemoto(&customers::frmClub::muestraMesa);
+    // The customer and loyalty-card dialogs; a card read asks the sales screen for the
+    // customer on its next ticket.
+    customers::registraDialogosClientes([] {
+        if (platform::Forms::loaded<sales::fKUZ>())
+            platform::Forms::get<sales::fKUZ>()->cDatosCliente = true;
+    });
     // The reason of a cancellation, asked by the closed-documents window.
     app::RegistraDialogo(
         QStringLiteral("frmMotivo"), [] { return std::make_unique<sales::frmMotivo>(); });
@@ -86,6 +94,8 @@ void registraVentanasMenu()
     app::registraVentanaArea(QStringLiteral("frmVerifactu"), [](const app::AperturaArea &a) {
         maintenance::frmVerifactu::muestraModal(qobject_cast<platform::Form *>(a.frm));
     });
+    app::registraVentanaArea(QStringLiteral("frmCli"),
+        [](const app::AperturaArea &a) { customers::abreClientes(a.frm); });
     // The closing dialog: the menu item says whether it is an X or a Z.
     app::registraVentanaArea(QStringLiteral("frmX"),
         [](const app::AperturaArea &a) { closing::abreCierre(a.lZ.value_or(false)); });

@@ -36,6 +36,8 @@ platform::Status EscribeAperturaTicket(
     cabecera.lImprimeNif = true;
     cabecera.lRollo = Perfil.nImpLineas == 0;
     cabecera.lDatosCliente = datosCliente;
+    // Without an id the customer is the one the customer dialogs left for the ticket.
+    cabecera.cliente = clienteTicket;
     cabecera.cliente.idCliente = idCliente;
     return EscribeCabecera(j, cabecera);
 }

@@ -28,7 +28,7 @@ bool UnidadesEnteras(double unidades);
 
 // The opening of a text ticket: the profile's initialisation, the logo when `conLogo` and
 // lImprimeLogo ask for it, and the header block of `departamento` with its tax-number lines, the
-// customer `idCliente` (0 none) and the blank customer form when `datosCliente`.
+// customer `idCliente` (0: the customer typed for the ticket, clienteTicket) when `datosCliente`.
 platform::Status EscribeAperturaTicket(
     TrabajoTexto &j, int departamento, bool conLogo, bool datosCliente = false, int idCliente = 0);
 
