@@ -365,11 +365,6 @@ class ClientesDemo : public test::DbTest
 TEST_P(ClientesDemo, TheMainMenuOpensTheCustomersOfTheDemo)
 {
     loadDemo();
-    // The demo's customers come with their ids after the identity was set past the schema's
-    // rows: a site's identity stands past its customers.
-    if (isPostgres())
-        sql(QStringLiteral("SELECT setval(pg_get_serial_sequence('clientes', 'idcliente'), "
-                           "(SELECT MAX(Idcliente) + 1 FROM Clientes), false);"));
     Param.lBrakumel = QStringLiteral("0");
     QStringList dialogos, nombres;
     int pasada = 0;

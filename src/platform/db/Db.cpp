@@ -1,5 +1,6 @@
 #include "platform/db/Db.h"
 
+#include "platform/db/Schema.h"
 #include "platform/db/SqlScript.h"
 
 #include <QAtomicInt>
@@ -1019,6 +1020,9 @@ Status Db::applySchema(const QString &folder)
     if (files.isEmpty())
         return Status::failure(QStringLiteral("No hay ficheros SQL en ") + folder);
     for (const QString &name : files) {
+        // As the schema's: a file written for one engine is left out on the other.
+        if (const auto own = engineOfFile(name); own && *own != engine())
+            continue;
         QFile f(dir.filePath(name));
         if (!f.open(QIODevice::ReadOnly))
             return Status::failure(QStringLiteral("No se puede leer ") + f.fileName());

@@ -153,7 +153,7 @@ public:
     // Runs every statement of a script (split at ";" outside literals and comments); DDL is
     // mapped to the engine first (IDENTITY, BLOB).
     Status runScript(const QString &script);
-    Status applySchema(const QString &folder); // every *.sql file of a folder, in name order
+    Status applySchema(const QString &folder); // every *.sql file of a folder for this engine, in name order
     static QString mapDdl(const QString &ddl, Engine engine);
     Result<bool> tableExists(const QString &table);
 

@@ -10,10 +10,7 @@
 
 namespace kuz::platform {
 
-namespace {
-
-// The engine a file is written for; nullopt for a portable file.
-std::optional<Engine> engineOf(const QString &name)
+std::optional<Engine> engineOfFile(const QString &name)
 {
     static const QRegularExpression re(
         QStringLiteral("\\.(sqlite|postgresql)\\.sql$"), QRegularExpression::CaseInsensitiveOption);
@@ -24,8 +21,6 @@ std::optional<Engine> engineOf(const QString &name)
         ? Engine::SQLite
         : Engine::PostgreSQL;
 }
-
-} // namespace
 
 Schema::Schema(QString folder, Baseline baseline)
     : m_folder(std::move(folder))
@@ -55,7 +50,7 @@ Result<std::vector<SchemaFile>> Schema::files(Engine engine) const
         return R::failure(QStringLiteral("No hay ficheros de esquema en ") + m_folder);
     std::vector<SchemaFile> out;
     for (const QString &name : names) {
-        const auto own = engineOf(name);
+        const auto own = engineOfFile(name);
         if (own && *own != engine)
             continue;
         QFile f(dir.filePath(name));

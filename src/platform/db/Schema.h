@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace kuz::platform {
@@ -35,6 +36,10 @@ struct SchemaState
     QStringList unknown; // recorded, not among the program's files
     QStringList altered; // recorded with another checksum
 };
+
+// The engine a file named NNN_x.sqlite.sql or NNN_x.postgresql.sql is written for; nullopt for a
+// portable file.
+std::optional<Engine> engineOfFile(const QString &name);
 
 // The schema files of a folder, applied once each and recorded with their checksum in the
 // table VersionesEsquema (made by this code, not by a file). A file named NNN_x.sqlite.sql or
