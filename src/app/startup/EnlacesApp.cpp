@@ -3,6 +3,7 @@
 #include "app/main/MenuAreas.h"
 #include "charging/frmConsulta.h"
 #include "closing/frmX.h"
+#include "customers/frmAbonados.h"
 #include "data/lookups/Departamentos.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/DialogosNombre.h"
@@ -45,6 +46,7 @@ void instalaEnlacesTerminal()
     };
     registraVentanasMenu();
     charging::registraConsulta();
+    customers::registraAbonados();
     // The reason of a cancellation, asked by the closed-documents window.
     app::RegistraDialogo(
         QStringLiteral("frmMotivo"), [] { return std::make_unique<sales::frmMotivo>(); });
@@ -82,6 +84,9 @@ void registraVentanasMenu()
     // The closing dialog: the menu item says whether it is an X or a Z.
     app::registraVentanaArea(QStringLiteral("frmX"),
         [](const app::AperturaArea &a) { closing::abreCierre(a.lZ.value_or(false)); });
+    // The subscribers, chosen by "Clientes" under lBrakumel.
+    app::registraVentanaArea(QStringLiteral("frmAbonados"),
+        [](const app::AperturaArea &a) { customers::AbreAbonados(a.frm); });
     // The sales screen is not modal: its exit key shows the main window again.
     app::registraVentanaArea(QStringLiteral("fKUZ"), [](const app::AperturaArea &) {
         auto *ventas = platform::Forms::get<sales::fKUZ>();
