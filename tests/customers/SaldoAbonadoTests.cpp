@@ -168,7 +168,6 @@ TEST_P(SaldoAbonado, TheCreditsAreSpentWhenTheTicketClosesAndNotWhenTheChargeIsG
     ASSERT_TRUE(carpeta.isValid());
     test::cuentasEnCarpeta(carpeta.path());
     test::parametrosPantallaVentas();
-    registraAbonados();
     auto *v = platform::Forms::get<sales::fKUZ>();
     auto cobra = [&] {
         v->lPosicionandoMesa = true;
@@ -222,7 +221,6 @@ TEST_P(SaldoAbonado, TheCreditsAreSpentWhenTheTicketClosesAndNotWhenTheChargeIsG
         db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '12'"))->toInt(),
         0);
     platform::Forms::unload<sales::fKUZ>();
-    frmCob2::registraDialogo(QStringLiteral("frmAbonados"), {});
 }
 
 // Two terminals charged two tables with the same balance: the first close marks the credits,
