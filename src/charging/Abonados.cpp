@@ -1,15 +1,22 @@
 #include "charging/Abonados.h"
 
+#include "common/Avisos.h"
+#include "common/Numeros.h"
 #include "data/lookups/Catalogo.h"
 #include "data/lookups/Productos.h"
 #include "data/tira/LineaTira.h"
 #include "platform/core/Clock.h"
+#include "platform/forms/Modal.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDate>
 #include <QHash>
+#include <QMessageBox>
 #include <QSqlRecord>
+
+#include <algorithm>
+#include <optional>
 
 namespace kuz::charging {
 
@@ -301,6 +308,121 @@ data::Gancho GanchoAbonado(
                 { r->toVariant(), dtoPromo.toVariant(), c.ctx.departamento, c.ctx.mesa });
             if (!w.ok())
                 return data::falloGancho(w);
+        }
+        return siguiente ? siguiente(c) : data::RespuestaGancho::sigue();
+    };
+}
+
+const QString kSaldoSinPagoPrevio = QStringLiteral(
+    "Para aplicar el saldo del abonado, introduzca antes el pago en la primera fila");
+const QString kSaldoSinFilaLibre
+    = QStringLiteral("No queda ninguna fila de pago libre para aplicar el saldo del abonado");
+const QString kSaldoYaUtilizado
+    = QStringLiteral("El saldo del abonado ya se ha utilizado en otro terminal");
+
+namespace {
+
+const QString kPromociones = QStringLiteral("Promociones");
+
+} // namespace
+
+Result<std::vector<CargoAbonado>> CargosAbonadoSinUsar(Db &db, int idAbonado)
+{
+    using R = Result<std::vector<CargoAbonado>>;
+    std::vector<CargoAbonado> cargos;
+    std::optional<R> malo;
+    const Status st = db.visit(
+        QStringLiteral("SELECT ID, IMPORTE_OPERACION FROM DetalleCargosAbonados WHERE "
+                       "FK_IDABONADO = ? AND UTILIZADA = 0 AND FECHA_CADUCIDAD >= ? ORDER BY ID"),
+        { idAbonado, Clock::today() }, [&](const platform::RowView &r) {
+            auto importe = Importe::fromVariant(r.value(1), Importe());
+            if (!importe.ok()) {
+                malo = R::failureOf(importe);
+                return false;
+            }
+            cargos.push_back({ r.value(0).toLongLong(), *importe });
+            return true;
+        });
+    if (!st.ok())
+        return R::failureOf(st);
+    if (malo)
+        return *malo;
+    return cargos;
+}
+
+Status AplicaSaldoAbonado(data::DesgloseCobro &d, int idAbonado)
+{
+    lDtoAbonadoAplicado = false;
+    if (idAbonado == 0)
+        return {};
+    if (Param.lTarjetaAbonadoxMenu != 0 || Param.lTarjetaAbonadoxPrecio == 0)
+        return {};
+    auto cargos = CargosAbonadoSinUsar(ConexionBD(), idAbonado);
+    if (!cargos.ok())
+        return Status::failureOf(cargos);
+    // What this charge already took stays out: choosing the subscriber again offers the rest.
+    std::vector<qint64> nuevos;
+    Importe saldo;
+    for (const CargoAbonado &c : *cargos) {
+        if (std::find(d.cargosAbonado.begin(), d.cargosAbonado.end(), c.id)
+            != d.cargosAbonado.end())
+            continue;
+        nuevos.push_back(c.id);
+        saldo += c.importe;
+    }
+    if (saldo.isZero())
+        return {};
+    int fila = -1;
+    for (int i = 0; i < data::kFilasCobro && fila < 0; ++i)
+        if (d.filas[size_t(i)].valor().isZero())
+            fila = i;
+    // The negative row is booked on the method of the row above it: row 0 has none above, and
+    // there is no sixth row.
+    if (fila <= 0) {
+        app::MuestraAviso(fila == 0 ? kSaldoSinPagoPrevio : kSaldoSinFilaLibre, kPromociones,
+            QStringLiteral("Falso"));
+        return {};
+    }
+    const QString pregunta = QStringLiteral("Tiene acumulado: ") + app::ImporteLlano(saldo)
+        + QStringLiteral(" €. ¿Deseas aplicar la promoción?");
+    if (platform::Modal::msgBox(
+            pregunta, kPromociones, QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return {};
+    data::FilaCobro &f = d.filas[size_t(fila)];
+    const data::FilaCobro &encima = d.filas[size_t(fila - 1)];
+    f = data::FilaCobro();
+    f.abierta = true;
+    f.importe = -saldo;
+    f.codigo = encima.codigo;
+    f.descripcion = encima.descripcion;
+    d.dtoPromo = -saldo;
+    d.total -= saldo;
+    d.saldoAbonado += saldo;
+    d.cargosAbonado.insert(d.cargosAbonado.end(), nuevos.begin(), nuevos.end());
+    return {};
+}
+
+data::Gancho MarcaCargosAbonadoUsados(data::Gancho siguiente)
+{
+    return [siguiente](data::CierreEnCurso &c) -> data::RespuestaGancho {
+        const std::vector<qint64> &ids = c.desglose.cargosAbonado;
+        if (!ids.empty()) {
+            // Only rows still unspent count: a credit another terminal spent first leaves the
+            // count short, and this close must not take the same balance again.
+            auto r = c.db.exec(
+                QStringLiteral("UPDATE DetalleCargosAbonados SET UTILIZADA = 1, FECHA_UTILIZADA "
+                               "= ? WHERE ID IN (")
+                    + c.db.keysSelect() + QStringLiteral(") AND UTILIZADA = 0"),
+                { Clock::today(), c.db.keysValue(ids) });
+            if (!r.ok())
+                return data::falloGancho(r);
+            if (size_t(*r) < ids.size()) {
+                data::RespuestaGancho g;
+                g.tipo = data::RespuestaGancho::Rehusado;
+                g.aviso = { kSaldoYaUtilizado, kPromociones };
+                return g;
+            }
         }
         return siguiente ? siguiente(c) : data::RespuestaGancho::sigue();
     };

@@ -77,4 +77,30 @@ Result<bool> InsertaArticuloPromo(Db &db, Importe importe, int idAbonado,
 data::Gancho GanchoAbonado(
     int idAbonado, Importe dtoPromo, std::function<void()> avisoMenuGratis, data::Gancho siguiente);
 
+// One unspent credit of a subscriber.
+struct CargoAbonado
+{
+    qint64 id = 0;
+    Importe importe;
+};
+// The credits that make up the balance (data::SaldoAbonado's selection: unspent, expiring today
+// or later), oldest first.
+Result<std::vector<CargoAbonado>> CargosAbonadoSinUsar(Db &db, int idAbonado);
+
+// The balance promotion of the charge `d` for subscriber `idAbonado` (price scheme only): the
+// credits not yet taken by this charge are offered ("Promociones", Yes/No) and, on Yes, booked
+// as a negative row on the method of the row above it, in dtoPromo and off the total; their IDs
+// go into d.cargosAbonado for the close to mark. The row taken is the first one without an
+// amount among rows 1 to 4; with row 0 empty or no row free the promotion is refused with a
+// notice before anything changes. Clears lDtoAbonadoAplicado.
+Status AplicaSaldoAbonado(data::DesgloseCobro &d, int idAbonado);
+extern const QString kSaldoSinPagoPrevio; // row 0 holds no payment yet
+extern const QString kSaldoSinFilaLibre; // all five rows hold amounts
+
+// The close's step that marks the credits the charge's promotion took (CierreEnCurso's
+// desglose.cargosAbonado), in the close's transaction. When another terminal marked one of them
+// first, the close is refused with kSaldoYaUtilizado and rolls back. Then `siguiente`.
+data::Gancho MarcaCargosAbonadoUsados(data::Gancho siguiente);
+extern const QString kSaldoYaUtilizado;
+
 } // namespace kuz::charging

@@ -289,7 +289,7 @@ Status TotalesDesglose(
         t = sinDescuento && !ctx.servicioHestrava ? a : q(redondea(a * q(f.f)));
     if (!ctx.servicioHestrava)
         t = t + q(tips);
-    d.total = redondea(t);
+    d.total = redondea(t) - d.saldoAbonado;
     return {};
 }
 

@@ -21,9 +21,7 @@ void frmCob2::bAbonados_Click()
 {
     if (abreDialogo(QStringLiteral("frmAbonados"), TarjAbonado))
         desglose.tarjetaAbonado = TarjAbonado->text().trimmed();
-    // The balance the dialog redeemed lowers the total and fills a row.
-    desglose.dtoPromo = Importe::fromDouble(app::ConvierteNumero(cDtoPromo->caption()))
-                            .valueOr(desglose.dtoPromo);
+    // The balance the dialog redeemed is in the charge state: a row, the promotion, the total.
     muestra();
 }
 
@@ -43,6 +41,8 @@ void frmCob2::ponGanchosCobro(data::GanchosCierre &g)
 {
     m_menuGratis = false;
     ponGanchosCajon(g);
+    // The credits the promotion took are marked whatever the card box says now.
+    g.valoresTiquet = MarcaCargosAbonadoUsados(g.valoresTiquet);
     if (!activo(Param.lTarjetaAbonado))
         return;
     bool ok = false;

@@ -38,6 +38,12 @@ QString DptoVentas()
     return estadoVentas().departamento();
 }
 
+bool SegundaImpresoraVentas()
+{
+    const auto &e = estadoVentas().segundaImpresora;
+    return e && e();
+}
+
 QString MesaVentas()
 {
     return lee(estadoVentas().mesa);

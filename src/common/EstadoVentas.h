@@ -16,6 +16,8 @@ struct EstadoVentas
     std::function<QString()> departamento;
     std::function<QString()> mesa;
     std::function<QString()> camarero;
+    // Its second-printer toggle (SSImp2) is down.
+    std::function<bool()> segundaImpresora;
     // Switches its bar-code focus timer (Timer2) and its open-tables refresh (Timer1).
     std::function<void(bool activo)> temporizadorFoco;
     std::function<void(bool activo)> temporizadorMesas;
@@ -37,6 +39,8 @@ QString DptoVentas();
 QString MesaVentas();
 QString CamareroVentas();
 QString TurnoVentas();
+// The second-printer toggle; up while the screen is not open.
+bool SegundaImpresoraVentas();
 // Stops the screen's timers while a dialog is in front of it; nothing when it is not open.
 void PausaFocoVentas();
 void PausaMesasVentas();

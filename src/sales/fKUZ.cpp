@@ -485,6 +485,7 @@ void fKUZ::publicaEstado()
     e.departamento = [this] { return cCodDpto->caption(); };
     e.mesa = [this] { return cMesa->caption(); };
     e.camarero = [this] { return cCamarero->caption(); };
+    e.segundaImpresora = [this] { return SSImp2->value(); };
     enlacesTerminal().turnoVentas = [this] { return cTurno->caption(); };
     e.temporizadorFoco = [this](bool activo) { Timer2->setEnabled(activo); };
     e.temporizadorMesas = [this](bool activo) { Timer1->setEnabled(activo); };

@@ -500,8 +500,8 @@ TEST_P(TenderesCobro, ARoomCardFillsTheFirstRow)
     EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'\n'));
 }
 
-// With subscriber cards the card is typed on the keypad and the subscriber dialog is asked for
-// by name; the cheque frame's key hides it with the code kept for the close.
+// With subscriber cards the card is typed on the keypad and the subscriber dialog opens by name;
+// the cheque frame's key hides it with the code kept for the close.
 TEST_P(TenderesCobro, TheSubscriberCardAndTheChequeCode)
 {
     linea(1, 1, "10,00");
@@ -523,7 +523,7 @@ TEST_P(TenderesCobro, TheSubscriberCardAndTheChequeCode)
     };
     abre();
     EXPECT_EQ(t(teclados.join(u'|')), "Introduce Tarj. Abonado");
-    EXPECT_EQ(t(avisos.join(u'|')), "frmAbonados: Opción no disponible");
+    EXPECT_EQ(t(avisos.join(u'|')), "frmAbonados");
 }
 
 // The machine's panel stands over the payment keys; its cancel with no sale in hand hides it.

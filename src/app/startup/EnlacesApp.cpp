@@ -4,6 +4,7 @@
 #include "charging/frmConsulta.h"
 #include "closing/frmX.h"
 #include "customers/DialogosClientes.h"
+#include "customers/frmAbonados.h"
 #include "customers/frmCli.h"
 #include "customers/frmClub.h"
 #include "customers/frmDescuentos.h"
@@ -60,6 +61,7 @@ void instalaEnlacesTerminal()
         if (platform::Forms::loaded<sales::fKUZ>())
             platform::Forms::get<sales::fKUZ>()->cDatosCliente = true;
     });
+    customers::registraAbonados();
     // The reason of a cancellation, asked by the closed-documents window.
     app::RegistraDialogo(
         QStringLiteral("frmMotivo"), [] { return std::make_unique<sales::frmMotivo>(); });
@@ -99,6 +101,9 @@ void registraVentanasMenu()
     // The closing dialog: the menu item says whether it is an X or a Z.
     app::registraVentanaArea(QStringLiteral("frmX"),
         [](const app::AperturaArea &a) { closing::abreCierre(a.lZ.value_or(false)); });
+    // The subscribers, chosen by "Clientes" under lBrakumel.
+    app::registraVentanaArea(QStringLiteral("frmAbonados"),
+        [](const app::AperturaArea &a) { customers::AbreAbonados(a.frm); });
     // The sales screen is not modal: its exit key shows the main window again.
     app::registraVentanaArea(QStringLiteral("fKUZ"), [](const app::AperturaArea &) {
         auto *ventas = platform::Forms::get<sales::fKUZ>();

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 // The values of a charge in progress, held apart from any window so that a charge can run
 // without one. The charging window shows these values and its handlers only edit them and call
@@ -59,6 +60,12 @@ struct DesgloseCobro
 
     bool datosCliente = false; // Check1
     QString tarjetaAbonado; // TarjAbonado
+    // The subscriber credits (DetalleCargosAbonados.ID) the balance promotion took: the close
+    // marks them spent in its own transaction, so a charge given up spends nothing.
+    std::vector<qint64> cargosAbonado;
+    // Their sum, booked as a negative row: it stays off the total whenever the total is
+    // worked out again from the lines (the tender checks do).
+    Importe saldoAbonado;
     QString codigoCheque; // txtCodCheque
     int origen = 0; // cOrigen
     int segmento = 0; // cSegmento
