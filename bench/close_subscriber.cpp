@@ -38,8 +38,9 @@ bool llena(Db &db)
         .runScript(
             QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion, IVA, "
                            "IdCodIVA, Tiquet, Albaran) VALUES (1, 'Restaurante', 10, 1, 1, 1);"
+                           // No front office on this site: its cash is not posted.
                            "INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, "
-                           "Descripcion, Tipo) VALUES (1, 1, 'Efectivo', 0);"
+                           "Descripcion, Tipo, NoActuFront) VALUES (1, 1, 'Efectivo', 0, 1);"
                            "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo, "
                            "Por_Comida, Por_Bebida, Por_Otros, PrecioCoste, PrecioLibre) VALUES "
                            "(1, 1, 'Menú', 0, 0, 0, 0, 0, 0), (1, 2, 'Caña', 1, 0, 0, 0, 0, 0);"
