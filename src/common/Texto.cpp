@@ -69,4 +69,13 @@ QString DobleComilla(const QString &texto)
     return s.replace(QStringLiteral("'"), QStringLiteral("''"));
 }
 
+QString TextoLiteralLike(const QString &texto)
+{
+    QString s = texto;
+    s.replace(u'\\', QStringLiteral("\\\\"));
+    s.replace(u'%', QStringLiteral("\\%"));
+    s.replace(u'_', QStringLiteral("\\_"));
+    return s;
+}
+
 } // namespace kuz::app

@@ -47,4 +47,7 @@ QString DobleComilla(const QString &texto);
 // The text of a value as the terminal writes it: numbers with the decimal comma, Null as "".
 QString TextoDeValor(const QVariant &valor);
 
+// A typed text sought as itself by `LIKE .. ESCAPE '\'`: its "%", "_" and "\" match themselves.
+QString TextoLiteralLike(const QString &texto);
+
 } // namespace kuz::app

@@ -4,6 +4,7 @@
 
 #include "charging/frmCob2.h"
 #include "common/Numeros.h"
+#include "common/Texto.h"
 #include "data/lookups/Catalogo.h"
 #include "dialogs/frmTeclado.h"
 #include "platform/forms/Modal.h"
@@ -31,15 +32,6 @@ const QString kLista = QStringLiteral(
 const QString kOrden = QStringLiteral(" ORDER BY a.IdAbonado");
 // The filter columns of the three options, from this list only.
 const char *const kColumnasFiltro[] = { "a.Nombre", "a.DNI", "a.Telf" };
-
-// The typed text taken literally by LIKE .. ESCAPE '\'.
-QString escapaLike(QString texto)
-{
-    texto.replace(u'\\', QStringLiteral("\\\\"));
-    texto.replace(u'%', QStringLiteral("\\%"));
-    texto.replace(u'_', QStringLiteral("\\_"));
-    return texto;
-}
 
 QString textoDe(const QVariant &v)
 {
@@ -271,7 +263,7 @@ void frmAbonados::listaFiltro(int opcion, const QString &texto)
     const QString columna = QString::fromLatin1(kColumnasFiltro[qBound(0, opcion, 2)]);
     Data1->setSource(kLista + QStringLiteral("WHERE lower(") + columna
             + QStringLiteral(") LIKE '%' || lower(?) || '%' ESCAPE '\\'") + kOrden,
-        { escapaLike(texto) });
+        { app::TextoLiteralLike(texto) });
     if (const Status st = refresca(); !st.ok())
         muestraError(st.error());
 }

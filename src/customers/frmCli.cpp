@@ -2,6 +2,7 @@
 
 #include "charging/frmCob2.h"
 #include "common/Avisos.h"
+#include "common/Texto.h"
 #include "customers/DialogosClientes.h"
 #include "customers/GrabaCliente.h"
 #include "customers/Paises.h"
@@ -47,16 +48,6 @@ bool leeEntero(const QString &texto, int &valor)
     bool ok = false;
     valor = t.toInt(&ok);
     return ok;
-}
-
-// The text of the LIKE pattern: its own wildcards and escape character match themselves.
-QString escapaLike(const QString &texto)
-{
-    QString s = texto;
-    s.replace(u'\\', QStringLiteral("\\\\"));
-    s.replace(u'%', QStringLiteral("\\%"));
-    s.replace(u'_', QStringLiteral("\\_"));
-    return s;
 }
 
 } // namespace
@@ -237,7 +228,7 @@ void frmCli::cBuscaCli_Change()
     Data1->setSource(kClientes
             + QStringLiteral(" WHERE lower(Nombre) LIKE '%' || lower(?) || '%' ESCAPE '\\' "
                              "ORDER BY Idcliente"),
-        { escapaLike(cBuscaCli->text()) });
+        { app::TextoLiteralLike(cBuscaCli->text()) });
     refresca();
 }
 
