@@ -26,6 +26,19 @@ inline QString programaQueAnota(const QString &salida)
     return programa;
 }
 
+// A program that adds its arguments to `salida`, one a line, at every start: the files an
+// outside program of [Programas] was given, in order.
+inline QString programaQueAnotaArgumentos(const QString &salida)
+{
+    const QString programa = salida + QStringLiteral(".args.sh");
+    QFile f(programa);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '%1'\n").arg(salida).toUtf8());
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    return programa;
+}
+
 // What such a program wrote down, one entry a line; empty if it never ran (after waiting up to
 // `ms` for it).
 inline QStringList anotado(const QString &salida, int ms = 2000)

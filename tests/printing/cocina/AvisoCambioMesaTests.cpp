@@ -9,6 +9,7 @@
 #include "support/Dialogos.h"
 #include "support/EstadoVentasPrueba.h"
 #include "support/Impresion.h"
+#include "support/ProgramaAnota.h"
 #include "support/TestEnvironment.h"
 #include "terminal/TerminalParams.h"
 
@@ -184,14 +185,7 @@ TEST_P(AvisoCambioMesa, NothingIsWrittenUnlessBothSwitchesAllowIt)
 TEST_P(AvisoCambioMesa, TheTestSwitchOpensTheFileInTheEditor)
 {
     const QString salida = carpeta.filePath(QStringLiteral("editor.out"));
-    const QString editor = carpeta.filePath(QStringLiteral("editor"));
-    {
-        QFile f(editor);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '%1'\n").arg(salida).toUtf8());
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-    }
+    const QString editor = test::programaQueAnotaArgumentos(salida);
     test::writeIni(QStringLiteral("[Programas]\r\nEditor=%1\r\n").arg(editor).toUtf8());
     Param.lTest = QStringLiteral("1");
 
