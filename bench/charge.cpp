@@ -679,30 +679,26 @@ void unaTerminal(benchmark::State &state, Engine engine, Tipo tipo)
     }
     tiemposChequeo = nullptr;
     tiemposPreparacion = nullptr;
-    const auto medianaDe = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
     if (!preparaciones.empty())
-        state.counters["preparation_median_ms"] = medianaDe(preparaciones) * 1e3;
+        state.counters["preparation_median_ms"] = test::mediana(preparaciones) * 1e3;
     if (!envios.empty())
-        state.counters["send_median_ms"] = medianaDe(envios) * 1e3;
+        state.counters["send_median_ms"] = test::mediana(envios) * 1e3;
     if (!pares.empty() && pares.size() == tiempos.size()) {
-        const double suelo = medianaDe(pares);
+        const double suelo = test::mediana(pares);
         state.counters["paired_floor_staged_median_ms"] = suelo * 1e3;
-        state.counters["x_paired_floor_staged"] = medianaDe(tiempos) / suelo;
+        state.counters["x_paired_floor_staged"] = test::mediana(tiempos) / suelo;
     }
     if (!cierresPar.empty() && cierresPar.size() == tiempos.size()) {
-        const double par = medianaDe(cierresPar);
+        const double par = test::mediana(cierresPar);
         state.counters["paired_close_median_ms"] = par * 1e3;
-        state.counters["plus_paired_close_ms"] = (medianaDe(tiempos) - par) * 1e3;
+        state.counters["plus_paired_close_ms"] = (test::mediana(tiempos) - par) * 1e3;
         if (unToqueRun)
-            state.counters["x_paired_close"] = medianaDe(tiempos) / par;
+            state.counters["x_paired_close"] = test::mediana(tiempos) / par;
     }
     if (!impresosPar.empty() && impresosPar.size() == tiempos.size()) {
-        const double par = medianaDe(impresosPar);
+        const double par = test::mediana(impresosPar);
         state.counters["paired_close_printed_median_ms"] = par * 1e3;
-        state.counters["x_paired_close_printed"] = medianaDe(tiempos) / par;
+        state.counters["x_paired_close_printed"] = test::mediana(tiempos) / par;
     }
     mediana(state, tiempos);
     if (!chequeos.empty()) {

@@ -102,11 +102,7 @@ void cierres(benchmark::State &state, Engine engine)
                 state.SetIterationTime(s);
         }
     }
-    auto mediana = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    };
-    const double a = mediana(sin), b = mediana(con);
+    const double a = test::mediana(sin), b = test::mediana(con);
     state.counters["close_median_ms"] = a * 1e3;
     state.counters["close_subscriber_median_ms"] = b * 1e3;
     state.counters["x_close"] = a > 0 ? b / a : 0;

@@ -330,14 +330,10 @@ void searchBooking(benchmark::State &state, Engine engine)
             break;
         }
     }
-    const auto medianaDe = [](std::vector<double> t) {
-        std::sort(t.begin(), t.end());
-        return t.empty() ? 0.0 : t[t.size() / 2];
-    };
-    if (!suelos.empty() && medianaDe(suelos) > 0) {
-        state.counters["paired_floor_median_ms"] = medianaDe(suelos) * 1e3;
-        state.counters["x_paired_floor"] = medianaDe(tiempos) / medianaDe(suelos);
-        state.counters["paired_reload_median_ms"] = medianaDe(recargas) * 1e3;
+    if (!suelos.empty() && test::mediana(suelos) > 0) {
+        state.counters["paired_floor_median_ms"] = test::mediana(suelos) * 1e3;
+        state.counters["x_paired_floor"] = test::mediana(tiempos) / test::mediana(suelos);
+        state.counters["paired_reload_median_ms"] = test::mediana(recargas) * 1e3;
     }
     Modal::setTestMode(false);
     cierra();

@@ -101,10 +101,8 @@ data::PagosHandheld pagosMesa()
 
 void mediana(benchmark::State &state, const char *nombre, std::vector<double> t)
 {
-    if (t.empty())
-        return;
-    std::sort(t.begin(), t.end());
-    state.counters[nombre] = t[t.size() / 2] * 1e3;
+    if (!t.empty())
+        state.counters[nombre] = test::mediana(std::move(t)) * 1e3;
 }
 
 void handheld(benchmark::State &state, Engine engine)

@@ -144,12 +144,6 @@ bool repone(Db &db)
             || db.exec(QStringLiteral("VACUUM ANALYZE TiraAbierta, Tira, Escote")).ok());
 }
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 void division(benchmark::State &state, Engine engine)
 {
     if (!test::abreSitio(state, engine, QStringLiteral("division"), llena, true))
@@ -212,7 +206,7 @@ void division(benchmark::State &state, Engine engine)
         }
         simples.push_back(p);
     }
-    const double a = mediana(divididas), b = mediana(simples);
+    const double a = test::mediana(divididas), b = test::mediana(simples);
     state.counters["split_close_median_ms"] = a * 1e3;
     state.counters["close40_median_ms"] = b * 1e3;
     state.counters["x_close40"] = b > 0 ? a / b : 0;
@@ -430,7 +424,7 @@ void soloSuelos(benchmark::State &state, Engine engine, Medida medida)
             state.SkipWithError(qPrintable(db.lastError().describe()));
             break;
         }
-        state.SetIterationTime(medida == Medida::SueloToque ? mediana(toques) : acepta);
+        state.SetIterationTime(medida == Medida::SueloToque ? test::mediana(toques) : acepta);
     }
     platform::Clock::reset();
     db.close();
@@ -526,15 +520,15 @@ void picker(benchmark::State &state, Engine engine, Medida medida)
         toques.insert(toques.end(), estos.begin(), estos.end());
         suelosToque.insert(suelosToque.end(), sueloEstos.begin(), sueloEstos.end());
         suelosAcepta.push_back(sueloAceptacion);
-        state.SetIterationTime(medida == Medida::Acepta12 ? espera : mediana(estos));
+        state.SetIterationTime(medida == Medida::Acepta12 ? espera : test::mediana(estos));
     }
-    const double toque = mediana(toques), acepta = mediana(aceptaciones);
-    const double sueloToque = mediana(suelosToque), sueloAcepta = mediana(suelosAcepta);
+    const double toque = test::mediana(toques), acepta = test::mediana(aceptaciones);
+    const double sueloToque = test::mediana(suelosToque), sueloAcepta = test::mediana(suelosAcepta);
     state.counters["touch_median_ms"] = toque * 1e3;
     state.counters["touch_floor_median_ms"] = sueloToque * 1e3;
     state.counters["x_touch_floor"] = sueloToque > 0 ? toque / sueloToque : 0;
     state.counters["accept12_median_ms"] = acepta * 1e3;
-    state.counters["accept12_press_median_ms"] = mediana(pulsaciones) * 1e3;
+    state.counters["accept12_press_median_ms"] = test::mediana(pulsaciones) * 1e3;
     state.counters["insert12_floor_median_ms"] = sueloAcepta * 1e3;
     state.counters["x_insert12_floor"] = sueloAcepta > 0 ? acepta / sueloAcepta : 0;
     platform::Modal::script({});

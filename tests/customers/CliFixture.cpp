@@ -1,5 +1,6 @@
 #include "customers/CliFixture.h"
 
+#include "charging/frmCob2.h"
 #include "platform/forms/Modal.h"
 #include "printing/CabeceraTicket.h"
 #include "support/Dialogos.h"
@@ -72,6 +73,15 @@ VentanaLlamadora::VentanaLlamadora(const QString &nombre)
 {
     txtNewCli = new platform::Label(QStringLiteral("txtNewCli"), this);
     txtCliente = new platform::TextField(QStringLiteral("txtCliente"), this);
+}
+
+void ClientesTest::cobraMesa10()
+{
+    charging::frmCob2 cobro;
+    cobro.contexto.departamento = 1;
+    cobro.contexto.mesa = QStringLiteral("10");
+    cobro.contexto.camarero = 1;
+    platform::Modal::run(cobro);
 }
 
 } // namespace kuz::test

@@ -31,6 +31,9 @@ protected:
     // `nombre` (and on the later ones of that name); notices and message boxes are accepted,
     // keyboards take the next of `tecleos`.
     void guion(const QString &nombre, std::function<void(QDialog &)> alAbrir);
+    // The real charging dialog over table 10 of department 1 (waiter 1), shown until the script
+    // closes it.
+    static void cobraMesa10();
     QStringList dialogos;
     QStringList tecleos;
 };

@@ -294,11 +294,7 @@ TEST_P(VentanaClientes, FromTheChargingDialogsCustomerBox)
                 d.accept();
             }
         });
-        charging::frmCob2 cobro;
-        cobro.contexto.departamento = 1;
-        cobro.contexto.mesa = QStringLiteral("10");
-        cobro.contexto.camarero = 1;
-        Modal::run(cobro);
+        cobraMesa10();
         EXPECT_TRUE(enEdicion);
         EXPECT_EQ(marcado, p.marcado);
         EXPECT_EQ(datos, p.marcado);

@@ -148,11 +148,7 @@ protected:
                 d.accept();
             }
         });
-        charging::frmCob2 cobro;
-        cobro.contexto.departamento = 1;
-        cobro.contexto.mesa = QStringLiteral("10");
-        cobro.contexto.camarero = 1;
-        Modal::run(cobro);
+        cobraMesa10();
     }
 
     bool marcado = false;
@@ -224,11 +220,7 @@ TEST_P(VentanaTarjeta, FromTheTableDialogTheChargeTakesTheDiscount)
             d.accept();
         }
     });
-    charging::frmCob2 cobro;
-    cobro.contexto.departamento = 1;
-    cobro.contexto.mesa = QStringLiteral("10");
-    cobro.contexto.camarero = 1;
-    Modal::run(cobro);
+    cobraMesa10();
     EXPECT_EQ(t(caja), "10");
     EXPECT_EQ(t(cNDto->caption()), "5");
     EXPECT_EQ(t(datosCliente()), kAna);

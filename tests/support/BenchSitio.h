@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -28,6 +29,13 @@
 #include <vector>
 
 namespace kuz::test {
+
+// The median of a benchmark's timings (the upper one of an even count), 0 for none.
+inline double mediana(std::vector<double> t)
+{
+    std::sort(t.begin(), t.end());
+    return t.empty() ? 0.0 : t[t.size() / 2];
+}
 
 // Inserts rows of `columnas` values each, `porSentencia` rows per statement.
 class InsercionLote

@@ -141,11 +141,11 @@ frmACombos::frmACombos()
     placeTwips(cElección, 10020, 8700, 5100, 1260);
     cElección->hide();
     connect(cElección, &Label::clicked, this, &frmACombos::cElección_Click);
-    auto tecla = [this](TouchButton *&b, const char *nombre, const QString &texto, int left,
-                     int top) {
-        b = new TouchButton(QString::fromLatin1(nombre), texto, this);
-        placeTwips(b, left, top, 2460, 1200);
-    };
+    auto tecla
+        = [this](TouchButton *&b, const char *nombre, const QString &texto, int left, int top) {
+              b = new TouchButton(QString::fromLatin1(nombre), texto, this);
+              placeTwips(b, left, top, 2460, 1200);
+          };
     tecla(bCancelar, "bCancelar", QStringLiteral("Cancelar"), 10020, 10080);
     tecla(bEliminar2, "bEliminar2", QStringLiteral("Eliminar"), 12660, 10080);
     tecla(bAbrir, "bAbrir", QStringLiteral("Abrir"), 12660, 10080);
@@ -199,10 +199,12 @@ void frmACombos::onActivate()
 void frmACombos::colocaJuntoAVentas()
 {
     if (Param.lAjustarPantalla != u"0" && ProporcionAncho && ProporcionAlto) {
-        resize(qRound(width() * (*ProporcionAncho - 0.4)),
-            qRound(height() * (*ProporcionAlto - 0.4)));
+        const QSize antes = size();
+        resize(
+            qRound(width() * (*ProporcionAncho - 0.4)), qRound(height() * (*ProporcionAlto - 0.4)));
         // A size that did not change sends no resize: the controls are fitted all the same.
-        ajustaControles();
+        if (size() == antes || !isVisible())
+            ajustaControles();
     }
     // After the fitting, so that the right edges meet whatever the new width.
     if (const QWidget *v = pantallaVentas(frm)) {
