@@ -227,7 +227,8 @@ TEST_P(DivisionCuentaVentas, Screenshot)
         f.bCuenta->press();
         f.cCódigo->setText(partes);
         parteMostrada = f.lTotal2->caption();
-        guardada = test::guardaEnPantalla(f, QStringLiteral("frmDiv"));
+        guardada = test::guardaEnPantalla(f, QStringLiteral("frmDiv"))
+            && test::guardaEnPantalla(f, QStringLiteral("frmDiv-1920"), QSize(1920, 1080));
     };
     divide();
     EXPECT_TRUE(guardada);

@@ -526,6 +526,10 @@ TEST_P(PlatosMenuPax, TheDialogStandsAtTheSalesScreensRightAndFollowsItsProporti
             m.aceptarEnCancelar = d.bCancelar->pos();
             m.pantalla = v->geometry();
             m.dialogo = d.geometry();
+            // The window as a 1920 x 1080 terminal fitting its windows would show it.
+            if (QLatin1String(ajusta) == u"1" && *ancho > 1.5)
+                EXPECT_TRUE(test::guardaEnPantalla(
+                    d, QStringLiteral("frmACombos-1920"), QSize(1920, 1080)));
             d.reject();
         });
         return m;
@@ -548,8 +552,8 @@ TEST_P(PlatosMenuPax, TheDialogStandsAtTheSalesScreensRightAndFollowsItsProporti
     EXPECT_EQ(igual.dialogo.right(), igual.pantalla.right());
 
     const Medidas mayor = mide("1", 1.9, 1.6);
-    EXPECT_EQ(mayor.ventana, QSize(qRound(diseno.ventana.width() * 1.5),
-                                 qRound(diseno.ventana.height() * 1.2)));
+    EXPECT_EQ(mayor.ventana,
+        QSize(qRound(diseno.ventana.width() * 1.5), qRound(diseno.ventana.height() * 1.2)));
     EXPECT_EQ(mayor.aceptar.left(), qRound(diseno.aceptar.left() * 1.5));
     EXPECT_EQ(mayor.aceptar.top(), qRound(diseno.aceptar.top() * 1.2));
     EXPECT_EQ(mayor.plato.right() + 1, qRound((diseno.plato.right() + 1) * 1.5));
