@@ -3,6 +3,7 @@
 #include "common/Avisos.h"
 #include "common/Numeros.h"
 #include "data/lookups/Departamentos.h"
+#include "data/tira/MueveLineas.h"
 #include "data/tira/Numeracion.h"
 #include "data/tira/Totales.h"
 #include "dialogs/frmDptos.h"
@@ -298,6 +299,31 @@ void frmTrp::ActualizaMesas()
             return;
         }
     }
+}
+
+Status frmTrp::ActualizaSecuencias()
+{
+    if (Data1->currentRow() < 0)
+        return {};
+    const data::MesaDeLineas mesa { Data1->value(QStringLiteral("Departamento")).toInt(),
+        Data1->value(QStringLiteral("Mesa")).toString() };
+    Db &db = ConexionBD();
+    Transaction t(db);
+    if (!t.active())
+        return Status::failure(t.error());
+    if (auto bloqueo = data::bloqueaMesas(db, mesa, mesa); !bloqueo.ok())
+        return Status::failureOf(bloqueo);
+    if (Status st = data::renumber(db, mesa.departamento, mesa.mesa); !st.ok())
+        return st;
+    return t.commit();
+}
+
+Status frmTrp::TraspasoNumTicket(const QString &mesa, int nTiquet)
+{
+    auto r = ConexionBD().exec(QStringLiteral("UPDATE TiraAbierta SET N_Tiquet = ?, Edo = ? "
+                                              "WHERE Departamento = ? AND Mesa = ?"),
+        { nTiquet, QStringLiteral("Pendiente"), departamento(), mesa });
+    return r.ok() ? Status() : Status::failureOf(r);
 }
 
 void frmTrp::ActualizaTotales()

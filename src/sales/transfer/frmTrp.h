@@ -51,6 +51,11 @@ public:
 
     // Both lists read again from the database.
     void ActualizaMesas();
+    // The table of the origin list's current line numbered 1, 2, 3 .. again, by the lines the
+    // database holds (a line another terminal booked counts, none takes a number twice).
+    platform::Status ActualizaSecuencias();
+    // Every line of table `mesa` of the sales screen's department billed as ticket `nTiquet`.
+    platform::Status TraspasoNumTicket(const QString &mesa, int nTiquet);
     void nMesa_Click();
     void nCant_Click();
     void bNum_Click();

@@ -315,6 +315,64 @@ TEST_P(PantallaTraspasoPlatos, TheChargeKeyChargesTheDestinationOnTheSalesScreen
     }
 }
 
+// Numbering the origin again counts the lines as the database holds them, a line another
+// terminal booked after the list was read included, and leaves every other table alone; a
+// ticket number goes onto every line of the table named.
+TEST_P(PantallaTraspasoPlatos, NumberingAgainCountsTheLinesTheDatabaseHolds)
+{
+    sql(QStringLiteral(
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, Categoria, Codigo, "
+        "Camarero, Unidades, Importe, Fecha, Hora, Edo, Moneda, nMesaOrden) VALUES "
+        "(1, '60', 1, 2, 1, 101, 2, 1, 3.50, '2024-11-04', '21:00:00', 'Abierta', 'EUR', 60),"
+        "(1, '60', 3, 2, 1, 102, 2, 1, 3.50, '2024-11-04', '21:01:00', 'Abierta', 'EUR', 60),"
+        "(1, '60', 7, 2, 1, 103, 2, 1, 3.50, '2024-11-04', '21:02:00', 'Abierta', 'EUR', 60);"));
+    Status numerada, billete;
+    abre(QStringLiteral("60"), [&](sales::frmTrp &t) {
+        auto otra = secondConnection();
+        ASSERT_TRUE(otra);
+        ASSERT_TRUE(
+            otra->exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, "
+                                      "Codigo, Unidades, Importe, Edo) VALUES (1, '60', 8, 104, 1, "
+                                      "1, 'Abierta')"))
+                .ok());
+        numerada = t.ActualizaSecuencias();
+        billete = t.TraspasoNumTicket(QStringLiteral("12"), 640);
+    });
+    ASSERT_TRUE(numerada.ok()) << numerada.error().toStdString();
+    ASSERT_TRUE(billete.ok()) << billete.error().toStdString();
+    EXPECT_EQ(filas({ "SELECT Secuencia, Codigo FROM TiraAbierta WHERE Mesa = '60' ORDER BY "
+                      "Secuencia" }),
+        (QStringList { "1|101", "2|102", "3|103", "4|104" }));
+    EXPECT_EQ(filas({ "SELECT Secuencia FROM TiraAbierta WHERE Mesa = '3' ORDER BY Secuencia" }),
+        (QStringList { "1", "2", "3", "4", "5" }));
+    EXPECT_EQ(filas({ "SELECT DISTINCT N_Tiquet, Edo FROM TiraAbierta WHERE Mesa = '12'" }),
+        QStringList { "640|Pendiente" });
+}
+
+// Where the terminal fits its windows, this one takes the sales screen's ratios: its size, its
+// controls, its lists' columns; the department key takes the number size, the rest 11 bold.
+TEST_P(PantallaTraspasoPlatos, FittingTakesTheSalesScreensRatios)
+{
+    Param.lAjustarPantalla = QStringLiteral("1");
+    Param.lTamañoNumeros = QStringLiteral("9");
+    ProporcionAncho = 1.5;
+    ProporcionAlto = 1.25;
+    QStringList vistos;
+    abre(QStringLiteral("3"), [&](sales::frmTrp &t) {
+        vistos << QString::number(t.width()) << QString::number(t.height());
+        for (int i = 0; i < 4; ++i)
+            vistos << QString::number(t.dxDBGrid2->columnWidth(i));
+        vistos << QString::number(t.bNum->font().pointSize())
+               << QString::number(t.nMesa->font().pointSize())
+               << (t.nMesa->font().bold() ? "negrita" : "normal");
+    });
+    Param.lAjustarPantalla = QStringLiteral("0");
+    ProporcionAncho.reset();
+    ProporcionAlto.reset();
+    EXPECT_EQ(
+        vistos, (QStringList { "1320", "760", "42", "135", "38", "62", "9", "11", "negrita" }));
+}
+
 KUZ_INSTANTIATE_DB_TEST(PantallaTraspasoPlatos);
 
 } // namespace

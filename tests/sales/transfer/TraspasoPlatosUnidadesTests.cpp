@@ -3,6 +3,7 @@
 // move leaving both tables as they were.
 #include "sales/transfer/TraspasaUnidades.h"
 
+#include "data/tira/LineaTira.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "support/DbFixture.h"
@@ -13,6 +14,8 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace kuz;
 using namespace kuz::platform;
@@ -362,6 +365,40 @@ TEST_P(TraspasoPlatos, AFailureAtAnyStepLeavesBothTablesAsTheyWere)
                             : QStringLiteral(";")));
         EXPECT_EQ(todo(), antes);
     }
+}
+
+// Another terminal books the free destination while a move into it waits: the moved units take
+// the next number, both lines stay, and the move is logged once.
+TEST_P(TraspasoPlatos, ABookingOnTheFreeDestinationMeanwhileTakesTheNextNumber_TransferRace)
+{
+    auto otra = secondConnection();
+    ASSERT_TRUE(otra);
+    Result<sales::ResultadoTraspaso> movida = sales::ResultadoTraspaso {};
+    const auto p = peticion("5", "12", SentidoTraspaso::Adelante, "5", 2, "1");
+    {
+        Transaction t(*otra);
+        ASSERT_TRUE(t.active()) << t.error().toStdString();
+        data::LineaTira reserva;
+        reserva.departamento = 1;
+        reserva.mesa = QStringLiteral("12");
+        reserva.codigo = 99;
+        reserva.unidades = 1;
+        reserva.moneda = QStringLiteral("EUR");
+        auto r = data::insertOpenLine(*otra, reserva, 1);
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        std::thread terminal
+            = otroTerminal([&](Db &segunda) { movida = sales::TraspasaUnidades(segunda, p); });
+        ASSERT_TRUE(t.commit().ok());
+        terminal.join();
+    }
+    ASSERT_TRUE(movida.ok()) << movida.error().toStdString();
+    EXPECT_EQ(movida->fin, FinTraspaso::Movido);
+    EXPECT_EQ(filas({ "SELECT Secuencia, Codigo, Unidades FROM TiraAbierta WHERE Mesa = '12' "
+                      "ORDER BY Secuencia" }),
+        (QStringList { "1|99|1", "2|12|1" }));
+    EXPECT_EQ(filas({ "SELECT Unidades FROM TiraAbierta WHERE Mesa = '5' AND Secuencia = 2" }),
+        QStringList { "2" });
+    EXPECT_EQ(filas({ "SELECT COUNT(*) FROM Operaciones_Usuarios" }), QStringList { "1" });
 }
 
 KUZ_INSTANTIATE_DB_TEST(TraspasoPlatos);
