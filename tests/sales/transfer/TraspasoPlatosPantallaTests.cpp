@@ -35,6 +35,7 @@ class PantallaTraspasoPlatos : public test::SitioDemoImpresion
 protected:
     void SetUp() override
     {
+        guardados = Param;
         SitioDemoImpresion::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
@@ -69,6 +70,11 @@ protected:
     {
         printing::ReiniciaPerfilImpresora();
         Forms::unload<sales::fKUZ>();
+        // The switches of this screen stay with its tests.
+        Param = guardados;
+        ProporcionAncho.reset();
+        ProporcionAlto.reset();
+        lPideCodigoBarras = false;
         SitioDemoImpresion::TearDown();
     }
 
@@ -106,6 +112,7 @@ protected:
     QStringList tecleos;
     QStringList cobros;
     QString planos = QStringLiteral("0"); // floor plans, once the screen is on its table
+    TerminalParams guardados;
 };
 
 // Opening on a table with lines proposes the department's next bar tab as destination and takes
@@ -249,6 +256,40 @@ TEST_P(PantallaTraspasoPlatos, TheBillKeyPrintsTheDestination)
     EXPECT_EQ(
         filas({ "SELECT DISTINCT Edo FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '3'" }),
         QStringList { "Abierta" });
+}
+
+// The transfer bill asks no printer question where the department would have the sales screen's
+// ask one, and prints also for a printer without a profile, once the loader has said so.
+TEST_P(PantallaTraspasoPlatos, TheTransferBillAsksNoPrinterAndPrintsWithoutAProfile)
+{
+    const struct
+    {
+        const char *cambio;
+        const char *aviso; // the start of every notice, "" for none
+    } casos[] = {
+        { "UPDATE Departamentos SET DobleImpresora = 1 WHERE IdDepartamento = 1", "" },
+        { "DELETE FROM Impresoras", "Error: La Impresora " },
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.cambio);
+        sql(QString::fromLatin1(k.cambio));
+        avisos.clear();
+        const int antes = trabajos();
+        abre(QStringLiteral("3"), [&](sales::frmTrp &t) {
+            t.nMesa->setText(QStringLiteral("12"));
+            t.ActualizaMesas();
+            t.bImprimir->press();
+        });
+        EXPECT_EQ(trabajos(), antes + 1);
+        if (*k.aviso) {
+            // The loader tells it, and the layout, loading the profile itself, again.
+            ASSERT_FALSE(avisos.isEmpty());
+            for (const QString &a : avisos)
+                EXPECT_TRUE(a.startsWith(QString::fromLatin1(k.aviso))) << a.toStdString();
+        } else {
+            EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+        }
+    }
 }
 
 // The bill's layout by the printer profile and the switches; a profile that did not load still
