@@ -15,8 +15,10 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/dialogs/frmBorra.h"
+#include "sales/transfer/frmTrp.h"
 #include "terminal/Conexion.h"
 #include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QApplication>
@@ -465,8 +467,16 @@ void fKUZ::bTraspasoL_Click()
             QStringLiteral("Falso"));
         return;
     }
-    if (!cMesa->caption().isEmpty())
-        app::AvisoOpcionNoDisponible(QStringLiteral("Traspaso de líneas"));
+    if (cMesa->caption().isEmpty())
+        return;
+    if (activo(Param.lTrasLin)) {
+        frmTrp traspaso;
+        traspaso.frm = this;
+        Modal::run(traspaso);
+        LeeMesas();
+        return;
+    }
+    app::AvisoOpcionNoDisponible(QStringLiteral("Traspaso de líneas"));
 }
 
 void fKUZ::Timer1_Timer()
