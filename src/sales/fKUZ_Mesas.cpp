@@ -15,6 +15,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/dialogs/frmBorra.h"
+#include "sales/transfer/frmTrLin.h"
 #include "terminal/Conexion.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -465,8 +466,25 @@ void fKUZ::bTraspasoL_Click()
             QStringLiteral("Falso"));
         return;
     }
-    if (!cMesa->caption().isEmpty())
-        app::AvisoOpcionNoDisponible(QStringLiteral("Traspaso de líneas"));
+    if (cMesa->caption().isEmpty())
+        return;
+    if (Param.lTrasLin == QLatin1String("0")) {
+        if (Data1->isEmpty())
+            return;
+        const QString mesa = cMesa->caption();
+        Forms::unload<frmTrLin>();
+        auto *dialogo = Forms::get<frmTrLin>();
+        dialogo->frm = this;
+        dialogo->cCodDpto2->setCaption(cCodDpto->caption());
+        dialogo->cDepartamento2->setCaption(cDpto->caption());
+        Modal::run(*dialogo);
+        Forms::unload<frmTrLin>();
+        LeeMesas();
+        buscaMesa(mesa);
+        listaMesasTodas();
+    } else {
+        app::AvisoOpcionNoDisponible(QStringLiteral("Traspaso de platos"));
+    }
 }
 
 void fKUZ::Timer1_Timer()
