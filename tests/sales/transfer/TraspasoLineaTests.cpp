@@ -682,6 +682,7 @@ TEST_P(TraspasoLineaTransferRace, TwoLineMovesIntoOneFreeDestinationNeverRepeatA
     // PostgreSQL lets the other terminal read the destination before this one commits.
     if (isPostgres())
         EXPECT_EQ(r->fin, FinTraspasoLinea::Movida);
+    guardaSitio();
 }
 
 // While the other terminal's move waits for the destination, this one books a line on the
@@ -702,6 +703,7 @@ TEST_P(TraspasoLineaTransferRace, ALineBookedOnTheOriginDuringTheMoveStaysThere)
     EXPECT_EQ(r->secuencia, 5);
     EXPECT_EQ(t(mesa(1, "8")), "81|1 82|2 83|3 84|4 32|5");
     EXPECT_EQ(t(mesa(1, "3")), "31|1 33|2 34|3");
+    guardaSitio();
 }
 
 KUZ_INSTANTIATE_DB_TEST(TraspasoLinea);
