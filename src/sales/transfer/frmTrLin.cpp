@@ -41,7 +41,8 @@ std::vector<data::ColumnaMovida> columnasDestino(
         return ultima ? ultima->value(QLatin1String(columna)) : QVariant();
     };
     std::vector<data::ColumnaMovida> c {
-        // The open-tables list groups by these: the line must look like its new table's.
+        // Where it came from, and ordered as its new table's lines (the open-tables list would
+        // show that table twice otherwise); the origin's hold does not follow it.
         { QStringLiteral("DptoOrigen"), {}, QStringLiteral("Departamento") },
         { QStringLiteral("nMesaOrden"), data::ordenDeMesa(mesa), {} },
         { QStringLiteral("Bloqueada"), 0, {} },

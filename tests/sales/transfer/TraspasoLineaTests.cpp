@@ -247,7 +247,8 @@ TEST_P(TraspasoLinea, DestinationStateFollowsTableAndDepartment)
         estado("8", 2);
         estado("8", 77); // no such department
 
-        // The keypad writes the code typed; the department picker opens.
+        // The keypad writes the code typed, floor plans or not; the department picker opens.
+        const QScopedValueRollback<QString> planos(Param.lPlanningMesas, QStringLiteral("1"));
         d.cCodDpto2->setCaption(QStringLiteral("1"));
         dialogos.clear();
         tecleos = { QStringLiteral("9"), QStringLiteral("15"), QStringLiteral("6") };
