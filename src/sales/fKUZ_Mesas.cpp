@@ -15,6 +15,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/dialogs/frmBorra.h"
+#include "sales/transfer/frmTrLin.h"
 #include "sales/transfer/frmTrp.h"
 #include "terminal/Conexion.h"
 #include "terminal/Globals.h"
@@ -476,7 +477,19 @@ void fKUZ::bTraspasoL_Click()
         LeeMesas();
         return;
     }
-    app::AvisoOpcionNoDisponible(QStringLiteral("Traspaso de líneas"));
+    if (Data1->isEmpty())
+        return;
+    const QString mesa = cMesa->caption();
+    Forms::unload<frmTrLin>();
+    auto *dialogo = Forms::get<frmTrLin>();
+    dialogo->frm = this;
+    dialogo->cCodDpto2->setCaption(cCodDpto->caption());
+    dialogo->cDepartamento2->setCaption(cDpto->caption());
+    Modal::run(*dialogo);
+    Forms::unload<frmTrLin>();
+    LeeMesas();
+    buscaMesa(mesa);
+    listaMesasTodas();
 }
 
 void fKUZ::Timer1_Timer()
