@@ -568,7 +568,7 @@ TEST_P(TraspasoLinea, TheTransferButton)
         { "traspaso de líneas", "3", "2", "0", "frmTrLin" },
         { "sin mesa", "", "2", "0", "" },
         { "una mesa sin líneas", "15", "2", "0", "" },
-        { "traspaso de platos", "3", "2", "1", "Traspaso de platos: Opción no disponible" },
+        { "traspaso de platos", "3", "2", "1", "frmTrp" },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
