@@ -13,9 +13,9 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
-#include <QApplication>
 #include <QMessageBox>
-#include <QStyle>
+#include <QPainter>
+#include <QScopedValueRollback>
 
 namespace kuz::plans {
 
@@ -61,6 +61,22 @@ void ajustaTexto(QPushButton *boton)
             break;
     }
     boton->setFont(f);
+}
+
+// The close key's picture: a white cross on red, readable at arm's length.
+QIcon iconoCerrar()
+{
+    QPixmap dibujo(48, 48);
+    dibujo.fill(Qt::transparent);
+    QPainter p(&dibujo);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xC6, 0x28, 0x28));
+    p.drawEllipse(2, 2, 44, 44);
+    p.setPen(QPen(Qt::white, 6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(15, 15, 33, 33);
+    p.drawLine(33, 15, 15, 33);
+    return QIcon(dibujo);
 }
 
 } // namespace
@@ -109,7 +125,7 @@ FrmPlaV::FrmPlaV()
     BtnSala.set(0, plantilla);
 
     Command8 = new TouchButton(QStringLiteral("Command8"), QString(), frmOpciones);
-    Command8->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton));
+    Command8->setIcon(iconoCerrar());
     Command8->setIconSize(QSize(48, 48));
     Command8->setToolTip(QStringLiteral("Cerrar"));
     placeTwips(Command8, 13860, 150, 1350, 1350);
@@ -173,7 +189,7 @@ void FrmPlaV::onLoad()
 void FrmPlaV::onActivate()
 {
     // A notice shown while drawing activates the view again when it closes.
-    if (!lPrimeraVez || m_activando)
+    if (!lPrimeraVez || m_activando || m_avisando)
         return;
     m_activando = true;
     PausaFocoVentas();
@@ -187,7 +203,7 @@ void FrmPlaV::onActivate()
     auto filas = descripcion.ok() ? LeeFilasPredeterminado(ConexionBD(), d, *descripcion)
                                   : Result<std::vector<FilaPlano>>::failureOf(descripcion);
     if (!filas.ok()) {
-        m_avisos << QStringLiteral("No se ha podido leer el plano de mesas: ") + filas.error();
+        anotaAviso(QStringLiteral("No se ha podido leer el plano de mesas: ") + filas.error());
     } else if (filas->empty()) {
         cSala->setCaption(data::DescripcionDepartamento(d).valueOr(QString()));
         cCodDpto->setText(QString::number(d));
@@ -218,16 +234,12 @@ bool FrmPlaV::dibujaFilas(
     const int ampliado = data::DevuelveDptoPlanoAmpliado(dptoVentas()).valueOr(0);
     const QString fondo = filas.front().fondo;
     if (!fondo.isEmpty() && !Picture1->ponFondo(Paths::map(fondo))) {
-        const QString clave = QStringLiteral("fondo ") + fondo;
-        if (!m_avisados.contains(clave)) {
-            m_avisados.insert(clave);
-            m_avisos << QStringLiteral("No se encuentra el fondo del plano: ") + fondo;
-        }
+        anotaAviso(QStringLiteral("No se encuentra el fondo del plano: ") + fondo);
     }
     const auto elementos = EstadosPlano(ConexionBD(), filas, dptoEstados, ampliado);
     if (!elementos.ok()) {
-        m_avisos << QStringLiteral("No se han podido leer las mesas del plano: ")
-                + elementos.error();
+        anotaAviso(
+            QStringLiteral("No se han podido leer las mesas del plano: ") + elementos.error());
         return false;
     }
     for (const ElementoPlano &e : *elementos) {
@@ -241,33 +253,38 @@ bool FrmPlaV::dibujaFilas(
         const bool conImagen = e.decoracion ? !ClaveDecoracion(e.imagen).isEmpty()
                                             : !ClaveImagenMesa(e.imagen).isEmpty();
         if (!conImagen) {
-            const QString clave = QStringLiteral("forma %1 %2 %3")
-                                      .arg(e.fila.departamento)
-                                      .arg(e.fila.plano)
-                                      .arg(e.fila.mesa);
-            if (!m_avisados.contains(clave)) {
-                m_avisados.insert(clave);
-                m_avisos << (e.decoracion
-                        ? QStringLiteral("El plano \"%1\" tiene una decoración de forma %2, que "
-                                         "no existe.")
-                              .arg(e.fila.plano)
-                              .arg(e.fila.forma)
-                        : QStringLiteral("La mesa %1 del plano \"%2\" tiene la forma %3, que no "
-                                         "existe.")
-                              .arg(e.fila.numMesa, e.fila.plano)
-                              .arg(e.fila.forma));
-            }
+            anotaAviso(e.decoracion
+                    ? QStringLiteral("El plano \"%1\" tiene una decoración de forma %2, que no "
+                                     "existe.")
+                          .arg(e.fila.plano)
+                          .arg(e.fila.forma)
+                    : QStringLiteral("La mesa %1 del plano \"%2\" tiene la forma %3, que no "
+                                     "existe.")
+                          .arg(e.fila.numMesa, e.fila.plano)
+                          .arg(e.fila.forma));
         }
         Picture1->dibuja(e);
     }
     return true;
 }
 
+void FrmPlaV::anotaAviso(const QString &aviso)
+{
+    // Once a view: the redraw every few seconds finds the same faults again.
+    if (m_avisados.contains(aviso))
+        return;
+    m_avisados.insert(aviso);
+    m_avisos << aviso;
+}
+
 void FrmPlaV::avisaPendientes()
 {
-    const QStringList avisos = std::exchange(m_avisos, {});
-    for (const QString &aviso : avisos)
-        app::MuestraAviso(aviso, kTitulo, QStringLiteral("Falso"));
+    if (m_avisando)
+        return;
+    // Each notice activates the view again when it closes: that activation draws nothing.
+    const QScopedValueRollback<bool> avisando(m_avisando, true);
+    while (!m_avisos.isEmpty())
+        app::MuestraAviso(m_avisos.takeFirst(), kTitulo, QStringLiteral("Falso"));
 }
 
 void FrmPlaV::CargaSalasDpto(int departamento)
@@ -372,7 +389,7 @@ void FrmPlaV::MuestraPlano(int departamento, const QString &plano)
 {
     const auto filas = LeeFilasPlano(ConexionBD(), departamento, plano);
     if (!filas.ok()) {
-        m_avisos << QStringLiteral("No se ha podido leer el plano de mesas: ") + filas.error();
+        anotaAviso(QStringLiteral("No se ha podido leer el plano de mesas: ") + filas.error());
         return;
     }
     // The states are always those the sales screen's department sees.

@@ -87,6 +87,7 @@ private:
     // `repetidoDetiene` an element already on the surface stops the drawing with a message;
     // otherwise the row takes it over. Bad rows and backgrounds are told once per view.
     bool dibujaFilas(const std::vector<FilaPlano> &filas, int dptoEstados, bool repetidoDetiene);
+    void anotaAviso(const QString &aviso);
     void avisaPendientes();
     int aTwips(int pixeles) const;
     int dptoVentas() const;
@@ -94,6 +95,7 @@ private:
 
     int m_dptoListado = 0;
     bool m_activando = false;
+    bool m_avisando = false;
     std::optional<MesaElegida> m_eleccion;
     TamanoAlCargar m_tamano;
     QSet<QString> m_avisados;
