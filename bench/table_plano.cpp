@@ -56,6 +56,11 @@ bool llena(Db &db)
                                     "AND Mesa = ? AND Secuencia = 1"),
                    { kMedido, QString::number(m) })
                  .ok();
+    ok = ok
+        && db.exec(QStringLiteral("INSERT INTO PlanosDepartamentos (IdDepartamento, IdSala, "
+                                  "Descripcion) VALUES (?, 1, ?), (?, 2, 'Terraza')"),
+                 { kMedido, kPlano, kMedido })
+               .ok();
     test::InsercionLote plano(db,
         QStringLiteral("INSERT INTO PlanningMesa (Departamento, FK_Plano, Mesa, NumMesa, Imagen, "
                        "PosX, PosY, NMesaPosX, NMesaPosY, CocinaPosX, CocinaPosY, Fondo, "

@@ -68,25 +68,40 @@ bool SuperficiePlano::crea(int indice)
 {
     if (indice <= 0 || tiene(indice))
         return false;
-    auto *imagen = new Label(QStringLiteral("Image1"), this);
-    auto *numero = new Label(QStringLiteral("nMesa"), this);
-    auto *cocina = new Label(QStringLiteral("Cocina"), this);
-    for (Label *l : { imagen, numero, cocina }) {
+    Controles c;
+    if (!m_libres.empty()) {
+        // The controls of a cleared element, made again for this one: a redraw every few
+        // seconds would otherwise build and destroy every control of the plan each time.
+        c = m_libres.back();
+        m_libres.pop_back();
+        c.imagen->setObjectName(QStringLiteral("Image1"));
+        c.numero->setObjectName(QStringLiteral("nMesa"));
+        c.cocina->setObjectName(QStringLiteral("Cocina"));
+    } else {
+        c = { new Label(QStringLiteral("Image1"), this), new Label(QStringLiteral("nMesa"), this),
+            new Label(QStringLiteral("Cocina"), this) };
+        c.numero->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        QFont f = c.numero->font();
+        f.setBold(true);
+        f.setPointSize(10);
+        c.numero->setFont(f);
+        QPalette p = c.numero->palette();
+        p.setColor(QPalette::WindowText, QColor(0x1A, 0x1A, 0x1A));
+        c.numero->setPalette(p);
+        // The marker tells, it takes no touch: a touch beside a table is no pick.
+        c.cocina->setAttribute(Qt::WA_TransparentForMouseEvents);
+        Label *imagen = c.imagen;
+        Label *numero = c.numero;
+        connect(imagen, &Label::clicked, this,
+            [this, imagen] { emit elementoTocado(imagen->property("indice").toInt()); });
+        connect(numero, &Label::clicked, this,
+            [this, numero] { emit elementoTocado(numero->property("indice").toInt()); });
+    }
+    for (Label *l : { c.imagen, c.numero, c.cocina }) {
         l->setProperty("indice", indice);
-        l->setAttribute(Qt::WA_TranslucentBackground);
         l->hide();
     }
-    numero->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QFont f = numero->font();
-    f.setBold(true);
-    f.setPointSize(10);
-    numero->setFont(f);
-    numero->setStyleSheet(QStringLiteral("color: #1A1A1A; background: transparent;"));
-    // The marker tells, it takes no touch: a touch beside a table is no pick.
-    cocina->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(imagen, &Label::clicked, this, [this, indice] { emit elementoTocado(indice); });
-    connect(numero, &Label::clicked, this, [this, indice] { emit elementoTocado(indice); });
-    m_elementos.emplace(indice, Controles { imagen, numero, cocina });
+    m_elementos.emplace(indice, c);
     return true;
 }
 
@@ -94,11 +109,11 @@ void SuperficiePlano::limpia()
 {
     for (auto &[indice, c] : m_elementos) {
         for (Label *l : { c.imagen, c.numero, c.cocina }) {
-            // Later: a touch on this very element may be what cleared the surface.
             l->hide();
             l->setObjectName(QString());
-            l->deleteLater();
+            l->setProperty("indice", 0);
         }
+        m_libres.push_back(c);
     }
     m_elementos.clear();
     quitaFondo();

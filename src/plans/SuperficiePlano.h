@@ -36,7 +36,8 @@ public:
     // Creates element `indice`'s three controls, hidden; false when it is there already or the
     // index is not above 0.
     bool crea(int indice);
-    // Removes every element and the background.
+    // Removes every element (their controls are kept, hidden, for the next ones) and the
+    // background.
     void limpia();
 
     // The background from a picture file; false (and no background) when it cannot be loaded.
@@ -67,6 +68,7 @@ private:
         platform::Label *cocina;
     };
     std::map<int, Controles> m_elementos;
+    std::vector<Controles> m_libres;
     QPixmap m_fondo;
 };
 
