@@ -480,7 +480,7 @@ std::optional<MesaElegida> FrmPlaV::eleccionTraspaso(int indice)
     e.departamento = d;
     e.mesa = *mesa;
     // The very table being moved: the first free sub-table of it.
-    if (*mesa == MesaVentas()) {
+    if (!mesa->isEmpty() && *mesa == MesaVentas()) {
         for (int n = 1;; ++n) {
             const QString codigo = *mesa + QString::number(n);
             const auto abierta = data::ExisteMesaAbierta(d, codigo);
