@@ -69,4 +69,21 @@ void PausaMesasVentas()
     apaga(estadoVentas().temporizadorMesas);
 }
 
+void PausaPlanoVentas()
+{
+    apaga(estadoVentas().temporizadorPlano);
+}
+
+void VaciaTecladoVentas()
+{
+    if (const auto &e = estadoVentas().vaciaTeclado)
+        e();
+}
+
+void VaciaComensalesVentas()
+{
+    if (const auto &e = estadoVentas().vaciaComensales)
+        e();
+}
+
 } // namespace kuz::app

@@ -21,6 +21,11 @@ struct EstadoVentas
     // Switches its bar-code focus timer (Timer2) and its open-tables refresh (Timer1).
     std::function<void(bool activo)> temporizadorFoco;
     std::function<void(bool activo)> temporizadorMesas;
+    // Switches its idle floor-plan timer (TimerPlanningMesa).
+    std::function<void(bool activo)> temporizadorPlano;
+    // Empties its keypad display (cPanta) and its covers label (cComensales).
+    std::function<void()> vaciaTeclado;
+    std::function<void()> vaciaComensales;
     // A pick handed back to it: a waiter, a shift, a department (its code and name; the
     // screen sets its tariff keys and its table from it), its second printer.
     std::function<void(const QString &camarero)> eligeCamarero;
@@ -44,5 +49,9 @@ bool SegundaImpresoraVentas();
 // Stops the screen's timers while a dialog is in front of it; nothing when it is not open.
 void PausaFocoVentas();
 void PausaMesasVentas();
+void PausaPlanoVentas();
+// Empties the screen's keypad display and its covers label; nothing when it is not open.
+void VaciaTecladoVentas();
+void VaciaComensalesVentas();
 
 } // namespace kuz::app

@@ -12,12 +12,14 @@
 #include "dialogs/FrmTarjCam.h"
 #include "dialogs/PaletaColores.h"
 #include "dialogs/frmNum.h"
+#include "plans/FrmPlaV.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Paths.h"
 #include "platform/forms/FitLabel.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "terminal/Conexion.h"
 #include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -489,6 +491,9 @@ void fKUZ::publicaEstado()
     enlacesTerminal().turnoVentas = [this] { return cTurno->caption(); };
     e.temporizadorFoco = [this](bool activo) { Timer2->setEnabled(activo); };
     e.temporizadorMesas = [this](bool activo) { Timer1->setEnabled(activo); };
+    e.temporizadorPlano = [this](bool activo) { TimerPlanningMesa->setEnabled(activo); };
+    e.vaciaTeclado = [this] { cPanta->clear(); };
+    e.vaciaComensales = [this] { cComensales->setCaption(QString()); };
     e.eligeCamarero = [this](const QString &camarero) { cCamarero->setCaption(camarero); };
     e.eligeTurno = [this](const QString &turno) { cTurno->setCaption(turno); };
     e.eligeDepartamento
@@ -694,7 +699,7 @@ void fKUZ::SSDptoProduc_Click()
 void fKUZ::Command6_Click()
 {
     if (Param.lPlanningMesas != QLatin1String("0"))
-        app::AvisoOpcionNoDisponible(QStringLiteral("Plano de mesas"));
+        abrePlanoMesas();
     if (Param.lDesayunos != QLatin1String("0"))
         app::AvisoOpcionNoDisponible(QStringLiteral("Control de Salas"));
 }
@@ -707,7 +712,56 @@ void fKUZ::Timer2_Timer()
 
 void fKUZ::TimerPlanningMesa_Timer()
 {
-    // The live floor plan belongs to a later area; its idle display opens nothing yet.
+    // Only over the idle screen itself: no table in use and no window of its own in front.
+    if (cMesa->caption().isEmpty() && frm && frm->objectName() == QLatin1String("fKUZ")
+        && Param.lPlanningMesas != QLatin1String("0"))
+        abrePlanoMesas();
+}
+
+void fKUZ::abrePlanoMesas()
+{
+    if (const auto eleccion = plans::EligeMesaEnPlano(this, plans::LlamadorPlano::Ventas))
+        aplicaMesaPlano(*eleccion);
+}
+
+void fKUZ::aplicaMesaPlano(const plans::MesaElegida &eleccion)
+{
+    const QString enUso = cMesa->caption();
+    const int actual = cCodDpto->caption().trimmed().toInt();
+    const int destino = eleccion.cambiaDepartamento != 0 ? eleccion.cambiaDepartamento : actual;
+    const bool mismaMesa = destino == actual && eleccion.mesa == enUso;
+    if (!mismaMesa && Param.lBloqueaAperturaMesas != QLatin1String("0"))
+        liberaMesa(enUso); // in its own department, before any switch
+    if (destino != actual) {
+        auto lista = data::MesasAbiertas(destino);
+        if (!lista.ok()) {
+            app::MuestraAviso(
+                QStringLiteral("No se han podido leer las mesas abiertas del departamento: ")
+                    + lista.error(),
+                QStringLiteral("Plano de mesas"), QStringLiteral("Falso"));
+            recuperaConexion();
+            return;
+        }
+        lPosicionandoMesa = true;
+        cMesa->setCaption(QString());
+        Data2->setRows(std::move(*lista));
+        cCodDpto->setCaption(QString::number(destino));
+        lPosicionandoMesa = false;
+    }
+    if (eleccion.camarero)
+        cCamarero->setCaption(*eleccion.camarero);
+    if (mismaMesa)
+        return;
+    if (eleccion.mesa.isEmpty()) {
+        // A drawn table without a code: the screen is left without a table.
+        cMesa->setCaption(QString());
+        RefrescaLineas();
+        return;
+    }
+    // The list is searched from its first row.
+    lPosicionandoMesa = true;
+    Data2->moveFirst();
+    abreMesaTecleada(eleccion.mesa);
 }
 
 void fKUZ::resizeEvent(QResizeEvent *event)

@@ -37,6 +37,10 @@ namespace kuz::platform {
 class LectorTramas;
 }
 
+namespace kuz::plans {
+struct MesaElegida;
+}
+
 namespace kuz::data {
 struct GanchosCierre;
 struct LineaTira;
@@ -480,6 +484,11 @@ public:
     void Command6_Click();
     void Timer2_Timer();
     void TimerPlanningMesa_Timer();
+    // The floor plan as this screen's table picker, and its pick made this screen's table:
+    // the table in use released, the open-tables list and the department of the table's own
+    // department first, then its code, so that it is held where it is.
+    void abrePlanoMesas();
+    void aplicaMesaPlano(const plans::MesaElegida &eleccion);
     // The course chosen on the panels, 0 when none is pressed.
     int ordenPulsado() const;
 

@@ -130,9 +130,8 @@ void fKUZ::bCobro_Click()
     if (activo(Param.lVisorPantalla)
         && !charging::EnviaMensajeVisor(charging::MensajeVisor::Salida, nTotalCobroEfectivo))
         return;
-    // The floor plan picker has not landed yet.
     if (Param.lPlanoMesasActivo)
-        app::AvisoOpcionNoDisponible(QStringLiteral("Plano de mesas"));
+        abrePlanoMesas();
 }
 
 } // namespace kuz::sales

@@ -34,6 +34,7 @@ void resetProcessState()
     lAllIncDpto = false;
     nColorFondo = nColorTexto = nColorTerc = 0;
     cModoPlano.clear();
+    nPlanoActual = 1;
     lPideCodigoBarras = false;
     lPreguntaPosicionPlato = false;
     nDptoAnterior = nDptoElegido = 0;

@@ -34,6 +34,8 @@ inline QString cMonedaDpto;    // currency of the current department
 inline bool lAllIncDpto = false;
 inline int nColorFondo = 0, nColorTexto = 0, nColorTerc = 0;
 inline QString cModoPlano;
+// The index the next element dropped on a plan takes.
+inline int nPlanoActual = 1;
 // The current department asks for barcodes (set by the sales screen).
 inline bool lPideCodigoBarras = false;
 // The current department asks for the seat of each dish (set by the sales screen).

@@ -172,8 +172,9 @@ TEST_P(CobroVentas, ThePercentageServiceIsOnTheTableBeforeTheWindow)
 }
 
 // Once the window has closed the display shows the last completed charge, even after a cancel
-// or with no table to charge; an empty setting is told and the floor plan step is skipped; a
-// display that does not answer leaves the rest of the press as it was.
+// or with no table to charge, and the floor plan opens then; an empty setting is told and the
+// floor plan step is skipped; a display that does not answer leaves the rest of the press as it
+// was.
 TEST_P(CobroVentas, TheDisplayShowsTheLastChargeAfterTheWindow)
 {
     // The window's own opening message goes to port 2, apart from what this looks at.
@@ -181,7 +182,8 @@ TEST_P(CobroVentas, TheDisplayShowsTheLastChargeAfterTheWindow)
     ASSERT_TRUE(pty.valido() && entrada.valido());
     test::writeIni("[Orbanza]\r\n[PuertosSerie]\r\n2=" + entrada.esclavo().toLocal8Bit()
         + "\r\n3=" + pty.esclavo().toLocal8Bit() + "\r\n");
-    const std::string plano = "Plano de mesas: Opción no disponible";
+    // The floor plan opens last (the demo bar has its plan).
+    const std::string plano = "FrmPlaV";
     const std::string sinCadena
         = "Error de Inicialización: No se ha podido mandar la cadena de Inicialización ...";
     struct Caso

@@ -455,7 +455,7 @@ TEST_P(MesasVentas, TableSelection)
                 for (int i = 0; i < 3; ++i)
                     v->bTarifa(i)->setValue(true);
             },
-            nuevaMesa, { .mesa = "", .dialogos = { "Plano de mesas: Opción no disponible" } },
+            nuevaMesa, { .mesa = "", .dialogos = { "No existen Planos creados...", "FrmPlaV" } },
             [&] {
                 EXPECT_TRUE(v->bTarifa(0)->value());
                 EXPECT_FALSE(v->bTarifa(1)->value());

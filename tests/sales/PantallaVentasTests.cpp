@@ -1,5 +1,6 @@
 #include "app/startup/Startup.h"
 #include "dialogs/PaletaColores.h"
+#include "plans/FrmPlaV.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -221,17 +222,24 @@ TEST(SalesScreenLayout, SideControls)
         EXPECT_EQ(v->focusWidget() == v->txtCodBarra, pide) << pide;
     }
 
-    // The floor plan and the breakfast rooms are not available yet: each says so.
+    // The key opens the floor plan; the breakfast rooms are not available yet and say so. (What
+    // the plan shows is the plan's own tests'.)
     QStringList avisos;
     Modal::script([&](QDialog &d) {
-        avisos << d.windowTitle();
+        if (d.objectName() == QLatin1String("FrmPlaV")) {
+            avisos << d.objectName();
+            d.reject();
+            return;
+        }
+        if (!Forms::loaded<plans::FrmPlaV>())
+            avisos << d.windowTitle();
         d.accept();
     });
     Param.lPlanningMesas = QStringLiteral("1");
     Param.lDesayunos = QStringLiteral("1");
     v->Command6->press();
-    EXPECT_EQ(avisos,
-        (QStringList { QStringLiteral("Plano de mesas"), QStringLiteral("Control de Salas") }));
+    EXPECT_EQ(
+        avisos, (QStringList { QStringLiteral("FrmPlaV"), QStringLiteral("Control de Salas") }));
     v->TimerPlanningMesa->tick();
     EXPECT_EQ(avisos.size(), 2);
     // A click on the bar is the breakfast room's shortcut, only where breakfasts are served.
