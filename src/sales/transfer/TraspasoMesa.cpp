@@ -155,7 +155,12 @@ ResultadoTraspaso TraspasaMesa(Db &db, const PeticionTraspaso &p, ViaTraspaso vi
     auto edoDestino = data::EstadoMesa(db, d.mesa, d.departamento);
     if (!edoDestino.ok())
         return fallo(edoDestino);
-    if (*edoOrigen != o.estado || *edoDestino != d.estado) {
+    // A change that keeps the way (a free destination opened meanwhile) only moves the numbers;
+    // one that changes it, or an origin left without lines, stops the move.
+    const MesaTraspaso origenAhora { o.departamento, o.mesa, *edoOrigen };
+    const MesaTraspaso destinoAhora { d.departamento, d.mesa, *edoDestino };
+    if (*edoOrigen == QLatin1String("Inexistente")
+        || EligeViaTraspaso(origenAhora, destinoAhora).via != via) {
         ResultadoTraspaso r;
         r.tipo = ResultadoTraspaso::EstadoCambiado;
         r.estadoOrigen = *edoOrigen;

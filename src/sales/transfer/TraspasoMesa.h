@@ -51,8 +51,9 @@ struct ResultadoTraspaso
 {
     enum Tipo {
         Hecho,
-        // Another terminal changed a table since the dialog read it: nothing moved; the states
-        // now are in `estadoOrigen` and `estadoDestino`.
+        // Another terminal changed a table since the dialog read it, so that the way is no longer
+        // the one chosen (or the origin has no lines left): nothing moved; the states now are in
+        // `estadoOrigen` and `estadoDestino`.
         EstadoCambiado,
         Fallo, // nothing moved; `error` says why
     };
@@ -63,8 +64,9 @@ struct ResultadoTraspaso
     QString codigoError; // the driver's, for the error log
 };
 
-// Runs the way in one transaction of its own: both tables held, their states read again, the
-// lines written, the log row, the commit. Prints nothing and shows nothing.
+// Runs the way in one transaction of its own: both tables held, their states read again and
+// compared with those shown, the lines written, the log row, the commit. Prints nothing and
+// shows nothing.
 ResultadoTraspaso TraspasaMesa(platform::Db &db, const PeticionTraspaso &p, ViaTraspaso via);
 
 // The log text of a table moved to another.
