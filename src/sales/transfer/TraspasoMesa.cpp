@@ -1,6 +1,5 @@
 #include "sales/transfer/TraspasoMesa.h"
 
-#include "data/mesas/ConsultasMesa.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/MueveLineas.h"
 #include "data/tira/Operaciones.h"
@@ -28,19 +27,31 @@ bool todoCifras(const QString &mesa)
     return true;
 }
 
-// The origin's state as the table dialog reads it: its first line's, "Abierta" when that has
-// none; "Inexistente" once the table has no lines.
-Result<QString> estadoOrigen(Db &db, const MesaTraspaso &m)
+// A table's state as its held lines give it: the origin's as the table dialog reads it (its
+// first line's, "Abierta" when that has none), the destination's as EstadoMesa does (the highest
+// state of its lines, "Abierta" when none has one); "Inexistente" for a table without lines.
+QString estadoDe(const std::vector<data::LineaBloqueada> &lineas, bool primera)
 {
-    auto r = db.first(QStringLiteral("SELECT Edo FROM TiraAbierta WHERE Departamento = ? AND "
-                                     "Mesa = ? ORDER BY Secuencia LIMIT 1"),
-        { m.departamento, m.mesa });
-    if (!r.ok())
-        return Result<QString>::failureOf(r);
-    if (!r->has_value())
+    if (lineas.empty())
         return QStringLiteral("Inexistente");
-    const QString edo = r->value().value(0).toString().trimmed();
+    QString edo;
+    if (primera) {
+        edo = lineas.front().edo.toString().trimmed();
+    } else {
+        for (const data::LineaBloqueada &l : lineas)
+            if (!l.edo.isNull() && l.edo.toString() > edo)
+                edo = l.edo.toString();
+    }
     return edo.isEmpty() ? QStringLiteral("Abierta") : edo;
+}
+
+// The destination's last line (the service-charge line left out), nullptr when it has none.
+const data::LineaBloqueada *ultimaDe(const std::vector<data::LineaBloqueada> &lineas)
+{
+    for (auto l = lineas.rbegin(); l != lineas.rend(); ++l)
+        if (l->secuencia != data::kSecuenciaServicio)
+            return &*l;
+    return nullptr;
 }
 
 ResultadoTraspaso fallo(const QString &error, const QString &codigo = {})
@@ -57,30 +68,29 @@ template <typename R> ResultadoTraspaso fallo(const R &r)
     return fallo(r.error(), r.code());
 }
 
-int entero(const std::optional<QSqlRecord> &fila, const char *columna)
+int entero(const data::LineaBloqueada *linea, QVariant data::LineaBloqueada::*columna)
 {
-    return fila ? fila->value(QLatin1String(columna)).toInt() : 0;
+    return linea ? (linea->*columna).toInt() : 0;
 }
 
 // The columns an open table's lines take on a move that rewrites them.
 std::vector<data::ColumnaMovida> columnasMovidas(
-    ViaTraspaso via, const MesaTraspaso &destino, const std::optional<QSqlRecord> &ultima)
+    ViaTraspaso via, const MesaTraspaso &destino, const data::LineaBloqueada *ultima)
 {
     std::vector<data::ColumnaMovida> c;
     if (via == ViaTraspaso::Normal) {
-        const int comensales = entero(ultima, "Comensales");
+        const int comensales = entero(ultima, &data::LineaBloqueada::comensales);
         if (comensales != 0)
             c.push_back({ QStringLiteral("Comensales"), comensales, {} });
-        const QString habitacion
-            = ultima ? ultima->value(QStringLiteral("Habitacion")).toString().trimmed() : QString();
+        const QString habitacion = ultima ? ultima->habitacion.toString().trimmed() : QString();
         if (!habitacion.isEmpty())
             c.push_back({ QStringLiteral("Habitacion"), habitacion, {} });
         c.push_back({ QStringLiteral("DptoOrigen"), {}, QStringLiteral("Departamento") });
     } else {
         // Into a billed table: its state and bill number.
-        c.push_back({ QStringLiteral("Edo"),
-            ultima ? ultima->value(QStringLiteral("Edo")).toString() : kPendiente, {} });
-        c.push_back({ QStringLiteral("N_Tiquet"), entero(ultima, "N_Tiquet"), {} });
+        c.push_back({ QStringLiteral("Edo"), ultima ? ultima->edo.toString() : kPendiente, {} });
+        c.push_back(
+            { QStringLiteral("N_Tiquet"), entero(ultima, &data::LineaBloqueada::nTiquet), {} });
     }
     if (todoCifras(destino.mesa))
         c.push_back({ QStringLiteral("nMesaOrden"), data::ordenDeMesa(destino.mesa), {} });
@@ -143,41 +153,35 @@ ResultadoTraspaso TraspasaMesa(Db &db, const PeticionTraspaso &p, ViaTraspaso vi
     platform::Transaction tx(db);
     if (!tx.active())
         return fallo(tx.error());
-    auto ids = data::bloqueaMesas(db, { o.departamento, o.mesa }, { d.departamento, d.mesa });
-    if (!ids.ok())
-        return fallo(ids);
+    auto held
+        = data::bloqueaLineasMesas(db, { o.departamento, o.mesa }, { d.departamento, d.mesa });
+    if (!held.ok())
+        return fallo(held);
 
     // The way was chosen from the states the dialog read: another terminal may have billed,
-    // charged or moved either table since.
-    auto edoOrigen = estadoOrigen(db, o);
-    if (!edoOrigen.ok())
-        return fallo(edoOrigen);
-    auto edoDestino = data::EstadoMesa(db, d.mesa, d.departamento);
-    if (!edoDestino.ok())
-        return fallo(edoDestino);
-    // A change that keeps the way (a free destination opened meanwhile) only moves the numbers;
-    // one that changes it, or an origin left without lines, stops the move.
-    const MesaTraspaso origenAhora { o.departamento, o.mesa, *edoOrigen };
-    const MesaTraspaso destinoAhora { d.departamento, d.mesa, *edoDestino };
-    if (*edoOrigen == QLatin1String("Inexistente")
-        || EligeViaTraspaso(origenAhora, destinoAhora).via != via) {
+    // charged or moved either table since. A change that keeps the way (a free destination
+    // opened meanwhile) only moves the numbers; one that changes it, or an origin left without
+    // lines, stops the move.
+    const MesaTraspaso origenAhora { o.departamento, o.mesa, estadoDe(held->first, true) };
+    const MesaTraspaso destinoAhora { d.departamento, d.mesa, estadoDe(held->second, false) };
+    if (held->first.empty() || EligeViaTraspaso(origenAhora, destinoAhora).via != via) {
         ResultadoTraspaso r;
         r.tipo = ResultadoTraspaso::EstadoCambiado;
-        r.estadoOrigen = *edoOrigen;
-        r.estadoDestino = *edoDestino;
+        r.estadoOrigen = origenAhora.estado;
+        r.estadoDestino = destinoAhora.estado;
         return r;
     }
 
-    auto ultima = data::ultimaLinea(db, d.departamento, d.mesa);
-    if (!ultima.ok())
-        return fallo(ultima);
-    const std::vector<qint64> &lineas = ids->first;
+    const data::LineaBloqueada *ultima = ultimaDe(held->second);
+    std::vector<qint64> lineas;
+    for (const data::LineaBloqueada &l : held->first)
+        lineas.push_back(l.id);
     bool registra = false;
     switch (via) {
     case ViaTraspaso::Normal:
     case ViaTraspaso::APendiente: {
         auto m
-            = data::moveLines(db, lineas, d.departamento, d.mesa, columnasMovidas(via, d, *ultima));
+            = data::moveLines(db, lineas, d.departamento, d.mesa, columnasMovidas(via, d, ultima));
         if (!m.ok())
             return fallo(m);
         registra = via == ViaTraspaso::Normal;
@@ -190,9 +194,9 @@ ResultadoTraspaso TraspasaMesa(Db &db, const PeticionTraspaso &p, ViaTraspaso vi
         c.mesa = d.mesa;
         c.dptoOrigen = o.departamento;
         c.mismoDepartamento = via == ViaTraspaso::PendienteMismoDpto;
-        c.nMesaOrden = entero(*ultima, "nMesaOrden");
-        c.comensales = entero(*ultima, "Comensales");
-        c.camarero = entero(*ultima, "Camarero");
+        c.nMesaOrden = entero(ultima, &data::LineaBloqueada::nMesaOrden);
+        c.comensales = entero(ultima, &data::LineaBloqueada::comensales);
+        c.camarero = entero(ultima, &data::LineaBloqueada::camarero);
         auto copia = data::copiaLineasPendientes(db, lineas, c);
         if (!copia.ok())
             return fallo(copia);
