@@ -3,8 +3,8 @@
 #include "charging/CobroPreticketAntiguo.h"
 #include "charging/frmCob2.h"
 #include "common/Numeros.h"
-#include "customers/frmClub.h"
 #include "common/Traduce.h"
+#include "customers/frmClub.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Ofertas.h"
 #include "data/lookups/Personal.h"
@@ -18,6 +18,7 @@
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/Cajon.h"
+#include "printing/ComprobacionImpresora.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
@@ -63,7 +64,8 @@ bool instalada(const QString &dispositivo)
 // asks for it.
 Result<QString> eligeImpresora(const ContextoCuenta &c, bool segundaImpresora)
 {
-    const auto doble = data::DobleImpresoraDpto(c.dpto);
+    const auto doble = c.llamador == LlamadorCuenta::Ventas ? data::DobleImpresoraDpto(c.dpto)
+                                                            : Result<bool>(false);
     if (!doble.ok())
         return Result<QString>::failureOf(doble);
     if (*doble) {
@@ -198,6 +200,39 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
     return FinCuenta::Impresa;
 }
 
+// The dish-transfer screen's bill of its destination table.
+FinCuenta imprimeTraspaso(ContextoCuenta &c)
+{
+    if (activo(Param.lNif))
+        c.lNif = true;
+    if (c.mesa.isEmpty() || !c.hayLineas)
+        return FinCuenta::SinCuenta;
+    const auto impresora = eligeImpresora(c, false);
+    if (!impresora.ok()) {
+        avisaFallo(impresora.error());
+        return FinCuenta::Fallo;
+    }
+    // It tells the user itself why not.
+    if (!printing::CompruebaImpresora(c.dpto))
+        return FinCuenta::SinCuenta;
+    const int dptoPerfil = activo(Param.lImpDptoAll) ? Param.nCodDpto : c.dpto;
+    const auto perfil = printing::CargaImpresora(dptoPerfil, *impresora);
+    if (!perfil.ok()) {
+        avisaFallo(perfil.error());
+        return FinCuenta::Fallo;
+    }
+    if (*perfil) {
+        if (lLeeDeTemporal) {
+            lCopiaPreticket = c.edoLinea != QLatin1String("Abierta");
+        } else {
+            if (activo(Param.lTavon))
+                ofreceClub(c);
+            lCopiaPreticket = false;
+        }
+    }
+    return imprime(c, EligeMaquetaTraspaso(*perfil, printing::Perfil.nImpLineas < 1));
+}
+
 // Runs after every bill, and after a table that had none to print.
 void cierra(ContextoCuenta &c)
 {
@@ -255,6 +290,20 @@ EleccionCuenta EligeMaquetaCuenta(const QString &lLaser, bool desglosado, bool p
     if (Param.lGeneraXMLFiscal != 0)
         return { MaquetaCuenta::EscribeLineas, true };
     return { MaquetaCuenta::Estandar, true };
+}
+
+EleccionCuenta EligeMaquetaTraspaso(bool perfilCargado, bool continuo)
+{
+    if (!perfilCargado)
+        return { activo(Param.lQuensa) ? MaquetaCuenta::PreticketAntiguo : MaquetaCuenta::Estandar,
+            true };
+    if (activo(Param.lQuensa))
+        return { MaquetaCuenta::PreticketAntiguo, continuo };
+    if (activo(Param.lTicketComp))
+        return { MaquetaCuenta::PreTicket, continuo };
+    if (continuo && activo(Param.lFormatoImpHestrava))
+        return { MaquetaCuenta::Servicio, true };
+    return { MaquetaCuenta::Estandar, continuo };
 }
 
 QString nombreMaquetaCuenta(MaquetaCuenta m)
@@ -332,6 +381,8 @@ Result<int> ReservaCopiaPreticket(Db &db, const QString &mesa, int dpto)
 
 FinCuenta ImprimeCuentaMesa(ContextoCuenta &c)
 {
+    if (c.llamador == LlamadorCuenta::TraspasoPlatos)
+        return imprimeTraspaso(c);
     if (Param.lActivaTarifasTurno && c.activaTimerTarifas)
         c.activaTimerTarifas();
 

@@ -43,15 +43,29 @@ struct EleccionCuenta
 // printer; anything else, the empty text of a failed read included, a page printer), the
 // department's food-and-drink breakdown and whether the loaded profile is paged.
 EleccionCuenta EligeMaquetaCuenta(const QString &lLaser, bool desglosado, bool paginado);
+// The layout of the dish-transfer screen's bill, by whether the printer profile loaded and
+// whether it is continuous paper: the older bill, the grouped one or the service bill where
+// their switches ask, else the standard one; a profile that did not load still gets a bill.
+EleccionCuenta EligeMaquetaTraspaso(bool perfilCargado, bool continuo);
 // The layout's own name, as the notice of one not available names it.
 QString nombreMaquetaCuenta(MaquetaCuenta m);
 
 // The second-printer toggle of a charge in progress; none open, none pressed.
 bool SegundaImpresoraDelCobro();
 
+// Who presses the bill key.
+enum class LlamadorCuenta {
+    Ventas,
+    // The dish-transfer screen, for its destination table: the printer of the terminal's or
+    // the screen's department or the default one (no printer question, no second printer),
+    // the printer checked first, and the bill alone (no offer, service line or copy limit).
+    TraspasoPlatos,
+};
+
 // What the bill key works on.
 struct ContextoCuenta
 {
+    LlamadorCuenta llamador = LlamadorCuenta::Ventas;
     int dpto = 0; // the department on screen
     QString mesa; // the table code; empty when no table is chosen
     int camarero = 0;

@@ -287,6 +287,9 @@ public:
     void cComensales_Click();
     void bVerMesa_Click();
     void bTraspasoL_Click();
+    // A table code typed on the keypad that cannot be one: says why, and gives false (the
+    // transfer dialogs check their destination with it).
+    static bool codigoMesaValido(const QString &codigo);
     // Prints the bill of the table in use on its department's ticket printer and reloads its
     // lines; with no table it says "Seleccione una mesa.", a table without lines prints nothing.
     void bImprimir_Click();
@@ -574,8 +577,6 @@ private:
     void abreMesaTecleada(const QString &k);
     // The change of the table in use: the hold test of a new table, the empty state of none.
     void cMesa_Change();
-    // A table code typed on the keypad that cannot be one: says why, and gives false.
-    bool codigoMesaValido(const QString &codigo);
     // The open tables of every department, first row current (the list's own query).
     void listaMesasTodas();
     // The rows of Data2 are being replaced: the next row move is theirs, not the cursor's.

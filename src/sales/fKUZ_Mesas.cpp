@@ -17,8 +17,11 @@
 #include "platform/forms/Modal.h"
 #include "sales/dialogs/frmBorra.h"
 #include "sales/dialogs/frmMesa.h"
+#include "sales/transfer/frmTrLin.h"
+#include "sales/transfer/frmTrp.h"
 #include "terminal/Conexion.h"
 #include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QApplication>
@@ -457,8 +460,28 @@ void fKUZ::bTraspasoL_Click()
             QStringLiteral("Falso"));
         return;
     }
-    if (!cMesa->caption().isEmpty())
-        app::AvisoOpcionNoDisponible(QStringLiteral("Traspaso de líneas"));
+    if (cMesa->caption().isEmpty())
+        return;
+    if (activo(Param.lTrasLin)) {
+        frmTrp traspaso;
+        traspaso.frm = this;
+        Modal::run(traspaso);
+        LeeMesas();
+        return;
+    }
+    if (Data1->isEmpty())
+        return;
+    const QString mesa = cMesa->caption();
+    Forms::unload<frmTrLin>();
+    auto *dialogo = Forms::get<frmTrLin>();
+    dialogo->frm = this;
+    dialogo->cCodDpto2->setCaption(cCodDpto->caption());
+    dialogo->cDepartamento2->setCaption(cDpto->caption());
+    Modal::run(*dialogo);
+    Forms::unload<frmTrLin>();
+    LeeMesas();
+    buscaMesa(mesa);
+    listaMesasTodas();
 }
 
 void fKUZ::Timer1_Timer()

@@ -484,8 +484,8 @@ TEST_P(MesasVentas, TableSelection)
             { .mesa = "12", .dialogos = {} } },
         { "traspaso sin permiso", "7", "", "3", {}, [&] { v->bTraspasoL->press(); },
             { .mesa = "7", .dialogos = { "Error: Usuario no autorizado..." } } },
-        { "traspaso", "7", "", "2", {}, [&] { v->bTraspasoL->press(); },
-            { .dialogos = { "Traspaso de líneas: Opción no disponible" } } },
+        { "traspaso", "7", "", "2", [] { Param.lTrasLin = QStringLiteral("0"); },
+            [&] { v->bTraspasoL->press(); }, { .dialogos = { "frmTrLin" } } },
         { "traspaso sin mesa", "", "", "2", {}, [&] { v->bTraspasoL->press(); },
             { .dialogos = {} } },
     };

@@ -11,14 +11,14 @@
 
 #include <gtest/gtest.h>
 
-namespace mueve_lineas_tests {
+namespace bloqueo_mesas_tests {
 
 using namespace kuz;
 using namespace kuz::data;
 using kuz::test::t;
 using platform::Transaction;
 
-class MueveLineas : public test::DbTest
+class BloqueoMesas : public test::DbTest
 {
 protected:
     // Table `mesa` of department `dpto` with lines numbered `numeros`, each of code = its number.
@@ -47,7 +47,7 @@ protected:
 
 // Each table's lines in number order, whichever of the two is held first, with their state
 // and covers; the same table given twice is held once.
-TEST_P(MueveLineas, HoldsBothTablesWithTheirLines)
+TEST_P(BloqueoMesas, HoldsBothTablesWithTheirLines)
 {
     mesa(1, "3", { 2, 1 }, "Abierta");
     mesa(2, "1", { 5 }, "Pendiente");
@@ -74,7 +74,7 @@ TEST_P(MueveLineas, HoldsBothTablesWithTheirLines)
 
 // The moved lines follow the destination's last line in their former order; 99 is the
 // service-charge line's, kept when the destination has none, never given to another line.
-TEST_P(MueveLineas, NumbersAfterTheDestinationsLastLine)
+TEST_P(BloqueoMesas, NumbersAfterTheDestinationsLastLine)
 {
     struct Caso
     {
@@ -109,6 +109,6 @@ TEST_P(MueveLineas, NumbersAfterTheDestinationsLastLine)
     }
 }
 
-KUZ_INSTANTIATE_DB_TEST(MueveLineas);
+KUZ_INSTANTIATE_DB_TEST(BloqueoMesas);
 
-} // namespace mueve_lineas_tests
+} // namespace bloqueo_mesas_tests

@@ -107,6 +107,17 @@ protected:
         return n.ok() ? n->toInt() : -1;
     }
 
+    void TearDown() override
+    {
+        // The site each race left, on SQLite.
+        if (!isPostgres()) {
+            const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+            test::guardaSitioArtefacto(QStringLiteral("transfer-")
+                + QString::fromLatin1(info->name()).section(u'/', 0, 0));
+        }
+        DbTest::TearDown();
+    }
+
     std::thread hilo;
 };
 

@@ -443,6 +443,9 @@ TEST_P(TraspasoMesa, BilledCopiesCarryThePaymentSlotOnlyToAnotherDepartment)
     enMesa_(QStringLiteral("12"));
     traspasa(acepta(2, QStringLiteral("20")));
     const QStringList otro = filas({ copias });
+    if (!isPostgres())
+        test::guardaSitioArtefacto(
+            QStringLiteral("transfer-BilledCopiesCarryThePaymentSlotOnlyToAnotherDepartment"));
     ASSERT_EQ(mismo.size(), 2);
     ASSERT_EQ(otro.size(), 2);
     for (const QString &f : mismo) {
@@ -501,6 +504,10 @@ TEST_P(TraspasoMesa, TheKitchenNoticePrintsOnceAfterTheMove)
         test::guardaArtefacto(
             QStringLiteral("notices/transfer-%1.prn").arg(QString::fromUtf8(c.nombre)),
             trabajos.front());
+        if (!isPostgres())
+            test::guardaSitioArtefacto(
+                QStringLiteral("transfer-TheKitchenNoticePrintsOnceAfterTheMove-")
+                + QString::fromUtf8(c.nombre));
     }
 }
 
