@@ -146,7 +146,7 @@ void traspaso(benchmark::State &state, Engine engine)
     int i = 0;
     for (auto _ : state) {
         ++i;
-        sales::PeticionTraspaso p;
+        sales::PeticionTraspasoMesa p;
         p.origen = { kDpto, origen(i), QStringLiteral("Abierta") };
         p.destino = { kDpto, destino(i), QStringLiteral("Abierta") };
         p.camarero = 2;
@@ -156,7 +156,7 @@ void traspaso(benchmark::State &state, Engine engine)
         reloj.start();
         const auto r = sales::TraspasaMesa(db, p, sales::ViaTraspaso::Normal);
         const double s = reloj.nsecsElapsed() * 1e-9;
-        if (r.tipo != sales::ResultadoTraspaso::Hecho) {
+        if (r.tipo != sales::ResultadoTraspasoMesa::Hecho) {
             state.SkipWithError(
                 qPrintable(r.error.isEmpty() ? QStringLiteral("refused") : r.error));
             break;

@@ -54,16 +54,16 @@ const data::LineaBloqueada *ultimaDe(const std::vector<data::LineaBloqueada> &li
     return nullptr;
 }
 
-ResultadoTraspaso fallo(const QString &error, const QString &codigo = {})
+ResultadoTraspasoMesa fallo(const QString &error, const QString &codigo = {})
 {
-    ResultadoTraspaso r;
-    r.tipo = ResultadoTraspaso::Fallo;
+    ResultadoTraspasoMesa r;
+    r.tipo = ResultadoTraspasoMesa::Fallo;
     r.error = error;
     r.codigoError = codigo;
     return r;
 }
 
-template <typename R> ResultadoTraspaso fallo(const R &r)
+template <typename R> ResultadoTraspasoMesa fallo(const R &r)
 {
     return fallo(r.error(), r.code());
 }
@@ -144,7 +144,7 @@ EleccionTraspaso EligeViaTraspaso(const MesaTraspaso &origen, const MesaTraspaso
     return e;
 }
 
-ResultadoTraspaso TraspasaMesa(Db &db, const PeticionTraspaso &p, ViaTraspaso via)
+ResultadoTraspasoMesa TraspasaMesa(Db &db, const PeticionTraspasoMesa &p, ViaTraspaso via)
 {
     if (via == ViaTraspaso::Ninguna)
         return fallo(QStringLiteral("No hay traspaso que hacer"));
@@ -165,8 +165,8 @@ ResultadoTraspaso TraspasaMesa(Db &db, const PeticionTraspaso &p, ViaTraspaso vi
     const MesaTraspaso origenAhora { o.departamento, o.mesa, estadoDe(held->first, true) };
     const MesaTraspaso destinoAhora { d.departamento, d.mesa, estadoDe(held->second, false) };
     if (held->first.empty() || EligeViaTraspaso(origenAhora, destinoAhora).via != via) {
-        ResultadoTraspaso r;
-        r.tipo = ResultadoTraspaso::EstadoCambiado;
+        ResultadoTraspasoMesa r;
+        r.tipo = ResultadoTraspasoMesa::EstadoCambiado;
         r.estadoOrigen = origenAhora.estado;
         r.estadoDestino = destinoAhora.estado;
         return r;
@@ -219,8 +219,8 @@ ResultadoTraspaso TraspasaMesa(Db &db, const PeticionTraspaso &p, ViaTraspaso vi
     auto fin = tx.commit();
     if (!fin.ok())
         return fallo(fin);
-    ResultadoTraspaso r;
-    r.tipo = ResultadoTraspaso::Hecho;
+    ResultadoTraspasoMesa r;
+    r.tipo = ResultadoTraspasoMesa::Hecho;
     return r;
 }
 

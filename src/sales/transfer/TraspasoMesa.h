@@ -38,7 +38,7 @@ struct EleccionTraspaso
 // The way for the two tables as shown; a refusal carries its notice.
 EleccionTraspaso EligeViaTraspaso(const MesaTraspaso &origen, const MesaTraspaso &destino);
 
-struct PeticionTraspaso
+struct PeticionTraspasoMesa
 {
     MesaTraspaso origen;
     MesaTraspaso destino;
@@ -47,7 +47,7 @@ struct PeticionTraspaso
     QTime hora; // the cancelling lines' time
 };
 
-struct ResultadoTraspaso
+struct ResultadoTraspasoMesa
 {
     enum Tipo {
         Hecho,
@@ -67,7 +67,8 @@ struct ResultadoTraspaso
 // Runs the way in one transaction of its own: both tables held, their states read again and
 // compared with those shown, the lines written, the log row, the commit. Prints nothing and
 // shows nothing.
-ResultadoTraspaso TraspasaMesa(platform::Db &db, const PeticionTraspaso &p, ViaTraspaso via);
+ResultadoTraspasoMesa TraspasaMesa(
+    platform::Db &db, const PeticionTraspasoMesa &p, ViaTraspaso via);
 
 // The log text of a table moved to another.
 QString TextoCambioMesa(const QString &origen, const QString &destino);

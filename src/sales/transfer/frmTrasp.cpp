@@ -202,7 +202,7 @@ void frmTrasp::refrescaEstado()
 void frmTrasp::bAceptar_Click()
 {
     fKUZ *v = ventas();
-    PeticionTraspaso p;
+    PeticionTraspasoMesa p;
     p.origen = { cCodDpto->caption().trimmed().toInt(), cMesa->caption(), cEdo->caption() };
     p.destino = { cCodDpto2->caption().trimmed().toInt(), cMesa2->text(), cEdo2->caption() };
     p.camarero = v ? v->cCamarero->caption().trimmed().toInt() : 0;
@@ -232,8 +232,8 @@ void frmTrasp::bAceptar_Click()
 
     p.hora = Clock::now().time();
     Db &db = ConexionBD();
-    const ResultadoTraspaso r = TraspasaMesa(db, p, e.via);
-    if (r.tipo == ResultadoTraspaso::EstadoCambiado) {
+    const ResultadoTraspasoMesa r = TraspasaMesa(db, p, e.via);
+    if (r.tipo == ResultadoTraspasoMesa::EstadoCambiado) {
         cEdo->setCaption(r.estadoOrigen);
         cEdo2->setCaption(r.estadoDestino);
         app::MuestraAviso(QStringLiteral("Otro terminal ha cambiado la mesa mientras tanto: "
@@ -241,7 +241,7 @@ void frmTrasp::bAceptar_Click()
             kTitulo, QStringLiteral("Falso"));
         return;
     }
-    if (r.tipo == ResultadoTraspaso::Fallo) {
+    if (r.tipo == ResultadoTraspasoMesa::Fallo) {
         (void)data::registraErrorOperacion(db, r.codigoError, r.error, 0, 0);
         app::MuestraAviso(
             QStringLiteral("No se ha podido traspasar la mesa %1: %2").arg(p.origen.mesa, r.error),

@@ -18,7 +18,7 @@ namespace traspaso_mesa_race_tests {
 
 using namespace kuz;
 using namespace kuz::platform;
-using kuz::sales::ResultadoTraspaso;
+using kuz::sales::ResultadoTraspasoMesa;
 using kuz::sales::ViaTraspaso;
 using kuz::test::t;
 
@@ -34,10 +34,10 @@ protected:
     }
 
     // The move as the dialog asks it now: both states as it reads them, its way.
-    static std::pair<sales::PeticionTraspaso, ViaTraspaso> peticion(
+    static std::pair<sales::PeticionTraspasoMesa, ViaTraspaso> peticion(
         Db &db, int dptoO, const QString &o, int dptoD, const QString &d)
     {
-        sales::PeticionTraspaso p;
+        sales::PeticionTraspasoMesa p;
         auto primera = db.scalar(QStringLiteral("SELECT Edo FROM TiraAbierta WHERE "
                                                 "Departamento = ? AND Mesa = ? ORDER BY "
                                                 "Secuencia LIMIT 1"),
@@ -50,7 +50,8 @@ protected:
         p.hora = QTime(23, 59, 30);
         return { p, sales::EligeViaTraspaso(p.origen, p.destino).via };
     }
-    static ResultadoTraspaso mueve(Db &db, int dptoO, const QString &o, int dptoD, const QString &d)
+    static ResultadoTraspasoMesa mueve(
+        Db &db, int dptoO, const QString &o, int dptoD, const QString &d)
     {
         auto [p, via] = peticion(db, dptoO, o, dptoD, d);
         return sales::TraspasaMesa(db, p, via);
@@ -125,12 +126,12 @@ protected:
 // each table's lines in their former order.
 TEST_P(TransferRaceTraspasoMesa, TwoMovesIntoOneFreeTableNeverRepeatANumber)
 {
-    ResultadoTraspaso a, b;
+    ResultadoTraspasoMesa a, b;
     aLaVez(
         QStringLiteral("7"), [&](Db &otra) { b = mueve(otra, 1, QStringLiteral("7"), 1, "15"); },
         [&] { a = mueve(db(), 1, QStringLiteral("3"), 1, "15"); });
-    EXPECT_EQ(a.tipo, ResultadoTraspaso::Hecho) << a.error.toStdString();
-    EXPECT_EQ(b.tipo, ResultadoTraspaso::Hecho) << b.error.toStdString();
+    EXPECT_EQ(a.tipo, ResultadoTraspasoMesa::Hecho) << a.error.toStdString();
+    EXPECT_EQ(b.tipo, ResultadoTraspasoMesa::Hecho) << b.error.toStdString();
     EXPECT_EQ(t(numeros(1, QStringLiteral("15"))), "1|2|3|4|5");
     EXPECT_EQ(cuenta("Mesa IN ('3', '7')"), 0);
     // Each moved table keeps its lines together and in order (3's units are 1, 2, 1).
@@ -146,12 +147,12 @@ TEST_P(TransferRaceTraspasoMesa, TwoMovesIntoOneFreeTableNeverRepeatANumber)
 // and each move that ran wrote its log row.
 TEST_P(TransferRaceTraspasoMesa, CrossingMovesNeitherDeadlockNorLoseALine)
 {
-    ResultadoTraspaso a, b;
+    ResultadoTraspasoMesa a, b;
     aLaVez(
         QStringLiteral("7"), [&](Db &otra) { b = mueve(otra, 1, QStringLiteral("7"), 1, "3"); },
         [&] { a = mueve(db(), 1, QStringLiteral("3"), 1, "7"); });
-    EXPECT_NE(a.tipo, ResultadoTraspaso::Fallo) << a.error.toStdString();
-    EXPECT_NE(b.tipo, ResultadoTraspaso::Fallo) << b.error.toStdString();
+    EXPECT_NE(a.tipo, ResultadoTraspasoMesa::Fallo) << a.error.toStdString();
+    EXPECT_NE(b.tipo, ResultadoTraspasoMesa::Fallo) << b.error.toStdString();
     const QStringList en3 = numeros(1, QStringLiteral("3"));
     const QStringList en7 = numeros(1, QStringLiteral("7"));
     EXPECT_EQ(en3.size() + en7.size(), 5) << t(en3) << " / " << t(en7);
@@ -162,7 +163,7 @@ TEST_P(TransferRaceTraspasoMesa, CrossingMovesNeitherDeadlockNorLoseALine)
                         "WHERE Mesa IN ('3', '7') GROUP BY Camarero ORDER BY Camarero" })),
         "2|1|3|5|1|2");
     const int hechos
-        = int(a.tipo == ResultadoTraspaso::Hecho) + int(b.tipo == ResultadoTraspaso::Hecho);
+        = int(a.tipo == ResultadoTraspasoMesa::Hecho) + int(b.tipo == ResultadoTraspasoMesa::Hecho);
     EXPECT_GE(hechos, 1);
     EXPECT_EQ(registros(), hechos);
 }
@@ -171,12 +172,12 @@ TEST_P(TransferRaceTraspasoMesa, CrossingMovesNeitherDeadlockNorLoseALine)
 // the copies of its own origin only, and both origins add up to zero.
 TEST_P(TransferRaceTraspasoMesa, TwoBilledCopiesInOneDepartmentStayApart)
 {
-    ResultadoTraspaso a, b;
+    ResultadoTraspasoMesa a, b;
     aLaVez(
         QStringLiteral("14"), [&](Db &otra) { b = mueve(otra, 1, QStringLiteral("14"), 1, "16"); },
         [&] { a = mueve(db(), 1, QStringLiteral("12"), 1, "15"); });
-    ASSERT_EQ(a.tipo, ResultadoTraspaso::Hecho) << a.error.toStdString();
-    ASSERT_EQ(b.tipo, ResultadoTraspaso::Hecho) << b.error.toStdString();
+    ASSERT_EQ(a.tipo, ResultadoTraspasoMesa::Hecho) << a.error.toStdString();
+    ASSERT_EQ(b.tipo, ResultadoTraspasoMesa::Hecho) << b.error.toStdString();
     EXPECT_EQ(
         t(filas(
             { "SELECT Mesa, Secuencia, Unidades, CAST(Importe * 100 AS INTEGER) FROM TiraAbierta "
@@ -191,7 +192,7 @@ TEST_P(TransferRaceTraspasoMesa, TwoBilledCopiesInOneDepartmentStayApart)
 // A line terminal B books on table 3 while 3 moves to 15 ends on exactly one of the two.
 TEST_P(TransferRaceTraspasoMesa, ALineBookedDuringTheMoveEndsOnOneTable)
 {
-    ResultadoTraspaso a;
+    ResultadoTraspasoMesa a;
     Status reserva;
     aLaVez(
         QStringLiteral("3"),
@@ -204,7 +205,7 @@ TEST_P(TransferRaceTraspasoMesa, ALineBookedDuringTheMoveEndsOnOneTable)
         },
         [&] { a = mueve(db(), 1, QStringLiteral("3"), 1, "15"); });
     ASSERT_TRUE(reserva.ok()) << reserva.error().toStdString();
-    ASSERT_EQ(a.tipo, ResultadoTraspaso::Hecho) << a.error.toStdString();
+    ASSERT_EQ(a.tipo, ResultadoTraspasoMesa::Hecho) << a.error.toStdString();
     EXPECT_EQ(cuenta("Codigo = 999"), 1);
     EXPECT_EQ(cuenta("Codigo = 999 AND Mesa IN ('3', '15')"), 1);
     EXPECT_EQ(cuenta("Mesa IN ('3', '15')"), 4);
