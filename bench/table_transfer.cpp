@@ -7,6 +7,11 @@
 // and its commit, so that the ratio is read over the same minutes of a shared machine.
 // TraspasoMesaFloor/<engine> times the floor alone. SQLite and, when KUZ_TEST_PG is set,
 // PostgreSQL. Target: the TraspasoMesa median within 2 x its paired floor on each engine.
+// Medians of 3 repetitions on the shared machine, local PostgreSQL. Load 1.2: SQLite 1.37 ms
+// against its paired floor 0.69 ms (1.99 x; the floor alone 0.83 ms), PostgreSQL 2.15 ms against
+// 0.97 ms (2.13 x; alone 1.13 ms, 1.9 x). Load 8.5 to 9: SQLite 2.86 x, PostgreSQL 2.54 x. Beyond
+// the floor's BEGIN, UPDATE and COMMIT the move holds both tables (one locking read that also
+// gives their states and the destination's last line) and writes its log row.
 
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
