@@ -30,4 +30,21 @@ int PreguntaMensaje(const QString &mensaje, int nIcono, const QString &titulo)
     return preguntaTerminal(mensaje, nIcono, titulo);
 }
 
+bool CodigoMesaValido(const QString &codigo)
+{
+    const QString titulo = QStringLiteral("Error al crear Mesa");
+    if (codigo.contains(u',')) {
+        MuestraAviso(
+            QStringLiteral("No se puede crear una mesa con ','"), titulo, QStringLiteral("Falso"));
+        return false;
+    }
+    // TiraAbierta.Mesa holds 20 characters.
+    if (codigo.size() > 20) {
+        MuestraAviso(
+            QStringLiteral("Código de mesa demasiado largo"), titulo, QStringLiteral("Falso"));
+        return false;
+    }
+    return true;
+}
+
 } // namespace kuz::app

@@ -19,6 +19,10 @@ void AvisoOpcionNoDisponible(const QString &opcion);
 // Asks a yes/no question: -1 accepted, 0 cancelled or closed otherwise.
 int PreguntaMensaje(const QString &mensaje, int nIcono, const QString &titulo);
 
+// A table code typed by hand that cannot be one (a comma, more than the 20 characters a line's
+// table holds): says why under "Error al crear Mesa" and gives false.
+bool CodigoMesaValido(const QString &codigo);
+
 // A read that failed, told as "No se pudo leer <lectura>: <the database's text>" under `titulo`;
 // true when `r` failed.
 template <typename R>

@@ -2,6 +2,7 @@
 // the lines of the table in use, the hold, the covers and the keypad.
 #include "sales/fKUZ.h"
 
+#include "common/Avisos.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Personal.h"
 #include "data/mesas/Mesas.h"
@@ -15,6 +16,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "sales/dialogs/frmBorra.h"
+#include "sales/dialogs/frmMesa.h"
 #include "sales/transfer/frmTrLin.h"
 #include "sales/transfer/frmTrp.h"
 #include "terminal/Conexion.h"
@@ -216,19 +218,7 @@ void fKUZ::conectaMesas()
 
 bool fKUZ::codigoMesaValido(const QString &codigo)
 {
-    const QString titulo = QStringLiteral("Error al crear Mesa");
-    if (codigo.contains(u',')) {
-        app::MuestraAviso(
-            QStringLiteral("No se puede crear una mesa con ','"), titulo, QStringLiteral("Falso"));
-        return false;
-    }
-    // TiraAbierta.Mesa holds 20 characters.
-    if (codigo.size() > 20) {
-        app::MuestraAviso(
-            QStringLiteral("Código de mesa demasiado largo"), titulo, QStringLiteral("Falso"));
-        return false;
-    }
-    return true;
+    return app::CodigoMesaValido(codigo);
 }
 
 void fKUZ::listaMesasTodas()
@@ -452,7 +442,9 @@ void fKUZ::bVerMesa_Click()
 {
     if (cMesa->caption().isEmpty() || Data2->isEmpty() || Data3->isEmpty())
         return;
-    app::AvisoOpcionNoDisponible(QStringLiteral("Datos de la mesa"));
+    frmMesa mesa;
+    mesa.frm = this;
+    Modal::run(mesa);
     LeeMesas();
 }
 

@@ -479,7 +479,7 @@ TEST_P(MesasVentas, TableSelection)
             [] { Param.lBloqueaAperturaMesas = QStringLiteral("0"); }, clicMesa,
             { .mesa = "7", .panta = "" } },
         { "datos de la mesa", "7", "", "2", {}, [&] { v->bVerMesa->press(); },
-            { .mesa = "7", .dialogos = { "Datos de la mesa: Opción no disponible" } } },
+            { .mesa = "7", .dialogos = { "frmMesa" } } },
         { "datos de una mesa sin líneas", "12", "", "2", {}, [&] { v->bVerMesa->press(); },
             { .mesa = "12", .dialogos = {} } },
         { "traspaso sin permiso", "7", "", "3", {}, [&] { v->bTraspasoL->press(); },

@@ -284,6 +284,10 @@ Result<bool> TieneBloqueoTraspasoLineas(int codigo)
 {
     return flag("NoPuedeTraspasarLineas", codigo, OnNull::Error);
 }
+Result<bool> TienePermisoCambioDpto(int, int codigo)
+{
+    return flag("NoTraspasoDptos", codigo, OnNull::False);
+}
 Result<bool> TieneBloqueoPropinas(int codigo)
 {
     return flag("NoPuedePropinas", codigo, OnNull::Error);

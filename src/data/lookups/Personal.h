@@ -57,6 +57,9 @@ Result<std::vector<PersonaArea>> PersonalDelArea(const QString &area);
 // Rights: one flag column of the person's row each.
 Result<bool> EsAdministrador(int codigo, int departamento);
 Result<bool> TieneBloqueoTraspasoLineas(int codigo);
+// True when the person may not move a table to another department; an empty column bars nothing.
+// The department is the caller's and is not consulted.
+Result<bool> TienePermisoCambioDpto(int departamento, int codigo);
 Result<bool> TieneBloqueoPropinas(int codigo);
 Result<bool> TienePermisoVerTodosTickets(int codigo, int departamento);
 Result<bool> TieneBloqueoModificarArticulos(int codigo, int departamento);

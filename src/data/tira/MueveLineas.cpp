@@ -41,15 +41,6 @@ Result<std::vector<LineaNumerada>> lineasDeMesa(Db &db, const MesaDeLineas &m, b
     return lineas;
 }
 
-std::vector<qint64> idsDe(const std::vector<LineaNumerada> &lineas)
-{
-    std::vector<qint64> ids;
-    ids.reserve(lineas.size());
-    for (const auto &l : lineas)
-        ids.push_back(l.id);
-    return ids;
-}
-
 bool antes(const MesaDeLineas &a, const MesaDeLineas &b)
 {
     if (a.departamento != b.departamento)
@@ -64,21 +55,63 @@ int siguienteLibre(int n)
 
 } // namespace
 
+Result<std::pair<std::vector<LineaBloqueada>, std::vector<LineaBloqueada>>> bloqueaLineasMesas(
+    Db &db, const MesaDeLineas &a, const MesaDeLineas &b)
+{
+    using R = Result<std::pair<std::vector<LineaBloqueada>, std::vector<LineaBloqueada>>>;
+    const bool primeroA = !antes(b, a);
+    const MesaDeLineas &p = primeroA ? a : b;
+    const MesaDeLineas &q = primeroA ? b : a;
+    // One statement holds both: its rows are locked in the order it returns them, the first
+    // table's before the second's.
+    QString sql = QStringLiteral(
+        "SELECT ID, Secuencia, Departamento, Mesa, Edo, N_Tiquet, Comensales, Camarero, "
+        "nMesaOrden, Habitacion FROM TiraAbierta WHERE (Departamento = ? AND Mesa = ?) OR "
+        "(Departamento = ? AND Mesa = ?) ORDER BY CASE WHEN Departamento = ? AND Mesa = ? THEN 0 "
+        "ELSE 1 END, Secuencia, ID");
+    if (db.engine() == Engine::PostgreSQL)
+        sql += QStringLiteral(" FOR UPDATE");
+    std::vector<LineaBloqueada> primeras, segundas;
+    auto st
+        = db.visit(sql, { p.departamento, p.mesa, q.departamento, q.mesa, p.departamento, p.mesa },
+            [&](const platform::RowView &f) {
+                LineaBloqueada l;
+                l.id = f.value(0).toLongLong();
+                l.secuencia = f.value(1).toInt();
+                l.edo = f.value(4);
+                l.nTiquet = f.value(5);
+                l.comensales = f.value(6);
+                l.camarero = f.value(7);
+                l.nMesaOrden = f.value(8);
+                l.habitacion = f.value(9);
+                const bool deP
+                    = f.value(2).toInt() == p.departamento && f.value(3).toString() == p.mesa;
+                (deP ? primeras : segundas).push_back(std::move(l));
+                return true;
+            });
+    if (!st.ok())
+        return R::failureOf(st);
+    if (a.departamento == b.departamento && a.mesa == b.mesa)
+        segundas = primeras;
+    return primeroA ? std::pair { std::move(primeras), std::move(segundas) }
+                    : std::pair { std::move(segundas), std::move(primeras) };
+}
+
 Result<std::pair<std::vector<qint64>, std::vector<qint64>>> bloqueaMesas(
     Db &db, const MesaDeLineas &a, const MesaDeLineas &b)
 {
     using R = Result<std::pair<std::vector<qint64>, std::vector<qint64>>>;
-    const bool primeroA = !antes(b, a);
-    auto p = lineasDeMesa(db, primeroA ? a : b, true);
-    if (!p.ok())
-        return R::failureOf(p);
-    const bool misma = a.departamento == b.departamento && a.mesa == b.mesa;
-    auto s = misma ? p : lineasDeMesa(db, primeroA ? b : a, true);
-    if (!s.ok())
-        return R::failureOf(s);
-    auto idsP = idsDe(*p);
-    auto idsS = idsDe(*s);
-    return primeroA ? std::pair { idsP, idsS } : std::pair { idsS, idsP };
+    auto lineas = bloqueaLineasMesas(db, a, b);
+    if (!lineas.ok())
+        return R::failureOf(lineas);
+    const auto ids = [](const std::vector<LineaBloqueada> &v) {
+        std::vector<qint64> r;
+        r.reserve(v.size());
+        for (const LineaBloqueada &l : v)
+            r.push_back(l.id);
+        return r;
+    };
+    return std::pair { ids(lineas->first), ids(lineas->second) };
 }
 
 Result<std::optional<QSqlRecord>> ultimaLinea(Db &db, int departamento, const QString &mesa)
@@ -97,20 +130,7 @@ Result<LineasMovidas> moveLines(Db &db, const std::vector<qint64> &ids, int depa
     if (ids.empty())
         return LineasMovidas {};
 
-    std::vector<LineaNumerada> lineas;
-    auto st = db.visit(QStringLiteral("SELECT ID, Secuencia FROM TiraAbierta WHERE ID IN (%1) "
-                                      "ORDER BY Secuencia, ID")
-                           .arg(db.keysSelect()),
-        { db.keysValue(ids) }, [&](const platform::RowView &f) {
-            lineas.push_back({ f.value(0).toLongLong(), f.value(1).toInt() });
-            return true;
-        });
-    if (!st.ok())
-        return R::failureOf(st);
-    if (lineas.empty())
-        return LineasMovidas {};
-
-    QString sets = QStringLiteral("Departamento = ?, Mesa = ?, Secuencia = ?");
+    QString sets;
     QVariantList fijos;
     for (const ColumnaMovida &c : columnas) {
         if (c.desdeColumna.isEmpty()) {
@@ -121,50 +141,53 @@ Result<LineasMovidas> moveLines(Db &db, const std::vector<qint64> &ids, int depa
             sets += QStringLiteral(", %1 = %2").arg(c.columna, c.desdeColumna);
         }
     }
-    const QString update = QStringLiteral("UPDATE TiraAbierta SET %1 WHERE ID = ?").arg(sets);
+    // One statement numbers them all after the destination's last line as it reads at its start
+    // (its highest number other than 99, and whether 99 is taken): each line's place among the
+    // moved ones by its former number, 99 stepped over; the service-charge line sorts last and
+    // keeps 99 when the destination has none.
+    const QString update = QStringLiteral(
+        "UPDATE TiraAbierta SET Departamento = ?, Mesa = ?, Secuencia = n.Numero%1 FROM "
+        "(SELECT ID, CASE WHEN Servicio = 1 THEN ? ELSE Base + Orden + CASE WHEN Base < ? "
+        "AND Base + Orden >= ? THEN 1 ELSE 0 END END AS Numero FROM (SELECT t.ID, "
+        "m.Base, CASE WHEN t.Secuencia = ? AND m.Ocupado = 0 THEN 1 ELSE 0 END AS "
+        "Servicio, ROW_NUMBER() OVER (ORDER BY CASE WHEN t.Secuencia = ? AND m.Ocupado = 0 "
+        "THEN 1 ELSE 0 END, t.Secuencia, t.ID) AS Orden FROM TiraAbierta t CROSS JOIN "
+        "(SELECT COALESCE(MAX(CASE WHEN Secuencia <> ? THEN Secuencia END), 0) AS Base, "
+        "COALESCE(MAX(CASE WHEN Secuencia = ? THEN 1 ELSE 0 END), 0) AS Ocupado FROM "
+        "TiraAbierta WHERE Departamento = ? AND Mesa = ?) m WHERE t.ID IN (%2)) x) n "
+        "WHERE TiraAbierta.ID = n.ID RETURNING TiraAbierta.Secuencia")
+                               .arg(sets, db.keysSelect());
+    QVariantList valores { departamento, mesa };
+    valores += fijos;
+    valores << kSecuenciaServicio << kSecuenciaServicio << kSecuenciaServicio << kSecuenciaServicio
+            << kSecuenciaServicio << kSecuenciaServicio << kSecuenciaServicio << departamento
+            << mesa << db.keysValue(ids);
 
     for (int intento = 0; intento < kIntentosNumeracion; ++intento) {
         Savepoint sp(db, QStringLiteral("mueve_lineas"));
         if (!sp.active())
             return R::failure(sp.error());
-        auto maximos = db.first(QStringLiteral("SELECT MAX(CASE WHEN Secuencia <> ? THEN "
-                                               "Secuencia END), MAX(CASE WHEN Secuencia = ? "
-                                               "THEN 1 ELSE 0 END) FROM TiraAbierta WHERE "
-                                               "Departamento = ? AND Mesa = ?"),
-            { kSecuenciaServicio, kSecuenciaServicio, departamento, mesa });
-        if (!maximos.ok())
-            return R::failureOf(maximos);
-        int siguiente = 1;
-        bool servicioOcupado = false;
-        if (maximos->has_value()) {
-            const QVariant m = maximos->value().value(0);
-            siguiente = m.isNull() ? 1 : m.toInt() + 1;
-            servicioOcupado = maximos->value().value(1).toInt() == 1;
-        }
-        LineasMovidas movidas;
-        for (const LineaNumerada &l : lineas) {
-            int numero;
-            if (l.secuencia == kSecuenciaServicio && !servicioOcupado) {
-                numero = kSecuenciaServicio;
-                servicioOcupado = true;
-            } else {
-                siguiente = siguienteLibre(siguiente);
-                numero = siguiente++;
+        auto numeros = db.query(update, valores);
+        if (numeros.ok()) {
+            // The statement's outcome is known: its release may wait for the next one.
+            auto fin = sp.releaseLater();
+            if (!fin.ok())
+                return R::failure(fin.error());
+            LineasMovidas movidas;
+            movidas.movidas = int(numeros->size());
+            for (const QSqlRecord &f : *numeros) {
+                const int n = f.value(0).toInt();
+                if (n != kSecuenciaServicio && (movidas.primera == 0 || n < movidas.primera))
+                    movidas.primera = n;
             }
-            QVariantList valores { departamento, mesa, numero };
-            valores += fijos;
-            valores << l.id;
-            auto w = db.deferExec(update, valores);
-            if (!w.ok())
-                break;
-            if (movidas.movidas++ == 0)
-                movidas.primera = numero;
-        }
-        auto fin = sp.release();
-        if (fin.ok())
+            if (movidas.movidas > 0 && movidas.primera == 0)
+                movidas.primera = kSecuenciaServicio;
             return movidas;
-        if (!db.lastError().isUniqueViolation())
-            return R::failure(fin.error());
+        }
+        const bool repetido = db.lastError().isUniqueViolation();
+        sp.rollback();
+        if (!repetido)
+            return R::failureOf(numeros);
         // Another terminal opened the free destination meanwhile: number after its lines.
         if (intento >= 2)
             QThread::usleep(200u * unsigned(std::min(intento, 10)));

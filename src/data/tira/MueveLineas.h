@@ -29,6 +29,23 @@ struct MesaDeLineas
 platform::Result<std::pair<std::vector<qint64>, std::vector<qint64>>> bloqueaMesas(
     platform::Db &db, const MesaDeLineas &a, const MesaDeLineas &b);
 
+// A held line with the values a move of its whole table reads of it.
+struct LineaBloqueada
+{
+    qint64 id = 0;
+    int secuencia = 0;
+    QVariant edo;
+    QVariant nTiquet;
+    QVariant comensales;
+    QVariant camarero;
+    QVariant nMesaOrden;
+    QVariant habitacion;
+};
+
+// bloqueaMesas with each table's lines, in line-number order, as they stand under the hold.
+platform::Result<std::pair<std::vector<LineaBloqueada>, std::vector<LineaBloqueada>>>
+bloqueaLineasMesas(platform::Db &db, const MesaDeLineas &a, const MesaDeLineas &b);
+
 // The table's last line (the highest number other than the service-charge line's): the values
 // a move takes over from it. nullopt for a table without lines.
 platform::Result<std::optional<QSqlRecord>> ultimaLinea(

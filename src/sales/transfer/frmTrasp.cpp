@@ -1,0 +1,264 @@
+#include "sales/transfer/frmTrasp.h"
+
+#include "common/Avisos.h"
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/Personal.h"
+#include "data/mesas/ConsultasMesa.h"
+#include "data/tira/Operaciones.h"
+#include "dialogs/frmDptos.h"
+#include "dialogs/frmNum.h"
+#include "plans/FrmPlaV.h"
+#include "platform/core/Clock.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
+#include "printing/cocina/AvisoCambioMesa.h"
+#include "sales/dialogs/LlamadorVentas.h"
+#include "sales/transfer/TraspasoMesa.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace kuz::sales {
+
+using namespace platform;
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Traspaso de mesas");
+
+Label *etiqueta(const char *nombre, const QString &texto, QWidget *padre)
+{
+    auto *l = new Label(QString::fromUtf8(nombre), padre);
+    l->setCaption(texto);
+    return l;
+}
+
+// A value label: framed, so that an empty one still shows where it stands.
+Label *valor(const char *nombre, QWidget *padre)
+{
+    auto *l = etiqueta(nombre, QString(), padre);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return l;
+}
+
+} // namespace
+
+frmTrasp::frmTrasp()
+    : Form(QStringLiteral("frmTrasp"))
+{
+    setWindowTitle(QStringLiteral("Traspaso de mesa/cuenta"));
+    setSizeTwips(9360, 6240);
+
+    fOrigen = new QGroupBox(QStringLiteral("Mesa de Origen"), this);
+    fOrigen->setObjectName(QStringLiteral("fOrigen"));
+    placeTwips(fOrigen, 120, 120, 4500, 2400);
+    placeTwips(etiqueta("Label1", QStringLiteral("Mesa:"), fOrigen), 120, 360, 1560, 420);
+    cMesa = valor("cMesa", fOrigen);
+    placeTwips(cMesa, 1740, 360, 2580, 420);
+    placeTwips(etiqueta("Label2", QStringLiteral("Departamento:"), fOrigen), 120, 900, 1560, 420);
+    cCodDpto = valor("cCodDpto", fOrigen);
+    placeTwips(cCodDpto, 1740, 900, 600, 420);
+    cDepartamento = valor("cDepartamento", fOrigen);
+    placeTwips(cDepartamento, 2400, 900, 1920, 420);
+    placeTwips(etiqueta("Label3", QStringLiteral("Estado:"), fOrigen), 120, 1440, 1560, 420);
+    cEdo = valor("cEdo", fOrigen);
+    placeTwips(cEdo, 1740, 1440, 2580, 420);
+
+    fDestino = new QGroupBox(QStringLiteral("Mesa de Destino"), this);
+    fDestino->setObjectName(QStringLiteral("fDestino"));
+    placeTwips(fDestino, 4740, 120, 4500, 4320);
+    lCódigo = etiqueta("lCódigo", QStringLiteral("Mesa:"), fDestino);
+    placeTwips(lCódigo, 120, 360, 1560, 420);
+    cMesa2 = new TextField(QStringLiteral("cMesa2"), fDestino);
+    placeTwips(cMesa2, 1740, 360, 2580, 420);
+    cMesa2->installEventFilter(this);
+    lDpto = etiqueta("lDpto", QStringLiteral("Departamento:"), fDestino);
+    placeTwips(lDpto, 120, 900, 1560, 420);
+    cCodDpto2 = valor("cCodDpto2", fDestino);
+    placeTwips(cCodDpto2, 1740, 900, 600, 420);
+    cDepartamento2 = valor("cDepartamento2", fDestino);
+    placeTwips(cDepartamento2, 2400, 900, 1920, 420);
+    placeTwips(etiqueta("Label4", QStringLiteral("Estado:"), fDestino), 120, 1440, 1560, 420);
+    cEdo2 = valor("cEdo2", fDestino);
+    placeTwips(cEdo2, 1740, 1440, 2580, 420);
+    bNum = new TouchButton(QStringLiteral("bNum"), QStringLiteral("Mesa"), fDestino);
+    placeTwips(bNum, 120, 2160, 2040, 1200);
+    bNum2 = new TouchButton(QStringLiteral("bNum2"), QStringLiteral("Departamento"), fDestino);
+    placeTwips(bNum2, 2280, 2160, 2040, 1200);
+
+    fAcciones = new QGroupBox(QStringLiteral("Acciones"), this);
+    fAcciones->setObjectName(QStringLiteral("fAcciones"));
+    placeTwips(fAcciones, 120, 2640, 4500, 1800);
+    bAceptar = new TouchButton(QStringLiteral("bAceptar"), QStringLiteral("Aceptar"), fAcciones);
+    placeTwips(bAceptar, 120, 360, 2040, 1200);
+    bCancelar = new TouchButton(QStringLiteral("bCancelar"), QStringLiteral("Cancelar"), fAcciones);
+    placeTwips(bCancelar, 2280, 360, 2040, 1200);
+    resize(width(), fDestino->geometry().bottom() + fOrigen->y() + 1);
+
+    connect(bNum, &TouchButton::activated, this, &frmTrasp::eligeMesa);
+    connect(lCódigo, &Label::clicked, this, &frmTrasp::eligeMesa);
+    connect(bNum2, &TouchButton::activated, this, &frmTrasp::eligeDepartamento);
+    connect(cCodDpto2, &Label::clicked, this, &frmTrasp::eligeDepartamento);
+    connect(cDepartamento2, &Label::clicked, this, &frmTrasp::eligeDepartamento);
+    connect(lDpto, &Label::clicked, this, &frmTrasp::eligeDepartamento);
+    connect(cCodDpto2, &Label::changed, this, &frmTrasp::cCodDpto2_Change);
+    connect(cMesa2, &QLineEdit::textChanged, this, &frmTrasp::refrescaEstado);
+    connect(bAceptar, &TouchButton::activated, this, &frmTrasp::bAceptar_Click);
+    connect(bCancelar, &TouchButton::activated, this, &frmTrasp::reject);
+
+    if (const QScreen *pantalla = QGuiApplication::primaryScreen())
+        move(pantalla->geometry().center() - rect().center());
+}
+
+fKUZ *frmTrasp::ventas() const
+{
+    return pantallaVentas(frm);
+}
+
+void frmTrasp::onActivate()
+{
+    if (fKUZ *v = ventas()) {
+        v->Timer2->setEnabled(false);
+        v->TimerTurno->setEnabled(false);
+    }
+}
+
+bool frmTrasp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cMesa2 && event->type() == QEvent::MouseButtonPress) {
+        eligeMesa();
+        return true;
+    }
+    return Form::eventFilter(watched, event);
+}
+
+bool frmTrasp::TienePermisoCambioDpto(int departamento, int camarero)
+{
+    const auto r = data::TienePermisoCambioDpto(departamento, camarero);
+    if (!r.ok())
+        qWarning("No se pudo leer el permiso de traspaso entre departamentos: %s",
+            qPrintable(r.error()));
+    // A right that cannot be read is not granted.
+    return !r.ok() || *r;
+}
+
+void frmTrasp::eligeMesa()
+{
+    if (Param.lPlanningMesas != QLatin1String("0")) {
+        const auto elegida = plans::EligeMesaEnPlano(this, plans::LlamadorPlano::Traspaso);
+        if (elegida) {
+            // The department first: the table code then reads its state there.
+            cCodDpto2->setCaption(QString::number(elegida->departamento));
+            cMesa2->setText(elegida->mesa);
+        }
+        return;
+    }
+    auto *num = Forms::get<app::frmNum>();
+    num->frm = this;
+    num->oControl = cMesa2;
+    Modal::run(*num);
+}
+
+void frmTrasp::eligeDepartamento()
+{
+    fKUZ *v = ventas();
+    const int dpto = v ? v->cCodDpto->caption().trimmed().toInt() : 0;
+    const int camarero = v ? v->cCamarero->caption().trimmed().toInt() : 0;
+    if (TienePermisoCambioDpto(dpto, camarero)) {
+        app::MuestraAviso(QStringLiteral("Opción No Disponible"),
+            QStringLiteral("Falta de privilegios"), QStringLiteral("Falso"));
+        return;
+    }
+    auto *picker = Forms::get<app::frmDptos>();
+    picker->frm = this;
+    picker->oControl = cCodDpto2;
+    Modal::run(*picker);
+}
+
+void frmTrasp::cCodDpto2_Change()
+{
+    const auto nombre = data::LeeDepartamento(cCodDpto2->caption().trimmed());
+    cDepartamento2->setCaption(nombre.ok() ? *nombre : QString());
+    refrescaEstado();
+}
+
+void frmTrasp::refrescaEstado()
+{
+    const QString dpto = cCodDpto2->caption().trimmed();
+    const QString mesa = cMesa2->text();
+    if (dpto.isEmpty() || mesa.isEmpty()) {
+        cEdo2->setCaption(QString());
+        return;
+    }
+    const auto edo = data::EstadoMesa(ConexionBD(), mesa, dpto.toInt());
+    cEdo2->setCaption(edo.ok() ? *edo : QString());
+}
+
+void frmTrasp::bAceptar_Click()
+{
+    fKUZ *v = ventas();
+    PeticionTraspasoMesa p;
+    p.origen = { cCodDpto->caption().trimmed().toInt(), cMesa->caption(), cEdo->caption() };
+    p.destino = { cCodDpto2->caption().trimmed().toInt(), cMesa2->text(), cEdo2->caption() };
+    p.camarero = v ? v->cCamarero->caption().trimmed().toInt() : 0;
+    p.dptoVentas = v ? v->cCodDpto->caption().trimmed().toInt() : p.origen.departamento;
+    const auto sinMesa = [v] {
+        if (v)
+            v->cMesa->setCaption(QString());
+    };
+
+    if (!p.destino.mesa.isEmpty() && !app::CodigoMesaValido(p.destino.mesa))
+        return;
+    const EleccionTraspaso e = EligeViaTraspaso(p.origen, p.destino);
+    if (e.via == ViaTraspaso::Ninguna) {
+        app::MuestraAviso(e.aviso, e.titulo, QStringLiteral("Falso"));
+        if (e.dejaSinMesa)
+            sinMesa();
+        return;
+    }
+    if (e.via == ViaTraspaso::Normal) {
+        const QString pregunta = QStringLiteral("¿Esta seguro que desea traspasar la Mesa [")
+            + p.origen.mesa + QStringLiteral(" - ") + cDepartamento->caption()
+            + QStringLiteral("] a la Mesa [") + p.destino.mesa + QStringLiteral(" - ")
+            + cDepartamento2->caption() + QStringLiteral("]?");
+        if (app::PreguntaMensaje(pregunta, 32, QStringLiteral("Traspaso de mesas")) != -1)
+            return;
+    }
+
+    p.hora = Clock::now().time();
+    Db &db = ConexionBD();
+    const ResultadoTraspasoMesa r = TraspasaMesa(db, p, e.via);
+    if (r.tipo == ResultadoTraspasoMesa::EstadoCambiado) {
+        cEdo->setCaption(r.estadoOrigen);
+        cEdo2->setCaption(r.estadoDestino);
+        app::MuestraAviso(QStringLiteral("Otro terminal ha cambiado la mesa mientras tanto: "
+                                         "revise su estado y vuelva a aceptar."),
+            kTitulo, QStringLiteral("Falso"));
+        return;
+    }
+    if (r.tipo == ResultadoTraspasoMesa::Fallo) {
+        (void)data::registraErrorOperacion(db, r.codigoError, r.error, 0, 0);
+        app::MuestraAviso(
+            QStringLiteral("No se ha podido traspasar la mesa %1: %2").arg(p.origen.mesa, r.error),
+            kTitulo, QStringLiteral("Falso"));
+        return;
+    }
+
+    if (e.via == ViaTraspaso::PendienteMismoDpto || e.via == ViaTraspaso::PendienteOtroDpto)
+        app::MuestraAviso(QStringLiteral("Traspaso Realizado. Se acaba de anular la Mesa de "
+                                         "Origen, deberá cerrarla"),
+            QStringLiteral("Traspaso de Mesa en proceso..."), QStringLiteral("Falso"));
+    // Paper only once the move is stored; it never undoes the move.
+    if (e.via != ViaTraspaso::PendienteMismoDpto)
+        (void)printing::ImprimeAvisoCambioMesa(p.origen.mesa, p.destino.mesa);
+    if (e.dejaSinMesa)
+        sinMesa();
+    accept();
+}
+
+} // namespace kuz::sales
