@@ -1,3 +1,15 @@
+// The live floor plan and the table transfers over a busy site, on SQLite and, when KUZ_TEST_PG
+// is set, PostgreSQL.
+//
+// The live floor plan: 200 open tables of 20 lines in the measured department
+// (every seventh with its bill out on its later lines, every fifth with its first line in the
+// kitchen), 30 in each of two others, and a 60-table default plan of the measured department
+// whose extended-plan department is the second:
+// - PlanoEstados: the plan's rows, states and kitchen markers read into the surface's model;
+//   PlanoEstadosFloor: its three bare queries. Target: within 2 times the floor.
+// - PlanoRefresco: a whole redraw tick of the view, offscreen, the old elements gone. Target:
+//   under 30 ms on SQLite, 50 ms on PostgreSQL.
+//
 // The move of a whole open table onto another open table against the bare statement it cannot
 // go below: a site of 200 open tables of 20 lines, and beside them the tables each iteration
 // moves. Each iteration of TraspasoMesa/<engine> times the move of a 40-line table onto a
@@ -5,33 +17,184 @@
 // again, the lines moved after the destination's last, the log row, the commit), then, on a
 // second pair of the same sizes, the floor: one bare UPDATE of the 40 rows onto the other table
 // and its commit, so that the ratio is read over the same minutes of a shared machine.
-// TraspasoMesaFloor/<engine> times the floor alone. SQLite and, when KUZ_TEST_PG is set,
-// PostgreSQL. Target: the TraspasoMesa median within 2 x its paired floor on each engine.
-// Medians of 3 repetitions on the shared machine, local PostgreSQL. Load 1.2: SQLite 1.37 ms
-// against its paired floor 0.69 ms (1.99 x; the floor alone 0.83 ms), PostgreSQL 2.15 ms against
-// 0.97 ms (2.13 x; alone 1.13 ms, 1.9 x). Load 8.5 to 9: SQLite 2.86 x, PostgreSQL 2.54 x. Beyond
-// the floor's BEGIN, UPDATE and COMMIT the move holds both tables (one locking read that also
-// gives their states and the destination's last line) and writes its log row.
+// TraspasoMesaFloor/<engine> times the floor alone. Target: the TraspasoMesa median within 2 x its
+// paired floor on each engine. Medians of 3 repetitions on the shared machine, local PostgreSQL.
+// Load 1.2: SQLite 1.37 ms against its paired floor 0.69 ms (1.99 x; the floor alone 0.83 ms),
+// PostgreSQL 2.15 ms against 0.97 ms (2.13 x; alone 1.13 ms, 1.9 x). Load 8.5 to 9: SQLite 2.86 x,
+// PostgreSQL 2.54 x. Beyond the floor's BEGIN, UPDATE and COMMIT the move holds both tables (one
+// locking read that also gives their states and the destination's last line) and writes its log
+// row.
 
+#include "plans/FrmPlaV.h"
+#include "plans/LecturaPlano.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "platform/db/Db.h"
+#include "platform/forms/Forms.h"
 #include "sales/transfer/TraspasoMesa.h"
 #include "support/BenchSitio.h"
 #include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
+using namespace kuz::platform;
 using namespace kuz;
-using platform::Db;
-using platform::Engine;
-using platform::Importe;
 
-namespace {
+namespace plano {
+
+constexpr int kMedido = 1;
+constexpr int kAmpliado = 2;
+constexpr int kMesasMedido = 200;
+constexpr int kMesasPlano = 60;
+const QDate kHoy(2024, 11, 4);
+const QString kPlano = QStringLiteral("Salón");
+
+bool llena(Db &db)
+{
+    Transaction t(db);
+    bool ok = t.active() && test::insertaDepartamentos(db, 3)
+        && test::insertaMesasAbiertas(db, 3, kMedido, kMesasMedido, QStringLiteral("999"), kHoy);
+    ok = ok
+        && db.exec(QStringLiteral("UPDATE Departamentos SET DptoPlanoAmpliado = ? WHERE "
+                                  "IdDepartamento = ?"),
+                 { kAmpliado, kMedido })
+               .ok();
+    for (int m = 7; m <= kMesasMedido && ok; m += 7)
+        ok = db.exec(QStringLiteral("UPDATE TiraAbierta SET Edo = 'Pendiente' WHERE "
+                                    "Departamento = ? AND Mesa = ? AND Secuencia > 10"),
+                   { kMedido, QString::number(m) })
+                 .ok();
+    for (int m = 5; m <= kMesasMedido && ok; m += 5)
+        ok = db.exec(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 1 WHERE Departamento = ? "
+                                    "AND Mesa = ? AND Secuencia = 1"),
+                   { kMedido, QString::number(m) })
+                 .ok();
+    ok = ok
+        && db.exec(QStringLiteral("INSERT INTO PlanosDepartamentos (IdDepartamento, IdSala, "
+                                  "Descripcion) VALUES (?, 1, ?), (?, 2, 'Terraza')"),
+                 { kMedido, kPlano, kMedido })
+               .ok();
+    test::InsercionLote plano(db,
+        QStringLiteral("INSERT INTO PlanningMesa (Departamento, FK_Plano, Mesa, NumMesa, Imagen, "
+                       "PosX, PosY, NMesaPosX, NMesaPosY, CocinaPosX, CocinaPosY, Fondo, "
+                       "Descripcion, Predeterminado, DptoOrigen) VALUES "),
+        15);
+    // Ten tables a row; every tenth drawn table a code of the extended-plan department.
+    for (int i = 1; i <= kMesasPlano && ok; ++i) {
+        const double x = 300 + ((i - 1) % 10) * 1500;
+        const double y = 300 + ((i - 1) / 10) * 1600;
+        const int mesa = i % 10 == 0 ? 1000 + i : i * 3;
+        ok = plano.fila({ kMedido, kPlano, i, QString::number(mesa), 1 + i % 7, x, y, x, y + 1100,
+            x + 900, y - 300, QString(), QStringLiteral("Departamento %1").arg(kMedido), 1, 0 });
+    }
+    ok = ok && plano.vacia() && t.commit().ok();
+    if (ok && db.engine() == Engine::PostgreSQL)
+        ok = db.exec(QStringLiteral("ANALYZE")).ok();
+    return ok;
+}
+
+bool abre(benchmark::State &state, Engine engine)
+{
+    if (!test::abreSitio(state, engine, QStringLiteral("plano"), llena))
+        return false;
+    Param.nCodDpto = kMedido; // the sales screen's department while it is not open
+    return true;
+}
+
+bool falla(benchmark::State &state, const QString &error)
+{
+    state.SkipWithError(qPrintable(error));
+    return false;
+}
+
+// The three reads a drawing cannot go below, fetched whole.
+void estadosSuelo(benchmark::State &state, Engine engine)
+{
+    if (!abre(state, engine))
+        return;
+    for (auto _ : state) {
+        auto filas = ConexionBD().query(
+            QStringLiteral("SELECT Departamento, FK_Plano, Mesa, NumMesa, Imagen, PosX, PosY, "
+                           "NMesaPosX, NMesaPosY, CocinaPosX, CocinaPosY, Fondo, DptoOrigen FROM "
+                           "PlanningMesa WHERE Departamento = ? AND FK_Plano = ? ORDER BY "
+                           "FK_Plano, Mesa"),
+            { kMedido, kPlano });
+        auto estados = ConexionBD().query(
+            QStringLiteral("SELECT Mesa, Edo FROM MesasAbiertasP WHERE Departamento IN (?, ?)"),
+            { kMedido, kAmpliado });
+        auto cocina = ConexionBD().query(
+            QStringLiteral("SELECT t.Mesa, t.lImpreso FROM TiraAbierta t JOIN (SELECT Mesa, "
+                           "MIN(Secuencia) AS Primera FROM TiraAbierta WHERE Departamento = ? "
+                           "GROUP BY Mesa) p ON p.Mesa = t.Mesa AND p.Primera = t.Secuencia "
+                           "WHERE t.Departamento = ?"),
+            { kMedido, kMedido });
+        if (!filas.ok() || !estados.ok() || !cocina.ok()) {
+            falla(state,
+                !filas.ok()         ? filas.error()
+                    : !estados.ok() ? estados.error()
+                                    : cocina.error());
+            break;
+        }
+        benchmark::DoNotOptimize(filas);
+    }
+    ConexionBD().close();
+}
+
+void estados(benchmark::State &state, Engine engine)
+{
+    if (!abre(state, engine))
+        return;
+    size_t elementos = 0;
+    for (auto _ : state) {
+        const auto filas = plans::LeeFilasPlano(ConexionBD(), kMedido, kPlano);
+        const auto e = filas.ok() ? plans::EstadosPlano(ConexionBD(), *filas, kMedido, kAmpliado)
+                                  : Result<std::vector<plans::ElementoPlano>>::failureOf(filas);
+        if (!e.ok()) {
+            falla(state, e.error());
+            break;
+        }
+        elementos = e->size();
+    }
+    state.counters["tables"] = double(elementos);
+    ConexionBD().close();
+}
+
+// The view's redraw tick: the surface cleared, the plan read and drawn again, the old
+// elements deleted.
+void refresco(benchmark::State &state, Engine engine)
+{
+    if (!abre(state, engine))
+        return;
+    Param.lAjustarPantalla = QStringLiteral("0");
+    Param.lPlanningMesas = QStringLiteral("1");
+    Param.lTimerActualizaMesas = QStringLiteral("1");
+    auto *v = Forms::get<plans::FrmPlaV>();
+    v->showForm();
+    if (v->Picture1->indices().size() != size_t(kMesasPlano)) {
+        falla(state, QStringLiteral("the default plan was not drawn"));
+    } else {
+        for (auto _ : state) {
+            v->TimerRefrescoMesas_Timer();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        state.counters["tables"] = double(v->Picture1->indices().size());
+    }
+    Forms::unloadAll();
+    ConexionBD().close();
+}
+
+} // namespace plano
+
+namespace mesa {
 
 constexpr int kDpto = 1;
 constexpr int kMesas = 200;
@@ -212,23 +375,31 @@ void soloSuelo(benchmark::State &state, Engine engine)
     db.close();
 }
 
-} // namespace
+} // namespace mesa
 
 int main(int argc, char **argv)
 {
-    for (const auto &[motor, nombre] : { std::pair { Engine::SQLite, "SQLite" },
-             std::pair { Engine::PostgreSQL, "PostgreSQL" } }) {
+    // Named as the figures are reported: <measure>/<engine>.
+    for (const auto &[motor, nombre] :
+        { std::pair(Engine::SQLite, "SQLite"), std::pair(Engine::PostgreSQL, "PostgreSQL") }) {
+        const std::string n = nombre;
         const Engine e = motor;
-        benchmark::RegisterBenchmark((std::string("TraspasoMesa/") + nombre).c_str(),
-            [e](benchmark::State &state) { traspaso(state, e); })
+        benchmark::RegisterBenchmark(("PlanoEstadosFloor/" + n).c_str(), plano::estadosSuelo, e)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("PlanoEstados/" + n).c_str(), plano::estados, e)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("PlanoRefresco/" + n).c_str(), plano::refresco, e)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("TraspasoMesa/" + n).c_str(),
+            [e](benchmark::State &state) { mesa::traspaso(state, e); })
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
-            ->Iterations(kIteraciones);
-        benchmark::RegisterBenchmark((std::string("TraspasoMesaFloor/") + nombre).c_str(),
-            [e](benchmark::State &state) { soloSuelo(state, e); })
+            ->Iterations(mesa::kIteraciones);
+        benchmark::RegisterBenchmark(("TraspasoMesaFloor/" + n).c_str(),
+            [e](benchmark::State &state) { mesa::soloSuelo(state, e); })
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
-            ->Iterations(kIteraciones);
+            ->Iterations(mesa::kIteraciones);
     }
-    return test::ejecutaBenchmarks(argc, argv);
+    return test::ejecutaBenchmarks(argc, argv, true);
 }

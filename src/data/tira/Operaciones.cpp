@@ -149,6 +149,10 @@ Status RegistraOperacion(Db &db, int camarero, int departamento, const QString &
         valores << descripcion;
         sql = &sqlDoce();
     }
+    // Inside its owner's transaction the row goes to the server with the owner's next statement
+    // or its commit, whose failure then rolls it all back.
+    if (db.inTransaction())
+        return db.deferExec(*sql, valores);
     auto r = db.exec(*sql, valores);
     if (!r.ok())
         return falloLimpio<Status>(r);

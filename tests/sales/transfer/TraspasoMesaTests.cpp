@@ -4,6 +4,7 @@
 #include "sales/transfer/frmTrasp.h"
 
 #include "dialogs/frmNum.h"
+#include "plans/FrmPlaV.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
@@ -78,6 +79,16 @@ protected:
                 dialogos << n;
                 return;
             }
+            if (n == QLatin1String("FrmPlaV")) {
+                // The live view: a touch on drawn table `indicePlano`, or its close key.
+                dialogos << n;
+                auto &plano = static_cast<plans::FrmPlaV &>(d);
+                if (QWidget *mesa = indicePlano ? plano.Picture1->Image1(indicePlano) : nullptr)
+                    QTest::mouseClick(mesa, Qt::LeftButton);
+                else
+                    plano.Command8->press();
+                return;
+            }
             dialogos << test::textoDialogo(d);
             const bool pregunta
                 = d.findChild<TouchButton *>(QStringLiteral("bCancelar")) && n != u"frmDptos";
@@ -100,6 +111,7 @@ protected:
         DbTest::TearDown();
     }
 
+    int indicePlano = 0; // the drawn table the live view's script touches; 0 closes it
     // The sales screen on table `mesa` of department 1 with waiter `camarero`; nothing shown.
     void enMesa_(const QString &mesa, const QString &camarero = QStringLiteral("2"))
     {
@@ -225,7 +237,17 @@ TEST_P(TraspasoMesa, PickersAndTheDepartmentRight)
         QStringList dialogos;
         const char *mesa;
         const char *dpto;
+        int indicePlano = 0;
     };
+    // The department's default plan: 15, and the very table being moved.
+    sql(QStringLiteral(
+        "INSERT INTO PlanosDepartamentos (IdDepartamento, IdSala, Descripcion) VALUES (1, 1, "
+        "'Salón');"
+        "INSERT INTO PlanningMesa (Departamento, FK_Plano, Mesa, NumMesa, Imagen, PosX, PosY, "
+        "NMesaPosX, NMesaPosY, CocinaPosX, CocinaPosY, Fondo, Descripcion, Predeterminado, "
+        "DptoOrigen) VALUES "
+        "(1, 'Salón', 1, '15', 1, 1000, 1000, 1000, 2000, 2000, 700, '', 'Restaurante', 1, 0), "
+        "(1, 'Salón', 2, '3', 2, 4000, 1000, 4000, 2000, 5000, 700, '', 'Restaurante', 1, 0);"));
     const QString barrado = QStringLiteral("Falta de privilegios: Opción No Disponible");
     const Caso casos[] = {
         { "tecla de mesa", "2", "0", [](frmTrasp &tr) { tr.bNum->press(); }, { "frmNum" }, "15",
@@ -234,9 +256,12 @@ TEST_P(TraspasoMesa, PickersAndTheDepartmentRight)
             "1" },
         { "clic en «Mesa:»", "2", "0", [&](frmTrasp &tr) { clic(tr.lCódigo); }, { "frmNum" }, "15",
             "1" },
-        { "plano cerrado sin mesa", "2", "1", [](frmTrasp &tr) { tr.bNum->press(); }, {}, "", "1" },
-        { "clic en la mesa con plano", "2", "1", [&](frmTrasp &tr) { clic(tr.cMesa2); }, {}, "",
-            "1" },
+        { "plano cerrado sin mesa", "2", "1", [](frmTrasp &tr) { tr.bNum->press(); }, { "FrmPlaV" },
+            "", "1" },
+        { "mesa del plano", "2", "1", [&](frmTrasp &tr) { clic(tr.cMesa2); }, { "FrmPlaV" }, "15",
+            "1", 1 },
+        { "la misma mesa en el plano", "2", "1", [&](frmTrasp &tr) { clic(tr.lCódigo); },
+            { "FrmPlaV" }, "31", "1", 2 },
         { "tecla de departamento", "2", "0", [](frmTrasp &tr) { tr.bNum2->press(); },
             { "frmDptos" }, "", "1" },
         { "sin fila de personal", "9", "0", [&](frmTrasp &tr) { clic(tr.cCodDpto2); },
@@ -253,6 +278,7 @@ TEST_P(TraspasoMesa, PickersAndTheDepartmentRight)
     for (const Caso &c : casos) {
         enMesa_(QStringLiteral("3"), QString::fromLatin1(c.camarero));
         Param.lPlanningMesas = QString::fromLatin1(c.plano);
+        indicePlano = c.indicePlano;
         tecleos = { QStringLiteral("15") };
         QString mesa, dpto, estado;
         traspasa([&](frmTrasp &tr) {

@@ -3,6 +3,7 @@
 #include "sales/transfer/frmTrp.h"
 
 #include "charging/frmCob2.h"
+#include "plans/FrmPlaV.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "printing/PerfilImpresora.h"
@@ -59,6 +60,12 @@ protected:
             }
             if (test::tecleaSiEsTeclado(d, tecleos))
                 return;
+            if (auto *plano = qobject_cast<plans::FrmPlaV *>(&d)) {
+                // The live view closed with its own key: no pick.
+                avisos << d.objectName();
+                plano->Command8->press();
+                return;
+            }
             if (d.objectName() == u"frmCob2")
                 cobros << static_cast<charging::frmCob2 &>(d).contexto.mesa;
             else
@@ -212,7 +219,7 @@ TEST_P(PantallaTraspasoPlatos, TheMoveKeysMoveTheCurrentLineAndRefresh)
 }
 
 // With floor plans the destination comes from the plan: a plan closed without a pick writes
-// nothing, and a move with no destination says so in both directions.
+// nothing, and a move with no destination opens the plan again, then says so, both ways.
 TEST_P(PantallaTraspasoPlatos, APlanClosedWithoutAPickWritesNothing)
 {
     planos = QStringLiteral("1");
@@ -227,8 +234,8 @@ TEST_P(PantallaTraspasoPlatos, APlanClosedWithoutAPickWritesNothing)
     Param.lPlanningMesas = QStringLiteral("0");
     EXPECT_EQ(vistos, (QStringList { "", "2" }));
     EXPECT_EQ(avisos,
-        (QStringList { "Error: Debes seleccionar una mesa existente",
-            "Error: Debes seleccionar una mesa existente" }));
+        (QStringList { "FrmPlaV", "FrmPlaV", "Error: Debes seleccionar una mesa existente",
+            "FrmPlaV", "Error: Debes seleccionar una mesa existente" }));
 }
 
 // The bill key prints the destination's bill on the department's ticket printer; with no
