@@ -18,12 +18,13 @@
 // second pair of the same sizes, the floor: one bare UPDATE of the 40 rows onto the other table
 // and its commit, so that the ratio is read over the same minutes of a shared machine.
 // TraspasoMesaFloor/<engine> times the floor alone. Target: the TraspasoMesa median within 2 x its
-// paired floor on each engine. Medians of 3 repetitions on the shared machine, local PostgreSQL.
-// Load 1.2: SQLite 1.37 ms against its paired floor 0.69 ms (1.99 x; the floor alone 0.83 ms),
-// PostgreSQL 2.15 ms against 0.97 ms (2.13 x; alone 1.13 ms, 1.9 x). Load 8.5 to 9: SQLite 2.86 x,
-// PostgreSQL 2.54 x. Beyond the floor's BEGIN, UPDATE and COMMIT the move holds both tables (one
-// locking read that also gives their states and the destination's last line) and writes its log
-// row.
+// paired floor on each engine.
+// Medians of 3 repetitions on the shared machine (load average 8.9), local PostgreSQL:
+// PlanoEstados 2.72 ms against its floor 2.52 ms on SQLite (1.08 x), 4.02 ms against 5.56 ms on
+// PostgreSQL; PlanoRefresco 2.49 ms and 5.67 ms; TraspasoMesa 1.39 ms against its paired floor
+// 0.81 ms on SQLite (1.72 x), 1.78 ms against 0.97 ms on PostgreSQL (1.84 x). Beyond the floor's
+// BEGIN, UPDATE and COMMIT the move holds both tables (one locking read that also gives their
+// states and the destination's last line); its log row goes with the commit.
 
 #include "plans/FrmPlaV.h"
 #include "plans/LecturaPlano.h"

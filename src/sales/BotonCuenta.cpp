@@ -200,6 +200,29 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
     return FinCuenta::Impresa;
 }
 
+// The bill printer's profile, and what a bill sets once it has one: a bill printed from the
+// staging copy of a close is a reprint when the table was numbered; any other is offered to
+// the club first. nullopt: it failed and said so; false: no profile (the loader told why).
+std::optional<bool> preparaPerfil(ContextoCuenta &c, const QString &impresora)
+{
+    const int dptoPerfil = activo(Param.lImpDptoAll) ? Param.nCodDpto : c.dpto;
+    const auto perfil = printing::CargaImpresora(dptoPerfil, impresora);
+    if (!perfil.ok()) {
+        avisaFallo(perfil.error());
+        return std::nullopt;
+    }
+    if (*perfil) {
+        if (lLeeDeTemporal) {
+            lCopiaPreticket = c.edoLinea != QLatin1String("Abierta");
+        } else {
+            if (activo(Param.lTavon))
+                ofreceClub(c);
+            lCopiaPreticket = false;
+        }
+    }
+    return *perfil;
+}
+
 // The dish-transfer screen's bill of its destination table.
 FinCuenta imprimeTraspaso(ContextoCuenta &c)
 {
@@ -215,21 +238,9 @@ FinCuenta imprimeTraspaso(ContextoCuenta &c)
     // It tells the user itself why not.
     if (!printing::CompruebaImpresora(c.dpto))
         return FinCuenta::SinCuenta;
-    const int dptoPerfil = activo(Param.lImpDptoAll) ? Param.nCodDpto : c.dpto;
-    const auto perfil = printing::CargaImpresora(dptoPerfil, *impresora);
-    if (!perfil.ok()) {
-        avisaFallo(perfil.error());
+    const auto perfil = preparaPerfil(c, *impresora);
+    if (!perfil)
         return FinCuenta::Fallo;
-    }
-    if (*perfil) {
-        if (lLeeDeTemporal) {
-            lCopiaPreticket = c.edoLinea != QLatin1String("Abierta");
-        } else {
-            if (activo(Param.lTavon))
-                ofreceClub(c);
-            lCopiaPreticket = false;
-        }
-    }
     return imprime(c, EligeMaquetaTraspaso(*perfil, printing::Perfil.nImpLineas < 1));
 }
 
@@ -422,36 +433,24 @@ FinCuenta ImprimeCuentaMesa(ContextoCuenta &c)
             avisaFallo(impresora.error());
             return FinCuenta::Fallo;
         }
-        const int dptoPerfil = activo(Param.lImpDptoAll) ? Param.nCodDpto : c.dpto;
         if (const Status st = anadeServicio(c); !st.ok()) {
             avisaFallo(st.error());
             return FinCuenta::Fallo;
         }
-        // With no profile for the printer the loader has told why.
-        const auto perfil = printing::CargaImpresora(dptoPerfil, *impresora);
-        if (!perfil.ok()) {
-            avisaFallo(perfil.error());
+        const auto perfil = preparaPerfil(c, *impresora);
+        if (!perfil)
             return FinCuenta::Fallo;
-        }
         if (*perfil) {
-            if (lLeeDeTemporal) {
-                // A close printing from its staging copy reprints a bill already numbered.
-                lCopiaPreticket = c.edoLinea != QLatin1String("Abierta");
-            } else {
-                if (activo(Param.lTavon))
-                    ofreceClub(c);
-                lCopiaPreticket = false;
-                if (activo(Param.lCopiasPretickets)) {
-                    const auto n = ReservaCopiaPreticket(ConexionBD(), c.mesaLinea, c.dptoLinea);
-                    if (!n.ok()) {
-                        avisaFallo(n.error());
-                        return FinCuenta::Fallo;
-                    }
-                    if (*n < 0) {
-                        Modal::msgBox(QStringLiteral("No se puede volver a reimprimir este Ticket"),
-                            QStringLiteral("Bloqueo Pretickets"), QMessageBox::Information);
-                        return FinCuenta::Bloqueada;
-                    }
+            if (!lLeeDeTemporal && activo(Param.lCopiasPretickets)) {
+                const auto n = ReservaCopiaPreticket(ConexionBD(), c.mesaLinea, c.dptoLinea);
+                if (!n.ok()) {
+                    avisaFallo(n.error());
+                    return FinCuenta::Fallo;
+                }
+                if (*n < 0) {
+                    Modal::msgBox(QStringLiteral("No se puede volver a reimprimir este Ticket"),
+                        QStringLiteral("Bloqueo Pretickets"), QMessageBox::Information);
+                    return FinCuenta::Bloqueada;
                 }
             }
             fin = imprime(

@@ -480,13 +480,20 @@ const QStringList &columnasCopia(ListaCopia lista)
     return completa;
 }
 
-int ordenDeMesa(const QString &mesa)
+bool mesaNumerica(const QString &mesa)
 {
     if (mesa.isEmpty())
-        return 0;
+        return false;
     for (const QChar c : mesa)
         if (c < u'0' || c > u'9')
-            return 0;
+            return false;
+    return true;
+}
+
+int ordenDeMesa(const QString &mesa)
+{
+    if (!mesaNumerica(mesa))
+        return 0;
     bool ok = false;
     const int numero = mesa.toInt(&ok);
     return ok ? numero : 0;

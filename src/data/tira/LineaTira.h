@@ -80,6 +80,8 @@ struct LineaTira
 // The number of a table's service-charge line: it sorts after every product line.
 constexpr int kSecuenciaServicio = 99;
 
+// The table code is all digits (and not empty).
+bool mesaNumerica(const QString &mesa);
 // The table code as a number when it is all digits, else 0 (the open tables sort by it).
 int ordenDeMesa(const QString &mesa);
 

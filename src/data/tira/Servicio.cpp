@@ -159,16 +159,6 @@ Result<CambioServicio> actualiza(Db &db, const PeticionServicio &p, const Ajuste
     return escribe(db, p, l, QStringLiteral("Unidades"), double(p.comensales), true);
 }
 
-bool mesaNumerica(const QString &mesa)
-{
-    if (mesa.isEmpty())
-        return false;
-    for (const QChar c : mesa)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 // The new line at number 99, or nothing when that number is taken (a null ID).
 Result<QVariant> inserta(
     Db &db, const PeticionServicio &p, const AjustesServicio &a, const Importe &precio)

@@ -14,8 +14,6 @@
 #include "terminal/TerminalParams.h"
 
 #include <QEvent>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace kuz::sales {
 
@@ -115,8 +113,7 @@ frmDiv::frmDiv()
     connect(Command2, &TouchButton::activated, this, &frmDiv::Command2_Click);
     connect(Command1, &TouchButton::activated, this, &frmDiv::reject);
 
-    if (const QScreen *pantalla = QGuiApplication::primaryScreen())
-        move(pantalla->geometry().center() - rect().center());
+    centreOnScreen();
 }
 
 fKUZ *frmDiv::ventas() const

@@ -2,34 +2,13 @@
 
 #include "platform/forms/Modal.h"
 #include "platform/forms/RecordSet.h"
+#include "sales/dialogs/EtiquetasDialogo.h"
 #include "sales/dialogs/LlamadorVentas.h"
 #include "sales/transfer/frmTrasp.h"
-
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace kuz::sales {
 
 using namespace platform;
-
-namespace {
-
-Label *etiqueta(const char *nombre, const QString &texto, QWidget *padre)
-{
-    auto *l = new Label(QString::fromUtf8(nombre), padre);
-    l->setCaption(texto);
-    return l;
-}
-
-Label *valor(const char *nombre, QWidget *padre)
-{
-    auto *l = etiqueta(nombre, QString(), padre);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    return l;
-}
-
-} // namespace
 
 frmMesa::frmMesa()
     : Form(QStringLiteral("frmMesa"))
@@ -55,8 +34,7 @@ frmMesa::frmMesa()
     connect(bTraspaso, &TouchButton::activated, this, &frmMesa::bTraspaso_Click);
     connect(bSalir, &TouchButton::activated, this, &frmMesa::reject);
 
-    if (const QScreen *pantalla = QGuiApplication::primaryScreen())
-        move(pantalla->geometry().center() - rect().center());
+    centreOnScreen();
 }
 
 fKUZ *frmMesa::ventas() const

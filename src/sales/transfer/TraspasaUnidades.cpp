@@ -26,16 +26,6 @@ qint64 diezmilesimas(double unidades)
     return std::llround(unidades * 10000.0);
 }
 
-bool esNumerica(const QString &mesa)
-{
-    if (mesa.isEmpty())
-        return false;
-    for (const QChar c : mesa)
-        if (!c.isDigit())
-            return false;
-    return true;
-}
-
 ResultadoTraspaso aviso(const QString &mensaje, const QString &titulo)
 {
     return { FinTraspaso::Aviso, mensaje, titulo };
@@ -198,7 +188,10 @@ Result<ResultadoTraspaso> TraspasaUnidades(Db &db, const PeticionTraspaso &p)
             { QStringLiteral("Albaran"), r.albaran, {} },
             { QStringLiteral("Edo"), r.edo, {} },
             { QStringLiteral("nMesaOrden"),
-                esNumerica(fuenteMesa) && esNumerica(recibe) ? data::ordenDeMesa(recibe) : 0, {} },
+                data::mesaNumerica(fuenteMesa) && data::mesaNumerica(recibe)
+                    ? data::ordenDeMesa(recibe)
+                    : 0,
+                {} },
             { QStringLiteral("TipoCargo"), QStringLiteral("A"), {} },
         };
         if (adelante) {

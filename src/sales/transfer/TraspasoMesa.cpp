@@ -17,16 +17,6 @@ namespace {
 
 const QString kPendiente = QStringLiteral("Pendiente");
 
-bool todoCifras(const QString &mesa)
-{
-    if (mesa.isEmpty())
-        return false;
-    for (const QChar c : mesa)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 // A table's state as its held lines give it: the origin's as the table dialog reads it (its
 // first line's, "Abierta" when that has none), the destination's as EstadoMesa does (the highest
 // state of its lines, "Abierta" when none has one); "Inexistente" for a table without lines.
@@ -92,7 +82,7 @@ std::vector<data::ColumnaMovida> columnasMovidas(
         c.push_back(
             { QStringLiteral("N_Tiquet"), entero(ultima, &data::LineaBloqueada::nTiquet), {} });
     }
-    if (todoCifras(destino.mesa))
+    if (data::mesaNumerica(destino.mesa))
         c.push_back({ QStringLiteral("nMesaOrden"), data::ordenDeMesa(destino.mesa), {} });
     c.push_back({ QStringLiteral("Bloqueada"), 0, {} });
     c.push_back({ QStringLiteral("BloqueadaPor"), QVariant(), {} });

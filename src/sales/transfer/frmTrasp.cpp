@@ -12,14 +12,13 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "printing/cocina/AvisoCambioMesa.h"
+#include "sales/dialogs/EtiquetasDialogo.h"
 #include "sales/dialogs/LlamadorVentas.h"
 #include "sales/transfer/TraspasoMesa.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 #include <QEvent>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace kuz::sales {
 
@@ -28,23 +27,6 @@ using namespace platform;
 namespace {
 
 const QString kTitulo = QStringLiteral("Traspaso de mesas");
-
-Label *etiqueta(const char *nombre, const QString &texto, QWidget *padre)
-{
-    auto *l = new Label(QString::fromUtf8(nombre), padre);
-    l->setCaption(texto);
-    return l;
-}
-
-// A value label: framed, so that an empty one still shows where it stands.
-Label *valor(const char *nombre, QWidget *padre)
-{
-    auto *l = etiqueta(nombre, QString(), padre);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return l;
-}
 
 } // namespace
 
@@ -111,8 +93,7 @@ frmTrasp::frmTrasp()
     connect(bAceptar, &TouchButton::activated, this, &frmTrasp::bAceptar_Click);
     connect(bCancelar, &TouchButton::activated, this, &frmTrasp::reject);
 
-    if (const QScreen *pantalla = QGuiApplication::primaryScreen())
-        move(pantalla->geometry().center() - rect().center());
+    centreOnScreen();
 }
 
 fKUZ *frmTrasp::ventas() const
