@@ -155,8 +155,12 @@ void frmPlanos::muestraModal(Form *llamador)
 
 frmPlanos *frmPlanos::muestraSinEsperar(Form *llamador)
 {
+    const bool cargada = Forms::loaded<frmPlanos>();
     auto *w = Forms::get<frmPlanos>();
     w->frm = llamador;
+    // Shown again after a close: the plans may have changed meanwhile.
+    if (cargada && !w->isVisible())
+        w->cargaLista();
     w->showForm();
     return w;
 }

@@ -291,4 +291,33 @@ TEST_P(Planos, TheKeypadKeysTypeIntoTheirFields)
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
 }
 
+// Opened without waiting (the designer's opening leaves it so), it outlives its caller; closed
+// and shown again, it lists the plans as they are then. Opened modally, "Cerrar" ends it.
+TEST_P(Planos, OpensWithoutWaitingOrModallyAndClosesWithItsKey)
+{
+    Form disenador(QStringLiteral("FrmPlan"));
+    auto *w = frmPlanos::muestraSinEsperar(&disenador);
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isModal());
+    w->bCerrar->press();
+    EXPECT_FALSE(w->isVisible());
+    sql(QStringLiteral("INSERT INTO PlanosDepartamentos (IdDepartamento, IdSala, Descripcion) "
+                       "VALUES (1, 2, 'Patio')"));
+    EXPECT_EQ(frmPlanos::muestraSinEsperar(&disenador), w);
+    EXPECT_EQ(lista(*w),
+        (QStringList {
+            QStringLiteral("1|Salón"), QStringLiteral("2|Patio"), QStringLiteral("3|Terraza") }));
+    w->bCerrar->press();
+    Forms::unload<frmPlanos>();
+
+    QString visto;
+    Modal::script([&](QDialog &d) {
+        visto = d.objectName();
+        static_cast<frmPlanos &>(d).bCerrar->press();
+    });
+    frmPlanos::muestraModal(&disenador);
+    EXPECT_EQ(visto, QStringLiteral("frmPlanos"));
+    EXPECT_FALSE(Forms::loaded<frmPlanos>());
+}
+
 KUZ_INSTANTIATE_DB_TEST(Planos);
