@@ -210,6 +210,25 @@ TEST_P(Planos, RefusesABadCodeABlankNameAndACodeTheDepartmentHas)
     }
 }
 
+// Any other refusal of the database shows its description under its number and keeps the
+// window as it was.
+TEST_P(Planos, AnotherDatabaseFailureShowsItsDescription)
+{
+    auto *w = abre();
+    w->bAlta->press();
+    teclea(*w, QStringLiteral("2"), QStringLiteral("Patio"), QString());
+    sql(QStringLiteral("DROP TABLE PlanosDepartamentos"));
+    w->bAceptar->press();
+    ASSERT_EQ(avisos.size(), 1);
+    const QString codigo = isPostgres() ? QStringLiteral("42P01") : QStringLiteral("1");
+    EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("Error: ") + codigo + QStringLiteral(": ")))
+        << avisos[0].toStdString();
+    EXPECT_TRUE(avisos[0].contains(QStringLiteral("PlanosDepartamentos"), Qt::CaseInsensitive))
+        << avisos[0].toStdString();
+    EXPECT_EQ(w->cModo->caption(), QStringLiteral("Alta"));
+    EXPECT_EQ(campos(*w), QStringLiteral("2|Patio|"));
+}
+
 // A new plan goes to the department shown, chosen last even while typing it; the list shows
 // that department's plans again in room order and the mode is back to browsing.
 TEST_P(Planos, ANewPlanIsStoredUnderTheDepartmentChosenLast)
