@@ -182,6 +182,8 @@ TEST_P(FrmProdOpciones, ThePicturePickerIsOpenedByNameAndAnEmptyPictureUnticksIm
     w->cImagen->click();
     ASSERT_TRUE(w->ImagenMuestra->isEnabled());
 
+    // Without the picker's maker (the program installs it).
+    app::RegistraDialogo(QStringLiteral("frmImag"), {});
     avisos.clear();
     pulsa(w->ImagenMuestra);
     EXPECT_EQ(avisos, QStringList { QStringLiteral("frmImag: Opción no disponible") });

@@ -17,6 +17,7 @@
 #include "maintenance/frmProd.h"
 #include "maintenance/frmTicketBai.h"
 #include "maintenance/frmVerifactu.h"
+#include "plans/frmImag.h"
 #include "platform/forms/Forms.h"
 #include "sales/dialogs/frmAtrib.h"
 #include "sales/dialogs/frmBusca.h"
@@ -71,6 +72,8 @@ void instalaEnlacesTerminal()
     // The option page editors the products window opens by name.
     sales::registraConfiguracionAtributos();
     sales::registraEditorMenu();
+    // The picture picker of the products window.
+    plans::registraSelectorImagenes();
 }
 
 void registraVentanasMenu()

@@ -152,15 +152,24 @@ Status colocaImagenesDemo(Db &db, const QString &origen, const QString &carpetaP
     const QString destino = QDir(carpetaPrograma).filePath(QStringLiteral("imagenes"));
     if (!QDir().mkpath(destino))
         return Status::failure(QStringLiteral("No se puede crear la carpeta ") + destino);
-    const QDir dir(origen);
-    for (const QString &nombre : dir.entryList({ QStringLiteral("*.png") }, QDir::Files)) {
-        const QString copia = QDir(destino).filePath(nombre);
-        // A demo made again takes the pictures of this version.
-        if (QFileInfo::exists(copia) && !QFile::remove(copia))
-            return Status::failure(QStringLiteral("No se puede sustituir la imagen ") + copia);
-        if (!QFile::copy(dir.filePath(nombre), copia))
-            return Status::failure(QStringLiteral("No se puede copiar la imagen %1 a %2")
-                                       .arg(dir.filePath(nombre), destino));
+    // The pictures of the products, then the sub-folders the picture picker offers.
+    QStringList carpetas { QString() };
+    for (const QString &sub : QDir(origen).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        carpetas << sub;
+    for (const QString &sub : carpetas) {
+        const QDir dir(QDir(origen).filePath(sub));
+        const QString destinoSub = QDir(destino).filePath(sub);
+        if (!QDir().mkpath(destinoSub))
+            return Status::failure(QStringLiteral("No se puede crear la carpeta ") + destinoSub);
+        for (const QString &nombre : dir.entryList({ QStringLiteral("*.png") }, QDir::Files)) {
+            const QString copia = QDir(destinoSub).filePath(nombre);
+            // A demo made again takes the pictures of this version.
+            if (QFileInfo::exists(copia) && !QFile::remove(copia))
+                return Status::failure(QStringLiteral("No se puede sustituir la imagen ") + copia);
+            if (!QFile::copy(dir.filePath(nombre), copia))
+                return Status::failure(QStringLiteral("No se puede copiar la imagen %1 a %2")
+                                           .arg(dir.filePath(nombre), destinoSub));
+        }
     }
     // Only a whole path finds the file whatever the program's working folder is.
     auto r = db.exec(QStringLiteral("UPDATE Productos SET Imagen = CAST(? AS VARCHAR(255)) || "
@@ -168,6 +177,11 @@ Status colocaImagenesDemo(Db &db, const QString &origen, const QString &carpetaP
         { QDir(carpetaPrograma).absolutePath() + QLatin1Char('/') });
     if (!r.ok())
         return Status::failureOf(r);
+    auto carpeta = db.exec(QStringLiteral("UPDATE Parametros_KUZ SET Valor = ? WHERE Parametro = "
+                                          "'lRutaImagenes' AND Valor = ?"),
+        { QDir(destino).absolutePath() + QLatin1Char('/'), QStringLiteral("imagenes\\") });
+    if (!carpeta.ok())
+        return Status::failureOf(carpeta);
     return {};
 }
 

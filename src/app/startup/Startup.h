@@ -28,7 +28,8 @@ QString inicializaBaseDatos(bool demo);
 // The demo's product pictures: copies the PNG files of `origen` into the folder "imagenes" of
 // `carpetaPrograma` (made when missing; an older copy is replaced) and makes whole the picture
 // paths that the demo keeps relative to the program folder ("imagenes/..."), so that they
-// point at the copies.
+// point at the copies; the PNG files of its sub-folders go to the same sub-folders, and the
+// images folder parameter the demo keeps as "imagenes\" becomes that folder's whole path.
 platform::Status colocaImagenesDemo(
     platform::Db &db, const QString &origen, const QString &carpetaPrograma);
 

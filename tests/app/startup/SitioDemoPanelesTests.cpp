@@ -2,6 +2,7 @@
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
+#include "plans/frmImag.h"
 #include "sales/panel/PanelStore.h"
 #include "support/DbFixture.h"
 #include "support/TestEnvironment.h"
@@ -279,6 +280,26 @@ TEST_P(SitioDemoPaneles, PicturesPointAtTheirCopiesAfterTheSetUp)
         { home + QStringLiteral("imagenes/flan.png") });
     ASSERT_TRUE(otraVez.ok()) << otraVez.error().toStdString();
     EXPECT_EQ(otraVez->toInt(), 1);
+}
+
+// The picture picker of the demo terminal lists the copies of the demo's sub-folders, the
+// desserts among them, from the whole path its images folder parameter takes at the set-up.
+TEST_P(SitioDemoPaneles, ThePicturePickerFolderHoldsTheDemoPictures)
+{
+    const QString home = test::programFolder();
+    ASSERT_TRUE(app::colocaImagenesDemo(db(), imagenesDemo(), home).ok());
+    auto carpeta = db().scalar(QStringLiteral("SELECT Valor FROM Parametros_KUZ WHERE IDKuz = "
+                                              "'1' AND Parametro = 'lRutaImagenes'"));
+    ASSERT_TRUE(carpeta.ok()) << carpeta.error().toStdString();
+    EXPECT_EQ(carpeta->toString(), QDir(home).absoluteFilePath(QStringLiteral("imagenes")) + u'/');
+    const QString raiz = carpeta->toString();
+    EXPECT_EQ(plans::CarpetasImagenes(raiz),
+        (QStringList { QStringLiteral("bebidas"), QStringLiteral("postres") }));
+    const QStringList postres = plans::ImagenesCarpeta(raiz + QStringLiteral("postres"));
+    EXPECT_TRUE(postres.contains(raiz + QStringLiteral("postres/flan.png")))
+        << postres.join(u' ').toStdString();
+    EXPECT_GE(postres.size(), 7);
+    EXPECT_GE(plans::ImagenesCarpeta(raiz + QStringLiteral("bebidas")).size(), 3);
 }
 
 // The demo's bills end with the site's footer: its copy in the program folder, named by the
