@@ -17,6 +17,7 @@
 #include "maintenance/frmProd.h"
 #include "maintenance/frmTicketBai.h"
 #include "maintenance/frmVerifactu.h"
+#include "plans/FrmPlan.h"
 #include "platform/forms/Forms.h"
 #include "sales/dialogs/frmAtrib.h"
 #include "sales/dialogs/frmBusca.h"
@@ -101,6 +102,9 @@ void registraVentanasMenu()
     // The closing dialog: the menu item says whether it is an X or a Z.
     app::registraVentanaArea(QStringLiteral("frmX"),
         [](const app::AperturaArea &a) { closing::abreCierre(a.lZ.value_or(false)); });
+    // The floor-plan designer, over the main window.
+    app::registraVentanaArea(QStringLiteral("FrmPlan"),
+        [](const app::AperturaArea &a) { plans::FrmPlan::muestraModal(a.frm); });
     // The subscribers, chosen by "Clientes" under lBrakumel.
     app::registraVentanaArea(QStringLiteral("frmAbonados"),
         [](const app::AperturaArea &a) { customers::AbreAbonados(a.frm); });
