@@ -446,7 +446,14 @@ void FrmPlan::CargaPlanoMesas(int d, const QString &plano)
                 avisos << QStringLiteral("No se encuentra el fondo del plano: ") + fondo;
         }
     }
-    const QString caracter = filas->empty() ? QString() : prefijo();
+    QString caracter;
+    if (!filas->empty()) {
+        const auto p = PrefijoPlano(ConexionBD(), d, plano);
+        if (p.ok())
+            caracter = *p;
+        else
+            avisos << QStringLiteral("No se ha podido leer el carácter de la sala: ") + p.error();
+    }
     int i = 1;
     for (const FilaPlano &f : *filas) {
         if (!Picture1->dibujaDiseno(i, f, NumeroMesaPlano(caracter, f.numMesa)))

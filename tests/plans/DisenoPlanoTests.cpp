@@ -12,6 +12,7 @@
 #include "support/Dialogos.h"
 #include "support/EstadoVentasPrueba.h"
 #include "support/Pantallazo.h"
+#include "support/TestEnvironment.h"
 #include "support/Textos.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -104,6 +105,12 @@ protected:
     void TearDown() override
     {
         Modal::script({});
+        // The site each designer test left, saves included, on SQLite.
+        if (!isPostgres()) {
+            const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+            test::guardaSitioArtefacto(
+                QStringLiteral("plan-") + QString::fromLatin1(info->name()).section(u'/', 0, 0));
+        }
         app::RegistraDialogo(QStringLiteral("frmPlanos"), {});
         if (Forms::loaded<FrmPlan>())
             Forms::unload<FrmPlan>();
