@@ -831,6 +831,17 @@ TEST_P(DisenoPlano, NewDesign)
     v->GrabaINI->press();
     EXPECT_EQ(dialogos, QStringList { "Grabar Plano: Elija antes el plano en \"Cambio de Sala\"." })
         << t(dialogos);
+
+    // The picker cancelled before any department was chosen: said, and no plan list.
+    Forms::unload<FrmPlan>();
+    v = abre();
+    dialogos.clear();
+    dpto = 0;
+    v->NewPlan->press();
+    EXPECT_EQ(
+        dialogos, (QStringList { "frmDptos", "Nuevo: Elija antes el departamento de los planos." }))
+        << t(dialogos);
+    EXPECT_FALSE(v->ListaSalones->isVisible());
 }
 
 // The designer on a terminal's screen, a stored plan on its background with a table being
