@@ -38,4 +38,18 @@ bool AbreDialogo(const QString &nombre, platform::Form *frm, QWidget *destino,
     return true;
 }
 
+bool MuestraDialogo(const QString &nombre, platform::Form *frm)
+{
+    const auto fabrica = fabricas().busca(nombre);
+    if (!fabrica) {
+        AvisoOpcionNoDisponible(nombre);
+        return false;
+    }
+    platform::Form *d = (*fabrica)().release();
+    d->frm = frm;
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->showForm();
+    return true;
+}
+
 } // namespace kuz::app

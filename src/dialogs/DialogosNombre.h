@@ -22,4 +22,9 @@ void RegistraDialogo(const QString &nombre, FabricaDialogo fabrica);
 bool AbreDialogo(const QString &nombre, platform::Form *frm, QWidget *destino,
     const std::function<void(platform::Form &)> &prepara = {});
 
+// Dialog `nombre` shown without waiting for it, its caller `frm`: it stays open after its caller
+// has closed and goes when it closes itself; false, after the "not available" notice, when no
+// maker is installed.
+bool MuestraDialogo(const QString &nombre, platform::Form *frm);
+
 } // namespace kuz::app

@@ -3,8 +3,10 @@
 #include "plans/ImagenesPlano.h"
 #include "plans/LecturaPlano.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kuz::plans {
@@ -17,6 +19,11 @@ constexpr int kTwipsPorPixel = 15;
 // The number label's height and its inset from the picture's left edge.
 constexpr int kAltoEtiqueta = 285;
 constexpr int kSangriaEtiqueta = 100;
+// A dragged table's label, from its picture's corner.
+constexpr double kArrastreEtiquetaX = 350;
+constexpr double kArrastreEtiquetaY = 450;
+// The place of a picture that names none: still there to be touched.
+constexpr int kLadoSinDibujo = 40 * kTwipsPorPixel;
 
 } // namespace
 
@@ -35,6 +42,12 @@ SuperficiePlano::SuperficiePlano(const QString &nombre, QWidget *parent)
 int SuperficiePlano::pixeles(double twips)
 {
     return int(std::lround(twips / kTwipsPorPixel));
+}
+
+QPointF SuperficiePlano::twips(const QPointF &pixeles)
+{
+    return QPointF(
+        std::round(pixeles.x() * kTwipsPorPixel), std::round(pixeles.y() * kTwipsPorPixel));
 }
 
 Label *SuperficiePlano::Image1(int indice) const
@@ -96,11 +109,15 @@ bool SuperficiePlano::crea(int indice)
             [this, imagen] { emit elementoTocado(imagen->property("indice").toInt()); });
         connect(numero, &Label::clicked, this,
             [this, numero] { emit elementoTocado(numero->property("indice").toInt()); });
+        imagen->installEventFilter(this);
     }
     for (Label *l : { c.imagen, c.numero, c.cocina }) {
         l->setProperty("indice", indice);
         l->hide();
     }
+    c.imagen->setMouseTracking(m_edicion);
+    c.pImagen = c.pNumero = c.pCocina = QPointF();
+    c.decoracion = false;
     m_elementos.emplace(indice, c);
     return true;
 }
@@ -114,6 +131,7 @@ void SuperficiePlano::limpia()
             l->setProperty("indice", 0);
         }
         m_libres.push_back(c);
+        m_libres.back().imagen->setProperty("tag", QVariant());
     }
     m_elementos.clear();
     quitaFondo();
@@ -157,6 +175,11 @@ void SuperficiePlano::dibuja(const ElementoPlano &e)
     imagen->setGeometry(
         pixeles(f.posX), pixeles(f.posY), pixeles(tamano.width()), pixeles(tamano.height()));
     imagen->show();
+    Controles &c = *controles(f.mesa);
+    c.pImagen = QPointF(f.posX, f.posY);
+    c.pNumero = QPointF(f.nMesaPosX + kSangriaEtiqueta, f.nMesaPosY);
+    c.pCocina = QPointF(f.cocinaPosX, f.cocinaPosY);
+    c.decoracion = e.decoracion;
 
     Label *numero = nMesa(f.mesa);
     numero->setGeometry(pixeles(f.nMesaPosX + kSangriaEtiqueta), pixeles(f.nMesaPosY),
@@ -171,6 +194,239 @@ void SuperficiePlano::dibuja(const ElementoPlano &e)
         pixeles(f.cocinaPosX), pixeles(f.cocinaPosY), impresora.width(), impresora.height());
     cocina->setVisible(e.cocina);
     cocina->raise();
+}
+
+bool SuperficiePlano::dibujaDiseno(int indice, const FilaPlano &f, const QString &numero)
+{
+    crea(indice);
+    Controles *c = controles(indice);
+    if (!c)
+        return false;
+    const bool decoracion = f.numMesa.isEmpty();
+    // The live view's rule for a free table: 6 draws as 16, 7 as 19.
+    const QString clave = decoracion ? ClaveDecoracion(f.forma)
+                                     : ClaveImagenMesa(ImagenEstadoMesa(f.forma, std::nullopt));
+    ponDibujo(indice, clave);
+    ponTag(indice, QString::number(f.forma));
+    colocaImagen(indice, QPointF(f.posX, f.posY));
+    c->imagen->show();
+    colocaNumero(indice, QPointF(f.nMesaPosX, f.nMesaPosY));
+    ponNumero(indice, numero);
+    c->numero->show();
+    c->cocina->setPixmap(ImagenPlano(ClaveDecoracion(kImagenCocina)));
+    colocaCocina(indice, QPointF(f.cocinaPosX, f.cocinaPosY));
+    c->cocina->show();
+    c->cocina->raise();
+    c->decoracion = decoracion;
+    return !clave.isEmpty();
+}
+
+SuperficiePlano::Controles *SuperficiePlano::controles(int indice)
+{
+    const auto it = m_elementos.find(indice);
+    return it == m_elementos.end() ? nullptr : &it->second;
+}
+
+const SuperficiePlano::Controles *SuperficiePlano::controles(int indice) const
+{
+    const auto it = m_elementos.find(indice);
+    return it == m_elementos.end() ? nullptr : &it->second;
+}
+
+QPointF SuperficiePlano::posicionImagen(int indice) const
+{
+    const Controles *c = controles(indice);
+    return c ? c->pImagen : QPointF();
+}
+
+QPointF SuperficiePlano::posicionNumero(int indice) const
+{
+    const Controles *c = controles(indice);
+    return c ? c->pNumero : QPointF();
+}
+
+QPointF SuperficiePlano::posicionCocina(int indice) const
+{
+    const Controles *c = controles(indice);
+    return c ? c->pCocina : QPointF();
+}
+
+void SuperficiePlano::colocaImagen(int indice, const QPointF &p)
+{
+    if (Controles *c = controles(indice)) {
+        c->pImagen = p;
+        c->imagen->move(pixeles(p.x()), pixeles(p.y()));
+    }
+}
+
+void SuperficiePlano::colocaNumero(int indice, const QPointF &p)
+{
+    if (Controles *c = controles(indice)) {
+        c->pNumero = p;
+        c->numero->move(pixeles(p.x()), pixeles(p.y()));
+    }
+}
+
+void SuperficiePlano::colocaCocina(int indice, const QPointF &p)
+{
+    if (Controles *c = controles(indice)) {
+        c->pCocina = p;
+        const QSize tamano = c->cocina->pixmap().size();
+        c->cocina->setGeometry(pixeles(p.x()), pixeles(p.y()), tamano.width(), tamano.height());
+    }
+}
+
+void SuperficiePlano::ponDibujo(int indice, const QString &clave)
+{
+    Controles *c = controles(indice);
+    if (!c)
+        return;
+    const QPixmap dibujo = ImagenPlano(clave);
+    c->imagen->setPixmap(dibujo);
+    c->imagen->setProperty("clave", clave);
+    const QSize tamano
+        = dibujo.isNull() ? QSize(kLadoSinDibujo, kLadoSinDibujo) : dibujo.size() * kTwipsPorPixel;
+    c->imagen->resize(pixeles(tamano.width()), pixeles(tamano.height()));
+}
+
+void SuperficiePlano::ponNumero(int indice, const QString &numero)
+{
+    Controles *c = controles(indice);
+    if (!c)
+        return;
+    c->numero->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    c->numero->setCaption(numero);
+    c->numero->resize(
+        std::max(c->numero->sizeHint().width(), pixeles(kAltoEtiqueta)), pixeles(kAltoEtiqueta));
+    c->numero->raise();
+}
+
+void SuperficiePlano::ponTag(int indice, const QString &tag)
+{
+    if (Controles *c = controles(indice))
+        c->imagen->setProperty("tag", tag);
+}
+
+QString SuperficiePlano::tag(int indice) const
+{
+    const Controles *c = controles(indice);
+    return c ? c->imagen->property("tag").toString() : QString();
+}
+
+void SuperficiePlano::marcaDecoracion(int indice, bool decoracion)
+{
+    if (Controles *c = controles(indice))
+        c->decoracion = decoracion;
+}
+
+bool SuperficiePlano::esDecoracion(int indice) const
+{
+    const Controles *c = controles(indice);
+    return c && c->decoracion;
+}
+
+void SuperficiePlano::arrastra(int indice, const QPointF &p)
+{
+    colocaImagen(indice, p);
+    colocaNumero(indice, p + QPointF(kArrastreEtiquetaX, kArrastreEtiquetaY));
+}
+
+bool SuperficiePlano::quita(int indice)
+{
+    const auto it = m_elementos.find(indice);
+    if (it == m_elementos.end())
+        return false;
+    Controles c = it->second;
+    m_elementos.erase(it);
+    for (Label *l : { c.imagen, c.numero, c.cocina }) {
+        l->hide();
+        l->setObjectName(QString());
+        l->setProperty("indice", 0);
+    }
+    c.imagen->setProperty("tag", QVariant());
+    if (m_pulsado == indice)
+        m_pulsado = 0;
+    m_libres.push_back(c);
+    return true;
+}
+
+int SuperficiePlano::siguienteIndice() const
+{
+    return m_elementos.empty() ? 1 : m_elementos.rbegin()->first + 1;
+}
+
+bool SuperficiePlano::numeroEnUso(const QString &numero) const
+{
+    if (numero.isEmpty())
+        return true;
+    for (const auto &[indice, c] : m_elementos) {
+        if (c.numero->caption() == numero)
+            return true;
+    }
+    return false;
+}
+
+void SuperficiePlano::setEdicion(bool edicion)
+{
+    m_edicion = edicion;
+    m_pulsado = 0;
+    setMouseTracking(edicion);
+    for (auto &[indice, c] : m_elementos)
+        c.imagen->setMouseTracking(edicion);
+}
+
+void SuperficiePlano::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_edicion) {
+        QFrame::mouseMoveEvent(event);
+        return;
+    }
+    emit mueve(twips(event->position()));
+}
+
+void SuperficiePlano::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_edicion) {
+        QFrame::mouseReleaseEvent(event);
+        return;
+    }
+    m_pulsado = 0;
+    emit sueltaSuperficie(twips(event->position()));
+}
+
+bool SuperficiePlano::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_edicion || !isEnabled())
+        return QFrame::eventFilter(watched, event);
+    const QEvent::Type tipo = event->type();
+    if (tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseMove
+        && tipo != QEvent::MouseButtonRelease && tipo != QEvent::MouseButtonDblClick)
+        return QFrame::eventFilter(watched, event);
+    const int indice = watched->property("indice").toInt();
+    const Controles *c = controles(indice);
+    if (!c || c->imagen != watched)
+        return QFrame::eventFilter(watched, event);
+    auto *raton = static_cast<QMouseEvent *>(event);
+    switch (tipo) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        m_pulsado = indice;
+        emit pulsaElemento(indice);
+        break;
+    case QEvent::MouseMove:
+        // At the same point of the surface, as a move over the surface there gives it.
+        emit mueve(twips(c->imagen->mapToParent(raton->position())));
+        break;
+    default: {
+        const bool clic = m_pulsado == indice;
+        m_pulsado = 0;
+        emit sueltaElemento(indice);
+        if (clic)
+            emit clicElemento(indice);
+        break;
+    }
+    }
+    return true;
 }
 
 void SuperficiePlano::paintEvent(QPaintEvent *event)

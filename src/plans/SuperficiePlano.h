@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QPixmap>
+#include <QPointF>
 #include <QPointer>
 #include <QRect>
 
@@ -15,6 +16,7 @@
 namespace kuz::plans {
 
 struct ElementoPlano;
+struct FilaPlano;
 
 // A floor plan's surface: a background picture from its top-left corner, at its own size, and
 // over it the indexed elements of the drawn tables and decorations, each a picture (its tag
@@ -50,15 +52,61 @@ public:
     // 100, and its marker, shown when the table's first line went to the kitchen. A picture
     // number that names no picture leaves the picture empty; the element stays touchable.
     void dibuja(const ElementoPlano &e);
+    // The same row as the designer shows it on element `indice` (created or reused): the free
+    // picture of its shape (a decoration's for a row without a code), its label at NMesaPosX
+    // showing `numero`, its marker shown at its place. False when the shape names no picture.
+    bool dibujaDiseno(int indice, const FilaPlano &fila, const QString &numero);
 
-    // Twips of the surface to its pixels (unscaled: 15 twips a pixel).
+    // Twips of the surface to its pixels (unscaled: 15 twips a pixel), and back.
     static int pixeles(double twips);
+    static QPointF twips(const QPointF &pixeles);
+
+    // Editing. Positions in twips of the surface, kept exact whatever the pixels round to.
+    QPointF posicionImagen(int indice) const;
+    QPointF posicionNumero(int indice) const;
+    QPointF posicionCocina(int indice) const;
+    void colocaImagen(int indice, const QPointF &p);
+    void colocaNumero(int indice, const QPointF &p);
+    void colocaCocina(int indice, const QPointF &p);
+    // The element's picture by its key ("" for none) and its tag, the stored shape.
+    void ponDibujo(int indice, const QString &clave);
+    // The number its label shows, the label as wide as the number.
+    void ponNumero(int indice, const QString &numero);
+    void ponTag(int indice, const QString &tag);
+    QString tag(int indice) const;
+    // A decoration is stored without a table code.
+    void marcaDecoracion(int indice, bool decoracion);
+    bool esDecoracion(int indice) const;
+    // A held element follows the pointer: its picture's corner to `p`, its label 350 right of
+    // and 450 below it; its marker stays.
+    void arrastra(int indice, const QPointF &p);
+    // Takes element `indice` off the surface (its controls kept for the next one).
+    bool quita(int indice);
+    // The index a new element takes: one more than the highest on the surface.
+    int siguienteIndice() const;
+    // A number is in use when a label shows it; the empty one always is (the template's).
+    bool numeroEnUso(const QString &numero) const;
+
+    // With editing on, presses, moves and releases over the pictures and the surface are
+    // given in twips of the surface instead of picking elements.
+    void setEdicion(bool edicion);
+    bool edicion() const { return m_edicion; }
 
 signals:
     void elementoTocado(int indice);
+    // Editing: a press on a picture; a release over it, then its click when the press was on
+    // it too; a pointer move over the surface or a picture; a release over the bare surface.
+    void pulsaElemento(int indice);
+    void sueltaElemento(int indice);
+    void clicElemento(int indice);
+    void mueve(const QPointF &twips);
+    void sueltaSuperficie(const QPointF &twips);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Controles
@@ -66,10 +114,19 @@ private:
         platform::Label *imagen;
         platform::Label *numero;
         platform::Label *cocina;
+        QPointF pImagen;
+        QPointF pNumero;
+        QPointF pCocina;
+        bool decoracion = false;
     };
+    Controles *controles(int indice);
+    const Controles *controles(int indice) const;
+    void ajustaNumero(Controles &c);
     std::map<int, Controles> m_elementos;
     std::vector<Controles> m_libres;
     QPixmap m_fondo;
+    bool m_edicion = false;
+    int m_pulsado = 0;
 };
 
 // The size-at-load rule of the floor-plan windows: the window's size is kept at load and each

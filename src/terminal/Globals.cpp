@@ -35,6 +35,8 @@ void resetProcessState()
     nColorFondo = nColorTexto = nColorTerc = 0;
     cModoPlano.clear();
     nPlanoActual = 1;
+    cFicheroPlano.clear();
+    nMesaArrastrada = -1;
     lPideCodigoBarras = false;
     lPreguntaPosicionPlato = false;
     nDptoAnterior = nDptoElegido = 0;

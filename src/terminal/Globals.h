@@ -33,9 +33,13 @@ inline int &lModoConsulta = lRecargaPaneles;
 inline QString cMonedaDpto;    // currency of the current department
 inline bool lAllIncDpto = false;
 inline int nColorFondo = 0, nColorTexto = 0, nColorTerc = 0;
+// The floor-plan designer's editing mode ("Nuevo" or "Restaurar"), the element counter its
+// drops raise, the background file last chosen with "Elegir Plano" and the element being
+// dragged (-1: none).
 inline QString cModoPlano;
-// The index the next element dropped on a plan takes.
 inline int nPlanoActual = 1;
+inline QString cFicheroPlano;
+inline int nMesaArrastrada = -1;
 // The current department asks for barcodes (set by the sales screen).
 inline bool lPideCodigoBarras = false;
 // The current department asks for the seat of each dish (set by the sales screen).

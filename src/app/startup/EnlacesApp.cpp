@@ -17,7 +17,9 @@
 #include "maintenance/frmProd.h"
 #include "maintenance/frmTicketBai.h"
 #include "maintenance/frmVerifactu.h"
+#include "plans/FrmPlan.h"
 #include "plans/frmImag.h"
+#include "plans/frmPlanos.h"
 #include "platform/forms/Forms.h"
 #include "sales/dialogs/frmAtrib.h"
 #include "sales/dialogs/frmBusca.h"
@@ -74,6 +76,8 @@ void instalaEnlacesTerminal()
     sales::registraEditorMenu();
     // The picture picker of the products window.
     plans::registraSelectorImagenes();
+    app::RegistraDialogo(
+        QStringLiteral("frmPlanos"), [] { return std::make_unique<plans::frmPlanos>(); });
 }
 
 void registraVentanasMenu()
@@ -104,6 +108,9 @@ void registraVentanasMenu()
     // The closing dialog: the menu item says whether it is an X or a Z.
     app::registraVentanaArea(QStringLiteral("frmX"),
         [](const app::AperturaArea &a) { closing::abreCierre(a.lZ.value_or(false)); });
+    // The floor-plan designer, over the main window.
+    app::registraVentanaArea(QStringLiteral("FrmPlan"),
+        [](const app::AperturaArea &a) { plans::FrmPlan::muestraModal(a.frm); });
     // The subscribers, chosen by "Clientes" under lBrakumel.
     app::registraVentanaArea(QStringLiteral("frmAbonados"),
         [](const app::AperturaArea &a) { customers::AbreAbonados(a.frm); });

@@ -3,11 +3,13 @@
 #include "app/main/frmPwd.h"
 #include "app/startup/EnlacesApp.h"
 #include "app/startup/Main.h"
+#include "common/EstadoVentas.h"
 #include "common/Traduce.h"
 #include "data/lookups/Hoteles.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/frmCam2.h"
 #include "dialogs/frmNum.h"
+#include "plans/FrmPlan.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Crypto.h"
 #include "platform/forms/Forms.h"
@@ -316,6 +318,28 @@ TEST_P(MainMenu, EveryItemOpensItsWindowBehindItsGate)
 
 // The two tax integrations open their real windows, behind the maintenance password also in
 // administrator mode, and not when the password is refused.
+// "Planning Mesas" opens the floor-plan designer itself, behind the maintenance prompt, on the
+// plans of the sales screen's department; it is gone once it closes.
+TEST_P(MainMenu, PlanningMesasOpensTheFloorPlanDesigner)
+{
+    app::quitaVentanaArea(QStringLiteral("FrmPlan"));
+    registraVentanasMenu();
+    db().exec(QStringLiteral("INSERT INTO PlanosDepartamentos (IdDepartamento, IdSala, "
+                             "Descripcion) VALUES (?, 1, 'Salón')"),
+        { app::DptoVentas().toInt() });
+    m_dialogos.ventanas = { QStringLiteral("FrmPlan") };
+    m_dialogos.concede = true;
+    menu();
+    toca(4, "Planning Mesas");
+    EXPECT_EQ(m_dialogos.areas, QStringList({ QStringLiteral("Mantenimiento") }));
+    EXPECT_EQ(m_dialogos.abiertas,
+        QStringList({ QStringLiteral("FrmPlan|Diseñador Planning de "
+                                     "Mesas") }));
+    EXPECT_TRUE(m_dialogos.cajas.isEmpty()) << m_dialogos.cajas.join(u'/').toStdString();
+    EXPECT_TRUE(m_dialogos.avisos.isEmpty()) << m_dialogos.avisos.join(u'/').toStdString();
+    EXPECT_FALSE(Forms::loaded<plans::FrmPlan>());
+}
+
 TEST_P(MainMenu, TheTaxIntegrationsOpenTheirWindowsBehindTheMaintenancePassword)
 {
     for (const char *v : { "frmTicketBai", "frmVerifactu" })
