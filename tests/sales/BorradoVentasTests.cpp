@@ -79,6 +79,17 @@ protected:
         DbTest::TearDown();
     }
 
+    // With KUZ_TEST_ARTIFACTS set, the SQLite site as this test (and case) left it.
+    void guardaSitio(int caso = -1)
+    {
+        QString nombre
+            = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        nombre = QStringLiteral("delete-") + nombre.section(u'/', 0, 0);
+        if (caso >= 0)
+            nombre += QStringLiteral("-%1").arg(caso);
+        test::guardaSitioArtefacto(nombre);
+    }
+
     // The delete dialog gets `boton` ("Línea", "Cuenta", "Cancelar" or "Escape"); a question the
     // next of `respuestas`; notices and boxes are accepted. Each is recorded as "title: text".
     void responde(QDialog &d)
@@ -194,6 +205,7 @@ TEST_P(BorradoVentas, TheLineKeyTakesTheChosenLineOff)
         EXPECT_EQ(registro(), c.registro);
         EXPECT_EQ(dialogos, c.dialogos);
         EXPECT_FALSE(Forms::loaded<sales::frmBorra>());
+        guardaSitio(int(&c - casos));
         // Back to the fixture's lines for the next case.
         sql(QStringLiteral("DELETE FROM Operaciones_Usuarios; DELETE FROM TiraAbierta WHERE "
                            "Mesa IN ('3', '9');"));
@@ -218,7 +230,7 @@ TEST_P(BorradoVentas, TheLastLineLeavesATotalOfZero)
     EXPECT_EQ(lineas("3"), QStringList());
     EXPECT_EQ(v->lTotal->text(), QStringLiteral("0,00"));
     EXPECT_FALSE(v->bBorrar->isEnabled());
-    test::guardaSitioArtefacto(QStringLiteral("delete-TheLastLineLeavesATotalOfZero"));
+    guardaSitio();
 }
 
 // The log cannot be written once the negative line is in: the whole cancellation is rolled
@@ -275,7 +287,7 @@ TEST_P(BorradoVentas, TheAccountKeyDeletesOrCancelsTheWholeTable)
     borra("9", 2, "Cuenta");
     EXPECT_EQ(lineas("9"), (QStringList { "1|91|3|B", "2|92|1|B", "3|91|-3|B", "4|92|-1|B" }));
     EXPECT_EQ(registro().mid(4), QStringList { "ANULACION MESA|9|0|0|57|2" });
-    test::guardaSitioArtefacto(QStringLiteral("delete-TheAccountKeyDeletesOrCancels"));
+    guardaSitio();
 }
 
 // With the kitchen cancellation on, a line the kitchen has is offset by a negative line counted
@@ -319,6 +331,7 @@ TEST_P(BorradoVentas, ALineTheKitchenHasIsCancelledWithItsNotice)
             impreso += trabajo;
     EXPECT_TRUE(impreso.contains(" **** ANULACION ****"));
     EXPECT_TRUE(impreso.contains("Vino"));
+    guardaSitio();
     RawPrinter::shared().configure({});
 }
 

@@ -40,6 +40,17 @@ protected:
         DbTest::TearDown();
     }
 
+    // With KUZ_TEST_ARTIFACTS set, the SQLite site as this test (and case) left it.
+    void guardaSitio(int caso = -1)
+    {
+        QString nombre
+            = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        nombre = QStringLiteral("delete-") + nombre.section(u'/', 0, 0);
+        if (caso >= 0)
+            nombre += QStringLiteral("-%1").arg(caso);
+        test::guardaSitioArtefacto(nombre);
+    }
+
     struct Linea
     {
         int secuencia;
@@ -184,6 +195,7 @@ TEST_P(BorraLineas, EachWayLeavesItsRowsMarksNumbersAndLog)
         EXPECT_EQ(r->descripcion, QStringLiteral("Vino"));
         EXPECT_EQ(lineas(), c.lineas);
         EXPECT_EQ(registro(), c.registro);
+        guardaSitio(int(&c - casos));
     }
 }
 
@@ -212,6 +224,7 @@ TEST_P(BorraLineas, TheNegativeLineTakesTheLinesValuesAndTheClock)
     ASSERT_TRUE(f.ok() && f->has_value());
     EXPECT_EQ(Db::toDate(f->value().value(0)), QDate(2028, 2, 29));
     EXPECT_EQ(Db::toTime(f->value().value(1)), QTime(23, 59, 30));
+    guardaSitio();
 }
 
 TEST_P(BorraLineas, TheOnlyLineLeavesTheTableWithoutLines)
@@ -221,7 +234,7 @@ TEST_P(BorraLineas, TheOnlyLineLeavesTheTableWithoutLines)
     ASSERT_TRUE(r.ok()) << r.error().toStdString();
     EXPECT_EQ(lineas(), QStringList());
     EXPECT_EQ(registro().size(), 1);
-    test::guardaSitioArtefacto(QStringLiteral("delete-TheOnlyLineLeavesTheTableWithoutLines"));
+    guardaSitio();
 }
 
 // A set-menu line deleted alone keeps its dishes (the whole account or the close removes them).
@@ -234,6 +247,7 @@ TEST_P(BorraLineas, ADeletedMenuLineKeepsItsDishes)
     ASSERT_TRUE(quitaLinea(db(), peticion(ids[0])).ok());
     EXPECT_EQ(lineas(), QStringList { "1|10|1|A|0" });
     EXPECT_EQ(filas({ "SELECT COUNT(*) FROM TiraAbiertaMenu" }), QStringList { "1" });
+    guardaSitio();
 }
 
 // A line no longer on the table (another terminal deleted or moved it): nothing is written.
@@ -269,6 +283,7 @@ TEST_P(BorraLineas, DeleteRaceAStaleGridDeletesItsOwnLine)
     EXPECT_EQ(lineas(), (QStringList { "1|10|1|A|0", "2|13|1|A|0", "3|14|1|A|0" }));
     EXPECT_EQ(registro(),
         (QStringList { "RECTIFICACION LINEA|7|11|1|1|0|-", "RECTIFICACION LINEA|7|12|1|1|0|-" }));
+    guardaSitio();
 }
 
 // Two terminals cancel two lines of one billed table at once: each negative line gets its own
@@ -287,6 +302,7 @@ TEST_P(BorraLineas, DeleteRaceTwoCancellationsOfOneBilledTableTakeDistinctNumber
         (QStringList { "1", "2", "3", "4", "5" }));
     EXPECT_EQ(filas({ "SELECT SUM(Unidades) FROM TiraAbierta WHERE TipoCargo = 'B'" }),
         QStringList { "0" });
+    guardaSitio();
 }
 
 // ---- whole accounts ----
@@ -311,7 +327,7 @@ TEST_P(BorraLineas, AnUnbilledAccountIsDeletedWithItsDishesAndOneLogRowPerLine)
     EXPECT_EQ(registro(),
         (QStringList { "BORRADO DE MESA|7|10|1|1|0|Caña", "BORRADO DE MESA|7|11|1|2|0|Vino",
             "BORRADO DE MESA|7|30|2|1|0|Menú", "BORRADO DE MESA|7|12|1|1|0|Ron" }));
-    test::guardaSitioArtefacto(QStringLiteral("delete-AnUnbilledAccountIsDeleted"));
+    guardaSitio();
 }
 
 // A billed table numbered 1 to 5, one line already cancelled by a negative line: copies 6 to
@@ -339,7 +355,7 @@ TEST_P(BorraLineas, ABilledAccountGetsNegativeCopiesAndOneLogRow)
     EXPECT_EQ(Db::toTime(h->value().value(0)), QTime(23, 59, 30));
     EXPECT_EQ(Db::toDate(h->value().value(1)), QDate(2028, 2, 29));
     EXPECT_EQ(registro(), QStringList { "ANULACION MESA|7|0|0|0|55|-" });
-    test::guardaSitioArtefacto(QStringLiteral("delete-ABilledAccountGetsNegativeCopies"));
+    guardaSitio();
 }
 
 TEST_P(BorraLineas, AZeroBillAndAnEmptyTableChangeNothing)
@@ -372,6 +388,7 @@ TEST_P(BorraLineas, DeleteRaceTwoBilledTablesOfOneDepartmentKeepTheirOwnCopies)
         lineas("7"), (QStringList { "1|10|2|B|0", "2|11|1|B|0", "3|10|-2|B|0", "4|11|-1|B|0" }));
     EXPECT_EQ(lineas("8"), (QStringList { "1|12|3|B|0", "2|12|-3|B|0" }));
     EXPECT_EQ(registro().size(), 2);
+    guardaSitio();
 }
 
 // A deletes the account while B books a line on it: B's line is either held, logged and deleted
@@ -401,6 +418,7 @@ TEST_P(BorraLineas, DeleteRaceALineBookedMeanwhileIsLoggedAndDeletedOrSurvives)
     const auto logCafe = registro().filter(QStringLiteral("|14|")).size();
     EXPECT_EQ(logCafe, sobrevive ? 0 : 1);
     EXPECT_EQ(registro().size(), sobrevive ? 2 : 3);
+    guardaSitio();
 }
 
 KUZ_INSTANTIATE_DB_TEST(BorraLineas);
