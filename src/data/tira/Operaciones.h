@@ -16,11 +16,13 @@ QString limpiaDescripcionError(const QString &descripcion);
 
 // A failure handed on as its owner logs it: the description cleaned, the driver's error number
 // and the document number kept (or `referencia`). `R` is the Status or Result handed on.
-template <typename R, typename F> R falloLimpio(const F &fallo, qint64 referencia)
+template<typename R, typename F>
+R falloLimpio(const F &fallo, qint64 referencia)
 {
     return R::failure(limpiaDescripcionError(fallo.error()), fallo.code(), referencia);
 }
-template <typename R, typename F> R falloLimpio(const F &fallo)
+template<typename R, typename F>
+R falloLimpio(const F &fallo)
 {
     return falloLimpio<R>(fallo, fallo.reference());
 }
@@ -28,8 +30,8 @@ template <typename R, typename F> R falloLimpio(const F &fallo)
 // One error row: the error number as text, the cleaned description cut to its first 150
 // characters, the document numbers (0 for none) and the clock's date and time. The owner of a
 // failed transaction writes it after its rollback, so that the row stays.
-platform::Status registraErrorOperacion(
-    platform::Db &db, const QString &codigo, const QString &descripcion, int ticket, int albaran);
+platform::Status registraErrorOperacion(platform::Db &db, const QString &codigo,
+    const QString &descripcion, int ticket, int albaran);
 
 // ---- Operation log area ----
 
@@ -46,8 +48,8 @@ platform::Status RegistraOperacion(platform::Db &db, int camarero, int departame
 // failure shows its description in a message box titled "Error revise la BBDD, falta un
 // campo" and ends the logging; the rows already written stay (inside a transaction, under a
 // savepoint of it). The failure is also returned.
-platform::Status RegistraLineasMesa(platform::Db &db, int departamento, const QString &mesa,
-    int camarero, const QString &operacion);
+platform::Status RegistraLineasMesa(
+    platform::Db &db, int departamento, const QString &mesa, int camarero, const QString &operacion);
 // The same over the table's lines whose ID is in `ids` alone: those a deletion holds.
 platform::Status RegistraLineasMesa(platform::Db &db, int departamento, const QString &mesa,
     int camarero, const QString &operacion, const std::vector<qint64> *ids);
