@@ -162,6 +162,12 @@ Status RegistraOperacion(Db &db, int camarero, int departamento, const QString &
 Status RegistraLineasMesa(
     Db &db, int departamento, const QString &mesa, int camarero, const QString &operacion)
 {
+    return RegistraLineasMesa(db, departamento, mesa, camarero, operacion, nullptr);
+}
+
+Status RegistraLineasMesa(Db &db, int departamento, const QString &mesa, int camarero,
+    const QString &operacion, const std::vector<qint64> *ids)
+{
     // Inside the owner's transaction every statement runs under a savepoint of its own: a
     // failure then leaves the transaction usable on PostgreSQL and keeps the rows written.
     const bool enTransaccion = db.inTransaction();
@@ -184,10 +190,15 @@ Status RegistraLineasMesa(
 
     platform::Rows lineas;
     Status leido = protegido([&]() -> Status {
-        auto r = db.query(QStringLiteral("SELECT codigo, idcategoria, Unidades, Desc2 "
-                                         "FROM cTiraAbierta WHERE Departamento = ? AND Mesa = ? "
-                                         "ORDER BY Secuencia"),
-            { departamento, mesa });
+        QString sql
+            = QStringLiteral("SELECT codigo, idcategoria, Unidades, Desc2 FROM cTiraAbierta "
+                             "WHERE Departamento = ? AND Mesa = ?");
+        QVariantList valores { departamento, mesa };
+        if (ids) {
+            sql += QStringLiteral(" AND ID IN (%1)").arg(db.keysSelect());
+            valores << db.keysValue(*ids);
+        }
+        auto r = db.query(sql + QStringLiteral(" ORDER BY Secuencia"), valores);
         if (!r.ok())
             return falloLimpio<Status>(r);
         lineas = std::move(r.value());

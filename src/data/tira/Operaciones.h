@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // The logs: the staff operations of a terminal (Operaciones_Usuarios, which the closings count)
 // and the failures the routines handle (OperacionesErrores, written and never read).
 namespace kuz::data {
@@ -48,5 +50,8 @@ platform::Status RegistraOperacion(platform::Db &db, int camarero, int departame
 // savepoint of it). The failure is also returned.
 platform::Status RegistraLineasMesa(
     platform::Db &db, int departamento, const QString &mesa, int camarero, const QString &operacion);
+// The same over the table's lines whose ID is in `ids` alone: those a deletion holds.
+platform::Status RegistraLineasMesa(platform::Db &db, int departamento, const QString &mesa,
+    int camarero, const QString &operacion, const std::vector<qint64> *ids);
 
 } // namespace kuz::data

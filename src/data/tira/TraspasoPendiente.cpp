@@ -183,15 +183,17 @@ Result<LineasMovidas> copiaLineasPendientes(
 }
 
 Result<LineasMovidas> anulaLineasPendientes(Db &db, const std::vector<qint64> &ids,
-    const MesaDeLineas &mesa, const QTime &hora, bool conServicio)
+    const MesaDeLineas &mesa, const QTime &hora, bool conServicio, const QString &tipoCargo)
 {
     // SQLite would read a text cast to TIME as a number; it stores the bound time as it is.
     const QString horaSql
         = db.engine() == Engine::PostgreSQL ? tipado("TIME") : QStringLiteral("?");
-    const QHash<QString, Valor> propios {
+    QHash<QString, Valor> propios {
         { QStringLiteral("Unidades"), { QStringLiteral("-t.Unidades"), {} } },
         { QStringLiteral("Hora"), { horaSql, { hora } } },
     };
+    if (!tipoCargo.isEmpty())
+        propios.insert(QStringLiteral("TipoCargo"), { tipado("VARCHAR(5)"), { tipoCargo } });
     return inserta(db, ids, mesa, false, propios, conServicio, false);
 }
 

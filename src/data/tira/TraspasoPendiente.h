@@ -37,8 +37,9 @@ platform::Result<LineasMovidas> copiaLineasPendientes(
 // Inserts, on the lines' own table, a cancelling line for each line of `ids`: the same line
 // with its units negated, stamped `hora`, numbered after the table's highest number in their
 // order. `conServicio` carries the service date and time over, as the other-department copy
-// does.
+// does. A `tipoCargo` given is the copies' charge type; else each keeps its line's.
 platform::Result<LineasMovidas> anulaLineasPendientes(platform::Db &db,
-    const std::vector<qint64> &ids, const MesaDeLineas &mesa, const QTime &hora, bool conServicio);
+    const std::vector<qint64> &ids, const MesaDeLineas &mesa, const QTime &hora, bool conServicio,
+    const QString &tipoCargo = {});
 
 } // namespace kuz::data

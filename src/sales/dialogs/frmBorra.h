@@ -22,9 +22,14 @@ public:
     platform::TouchButton *bCancelar;
 
     void elige();
+    // The selected line off its table: deleted, cancelled or cancelled in the kitchen.
+    void bLinea_Click();
+    // The whole account: deleted, or cancelled once billed, after the question.
+    void bCuenta_Click();
 
 protected:
     void onActivate() override;
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 } // namespace kuz::sales
