@@ -80,15 +80,7 @@ protected:
     }
 
     // With KUZ_TEST_ARTIFACTS set, the SQLite site as this test (and case) left it.
-    void guardaSitio(int caso = -1)
-    {
-        QString nombre
-            = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        nombre = QStringLiteral("delete-") + nombre.section(u'/', 0, 0);
-        if (caso >= 0)
-            nombre += QStringLiteral("-%1").arg(caso);
-        test::guardaSitioArtefacto(nombre);
-    }
+    void guardaSitio(int caso = -1) { test::guardaSitioDeLaPrueba(QStringLiteral("delete"), caso); }
 
     // The delete dialog gets `boton` ("Línea", "Cuenta", "Cancelar" or "Escape"); a question the
     // next of `respuestas`; notices and boxes are accepted. Each is recorded as "title: text".

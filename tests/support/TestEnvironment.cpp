@@ -152,6 +152,16 @@ void guardaSitioArtefacto(const QString &nombre)
         qWarning("No se guarda el sitio %s: %s", qPrintable(ruta), qPrintable(hecho.error()));
 }
 
+void guardaSitioDeLaPrueba(const QString &prefijo, int caso)
+{
+    const auto *prueba = ::testing::UnitTest::GetInstance()->current_test_info();
+    QString nombre = prefijo + u'-'
+        + (prueba ? QString::fromUtf8(prueba->name()).section(u'/', 0, 0) : QString());
+    if (caso >= 0)
+        nombre += QStringLiteral("-%1").arg(caso);
+    guardaSitioArtefacto(nombre);
+}
+
 void writeIni(const QByteArray &content)
 {
     QFile f(programFolder() + QStringLiteral("Orbanza.INI"));

@@ -27,6 +27,9 @@ void copiaArtefacto(const QString &origen, const QString &nombre);
 // ... and the test's site as `<nombre>.db`, the SQLite database as it stands now (on PostgreSQL
 // nothing is kept).
 void guardaSitioArtefacto(const QString &nombre);
+// ... the site as `<prefijo>-<the running test's name>`, the engine left out, with "-<caso>"
+// for a case of a table (caso >= 0).
+void guardaSitioDeLaPrueba(const QString &prefijo, int caso = -1);
 // Writes Orbanza.INI into the test's program folder.
 void writeIni(const QByteArray &content);
 // The source tree (for db/schema and db/demo).

@@ -186,12 +186,7 @@ protected:
         const Status hecho = otra->runScript(sentencias);
         ASSERT_TRUE(hecho.ok()) << hecho.error().toStdString();
     }
-    void guardaSitio()
-    {
-        test::guardaSitioArtefacto(QStringLiteral("transfer-")
-            + QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name())
-                  .section(u'/', 0, 0));
-    }
+    void guardaSitio() { test::guardaSitioDeLaPrueba(QStringLiteral("transfer")); }
 
     sales::fKUZ *v = nullptr;
     frmTrLin *dialogo = nullptr;

@@ -183,13 +183,7 @@ protected:
         for (const QString &q : orden)
             ASSERT_TRUE(db().exec(q).ok()) << db().lastError().describe().toStdString();
     }
-    void guardaSitio()
-    {
-        if (!isPostgres())
-            test::guardaSitioArtefacto(QStringLiteral("transfer-")
-                + QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name())
-                      .replace(u'/', u'-'));
-    }
+    void guardaSitio() { test::guardaSitioDeLaPrueba(QStringLiteral("transfer")); }
 };
 
 // Each kind of move writes the rows of the table of line kinds: the whole open line itself goes
