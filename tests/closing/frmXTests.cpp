@@ -209,11 +209,9 @@ TEST_P(frmXTest, WaiterFieldWithoutSalesScreen)
                 auto &p = static_cast<app::frmIntroCam &>(d);
                 for (const auto &f : p.filas())
                     lista.push_back(f.IdCodPersonal);
-                p.dxDBGrid1->moveTo(c.fila);
-                p.bAceptar->press();
-                // A wrong password leaves the picker open for another try.
+                p.bCamarero(c.fila + 1)->press();
                 if (p.isVisible())
-                    p.bCancelar->press();
+                    p.reject();
             } else if (d.objectName() == u"frmNum" && c.clave) {
                 auto &k = static_cast<app::frmNum &>(d);
                 for (const QChar ch : QString::fromLatin1(c.clave))

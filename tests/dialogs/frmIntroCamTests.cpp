@@ -1,13 +1,15 @@
 #include "CallerForms.h"
 #include "dialogs/Avisos.h"
+#include "dialogs/BotonesPaginados.h"
 #include "dialogs/frmIntroCam.h"
 #include "dialogs/frmNum.h"
-#include "platform/core/Crypto.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "sales/fKUZ.h"
 #include "support/DbFixture.h"
 #include "support/EstadoVentasPrueba.h"
-#include "terminal/Globals.h"
+#include "support/Pantallazo.h"
+#include "terminal/TerminalParams.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +18,57 @@
 
 using namespace kuz;
 using namespace kuz::platform;
+using kuz::app::BotonesPaginados;
 using kuz::app::frmIntroCam;
 using kuz::test::CallerForm;
 
 namespace {
 
-// Who serves a department comes from Personal_Departamentos, not from the person's own
-// department: 16 belongs to the restaurant but serves only the bar, 3 serves both.
-class StaffPicker : public test::DbTest
+TEST(PagedKeys, OffsetsAndEnablingOverAList)
+{
+    struct Caso
+    {
+        int total;
+        const char *pasos; // '>' next page, '<' previous page
+        int offset;
+        bool anterior;
+        bool siguiente;
+        int primero; // list index on key 0, -1 blank
+        int ultimo; // list index on the last key of the page
+    };
+    const Caso casos[] = {
+        { 0, "", 0, false, false, -1, -1 }, { 28, "", 0, false, false, 0, 27 },
+        { 28, ">", 0, false, false, 0, 27 }, // nothing beyond: the page stays
+        { 29, "", 0, false, true, 0, 27 }, { 29, ">", 28, true, false, 28, -1 },
+        { 57, ">>", 56, true, false, 56, -1 }, { 57, ">", 28, true, true, 28, 55 },
+        { 57, ">><", 28, true, true, 28, 55 },
+        { 57, "<", 0, false, true, 0, 27 }, // never below the first page
+        { 56, ">", 28, true, false, 28, 55 }, // exactly a page left: no next
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::to_string(c.total) + " " + c.pasos);
+        BotonesPaginados p(28);
+        p.setTotal(c.total);
+        for (const char *s = c.pasos; *s; ++s)
+            *s == '>' ? p.avanza() : p.retrocede();
+        EXPECT_EQ(p.offset(), c.offset);
+        EXPECT_EQ(p.anterior(), c.anterior);
+        EXPECT_EQ(p.siguiente(), c.siguiente);
+        EXPECT_EQ(p.indice(0), c.primero);
+        EXPECT_EQ(p.indice(27), c.ultimo);
+        EXPECT_EQ(p.indice(28), -1);
+    }
+    BotonesPaginados p(18);
+    p.setTotal(40);
+    p.avanza();
+    p.setTotal(5); // a new list starts on its first page
+    EXPECT_EQ(p.offset(), 0);
+}
+
+// Department 1 has `n` waiters, codes 101.. in order, named "Camarero 101"... (103 has a
+// long name); 3 serves the
+// bar (department 2) only, 5 both; 7 has the password 4321.
+class WaiterKeys : public test::DbTest
 {
 protected:
     void SetUp() override
@@ -33,16 +78,15 @@ protected:
             "INSERT INTO Departamentos (IdDepartamento, Descripcion) VALUES (1, 'Restaurante'), "
             "(2, 'Bar'), (3, 'Terraza');"
             "INSERT INTO Personal (IdCodPersonal, Nombre, IdCodDpto) VALUES "
-            "(12, 'Ana Pérez', 1), (3, 'Jorge Martín', 2), (16, 'Eva Ruiz', 1), "
-            "(40, 'Sin departamento', 1);"
+            "(3, 'Jorge Martín', 1), (5, 'Ana Pérez', 2), (8, NULL, 2);"
             "INSERT INTO Personal_Departamentos (IdCodPersonal, IdDepartamento) VALUES "
-            "(12, 1), (13, 1), (3, 1), (3, 2), (16, 2);"));
+            "(3, 2), (5, 1), (5, 2), (7, 2), (8, 2);"));
         db().exec(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre, IdCodDpto, Clave) "
-                                 "VALUES (13, 'Luis Gómez', 1, ?)"),
-            { Crypto::hashPassword(QStringLiteral("4321")) });
-        ventas.departamento = QStringLiteral("1");
-        llamador.label(QStringLiteral("cCamarero"));
-        llamador.label(QStringLiteral("cCamareroNombre"));
+                                 "VALUES (7, 'Luis Gómez', 2, ?)"),
+            { data::ClaveParaGuardar(QStringLiteral("4321")) });
+        m_dptoTerminal = Param.nCodDpto;
+        Param.nCodDpto = 3;
+        ventas.departamento = QStringLiteral("2");
         Modal::script([this](QDialog &d) {
             const QString n = d.objectName();
             if (n == QLatin1String("frmAviso")) {
@@ -61,7 +105,10 @@ protected:
                     t.pressKey(c.digitValue());
                 t.bAceptar->press();
             } else if (n == QLatin1String("frmIntroCam")) {
+                abierto = true;
                 accion(static_cast<frmIntroCam &>(d));
+                if (d.isVisible())
+                    d.reject(); // the close box
             } else {
                 ADD_FAILURE() << "Unexpected dialog " << n.toStdString();
                 d.reject();
@@ -69,141 +116,234 @@ protected:
         });
     }
 
-    QString valor(const char *nombre)
+    void TearDown() override
     {
-        return controlValue(llamador.findChild<QWidget *>(QLatin1String(nombre)));
+        Param.nCodDpto = m_dptoTerminal;
+        DbTest::TearDown();
     }
 
-    void abre()
+    void plantilla(int n)
     {
+        for (int i = 0; i < n; ++i) {
+            db().exec(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre, IdCodDpto) "
+                                     "VALUES (?, ?, 1)"),
+                { 101 + i,
+                    i == 2 ? QStringLiteral("María del Carmen Fernández-Villaverde")
+                           : QStringLiteral("Camarero %1").arg(101 + i) });
+            db().exec(QStringLiteral("INSERT INTO Personal_Departamentos (IdCodPersonal, "
+                                     "IdDepartamento) VALUES (?, 1)"),
+                { 101 + i });
+        }
+    }
+
+    void abre(QWidget *caller, QWidget *target)
+    {
+        abierto = false;
         auto *p = Forms::get<frmIntroCam>();
-        p->frm = &llamador;
-        p->oControl = llamador.findChild<QWidget *>(QStringLiteral("cCamarero"));
+        p->frm = caller;
+        p->oControl = target;
         Modal::run(*p);
+        EXPECT_TRUE(abierto);
     }
 
-    static std::vector<int> codigos(const frmIntroCam &p)
+    // The codes on keys 1 to 28, blanks left out, and the key texts in the same order.
+    static QStringList codigos(const frmIntroCam &p)
     {
-        std::vector<int> c;
-        for (const auto &f : p.filas())
-            c.push_back(f.IdCodPersonal);
+        QStringList c;
+        for (int i = 1; i <= 28; ++i)
+            if (!p.codigo(i).isEmpty())
+                c << p.codigo(i);
         return c;
     }
 
     test::EstadoVentasPrueba ventas;
-    CallerForm llamador { QStringLiteral("fKUZ2") };
     std::function<void(frmIntroCam &)> accion;
     std::optional<QString> clave;
     QStringList avisos;
     int teclados = 0;
+    bool abierto = false;
+    int m_dptoTerminal = 0;
 };
 
-TEST_P(StaffPicker, ListsWhoServesTheSalesScreensDepartment)
+TEST_P(WaiterKeys, PagesOfTwentyEightInCodeOrder)
 {
     struct Caso
     {
-        const char *dpto;
-        std::vector<int> codigos;
-        const char *actual;
-        int fila;
+        int plantilla;
+        const char *pasos; // '>' bCamarero(29), '<' bCamarero(0)
+        int nPos;
+        int primero; // code on key 1
+        int enPagina;
+        bool anterior;
+        bool siguiente;
     };
     const Caso casos[] = {
-        { "1", { 3, 12, 13 }, "13", 2 },
-        { "1", { 3, 12, 13 }, "", 0 },
-        { "2", { 3, 16 }, "16", 1 },
-        { "3", {}, "12", -1 },
+        { 28, "", 0, 101, 28, false, false }, { 29, "", 0, 101, 28, false, true },
+        { 29, ">", 28, 129, 1, true, false }, // the 29th alone
+        { 29, "><", 0, 101, 28, false, true }, { 57, ">", 28, 129, 28, true, true },
+        { 57, ">>", 56, 157, 1, true, false }, { 57, ">><", 28, 129, 28, true, true },
+        { 57, "<", 0, 101, 28, false, true }, // never below the first page
     };
+    int cargados = 0;
     for (const Caso &c : casos) {
-        SCOPED_TRACE(std::string(c.dpto) + " " + c.actual);
-        ventas.departamento = QString::fromLatin1(c.dpto);
-        setControlValue(llamador.findChild<QWidget *>(QStringLiteral("cCamarero")),
-            QString::fromLatin1(c.actual));
-        bool abierto = false;
+        SCOPED_TRACE(std::to_string(c.plantilla) + " " + c.pasos);
+        if (cargados != c.plantilla) {
+            sql(QStringLiteral("DELETE FROM Personal_Departamentos WHERE IdDepartamento = 1;"
+                               "DELETE FROM Personal WHERE IdCodPersonal > 100;"));
+            plantilla(c.plantilla);
+            cargados = c.plantilla;
+        }
+        CallerForm mesa(QStringLiteral("frmMesa"));
+        auto *target = mesa.field(QStringLiteral("cCamarero"));
+        target->setText(QStringLiteral("antes"));
+        Param.nCodDpto = 1;
         accion = [&](frmIntroCam &p) {
-            abierto = true;
-            EXPECT_EQ(codigos(p), c.codigos);
-            EXPECT_EQ(p.dxDBGrid1->current(), c.fila);
-            EXPECT_EQ(p.bAbajoM->isEnabled(), !c.codigos.empty());
-            EXPECT_EQ(p.dxDBGrid1->item(0, 1) ? p.dxDBGrid1->item(0, 1)->text() : QString(),
-                c.codigos.empty() ? QString() : QStringLiteral("Jorge Martín"));
-            p.bCancelar->press();
+            EXPECT_EQ(p.windowTitle(), QStringLiteral("Selección de camarero"));
+            EXPECT_FALSE(p.bCamarero(0)->isEnabled());
+            for (const char *s = c.pasos; *s; ++s)
+                (*s == '>' ? p.bCamarero(29) : p.bCamarero(0))->press();
+            EXPECT_EQ(p.nPos, c.nPos);
+            EXPECT_EQ(p.codigo(1), QString::number(c.primero));
+            EXPECT_EQ(p.bCamarero(1)->text(), QStringLiteral("Camarero %1").arg(c.primero));
+            EXPECT_EQ(codigos(p).size(), c.enPagina);
+            EXPECT_EQ(p.bCamarero(28)->text().isEmpty(), c.enPagina < 28);
+            EXPECT_EQ(p.bCamarero(0)->isEnabled(), c.anterior);
+            EXPECT_EQ(p.bCamarero(29)->isEnabled(), c.siguiente);
+            EXPECT_TRUE(p.isVisible()); // paging keeps it open
+            if (c.plantilla == 29 && *c.pasos == '\0')
+                EXPECT_TRUE(test::guardaEnPantalla(p, QStringLiteral("frmIntroCam")));
         };
-        abre();
-        EXPECT_TRUE(abierto);
-        EXPECT_EQ(valor("cCamarero"), QString::fromLatin1(c.actual)); // cancel writes nothing
-        EXPECT_EQ(valor("cCamareroNombre"), QString());
-        EXPECT_TRUE(Forms::get<frmIntroCam>()->filas().empty()); // unloaded: read afresh
+        abre(&mesa, target);
+        EXPECT_EQ(target->text(), QStringLiteral("antes")); // closed without a choice
+        EXPECT_TRUE(avisos.isEmpty());
     }
+
+    // A new opening starts on the first page.
+    CallerForm mesa(QStringLiteral("frmMesa"));
+    auto *target = mesa.field(QStringLiteral("cCamarero"));
+    accion = [](frmIntroCam &p) {
+        EXPECT_EQ(p.nPos, 0);
+        p.bCamarero(28)->press();
+    };
+    abre(&mesa, target);
+    EXPECT_EQ(target->text(), QStringLiteral("128"));
 }
 
-TEST_P(StaffPicker, AChoiceWritesCodeAndNameOnlyWithTheRightPassword)
+TEST_P(WaiterKeys, APasswordIsAskedAndAWrongOneClosesWithoutWriting)
 {
-    const QString password = QStringLiteral("Password erróneo...|Error");
+    const QString erroneo = QStringLiteral("Password erróneo...|Error");
     struct Caso
     {
         const char *nombre;
-        int fila; // row chosen, -1 none
-        bool aceptar; // OK, else Cancel
+        int tecla; // department 2: 3, 5, 7 (password), 8 (no name)
         std::optional<QString> clave;
         const char *codigo;
         const char *nombreCamarero;
         QStringList avisos;
         int teclados;
-        bool sigueAbierto; // after OK: a wrong password leaves the picker open for another try
     };
     const Caso casos[] = {
-        { "no password", 1, true, {}, "12", "Ana Pérez", {}, 0, false },
-        { "right password", 2, true, QStringLiteral("4321"), "13", "Luis Gómez", {}, 1, false },
-        { "wrong password", 2, true, QStringLiteral("432"), "7", "antes", { password }, 1, true },
-        { "keypad cancelled", 2, true, {}, "7", "antes", { password }, 1, true },
-        { "cancel", 1, false, {}, "7", "antes", {}, 0, false },
-        { "OK with no row", -1, true, {}, "7", "antes", {}, 0, false },
+        { "no password", 1, {}, "3", "Jorge Martín", {}, 0 },
+        { "right password", 3, QStringLiteral("4321"), "7", "Luis Gómez", {}, 1 },
+        { "wrong password", 3, QStringLiteral("432"), "99", "antes", { erroneo }, 1 },
+        { "keypad cancelled", 3, {}, "99", "antes", { erroneo }, 1 },
+        { "Null name", 4, {}, "8", "", {}, 0 },
+        { "blank key", 5, {}, "", "", {}, 0 },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        llamador.findChild<Label *>(QStringLiteral("cCamarero"))->setCaption(QStringLiteral("7"));
-        llamador.findChild<Label *>(QStringLiteral("cCamareroNombre"))
-            ->setCaption(QStringLiteral("antes"));
+        CallerForm v(QStringLiteral("fKUZ"));
+        auto *cam = v.label(QStringLiteral("cCamarero"));
+        auto *nom = v.label(QStringLiteral("cCamareroNombre"));
+        cam->setCaption(QStringLiteral("99"));
+        nom->setCaption(QStringLiteral("antes"));
         avisos.clear();
         teclados = 0;
         clave = c.clave;
         accion = [&](frmIntroCam &p) {
-            if (c.fila < 0)
-                p.dxDBGrid1->moveEof();
-            else
-                p.dxDBGrid1->moveTo(c.fila);
-            (c.aceptar ? p.bAceptar : p.bCancelar)->press();
-            EXPECT_EQ(p.isVisible(), c.sigueAbierto);
-            if (p.isVisible()) {
-                EXPECT_EQ(p.dxDBGrid1->current(), c.fila); // the row chosen stays
-                EXPECT_TRUE(p.cPass->text().isEmpty());
-                p.bCancelar->press();
-            }
+            EXPECT_EQ(codigos(p), (QStringList { "3", "5", "7", "8" }));
+            EXPECT_EQ(p.pideClave(3), true);
+            EXPECT_EQ(p.pideClave(1), false);
+            EXPECT_TRUE(p.bCamarero(4)->text().isEmpty());
+            p.bCamarero(c.tecla)->press();
+            EXPECT_FALSE(p.isVisible()); // a choice or a wrong password closes it
         };
-        abre();
-        EXPECT_EQ(valor("cCamarero"), QString::fromLatin1(c.codigo));
-        EXPECT_EQ(valor("cCamareroNombre"), QString::fromUtf8(c.nombreCamarero));
+        abre(&v, cam);
+        EXPECT_EQ(cam->caption(), QString::fromUtf8(c.codigo));
+        EXPECT_EQ(nom->caption(), QString::fromUtf8(c.nombreCamarero));
         EXPECT_EQ(avisos, c.avisos);
         EXPECT_EQ(teclados, c.teclados);
         auto *p = Forms::get<frmIntroCam>();
         EXPECT_TRUE(p->cPass->text().isEmpty());
         EXPECT_EQ(p->frm, nullptr);
-        EXPECT_EQ(p->oControl, nullptr);
+        EXPECT_EQ(p->codigo(1), QString()); // nothing held from this opening
     }
 }
 
-// A double tap on a row is a choice, as the OK key.
-TEST_P(StaffPicker, DoubleTapOnARowChooses)
+// Each caller gets its department and what it takes; none of them builds the sales screen.
+TEST_P(WaiterKeys, EachCallerListsItsDepartmentAndTakesItsFields)
 {
-    accion = [](frmIntroCam &p) {
-        p.dxDBGrid1->moveTo(0);
-        emit p.dxDBGrid1->rowChosen();
+    struct Caso
+    {
+        const char *llamador;
+        const char *dptoX; // frmX's cCodDpto; nullptr for other callers
+        QStringList lista;
+        const char *codigo; // into the target
+        bool nombre; // cCamareroNombre written
     };
-    abre();
-    EXPECT_EQ(valor("cCamarero"), QStringLiteral("3"));
-    EXPECT_EQ(valor("cCamareroNombre"), QStringLiteral("Jorge Martín"));
+    const Caso casos[] = {
+        { "fKUZ", nullptr, { "3", "5", "7", "8" }, "3", true }, // the sales screen's 2
+        { "FrmPlaV", nullptr, {}, "", false }, // the terminal's 3: nobody
+        { "frmMesa", nullptr, {}, "", false },
+        { "frmX", "1", { "5" }, "5", false },
+        { "frmX", "", {}, "", false }, // all departments: the terminal's
+        { "frmCopP", nullptr, {}, "", false },
+    };
+    sql(QStringLiteral("INSERT INTO Personal_Departamentos (IdCodPersonal, IdDepartamento) "
+                       "VALUES (8, 3);"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.llamador) + " " + (c.dptoX ? c.dptoX : "-"));
+        const bool x = c.dptoX != nullptr;
+        CallerForm caller(QString::fromLatin1(c.llamador));
+        auto *cam = caller.label(QStringLiteral("cCamarero"));
+        auto *nom = caller.label(QStringLiteral("cCamareroNombre"));
+        if (x)
+            caller.label(QStringLiteral("cCodDpto"))->setCaption(QString::fromLatin1(c.dptoX));
+        cam->setCaption(QStringLiteral("antes"));
+        nom->setCaption(QStringLiteral("antes"));
+        accion = [&](frmIntroCam &p) {
+            QStringList lista = codigos(p);
+            // Department 3 lists 8 alone.
+            EXPECT_EQ(lista, c.lista.isEmpty() ? QStringList { "8" } : c.lista);
+            p.bCamarero(1)->press();
+        };
+        abre(&caller, cam);
+        const QString esperado = *c.codigo ? QString::fromLatin1(c.codigo) : QStringLiteral("8");
+        EXPECT_EQ(cam->caption(), esperado);
+        EXPECT_EQ(
+            nom->caption(), c.nombre ? QStringLiteral("Jorge Martín") : QStringLiteral("antes"));
+        EXPECT_FALSE(Forms::loaded<sales::fKUZ>());
+    }
 }
 
-KUZ_INSTANTIATE_DB_TEST(StaffPicker);
+TEST_P(WaiterKeys, ADepartmentThatIsNoNumberListsNobody)
+{
+    CallerForm x(QStringLiteral("frmX"));
+    auto *cam = x.label(QStringLiteral("cCamarero"));
+    x.label(QStringLiteral("cCodDpto"))->setCaption(QStringLiteral("Bar"));
+    cam->setCaption(QStringLiteral("antes"));
+    accion = [&](frmIntroCam &p) {
+        EXPECT_TRUE(codigos(p).isEmpty());
+        EXPECT_FALSE(p.bCamarero(0)->isEnabled());
+        EXPECT_FALSE(p.bCamarero(29)->isEnabled());
+    };
+    abre(&x, cam);
+    EXPECT_EQ(avisos,
+        QStringList { QStringLiteral(
+            "El departamento no es un número: no hay camareros que mostrar.|Error") });
+    EXPECT_EQ(cam->caption(), QStringLiteral("antes"));
+}
+
+KUZ_INSTANTIATE_DB_TEST(WaiterKeys);
 
 } // namespace

@@ -75,15 +75,16 @@ protected:
                 ++selectores;
                 auto &p = static_cast<app::frmIntroCam &>(d);
                 if (!eleccion) {
-                    p.bCancelar->press();
+                    p.reject();
                     return;
                 }
-                p.dxDBGrid1->findFirst(
-                    [&](int row) { return p.filas()[size_t(row)].IdCodPersonal == *eleccion; });
-                p.bAceptar->press();
-                // A wrong password leaves the picker open; the waiter gives up.
+                for (int i = 1; i < app::frmIntroCam::kTeclas - 1; ++i)
+                    if (p.codigo(i) == QString::number(*eleccion)) {
+                        p.bCamarero(i)->press();
+                        break;
+                    }
                 if (p.isVisible())
-                    p.bCancelar->press();
+                    p.reject();
             } else {
                 ADD_FAILURE() << "Unexpected dialog " << n.toStdString();
                 d.reject();
