@@ -25,12 +25,11 @@ struct LineaNumerada
     int secuencia = 0;
 };
 
-Result<std::vector<LineaNumerada>> lineasDeMesa(Db &db, const MesaDeLineas &m, bool bloquea)
+// The table's lines in number order, as the caller's transaction sees them.
+Result<std::vector<LineaNumerada>> lineasDeMesa(Db &db, const MesaDeLineas &m)
 {
-    QString sql = QStringLiteral("SELECT ID, Secuencia FROM TiraAbierta WHERE Departamento = ? "
-                                 "AND Mesa = ? ORDER BY Secuencia, ID");
-    if (bloquea && db.engine() == Engine::PostgreSQL)
-        sql += QStringLiteral(" FOR UPDATE");
+    const QString sql = QStringLiteral("SELECT ID, Secuencia FROM TiraAbierta WHERE "
+                                       "Departamento = ? AND Mesa = ? ORDER BY Secuencia, ID");
     std::vector<LineaNumerada> lineas;
     auto st = db.visit(sql, { m.departamento, m.mesa }, [&](const platform::RowView &f) {
         lineas.push_back({ f.value(0).toLongLong(), f.value(1).toInt() });
@@ -203,7 +202,7 @@ Status renumber(Db &db, int departamento, const QString &mesa)
     if (!db.inTransaction())
         return Status::failure(
             QStringLiteral("Las líneas solo se numeran dentro de una transacción"));
-    auto lineas = lineasDeMesa(db, { departamento, mesa }, false);
+    auto lineas = lineasDeMesa(db, { departamento, mesa });
     if (!lineas.ok())
         return Status::failureOf(lineas);
     // In ascending order each line takes a number no higher than its own, never one that a

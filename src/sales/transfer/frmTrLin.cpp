@@ -11,6 +11,7 @@
 #include "platform/core/Importe.h"
 #include "platform/forms/Forms.h"
 #include "sales/dialogs/LlamadorVentas.h"
+#include "sales/transfer/DestinoTraspaso.h"
 #include "terminal/Globals.h"
 
 #include <QApplication>
@@ -80,7 +81,7 @@ Result<ResultadoTraspasoLinea> TraspasaLinea(Db &db, const TraspasoLinea &p)
     const std::vector<qint64> &origen = lineas->first;
     // Another terminal moved or deleted it since the grid was read.
     if (std::find(origen.begin(), origen.end(), p.idLinea) == origen.end())
-        return ResultadoTraspasoLinea { FinTraspasoLinea::LineaAusente };
+        return ResultadoTraspasoLinea { FinTraspasoLinea::LineaAusente, {} };
 
     // Billed or charged since the dialog read it: the line would take a state it no longer has.
     auto estado = data::EstadoMesa(db, p.mesaDestino, p.dptoDestino);
@@ -97,7 +98,7 @@ Result<ResultadoTraspasoLinea> TraspasaLinea(Db &db, const TraspasoLinea &p)
     if (!movidas.ok())
         return R::failureOf(movidas);
     if (movidas->movidas != 1)
-        return ResultadoTraspasoLinea { FinTraspasoLinea::LineaAusente };
+        return ResultadoTraspasoLinea { FinTraspasoLinea::LineaAusente, {} };
     if (const Status numera = data::renumber(db, p.dptoOrigen, p.mesaOrigen); !numera.ok())
         return R::failureOf(numera);
     if (const Status fin = t.commit(); !fin.ok())
@@ -228,11 +229,7 @@ void frmTrLin::bNum2_Click()
 
 void frmTrLin::cCodDpto2_Change()
 {
-    const auto nombre = data::LeeDepartamento(cCodDpto2->caption());
-    if (!nombre.ok())
-        qWarning("No se pudo leer el departamento %s: %s", qPrintable(cCodDpto2->caption()),
-            qPrintable(nombre.error()));
-    cDepartamento2->setCaption(nombre.ok() ? *nombre : QString());
+    cDepartamento2->setCaption(NombreDepartamentoDestino(cCodDpto2->caption()));
     refrescaEstado();
 }
 
@@ -243,17 +240,7 @@ void frmTrLin::cMesa2_Change()
 
 void frmTrLin::refrescaEstado()
 {
-    if (cCodDpto2->caption().isEmpty() || cMesa2->text().isEmpty()) {
-        cEdo2->setCaption(QString());
-        return;
-    }
-    const auto estado
-        = data::EstadoMesa(ConexionBD(), cMesa2->text(), cCodDpto2->caption().trimmed().toInt());
-    if (!estado.ok())
-        qWarning("No se pudo leer el estado de la mesa %s: %s", qPrintable(cMesa2->text()),
-            qPrintable(estado.error()));
-    // A state that cannot be read is none: the move reads it again and stops.
-    cEdo2->setCaption(estado.ok() ? *estado : QString());
+    cEdo2->setCaption(EstadoDestino(cCodDpto2->caption(), cMesa2->text()));
 }
 
 void frmTrLin::bAceptar_Click()

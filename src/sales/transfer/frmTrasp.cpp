@@ -14,6 +14,7 @@
 #include "printing/cocina/AvisoCambioMesa.h"
 #include "sales/dialogs/EtiquetasDialogo.h"
 #include "sales/dialogs/LlamadorVentas.h"
+#include "sales/transfer/DestinoTraspaso.h"
 #include "sales/transfer/TraspasoMesa.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
@@ -163,21 +164,13 @@ void frmTrasp::eligeDepartamento()
 
 void frmTrasp::cCodDpto2_Change()
 {
-    const auto nombre = data::LeeDepartamento(cCodDpto2->caption().trimmed());
-    cDepartamento2->setCaption(nombre.ok() ? *nombre : QString());
+    cDepartamento2->setCaption(NombreDepartamentoDestino(cCodDpto2->caption()));
     refrescaEstado();
 }
 
 void frmTrasp::refrescaEstado()
 {
-    const QString dpto = cCodDpto2->caption().trimmed();
-    const QString mesa = cMesa2->text();
-    if (dpto.isEmpty() || mesa.isEmpty()) {
-        cEdo2->setCaption(QString());
-        return;
-    }
-    const auto edo = data::EstadoMesa(ConexionBD(), mesa, dpto.toInt());
-    cEdo2->setCaption(edo.ok() ? *edo : QString());
+    cEdo2->setCaption(EstadoDestino(cCodDpto2->caption(), cMesa2->text()));
 }
 
 void frmTrasp::bAceptar_Click()
