@@ -857,8 +857,10 @@ TEST_P(DisenoPlano, Screenshot)
     tecleos = { "14" };
     raton(v->Picture1, QEvent::MouseButtonRelease, { 5500, 3000 });
     raton(v->Picture1, QEvent::MouseMove, { 5600, 3300 });
-    if (!isPostgres())
+    if (!isPostgres()) {
         EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("FrmPlan")));
+        EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("FrmPlan-1920"), QSize(1920, 1080)));
+    }
 }
 
 KUZ_INSTANTIATE_DB_TEST(DisenoPlano);

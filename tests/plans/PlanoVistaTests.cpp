@@ -520,8 +520,10 @@ TEST_P(PlanoVista, Screenshot)
     EXPECT_EQ(t(clave(v, 5)), "Mesa6Ocupada");
     EXPECT_EQ(t(clave(v, 7)), "Mesa2GiradaAbierta");
     EXPECT_TRUE(cocina(v, 3));
-    if (!isPostgres())
+    if (!isPostgres()) {
         EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("FrmPlaV")));
+        EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("FrmPlaV-1920"), QSize(1920, 1080)));
+    }
 }
 
 KUZ_INSTANTIATE_DB_TEST(PlanoVista);
