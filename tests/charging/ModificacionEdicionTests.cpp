@@ -262,9 +262,6 @@ TEST_P(ModificacionEdicionTest, AStatementRefusedAtAnyStageUndoesTheWhole)
         { "the log row", "Operaciones_Usuarios", "INSERT",
             "NEW.Operacion = 'MODIFICACION TICKET'" },
     };
-    if (isPostgres())
-        sql(QStringLiteral("CREATE FUNCTION prueba_falla() RETURNS trigger AS $$ BEGIN RAISE "
-                           "EXCEPTION 'prueba'; END $$ LANGUAGE plpgsql"));
     const auto limpia = [this] {
         sql(QStringLiteral("DELETE FROM Tira; DELETE FROM DocumentosAnulados; DELETE FROM "
                            "Operaciones_Usuarios; DELETE FROM OperacionesErrores; UPDATE "
@@ -281,17 +278,10 @@ TEST_P(ModificacionEdicionTest, AStatementRefusedAtAnyStageUndoesTheWhole)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.etapa);
         limpia();
-        const QString disparador = isPostgres()
-            ? QStringLiteral("CREATE TRIGGER PruebaFallo BEFORE %1 ON %2 FOR EACH ROW WHEN (%3) "
-                             "EXECUTE FUNCTION prueba_falla()")
-            : QStringLiteral("CREATE TRIGGER PruebaFallo BEFORE %1 ON %2 WHEN %3 BEGIN SELECT "
-                             "RAISE(ABORT, 'prueba'); END");
-        sql(disparador.arg(
-            QLatin1String(c.evento), QLatin1String(c.tabla), QLatin1String(c.cuando)));
+        rehusa(c.evento, QString::fromLatin1(c.tabla), QString::fromLatin1(c.cuando),
+            QStringLiteral("prueba"));
         sinCambios(estado());
-        sql(isPostgres()
-                ? QStringLiteral("DROP TRIGGER PruebaFallo ON %1").arg(QLatin1String(c.tabla))
-                : QStringLiteral("DROP TRIGGER PruebaFallo"));
+        dejaDeRehusar();
     }
 
     SCOPED_TRACE("the commit");

@@ -54,27 +54,9 @@ protected:
     // Rows the table refuses, on either engine.
     void rechazaHabitacion(const char *habitacion)
     {
-        const QString h = QString::fromLatin1(habitacion);
-        if (isPostgres()) {
-            ASSERT_TRUE(
-                db().exec(QStringLiteral("CREATE FUNCTION rechaza_fila() RETURNS trigger AS $$ "
-                                         "BEGIN IF NEW.HABITACION = '%1' THEN RAISE EXCEPTION "
-                                         "'fila rechazada'; END IF; RETURN NEW; END $$ "
-                                         "LANGUAGE plpgsql")
-                              .arg(h))
-                    .ok());
-            ASSERT_TRUE(db().exec(QStringLiteral("CREATE TRIGGER tr_rechaza BEFORE INSERT ON "
-                                                 "PMS_LOBHABIT FOR EACH ROW EXECUTE FUNCTION "
-                                                 "rechaza_fila()"))
-                            .ok());
-        } else {
-            ASSERT_TRUE(db().exec(QStringLiteral("CREATE TRIGGER tr_rechaza BEFORE INSERT ON "
-                                                 "PMS_LOBHABIT WHEN NEW.HABITACION = '%1' "
-                                                 "BEGIN SELECT RAISE(ABORT, 'fila rechazada'); "
-                                                 "END")
-                                      .arg(h))
-                            .ok());
-        }
+        rehusa("INSERT", QStringLiteral("PMS_LOBHABIT"),
+            QStringLiteral("NEW.HABITACION = '%1'").arg(QLatin1String(habitacion)),
+            QStringLiteral("fila rechazada"));
     }
     QStringList habitaciones(platform::Db &d)
     {

@@ -173,13 +173,7 @@ TEST_P(FrmProdFamilia, TheListIsPositionedAfterADeletionAsThePolicySays)
 TEST_P(FrmProdFamilia, AFailedDeletionIsToldAndChangesNothing)
 {
     preparaProducto12(false, false);
-    sql(isPostgres()
-            ? QStringLiteral("CREATE FUNCTION prueba_falla() RETURNS trigger AS $$ BEGIN RAISE "
-                             "EXCEPTION 'botones bloqueados'; END $$ LANGUAGE plpgsql; CREATE "
-                             "TRIGGER PruebaFallo BEFORE DELETE ON Botones FOR EACH ROW EXECUTE "
-                             "FUNCTION prueba_falla()")
-            : QStringLiteral("CREATE TRIGGER PruebaFallo BEFORE DELETE ON Botones BEGIN SELECT "
-                             "RAISE(ABORT, 'botones bloqueados'); END"));
+    rehusa("DELETE", QStringLiteral("Botones"), {}, QStringLiteral("botones bloqueados"));
     auto *w = abre();
     eligeFamilia(*w, 3);
     posiciona(*w, 12);

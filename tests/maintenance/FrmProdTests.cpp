@@ -570,15 +570,7 @@ TEST_P(FrmProd, AChangedProductDeletedMeanwhileIsRefusedAndTheWindowStaysInItsMo
 TEST_P(FrmProd, AFailureAfterTheProductRowWritesNothingAndKeepsTheNewProductTyped)
 {
     // The tariff row is written after the product's: refusing it must take the product back.
-    if (isPostgres()) {
-        sql(QStringLiteral("CREATE FUNCTION rehusa_tarifa() RETURNS trigger AS $$ BEGIN "
-                           "RAISE EXCEPTION 'rehusado'; END $$ LANGUAGE plpgsql"));
-        sql(QStringLiteral("CREATE TRIGGER rehusa_tarifa BEFORE INSERT ON Tarifas_Escandallo "
-                           "FOR EACH ROW EXECUTE FUNCTION rehusa_tarifa()"));
-    } else {
-        sql(QStringLiteral("CREATE TRIGGER rehusa_tarifa BEFORE INSERT ON Tarifas_Escandallo "
-                           "BEGIN SELECT RAISE(ABORT, 'rehusado'); END"));
-    }
+    rehusa("INSERT", QStringLiteral("Tarifas_Escandallo"), {}, QStringLiteral("rehusado"));
     auto *w = abre();
     const int productos = cuenta(QStringLiteral("SELECT COUNT(*) FROM Productos"));
     w->bAlta_Click();

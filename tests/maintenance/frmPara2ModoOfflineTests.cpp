@@ -259,17 +259,7 @@ TEST_P(frmPara2ModoOffline, SwitchingOffReplaysThenEnds)
 // rows and the configuration row stay as they were.
 TEST_P(frmPara2ModoOffline, AWriteThatFailsChangesNothing)
 {
-    const QString trigger = isPostgres()
-        ? QStringLiteral("CREATE FUNCTION rehusa_parametro() RETURNS trigger AS $$ BEGIN "
-                         "RAISE EXCEPTION 'parametros bloqueados'; END $$ LANGUAGE plpgsql;"
-                         "CREATE TRIGGER rehusa_parametro BEFORE UPDATE ON Parametros_KUZ "
-                         "FOR EACH ROW EXECUTE FUNCTION rehusa_parametro()")
-        : QStringLiteral("CREATE TRIGGER rehusa_parametro BEFORE UPDATE ON Parametros_KUZ "
-                         "BEGIN SELECT RAISE(ABORT, 'parametros bloqueados'); END");
-    if (isPostgres())
-        sql(trigger);
-    else
-        ASSERT_TRUE(db().exec(trigger).ok());
+    rehusa("UPDATE", QStringLiteral("Parametros_KUZ"), {}, QStringLiteral("parametros bloqueados"));
     const QString antes = guardado();
     frmPara2 *w = abre();
     w->Command24->press();

@@ -381,15 +381,7 @@ TEST_P(DisenoPlano, SavingAReopenedPlan)
 // the counter are as they were, and the plan can be saved again.
 TEST_P(DisenoPlano, AFailedSaveShowsItsErrorAndChangesNothing)
 {
-    if (isPostgres()) {
-        sql(QStringLiteral("CREATE FUNCTION prueba_falla() RETURNS trigger AS $$ BEGIN RAISE "
-                           "EXCEPTION 'prueba de fallo'; END $$ LANGUAGE plpgsql"));
-        sql(QStringLiteral("CREATE TRIGGER PruebaFallo BEFORE INSERT ON PlanningMesa FOR EACH ROW "
-                           "WHEN (NEW.Mesa = 3) EXECUTE FUNCTION prueba_falla()"));
-    } else {
-        sql(QStringLiteral("CREATE TRIGGER PruebaFallo BEFORE INSERT ON PlanningMesa WHEN "
-                           "NEW.Mesa = 3 BEGIN SELECT RAISE(ABORT, 'prueba de fallo'); END"));
-    }
+    rehusa("INSERT", QStringLiteral("PlanningMesa"), QStringLiteral("NEW.Mesa = 3"));
     const std::string antes = filasPlano("Terraza");
     FrmPlan *v = abre();
     restaura(v, 1, QStringLiteral("Terraza"));

@@ -221,15 +221,7 @@ TEST(CodigoMesaPlano, PrefixOnce)
 // and the counter are as they were, and the failure says why.
 TEST_P(GrabaPlano, AFailingInsertChangesNothing)
 {
-    if (isPostgres()) {
-        sql(QStringLiteral("CREATE FUNCTION prueba_falla() RETURNS trigger AS $$ BEGIN RAISE "
-                           "EXCEPTION 'prueba de fallo'; END $$ LANGUAGE plpgsql"));
-        sql(QStringLiteral("CREATE TRIGGER PruebaFallo BEFORE INSERT ON PlanningMesa FOR EACH ROW "
-                           "WHEN (NEW.Mesa = 3) EXECUTE FUNCTION prueba_falla()"));
-    } else {
-        sql(QStringLiteral("CREATE TRIGGER PruebaFallo BEFORE INSERT ON PlanningMesa WHEN "
-                           "NEW.Mesa = 3 BEGIN SELECT RAISE(ABORT, 'prueba de fallo'); END"));
-    }
+    rehusa("INSERT", QStringLiteral("PlanningMesa"), QStringLiteral("NEW.Mesa = 3"));
     contador(41);
     const QStringList antes = plano(1, QStringLiteral("Terraza"));
     PeticionGrabaPlano p;

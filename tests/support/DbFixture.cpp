@@ -445,6 +445,41 @@ void DbTest::sql(const QString &statements)
     ASSERT_TRUE(st.ok()) << st.error().toStdString();
 }
 
+void DbTest::rehusa(
+    const char *evento, const QString &tabla, const QString &cuando, const QString &mensaje)
+{
+    const QString nombre = QStringLiteral("rehusa_%1").arg(m_rehusos.size() + 1);
+    QString texto = mensaje;
+    texto.replace(u'\'', QStringLiteral("''"));
+    const QString condicion = cuando.isEmpty() ? QStringLiteral("TRUE") : cuando;
+    const QString ev = QString::fromLatin1(evento);
+    if (isPostgres()) {
+        // The condition goes in the body: a trigger's WHEN takes no subquery.
+        sql(QStringLiteral(
+            "CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            "IF %2 THEN RAISE EXCEPTION '%3'; END IF; "
+            "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $$;\n"
+            "CREATE TRIGGER %1 BEFORE %4 ON %5 FOR EACH ROW EXECUTE FUNCTION %1();\n")
+                .arg(nombre, condicion, texto, ev, tabla));
+    } else {
+        sql(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 WHEN %4 BEGIN "
+                           "SELECT RAISE(ABORT, '%5'); END;\n")
+                .arg(nombre, ev, tabla, cuando.isEmpty() ? QStringLiteral("1") : cuando, texto));
+    }
+    m_rehusos << nombre + u' ' + tabla;
+}
+
+void DbTest::dejaDeRehusar()
+{
+    for (const QString &r : std::as_const(m_rehusos)) {
+        const QString nombre = r.section(u' ', 0, 0), tabla = r.section(u' ', 1);
+        sql(isPostgres()
+                ? QStringLiteral("DROP TRIGGER %1 ON %2; DROP FUNCTION %1();").arg(nombre, tabla)
+                : QStringLiteral("DROP TRIGGER %1;").arg(nombre));
+    }
+    m_rehusos.clear();
+}
+
 QStringList DbTest::filas(std::initializer_list<const char *> consultas)
 {
     QStringList r;

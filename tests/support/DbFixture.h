@@ -78,6 +78,13 @@ protected:
     void loadDemo();
     // Runs SQL that sets up a case; fails the test when it fails.
     void sql(const QString &statements);
+    // From now on the database refuses, with `mensaje`, each row of `tabla` that `evento`
+    // ("INSERT", "UPDATE" or "DELETE") would write while `cuando` holds (always when empty): a
+    // statement that fails halfway through an action, on either engine. `cuando` is an SQL
+    // condition over NEW or OLD and may hold a subquery. Calls add up; `dejaDeRehusar` ends them.
+    void rehusa(const char *evento, const QString &tabla, const QString &cuando = {},
+        const QString &mensaje = QStringLiteral("prueba de fallo"));
+    void dejaDeRehusar();
     // The rows of `consultas` in turn, each as "value|value" (trimmed; "Null" for Null).
     QStringList filas(std::initializer_list<const char *> consultas);
     // Drops the statistics views, which read the line and catalogue tables: for a test that
@@ -91,6 +98,7 @@ protected:
 
 private:
     std::unique_ptr<TestDatabase> m_database;
+    QStringList m_rehusos; // "name table" of each refusing trigger
 };
 
 } // namespace kuz::test

@@ -303,20 +303,9 @@ TEST_P(Parametros, MissingKeysAreCreatedAllOrNoneWithOneNoticeOnFailure)
         { "todas rechazadas", "1 = 1" },
     };
     for (const Caso &c : casos) {
-        const QString condicion = QString::fromLatin1(c.condicion);
-        if (isPostgres())
-            sql(QStringLiteral(
-                "DROP TRIGGER IF EXISTS rechaza ON Parametros_KUZ;\n"
-                "CREATE OR REPLACE FUNCTION rechaza() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                "IF %1 THEN RAISE EXCEPTION 'clave rechazada'; END IF; RETURN NEW; END $$;\n"
-                "CREATE TRIGGER rechaza BEFORE INSERT ON Parametros_KUZ FOR EACH ROW EXECUTE "
-                "FUNCTION rechaza();\n")
-                    .arg(condicion));
-        else
-            sql(QStringLiteral("DROP TRIGGER IF EXISTS rechaza;\n"
-                               "CREATE TRIGGER rechaza BEFORE INSERT ON Parametros_KUZ WHEN %1 "
-                               "BEGIN SELECT RAISE(ABORT, 'clave rechazada'); END;\n")
-                    .arg(condicion));
+        dejaDeRehusar();
+        rehusa("INSERT", QStringLiteral("Parametros_KUZ"), QString::fromLatin1(c.condicion),
+            QStringLiteral("clave rechazada"));
         QStringList avisos;
         Modal::script([&](QDialog &d) {
             auto *aviso = qobject_cast<app::frmAviso *>(&d);
@@ -335,8 +324,7 @@ TEST_P(Parametros, MissingKeysAreCreatedAllOrNoneWithOneNoticeOnFailure)
         EXPECT_FALSE(db().inTransaction());
     }
     // Once writes are taken again, the next load makes every key.
-    sql(isPostgres() ? QStringLiteral("DROP TRIGGER rechaza ON Parametros_KUZ;")
-                     : QStringLiteral("DROP TRIGGER rechaza;"));
+    dejaDeRehusar();
     CargaParametros(QStringLiteral("1"));
     EXPECT_EQ(cuenta(QStringLiteral("1")), 7 + int(terminalParamCatalogue().size()) - 1);
 }

@@ -375,15 +375,7 @@ TEST_P(CierreMesaTest, FailureAtAnyStageLeavesEverythingAsItWas)
 
 TEST_P(CierreMesaTest, RefusedInsertIntoTiraRollsBackAndLogsOnce)
 {
-    if (isPostgres())
-        sql(QStringLiteral(
-            "CREATE FUNCTION rehusa_tira() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
-            "'Tira cerrada'; END; $$ LANGUAGE plpgsql;"
-            "CREATE TRIGGER rehusa BEFORE INSERT ON Tira FOR EACH ROW EXECUTE FUNCTION "
-            "rehusa_tira();"));
-    else
-        sql(QStringLiteral("CREATE TRIGGER rehusa BEFORE INSERT ON Tira BEGIN "
-                           "SELECT RAISE(ABORT, 'Tira cerrada'); END;"));
+    rehusa("INSERT", QStringLiteral("Tira"), {}, QStringLiteral("Tira cerrada"));
     linea(1, QStringLiteral("12"), "0,10");
     const ResultadoCierre r = CierraMesa(db(), entrada(1, QStringLiteral("12")));
     ASSERT_EQ(r.tipo, ResultadoCierre::Fallido);

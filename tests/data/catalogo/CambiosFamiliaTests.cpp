@@ -61,13 +61,7 @@ TEST_P(CambiosFamiliaTest, ADeletedProductTakesItsButtonsAndLogsItself)
 TEST_P(CambiosFamiliaTest, AFailedDeletionLeavesNothingLogged)
 {
     const QStringList antes = estado();
-    sql(isPostgres()
-            ? QStringLiteral("CREATE FUNCTION prueba_falla() RETURNS trigger AS $$ BEGIN RAISE "
-                             "EXCEPTION 'prueba'; END $$ LANGUAGE plpgsql; CREATE TRIGGER "
-                             "PruebaFallo BEFORE DELETE ON Botones FOR EACH ROW EXECUTE FUNCTION "
-                             "prueba_falla()")
-            : QStringLiteral("CREATE TRIGGER PruebaFallo BEFORE DELETE ON Botones BEGIN SELECT "
-                             "RAISE(ABORT, 'prueba'); END"));
+    rehusa("DELETE", QStringLiteral("Botones"), {}, QStringLiteral("prueba"));
     const platform::Status st = BorraProducto(db(), 3, 12, 9);
     EXPECT_FALSE(st.ok());
     EXPECT_EQ(lista(estado()), lista(antes));

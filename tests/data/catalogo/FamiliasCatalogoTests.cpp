@@ -190,15 +190,7 @@ TEST_P(CatalogoFamiliasTest, RefusedFamilySavesWriteNothing)
 // The products' update refused by the database: the family row goes back too, new or changed.
 TEST_P(CatalogoFamiliasTest, AFailingProductUpdateTakesTheFamilyBack)
 {
-    if (isPostgres()) {
-        sql(QStringLiteral("CREATE FUNCTION rehusa() RETURNS trigger AS $$ BEGIN "
-                           "RAISE EXCEPTION 'rehusado'; END $$ LANGUAGE plpgsql"));
-        sql(QStringLiteral("CREATE TRIGGER rehusa BEFORE UPDATE ON Productos FOR EACH ROW "
-                           "EXECUTE FUNCTION rehusa()"));
-    } else {
-        sql(QStringLiteral("CREATE TRIGGER rehusa BEFORE UPDATE ON Productos BEGIN "
-                           "SELECT RAISE(ABORT, 'rehusado'); END"));
-    }
+    rehusa("UPDATE", QStringLiteral("Productos"), {}, QStringLiteral("rehusado"));
     const QStringList familiasAntes = familias();
     const QStringList productosAntes = productos();
     CambiosFamilia cambios;

@@ -138,21 +138,6 @@ protected:
         EXPECT_TRUE(v.ok());
         return v->isNull() ? QDate() : Db::toDate(*v);
     }
-    // Makes the next statement of that table fail, as a full disk or a lost column would.
-    void rehusa(const char *tabla, const char *momento)
-    {
-        if (isPostgres()) {
-            sql(QStringLiteral("CREATE FUNCTION rehusa() RETURNS trigger AS $$ BEGIN "
-                               "RAISE EXCEPTION 'rehusado'; END $$ LANGUAGE plpgsql"));
-            sql(QStringLiteral("CREATE TRIGGER rehusa %1 ON %2 FOR EACH ROW EXECUTE FUNCTION "
-                               "rehusa()")
-                    .arg(QLatin1String(momento), QLatin1String(tabla)));
-        } else {
-            sql(QStringLiteral("CREATE TRIGGER rehusa %1 ON %2 BEGIN SELECT RAISE(ABORT, "
-                               "'rehusado'); END")
-                    .arg(QLatin1String(momento), QLatin1String(tabla)));
-        }
-    }
 };
 
 // The record's 73 columns go out and come back as they were; a row the import left with only
@@ -280,7 +265,7 @@ TEST_P(CatalogoProductosTest, RefusedSavesWriteNothing)
 TEST_P(CatalogoProductosTest, AFailureAfterTheRowTakesTheWholeSaveBack)
 {
     ASSERT_TRUE(GuardaProducto(db(), fichaSencilla(3, 12), ModoFicha::Alta, 1, {}, 2).ok());
-    rehusa("Operaciones_Usuarios", "BEFORE INSERT");
+    rehusa("INSERT", QStringLiteral("Operaciones_Usuarios"), {}, QStringLiteral("rehusado"));
     FichaProducto cambiada = fichaSencilla(3, 12);
     cambiada.precios[0] = euros(990);
     const TarifaEscandallo tarifa { euros(300) };

@@ -235,14 +235,7 @@ TEST_P(DivisionLinea, AFailedShareLeavesTheLineWhole)
 {
     linea(QStringLiteral("60"), 1, 1);
     const qint64 id = linea(QStringLiteral("60"), 2, 1);
-    sql(isPostgres()
-            ? QStringLiteral("CREATE FUNCTION prueba_falla() RETURNS trigger AS $$ BEGIN RAISE "
-                             "EXCEPTION 'prueba de fallo'; END $$ LANGUAGE plpgsql;"
-                             "CREATE TRIGGER PruebaFallo BEFORE INSERT ON TiraAbierta FOR EACH "
-                             "ROW WHEN (NEW.Secuencia = 4) EXECUTE FUNCTION prueba_falla()")
-            : QStringLiteral(
-                "CREATE TRIGGER PruebaFallo BEFORE INSERT ON TiraAbierta WHEN "
-                "NEW.Secuencia = 4 BEGIN SELECT RAISE(ABORT, 'prueba de fallo'); END"));
+    rehusa("INSERT", QStringLiteral("TiraAbierta"), QStringLiteral("NEW.Secuencia = 4"));
     const QStringList antes = mesa(QStringLiteral("60"));
     auto r = DivideApunte(db(), id, 3);
     ASSERT_FALSE(r.ok());

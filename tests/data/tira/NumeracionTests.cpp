@@ -132,19 +132,7 @@ protected:
     void rechazaCambios(const QString &tabla, const QString &mensaje,
         const QString &condicion = QStringLiteral("1 = 1"))
     {
-        QString m = mensaje;
-        m.replace(u'\'', QStringLiteral("''"));
-        if (isPostgres())
-            sql(QStringLiteral(
-                "CREATE OR REPLACE FUNCTION rechaza_%1() RETURNS trigger LANGUAGE plpgsql AS $$ "
-                "BEGIN IF %3 THEN RAISE EXCEPTION '%2'; END IF; RETURN NEW; END $$;\n"
-                "CREATE TRIGGER rechaza_%1 BEFORE UPDATE ON %1 FOR EACH ROW EXECUTE "
-                "FUNCTION rechaza_%1();\n")
-                    .arg(tabla, m, condicion));
-        else
-            sql(QStringLiteral("CREATE TRIGGER rechaza_%1 BEFORE UPDATE ON %1 WHEN %3 "
-                               "BEGIN SELECT RAISE(ABORT, '%2'); END;\n")
-                    .arg(tabla, m, condicion));
+        rehusa("UPDATE", tabla, condicion, mensaje);
     }
 };
 
@@ -436,8 +424,7 @@ TEST_P(NumeracionTest, FailureInsideTheOwnersTransactionIsLoggedByTheOwner)
         EXPECT_EQ(guardado(QStringLiteral("TiquetAbono"), 7), 10);
         EXPECT_EQ(guardado(QStringLiteral("Tiquet"), std::nullopt), 50);
         EXPECT_EQ(this->filas(QStringLiteral("TiraAbierta")), QStringList { "7|5|1|Abierta|0|0" });
-        sql(isPostgres() ? QStringLiteral("DROP TRIGGER rechaza_%1 ON %1;").arg(c.tabla)
-                         : QStringLiteral("DROP TRIGGER rechaza_%1;").arg(c.tabla));
+        dejaDeRehusar();
     }
 }
 
@@ -464,8 +451,7 @@ TEST_P(NumeracionTest, FailureWithNoTransactionIsLoggedOnceAndRunAgain)
         << log[0].toStdString();
 
     // A failure that stays: exactly one more row, the failure back, nothing taken or stamped.
-    sql(isPostgres() ? QStringLiteral("DROP TRIGGER rechaza_Departamentos ON Departamentos;")
-                     : QStringLiteral("DROP TRIGGER rechaza_Departamentos;"));
+    dejaDeRehusar();
     sql(QStringLiteral("DELETE FROM OperacionesErrores;"));
     rechazaCambios(QStringLiteral("TiraAbierta"), QStringLiteral("marca imposible"));
     auto falla = SiguienteTiquetAbono(db(), 7, true, QStringLiteral("5"));

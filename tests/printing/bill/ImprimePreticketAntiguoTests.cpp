@@ -141,15 +141,7 @@ TEST_P(ImprimePreticketAntiguoTest, NoPrinterNoProfileOrNoLinesLeaveTheTableAsIt
 // are as they were and nothing is printed.
 TEST_P(ImprimePreticketAntiguoTest, AFailureBetweenTakingAndStoringChangesNothing)
 {
-    if (isPostgres())
-        sql(QStringLiteral(
-            "CREATE OR REPLACE FUNCTION rechaza_marca() RETURNS trigger LANGUAGE plpgsql AS "
-            "$$ BEGIN RAISE EXCEPTION 'marca rechazada'; END $$;\n"
-            "CREATE TRIGGER rechaza_marca BEFORE UPDATE ON TiraAbierta FOR EACH ROW EXECUTE "
-            "FUNCTION rechaza_marca();\n"));
-    else
-        sql(QStringLiteral("CREATE TRIGGER rechaza_marca BEFORE UPDATE ON TiraAbierta BEGIN "
-                           "SELECT RAISE(ABORT, 'marca rechazada'); END;\n"));
+    rehusa("UPDATE", QStringLiteral("TiraAbierta"), {}, QStringLiteral("marca rechazada"));
     const int n = contador();
     const QStringList antes = estado("3");
     auto p = cuenta("3");

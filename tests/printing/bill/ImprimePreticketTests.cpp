@@ -63,17 +63,9 @@ protected:
     // before it writes the error row gets through on its second attempt.
     void rechazaMarcaSinErrores()
     {
-        if (isPostgres())
-            sql(QStringLiteral(
-                "CREATE OR REPLACE FUNCTION rechaza_marca() RETURNS trigger LANGUAGE plpgsql AS "
-                "$$ BEGIN IF (SELECT COUNT(*) FROM OperacionesErrores) = 0 THEN RAISE EXCEPTION "
-                "'marca rechazada'; END IF; RETURN NEW; END $$;\n"
-                "CREATE TRIGGER rechaza_marca BEFORE UPDATE ON TiraAbierta FOR EACH ROW EXECUTE "
-                "FUNCTION rechaza_marca();\n"));
-        else
-            sql(QStringLiteral("CREATE TRIGGER rechaza_marca BEFORE UPDATE ON TiraAbierta WHEN "
-                               "(SELECT COUNT(*) FROM OperacionesErrores) = 0 BEGIN "
-                               "SELECT RAISE(ABORT, 'marca rechazada'); END;\n"));
+        rehusa("UPDATE", QStringLiteral("TiraAbierta"),
+            QStringLiteral("(SELECT COUNT(*) FROM OperacionesErrores) = 0"),
+            QStringLiteral("marca rechazada"));
     }
 };
 

@@ -326,15 +326,7 @@ TEST_P(AtribConfiguracion, TheSaveWritesThePageAsItStands)
 // A save that fails after the delete leaves the stored page and the window open with the error.
 TEST_P(AtribConfiguracion, AFailedSaveLeavesTheStoredPageAndTheWindowOpen)
 {
-    if (isPostgres()) {
-        sql(QStringLiteral("CREATE FUNCTION prueba_falla() RETURNS trigger AS $$ BEGIN RAISE "
-                           "EXCEPTION 'prueba'; END $$ LANGUAGE plpgsql;"
-                           "CREATE TRIGGER PruebaFallo BEFORE INSERT ON Atributos FOR EACH ROW "
-                           "EXECUTE FUNCTION prueba_falla()"));
-    } else {
-        sql(QStringLiteral("CREATE TRIGGER PruebaFallo BEFORE INSERT ON Atributos BEGIN SELECT "
-                           "RAISE(ABORT, 'prueba'); END"));
-    }
+    rehusa("INSERT", QStringLiteral("Atributos"), {}, QStringLiteral("prueba"));
     for (const bool familia : { false, true }) {
         SCOPED_TRACE(familia ? "the family" : "the product");
         vistos.clear();

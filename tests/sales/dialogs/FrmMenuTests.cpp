@@ -624,13 +624,7 @@ TEST_P(FrmMenuVentana, AFailedSaveOrACloseLeavesTheStoredPage)
 {
     frmMenu *w = panelGuardable(Modo::Composicion);
     const QStringList antes = guardado(Modo::Composicion);
-    sql(isPostgres()
-            ? QStringLiteral("CREATE FUNCTION prueba_falla() RETURNS trigger AS $$ BEGIN RAISE "
-                             "EXCEPTION 'prueba de fallo'; END $$ LANGUAGE plpgsql;"
-                             "CREATE TRIGGER PruebaFallo BEFORE INSERT ON Nexo FOR EACH ROW WHEN "
-                             "(NEW.Orden = 1) EXECUTE FUNCTION prueba_falla()")
-            : QStringLiteral("CREATE TRIGGER PruebaFallo BEFORE INSERT ON Nexo WHEN NEW.Orden = 1 "
-                             "BEGIN SELECT RAISE(ABORT, 'prueba de fallo'); END"));
+    rehusa("INSERT", QStringLiteral("Nexo"), QStringLiteral("NEW.Orden = 1"));
     bool cerrado = false;
     QObject::connect(w, &QDialog::finished, w, [&cerrado] { cerrado = true; });
     for (const bool familia : { false, true }) {

@@ -284,15 +284,8 @@ TEST_P(PlantillasTest, ANameAnotherTerminalSavesMeanwhileIsAskedAboutToo)
 
 TEST_P(PlantillasTest, AFailedSaveShowsTheErrorAndKeepsTheDialogOpen)
 {
-    if (isPostgres()) {
-        sql(QStringLiteral("CREATE FUNCTION prueba_falla() RETURNS trigger AS $$ BEGIN RAISE "
-                           "EXCEPTION 'prueba'; END $$ LANGUAGE plpgsql"));
-        sql(QStringLiteral("CREATE TRIGGER PruebaFallo BEFORE INSERT ON PlantillaAtributos FOR "
-                           "EACH ROW WHEN (NEW.Codigo = 9) EXECUTE FUNCTION prueba_falla()"));
-    } else {
-        sql(QStringLiteral("CREATE TRIGGER PruebaFallo BEFORE INSERT ON PlantillaAtributos WHEN "
-                           "NEW.Codigo = 9 BEGIN SELECT RAISE(ABORT, 'prueba'); END"));
-    }
+    rehusa("INSERT", QStringLiteral("PlantillaAtributos"), QStringLiteral("NEW.Codigo = 9"),
+        QStringLiteral("prueba"));
     const std::string antes = plantillas();
     frmGPla d(*pagina);
     d.cNombre->setText(QStringLiteral("Carnes"));

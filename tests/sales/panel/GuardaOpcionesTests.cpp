@@ -139,28 +139,6 @@ protected:
         EXPECT_EQ(lista(pagina(TablaPagina::Atributos, 4, 9)), "2|0|0|Frío|3|3|0,00|0|0");
         EXPECT_EQ(lista(pagina(TablaPagina::Nexo, 4, 9)), "0|5|505|Tónica|11|0");
     }
-
-    // A trigger that refuses rows of `tabla` written by `evento` when `cuando` holds.
-    void falla(const char *evento, const char *tabla, const char *cuando)
-    {
-        if (isPostgres()) {
-            sql(QStringLiteral("CREATE OR REPLACE FUNCTION prueba_falla() RETURNS trigger AS $$ "
-                               "BEGIN RAISE EXCEPTION 'prueba'; END $$ LANGUAGE plpgsql"));
-            sql(QStringLiteral("CREATE TRIGGER PruebaFallo BEFORE %1 ON %2 FOR EACH ROW WHEN "
-                               "(%3) EXECUTE FUNCTION prueba_falla()")
-                    .arg(QLatin1String(evento), QLatin1String(tabla), QLatin1String(cuando)));
-        } else {
-            sql(QStringLiteral("CREATE TRIGGER PruebaFallo BEFORE %1 ON %2 WHEN %3 BEGIN SELECT "
-                               "RAISE(ABORT, 'prueba'); END")
-                    .arg(QLatin1String(evento), QLatin1String(tabla), QLatin1String(cuando)));
-        }
-    }
-    void quitaFallo(const char *tabla)
-    {
-        sql(isPostgres()
-                ? QStringLiteral("DROP TRIGGER PruebaFallo ON %1").arg(QLatin1String(tabla))
-                : QStringLiteral("DROP TRIGGER PruebaFallo"));
-    }
 };
 
 TEST_P(GuardaOpcionesTest, TheProductsOwnSaveReplacesItsRowsWithThePage)
@@ -308,10 +286,11 @@ TEST_P(GuardaOpcionesTest, AFailedSaveLeavesTheStoredPagesAsTheyWere)
                                       "Descripcion, CFondo, CTexto FROM Atributos ORDER BY ID" });
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        falla(c.evento, c.tabla, c.cuando);
+        rehusa(c.evento, QString::fromLatin1(c.tabla), QString::fromLatin1(c.cuando),
+            QStringLiteral("prueba"));
         PaginaGuardada p = paginaAtrib({ boton(0, "Nuevo", 1, 1), boton(9, "Otro", 2, 2) });
         const platform::Status s = GuardaPaginaOpciones(db(), p, c.copia);
-        quitaFallo(c.tabla);
+        dejaDeRehusar();
         EXPECT_FALSE(s.ok());
         EXPECT_TRUE(s.error().contains(u"prueba")) << s.error().toStdString();
         EXPECT_EQ(lista(filas({ "SELECT IdCategoria, IdProducto, IdCodAtributo, Descripcion, "

@@ -510,18 +510,7 @@ TEST_P(TraspasoLinea, AFailureLeavesBothTablesAsTheyWere)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        if (isPostgres()) {
-            sql(QStringLiteral("CREATE OR REPLACE FUNCTION prueba_falla() RETURNS trigger AS $$ "
-                               "BEGIN RAISE EXCEPTION 'prueba de fallo'; END $$ LANGUAGE "
-                               "plpgsql"));
-            sql(QStringLiteral("CREATE TRIGGER PruebaFallo BEFORE UPDATE ON TiraAbierta FOR EACH "
-                               "ROW WHEN (%1) EXECUTE FUNCTION prueba_falla()")
-                    .arg(QLatin1String(c.cuando)));
-        } else {
-            sql(QStringLiteral("CREATE TRIGGER PruebaFallo BEFORE UPDATE ON TiraAbierta WHEN %1 "
-                               "BEGIN SELECT RAISE(ABORT, 'prueba de fallo'); END")
-                    .arg(QLatin1String(c.cuando)));
-        }
+        rehusa("UPDATE", QStringLiteral("TiraAbierta"), QString::fromLatin1(c.cuando));
         const QString antes = todo();
         enLinea(QStringLiteral("3"), 2);
         bool seguiaAbierto = false;
@@ -540,8 +529,7 @@ TEST_P(TraspasoLinea, AFailureLeavesBothTablesAsTheyWere)
             << t(dialogos.at(2));
         EXPECT_EQ(todo(), antes);
         EXPECT_FALSE(db().inTransaction());
-        sql(isPostgres() ? QStringLiteral("DROP TRIGGER PruebaFallo ON TiraAbierta")
-                         : QStringLiteral("DROP TRIGGER PruebaFallo"));
+        dejaDeRehusar();
     }
 }
 

@@ -541,9 +541,6 @@ TEST_P(TraspasoMesa, TheKitchenNoticePrintsOnceAfterTheMove)
 // log row, the reason shown and the dialog still open.
 TEST_P(TraspasoMesa, AFailureInAnyWayLeavesBothTablesAsTheyWere)
 {
-    if (isPostgres())
-        sql(QStringLiteral("CREATE FUNCTION prueba_falla() RETURNS trigger AS $$ BEGIN RAISE "
-                           "EXCEPTION 'prueba de fallo'; END $$ LANGUAGE plpgsql"));
     struct Caso
     {
         const char *nombre;
@@ -565,15 +562,7 @@ TEST_P(TraspasoMesa, AFailureInAnyWayLeavesBothTablesAsTheyWere)
     };
     for (const Caso &c : casos) {
         sql(test::lineasTraspasos());
-        const QString tabla = QString::fromLatin1(c.tabla);
-        if (isPostgres())
-            sql(QStringLiteral("CREATE TRIGGER PruebaFallo BEFORE %1 ON %2 FOR EACH ROW WHEN "
-                               "(%3) EXECUTE FUNCTION prueba_falla()")
-                    .arg(QLatin1String(c.momento), tabla, QLatin1String(c.cuando)));
-        else
-            sql(QStringLiteral("CREATE TRIGGER PruebaFallo BEFORE %1 ON %2 WHEN %3 BEGIN SELECT "
-                               "RAISE(ABORT, 'prueba de fallo'); END")
-                    .arg(QLatin1String(c.momento), tabla, QLatin1String(c.cuando)));
+        rehusa(c.momento, QString::fromLatin1(c.tabla), QString::fromLatin1(c.cuando));
         const QStringList antes = lineas();
         enMesa_(QString::fromLatin1(c.origen));
         respuestas = { true };
@@ -589,8 +578,7 @@ TEST_P(TraspasoMesa, AFailureInAnyWayLeavesBothTablesAsTheyWere)
         EXPECT_EQ(t(v->cMesa->caption()), c.origen) << c.nombre;
         EXPECT_EQ(t(lineas()), t(antes)) << c.nombre;
         EXPECT_TRUE(log().isEmpty()) << c.nombre;
-        sql(isPostgres() ? QStringLiteral("DROP TRIGGER PruebaFallo ON %1").arg(tabla)
-                         : QStringLiteral("DROP TRIGGER PruebaFallo"));
+        dejaDeRehusar();
     }
 }
 

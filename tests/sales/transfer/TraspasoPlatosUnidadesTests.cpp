@@ -164,25 +164,6 @@ protected:
         p.camarero = 2;
         return p;
     }
-    // Every statement on `tabla` of `evento` (INSERT or UPDATE) for which `cuando` holds fails.
-    void fallaSi(const char *tabla, const char *evento, const char *cuando)
-    {
-        const QString t = QString::fromLatin1(tabla), e = QString::fromLatin1(evento),
-                      c = QString::fromLatin1(cuando);
-        const QStringList orden = isPostgres()
-            ? QStringList { QStringLiteral("CREATE FUNCTION fallo_inyectado() RETURNS trigger AS "
-                                           "$$ BEGIN RAISE EXCEPTION 'fallo inyectado'; END $$ "
-                                           "LANGUAGE plpgsql"),
-                  QStringLiteral("CREATE TRIGGER FalloInyectado BEFORE %1 ON %2 FOR EACH ROW "
-                                 "WHEN (%3) EXECUTE FUNCTION fallo_inyectado()")
-                      .arg(e, t, c) }
-            : QStringList { QStringLiteral("CREATE TRIGGER FalloInyectado BEFORE %1 ON %2 FOR "
-                                           "EACH ROW WHEN %3 BEGIN SELECT RAISE(ABORT, 'fallo "
-                                           "inyectado'); END")
-                                .arg(e, t, c) };
-        for (const QString &q : orden)
-            ASSERT_TRUE(db().exec(q).ok()) << db().lastError().describe().toStdString();
-    }
     void guardaSitio() { test::guardaSitioDeLaPrueba(QStringLiteral("transfer")); }
 };
 
@@ -343,7 +324,8 @@ TEST_P(TraspasoPlatos, AFailureAtAnyStepLeavesBothTablesAsTheyWere)
     const QStringList antes = todo();
     for (const auto &k : casos) {
         SCOPED_TRACE(k.nombre);
-        fallaSi(k.tabla, k.evento, k.cuando);
+        rehusa(k.evento, QString::fromLatin1(k.tabla), QString::fromLatin1(k.cuando),
+            QStringLiteral("fallo inyectado"));
         if (HasFatalFailure())
             return;
         const auto r = sales::TraspasaUnidades(db(),
@@ -353,10 +335,7 @@ TEST_P(TraspasoPlatos, AFailureAtAnyStepLeavesBothTablesAsTheyWere)
         EXPECT_TRUE(r.ok() || r.error().contains(QStringLiteral("fallo inyectado")))
             << r.error().toStdString();
         EXPECT_FALSE(db().inTransaction());
-        sql(QStringLiteral("DROP TRIGGER FalloInyectado")
-            + (isPostgres() ? QStringLiteral(" ON %1; DROP FUNCTION fallo_inyectado();")
-                                  .arg(QString::fromLatin1(k.tabla))
-                            : QStringLiteral(";")));
+        dejaDeRehusar();
         EXPECT_EQ(todo(), antes);
     }
 }
