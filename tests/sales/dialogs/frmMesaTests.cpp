@@ -531,6 +531,7 @@ TEST_P(MesaDetalles, TheClubKeyComputesTheAmountAgain)
     QStringList vistos;
     abre("5", [&](frmMesa &m) {
         m.bNum3->press();
+        test::guardaEnPantalla(m, QStringLiteral("frmMesaSocio"));
         vistos << QStringList { m.bClub->isVisible() ? "socio" : "-",
             m.bDtoMP->isVisible() ? "pension" : "-", m.lComida->caption(), m.lBebida->caption(),
             m.cDtoClub->caption() }
