@@ -60,7 +60,7 @@ protected:
                 dialogos << n;
                 auto &m = static_cast<frmMesa &>(d);
                 mesaVista = { m.cMesa->caption(), m.cEdo->caption(), m.cCodDpto->caption(),
-                    m.cDpto->caption() };
+                    m.cDepartamento->caption() };
                 if (enMesa)
                     enMesa(m);
                 else
