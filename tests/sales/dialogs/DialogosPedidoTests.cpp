@@ -371,8 +371,9 @@ TEST_P(TariffPicker, KeysAreNamedFromConfiguracionAndTheThirdOnlyWhenNamed)
         EXPECT_TRUE(g.avisos.isEmpty());
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(visto[i], c.rotulos[i] != nullptr) << i;
-            if (c.rotulos[i])
+            if (c.rotulos[i]) {
                 EXPECT_EQ(rotulos[i].toStdString(), c.rotulos[i]) << i;
+            }
         }
     }
 
