@@ -135,6 +135,7 @@ bool fKUZ::precioReserva(
         dialogo->frm = this;
         dialogo->cDescripción->setText(BotonPrecio1[size_t(indice)].toString(2));
         Modal::run(*dialogo);
+        Forms::unload<frmPrecio>();
         precio = nImporteLibre.redondea(2);
         return !precio.isZero();
     }
@@ -164,6 +165,7 @@ bool fKUZ::precioReserva(
             dialogo->bBoton(i)->setStyleSheet(bBoton(indice)->styleSheet());
         }
         Modal::run(*dialogo);
+        Forms::unload<frmSelTarifa>();
         if (DescCombi.isEmpty())
             return false;
         precio = nImporteLibre;

@@ -101,17 +101,18 @@ public:
             "INSERT INTO Personal (IdCodPersonal, Nombre) VALUES (2, 'Ana'), (3, 'Luis');"
             "INSERT INTO Categorias (IdCategoria, Descripcion, OrdenPlatoCocina) VALUES "
             "(1, 'Cocina', 3), (2, 'Menús', 0), (9, 'Servicio', 0);"
-            "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Precio, "
+            "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Precio, Precio3, "
             "ObligaDescripcion, Desactivado, ActivoSelecTarifas, EsCombo, OrdenPlatoCocina) "
-            "VALUES (1, 10, 'Caña', 2.456, 0, 0, 0, 0, 0), "
-            "(1, 11, 'Plato del día', 9, 0, 0, 0, 0, 0), "
-            "(1, 12, 'Sugerencia', 9, 1, 0, 0, 0, 0), "
-            "(1, 13, 'Agotado', 1, 0, 1, 0, 0, 0), "
-            "(1, 14, 'Vino', 4, 0, 0, 1, 0, 0), "
-            "(2, 20, 'Menú', 15, 0, 0, 0, 1, 2), "
-            "(9, 1, 'Servicio', 1.50, 0, 0, 0, 0, 0);"
+            "VALUES (1, 10, 'Caña', 2.456, 0, 0, 0, 0, 0, 0), "
+            "(1, 11, 'Plato del día', 9, 0, 0, 0, 0, 0, 0), "
+            "(1, 12, 'Sugerencia', 9, 0, 1, 0, 0, 0, 0), "
+            "(1, 13, 'Agotado', 1, 0, 0, 1, 0, 0, 0), "
+            "(1, 14, 'Vino', 4, 5.5, 0, 0, 1, 0, 0), "
+            "(2, 20, 'Menú', 15, 0, 0, 0, 0, 1, 2), "
+            "(9, 1, 'Servicio', 1.50, 0, 0, 0, 0, 0, 0);"
             "INSERT INTO Configuracion (TextoSelecTarifa0, TextoSelecTarifa1, "
-            "TextoSelecTarifa2) VALUES ('Tarifa 1', 'Tarifa 2', 'Tarifa 3');"));
+            "TextoSelecTarifa2, NumeroSelTarifa1) VALUES ('Tarifa 1', 'Tarifa 2', 'Tarifa 3', "
+            "3);"));
         // Slots as a loaded page leaves them.
         sales::LimpiaDatosBotones();
         slot(0, 1, 10, "2.456", "3", "3.5");
@@ -294,7 +295,7 @@ TEST_P(ReservaVentas, APressBooksOneRowOrNothing)
             nada, { QStringLiteral("frmPrecio") } },
         { "tariff picked",
             [](auto &f) { f.respuestas[QStringLiteral("frmSelTarifa")] = QStringLiteral("1"); }, 4,
-            Fila { { "Codigo", "14" }, { "Importe", "5.0000" }, { "Tarifa", "" },
+            Fila { { "Codigo", "14" }, { "Importe", "5.5000" }, { "Tarifa", "" },
                 { "Desc", "Vino-Tarifa 2" }, { "DescCombinado", "Tarifa 2" } },
             { QStringLiteral("frmSelTarifa") } },
         { "picker closed after an earlier choice",
@@ -593,6 +594,44 @@ TEST_P(ReservaVentas, TwoTerminalsBookDistinctNumbers)
     EXPECT_EQ(r.value()->value(0).toInt(), 2 * kVeces);
     EXPECT_EQ(r.value()->value(1).toInt(), 2 * kVeces);
     EXPECT_EQ(r.value()->value(2).toInt(), 0);
+}
+
+// What the booking hands the price dialogs, and that each opening gets a dialog of its own.
+TEST_P(ReservaVentas, ThePriceDialogsOpenWithTheButtonAndAreDiscarded)
+{
+    enMesa(QStringLiteral("4"));
+    QString prefijado;
+    Modal::script([&](QDialog &d) {
+        auto &p = static_cast<sales::frmPrecio &>(d);
+        prefijado = p.cDescripción->text();
+        p.cDescripción->setText(QStringLiteral("0,10"));
+        p.bAceptar->press();
+    });
+    v->bBoton_Click(5);
+    EXPECT_EQ(prefijado, QStringLiteral("9,99"));
+    EXPECT_FALSE(Forms::loaded<sales::frmPrecio>());
+
+    // The picker: the product's sample and the keys black on white with the catalogue's prices.
+    QString muestra, codigo, precios;
+    Modal::script([&](QDialog &d) {
+        auto &t = static_cast<sales::frmSelTarifa &>(d);
+        muestra = t.cDesc->caption() + u'|' + t.lMuestra->text();
+        codigo = t.cCódigo->caption() + u'|' + QString::number(t.cCategoría);
+        for (int i = 0; i < 3; ++i)
+            precios += t.lBoton(i)->text() + u'|';
+        t.bBoton(1)->press();
+    });
+    v->bBoton_Click(4);
+    Modal::script({});
+    EXPECT_EQ(codigo, QStringLiteral("14|1"));
+    EXPECT_EQ(muestra, v->lBoton(4)->text() + u'|' + v->lBoton(4)->text());
+    EXPECT_EQ(precios, QStringLiteral("4|5,5|4|"));
+    EXPECT_FALSE(Forms::loaded<sales::frmSelTarifa>());
+    const auto escritas = filas(1, QStringLiteral("4"));
+    ASSERT_EQ(escritas.size(), 2u);
+    EXPECT_EQ(escritas[0].at("Importe"), "0.1000");
+    EXPECT_EQ(escritas[1].at("Importe"), "5.5000");
+    EXPECT_EQ(escritas[1].at("Desc"), "Vino-Tarifa 2");
 }
 
 KUZ_INSTANTIATE_DB_TEST(ReservaVentas);

@@ -1,80 +1,96 @@
 #include "sales/dialogs/frmPrecio.h"
 
 #include "dialogs/Avisos.h"
+#include "dialogs/frmNum.h"
 #include "platform/core/Importe.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Modal.h"
 #include "sales/dialogs/LlamadorVentas.h"
+
+#include <QEvent>
+#include <QGroupBox>
 
 namespace kuz::sales {
 
 using namespace platform;
 
-namespace {
-constexpr int kBorra = 10;
-constexpr int kComa = 11;
-} // namespace
-
 frmPrecio::frmPrecio()
     : Form(QStringLiteral("frmPrecio"))
 {
     setWindowTitle(QStringLiteral("Precio Libre"));
-    setSizeTwips(3900, 5400);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+        | Qt::MSWindowsFixedSizeDialogHint);
+    setSizeTwips(6240, 2760);
+    setFixedSize(size());
+
+    QFont grande = font();
+    grande.setPointSize(16);
+
+    lDesc = new Label(QStringLiteral("lDesc"), this);
+    lDesc->setCaption(QStringLiteral("Precio:"));
+    lDesc->setFont(grande);
+    lDesc->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    placeTwips(lDesc, 120, 240, 1320, 600);
+    connect(lDesc, &Label::clicked, this, &frmPrecio::abreTeclado);
 
     cDescripción = new TextField(QStringLiteral("cDescripción"), this);
-    placeTwips(cDescripción, 120, 120, 3660, 600);
+    placeTwips(cDescripción, 1560, 240, 2880, 600);
     cDescripción->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont f = cDescripción->font();
-    f.setPointSize(16);
-    cDescripción->setFont(f);
+    cDescripción->setFont(grande);
+    cDescripción->installEventFilter(this);
 
-    // 7 8 9 / 4 5 6 / 1 2 3 / C 0 ,
-    const int orden[] = { 7, 8, 9, 4, 5, 6, 1, 2, 3, kBorra, 0, kComa };
-    for (int i = 0; i < 12; ++i) {
-        const int k = orden[i];
-        const QString texto = k == kBorra ? QStringLiteral("C")
-            : k == kComa                  ? QStringLiteral(",")
-                                          : QString::number(k);
-        auto *b = new TouchButton(QStringLiteral("bNum"), texto, this);
-        b->setProperty("index", k);
-        placeTwips(b, 120 + (i % 3) * 1230, 840 + (i / 3) * 900, 1180, 860);
-        bNum.set(k, b);
-        connect(b, &TouchButton::activated, this, [this, k] { pressKey(k); });
-    }
-    bAceptar = new TouchButton(QStringLiteral("bAceptar"), QStringLiteral("Aceptar"), this);
-    placeTwips(bAceptar, 120, 4500, 1800, 780);
-    bCancelar = new TouchButton(QStringLiteral("bCancelar"), QStringLiteral("Cancelar"), this);
-    placeTwips(bCancelar, 1980, 4500, 1800, 780);
+    bTeclado = new TouchButton(QStringLiteral("bTeclado"), QStringLiteral("Teclado"), this);
+    placeTwips(bTeclado, 4560, 120, 1560, 840);
+    connect(bTeclado, &TouchButton::activated, this, &frmPrecio::abreTeclado);
+
+    auto *acciones = new QGroupBox(QStringLiteral("Acciones"), this);
+    acciones->setObjectName(QStringLiteral("Frame1"));
+    placeTwips(acciones, 120, 1080, 6000, 1560);
+    bAceptar = new TouchButton(QStringLiteral("bAceptar"), QStringLiteral("Aceptar"), acciones);
+    placeTwips(bAceptar, 240, 360, 2640, 1020);
+    bCancelar = new TouchButton(QStringLiteral("bCancelar"), QStringLiteral("Cancelar"), acciones);
+    placeTwips(bCancelar, 3120, 360, 2640, 1020);
     connect(bAceptar, &TouchButton::activated, this, &frmPrecio::aceptar);
     connect(bCancelar, &TouchButton::activated, this, &frmPrecio::reject);
 }
 
 void frmPrecio::onActivate()
 {
-    m_reemplaza = true;
+    // The sales screen would take the focus back to its barcode box while the price is typed.
+    if (fKUZ *v = pantallaVentas(frm)) {
+        v->Timer2->setEnabled(false);
+        v->TimerTurno->setEnabled(false);
+    }
     cDescripción->setFocus(Qt::OtherFocusReason);
     cDescripción->selectAll();
 }
 
-void frmPrecio::pressKey(int index)
+void frmPrecio::abreTeclado()
 {
-    QString t = m_reemplaza ? QString() : cDescripción->text();
-    m_reemplaza = false;
-    if (index == kBorra)
-        t.clear();
-    else if (index == kComa) {
-        if (!t.contains(QLatin1Char(',')) && !t.contains(QLatin1Char('.')))
-            t += t.isEmpty() ? QStringLiteral("0,") : QStringLiteral(",");
-    } else if (index >= 0 && index <= 9)
-        t += QString::number(index);
-    cDescripción->setText(t);
+    auto *teclado = Forms::get<app::frmNum>();
+    teclado->frm = this;
+    teclado->oControl = cDescripción;
+    Modal::run(*teclado);
+}
+
+bool frmPrecio::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cDescripción && event->type() == QEvent::MouseButtonPress) {
+        abreTeclado();
+        return true;
+    }
+    return Form::eventFilter(watched, event);
 }
 
 void frmPrecio::aceptar()
 {
-    const auto importe = Importe::fromText(cDescripción->text());
+    const QString texto = cDescripción->text().trimmed();
+    // An empty box is no price, as a cancel: the booking then books nothing.
+    const auto importe = texto.isEmpty() ? Result<Importe>(Importe()) : Importe::fromText(texto);
     if (!importe.ok()) {
         app::MuestraAviso(QStringLiteral("El precio \"%1\" no es un importe válido.\n"
                                          "Escríbalo con cifras y coma decimal, como 12,50.")
-                              .arg(cDescripción->text().trimmed()),
+                              .arg(texto),
             QStringLiteral("Precio Libre"), QStringLiteral("Falso"));
         cDescripción->setFocus(Qt::OtherFocusReason);
         return;

@@ -1,79 +1,135 @@
 #include "sales/dialogs/frmSelTarifa.h"
 
+#include "common/Avisos.h"
+#include "common/Numeros.h"
 #include "dialogs/Avisos.h"
-#include "platform/core/Importe.h"
+#include "dialogs/PaletaColores.h"
+#include "platform/db/Db.h"
 #include "sales/dialogs/LlamadorVentas.h"
 #include "sales/dialogs/MuestraProducto.h"
 #include "terminal/Globals.h"
+
+#include <QColor>
+#include <QGroupBox>
+#include <QScopedValueRollback>
 
 namespace kuz::sales {
 
 using namespace platform;
 
+namespace {
+
+const QString kTitulo = QStringLiteral("Seleccione la Tarifa a aplicar");
+
+// The names a key keeps when Configuracion gives it none.
+const QString kNombres[]
+    = { QStringLiteral("Tarifa Venta"), QStringLiteral("Tarifa 1"), QStringLiteral("Tarifa 2") };
+
+// The price columns a tariff key may stand for, in the order of their numbers; the columns are
+// read together and picked here, so no statement is ever made from the setting.
+constexpr int kColumnas = 9;
+
+QFont letra(int puntos, bool negrita)
+{
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSize(puntos);
+    f.setBold(negrita);
+    return f;
+}
+
+} // namespace
+
 frmSelTarifa::frmSelTarifa()
     : Form(QStringLiteral("frmSelTarifa"))
 {
-    setWindowTitle(QStringLiteral("Selección de Tarifa"));
-    setSizeTwips(7080, 4200);
+    setWindowTitle(kTitulo);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+        | Qt::MSWindowsFixedSizeDialogHint);
+    setSizeTwips(7260, 4080);
+    setFixedSize(size());
 
-    const MuestraProducto m = creaMuestra(*this, 5520, 2640, 600, 1800, 1200);
+    auto *marco = new QGroupBox(QStringLiteral("Producto Seleccionado"), this);
+    marco->setObjectName(QStringLiteral("Frame1"));
+    placeTwips(marco, 120, 60, 7020, 1560);
+    const MuestraProducto m = creaMuestra(*this, 4260, 240, 360, 1500, 1080);
     cCódigo = m.cCodigo;
     cDesc = m.cDesc;
     bMuestra = m.bMuestra;
     lMuestra = m.lMuestra;
+    auto *rCodigo = new QLabel(QStringLiteral("Código:"), this);
+    placeTwips(rCodigo, 1920, 420, 1080, 300);
+    placeTwips(cCódigo, 3060, 420, 1500, 300);
+    auto *rDesc = new QLabel(QStringLiteral("Descripción"), this);
+    placeTwips(rDesc, 1920, 780, 1080, 300);
+    placeTwips(cDesc, 3060, 780, 3960, 720);
+    cDesc->setWordWrap(true);
+    cDesc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     for (int i = 0; i < 3; ++i) {
-        const int left = 120 + i * 2340;
+        const int left = 120 + i * 2370;
         auto *nombre = new Label(QStringLiteral("txtTarifa0"), this);
         nombre->setProperty("index", i);
         nombre->setAlignment(Qt::AlignCenter);
-        placeTwips(nombre, left, 2040, 2220, 360);
+        nombre->setFont(letra(10, true));
+        nombre->setCaption(kNombres[i]);
+        placeTwips(nombre, left, 1740, 2280, 360);
         txtTarifa0.set(i, nombre);
 
-        auto *b = creaTecla(*this, QStringLiteral("bBoton"), i, left, 2460, 2220, 1500);
+        auto *b = creaTecla(*this, QStringLiteral("bBoton"), i, left, 2160, 2280, 1740);
         bBoton.set(i, b);
-        lBoton.set(i, creaRotulo(b, QStringLiteral("lBoton"), i));
+        QLabel *precio = creaRotulo(b, QStringLiteral("lBoton"), i);
+        precio->setFont(letra(16, true));
+        lBoton.set(i, precio);
         connect(b, &TouchButton::activated, this, [this, i] { bBoton_Click(i); });
+    }
+    // The third tariff is offered only once it has a name.
+    txtTarifa0(2)->hide();
+    bBoton(2)->hide();
+}
+
+void frmSelTarifa::onLoad()
+{
+    const auto fila = ConexionBD().first(QStringLiteral(
+        "SELECT TextoSelecTarifa0, TextoSelecTarifa1, TextoSelecTarifa2 FROM Configuracion "
+        "ORDER BY ID LIMIT 1"));
+    if (app::AvisaLecturaFallida(fila, "los nombres de las tarifas", kTitulo) || !*fila)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        const QString nombre = (*fila)->value(i).toString().trimmed();
+        if (nombre.isEmpty())
+            continue;
+        txtTarifa0(i)->setCaption(nombre);
+        txtTarifa0(i)->show();
+        bBoton(i)->show();
     }
 }
 
 void frmSelTarifa::onActivate()
 {
-    leeNombres();
-}
-
-void frmSelTarifa::leeNombres()
-{
-    const auto fila = ConexionBD().first(QStringLiteral(
-        "SELECT TextoSelecTarifa0, TextoSelecTarifa1, TextoSelecTarifa2 FROM Configuracion "
-        "ORDER BY ID LIMIT 1"));
-    for (int i = 0; i < 3; ++i) {
-        QString nombre;
-        if (fila.ok() && fila->has_value())
-            nombre = fila.value()->value(i).toString().trimmed();
-        txtTarifa0(i)->setCaption(nombre);
-        txtTarifa0(i)->setVisible(!nombre.isEmpty());
-        bBoton(i)->setVisible(!nombre.isEmpty());
+    if (fKUZ *v = pantallaVentas(frm)) {
+        v->Timer2->setEnabled(false);
+        v->TimerTurno->setEnabled(false);
     }
-    if (!fila.ok())
-        app::MuestraAviso(
-            QStringLiteral("No se pudieron leer los nombres de las tarifas: ") + fila.error(),
-            QStringLiteral("Selección de Tarifa"), QStringLiteral("Falso"));
+    if (m_cargando)
+        return;
+    const QScopedValueRollback cargando(m_cargando, true);
+    CargaPreciosSelTarifa(*this, cCategoría, cCódigo->caption().trimmed().toInt());
 }
 
 void frmSelTarifa::bBoton_Click(int indice)
 {
-    QLabel *rotulo = lBoton(indice);
-    if (!rotulo || !bBoton(indice)->isVisible())
+    TouchButton *boton = bBoton(indice);
+    if (!boton || boton->isHidden() || !boton->isEnabled())
         return;
-    // The caption is the price as the caller painted it, perhaps with the currency sign.
-    QString texto = rotulo->text();
+    // The caption is the price as the caller or the catalogue painted it, perhaps with the
+    // currency sign.
+    QString texto = lBoton(indice)->text();
     texto.remove(QStringLiteral("€"));
     const auto precio = Importe::fromText(texto);
     if (!precio.ok()) {
         app::MuestraAviso(QStringLiteral("El precio de la tarifa \"%1\" no es un importe válido.")
                               .arg(txtTarifa0(indice)->caption()),
-            QStringLiteral("Selección de Tarifa"), QStringLiteral("Falso"));
+            kTitulo, QStringLiteral("Falso"));
         return;
     }
     if (fKUZ *v = pantallaVentas(frm)) {
@@ -81,6 +137,52 @@ void frmSelTarifa::bBoton_Click(int indice)
         v->nImporteLibre = *precio;
     }
     accept();
+}
+
+Result<std::optional<PreciosTarifa>> PreciosSelTarifa(Db &db, int categoria, int producto)
+{
+    const auto numeros = db.first(QStringLiteral(
+        "SELECT NumeroSelTarifa0, NumeroSelTarifa1, NumeroSelTarifa2 FROM Configuracion "
+        "ORDER BY ID LIMIT 1"));
+    if (!numeros.ok())
+        return Result<std::optional<PreciosTarifa>>::failureOf(numeros);
+    const auto fila = db.first(
+        QStringLiteral("SELECT Precio, Precio1, Precio2, Precio3, Precio4, Precio5, Precio6, "
+                       "Precio7, Precio8 FROM Productos WHERE IdProducto = ? AND IdCategoria = ?"),
+        { producto, categoria });
+    if (!fila.ok())
+        return Result<std::optional<PreciosTarifa>>::failureOf(fila);
+    if (!*fila)
+        return std::optional<PreciosTarifa>();
+
+    PreciosTarifa precios;
+    for (int i = 0; i < 3; ++i) {
+        const QVariant n = *numeros ? (*numeros)->value(i) : QVariant();
+        const int columna = n.isNull() ? 0 : n.toInt();
+        if (columna < 0 || columna >= kColumnas)
+            continue;
+        const QVariant valor = (*fila)->value(columna);
+        if (valor.isNull())
+            continue;
+        const auto importe = Importe::fromVariant(valor);
+        if (!importe.ok())
+            return Result<std::optional<PreciosTarifa>>::failureOf(importe);
+        precios[size_t(i)] = *importe;
+    }
+    return std::optional<PreciosTarifa>(precios);
+}
+
+void CargaPreciosSelTarifa(frmSelTarifa &dialogo, int categoria, int producto)
+{
+    const auto precios = PreciosSelTarifa(ConexionBD(), categoria, producto);
+    if (app::AvisaLecturaFallida(precios, "los precios del producto", kTitulo) || !*precios)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<Importe> &precio = (**precios)[size_t(i)];
+        dialogo.lBoton(i)->setText(precio ? app::ImporteLlano(*precio) : QString());
+        app::pintaBotonRgb(dialogo.bBoton(i), dialogo.lBoton(i), Qt::white, Qt::black);
+        dialogo.bBoton(i)->setEnabled(precio.has_value());
+    }
 }
 
 } // namespace kuz::sales

@@ -6,6 +6,7 @@
 #include "sales/dialogs/frmSelTarifa.h"
 
 #include "dialogs/Avisos.h"
+#include "dialogs/frmNum.h"
 #include "dialogs/frmTeclado.h"
 #include "platform/core/Importe.h"
 #include "platform/forms/Forms.h"
@@ -13,9 +14,11 @@
 #include "sales/fKUZ.h"
 #include "support/DbFixture.h"
 #include "support/Importes.h"
+#include "support/Pantallazo.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDialog>
+#include <QTest>
 
 #include <functional>
 #include <optional>
@@ -34,6 +37,8 @@ struct Guion
 {
     QStringList avisos;
     QString tecleado;
+    std::vector<int> teclasNum; // pressed on the numeric keypad, which then accepts
+    QStringList teclados; // each keypad opened: "caller target"
     bool abiertoAlFinal = false;
 
     void ejecuta(QDialog &dialogo, const std::function<void(QDialog &)> &accion)
@@ -48,6 +53,13 @@ struct Guion
                 auto &t = static_cast<app::frmTeclado &>(d);
                 t.setText(t.text() + tecleado, int(t.text().size() + tecleado.size()));
                 t.pressAceptar();
+            } else if (n == QLatin1String("frmNum")) {
+                auto &t = static_cast<app::frmNum &>(d);
+                teclados << t.callerName() + u' '
+                        + (t.oControl ? t.oControl->objectName() : QString());
+                for (int k : teclasNum)
+                    t.pressKey(k);
+                t.bAceptar->press();
             } else if (&d == &dialogo) {
                 accion(d);
                 abiertoAlFinal = d.isVisible();
@@ -155,19 +167,22 @@ TEST(FreePrice, AcceptWritesTheExactAmountAndCancelZero)
     {
         const char *nombre;
         const char *prefijado;
-        std::vector<int> teclas; // 10 "C", 11 ","
-        const char *escrito; // typed into the box instead of the keys, when not null
-        bool cancela;
+        std::vector<int> teclas; // on the numeric keypad: 10 "C", 12 ","
+        const char *escrito; // typed into the box instead, when not null
+        enum { Acepta, Cancela, Cierra } fin;
         Importe esperado;
     };
     const Caso casos[] = {
-        { "el precio propuesto", "1.50", {}, nullptr, false, eur("1.50") },
-        { "coma decimal", "1.50", {}, "0,30", false, eur("0.30") },
-        { "punto decimal", "1.50", {}, "1234.5", false, eur("1234.50") },
-        { "la primera tecla sustituye", "1.50", { 2, 11, 3 }, nullptr, false, eur("2.30") },
-        { "coma sin cifra delante", "1.50", { 11, 1 }, nullptr, false, eur("0.10") },
-        { "C y de nuevo", "9.99", { 4, 10, 7 }, nullptr, false, eur("7") },
-        { "cancelado", "1.50", { 8 }, nullptr, true, Importe() },
+        { "el precio propuesto", "1,50", {}, nullptr, Caso::Acepta, eur("1.50") },
+        { "coma decimal", "1,50", {}, "12,5", Caso::Acepta, eur("12.50") },
+        { "punto decimal", "1,50", {}, "1234.5", Caso::Acepta, eur("1234.50") },
+        { "el teclado sustituye", "1,50", { 2, 12, 3 }, nullptr, Caso::Acepta, eur("2.30") },
+        { "coma sin cifra delante", "1,50", { 12, 1 }, nullptr, Caso::Acepta, eur("0.10") },
+        { "C y de nuevo", "9,99", { 4, 10, 7 }, nullptr, Caso::Acepta, eur("7") },
+        { "vacío: sin precio", "1,50", {}, "", Caso::Acepta, Importe() },
+        { "cero", "1,50", {}, "0", Caso::Acepta, Importe() },
+        { "cancelado", "1,50", { 8 }, nullptr, Caso::Cancela, Importe() },
+        { "cerrado con la cruz", "1,50", {}, "4,20", Caso::Cierra, Importe() },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -176,12 +191,16 @@ TEST(FreePrice, AcceptWritesTheExactAmountAndCancelZero)
         d.frm = v;
         d.cDescripción->setText(QString::fromLatin1(c.prefijado));
         Guion g;
+        g.teclasNum = c.teclas;
         g.ejecuta(d, [&](QDialog &) {
-            for (int k : c.teclas)
-                d.bNum(k)->press();
+            if (!c.teclas.empty())
+                d.bTeclado->press();
             if (c.escrito)
                 d.cDescripción->setText(QString::fromLatin1(c.escrito));
-            (c.cancela ? d.bCancelar : d.bAceptar)->press();
+            if (c.fin == Caso::Cierra)
+                d.close();
+            else
+                (c.fin == Caso::Cancela ? d.bCancelar : d.bAceptar)->press();
         });
         EXPECT_EQ(v->nImporteLibre, c.esperado) << v->nImporteLibre.toString(4).toStdString();
         EXPECT_TRUE(g.avisos.isEmpty());
@@ -192,79 +211,154 @@ TEST(FreePrice, AcceptWritesTheExactAmountAndCancelZero)
 TEST(FreePrice, TextThatIsNoAmountIsRefusedAndTheBoxStaysOpen)
 {
     auto *v = Forms::get<sales::fKUZ>();
-    for (const char *malo : { "12,5,0", "doce", "", "1e3", "0,1-" }) {
+    for (const char *malo : { "1,2,3", "12,5,0", "doce", "1e3", "0,1-", "1.234,5" }) {
         SCOPED_TRACE(malo);
         v->nImporteLibre = eur("3.00");
         sales::frmPrecio d;
         d.frm = v;
-        d.cDescripción->setText(QStringLiteral("3.00"));
+        d.cDescripción->setText(QStringLiteral("3,00"));
         Guion g;
         bool abiertoTrasError = false;
+        QString trasError;
         g.ejecuta(d, [&](QDialog &) {
             d.cDescripción->setText(QString::fromLatin1(malo));
             d.bAceptar->press();
             abiertoTrasError = d.isVisible();
+            trasError = d.cDescripción->text();
             EXPECT_EQ(v->nImporteLibre, eur("3.00")); // nothing written yet
             d.cDescripción->setText(QStringLiteral("4,20"));
             d.bAceptar->press();
         });
         EXPECT_TRUE(abiertoTrasError);
+        EXPECT_EQ(trasError, QString::fromLatin1(malo)); // what was typed is kept to mend
         ASSERT_EQ(g.avisos.size(), 1);
-        EXPECT_TRUE(g.avisos[0].startsWith(QStringLiteral("Precio Libre: El precio")))
-            << g.avisos[0].toStdString();
-        EXPECT_TRUE(g.avisos[0].contains(QStringLiteral("no es un importe válido")));
+        EXPECT_EQ(g.avisos[0],
+            QStringLiteral("Precio Libre: El precio \"%1\" no es un importe válido.\n"
+                           "Escríbalo con cifras y coma decimal, como 12,50.")
+                .arg(QString::fromLatin1(malo)));
         EXPECT_EQ(v->nImporteLibre, eur("4.20"));
     }
+}
+
+// The box, its label and the keypad key each open the numeric keypad on the box, over this
+// dialog; the sales screen's timers are off while the dialog is up.
+TEST(FreePrice, TheBoxItsLabelAndTheKeyOpenTheKeypad)
+{
+    auto *v = Forms::get<sales::fKUZ>();
+    const std::pair<const char *, std::function<void(sales::frmPrecio &)>> toques[] = {
+        { "la casilla",
+            [](sales::frmPrecio &d) { QTest::mouseClick(d.cDescripción, Qt::LeftButton); } },
+        { "la etiqueta", [](sales::frmPrecio &d) { QTest::mouseClick(d.lDesc, Qt::LeftButton); } },
+        { "la tecla", [](sales::frmPrecio &d) { d.bTeclado->press(); } },
+    };
+    for (const auto &[nombre, toca] : toques) {
+        SCOPED_TRACE(nombre);
+        v->Timer2->setEnabled(true);
+        v->TimerTurno->setEnabled(true);
+        v->nImporteLibre = Importe();
+        sales::frmPrecio d;
+        d.frm = v;
+        d.cDescripción->setText(QStringLiteral("2,00"));
+        Guion g;
+        g.teclasNum = { 1, 2, 12, 5 };
+        QString escrito;
+        bool temporizadores = true;
+        g.ejecuta(d, [&](QDialog &) {
+            temporizadores = v->Timer2->enabled() || v->TimerTurno->enabled();
+            toca(d);
+            escrito = d.cDescripción->text();
+            d.bAceptar->press();
+        });
+        EXPECT_FALSE(temporizadores);
+        EXPECT_EQ(g.teclados, QStringList { QStringLiteral("frmPrecio cDescripción") });
+        EXPECT_EQ(escrito, QStringLiteral("12,5"));
+        EXPECT_EQ(v->nImporteLibre, eur("12.50"));
+    }
+}
+
+TEST(FreePrice, Screenshot)
+{
+    auto *v = Forms::get<sales::fKUZ>();
+    sales::frmPrecio d;
+    d.frm = v;
+    d.cDescripción->setText(QStringLiteral("12,50"));
+    Guion g;
+    g.ejecuta(d, [&](QDialog &) {
+        EXPECT_TRUE(test::guardaEnPantalla(d, QStringLiteral("frmPrecio")));
+        d.bCancelar->press();
+    });
 }
 
 class TariffPicker : public test::DbTest
 {
 protected:
-    void nombres(const QVariant &t0, const QVariant &t1, const QVariant &t2)
+    void configura(const QVariant &t0, const QVariant &t1, const QVariant &t2,
+        const QVariantList &numeros = { QVariant(), QVariant(), QVariant() })
     {
         sql(QStringLiteral("DELETE FROM Configuracion;"));
-        db().exec(QStringLiteral("INSERT INTO Configuracion (TextoSelecTarifa0, TextoSelecTarifa1, "
-                                 "TextoSelecTarifa2) VALUES (?, ?, ?)"),
-            { t0, t1, t2 });
+        auto r = db().exec(
+            QStringLiteral("INSERT INTO Configuracion (TextoSelecTarifa0, TextoSelecTarifa1, "
+                           "TextoSelecTarifa2, NumeroSelTarifa0, NumeroSelTarifa1, "
+                           "NumeroSelTarifa2) VALUES (?, ?, ?, ?, ?, ?)"),
+            { t0, t1, t2, numeros[0], numeros[1], numeros[2] });
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
     }
 
-    // The picker as the booking fills it: prices 1,50 / 2,00 / 0,30.
-    void prepara(sales::frmSelTarifa &d)
+    // Gin tonic (4, 17): a price in each column, Precio5 unset.
+    void producto()
+    {
+        sql(QStringLiteral(
+            "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Precio, Precio1, "
+            "Precio2, Precio3, Precio4, Precio5, Precio6, Precio7, Precio8) VALUES "
+            "(4, 17, 'Gin tonic', 12.50, 1.10, 2.20, 3.35, 4.40, NULL, 0.30, 7, 1234.5678);"));
+    }
+
+    // The picker as the booking fills it: prices 1,50 / 2,00 / 0,30 in white on the button's
+    // colour.
+    void prepara(sales::frmSelTarifa &d, int codigo = 17)
     {
         d.frm = Forms::get<sales::fKUZ>();
         d.cCategoría = 4;
-        d.cCódigo->setCaption(QStringLiteral("17"));
+        d.cCódigo->setCaption(QString::number(codigo));
         d.cDesc->setCaption(QStringLiteral("Gin tonic"));
+        d.lMuestra->setText(QStringLiteral("Gin tonic"));
+        d.bMuestra->setStyleSheet(QStringLiteral("background: #008000;"));
+        d.lMuestra->setStyleSheet(QStringLiteral("color: #FFFF00;"));
         const char *precios[] = { "1,50", "2,00", "0,30" };
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             d.lBoton(i)->setText(QString::fromLatin1(precios[i]));
+            d.lBoton(i)->setStyleSheet(QStringLiteral("color: #FFFFFF;"));
+            d.bBoton(i)->setStyleSheet(QStringLiteral("background: #008000;"));
+        }
     }
 };
 
-TEST_P(TariffPicker, TariffWithoutANameStaysHiddenWithItsButton)
+// A key keeps its own name unless Configuracion gives one; the third is offered only when named.
+TEST_P(TariffPicker, KeysAreNamedFromConfiguracionAndTheThirdOnlyWhenNamed)
 {
     const QVariant nulo;
     struct Caso
     {
         const char *nombre;
         QVariant t0, t1, t2;
-        bool visible[3];
+        const char *rotulos[3]; // nullptr: hidden with its name
     };
     const Caso casos[] = {
+        { "ninguno", nulo, nulo, nulo, { "Tarifa Venta", "Tarifa 1", nullptr } },
         { "los tres", QStringLiteral("Barra"), QStringLiteral("Terraza"), QStringLiteral("Sala"),
-            { true, true, true } },
-        { "nulo y vacío", QStringLiteral("Barra"), nulo, QStringLiteral(""),
-            { true, false, false } },
-        { "solo blancos", QStringLiteral("  "), QStringLiteral("Terraza"), nulo,
-            { false, true, false } },
+            { "Barra", "Terraza", "Sala" } },
+        { "solo el tercero", nulo, QStringLiteral(""), QStringLiteral("Sala"),
+            { "Tarifa Venta", "Tarifa 1", "Sala" } },
+        { "blancos", QStringLiteral("  "), QStringLiteral(" Terraza "), QStringLiteral("   "),
+            { "Tarifa Venta", "Terraza", nullptr } },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        nombres(c.t0, c.t1, c.t2);
+        configura(c.t0, c.t1, c.t2);
         sales::frmSelTarifa d;
         prepara(d);
-        bool visto[3] = {};
         QString rotulos[3];
+        bool visto[3] = {};
         Guion g;
         g.ejecuta(d, [&](QDialog &) {
             for (int i = 0; i < 3; ++i) {
@@ -274,44 +368,189 @@ TEST_P(TariffPicker, TariffWithoutANameStaysHiddenWithItsButton)
             }
             d.reject();
         });
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(visto[i], c.visible[i]) << i;
-        if (c.visible[0]) {
-            EXPECT_EQ(rotulos[0].toStdString(), c.t0.toString().toStdString());
+        EXPECT_TRUE(g.avisos.isEmpty());
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(visto[i], c.rotulos[i] != nullptr) << i;
+            if (c.rotulos[i]) {
+                EXPECT_EQ(rotulos[i].toStdString(), c.rotulos[i]) << i;
+            }
         }
     }
+
+    // With no configuration row at all the keys keep their own names.
+    sql(QStringLiteral("DELETE FROM Configuracion;"));
+    sales::frmSelTarifa d;
+    prepara(d);
+    Guion g;
+    g.ejecuta(d, [&](QDialog &) { d.bBoton(0)->press(); });
+    EXPECT_EQ(Forms::get<sales::fKUZ>()->DescCombi.toStdString(), "Tarifa Venta");
 }
 
-TEST_P(TariffPicker, PressWritesNameAndExactPriceAndCloseWritesNothing)
+// Each key shows the product's price of the column its number names, as a plain number in black
+// on white, and hands that price and its name back; a key whose column is unset or that names no
+// column is disabled and writes nothing.
+TEST_P(TariffPicker, KeysShowTheConfiguredPriceColumnOfTheProduct)
 {
-    nombres(QStringLiteral("Barra"), QVariant(), QStringLiteral("Terraza"));
-    auto *v = Forms::get<sales::fKUZ>();
+    producto();
+    const QVariant nulo;
+    struct Caso
     {
-        v->DescCombi = QStringLiteral("anterior");
+        const char *nombre;
+        QVariantList numeros;
+        const char *rotulos[3]; // "" and disabled: no price
+        int tecla;
+        const char *nombre_devuelto;
+        const char *precio_devuelto;
+    };
+    const Caso casos[] = {
+        { "sin números: Precio", { nulo, nulo, nulo }, { "12,5", "12,5", "12,5" }, 0,
+            "Tarifa Venta", "12.50" },
+        { "0, 3 y 8", { 0, 3, 8 }, { "12,5", "3,35", "1234,5678" }, 1, "Tarifa 1", "3.35" },
+        { "la tercera tecla", { 1, 2, 6 }, { "1,1", "2,2", "0,3" }, 2, "Noche", "0.30" },
+        { "columna sin precio", { 5, 7, nulo }, { "", "7", "12,5" }, 0, nullptr, nullptr },
+        { "números fuera de la lista", { 9, -1, 4 }, { "", "", "4,4" }, 1, nullptr, nullptr },
+    };
+    auto *v = Forms::get<sales::fKUZ>();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        configura(nulo, nulo, QStringLiteral("Noche"), c.numeros);
+        v->DescCombi.clear();
         v->nImporteLibre = eur("9");
         sales::frmSelTarifa d;
         prepara(d);
         Guion g;
-        g.ejecuta(d, [&](QDialog &) { d.bBoton(2)->press(); });
-        EXPECT_FALSE(g.abiertoAlFinal);
-        EXPECT_EQ(d.result(), QDialog::Accepted);
-        EXPECT_EQ(v->DescCombi.toStdString(), "Terraza");
-        EXPECT_EQ(v->nImporteLibre, eur("0.30"));
+        g.ejecuta(d, [&](QDialog &) {
+            for (int i = 0; i < 3; ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(d.lBoton(i)->text().toStdString(), c.rotulos[i]);
+                EXPECT_EQ(d.bBoton(i)->isEnabled(), *c.rotulos[i] != 0);
+                EXPECT_EQ(d.lBoton(i)->styleSheet(), QStringLiteral("color: #000000;"));
+                EXPECT_EQ(d.bBoton(i)->styleSheet(), QStringLiteral("background: #FFFFFF;"));
+            }
+            d.bBoton(c.tecla)->press();
+            if (d.isVisible())
+                d.reject();
+        });
+        EXPECT_TRUE(g.avisos.isEmpty());
+        if (c.nombre_devuelto) {
+            EXPECT_EQ(d.result(), QDialog::Accepted);
+            EXPECT_EQ(v->DescCombi.toStdString(), c.nombre_devuelto);
+            EXPECT_EQ(v->nImporteLibre, eur(c.precio_devuelto));
+        } else {
+            EXPECT_EQ(d.result(), QDialog::Rejected);
+            EXPECT_TRUE(v->DescCombi.isEmpty());
+            EXPECT_EQ(v->nImporteLibre, eur("9"));
+        }
     }
-    {
-        v->DescCombi.clear();
-        v->nImporteLibre = Importe();
+}
+
+// The prices are read at every activation, not once: a price changed meanwhile shows the next
+// time the dialog becomes active.
+TEST_P(TariffPicker, PricesAreReadAgainAtEveryActivation)
+{
+    producto();
+    configura(QVariant(), QVariant(), QVariant(), { 0, 3, QVariant() });
+    auto *v = Forms::get<sales::fKUZ>();
+    v->Timer2->setEnabled(true);
+    v->TimerTurno->setEnabled(true);
+    sales::frmSelTarifa d;
+    prepara(d);
+    QStringList vistos;
+    bool temporizadores = true;
+    Guion g;
+    g.ejecuta(d, [&](QDialog &) {
+        temporizadores = v->Timer2->enabled() || v->TimerTurno->enabled();
+        vistos << d.lBoton(1)->text();
+        sql(QStringLiteral("UPDATE Productos SET Precio3 = 3.40 WHERE IdProducto = 17;"));
+        d.activate();
+        vistos << d.lBoton(1)->text();
+        d.bBoton(1)->press();
+    });
+    EXPECT_FALSE(temporizadores);
+    EXPECT_EQ(vistos, (QStringList { QStringLiteral("3,35"), QStringLiteral("3,4") }));
+    EXPECT_EQ(v->nImporteLibre, eur("3.40"));
+}
+
+// Without the product's row, or when the reads fail, the keys keep what the booking painted
+// and hand that price back.
+TEST_P(TariffPicker, WithoutTheProductRowTheBookingsPricesStay)
+{
+    configura(QStringLiteral("Barra"), QVariant(), QStringLiteral("Terraza"), { 3, 3, 3 });
+    auto *v = Forms::get<sales::fKUZ>();
+    for (const bool corta : { false, true }) {
+        SCOPED_TRACE(corta ? "lectura fallida" : "sin fila");
+        v->DescCombi = QStringLiteral("anterior");
+        v->nImporteLibre = eur("9");
         sales::frmSelTarifa d;
-        prepara(d);
+        prepara(d, 99);
+        if (corta)
+            cutConnection();
+        QString rotulos, estilos;
         Guion g;
         g.ejecuta(d, [&](QDialog &) {
-            d.bBoton(1)->press(); // hidden: no tariff behind it
-            d.reject();
+            for (int i = 0; i < 3; ++i) {
+                rotulos += d.lBoton(i)->text() + u'|';
+                estilos += d.bBoton(i)->styleSheet() + d.lBoton(i)->styleSheet() + u'|';
+                EXPECT_TRUE(d.bBoton(i)->isEnabled());
+            }
+            d.bBoton(corta ? 0 : 2)->press();
         });
-        EXPECT_TRUE(v->DescCombi.isEmpty());
-        EXPECT_TRUE(v->nImporteLibre.isZero());
-        EXPECT_TRUE(g.avisos.isEmpty());
+        EXPECT_EQ(rotulos, QStringLiteral("1,50|2,00|0,30|"));
+        EXPECT_EQ(estilos, QStringLiteral("background: #008000;color: #FFFFFF;|").repeated(3));
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        if (corta) {
+            // The names could not be read either: the first key keeps its own.
+            EXPECT_EQ(v->DescCombi.toStdString(), "Tarifa Venta");
+            EXPECT_EQ(v->nImporteLibre, eur("1.50"));
+            ASSERT_EQ(g.avisos.size(), 2);
+            EXPECT_TRUE(g.avisos[0].startsWith(QStringLiteral(
+                "Seleccione la Tarifa a aplicar: No se pudo leer los nombres de las tarifas: ")))
+                << g.avisos[0].toStdString();
+            EXPECT_TRUE(g.avisos[1].startsWith(QStringLiteral(
+                "Seleccione la Tarifa a aplicar: No se pudo leer los precios del producto: ")))
+                << g.avisos[1].toStdString();
+        } else {
+            EXPECT_EQ(v->DescCombi.toStdString(), "Terraza");
+            EXPECT_EQ(v->nImporteLibre, eur("0.30"));
+            EXPECT_TRUE(g.avisos.isEmpty());
+        }
     }
+}
+
+// The close box writes nothing; a hidden key does nothing.
+TEST_P(TariffPicker, CloseBoxAndHiddenKeyWriteNothing)
+{
+    configura(QStringLiteral("Barra"), QVariant(), QVariant());
+    auto *v = Forms::get<sales::fKUZ>();
+    v->DescCombi.clear();
+    v->nImporteLibre = eur("9");
+    sales::frmSelTarifa d;
+    prepara(d);
+    Guion g;
+    g.ejecuta(d, [&](QDialog &) {
+        d.bBoton(2)->press(); // hidden: no tariff behind it
+        EXPECT_TRUE(d.isVisible());
+        d.close();
+    });
+    EXPECT_FALSE(g.abiertoAlFinal);
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_TRUE(v->DescCombi.isEmpty());
+    EXPECT_EQ(v->nImporteLibre, eur("9"));
+    EXPECT_TRUE(g.avisos.isEmpty());
+}
+
+TEST_P(TariffPicker, Screenshot)
+{
+    producto();
+    configura(
+        QStringLiteral("Barra"), QStringLiteral("Terraza"), QStringLiteral("Noche"), { 0, 3, 8 });
+    sales::frmSelTarifa d;
+    prepara(d);
+    Guion g;
+    g.ejecuta(d, [&](QDialog &) {
+        EXPECT_TRUE(test::guardaEnPantalla(d, QStringLiteral("frmSelTarifa")));
+        d.reject();
+    });
 }
 
 KUZ_INSTANTIATE_DB_TEST(TariffPicker);
