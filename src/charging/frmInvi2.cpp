@@ -198,7 +198,7 @@ void frmInvi2::bCamarero_Click(int i)
     const QString entrada = caption(i);
     if (entrada.isEmpty())
         return;
-    // The code never holds a "-": the entry is cut at its first one.
+    // Cut at the first "-": a name may hold dashes, a code that holds one comes back cut.
     const qsizetype guion = entrada.indexOf(QLatin1Char('-'));
     escribe(
         entrada.left(guion), cSel->caption().left(1) + QLatin1Char(':') + entrada.mid(guion + 1));
