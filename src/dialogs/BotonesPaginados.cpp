@@ -8,6 +8,11 @@ void BotonesPaginados::setTotal(int total)
     m_offset = 0;
 }
 
+void BotonesPaginados::recuenta(int total)
+{
+    m_total = total < 0 ? 0 : total;
+}
+
 void BotonesPaginados::retrocede()
 {
     m_offset = m_offset > m_porPagina ? m_offset - m_porPagina : 0;

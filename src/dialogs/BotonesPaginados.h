@@ -14,6 +14,9 @@ public:
 
     // A new list: back to the first page.
     void setTotal(int total);
+    // The list read again for the page shown: the page stays where it was, even past the end
+    // of a list that has shrunk meanwhile.
+    void recuenta(int total);
     int total() const { return m_total; }
     int offset() const { return m_offset; }
     int porPagina() const { return m_porPagina; }

@@ -3,6 +3,7 @@
 #include "charging/frmCob2.h"
 
 #include "charging/CobroFixture.h"
+#include "charging/frmInvi2.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/frmNum.h"
 #include "dialogs/frmNumNew.h"
@@ -241,10 +242,12 @@ TEST_P(TenderesCobro, ARoomOfTheRoomFileShowsItsGuestAndItsStay)
     EXPECT_TRUE(avisos.isEmpty()) << t(avisos.join(u'\n'));
 }
 
-// An invitation row: the authorising dialog is asked for by name; without tips it clears the
-// other rows' tips marks.
+// An invitation row: the authorising dialog is asked for by name (here it finds nobody to show);
+// without tips it clears the other rows' tips marks.
 TEST_P(TenderesCobro, AnInvitationRowAsksItsDialog)
 {
+    registraInvitacion();
+    Param.lActivaconexionLobhabitBBDD = 1;
     linea(1, 1, "10,00");
     cuerpo = [&](frmCob2 &v) {
         pulsa(v, 4);
@@ -253,7 +256,7 @@ TEST_P(TenderesCobro, AnInvitationRowAsksItsDialog)
         EXPECT_FALSE(v.desglose.filas[2].tips);
     };
     abre();
-    EXPECT_EQ(t(avisos.join(u'\n')), "frmInvi2: Opción no disponible");
+    EXPECT_EQ(t(avisos.join(u'\n')), "Error: No existen registro en la tabla de Autorizados...");
 }
 
 TEST_P(TenderesCobro, TipsAreTypedAndCarriedByOneRow)

@@ -2,6 +2,7 @@
 
 #include "app/main/MenuAreas.h"
 #include "charging/frmConsulta.h"
+#include "charging/frmInvi2.h"
 #include "closing/frmX.h"
 #include "customers/DialogosClientes.h"
 #include "customers/frmAbonados.h"
@@ -54,6 +55,8 @@ void instalaEnlacesTerminal()
     };
     registraVentanasMenu();
     charging::registraConsulta();
+    // Who authorised an invitation row, for the charging and closed-documents windows.
+    charging::registraInvitacion();
     // The ticket discounts of the charging dialog, and the club prompt of a handheld's bill on
     // the frame's table.
     customers::registraDescuentos();
