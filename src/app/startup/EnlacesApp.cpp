@@ -2,6 +2,7 @@
 
 #include "app/main/MenuAreas.h"
 #include "charging/frmConsulta.h"
+#include "charging/frmHab.h"
 #include "closing/frmX.h"
 #include "customers/DialogosClientes.h"
 #include "customers/frmAbonados.h"
@@ -54,6 +55,7 @@ void instalaEnlacesTerminal()
     };
     registraVentanasMenu();
     charging::registraConsulta();
+    charging::registraHab();
     // The ticket discounts of the charging dialog, and the club prompt of a handheld's bill on
     // the frame's table.
     customers::registraDescuentos();
