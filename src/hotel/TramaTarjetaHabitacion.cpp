@@ -6,6 +6,7 @@
 
 namespace kuz::hotel {
 
+using platform::Result;
 using platform::Status;
 
 namespace {
@@ -61,37 +62,98 @@ QString HabitacionDeTramaSerie(
     return {};
 }
 
-LectorTecladoHabitacion::LectorTecladoHabitacion(
-    ConfigLectorTarjetas c, bool dravik, int posicionInicio)
-    : m_c(std::move(c))
-    , m_dravik(dravik)
-    , m_posicion(posicionInicio)
-    , m_inicio(caracterDe(m_c.chrInicioCadena))
-    , m_fin(caracterDe(m_c.chrFinCadena))
-{ }
-
-bool LectorTecladoHabitacion::activo() const
+Result<std::optional<AjustesTeclado>> CargaAjustesTeclado(bool porDepartamento, int dpto)
 {
-    return m_inicio && m_fin && m_c.longHab > 0;
+    using R = Result<std::optional<AjustesTeclado>>;
+    auto fila = porDepartamento
+        ? ConexionBD().first(QStringLiteral("SELECT ChrInicioCadena, ChrFinCadena, LongHab FROM "
+                                            "Departamentos WHERE IdDepartamento = ?"),
+            { dpto })
+        : ConexionBD().first(QStringLiteral("SELECT ChrInicioCadena, ChrFinCadena, LongHab FROM "
+                                            "Configuracion ORDER BY ID LIMIT 1"));
+    if (!fila.ok())
+        return R::failureOf(fila);
+    if (!fila->has_value())
+        return std::optional<AjustesTeclado>();
+    const QSqlRecord &r = **fila;
+    for (int i = 0; i < 3; ++i)
+        if (r.value(i).isNull() || r.value(i).toString().isEmpty())
+            return std::optional<AjustesTeclado>();
+    AjustesTeclado a;
+    a.inicio = r.value(0).toString();
+    a.fin = r.value(1).toString();
+    a.longHab = r.value(2).toInt();
+    return std::optional<AjustesTeclado>(a);
 }
+
+bool LecturaConfigurada(LecturaTeclado lectura, const AjustesTeclado &a)
+{
+    switch (lectura) {
+    case LecturaTeclado::Velmora:
+        return true;
+    case LecturaTeclado::Codificada:
+        return a.longHab > 0 && caracterDe(a.inicio) && caracterDe(a.fin);
+    case LecturaTeclado::Delimitada:
+        return a.longHab > 0 && !a.fin.isEmpty();
+    }
+    return false;
+}
+
+bool EsFinDeTrama(LecturaTeclado lectura, const AjustesTeclado &a, QChar c)
+{
+    if (!LecturaConfigurada(lectura, a))
+        return false;
+    switch (lectura) {
+    case LecturaTeclado::Velmora:
+        return false;
+    case LecturaTeclado::Codificada:
+        return c == *caracterDe(a.fin);
+    case LecturaTeclado::Delimitada:
+        // The setting is the character itself: "63" ends on the key 6.
+        return c == a.fin.at(0) || c == u'\r';
+    }
+    return false;
+}
+
+std::optional<QString> HabitacionDeTeclas(
+    LecturaTeclado lectura, const AjustesTeclado &a, const QString &teclas)
+{
+    if (!LecturaConfigurada(lectura, a))
+        return std::nullopt;
+    switch (lectura) {
+    case LecturaTeclado::Velmora:
+        return teclas.mid(8, 10);
+    case LecturaTeclado::Codificada: {
+        // Counted from 1 as the card's manual counts: the start character's place (0 when it
+        // is missing) plus the position.
+        const qsizetype desde = teclas.indexOf(*caracterDe(a.inicio)) + 1 + a.posicion;
+        return teclas.mid(std::max<qsizetype>(desde, 1) - 1, a.longHab);
+    }
+    case LecturaTeclado::Delimitada:
+        return teclas.mid(1, a.longHab);
+    }
+    return std::nullopt;
+}
+
+LectorTecladoHabitacion::LectorTecladoHabitacion(LecturaTeclado lectura, AjustesTeclado a)
+    : m_lectura(lectura)
+    , m_a(std::move(a))
+{ }
 
 std::optional<QString> LectorTecladoHabitacion::tecla(QChar c)
 {
     if (!activo())
         return std::nullopt;
-    const bool fin = c == *m_fin || (!m_dravik && (c == u'\r' || c == u'\n'));
-    if (!fin) {
+    if (m_lectura == LecturaTeclado::Velmora) {
+        if (c != u'\r')
+            m_recogido += c;
+        return std::nullopt;
+    }
+    if (!EsFinDeTrama(m_lectura, m_a, c)) {
         m_recogido += c;
         return std::nullopt;
     }
-    const QString recogido = std::exchange(m_recogido, QString());
-    if (m_dravik) {
-        const qsizetype p = recogido.indexOf(*m_inicio);
-        if (p < 0)
-            return QString();
-        return recogido.mid(p + m_posicion, m_c.longHab);
-    }
-    return recogido.mid(1, m_c.longHab);
+    return HabitacionDeTeclas(m_lectura, m_a, std::exchange(m_recogido, QString()));
 }
 
 } // namespace kuz::hotel

@@ -9,6 +9,7 @@
 #include "data/lookups/Personal.h"
 #include "data/mesas/Mesas.h"
 #include "dialogs/Avisos.h"
+#include "dialogs/DialogosNombre.h"
 #include "dialogs/FrmTarjCam.h"
 #include "dialogs/PaletaColores.h"
 #include "dialogs/frmNum.h"
@@ -22,6 +23,7 @@
 #include "terminal/Conexion.h"
 #include "terminal/Enlaces.h"
 #include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QHeaderView>
@@ -435,15 +437,13 @@ fKUZ::fKUZ()
     // Any pointer on the bar shows today's long date on the date panels.
     StatusBar1->setMouseTracking(true);
     StatusBar1->installEventFilter(this);
-    // The actions whose windows come with later areas say so.
-    const std::pair<TouchButton *, const char *> pendientes[] = {
-        { bConHab, "Consulta de habitaciones" },
-    };
-    for (const auto &[boton, opcion] : pendientes) {
-        const QString nombre = QString::fromUtf8(opcion);
-        connect(boton, &TouchButton::activated, this,
-            [nombre] { app::AvisoOpcionNoDisponible(nombre); });
-    }
+    // The room key: the room dialog where rooms are read from cards, else the occupied rooms;
+    // either is a consultation only.
+    connect(bConHab, &TouchButton::activated, this, [this] {
+        app::AbreDialogo(
+            activo(Param.lTarjetaHab) ? QStringLiteral("frmHab") : QStringLiteral("frmConsulta"),
+            this, nullptr);
+    });
     connect(bDivide, &TouchButton::activated, this, &fKUZ::bDivide_Click);
     connect(bFacts, &TouchButton::activated, this, &fKUZ::bFacts_Click);
     connect(bFactura, &TouchButton::activated, this, &fKUZ::bFactura_Click);

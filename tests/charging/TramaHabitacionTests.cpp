@@ -57,10 +57,10 @@ TEST(TramaTarjetaHabitacion, ASerialFrameIsCutByItsReaderKind)
 
 TEST(TramaTarjetaHabitacion, AKeyboardReaderCollectsUntilTheEndCharacter)
 {
-    ConfigLectorTarjetas c;
+    AjustesTeclado c;
     c.longHab = 3;
-    c.chrInicioCadena = QStringLiteral("37"); // '%'
-    c.chrFinCadena = QStringLiteral("63"); // '?'
+    c.inicio = QStringLiteral("37"); // '%'
+    c.fin = QStringLiteral("63"); // '?'
     auto teclea = [](LectorTecladoHabitacion &l, const QString &texto) {
         std::optional<QString> r;
         for (QChar ch : texto)
@@ -68,19 +68,22 @@ TEST(TramaTarjetaHabitacion, AKeyboardReaderCollectsUntilTheEndCharacter)
                 r = h;
         return r;
     };
-    LectorTecladoHabitacion normal(c, false, 1);
+    AjustesTeclado delimitada = c;
+    delimitada.fin = QStringLiteral("?"); // this reading takes the character itself
+    LectorTecladoHabitacion normal(LecturaTeclado::Delimitada, delimitada);
     EXPECT_EQ(
         teclea(normal, QStringLiteral("%807XYZ?")).value_or(QStringLiteral("-")).toStdString(),
         "807");
     EXPECT_EQ(teclea(normal, QStringLiteral("%512\r")).value_or(QStringLiteral("-")).toStdString(),
         "512");
-    LectorTecladoHabitacion dravik(c, true, 2);
+    c.posicion = 2;
+    LectorTecladoHabitacion dravik(LecturaTeclado::Codificada, c);
     EXPECT_EQ(
         teclea(dravik, QStringLiteral("ab%x321zz?")).value_or(QStringLiteral("-")).toStdString(),
         "321");
-    // Without both characters the reader stays out of the way.
-    c.chrFinCadena.clear();
-    LectorTecladoHabitacion apagado(c, false, 1);
+    // Without an end character the reader stays out of the way.
+    delimitada.fin.clear();
+    LectorTecladoHabitacion apagado(LecturaTeclado::Delimitada, delimitada);
     EXPECT_FALSE(apagado.activo());
     EXPECT_FALSE(teclea(apagado, QStringLiteral("%807?\r")).has_value());
 }

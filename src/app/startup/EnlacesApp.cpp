@@ -2,6 +2,7 @@
 
 #include "app/main/MenuAreas.h"
 #include "charging/frmConsulta.h"
+#include "charging/frmHab.h"
 #include "charging/frmInvi2.h"
 #include "closing/frmX.h"
 #include "customers/DialogosClientes.h"
@@ -57,6 +58,8 @@ void instalaEnlacesTerminal()
     charging::registraConsulta();
     // Who authorised an invitation row, for the charging and closed-documents windows.
     charging::registraInvitacion();
+    // The room of a room-charge row, read from a card or typed; the sales screen's room query.
+    charging::registraHab();
     // The ticket discounts of the charging dialog, and the club prompt of a handheld's bill on
     // the frame's table.
     customers::registraDescuentos();
