@@ -115,6 +115,9 @@ frmHab::frmHab()
     connect(txtHabCli, &QLineEdit::textChanged, this, &frmHab::txtHabCli_Change);
     connect(bAceptar, &TouchButton::activated, this, &frmHab::bAceptar_Click);
     connect(bCancelar, &TouchButton::activated, this, &frmHab::bCancelar_Click);
+    // The key-card encoder's exchange is not part of this installation yet.
+    connect(btnLeeTarjeta, &TouchButton::activated, this,
+        [] { app::AvisoOpcionNoDisponible(QStringLiteral("Pulse para leer tarjeta cliente")); });
 }
 
 frmHab::~frmHab()

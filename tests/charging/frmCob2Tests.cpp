@@ -386,7 +386,7 @@ TEST_P(VentanaCobro, TheRoomKeyAsksForTheRoomAsTheTerminalReadsIt)
     };
     const Caso casos[] = {
         { "1", "1", "PASE LA TARJETA DE HABITACION", "" },
-        { "1", "0", "", "frmHab: Opción no disponible" },
+        { "1", "0", "", "frmHab" },
         { "0", "0", "", "" },
     };
     for (const Caso &c : casos) {

@@ -356,7 +356,8 @@ TEST_P(VentanaHab, KeysThatMakeNoRoomAreToldAndWriteNothing)
         QString aviso;
     } casos[] = {
         { "sin ajustes", "%", "", 3, 0, "%215?\r", false, sinLector },
-        { "encoder", "%", "?", 3, 1, "%215?\r", false, sinLector },
+        { "encoder", "%", "?", 3, 1, "%215?\r", false,
+            QStringLiteral("Pulse para leer tarjeta cliente: Opción no disponible\n") + sinLector },
         { "larga", "%", "?", 30, 0, "%1234567890123456789012345?", false,
             QStringLiteral("Introduce Tarjeta Habitación: La habitación no puede tener más de 20 "
                            "caracteres.") },
@@ -373,6 +374,8 @@ TEST_P(VentanaHab, KeysThatMakeNoRoomAreToldAndWriteNothing)
         QString hab, campo;
         m_enHab = [&](frmHab &d) {
             encoder = d.fVingcard->isVisible();
+            if (encoder)
+                d.btnLeeTarjeta->press(); // the encoder's exchange is not installed yet
             teclea(d, QString::fromUtf8(c.teclas));
             d.bAceptar->press();
             abierta = d.isVisible();
