@@ -367,9 +367,9 @@ TEST_P(Descuentos, TheListsFollowThePicksAndTheManualEntryShowsOnlyForAManualDis
         EXPECT_EQ(t(d.txtCodDto->text()), "9");
         EXPECT_EQ(d.porcentaje(), test::eur("8"));
 
-        // Articles without discount are a later dialog.
+        // The articles kept out of the discount open over it.
         d.Command1->press();
-        EXPECT_EQ(t(avisos), "frmSelecDto: Opción no disponible");
+        EXPECT_EQ(t(avisos), "frmSelecDto");
         d.bCancelar->press();
     };
     frmDescuentos d;

@@ -10,6 +10,7 @@
 #include "customers/frmCli.h"
 #include "customers/frmClub.h"
 #include "customers/frmDescuentos.h"
+#include "customers/frmSelecDto.h"
 #include "data/lookups/Departamentos.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/DialogosNombre.h"
@@ -63,6 +64,9 @@ void instalaEnlacesTerminal()
     // The ticket discounts of the charging dialog, and the club prompt of a handheld's bill on
     // the frame's table.
     customers::registraDescuentos();
+    // The lines a ticket discount leaves alone, from the discounts dialog.
+    app::RegistraDialogo(
+        QStringLiteral("frmSelecDto"), [] { return std::make_unique<customers::frmSelecDto>(); });
     handheld::EstableceClubRemoto(&customers::frmClub::muestraMesa);
     // The customer and loyalty-card dialogs; a card read asks the sales screen for the
     // customer on its next ticket.
