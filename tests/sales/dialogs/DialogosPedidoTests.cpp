@@ -17,8 +17,11 @@
 #include "support/Pantallazo.h"
 #include "terminal/TerminalParams.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -805,6 +808,31 @@ TEST_P(OriginSegment, OnlyAnAcceptedChoiceClosesItAndEachOpeningStartsAfresh)
     });
     EXPECT_TRUE(otra.abiertoAlFinal);
     Forms::unload<sales::frmSegmento>();
+}
+
+// A touch on a list opens its drop-down; focus given back by the window does not.
+TEST_P(OriginSegment, ATouchOnAListOpensItsDropDown)
+{
+    sales::frmSegmento d;
+    prepara(d);
+    Guion g;
+    QStringList abiertas;
+    g.ejecuta(d, [&](QDialog &) {
+        const std::pair<QComboBox *, Qt::FocusReason> focos[] = {
+            { d.CmbSegmentos, Qt::MouseFocusReason },
+            { d.CmbOrigen, Qt::TabFocusReason },
+            { d.CmbOrigen, Qt::ActiveWindowFocusReason },
+        };
+        for (const auto &[lista, razon] : focos) {
+            QFocusEvent e(QEvent::FocusIn, razon);
+            QCoreApplication::sendEvent(lista, &e);
+            QCoreApplication::processEvents();
+            abiertas << lista->objectName() + u'=' + (lista->view()->isVisible() ? u'1' : u'0');
+            lista->hidePopup();
+        }
+        d.hide();
+    });
+    EXPECT_EQ(abiertas.join(u' ').toStdString(), "CmbSegmentos=1 CmbOrigen=1 CmbOrigen=0");
 }
 
 KUZ_INSTANTIATE_DB_TEST(OriginSegment);
