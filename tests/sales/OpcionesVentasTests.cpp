@@ -139,14 +139,15 @@ public:
         }
         if (n == u"frmCalen") {
             auto &c = static_cast<sales::frmCalen &>(d);
-            EXPECT_EQ(c.Calendario->selectedDate(), QDate(2024, 5, 10));
+            EXPECT_EQ(c.Calendar1->selectedDate(), QDate(2024, 5, 10));
             EXPECT_TRUE(test::guardaEnPantalla(d, n));
             if (r == u"x") {
                 c.bCancelar->press();
                 return;
             }
-            c.Calendario->setSelectedDate(QDate(2024, 5, 12));
-            c.txtHora->setTime(QTime(10, 30));
+            c.Calendar1->setSelectedDate(QDate(2024, 5, 12));
+            c.nHora->setText(QStringLiteral("10"));
+            c.nMinutos->setText(QStringLiteral("30"));
             c.bAceptar->press();
             return;
         }

@@ -517,9 +517,9 @@ TEST_P(ReservaVentas, FirstLineCarriesTheSaleOrigin)
         if (d.objectName() == u"frmSegmento") {
             dialogos << d.objectName();
             auto &s = static_cast<sales::frmSegmento &>(d);
-            s.lstOrigen->setListIndex(1);
-            s.lstSegmento->setListIndex(1);
-            s.bAceptar->press();
+            s.CmbOrigen->setCurrentIndex(1);
+            s.CmbSegmentos->setCurrentIndex(1);
+            s.Command1->press();
             return;
         }
         responde(d);

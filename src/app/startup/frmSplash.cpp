@@ -13,7 +13,6 @@
 #include <QMovie>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -116,31 +115,6 @@ QPixmap logoKuz(const QSize &tamano)
     p.setPen(QColor(0xFA, 0xFA, 0xF7));
     p.drawText(caja, Qt::AlignCenter, QStringLiteral("KUZ"));
     return px;
-}
-
-SpinButton::SpinButton(const QString &name, QWidget *parent)
-    : QWidget(parent)
-{
-    setObjectName(name);
-    arriba = new QToolButton(this);
-    arriba->setObjectName(QStringLiteral("arriba"));
-    arriba->setArrowType(Qt::UpArrow);
-    abajo = new QToolButton(this);
-    abajo->setObjectName(QStringLiteral("abajo"));
-    abajo->setArrowType(Qt::DownArrow);
-    for (QToolButton *b : { arriba, abajo }) {
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoRepeat(true);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    }
-    auto *caja = new QVBoxLayout(this);
-    caja->setContentsMargins(0, 0, 0, 0);
-    caja->setSpacing(0);
-    caja->addWidget(arriba);
-    caja->addWidget(abajo);
-    connect(arriba, &QToolButton::clicked, this, &SpinButton::spinUp);
-    connect(abajo, &QToolButton::clicked, this, &SpinButton::spinDown);
 }
 
 frmSplash::frmSplash()

@@ -2,11 +2,11 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/SpinButton.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
-#include <QToolButton>
 
 class QMovie;
 class QPaintDevice;
@@ -16,19 +16,7 @@ namespace kuz::app {
 // The program's own logo, drawn (no artwork file): the word "KUZ" in a rounded badge.
 QPixmap logoKuz(const QSize &tamano);
 
-// A spin button: two arrows and no value of its own; the owner keeps the value.
-class SpinButton : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit SpinButton(const QString &name, QWidget *parent = nullptr);
-    QToolButton *arriba;
-    QToolButton *abajo;
-
-signals:
-    void spinUp();
-    void spinDown();
-};
+using platform::SpinButton;
 
 // Shown modally while the sales screen is created: the version, the animation and the
 // progress, then it closes itself. On a display of 16 bits per pixel or more it sets the

@@ -17,7 +17,13 @@
 #include "support/Pantallazo.h"
 #include "terminal/TerminalParams.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 
 #include <functional>
@@ -36,6 +42,7 @@ namespace {
 struct Guion
 {
     QStringList avisos;
+    QList<QMessageBox::Icon> iconos; // of the system message boxes among them
     QString tecleado;
     std::vector<int> teclasNum; // pressed on the numeric keypad, which then accepts
     QStringList teclados; // each keypad opened: "caller target"
@@ -48,6 +55,10 @@ struct Guion
             if (n == QLatin1String("frmAviso")) {
                 avisos << d.windowTitle() + QStringLiteral(": ")
                         + static_cast<app::frmAviso &>(d).cMsg->caption();
+                d.accept();
+            } else if (auto *m = qobject_cast<QMessageBox *>(&d)) {
+                avisos << d.windowTitle() + QStringLiteral(": ") + m->text();
+                iconos << m->icon();
                 d.accept();
             } else if (n == QLatin1String("frmTeclado")) {
                 auto &t = static_cast<app::frmTeclado &>(d);
@@ -555,7 +566,8 @@ TEST_P(TariffPicker, Screenshot)
 
 KUZ_INSTANTIATE_DB_TEST(TariffPicker);
 
-// Segments of department 1 and of no department are offered; 3 belongs to department 2.
+// Two departments share the segment "Ocio": 1 is department 1's, 3 department 2's. The lists
+// go by Orden, not by ID; a description with blanks around it shows trimmed.
 class OriginSegment : public test::DbTest
 {
 protected:
@@ -564,13 +576,15 @@ protected:
         DbTest::SetUp();
         sql(QStringLiteral(
             "INSERT INTO Departamentos (IdDepartamento, Descripcion) VALUES (1, 'Restaurante'), "
-            "(2, 'Terraza');"
-            "INSERT INTO Tipos_Origen (ID, DESC_ORIGEN) VALUES (1, 'Directo'), (2, 'Agencia');"
-            "INSERT INTO Tipos_Segmento (ID, DESC_SEGMENTO, DEPARTAMENTO) VALUES "
-            "(1, 'Ocio', 1), (2, 'Empresa', NULL), (3, 'Grupos', 2), (4, 'Congresos', 0);"));
+            "(2, 'Terraza'), (3, 'Bodega');"
+            "INSERT INTO Tipos_Origen (ID, DESC_ORIGEN, Orden) VALUES (1, 'Directo', 2), "
+            "(2, ' Agencia ', 1);"
+            "INSERT INTO Tipos_Segmento (ID, DESC_SEGMENTO, DEPARTAMENTO, Orden) VALUES "
+            "(1, 'Ocio', 1, 3), (2, 'Empresa', 0, 1), (3, 'Ocio', 2, 2), (4, 'Grupos', 2, 4), "
+            "(5, 'Cena d''empresa', 1, 5);"));
         v = Forms::get<sales::fKUZ>();
         Modal::script([](QDialog &d) { d.reject(); });
-        v->cCodDpto->setCaption(QStringLiteral("1"));
+        v->cCodDpto->setCaption(QStringLiteral("2"));
         Modal::script({});
         v->cOrigen->setCaption(QStringLiteral("antes"));
         v->cSegmento->setCaption(QStringLiteral("antes"));
@@ -583,66 +597,242 @@ protected:
         d.oControl1 = v->cSegmento;
     }
 
+    static QString textos(const QComboBox *c)
+    {
+        QStringList t;
+        for (int i = 0; i < c->count(); ++i)
+            t << c->itemText(i);
+        return t.join(u'|');
+    }
+
+    static void teclea(QComboBox *c, const QString &texto)
+    {
+        c->lineEdit()->clear();
+        QTest::keyClicks(c->lineEdit(), texto);
+    }
+
+    static void elige(QComboBox *c, int indice) { c->setCurrentIndex(indice); }
+
     sales::fKUZ *v = nullptr;
 };
 
-TEST_P(OriginSegment, ListsTheDepartmentsSegmentsAndWritesBothChoices)
+TEST_P(OriginSegment, OpensOnTheFirstOriginAndAsksForTheSegment)
 {
     sales::frmSegmento d;
     prepara(d);
-    QStringList origenes, segmentos;
     Guion g;
     g.ejecuta(d, [&](QDialog &) {
-        for (int i = 0; i < d.lstOrigen->listCount(); ++i)
-            origenes << d.lstOrigen->item(i)->text();
-        for (int i = 0; i < d.lstSegmento->listCount(); ++i)
-            segmentos << d.lstSegmento->item(i)->text();
-        d.lstOrigen->setListIndex(1);
-        d.lstSegmento->setListIndex(2);
-        d.bAceptar->press();
+        EXPECT_EQ(d.windowTitle().toStdString(), "Introduce el segmento de Venta");
+        EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_EQ(textos(d.CmbOrigen).toStdString(), "Agencia|Directo");
+        EXPECT_EQ(d.CmbOrigen->currentText().toStdString(), "Agencia");
+        EXPECT_EQ(d.txtCodOrigen->text().toStdString(), "2");
+        // Without the department's own segments, every segment is offered.
+        EXPECT_EQ(textos(d.CmbSegmentos).toStdString(), "Empresa|Ocio|Ocio|Grupos|Cena d'empresa");
+        EXPECT_EQ(d.CmbSegmentos->currentIndex(), -1);
+        EXPECT_EQ(d.CmbSegmentos->currentText().toStdString(), "< SIN ASIGNAR >");
+        EXPECT_EQ(d.txtCodSegmento->text().toStdString(), "0");
+        EXPECT_TRUE(d.txtCodOrigen->isReadOnly() && d.txtCodSegmento->isReadOnly());
+        EXPECT_TRUE(test::guardaEnPantalla(d, QStringLiteral("frmSegmento")));
+        d.Command1->press();
     });
-    EXPECT_EQ(origenes.join(u'|').toStdString(), "Directo|Agencia");
-    EXPECT_EQ(segmentos.join(u'|').toStdString(), "Ocio|Empresa|Congresos");
-    EXPECT_FALSE(g.abiertoAlFinal);
-    EXPECT_EQ(v->cOrigen->caption().toStdString(), "2");
-    EXPECT_EQ(v->cSegmento->caption().toStdString(), "4");
+    EXPECT_TRUE(g.abiertoAlFinal);
+    EXPECT_EQ(g.avisos.join(u'|').toStdString(),
+        "Error faltan datos: Debes seleccionar un Origen y un Segmento de Venta");
+    EXPECT_EQ(g.iconos, QList<QMessageBox::Icon> { QMessageBox::Critical });
+    EXPECT_EQ(v->cOrigen->caption().toStdString(), "antes");
+    EXPECT_EQ(v->cSegmento->caption().toStdString(), "antes");
 }
 
-TEST_P(OriginSegment, MissingChoiceIsToldAndTheWindowStaysOpen)
+// What is picked or typed in each list gives the code written. An item stands for its own row:
+// with the department's segments only, "Ocio" is department 2's 3, never department 1's 1.
+TEST_P(OriginSegment, PickingOrTypingAnItemTakesThatRowsId)
 {
     struct Caso
     {
         const char *nombre;
-        int origen, segmento;
+        bool soloDelDpto;
+        std::function<void(sales::frmSegmento &)> accion;
+        const char *lista, *origen, *segmento;
     };
-    const Caso casos[]
-        = { { "ninguno", -1, -1 }, { "sin segmento", 0, -1 }, { "sin origen", -1, 1 } };
+    const Caso casos[] = {
+        { "eligiendo, solo del departamento", true,
+            [](sales::frmSegmento &d) { elige(d.CmbSegmentos, 0); }, "Ocio|Grupos", "2", "3" },
+        { "tecleando, solo del departamento", true,
+            [](sales::frmSegmento &d) { teclea(d.CmbSegmentos, QStringLiteral("Ocio")); },
+            "Ocio|Grupos", "2", "3" },
+        { "tecleado con blancos", true,
+            [](sales::frmSegmento &d) {
+                teclea(d.CmbSegmentos, QStringLiteral(" Grupos "));
+                teclea(d.CmbOrigen, QStringLiteral("Directo"));
+            },
+            "Ocio|Grupos", "1", "4" },
+        { "el segundo Ocio de todos", false,
+            [](sales::frmSegmento &d) { elige(d.CmbSegmentos, 2); },
+            "Empresa|Ocio|Ocio|Grupos|Cena d'empresa", "2", "1" },
+        { "el primer Ocio de todos", false, [](sales::frmSegmento &d) { elige(d.CmbSegmentos, 1); },
+            "Empresa|Ocio|Ocio|Grupos|Cena d'empresa", "2", "3" },
+        { "con apóstrofo", false,
+            [](sales::frmSegmento &d) { teclea(d.CmbSegmentos, QStringLiteral("Cena d'empresa")); },
+            "Empresa|Ocio|Ocio|Grupos|Cena d'empresa", "2", "5" },
+        // Text that is no item's (another case, half a word) leaves the code as it was.
+        { "texto de ningún elemento", false,
+            [](sales::frmSegmento &d) {
+                elige(d.CmbSegmentos, 3);
+                teclea(d.CmbSegmentos, QStringLiteral("ocio"));
+                teclea(d.CmbOrigen, QStringLiteral("Direc"));
+            },
+            "Empresa|Ocio|Ocio|Grupos|Cena d'empresa", "2", "4" },
+    };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("UPDATE Departamentos SET CogeConceptoSegmento = %1")
+                .arg(c.soloDelDpto ? 1 : 0));
+        v->cOrigen->setCaption(QStringLiteral("antes"));
+        v->cSegmento->setCaption(QStringLiteral("antes"));
         sales::frmSegmento d;
         prepara(d);
         Guion g;
+        QString lista;
         g.ejecuta(d, [&](QDialog &) {
-            d.lstOrigen->setListIndex(c.origen);
-            d.lstSegmento->setListIndex(c.segmento);
-            d.bAceptar->press();
+            lista = textos(d.CmbSegmentos);
+            c.accion(d);
+            d.Command1->press();
         });
-        EXPECT_TRUE(g.abiertoAlFinal);
-        EXPECT_EQ(g.avisos.join(u'|').toStdString(),
-            "Error faltan datos: Debes seleccionar un Origen y un Segmento de Venta");
-        EXPECT_EQ(v->cOrigen->caption().toStdString(), "antes");
-        EXPECT_EQ(v->cSegmento->caption().toStdString(), "antes");
+        EXPECT_EQ(lista.toStdString(), c.lista);
+        EXPECT_FALSE(g.abiertoAlFinal);
+        EXPECT_EQ(g.avisos.join(u'|').toStdString(), "");
+        EXPECT_EQ(v->cOrigen->caption().toStdString(), c.origen);
+        EXPECT_EQ(v->cSegmento->caption().toStdString(), c.segmento);
     }
-    // Cancel writes nothing either.
+}
+
+// "< SIN ASIGNAR >" is refused in either list, also when it is the first origin; the choice
+// made before the notice is still there after it.
+TEST_P(OriginSegment, AnUnassignedListIsRefusedUntilChanged)
+{
+    sql(QStringLiteral("INSERT INTO Tipos_Origen (ID, DESC_ORIGEN, Orden) VALUES "
+                       "(9, '< SIN ASIGNAR >', 0)"));
     sales::frmSegmento d;
     prepara(d);
     Guion g;
+    QStringList pasos;
     g.ejecuta(d, [&](QDialog &) {
-        d.lstOrigen->setListIndex(0);
-        d.lstSegmento->setListIndex(0);
-        d.bCancelar->press();
+        auto intento = [&](const char *paso) {
+            const qsizetype antes = g.avisos.size();
+            d.Command1->press();
+            pasos << QString::fromUtf8(paso) + u'='
+                    + (g.avisos.size() > antes ? QStringLiteral("rechazado")
+                                               : QStringLiteral("aceptado"));
+        };
+        EXPECT_EQ(d.txtCodOrigen->text().toStdString(), "9");
+        elige(d.CmbSegmentos, 3);
+        intento("origen sin asignar");
+        EXPECT_EQ(d.txtCodSegmento->text().toStdString(), "4");
+        teclea(d.CmbSegmentos, QStringLiteral("< SIN ASIGNAR >"));
+        elige(d.CmbOrigen, 2);
+        intento("segmento tecleado sin asignar");
+        teclea(d.CmbSegmentos, QStringLiteral("Empresa"));
+        intento("los dos elegidos");
     });
-    EXPECT_EQ(v->cOrigen->caption().toStdString(), "antes");
+    EXPECT_EQ(pasos.join(u' ').toStdString(),
+        "origen sin asignar=rechazado segmento tecleado sin asignar=rechazado "
+        "los dos elegidos=aceptado");
+    EXPECT_EQ(v->cOrigen->caption().toStdString(), "1");
+    EXPECT_EQ(v->cSegmento->caption().toStdString(), "2");
+}
+
+// A list with nothing to offer closes the window at opening with the system box; the targets
+// keep their values.
+TEST_P(OriginSegment, NothingToOfferClosesAtOnce)
+{
+    // Each case adds to the one before.
+    struct Caso
+    {
+        const char *nombre;
+        const char *sql;
+        int dpto;
+    };
+    const Caso casos[] = {
+        { "departamento sin segmentos propios", "UPDATE Departamentos SET CogeConceptoSegmento = 1",
+            3 },
+        { "sin segmentos",
+            "UPDATE Departamentos SET CogeConceptoSegmento = 0; DELETE FROM Tipos_Segmento", 2 },
+        { "sin orígenes", "DELETE FROM Tipos_Origen", 2 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QString::fromUtf8(c.sql));
+        Modal::script([](QDialog &d) { d.reject(); });
+        v->cCodDpto->setCaption(QString::number(c.dpto));
+        Modal::script({});
+        sales::frmSegmento d;
+        prepara(d);
+        Guion g;
+        bool mostrado = false;
+        g.ejecuta(d, [&](QDialog &) { mostrado = true; });
+        EXPECT_FALSE(mostrado);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(g.avisos.join(u'|').toStdString(),
+            "Error: No existen registro en la tabla de Autorizados...");
+        EXPECT_EQ(g.iconos, QList<QMessageBox::Icon> { QMessageBox::Critical });
+        EXPECT_EQ(v->cOrigen->caption().toStdString(), "antes");
+        EXPECT_EQ(v->cSegmento->caption().toStdString(), "antes");
+    }
+}
+
+// Neither Escape nor closing dismisses it; the same window opened again starts afresh.
+TEST_P(OriginSegment, OnlyAnAcceptedChoiceClosesItAndEachOpeningStartsAfresh)
+{
+    auto *d = Forms::get<sales::frmSegmento>();
+    prepara(*d);
+    Guion g;
+    g.ejecuta(*d, [&](QDialog &) {
+        QTest::keyClick(d, Qt::Key_Escape);
+        d->close();
+        EXPECT_TRUE(d->isVisible());
+        elige(d->CmbOrigen, 1);
+        elige(d->CmbSegmentos, 3);
+        d->Command1->press();
+    });
+    EXPECT_FALSE(g.abiertoAlFinal);
+    EXPECT_EQ(v->cOrigen->caption().toStdString(), "1");
+    EXPECT_EQ(v->cSegmento->caption().toStdString(), "4");
+    Guion otra;
+    otra.ejecuta(*d, [&](QDialog &) {
+        EXPECT_EQ(d->txtCodOrigen->text().toStdString(), "2");
+        EXPECT_EQ(d->CmbSegmentos->currentText().toStdString(), "< SIN ASIGNAR >");
+        EXPECT_EQ(d->txtCodSegmento->text().toStdString(), "0");
+        EXPECT_EQ(textos(d->CmbSegmentos).count(u'|'), 4);
+        d->Command1->press();
+    });
+    EXPECT_TRUE(otra.abiertoAlFinal);
+    Forms::unload<sales::frmSegmento>();
+}
+
+// A touch on a list opens its drop-down; focus given back by the window does not.
+TEST_P(OriginSegment, ATouchOnAListOpensItsDropDown)
+{
+    sales::frmSegmento d;
+    prepara(d);
+    Guion g;
+    QStringList abiertas;
+    g.ejecuta(d, [&](QDialog &) {
+        const std::pair<QComboBox *, Qt::FocusReason> focos[] = {
+            { d.CmbSegmentos, Qt::MouseFocusReason },
+            { d.CmbOrigen, Qt::TabFocusReason },
+            { d.CmbOrigen, Qt::ActiveWindowFocusReason },
+        };
+        for (const auto &[lista, razon] : focos) {
+            QFocusEvent e(QEvent::FocusIn, razon);
+            QCoreApplication::sendEvent(lista, &e);
+            QCoreApplication::processEvents();
+            abiertas << lista->objectName() + u'=' + (lista->view()->isVisible() ? u'1' : u'0');
+            lista->hidePopup();
+        }
+        d.hide();
+    });
+    EXPECT_EQ(abiertas.join(u' ').toStdString(), "CmbSegmentos=1 CmbOrigen=1 CmbOrigen=0");
 }
 
 KUZ_INSTANTIATE_DB_TEST(OriginSegment);
