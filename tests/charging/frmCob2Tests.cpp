@@ -1,5 +1,6 @@
 // The charging window offscreen: its keys pressed, its keypads and notices answered.
 #include "charging/frmCob2.h"
+#include "charging/frmHab.h"
 
 #include "charging/CobroFixture.h"
 #include "dialogs/Avisos.h"
@@ -367,7 +368,7 @@ TEST_P(VentanaCobro, TheRoomAndCustomerDialogsWriteIntoTheCharge)
         cliente = v.desglose.datosCliente || v.Check1->isChecked();
     };
     abre(1);
-    frmCob2::registraDialogo(QStringLiteral("frmHab"), {});
+    registraHab(); // the installed room dialog again, for the tests after this one
     frmCob2::registraDialogo(QStringLiteral("frmCli"), {});
     EXPECT_EQ(t(fila0), "3/807/Luis Gil (807)");
     EXPECT_FALSE(cliente);
