@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QSqlRecord>
 #include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -145,10 +146,7 @@ frmInvi::frmInvi()
     Text1 = new TextField(QStringLiteral("Text1"), this);
     placeTwips(Text1, kMargen, arribaAcciones + 1980 + 60, 900, 300);
 
-    // A card types into whichever control has the focus: every one of them passes its keys on.
-    installEventFilter(this);
-    for (QWidget *w : findChildren<QWidget *>())
-        w->installEventFilter(this);
+    cmbAuto->installEventFilter(this);
     centreOnScreen();
 }
 
@@ -192,17 +190,11 @@ int frmInvi::NumBotonPago(int codigo) const
 
 void frmInvi::onActivate()
 {
+    // A card types into whichever control has the focus; the window sees its keys first.
+    if (windowHandle())
+        windowHandle()->installEventFilter(this);
     Text1->clear();
     Text1->setFocus(Qt::OtherFocusReason);
-}
-
-QObject *frmInvi::destinoTeclas() const
-{
-    // The list's drop-down part is a window of its own whose parent is the list.
-    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
-        if (w == this)
-            return QApplication::focusWidget();
-    return const_cast<frmInvi *>(this);
 }
 
 bool frmInvi::eventFilter(QObject *watched, QEvent *event)
@@ -215,7 +207,8 @@ bool frmInvi::eventFilter(QObject *watched, QEvent *event)
     }
     // A key goes up from the focused control to its parents while none takes it: it is counted
     // once, where it first lands.
-    if (event->type() == QEvent::KeyPress && watched == destinoTeclas()) {
+    // The window gets each key once, before it goes to the focused control or the open list.
+    if (event->type() == QEvent::KeyPress && watched == windowHandle()) {
         auto *k = static_cast<QKeyEvent *>(event);
         if (esIntro(k->key()))
             tecla(u'\r');

@@ -52,8 +52,6 @@ protected:
 private:
     void ctextoInvi_Click(bool abajo);
     void procesaTarjeta(const QString &teclas);
-    // The widget a key typed now is meant for: the focused one when it lies in this window.
-    QObject *destinoTeclas() const;
 
     QString m_tarjeta; // the keys of the card being read
     int m_intros = 0; // Enter keys since the last card

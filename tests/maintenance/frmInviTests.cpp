@@ -169,19 +169,17 @@ protected:
         }
     }
 
-    // Keys as a card reader types them, "\r" for Enter, into the control that has the focus.
+    // Keys as a card reader types them, "\r" for Enter: to the window, which hands each to the
+    // control that has the focus.
     static void teclea(frmInvi &v, const QString &teclas)
     {
         for (QChar c : teclas) {
             if (!v.isVisible())
                 return;
-            QWidget *w = QApplication::focusWidget();
-            if (!w || w->window() != &v)
-                w = &v;
             if (c == u'\r')
-                QTest::keyClick(w, Qt::Key_Return);
+                QTest::keyClick(v.windowHandle(), Qt::Key_Return);
             else
-                QTest::keyClick(w, c.toLatin1());
+                QTest::keyClick(v.windowHandle(), c.toLatin1());
         }
     }
 
@@ -255,6 +253,39 @@ TEST_P(InviMenuTest, ACardPutsItsPersonIntoTheChargesFirstRow)
         EXPECT_EQ(abierta, c.abierta);
     }
     EXPECT_TRUE(avisos.isEmpty()) << t(avisos);
+}
+
+// Keys reach whichever control has the focus and climb to the window while none takes them:
+// each is counted once. Giving the list the focus opens its drop-down part, and keys typed
+// there are collected too.
+TEST_P(InviMenuTest, KeysCountOnceWhereverTheyLand)
+{
+    fichero(kFichas, false);
+    for (const bool enLista : { false, true }) {
+        SCOPED_TRACE(enLista ? "in the list" : "in Text1");
+        bool abierta = true;
+        bool desplegada = false;
+        const QString fila = enUnCobro(QStringLiteral("12"), [&](frmCob2 &) {
+            abre([&](frmInvi &v) {
+                QApplication::setActiveWindow(&v);
+                if (enLista) {
+                    v.cmbAuto->setFocus(Qt::TabFocusReason);
+                    desplegada = v.cmbAuto->view()->isVisible();
+                } else {
+                    v.Text1->setFocus(Qt::OtherFocusReason);
+                }
+                ASSERT_TRUE(QApplication::focusWidget());
+                // Two Enters: counted twice each, the card would end here, wrongly.
+                teclea(v, QStringLiteral("%40817\r\r"));
+                abierta = v.isVisible();
+                teclea(v, QStringLiteral("\r"));
+                EXPECT_FALSE(v.isVisible());
+            });
+        });
+        EXPECT_TRUE(abierta);
+        EXPECT_EQ(desplegada, enLista);
+        EXPECT_EQ(t(fila), "40817|CARMEN RUIZ");
+    }
 }
 
 // The card's lookup is the front office's file whatever the list came from: a file that cannot
