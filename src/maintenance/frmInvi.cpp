@@ -205,8 +205,6 @@ bool frmInvi::eventFilter(QObject *watched, QEvent *event)
             || motivo == Qt::BacktabFocusReason)
             cmbAuto->showPopup();
     }
-    // A key goes up from the focused control to its parents while none takes it: it is counted
-    // once, where it first lands.
     // The window gets each key once, before it goes to the focused control or the open list.
     if (event->type() == QEvent::KeyPress && watched == windowHandle()) {
         auto *k = static_cast<QKeyEvent *>(event);
