@@ -29,6 +29,7 @@
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QEvent>
 #include <QFile>
@@ -973,6 +974,18 @@ void frmCob2::muestraQr(const QImage &qr)
     QrCode->raise();
     // Painted now: the send after it may keep the terminal waiting.
     QrCode->repaint();
+}
+
+frmCob2 *CobroAbierto(QWidget *frm)
+{
+    if (auto *cobro = qobject_cast<frmCob2 *>(frm))
+        return cobro;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *cobro = qobject_cast<frmCob2 *>(w);
+        if (cobro && cobro->isVisible())
+            return cobro;
+    }
+    return nullptr;
 }
 
 } // namespace kuz::charging

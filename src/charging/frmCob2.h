@@ -274,4 +274,8 @@ private:
 // department's VAT figure `figura` and the discount percentage `dto`; whole units.
 qint64 PropinaSugerida(double total, double figura, double dto);
 
+// The charging dialog a window writes its result into: `frm` when it is one, else the one open
+// on the screen; nullptr when no charge is in progress.
+frmCob2 *CobroAbierto(QWidget *frm = nullptr);
+
 } // namespace kuz::charging

@@ -153,29 +153,43 @@ void frmInvi2::onActivate()
     cargaPagina(true);
 }
 
-bool frmInvi2::cargaPagina(bool apertura)
+LecturaAutorizados LeeAutorizadosConAviso(
+    hotel::AlmacenAutorizados almacen, std::vector<hotel::AutorizadoInvitacion> &personas)
 {
-    const auto personas = hotel::LeeAutorizadosInvitacion(ConexionBD());
-    if (!personas.ok()) {
+    auto leidas = hotel::LeeAutorizadosInvitacion(ConexionBD(), almacen);
+    if (!leidas.ok()) {
         Modal::msgBox(
-            personas.error(), QStringLiteral("Unidad de Red desconectada"), QMessageBox::Critical);
-        return false;
+            leidas.error(), QStringLiteral("Unidad de Red desconectada"), QMessageBox::Critical);
+        return LecturaAutorizados::Fallida;
     }
-    if (personas->empty()) {
+    if (leidas->empty()) {
         Modal::msgBox(QStringLiteral("No existen registro en la tabla de Autorizados..."),
             QStringLiteral("Error"), QMessageBox::Critical);
+        return LecturaAutorizados::Vacia;
+    }
+    personas = std::move(*leidas);
+    return LecturaAutorizados::Leidos;
+}
+
+bool frmInvi2::cargaPagina(bool apertura)
+{
+    std::vector<hotel::AutorizadoInvitacion> personas;
+    switch (LeeAutorizadosConAviso(hotel::AlmacenAutorizadosActual(), personas)) {
+    case LecturaAutorizados::Leidos:
+        break;
+    case LecturaAutorizados::Vacia:
         done(QDialog::Rejected);
+        return false;
+    case LecturaAutorizados::Fallida:
         return false;
     }
     if (apertura)
-        m_paginas.setTotal(int(personas->size()));
+        m_paginas.setTotal(int(personas.size()));
     else
-        m_paginas.recuenta(int(personas->size()));
+        m_paginas.recuenta(int(personas.size()));
     for (int t = 0; t < kPorPagina; ++t) {
         const int i = m_paginas.indice(t);
-        const QString entrada = i < 0
-            ? QString()
-            : (*personas)[size_t(i)].codigo + QLatin1Char('-') + (*personas)[size_t(i)].nombre;
+        const QString entrada = i < 0 ? QString() : hotel::EntradaAutorizado(personas[size_t(i)]);
         m_rotulos[size_t(t + 1)]->setText(entrada);
     }
     bCamarero(0)->setEnabled(m_paginas.anterior());

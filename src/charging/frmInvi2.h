@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/BotonesPaginados.h"
+#include "hotel/AutorizadosInvitacion.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
@@ -66,6 +67,13 @@ private:
     app::BotonesPaginados m_paginas { kPorPagina };
     bool m_abierto = false;
 };
+
+// How a window's read of the authorised persons ended. A failure has been told in a box
+// "Unidad de Red desconectada" with its reason, an empty store in the box "No existen
+// registro en la tabla de Autorizados...".
+enum class LecturaAutorizados { Leidos, Fallida, Vacia };
+LecturaAutorizados LeeAutorizadosConAviso(
+    hotel::AlmacenAutorizados almacen, std::vector<hotel::AutorizadoInvitacion> &personas);
 
 // Puts the dialog behind its name, for every window that opens it.
 void registraInvitacion();

@@ -5,21 +5,7 @@
 #include "customers/frmDto.h"
 #include "dialogs/DialogosNombre.h"
 
-#include <QApplication>
-
 namespace kuz::customers {
-
-charging::frmCob2 *CobroAbierto(QWidget *frm)
-{
-    if (auto *cobro = qobject_cast<charging::frmCob2 *>(frm))
-        return cobro;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        auto *cobro = qobject_cast<charging::frmCob2 *>(w);
-        if (cobro && cobro->isVisible())
-            return cobro;
-    }
-    return nullptr;
-}
 
 void registraDialogosClientes(std::function<void()> marcaDatosCliente)
 {

@@ -1,18 +1,15 @@
 #pragma once
 
+#include "charging/frmCob2.h"
+
 #include <QWidget>
 
 #include <functional>
 
-namespace kuz::charging {
-class frmCob2;
-}
-
 namespace kuz::customers {
 
-// The charging dialog the customer dialogs write into: the opener when it is one, else the one
-// open on the screen; nullptr when none is.
-charging::frmCob2 *CobroAbierto(QWidget *frm);
+// The charging dialog the customer dialogs write into.
+using charging::CobroAbierto;
 
 // Installs the customer dialog ("frmCli") and the loyalty-card dialog ("frmDto") for the windows
 // that open them by name. `marcaDatosCliente` asks the sales screen to print the customer on its

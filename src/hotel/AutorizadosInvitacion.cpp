@@ -106,6 +106,11 @@ Lista deFichero(const QString &carpeta)
 
 } // namespace
 
+QString EntradaAutorizado(const AutorizadoInvitacion &p)
+{
+    return p.codigo + QLatin1Char('-') + p.nombre;
+}
+
 AlmacenAutorizados AlmacenAutorizadosActual()
 {
     if (lActivaConexionFrontSQL)

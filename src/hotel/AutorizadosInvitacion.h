@@ -17,6 +17,9 @@ struct AutorizadoInvitacion
     QString nombre;
 };
 
+// The person as every window lists it: the code, "-", the name ("12-DIRECCION").
+QString EntradaAutorizado(const AutorizadoInvitacion &p);
+
 enum class AlmacenAutorizados {
     BaseDatosHotel, // the database's rows of this hotel (the SQL link to the front office)
     Fichero, // CODINVIT.DBF in the front office's dBase folder

@@ -16,6 +16,7 @@
 #include "dialogs/DialogosNombre.h"
 #include "handheld/CuentaRemota.h"
 #include "maintenance/frmCateg.h"
+#include "maintenance/frmInvi.h"
 #include "maintenance/frmPara2.h"
 #include "maintenance/frmProd.h"
 #include "maintenance/frmTicketBai.h"
@@ -112,6 +113,10 @@ void registraVentanasMenu()
     });
     app::registraVentanaArea(QStringLiteral("frmVerifactu"), [](const app::AperturaArea &a) {
         maintenance::frmVerifactu::muestraModal(qobject_cast<platform::Form *>(a.frm));
+    });
+    // Who may authorise invitations, and the card that picks one for the charge in progress.
+    app::registraVentanaArea(QStringLiteral("frmInvi"), [](const app::AperturaArea &a) {
+        maintenance::frmInvi::muestraModal(qobject_cast<platform::Form *>(a.frm));
     });
     app::registraVentanaArea(QStringLiteral("frmCli"),
         [](const app::AperturaArea &a) { customers::abreClientes(a.frm); });
