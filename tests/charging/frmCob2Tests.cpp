@@ -2,6 +2,7 @@
 #include "charging/frmCob2.h"
 
 #include "charging/CobroFixture.h"
+#include "charging/frmHab.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/frmNum.h"
 #include "fiscal/Qr.h"
@@ -367,7 +368,7 @@ TEST_P(VentanaCobro, TheRoomAndCustomerDialogsWriteIntoTheCharge)
         cliente = v.desglose.datosCliente || v.Check1->isChecked();
     };
     abre(1);
-    frmCob2::registraDialogo(QStringLiteral("frmHab"), {});
+    registraHab(); // the installed room dialog again, for the tests after this one
     frmCob2::registraDialogo(QStringLiteral("frmCli"), {});
     EXPECT_EQ(t(fila0), "3/807/Luis Gil (807)");
     EXPECT_FALSE(cliente);

@@ -95,7 +95,7 @@ protected:
     void TearDown() override
     {
         Modal::script({});
-        frmCob2::registraDialogo(QStringLiteral("frmHab"), {});
+        registraHab(); // as the program installs it
         Param = parametros;
         cFrontInput.clear();
         Paths::clearDriveRoots();
