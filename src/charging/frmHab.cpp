@@ -4,6 +4,7 @@
 #include "common/Avisos.h"
 #include "common/EstadoVentas.h"
 #include "dialogs/DialogosNombre.h"
+#include "hotel/CodificadorTarjetas.h"
 #include "hotel/EnlaceHotel.h"
 #include "hotel/PensionHabitacion.h"
 #include "platform/forms/Modal.h"
@@ -14,6 +15,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QStyle>
 
 namespace kuz::charging {
@@ -110,14 +112,14 @@ frmHab::frmHab()
     btnLeeTarjeta = new TouchButton(QStringLiteral("btnLeeTarjeta"),
         QStringLiteral("Pulse para leer tarjeta cliente"), fVingcard);
     btnLeeTarjeta->setGeometry(twips(120), twips(240), twips(7320), twips(1620));
+    // Opaque, so the room field and the guest frame do not show through.
+    fVingcard->setAutoFillBackground(true);
     fVingcard->hide();
 
     connect(txtHabCli, &QLineEdit::textChanged, this, &frmHab::txtHabCli_Change);
     connect(bAceptar, &TouchButton::activated, this, &frmHab::bAceptar_Click);
     connect(bCancelar, &TouchButton::activated, this, &frmHab::bCancelar_Click);
-    // The key-card encoder's exchange is not part of this installation yet.
-    connect(btnLeeTarjeta, &TouchButton::activated, this,
-        [] { app::AvisoOpcionNoDisponible(QStringLiteral("Pulse para leer tarjeta cliente")); });
+    connect(btnLeeTarjeta, &TouchButton::activated, this, &frmHab::btnLeeTarjeta_Click);
 }
 
 frmHab::~frmHab()
@@ -309,6 +311,31 @@ void frmHab::bAceptar_Click()
         nHab->setCaption(QString());
     }
     accept();
+}
+
+void frmHab::btnLeeTarjeta_Click()
+{
+    using Resultado = hotel::LecturaCodificador::Resultado;
+    aaa.clear();
+    const hotel::LecturaCodificador r = hotel::InterfazVingCard();
+    switch (r.resultado) {
+    case Resultado::Error:
+        txtZoom->setPlainText(r.mensaje);
+        break;
+    case Resultado::Leida:
+        // The card's room goes back in aaa alone: it is neither checked nor written anywhere.
+        aaa = r.habitacion;
+        accept();
+        break;
+    case Resultado::Otra:
+        txtZoom->setPlainText(r.informacion + QStringLiteral("   Hab: ") + r.habitacion);
+        break;
+    case Resultado::SinComunicacion:
+        Modal::msgBox(QStringLiteral("Error en la comunicación"), QStringLiteral("KUZ"),
+            QMessageBox::Critical);
+        txtZoom->setPlainText(QStringLiteral("Error en la comunicación, vuelva a pasar tarjeta"));
+        break;
+    }
 }
 
 void frmHab::bCancelar_Click()

@@ -41,7 +41,8 @@ public:
     platform::Label *ResuCodigo; // the room taken from them
 
     // The room the caller had in its row; after an accepted read under per-department card
-    // settings, the room shown. No caller reads it back.
+    // settings, the room shown; after a card read on the encoder, the card's room. No caller
+    // reads it back.
     QString aaa;
 
     // Fills the board box with the board booked for room `habitacion` (the department and the
@@ -50,6 +51,9 @@ public:
 
     void bAceptar_Click();
     void bCancelar_Click();
+    // One read of the key card on the encoder: its room closes the dialog, kept in aaa; any
+    // other answer is shown in the board box.
+    void btnLeeTarjeta_Click();
 
 protected:
     void onLoad() override;

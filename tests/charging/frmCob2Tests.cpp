@@ -3,6 +3,7 @@
 #include "charging/frmHab.h"
 
 #include "charging/CobroFixture.h"
+#include "charging/frmHab.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/frmNum.h"
 #include "fiscal/Qr.h"

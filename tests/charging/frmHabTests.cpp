@@ -7,6 +7,7 @@
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Paths.h"
 #include "platform/forms/Modal.h"
+#include "support/CodificadorFalso.h"
 #include "support/Dialogos.h"
 #include "support/FicheroHabitaciones.h"
 #include "support/Pantallazo.h"
@@ -17,8 +18,10 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -55,6 +58,8 @@ protected:
         Param.lActivaconexionLobhabitBBDD = 0;
         Param.lActivadaConexionPMSCloud = 0;
         Param.lLectorVingCardChip = 0;
+        Param.lHostVingCard = QStringLiteral("0");
+        Param.lTimeOutVingCard = 0;
         Param.lPosicionInicioHab = 1;
         Param.nCodDpto = 1;
         lActivaConexionFrontSQL = false;
@@ -90,7 +95,7 @@ protected:
     void TearDown() override
     {
         Modal::script({});
-        frmCob2::registraDialogo(QStringLiteral("frmHab"), {});
+        registraHab(); // as the program installs it
         Param = parametros;
         cFrontInput.clear();
         Paths::clearDriveRoots();
@@ -127,11 +132,17 @@ protected:
                     enCobro(*cobro);
                 d.reject();
             } else if (auto *hab = qobject_cast<frmHab *>(&d)) {
+                m_hab = hab;
                 enHab(*hab);
+                m_hab = nullptr;
                 if (hab->isVisible())
                     hab->reject();
             } else {
                 dialogos << test::textoDialogo(d);
+                if (auto *caja = qobject_cast<QMessageBox *>(&d))
+                    iconos << caja->icon();
+                if (m_hab)
+                    zoomAlAviso << m_hab->txtZoom->toPlainText();
                 d.accept();
             }
         });
@@ -167,7 +178,10 @@ protected:
 
     TerminalParams parametros;
     QStringList dialogos;
+    QList<QMessageBox::Icon> iconos; // of the message boxes among them
+    QStringList zoomAlAviso; // the room dialog's board box when each of them opened
     std::function<void(frmHab &)> m_enHab;
+    frmHab *m_hab = nullptr; // the room dialog while it is open
 
 private:
     QTemporaryDir m_dir;
@@ -356,8 +370,9 @@ TEST_P(VentanaHab, KeysThatMakeNoRoomAreToldAndWriteNothing)
         QString aviso;
     } casos[] = {
         { "sin ajustes", "%", "", 3, 0, "%215?\r", false, sinLector },
+        // No encoder set up: its key fails as an encoder that does not answer.
         { "encoder", "%", "?", 3, 1, "%215?\r", false,
-            QStringLiteral("Pulse para leer tarjeta cliente: Opción no disponible\n") + sinLector },
+            QStringLiteral("KUZ: Error en la comunicación\n") + sinLector },
         { "larga", "%", "?", 30, 0, "%1234567890123456789012345?", false,
             QStringLiteral("Introduce Tarjeta Habitación: La habitación no puede tener más de 20 "
                            "caracteres.") },
@@ -375,7 +390,7 @@ TEST_P(VentanaHab, KeysThatMakeNoRoomAreToldAndWriteNothing)
         m_enHab = [&](frmHab &d) {
             encoder = d.fVingcard->isVisible();
             if (encoder)
-                d.btnLeeTarjeta->press(); // the encoder's exchange is not installed yet
+                d.btnLeeTarjeta->press();
             teclea(d, QString::fromUtf8(c.teclas));
             d.bAceptar->press();
             abierta = d.isVisible();
@@ -417,6 +432,164 @@ TEST_P(VentanaHab, TheDepartmentsSettingsAndTheKeptRoom)
     EXPECT_EQ(t(hab), "04");
     EXPECT_EQ(t(despues), "04");
     EXPECT_EQ(t(fila0), "04|Luis Gil (12)");
+}
+
+// The key-card encoder, pressed from the charging window while row 2 is edited: one POST of
+// the read request as the encoder takes it; a card read closes the dialog with its room in
+// aaa and writes nothing into the charging window.
+TEST_P(VentanaHab, TheEncoderGetsOneReadRequestAndItsRoomClosesTheDialog)
+{
+    linea(1, 1, "10,00");
+    test::CodificadorFalso codificador;
+    codificador.contesta(test::CodificadorFalso::xml(
+        test::CodificadorFalso::lectura("0", "", "13", "215", "Tarjeta de huésped")));
+    Param.lLectorVingCardChip = 1;
+    Param.lHostVingCard = codificador.host();
+    bool frame = false, abierta = true;
+    QString aaa, zoom;
+    m_enHab = [&](frmHab &d) {
+        frame = d.fVingcard->isVisible();
+        d.btnLeeTarjeta->press();
+        abierta = d.isVisible();
+        aaa = d.aaa;
+        zoom = d.txtZoom->toPlainText();
+    };
+    QString fila0, fila2;
+    cobra(2, [&](frmCob2 &v) {
+        fila0 = fila(v, 0);
+        fila2 = fila(v, 2);
+    });
+    EXPECT_TRUE(frame);
+    EXPECT_FALSE(abierta);
+    EXPECT_EQ(t(aaa), "215");
+    EXPECT_EQ(t(zoom), "");
+    EXPECT_EQ(t(fila0.section(u'|', 1)), "|");
+    EXPECT_EQ(t(fila2), "3||");
+    EXPECT_TRUE(dialogos.isEmpty()) << t(dialogos.join(u'\n'));
+    const auto peticiones = codificador.peticiones();
+    ASSERT_EQ(peticiones.size(), 1);
+    const auto &p = peticiones.front();
+    EXPECT_EQ(p.method, "POST");
+    EXPECT_EQ(p.target, "/interfaces");
+    int tipos = 0;
+    for (const auto &h : p.headers)
+        tipos += h.first.compare("Content-Type", Qt::CaseInsensitive) == 0;
+    EXPECT_EQ(tipos, 1);
+    EXPECT_EQ(p.header("Content-Type"), "application/x-www-form-urlencoded");
+    // Angle brackets, question marks, quotes and blanks as they stand.
+    EXPECT_EQ(p.body,
+        "xml=<?xml version='1.0' encoding='UTF-8'?> <ReadKeyRQ HotelID='001' UserID='KUZ' "
+        "StationID='KUZ' Encoder='1' TimeOut='5' />");
+}
+
+// Each answer of the encoder, and each way of not getting one, in the dialog opened alone
+// with a room in aaa and a board in its box: what the box and aaa hold after one press,
+// whether the dialog stays open, and the message box shown before the box asks for the card
+// again.
+TEST_P(VentanaHab, EachEncoderAnswerReachesTheBoxOrTheCaller)
+{
+    using Reply = test::HttpTestServer::Reply;
+    using test::CodificadorFalso;
+    const QString fallo = QStringLiteral("Error en la comunicación, vuelva a pasar tarjeta");
+    const QString aviso = QStringLiteral("KUZ: Error en la comunicación");
+    enum Direccion { Falso, Cerrado, Ninguna };
+    const struct
+    {
+        const char *caso;
+        Reply respuesta;
+        Direccion direccion;
+        bool abierta;
+        const char *aaa;
+        QString zoom;
+        QString aviso;
+    } casos[] = {
+        { "error",
+            CodificadorFalso::xml(CodificadorFalso::lectura(
+                "1", "Tarjeta no leída", "13", "215", "Tarjeta de huésped")),
+            Falso, true, "", QStringLiteral("Tarjeta no leída"), {} },
+        { "error en palabras",
+            CodificadorFalso::xml(
+                CodificadorFalso::lectura("true", "Codificador ocupado", "0", "", "")),
+            Falso, true, "", QStringLiteral("Codificador ocupado"), {} },
+        { "otra lectura",
+            CodificadorFalso::xml(
+                CodificadorFalso::lectura("false", "", "12", "215", "Tarjeta caducada")),
+            Falso, true, "", QStringLiteral("Tarjeta caducada   Hab: 215"), {} },
+        { "leída", CodificadorFalso::xml(CodificadorFalso::lectura("0", "", "13", "0107", "")),
+            Falso, false, "0107", QStringLiteral("Pensión MP"), {} },
+        { "500", test::HttpTestServer::answer(500, "<ReadKeyRS Error='0'/>", "text/xml"), Falso,
+            true, "", fallo, aviso },
+        { "silencio", test::HttpTestServer::silent(), Falso, true, "", fallo, aviso },
+        { "cierra", test::HttpTestServer::closeWithoutAnswer(), Falso, true, "", fallo, aviso },
+        { "no es XML", CodificadorFalso::xml("Servicio no disponible"), Falso, true, "", fallo,
+            aviso },
+        { "XML cortado", CodificadorFalso::xml("<ReadKeyRS Error='0'><Read RC='12' Room='215'"),
+            Falso, true, "", fallo, aviso },
+        { "sin RC", CodificadorFalso::xml("<ReadKeyRS Error='0'><Read Room='215'/></ReadKeyRS>"),
+            Falso, true, "", fallo, aviso },
+        { "sin Error", CodificadorFalso::xml("<ReadKeyRS><Read RC='13' Room='215'/></ReadKeyRS>"),
+            Falso, true, "", fallo, aviso },
+        { "sin conexión", {}, Cerrado, true, "", fallo, aviso },
+        { "sin dirección", {}, Ninguna, true, "", fallo, aviso },
+    };
+    Param.lLectorVingCardChip = 1;
+    Param.lTimeOutVingCard = 400;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        test::CodificadorFalso codificador;
+        codificador.contesta(c.respuesta);
+        Param.lHostVingCard = c.direccion == Falso ? codificador.host()
+            : c.direccion == Cerrado
+            ? QStringLiteral("127.0.0.1:%1").arg(test::HttpTestServer::closedPort())
+            : QStringLiteral("0");
+        dialogos.clear();
+        iconos.clear();
+        zoomAlAviso.clear();
+        bool abierta = false;
+        QString aaa, zoom;
+        guion([&](frmHab &d) {
+            d.aaa = QStringLiteral("807");
+            d.txtZoom->setPlainText(QStringLiteral("Pensión MP"));
+            d.btnLeeTarjeta->press();
+            abierta = d.isVisible();
+            aaa = d.aaa;
+            zoom = d.txtZoom->toPlainText();
+            if (QLatin1String(c.caso) == QLatin1String("otra lectura"))
+                EXPECT_TRUE(test::guardaEnPantalla(d, QStringLiteral("frmHab-codificador")));
+        });
+        abreSolo();
+        EXPECT_EQ(abierta, c.abierta);
+        EXPECT_EQ(t(aaa), c.aaa);
+        EXPECT_EQ(t(zoom), t(c.zoom));
+        EXPECT_EQ(t(dialogos.join(u'\n')), t(c.aviso));
+        if (!c.aviso.isEmpty()) {
+            EXPECT_EQ(iconos, QList<QMessageBox::Icon> { QMessageBox::Critical });
+            EXPECT_EQ(t(zoomAlAviso.join(u'\n')), "Pensión MP");
+        }
+        // One request a press, never repeated on a failure.
+        EXPECT_EQ(codificador.peticiones().size(), c.direccion == Falso ? 1 : 0);
+    }
+}
+
+// The window thread goes on while the encoder keeps silent (a timer of the window runs before
+// the wait ends), and the wait ends with the encoder's time-out.
+TEST_P(VentanaHab, TheWindowGoesOnWhileTheEncoderIsAwaited)
+{
+    test::CodificadorFalso codificador;
+    codificador.contesta(test::HttpTestServer::silent());
+    Param.lLectorVingCardChip = 1;
+    Param.lHostVingCard = codificador.host();
+    Param.lTimeOutVingCard = 600;
+    QString zoom;
+    guion([&](frmHab &d) {
+        QTimer::singleShot(50, &d, [&d] { d.txtZoom->setPlainText(QStringLiteral("esperando")); });
+        d.btnLeeTarjeta->press();
+        zoom = d.txtZoom->toPlainText();
+    });
+    abreSolo();
+    EXPECT_EQ(t(zoomAlAviso.join(u'\n')), "esperando");
+    EXPECT_EQ(t(dialogos.join(u'\n')), "KUZ: Error en la comunicación");
+    EXPECT_EQ(t(zoom), "Error en la comunicación, vuelva a pasar tarjeta");
 }
 
 KUZ_INSTANTIATE_DB_TEST(VentanaHab);

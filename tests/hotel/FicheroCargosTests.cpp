@@ -26,6 +26,7 @@ using hotel::CargoFront;
 using hotel::CargoLineaFront;
 using hotel::EstadoApunte;
 using hotel::ResultadoApunte;
+using platform::Importe;
 using test::eur;
 
 namespace {
