@@ -103,14 +103,7 @@ frmInvi2::frmInvi2()
     bInvi = tecla("bInvi", kInvitacion, 1);
     bBono = tecla("bBono", QStringLiteral("Bono personal"), 2);
     bPrueba = tecla("bPrueba", QStringLiteral("Prueba menú"), 3);
-    cSel = new Label(QStringLiteral("cSel"), Frame2);
-    cSel->setCaption(kInvitacion);
-    cSel->setAlignment(Qt::AlignCenter);
-    cSel->setFrameShape(QFrame::Panel);
-    cSel->setFrameShadow(QFrame::Sunken);
-    QFont grande = letra;
-    grande.setPointSize(16);
-    cSel->setFont(grande);
+    cSel = creaRotuloTipo(Frame2, letra);
     placeTwips(cSel, 2 * kMargen + 1980 + kMargen, kTitulo + 1260 + 2 * kMargen,
         3 * (1980 + kMargen) - kMargen, 900);
     connect(bTexto, &TouchButton::activated, this, &frmInvi2::bTexto_Click);
@@ -151,6 +144,19 @@ void frmInvi2::onActivate()
         return;
     m_abierto = true;
     cargaPagina(true);
+}
+
+Label *creaRotuloTipo(QWidget *padre, const QFont &letra)
+{
+    auto *l = new Label(QStringLiteral("cSel"), padre);
+    l->setCaption(kInvitacion);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    QFont grande = letra;
+    grande.setPointSize(16);
+    l->setFont(grande);
+    return l;
 }
 
 LecturaAutorizados LeeAutorizadosConAviso(

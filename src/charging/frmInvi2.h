@@ -75,6 +75,9 @@ enum class LecturaAutorizados { Leidos, Fallida, Vacia };
 LecturaAutorizados LeeAutorizadosConAviso(
     hotel::AlmacenAutorizados almacen, std::vector<hotel::AutorizadoInvitacion> &personas);
 
+// The sunken panel that shows the kind of invitation chosen, "Invitación" at first.
+platform::Label *creaRotuloTipo(QWidget *padre, const QFont &letra);
+
 // Puts the dialog behind its name, for every window that opens it.
 void registraInvitacion();
 

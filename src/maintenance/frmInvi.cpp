@@ -106,14 +106,7 @@ frmInvi::frmInvi()
     bPrueba = tipo("bPrueba", QStringLiteral("Prueba menú"), 0);
     bBono = tipo("bBono", QStringLiteral("Bono personal"), 1);
     bInvi = tipo("bInvi", kInvitacion, 2);
-    cSel = new Label(QStringLiteral("cSel"), Frame2);
-    cSel->setCaption(kInvitacion);
-    cSel->setAlignment(Qt::AlignCenter);
-    cSel->setFrameShape(QFrame::Panel);
-    cSel->setFrameShadow(QFrame::Sunken);
-    QFont grande = letra;
-    grande.setPointSize(16);
-    cSel->setFont(grande);
+    cSel = charging::creaRotuloTipo(Frame2, letra);
     placeTwips(cSel, kMargen, kTitulo + 1080 + kMargen, dentro, 840);
 
     Frame3 = new QGroupBox(QStringLiteral("Acciones"), this);
