@@ -3,6 +3,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
+#include <QGroupBox>
 #include <QLabel>
 
 // The pieces the option dialogs of a booking share: the product sample the sales screen paints
@@ -71,6 +72,25 @@ inline MuestraProducto creaMuestra(
     m.bMuestra->setEnabled(false);
     m.lMuestra = creaRotulo(m.bMuestra, QStringLiteral("lMuestra"), 0);
     m.lMuestra->setProperty("index", QVariant());
+    return m;
+}
+
+// The sample in the frame "Producto Seleccionado", `ancho` wide at the top of the dialog: the
+// sample key on the left, "Código:" and "Descripción" with their labels beside it.
+inline MuestraProducto creaMuestraEnMarco(platform::Form &f, int ancho)
+{
+    auto *marco = new QGroupBox(QStringLiteral("Producto Seleccionado"), &f);
+    marco->setObjectName(QStringLiteral("Frame1"));
+    f.placeTwips(marco, 120, 60, ancho, 1560);
+    MuestraProducto m = creaMuestra(f, ancho - 3060, 240, 360, 1500, 1080);
+    auto *rCodigo = new QLabel(QStringLiteral("Código:"), &f);
+    f.placeTwips(rCodigo, 1920, 420, 1080, 300);
+    f.placeTwips(m.cCodigo, 3060, 420, 1500, 300);
+    auto *rDesc = new QLabel(QStringLiteral("Descripción"), &f);
+    f.placeTwips(rDesc, 1920, 780, 1080, 300);
+    f.placeTwips(m.cDesc, 3060, 780, ancho - 3060, 720);
+    m.cDesc->setWordWrap(true);
+    m.cDesc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return m;
 }
 

@@ -11,7 +11,6 @@
 #include "sales/panel/PanelVentana.h"
 #include "terminal/TerminalParams.h"
 
-#include <QGroupBox>
 #include <QScopedValueRollback>
 
 namespace kuz::sales {
@@ -50,21 +49,11 @@ frmCompras::frmCompras()
     setWindowTitle(kTitulo);
     setSizeTwips(9540, 3720);
 
-    auto *marco = new QGroupBox(QStringLiteral("Producto Seleccionado"), this);
-    placeTwips(marco, 120, 60, 9300, 1560);
-    const MuestraProducto m = creaMuestra(*this, 6000, 240, 360, 1500, 1080);
+    const MuestraProducto m = creaMuestraEnMarco(*this, 9300);
     cCódigo = m.cCodigo;
     cDesc = m.cDesc;
     bMuestra = m.bMuestra;
     lMuestra = m.lMuestra;
-    auto *rCodigo = new QLabel(QStringLiteral("Código:"), this);
-    placeTwips(rCodigo, 1920, 420, 1080, 300);
-    placeTwips(cCódigo, 3060, 420, 1500, 300);
-    auto *rDesc = new QLabel(QStringLiteral("Descripción"), this);
-    placeTwips(rDesc, 1920, 780, 1080, 300);
-    placeTwips(cDesc, 3060, 780, 6240, 720);
-    cDesc->setWordWrap(true);
-    cDesc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     for (int i = 0; i < data::kBotonesUnidad; ++i) {
         auto *b = creaTecla(*this, QStringLiteral("bBoton"), i, 120 + i * 1860, 1800, 1740, 1680);

@@ -10,7 +10,6 @@
 #include "terminal/Globals.h"
 
 #include <QColor>
-#include <QGroupBox>
 #include <QScopedValueRollback>
 
 namespace kuz::sales {
@@ -48,22 +47,11 @@ frmSelTarifa::frmSelTarifa()
     setSizeTwips(7260, 4080);
     setFixedSize(size());
 
-    auto *marco = new QGroupBox(QStringLiteral("Producto Seleccionado"), this);
-    marco->setObjectName(QStringLiteral("Frame1"));
-    placeTwips(marco, 120, 60, 7020, 1560);
-    const MuestraProducto m = creaMuestra(*this, 4260, 240, 360, 1500, 1080);
+    const MuestraProducto m = creaMuestraEnMarco(*this, 7020);
     cCódigo = m.cCodigo;
     cDesc = m.cDesc;
     bMuestra = m.bMuestra;
     lMuestra = m.lMuestra;
-    auto *rCodigo = new QLabel(QStringLiteral("Código:"), this);
-    placeTwips(rCodigo, 1920, 420, 1080, 300);
-    placeTwips(cCódigo, 3060, 420, 1500, 300);
-    auto *rDesc = new QLabel(QStringLiteral("Descripción"), this);
-    placeTwips(rDesc, 1920, 780, 1080, 300);
-    placeTwips(cDesc, 3060, 780, 3960, 720);
-    cDesc->setWordWrap(true);
-    cDesc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     for (int i = 0; i < 3; ++i) {
         const int left = 120 + i * 2370;
