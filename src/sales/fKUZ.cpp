@@ -1,6 +1,7 @@
 #include "sales/fKUZ.h"
 
 #include "charging/ConectorCashlogy.h"
+#include "charging/frmDesa.h"
 #include "charging/frmFacts.h"
 #include "common/EstadoVentas.h"
 
@@ -645,10 +646,25 @@ void fKUZ::StatusBar1_PanelClick(int panel)
     lAdministrador = false;
 }
 
+namespace {
+
+// The board-service register, on this screen's department and shift.
+void abreControlSalas(fKUZ &v)
+{
+    charging::frmDesa salas;
+    salas.codDptoInicial = v.cCodDpto->caption();
+    salas.dptoInicial = v.cDpto->caption();
+    salas.turnoInicial = v.cTurno->caption();
+    salas.load();
+    Modal::run(salas);
+}
+
+} // namespace
+
 void fKUZ::StatusBar1_Click()
 {
     if (Param.lDesayunos != QLatin1String("0"))
-        app::AvisoOpcionNoDisponible(QStringLiteral("Control de Salas"));
+        abreControlSalas(*this);
 }
 
 void fKUZ::SSOrden_Click(int indice)
@@ -701,7 +717,7 @@ void fKUZ::Command6_Click()
     if (Param.lPlanningMesas != QLatin1String("0"))
         abrePlanoMesas();
     if (Param.lDesayunos != QLatin1String("0"))
-        app::AvisoOpcionNoDisponible(QStringLiteral("Control de Salas"));
+        abreControlSalas(*this);
 }
 
 void fKUZ::Timer2_Timer()

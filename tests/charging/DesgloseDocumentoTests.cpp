@@ -1,5 +1,6 @@
 #include "charging/CobroFixture.h"
 #include "charging/DesgloseDocumento.h"
+#include "support/Importes.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
