@@ -11,6 +11,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -208,6 +209,13 @@ frmDesa::frmDesa()
 
 void frmDesa::onLoad()
 {
+    // The frame of a card reader typing into the room field; settings not given keep none.
+    auto ajustes = hotel::CargaAjustesTeclado(
+        Param.lLectorHabDravikxDpto != QLatin1String("0"), codDptoInicial.trimmed().toInt());
+    hotel::AjustesTeclado a
+        = ajustes.ok() && ajustes.value() ? *ajustes.value() : hotel::AjustesTeclado {};
+    a.posicion = Param.lPosicionInicioHab;
+    m_lector = hotel::LectorTecladoHabitacion(hotel::LecturaTeclado::Codificada, a);
     // The captions of the contracted detail, where the catalogue names them.
     auto fila = ConexionBD().first(QStringLiteral(
         "SELECT DetalleConcepto1, DetalleConcepto2, DetalleConcepto3 FROM ConceptosDesayunos "
@@ -248,7 +256,15 @@ bool frmDesa::eventFilter(QObject *watched, QEvent *event)
     if (watched == cDesayunos && event->type() == QEvent::FocusIn)
         cHabitación->setStyleSheet(kBlanco);
     if (watched == cHabitación && event->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent *>(event)->key();
+        const auto *k = static_cast<QKeyEvent *>(event);
+        if (Param.lLectorHabDravik != QLatin1String("0") && !k->text().isEmpty()) {
+            // The end key is swallowed and the room cut from the frame replaces the field.
+            if (const auto hab = m_lector.tecla(k->text().at(0))) {
+                cHabitación->setText(*hab);
+                return true;
+            }
+        }
+        const int tecla = k->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
             cDesayunos->setFocus(Qt::OtherFocusReason);
             return true;

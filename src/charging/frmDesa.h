@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charging/ControlSalas.h"
+#include "hotel/TramaTarjetaHabitacion.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
@@ -117,6 +118,8 @@ private:
 
     int m_contratadosDesayunos = 0, m_contratadosAlmuerzos = 0, m_contratadosCenas = 0;
     bool m_abriendo = false;
+    // A card reader that types into the room field.
+    hotel::LectorTecladoHabitacion m_lector { hotel::LecturaTeclado::Codificada, {} };
 };
 
 } // namespace kuz::charging

@@ -8,6 +8,7 @@
 #include "support/Dialogos.h"
 #include "support/Pantallazo.h"
 #include "support/Textos.h"
+#include "terminal/TerminalParams.h"
 
 #include <QTest>
 
@@ -127,6 +128,22 @@ TEST_P(VentanaDesa, SignKeyTogglesTheAmount)
         f->bSigno->press();
         EXPECT_EQ(t(f->cDesayunos->text()), despues) << antes;
     }
+}
+
+// A card typing "%0215?" with the room 4 characters from just after the start character.
+TEST_P(VentanaDesa, CardReaderTypesTheRoom)
+{
+    sql(QStringLiteral("INSERT INTO Configuracion (ChrInicioCadena, ChrFinCadena, LongHab) VALUES "
+                       "('37', '63', 4);"));
+    Param.lLectorHabDravik = QStringLiteral("1");
+    Param.lLectorHabDravikxDpto = QStringLiteral("0");
+    Param.lPosicionInicioHab = 1;
+    auto f = abre(QStringLiteral("Mañana"));
+    QTest::keyClicks(f->cHabitación, QStringLiteral("%0215?"));
+    Param.lLectorHabDravik = QStringLiteral("0");
+    EXPECT_EQ(t(f->cHabitación->text()), "0215");
+    f->cHabitación->setText(QStringLiteral("215"));
+    EXPECT_EQ(t(f->cNombre->caption()), "Lucía Ortega Prats");
 }
 
 TEST_P(VentanaDesa, Screenshot)
