@@ -7,6 +7,7 @@
 #include "dialogs/frmNum.h"
 #include "dialogs/frmTeclado.h"
 #include "dialogs/frmTurno.h"
+#include "hotel/ConsultaPensionHabitacion.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -29,10 +30,7 @@ namespace {
 
 ConsultaPensionSala &consultaPension()
 {
-    // Until a room source answers, every room is unknown and cleared.
-    static ConsultaPensionSala consulta = [](const QString &, const std::array<QString, 10> &) {
-        return std::optional<PensionSala>();
-    };
+    static ConsultaPensionSala consulta;
     return consulta;
 }
 
@@ -332,29 +330,37 @@ void frmDesa::cambiaTurno()
 void frmDesa::cambiaHabitacion()
 {
     const QString hab = cHabitación->text();
-    const auto pension = consultaPension()(hab, aConceptosTurno);
+    cNombre->clear();
+    cReserva->clear();
+    cServicios->clear();
+    cPAX->setCaption(QStringLiteral("0"));
     txtServidos->setCaption(QStringLiteral("0"));
+    txtPendientes->setCaption(QStringLiteral("0"));
     txtExtras->setCaption(QStringLiteral("0"));
-    if (!pension) {
-        // Only the room's data: whether a room that is not found empties the field too is the
-        // lookup's to say (through LimpiaDatosHabitacion), as a room typed key by key is not
-        // found until its last key.
-        cReserva->clear();
-        cNombre->clear();
-        cServicios->clear();
-        cTipoHab->clear();
-        cPAX->setCaption(QStringLiteral("0"));
-        txtPendientes->setCaption(QStringLiteral("0"));
-        TotalServidosHab->setCaption(QStringLiteral("0"));
-        TotalServiciosPension->setCaption(QStringLiteral("0"));
-        return;
+    hotel::PensionConsultada pension;
+    if (const ConsultaPensionSala &sustituta = consultaPension()) {
+        const auto p = sustituta(hab, aConceptosTurno);
+        pension.tipoHabitacion = QString();
+        if (p) {
+            pension.nombre = p->nombre;
+            pension.reserva = p->reserva;
+            pension.servicios = p->servicios;
+            pension.pax = p->pax;
+            pension.tipoHabitacion = p->tipoHabitacion;
+        }
+    } else {
+        // The cloud lookup empties the room field for a room it does not know, which runs this
+        // entry again with no room before it goes on.
+        pension = hotel::ConsultaPensionHabitacion(
+            hab, aConceptosTurno, [this] { LimpiaDatosHabitacion(); });
     }
-    cNombre->setCaption(pension->nombre);
-    cReserva->setCaption(pension->reserva);
-    cServicios->setCaption(pension->servicios);
-    cTipoHab->setCaption(pension->tipoHabitacion);
-    cPAX->setCaption(QString::number(pension->pax));
-    if (hab.isEmpty())
+    cNombre->setCaption(pension.nombre);
+    cReserva->setCaption(pension.reserva);
+    cServicios->setCaption(pension.servicios);
+    cPAX->setCaption(QString::number(pension.pax));
+    if (pension.tipoHabitacion)
+        cTipoHab->setCaption(*pension.tipoHabitacion);
+    if (cHabitación->text().isEmpty())
         return;
     EstadoSala s = estado();
     if (ServidosTurnoHabitacion(ConexionBD(), s).ok())
@@ -364,15 +370,12 @@ void frmDesa::cambiaHabitacion()
     auto porPersona = CargaConceptosDesayunoSala(
         ConexionBD(), txtTurno->caption(), cServicios->caption().trimmed());
     TotalServiciosPension->setCaption(
-        QString::number(pension->pax * (porPersona.ok() ? porPersona.value() : 0)));
+        QString::number(pension.pax * (porPersona.ok() ? porPersona.value() : 0)));
 }
 
 void frmDesa::LimpiaDatosHabitacion()
 {
-    {
-        const QSignalBlocker quieto(cHabitación);
-        cHabitación->clear();
-    }
+    cHabitación->clear();
     cReserva->clear();
     cNombre->clear();
     cServicios->clear();

@@ -24,8 +24,9 @@ struct PensionSala
     int pax = 0; // persons with the board
 };
 
-// The room board lookup the window runs on each change of the room: the room as typed and the
-// shift's board concepts; none clears the room.
+// Tests: a stand-in for the hotel's room board lookup, given the room as typed and the shift's
+// board concepts; none found clears the room's labels. Empty: the hotel's lookup
+// (hotel::ConsultaPensionHabitacion), the default.
 using ConsultaPensionSala = std::function<std::optional<PensionSala>(
     const QString &habitacion, const std::array<QString, 10> &conceptosTurno)>;
 void PonConsultaPensionHabitacion(ConsultaPensionSala consulta);
@@ -97,7 +98,8 @@ public:
 
     void bAceptar_Click();
     void bSigno_Click();
-    // Empties the room's fields and gives the room field the focus.
+    // Empties the room's fields and gives the room field the focus; emptying the room field
+    // runs the room entry again.
     void LimpiaDatosHabitacion();
 
 protected:

@@ -46,6 +46,7 @@ void EscribeLobHabit(
         { "IDIOMA", 'C', 2, 0, [](const R &r) { return QVariant(r.idioma); } },
         { "ALLINC", 'C', 1, 0, [](const R &r) { return QVariant(r.allinc); } },
         { "ALERTAPMS", 'C', 40, 0, [](const R &r) { return QVariant(r.alerta); } },
+        { "MENSAJE", 'C', 30, 0, [](const R &r) { return QVariant(r.mensaje); } },
     };
     QFile::remove(ruta);
     DBFHandle h = DBFCreateEx(QFile::encodeName(ruta).constData(), "LDID/87");

@@ -22,6 +22,7 @@ struct RegistroLobHabit
     QVariant limite = 0;
     QString idioma, allinc, alerta;
     QString nombre2, nombre3;
+    QString mensaje;
     QDate entrada, salida;
     bool borrado = false;
 };

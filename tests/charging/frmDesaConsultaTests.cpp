@@ -1,0 +1,141 @@
+// The board-service window over the hotel's own room lookup: a room typed key by key against
+// the front office's room table, and a code the cloud PMS knows only as a folio.
+#include "charging/frmDesa.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Paths.h"
+#include "platform/forms/Modal.h"
+#include "support/DbFixture.h"
+#include "support/FicheroHabitaciones.h"
+#include "support/HttpTestServer.h"
+#include "support/Pantallazo.h"
+#include "support/Textos.h"
+#include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace frm_desa_consulta_tests {
+
+using namespace kuz;
+using namespace kuz::charging;
+using namespace kuz::platform;
+using kuz::test::t;
+
+// Room 215 of the front office: two persons on half board, one breakfast already served today.
+class VentanaDesaConsulta : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_param = Param;
+        Clock::set(QDateTime(QDate(2028, 2, 29), QTime(8, 15)));
+        PonConsultaPensionHabitacion({});
+        ASSERT_TRUE(m_dir.isValid());
+        QDir().mkpath(m_dir.path() + QStringLiteral("/HOTEL"));
+        Paths::setDriveRoot(u'C', m_dir.path() + u'/');
+        cFrontInput = QStringLiteral("C:\\HOTEL\\LOBHABIT.DBF");
+        Param.lActivadaConexionPMSCloud = 0;
+        test::RegistroLobHabit r;
+        r.habitacion = QStringLiteral("215");
+        r.nombre1 = QStringLiteral("Marta Ortega Prats");
+        r.reserva = 4711;
+        r.servicios1 = QStringLiteral("MP");
+        r.pax1 = 2;
+        r.mensaje = QStringLiteral("Doble vista mar");
+        test::EscribeLobHabit(m_dir.path() + QStringLiteral("/HOTEL/LOBHABIT.DBF"), { r });
+        sql(QStringLiteral(
+            "INSERT INTO Departamentos (IdDepartamento, Descripcion) VALUES (1, 'Restaurante');"
+            "INSERT INTO ConceptosDesayunos (Turno, Concepto1, ServiciosConcepto1, Concepto2, "
+            "ServiciosConcepto2, DetalleConcepto1, DetalleConcepto2) VALUES ('Mañana', 'AD', 1, "
+            "'MP', 1, 'AD', 'MP');"));
+        auto uno = db().exec(QStringLiteral("INSERT INTO Desayunos (Fecha, Departamento, Turno, "
+                                            "Hab, CargosServidos, Extras) VALUES (?, 1, ?, "
+                                            "'215', 1, 0)"),
+            { QDate(2028, 2, 29), QStringLiteral("Mañana") });
+        ASSERT_TRUE(uno.ok()) << uno.error().toStdString();
+    }
+    void TearDown() override
+    {
+        Modal::script({});
+        Param = m_param;
+        cFrontInput.clear();
+        lCodigoCadena = QStringLiteral("1");
+        Paths::clearDriveRoots();
+        Clock::reset();
+        DbTest::TearDown();
+    }
+
+    std::unique_ptr<frmDesa> abre()
+    {
+        auto f = std::make_unique<frmDesa>();
+        f->codDptoInicial = QStringLiteral("1");
+        f->dptoInicial = QStringLiteral("Restaurante");
+        f->turnoInicial = QStringLiteral("Mañana");
+        f->load();
+        return f;
+    }
+
+    TerminalParams m_param;
+    QTemporaryDir m_dir;
+};
+
+TEST_P(VentanaDesaConsulta, TypingTheRoomFillsItsBoardAndItsServices)
+{
+    auto f = abre();
+    QTest::keyClicks(f->cHabitación, QStringLiteral("21"));
+    EXPECT_EQ(t(f->cNombre->caption()), "Habitación Inexistente...");
+    QTest::keyClicks(f->cHabitación, QStringLiteral("5"));
+    EXPECT_EQ(t(f->cNombre->caption()), "Marta Ortega Prats");
+    EXPECT_EQ(t(f->cServicios->caption()), "MP");
+    EXPECT_EQ(t(f->cPAX->caption()), "2");
+    EXPECT_EQ(t(f->cReserva->caption()), "4711");
+    EXPECT_EQ(t(f->cTipoHab->caption()), "Doble vista mar");
+    EXPECT_EQ(t(f->txtServidos->caption()), "1");
+    EXPECT_EQ(t(f->txtPendientes->caption()), "1");
+    EXPECT_EQ(t(f->cDesayunos->text()), "1");
+    EXPECT_EQ(t(f->TotalServidosHab->caption()), "1");
+    EXPECT_EQ(t(f->TotalServiciosPension->caption()), "2");
+    EXPECT_TRUE(test::guardaEnPantalla(*f, QStringLiteral("frmDesa-habitacion-215")));
+
+    // A room typed on: not in the table.
+    QTest::keyClicks(f->cHabitación, QStringLiteral("0"));
+    EXPECT_EQ(t(f->cNombre->caption()), "Habitación Inexistente...");
+    EXPECT_EQ(t(f->cPAX->caption()), "0");
+    EXPECT_TRUE(f->cReserva->caption().isEmpty());
+    EXPECT_EQ(t(f->TotalServiciosPension->caption()), "0");
+}
+
+// The code is no room of the PMS but a folio: the room field is emptied and the labels show
+// the folio's stay, with no notice.
+TEST_P(VentanaDesaConsulta, AFolioCodeEmptiesTheRoomAndShowsItsStay)
+{
+    test::HttpTestServer pms;
+    Param.lActivadaConexionPMSCloud = 1;
+    Param.lURLServidorPMS = pms.url();
+    Param.lTimeOutPMS = 5000;
+    lCodigoCadena = QStringLiteral("CAD");
+    pms.enqueue(test::HttpTestServer::answer(200, "{\"count\": 0, \"list\": []}"));
+    pms.enqueue(test::HttpTestServer::answer(200,
+        R"({"count": 1, "list": [{"id": 78, "code": "F-78", "reservationRoomStaySummary":
+            {"id": 9002, "reservationId": 4712, "guest": "Luis Gil", "adult": 3}}]})"));
+    auto f = abre();
+    f->cHabitación->setText(QStringLiteral("F-78"));
+    EXPECT_TRUE(f->cHabitación->text().isEmpty());
+    EXPECT_EQ(t(f->cNombre->caption()), "Luis Gil");
+    EXPECT_EQ(t(f->cReserva->caption()), "4712");
+    EXPECT_EQ(t(f->cServicios->caption()), "Habitación con Servicio No Contratado");
+    EXPECT_EQ(t(f->txtServidos->caption()), "0");
+    EXPECT_EQ(pms.requests().size(), 2);
+}
+
+KUZ_INSTANTIATE_DB_TEST(VentanaDesaConsulta);
+
+} // namespace frm_desa_consulta_tests
