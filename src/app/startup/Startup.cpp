@@ -1,6 +1,7 @@
 #include "app/startup/Startup.h"
 
 #include "app/startup/ComandoImpresion.h"
+#include "app/startup/HotelDemo.h"
 #include "app/startup/Instancia.h"
 #include "app/startup/Main.h"
 #include "app/startup/SitioDemo.h"
@@ -233,6 +234,9 @@ QString inicializaBaseDatos(bool demo)
     if (st.ok() && demo)
         st = colocaPieDemo(
             db, carpetaBaseDatos() + QStringLiteral("/demo/pie.txt"), Paths::programFolder());
+    if (st.ok() && demo)
+        st = colocaHotelDemo(db, carpetaBaseDatos() + QStringLiteral("/demo/hotel"),
+            Paths::programFolder(), Clock::now().date());
     if (st.ok() && demo)
         st = fechaSitioDemo(db, Clock::now());
     if (st.ok() && demo)

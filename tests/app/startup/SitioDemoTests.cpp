@@ -3,12 +3,15 @@
 // tables the first one holds.
 #include "app/startup/SitioDemo.h"
 #include "app/startup/Startup.h"
+#include "data/lookups/Catalogo.h"
 #include "data/mesas/Mesas.h"
+#include "hotel/ConsultaPensionHabitacion.h"
 #include "maintenance/frmTicketBai.h"
 #include "maintenance/frmVerifactu.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Paths.h"
+#include "platform/files/Dbf.h"
 #include "platform/forms/Modal.h"
 #include "support/DbFixture.h"
 #include "support/Pantallazo.h"
@@ -415,6 +418,45 @@ TEST_P(SitioDemo, TheClosedHistoryIsTheMonthBeforeWithItsDiscounts)
         descontados += pagado < lineas;
     }
     EXPECT_GT(descontados, 20);
+}
+
+// The front office's folder: its whole path in the configuration row, room 215 on the breakfast
+// board for two, and the planning of the day the site is made.
+TEST_P(SitioDemo, TheFrontOfficeFolderHoldsTheBreakfastRoomAndTheDaysPlanning)
+{
+    creaDemo(QDateTime(QDate(2026, 12, 31), QTime(9, 0)));
+    const QString carpeta = QDir(m_carpeta).absoluteFilePath(QStringLiteral("hotel"));
+    auto ruta = ConexionBD().scalar(QStringLiteral("SELECT cFrontInput FROM Configuracion"));
+    ASSERT_TRUE(ruta.ok()) << ruta.error().toStdString();
+    EXPECT_EQ(Paths::map(ruta->toString()), carpeta + QStringLiteral("/LOBHABIT.DBF"));
+
+    const TerminalParams antes = Param;
+    cFrontInput = ruta->toString();
+    Param.lActivadaConexionPMSCloud = 0;
+    std::array<QString, 10> conceptos;
+    std::array<int, 10> servicios {};
+    ASSERT_TRUE(
+        data::CargaConceptosDesayunoTurno(1, QStringLiteral("Mañana"), conceptos, servicios).ok());
+    auto etiquetas = [&](const char *habitacion) {
+        const hotel::PensionConsultada p
+            = hotel::ConsultaPensionHabitacion(QString::fromLatin1(habitacion), conceptos, {});
+        return (QStringList { p.nombre, p.servicios, QString::number(p.pax), p.reserva }.join(u'|'))
+            .toStdString();
+    };
+    EXPECT_EQ(etiquetas("215"), "Lucía Ortega Prats|MP|2|4711");
+    EXPECT_EQ(etiquetas("217"), "Eva Sanz|Habitación con Servicio No Contratado|0|4713");
+    Param = antes;
+    cFrontInput.clear();
+
+    auto planning = Dbf::open(carpeta + QStringLiteral("/PLANNING.DBF"));
+    ASSERT_TRUE(planning.ok()) << planning.error().toStdString();
+    int hoy = -1;
+    for (int r = 0; r < planning->recordCount(); ++r)
+        if (planning->date(r, planning->fieldIndex(QStringLiteral("FECHA"))) == QDate(2026, 12, 31))
+            hoy = r;
+    ASSERT_GE(hoy, 0);
+    EXPECT_EQ(planning->number(hoy, planning->fieldIndex(QStringLiteral("SERV1"))), 40);
+    EXPECT_EQ(planning->number(hoy, planning->fieldIndex(QStringLiteral("SERV4"))), 42);
 }
 
 KUZ_INSTANTIATE_DB_TEST(SitioDemo);
