@@ -1,7 +1,6 @@
 #include "charging/frmDesa.h"
 
 #include "charging/TotalesPensiones.h"
-
 #include "common/Avisos.h"
 #include "data/lookups/Catalogo.h"
 #include "data/lookups/Departamentos.h"

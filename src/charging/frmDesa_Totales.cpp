@@ -3,7 +3,6 @@
 #include "charging/frmDesa.h"
 
 #include "charging/TotalesPensiones.h"
-#include "common/Avisos.h"
 #include "platform/core/Clock.h"
 #include "terminal/Globals.h"
 
@@ -22,8 +21,11 @@ void frmDesa::actualizaTotalesTurno()
 {
     const auto t = ActualizaTotalesTurno(ConexionBD(), platform::Clock::today(),
         cCodDpto->caption(), txtTurno->caption(), txtTotalServicios->caption().trimmed().toInt());
-    if (app::AvisaLecturaFallida(t, "los totales del turno", windowTitle()))
+    // As the rest of the window's reads, a failed one leaves the labels and goes to the log.
+    if (!t.ok()) {
+        qWarning("Totales del turno: %s", qUtf8Printable(t.error()));
         return;
+    }
     for (int i = 1; i <= 3; ++i)
         TotalContratado(i)->setCaption(QString::number(t.value().porConcepto[size_t(i - 1)]));
     txtTotalServidos->setCaption(QString::number(t.value().servidos));
