@@ -369,11 +369,15 @@ TEST_P(VentanaTotales, TotalsFollowTheShiftsRowsAndTheContractedFigure)
     PonConsultaPensionHabitacion(
         [](const QString &, const std::array<QString, 10> &) { return std::nullopt; });
     EXPECT_EQ(turno(*f), "50 6 44 1 | 5 2 0");
+    EXPECT_TRUE(test::guardaEnPantalla(*f, QStringLiteral("frmDesa-totales")));
+    // Another department's shift, against the same contracted figure.
+    fila(kBisiesto, 2, "Mañana", "201", 2, 1, QStringLiteral("C2"));
+    f->cCodDpto->setCaption(QStringLiteral("2"));
+    EXPECT_EQ(turno(*f), "50 1 49 1 | 0 2 0");
 
     Clock::advance(2000);
     auto siguiente = abre(QStringLiteral("Mañana"));
     EXPECT_EQ(turno(*siguiente), "12 1 11 0 | 0 1 0");
-    EXPECT_TRUE(test::guardaEnPantalla(*f, QStringLiteral("frmDesa-totales")));
 }
 
 // A planning that cannot be read is told, and the day counts no contracted services; a site
