@@ -230,9 +230,7 @@ void frmCob2::abreLectorTarjeta()
         return;
     bool ok = false;
     const int puerto = Param.lPuertoSalto.trimmed().toInt(&ok);
-    const QString dado = Param.lConfigPuertoSalto.trimmed();
-    const QString ajustes = dado.isEmpty() || dado == u"0" ? QStringLiteral("9600,n,8,1") : dado;
-    const Status st = MSComm1->open(rutaOrbanzaIni(), ok ? puerto : 0, ajustes);
+    const Status st = MSComm1->open(rutaOrbanzaIni(), ok ? puerto : 0, hotel::AjustesPuertoSalto());
     if (!st.ok())
         qWarning("Lector de tarjetas de habitación: %s", qPrintable(st.error()));
 }

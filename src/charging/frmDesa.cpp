@@ -1,5 +1,6 @@
 #include "charging/frmDesa.h"
 
+#include "charging/TotalesPensiones.h"
 #include "common/Avisos.h"
 #include "data/lookups/Catalogo.h"
 #include "data/lookups/Departamentos.h"
@@ -183,6 +184,8 @@ frmDesa::frmDesa()
     StatusBar1->setAncho(1, 3);
     pon(StatusBar1, 0, 736, 1024, 32);
 
+    creaLectorSerie();
+
     connect(cCodDpto, &Label::changed, this, [this] { cambiaDepartamento(); });
     connect(txtTurno, &Label::changed, this, [this] { cambiaTurno(); });
     connect(txtTurno, &Label::clicked, this, [this] { abreTeclado("frmTurno", txtTurno); });
@@ -215,16 +218,12 @@ void frmDesa::onLoad()
     a.posicion = Param.lPosicionInicioHab;
     m_lector = hotel::LectorTecladoHabitacion(hotel::LecturaTeclado::Codificada, a);
     // The captions of the contracted detail, where the catalogue names them.
-    auto fila = ConexionBD().first(QStringLiteral(
-        "SELECT DetalleConcepto1, DetalleConcepto2, DetalleConcepto3 FROM ConceptosDesayunos "
-        "LIMIT 1"));
-    if (fila.ok() && fila.value()) {
-        for (int i = 1; i <= 3; ++i) {
-            const QString d = fila.value()->value(i - 1).toString();
-            if (!d.isEmpty())
+    if (const auto detalles = DetallesConceptos(ConexionBD()); detalles.ok()) {
+        for (int i = 1; i <= 3; ++i)
+            if (const QString &d = detalles.value()[size_t(i - 1)]; !d.isEmpty())
                 lContratado(i)->setCaption(d);
-        }
     }
+    abreLectorSerie();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_abriendo = true;
     cDpto->setCaption(dptoInicial);
@@ -232,6 +231,7 @@ void frmDesa::onLoad()
     conceptosTurno();
     m_abriendo = false;
     txtTurno->setCaption(turnoInicial);
+    GrabaTotalesPensiones();
     conceptoDelTurno(true);
     actualizaTotalesTurno();
     QApplication::restoreOverrideCursor();
@@ -292,11 +292,6 @@ void frmDesa::conceptoDelTurno(bool conContratados)
         pon("Almuerzos", m_contratadosAlmuerzos);
     else if (turno == app::kNoche)
         pon("Cenas", m_contratadosCenas);
-}
-
-void frmDesa::actualizaTotalesTurno()
-{
-    // The shift's totals have a reader of their own; until it answers the labels stand as set.
 }
 
 void frmDesa::cambiaDepartamento()

@@ -12,6 +12,10 @@
 #include <functional>
 #include <optional>
 
+namespace kuz::platform {
+class LectorTramas;
+}
+
 namespace kuz::charging {
 
 // What the room board lookup tells of an occupied room.
@@ -93,8 +97,17 @@ public:
 
     platform::StatusBar *StatusBar1;
 
+    // The room card reader on the serial port, and the frame it is decoding.
+    platform::TextField *txtZoom;
+    platform::LectorTramas *MSComm1;
+
     std::array<QString, 10> aConceptosTurno;
     std::array<int, 10> aServiciosTurno {};
+
+    // Today's contracted services of the hotel's planning; the date is not read.
+    void GrabaTotalesPensiones(const QString &fecha = {});
+    // One notification of the serial reader (platform::EventoPuerto) with what was read.
+    void MSComm1_OnComm(int evento, const QByteArray &trama = {});
 
     void bAceptar_Click();
     void bSigno_Click();
@@ -114,6 +127,8 @@ private:
     void conceptosTurno();
     void conceptoDelTurno(bool conContratados);
     void actualizaTotalesTurno();
+    void creaLectorSerie();
+    void abreLectorSerie();
     EstadoSala estado() const;
     void muestra(const EstadoSala &s);
     void abreTeclado(const char *nombre, QWidget *destino);
@@ -122,6 +137,8 @@ private:
     bool m_abriendo = false;
     // A card reader that types into the room field.
     hotel::LectorTecladoHabitacion m_lector { hotel::LecturaTeclado::Codificada, {} };
+    // The serial reader's settings; its room length is the one the typing reader cuts too.
+    hotel::ConfigLectorTarjetas m_tarjetas;
 };
 
 } // namespace kuz::charging

@@ -1,6 +1,7 @@
 #include "hotel/TramaTarjetaHabitacion.h"
 
 #include "terminal/Globals.h"
+#include "terminal/TerminalParams.h"
 
 #include <QSqlRecord>
 
@@ -60,6 +61,12 @@ QString HabitacionDeTramaSerie(
         return trama.mid(desde, largo);
     }
     return {};
+}
+
+QString AjustesPuertoSalto()
+{
+    const QString dado = Param.lConfigPuertoSalto.trimmed();
+    return dado.isEmpty() || dado == u"0" ? QStringLiteral("9600,n,8,1") : dado;
 }
 
 Result<std::optional<AjustesTeclado>> CargaAjustesTeclado(bool porDepartamento, int dpto)

@@ -30,6 +30,10 @@ platform::Status CargaConfigLectorTarjetas(const QString &tipo, ConfigLectorTarj
 QString HabitacionDeTramaSerie(
     const QString &trama, const QString &tipo, const ConfigLectorTarjetas &c);
 
+// The line settings of the room card reader's port: lConfigPuertoSalto, or "9600,n,8,1" while
+// the terminal gives none ("0" or empty).
+QString AjustesPuertoSalto();
+
 // The longest room a charge can keep (TiraAbierta.Habitacion).
 inline constexpr int kLargoMaximoHabitacion = 20;
 
