@@ -1,6 +1,7 @@
 #include "charging/frmDesa.h"
 
 #include "charging/TotalesPensiones.h"
+#include "charging/frmConsulta.h"
 #include "common/Avisos.h"
 #include "data/lookups/Catalogo.h"
 #include "data/lookups/Departamentos.h"
@@ -199,6 +200,8 @@ frmDesa::frmDesa()
     connect(bDpto, &TouchButton::activated, this, [this] { abreTeclado("frmDptos", cCodDpto); });
     connect(
         bNum2, &TouchButton::activated, this, [this] { abreTeclado("frmTeclado", cHabitación); });
+    connect(bConHab, &TouchButton::activated, this,
+        [this] { abreTeclado("frmConsulta", cHabitación); });
     connect(
         btnCargar, &TouchButton::activated, this, [this] { abreTeclado("frmNum", cDesayunos); });
     connect(bSigno, &TouchButton::activated, this, [this] { bSigno_Click(); });
@@ -451,6 +454,11 @@ void frmDesa::abreTeclado(const char *nombre, QWidget *destino)
         abre(teclado);
     } else if (n == QLatin1String("frmTurno")) {
         abre(*platform::Forms::get<app::frmTurno>());
+    } else if (n == QLatin1String("frmConsulta")) {
+        // The occupied rooms listed by room, as a waiter looks for the one at the door.
+        frmConsulta consulta;
+        consulta.SSRibbon2->setValue(true);
+        abre(consulta);
     } else {
         auto *picker = platform::Forms::get<app::frmDptos>();
         // Just under the department caption.

@@ -2,6 +2,8 @@
 // the front office's room table, and a code the cloud PMS knows only as a folio.
 #include "charging/frmDesa.h"
 
+#include "charging/frmConsulta.h"
+
 #include "platform/core/Clock.h"
 #include "platform/core/Paths.h"
 #include "platform/forms/Modal.h"
@@ -134,6 +136,43 @@ TEST_P(VentanaDesaConsulta, AFolioCodeEmptiesTheRoomAndShowsItsStay)
     EXPECT_EQ(t(f->cServicios->caption()), "Habitación con Servicio No Contratado");
     EXPECT_EQ(t(f->txtServidos->caption()), "0");
     EXPECT_EQ(pms.requests().size(), 2);
+}
+
+// "Consulta" lists the occupied rooms by room; the one chosen lands in the room field and is
+// looked up as if typed.
+TEST_P(VentanaDesaConsulta, TheRoomListHandsBackTheRoomChosen)
+{
+    test::RegistroLobHabit otra;
+    otra.habitacion = QStringLiteral("101");
+    otra.nombre1 = QStringLiteral("Ana Ruiz");
+    otra.reserva = 4700;
+    otra.servicios1 = QStringLiteral("AD");
+    otra.pax1 = 1;
+    test::RegistroLobHabit r;
+    r.habitacion = QStringLiteral("215");
+    r.nombre1 = QStringLiteral("Marta Ortega Prats");
+    r.reserva = 4711;
+    r.servicios1 = QStringLiteral("MP");
+    r.pax1 = 2;
+    test::EscribeLobHabit(m_dir.path() + QStringLiteral("/HOTEL/LOBHABIT.DBF"), { r, otra });
+    QStringList listadas;
+    Modal::script([&](QDialog &d) {
+        if (auto *c = qobject_cast<frmConsulta *>(&d)) {
+            EXPECT_TRUE(c->SSRibbon2->value());
+            for (int i = 0; i < c->Data1->rowCount(); ++i)
+                listadas << c->Data1->value(i, 0).toString().trimmed();
+            c->bAbajoM->press();
+            c->bAceptar2->press();
+        }
+        if (d.isVisible())
+            d.reject();
+    });
+    auto f = abre();
+    f->bConHab->press();
+    EXPECT_EQ(listadas, (QStringList { QStringLiteral("101"), QStringLiteral("215") }));
+    EXPECT_EQ(t(f->cHabitación->text()), "215");
+    EXPECT_EQ(t(f->cNombre->caption()), "Marta Ortega Prats");
+    EXPECT_EQ(t(f->txtPendientes->caption()), "1");
 }
 
 KUZ_INSTANTIATE_DB_TEST(VentanaDesaConsulta);
