@@ -1,12 +1,16 @@
 // The sales screen's bill key: the bill of the table in use, before it is charged.
 #include "sales/fKUZ.h"
 
+#include "charging/FrmPreFac.h"
+#include "customers/frmClub.h"
 #include "data/tira/Totales.h"
 #include "platform/forms/Modal.h"
 #include "printing/ImpresorasDpto.h"
 #include "sales/BotonCuenta.h"
 #include "sales/dialogs/frmDiv.h"
 #include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
 
 namespace kuz::sales {
 
@@ -64,6 +68,45 @@ void fKUZ::bImprimir_Click()
         return;
     lNif = c.lNif;
     cDatosCliente = c.cDatosCliente;
+}
+
+void fKUZ::bPreFactura_Click()
+{
+    ContextoCuenta c = contextoCuenta(*this);
+    charging::VentaPreFac venta;
+    venta.dpto = c.dpto;
+    venta.mesa = c.mesa;
+    venta.camarero = c.camarero;
+    venta.hayLineas = c.hayLineas;
+    venta.hayLinea = Data1->currentRow() >= 0;
+    if (venta.hayLinea) {
+        venta.mesaLinea = c.mesaLinea;
+        venta.dptoLinea = c.dptoLinea;
+        venta.edoLinea = c.edoLinea;
+        venta.numeros = { Data1->value(QStringLiteral("N_Tiquet")).toInt(),
+            Data1->value(QStringLiteral("Albaran")).toInt(),
+            Data1->value(QStringLiteral("TicketInvitacion")).toInt() };
+    }
+    venta.lNif = lNif;
+    venta.activaTimerTarifas = c.activaTimerTarifas;
+    venta.ofreceClub = [&c] {
+        customers::frmClub::muestra({ c.dpto, c.mesa, c.comensales, c.total });
+    };
+    venta.imprime = [&c](const EleccionCuenta &e, bool &nif) {
+        c.lNif = nif;
+        (void)ImprimeMaquetaCuenta(c, e);
+        nif = c.lNif;
+    };
+    charging::FrmPreFac::abre(venta);
+    lNif = venta.lNif;
+    // The table's state and numbers as the dialog left them.
+    LeeMesas();
+}
+
+void fKUZ::ActualizaPreFactura()
+{
+    bPreFactura->setVisible(activo(Param.PreFactura));
+    bPreFactura->setEnabled(!cMesa->caption().isEmpty() && !Data3->isEmpty());
 }
 
 void fKUZ::bDivide_Click()
