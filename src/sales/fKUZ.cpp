@@ -274,7 +274,8 @@ fKUZ::fKUZ()
     Command6 = boton(frAcciones, "Command6", QStringLiteral("Plano"), 1590, 690, 765, 550);
     bBloqueo = boton(frAcciones, "bBloqueo", QStringLiteral("Bloquear"), 2370, 690, 765, 550);
     bSalir = boton(frAcciones, "bSalir", QStringLiteral("Salir"), 3150, 690, 765, 550);
-    bPreFactura = boton(frAcciones, "bPreFactura", QStringLiteral("Prefactura"), 60, 690, 750, 550);
+    bPreFactura
+        = boton(frAcciones, "bPreFactura", QStringLiteral("Prefactura"), 825, 120, 750, 550);
     bPreFactura->hide();
     for (QWidget *oculto : { static_cast<QWidget *>(bCocina), static_cast<QWidget *>(bFactura),
              static_cast<QWidget *>(bCobroEfectivo), static_cast<QWidget *>(bImpDpto) })

@@ -105,8 +105,16 @@ void fKUZ::bPreFactura_Click()
 
 void fKUZ::ActualizaPreFactura()
 {
-    bPreFactura->setVisible(activo(Param.PreFactura));
+    const bool visible = activo(Param.PreFactura);
+    bPreFactura->setVisible(visible);
     bPreFactura->setEnabled(!cMesa->caption().isEmpty() && !Data3->isEmpty());
+    if (!visible)
+        return;
+    // The new-table key gives up the second half of its wide place: the key sits in the
+    // column of the kitchen key, on the new-table key's row, at the screen's present scale.
+    bNuevaMesa->resize(bCocina->width(), bNuevaMesa->height());
+    bPreFactura->setGeometry(bNuevaMesa->x() + bCocina->x() - bImprimir->x(), bNuevaMesa->y(),
+        bCocina->width(), bNuevaMesa->height());
 }
 
 void fKUZ::bDivide_Click()
