@@ -14,13 +14,12 @@
 
 namespace kuz::charging {
 
-// What the pre-invoice needs of the sales screen: its department, table and waiter, the line
+// What the pre-invoice needs of the sales screen: its department and table, the line
 // current in its lines grid, and the screen's own steps of a bill.
 struct VentaPreFac
 {
     int dpto = 0; // the department on screen
     QString mesa; // the table on screen; empty for none
-    int camarero = 0;
     bool hayLineas = false; // the table has open lines
     // The current line of the lines grid: its table, department, numbers and state. Without
     // one, nothing is numbered, released or counted.

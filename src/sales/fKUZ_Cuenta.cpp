@@ -76,7 +76,6 @@ void fKUZ::bPreFactura_Click()
     charging::VentaPreFac venta;
     venta.dpto = c.dpto;
     venta.mesa = c.mesa;
-    venta.camarero = c.camarero;
     venta.hayLineas = c.hayLineas;
     venta.hayLinea = Data1->currentRow() >= 0;
     if (venta.hayLinea) {

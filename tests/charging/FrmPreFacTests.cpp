@@ -71,7 +71,6 @@ protected:
         VentaPreFac v;
         v.dpto = 1;
         v.mesa = mesa;
-        v.camarero = 2;
         auto linea = db().first(QStringLiteral("SELECT N_Tiquet, Albaran, TicketInvitacion, Edo "
                                                "FROM TiraAbierta WHERE Departamento = 1 AND "
                                                "Mesa = ? ORDER BY Secuencia LIMIT 1"),
@@ -552,6 +551,21 @@ TEST_P(PreFacturaTest, TheDialogOnScreen)
     EXPECT_EQ(f.bAceptar->geometry().left(), qRound(aceptar.left() * 1.25));
     EXPECT_TRUE(f.bAceptar->font().bold());
     f.hide();
+
+    // Before the sales screen has measured the display: the window by the fixed factors, and
+    // the controls by the same, kept as the ratios from then on.
+    ProporcionAncho.reset();
+    ProporcionAlto.reset();
+    FrmPreFac g(v);
+    ASSERT_TRUE(g.carga());
+    EXPECT_EQ(
+        g.size(), QSize(qRound(diseno.width() * 1.803115), qRound(diseno.height() * 1.486193)));
+    g.show();
+    ASSERT_TRUE(ProporcionAncho && ProporcionAlto);
+    EXPECT_NEAR(*ProporcionAncho, 2.003115, 1e-9);
+    EXPECT_NEAR(*ProporcionAlto, 1.686193, 1e-9);
+    EXPECT_EQ(g.bAceptar->geometry().left(), qRound(aceptar.left() * 1.803115));
+    g.hide();
 }
 
 KUZ_INSTANTIATE_DB_TEST(PreFacturaTest);

@@ -479,7 +479,7 @@ Result<int> ReclamaNumeroPendiente(Db &db, int tipo, int departamento)
     }
     // A number another terminal deleted between our look and our delete leaves nothing to
     // return (PostgreSQL re-checks the locked rows): the lowest one left is tried instead.
-    for (;;) {
+    for (int intento = 0; intento < kMaxReemplazos; ++intento) {
         auto tomado = db.scalar(sql, { departamento, departamento });
         if (!tomado.ok())
             return falloLimpio<Result<int>>(tomado);
@@ -489,6 +489,9 @@ Result<int> ReclamaNumeroPendiente(Db &db, int tipo, int departamento)
         if (!queda.ok() || *queda == 0)
             return queda;
     }
+    return Result<int>::failure(
+        QStringLiteral("Otro terminal está tomando los números liberados del departamento %1")
+            .arg(departamento));
 }
 
 Status LiberaNumeros(Db &db, int departamento, int ticket, int albaran, int invitacion)
