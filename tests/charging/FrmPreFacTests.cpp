@@ -445,6 +445,59 @@ TEST_P(PreFacturaTest, APrintStoppedLeavesTheTableNumbered)
     test::guardaSitioDeLaPrueba(QStringLiteral("prefac"));
 }
 
+// What the accept readies before the bill: the tariff timer, the header's tax-number flag, the
+// club prompt and the copy flag; a table without lines is numbered and closes with no bill.
+TEST_P(PreFacturaTest, TheAcceptReadiesTheBillAsTheSwitchesSay)
+{
+    Param.lActivaTarifasTurno = true;
+    Param.lNif = QStringLiteral("1");
+    Param.lTavon = QStringLiteral("1");
+    int timers = 0, clubs = 0;
+    VentaPreFac v = venta(QStringLiteral("3"));
+    v.activaTimerTarifas = [&] { ++timers; };
+    v.ofreceClub = [&] { ++clubs; };
+    lCopiaPreticket = true;
+    {
+        FrmPreFac d(v);
+        ASSERT_TRUE(d.carga());
+        d.bPago(0)->press();
+        d.bAceptar->press();
+    }
+    EXPECT_EQ(timers, 1);
+    EXPECT_EQ(clubs, 1);
+    EXPECT_TRUE(v.lNif);
+    EXPECT_FALSE(lCopiaPreticket);
+    EXPECT_EQ(impresas.size(), 1u);
+
+    // A close's staging copy: the copy flag from the line's state, no club prompt.
+    lLeeDeTemporal = true;
+    VentaPreFac copia = venta(QStringLiteral("3"));
+    copia.ofreceClub = [&] { ++clubs; };
+    {
+        FrmPreFac d(copia);
+        ASSERT_TRUE(d.carga());
+        d.bPago(0)->press();
+        d.bAceptar->press();
+    }
+    EXPECT_TRUE(lCopiaPreticket);
+    EXPECT_EQ(clubs, 1);
+    lLeeDeTemporal = false;
+
+    impresas.clear();
+    VentaPreFac vacia = venta(QStringLiteral("12"));
+    vacia.hayLineas = false;
+    FrmPreFac d(vacia);
+    bool cerrado = false;
+    QObject::connect(&d, &QDialog::finished, [&] { cerrado = true; });
+    ASSERT_TRUE(d.carga());
+    d.bPago(0)->press();
+    d.bAceptar->press();
+    EXPECT_TRUE(cerrado);
+    EXPECT_TRUE(impresas.empty());
+    EXPECT_EQ(mesa(QStringLiteral("12")), QStringList { QStringLiteral("101|0|0|Pendiente|1") });
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+}
+
 // The layout the dialog hands the table to: the switches as the bill key reads them, with the
 // page length of the printer's profile; a missing profile still prints, as on a roll.
 TEST_P(PreFacturaTest, TheProfileAndTheDepartmentChooseTheLayout)
