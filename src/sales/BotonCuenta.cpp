@@ -1,7 +1,6 @@
 #include "sales/BotonCuenta.h"
 
 #include "charging/CobroPreticketAntiguo.h"
-#include "charging/frmCob2.h"
 #include "common/Numeros.h"
 #include "common/Traduce.h"
 #include "customers/frmClub.h"
@@ -12,11 +11,8 @@
 #include "data/tira/Operaciones.h"
 #include "data/tira/Servicio.h"
 #include "dialogs/Avisos.h"
-#include "dialogs/frmPrintOption.h"
 #include "platform/forms/Controls.h"
-#include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
-#include "platform/printing/RawPrinter.h"
 #include "printing/Cajon.h"
 #include "printing/ComprobacionImpresora.h"
 #include "printing/EnvioImpresora.h"
@@ -51,51 +47,12 @@ void avisaFallo(const QString &error)
         QStringLiteral("Error"), QStringLiteral("Falso"));
 }
 
-// Whether an installed printer has `dispositivo` as its device name.
-bool instalada(const QString &dispositivo)
-{
-    for (const QString &p : RawPrinter::shared().printers())
-        if (printing::DispositivoImpresora(p) == dispositivo)
-            return true;
-    return false;
-}
-
 // The printer string the profile is loaded with; switches the page printer where the terminal
 // asks for it.
 Result<QString> eligeImpresora(const ContextoCuenta &c, bool segundaImpresora)
 {
-    const auto doble = c.llamador == LlamadorCuenta::Ventas ? data::DobleImpresoraDpto(c.dpto)
-                                                            : Result<bool>(false);
-    if (!doble.ok())
-        return Result<QString>::failureOf(doble);
-    if (*doble) {
-        app::frmPrintOption dialogo;
-        TextField elegida(QStringLiteral("txtImpSelec"));
-        dialogo.oControl = &elegida;
-        Modal::run(dialogo);
-        const QString cadena = elegida.text();
-        // The dialog hands "device;port"; the installed printers are known by device.
-        const QString dispositivo = printing::DispositivoImpresora(cadena);
-        if (!dispositivo.isEmpty() && instalada(dispositivo))
-            RawPrinter::shared().setDefault(dispositivo);
-        return cadena;
-    }
-    if (segundaImpresora)
-        return printing::DevuelveImpresoraDpto(c.dpto, 1);
-    if (activo(Param.lImpDptoAll))
-        return printing::DevuelveImpresoraDpto(Param.nCodDpto, 0);
-    if (activo(Param.lImpresoraPred) && Param.lImpresoraPred_MSTSC != 0) {
-        // A remote desktop renumbers redirected printers: "Caja (redirigida 2)" is found as
-        // whatever "Caja (...)" this session has.
-        const auto propia = printing::DevuelveImpresoraDpto(Param.nCodDpto, 0);
-        if (!propia.ok())
-            return propia;
-        (void)printing::ImpresoraEscritorioRemoto(*propia);
-        return QString();
-    }
-    if (activo(Param.lImpresoraPred))
-        return RawPrinter::shared().defaultPrinter();
-    return printing::DevuelveImpresoraDpto(c.dpto, 0);
+    return charging::ImpresoraCuenta(
+        c.dpto, c.llamador == LlamadorCuenta::Ventas, segundaImpresora);
 }
 
 // The active offer's percentage (0 with none) into every line of the table.
@@ -268,12 +225,6 @@ void cierra(ContextoCuenta &c)
 
 } // namespace
 
-bool SegundaImpresoraDelCobro()
-{
-    auto *cobro = dynamic_cast<charging::frmCob2 *>(Forms::byName(QStringLiteral("frmCob2")));
-    return cobro && cobro->isVisible() && cobro->desglose.bImpre2;
-}
-
 EleccionCuenta EligeMaquetaCuenta(const QString &lLaser, bool desglosado, bool paginado)
 {
     const bool rollo = !paginado;
@@ -317,77 +268,9 @@ EleccionCuenta EligeMaquetaTraspaso(bool perfilCargado, bool continuo)
     return { MaquetaCuenta::Estandar, continuo };
 }
 
-QString nombreMaquetaCuenta(MaquetaCuenta m)
+FinCuenta ImprimeMaquetaCuenta(ContextoCuenta &c, const EleccionCuenta &eleccion)
 {
-    switch (m) {
-    case MaquetaCuenta::PreticketAntiguo:
-        return QStringLiteral("ImprimePreticketAntiguo");
-    case MaquetaCuenta::PreTicket:
-        return QStringLiteral("ImprimePreTicket");
-    case MaquetaCuenta::SoloPagoMicros:
-        return QStringLiteral("ImprimeTicketSoloPagoMicros");
-    case MaquetaCuenta::SoloPago:
-        return QStringLiteral("ImprimeTicketSoloPago");
-    case MaquetaCuenta::LaserCundro:
-        return QStringLiteral("ImprimePreticketLaserCundro");
-    case MaquetaCuenta::LaserVoskel:
-        return QStringLiteral("ImprimePreticketLaserVoskel");
-    case MaquetaCuenta::Laser:
-        return QStringLiteral("ImprimePreticketLaser");
-    case MaquetaCuenta::ComidaBebida:
-        return QStringLiteral("ImprimePreticketComidaBebida");
-    case MaquetaCuenta::Servicio:
-        return QStringLiteral("ImprimePreticketServicio");
-    case MaquetaCuenta::PreTicketNuevo:
-        return QStringLiteral("ImprimePreTicketNuevo");
-    case MaquetaCuenta::EscribeLineas:
-        return QStringLiteral("EscribeLineasPreticket");
-    case MaquetaCuenta::Estandar:
-        return QStringLiteral("ImprimePreticketEstandar");
-    case MaquetaCuenta::Division:
-        return QStringLiteral("ImprimeDivision");
-    case MaquetaCuenta::DivisionLaser:
-        return QStringLiteral("ImprimeDivisionLaser");
-    }
-    return {};
-}
-
-Result<int> ReservaCopiaPreticket(Db &db, const QString &mesa, int dpto)
-{
-    Transaction t(db);
-    if (!t.active())
-        return Result<int>::failure(t.error());
-    if (db.engine() == Engine::PostgreSQL) {
-        const auto bloqueo = db.query(QStringLiteral("SELECT ID FROM TiraAbierta WHERE "
-                                                     "Departamento = ? AND Mesa = ? FOR UPDATE"),
-            { dpto, mesa });
-        if (!bloqueo.ok())
-            return Result<int>::failureOf(bloqueo);
-    }
-    const auto limite = db.scalar(
-        QStringLiteral("SELECT nCopiasPreticket FROM Departamentos WHERE IdDepartamento = ?"),
-        { dpto });
-    if (!limite.ok())
-        return Result<int>::failureOf(limite);
-    const auto fila = db.first(QStringLiteral("SELECT nCopiaPreticket FROM TiraAbierta WHERE "
-                                              "Departamento = ? AND Mesa = ? ORDER BY ID LIMIT 1"),
-        { dpto, mesa });
-    if (!fila.ok())
-        return Result<int>::failureOf(fila);
-    if (!fila->has_value())
-        return 0;
-    const QVariant impresas = fila->value().value(0);
-    if (impresas.isNull() || impresas.toInt() >= limite->toInt())
-        return -1;
-    const int n = impresas.toInt();
-    const auto escrita = db.exec(QStringLiteral("UPDATE TiraAbierta SET nCopiaPreticket = ? "
-                                                "WHERE Departamento = ? AND Mesa = ?"),
-        { n + 1, dpto, mesa });
-    if (!escrita.ok())
-        return Result<int>::failureOf(escrita);
-    if (const Status st = t.commit(); !st.ok())
-        return Result<int>::failureOf(st);
-    return n;
+    return imprime(c, eleccion);
 }
 
 FinCuenta ImprimeCuentaMesa(ContextoCuenta &c)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "charging/ImpresoraCuenta.h"
+#include "data/tira/CopiasPreticket.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
 #include "printing/bill/DatosPreticket.h"
+#include "printing/bill/MaquetaCuenta.h"
 
 #include <QString>
 
@@ -14,30 +17,9 @@
 // the bill to the layout the terminal's switches choose.
 namespace kuz::sales {
 
-// The bill layouts, in the order the switches are tried.
-enum class MaquetaCuenta {
-    PreticketAntiguo,
-    PreTicket,
-    SoloPagoMicros,
-    SoloPago,
-    LaserCundro,
-    LaserVoskel,
-    Laser,
-    ComidaBebida,
-    Servicio,
-    PreTicketNuevo,
-    EscribeLineas,
-    Estandar,
-    // Only the equal split's print key runs these.
-    Division,
-    DivisionLaser,
-};
-
-struct EleccionCuenta
-{
-    MaquetaCuenta maqueta = MaquetaCuenta::Estandar;
-    bool cabecera = true; // handed on to the layout's header block
-};
+using printing::bill::EleccionCuenta;
+using printing::bill::MaquetaCuenta;
+using printing::bill::nombreMaquetaCuenta;
 
 // The layout for the terminal's switches, the page-printer flag `lLaser` ("0" a ticket
 // printer; anything else, the empty text of a failed read included, a page printer), the
@@ -47,11 +29,7 @@ EleccionCuenta EligeMaquetaCuenta(const QString &lLaser, bool desglosado, bool p
 // whether it is continuous paper: the older bill, the grouped one or the service bill where
 // their switches ask, else the standard one; a profile that did not load still gets a bill.
 EleccionCuenta EligeMaquetaTraspaso(bool perfilCargado, bool continuo);
-// The layout's own name, as the notice of one not available names it.
-QString nombreMaquetaCuenta(MaquetaCuenta m);
-
-// The second-printer toggle of a charge in progress; none open, none pressed.
-bool SegundaImpresoraDelCobro();
+using charging::SegundaImpresoraDelCobro;
 
 // Who presses the bill key.
 enum class LlamadorCuenta {
@@ -100,10 +78,10 @@ enum class FinCuenta {
 // Runs the bill key over `c`.
 FinCuenta ImprimeCuentaMesa(ContextoCuenta &c);
 
-// Checks the table's bill copies against the department's limit and counts one more, in one
-// short transaction that holds the table's lines, so that two terminals never both pass the
-// limit. The copies printed before this one, or -1 when no further copy is allowed.
-platform::Result<int> ReservaCopiaPreticket(platform::Db &db, const QString &mesa, int dpto);
+using data::ReservaCopiaPreticket;
+
+// Hands the table to a chosen layout; one not available on this installation is told.
+FinCuenta ImprimeMaquetaCuenta(ContextoCuenta &c, const EleccionCuenta &eleccion);
 
 // The invoice key: with lSertolu, the bill as an invoice on printer slot 1 (nPideFactura 1 and
 // l5000 "1" while it prints, 0 and "0" after it); then, unless lYevro reads as 0 (a text that is

@@ -274,6 +274,9 @@ fKUZ::fKUZ()
     Command6 = boton(frAcciones, "Command6", QStringLiteral("Plano"), 1590, 690, 765, 550);
     bBloqueo = boton(frAcciones, "bBloqueo", QStringLiteral("Bloquear"), 2370, 690, 765, 550);
     bSalir = boton(frAcciones, "bSalir", QStringLiteral("Salir"), 3150, 690, 765, 550);
+    bPreFactura
+        = boton(frAcciones, "bPreFactura", QStringLiteral("Prefactura"), 825, 120, 750, 550);
+    bPreFactura->hide();
     for (QWidget *oculto : { static_cast<QWidget *>(bCocina), static_cast<QWidget *>(bFactura),
              static_cast<QWidget *>(bCobroEfectivo), static_cast<QWidget *>(bImpDpto) })
         oculto->hide();
@@ -452,6 +455,9 @@ fKUZ::fKUZ()
     connect(bCajon, &TouchButton::activated, this, &fKUZ::bCajon_Click);
     connect(bImpDpto, &TouchButton::activated, this, &fKUZ::bImpDpto_Click);
     connect(bImprimir, &TouchButton::activated, this, &fKUZ::bImprimir_Click);
+    connect(bPreFactura, &TouchButton::activated, this, &fKUZ::bPreFactura_Click);
+    for (RecordSet *lineas : { Data1, Data3 })
+        connect(lineas, &RecordSet::reloaded, this, &fKUZ::ActualizaPreFactura);
     connect(bCocina, &TouchButton::activated, this, &fKUZ::bCocina_Click);
     enviaCocinaAlCobrar = [this] { bCocina_Click(); };
     connect(bBuscar, &TouchButton::activated, this, &fKUZ::bBuscar_Click);

@@ -152,6 +152,7 @@ public:
     platform::TouchButton *bFacts;
     platform::TouchButton *bTraspasoL;
     platform::TouchButton *bImprimir;
+    platform::TouchButton *bPreFactura; // "Prefactura", only with the PreFactura parameter
     platform::TouchButton *bCocina;
     platform::TouchButton *bFactura;
     platform::TouchButton *bCobroEfectivo;
@@ -297,6 +298,9 @@ public:
     // Prints the bill of the table in use on its department's ticket printer and reloads its
     // lines; with no table it says "Seleccione una mesa.", a table without lines prints nothing.
     void bImprimir_Click();
+    void bPreFactura_Click();
+    // Shown while the PreFactura parameter is on, live while a table with lines is in use.
+    void ActualizaPreFactura();
     // The day's closed documents, for an administrator only.
     void bFacts_Click();
     // The invoice key (the bill as an invoice on the department's second printer, lSertolu,

@@ -193,6 +193,7 @@ void fKUZ::onLoad()
 
     if (Param.PreFactura != kCero)
         lEsAlbaran = true;
+    ActualizaPreFactura();
 
     // The cash-machine connector: asked for the connection, greeted once it is made.
     if (Param.lActivaCajonCashlogySocket != 0 && !lCarga && !lCashlogySocketOK)

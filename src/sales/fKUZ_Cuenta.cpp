@@ -1,12 +1,16 @@
 // The sales screen's bill key: the bill of the table in use, before it is charged.
 #include "sales/fKUZ.h"
 
+#include "charging/FrmPreFac.h"
+#include "customers/frmClub.h"
 #include "data/tira/Totales.h"
 #include "platform/forms/Modal.h"
 #include "printing/ImpresorasDpto.h"
 #include "sales/BotonCuenta.h"
 #include "sales/dialogs/frmDiv.h"
 #include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
 
 namespace kuz::sales {
 
@@ -64,6 +68,52 @@ void fKUZ::bImprimir_Click()
         return;
     lNif = c.lNif;
     cDatosCliente = c.cDatosCliente;
+}
+
+void fKUZ::bPreFactura_Click()
+{
+    ContextoCuenta c = contextoCuenta(*this);
+    charging::VentaPreFac venta;
+    venta.dpto = c.dpto;
+    venta.mesa = c.mesa;
+    venta.hayLineas = c.hayLineas;
+    venta.hayLinea = Data1->currentRow() >= 0;
+    if (venta.hayLinea) {
+        venta.mesaLinea = c.mesaLinea;
+        venta.dptoLinea = c.dptoLinea;
+        venta.edoLinea = c.edoLinea;
+        venta.numeros = { Data1->value(QStringLiteral("N_Tiquet")).toInt(),
+            Data1->value(QStringLiteral("Albaran")).toInt(),
+            Data1->value(QStringLiteral("TicketInvitacion")).toInt() };
+    }
+    venta.lNif = lNif;
+    venta.activaTimerTarifas = c.activaTimerTarifas;
+    venta.ofreceClub = [&c] {
+        customers::frmClub::muestra({ c.dpto, c.mesa, c.comensales, c.total });
+    };
+    venta.imprime = [&c](const EleccionCuenta &e, bool &nif) {
+        c.lNif = nif;
+        (void)ImprimeMaquetaCuenta(c, e);
+        nif = c.lNif;
+    };
+    charging::FrmPreFac::abre(venta);
+    lNif = venta.lNif;
+    // The table's state and numbers as the dialog left them.
+    LeeMesas();
+}
+
+void fKUZ::ActualizaPreFactura()
+{
+    const bool visible = activo(Param.PreFactura);
+    bPreFactura->setVisible(visible);
+    bPreFactura->setEnabled(!cMesa->caption().isEmpty() && !Data3->isEmpty());
+    if (!visible)
+        return;
+    // The new-table key gives up the second half of its wide place: the key sits in the
+    // column of the kitchen key, on the new-table key's row, at the screen's present scale.
+    bNuevaMesa->resize(bCocina->width(), bNuevaMesa->height());
+    bPreFactura->setGeometry(bNuevaMesa->x() + bCocina->x() - bImprimir->x(), bNuevaMesa->y(),
+        bCocina->width(), bNuevaMesa->height());
 }
 
 void fKUZ::bDivide_Click()

@@ -454,6 +454,56 @@ Result<int> PrimerNumeroPendiente(Db &db, int tipo, int departamento)
     return r->isNull() ? 0 : r->toInt();
 }
 
+Result<int> ReclamaNumeroPendiente(Db &db, int tipo, int departamento)
+{
+    QString sql;
+    switch (tipo) {
+    case 0:
+    case 1:
+        sql = QStringLiteral("DELETE FROM Contador_Pendientes WHERE ID_DEPARTAMENTO = ? AND "
+                             "TICKET = (SELECT MIN(TICKET) FROM Contador_Pendientes WHERE "
+                             "ID_DEPARTAMENTO = ? AND TICKET <> 0) RETURNING TICKET");
+        break;
+    case 2:
+        sql = QStringLiteral("DELETE FROM Contador_Pendientes WHERE ID_DEPARTAMENTO = ? AND "
+                             "ALBARAN = (SELECT MIN(ALBARAN) FROM Contador_Pendientes WHERE "
+                             "ID_DEPARTAMENTO = ? AND ALBARAN <> 0) RETURNING ALBARAN");
+        break;
+    case 3:
+        sql = QStringLiteral("DELETE FROM Contador_Pendientes WHERE ID_DEPARTAMENTO = ? AND "
+                             "INVITACION = (SELECT MIN(INVITACION) FROM Contador_Pendientes "
+                             "WHERE ID_DEPARTAMENTO = ? AND INVITACION <> 0) RETURNING INVITACION");
+        break;
+    default:
+        return 0;
+    }
+    // A number another terminal deleted between our look and our delete leaves nothing to
+    // return (PostgreSQL re-checks the locked rows): the lowest one left is tried instead.
+    for (int intento = 0; intento < kMaxReemplazos; ++intento) {
+        auto tomado = db.scalar(sql, { departamento, departamento });
+        if (!tomado.ok())
+            return falloLimpio<Result<int>>(tomado);
+        if (tomado->isValid() && !tomado->isNull())
+            return tomado->toInt();
+        auto queda = PrimerNumeroPendiente(db, tipo, departamento);
+        if (!queda.ok() || *queda == 0)
+            return queda;
+    }
+    return Result<int>::failure(
+        QStringLiteral("Otro terminal está tomando los números liberados del departamento %1")
+            .arg(departamento));
+}
+
+Status LiberaNumeros(Db &db, int departamento, int ticket, int albaran, int invitacion)
+{
+    auto r = db.exec(QStringLiteral("INSERT INTO Contador_Pendientes (ID_DEPARTAMENTO, TICKET, "
+                                    "ALBARAN, INVITACION) VALUES (?, ?, ?, ?)"),
+        { departamento, ticket, albaran, invitacion });
+    if (!r.ok())
+        return falloLimpio<Status>(r);
+    return {};
+}
+
 Result<NumeroCierre> TomaNumeroCierre(Db &db, int departamento, bool albaran)
 {
     NumeroCierre n;

@@ -46,6 +46,15 @@ platform::Result<QString> DevuelveSerieFR(platform::Db &db, int departamento);
 // The lowest released number of a kind (0 or 1 ticket, 2 albaran, 3 invitation); 0 for none
 // and for any other kind.
 platform::Result<int> PrimerNumeroPendiente(platform::Db &db, int tipo, int departamento);
+// Takes the lowest released number of a kind for the department: every released row of that
+// number goes, in one statement, so that two terminals never both take it; when another
+// terminal took it meanwhile, the next lowest is looked for. 0 when none is left, and for any
+// other kind. Runs in the caller's transaction when one is open.
+platform::Result<int> ReclamaNumeroPendiente(platform::Db &db, int tipo, int departamento);
+// Hands a table's three numbers back as one released row, whatever their values (a row of
+// zeros is never taken again).
+platform::Status LiberaNumeros(
+    platform::Db &db, int departamento, int ticket, int albaran, int invitacion);
 
 // A close's take of a ticket or delivery-note number, as SiguienteTiquet or SiguienteAlbaran take
 // it for no table, together with whether Tira already holds it for the department, read in the

@@ -766,6 +766,62 @@ TEST_P(NumeracionTest, SeriesAndReleasedNumbers)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Contador_Pendientes"))->toInt(), 4);
 }
 
+// A claim takes the lowest released number of its kind and every row that holds it, the other
+// numbers of those rows with them; a row of zeros is never taken; other departments keep theirs.
+TEST_P(NumeracionTest, AClaimTakesTheLowestReleasedNumberOfItsKindWithEveryRowHoldingIt)
+{
+    run(QStringLiteral("INSERT INTO Contador_Pendientes (ID_DEPARTAMENTO, TICKET, ALBARAN, "
+                       "INVITACION) VALUES (7, 12, 0, 5), (7, 7, 3, 0), (7, 0, 0, 0), "
+                       "(7, 7, 0, 0), (8, 2, 1, 1), (7, 0, 3, 0)"));
+    struct Reclamo
+    {
+        int tipo;
+        int numero;
+        int quedan; // rows of department 7 after it
+    };
+    // The first claim takes both rows of ticket 7, the albaran 3 of one of them too.
+    for (const Reclamo &r :
+        { Reclamo { 1, 7, 3 }, Reclamo { 2, 3, 2 }, Reclamo { 0, 12, 1 }, Reclamo { 0, 0, 1 },
+            Reclamo { 3, 0, 1 }, Reclamo { 4, 0, 1 }, Reclamo { -1, 0, 1 } }) {
+        EXPECT_EQ(texto(ReclamaNumeroPendiente(db(), r.tipo, 7)), QString::number(r.numero))
+            << r.tipo << "/" << r.numero;
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Contador_Pendientes WHERE "
+                                             "ID_DEPARTAMENTO = 7"))
+                      ->toInt(),
+            r.quedan)
+            << r.tipo << "/" << r.numero;
+    }
+    // Left: the row of zeros, whatever is claimed.
+    ASSERT_TRUE(LiberaNumeros(db(), 7, 57, 0, 0).ok());
+    EXPECT_EQ(texto(PrimerNumeroPendiente(db(), 0, 7)), QStringLiteral("57"));
+    EXPECT_EQ(texto(ReclamaNumeroPendiente(db(), 0, 7)), QStringLiteral("57"));
+    EXPECT_EQ(texto(ReclamaNumeroPendiente(db(), 0, 8)), QStringLiteral("2"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Contador_Pendientes WHERE "
+                                         "ID_DEPARTAMENTO = 7 AND TICKET = 0 AND ALBARAN = 0 AND "
+                                         "INVITACION = 0"))
+                  ->toInt(),
+        1);
+}
+
+// Another terminal claims while this one holds the lowest number uncommitted: once this one
+// commits, the other finds its number gone and takes the next.
+TEST_P(NumeracionTest, AClaimThatLosesItsNumberToAnotherTerminalTakesTheNext)
+{
+    run(QStringLiteral("INSERT INTO Contador_Pendientes (ID_DEPARTAMENTO, TICKET, ALBARAN, "
+                       "INVITACION) VALUES (7, 12, 0, 0), (7, 9, 0, 0)"));
+    platform::Transaction t(db());
+    ASSERT_TRUE(t.active());
+    const auto mio = ReclamaNumeroPendiente(db(), 0, 7);
+    QString suyo;
+    std::thread otro
+        = otroTerminal([&suyo](Db &suya) { suyo = texto(ReclamaNumeroPendiente(suya, 0, 7)); });
+    ASSERT_TRUE(t.commit().ok());
+    otro.join();
+    EXPECT_EQ(texto(mio), QStringLiteral("9"));
+    EXPECT_EQ(suyo, QStringLiteral("12"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Contador_Pendientes"))->toInt(), 0);
+}
+
 KUZ_INSTANTIATE_DB_TEST(NumeracionTest);
 
 } // namespace

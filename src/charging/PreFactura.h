@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
+#include "printing/bill/MaquetaCuenta.h"
+
+#include <QString>
+
+#include <optional>
+
+// The pre-invoice of an open table: a document number of the kind its payment method calls
+// for, and the hand-back of the numbers for a later pre-invoice to reuse.
+namespace kuz::charging {
+
+// The three numbers a table carries (0 where none).
+struct NumerosMesa
+{
+    int nTiquet = 0;
+    int albaran = 0;
+    int invitacion = 0;
+
+    bool operator==(const NumerosMesa &) const = default;
+};
+
+// Whether a payment method of kind `tipo` (Formas_Pago.Tipo) numbers the table: 0 and 1 with a
+// ticket, 2 with a delivery note, 3 with an invitation ticket; any other kind does not.
+bool NumeraTipo(int tipo);
+
+// Numbers the table `mesa` of `dpto` for a method of kind `tipo` and code `codFormaPago`, in one
+// transaction that holds the table's lines: the lowest number of the kind released in the
+// department, else the table's own of that kind (`propios`, as shown), else a new one from the
+// department's counter. Every line of the table gets that number, 0 in the other two, Edo
+// 'Pendiente' and the method in Fp0. The numbers written; nullopt for a kind that takes none
+// (nothing written).
+platform::Result<std::optional<NumerosMesa>> NumeraPreFactura(platform::Db &db, int dpto,
+    const QString &mesa, int tipo, int codFormaPago, const NumerosMesa &propios);
+
+// Hands the table's numbers (`numeros`, as shown) back as a released row and reopens it: its
+// lines 'Abierta' with no numbers; Fp0 and the copy count stay. One transaction holding the
+// table's lines.
+platform::Status AnulaPreFactura(
+    platform::Db &db, int dpto, const QString &mesa, const NumerosMesa &numeros);
+
+// The pre-invoice's layout by the terminal's switches, the page-printer flag `lLaser`, the
+// department's food-and-drink breakdown and whether the loaded profile is paged.
+printing::bill::EleccionCuenta EligeMaquetaPreFactura(
+    const QString &lLaser, bool desglosado, bool paginado);
+
+} // namespace kuz::charging
