@@ -8,6 +8,7 @@
 #include "platform/forms/Modal.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
+#include "support/FicheroHabitaciones.h"
 #include "support/Pantallazo.h"
 #include "support/Textos.h"
 #include "terminal/Globals.h"
@@ -19,7 +20,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-#include <shapefil.h>
 
 #include <vector>
 
@@ -30,47 +30,8 @@ using namespace kuz::charging;
 using namespace kuz::platform;
 using kuz::test::t;
 
-// One day of the hotel's planning; an invalid figure is left blank in the file.
-struct DiaPlanning
-{
-    QDate fecha;
-    QVariant serv[4];
-    bool borrado = false;
-};
-
-// Writes the planning table at `ruta`, as the front office keeps it; `sinCampo` leaves that
-// field out.
-void escribePlanning(
-    const QString &ruta, const std::vector<DiaPlanning> &dias, const QString &sinCampo = {})
-{
-    QFile::remove(ruta);
-    DBFHandle h = DBFCreateEx(QFile::encodeName(ruta).constData(), "LDID/87");
-    ASSERT_NE(h, nullptr);
-    std::vector<int> serv; // the SERVn of each field after Fecha
-    DBFAddNativeFieldType(h, "FECHA", 'D', 8, 0);
-    for (int n = 1; n <= 4; ++n) {
-        const QByteArray nombre = "SERV" + QByteArray::number(n);
-        if (sinCampo.toLatin1() == nombre)
-            continue;
-        DBFAddNativeFieldType(h, nombre.constData(), 'N', 6, 1);
-        serv.push_back(n - 1);
-    }
-    for (int r = 0; r < int(dias.size()); ++r) {
-        const DiaPlanning &d = dias[size_t(r)];
-        QByteArray fecha = d.fecha.toString(QStringLiteral("yyyyMMdd")).toLatin1();
-        DBFWriteAttributeDirectly(h, r, 0, fecha.data());
-        for (int f = 0; f < int(serv.size()); ++f) {
-            const QVariant &v = d.serv[serv[size_t(f)]];
-            if (v.isValid())
-                DBFWriteDoubleAttribute(h, r, f + 1, v.toDouble());
-            else
-                DBFWriteNULLAttribute(h, r, f + 1);
-        }
-        if (d.borrado)
-            DBFMarkRecordDeleted(h, r, 1);
-    }
-    DBFClose(h);
-}
+using test::DiaPlanning;
+using test::EscribePlanning;
 
 const QDate kBisiesto(2028, 2, 29);
 
@@ -118,7 +79,7 @@ TEST(PlanningDelDia, TakesTheDaysFirstRowRoundedHalfToEven)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        escribePlanning(carpeta + QStringLiteral("PLANNING.DBF"), c.dias);
+        EscribePlanning(carpeta + QStringLiteral("PLANNING.DBF"), c.dias);
         const auto r = LeePlanning(carpeta, kBisiesto, c.serv4);
         ASSERT_TRUE(r.ok()) << t(r.error());
         EXPECT_EQ(cifras(r.value()), c.esperado);
@@ -141,10 +102,10 @@ TEST(PlanningDelDia, SaysWhyAPlanningCannotBeRead)
         t(QStringLiteral("no se encuentra la carpeta ") + carpeta + QStringLiteral("NOHAY/")));
     EXPECT_EQ(falla(carpeta, false), t(QStringLiteral("No se encuentra el fichero ") + ruta));
     // A table without SERV4 reads until SERV4 is the one asked for.
-    escribePlanning(ruta, { dia(kBisiesto, 40, 25, 30, 42) }, QStringLiteral("SERV4"));
+    EscribePlanning(ruta, { dia(kBisiesto, 40, 25, 30, 42) }, QStringLiteral("SERV4"));
     EXPECT_EQ(cifras(LeePlanning(carpeta, kBisiesto, false).value()), "40 25 30");
     EXPECT_EQ(falla(carpeta, true), "falta el campo SERV4 en Planning");
-    escribePlanning(ruta, { dia(kBisiesto, 40, 25, 30, 42) }, QStringLiteral("SERV2"));
+    EscribePlanning(ruta, { dia(kBisiesto, 40, 25, 30, 42) }, QStringLiteral("SERV2"));
     EXPECT_EQ(falla(carpeta, false), "falta el campo SERV2 en Planning");
 }
 
@@ -257,7 +218,7 @@ protected:
         Paths::setDriveRoot(u'C', m_dir.path() + u'/');
         cFrontInput = QStringLiteral("C:\\HOTEL\\LOBHABIT.DBF");
         Clock::set(QDateTime(kBisiesto, QTime(23, 59, 59)));
-        escribePlanning(hotel + QStringLiteral("PLANNING.DBF"),
+        EscribePlanning(hotel + QStringLiteral("PLANNING.DBF"),
             { dia(kBisiesto.addDays(-1), 1, 2, 3, 4), dia(kBisiesto, 40, 25, 30, 42),
                 dia(kBisiesto.addDays(1), 12, 13, 14, 15) });
         test::respondeDialogos(dialogos, respuestas);
@@ -401,7 +362,7 @@ TEST_P(VentanaTotales, AnUnreadablePlanningIsToldAndCountsNone)
             "encuentra el fichero %1Planning.dbf. Los contratados del día quedan a 0." },
         { "no SERV3",
             [&] {
-                escribePlanning(ruta, { dia(kBisiesto, 40, 25, 30, 42) }, QStringLiteral("SERV3"));
+                EscribePlanning(ruta, { dia(kBisiesto, 40, 25, 30, 42) }, QStringLiteral("SERV3"));
             },
             "Error Consultando Planning: No se pudo leer la planificación del hotel: falta el "
             "campo SERV3 en Planning. Los contratados del día quedan a 0." },

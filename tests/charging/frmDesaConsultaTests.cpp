@@ -53,6 +53,8 @@ protected:
         r.pax1 = 2;
         r.mensaje = QStringLiteral("Doble vista mar");
         test::EscribeLobHabit(m_dir.path() + QStringLiteral("/HOTEL/LOBHABIT.DBF"), { r });
+        test::EscribePlanning(m_dir.path() + QStringLiteral("/HOTEL/PLANNING.DBF"),
+            { { QDate(2028, 2, 29), { 40, 25, 30, 42 } } });
         sql(QStringLiteral(
             "INSERT INTO Departamentos (IdDepartamento, Descripcion) VALUES (1, 'Restaurante');"
             "INSERT INTO ConceptosDesayunos (Turno, Concepto1, ServiciosConcepto1, Concepto2, "
@@ -160,7 +162,7 @@ TEST_P(VentanaDesaConsulta, TheRoomListHandsBackTheRoomChosen)
         if (auto *c = qobject_cast<frmConsulta *>(&d)) {
             EXPECT_TRUE(c->SSRibbon2->value());
             for (int i = 0; i < c->Data1->rowCount(); ++i)
-                listadas << c->Data1->value(i, 0).toString().trimmed();
+                listadas << c->Data1->value(i, QStringLiteral("HABITACION")).toString().trimmed();
             c->bAbajoM->press();
             c->bAceptar2->press();
         }

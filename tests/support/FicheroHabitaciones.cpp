@@ -11,14 +11,55 @@ namespace kuz::test {
 
 namespace {
 
-struct Campo
+template <class R> struct Campo
 {
     const char *nombre;
     char tipo;
     int ancho;
     int decimales;
-    std::function<QVariant(const RegistroLobHabit &)> valor;
+    std::function<QVariant(const R &)> valor;
 };
+
+// Writes a dBase table at `ruta` with `campos` (less `sinCampo`) and a record per entry.
+template <class R>
+void escribeTabla(const QString &ruta, const std::vector<Campo<R>> &campos,
+    const std::vector<R> &registros, const QString &sinCampo)
+{
+    QFile::remove(ruta);
+    DBFHandle h = DBFCreateEx(QFile::encodeName(ruta).constData(), "LDID/87");
+    ASSERT_NE(h, nullptr);
+    std::vector<const Campo<R> *> escritos;
+    for (const Campo<R> &c : campos) {
+        if (sinCampo.compare(QLatin1String(c.nombre), Qt::CaseInsensitive) == 0)
+            continue;
+        DBFAddNativeFieldType(h, c.nombre, c.tipo, c.ancho, c.decimales);
+        escritos.push_back(&c);
+    }
+    for (int i = 0; i < int(registros.size()); ++i) {
+        const R &r = registros[size_t(i)];
+        for (int f = 0; f < int(escritos.size()); ++f) {
+            const Campo<R> &c = *escritos[size_t(f)];
+            const QVariant v = c.valor(r);
+            if (c.tipo == 'N') {
+                if (v.isNull())
+                    DBFWriteNULLAttribute(h, i, f);
+                else
+                    DBFWriteDoubleAttribute(h, i, f, v.toDouble());
+            } else if (c.tipo == 'D') {
+                const QByteArray raw = v.toDate().isValid()
+                    ? v.toDate().toString(QStringLiteral("yyyyMMdd")).toLatin1()
+                    : QByteArray(8, ' ');
+                DBFWriteAttributeDirectly(h, i, f, const_cast<char *>(raw.constData()));
+            } else {
+                const QByteArray t = v.toString().toLatin1();
+                DBFWriteStringAttribute(h, i, f, t.constData());
+            }
+        }
+        if (r.borrado)
+            DBFMarkRecordDeleted(h, i, 1);
+    }
+    DBFClose(h);
+}
 
 } // namespace
 
@@ -26,7 +67,7 @@ void EscribeLobHabit(
     const QString &ruta, const std::vector<RegistroLobHabit> &registros, const QString &sinCampo)
 {
     using R = RegistroLobHabit;
-    const std::vector<Campo> campos {
+    const std::vector<Campo<R>> campos {
         { "HABITACION", 'C', 4, 0, [](const R &r) { return QVariant(r.habitacion); } },
         { "ESTADO", 'C', 1, 0, [](const R &r) { return QVariant(r.estado); } },
         { "NOMBRE1", 'C', 30, 0, [](const R &r) { return QVariant(r.nombre1); } },
@@ -48,40 +89,19 @@ void EscribeLobHabit(
         { "ALERTAPMS", 'C', 40, 0, [](const R &r) { return QVariant(r.alerta); } },
         { "MENSAJE", 'C', 30, 0, [](const R &r) { return QVariant(r.mensaje); } },
     };
-    QFile::remove(ruta);
-    DBFHandle h = DBFCreateEx(QFile::encodeName(ruta).constData(), "LDID/87");
-    ASSERT_NE(h, nullptr);
-    std::vector<const Campo *> escritos;
-    for (const Campo &c : campos) {
-        if (sinCampo.compare(QLatin1String(c.nombre), Qt::CaseInsensitive) == 0)
-            continue;
-        DBFAddNativeFieldType(h, c.nombre, c.tipo, c.ancho, c.decimales);
-        escritos.push_back(&c);
-    }
-    for (int i = 0; i < int(registros.size()); ++i) {
-        const R &r = registros[size_t(i)];
-        for (int f = 0; f < int(escritos.size()); ++f) {
-            const Campo &c = *escritos[size_t(f)];
-            const QVariant v = c.valor(r);
-            if (c.tipo == 'N') {
-                if (v.isNull())
-                    DBFWriteNULLAttribute(h, i, f);
-                else
-                    DBFWriteDoubleAttribute(h, i, f, v.toDouble());
-            } else if (c.tipo == 'D') {
-                const QByteArray raw = v.toDate().isValid()
-                    ? v.toDate().toString(QStringLiteral("yyyyMMdd")).toLatin1()
-                    : QByteArray(8, ' ');
-                DBFWriteAttributeDirectly(h, i, f, const_cast<char *>(raw.constData()));
-            } else {
-                const QByteArray t = v.toString().toLatin1();
-                DBFWriteStringAttribute(h, i, f, t.constData());
-            }
-        }
-        if (r.borrado)
-            DBFMarkRecordDeleted(h, i, 1);
-    }
-    DBFClose(h);
+    escribeTabla(ruta, campos, registros, sinCampo);
+}
+
+void EscribePlanning(
+    const QString &ruta, const std::vector<DiaPlanning> &dias, const QString &sinCampo)
+{
+    using D = DiaPlanning;
+    std::vector<Campo<D>> campos { { "FECHA", 'D', 8, 0,
+        [](const D &d) { return QVariant(d.fecha); } } };
+    static const char *const kServ[] = { "SERV1", "SERV2", "SERV3", "SERV4" };
+    for (int n = 0; n < 4; ++n)
+        campos.push_back({ kServ[n], 'N', 6, 1, [n](const D &d) { return d.serv[n]; } });
+    escribeTabla(ruta, campos, dias, sinCampo);
 }
 
 } // namespace kuz::test

@@ -32,4 +32,17 @@ struct RegistroLobHabit
 void EscribeLobHabit(const QString &ruta, const std::vector<RegistroLobHabit> &registros,
     const QString &sinCampo = {});
 
+// One day of the hotel's planning; an invalid figure is left blank in the file.
+struct DiaPlanning
+{
+    QDate fecha;
+    QVariant serv[4];
+    bool borrado = false;
+};
+
+// Writes the planning table at `ruta`, as the front office keeps it; `sinCampo` leaves that
+// field out.
+void EscribePlanning(
+    const QString &ruta, const std::vector<DiaPlanning> &dias, const QString &sinCampo = {});
+
 } // namespace kuz::test
