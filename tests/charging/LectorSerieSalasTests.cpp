@@ -1,6 +1,7 @@
 // The board-service window's room card reader on the serial port: each notification by its
 // event and frame, and the window reading cards from a pty pair.
 #include "charging/LectorSerieSalas.h"
+#include "charging/VentanaSalas.h"
 #include "charging/frmDesa.h"
 
 #include "platform/forms/Modal.h"
@@ -188,10 +189,7 @@ protected:
     // The window opened from the sales screen; frames the reader hands over are counted.
     frmDesa *abre(int esperaMs = 50)
     {
-        ventana = std::make_unique<frmDesa>();
-        ventana->codDptoInicial = QStringLiteral("1");
-        ventana->dptoInicial = QStringLiteral("Restaurante");
-        ventana->turnoInicial = QStringLiteral("Mañana");
+        ventana = test::creaVentanaSalas();
         ventana->MSComm1->esperaMs = esperaMs;
         auto entrega = ventana->MSComm1->alRecibir;
         ventana->MSComm1->alRecibir = [this, entrega](const QByteArray &trama) {

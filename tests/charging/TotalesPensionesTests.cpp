@@ -1,6 +1,7 @@
 // The shift totals of the board-service register: the day's contracted services read from the
 // hotel's planning table, and what the shift's rows served against them, alone and in the window.
 #include "charging/TotalesPensiones.h"
+#include "charging/VentanaSalas.h"
 #include "charging/frmDesa.h"
 
 #include "platform/core/Clock.h"
@@ -233,14 +234,9 @@ protected:
         TotalesTurno::TearDown();
     }
 
-    std::unique_ptr<frmDesa> abre(const QString &turno)
+    static std::unique_ptr<frmDesa> abre(const QString &turno)
     {
-        auto f = std::make_unique<frmDesa>();
-        f->codDptoInicial = QStringLiteral("1");
-        f->dptoInicial = QStringLiteral("Restaurante");
-        f->turnoInicial = turno;
-        f->load();
-        return f;
+        return test::abreVentanaSalas(turno);
     }
 
     // "Contratados Servidos Pendientes NoContratados | detail 1 2 3"

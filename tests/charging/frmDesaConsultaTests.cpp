@@ -1,5 +1,6 @@
 // The board-service window over the hotel's own room lookup: a room typed key by key against
 // the front office's room table, and a code the cloud PMS knows only as a folio.
+#include "charging/VentanaSalas.h"
 #include "charging/frmDesa.h"
 
 #include "charging/frmConsulta.h"
@@ -77,15 +78,7 @@ protected:
         DbTest::TearDown();
     }
 
-    std::unique_ptr<frmDesa> abre()
-    {
-        auto f = std::make_unique<frmDesa>();
-        f->codDptoInicial = QStringLiteral("1");
-        f->dptoInicial = QStringLiteral("Restaurante");
-        f->turnoInicial = QStringLiteral("Mañana");
-        f->load();
-        return f;
-    }
+    static std::unique_ptr<frmDesa> abre() { return test::abreVentanaSalas(); }
 
     TerminalParams m_param;
     QTemporaryDir m_dir;

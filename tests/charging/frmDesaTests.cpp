@@ -1,5 +1,6 @@
 // The board-service window: the shift's service at opening, a room entered and charged beyond
 // its board, the sign key, and the window as it stands.
+#include "charging/VentanaSalas.h"
 #include "charging/frmDesa.h"
 
 #include "platform/core/Clock.h"
@@ -51,14 +52,9 @@ protected:
         DbTest::TearDown();
     }
 
-    std::unique_ptr<frmDesa> abre(const QString &turno)
+    static std::unique_ptr<frmDesa> abre(const QString &turno)
     {
-        auto f = std::make_unique<frmDesa>();
-        f->codDptoInicial = QStringLiteral("1");
-        f->dptoInicial = QStringLiteral("Restaurante");
-        f->turnoInicial = turno;
-        f->load();
-        return f;
+        return test::abreVentanaSalas(turno);
     }
 };
 

@@ -428,27 +428,36 @@ Result<QString> DevuelveSerieFR(Db &db, int departamento)
     return serie(db, QStringLiteral("FR"), departamento);
 }
 
-Result<int> PrimerNumeroPendiente(Db &db, int tipo, int departamento)
+namespace {
+
+// The column of Contador_Pendientes that holds the released numbers of a document kind; none
+// for a kind that is not numbered.
+QString columnaPendiente(int tipo)
 {
-    QString sql;
     switch (tipo) {
     case 0:
     case 1:
-        sql = QStringLiteral("SELECT MIN(TICKET) FROM Contador_Pendientes "
-                             "WHERE ID_DEPARTAMENTO = ? AND TICKET <> 0");
-        break;
+        return QStringLiteral("TICKET");
     case 2:
-        sql = QStringLiteral("SELECT MIN(ALBARAN) FROM Contador_Pendientes "
-                             "WHERE ID_DEPARTAMENTO = ? AND ALBARAN <> 0");
-        break;
+        return QStringLiteral("ALBARAN");
     case 3:
-        sql = QStringLiteral("SELECT MIN(INVITACION) FROM Contador_Pendientes "
-                             "WHERE ID_DEPARTAMENTO = ? AND INVITACION <> 0");
-        break;
+        return QStringLiteral("INVITACION");
     default:
-        return 0;
+        return {};
     }
-    auto r = db.scalar(sql, { departamento });
+}
+
+} // namespace
+
+Result<int> PrimerNumeroPendiente(Db &db, int tipo, int departamento)
+{
+    const QString c = columnaPendiente(tipo);
+    if (c.isEmpty())
+        return 0;
+    auto r = db.scalar(QStringLiteral("SELECT MIN(%1) FROM Contador_Pendientes "
+                                      "WHERE ID_DEPARTAMENTO = ? AND %1 <> 0")
+                           .arg(c),
+        { departamento });
     if (!r.ok())
         return falloLimpio<Result<int>>(r);
     return r->isNull() ? 0 : r->toInt();
@@ -456,27 +465,13 @@ Result<int> PrimerNumeroPendiente(Db &db, int tipo, int departamento)
 
 Result<int> ReclamaNumeroPendiente(Db &db, int tipo, int departamento)
 {
-    QString sql;
-    switch (tipo) {
-    case 0:
-    case 1:
-        sql = QStringLiteral("DELETE FROM Contador_Pendientes WHERE ID_DEPARTAMENTO = ? AND "
-                             "TICKET = (SELECT MIN(TICKET) FROM Contador_Pendientes WHERE "
-                             "ID_DEPARTAMENTO = ? AND TICKET <> 0) RETURNING TICKET");
-        break;
-    case 2:
-        sql = QStringLiteral("DELETE FROM Contador_Pendientes WHERE ID_DEPARTAMENTO = ? AND "
-                             "ALBARAN = (SELECT MIN(ALBARAN) FROM Contador_Pendientes WHERE "
-                             "ID_DEPARTAMENTO = ? AND ALBARAN <> 0) RETURNING ALBARAN");
-        break;
-    case 3:
-        sql = QStringLiteral("DELETE FROM Contador_Pendientes WHERE ID_DEPARTAMENTO = ? AND "
-                             "INVITACION = (SELECT MIN(INVITACION) FROM Contador_Pendientes "
-                             "WHERE ID_DEPARTAMENTO = ? AND INVITACION <> 0) RETURNING INVITACION");
-        break;
-    default:
+    const QString c = columnaPendiente(tipo);
+    if (c.isEmpty())
         return 0;
-    }
+    const QString sql = QStringLiteral(
+        "DELETE FROM Contador_Pendientes WHERE ID_DEPARTAMENTO = ? AND %1 = (SELECT MIN(%1) "
+        "FROM Contador_Pendientes WHERE ID_DEPARTAMENTO = ? AND %1 <> 0) RETURNING %1")
+                            .arg(c);
     // A number another terminal deleted between our look and our delete leaves nothing to
     // return (PostgreSQL re-checks the locked rows): the lowest one left is tried instead.
     for (int intento = 0; intento < kMaxReemplazos; ++intento) {
