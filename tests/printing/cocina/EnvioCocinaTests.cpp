@@ -322,8 +322,8 @@ TEST_P(EnvioCocina, TheCoursesOfTheTableOnKitchenTicketTwo)
     EXPECT_EQ(trabajos(QStringLiteral("Cocina")).size(), 1);
 }
 
-// What replaces the send, and what stops it: the grouped and one-colour tickets are not on
-// this installation; without the client switch or a table nothing is marked.
+// What replaces the send, and what stops it: the grouped and one-colour tickets' single-printer
+// mode is not on this installation; without the client switch or a table nothing is marked.
 TEST_P(EnvioCocina, VariantsAndSwitchesThatStopTheSend)
 {
     reserva(1, 1, 101, 1);
@@ -334,10 +334,17 @@ TEST_P(EnvioCocina, VariantsAndSwitchesThatStopTheSend)
         QStringList dialogos;
     };
     const Caso casos[] = {
-        { "grouped all-items ticket", [] { Param.lMuestraAtributosGrid = QStringLiteral("0"); },
+        { "grouped ticket, single printer",
+            [] {
+                Param.lMuestraAtributosGrid = QStringLiteral("0");
+                Param.lPiraxe = QStringLiteral("1");
+            },
             { QStringLiteral("ImprimeComandaAgrupada: Opción no disponible") } },
-        { "one-colour ticket",
-            [this] { sql(QStringLiteral("UPDATE Departamentos SET ImpComanda1Color = 1")); },
+        { "one-colour ticket, single printer",
+            [this] {
+                sql(QStringLiteral("UPDATE Departamentos SET ImpComanda1Color = 1"));
+                Param.lPiraxe = QStringLiteral("1");
+            },
             { QStringLiteral("ImprimeComanda1Color: Opción no disponible") } },
         { "client switch off", [] { Param.lMulbre = QStringLiteral("0"); }, {} },
     };
