@@ -20,8 +20,9 @@ Result<GrupoReclamado> ReclamaGrupo(
     platform::Db &db, int departamento, const QString &mesa, qlonglong idGrupo)
 {
     const auto miembros = db.query(
-        QStringLiteral("SELECT ID, Unidades FROM cTiraAbiertaGrupo WHERE Departamento = ? "
-                       "AND Mesa = ? AND IdGrupo = ? AND lImpreso = 0 ORDER BY ID"),
+        QStringLiteral("SELECT g.ID, g.Unidades, t.Importe FROM cTiraAbiertaGrupo g "
+                       "JOIN TiraAbierta t ON t.ID = g.ID WHERE g.Departamento = ? "
+                       "AND g.Mesa = ? AND g.IdGrupo = ? AND g.lImpreso = 0 ORDER BY g.ID"),
         { departamento, mesa, idGrupo });
     if (!miembros.ok())
         return Result<GrupoReclamado>::failureOf(miembros);
@@ -34,6 +35,7 @@ Result<GrupoReclamado> ReclamaGrupo(
         if (*r) {
             out.ids.push_back(id);
             out.unidades += m.value(1).toDouble();
+            out.importe += m.value(1).toDouble() * m.value(2).toDouble();
         }
     }
     return out;

@@ -22,6 +22,7 @@ struct GrupoReclamado
 {
     std::vector<qlonglong> ids;
     double unidades = 0;
+    double importe = 0; // units times price, over the lines won
     bool ganado() const { return !ids.empty(); }
 };
 // Claims the unsent lines of the table's group `idGrupo` (cTiraAbiertaGrupo) one by one.

@@ -229,6 +229,7 @@ Result<DatosComanda> LeeDatosComanda(const ContextoComanda &c, VarianteComanda v
         return Result<DatosComanda>::failureOf(opciones);
     d.opciones = *opciones;
     if (variante != VarianteComanda::Comun) {
+        d.unica = activo(Param.lPiraxe);
         OpcionesVariante &o = d.opcionesVariante;
         o.lineasBlanco = d.opciones.lineasBlanco;
         o.resaltar = dpto->resaltar;
@@ -255,6 +256,7 @@ Result<DatosComanda> LeeDatosComanda(const ContextoComanda &c, VarianteComanda v
     d.cabecera.departamento = c.departamento;
     d.cabecera.momento = platform::Clock::now();
     d.cabecera.camarero = camarero.valueOr(QString());
+    d.cabecera.codigoCamarero = c.camarero;
     d.cabecera.mesa = c.mesa;
     d.cabecera.comensales = c.comensales;
     d.cabecera.cliente = c.cliente;
@@ -384,13 +386,15 @@ namespace {
 const QString kFilas = QStringLiteral(
     "SELECT ID, ImprimeCocina, EnviaPredCocina, lImpreso, \"Desc\", Desc2, IdCategoria, Codigo, "
     "Orden, Unidades, Persona, Atributo, Impresora1, Impresora2, Impresora3, Impresora4, "
-    "Impresora5, Impresora6 FROM ");
+    "Impresora5, Impresora6, ");
 
 Result<std::vector<FilaVariante>> leeFilas(
     platform::Db &db, const ContextoComanda &c, bool agrupadas)
 {
+    // A grouped row's amount is that of the lines its claim wins.
     const QString sql = kFilas
-        + (agrupadas ? QStringLiteral("cTiraAbiertaAgrupado") : QStringLiteral("cTiraAbierta"))
+        + (agrupadas ? QStringLiteral("0 AS Importe FROM cTiraAbiertaAgrupado")
+                     : QStringLiteral("Unidades * Importe AS Importe FROM cTiraAbierta"))
         + QStringLiteral(" WHERE Departamento = ? AND Mesa = ? ORDER BY Orden, Secuencia");
     const auto filas = db.query(sql, { c.dpto, c.mesa });
     if (!filas.ok())
@@ -417,6 +421,8 @@ Result<std::vector<FilaVariante>> leeFilas(
         f.atributo = r.value(11).toString();
         for (int i = 0; i < 6; ++i)
             f.impresoras[size_t(i)] = dispositivo(r.value(12 + i).toString());
+        f.sinImpresora1 = r.value(12).isNull();
+        f.importe = r.value(18).toDouble();
         if (idiomas && !f.desc && f.imprimeCocina && !f.impreso) {
             const auto t = data::DescripcionProductoIdioma(categoria, codigo);
             if (!t.ok())
@@ -429,13 +435,14 @@ Result<std::vector<FilaVariante>> leeFilas(
 }
 
 // Every unsent row is claimed, a grouped row as its group with the units of the lines it won;
-// a row whose claim wins nothing is another send's and counts as sent here.
-Result<std::vector<qlonglong>> reclamaFilas(
-    platform::Db &db, const ContextoComanda &c, bool agrupadas, std::vector<FilaVariante> &filas)
+// a row whose claim wins nothing is another send's and counts as sent here. The single-printer
+// ticket claims only the rows it prints (those with a first printer).
+Result<std::vector<qlonglong>> reclamaFilas(platform::Db &db, const ContextoComanda &c,
+    bool agrupadas, bool unica, std::vector<FilaVariante> &filas)
 {
     std::vector<qlonglong> ids;
     for (FilaVariante &f : filas) {
-        if (f.impreso)
+        if (f.impreso || (unica && f.sinImpresora1))
             continue;
         if (!agrupadas) {
             const auto r = data::ReclamaLinea(db, f.id);
@@ -452,17 +459,21 @@ Result<std::vector<qlonglong>> reclamaFilas(
         f.impreso = !g->ganado();
         if (g->ganado()) {
             f.unidades = g->unidades;
+            f.importe = g->importe;
             ids.insert(ids.end(), g->ids.begin(), g->ids.end());
         }
     }
     return ids;
 }
 
-// The nine print files of a slot layout, made before anything is claimed.
-Result<std::array<QString, kTicketsComanda>> creaFicheros()
+// The print files of a slot layout (nine, or the single-printer ticket's one), made before
+// anything is claimed.
+Result<std::array<QString, kTicketsComanda>> creaFicheros(bool unica)
 {
     std::array<QString, kTicketsComanda> rutas;
     for (QString &r : rutas) {
+        if (unica && &r != &rutas[0])
+            break;
         r = DevuelveFicheroTemporal();
         if (r.isEmpty()) {
             for (const QString &hecha : rutas)
@@ -498,12 +509,13 @@ QString impresoraDe(const DatosComanda &d, int i)
 Result<ComandaPreparada> preparaVariante(
     platform::Db &db, const ContextoComanda &c, const DatosComanda &d)
 {
-    const auto rutas = creaFicheros();
+    const auto rutas = creaFicheros(d.unica);
     if (!rutas.ok())
         return Result<ComandaPreparada>::failureOf(rutas);
     auto borraTodo = [&rutas] {
         for (const QString &r : *rutas)
-            QFile::remove(r);
+            if (!r.isEmpty())
+                QFile::remove(r);
     };
     const bool agrupadas
         = d.variante == VarianteComanda::Agrupada && activo(Param.lAgrupaComandaCocina);
@@ -517,16 +529,45 @@ Result<ComandaPreparada> preparaVariante(
         borraTodo();
         return Result<ComandaPreparada>::failureOf(filas);
     }
-    const auto ids = reclamaFilas(db, c, agrupadas, filas.value());
+    const auto ids = reclamaFilas(db, c, agrupadas, d.unica, filas.value());
     if (!ids.ok()) {
         borraTodo();
         return Result<ComandaPreparada>::failureOf(ids);
     }
-    const FicherosVariante f
-        = ComponeComandaVariante(d.variante, d.cabecera, d.impresoras, *filas, d.opcionesVariante);
     ComandaPreparada p;
     p.variante = d.variante;
+    p.unica = d.unica;
     p.conFilas = !filas->empty();
+    auto encolaUno = [&](TipoComanda tipo, const QString &impresora, const QString &ruta,
+                         const QByteArray &bytes, int copias) -> Status {
+        p.tickets.push_back({ tipo, impresora, ruta });
+        if (!escribeFichero(ruta, bytes))
+            return Status::failure(
+                QStringLiteral("No se puede escribir el fichero de la comanda de ") + impresora);
+        const auto r = EncolaComanda(db, impresora, kDocumento, ruta, copias, bytes);
+        return r.ok() ? Status() : Status::failure(r.error());
+    };
+    if (d.unica) {
+        const ComandaUnica u
+            = ComponeComandaUnica(d.cabecera, *filas, activo(Param.lImpPrecioComanda));
+        p.algunaLinea = u.lineas > 0;
+        if (u.lineas <= 0) {
+            borraTodo();
+        } else if (const Status st
+                   = encolaUno(TipoComanda::Predeterminada, u.impresora, (*rutas)[0], u.bytes, 1);
+                   !st.ok()) {
+            borraTodo();
+            return Result<ComandaPreparada>::failureOf(st);
+        }
+        if (const Status st = t.commit(); !st.ok()) {
+            borraTodo();
+            return Result<ComandaPreparada>::failureOf(st);
+        }
+        p.lineas = *ids;
+        return p;
+    }
+    const FicherosVariante f
+        = ComponeComandaVariante(d.variante, d.cabecera, d.impresoras, *filas, d.opcionesVariante);
     p.algunaLinea = f.algunaLinea();
     for (int i : kOrdenEnvio) {
         const QString &ruta = (*rutas)[size_t(i)];
@@ -535,17 +576,11 @@ Result<ComandaPreparada> preparaVariante(
             QFile::remove(ruta);
             continue;
         }
-        const QByteArray &bytes = f.bytes[size_t(i)];
-        p.tickets.push_back({ tipoDe(i), impresora, ruta });
-        if (!escribeFichero(ruta, bytes)) {
+        if (const Status st
+            = encolaUno(tipoDe(i), impresora, ruta, f.bytes[size_t(i)], d.copias[size_t(i)]);
+            !st.ok()) {
             borraTodo();
-            return Result<ComandaPreparada>::failure(
-                QStringLiteral("No se puede escribir el fichero de la comanda de ") + impresora);
-        }
-        const auto r = EncolaComanda(db, impresora, kDocumento, ruta, d.copias[size_t(i)], bytes);
-        if (!r.ok()) {
-            borraTodo();
-            return Result<ComandaPreparada>::failureOf(r);
+            return Result<ComandaPreparada>::failureOf(st);
         }
     }
     if (const Status st = t.commit(); !st.ok()) {
@@ -628,10 +663,15 @@ bool enviaFichero(int dpto, const CocinaDpto &ajustes, VarianteComanda v, Ticket
 }
 
 // One ticket to its printer with the retry question; false when it was given up.
-bool envia(int dpto, const CocinaDpto &ajustes, VarianteComanda v, TicketComanda t)
+bool envia(int dpto, const CocinaDpto &ajustes, const ComandaPreparada &p, TicketComanda t)
 {
-    if (v != VarianteComanda::Comun)
-        return enviaFichero(dpto, ajustes, v, std::move(t));
+    // The single-printer ticket: one copy, the buzzer of its printer, the site's fixed kitchen
+    // printers also when the first line names no printer.
+    if (p.unica)
+        return EnviaComandaConReintento(dpto, { 0, 1 }, t.impresora, t.ruta,
+            activo(Param.lPitidoComandas), SiNoHayImpresora::Envia);
+    if (p.variante != VarianteComanda::Comun)
+        return enviaFichero(dpto, ajustes, p.variante, std::move(t));
     const bool pitidos = activo(Param.lPitidoComandas);
     switch (t.tipo) {
     case TipoComanda::Todo1:
@@ -661,8 +701,18 @@ QStringList EnviaTicketsComanda(int dpto, const DatosComanda &d, const ComandaPr
 {
     QStringList pendientes;
     for (const TicketComanda &t : p.tickets) {
-        if (!envia(dpto, d.dpto, p.variante, t) && !pendientes.contains(t.impresora))
-            pendientes << t.impresora;
+        if (envia(dpto, d.dpto, p, t))
+            continue;
+        // The single ticket is pending on the printers it goes to, the fixed ones first.
+        QStringList suyas;
+        if (p.unica)
+            for (const DestinoComanda &dest : DestinosComanda(t.impresora, 1))
+                suyas << dest.impresora;
+        else
+            suyas << t.impresora;
+        for (const QString &i : std::as_const(suyas))
+            if (!i.isEmpty() && !pendientes.contains(i))
+                pendientes << i;
     }
     return pendientes;
 }
@@ -744,13 +794,7 @@ ResultadoComanda imprimeVariante(const ContextoComanda &c, VarianteComanda v)
             return out;
         }
     }
-    if (activo(Param.lPiraxe)) {
-        app::AvisoOpcionNoDisponible(v == VarianteComanda::UnColor
-                ? QStringLiteral("ImprimeComanda1Color")
-                : QStringLiteral("ImprimeComandaAgrupada"));
-        return out;
-    }
-    if (!activo(Param.lMulbre)) {
+    if (!datos->unica && !activo(Param.lMulbre)) {
         // Nothing is written or marked; the screen still leaves a table that has lines.
         const auto hay = tieneLineas(c);
         if (!hay.ok())
@@ -766,6 +810,14 @@ ResultadoComanda imprimeVariante(const ContextoComanda &c, VarianteComanda v)
     if (!p->conFilas)
         return out;
     out.dejaMesa = true;
+    if (p->unica) {
+        // The single ticket says nothing when it went; a ticket given up is told.
+        out.pendientes = EnviaTicketsComanda(c.dpto, *datos, *p);
+        out.enviada = p->algunaLinea;
+        if (!out.pendientes.isEmpty())
+            confirma(out);
+        return out;
+    }
     out.liberaCamarero = v == VarianteComanda::Agrupada && activo(Param.lLiberaCamarero);
     if (v == VarianteComanda::UnColor && Param.lTest == QLatin1String("1"))
         muestraPruebaUnColor(*p);

@@ -92,6 +92,7 @@ struct ComandaPreparada
     bool algunaLinea = false; // some line reached some ticket
     std::vector<LineaComanda> leidas; // every line of the table, as read before the claim
     VarianteComanda variante = VarianteComanda::Comun;
+    bool unica = false; // the single-printer ticket (lPiraxe)
     bool conFilas = false; // the table had lines at all
 };
 
@@ -100,6 +101,7 @@ struct ComandaPreparada
 struct DatosComanda
 {
     VarianteComanda variante = VarianteComanda::Comun;
+    bool unica = false; // a slot layout's single-printer ticket (lPiraxe)
     CocinaDpto dpto;
     ImpresorasComanda impresoras;
     OpcionesComanda opciones;

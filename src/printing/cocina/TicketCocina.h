@@ -50,6 +50,7 @@ struct CabeceraComanda
     QString departamento;
     QDateTime momento;
     QString camarero; // the waiter's name
+    QString codigoCamarero; // the waiter's code, as the single-printer ticket prints it
     QString mesa;
     QString comensales;
     QString cliente; // only some tickets print it, and only when asked

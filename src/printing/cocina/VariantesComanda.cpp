@@ -1,5 +1,7 @@
 #include "printing/cocina/VariantesComanda.h"
 
+#include "platform/core/Clock.h"
+#include "platform/core/Importe.h"
 #include "printing/TrabajoTexto.h"
 #include "printing/cocina/CodigosComanda.h"
 
@@ -284,6 +286,63 @@ FicherosVariante ComponeComandaVariante(VarianteComanda variante, const Cabecera
     const OpcionesVariante &opciones)
 {
     return Composicion(variante, cabecera, impresoras, opciones).compone(filas);
+}
+
+namespace {
+
+// The block above and below the single-printer ticket's dishes; its time is taken as written.
+void bloqueUnica(TrabajoTexto &j, const CabeceraComanda &c)
+{
+    j.linea(kRojo + kAncho + ansi(QStringLiteral("Mesa/Hab: ") + c.mesa) + kNormal + kNegro);
+    j.linea(kNegro + ansi(QStringLiteral("  Dpto: ") + c.departamento));
+    j.linea(kNegro
+        + ansi(QStringLiteral("Camarero: ") + c.codigoCamarero + QStringLiteral(" Paxs: ")
+            + c.comensales + QStringLiteral(" Hora:")
+            + platform::Clock::now().toString(QStringLiteral("HH:mm:ss"))));
+}
+
+} // namespace
+
+ComandaUnica ComponeComandaUnica(
+    const CabeceraComanda &cabecera, const std::vector<FilaVariante> &filas, bool precios)
+{
+    ComandaUnica out;
+    TrabajoTexto j;
+    j.linea(raya('='));
+    bloqueUnica(j, cabecera);
+    j.linea(raya('-'));
+    int orden = 0;
+    if (!filas.empty()) {
+        orden = filas.front().orden;
+        out.impresora = filas.front().impresoras[0];
+    }
+    for (const FilaVariante &f : filas) {
+        if (f.sinImpresora1 || f.impreso)
+            continue;
+        const QString texto = f.desc.value_or(f.descCatalogo);
+        // The course changes only where a course line is written.
+        if (f.orden != orden) {
+            j.linea(ansi(kOrdenCocina + campoOrden(f.orden)) + QByteArray(18, '-'));
+            orden = f.orden;
+        }
+        QByteArray linea = kAlto + textoPlato(j, enTres(enteras(f.unidades)), texto);
+        if (precios) {
+            const auto importe = platform::Importe::fromDouble(f.importe);
+            linea += ansi(
+                FormatoMascara(importe.valueOr(platform::Importe()), QStringLiteral("0.00")));
+        }
+        j.linea(linea + kNormal);
+        if (!f.atributo.isEmpty())
+            for (const QString &trozo : trozosCortos(f.atributo))
+                j.linea(kSangria + ansi(trozo));
+        ++out.lineas;
+    }
+    j.linea(raya('-'));
+    bloqueUnica(j, cabecera);
+    j.linea(kNegro + raya('='));
+    j.linea(kCorte);
+    out.bytes = j.bytes();
+    return out;
 }
 
 } // namespace kuz::printing

@@ -31,6 +31,8 @@ struct FilaVariante
     std::optional<QString> persona;
     QString atributo;
     std::array<QString, 6> impresoras; // device names, "" for Null or empty
+    bool sinImpresora1 = false; // Impresora1 is Null
+    double importe = 0; // units times price, for the single-printer ticket's prices
 };
 
 struct OpcionesVariante
@@ -81,5 +83,17 @@ struct FicherosVariante
 FicherosVariante ComponeComandaVariante(VarianteComanda variante, const CabeceraComanda &cabecera,
     const ImpresorasComanda &impresoras, const std::vector<FilaVariante> &filas,
     const OpcionesVariante &opciones);
+
+// The single-printer ticket (lPiraxe): every unsent row with a first printer on one ticket,
+// course by course from the first row's course, between two header blocks; its printer is the
+// first row's first printer (device, "" for none). `precios`: each dish line carries its amount.
+struct ComandaUnica
+{
+    QByteArray bytes;
+    int lineas = 0;
+    QString impresora;
+};
+ComandaUnica ComponeComandaUnica(
+    const CabeceraComanda &cabecera, const std::vector<FilaVariante> &filas, bool precios);
 
 } // namespace kuz::printing

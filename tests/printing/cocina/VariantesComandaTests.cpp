@@ -765,7 +765,7 @@ TEST_P(ComandaAgrupada, GroupedLinesPrintOnceAndAreAllClaimed)
 }
 
 // What stops a run: no table; the client switch off (nothing marked, the screen still leaves
-// the table); the single-printer mode, not on this installation.
+// the table).
 TEST_P(ComandaAgrupada, WhatStopsARun)
 {
     reserva(1, 1, 101);
@@ -782,11 +782,6 @@ TEST_P(ComandaAgrupada, WhatStopsARun)
     EXPECT_EQ(sinEnviar(), 1);
     EXPECT_FALSE(EnviaComandaCocina(mesa(QStringLiteral("99"))).dejaMesa);
 
-    Param.lPiraxe = QStringLiteral("1");
-    EnviaComandaCocina(mesa());
-    EXPECT_EQ(
-        dialogos, QStringList { QStringLiteral("ImprimeComandaAgrupada: Opción no disponible") });
-    EXPECT_EQ(sinEnviar(), 1);
     EXPECT_EQ(impresos(), "");
 }
 
@@ -853,6 +848,110 @@ TEST_P(Comanda1Color, TheDepartmentsOwnTicketInItsLanguage)
 }
 
 KUZ_INSTANTIATE_DB_TEST(Comanda1Color);
+
+// The single-printer ticket (lPiraxe): the table's unsent lines with a first printer on the
+// site's two fixed kitchen printers, between two header blocks.
+class ComandaUnica : public ComandaVariantesDb
+{
+protected:
+    void SetUp() override
+    {
+        ComandaVariantesDb::SetUp();
+        Param.lPiraxe = QStringLiteral("1");
+        Param.lMulbre = QStringLiteral("0");
+        Param.lImpPrecioComanda = QStringLiteral("0");
+        // The first row is sent already: the ticket starts from its course all the same.
+        reserva(1, 1, 101);
+        reserva(2, 5, 501); // no printer: neither printed nor marked
+        reserva(3, 4, 401, QStringLiteral("14"), 2, QString(29, u'a'));
+        reserva(4, 1, 101);
+        reserva(5, 4, 401, QStringLiteral("14"), 1000);
+        sql(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 1 WHERE Secuencia = 1;"
+                           "UPDATE TiraAbierta SET Orden = 3 WHERE Secuencia = 2;"
+                           "UPDATE TiraAbierta SET Orden = 2 WHERE Secuencia = 3;"
+                           "UPDATE TiraAbierta SET Orden = 3 WHERE Secuencia = 5;"));
+    }
+    // The ticket's lines with the clock's times blanked.
+    QList<QByteArray> ticket(const QString &impresora)
+    {
+        const auto t = trabajos(impresora);
+        EXPECT_EQ(t.size(), 1) << impresora.toStdString();
+        QList<QByteArray> l = t.isEmpty() ? QList<QByteArray>() : lineas(t[0]);
+        for (QByteArray &x : l)
+            if (x.contains(" Hora:"))
+                x = x.left(x.indexOf(" Hora:") + 6) + "hh:mm:ss";
+        return l;
+    }
+};
+
+// Rows in course order 1 (sent; Ensalada), 2 (Flan with a 29-character attribute), 3 (the
+// drink, no printer; 1000 Flan): no course line before the Ensalada, whose course is the
+// first row's; the sent row and the drink are skipped.
+TEST_P(ComandaUnica, SkipAndCourseRulesWithPricesOnAndOff)
+{
+    for (const bool precios : { false, true }) {
+        SCOPED_TRACE(precios);
+        Param.lImpPrecioComanda = precios ? QStringLiteral("1") : QStringLiteral("0");
+        sql(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 0 WHERE Secuencia <> 1"));
+        ronda += u'x';
+        enruta();
+        dialogos.clear();
+        const ResultadoComanda r = EnviaComandaCocina(mesa());
+        EXPECT_TRUE(r.enviada);
+        EXPECT_TRUE(r.dejaMesa);
+        EXPECT_FALSE(r.liberaCamarero);
+        EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
+        const QList<QByteArray> bloque = {
+            R1 + W + "Mesa/Hab: 14" + N0 + R0,
+            R0 + "  Dpto: Restaurante",
+            R0 + "Camarero: 2 Paxs: 3 Hora:hh:mm:ss",
+        };
+        const QByteArray a29(29, 'a');
+        auto precio = [&](const char *p) { return precios ? QByteArray(p) : QByteArray(); };
+        const QList<QByteArray> esperado = QList<QByteArray> { kIgual } + bloque
+            + QList<QByteArray> { kGuion, A + "  1 Ensalada\0"_b + precio("5,00") + N0,
+                  "Orden:  2" + QByteArray(18, '-'), A + "  2 Flan\0"_b + precio("10,00") + N0,
+                  "     " + a29.left(28), "     a", "Orden:  3" + QByteArray(18, '-'),
+                  A + "100 Flan\0"_b + precio("5000,00") + N0, kGuion }
+            + bloque + QList<QByteArray> { R0 + kIgual, kCut };
+        EXPECT_EQ(ticket(QStringLiteral("Cuarto Frío")), esperado);
+        EXPECT_EQ(ticket(QStringLiteral("Impresora Cocina")), esperado);
+        // The drink without a printer is left as it was; the rest is marked.
+        EXPECT_EQ(sinEnviar(), 1);
+    }
+}
+
+// "Impresora Cocina" is down: the question; the ticket given up stays pending and is told, and
+// at the next press it prints once where it had not.
+TEST_P(ComandaUnica, AFixedPrinterDown)
+{
+    QTcpServer apagada;
+    ASSERT_TRUE(apagada.listen(QHostAddress::LocalHost, 0));
+    const quint16 puerto = apagada.serverPort();
+    apagada.close();
+    RawPrinter::shared().configure(
+        { { QStringLiteral("Impresora Cocina"), QStringLiteral("tcp://127.0.0.1:%1").arg(puerto) },
+            { QStringLiteral("*"), QStringLiteral("spool:") + cola({}) } });
+    respuestas = { false };
+    EnviaComandaCocina(mesa());
+    EXPECT_EQ(dialogos.count(kReintentar), 1) << dialogos.join(u'|').toStdString();
+    EXPECT_EQ(dialogos.last(),
+        QStringLiteral("Envio de comanda...: Comanda no enviada a: Cuarto Frío, Impresora "
+                       "Cocina. Queda pendiente."));
+    EXPECT_EQ(pendientes(), 1);
+    EXPECT_EQ(sinEnviar(), 1);
+    EXPECT_EQ(trabajos(QStringLiteral("Cuarto Frío")).size(), 1);
+
+    enruta();
+    dialogos.clear();
+    EnviaComandaCocina(mesa());
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
+    EXPECT_EQ(trabajos(QStringLiteral("Cuarto Frío")).size(), 1);
+    EXPECT_EQ(trabajos(QStringLiteral("Impresora Cocina")).size(), 1);
+    EXPECT_EQ(pendientes(), 0);
+}
+
+KUZ_INSTANTIATE_DB_TEST(ComandaUnica);
 
 // Two terminals press the kitchen key on one table at once, many rounds, in both layouts and
 // with the lines grouped: every line is claimed by one of them and each dish reaches its
