@@ -231,17 +231,25 @@ void envioAgrupado(benchmark::State &state, Engine engine)
     Param.lImprimeComandaIdiomas = QStringLiteral("0");
     Db &db = ConexionBD();
     int trabajos = 0;
+    double partes[3] = { 0, 0, 0 };
+    int vueltas = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const bool listo = reabre(db, kDptoAgrupado);
         state.ResumeTiming();
+        QElapsedTimer reloj;
+        reloj.start();
         const bool reintento = printing::ReintentaComandas();
         const auto datos
             = printing::LeeDatosComanda(mesa(kDptoAgrupado), printing::VarianteComanda::Agrupada);
+        partes[0] += reloj.nsecsElapsed();
         const auto p = datos.ok() ? printing::PreparaComanda(db, mesa(kDptoAgrupado), *datos)
                                   : Result<printing::ComandaPreparada>::failureOf(datos);
+        partes[1] += reloj.nsecsElapsed();
         const bool enviados
             = p.ok() && printing::EnviaTicketsComanda(kDptoAgrupado, *datos, *p).isEmpty();
+        partes[2] += reloj.nsecsElapsed();
+        ++vueltas;
         if (!listo || !reintento || !p.ok() || p->tickets.size() != 9 || !enviados
             || !test::avisosBench().isEmpty()) {
             state.SkipWithError(qPrintable((p.ok() ? QString::number(p->tickets.size()) : p.error())
@@ -257,6 +265,11 @@ void envioAgrupado(benchmark::State &state, Engine engine)
         }
     }
     state.counters["tickets"] = 9;
+    if (vueltas > 0) {
+        state.counters["reads_ms"] = partes[0] / vueltas / 1e6;
+        state.counters["claim_ms"] = (partes[1] - partes[0]) / vueltas / 1e6;
+        state.counters["sends_ms"] = (partes[2] - partes[1]) / vueltas / 1e6;
+    }
     test::cierraTerminalImpresion();
 }
 

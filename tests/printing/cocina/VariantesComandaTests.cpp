@@ -2,6 +2,7 @@
 // file and layout, the routing of each row, and the send (claims, copies, buzzer, pending).
 #include "printing/cocina/VariantesComanda.h"
 
+#include "data/tira/ReclamaLineas.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
@@ -22,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <barrier>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -1032,6 +1036,60 @@ TEST_P(ComandaVariantesRace, TwoPressesOnOneTablePrintEachDishOnce)
             }
         }
     }
+}
+
+// Terminal B renumbers the table's lines between A's read of the grouped rows and A's claim:
+// A claims by ID the lines it read, every one of them, and B's renumbering stands.
+TEST_P(ComandaVariantesRace, ARenumberBetweenReadAndClaimClaimsTheLinesRead)
+{
+    for (int i = 0; i < 6; ++i)
+        reserva(i + 1, i % 2 == 0 ? 4 : 1, i % 2 == 0 ? 401 : 101);
+    Db a;
+    ASSERT_TRUE(database().open(a).ok());
+    std::vector<qlonglong> reclamadas;
+    std::atomic<bool> hecho = false;
+    std::thread renumera;
+    {
+        Transaction t(a);
+        ASSERT_TRUE(t.active());
+        const auto filas = a.query(QStringLiteral("SELECT ID FROM cTiraAbiertaAgrupado WHERE "
+                                                  "Departamento = 1 AND Mesa = '14' ORDER BY "
+                                                  "Orden, Secuencia"));
+        ASSERT_TRUE(filas.ok());
+        ASSERT_EQ(filas->size(), 2);
+        renumera = std::thread([&] {
+            Db b;
+            EXPECT_TRUE(database().open(b).ok());
+            EXPECT_TRUE(
+                b.exec(QStringLiteral("UPDATE TiraAbierta SET Secuencia = Secuencia + 100")).ok());
+            b.close();
+            hecho = true;
+        });
+        // SQLite: B waits for A's transaction; PostgreSQL: B is done before A claims.
+        for (int i = 0; i < 10 && !hecho; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (const QSqlRecord &f : *filas) {
+            const auto g = data::ReclamaGrupo(a, 1, QStringLiteral("14"), f.value(0).toLongLong());
+            ASSERT_TRUE(g.ok()) << g.error().toStdString();
+            EXPECT_EQ(g->unidades, 3);
+            reclamadas.insert(reclamadas.end(), g->ids.begin(), g->ids.end());
+        }
+        ASSERT_TRUE(t.commit().ok());
+    }
+    renumera.join();
+    std::sort(reclamadas.begin(), reclamadas.end());
+    const auto todas
+        = db().query(QStringLiteral("SELECT ID, Secuencia FROM TiraAbierta ORDER BY ID"));
+    ASSERT_TRUE(todas.ok());
+    std::vector<qlonglong> ids;
+    QList<int> secuencias;
+    for (const QSqlRecord &f : *todas) {
+        ids.push_back(f.value(0).toLongLong());
+        secuencias << f.value(1).toInt();
+    }
+    EXPECT_EQ(reclamadas, ids);
+    EXPECT_EQ(secuencias, (QList<int> { 101, 102, 103, 104, 105, 106 }));
+    EXPECT_EQ(sinEnviar(), 0);
 }
 
 KUZ_INSTANTIATE_DB_TEST(ComandaVariantesRace);
