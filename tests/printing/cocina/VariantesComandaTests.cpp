@@ -750,6 +750,39 @@ TEST_P(ComandaAgrupada, ARetryThatSucceedsPrintsOnce)
     EXPECT_EQ(pendientes(), 0);
 }
 
+// The buzzer sounds before every attempt: the default printer's file (grouped: it always
+// buzzes) meets its printer off twice; each attempt asks for the buzzer and for the ticket,
+// Aceptar twice for the ticket, and the third attempt sounds it and prints one copy.
+TEST_P(ComandaAgrupada, TheBuzzerBeforeEachAttemptAndOnePrint)
+{
+    Param.lPitidoComandas = QStringLiteral("1");
+    QTcpServer apagada;
+    ASSERT_TRUE(apagada.listen(QHostAddress::LocalHost, 0));
+    const quint16 puerto = apagada.serverPort();
+    apagada.close();
+    RawPrinter::shared().configure(
+        { { QStringLiteral("Sala"), QStringLiteral("tcp://127.0.0.1:%1").arg(puerto) },
+            { QStringLiteral("*"), QStringLiteral("spool:") + cola({}) } });
+    reserva(1, 2, 201); // to the default printer's file
+    // Per failed attempt: the buzzer's question (Cancelar), then the ticket's (Aceptar).
+    respuestas = { false, true, false, true };
+    int preguntas = 0;
+    alPreguntar = [&] {
+        if (++preguntas == 4)
+            RawPrinter::shared().configure(
+                { { QStringLiteral("*"), QStringLiteral("spool:") + cola({}) } });
+    };
+    const ResultadoComanda r = EnviaComandaCocina(mesa());
+    EXPECT_TRUE(r.pendientes.isEmpty());
+    EXPECT_EQ(dialogos.count(kReintentar), 4) << dialogos.join(u'|').toStdString();
+    EXPECT_EQ(dialogos.last(), kEnviada);
+    const auto sala = trabajos(QStringLiteral("Sala"));
+    ASSERT_EQ(sala.size(), 2);
+    EXPECT_EQ(sala[0], QByteArray("\x07"));
+    EXPECT_TRUE(sala[1].contains("  1 Entrecot\0"_b));
+    EXPECT_EQ(pendientes(), 0);
+}
+
 // lAgrupaComandaCocina: equal lines print as one with their units, and the claim marks every
 // line of the group.
 TEST_P(ComandaAgrupada, GroupedLinesPrintOnceAndAreAllClaimed)
