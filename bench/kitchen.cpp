@@ -4,6 +4,8 @@
 // tickets, the sends after the commit) and Floor (the same claim and queue statements run
 // bare in one transaction, the queue rows deleted, and the same four tickets' bytes written to
 // files). SQLite always, PostgreSQL when KUZ_TEST_PG is set.
+// SendGrouped: the grouped ticket's run of a 20-line table to nine spool printers, claims and
+// queue included, against the same Floor.
 // The site: 4 departments, 40 open tables of 20 lines in the measured department, a catalogue of
 // 400 products; the sent table's 20 lines name the three kitchen printers in turn.
 // Target: Send within 2 x Floor.
@@ -44,6 +46,11 @@ const QString kMesa = QStringLiteral("14");
 const QStringList kCocinas
     = { QStringLiteral("Cocina"), QStringLiteral("Postres"), QStringLiteral("Parrilla") };
 const QString kPase = QStringLiteral("Pase");
+// The grouped ticket's department: a printer on each of its nine slots.
+constexpr int kDptoAgrupado = 2;
+const QStringList kNueve = { QStringLiteral("Sala"), QStringLiteral("Cocina"),
+    QStringLiteral("Postres"), QStringLiteral("Parrilla"), QStringLiteral("Horno"),
+    QStringLiteral("Pase"), QStringLiteral("Terraza"), QStringLiteral("Barra") };
 const QDate kHoy(2026, 12, 18);
 constexpr int kLote = 200;
 
@@ -73,7 +80,19 @@ bool llena(Db &db)
         ok = productos.fila({ 1 + (p - 1) % 9, p, QStringLiteral("Plato de la carta %1").arg(p),
             Importe::fromUnits(15000 + p * 100).toVariant(), 1, 0,
             kCocinas[p % 3] + QStringLiteral(";COM") });
-    ok = ok && productos.vacia();
+    // The grouped department's dishes: the five kitchen printers in turn, some to the default.
+    for (int p = 1; p <= kLineas && ok; ++p)
+        ok = productos.fila({ 10, 1000 + p, QStringLiteral("Plato del grupo %1").arg(p),
+            Importe::fromUnits(15000).toVariant(), 1, p % 7 == 0 ? 1 : 0,
+            kNueve[p % 5] + QStringLiteral(";COM") });
+    ok = ok && productos.vacia()
+        && db.exec(QStringLiteral("UPDATE Departamentos SET Impresora2 = 'Sala;COM1', "
+                                  "Impresora3 = 'Cocina;COM2', Impresora4 = 'Postres;COM3', "
+                                  "Impresora5 = 'Parrilla;COM4', Impresora6 = 'Horno;COM5', "
+                                  "ImpresoraTodo1 = 'Pase;COM6', ImpresoraTodo2 = 'Terraza;COM7', "
+                                  "ImpresoraTodo3 = 'Barra;COM8' WHERE IdDepartamento = ?"),
+                 { kDptoAgrupado })
+               .ok();
     test::InsercionLote tira(db,
         QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
                        "Categoria, Codigo, Camarero, Orden, Unidades, Importe, Fecha, Hora, Edo, "
@@ -87,6 +106,10 @@ bool llena(Db &db)
                 QTime(21, 0).addSecs(s * 30), QStringLiteral("Abierta"), QStringLiteral("1"),
                 QStringLiteral("EUR"), QString::number(m) == kMesa ? 0 : 1 });
         }
+    for (int s = 1; s <= kLineas && ok; ++s)
+        ok = tira.fila({ kDptoAgrupado, kMesa, s, 4, 10, 1000 + s, 1, 1 + s / 8, 1 + s % 2,
+            Importe::fromUnits(150000).toVariant(), kHoy, QTime(21, 0).addSecs(s * 30),
+            QStringLiteral("Abierta"), QStringLiteral("1"), QStringLiteral("EUR"), 0 });
     ok = ok && tira.vacia() && t.commit().ok();
     if (ok && db.engine() == Engine::PostgreSQL)
         ok = db.exec(QStringLiteral("ANALYZE")).ok();
@@ -102,7 +125,7 @@ bool abre(benchmark::State &state, Engine engine, Carpeta &carpeta)
         return false;
     // Each printer mapped to its folder: no lookup of a CUPS queue of that name per job.
     std::vector<std::pair<QString, QString>> rutas;
-    for (const QString &p : kCocinas + QStringList { kPase })
+    for (const QString &p : kNueve)
         rutas.push_back({ p, QStringLiteral("spool:") + QDir(carpeta.raiz()).filePath(p) });
     rutas.push_back({ QStringLiteral("*"), QStringLiteral("spool:") + carpeta.raiz() });
     RawPrinter::shared().configure(rutas);
@@ -116,10 +139,10 @@ bool abre(benchmark::State &state, Engine engine, Carpeta &carpeta)
     return true;
 }
 
-printing::ContextoComanda mesa()
+printing::ContextoComanda mesa(int dpto = kDepartamento)
 {
     printing::ContextoComanda c;
-    c.dpto = kDepartamento;
+    c.dpto = dpto;
     c.departamento = QStringLiteral("Departamento 1");
     c.mesa = kMesa;
     c.camarero = QStringLiteral("1");
@@ -127,13 +150,22 @@ printing::ContextoComanda mesa()
     return c;
 }
 
-bool reabre(Db &db)
+bool reabre(Db &db, int dpto = kDepartamento)
 {
     return db
         .exec(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 0 WHERE Departamento = ? "
                              "AND Mesa = ?"),
-            { kDepartamento, kMesa })
+            { dpto, kMesa })
         .ok();
+}
+
+void vaciaColas(const Carpeta &carpeta)
+{
+    for (const QString &impresora : kNueve) {
+        const QDir d(QDir(carpeta.raiz()).filePath(impresora));
+        for (const QString &f : d.entryList(QDir::Files))
+            QFile::remove(d.filePath(f));
+    }
 }
 
 // The key's send without its confirmation box: the pending tickets first, the department's
@@ -173,16 +205,66 @@ void envio(benchmark::State &state, Engine engine)
         trabajos += 4;
         if (trabajos >= kLote) {
             state.PauseTiming();
-            for (const QString &impresora : kCocinas + QStringList { kPase }) {
-                const QDir d(QDir(carpeta.raiz()).filePath(impresora));
-                for (const QString &f : d.entryList(QDir::Files))
-                    QFile::remove(d.filePath(f));
-            }
+            vaciaColas(carpeta);
             trabajos = 0;
             state.ResumeTiming();
         }
     }
     state.counters["tickets"] = 4;
+    if (vueltas > 0) {
+        state.counters["reads_ms"] = partes[0] / vueltas / 1e6;
+        state.counters["claim_ms"] = (partes[1] - partes[0]) / vueltas / 1e6;
+        state.counters["sends_ms"] = (partes[2] - partes[1]) / vueltas / 1e6;
+    }
+    test::cierraTerminalImpresion();
+}
+
+// The grouped ticket's run, one job file per slot, claims and queue included: the 20 lines of
+// the grouped department's table on its nine printers.
+void envioAgrupado(benchmark::State &state, Engine engine)
+{
+    Carpeta carpeta({}, kLote);
+    if (!abre(state, engine, carpeta))
+        return;
+    Param.lMuestraAtributosGrid = QStringLiteral("0");
+    Param.lRestPelmok = QStringLiteral("0");
+    Param.lImprimeComandaIdiomas = QStringLiteral("0");
+    Db &db = ConexionBD();
+    int trabajos = 0;
+    double partes[3] = { 0, 0, 0 };
+    int vueltas = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool listo = reabre(db, kDptoAgrupado);
+        state.ResumeTiming();
+        QElapsedTimer reloj;
+        reloj.start();
+        const bool reintento = printing::ReintentaComandas();
+        const auto datos
+            = printing::LeeDatosComanda(mesa(kDptoAgrupado), printing::VarianteComanda::Agrupada);
+        partes[0] += reloj.nsecsElapsed();
+        const auto p = datos.ok() ? printing::PreparaComanda(db, mesa(kDptoAgrupado), *datos)
+                                  : Result<printing::ComandaPreparada>::failureOf(datos);
+        partes[1] += reloj.nsecsElapsed();
+        const bool enviados
+            = p.ok() && printing::EnviaTicketsComanda(kDptoAgrupado, *datos, *p).isEmpty();
+        partes[2] += reloj.nsecsElapsed();
+        ++vueltas;
+        if (!listo || !reintento || !p.ok() || p->tickets.size() != 9 || !enviados
+            || !test::avisosBench().isEmpty()) {
+            state.SkipWithError(qPrintable((p.ok() ? QString::number(p->tickets.size()) : p.error())
+                + test::avisosBench().join(u'|')));
+            break;
+        }
+        trabajos += 9;
+        if (trabajos >= kLote) {
+            state.PauseTiming();
+            vaciaColas(carpeta);
+            trabajos = 0;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["tickets"] = 9;
     if (vueltas > 0) {
         state.counters["reads_ms"] = partes[0] / vueltas / 1e6;
         state.counters["claim_ms"] = (partes[1] - partes[0]) / vueltas / 1e6;
@@ -285,6 +367,9 @@ void suelo(benchmark::State &state, Engine engine)
         ->Unit(benchmark::kMicrosecond);                                                           \
     BENCHMARK_CAPTURE(envio, Send_##engine, Engine::engine)                                        \
         ->Name("Send/" #engine)                                                                    \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(envioAgrupado, SendGrouped_##engine, Engine::engine)                         \
+        ->Name("SendGrouped/" #engine)                                                             \
         ->Unit(benchmark::kMicrosecond);
 
 KUZ_COCINA_BENCH(SQLite)

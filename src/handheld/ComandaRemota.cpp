@@ -6,6 +6,7 @@
 #include "data/lookups/Personal.h"
 #include "data/lookups/Productos.h"
 #include "data/mesas/Mesas.h"
+#include "data/tira/ReclamaLineas.h"
 #include "handheld/LogPDA.h"
 #include "platform/core/Clock.h"
 #include "platform/db/RelaxedTransaction.h"
@@ -42,22 +43,6 @@ QString dispositivo(const QString &cadena)
 }
 
 } // namespace
-
-int SlotTodoPorMesa(const QString &mesa)
-{
-    bool ok = false;
-    const double v = mesa.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return -1;
-    const double n = std::nearbyint(v); // halves to the even neighbour
-    if (n >= 24 && n <= 28)
-        return 0;
-    if (n >= 1 && n <= 12)
-        return 1;
-    if (n >= 13 && n <= 23)
-        return 2;
-    return -1;
-}
 
 namespace {
 
@@ -193,16 +178,6 @@ Result<std::vector<LineaRemota>> leeLineas(platform::Db &db, const CabeceraPDA &
     return out;
 }
 
-Result<bool> reclamaFila(platform::Db &db, qlonglong id)
-{
-    const auto r = db.exec(
-        QStringLiteral("UPDATE TiraAbierta SET lImpreso = 1 WHERE ID = ? AND lImpreso = 0"),
-        { id });
-    if (!r.ok())
-        return Result<bool>::failureOf(r);
-    return *r == 1;
-}
-
 // Every unsent line read is claimed by this order, a grouped row as its group (its units those
 // of the rows it won): what another terminal's send claimed first is left to that send.
 platform::Status reclama(
@@ -212,32 +187,18 @@ platform::Status reclama(
         if (!l.sinEnviar())
             continue;
         if (!agrupa) {
-            const auto r = reclamaFila(db, l.id);
+            const auto r = data::ReclamaLinea(db, l.id);
             if (!r.ok())
                 return platform::Status::failureOf(r);
             l.propia = *r;
             continue;
         }
-        const auto miembros = db.query(
-            QStringLiteral("SELECT ID, Unidades FROM cTiraAbiertaGrupo WHERE Departamento = ? "
-                           "AND Mesa = ? AND IdGrupo = ? AND lImpreso = 0"),
-            { c.departamento, c.mesa, l.id });
-        if (!miembros.ok())
-            return platform::Status::failureOf(miembros);
-        double unidades = 0;
-        bool alguna = false;
-        for (const QSqlRecord &m : *miembros) {
-            const auto r = reclamaFila(db, m.value(0).toLongLong());
-            if (!r.ok())
-                return platform::Status::failureOf(r);
-            if (*r) {
-                alguna = true;
-                unidades += m.value(1).toDouble();
-            }
-        }
-        l.propia = alguna;
-        if (alguna)
-            l.unidades = unidades;
+        const auto grupo = data::ReclamaGrupo(db, c.departamento, c.mesa, l.id);
+        if (!grupo.ok())
+            return platform::Status::failureOf(grupo);
+        l.propia = grupo->ganado();
+        if (l.propia)
+            l.unidades = grupo->unidades;
     }
     return {};
 }

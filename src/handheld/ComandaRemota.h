@@ -2,6 +2,7 @@
 
 #include "handheld/PdaServer.h"
 #include "handheld/TicketsComandaRemota.h"
+#include "printing/cocina/AjustesCocina.h"
 
 #include <QString>
 
@@ -11,9 +12,7 @@
 // question, and the handheld is answered only when every ticket was taken.
 namespace kuz::handheld {
 
-// The all-items printer by table number on sites that route it so (lRestPelmok): the slot
-// ImpresoraTodo1 to 3 (0 to 2) of a numeric table code, or -1 to keep ImpresoraTodo1.
-int SlotTodoPorMesa(const QString &mesa);
+using printing::SlotTodoPorMesa;
 
 // The "C" command over the frame's head fields.
 RespuestaPDA ComandaRemota(const CabeceraPDA &c);

@@ -29,8 +29,12 @@ printing::ContextoComanda fKUZ::contextoComanda() const
 void fKUZ::bCocina_Click()
 {
     const printing::ResultadoComanda r = printing::EnviaComandaCocina(contextoComanda());
-    if (r.enviada) {
+    if (r.enviada || r.dejaMesa) {
         cMesa->setCaption(QString());
+        if (r.liberaCamarero) {
+            cCamarero->setCaption(QString());
+            cCamareroNombre->setCaption(QString());
+        }
         RefrescaLineas();
         for (int i = 0; i <= bOrden.ubound(); ++i)
             bOrden(i)->setValue(i == 0);

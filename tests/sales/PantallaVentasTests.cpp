@@ -758,6 +758,48 @@ TEST_P(SalesScreenDemo, TheKitchenKeyOnTheDemoSite)
     EXPECT_TRUE(v->StatusBar1->panel(6)->text().isEmpty());
 }
 
+// The grouped kitchen ticket on the demo site (lMuestraAtributosGrid "0", lLiberaCamarero "1"):
+// table 3's dishes go to the kitchen in the grouped layout, and the screen leaves the table
+// and its waiter.
+TEST_P(SalesScreenDemo, TheGroupedKitchenTicketOnTheDemoSite)
+{
+    auto *v = entra("Noche");
+    Param.lMuestraAtributosGrid = QStringLiteral("0");
+    Param.lLiberaCamarero = QStringLiteral("1");
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    test::cuentasEnCarpeta(carpeta.path());
+    v->bNum(2)->press();
+    v->cCamarero_Click();
+    v->bNum(3)->press();
+    v->bNuevaMesa->press();
+    ASSERT_EQ(v->cMesa->caption(), QStringLiteral("3"));
+    ASSERT_FALSE(v->cCamarero->caption().isEmpty());
+    QStringList dialogos;
+    Modal::script([&](QDialog &d) {
+        dialogos << test::textoDialogo(d);
+        d.reject();
+    });
+    v->bCocina->press();
+    EXPECT_EQ(dialogos, QStringList { QStringLiteral("Envio de comanda...: Comanda Enviada") });
+    EXPECT_TRUE(v->cMesa->caption().isEmpty());
+    EXPECT_TRUE(v->cCamarero->caption().isEmpty());
+    EXPECT_TRUE(v->cCamareroNombre->caption().isEmpty());
+    const auto cocina
+        = test::trabajosEnCola(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Cocina")));
+    ASSERT_FALSE(cocina.isEmpty());
+    bool plato = false;
+    for (const QByteArray &t : cocina) {
+        EXPECT_TRUE(t.contains(QByteArray("\x1b\x72\x00 Fecha: ", 11))) << t.toStdString();
+        plato = plato || t.contains("Entrecot de ternera");
+    }
+    EXPECT_TRUE(plato);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 1 "
+                                         "AND Mesa = '3' AND lImpreso = 0"))
+                  ->toInt(),
+        0);
+}
+
 // Fitted at each display size as the menu shows the screen: the entry's activation runs first
 // and a window manager maximises the window after it. The controls span the window, every
 // tab and product caption shows whole, the lines show their amounts and the lock covers the

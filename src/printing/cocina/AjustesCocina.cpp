@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cmath>
+
 namespace kuz::printing {
 
 namespace {
@@ -115,6 +117,22 @@ Result<int> LineasBlancoComanda()
     if (!r->has_value())
         return 0;
     return std::max(0, (*r)->value(0).toInt());
+}
+
+int SlotTodoPorMesa(const QString &mesa)
+{
+    bool ok = false;
+    const double v = mesa.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return -1;
+    const double n = std::nearbyint(v); // halves to the even neighbour
+    if (n >= 24 && n <= 28)
+        return 0;
+    if (n >= 1 && n <= 12)
+        return 1;
+    if (n >= 13 && n <= 23)
+        return 2;
+    return -1;
 }
 
 } // namespace kuz::printing

@@ -38,6 +38,10 @@ struct CocinaDpto
 };
 Result<CocinaDpto> LeeCocinaDpto(int idDepartamento);
 
+// The all-items printer by table number on sites that route it so (lRestPelmok): the slot
+// ImpresoraTodo1 to 3 (0 to 2) of a numeric table code, or -1 to keep ImpresoraTodo1.
+int SlotTodoPorMesa(const QString &mesa);
+
 // The blank lines around every kitchen ticket: the configuration's nLineasBlancoImpComandas
 // when there is a row and it is above 0, else 0.
 Result<int> LineasBlancoComanda();

@@ -128,18 +128,12 @@ public:
     bool conLinea() const { return m_lineas > 0; }
 
 private:
-    void rojo(const QString &texto)
-    {
-        m_job.linea(kRojo + kAncho + m_job.texto(texto) + kNormal + kNegro);
-    }
+    void rojo(const QString &texto) { m_job.linea(enRojo(m_job.texto(texto))); }
 
     void cabecera()
     {
         rojo(QStringLiteral("  Dpto: ") + m_c.departamento);
-        m_job.linea(kNegro
-            + m_job.texto(QStringLiteral(" Fecha: ")
-                + m_c.momento.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  Hora:")
-                + m_c.momento.toString(QStringLiteral("HH:mm:ss"))));
+        m_job.linea(kNegro + m_job.texto(u' ' + textoFecha(m_c.momento)));
         m_job.linea(kNegro + m_job.texto(QStringLiteral("Camarero: ") + m_c.camarero));
         m_job.linea(kNegro + "Mesa: " + kGrande + m_job.texto(m_c.mesa) + kNormal
             + "   Paxs: " + kGrande + m_job.texto(m_c.comensales) + kNormal);

@@ -4,6 +4,7 @@
 #include "printing/TrabajoTexto.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,26 @@ inline const QByteArray kCorte("\x1d\x56\x42\x00", 4);
 inline const QByteArray kSangria(5, ' ');
 constexpr int kAnchoRaya = 33;
 constexpr int kCorto = 28; // a dish's text on its line
+
+// A rule across the paper.
+inline QByteArray raya(char c)
+{
+    return QByteArray(kAnchoRaya, c);
+}
+
+// A red, emphasised double-width line that leaves black selected: the department and
+// table lines of the tickets.
+inline QByteArray enRojo(const QByteArray &texto)
+{
+    return kRojo + kAncho + texto + kNormal + kNegro;
+}
+
+// The moment of a ticket's header: "Fecha: dd/MM/yyyy  Hora:HH:mm:ss".
+inline QString textoFecha(const QDateTime &momento)
+{
+    return QStringLiteral("Fecha: ") + momento.toString(QStringLiteral("dd/MM/yyyy"))
+        + QStringLiteral("  Hora:") + momento.toString(QStringLiteral("HH:mm:ss"));
+}
 
 // A text under a dish as its lines: itself, or its first kCorto characters and the rest.
 inline QStringList trozosCortos(const QString &texto)
@@ -44,10 +65,27 @@ inline QString enteras(double unidades)
     return FormatoMascara(unidades, QStringLiteral("#0"));
 }
 
+// A quantity below one unit ("0.5", and 0) keeps its decimals on most dish lines.
+inline bool empiezaPorCero(double unidades)
+{
+    return QString::number(unidades).startsWith(u'0');
+}
+inline QString cantidadPlato(double unidades)
+{
+    return empiezaPorCero(unidades) ? FormatoMascara(unidades, QStringLiteral("0.00"))
+                                    : enteras(unidades);
+}
+
 // A quantity leading a dish line: right-aligned in three columns, a longer one cut to three.
 inline QString enTres(const QString &cantidad)
 {
     return app::AjustaCampo(cantidad, QStringLiteral("D"), 3, QChar(u' '));
+}
+
+// A course in its three columns.
+inline QString campoOrden(int orden)
+{
+    return enTres(enteras(orden));
 }
 
 // A dish's text after its quantity and a blank, cut to kCorto, in the job's code page with

@@ -1,9 +1,12 @@
 #include "printing/cocina/EnvioCocina.h"
 
 #include "common/Avisos.h"
+#include "common/Traduce.h"
 #include "data/lookups/Personal.h"
 #include "data/lookups/Productos.h"
 #include "data/mesas/Mesas.h"
+#include "data/tira/Operaciones.h"
+#include "data/tira/ReclamaLineas.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Modal.h"
 #include "printing/ColaComandas.h"
@@ -202,9 +205,10 @@ QString dispositivo(const QString &cadena)
 
 } // namespace
 
-Result<DatosComanda> LeeDatosComanda(const ContextoComanda &c)
+Result<DatosComanda> LeeDatosComanda(const ContextoComanda &c, VarianteComanda variante)
 {
     DatosComanda d;
+    d.variante = variante;
     const auto dpto = LeeCocinaDpto(c.dpto);
     if (!dpto.ok())
         return Result<DatosComanda>::failureOf(dpto);
@@ -224,6 +228,25 @@ Result<DatosComanda> LeeDatosComanda(const ContextoComanda &c)
     if (!opciones.ok())
         return Result<DatosComanda>::failureOf(opciones);
     d.opciones = *opciones;
+    if (variante != VarianteComanda::Comun) {
+        d.unica = activo(Param.lPiraxe);
+        OpcionesVariante &o = d.opcionesVariante;
+        o.lineasBlanco = d.opciones.lineasBlanco;
+        o.resaltar = dpto->resaltar;
+        o.porPersona = c.porPersona;
+        QString todo = o.ordenTodo;
+        o.ordenTodo = app::Traduce(todo, lIdiomaActual);
+        QString pred = o.ordenPred;
+        o.ordenPred = app::Traduce(pred, lIdiomaActual);
+        for (int i = 0; i < kTicketsComanda; ++i) {
+            const int n = DisenoComanda(variante, TipoComanda(i)).envio.copias;
+            d.copias[size_t(i)] = std::max(1, dpto->copias[size_t(n)]);
+        }
+        // Sites that route the first all-items ticket by the table's number.
+        if (activo(Param.lRestPelmok))
+            if (const int slot = SlotTodoPorMesa(c.mesa); slot >= 0)
+                d.envio[size_t(kTodo1)] = dispositivo(dpto->todo[size_t(slot)]);
+    }
 
     // A waiter's name that cannot be read leaves the header's line empty, not the kitchen
     // without its order.
@@ -233,6 +256,7 @@ Result<DatosComanda> LeeDatosComanda(const ContextoComanda &c)
     d.cabecera.departamento = c.departamento;
     d.cabecera.momento = platform::Clock::now();
     d.cabecera.camarero = camarero.valueOr(QString());
+    d.cabecera.codigoCamarero = c.camarero;
     d.cabecera.mesa = c.mesa;
     d.cabecera.comensales = c.comensales;
     d.cabecera.cliente = c.cliente;
@@ -295,12 +319,10 @@ Result<std::vector<LineaComanda>> reclama(platform::Db &db, const std::vector<Li
     for (const LineaComanda &l : lineas) {
         if (l.impreso)
             continue;
-        const auto r = db.exec(
-            QStringLiteral("UPDATE TiraAbierta SET lImpreso = 1 WHERE ID = ? AND lImpreso = 0"),
-            { l.id });
+        const auto r = data::ReclamaLinea(db, l.id);
         if (!r.ok())
             return Result<std::vector<LineaComanda>>::failureOf(r);
-        if (*r == 1)
+        if (*r)
             propias.push_back(l);
     }
     return propias;
@@ -359,9 +381,223 @@ Result<ComandaPreparada> encola(
 
 } // namespace
 
+namespace {
+
+const QString kFilas = QStringLiteral(
+    "SELECT ID, ImprimeCocina, EnviaPredCocina, lImpreso, \"Desc\", Desc2, IdCategoria, Codigo, "
+    "Orden, Unidades, Persona, Atributo, Impresora1, Impresora2, Impresora3, Impresora4, "
+    "Impresora5, Impresora6, ");
+
+Result<std::vector<FilaVariante>> leeFilas(
+    platform::Db &db, const ContextoComanda &c, bool agrupadas)
+{
+    // A grouped row's amount is that of the lines its claim wins.
+    const QString sql = kFilas
+        + (agrupadas ? QStringLiteral("0 AS Importe FROM cTiraAbiertaAgrupado")
+                     : QStringLiteral("Unidades * Importe AS Importe FROM cTiraAbierta"))
+        + QStringLiteral(" WHERE Departamento = ? AND Mesa = ? ORDER BY Orden, Secuencia");
+    const auto filas = db.query(sql, { c.dpto, c.mesa });
+    if (!filas.ok())
+        return Result<std::vector<FilaVariante>>::failureOf(filas);
+    const bool idiomas = activo(Param.lImprimeComandaIdiomas);
+    std::vector<FilaVariante> out;
+    out.reserve(size_t(filas->size()));
+    for (const QSqlRecord &r : *filas) {
+        FilaVariante f;
+        f.id = r.value(0).toLongLong();
+        f.imprimeCocina = r.value(1).toInt() != 0;
+        f.enviaPredCocina = r.value(2).toInt() != 0;
+        f.impreso = r.value(3).isNull() || r.value(3).toInt() != 0;
+        if (!r.value(4).isNull())
+            f.desc = r.value(4).toString();
+        f.descCatalogo = f.desc ? QString() : r.value(5).toString();
+        f.descCocina = f.descCatalogo;
+        const int categoria = r.value(6).toInt();
+        const int codigo = r.value(7).toInt();
+        f.orden = r.value(8).toInt();
+        f.unidades = r.value(9).toDouble();
+        if (!r.value(10).isNull())
+            f.persona = r.value(10).toString();
+        f.atributo = r.value(11).toString();
+        for (int i = 0; i < 6; ++i)
+            f.impresoras[size_t(i)] = dispositivo(r.value(12 + i).toString());
+        f.sinImpresora1 = r.value(12).isNull();
+        f.importe = r.value(18).toDouble();
+        if (idiomas && !f.desc && f.imprimeCocina && !f.impreso) {
+            const auto t = data::DescripcionProductoIdioma(categoria, codigo);
+            if (!t.ok())
+                return Result<std::vector<FilaVariante>>::failureOf(t);
+            f.descCocina = *t;
+        }
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+// Every unsent row is claimed, a grouped row as its group with the units of the lines it won;
+// a row whose claim wins nothing is another send's and counts as sent here. The single-printer
+// ticket claims only the rows it prints (those with a first printer).
+Result<std::vector<qlonglong>> reclamaFilas(platform::Db &db, const ContextoComanda &c,
+    bool agrupadas, bool unica, std::vector<FilaVariante> &filas)
+{
+    std::vector<qlonglong> ids;
+    for (FilaVariante &f : filas) {
+        if (f.impreso || (unica && f.sinImpresora1))
+            continue;
+        if (!agrupadas) {
+            const auto r = data::ReclamaLinea(db, f.id);
+            if (!r.ok())
+                return Result<std::vector<qlonglong>>::failureOf(r);
+            f.impreso = !*r;
+            if (*r)
+                ids.push_back(f.id);
+            continue;
+        }
+        const auto g = data::ReclamaGrupo(db, c.dpto, c.mesa, f.id);
+        if (!g.ok())
+            return Result<std::vector<qlonglong>>::failureOf(g);
+        f.impreso = !g->ganado();
+        if (g->ganado()) {
+            f.unidades = g->unidades;
+            f.importe = g->importe;
+            ids.insert(ids.end(), g->ids.begin(), g->ids.end());
+        }
+    }
+    return ids;
+}
+
+// The print files of a slot layout (nine, or the single-printer ticket's one), made before
+// anything is claimed.
+Result<std::array<QString, kTicketsComanda>> creaFicheros(bool unica)
+{
+    std::array<QString, kTicketsComanda> rutas;
+    for (QString &r : rutas) {
+        if (unica && &r != &rutas[0])
+            break;
+        r = DevuelveFicheroTemporal();
+        if (r.isEmpty()) {
+            for (const QString &hecha : rutas)
+                if (!hecha.isEmpty())
+                    QFile::remove(hecha);
+            return Result<std::array<QString, kTicketsComanda>>::failure(
+                QStringLiteral("No se puede crear el fichero de la comanda en ")
+                + QDir::toNativeSeparators(QDir::tempPath()));
+        }
+    }
+    return rutas;
+}
+
+bool escribeFichero(const QString &ruta, const QByteArray &bytes)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size()
+        && f.flush();
+}
+
+QString impresoraDe(const DatosComanda &d, int i)
+{
+    if (d.envio[size_t(i)])
+        return *d.envio[size_t(i)];
+    if (i == kPred)
+        return d.impresoras.predeterminada;
+    if (i < kTodo1)
+        return d.impresoras.cocina[size_t(i - kCocina1)];
+    return d.impresoras.todo[size_t(i - kTodo1)];
+}
+
+// The slot layouts' claim and queue; the files that do not go are deleted.
+Result<ComandaPreparada> preparaVariante(
+    platform::Db &db, const ContextoComanda &c, const DatosComanda &d)
+{
+    const auto rutas = creaFicheros(d.unica);
+    if (!rutas.ok())
+        return Result<ComandaPreparada>::failureOf(rutas);
+    auto borraTodo = [&rutas] {
+        for (const QString &r : *rutas)
+            if (!r.isEmpty())
+                QFile::remove(r);
+    };
+    const bool agrupadas
+        = d.variante == VarianteComanda::Agrupada && activo(Param.lAgrupaComandaCocina);
+    platform::Transaction t(db);
+    if (!t.active()) {
+        borraTodo();
+        return Result<ComandaPreparada>::failure(t.error());
+    }
+    auto filas = leeFilas(db, c, agrupadas);
+    if (!filas.ok()) {
+        borraTodo();
+        return Result<ComandaPreparada>::failureOf(filas);
+    }
+    const auto ids = reclamaFilas(db, c, agrupadas, d.unica, filas.value());
+    if (!ids.ok()) {
+        borraTodo();
+        return Result<ComandaPreparada>::failureOf(ids);
+    }
+    ComandaPreparada p;
+    p.variante = d.variante;
+    p.unica = d.unica;
+    p.conFilas = !filas->empty();
+    auto encolaUno = [&](TipoComanda tipo, const QString &impresora, const QString &ruta,
+                         const QByteArray &bytes, int copias) -> Status {
+        p.tickets.push_back({ tipo, impresora, ruta });
+        if (!escribeFichero(ruta, bytes))
+            return Status::failure(
+                QStringLiteral("No se puede escribir el fichero de la comanda de ") + impresora);
+        const auto r = EncolaComanda(db, impresora, kDocumento, ruta, copias, bytes);
+        return r.ok() ? Status() : Status::failure(r.error());
+    };
+    if (d.unica) {
+        const ComandaUnica u
+            = ComponeComandaUnica(d.cabecera, *filas, activo(Param.lImpPrecioComanda));
+        p.algunaLinea = u.lineas > 0;
+        if (u.lineas <= 0) {
+            borraTodo();
+        } else if (const Status st
+                   = encolaUno(TipoComanda::Predeterminada, u.impresora, (*rutas)[0], u.bytes, 1);
+                   !st.ok()) {
+            borraTodo();
+            return Result<ComandaPreparada>::failureOf(st);
+        }
+        if (const Status st = t.commit(); !st.ok()) {
+            borraTodo();
+            return Result<ComandaPreparada>::failureOf(st);
+        }
+        p.lineas = *ids;
+        return p;
+    }
+    const FicherosVariante f
+        = ComponeComandaVariante(d.variante, d.cabecera, d.impresoras, *filas, d.opcionesVariante);
+    p.algunaLinea = f.algunaLinea();
+    for (int i : kOrdenEnvio) {
+        const QString &ruta = (*rutas)[size_t(i)];
+        const QString impresora = impresoraDe(d, i);
+        if (f.lineas[size_t(i)] <= 0 || impresora.isEmpty()) {
+            QFile::remove(ruta);
+            continue;
+        }
+        if (const Status st
+            = encolaUno(tipoDe(i), impresora, ruta, f.bytes[size_t(i)], d.copias[size_t(i)]);
+            !st.ok()) {
+            borraTodo();
+            return Result<ComandaPreparada>::failureOf(st);
+        }
+    }
+    if (const Status st = t.commit(); !st.ok()) {
+        borraTodo();
+        return Result<ComandaPreparada>::failureOf(st);
+    }
+    p.lineas = *ids;
+    return p;
+}
+
+} // namespace
+
 Result<ComandaPreparada> PreparaComanda(
     platform::Db &db, const ContextoComanda &c, const DatosComanda &d)
 {
+    if (d.variante != VarianteComanda::Comun)
+        return preparaVariante(db, c, d);
     platform::Transaction t(db);
     if (!t.active())
         return Result<ComandaPreparada>::failure(t.error());
@@ -382,6 +618,7 @@ Result<ComandaPreparada> PreparaComanda(
     }
     ComandaPreparada out = *p;
     out.leidas = *lineas;
+    out.conFilas = !lineas->empty();
     for (const LineaComanda &l : *reclamadas)
         out.lineas.push_back(l.id);
     return out;
@@ -414,9 +651,27 @@ void muestraPrueba(const ComandaPreparada &p)
     }
 }
 
-// One ticket to its printer with the retry question; false when it was given up.
-bool envia(int dpto, const CocinaDpto &ajustes, TicketComanda t)
+// A slot layout's file to its printer: its copies and buzzer by the layout's table.
+bool enviaFichero(int dpto, const CocinaDpto &ajustes, VarianteComanda v, TicketComanda t)
 {
+    const EnvioFichero e = DisenoComanda(v, t.tipo).envio;
+    const bool pitido = activo(Param.lPitidoComandas)
+        && (e.pitido == PitidoFichero::Siempre
+            || (e.pitido == PitidoFichero::PorImpresora
+                && ajustes.pitidos[size_t(e.impresora - 1)]));
+    return EnviaComandaConReintento(dpto, { e.copias, std::nullopt }, t.impresora, t.ruta, pitido);
+}
+
+// One ticket to its printer with the retry question; false when it was given up.
+bool envia(int dpto, const CocinaDpto &ajustes, const ComandaPreparada &p, TicketComanda t)
+{
+    // The single-printer ticket: one copy, the buzzer of its printer, the site's fixed kitchen
+    // printers also when the first line names no printer.
+    if (p.unica)
+        return EnviaComandaConReintento(dpto, { 0, 1 }, t.impresora, t.ruta,
+            activo(Param.lPitidoComandas), SiNoHayImpresora::Envia);
+    if (p.variante != VarianteComanda::Comun)
+        return enviaFichero(dpto, ajustes, p.variante, std::move(t));
     const bool pitidos = activo(Param.lPitidoComandas);
     switch (t.tipo) {
     case TipoComanda::Todo1:
@@ -446,8 +701,18 @@ QStringList EnviaTicketsComanda(int dpto, const DatosComanda &d, const ComandaPr
 {
     QStringList pendientes;
     for (const TicketComanda &t : p.tickets) {
-        if (!envia(dpto, d.dpto, t) && !pendientes.contains(t.impresora))
-            pendientes << t.impresora;
+        if (envia(dpto, d.dpto, p, t))
+            continue;
+        // The single ticket is pending on the printers it goes to, the fixed ones first.
+        QStringList suyas;
+        if (p.unica)
+            for (const DestinoComanda &dest : DestinosComanda(t.impresora, 1))
+                suyas << dest.impresora;
+        else
+            suyas << t.impresora;
+        for (const QString &i : std::as_const(suyas))
+            if (!i.isEmpty() && !pendientes.contains(i))
+                pendientes << i;
     }
     return pendientes;
 }
@@ -460,6 +725,111 @@ Result<ComandaPreparada> PreparaComanda(const ContextoComanda &c)
     return PreparaComanda(ConexionBD(), c, *datos);
 }
 
+namespace {
+
+void confirma(const ResultadoComanda &r)
+{
+    if (r.pendientes.isEmpty())
+        platform::Modal::msgBox(
+            QStringLiteral("Comanda Enviada"), kTitulo, QMessageBox::Information);
+    else
+        platform::Modal::msgBox(QStringLiteral("Comanda no enviada a: ")
+                + r.pendientes.join(QStringLiteral(", ")) + QStringLiteral(". Queda pendiente."),
+            kTitulo, QMessageBox::Warning);
+}
+
+// A failed claim is logged and told; nothing of it was marked or queued.
+void falloPreparando(const QString &error)
+{
+    if (const Status st
+        = data::registraErrorOperacion(ConexionBD(), QStringLiteral("Comanda"), error, 0, 0);
+        !st.ok())
+        qWarning("Comanda de cocina: %s", qPrintable(st.error()));
+    avisoFallo(error);
+}
+
+// The one-colour test preview: a copy of the files 2 to 5 and 1 with lines, in that order.
+void muestraPruebaUnColor(const ComandaPreparada &p)
+{
+    for (TipoComanda tipo : { TipoComanda::Cocina1, TipoComanda::Cocina2, TipoComanda::Cocina3,
+             TipoComanda::Cocina4, TipoComanda::Predeterminada }) {
+        for (const TicketComanda &t : p.tickets) {
+            if (t.tipo != tipo)
+                continue;
+            const QString copia = QDir::temp().filePath(QStringLiteral("KUZ-prueba-")
+                + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".txt"));
+            if (QFile::copy(t.ruta, copia))
+                AbreEnEditor(copia);
+        }
+    }
+}
+
+Result<bool> tieneLineas(const ContextoComanda &c)
+{
+    const auto n = ConexionBD().scalar(
+        QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = ? AND Mesa = ?"),
+        { c.dpto, c.mesa });
+    if (!n.ok())
+        return Result<bool>::failureOf(n);
+    return n->toInt() > 0;
+}
+
+// The grouped or one-colour ticket: one job file per kitchen slot of the department.
+ResultadoComanda imprimeVariante(const ContextoComanda &c, VarianteComanda v)
+{
+    ResultadoComanda out;
+    if (c.mesa.isEmpty())
+        return out;
+    auto datos = LeeDatosComanda(c, v);
+    if (!datos.ok()) {
+        avisoFallo(datos.error());
+        return out;
+    }
+    // A one-colour department prints its own ticket instead of the grouped one.
+    if (v == VarianteComanda::Agrupada && datos->dpto.unColor) {
+        v = VarianteComanda::UnColor;
+        datos = LeeDatosComanda(c, v);
+        if (!datos.ok()) {
+            avisoFallo(datos.error());
+            return out;
+        }
+    }
+    if (!datos->unica && !activo(Param.lMulbre)) {
+        // Nothing is written or marked; the screen still leaves a table that has lines.
+        const auto hay = tieneLineas(c);
+        if (!hay.ok())
+            avisoFallo(hay.error());
+        out.dejaMesa = hay.valueOr(false);
+        return out;
+    }
+    const auto p = PreparaComanda(ConexionBD(), c, *datos);
+    if (!p.ok()) {
+        falloPreparando(p.error());
+        return out;
+    }
+    if (!p->conFilas)
+        return out;
+    out.dejaMesa = true;
+    if (p->unica) {
+        // The single ticket says nothing when it went; a ticket given up is told.
+        out.pendientes = EnviaTicketsComanda(c.dpto, *datos, *p);
+        out.enviada = p->algunaLinea;
+        if (!out.pendientes.isEmpty())
+            confirma(out);
+        return out;
+    }
+    out.liberaCamarero = v == VarianteComanda::Agrupada && activo(Param.lLiberaCamarero);
+    if (v == VarianteComanda::UnColor && Param.lTest == QLatin1String("1"))
+        muestraPruebaUnColor(*p);
+    out.pendientes = EnviaTicketsComanda(c.dpto, *datos, *p);
+    out.enviada = p->algunaLinea;
+    if (out.enviada)
+        confirma(out);
+    return out;
+}
+
+} // namespace
+
 ResultadoComanda EnviaComandaCocina(const ContextoComanda &c)
 {
     ResultadoComanda out;
@@ -469,7 +839,7 @@ ResultadoComanda EnviaComandaCocina(const ContextoComanda &c)
     if (Param.lBloqueoMesasAbiertas != 0)
         liberaMesa(c);
     if (!activo(Param.lMuestraAtributosGrid)) {
-        app::AvisoOpcionNoDisponible(QStringLiteral("ImprimeComandaAgrupada"));
+        out = imprimeVariante(c, VarianteComanda::Agrupada);
         if (activo(Param.lBloqueaAperturaMesas))
             liberaMesa(c);
         return out;
@@ -479,10 +849,8 @@ ResultadoComanda EnviaComandaCocina(const ContextoComanda &c)
         avisoFallo(datos.error());
         return out;
     }
-    if (datos->dpto.unColor) {
-        app::AvisoOpcionNoDisponible(QStringLiteral("ImprimeComanda1Color"));
-        return out;
-    }
+    if (datos->dpto.unColor)
+        return imprimeVariante(c, VarianteComanda::UnColor);
     // Without the client switch the kitchen is not sent to by printer: nothing is marked.
     if (c.mesa.isEmpty() || !activo(Param.lMulbre))
         return out;
@@ -496,15 +864,8 @@ ResultadoComanda EnviaComandaCocina(const ContextoComanda &c)
         muestraPrueba(*preparada);
     out.pendientes = EnviaTicketsComanda(c.dpto, *datos, *preparada);
     out.enviada = preparada->algunaLinea;
-    if (!out.enviada)
-        return out;
-    if (out.pendientes.isEmpty())
-        platform::Modal::msgBox(
-            QStringLiteral("Comanda Enviada"), kTitulo, QMessageBox::Information);
-    else
-        platform::Modal::msgBox(QStringLiteral("Comanda no enviada a: ")
-                + out.pendientes.join(QStringLiteral(", ")) + QStringLiteral(". Queda pendiente."),
-            kTitulo, QMessageBox::Warning);
+    if (out.enviada)
+        confirma(out);
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/Db.h"
 #include "printing/cocina/AjustesCocina.h"
 #include "printing/cocina/TicketCocina.h"
+#include "printing/cocina/VariantesComanda.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,13 +21,6 @@
 // Plain functions over the table's sale context: the sales screen's key, the handheld server
 // and the tests share them.
 namespace kuz::printing {
-
-// The nine tickets of a send, in the order TipoComanda names them.
-constexpr int kTicketsComanda = 9;
-constexpr int indiceTicket(TipoComanda t)
-{
-    return int(t);
-}
 
 // One line of the table as the send reads it (the lines view carries the product's routing).
 struct LineaComanda
@@ -48,14 +42,6 @@ struct LineaComanda
     int orden = 0;
     QString persona;
     std::array<QString, 6> impresoras; // the product's six printers, device names
-};
-
-// The department's printers of a send, device names ("" when not set).
-struct ImpresorasComanda
-{
-    QString predeterminada; // Impresora2
-    std::array<QString, 5> cocina; // Impresora2 to Impresora6: kitchen tickets 1 to 5
-    std::array<QString, 3> todo; // ImpresoraTodo1 to 3
 };
 
 // The rows of each ticket and its line count; the three all-items tickets share one count.
@@ -93,7 +79,7 @@ struct ContextoComanda
 // A ticket claimed and queued, waiting to be sent.
 struct TicketComanda
 {
-    TipoComanda tipo = TipoComanda::Predeterminada;
+    TipoComanda tipo = TipoComanda::Predeterminada; // for the slot layouts, its job file
     QString impresora;
     QString ruta; // the print file, the ticket's key in the queue
 };
@@ -105,12 +91,17 @@ struct ComandaPreparada
     std::vector<qlonglong> lineas; // the IDs of the lines this send claimed
     bool algunaLinea = false; // some line reached some ticket
     std::vector<LineaComanda> leidas; // every line of the table, as read before the claim
+    VarianteComanda variante = VarianteComanda::Comun;
+    bool unica = false; // the single-printer ticket (lPiraxe)
+    bool conFilas = false; // the table had lines at all
 };
 
 // What a send reads before its transaction: the department's printers and copies, the
 // tickets' options and header.
 struct DatosComanda
 {
+    VarianteComanda variante = VarianteComanda::Comun;
+    bool unica = false; // a slot layout's single-printer ticket (lPiraxe)
     CocinaDpto dpto;
     ImpresorasComanda impresoras;
     OpcionesComanda opciones;
@@ -118,11 +109,16 @@ struct DatosComanda
     std::array<int, kTicketsComanda> copias {}; // per ticket, 0 read as 1
     // The printer a ticket goes to when not the one it is routed by ("": no ticket).
     std::array<std::optional<QString>, kTicketsComanda> envio;
+    OpcionesVariante opcionesVariante; // the slot layouts'
 };
-platform::Result<DatosComanda> LeeDatosComanda(const ContextoComanda &c);
+platform::Result<DatosComanda> LeeDatosComanda(
+    const ContextoComanda &c, VarianteComanda variante = VarianteComanda::Comun);
 
 // Claims the table's unsent lines and queues their tickets, in one transaction of its own on
-// `db` (the terminal's connection unless given). Nothing is printed. A failure marks and
+// `db` (the terminal's connection unless given). The lines are read inside it, from the lines
+// view (grouped with lAgrupaComandaCocina), each claimed by its ID, a grouped row as the lines
+// of its group: a line another terminal claimed first is written nowhere. The slot layouts make
+// their nine print files before anything is claimed. Nothing is printed. A failure marks and
 // queues nothing.
 platform::Result<ComandaPreparada> PreparaComanda(
     platform::Db &db, const ContextoComanda &c, const DatosComanda &d);
@@ -137,11 +133,14 @@ struct ResultadoComanda
 {
     bool enviada = false; // some line reached some ticket: the table is done with
     QStringList pendientes; // printers that did not take their ticket (it stays queued)
+    bool dejaMesa = false; // a slot layout ran over the table: the screen leaves it
+    bool liberaCamarero = false; // and the waiter too (lLiberaCamarero, grouped tickets)
 };
 
-// The kitchen key: the pending tickets first, the table's hold, the variants that replace the
-// send, the claim, the tickets out with the retry question, and the confirmation "Comanda
-// Enviada" or "Comanda no enviada a: ... Queda pendiente." ("Envio de comanda...").
+// The kitchen key: the pending tickets first, the table's hold, the grouped ticket (with
+// lMuestraAtributosGrid "0") or the one-colour ticket (a one-colour department), the claim, the
+// tickets out with the retry question, and the confirmation "Comanda Enviada" or "Comanda no
+// enviada a: ... Queda pendiente." ("Envio de comanda...").
 ResultadoComanda EnviaComandaCocina(const ContextoComanda &c);
 
 } // namespace kuz::printing

@@ -118,7 +118,7 @@ bool EnviaComandaConReintento(int idDepartamento, const CopiasComanda &copias, Q
             c = 1;
         if (pitido)
             EnviaPitidoImpresora(impresora);
-        if (impresora.isEmpty()) {
+        if (impresora.isEmpty() && siVacia != SiNoHayImpresora::Envia) {
             if (siVacia == SiNoHayImpresora::Avisa)
                 platform::Modal::msgBox(kReintentar, kErrorImpresion, QMessageBox::Question);
             return false;

@@ -17,8 +17,9 @@ struct CopiasComanda
     std::optional<int> fijas;
 };
 
-// What an empty printer name does: nothing, or the notice of the all-items printers.
-enum class SiNoHayImpresora { Termina, Avisa };
+// What an empty printer name does: nothing, the notice of the all-items printers, or the send
+// all the same (the site's fixed kitchen printers take it, lPiraxe).
+enum class SiNoHayImpresora { Termina, Avisa, Envia };
 
 // Sends the kitchen ticket in the print file `ruta` (queued already by the caller, or queued
 // now) to `impresora`. Before each attempt the copies are read again (0 counts as 1), and the

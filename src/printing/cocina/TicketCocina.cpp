@@ -25,14 +25,9 @@ QString f2(double q)
 {
     return FormatoMascara(q, QStringLiteral("0.00"));
 }
-// Quantities below one unit ("0.5") keep their decimals.
-bool empiezaPorCero(double q)
-{
-    return QString::number(q).startsWith(u'0');
-}
 QString fq(double q)
 {
-    return empiezaPorCero(q) ? f2(q) : enteras(q);
+    return cantidadPlato(q);
 }
 class Ticket
 {
@@ -66,12 +61,9 @@ private:
 
     void cabecera(const CabeceraComanda &c)
     {
-        m_job.linea(QByteArray(kAnchoRaya, '='));
-        m_job.linea(kRojo + kAncho + enPagina(QStringLiteral("Dpto: ") + c.departamento) + kNormal
-            + kNegro);
-        m_job.linea(kNegro
-            + enPagina(QStringLiteral("Fecha: ") + c.momento.toString(QStringLiteral("dd/MM/yyyy"))
-                + QStringLiteral("  Hora:") + c.momento.toString(QStringLiteral("HH:mm:ss"))));
+        m_job.linea(raya('='));
+        m_job.linea(enRojo(enPagina(QStringLiteral("Dpto: ") + c.departamento)));
+        m_job.linea(kNegro + enPagina(textoFecha(c.momento)));
         m_job.linea(kNegro + enPagina(QStringLiteral("Camarero: ") + c.camarero));
         lineaMesa(c);
         const bool conCliente = m_tipo == TipoComanda::Cocina1 || m_tipo == TipoComanda::Cocina2
@@ -126,8 +118,7 @@ private:
         const bool conRaya = m_tipo == TipoComanda::Cocina1;
         if (conRaya)
             m_job.linea(" ");
-        m_job.linea(
-            enPagina(m_o.textoOrden + enTres(enteras(orden)) + QStringLiteral("  *******")));
+        m_job.linea(enPagina(m_o.textoOrden + campoOrden(orden) + QStringLiteral("  *******")));
         if (conRaya)
             m_job.linea(QByteArray(kAnchoRaya, '-'));
     }

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <array>
 #include <vector>
 
 // The kitchen ticket: the bytes of one ticket for one kitchen printer, made from the rows
@@ -25,6 +26,25 @@ enum class TipoComanda {
     Todo3,
 };
 
+// The layouts of the kitchen key: the regular tickets, and the one-colour and grouped
+// tickets of one job file per kitchen slot.
+enum class VarianteComanda { Comun, UnColor, Agrupada };
+
+// The nine tickets of a send, in the order TipoComanda names them.
+constexpr int kTicketsComanda = 9;
+constexpr int indiceTicket(TipoComanda t)
+{
+    return int(t);
+}
+
+// The department's printers of a send, device names ("" when not set).
+struct ImpresorasComanda
+{
+    QString predeterminada; // Impresora2
+    std::array<QString, 5> cocina; // Impresora2 to Impresora6: kitchen tickets 1 to 5
+    std::array<QString, 3> todo; // ImpresoraTodo1 to 3
+};
+
 struct CabeceraComanda
 {
     QString departamento;
@@ -33,6 +53,7 @@ struct CabeceraComanda
     QString mesa;
     QString comensales;
     QString cliente; // only some tickets print it, and only when asked
+    QString codigoCamarero; // the waiter's code, as the single-printer ticket prints it
 };
 
 // One row to print, as the send read it from the table's lines.

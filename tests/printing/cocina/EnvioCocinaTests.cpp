@@ -322,8 +322,8 @@ TEST_P(EnvioCocina, TheCoursesOfTheTableOnKitchenTicketTwo)
     EXPECT_EQ(trabajos(QStringLiteral("Cocina")).size(), 1);
 }
 
-// What replaces the send, and what stops it: the grouped and one-colour tickets are not on
-// this installation; without the client switch or a table nothing is marked.
+// What stops the send: without the client switches (the grouped and one-colour tickets' too) or
+// a table nothing is marked or said.
 TEST_P(EnvioCocina, VariantsAndSwitchesThatStopTheSend)
 {
     reserva(1, 1, 101, 1);
@@ -334,11 +334,18 @@ TEST_P(EnvioCocina, VariantsAndSwitchesThatStopTheSend)
         QStringList dialogos;
     };
     const Caso casos[] = {
-        { "grouped all-items ticket", [] { Param.lMuestraAtributosGrid = QStringLiteral("0"); },
-            { QStringLiteral("ImprimeComandaAgrupada: Opción no disponible") } },
-        { "one-colour ticket",
-            [this] { sql(QStringLiteral("UPDATE Departamentos SET ImpComanda1Color = 1")); },
-            { QStringLiteral("ImprimeComanda1Color: Opción no disponible") } },
+        { "grouped ticket, switches off",
+            [] {
+                Param.lMuestraAtributosGrid = QStringLiteral("0");
+                Param.lMulbre = QStringLiteral("0");
+            },
+            {} },
+        { "one-colour ticket, switches off",
+            [this] {
+                sql(QStringLiteral("UPDATE Departamentos SET ImpComanda1Color = 1"));
+                Param.lMulbre = QStringLiteral("0");
+            },
+            {} },
         { "client switch off", [] { Param.lMulbre = QStringLiteral("0"); }, {} },
     };
     for (const Caso &c : casos) {

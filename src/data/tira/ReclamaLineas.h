@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
+
+#include <QString>
+
+#include <vector>
+
+// The claim of a table's lines by a kitchen send: a line goes to the kitchen once, by the send
+// whose claim marked it. Two terminals sending one table at once never both win a line, and a
+// line renumbered meanwhile is still the one the send read (it is claimed by its ID). Called
+// inside the sender's own transaction, which commits the claim with the queued tickets.
+namespace kuz::data {
+
+// Marks the line sent when nobody did: true when this call marked it.
+platform::Result<bool> ReclamaLinea(platform::Db &db, qlonglong id);
+
+// The lines a grouped row (cTiraAbiertaAgrupado, under the group's smallest ID) stood for and
+// this claim won, and their units.
+struct GrupoReclamado
+{
+    std::vector<qlonglong> ids;
+    double unidades = 0;
+    double importe = 0; // units times price, over the lines won
+    bool ganado() const { return !ids.empty(); }
+};
+// Claims the unsent lines of the table's group `idGrupo` (cTiraAbiertaGrupo) one by one.
+platform::Result<GrupoReclamado> ReclamaGrupo(
+    platform::Db &db, int departamento, const QString &mesa, qlonglong idGrupo);
+
+} // namespace kuz::data
