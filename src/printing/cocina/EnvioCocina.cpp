@@ -394,7 +394,7 @@ Result<std::vector<FilaVariante>> leeFilas(
     // A grouped row's amount is that of the lines its claim wins.
     const QString sql = kFilas
         + (agrupadas ? QStringLiteral("0 AS Importe FROM cTiraAbiertaAgrupado")
-                     : QStringLiteral("Unidades * Importe AS Importe FROM cTiraAbierta"))
+                     : QStringLiteral("Importe FROM cTiraAbierta"))
         + QStringLiteral(" WHERE Departamento = ? AND Mesa = ? ORDER BY Orden, Secuencia");
     const auto filas = db.query(sql, { c.dpto, c.mesa });
     if (!filas.ok())
@@ -422,7 +422,10 @@ Result<std::vector<FilaVariante>> leeFilas(
         for (int i = 0; i < 6; ++i)
             f.impresoras[size_t(i)] = dispositivo(r.value(12 + i).toString());
         f.sinImpresora1 = r.value(12).isNull();
-        f.importe = r.value(18).toDouble();
+        const auto precio = platform::Importe::fromVariant(r.value(18), platform::Importe());
+        if (!precio.ok())
+            return Result<std::vector<FilaVariante>>::failureOf(precio);
+        f.importe = precio->multiplica(f.unidades);
         if (idiomas && !f.desc && f.imprimeCocina && !f.impreso) {
             const auto t = data::DescripcionProductoIdioma(categoria, codigo);
             if (!t.ok())

@@ -988,6 +988,25 @@ TEST_P(ComandaUnica, AFixedPrinterDown)
     EXPECT_EQ(pendientes(), 0);
 }
 
+// The prices are exact amounts of price times units: three grouped lines of 0,10 print 0,30,
+// and half a unit of 0,15 prints 0,08 (0,075, half away from zero).
+TEST_P(ComandaUnica, PricesAreExactAmounts)
+{
+    Param.lImpPrecioComanda = QStringLiteral("1");
+    Param.lAgrupaComandaCocina = QStringLiteral("1");
+    sql(QStringLiteral("DELETE FROM TiraAbierta"));
+    for (int seq : { 1, 2, 3 })
+        reserva(seq, 1, 101);
+    reserva(4, 4, 401, QStringLiteral("14"), 0.5);
+    sql(QStringLiteral("UPDATE TiraAbierta SET Importe = 0.10 WHERE Codigo = 101;"
+                       "UPDATE TiraAbierta SET Importe = 0.15 WHERE Codigo = 401;"));
+    EnviaComandaCocina(mesa());
+    const QList<QByteArray> l = ticket(QStringLiteral("Cuarto Frío"));
+    EXPECT_TRUE(l.contains(A + "  3 Ensalada\0"_b + "0,30" + N0)) << l.join('|').toStdString();
+    EXPECT_TRUE(l.contains(A + "  1 Flan\0"_b + "0,08" + N0)) << l.join('|').toStdString();
+    EXPECT_EQ(sinEnviar(), 0);
+}
+
 KUZ_INSTANTIATE_DB_TEST(ComandaUnica);
 
 // Two terminals press the kitchen key on one table at once, many rounds, in both layouts and
