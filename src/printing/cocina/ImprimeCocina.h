@@ -15,6 +15,9 @@ struct CopiasComanda
 {
     int impresoraCocina = 0;
     std::optional<int> fijas;
+    // The count the caller read and queued the ticket with, for the first attempt: the
+    // department's row is then not read again per ticket. A retry reads it afresh.
+    std::optional<int> leidas = std::nullopt;
 };
 
 // What an empty printer name does: nothing, the notice of the all-items printers, or the send
