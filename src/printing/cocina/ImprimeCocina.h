@@ -25,7 +25,8 @@ struct CopiasComanda
 enum class SiNoHayImpresora { Termina, Avisa, Envia };
 
 // Sends the kitchen ticket in the print file `ruta` (queued already by the caller, or queued
-// now) to `impresora`. Before each attempt the copies are read again (0 counts as 1), and the
+// now) to `impresora`. Before each attempt the copies are read again (0 counts as 1; the first
+// attempt takes `copias.leidas` when the caller gives the count it queued with), and the
 // buzzer sounds when `pitido`. A refusal asks "Impresora no preparada desea reintentar..."
 // ("Error de impresión"): Aceptar tries again, Cancelar leaves the ticket pending. True once
 // the printer took every copy; false when it was given up, the printer name is empty or the
