@@ -225,7 +225,7 @@ Result<DatosComanda> LeeDatosComanda(const ContextoComanda &c, VarianteComanda v
         d.copias[size_t(i)] = std::max(1, dpto->copias[size_t(n)]);
     }
 
-    const auto opciones = OpcionesComandaActuales(c.dpto, c.porPersona);
+    const auto opciones = OpcionesComandaActuales(c.dpto, c.porPersona, dpto->resaltar);
     if (!opciones.ok())
         return Result<DatosComanda>::failureOf(opciones);
     d.opciones = *opciones;

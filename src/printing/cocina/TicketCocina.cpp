@@ -279,15 +279,19 @@ QByteArray FicheroComanda(TipoComanda tipo, const CabeceraComanda &cabecera,
     return t.bytes();
 }
 
-platform::Result<OpcionesComanda> OpcionesComandaActuales(int idDepartamento, bool porPersona)
+platform::Result<OpcionesComanda> OpcionesComandaActuales(
+    int idDepartamento, bool porPersona, std::optional<bool> resaltar)
 {
     OpcionesComanda o;
     const auto blancos = LineasBlancoComanda();
     if (!blancos.ok())
         return platform::Result<OpcionesComanda>::failure(blancos.error());
-    const auto resaltar = DptoResaltaPlatosCocina(idDepartamento);
-    if (!resaltar.ok())
-        return platform::Result<OpcionesComanda>::failure(resaltar.error());
+    if (!resaltar) {
+        const auto leido = DptoResaltaPlatosCocina(idDepartamento);
+        if (!leido.ok())
+            return platform::Result<OpcionesComanda>::failure(leido.error());
+        resaltar = *leido;
+    }
     o.lineasBlanco = *blancos;
     o.resaltar = *resaltar;
     o.porPersona = porPersona;
