@@ -9,11 +9,13 @@
 // ticket is a job file made and removed, a queue row written and deleted, and a spool job).
 // Load average 1 to 3, medians of 3: SQLite Floor 3.7 ms, SendGrouped 5.0 to 6.6 ms (1.3 to
 // 1.8 x) once each ticket's send stopped reading its copies and rewriting its queue row, and
-// the job files were written through the handle that made them; PostgreSQL Floor 4.1 to 4.5
-// ms, SendGrouped 12.4 to 18.2 ms (2.8 to 4.4 x). On PostgreSQL the claim's 20 row claims and
-// nine queue rows are some 3 ms of round trips before its flushed commit, each ticket's send
-// three more (its queue rows read, its row deleted) after it, and the nine job files and
-// eighteen spool files (.prn and .txt) are file-system inode work that swings with the disk.
+// the job files were written through the handle that made them; PostgreSQL Floor 4.1 to 4.6
+// ms, SendGrouped 12.4 to 32 ms (2.8 to 7 x). On PostgreSQL the claim's 20 row claims and nine
+// queue rows are some 3 ms of round trips before its flushed commit, and each ticket's send two
+// more (its queue rows read, its row deleted) after it. The rest, and the swing, is the file
+// system: a profile puts close to 40% of the run's own time in creating files (ext4's search
+// for a free inode past the ones deleted a moment ago), for the nine job files each run makes
+// and the eighteen spool files (.prn and .txt) of its nine jobs.
 // The site: 4 departments, 40 open tables of 20 lines in the measured department, a catalogue of
 // 400 products; the sent table's 20 lines name the three kitchen printers in turn.
 // Target: Send within 2 x Floor.
