@@ -7,8 +7,8 @@
 // SendGrouped: the grouped ticket's run of a 20-line table to nine spool printers, claims and
 // queue included, against the same Floor (whose four tickets it cannot match with nine: each
 // ticket is a job file made and removed, a queue row written and deleted, and a spool job).
-// Load average 1 to 3, medians of 3: SQLite Floor 3.7 ms, SendGrouped 5.0 to 6.6 ms (1.3 to
-// 1.8 x) once each ticket's send stopped reading its copies and rewriting its queue row, and
+// Load average 1 to 3, medians of 3: SQLite Floor 2.3 to 3.7 ms, SendGrouped 4.4 to 6.6 ms
+// (1.2 to 2.7 x) once each ticket's send stopped reading its copies and rewriting its queue row, and
 // the job files were written through the handle that made them; PostgreSQL Floor 4.1 to 4.6
 // ms, SendGrouped 12.4 to 32 ms (2.8 to 7 x). On PostgreSQL the claim's 20 row claims and nine
 // queue rows are some 3 ms of round trips before its flushed commit, and each ticket's send two
