@@ -5,16 +5,25 @@
 // bare in one transaction, the queue rows deleted, and the same four tickets' bytes written to
 // files). SQLite always, PostgreSQL when KUZ_TEST_PG is set.
 // SendGrouped: the grouped ticket's run of a 20-line table to nine spool printers, claims and
-// queue included, against the same Floor.
-// The site: 4 departments, 40 open tables of 20 lines in the measured department, a catalogue of
-// 400 products; the sent table's 20 lines name the three kitchen printers in turn.
-// Target: Send within 2 x Floor.
-// Measured on the 15-core shared machine (wall time, medians of 3; PostgreSQL local, fsync on),
-// load average 1 to 3 with a slow disk: SQLite Floor 3.3 to 4.4 ms, Send 3.7 to 7.9 ms before
-// the queue's account stopped waiting for the disk and 3.7 ms after (1.0 x); PostgreSQL Floor
-// 13.5 to 15.4 ms, Send 36.5 ms before, 15.9 ms after (1.1 x). What Send does beyond the floor
-// is the spool route's files (each job a .prn and its .txt rendering) and the queue's account
-// of each ticket after its paper, one short commit per ticket that skips the disk's flush.
+// queue included, against the same Floor (whose four tickets it cannot match with nine: each
+// ticket is a job file made and removed, a queue row written and deleted, and a spool job).
+// Load average 1 to 3, medians of 3: SQLite Floor 2.3 to 3.7 ms, SendGrouped 4.4 to 6.6 ms
+// (1.2 to 2.7 x) once each ticket's send stopped reading its copies and rewriting its queue row,
+// and the job files were written through the handle that made them; PostgreSQL Floor 4.1 to 4.6 ms,
+// SendGrouped 12.4 to 32 ms (2.8 to 7 x). On PostgreSQL the claim's 20 row claims and nine queue
+// rows are some 3 ms of round trips before its flushed commit, and each ticket's send two more (its
+// queue rows read, its row deleted) after it. The rest, and the swing, is the file system: a
+// profile puts close to 40% of the run's own time in creating files (ext4's search for a free inode
+// past the ones deleted a moment ago), for the nine job files each run makes and the eighteen spool
+// files (.prn and .txt) of its nine jobs. The site: 4 departments, 40 open tables of 20 lines in
+// the measured department, a catalogue of 400 products; the sent table's 20 lines name the three
+// kitchen printers in turn. Target: Send within 2 x Floor. Measured on the 15-core shared machine
+// (wall time, medians of 3; PostgreSQL local, fsync on), load average 1 to 3 with a slow disk:
+// SQLite Floor 3.3 to 4.4 ms, Send 3.7 to 7.9 ms before the queue's account stopped waiting for the
+// disk and 3.7 ms after (1.0 x); PostgreSQL Floor 13.5 to 15.4 ms, Send 36.5 ms before, 15.9 ms
+// after (1.1 x). What Send does beyond the floor is the spool route's files (each job a .prn and
+// its .txt rendering) and the queue's account of each ticket after its paper, one short commit per
+// ticket that skips the disk's flush.
 
 #include "platform/db/Db.h"
 #include "platform/printing/RawPrinter.h"

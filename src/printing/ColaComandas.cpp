@@ -153,7 +153,9 @@ std::vector<DestinoComanda> DestinosComanda(const QString &impresora, int copias
         out.push_back({ kCuartoFrio, 1 });
         out.push_back({ kImpresoraCocina, copias });
     }
-    if (activo(Param.lMulbre))
+    // A job for no printer goes only to the fixed ones: a row for an empty name would wait for
+    // ever.
+    if (activo(Param.lMulbre) && !impresora.isEmpty())
         out.push_back({ impresora, copias });
     return out;
 }
@@ -216,7 +218,7 @@ Result<int> ComandasPendientes()
 bool EnviaComandaImpresora(
     const QString &impresora, const QString &nombreDoc, const QString &ruta, int copias)
 {
-    if (!activo(Param.lPiraxe) && !activo(Param.lMulbre))
+    if (DestinosComanda(impresora, copias).empty())
         return false;
 
     const QString donde = QStringLiteral("IDKuz = ? AND Fichero = ?");

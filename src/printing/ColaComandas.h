@@ -23,7 +23,8 @@ struct DestinoComanda
     int copias = 0;
 };
 // Where a kitchen job for `impresora` goes with the terminal's switches: "Cuarto Frío" one copy
-// and "Impresora Cocina" `copias` with lPiraxe, the given printer `copias` with lMulbre.
+// and "Impresora Cocina" `copias` with lPiraxe, the given printer `copias` with lMulbre (none
+// when the name is empty).
 std::vector<DestinoComanda> DestinosComanda(const QString &impresora, int copias);
 
 // Queues the kitchen job of the print file `ruta`: one row per destination that takes copies,
@@ -42,7 +43,8 @@ platform::Result<int> ComandasPendientes();
 // Sends the kitchen job of `ruta` to its destinations, queuing it first unless it is already
 // queued (a repeat sends only the copies still pending). Every destination is tried; one that
 // does not take its copies shows its notice and makes the result false, and the file stays
-// until nothing of it is pending. False, silently, when both switches are off.
+// until nothing of it is pending. False, silently, when it has no destination (both switches
+// off, or only lMulbre and no printer named): nothing is queued.
 bool EnviaComandaImpresora(
     const QString &impresora, const QString &nombreDoc, const QString &ruta, int copias);
 

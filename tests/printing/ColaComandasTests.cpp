@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kuz;
 using namespace kuz::platform;
 using namespace kuz::printing;
@@ -129,6 +131,42 @@ TEST_P(Comandas, EachDestinationIsTriedAndAnyRefusalFails)
         for (const QString &p : todas)
             for (const QByteArray &t : trabajos(p))
                 EXPECT_EQ(t, kComanda);
+        QFile::remove(ruta);
+    }
+}
+
+// A job for no printer: with both switches on it goes to the two fixed printers and nothing
+// stays pending; with only lMulbre it has nowhere to go and is not queued.
+TEST_P(Comandas, AJobForNoPrinterIsNotQueued)
+{
+    struct Caso
+    {
+        const char *piraxe;
+        int cf, ic;
+        bool resultado;
+    };
+    const Caso casos[] = { { "1", 1, 2, true }, { "0", 0, 0, false } };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.piraxe);
+        ronda += u'x';
+        avisos.clear();
+        Param.lPiraxe = QString::fromLatin1(c.piraxe);
+        Param.lMulbre = QStringLiteral("1");
+        enciende({ kCuartoFrio, kImpresoraCocina });
+        std::vector<QString> destinos;
+        for (const DestinoComanda &d : DestinosComanda(QString(), 2))
+            destinos.push_back(d.impresora);
+        EXPECT_EQ(destinos.size(), size_t(c.cf + (c.ic > 0 ? 1 : 0)));
+        EXPECT_EQ(std::count(destinos.begin(), destinos.end(), QString()), 0);
+
+        const QString ruta = fichero(kComanda);
+        EXPECT_EQ(
+            EnviaComandaImpresora(QString(), QStringLiteral("Orbanza"), ruta, 2), c.resultado);
+        EXPECT_EQ(trabajos(kCuartoFrio).size(), c.cf);
+        EXPECT_EQ(trabajos(kImpresoraCocina).size(), c.ic);
+        EXPECT_EQ(filasEnCola(), 0);
+        EXPECT_EQ(ComandasPendientes().valueOr(-1), 0);
+        EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
         QFile::remove(ruta);
     }
 }

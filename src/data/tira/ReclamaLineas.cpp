@@ -34,8 +34,12 @@ Result<GrupoReclamado> ReclamaGrupo(
             return Result<GrupoReclamado>::failureOf(r);
         if (*r) {
             out.ids.push_back(id);
-            out.unidades += m.value(1).toDouble();
-            out.importe += m.value(1).toDouble() * m.value(2).toDouble();
+            const double unidades = m.value(1).toDouble();
+            const auto precio = platform::Importe::fromVariant(m.value(2), platform::Importe());
+            if (!precio.ok())
+                return Result<GrupoReclamado>::failureOf(precio);
+            out.unidades += unidades;
+            out.importe += precio->multiplica(unidades);
         }
     }
     return out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
 
@@ -22,7 +23,7 @@ struct GrupoReclamado
 {
     std::vector<qlonglong> ids;
     double unidades = 0;
-    double importe = 0; // units times price, over the lines won
+    platform::Importe importe; // units times price, over the lines won, exactly
     bool ganado() const { return !ids.empty(); }
 };
 // Claims the unsent lines of the table's group `idGrupo` (cTiraAbiertaGrupo) one by one.

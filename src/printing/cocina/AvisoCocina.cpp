@@ -10,6 +10,7 @@
 #include "printing/TrabajoTexto.h"
 #include "printing/cocina/CodigosComanda.h"
 #include "printing/cocina/ImprimeCocina.h"
+#include "printing/cocina/PiezasComanda.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -65,23 +66,15 @@ const std::array<std::initializer_list<Pieza>, kNotas> kApertura = { {
     { Pieza::Doble, Pieza::Cabecera },
 } };
 
-struct Cabecera
-{
-    QString departamento;
-    QDateTime momento;
-    QString camarero; // the name
-    QString mesa;
-    QString comensales;
-};
-
 // One notice's bytes, in the kitchen printers' code page.
 class Nota
 {
 public:
-    Nota(int destino, const Cabecera &c, const PeticionAviso &p)
+    Nota(int destino, const CabeceraComanda &c, const PeticionAviso &p)
         : m_destino(destino)
         , m_c(c)
         , m_p(p)
+        , m_piezas(m_job, PiezasComanda::Textos::Pagina)
     {
         for (Pieza pieza : kApertura[size_t(destino)]) {
             switch (pieza) {
@@ -110,7 +103,7 @@ public:
 
     void plato(double unidades, const QString &descripcion)
     {
-        m_job.linea(platoAlto(m_job, enTres(enteras(unidades)), descripcion));
+        m_piezas.plato(kAlto, enTres(enteras(unidades)), descripcion, kNormal);
         m_lineas = 1;
     }
 
@@ -119,8 +112,7 @@ public:
         m_job.linea(QByteArray(kAnchoRaya, '-'));
         if (m_destino == kK4)
             m_job.linea(QByteArray(kAnchoRaya, '-'));
-        rojo(QStringLiteral("   Mesa/Hab: ") + m_p.mesaHab);
-        m_job.linea(kNegro + QByteArray(kAnchoRaya, '='));
+        m_piezas.pieMesaHab(m_p.mesaHab);
         m_job.linea(kCorte);
         return m_job.bytes();
     }
@@ -128,22 +120,21 @@ public:
     bool conLinea() const { return m_lineas > 0; }
 
 private:
-    void rojo(const QString &texto) { m_job.linea(enRojo(m_job.texto(texto))); }
+    void rojo(const QString &texto) { m_piezas.rojo(texto); }
 
+    // The grouped kitchen ticket's header, in the kitchen printers' code page.
     void cabecera()
     {
-        rojo(QStringLiteral("  Dpto: ") + m_c.departamento);
-        m_job.linea(kNegro + m_job.texto(u' ' + textoFecha(m_c.momento)));
-        m_job.linea(kNegro + m_job.texto(QStringLiteral("Camarero: ") + m_c.camarero));
-        m_job.linea(kNegro + "Mesa: " + kGrande + m_job.texto(m_c.mesa) + kNormal
-            + "   Paxs: " + kGrande + m_job.texto(m_c.comensales) + kNormal);
-        m_job.linea(QByteArray(kAnchoRaya, '-'));
+        m_piezas.cabecera(
+            DisenoComanda(VarianteComanda::Agrupada, TipoComanda::Predeterminada).cabecera, m_c);
+        m_job.linea(raya('-'));
     }
 
     int m_destino;
-    const Cabecera &m_c;
+    const CabeceraComanda &m_c;
     const PeticionAviso &m_p;
     TrabajoTexto m_job;
+    PiezasComanda m_piezas;
     int m_lineas = 0;
 };
 
@@ -240,8 +231,12 @@ Result<ResultadoAviso> AvisoCocina(platform::Db &db, const ContextoComanda &cabe
     const auto camarero = data::NombreCamarero(cabecera.camarero, cabecera.dpto);
     if (!camarero.ok())
         qWarning("Aviso a cocina: %s", qPrintable(camarero.error()));
-    const Cabecera c { cabecera.departamento, platform::Clock::now(), camarero.valueOr(QString()),
-        cabecera.mesa, cabecera.comensales };
+    CabeceraComanda c;
+    c.departamento = cabecera.departamento;
+    c.momento = platform::Clock::now();
+    c.camarero = camarero.valueOr(QString());
+    c.mesa = cabecera.mesa;
+    c.comensales = cabecera.comensales;
 
     const Producto &p = **producto;
     const bool mulbre = activo(Param.lMulbre);

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <tuple>
 
 namespace kuz::printing {
@@ -224,7 +225,7 @@ Result<DatosComanda> LeeDatosComanda(const ContextoComanda &c, VarianteComanda v
         d.copias[size_t(i)] = std::max(1, dpto->copias[size_t(n)]);
     }
 
-    const auto opciones = OpcionesComandaActuales(c.dpto, c.porPersona);
+    const auto opciones = OpcionesComandaActuales(c.dpto, c.porPersona, dpto->resaltar);
     if (!opciones.ok())
         return Result<DatosComanda>::failureOf(opciones);
     d.opciones = *opciones;
@@ -394,7 +395,7 @@ Result<std::vector<FilaVariante>> leeFilas(
     // A grouped row's amount is that of the lines its claim wins.
     const QString sql = kFilas
         + (agrupadas ? QStringLiteral("0 AS Importe FROM cTiraAbiertaAgrupado")
-                     : QStringLiteral("Unidades * Importe AS Importe FROM cTiraAbierta"))
+                     : QStringLiteral("Importe FROM cTiraAbierta"))
         + QStringLiteral(" WHERE Departamento = ? AND Mesa = ? ORDER BY Orden, Secuencia");
     const auto filas = db.query(sql, { c.dpto, c.mesa });
     if (!filas.ok())
@@ -422,7 +423,10 @@ Result<std::vector<FilaVariante>> leeFilas(
         for (int i = 0; i < 6; ++i)
             f.impresoras[size_t(i)] = dispositivo(r.value(12 + i).toString());
         f.sinImpresora1 = r.value(12).isNull();
-        f.importe = r.value(18).toDouble();
+        const auto precio = platform::Importe::fromVariant(r.value(18), platform::Importe());
+        if (!precio.ok())
+            return Result<std::vector<FilaVariante>>::failureOf(precio);
+        f.importe = precio->multiplica(f.unidades);
         if (idiomas && !f.desc && f.imprimeCocina && !f.impreso) {
             const auto t = data::DescripcionProductoIdioma(categoria, codigo);
             if (!t.ok())
@@ -467,15 +471,21 @@ Result<std::vector<qlonglong>> reclamaFilas(platform::Db &db, const ContextoComa
 }
 
 // The print files of a slot layout (nine, or the single-printer ticket's one), made before
-// anything is claimed.
-Result<std::array<QString, kTicketsComanda>> creaFicheros(bool unica)
+// anything is claimed and kept open in `abiertos` until their tickets are written.
+using FicherosAbiertos = std::array<std::unique_ptr<QFile>, kTicketsComanda>;
+Result<std::array<QString, kTicketsComanda>> creaFicheros(bool unica, FicherosAbiertos &abiertos)
 {
     std::array<QString, kTicketsComanda> rutas;
-    for (QString &r : rutas) {
-        if (unica && &r != &rutas[0])
+    for (size_t i = 0; i < rutas.size(); ++i) {
+        if (unica && i > 0)
             break;
-        r = DevuelveFicheroTemporal();
+        abiertos[i] = std::make_unique<QFile>();
+        QString &r = rutas[i];
+        r = CreaFicheroTemporal(*abiertos[i]);
         if (r.isEmpty()) {
+            for (auto &f : abiertos)
+                if (f)
+                    f->close();
             for (const QString &hecha : rutas)
                 if (!hecha.isEmpty())
                     QFile::remove(hecha);
@@ -487,11 +497,11 @@ Result<std::array<QString, kTicketsComanda>> creaFicheros(bool unica)
     return rutas;
 }
 
-bool escribeFichero(const QString &ruta, const QByteArray &bytes)
+bool escribeFichero(QFile &f, const QByteArray &bytes)
 {
-    QFile f(ruta);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size()
-        && f.flush();
+    const bool ok = f.isOpen() && f.write(bytes) == bytes.size() && f.flush();
+    f.close();
+    return ok;
 }
 
 QString impresoraDe(const DatosComanda &d, int i)
@@ -509,10 +519,14 @@ QString impresoraDe(const DatosComanda &d, int i)
 Result<ComandaPreparada> preparaVariante(
     platform::Db &db, const ContextoComanda &c, const DatosComanda &d)
 {
-    const auto rutas = creaFicheros(d.unica);
+    FicherosAbiertos abiertos;
+    const auto rutas = creaFicheros(d.unica, abiertos);
     if (!rutas.ok())
         return Result<ComandaPreparada>::failureOf(rutas);
-    auto borraTodo = [&rutas] {
+    auto borraTodo = [&rutas, &abiertos] {
+        for (auto &f : abiertos)
+            if (f)
+                f->close();
         for (const QString &r : *rutas)
             if (!r.isEmpty())
                 QFile::remove(r);
@@ -538,10 +552,11 @@ Result<ComandaPreparada> preparaVariante(
     p.variante = d.variante;
     p.unica = d.unica;
     p.conFilas = !filas->empty();
-    auto encolaUno = [&](TipoComanda tipo, const QString &impresora, const QString &ruta,
-                         const QByteArray &bytes, int copias) -> Status {
+    auto encolaUno = [&](TipoComanda tipo, const QString &impresora, int i, const QByteArray &bytes,
+                         int copias) -> Status {
+        const QString &ruta = (*rutas)[size_t(i)];
         p.tickets.push_back({ tipo, impresora, ruta });
-        if (!escribeFichero(ruta, bytes))
+        if (!escribeFichero(*abiertos[size_t(i)], bytes))
             return Status::failure(
                 QStringLiteral("No se puede escribir el fichero de la comanda de ") + impresora);
         const auto r = EncolaComanda(db, impresora, kDocumento, ruta, copias, bytes);
@@ -554,7 +569,7 @@ Result<ComandaPreparada> preparaVariante(
         if (u.lineas <= 0) {
             borraTodo();
         } else if (const Status st
-                   = encolaUno(TipoComanda::Predeterminada, u.impresora, (*rutas)[0], u.bytes, 1);
+                   = encolaUno(TipoComanda::Predeterminada, u.impresora, 0, u.bytes, 1);
                    !st.ok()) {
             borraTodo();
             return Result<ComandaPreparada>::failureOf(st);
@@ -573,11 +588,12 @@ Result<ComandaPreparada> preparaVariante(
         const QString &ruta = (*rutas)[size_t(i)];
         const QString impresora = impresoraDe(d, i);
         if (f.lineas[size_t(i)] <= 0 || impresora.isEmpty()) {
+            abiertos[size_t(i)]->close();
             QFile::remove(ruta);
             continue;
         }
         if (const Status st
-            = encolaUno(tipoDe(i), impresora, ruta, f.bytes[size_t(i)], d.copias[size_t(i)]);
+            = encolaUno(tipoDe(i), impresora, i, f.bytes[size_t(i)], d.copias[size_t(i)]);
             !st.ok()) {
             borraTodo();
             return Result<ComandaPreparada>::failureOf(st);
@@ -652,41 +668,49 @@ void muestraPrueba(const ComandaPreparada &p)
 }
 
 // A slot layout's file to its printer: its copies and buzzer by the layout's table.
-bool enviaFichero(int dpto, const CocinaDpto &ajustes, VarianteComanda v, TicketComanda t)
+bool enviaFichero(int dpto, const DatosComanda &d, VarianteComanda v, TicketComanda t)
 {
+    const CocinaDpto &ajustes = d.dpto;
     const EnvioFichero e = DisenoComanda(v, t.tipo).envio;
     const bool pitido = activo(Param.lPitidoComandas)
         && (e.pitido == PitidoFichero::Siempre
             || (e.pitido == PitidoFichero::PorImpresora
                 && ajustes.pitidos[size_t(e.impresora - 1)]));
-    return EnviaComandaConReintento(dpto, { e.copias, std::nullopt }, t.impresora, t.ruta, pitido);
+    return EnviaComandaConReintento(dpto,
+        { e.copias, std::nullopt, d.copias[size_t(indiceTicket(t.tipo))] }, t.impresora, t.ruta,
+        pitido);
 }
 
 // One ticket to its printer with the retry question; false when it was given up.
-bool envia(int dpto, const CocinaDpto &ajustes, const ComandaPreparada &p, TicketComanda t)
+bool envia(int dpto, const DatosComanda &d, const ComandaPreparada &p, TicketComanda t)
 {
+    const CocinaDpto &ajustes = d.dpto;
+    // The copies read with the department's settings, as the ticket was queued with them.
+    const int leidas = d.copias[size_t(indiceTicket(t.tipo))];
     // The single-printer ticket: one copy, the buzzer of its printer, the site's fixed kitchen
     // printers also when the first line names no printer.
     if (p.unica)
         return EnviaComandaConReintento(dpto, { 0, 1 }, t.impresora, t.ruta,
             activo(Param.lPitidoComandas), SiNoHayImpresora::Envia);
     if (p.variante != VarianteComanda::Comun)
-        return enviaFichero(dpto, ajustes, p.variante, std::move(t));
+        return enviaFichero(dpto, d, p.variante, std::move(t));
     const bool pitidos = activo(Param.lPitidoComandas);
     switch (t.tipo) {
     case TipoComanda::Todo1:
     case TipoComanda::Todo2:
         return ImprimeComanda(dpto, t.impresora, t.ruta);
     case TipoComanda::Todo3:
-        return EnviaComandaConReintento(dpto, { 0, std::nullopt }, t.impresora, t.ruta, false);
+        return EnviaComandaConReintento(
+            dpto, { 0, std::nullopt, leidas }, t.impresora, t.ruta, false);
     case TipoComanda::Predeterminada:
-        return EnviaComandaConReintento(dpto, { 0, std::nullopt }, t.impresora, t.ruta, pitidos);
+        return EnviaComandaConReintento(
+            dpto, { 0, std::nullopt, leidas }, t.impresora, t.ruta, pitidos);
     default:
         break;
     }
     const int n = indiceTicket(t.tipo) - kCocina1 + 1;
     const bool pitido = pitidos && ajustes.pitidos[size_t(n - 1)];
-    return EnviaComandaConReintento(dpto, { n, std::nullopt }, t.impresora, t.ruta, pitido);
+    return EnviaComandaConReintento(dpto, { n, std::nullopt, leidas }, t.impresora, t.ruta, pitido);
 }
 
 void avisoFallo(const QString &error)
@@ -701,7 +725,7 @@ QStringList EnviaTicketsComanda(int dpto, const DatosComanda &d, const ComandaPr
 {
     QStringList pendientes;
     for (const TicketComanda &t : p.tickets) {
-        if (envia(dpto, d.dpto, p, t))
+        if (envia(dpto, d, p, t))
             continue;
         // The single ticket is pending on the printers it goes to, the fixed ones first.
         QStringList suyas;

@@ -100,10 +100,13 @@ bool EnviaPitidoImpresora(QString &impresora)
 bool EnviaComandaConReintento(int idDepartamento, const CopiasComanda &copias, QString &impresora,
     const QString &ruta, bool pitido, SiNoHayImpresora siVacia)
 {
-    for (;;) {
+    for (bool primera = true;; primera = false) {
         int c = 1;
+        const bool yaEnCola = primera && copias.leidas && !copias.fijas;
         if (copias.fijas) {
             c = *copias.fijas;
+        } else if (yaEnCola) {
+            c = *copias.leidas;
         } else {
             const auto leidas = DevuelveCopiasCocina(idDepartamento, copias.impresoraCocina);
             if (!leidas.ok()) {
@@ -123,7 +126,8 @@ bool EnviaComandaConReintento(int idDepartamento, const CopiasComanda &copias, Q
                 platform::Modal::msgBox(kReintentar, kErrorImpresion, QMessageBox::Question);
             return false;
         }
-        ajustaCopiasEnCola(impresora, ruta, c);
+        if (!yaEnCola)
+            ajustaCopiasEnCola(impresora, ruta, c);
         if (EnviaComandaImpresora(impresora, kDocumento, ruta, c))
             return true;
         if (app::PreguntaMensaje(kReintentar, 32, kErrorImpresion) != -1)

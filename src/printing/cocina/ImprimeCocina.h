@@ -15,6 +15,9 @@ struct CopiasComanda
 {
     int impresoraCocina = 0;
     std::optional<int> fijas;
+    // The count the caller read and queued the ticket with, for the first attempt: the
+    // department's row is then not read again per ticket. A retry reads it afresh.
+    std::optional<int> leidas = std::nullopt;
 };
 
 // What an empty printer name does: nothing, the notice of the all-items printers, or the send
@@ -22,7 +25,8 @@ struct CopiasComanda
 enum class SiNoHayImpresora { Termina, Avisa, Envia };
 
 // Sends the kitchen ticket in the print file `ruta` (queued already by the caller, or queued
-// now) to `impresora`. Before each attempt the copies are read again (0 counts as 1), and the
+// now) to `impresora`. Before each attempt the copies are read again (0 counts as 1; the first
+// attempt takes `copias.leidas` when the caller gives the count it queued with), and the
 // buzzer sounds when `pitido`. A refusal asks "Impresora no preparada desea reintentar..."
 // ("Error de impresión"): Aceptar tries again, Cancelar leaves the ticket pending. True once
 // the printer took every copy; false when it was given up, the printer name is empty or the

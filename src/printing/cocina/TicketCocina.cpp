@@ -5,6 +5,7 @@
 #include "printing/TrabajoTexto.h"
 #include "printing/cocina/AjustesCocina.h"
 #include "printing/cocina/CodigosComanda.h"
+#include "printing/cocina/PiezasComanda.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -36,6 +37,8 @@ public:
         : m_tipo(tipo)
         , m_o(o)
         , m_job(o.codigoPagina)
+        , m_piezas(m_job, PiezasComanda::Textos::Pagina)
+        , m_d(DisenoComanda(VarianteComanda::Comun, tipo))
     { }
 
     void marco(const CabeceraComanda &c, const std::vector<FilaComanda> &filas)
@@ -53,19 +56,12 @@ public:
     QByteArray bytes() const { return m_job.bytes(); }
 
 private:
-    void blancos()
-    {
-        for (int i = 0; i < m_o.lineasBlanco; ++i)
-            m_job.linea(" ");
-    }
+    void blancos() { m_piezas.blancos(m_o.lineasBlanco); }
 
     void cabecera(const CabeceraComanda &c)
     {
         m_job.linea(raya('='));
-        m_job.linea(enRojo(enPagina(QStringLiteral("Dpto: ") + c.departamento)));
-        m_job.linea(kNegro + enPagina(textoFecha(c.momento)));
-        m_job.linea(kNegro + enPagina(QStringLiteral("Camarero: ") + c.camarero));
-        lineaMesa(c);
+        m_piezas.cabecera(m_d.cabecera, c);
         const bool conCliente = m_tipo == TipoComanda::Cocina1 || m_tipo == TipoComanda::Cocina2
             || m_tipo == TipoComanda::Cocina3 || m_tipo == TipoComanda::Todo1
             || m_tipo == TipoComanda::Todo2;
@@ -73,35 +69,6 @@ private:
             m_job.linea(
                 kNegro + enPagina(QStringLiteral("Cliente: ") + c.cliente) + kNormal + kNegro);
         m_job.linea(QByteArray(kAnchoRaya, '-'));
-    }
-
-    void lineaMesa(const CabeceraComanda &c)
-    {
-        const QByteArray mesa = enPagina(c.mesa);
-        const QByteArray pax = enPagina(c.comensales);
-        switch (m_tipo) {
-        case TipoComanda::Cocina1:
-            m_job.linea(kRojo + kAncho + "Mesa: " + mesa + kNormal + kNegro + "  Pax: " + kAncho
-                + pax + kNormal + kNegro);
-            break;
-        case TipoComanda::Cocina2:
-            m_job.linea(kNegro + "Mesa: " + kGrande + mesa + kNormal + "  Pax: " + kAncho + pax
-                + kNormal + kNegro);
-            break;
-        case TipoComanda::Cocina3:
-            m_job.linea(kNegro + "Mesa: " + kGrande + mesa + kNormal + "  Comensales: " + kAncho
-                + pax + kNormal + kNegro);
-            break;
-        case TipoComanda::Cocina4:
-        case TipoComanda::Cocina5:
-            m_job.linea(kNegro + "Mesa: " + kGrande + mesa + kNormal + "   Comensales: " + kAncho
-                + pax + kNormal + kNegro);
-            break;
-        default:
-            m_job.linea(kNegro + "Mesa: " + kGrande + mesa + kNormal + "   Comensales: " + kGrande
-                + pax + kNormal);
-            break;
-        }
     }
 
     void cierre(const CabeceraComanda &c)
@@ -113,27 +80,15 @@ private:
         m_job.linea(kNegro + QByteArray(kAnchoRaya, '='));
     }
 
-    void lineaOrden(int orden)
-    {
-        const bool conRaya = m_tipo == TipoComanda::Cocina1;
-        if (conRaya)
-            m_job.linea(" ");
-        m_job.linea(enPagina(m_o.textoOrden + campoOrden(orden) + QStringLiteral("  *******")));
-        if (conRaya)
-            m_job.linea(QByteArray(kAnchoRaya, '-'));
-    }
+    void lineaOrden(int orden) { m_piezas.orden(m_d, m_o.textoOrden, orden); }
 
     // Every text in the kitchen printer's code page, like the dish names.
     QByteArray enPagina(const QString &t) const { return m_job.texto(t); }
 
     // Dish forms. `cantidad` is the formatted quantity that leads the dish text.
-    QByteArray textoPlato(const QString &cantidad, const FilaComanda &f) const
-    {
-        return comanda::textoPlato(m_job, cantidad, f.texto);
-    }
     void alto(const QString &cantidad, const FilaComanda &f)
     {
-        m_job.linea(platoAlto(m_job, cantidad, f.texto));
+        m_piezas.plato(kAlto, cantidad, f.texto, kNormal);
         m_ultimoPlato = f.id;
         m_escrito = true;
     }
@@ -143,19 +98,19 @@ private:
             alto(cantidad, f);
             return;
         }
-        m_job.linea(kAlto + textoPlato(cantidad, f) + "(P:" + enPagina(f.persona) + ")" + kNormal);
+        m_piezas.plato(kAlto, cantidad, f.texto, "(P:" + enPagina(f.persona) + ")" + kNormal);
         m_ultimoPlato = f.id;
         m_escrito = true;
     }
     void plano(const QString &cantidad, const FilaComanda &f)
     {
-        m_job.linea(kNegro + textoPlato(cantidad, f) + kNormal);
+        m_piezas.plato(kNegro, cantidad, f.texto, kNormal);
         m_ultimoPlato = f.id;
         m_escrito = true;
     }
     void rojo(const QString &cantidad, const FilaComanda &f)
     {
-        m_job.linea(kRojo + kAncho + textoPlato(cantidad, f) + kNormal);
+        m_piezas.plato(kRojo + kAncho, cantidad, f.texto, kNormal);
         m_ultimoPlato = f.id;
         m_escrito = true;
     }
@@ -166,8 +121,7 @@ private:
     {
         for (const QString &t :
             a.split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts))
-            for (const QString &trozo : trozosCortos(t))
-                m_job.linea(kSangria + enPagina(trozo));
+            m_piezas.atributo({}, t);
     }
 
     void fila(const FilaComanda &f)
@@ -241,8 +195,8 @@ private:
             break;
         case TipoComanda::Cocina5:
             if (m_o.porPersona && !sinPersona(f.persona)) {
-                m_job.linea(kAlto + "Pers:" + enPagina(f.persona)
-                    + textoPlato(enTres(enteras(q)), f) + kNormal);
+                m_piezas.plato(
+                    kAlto + "Pers:" + enPagina(f.persona), enTres(enteras(q)), f.texto, kNormal);
                 m_ultimoPlato = f.id;
                 m_escrito = true;
             } else if (m_o.porPersona) {
@@ -308,6 +262,8 @@ private:
     TipoComanda m_tipo;
     const OpcionesComanda &m_o;
     TrabajoTexto m_job;
+    PiezasComanda m_piezas;
+    const DisenoFichero m_d;
     int m_orden = 0;
     qlonglong m_ultimoPlato = 0;
     bool m_escrito = false; // the current row printed as a dish
@@ -323,15 +279,19 @@ QByteArray FicheroComanda(TipoComanda tipo, const CabeceraComanda &cabecera,
     return t.bytes();
 }
 
-platform::Result<OpcionesComanda> OpcionesComandaActuales(int idDepartamento, bool porPersona)
+platform::Result<OpcionesComanda> OpcionesComandaActuales(
+    int idDepartamento, bool porPersona, std::optional<bool> resaltar)
 {
     OpcionesComanda o;
     const auto blancos = LineasBlancoComanda();
     if (!blancos.ok())
         return platform::Result<OpcionesComanda>::failure(blancos.error());
-    const auto resaltar = DptoResaltaPlatosCocina(idDepartamento);
-    if (!resaltar.ok())
-        return platform::Result<OpcionesComanda>::failure(resaltar.error());
+    if (!resaltar) {
+        const auto leido = DptoResaltaPlatosCocina(idDepartamento);
+        if (!leido.ok())
+            return platform::Result<OpcionesComanda>::failure(leido.error());
+        resaltar = *leido;
+    }
     o.lineasBlanco = *blancos;
     o.resaltar = *resaltar;
     o.porPersona = porPersona;

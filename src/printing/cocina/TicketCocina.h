@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 // The kitchen ticket: the bytes of one ticket for one kitchen printer, made from the rows
@@ -91,6 +92,8 @@ QByteArray FicheroComanda(TipoComanda tipo, const CabeceraComanda &cabecera,
 // The options as the terminal's parameters, the department and the configuration have them
 // now; `porPersona` is the sales screen's choice for the department. Read before the send's
 // transaction: the translation of the course text may add it to the language table.
-platform::Result<OpcionesComanda> OpcionesComandaActuales(int idDepartamento, bool porPersona);
+// `resaltar`: the department's highlighting as the caller read it with its other settings.
+platform::Result<OpcionesComanda> OpcionesComandaActuales(
+    int idDepartamento, bool porPersona, std::optional<bool> resaltar = std::nullopt);
 
 } // namespace kuz::printing

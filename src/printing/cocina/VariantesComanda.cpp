@@ -16,12 +16,7 @@ using namespace comanda;
 constexpr int kPred = indiceTicket(TipoComanda::Predeterminada);
 constexpr int kTodo1 = indiceTicket(TipoComanda::Todo1);
 
-const QString kOrdenTodo = QStringLiteral("*******  Orden:");
-const QString kOrdenPred = QStringLiteral("      Orden:");
 const QString kOrdenCocina = QStringLiteral("Orden:");
-const char *const kMarcadores[kTicketsComanda]
-    = { " ", " FMT", " FMTa", " FMTb", " FMTc", " FMTd", " FMTTodo", " FMTTodo2", " FMTTodo3" };
-
 // Header, footer and attribute texts go as the terminal writes them; only the dish text is
 // converted to the printer's code page.
 QByteArray ansi(const QString &t)
@@ -35,48 +30,6 @@ bool esTodo(int i)
 }
 
 } // namespace
-
-DisenoFichero DisenoComanda(VarianteComanda variante, TipoComanda tipo)
-{
-    const int i = indiceTicket(tipo);
-    const bool unColor = variante == VarianteComanda::UnColor;
-    DisenoFichero d;
-    if (!unColor)
-        d.marcador = kMarcadores[i];
-    // The plain forms: grouped files, and the one-colour kitchen files 3 to 6.
-    d.antesPersona = kAlto;
-    d.trasPersona = kNormal;
-    d.antesPlato = kAlto;
-    d.trasPlato = kNormal;
-    if (esTodo(i)) {
-        d.etiquetaOrden = kOrdenTodo;
-        d.cierreOrden = "  *******";
-        if (unColor) {
-            d.antesOrden = kRojo + kNormal;
-            d.traduceOrden = true;
-            d.antesPersona = d.antesPlato = kRojo + kAlto;
-            d.trasPersona = d.trasPlato = kRojo + kNormal;
-            d.antesAtributo = kRojo + kNormal;
-        }
-        d.envio = { 0, unColor ? PitidoFichero::Siempre : PitidoFichero::Nunca, 0 };
-        return d;
-    }
-    d.etiquetaOrden = i <= 1 ? kOrdenPred : kOrdenCocina;
-    d.cierreOrden = QByteArray(18, '-');
-    if (unColor && i <= 1) {
-        d.antesOrden = kRojo + kNormal;
-        d.traduceOrden = i == kPred;
-        d.antesPersona = d.antesPlato = kRojo + kAlto;
-        if (i == 1)
-            d.trasPlato = kRojo + kNormal;
-        d.antesAtributo = kRojo + kNormal;
-    }
-    if (unColor || i == kPred)
-        d.envio = { 0, PitidoFichero::Siempre, 0 };
-    else // the file of Impresora k takes the copies of kitchen printer k - 1, the buzzer of k
-        d.envio = { i, PitidoFichero::PorImpresora, i + 1 };
-    return d;
-}
 
 bool FicherosVariante::algunaLinea() const
 {
@@ -133,39 +86,27 @@ private:
     TrabajoTexto &job(int i) { return m_jobs[size_t(i)]; }
     bool unColor() const { return m_v == VarianteComanda::UnColor; }
 
-    void blancos(int i)
-    {
-        for (int n = 0; n < m_o.lineasBlanco; ++n)
-            job(i).linea(" ");
-    }
+    // Header, footer and attribute texts go as the terminal writes them; only the dish text
+    // is converted to the printer's code page.
+    PiezasComanda piezas(int i) { return PiezasComanda(job(i), PiezasComanda::Textos::Ansi); }
 
+    void blancos(int i) { piezas(i).blancos(m_o.lineasBlanco); }
+
+    // The one-colour header prints in red and leaves it selected; the grouped one is black but
+    // for the department.
     void cabecera(int i)
     {
-        TrabajoTexto &j = job(i);
-        // The one-colour header prints in red and leaves it selected; the grouped one is
-        // black but for the department.
-        const QByteArray color = unColor() ? kRojo + kNormal : kNegro;
-        j.linea(raya('='));
-        j.linea(enRojo(ansi(QStringLiteral("  Dpto: ") + m_c.departamento)));
-        j.linea(color + ansi(u' ' + textoFecha(m_c.momento)));
-        j.linea(color + ansi(QStringLiteral("Camarero: ") + m_c.camarero));
-        if (unColor())
-            j.linea(color + "Mesa: " + kGrande + ansi(m_c.mesa) + kRojo + kNormal
-                + "   Paxs: " + kRojo + kGrande + ansi(m_c.comensales) + kRojo + kNormal);
-        else
-            j.linea(color + "Mesa: " + kGrande + ansi(m_c.mesa) + kNormal + "   Paxs: " + kGrande
-                + ansi(m_c.comensales) + kNormal);
-        j.linea(raya('-'));
+        job(i).linea(raya('='));
+        piezas(i).cabecera(m_d[size_t(i)].cabecera, m_c);
+        job(i).linea(raya('-'));
     }
 
     void pie(int i)
     {
-        TrabajoTexto &j = job(i);
-        j.linea(raya('-'));
-        j.linea(enRojo(ansi(QStringLiteral("   Mesa/Hab: ") + m_c.mesa)));
-        j.linea(kNegro + raya('='));
+        job(i).linea(raya('-'));
+        piezas(i).pieMesaHab(m_c.mesa);
         blancos(i);
-        j.linea(kCorte);
+        job(i).linea(kCorte);
     }
 
     void lineaOrden(int i, int orden)
@@ -174,23 +115,17 @@ private:
         QString etiqueta = d.etiquetaOrden;
         if (d.traduceOrden)
             etiqueta = esTodo(i) ? m_o.ordenTodo : m_o.ordenPred;
-        job(i).linea(d.antesOrden + ansi(etiqueta + campoOrden(orden)) + d.cierreOrden);
-    }
-
-    // K: the quantity in its three columns, a blank and the dish, in the printer's code page.
-    QByteArray k(int i, const QString &cantidad, const QString &texto)
-    {
-        return textoPlato(job(i), enTres(cantidad), texto);
+        piezas(i).orden(d, etiqueta, orden);
     }
 
     void plato(int i, const FilaVariante &f, const QString &texto)
     {
         const DisenoFichero &d = m_d[size_t(i)];
         if (m_o.porPersona)
-            job(i).linea(d.antesPersona + "Pers:" + ansi(f.persona.value_or(QString()))
-                + k(i, enteras(f.unidades), texto) + d.trasPersona);
+            piezas(i).plato(d.antesPersona + "Pers:" + ansi(f.persona.value_or(QString())),
+                enTres(enteras(f.unidades)), texto, d.trasPersona);
         else
-            job(i).linea(d.antesPlato + k(i, cantidadPlato(f.unidades), texto) + d.trasPlato);
+            piezas(i).plato(d.antesPlato, enTres(cantidadPlato(f.unidades)), texto, d.trasPlato);
     }
 
     void atributo(int i, const FilaVariante &f, bool resaltado)
@@ -199,8 +134,7 @@ private:
             return;
         const DisenoFichero &d = m_d[size_t(i)];
         const QByteArray antes = resaltado ? d.antesAtributoResaltado : d.antesAtributo;
-        for (const QString &trozo : trozosCortos(f.atributo))
-            job(i).linea(kSangria + antes + ansi(trozo));
+        piezas(i).atributo(antes, f.atributo);
     }
 
     // The all-items files.
@@ -228,13 +162,13 @@ private:
             || p1 == nombre(kTodo1 + 2) || p2 == nombre(kTodo1) || p2 == nombre(kTodo1 + 1);
         if (!pasa)
             return;
-        const QString cantidad = cantidadPlato(f.unidades);
+        const QString cantidad = enTres(cantidadPlato(f.unidades));
         for (int i = kTodo1; i < kTicketsComanda; ++i) {
             if (p1 == nombre(i)) {
-                job(i).linea(kAlto + k(i, cantidad, texto) + kNormal);
+                piezas(i).plato(kAlto, cantidad, texto, kNormal);
                 ++m_todo;
             } else {
-                job(i).linea(kNegro + k(i, cantidad, texto) + kNormal);
+                piezas(i).plato(kNegro, cantidad, texto, kNormal);
             }
             atributo(i, f, true);
         }
@@ -308,6 +242,10 @@ ComandaUnica ComponeComandaUnica(
 {
     ComandaUnica out;
     TrabajoTexto j;
+    PiezasComanda piezas(j, PiezasComanda::Textos::Ansi);
+    DisenoFichero d; // the kitchen files' course line, and the dish lines unpriced
+    d.etiquetaOrden = kOrdenCocina;
+    d.cierreOrden = QByteArray(18, '-');
     j.linea(raya('='));
     bloqueUnica(j, cabecera);
     j.linea(raya('-'));
@@ -322,19 +260,14 @@ ComandaUnica ComponeComandaUnica(
         const QString texto = f.desc.value_or(f.descCatalogo);
         // The course changes only where a course line is written.
         if (f.orden != orden) {
-            j.linea(ansi(kOrdenCocina + campoOrden(f.orden)) + QByteArray(18, '-'));
+            piezas.orden(d, d.etiquetaOrden, f.orden);
             orden = f.orden;
         }
-        QByteArray linea = kAlto + textoPlato(j, enTres(enteras(f.unidades)), texto);
-        if (precios) {
-            const auto importe = platform::Importe::fromDouble(f.importe);
-            linea += ansi(
-                FormatoMascara(importe.valueOr(platform::Importe()), QStringLiteral("0.00")));
-        }
-        j.linea(linea + kNormal);
+        const QByteArray precio
+            = precios ? ansi(FormatoMascara(f.importe, QStringLiteral("0.00"))) : QByteArray();
+        piezas.plato(kAlto, enTres(enteras(f.unidades)), texto, precio + kNormal);
         if (!f.atributo.isEmpty())
-            for (const QString &trozo : trozosCortos(f.atributo))
-                j.linea(kSangria + ansi(trozo));
+            piezas.atributo({}, f.atributo);
         ++out.lineas;
     }
     j.linea(raya('-'));

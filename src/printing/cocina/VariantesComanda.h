@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Importe.h"
+#include "printing/cocina/PiezasComanda.h"
 #include "printing/cocina/TicketCocina.h"
 
 #include <QByteArray>
@@ -13,7 +15,8 @@
 // slot of the department, numbered as TipoComanda (the default printer's file, the files of
 // Impresora2 to Impresora6, the three all-items files). Each row of the table passes the
 // all-items files first and then the kitchen files; what each file writes for a kind of line
-// comes from the layout's table (DisenoFichero). Plain functions: nothing is read or written.
+// comes from the kitchen layouts' table (DisenoComanda). Plain functions: nothing is read or
+// written.
 namespace kuz::printing {
 
 // One row of the table as these layouts read it.
@@ -32,7 +35,7 @@ struct FilaVariante
     QString atributo;
     std::array<QString, 6> impresoras; // device names, "" for Null or empty
     bool sinImpresora1 = false; // Impresora1 is Null
-    double importe = 0; // units times price, for the single-printer ticket's prices
+    platform::Importe importe; // units times price, for the single-printer ticket's prices
 };
 
 struct OpcionesVariante
@@ -44,31 +47,6 @@ struct OpcionesVariante
     QString ordenTodo = QStringLiteral("*******  Orden:");
     QString ordenPred = QStringLiteral("      Orden:");
 };
-
-// How a file sends: the kitchen printer number of its copies, and its buzzer.
-enum class PitidoFichero { Siempre, Nunca, PorImpresora };
-struct EnvioFichero
-{
-    int copias = 0; // DevuelveCopiasCocina's printer number
-    PitidoFichero pitido = PitidoFichero::Siempre;
-    int impresora = 0; // DptoPitidoImpresora's printer number for PorImpresora
-};
-
-// What one file writes for each kind of line, around the texts.
-struct DisenoFichero
-{
-    QByteArray marcador; // the grouped layout's line after the lead lines ("" none)
-    QByteArray antesOrden; // course line: bytes, label, field, closing
-    QString etiquetaOrden;
-    bool traduceOrden = false; // the label in the terminal's language
-    QByteArray cierreOrden;
-    QByteArray antesPersona, trasPersona; // dish line with diner: around "Pers:" + diner + K
-    QByteArray antesPlato, trasPlato; // dish line without diner: around K
-    QByteArray antesAtributo; // after the five blanks
-    QByteArray antesAtributoResaltado; // all-items files with highlighting
-    EnvioFichero envio;
-};
-DisenoFichero DisenoComanda(VarianteComanda variante, TipoComanda fichero);
 
 // The nine files' bytes, and their line counts (the all-items files share theirs).
 struct FicherosVariante

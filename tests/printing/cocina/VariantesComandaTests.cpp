@@ -988,6 +988,40 @@ TEST_P(ComandaUnica, AFixedPrinterDown)
     EXPECT_EQ(pendientes(), 0);
 }
 
+// With lMulbre on as well, a first row without a printer: the ticket goes to the two fixed
+// printers only, and nothing is left waiting for a printer without a name.
+TEST_P(ComandaUnica, AFirstRowWithoutAPrinterQueuesNothingForNoPrinter)
+{
+    Param.lMulbre = QStringLiteral("1");
+    sql(QStringLiteral("UPDATE TiraAbierta SET Categoria = 5, Codigo = 501 WHERE Secuencia = 1"));
+    const ResultadoComanda r = EnviaComandaCocina(mesa());
+    EXPECT_TRUE(r.enviada);
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
+    EXPECT_EQ(trabajos(QStringLiteral("Cuarto Frío")).size(), 1);
+    EXPECT_EQ(trabajos(QStringLiteral("Impresora Cocina")).size(), 1);
+    EXPECT_EQ(pendientes(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM ColaComandas")).value().toInt(), 0);
+}
+
+// The prices are exact amounts of price times units: three grouped lines of 0,10 print 0,30,
+// and half a unit of 0,15 prints 0,08 (0,075, half away from zero).
+TEST_P(ComandaUnica, PricesAreExactAmounts)
+{
+    Param.lImpPrecioComanda = QStringLiteral("1");
+    Param.lAgrupaComandaCocina = QStringLiteral("1");
+    sql(QStringLiteral("DELETE FROM TiraAbierta"));
+    for (int seq : { 1, 2, 3 })
+        reserva(seq, 1, 101);
+    reserva(4, 4, 401, QStringLiteral("14"), 0.5);
+    sql(QStringLiteral("UPDATE TiraAbierta SET Importe = 0.10 WHERE Codigo = 101;"
+                       "UPDATE TiraAbierta SET Importe = 0.15 WHERE Codigo = 401;"));
+    EnviaComandaCocina(mesa());
+    const QList<QByteArray> l = ticket(QStringLiteral("Cuarto Frío"));
+    EXPECT_TRUE(l.contains(A + "  3 Ensalada\0"_b + "0,30" + N0)) << l.join('|').toStdString();
+    EXPECT_TRUE(l.contains(A + "  1 Flan\0"_b + "0,08" + N0)) << l.join('|').toStdString();
+    EXPECT_EQ(sinEnviar(), 0);
+}
+
 KUZ_INSTANTIATE_DB_TEST(ComandaUnica);
 
 // Two terminals press the kitchen key on one table at once, many rounds, in both layouts and
