@@ -562,6 +562,15 @@ Result<ComandaPreparada> preparaVariante(
         const auto r = EncolaComanda(db, impresora, kDocumento, ruta, copias, bytes);
         return r.ok() ? Status() : Status::failure(r.error());
     };
+    // The claims and the queue rows stand or fall together; the files go after this.
+    auto confirma = [&]() -> Result<ComandaPreparada> {
+        if (const Status st = t.commit(); !st.ok()) {
+            borraTodo();
+            return Result<ComandaPreparada>::failureOf(st);
+        }
+        p.lineas = *ids;
+        return p;
+    };
     if (d.unica) {
         const ComandaUnica u
             = ComponeComandaUnica(d.cabecera, *filas, activo(Param.lImpPrecioComanda));
@@ -574,12 +583,7 @@ Result<ComandaPreparada> preparaVariante(
             borraTodo();
             return Result<ComandaPreparada>::failureOf(st);
         }
-        if (const Status st = t.commit(); !st.ok()) {
-            borraTodo();
-            return Result<ComandaPreparada>::failureOf(st);
-        }
-        p.lineas = *ids;
-        return p;
+        return confirma();
     }
     const FicherosVariante f
         = ComponeComandaVariante(d.variante, d.cabecera, d.impresoras, *filas, d.opcionesVariante);
@@ -599,12 +603,7 @@ Result<ComandaPreparada> preparaVariante(
             return Result<ComandaPreparada>::failureOf(st);
         }
     }
-    if (const Status st = t.commit(); !st.ok()) {
-        borraTodo();
-        return Result<ComandaPreparada>::failureOf(st);
-    }
-    p.lineas = *ids;
-    return p;
+    return confirma();
 }
 
 } // namespace
