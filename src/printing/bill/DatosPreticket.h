@@ -64,6 +64,7 @@ struct LineaAgrupada
     int codigo = 0;
     double sumaUnidades = 0;
     platform::Importe importe; // unit price
+    bool sinPrecio = false; // the price is Null (importe then 0)
     QString tipoCargo;
     int noImprimir = 0;
     int noAplicaDto = 0;
@@ -99,6 +100,9 @@ struct Numeracion
     // `albaran` is not read.
     bool porMesa = false;
     bool sinAlbaran = false; // lNoAsignaAlbaranPreticket outside a close: number 0, none taken
+    // A ticket (not a delivery note) without a number takes none and keeps 0
+    // (lNoAsignaAlbaranPreticket in pre-invoice mode).
+    bool sinTiquet = false;
     bool soloNumero = false; // only the number is written: the waiter and the state stay
     bool comensalesCero = false; // the rows' covers are set to 0 too (the rows read keep theirs)
 };

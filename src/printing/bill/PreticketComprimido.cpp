@@ -1,0 +1,524 @@
+#include "printing/bill/PreticketComprimido.h"
+
+#include "common/Texto.h"
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/FormasPago.h"
+#include "data/lookups/Personal.h"
+#include "data/lookups/Precios.h"
+#include "data/lookups/Productos.h"
+#include "platform/core/Clock.h"
+#include "platform/forms/Modal.h"
+#include "platform/printing/RawPrinter.h"
+#include "printing/CabeceraTicket.h"
+#include "printing/ComprobacionImpresora.h"
+#include "printing/EnvioImpresora.h"
+#include "printing/ImpresorasDpto.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/ProgramasExternos.h"
+#include "printing/bill/ComunPreticket.h"
+#include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PreticketAntiguo.h"
+#include "printing/bill/SeccionCabecera.h"
+#include "printing/bill/SeccionPie.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QSqlRecord>
+
+#include <cmath>
+
+namespace kuz::printing::bill {
+
+using platform::Modal;
+
+MonedaComprimido MonedaDepartamento(const QString &cMoneda)
+{
+    if (cMoneda == u"PTA")
+        return MonedaComprimido::Pesetas;
+    if (cMoneda == u"EUR")
+        return MonedaComprimido::Euros;
+    return MonedaComprimido::Ninguna;
+}
+
+int CopiasComprimido(int formaPago, int perfil, bool copiaDto)
+{
+    if (copiaDto)
+        return 2;
+    if (formaPago > 0)
+        return formaPago;
+    // A method without a row and a profile of no copies print nothing.
+    if (formaPago == 0 && perfil == 0)
+        return 1;
+    return perfil;
+}
+
+namespace {
+
+// A plain field as AjustaTexto fits it: trimmed, padded, or cut to its first characters.
+QByteArray campo(const QString &valor, const char *alineacion, int ancho)
+{
+    return TrabajoTexto::fit(
+        TrabajoTexto::textoCargado(valor.trimmed()), QString::fromLatin1(alineacion), ancho);
+}
+
+QByteArray R(const QString &valor, int ancho)
+{
+    return campo(valor, "D", ancho);
+}
+
+QByteArray R(int valor, int ancho)
+{
+    return R(QString::number(valor), ancho);
+}
+
+// The same fit for a piece of a text that is converted as a whole.
+QString ajusta(const QString &valor, const char *alineacion, int ancho)
+{
+    QString v = valor;
+    return app::AjustaTexto(v, QString::fromLatin1(alineacion), ancho, QStringLiteral(" "));
+}
+
+QString r(const QString &valor, int ancho)
+{
+    return ajusta(valor, "D", ancho);
+}
+
+QString mascara(platform::Importe x, const char *m)
+{
+    return FormatoMascara(x, QString::fromLatin1(m));
+}
+
+QString mascara(double x, const char *m)
+{
+    return FormatoMascara(x, QString::fromLatin1(m));
+}
+
+// Date and time of printing, " / " between them.
+QByteArray fechaHora()
+{
+    const QDateTime ahora = platform::Clock::now();
+    return TrabajoTexto::textoCargado(ahora.date().toString(QStringLiteral("dd-MM-yyyy"))
+        + QStringLiteral(" / ") + ahora.time().toString(QStringLiteral("hh:mm")));
+}
+
+QByteArray lineaComensales(const PreticketComprimido &p)
+{
+    return "Pax   : " + R(p.comensales, 3) + "  " + "Mesa    : " + R(p.cCodMesa, 4);
+}
+
+Result<QString> nombreCamarero(const PreticketComprimido &p)
+{
+    return data::NombreCamarero(p.nCodCamarero, p.nDpto);
+}
+
+// The kind and number of the document, with its date and covers.
+Status lineasDocumento(PreticketComprimido &p)
+{
+    TrabajoTexto &j = p.trabajo;
+    const bool conNombre = activo(Param.lImprimeNomCamareroTicket);
+    const bool wostrin = activo(Param.lWostrin);
+    // The line of a number and the waiter's name, or the number and two blanks.
+    const auto numeroCamarero = [&](const char *etiqueta, bool traduce) -> Result<QByteArray> {
+        if (!conNombre)
+            return (traduce ? traducido(etiqueta) : QByteArray(etiqueta)) + R(p.nTiquetPreticket, 7)
+                + "  ";
+        auto nombre = nombreCamarero(p);
+        if (!nombre.ok())
+            return Result<QByteArray>::failureOf(nombre);
+        return traducido(etiqueta) + R(p.nTiquetPreticket, 7) + "  " + traducido("Camarero: ")
+            + campo(*nombre, "I", 15);
+    };
+    if (p.staging && p.albaran) {
+        j.linea("Albaran   : " + R(p.nAlbaran, 9));
+        j.linea(fechaHora());
+    } else if (p.staging && wostrin) {
+        j.linea("Factura: " + R(p.nTiquetPreticket, 7) + "  " + fechaHora());
+        j.linea(lineaComensales(p));
+    } else if (p.staging) {
+        auto l = numeroCamarero("Factura: ", true);
+        if (!l.ok())
+            return Status::failureOf(l);
+        j.linea(*l);
+        j.linea(fechaHora());
+        j.linea(lineaComensales(p));
+    } else if (p.albaran) {
+        j.linea("Albaran   : " + R(p.nAlbaran, 9));
+        j.linea(fechaHora());
+        j.linea(lineaComensales(p));
+    } else if (activo(Param.lImpH5000)) {
+        j.linea(blancos(5) + "Tiquet    : " + R(p.nTiquetPreticket, 9));
+    } else if (wostrin) {
+        j.linea("Ticket: " + R(p.nTiquetPreticket, 7) + "  " + fechaHora());
+        j.linea(lineaComensales(p));
+    } else {
+        auto l = numeroCamarero("Ticket: ", false);
+        if (!l.ok())
+            return Status::failureOf(l);
+        j.linea(*l);
+        j.linea(fechaHora());
+        j.linea(lineaComensales(p));
+    }
+    if (activo(Param.lImpH5000)) {
+        j.linea(blancos(5) + "Mesa      : " + R(p.cCodMesa, 4) + blancos(9) + fechaHora());
+        j.linea(blancos(5) + "Camarero  : " + R(p.nCodCamarero, 4) + blancos(7)
+            + "Pax  : " + R(p.comensales, 4));
+    }
+    return {};
+}
+
+void encabezadoColumnas(PreticketComprimido &p)
+{
+    TrabajoTexto &j = p.trabajo;
+    j.linea(raya(kAnchoComprimido));
+    switch (p.moneda) {
+    case MonedaComprimido::Pesetas:
+        j.linea(
+            j.oem(QStringLiteral("Uni Descripción                ")) + blancos(10) + "P/U    Pts.");
+        break;
+    case MonedaComprimido::Euros:
+        if (activo(Param.lImpH5000))
+            j.linea(blancos(5) + j.oem(QStringLiteral("Uni Descripción           ")) + blancos(10)
+                + "P/U    Eur.");
+        else
+            j.linea(j.oem(QStringLiteral("Uni Descripción           ")) + " " + "     Eur");
+        break;
+    case MonedaComprimido::Ninguna:
+        break;
+    }
+    j.linea(raya(kAnchoComprimido));
+}
+
+// The description of a line in exactly 32 characters: its own, or the product's.
+Result<QString> descripcion32(const QVariant &desc, int categoria, int codigo)
+{
+    QString texto;
+    if (!desc.isNull()) {
+        texto = desc.toString();
+    } else {
+        auto nombre = data::DescripcionProducto(categoria, codigo);
+        if (!nombre.ok())
+            return Result<QString>::failureOf(nombre);
+        texto = *nombre;
+    }
+    return texto.left(32).leftJustified(32, u' ');
+}
+
+// Units with a decimal part, as the terminal writes the number (a decimal comma).
+bool fraccion(double unidades)
+{
+    return app::TextoDeValor(QVariant(unidades)).contains(u',');
+}
+
+// The units in 3: whole, or the first three characters of their two-decimal text.
+QString unidades3(double u)
+{
+    return r(fraccion(u) ? mascara(u, "0.00") : mascara(u, "#0"), 3);
+}
+
+// The rows of the bill this table is a part of, and the rule under them; they count in no
+// total.
+Status lineasEscote(PreticketComprimido &p)
+{
+    TrabajoTexto &j = p.trabajo;
+    auto filas = ConexionBD().query(
+        QStringLiteral("SELECT \"Desc\", Categoria, Codigo, Unidades, Importe, Atributo FROM "
+                       "Escote WHERE Departamento = ? AND Mesa = ? ORDER BY Secuencia, ID"),
+        { p.venta.codDpto, QString::number(p.mesaEscote) });
+    if (!filas.ok())
+        return Status::failureOf(filas);
+    for (const QSqlRecord &f : *filas) {
+        auto desc = descripcion32(f.value(0), f.value(1).toInt(), f.value(2).toInt());
+        if (!desc.ok())
+            return Status::failureOf(desc);
+        const double u = f.value(3).toDouble();
+        auto precio = Importe::fromVariant(f.value(4), Importe());
+        if (!precio.ok())
+            return Status::failureOf(precio);
+        const QString importe = mascara(precio->multiplica(u), "0.00");
+        if (p.moneda == MonedaComprimido::Pesetas)
+            j.linea(j.oem(r(mascara(u, "#0"), 3) + u' ' + *desc + QStringLiteral("  ")
+                + r(mascara(*precio, "#,##0"), 6) + u' '
+                + r(mascara(precio->multiplica(u), "#,##0"), 7)));
+        else if (p.moneda == MonedaComprimido::Euros)
+            j.linea(
+                j.oem(unidades3(u) + u' ' + desc->left(21) + QStringLiteral("  ") + r(importe, 7)));
+        else
+            continue;
+        const QVariant atributo = f.value(5);
+        if (!atributo.isNull() && !atributo.toString().isEmpty())
+            j.linea(j.oem(
+                QStringLiteral("    ") + atributo.toString().left(32).leftJustified(32, u' ')));
+    }
+    j.linea(blancos(10) + raya(20));
+    return {};
+}
+
+} // namespace
+
+Status EscribeCabeceraComprimido(PreticketComprimido &p)
+{
+    if (!Perfil.cImpInicializar.trimmed().isEmpty())
+        p.trabajo.linea(TrabajoTexto::ansi(Perfil.cImpInicializar));
+    PeticionCabecera cabecera;
+    cabecera.departamento = p.venta.codDpto;
+    cabecera.lImprimeNif = p.lImprimeNif;
+    cabecera.lRollo = p.lRollo;
+    if (const Status st = EscribeCabecera(p.trabajo, cabecera); !st.ok())
+        return st;
+    if (const Status st = lineasDocumento(p); !st.ok())
+        return st;
+    EscribeHuespedPreticket(p);
+    encabezadoColumnas(p);
+    return {};
+}
+
+Status EscribeLineasComprimido(PreticketComprimido &p)
+{
+    TrabajoTexto &j = p.trabajo;
+    p.BaseLineas = Importe();
+    if (p.escote)
+        if (const Status st = lineasEscote(p); !st.ok())
+            return st;
+
+    const bool inviCoste = activo(Param.lInviCoste);
+    const bool h5000 = activo(Param.lImpH5000);
+    const bool varias = p.lineas.agrupadas.size() > 1;
+    const int fp0 = p.primera().value(QStringLiteral("Fp0")).toInt();
+    for (const LineaAgrupada &l : p.lineas.agrupadas) {
+        auto desc = descripcion32(l.desc, l.categoria, l.codigo);
+        if (!desc.ok())
+            return Status::failureOf(desc);
+        if (inviCoste) {
+            auto tipo = data::TipoFormaPago(fp0, p.venta.codDpto);
+            if (!tipo.ok())
+                return Status::failureOf(tipo);
+            p.nTipoPagoInicial = *tipo;
+        }
+        // A line without a price is neither printed nor counted.
+        if (l.sinPrecio)
+            continue;
+        const double u = l.sumaUnidades;
+        const Importe P = l.importe;
+        const bool aCoste = inviCoste && p.nTipoPagoInicial == 3;
+        Importe K;
+        if (aCoste) {
+            auto coste = data::CosteCopaProducto(l.categoria, l.codigo);
+            if (!coste.ok())
+                return Status::failureOf(coste);
+            K = *coste;
+        }
+
+        if (aCoste)
+            p.BaseLineas += K.multiplica(u, 2);
+        else if (p.nFactorIva > 1)
+            p.BaseLineas += P.multiplica(u).divide(p.nFactorIva, 2);
+        else
+            p.BaseLineas += P.multiplica(u, 2);
+
+        const QString importe = mascara(P.multiplica(u), "0.00");
+        const QString d21 = desc->left(21);
+        if (p.moneda == MonedaComprimido::Pesetas) {
+            j.linea(j.oem(r(mascara(u, "#0"), 3) + u' ' + *desc + QStringLiteral("  ")
+                + r(mascara(P, "#,##0"), 6) + u' ' + r(mascara(P.multiplica(u), "#,##0"), 7)));
+        } else if (p.moneda == MonedaComprimido::Euros) {
+            const QString uds = r(mascara(u, "#0"), 3);
+            if (fraccion(u))
+                j.linea(j.oem(unidades3(u) + u' ' + d21 + QStringLiteral("   ") + r(importe, 7)));
+            else if (h5000)
+                j.linea(j.oem(uds + u' ' + desc->left(25) + QStringLiteral("  ")
+                    + r(mascara(P, "0.00"), 6) + u' ' + r(importe, 7)));
+            else if (aCoste)
+                j.linea(j.oem(uds + u' ' + d21 + QStringLiteral("   ")
+                    + r(mascara(K.multiplica(u), "0.00"), 7)));
+            else if (u == 0)
+                ;
+            else if (varias && Param.lNoImprimirPrecio0 == u"1" && P.isZero())
+                ;
+            else if (l.tipoCargo == u"I" && activo(Param.lBotonInvi))
+                j.linea(j.oem(uds + u' ' + d21 + QStringLiteral("  ")
+                    + ajusta(QStringLiteral("INVITA"), "C", 10)));
+            else if (varias && l.noImprimir != 0)
+                ;
+            else
+                j.linea(j.oem(uds + u' ' + d21 + QStringLiteral("   ") + r(importe, 7)));
+        }
+
+        switch (p.moneda) {
+        case MonedaComprimido::Pesetas:
+            p.TotalLineas += P.multiplica(u);
+            break;
+        case MonedaComprimido::Euros:
+            p.TotalLineas = (p.TotalLineas + (aCoste ? K : P).multiplica(u)).redondea(2);
+            break;
+        case MonedaComprimido::Ninguna:
+            break;
+        }
+    }
+    return {};
+}
+
+void EscribeFinComprimido(PreticketComprimido &p)
+{
+    TrabajoTexto &j = p.trabajo;
+    const bool l5000 = activo(Param.l5000);
+    if ((l5000 && !p.staging) || Perfil.nImpLineas == 0) {
+        for (int i = 0; i < 4; ++i)
+            j.linea();
+        if (!l5000 && Param.lCorteManual != u"1")
+            j.linea(TrabajoTexto::ansi(Perfil.cImpCorte));
+    }
+    bool numero = false;
+    const int n = Param.lLineasPieTicket.trimmed().toInt(&numero);
+    if (numero && n != 0)
+        for (int i = 0; i <= n; ++i)
+            j.linea();
+}
+
+namespace {
+
+// The printer string by the terminal's switches, the first rule that applies.
+Result<QString> impresora(const PreticketComprimido &p)
+{
+    if ((activo(Param.lSertolu) && nPideFactura == 1) || p.cobro.segundaImpresora)
+        return DevuelveImpresoraDpto(p.venta.codDpto, 1);
+    if (activo(Param.lImpDptoAll))
+        return DevuelveImpresoraDpto(Param.nCodDpto, 0);
+    if (activo(Param.lImpresoraPred))
+        return platform::RawPrinter::shared().defaultPrinter();
+    return DevuelveImpresoraDpto(p.venta.codDpto, 0);
+}
+
+// The number and the pending mark, committed before the first line is written (a savepoint
+// of a close that prints from its staging copy).
+Status numera(PreticketComprimido &p)
+{
+    OrigenPreticket origen;
+    origen.departamento = p.nDpto;
+    origen.mesa = p.cCodMesa;
+    origen.staging = p.staging;
+    const bool preFactura = activo(Param.PreFactura);
+    Numeracion num;
+    num.contadorDpto = p.venta.codDpto;
+    num.camarero = p.nCodCamarero;
+    num.albaran = preFactura && lEsAlbaran;
+    num.sinAlbaran = Param.lNoAsignaAlbaranPreticket != 0;
+    num.sinTiquet = preFactura && Param.lNoAsignaAlbaranPreticket != 0;
+    auto numero = NumeraPreticket(ConexionBD(), origen, num, p.lineas);
+    if (!numero.ok())
+        return Status::failureOf(numero);
+    if (p.lineas.filas.empty())
+        return {};
+    p.albaran = numero->esAlbaran;
+    p.nTiquetPreticket = p.nNumeroTiquet = numero->tiquet;
+    p.nAlbaran = numero->albaran;
+    if (p.albaran) {
+        // A number the table already had leaves the current ticket as it was.
+        if (numero->tomado || numero->albaran == 0)
+            nTiquetActual = 0;
+        nAlbaran = numero->albaran;
+    } else {
+        nTiquetActual = numero->tiquet;
+        if (preFactura)
+            nAlbaran = 0;
+    }
+    return {};
+}
+
+// Sends the written bill with the retry question; a bill not sent leaves no file behind.
+Status envia(PreticketComprimido &p)
+{
+    auto copias = data::CopiasFormaPago(p.nFormaPagoPreticket, p.venta.codDpto);
+    if (!copias.ok())
+        return Status::failureOf(copias);
+    const bool vistaPrevia = Param.lTest == u"1";
+    if (p.cDispositivoPreticket.isEmpty() && !vistaPrevia)
+        return {};
+    auto escrito = p.trabajo.escribe();
+    if (!escrito.ok())
+        return Status::failureOf(escrito);
+    const QString ruta = *escrito;
+    if (vistaPrevia) {
+        // The editor gets a copy: the send deletes the print file at once.
+        const QString copia = CopiaPreticketParaProgramas(p.trabajo.bytes());
+        if (!copia.isEmpty())
+            AbreEnEditor(copia);
+    }
+    if (!p.cDispositivoPreticket.isEmpty()) {
+        const bool entero
+            = ModoEnvioAntiguo(Param.l5000, p.staging, Perfil.nImpLineas) == EnvioAntiguo::Entero;
+        p.nCopias
+            = CopiasComprimido(*copias, Perfil.nImpCopias, activo(Param.lImpCopiaDto) && p.dto > 0);
+        printing::ReintentaImpresion(
+            [&] {
+                return entero ? EnviaFicheroImpresora(
+                           p.cDispositivoPreticket, QStringLiteral("Orbanza"), ruta, p.nCopias)
+                              : EnviaFicheroPaginado(p.cDispositivoPreticket, ruta, p.nCopias);
+            },
+            QStringLiteral("Error de impresión"));
+    }
+    QFile::remove(ruta);
+    return {};
+}
+
+Status imprime(PreticketComprimido &p)
+{
+    if (const Status st = OfertaTodoIncluido(p); !st.ok())
+        return st;
+    p.cImpresoraPreticket.clear();
+    if (!p.venta.noImpresion) {
+        auto cadena = impresora(p);
+        if (!cadena.ok())
+            return Status::failureOf(cadena);
+        p.cImpresoraPreticket = *cadena;
+        auto perfil = CargaImpresora(p.nDpto, p.cImpresoraPreticket);
+        if (!perfil.ok())
+            return Status::failureOf(perfil);
+        if (!*perfil)
+            return {}; // the loader told it; nothing is numbered or sent
+    }
+    p.cDispositivoPreticket
+        = p.cImpresoraPreticket.isEmpty() ? QString() : DispositivoImpresora(p.cImpresoraPreticket);
+    auto iva = data::DevuelveIva(p.venta.codDpto, false);
+    if (!iva.ok())
+        return Status::failureOf(iva);
+    p.nFactorIva = *iva;
+    p.moneda = MonedaDepartamento(cMonedaDpto);
+    p.trabajo = TrabajoTexto(CodigoPaginaCargada());
+    p.BaseLineas = p.TotalLineas = Importe();
+    p.nTiquetPreticket = 0;
+    p.nFormaPagoPreticket = 0;
+
+    if (const Status st = numera(p); !st.ok())
+        return st;
+    if (p.lineas.filas.empty())
+        return {};
+    if (const Status st = LeePrimeraFila(p); !st.ok())
+        return st;
+
+    if (const Status st = EscribeCabeceraComprimido(p); !st.ok())
+        return st;
+    if (const Status st = EscribeLineasComprimido(p); !st.ok())
+        return st;
+    p.nFormaPagoPreticket = p.primera().value(QStringLiteral("Fp0")).toInt();
+    EscribeFinComprimido(p);
+    return envia(p);
+}
+
+} // namespace
+
+Status ImprimePreTicket(PreticketComprimido &p)
+{
+    p.staging = lLeeDeTemporal;
+    const Status st = imprime(p);
+    p.lImprimeNif = false;
+    if (!st.ok())
+        Modal::msgBox(QStringLiteral("No se ha podido imprimir la cuenta de la mesa %1: %2")
+                          .arg(p.cCodMesa, st.error()),
+            QStringLiteral("Error"), QMessageBox::Critical);
+    return st;
+}
+
+} // namespace kuz::printing::bill
