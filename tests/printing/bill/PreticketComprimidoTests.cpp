@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -324,6 +325,325 @@ TEST_P(PreticketComprimidoTest, AFailingStatementStopsTheRunWithANotice)
 }
 
 KUZ_INSTANTIATE_DB_TEST(PreticketComprimidoTest);
+
+// The bill of table 3 as the run leaves it after the numbering, for one section.
+class SeccionComprimidoTest : public PreticketComprimidoTest
+{
+protected:
+    PreticketComprimido seccion()
+    {
+        auto p = cuenta();
+        p.cCodMesa = QStringLiteral("7");
+        p.comensales = 2;
+        p.nTiquetPreticket = 806;
+        p.nAlbaran = 33;
+        p.moneda = MonedaComprimido::Euros;
+        OrigenPreticket o;
+        o.departamento = 1;
+        o.mesa = QStringLiteral("3");
+        auto l = LeeLineasPreticket(db(), o);
+        EXPECT_TRUE(l.ok()) << l.error().toStdString();
+        if (l.ok())
+            p.lineas = *l;
+        return p;
+    }
+};
+
+// The document lines by the switches, first form that holds, and the column headings by the
+// currency: what follows the header block.
+TEST_P(SeccionComprimidoTest, HeaderFormsBySwitches)
+{
+    sql(QStringLiteral("UPDATE Personal SET Nombre = 'Bartolomé Esteban Murillo' WHERE "
+                       "IdCodPersonal = 4"));
+    const QByteArray fecha = "19-12-2026 / 21:30";
+    const QByteArray pax = "Pax   :   2  Mesa    :    7";
+    const QByteArray euros = test::oem("Uni Descripción           ") + "      Eur";
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void(PreticketComprimido &)> ajusta;
+        QList<QByteArray> lineas; // from the first document line to the rule under the heading
+    };
+    const Caso casos[] = {
+        { "ticket", [](PreticketComprimido &) {},
+            { "Ticket:     806  ", fecha, pax, kRegla35, euros, kRegla35 } },
+        { "one line", [](PreticketComprimido &) { Param.lWostrin = QStringLiteral("1"); },
+            { "Ticket:     806  " + fecha, pax, kRegla35, euros, kRegla35 } },
+        { "invoice on one line",
+            [](PreticketComprimido &p) {
+                Param.lWostrin = QStringLiteral("1");
+                p.staging = true;
+            },
+            { "Factura:     806  " + fecha, pax, kRegla35, euros, kRegla35 } },
+        { "invoice", [](PreticketComprimido &p) { p.staging = true; },
+            { "Factura:     806  ", fecha, pax, kRegla35, euros, kRegla35 } },
+        { "delivery note in a close",
+            [](PreticketComprimido &p) {
+                p.staging = true;
+                p.albaran = true;
+            },
+            { "Albaran   :        33", fecha, kRegla35, euros, kRegla35 } },
+        { "delivery note", [](PreticketComprimido &p) { p.albaran = true; },
+            { "Albaran   :        33", fecha, pax, kRegla35, euros, kRegla35 } },
+        { "wide printer", [](PreticketComprimido &) { Param.lImpH5000 = QStringLiteral("1"); },
+            { "     Tiquet    :       806", "     Mesa      :    7         " + fecha,
+                "     Camarero  :    4       Pax  :    2", kRegla35,
+                "     " + test::oem("Uni Descripción           ") + "          P/U    Eur.",
+                kRegla35 } },
+        { "waiter's name cut to 15",
+            [](PreticketComprimido &) { Param.lImprimeNomCamareroTicket = QStringLiteral("1"); },
+            { "Ticket:     806  Camarero: " + test::texto("Bartolomé Esteb"), fecha, pax, kRegla35,
+                euros, kRegla35 } },
+        { "eight digits print seven", [](PreticketComprimido &p) { p.nTiquetPreticket = 12345678; },
+            { "Ticket: 1234567  ", fecha, pax, kRegla35, euros, kRegla35 } },
+        { "pesetas", [](PreticketComprimido &p) { p.moneda = MonedaComprimido::Pesetas; },
+            { "Ticket:     806  ", fecha, pax, kRegla35,
+                test::oem("Uni Descripción                ") + "          P/U    Pts.",
+                kRegla35 } },
+        { "another currency", [](PreticketComprimido &p) { p.moneda = MonedaComprimido::Ninguna; },
+            { "Ticket:     806  ", fecha, pax, kRegla35, kRegla35 } },
+        { "a room's guest through the SQL link, wide",
+            [](PreticketComprimido &p) {
+                Param.lImpH5000 = QStringLiteral("1");
+                lActivaConexionFrontSQL = true;
+                for (QSqlRecord &f : p.lineas.filas) {
+                    f.setValue(QStringLiteral("Habitacion"), QStringLiteral("101"));
+                    f.setValue(QStringLiteral("Nom0"), QStringLiteral("Ana Pérez"));
+                }
+            },
+            { "     Tiquet    :       806", "     Mesa      :    7         " + fecha,
+                "     Camarero  :    4       Pax  :    2",
+                "     " + test::oem("Hab: 101 - Ana Pérez"), kRegla35,
+                "     " + test::oem("Uni Descripción           ") + "          P/U    Eur.",
+                kRegla35 } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        test::apagaInterruptoresCabecera();
+        lActivaConexionFrontSQL = false;
+        auto p = seccion();
+        c.ajusta(p);
+        const Status st = EscribeCabeceraComprimido(p);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        const QList<QByteArray> ls = lineasDe(p.trabajo.bytes());
+        // The job ends with CR LF: its last piece is empty.
+        ASSERT_GT(ls.size(), c.lineas.size());
+        EXPECT_EQ(ls.mid(ls.size() - 1 - c.lineas.size(), c.lineas.size()), c.lineas);
+    }
+    lActivaConexionFrontSQL = false;
+}
+
+// One grouped line of the table and what the lines section makes of it.
+struct LineaCaso
+{
+    const char *nombre;
+    const char *desc;
+    double unidades;
+    const char *importe; // nullptr: Null
+    QByteArray linea; // the converted text without its NUL; empty: no line
+    const char *base, *total;
+};
+
+LineaAgrupada agrupada(const LineaCaso &c)
+{
+    LineaAgrupada l;
+    l.desc = QString::fromLatin1(c.desc);
+    l.categoria = 1;
+    l.codigo = 1;
+    l.sumaUnidades = c.unidades;
+    l.sinPrecio = c.importe == nullptr;
+    l.importe = c.importe ? *Importe::fromText(QString::fromLatin1(c.importe)) : Importe();
+    return l;
+}
+
+// The line forms of a table of one grouped line by currency, units and factor, with what the
+// line adds to the base and the total.
+TEST_P(SeccionComprimidoTest, OneLineByCurrencyUnitsAndFactor)
+{
+    const QByteArray pan = QByteArray("Pan").leftJustified(21, ' ');
+    struct Caso
+    {
+        LineaCaso l;
+        MonedaComprimido moneda;
+        double factor;
+        const char *h5000;
+    };
+    const auto E = MonedaComprimido::Euros;
+    const Caso casos[] = {
+        { { "an eighth of a cent rounds up", "Pan", 1, "0.125", "  1 " + pan + "      0,13", "0.13",
+              "0.13" },
+            E, 0.1, "0" },
+        { { "one and a half units", "Pan", 1.5, "2.00", "1,5 " + pan + "      3,00", "3.00",
+              "3.00" },
+            E, 0.1, "0" },
+        { { "units keep three characters", "Pan", 12.25, "1.00", "12, " + pan + "     12,25",
+              "12.25", "12.25" },
+            E, 0.1, "0" },
+        { { "VAT included", "Pan", 1, "11.00", "  1 " + pan + "     11,00", "10.00", "11.00" }, E,
+            1.1, "0" },
+        { { "0.10 + 0.20 on one line", "Pan", 3, "0.10", "  3 " + pan + "      0,30", "0.27",
+              "0.30" },
+            E, 1.1, "0" },
+        { { "wide printer", "Pan", 2, "4.00",
+              "  2 " + QByteArray("Pan").leftJustified(25, ' ') + "    4,00    8,00", "8.00",
+              "8.00" },
+            E, 0.1, "1" },
+        { { "the only line prints with zero price", "Pan", 1, "0.00", "  1 " + pan + "      0,00",
+              "0.00", "0.00" },
+            E, 0.1, "0" },
+        { { "zero units print nothing", "Pan", 0, "2.00", "", "0.00", "0.00" }, E, 0.1, "0" },
+        { { "an amount too wide is cut", "Pan", 1, "12345.67", "  1 " + pan + "   12345,6",
+              "12345.67", "12345.67" },
+            E, 0.1, "0" },
+        { { "pesetas, grouped thousands", "Pan", 2, "1500",
+              "  2 " + QByteArray("Pan").leftJustified(32, ' ') + "   1.500   3.000", "3000.00",
+              "3000.00" },
+            MonedaComprimido::Pesetas, 0.1, "0" },
+        { { "pesetas, fractional units print whole", "Pan", 1.5, "100",
+              "  2 " + QByteArray("Pan").leftJustified(32, ' ') + "     100     150", "150.00",
+              "150.00" },
+            MonedaComprimido::Pesetas, 0.1, "0" },
+        { { "another currency: no line, no total", "Pan", 1, "5.00", "", "5.00", "0.00" },
+            MonedaComprimido::Ninguna, 0.1, "0" },
+        { { "no price: nothing", "Pan", 1, nullptr, "", "0.00", "0.00" }, E, 0.1, "0" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.l.nombre);
+        Param.lImpH5000 = QString::fromLatin1(c.h5000);
+        auto p = seccion();
+        p.moneda = c.moneda;
+        p.nFactorIva = c.factor;
+        p.lineas.agrupadas = { agrupada(c.l) };
+        const Status st = EscribeLineasComprimido(p);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        const QByteArray esperado = c.l.linea.isEmpty()
+            ? QByteArray()
+            : test::lineas({ test::oem(c.l.linea.constData()) });
+        EXPECT_EQ(p.trabajo.bytes(), esperado);
+        EXPECT_EQ(p.BaseLineas, *Importe::fromText(QString::fromLatin1(c.l.base)));
+        EXPECT_EQ(p.TotalLineas, *Importe::fromText(QString::fromLatin1(c.l.total)));
+    }
+    Param.lImpH5000 = QStringLiteral("0");
+}
+
+// Several grouped lines: a line marked not to be printed, of price 0 under
+// lNoImprimirPrecio0 and of zero units is hidden and still counted; an invitation prints
+// "INVITA" under lBotonInvi; pesetas print every line.
+TEST_P(SeccionComprimidoTest, SeveralLinesHideByFlags)
+{
+    Param.lNoImprimirPrecio0 = QStringLiteral("1");
+    Param.lBotonInvi = QStringLiteral("1");
+    const auto linea
+        = [](const char *desc, double u, const char *importe, const char *tipo, int noImprimir) {
+              LineaCaso c { desc, desc, u, importe, {}, "", "" };
+              LineaAgrupada l = agrupada(c);
+              l.tipoCargo = QString::fromLatin1(tipo);
+              l.noImprimir = noImprimir;
+              return l;
+          };
+    const std::vector<LineaAgrupada> grupos = { linea("Cafe", 2, "1.20", "0", 0),
+        linea("Oculta", 1, "3.00", "0", 1), linea("Gratis", 1, "0.00", "0", 0),
+        linea("Cero", 0, "5.00", "0", 0), linea("Chupito", 1, "0.00", "I", 0) };
+    const auto d21 = [](const char *t) { return QByteArray(t).leftJustified(21, ' '); };
+    const auto d32 = [](const char *t) { return QByteArray(t).leftJustified(32, ' '); };
+
+    auto p = seccion();
+    p.nFactorIva = 0.1;
+    p.lineas.agrupadas = grupos;
+    ASSERT_TRUE(EscribeLineasComprimido(p).ok());
+    EXPECT_EQ(p.trabajo.bytes(),
+        test::lineas({ test::oem(("  2 " + d21("Cafe") + "      2,40").constData()) }));
+    EXPECT_EQ(p.TotalLineas, *Importe::fromText(QStringLiteral("5.40")));
+
+    Param.lNoImprimirPrecio0 = QStringLiteral("0");
+    p = seccion();
+    p.nFactorIva = 0.1;
+    p.lineas.agrupadas = grupos;
+    ASSERT_TRUE(EscribeLineasComprimido(p).ok());
+    EXPECT_EQ(p.trabajo.bytes(),
+        test::lineas({ test::oem(("  2 " + d21("Cafe") + "      2,40").constData()),
+            test::oem(("  1 " + d21("Gratis") + "      0,00").constData()),
+            test::oem(("  1 " + d21("Chupito") + "    INVITA  ").constData()) }));
+
+    p = seccion();
+    p.moneda = MonedaComprimido::Pesetas;
+    p.lineas.agrupadas = grupos;
+    ASSERT_TRUE(EscribeLineasComprimido(p).ok());
+    EXPECT_EQ(p.trabajo.bytes(),
+        test::lineas({ test::oem(("  2 " + d32("Cafe") + "       1       2").constData()),
+            test::oem(("  1 " + d32("Oculta") + "       3       3").constData()),
+            test::oem(("  1 " + d32("Gratis") + "       0       0").constData()),
+            test::oem(("  0 " + d32("Cero") + "       5       0").constData()),
+            test::oem(("  1 " + d32("Chupito") + "       0       0").constData()) }));
+    Param.lNoImprimirPrecio0 = Param.lBotonInvi = QStringLiteral("0");
+}
+
+// A table invited at cost counts its lines at the product's cost: the cost line in 35
+// columns, the booked price in the wide form, the cost in both totals either way.
+TEST_P(SeccionComprimidoTest, AnInvitationAtCostCountsTheCost)
+{
+    Param.lInviCoste = QStringLiteral("1");
+    Param.lPrecioInvitacionCero = QStringLiteral("0");
+    auto productos = db().query(QStringLiteral(
+        "SELECT IdCategoria, IdProducto FROM Productos ORDER BY IdCategoria, IdProducto"));
+    ASSERT_TRUE(productos.ok() && productos->size() > 0);
+    const QSqlRecord fila = *productos->begin();
+    sql(QStringLiteral("UPDATE Productos SET PrecioCoste = 2.50, Coste_Copa = 0 WHERE "
+                       "IdCategoria = %1 AND IdProducto = %2")
+            .arg(fila.value(0).toInt())
+            .arg(fila.value(1).toInt()));
+    for (const char *h5000 : { "0", "1" }) {
+        SCOPED_TRACE(h5000);
+        Param.lImpH5000 = QString::fromLatin1(h5000);
+        auto p = seccion();
+        p.nFactorIva = 1.1;
+        for (QSqlRecord &f : p.lineas.filas)
+            f.setValue(QStringLiteral("Fp0"), 5); // the department's invitation
+        LineaAgrupada l = agrupada({ "", "Copa", 3, "4.00", {}, "", "" });
+        l.categoria = fila.value(0).toInt();
+        l.codigo = fila.value(1).toInt();
+        p.lineas.agrupadas = { l };
+        ASSERT_TRUE(EscribeLineasComprimido(p).ok());
+        const QByteArray linea = *h5000 == '0'
+            ? "  3 " + QByteArray("Copa").leftJustified(21, ' ') + "      7,50"
+            : "  3 " + QByteArray("Copa").leftJustified(25, ' ') + "    4,00   12,00";
+        EXPECT_EQ(p.trabajo.bytes(), test::lineas({ test::oem(linea.constData()) }));
+        EXPECT_EQ(p.nTipoPagoInicial, 3);
+        EXPECT_EQ(p.BaseLineas, *Importe::fromText(QStringLiteral("7.50")));
+        EXPECT_EQ(p.TotalLineas, *Importe::fromText(QStringLiteral("7.50")));
+    }
+    Param.lInviCoste = Param.lImpH5000 = QStringLiteral("0");
+}
+
+// A part of a split bill lists the split bill's rows, with their attributes, and a short rule
+// before its own lines; the split rows count in no total.
+TEST_P(SeccionComprimidoTest, APartOfASplitBillListsTheSplitBillFirst)
+{
+    sql(QStringLiteral("INSERT INTO Escote (Departamento, Mesa, Secuencia, Categoria, Codigo, "
+                       "\"Desc\", Unidades, Importe, Atributo) VALUES "
+                       "(1, '12', 2, 1, 1, 'Vino', 1.5, 10.00, NULL), "
+                       "(1, '12', 1, 1, 1, 'Paella', 2, 15.00, 'Sin marisco')"));
+    auto p = seccion();
+    p.nFactorIva = 0.1;
+    p.escote = true;
+    p.mesaEscote = 12;
+    p.lineas.agrupadas = { agrupada({ "", "Pan", 1, "1.00", {}, "", "" }) };
+    ASSERT_TRUE(EscribeLineasComprimido(p).ok());
+    EXPECT_EQ(p.trabajo.bytes(),
+        test::lineas(
+            { test::oem(
+                  ("  2 " + QByteArray("Paella").leftJustified(21, ' ') + "    30,00").constData()),
+                test::oem(("    " + QByteArray("Sin marisco").leftJustified(32, ' ')).constData()),
+                test::oem(
+                    ("1,5 " + QByteArray("Vino").leftJustified(21, ' ') + "    15,00").constData()),
+                QByteArray(10, ' ') + QByteArray(20, '\xC4'),
+                test::oem(("  1 " + QByteArray("Pan").leftJustified(21, ' ') + "      1,00")
+                              .constData()) }));
+    EXPECT_EQ(p.TotalLineas, *Importe::fromText(QStringLiteral("1.00")));
+    EXPECT_EQ(p.BaseLineas, *Importe::fromText(QStringLiteral("1.00")));
+}
+
+KUZ_INSTANTIATE_DB_TEST(SeccionComprimidoTest);
 
 // The copies: the method's when it has some, else the profile's; 1 when both say 0, none for
 // a method without a row and a profile of 0; 2 for a discounted table under lImpCopiaDto.
