@@ -46,6 +46,7 @@ struct ContextoCobro
     QString captionBebida = QStringLiteral("0");
     platform::Importe total;
     bool datosCliente = false; // its customer-data box is ticked (Check1)
+    int tipoDtoPersonal = 0; // the kind of staff discount chosen, 0 for none (TipoDtoPersonal)
     // The amount received, the change and the donation, as the dialog shows them.
     QString recibido = QStringLiteral("0");
     QString cambio;

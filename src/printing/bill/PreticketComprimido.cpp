@@ -360,6 +360,197 @@ Status EscribeLineasComprimido(PreticketComprimido &p)
     return {};
 }
 
+namespace {
+
+// A size sequence and an amount right-aligned in `ancho`; when the two are longer than the
+// field it widens to hold them, so no digit is lost.
+QByteArray conTamano(const QByteArray &secuencia, const QString &importe, int ancho)
+{
+    const QByteArray bytes = secuencia + TrabajoTexto::textoCargado(importe.trimmed());
+    if (bytes.size() > ancho)
+        return bytes;
+    return TrabajoTexto::fit(bytes, QStringLiteral("D"), ancho);
+}
+
+QByteArray L(const QString &valor, int ancho)
+{
+    return campo(valor, "I", ancho);
+}
+
+// The tax name and the department's rate as a plain number ("I.V.A./T.A.X21%").
+QString etiquetaIva(double factor)
+{
+    return Param.cImpuesto + app::TextoDeValor(QVariant((factor - 1) * 100)) + u'%';
+}
+
+// The VAT-added form's label: the rate with a point and a sign blank (" 7").
+QString etiquetaIvaAnadido(double factor)
+{
+    const double tasa = factor * 100;
+    return Param.cImpuesto + (tasa < 0 ? QString() : QStringLiteral(" "))
+        + QString::number(tasa, 'g', 15) + u'%';
+}
+
+Result<Importe> columnaImporte(const QSqlRecord &f, const char *columna)
+{
+    return Importe::fromVariant(f.value(QString::fromLatin1(columna)), Importe());
+}
+
+} // namespace
+
+Status EscribeTotalesComprimido(PreticketComprimido &p)
+{
+    TrabajoTexto &j = p.trabajo;
+    j.linea(raya(kAnchoComprimido));
+
+    const QSqlRecord &primera = p.primera();
+    p.nFormaPagoPreticket = primera.value(QStringLiteral("Fp0")).toInt();
+    if (activo(Param.lInviCoste) && p.nTipoPagoInicial == 3) {
+        p.ImportePagoActual = p.TotalLineas;
+    } else {
+        auto imp0 = columnaImporte(primera, "Imp0");
+        if (!imp0.ok())
+            return Status::failureOf(imp0);
+        p.ImportePagoActual = *imp0;
+    }
+    auto tipo = data::TipoFormaPago(p.nFormaPagoPreticket, p.venta.codDpto);
+    if (!tipo.ok())
+        return Status::failureOf(tipo);
+    p.nTipoPagoInicial = *tipo;
+
+    auto t = tamanos();
+    if (!t.ok())
+        return Status::failureOf(t);
+    const double f = p.nFactorIva;
+    Importe &T = p.TotalLineas;
+    const Importe club = p.dtoClub;
+    const QByteArray lineaClub
+        = blancos(20) + "Descuento :" + R(QStringLiteral(" -") + mascara(club, "0.00"), 21);
+
+    if (f < 1) {
+        if (!club.isZero()) {
+            j.linea(lineaClub);
+            T = (T - club).redondea(2);
+        }
+        if (p.moneda == MonedaComprimido::Pesetas) {
+            j.linea(blancos(20) + "Subtotal  :" + R(mascara(T, "#,0"), 21));
+            j.linea(blancos(20) + L(Param.cImpuesto + QStringLiteral("7%"), 14) + ":"
+                + R(mascara(T.multiplica(f), "#,0"), 21));
+            j.linea(blancos(20) + "Total Pts.:" + R(mascara(T.multiplica(f + 1), "#,0"), 21));
+        } else if (p.moneda == MonedaComprimido::Euros) {
+            if (p.dto > 0) {
+                p.nImporteDto = T.porcentaje(p.dto, 2);
+                T = (T - p.nImporteDto).redondea(2);
+                j.linea(blancos(3)
+                    + "Descuento :" + R(QStringLiteral("-") + mascara(p.nImporteDto, "0.00"), 21));
+            }
+            if (p.nTipoPagoInicial == 3) {
+                j.linea(blancos(3) + "Total Euros.:" + R(mascara(T, "0.00"), 17));
+                return {};
+            }
+            j.linea(blancos(3) + "Subtotal  :" + R(mascara(T, "0.00"), 21));
+            j.linea(blancos(3) + L(etiquetaIvaAnadido(f), 10) + ":"
+                + R(mascara(T.multiplica(f), "0.00"), 21));
+            j.linea(blancos(3) + raya(32));
+            const QString total = mascara(T.multiplica(f + 1), "0.00");
+            if (p.staging)
+                j.linea(blancos(3) + "Total Euros.:" + R(total, 19));
+            else
+                j.linea(blancos(3) + "Total Euros.:" + conTamano(t->grande, total, 17));
+        }
+        return {};
+    }
+
+    if (!club.isZero()) {
+        j.linea(lineaClub);
+        T = (T - club.multiplica(f)).redondea(2);
+    }
+    const QString tax = etiquetaIva(f);
+    if (p.moneda == MonedaComprimido::Pesetas) {
+        j.linea(blancos(8) + "Total Ptas " + L(tax, 14) + " Inc:" + R(mascara(T, "#,0"), 19));
+    } else if (p.moneda == MonedaComprimido::Euros && f == 1.18) {
+        // The exact comparison the form was made for.
+        j.linea(blancos(3) + "Total Euros " + L(tax, 8) + " Inc:" + R(mascara(T, "0.00"), 9));
+    } else if (p.moneda == MonedaComprimido::Euros) {
+        if (p.dto > 0) {
+            j.linea(blancos(3) + "Total " + L(tax, 8) + " Inc:" + R(mascara(T, "0.00"), 13));
+            // Taken on the lines' base, which never carried the club discount.
+            p.nImporteDto = p.BaseLineas.porcentaje(p.dto, 2);
+            T = (p.BaseLineas - p.nImporteDto).multiplica(f, 2);
+            j.linea(blancos(3)
+                + "Descuento :" + R(QStringLiteral("-") + mascara(p.nImporteDto, "0.00"), 21));
+        }
+        const Importe base = T.divide(f);
+        j.linea(blancos(3) + "Base Imp. :" + R(mascara(base, "0.00"), 21));
+        j.linea(blancos(3) + L(tax, 10) + ":" + R(mascara(T - base, "0.00"), 21));
+        j.linea(raya(kAnchoComprimido));
+        j.linea(
+            "Total Euros " + L(tax, 8) + " Inc: " + conTamano(t->grande, mascara(T, "0.00"), 9));
+    }
+    j.linea(t->normal + raya(kAnchoComprimido));
+    return {};
+}
+
+bool ConBloquePagosComprimido(const PreticketComprimido &p)
+{
+    const QVariant imp0 = p.primera().value(QStringLiteral("Imp0"));
+    const bool sinImporte
+        = imp0.isNull() || imp0.toString().trimmed().isEmpty() || imp0.toDouble() == 0;
+    return !sinImporte || Param.lTIncluido == u"1";
+}
+
+Status EscribeSinPagosComprimido(PreticketComprimido &p)
+{
+    const Importe club = p.dtoClub;
+    if (club.isZero())
+        return {};
+    const double f = p.nFactorIva;
+    if (f > 1) {
+        if (p.moneda == MonedaComprimido::Ninguna)
+            return {};
+        auto t = tamanos();
+        if (!t.ok())
+            return Status::failureOf(t);
+        const char *m = p.moneda == MonedaComprimido::Pesetas ? "#,0" : "0.00";
+        p.trabajo.linea(
+            t->normal + blancos(20) + "Dto. Club :" + R(mascara(club.multiplica(f), m), 21) + " -");
+    } else {
+        p.trabajo.linea(blancos(20) + "Dto. Club :" + R(mascara(club, "#,0"), 21) + " -");
+    }
+    return {};
+}
+
+Status EscribeDescuentosComprimido(PreticketComprimido &p)
+{
+    TrabajoTexto &j = p.trabajo;
+    auto t = tamanos();
+    if (!t.ok())
+        return Status::failureOf(t);
+    if ((p.venta.bTarifa[2] && Param.lTIncluido == u"1") || cHabitacionAllInc == u"S")
+        j.linea(blancos(5) + "Forma de Pago: All Inclusive"
+            + R(mascara(p.ImportePagoActual, "0.00"), 19));
+    const QString dto = mascara(p.dto, "0.00");
+    if (p.dto > 0) {
+        j.linea();
+        if (p.cobro.tipoDtoPersonal != 0)
+            j.linea(t->normal + blancos(2) + "Dto.Personal :" + R(dto, 17) + "%");
+        else
+            j.linea(t->normal + blancos(3) + "Descuento :" + R(dto, 17) + "%");
+        j.linea();
+    }
+    auto tips = columnaImporte(p.primera(), "Tips");
+    if (!tips.ok())
+        return Status::failureOf(tips);
+    if (*tips > Importe()) {
+        j.linea();
+        j.linea(t->normal + blancos(1) + traducido("Otros Servicios   : ")
+            + R(mascara(*tips, "0.00"), 10));
+        j.linea();
+    }
+    j.linea();
+    return {};
+}
+
 void EscribeFinComprimido(PreticketComprimido &p)
 {
     TrabajoTexto &j = p.trabajo;
@@ -487,7 +678,7 @@ Status imprime(PreticketComprimido &p)
     p.nFactorIva = *iva;
     p.moneda = MonedaDepartamento(cMonedaDpto);
     p.trabajo = TrabajoTexto(CodigoPaginaCargada());
-    p.BaseLineas = p.TotalLineas = Importe();
+    p.BaseLineas = p.TotalLineas = p.ImportePagoActual = p.nImporteDto = Importe();
     p.nTiquetPreticket = 0;
     p.nFormaPagoPreticket = 0;
 
@@ -502,7 +693,13 @@ Status imprime(PreticketComprimido &p)
         return st;
     if (const Status st = EscribeLineasComprimido(p); !st.ok())
         return st;
-    p.nFormaPagoPreticket = p.primera().value(QStringLiteral("Fp0")).toInt();
+    if (const Status st = EscribeTotalesComprimido(p); !st.ok())
+        return st;
+    if (!ConBloquePagosComprimido(p))
+        if (const Status st = EscribeSinPagosComprimido(p); !st.ok())
+            return st;
+    if (const Status st = EscribeDescuentosComprimido(p); !st.ok())
+        return st;
     EscribeFinComprimido(p);
     return envia(p);
 }

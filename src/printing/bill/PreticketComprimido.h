@@ -30,6 +30,8 @@ struct PreticketComprimido : Preticket
     platform::Importe BaseLineas; // the lines' taxable base, each line rounded to the cent
     platform::Importe TotalLineas; // the lines' total (rounded as it grows, in euros)
     int nTipoPagoInicial = 0; // the type of the first slot's method (read with lInviCoste)
+    platform::Importe ImportePagoActual; // the working amount of the payment slots
+    platform::Importe nImporteDto; // the percentage discount taken in the totals
 };
 
 // Prints the compact bill of the table in `p`: the all-inclusive offer, the printer and its
@@ -47,6 +49,15 @@ platform::Status EscribeCabeceraComprimido(PreticketComprimido &p);
 // The split bill's rows (when the table is a part of one) and the table's grouped lines;
 // builds BaseLineas and TotalLineas.
 platform::Status EscribeLineasComprimido(PreticketComprimido &p);
+// The rule, the discounts, base, tax and total by the VAT form and the currency; leaves
+// TotalLineas discounted, the first slot's method, type and amount.
+platform::Status EscribeTotalesComprimido(PreticketComprimido &p);
+// The payment block is entered: the first slot holds an amount, or lTIncluido is "1".
+bool ConBloquePagosComprimido(const PreticketComprimido &p);
+// In place of the payment block: the club discount.
+platform::Status EscribeSinPagosComprimido(PreticketComprimido &p);
+// After the payments: the all-inclusive line, the percentage and the tips, one empty line.
+platform::Status EscribeDescuentosComprimido(PreticketComprimido &p);
 // The blank lines and cut at the end of the document.
 void EscribeFinComprimido(PreticketComprimido &p);
 

@@ -116,7 +116,7 @@ TEST_P(PreticketComprimidoTest, ATableIsNumberedOnceAndPrintedEachTime)
     EXPECT_EQ(ls.value(i + 5), kRegla35);
     // Every product line is 35 columns and its amount ends the line.
     int productos = 0;
-    for (qsizetype k = i + 6; k < ls.size() && !ls[k].trimmed().isEmpty(); ++k, ++productos) {
+    for (qsizetype k = i + 6; k < ls.size() && ls[k] != kRegla35; ++k, ++productos) {
         QByteArray l = ls[k];
         ASSERT_TRUE(l.endsWith('\0')) << l.toStdString();
         l.chop(1);
@@ -641,6 +641,151 @@ TEST_P(SeccionComprimidoTest, APartOfASplitBillListsTheSplitBillFirst)
                               .constData()) }));
     EXPECT_EQ(p.TotalLineas, *Importe::fromText(QStringLiteral("1.00")));
     EXPECT_EQ(p.BaseLineas, *Importe::fromText(QStringLiteral("1.00")));
+}
+
+// The totals block by the VAT form, the currency and the discounts: the lines after the rule
+// and the total it leaves. ESC ! 1 and ESC ! ! are the profile's two sizes.
+TEST_P(SeccionComprimidoTest, TotalsByVatFormCurrencyAndDiscounts)
+{
+    printing::Perfil.cImpTamano = QStringLiteral("Chr(27) + \"!\" + Chr(~)");
+    const QByteArray s1("\x1b!\x01"), s33("\x1b!!");
+    const QByteArray h32 = "   " + QByteArray(32, '\xC4');
+    struct Caso
+    {
+        const char *nombre;
+        double factor;
+        MonedaComprimido moneda;
+        const char *base, *total, *club;
+        double dto;
+        int fp0;
+        bool staging;
+        const char *impuesto;
+        QList<QByteArray> lineas;
+        const char *totalFin;
+    };
+    const auto E = MonedaComprimido::Euros;
+    const Caso casos[] = {
+        { "VAT included, no discount", 1.1, E, "10.00", "11.00", "0", 0, 1, false, "I.V.A./T.A.X",
+            { "   Base Imp. :                10,00", "   I.V.A./T.A:                 1,00",
+                kRegla35, "Total Euros I.V.A./T Inc:  " + s33 + "11,00", s1 + kRegla35 },
+            "11.00" },
+        { "VAT included at 1.18: one total, no discount", 1.18, E, "10.00", "11.80", "0", 10, 1,
+            false, "I.V.A./T.A.X", { "   Total Euros I.V.A./T Inc:    11,80", s1 + kRegla35 },
+            "11.80" },
+        { "club and percentage: the percentage recomputes from the base", 1.1, E, "20.00", "22.00",
+            "1.00", 10, 1, false, "I.V.A./T.A.X",
+            { QByteArray(20, ' ') + "Descuento :" + "                -1,00",
+                "   Total I.V.A./T Inc:        20,90", "   Descuento :                -2,00",
+                "   Base Imp. :                18,00", "   I.V.A./T.A:                 1,80",
+                kRegla35, "Total Euros I.V.A./T Inc:  " + s33 + "19,80", s1 + kRegla35 },
+            "19.80" },
+        { "a total too long for its field widens it", 1.1, E, "11223.34", "12345.67", "0", 0, 1,
+            false, "I.V.A./T.A.X",
+            { "   Base Imp. :             11223,34", "   I.V.A./T.A:              1122,33",
+                kRegla35, "Total Euros I.V.A./T Inc: " + s33 + "12345,67", s1 + kRegla35 },
+            "12345.67" },
+        { "pesetas, VAT included", 1.1, MonedaComprimido::Pesetas, "1000", "1100", "0", 0, 1, false,
+            "I.V.A./T.A.X",
+            { "        Total Ptas I.V.A./T.A.X10 Inc:              1.100", s1 + kRegla35 },
+            "1100.00" },
+        { "VAT added", 0.1, E, "10.00", "10.00", "0", 0, 1, false, "I.V.A./T.A.X",
+            { "   Subtotal  :                10,00", "   I.V.A./T.A:                 1,00", h32,
+                "   Total Euros.:         " + s33 + "11,00" },
+            "10.00" },
+        { "VAT added in a close", 0.1, E, "10.00", "10.00", "0", 0, 1, true, "I.V.A./T.A.X",
+            { "   Subtotal  :                10,00", "   I.V.A./T.A:                 1,00", h32,
+                "   Total Euros.:              11,00" },
+            "10.00" },
+        { "factor 0: a tax of 0", 0, E, "10.00", "10.00", "0", 0, 1, false, "IVA",
+            { "   Subtotal  :                10,00", "   IVA 0%    :                 0,00", h32,
+                "   Total Euros.:         " + s33 + "10,00" },
+            "10.00" },
+        { "VAT added, invitation with a percentage", 0.1, E, "10.00", "10.00", "0", 10, 5, false,
+            "I.V.A./T.A.X",
+            { "   Descuento :                -1,00", "   Total Euros.:             9,00" },
+            "9.00" },
+        { "pesetas, VAT added: the fixed 7%", 0.07, MonedaComprimido::Pesetas, "1000", "1000", "0",
+            0, 1, false, "I.V.A./T.A.X",
+            { QByteArray(20, ' ') + "Subtotal  :                1.000",
+                QByteArray(20, ' ') + "I.V.A./T.A.X7%:                   70",
+                QByteArray(20, ' ') + "Total Pts.:                1.070" },
+            "1000.00" },
+        { "another currency: only the club and the closing rule", 1.1, MonedaComprimido::Ninguna,
+            "10.00", "11.00", "1.00", 0, 1, false, "I.V.A./T.A.X",
+            { QByteArray(20, ' ') + "Descuento :" + "                -1,00", s1 + kRegla35 },
+            "9.90" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Param.cImpuesto = QString::fromLatin1(c.impuesto);
+        auto p = seccion();
+        p.nFactorIva = c.factor;
+        p.moneda = c.moneda;
+        p.staging = c.staging;
+        p.BaseLineas = *Importe::fromText(QString::fromLatin1(c.base));
+        p.TotalLineas = *Importe::fromText(QString::fromLatin1(c.total));
+        p.dtoClub = *Importe::fromText(QString::fromLatin1(c.club));
+        p.dto = c.dto;
+        for (QSqlRecord &f : p.lineas.filas) {
+            f.setValue(QStringLiteral("Fp0"), c.fp0);
+            f.setValue(QStringLiteral("Imp0"), 0);
+        }
+        ASSERT_TRUE(EscribeTotalesComprimido(p).ok());
+        QList<QByteArray> ls = lineasDe(p.trabajo.bytes());
+        ls.removeLast();
+        EXPECT_EQ(ls.value(0), kRegla35);
+        EXPECT_EQ(
+            ls.mid(1).join('\n').toStdString(), QByteArrayList(c.lineas).join('\n').toStdString());
+        EXPECT_EQ(p.TotalLineas, *Importe::fromText(QString::fromLatin1(c.totalFin)));
+        EXPECT_EQ(p.nFormaPagoPreticket, c.fp0);
+    }
+    Param.cImpuesto = QStringLiteral("I.V.A./T.A.X");
+}
+
+// The club discount in place of the payments, and the discount and service lines after them.
+TEST_P(SeccionComprimidoTest, ClubWithoutPaymentsDiscountTipsAndAllInclusiveLines)
+{
+    printing::Perfil.cImpTamano = QStringLiteral("Chr(27) + \"!\" + Chr(~)");
+    const QByteArray s1("\x1b!\x01");
+    auto p = seccion();
+    p.dtoClub = *Importe::fromText(QStringLiteral("1.00"));
+    for (QSqlRecord &f : p.lineas.filas) {
+        f.setValue(QStringLiteral("Imp0"), 0);
+        f.setValue(QStringLiteral("Tips"), 2.5);
+    }
+    EXPECT_FALSE(ConBloquePagosComprimido(p));
+    p.nFactorIva = 1.1;
+    ASSERT_TRUE(EscribeSinPagosComprimido(p).ok());
+    p.nFactorIva = 0.1;
+    ASSERT_TRUE(EscribeSinPagosComprimido(p).ok());
+    EXPECT_EQ(p.trabajo.bytes(),
+        test::lineas({ s1 + QByteArray(20, ' ') + "Dto. Club :                 1,10 -",
+            QByteArray(20, ' ') + "Dto. Club :                    1 -" }));
+
+    for (const int staff : { 0, 1 }) {
+        SCOPED_TRACE(staff);
+        p.trabajo = printing::TrabajoTexto();
+        p.dto = 10;
+        p.cobro.tipoDtoPersonal = staff;
+        p.ImportePagoActual = *Importe::fromText(QStringLiteral("30.00"));
+        cHabitacionAllInc = QStringLiteral("S");
+        ASSERT_TRUE(EscribeDescuentosComprimido(p).ok());
+        EXPECT_EQ(p.trabajo.bytes(),
+            test::lineas({ "     Forma de Pago: All Inclusive              30,00", "",
+                staff ? s1 + "  Dto.Personal :            10,00%"
+                      : s1 + "   Descuento :            10,00%",
+                "", "", s1 + " Otros Servicios   :       2,50", "", "" }));
+    }
+    cHabitacionAllInc.clear();
+    p.trabajo = printing::TrabajoTexto();
+    p.dto = 0;
+    for (QSqlRecord &f : p.lineas.filas)
+        f.setValue(QStringLiteral("Tips"), 0);
+    ASSERT_TRUE(EscribeDescuentosComprimido(p).ok());
+    EXPECT_EQ(p.trabajo.bytes(), "\r\n");
+    for (QSqlRecord &f : p.lineas.filas)
+        f.setValue(QStringLiteral("Imp0"), 12.5);
+    EXPECT_TRUE(ConBloquePagosComprimido(p));
 }
 
 KUZ_INSTANTIATE_DB_TEST(SeccionComprimidoTest);
