@@ -15,10 +15,12 @@
 #include "printing/ImpresorasDpto.h"
 #include "printing/PerfilImpresora.h"
 #include "printing/ProgramasExternos.h"
+#include "printing/bill/CalculosPago.h"
 #include "printing/bill/ComunPreticket.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketAntiguo.h"
 #include "printing/bill/SeccionCabecera.h"
+#include "printing/bill/SeccionPagos.h"
 #include "printing/bill/SeccionPie.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
@@ -520,6 +522,189 @@ Status EscribeSinPagosComprimido(PreticketComprimido &p)
     return {};
 }
 
+Importe PesetasConIva(Importe neto, double factor)
+{
+    const qint64 u = neto.multiplica(factor + 1).units();
+    const qint64 escala = Importe::kEscala;
+    qint64 q = u / escala;
+    const qint64 resto = u % escala;
+    const qint64 mitad = escala / 2;
+    if (resto > mitad || (resto == mitad && q % 2 != 0))
+        ++q;
+    else if (resto < -mitad || (resto == -mitad && q % 2 != 0))
+        --q;
+    return Importe::fromUnits(q * escala);
+}
+
+namespace {
+
+// The pending slot: the whole table on one slot of the net amount less the club discount.
+Status marcaPendiente(PreticketComprimido &p)
+{
+    const bool todoIncluido = cHabitacionAllInc == u"S";
+    const bool ventas = p.llamador == Llamador::Ventas;
+    p.nTotalNeto = p.BaseLineas; // the base the pending slot is worked from
+    if (ventas || todoIncluido) {
+        int efectivo = 0;
+        if (!todoIncluido) {
+            auto c = data::FormaPagoEfectivo(p.venta.codDpto);
+            if (!c.ok())
+                return Status::failureOf(c);
+            efectivo = *c;
+        }
+        if (const Status st = GuardaPagoPendiente(p, efectivo); !st.ok())
+            return st;
+        if (p.llamador != Llamador::Cobro && !p.lNoRefrescaMesas && p.refrescaMesas)
+            p.refrescaMesas();
+    } else if (activo(Param.lInviCoste) && p.nTipoPagoInicial == 3) {
+        const int fp0 = p.primera().value(QStringLiteral("Fp0")).toInt();
+        if (const Status st = GuardaPagoPendiente(p, fp0); !st.ok())
+            return st;
+        // The block below works with it as the first slot's amount.
+        p.lineas.filas.front().setValue(QStringLiteral("Imp0"), p.nBasePago.toVariant());
+    }
+    return {};
+}
+
+} // namespace
+
+Status EscribePagosComprimido(PreticketComprimido &p)
+{
+    if (const Status st = marcaPendiente(p); !st.ok())
+        return st;
+    if (!ConBloquePagosComprimido(p))
+        return EscribeSinPagosComprimido(p);
+
+    TrabajoTexto &j = p.trabajo;
+    auto t = tamanos();
+    if (!t.ok())
+        return Status::failureOf(t);
+    const QByteArray &s1 = t->normal;
+    const QString s33 = QString::fromLatin1(t->grande);
+    const double f = p.nFactorIva;
+    const bool incluido = f > 1;
+    const bool ventas = p.llamador == Llamador::Ventas;
+    const bool tavon = activo(Param.lTavon) && !p.staging;
+    const auto F2 = [](Importe x) { return mascara(x, "0.00"); };
+    const auto F0 = [](Importe x) { return mascara(x, "#,0"); };
+    // A size sequence and an amount in a field that cuts them.
+    const auto SR = [&](const QString &importe, int ancho) {
+        return TrabajoTexto::fit(
+            t->grande + TrabajoTexto::textoCargado(importe.trimmed()), QStringLiteral("D"), ancho);
+    };
+    const auto sr = [&](const QString &importe, int ancho) { return r(s33 + importe, ancho); };
+
+    for (int i = 0; i < kSlotsPago; ++i) {
+        auto slot = LeeSlotPago(p.primera(), i);
+        if (!slot.ok())
+            return Status::failureOf(slot);
+        if (slot->importe.isZero())
+            break;
+        if (const Status st = TomaSlotPago(p, i, *slot); !st.ok())
+            return st;
+        p.nFormaPagoPreticket = slot->formaPago;
+        p.ImportePagoActual = slot->importe;
+        const int tipo = p.nTipoPago;
+        if (tipo < 0 || tipo > 4)
+            continue;
+        const Importe N = slot->importe;
+        const bool efectivo = tipo == 0 || tipo == 1 || tipo == 4;
+        const bool primero = i == 0;
+        const QByteArray &D10 = p.cDescripcionPago;
+        const QString H = slot->habitacion.toString();
+
+        Importe A = N;
+        if (incluido) {
+            if (efectivo && p.moneda == MonedaComprimido::Pesetas)
+                A = N.multiplica(f);
+            else if ((efectivo && p.moneda == MonedaComprimido::Euros) || tipo == 2)
+                A = N.multiplica(f, 2);
+        } else if (efectivo && p.moneda == MonedaComprimido::Pesetas) {
+            A = PesetasConIva(N, f);
+        } else if (efectivo && p.moneda == MonedaComprimido::Euros) {
+            A = N.multiplica(f + 1, 2);
+        }
+        if (incluido && tipo != 3)
+            A = AjusteCentimo(p.TotalLineas, A);
+        p.ImportePagoActual = A;
+
+        bool conPrimera = true, conInvitacion = tipo == 3;
+        if (incluido) {
+            if (efectivo)
+                conPrimera = !ventas && !tavon && !(primero && Param.lWostrin == u"1");
+            else if (tipo == 2)
+                conPrimera = !tavon;
+            else
+                conPrimera = !tavon;
+        } else if (ventas || tavon) {
+            conPrimera = conInvitacion = false;
+        }
+
+        if (conPrimera) {
+            const bool pta = p.moneda == MonedaComprimido::Pesetas;
+            const bool eur = p.moneda == MonedaComprimido::Euros;
+            if (incluido && efectivo) {
+                j.linea(primero ? s1 + "F. Pago: " + D10 + ": " + SR(F2(A), 13)
+                                : s1 + blancos(20) + D10 + ": " + SR(F2(A), 21));
+            } else if (incluido && tipo == 2) {
+                j.linea(primero ? "F.Pago: "
+                            + j.oem(QStringLiteral("Hab./Sal. ") + r(H, 4) + QStringLiteral(" :")
+                                + sr(F2(A), 10))
+                                : j.oem(QString(10, u' ') + QStringLiteral("Hab./Sal. ") + r(H, 4)
+                                    + QStringLiteral(" :") + sr(F2(A), 21)));
+            } else if (incluido) {
+                if (primero) {
+                    j.linea(s1 + blancos(5) + "Forma de Pago: " + D10 + ":"
+                        + SR(F2(N.multiplica(f)), 21));
+                    p.cNombreHuesped = H;
+                } else {
+                    j.linea(s1 + blancos(20) + D10 + ":" + SR(F2(N), 21));
+                }
+            } else if (efectivo) {
+                if (pta)
+                    j.linea(primero ? blancos(5) + "Forma de Pago: " + D10 + ": " + R(F0(A), 21)
+                                    : blancos(20) + D10 + ": " + R(F0(A), 21));
+                else if (eur)
+                    j.linea(primero ? s1 + "F.Pago: " + D10 + ": " + SR(F2(A), 11)
+                                    : s1 + blancos(20) + D10 + ": " + SR(F2(A), 11));
+            } else if (tipo == 2) {
+                const QString con = F2(N.multiplica(f + 1));
+                j.linea(primero ? s1 + "F.Pago: "
+                            + j.oem(QStringLiteral("Hab./Sal.") + r(H, 4) + u':' + sr(con, 9))
+                                : s1
+                            + j.oem(QString(10, u' ') + QStringLiteral("Hab./Sal. ") + r(H, 4)
+                                + QStringLiteral(" :") + sr(con, 7)));
+            } else if (pta) {
+                j.linea(primero ? blancos(5) + "Forma de Pago: " + D10 + ":" + R(F0(N), 21)
+                                : blancos(20) + D10 + ":" + R(F0(N), 21));
+            } else if (eur) {
+                if (primero) {
+                    j.linea(s1 + "F.Pago: " + D10 + ":" + SR(F2(N), 8));
+                    p.cNombreHuesped = H;
+                } else {
+                    j.linea(s1 + D10 + ":" + SR(F2(N), 21));
+                }
+            }
+        }
+        if (conInvitacion) {
+            const QString &nom = slot->nombre;
+            j.linea(s1 + blancos(5)
+                + j.oem(
+                    QStringLiteral("Aut ") + H + nom.left(1) + nom.mid(2, 2) + u' ' + nom.mid(4)));
+            const QChar clase = nom.size() > 2 ? nom.at(2) : QChar();
+            if (clase == u'B')
+                j.linea(s1 + blancos(5) + "Bono Personal");
+            else if (clase == u'I')
+                j.linea(s1 + blancos(5) + "Invitacion");
+            else if (clase == u'P')
+                j.linea(
+                    s1 + blancos(5) + TrabajoTexto::textoCargado(QStringLiteral("Pruebas Menú")));
+        }
+    }
+    j.linea();
+    return {};
+}
+
 Status EscribeDescuentosComprimido(PreticketComprimido &p)
 {
     TrabajoTexto &j = p.trabajo;
@@ -695,9 +880,8 @@ Status imprime(PreticketComprimido &p)
         return st;
     if (const Status st = EscribeTotalesComprimido(p); !st.ok())
         return st;
-    if (!ConBloquePagosComprimido(p))
-        if (const Status st = EscribeSinPagosComprimido(p); !st.ok())
-            return st;
+    if (const Status st = EscribePagosComprimido(p); !st.ok())
+        return st;
     if (const Status st = EscribeDescuentosComprimido(p); !st.ok())
         return st;
     EscribeFinComprimido(p);

@@ -56,6 +56,11 @@ platform::Status EscribeTotalesComprimido(PreticketComprimido &p);
 bool ConBloquePagosComprimido(const PreticketComprimido &p);
 // In place of the payment block: the club discount.
 platform::Status EscribeSinPagosComprimido(PreticketComprimido &p);
+// The table's pending slot (from the sales screen, for an all-inclusive room or an
+// invitation at cost) and, when the block is entered, each payment slot as read at the start.
+platform::Status EscribePagosComprimido(PreticketComprimido &p);
+// A peseta amount with VAT added on top: (factor + 1) x net, to a whole peseta, halves to even.
+platform::Importe PesetasConIva(platform::Importe neto, double factor);
 // After the payments: the all-inclusive line, the percentage and the tips, one empty line.
 platform::Status EscribeDescuentosComprimido(PreticketComprimido &p);
 // The blank lines and cut at the end of the document.

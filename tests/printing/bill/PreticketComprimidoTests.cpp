@@ -788,6 +788,126 @@ TEST_P(SeccionComprimidoTest, ClubWithoutPaymentsDiscountTipsAndAllInclusiveLine
     EXPECT_TRUE(ConBloquePagosComprimido(p));
 }
 
+// The payment block by the VAT form, the method's type, the slot, the currency, the caller and
+// lTavon: the lines each slot writes, with the cent correction and the invitation marks.
+TEST_P(SeccionComprimidoTest, PaymentSlotsByFactorTypeSlotCurrencyAndCaller)
+{
+    printing::Perfil.cImpTamano = QStringLiteral("Chr(27) + \"!\" + Chr(~)");
+    const QByteArray s1("\x1b!\x01"), s33("\x1b!!");
+    const auto d10 = [](const char *t) {
+        return printing::TrabajoTexto::fit(test::oem(t), QStringLiteral("I"), 10);
+    };
+    struct Slot
+    {
+        int fp;
+        const char *importe, *hab, *nom;
+    };
+    struct Caso
+    {
+        const char *nombre;
+        double factor;
+        MonedaComprimido moneda;
+        Llamador llamador;
+        const char *tavon;
+        std::vector<Slot> pagos;
+        QList<QByteArray> lineas; // before the block's empty line
+        const char *importeFin;
+        int formaPagoFin;
+    };
+    const auto E = MonedaComprimido::Euros;
+    const auto O = Llamador::Otro;
+    const Caso casos[] = {
+        { "VAT included, another window: 9.99 shows the total's 10.00", 1.1, E, O, "0",
+            { { 1, "9.0818", "", "" } },
+            { s1 + "F. Pago: " + d10("Efectivo") + ":      " + s33 + "10,00" }, "10.00", 1 },
+        { "VAT included: two cents off stays", 1.1, E, O, "0", { { 1, "9.1091", "", "" } },
+            { s1 + "F. Pago: " + d10("Efectivo") + ":      " + s33 + "10,02" }, "10.02", 1 },
+        { "VAT included from the sales screen: no cash line", 1.1, E, Llamador::Ventas, "0",
+            { { 1, "9.0909", "", "" } }, {}, "10.00", 1 },
+        { "VAT included, second slot and a room", 1.1, E, O, "0",
+            { { 4, "5.00", "101", "" }, { 2, "4.0909", "", "" } },
+            { "F.Pago: " + test::oem(("Hab./Sal.  101 :   " + s33 + "5,50").constData()),
+                s1 + QByteArray(20, ' ') + d10("Visa") + ":" + QByteArray(15, ' ') + s33 + "4,50" },
+            "4.50", 2 },
+        { "VAT included under lTavon: the invitation keeps its marks", 1.1, E, O, "1",
+            { { 5, "10.00", "58", " ~I:NOMBRE" } },
+            { s1 + "     " + test::oem("Aut 58 I: NOMBRE"), s1 + "     Invitacion" }, "10.00", 5 },
+        { "VAT included invitation", 1.1, E, O, "0", { { 5, "10.00", "58093", "3~B:ANA" } },
+            { s1 + "     Forma de Pago: " + d10("Invitación") + ":" + QByteArray(13, ' ') + s33
+                    + "11,00",
+                s1 + "     " + test::oem("Aut 580933B: ANA"), s1 + "     Bono Personal" },
+            "10.00", 5 },
+        { "VAT added euros", 0.1, E, O, "0", { { 1, "10.00", "", "" } },
+            { s1 + "F.Pago: " + d10("Efectivo") + ":    " + s33 + "11,00" }, "11.00", 1 },
+        { "VAT added pesetas: halves to even", 0.07, MonedaComprimido::Pesetas, O, "0",
+            { { 1, "150", "", "" }, { 2, "50", "", "" } },
+            { "     Forma de Pago: " + d10("Efectivo") + ":                   160",
+                QByteArray(20, ' ') + d10("Visa") + ":                    54" },
+            "54.00", 2 },
+        { "VAT added from the sales screen: nothing", 0.1, E, Llamador::Ventas, "0",
+            { { 1, "10.00", "", "" } }, {}, "11.00", 1 },
+        { "an empty slot ends the list", 1.1, E, O, "0",
+            { { 1, "9.0909", "", "" }, { 2, "0", "", "" }, { 3, "1.00", "", "" } },
+            { s1 + "F. Pago: " + d10("Efectivo") + ":      " + s33 + "10,00" }, "10.00", 1 },
+        { "a method without a row prints nothing", 1.1, E, O, "0", { { 99, "3.00", "", "" } }, {},
+            "3.00", 99 },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Param.lTavon = QString::fromLatin1(c.tavon);
+        auto p = seccion();
+        p.llamador = c.llamador;
+        p.nFactorIva = c.factor;
+        p.moneda = c.moneda;
+        p.TotalLineas = *Importe::fromText(QStringLiteral("10.00"));
+        for (QSqlRecord &f : p.lineas.filas)
+            for (int i = 0; i < 5; ++i) {
+                const Slot s
+                    = size_t(i) < c.pagos.size() ? c.pagos[size_t(i)] : Slot { 0, "0", "", "" };
+                const QString n = QString::number(i);
+                f.setValue(QStringLiteral("Fp") + n, s.fp);
+                f.setValue(QStringLiteral("Imp") + n, QString::fromLatin1(s.importe));
+                f.setValue(QStringLiteral("Hab") + n, QString::fromLatin1(s.hab));
+                f.setValue(QStringLiteral("Nom") + n, QString::fromLatin1(s.nom));
+            }
+        const Status st = EscribePagosComprimido(p);
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        QList<QByteArray> esperado = c.lineas;
+        esperado << "";
+        EXPECT_EQ(
+            p.trabajo.bytes().toStdString(), test::lineas({}).toStdString() + [&] {
+                QByteArray b;
+                for (const QByteArray &l : esperado)
+                    b += l + "\r\n";
+                return b.toStdString();
+            }());
+        EXPECT_EQ(p.ImportePagoActual, *Importe::fromText(QString::fromLatin1(c.importeFin)));
+        EXPECT_EQ(p.nFormaPagoPreticket, c.formaPagoFin);
+    }
+    Param.lTavon = QStringLiteral("0");
+}
+
+// Printed from the sales screen, the table's lines get one pending cash slot of the net base
+// less the club discount; an all-inclusive room gets method 0.
+TEST_P(SeccionComprimidoTest, TheSalesScreenStoresOnePendingCashSlot)
+{
+    for (const bool todoIncluido : { false, true }) {
+        SCOPED_TRACE(todoIncluido);
+        cHabitacionAllInc = todoIncluido ? QStringLiteral("S") : QString();
+        auto p = seccion();
+        p.cCodMesa = QStringLiteral("3");
+        p.llamador = todoIncluido ? Llamador::Otro : Llamador::Ventas;
+        p.BaseLineas = *Importe::fromText(QStringLiteral("112.63"));
+        p.dtoClub = *Importe::fromText(QStringLiteral("2.63"));
+        ASSERT_TRUE(EscribePagosComprimido(p).ok());
+        EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("3"), "Imp0, Fp0, Edo")
+                      .value(0)
+                      .replace(QStringLiteral(".0000"), QString()),
+            QStringLiteral("110/%1/Pendiente").arg(todoIncluido ? 0 : 1));
+    }
+    cHabitacionAllInc.clear();
+}
+
 KUZ_INSTANTIATE_DB_TEST(SeccionComprimidoTest);
 
 // The copies: the method's when it has some, else the profile's; 1 when both say 0, none for
