@@ -27,6 +27,7 @@
 #include "terminal/TerminalParams.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSqlRecord>
 
@@ -736,6 +737,126 @@ Status EscribeDescuentosComprimido(PreticketComprimido &p)
     return {};
 }
 
+Status EscribeCierreComprimido(PreticketComprimido &p)
+{
+    TrabajoTexto &j = p.trabajo;
+    auto t = tamanos();
+    if (!t.ok())
+        return Status::failureOf(t);
+    const QByteArray &s1 = t->normal, &s33 = t->grande;
+    const auto texto = [](const QString &v, int ancho) {
+        return TrabajoTexto::textoCargado(v.left(ancho).leftJustified(ancho, u' '));
+    };
+    const QByteArray tl(1, char(218)), tr(1, char(191)), bl(1, char(192)), br(1, char(217));
+    const bool staging = p.staging;
+    const TextosClienteComprimido &c = textosClienteComprimido;
+
+    if (activo(Param.lYevro) && staging) {
+        j.linea(s1 + raya(52));
+        const int anchos[3] = { 17, 7, 12 };
+        for (int i = 0; i < 3; ++i)
+            j.linea(s1 + blancos(6) + texto(c.izquierda[size_t(i)], 16) + blancos(6)
+                + texto(c.derecha[size_t(i)], anchos[i]));
+        j.linea(s1 + blancos(6) + "CIF " + TrabajoTexto::textoCargado(cNIF) + blancos(8)
+            + texto(c.telefono, 15));
+        j.linea(s1 + raya(52));
+    }
+    if (activo(Param.lTextoDevolucion) && staging) {
+        const double recibido = QLocale(QLocale::Spanish).toDouble(p.cobro.recibido.trimmed());
+        if (recibido != 0) {
+            j.linea(s1 + " Recibido: " + TrabajoTexto::textoCargado(p.cobro.recibido) + "   "
+                + TrabajoTexto::textoCargado(QStringLiteral("Devolución: ") + p.cobro.cambio));
+            j.linea();
+        }
+    }
+    if (activo(Param.lDonativo) && activo(Param.lZelt)) {
+        j.linea(s1 + texto(c.beneficiario, 30));
+        j.linea(s1 + raya(31));
+        if (staging) {
+            auto donativo = Importe::fromText(p.cobro.donativo.trimmed().replace(u',', u'.'));
+            if (!donativo.ok())
+                return Status::failureOf(donativo);
+            j.linea(s1 + "Donativo: " + TrabajoTexto::textoCargado(p.cobro.donativo)
+                + " TOTAL: " + conTamano(s33, mascara(*donativo + p.ImportePagoActual, "0.00"), 9));
+        } else {
+            const Importe uno = Importe::fromUnits(Importe::kEscala);
+            j.linea(s1 + "Donativo: " + TrabajoTexto::textoCargado(mascara(uno, "0.00"))
+                + " TOTAL: " + conTamano(s33, mascara(p.ImportePagoActual + uno, "0.00"), 9));
+        }
+        j.linea(s1 + raya(31));
+    }
+    if (Param.lWostrin != u"1" && activo(Param.lGracias)) {
+        if (Param.lGracias == u"2")
+            j.linea(s33 + TrabajoTexto::textoCargado(QStringLiteral("GRÀCIES PER LA SEVA VISITA")));
+        else if (p.cIdiomaHuesped == u"1")
+            j.linea(s1 + traducido("GRACIAS POR SU VISITA"));
+        else if (p.cIdiomaHuesped == u"2")
+            j.linea(s33 + "THANKS FOR YOUR VISIT");
+        else if (p.cIdiomaHuesped.isEmpty())
+            j.linea(s1 + "      GRACIAS POR SU VISITA");
+    }
+    const QByteArray caja = blancos(6) + tl + raya(25) + tr;
+    const QByteArray pie = blancos(6) + bl + raya(25) + br;
+    if (activo(Param.lFenko) && !staging) {
+        j.linea();
+        j.linea(s1 + blancos(3) + "Nombre/Name:" + QByteArray(35, '_'));
+        j.linea(caja).linea().linea(blancos(40) + "Hab:_____").linea().linea().linea(pie);
+    }
+    if (activo(Param.lAlemán))
+        j.linea(s33 + j.oem(QStringLiteral("    DANKE FÜR IHREN BESUCH")));
+    const bool tips = activo(Param.lTicketconTips);
+    if (tips)
+        j.linea().linea(blancos(20) + "Tips:_____");
+
+    const bool firmas = activo(Param.lFirma) || activo(Param.lYevro);
+    const bool conCaja
+        = Param.lFenko != u"1" && (!p.cNombreHuesped.isEmpty() || activo(Param.PreFactura));
+    bool lineaPropina = false;
+    if (activo(Param.lFirmaPreticket)) {
+        j.linea(s1);
+        if (conCaja) {
+            j.linea(s1 + caja).linea();
+            if (!firmas)
+                j.linea();
+            j.linea().linea().linea(s1 + pie);
+        }
+        j.linea();
+        if (firmas) {
+            j.linea(s1 + blancos(3) + "Nombre/Name :" + QByteArray(35, '_')).linea();
+            j.linea(s1 + blancos(3) + "Hab/Room    :_____").linea();
+        }
+        lineaPropina = tips && !staging;
+    } else {
+        if (!p.cNombreHuesped.isEmpty() && staging) {
+            j.linea().linea(s1 + caja).linea();
+            j.linea(firmas ? blancos(40) + "Hab:_____" : QByteArray());
+            j.linea().linea().linea(s1 + pie);
+        }
+        if (tips && !staging) {
+            j.linea();
+            lineaPropina = true;
+        }
+    }
+    if (lineaPropina)
+        j.linea(s1 + blancos(3) + "Propina/Tips:_____").linea().linea();
+
+    if (activo(Param.lFirma)) {
+        j.linea(s1);
+        if (conCaja) {
+            if (activo(Param.lKestova))
+                j.linea(blancos(5)
+                    + j.oem(QStringLiteral("Hab: ")
+                        + p.primera().value(QStringLiteral("Habitacion")).toString()
+                        + QStringLiteral(" - ") + p.cNombreHuesped));
+            j.linea(blancos(6) + tl + raya(15) + tr).linea();
+            j.linea(blancos(25) + "Hab:_____").linea();
+            j.linea(blancos(6) + bl + raya(15) + br);
+        }
+        j.linea();
+    }
+    return {};
+}
+
 void EscribeFinComprimido(PreticketComprimido &p)
 {
     TrabajoTexto &j = p.trabajo;
@@ -883,6 +1004,8 @@ Status imprime(PreticketComprimido &p)
     if (const Status st = EscribePagosComprimido(p); !st.ok())
         return st;
     if (const Status st = EscribeDescuentosComprimido(p); !st.ok())
+        return st;
+    if (const Status st = EscribeCierreComprimido(p); !st.ok())
         return st;
     EscribeFinComprimido(p);
     return envia(p);

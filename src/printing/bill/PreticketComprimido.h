@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <array>
+
 // The compact bill of an open table: 35 columns (52 for pesetas and wide printers), the
 // table's lines grouped by product, in the department's currency. It shares the standard
 // bill's state, numbering and grouped read; these are its own running values and sections.
@@ -63,6 +65,18 @@ platform::Status EscribePagosComprimido(PreticketComprimido &p);
 platform::Importe PesetasConIva(platform::Importe neto, double factor);
 // After the payments: the all-inclusive line, the percentage and the tips, one empty line.
 platform::Status EscribeDescuentosComprimido(PreticketComprimido &p);
+// The closing blocks by the switches: the client's foot header, received and change, the
+// donation, the thanks, the signature boxes and fields, the tips.
+platform::Status EscribeCierreComprimido(PreticketComprimido &p);
+// The client texts of the foot header (three left, three right) and the charity's name:
+// empty unless the layout sets them; fitted to their columns when written.
+struct TextosClienteComprimido
+{
+    std::array<QString, 3> izquierda, derecha;
+    QString telefono;
+    QString beneficiario;
+};
+inline TextosClienteComprimido textosClienteComprimido;
 // The blank lines and cut at the end of the document.
 void EscribeFinComprimido(PreticketComprimido &p);
 

@@ -908,6 +908,95 @@ TEST_P(SeccionComprimidoTest, TheSalesScreenStoresOnePendingCashSlot)
     cHabitacionAllInc.clear();
 }
 
+// The closing blocks by the switches, read from a bill printed from the screen or in a close.
+TEST_P(SeccionComprimidoTest, ClosingLinesBySwitches)
+{
+    printing::Perfil.cImpTamano = QStringLiteral("Chr(27) + \"!\" + Chr(~)");
+    const QByteArray s1("\x1b!\x01"), s33("\x1b!!");
+    const QByteArray caja = "      \xDA" + QByteArray(25, '\xC4') + "\xBF";
+    const QByteArray pie = "      \xC0" + QByteArray(25, '\xC4') + "\xD9";
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void(PreticketComprimido &)> ajusta;
+        QList<QByteArray> lineas;
+    };
+    const Caso casos[] = {
+        { "defaults, from the screen: nothing", [](PreticketComprimido &) {}, {} },
+        { "defaults, in a close with a guest: the guest box",
+            [](PreticketComprimido &p) {
+                p.staging = true;
+                p.cNombreHuesped = QStringLiteral("Ana");
+            },
+            { "", s1 + caja, "", "", "", "", s1 + pie } },
+        { "thanks with no guest language, and the German thanks",
+            [](PreticketComprimido &) {
+                Param.lGracias = QStringLiteral("1");
+                Param.lAlemán = QStringLiteral("1");
+            },
+            { s1 + "      GRACIAS POR SU VISITA", s33 + test::oem("    DANKE FÜR IHREN BESUCH") } },
+        { "no thanks for a language without a form, nor under lWostrin",
+            [](PreticketComprimido &p) {
+                Param.lGracias = QStringLiteral("1");
+                p.cIdiomaHuesped = QStringLiteral("3");
+            },
+            {} },
+        { "Catalan thanks whatever the guest",
+            [](PreticketComprimido &p) {
+                Param.lGracias = QStringLiteral("2");
+                p.cIdiomaHuesped = QStringLiteral("2");
+            },
+            { s33 + test::texto("GRÀCIES PER LA SEVA VISITA") } },
+        { "a donation of one from the screen",
+            [](PreticketComprimido &p) {
+                Param.lDonativo = Param.lZelt = QStringLiteral("1");
+                p.ImportePagoActual = *Importe::fromText(QStringLiteral("10.00"));
+            },
+            { s1 + QByteArray(30, ' '), s1 + QByteArray(31, '\xC4'),
+                s1 + "Donativo: 1,00 TOTAL:  " + s33 + "11,00", s1 + QByteArray(31, '\xC4') } },
+        { "received and change in a close",
+            [](PreticketComprimido &p) {
+                Param.lTextoDevolucion = QStringLiteral("1");
+                p.staging = true;
+                p.cobro.recibido = QStringLiteral("50");
+                p.cobro.cambio = QStringLiteral("7,50");
+            },
+            { s1 + " Recibido: 50   " + test::texto("Devolución: 7,50"), "" } },
+        { "pre-ticket signature with a guest and lFirma: name, room and the room block",
+            [](PreticketComprimido &p) {
+                Param.lFirmaPreticket = Param.lFirma = QStringLiteral("1");
+                p.cNombreHuesped = QStringLiteral("Ana");
+            },
+            { s1, s1 + caja, "", "", "", s1 + pie, "",
+                s1 + "   Nombre/Name :" + QByteArray(35, '_'), "", s1 + "   Hab/Room    :_____", "",
+                s1, "      \xDA" + QByteArray(15, '\xC4') + "\xBF", "",
+                QByteArray(25, ' ') + "Hab:_____", "",
+                "      \xC0" + QByteArray(15, '\xC4') + "\xD9", "" } },
+        { "tips from the screen",
+            [](PreticketComprimido &) { Param.lTicketconTips = QStringLiteral("1"); },
+            { "", QByteArray(20, ' ') + "Tips:_____", "", s1 + "   Propina/Tips:_____", "", "" } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (QString *k : { &Param.lYevro, &Param.lTextoDevolucion, &Param.lDonativo, &Param.lZelt,
+                 &Param.lWostrin, &Param.lGracias, &Param.lFenko, &Param.lAlemán,
+                 &Param.lTicketconTips, &Param.lFirmaPreticket, &Param.lFirma, &Param.lKestova,
+                 &Param.PreFactura })
+            *k = QStringLiteral("0");
+        auto p = seccion();
+        c.ajusta(p);
+        ASSERT_TRUE(EscribeCierreComprimido(p).ok());
+        QByteArray esperado;
+        for (const QByteArray &l : c.lineas)
+            esperado += l + "\r\n";
+        EXPECT_EQ(p.trabajo.bytes().toStdString(), esperado.toStdString());
+    }
+    for (QString *k :
+        { &Param.lDonativo, &Param.lZelt, &Param.lGracias, &Param.lAlemán, &Param.lTicketconTips,
+            &Param.lFirmaPreticket, &Param.lFirma, &Param.lTextoDevolucion })
+        *k = QStringLiteral("0");
+}
+
 KUZ_INSTANTIATE_DB_TEST(SeccionComprimidoTest);
 
 // The copies: the method's when it has some, else the profile's; 1 when both say 0, none for
