@@ -19,6 +19,7 @@
 #include "platform/db/Db.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PreticketComprimido.h"
 #include "support/BenchSitio.h"
 #include "support/BenchSpool.h"
 #include "terminal/Globals.h"
@@ -66,11 +67,11 @@ bool llena(Db &db)
     bool ok = test::insertaDepartamentos(db, kDepartamentos)
         && db.exec(QStringLiteral("UPDATE Departamentos SET Moneda = 'EUR', IdCodIVA = 1, "
                                   "IVA = 10, Tiquet = 1, Impresora1 = ?"),
-                   { kImpresora })
+                 { kImpresora })
                .ok()
         && db.exec(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre) VALUES (?, "
                                   "'Begoña')"),
-                   { kCamarero })
+                 { kCamarero })
                .ok()
         // The generic ESC/POS profile of a receipt printer.
         && db.exec(QStringLiteral("INSERT INTO Impresoras (IdCodigoImpresora, Impresora, "
@@ -82,12 +83,12 @@ bool llena(Db &db)
                                   "'\"Restaurante La Marisquería\"', '\"Calle Mayor 1, 28013 "
                                   "Madrid\"', '\"NIF B00000000\"', 'CHR(27) & \"E\" & CHR(1)', "
                                   "'CHR(27) & \"E\" & CHR(0)', 'Gracias por su visita')"),
-                   { kDepartamento, kImpresora })
+                 { kDepartamento, kImpresora })
                .ok()
         && db.exec(QStringLiteral("INSERT INTO Formas_Pago (IdDepartamento, IdCodFormaPago, "
                                   "Descripcion, Tipo, CopiasImp, ImprimePieTicket, "
                                   "NoAbrirCajonManual) VALUES (?, 1, 'Efectivo', 0, 1, 1, 0)"),
-                   { kDepartamento })
+                 { kDepartamento })
                .ok();
     test::InsercionLote categorias(
         db, QStringLiteral("INSERT INTO Categorias (IdCategoria, Descripcion) VALUES "), 2);
@@ -170,9 +171,8 @@ bool imprime(benchmark::State &state)
     printing::bill::Preticket p = cuenta();
     const Status st = printing::bill::ImprimePreticketEstandar(p);
     if (!st.ok() || p.nNumeroTiquet <= 0 || !avisos().isEmpty()) {
-        state.SkipWithError(
-            qPrintable(st.ok() ? QStringLiteral("the bill asked: ") + avisos().join(u'|')
-                               : st.error()));
+        state.SkipWithError(qPrintable(
+            st.ok() ? QStringLiteral("the bill asked: ") + avisos().join(u'|') : st.error()));
         return false;
     }
     return true;
@@ -194,7 +194,10 @@ bool compruebaTrabajo(benchmark::State &state, const Carpeta &carpeta, QByteArra
     }
     const QByteArray job = f.readAll();
     // "Artículo" in CP850: 0xA1 for the accent.
-    if (job.count("Art\xa1" "culo de la carta") != kGrupos || !job.contains("IVA incluido")) {
+    if (job.count("Art\xa1"
+                  "culo de la carta")
+            != kGrupos
+        || !job.contains("IVA incluido")) {
         state.SkipWithError("the job is not the table's bill");
         return false;
     }
@@ -254,6 +257,55 @@ void cuentaReimpresion(benchmark::State &state, Engine engine)
     cierra();
 }
 
+// The first compact bill of the table, in a euro department with the default switches:
+// numbered, marked pending, written and spooled.
+void preticket(benchmark::State &state, Engine engine)
+{
+    Carpeta carpeta(kImpresora, kLote);
+    if (!abre(state, engine, carpeta))
+        return;
+    cMonedaDpto = QStringLiteral("EUR");
+    Db &db = ConexionBD();
+    const auto una = [&] {
+        printing::bill::PreticketComprimido p;
+        p.nDpto = kDepartamento;
+        p.cCodMesa = kMesa;
+        p.nCodCamarero = kCamarero;
+        p.venta.codDpto = kDepartamento;
+        p.llamador = printing::bill::Llamador::Otro;
+        const Status st = printing::bill::ImprimePreTicket(p);
+        if (!st.ok() || p.nTiquetPreticket <= 0 || !avisos().isEmpty()) {
+            state.SkipWithError(qPrintable(
+                st.ok() ? QStringLiteral("the bill asked: ") + avisos().join(u'|') : st.error()));
+            return false;
+        }
+        return true;
+    };
+    bool ok = reabre(db);
+    for (auto _ : state) {
+        if (!ok || !una())
+            break;
+        carpeta.cuenta(state);
+        state.PauseTiming();
+        ok = reabre(db);
+        state.ResumeTiming();
+    }
+    if (ok && una()) {
+        const QDir d(carpeta.cola());
+        const QStringList jobs = d.entryList({ QStringLiteral("*.prn") }, QDir::Files, QDir::Name);
+        QFile f(jobs.isEmpty() ? QString() : d.filePath(jobs.last()));
+        const QByteArray job = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        if (job.count("Art\xa1"
+                      "culo de la carta")
+                != kGrupos
+            || !job.contains(QByteArray(35, '\xC4')))
+            state.SkipWithError("the job is not the table's compact bill");
+        else
+            state.counters["bytes"] = double(job.size());
+    }
+    cierra();
+}
+
 QString marcadores(qsizetype n)
 {
     return QStringLiteral("?") + QStringLiteral(", ?").repeated(n - 1);
@@ -308,7 +360,7 @@ void suelo(benchmark::State &state, Engine engine)
             marca += ids;
             if (!db.exec(QStringLiteral("UPDATE TiraAbierta SET Camarero = ?, Edo = "
                                         "'Pendiente', Albaran = ?, N_Tiquet = ? WHERE ID IN (%1)")
-                                 .arg(marcadores(ids.size())),
+                             .arg(marcadores(ids.size())),
                        marca)
                      .ok())
                 return false;
@@ -343,15 +395,13 @@ void suelo(benchmark::State &state, Engine engine)
                 || !db.exec(QStringLiteral("UPDATE TiraAbierta SET Imp0 = ?, Imp1 = ?, Imp2 = ?, "
                                            "Imp3 = ?, Imp4 = ?, Fp0 = ?, Edo = ? WHERE "
                                            "Departamento = ? AND Mesa = ?"),
-                           { Importe::fromUnits(1).toVariant(), Importe().toVariant(),
-                               Importe().toVariant(), Importe().toVariant(),
-                               Importe().toVariant(), *efectivo, QStringLiteral("Pendiente"),
-                               kDepartamento, kMesa })
-                       .ok())
+                          { Importe::fromUnits(1).toVariant(), Importe().toVariant(),
+                              Importe().toVariant(), Importe().toVariant(), Importe().toVariant(),
+                              *efectivo, QStringLiteral("Pendiente"), kDepartamento, kMesa })
+                        .ok())
                 return false;
             QFile f(base + QStringLiteral("%1-Orbanza.prn").arg(++n, 6, 10, QLatin1Char('0')));
-            return f.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-                && f.write(job) == job.size();
+            return f.open(QIODevice::WriteOnly | QIODevice::NewOnly) && f.write(job) == job.size();
         }();
         if (!ok)
             break;
@@ -368,14 +418,17 @@ void suelo(benchmark::State &state, Engine engine)
 } // namespace
 
 #define KUZ_CUENTA_BENCH(engine)                                                                   \
-    BENCHMARK_CAPTURE(suelo, Floor_40x12_##engine, Engine::engine)                                \
+    BENCHMARK_CAPTURE(suelo, Floor_40x12_##engine, Engine::engine)                                 \
         ->Name("Floor/40x12/" #engine)                                                             \
         ->Unit(benchmark::kMicrosecond);                                                           \
-    BENCHMARK_CAPTURE(cuentaPrimera, Bill_40x12_##engine, Engine::engine)                         \
+    BENCHMARK_CAPTURE(cuentaPrimera, Bill_40x12_##engine, Engine::engine)                          \
         ->Name("Bill/40x12/" #engine)                                                              \
         ->Unit(benchmark::kMicrosecond);                                                           \
-    BENCHMARK_CAPTURE(cuentaReimpresion, Reprint_40x12_##engine, Engine::engine)                  \
+    BENCHMARK_CAPTURE(cuentaReimpresion, Reprint_40x12_##engine, Engine::engine)                   \
         ->Name("Reprint/40x12/" #engine)                                                           \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(preticket, PreTicket_40x12_##engine, Engine::engine)                         \
+        ->Name("PreTicket/40x12/" #engine)                                                         \
         ->Unit(benchmark::kMicrosecond);
 
 KUZ_CUENTA_BENCH(SQLite)

@@ -7,6 +7,7 @@
 #include "printing/PerfilImpresora.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketAntiguo.h"
+#include "printing/bill/PreticketComprimido.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -124,7 +125,8 @@ RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla)
     }
 
     const EleccionRemota e = EligeMaquetaRemota(printing::Perfil.nImpLineas);
-    if (e.maqueta != MaquetaRemota::Estandar && e.maqueta != MaquetaRemota::Antiguo) {
+    if (e.maqueta != MaquetaRemota::Estandar && e.maqueta != MaquetaRemota::Antiguo
+        && e.maqueta != MaquetaRemota::PreTicket) {
         // Not on this installation: nothing printed, so no answer.
         app::AvisoOpcionNoDisponible(NombreMaquetaRemota(e.maqueta));
         return out;
@@ -144,6 +146,12 @@ RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla)
         printing::bill::PreticketAntiguo p;
         argumentos(p);
         st = printing::bill::ImprimePreticketAntiguo(p);
+    } else if (e.maqueta == MaquetaRemota::PreTicket) {
+        // A handheld is no window of the screen's: its bill stores no pending cash slot.
+        printing::bill::PreticketComprimido p;
+        argumentos(p);
+        p.llamador = printing::bill::Llamador::Otro;
+        st = printing::bill::ImprimePreTicket(p);
     } else {
         printing::bill::Preticket p;
         argumentos(p);

@@ -21,6 +21,7 @@
 #include "printing/TicketsDia.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketAntiguo.h"
+#include "printing/bill/PreticketComprimido.h"
 #include "printing/bill/SeccionLineas.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
@@ -140,6 +141,15 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
             avisaFallo(st.error());
             return FinCuenta::Fallo;
         }
+        c.lNif = p.lImprimeNif;
+        return FinCuenta::Impresa;
+    }
+    if (eleccion.maqueta == MaquetaCuenta::PreTicket) {
+        printing::bill::PreticketComprimido p;
+        argumentos(p, c, eleccion);
+        p.cobro.segundaImpresora = SegundaImpresoraDelCobro();
+        // The bill tells its own failures.
+        (void)printing::bill::ImprimePreTicket(p);
         c.lNif = p.lImprimeNif;
         return FinCuenta::Impresa;
     }

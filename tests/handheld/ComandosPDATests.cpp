@@ -409,14 +409,30 @@ TEST_P(ComandosPDATest, ABillPrintsTheFramesTableAndTheClubGetsThatTable)
 
 TEST_P(ComandosPDATest, ALayoutNotOnThisInstallationPrintsNothingAndGetsNoAnswer)
 {
-    Param.lTicketComp = QStringLiteral("1");
+    Param.ListarTiquetNuevo = 1;
     ASSERT_TRUE(arranca());
     ClientePDA h;
     ASSERT_TRUE(h.conecta(puerto()));
     h.envia(tramaPDA("T|5|1|12|"));
     EXPECT_EQ(h.recibe(1000, 2), QByteArray());
     EXPECT_TRUE(trabajos(QStringLiteral("Impresora Tickets")).isEmpty());
-    EXPECT_EQ(avisos.filter(QStringLiteral("ImprimePreTicket")).size(), 1)
+    EXPECT_EQ(avisos.filter(QStringLiteral("ImprimePreTicketNuevo")).size(), 1)
+        << avisos.join(u'\n').toStdString();
+    Param.ListarTiquetNuevo = 0;
+}
+
+TEST_P(ComandosPDATest, TheCompactBillPrintsForAHandheldAndIsAnswered)
+{
+    Param.lTicketComp = QStringLiteral("1");
+    ASSERT_TRUE(arranca());
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    h.envia(tramaPDA("T|5|1|7|"));
+    EXPECT_EQ(h.recibe(8000, 2), QByteArray("OK"));
+    const auto hechos = trabajos(QStringLiteral("Impresora Tickets"));
+    ASSERT_EQ(hechos.size(), 1);
+    EXPECT_TRUE(hechos[0].contains("\r\n" + QByteArray(35, '\xC4') + "\r\n"));
+    EXPECT_TRUE(avisos.filter(QStringLiteral("Opción no disponible")).isEmpty())
         << avisos.join(u'\n').toStdString();
 }
 

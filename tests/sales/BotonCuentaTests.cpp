@@ -237,14 +237,37 @@ TEST(EligeMaquetaCuenta, TheFirstSwitchThatHoldsChoosesTheLayout)
 // numbered and the closing steps still run.
 TEST_P(BotonCuenta, ALayoutNotAvailableIsToldAndPrintsNothing)
 {
-    Param.lTicketComp = QStringLiteral("1");
+    Param.ListarTiquetNuevo = 1;
     muestra(QStringLiteral("3"));
     v->cDatosCliente = true;
     v->bImprimir->press();
-    Param.lTicketComp = QStringLiteral("0");
-    EXPECT_EQ(avisos, QStringList { QStringLiteral("ImprimePreTicket: Opción no disponible") });
+    Param.ListarTiquetNuevo = 0;
+    EXPECT_EQ(
+        avisos, QStringList { QStringLiteral("ImprimePreTicketNuevo: Opción no disponible") });
     EXPECT_EQ(trabajos(), 0);
     EXPECT_FALSE(v->cDatosCliente);
+}
+
+// With lTicketComp the bill key prints the compact bill: one 35-column job with the table's
+// number, the table pending, and a pending cash slot written from the sales screen.
+TEST_P(BotonCuenta, TheCompactBillPrintsFromTheBillKey)
+{
+    Param.lTicketComp = QStringLiteral("1");
+    muestra(QStringLiteral("3"));
+    v->bImprimir->press();
+    Param.lTicketComp = QStringLiteral("0");
+    EXPECT_TRUE(avisos.filter(QStringLiteral("Opción no disponible")).isEmpty())
+        << avisos.join(u'|').toStdString();
+    const auto t = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Tickets")));
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].contains("\r\n" + QByteArray(35, '\xC4') + "\r\n"));
+    EXPECT_FALSE(t[0].contains(QByteArray(36, '\xC4')));
+    const QStringList marcas = test::marcasMesa(db(), 1, QStringLiteral("3"), "N_Tiquet, Edo, Fp0");
+    ASSERT_FALSE(marcas.isEmpty());
+    const QString numero = marcas[0].section(u'/', 0, 0);
+    EXPECT_NE(numero, QStringLiteral("0"));
+    EXPECT_TRUE(t[0].contains("Ticket: " + numero.toLatin1().rightJustified(7, ' ')));
+    EXPECT_EQ(marcas, QStringList(marcas.size(), numero + QStringLiteral("/Pendiente/1")));
 }
 
 // The printer the bill's profile is looked for, as the missing profile's notice names it,

@@ -87,6 +87,7 @@ Result<std::vector<LineaAgrupada>> leeAgrupadas(
         if (!importe.ok())
             return Result<std::vector<LineaAgrupada>>::failureOf(importe);
         l.importe = *importe;
+        l.sinPrecio = f.value(7).isNull();
         l.tipoCargo = f.value(8).toString();
         l.noImprimir = f.value(9).toInt();
         l.noAplicaDto = f.value(10).toInt();
@@ -152,7 +153,7 @@ Result<NumeroPreticket> numera(
         }
     } else {
         numero.tiquet = primera.value(QStringLiteral("N_Tiquet")).toInt();
-        if (numero.tiquet == 0) {
+        if (numero.tiquet == 0 && !n.sinTiquet) {
             // No table code: the counter's department may have a table of the same code,
             // which must not get this number. The mark below writes it on these rows only.
             auto r = data::SiguienteTiquet(db, n.contadorDpto, true, QString());
@@ -235,6 +236,7 @@ Result<std::vector<LineaAgrupada>> LineasSinAgrupar(const std::vector<QSqlRecord
         if (!importe.ok())
             return Result<std::vector<LineaAgrupada>>::failureOf(importe);
         l.importe = *importe;
+        l.sinPrecio = f.value(QStringLiteral("Importe")).isNull();
         l.tipoCargo = f.value(QStringLiteral("TipoCargo")).toString();
         l.noImprimir = f.value(QStringLiteral("NoImprimir")).toInt();
         l.noAplicaDto = f.value(QStringLiteral("NoAplicaDto")).toInt();

@@ -46,6 +46,7 @@ struct ContextoCobro
     QString captionBebida = QStringLiteral("0");
     platform::Importe total;
     bool datosCliente = false; // its customer-data box is ticked (Check1)
+    int tipoDtoPersonal = 0; // the kind of staff discount chosen, 0 for none (TipoDtoPersonal)
     // The amount received, the change and the donation, as the dialog shows them.
     QString recibido = QStringLiteral("0");
     QString cambio;
@@ -64,6 +65,7 @@ struct LineaAgrupada
     int codigo = 0;
     double sumaUnidades = 0;
     platform::Importe importe; // unit price
+    bool sinPrecio = false; // the price is Null (importe then 0)
     QString tipoCargo;
     int noImprimir = 0;
     int noAplicaDto = 0;
@@ -99,6 +101,9 @@ struct Numeracion
     // `albaran` is not read.
     bool porMesa = false;
     bool sinAlbaran = false; // lNoAsignaAlbaranPreticket outside a close: number 0, none taken
+    // A ticket (not a delivery note) without a number takes none and keeps 0
+    // (lNoAsignaAlbaranPreticket in pre-invoice mode).
+    bool sinTiquet = false;
     bool soloNumero = false; // only the number is written: the waiter and the state stay
     bool comensalesCero = false; // the rows' covers are set to 0 too (the rows read keep theirs)
 };

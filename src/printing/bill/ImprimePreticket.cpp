@@ -26,10 +26,7 @@ namespace kuz::printing::bill {
 
 using platform::Modal;
 
-namespace {
-
-// The all-inclusive offer of the room typed in the charge's first payment row.
-Status ofertaTodoIncluido(Preticket &p)
+Status OfertaTodoIncluido(Preticket &p)
 {
     if (!activo(Param.lTIncluido))
         return {};
@@ -46,6 +43,8 @@ Status ofertaTodoIncluido(Preticket &p)
         p.recalculaTotalesCobro();
     return {};
 }
+
+namespace {
 
 // One attempt, from the profile to the send.
 Status intento(Preticket &p)
@@ -141,7 +140,7 @@ Status imprimeConReintento(Preticket &p)
     p.albaran = activo(Param.PreFactura) && lEsAlbaran;
     Status fallo;
     for (int errores = 0; errores < 2;) {
-        if (const Status st = ofertaTodoIncluido(p); !st.ok())
+        if (const Status st = OfertaTodoIncluido(p); !st.ok())
             return st;
         const auto impresora = ImpresoraPreticket(p);
         if (!impresora.ok())

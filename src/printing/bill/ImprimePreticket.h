@@ -13,6 +13,10 @@ namespace kuz::printing::bill {
 // which stays its owner's.
 platform::Status ImprimePreticketEstandar(Preticket &p);
 
+// With lTIncluido, the all-inclusive tariff offered for the room typed in the charge's first
+// payment row: on yes the table is re-priced and the charge's totals recomputed.
+platform::Status OfertaTodoIncluido(Preticket &p);
+
 // The first row's discounts, covers and split: dtoClub, comensales, dto, escote, mesaEscote.
 platform::Status LeePrimeraFila(Preticket &p);
 

@@ -86,7 +86,9 @@ Status lineaMesa(Preticket &p)
     return {};
 }
 
-void lineaHuesped(Preticket &p)
+} // namespace
+
+void EscribeHuespedPreticket(Preticket &p)
 {
     const QVariant habitacion
         = p.lineas.filas.empty() ? QVariant() : p.primera().value(QStringLiteral("Habitacion"));
@@ -107,8 +109,6 @@ void lineaHuesped(Preticket &p)
     p.trabajo.linea(sangria
         + p.trabajo.oem(QStringLiteral("Hab: ") + hab + QStringLiteral(" - ") + p.cNombreHuesped));
 }
-
-} // namespace
 
 Status EscribeCabeceraPreticket(Preticket &p)
 {
@@ -145,7 +145,7 @@ Status EscribeCabeceraPreticket(Preticket &p)
     const Status mesa = lineaMesa(p);
     if (!mesa.ok())
         return mesa;
-    lineaHuesped(p);
+    EscribeHuespedPreticket(p);
     return {};
 }
 

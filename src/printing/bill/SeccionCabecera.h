@@ -11,4 +11,8 @@ namespace kuz::printing::bill {
 // language for the closing blocks.
 platform::Status EscribeCabeceraPreticket(Preticket &p);
 
+// The guest's line of a table charged to a room ("Hab: ", the room, " - ", the guest),
+// converted; sets the guest's name and language. Nothing for a table without a room or guest.
+void EscribeHuespedPreticket(Preticket &p);
+
 } // namespace kuz::printing::bill

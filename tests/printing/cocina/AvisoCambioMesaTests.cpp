@@ -11,6 +11,7 @@
 #include "support/Impresion.h"
 #include "support/ProgramaAnota.h"
 #include "support/TestEnvironment.h"
+#include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
