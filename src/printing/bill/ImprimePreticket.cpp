@@ -164,13 +164,18 @@ Status imprimeConReintento(Preticket &p)
 
 } // namespace
 
+void AvisaCuentaNoImpresa(const Preticket &p, const Status &st)
+{
+    Modal::msgBox(QStringLiteral("No se ha podido imprimir la cuenta de la mesa %1: %2")
+                      .arg(p.cCodMesa, st.error()),
+        QStringLiteral("Error"), QMessageBox::Critical);
+}
+
 Status ImprimePreticketEstandar(Preticket &p)
 {
     const Status st = imprimeConReintento(p);
     if (!st.ok())
-        Modal::msgBox(QStringLiteral("No se ha podido imprimir la cuenta de la mesa %1: %2")
-                          .arg(p.cCodMesa, st.error()),
-            QStringLiteral("Error"), QMessageBox::Critical);
+        AvisaCuentaNoImpresa(p, st);
     return st;
 }
 

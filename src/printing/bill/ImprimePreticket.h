@@ -13,6 +13,9 @@ namespace kuz::printing::bill {
 // which stays its owner's.
 platform::Status ImprimePreticketEstandar(Preticket &p);
 
+// The notice of a bill that stopped: "No se ha podido imprimir la cuenta de la mesa …".
+void AvisaCuentaNoImpresa(const Preticket &p, const platform::Status &st);
+
 // With lTIncluido, the all-inclusive tariff offered for the room typed in the charge's first
 // payment row: on yes the table is re-priced and the charge's totals recomputed.
 platform::Status OfertaTodoIncluido(Preticket &p);

@@ -20,6 +20,7 @@
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketAntiguo.h"
 #include "printing/bill/SeccionCabecera.h"
+#include "printing/bill/SeccionLineas.h"
 #include "printing/bill/SeccionPagos.h"
 #include "printing/bill/SeccionPie.h"
 #include "terminal/Globals.h"
@@ -226,10 +227,7 @@ QString unidades3(double u)
 Status lineasEscote(PreticketComprimido &p)
 {
     TrabajoTexto &j = p.trabajo;
-    auto filas = ConexionBD().query(
-        QStringLiteral("SELECT \"Desc\", Categoria, Codigo, Unidades, Importe, Atributo FROM "
-                       "Escote WHERE Departamento = ? AND Mesa = ? ORDER BY Secuencia, ID"),
-        { p.venta.codDpto, QString::number(p.mesaEscote) });
+    auto filas = LeeEscote(p);
     if (!filas.ok())
         return Status::failureOf(filas);
     for (const QSqlRecord &f : *filas) {
@@ -1019,9 +1017,7 @@ Status ImprimePreTicket(PreticketComprimido &p)
     const Status st = imprime(p);
     p.lImprimeNif = false;
     if (!st.ok())
-        Modal::msgBox(QStringLiteral("No se ha podido imprimir la cuenta de la mesa %1: %2")
-                          .arg(p.cCodMesa, st.error()),
-            QStringLiteral("Error"), QMessageBox::Critical);
+        AvisaCuentaNoImpresa(p, st);
     return st;
 }
 

@@ -85,10 +85,7 @@ void cabecera(Preticket &p)
 
 Status escote(Preticket &p)
 {
-    auto filas = ConexionBD().query(
-        QStringLiteral("SELECT \"Desc\", Categoria, Codigo, Unidades, Importe, Atributo FROM "
-                       "Escote WHERE Departamento = ? AND Mesa = ? ORDER BY Secuencia, ID"),
-        { p.venta.codDpto, QString::number(p.mesaEscote) });
+    auto filas = LeeEscote(p);
     if (!filas.ok())
         return Status::failureOf(filas);
     auto &t = p.trabajo;
@@ -367,6 +364,14 @@ Status EscribeLineasFiscalesPreticket(Preticket &p)
     forma.motivo = false;
     forma.descripcionPropia = true;
     return escribeItems(p, forma);
+}
+
+Result<platform::Rows> LeeEscote(const Preticket &p)
+{
+    return ConexionBD().query(
+        QStringLiteral("SELECT \"Desc\", Categoria, Codigo, Unidades, Importe, Atributo FROM "
+                       "Escote WHERE Departamento = ? AND Mesa = ? ORDER BY Secuencia, ID"),
+        { p.venta.codDpto, QString::number(p.mesaEscote) });
 }
 
 } // namespace kuz::printing::bill

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Result.h"
+#include "platform/db/Db.h"
 #include "printing/bill/Preticket.h"
 
 namespace kuz::printing::bill {
@@ -11,6 +12,10 @@ namespace kuz::printing::bill {
 // `nFormaPago` and `nTipoPago` when invitations are billed at cost. A failed read stops it
 // with the lines written so far left in the job.
 platform::Status EscribeLineasPreticket(Preticket &p);
+
+// The split bill's own lines (the `Escote` rows of the table it was split from), in booking
+// order.
+platform::Result<platform::Rows> LeeEscote(const Preticket &p);
 
 // The fiscal variant's items into `p.trabajo`: the table's open lines, one item each in
 // booking order, in the normal forms (no highlight, no reason line, descriptions at their own
