@@ -6,6 +6,8 @@
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "sales/fKUZ.h"
+
+#include "dialogs/frmDptos.h"
 #include "support/AjustePantalla.h"
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
@@ -796,6 +798,57 @@ TEST_P(SalesScreenDemo, TheGroupedKitchenTicketOnTheDemoSite)
     EXPECT_TRUE(plato);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 1 "
                                          "AND Mesa = '3' AND lImpreso = 0"))
+                  ->toInt(),
+        0);
+}
+
+// The bar of the demo site turned to compressed tickets: the bill key prints table 101 as the
+// 35-column pre-ticket on the bar's printer and leaves the table pending with its number.
+TEST_P(SalesScreenDemo, ThePreTicketOfTheBarOnTheDemoSite)
+{
+    auto *v = entra("Noche", [this] {
+        sql(QStringLiteral("UPDATE Departamentos SET Comprimido = 1 WHERE IdDepartamento = 2;"));
+    });
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    test::cuentasEnCarpeta(carpeta.path());
+    Modal::script([](QDialog &d) {
+        if (auto *p = qobject_cast<app::frmDptos *>(&d)) {
+            const auto &filas = p->filas();
+            for (int i = 0; i < int(filas.size()); ++i)
+                if (filas[size_t(i)].IdDepartamento == 2) {
+                    p->dxDBGrid1->moveTo(i);
+                    p->bAceptar->press();
+                    return;
+                }
+        }
+        d.reject();
+    });
+    QTest::mouseClick(v->cDpto, Qt::LeftButton);
+    ASSERT_EQ(v->cCodDpto->caption(), QStringLiteral("2"));
+    ASSERT_EQ(Param.lTicketComp, QStringLiteral("1"));
+    v->bNum(2)->press();
+    v->cCamarero_Click();
+    for (int n : { 1, 0, 1 })
+        v->bNum(n)->press();
+    v->bNuevaMesa->press();
+    ASSERT_EQ(v->cMesa->caption(), QStringLiteral("101"));
+    QStringList dialogos;
+    Modal::script([&](QDialog &d) {
+        dialogos << test::textoDialogo(d);
+        d.reject();
+    });
+    v->bImprimir->press();
+    EXPECT_TRUE(dialogos.filter(QStringLiteral("Opción no disponible")).isEmpty())
+        << dialogos.join(u'|').toStdString();
+    const auto barra
+        = test::trabajosEnCola(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Barra")));
+    ASSERT_EQ(barra.size(), 1) << dialogos.join(u'|').toStdString();
+    EXPECT_TRUE(barra[0].contains("\r\n" + QByteArray(35, '\xC4') + "\r\n"));
+    EXPECT_FALSE(barra[0].contains(QByteArray(36, '\xC4')));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 2 "
+                                         "AND Mesa = '101' AND (Edo <> 'Pendiente' OR N_Tiquet "
+                                         "= 0)"))
                   ->toInt(),
         0);
 }
