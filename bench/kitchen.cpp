@@ -177,13 +177,19 @@ void vaciaColas(const Carpeta &carpeta)
     }
 }
 
-// The key's send without its confirmation box: the pending tickets first, the department's
-// settings, the claim with the queue, and the four tickets out.
-void envio(benchmark::State &state, Engine engine)
+// One kitchen send of department `dpto`'s table in `variante`, which makes `tickets` tickets:
+// the pending tickets first, the department's settings, the claim with the queue, the sends.
+void mideEnvio(benchmark::State &state, Engine engine, int dpto, printing::VarianteComanda variante,
+    int tickets)
 {
     Carpeta carpeta({}, kLote);
     if (!abre(state, engine, carpeta))
         return;
+    if (variante == printing::VarianteComanda::Agrupada) {
+        Param.lMuestraAtributosGrid = QStringLiteral("0");
+        Param.lRestPelmok = QStringLiteral("0");
+        Param.lImprimeComandaIdiomas = QStringLiteral("0");
+    }
     Db &db = ConexionBD();
     int trabajos = 0;
     // Where the time goes: the reads before, the claim, the sends (cumulative, ms per send).
@@ -191,27 +197,26 @@ void envio(benchmark::State &state, Engine engine)
     int vueltas = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const bool listo = reabre(db);
+        const bool listo = reabre(db, dpto);
         state.ResumeTiming();
         QElapsedTimer reloj;
         reloj.start();
         const bool reintento = printing::ReintentaComandas();
-        const auto datos = printing::LeeDatosComanda(mesa());
+        const auto datos = printing::LeeDatosComanda(mesa(dpto), variante);
         partes[0] += reloj.nsecsElapsed();
-        const auto p = datos.ok() ? printing::PreparaComanda(db, mesa(), *datos)
+        const auto p = datos.ok() ? printing::PreparaComanda(db, mesa(dpto), *datos)
                                   : Result<printing::ComandaPreparada>::failureOf(datos);
         partes[1] += reloj.nsecsElapsed();
-        const bool enviados
-            = p.ok() && printing::EnviaTicketsComanda(kDepartamento, *datos, *p).isEmpty();
+        const bool enviados = p.ok() && printing::EnviaTicketsComanda(dpto, *datos, *p).isEmpty();
         partes[2] += reloj.nsecsElapsed();
         ++vueltas;
-        if (!listo || !reintento || !p.ok() || p->tickets.size() != 4 || !enviados
+        if (!listo || !reintento || !p.ok() || int(p->tickets.size()) != tickets || !enviados
             || !test::avisosBench().isEmpty()) {
-            state.SkipWithError(
-                qPrintable((p.ok() ? QString() : p.error()) + test::avisosBench().join(u'|')));
+            state.SkipWithError(qPrintable((p.ok() ? QString::number(p->tickets.size()) : p.error())
+                + test::avisosBench().join(u'|')));
             break;
         }
-        trabajos += 4;
+        trabajos += tickets;
         if (trabajos >= kLote) {
             state.PauseTiming();
             vaciaColas(carpeta);
@@ -219,7 +224,7 @@ void envio(benchmark::State &state, Engine engine)
             state.ResumeTiming();
         }
     }
-    state.counters["tickets"] = 4;
+    state.counters["tickets"] = tickets;
     if (vueltas > 0) {
         state.counters["reads_ms"] = partes[0] / vueltas / 1e6;
         state.counters["claim_ms"] = (partes[1] - partes[0]) / vueltas / 1e6;
@@ -228,58 +233,17 @@ void envio(benchmark::State &state, Engine engine)
     test::cierraTerminalImpresion();
 }
 
+// The key's send without its confirmation box: the four tickets of the regular layout.
+void envio(benchmark::State &state, Engine engine)
+{
+    mideEnvio(state, engine, kDepartamento, printing::VarianteComanda::Comun, 4);
+}
+
 // The grouped ticket's run, one job file per slot, claims and queue included: the 20 lines of
 // the grouped department's table on its nine printers.
 void envioAgrupado(benchmark::State &state, Engine engine)
 {
-    Carpeta carpeta({}, kLote);
-    if (!abre(state, engine, carpeta))
-        return;
-    Param.lMuestraAtributosGrid = QStringLiteral("0");
-    Param.lRestPelmok = QStringLiteral("0");
-    Param.lImprimeComandaIdiomas = QStringLiteral("0");
-    Db &db = ConexionBD();
-    int trabajos = 0;
-    double partes[3] = { 0, 0, 0 };
-    int vueltas = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const bool listo = reabre(db, kDptoAgrupado);
-        state.ResumeTiming();
-        QElapsedTimer reloj;
-        reloj.start();
-        const bool reintento = printing::ReintentaComandas();
-        const auto datos
-            = printing::LeeDatosComanda(mesa(kDptoAgrupado), printing::VarianteComanda::Agrupada);
-        partes[0] += reloj.nsecsElapsed();
-        const auto p = datos.ok() ? printing::PreparaComanda(db, mesa(kDptoAgrupado), *datos)
-                                  : Result<printing::ComandaPreparada>::failureOf(datos);
-        partes[1] += reloj.nsecsElapsed();
-        const bool enviados
-            = p.ok() && printing::EnviaTicketsComanda(kDptoAgrupado, *datos, *p).isEmpty();
-        partes[2] += reloj.nsecsElapsed();
-        ++vueltas;
-        if (!listo || !reintento || !p.ok() || p->tickets.size() != 9 || !enviados
-            || !test::avisosBench().isEmpty()) {
-            state.SkipWithError(qPrintable((p.ok() ? QString::number(p->tickets.size()) : p.error())
-                + test::avisosBench().join(u'|')));
-            break;
-        }
-        trabajos += 9;
-        if (trabajos >= kLote) {
-            state.PauseTiming();
-            vaciaColas(carpeta);
-            trabajos = 0;
-            state.ResumeTiming();
-        }
-    }
-    state.counters["tickets"] = 9;
-    if (vueltas > 0) {
-        state.counters["reads_ms"] = partes[0] / vueltas / 1e6;
-        state.counters["claim_ms"] = (partes[1] - partes[0]) / vueltas / 1e6;
-        state.counters["sends_ms"] = (partes[2] - partes[1]) / vueltas / 1e6;
-    }
-    test::cierraTerminalImpresion();
+    mideEnvio(state, engine, kDptoAgrupado, printing::VarianteComanda::Agrupada, 9);
 }
 
 // The claim and queue statements bare, and the same tickets written to files.
