@@ -46,14 +46,13 @@ protected:
         Paths::setDriveRoot(u'C', m_dir.path() + u'/');
         cFrontInput = QStringLiteral("C:\\HOTEL\\LOBHABIT.DBF");
         Param.lActivadaConexionPMSCloud = 0;
-        test::RegistroLobHabit r;
-        r.habitacion = QStringLiteral("215");
-        r.nombre1 = QStringLiteral("Marta Ortega Prats");
-        r.reserva = 4711;
-        r.servicios1 = QStringLiteral("MP");
-        r.pax1 = 2;
-        r.mensaje = QStringLiteral("Doble vista mar");
-        test::EscribeLobHabit(m_dir.path() + QStringLiteral("/HOTEL/LOBHABIT.DBF"), { r });
+        m_215.habitacion = QStringLiteral("215");
+        m_215.nombre1 = QStringLiteral("Marta Ortega Prats");
+        m_215.reserva = 4711;
+        m_215.servicios1 = QStringLiteral("MP");
+        m_215.pax1 = 2;
+        m_215.mensaje = QStringLiteral("Doble vista mar");
+        test::EscribeLobHabit(m_dir.path() + QStringLiteral("/HOTEL/LOBHABIT.DBF"), { m_215 });
         test::EscribePlanning(m_dir.path() + QStringLiteral("/HOTEL/PLANNING.DBF"),
             { { QDate(2028, 2, 29), { 40, 25, 30, 42 } } });
         sql(QStringLiteral(
@@ -82,6 +81,7 @@ protected:
 
     TerminalParams m_param;
     QTemporaryDir m_dir;
+    test::RegistroLobHabit m_215; // the front office's room 215, as written at set-up
 };
 
 TEST_P(VentanaDesaConsulta, TypingTheRoomFillsItsBoardAndItsServices)
@@ -143,13 +143,7 @@ TEST_P(VentanaDesaConsulta, TheRoomListHandsBackTheRoomChosen)
     otra.reserva = 4700;
     otra.servicios1 = QStringLiteral("AD");
     otra.pax1 = 1;
-    test::RegistroLobHabit r;
-    r.habitacion = QStringLiteral("215");
-    r.nombre1 = QStringLiteral("Marta Ortega Prats");
-    r.reserva = 4711;
-    r.servicios1 = QStringLiteral("MP");
-    r.pax1 = 2;
-    test::EscribeLobHabit(m_dir.path() + QStringLiteral("/HOTEL/LOBHABIT.DBF"), { r, otra });
+    test::EscribeLobHabit(m_dir.path() + QStringLiteral("/HOTEL/LOBHABIT.DBF"), { m_215, otra });
     QStringList listadas;
     Modal::script([&](QDialog &d) {
         if (auto *c = qobject_cast<frmConsulta *>(&d)) {
