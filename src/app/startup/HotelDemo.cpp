@@ -16,19 +16,6 @@ using platform::Status;
 
 namespace {
 
-Status copia(const QString &origen, const QString &destino)
-{
-    if (QFileInfo::exists(destino) && !QFile::remove(destino))
-        return Status::failure(QStringLiteral("No se puede sustituir el fichero ") + destino);
-    if (!QFile::copy(origen, destino))
-        return Status::failure(
-            QStringLiteral("No se puede copiar el fichero %1 a %2").arg(origen, destino));
-    // The copy of a read-only source stays writable for the records that follow.
-    QFile(destino).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
-        | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    return {};
-}
-
 Status anade(const QString &ruta, const std::vector<RegistroDbf> &registros)
 {
     auto tabla = DbfAppender::open(ruta);
@@ -57,6 +44,19 @@ RegistroDbf habitacion(const char *codigo, const char *estado, const QString &no
 
 } // namespace
 
+Status SustituyeFichero(const QString &origen, const QString &destino)
+{
+    if (QFileInfo::exists(destino) && !QFile::remove(destino))
+        return Status::failure(QStringLiteral("No se puede sustituir el fichero ") + destino);
+    if (!QFile::copy(origen, destino))
+        return Status::failure(
+            QStringLiteral("No se puede copiar el fichero %1 a %2").arg(origen, destino));
+    // The copy of a read-only source stays writable for the records that follow.
+    QFile(destino).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    return {};
+}
+
 Status colocaHotelDemo(
     platform::Db &db, const QString &origen, const QString &carpetaPrograma, const QDate &hoy)
 {
@@ -67,7 +67,7 @@ Status colocaHotelDemo(
     const QString planning = QDir(destino).filePath(QStringLiteral("PLANNING.DBF"));
     for (const auto &[de, a] : { std::pair { QStringLiteral("LOBHABIT.DBF"), lobHabit },
              std::pair { QStringLiteral("PLANNING.DBF"), planning } })
-        if (Status st = copia(QDir(origen).filePath(de), a); !st.ok())
+        if (Status st = SustituyeFichero(QDir(origen).filePath(de), a); !st.ok())
             return st;
 
     const std::vector<RegistroDbf> habitaciones {

@@ -189,11 +189,8 @@ Status colocaImagenesDemo(Db &db, const QString &origen, const QString &carpetaP
 Status colocaPieDemo(Db &db, const QString &origen, const QString &carpetaPrograma)
 {
     const QString copia = QDir(carpetaPrograma).absoluteFilePath(QStringLiteral("pie.txt"));
-    if (QFileInfo::exists(copia) && !QFile::remove(copia))
-        return Status::failure(QStringLiteral("No se puede sustituir el fichero ") + copia);
-    if (!QFile::copy(origen, copia))
-        return Status::failure(
-            QStringLiteral("No se puede copiar el fichero %1 a %2").arg(origen, copia));
+    if (const Status st = SustituyeFichero(origen, copia); !st.ok())
+        return st;
     auto borra = db.exec(QStringLiteral("DELETE FROM Parametros_KUZ WHERE IDKuz = '1' AND "
                                         "Parametro = 'lRutaFicheroPie'"));
     if (!borra.ok())
