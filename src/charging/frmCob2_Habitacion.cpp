@@ -12,7 +12,6 @@
 #include "hotel/TramaTarjetaHabitacion.h"
 #include "platform/forms/Modal.h"
 #include "platform/serial/LectorTramas.h"
-#include "terminal/ConfigFile.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
@@ -228,9 +227,7 @@ void frmCob2::abreLectorTarjeta()
 {
     if (!activo(Param.lTarjetaHab) || !activo(Param.lTarjetaSalto) || MSComm1->isOpen())
         return;
-    bool ok = false;
-    const int puerto = Param.lPuertoSalto.trimmed().toInt(&ok);
-    const Status st = MSComm1->open(rutaOrbanzaIni(), ok ? puerto : 0, hotel::AjustesPuertoSalto());
+    const Status st = hotel::AbreLectorSalto(*MSComm1);
     if (!st.ok())
         qWarning("Lector de tarjetas de habitación: %s", qPrintable(st.error()));
 }

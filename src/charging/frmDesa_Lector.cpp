@@ -7,7 +7,6 @@
 #include "platform/serial/EventoPuerto.h"
 #include "platform/serial/LectorTramas.h"
 #include "terminal/AvisoPrueba.h"
-#include "terminal/ConfigFile.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
@@ -38,10 +37,8 @@ void frmDesa::abreLectorSerie()
     if (!encendido(Param.lLectorTarjetaSerie))
         return;
     m_tarjetas.longHab = m_lector.ajustes().longHab;
-    bool ok = false;
     const QString dado = Param.lPuertoSalto.trimmed();
-    const int puerto = dado.toInt(&ok);
-    const Status st = MSComm1->open(rutaOrbanzaIni(), ok ? puerto : 0, hotel::AjustesPuertoSalto());
+    const Status st = hotel::AbreLectorSalto(*MSComm1);
     if (!st.ok()) {
         // The window works without the reader: rooms are typed or looked up.
         qWarning("Lector de tarjetas de habitación: %s", qUtf8Printable(st.error()));

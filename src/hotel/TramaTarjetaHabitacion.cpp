@@ -1,5 +1,6 @@
 #include "hotel/TramaTarjetaHabitacion.h"
 
+#include "terminal/ConfigFile.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -63,10 +64,13 @@ QString HabitacionDeTramaSerie(
     return {};
 }
 
-QString AjustesPuertoSalto()
+platform::Status AbreLectorSalto(platform::LectorTramas &lector)
 {
     const QString dado = Param.lConfigPuertoSalto.trimmed();
-    return dado.isEmpty() || dado == u"0" ? QStringLiteral("9600,n,8,1") : dado;
+    const QString ajustes = dado.isEmpty() || dado == u"0" ? QStringLiteral("9600,n,8,1") : dado;
+    bool ok = false;
+    const int puerto = Param.lPuertoSalto.trimmed().toInt(&ok);
+    return lector.open(rutaOrbanzaIni(), ok ? puerto : 0, ajustes);
 }
 
 Result<std::optional<AjustesTeclado>> CargaAjustesTeclado(bool porDepartamento, int dpto)

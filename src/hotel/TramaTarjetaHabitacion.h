@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/serial/LectorTramas.h"
+
 #include "platform/core/Result.h"
 
 #include <QString>
@@ -30,9 +32,9 @@ platform::Status CargaConfigLectorTarjetas(const QString &tipo, ConfigLectorTarj
 QString HabitacionDeTramaSerie(
     const QString &trama, const QString &tipo, const ConfigLectorTarjetas &c);
 
-// The line settings of the room card reader's port: lConfigPuertoSalto, or "9600,n,8,1" while
-// the terminal gives none ("0" or empty).
-QString AjustesPuertoSalto();
+// Opens `lector` on the room card reader's port: lPuertoSalto through [PuertosSerie], at
+// lConfigPuertoSalto, or "9600,n,8,1" while the terminal gives none ("0" or empty).
+platform::Status AbreLectorSalto(platform::LectorTramas &lector);
 
 // The longest room a charge can keep (TiraAbierta.Habitacion).
 inline constexpr int kLargoMaximoHabitacion = 20;
