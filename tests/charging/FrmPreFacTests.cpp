@@ -588,6 +588,7 @@ TEST_P(PreFacturaTest, TheDialogOnScreen)
     d.bPago(1)->press();
     d.show();
     EXPECT_TRUE(test::guardaEnPantalla(d, QStringLiteral("FrmPreFac")));
+    EXPECT_TRUE(test::guardaEnPantalla(d, QStringLiteral("FrmPreFac-1920"), QSize(1920, 1080)));
     EXPECT_LE(d.width(), 1024);
     EXPECT_LE(d.height(), 768);
     d.hide();

@@ -147,6 +147,7 @@ TEST_P(VentanaDesa, Screenshot)
     auto f = abre(QStringLiteral("Mañana"));
     f->cHabitación->setText(QStringLiteral("215"));
     EXPECT_TRUE(test::guardaEnPantalla(*f, QStringLiteral("frmDesa")));
+    EXPECT_TRUE(test::guardaEnPantalla(*f, QStringLiteral("frmDesa-1920"), QSize(1920, 1080)));
 }
 
 KUZ_INSTANTIATE_DB_TEST(VentanaDesa);
