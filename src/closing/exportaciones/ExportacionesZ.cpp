@@ -1,0 +1,106 @@
+#include "closing/exportaciones/ExportacionesZ.h"
+
+#include "data/tira/Operaciones.h"
+#include "platform/core/Clock.h"
+
+#include <QDateTime>
+#include <QSqlRecord>
+
+using kuz::platform::Clock;
+using kuz::platform::Db;
+using kuz::platform::Result;
+using kuz::platform::Status;
+
+namespace kuz::closing {
+
+namespace {
+
+constexpr int kAnchoError = 255;
+
+QVariantList clave(const ZCerrada &z, const QString &tipo, const QString &clave)
+{
+    return { z.z, z.departamento, tipo, clave };
+}
+
+} // namespace
+
+Status AnotaExportacionZ(Db &db, const ZCerrada &z, const QString &tipo, const QString &c)
+{
+    QVariantList v = clave(z, tipo, c);
+    v << Clock::now();
+    auto r = db.exec(QStringLiteral("INSERT INTO ExportacionesZ (Z, Departamento, Tipo, Clave, "
+                                    "Estado, Creada) VALUES (?, ?, ?, ?, 'Pendiente', ?) ON "
+                                    "CONFLICT (Z, Departamento, Tipo, Clave) DO NOTHING"),
+        v);
+    if (!r.ok())
+        return data::falloLimpio<Status>(r);
+    return {};
+}
+
+Result<bool> ExportacionZHecha(Db &db, const ZCerrada &z, const QString &tipo, const QString &c)
+{
+    auto r = db.first(QStringLiteral("SELECT Estado FROM ExportacionesZ WHERE Z = ? AND "
+                                     "Departamento = ? AND Tipo = ? AND Clave = ?"),
+        clave(z, tipo, c));
+    if (!r.ok())
+        return data::falloLimpio<Result<bool>>(r);
+    return r->has_value() && (*r)->value(0).toString() == u"Hecha";
+}
+
+Status MarcaExportacionZHecha(Db &db, const ZCerrada &z, const QString &tipo, const QString &c)
+{
+    QVariantList v { Clock::now() };
+    v << clave(z, tipo, c);
+    auto r = db.exec(QStringLiteral("UPDATE ExportacionesZ SET Estado = 'Hecha', Error = NULL, "
+                                    "Hecha = ? WHERE Z = ? AND Departamento = ? AND Tipo = ? AND "
+                                    "Clave = ?"),
+        v);
+    if (!r.ok())
+        return data::falloLimpio<Status>(r);
+    if (*r == 1)
+        return {};
+    // A part that had no entry of its own yet (a posting found at the run) is recorded done.
+    if (auto st = AnotaExportacionZ(db, z, tipo, c); !st.ok())
+        return st;
+    return MarcaExportacionZHecha(db, z, tipo, c);
+}
+
+Status MarcaExportacionZFallida(
+    Db &db, const ZCerrada &z, const QString &tipo, const QString &c, const QString &error)
+{
+    if (auto st = AnotaExportacionZ(db, z, tipo, c); !st.ok())
+        return st;
+    QVariantList v { error.left(kAnchoError) };
+    v << clave(z, tipo, c);
+    auto r = db.exec(QStringLiteral("UPDATE ExportacionesZ SET Error = ? WHERE Z = ? AND "
+                                    "Departamento = ? AND Tipo = ? AND Clave = ? AND Estado = "
+                                    "'Pendiente'"),
+        v);
+    if (!r.ok())
+        return data::falloLimpio<Status>(r);
+    return {};
+}
+
+Result<std::vector<ExportacionPendiente>> ExportacionesZPendientes(Db &db, int departamento)
+{
+    auto r = db.query(QStringLiteral("SELECT e.Z, e.Tipo, e.Clave, e.Error, (SELECT "
+                                     "MIN(t.FechaHotel) FROM TiraZ t WHERE t.Z = e.Z AND "
+                                     "t.Departamento = e.Departamento) FROM ExportacionesZ e "
+                                     "WHERE e.Departamento = ? AND e.Estado = 'Pendiente' ORDER "
+                                     "BY e.Z, e.ID"),
+        { departamento });
+    if (!r.ok())
+        return data::falloLimpio<Result<std::vector<ExportacionPendiente>>>(r);
+    std::vector<ExportacionPendiente> pendientes;
+    for (const QSqlRecord &fila : *r) {
+        ExportacionPendiente p;
+        p.z = { fila.value(0).toInt(), departamento, fila.value(4).toDate() };
+        p.tipo = fila.value(1).toString();
+        p.clave = fila.value(2).toString();
+        p.error = fila.value(3).toString();
+        pendientes.push_back(std::move(p));
+    }
+    return pendientes;
+}
+
+} // namespace kuz::closing

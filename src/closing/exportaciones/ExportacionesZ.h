@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
+
+#include <QDate>
+#include <QString>
+
+#include <span>
+#include <vector>
+
+// What a Z hands to the hotel and the back-office systems. Each export runs after the Z's commit
+// over exactly the lines that Z moved (TiraZ by Z and Departamento), and exactly once: its entry
+// in ExportacionesZ is written pending inside the Z's transaction and marked done when its file
+// or posting is out; an entry still pending runs again at the department's next closing.
+namespace kuz::closing {
+
+// A Z already committed.
+struct ZCerrada
+{
+    int z = 0; // TiraZ.Z
+    int departamento = 0; // TiraZ.Departamento
+    QDate fecha; // the business date of the Z
+};
+
+// An export of a Z. `activa` reads the terminal's switch at the moment the Z runs; `ejecuta`
+// reads the Z's lines and writes its file(s) or postings, and fails with a Spanish message that
+// the closing shows; it is called again, with the same Z, until it succeeds.
+struct ExportacionZ
+{
+    const char *tipo; // ExportacionesZ.Tipo
+    bool (*activa)();
+    platform::Status (*ejecuta)(platform::Db &db, const ZCerrada &z);
+};
+
+// The exports, in the order a Z runs them.
+std::span<const ExportacionZ> exportacionesZ();
+
+// --- the export log ---------------------------------------------------------------------------
+// `clave` is "" for an export as a whole, or a part of it that goes out on its own (a posting).
+// Every call takes the caller's connection and joins its transaction when one is open.
+
+// Writes the entry pending unless it exists (whatever its state).
+platform::Status AnotaExportacionZ(
+    platform::Db &db, const ZCerrada &z, const QString &tipo, const QString &clave = {});
+// Whether the entry exists and is done.
+platform::Result<bool> ExportacionZHecha(
+    platform::Db &db, const ZCerrada &z, const QString &tipo, const QString &clave = {});
+platform::Status MarcaExportacionZHecha(
+    platform::Db &db, const ZCerrada &z, const QString &tipo, const QString &clave = {});
+// Keeps the entry pending with the failure (cut to the column), so the next closing shows it.
+platform::Status MarcaExportacionZFallida(platform::Db &db, const ZCerrada &z, const QString &tipo,
+    const QString &clave, const QString &error);
+
+struct ExportacionPendiente
+{
+    ZCerrada z;
+    QString tipo;
+    QString clave;
+    QString error; // the last failure, "" when it never ran
+};
+// The department's pending entries, oldest Z first; the business date comes from its lines.
+platform::Result<std::vector<ExportacionPendiente>> ExportacionesZPendientes(
+    platform::Db &db, int departamento);
+
+} // namespace kuz::closing

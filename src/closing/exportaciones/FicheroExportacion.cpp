@@ -1,0 +1,115 @@
+#include "closing/exportaciones/FicheroExportacion.h"
+
+#include "platform/core/Codepage.h"
+#include "platform/core/Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using kuz::platform::Codepage;
+using kuz::platform::Paths;
+using kuz::platform::Result;
+using kuz::platform::Status;
+
+namespace kuz::closing {
+
+void FicheroExportacion::linea(const QString &texto)
+{
+    m_bytes += Codepage::encode(texto, "CP1252");
+    m_bytes += "\r\n";
+    ++m_lineas;
+}
+
+void FicheroExportacion::lineaCampos(const QStringList &campos)
+{
+    QString texto;
+    for (const QString &c : campos)
+        texto += c + u'|';
+    linea(texto);
+}
+
+void FicheroExportacion::lineaSeparada(const QStringList &campos, QChar separador)
+{
+    linea(campos.join(separador));
+}
+
+namespace {
+
+Status falloFichero(const QString &ruta, int error)
+{
+    return Status::failure(
+        QStringLiteral("No se ha podido escribir el fichero %1: %2")
+            .arg(QDir::toNativeSeparators(ruta), QString::fromLocal8Bit(std::strerror(error))));
+}
+
+} // namespace
+
+Status FicheroExportacion::anade(const QString &ruta) const
+{
+    const QByteArray nombre = QFile::encodeName(ruta);
+    const int fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return falloFichero(ruta, errno);
+    struct stat antes
+    {
+    };
+    const bool conTamano = ::fstat(fd, &antes) == 0;
+    qint64 escritos = 0;
+    int error = 0;
+    while (escritos < m_bytes.size()) {
+        const ssize_t n
+            = ::write(fd, m_bytes.constData() + escritos, size_t(m_bytes.size() - escritos));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            break;
+        }
+        escritos += n;
+    }
+    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL)
+        error = errno;
+    if (error != 0 && escritos > 0 && conTamano && S_ISREG(antes.st_mode))
+        (void)::ftruncate(fd, antes.st_size); // no half line stays behind
+    ::close(fd);
+    if (error != 0)
+        return falloFichero(ruta, error);
+    return {};
+}
+
+Status FicheroExportacion::reemplaza(const QString &ruta) const
+{
+    QSaveFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly) || f.write(m_bytes) != m_bytes.size() || !f.commit())
+        return Status::failure(QStringLiteral("No se ha podido escribir el fichero %1: %2")
+                                   .arg(QDir::toNativeSeparators(ruta), f.errorString()));
+    return {};
+}
+
+QString CampoFijo(const QString &texto, int ancho)
+{
+    return texto.left(ancho).leftJustified(ancho, u' ');
+}
+
+Result<QString> CarpetaExportacion(const QString &valor)
+{
+    const QString escrito = valor.trimmed().isEmpty() ? QStringLiteral("c:\\") : valor.trimmed();
+    QString carpeta = Paths::map(escrito);
+    if (QFileInfo(carpeta).isRelative())
+        carpeta = Paths::programFolder() + carpeta;
+    if (!carpeta.endsWith(u'/'))
+        carpeta += u'/';
+    if (!QDir().mkpath(carpeta))
+        return Result<QString>::failure(QStringLiteral("No se puede crear la carpeta %1")
+                                            .arg(QDir::toNativeSeparators(carpeta)));
+    return carpeta;
+}
+
+} // namespace kuz::closing

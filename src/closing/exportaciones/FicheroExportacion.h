@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/core/Result.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// A closing export file: plain text in the system's ANSI code page (CP1252), lines ended by
+// CR LF, no header line. Its lines are built in memory and reach the disk in one write, so a
+// failure leaves the file as it was and the export can run again.
+namespace kuz::closing {
+
+class FicheroExportacion
+{
+public:
+    // A line of fields, each followed by "|".
+    void lineaCampos(const QStringList &campos);
+    // A line of fields joined by `separador` (nothing after the last).
+    void lineaSeparada(const QStringList &campos, QChar separador);
+    // A line written as it stands.
+    void linea(const QString &texto);
+
+    bool vacio() const { return m_lineas == 0; }
+    int lineas() const { return m_lineas; }
+    QByteArray bytes() const { return m_bytes; }
+
+    // Appends the lines to `ruta` (created when missing) in one O_APPEND write. A short write
+    // (a full disk) is cut back, so no half line stays; the failure is a Spanish message.
+    platform::Status anade(const QString &ruta) const;
+    // Writes the lines as the whole file: beside it first, then renamed over the old one.
+    platform::Status reemplaza(const QString &ruta) const;
+
+private:
+    QByteArray m_bytes;
+    int m_lineas = 0;
+};
+
+// A fixed-width field: left-aligned, padded with blanks and cut on the right.
+QString CampoFijo(const QString &texto, int ancho);
+
+// The folder of an export from its parameter's value, as a local path ending in "/": written
+// Windows-style and mapped (an empty value is the root of drive C, "c:\"); a relative value is
+// under the program folder (a key created as "0" is the folder "0" there). The folder is made
+// when missing.
+platform::Result<QString> CarpetaExportacion(const QString &valor);
+
+} // namespace kuz::closing

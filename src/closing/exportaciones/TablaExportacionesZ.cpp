@@ -1,0 +1,15 @@
+#include "closing/exportaciones/ExportacionesZ.h"
+
+namespace kuz::closing {
+
+// One line per export, in the order a Z runs them: the consumption postings to the front office,
+// the product transfer file, Datisa, CCS, Navision and TSpoonLab.
+std::span<const ExportacionZ> exportacionesZ()
+{
+    static const ExportacionZ tabla[] = {
+        { nullptr, nullptr, nullptr }, // end
+    };
+    return std::span<const ExportacionZ>(tabla, std::size(tabla) - 1);
+}
+
+} // namespace kuz::closing
