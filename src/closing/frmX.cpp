@@ -1,6 +1,7 @@
 #include "closing/frmX.h"
 
 #include "closing/CierreXZ.h"
+#include "closing/exportaciones/TraspasoNavision.h"
 #include "data/lookups/Departamentos.h"
 #include "dialogs/Avisos.h"
 #include "dialogs/VisorListado.h"
@@ -221,8 +222,15 @@ frmX::frmX()
     cImpCaixa->installEventFilter(this);
     cImpCalaix->installEventFilter(this);
     bCamarero->installEventFilter(this);
-    connect(Command2, &TouchButton::activated, this,
-        [] { app::AvisoOpcionNoDisponible(QStringLiteral("Ficheros Navision")); });
+    connect(Command2, &TouchButton::activated, this, [this] {
+        // The department shown ("Todos" is none) and today's date.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const Status hecho = FicherosNavision(ConexionBD(), cCodDpto->caption().trimmed().toInt());
+        QApplication::restoreOverrideCursor();
+        if (!hecho.ok())
+            app::MuestraAviso(
+                hecho.error(), QStringLiteral("Ficheros Navision"), QStringLiteral("Falso"));
+    });
     recordDesignGeometry();
 }
 

@@ -43,6 +43,12 @@ QString AjustaTexto(const QVariant &valor, const QString &codigo, int ancho, con
     return ajusta(TextoDeValor(valor).trimmed(), codigo, ancho, relleno);
 }
 
+QString PrimeraLineaTexto(const QString &texto)
+{
+    const qsizetype fin = texto.indexOf(QStringLiteral("\r\n"));
+    return fin < 0 ? texto : texto.left(fin);
+}
+
 QString QuitaComillas(const QString &texto)
 {
     QString s = texto.trimmed();

@@ -39,6 +39,8 @@ S AjustaCampo(const S &texto, const QString &codigo, int ancho, C relleno)
 
 // Trimmed, with its first two apostrophes removed (later ones stay).
 QString QuitaComillas(const QString &texto);
+// The text up to its first CR LF (a lone CR or LF does not cut); the whole text without one.
+QString PrimeraLineaTexto(const QString &texto);
 // Every apostrophe becomes "/".
 QString QuitaApostrofes(const QString &texto);
 // Every apostrophe doubled. Kept for texts written to files in that form; SQL binds its values.

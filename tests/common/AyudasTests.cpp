@@ -205,6 +205,26 @@ TEST(Apostrofes, QuitaComillasRemovesOnlyTwo)
     EXPECT_EQ(QuitaComillas(QStringLiteral("' a '")), QStringLiteral(" a "));
 }
 
+// Only a CR LF pair ends the first line; a lone CR or LF stays in it.
+TEST(PrimeraLinea, CutsAtTheFirstCrLfOnly)
+{
+    const struct
+    {
+        const char *texto;
+        const char *primera;
+    } casos[] = {
+        { "", "" },
+        { "GIN TONIC", "GIN TONIC" },
+        { "PATATAS\r\ncon alioli\r\nal gusto", "PATATAS" },
+        { "\r\nvacía la primera", "" },
+        { "uno\rdos\ntres", "uno\rdos\ntres" },
+        { "uno\n\r\ndos", "uno\n" },
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(PrimeraLineaTexto(QString::fromUtf8(c.texto)), QString::fromUtf8(c.primera))
+            << c.texto;
+}
+
 TEST(Apostrofes, DoubledOrSlashed)
 {
     EXPECT_EQ(DobleComilla(QStringLiteral("Rock'n'Roll")), QStringLiteral("Rock''n''Roll"));

@@ -1,4 +1,7 @@
 #include "closing/exportaciones/ExportacionesZ.h"
+#include "closing/exportaciones/TraspasoNavision.h"
+#include "closing/exportaciones/TraspasoTSpoonLab.h"
+#include "terminal/TerminalParams.h"
 
 namespace kuz::closing {
 
@@ -7,6 +10,8 @@ namespace kuz::closing {
 std::span<const ExportacionZ> exportacionesZ()
 {
     static const ExportacionZ tabla[] = {
+        { "Navision", [] { return Param.lTraspasoNAVISION != 0; }, TraspasoNavisionZ },
+        { "TSpoonLab", [] { return Param.lTraspasoTspoonLab != 0; }, TraspasoTSpoonLabZ },
         { nullptr, nullptr, nullptr }, // end
     };
     return std::span<const ExportacionZ>(tabla, std::size(tabla) - 1);

@@ -1,0 +1,135 @@
+#include "closing/exportaciones/TraspasoNavision.h"
+
+#include "closing/exportaciones/FicheroExportacion.h"
+#include "common/Numeros.h"
+#include "common/Texto.h"
+#include "platform/core/Clock.h"
+#include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
+
+#include <QSqlRecord>
+
+using kuz::platform::Clock;
+using kuz::platform::Db;
+using kuz::platform::Result;
+using kuz::platform::Status;
+
+namespace kuz::closing {
+
+namespace {
+
+const QString kTipo = QStringLiteral("Navision");
+const QString kParteVentas = QStringLiteral("Ventas");
+
+Status fallo(const QString &motivo)
+{
+    return Status::failure(QStringLiteral("Traspaso a Navision: ") + motivo);
+}
+
+// The units of a product per ticket date; the other grouping columns split a product into
+// several lines as the CCS export does (origin department, serving unit, combined component).
+// `tabla` is one of the two line tables, never data.
+QString consultaVentas(const char *tabla, const char *condicion)
+{
+    return QStringLiteral(
+        "SELECT t.Categoria, t.Codigo, SUM(t.Unidades) AS SumaDeUnidades, t.Departamento, "
+        "t.Fecha FROM Productos p INNER JOIN %1 t ON p.IdCategoria = t.Categoria AND "
+        "p.IdProducto = t.Codigo WHERE %2 GROUP BY t.Categoria, t.Codigo, t.Departamento, "
+        "t.Fecha, t.DptoOrigen, p.DptoDest, t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, "
+        "t.ImporteCombinado")
+        .arg(QLatin1String(tabla), QLatin1String(condicion));
+}
+
+Result<QString> carpetaNavision()
+{
+    auto valor = LeeParametro(QStringLiteral("lRutaTraspasoNavision"), cIDKuz);
+    if (!valor.ok())
+        return Result<QString>::failureOf(valor);
+    return CarpetaExportacion(*valor);
+}
+
+// Sales: date, product key (code, then category), department, whole units; 54 characters.
+Status escribeVentas(Db &db, const QString &sql, const QVariantList &valores, const QDate &fecha)
+{
+    FicheroExportacion fichero;
+    const Status leido = db.forEach(sql, valores, [&](const QSqlRecord &r) {
+        const qint64 unidades = qint64(app::RedondeaPar(r.value(2).toDouble()));
+        fichero.lineaCampos(
+            { CampoFijo(Db::toDate(r.value(4)).toString(QStringLiteral("dd/MM/yyyy")), 10),
+                CampoFijo(r.value(1).toString() + r.value(0).toString(), 20),
+                CampoFijo(r.value(3).toString(), 10), CampoFijo(QString::number(unidades), 10) });
+        return true;
+    });
+    if (!leido.ok())
+        return fallo(leido.error());
+    if (fichero.vacio())
+        return {};
+    auto carpeta = carpetaNavision();
+    if (!carpeta.ok())
+        return fallo(carpeta.error());
+    const Status escrito = fichero.anade(
+        *carpeta + fecha.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".txt"));
+    return escrito.ok() ? escrito : fallo(escrito.error());
+}
+
+} // namespace
+
+Status GeneraTraspasoNavision(Db &db, const ZCerrada &z)
+{
+    return escribeVentas(db, consultaVentas("TiraZ", "t.Z = ? AND t.Departamento = ?"),
+        { z.z, z.departamento }, z.fecha);
+}
+
+Status GeneraTraspasoNavision(Db &db, int departamento, const QDate &fecha)
+{
+    return escribeVentas(db, consultaVentas("Tira", "t.Departamento = ?"), { departamento }, fecha);
+}
+
+Status GeneraArticulosNavision(Db &db)
+{
+    FicheroExportacion fichero;
+    const Status leido = db.forEach(
+        QStringLiteral("SELECT IdProducto, IdCategoria, Descripcion, Tipo, CodigoBarras FROM "
+                       "Productos WHERE Fecha_Modificado = ? ORDER BY IdProducto"),
+        { Clock::today() }, [&](const QSqlRecord &r) {
+            const QString categoria = r.value(1).toString();
+            const QString barras = r.value(4).toString();
+            const QString clave = barras.isEmpty() ? categoria + r.value(0).toString() : barras;
+            const bool bebida = !r.isNull(3) && r.value(3).toInt() == 1;
+            fichero.lineaCampos({ CampoFijo(clave, 20),
+                CampoFijo(app::PrimeraLineaTexto(r.value(2).toString()), 50),
+                CampoFijo(categoria, 10), CampoFijo(QStringLiteral("0"), 10),
+                bebida ? QStringLiteral("B") : QStringLiteral("F") });
+            return true;
+        });
+    if (!leido.ok())
+        return fallo(leido.error());
+    auto carpeta = carpetaNavision();
+    if (!carpeta.ok())
+        return fallo(carpeta.error());
+    const Status escrito = fichero.reemplaza(*carpeta + QStringLiteral("Articulos.txt"));
+    return escrito.ok() ? escrito : fallo(escrito.error());
+}
+
+Status TraspasoNavisionZ(Db &db, const ZCerrada &z)
+{
+    auto hecha = ExportacionZHecha(db, z, kTipo, kParteVentas);
+    if (!hecha.ok())
+        return fallo(hecha.error());
+    if (!*hecha) {
+        if (Status s = GeneraTraspasoNavision(db, z); !s.ok())
+            return s;
+        if (Status s = MarcaExportacionZHecha(db, z, kTipo, kParteVentas); !s.ok())
+            return fallo(s.error());
+    }
+    return GeneraArticulosNavision(db);
+}
+
+Status FicherosNavision(Db &db, int departamento)
+{
+    if (Status s = GeneraTraspasoNavision(db, departamento, Clock::today()); !s.ok())
+        return s;
+    return GeneraArticulosNavision(db);
+}
+
+} // namespace kuz::closing

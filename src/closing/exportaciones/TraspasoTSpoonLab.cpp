@@ -1,0 +1,168 @@
+#include "closing/exportaciones/TraspasoTSpoonLab.h"
+
+#include "closing/exportaciones/FicheroExportacion.h"
+#include "common/Numeros.h"
+#include "common/Sftp.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Importe.h"
+#include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
+#include "terminal/TerminalParams.h"
+
+#include <QSqlRecord>
+
+using kuz::platform::Clock;
+using kuz::platform::Db;
+using kuz::platform::Importe;
+using kuz::platform::Result;
+using kuz::platform::Status;
+
+namespace kuz::closing {
+
+namespace {
+
+const QString kTipo = QStringLiteral("TSpoonLab");
+const QString kParteFichero = QStringLiteral("Fichero");
+
+EnvioFichero &envio()
+{
+    static EnvioFichero e;
+    return e;
+}
+
+template <typename R> R fallo(const QString &motivo)
+{
+    return R::failure(QStringLiteral("Traspaso a TSpoonLab: ") + motivo);
+}
+
+// The grouping splits a product as the CCS export does (origin and destination department,
+// serving unit, combined component and its amount) and also by its line discount, cost and
+// description; the history's form also by business date. `tabla` is one of the two line
+// tables, never data.
+QString consulta(const char *tabla, const char *condicion, const char *agrupaMas, const char *orden)
+{
+    return QStringLiteral(
+        "SELECT t.Categoria, t.Codigo, SUM(t.Unidades) AS SumaDeUnidades, "
+        "SUM(t.Unidades * t.Importe) AS Total, t.Departamento, t.Fecha, t.DtoLinea, "
+        "p.PrecioCoste, p.Descripcion FROM Productos p INNER JOIN %1 t ON p.IdCategoria = "
+        "t.Categoria AND p.IdProducto = t.Codigo WHERE %2 GROUP BY t.Categoria, t.Codigo, "
+        "t.Departamento, t.Fecha, t.DptoOrigen, p.DptoDest, t.FK_CODUNIDAD, t.CatCombinado, "
+        "t.CodCombinado, t.ImporteCombinado, t.DtoLinea, p.PrecioCoste, p.Descripcion%3%4")
+        .arg(QLatin1String(tabla), QLatin1String(condicion), QLatin1String(agrupaMas),
+            QLatin1String(orden));
+}
+
+// An amount in the general number form (decimal comma, no trailing zeros); "" for Null.
+QString numero(const QVariant &valor)
+{
+    if (valor.isNull())
+        return {};
+    auto importe = Importe::fromVariant(valor);
+    return importe.ok() ? app::ImporteLlano(*importe) : valor.toString();
+}
+
+QString nombre(const QDate &fecha, const char *extension)
+{
+    return QStringLiteral("UL_") + fecha.toString(QStringLiteral("yyyyMMdd"))
+        + QLatin1String(extension);
+}
+
+// Date, product key (category, then code), description, department, whole units: fixed width;
+// then total, cost price and line discount as numbers.
+Result<QString> escribe(Db &db, const QString &sql, const QVariantList &valores,
+    const QString &valorCarpeta, const QString &fichero)
+{
+    FicheroExportacion lineas;
+    const Status leido = db.forEach(sql, valores, [&](const QSqlRecord &r) {
+        const qint64 unidades = qint64(app::RedondeaPar(r.value(2).toDouble()));
+        lineas.lineaCampos(
+            { CampoFijo(Db::toDate(r.value(5)).toString(QStringLiteral("dd/MM/yyyy")), 10),
+                CampoFijo(r.value(0).toString() + r.value(1).toString(), 20),
+                CampoFijo(r.value(8).toString(), 30), CampoFijo(r.value(4).toString(), 10),
+                CampoFijo(QString::number(unidades), 10), numero(r.value(3)), numero(r.value(7)),
+                numero(r.value(6)) });
+        return true;
+    });
+    if (!leido.ok())
+        return fallo<Result<QString>>(leido.error());
+    if (lineas.vacio())
+        return QString();
+    auto carpeta = CarpetaExportacion(valorCarpeta);
+    if (!carpeta.ok())
+        return fallo<Result<QString>>(carpeta.error());
+    const QString ruta = *carpeta + fichero;
+    if (Status s = lineas.anade(ruta); !s.ok())
+        return fallo<Result<QString>>(s.error());
+    return ruta;
+}
+
+Result<QString> carpetaZ()
+{
+    return LeeParametro(QStringLiteral("lRutaTraspasoTSpoonLab"), cIDKuz);
+}
+
+} // namespace
+
+Result<QString> GeneraTraspasoTSpoonLab(Db &db, const ZCerrada &z)
+{
+    auto carpeta = carpetaZ();
+    if (!carpeta.ok())
+        return fallo<Result<QString>>(carpeta.error());
+    return escribe(db, consulta("TiraZ", "t.Z = ? AND t.Departamento = ?", "", ""),
+        { z.z, z.departamento }, *carpeta, nombre(z.fecha, ".csv"));
+}
+
+Result<QString> GeneraTraspasoTSpoonLabFechas(
+    Db &db, int departamento, const QDate &desde, const QDate &hasta, const QString &carpeta)
+{
+    const QString fichero = nombre(desde.isValid() ? desde : Clock::today(), ".CSV");
+    if (departamento != 0)
+        return escribe(db,
+            consulta("TiraZ", "t.Departamento = ? AND t.FechaHotel >= ? AND t.FechaHotel <= ?",
+                ", t.FechaHotel", ""),
+            { departamento, desde, hasta }, carpeta, fichero);
+    return escribe(db,
+        consulta("TiraZ", "t.FechaHotel >= ? AND t.FechaHotel <= ?", ", t.FechaHotel",
+            " ORDER BY t.Departamento"),
+        { desde, hasta }, carpeta, fichero);
+}
+
+Status TraspasoTSpoonLabZ(Db &db, const ZCerrada &z)
+{
+    auto hecho = ExportacionZHecha(db, z, kTipo, kParteFichero);
+    if (!hecho.ok())
+        return fallo<Status>(hecho.error());
+    QString ruta;
+    if (!*hecho) {
+        auto escrito = GeneraTraspasoTSpoonLab(db, z);
+        if (!escrito.ok())
+            return Status::failureOf(escrito);
+        if (escrito->isEmpty())
+            return {}; // nothing written, nothing to upload
+        ruta = *escrito;
+        if (Status s = MarcaExportacionZHecha(db, z, kTipo, kParteFichero); !s.ok())
+            return fallo<Status>(s.error());
+    } else {
+        // Written at an earlier run, the upload failed: the same file again.
+        auto valor = carpetaZ();
+        auto carpeta = valor.ok() ? CarpetaExportacion(*valor) : Result<QString>::failureOf(valor);
+        if (!carpeta.ok())
+            return fallo<Status>(carpeta.error());
+        ruta = *carpeta + nombre(z.fecha, ".csv");
+    }
+    if (app::ConvierteNumero(Param.lEnvioSFTPTSpoonLab) == 0)
+        return {};
+    const Status enviado = envio() ? envio()(ruta) : app::EnviaFicheroSFTP(ruta);
+    if (!enviado.ok())
+        return Status::failure(
+            QStringLiteral("No se ha podido enviar a TSpoonLab el fichero %1: %2")
+                .arg(ruta, enviado.error()));
+    return {};
+}
+
+void PonEnvioTSpoonLab(EnvioFichero e)
+{
+    envio() = std::move(e);
+}
+
+} // namespace kuz::closing
