@@ -1,4 +1,5 @@
 #include "closing/exportaciones/ExportacionesZ.h"
+#include "closing/exportaciones/TraspasoCCS.h"
 
 namespace kuz::closing {
 
@@ -7,6 +8,7 @@ namespace kuz::closing {
 std::span<const ExportacionZ> exportacionesZ()
 {
     static const ExportacionZ tabla[] = {
+        { "CCS", TraspasoCCSActivo, ExportaCCS }, // article file, consumption file
         { nullptr, nullptr, nullptr }, // end
     };
     return std::span<const ExportacionZ>(tabla, std::size(tabla) - 1);
