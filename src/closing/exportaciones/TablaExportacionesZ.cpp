@@ -1,5 +1,6 @@
 #include "closing/exportaciones/ExportacionesZ.h"
 #include "closing/exportaciones/TraspasoCCS.h"
+#include "closing/exportaciones/TraspasoDatisa.h"
 
 namespace kuz::closing {
 
@@ -8,6 +9,7 @@ namespace kuz::closing {
 std::span<const ExportacionZ> exportacionesZ()
 {
     static const ExportacionZ tabla[] = {
+        { "Datisa", TraspasoDatisaActivo, ExportaDatisa }, // article file, ticket-line file
         { "CCS", TraspasoCCSActivo, ExportaCCS }, // article file, consumption file
         { nullptr, nullptr, nullptr }, // end
     };
