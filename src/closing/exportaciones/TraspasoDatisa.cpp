@@ -140,7 +140,7 @@ Status RegistrosDetallados(
         if (!error.isEmpty())
             return Status::failure(error);
         const bool conDto = !l.dtoLinea.isZero();
-        QString codigo;
+        QString codigoDatisa;
         if (conDto) {
             auto segmento = CodigoLinea(l.segmento);
             if (!segmento.ok())
@@ -156,7 +156,7 @@ Status RegistrosDetallados(
                     return Status::failureOf(r);
                 hallado = codigos.insert(clave, *r);
             }
-            codigo = *hallado;
+            codigoDatisa = *hallado;
         }
         const QString unidadesTexto = app::TextoDeValor(l.unidades);
         const QString tiquet = app::TextoDeValor(l.tiquet);
@@ -178,7 +178,7 @@ Status RegistrosDetallados(
             campos << (!l.tiquet.isNull() && l.tiquet.toLongLong() == 0
                     ? app::TextoDeValor(l.albaran)
                     : tiquet);
-        campos << codigo;
+        campos << codigoDatisa;
         fichero.lineaCampos(campos);
     }
     return {};
