@@ -1,4 +1,6 @@
 #include "closing/exportaciones/ExportacionesZ.h"
+#include "closing/exportaciones/TraspasoCCS.h"
+#include "closing/exportaciones/TraspasoDatisa.h"
 #include "closing/exportaciones/TraspasoNavision.h"
 #include "closing/exportaciones/TraspasoTSpoonLab.h"
 #include "terminal/TerminalParams.h"
@@ -10,6 +12,8 @@ namespace kuz::closing {
 std::span<const ExportacionZ> exportacionesZ()
 {
     static const ExportacionZ tabla[] = {
+        { "Datisa", TraspasoDatisaActivo, ExportaDatisa }, // article file, ticket-line file
+        { "CCS", TraspasoCCSActivo, ExportaCCS }, // article file, consumption file
         { "Navision", [] { return Param.lTraspasoNAVISION != 0; }, TraspasoNavisionZ },
         { "TSpoonLab", [] { return Param.lTraspasoTspoonLab != 0; }, TraspasoTSpoonLabZ },
         { nullptr, nullptr, nullptr }, // end

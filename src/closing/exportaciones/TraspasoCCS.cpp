@@ -1,0 +1,223 @@
+#include "closing/exportaciones/TraspasoCCS.h"
+
+#include "closing/exportaciones/FicheroExportacion.h"
+#include "common/Numeros.h"
+#include "common/Texto.h"
+#include "data/lookups/Departamentos.h"
+#include "data/tira/Operaciones.h"
+#include "platform/core/Fraccion.h"
+#include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDate>
+#include <QStringList>
+
+using kuz::platform::Db;
+using kuz::platform::Fraccion;
+using kuz::platform::Importe;
+using kuz::platform::Result;
+using kuz::platform::RowView;
+using kuz::platform::Status;
+
+namespace kuz::closing {
+
+Result<QString> CarpetaTraspasoCCS()
+{
+    auto valor = LeeParametro(QStringLiteral("lGeneraTraspasoCCS"), cIDKuz);
+    if (!valor.ok())
+        return valor;
+    return CarpetaExportacion(*valor);
+}
+
+CasoComponente CasoComponenteLinea(bool traspasoActivo, const QVariant &unidad,
+    const QVariant &importeCombinado, const QVariant &codCombinado, const QVariant &catCombinado)
+{
+    CasoComponente c;
+    c.unidad = unidad.isNull() ? QString() : unidad.toString();
+    const auto importe = Importe::fromVariant(importeCombinado);
+    const bool conImporte = importe.ok() && !importe->isZero();
+    const bool conComponente = !codCombinado.isNull() && !catCombinado.isNull()
+        && codCombinado.toLongLong() > 0 && catCombinado.toLongLong() > 0;
+    c.combinado = conImporte && conComponente;
+    if (conImporte) {
+        // A component amount without a component product is a regularisation of nothing.
+        if (!conComponente && traspasoActivo) {
+            c.escribe = false;
+            return c;
+        }
+        c.unidadesComponente = true;
+        if (conComponente) {
+            // With the switch on only a unit stored as an empty text becomes "CB".
+            const bool sinUnidad
+                = traspasoActivo ? !unidad.isNull() && c.unidad.isEmpty() : c.unidad.isEmpty();
+            if (sinUnidad)
+                c.unidad = QStringLiteral("CB");
+        }
+        return c;
+    }
+    if (conComponente && (!traspasoActivo || c.unidad.isEmpty())) {
+        c.unidad = QStringLiteral("CB");
+        c.unidadesComponente = true;
+    }
+    return c;
+}
+
+Result<std::vector<ConsumoAgrupado>> ConsumosAgrupadosZ(Db &db, const ZCerrada &z, bool soloConsumo)
+{
+    using R = Result<std::vector<ConsumoAgrupado>>;
+    static const QString grupo = QStringLiteral(
+        "t.Categoria, t.Codigo, t.Departamento, t.Fecha, t.DptoOrigen, p.DptoDest, "
+        "t.FK_CODUNIDAD, t.CatCombinado, t.CodCombinado, t.ImporteCombinado, c.DptoDest");
+    static const QString base = QStringLiteral(
+        "SELECT t.Categoria, t.Codigo, t.Departamento, SUM(t.Unidades), "
+        "SUM(t.Unidades * t.Importe), p.DptoDest, t.FK_CODUNIDAD, t.CatCombinado, "
+        "t.CodCombinado, t.ImporteCombinado, c.DptoDest "
+        "FROM TiraZ t INNER JOIN Productos p ON p.IdCategoria = t.Categoria AND "
+        "p.IdProducto = t.Codigo LEFT JOIN Productos c ON c.IdCategoria = t.CatCombinado AND "
+        "c.IdProducto = t.CodCombinado WHERE t.Z = ? AND t.Departamento = ?%1 GROUP BY %2 "
+        "ORDER BY %2");
+    static const QString todos = base.arg(QString(), grupo);
+    static const QString consumo = base.arg(QStringLiteral(" AND p.NoEnviaConsumo = 0"), grupo);
+
+    std::vector<ConsumoAgrupado> filas;
+    QString error;
+    auto st
+        = db.visit(soloConsumo ? consumo : todos, { z.z, z.departamento }, [&](const RowView &f) {
+              ConsumoAgrupado c;
+              c.categoria = f.value(0).toInt();
+              c.codigo = f.value(1).toInt();
+              c.departamento = f.value(2).toInt();
+              c.sumaUnidades = f.value(3);
+              auto total = Importe::fromVariant(f.value(4), Importe());
+              if (!total.ok()) {
+                  error = total.error();
+                  return false;
+              }
+              c.total = *total;
+              c.dptoDest = f.value(5);
+              c.unidad = f.value(6);
+              c.catCombinado = f.value(7);
+              c.codCombinado = f.value(8);
+              c.importeCombinado = f.value(9);
+              c.dptoDestCombinado = f.value(10);
+              filas.push_back(std::move(c));
+              return true;
+          });
+    if (!st.ok())
+        return data::falloLimpio<R>(st);
+    if (!error.isEmpty())
+        return R::failure(error);
+    return filas;
+}
+
+Importe NetoIva(const Fraccion &importe, double f, bool redondeaSinIva)
+{
+    if (f > 1)
+        return (importe / Fraccion::deReal(f)).redondea(2);
+    return importe.redondea(redondeaSinIva ? 2 : Importe::kDecimales);
+}
+
+Status GeneraTraspasoCCS(Db &db, const ZCerrada &z)
+{
+    auto activo = data::ActivaTraspasoDpto(z.departamento);
+    if (!activo.ok())
+        return Status::failureOf(activo);
+    auto f = data::DevuelveIva(z.departamento, false);
+    if (!f.ok())
+        return Status::failureOf(f);
+    auto filas = ConsumosAgrupadosZ(db, z, false);
+    if (!filas.ok())
+        return Status::failureOf(filas);
+
+    const QString fecha = z.fecha.toString(QStringLiteral("dd/MM/yyyy"));
+    FicheroExportacion fichero;
+    for (const ConsumoAgrupado &c : *filas) {
+        const CasoComponente caso = CasoComponenteLinea(
+            *activo, c.unidad, c.importeCombinado, c.codCombinado, c.catCombinado);
+        if (!caso.escribe)
+            continue;
+        const Importe e = NetoIva(Fraccion(c.total), *f, true);
+        const Importe d = NetoIva(
+            Fraccion(Importe::fromVariant(c.importeCombinado, Importe()).valueOr({})), *f, false);
+        fichero.lineaCampos({
+            fecha,
+            QString::number(c.departamento),
+            QString::number(c.codigo),
+            QString::number(c.categoria),
+            app::TextoDeValor(c.sumaUnidades),
+            app::ImporteLlano(e - d),
+            app::TextoDeValor(c.dptoDest),
+            caso.unidad,
+            app::TextoDeValor(c.codCombinado),
+            app::TextoDeValor(c.catCombinado),
+            caso.unidadesComponente ? app::TextoDeValor(c.sumaUnidades) : QStringLiteral("0"),
+            c.importeCombinado.isNull() ? QString() : app::ImporteLlano(d),
+            c.dptoDestCombinado.isNull() ? QStringLiteral("0")
+                                         : QString::number(c.dptoDestCombinado.toLongLong()),
+        });
+    }
+    if (fichero.vacio())
+        return {};
+    auto carpeta = CarpetaTraspasoCCS();
+    if (!carpeta.ok())
+        return Status::failureOf(carpeta);
+    return fichero.anade(
+        *carpeta + z.fecha.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".txt"));
+}
+
+Status GeneraArticulosCCS(Db &db)
+{
+    FicheroExportacion fichero;
+    QString error;
+    auto st = db.visit(
+        QStringLiteral("SELECT IdProducto, IdCategoria, Descripcion, Precio, Precio1, "
+                       "Precio2, Precio3, Precio4, Precio5, Precio6, Precio7, "
+                       "Precio8, Unidad_Compra FROM Productos ORDER BY "
+                       "IdCategoria, IdProducto"),
+        {}, [&](const RowView &f) {
+            QStringList campos { f.value(0).toString(), f.value(1).toString(),
+                app::PrimeraLineaTexto(f.value(2).toString()) };
+            for (int i = 3; i < 12; ++i) {
+                if (f.isNull(i)) {
+                    campos << QString();
+                    continue;
+                }
+                auto precio = Importe::fromVariant(f.value(i));
+                if (!precio.ok()) {
+                    error = precio.error();
+                    return false;
+                }
+                campos << app::ImporteLlano(*precio);
+            }
+            campos << (!f.isNull(12) && f.value(12).toInt() != 0 ? QStringLiteral("C") : QString());
+            fichero.lineaCampos(campos);
+            return true;
+        });
+    if (!st.ok())
+        return data::falloLimpio<Status>(st);
+    if (!error.isEmpty())
+        return Status::failure(error);
+    auto carpeta = CarpetaTraspasoCCS();
+    if (!carpeta.ok())
+        return Status::failureOf(carpeta);
+    return fichero.reemplaza(*carpeta + QStringLiteral("Articulos.txt"));
+}
+
+bool TraspasoCCSActivo()
+{
+    return Param.lTraspasoCCS != u"0";
+}
+
+Status ExportaCCS(Db &db, const ZCerrada &z)
+{
+    Status st = GeneraArticulosCCS(db);
+    if (st.ok())
+        st = GeneraTraspasoCCS(db, z);
+    if (!st.ok())
+        return Status::failure(
+            QStringLiteral("No se ha podido hacer el traspaso CCS: %1").arg(st.error()));
+    return {};
+}
+
+} // namespace kuz::closing

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "closing/exportaciones/ExportacionesZ.h"
+#include "platform/core/Fraccion.h"
+#include "platform/core/Importe.h"
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+// The consumption a Z hands to CCS: a file of the business date with the Z's lines summed per
+// product and combined-drink component, and the whole catalogue with its nine prices. Both go
+// into the exchange folder of the terminal's lGeneraTraspasoCCS.
+namespace kuz::closing {
+
+// The exchange folder of lGeneraTraspasoCCS, read now (CCS and Datisa share it).
+platform::Result<QString> CarpetaTraspasoCCS();
+
+// How a line with a combined-drink component is written, by the department's transfer switch:
+// whether it is written at all, its unit and whether the component units field carries the
+// line's units (else 0). `combinado`: it has both a component amount and a component product.
+struct CasoComponente
+{
+    bool escribe = true;
+    QString unidad;
+    bool unidadesComponente = false;
+    bool combinado = false;
+};
+CasoComponente CasoComponenteLinea(bool traspasoActivo, const QVariant &unidad,
+    const QVariant &importeCombinado, const QVariant &codCombinado, const QVariant &catCombinado);
+
+// The Z's lines of products in the catalogue, summed per product, ticket date, origin
+// department, destination, serving unit and combined component.
+struct ConsumoAgrupado
+{
+    int categoria = 0;
+    int codigo = 0;
+    int departamento = 0;
+    QVariant sumaUnidades;
+    platform::Importe total; // the summed units times prices
+    QVariant dptoDest; // of the product
+    QVariant unidad; // FK_CODUNIDAD
+    QVariant catCombinado;
+    QVariant codCombinado;
+    QVariant importeCombinado;
+    QVariant dptoDestCombinado; // of the component product, Null when there is none
+};
+// `soloConsumo`: without the products marked NoEnviaConsumo.
+platform::Result<std::vector<ConsumoAgrupado>> ConsumosAgrupadosZ(
+    platform::Db &db, const ZCerrada &z, bool soloConsumo);
+
+// An amount net of the department's VAT factor `f` (prices include VAT when it is above 1),
+// rounded to the cent; as it is when `f` is not above 1 and `redondeaSinIva` is false.
+platform::Importe NetoIva(const platform::Fraccion &importe, double f, bool redondeaSinIva);
+
+// Appends the Z's consumption lines to ddmmyyyy.txt of its business date; nothing is written
+// when it has none.
+platform::Status GeneraTraspasoCCS(platform::Db &db, const ZCerrada &z);
+// Rewrites Articulos.txt with the whole catalogue.
+platform::Status GeneraArticulosCCS(platform::Db &db);
+
+// The export of a Z when lTraspasoCCS is not "0": the article file, then the consumption
+// lines, so that a failure leaves no line out and a retry appends them once.
+bool TraspasoCCSActivo();
+platform::Status ExportaCCS(platform::Db &db, const ZCerrada &z);
+
+} // namespace kuz::closing
