@@ -1,4 +1,6 @@
+#include "closing/exportaciones/ConsumosFront.h"
 #include "closing/exportaciones/ExportacionesZ.h"
+#include "terminal/TerminalParams.h"
 
 namespace kuz::closing {
 
@@ -7,6 +9,7 @@ namespace kuz::closing {
 std::span<const ExportacionZ> exportacionesZ()
 {
     static const ExportacionZ tabla[] = {
+        { kTipoConsumos, [] { return Param.lTraspasoDpto != u"0"; }, &CargaConsumosFront },
         { nullptr, nullptr, nullptr }, // end
     };
     return std::span<const ExportacionZ>(tabla, std::size(tabla) - 1);
