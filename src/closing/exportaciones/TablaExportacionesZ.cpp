@@ -1,5 +1,6 @@
 #include "closing/exportaciones/ConsumosFront.h"
 #include "closing/exportaciones/ExportacionesZ.h"
+#include "closing/exportaciones/Traspaso.h"
 #include "terminal/TerminalParams.h"
 
 namespace kuz::closing {
@@ -10,6 +11,7 @@ std::span<const ExportacionZ> exportacionesZ()
 {
     static const ExportacionZ tabla[] = {
         { kTipoConsumos, [] { return Param.lTraspasoDpto != u"0"; }, &CargaConsumosFront },
+        { kTipoTraspaso, [] { return Param.lTraspasoSH != u"0"; }, &GeneraFicheroTraspaso },
         { nullptr, nullptr, nullptr }, // end
     };
     return std::span<const ExportacionZ>(tabla, std::size(tabla) - 1);
