@@ -156,6 +156,10 @@ TEST_P(TraspasoTest, TheFolderComesFromTheParameterAndAFolderThatCannotBeMadeFai
     const platform::Status st = GeneraFicheroTraspaso(db(), kZ);
     ASSERT_FALSE(st.ok());
     EXPECT_TRUE(st.error().startsWith(u"No se puede crear la carpeta")) << st.error().toStdString();
+    // The retry, once the folder is right, writes the lines once.
+    sql(QStringLiteral("UPDATE Parametros_KUZ SET Valor = 'c:\\Traspasos\\'"));
+    ASSERT_TRUE(GeneraFicheroTraspaso(db(), kZ).ok());
+    EXPECT_EQ(fichero(QStringLiteral("05032026.txt")).count('\n'), 4);
 }
 
 } // namespace
