@@ -10,6 +10,7 @@
 #include "terminal/TerminalParams.h"
 
 #include <memory>
+#include <set>
 
 using namespace kuz;
 using namespace kuz::closing;
@@ -23,6 +24,9 @@ class FrontConsumos : public test::EnlaceHotelFalso
 public:
     hotel::ResultadoApunte CargaFront(Db &db, const hotel::CargoFront &c) override
     {
+        if (sinRespuesta.erase(m_llamadas++) > 0)
+            return hotel::ResultadoApunte::sinConfirmacion(
+                QStringLiteral("Tiempo de espera agotado"));
         hotel::ResultadoApunte r = EnlaceHotelFalso::CargaFront(db, c);
         if (r.ok())
             tomados << QStringList { QString::number(c.dpto), c.turno, c.habitacion, c.nombre,
@@ -34,6 +38,12 @@ public:
     }
     // "Dpto|Turno|Cuenta|Reserva|Pax|Importe|Comida|Bebida|Otros" per posting taken.
     QStringList tomados;
+    // The postings (0-based, over this link's CargaFront calls) whose answer never comes.
+    std::set<int> sinRespuesta;
+    int llamadas() const { return m_llamadas; }
+
+private:
+    int m_llamadas = 0;
 };
 
 class ConsumosFrontTest : public test::DbTest
@@ -46,6 +56,11 @@ protected:
             return;
         hotel::InstalaEnlaceHotel(enlace);
         m_aviso = enlacesTerminal().aviso;
+        m_pregunta = enlacesTerminal().pregunta;
+        enlacesTerminal().pregunta = [this](const QString &m, int, const QString &t) {
+            avisos << t + QStringLiteral("? ") + m;
+            return respuesta;
+        };
         enlacesTerminal().aviso = [this](const QString &m, const QString &t, const QString &) {
             avisos << t + QStringLiteral(": ") + m;
         };
@@ -73,6 +88,7 @@ protected:
     {
         if (!IsSkipped()) {
             enlacesTerminal().aviso = m_aviso;
+            enlacesTerminal().pregunta = m_pregunta;
             Param.lCogeConceptoRegu = QStringLiteral("0");
             hotel::ReiniciaEnlaceHotel();
         }
@@ -107,10 +123,12 @@ protected:
 
     const ZCerrada kZ { 7, 1, QDate(2024, 2, 29) };
     std::shared_ptr<FrontConsumos> enlace = std::make_shared<FrontConsumos>();
-    QStringList avisos;
+    QStringList avisos; // notices and questions, "Title: text" and "Title? text"
+    int respuesta = 0;
 
 private:
     std::function<void(const QString &, const QString &, const QString &)> m_aviso;
+    std::function<int(const QString &, int, const QString &)> m_pregunta;
 };
 KUZ_INSTANTIATE_DB_TEST(ConsumosFrontTest);
 
@@ -199,6 +217,45 @@ TEST_P(ConsumosFrontTest, ARefusedHalfGoesAloneAtTheRetry)
 
     ASSERT_TRUE(CargaConsumosFront(db(), kZ).ok());
     EXPECT_EQ(enlace->tomados.size(), 1);
+}
+
+// The charge to department 2 of the morning gets no answer: the link's notice is shown and the
+// retry asks whether the front office holds it; yes counts it done, no posts it again.
+TEST_P(ConsumosFrontTest, APostingWithoutAnAnswerIsAskedAboutBeforeItGoesAgain)
+{
+    lineasZ();
+    struct Caso
+    {
+        int respuesta;
+        int tomados;
+    } casos[] = { { -1, 0 }, { 0, 1 } };
+    for (const Caso &caso : casos) {
+        sql(QStringLiteral("DELETE FROM ExportacionesZ"));
+        enlace->tomados.clear();
+        enlace->sinRespuesta = { enlace->llamadas() + 1 };
+        avisos.clear();
+        const int llamadas = int(enlace->apuntes.size());
+        ASSERT_FALSE(CargaConsumosFront(db(), kZ).ok());
+        EXPECT_EQ(int(enlace->apuntes.size()) - llamadas, 5);
+        EXPECT_EQ(avisos,
+            QStringList({ QStringLiteral("No se encontro: Revisar la Familia 9 del Producto 99"),
+                QStringLiteral("Error de apunte en FRONT: Tiempo de espera agotado: compruébelo "
+                               "en el Front Office") }));
+        EXPECT_FALSE(hecha(QStringLiteral("2|Mañana|cargo")));
+
+        enlace->tomados.clear();
+        avisos.clear();
+        respuesta = caso.respuesta;
+        ASSERT_TRUE(CargaConsumosFront(db(), kZ).ok()) << caso.respuesta;
+        EXPECT_EQ(avisos
+                      .filter(QStringLiteral("Error de apunte en FRONT? ¿Consta en el Front "
+                                             "Office el cargo de 9,55 € a la habitación EFE?"))
+                      .size(),
+            1)
+            << avisos.join(u'\n').toStdString();
+        EXPECT_EQ(enlace->tomados.size(), caso.tomados) << caso.respuesta;
+        EXPECT_TRUE(hecha(QStringLiteral("2|Mañana|cargo")));
+    }
 }
 
 // A posting whose mark cannot be written is undone with it and goes again at the retry; the

@@ -201,6 +201,20 @@ hotel::CargoFront cargoDe(
     return f;
 }
 
+// A posting whose answer never came may be in the front office: its entry says so, and the next
+// run asks before posting it again.
+const QString kSinConfirmar = QStringLiteral("Sin confirmar: ");
+
+Result<bool> sinConfirmar(Db &db, const ZCerrada &z, const QString &clave)
+{
+    auto r = db.scalar(QStringLiteral("SELECT Error FROM ExportacionesZ WHERE Z = ? AND "
+                                      "Departamento = ? AND Tipo = ? AND Clave = ?"),
+        { z.z, z.departamento, QString::fromLatin1(kTipoConsumos), clave });
+    if (!r.ok())
+        return data::falloLimpio<Result<bool>>(r);
+    return r->toString().startsWith(kSinConfirmar);
+}
+
 // Posts one half and logs it done in one transaction, so that what the posting leaves on this
 // connection and its mark go together. False when the front office refused it.
 Result<bool> apunta(Db &db, const ZCerrada &z, const QString &clave, const hotel::CargoFront &f)
@@ -228,13 +242,14 @@ Result<bool> apunta(Db &db, const ZCerrada &z, const QString &clave, const hotel
     if (!r.codigoError.isEmpty())
         (void)data::registraErrorOperacion(db, r.codigoError, r.motivo, 0, 0);
     qWarning().noquote() << QStringLiteral("Cierre Z %1: apunte de consumo %2 del Departamento "
-                                           "%3 rechazado: %4")
+                                           "%3 no efectuado: %4")
                                 .arg(z.z)
                                 .arg(clave)
                                 .arg(z.departamento)
                                 .arg(r.motivo);
+    const QString motivo = r.motivo.isEmpty() ? hotel::kAvisoApunteFront : r.motivo;
     const Status marca = MarcaExportacionZFallida(
-        db, z, tipo, clave, r.motivo.isEmpty() ? hotel::kAvisoApunteFront : r.motivo);
+        db, z, tipo, clave, r.sinConfirmar ? kSinConfirmar + motivo : motivo);
     if (!marca.ok())
         return Result<bool>::failureOf(marca);
     return false;
@@ -266,7 +281,20 @@ Status CargaConsumosFront(Db &db, const ZCerrada &z)
                 return Status::failureOf(hecha);
             if (*hecha)
                 continue;
-            auto hecho = apunta(db, z, clave, cargoDe(c, abono, z.departamento, cuenta));
+            const hotel::CargoFront f = cargoDe(c, abono, z.departamento, cuenta);
+            auto dudosa = sinConfirmar(db, z, clave);
+            if (!dudosa.ok())
+                return Status::failureOf(dudosa);
+            // Only the person who checked the front office knows whether it got there.
+            if (*dudosa
+                && app::PreguntaMensaje(
+                       hotel::PreguntaApunteSinConfirmar(f), 36, hotel::kTituloApunteFront)
+                    == -1) {
+                if (const Status st = MarcaExportacionZHecha(db, z, tipo, clave); !st.ok())
+                    return st;
+                continue;
+            }
+            auto hecho = apunta(db, z, clave, f);
             if (!hecho.ok())
                 return Status::failureOf(hecho);
             rehusado = rehusado || !*hecho;

@@ -19,9 +19,10 @@ platform::Result<bool> EsFormaPagoInvitacion(int departamento, int formaPago);
 
 // Posts the consumption of the Z. Each posting (destination, shift, credit or charge) is logged
 // on its own: one already done is never posted again, and a refused one goes again at the next
-// run with the same amounts. A refusal fails the run with "No se ha podido efectuar el apunte en
-// Front Office..." once the other postings went; a line whose product is not in the catalogue is
-// told and left out.
+// run with the same amounts; one whose answer never came is asked about first ("¿Consta en el
+// Front Office ...?": yes counts it done). A refusal fails the run with "No se ha podido efectuar
+// el apunte en Front Office..." once the other postings went; a line whose product is not in the
+// catalogue is told and left out.
 platform::Status CargaConsumosFront(platform::Db &db, const ZCerrada &z);
 
 } // namespace kuz::closing
