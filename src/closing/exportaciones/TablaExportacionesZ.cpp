@@ -1,4 +1,6 @@
+#include "closing/exportaciones/ConsumosFront.h"
 #include "closing/exportaciones/ExportacionesZ.h"
+#include "closing/exportaciones/Traspaso.h"
 #include "closing/exportaciones/TraspasoCCS.h"
 #include "closing/exportaciones/TraspasoDatisa.h"
 #include "closing/exportaciones/TraspasoNavision.h"
@@ -12,6 +14,8 @@ namespace kuz::closing {
 std::span<const ExportacionZ> exportacionesZ()
 {
     static const ExportacionZ tabla[] = {
+        { kTipoConsumos, [] { return Param.lTraspasoDpto != u"0"; }, &CargaConsumosFront },
+        { kTipoTraspaso, [] { return Param.lTraspasoSH != u"0"; }, &GeneraFicheroTraspaso },
         { "Datisa", TraspasoDatisaActivo, ExportaDatisa }, // article file, ticket-line file
         { "CCS", TraspasoCCSActivo, ExportaCCS }, // article file, consumption file
         { "Navision", [] { return Param.lTraspasoNAVISION != 0; }, TraspasoNavisionZ },

@@ -1,0 +1,308 @@
+#include "closing/exportaciones/ConsumosFront.h"
+
+#include "common/Avisos.h"
+#include "common/Numeros.h"
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/FormasPago.h"
+#include "data/tira/Operaciones.h"
+#include "hotel/EnlaceHotel.h"
+#include "terminal/TerminalParams.h"
+
+#include <QDebug>
+#include <QHash>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+using kuz::platform::Db;
+using kuz::platform::Importe;
+using kuz::platform::Result;
+using kuz::platform::Status;
+
+namespace kuz::closing {
+
+Result<bool> EsFormaPagoInvitacion(int departamento, int formaPago)
+{
+    auto tipo = data::TipoFormaPago(formaPago, departamento);
+    if (!tipo.ok())
+        return Result<bool>::failureOf(tipo);
+    return *tipo == data::Invitacion;
+}
+
+namespace {
+
+// A line the Z moved, with its product (none when the catalogue lacks it).
+struct LineaConsumo
+{
+    int categoria = 0;
+    int codigo = 0;
+    double unidades = 0;
+    Importe importe;
+    QString turno;
+    int fp0 = 0;
+    bool conProducto = false;
+    QVariant dptoDest;
+    bool actComen = false;
+    QVariant tipo;
+    double porComida = 0;
+    double porBebida = 0;
+    double porOtros = 0;
+};
+
+struct ConsumoDestino
+{
+    int destino = 0;
+    QString turno;
+    int comensales = 0;
+    Importe comida;
+    Importe bebida;
+    Importe otros;
+    Importe total;
+};
+
+Result<std::vector<LineaConsumo>> leeLineas(Db &db, const ZCerrada &z)
+{
+    std::vector<LineaConsumo> lineas;
+    QString error;
+    const Status st = db.visit(
+        QStringLiteral("SELECT t.Categoria, t.Codigo, t.Unidades, t.Importe, t.Turno, t.Fp0, "
+                       "p.IdProducto, p.DptoDest, p.ActComen, p.Tipo, p.Por_Comida, "
+                       "p.Por_Bebida, p.Por_Otros FROM TiraZ t LEFT JOIN Productos p ON "
+                       "p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo WHERE t.Z = ? "
+                       "AND t.Departamento = ? ORDER BY t.ID"),
+        { z.z, z.departamento }, [&](const platform::RowView &f) {
+            LineaConsumo l;
+            l.categoria = f.value(0).toInt();
+            l.codigo = f.value(1).toInt();
+            l.unidades = f.value(2).toDouble();
+            auto importe = Importe::fromVariant(f.value(3), Importe());
+            if (!importe.ok()) {
+                error = importe.error();
+                return false;
+            }
+            l.importe = *importe;
+            l.turno = f.value(4).toString();
+            l.fp0 = f.value(5).toInt();
+            l.conProducto = !f.isNull(6);
+            l.dptoDest = f.isNull(7) ? QVariant() : f.value(7);
+            l.actComen = f.value(8).toInt() != 0;
+            l.tipo = f.isNull(9) ? QVariant() : f.value(9);
+            l.porComida = f.value(10).toDouble();
+            l.porBebida = f.value(11).toDouble();
+            l.porOtros = f.value(12).toDouble();
+            lineas.push_back(std::move(l));
+            return true;
+        });
+    if (!st.ok())
+        return data::falloLimpio<Result<std::vector<LineaConsumo>>>(st);
+    if (!error.isEmpty())
+        return Result<std::vector<LineaConsumo>>::failure(error);
+    return lineas;
+}
+
+// A share of a mixed product: its stored percentage of the amount, to the cent; none when the
+// percentage is not above 0.
+Importe parte(Importe importe, double porcentaje)
+{
+    return porcentaje > 0 ? importe.porcentaje(porcentaje, 2) : Importe();
+}
+
+// The sums per destination and shift, in the order the lines first name them.
+Result<std::vector<ConsumoDestino>> sumaConsumos(Db &db, const ZCerrada &z)
+{
+    using R = Result<std::vector<ConsumoDestino>>;
+    auto lineas = leeLineas(db, z);
+    if (!lineas.ok())
+        return R::failureOf(lineas);
+    auto figura = data::DevuelveIva(z.departamento, false);
+    if (!figura.ok())
+        return R::failureOf(figura);
+    QHash<int, bool> invitacion; // by payment method
+    std::vector<ConsumoDestino> consumos;
+    std::map<std::pair<int, QString>, size_t> indice;
+    for (const LineaConsumo &l : *lineas) {
+        if (!l.conProducto) {
+            app::MuestraAviso(QStringLiteral("Revisar la Familia %1 del Producto %2")
+                                  .arg(l.categoria)
+                                  .arg(l.codigo),
+                QStringLiteral("No se encontro"), QStringLiteral("Falso"));
+            continue;
+        }
+        if (!l.dptoDest.isValid() || l.dptoDest.toString().trimmed().isEmpty())
+            continue;
+        const int destino = l.dptoDest.toInt();
+        if (destino == z.departamento || destino == 0)
+            continue;
+        auto inv = invitacion.constFind(l.fp0);
+        if (inv == invitacion.constEnd()) {
+            auto es = EsFormaPagoInvitacion(z.departamento, l.fp0);
+            if (!es.ok())
+                return R::failureOf(es);
+            inv = invitacion.insert(l.fp0, *es);
+        }
+        if (*inv)
+            continue;
+        const auto clave = std::pair { destino, l.turno };
+        auto it = indice.find(clave);
+        if (it == indice.end()) {
+            it = indice.emplace(clave, consumos.size()).first;
+            ConsumoDestino nuevo;
+            nuevo.destino = destino;
+            nuevo.turno = l.turno;
+            consumos.push_back(std::move(nuevo));
+        }
+        ConsumoDestino &c = consumos[it->second];
+        if (l.actComen)
+            c.comensales = int(app::RedondeaPar(c.comensales + l.unidades));
+        const Importe importe = *figura > 1 ? l.importe.multiplica(l.unidades).divide(*figura, 2)
+                                            : l.importe.multiplica(l.unidades);
+        switch (l.tipo.isValid() ? l.tipo.toInt() : -1) {
+        case 0:
+            c.comida += importe;
+            break;
+        case 1:
+            c.bebida += importe;
+            break;
+        case 2:
+            c.comida += parte(importe, l.porComida);
+            c.bebida += parte(importe, l.porBebida);
+            c.otros += parte(importe, l.porOtros);
+            break;
+        default:
+            break;
+        }
+        c.total += importe;
+    }
+    return consumos;
+}
+
+QString claveApunte(const ConsumoDestino &c, bool abono)
+{
+    return QStringLiteral("%1|%2|%3")
+        .arg(c.destino)
+        .arg(c.turno, abono ? QStringLiteral("abono") : QStringLiteral("cargo"));
+}
+
+hotel::CargoFront cargoDe(
+    const ConsumoDestino &c, bool abono, int departamento, const QString &cuenta)
+{
+    const int signo = abono ? -1 : 1;
+    hotel::CargoFront f;
+    f.dpto = abono ? departamento : c.destino;
+    f.turno = c.turno;
+    f.habitacion = cuenta;
+    f.nombre = QStringLiteral("0");
+    f.comensales = c.comensales;
+    f.importe = c.total * signo;
+    f.comida = c.comida * signo;
+    f.bebida = c.bebida * signo;
+    f.otros = c.otros * signo;
+    return f;
+}
+
+// A posting whose answer never came may be in the front office: its entry says so, and the next
+// run asks before posting it again.
+const QString kSinConfirmar = QStringLiteral("Sin confirmar: ");
+
+Result<bool> sinConfirmar(Db &db, const ZCerrada &z, const QString &clave)
+{
+    auto r = db.scalar(QStringLiteral("SELECT Error FROM ExportacionesZ WHERE Z = ? AND "
+                                      "Departamento = ? AND Tipo = ? AND Clave = ?"),
+        { z.z, z.departamento, QString::fromLatin1(kTipoConsumos), clave });
+    if (!r.ok())
+        return data::falloLimpio<Result<bool>>(r);
+    return r->toString().startsWith(kSinConfirmar);
+}
+
+// Posts one half and logs it done in one transaction, so that what the posting leaves on this
+// connection and its mark go together. False when the front office refused it.
+Result<bool> apunta(Db &db, const ZCerrada &z, const QString &clave, const hotel::CargoFront &f)
+{
+    platform::Transaction t(db);
+    if (!t.active())
+        return Result<bool>::failure(t.error());
+    const hotel::ResultadoApunte r = hotel::CargaFront(db, f);
+    const QString tipo = QString::fromLatin1(kTipoConsumos);
+    if (r.ok()) {
+        Status st = MarcaExportacionZHecha(db, z, tipo, clave);
+        if (st.ok())
+            st = t.commit();
+        if (st.ok())
+            return true;
+        t.rollback();
+        // It reached the hotel all the same: it must not go again.
+        if (hotel::EntregaDe(r) == hotel::EntregaApunte::Hecha)
+            (void)MarcaExportacionZHecha(db, z, tipo, clave);
+        return Result<bool>::failureOf(st);
+    }
+    t.rollback();
+    if (!r.avisoEnlace.isEmpty())
+        app::MuestraAviso(r.avisoEnlace, r.tituloEnlace, QStringLiteral("Falso"));
+    if (!r.codigoError.isEmpty())
+        (void)data::registraErrorOperacion(db, r.codigoError, r.motivo, 0, 0);
+    qWarning().noquote() << QStringLiteral("Cierre Z %1: apunte de consumo %2 del Departamento "
+                                           "%3 no efectuado: %4")
+                                .arg(z.z)
+                                .arg(clave)
+                                .arg(z.departamento)
+                                .arg(r.motivo);
+    const QString motivo = r.motivo.isEmpty() ? hotel::kAvisoApunteFront : r.motivo;
+    const Status marca = MarcaExportacionZFallida(
+        db, z, tipo, clave, r.sinConfirmar ? kSinConfirmar + motivo : motivo);
+    if (!marca.ok())
+        return Result<bool>::failureOf(marca);
+    return false;
+}
+
+} // namespace
+
+Status CargaConsumosFront(Db &db, const ZCerrada &z)
+{
+    auto consumos = sumaConsumos(db, z);
+    if (!consumos.ok())
+        return Status::failureOf(consumos);
+    if (consumos->empty())
+        return {};
+    QString cuenta = Param.lCogeConceptoRegu.trimmed();
+    if (cuenta == u"0") {
+        auto codigo = data::CodigoFrontFormaPago(z.departamento, 1);
+        if (!codigo.ok())
+            return Status::failureOf(codigo);
+        cuenta = *codigo;
+    }
+    const QString tipo = QString::fromLatin1(kTipoConsumos);
+    bool rehusado = false;
+    for (const ConsumoDestino &c : *consumos) {
+        for (const bool abono : { true, false }) {
+            const QString clave = claveApunte(c, abono);
+            auto hecha = ExportacionZHecha(db, z, tipo, clave);
+            if (!hecha.ok())
+                return Status::failureOf(hecha);
+            if (*hecha)
+                continue;
+            const hotel::CargoFront f = cargoDe(c, abono, z.departamento, cuenta);
+            auto dudosa = sinConfirmar(db, z, clave);
+            if (!dudosa.ok())
+                return Status::failureOf(dudosa);
+            // Only the person who checked the front office knows whether it got there.
+            if (*dudosa
+                && app::PreguntaMensaje(
+                       hotel::PreguntaApunteSinConfirmar(f), 36, hotel::kTituloApunteFront)
+                    == -1) {
+                if (const Status st = MarcaExportacionZHecha(db, z, tipo, clave); !st.ok())
+                    return st;
+                continue;
+            }
+            auto hecho = apunta(db, z, clave, f);
+            if (!hecho.ok())
+                return Status::failureOf(hecho);
+            rehusado = rehusado || !*hecho;
+        }
+    }
+    if (rehusado)
+        return Status::failure(hotel::kAvisoApunteFront);
+    return {};
+}
+
+} // namespace kuz::closing

@@ -1,0 +1,99 @@
+#include "closing/exportaciones/Traspaso.h"
+
+#include "closing/exportaciones/FicheroExportacion.h"
+#include "common/Numeros.h"
+#include "common/Texto.h"
+#include "data/tira/Operaciones.h"
+#include "platform/core/Clock.h"
+#include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
+
+#include <map>
+#include <utility>
+
+using kuz::platform::Clock;
+using kuz::platform::Db;
+using kuz::platform::Importe;
+using kuz::platform::Result;
+using kuz::platform::Status;
+
+namespace kuz::closing {
+
+Result<QString> CodTraspasoDepartamento(Db &db, int departamento)
+{
+    auto r = db.first(QStringLiteral("SELECT (SELECT COUNT(*) FROM Departamentos), (SELECT "
+                                     "CodTraspaso FROM Departamentos WHERE IdDepartamento = ?)"),
+        { departamento });
+    if (!r.ok())
+        return data::falloLimpio<Result<QString>>(r);
+    if (!r->has_value() || (*r)->value(0).toInt() == 0)
+        return QString();
+    const QString codigo = (*r)->value(1).toString().trimmed();
+    bool numero = false;
+    const double valor = codigo.toDouble(&numero);
+    return numero && valor > 0 ? codigo : QStringLiteral("0");
+}
+
+namespace {
+
+// A number in the general form, with a point whatever the terminal's decimal mark: another
+// field's separator is the comma.
+QString conPunto(const QString &texto)
+{
+    return QString(texto).replace(u',', u'.');
+}
+
+struct Producto
+{
+    double unidades = 0;
+    Importe total;
+};
+
+} // namespace
+
+Status GeneraFicheroTraspaso(Db &db, const ZCerrada &z)
+{
+    std::map<std::pair<int, int>, Producto> productos; // by family and code
+    QString error;
+    const Status leido = db.visit(
+        QStringLiteral("SELECT t.Categoria, t.Codigo, t.Unidades, t.Importe FROM TiraZ t INNER "
+                       "JOIN Productos p ON p.IdCategoria = t.Categoria AND p.IdProducto = "
+                       "t.Codigo WHERE t.Z = ? AND t.Departamento = ? AND p.Traspaso = 1"),
+        { z.z, z.departamento }, [&](const platform::RowView &f) {
+            Producto &p = productos[{ f.value(0).toInt(), f.value(1).toInt() }];
+            const double unidades = f.value(2).toDouble();
+            auto importe = Importe::fromVariant(f.value(3), Importe());
+            if (!importe.ok()) {
+                error = importe.error();
+                return false;
+            }
+            p.unidades += unidades;
+            p.total += importe->multiplica(unidades);
+            return true;
+        });
+    if (!leido.ok())
+        return data::falloLimpio<Status>(leido);
+    if (!error.isEmpty())
+        return Status::failure(error);
+
+    auto codigo = CodTraspasoDepartamento(db, z.departamento);
+    if (!codigo.ok())
+        return Status::failureOf(codigo);
+    FicheroExportacion fichero;
+    for (const auto &[clave, p] : productos)
+        fichero.lineaSeparada({ QString::number(clave.second), QStringLiteral(" "), QString(),
+                                  *codigo, conPunto(app::TextoDeValor(p.unidades)),
+                                  conPunto(app::ImporteLlano(p.total)), QString() },
+            u',');
+
+    auto valor = LeeParametro(QStringLiteral("lFicheroTraspaso"), cIDKuz);
+    if (!valor.ok())
+        return Status::failureOf(valor);
+    auto carpeta = CarpetaExportacion(*valor);
+    if (!carpeta.ok())
+        return Status::failureOf(carpeta);
+    return fichero.anade(
+        *carpeta + Clock::today().toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".txt"));
+}
+
+} // namespace kuz::closing
