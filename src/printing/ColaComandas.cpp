@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <optional>
 
 namespace kuz::printing {
@@ -22,19 +23,11 @@ using platform::Db;
 using platform::Modal;
 using platform::RawPrinter;
 using platform::Result;
+using platform::Status;
 
 namespace {
 
-struct Fila
-{
-    qlonglong id = 0;
-    QString fichero;
-    QString impresora;
-    QString nombreDoc;
-    int copias = 0;
-    int hechas = 0;
-    QByteArray datos;
-};
+using Fila = ComandaEnCola;
 
 const QString kColumnas = QStringLiteral(
     "ID, Fichero, Impresora, NombreDoc, Copias, CopiasHechas, Datos FROM ColaComandas");
@@ -124,24 +117,82 @@ void borraSiServido(const QString &fichero)
         QFile::remove(fichero);
 }
 
-Result<int> escribeFilas(Db &db, const std::vector<DestinoComanda> &destinos,
-    const QString &nombreDoc, const QString &ruta, const QByteArray &datos)
+// The rows of one statement; within the limits of bound values of both engines.
+constexpr int kFilasPorInsert = 64;
+
+// One destination's row, as written.
+struct Escrita
 {
-    const QDateTime ahora = platform::Clock::now();
-    int escritas = 0;
-    for (const DestinoComanda &d : destinos) {
-        if (d.copias <= 0)
-            continue;
-        const auto r = db.exec(
-            QStringLiteral("INSERT INTO ColaComandas (IDKuz, Fichero, Impresora, NombreDoc, "
-                           "Copias, CopiasHechas, Datos, Creado, Intentos) "
-                           "VALUES (?, ?, ?, ?, ?, 0, ?, ?, 0)"),
-            { cIDKuz, ruta, d.impresora, nombreDoc, d.copias, datos, ahora });
-        if (!r.ok())
-            return Result<int>::failure(r.error());
-        ++escritas;
+    size_t trabajo = 0;
+    Fila fila;
+};
+
+Status insertaFilas(Db &db, std::vector<Escrita>::iterator desde,
+    std::vector<Escrita>::iterator hasta, const QDateTime &ahora)
+{
+    QString sql = QStringLiteral("INSERT INTO ColaComandas (IDKuz, Fichero, Impresora, NombreDoc, "
+                                 "Copias, CopiasHechas, Datos, Creado, Intentos) VALUES ");
+    QVariantList valores;
+    for (auto e = desde; e != hasta; ++e) {
+        if (e != desde)
+            sql += u',';
+        sql += QStringLiteral("(?, ?, ?, ?, ?, 0, ?, ?, 0)");
+        const Fila &f = e->fila;
+        valores << cIDKuz << f.fichero << f.impresora << f.nombreDoc << f.copias << f.datos
+                << ahora;
     }
-    return escritas;
+    // The order of the returned rows is the engine's: each ID goes to a row of its values (rows
+    // equal in them are alike in every column).
+    sql += QStringLiteral(" RETURNING ID, Fichero, Impresora, Copias");
+    const auto r = db.query(sql, valores);
+    if (!r.ok())
+        return Status::failure(r.error());
+    std::vector<bool> asignada(size_t(hasta - desde), false);
+    for (const QSqlRecord &rec : *r) {
+        const QString fichero = rec.value(1).toString();
+        const QString impresora = rec.value(2).toString();
+        const int copias = rec.value(3).toInt();
+        for (auto e = desde; e != hasta; ++e) {
+            const size_t n = size_t(e - desde);
+            if (asignada[n] || e->fila.fichero != fichero || e->fila.impresora != impresora
+                || e->fila.copias != copias)
+                continue;
+            e->fila.id = rec.value(0).toLongLong();
+            asignada[n] = true;
+            break;
+        }
+    }
+    if (std::find(asignada.begin(), asignada.end(), false) != asignada.end())
+        return Status::failure(QStringLiteral("La cola de comandas no devolvió sus filas"));
+    return {};
+}
+
+Result<std::vector<std::vector<Fila>>> escribeFilas(
+    Db &db, const std::vector<TrabajoComanda> &trabajos)
+{
+    using Salida = Result<std::vector<std::vector<Fila>>>;
+    std::vector<Escrita> escritas;
+    for (size_t i = 0; i < trabajos.size(); ++i) {
+        const TrabajoComanda &t = trabajos[i];
+        for (const DestinoComanda &d : DestinosComanda(t.impresora, t.copias)) {
+            if (d.copias <= 0)
+                continue;
+            escritas.push_back(
+                { i, { 0, t.ruta, d.impresora, t.nombreDoc, d.copias, 0, t.datos } });
+        }
+    }
+    const QDateTime ahora = platform::Clock::now();
+    for (size_t desde = 0; desde < escritas.size(); desde += kFilasPorInsert) {
+        const size_t hasta = std::min(escritas.size(), desde + kFilasPorInsert);
+        if (const Status st = insertaFilas(db, escritas.begin() + qsizetype(desde),
+                escritas.begin() + qsizetype(hasta), ahora);
+            !st.ok())
+            return Salida::failure(st.error());
+    }
+    std::vector<std::vector<Fila>> out(trabajos.size());
+    for (Escrita &e : escritas)
+        out[e.trabajo].push_back(std::move(e.fila));
+    return out;
 }
 
 } // namespace
@@ -170,21 +221,28 @@ std::optional<QByteArray> leeFichero(const QString &ruta)
     return f.readAll();
 }
 
-Result<int> encola(Db &db, const QString &impresora, const QString &nombreDoc, const QString &ruta,
-    int copias, const QByteArray &datos)
+Result<std::vector<std::vector<Fila>>> encola(Db &db, const std::vector<TrabajoComanda> &trabajos)
 {
-    const auto destinos = DestinosComanda(impresora, copias);
     if (db.inTransaction())
-        return escribeFilas(db, destinos, nombreDoc, ruta, datos);
+        return escribeFilas(db, trabajos);
     platform::Transaction t(db);
     if (!t.active())
-        return Result<int>::failure(t.error());
-    const auto r = escribeFilas(db, destinos, nombreDoc, ruta, datos);
+        return Result<std::vector<std::vector<Fila>>>::failure(t.error());
+    auto r = escribeFilas(db, trabajos);
     if (!r.ok())
         return r;
     if (const auto c = t.commit(); !c.ok())
-        return Result<int>::failure(c.error());
+        return Result<std::vector<std::vector<Fila>>>::failure(c.error());
     return r;
+}
+
+Result<int> encola(Db &db, const QString &impresora, const QString &nombreDoc, const QString &ruta,
+    int copias, const QByteArray &datos)
+{
+    const auto r = encola(db, { { impresora, nombreDoc, ruta, copias, datos } });
+    if (!r.ok())
+        return Result<int>::failureOf(r);
+    return int(r->front().size());
 }
 
 } // namespace
@@ -205,6 +263,12 @@ Result<int> EncolaComanda(Db &db, const QString &impresora, const QString &nombr
     return encola(db, impresora, nombreDoc, ruta, copias, datos);
 }
 
+Result<std::vector<std::vector<ComandaEnCola>>> EncolaComandas(
+    Db &db, const std::vector<TrabajoComanda> &trabajos)
+{
+    return encola(db, trabajos);
+}
+
 Result<int> ComandasPendientes()
 {
     const auto n = ConexionBD().scalar(
@@ -215,11 +279,36 @@ Result<int> ComandasPendientes()
     return n->toInt();
 }
 
+namespace {
+
+bool enviaFilas(const std::vector<Fila> &filas, const QString &ruta)
+{
+    bool todo = true;
+    QSet<QString> caidas;
+    for (const Fila &f : filas)
+        todo = enviaFila(f, true, caidas) && todo;
+    // Every row of the file was served (a terminal's files are its own): it goes; else a row
+    // still needs it.
+    if (todo)
+        QFile::remove(ruta);
+    return todo;
+}
+
+} // namespace
+
 bool EnviaComandaImpresora(
     const QString &impresora, const QString &nombreDoc, const QString &ruta, int copias)
 {
+    return EnviaComandaImpresora(impresora, nombreDoc, ruta, copias, {});
+}
+
+bool EnviaComandaImpresora(const QString &impresora, const QString &nombreDoc, const QString &ruta,
+    int copias, const std::vector<ComandaEnCola> &encoladas)
+{
     if (DestinosComanda(impresora, copias).empty())
         return false;
+    if (!encoladas.empty())
+        return enviaFilas(encoladas, ruta);
 
     const QString donde = QStringLiteral("IDKuz = ? AND Fichero = ?");
     auto pendientes = filas(donde, { cIDKuz, ruta });
@@ -242,16 +331,7 @@ bool EnviaComandaImpresora(
             QStringLiteral("Error"), QMessageBox::Critical);
         return false;
     }
-
-    bool todo = true;
-    QSet<QString> caidas;
-    for (const Fila &f : *pendientes)
-        todo = enviaFila(f, true, caidas) && todo;
-    // Every row of the file was served (a terminal's files are its own): it goes; else a row
-    // still needs it.
-    if (todo)
-        QFile::remove(ruta);
-    return todo;
+    return enviaFilas(*pendientes, ruta);
 }
 
 bool ReintentaComandas()

@@ -27,6 +27,18 @@ struct DestinoComanda
 // when the name is empty).
 std::vector<DestinoComanda> DestinosComanda(const QString &impresora, int copias);
 
+// A row of the queue: one destination of one kitchen job and the copies it already took.
+struct ComandaEnCola
+{
+    qlonglong id = 0;
+    QString fichero; // the job's print file, its key
+    QString impresora;
+    QString nombreDoc;
+    int copias = 0;
+    int hechas = 0;
+    QByteArray datos;
+};
+
 // Queues the kitchen job of the print file `ruta`: one row per destination that takes copies,
 // with the file's bytes. Inside the transaction open on the terminal's connection (its owner's,
 // which commits or rolls it back with the lines it claims), or in a short one of its own.
@@ -36,6 +48,20 @@ platform::Result<int> EncolaComanda(
 // The same on `db`, with the job's bytes as the caller just wrote them to `ruta`.
 platform::Result<int> EncolaComanda(platform::Db &db, const QString &impresora,
     const QString &nombreDoc, const QString &ruta, int copias, const QByteArray &datos);
+
+// A kitchen job to queue: its bytes as the caller wrote them to `ruta`.
+struct TrabajoComanda
+{
+    QString impresora;
+    QString nombreDoc;
+    QString ruta;
+    int copias = 0;
+    QByteArray datos;
+};
+// Queues several kitchen jobs on `db` as EncolaComanda does each, their rows written together.
+// Gives each job's rows, in the order of the jobs, for their senders.
+platform::Result<std::vector<std::vector<ComandaEnCola>>> EncolaComandas(
+    platform::Db &db, const std::vector<TrabajoComanda> &trabajos);
 
 // How many kitchen tickets (print files) of this terminal are still pending.
 platform::Result<int> ComandasPendientes();
@@ -47,6 +73,10 @@ platform::Result<int> ComandasPendientes();
 // off, or only lMulbre and no printer named): nothing is queued.
 bool EnviaComandaImpresora(
     const QString &impresora, const QString &nombreDoc, const QString &ruta, int copias);
+// The same with the rows the caller has just queued for `ruta` (committed, none sent yet): they
+// are sent as they are, without reading the queue back. With none, as above.
+bool EnviaComandaImpresora(const QString &impresora, const QString &nombreDoc, const QString &ruta,
+    int copias, const std::vector<ComandaEnCola> &encoladas);
 
 // Sends again this terminal's pending kitchen jobs. True when nothing is left pending; else the
 // notice "Comandas pendientes de imprimir en: " with the printers that still refuse, and false.

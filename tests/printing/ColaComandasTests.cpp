@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -307,6 +308,108 @@ TEST_P(Comandas, PendingJobsPrintOnceOnRetry)
     // durability it had for everything else.
     EXPECT_FALSE(antes.isEmpty());
     EXPECT_EQ(db().scalar(durabilidad).value().toString(), antes);
+}
+
+// Jobs queued together: each gets its own rows back, also two alike in every column (the kitchen
+// printer named as well as fixed) and across more rows than one statement takes. Sent with the
+// rows handed over, a job prints as one read from the queue: a printer that is off keeps its row
+// pending, and the retry prints it once.
+TEST_P(Comandas, JobsQueuedTogetherAreSentFromTheirOwnRows)
+{
+    Param.lPiraxe = QStringLiteral("1");
+    Param.lMulbre = QStringLiteral("1");
+    const QByteArray otra("\x1b@OTRA\r\n", 8);
+    struct Caso
+    {
+        QString impresora;
+        int copias;
+        QByteArray datos;
+        QStringList destinos; // the rows it gets, in the order of its destinations
+    };
+    const std::vector<Caso> casos = {
+        { kDada, 2, kComanda, { kCuartoFrio, kImpresoraCocina, kDada } },
+        { kImpresoraCocina, 3, otra, { kCuartoFrio, kImpresoraCocina, kImpresoraCocina } },
+        { kDada, 0, otra, { kCuartoFrio } },
+    };
+    std::vector<TrabajoComanda> pedidos;
+    for (const Caso &c : casos)
+        pedidos.push_back(
+            { c.impresora, QStringLiteral("Orbanza"), fichero(c.datos), c.copias, c.datos });
+    // Enough more to need a second statement.
+    for (int i = 0; i < 30; ++i)
+        pedidos.push_back({ kDada, QStringLiteral("Orbanza"), fichero(kComanda), 1, kComanda });
+
+    std::vector<std::vector<ComandaEnCola>> filas;
+    {
+        Transaction t(db());
+        ASSERT_TRUE(t.active());
+        auto r = EncolaComandas(db(), pedidos);
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        filas = std::move(*r);
+        ASSERT_TRUE(t.commit().ok());
+    }
+    ASSERT_EQ(filas.size(), pedidos.size());
+    EXPECT_EQ(filasEnCola(), 3 + 3 + 1 + 30 * 3);
+    QSet<qlonglong> ids;
+    for (size_t i = 0; i < filas.size(); ++i) {
+        SCOPED_TRACE(i);
+        QStringList destinos;
+        for (const ComandaEnCola &f : filas[i]) {
+            destinos << f.impresora;
+            ids.insert(f.id);
+            const auto guardada = db().first(
+                QStringLiteral("SELECT Fichero, Impresora, Copias, CopiasHechas, Datos, IDKuz "
+                               "FROM ColaComandas WHERE ID = ?"),
+                { f.id });
+            ASSERT_TRUE(guardada.ok() && *guardada);
+            EXPECT_EQ((*guardada)->value(0).toString(), pedidos[i].ruta);
+            EXPECT_EQ(f.fichero, pedidos[i].ruta);
+            EXPECT_EQ((*guardada)->value(1).toString(), f.impresora);
+            EXPECT_EQ((*guardada)->value(2).toInt(), f.copias);
+            EXPECT_EQ((*guardada)->value(3).toInt(), 0);
+            EXPECT_EQ((*guardada)->value(4).toByteArray(), pedidos[i].datos);
+            EXPECT_EQ((*guardada)->value(5).toString(), QStringLiteral("T1"));
+            EXPECT_EQ(f.datos, pedidos[i].datos);
+        }
+        if (i < casos.size())
+            EXPECT_EQ(destinos, casos[i].destinos);
+        else
+            EXPECT_EQ(destinos, QStringList({ kCuartoFrio, kImpresoraCocina, kDada }));
+    }
+    EXPECT_EQ(ids.size(), qsizetype(filasEnCola()));
+
+    // The cold room is off.
+    enciende({ kImpresoraCocina, kDada });
+    for (size_t i = 0; i < casos.size(); ++i) {
+        EXPECT_FALSE(EnviaComandaImpresora(casos[i].impresora, QStringLiteral("Orbanza"),
+            pedidos[i].ruta, casos[i].copias, filas[i]));
+        EXPECT_TRUE(QFileInfo::exists(pedidos[i].ruta));
+    }
+    EXPECT_EQ(trabajos(kDada), QList<QByteArray>({ kComanda, kComanda }));
+    EXPECT_EQ(trabajos(kImpresoraCocina),
+        QList<QByteArray>({ kComanda, kComanda, otra, otra, otra, otra, otra, otra }));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM ColaComandas WHERE Impresora = ? "
+                                         "AND Intentos = 1"),
+                      { kCuartoFrio })
+                  .value()
+                  .toInt(),
+        3);
+    (void)db().exec(QStringLiteral("DELETE FROM ColaComandas WHERE Fichero NOT IN (?, ?, ?)"),
+        { pedidos[0].ruta, pedidos[1].ruta, pedidos[2].ruta });
+    EXPECT_EQ(filasEnCola(), 3);
+
+    avisos.clear();
+    enciende({ kCuartoFrio, kImpresoraCocina, kDada });
+    EXPECT_TRUE(ReintentaComandas());
+    EXPECT_TRUE(ReintentaComandas());
+    EXPECT_EQ(trabajos(kCuartoFrio), QList<QByteArray>({ kComanda, otra, otra }));
+    EXPECT_EQ(trabajos(kImpresoraCocina).size(), 8);
+    EXPECT_EQ(filasEnCola(), 0);
+    for (size_t i = 0; i < casos.size(); ++i)
+        EXPECT_FALSE(QFileInfo::exists(pedidos[i].ruta));
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    for (size_t i = casos.size(); i < pedidos.size(); ++i)
+        QFile::remove(pedidos[i].ruta);
 }
 
 KUZ_INSTANTIATE_DB_TEST(Comandas);

@@ -335,6 +335,20 @@ void borra(const std::vector<TicketComanda> &tickets)
         QFile::remove(t.ruta);
 }
 
+// Every ticket's rows in one write; each ticket keeps its own for its sender.
+Status encolaTickets(platform::Db &db, const std::vector<TrabajoComanda> &trabajos,
+    std::vector<TicketComanda> &tickets)
+{
+    if (trabajos.empty())
+        return {};
+    auto filas = EncolaComandas(db, trabajos);
+    if (!filas.ok())
+        return Status::failure(filas.error());
+    for (size_t i = 0; i < tickets.size(); ++i)
+        tickets[i].cola = std::move((*filas)[i]);
+    return {};
+}
+
 // The order tickets go out in: the all-items tickets, the default ticket, kitchen 1 to 5.
 constexpr int kOrdenEnvio[kTicketsComanda] = { 6, 7, 8, 0, 1, 2, 3, 4, 5 };
 
@@ -344,6 +358,7 @@ Result<ComandaPreparada> encola(
 {
     ComandaPreparada p;
     p.algunaLinea = reparto.algunaLinea();
+    std::vector<TrabajoComanda> trabajos;
     for (int i : kOrdenEnvio) {
         const TipoComanda tipo = tipoDe(i);
         const QString impresora = d.envio[size_t(i)] ? *d.envio[size_t(i)]
@@ -370,12 +385,12 @@ Result<ComandaPreparada> encola(
                     + impresora);
             }
         }
-        p.tickets.push_back({ tipo, impresora, ruta });
-        const auto r = EncolaComanda(db, impresora, kDocumento, ruta, d.copias[size_t(i)], bytes);
-        if (!r.ok()) {
-            borra(p.tickets);
-            return Result<ComandaPreparada>::failureOf(r);
-        }
+        p.tickets.push_back({ tipo, impresora, ruta, {} });
+        trabajos.push_back({ impresora, kDocumento, ruta, d.copias[size_t(i)], bytes });
+    }
+    if (const Status st = encolaTickets(db, trabajos, p.tickets); !st.ok()) {
+        borra(p.tickets);
+        return Result<ComandaPreparada>::failureOf(st);
     }
     return p;
 }
@@ -552,18 +567,23 @@ Result<ComandaPreparada> preparaVariante(
     p.variante = d.variante;
     p.unica = d.unica;
     p.conFilas = !filas->empty();
+    std::vector<TrabajoComanda> trabajos;
     auto encolaUno = [&](TipoComanda tipo, const QString &impresora, int i, const QByteArray &bytes,
                          int copias) -> Status {
         const QString &ruta = (*rutas)[size_t(i)];
-        p.tickets.push_back({ tipo, impresora, ruta });
+        p.tickets.push_back({ tipo, impresora, ruta, {} });
         if (!escribeFichero(*abiertos[size_t(i)], bytes))
             return Status::failure(
                 QStringLiteral("No se puede escribir el fichero de la comanda de ") + impresora);
-        const auto r = EncolaComanda(db, impresora, kDocumento, ruta, copias, bytes);
-        return r.ok() ? Status() : Status::failure(r.error());
+        trabajos.push_back({ impresora, kDocumento, ruta, copias, bytes });
+        return {};
     };
     // The claims and the queue rows stand or fall together; the files go after this.
     auto confirma = [&]() -> Result<ComandaPreparada> {
+        if (const Status st = encolaTickets(db, trabajos, p.tickets); !st.ok()) {
+            borraTodo();
+            return Result<ComandaPreparada>::failureOf(st);
+        }
         if (const Status st = t.commit(); !st.ok()) {
             borraTodo();
             return Result<ComandaPreparada>::failureOf(st);
@@ -676,8 +696,8 @@ bool enviaFichero(int dpto, const DatosComanda &d, VarianteComanda v, TicketComa
             || (e.pitido == PitidoFichero::PorImpresora
                 && ajustes.pitidos[size_t(e.impresora - 1)]));
     return EnviaComandaConReintento(dpto,
-        { e.copias, std::nullopt, d.copias[size_t(indiceTicket(t.tipo))] }, t.impresora, t.ruta,
-        pitido);
+        { e.copias, std::nullopt, d.copias[size_t(indiceTicket(t.tipo))], std::move(t.cola) },
+        t.impresora, t.ruta, pitido);
 }
 
 // One ticket to its printer with the retry question; false when it was given up.
@@ -700,16 +720,17 @@ bool envia(int dpto, const DatosComanda &d, const ComandaPreparada &p, TicketCom
         return ImprimeComanda(dpto, t.impresora, t.ruta);
     case TipoComanda::Todo3:
         return EnviaComandaConReintento(
-            dpto, { 0, std::nullopt, leidas }, t.impresora, t.ruta, false);
+            dpto, { 0, std::nullopt, leidas, std::move(t.cola) }, t.impresora, t.ruta, false);
     case TipoComanda::Predeterminada:
         return EnviaComandaConReintento(
-            dpto, { 0, std::nullopt, leidas }, t.impresora, t.ruta, pitidos);
+            dpto, { 0, std::nullopt, leidas, std::move(t.cola) }, t.impresora, t.ruta, pitidos);
     default:
         break;
     }
     const int n = indiceTicket(t.tipo) - kCocina1 + 1;
     const bool pitido = pitidos && ajustes.pitidos[size_t(n - 1)];
-    return EnviaComandaConReintento(dpto, { n, std::nullopt, leidas }, t.impresora, t.ruta, pitido);
+    return EnviaComandaConReintento(
+        dpto, { n, std::nullopt, leidas, std::move(t.cola) }, t.impresora, t.ruta, pitido);
 }
 
 void avisoFallo(const QString &error)

@@ -2,6 +2,7 @@
 
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
+#include "printing/ColaComandas.h"
 #include "printing/cocina/AjustesCocina.h"
 #include "printing/cocina/TicketCocina.h"
 #include "printing/cocina/VariantesComanda.h"
@@ -82,6 +83,7 @@ struct TicketComanda
     TipoComanda tipo = TipoComanda::Predeterminada; // for the slot layouts, its job file
     QString impresora;
     QString ruta; // the print file, the ticket's key in the queue
+    std::vector<ComandaEnCola> cola; // its rows as the claim queued them
 };
 
 // What the claim left to print.

@@ -128,7 +128,8 @@ bool EnviaComandaConReintento(int idDepartamento, const CopiasComanda &copias, Q
         }
         if (!yaEnCola)
             ajustaCopiasEnCola(impresora, ruta, c);
-        if (EnviaComandaImpresora(impresora, kDocumento, ruta, c))
+        if (EnviaComandaImpresora(impresora, kDocumento, ruta, c,
+                yaEnCola ? copias.encoladas : std::vector<ComandaEnCola>()))
             return true;
         if (app::PreguntaMensaje(kReintentar, 32, kErrorImpresion) != -1)
             return false;

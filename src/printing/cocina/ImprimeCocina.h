@@ -1,8 +1,11 @@
 #pragma once
 
+#include "printing/ColaComandas.h"
+
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // Kitchen tickets to their printers: the copies of the department's kitchen printer, the
 // buzzer before each attempt, and the question to try again while a printer does not take
@@ -18,6 +21,9 @@ struct CopiasComanda
     // The count the caller read and queued the ticket with, for the first attempt: the
     // department's row is then not read again per ticket. A retry reads it afresh.
     std::optional<int> leidas = std::nullopt;
+    // The rows the caller queued the ticket as with that count, committed: the first attempt
+    // sends them without reading the queue back. None: it reads them.
+    std::vector<ComandaEnCola> encoladas = {};
 };
 
 // What an empty printer name does: nothing, the notice of the all-items printers, or the send
