@@ -183,16 +183,24 @@ Result<std::vector<LineaRemota>> leeLineas(platform::Db &db, const CabeceraPDA &
 platform::Status reclama(
     platform::Db &db, const CabeceraPDA &c, bool agrupa, std::vector<LineaRemota> &lineas)
 {
+    if (!agrupa) {
+        std::vector<LineaRemota *> abiertas;
+        std::vector<qlonglong> ids;
+        for (LineaRemota &l : lineas)
+            if (l.sinEnviar()) {
+                abiertas.push_back(&l);
+                ids.push_back(l.id);
+            }
+        const auto ganadas = data::ReclamaLineas(db, ids);
+        if (!ganadas.ok())
+            return platform::Status::failureOf(ganadas);
+        for (size_t i = 0; i < abiertas.size(); ++i)
+            abiertas[i]->propia = (*ganadas)[i];
+        return {};
+    }
     for (LineaRemota &l : lineas) {
         if (!l.sinEnviar())
             continue;
-        if (!agrupa) {
-            const auto r = data::ReclamaLinea(db, l.id);
-            if (!r.ok())
-                return platform::Status::failureOf(r);
-            l.propia = *r;
-            continue;
-        }
         const auto grupo = data::ReclamaGrupo(db, c.departamento, c.mesa, l.id);
         if (!grupo.ok())
             return platform::Status::failureOf(grupo);

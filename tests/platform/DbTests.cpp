@@ -644,6 +644,63 @@ TEST_P(DbDeferredWrites, RollBacksDropWhatTheyCover)
     EXPECT_EQ(claves(db()), QList<int>({ 2, 6, 7 }));
 }
 
+// One write for many sets of values: each set's own row count, in order, in one round trip on
+// PostgreSQL inside a transaction (the writes waiting before it going first); a failing set fails
+// the transaction there, and the connection is sound after the roll-back.
+TEST_P(DbDeferredWrites, AWriteRunForEachSetGivesEachItsRowCount)
+{
+    const bool pg = GetParam() == Engine::PostgreSQL;
+    for (int a : { 1, 2, 3 })
+        ASSERT_TRUE(pon(a, false).ok());
+    const QString marca
+        = QStringLiteral("UPDATE Valores SET Texto = 'x' WHERE A = ? AND Texto IS NULL");
+    {
+        Transaction t(db());
+        ASSERT_TRUE(pon(4, true).ok()); // waiting: the marks must see it
+        const qint64 antes = db().roundTrips();
+        auto r = db().execEach(marca, { { 3 }, { 9 }, { 4 }, { 3 }, { 1 } });
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        EXPECT_EQ(*r, std::vector<int>({ 1, 0, 1, 0, 1 }));
+        if (pg)
+            EXPECT_LE(db().roundTrips() - antes, 3); // the waiting write, the prepare, the marks
+        // Prepared once: the next call is one round trip.
+        const qint64 despues = db().roundTrips();
+        r = db().execEach(marca, { { 2 }, { 2 } });
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(*r, std::vector<int>({ 1, 0 }));
+        if (pg)
+            EXPECT_EQ(db().roundTrips() - despues, 1);
+        ASSERT_TRUE(t.commit().ok());
+    }
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM Valores WHERE Texto = 'x'"))->toInt(), 4);
+    // Outside a transaction, and with nothing to do.
+    auto fuera = db().execEach(
+        QStringLiteral("UPDATE Valores SET Texto = NULL WHERE A = ?"), { { 1 }, { 2 } });
+    ASSERT_TRUE(fuera.ok());
+    EXPECT_EQ(*fuera, std::vector<int>({ 1, 1 }));
+    EXPECT_TRUE(db().execEach(marca, {})->empty());
+
+    rehusa("UPDATE", QStringLiteral("Valores"), QStringLiteral("OLD.A = 2"));
+    {
+        Transaction t(db());
+        auto r = db().execEach(marca, { { 1 }, { 2 }, { 3 } });
+        EXPECT_FALSE(r.ok());
+        EXPECT_TRUE(db().transactionFailed());
+        EXPECT_FALSE(t.commit().ok());
+    }
+    dejaDeRehusar();
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM Valores WHERE A = 1 AND Texto = 'x'"))
+            ->toInt(),
+        0);
+    Transaction t(db());
+    auto r = db().execEach(marca, { { 1 }, { 2 } });
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(*r, std::vector<int>({ 1, 1 }));
+    ASSERT_TRUE(t.commit().ok());
+}
+
 // On PostgreSQL a savepoint waits with the writes it covers: the SAVEPOINT, its writes and its
 // RELEASE go in one round trip, and a savepoint rolled back before anything was sent costs none.
 // What is stored, and what a failure undoes, are as with a savepoint sent at once.

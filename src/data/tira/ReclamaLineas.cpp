@@ -6,14 +6,35 @@ namespace kuz::data {
 
 using platform::Result;
 
+namespace {
+
+const QString kReclama
+    = QStringLiteral("UPDATE TiraAbierta SET lImpreso = 1 WHERE ID = ? AND lImpreso = 0");
+
+} // namespace
+
 Result<bool> ReclamaLinea(platform::Db &db, qlonglong id)
 {
-    const auto r = db.exec(
-        QStringLiteral("UPDATE TiraAbierta SET lImpreso = 1 WHERE ID = ? AND lImpreso = 0"),
-        { id });
+    const auto r = db.exec(kReclama, { id });
     if (!r.ok())
         return Result<bool>::failureOf(r);
     return *r == 1;
+}
+
+Result<std::vector<bool>> ReclamaLineas(platform::Db &db, const std::vector<qlonglong> &ids)
+{
+    std::vector<QVariantList> valores;
+    valores.reserve(ids.size());
+    for (qlonglong id : ids)
+        valores.push_back({ id });
+    const auto r = db.execEach(kReclama, valores);
+    if (!r.ok())
+        return Result<std::vector<bool>>::failureOf(r);
+    std::vector<bool> ganadas;
+    ganadas.reserve(r->size());
+    for (int n : *r)
+        ganadas.push_back(n == 1);
+    return ganadas;
 }
 
 Result<GrupoReclamado> ReclamaGrupo(
@@ -26,14 +47,17 @@ Result<GrupoReclamado> ReclamaGrupo(
         { departamento, mesa, idGrupo });
     if (!miembros.ok())
         return Result<GrupoReclamado>::failureOf(miembros);
+    std::vector<qlonglong> ids;
+    for (const QSqlRecord &m : *miembros)
+        ids.push_back(m.value(0).toLongLong());
+    const auto ganadas = ReclamaLineas(db, ids);
+    if (!ganadas.ok())
+        return Result<GrupoReclamado>::failureOf(ganadas);
     GrupoReclamado out;
-    for (const QSqlRecord &m : *miembros) {
-        const qlonglong id = m.value(0).toLongLong();
-        const auto r = ReclamaLinea(db, id);
-        if (!r.ok())
-            return Result<GrupoReclamado>::failureOf(r);
-        if (*r) {
-            out.ids.push_back(id);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if ((*ganadas)[i]) {
+            const QSqlRecord &m = (*miembros)[int(i)];
+            out.ids.push_back(ids[i]);
             const double unidades = m.value(1).toDouble();
             const auto precio = platform::Importe::fromVariant(m.value(2), platform::Importe());
             if (!precio.ok())

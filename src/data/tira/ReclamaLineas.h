@@ -16,6 +16,9 @@ namespace kuz::data {
 
 // Marks the line sent when nobody did: true when this call marked it.
 platform::Result<bool> ReclamaLinea(platform::Db &db, qlonglong id);
+// Each line by its own claim, all sent together: for each, whether this call marked it.
+platform::Result<std::vector<bool>> ReclamaLineas(
+    platform::Db &db, const std::vector<qlonglong> &ids);
 
 // The lines a grouped row (cTiraAbiertaAgrupado, under the group's smallest ID) stood for and
 // this claim won, and their units.

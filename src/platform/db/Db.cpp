@@ -811,6 +811,104 @@ Status Db::deferExec(const QString &sql, const QVariantList &params)
     return {};
 }
 
+Result<std::vector<int>> Db::execEach(const QString &sql, const std::vector<QVariantList> &sets)
+{
+    using Filas = Result<std::vector<int>>;
+    std::vector<int> affected;
+    affected.reserve(sets.size());
+    std::vector<WireValues> wires;
+    bool pipeline = sets.size() > 1 && canDefer() && !isUtility(sql);
+    for (size_t i = 0; pipeline && i < sets.size(); ++i) {
+        auto w = toWire(sets[i]);
+        if (!w)
+            pipeline = false;
+        else
+            wires.push_back(std::move(*w));
+    }
+    if (pipeline && !usable(sql)) // the writes waiting go first
+        return Filas::failure(failureText(), m_lastError.code);
+    PGconn *conn = pipeline ? clientConnection(handle()) : nullptr;
+    if (!conn || PQisBusy(conn) || PQtransactionStatus(conn) != PQTRANS_INTRANS
+        || PQpipelineStatus(conn) != PQ_PIPELINE_OFF) {
+        for (const QVariantList &v : sets) {
+            auto r = exec(sql, v);
+            if (!r.ok())
+                return Filas::failureOf(r);
+            affected.push_back(*r);
+        }
+        return affected;
+    }
+
+    bool sending = PQenterPipelineMode(conn) == 1;
+    ++m_roundTrips;
+    QByteArray name = m_pipelineStatements.value(sql);
+    const bool made = name.isEmpty();
+    if (made) {
+        name = "kuz_w" + QByteArray::number(++m_pipelineNames);
+        sending = sending
+            && PQsendPrepare(
+                   conn, name.constData(), numberedPlaceholders(sql).constData(), 0, nullptr)
+                == 1;
+    }
+    for (const WireValues &w : wires) {
+        const size_t n = w.data.size();
+        std::vector<const char *> values(n, nullptr);
+        std::vector<int> lengths(n, 0);
+        for (size_t k = 0; k < n; ++k)
+            if (!w.nulls[k]) {
+                values[k] = w.data[k].constData();
+                lengths[k] = int(w.data[k].size());
+            }
+        sending = sending
+            && PQsendQueryPrepared(conn, name.constData(), int(n), values.data(), lengths.data(),
+                   w.formats.data(), 0)
+                == 1;
+    }
+    sending = sending && PQpipelineSync(conn) == 1;
+
+    std::optional<DbError> failure;
+    const size_t answers = wires.size() + (made ? 1 : 0);
+    for (size_t a = 0; sending && a < answers; ++a) {
+        while (PGresult *r = PQgetResult(conn)) {
+            const ExecStatusType st = PQresultStatus(r);
+            if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
+                if (made && a == 0)
+                    m_pipelineStatements.insert(sql, name);
+                else
+                    affected.push_back(QByteArray(PQcmdTuples(r)).toInt());
+            } else if (st == PGRES_FATAL_ERROR && !failure) {
+                // The server skips everything after it up to the sync.
+                const QString code = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+                const QString text = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+                const QSqlError e(QString(), text, QSqlError::StatementError, code);
+                failure = DbError { classify(e, Engine::PostgreSQL, false), text, code, sql };
+            }
+            PQclear(r);
+            if (PQstatus(conn) == CONNECTION_BAD)
+                break;
+        }
+    }
+    if (sending)
+        if (PGresult *r = PQgetResult(conn)) // the sync
+            PQclear(r);
+    if (PQexitPipelineMode(conn) != 1) {
+        while (PGresult *r = PQgetResult(conn))
+            PQclear(r);
+        PQexitPipelineMode(conn);
+    }
+    if (!failure && (!sending || PQstatus(conn) == CONNECTION_BAD))
+        failure = DbError { DbErrorKind::ConnectionLost,
+            QString::fromUtf8(PQerrorMessage(conn)).trimmed(), {}, sql };
+    if (failure) {
+        if (PQstatus(conn) == CONNECTION_BAD)
+            failure->kind = DbErrorKind::ConnectionLost;
+        setFailure(*failure);
+        return Filas::failure(failureText(), m_lastError.code);
+    }
+    m_lastError = {};
+    return affected;
+}
+
 bool Db::sendDeferredOneByOne(const QString &tail, bool *tailDone)
 {
     const std::vector<DeferredWrite> writes = std::move(m_deferred);

@@ -139,6 +139,11 @@ public:
     // roll-back drops the writes still waiting (of the savepoint rolled back to). Anywhere else,
     // and with a value the connection cannot send that way, it runs at once.
     Status deferExec(const QString &sql, const QVariantList &params = {});
+    // One write run once for each set of values, in order, giving the rows each affected: on
+    // PostgreSQL, inside a transaction, all of them go to the server in one round trip (each is
+    // still its own statement, with its own row count). The first failure fails the call as
+    // exec() fails, and the statements after it do not run.
+    Result<std::vector<int>> execEach(const QString &sql, const std::vector<QVariantList> &sets);
     // A prepared read whose rows go to `row` by position, without a record for each: for reads
     // of many rows on the hot paths. As with forEach, `row` runs no statement on this
     // connection, and returns false to stop early.
@@ -153,7 +158,8 @@ public:
     // Runs every statement of a script (split at ";" outside literals and comments); DDL is
     // mapped to the engine first (IDENTITY, BLOB).
     Status runScript(const QString &script);
-    Status applySchema(const QString &folder); // every *.sql file of a folder for this engine, in name order
+    Status applySchema(
+        const QString &folder); // every *.sql file of a folder for this engine, in name order
     static QString mapDdl(const QString &ddl, Engine engine);
     Result<bool> tableExists(const QString &table);
 

@@ -316,16 +316,20 @@ Result<std::vector<LineaComanda>> leeLineas(platform::Db &db, const ContextoComa
 // another terminal's send claimed first is left to that send.
 Result<std::vector<LineaComanda>> reclama(platform::Db &db, const std::vector<LineaComanda> &lineas)
 {
+    std::vector<const LineaComanda *> abiertas;
+    std::vector<qlonglong> ids;
+    for (const LineaComanda &l : lineas)
+        if (!l.impreso) {
+            abiertas.push_back(&l);
+            ids.push_back(l.id);
+        }
+    const auto ganadas = data::ReclamaLineas(db, ids);
+    if (!ganadas.ok())
+        return Result<std::vector<LineaComanda>>::failureOf(ganadas);
     std::vector<LineaComanda> propias;
-    for (const LineaComanda &l : lineas) {
-        if (l.impreso)
-            continue;
-        const auto r = data::ReclamaLinea(db, l.id);
-        if (!r.ok())
-            return Result<std::vector<LineaComanda>>::failureOf(r);
-        if (*r)
-            propias.push_back(l);
-    }
+    for (size_t i = 0; i < abiertas.size(); ++i)
+        if ((*ganadas)[i])
+            propias.push_back(*abiertas[i]);
     return propias;
 }
 
@@ -460,18 +464,27 @@ Result<std::vector<qlonglong>> reclamaFilas(platform::Db &db, const ContextoComa
     bool agrupadas, bool unica, std::vector<FilaVariante> &filas)
 {
     std::vector<qlonglong> ids;
+    if (!agrupadas) {
+        std::vector<FilaVariante *> abiertas;
+        std::vector<qlonglong> candidatas;
+        for (FilaVariante &f : filas)
+            if (!f.impreso && !(unica && f.sinImpresora1)) {
+                abiertas.push_back(&f);
+                candidatas.push_back(f.id);
+            }
+        const auto ganadas = data::ReclamaLineas(db, candidatas);
+        if (!ganadas.ok())
+            return Result<std::vector<qlonglong>>::failureOf(ganadas);
+        for (size_t i = 0; i < abiertas.size(); ++i) {
+            abiertas[i]->impreso = !(*ganadas)[i];
+            if ((*ganadas)[i])
+                ids.push_back(candidatas[i]);
+        }
+        return ids;
+    }
     for (FilaVariante &f : filas) {
         if (f.impreso || (unica && f.sinImpresora1))
             continue;
-        if (!agrupadas) {
-            const auto r = data::ReclamaLinea(db, f.id);
-            if (!r.ok())
-                return Result<std::vector<qlonglong>>::failureOf(r);
-            f.impreso = !*r;
-            if (*r)
-                ids.push_back(f.id);
-            continue;
-        }
         const auto g = data::ReclamaGrupo(db, c.dpto, c.mesa, f.id);
         if (!g.ok())
             return Result<std::vector<qlonglong>>::failureOf(g);
