@@ -10,7 +10,9 @@
 
 #include <QTime>
 
+#include <array>
 #include <map>
+#include <tuple>
 
 using kuz::platform::Db;
 using kuz::platform::Importe;
@@ -86,7 +88,6 @@ enum class Clase { Dia, Cierre };
 Status graba(
     Db &db, const ZCerrada &z, const std::vector<TiquetBCF> &tiquets, LecturasBCF &l, Clase clase)
 {
-    std::map<QString, QString> conceptos; // by shift
     for (const TiquetBCF &t : tiquets) {
         auto con = l.conRecord(t.fp0);
         if (!con.ok())
@@ -142,9 +143,19 @@ Status GrabaCargoBCF(Db &db, const TiquetBCF &t, const DptoBCF &d, const QDate &
     auto ivaTotal = hotel::IvaYTotalFigura(d.iva, t.bruto);
     if (!ivaTotal.ok())
         return Status::failureOf(ivaTotal);
-    auto concepto = data::CodigoFrontTurno(t.departamento, t.turno);
-    if (!concepto.ok())
-        return Status::failureOf(concepto);
+    const bool suyo = t.departamento == d.departamento;
+    auto concepto = suyo ? d.conceptos.find(t.turno) : d.conceptos.end();
+    QString codigo;
+    if (concepto != d.conceptos.end()) {
+        codigo = concepto->second;
+    } else {
+        auto leido = data::CodigoFrontTurno(t.departamento, t.turno);
+        if (!leido.ok())
+            return Status::failureOf(leido);
+        codigo = *leido;
+        if (suyo)
+            d.conceptos.emplace(t.turno, codigo);
+    }
     hotel::FilaCargoBCF f;
     f.departFech = hotel::ClaveDepartFecha(t.departamento, fecha);
     f.camarero = t.camarero;
@@ -164,7 +175,7 @@ Status GrabaCargoBCF(Db &db, const TiquetBCF &t, const DptoBCF &d, const QDate &
     f.comida = comida.redondea(2);
     f.bebida = bebida.redondea(2);
     f.otros = otros.redondea(2);
-    f.concepto = *concepto;
+    f.concepto = codigo;
     // The terminal's own department's currency, whatever the ticket's.
     f.moneda = cMonedaDpto;
     f.traspa = d.textoIva;
@@ -176,68 +187,103 @@ Status GrabaCargoBCF(Db &db, const TiquetBCF &t, const DptoBCF &d, const QDate &
 Result<std::vector<TiquetBCF>> TiquetsBCFZ(Db &db, const ZCerrada &z)
 {
     using R = Result<std::vector<TiquetBCF>>;
+    // The share columns of the articles, read once: the catalogue is far smaller than a day.
+    struct Producto
+    {
+        QVariant tipo, porComida, porBebida, porOtros;
+    };
+    std::map<std::pair<int, int>, Producto> productos;
+    Status st = db.visit(
+        QStringLiteral("SELECT IdCategoria, IdProducto, Tipo, Por_Comida, Por_Bebida, Por_Otros "
+                       "FROM Productos"),
+        {}, [&](const platform::RowView &r) {
+            productos[{ r.value(0).toInt(), r.value(1).toInt() }]
+                = { r.isNull(2) ? QVariant() : QVariant(r.value(2).toInt()), r.value(3), r.value(4),
+                      r.value(5) };
+            return true;
+        });
+    if (!st.ok())
+        return R::failureOf(st);
+
+    // A ticket row as the grouping reads it: every column the records take.
+    using Clave = std::tuple<int, QString, QDate, int, int, std::array<int, 5>,
+        std::array<qint64, 5>, int, int>;
     std::vector<TiquetBCF> tiquets;
-    std::map<QString, size_t> porFila; // the ticket row's grouped columns
+    std::map<Clave, size_t> porFila;
     // A ticket's lines, by (N_Tiquet, Albaran): credit notes and negative tickets number apart,
     // so a number alone may name two documents of one Z.
     std::map<std::pair<int, int>, data::LineasPartes> lineas;
     std::map<std::pair<int, int>, double> dto;
+    Clave ultima;
+    bool tieneUltima = false;
+    std::pair<int, int> docUltimo;
+    data::LineasPartes *suyas = nullptr;
     QString fallo;
-    const Status st = db.visit(
+    auto importe = [&](const QVariant &v) {
+        auto i = Importe::fromVariant(v, Importe());
+        if (!i.ok())
+            fallo = i.error();
+        return i.valueOr(Importe());
+    };
+    st = db.visit(
         QStringLiteral(
-            "SELECT t.Departamento, t.Turno, t.FechaHotel, t.N_Tiquet, t.Comensales, t.Fp0, "
-            "t.Fp1, t.Fp2, t.Fp3, t.Fp4, t.Imp0, t.Imp1, t.Imp2, t.Imp3, t.Imp4, t.Camarero, "
-            "t.Albaran, t.Categoria, t.Codigo, t.Unidades, t.Importe, t.Dto, t.NoAplicaDto, "
-            "p.Tipo, p.Por_Comida, p.Por_Bebida, p.Por_Otros FROM TiraZ t LEFT JOIN Productos p "
-            "ON p.IdCategoria = t.Categoria AND p.IdProducto = t.Codigo WHERE t.Z = ? AND "
-            "t.Departamento = ? ORDER BY t.ID"),
+            "SELECT Departamento, Turno, FechaHotel, N_Tiquet, Comensales, Fp0, Fp1, Fp2, Fp3, "
+            "Fp4, Imp0, Imp1, Imp2, Imp3, Imp4, Camarero, Albaran, Categoria, Codigo, Unidades, "
+            "Importe, Dto, NoAplicaDto FROM TiraZ WHERE Z = ? AND Departamento = ? ORDER BY ID"),
         { z.z, z.departamento }, [&](const platform::RowView &r) {
             const int nTiquet = r.value(3).toInt(), albaran = r.value(16).toInt();
-            QStringList clave;
-            for (int c = 0; c <= 16; ++c)
-                clave << r.value(c).toString();
-            const QString k = clave.join(u'\x1f');
-            if (!porFila.count(k)) {
+            Clave k;
+            std::get<0>(k) = r.value(0).toInt();
+            std::get<1>(k) = r.value(1).toString();
+            std::get<2>(k) = Db::toDate(r.value(2));
+            std::get<3>(k) = nTiquet;
+            std::get<4>(k) = r.value(4).toInt();
+            for (int c = 0; c < 5; ++c) {
+                std::get<5>(k)[size_t(c)] = r.value(5 + c).toInt();
+                std::get<6>(k)[size_t(c)] = importe(r.value(10 + c)).units();
+            }
+            std::get<7>(k) = r.value(15).toInt();
+            std::get<8>(k) = albaran;
+            if (!fallo.isEmpty())
+                return false;
+            // The lines of a ticket mostly follow each other: the previous row's key first.
+            if (!(tieneUltima && k == ultima) && !porFila.count(k)) {
                 TiquetBCF t;
-                t.departamento = r.value(0).toInt();
-                t.turno = r.value(1).toString();
-                t.fecha = Db::toDate(r.value(2));
+                t.departamento = std::get<0>(k);
+                t.turno = std::get<1>(k);
+                t.fecha = std::get<2>(k);
                 t.nTiquet = nTiquet;
-                t.comensales = r.value(4).toInt();
-                t.fp0 = r.value(5).toInt();
-                for (int c = 10; c <= 14; ++c) {
-                    auto imp = Importe::fromVariant(r.value(c), Importe());
-                    if (!imp.ok()) {
-                        fallo = imp.error();
-                        return false;
-                    }
-                    t.bruto += *imp;
-                }
-                t.camarero = r.value(15).toInt();
+                t.comensales = std::get<4>(k);
+                t.fp0 = std::get<5>(k)[0];
+                for (qint64 u : std::get<6>(k))
+                    t.bruto += Importe::fromUnits(u);
+                t.camarero = std::get<7>(k);
                 t.albaran = albaran;
                 porFila.emplace(k, tiquets.size());
                 tiquets.push_back(std::move(t));
             }
+            ultima = std::move(k);
+            tieneUltima = true;
             const std::pair<int, int> doc { nTiquet, albaran };
-            dto.emplace(doc, r.value(21).toDouble());
+            if (!suyas || doc != docUltimo) {
+                dto.emplace(doc, r.value(21).toDouble());
+                suyas = &lineas[doc];
+                docUltimo = doc;
+            }
             charging::LineaCobro l;
             l.categoria = r.value(17).toInt();
             l.codigo = r.value(18).toInt();
             l.unidades = r.value(19).toDouble();
-            auto importe = Importe::fromVariant(r.value(20), Importe());
-            if (!importe.ok()) {
-                fallo = importe.error();
-                return false;
-            }
-            l.importe = *importe;
+            l.importe = importe(r.value(20));
             l.noAplicaDto = r.value(22).toInt() != 0;
-            if (!r.isNull(23))
-                l.tipo = r.value(23).toInt();
-            l.porComida = r.value(24);
-            l.porBebida = r.value(25);
-            l.porOtros = r.value(26);
-            lineas[doc].push_back(std::move(l));
-            return true;
+            if (const auto p = productos.find({ l.categoria, l.codigo }); p != productos.end()) {
+                l.tipo = p->second.tipo;
+                l.porComida = p->second.porComida;
+                l.porBebida = p->second.porBebida;
+                l.porOtros = p->second.porOtros;
+            }
+            suyas->push_back(std::move(l));
+            return fallo.isEmpty();
         });
     if (!st.ok())
         return R::failureOf(st);
@@ -245,7 +291,7 @@ Result<std::vector<TiquetBCF>> TiquetsBCFZ(Db &db, const ZCerrada &z)
         return R::failure(fallo);
     for (TiquetBCF &t : tiquets) {
         const std::pair<int, int> doc { t.nTiquet, t.albaran };
-        t.lineas = lineas[doc];
+        t.lineas = lineas[doc]; // a ticket row of its own per distinct slot set
         t.dto = dto[doc];
     }
     return tiquets;

@@ -9,6 +9,9 @@
 #include <QDate>
 #include <QString>
 
+#include <map>
+#include <vector>
+
 // The front office's summary of each cash or card ticket of a Z, one OperacionesCargosBCF row
 // per ticket and kind, written inside the Z's transaction over exactly the tickets it moves
 // (TiraZ by Z and Departamento), so that a failed Z writes none and a second Z of one business
@@ -37,6 +40,8 @@ struct DptoBCF
     int departamento = 0;
     double iva = 0; // DevuelveIva, flag False
     QString textoIva; // TRASPA
+    // CodigoFrontTurno by shift, read at the first record of each.
+    mutable std::map<QString, QString> conceptos;
 };
 
 // The VAT text of TRASPA: ".00" after a text of two characters, "0" after one of three.

@@ -39,12 +39,13 @@ Result<TotalProduccion> ProduccionZ(Db &db, const ZCerrada &z)
     // Units summed per price, article and kind of payment, then valued exactly here.
     QString fallo;
     const Status st = db.visit(
-        QStringLiteral("SELECT t.Importe, p.PrecioCoste, f.Tipo, SUM(t.Unidades) FROM TiraZ t "
-                       "LEFT JOIN Formas_Pago f ON f.IdDepartamento = t.Departamento AND "
-                       "f.IdCodFormaPago = t.FormadePago LEFT JOIN Productos p ON p.IdCategoria = "
-                       "t.Categoria AND p.IdProducto = t.Codigo WHERE t.Z = ? AND t.Departamento "
-                       "= ? GROUP BY t.Categoria, t.Codigo, t.Importe, p.PrecioCoste, f.Tipo"),
-        { z.z, z.departamento }, [&](const platform::RowView &r) {
+        QStringLiteral("SELECT g.Importe, p.PrecioCoste, f.Tipo, g.Unidades FROM (SELECT "
+                       "Categoria, Codigo, Importe, FormadePago, SUM(Unidades) AS Unidades FROM "
+                       "TiraZ WHERE Z = ? AND Departamento = ? GROUP BY Categoria, Codigo, "
+                       "Importe, FormadePago) g LEFT JOIN Formas_Pago f ON f.IdDepartamento = ? "
+                       "AND f.IdCodFormaPago = g.FormadePago LEFT JOIN Productos p ON "
+                       "p.IdCategoria = g.Categoria AND p.IdProducto = g.Codigo"),
+        { z.z, z.departamento, z.departamento }, [&](const platform::RowView &r) {
             auto precio = Importe::fromVariant(r.value(0), Importe());
             auto coste = Importe::fromVariant(r.value(1), Importe());
             if (!precio.ok() || !coste.ok()) {
