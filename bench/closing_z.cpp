@@ -11,6 +11,11 @@
 // connection; the counters lost, twice and sharedZ are read from the database after each Z. Target:
 // Z median under 1 s on each engine, every counter 0. SQLite always; PostgreSQL when KUZ_TEST_PG is
 // set; KUZ_BENCH_DB=<file> makes the SQLite runs use and keep that file.
+// With the closing's switches on (every export of the table, both summary records, the
+// production row; no SFTP upload): ZSwitched, the whole Z against Z; ZTransactionSwitched, its
+// transaction against ZTransaction (target: at most 10 % more); ZExports, what runs after the
+// commit, the exports over the Z's 20,000 lines and their log (target: under 1 s); the export
+// files go to KUZ_BENCH_DIR when it is set.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
@@ -19,6 +24,7 @@
 #include "closing/InformeCierre.h"
 #include "closing/ProcesoZ.h"
 #include "closing/TotalesCierre.h"
+#include "closing/exportaciones/ExportacionesZ.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
@@ -77,6 +83,11 @@ bool llena(Db &db)
                                   "\"!\" + Chr(~)')"))
                .ok();
     ok = ok
+        && db.exec(QStringLiteral("UPDATE Departamentos SET CodTraspaso = 'R' || IdDepartamento, "
+                                  "ActivaTraspaso = 1, Codigo_FrontM = 'RM', Codigo_FrontT = "
+                                  "'RT', Codigo_FrontN = 'RN'"))
+               .ok();
+    ok = ok
         && db.exec(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre, BloquearX, "
                                   "BloquearZ) VALUES (1, 'Jefe', 0, 0)"))
                .ok();
@@ -86,7 +97,13 @@ bool llena(Db &db)
         7);
     for (int p = 1; p <= kArticulos && ok; ++p)
         ok = productos.fila({ 1, p, QStringLiteral("Producto %1").arg(p), p % 4, 60, 40, 0 });
-    ok = ok && productos.vacia();
+    // Some articles belong to the bar (internal consumption) and some go to the transfer file.
+    ok = ok && productos.vacia()
+        && db.exec(QStringLiteral("UPDATE Productos SET DptoDest = 2 WHERE IdProducto % 7 = 0"))
+               .ok()
+        && db.exec(QStringLiteral("UPDATE Productos SET Traspaso = 1, PrecioCoste = 0.4 WHERE "
+                                  "IdProducto % 5 = 0"))
+               .ok();
     // A third of the articles have a stock row of the day with its entries only; it is kept
     // aside and put back before every Z.
     test::InsercionLote existencias(db,
@@ -150,6 +167,9 @@ bool repone(Db &db)
     const bool ok = t.active() && db.exec(QStringLiteral("DELETE FROM TiraZ")).ok()
         && db.exec(QStringLiteral("DELETE FROM VentasDia")).ok()
         && db.exec(QStringLiteral("DELETE FROM OperacionesCargosFront")).ok()
+        && db.exec(QStringLiteral("DELETE FROM OperacionesCargosBCF")).ok()
+        && db.exec(QStringLiteral("DELETE FROM TotalProducciones")).ok()
+        && db.exec(QStringLiteral("DELETE FROM ExportacionesZ")).ok()
         && db.exec(QStringLiteral("DELETE FROM Inventario")).ok()
         && db.exec(QStringLiteral("INSERT INTO Inventario (IDCATEGORIA, IDPRODUCTO, Fecha, "
                                   "ENTRADA) SELECT IDCATEGORIA, IDPRODUCTO, Fecha, ENTRADA FROM "
@@ -162,7 +182,7 @@ bool repone(Db &db)
     return ok
         && (db.engine() != Engine::PostgreSQL
             || db.exec(QStringLiteral("VACUUM ANALYZE Tira, TiraZ, OperacionesCargosFront, "
-                                      "Inventario"))
+                                      "Inventario, OperacionesCargosBCF, ExportacionesZ"))
                    .ok());
 }
 
@@ -198,6 +218,48 @@ void parametros()
     Param.lCheckFront = QStringLiteral("1");
     Param.lActualizaInventarioCierre = QStringLiteral("1");
     hotel::ReiniciaEnlaceHotel();
+}
+
+// Every switch of what a Z hands on, the export folders in `carpeta`.
+bool conInterruptores(Db &db, const QString &carpeta)
+{
+    Param.lTraspasoDpto = QStringLiteral("1");
+    Param.lTraspasoSH = QStringLiteral("1");
+    Param.lTraspasoDatisa = 1;
+    Param.lTraspasoCCS = QStringLiteral("1");
+    Param.lTraspasoNAVISION = 1;
+    Param.lTraspasoTspoonLab = 1;
+    Param.lEnvioSFTPTSpoonLab = QStringLiteral("0");
+    Param.lTraspasoCalbrisk = 1;
+    Param.lActivaconexionLobcargoBBDD = 1;
+    Param.lGeneraFicheroBCFCierre = 1;
+    bool ok = db.exec(QStringLiteral("DELETE FROM Parametros_KUZ WHERE IDKuz = '1' AND Parametro "
+                                     "IN ('lGeneraTraspasoCCS', 'lRutaTraspasoNavision', "
+                                     "'lRutaTraspasoTSpoonLab', 'lFicheroTraspaso')"))
+                  .ok();
+    for (const char *p :
+        { "lGeneraTraspasoCCS", "lRutaTraspasoNavision", "lRutaTraspasoTSpoonLab" })
+        ok = ok
+            && db.exec(QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) "
+                                      "VALUES ('1', ?, ?)"),
+                     { QString::fromLatin1(p), carpeta })
+                   .ok();
+    return ok
+        && db.exec(QStringLiteral("INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) VALUES "
+                                  "('1', 'lFicheroTraspaso', ?)"),
+                 { carpeta + QStringLiteral("/Traspaso.txt") })
+               .ok();
+}
+
+OpcionesZ opcionesConInterruptores()
+{
+    OpcionesZ o;
+    o.fecha = QDate(2026, 12, 18);
+    o.cargosBCFDia = true;
+    o.cargosBCFCierre = true;
+    o.produccion = true;
+    o.exportaciones = exportacionesZ();
+    return o;
 }
 
 EntornoCierre silencioso()
@@ -261,11 +323,16 @@ void zSuelo(benchmark::State &state, Engine engine)
     ConexionBD().close();
 }
 
-void zCompleta(benchmark::State &state, Engine engine)
+void zCompletaCon(benchmark::State &state, Engine engine, bool interruptores)
 {
     test::CarpetaBench spool(QStringLiteral("spool"));
+    test::CarpetaBench ficheros(QStringLiteral("exportaciones"));
     if (!prepara(state, engine, spool))
         return;
+    if (interruptores && !conInterruptores(ConexionBD(), ficheros.path())) {
+        state.SkipWithError(qPrintable(ConexionBD().lastError().describe()));
+        return;
+    }
     const EntornoCierre e = silencioso();
     qint64 idas = 0;
     for (auto _ : state) {
@@ -295,7 +362,24 @@ void zCompleta(benchmark::State &state, Engine engine)
         = numero(ConexionBD(), QStringLiteral("SELECT COUNT(*) FROM Inventario"));
     state.counters["salesRows"]
         = numero(ConexionBD(), QStringLiteral("SELECT COUNT(*) FROM VentasDia"));
+    if (interruptores) {
+        state.counters["bcfRows"]
+            = numero(ConexionBD(), QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosBCF"));
+        state.counters["exportsDone"] = numero(ConexionBD(),
+            QStringLiteral("SELECT COUNT(*) FROM ExportacionesZ WHERE Estado = 'Hecha'"));
+    }
+    parametros();
     ConexionBD().close();
+}
+
+void zCompleta(benchmark::State &state, Engine engine)
+{
+    zCompletaCon(state, engine, false);
+}
+
+void zConInterruptores(benchmark::State &state, Engine engine)
+{
+    zCompletaCon(state, engine, true);
 }
 
 // The selection and its totals, once per iteration, apart.
@@ -442,13 +526,19 @@ void zInforme(benchmark::State &state, Engine engine)
     ConexionBD().close();
 }
 
-// The Z transaction over the day's keys, apart.
-void zTransaccion(benchmark::State &state, Engine engine)
+// The Z transaction over the day's keys, apart; with the switches on, its summary records, its
+// production row and its export entries.
+void zTransaccionCon(benchmark::State &state, Engine engine, bool interruptores)
 {
     test::CarpetaBench spool(QStringLiteral("spool"));
+    test::CarpetaBench ficheros(QStringLiteral("exportaciones"));
     if (!prepara(state, engine, spool))
         return;
-    OpcionesZ o;
+    if (interruptores && !conInterruptores(ConexionBD(), ficheros.path())) {
+        state.SkipWithError(qPrintable(ConexionBD().lastError().describe()));
+        return;
+    }
+    OpcionesZ o = interruptores ? opcionesConInterruptores() : OpcionesZ();
     o.fecha = QDate(2026, 12, 18);
     for (auto _ : state) {
         state.PauseTiming();
@@ -468,6 +558,66 @@ void zTransaccion(benchmark::State &state, Engine engine)
             break;
         }
     }
+    if (interruptores)
+        state.counters["bcfRows"]
+            = numero(ConexionBD(), QStringLiteral("SELECT COUNT(*) FROM OperacionesCargosBCF"));
+    parametros();
+    ConexionBD().close();
+}
+
+void zTransaccion(benchmark::State &state, Engine engine)
+{
+    zTransaccionCon(state, engine, false);
+}
+
+void zTransaccionConInterruptores(benchmark::State &state, Engine engine)
+{
+    zTransaccionCon(state, engine, true);
+}
+
+// What runs after the commit of a Z of the day with every switch on: the exports of the table
+// over its 20,000 lines, and their log.
+void zExportaciones(benchmark::State &state, Engine engine)
+{
+    test::CarpetaBench spool(QStringLiteral("spool"));
+    test::CarpetaBench ficheros(QStringLiteral("exportaciones"));
+    if (!prepara(state, engine, spool))
+        return;
+    if (!conInterruptores(ConexionBD(), ficheros.path())) {
+        state.SkipWithError(qPrintable(ConexionBD().lastError().describe()));
+        return;
+    }
+    const EntornoCierre e = silencioso();
+    int fallos = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<qint64> ids;
+        bool ok = repone(ConexionBD());
+        auto filas
+            = ConexionBD().query(QStringLiteral("SELECT ID FROM Tira WHERE Departamento = 1"));
+        ok = ok && filas.ok();
+        if (ok)
+            for (const QSqlRecord &f : *filas)
+                ids.push_back(f.value(0).toLongLong());
+        const int ref = numero(ConexionBD(),
+            QStringLiteral("SELECT ContadorZ + 1 FROM Departamentos WHERE IdDepartamento = 1"));
+        const ResultadoZ z = ok
+            ? procesoZ(ConexionBD(), peticion(), 1, ids, ref, opcionesConInterruptores())
+            : ResultadoZ();
+        if (!z.hecha) {
+            state.SkipWithError("the Z transaction failed");
+            break;
+        }
+        state.ResumeTiming();
+        EjecutaExportacionesZ(ConexionBD(), { z.z, 1, QDate(2026, 12, 18) }, e.avisos);
+        state.PauseTiming();
+        fallos += numero(ConexionBD(),
+            QStringLiteral("SELECT COUNT(*) FROM ExportacionesZ WHERE Estado <> 'Hecha'"));
+        state.ResumeTiming();
+    }
+    state.counters["exports"] = double(exportacionesZ().size());
+    state.counters["pending"] = fallos;
+    parametros();
     ConexionBD().close();
 }
 
@@ -557,8 +707,10 @@ const bool kRegistrados = [] {
     for (Engine engine : { Engine::SQLite, Engine::PostgreSQL }) {
         const std::string motor = engine == Engine::SQLite ? "SQLite" : "PostgreSQL";
         const std::pair<const char *, void (*)(benchmark::State &, Engine)> casos[]
-            = { { "ZFloor/", zSuelo }, { "Z/", zCompleta }, { "ZSelection/", zSeleccion },
+            = { { "ZFloor/", zSuelo }, { "Z/", zCompleta }, { "ZSwitched/", zConInterruptores },
+                  { "ZExports/", zExportaciones }, { "ZSelection/", zSeleccion },
                   { "ZReport/", zInforme }, { "ZTransaction/", zTransaccion },
+                  { "ZTransactionSwitched/", zTransaccionConInterruptores },
                   { "ZPayments/", zCobros }, { "ZPostings/", zCargos },
                   { "ZFormCounts/", zCuentasFormas }, { "ZCharging/", zCobrando } };
         for (const auto &[nombre, f] : casos)

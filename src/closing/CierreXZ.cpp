@@ -17,6 +17,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 using kuz::platform::Db;
 using kuz::platform::Importe;
 using kuz::platform::Result;
@@ -50,24 +52,6 @@ Result<bool> HayMesasAbiertas(Db &db, int departamento)
 namespace {
 
 const QString kTituloAviso = QStringLiteral("Aviso");
-
-// The exports of a Z that this installation does not have: logged, and the Z goes on.
-void exportacionesNoDisponibles()
-{
-    const std::pair<const char *, bool> exportaciones[] = {
-        { "consumos internos al Front Office", Param.lTraspasoDpto != u"0" },
-        { "fichero de traspaso", Param.lTraspasoSH != u"0" },
-        { "traspaso Datisa", Param.lTraspasoDatisa != 0 },
-        { "traspaso CCS", Param.lTraspasoCCS != u"0" },
-        { "traspaso Navision", Param.lTraspasoNAVISION != 0 },
-        { "traspaso TSpoonLab", Param.lTraspasoTspoonLab != 0 },
-        { "cargos BCF del día", Param.lTraspasoCalbrisk != 0 },
-    };
-    for (const auto &[nombre, activa] : exportaciones)
-        if (activa)
-            qInfo().noquote() << QStringLiteral("Cierre Z: %1 no disponible en esta instalación")
-                                     .arg(QString::fromUtf8(nombre));
-}
 
 class Ejecucion
 {
@@ -148,11 +132,14 @@ private:
     Status postInforme(int departamento, const std::vector<qint64> &ids, int ref,
         const std::vector<int> &rehusados, const std::array<Importe, kTurnos> &cobrado)
     {
-        exportacionesNoDisponibles();
         OpcionesZ o;
         o.fecha = fechaNegocio(ReglaFecha::Z, departamento);
         o.cobrado = cobrado;
         o.inventario = Param.lActualizaInventarioCierre != u"0";
+        o.cargosBCFDia = Param.lTraspasoCalbrisk != 0;
+        o.cargosBCFCierre = Param.lGeneraFicheroBCFCierre != 0;
+        o.produccion = true;
+        o.exportaciones = m_e.exportaciones;
         // The day's payments go to the cloud front office before the Z opens its transaction:
         // a refusal leaves the Z not done, and the rows it accepted stay marked.
         if (!m_p.todos && Param.lMandarCobroPMSCloud != 0 && o.fecha.isValid()) {
@@ -183,6 +170,7 @@ private:
                     + tiquets.join(QStringLiteral(", ")),
                 kTituloAviso);
         }
+        EjecutaExportacionesZ(m_db, { z.z, departamento, o.fecha }, m_e.avisos, m_e.exportaciones);
         if (Param.lCierrexCamarero.toInt() == 0)
             m_e.avisos.aviso(QStringLiteral("Proceso Z concluído..."), kTituloAviso);
         if (z.quedan > 0)
@@ -200,6 +188,74 @@ private:
 };
 
 } // namespace
+
+QString TituloFalloExportacion(const QString &tipo)
+{
+    if (tipo == u"Consumos")
+        return QStringLiteral("Error de apunte en FRONT");
+    if (tipo == u"Traspaso")
+        return QStringLiteral("Error en el Fichero de Traspaso");
+    return QStringLiteral("Error en el Traspaso ") + tipo;
+}
+
+void EjecutaExportacionesZ(
+    Db &db, const ZCerrada &z, const AvisosCierre &avisos, std::span<const ExportacionZ> tabla)
+{
+    auto pendientes = ExportacionesZPendientes(db, z.departamento);
+    if (!pendientes.ok()) {
+        avisos.aviso(pendientes.error(), QStringLiteral("Error"));
+        return;
+    }
+    // One run per Z and export: a part that goes out on its own (a posting) is the export's
+    // to skip when done.
+    struct Corrida
+    {
+        ZCerrada z;
+        size_t indice;
+    };
+    std::vector<Corrida> corridas;
+    for (const ExportacionPendiente &p : *pendientes) {
+        const auto e = std::find_if(tabla.begin(), tabla.end(),
+            [&](const ExportacionZ &x) { return p.tipo == QLatin1String(x.tipo); });
+        if (e == tabla.end()) {
+            qWarning().noquote() << QStringLiteral("Cierre Z: la exportación %1 de la Z %2 no "
+                                                   "está en esta instalación; sigue pendiente")
+                                        .arg(p.tipo)
+                                        .arg(p.z.z);
+            continue;
+        }
+        const size_t indice = size_t(e - tabla.begin());
+        const bool vista = std::any_of(corridas.begin(), corridas.end(),
+            [&](const Corrida &c) { return c.z.z == p.z.z && c.indice == indice; });
+        if (vista)
+            continue;
+        Corrida c { p.z, indice };
+        // A Z without lines has no business date in the history: this one's is known.
+        if (!c.z.fecha.isValid() && c.z.z == z.z)
+            c.z.fecha = z.fecha;
+        corridas.push_back(c);
+    }
+    std::stable_sort(corridas.begin(), corridas.end(), [](const Corrida &a, const Corrida &b) {
+        return a.z.z != b.z.z ? a.z.z < b.z.z : a.indice < b.indice;
+    });
+    for (const Corrida &c : corridas) {
+        const ExportacionZ &e = tabla[c.indice];
+        const QString tipo = QString::fromLatin1(e.tipo);
+        const Status hecho = e.ejecuta(db, c.z);
+        const Status marca = hecho.ok()
+            ? MarcaExportacionZHecha(db, c.z, tipo)
+            : MarcaExportacionZFallida(db, c.z, tipo, QString(), hecho.error());
+        if (!hecho.ok()) {
+            qWarning().noquote() << QStringLiteral("Cierre Z: %1 de la Z %2 pendiente: %3")
+                                        .arg(tipo)
+                                        .arg(c.z.z)
+                                        .arg(hecho.error());
+            avisos.aviso(hecho.error(), TituloFalloExportacion(tipo));
+        }
+        if (!marca.ok())
+            avisos.aviso(marca.error(), QStringLiteral("Error"));
+    }
+}
 
 FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
 {

@@ -2,12 +2,14 @@
 
 #include "closing/InformeCierre.h"
 #include "closing/PeticionCierre.h"
+#include "closing/exportaciones/ExportacionesZ.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
 
 #include <QString>
 
 #include <functional>
+#include <span>
 
 // The run of an X or a Z over a request: the checks, the audit row, the selection, one report
 // per department and, at a Z, the post-report sequence that moves the department's lines.
@@ -22,6 +24,8 @@ struct EntornoCierre
     std::function<void(int posicion, int total)> progreso;
     // The longest wait for one answer of the cloud front office.
     int esperaFrontMs = 15000;
+    // What a Z hands to the hotel and the back office after its commit.
+    std::span<const ExportacionZ> exportaciones = exportacionesZ();
 };
 
 // How a run ended, for the window and the tests.
@@ -38,6 +42,15 @@ platform::Status GrabaTotalDia(
 
 // Whether the department has lines of open tables.
 platform::Result<bool> HayMesasAbiertas(platform::Db &db, int departamento);
+
+// After a Z's commit: the department's pending exports, this Z's (`z`) and those of earlier Zs
+// still pending, oldest Z first and each Z's in the order of `tabla`. Each one done is marked
+// so and never runs again; a failure keeps it pending with its reason, for the next closing of
+// the department, and is told once. An entry whose export is not in `tabla` waits.
+void EjecutaExportacionesZ(platform::Db &db, const ZCerrada &z, const AvisosCierre &avisos,
+    std::span<const ExportacionZ> tabla = exportacionesZ());
+// The title of the notice of an export's failure.
+QString TituloFalloExportacion(const QString &tipo);
 
 FinCierre ejecutaCierre(
     platform::Db &db, const PeticionCierre &peticion, const EntornoCierre &entorno);

@@ -2,6 +2,8 @@
 
 #include "closing/AmbitoCierre.h"
 #include "closing/FechaNegocio.h"
+#include "closing/exportaciones/CargosBCFCierre.h"
+#include "closing/exportaciones/Producciones.h"
 #include "data/lookups/Precios.h"
 #include "data/tira/Operaciones.h"
 #include "platform/core/Clock.h"
@@ -149,6 +151,12 @@ const char *nombrePaso(PasoZ paso)
         return "registros del día";
     case PasoZ::Cobros:
         return "cobros";
+    case PasoZ::CargosBCF:
+        return "cargos BCF";
+    case PasoZ::Producciones:
+        return "producciones";
+    case PasoZ::Exportaciones:
+        return "exportaciones";
     case PasoZ::Limpieza:
         return "limpieza";
     }
@@ -407,6 +415,31 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
         { numero, departamento, o.fecha });
     if (!cobros.ok())
         return falla(cobros);
+
+    // What goes to the hotel and the back office is decided here, over exactly the moved lines
+    // (TiraTmp): the summary records and the production row are written with the move; the
+    // files and postings are noted pending and go out after the commit.
+    const ZCerrada cerrada { numero, departamento, o.fecha };
+    if (auto st = paso(PasoZ::CargosBCF); !st.ok())
+        return falla(st);
+    if (o.cargosBCFDia || o.cargosBCFCierre) {
+        if (auto st = GrabaCargosBCFZ(db, cerrada, o.cargosBCFDia, o.cargosBCFCierre); !st.ok())
+            return falla(st);
+    }
+    if (auto st = paso(PasoZ::Producciones); !st.ok())
+        return falla(st);
+    if (o.produccion) {
+        if (auto st = GrabaProduccionZ(db, cerrada); !st.ok())
+            return falla(st);
+    }
+    if (auto st = paso(PasoZ::Exportaciones); !st.ok())
+        return falla(st);
+    for (const ExportacionZ &e : o.exportaciones) {
+        if (!e.activa || !e.activa())
+            continue;
+        if (auto st = AnotaExportacionZ(db, cerrada, QString::fromLatin1(e.tipo)); !st.ok())
+            return falla(st);
+    }
 
     if (auto st = paso(PasoZ::Limpieza); !st.ok())
         return falla(st);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "closing/PeticionCierre.h"
+#include "closing/exportaciones/ExportacionesZ.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 #include <vector>
 
 // The Z move: the lines a department's report read leave Tira for TiraZ under the department's
@@ -17,9 +19,23 @@
 namespace kuz::closing {
 
 // The statements of the move, in order, for tests that stop or fail it at each one.
-enum class PasoZ { Contador, Claves, Bloqueo, Copia, Historia, Borrado, Dia, Cobros, Limpieza };
+enum class PasoZ {
+    Contador,
+    Claves,
+    Bloqueo,
+    Copia,
+    Historia,
+    Borrado,
+    Dia,
+    Cobros,
+    CargosBCF,
+    Producciones,
+    Exportaciones,
+    Limpieza
+};
 inline constexpr PasoZ kPasosZ[] = { PasoZ::Contador, PasoZ::Claves, PasoZ::Bloqueo, PasoZ::Copia,
-    PasoZ::Historia, PasoZ::Borrado, PasoZ::Dia, PasoZ::Cobros, PasoZ::Limpieza };
+    PasoZ::Historia, PasoZ::Borrado, PasoZ::Dia, PasoZ::Cobros, PasoZ::CargosBCF,
+    PasoZ::Producciones, PasoZ::Exportaciones, PasoZ::Limpieza };
 const char *nombrePaso(PasoZ paso);
 
 struct OpcionesZ
@@ -29,6 +45,16 @@ struct OpcionesZ
     // and, with `inventario`, the units of exactly the moved lines in each article's stock row.
     std::array<platform::Importe, 4> cobrado {};
     bool inventario = false;
+    // The front office's summary of each cash or card ticket the Z moves: the day's record
+    // (lTraspasoCalbrisk with lActivaconexionLobcargoBBDD) and the history's record
+    // (lGeneraFicheroBCFCierre); both on give two per ticket.
+    bool cargosBCFDia = false;
+    bool cargosBCFCierre = false;
+    // The department's production row of the Z.
+    bool produccion = false;
+    // The exports of the Z: each one whose switch is on is noted pending in the export log, to
+    // run after the commit.
+    std::span<const ExportacionZ> exportaciones;
     // Runs before each statement; a failure it returns fails the Z there.
     std::function<platform::Status(PasoZ)> gancho;
 };

@@ -124,41 +124,6 @@ qint64 NumeroInicial(const QString &texto)
     return i == desde ? 0 : t.left(i).toLongLong();
 }
 
-// 1, 2 or 3 for the sales screen's shifts; 0 for any other name.
-int NumeroTurno(const QString &turno)
-{
-    if (turno == QStringLiteral("Mañana"))
-        return 1;
-    if (turno == QStringLiteral("Tarde"))
-        return 2;
-    if (turno == QStringLiteral("Noche"))
-        return 3;
-    return 0;
-}
-
-// The VAT and the total of `importe` by the department's figure f (a factor 1 + rate for
-// prices with VAT, else the rate), in cents.
-struct IvaTotal
-{
-    Importe iva;
-    Importe total;
-};
-
-Result<IvaTotal> IvaYTotal(int dpto, Importe importe)
-{
-    auto f = data::DevuelveIva(dpto, false);
-    if (!f.ok())
-        return Result<IvaTotal>::failureOf(f);
-    // The figure holds at most four decimals; as an amount, f - 1 is exact.
-    const Importe factor = Importe::fromDouble(*f).valueOr(Importe());
-    const Importe uno = Importe::fromUnits(Importe::kEscala);
-    if (factor >= uno)
-        return IvaTotal { importe.multiplica((factor - uno).toDouble(), 2),
-            importe.multiplica(factor.toDouble(), 2) };
-    return IvaTotal { importe.multiplica(factor.toDouble(), 2),
-        importe.multiplica((factor + uno).toDouble(), 2) };
-}
-
 // What the summary's record and rows share, computed before anything is written.
 struct Resumen
 {
@@ -224,30 +189,30 @@ platform::Status InsertaFilaBCF(Db &db, const RegistroAlmacen &r, const Resumen 
     Importe bruto, Importe comida, Importe bebida, Importe otros, bool enCola)
 {
     const QString hora = QString::number(s.hora);
-    QVariantList v { s.clave, r.camarero, factura, r.habitacion, bruto.toVariant(),
-        s.ivaTotal.iva.toVariant(), s.ivaTotal.total.toVariant(), hora, hora, hora, s.turno,
-        r.comensales, comida.toVariant(), bebida.toVariant(), otros.toVariant(), s.concepto,
-        cMonedaDpto };
-    if (!enCola) {
-        auto e = db.exec(
-            QStringLiteral("INSERT INTO OperacionesCargosBCF (DEPARTFECH, CAMARERO, FACTURA, "
-                           "HABITAC, BRUTO, IVA, TOTAL, HORA_APER, HORA_COBR, HORA_CIER, TURNO, "
-                           "COMENSALES, TOT_COMIDA, TOT_BEBIDA, TOT_OTROS, CONCEPDEST, MONEDA) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            v);
-        return e.ok() ? platform::Status() : platform::Status::failureOf(e);
+    FilaCargoBCF f;
+    f.departFech = s.clave;
+    f.camarero = r.camarero;
+    f.factura = factura;
+    f.habitacion = r.habitacion;
+    f.bruto = bruto;
+    f.iva = s.ivaTotal.iva;
+    f.total = s.ivaTotal.total;
+    f.horaAper = f.horaCobr = f.horaCier = hora;
+    f.turno = s.turno;
+    f.comensales = r.comensales;
+    f.comida = comida;
+    f.bebida = bebida;
+    f.otros = otros;
+    f.concepto = s.concepto;
+    f.moneda = cMonedaDpto;
+    if (enCola) {
+        // TRASPA holds the rate read as a number, with a decimal comma or point.
+        const Importe traspa = Importe::fromText(r.textoIva).valueOr(Importe());
+        f.traspa = traspa.toSqlText().remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+        f.codTar = r.formaPago;
+        f.procesarSql = 1;
     }
-    // TRASPA holds the rate read as a number, with a decimal comma or point.
-    const Importe traspa = Importe::fromText(r.textoIva).valueOr(Importe());
-    v << traspa.toSqlText().remove(QRegularExpression(QStringLiteral("\\.?0+$"))) << r.formaPago;
-    auto e = db.exec(
-        QStringLiteral("INSERT INTO OperacionesCargosBCF (DEPARTFECH, CAMARERO, FACTURA, "
-                       "HABITAC, BRUTO, IVA, TOTAL, HORA_APER, HORA_COBR, HORA_CIER, TURNO, "
-                       "COMENSALES, TOT_COMIDA, TOT_BEBIDA, TOT_OTROS, CONCEPDEST, MONEDA, "
-                       "TRASPA, COD_TAR, PROCESARSQL) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-        v);
-    return e.ok() ? platform::Status() : platform::Status::failureOf(e);
+    return GrabaFilaCargoBCF(db, f);
 }
 
 ResultadoApunte FallaBD(const QString &error)
@@ -334,6 +299,79 @@ ResultadoApunte ColaBCF(Db &db, RegistroAlmacen r)
 QString ClaveDepartFecha(int dpto, const QDate &fecha)
 {
     return ClaveDepartamento(dpto) + fecha.toString(QStringLiteral("yy.MM.dd"));
+}
+
+int NumeroTurno(const QString &turno)
+{
+    if (turno == QStringLiteral("Mañana"))
+        return 1;
+    if (turno == QStringLiteral("Tarde"))
+        return 2;
+    if (turno == QStringLiteral("Noche"))
+        return 3;
+    return 0;
+}
+
+Result<IvaTotal> IvaYTotal(int dpto, Importe importe)
+{
+    auto f = data::DevuelveIva(dpto, false);
+    if (!f.ok())
+        return Result<IvaTotal>::failureOf(f);
+    return IvaYTotalFigura(*f, importe);
+}
+
+Result<IvaTotal> IvaYTotalFigura(double figura, Importe importe)
+{
+    // The figure holds at most four decimals; as an amount, f - 1 is exact.
+    const Importe factor = Importe::fromDouble(figura).valueOr(Importe());
+    const Importe uno = Importe::fromUnits(Importe::kEscala);
+    if (factor >= uno)
+        return IvaTotal { importe.multiplica((factor - uno).toDouble(), 2),
+            importe.multiplica(factor.toDouble(), 2) };
+    return IvaTotal { importe.multiplica(factor.toDouble(), 2),
+        importe.multiplica((factor + uno).toDouble(), 2) };
+}
+
+platform::Status GrabaFilaCargoBCF(Db &db, const FilaCargoBCF &f, bool diferida)
+{
+    QStringList columnas;
+    QVariantList valores;
+    auto pon = [&](const char *columna, const QVariant &valor) {
+        if (!valor.isValid())
+            return;
+        columnas << QString::fromLatin1(columna);
+        valores << valor;
+    };
+    pon("DEPARTFECH", f.departFech);
+    pon("CAMARERO", f.camarero);
+    pon("ALBARAN", f.albaran);
+    pon("FACTURA", f.factura);
+    pon("HABITAC", f.habitacion);
+    pon("BRUTO", f.bruto.toVariant());
+    pon("IVA", f.iva.toVariant());
+    pon("TOTAL", f.total.toVariant());
+    pon("HORA_APER", f.horaAper);
+    pon("HORA_COBR", f.horaCobr);
+    pon("HORA_CIER", f.horaCier);
+    pon("TURNO", f.turno);
+    pon("COMENSALES", f.comensales);
+    pon("TOT_COMIDA", f.comida.toVariant());
+    pon("TOT_BEBIDA", f.bebida.toVariant());
+    pon("TOT_OTROS", f.otros.toVariant());
+    pon("CONCEPDEST", f.concepto);
+    pon("MONEDA", f.moneda);
+    pon("TRASPA", f.traspa);
+    pon("COD_TAR", f.codTar);
+    pon("PROCESARSQL", f.procesarSql);
+    // The column names come from the list above, never from data.
+    const QString sql
+        = QStringLiteral("INSERT INTO OperacionesCargosBCF (%1) VALUES (%2)")
+              .arg(columnas.join(QStringLiteral(", ")),
+                  QStringList(columnas.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    if (diferida)
+        return db.deferExec(sql, valores);
+    auto e = db.exec(sql, valores);
+    return e.ok() ? platform::Status() : platform::Status::failureOf(e);
 }
 
 void CuadraPartesAlmacen(Importe &importe, Importe &comida, Importe &bebida, Importe &otros)

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 // The hotel back office's stock files: a ticket's summary in BCF.DBF and its lines in BLI.DBF
 // (with their NTX indexes), or their queue tables when the hotel takes them from the database.
@@ -24,6 +25,43 @@ QString ClaveDepartFecha(int dpto, const QDate &fecha);
 // `comida` when it is not 0, else to `otros` when `bebida` is 0 or `otros` is not, else to
 // `bebida`. The amount ends rounded.
 void CuadraPartesAlmacen(Importe &importe, Importe &comida, Importe &bebida, Importe &otros);
+
+// 1, 2 or 3 for the sales screen's shifts ("Mañana", "Tarde", "Noche"); 0 for any other name.
+int NumeroTurno(const QString &turno);
+// The VAT and the total of `importe` by the department's figure f (a factor 1 + rate for
+// prices with VAT, else the rate), in cents.
+struct IvaTotal
+{
+    Importe iva;
+    Importe total;
+};
+platform::Result<IvaTotal> IvaYTotal(int dpto, Importe importe);
+platform::Result<IvaTotal> IvaYTotalFigura(double f, Importe importe);
+
+// A row of OperacionesCargosBCF, the front office's per-ticket summaries. A Null (invalid)
+// value is not written, and its column keeps its default.
+struct FilaCargoBCF
+{
+    QString departFech;
+    int camarero = 0;
+    QVariant albaran;
+    int factura = 0;
+    QString habitacion;
+    Importe bruto, iva, total;
+    QString horaAper, horaCobr, horaCier;
+    QVariant turno;
+    int comensales = 0;
+    Importe comida, bebida, otros;
+    QString concepto;
+    QString moneda;
+    QVariant traspa;
+    QVariant codTar;
+    QVariant procesarSql;
+};
+// Adds the row; `diferida`: inside the caller's transaction, with its next statement
+// (Db::deferExec).
+platform::Status GrabaFilaCargoBCF(
+    platform::Db &db, const FilaCargoBCF &fila, bool diferida = false);
 
 // The stock files' records as the delivered-posting log keeps them, once they reached a file in
 // a close that was then rolled back: as a posting of the summary's amount (of the tips, for the

@@ -14,14 +14,11 @@ namespace {
 
 enum class Base { ConIva, Neto };
 
-Result<Importe> parte(const LineasPartes &lineas, int departamento, ParteProducto tipo, Base base,
-    double descuento, bool redondeaLinea)
+Result<Importe> parteFigura(const LineasPartes &lineas, double iva, ParteProducto tipo, Base base,
+    double descuento, bool redondeaLinea, bool todasConDto = false)
 {
-    auto iva = DevuelveIva(departamento, false);
-    if (!iva.ok())
-        return Result<Importe>::failureOf(iva);
-    const Q f = Q::deReal(*iva);
-    const bool ivaIncluido = *iva > 1;
+    const Q f = Q::deReal(iva);
+    const bool ivaIncluido = iva > 1;
     const Q cien(qint64(100));
     const Q factor = (cien - Q::deReal(descuento)) / cien;
     Q suma;
@@ -39,7 +36,7 @@ Result<Importe> parte(const LineasPartes &lineas, int departamento, ParteProduct
         } else {
             if (ivaIncluido)
                 importe = importe / f;
-            if (!l.noAplicaDto)
+            if (todasConDto || !l.noAplicaDto)
                 importe = importe * factor;
         }
         const Q share = Q::deReal(*fr) * importe;
@@ -48,7 +45,24 @@ Result<Importe> parte(const LineasPartes &lineas, int departamento, ParteProduct
     return suma.redondea(4);
 }
 
+Result<Importe> parte(const LineasPartes &lineas, int departamento, ParteProducto tipo, Base base,
+    double descuento, bool redondeaLinea)
+{
+    auto iva = DevuelveIva(departamento, false);
+    if (!iva.ok())
+        return Result<Importe>::failureOf(iva);
+    return parteFigura(lineas, *iva, tipo, base, descuento, redondeaLinea);
+}
+
 } // namespace
+
+Result<Importe> ImporteParteNeta(
+    const LineasPartes &lineas, ParteProducto tipo, double iva, double descuento, ReglaPartes regla)
+{
+    if (regla == ReglaPartes::Tiquet)
+        return parteFigura(lineas, iva, tipo, Base::Neto, descuento, true, true);
+    return parteFigura(lineas, iva, tipo, Base::Neto, descuento, tipo != ParteProducto::Comida);
+}
 
 Result<Importe> ImporteComidaLineasIva(const LineasPartes &lineas, int departamento, double)
 {

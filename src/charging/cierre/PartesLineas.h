@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charging/DesgloseCobro.h"
+#include "data/lookups/Productos.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 
@@ -32,5 +33,13 @@ platform::Result<platform::Importe> ImporteBebidaLineas(
     const LineasPartes &lineas, int departamento, double descuento);
 platform::Result<platform::Importe> ImporteOtrosLineas(
     const LineasPartes &lineas, int departamento, double descuento);
+
+// One share net of VAT for a caller that takes many tickets of one department, over the
+// department's VAT figure `iva` (DevuelveIva, flag False) read once. `Lineas`: as the three
+// above. `Tiquet`: the rule of the history's per-ticket summaries: every line under the
+// discount, each line's share of any kind rounded to the cent.
+enum class ReglaPartes { Lineas, Tiquet };
+platform::Result<platform::Importe> ImporteParteNeta(const LineasPartes &lineas,
+    ParteProducto parte, double iva, double descuento, ReglaPartes regla);
 
 } // namespace kuz::data

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "charging/cierre/PartesLineas.h"
+#include "closing/exportaciones/ExportacionesZ.h"
+#include "platform/core/Importe.h"
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
+
+#include <QDate>
+#include <QString>
+
+#include <map>
+#include <vector>
+
+// The front office's summary of each cash or card ticket of a Z, one OperacionesCargosBCF row
+// per ticket and kind, written inside the Z's transaction over exactly the tickets it moves
+// (TiraZ by Z and Departamento), so that a failed Z writes none and a second Z of one business
+// date writes only its own.
+namespace kuz::closing {
+
+// A ticket of the Z as both kinds of record group its lines.
+struct TiquetBCF
+{
+    int departamento = 0;
+    QString turno;
+    QDate fecha; // FechaHotel
+    int nTiquet = 0;
+    int comensales = 0;
+    int fp0 = 0;
+    platform::Importe bruto; // Imp0 + .. + Imp4
+    int camarero = 0;
+    int albaran = 0;
+    double dto = 0; // the first line's Dto
+    data::LineasPartes lineas; // this Z's lines of the ticket (same N_Tiquet and Albaran)
+};
+
+// What every record of one department shares, read once per Z.
+struct DptoBCF
+{
+    int departamento = 0;
+    double iva = 0; // DevuelveIva, flag False
+    QString textoIva; // TRASPA
+    // CodigoFrontTurno by shift, read at the first record of each.
+    mutable std::map<QString, QString> conceptos;
+};
+
+// The VAT text of TRASPA: ".00" after a text of two characters, "0" after one of three.
+QString TextoIvaBCF(const QString &devuelveIvaTexto);
+
+// Food, drink and other of a ticket of the history: each line's share net of VAT under the
+// first line's discount, rounded to the cent, summed.
+platform::Result<platform::Importe> ImporteComidaTiquet(const TiquetBCF &t, const DptoBCF &d);
+platform::Result<platform::Importe> ImporteBebidaTiquet(const TiquetBCF &t, const DptoBCF &d);
+platform::Result<platform::Importe> ImporteOtrosTiquet(const TiquetBCF &t, const DptoBCF &d);
+
+// Adds the ticket's row (the amounts rounded to the cent); the record date is `fecha`. Inside a
+// transaction the row goes with the transaction's next statement.
+platform::Status GrabaCargoBCF(platform::Db &db, const TiquetBCF &t, const DptoBCF &d,
+    const QDate &fecha, platform::Importe comida, platform::Importe bebida,
+    platform::Importe otros);
+
+// The Z's tickets in the order of their first line.
+platform::Result<std::vector<TiquetBCF>> TiquetsBCFZ(platform::Db &db, const ZCerrada &z);
+
+// The records of the history: each cash or card ticket of the Z, dated by its FechaHotel, its
+// shares by the ticket rule above.
+platform::Status GeneraFicheroBCFCierre(platform::Db &db, const ZCerrada &z);
+// The day's records, only while lActivaconexionLobcargoBBDD is on: each cash or card ticket of
+// the Z, dated by the Z's business date, its shares by the line-share rules (PartesLineas) under
+// the first line's discount.
+platform::Status GeneraCargosBCFDia(platform::Db &db, const ZCerrada &z);
+
+// The Z's step: the day's records (`dia`) and the history's (`cierre`) over one read of its
+// tickets.
+platform::Status GrabaCargosBCFZ(platform::Db &db, const ZCerrada &z, bool dia, bool cierre);
+
+} // namespace kuz::closing

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "closing/exportaciones/ExportacionesZ.h"
+#include "platform/core/Importe.h"
+#include "platform/core/Result.h"
+#include "platform/db/Db.h"
+
+#include <QDate>
+
+// The day's production figures of a department, one TotalProducciones row per Z, and the
+// amount of the breakfasts that the hotel's front office has charged.
+namespace kuz::closing {
+
+struct TotalProduccion
+{
+    int departamento = 0;
+    QDate fecha;
+    platform::Importe produccion;
+    platform::Importe invitaciones;
+    platform::Importe costeMateriaPrima;
+    platform::Importe costePersonal;
+    platform::Importe beneficioEuros; // rounded to the cent by the caller
+    platform::Importe beneficioPorcentage; // likewise; 0 when production is 0
+};
+
+// Adds the row; a row already there for the department and date stays beside it. Inside a
+// transaction the row goes with the transaction's next statement.
+platform::Status GrabaTotalProducciones(platform::Db &db, const TotalProduccion &t);
+
+// The figures of exactly the lines the Z moved: production is what its lines sold, at their
+// price, apart from the lines charged as an invitation, which make the invitations; the
+// raw-material cost is the lines' units at their article's PrecioCoste; the staff cost is 0 (the
+// terminal keeps no attendance); profit = production - raw material - staff, and its percentage
+// of production.
+platform::Result<TotalProduccion> ProduccionZ(platform::Db &db, const ZCerrada &z);
+// The Z's step: ProduccionZ written by GrabaTotalProducciones.
+platform::Status GrabaProduccionZ(platform::Db &db, const ZCerrada &z);
+
+// The sum of CANT x PRECIO of the front office's charge lines (its dBase table Lineas, in the
+// folder of cFrontInput) whose Concepto is the first, second, fourth, fifth or sixth breakfast
+// concept (ConceptosDesayunos). A counted line with an empty CANT or PRECIO, a missing folder
+// or table, fails with the reason. The department is not read: the concepts are the system's.
+platform::Result<platform::Importe> ImporteDesayunosHotel(int departamento);
+
+} // namespace kuz::closing

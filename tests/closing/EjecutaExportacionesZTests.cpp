@@ -1,0 +1,339 @@
+// What a Z hands on after its commit, exactly once, on both engines: the exports whose switch is
+// on are noted pending inside the Z, run after it over exactly the lines it moved, marked done,
+// and a failure waits for the department's next closing. Fake exports record what they read.
+#include "closing/CierreXZ.h"
+#include "closing/ProcesoZ.h"
+#include "closing/SitioCierre.h"
+#include "support/DbFixture.h"
+#include "terminal/Globals.h"
+
+#include <QSqlRecord>
+
+#include <atomic>
+#include <thread>
+
+using namespace kuz;
+using namespace kuz::closing;
+using platform::Db;
+using platform::Status;
+
+namespace {
+
+// The fake exports: each run is noted as "tipo Z: the Desc of the Z's lines"; "Dos" fails while
+// `fallos` is above 0.
+struct Falsas
+{
+    static inline QStringList corridas;
+    static inline int fallos = 0;
+    static inline bool unoActiva = true, dosActiva = true;
+
+    static void reinicia()
+    {
+        corridas.clear();
+        fallos = 0;
+        unoActiva = dosActiva = true;
+    }
+    static Status corre(const char *tipo, Db &db, const ZCerrada &z)
+    {
+        auto r = db.query(QStringLiteral("SELECT \"Desc\" FROM TiraZ WHERE Z = ? AND "
+                                         "Departamento = ? ORDER BY \"Desc\""),
+            { z.z, z.departamento });
+        if (!r.ok())
+            return Status::failureOf(r);
+        QStringList lineas;
+        for (const QSqlRecord &f : *r)
+            lineas << f.value(0).toString();
+        corridas << QStringLiteral("%1 %2 %3: %4")
+                        .arg(QString::fromLatin1(tipo))
+                        .arg(z.z)
+                        .arg(z.fecha.toString(Qt::ISODate), lineas.join(u','));
+        return {};
+    }
+};
+
+const ExportacionZ kFalsas[] = {
+    { "Uno", [] { return Falsas::unoActiva; },
+        [](Db &db, const ZCerrada &z) { return Falsas::corre("Uno", db, z); } },
+    { "Dos", [] { return Falsas::dosActiva; },
+        [](Db &db, const ZCerrada &z) {
+            if (Falsas::fallos > 0) {
+                --Falsas::fallos;
+                return Status::failure(
+                    QStringLiteral("No se ha podido escribir el fichero dos.txt: disco lleno"));
+            }
+            return Falsas::corre("Dos", db, z);
+        } },
+};
+
+// ---- The whole closing ----
+
+class ExportacionesCierreTest : public test::SitioCierre
+{
+protected:
+    void SetUp() override
+    {
+        SitioCierre::SetUp();
+        if (IsSkipped())
+            return;
+        Falsas::reinicia();
+        entorno.exportaciones = kFalsas;
+        sql(QStringLiteral("DELETE FROM Tira; UPDATE Departamentos SET ContadorZ = 0"));
+        linea(7, "caña");
+        linea(8, "tapa");
+    }
+
+    void linea(int tiquet, const char *desc)
+    {
+        sql(QStringLiteral(
+            "INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Categoria, Codigo, "
+            "Unidades, Importe, FormadePago, Turno, Fecha, Hora, Comensales, "
+            "IDKUZ, Camarero, \"Desc\") VALUES (1, %1, 1, 1, 1, 1, 0.10, 1, "
+            "'Mañana', '2026-12-18', '13:05:00', 1, '1', 1, '%2')")
+                .arg(tiquet)
+                .arg(QString::fromUtf8(desc)));
+    }
+    QStringList log()
+    {
+        return filas({ "SELECT Z, Tipo, Estado, COALESCE(Error, '') FROM ExportacionesZ ORDER BY "
+                       "Z, ID" });
+    }
+    QStringList avisosDeExportacion() const
+    {
+        QStringList r;
+        for (const QString &v : vistos)
+            if (!v.startsWith(u"Aviso: "))
+                r << v;
+        return r;
+    }
+};
+KUZ_INSTANTIATE_DB_TEST(ExportacionesCierreTest);
+
+TEST_P(ExportacionesCierreTest, EachExportOnRunsOnceAfterTheZOverTheLinesItMoved)
+{
+    Falsas::dosActiva = false;
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(Falsas::corridas, QStringList { QStringLiteral("Uno 1 2026-12-18: caña,tapa") });
+    EXPECT_EQ(log(), QStringList { QStringLiteral("1|Uno|Hecha|") });
+    EXPECT_EQ(vistos, QStringList { QStringLiteral("Aviso: Proceso Z concluído...") });
+
+    // The next Z runs its own entry only: a done one never runs again.
+    linea(9, "vino");
+    Falsas::corridas.clear();
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(Falsas::corridas, QStringList { QStringLiteral("Uno 2 2026-12-18: vino") });
+    EXPECT_EQ(
+        log(), (QStringList { QStringLiteral("1|Uno|Hecha|"), QStringLiteral("2|Uno|Hecha|") }));
+}
+
+TEST_P(ExportacionesCierreTest, AFailedExportIsToldAndTheNextClosingRunsItOnce)
+{
+    Falsas::fallos = 1;
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    // The Z stays done.
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Z = 1")), 2);
+    EXPECT_EQ(Falsas::corridas, QStringList { QStringLiteral("Uno 1 2026-12-18: caña,tapa") });
+    EXPECT_EQ(avisosDeExportacion(),
+        QStringList { QStringLiteral("Error en el Traspaso Dos: No se ha podido escribir el "
+                                     "fichero dos.txt: disco lleno") });
+    EXPECT_EQ(log(),
+        (QStringList { QStringLiteral("1|Uno|Hecha|"),
+            QStringLiteral(
+                "1|Dos|Pendiente|No se ha podido escribir el fichero dos.txt: disco lleno") }));
+
+    // The next Z of the department: the first Z's pending export first, over the first Z's
+    // lines, then this Z's in the table's order.
+    linea(9, "vino");
+    Falsas::corridas.clear();
+    vistos.clear();
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(Falsas::corridas,
+        (QStringList { QStringLiteral("Dos 1 2026-12-18: caña,tapa"),
+            QStringLiteral("Uno 2 2026-12-18: vino"), QStringLiteral("Dos 2 2026-12-18: vino") }));
+    EXPECT_TRUE(avisosDeExportacion().isEmpty()) << vistos.join(u'\n').toStdString();
+    EXPECT_TRUE(filas({ "SELECT COUNT(*) FROM ExportacionesZ WHERE Estado <> 'Hecha'" })
+        == QStringList { QStringLiteral("0") });
+
+    // A third: nothing of the first two again.
+    Falsas::corridas.clear();
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(Falsas::corridas,
+        (QStringList {
+            QStringLiteral("Uno 3 2026-12-18: "), QStringLiteral("Dos 3 2026-12-18: ") }));
+}
+
+// A Z that fails writes no entry and runs nothing, not even an earlier Z's pending export;
+// the retry runs both.
+TEST_P(ExportacionesCierreTest, AFailedZRunsNoExportAndLeavesNoEntry)
+{
+    Falsas::fallos = 1;
+    Falsas::unoActiva = false;
+    ASSERT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    ASSERT_EQ(log(),
+        QStringList { QStringLiteral("1|Dos|Pendiente|No se ha podido escribir el "
+                                     "fichero dos.txt: disco lleno") });
+    linea(9, "vino");
+    Falsas::corridas.clear();
+    vistos.clear();
+    rehusa("INSERT", QStringLiteral("TiraZ"));
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    EXPECT_TRUE(Falsas::corridas.isEmpty()) << Falsas::corridas.join(u'\n').toStdString();
+    EXPECT_EQ(log(),
+        QStringList { QStringLiteral("1|Dos|Pendiente|No se ha podido escribir el "
+                                     "fichero dos.txt: disco lleno") });
+    ASSERT_FALSE(vistos.isEmpty());
+    EXPECT_TRUE(vistos.last().startsWith(kTituloErrorCierre)) << vistos.join(u'\n').toStdString();
+
+    dejaDeRehusar();
+    Falsas::corridas.clear();
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    EXPECT_EQ(Falsas::corridas,
+        (QStringList { QStringLiteral("Dos 1 2026-12-18: caña,tapa"),
+            QStringLiteral("Dos 2 2026-12-18: vino") }));
+}
+
+// ---- The Z move itself ----
+
+class ExportacionesZMoveTest : public test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        Falsas::reinicia();
+        sql(QStringLiteral("INSERT INTO Departamentos (IdDepartamento, Descripcion, ContadorZ, "
+                           "IVA, IdCodIVA) VALUES (1, 'Bar', 0, 10, 1)"));
+    }
+
+    void linea(Db &d, const QString &desc)
+    {
+        auto r = d.exec(QStringLiteral("INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, "
+                                       "Unidades, Importe, IDKUZ, \"Desc\") VALUES (1, 1, 1, 1, "
+                                       "1.5, '7', ?)"),
+            { desc });
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    }
+    std::vector<qint64> claves()
+    {
+        auto r = db().query(QStringLiteral("SELECT ID FROM Tira ORDER BY ID"));
+        std::vector<qint64> v;
+        if (r.ok())
+            for (const QSqlRecord &f : *r)
+                v.push_back(f.value(0).toLongLong());
+        return v;
+    }
+    static PeticionCierre peticion()
+    {
+        PeticionCierre p;
+        p.z = true;
+        p.departamento = 1;
+        p.dptoCierre = 1;
+        p.idKuz = QStringLiteral("7");
+        return p;
+    }
+    static OpcionesZ opciones()
+    {
+        OpcionesZ o;
+        o.fecha = QDate(2026, 12, 18);
+        o.exportaciones = kFalsas;
+        o.cargosBCFCierre = true;
+        o.produccion = true;
+        return o;
+    }
+    static AvisosCierre avisos(QStringList &vistos)
+    {
+        AvisosCierre a;
+        a.aviso = [&vistos](const QString &m, const QString &t) {
+            vistos << t + QStringLiteral(": ") + m;
+        };
+        return a;
+    }
+};
+KUZ_INSTANTIATE_DB_TEST(ExportacionesZMoveTest);
+
+// A failure at each statement of the Z: no entry, no summary record, no production row.
+TEST_P(ExportacionesZMoveTest, AZFailingAtEachStepNotesNothing)
+{
+    linea(db(), QStringLiteral("caña"));
+    sql(QStringLiteral("UPDATE Tira SET Fp0 = 1, Imp0 = 1.5; INSERT INTO Formas_Pago "
+                       "(IdDepartamento, IdCodFormaPago, Descripcion, Tipo) VALUES (1, 1, "
+                       "'Efectivo', 0)"));
+    const std::vector<qint64> ids = claves();
+    for (PasoZ paso : kPasosZ) {
+        SCOPED_TRACE(nombrePaso(paso));
+        OpcionesZ o = opciones();
+        o.gancho = [paso](PasoZ p) {
+            return p == paso ? Status::failure(QStringLiteral("fallo")) : Status();
+        };
+        EXPECT_FALSE(procesoZ(db(), peticion(), 1, ids, 1, o).hecha);
+        EXPECT_EQ(filas({ "SELECT COUNT(*) FROM ExportacionesZ",
+                      "SELECT COUNT(*) FROM OperacionesCargosBCF",
+                      "SELECT COUNT(*) FROM TotalProducciones", "SELECT COUNT(*) FROM TiraZ" }),
+            (QStringList { QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                QStringLiteral("0") }));
+    }
+    const auto r = procesoZ(db(), peticion(), 1, ids, 1, opciones());
+    ASSERT_TRUE(r.hecha) << r.error.toStdString();
+    EXPECT_EQ(filas({ "SELECT Tipo || ' ' || Estado FROM ExportacionesZ ORDER BY ID",
+                  "SELECT COUNT(*) FROM OperacionesCargosBCF",
+                  "SELECT COUNT(*) FROM TotalProducciones" }),
+        (QStringList { QStringLiteral("Uno Pendiente"), QStringLiteral("Dos Pendiente"),
+            QStringLiteral("1"), QStringLiteral("1") }));
+}
+
+// B closes a line while A's Z runs: the line is either moved and exported by this Z, or neither,
+// and then moved and exported by the next one. On PostgreSQL B commits during A's copy and
+// during its day records; on SQLite B's write waits for A's commit.
+TEST_P(ExportacionesZMoveTest, ExportRaceALineClosedDuringTheZIsExportedExactlyWhenMoved)
+{
+    Falsas::dosActiva = false;
+    linea(db(), QStringLiteral("a"));
+    linea(db(), QStringLiteral("b"));
+    auto otro = secondConnection();
+    std::thread esperando;
+    std::atomic<int> deB = 0;
+    OpcionesZ o = opciones();
+    o.gancho = [&](PasoZ p) {
+        if (p != PasoZ::Copia && p != PasoZ::Exportaciones)
+            return Status();
+        const QString desc = p == PasoZ::Copia ? QStringLiteral("c") : QStringLiteral("d");
+        if (isPostgres()) {
+            linea(*otro, desc);
+            ++deB;
+        } else if (p == PasoZ::Copia) {
+            esperando = std::thread([&, desc] {
+                Db suya;
+                ASSERT_TRUE(suya.open(database().settings()).ok());
+                linea(suya, desc);
+                ++deB;
+                suya.close();
+            });
+        }
+        return Status();
+    };
+    QStringList vistos;
+    const auto r = procesoZ(db(), peticion(), 1, claves(), 1, o);
+    if (r.hecha)
+        EjecutaExportacionesZ(db(), { r.z, 1, o.fecha }, avisos(vistos), kFalsas);
+    if (esperando.joinable())
+        esperando.join();
+    ASSERT_TRUE(r.hecha) << r.error.toStdString();
+    EXPECT_EQ(deB.load(), isPostgres() ? 2 : 1);
+    // Exported: exactly what TiraZ holds for the Z.
+    EXPECT_EQ(Falsas::corridas, QStringList { QStringLiteral("Uno 1 2026-12-18: a,b") });
+    EXPECT_EQ(
+        filas({ "SELECT COUNT(*) FROM TiraZ WHERE Z = 1" }), QStringList { QStringLiteral("2") });
+
+    Falsas::corridas.clear();
+    const auto siguiente = procesoZ(db(), peticion(), 1, claves(), 2, opciones());
+    ASSERT_TRUE(siguiente.hecha) << siguiente.error.toStdString();
+    EjecutaExportacionesZ(db(), { 2, 1, o.fecha }, avisos(vistos), kFalsas);
+    EXPECT_EQ(Falsas::corridas,
+        QStringList { isPostgres() ? QStringLiteral("Uno 2 2026-12-18: c,d")
+                                   : QStringLiteral("Uno 2 2026-12-18: c") });
+    EXPECT_EQ(filas({ "SELECT COUNT(*) FROM Tira" }), QStringList { QStringLiteral("0") });
+    EXPECT_TRUE(vistos.isEmpty()) << vistos.join(u'\n').toStdString();
+}
+
+} // namespace
