@@ -1,6 +1,7 @@
 // The page bill's payment block: the default payment it stores on the table's lines by who
 // asked, and the slots it lists as the lines carried them, by kind, tax form, caller and gate.
 #include "PaginaCuentaFixture.h"
+#include "data/tira/LineaTira.h"
 #include "printing/bill/PreticketNuevoEstado.h"
 #include "support/Impresion.h"
 
@@ -302,6 +303,24 @@ TEST_P(PreticketNuevoPagoTest, WithoutSlotsTheSalesScreensTotal)
     ASSERT_TRUE(PagoPreticketNuevo(e).ok());
     EXPECT_EQ(e.nTotalBruto, imp("11"));
     EXPECT_TRUE(e.texto.bytes().isEmpty());
+}
+
+// Inside a close the default payment goes to the connection's staging copy of the table; the
+// open table keeps its slots.
+TEST_P(PreticketNuevoPagoTest, InsideACloseTheStagingCopyTakesTheDefaultPayment)
+{
+    mesa({ { "4", 2 } }, 2);
+    ASSERT_TRUE(data::stageTable(db(), 1, QStringLiteral("7")).ok());
+    lLeeDeTemporal = true;
+    EstadoPreticketNuevo e = estado(1.10);
+    e.origen = Llamador::Ventas;
+    e.lLeeDeTemporal = true;
+    e.nTotalNeto = imp("12.34");
+    ASSERT_TRUE(PagoPreticketNuevo(e).ok());
+    EXPECT_EQ(filas({ "SELECT Fp0, Edo, COUNT(*) FROM TiraTemp WHERE Departamento = 1 AND Mesa "
+                      "= '7' AND Imp0 = 12.34 AND Imp1 = 0 GROUP BY Fp0, Edo" }),
+        QStringList { QStringLiteral("1|Pendiente|2") });
+    EXPECT_EQ(lineasPago(), QStringList(2, QStringLiteral("4,00|Null|Null|Null|Null|2|Abierta")));
 }
 
 // A failing statement stops the block and leaves the lines as they were.
