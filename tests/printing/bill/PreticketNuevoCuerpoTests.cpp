@@ -286,6 +286,49 @@ TEST_P(PreticketNuevoCuerpoTest, TextRowsGoToThePrintFile)
     }
 }
 
+// Charged to an invitation valued at cost, a line counts at its product's cost; a free-priced
+// product without one counts at its price, except with prices with tax when invitations carry
+// no tax.
+TEST_P(PreticketNuevoCuerpoTest, AnInvitationAtCostCountsTheCost)
+{
+    struct Caso
+    {
+        const char *nombre;
+        int codigo;
+        double factor;
+        const char *sinIva;
+        const char *suma; // both sums
+        QByteArray fila;
+    };
+    const QByteArray vino = "2   Vino de la casa" + sp(15);
+    const Caso casos[] = {
+        { "a product with a cost", 12, 1.10, "0", "9.00",
+            fila("2   Paella valenciana para dos per  4,50   9,00") },
+        { "free-priced, no cost, prices with tax", 13, 1.10, "0", "10.00",
+            fila(vino + "  5,00  10,00") },
+        { "free-priced, no cost, invitations without tax", 13, 1.10, "1", "0.00",
+            fila(vino + "  0,00   0,00") },
+        { "free-priced, no cost, tax on top", 13, 0.10, "0", "10.00",
+            fila(vino + "  5,00  10,00") },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta"));
+        lineasMesa({ { c.codigo, "5.00", 2 } });
+        sql(QStringLiteral("UPDATE TiraAbierta SET Fp0 = 6"));
+        Param.lInviCoste = QStringLiteral("1");
+        Param.lInvitacionSinIva = QString::fromLatin1(c.sinIva);
+        lLeeDeTemporal = true;
+        EstadoPreticketNuevo e = estado(c.factor);
+        e.lLeeDeTemporal = true;
+        ASSERT_TRUE(CuerpoPreticketNuevo(e).ok());
+        EXPECT_EQ(e.texto.bytes(), c.fila);
+        EXPECT_TRUE(hoja().isEmpty());
+        EXPECT_EQ(e.nTotalNeto, imp(c.suma));
+        EXPECT_EQ(e.nTotalBruto, imp(c.suma));
+    }
+}
+
 // In course order each course starts with its header, passed whole through the dictionary;
 // groups of course 0 at the start get none.
 TEST_P(PreticketNuevoCuerpoTest, CourseOrderPrintsAHeaderPerCourse)
