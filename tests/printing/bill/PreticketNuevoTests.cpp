@@ -419,8 +419,12 @@ TEST_P(PreticketNuevoTest, TwoTerminalsBillingOneTableShareOneNumber)
 // notice, no page job that went out; the number taken stays on the lines.
 TEST_P(PreticketNuevoTest, AFailureRestartsOnceAndASecondIsTold)
 {
-    const char *secciones[] = { "Mesa:", "Concepto", "    GRACIAS POR SU VISITA" };
-    Param.lGracias = QStringLiteral("3");
+    // A slot of the card method printed by a bill asked outside the sales screen.
+    sql(QStringLiteral("UPDATE TiraAbierta SET Fp0 = 2, Imp0 = 5 WHERE Departamento = 1 AND "
+                       "Mesa = '3'"));
+    // The header, the column heads, the line body, the totals, the payment block, the foot.
+    const char *secciones[] = { "Mesa:", "Concepto", "Ensalada mixta",
+        "Base Imp.:", "Forma de Pago: ", "Gracias por su visita" };
     int numero = contador();
     for (const char *seccion : secciones) {
         SCOPED_TRACE(seccion);
@@ -430,9 +434,11 @@ TEST_P(PreticketNuevoTest, AFailureRestartsOnceAndASecondIsTold)
         textoFallo = QString::fromUtf8(seccion);
         fallos = 1;
         auto ll = cuenta();
+        ll.origen = Llamador::Otro;
         const Status st = ImprimePreTicketNuevo(ll);
         ASSERT_TRUE(st.ok()) << st.error().toStdString();
         EXPECT_EQ(errores(), 1);
+        EXPECT_TRUE(vistos().join(u'|').contains(textoFallo));
         EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
         EXPECT_EQ(fines, QStringList({ QStringLiteral("cancelada") }));
         EXPECT_TRUE(hoja().finalizado());
@@ -444,7 +450,7 @@ TEST_P(PreticketNuevoTest, AFailureRestartsOnceAndASecondIsTold)
             = db().query(QStringLiteral("SELECT Ticket, Descripcion FROM OperacionesErrores"));
         ASSERT_TRUE(fila.ok());
         ASSERT_EQ(fila->size(), 1);
-        // A failure before the number is taken logs the current ticket of before.
+        EXPECT_EQ(fila->begin()->value(0).toInt(), numero);
         EXPECT_FALSE(fila->begin()->value(1).toString().isEmpty());
     }
 
@@ -464,6 +470,24 @@ TEST_P(PreticketNuevoTest, AFailureRestartsOnceAndASecondIsTold)
     EXPECT_TRUE(hoja().cancelado());
     EXPECT_TRUE(ll.lNif);
     EXPECT_EQ(contador(), numero + 1);
+}
+
+// A numbering that fails rolls back with its number: the second run takes that number, so one
+// number is spent for one bill.
+TEST_P(PreticketNuevoTest, AFailedNumberingGivesItsNumberBack)
+{
+    rehusa("UPDATE", QStringLiteral("TiraAbierta"),
+        QStringLiteral("(SELECT COUNT(*) FROM OperacionesErrores) = 0"),
+        QStringLiteral("marca rechazada"));
+    const int antes = contador();
+    auto ll = cuenta();
+    ASSERT_TRUE(ImprimePreTicketNuevo(ll).ok());
+    EXPECT_EQ(errores(), 1);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    EXPECT_EQ(contador(), antes + 1);
+    EXPECT_EQ(
+        vistosDesde(QStringLiteral("TIQUET: "), 2).value(1), QStringLiteral("%1@1.5").arg(antes));
+    EXPECT_EQ(fines, QStringList({ QStringLiteral("cancelada") }));
 }
 
 // Bad input gets a notice, spends no number and draws nothing: a printer string without ";"
