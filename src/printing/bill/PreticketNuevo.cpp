@@ -4,6 +4,7 @@
 #include "common/Traduce.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
+#include "data/lookups/Lectura.h"
 #include "data/lookups/Personal.h"
 #include "data/lookups/Productos.h"
 #include "data/tira/Operaciones.h"
@@ -399,10 +400,15 @@ Result<FinCorrida> corrida(
     if (!iva.ok())
         return R::failureOf(iva);
     e.nFactorIva = *iva;
-    auto leidas = LeeLineasPreticket(ConexionBD(), origenDe(e));
-    if (!leidas.ok())
-        return R::failureOf(leidas);
-    if (leidas->filas.empty())
+    // A table without lines prints nothing; one whose lines go before the numbering below
+    // locks them is told.
+    auto hay = ConexionBD().first(
+        QStringLiteral("SELECT 1 FROM %1 WHERE Departamento = ? AND Mesa = ? LIMIT 1")
+            .arg(e.lLeeDeTemporal ? QStringLiteral("TiraTemp") : QStringLiteral("TiraAbierta")),
+        { e.IdDepartamento, e.Mesa });
+    if (!hay.ok())
+        return R::failureOf(hay);
+    if (!hay->has_value())
         return FinCorrida::SinLineas;
     // Numbered and marked pending in one transaction before anything of the table is drawn.
     if (const Status st = NumeraPreticketNuevo(ConexionBD(), e); !st.ok())
@@ -476,6 +482,10 @@ Status ImprimePreTicketNuevo(LlamadaPreticketNuevo &ll)
         EstadoPreticketNuevo e;
         Result<FinCorrida> fin = FinCorrida::Impresa;
         {
+            // The run asks the department, its payment methods, its printer and the products
+            // many times; none of them changes under a bill.
+            data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustesImpresion);
+            lecturas.precargaDepartamento(ll.venta.codDpto);
             Restos restos;
             fin = corrida(ll, *impresora, e, restos);
             ll.lineasTexto = e.texto.bytes();
