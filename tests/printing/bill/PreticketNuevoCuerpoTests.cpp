@@ -329,6 +329,35 @@ TEST_P(PreticketNuevoCuerpoTest, AnInvitationAtCostCountsTheCost)
     }
 }
 
+// A page that stops drawing mid-section fails the section with the printer's reason, so that
+// the run starts again; each section reports it.
+TEST_P(PreticketNuevoCuerpoTest, EachSectionReportsAPageThatStoppedDrawing)
+{
+    struct Caso
+    {
+        const char *nombre;
+        Status (*seccion)(EstadoPreticketNuevo &);
+        const char *texto;
+    };
+    const Caso casos[] = {
+        { "the line body", CuerpoPreticketNuevo, "Caña" },
+        { "the totals", TotalesPreticketNuevo, "Base Imp.:" },
+        { "the payments", PagoPreticketNuevo, "Forma de Pago" },
+    };
+    mesa({ { "10", 1 } });
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EstadoPreticketNuevo e = estado(1.10);
+        e.nTotalNeto = imp("10");
+        e.nTotalBruto = imp("11");
+        e.nTipoFormaPago = 1;
+        pagina->fallaEnTexto(QString::fromUtf8(c.texto));
+        const Status st = c.seccion(e);
+        ASSERT_FALSE(st.ok());
+        EXPECT_EQ(st.error(), QStringLiteral("La impresora dejó de responder"));
+    }
+}
+
 // In course order each course starts with its header, passed whole through the dictionary;
 // groups of course 0 at the start get none.
 TEST_P(PreticketNuevoCuerpoTest, CourseOrderPrintsAHeaderPerCourse)
