@@ -307,6 +307,28 @@ TEST_P(PreticketNuevoTest, SplitRowsFollowTheHeads)
     EXPECT_FALSE(vistos().join(u'|').contains(QStringLiteral("Otra mesa")));
 }
 
+// Under course order the grouped lines come by course, from the open table and from the staging
+// copy alike, each course after its heading.
+TEST_P(PreticketNuevoTest, CourseOrderGroupsByCourseInBothReads)
+{
+    Param.lPonOrdenPlatosxArticulo = 1;
+    const QStringList esperado = { "Botella de Rioja cri", "*******  Orden:1", "Ensalada mixta",
+        "Croquetas caseras", "*******  Orden:2", "Entrecot de ternera", "Merluza a la vasca" };
+    for (bool staging : { false, true }) {
+        SCOPED_TRACE(staging ? "staging copy" : "open table");
+        lLeeDeTemporal = staging;
+        if (staging)
+            ASSERT_TRUE(data::stageTable(db(), 1, QStringLiteral("3")).ok());
+        auto ll = cuenta();
+        ASSERT_TRUE(ImprimePreTicketNuevo(ll).ok());
+        QStringList vistosCurso;
+        for (const TextoRegistrado &t : hoja().textos())
+            if (t.texto.startsWith(u'*') || (t.x > 0.7 && t.x < 0.9))
+                vistosCurso << t.texto.trimmed();
+        EXPECT_EQ(vistosCurso, esperado) << vistosCurso.join(u'|').toStdString();
+    }
+}
+
 // Printed twice, a table keeps its number and the counter moves once; each print is one PDF in
 // the ticket printer's spool. A table without lines prints nothing and takes nothing.
 TEST_P(PreticketNuevoTest, APrintedTableKeepsItsNumber)
@@ -363,6 +385,34 @@ TEST_P(PreticketNuevoTest, ThePendingMarkByWhereTheLinesAreRead)
     EXPECT_EQ(f.value(1).toInt(), 0);
     EXPECT_EQ(f.value(2).toString(), QStringLiteral("Pendiente"));
     EXPECT_EQ(f.value(3).toInt(), antes);
+}
+
+// A print from the sales screen leaves the table's default cash slot pending after its number:
+// the lines net of tax (123.90 at 1.10: 112.63) less the club discount, on the first cash
+// method; a handheld's print leaves the slots as they were.
+TEST_P(PreticketNuevoTest, ASalesScreenPrintLeavesTheCashSlotPending)
+{
+    sql(QStringLiteral("UPDATE TiraAbierta SET DtoClub = 2.5 WHERE Departamento = 1 AND "
+                       "Mesa = '3'"));
+    const QStringList antes = test::marcasMesa(db(), 1, QStringLiteral("3"), "Fp0, Imp0");
+    auto otro = cuenta();
+    otro.origen = Llamador::Otro;
+    ASSERT_TRUE(ImprimePreTicketNuevo(otro).ok());
+    EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("3"), "Fp0, Imp0"), antes);
+    auto ll = cuenta();
+    ASSERT_TRUE(ImprimePreTicketNuevo(ll).ok());
+    auto efectivo = db().scalar(QStringLiteral("SELECT MIN(IdCodFormaPago) FROM Formas_Pago "
+                                               "WHERE IdDepartamento = 1 AND Tipo = 0"));
+    ASSERT_TRUE(efectivo.ok());
+    for (const QString &l : test::marcasMesa(db(), 1, QStringLiteral("3"), "Fp0, Edo"))
+        EXPECT_EQ(l, efectivo->toString() + QStringLiteral("/Pendiente"));
+    auto imp0 = db().scalar(QStringLiteral("SELECT ROUND(MIN(Imp0), 2) || '/' || "
+                                           "ROUND(MAX(Imp0), 2) FROM TiraAbierta WHERE "
+                                           "Departamento = 1 AND Mesa = '3'"));
+    ASSERT_TRUE(imp0.ok());
+    EXPECT_EQ(Importe::fromText(imp0->toString().section(u'/', 0, 0)).value(),
+        Importe::fromText(QStringLiteral("110.13")).value());
+    EXPECT_EQ(imp0->toString().section(u'/', 0, 0), imp0->toString().section(u'/', 1, 1));
 }
 
 // Two terminals bill one fresh table at the same moment, each on its own connection: the
