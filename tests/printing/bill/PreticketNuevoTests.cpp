@@ -10,6 +10,7 @@
 #include "printing/bill/TrabajoFixture.h"
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/RegistroPagina.h"
+#include "support/EnlaceHotelFalso.h"
 #include "support/Impresion.h"
 #include "support/SitioDemoImpresion.h"
 #include "terminal/Globals.h"
@@ -520,6 +521,29 @@ TEST_P(PreticketNuevoTest, AFailureRestartsOnceAndASecondIsTold)
     EXPECT_TRUE(hoja().cancelado());
     EXPECT_TRUE(ll.lNif);
     EXPECT_EQ(contador(), numero + 1);
+}
+
+// The room's all-inclusive tariff is offered on each run: a run that fails and starts again
+// asks again.
+TEST_P(PreticketNuevoTest, TheAllInclusiveQuestionIsAskedAgainOnTheRestart)
+{
+    struct TodoIncluido : test::EnlaceHotelFalso
+    {
+        QString AllIncHabitacion(const QVariant &, int) override { return QStringLiteral(" S"); }
+    };
+    hotel::InstalaEnlaceHotel(std::make_shared<TodoIncluido>());
+    Param.lTIncluido = QStringLiteral("1");
+    textoFallo = QStringLiteral("Concepto");
+    fallos = 1;
+    auto ll = cuenta();
+    ll.cobro.habitacion0 = QStringLiteral("215");
+    const Status st = ImprimePreTicketNuevo(ll);
+    hotel::InstalaEnlaceHotel(nullptr);
+    Param.lTIncluido = QStringLiteral("0");
+    ASSERT_TRUE(st.ok()) << st.error().toStdString();
+    EXPECT_EQ(avisos.filter(QStringLiteral("Tarifa All Inclusive")).size(), 2)
+        << avisos.join(u'|').toStdString();
+    EXPECT_EQ(errores(), 1);
 }
 
 // A numbering that fails rolls back with its number: the second run takes that number, so one
