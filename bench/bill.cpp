@@ -13,6 +13,13 @@
 // 19.1 ms (5.1); PostgreSQL floor 17.6 ms (5.3), bill 21.3 ms (6.5, 1.2x), reprint 18.0 ms
 // (7.0). The time beyond the floor is file work rather than SQL: the spool send writes, reads
 // and deletes the print file and writes the job and its readable .txt.
+// The page bill of the same table (PageBill, a spool: PDF of one A4 sheet, about 21 KB) is
+// measured beside the same floor. Target: within 3 times the floor on each engine. Measured
+// under a load of about 3.3 (RelWithDebInfo, wall time, median of 3; CPU time in brackets):
+// SQLite floor 3.5 ms (2.5), page bill 16.3 ms (15.2, 4.7x: target missed); PostgreSQL floor
+// 15.6 ms (4.7), page bill 35.6 ms (19.4, 2.3x). Most of the time beyond the floor is the PDF
+// writer embedding its fonts at the end of the document (about 8 ms, CPU), which no page bill
+// avoids; the numbering transaction is the floor's own.
 
 #include "data/lookups/FormasPago.h"
 #include "platform/core/Importe.h"
@@ -20,6 +27,7 @@
 #include "platform/printing/RawPrinter.h"
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketComprimido.h"
+#include "printing/bill/PreticketNuevo.h"
 #include "support/BenchSitio.h"
 #include "support/BenchSpool.h"
 #include "terminal/Globals.h"
@@ -306,6 +314,60 @@ void preticket(benchmark::State &state, Engine engine)
     cierra();
 }
 
+// The first page bill of the table, the department's ticket printer named as "device;port":
+// numbered, marked pending, drawn and ended as a spool: PDF (kept under KUZ_BENCH_DIR).
+void paginaCuenta(benchmark::State &state, Engine engine)
+{
+    Carpeta carpeta(kImpresora, kLote);
+    if (!abre(state, engine, carpeta))
+        return;
+    cMonedaDpto = QStringLiteral("EUR");
+    Db &db = ConexionBD();
+    const QString cadena = kImpresora + QStringLiteral(";LPT1");
+    bool ok = db.exec(QStringLiteral("UPDATE Departamentos SET Impresora1 = ? WHERE "
+                                     "IdDepartamento = ?"),
+                    { cadena, kDepartamento })
+                  .ok()
+        && db.exec(
+                 QStringLiteral("UPDATE Impresoras SET Impresora = ? WHERE IdCodigoImpresora = ?"),
+                 { cadena, kDepartamento })
+               .ok();
+    const auto una = [&] {
+        printing::bill::LlamadaPreticketNuevo ll;
+        ll.IdDepartamento = kDepartamento;
+        ll.Mesa = kMesa;
+        ll.Camarero = kCamarero;
+        ll.origen = printing::bill::Llamador::Otro;
+        ll.venta.codDpto = kDepartamento;
+        const Status st = printing::bill::ImprimePreTicketNuevo(ll);
+        if (!st.ok() || nTiquetActual <= 0 || !avisos().isEmpty()) {
+            state.SkipWithError(qPrintable(
+                st.ok() ? QStringLiteral("the bill asked: ") + avisos().join(u'|') : st.error()));
+            return false;
+        }
+        return true;
+    };
+    ok = ok && reabre(db);
+    for (auto _ : state) {
+        if (!ok || !una())
+            break;
+        carpeta.cuenta(state);
+        state.PauseTiming();
+        ok = reabre(db);
+        state.ResumeTiming();
+    }
+    if (ok && una()) {
+        const QDir d(carpeta.cola());
+        const QFileInfoList pdfs
+            = d.entryInfoList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Name);
+        if (pdfs.isEmpty() || pdfs.last().size() == 0)
+            state.SkipWithError("no page bill in the spool folder");
+        else
+            state.counters["bytes"] = double(pdfs.last().size());
+    }
+    cierra();
+}
+
 QString marcadores(qsizetype n)
 {
     return QStringLiteral("?") + QStringLiteral(", ?").repeated(n - 1);
@@ -429,6 +491,9 @@ void suelo(benchmark::State &state, Engine engine)
         ->Unit(benchmark::kMicrosecond);                                                           \
     BENCHMARK_CAPTURE(preticket, PreTicket_40x12_##engine, Engine::engine)                         \
         ->Name("PreTicket/40x12/" #engine)                                                         \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(paginaCuenta, PageBill_40x12_##engine, Engine::engine)                       \
+        ->Name("PageBill/40x12/" #engine)                                                          \
         ->Unit(benchmark::kMicrosecond);
 
 KUZ_CUENTA_BENCH(SQLite)

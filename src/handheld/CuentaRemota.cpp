@@ -8,6 +8,7 @@
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketAntiguo.h"
 #include "printing/bill/PreticketComprimido.h"
+#include "printing/bill/PreticketNuevo.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -126,7 +127,7 @@ RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla)
 
     const EleccionRemota e = EligeMaquetaRemota(printing::Perfil.nImpLineas);
     if (e.maqueta != MaquetaRemota::Estandar && e.maqueta != MaquetaRemota::Antiguo
-        && e.maqueta != MaquetaRemota::PreTicket) {
+        && e.maqueta != MaquetaRemota::PreTicket && e.maqueta != MaquetaRemota::Nuevo) {
         // Not on this installation: nothing printed, so no answer.
         app::AvisoOpcionNoDisponible(NombreMaquetaRemota(e.maqueta));
         return out;
@@ -152,6 +153,17 @@ RespuestaPDA CuentaRemota(const CabeceraPDA &c, bool &lNifPantalla)
         argumentos(p);
         p.llamador = printing::bill::Llamador::Otro;
         st = printing::bill::ImprimePreTicket(p);
+    } else if (e.maqueta == MaquetaRemota::Nuevo) {
+        // A handheld is no window of the screen's: its bill stores no pending cash slot.
+        printing::bill::LlamadaPreticketNuevo ll;
+        ll.IdDepartamento = c.departamento;
+        ll.lNif = lNifPantalla;
+        ll.Mesa = c.mesa;
+        ll.Camarero = c.camarero;
+        ll.lPapelContinuo = true;
+        ll.origen = printing::bill::Llamador::Otro;
+        ll.venta.codDpto = c.departamento;
+        st = printing::bill::ImprimePreTicketNuevo(ll);
     } else {
         printing::bill::Preticket p;
         argumentos(p);

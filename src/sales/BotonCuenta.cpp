@@ -22,6 +22,7 @@
 #include "printing/bill/ImprimePreticket.h"
 #include "printing/bill/PreticketAntiguo.h"
 #include "printing/bill/PreticketComprimido.h"
+#include "printing/bill/PreticketNuevo.h"
 #include "printing/bill/SeccionLineas.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
@@ -151,6 +152,24 @@ FinCuenta imprime(ContextoCuenta &c, const EleccionCuenta &eleccion)
         // The bill tells its own failures.
         (void)printing::bill::ImprimePreTicket(p);
         c.lNif = p.lImprimeNif;
+        return FinCuenta::Impresa;
+    }
+    if (eleccion.maqueta == MaquetaCuenta::PreTicketNuevo) {
+        printing::bill::LlamadaPreticketNuevo ll;
+        ll.IdDepartamento = c.dpto;
+        ll.lNif = c.lNif;
+        ll.Mesa = c.mesa;
+        ll.Camarero = c.camarero;
+        ll.lPapelContinuo = true;
+        ll.origen = printing::bill::Llamador::Ventas;
+        ll.venta = c.venta;
+        ll.venta.codDpto = c.dpto;
+        ll.venta.datosCliente = c.cDatosCliente;
+        ll.cobro.segundaImpresora = SegundaImpresoraDelCobro();
+        ll.refrescaMesas = c.refrescaMesas;
+        // The bill tells its own failures.
+        (void)printing::bill::ImprimePreTicketNuevo(ll);
+        c.lNif = ll.lNif;
         return FinCuenta::Impresa;
     }
     if (eleccion.maqueta != MaquetaCuenta::Estandar) {

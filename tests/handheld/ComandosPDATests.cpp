@@ -409,16 +409,43 @@ TEST_P(ComandosPDATest, ABillPrintsTheFramesTableAndTheClubGetsThatTable)
 
 TEST_P(ComandosPDATest, ALayoutNotOnThisInstallationPrintsNothingAndGetsNoAnswer)
 {
-    Param.ListarTiquetNuevo = 1;
+    // A profile with a page length chooses the handheld's paged bill.
+    sql(QStringLiteral("UPDATE Impresoras SET Lineas = 40 WHERE IdCodigoImpresora = 1"));
     ASSERT_TRUE(arranca());
     ClientePDA h;
     ASSERT_TRUE(h.conecta(puerto()));
     h.envia(tramaPDA("T|5|1|12|"));
     EXPECT_EQ(h.recibe(1000, 2), QByteArray());
     EXPECT_TRUE(trabajos(QStringLiteral("Impresora Tickets")).isEmpty());
-    EXPECT_EQ(avisos.filter(QStringLiteral("ImprimePreTicketNuevo")).size(), 1)
+    EXPECT_EQ(avisos.filter(QStringLiteral("ImprimePreTicketPDA")).size(), 1)
         << avisos.join(u'\n').toStdString();
+}
+
+// With ListarTiquetNuevo a handheld's "T" prints the page bill, a PDF in the ticket printer's
+// spool, and is answered once it is printed.
+TEST_P(ComandosPDATest, ThePageBillPrintsForAHandheldAndIsAnswered)
+{
+    sql(QStringLiteral(
+        "UPDATE Departamentos SET Impresora1 = 'Impresora Tickets;LPT1' WHERE IdDepartamento = "
+        "1; UPDATE Impresoras SET Impresora = 'Impresora Tickets;LPT1' WHERE IdCodigoImpresora "
+        "= 1 AND Impresora = 'Impresora Tickets';"));
+    Param.ListarTiquetNuevo = 1;
+    ASSERT_TRUE(arranca());
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    h.envia(tramaPDA("T|5|1|7|"));
+    EXPECT_EQ(h.recibe(8000, 2), QByteArray("OK"));
     Param.ListarTiquetNuevo = 0;
+    EXPECT_EQ(QDir(carpeta.filePath(QStringLiteral("Impresora Tickets")))
+                  .entryList({ QStringLiteral("*.pdf") }, QDir::Files)
+                  .size(),
+        1);
+    EXPECT_TRUE(trabajos(QStringLiteral("Impresora Tickets")).isEmpty());
+    EXPECT_TRUE(avisos.filter(QStringLiteral("Opción no disponible")).isEmpty())
+        << avisos.join(u'\n').toStdString();
+    EXPECT_EQ(filas("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '7' AND "
+                    "(Edo <> 'Pendiente' OR N_Tiquet = 0)"),
+        0);
 }
 
 TEST_P(ComandosPDATest, TheCompactBillPrintsForAHandheldAndIsAnswered)

@@ -19,6 +19,7 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QDir>
 #include <QSqlRecord>
 
 #include <gtest/gtest.h>
@@ -237,15 +238,42 @@ TEST(EligeMaquetaCuenta, TheFirstSwitchThatHoldsChoosesTheLayout)
 // numbered and the closing steps still run.
 TEST_P(BotonCuenta, ALayoutNotAvailableIsToldAndPrintsNothing)
 {
-    Param.ListarTiquetNuevo = 1;
+    Param.lFormatoImpHestrava = QStringLiteral("1");
     muestra(QStringLiteral("3"));
     v->cDatosCliente = true;
     v->bImprimir->press();
-    Param.ListarTiquetNuevo = 0;
+    Param.lFormatoImpHestrava = QStringLiteral("0");
     EXPECT_EQ(
-        avisos, QStringList { QStringLiteral("ImprimePreTicketNuevo: Opción no disponible") });
+        avisos, QStringList { QStringLiteral("ImprimePreticketServicio: Opción no disponible") });
     EXPECT_EQ(trabajos(), 0);
     EXPECT_FALSE(v->cDatosCliente);
+}
+
+// With ListarTiquetNuevo the bill key prints the page bill: one PDF in the ticket printer's
+// spool instead of a notice, the table numbered and pending, the tax-number flag down.
+TEST_P(BotonCuenta, ThePageBillPrintsAPdfFromTheBillKey)
+{
+    sql(QStringLiteral(
+        "UPDATE Departamentos SET Impresora1 = 'Impresora Tickets;LPT1' WHERE IdDepartamento = "
+        "1; UPDATE Impresoras SET Impresora = 'Impresora Tickets;LPT1' WHERE IdCodigoImpresora "
+        "= 1 AND Impresora = 'Impresora Tickets';"));
+    Param.ListarTiquetNuevo = 1;
+    muestra(QStringLiteral("3"));
+    v->lNif = true;
+    v->bImprimir->press();
+    Param.ListarTiquetNuevo = 0;
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    EXPECT_EQ(QDir(carpeta.filePath(QStringLiteral("Impresora Tickets")))
+                  .entryList({ QStringLiteral("*.pdf") }, QDir::Files)
+                  .size(),
+        1);
+    EXPECT_EQ(trabajos(), 0);
+    EXPECT_FALSE(v->lNif);
+    const QStringList marcas = test::marcasMesa(db(), 1, QStringLiteral("3"), "N_Tiquet, Edo");
+    ASSERT_FALSE(marcas.isEmpty());
+    EXPECT_NE(marcas[0].section(u'/', 0, 0), QStringLiteral("0"));
+    EXPECT_EQ(marcas, QStringList(marcas.size(), marcas[0]));
+    EXPECT_TRUE(marcas[0].endsWith(QStringLiteral("/Pendiente")));
 }
 
 // With lTicketComp the bill key prints the compact bill: one 35-column job with the table's

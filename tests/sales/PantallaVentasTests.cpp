@@ -853,6 +853,49 @@ TEST_P(SalesScreenDemo, ThePreTicketOfTheBarOnTheDemoSite)
         0);
 }
 
+// The restaurant of the demo site with ListarTiquetNuevo set in its parameters and its ticket
+// printer named as "device;port": the bill key prints table 3 as the page bill, one PDF in the
+// ticket printer's spool and nothing else, and leaves the table pending with its number.
+TEST_P(SalesScreenDemo, ThePageBillOnTheDemoSite)
+{
+    auto *v = entra("Noche", [this] {
+        sql(QStringLiteral(
+            "UPDATE Parametros_KUZ SET Valor = '1' WHERE IDKUZ = '1' AND Parametro = "
+            "'ListarTiquetNuevo'; INSERT INTO Parametros_KUZ (IDKUZ, Parametro, Valor) SELECT "
+            "'1', 'ListarTiquetNuevo', '1' WHERE NOT EXISTS (SELECT 1 FROM Parametros_KUZ WHERE "
+            "IDKUZ = '1' AND Parametro = 'ListarTiquetNuevo');"
+            "UPDATE Departamentos SET Impresora1 = 'Impresora Tickets;LPT1' WHERE "
+            "IdDepartamento = 1; UPDATE Impresoras SET Impresora = 'Impresora Tickets;LPT1' "
+            "WHERE IdCodigoImpresora = 1 AND Impresora = 'Impresora Tickets';"));
+    });
+    ASSERT_EQ(Param.ListarTiquetNuevo, 1);
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    test::cuentasEnCarpeta(carpeta.path());
+    ASSERT_EQ(v->cCodDpto->caption(), QStringLiteral("1"));
+    v->bNum(2)->press();
+    v->cCamarero_Click();
+    v->bNum(3)->press();
+    v->bNuevaMesa->press();
+    const QString mesa = v->cMesa->caption();
+    ASSERT_EQ(mesa, QStringLiteral("3"));
+    QStringList dialogos;
+    Modal::script([&](QDialog &d) {
+        dialogos << test::textoDialogo(d);
+        d.reject();
+    });
+    v->bImprimir->press();
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
+    const QDir tickets(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Tickets")));
+    EXPECT_EQ(tickets.entryList({ QStringLiteral("*.pdf") }, QDir::Files).size(), 1);
+    EXPECT_TRUE(test::trabajosEnCola(tickets.path()).isEmpty());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 1 "
+                                         "AND Mesa = ? AND (Edo <> 'Pendiente' OR N_Tiquet = 0)"),
+                      { mesa })
+                  ->toInt(),
+        0);
+}
+
 // Fitted at each display size as the menu shows the screen: the entry's activation runs first
 // and a window manager maximises the window after it. The controls span the window, every
 // tab and product caption shows whole, the lines show their amounts and the lock covers the

@@ -51,7 +51,7 @@ QString marcadores(size_t n)
 Result<std::vector<LineaAgrupada>> leeAgrupadas(
     Db &db, const OrigenPreticket &o, const std::vector<qlonglong> *ids = nullptr)
 {
-    const bool porOrden = o.ordenPlatos && !o.staging;
+    const bool porOrden = o.ordenPlatos && (!o.staging || o.ordenPlatosStaging);
     const QString claves = QStringLiteral("Departamento, Mesa, \"Desc\", Categoria, Codigo, "
                                           "Importe, TipoCargo, NoImprimir, NoAplicaDto, "
                                           "MotivoInvitacion");
@@ -192,13 +192,15 @@ Result<NumeroPreticket> numera(
         QVariantList valores = { n.camarero, numero.albaran, numero.tiquet, serie };
         for (qlonglong id : marcadas.ids)
             valores << id;
-        auto marca
-            = db.exec(QStringLiteral("UPDATE %1 SET Camarero = ?, Edo = 'Pendiente', "
-                                     "Albaran = ?, N_Tiquet = ?, SerieTicket = ?%3 WHERE ID IN "
-                                     "(%2)")
-                          .arg(tabla(o), marcadores(marcadas.ids.size()),
-                              n.comensalesCero ? QStringLiteral(", Comensales = 0") : QString()),
-                valores);
+        auto marca = db.exec(
+            QStringLiteral("UPDATE %1 SET Camarero = ?, Edo = 'Pendiente', "
+                           "Albaran = ?, N_Tiquet = ?, SerieTicket = ?%3 WHERE ID IN "
+                           "(%2)")
+                .arg(tabla(o), marcadores(marcadas.ids.size()),
+                    QString(n.comensalesCero ? QStringLiteral(", Comensales = 0") : QString())
+                        + (n.invitacionCero ? QStringLiteral(", TicketInvitacion = 0")
+                                            : QString())),
+            valores);
         if (!marca.ok())
             return Result<NumeroPreticket>::failureOf(marca);
         for (QSqlRecord &f : marcadas.filas) {
@@ -207,6 +209,8 @@ Result<NumeroPreticket> numera(
             f.setValue(QStringLiteral("Albaran"), numero.albaran);
             f.setValue(QStringLiteral("N_Tiquet"), numero.tiquet);
             f.setValue(QStringLiteral("SerieTicket"), serie);
+            if (n.invitacionCero)
+                f.setValue(QStringLiteral("TicketInvitacion"), 0);
         }
     }
     auto agrupadas = leeAgrupadas(db, o, &marcadas.ids);

@@ -79,6 +79,7 @@ struct OrigenPreticket
     QString mesa;
     bool staging = false; // the connection's staging copy of a close (TiraTemp)
     bool ordenPlatos = false; // grouped lines in course order (never for the staging copy)
+    bool ordenPlatosStaging = false; // course order for the staging copy too (the page bill)
     bool secuenciaYOrden = false; // rows by line number, then course (never the staging copy)
 };
 
@@ -106,6 +107,7 @@ struct Numeracion
     bool sinTiquet = false;
     bool soloNumero = false; // only the number is written: the waiter and the state stay
     bool comensalesCero = false; // the rows' covers are set to 0 too (the rows read keep theirs)
+    bool invitacionCero = false; // the rows' invitation ticket (TicketInvitacion) is set to 0 too
 };
 
 struct NumeroPreticket

@@ -28,19 +28,25 @@ using platform::Modal;
 
 Status OfertaTodoIncluido(Preticket &p)
 {
+    return OfertaTodoIncluido(p.nDpto, p.cCodMesa, p.cobro.habitacion0, p.recalculaTotalesCobro);
+}
+
+Status OfertaTodoIncluido(int dpto, const QString &mesa, const QString &habitacion,
+    const std::function<void()> &recalculaTotalesCobro)
+{
     if (!activo(Param.lTIncluido))
         return {};
-    cHabitacionAllInc = hotel::AllIncHabitacion(p.cobro.habitacion0, p.nDpto);
+    cHabitacionAllInc = hotel::AllIncHabitacion(habitacion, dpto);
     if (cHabitacionAllInc.trimmed() != u"S")
         return {};
     if (app::PreguntaMensaje(QStringLiteral(" - Tarifa All Inclusive - , ¿Aplicar Tarifa? "), 32,
             QStringLiteral("Aplica Tarifa"))
         != -1)
         return {};
-    if (const Status st = data::AplicaTarifaMesa(ConexionBD(), p.nDpto, p.cCodMesa); !st.ok())
+    if (const Status st = data::AplicaTarifaMesa(ConexionBD(), dpto, mesa); !st.ok())
         return st;
-    if (p.recalculaTotalesCobro)
-        p.recalculaTotalesCobro();
+    if (recalculaTotalesCobro)
+        recalculaTotalesCobro();
     return {};
 }
 
@@ -116,8 +122,13 @@ Status LeePrimeraFila(Preticket &p)
 
 Result<QString> ImpresoraPreticket(const Preticket &p)
 {
-    if ((activo(Param.lSertolu) && nPideFactura == 1) || p.cobro.segundaImpresora)
-        return DevuelveImpresoraDpto(p.nDpto, 1);
+    return ImpresoraPreticket(p.nDpto, p.cobro.segundaImpresora, p.venta.segundaImpresora);
+}
+
+Result<QString> ImpresoraPreticket(int dpto, bool segundaCobro, bool segundaVentas)
+{
+    if ((activo(Param.lSertolu) && nPideFactura == 1) || segundaCobro)
+        return DevuelveImpresoraDpto(dpto, 1);
     if (activo(Param.lImpDptoAll))
         return DevuelveImpresoraDpto(Param.nCodDpto, 0);
     if (activo(Param.lImpresoraPred)) {
@@ -127,8 +138,8 @@ Result<QString> ImpresoraPreticket(const Preticket &p)
         return pred;
     }
     if (Param.lDpto2Impresoras != 0)
-        return DevuelveImpresoraDpto(p.nDpto, p.venta.segundaImpresora ? 13 : 0);
-    return DevuelveImpresoraDpto(p.nDpto, 0);
+        return DevuelveImpresoraDpto(dpto, segundaVentas ? 13 : 0);
+    return DevuelveImpresoraDpto(dpto, 0);
 }
 
 namespace {
@@ -166,8 +177,13 @@ Status imprimeConReintento(Preticket &p)
 
 void AvisaCuentaNoImpresa(const Preticket &p, const Status &st)
 {
+    AvisaCuentaNoImpresa(p.cCodMesa, st);
+}
+
+void AvisaCuentaNoImpresa(const QString &mesa, const Status &st)
+{
     Modal::msgBox(QStringLiteral("No se ha podido imprimir la cuenta de la mesa %1: %2")
-                      .arg(p.cCodMesa, st.error()),
+                      .arg(mesa, st.error()),
         QStringLiteral("Error"), QMessageBox::Critical);
 }
 

@@ -3,6 +3,8 @@
 #include "platform/core/Result.h"
 #include "printing/bill/Preticket.h"
 
+#include <functional>
+
 namespace kuz::printing::bill {
 
 // Prints the standard bill of an open table: chooses its printer and profile, numbers the table
@@ -15,15 +17,21 @@ platform::Status ImprimePreticketEstandar(Preticket &p);
 
 // The notice of a bill that stopped: "No se ha podido imprimir la cuenta de la mesa …".
 void AvisaCuentaNoImpresa(const Preticket &p, const platform::Status &st);
+void AvisaCuentaNoImpresa(const QString &mesa, const platform::Status &st);
 
 // With lTIncluido, the all-inclusive tariff offered for the room typed in the charge's first
 // payment row: on yes the table is re-priced and the charge's totals recomputed.
 platform::Status OfertaTodoIncluido(Preticket &p);
+platform::Status OfertaTodoIncluido(int dpto, const QString &mesa, const QString &habitacion,
+    const std::function<void()> &recalculaTotalesCobro);
 
 // The first row's discounts, covers and split: dtoClub, comensales, dto, escote, mesaEscote.
 platform::Status LeePrimeraFila(Preticket &p);
 
 // The printer string of the bill by the terminal's switches (first rule that applies).
 platform::Result<QString> ImpresoraPreticket(const Preticket &p);
+// The same for the department `dpto` and the two second-printer toggles (the charge's and
+// the sales screen's).
+platform::Result<QString> ImpresoraPreticket(int dpto, bool segundaCobro, bool segundaVentas);
 
 } // namespace kuz::printing::bill

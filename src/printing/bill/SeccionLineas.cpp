@@ -368,10 +368,15 @@ Status EscribeLineasFiscalesPreticket(Preticket &p)
 
 Result<platform::Rows> LeeEscote(const Preticket &p)
 {
+    return LeeEscote(p.venta.codDpto, p.mesaEscote);
+}
+
+Result<platform::Rows> LeeEscote(int dpto, int mesaEscote)
+{
     return ConexionBD().query(
         QStringLiteral("SELECT \"Desc\", Categoria, Codigo, Unidades, Importe, Atributo FROM "
                        "Escote WHERE Departamento = ? AND Mesa = ? ORDER BY Secuencia, ID"),
-        { p.venta.codDpto, QString::number(p.mesaEscote) });
+        { dpto, QString::number(mesaEscote) });
 }
 
 } // namespace kuz::printing::bill

@@ -16,6 +16,8 @@ platform::Status EscribeLineasPreticket(Preticket &p);
 // The split bill's own lines (the `Escote` rows of the table it was split from), in booking
 // order.
 platform::Result<platform::Rows> LeeEscote(const Preticket &p);
+// The same for split table `mesaEscote` of the sales screen's department `dpto`.
+platform::Result<platform::Rows> LeeEscote(int dpto, int mesaEscote);
 
 // The fiscal variant's items into `p.trabajo`: the table's open lines, one item each in
 // booking order, in the normal forms (no highlight, no reason line, descriptions at their own

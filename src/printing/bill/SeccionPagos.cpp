@@ -167,7 +167,13 @@ Status GuardaPagoPendiente(Preticket &p, int formaPago)
 {
     p.nBasePago = (p.nTotalNeto - p.dtoClub).redondea(2);
     p.nFormaPagoPendiente = formaPago;
-    const QString tabla = p.staging ? QStringLiteral("TiraTemp") : QStringLiteral("TiraAbierta");
+    return GuardaPagoPendiente(p.staging, p.nDpto, p.cCodMesa, p.nBasePago, formaPago);
+}
+
+Status GuardaPagoPendiente(
+    bool staging, int departamento, const QString &mesa, Importe importe, int formaPago)
+{
+    const QString tabla = staging ? QStringLiteral("TiraTemp") : QStringLiteral("TiraAbierta");
     // Each print writes the slot and the state again: a crash that loses them loses nothing the
     // next print does not remake, so the write does not wait for the disk.
     return platform::writeUnsynced(ConexionBD(), [&]() -> Status {
@@ -176,9 +182,9 @@ Status GuardaPagoPendiente(Preticket &p, int formaPago)
                 "UPDATE %1 SET Imp0 = ?, Imp1 = ?, Imp2 = ?, Imp3 = ?, Imp4 = ?, Fp0 = ?, "
                 "Edo = ? WHERE Departamento = ? AND Mesa = ?")
                 .arg(tabla),
-            { p.nBasePago.toVariant(), Importe().toVariant(), Importe().toVariant(),
+            { importe.toVariant(), Importe().toVariant(), Importe().toVariant(),
                 Importe().toVariant(), Importe().toVariant(), formaPago,
-                QStringLiteral("Pendiente"), p.nDpto, p.cCodMesa });
+                QStringLiteral("Pendiente"), departamento, mesa });
         return r.ok() ? Status() : Status::failureOf(r);
     });
 }

@@ -25,6 +25,11 @@ platform::Status TomaSlotPago(Preticket &p, int i, const SlotPago &s);
 // (`p.nBasePago`), slots 1 to 4 emptied, the method `formaPago`, every line pending. One
 // statement of its own, after the numbering's commit: the last terminal to write wins.
 platform::Status GuardaPagoPendiente(Preticket &p, int formaPago);
+// The same statement for any bill: slot 0 of every line of the table gets `importe` and
+// `formaPago`, slots 1 to 4 the amount 0, and the lines are marked pending; `staging` writes
+// the connection's staging copy of a close instead of the open table.
+platform::Status GuardaPagoPendiente(
+    bool staging, int departamento, const QString &mesa, platform::Importe importe, int formaPago);
 
 // The bill's payments. First the table's slots become one pending cash slot (printed from the
 // sales screen or for an all-inclusive room) or record the invitation at cost; the update runs

@@ -1,0 +1,515 @@
+#include "printing/bill/PreticketNuevo.h"
+
+#include "common/Texto.h"
+#include "common/Traduce.h"
+#include "data/lookups/Departamentos.h"
+#include "data/lookups/FormasPago.h"
+#include "data/lookups/Lectura.h"
+#include "data/lookups/Personal.h"
+#include "data/lookups/Productos.h"
+#include "data/tira/Operaciones.h"
+#include "hotel/EnlaceHotel.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Paths.h"
+#include "platform/forms/Modal.h"
+#include "printing/CabeceraTicket.h"
+#include "printing/EnvioImpresora.h"
+#include "printing/PerfilImpresora.h"
+#include "printing/bill/ImprimePreticket.h"
+#include "printing/bill/PreticketNuevoPie.h"
+#include "printing/bill/PreticketNuevoPiezas.h"
+#include "printing/bill/SeccionLineas.h"
+#include "printing/page/ImpresionPagina.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
+
+#include <QFile>
+#include <QImage>
+#include <QMessageBox>
+
+#include <cmath>
+
+namespace kuz::printing::bill {
+
+using platform::Importe;
+using platform::Modal;
+using platform::Result;
+using platform::Status;
+
+namespace {
+
+double tamanoLetra(const QString &valor, double porDefecto)
+{
+    bool ok = false;
+    const double t = QString(valor).replace(u',', u'.').trimmed().toDouble(&ok);
+    return ok && t > 0 ? t : porDefecto;
+}
+
+// One item of a header line: a bold label or a plain value at x, the last one ending the line.
+void item(DispositivoPagina &d, const QString &texto, double x, bool etiqueta, bool fin = false)
+{
+    nuevo::Negrita(d, etiqueta);
+    ImprimeTexto(d, texto, QString(), x, fin);
+    if (etiqueta)
+        nuevo::Negrita(d, false);
+}
+
+void blanco(DispositivoPagina &d)
+{
+    nuevo::FilaVacia(d);
+}
+
+QByteArray derecha(const QString &valor, int ancho)
+{
+    return TrabajoTexto::ansi(nuevo::A(valor, "D", ancho));
+}
+
+bool esAlbaran()
+{
+    return activo(Param.PreFactura) && lEsAlbaran;
+}
+
+// The document line by kind: on the page, or for two kinds one line of the text print file.
+Status lineaDocumento(EstadoPreticketNuevo &e)
+{
+    DispositivoPagina &d = *e.pagina;
+    const int numero = e.nAlbaran != 0 ? e.nAlbaran
+        : e.nTiquetMesa != 0           ? e.nTiquetMesa
+                                       : e.nInvitacionMesa;
+    const bool conNombre = activo(Param.lImprimeNomCamareroTicket);
+    QString camarero = QString::number(e.Camarero);
+    if (conNombre) {
+        auto nombre = data::NombreCamarero(e.Camarero, e.IdDepartamento);
+        if (!nombre.ok())
+            return Status::failureOf(nombre);
+        camarero = *nombre;
+    }
+    const QString n = QString::number(numero);
+    const QString pax = QString::number(e.nComensalesMesa);
+    if (e.lLeeDeTemporal && esAlbaran()) {
+        e.texto.linea("Albaran   : " + derecha(QString::number(e.nAlbaran), 9));
+    } else if (e.lLeeDeTemporal) {
+        item(d, nuevo::TrTexto("TIQUET: "), 0, true);
+        item(d, n, 1.5, false);
+        item(d, nuevo::TrTexto("Cam: "), 2.9, true);
+        item(d, camarero, conNombre ? 3.8 : 4.0, false);
+        item(d, nuevo::TrTexto("Comensales: "), 5.0, true);
+        item(d, pax, 6.0, false, true);
+    } else if (esAlbaran()) {
+        item(d, nuevo::TrTexto("Albaran: "), 0, true);
+        item(d, n, 1.5, false);
+        item(d, nuevo::TrTexto("Cam: "), 2.9, true);
+        item(d, camarero, conNombre ? 3.8 : 4.0, false);
+        item(d, nuevo::TrTexto("Pax: "), 5.2, true);
+        item(d, pax, 6.0, false, true);
+    } else if (activo(Param.lImpH5000)) {
+        e.texto.linea(nuevo::B(5) + e.texto.texto(nuevo::TrTexto("Tiquet    : "))
+            + derecha(QString::number(e.nTiquetMesa), 9));
+    } else {
+        item(d, nuevo::TrTexto("TIQUET: "), 0, true);
+        item(d, n, 1.5, false);
+        item(d, nuevo::TrTexto("Camarero: "), conNombre ? 2.9 : 2.7, true);
+        item(d, camarero, 4.4, false);
+        item(d, nuevo::TrTexto("Pax: "), 5.0, true);
+        item(d, pax, 6.5, false, true);
+    }
+    return {};
+}
+
+Status huesped(EstadoPreticketNuevo &e)
+{
+    const QVariant habitacion = e.primera().value(QStringLiteral("Habitacion"));
+    const QString hab = habitacion.isNull() ? QString() : habitacion.toString();
+    if (hab.isEmpty())
+        return {};
+    if (lActivaConexionFrontSQL) {
+        const QVariant nom0 = e.primera().value(QStringLiteral("Nom0"));
+        if (!nom0.isNull())
+            e.cNombreHuesped = nom0.toString();
+    } else {
+        e.cNombreHuesped = hotel::NombreHuespedHabitacion(hab, e.IdDepartamento);
+        e.cIdiomaHuesped = hotel::IdiomaHabitacion(hab, e.IdDepartamento);
+    }
+    if (e.cNombreHuesped.trimmed().isEmpty())
+        return {};
+    item(*e.pagina, nuevo::TrTexto("Cliente: "), 0, true);
+    item(*e.pagina, hab + QStringLiteral(" - ") + e.cNombreHuesped, 1.5, false, true);
+    return {};
+}
+
+void cabecerasColumna(EstadoPreticketNuevo &e)
+{
+    DispositivoPagina &d = *e.pagina;
+    blanco(d);
+    ImprimeLinea(d, 0, TamanoLineaLaser(), 0.01);
+    nuevo::Negrita(d, true);
+    ImprimeTexto(d, QStringLiteral("Uni"), QString(), 0, false);
+    ImprimeTexto(d, QStringLiteral("Concepto"), QString(), 1.0, false);
+    ImprimeTexto(d, QStringLiteral("Precio"), QString(), 4.8, false);
+    ImprimeTexto(d, QStringLiteral("Importe"), QString(), 6.0, true);
+    nuevo::Negrita(d, false);
+    ImprimeLinea(d, 0, TamanoLineaLaser(), 0.02);
+    blanco(d);
+}
+
+// Units as the split rows show them: whole without decimals, otherwise with two.
+QString unidades(double u)
+{
+    return std::floor(u) == u ? nuevo::F(u, "#0") : nuevo::F(u, "0.00");
+}
+
+// The rows of the equal split this table is a part of; they count in no total.
+Status filasEscote(EstadoPreticketNuevo &e)
+{
+    auto filas = LeeEscote(e.venta.codDpto, e.nMesaEscote);
+    if (!filas.ok())
+        return Status::failureOf(filas);
+    for (const QSqlRecord &f : *filas) {
+        QString desc = f.value(0).toString();
+        if (f.value(0).isNull()) {
+            auto producto = data::DescripcionProducto(f.value(1).toInt(), f.value(2).toInt());
+            if (!producto.ok())
+                return Status::failureOf(producto);
+            desc = *producto;
+        }
+        const double u = f.value(3).toDouble();
+        auto precio = Importe::fromVariant(f.value(4), Importe());
+        if (!precio.ok())
+            return Status::failureOf(precio);
+        const QString texto = nuevo::A(unidades(u), "I", 3) + u' ' + nuevo::A(desc, "I", 30)
+            + nuevo::A(nuevo::F(*precio), "D", 6) + u' '
+            + nuevo::A(nuevo::F(precio->multiplica(u)), "D", 6);
+        ImprimeTexto(*e.pagina, texto, QString(), 0, true);
+        const QVariant atributo = f.value(5);
+        if (!atributo.isNull() && !atributo.toString().isEmpty())
+            ImprimeTexto(*e.pagina, QStringLiteral("    ") + nuevo::A(atributo.toString(), "I", 30),
+                QString(), 0, true);
+    }
+    ImprimeLinea(*e.pagina, 0, TamanoLineaLaser(), 0.02);
+    return {};
+}
+
+OrigenPreticket origenDe(const EstadoPreticketNuevo &e)
+{
+    OrigenPreticket o;
+    o.departamento = e.IdDepartamento;
+    o.mesa = e.Mesa;
+    o.staging = e.lLeeDeTemporal;
+    o.ordenPlatos = Param.lPonOrdenPlatosxArticulo != 0;
+    o.ordenPlatosStaging = true;
+    return o;
+}
+
+} // namespace
+
+Status NumeraPreticketNuevo(platform::Db &db, EstadoPreticketNuevo &e)
+{
+    const bool albaran = esAlbaran();
+    Numeracion num;
+    num.contadorDpto = e.venta.codDpto;
+    num.camarero = e.Camarero;
+    num.albaran = albaran;
+    // From the open table a delivery note takes no number: its close does.
+    num.sinAlbaran = !e.lLeeDeTemporal;
+    num.comensalesCero = e.lLeeDeTemporal && e.venta.total.isZero();
+    num.invitacionCero = true;
+    auto numero = NumeraPreticket(db, origenDe(e), num, e.lineas);
+    if (!numero.ok())
+        return Status::failureOf(numero);
+    e.nInvitacionMesa = 0;
+    if (e.lineas.filas.empty())
+        return {};
+    e.nAlbaran = numero->albaran;
+    e.nTiquetMesa = numero->tiquet;
+    return {};
+}
+
+Status PrimerPagoPreticketNuevo(EstadoPreticketNuevo &e)
+{
+    const QSqlRecord &f = e.primera();
+    e.nFormaPagoMesa = f.value(QStringLiteral("Fp0")).toInt();
+    if (activo(Param.lInviCoste) && e.nTipoFormaPago == 3 && e.lLeeDeTemporal) {
+        auto r = ConexionBD().exec(
+            QStringLiteral("UPDATE TiraTemp SET Importe = 0, Imp0Iva = 0, Imp1Iva = 0, "
+                           "Imp2Iva = 0, Imp3Iva = 0 WHERE Departamento = ? AND Mesa = ?"),
+            { e.IdDepartamento, e.Mesa });
+        if (!r.ok())
+            return Status::failureOf(r);
+        e.nImportePago = e.nTotalBruto;
+    } else {
+        auto imp0 = Importe::fromVariant(f.value(QStringLiteral("Imp0")), Importe());
+        if (!imp0.ok())
+            return Status::failureOf(imp0);
+        e.nImportePago = *imp0;
+    }
+    auto tipo = data::TipoFormaPago(e.nFormaPagoMesa, e.venta.codDpto);
+    if (!tipo.ok())
+        return Status::failureOf(tipo);
+    e.nTipoFormaPago = *tipo;
+    return {};
+}
+
+Status CabeceraPreticketNuevo(EstadoPreticketNuevo &e)
+{
+    DispositivoPagina &d = *e.pagina;
+    PeticionCabecera peticion;
+    peticion.departamento = e.venta.codDpto;
+    peticion.lImprimeNif = e.lNif;
+    peticion.lRollo = e.lPapelContinuo;
+    peticion.lDatosCliente = e.venta.datosCliente;
+    peticion.casillaCliente = e.cobro.datosCliente;
+    if (const Status st = DibujaCabeceraLaser(d, peticion); !st.ok())
+        return st;
+    // The header block may move the margins to the laser layouts'; this layout's are 0.
+    nMargenSuperior = 0;
+    nMargenIzquierdo = 0;
+    FuentePagina f = d.fuente();
+    f.tamano = tamanoLetra(Param.lTamañoLetraLaser, 9);
+    f.negrita = false;
+    d.setFuente(f);
+
+    if (const Status st = lineaDocumento(e); !st.ok())
+        return st;
+    const QDateTime ahora = platform::Clock::now();
+    item(d, nuevo::TrTexto("Mesa:"), 0, true);
+    item(d, e.Mesa, 1.4, false);
+    item(d, nuevo::TrTexto("Fecha:"), 2.7, true);
+    item(d,
+        ahora.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" / ")
+            + ahora.time().toString(QStringLiteral("HH:mm")),
+        4.0, false, true);
+    if (const Status st = huesped(e); !st.ok())
+        return st;
+    cabecerasColumna(e);
+    e.nTotalNeto = Importe();
+    if (e.lEscoteMesa)
+        return filasEscote(e);
+    return {};
+}
+
+namespace {
+
+// A drawing the page printer could not make fails the run where it happened.
+Status dibujado(const EstadoPreticketNuevo &e, const char *seccion)
+{
+    if (e.pagina->error().isEmpty())
+        return {};
+    return Status::failure(QStringLiteral("%1: %2").arg(QLatin1String(seccion), e.pagina->error()));
+}
+
+// What one run left to undo when it stops early: the page job and the print file.
+struct Restos
+{
+    FicheroTextoPreticket fichero;
+    ~Restos()
+    {
+        if (!fichero.ruta.isEmpty() && !fichero.entregado)
+            QFile::remove(fichero.ruta);
+    }
+};
+
+// Drops the page job in progress: nothing of it reaches a printer.
+void abortaPagina()
+{
+    if (ObjImpresion)
+        ObjImpresion->killDoc();
+}
+
+Result<std::unique_ptr<DispositivoPagina>> abre(
+    const LlamadaPreticketNuevo &ll, const QString &impresora)
+{
+    if (ll.abrePagina)
+        return ll.abrePagina(impresora);
+    auto abierta = AbreImpresoraPagina(impresora, QStringLiteral("Orbanza"));
+    if (abierta.ok())
+        return abierta;
+    // No printer of that name: the current one, the default, stays in use.
+    return AbreImpresoraPagina(QString(), QStringLiteral("Orbanza"));
+}
+
+enum class FinCorrida { Impresa, SinLineas, SinPerfil, LineasIdas };
+
+// One run, from the profile to the end of the document.
+Result<FinCorrida> corrida(
+    LlamadaPreticketNuevo &ll, const QString &impresora, EstadoPreticketNuevo &e, Restos &restos)
+{
+    using R = Result<FinCorrida>;
+    e.IdDepartamento = ll.IdDepartamento;
+    e.Mesa = ll.Mesa;
+    e.Camarero = ll.Camarero;
+    e.lNif = ll.lNif;
+    e.lPapelContinuo = ll.lPapelContinuo;
+    e.origen = ll.origen;
+    e.venta = ll.venta;
+    e.cobro = ll.cobro;
+    e.lLeeDeTemporal = lLeeDeTemporal;
+    e.refrescaMesas = ll.refrescaMesas;
+    e.cHabitacionAllInc = cHabitacionAllInc;
+    e.cMonedaDpto = cMonedaDpto;
+    e.nInvitacionMesa = 0;
+    e.nTotalBruto = Importe();
+
+    auto perfil = CargaImpresora(ll.IdDepartamento, impresora);
+    if (!perfil.ok())
+        return R::failureOf(perfil);
+    if (!*perfil)
+        return FinCorrida::SinPerfil; // its loader told why
+    if (impresora.trimmed().isEmpty())
+        return R::failure(QStringLiteral("El departamento %1 no tiene impresora para la cuenta")
+                              .arg(ll.venta.codDpto));
+    if (!impresora.contains(u';'))
+        return R::failure(QStringLiteral("La impresora «%1» no tiene la forma «dispositivo;puerto»")
+                              .arg(impresora));
+    e.texto = TrabajoTexto(QStringLiteral("CP1252"));
+    restos.fichero.ruta = DevuelveFicheroTemporal();
+    if (restos.fichero.ruta.isEmpty())
+        return R::failure(
+            QStringLiteral("No se puede escribir el fichero de impresión en la carpeta temporal"));
+
+    abortaPagina();
+    auto abierta = abre(ll, impresora);
+    if (!abierta.ok())
+        return R::failureOf(abierta);
+    ObjImpresion = std::move(abierta.value());
+    DispositivoPagina &d = *ObjImpresion;
+    e.pagina = &d;
+    FuentePagina fuente;
+    fuente.nombre = Param.lTipoLetraLaser.trimmed().isEmpty() ? QStringLiteral("Tahoma")
+                                                              : Param.lTipoLetraLaser.trimmed();
+    fuente.tamano = tamanoLetra(Param.lTamañoLetraLaser, 9);
+    d.setFuente(fuente);
+    nMargenSuperior = 0;
+    nMargenIzquierdo = 0;
+    d.setCurrentX(0);
+    d.setCurrentY(0);
+    if (activo(Param.lBandejaImpresion))
+        d.setBandeja(Param.lNumeroBandeja.trimmed().toInt());
+
+    if (activo(Param.lRutaImagenPieTicket)) {
+        const QString ruta = platform::Paths::map(Param.lRutaImagenPieTicket);
+        const QImage imagen(ruta);
+        if (imagen.isNull())
+            return R::failure(QStringLiteral("No se puede leer la imagen «%1»").arg(ruta));
+        d.paintPicture(imagen, 0, 0, 5, 2);
+        for (int i = 0; i < 8; ++i)
+            blanco(d);
+    }
+
+    auto iva = data::DevuelveIva(ll.venta.codDpto, false);
+    if (!iva.ok())
+        return R::failureOf(iva);
+    e.nFactorIva = *iva;
+    // A table without lines prints nothing; one whose lines go before the numbering below
+    // locks them is told.
+    auto hay = ConexionBD().first(
+        QStringLiteral("SELECT 1 FROM %1 WHERE Departamento = ? AND Mesa = ? LIMIT 1")
+            .arg(e.lLeeDeTemporal ? QStringLiteral("TiraTemp") : QStringLiteral("TiraAbierta")),
+        { e.IdDepartamento, e.Mesa });
+    if (!hay.ok())
+        return R::failureOf(hay);
+    if (!hay->has_value())
+        return FinCorrida::SinLineas;
+    // Numbered and marked pending in one transaction before anything of the table is drawn.
+    if (const Status st = NumeraPreticketNuevo(ConexionBD(), e); !st.ok())
+        return R::failureOf(st);
+    if (e.lineas.filas.empty())
+        return FinCorrida::LineasIdas;
+    nAlbaran = e.nAlbaran;
+    if (!esAlbaran())
+        nTiquetActual = e.nTiquetMesa;
+
+    const QSqlRecord &f = e.primera();
+    auto club = Importe::fromVariant(f.value(QStringLiteral("DtoClub")), Importe());
+    if (!club.ok())
+        return R::failureOf(club);
+    e.nDtoClub = *club;
+    e.nComensalesMesa = f.value(QStringLiteral("Comensales")).toInt();
+    e.nDto = f.value(QStringLiteral("Dto")).toDouble();
+    e.lEscoteMesa = f.value(QStringLiteral("Escote")).toInt() != 0;
+    e.nMesaEscote = f.value(QStringLiteral("MesaEscote")).toInt();
+
+    const std::pair<Status (*)(EstadoPreticketNuevo &), const char *> secciones[] = {
+        { CabeceraPreticketNuevo, "Cabecera" },
+        { CuerpoPreticketNuevo, "Líneas" },
+        { PrimerPagoPreticketNuevo, "Primer pago" },
+        { TotalesPreticketNuevo, "Totales" },
+        { PagoPreticketNuevo, "Pagos" },
+    };
+    for (const auto &[seccion, nombre] : secciones) {
+        if (const Status st = seccion(e); !st.ok())
+            return R::failureOf(st);
+        if (const Status st = dibujado(e, nombre); !st.ok())
+            return R::failureOf(st);
+    }
+    if (const Status st = PiePreticketNuevo(e, restos.fichero); !st.ok())
+        return R::failureOf(st);
+    return FinCorrida::Impresa;
+}
+
+// The zero margins are this layout's own: the values from before come back after it.
+struct MargenesGuardados
+{
+    double superior = nMargenSuperior;
+    double izquierdo = nMargenIzquierdo;
+    ~MargenesGuardados()
+    {
+        nMargenSuperior = superior;
+        nMargenIzquierdo = izquierdo;
+    }
+};
+
+} // namespace
+
+Status ImprimePreTicketNuevo(LlamadaPreticketNuevo &ll)
+{
+    MargenesGuardados margenes;
+    Status fallo;
+    for (int errores = 0; errores < 2;) {
+        if (Status st = OfertaTodoIncluido(
+                ll.IdDepartamento, ll.Mesa, ll.cobro.habitacion0, ll.recalculaTotalesCobro);
+            !st.ok()) {
+            AvisaCuentaNoImpresa(ll.Mesa, st);
+            return st;
+        }
+        auto impresora = ImpresoraPreticket(
+            ll.venta.codDpto, ll.cobro.segundaImpresora, ll.venta.segundaImpresora);
+        if (!impresora.ok()) {
+            AvisaCuentaNoImpresa(ll.Mesa, Status::failureOf(impresora));
+            return Status::failureOf(impresora);
+        }
+
+        EstadoPreticketNuevo e;
+        Result<FinCorrida> fin = FinCorrida::Impresa;
+        {
+            // The run asks the department, its payment methods, its printer and the products
+            // many times; none of them changes under a bill.
+            data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustesImpresion);
+            lecturas.precargaDepartamento(ll.venta.codDpto);
+            Restos restos;
+            fin = corrida(ll, *impresora, e, restos);
+            ll.lineasTexto = e.texto.bytes();
+            if (!fin.ok() || *fin != FinCorrida::Impresa)
+                abortaPagina();
+        }
+        if (fin.ok()) {
+            if (*fin == FinCorrida::LineasIdas)
+                Modal::msgBox(QStringLiteral("La mesa ya no tiene líneas"),
+                    QStringLiteral("Cuenta"), QMessageBox::Information);
+            if (*fin != FinCorrida::SinPerfil)
+                ll.lNif = false;
+            return {};
+        }
+        fallo = Status::failureOf(fin);
+        ++errores;
+        // The run's own transaction has ended; the row is written after it, so it stays.
+        if (const Status log = data::registraErrorOperacion(
+                ConexionBD(), fallo.code(), fallo.error(), nTiquetActual, 0);
+            !log.ok())
+            qWarning("%s", qPrintable(log.error()));
+    }
+    AvisaCuentaNoImpresa(ll.Mesa, fallo);
+    return fallo;
+}
+
+} // namespace kuz::printing::bill

@@ -1,0 +1,253 @@
+// The page bill's line body: one row per group of the table's lines, the rows meant for text
+// printers in the print file instead, and the two running totals the totals read.
+#include "printing/bill/PreticketNuevoEstado.h"
+
+#include "common/Texto.h"
+#include "common/Traduce.h"
+#include "data/lookups/FormasPago.h"
+#include "data/lookups/Precios.h"
+#include "data/lookups/Productos.h"
+#include "printing/bill/CalculosPago.h"
+#include "printing/bill/PreticketNuevoPiezas.h"
+#include "printing/page/ImpresionPagina.h"
+#include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
+#include "terminal/TerminalParams.h"
+
+namespace kuz::printing::bill {
+
+using platform::Importe;
+using platform::Result;
+using platform::Status;
+using namespace nuevo;
+
+namespace {
+
+// Units count as fractional when the terminal writes them with a decimal comma.
+bool fraccional(double q)
+{
+    return app::TextoDeValor(QVariant(q)).contains(u',');
+}
+
+// The amount after the table's percentage or club discount, rounding after each step as the
+// totals do; `actual` when the line has no discount to take.
+Result<Importe> importeConDto(const EstadoPreticketNuevo &e, const LineaAgrupada &l, Importe actual)
+{
+    const double f = e.nFactorIva;
+    const Importe qp = l.importe.multiplica(l.sumaUnidades);
+    if (e.nDto > 0) {
+        const double ff = f == 0 ? 1 : f;
+        const Importe n = EntreFactor(qp, ff);
+        const Importe d = ImporteDescuento(n, e.nDto);
+        return PorFactor(n - d, ff);
+    }
+    if (l.noAplicaDto != 0)
+        return actual;
+    auto comida = PorcentajeCobro(e.cobro.captionComida);
+    if (!comida.ok())
+        return Result<Importe>::failureOf(comida);
+    auto bebida = PorcentajeCobro(e.cobro.captionBebida);
+    if (!bebida.ok())
+        return Result<Importe>::failureOf(bebida);
+    const Importe b = f > 1 ? EntreFactor(qp, f) : qp.redondea(2);
+    Importe dtoComida;
+    Importe resultado = actual;
+    if (*comida > 0) {
+        auto fc = data::FraccionComida(l.categoria, l.codigo);
+        if (!fc.ok())
+            return Result<Importe>::failureOf(fc);
+        const Importe c = b.multiplica(*fc, 2);
+        dtoComida = ImporteDescuento(c, *comida);
+        if (c.isZero())
+            resultado = Importe();
+        else
+            resultado = f > 1 ? PorFactor(c - dtoComida, f) : (c - dtoComida).redondea(2);
+    }
+    if (*bebida > 0) {
+        // The drink part is discounted like the food part, both off the line's base.
+        auto fb = data::FraccionBebida(l.categoria, l.codigo);
+        if (!fb.ok())
+            return Result<Importe>::failureOf(fb);
+        const Importe k = b.multiplica(*fb, 2);
+        const Importe dtoBebida = ImporteDescuento(k, *bebida);
+        const Importe r = (b - dtoComida - dtoBebida).redondea(2);
+        resultado = f > 1 ? PorFactor(r, f) : r;
+    }
+    return resultado;
+}
+
+// A text row of the print file: composed whole, converted, the conversion's NUL kept.
+void filaTexto(EstadoPreticketNuevo &e, const QString &fila)
+{
+    e.texto.linea(e.texto.oem(fila));
+}
+
+// The row of a bill with several groups (and of fractional units): units at 0.2, the first 20
+// characters of the description at 0.8, the price ending at 5.5 and `importe` at 6.8.
+void filaVarias(DispositivoPagina &d, const QString &uds, const QString &desc, Importe p,
+    const QString &importe)
+{
+    ImprimeTexto(d, uds, QString(), 0.2, false);
+    ImprimeTexto(d, desc.left(20), QString(), 0.8, false);
+    ImprimeTexto(d, F(p), QStringLiteral("TD"), 5.5, false);
+    ImprimeTexto(d, importe, QStringLiteral("TD"), 6.8, true);
+}
+
+// An invitation made with the invitation key: "INVITACION" where the price and amount go.
+void filaInvitacion(DispositivoPagina &d, const QString &uds, const QString &desc)
+{
+    ImprimeTexto(d, uds, QString(), 0.2, false);
+    ImprimeTexto(d, desc.left(20), QString(), 0.8, false);
+    ImprimeTexto(d, QStringLiteral("INVITACION"), QStringLiteral("TD"), 6.8, true);
+}
+
+} // namespace
+
+Status CuerpoPreticketNuevo(EstadoPreticketNuevo &e)
+{
+    DispositivoPagina &d = *e.pagina;
+    const bool inviCoste = activo(Param.lInviCoste);
+    const bool h5000 = activo(Param.lImpH5000);
+    const bool cursos = Param.lPonOrdenPlatosxArticulo != 0;
+    const bool varias = e.lineas.agrupadas.size() > 1;
+    const bool sinPrecio0 = Param.lNoImprimirPrecio0 == QLatin1String("1");
+    const bool botonInvi = activo(Param.lBotonInvi);
+    const double f = e.nFactorIva;
+    const Importe totalMesa = e.lLeeDeTemporal ? e.cobro.total : e.venta.total;
+
+    for (const LineaAgrupada &l : e.lineas.agrupadas) {
+        QString desc = l.desc.toString();
+        if (desc.isEmpty()) {
+            auto nombre = data::DescripcionProducto(l.categoria, l.codigo);
+            if (!nombre.ok())
+                return Status::failureOf(nombre);
+            desc = *nombre;
+        }
+        const QString cDescLinea = desc.left(30).leftJustified(30, u' ');
+
+        if (inviCoste) {
+            e.nFormaPagoMesa = e.primera().value(QStringLiteral("Fp0")).toInt();
+            auto tipo = data::TipoFormaPago(e.nFormaPagoMesa, e.venta.codDpto);
+            if (!tipo.ok())
+                return Status::failureOf(tipo);
+            e.nTipoFormaPago = *tipo;
+        }
+
+        // Under course order the group's first position is its course.
+        const int orden = l.primero;
+        if (cursos && orden != e.nOrdenAnterior) {
+            QString cabecera = QStringLiteral("*******  Orden:") + QString::number(orden);
+            ImprimeTexto(d, app::Traduce(cabecera, lIdiomaActual), QStringLiteral("I"), 0, true);
+        }
+        if (l.sinPrecio) {
+            if (cursos)
+                e.nOrdenAnterior = orden;
+            continue;
+        }
+
+        const double q = l.sumaUnidades;
+        const Importe p = l.importe;
+        const bool invitacion = inviCoste && e.nTipoFormaPago == data::Invitacion;
+        const bool aCoste = invitacion && e.lLeeDeTemporal;
+
+        // The net sum.
+        if (f > 1 && !aCoste) {
+            e.nTotalNeto += EntreFactor(p.multiplica(q), f);
+        } else if (f > 1) {
+            auto coste = data::CosteCopaProducto(l.categoria, l.codigo);
+            if (!coste.ok())
+                return Status::failureOf(coste);
+            e.nCosteUnidad = *coste;
+            auto libre = data::EsPrecioLibre(l.categoria, l.codigo);
+            if (!libre.ok())
+                return Status::failureOf(libre);
+            if (activo(Param.lInvitacionSinIva) || !e.nCosteUnidad.isZero() || !*libre) {
+                e.nTotalNeto += e.nCosteUnidad.multiplica(q, 2);
+            } else {
+                e.nCosteUnidad = p;
+                e.nTotalNeto += p.multiplica(q, 2);
+            }
+        } else if (invitacion) {
+            auto coste = data::CosteCopaProducto(l.categoria, l.codigo);
+            if (!coste.ok())
+                return Status::failureOf(coste);
+            e.nCosteUnidad = *coste;
+            if (!e.nCosteUnidad.isZero()) {
+                e.nTotalNeto += e.nCosteUnidad.multiplica(q, 2);
+            } else {
+                e.nCosteUnidad = p;
+                e.nTotalNeto += p.multiplica(q);
+            }
+        } else {
+            e.nTotalNeto += p.multiplica(q, 2);
+        }
+
+        if (!e.nDtoClub.isZero() || e.nDto > 0) {
+            auto conDto = importeConDto(e, l, e.nImporteConDto);
+            if (!conDto.ok())
+                return Status::failureOf(conDto);
+            e.nImporteConDto = *conDto;
+        }
+
+        const QString uds = F(q, "#0");
+        const QString importe = F(p.multiplica(q, 2));
+        if (!fraccional(q)) {
+            if (h5000) {
+                filaTexto(e,
+                    A(uds, "I", 3) + u' ' + cDescLinea.left(25) + QStringLiteral("  ")
+                        + A(F(p), "I", 6) + u' ' + A(importe, "D", 6));
+            } else if (aCoste) {
+                filaTexto(e,
+                    A(uds, "I", 3) + u' ' + cDescLinea + A(F(e.nCosteUnidad), "D", 6) + u' '
+                        + A(F(e.nCosteUnidad.multiplica(q, 2)), "D", 6));
+            } else if (!varias && q != 0) {
+                // The one row of a bill prints whatever its flags, in full.
+                ImprimeTexto(d, uds, QString(), 0.2, false);
+                ImprimeTexto(d, cDescLinea, QString(), 0.8, false);
+                ImprimeTexto(d, F(p), QStringLiteral("TD"), 5.5, false);
+                ImprimeTexto(d, e.nImporteConDto.isZero() ? importe : F(e.nImporteConDto),
+                    QStringLiteral("TD"), 6.4, true);
+            } else if (q == 0) {
+                // A booked and cancelled product reaches only a table worth nothing.
+                if (totalMesa.isZero() && !varias)
+                    filaTexto(e,
+                        A(uds, "I", 3) + u' ' + cDescLinea + A(F(p), "I", 6) + u' '
+                            + A(importe, "D", 6));
+                else if (totalMesa.isZero())
+                    filaTexto(e,
+                        A(uds, "D", 4) + u' ' + cDescLinea + QStringLiteral("  ") + A(F(p), "D", 6)
+                            + u' ' + A(importe, "D", 7));
+            } else if (sinPrecio0 && p.isZero()) {
+                if (l.tipoCargo == QLatin1String("I") && botonInvi)
+                    filaInvitacion(d, uds, cDescLinea);
+            } else if (l.tipoCargo == QLatin1String("I") && botonInvi) {
+                filaInvitacion(d, uds, cDescLinea);
+            } else if (l.noAplicaDto == 0 && !e.nImporteConDto.isZero()) {
+                filaVarias(d, uds, cDescLinea, p, F(e.nImporteConDto));
+            } else {
+                auto noImprimir = data::ProductoNoImprimir(l.categoria, l.codigo);
+                if (!noImprimir.ok())
+                    return Status::failureOf(noImprimir);
+                if (!*noImprimir)
+                    filaVarias(d, uds, cDescLinea, p, importe);
+            }
+        } else if (invitacion) {
+            // The cost of the product, also where the line is not valued at it.
+            auto coste = data::CosteCopaProducto(l.categoria, l.codigo);
+            if (!coste.ok())
+                return Status::failureOf(coste);
+            filaTexto(e,
+                A(uds, "D", 3) + u' ' + cDescLinea + QStringLiteral("  ") + A(F(*coste), "D", 6)
+                    + u' ' + A(F(coste->multiplica(q, 2)), "D", 7));
+        } else {
+            filaVarias(d, F(q, "0.0"), cDescLinea, p, importe);
+        }
+
+        e.nTotalBruto = (e.nTotalBruto + (aCoste ? e.nCosteUnidad : p).multiplica(q)).redondea(2);
+        if (cursos)
+            e.nOrdenAnterior = orden;
+    }
+    return EstadoPagina(d);
+}
+
+} // namespace kuz::printing::bill
