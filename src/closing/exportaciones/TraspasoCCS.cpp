@@ -209,15 +209,21 @@ bool TraspasoCCSActivo()
     return Param.lTraspasoCCS != u"0";
 }
 
-Status ExportaCCS(Db &db, const ZCerrada &z)
+Status ExportaConArticulosCCS(
+    Db &db, const ZCerrada &z, Status (*fichero)(Db &, const ZCerrada &), const QString &nombre)
 {
     Status st = GeneraArticulosCCS(db);
     if (st.ok())
-        st = GeneraTraspasoCCS(db, z);
+        st = fichero(db, z);
     if (!st.ok())
         return Status::failure(
-            QStringLiteral("No se ha podido hacer el traspaso CCS: %1").arg(st.error()));
+            QStringLiteral("No se ha podido hacer el traspaso %1: %2").arg(nombre, st.error()));
     return {};
+}
+
+Status ExportaCCS(Db &db, const ZCerrada &z)
+{
+    return ExportaConArticulosCCS(db, z, GeneraTraspasoCCS, QStringLiteral("CCS"));
 }
 
 } // namespace kuz::closing

@@ -59,6 +59,10 @@ platform::Importe NetoIva(const platform::Fraccion &importe, double f, bool redo
 // Appends the Z's consumption lines to ddmmyyyy.txt of its business date; nothing is written
 // when it has none.
 platform::Status GeneraTraspasoCCS(platform::Db &db, const ZCerrada &z);
+// The article file first (safe to rewrite, so a failure leaves no appended lines a retry would
+// repeat), then `fichero` of the Z; a failure names the export `nombre`.
+platform::Status ExportaConArticulosCCS(platform::Db &db, const ZCerrada &z,
+    platform::Status (*fichero)(platform::Db &, const ZCerrada &), const QString &nombre);
 // Rewrites Articulos.txt with the whole catalogue.
 platform::Status GeneraArticulosCCS(platform::Db &db);
 

@@ -266,13 +266,7 @@ bool TraspasoDatisaActivo()
 
 Status ExportaDatisa(Db &db, const ZCerrada &z)
 {
-    Status st = GeneraArticulosCCS(db);
-    if (st.ok())
-        st = GeneraTraspasoDatisa(db, z);
-    if (!st.ok())
-        return Status::failure(
-            QStringLiteral("No se ha podido hacer el traspaso Datisa: %1").arg(st.error()));
-    return {};
+    return ExportaConArticulosCCS(db, z, GeneraTraspasoDatisa, QStringLiteral("Datisa"));
 }
 
 } // namespace kuz::closing

@@ -811,6 +811,34 @@ Status Db::deferExec(const QString &sql, const QVariantList &params)
     return {};
 }
 
+namespace {
+
+// The failure a pipelined statement answered with (the server skips everything after it up to
+// the sync, answering PIPELINE_ABORTED).
+DbError falloEnCadena(PGresult *r, const QString &sql)
+{
+    const QString code = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+    const QString text = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+    const QSqlError e(QString(), text, QSqlError::StatementError, code);
+    return DbError { classify(e, Engine::PostgreSQL, false), text, code, sql };
+}
+
+// Reads the sync's answer and leaves pipeline mode; results left over (a connection that broke
+// mid-way) are dropped so that the driver finds the connection as it left it.
+void cierraCadena(PGconn *conn, bool sending)
+{
+    if (sending)
+        if (PGresult *r = PQgetResult(conn)) // the sync
+            PQclear(r);
+    if (PQexitPipelineMode(conn) != 1) {
+        while (PGresult *r = PQgetResult(conn))
+            PQclear(r);
+        PQexitPipelineMode(conn);
+    }
+}
+
+} // namespace
+
 Result<std::vector<int>> Db::execEach(const QString &sql, const std::vector<QVariantList> &sets)
 {
     using Filas = Result<std::vector<int>>;
@@ -877,25 +905,14 @@ Result<std::vector<int>> Db::execEach(const QString &sql, const std::vector<QVar
                 else
                     affected.push_back(QByteArray(PQcmdTuples(r)).toInt());
             } else if (st == PGRES_FATAL_ERROR && !failure) {
-                // The server skips everything after it up to the sync.
-                const QString code = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-                const QString text = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-                const QSqlError e(QString(), text, QSqlError::StatementError, code);
-                failure = DbError { classify(e, Engine::PostgreSQL, false), text, code, sql };
+                failure = falloEnCadena(r, sql);
             }
             PQclear(r);
             if (PQstatus(conn) == CONNECTION_BAD)
                 break;
         }
     }
-    if (sending)
-        if (PGresult *r = PQgetResult(conn)) // the sync
-            PQclear(r);
-    if (PQexitPipelineMode(conn) != 1) {
-        while (PGresult *r = PQgetResult(conn))
-            PQclear(r);
-        PQexitPipelineMode(conn);
-    }
+    cierraCadena(conn, sending);
     if (!failure && (!sending || PQstatus(conn) == CONNECTION_BAD))
         failure = DbError { DbErrorKind::ConnectionLost,
             QString::fromUtf8(PQerrorMessage(conn)).trimmed(), {}, sql };
@@ -1022,13 +1039,7 @@ bool Db::sendDeferred(const QString &tail, bool *tailDone)
                     else if (s.write < 0)
                         tailRan = true;
                 } else if (st == PGRES_FATAL_ERROR && !failure) {
-                    // The server skips everything after it up to the sync (PIPELINE_ABORTED).
-                    const QString code
-                        = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-                    const QString text = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-                    const QSqlError e(QString(), text, QSqlError::StatementError, code);
-                    failure = DbError { classify(e, Engine::PostgreSQL, false), text, code,
-                        sqlOf(s.write) };
+                    failure = falloEnCadena(r, sqlOf(s.write));
                     failedAtTail = s.write < 0;
                     if (s.write >= 0)
                         failedLevel = writes[size_t(s.write)].level;
@@ -1038,16 +1049,8 @@ bool Db::sendDeferred(const QString &tail, bool *tailDone)
                     break;
             }
         }
-        if (PGresult *r = PQgetResult(conn)) // the sync
-            PQclear(r);
     }
-    if (PQexitPipelineMode(conn) != 1) {
-        // Results left over (a connection that broke mid-way): drop them so that the driver
-        // finds the connection as it left it.
-        while (PGresult *r = PQgetResult(conn))
-            PQclear(r);
-        PQexitPipelineMode(conn);
-    }
+    cierraCadena(conn, sending);
     if (!failure && (!sending || PQstatus(conn) == CONNECTION_BAD))
         failure = DbError { DbErrorKind::ConnectionLost,
             QString::fromUtf8(PQerrorMessage(conn)).trimmed(), {},
