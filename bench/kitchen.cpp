@@ -8,18 +8,19 @@
 // queue included, against the same Floor (whose four tickets it cannot match with nine: each
 // ticket is a job file made and removed, a queue row written and deleted, and a spool job).
 // Per run on PostgreSQL: 7 round trips of reads (the pending tickets, the department, the
-// options, the texts, the waiter), 24 in the claim (its BEGIN, the lines read, 20 row claims, the
-// nine queue rows as one INSERT .. RETURNING, the flushed commit) and one per ticket after it (its
-// row deleted; the send takes the rows the claim queued instead of reading them back): 40, where
-// it took 57 while each queue row was its own INSERT and each ticket's send read its rows again.
-// Medians of 3, load average 4.6 to 5.5 on the shared disk: PostgreSQL Floor 8.7 ms, SendGrouped
-// 16.5 to 22.9 ms (1.9 to 2.6 x; before, beside it, 6.2 to 8.2 ms and 27.9 to 30.3 ms, 3.4 to
-// 4.9 x); SQLite Floor 8.9 to 9.9 ms, SendGrouped 6.1 to 10.7 ms (0.6 to 1.2 x). The rest, and
-// the swing, is the file system: a profile puts close to half of the run's own time in creating
+// options, the texts, the waiter), a handful in the claim (its BEGIN, the lines read, the 20 row
+// claims, each its own guarded UPDATE, sent together in one pipeline, the nine queue rows as one
+// INSERT .. RETURNING, the flushed commit) and one per ticket after it (its row deleted; the send
+// takes the rows the claim queued instead of reading them back). It took 57 while each claim and
+// each queue row went on its own and each ticket's send read its rows again.
+// Medians of 3 (21 Dec 2026, 06:31 UTC), load average 3.6 to 5.0: PostgreSQL Floor 5.9 to 13.6 ms,
+// SendGrouped 8.6 to 18.0 ms (1.3 to 1.45 x); SQLite Floor 6.2 to 10.1 ms, SendGrouped 4.8 to
+// 5.0 ms (0.5 to 0.8 x). Under a load of 13 PostgreSQL ran 2.7 to 3.6 x. The rest, and the
+// swing, is the file system: a profile puts close to half of the run's own time in creating
 // files (ext4's search for a free inode past the ones deleted a moment ago), for the nine job
 // files each run makes (they stay, with their bytes, when their printer does not take them) and
-// the eighteen spool files (.prn and .txt) of its nine jobs; the Floor of the same minute ran from
-// 4.3 to 16 ms as the disk's load came and went.
+// the eighteen spool files (.prn and .txt) of its nine jobs; the Floor of the same minute moves
+// as the disk's load comes and goes.
 // The site: 4 departments, 40 open tables of 20 lines in
 // the measured department, a catalogue of 400 products; the sent table's 20 lines name the three
 // kitchen printers in turn. Target: Send within 2 x Floor. Measured on the 15-core shared machine
