@@ -15,11 +15,14 @@
 // and deletes the print file and writes the job and its readable .txt.
 // The page bill of the same table (PageBill, a spool: PDF of one A4 sheet, about 21 KB) is
 // measured beside the same floor. Target: within 3 times the floor on each engine. Measured
-// under a load of about 3.3 (RelWithDebInfo, wall time, median of 3; CPU time in brackets):
-// SQLite floor 3.5 ms (2.5), page bill 16.3 ms (15.2, 4.7x: target missed); PostgreSQL floor
-// 15.6 ms (4.7), page bill 35.6 ms (19.4, 2.3x). Most of the time beyond the floor is the PDF
-// writer embedding its fonts at the end of the document (about 8 ms, CPU), which no page bill
-// avoids; the numbering transaction is the floor's own.
+// under a load of about 1.5 (RelWithDebInfo, wall time, median of 3 runs of 3; CPU time in
+// brackets): SQLite floor 3.9 ms (2.9), page bill 17.4 ms (15.7, 4.5x: target missed);
+// PostgreSQL floor 13.1 ms (4.1), page bill 38.7 ms (18.7, 3.0x). Texts are measured once per
+// font and kept, which took about 0.5 ms off. About half of the bill's CPU (8 ms) is the PDF
+// writer embedding its two fonts at the end of the document: for each face it maps every
+// character code back to its glyph and loads each glyph's outline through the font's hinting
+// program. That work lies inside the PDF writer, is made again for each document, and no page
+// bill avoids it; the numbering transaction is the floor's own.
 
 #include "data/lookups/FormasPago.h"
 #include "platform/core/Importe.h"

@@ -17,6 +17,24 @@ namespace {
 
 constexpr double kCmPorPulgada = 2.54;
 constexpr int kResolucionPdf = 1200;
+// Texts measured per font before that font's widths are forgotten (a large catalogue's names).
+constexpr qsizetype kAnchosPorFuente = 4096;
+
+// Widths in device pixels by font and device resolution, then by text. The layouts measure
+// the same characters and labels on every bill, and shaping a text is the dearest part of
+// measuring it. Per thread, as Qt's own font cache is.
+QHash<QString, double> &anchosDe(const FuentePagina &f, int dpi)
+{
+    thread_local QHash<QString, QHash<QString, double>> anchos;
+    const QString clave = QStringLiteral("%1|%2|%3%4%5|%6")
+                              .arg(f.nombre)
+                              .arg(f.tamano)
+                              .arg(int(f.negrita))
+                              .arg(int(f.cursiva))
+                              .arg(int(f.subrayada))
+                              .arg(dpi);
+    return anchos[clave];
+}
 
 } // namespace
 
@@ -75,11 +93,11 @@ Status ImpresoraPagina::empieza(const QString &nombre)
     pen.setWidthF(0.01 * m_pxCmX);
     m_painter.setPen(pen);
     m_painter.setBrush(Qt::NoBrush);
-    m_painter.setFont(qfont());
+    tomaFuente();
     return {};
 }
 
-QFont ImpresoraPagina::qfont() const
+void ImpresoraPagina::tomaFuente()
 {
     const FuentePagina &f = fuente();
     QFont font(f.nombre);
@@ -87,23 +105,33 @@ QFont ImpresoraPagina::qfont() const
     font.setBold(f.negrita);
     font.setItalic(f.cursiva);
     font.setUnderline(f.subrayada);
-    return font;
+    m_qfont = font;
+    m_metricas.emplace(m_qfont, m_device);
+    m_anchos = &anchosDe(f, m_device->logicalDpiX());
+    if (m_painter.isActive())
+        m_painter.setFont(m_qfont);
 }
 
 void ImpresoraPagina::fuenteCambiada()
 {
-    if (m_painter.isActive())
-        m_painter.setFont(qfont());
+    if (m_device)
+        tomaFuente();
 }
 
 double ImpresoraPagina::anchoTexto(const QString &texto) const
 {
-    return QFontMetricsF(qfont(), m_device).horizontalAdvance(texto) / m_pxCmX;
+    auto it = m_anchos->constFind(texto);
+    if (it == m_anchos->cend()) {
+        if (m_anchos->size() >= kAnchosPorFuente)
+            m_anchos->clear();
+        it = m_anchos->insert(texto, m_metricas->horizontalAdvance(texto));
+    }
+    return *it / m_pxCmX;
 }
 
 double ImpresoraPagina::altoLinea() const
 {
-    return QFontMetricsF(qfont(), m_device).lineSpacing() / m_pxCmY;
+    return m_metricas->lineSpacing() / m_pxCmY;
 }
 
 void ImpresoraPagina::dibujaTexto(double x, double y, const QString &texto, const QString &)
@@ -111,7 +139,7 @@ void ImpresoraPagina::dibujaTexto(double x, double y, const QString &texto, cons
     if (texto.isEmpty() || !m_painter.isActive())
         return;
     // The current point is the text's top-left corner; the painter wants its baseline.
-    const double ascenso = QFontMetricsF(qfont(), m_device).ascent();
+    const double ascenso = m_metricas->ascent();
     m_painter.drawText(QPointF(x * m_pxCmX, y * m_pxCmY + ascenso), texto);
 }
 
@@ -173,6 +201,7 @@ void ImpresoraPagina::cancela()
     if (m_painter.isActive())
         m_painter.end();
     if (m_pdf) {
+        m_device = nullptr;
         m_pdf.reset();
         QFile::remove(m_ruta);
     }

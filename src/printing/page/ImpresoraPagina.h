@@ -2,9 +2,13 @@
 
 #include "printing/page/DispositivoPagina.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
 #include <memory>
+#include <optional>
 
 class QPdfWriter;
 class QPrinter;
@@ -44,12 +48,16 @@ protected:
 private:
     ImpresoraPagina() = default;
     platform::Status empieza(const QString &nombre);
-    QFont qfont() const;
+    // The current font as Qt's font and its metrics on the device, made again on each change.
+    void tomaFuente();
 
     std::unique_ptr<QPdfWriter> m_pdf;
     std::unique_ptr<QPrinter> m_printer;
     QPaintDevice *m_device = nullptr;
     QPainter m_painter;
+    QFont m_qfont;
+    std::optional<QFontMetricsF> m_metricas;
+    QHash<QString, double> *m_anchos = nullptr; // widths in pixels, kept across documents
     QString m_ruta;
     double m_pxCmX = 1; // device pixels per centimetre
     double m_pxCmY = 1;
