@@ -16,6 +16,10 @@
 // transaction against ZTransaction (target: at most 10 % more); ZExports, what runs after the
 // commit, the exports over the Z's 20,000 lines and their log (target: under 1 s); the export
 // files go to KUZ_BENCH_DIR when it is set.
+// Measured at load 1.0 (medians of 3): ZTransaction 343 ms, ZTransactionSwitched 479 ms on
+// SQLite (+40 %); 366 ms and 562 ms on PostgreSQL (+54 %), over the 10 % target. Most of the
+// switched steps' time is their one read of the Z's 20,000 lines: on PostgreSQL 30-50 ms for the
+// statement and as much again for turning its values.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"

@@ -211,6 +211,32 @@ TEST_P(CargosBCFCierreTest, TheDaysAndTheHistorysRecordsShareTheirLinesEachByIts
     EXPECT_TRUE(registros().isEmpty());
 }
 
+// A day of many tickets, some of a shift without a number (its record leaves TURNO to its
+// default): every record is written once, in the order of the tickets, the day's before the
+// history's.
+TEST_P(CargosBCFCierreTest, ManyTicketsOfMixedShiftsKeepTheirOrderAndColumns)
+{
+    constexpr int kTiquets = 50;
+    auto sinNumero = [](int t) { return (t >= 20 && t < 25) || t == kTiquets; };
+    for (int t = 1; t <= kTiquets; ++t)
+        lineas({ { 4, 12, t, 0, sinNumero(t) ? "Cena" : "Tarde", 1, "1.10", 0, nullptr, 4, 1,
+            "1.10", 0 } });
+    ASSERT_TRUE(GrabaCargosBCFZ(db(), { 4, 12, QDate(2023, 12, 31) }, true, true).ok());
+    QStringList esperado;
+    for (int pasada = 0; pasada < 2; ++pasada)
+        for (int t = 1; t <= kTiquets; ++t)
+            esperado << QStringLiteral("%1|%2|1.00").arg(t).arg(sinNumero(t) ? "Null" : "2");
+    QStringList leido = filas({ "SELECT FACTURA, TURNO, TOT_OTROS FROM OperacionesCargosBCF ORDER "
+                                "BY ID" });
+    for (QString &f : leido) // the amount as either engine gives it, to the cent
+        f = f.section(u'|', 0, 1) + u'|'
+            + Importe::fromText(f.section(u'|', 2))
+                  .valueOr(Importe())
+                  .toString(2)
+                  .replace(u',', u'.');
+    EXPECT_EQ(leido, esperado);
+}
+
 // Two Zs of one business date: each writes the records of the tickets it moves, inside its own
 // transaction; a Z that fails writes none.
 TEST_P(CargosBCFCierreTest, ASecondZOfOneDateRecordsOnlyItsOwnTickets)
