@@ -2,6 +2,8 @@
 
 #include "platform/core/Codepage.h"
 #include "platform/core/Paths.h"
+#include "terminal/Globals.h"
+#include "terminal/ParametrosKuz.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -110,6 +112,14 @@ Result<QString> CarpetaExportacion(const QString &valor)
         return Result<QString>::failure(QStringLiteral("No se puede crear la carpeta %1")
                                             .arg(QDir::toNativeSeparators(carpeta)));
     return carpeta;
+}
+
+Result<QString> CarpetaParametroExportacion(const QString &parametro)
+{
+    auto valor = LeeParametro(parametro, cIDKuz);
+    if (!valor.ok())
+        return valor;
+    return CarpetaExportacion(*valor);
 }
 
 } // namespace kuz::closing

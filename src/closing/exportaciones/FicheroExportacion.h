@@ -44,5 +44,7 @@ QString CampoFijo(const QString &texto, int ancho);
 // under the program folder (a key created as "0" is the folder "0" there). The folder is made
 // when missing.
 platform::Result<QString> CarpetaExportacion(const QString &valor);
+// The folder of this terminal's export parameter `parametro`, read now.
+platform::Result<QString> CarpetaParametroExportacion(const QString &parametro);
 
 } // namespace kuz::closing

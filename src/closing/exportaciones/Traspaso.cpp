@@ -86,10 +86,7 @@ Status GeneraFicheroTraspaso(Db &db, const ZCerrada &z)
                                   conPunto(app::ImporteLlano(p.total)), QString() },
             u',');
 
-    auto valor = LeeParametro(QStringLiteral("lFicheroTraspaso"), cIDKuz);
-    if (!valor.ok())
-        return Status::failureOf(valor);
-    auto carpeta = CarpetaExportacion(*valor);
+    auto carpeta = CarpetaParametroExportacion(QStringLiteral("lFicheroTraspaso"));
     if (!carpeta.ok())
         return Status::failureOf(carpeta);
     return fichero.anade(

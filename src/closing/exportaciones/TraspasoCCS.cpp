@@ -24,10 +24,7 @@ namespace kuz::closing {
 
 Result<QString> CarpetaTraspasoCCS()
 {
-    auto valor = LeeParametro(QStringLiteral("lGeneraTraspasoCCS"), cIDKuz);
-    if (!valor.ok())
-        return valor;
-    return CarpetaExportacion(*valor);
+    return CarpetaParametroExportacion(QStringLiteral("lGeneraTraspasoCCS"));
 }
 
 CasoComponente CasoComponenteLinea(bool traspasoActivo, const QVariant &unidad,

@@ -42,10 +42,7 @@ QString consultaVentas(const char *tabla, const char *condicion)
 
 Result<QString> carpetaNavision()
 {
-    auto valor = LeeParametro(QStringLiteral("lRutaTraspasoNavision"), cIDKuz);
-    if (!valor.ok())
-        return Result<QString>::failureOf(valor);
-    return CarpetaExportacion(*valor);
+    return CarpetaParametroExportacion(QStringLiteral("lRutaTraspasoNavision"));
 }
 
 // Sales: date, product key (code, then category), department, whole units; 54 characters.

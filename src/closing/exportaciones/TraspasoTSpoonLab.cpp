@@ -96,16 +96,13 @@ Result<QString> escribe(Db &db, const QString &sql, const QVariantList &valores,
     return ruta;
 }
 
-Result<QString> carpetaZ()
-{
-    return LeeParametro(QStringLiteral("lRutaTraspasoTSpoonLab"), cIDKuz);
-}
+const QString kParametroCarpeta = QStringLiteral("lRutaTraspasoTSpoonLab");
 
 } // namespace
 
 Result<QString> GeneraTraspasoTSpoonLab(Db &db, const ZCerrada &z)
 {
-    auto carpeta = carpetaZ();
+    auto carpeta = LeeParametro(kParametroCarpeta, cIDKuz);
     if (!carpeta.ok())
         return fallo<Result<QString>>(carpeta.error());
     return escribe(db, consulta("TiraZ", "t.Z = ? AND t.Departamento = ?", "", ""),
@@ -144,8 +141,7 @@ Status TraspasoTSpoonLabZ(Db &db, const ZCerrada &z)
             return fallo<Status>(s.error());
     } else {
         // Written at an earlier run, the upload failed: the same file again.
-        auto valor = carpetaZ();
-        auto carpeta = valor.ok() ? CarpetaExportacion(*valor) : Result<QString>::failureOf(valor);
+        auto carpeta = CarpetaParametroExportacion(kParametroCarpeta);
         if (!carpeta.ok())
             return fallo<Status>(carpeta.error());
         ruta = *carpeta + nombre(z.fecha, ".csv");
