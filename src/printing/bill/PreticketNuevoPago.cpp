@@ -208,20 +208,18 @@ Status PagoPreticketNuevo(EstadoPreticketNuevo &e)
                 break;
             e.nFormaPagoMesa = s->formaPago;
             e.nImportePago = s->importe;
-            auto tipo = data::TipoFormaPago(e.nFormaPagoMesa, e.venta.codDpto);
-            if (!tipo.ok())
-                return Status::failureOf(tipo);
-            e.nTipoFormaPago = *tipo;
-            auto desc = data::DescripcionFormaPago(e.nFormaPagoMesa, e.venta.codDpto);
-            if (!desc.ok())
-                return Status::failureOf(desc);
-            e.cDescFormaPago = TrabajoTexto::fit(e.texto.oem(*desc), QStringLiteral("I"), 10);
-            if (*tipo < data::Efectivo || *tipo > data::Descuentos)
+            auto forma = LeeFormaSlotPago(e.nFormaPagoMesa, e.venta.codDpto, e.texto);
+            if (!forma.ok())
+                return Status::failureOf(forma);
+            e.nTipoFormaPago = forma->tipo;
+            e.cDescFormaPago = forma->descripcion;
+            const int tipo = forma->tipo;
+            if (tipo < data::Efectivo || tipo > data::Descuentos)
                 continue;
             if (e.nFactorIva > 1)
-                listado.conIva(i, *s, *tipo);
+                listado.conIva(i, *s, tipo);
             else
-                listado.sinIva(i, *s, *tipo);
+                listado.sinIva(i, *s, tipo);
         }
     } else if (e.nFactorIva <= 1) {
         // The total again, as the sales screen shows it.

@@ -152,15 +152,25 @@ Status TomaSlotPago(Preticket &p, int i, const SlotPago &s)
     p.nSlotPago = i;
     p.nFormaPago = s.formaPago;
     p.nImportePago = s.importe;
-    auto tipo = data::TipoFormaPago(p.nFormaPago, p.venta.codDpto);
-    if (!tipo.ok())
-        return Status::failureOf(tipo);
-    p.nTipoPago = *tipo;
-    auto desc = data::DescripcionFormaPago(p.nFormaPago, p.venta.codDpto);
-    if (!desc.ok())
-        return Status::failureOf(desc);
-    p.cDescripcionPago = TrabajoTexto::fit(p.trabajo.oem(*desc), QStringLiteral("I"), 10);
+    auto forma = LeeFormaSlotPago(p.nFormaPago, p.venta.codDpto, p.trabajo);
+    if (!forma.ok())
+        return Status::failureOf(forma);
+    p.nTipoPago = forma->tipo;
+    p.cDescripcionPago = forma->descripcion;
     return {};
+}
+
+platform::Result<FormaSlotPago> LeeFormaSlotPago(
+    int formaPago, int departamento, const TrabajoTexto &trabajo)
+{
+    using R = platform::Result<FormaSlotPago>;
+    auto tipo = data::TipoFormaPago(formaPago, departamento);
+    if (!tipo.ok())
+        return R::failureOf(tipo);
+    auto desc = data::DescripcionFormaPago(formaPago, departamento);
+    if (!desc.ok())
+        return R::failureOf(desc);
+    return FormaSlotPago { *tipo, TrabajoTexto::fit(trabajo.oem(*desc), QStringLiteral("I"), 10) };
 }
 
 Status GuardaPagoPendiente(Preticket &p, int formaPago)

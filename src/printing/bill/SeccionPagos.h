@@ -21,6 +21,16 @@ platform::Result<SlotPago> LeeSlotPago(const QSqlRecord &fila, int i);
 // type in the sales-screen department and its description converted in exactly 10 columns.
 platform::Status TomaSlotPago(Preticket &p, int i, const SlotPago &s);
 
+// A slot's payment method as the bills print it: its type in `departamento` and its description
+// converted by `trabajo` in exactly 10 columns.
+struct FormaSlotPago
+{
+    int tipo = 0;
+    QByteArray descripcion;
+};
+platform::Result<FormaSlotPago> LeeFormaSlotPago(
+    int formaPago, int departamento, const TrabajoTexto &trabajo);
+
 // Stores the table's pending slot: the amount without VAT less the club discount
 // (`p.nBasePago`), slots 1 to 4 emptied, the method `formaPago`, every line pending. One
 // statement of its own, after the numbering's commit: the last terminal to write wins.
