@@ -184,19 +184,9 @@ platform::Status reclama(
     platform::Db &db, const CabeceraPDA &c, bool agrupa, std::vector<LineaRemota> &lineas)
 {
     if (!agrupa) {
-        std::vector<LineaRemota *> abiertas;
-        std::vector<qlonglong> ids;
-        for (LineaRemota &l : lineas)
-            if (l.sinEnviar()) {
-                abiertas.push_back(&l);
-                ids.push_back(l.id);
-            }
-        const auto ganadas = data::ReclamaLineas(db, ids);
-        if (!ganadas.ok())
-            return platform::Status::failureOf(ganadas);
-        for (size_t i = 0; i < abiertas.size(); ++i)
-            abiertas[i]->propia = (*ganadas)[i];
-        return {};
+        return data::ReclamaFilas(
+            db, lineas, [](const LineaRemota &l) { return l.sinEnviar(); },
+            [](LineaRemota &l, bool ganada) { l.propia = ganada; });
     }
     for (LineaRemota &l : lineas) {
         if (!l.sinEnviar())

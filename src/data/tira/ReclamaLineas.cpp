@@ -13,14 +13,6 @@ const QString kReclama
 
 } // namespace
 
-Result<bool> ReclamaLinea(platform::Db &db, qlonglong id)
-{
-    const auto r = db.exec(kReclama, { id });
-    if (!r.ok())
-        return Result<bool>::failureOf(r);
-    return *r == 1;
-}
-
 Result<std::vector<bool>> ReclamaLineas(platform::Db &db, const std::vector<qlonglong> &ids)
 {
     std::vector<QVariantList> valores;

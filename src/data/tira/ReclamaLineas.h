@@ -14,11 +14,30 @@
 // inside the sender's own transaction, which commits the claim with the queued tickets.
 namespace kuz::data {
 
-// Marks the line sent when nobody did: true when this call marked it.
-platform::Result<bool> ReclamaLinea(platform::Db &db, qlonglong id);
-// Each line by its own claim, all sent together: for each, whether this call marked it.
+// Marks each line sent when nobody did, each by its own claim, the claims sent together: for
+// each, whether this call marked it.
 platform::Result<std::vector<bool>> ReclamaLineas(
     platform::Db &db, const std::vector<qlonglong> &ids);
+
+// Claims the rows of `filas` (each with its line's `id`) that `abierta` accepts, all together,
+// and hands each of them to `anota` with whether this claim won it.
+template <typename Filas, typename Abierta, typename Anota>
+platform::Status ReclamaFilas(platform::Db &db, Filas &filas, Abierta abierta, Anota anota)
+{
+    std::vector<decltype(&*filas.begin())> candidatas;
+    std::vector<qlonglong> ids;
+    for (auto &f : filas)
+        if (abierta(f)) {
+            candidatas.push_back(&f);
+            ids.push_back(f.id);
+        }
+    const auto ganadas = ReclamaLineas(db, ids);
+    if (!ganadas.ok())
+        return platform::Status::failureOf(ganadas);
+    for (size_t i = 0; i < candidatas.size(); ++i)
+        anota(*candidatas[i], bool((*ganadas)[i]));
+    return {};
+}
 
 // The lines a grouped row (cTiraAbiertaAgrupado, under the group's smallest ID) stood for and
 // this claim won, and their units.

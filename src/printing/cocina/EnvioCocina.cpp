@@ -316,20 +316,15 @@ Result<std::vector<LineaComanda>> leeLineas(platform::Db &db, const ContextoComa
 // another terminal's send claimed first is left to that send.
 Result<std::vector<LineaComanda>> reclama(platform::Db &db, const std::vector<LineaComanda> &lineas)
 {
-    std::vector<const LineaComanda *> abiertas;
-    std::vector<qlonglong> ids;
-    for (const LineaComanda &l : lineas)
-        if (!l.impreso) {
-            abiertas.push_back(&l);
-            ids.push_back(l.id);
-        }
-    const auto ganadas = data::ReclamaLineas(db, ids);
-    if (!ganadas.ok())
-        return Result<std::vector<LineaComanda>>::failureOf(ganadas);
     std::vector<LineaComanda> propias;
-    for (size_t i = 0; i < abiertas.size(); ++i)
-        if ((*ganadas)[i])
-            propias.push_back(*abiertas[i]);
+    const Status st = data::ReclamaFilas(
+        db, lineas, [](const LineaComanda &l) { return !l.impreso; },
+        [&](const LineaComanda &l, bool ganada) {
+            if (ganada)
+                propias.push_back(l);
+        });
+    if (!st.ok())
+        return Result<std::vector<LineaComanda>>::failureOf(st);
     return propias;
 }
 
@@ -465,21 +460,16 @@ Result<std::vector<qlonglong>> reclamaFilas(platform::Db &db, const ContextoComa
 {
     std::vector<qlonglong> ids;
     if (!agrupadas) {
-        std::vector<FilaVariante *> abiertas;
-        std::vector<qlonglong> candidatas;
-        for (FilaVariante &f : filas)
-            if (!f.impreso && !(unica && f.sinImpresora1)) {
-                abiertas.push_back(&f);
-                candidatas.push_back(f.id);
-            }
-        const auto ganadas = data::ReclamaLineas(db, candidatas);
-        if (!ganadas.ok())
-            return Result<std::vector<qlonglong>>::failureOf(ganadas);
-        for (size_t i = 0; i < abiertas.size(); ++i) {
-            abiertas[i]->impreso = !(*ganadas)[i];
-            if ((*ganadas)[i])
-                ids.push_back(candidatas[i]);
-        }
+        const Status st = data::ReclamaFilas(
+            db, filas,
+            [&](const FilaVariante &f) { return !f.impreso && !(unica && f.sinImpresora1); },
+            [&](FilaVariante &f, bool ganada) {
+                f.impreso = !ganada;
+                if (ganada)
+                    ids.push_back(f.id);
+            });
+        if (!st.ok())
+            return Result<std::vector<qlonglong>>::failureOf(st);
         return ids;
     }
     for (FilaVariante &f : filas) {
