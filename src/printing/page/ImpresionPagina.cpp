@@ -3,6 +3,7 @@
 #include "platform/printing/RawPrinter.h"
 #include "printing/EnvioImpresora.h"
 #include "printing/page/ImpresoraPagina.h"
+#include "printing/page/PdfPagina.h"
 #include "terminal/TerminalParams.h"
 
 namespace kuz::printing {
@@ -112,10 +113,7 @@ Result<std::unique_ptr<DispositivoPagina>> AbreImpresoraPagina(
         auto ruta = raw.newSpoolFile(nombre, nombreDoc, QStringLiteral("pdf"));
         if (!ruta)
             return R::failureOf(ruta);
-        auto pdf = ImpresoraPagina::pdf(*ruta, nombreDoc);
-        if (!pdf)
-            return R::failureOf(pdf);
-        return std::unique_ptr<DispositivoPagina>(std::move(pdf.value()));
+        return std::unique_ptr<DispositivoPagina>(std::make_unique<PdfPagina>(*ruta, nombreDoc));
     }
     // A page printer is a CUPS queue: the route's queue, or the name itself.
     const QString cola = route->kind == RawPrinter::Kind::Cups ? route->target : nombre;

@@ -1,10 +1,7 @@
 #include "printing/page/ImpresoraPagina.h"
 
-#include <QFile>
 #include <QFontMetricsF>
-#include <QPageLayout>
 #include <QPageSize>
-#include <QPdfWriter>
 #include <QPen>
 #include <QPrinter>
 
@@ -16,7 +13,6 @@ using platform::Status;
 namespace {
 
 constexpr double kCmPorPulgada = 2.54;
-constexpr int kResolucionPdf = 1200;
 // Texts measured per font before that font's widths are forgotten (a large catalogue's names).
 constexpr qsizetype kAnchosPorFuente = 4096;
 
@@ -43,23 +39,6 @@ ImpresoraPagina::~ImpresoraPagina()
     // A document dropped without an end reaches no printer.
     if (!terminado())
         killDoc();
-}
-
-Result<std::unique_ptr<ImpresoraPagina>> ImpresoraPagina::pdf(
-    const QString &ruta, const QString &titulo)
-{
-    std::unique_ptr<ImpresoraPagina> p(new ImpresoraPagina);
-    p->m_ruta = ruta;
-    p->m_pdf = std::make_unique<QPdfWriter>(ruta);
-    p->m_pdf->setTitle(titulo);
-    p->m_pdf->setCreator(QStringLiteral("KUZ"));
-    p->m_pdf->setResolution(kResolucionPdf);
-    p->m_pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    p->m_device = p->m_pdf.get();
-    if (Status s = p->empieza(ruta); !s)
-        return Result<std::unique_ptr<ImpresoraPagina>>::failure(s.error());
-    return p;
 }
 
 Result<std::unique_ptr<ImpresoraPagina>> ImpresoraPagina::cola(
@@ -171,15 +150,14 @@ void ImpresoraPagina::dibujaImagen(
 void ImpresoraPagina::bandejaCambiada()
 {
     // The drivers number their bins from 1; Qt's list starts at 0 with the first bin.
-    if (!m_printer || bandeja() < 1 || bandeja() > QPrinter::LastPaperSource)
+    if (bandeja() < 1 || bandeja() > QPrinter::LastPaperSource)
         return;
     m_printer->setPaperSource(QPrinter::PaperSource(bandeja() - 1));
 }
 
 Status ImpresoraPagina::saltaPagina()
 {
-    const bool ok = m_pdf ? m_pdf->newPage() : m_printer->newPage();
-    if (!ok)
+    if (!m_printer->newPage())
         return Status::failure(QStringLiteral("La impresora no pudo empezar una hoja nueva"));
     return {};
 }
@@ -188,7 +166,7 @@ Status ImpresoraPagina::termina()
 {
     if (!m_painter.isActive() || !m_painter.end())
         return Status::failure(QStringLiteral("No se pudo terminar el documento"));
-    if (m_printer && m_printer->printerState() == QPrinter::Error)
+    if (m_printer->printerState() == QPrinter::Error)
         return Status::failure(
             QStringLiteral("La impresora «%1» no tomó el documento").arg(m_printer->printerName()));
     return {};
@@ -196,15 +174,9 @@ Status ImpresoraPagina::termina()
 
 void ImpresoraPagina::cancela()
 {
-    if (m_printer)
-        m_printer->abort();
+    m_printer->abort();
     if (m_painter.isActive())
         m_painter.end();
-    if (m_pdf) {
-        m_device = nullptr;
-        m_pdf.reset();
-        QFile::remove(m_ruta);
-    }
 }
 
 } // namespace kuz::printing

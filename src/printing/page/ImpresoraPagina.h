@@ -10,12 +10,12 @@
 #include <memory>
 #include <optional>
 
-class QPdfWriter;
 class QPrinter;
 class QPaintDevice;
 
-// The page device that paints real sheets: an A4 PDF file, or a CUPS queue through QPrinter.
-// Texts and rules are painted as they come; the painter is open from creation to the end.
+// The page device that paints real sheets on a CUPS queue through QPrinter, with the driver's
+// options and paper bins. Texts and rules are painted as they come; the painter is open from
+// creation to the end.
 namespace kuz::printing {
 
 class ImpresoraPagina : public DispositivoPagina
@@ -23,15 +23,9 @@ class ImpresoraPagina : public DispositivoPagina
 public:
     ~ImpresoraPagina() override;
 
-    // An A4 PDF document written to `ruta` (created or replaced), titled `titulo`.
-    static platform::Result<std::unique_ptr<ImpresoraPagina>> pdf(
-        const QString &ruta, const QString &titulo);
     // A document for the CUPS queue `cola`, in the queue's own format, titled `titulo`.
     static platform::Result<std::unique_ptr<ImpresoraPagina>> cola(
         const QString &cola, const QString &titulo);
-
-    // The PDF file; empty for a queue.
-    const QString &ruta() const { return m_ruta; }
 
 protected:
     double anchoTexto(const QString &texto) const override;
@@ -51,14 +45,12 @@ private:
     // The current font as Qt's font and its metrics on the device, made again on each change.
     void tomaFuente();
 
-    std::unique_ptr<QPdfWriter> m_pdf;
     std::unique_ptr<QPrinter> m_printer;
     QPaintDevice *m_device = nullptr;
     QPainter m_painter;
     QFont m_qfont;
     std::optional<QFontMetricsF> m_metricas;
     QHash<QString, double> *m_anchos = nullptr; // widths in pixels, kept across documents
-    QString m_ruta;
     double m_pxCmX = 1; // device pixels per centimetre
     double m_pxCmY = 1;
 };
