@@ -306,6 +306,19 @@ QByteArray subconjunto(const QRawFont &raw, const Mapa &mapa)
             anade32(locaNueva, p);
     }
 
+    // The metrics of the glyphs left out are never read (the PDF declares the widths): zeroed,
+    // they deflate to almost nothing.
+    QByteArray hmtx = raw.fontTable("hmtx");
+    const int metricas = u16(raw.fontTable("hhea"), 34);
+    for (int g = 0; g < glifos; ++g) {
+        if (guarda[size_t(g)])
+            continue;
+        const qsizetype at = g < metricas ? 4 * g : 4 * metricas + 2 * (g - metricas);
+        const qsizetype ancho = g < metricas ? 4 : 2;
+        if (at + ancho <= hmtx.size())
+            std::fill_n(hmtx.data() + at, ancho, '\0');
+    }
+
     QByteArray headNueva = head;
     pon32(headNueva, 8, 0);
     pon16(headNueva, 50, corta ? 0 : 1);
@@ -322,7 +335,7 @@ QByteArray subconjunto(const QRawFont &raw, const Mapa &mapa)
         { "glyf", glyfNueva },
         { "head", headNueva },
         { "hhea", raw.fontTable("hhea") },
-        { "hmtx", raw.fontTable("hmtx") },
+        { "hmtx", hmtx },
         { "loca", locaNueva },
         { "maxp", maxp },
         { "post", post },
