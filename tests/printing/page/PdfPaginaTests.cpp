@@ -286,6 +286,59 @@ TEST_F(DocumentoPdf, ImagenConTransparenciaYSinImagen)
     EXPECT_EQ(punto(7, 3), qRgb(255, 255, 255));
 }
 
+// Underlines and the bold made for a face that has none, counted as ink on the rendered sheet.
+TEST_F(DocumentoPdf, SubrayadoYNegritaHecha)
+{
+    if (!hay("pdftoppm"))
+        GTEST_SKIP() << "poppler-utils no está instalado";
+    // A family with a regular face only, so that its bold is made by the writer.
+    const FuentePagina sinNegrita = fuente(20, true, false, false, "DejaVu Math TeX Gyre");
+    if (!CaraPdf::de(sinNegrita).negritaSintetica)
+        GTEST_SKIP() << "no hay una fuente sin negrita";
+    FuentePagina normal = sinNegrita;
+    normal.negrita = false;
+    const QString texto = QStringLiteral("MMMMMM");
+    struct Renglon
+    {
+        FuentePagina fuente;
+        double y;
+    };
+    const Renglon renglones[] = { { fuente(20), 2 }, { fuente(20, false, false, true), 4 },
+        { normal, 6 }, { sinNegrita, 8 } };
+    auto d = abre(QStringLiteral("Tinta"));
+    ASSERT_TRUE(d);
+    std::vector<double> anchos;
+    for (const Renglon &r : renglones) {
+        d->setFuente(r.fuente);
+        d->setCurrentX(2);
+        d->setCurrentY(r.y);
+        anchos.push_back(d->textWidth(texto));
+        d->print(texto);
+    }
+    ASSERT_TRUE(d->endDoc().ok());
+    const Salida s = ejecuta(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-gray"),
+            QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf(),
+            carpeta.filePath(QStringLiteral("tinta")) });
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    const QImage hoja = QImage(carpeta.filePath(QStringLiteral("tinta.png")))
+                            .convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(hoja.isNull());
+    const double pxPorCm = 144 / 2.54;
+    // Dark pixels of the 1.5 cm band under each line's top.
+    auto tinta = [&](double y) {
+        int n = 0;
+        for (int fila = qRound(y * pxPorCm); fila < qRound((y + 1.5) * pxPorCm); ++fila)
+            for (int col = 0; col < hoja.width(); ++col)
+                n += hoja.constScanLine(fila)[col] < 128 ? 1 : 0;
+        return n;
+    };
+    // The underline is a rule as long as the text, at least a pixel thick.
+    EXPECT_GE(tinta(4) - tinta(2), 0.9 * anchos[1] * pxPorCm);
+    EXPECT_GT(tinta(8), 1.15 * tinta(6));
+    EXPECT_DOUBLE_EQ(anchos[0], anchos[1]);
+}
+
 TEST_F(DocumentoPdf, UnaRutaQueNoSePuedeEscribir)
 {
     const QString ruta = carpeta.filePath(QStringLiteral("no/existe/Factura.pdf"));
