@@ -13,16 +13,17 @@
 // 19.1 ms (5.1); PostgreSQL floor 17.6 ms (5.3), bill 21.3 ms (6.5, 1.2x), reprint 18.0 ms
 // (7.0). The time beyond the floor is file work rather than SQL: the spool send writes, reads
 // and deletes the print file and writes the job and its readable .txt.
-// The page bill of the same table (PageBill, a spool: PDF of one A4 sheet, about 21 KB) is
+// The page bill of the same table (PageBill, a spool: PDF of one A4 sheet, about 55 KB) is
 // measured beside the same floor. Target: within 3 times the floor on each engine. Measured
-// under a load of about 1.5 (RelWithDebInfo, wall time, median of 3 runs of 3; CPU time in
-// brackets): SQLite floor 3.9 ms (2.9), page bill 17.4 ms (15.7, 4.5x: target missed);
-// PostgreSQL floor 13.1 ms (4.1), page bill 38.7 ms (18.7, 3.0x). Texts are measured once per
-// font and kept, which took about 0.5 ms off. About half of the bill's CPU (8 ms) is the PDF
-// writer embedding its two fonts at the end of the document: for each face it maps every
-// character code back to its glyph and loads each glyph's outline through the font's hinting
-// program. That work lies inside the PDF writer, is made again for each document, and no page
-// bill avoids it; the numbering transaction is the floor's own.
+// under a load of about 2.5 (RelWithDebInfo, wall time, median of 3 runs of 3; CPU time in
+// brackets): SQLite floor 3.6 ms (3.3), page bill 8.0 ms (7.3, 2.2x); PostgreSQL floor 9.7 ms
+// (3.1), page bill 19.3 ms (7.4, 2.0x). The PDF is our own: the document is kept in memory and
+// written once, and each face (two here, plain and bold) goes in as a subset of its font for
+// the CP1252 characters, cut and deflated once per process, so a bill only copies its bytes
+// (about 25 KB a face) and deflates its own page. Texts are measured from the face's advance
+// table, with no shaping. What the page bill costs beyond the thermal bill (about 1 ms of CPU)
+// is its drawing and the file; the rest is the numbering transaction and the bill model's
+// reads, as in the thermal bill.
 
 #include "data/lookups/FormasPago.h"
 #include "platform/core/Importe.h"
