@@ -422,14 +422,18 @@ Result<Movimiento> mueve(Db &db, const PeticionCierre &peticion, int departament
     const ZCerrada cerrada { numero, departamento, o.fecha };
     if (auto st = paso(PasoZ::CargosBCF); !st.ok())
         return falla(st);
+    // One read of the lines serves both when both are on.
+    LineasProduccion leidas;
     if (o.cargosBCFDia || o.cargosBCFCierre) {
-        if (auto st = GrabaCargosBCFZ(db, cerrada, o.cargosBCFDia, o.cargosBCFCierre); !st.ok())
+        if (auto st = GrabaCargosBCFZ(
+                db, cerrada, o.cargosBCFDia, o.cargosBCFCierre, o.produccion ? &leidas : nullptr);
+            !st.ok())
             return falla(st);
     }
     if (auto st = paso(PasoZ::Producciones); !st.ok())
         return falla(st);
     if (o.produccion) {
-        if (auto st = GrabaProduccionZ(db, cerrada); !st.ok())
+        if (auto st = GrabaProduccionZ(db, cerrada, &leidas); !st.ok())
             return falla(st);
     }
     if (auto st = paso(PasoZ::Exportaciones); !st.ok())

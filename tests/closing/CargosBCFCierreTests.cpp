@@ -1,6 +1,7 @@
 // The front office's summary records of a Z's cash and card tickets, on both engines: the
 // columns of each record, the payment filter, the two share rules, and only the tickets and
 // lines of the Z that writes them.
+#include "charging/cierre/PartesLineas.h"
 #include "closing/ProcesoZ.h"
 #include "closing/exportaciones/CargosBCFCierre.h"
 #include "platform/core/Clock.h"
@@ -271,6 +272,77 @@ TEST_P(CargosBCFCierreTest, ASecondZOfOneDateRecordsOnlyItsOwnTickets)
     ASSERT_TRUE(cierra(3, 2, false));
     EXPECT_EQ(filas({ "SELECT FACTURA FROM OperacionesCargosBCF ORDER BY ID" }),
         (QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") }));
+}
+
+// The Z's records work out each line's term once for the whole day: over tickets that repeat a
+// line under another discount, with and without NoAplicaDto, with units that sum inexactly in
+// binary (0.1 + 0.2, thirds) and an unreadable percentage, every share equals the ticket's own.
+TEST(PartesNetasTest, EachTicketsSharesAreThoseOfItsOwnLines)
+{
+    auto linea = [](int tipo, const QVariant &comida, double unidades, const char *importe,
+                     bool noAplica = false) {
+        charging::LineaCobro l;
+        l.tipo = tipo;
+        l.porComida = comida;
+        l.porBebida = comida.toDouble() > 0 ? QVariant(100 - comida.toDouble()) : QVariant(0);
+        l.porOtros = 0;
+        l.unidades = unidades;
+        l.importe = Importe::fromText(QString::fromLatin1(importe)).valueOr(Importe());
+        l.noAplicaDto = noAplica;
+        return l;
+    };
+    const auto menu = linea(2, 60, 1, "10.00");
+    const auto pan = linea(0, 0, 3, "3.50");
+    const auto cana = linea(1, 0, 1, "2.20");
+    const auto canaSinDto = linea(1, 0, 1, "2.20", true);
+    const auto decima = linea(0, 0, 0.1, "0.15");
+    const auto dosDecimas = linea(0, 0, 0.2, "0.15");
+    const auto sumaDecimas = linea(0, 0, 0.1 + 0.2, "0.15");
+    const auto tercio = linea(2, 33.3, 1.0 / 3, "1.00");
+    struct Tiquet
+    {
+        data::LineasPartes lineas;
+        double dto;
+    };
+    const std::vector<Tiquet> tiquets = {
+        { { menu, pan, cana }, 10 },
+        { { menu, pan, canaSinDto }, 10 },
+        { { menu, pan, cana }, 0 },
+        { { canaSinDto, cana, menu }, 0 },
+        { { decima, dosDecimas, sumaDecimas }, 20 },
+        { { sumaDecimas, decima, decima, decima }, 20 },
+        { { tercio, tercio, tercio }, 0 },
+        { { tercio, linea(0, 0, 1.0 / 3, "1.00") }, 12.5 },
+        { { pan, linea(2, QStringLiteral("x"), 1, "1.00") }, 0 },
+        { {}, 10 },
+    };
+    for (const double iva : { 1.1, 0.21, 0.0 }) {
+        for (const auto regla : { data::ReglaPartes::Lineas, data::ReglaPartes::Tiquet }) {
+            data::PartesNetas netas(iva, regla);
+            for (size_t i = 0; i < tiquets.size(); ++i) {
+                for (const auto parte : { data::ParteProducto::Comida, data::ParteProducto::Bebida,
+                         data::ParteProducto::Otros }) {
+                    SCOPED_TRACE(testing::Message() << "iva " << iva << ", rule " << int(regla)
+                                                    << ", ticket " << i << ", part " << int(parte));
+                    const Tiquet &t = tiquets[i];
+                    auto esperado = data::ImporteParteNeta(t.lineas, parte, iva, t.dto, regla);
+                    auto leido = netas.parte(t.lineas, parte, t.dto);
+                    ASSERT_EQ(leido.ok(), esperado.ok());
+                    if (esperado.ok())
+                        EXPECT_EQ(*leido, *esperado);
+                    else
+                        EXPECT_EQ(leido.error(), esperado.error());
+                }
+            }
+        }
+    }
+    // Thirds at 1.10 by the ticket rule: each line's 0.303030.. of food to the cent, 0.30 x 3.
+    data::PartesNetas netas(1.1, data::ReglaPartes::Tiquet);
+    auto tercios = netas.parte({ linea(0, 0, 1.0 / 3, "1.00"), linea(0, 0, 1.0 / 3, "1.00"),
+                                   linea(0, 0, 1.0 / 3, "1.00") },
+        data::ParteProducto::Comida, 0);
+    ASSERT_TRUE(tercios.ok());
+    EXPECT_EQ(*tercios, Importe::fromText(QStringLiteral("0.90")).valueOr(Importe()));
 }
 
 } // namespace

@@ -42,7 +42,7 @@ protected:
             { codigo, unidades, QString::fromLatin1(importe), forma });
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
     }
-    bool z(int ref)
+    bool z(int ref, bool conRegistros = false)
     {
         auto ids = db().query(QStringLiteral("SELECT ID FROM Tira"));
         std::vector<qint64> claves;
@@ -55,7 +55,10 @@ protected:
         OpcionesZ o;
         o.fecha = QDate(2024, 2, 29);
         o.produccion = true;
-        return procesoZ(db(), p, 1, claves, ref, o).hecha;
+        o.cargosBCFCierre = conRegistros;
+        const ResultadoZ r = procesoZ(db(), p, 1, claves, ref, o);
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        return r.hecha;
     }
     QStringList produccion()
     {
@@ -97,6 +100,63 @@ TEST_P(ProduccionesTest, EveryZAddsTheRowOfTheLinesItMoved)
     // An empty Z still adds its row, every figure 0.
     ASSERT_TRUE(z(3));
     EXPECT_EQ(produccion().last(), QStringLiteral("1|2024-02-29|0,00|0,00|0,00|0,00|0,00|0,00"));
+}
+
+// With the summary records on, the Z values the lines it read for them instead of reading them
+// again; the row is the same as without them: a line without a category takes no article's cost
+// (not that of category 0), a method without a row is production, and units that are not whole
+// are summed per price before they are valued (three thirds of 0.10 make 0.10, not 0.0999).
+TEST_P(ProduccionesTest, TheRowIsTheSameWhenTheLinesWereReadForTheSummaryRecords)
+{
+    sql(QStringLiteral("INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, PrecioCoste) "
+                       "VALUES (0, 1, 'Otra', 9.99); UPDATE Departamentos SET IVA = 10, IdCodIVA "
+                       "= 1"));
+    struct Linea
+    {
+        QVariant categoria;
+        int codigo;
+        double unidades;
+        const char *importe;
+        int forma;
+    };
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<Linea> lineas;
+        const char *esperado; // production|invitations|raw material|staff|profit|profit %
+    };
+    const Caso casos[] = {
+        { "whole units",
+            { { 1, 1, 3, "0.10", 1 }, { 1, 1, 1, "0.20", 1 }, { 1, 1, 2, "1.50", 4 },
+                { QVariant(), 1, 2, "1.00", 1 }, { 1, 2, 1, "4.00", 9 } },
+            "6,50|3,00|2,10|0,00|4,40|67,69" },
+        { "thirds of a unit",
+            { { 1, 1, 1.0 / 3, "0.10", 1 }, { 1, 1, 1.0 / 3, "0.10", 1 },
+                { 1, 1, 1.0 / 3, "0.10", 1 } },
+            "0,10|0,00|0,35|0,00|-0,25|-250,00" },
+        { "0.1 + 0.2 units", { { 1, 1, 0.1, "1.00", 1 }, { 1, 1, 0.2, "1.00", 1 } },
+            "0,30|0,00|0,11|0,00|0,20|66,67" },
+    };
+    int ref = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const bool conRegistros : { false, true }) {
+            SCOPED_TRACE(conRegistros ? "with the records" : "alone");
+            for (const Linea &l : c.lineas)
+                ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Tira (Departamento, N_Tiquet, "
+                                                     "Secuencia, Categoria, Codigo, Unidades, "
+                                                     "Importe, FormadePago, Fp0, Imp0, IDKUZ) "
+                                                     "VALUES (1, 1, 1, ?, ?, ?, ?, ?, 1, 1, '7')"),
+                                    { l.categoria, l.codigo, l.unidades,
+                                        QString::fromLatin1(l.importe), l.forma })
+                                .ok());
+            ASSERT_TRUE(z(++ref, conRegistros));
+            EXPECT_EQ(produccion().last().section(u'|', 2).toStdString(), c.esperado);
+        }
+    }
+    // The records were written beside the rows.
+    EXPECT_EQ(filas({ "SELECT COUNT(*) FROM OperacionesCargosBCF" }),
+        QStringList { QString::number(int(std::size(casos))) });
 }
 
 class DesayunosHotelTest : public ProduccionesTest

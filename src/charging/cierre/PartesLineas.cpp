@@ -4,6 +4,9 @@
 #include "data/lookups/Productos.h"
 #include "platform/core/Fraccion.h"
 
+#include <bit>
+#include <optional>
+
 namespace kuz::data {
 
 using platform::Importe;
@@ -14,33 +17,51 @@ namespace {
 
 enum class Base { ConIva, Neto };
 
+// What one line adds to a share of the fraction `fr` of it.
+Q termino(const charging::LineaCobro &l, double fr, const Q &f, bool ivaIncluido, Base base,
+    const Q &factor, bool conDto, bool redondeaLinea)
+{
+    Q importe = Q(l.importe) * Q::deReal(l.unidades);
+    if (base == Base::ConIva) {
+        if (!ivaIncluido)
+            importe = Q(((f + Q(qint64(1))) * importe).redondea(2));
+    } else {
+        if (ivaIncluido)
+            importe = importe / f;
+        if (conDto)
+            importe = importe * factor;
+    }
+    const Q share = Q::deReal(fr) * importe;
+    return redondeaLinea ? Q(share.redondea(2)) : share;
+}
+
+const QVariant &porDe(const charging::LineaCobro &l, ParteProducto tipo)
+{
+    return tipo == ParteProducto::Comida ? l.porComida
+        : tipo == ParteProducto::Bebida  ? l.porBebida
+                                         : l.porOtros;
+}
+
+Q factorDto(double descuento)
+{
+    const Q cien(qint64(100));
+    return (cien - Q::deReal(descuento)) / cien;
+}
+
 Result<Importe> parteFigura(const LineasPartes &lineas, double iva, ParteProducto tipo, Base base,
     double descuento, bool redondeaLinea, bool todasConDto = false)
 {
     const Q f = Q::deReal(iva);
     const bool ivaIncluido = iva > 1;
-    const Q cien(qint64(100));
-    const Q factor = (cien - Q::deReal(descuento)) / cien;
+    const Q factor = factorDto(descuento);
     Q suma;
     for (const charging::LineaCobro &l : lineas) {
-        const QVariant &por = tipo == ParteProducto::Comida ? l.porComida
-            : tipo == ParteProducto::Bebida                 ? l.porBebida
-                                                            : l.porOtros;
-        auto fr = FraccionDeParte(tipo, l.tipo, por);
+        auto fr = FraccionDeParte(tipo, l.tipo, porDe(l, tipo));
         if (!fr.ok())
             return Result<Importe>::failureOf(fr);
-        Q importe = Q(l.importe) * Q::deReal(l.unidades);
-        if (base == Base::ConIva) {
-            if (!ivaIncluido)
-                importe = Q(((f + Q(qint64(1))) * importe).redondea(2));
-        } else {
-            if (ivaIncluido)
-                importe = importe / f;
-            if (todasConDto || !l.noAplicaDto)
-                importe = importe * factor;
-        }
-        const Q share = Q::deReal(*fr) * importe;
-        suma = suma + (redondeaLinea ? Q(share.redondea(2)) : share);
+        suma = suma
+            + termino(
+                l, *fr, f, ivaIncluido, base, factor, todasConDto || !l.noAplicaDto, redondeaLinea);
     }
     return suma.redondea(4);
 }
@@ -55,6 +76,57 @@ Result<Importe> parte(const LineasPartes &lineas, int departamento, ParteProduct
 }
 
 } // namespace
+
+PartesNetas::PartesNetas(double iva, ReglaPartes regla)
+    : m_iva(iva)
+    , m_regla(regla)
+{ }
+
+size_t PartesNetas::HashClave::operator()(const Clave &c) const
+{
+    size_t h = std::hash<quint64>()(c.fr);
+    for (const quint64 v : { c.importe, c.unidades, c.descuento, quint64(c.conDto) })
+        h = h * 1000003u ^ std::hash<quint64>()(v);
+    return h;
+}
+
+Result<Importe> PartesNetas::parte(const LineasPartes &lineas, ParteProducto tipo, double descuento)
+{
+    // The same rule as ImporteParteNeta, each line's term taken from the lines seen before with
+    // the same share, price, units and discount. Terms rounded to the cent sum exactly as whole
+    // ten-thousandths.
+    const bool todasConDto = m_regla == ReglaPartes::Tiquet;
+    const bool redondeaLinea = todasConDto || tipo != ParteProducto::Comida;
+    std::unordered_map<Clave, Q, HashClave> &vistos = m_terminos[redondeaLinea ? 1 : 0];
+    const Q f = Q::deReal(m_iva);
+    const bool ivaIncluido = m_iva > 1;
+    std::optional<Q> factor;
+    Q suma;
+    qint64 diezmilesimas = 0;
+    for (const charging::LineaCobro &l : lineas) {
+        auto fr = FraccionDeParte(tipo, l.tipo, porDe(l, tipo));
+        if (!fr.ok())
+            return Result<Importe>::failureOf(fr);
+        const bool conDto = todasConDto || !l.noAplicaDto;
+        const Clave k { std::bit_cast<quint64>(*fr), quint64(l.importe.units()),
+            std::bit_cast<quint64>(l.unidades), std::bit_cast<quint64>(descuento), conDto };
+        auto it = vistos.find(k);
+        if (it == vistos.end()) {
+            if (!factor)
+                factor = factorDto(descuento);
+            it = vistos
+                     .emplace(k,
+                         termino(
+                             l, *fr, f, ivaIncluido, Base::Neto, *factor, conDto, redondeaLinea))
+                     .first;
+        }
+        if (redondeaLinea)
+            diezmilesimas += it->second.redondea(4).units();
+        else
+            suma = suma + it->second;
+    }
+    return redondeaLinea ? Importe::fromUnits(diezmilesimas) : suma.redondea(4);
+}
 
 Result<Importe> ImporteParteNeta(
     const LineasPartes &lineas, ParteProducto tipo, double iva, double descuento, ReglaPartes regla)

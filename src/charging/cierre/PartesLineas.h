@@ -2,9 +2,11 @@
 
 #include "charging/DesgloseCobro.h"
 #include "data/lookups/Productos.h"
+#include "platform/core/Fraccion.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 
+#include <unordered_map>
 #include <vector>
 
 // The food, drink and other amounts of a set of ticket lines, as the hotel's front office books
@@ -41,5 +43,32 @@ platform::Result<platform::Importe> ImporteOtrosLineas(
 enum class ReglaPartes { Lineas, Tiquet };
 platform::Result<platform::Importe> ImporteParteNeta(const LineasPartes &lineas,
     ParteProducto parte, double iva, double descuento, ReglaPartes regla);
+
+// ImporteParteNeta over the many tickets of one Z: the lines of a day repeat the same article,
+// price and units, so each line's term is worked out once and kept.
+class PartesNetas
+{
+public:
+    PartesNetas(double iva, ReglaPartes regla);
+    platform::Result<platform::Importe> parte(
+        const LineasPartes &lineas, ParteProducto parte, double descuento);
+
+private:
+    // Reals by their bits: the same bits give the same exact fraction.
+    struct Clave
+    {
+        quint64 fr, importe, unidades, descuento;
+        bool conDto;
+        bool operator==(const Clave &) const = default;
+    };
+    struct HashClave
+    {
+        size_t operator()(const Clave &c) const;
+    };
+    double m_iva;
+    ReglaPartes m_regla;
+    // Unrounded terms, and terms rounded to the cent.
+    std::unordered_map<Clave, platform::Fraccion, HashClave> m_terminos[2];
+};
 
 } // namespace kuz::data

@@ -10,6 +10,11 @@
 
 #include <QTime>
 
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <optional>
+
 #include <array>
 #include <map>
 #include <tuple>
@@ -72,12 +77,12 @@ struct Partes
     Importe comida, bebida, otros;
 };
 
-Result<Partes> partes(const TiquetBCF &t, const DptoBCF &d, data::ReglaPartes regla)
+Result<Partes> partes(const TiquetBCF &t, data::PartesNetas &netas)
 {
     using data::ParteProducto;
-    auto c = parteTiquet(t, d, ParteProducto::Comida, regla);
-    auto b = parteTiquet(t, d, ParteProducto::Bebida, regla);
-    auto o = parteTiquet(t, d, ParteProducto::Otros, regla);
+    auto c = netas.parte(t.lineas, ParteProducto::Comida, t.dto);
+    auto b = netas.parte(t.lineas, ParteProducto::Bebida, t.dto);
+    auto o = netas.parte(t.lineas, ParteProducto::Otros, t.dto);
     if (!c.ok() || !b.ok() || !o.ok())
         return Result<Partes>::failureOf(!c.ok() ? c : (!b.ok() ? b : o));
     return Partes { *c, *b, *o };
@@ -88,14 +93,15 @@ enum class Clase { Dia, Cierre };
 Status graba(
     Db &db, const ZCerrada &z, const std::vector<TiquetBCF> &tiquets, LecturasBCF &l, Clase clase)
 {
+    data::PartesNetas netas(
+        l.dpto().iva, clase == Clase::Dia ? data::ReglaPartes::Lineas : data::ReglaPartes::Tiquet);
     for (const TiquetBCF &t : tiquets) {
         auto con = l.conRecord(t.fp0);
         if (!con.ok())
             return Status::failureOf(con);
         if (!*con)
             continue;
-        auto p = partes(t, l.dpto(),
-            clase == Clase::Dia ? data::ReglaPartes::Lineas : data::ReglaPartes::Tiquet);
+        auto p = partes(t, netas);
         if (!p.ok())
             return Status::failureOf(p);
         const QDate fecha = clase == Clase::Dia ? z.fecha : t.fecha;
@@ -184,40 +190,148 @@ Status GrabaCargoBCF(Db &db, const TiquetBCF &t, const DptoBCF &d, const QDate &
     return hotel::GrabaFilaCargoBCF(db, f, true);
 }
 
-Result<std::vector<TiquetBCF>> TiquetsBCFZ(Db &db, const ZCerrada &z)
+namespace {
+
+// A whole number read as QVariant::toInt reads it, without its conversion for the usual types.
+int entero(const QVariant &v)
+{
+    if (!v.isNull()) {
+        if (v.typeId() == QMetaType::LongLong) {
+            const qlonglong n = *static_cast<const qlonglong *>(v.constData());
+            if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+                return int(n);
+        } else if (v.typeId() == QMetaType::Int) {
+            return *static_cast<const int *>(v.constData());
+        }
+    }
+    return v.toInt();
+}
+
+double real(const QVariant &v)
+{
+    if (!v.isNull() && v.typeId() == QMetaType::Double)
+        return *static_cast<const double *>(v.constData());
+    return v.toDouble();
+}
+
+// The same type and value (reals by their bits) as a value read before: it converts the same.
+bool mismoValor(const QVariant &a, const QVariant &b)
+{
+    if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
+        return false;
+    if (a.isNull())
+        return true;
+    switch (a.typeId()) {
+    case QMetaType::Double:
+        return std::bit_cast<quint64>(*static_cast<const double *>(a.constData()))
+            == std::bit_cast<quint64>(*static_cast<const double *>(b.constData()));
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong *>(a.constData())
+            == *static_cast<const qlonglong *>(b.constData());
+    case QMetaType::Int:
+        return *static_cast<const int *>(a.constData()) == *static_cast<const int *>(b.constData());
+    case QMetaType::QString:
+        return *static_cast<const QString *>(a.constData())
+            == *static_cast<const QString *>(b.constData());
+    case QMetaType::QDate:
+        return *static_cast<const QDate *>(a.constData())
+            == *static_cast<const QDate *>(b.constData());
+    default:
+        return false;
+    }
+}
+
+// A value that stays as the SQL of the production row compares it: Null, or a whole number.
+bool enteroExacto(const QVariant &v, std::optional<int> *valor = nullptr)
+{
+    if (v.isNull())
+        return true;
+    bool ok = false;
+    if (v.typeId() == QMetaType::Double) {
+        const double d = *static_cast<const double *>(v.constData());
+        ok = std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 2147483648.0;
+    } else {
+        ok = v.typeId() == QMetaType::Int
+            || (v.typeId() == QMetaType::LongLong
+                && std::abs(*static_cast<const qlonglong *>(v.constData())) < 2147483648LL);
+    }
+    if (ok && valor)
+        *valor = entero(v);
+    return ok;
+}
+
+// The columns of a line: first those of its ticket row, then its own.
+enum Columna {
+    cTurno,
+    cFechaHotel,
+    cNTiquet,
+    cComensales,
+    cFp0,
+    cImp0 = cFp0 + 5,
+    cCamarero = cImp0 + 5,
+    cAlbaran,
+    cCategoria,
+    cCodigo,
+    cUnidades,
+    cImporte,
+    cDto,
+    cNoAplicaDto,
+    cFormadePago,
+};
+constexpr int kColumnasTiquet = cCategoria;
+
+// The Departamento of every line is the Z's, which the condition fixes.
+const QString kLineasZ = QStringLiteral(
+    "SELECT Turno, FechaHotel, N_Tiquet, Comensales, Fp0, Fp1, Fp2, Fp3, Fp4, Imp0, Imp1, Imp2, "
+    "Imp3, Imp4, Camarero, Albaran, Categoria, Codigo, Unidades, Importe, Dto, NoAplicaDto FROM "
+    "TiraZ WHERE Z = ? AND Departamento = ? ORDER BY ID");
+const QString kLineasZProduccion = QStringLiteral(
+    "SELECT Turno, FechaHotel, N_Tiquet, Comensales, Fp0, Fp1, Fp2, Fp3, Fp4, Imp0, Imp1, Imp2, "
+    "Imp3, Imp4, Camarero, Albaran, Categoria, Codigo, Unidades, Importe, Dto, NoAplicaDto, "
+    "FormadePago FROM TiraZ WHERE Z = ? AND Departamento = ? ORDER BY ID");
+
+Result<std::vector<TiquetBCF>> leeTiquets(Db &db, const ZCerrada &z, LineasProduccion *produccion)
 {
     using R = Result<std::vector<TiquetBCF>>;
     // The share columns of the articles, read once: the catalogue is far smaller than a day.
     struct Producto
     {
-        QVariant tipo, porComida, porBebida, porOtros;
+        QVariant tipo, porComida, porBebida, porOtros, precioCoste;
     };
     std::map<std::pair<int, int>, Producto> productos;
-    Status st = db.visit(
-        QStringLiteral("SELECT IdCategoria, IdProducto, Tipo, Por_Comida, Por_Bebida, Por_Otros "
-                       "FROM Productos"),
+    Status st = db.visit(QStringLiteral("SELECT IdCategoria, IdProducto, Tipo, Por_Comida, "
+                                        "Por_Bebida, Por_Otros, PrecioCoste FROM Productos"),
         {}, [&](const platform::RowView &r) {
             productos[{ r.value(0).toInt(), r.value(1).toInt() }]
                 = { r.isNull(2) ? QVariant() : QVariant(r.value(2).toInt()), r.value(3), r.value(4),
-                      r.value(5) };
+                      r.value(5), r.value(6) };
             return true;
         });
     if (!st.ok())
         return R::failureOf(st);
+    // A product's cost as the production row reads it, once each.
+    std::map<std::pair<int, int>, std::optional<Importe>> costes;
 
     // A ticket row as the grouping reads it: every column the records take.
-    using Clave = std::tuple<int, QString, QDate, int, int, std::array<int, 5>,
-        std::array<qint64, 5>, int, int>;
+    using Clave
+        = std::tuple<QString, QDate, int, int, std::array<int, 5>, std::array<qint64, 5>, int, int>;
     std::vector<TiquetBCF> tiquets;
     std::map<Clave, size_t> porFila;
     // A ticket's lines, by (N_Tiquet, Albaran): credit notes and negative tickets number apart,
     // so a number alone may name two documents of one Z.
-    std::map<std::pair<int, int>, data::LineasPartes> lineas;
-    std::map<std::pair<int, int>, double> dto;
+    struct Documento
+    {
+        data::LineasPartes lineas;
+        double dto = 0; // its first line's
+        int tiquets = 0; // the ticket rows that take its lines
+    };
+    std::map<std::pair<int, int>, Documento> documentos;
     Clave ultima;
     bool tieneUltima = false;
+    // The previous line's ticket columns as read: the same values give the same key.
+    std::array<QVariant, kColumnasTiquet> previa;
     std::pair<int, int> docUltimo;
-    data::LineasPartes *suyas = nullptr;
+    Documento *suyo = nullptr;
     QString fallo;
     auto importe = [&](const QVariant &v) {
         auto i = Importe::fromVariant(v, Importe());
@@ -225,64 +339,97 @@ Result<std::vector<TiquetBCF>> TiquetsBCFZ(Db &db, const ZCerrada &z)
             fallo = i.error();
         return i.valueOr(Importe());
     };
-    st = db.visit(
-        QStringLiteral(
-            "SELECT Departamento, Turno, FechaHotel, N_Tiquet, Comensales, Fp0, Fp1, Fp2, Fp3, "
-            "Fp4, Imp0, Imp1, Imp2, Imp3, Imp4, Camarero, Albaran, Categoria, Codigo, Unidades, "
-            "Importe, Dto, NoAplicaDto FROM TiraZ WHERE Z = ? AND Departamento = ? ORDER BY ID"),
-        { z.z, z.departamento }, [&](const platform::RowView &r) {
-            const int nTiquet = r.value(3).toInt(), albaran = r.value(16).toInt();
-            Clave k;
-            std::get<0>(k) = r.value(0).toInt();
-            std::get<1>(k) = r.value(1).toString();
-            std::get<2>(k) = Db::toDate(r.value(2));
-            std::get<3>(k) = nTiquet;
-            std::get<4>(k) = r.value(4).toInt();
-            for (int c = 0; c < 5; ++c) {
-                std::get<5>(k)[size_t(c)] = r.value(5 + c).toInt();
-                std::get<6>(k)[size_t(c)] = importe(r.value(10 + c)).units();
+    if (produccion)
+        produccion->lineas.clear();
+    st = db.visit(produccion ? kLineasZProduccion : kLineasZ, { z.z, z.departamento },
+        [&](const platform::RowView &r) {
+            bool misma = tieneUltima;
+            for (int c = 0; c < kColumnasTiquet; ++c) {
+                QVariant v = r.value(c);
+                if (misma && !mismoValor(v, previa[size_t(c)]))
+                    misma = false;
+                previa[size_t(c)] = std::move(v);
             }
-            std::get<7>(k) = r.value(15).toInt();
-            std::get<8>(k) = albaran;
-            if (!fallo.isEmpty())
-                return false;
-            // The lines of a ticket mostly follow each other: the previous row's key first.
-            if (!(tieneUltima && k == ultima) && !porFila.count(k)) {
-                TiquetBCF t;
-                t.departamento = std::get<0>(k);
-                t.turno = std::get<1>(k);
-                t.fecha = std::get<2>(k);
-                t.nTiquet = nTiquet;
-                t.comensales = std::get<4>(k);
-                t.fp0 = std::get<5>(k)[0];
-                for (qint64 u : std::get<6>(k))
-                    t.bruto += Importe::fromUnits(u);
-                t.camarero = std::get<7>(k);
-                t.albaran = albaran;
-                porFila.emplace(k, tiquets.size());
-                tiquets.push_back(std::move(t));
+            if (!misma) {
+                Clave k;
+                std::get<0>(k) = previa[cTurno].toString();
+                std::get<1>(k) = Db::toDate(previa[cFechaHotel]);
+                std::get<2>(k) = entero(previa[cNTiquet]);
+                std::get<3>(k) = entero(previa[cComensales]);
+                for (int c = 0; c < 5; ++c) {
+                    std::get<4>(k)[size_t(c)] = entero(previa[size_t(cFp0 + c)]);
+                    std::get<5>(k)[size_t(c)] = importe(previa[size_t(cImp0 + c)]).units();
+                }
+                std::get<6>(k) = entero(previa[cCamarero]);
+                std::get<7>(k) = entero(previa[cAlbaran]);
+                if (!fallo.isEmpty())
+                    return false;
+                // The lines of a ticket mostly follow each other: the previous row's key first.
+                if (!(tieneUltima && k == ultima) && !porFila.count(k)) {
+                    TiquetBCF t;
+                    t.departamento = z.departamento;
+                    t.turno = std::get<0>(k);
+                    t.fecha = std::get<1>(k);
+                    t.nTiquet = std::get<2>(k);
+                    t.comensales = std::get<3>(k);
+                    t.fp0 = std::get<4>(k)[0];
+                    for (qint64 u : std::get<5>(k))
+                        t.bruto += Importe::fromUnits(u);
+                    t.camarero = std::get<6>(k);
+                    t.albaran = std::get<7>(k);
+                    ++documentos[{ t.nTiquet, t.albaran }].tiquets;
+                    porFila.emplace(k, tiquets.size());
+                    tiquets.push_back(std::move(t));
+                }
+                ultima = std::move(k);
+                tieneUltima = true;
             }
-            ultima = std::move(k);
-            tieneUltima = true;
-            const std::pair<int, int> doc { nTiquet, albaran };
-            if (!suyas || doc != docUltimo) {
-                dto.emplace(doc, r.value(21).toDouble());
-                suyas = &lineas[doc];
+            const std::pair<int, int> doc { std::get<2>(ultima), std::get<7>(ultima) };
+            if (!suyo || doc != docUltimo) {
+                suyo = &documentos[doc];
+                if (suyo->lineas.empty())
+                    suyo->dto = real(r.value(cDto));
                 docUltimo = doc;
             }
+            const QVariant categoria = r.value(cCategoria), codigo = r.value(cCodigo),
+                           unidades = r.value(cUnidades);
             charging::LineaCobro l;
-            l.categoria = r.value(17).toInt();
-            l.codigo = r.value(18).toInt();
-            l.unidades = r.value(19).toDouble();
-            l.importe = importe(r.value(20));
-            l.noAplicaDto = r.value(22).toInt() != 0;
-            if (const auto p = productos.find({ l.categoria, l.codigo }); p != productos.end()) {
+            l.categoria = entero(categoria);
+            l.codigo = entero(codigo);
+            l.unidades = real(unidades);
+            l.importe = importe(r.value(cImporte));
+            l.noAplicaDto = entero(r.value(cNoAplicaDto)) != 0;
+            const auto p = productos.find({ l.categoria, l.codigo });
+            if (p != productos.end()) {
                 l.tipo = p->second.tipo;
                 l.porComida = p->second.porComida;
                 l.porBebida = p->second.porBebida;
                 l.porOtros = p->second.porOtros;
             }
-            suyas->push_back(std::move(l));
+            if (produccion) {
+                LineaProduccion lp;
+                lp.precio = l.importe;
+                lp.unidades = l.unidades;
+                lp.exacta = enteroExacto(categoria) && enteroExacto(codigo)
+                    && enteroExacto(r.value(cFormadePago), &lp.formaPago)
+                    && (unidades.isNull() || enteroExacto(unidades));
+                // The production row joins its article by Categoria and Codigo as they are.
+                if (categoria.isNull() || codigo.isNull() || p == productos.end()) {
+                    lp.coste = Importe();
+                } else {
+                    auto c = costes.find(p->first);
+                    if (c == costes.end()) {
+                        auto leido = Importe::fromVariant(p->second.precioCoste, Importe());
+                        c = costes
+                                .emplace(p->first,
+                                    leido.ok() ? std::optional<Importe>(*leido) : std::nullopt)
+                                .first;
+                    }
+                    lp.coste = c->second;
+                }
+                produccion->lineas.push_back(lp);
+            }
+            suyo->lineas.push_back(std::move(l));
             return fallo.isEmpty();
         });
     if (!st.ok())
@@ -290,19 +437,33 @@ Result<std::vector<TiquetBCF>> TiquetsBCFZ(Db &db, const ZCerrada &z)
     if (!fallo.isEmpty())
         return R::failure(fallo);
     for (TiquetBCF &t : tiquets) {
-        const std::pair<int, int> doc { t.nTiquet, t.albaran };
-        t.lineas = lineas[doc]; // a ticket row of its own per distinct slot set
-        t.dto = dto[doc];
+        Documento &d = documentos[{ t.nTiquet, t.albaran }];
+        t.dto = d.dto;
+        // A ticket row of its own per distinct slot set: the last one takes the lines.
+        if (--d.tiquets == 0)
+            t.lineas = std::move(d.lineas);
+        else
+            t.lineas = d.lineas;
     }
+    if (produccion)
+        produccion->leidas = true;
     return tiquets;
 }
 
-Status GrabaCargosBCFZ(Db &db, const ZCerrada &z, bool dia, bool cierre)
+} // namespace
+
+Result<std::vector<TiquetBCF>> TiquetsBCFZ(Db &db, const ZCerrada &z)
+{
+    return leeTiquets(db, z, nullptr);
+}
+
+Status GrabaCargosBCFZ(
+    Db &db, const ZCerrada &z, bool dia, bool cierre, LineasProduccion *produccion)
 {
     dia = dia && Param.lActivaconexionLobcargoBBDD != 0;
     if (!dia && !cierre)
         return {};
-    auto tiquets = TiquetsBCFZ(db, z);
+    auto tiquets = leeTiquets(db, z, produccion);
     if (!tiquets.ok())
         return Status::failureOf(tiquets);
     LecturasBCF l(z.departamento);

@@ -2,6 +2,7 @@
 
 #include "charging/cierre/PartesLineas.h"
 #include "closing/exportaciones/ExportacionesZ.h"
+#include "closing/exportaciones/Producciones.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
@@ -71,7 +72,9 @@ platform::Status GeneraFicheroBCFCierre(platform::Db &db, const ZCerrada &z);
 platform::Status GeneraCargosBCFDia(platform::Db &db, const ZCerrada &z);
 
 // The Z's step: the day's records (`dia`) and the history's (`cierre`) over one read of its
-// tickets.
-platform::Status GrabaCargosBCFZ(platform::Db &db, const ZCerrada &z, bool dia, bool cierre);
+// tickets. With `produccion` that read keeps what the production row values of each line, for
+// the Z's next step.
+platform::Status GrabaCargosBCFZ(platform::Db &db, const ZCerrada &z, bool dia, bool cierre,
+    LineasProduccion *produccion = nullptr);
 
 } // namespace kuz::closing

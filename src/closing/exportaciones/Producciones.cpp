@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 using kuz::platform::Db;
 using kuz::platform::Importe;
@@ -30,34 +31,87 @@ Status GrabaTotalProducciones(Db &db, const TotalProduccion &t)
             t.beneficioEuros.toVariant(), t.beneficioPorcentage.toVariant() });
 }
 
-Result<TotalProduccion> ProduccionZ(Db &db, const ZCerrada &z)
+namespace {
+
+// Production, invitations and raw-material cost of lines already read, or nullopt where they
+// are not sure to give what the SQL of ProduccionZ gives: a line not exact, an unreadable cost,
+// or totals near the range of an amount.
+std::optional<TotalProduccion> valora(
+    Db &db, const ZCerrada &z, const std::vector<LineaProduccion> &lineas)
+{
+    std::map<int, bool> invitacion;
+    const Status st = db.visit(
+        QStringLiteral("SELECT IdCodFormaPago, Tipo FROM Formas_Pago WHERE IdDepartamento = ?"),
+        { z.departamento }, [&](const platform::RowView &r) {
+            invitacion[r.value(0).toInt()] = !r.isNull(1) && r.value(1).toInt() == data::Invitacion;
+            return true;
+        });
+    if (!st.ok())
+        return std::nullopt;
+    // Whole units times four-decimal amounts are exact, so the sum of the lines is the sum of
+    // the groups the SQL makes, whatever they are, as long as nothing nears the range.
+    // The units' sums too stay whole in a double.
+    const __int128 kTope = __int128(Importe::max().units()) / 4;
+    constexpr __int128 kTopeUnidades = __int128(1) << 52;
+    __int128 produccion = 0, invitaciones = 0, coste = 0, magnitud = 0, unidades = 0;
+    for (const LineaProduccion &l : lineas) {
+        if (!l.exacta || !l.coste)
+            return std::nullopt;
+        const __int128 u = __int128(qint64(l.unidades));
+        unidades += u < 0 ? -u : u;
+        const __int128 precio = __int128(l.precio.units()) * u;
+        const __int128 deCoste = __int128(l.coste->units()) * u;
+        magnitud += (precio < 0 ? -precio : precio) + (deCoste < 0 ? -deCoste : deCoste);
+        if (magnitud > kTope || unidades > kTopeUnidades)
+            return std::nullopt;
+        const auto f = l.formaPago ? invitacion.find(*l.formaPago) : invitacion.end();
+        (f != invitacion.end() && f->second ? invitaciones : produccion) += precio;
+        coste += deCoste;
+    }
+    TotalProduccion t;
+    t.produccion = Importe::fromUnits(qint64(produccion));
+    t.invitaciones = Importe::fromUnits(qint64(invitaciones));
+    t.costeMateriaPrima = Importe::fromUnits(qint64(coste));
+    return t;
+}
+
+} // namespace
+
+Result<TotalProduccion> ProduccionZ(Db &db, const ZCerrada &z, const LineasProduccion *leidas)
 {
     using R = Result<TotalProduccion>;
     TotalProduccion t;
+    std::optional<TotalProduccion> valoradas;
+    if (leidas && leidas->leidas)
+        valoradas = valora(db, z, leidas->lineas);
+    if (valoradas)
+        t = *valoradas;
     t.departamento = z.departamento;
     t.fecha = z.fecha;
     // Units summed per price, article and kind of payment, then valued exactly here.
     QString fallo;
-    const Status st = db.visit(
-        QStringLiteral("SELECT g.Importe, p.PrecioCoste, f.Tipo, g.Unidades FROM (SELECT "
+    const Status st = valoradas
+        ? Status()
+        : db.visit(QStringLiteral(
+                       "SELECT g.Importe, p.PrecioCoste, f.Tipo, g.Unidades FROM (SELECT "
                        "Categoria, Codigo, Importe, FormadePago, SUM(Unidades) AS Unidades FROM "
                        "TiraZ WHERE Z = ? AND Departamento = ? GROUP BY Categoria, Codigo, "
                        "Importe, FormadePago) g LEFT JOIN Formas_Pago f ON f.IdDepartamento = ? "
                        "AND f.IdCodFormaPago = g.FormadePago LEFT JOIN Productos p ON "
                        "p.IdCategoria = g.Categoria AND p.IdProducto = g.Codigo"),
-        { z.z, z.departamento, z.departamento }, [&](const platform::RowView &r) {
-            auto precio = Importe::fromVariant(r.value(0), Importe());
-            auto coste = Importe::fromVariant(r.value(1), Importe());
-            if (!precio.ok() || !coste.ok()) {
-                fallo = !precio.ok() ? precio.error() : coste.error();
-                return false;
-            }
-            const double unidades = r.value(3).toDouble();
-            const bool invitacion = !r.isNull(2) && r.value(2).toInt() == data::Invitacion;
-            (invitacion ? t.invitaciones : t.produccion) += precio->multiplica(unidades);
-            t.costeMateriaPrima += coste->multiplica(unidades);
-            return true;
-        });
+            { z.z, z.departamento, z.departamento }, [&](const platform::RowView &r) {
+                auto precio = Importe::fromVariant(r.value(0), Importe());
+                auto coste = Importe::fromVariant(r.value(1), Importe());
+                if (!precio.ok() || !coste.ok()) {
+                    fallo = !precio.ok() ? precio.error() : coste.error();
+                    return false;
+                }
+                const double unidades = r.value(3).toDouble();
+                const bool invitacion = !r.isNull(2) && r.value(2).toInt() == data::Invitacion;
+                (invitacion ? t.invitaciones : t.produccion) += precio->multiplica(unidades);
+                t.costeMateriaPrima += coste->multiplica(unidades);
+                return true;
+            });
     if (!st.ok())
         return R::failureOf(st);
     if (!fallo.isEmpty())
@@ -68,9 +122,9 @@ Result<TotalProduccion> ProduccionZ(Db &db, const ZCerrada &z)
     return t;
 }
 
-Status GrabaProduccionZ(Db &db, const ZCerrada &z)
+Status GrabaProduccionZ(Db &db, const ZCerrada &z, const LineasProduccion *leidas)
 {
-    auto t = ProduccionZ(db, z);
+    auto t = ProduccionZ(db, z, leidas);
     if (!t.ok())
         return Status::failureOf(t);
     return GrabaTotalProducciones(db, *t);
