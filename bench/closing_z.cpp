@@ -16,10 +16,15 @@
 // transaction against ZTransaction (target: at most 10 % more); ZExports, what runs after the
 // commit, the exports over the Z's 20,000 lines and their log (target: under 1 s); the export
 // files go to KUZ_BENCH_DIR when it is set.
-// Measured at load 1.0 (medians of 3): ZTransaction 343 ms, ZTransactionSwitched 479 ms on
-// SQLite (+40 %); 366 ms and 562 ms on PostgreSQL (+54 %), over the 10 % target. Most of the
-// switched steps' time is their one read of the Z's 20,000 lines: on PostgreSQL 30-50 ms for the
-// statement and as much again for turning its values.
+// Measured at load 1.0 on a shared machine (medians of 3, three runs): ZTransaction 325 ms,
+// ZTransactionSwitched 456 ms on SQLite; 339 ms and 501 ms on PostgreSQL, still over the 10 %
+// target (runs swing by 50 ms either way). Timed inside the Z, the switched steps take 90-120 ms
+// on SQLite and 128-158 ms on PostgreSQL (132-147 ms and 188-193 ms before the production row
+// valued the lines the records read and each line's share was kept for the day). Most of it is
+// the one read of the Z's 20,000 lines, 70-92 ms and 89-110 ms: the bare statement alone (22
+// columns, no value read) takes 33 ms and 37 ms, the whole budget, its values 18 ms and 34 ms
+// more. Then the records' shares and their 1,332 writes, 20-28 ms and 25-30 ms, and on
+// PostgreSQL 14-17 ms at the production row for those writes, sent ahead of its read.
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"
