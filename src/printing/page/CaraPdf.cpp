@@ -68,6 +68,23 @@ void rellena4(QByteArray &t)
         t.append('\0');
 }
 
+// The largest power of two not above n, and its exponent: the binary-search fields of a font's
+// table directory and of a format 4 cmap.
+struct PotenciaDeDos
+{
+    int potencia = 1;
+    int log2 = 0;
+};
+PotenciaDeDos potenciaDeDos(int n)
+{
+    PotenciaDeDos p;
+    while (p.potencia * 2 <= n) {
+        p.potencia *= 2;
+        ++p.log2;
+    }
+    return p;
+}
+
 quint32 sumaTabla(const QByteArray &t)
 {
     quint32 suma = 0;
@@ -196,12 +213,7 @@ QByteArray cmapDe(const Mapa &mapa)
         glifos.push_back(g);
     }
     const int segmentos = int(tramos.size()) + 1;
-    int potencia = 1;
-    int log2 = 0;
-    while (potencia * 2 <= segmentos) {
-        potencia *= 2;
-        ++log2;
-    }
+    const auto [potencia, log2] = potenciaDeDos(segmentos);
     QByteArray t;
     anade16(t, 4);
     anade16(t, 0); // length, below
@@ -344,12 +356,7 @@ QByteArray subconjunto(const QRawFont &raw, const Mapa &mapa)
     int n = 0;
     for (const auto &t : tablas)
         n += t.second.isEmpty() ? 0 : 1;
-    int potencia = 1;
-    int log2 = 0;
-    while (potencia * 2 <= n) {
-        potencia *= 2;
-        ++log2;
-    }
+    const auto [potencia, log2] = potenciaDeDos(n);
     QByteArray fuente;
     anade32(fuente, 0x00010000);
     anade16(fuente, quint16(n));
