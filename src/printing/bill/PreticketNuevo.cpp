@@ -447,18 +447,6 @@ Result<FinCorrida> corrida(
     return FinCorrida::Impresa;
 }
 
-// The zero margins are this layout's own: the values from before come back after it.
-struct MargenesGuardados
-{
-    double superior = nMargenSuperior;
-    double izquierdo = nMargenIzquierdo;
-    ~MargenesGuardados()
-    {
-        nMargenSuperior = superior;
-        nMargenIzquierdo = izquierdo;
-    }
-};
-
 } // namespace
 
 Status ImprimePreTicketNuevo(LlamadaPreticketNuevo &ll)

@@ -28,15 +28,11 @@ Status pagoPorDefecto(EstadoPreticketNuevo &e)
     const bool ventas = e.origen == Llamador::Ventas;
     const Importe importe = e.nTotalNeto - e.nDtoClub;
     if (ventas || todoIncluido) {
-        int formaPago = 0;
-        if (!todoIncluido) {
-            auto efectivo = data::FormaPagoEfectivo(e.venta.codDpto);
-            if (!efectivo.ok())
-                return Status::failureOf(efectivo);
-            formaPago = *efectivo;
-        }
+        auto formaPago = FormaPagoPendiente(todoIncluido, e.venta.codDpto);
+        if (!formaPago.ok())
+            return Status::failureOf(formaPago);
         if (const Status st
-            = GuardaPagoPendiente(e.lLeeDeTemporal, e.IdDepartamento, e.Mesa, importe, formaPago);
+            = GuardaPagoPendiente(e.lLeeDeTemporal, e.IdDepartamento, e.Mesa, importe, *formaPago);
             !st.ok())
             return st;
         if (e.origen != Llamador::Cobro && e.refrescaMesas)

@@ -199,6 +199,13 @@ Status GuardaPagoPendiente(
     });
 }
 
+platform::Result<int> FormaPagoPendiente(bool todoIncluido, int codDpto)
+{
+    if (todoIncluido)
+        return 0;
+    return data::FormaPagoEfectivo(codDpto);
+}
+
 Status EscribePagosPreticket(Preticket &p)
 {
     if (p.lineas.filas.empty())
@@ -210,14 +217,10 @@ Status EscribePagosPreticket(Preticket &p)
     // The pending slot, outside the numbering's transaction: the last writer wins.
     const bool allInc = cHabitacionAllInc == QLatin1String("S");
     if (p.llamador == Llamador::Ventas || allInc) {
-        int formaPago = 0;
-        if (!allInc) {
-            auto efectivo = data::FormaPagoEfectivo(p.venta.codDpto);
-            if (!efectivo.ok())
-                return Status::failureOf(efectivo);
-            formaPago = *efectivo;
-        }
-        if (Status st = GuardaPagoPendiente(p, formaPago); !st.ok())
+        auto formaPago = FormaPagoPendiente(allInc, p.venta.codDpto);
+        if (!formaPago.ok())
+            return Status::failureOf(formaPago);
+        if (Status st = GuardaPagoPendiente(p, *formaPago); !st.ok())
             return st;
         if (p.llamador != Llamador::Cobro && !p.lNoRefrescaMesas && p.refrescaMesas)
             p.refrescaMesas();

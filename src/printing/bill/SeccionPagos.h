@@ -40,6 +40,9 @@ platform::Status GuardaPagoPendiente(Preticket &p, int formaPago);
 // the connection's staging copy of a close instead of the open table.
 platform::Status GuardaPagoPendiente(
     bool staging, int departamento, const QString &mesa, platform::Importe importe, int formaPago);
+// The method of the pending slot a bill stores when printed from the sales screen or for an
+// all-inclusive room: none (0) for the room, otherwise the department's cash method.
+platform::Result<int> FormaPagoPendiente(bool todoIncluido, int codDpto);
 
 // The bill's payments. First the table's slots become one pending cash slot (printed from the
 // sales screen or for an all-inclusive room) or record the invitation at cost; the update runs

@@ -21,6 +21,19 @@ inline std::unique_ptr<DispositivoPagina> ObjImpresion;
 inline double nMargenSuperior = 0;
 inline double nMargenIzquierdo = 0;
 
+// The margins as they are now, put back when the guard goes: a layout that sets margins of its
+// own leaves the terminal's however it ends.
+struct MargenesGuardados
+{
+    double superior = nMargenSuperior;
+    double izquierdo = nMargenIzquierdo;
+    ~MargenesGuardados()
+    {
+        nMargenSuperior = superior;
+        nMargenIzquierdo = izquierdo;
+    }
+};
+
 // Prints `texto` by the alignment code: "I" left edge at margin + x, "C" centred on the page,
 // "D" right edge at 21 cm (x and margin unused), "TC" centred on margin + x, "TD" right edge
 // at margin + x. An empty code prints as "I" and comes back as "I"; any other code (lower case

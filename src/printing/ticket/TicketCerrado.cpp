@@ -813,18 +813,6 @@ Status dibuja(
     return {};
 }
 
-// The margins of the terminal, put back however the ticket ends.
-struct MargenesGuardados
-{
-    double superior = nMargenSuperior;
-    double izquierdo = nMargenIzquierdo;
-    ~MargenesGuardados()
-    {
-        nMargenSuperior = superior;
-        nMargenIzquierdo = izquierdo;
-    }
-};
-
 } // namespace
 
 Result<QByteArray> DibujaTicketCerrado(
