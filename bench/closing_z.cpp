@@ -51,6 +51,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -199,6 +200,28 @@ int numero(Db &db, const QString &sql)
 {
     auto r = db.scalar(sql);
     return r.ok() ? r->toInt() : -1;
+}
+
+// A Z of department 1 as the closing dialog asks for it: the day back in Tira, the IDs of its
+// lines and the number the next Z takes; none when the reset or a read failed.
+struct ZPedida
+{
+    std::vector<qint64> ids;
+    int ref = -1;
+};
+std::optional<ZPedida> pideZ(Db &db)
+{
+    if (!repone(db))
+        return std::nullopt;
+    auto filas = db.query(QStringLiteral("SELECT ID FROM Tira WHERE Departamento = 1"));
+    if (!filas.ok())
+        return std::nullopt;
+    ZPedida z;
+    for (const QSqlRecord &f : *filas)
+        z.ids.push_back(f.value(0).toLongLong());
+    z.ref = numero(
+        db, QStringLiteral("SELECT ContadorZ + 1 FROM Departamentos WHERE IdDepartamento = 1"));
+    return z;
 }
 
 PeticionCierre peticion()
@@ -551,18 +574,9 @@ void zTransaccionCon(benchmark::State &state, Engine engine, bool interruptores)
     o.fecha = QDate(2026, 12, 18);
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<qint64> ids;
-        bool ok = repone(ConexionBD());
-        auto filas
-            = ConexionBD().query(QStringLiteral("SELECT ID FROM Tira WHERE Departamento = 1"));
-        ok = ok && filas.ok();
-        if (ok)
-            for (const QSqlRecord &f : *filas)
-                ids.push_back(f.value(0).toLongLong());
-        const int ref = numero(ConexionBD(),
-            QStringLiteral("SELECT ContadorZ + 1 FROM Departamentos WHERE IdDepartamento = 1"));
+        const auto pedida = pideZ(ConexionBD());
         state.ResumeTiming();
-        if (!ok || !procesoZ(ConexionBD(), peticion(), 1, ids, ref, o).hecha) {
+        if (!pedida || !procesoZ(ConexionBD(), peticion(), 1, pedida->ids, pedida->ref, o).hecha) {
             state.SkipWithError("the Z transaction failed");
             break;
         }
@@ -600,19 +614,10 @@ void zExportaciones(benchmark::State &state, Engine engine)
     int fallos = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<qint64> ids;
-        bool ok = repone(ConexionBD());
-        auto filas
-            = ConexionBD().query(QStringLiteral("SELECT ID FROM Tira WHERE Departamento = 1"));
-        ok = ok && filas.ok();
-        if (ok)
-            for (const QSqlRecord &f : *filas)
-                ids.push_back(f.value(0).toLongLong());
-        const int ref = numero(ConexionBD(),
-            QStringLiteral("SELECT ContadorZ + 1 FROM Departamentos WHERE IdDepartamento = 1"));
-        const ResultadoZ z = ok
-            ? procesoZ(ConexionBD(), peticion(), 1, ids, ref, opcionesConInterruptores())
-            : ResultadoZ();
+        const auto pedida = pideZ(ConexionBD());
+        const ResultadoZ z = pedida ? procesoZ(ConexionBD(), peticion(), 1, pedida->ids,
+                                 pedida->ref, opcionesConInterruptores())
+                                    : ResultadoZ();
         if (!z.hecha) {
             state.SkipWithError("the Z transaction failed");
             break;

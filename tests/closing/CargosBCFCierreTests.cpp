@@ -247,10 +247,7 @@ TEST_P(CargosBCFCierreTest, ASecondZOfOneDateRecordsOnlyItsOwnTickets)
                            "Codigo, Unidades, Importe, Turno, Fp0, Imp0, IDKUZ) VALUES (12, %1, 1, "
                            "1, 1, 1, 2.20, 'Tarde', 1, 2.00, '7')")
                 .arg(tiquet));
-        auto ids = db().query(QStringLiteral("SELECT ID FROM Tira"));
-        std::vector<qint64> claves;
-        for (const QSqlRecord &f : *ids)
-            claves.push_back(f.value(0).toLongLong());
+        const std::vector<qint64> claves = test::IdsTira(db());
         PeticionCierre p;
         p.z = true;
         p.departamento = p.dptoCierre = 12;

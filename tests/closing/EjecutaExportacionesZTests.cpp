@@ -214,15 +214,7 @@ protected:
             { desc });
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
     }
-    std::vector<qint64> claves()
-    {
-        auto r = db().query(QStringLiteral("SELECT ID FROM Tira ORDER BY ID"));
-        std::vector<qint64> v;
-        if (r.ok())
-            for (const QSqlRecord &f : *r)
-                v.push_back(f.value(0).toLongLong());
-        return v;
-    }
+    std::vector<qint64> claves() { return test::IdsTira(db()); }
     static PeticionCierre peticion()
     {
         PeticionCierre p;

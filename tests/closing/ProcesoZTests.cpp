@@ -65,17 +65,7 @@ protected:
             QStringLiteral("SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = ?"),
             { dpto });
     }
-    std::vector<qint64> claves(const QString &donde = {})
-    {
-        auto r = db().query(
-            QStringLiteral("SELECT ID FROM Tira ") + donde + QStringLiteral(" ORDER BY ID"));
-        EXPECT_TRUE(r.ok());
-        std::vector<qint64> v;
-        if (r.ok())
-            for (const QSqlRecord &f : *r)
-                v.push_back(f.value(0).toLongLong());
-        return v;
-    }
+    std::vector<qint64> claves(const QString &donde = {}) { return test::IdsTira(db(), donde); }
 
     static PeticionCierre peticion(int dpto, bool porTerminal = false)
     {

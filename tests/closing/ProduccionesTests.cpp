@@ -44,10 +44,7 @@ protected:
     }
     bool z(int ref, bool conRegistros = false)
     {
-        auto ids = db().query(QStringLiteral("SELECT ID FROM Tira"));
-        std::vector<qint64> claves;
-        for (const QSqlRecord &f : *ids)
-            claves.push_back(f.value(0).toLongLong());
+        const std::vector<qint64> claves = test::IdsTira(db());
         PeticionCierre p;
         p.z = true;
         p.departamento = p.dptoCierre = 1;

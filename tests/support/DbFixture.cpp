@@ -556,4 +556,16 @@ std::thread DbTest::otroTerminal(std::function<void(platform::Db &)> trabajo)
     return t;
 }
 
+std::vector<qint64> IdsTira(platform::Db &db, const QString &donde)
+{
+    auto r
+        = db.query(QStringLiteral("SELECT ID FROM Tira ") + donde + QStringLiteral(" ORDER BY ID"));
+    EXPECT_TRUE(r.ok()) << (r.ok() ? std::string() : r.error().toStdString());
+    std::vector<qint64> v;
+    if (r.ok())
+        for (const QSqlRecord &f : *r)
+            v.push_back(f.value(0).toLongLong());
+    return v;
+}
+
 } // namespace kuz::test

@@ -101,6 +101,10 @@ private:
     QStringList m_rehusos; // "name table" of each refusing trigger
 };
 
+// The IDs of Tira's lines that `donde` (a WHERE clause of the test's own, or nothing) keeps, in
+// ID order: the keys a Z is asked to move.
+std::vector<qint64> IdsTira(platform::Db &db, const QString &donde = {});
+
 } // namespace kuz::test
 
 #define KUZ_INSTANTIATE_DB_TEST(Suite)                                                             \
