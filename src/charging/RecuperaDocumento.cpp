@@ -366,9 +366,6 @@ ResultadoRecuperacion Recupera(Db &db, const ClaveDocumento &clave, const Anulac
         return rehusado(hotel::kOpcionNoDisponible);
     if (clave.departamento == 0)
         return rehusado(kDptoTicketNecesario);
-    auto abon = db.exec(QStringLiteral("DELETE FROM TiraAbierta WHERE Mesa = ?"), { kMesaAbono });
-    if (!abon.ok())
-        return falloDb(db, abon);
     switch (anula(db, clave)) {
     case EstadoAnulacion::Hecha:
         break;
@@ -418,6 +415,16 @@ ResultadoRecuperacion Recupera(Db &db, const ClaveDocumento &clave, const Anulac
     };
     m.destino = [](Db &, const Documento &, QString &elegida) -> std::optional<Resultado> {
         elegida = kMesaPositivo;
+        return std::nullopt;
+    };
+    // The document's own department's "ABON" lines go with the copy: a cancellation that does
+    // not go through, or a copy that fails, leaves them, and no other department loses its own.
+    m.antesDeConfirmar = [&clave](Db &d, const Documento &) -> std::optional<Resultado> {
+        auto abon = d.exec(QStringLiteral("DELETE FROM TiraAbierta WHERE Departamento = ? AND "
+                                          "Mesa = ?"),
+            { clave.departamento, kMesaAbono });
+        if (!abon.ok())
+            return falloDb(d, abon);
         return std::nullopt;
     };
     return mueve(db, clave, m);

@@ -76,9 +76,10 @@ enum class EstadoAnulacion {
 // can be cancelled) makes the recovery answer "Opción no disponible" with nothing changed.
 using Anulacion = std::function<EstadoAnulacion(platform::Db &, const data::ClaveDocumento &)>;
 
-// Recovery with cancellation: the open lines of "ABON" are deleted, the document is cancelled
-// by `anula` and, only when that is done (committed), a positive copy of its lines without payments
-// opens the table "POSI". The document itself stays in Tira beside its cancellation.
+// Recovery with cancellation: the document is cancelled by `anula` and, only when that is done
+// (committed), a positive copy of its lines without payments opens the table "POSI", and the open
+// lines of "ABON" of the document's department are deleted in the same transaction. The document
+// itself stays in Tira beside its cancellation.
 ResultadoRecuperacion Recupera(
     platform::Db &db, const data::ClaveDocumento &clave, const Anulacion &anula = {});
 

@@ -344,7 +344,8 @@ TEST_P(RecuperaDocumento, ACancelledDocumentReopensAsRAndItsTable)
 }
 
 // The recovery with cancellation goes on only after a committed cancellation: none, a refused
-// and a failed one copy nothing; a done one opens POSI with a positive copy without payments.
+// and a failed one change nothing, the open "ABON" lines included; a done one opens POSI with a
+// positive copy without payments and empties "ABON" of the document's department alone.
 TEST_P(RecuperaDocumento, TheRecoveryWithCancellationCopiesOnlyAfterTheCancellationIsDone)
 {
     sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia) VALUES "
@@ -374,18 +375,33 @@ TEST_P(RecuperaDocumento, TheRecoveryWithCancellationCopiesOnlyAfterTheCancellat
         });
         EXPECT_EQ(llamadas, 1);
         EXPECT_EQ(r.tipo, c.tipo);
+        EXPECT_EQ(estado(), antes);
+    }
+
+    // Done, but a Z took the lines before the copy: nothing is copied, and "ABON" stays.
+    {
+        const auto r = Recupera(db(), ticket315(), [&](Db &d, const ClaveDocumento &clave) {
+            EXPECT_TRUE(d.exec(QStringLiteral("DELETE FROM Tira WHERE ") + clave.condicion(),
+                             clave.valores())
+                            .ok());
+            return EstadoAnulacion::Hecha;
+        });
+        EXPECT_EQ(r.aviso, kDocumentoNoRecuperado);
+        EXPECT_EQ(abiertas(kMesaAbono).size(), 1);
         EXPECT_TRUE(abiertas(kMesaPositivo).isEmpty());
-        EXPECT_EQ(lineasTira(ticket315()), 2);
+        sql(QStringLiteral("DELETE FROM Tira"));
+        documentos();
     }
 
     const auto r = Recupera(
         db(), ticket315(), [](Db &, const ClaveDocumento &) { return EstadoAnulacion::Hecha; });
     ASSERT_TRUE(r.ok()) << r.aviso.toStdString() << " " << r.error.toStdString();
     EXPECT_EQ(r.mesa, QStringLiteral("POSI"));
-    // The open lines of ABON of every department went, as they always did.
-    auto abon = db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = 'ABON'"));
+    EXPECT_TRUE(abiertas(kMesaAbono).isEmpty());
+    auto abon = db().scalar(QStringLiteral("SELECT Departamento FROM TiraAbierta WHERE Mesa = "
+                                           "'ABON'"));
     ASSERT_TRUE(abon.ok());
-    EXPECT_EQ(abon->toInt(), 0);
+    EXPECT_EQ(abon->toInt(), 3);
     // The paid line takes the copy's time and loses its tips; the line without a first payment
     // has quantity, club discount, covers and donation turned round.
     EXPECT_EQ(abiertas(kMesaPositivo),
