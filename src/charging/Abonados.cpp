@@ -29,16 +29,19 @@ Status estado(const Result<int> &r)
     return r.ok() ? Status() : Status::failureOf(r);
 }
 
-Status movimiento(Db &db, int idAbonado, int puntos, int ticket, Importe importe, int dpto,
-    const QVariant &caducidad)
+// A movement of document `doc` (TICKET: its ticket number, else its delivery-note number).
+Status movimiento(Db &db, int idAbonado, int puntos, const data::ClaveDocumento &doc,
+    Importe importe, const QVariant &caducidad, bool utilizada = false)
 {
     const QDateTime ahora = Clock::now();
     return estado(db.exec(
         QStringLiteral("INSERT INTO DetalleCargosAbonados (FK_IDABONADO, PUNTOS, FECHA, HORA, "
-                       "TICKET, IMPORTE_OPERACION, FK_DEPARTAMENTO, FECHA_CADUCIDAD, UTILIZADA) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-        { idAbonado, puntos, ahora.date(), ahora.time(), ticket, importe.toVariant(), dpto,
-            caducidad }));
+                       "TICKET, IMPORTE_OPERACION, FK_DEPARTAMENTO, FECHA_CADUCIDAD, UTILIZADA, "
+                       "FECHA_UTILIZADA, SERIE, ALBARAN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                       "?)"),
+        { idAbonado, puntos, ahora.date(), ahora.time(), doc.numero(), importe.toVariant(),
+            doc.departamento, caducidad, utilizada ? 1 : 0,
+            utilizada ? QVariant(ahora.date()) : QVariant(), doc.serie, doc.albaran }));
 }
 
 } // namespace
@@ -93,7 +96,7 @@ Status AcumulaMenusAbonado(Db &db, int idAbonado, int menus)
             { menus, menus, idAbonado }));
         !st.ok())
         return st;
-    return movimiento(db, idAbonado, menus, 0, Importe(), 0, QVariant());
+    return movimiento(db, idAbonado, menus, {}, Importe(), QVariant());
 }
 
 Status CanjeaMenusAbonado(Db &db, int idAbonado, int menus)
@@ -112,8 +115,8 @@ Status DescuentaMenuGratis(Db &db, int departamento, const QString &mesa, int ca
         { departamento, mesa, categoria, codigo }));
 }
 
-Status AcumulaImporteAbonado(
-    Db &db, int idAbonado, Importe importe, int ticket, int albaran, int departamento)
+Status AcumulaImporteAbonado(Db &db, int idAbonado, Importe importe, int ticket, int albaran,
+    int departamento, const QString &serie)
 {
     if (const Status st = estado(db.exec(
             QStringLiteral("UPDATE Abonados SET TotalAcumulado = COALESCE(TotalAcumulado, 0) + ? "
@@ -121,8 +124,67 @@ Status AcumulaImporteAbonado(
             { importe.toVariant(), idAbonado }));
         !st.ok())
         return st;
-    return movimiento(db, idAbonado, 0, ticket != 0 ? ticket : albaran, importe, departamento,
-        Clock::today().addMonths(3));
+    const data::ClaveDocumento doc { departamento, ticket != 0 ? serie : QString(), ticket,
+        ticket != 0 ? 0 : albaran };
+    return movimiento(db, idAbonado, 0, doc, importe, Clock::today().addMonths(3));
+}
+
+const QString kTituloAbonoAnulado = QStringLiteral("Promociones");
+
+Result<QString> DevuelveAbonoDocumento(
+    Db &db, const data::ClaveDocumento &documento, const data::ClaveDocumento &anulacion)
+{
+    using R = Result<QString>;
+    Q_ASSERT(db.inTransaction());
+    const bool albaran = documento.nTiquet == 0;
+    QString sql = QStringLiteral(
+        "SELECT ID, FK_IDABONADO, IMPORTE_OPERACION FROM DetalleCargosAbonados WHERE "
+        "FK_DEPARTAMENTO = ? AND TICKET = ? AND ALBARAN = ? AND SERIE = ? AND IMPORTE_OPERACION > "
+        "0 "
+        "AND COALESCE(PUNTOS, 0) = 0 ORDER BY ID");
+    if (db.engine() == platform::Engine::PostgreSQL)
+        sql += QStringLiteral(" FOR UPDATE");
+    auto creditos = db.query(sql,
+        { documento.departamento, documento.numero(), albaran ? documento.albaran : 0,
+            albaran ? QString() : documento.serie });
+    if (!creditos.ok())
+        return R::failureOf(creditos);
+    QStringList gastados;
+    for (const QSqlRecord &f : *creditos) {
+        const qint64 id = f.value(0).toLongLong();
+        const int abonado = f.value(1).toInt();
+        auto importe = Importe::fromVariant(f.value(2), Importe());
+        if (!importe.ok())
+            return R::failureOf(importe);
+        // Taken back while unspent: the credit leaves the balance, the movement only records it.
+        // Spent already (here or by another terminal's charge that got there first): the
+        // negative movement counts against the subscriber's next credits.
+        auto tomado = db.exec(QStringLiteral("UPDATE DetalleCargosAbonados SET UTILIZADA = 1, "
+                                             "FECHA_UTILIZADA = ? WHERE ID = ? AND UTILIZADA = 0"),
+            { Clock::today(), id });
+        if (!tomado.ok())
+            return R::failureOf(tomado);
+        const bool sinGastar = *tomado == 1;
+        if (const Status st = movimiento(db, abonado, 0, anulacion, -*importe,
+                sinGastar ? QVariant() : QVariant(Clock::today().addMonths(3)), sinGastar);
+            !st.ok())
+            return R::failureOf(st);
+        if (const Status st = estado(db.exec(
+                QStringLiteral("UPDATE Abonados SET TotalAcumulado = COALESCE(TotalAcumulado, 0) "
+                               "- ? WHERE IdAbonado = ?"),
+                { importe->toVariant(), abonado }));
+            !st.ok())
+            return R::failureOf(st);
+        if (!sinGastar)
+            gastados << QStringLiteral("El abono de %1 € que dio %2 %3 al abonado %4 ya se había "
+                                       "utilizado: se descuenta de su saldo.")
+                            .arg(importe->toString(2),
+                                albaran ? QStringLiteral("el albarán")
+                                        : QStringLiteral("el tiquet"))
+                            .arg(documento.numero())
+                            .arg(abonado);
+    }
+    return gastados.join(u'\n');
 }
 
 Result<Importe> AplicaDtoAbonado(Db &db, int idAbonado, const CierreAbonado &c)
@@ -196,8 +258,8 @@ Result<Importe> AplicaDtoAbonado(Db &db, int idAbonado, const CierreAbonado &c)
         if (c.total <= Importe())
             return saldo;
         const Importe credito = c.total.porcentaje(pct, 2);
-        if (const Status st
-            = AcumulaImporteAbonado(db, idAbonado, credito, c.ticket, c.albaran, c.departamento);
+        if (const Status st = AcumulaImporteAbonado(
+                db, idAbonado, credito, c.ticket, c.albaran, c.departamento, c.serie);
             !st.ok())
             return R::failureOf(st);
         return credito;
@@ -298,6 +360,7 @@ data::Gancho GanchoAbonado(
         a.esquemaMenus = Param.lTarjetaAbonadoxMenu != 0;
         a.esquemaPrecio = Param.lTarjetaAbonadoxPrecio != 0;
         a.avisoMenuGratis = avisoMenuGratis;
+        a.serie = c.estado.cSerieTicket;
         auto r = AplicaDtoAbonado(c.db, idAbonado, a);
         if (!r.ok())
             return data::falloGancho(r);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charging/cierre/CierreMesa.h"
+#include "data/tira/ClaveDocumento.h"
 #include "platform/core/Importe.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
@@ -35,9 +36,20 @@ Status CanjeaMenusAbonado(Db &db, int idAbonado, int menus);
 // The first open line of that product on the table has one unit less.
 Status DescuentaMenuGratis(
     Db &db, int departamento, const QString &mesa, int categoria, int codigo);
-// TotalAcumulado + importe, and one movement expiring three months after today's clock.
-Status AcumulaImporteAbonado(
-    Db &db, int idAbonado, Importe importe, int ticket, int albaran, int departamento);
+// TotalAcumulado + importe, and one movement of the document (its ticket number and series, or
+// its delivery-note number) expiring three months after today's clock.
+Status AcumulaImporteAbonado(Db &db, int idAbonado, Importe importe, int ticket, int albaran,
+    int departamento, const QString &serie = {});
+
+// Inside the cancelling transaction of `documento` (its cancelling document `anulacion`): the
+// credits the document gave its subscriber are taken back. An unspent one is marked spent and
+// leaves the balance; one already spent stays spent and a negative movement, expiring three
+// months from today, takes it off the subscriber's next credits. Either way TotalAcumulado goes
+// down and a negative movement of the cancelling document records it. Gives the notice for the
+// credits already spent (empty when there are none), for after the commit.
+Result<QString> DevuelveAbonoDocumento(
+    Db &db, const data::ClaveDocumento &documento, const data::ClaveDocumento &anulacion);
+extern const QString kTituloAbonoAnulado;
 
 // What the close hands over.
 struct CierreAbonado
@@ -54,6 +66,7 @@ struct CierreAbonado
     Importe total; // lTotal
     int ticket = 0; // nTiquetActual
     int albaran = 0; // nAlbaranActual
+    QString serie; // cSerieTicket
     bool esquemaMenus = false; // lTarjetaAbonadoxMenu
     bool esquemaPrecio = false; // lTarjetaAbonadoxPrecio
     std::function<void()> avisoMenuGratis; // "¡Tiene un Menú gratis!"

@@ -2,19 +2,27 @@
 // one subscriber at the same time.
 #include "charging/Abonados.h"
 
+#include "charging/DesgloseDocumento.h"
 #include "charging/GanchoCajon.h"
+#include "charging/ImprimeTicket.h"
+#include "charging/anulacion/AnulaDocumento.h"
+#include "charging/anulacion/AnulaSinFiscal.h"
+#include "charging/anulacion/FiscalModificacion.h"
 #include "charging/cierre/CierreMesa.h"
 #include "charging/frmCob2.h"
 #include "dialogs/Avisos.h"
+#include "hotel/EnlaceHotel.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Modal.h"
 #include "support/CierreEfectivo.h"
 #include "support/DbFixture.h"
+#include "support/EnlaceHotelFalso.h"
 #include "support/ProcesoHijo.h"
 #include "support/Textos.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace kuz;
@@ -328,6 +336,105 @@ TEST_P(AbonadosTest, ThePromotionalArticleIsChargedToTheTable)
                       .arg((*f)->value(5).toString())),
         "2/9/-1/B/1/5");
     EXPECT_EQ(t(abonado(555)), "0/0,00");
+}
+
+// What a ticket credited goes with its cancellation: 20,00 at 10 % credits 2,00; cancelled by
+// the browser's cancel, by the cancellation without fiscal steps or by the modification that
+// replaces it, and the same sale charged again, the subscriber holds 2,00, never 4,00. A credit
+// already spent is told and taken off the next one.
+TEST_P(AbonadosTest, ACancelledTicketTakesBackItsCredit)
+{
+    sql(QStringLiteral("UPDATE TiposOfertas SET Oferta_Porcentaje = 10 WHERE IDOFERTA = 2"));
+    for (QString *s : { &Param.lQuensa, &Param.lTicketComp, &Param.lImpresoraMicros,
+             &Param.lFormatoImpHestrava, &Param.lCompruebaCargosFront })
+        *s = QStringLiteral("0");
+    Param.lActivadoConexionVeriFactu = Param.lActivadoConexionTicketBAI = 0;
+    Param.lActivaCajonCashlogy = 0;
+    Param.lCreaFicheroLog = 0;
+    hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceHotelFalso>());
+    for (Maqueta m : { Maqueta::TicketFinal, Maqueta::TicketCerrado })
+        InstalaMaqueta(m, [](const LlamadaMaqueta &) { return platform::Status(); });
+    QStringList cajas;
+    platform::Modal::script([&](QDialog &d) {
+        cajas << d.windowTitle();
+        d.reject();
+    });
+    const auto fin = qScopeGuard([] {
+        platform::Modal::script({});
+        ReiniciaMaquetas();
+        hotel::ReiniciaEnlaceHotel();
+    });
+
+    enum class Via { Anulacion, SinFiscal, Modificacion };
+    struct Caso
+    {
+        const char *nombre;
+        Via via;
+        bool gastado; // the credit was spent before the cancellation
+        const char *saldo; // the subscriber's balance after the second charge
+        const char *aviso;
+    };
+    const char *kGastado = "El abono de 2,00 € que dio el tiquet %1 al abonado 555 ya se había "
+                           "utilizado: se descuenta de su saldo.";
+    const Caso casos[] = {
+        { "cancelled", Via::Anulacion, false, "2,00", "" },
+        { "cancelled without fiscal steps", Via::SinFiscal, false, "2,00", "" },
+        { "replaced by a modification", Via::Modificacion, false, "2,00", "" },
+        { "cancelled, the credit spent", Via::Anulacion, true, "0,00", kGastado },
+        { "replaced, the credit spent", Via::Modificacion, true, "0,00", kGastado },
+    };
+    const auto cobra = [&]() {
+        linea(QStringLiteral("5"), 2, 1, "20,00");
+        const auto r = CierraMesa(db(), entradaCobro(db(), QStringLiteral("5"), 555));
+        EXPECT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        return r.estado.nTiquetActual;
+    };
+    const auto saldo = [&] {
+        auto v = db().scalar(
+            QStringLiteral("SELECT COALESCE(SUM(IMPORTE_OPERACION), 0) FROM "
+                           "DetalleCargosAbonados WHERE FK_IDABONADO = 555 AND UTILIZADA = 0 AND "
+                           "FECHA_CADUCIDAD >= ?"),
+            { Clock::today() });
+        EXPECT_TRUE(v.ok()) << v.error().toStdString();
+        return Importe::fromVariant(v.valueOr({})).valueOr({}).toString();
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM DetalleCargosAbonados; UPDATE Abonados SET "
+                           "TotalAcumulado = 0"));
+        const int n = cobra();
+        ASSERT_EQ(saldo(), u"2,00");
+        if (c.gastado)
+            sql(QStringLiteral("UPDATE DetalleCargosAbonados SET UTILIZADA = 1"));
+
+        PeticionAnulacion p;
+        p.clave = { 1, QString(), n, 0 };
+        p.motivo = QStringLiteral("Error");
+        p.camarero = 3;
+        p.dptoTerminal = 1;
+        ASSERT_TRUE(
+            CargaDocumento(db(), p.clave, Importe::fromUnits(20 * Importe::kEscala), p.panel).ok());
+        data::AvisoCobro aviso;
+        if (c.via == Via::Modificacion) {
+            p.desdeEdicion = true;
+            FiscalModificacion fiscal;
+            const ResultadoModificacion r = ModificaSinFiscal(db(), p, PasosFiscales(p, fiscal));
+            ASSERT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
+            aviso = r.aviso;
+        } else {
+            const ResultadoAnulacion r
+                = c.via == Via::Anulacion ? AnulaDocumento(db(), p) : AnulaSinFiscal(db(), p);
+            ASSERT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
+            aviso = r.aviso;
+        }
+        EXPECT_EQ(t(aviso.mensaje), c.gastado ? t(QString::fromUtf8(c.aviso).arg(n)) : "");
+        if (c.gastado)
+            EXPECT_EQ(aviso.titulo, kTituloAbonoAnulado);
+
+        cobra();
+        EXPECT_EQ(t(saldo()), c.saldo);
+        EXPECT_EQ(t(abonado(555)), "0/2,00");
+    }
 }
 
 KUZ_INSTANTIATE_DB_TEST(AbonadosTest);

@@ -1,5 +1,6 @@
 #include "charging/anulacion/AnulaDocumento.h"
 
+#include "charging/Abonados.h"
 #include "charging/CajonCashlogy.h"
 #include "charging/CajonCobro.h"
 #include "charging/DesgloseDocumento.h"
@@ -262,6 +263,9 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
     }
     if (!r->anulacion.hecho())
         return falla(t, AvisoAnulacion(kAnulacionNoEfectuada + numeroTexto), false);
+    auto abono = DevuelveAbonoDocumento(db, clave, ClaveAnulacion(clave, r->anulacion));
+    if (!abono.ok())
+        return falla(t, AvisoAnulacion(abono.error()), true);
 
     const QString mesaLog = p.mesaVentas.trimmed().isEmpty() ? QStringLiteral("0") : p.mesaVentas;
     if (const Status st = data::RegistraOperacion(db, p.camarero, p.dptoTerminal,
@@ -286,6 +290,8 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
         return falla(t, AvisoAnulacion(st.error()), true);
     res.estado = EstadoAnulacion::Hecha;
     res.documento = r->anulacion;
+    if (!abono->isEmpty())
+        res.aviso = AvisoAnulacion(*abono, kTituloAbonoAnulado);
 
     if (firmada)
         fiscal::ticketbai::EnviaTrasCierre(db, pasoTbai);

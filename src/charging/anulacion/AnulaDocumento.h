@@ -50,7 +50,9 @@ struct PeticionAnulacion
 struct ResultadoAnulacion
 {
     EstadoAnulacion estado = EstadoAnulacion::Fallida;
-    data::AvisoCobro aviso; // the notice to show; empty when done
+    // The notice to show; when done, empty or what the cancellation took back and could not
+    // (a subscriber's credit already spent).
+    data::AvisoCobro aviso;
     DocumentoAnulacion documento; // the cancelling document, once committed
     QString errorDb; // the statement's error when one failed; empty for a refusal
     std::vector<fiscal::verifactu::AvisoVerifactu> avisosVerifactu; // after the commit
@@ -73,6 +75,13 @@ inline const QString kAnulacionNoEfectuada
 
 // also bBaja's steps from the lines to the Verifactu cancellation
 ResultadoAnulacion AnulaDocumento(platform::Db &db, const PeticionAnulacion &p);
+
+// The key of the cancelling document `d` of `clave`.
+inline data::ClaveDocumento ClaveAnulacion(
+    const data::ClaveDocumento &clave, const DocumentoAnulacion &d)
+{
+    return { clave.departamento, d.serie, d.numero, d.albaran };
+}
 
 // The kind of the panel's first method in `departamento`; -1 without one.
 platform::Result<int> TipoFilaCero(const DesgloseCobro &panel, int departamento);

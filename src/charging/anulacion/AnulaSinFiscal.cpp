@@ -1,5 +1,6 @@
 #include "charging/anulacion/AnulaSinFiscal.h"
 
+#include "charging/Abonados.h"
 #include "charging/LogTicket.h"
 #include "charging/anulacion/CajonModificacion.h"
 #include "charging/anulacion/DocumentosAnulados.h"
@@ -160,6 +161,9 @@ ResultadoAnulacion AnulacionSinFiscal(
     }
     if (!r.anulacion.hecho())
         return termina(EstadoAnulacion::Fallida, AvisoAnulacion(noEfectuada));
+    auto abono = DevuelveAbonoDocumento(db, clave, ClaveAnulacion(clave, r.anulacion));
+    if (!abono.ok())
+        return fallaDb(abono.error());
 
     // The edit's modification logs itself once, as "MODIFICACION TICKET".
     const QString mesaLog = p.mesaVentas.trimmed().isEmpty() ? QStringLiteral("0") : p.mesaVentas;
@@ -169,6 +173,8 @@ ResultadoAnulacion AnulacionSinFiscal(
             !log.ok())
             return fallaDb(log.error());
     res.estado = EstadoAnulacion::Hecha;
+    if (!abono->isEmpty())
+        res.aviso = AvisoAnulacion(*abono, kTituloAbonoAnulado);
     return res;
 }
 
@@ -509,6 +515,8 @@ ResultadoModificacion ModificaSinFiscal(
     if (!anulada.hecha())
         return anulada.errorDb.isEmpty() ? falla(anulada.estado, anulada.aviso)
                                          : fallaDb(anulada.errorDb, anulada.aviso);
+    // Told once the modification stands.
+    const AvisoCobro avisoAnulada = anulada.aviso;
     // A fiscal step's refusal undoes the modification with its own notice.
     const auto paso = [&](const auto &gancho, const auto &...args) {
         return gancho ? gancho(db, args...) : AvisoCobro();
@@ -626,6 +634,7 @@ ResultadoModificacion ModificaSinFiscal(
         return fallaDb(st.error());
     lEsAlbaran = esAlbaran;
     res.estado = EstadoAnulacion::Hecha;
+    res.aviso = avisoAnulada;
     if (fiscales.envios)
         fiscales.envios(db, res.anulacion, clave);
 

@@ -41,7 +41,9 @@ Result<ValoresFila> ValoresFilaEdicion(
 struct ResultadoModificacion
 {
     EstadoAnulacion estado = EstadoAnulacion::Fallida;
-    data::AvisoCobro aviso; // the notice to show; empty when done
+    // The notice to show; when done, empty or what the old document's cancellation could not
+    // take back (ResultadoAnulacion::aviso).
+    data::AvisoCobro aviso;
     DocumentoAnulacion anulacion; // the old document's cancelling document
     NuevoCargo nuevo; // the new document; its notice is for after the commit
     QStringList avisosImpresion; // the new document's print that failed, after the commit
