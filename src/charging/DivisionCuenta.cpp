@@ -5,9 +5,13 @@
 #include "data/mesas/ConsultasMesa.h"
 #include "data/tira/LineaTira.h"
 #include "data/tira/Operaciones.h"
+#include "fiscal/ticketbai/CierreTicketBAI.h"
+#include "fiscal/verifactu/CierreVerifactu.h"
 #include "platform/core/Clock.h"
 
 #include <QSqlRecord>
+
+#include <memory>
 
 namespace kuz::charging {
 
@@ -305,9 +309,47 @@ data::ResultadoCierre CierraDivision(Db &db, const Division &d, const QString &t
             { dpto, mesa });
         if (!r.ok())
             return data::falloGancho(r);
+        // The copy writes the split's own columns: the ticket's series and the fiscal stamps go
+        // onto its lines here, as a charge's copy carries them.
+        if (c.estado.nTiquetActual != 0) {
+            QStringList poner { QStringLiteral("SerieTicket = ?") };
+            QVariantList valores { c.estado.cSerieTicket };
+            for (qsizetype i = 0; i < c.sellosGancho.columnas.size(); ++i) {
+                poner << c.sellosGancho.columnas[i] + QStringLiteral(" = ?");
+                valores << c.sellosGancho.valores[i];
+            }
+            valores << dpto << mesa << c.estado.nTiquetActual;
+            auto sello = c.db.exec(QStringLiteral("UPDATE Tira SET %1 WHERE Departamento = ? AND "
+                                                  "Mesa = ? AND N_Tiquet = ? AND "
+                                                  "COALESCE(SerieTicket, '') = ''")
+                                       .arg(poner.join(QStringLiteral(", "))),
+                valores);
+            if (!sello.ok())
+                return data::falloGancho(sello);
+        }
         return antesDeCerrar ? antesDeCerrar(c) : data::RespuestaGancho::sigue();
     };
-    return data::CierraMesa(db, e);
+    // A ticket number of the series like any other: signed and chained under TicketBAI,
+    // registered under Verifactu, so that the series keeps no unsigned number. Its document is
+    // what the table was paid, nothing: the lines net to 0 by the offset line.
+    e.desglose.filas[0].codigo = QStringLiteral("1");
+    fiscal::ticketbai::PasoTicketBAI tbai;
+    tbai.servicio = &fiscal::ticketbai::servicioVentas();
+    fiscal::ticketbai::ConectaTicketBAI(e.ganchos, tbai);
+    auto verifactu = std::make_shared<fiscal::verifactu::DatosEnvioVerifactu>();
+    e.ganchos.verifactu
+        = [registro = fiscal::verifactu::GanchoVerifactu(verifactu)](data::CierreEnCurso &c) {
+              c.desglose.total = Importe();
+              return registro(c);
+          };
+    data::ResultadoCierre r = data::CierraMesa(db, e);
+    if (r.tipo == data::ResultadoCierre::Cerrado) {
+        fiscal::ticketbai::EnviaTrasCierre(db, tbai);
+        fiscal::verifactu::EnviaCierreVerifactu(db, *verifactu);
+        for (const auto &a : verifactu->avisos)
+            qWarning("Verifactu, mesa dividida %s: %s", qPrintable(mesa), qPrintable(a.mensaje));
+    }
+    return r;
 }
 
 } // namespace kuz::charging

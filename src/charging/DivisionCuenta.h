@@ -90,7 +90,9 @@ platform::Status TurnoPartes(platform::Db &db, int departamento);
 
 // Closes the divided table: exactly its recorded lines, stamped 'Cobrado' with the shift,
 // payment method 1 and amount 0, numbered (the table's own number, else a new one), copied into
-// Tira and deleted, with the table's Escote rows, in one transaction (CierraMesa).
+// Tira and deleted, with the table's Escote rows, in one transaction (CierraMesa). A ticket is
+// signed and chained (TicketBAI, on the sales screen's signer) and registered (Verifactu) as a
+// document of total 0 like any charge's, and sent after the commit.
 // `esAlbaran`: the close goes out as a delivery note. `antesDeCerrar`, when given, runs inside
 // the close after the copy.
 data::ResultadoCierre CierraDivision(platform::Db &db, const Division &d, const QString &turno,

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace modificacion_ticketbai_tests {
 
 using namespace kuz;
@@ -105,7 +107,8 @@ TEST_P(ModificacionTicketBAITest, BothDocumentsAreSignedInsideAndSentAfter)
         SCOPED_TRACE(c.nombre);
         sql(QStringLiteral("DELETE FROM Tira WHERE N_Tiquet <> 100; DELETE FROM "
                            "DocumentosAnulados; DELETE FROM TICKETBAI_DETALLE; UPDATE "
-                           "Departamentos SET Tiquet = 120 WHERE IdDepartamento = 7"));
+                           "Departamentos SET Tiquet = 120, TiquetAbono = 1 WHERE "
+                           "IdDepartamento = 7"));
         m_firmante->peticiones.clear();
         m_firmante->firmados.clear();
         m_firmante->huellas.clear();
@@ -117,8 +120,10 @@ TEST_P(ModificacionTicketBAITest, BothDocumentsAreSignedInsideAndSentAfter)
         const QStringList cabezaAntes = cabeza();
         const ResultadoModificacion r = modifica(c.total, c.dto);
         ASSERT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
-        ASSERT_EQ(r.anulacion.numero, 120);
-        ASSERT_EQ(r.nuevo.numero, 121);
+        // The credit note from the credit counter, the new ticket the ticket series' next.
+        ASSERT_EQ(r.anulacion.numero, 1);
+        ASSERT_EQ(r.anulacion.serie, u"FR7");
+        ASSERT_EQ(r.nuevo.numero, 120);
         EXPECT_EQ(vistos.join(u','), QStringLiteral("SIGN dentro,SIGN dentro,SEND,SEND"));
 
         std::vector<QMap<QString, QString>> e;
@@ -128,12 +133,12 @@ TEST_P(ModificacionTicketBAITest, BothDocumentsAreSignedInsideAndSentAfter)
         ASSERT_EQ(e.size(), 2u);
         const QString C = QStringLiteral("Factura/CabeceraFactura/");
         EXPECT_EQ(e[0].value(C + QStringLiteral("SerieFactura")), u"0726R");
-        EXPECT_EQ(e[0].value(C + QStringLiteral("NumFactura")), u"120");
+        EXPECT_EQ(e[0].value(C + QStringLiteral("NumFactura")), u"1");
         EXPECT_EQ(e[0].value(D + QStringLiteral("Cantidad")), u"-3");
         EXPECT_EQ(e[0].value(D + QStringLiteral("ImporteUnitario")).toDouble(), 5.00);
         EXPECT_EQ(e[0].value(D + QStringLiteral("ImporteTotal")), u"-16.5");
         EXPECT_EQ(e[1].value(C + QStringLiteral("SerieFactura")), u"0726");
-        EXPECT_EQ(e[1].value(C + QStringLiteral("NumFactura")), u"121");
+        EXPECT_EQ(e[1].value(C + QStringLiteral("NumFactura")), u"120");
         EXPECT_EQ(e[1].value(D + QStringLiteral("Cantidad")), u"3");
         EXPECT_EQ(e[1].value(D + QStringLiteral("ImporteUnitario")).toDouble(), c.unitarioNuevo);
         EXPECT_EQ(
@@ -144,7 +149,7 @@ TEST_P(ModificacionTicketBAITest, BothDocumentsAreSignedInsideAndSentAfter)
         EXPECT_EQ(e[0].value(E + QStringLiteral("SerieFacturaAnterior")), cabezaAntes.value(0));
         EXPECT_EQ(e[0].value(E + QStringLiteral("NumFacturaAnterior")), cabezaAntes.value(1));
         EXPECT_EQ(e[1].value(E + QStringLiteral("SerieFacturaAnterior")), u"0726R");
-        EXPECT_EQ(e[1].value(E + QStringLiteral("NumFacturaAnterior")), u"120");
+        EXPECT_EQ(e[1].value(E + QStringLiteral("NumFacturaAnterior")), u"1");
         for (const QString &firmado : m_firmante->firmados)
             EXPECT_EQ(test::validaTicketBAI(firmado), "");
 
@@ -152,18 +157,18 @@ TEST_P(ModificacionTicketBAITest, BothDocumentsAreSignedInsideAndSentAfter)
         ASSERT_EQ(m_firmante->huellas.size(), 2);
         // The identifier and the QR address the prints read back, on each document's lines.
         ASSERT_EQ(m_firmante->urls.size(), 2);
-        EXPECT_EQ(
-            fila(QStringLiteral("SELECT Huella_TBAI, URL_QR_TBAI FROM Tira WHERE N_Tiquet = 120")),
+        EXPECT_EQ(fila(QStringLiteral("SELECT Huella_TBAI, URL_QR_TBAI FROM Tira WHERE "
+                                      "SerieTicket = 'FR7' AND N_Tiquet = 1")),
             QStringList({ m_firmante->huellas[0], m_firmante->urls[0] }));
         EXPECT_EQ(
-            fila(QStringLiteral("SELECT Huella_TBAI, URL_QR_TBAI FROM Tira WHERE N_Tiquet = 121")),
+            fila(QStringLiteral("SELECT Huella_TBAI, URL_QR_TBAI FROM Tira WHERE N_Tiquet = 120")),
             QStringList({ m_firmante->huellas[1], m_firmante->urls[1] }));
         EXPECT_EQ(
             fila(QStringLiteral("SELECT COALESCE(Huella_TBAI, '') FROM Tira WHERE N_Tiquet = 100")),
             QStringList { QString() });
         EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TICKETBAI_DETALLE")), 2);
         EXPECT_EQ(cabeza().value(0), u"0726");
-        EXPECT_EQ(cabeza().value(1), u"121");
+        EXPECT_EQ(cabeza().value(1), u"120");
     }
 }
 
@@ -190,8 +195,8 @@ TEST_P(ModificacionTicketBAITest, EachSendReplyIsStoredOnItsDocument)
         SCOPED_TRACE(c.nombre);
         sql(QStringLiteral("DELETE FROM Tira WHERE N_Tiquet <> 100; DELETE FROM "
                            "DocumentosAnulados; DELETE FROM TICKETBAI_DETALLE; UPDATE "
-                           "Departamentos SET Tiquet = 120 WHERE IdDepartamento = 7; UPDATE "
-                           "TicketBai SET ENVIA_HACIENDA = %1")
+                           "Departamentos SET Tiquet = 120, TiquetAbono = 1 WHERE "
+                           "IdDepartamento = 7; UPDATE TicketBai SET ENVIA_HACIENDA = %1")
                 .arg(c.envia ? 1 : 0));
         ASSERT_TRUE(fiscal::ticketbai::RecargaAjustesTBAI().ok());
         m_firmante->modoEnvio = c.envio;
@@ -200,10 +205,11 @@ TEST_P(ModificacionTicketBAITest, EachSendReplyIsStoredOnItsDocument)
         ASSERT_TRUE(modifica().hecha());
         EXPECT_EQ(m_firmante->cuenta(QStringLiteral("SEND")), c.sends);
         QStringList estados;
-        for (const int n : { 120, 121 })
+        for (const auto &[serie, n] : { std::pair { "0726R", 1 }, std::pair { "0726", 120 } })
             estados << fila(QStringLiteral("SELECT COALESCE(ESTADO, '') FROM TICKETBAI_DETALLE "
-                                           "WHERE DEPARTAMENTO = 7 AND Factura = ?"),
-                { n })
+                                           "WHERE DEPARTAMENTO = 7 AND SerieFactura = ? AND "
+                                           "Factura = ?"),
+                { QString::fromLatin1(serie), n })
                            .value(0);
         EXPECT_EQ(estados.join(u',').toStdString(), c.estados);
     }

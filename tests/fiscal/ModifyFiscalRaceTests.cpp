@@ -253,12 +253,15 @@ protected:
                         + v.anterior;
         return out;
     }
+    // The link of the last SIGN of that number: a number signed by a modification that rolled
+    // back is signed again by whatever takes it next.
     QString firmaAnteriorDe(const QString &serie, const QString &numero)
     {
+        QString firma;
         for (const Vista &v : vistas())
             if (v.comando == u"SIGN" && v.serie == serie && v.numero == numero)
-                return v.firmaAnterior;
-        return {};
+                firma = v.firmaAnterior;
+        return firma;
     }
     QString firmaDe(const QString &serie, int numero)
     {
@@ -294,27 +297,28 @@ TEST_P(ModifyFiscalRace, ACloseWaitsForAModificationAndLinksToItsNewTicket)
     // Its credit note advanced the head inside its transaction alone.
     const QStringList cabezaRetenida = cabeza();
     m_retencion.suelta();
-    EXPECT_EQ(lista(resultados()), "hecha 120 121 / cerrado 122");
+    // The credit note takes the credit counter's number, the new ticket the next ticket number.
+    EXPECT_EQ(lista(resultados()), "hecha 1 120 / cerrado 121");
     // PostgreSQL: the close waits on the department's counter row, which the modification
     // took before the chain head and holds with it.
     EXPECT_EQ(espera, isPostgres() ? u"departamentos" : u"sqlite");
 
     EXPECT_EQ(lista(cabezaRetenida), lista({ "0726", "99", "2026-12-17", m_firmaPrevia }));
-    EXPECT_EQ(lista(de("SIGN")), "0726R/120<-0726/99 / 0726/121<-0726R/120 / 0726/122<-0726/121");
-    EXPECT_EQ(firmaAnteriorDe(QStringLiteral("0726R"), QStringLiteral("120")), m_firmaPrevia);
-    EXPECT_EQ(firmaAnteriorDe(QStringLiteral("0726"), QStringLiteral("122")),
-        firmaDe(QStringLiteral("0726"), 121));
-    EXPECT_EQ(firmaDe(QStringLiteral("0726"), 121).size(), 100);
+    EXPECT_EQ(lista(de("SIGN")), "0726R/1<-0726/99 / 0726/120<-0726R/1 / 0726/121<-0726/120");
+    EXPECT_EQ(firmaAnteriorDe(QStringLiteral("0726R"), QStringLiteral("1")), m_firmaPrevia);
+    EXPECT_EQ(firmaAnteriorDe(QStringLiteral("0726"), QStringLiteral("121")),
+        firmaDe(QStringLiteral("0726"), 120));
+    EXPECT_EQ(firmaDe(QStringLiteral("0726"), 120).size(), 100);
     QStringList enviados = de("SEND");
     enviados.sort();
-    EXPECT_EQ(lista(enviados), "0726/121<-0726R/120 / 0726/122<-0726/121 / 0726R/120<-0726/99");
+    EXPECT_EQ(lista(enviados), "0726/120<-0726R/1 / 0726/121<-0726/120 / 0726R/1<-0726/99");
     EXPECT_EQ(lista(cabeza()),
-        lista({ "0726", "122", "2026-12-18", firmaDe(QStringLiteral("0726"), 122) }));
+        lista({ "0726", "121", "2026-12-18", firmaDe(QStringLiteral("0726"), 121) }));
     EXPECT_EQ(lista(filas({ "SELECT DISTINCT N_Tiquet, COALESCE(SerieTicket, ''), Mesa FROM Tira "
                             "ORDER BY N_Tiquet",
                   "SELECT SerieFactura, Factura FROM TICKETBAI_DETALLE ORDER BY Factura, "
                   "SerieFactura" })),
-        "100|A7|9 / 120||9 / 121||9 / 122||B / 0726R|120 / 0726|121 / 0726|122");
+        "1|FR7|9 / 100|A7|9 / 120||9 / 121||B / 0726R|1 / 0726|120 / 0726|121");
 }
 
 // The modification fails at the hotel after signing both records, while the close of table B
@@ -337,7 +341,7 @@ TEST_P(ModifyFiscalRace, AFailedModificationLeavesTheChainAsItWas)
         lista(resultados()), "No se ha podido efectuar el apunte en Front Office... / cerrado 120");
     EXPECT_EQ(espera, isPostgres() ? u"departamentos" : u"sqlite");
 
-    EXPECT_EQ(lista(de("SIGN")), "0726R/120<-0726/99 / 0726/121<-0726R/120 / 0726/120<-0726/99");
+    EXPECT_EQ(lista(de("SIGN")), "0726R/1<-0726/99 / 0726/120<-0726R/1 / 0726/120<-0726/99");
     EXPECT_EQ(firmaAnteriorDe(QStringLiteral("0726"), QStringLiteral("120")), m_firmaPrevia);
     EXPECT_EQ(lista(de("SEND")), "0726/120<-0726/99");
     EXPECT_EQ(lista(cabeza()),

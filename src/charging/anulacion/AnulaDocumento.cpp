@@ -190,15 +190,18 @@ ResultadoAnulacion AnulaDocumento(Db &db, const PeticionAnulacion &p)
         Result<int> n = 0;
         if (clave.nTiquet != 0) {
             // A negative ticket where the department keeps them, but never for an invitation
-            // slot's own cancellation.
+            // slot's own cancellation, nor for one signed under TicketBAI.
+            const bool abonoTbai = EsAbonoTicketBAI(clave, tipoFp0);
             auto negativos = data::PermiteTicketNegativos(dpto);
             if (!negativos.ok())
                 return Result<DocumentoAnulacion>::failureOf(negativos);
-            if (*negativos && (r->ajustes.agrupaLinea || tipoFila != data::Invitacion)) {
+            if (*negativos && !abonoTbai
+                && (r->ajustes.agrupaLinea || tipoFila != data::Invitacion)) {
                 rutina = RutinaAnulacion::TiquetNegativos;
                 n = AnularTiquetNegativos(db, clave);
-            } else if (verifactu) {
-                auto serie = data::DevuelveSerieFR(db, dpto);
+            } else if (verifactu || abonoTbai) {
+                auto serie = abonoTbai ? fiscal::ticketbai::SerieAbonoTicketBAI(db, dpto)
+                                       : data::DevuelveSerieFR(db, dpto);
                 if (!serie.ok())
                     return Result<DocumentoAnulacion>::failureOf(serie);
                 d.serie = *serie;

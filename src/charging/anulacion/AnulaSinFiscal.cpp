@@ -13,6 +13,7 @@
 #include "data/lookups/Personal.h"
 #include "data/tira/Numeracion.h"
 #include "data/tira/Operaciones.h"
+#include "fiscal/ticketbai/AnulacionTicketBAI.h"
 #include "hotel/DesvioPMS.h"
 #include "hotel/EnlaceHotel.h"
 #include "platform/db/Db.h"
@@ -126,16 +127,19 @@ ResultadoAnulacion AnulacionSinFiscal(
             return d;
         }
         // A negative ticket where the department keeps them, else a cancelling ticket; the edit
-        // cancels by a ticket, or under Verifactu by a credit note of the department's series.
+        // cancels by a ticket, or by a credit note of the department's series under Verifactu
+        // and where TicketBAI signs it.
         RutinaAnulacion rutina = RutinaAnulacion::Tiquet;
+        const bool abonoTbai = p.desdeEdicion && EsAbonoTicketBAI(clave, leido->primera.tipo[0]);
         if (!p.desdeEdicion) {
             auto negativos = data::PermiteTicketNegativos(dpto);
             if (!negativos.ok())
                 return Result<DocumentoAnulacion>::failureOf(negativos);
             if (*negativos)
                 rutina = RutinaAnulacion::TiquetNegativos;
-        } else if (Param.lActivadoConexionVeriFactu != 0) {
-            auto serie = data::DevuelveSerieFR(db, dpto);
+        } else if (Param.lActivadoConexionVeriFactu != 0 || abonoTbai) {
+            auto serie = abonoTbai ? fiscal::ticketbai::SerieAbonoTicketBAI(db, dpto)
+                                   : data::DevuelveSerieFR(db, dpto);
             if (!serie.ok())
                 return Result<DocumentoAnulacion>::failureOf(serie);
             d.serie = *serie;

@@ -248,6 +248,12 @@ Result<int> AnularTiquetAbono(
     return escribeAnulacion(db, clave, Anulacion::Abono, motivo, serieFactura);
 }
 
+bool EsAbonoTicketBAI(const ClaveDocumento &clave, int tipoPrimerPago)
+{
+    return Param.lActivadoConexionTicketBAI != 0 && clave.nTiquet > 0
+        && tipoPrimerPago != data::Habitacion && tipoPrimerPago != data::Invitacion;
+}
+
 Result<int> AnularTiquetNegativos(Db &db, const ClaveDocumento &clave)
 {
     return escribeAnulacion(db, clave, Anulacion::Negativo);

@@ -30,6 +30,12 @@ platform::Result<int> AnularTiquet(
 // (the department's credit series, DevuelveSerieFR).
 platform::Result<int> AnularTiquetAbono(platform::Db &db, const data::ClaveDocumento &clave,
     const QString &motivo, const QString &serieFactura);
+// Under TicketBAI a ticket's cancelling document is signed in the credit series when the ticket
+// was reported (a ticket number, and a first payment of kind `tipoPrimerPago` neither a room
+// charge nor an invitation). Such a document is always a credit note (AnularTiquetAbono) with
+// SerieAbonoTicketBAI: the credit series takes its numbers from the credit counter alone, and
+// the ticket series keeps every number of its own counter, with no hole in either.
+bool EsAbonoTicketBAI(const data::ClaveDocumento &clave, int tipoPrimerPago);
 // The negative ticket: numbered from the negative-ticket counter, with no reason, closing time
 // or series.
 platform::Result<int> AnularTiquetNegativos(platform::Db &db, const data::ClaveDocumento &clave);

@@ -1,8 +1,18 @@
 #include "fiscal/ticketbai/AnulacionTicketBAI.h"
 
+#include "data/tira/Numeracion.h"
+
 namespace kuz::fiscal::ticketbai {
 
 const QString kTituloErrorComunicacion = QStringLiteral("Error comunicación");
+
+Result<QString> SerieAbonoTicketBAI(Db &db, int departamento)
+{
+    auto serie = data::DevuelveSerieFR(db, departamento);
+    if (!serie.ok() || !serie->trimmed().isEmpty())
+        return serie;
+    return QStringLiteral("FR") + QString::number(departamento);
+}
 
 Result<bool> FirmaAnulacionTicketBAI(Db &db, const AnulacionTBAI &a, PasoTicketBAI &paso)
 {

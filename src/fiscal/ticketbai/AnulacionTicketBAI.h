@@ -27,6 +27,12 @@ struct AnulacionTBAI
     std::optional<Importe> total;
 };
 
+// The series in Tira of a credit note signed under TicketBAI: the department's credit series
+// (DevuelveSerieFR), or "FR" and the department's number when it holds none, since a credit note
+// numbered from its own counter without a series would share its key with the ticket of that
+// number.
+Result<QString> SerieAbonoTicketBAI(Db &db, int departamento);
+
 // Inside the caller's open transaction: the department's chain head locked, the credit note
 // (series "R", negated amounts) built from the cancelled lines and signed, the stamps on the
 // cancelling lines, the detail row and the head moved. False, writing nothing, when TicketBAI is

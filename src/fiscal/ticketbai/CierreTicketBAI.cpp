@@ -2,6 +2,7 @@
 
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
+#include "fiscal/ticketbai/AnulacionTicketBAI.h"
 #include "fiscal/ticketbai/Crc8.h"
 #include "platform/core/Clock.h"
 #include "terminal/Globals.h"
@@ -47,11 +48,13 @@ const QString kLineasTira = QStringLiteral(
     "p.Descripcion) FROM Tira t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria AND "
     "p.IdProducto = t.Codigo WHERE t.Departamento = ? AND COALESCE(t.SerieTicket, '') = ? AND "
     "t.N_Tiquet = ? ORDER BY t.Secuencia");
-// A ticket moved out by the Z closing, with each line's own discount.
+// A ticket moved out by the Z closing, with each line's own discount; a credit note of the same
+// number (the credit series, the last bound value) is not it.
 const QString kLineasTiraZ = QStringLiteral(
     "SELECT t.Unidades, t.Importe, t.NoAplicaDto, COALESCE(NULLIF(t.\"Desc\", ''), "
     "p.Descripcion), t.Dto FROM TiraZ t LEFT JOIN Productos p ON p.IdCategoria = t.Categoria AND "
-    "p.IdProducto = t.Codigo WHERE t.Departamento = ? AND t.N_Tiquet = ? ORDER BY t.Secuencia");
+    "p.IdProducto = t.Codigo WHERE t.Departamento = ? AND t.N_Tiquet = ? AND "
+    "COALESCE(t.SerieTicket, '') <> ? ORDER BY t.Secuencia");
 
 Result<std::vector<LineaTBAI>> leeLineas(
     Db &db, const QString &sql, const QVariantList &valores, bool conDto = false)
@@ -283,11 +286,15 @@ Result<bool> refirma(Db &db, const DocumentoCerradoTBAI &doc, PasoTicketBAI &pas
     if (!(*previa)->isEmpty())
         return R::failure(kTextoYaFirmado);
     // Payments net of VAT, the same with VAT, tips, and the ticket's business date and time.
+    auto abonos = SerieAbonoTicketBAI(db, doc.departamento);
+    if (!abonos.ok())
+        return R::failureOf(abonos);
     auto primera = db.first(
         QStringLiteral("SELECT Imp0, Imp1, Imp2, Imp3, Imp4, Imp0Iva, Imp1Iva, Imp2Iva, Imp3Iva, "
                        "Imp4Iva, Tips, FechaHotel, Hora FROM TiraZ WHERE Departamento = ? AND "
-                       "N_Tiquet = ? ORDER BY Secuencia LIMIT 1"),
-        { doc.departamento, doc.numero });
+                       "N_Tiquet = ? AND COALESCE(SerieTicket, '') <> ? ORDER BY Secuencia "
+                       "LIMIT 1"),
+        { doc.departamento, doc.numero, *abonos });
     if (!primera.ok())
         return R::failureOf(primera);
     if (!*primera)
@@ -314,7 +321,7 @@ Result<bool> refirma(Db &db, const DocumentoCerradoTBAI &doc, PasoTicketBAI &pas
     p.baseCuota = BaseCuotaTBAI { base, p.total - base };
     p.tips = Importe::fromVariant(f.value(10), Importe()).valueOr(Importe());
     p.factorIva = *iva;
-    auto lineas = leeLineas(db, kLineasTiraZ, { doc.departamento, doc.numero }, true);
+    auto lineas = leeLineas(db, kLineasTiraZ, { doc.departamento, doc.numero, *abonos }, true);
     if (!lineas.ok())
         return R::failureOf(lineas);
     p.lineas = std::move(*lineas);

@@ -350,12 +350,14 @@ TEST_P(TicketBaiRaceTest, CancelRaceAClosePassesACancellationPausedAfterItsSigni
     ASSERT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
     const auto f = firmas();
     ASSERT_EQ(f.size(), 2u);
-    // The close waited for the cancellation's number and head, and links to its credit note.
+    // The close waited for the cancellation's head, and links to its credit note; the credit
+    // note's number comes from the credit counter, so the ticket series goes on at 120.
     const int nota = f[0].numero.toInt();
-    EXPECT_EQ(r.estado.nTiquetActual, nota + 1);
+    EXPECT_EQ(nota, 1);
+    EXPECT_EQ(r.estado.nTiquetActual, 120);
     EXPECT_EQ(f[1].anterior, f[0].numero);
     EXPECT_EQ(f[1].firmaAnterior, firmaDe(nota, QStringLiteral("0726R")));
-    EXPECT_EQ(cabeza().value(1), QString::number(nota + 1));
+    EXPECT_EQ(cabeza().value(1), u"120");
 }
 
 TEST_P(TicketBaiRaceTest, TicketBaiKillBetweenTheCommitAndTheSendLeavesTheTicketSignedAndQueued)

@@ -83,6 +83,12 @@ TEST_P(RefirmaTicketBaiTest, AnUnsignedTiraZTicketIsSignedChainedAndItsRowUpdate
 {
     ticketZ(120);
     ticketZ(121);
+    // Credit note 120 of the credit series (its own counter) is another document.
+    sql(QStringLiteral(
+        "INSERT INTO TiraZ (Departamento, Mesa, Secuencia, N_Tiquet, Albaran, SerieTicket, Edo, "
+        "Categoria, Codigo, Unidades, Importe, Dto, NoAplicaDto, FechaHotel, Hora, Fecha, Tips, "
+        "Imp0, Imp1, Imp0Iva, Imp1Iva, Fp0) VALUES (7, 'A', 0, 120, 0, 'FR7', 'Cobrado', 1, 1, "
+        "-2, 3.30, 0, 0, '2026-12-18', '10:00:00', '2026-12-18', 0, -6, 0, -6.60, 0, 1)"));
     const auto r = refirma(120);
     ASSERT_TRUE(r.ok()) << r.error().toStdString();
     ASSERT_EQ(m_firmante->peticiones.size(), 1u);

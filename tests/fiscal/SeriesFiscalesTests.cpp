@@ -1,0 +1,305 @@
+// A department's fiscal series walked after a charge, a cancellation, a modification and an
+// equal split, on both engines: the ticket series and the credit series each run on without a
+// hole, every number signed (TicketBAI) or registered (Verifactu) once, each document chained to
+// the one before it and each series in number order.
+#include "charging/DesgloseDocumento.h"
+#include "charging/DivisionCuenta.h"
+#include "charging/ImprimeTicket.h"
+#include "charging/anulacion/AnulaDocumento.h"
+#include "charging/anulacion/FiscalModificacion.h"
+#include "fiscal/verifactu/CierreVerifactu.h"
+#include "hotel/EnlaceHotel.h"
+#include "platform/forms/Modal.h"
+#include "support/EnlaceHotelFalso.h"
+#include "support/MiddlewareVerifactuFalso.h"
+#include "support/Textos.h"
+#include "ticketbai/ApoyoTicketBai.h"
+#include "ticketbai/SitioTicketBai.h"
+
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace series_fiscales_tests {
+
+using namespace kuz;
+using namespace kuz::charging;
+using test::eur;
+using test::FirmanteTBAIFalso;
+
+// The bar (department 7) with its head at ticket 119, the split article 9/990, a hotel link that
+// takes every posting and layouts that print nothing.
+class SerieTicketBAITest : public test::SitioTicketBai
+{
+protected:
+    void SetUp() override
+    {
+        test::SitioTicketBai::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_param = Param;
+        for (QString *s :
+            { &Param.lAgrupaLinea, &Param.lAlmacen, &Param.lCompruebaCargosFront, &Param.lQuensa,
+                &Param.lTicketComp, &Param.lImpresoraMicros, &Param.lFormatoImpHestrava })
+            *s = QStringLiteral("0");
+        Param.ListarTiquetNuevo = 0;
+        Param.lCreaFicheroLog = 0;
+        Param.lActivaCajonCashlogy = 0;
+        hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceHotelFalso>());
+        for (Maqueta m : { Maqueta::TicketFinal, Maqueta::TicketCerrado })
+            InstalaMaqueta(m, [](const LlamadaMaqueta &) { return platform::Status(); });
+        fiscal::ticketbai::PublicaServicioVentas(&m_servicio);
+        platform::Modal::script([this](QDialog &d) {
+            m_cajas << d.windowTitle();
+            d.reject();
+        });
+        m_cargado = true;
+        sql(QStringLiteral(
+            "INSERT INTO Productos (IdCategoria, IdProducto, Descripcion, Tipo) VALUES "
+            "(9, 990, 'Parte de cuenta', 3);"
+            "INSERT INTO Configuracion (FamiliaEscote, ArticuloEscote) VALUES (9, 990);"
+            "INSERT INTO TicketBai_Cadena (Departamento, SerieFactura, NumFactura, "
+            "FechaExpedicion, Signature) VALUES (7, '0726', 119, '2026-12-18', '%1');")
+                .arg(QString(99, u'Q') + u'='));
+    }
+    void TearDown() override
+    {
+        if (m_cargado) {
+            platform::Modal::script({});
+            fiscal::ticketbai::PublicaServicioVentas(nullptr);
+            ReiniciaMaquetas();
+            hotel::ReiniciaEnlaceHotel();
+            Param = m_param;
+        }
+        test::SitioTicketBai::TearDown();
+    }
+
+    // Table `mesa` charged in cash through the close; its ticket number.
+    int cobra(const QString &mesa)
+    {
+        linea(mesa, 1, 2, "3,30");
+        const data::ResultadoCierre r = cierra(mesa);
+        EXPECT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
+        return r.estado.nTiquetActual;
+    }
+
+    PeticionAnulacion peticion(int n, const char *total, const QString &serie = {})
+    {
+        PeticionAnulacion p;
+        p.clave = { 7, serie, n, 0 };
+        p.motivo = QStringLiteral("Error");
+        p.camarero = 3;
+        p.dptoTerminal = 7;
+        p.servicioTbai = &m_servicio;
+        EXPECT_TRUE(CargaDocumento(db(), p.clave, eur(total), p.panel).ok());
+        return p;
+    }
+
+    TerminalParams m_param;
+    bool m_cargado = false;
+    QStringList m_cajas;
+};
+
+TEST_P(SerieTicketBAITest, CancellationModificationAndSplitLeaveNoHole)
+{
+    EXPECT_EQ(cobra(QStringLiteral("A")), 120);
+    const ResultadoAnulacion anulada = AnulaDocumento(db(), peticion(120, "6,60"));
+    ASSERT_TRUE(anulada.hecha()) << anulada.aviso.mensaje.toStdString();
+    EXPECT_EQ(anulada.documento.numero, 1);
+
+    EXPECT_EQ(cobra(QStringLiteral("B")), 121);
+    PeticionAnulacion p = peticion(121, "6,60");
+    p.desdeEdicion = true;
+    FiscalModificacion fiscal;
+    const ResultadoModificacion modificada = ModificaSinFiscal(db(), p, PasosFiscales(p, fiscal));
+    ASSERT_TRUE(modificada.hecha()) << modificada.aviso.mensaje.toStdString();
+    EXPECT_EQ(modificada.anulacion.numero, 2);
+    EXPECT_EQ(modificada.nuevo.numero, 122);
+
+    // Table C of 6,60 in two parts, each charged, then the divided table closed.
+    linea(QStringLiteral("C"), 1, 1, "3,30");
+    linea(QStringLiteral("C"), 2, 1, "3,30");
+    EntradaDivision e;
+    e.departamento = 7;
+    e.mesa = QStringLiteral("C");
+    e.total = eur("6,60");
+    e.partes = 2;
+    e.camarero = 3;
+    e.moneda = QStringLiteral("EUR");
+    e.articulo = { 9, 990 };
+    auto division = IniciaDivision(db(), e);
+    ASSERT_TRUE(division.ok()) << division.error().toStdString();
+    for (int i = 1; i <= 2; ++i) {
+        auto parte = ReservaParte(db(), *division, i);
+        ASSERT_TRUE(parte.ok()) << parte.error().toStdString();
+        const data::ResultadoCierre r = cierra(*parte);
+        ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
+        EXPECT_EQ(r.estado.nTiquetActual, 122 + i);
+    }
+    const data::ResultadoCierre dividida
+        = CierraDivision(db(), *division, QStringLiteral("1"), false, QStringLiteral("T1"));
+    ASSERT_EQ(dividida.tipo, data::ResultadoCierre::Cerrado) << dividida.error.toStdString();
+    EXPECT_EQ(dividida.estado.nTiquetActual, 125);
+    EXPECT_EQ(cobra(QStringLiteral("D")), 126);
+    EXPECT_TRUE(m_cajas.isEmpty()) << test::t(m_cajas);
+
+    // The documents in the order they were signed, each with the one it links to.
+    const QString C = QStringLiteral("Factura/CabeceraFactura/");
+    const QString E = QStringLiteral("HuellaTBAI/EncadenamientoFacturaAnterior/");
+    QStringList firmados;
+    QString anterior = QStringLiteral("0726/119");
+    std::map<QString, int> ultimo { { QStringLiteral("0726"), 119 },
+        { QStringLiteral("0726R"), 0 } };
+    for (const FirmanteTBAIFalso::Peticion &q : m_firmante->peticiones) {
+        if (q.comando != u"SIGN")
+            continue;
+        const auto d = test::elementos(q.documento);
+        const QString serie = d.value(C + QStringLiteral("SerieFactura"));
+        const int numero = d.value(C + QStringLiteral("NumFactura")).toInt();
+        SCOPED_TRACE(serie.toStdString() + "/" + std::to_string(numero));
+        EXPECT_EQ(d.value(E + QStringLiteral("SerieFacturaAnterior")) + u'/'
+                + d.value(E + QStringLiteral("NumFacturaAnterior")),
+            anterior);
+        // Each series in number order, one after the other.
+        EXPECT_EQ(numero, ultimo[serie] + 1);
+        ultimo[serie] = numero;
+        anterior = serie + u'/' + QString::number(numero);
+        firmados << anterior;
+    }
+    EXPECT_EQ(test::t(firmados.join(u' ')),
+        "0726/120 0726R/1 0726/121 0726R/2 0726/122 0726/123 0726/124 0726/125 0726/126");
+    // Every number signed once, and every document of Tira is one of them.
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TICKETBAI_DETALLE WHERE "
+                                    "COALESCE(Signature_TBAI, '') <> ''")),
+        9);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(DISTINCT N_Tiquet) FROM Tira WHERE "
+                                    "COALESCE(SerieTicket, '') = ''")),
+        7);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(DISTINCT N_Tiquet) FROM Tira WHERE "
+                                    "SerieTicket = 'FR7'")),
+        2);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE "
+                                    "COALESCE(Signature_TBAI, '') = ''")),
+        0);
+    EXPECT_EQ(cabeza().value(0) + u'/' + cabeza().value(1), u"0726/126");
+}
+
+KUZ_INSTANTIATE_DB_TEST(SerieTicketBAITest);
+
+// The same walk under Verifactu: tickets of series A7, credit notes of R7, every record sent.
+class SerieVerifactuTest : public SerieTicketBAITest
+{
+protected:
+    void SetUp() override
+    {
+        SerieTicketBAITest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_mw = std::make_unique<test::MiddlewareVerifactuFalso>();
+        Param.lActivadoConexionTicketBAI = 0;
+        test::parametrosVerifactu(m_mw->url());
+        sql(QStringLiteral("UPDATE Departamentos SET SerieFR = 'R7' WHERE IdDepartamento = 7;"
+                           "INSERT INTO VerifactuInit (InitDone) VALUES (1);"));
+    }
+    // The close as the charging window runs it under Verifactu: the record prepared inside, the
+    // send after the commit.
+    data::ResultadoCierre cierraVerifactu(const QString &mesa)
+    {
+        data::EntradaCierre e = entrada(mesa);
+        auto envio = std::make_shared<fiscal::verifactu::DatosEnvioVerifactu>();
+        e.ganchos.verifactu = fiscal::verifactu::GanchoVerifactu(envio);
+        data::ResultadoCierre r = data::CierraMesa(db(), e);
+        if (r.tipo == data::ResultadoCierre::Cerrado)
+            fiscal::verifactu::EnviaCierreVerifactu(db(), *envio);
+        return r;
+    }
+
+    std::unique_ptr<test::MiddlewareVerifactuFalso> m_mw;
+};
+
+TEST_P(SerieVerifactuTest, CancellationModificationAndSplitLeaveNoHole)
+{
+    const auto cobra = [this](const char *mesa) {
+        linea(QString::fromLatin1(mesa), 1, 2, "3,30");
+        const data::ResultadoCierre r = cierraVerifactu(QString::fromLatin1(mesa));
+        EXPECT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
+        return r.estado.nTiquetActual;
+    };
+    const auto peticionA7 = [this](int n) { return peticion(n, "6,60", QStringLiteral("A7")); };
+    EXPECT_EQ(cobra("A"), 120);
+    const ResultadoAnulacion anulada = AnulaDocumento(db(), peticionA7(120));
+    ASSERT_TRUE(anulada.hecha()) << anulada.aviso.mensaje.toStdString();
+    EXPECT_EQ(anulada.documento.serie, u"R7");
+
+    EXPECT_EQ(cobra("B"), 121);
+    PeticionAnulacion p = peticionA7(121);
+    p.desdeEdicion = true;
+    FiscalModificacion fiscal;
+    const ResultadoModificacion modificada = ModificaSinFiscal(db(), p, PasosFiscales(p, fiscal));
+    ASSERT_TRUE(modificada.hecha()) << modificada.aviso.mensaje.toStdString();
+    EXPECT_EQ(modificada.nuevo.numero, 122);
+
+    linea(QStringLiteral("C"), 1, 1, "3,30");
+    linea(QStringLiteral("C"), 2, 1, "3,30");
+    EntradaDivision e;
+    e.departamento = 7;
+    e.mesa = QStringLiteral("C");
+    e.total = eur("6,60");
+    e.partes = 2;
+    e.camarero = 3;
+    e.moneda = QStringLiteral("EUR");
+    e.articulo = { 9, 990 };
+    auto division = IniciaDivision(db(), e);
+    ASSERT_TRUE(division.ok()) << division.error().toStdString();
+    for (int i = 1; i <= 2; ++i) {
+        auto parte = ReservaParte(db(), *division, i);
+        ASSERT_TRUE(parte.ok()) << parte.error().toStdString();
+        const data::ResultadoCierre r = cierraVerifactu(*parte);
+        ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
+    }
+    const data::ResultadoCierre dividida
+        = CierraDivision(db(), *division, QStringLiteral("1"), false, QStringLiteral("T1"));
+    ASSERT_EQ(dividida.tipo, data::ResultadoCierre::Cerrado) << dividida.error.toStdString();
+    EXPECT_EQ(dividida.estado.nTiquetActual, 125);
+    EXPECT_EQ(cobra("D"), 126);
+    EXPECT_TRUE(m_cajas.isEmpty()) << test::t(m_cajas);
+    EXPECT_TRUE(m_mw->fallosValidacion().isEmpty()) << test::t(m_mw->fallosValidacion());
+
+    // The agency's records in the order they were made, each chained to the one before.
+    const QRegularExpression alta(QStringLiteral("RegistroAlta>.*?<sf:NumSerieFactura>([^<]*)<"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression baja(
+        QStringLiteral("RegistroAnulacion>.*?<sf:NumSerieFacturaAnulada>([^<]*)<"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression previo(
+        QStringLiteral("RegistroAnterior>.*?<sf:NumSerieFactura>([^<]*)<"),
+        QRegularExpression::DotMatchesEverythingOption);
+    QStringList registros;
+    QString anterior;
+    for (const QByteArray &x : m_mw->registros()) {
+        const QString texto = QString::fromUtf8(x);
+        const auto a = alta.match(texto), b = baja.match(texto);
+        const QString registro = a.hasMatch() ? a.captured(1) : QStringLiteral("-") + b.captured(1);
+        if (!anterior.isEmpty())
+            EXPECT_EQ(previo.match(texto).captured(1), anterior.mid(anterior.startsWith(u'-')))
+                << registro.toStdString();
+        anterior = registro;
+        registros << registro;
+    }
+    EXPECT_EQ(
+        test::t(registros.join(u' ')), "A7120 -A7120 A7121 -A7121 A7122 A7123 A7124 A7125 A7126");
+    // Every ticket of the series is registered, once.
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(DISTINCT N_Tiquet) FROM Tira WHERE "
+                                    "SerieTicket = 'A7'")),
+        7);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE SerieTicket = 'A7' AND "
+                                    "COALESCE(EnviadoVerifactu, 0) = 0")),
+        0);
+}
+
+KUZ_INSTANTIATE_DB_TEST(SerieVerifactuTest);
+
+} // namespace series_fiscales_tests
