@@ -22,8 +22,11 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
-#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 using namespace kuz;
 using namespace kuz::charging;
@@ -338,33 +341,87 @@ TEST_P(AbonadosTest, ThePromotionalArticleIsChargedToTheTable)
     EXPECT_EQ(t(abonado(555)), "0/0,00");
 }
 
+KUZ_INSTANTIATE_DB_TEST(AbonadosTest);
+
+// Subscriber 555 credited 10 %, on a site where documents are cancelled with a hotel link that
+// takes every posting and layouts that print nothing.
+class AbonoAnuladoTest : public AbonadosTest
+{
+protected:
+    void SetUp() override
+    {
+        AbonadosTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        sql(QStringLiteral("UPDATE TiposOfertas SET Oferta_Porcentaje = 10 WHERE IDOFERTA = 2"));
+        for (QString *s : { &Param.lQuensa, &Param.lTicketComp, &Param.lImpresoraMicros,
+                 &Param.lFormatoImpHestrava, &Param.lCompruebaCargosFront })
+            *s = QStringLiteral("0");
+        Param.lActivadoConexionVeriFactu = Param.lActivadoConexionTicketBAI = 0;
+        Param.lActivaCajonCashlogy = 0;
+        Param.lCreaFicheroLog = 0;
+        hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceHotelFalso>());
+        for (Maqueta m : { Maqueta::TicketFinal, Maqueta::TicketCerrado })
+            InstalaMaqueta(m, [](const LlamadaMaqueta &) { return platform::Status(); });
+        platform::Modal::script([this](QDialog &d) {
+            cajas << d.windowTitle();
+            d.reject();
+        });
+    }
+    void TearDown() override
+    {
+        platform::Modal::script({});
+        ReiniciaMaquetas();
+        hotel::ReiniciaEnlaceHotel();
+        AbonadosTest::TearDown();
+    }
+
+    // 20,00 charged on table 5 for subscriber 555; the ticket's number.
+    int cobra()
+    {
+        linea(QStringLiteral("5"), 2, 1, "20,00");
+        const auto r = CierraMesa(db(), entradaCobro(db(), QStringLiteral("5"), 555));
+        EXPECT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        return r.estado.nTiquetActual;
+    }
+    // The subscriber's balance: the credits unspent and unexpired.
+    std::string saldo()
+    {
+        auto v = db().scalar(
+            QStringLiteral("SELECT COALESCE(SUM(IMPORTE_OPERACION), 0) FROM "
+                           "DetalleCargosAbonados WHERE FK_IDABONADO = 555 AND UTILIZADA = 0 AND "
+                           "FECHA_CADUCIDAD >= ?"),
+            { Clock::today() });
+        EXPECT_TRUE(v.ok()) << v.error().toStdString();
+        return t(Importe::fromVariant(v.valueOr({})).valueOr({}).toString());
+    }
+    PeticionAnulacion peticion(int n)
+    {
+        PeticionAnulacion p;
+        p.clave = { 1, QString(), n, 0 };
+        p.motivo = QStringLiteral("Error");
+        p.camarero = 3;
+        p.dptoTerminal = 1;
+        EXPECT_TRUE(
+            CargaDocumento(db(), p.clave, Importe::fromUnits(20 * Importe::kEscala), p.panel).ok());
+        return p;
+    }
+    static std::string gastado(int n)
+    {
+        return t(QStringLiteral("El abono de 2,00 € que dio el tiquet %1 al abonado 555 ya se "
+                                "había utilizado: se descuenta de su saldo.")
+                     .arg(n));
+    }
+
+    QStringList cajas;
+};
+
 // What a ticket credited goes with its cancellation: 20,00 at 10 % credits 2,00; cancelled by
 // the browser's cancel, by the cancellation without fiscal steps or by the modification that
 // replaces it, and the same sale charged again, the subscriber holds 2,00, never 4,00. A credit
 // already spent is told and taken off the next one.
-TEST_P(AbonadosTest, ACancelledTicketTakesBackItsCredit)
+TEST_P(AbonoAnuladoTest, ACancelledTicketTakesBackItsCredit)
 {
-    sql(QStringLiteral("UPDATE TiposOfertas SET Oferta_Porcentaje = 10 WHERE IDOFERTA = 2"));
-    for (QString *s : { &Param.lQuensa, &Param.lTicketComp, &Param.lImpresoraMicros,
-             &Param.lFormatoImpHestrava, &Param.lCompruebaCargosFront })
-        *s = QStringLiteral("0");
-    Param.lActivadoConexionVeriFactu = Param.lActivadoConexionTicketBAI = 0;
-    Param.lActivaCajonCashlogy = 0;
-    Param.lCreaFicheroLog = 0;
-    hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceHotelFalso>());
-    for (Maqueta m : { Maqueta::TicketFinal, Maqueta::TicketCerrado })
-        InstalaMaqueta(m, [](const LlamadaMaqueta &) { return platform::Status(); });
-    QStringList cajas;
-    platform::Modal::script([&](QDialog &d) {
-        cajas << d.windowTitle();
-        d.reject();
-    });
-    const auto fin = qScopeGuard([] {
-        platform::Modal::script({});
-        ReiniciaMaquetas();
-        hotel::ReiniciaEnlaceHotel();
-    });
-
     enum class Via { Anulacion, SinFiscal, Modificacion };
     struct Caso
     {
@@ -372,48 +429,24 @@ TEST_P(AbonadosTest, ACancelledTicketTakesBackItsCredit)
         Via via;
         bool gastado; // the credit was spent before the cancellation
         const char *saldo; // the subscriber's balance after the second charge
-        const char *aviso;
     };
-    const char *kGastado = "El abono de 2,00 € que dio el tiquet %1 al abonado 555 ya se había "
-                           "utilizado: se descuenta de su saldo.";
     const Caso casos[] = {
-        { "cancelled", Via::Anulacion, false, "2,00", "" },
-        { "cancelled without fiscal steps", Via::SinFiscal, false, "2,00", "" },
-        { "replaced by a modification", Via::Modificacion, false, "2,00", "" },
-        { "cancelled, the credit spent", Via::Anulacion, true, "0,00", kGastado },
-        { "replaced, the credit spent", Via::Modificacion, true, "0,00", kGastado },
-    };
-    const auto cobra = [&]() {
-        linea(QStringLiteral("5"), 2, 1, "20,00");
-        const auto r = CierraMesa(db(), entradaCobro(db(), QStringLiteral("5"), 555));
-        EXPECT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
-        return r.estado.nTiquetActual;
-    };
-    const auto saldo = [&] {
-        auto v = db().scalar(
-            QStringLiteral("SELECT COALESCE(SUM(IMPORTE_OPERACION), 0) FROM "
-                           "DetalleCargosAbonados WHERE FK_IDABONADO = 555 AND UTILIZADA = 0 AND "
-                           "FECHA_CADUCIDAD >= ?"),
-            { Clock::today() });
-        EXPECT_TRUE(v.ok()) << v.error().toStdString();
-        return Importe::fromVariant(v.valueOr({})).valueOr({}).toString();
+        { "cancelled", Via::Anulacion, false, "2,00" },
+        { "cancelled without fiscal steps", Via::SinFiscal, false, "2,00" },
+        { "replaced by a modification", Via::Modificacion, false, "2,00" },
+        { "cancelled, the credit spent", Via::Anulacion, true, "0,00" },
+        { "replaced, the credit spent", Via::Modificacion, true, "0,00" },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         sql(QStringLiteral("DELETE FROM DetalleCargosAbonados; UPDATE Abonados SET "
                            "TotalAcumulado = 0"));
         const int n = cobra();
-        ASSERT_EQ(saldo(), u"2,00");
+        ASSERT_EQ(saldo(), "2,00");
         if (c.gastado)
             sql(QStringLiteral("UPDATE DetalleCargosAbonados SET UTILIZADA = 1"));
 
-        PeticionAnulacion p;
-        p.clave = { 1, QString(), n, 0 };
-        p.motivo = QStringLiteral("Error");
-        p.camarero = 3;
-        p.dptoTerminal = 1;
-        ASSERT_TRUE(
-            CargaDocumento(db(), p.clave, Importe::fromUnits(20 * Importe::kEscala), p.panel).ok());
+        PeticionAnulacion p = peticion(n);
         data::AvisoCobro aviso;
         if (c.via == Via::Modificacion) {
             p.desdeEdicion = true;
@@ -427,16 +460,50 @@ TEST_P(AbonadosTest, ACancelledTicketTakesBackItsCredit)
             ASSERT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
             aviso = r.aviso;
         }
-        EXPECT_EQ(t(aviso.mensaje), c.gastado ? t(QString::fromUtf8(c.aviso).arg(n)) : "");
+        EXPECT_EQ(t(aviso.mensaje), c.gastado ? gastado(n) : "");
         if (c.gastado)
             EXPECT_EQ(aviso.titulo, kTituloAbonoAnulado);
 
         cobra();
-        EXPECT_EQ(t(saldo()), c.saldo);
+        EXPECT_EQ(saldo(), c.saldo);
         EXPECT_EQ(t(abonado(555)), "0/2,00");
     }
+    EXPECT_TRUE(cajas.isEmpty()) << t(cajas.join(u'|'));
 }
 
-KUZ_INSTANTIATE_DB_TEST(AbonadosTest);
+// Another terminal's charge spends the credit and holds it, uncommitted, while the cancellation
+// starts on this one: the cancellation waits for it, finds the credit spent, says so and takes it
+// off the next credits; the credit is never both spent and taken back.
+TEST_P(AbonoAnuladoTest, ACreditSpentByAnotherTerminalMeanwhileIsToldAndTakenFromTheNext)
+{
+    const int n = cobra();
+    const PeticionAnulacion p = peticion(n);
+    std::atomic<int> marcadas = -1;
+    // A terminal of its own, which waits on no lock of this one's.
+    std::thread gasta([&] {
+        Db segunda;
+        if (!database().open(segunda).ok()) {
+            marcadas = 0;
+            return;
+        }
+        platform::Transaction tx(segunda);
+        auto r = segunda.exec(QStringLiteral("UPDATE DetalleCargosAbonados SET UTILIZADA = 1 "
+                                             "WHERE UTILIZADA = 0"));
+        marcadas = r.ok() ? *r : 0;
+        QThread::msleep(300);
+        EXPECT_TRUE(tx.commit().ok());
+    });
+    while (marcadas < 0)
+        QThread::msleep(5);
+    const ResultadoAnulacion r = AnulaSinFiscal(db(), p);
+    gasta.join();
+    EXPECT_EQ(marcadas, 1);
+    ASSERT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
+    EXPECT_EQ(t(r.aviso.mensaje), gastado(n));
+    EXPECT_EQ(saldo(), "-2,00");
+    EXPECT_EQ(t(abonado(555)), "0/0,00");
+}
+
+KUZ_INSTANTIATE_DB_TEST(AbonoAnuladoTest);
 
 } // namespace
