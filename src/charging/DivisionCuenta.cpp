@@ -310,7 +310,8 @@ data::ResultadoCierre CierraDivision(Db &db, const Division &d, const QString &t
         if (!r.ok())
             return data::falloGancho(r);
         // The copy writes the split's own columns: the ticket's series and the fiscal stamps go
-        // onto its lines here, as a charge's copy carries them.
+        // onto its lines here, as a charge's copy carries them (its lines are those of its
+        // number, table and payment, without a series yet).
         if (c.estado.nTiquetActual != 0) {
             QStringList poner { QStringLiteral("SerieTicket = ?") };
             QVariantList valores { c.estado.cSerieTicket };
@@ -321,7 +322,8 @@ data::ResultadoCierre CierraDivision(Db &db, const Division &d, const QString &t
             valores << dpto << mesa << c.estado.nTiquetActual;
             auto sello = c.db.exec(QStringLiteral("UPDATE Tira SET %1 WHERE Departamento = ? AND "
                                                   "Mesa = ? AND N_Tiquet = ? AND "
-                                                  "COALESCE(SerieTicket, '') = ''")
+                                                  "COALESCE(SerieTicket, '') = '' AND Fp0 = 1 "
+                                                  "AND ROUND(Imp0, 4) = 0")
                                        .arg(poner.join(QStringLiteral(", "))),
                 valores);
             if (!sello.ok())

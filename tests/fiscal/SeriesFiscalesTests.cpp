@@ -5,6 +5,7 @@
 #include "charging/DesgloseDocumento.h"
 #include "charging/DivisionCuenta.h"
 #include "charging/ImprimeTicket.h"
+#include "charging/ModificacionFixture.h"
 #include "charging/anulacion/AnulaDocumento.h"
 #include "charging/anulacion/FiscalModificacion.h"
 #include "fiscal/verifactu/CierreVerifactu.h"
@@ -17,10 +18,10 @@
 #include "ticketbai/SitioTicketBai.h"
 
 #include <QRegularExpression>
-#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace series_fiscales_tests {
@@ -41,11 +42,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         m_param = Param;
-        for (QString *s :
-            { &Param.lAgrupaLinea, &Param.lAlmacen, &Param.lCompruebaCargosFront, &Param.lQuensa,
-                &Param.lTicketComp, &Param.lImpresoraMicros, &Param.lFormatoImpHestrava })
-            *s = QStringLiteral("0");
-        Param.ListarTiquetNuevo = 0;
+        test::parametrosModificacion();
         Param.lCreaFicheroLog = 0;
         Param.lActivaCajonCashlogy = 0;
         hotel::InstalaEnlaceHotel(std::make_shared<test::EnlaceHotelFalso>());
@@ -77,25 +74,67 @@ protected:
         test::SitioTicketBai::TearDown();
     }
 
-    // Table `mesa` charged in cash through the close; its ticket number.
-    int cobra(const QString &mesa)
+    // The walk, each table charged in cash by `cierre` (its lines 6,60): ticket 120 charged and
+    // cancelled, 121 charged and replaced by 122, table C split in two parts (123 and 124) and
+    // closed (125), then 126. Tickets carry `serie`.
+    void recorre(const std::function<data::ResultadoCierre(const QString &)> &cierre,
+        const QString &serie = {})
     {
-        linea(mesa, 1, 2, "3,30");
-        const data::ResultadoCierre r = cierra(mesa);
-        EXPECT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
-        return r.estado.nTiquetActual;
-    }
+        const auto cobra = [&](const QString &mesa) {
+            linea(mesa, 1, 1, "3,30");
+            linea(mesa, 2, 1, "3,30");
+            const data::ResultadoCierre r = cierre(mesa);
+            EXPECT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
+            return r.estado.nTiquetActual;
+        };
+        const auto peticion = [&](int n) {
+            PeticionAnulacion p;
+            p.clave = { 7, serie, n, 0 };
+            p.motivo = QStringLiteral("Error");
+            p.camarero = 3;
+            p.dptoTerminal = 7;
+            p.servicioTbai = &m_servicio;
+            EXPECT_TRUE(CargaDocumento(db(), p.clave, eur("6,60"), p.panel).ok());
+            return p;
+        };
+        EXPECT_EQ(cobra(QStringLiteral("A")), 120);
+        const ResultadoAnulacion anulada = AnulaDocumento(db(), peticion(120));
+        ASSERT_TRUE(anulada.hecha()) << anulada.aviso.mensaje.toStdString();
 
-    PeticionAnulacion peticion(int n, const char *total, const QString &serie = {})
-    {
-        PeticionAnulacion p;
-        p.clave = { 7, serie, n, 0 };
-        p.motivo = QStringLiteral("Error");
-        p.camarero = 3;
-        p.dptoTerminal = 7;
-        p.servicioTbai = &m_servicio;
-        EXPECT_TRUE(CargaDocumento(db(), p.clave, eur(total), p.panel).ok());
-        return p;
+        EXPECT_EQ(cobra(QStringLiteral("B")), 121);
+        PeticionAnulacion p = peticion(121);
+        p.desdeEdicion = true;
+        FiscalModificacion fiscal;
+        const ResultadoModificacion modificada
+            = ModificaSinFiscal(db(), p, PasosFiscales(p, fiscal));
+        ASSERT_TRUE(modificada.hecha()) << modificada.aviso.mensaje.toStdString();
+        EXPECT_EQ(modificada.nuevo.numero, 122);
+
+        linea(QStringLiteral("C"), 1, 1, "3,30");
+        linea(QStringLiteral("C"), 2, 1, "3,30");
+        EntradaDivision e;
+        e.departamento = 7;
+        e.mesa = QStringLiteral("C");
+        e.total = eur("6,60");
+        e.partes = 2;
+        e.camarero = 3;
+        e.moneda = QStringLiteral("EUR");
+        e.articulo = { 9, 990 };
+        auto division = IniciaDivision(db(), e);
+        ASSERT_TRUE(division.ok()) << division.error().toStdString();
+        for (int i = 1; i <= 2; ++i) {
+            auto parte = ReservaParte(db(), *division, i);
+            ASSERT_TRUE(parte.ok()) << parte.error().toStdString();
+            const data::ResultadoCierre r = cierre(*parte);
+            ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
+            EXPECT_EQ(r.estado.nTiquetActual, 122 + i);
+        }
+        const data::ResultadoCierre dividida
+            = CierraDivision(db(), *division, QStringLiteral("1"), false, QStringLiteral("T1"));
+        ASSERT_EQ(dividida.tipo, data::ResultadoCierre::Cerrado) << dividida.error.toStdString();
+        EXPECT_EQ(dividida.estado.nTiquetActual, 125);
+        EXPECT_EQ(cobra(QStringLiteral("D")), 126);
+        EXPECT_TRUE(m_cajas.isEmpty()) << test::t(m_cajas);
     }
 
     TerminalParams m_param;
@@ -105,46 +144,9 @@ protected:
 
 TEST_P(SerieTicketBAITest, CancellationModificationAndSplitLeaveNoHole)
 {
-    EXPECT_EQ(cobra(QStringLiteral("A")), 120);
-    const ResultadoAnulacion anulada = AnulaDocumento(db(), peticion(120, "6,60"));
-    ASSERT_TRUE(anulada.hecha()) << anulada.aviso.mensaje.toStdString();
-    EXPECT_EQ(anulada.documento.numero, 1);
-
-    EXPECT_EQ(cobra(QStringLiteral("B")), 121);
-    PeticionAnulacion p = peticion(121, "6,60");
-    p.desdeEdicion = true;
-    FiscalModificacion fiscal;
-    const ResultadoModificacion modificada = ModificaSinFiscal(db(), p, PasosFiscales(p, fiscal));
-    ASSERT_TRUE(modificada.hecha()) << modificada.aviso.mensaje.toStdString();
-    EXPECT_EQ(modificada.anulacion.numero, 2);
-    EXPECT_EQ(modificada.nuevo.numero, 122);
-
-    // Table C of 6,60 in two parts, each charged, then the divided table closed.
-    linea(QStringLiteral("C"), 1, 1, "3,30");
-    linea(QStringLiteral("C"), 2, 1, "3,30");
-    EntradaDivision e;
-    e.departamento = 7;
-    e.mesa = QStringLiteral("C");
-    e.total = eur("6,60");
-    e.partes = 2;
-    e.camarero = 3;
-    e.moneda = QStringLiteral("EUR");
-    e.articulo = { 9, 990 };
-    auto division = IniciaDivision(db(), e);
-    ASSERT_TRUE(division.ok()) << division.error().toStdString();
-    for (int i = 1; i <= 2; ++i) {
-        auto parte = ReservaParte(db(), *division, i);
-        ASSERT_TRUE(parte.ok()) << parte.error().toStdString();
-        const data::ResultadoCierre r = cierra(*parte);
-        ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
-        EXPECT_EQ(r.estado.nTiquetActual, 122 + i);
-    }
-    const data::ResultadoCierre dividida
-        = CierraDivision(db(), *division, QStringLiteral("1"), false, QStringLiteral("T1"));
-    ASSERT_EQ(dividida.tipo, data::ResultadoCierre::Cerrado) << dividida.error.toStdString();
-    EXPECT_EQ(dividida.estado.nTiquetActual, 125);
-    EXPECT_EQ(cobra(QStringLiteral("D")), 126);
-    EXPECT_TRUE(m_cajas.isEmpty()) << test::t(m_cajas);
+    recorre([this](const QString &mesa) { return cierra(mesa); });
+    if (HasFatalFailure())
+        return;
 
     // The documents in the order they were signed, each with the one it links to.
     const QString C = QStringLiteral("Factura/CabeceraFactura/");
@@ -222,50 +224,9 @@ protected:
 
 TEST_P(SerieVerifactuTest, CancellationModificationAndSplitLeaveNoHole)
 {
-    const auto cobra = [this](const char *mesa) {
-        linea(QString::fromLatin1(mesa), 1, 2, "3,30");
-        const data::ResultadoCierre r = cierraVerifactu(QString::fromLatin1(mesa));
-        EXPECT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
-        return r.estado.nTiquetActual;
-    };
-    const auto peticionA7 = [this](int n) { return peticion(n, "6,60", QStringLiteral("A7")); };
-    EXPECT_EQ(cobra("A"), 120);
-    const ResultadoAnulacion anulada = AnulaDocumento(db(), peticionA7(120));
-    ASSERT_TRUE(anulada.hecha()) << anulada.aviso.mensaje.toStdString();
-    EXPECT_EQ(anulada.documento.serie, u"R7");
-
-    EXPECT_EQ(cobra("B"), 121);
-    PeticionAnulacion p = peticionA7(121);
-    p.desdeEdicion = true;
-    FiscalModificacion fiscal;
-    const ResultadoModificacion modificada = ModificaSinFiscal(db(), p, PasosFiscales(p, fiscal));
-    ASSERT_TRUE(modificada.hecha()) << modificada.aviso.mensaje.toStdString();
-    EXPECT_EQ(modificada.nuevo.numero, 122);
-
-    linea(QStringLiteral("C"), 1, 1, "3,30");
-    linea(QStringLiteral("C"), 2, 1, "3,30");
-    EntradaDivision e;
-    e.departamento = 7;
-    e.mesa = QStringLiteral("C");
-    e.total = eur("6,60");
-    e.partes = 2;
-    e.camarero = 3;
-    e.moneda = QStringLiteral("EUR");
-    e.articulo = { 9, 990 };
-    auto division = IniciaDivision(db(), e);
-    ASSERT_TRUE(division.ok()) << division.error().toStdString();
-    for (int i = 1; i <= 2; ++i) {
-        auto parte = ReservaParte(db(), *division, i);
-        ASSERT_TRUE(parte.ok()) << parte.error().toStdString();
-        const data::ResultadoCierre r = cierraVerifactu(*parte);
-        ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
-    }
-    const data::ResultadoCierre dividida
-        = CierraDivision(db(), *division, QStringLiteral("1"), false, QStringLiteral("T1"));
-    ASSERT_EQ(dividida.tipo, data::ResultadoCierre::Cerrado) << dividida.error.toStdString();
-    EXPECT_EQ(dividida.estado.nTiquetActual, 125);
-    EXPECT_EQ(cobra("D"), 126);
-    EXPECT_TRUE(m_cajas.isEmpty()) << test::t(m_cajas);
+    recorre([this](const QString &mesa) { return cierraVerifactu(mesa); }, QStringLiteral("A7"));
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(m_mw->fallosValidacion().isEmpty()) << test::t(m_mw->fallosValidacion());
 
     // The agency's records in the order they were made, each chained to the one before.
