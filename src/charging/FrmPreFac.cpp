@@ -245,8 +245,8 @@ void FrmPreFac::bAceptar_Click()
     }
     if (NumeraTipo(*tipo) && m_venta.hayLinea) {
         lEsAlbaran = *tipo == data::Habitacion;
-        const auto numeros = NumeraPreFactura(
-            ConexionBD(), dpto, m_venta.mesaLinea, *tipo, m_codFormaPago, m_venta.numeros);
+        const auto numeros
+            = NumeraPreFactura(ConexionBD(), dpto, m_venta.mesaLinea, *tipo, m_codFormaPago);
         if (!numeros.ok()) {
             avisaFallo(QStringLiteral("No se ha podido numerar la prefactura: "), numeros.error());
             return;

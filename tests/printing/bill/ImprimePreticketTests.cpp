@@ -107,6 +107,40 @@ TEST_P(ImprimePreticketTest, ATableIsNumberedOnceAndPrintedEachTime)
     EXPECT_EQ(errores(), 0);
 }
 
+// Another terminal books a line on the table between the numbering's commit and the pending
+// slot: that line is on no bill, so it stays open with its own slot, off the printed total.
+TEST_P(ImprimePreticketTest, ALineBookedAfterTheNumberingStaysOpen)
+{
+    linea("71", 1, 101, "8.50");
+    linea("71", 2, 102, "7.90");
+    auto otra = secondConnection();
+    ASSERT_TRUE(otra);
+    bool reservada = false;
+    GanchoTrasNumerar() = [&] {
+        const auto r = otra->exec(
+            QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                           "Categoria, Codigo, Unidades, Importe, Edo, N_Tiquet, Albaran, "
+                           "Camarero, Moneda, Imp0, Fp0) VALUES (1, '71', 3, 2, 1, 103, 1, "
+                           "4.10, 'Abierta', 0, 0, 7, 'EUR', 0, 0)"));
+        reservada = r.ok();
+    };
+    struct Quita
+    {
+        ~Quita() { GanchoTrasNumerar() = {}; }
+    } quita;
+
+    const int numero = contador();
+    Preticket p = cuenta("71");
+    ASSERT_TRUE(ImprimePreticketEstandar(p).ok()) << avisos.join(u'|').toStdString();
+    ASSERT_TRUE(reservada);
+    const QString pendiente = QStringLiteral("%1/Pendiente/4/1").arg(numero);
+    EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("71"), "N_Tiquet, Edo, Camarero, Fp0"),
+        QStringList({ pendiente, pendiente, QStringLiteral("0/Abierta/7/0") }));
+    ASSERT_EQ(trabajos().size(), 1);
+    EXPECT_TRUE(trabajos().at(0).contains("16,40")) << trabajos().at(0).toStdString();
+    EXPECT_FALSE(trabajos().at(0).contains("20,50")) << trabajos().at(0).toStdString();
+}
+
 // A failure once is logged and the bill starts again from nothing: one number taken, the bill
 // printed, nobody told.
 TEST_P(ImprimePreticketTest, AFailureOnceIsLoggedAndTheBillStartsAgain)
