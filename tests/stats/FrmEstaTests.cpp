@@ -16,6 +16,7 @@
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/Pantallazo.h"
+#include "support/ProgramasFalsos.h"
 #include "support/TestEnvironment.h"
 #include "terminal/ConfigFile.h"
 #include "terminal/Globals.h"
@@ -25,7 +26,6 @@
 #include <QDir>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -293,21 +293,11 @@ TEST_P(FrmEstaVentana, AWorkbookOnlyListingShowsOnScreenAndSaysWhereItIsSaved)
     // "<< Excel >>", and an xdg-open that finds no program for the file.
     avisos.clear();
     vistos.clear();
-    QTemporaryDir falso;
-    {
-        QFile f(falso.filePath(QStringLiteral("xdg-open")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nexit 3\n");
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-    }
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", falso.path().toUtf8() + ':' + path);
+    test::ProgramasFalsos sinPrograma({ "xdg-open" }, 3);
     w->cImp->setCaption(QStringLiteral("<< Excel >>"));
     item(*w, "ListadoOrigenSegmentoVenta")->trigger();
     for (int t = 0; t < 5000 && avisos.size() < 2; t += 20)
         QTest::qWait(20);
-    qputenv("PATH", path);
     EXPECT_TRUE(vistos.isEmpty());
     const QStringList ficheros = listados.entryList(QDir::Files);
     ASSERT_EQ(ficheros.size(), 1);

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -363,19 +362,10 @@ TEST_F(ListadoExcelTest, FailuresToSaveOrOpenAreTold)
 
     // xdg-open starts but no program takes the file: told when it ends, the file kept.
     avisos.clear();
-    QTemporaryDir falso;
-    {
-        QFile f(falso.filePath(QStringLiteral("xdg-open")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nexit 3\n");
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-    }
-    qputenv("PATH", falso.path().toUtf8() + ':' + path);
+    test::ProgramasFalsos sinPrograma({ "xdg-open" }, 3);
     ListadoExcel otro(QStringLiteral("ListadoDescuentos"));
     otro.importe(1, 1, imp("48"));
     const auto guardado = otro.guardaYAbre();
-    qputenv("PATH", path);
     ASSERT_TRUE(guardado.ok()) << guardado.error().toStdString();
     for (int t = 0; t < 5000 && avisos.isEmpty(); t += 20)
         QTest::qWait(20);
