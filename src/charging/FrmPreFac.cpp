@@ -330,8 +330,7 @@ void FrmPreFac::bEliminar_Click()
         != -1)
         return;
     if (m_venta.hayLinea) {
-        const Status st
-            = AnulaPreFactura(ConexionBD(), m_venta.dpto, m_venta.mesaLinea, m_venta.numeros);
+        const Status st = AnulaPreFactura(ConexionBD(), m_venta.dpto, m_venta.mesaLinea);
         if (!st.ok()) {
             avisaFallo(QStringLiteral("No se ha podido anular la prefactura: "), st.error());
             return;

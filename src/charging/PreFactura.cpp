@@ -118,15 +118,20 @@ Result<std::optional<NumerosMesa>> NumeraPreFactura(
     return std::optional<NumerosMesa>(escritos);
 }
 
-Status AnulaPreFactura(Db &db, int dpto, const QString &mesa, const NumerosMesa &numeros)
+Status AnulaPreFactura(Db &db, int dpto, const QString &mesa)
 {
     Transaction t(db);
     if (!t.active())
         return Status::failure(t.error());
-    if (const auto st = bloqueaLineas(db, dpto, mesa); !st.ok())
-        return Status::failureOf(st);
-    if (const Status st
-        = data::LiberaNumeros(db, dpto, numeros.nTiquet, numeros.albaran, numeros.invitacion);
+    const auto numeros = bloqueaLineas(db, dpto, mesa);
+    if (!numeros.ok())
+        return Status::failureOf(numeros);
+    // The numbers the lines carry now, not those the screen showed: another terminal may have
+    // numbered the table since, or closed it under its number, which is then never reused.
+    if (!*numeros)
+        return t.commit();
+    if (const Status st = data::LiberaNumeros(
+            db, dpto, (*numeros)->nTiquet, (*numeros)->albaran, (*numeros)->invitacion);
         !st.ok())
         return st;
     const auto r = db.exec(QStringLiteral("UPDATE TiraAbierta SET N_Tiquet = 0, Albaran = 0, "

@@ -36,11 +36,10 @@ bool NumeraTipo(int tipo);
 platform::Result<std::optional<NumerosMesa>> NumeraPreFactura(
     platform::Db &db, int dpto, const QString &mesa, int tipo, int codFormaPago);
 
-// Hands the table's numbers (`numeros`, as shown) back as a released row and reopens it: its
-// lines 'Abierta' with no numbers; Fp0 and the copy count stay. One transaction holding the
-// table's lines.
-platform::Status AnulaPreFactura(
-    platform::Db &db, int dpto, const QString &mesa, const NumerosMesa &numeros);
+// Hands the table's numbers, as its lines carry them, back as a released row and reopens it:
+// its lines 'Abierta' with no numbers; Fp0 and the copy count stay. One transaction holding
+// the table's lines; a table whose lines went releases nothing.
+platform::Status AnulaPreFactura(platform::Db &db, int dpto, const QString &mesa);
 
 // The pre-invoice's layout by the terminal's switches, the page-printer flag `lLaser`, the
 // department's food-and-drink breakdown and whether the loaded profile is paged.

@@ -363,6 +363,7 @@ TEST_P(PreFacturaTest, MissingMethodsAndChoicesAreToldAndWriteNothing)
 // The release of a ticket: a released row with the table's numbers, the table open again with
 // its method and copy count kept, the notice; the next cash pre-invoice takes the number. A
 // table without numbers releases a row of zeros, which no pre-invoice takes. Cancelled, nothing.
+// The numbers are the lines' as they stand, not as the screen showed them.
 TEST_P(PreFacturaTest, TheReleaseHandsTheNumbersBackAndReopensTheTable)
 {
     sql(QStringLiteral("UPDATE TiraAbierta SET N_Tiquet = 57, Edo = 'Pendiente', Fp0 = 2, "
@@ -402,6 +403,20 @@ TEST_P(PreFacturaTest, TheReleaseHandsTheNumbersBackAndReopensTheTable)
     EXPECT_TRUE(preFactura(QStringLiteral("12"), kEfectivo));
     EXPECT_EQ(mesa(QStringLiteral("12")), QStringList { QStringLiteral("57|0|0|Pendiente|1") });
     EXPECT_EQ(liberados(), QStringList { QStringLiteral("1|0|0|0") });
+
+    // The dialog opened on table 3 with no number; another terminal numbered it 58 since: the
+    // release hands back 58, which the screen never showed.
+    VentaPreFac v = venta(QStringLiteral("3"));
+    FrmPreFac d(v);
+    ASSERT_TRUE(d.carga());
+    auto otra = secondConnection();
+    ASSERT_TRUE(otra->exec(QStringLiteral("UPDATE TiraAbierta SET N_Tiquet = 58, Edo = "
+                                          "'Pendiente' WHERE Departamento = 1 AND Mesa = '3'"))
+                    .ok());
+    respuestas = { true };
+    d.bEliminar->press();
+    EXPECT_EQ(liberados(), (QStringList { QStringLiteral("1|0|0|0"), QStringLiteral("1|58|0|0") }));
+    EXPECT_EQ(mesa(QStringLiteral("3")), QStringList { QStringLiteral("0|0|0|Abierta|2") });
     test::guardaSitioDeLaPrueba(QStringLiteral("prefac"));
 }
 
