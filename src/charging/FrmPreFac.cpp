@@ -245,8 +245,8 @@ void FrmPreFac::bAceptar_Click()
     }
     if (NumeraTipo(*tipo) && m_venta.hayLinea) {
         lEsAlbaran = *tipo == data::Habitacion;
-        const auto numeros = NumeraPreFactura(
-            ConexionBD(), dpto, m_venta.mesaLinea, *tipo, m_codFormaPago, m_venta.numeros);
+        const auto numeros
+            = NumeraPreFactura(ConexionBD(), dpto, m_venta.mesaLinea, *tipo, m_codFormaPago);
         if (!numeros.ok()) {
             avisaFallo(QStringLiteral("No se ha podido numerar la prefactura: "), numeros.error());
             return;
@@ -330,8 +330,7 @@ void FrmPreFac::bEliminar_Click()
         != -1)
         return;
     if (m_venta.hayLinea) {
-        const Status st
-            = AnulaPreFactura(ConexionBD(), m_venta.dpto, m_venta.mesaLinea, m_venta.numeros);
+        const Status st = AnulaPreFactura(ConexionBD(), m_venta.dpto, m_venta.mesaLinea);
         if (!st.ok()) {
             avisaFallo(QStringLiteral("No se ha podido anular la prefactura: "), st.error());
             return;

@@ -1,6 +1,7 @@
 #include "charging/ImprimeTicket.h"
 
 #include "charging/CobroPreticketAntiguo.h"
+#include "common/Numeros.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/tira/LineaTira.h"
@@ -170,6 +171,23 @@ void argumentos(printing::bill::Preticket &p, const LlamadaMaqueta &l)
     p.venta.noImpresion = l.ctx->sinImpresion;
 }
 
+// The charge's values as the bill layouts read them: the discount's food and drink shares,
+// the total, the amount received and the change as the charging window shows them, and the
+// donation.
+printing::bill::ContextoCobro contextoCobro(const ContextoImpresion &c)
+{
+    printing::bill::ContextoCobro out;
+    out.enCobro = true;
+    out.datosCliente = c.TieneDatosCliente;
+    out.captionComida = app::ImporteLlano(c.cobro.lComida);
+    out.captionBebida = app::ImporteLlano(c.cobro.lBebida);
+    out.total = c.cobro.lTotal;
+    out.recibido = c.cobro.lblRecibido;
+    out.cambio = c.cobro.lblCambio;
+    out.donativo = app::ImporteLlano(c.donativo);
+    return out;
+}
+
 // The standard bill of the table, read from the close's staging copy.
 Status imprimePreticketEstandar(const LlamadaMaqueta &l)
 {
@@ -177,8 +195,7 @@ Status imprimePreticketEstandar(const LlamadaMaqueta &l)
     argumentos(p, l);
     p.llamador = printing::bill::Llamador::Ventas;
     p.venta.codDpto = l.ctx->nDpto;
-    p.cobro.enCobro = true;
-    p.cobro.datosCliente = l.ctx->TieneDatosCliente;
+    p.cobro = contextoCobro(*l.ctx);
     return printing::bill::ImprimePreticketEstandar(p);
 }
 

@@ -32,6 +32,7 @@ struct ContextoImpresion
     Importe nDtoPromo;
     QString ResultadoXML_Firma;
     printing::ticket::DatosCobro cobro; // what the charging window shows; zeros elsewhere
+    Importe donativo; // the charge's donation (DesgloseCobro::donativo); 0 elsewhere
 
     // The sales screen.
     QString mesa;

@@ -4,6 +4,8 @@
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
+#include <QSqlRecord>
+
 namespace kuz::charging {
 
 using namespace platform;
@@ -12,16 +14,32 @@ using printing::bill::MaquetaCuenta;
 
 namespace {
 
-// Holds the table's lines until the owner's transaction ends: SQLite's write transaction holds
-// the whole database already.
-Status bloqueaLineas(Db &db, int dpto, const QString &mesa)
+// Holds the table's lines until the owner's transaction ends (SQLite's write transaction holds
+// the whole database already) and reads the numbers they carry: of each kind, the first
+// line's that has one. Nothing when the table has no lines.
+Result<std::optional<NumerosMesa>> bloqueaLineas(Db &db, int dpto, const QString &mesa)
 {
-    if (db.engine() != Engine::PostgreSQL)
-        return {};
-    const auto r = db.query(QStringLiteral("SELECT ID FROM TiraAbierta WHERE Departamento = ? "
-                                           "AND Mesa = ? FOR UPDATE"),
-        { dpto, mesa });
-    return r.ok() ? Status() : Status::failureOf(r);
+    using R = Result<std::optional<NumerosMesa>>;
+    QString sql = QStringLiteral("SELECT N_Tiquet, Albaran, TicketInvitacion FROM TiraAbierta "
+                                 "WHERE Departamento = ? AND Mesa = ? ORDER BY Secuencia, ID");
+    if (db.engine() == Engine::PostgreSQL)
+        sql += QStringLiteral(" FOR UPDATE");
+    const auto r = db.query(sql, { dpto, mesa });
+    if (!r.ok())
+        return R::failureOf(r);
+    if (r->isEmpty())
+        return std::optional<NumerosMesa>();
+    NumerosMesa n;
+    for (const QSqlRecord &f : *r) {
+        const auto toma = [&f](int &destino, int columna) {
+            if (destino == 0)
+                destino = f.value(columna).toInt();
+        };
+        toma(n.nTiquet, 0);
+        toma(n.albaran, 1);
+        toma(n.invitacion, 2);
+    }
+    return std::optional<NumerosMesa>(n);
 }
 
 Result<int> numeroNuevo(Db &db, int dpto, int tipo)
@@ -49,7 +67,7 @@ bool NumeraTipo(int tipo)
 }
 
 Result<std::optional<NumerosMesa>> NumeraPreFactura(
-    Db &db, int dpto, const QString &mesa, int tipo, int codFormaPago, const NumerosMesa &propios)
+    Db &db, int dpto, const QString &mesa, int tipo, int codFormaPago)
 {
     using R = Result<std::optional<NumerosMesa>>;
     if (!NumeraTipo(tipo))
@@ -57,21 +75,36 @@ Result<std::optional<NumerosMesa>> NumeraPreFactura(
     Transaction t(db);
     if (!t.active())
         return R::failure(t.error());
-    if (const Status st = bloqueaLineas(db, dpto, mesa); !st.ok())
-        return R::failureOf(st);
-    auto n = data::ReclamaNumeroPendiente(db, tipo, dpto);
-    if (!n.ok())
-        return R::failureOf(n);
-    NumerosMesa actual = propios;
-    int numero = *n;
-    if (numero == 0)
-        numero = propio(actual, tipo);
+    const auto propios = bloqueaLineas(db, dpto, mesa);
+    if (!propios.ok())
+        return R::failureOf(propios);
+    // A table whose lines went meanwhile takes no number: it would be on no document.
+    if (!*propios)
+        return std::optional<NumerosMesa>();
+    NumerosMesa actual = **propios;
+    // The table's own number of the kind stays its number: replacing it by a released one
+    // would leave it on no table and in no released row.
+    int numero = propio(actual, tipo);
+    if (numero == 0) {
+        auto n = data::ReclamaNumeroPendiente(db, tipo, dpto);
+        if (!n.ok())
+            return R::failureOf(n);
+        numero = *n;
+    }
     if (numero == 0) {
         auto nuevo = numeroNuevo(db, dpto, tipo);
         if (!nuevo.ok())
             return R::failureOf(nuevo);
         numero = *nuevo;
     }
+    // Numbers of the other kinds the table carried are handed back for a later pre-invoice.
+    NumerosMesa otros = actual;
+    propio(otros, tipo) = 0;
+    if (otros != NumerosMesa {})
+        if (const Status st
+            = data::LiberaNumeros(db, dpto, otros.nTiquet, otros.albaran, otros.invitacion);
+            !st.ok())
+            return R::failureOf(st);
     NumerosMesa escritos;
     propio(escritos, tipo) = numero;
     const auto r = db.exec(QStringLiteral("UPDATE TiraAbierta SET N_Tiquet = ?, Albaran = ?, "
@@ -85,15 +118,20 @@ Result<std::optional<NumerosMesa>> NumeraPreFactura(
     return std::optional<NumerosMesa>(escritos);
 }
 
-Status AnulaPreFactura(Db &db, int dpto, const QString &mesa, const NumerosMesa &numeros)
+Status AnulaPreFactura(Db &db, int dpto, const QString &mesa)
 {
     Transaction t(db);
     if (!t.active())
         return Status::failure(t.error());
-    if (const Status st = bloqueaLineas(db, dpto, mesa); !st.ok())
-        return st;
-    if (const Status st
-        = data::LiberaNumeros(db, dpto, numeros.nTiquet, numeros.albaran, numeros.invitacion);
+    const auto numeros = bloqueaLineas(db, dpto, mesa);
+    if (!numeros.ok())
+        return Status::failureOf(numeros);
+    // The numbers the lines carry now, not those the screen showed: another terminal may have
+    // numbered the table since, or closed it under its number, which is then never reused.
+    if (!*numeros)
+        return t.commit();
+    if (const Status st = data::LiberaNumeros(
+            db, dpto, (*numeros)->nTiquet, (*numeros)->albaran, (*numeros)->invitacion);
         !st.ok())
         return st;
     const auto r = db.exec(QStringLiteral("UPDATE TiraAbierta SET N_Tiquet = 0, Albaran = 0, "

@@ -27,19 +27,19 @@ struct NumerosMesa
 bool NumeraTipo(int tipo);
 
 // Numbers the table `mesa` of `dpto` for a method of kind `tipo` and code `codFormaPago`, in one
-// transaction that holds the table's lines: the lowest number of the kind released in the
-// department, else the table's own of that kind (`propios`, as shown), else a new one from the
-// department's counter. Every line of the table gets that number, 0 in the other two, Edo
-// 'Pendiente' and the method in Fp0. The numbers written; nullopt for a kind that takes none
-// (nothing written).
-platform::Result<std::optional<NumerosMesa>> NumeraPreFactura(platform::Db &db, int dpto,
-    const QString &mesa, int tipo, int codFormaPago, const NumerosMesa &propios);
+// transaction that holds the table's lines: the table's own number of that kind as its lines
+// carry it, else the lowest number of the kind released in the department, else a new one
+// from the department's counter. A number of another kind the table carried is handed back as
+// a released row, so no number is lost. Every line of the table gets the number, 0 in the
+// other two, Edo 'Pendiente' and the method in Fp0. The numbers written; nullopt for a kind
+// that takes none, or a table without lines (nothing written).
+platform::Result<std::optional<NumerosMesa>> NumeraPreFactura(
+    platform::Db &db, int dpto, const QString &mesa, int tipo, int codFormaPago);
 
-// Hands the table's numbers (`numeros`, as shown) back as a released row and reopens it: its
-// lines 'Abierta' with no numbers; Fp0 and the copy count stay. One transaction holding the
-// table's lines.
-platform::Status AnulaPreFactura(
-    platform::Db &db, int dpto, const QString &mesa, const NumerosMesa &numeros);
+// Hands the table's numbers, as its lines carry them, back as a released row and reopens it:
+// its lines 'Abierta' with no numbers; Fp0 and the copy count stay. One transaction holding
+// the table's lines; a table whose lines went releases nothing.
+platform::Status AnulaPreFactura(platform::Db &db, int dpto, const QString &mesa);
 
 // The pre-invoice's layout by the terminal's switches, the page-printer flag `lLaser`, the
 // department's food-and-drink breakdown and whether the loaded profile is paged.

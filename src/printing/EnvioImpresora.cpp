@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace kuz::printing {
 
 using platform::Modal;
@@ -124,11 +126,13 @@ bool EnviaFicheroImpresora(
     const auto datos = preparaEnvio(impresora, ruta);
     if (!datos)
         return false;
+    // A send is done only once something printed: no copies asked still prints one.
+    copias = std::max(1, copias);
     for (int i = 0; i < copias; ++i)
         if (!envia(impresora, nombreDoc, *datos))
             return false;
     QFile::remove(ruta);
-    if (copias > 0 && Param.lCorteManual != u"0")
+    if (Param.lCorteManual != u"0")
         LanzaPrograma(QStringLiteral("Corte"));
     return true;
 }
@@ -218,7 +222,7 @@ bool EnviaFicheroPaginado(const QString &impresora, const QString &ruta, int cop
     if (!datos)
         return false;
     const QByteArray documento = DocumentoPaginado(*datos, PaginadoActual());
-    for (int i = 0; i < copias; ++i)
+    for (int i = 0; i < std::max(1, copias); ++i)
         if (!envia(impresora, QString(), documento))
             return false;
     QFile::remove(ruta);

@@ -27,13 +27,14 @@ inline const QString kExcel = QStringLiteral("<< Excel >>");
 // The whole file as one job per copy, named `nombreDoc`. False, after a notice, when the
 // printer does not open, the file cannot be read or a copy is refused (the file stays); the
 // file goes after the last copy, and then the paper-cut program runs when lCorteManual asks.
-// Copies of 0 or less send nothing and delete the file.
+// Copies of 0 or less send one: a send reported done has printed.
 bool EnviaFicheroImpresora(
     const QString &impresora, const QString &nombreDoc, const QString &ruta, int copias);
 // The payload of a written file (one quoted line) as one job; the file goes once it was read.
 bool EnviaFicheroEscrito(const QString &impresora, const QString &nombreDoc, const QString &ruta);
 // The file line by line with the left margin, the size sequence, page breaks and the paper
-// station codes of the loaded profile and the terminal's switches, one job per copy.
+// station codes of the loaded profile and the terminal's switches, one job per copy (at
+// least one).
 bool EnviaFicheroPaginado(const QString &impresora, const QString &ruta, int copias);
 
 // What a paged copy is made of, apart from the file's lines.

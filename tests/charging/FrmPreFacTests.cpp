@@ -193,8 +193,8 @@ TEST_P(PreFacturaTest, TheMethodsKindNumbersTheTableFromReleasedOwnOrNewNumbers)
             "100|0|0|Pendiente|1", { "1|0|0|0" }, "101|200|300", false },
         { "card keeps the table's own ticket", kVisa, { 57, 0, 0 }, {}, "57|0|0|Pendiente|2", {},
             "100|200|300", false },
-        { "a released ticket replaces the table's own", kVisa, { 57, 0, 0 }, { { 9, 0, 0 } },
-            "9|0|0|Pendiente|2", {}, "100|200|300", false },
+        { "printed again, the table keeps its own ticket over a released one", kVisa, { 57, 0, 0 },
+            { { 9, 0, 0 } }, "57|0|0|Pendiente|2", { "1|9|0|0" }, "100|200|300", false },
         { "room charge, nothing released: a new delivery note", kHabitacion, { 0, 0, 0 },
             { { 9, 0, 0 } }, "0|200|0|Pendiente|4", { "1|9|0|0" }, "100|201|300", true },
         { "room charge keeps the table's delivery note", kHabitacion, { 0, 33, 0 }, {},
@@ -363,6 +363,7 @@ TEST_P(PreFacturaTest, MissingMethodsAndChoicesAreToldAndWriteNothing)
 // The release of a ticket: a released row with the table's numbers, the table open again with
 // its method and copy count kept, the notice; the next cash pre-invoice takes the number. A
 // table without numbers releases a row of zeros, which no pre-invoice takes. Cancelled, nothing.
+// The numbers are the lines' as they stand, not as the screen showed them.
 TEST_P(PreFacturaTest, TheReleaseHandsTheNumbersBackAndReopensTheTable)
 {
     sql(QStringLiteral("UPDATE TiraAbierta SET N_Tiquet = 57, Edo = 'Pendiente', Fp0 = 2, "
@@ -402,6 +403,20 @@ TEST_P(PreFacturaTest, TheReleaseHandsTheNumbersBackAndReopensTheTable)
     EXPECT_TRUE(preFactura(QStringLiteral("12"), kEfectivo));
     EXPECT_EQ(mesa(QStringLiteral("12")), QStringList { QStringLiteral("57|0|0|Pendiente|1") });
     EXPECT_EQ(liberados(), QStringList { QStringLiteral("1|0|0|0") });
+
+    // The dialog opened on table 3 with no number; another terminal numbered it 58 since: the
+    // release hands back 58, which the screen never showed.
+    VentaPreFac v = venta(QStringLiteral("3"));
+    FrmPreFac d(v);
+    ASSERT_TRUE(d.carga());
+    auto otra = secondConnection();
+    ASSERT_TRUE(otra->exec(QStringLiteral("UPDATE TiraAbierta SET N_Tiquet = 58, Edo = "
+                                          "'Pendiente' WHERE Departamento = 1 AND Mesa = '3'"))
+                    .ok());
+    respuestas = { true };
+    d.bEliminar->press();
+    EXPECT_EQ(liberados(), (QStringList { QStringLiteral("1|0|0|0"), QStringLiteral("1|58|0|0") }));
+    EXPECT_EQ(mesa(QStringLiteral("3")), QStringList { QStringLiteral("0|0|0|Abierta|2") });
     test::guardaSitioDeLaPrueba(QStringLiteral("prefac"));
 }
 
@@ -535,13 +550,62 @@ TEST_P(PreFacturaTest, TheProfileAndTheDepartmentChooseTheLayout)
     }
 }
 
+// No number is lost: the numbers the lines carry are read under the lock, not as the screen
+// showed them; a number of another kind goes back to the released ones; a table whose lines
+// went takes none.
+TEST_P(PreFacturaTest, NoNumberIsLost)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::array<int, 3> propios; // the table's numbers, which the screen did not show
+        int tipo, forma;
+        const char *lineas;
+        QStringList quedan;
+        const char *contadores;
+    };
+    const Caso casos[] = {
+        { "another terminal numbered the table: its ticket stays", { 57, 0, 0 }, 0, kEfectivo,
+            "57|0|0|Pendiente|1", { "1|9|0|0" }, "100|200|300" },
+        { "a room charge hands the table's ticket back", { 57, 0, 0 }, 2, kHabitacion,
+            "0|200|0|Pendiente|4", { "1|9|0|0", "1|57|0|0" }, "100|201|300" },
+        { "an invitation hands the table's delivery note back", { 0, 33, 0 }, 3, kInvitacion,
+            "0|0|300|Pendiente|5", { "1|9|0|0", "1|0|33|0" }, "100|200|301" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Contador_Pendientes; UPDATE Departamentos SET "
+                           "Tiquet = 100, Albaran = 200, TicketInvitacion = 300 "
+                           "WHERE IdDepartamento = 1"));
+        numeraMesa(QStringLiteral("3"), c.propios[0], c.propios[1], c.propios[2]);
+        libera({ { 9, 0, 0 } });
+        const auto n = NumeraPreFactura(db(), 1, QStringLiteral("3"), c.tipo, c.forma);
+        ASSERT_TRUE(n.ok()) << n.error().toStdString();
+        EXPECT_TRUE(n->has_value());
+        EXPECT_EQ(mesa(QStringLiteral("3")), QStringList { QString::fromLatin1(c.lineas) });
+        EXPECT_EQ(liberados(), c.quedan);
+        EXPECT_EQ(contadores(), QString::fromLatin1(c.contadores).replace(u' ', u'|'));
+    }
+
+    // A table without lines: no number taken, nothing released, nothing written.
+    sql(QStringLiteral("DELETE FROM Contador_Pendientes"));
+    const auto vacia = NumeraPreFactura(db(), 1, QStringLiteral("no-existe"), 0, kEfectivo);
+    ASSERT_TRUE(vacia.ok()) << vacia.error().toStdString();
+    EXPECT_FALSE(vacia->has_value());
+    EXPECT_EQ(contadores(), QStringLiteral("100|200|301"));
+    EXPECT_TRUE(liberados().isEmpty());
+}
+
 // Two terminals pre-invoice two tables at once with 9 and 12 released: one takes each.
 TEST_P(PreFacturaTest, PreFacRaceTwoTerminalsTakeDifferentReleasedNumbers)
 {
     constexpr int kRondas = 5;
     for (int ronda = 0; ronda < kRondas; ++ronda) {
         SCOPED_TRACE(ronda);
-        sql(QStringLiteral("DELETE FROM Contador_Pendientes"));
+        // Two tables without numbers of their own: a numbered table keeps its own.
+        sql(QStringLiteral("DELETE FROM Contador_Pendientes; UPDATE TiraAbierta SET N_Tiquet = "
+                           "0, Albaran = 0, TicketInvitacion = 0 WHERE Departamento = 1 AND "
+                           "Mesa IN ('3', '12')"));
         libera({ { 12, 0, 0 }, { 9, 0, 0 } });
         std::barrier salida(2);
         int numeros[2] = { 0, 0 };
@@ -552,7 +616,7 @@ TEST_P(PreFacturaTest, PreFacRaceTwoTerminalsTakeDifferentReleasedNumbers)
                 fallos[t] = QStringLiteral("open: ") + suya.lastError().describe();
             salida.arrive_and_wait();
             const auto n = NumeraPreFactura(
-                suya, 1, t == 0 ? QStringLiteral("3") : QStringLiteral("12"), 0, kEfectivo, {});
+                suya, 1, t == 0 ? QStringLiteral("3") : QStringLiteral("12"), 0, kEfectivo);
             if (!n.ok())
                 fallos[t] = n.error();
             else if (*n)

@@ -214,6 +214,54 @@ TEST_P(ImpresionCobro, PaidTicketPrintsItsNumberLinesAndPayments)
     EXPECT_TRUE(errores().isEmpty());
 }
 
+// The standard bill printed as a charge's layout carries the charge's values: the amount
+// received and the change as the window shows them, the donation typed and its total; a
+// charge with nothing received and no donation prints neither.
+TEST_P(ImpresionCobro, TheChargesBillPrintsReceivedChangeAndDonation)
+{
+    Param.lTextoDevolucion = QStringLiteral("1");
+    Param.lDonativo = QStringLiteral("1");
+    cTextoDonativo = QStringLiteral("Donativo");
+    struct Caso
+    {
+        const char *nombre;
+        const char *recibido, *cambio, *donativo;
+        QList<QByteArray> hay, falta;
+    };
+    const QByteArray devolucion = printing::TrabajoTexto().texto(QStringLiteral("Devolución: "));
+    // One close; each bill reads its staging copy again.
+    ContextoImpresion ctx = cierra();
+    const Caso casos[] = {
+        { "received, change and a donation", "50,00", "41,40", "2.50",
+            { "Recibido: 50,00   " + devolucion + "41,40", "Donativo: 2,5",
+                "Importe TOTAL:  \x1b!!11,10" }, // 8,60 + 2,50
+            {} },
+        { "nothing received, no donation", "0", "0", "0", {}, { "Recibido: ", "Donativo: " } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ctx.cobro.lblRecibido = QString::fromLatin1(c.recibido);
+        ctx.cobro.lblCambio = QString::fromLatin1(c.cambio);
+        ctx.donativo = *Importe::fromText(QString::fromLatin1(c.donativo));
+        LlamadaMaqueta l;
+        l.maqueta = Maqueta::PreticketEstandar;
+        l.deMesa = true;
+        l.ctx = &ctx;
+        const int antes = int(tickets().size());
+        lLeeDeTemporal = true; // as the charging window prints
+        const Status st = ImprimeConMaqueta(l);
+        lLeeDeTemporal = false;
+        ASSERT_TRUE(st.ok()) << st.error().toStdString();
+        const auto t = tickets();
+        ASSERT_EQ(t.size(), antes + 1);
+        const QByteArray &b = t.last();
+        for (const QByteArray &e : c.hay)
+            EXPECT_TRUE(b.contains(e)) << e.toStdString() << "\n" << b.toStdString();
+        for (const QByteArray &e : c.falta)
+            EXPECT_FALSE(b.contains(e)) << e.toStdString() << "\n" << b.toStdString();
+    }
+}
+
 // A department marked for compressed tickets gets the 35-column compact ticket after a charge,
 // not the least form, and the print moves no counter.
 TEST_P(ImpresionCobro, ACompressedDepartmentPrintsTheCompactTicket)

@@ -111,12 +111,19 @@ TEST_F(Envio, WholeSendSpoolsEachCopyAndDeletesTheFile)
     EXPECT_FALSE(QFileInfo::exists(ruta));
     EXPECT_TRUE(avisos.isEmpty());
 
-    // No copies: nothing sent, the file goes.
-    const QString otra = fichero("x"_b);
-    EXPECT_TRUE(
-        EnviaFicheroImpresora(QStringLiteral("Tickets"), QStringLiteral("Orbanza"), otra, 0));
-    EXPECT_EQ(trabajos("t").size(), 2);
-    EXPECT_FALSE(QFileInfo::exists(otra));
+    // No copies asked, whole or paged: one still prints before the send is reported done.
+    for (int copias : { 0, -1 }) {
+        const QString otra = fichero("x"_b);
+        const int antes = int(trabajos("t").size());
+        EXPECT_TRUE(EnviaFicheroImpresora(
+            QStringLiteral("Tickets"), QStringLiteral("Orbanza"), otra, copias));
+        EXPECT_EQ(trabajos("t").mid(antes), QList<QByteArray>({ "x"_b })) << copias;
+        EXPECT_FALSE(QFileInfo::exists(otra));
+        const QString paginada = fichero("y\r\n"_b);
+        EXPECT_TRUE(EnviaFicheroPaginado(QStringLiteral("Tickets"), paginada, copias));
+        EXPECT_EQ(trabajos("t").size(), antes + 2) << copias;
+        EXPECT_FALSE(QFileInfo::exists(paginada));
+    }
 }
 
 // A job that cannot be sent is never reported as sent, and its file stays for the retry.

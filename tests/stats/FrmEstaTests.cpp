@@ -1,6 +1,7 @@
 // The statistics window on the demo site: how it opens, its lists, option group, parameters and
 // destination, and the menu items that run a registered listing or say they are not available.
 #include "app/main/MenuAreas.h"
+#include "dialogs/VisorListado.h"
 #include "dialogs/frmDptos.h"
 #include "dialogs/frmPrint.h"
 #include "platform/core/Clock.h"
@@ -9,10 +10,13 @@
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "stats/FrmEsta.h"
+#include "stats/PartesZip.h"
+#include "stats/listado/ListadoExcel.h"
 #include "stats/listado/RegistroListados.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/Pantallazo.h"
+#include "support/ProgramasFalsos.h"
 #include "support/TestEnvironment.h"
 #include "terminal/ConfigFile.h"
 #include "terminal/Globals.h"
@@ -21,6 +25,8 @@
 #include <QAction>
 #include <QDir>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -239,6 +245,78 @@ TEST_P(FrmEstaVentana, TheMenuItemOpensTheWindowOnTheDemoSite)
     // The discount listings are registered with it.
     EXPECT_TRUE(stats::buscaListado(QStringLiteral("ListadosDescuentos")));
     EXPECT_TRUE(stats::buscaListado(QStringLiteral("ListadoDescuentoSegmentos")));
+}
+
+// The workbook-only origin/segment listing through the window on the demo. "<< Por
+// Pantalla >>": "Listado Terminado", then the viewer shows the sheet, amounts with a decimal
+// comma, and no file is saved. "<< Excel >>" where no program opens the workbook: the notice
+// names where it was saved, and the saved sheet holds its amounts as numbers.
+TEST_P(FrmEstaVentana, AWorkbookOnlyListingShowsOnScreenAndSaysWhereItIsSaved)
+{
+    auto rango = db().first(QStringLiteral("SELECT MIN(FechaHotel), MAX(FechaHotel) FROM TiraZ "
+                                           "WHERE ID_OrigenVenta <> 0 AND ID_SegmentoVenta <> 0 "
+                                           "AND Departamento = 1"));
+    ASSERT_TRUE(rango.ok() && rango->has_value());
+    FrmEsta *w = abre();
+    w->cFecIni->setDate((**rango).value(0).toDate());
+    w->cFecFin->setDate((**rango).value(0).toDate());
+    w->cDptoFinal->setText(QStringLiteral("1"));
+    w->cImp->setCaption(QStringLiteral("<< Por Pantalla >>"));
+    QStringList vistos;
+    dialogo = [&](QDialog &d) {
+        if (auto *v = qobject_cast<app::VisorListado *>(&d)) {
+            vistos << v->cTexto->toPlainText();
+            EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("FrmEsta-origen-pantalla")));
+            EXPECT_TRUE(test::guardaEnPantalla(
+                *v, QStringLiteral("FrmEsta-origen-pantalla-1920"), QSize(1920, 1080)));
+            QTest::mouseClick(v->bCerrar, Qt::LeftButton);
+            return;
+        }
+        avisos << test::textoDialogo(d);
+        d.accept();
+    };
+    w->show();
+    item(*w, "ListadoOrigenSegmentoVenta")->trigger();
+    EXPECT_EQ(avisos, QStringList { QStringLiteral("KUZ: Listado Terminado") });
+    ASSERT_EQ(vistos.size(), 1);
+    for (const char *t : { "LISTADO VENTAS POR SEGMENTO Y ORIGEN", "Importe Total sin Iva",
+             "Ticket medio x cubierto", "TOTALES" })
+        EXPECT_TRUE(vistos[0].contains(QString::fromUtf8(t))) << t << "\n"
+                                                              << vistos[0].toStdString();
+    EXPECT_TRUE(vistos[0].contains(QRegularExpression(QStringLiteral(" [0-9]+,[0-9]{2}\\b"))))
+        << vistos[0].toStdString();
+    EXPECT_FALSE(vistos[0].contains(QRegularExpression(QStringLiteral("[0-9]\\.[0-9]{2}\\b"))))
+        << vistos[0].toStdString();
+    const QDir listados(stats::ListadoExcel::carpetaListados());
+    EXPECT_TRUE(listados.entryList(QDir::Files).isEmpty());
+
+    // "<< Excel >>", and an xdg-open that finds no program for the file.
+    avisos.clear();
+    vistos.clear();
+    test::ProgramasFalsos sinPrograma({ "xdg-open" }, 3);
+    w->cImp->setCaption(QStringLiteral("<< Excel >>"));
+    item(*w, "ListadoOrigenSegmentoVenta")->trigger();
+    for (int t = 0; t < 5000 && avisos.size() < 2; t += 20)
+        QTest::qWait(20);
+    EXPECT_TRUE(vistos.isEmpty());
+    const QStringList ficheros = listados.entryList(QDir::Files);
+    ASSERT_EQ(ficheros.size(), 1);
+    const QString ruta = listados.filePath(ficheros.front());
+    EXPECT_EQ(avisos,
+        (QStringList { QStringLiteral("KUZ: Listado Terminado"),
+            QStringLiteral("Aviso: Ningún programa ha abierto el listado. Se ha guardado en %1")
+                .arg(ruta) }));
+    const auto partes = stats::prueba::partesZip(ruta);
+    ASSERT_TRUE(partes.count(QStringLiteral("xl/worksheets/sheet1.xml")));
+    const QString hoja = QString::fromUtf8(partes.at(QStringLiteral("xl/worksheets/sheet1.xml")));
+    // The first ticket's total without VAT (J4) and its date (A4) are numbers, not strings.
+    for (const char *celda : { "J4", "M4", "A4" }) {
+        const auto m = QRegularExpression(
+            QStringLiteral("<c r=\"%1\"([^>]*)><v>[-0-9.]+</v>").arg(QLatin1String(celda)))
+                           .match(hoja);
+        ASSERT_TRUE(m.hasMatch()) << celda << "\n" << hoja.left(3000).toStdString();
+        EXPECT_FALSE(m.captured(1).contains(QStringLiteral("t=\"s\""))) << celda;
+    }
 }
 
 TEST_P(FrmEstaVentana, Screenshot)

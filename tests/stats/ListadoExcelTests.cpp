@@ -4,6 +4,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Importe.h"
 #include "platform/forms/Modal.h"
+#include "stats/PartesZip.h"
 #include "stats/listado/ListadoExcel.h"
 #include "support/Dialogos.h"
 #include "support/ProgramasFalsos.h"
@@ -13,9 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <map>
 
@@ -34,29 +35,7 @@ Importe imp(const char *texto)
     return *Importe::fromText(QString::fromLatin1(texto));
 }
 
-// The parts of an .xlsx file by name.
-std::map<QString, QByteArray> partesZip(const QString &ruta)
-{
-    std::map<QString, QByteArray> partes;
-    int error = 0;
-    zip_t *z = zip_open(QFile::encodeName(ruta).constData(), ZIP_RDONLY, &error);
-    if (!z)
-        return partes;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
-        zip_stat_t st;
-        if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0)
-            continue;
-        zip_file_t *f = zip_fopen_index(z, zip_uint64_t(i), 0);
-        if (!f)
-            continue;
-        QByteArray datos(qsizetype(st.size), '\0');
-        zip_fread(f, datos.data(), st.size);
-        zip_fclose(f);
-        partes[QString::fromUtf8(st.name)] = datos;
-    }
-    zip_close(z);
-    return partes;
-}
+using kuz::stats::prueba::partesZip;
 
 // A small discount-style listing written through the shared layout: header, six headings,
 // two documents, a group row between them, a third document, totals and the note.
@@ -145,8 +124,9 @@ TEST_F(ListadoExcelTest, TheGridOfASmallListing)
         QStringLiteral("Nota: Importes sin I.V.A."),
     };
     EXPECT_EQ(filas, esperado);
-    // Values go in as text; the header's mark is the empty cell (1, span).
-    EXPECT_EQ(l.celdas().at({ 9, 3 }).tipo, TipoCelda::Texto);
+    // Amounts go in as numbers, texts as text; the header's mark is the empty cell (1, span).
+    EXPECT_EQ(l.celdas().at({ 9, 3 }).tipo, TipoCelda::Importe);
+    EXPECT_EQ(l.celdas().at({ 9, 4 }).tipo, TipoCelda::Texto);
     const auto marca = l.formato(1, 8);
     EXPECT_TRUE(marca.conColor && marca.negrita);
     EXPECT_EQ(marca.color, 255u);
@@ -158,27 +138,31 @@ TEST_F(ListadoExcelTest, TheGridOfASmallListing)
     EXPECT_FALSE(l.formato(1, 2).centraSeleccion);
 }
 
-// Amounts are "0.00" with a point, halves away from zero; exact sums stay exact.
+// Amounts are numbers of two decimals, halves away from zero, shown "0.00" with a point;
+// exact sums stay exact.
 TEST_F(ListadoExcelTest, AmountsAreTwoDecimalsWithAPoint)
 {
     struct Caso
     {
         Importe valor;
         const char *texto;
+        double numero;
     };
     const Caso casos[] = {
-        { imp("987.5"), "987.50" },
-        { imp("0"), "0.00" },
-        { imp("0.1") + imp("0.2"), "0.30" },
-        { imp("2.675"), "2.68" },
-        { imp("-1.005"), "-1.01" },
-        { imp("1234567.891"), "1234567.89" },
+        { imp("987.5"), "987.50", 987.5 },
+        { imp("0"), "0.00", 0 },
+        { imp("0.1") + imp("0.2"), "0.30", 0.3 },
+        { imp("2.675"), "2.68", 2.68 },
+        { imp("-1.005"), "-1.01", -1.01 },
+        { imp("1234567.891"), "1234567.89", 1234567.89 },
     };
     ListadoExcel l(QStringLiteral("Importes"));
     int fila = 0;
     for (const Caso &c : casos) {
         l.importe(++fila, 1, c.valor);
         EXPECT_EQ(l.textoCelda(fila, 1), QLatin1String(c.texto)) << c.texto;
+        EXPECT_EQ(l.celdas().at({ fila, 1 }).tipo, TipoCelda::Importe) << c.texto;
+        EXPECT_EQ(l.celdas().at({ fila, 1 }).numero, c.numero) << c.texto;
         EXPECT_EQ(LibroListado::textoImporte(c.valor), QLatin1String(c.texto));
     }
 }
@@ -284,6 +268,49 @@ TEST_F(ListadoExcelTest, TheSavedWorkbookHoldsTheGridAndOpens)
         << hoja.toStdString();
     EXPECT_TRUE(hoja.contains("<c r=\"F14\" t=\"n\"") || hoja.contains("<c r=\"F14\"><v>2</v>"))
         << hoja.toStdString();
+    // Amounts and dates are numbers a spreadsheet sums and sorts, each in its format: "0.00"
+    // (the built-in format 2) and "dd/mm/yyyy" (a date's serial number).
+    const auto celda = [&hoja](const char *ref) {
+        const QRegularExpression re(
+            QStringLiteral("<c r=\"%1\"([^>]*)><v>([^<]*)</v>").arg(QLatin1String(ref)));
+        const auto m = re.match(QString::fromUtf8(hoja));
+        return m.hasMatch() ? m.captured(1) + u'|' + m.captured(2) : QString();
+    };
+    const QString xfs = QString::fromUtf8(partes.at(QStringLiteral("xl/styles.xml")));
+    const auto formatoDe = [&xfs](const QString &atributos) {
+        const auto s = QRegularExpression(QStringLiteral("s=\"(\\d+)\"")).match(atributos);
+        if (!s.hasMatch())
+            return QString();
+        QRegularExpressionMatchIterator it
+            = QRegularExpression(QStringLiteral("<xf numFmtId=\"(\\d+)\""))
+                  .globalMatch(xfs, xfs.indexOf(QStringLiteral("<cellXfs")));
+        QString id;
+        for (int i = 0; it.hasNext(); ++i) {
+            const auto m = it.next();
+            if (i == s.captured(1).toInt())
+                id = m.captured(1);
+        }
+        if (id == QLatin1String("2"))
+            return QStringLiteral("0.00");
+        const auto propio = QRegularExpression(
+            QStringLiteral("<numFmt numFmtId=\"%1\" formatCode=\"([^\"]*)\"").arg(id))
+                                .match(xfs);
+        return propio.hasMatch() ? propio.captured(1) : id;
+    };
+    struct Numero
+    {
+        const char *ref, *valor, *formato;
+    };
+    for (const Numero &n : { Numero { "C9", "44", "0.00" }, Numero { "E9", "8.8", "0.00" },
+             Numero { "C10", "0.3", "0.00" }, Numero { "C12", "44.3", "0.00" },
+             Numero { "A14", "46095", "dd/mm/yyyy" } }) {
+        const QString c = celda(n.ref);
+        ASSERT_FALSE(c.isEmpty()) << n.ref << "\n" << hoja.toStdString();
+        EXPECT_FALSE(c.section(u'|', 0, 0).contains(QStringLiteral("t=\""))) << n.ref;
+        EXPECT_DOUBLE_EQ(c.section(u'|', 1).toDouble(), QByteArray(n.valor).toDouble()) << n.ref;
+        EXPECT_EQ(formatoDe(c.section(u'|', 0, 0)), QLatin1String(n.formato)) << n.ref;
+    }
+    EXPECT_TRUE(celda("D9").contains(QStringLiteral("t=\"s\""))) << celda("D9").toStdString();
     const QByteArray estilos = partes.at(QStringLiteral("xl/styles.xml"));
     // The header's mark red at 14 pt, the blue group level at 12 pt, as RGB.
     EXPECT_TRUE(estilos.contains("<b/><sz val=\"14\"/><color rgb=\"FFFF0000\"/>"))
@@ -303,7 +330,8 @@ TEST_F(ListadoExcelTest, TheSavedWorkbookHoldsTheGridAndOpens)
 }
 
 // A folder that cannot be made is told with its path and nothing is saved; a workbook saved
-// but not opened (no xdg-open) is told by its file, which stays.
+// but opened by no program (no xdg-open, or one that finds no program for it) is told with
+// the path where it was saved, and the file stays.
 TEST_F(ListadoExcelTest, FailuresToSaveOrOpenAreTold)
 {
     {
@@ -327,8 +355,66 @@ TEST_F(ListadoExcelTest, FailuresToSaveOrOpenAreTold)
     const QStringList ficheros = QDir(ListadoExcel::carpetaListados()).entryList(QDir::Files);
     ASSERT_EQ(ficheros.size(), 1);
     const QString ruta = QDir(ListadoExcel::carpetaListados()).filePath(ficheros.front());
-    EXPECT_EQ(
-        avisos, QStringList { QStringLiteral("Aviso: No se puede abrir el listado %1").arg(ruta) });
+    EXPECT_EQ(avisos,
+        QStringList { QStringLiteral("Aviso: Ningún programa ha abierto el listado. Se ha "
+                                     "guardado en %1")
+                          .arg(ruta) });
+
+    // xdg-open starts but no program takes the file: told when it ends, the file kept.
+    avisos.clear();
+    test::ProgramasFalsos sinPrograma({ "xdg-open" }, 3);
+    ListadoExcel otro(QStringLiteral("ListadoDescuentos"));
+    otro.importe(1, 1, imp("48"));
+    const auto guardado = otro.guardaYAbre();
+    ASSERT_TRUE(guardado.ok()) << guardado.error().toStdString();
+    for (int t = 0; t < 5000 && avisos.isEmpty(); t += 20)
+        QTest::qWait(20);
+    EXPECT_EQ(avisos,
+        QStringList { QStringLiteral("Aviso: Ningún programa ha abierto el listado. Se ha "
+                                     "guardado en %1")
+                          .arg(*guardado) });
+    EXPECT_TRUE(QFile::exists(*guardado));
+}
+
+// "<< Por Pantalla >>": the sheet goes to the viewer as text, amounts right-aligned with a
+// decimal comma, no file saved and no program started.
+TEST_F(ListadoExcelTest, OnScreenTheSheetGoesToTheViewer)
+{
+    test::ProgramasFalsos falsos;
+    ListadoExcel l(QStringLiteral("ListadoDescuentoSegmentos"));
+    escribeListadoPequeño(l);
+    QString titulo;
+    QByteArray texto;
+    l.muestraEnPantalla([&](const QString &t, const QByteArray &b) {
+        titulo = t;
+        texto = b;
+    });
+    const auto r = l.guardaYAbre();
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(titulo, QStringLiteral("ListadoDescuentoSegmentos"));
+    EXPECT_FALSE(QDir(ListadoExcel::carpetaListados()).exists());
+    EXPECT_TRUE(falsos.argumentos(QStringLiteral("xdg-open"), 200).isEmpty());
+    const QStringList lineas = QString::fromLatin1(texto).split(QStringLiteral("\r\n"));
+    const auto linea = [&](const QString &inicio) {
+        for (const QString &l : lineas)
+            if (l.startsWith(inicio))
+                return l;
+        return QString();
+    };
+    // Columns of at least ten characters, one blank between them; a text runs on over the
+    // empty cells after it; a rule under each bordered row.
+    EXPECT_EQ(linea(QStringLiteral("Tiquet")),
+        QStringLiteral("Tiquet     Fecha      Total      Tipo Dto   Total Dto  Info Dto."))
+        << texto.toStdString();
+    EXPECT_EQ(linea(QStringLiteral("318")),
+        QStringLiteral("318        14/03/2026      44,00 20 %             8,80"))
+        << texto.toStdString();
+    EXPECT_EQ(linea(QStringLiteral("Totales")),
+        QStringLiteral("Totales:                   44,30                 12,30"))
+        << texto.toStdString();
+    EXPECT_EQ(linea(QStringLiteral("LISTADO")), QStringLiteral("LISTADO DE DESCUENTOS x SEGMENTO"))
+        << texto.toStdString();
+    EXPECT_TRUE(lineas.contains(QString(65, u'-'))) << texto.toStdString();
 }
 
 } // namespace listado_excel_tests

@@ -390,7 +390,7 @@ TEST_P(OrigenSegmentoListado, TheSavedWorkbookKeepsDatesNumbersAndFormats)
     EXPECT_EQ(excel->textoCelda(4, 1), QStringLiteral("14/03/2026"));
     EXPECT_EQ(tipo(4, 2), TipoCelda::Texto);
     EXPECT_EQ(tipo(4, 6), TipoCelda::Numero);
-    EXPECT_EQ(tipo(4, 10), TipoCelda::Texto);
+    EXPECT_EQ(tipo(4, 10), TipoCelda::Importe);
     EXPECT_EQ(excel->textoCelda(4, 10), QStringLiteral("60.00"));
     EXPECT_EQ(tipo(6, 6), TipoCelda::Numero);
     EXPECT_EQ(excel->textoCelda(6, 2), QStringLiteral("TOTALES"));

@@ -13,11 +13,13 @@
 namespace kuz::test {
 
 // Fake programs first on PATH (xdg-open, loginctl ...): each writes its arguments, one a line,
-// and ends with 0. PATH and XDG_SESSION_ID come back as they were when it goes.
+// and ends with `salida` (0 unless told). PATH and XDG_SESSION_ID come back as they were when
+// it goes.
 class ProgramasFalsos
 {
 public:
-    explicit ProgramasFalsos(std::initializer_list<const char *> programas = { "xdg-open" })
+    explicit ProgramasFalsos(
+        std::initializer_list<const char *> programas = { "xdg-open" }, int salida = 0)
         : m_path(qgetenv("PATH"))
         , m_sesion(qgetenv("XDG_SESSION_ID"))
     {
@@ -27,8 +29,9 @@ public:
             f.open(QIODevice::WriteOnly);
             f.write(QStringLiteral(
                 "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"%1.tmp\"\n"
-                "mv \"%1.tmp\" \"%1\"\nexit 0\n")
+                "mv \"%1.tmp\" \"%1\"\nexit %2\n")
                         .arg(registro(QLatin1String(programa)))
+                        .arg(salida)
                         .toUtf8());
             f.close();
             f.setPermissions(f.permissions() | QFileDevice::ExeOwner);

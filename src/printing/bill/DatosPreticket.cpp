@@ -298,6 +298,8 @@ Result<NumeroPreticket> NumeraPreticket(
         if (!r->tomado) {
             if (const Status st = rt.commit(); !st.ok())
                 return Result<NumeroPreticket>::failureOf(st);
+            if (GanchoTrasNumerar())
+                GanchoTrasNumerar()();
             return r;
         }
         rt.rollback();
@@ -310,7 +312,15 @@ Result<NumeroPreticket> NumeraPreticket(
         return r; // rolled back by the transaction's end
     if (const Status st = t.commit(); !st.ok())
         return Result<NumeroPreticket>::failureOf(st);
+    if (GanchoTrasNumerar())
+        GanchoTrasNumerar()();
     return r;
+}
+
+std::function<void()> &GanchoTrasNumerar()
+{
+    static std::function<void()> gancho;
+    return gancho;
 }
 
 } // namespace kuz::printing::bill

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <vector>
 
 // The bill of an open table as data: the table's lines as they were numbered and marked
@@ -133,5 +134,8 @@ platform::Result<std::vector<LineaAgrupada>> LineasSinAgrupar(const std::vector<
 // empty table numbers nothing.
 platform::Result<NumeroPreticket> NumeraPreticket(platform::Db &db, const OrigenPreticket &origen,
     const Numeracion &numeracion, LineasPreticket &lineas);
+// Called right after a numbering in a transaction of its own has committed, before the bill
+// goes on; empty unless a test sets it (to act as another terminal in between).
+std::function<void()> &GanchoTrasNumerar();
 
 } // namespace kuz::printing::bill

@@ -32,6 +32,7 @@
 #include <QMessageBox>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kuz::printing::bill {
@@ -53,10 +54,9 @@ int CopiasComprimido(int formaPago, int perfil, bool copiaDto)
         return 2;
     if (formaPago > 0)
         return formaPago;
-    // A method without a row and a profile of no copies print nothing.
-    if (formaPago == 0 && perfil == 0)
-        return 1;
-    return perfil;
+    // A bill always prints: a method without a row (or of no copies) on a profile of no
+    // copies gives one.
+    return std::max(1, perfil);
 }
 
 namespace {

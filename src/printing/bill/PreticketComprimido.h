@@ -81,7 +81,7 @@ inline TextosClienteComprimido textosClienteComprimido;
 void EscribeFinComprimido(PreticketComprimido &p);
 
 // The copies of a bill: `formaPago` the method's (-1 without a row), `perfil` the profile's,
-// `copiaDto` a discounted table under lImpCopiaDto.
+// `copiaDto` a discounted table under lImpCopiaDto; never less than one.
 int CopiasComprimido(int formaPago, int perfil, bool copiaDto);
 
 } // namespace kuz::printing::bill

@@ -20,8 +20,8 @@ using namespace nuevo;
 
 namespace {
 
-// The default payment: the whole table net of tax on slot 0, every line pending. The last
-// print to write wins.
+// The default payment: the whole table net of tax on slot 0 of the rows the numbering read,
+// each pending. The last print to write wins.
 Status pagoPorDefecto(EstadoPreticketNuevo &e)
 {
     const bool todoIncluido = e.cHabitacionAllInc == QLatin1String("S");
@@ -32,14 +32,13 @@ Status pagoPorDefecto(EstadoPreticketNuevo &e)
         if (!formaPago.ok())
             return Status::failureOf(formaPago);
         if (const Status st
-            = GuardaPagoPendiente(e.lLeeDeTemporal, e.IdDepartamento, e.Mesa, importe, *formaPago);
+            = GuardaPagoPendiente(e.lLeeDeTemporal, e.lineas.ids, importe, *formaPago);
             !st.ok())
             return st;
         if (e.origen != Llamador::Cobro && e.refrescaMesas)
             e.refrescaMesas();
     } else if (activo(Param.lInviCoste) && e.nTipoFormaPago == data::Invitacion) {
-        return GuardaPagoPendiente(
-            e.lLeeDeTemporal, e.IdDepartamento, e.Mesa, importe, e.nFormaPagoMesa);
+        return GuardaPagoPendiente(e.lLeeDeTemporal, e.lineas.ids, importe, e.nFormaPagoMesa);
     }
     return {};
 }

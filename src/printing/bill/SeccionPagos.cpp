@@ -177,24 +177,30 @@ Status GuardaPagoPendiente(Preticket &p, int formaPago)
 {
     p.nBasePago = (p.nTotalNeto - p.dtoClub).redondea(2);
     p.nFormaPagoPendiente = formaPago;
-    return GuardaPagoPendiente(p.staging, p.nDpto, p.cCodMesa, p.nBasePago, formaPago);
+    return GuardaPagoPendiente(p.staging, p.lineas.ids, p.nBasePago, formaPago);
 }
 
 Status GuardaPagoPendiente(
-    bool staging, int departamento, const QString &mesa, Importe importe, int formaPago)
+    bool staging, const std::vector<qlonglong> &ids, Importe importe, int formaPago)
 {
+    if (ids.empty())
+        return {};
     const QString tabla = staging ? QStringLiteral("TiraTemp") : QStringLiteral("TiraAbierta");
-    // Each print writes the slot and the state again: a crash that loses them loses nothing the
-    // next print does not remake, so the write does not wait for the disk.
-    return platform::writeUnsynced(ConexionBD(), [&]() -> Status {
-        auto r = ConexionBD().exec(
+    platform::Db &db = ConexionBD();
+    // Only the rows the numbering locked and read: a line another terminal booked since is on
+    // no bill and stays as it was. Each print writes the slot and the state again: a crash
+    // that loses them loses nothing the next print does not remake, so the write does not
+    // wait for the disk.
+    return platform::writeUnsynced(db, [&]() -> Status {
+        auto r = db.exec(
             QStringLiteral(
                 "UPDATE %1 SET Imp0 = ?, Imp1 = ?, Imp2 = ?, Imp3 = ?, Imp4 = ?, Fp0 = ?, "
-                "Edo = ? WHERE Departamento = ? AND Mesa = ?")
-                .arg(tabla),
+                "Edo = ? WHERE ID IN (%2)")
+                .arg(tabla, db.keysSelect()),
             { importe.toVariant(), Importe().toVariant(), Importe().toVariant(),
                 Importe().toVariant(), Importe().toVariant(), formaPago,
-                QStringLiteral("Pendiente"), departamento, mesa });
+                QStringLiteral("Pendiente"),
+                db.keysValue(std::vector<qint64>(ids.begin(), ids.end())) });
         return r.ok() ? Status() : Status::failureOf(r);
     });
 }
@@ -214,7 +220,8 @@ Status EscribePagosPreticket(Preticket &p)
     p.nFormaPagoPendiente = 0;
     p.lBloquePagos = false;
 
-    // The pending slot, outside the numbering's transaction: the last writer wins.
+    // The pending slot of the rows the numbering marked, after its commit: the last print
+    // to write wins.
     const bool allInc = cHabitacionAllInc == QLatin1String("S");
     if (p.llamador == Llamador::Ventas || allInc) {
         auto formaPago = FormaPagoPendiente(allInc, p.venta.codDpto);

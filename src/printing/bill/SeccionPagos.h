@@ -32,21 +32,23 @@ platform::Result<FormaSlotPago> LeeFormaSlotPago(
     int formaPago, int departamento, const TrabajoTexto &trabajo);
 
 // Stores the table's pending slot: the amount without VAT less the club discount
-// (`p.nBasePago`), slots 1 to 4 emptied, the method `formaPago`, every line pending. One
-// statement of its own, after the numbering's commit: the last terminal to write wins.
+// (`p.nBasePago`), slots 1 to 4 emptied, the method `formaPago`, on the rows the numbering
+// read (`p.lineas.ids`). One statement of its own, after the numbering's commit: the last
+// terminal to write wins, and a line booked since is left as it was.
 platform::Status GuardaPagoPendiente(Preticket &p, int formaPago);
-// The same statement for any bill: slot 0 of every line of the table gets `importe` and
-// `formaPago`, slots 1 to 4 the amount 0, and the lines are marked pending; `staging` writes
-// the connection's staging copy of a close instead of the open table.
+// The same statement for any bill: slot 0 of the rows `ids` gets `importe` and `formaPago`,
+// slots 1 to 4 the amount 0, and the rows are marked pending; `staging` writes the
+// connection's staging copy of a close instead of the open table. No rows, no statement.
 platform::Status GuardaPagoPendiente(
-    bool staging, int departamento, const QString &mesa, platform::Importe importe, int formaPago);
+    bool staging, const std::vector<qlonglong> &ids, platform::Importe importe, int formaPago);
 // The method of the pending slot a bill stores when printed from the sales screen or for an
 // all-inclusive room: none (0) for the room, otherwise the department's cash method.
 platform::Result<int> FormaPagoPendiente(bool todoIncluido, int codDpto);
 
 // The bill's payments. First the table's slots become one pending cash slot (printed from the
 // sales screen or for an all-inclusive room) or record the invitation at cost; the update runs
-// on its own, after the numbering's commit, so the last terminal to write wins. Then, when a
+// on its own on the rows the numbering read, after its commit, so the last terminal to write
+// wins. Then, when a
 // payment is recorded (or lTIncluido is "1"), the five slots as read at the start of the bill
 // are walked up to the first empty one: each is converted to what was paid, sets the copies
 // and prints its method, room or invitation lines where the caller and the VAT mode allow.

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kuz::printing::bill {
@@ -316,7 +317,8 @@ int CopiasPreticket(int formaPago, int perfil, int previas, bool copiaDto)
         return 2;
     if (formaPago == perfil)
         return perfil == 0 || previas < 0 ? 1 : perfil;
-    return formaPago <= 0 ? perfil : formaPago;
+    // A bill always prints: a method without a row on a profile of no copies gives one.
+    return std::max(1, formaPago <= 0 ? perfil : formaPago);
 }
 
 QString CopiaPreticketParaProgramas(const QByteArray &bytes)

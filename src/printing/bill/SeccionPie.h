@@ -21,7 +21,7 @@ platform::Status EscribePiePreticket(Preticket &p);
 
 // How many copies a try sends: the payment method's copies `formaPago` against the profile's
 // `perfil`, the copies the bill held before (`previas`), and a discounted table that always
-// takes two (`copiaDto`).
+// takes two (`copiaDto`); never less than one.
 int CopiasPreticket(int formaPago, int perfil, int previas, bool copiaDto);
 
 // A copy of the bill's bytes in the temporary folder for the outside programs (logo, editor),

@@ -35,9 +35,14 @@ ListadoTexto &ContextoListado::texto(const QString &titulo, bool paginado)
 LibroListado *ContextoListado::libro(const QString &titulo)
 {
     m_libro = creaLibro ? creaLibro(titulo) : nullptr;
-    if (!m_libro)
+    if (!m_libro) {
         app::MuestraAviso(QStringLiteral("No se puede crear el libro del listado"),
             QStringLiteral("Aviso"), QString());
+        return nullptr;
+    }
+    // "<< Por Pantalla >>" on a listing with a workbook only: the sheet goes to the viewer.
+    if (m_seleccion.destino.tipo == DestinoListado::Tipo::Pantalla && muestraTexto)
+        m_libro->muestraEnPantalla(muestraTexto);
     return m_libro.get();
 }
 

@@ -52,7 +52,7 @@ public:
     // One a run: a second call starts a new one.
     ListadoTexto &texto(const QString &titulo, bool paginado);
     // The workbook form: a workbook made by the hook; nullptr, after a notice, when none can
-    // be made. Owned by the context.
+    // be made. Owned by the context. With the screen destination it goes to muestraTexto.
     LibroListado *libro(const QString &titulo);
 
     // A listing's write-back: the window's fields, and this context's copy, take `seleccion`.

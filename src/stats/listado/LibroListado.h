@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace kuz::stats {
 
 // A rectangle of cells, rows and columns counted from 1 (column 1 is A).
@@ -43,8 +45,8 @@ public:
 
     virtual ~LibroListado() = default;
 
-    // Values. An amount goes as the text "0.00" with a point (987,5 -> "987.50"); a number and
-    // a date keep their kind in the cell.
+    // Values. An amount goes as a number rounded to two decimals, shown "0.00", so that a
+    // spreadsheet sums it; a number and a date keep their kind in the cell.
     virtual void texto(int fila, int columna, const QString &valor) = 0;
     virtual void importe(int fila, int columna, platform::Importe valor) = 0;
     virtual void numero(int fila, int columna, double valor) = 0;
@@ -62,9 +64,16 @@ public:
 
     // Saves the workbook and hands it to the user's program; the path of the file, or a
     // failure in Spanish naming the file (it was not written, or it was but could not open).
+    // A workbook shown on screen (muestraEnPantalla) goes to the viewer instead: no file.
     virtual platform::Result<QString> guardaYAbre() = 0;
 
-    // The amount's cell text: "0.00" with a point, halves away from zero.
+    // The screen destination of a listing that has only a workbook form: guardaYAbre() hands
+    // the sheet, laid out as text in CP1252, to `muestra` (the window's viewer) instead of
+    // saving it. A workbook without a screen form ignores it.
+    using MuestraPantalla = std::function<void(const QString &titulo, const QByteArray &texto)>;
+    virtual void muestraEnPantalla(MuestraPantalla muestra) { (void)muestra; }
+
+    // The amount's text as the sheet shows it: "0.00" with a point, halves away from zero.
     static QString textoImporte(platform::Importe valor)
     {
         return valor.toString(2).replace(QLatin1Char(','), QLatin1Char('.'));

@@ -2,18 +2,21 @@
 
 #include "common/Avisos.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Shell.h"
+#include "printing/TrabajoTexto.h"
 #include "terminal/Globals.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <tuple>
+#include <vector>
 
 namespace kuz::stats {
 
@@ -28,12 +31,13 @@ public:
     explicit Formatos(lxw_workbook *libro)
         : m_libro(libro)
     { }
-    lxw_format *de(const FormatoCelda &f, bool esFecha)
+    // `numero` the number format of the cell's kind (a date's, an amount's), or null.
+    lxw_format *de(const FormatoCelda &f, const char *numero)
     {
-        if (f == FormatoCelda {} && !esFecha)
+        if (f == FormatoCelda {} && !numero)
             return nullptr;
-        const auto clave = std::make_tuple(
-            f.conColor, f.color, f.puntos, f.negrita, f.bordes, f.centraSeleccion, esFecha);
+        const auto clave = std::make_tuple(f.conColor, f.color, f.puntos, f.negrita, f.bordes,
+            f.centraSeleccion, QByteArray(numero));
         auto it = m_formatos.find(clave);
         if (it != m_formatos.end())
             return it->second;
@@ -48,16 +52,29 @@ public:
             format_set_border(fmt, LXW_BORDER_THIN);
         if (f.centraSeleccion)
             format_set_align(fmt, LXW_ALIGN_CENTER_ACROSS);
-        if (esFecha)
-            format_set_num_format(fmt, "dd/mm/yyyy");
+        if (numero)
+            format_set_num_format(fmt, numero);
         m_formatos.emplace(clave, fmt);
         return fmt;
     }
 
 private:
     lxw_workbook *m_libro;
-    std::map<std::tuple<bool, quint32, int, bool, bool, bool, bool>, lxw_format *> m_formatos;
+    std::map<std::tuple<bool, quint32, int, bool, bool, bool, QByteArray>, lxw_format *> m_formatos;
 };
+
+// The number format a cell's kind takes.
+const char *formatoNumero(TipoCelda tipo)
+{
+    switch (tipo) {
+    case TipoCelda::Fecha:
+        return "dd/mm/yyyy";
+    case TipoCelda::Importe:
+        return "0.00";
+    default:
+        return nullptr;
+    }
+}
 
 // The grid's first row and column are the sheet's 0.
 lxw_error escribeCelda(
@@ -69,6 +86,7 @@ lxw_error escribeCelda(
     case TipoCelda::Texto:
         return worksheet_write_string(hoja, r, k, c.texto.toUtf8().constData(), fmt);
     case TipoCelda::Numero:
+    case TipoCelda::Importe:
         return worksheet_write_number(hoja, r, k, c.numero, fmt);
     case TipoCelda::Fecha: {
         lxw_datetime d { c.fecha.year(), c.fecha.month(), c.fecha.day(), 0, 0, 0 };
@@ -109,7 +127,11 @@ void ListadoExcel::texto(int fila, int columna, const QString &valor)
 
 void ListadoExcel::importe(int fila, int columna, platform::Importe valor)
 {
-    texto(fila, columna, textoImporte(valor));
+    CeldaLibro &c = celda(fila, columna);
+    c.tipo = TipoCelda::Importe;
+    // Two decimals, halves away from zero, as the text shows them.
+    c.texto = textoImporte(valor);
+    c.numero = c.texto.toDouble();
 }
 
 void ListadoExcel::numero(int fila, int columna, double valor)
@@ -232,12 +254,12 @@ Result<QString> ListadoExcel::guarda(const QString &carpeta)
         const CeldaLibro &primera = m_celdas.at({ m.fila1, m.columna1 });
         anota(worksheet_merge_range(hoja, lxw_row_t(m.fila1 - 1), lxw_col_t(m.columna1 - 1),
             lxw_row_t(m.fila2 - 1), lxw_col_t(m.columna2 - 1), "",
-            formatos.de(primera.formato, false)));
+            formatos.de(primera.formato, nullptr)));
     }
     // After the merges: a merged range's first cell takes its value as any other cell.
     for (const auto &[pos, c] : m_celdas)
         anota(escribeCelda(
-            hoja, pos.first, pos.second, c, formatos.de(c.formato, c.tipo == TipoCelda::Fecha)));
+            hoja, pos.first, pos.second, c, formatos.de(c.formato, formatoNumero(c.tipo))));
     const lxw_error cierre = workbook_close(libro);
     if (error == LXW_NO_ERROR)
         error = cierre;
@@ -249,15 +271,109 @@ Result<QString> ListadoExcel::guarda(const QString &carpeta)
     return ruta;
 }
 
+QString ListadoExcel::avisoSinPrograma(const QString &ruta)
+{
+    return QStringLiteral("Ningún programa ha abierto el listado. Se ha guardado en %1").arg(ruta);
+}
+
 Result<QString> ListadoExcel::guardaYAbre()
 {
+    if (m_pantalla) {
+        m_pantalla(
+            m_listado, printing::TrabajoTexto(QStringLiteral("CP1252")).texto(textoPantalla()));
+        return QString();
+    }
     auto ruta = guarda(carpetaListados());
     if (!ruta.ok())
         return ruta;
-    if (!platform::LanzaDesacoplado(QStringLiteral("xdg-open"), { *ruta }))
-        return Result<QString>::failure(
-            QStringLiteral("No se puede abrir el listado %1").arg(*ruta));
+    const QString programa = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (programa.isEmpty())
+        return Result<QString>::failure(avisoSinPrograma(*ruta));
+    // xdg-open tells by its exit code whether a program took the file; it may wait for that
+    // program, so it is watched, not waited for. Unparented: the spreadsheet may outlive the
+    // terminal, and it is never killed with a window.
+    auto *proceso = new QProcess;
+    proceso->setProgram(programa);
+    proceso->setArguments({ *ruta });
+    proceso->setStandardOutputFile(QProcess::nullDevice());
+    proceso->setStandardErrorFile(QProcess::nullDevice());
+    const QString aviso = avisoSinPrograma(*ruta);
+    QObject::connect(proceso, &QProcess::finished, proceso,
+        [proceso, aviso](int codigo, QProcess::ExitStatus estado) {
+            proceso->deleteLater();
+            if (codigo != 0 || estado != QProcess::NormalExit)
+                app::MuestraAviso(aviso, QStringLiteral("Aviso"), QStringLiteral("Falso"));
+        });
+    QObject::connect(
+        proceso, &QProcess::errorOccurred, proceso, [proceso, aviso](QProcess::ProcessError e) {
+            if (e != QProcess::FailedToStart)
+                return;
+            proceso->deleteLater();
+            app::MuestraAviso(aviso, QStringLiteral("Aviso"), QStringLiteral("Falso"));
+        });
+    proceso->start();
     return ruta;
+}
+
+QString ListadoExcel::textoPantalla() const
+{
+    int columnas = 0;
+    for (const auto &[pos, c] : m_celdas)
+        if (c.tipo != TipoCelda::Vacia)
+            columnas = std::max(columnas, pos.second);
+    const auto alineaDerecha = [](const CeldaLibro &c) {
+        return c.tipo == TipoCelda::Numero || c.tipo == TipoCelda::Importe;
+    };
+    const auto visto = [&](const CeldaLibro &c) {
+        return alineaDerecha(c) ? QString(c.texto).replace(u'.', u',') : c.texto;
+    };
+    // Each column as wide as set (at least 10) and as its widest value that cannot run on
+    // into the next cell; then where each starts.
+    std::vector<int> ancho(size_t(columnas) + 1, 10), inicio(size_t(columnas) + 2, 0);
+    for (const auto &[columna, caracteres] : m_anchos)
+        if (columna <= columnas)
+            ancho[size_t(columna)] = std::max(10, qRound(caracteres));
+    for (const auto &[pos, c] : m_celdas) {
+        const bool sigue = c.tipo == TipoCelda::Texto
+            && (pos.second == columnas || textoCelda(pos.first, pos.second + 1).isEmpty());
+        if (c.tipo != TipoCelda::Vacia && !sigue)
+            ancho[size_t(pos.second)] = std::max(ancho[size_t(pos.second)], int(visto(c).size()));
+    }
+    for (int k = 1; k <= columnas; ++k)
+        inicio[size_t(k + 1)] = inicio[size_t(k)] + ancho[size_t(k)] + 1;
+
+    QStringList lineas;
+    for (int fila = 1; fila <= ultimaFila(); ++fila) {
+        QString linea;
+        bool bordeada = false;
+        for (int k = 1; k <= columnas; ++k) {
+            const auto it = m_celdas.find({ fila, k });
+            if (it == m_celdas.end())
+                continue;
+            const CeldaLibro &c = it->second;
+            bordeada = bordeada || c.formato.bordes;
+            if (c.tipo == TipoCelda::Vacia || c.texto.isEmpty())
+                continue;
+            QString t = visto(c);
+            // A text runs on over the empty cells after it, as the sheet shows it.
+            int hasta = k + 1;
+            if (c.tipo == TipoCelda::Texto)
+                while (hasta <= columnas && textoCelda(fila, hasta).isEmpty())
+                    ++hasta;
+            const int sitio = inicio[size_t(hasta)] - inicio[size_t(k)] - 1;
+            if (alineaDerecha(c))
+                t = t.rightJustified(ancho[size_t(k)]);
+            else
+                t = t.left(std::max(sitio, ancho[size_t(k)]));
+            if (linea.size() < inicio[size_t(k)])
+                linea += QString(inicio[size_t(k)] - linea.size(), u' ');
+            linea = linea.left(inicio[size_t(k)]) + t;
+        }
+        lineas << linea;
+        if (bordeada)
+            lineas << QString(std::max(0, inicio[size_t(columnas) + 1] - 1), u'-');
+    }
+    return lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
 bool ListadoExcel::guardaYMuestra()

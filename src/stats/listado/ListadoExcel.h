@@ -11,8 +11,8 @@
 
 namespace kuz::stats {
 
-// What a cell of the workbook holds.
-enum class TipoCelda { Vacia, Texto, Numero, Fecha };
+// What a cell of the workbook holds: an amount is a number with the format "0.00".
+enum class TipoCelda { Vacia, Texto, Numero, Importe, Fecha };
 
 // The formats a cell gathered, whatever order the listing set them in.
 struct FormatoCelda
@@ -27,7 +27,8 @@ struct FormatoCelda
 };
 
 // One cell of the grid: its kind, its text as the sheet shows it (a number in its shortest
-// form, a date "dd/MM/yyyy"), the value behind it and its formats.
+// form, an amount "0.00" with a point, a date "dd/MM/yyyy"), the value behind it and its
+// formats.
 struct CeldaLibro
 {
     TipoCelda tipo = TipoCelda::Vacia;
@@ -40,7 +41,8 @@ struct CeldaLibro
 // A workbook listing as an .xlsx file: every write and format goes into a grid of cells
 // (row, column counted from 1), which tests read, and guardaYAbre() writes the grid as one
 // sheet into listados/ of the program folder, "<listing>_<yyyyMMdd_HHmmss>.xlsx" (never
-// overwritten, never deleted), then opens it with xdg-open.
+// overwritten, never deleted), then opens it with xdg-open; when no program opens it, a
+// notice names where it was saved. Shown on screen, the grid goes to the viewer as text.
 class ListadoExcel : public LibroListado
 {
 public:
@@ -57,8 +59,17 @@ public:
     void combina(const RangoLibro &rango) override;
     void anchoColumna(int columna, double caracteres) override;
     // Failures: "No se puede crear la carpeta ..", "No se puede guardar el listado ..: <error>",
-    // and, with the file saved, "No se puede abrir el listado <path>".
+    // and, with the file saved but no xdg-open, avisoSinPrograma(path). An xdg-open that
+    // ends in failure later tells avisoSinPrograma(path) then. On screen: the viewer, no file.
     platform::Result<QString> guardaYAbre() override;
+    void muestraEnPantalla(MuestraPantalla muestra) override { m_pantalla = std::move(muestra); }
+    // The notice of a saved workbook that no program opened.
+    static QString avisoSinPrograma(const QString &ruta);
+    // The sheet as screen text: one line per row, each column as wide as set (at least 10)
+    // and as its widest value that cannot run on, amounts and numbers right-aligned with a
+    // decimal comma, a text running on over the empty cells after it, a rule under a bordered
+    // row.
+    QString textoPantalla() const;
 
     // The same, telling the person of a failure (caption "Aviso").
     bool guardaYMuestra();
@@ -86,6 +97,7 @@ private:
     template <typename F> void enRango(const RangoLibro &rango, F &&f);
 
     QString m_listado;
+    MuestraPantalla m_pantalla;
     std::map<std::pair<int, int>, CeldaLibro> m_celdas;
     std::vector<RangoLibro> m_combinadas;
     std::map<int, double> m_anchos;

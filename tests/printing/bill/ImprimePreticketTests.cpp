@@ -5,6 +5,8 @@
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/bill/MesaFixture.h"
+#include "printing/bill/PreticketAntiguo.h"
+#include "printing/bill/PreticketComprimido.h"
 #include "support/DbFixture.h"
 #include "support/Dialogos.h"
 #include "support/Impresion.h"
@@ -14,6 +16,8 @@
 #include "terminal/TerminalParams.h"
 
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +109,81 @@ TEST_P(ImprimePreticketTest, ATableIsNumberedOnceAndPrintedEachTime)
     EXPECT_EQ(contador(), antes + 1);
     EXPECT_EQ(trabajos().size(), 2);
     EXPECT_EQ(errores(), 0);
+}
+
+// Another terminal books a line on the table between the numbering's commit and the pending
+// slot: that line is on no bill, so it stays open with its own slot, off the printed total.
+// The same for each roll bill that stores the pending slot.
+TEST_P(ImprimePreticketTest, ALineBookedAfterTheNumberingStaysOpen)
+{
+    const auto venta = [](auto &p, const QString &mesa) {
+        p.nDpto = 1;
+        p.cCodMesa = mesa;
+        p.nCodCamarero = 4;
+        p.venta.codDpto = 1;
+        p.llamador = Llamador::Ventas;
+    };
+    struct Caso
+    {
+        const char *nombre;
+        const char *mesa;
+        std::function<Status(const QString &)> imprime;
+    };
+    const Caso casos[] = {
+        { "the standard bill", "71",
+            [&](const QString &mesa) {
+                Preticket p;
+                venta(p, mesa);
+                return ImprimePreticketEstandar(p);
+            } },
+        { "the compressed bill", "72",
+            [&](const QString &mesa) {
+                PreticketComprimido p;
+                venta(p, mesa);
+                return ImprimePreTicket(p);
+            } },
+        { "the older bill", "73",
+            [&](const QString &mesa) {
+                PreticketAntiguo p;
+                venta(p, mesa);
+                return ImprimePreticketAntiguo(p);
+            } },
+    };
+    auto otra = secondConnection();
+    ASSERT_TRUE(otra);
+    struct Quita
+    {
+        ~Quita() { GanchoTrasNumerar() = {}; }
+    } quita;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString mesa = QString::fromLatin1(c.mesa);
+        linea(c.mesa, 1, 101, "8.50");
+        linea(c.mesa, 2, 102, "7.90");
+        bool reservada = false;
+        GanchoTrasNumerar() = [&] {
+            reservada
+                = otra->exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, "
+                                            "Secuencia, Comensales, Categoria, Codigo, Unidades, "
+                                            "Importe, Edo, N_Tiquet, Albaran, Camarero, Moneda, "
+                                            "Imp0, Fp0) VALUES (1, ?, 3, 2, 1, 103, 1, 4.10, "
+                                            "'Abierta', 0, 0, 7, 'EUR', 0, 0)"),
+                          { mesa })
+                      .ok();
+        };
+        const int numero = contador();
+        const int antes = int(trabajos().size());
+        const Status st = c.imprime(mesa);
+        GanchoTrasNumerar() = {};
+        ASSERT_TRUE(st.ok()) << st.error().toStdString() << avisos.join(u'|').toStdString();
+        ASSERT_TRUE(reservada);
+        const QString pendiente = QStringLiteral("%1/Pendiente/4/1").arg(numero);
+        EXPECT_EQ(test::marcasMesa(db(), 1, mesa, "N_Tiquet, Edo, Camarero, Fp0"),
+            QStringList({ pendiente, pendiente, QStringLiteral("0/Abierta/7/0") }));
+        const QList<QByteArray> t = trabajos();
+        ASSERT_EQ(t.size(), antes + 1);
+        EXPECT_FALSE(t.last().contains("20,50")) << t.last().toStdString();
+    }
 }
 
 // A failure once is logged and the bill starts again from nothing: one number taken, the bill

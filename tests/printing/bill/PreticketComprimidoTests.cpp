@@ -1010,7 +1010,7 @@ TEST(CopiasComprimido, TheMethodThenTheProfile)
         int copias;
     };
     const Caso casos[] = { { 3, 1, false, 3 }, { -1, 1, false, 1 }, { 0, 0, false, 1 },
-        { -1, 0, false, 0 }, { 0, 2, false, 2 }, { 3, 1, true, 2 }, { -1, 0, true, 2 } };
+        { -1, 0, false, 1 }, { 0, 2, false, 2 }, { 3, 1, true, 2 }, { -1, 0, true, 2 } };
     for (const Caso &c : casos)
         EXPECT_EQ(CopiasComprimido(c.f, c.perfil, c.dto), c.copias)
             << c.f << ' ' << c.perfil << ' ' << c.dto;

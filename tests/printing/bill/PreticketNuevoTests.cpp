@@ -416,6 +416,39 @@ TEST_P(PreticketNuevoTest, ASalesScreenPrintLeavesTheCashSlotPending)
     EXPECT_EQ(imp0->toString().section(u'/', 0, 0), imp0->toString().section(u'/', 1, 1));
 }
 
+// A line another terminal books between the numbering's commit and the pending slot is on no
+// bill: it stays open with its own slot.
+TEST_P(PreticketNuevoTest, ALineBookedAfterTheNumberingStaysOpen)
+{
+    mesaNueva(QStringLiteral("R1"), { 1, 2 });
+    auto otra = secondConnection();
+    ASSERT_TRUE(otra);
+    bool reservada = false;
+    GanchoTrasNumerar() = [&] {
+        reservada = otra->exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, "
+                                              "Secuencia, Comensales, Categoria, Codigo, "
+                                              "Unidades, Importe, Edo, N_Tiquet, Albaran, "
+                                              "Camarero, Moneda, Imp0, Fp0, Dto) VALUES (1, "
+                                              "'R1', 3, 2, 1, 3, 1, 10, 'Abierta', 0, 0, 7, "
+                                              "'EUR', 0, 0, 0)"))
+                        .ok();
+    };
+    struct Quita
+    {
+        ~Quita() { GanchoTrasNumerar() = {}; }
+    } quita;
+    auto ll = cuenta(QStringLiteral("R1"));
+    ASSERT_TRUE(ImprimePreTicketNuevo(ll).ok());
+    ASSERT_TRUE(reservada);
+    auto efectivo = db().scalar(QStringLiteral("SELECT MIN(IdCodFormaPago) FROM Formas_Pago "
+                                               "WHERE IdDepartamento = 1 AND Tipo = 0"));
+    ASSERT_TRUE(efectivo.ok());
+    const QString pendiente = QStringLiteral("Pendiente/") + efectivo->toString();
+    EXPECT_EQ(test::marcasMesa(db(), 1, QStringLiteral("R1"), "Edo, Fp0, Camarero"),
+        QStringList({ pendiente + QStringLiteral("/4"), pendiente + QStringLiteral("/4"),
+            QStringLiteral("Abierta/0/7") }));
+}
+
 // Two terminals bill one fresh table at the same moment, each on its own connection: the
 // counter moves once per table and the bill prints the number the other terminal also got.
 TEST_P(PreticketNuevoTest, TwoTerminalsBillingOneTableShareOneNumber)

@@ -512,7 +512,9 @@ TEST(CopiasPreticket, MethodProfileAndDiscount)
         { 2, 2, -1, false, 1 }, // the same, a negative count left before: one
         { 3, 1, 0, false, 3 }, // the method's
         { -1, 2, 0, false, 2 }, // no method row: the profile's
-        { 0, 2, 0, false, 2 }, { 3, 4, 0, true, 2 }, // a discounted table: always two
+        { -1, 0, 0, false, 1 }, { 0, 3, 0, false, 3 }, // ... and one on a profile of none
+        { -5, 0, 4, false, 1 }, { 0, 2, 0, false, 2 },
+        { 3, 4, 0, true, 2 }, // a discounted table: always two
     };
     for (const Caso &c : casos)
         EXPECT_EQ(CopiasPreticket(c.formaPago, c.perfil, c.previas, c.copiaDto), c.copias)
@@ -551,6 +553,18 @@ TEST_P(SeccionPieTest, SendsTheCopiesToTheSpool)
         const QList<QByteArray> t = trabajos().mid(antes);
         EXPECT_EQ(t, QList<QByteArray>(c.copias, bytes)) << c.nombre;
     }
+
+    // A method without a row on a profile of no copies: one copy prints, never none.
+    Preticket p = preticket(QStringLiteral("Fp0 = 9"));
+    Perfil.nImpLineas = 0;
+    Perfil.nImpCopias = 0;
+    p.staging = true;
+    p.cDispositivoPreticket = QStringLiteral("Tickets");
+    p.trabajo.linea("Mesa 5 \x80 2,50"_b);
+    const int antes = int(trabajos().size());
+    ASSERT_TRUE(EnviaPreticket(p).ok());
+    EXPECT_EQ(p.nCopiasPreticket, 1);
+    EXPECT_EQ(trabajos().mid(antes), QList<QByteArray>({ p.trabajo.bytes() }));
     EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'\n').toStdString();
 }
 
