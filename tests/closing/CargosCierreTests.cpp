@@ -110,6 +110,43 @@ TEST_P(CargosCierreTest, ARefusedSlotLeavesTheTicketUnmarkedAndTheRetryPostsOnly
         2);
 }
 
+// Two Zs of department 1 at once: both read ticket 20's slots before either posted. A posts
+// and marks them on its connection; B, on its own, finds the ticket claimed and posts nothing.
+// A ticket A could not post is free again for B.
+TEST_P(CargosCierreTest, TwoZsOfOneDepartmentPostEachSlotOnce)
+{
+    CargoFrontCierre efectivo;
+    efectivo.departamento = 1;
+    efectivo.tiquet = 20;
+    efectivo.formaPago = 1;
+    efectivo.precio = Importe::fromText(QStringLiteral("6")).valueOr(Importe());
+    CargoFrontCierre visa = efectivo;
+    visa.slot = 1;
+    visa.formaPago = 2;
+    visa.precio = Importe::fromText(QStringLiteral("4")).valueOr(Importe());
+    CargoFrontCierre otro = efectivo;
+    otro.tiquet = 22;
+    const std::vector<CargoFrontCierre> leidos { efectivo, visa, otro };
+    // Ticket 22's first try is refused at A.
+    enlace->respuestas[2] = hotel::EstadoApunte::Rechazado;
+    auto b = secondConnection();
+    auto deA = CargaCobrosCierre(db(), leidos);
+    ASSERT_TRUE(deA.ok()) << deA.error().toStdString();
+    EXPECT_EQ(*deA, std::vector<int> { 22 });
+    auto deB = CargaCobrosCierre(*b, leidos);
+    ASSERT_TRUE(deB.ok()) << deB.error().toStdString();
+    EXPECT_TRUE(deB->empty());
+    // 20 in cash and by Visa from A, 22 in cash from B: each once.
+    ASSERT_EQ(enlace->apuntes.size(), 3) << enlace->apuntes.join(u'\n').toStdString();
+    EXPECT_TRUE(enlace->apuntes[0].startsWith(QStringLiteral("Cargo|EFE|")));
+    EXPECT_TRUE(enlace->apuntes[1].startsWith(QStringLiteral("Cargo|VIS|")));
+    EXPECT_TRUE(enlace->apuntes[2].contains(QStringLiteral("|22|")))
+        << enlace->apuntes.join(u'\n').toStdString();
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE CargoAFront = 1 AND "
+                                    "Departamento = 1 AND N_Tiquet IN (20, 22)")),
+        3);
+}
+
 // A cash form without a front-office account: not posted, the ticket unmarked and named in
 // the notice of the Z, which still closes.
 TEST_P(CargosCierreTest, AFormWithoutAnAccountIsNamedInTheNotice)
