@@ -253,10 +253,7 @@ Result<bool> ListadoCierrePantalla(Db &db, const PeticionCierre &peticion, const
     if (pantalla)
         return true;
     if (dispositivo == kExcel || dispositivo.trimmed().isEmpty()) {
-        avisos.aviso(QStringLiteral("La Impresora de tiquets para el Departamento %1 aún no está "
-                                    "definida...")
-                         .arg(dpto.departamento),
-            tituloImpresion);
+        avisos.aviso(TextoSinImpresora(dpto.departamento), tituloImpresion);
         return true;
     }
     while (!printing::EnviaFicheroImpresora(dispositivo, QStringLiteral("Orbanza"), ruta, 1))
