@@ -1,6 +1,7 @@
 #include "closing/CargosCierre.h"
 
 #include "data/lookups/FormasPago.h"
+#include "data/lookups/Lectura.h"
 #include "data/tira/Operaciones.h"
 #include "hotel/EnlaceHotel.h"
 
@@ -114,14 +115,35 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
         return rehusados;
     // Postings an earlier try left unconfirmed are settled before the run's locks, once for
     // each ticket however many of its slots the run posts.
+    // Only the tables that have such a posting are asked about, found in one read.
+    std::set<std::pair<int, QString>> sinConfirmar;
+    {
+        std::set<int> departamentos;
+        for (const CargoFrontCierre &c : cargos)
+            departamentos.insert(c.departamento);
+        for (int d : departamentos) {
+            auto r = db.query(QStringLiteral("SELECT DISTINCT Mesa FROM OperacionesCargosFront "
+                                             "WHERE Entregado = 2 AND Dpto = ?"),
+                { d });
+            if (!r.ok())
+                return data::falloLimpio<R>(r);
+            for (const QSqlRecord &f : *r)
+                sinConfirmar.insert({ d, f.value(0).toString() });
+        }
+    }
     std::set<std::pair<int, QString>> vistas;
     for (const CargoFrontCierre &c : cargos) {
-        if (!vistas.insert({ c.departamento, mesaDe(c) }).second)
+        if (!sinConfirmar.count({ c.departamento, mesaDe(c) })
+            || !vistas.insert({ c.departamento, mesaDe(c) }).second)
             continue;
         if (const Status s = hotel::ConfirmaApuntesSinConfirmar(db, c.departamento, mesaDe(c));
             !s.ok())
             return R::failure(s.error());
     }
+    // Each posting asks its department's front-office codes, which nothing here writes: they
+    // are read once for the run.
+    data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
+    lecturas.precargaDepartamento(cargos.front().departamento);
     platform::Transaction tx(db);
     if (!tx.active())
         return R::failure(tx.error());

@@ -9,6 +9,7 @@
 #include "closing/TotalesCierre.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Hoteles.h"
+#include "data/lookups/Lectura.h"
 #include "data/lookups/Personal.h"
 #include "data/tira/Numeracion.h"
 #include "data/tira/Operaciones.h"
@@ -246,6 +247,11 @@ void EjecutaExportacionesZ(
     std::stable_sort(corridas.begin(), corridas.end(), [](const Corrida &a, const Corrida &b) {
         return a.z.z != b.z.z ? a.z.z < b.z.z : a.indice < b.indice;
     });
+    // The exports ask the department's settings (its front-office codes, its tax) for every
+    // posting and record, and write none of them: each is read once for the run.
+    data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
+    if (!corridas.empty())
+        lecturas.precargaDepartamento(z.departamento);
     for (const Corrida &c : corridas) {
         const ExportacionZ &e = tabla[c.indice];
         const QString tipo = QString::fromLatin1(e.tipo);
