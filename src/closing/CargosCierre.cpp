@@ -30,18 +30,29 @@ Status MarcaCargoAFront(Db &db, int departamento, int tiquet)
     return {};
 }
 
-Status MarcaCargosAFront(Db &db, int departamento, const std::vector<qint64> &tiquets)
+namespace {
+
+// The posted mark of the department's tickets: set where it is not yet, or taken off.
+Status ponCargosAFront(Db &db, int departamento, const std::vector<qint64> &tiquets, bool marca)
 {
     if (tiquets.empty())
         return {};
-    const Status st = db.deferExec(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE "
-                                                  "Departamento = ? AND CargoAFront = 0 AND "
-                                                  "N_Tiquet IN (")
-            + db.keysSelect() + u')',
-        { departamento, db.keysValue(tiquets) });
+    const Status st
+        = db.deferExec((marca ? QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE "
+                                               "CargoAFront = 0 AND ")
+                              : QStringLiteral("UPDATE Tira SET CargoAFront = 0 WHERE "))
+                + QStringLiteral("Departamento = ? AND N_Tiquet IN (") + db.keysSelect() + u')',
+            { departamento, db.keysValue(tiquets) });
     if (!st.ok())
         return data::falloLimpio<Status>(st);
     return {};
+}
+
+} // namespace
+
+Status MarcaCargosAFront(Db &db, int departamento, const std::vector<qint64> &tiquets)
+{
+    return ponCargosAFront(db, departamento, tiquets, true);
 }
 
 Result<std::set<int>> ReclamaCargosAFront(
@@ -61,24 +72,6 @@ Result<std::set<int>> ReclamaCargosAFront(
         reclamados.insert(f.value(0).toInt());
     return reclamados;
 }
-
-namespace {
-
-// A claimed ticket that did not go is free again for the next Z.
-Status DevuelveCargosAFront(Db &db, int departamento, const std::vector<qint64> &tiquets)
-{
-    if (tiquets.empty())
-        return {};
-    const Status st = db.deferExec(QStringLiteral("UPDATE Tira SET CargoAFront = 0 WHERE "
-                                                  "Departamento = ? AND N_Tiquet IN (")
-            + db.keysSelect() + u')',
-        { departamento, db.keysValue(tiquets) });
-    if (!st.ok())
-        return data::falloLimpio<Status>(st);
-    return {};
-}
-
-} // namespace
 
 namespace {
 
@@ -274,7 +267,7 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
         i = fin;
     }
     for (const auto &[departamento, tiquets] : devueltos)
-        if (const Status st = DevuelveCargosAFront(db, departamento, tiquets); !st.ok())
+        if (const Status st = ponCargosAFront(db, departamento, tiquets, false); !st.ok())
             return R::failureOf(st);
     const Status st = tx.commit();
     if (!st.ok())

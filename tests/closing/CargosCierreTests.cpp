@@ -42,6 +42,20 @@ protected:
         hotel::ReiniciaEnlaceHotel();
         SitioCierre::TearDown();
     }
+    // Ticket 20's slots as the Z reads them: 6,00 in cash, 4,00 by Visa.
+    static std::pair<CargoFrontCierre, CargoFrontCierre> cargosDel20()
+    {
+        CargoFrontCierre efectivo;
+        efectivo.departamento = 1;
+        efectivo.tiquet = 20;
+        efectivo.formaPago = 1;
+        efectivo.precio = Importe::fromText(QStringLiteral("6")).valueOr(Importe());
+        CargoFrontCierre visa = efectivo;
+        visa.slot = 1;
+        visa.formaPago = 2;
+        visa.precio = Importe::fromText(QStringLiteral("4")).valueOr(Importe());
+        return { efectivo, visa };
+    }
     std::shared_ptr<test::EnlaceHotelFalso> enlace = std::make_shared<test::EnlaceHotelFalso>();
 };
 KUZ_INSTANTIATE_DB_TEST(CargosCierreTest);
@@ -78,15 +92,7 @@ TEST_P(CargosCierreTest, AnXOrLCheckFrontOffPostsNothing)
 // is named; the cash posting is logged as delivered, so the next try posts only the card.
 TEST_P(CargosCierreTest, ARefusedSlotLeavesTheTicketUnmarkedAndTheRetryPostsOnlyIt)
 {
-    CargoFrontCierre efectivo;
-    efectivo.departamento = 1;
-    efectivo.tiquet = 20;
-    efectivo.formaPago = 1;
-    efectivo.precio = Importe::fromText(QStringLiteral("6")).valueOr(Importe());
-    CargoFrontCierre visa = efectivo;
-    visa.slot = 1;
-    visa.formaPago = 2;
-    visa.precio = Importe::fromText(QStringLiteral("4")).valueOr(Importe());
+    const auto [efectivo, visa] = cargosDel20();
     enlace->entrega = true;
     enlace->respuestas[1] = hotel::EstadoApunte::Rechazado;
     auto r = CargaCobrosCierre(db(), { efectivo, visa });
@@ -115,15 +121,7 @@ TEST_P(CargosCierreTest, ARefusedSlotLeavesTheTicketUnmarkedAndTheRetryPostsOnly
 // A ticket A could not post is free again for B.
 TEST_P(CargosCierreTest, TwoZsOfOneDepartmentPostEachSlotOnce)
 {
-    CargoFrontCierre efectivo;
-    efectivo.departamento = 1;
-    efectivo.tiquet = 20;
-    efectivo.formaPago = 1;
-    efectivo.precio = Importe::fromText(QStringLiteral("6")).valueOr(Importe());
-    CargoFrontCierre visa = efectivo;
-    visa.slot = 1;
-    visa.formaPago = 2;
-    visa.precio = Importe::fromText(QStringLiteral("4")).valueOr(Importe());
+    const auto [efectivo, visa] = cargosDel20();
     CargoFrontCierre otro = efectivo;
     otro.tiquet = 22;
     const std::vector<CargoFrontCierre> leidos { efectivo, visa, otro };
