@@ -610,6 +610,15 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
     if (!ruta.ok())
         return R::failureOf(ruta);
 
+    // A Z shows or sends its report only once it is done.
+    if (envio.tras) {
+        const Status st = envio.tras();
+        if (!st.ok()) {
+            QFile::remove(*ruta);
+            return R::failureOf(st);
+        }
+    }
+
     if (Param.lTest != u"0" || pantalla) {
         if (Param.lCierreCiego != u"1") {
             // The viewer reads its own copy, so the send below never races it.
@@ -619,14 +628,6 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
         }
         avisos.aviso(QStringLiteral("Listado Finalizado, Pulse a Aceptar"),
             QStringLiteral("Listado Cierre"));
-    }
-
-    if (envio.tras) {
-        const Status st = envio.tras();
-        if (!st.ok()) {
-            QFile::remove(*ruta);
-            return R::failureOf(st);
-        }
     }
 
     if (Param.lCierreCiego == u"1") {

@@ -287,6 +287,15 @@ TEST_P(CierreXZTest, AFailedZSendsNoReport)
                            "Fecha, Hora, Comensales, IDKUZ, Camarero FROM TiraZ; DELETE FROM "
                            "TiraZ"));
     }
+    // On the screen, the viewer does not open.
+    vistos.clear();
+    rehusa("INSERT", QStringLiteral("TiraZ"));
+    PeticionCierre p = peticion(true);
+    p.destino = kPorPantalla;
+    EXPECT_EQ(ejecutaCierre(db(), p, entorno), FinCierre::Hecho);
+    EXPECT_TRUE(mostrados.isEmpty());
+    ASSERT_EQ(vistos.size(), 1) << vistos.join(u'\n').toStdString();
+    EXPECT_TRUE(vistos[0].startsWith(kTituloErrorCierre)) << vistos[0].toStdString();
 }
 
 // A Z whose report could go nowhere ("<< Excel >>", no printer) is refused before anything is
