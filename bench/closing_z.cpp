@@ -25,6 +25,10 @@
 // columns, no value read) takes 33 ms and 37 ms, the whole budget, its values 18 ms and 34 ms
 // more. Then the records' shares and their 1,332 writes, 20-28 ms and 25-30 ms, and on
 // PostgreSQL 14-17 ms at the production row for those writes, sent ahead of its read.
+// Targets now: Z within 3 x ZFloor and ZSwitched under 1 s on each engine. Measured at load
+// 31-46 on a shared machine (medians of 3): ZFloor 334 ms, Z 768 ms (2.3 x), ZSwitched 1509 ms
+// on SQLite; 191 ms, 749 ms (3.9 x) and 1506 ms on PostgreSQL, after reading the settings once
+// for the postings and exports (PostgreSQL's round trips per ZSwitched 5,505 -> 178).
 
 #include "closing/AmbitoCierre.h"
 #include "closing/CargosCierre.h"

@@ -1,11 +1,14 @@
 #include "closing/CargosCierre.h"
 
 #include "data/lookups/FormasPago.h"
+#include "data/lookups/Lectura.h"
 #include "data/tira/Operaciones.h"
 #include "hotel/EnlaceHotel.h"
 
 #include <QDebug>
+#include <QSqlRecord>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -19,24 +22,55 @@ Status MarcaCargoAFront(Db &db, int departamento, int tiquet)
 {
     // Inside a transaction it goes to the server with the savepoint's release or the commit.
     const Status st = db.deferExec(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE "
-                                                  "Departamento = ? AND N_Tiquet = ?"),
+                                                  "Departamento = ? AND N_Tiquet = ? AND "
+                                                  "CargoAFront = 0"),
         { departamento, tiquet });
     if (!st.ok())
         return data::falloLimpio<Status>(st);
     return {};
 }
 
-Status MarcaCargosAFront(Db &db, int departamento, const std::vector<qint64> &tiquets)
+namespace {
+
+// The posted mark of the department's tickets: set where it is not yet, or taken off.
+Status ponCargosAFront(Db &db, int departamento, const std::vector<qint64> &tiquets, bool marca)
 {
     if (tiquets.empty())
         return {};
-    const Status st = db.deferExec(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE "
-                                                  "Departamento = ? AND N_Tiquet IN (")
-            + db.keysSelect() + u')',
-        { departamento, db.keysValue(tiquets) });
+    const Status st
+        = db.deferExec((marca ? QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE "
+                                               "CargoAFront = 0 AND ")
+                              : QStringLiteral("UPDATE Tira SET CargoAFront = 0 WHERE "))
+                + QStringLiteral("Departamento = ? AND N_Tiquet IN (") + db.keysSelect() + u')',
+            { departamento, db.keysValue(tiquets) });
     if (!st.ok())
         return data::falloLimpio<Status>(st);
     return {};
+}
+
+} // namespace
+
+Status MarcaCargosAFront(Db &db, int departamento, const std::vector<qint64> &tiquets)
+{
+    return ponCargosAFront(db, departamento, tiquets, true);
+}
+
+Result<std::set<int>> ReclamaCargosAFront(
+    Db &db, int departamento, const std::vector<qint64> &tiquets)
+{
+    using R = Result<std::set<int>>;
+    std::set<int> reclamados;
+    if (tiquets.empty())
+        return reclamados;
+    auto r = db.query(QStringLiteral("UPDATE Tira SET CargoAFront = 1 WHERE Departamento = ? AND "
+                                     "CargoAFront = 0 AND N_Tiquet IN (")
+            + db.keysSelect() + QStringLiteral(") RETURNING N_Tiquet"),
+        { departamento, db.keysValue(tiquets) });
+    if (!r.ok())
+        return data::falloLimpio<R>(r);
+    for (const QSqlRecord &f : *r)
+        reclamados.insert(f.value(0).toInt());
+    return reclamados;
 }
 
 namespace {
@@ -74,17 +108,54 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
         return rehusados;
     // Postings an earlier try left unconfirmed are settled before the run's locks, once for
     // each ticket however many of its slots the run posts.
+    // Only the tables that have such a posting are asked about, found in one read.
+    std::set<std::pair<int, QString>> sinConfirmar;
+    {
+        std::set<int> departamentos;
+        for (const CargoFrontCierre &c : cargos)
+            departamentos.insert(c.departamento);
+        for (int d : departamentos) {
+            auto r = db.query(QStringLiteral("SELECT DISTINCT Mesa FROM OperacionesCargosFront "
+                                             "WHERE Entregado = 2 AND Dpto = ?"),
+                { d });
+            if (!r.ok())
+                return data::falloLimpio<R>(r);
+            for (const QSqlRecord &f : *r)
+                sinConfirmar.insert({ d, f.value(0).toString() });
+        }
+    }
     std::set<std::pair<int, QString>> vistas;
     for (const CargoFrontCierre &c : cargos) {
-        if (!vistas.insert({ c.departamento, mesaDe(c) }).second)
+        if (!sinConfirmar.count({ c.departamento, mesaDe(c) })
+            || !vistas.insert({ c.departamento, mesaDe(c) }).second)
             continue;
         if (const Status s = hotel::ConfirmaApuntesSinConfirmar(db, c.departamento, mesaDe(c));
             !s.ok())
             return R::failure(s.error());
     }
+    // Each posting asks its department's front-office codes, which nothing here writes: they
+    // are read once for the run.
+    data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
+    lecturas.precargaDepartamento(cargos.front().departamento);
     platform::Transaction tx(db);
     if (!tx.active())
         return R::failure(tx.error());
+    // Each ticket is claimed before it is posted: a ticket another Z of the department claimed
+    // (its lines no longer CargoAFront = 0) is that Z's to post, and is left alone here.
+    std::map<int, std::set<int>> reclamados;
+    {
+        std::map<int, std::vector<qint64>> pedidos;
+        for (const CargoFrontCierre &c : cargos)
+            pedidos[c.departamento].push_back(c.tiquet);
+        for (auto &[departamento, tiquets] : pedidos) {
+            std::sort(tiquets.begin(), tiquets.end());
+            tiquets.erase(std::unique(tiquets.begin(), tiquets.end()), tiquets.end());
+            auto r = ReclamaCargosAFront(db, departamento, tiquets);
+            if (!r.ok())
+                return R::failureOf(r);
+            reclamados[departamento] = std::move(*r);
+        }
+    }
     // The department's accounts, and whether its posting log holds deliveries a Z may claim,
     // are read once for the run.
     std::map<std::pair<int, int>, QString> cuentasLeidas;
@@ -108,14 +179,18 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
             return data::falloLimpio<Result<bool>>(r);
         return conEntregados[departamento] = r->has_value();
     };
-    // The tickets that went whole, marked together before the commit.
-    std::map<int, std::vector<qint64>> marcados;
+    // The claimed tickets that did not go whole, given back together before the commit.
+    std::map<int, std::vector<qint64>> devueltos;
     size_t i = 0;
     while (i < cargos.size()) {
         size_t fin = i;
         while (fin < cargos.size() && cargos[fin].departamento == cargos[i].departamento
             && cargos[fin].tiquet == cargos[i].tiquet)
             ++fin;
+        if (!reclamados[cargos[i].departamento].count(cargos[i].tiquet)) {
+            i = fin;
+            continue;
+        }
         platform::Savepoint sp(db, QStringLiteral("cargo_z"));
         if (!sp.active())
             return R::failure(sp.error());
@@ -177,7 +252,6 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
             const Status fin = sp.releaseLater();
             if (!fin.ok())
                 return R::failureOf(fin);
-            marcados[cargos[i].departamento].push_back(cargos[i].tiquet);
         } else {
             sp.rollback();
             for (const auto &[f, c, entrega] : entregados) {
@@ -188,11 +262,12 @@ Result<std::vector<int>> CargaCobrosCierre(Db &db, const std::vector<CargoFrontC
                 conEntregados[c->departamento] = true;
             }
             rehusados.push_back(cargos[i].tiquet);
+            devueltos[cargos[i].departamento].push_back(cargos[i].tiquet);
         }
         i = fin;
     }
-    for (const auto &[departamento, tiquets] : marcados)
-        if (const Status st = MarcaCargosAFront(db, departamento, tiquets); !st.ok())
+    for (const auto &[departamento, tiquets] : devueltos)
+        if (const Status st = ponCargosAFront(db, departamento, tiquets, false); !st.ok())
             return R::failureOf(st);
     const Status st = tx.commit();
     if (!st.ok())

@@ -9,6 +9,7 @@
 #include "closing/TotalesCierre.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/Hoteles.h"
+#include "data/lookups/Lectura.h"
 #include "data/lookups/Personal.h"
 #include "data/tira/Numeracion.h"
 #include "data/tira/Operaciones.h"
@@ -109,6 +110,7 @@ public:
                 return postInforme(
                     dpto.departamento, ids, d.refZ, rehusados, cobradoTurno(t, dpto));
             };
+        m_zAvisada = false;
         // The last department may go out as the UTF-8 listing instead.
         const bool listado = dpto.departamento == ultimo && Param.lImprimeCierreUTF8 != 0
             && Param.ListarTiquetNuevoCierre == 0;
@@ -116,8 +118,9 @@ public:
             ? ImprimeTiquetNuevoCierre(m_db, m_p, dpto, t, envio)
             : (listado ? ListadoCierrePantalla(m_db, m_p, dpto, t, envio, m_e.avisos)
                        : imprimeInforme(m_db, m_p, d, t, dpto, envio, m_e.avisos));
+        // A Z that failed has told why, and its report went nowhere.
         if (!r.ok())
-            return falla(r.error());
+            return m_zAvisada ? false : falla(r.error());
         return true;
     }
 
@@ -153,15 +156,12 @@ private:
                 const QString aviso = r.ok() ? fallo.aviso : r.error();
                 (void)data::registraErrorOperacion(
                     m_db, r.ok() ? fallo.codigo : r.code(), aviso, 0, 0);
-                m_e.avisos.aviso(aviso, kTituloErrorCierre);
-                return {};
+                return zFallida(aviso);
             }
         }
         const ResultadoZ z = procesoZ(m_db, m_p, departamento, ids, ref, o);
-        if (!z.hecha) {
-            m_e.avisos.aviso(z.error, kTituloErrorCierre);
-            return {};
-        }
+        if (!z.hecha)
+            return zFallida(z.error);
         if (!rehusados.empty()) {
             QStringList tiquets;
             for (int n : rehusados)
@@ -178,10 +178,19 @@ private:
         return {};
     }
 
+    // A Z not done is told once; its failure keeps the report from being sent.
+    Status zFallida(const QString &error)
+    {
+        m_e.avisos.aviso(error, kTituloErrorCierre);
+        m_zAvisada = true;
+        return Status::failure(error);
+    }
+
 public:
     int ultimo = -1; // the last department of the selection
 
 private:
+    bool m_zAvisada = false;
     Db &m_db;
     const PeticionCierre &m_p;
     const EntornoCierre &m_e;
@@ -238,6 +247,11 @@ void EjecutaExportacionesZ(
     std::stable_sort(corridas.begin(), corridas.end(), [](const Corrida &a, const Corrida &b) {
         return a.z.z != b.z.z ? a.z.z < b.z.z : a.indice < b.indice;
     });
+    // The exports ask the department's settings (its front-office codes, its tax) for every
+    // posting and record, and write none of them: each is read once for the run.
+    data::lectura::LecturasRepetidas lecturas(data::lectura::kTablasAjustes);
+    if (!corridas.empty())
+        lecturas.precargaDepartamento(z.departamento);
     for (const Corrida &c : corridas) {
         const ExportacionZ &e = tabla[c.indice];
         const QString tipo = QString::fromLatin1(e.tipo);
@@ -310,6 +324,12 @@ FinCierre ejecutaCierre(Db &db, const PeticionCierre &p, const EntornoCierre &e)
     if (!filtro.ok())
         return aviso(filtro.error(), kTituloSinIdKuz);
 
+    // A Z whose report could go nowhere ("<< Excel >>", no printer) is refused before anything
+    // is written; a printer asked for later is checked once chosen.
+    const bool eligeLuego = Param.lPideopcionImpresoraCierre != u"0" && e.avisos.eligeImpresora;
+    const bool destinoPedido = p.destino == kPorPantalla || Param.lImpresoraPred == u"0";
+    if (p.z && !eligeLuego && destinoPedido && !DestinoZImprimible(p.destino))
+        return aviso(TextoSinImpresora(dpto), QStringLiteral("Error de impresión"));
     if (p.z && Param.lGrabaInfoCierre != 0) {
         const Status st = GrabaTotalDia(db, dpto, p.caixa, p.calaix);
         if (!st.ok())

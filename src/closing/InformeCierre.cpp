@@ -527,19 +527,34 @@ Result<QByteArray> finInforme(Db &db, const DatosInforme &d)
     return j.bytes();
 }
 
+QString TextoSinImpresora(int departamento)
+{
+    return QStringLiteral("La Impresora de tiquets para el Departamento %1 aún no está definida...")
+        .arg(departamento);
+}
+
+bool DestinoZImprimible(const QString &impresora)
+{
+    if (Param.lCierreCiego == u"1")
+        return true; // a blind closing prints nothing anywhere
+    const QString dispositivo = printing::DispositivoImpresora(impresora);
+    return !impresora.trimmed().isEmpty() && dispositivo != kExcel
+        && !dispositivo.trimmed().isEmpty();
+}
+
 Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosInforme &d,
     const TotalesCierre &t, const DatosDpto &dpto, EnvioInforme &envio, const AvisosCierre &avisos)
 {
     using R = Result<bool>;
-    const QString sinImpresora
-        = QStringLiteral("La Impresora de tiquets para el Departamento %1 aún no está definida...")
-              .arg(d.departamento);
+    const QString sinImpresora = TextoSinImpresora(d.departamento);
     const QString tituloImpresion = QStringLiteral("Error de impresión");
     const bool pantalla = peticion.destino == kPorPantalla;
     auto salida = eligeSalidaInforme(peticion, d.departamento, avisos);
     if (!salida.ok())
         return R::failureOf(salida);
-    if (salida->impresora.trimmed().isEmpty()) {
+    // A Z is refused before anything is written when its report could go nowhere.
+    if (salida->impresora.trimmed().isEmpty()
+        || (peticion.z && !DestinoZImprimible(salida->impresora))) {
         avisos.aviso(sinImpresora, tituloImpresion);
         return false;
     }
@@ -573,16 +588,14 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
                 return R::failureOf(caja);
             datos.caja = *caja;
         }
-        // The page document is ended before the Z: nothing is sent after it.
-        const Status st = imprimeInformePagina(salida->impresora, peticion, datos, t, dpto);
+        // The page document is drawn, the Z runs, and only a Z done sends it.
+        const Status st
+            = imprimeInformePagina(salida->impresora, peticion, datos, t, dpto, envio.tras);
         if (!st.ok())
             return R::failureOf(st);
         if (Param.lTest != u"0")
             avisos.aviso(QStringLiteral("Listado Finalizado, Pulse a Aceptar"),
                 QStringLiteral("Listado Cierre"));
-        if (envio.tras)
-            if (const Status tras = envio.tras(); !tras.ok())
-                return R::failureOf(tras);
         return true;
     }
     auto cuerpo = cuerpoInforme(peticion, datos, t, dpto);
@@ -597,6 +610,15 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
     if (!ruta.ok())
         return R::failureOf(ruta);
 
+    // A Z shows or sends its report only once it is done.
+    if (envio.tras) {
+        const Status st = envio.tras();
+        if (!st.ok()) {
+            QFile::remove(*ruta);
+            return R::failureOf(st);
+        }
+    }
+
     if (Param.lTest != u"0" || pantalla) {
         if (Param.lCierreCiego != u"1") {
             // The viewer reads its own copy, so the send below never races it.
@@ -606,14 +628,6 @@ Result<bool> imprimeInforme(Db &db, const PeticionCierre &peticion, const DatosI
         }
         avisos.aviso(QStringLiteral("Listado Finalizado, Pulse a Aceptar"),
             QStringLiteral("Listado Cierre"));
-    }
-
-    if (envio.tras) {
-        const Status st = envio.tras();
-        if (!st.ok()) {
-            QFile::remove(*ruta);
-            return R::failureOf(st);
-        }
     }
 
     if (Param.lCierreCiego == u"1") {

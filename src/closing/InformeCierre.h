@@ -114,6 +114,11 @@ struct EnvioInforme
     int copias = 1;
     std::function<platform::Status()> tras;
 };
+// Whether a Z's report can go to the printer string: a printer or the screen, not a workbook
+// or nothing (a blind closing goes anywhere).
+bool DestinoZImprimible(const QString &impresora);
+// The notice of a department without a receipt printer for its closing.
+QString TextoSinImpresora(int departamento);
 platform::Result<bool> imprimeInforme(platform::Db &db, const PeticionCierre &peticion,
     const DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto, EnvioInforme &envio,
     const AvisosCierre &avisos);

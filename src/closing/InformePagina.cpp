@@ -180,13 +180,16 @@ Status dibujaInforme(DispositivoPagina &hoja, const PeticionCierre &peticion, co
 }
 
 Status imprimeInformePagina(const QString &impresora, const PeticionCierre &peticion,
-    const DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto)
+    const DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto,
+    const std::function<Status()> &antes)
 {
     auto hoja = abreHojaCierre(
         impresora, Param.nCabecera, Param.nMargenIzq, Param.lBandejaImpresion != u"0");
     if (!hoja.ok())
         return Status::failureOf(hoja);
-    const Status st = dibujaInforme(**hoja, peticion, d, t, dpto);
+    Status st = dibujaInforme(**hoja, peticion, d, t, dpto);
+    if (st.ok() && antes)
+        st = antes();
     if (!st.ok()) {
         (*hoja)->killDoc();
         return st;

@@ -6,6 +6,8 @@
 #include "platform/core/Result.h"
 #include "printing/page/DispositivoPagina.h"
 
+#include <functional>
+
 // The closing report of a department on a page printer: the title, the header with the
 // ranges, the payment forms with the shift totals, the credit notes, the open tables, the
 // documents per hour, the tips and the donations. Drawing starts at the device's current
@@ -16,8 +18,10 @@ platform::Status dibujaInforme(printing::DispositivoPagina &hoja, const Peticion
     const DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto);
 
 // Opens the page printer named by the printer string (the current one when none matches),
-// with the report's font, paper bin and margins, draws the report and ends the document.
+// with the report's font, paper bin and margins, draws the report and ends the document. With
+// `antes` (a Z) the drawn document is sent only when it succeeds, and dropped otherwise.
 platform::Status imprimeInformePagina(const QString &impresora, const PeticionCierre &peticion,
-    const DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto);
+    const DatosInforme &d, const TotalesCierre &t, const DatosDpto &dpto,
+    const std::function<platform::Status()> &antes = {});
 
 } // namespace kuz::closing

@@ -241,22 +241,20 @@ Result<bool> ListadoCierrePantalla(Db &db, const PeticionCierre &peticion, const
             return false;
         }
     }
+    // A Z shows or sends its listing only once it is done.
+    if (envio.tras)
+        if (const Status st = envio.tras(); !st.ok())
+            return R::failureOf(st);
     if (Param.lTest != u"0" || pantalla) {
         // The viewer reads its own copy, so the send below never races it.
         const QString copia = printing::DevuelveFicheroTemporal();
         if (!copia.isEmpty() && QFile::remove(copia) && QFile::copy(ruta, copia))
             avisos.muestra(copia);
     }
-    if (envio.tras)
-        if (const Status st = envio.tras(); !st.ok())
-            return R::failureOf(st);
     if (pantalla)
         return true;
     if (dispositivo == kExcel || dispositivo.trimmed().isEmpty()) {
-        avisos.aviso(QStringLiteral("La Impresora de tiquets para el Departamento %1 aún no está "
-                                    "definida...")
-                         .arg(dpto.departamento),
-            tituloImpresion);
+        avisos.aviso(TextoSinImpresora(dpto.departamento), tituloImpresion);
         return true;
     }
     while (!printing::EnviaFicheroImpresora(dispositivo, QStringLiteral("Orbanza"), ruta, 1))

@@ -42,6 +42,20 @@ protected:
         hotel::ReiniciaEnlaceHotel();
         SitioCierre::TearDown();
     }
+    // Ticket 20's slots as the Z reads them: 6,00 in cash, 4,00 by Visa.
+    static std::pair<CargoFrontCierre, CargoFrontCierre> cargosDel20()
+    {
+        CargoFrontCierre efectivo;
+        efectivo.departamento = 1;
+        efectivo.tiquet = 20;
+        efectivo.formaPago = 1;
+        efectivo.precio = Importe::fromText(QStringLiteral("6")).valueOr(Importe());
+        CargoFrontCierre visa = efectivo;
+        visa.slot = 1;
+        visa.formaPago = 2;
+        visa.precio = Importe::fromText(QStringLiteral("4")).valueOr(Importe());
+        return { efectivo, visa };
+    }
     std::shared_ptr<test::EnlaceHotelFalso> enlace = std::make_shared<test::EnlaceHotelFalso>();
 };
 KUZ_INSTANTIATE_DB_TEST(CargosCierreTest);
@@ -78,15 +92,7 @@ TEST_P(CargosCierreTest, AnXOrLCheckFrontOffPostsNothing)
 // is named; the cash posting is logged as delivered, so the next try posts only the card.
 TEST_P(CargosCierreTest, ARefusedSlotLeavesTheTicketUnmarkedAndTheRetryPostsOnlyIt)
 {
-    CargoFrontCierre efectivo;
-    efectivo.departamento = 1;
-    efectivo.tiquet = 20;
-    efectivo.formaPago = 1;
-    efectivo.precio = Importe::fromText(QStringLiteral("6")).valueOr(Importe());
-    CargoFrontCierre visa = efectivo;
-    visa.slot = 1;
-    visa.formaPago = 2;
-    visa.precio = Importe::fromText(QStringLiteral("4")).valueOr(Importe());
+    const auto [efectivo, visa] = cargosDel20();
     enlace->entrega = true;
     enlace->respuestas[1] = hotel::EstadoApunte::Rechazado;
     auto r = CargaCobrosCierre(db(), { efectivo, visa });
@@ -108,6 +114,35 @@ TEST_P(CargosCierreTest, ARefusedSlotLeavesTheTicketUnmarkedAndTheRetryPostsOnly
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE CargoAFront = 1 AND "
                                     "N_Tiquet = 20")),
         2);
+}
+
+// Two Zs of department 1 at once: both read ticket 20's slots before either posted. A posts
+// and marks them on its connection; B, on its own, finds the ticket claimed and posts nothing.
+// A ticket A could not post is free again for B.
+TEST_P(CargosCierreTest, TwoZsOfOneDepartmentPostEachSlotOnce)
+{
+    const auto [efectivo, visa] = cargosDel20();
+    CargoFrontCierre otro = efectivo;
+    otro.tiquet = 22;
+    const std::vector<CargoFrontCierre> leidos { efectivo, visa, otro };
+    // Ticket 22's first try is refused at A.
+    enlace->respuestas[2] = hotel::EstadoApunte::Rechazado;
+    auto b = secondConnection();
+    auto deA = CargaCobrosCierre(db(), leidos);
+    ASSERT_TRUE(deA.ok()) << deA.error().toStdString();
+    EXPECT_EQ(*deA, std::vector<int> { 22 });
+    auto deB = CargaCobrosCierre(*b, leidos);
+    ASSERT_TRUE(deB.ok()) << deB.error().toStdString();
+    EXPECT_TRUE(deB->empty());
+    // 20 in cash and by Visa from A, 22 in cash from B: each once.
+    ASSERT_EQ(enlace->apuntes.size(), 3) << enlace->apuntes.join(u'\n').toStdString();
+    EXPECT_TRUE(enlace->apuntes[0].startsWith(QStringLiteral("Cargo|EFE|")));
+    EXPECT_TRUE(enlace->apuntes[1].startsWith(QStringLiteral("Cargo|VIS|")));
+    EXPECT_TRUE(enlace->apuntes[2].contains(QStringLiteral("|22|")))
+        << enlace->apuntes.join(u'\n').toStdString();
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE CargoAFront = 1 AND "
+                                    "Departamento = 1 AND N_Tiquet IN (20, 22)")),
+        3);
 }
 
 // A cash form without a front-office account: not posted, the ticket unmarked and named in

@@ -251,6 +251,80 @@ TEST_P(CierreXZTest, APagePrinterDepartmentIsClosedOnThePage)
         cuenta(QStringLiteral("SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = 1")), 1);
 }
 
+// A Z that fails is told once and sends no report, on the receipt printer or on the page (the
+// drawn page document is dropped); its retry prints one report.
+TEST_P(CierreXZTest, AFailedZSendsNoReport)
+{
+    const QDir cola(carpeta.path() + QStringLiteral("/Impresora Tickets"));
+    for (const bool pagina : { false, true }) {
+        SCOPED_TRACE(pagina ? "page" : "receipt");
+        sql(QStringLiteral("UPDATE Departamentos SET TieneImpLaser = %1 WHERE IdDepartamento = 1")
+                .arg(pagina ? 1 : 0));
+        vistos.clear();
+        rehusa("INSERT", QStringLiteral("TiraZ"));
+        EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+        Param.lLaser = QStringLiteral("0");
+        ASSERT_EQ(vistos.size(), 1) << vistos.join(u'\n').toStdString();
+        EXPECT_TRUE(vistos[0].startsWith(kTituloErrorCierre)) << vistos[0].toStdString();
+        EXPECT_TRUE(trabajos().isEmpty());
+        EXPECT_TRUE(cola.entryList({ QStringLiteral("*.pdf") }, QDir::Files).isEmpty());
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 0);
+
+        dejaDeRehusar();
+        vistos.clear();
+        EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+        Param.lLaser = QStringLiteral("0");
+        EXPECT_EQ(vistos, QStringList { QStringLiteral("Aviso: Proceso Z concluído...") });
+        EXPECT_EQ(trabajos().size(), pagina ? 0 : 1);
+        EXPECT_EQ(cola.entryList({ QStringLiteral("*.pdf") }, QDir::Files).size(), pagina ? 1 : 0);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 3);
+        for (const QString &f : cola.entryList(QDir::Files))
+            QFile::remove(cola.filePath(f));
+        sql(QStringLiteral("INSERT INTO Tira (Departamento, N_Tiquet, Secuencia, Categoria, "
+                           "Codigo, Unidades, Importe, FormadePago, Turno, Fecha, Hora, "
+                           "Comensales, IDKUZ, Camarero) SELECT Departamento, N_Tiquet, "
+                           "Secuencia, Categoria, Codigo, Unidades, Importe, FormadePago, Turno, "
+                           "Fecha, Hora, Comensales, IDKUZ, Camarero FROM TiraZ; DELETE FROM "
+                           "TiraZ"));
+    }
+    // On the screen, the viewer does not open.
+    vistos.clear();
+    rehusa("INSERT", QStringLiteral("TiraZ"));
+    PeticionCierre p = peticion(true);
+    p.destino = kPorPantalla;
+    EXPECT_EQ(ejecutaCierre(db(), p, entorno), FinCierre::Hecho);
+    EXPECT_TRUE(mostrados.isEmpty());
+    ASSERT_EQ(vistos.size(), 1) << vistos.join(u'\n').toStdString();
+    EXPECT_TRUE(vistos[0].startsWith(kTituloErrorCierre)) << vistos[0].toStdString();
+}
+
+// A Z whose report could go nowhere ("<< Excel >>", no printer) is refused before anything is
+// written: no audit row, no posting, no number, nothing moved.
+TEST_P(CierreXZTest, AZToADestinationWithoutPaperIsRefusedBeforeAnythingIsWritten)
+{
+    Param.lCheckFront = QStringLiteral("1");
+    auto escrito = [this] {
+        return filas({ "SELECT COUNT(*) FROM Operaciones_Usuarios WHERE Operacion = 'REPORT Z'",
+            "SELECT COUNT(*) FROM Tira WHERE CargoAFront = 1",
+            "SELECT ContadorZ FROM Departamentos WHERE IdDepartamento = 1",
+            "SELECT COUNT(*) FROM TiraZ" });
+    };
+    const QStringList antes = escrito();
+    ASSERT_EQ(antes[3], QStringLiteral("0"));
+    for (const QString &destino : { kExcel, QString() }) {
+        SCOPED_TRACE(destino.toStdString());
+        vistos.clear();
+        PeticionCierre p = peticion(true);
+        p.destino = destino;
+        EXPECT_EQ(ejecutaCierre(db(), p, entorno), FinCierre::Rehusado);
+        EXPECT_EQ(vistos,
+            QStringList { QStringLiteral("Error de impresión: La Impresora de tiquets para el "
+                                         "Departamento 1 aún no está definida...") });
+        EXPECT_EQ(escrito(), antes);
+    }
+    Param.lCheckFront = QStringLiteral("0");
+}
+
 // A payment form the department does not have counts as other and is named once in the log,
 // however many lines and slots carry it.
 TEST_P(CierreXZTest, AnUnknownFormIsNamedOnceInTheLog)
@@ -492,6 +566,9 @@ TEST_P(CobrosDiaTest, ARefusalLeavesTheZNotDoneAndTheRetryPostsOnlyTheRest)
         sql(QStringLiteral("UPDATE PMS_COBROS_DIA SET PROCESADO = 0, Z = NULL; DELETE FROM "
                            "OperacionesErrores; UPDATE Departamentos SET ContadorZ = 0"));
         vistos.clear();
+        for (const QString &f :
+            QDir(carpeta.path() + QStringLiteral("/Impresora Tickets")).entryList(QDir::Files))
+            QFile::remove(carpeta.path() + QStringLiteral("/Impresora Tickets/") + f);
         servidor.enqueue(test::HttpTestServer::answer(200, "{}"));
         servidor.enqueue(c.segunda);
         servidor.reply(test::HttpTestServer::answer(200, "{}"));
@@ -502,6 +579,10 @@ TEST_P(CobrosDiaTest, ARefusalLeavesTheZNotDoneAndTheRetryPostsOnlyTheRest)
             << vistos.join(u'\n').toStdString();
         EXPECT_EQ(procesados(), 1);
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM TiraZ")), 0);
+        // The Z not done sends no report, and its failure is told once.
+        EXPECT_TRUE(trabajos().isEmpty());
+        EXPECT_EQ(vistos.filter(QStringLiteral("Error")).size(), 1)
+            << vistos.join(u'\n').toStdString();
         EXPECT_EQ(cuenta(QStringLiteral("SELECT ContadorZ FROM Departamentos WHERE "
                                         "IdDepartamento = 1")),
             0);

@@ -7,7 +7,11 @@
 #include "support/DbFixture.h"
 #include "terminal/Globals.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <thread>
@@ -189,6 +193,90 @@ TEST_P(ExportacionesCierreTest, AFailedZRunsNoExportAndLeavesNoEntry)
     EXPECT_EQ(Falsas::corridas,
         (QStringList { QStringLiteral("Dos 1 2026-12-18: caña,tapa"),
             QStringLiteral("Dos 2 2026-12-18: vino") }));
+}
+
+// ---- The export files of a closing, once ----
+
+// The transfer, Navision and TSpoonLab files of department 1's Z (two tickets of the demo's
+// cheese board), each in a folder of its own.
+class FicherosZTest : public test::SitioCierre
+{
+protected:
+    void SetUp() override
+    {
+        SitioCierre::SetUp();
+        if (IsSkipped())
+            return;
+        guardados = Param;
+        Param.lTraspasoSH = QStringLiteral("1");
+        Param.lTraspasoNAVISION = 1;
+        Param.lTraspasoTspoonLab = 1;
+        Param.lEnvioSFTPTSpoonLab = QStringLiteral("0");
+        for (const char *p :
+            { "lFicheroTraspaso", "lRutaTraspasoNavision", "lRutaTraspasoTSpoonLab" }) {
+            const QString carpeta = ficheros.filePath(QString::fromLatin1(p)) + u'/';
+            sql(QStringLiteral("DELETE FROM Parametros_KUZ WHERE LOWER(Parametro) = LOWER('%1'); "
+                               "INSERT INTO Parametros_KUZ (IDKuz, Parametro, Valor) VALUES "
+                               "('1', '%1', '%2')")
+                    .arg(QString::fromLatin1(p), carpeta));
+        }
+        sql(QStringLiteral(
+            "UPDATE Productos SET Traspaso = 1; DELETE FROM Tira; INSERT INTO Tira "
+            "(Departamento, N_Tiquet, Secuencia, Categoria, Codigo, Unidades, Importe, "
+            "FormadePago, Turno, Fecha, Hora, Comensales, IDKUZ, Camarero) VALUES "
+            "(1, 7, 1, 1, 107, 2, 0.10, 1, 'Mañana', '2026-12-18', '13:05:00', 2, '1', 1),"
+            "(1, 8, 1, 1, 107, 1, 0.20, 1, 'Tarde', '2026-12-18', '17:40:00', 1, '1', 1)"));
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped())
+            Param = guardados;
+        SitioCierre::TearDown();
+    }
+    // Every file written, by its path under the folders, with its bytes.
+    QStringList escritos() const
+    {
+        QStringList r;
+        QDirIterator it(ficheros.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly))
+                r << QDir(ficheros.path()).relativeFilePath(f.fileName()) + QStringLiteral(": ")
+                        + QString::fromLatin1(f.readAll().toHex(' '));
+        }
+        r.sort();
+        return r;
+    }
+
+    QTemporaryDir ficheros;
+    decltype(Param) guardados;
+};
+KUZ_INSTANTIATE_DB_TEST(FicherosZTest);
+
+// The files are written and the "Hecha" marks are lost (the database refuses them): the next
+// closing finds the Z's lines already in each file and appends nothing; only the marks go.
+TEST_P(FicherosZTest, ARetryAfterALostMarkAppendsNothingTwice)
+{
+    rehusa("UPDATE", QStringLiteral("ExportacionesZ"), QStringLiteral("NEW.Estado = 'Hecha'"));
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    const QStringList primera = escritos();
+    ASSERT_EQ(primera.size(), 3) << primera.join(u'\n').toStdString();
+    EXPECT_EQ(filas({ "SELECT COUNT(*) FROM ExportacionesZ WHERE Z = 1 AND Clave = '' AND "
+                      "Estado = 'Pendiente'" }),
+        QStringList { QStringLiteral("3") });
+
+    dejaDeRehusar();
+    vistos.clear();
+    EXPECT_EQ(ejecutaCierre(db(), peticion(true), entorno), FinCierre::Hecho);
+    // Navision's article file, rewritten whole, comes once its sales are marked.
+    QStringList segunda = escritos();
+    EXPECT_EQ(segunda.filter(QStringLiteral("Navision/Articulos.txt")).size(), 1);
+    segunda.removeIf([](const QString &f) { return f.contains(u"Articulos.txt"); });
+    EXPECT_EQ(segunda, primera);
+    EXPECT_EQ(filas({ "SELECT COUNT(*) FROM ExportacionesZ WHERE Estado <> 'Hecha'" }),
+        QStringList { QStringLiteral("0") });
+    EXPECT_TRUE(vistos.filter(QStringLiteral("Error")).isEmpty())
+        << vistos.join(u'\n').toStdString();
 }
 
 // ---- The Z move itself ----

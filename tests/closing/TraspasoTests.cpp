@@ -100,20 +100,20 @@ TEST_P(TraspasoTest, EachTransferProductOfTheZIsOneLineWithPointsInItsNumbers)
 }
 
 // A second Z of the day appends to the same file, and a Z with nothing to transfer still makes
-// it; after midnight the file is a new one. A department without a code writes "0".
+// it; after midnight the next Z's file is a new one. A department without a code writes "0".
 TEST_P(TraspasoTest, TheDaysZsAppendToOneFileAndTheNextDayStartsAnother)
 {
     ASSERT_TRUE(GeneraFicheroTraspaso(db(), kZ).ok());
     EXPECT_EQ(fichero(QStringLiteral("05032026.txt")), QByteArray());
     sql(QStringLiteral("INSERT INTO TiraZ (Z, Departamento, N_Tiquet, Categoria, Codigo, "
                        "Unidades, Importe) VALUES (8, 1, 1, 1, 126, 2, 3.10), (8, 2, 1, 1, 126, "
-                       "1, 4)"));
+                       "1, 4), (9, 1, 1, 1, 126, 2, 3.10)"));
     ASSERT_TRUE(GeneraFicheroTraspaso(db(), { 8, 1, kZ.fecha }).ok());
     ASSERT_TRUE(GeneraFicheroTraspaso(db(), { 8, 2, kZ.fecha }).ok());
     EXPECT_EQ(fichero(QStringLiteral("05032026.txt")),
         QByteArray("126, ,,7,2,6.2,\r\n126, ,,0,1,4,\r\n"));
     Clock::set(QDateTime(QDate(2026, 3, 6), QTime(0, 10)));
-    ASSERT_TRUE(GeneraFicheroTraspaso(db(), { 8, 1, kZ.fecha }).ok());
+    ASSERT_TRUE(GeneraFicheroTraspaso(db(), { 9, 1, kZ.fecha }).ok());
     EXPECT_EQ(fichero(QStringLiteral("06032026.txt")), QByteArray("126, ,,7,2,6.2,\r\n"));
 }
 
@@ -141,7 +141,7 @@ TEST_P(TraspasoTest, TheFolderComesFromTheParameterAndAFolderThatCannotBeMadeFai
 {
     lineasZ();
     sql(QStringLiteral("DELETE FROM Parametros_KUZ"));
-    ASSERT_TRUE(GeneraFicheroTraspaso(db(), kZ).ok());
+    ASSERT_TRUE(GeneraFicheroTraspaso(db(), { 6, 1, kZ.fecha }).ok());
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("0/05032026.txt"))));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Valor FROM Parametros_KUZ WHERE IDKuz = '1' "
                                          "AND Parametro = 'lFicheroTraspaso'"))

@@ -81,6 +81,40 @@ Status MarcaExportacionZFallida(
     return {};
 }
 
+Status AnadeFicheroZ(Db &db, const ZCerrada &z, const QString &tipo,
+    const FicheroExportacion &fichero, const QString &ruta)
+{
+    using Tramo = FicheroExportacion::Tramo;
+    const QVariantList clave { z.z, z.departamento, tipo };
+    auto previo = [&]() -> Result<std::optional<Tramo>> {
+        auto r = db.first(QStringLiteral("SELECT Fichero, Desde, Bytes, Huella FROM "
+                                         "ExportacionesZFicheros WHERE Z = ? AND Departamento = "
+                                         "? AND Tipo = ?"),
+            clave);
+        if (!r.ok())
+            return data::falloLimpio<Result<std::optional<Tramo>>>(r);
+        if (!r->has_value())
+            return std::optional<Tramo>();
+        return std::optional<Tramo>(Tramo { (*r)->value(0).toString(), (*r)->value(1).toLongLong(),
+            (*r)->value(2).toLongLong(), (*r)->value(3).toString().toLatin1() });
+    };
+    auto anota = [&](const Tramo &t) -> Status {
+        QVariantList v = clave;
+        v << t.fichero << t.desde << t.bytes << QString::fromLatin1(t.huella);
+        auto r = db.exec(QStringLiteral("INSERT INTO ExportacionesZFicheros (Z, Departamento, "
+                                        "Tipo, Fichero, Desde, Bytes, Huella) VALUES (?, ?, ?, "
+                                        "?, ?, ?, ?) ON CONFLICT (Z, Departamento, Tipo) DO "
+                                        "UPDATE SET Fichero = excluded.Fichero, Desde = "
+                                        "excluded.Desde, Bytes = excluded.Bytes, Huella = "
+                                        "excluded.Huella"),
+            v);
+        if (!r.ok())
+            return data::falloLimpio<Status>(r);
+        return {};
+    };
+    return fichero.anade(ruta, previo, anota);
+}
+
 Result<std::vector<ExportacionPendiente>> ExportacionesZPendientes(Db &db, int departamento)
 {
     auto r = db.query(QStringLiteral("SELECT e.Z, e.Tipo, e.Clave, e.Error, (SELECT "

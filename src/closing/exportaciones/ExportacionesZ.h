@@ -1,5 +1,6 @@
 #pragma once
 
+#include "closing/exportaciones/FicheroExportacion.h"
 #include "platform/core/Result.h"
 #include "platform/db/Db.h"
 
@@ -51,6 +52,12 @@ platform::Status MarcaExportacionZHecha(
 // Keeps the entry pending with the failure (cut to the column), so the next closing shows it.
 platform::Status MarcaExportacionZFallida(platform::Db &db, const ZCerrada &z, const QString &tipo,
     const QString &clave, const QString &error);
+
+// Appends the lines of the Z's export `tipo` to `ruta` exactly once: the append is noted
+// before it is written, so a retry after a lost mark finds the lines in the file and writes
+// nothing; only an append that never reached the file is written again.
+platform::Status AnadeFicheroZ(platform::Db &db, const ZCerrada &z, const QString &tipo,
+    const FicheroExportacion &fichero, const QString &ruta);
 
 struct ExportacionPendiente
 {

@@ -5,6 +5,7 @@
 #include "terminal/Globals.h"
 #include "terminal/ParametrosKuz.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,14 +57,88 @@ Status falloFichero(const QString &ruta, int error)
 
 Status FicheroExportacion::anade(const QString &ruta) const
 {
+    return anade(ruta, {}, {});
+}
+
+namespace {
+
+QByteArray huellaDe(const char *datos, qint64 n)
+{
+    return QCryptographicHash::hash(QByteArrayView(datos, n), QCryptographicHash::Sha256).toHex();
+}
+
+// Whether the open file holds, at the part's place, bytes of the part's digest.
+bool contiene(int fd, const FicheroExportacion::Tramo &t)
+{
+    struct stat st
+    {
+    };
+    if (t.desde < 0 || t.bytes < 0 || ::fstat(fd, &st) != 0 || st.st_size < t.desde + t.bytes)
+        return false;
+    QByteArray leidos(t.bytes, Qt::Uninitialized);
+    qint64 n = 0;
+    while (n < t.bytes) {
+        const ssize_t r = ::pread(fd, leidos.data() + n, size_t(t.bytes - n), t.desde + n);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        n += r;
+    }
+    return huellaDe(leidos.constData(), n) == t.huella;
+}
+
+} // namespace
+
+Status FicheroExportacion::anade(const QString &ruta,
+    const std::function<Result<std::optional<Tramo>>()> &previo,
+    const std::function<Status(const Tramo &)> &anota) const
+{
     const QByteArray nombre = QFile::encodeName(ruta);
-    const int fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const int fd = ::open(nombre.constData(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0)
         return falloFichero(ruta, errno);
+    // Two terminals appending to one file (two Zs of a day) each see the other's part whole.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) { }
     struct stat antes
     {
     };
     const bool conTamano = ::fstat(fd, &antes) == 0;
+    if (previo) {
+        auto p = previo();
+        if (!p.ok()) {
+            ::close(fd);
+            return Status::failureOf(p);
+        }
+        if (*p) {
+            bool esta = false;
+            if ((*p)->fichero == ruta) {
+                esta = contiene(fd, **p);
+            } else if (const int otro
+                       = ::open(QFile::encodeName((*p)->fichero).constData(), O_RDONLY | O_CLOEXEC);
+                       otro >= 0) {
+                esta = contiene(otro, **p);
+                ::close(otro);
+            }
+            if (esta) {
+                ::close(fd);
+                return {};
+            }
+        }
+    }
+    if (anota) {
+        if (!conTamano) {
+            const int error = errno;
+            ::close(fd);
+            return falloFichero(ruta, error);
+        }
+        const Status st = anota({ ruta, qint64(antes.st_size), m_bytes.size(),
+            huellaDe(m_bytes.constData(), m_bytes.size()) });
+        if (!st.ok()) {
+            ::close(fd);
+            return st;
+        }
+    }
     qint64 escritos = 0;
     int error = 0;
     while (escritos < m_bytes.size()) {

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 // A closing export file: plain text in the system's ANSI code page (CP1252), lines ended by
 // CR LF, no header line. Its lines are built in memory and reach the disk in one write, so a
 // failure leaves the file as it was and the export can run again.
@@ -25,9 +28,23 @@ public:
     int lineas() const { return m_lineas; }
     QByteArray bytes() const { return m_bytes; }
 
+    // Where an append's bytes lie, and their digest.
+    struct Tramo
+    {
+        QString fichero;
+        qint64 desde = 0;
+        qint64 bytes = 0;
+        QByteArray huella;
+    };
     // Appends the lines to `ruta` (created when missing) in one O_APPEND write. A short write
     // (a full disk) is cut back, so no half line stays; the failure is a Spanish message.
     platform::Status anade(const QString &ruta) const;
+    // The same, once: with the file locked against other terminals' appends, `previo` gives
+    // what an earlier try noted; when its file holds those bytes nothing is written, otherwise
+    // `anota` notes this append before it is written (a failure to note writes nothing).
+    platform::Status anade(const QString &ruta,
+        const std::function<platform::Result<std::optional<Tramo>>()> &previo,
+        const std::function<platform::Status(const Tramo &)> &anota) const;
     // Writes the lines as the whole file: beside it first, then renamed over the old one.
     platform::Status reemplaza(const QString &ruta) const;
 

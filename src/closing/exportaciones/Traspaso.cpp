@@ -89,7 +89,7 @@ Status GeneraFicheroTraspaso(Db &db, const ZCerrada &z)
     auto carpeta = CarpetaParametroExportacion(QStringLiteral("lFicheroTraspaso"));
     if (!carpeta.ok())
         return Status::failureOf(carpeta);
-    return fichero.anade(
+    return AnadeFicheroZ(db, z, QString::fromLatin1(kTipoTraspaso), fichero,
         *carpeta + Clock::today().toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".txt"));
 }
 

@@ -159,7 +159,7 @@ Status GeneraTraspasoCCS(Db &db, const ZCerrada &z)
     auto carpeta = CarpetaTraspasoCCS();
     if (!carpeta.ok())
         return Status::failureOf(carpeta);
-    return fichero.anade(
+    return AnadeFicheroZ(db, z, QStringLiteral("CCS"), fichero,
         *carpeta + z.fecha.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".txt"));
 }
 

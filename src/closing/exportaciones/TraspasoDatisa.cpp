@@ -255,7 +255,7 @@ Status GeneraTraspasoDatisa(Db &db, const ZCerrada &z)
     auto carpeta = CarpetaTraspasoCCS();
     if (!carpeta.ok())
         return Status::failureOf(carpeta);
-    return fichero.anade(
+    return AnadeFicheroZ(db, z, QStringLiteral("Datisa"), fichero,
         *carpeta + hoy.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".txt"));
 }
 

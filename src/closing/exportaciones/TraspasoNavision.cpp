@@ -45,8 +45,10 @@ Result<QString> carpetaNavision()
     return CarpetaParametroExportacion(QStringLiteral("lRutaTraspasoNavision"));
 }
 
-// Sales: date, product key (code, then category), department, whole units; 54 characters.
-Status escribeVentas(Db &db, const QString &sql, const QVariantList &valores, const QDate &fecha)
+// Sales: date, product key (code, then category), department, whole units; 54 characters. A
+// Z's sales (`z`) reach the file once.
+Status escribeVentas(Db &db, const QString &sql, const QVariantList &valores, const QDate &fecha,
+    const ZCerrada *z = nullptr)
 {
     FicheroExportacion fichero;
     const Status leido = db.forEach(sql, valores, [&](const QSqlRecord &r) {
@@ -64,8 +66,9 @@ Status escribeVentas(Db &db, const QString &sql, const QVariantList &valores, co
     auto carpeta = carpetaNavision();
     if (!carpeta.ok())
         return fallo(carpeta.error());
-    const Status escrito = fichero.anade(
-        *carpeta + fecha.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".txt"));
+    const QString ruta
+        = *carpeta + fecha.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".txt");
+    const Status escrito = z ? AnadeFicheroZ(db, *z, kTipo, fichero, ruta) : fichero.anade(ruta);
     return escrito.ok() ? escrito : fallo(escrito.error());
 }
 
@@ -74,7 +77,7 @@ Status escribeVentas(Db &db, const QString &sql, const QVariantList &valores, co
 Status GeneraTraspasoNavision(Db &db, const ZCerrada &z)
 {
     return escribeVentas(db, consultaVentas("TiraZ", "t.Z = ? AND t.Departamento = ?"),
-        { z.z, z.departamento }, z.fecha);
+        { z.z, z.departamento }, z.fecha, &z);
 }
 
 Status GeneraTraspasoNavision(Db &db, int departamento, const QDate &fecha)

@@ -68,9 +68,9 @@ QString nombre(const QDate &fecha, const char *extension)
 }
 
 // Date, product key (category, then code), description, department, whole units: fixed width;
-// then total, cost price and line discount as numbers.
+// then total, cost price and line discount as numbers. A Z's lines (`z`) reach the file once.
 Result<QString> escribe(Db &db, const QString &sql, const QVariantList &valores,
-    const QString &valorCarpeta, const QString &fichero)
+    const QString &valorCarpeta, const QString &fichero, const ZCerrada *z = nullptr)
 {
     FicheroExportacion lineas;
     const Status leido = db.forEach(sql, valores, [&](const QSqlRecord &r) {
@@ -91,7 +91,7 @@ Result<QString> escribe(Db &db, const QString &sql, const QVariantList &valores,
     if (!carpeta.ok())
         return fallo<Result<QString>>(carpeta.error());
     const QString ruta = *carpeta + fichero;
-    if (Status s = lineas.anade(ruta); !s.ok())
+    if (Status s = z ? AnadeFicheroZ(db, *z, kTipo, lineas, ruta) : lineas.anade(ruta); !s.ok())
         return fallo<Result<QString>>(s.error());
     return ruta;
 }
@@ -106,7 +106,7 @@ Result<QString> GeneraTraspasoTSpoonLab(Db &db, const ZCerrada &z)
     if (!carpeta.ok())
         return fallo<Result<QString>>(carpeta.error());
     return escribe(db, consulta("TiraZ", "t.Z = ? AND t.Departamento = ?", "", ""),
-        { z.z, z.departamento }, *carpeta, nombre(z.fecha, ".csv"));
+        { z.z, z.departamento }, *carpeta, nombre(z.fecha, ".csv"), &z);
 }
 
 Result<QString> GeneraTraspasoTSpoonLabFechas(
