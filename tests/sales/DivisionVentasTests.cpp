@@ -307,7 +307,7 @@ TEST_P(DivisionCuentaVentas, LineModeSharesTheCurrentLine)
     QStringList unidades;
     for (const QSqlRecord &f : *r)
         unidades << QStringLiteral("%1|%2").arg(f.value(0).toInt()).arg(f.value(1).toDouble());
-    EXPECT_EQ(unidades, (QStringList { "1|1", "2|1", "3|0.33", "4|0.33", "5|0.33" }));
+    EXPECT_EQ(unidades, (QStringList { "1|1", "2|1", "3|0.33", "4|0.33", "5|0.34" }));
 }
 
 KUZ_INSTANTIATE_DB_TEST(DivisionCuentaVentas);
