@@ -381,6 +381,9 @@ public:
     // The bill and charge keys with no table in use: "Seleccione una mesa.", and false; true
     // with a table.
     bool avisaSinMesa();
+    // The percentage service line the charge key adds before the table is charged (its split
+    // too); false, with the notice shown, when the department's service cannot be read.
+    bool servicioAlCobrar();
     // The charge key: the kitchen send when the terminal asks for it, the shift check, the
     // department's percentage service line, the charging window over the table in use (with no
     // table, the notice above), then the last charge on the customer display.

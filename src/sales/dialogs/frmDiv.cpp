@@ -11,6 +11,7 @@
 #include "sales/ImprimeDivision.h"
 #include "sales/dialogs/LlamadorVentas.h"
 #include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QEvent>
@@ -152,6 +153,30 @@ void frmDiv::teclado(TextField *destino)
 void frmDiv::bCuenta_Click()
 {
     muestraModo(fCuenta, fDividirCargo);
+    // The parts share what the table is charged: the service the charge key would add goes on
+    // first, and the total shown is the charge's, its discounts included.
+    fKUZ *v = ventas();
+    if (!v || v->cMesa->caption().trimmed().isEmpty() || !v->servicioAlCobrar())
+        return;
+    auto cobro = charging::CobroDeMesa(ConexionBD(), entrada(*v));
+    if (!cobro.ok()) {
+        aviso(QStringLiteral("No se ha podido leer el total de la mesa: ") + cobro.error());
+        return;
+    }
+    lTotal->setCaption(data::textoTotal(cobro->cobro));
+    actualizaParte();
+}
+
+charging::EntradaDivision frmDiv::entrada(const fKUZ &v) const
+{
+    charging::EntradaDivision e;
+    e.departamento = v.cCodDpto->caption().trimmed().toInt();
+    e.mesa = v.cMesa->caption();
+    e.camarero = v.cCamarero->caption().trimmed().toInt();
+    e.comensales = v.cComensales->caption();
+    e.moneda = cMonedaDpto;
+    e.servicioHestrava = activo(Param.lFormatoImpHestrava);
+    return e;
 }
 
 void frmDiv::bLínea_Click()
@@ -202,14 +227,8 @@ void frmDiv::bAceptar_Click()
         return;
     }
 
-    charging::EntradaDivision e;
-    e.departamento = v->cCodDpto->caption().trimmed().toInt();
-    e.mesa = v->cMesa->caption();
-    e.total = data::totalDeTexto(v->lTotal->text());
+    charging::EntradaDivision e = entrada(*v);
     e.partes = *partes;
-    e.camarero = v->cCamarero->caption().trimmed().toInt();
-    e.comensales = v->cComensales->caption();
-    e.moneda = cMonedaDpto;
     e.articulo = **articulo;
     if (e.mesa.trimmed().isEmpty())
         return;
