@@ -243,6 +243,10 @@ public:
     QString Tarjeta;
     QString LeeTarjeta;
     bool lPosicionandoMesa = false;
+    // The last table chosen was refused as held by another terminal: until a table is chosen,
+    // or the empty table is asked for, a booking says "Seleccione una mesa." instead of opening
+    // a bar tab, so a dish meant for the refused table never lands on another.
+    bool lMesaRehusada = false;
     int nReg = 0;
     int nPulsado = 0;
     int nSubPanels = 0;

@@ -487,7 +487,11 @@ KUZ_INSTANTIATE_DB_TEST(SalesScreenLock);
 
 #include "app/main/MenuAreas.h"
 #include "app/startup/EnlacesApp.h"
+#include "charging/frmCob2.h"
+#include "data/mesas/Mesas.h"
 #include "dialogs/frmTurno.h"
+#include "sales/dialogs/frmDiv.h"
+#include "support/Pantallazo.h"
 #include "terminal/ParametrosKuz.h"
 
 namespace {
@@ -1043,6 +1047,107 @@ TEST_P(SalesScreenDemo, ScreenFitSpansEachDisplayWithEveryCaptionWhole)
             EXPECT_NEAR(anchos[i], esperado, 2.0) << "panel " << n << " at " << i;
         }
     }
+}
+
+// Two terminals of the demo's restaurant. Terminal 2 (a connection of its own) books table 20
+// and holds it; this terminal taps 20 and the new-table key: "Mesa Bloqueada por otro Usuario",
+// and a product key then says "Seleccione una mesa." and books nothing, on 20 or on a bar tab.
+// Then this terminal alone splits table 3 in two: no part and no return to table 3 is refused
+// by its own hold, and table 3 closes.
+TEST_P(SalesScreenDemo, ARefusedTableBooksNothingAndTheSplitNeverRefusesItself)
+{
+    auto *v = entra("Noche");
+    const auto pulsa = [](QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); };
+    pulsa(v->bNum(2));
+    v->cCamarero_Click();
+    ASSERT_EQ(v->cCamarero->caption(), QStringLiteral("2"));
+    v->btnNoImpresion->setValue(true); // nothing to print on
+
+    auto terminal2 = secondConnection();
+    ASSERT_TRUE(terminal2);
+    ASSERT_TRUE(terminal2
+                    ->exec(QStringLiteral(
+                        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                        "Categoria, Codigo, Camarero, Unidades, Importe, Edo, IDKuz, Moneda, "
+                        "Tarifa, nMesaOrden) VALUES (1, '20', 1, 2, 1, 101, 1, 1, 8.50, "
+                        "'Abierta', '2', 'EUR', 'N', 20)"))
+                    .ok());
+    ASSERT_FALSE(data::BloqueaMesa(*terminal2, 1, QStringLiteral("20"), QStringLiteral("2")));
+
+    QStringList vistos;
+    bool rojo = false;
+    int capturas = 0;
+    Modal::script([&](QDialog &d) {
+        const QString texto = test::textoDialogo(d);
+        // The ticket's footer file is not on this site: the charge goes on without it.
+        if (!texto.contains(u"pie.txt"))
+            vistos << texto;
+        if (auto *m = qobject_cast<QMessageBox *>(&d)) {
+            rojo = rojo || m->icon() == QMessageBox::Critical;
+            if (capturas++ == 0) {
+                EXPECT_TRUE(test::guardaEnPantalla(d, QStringLiteral("fKUZ-mesa-rehusada")));
+                EXPECT_TRUE(test::guardaEnPantalla(
+                    d, QStringLiteral("fKUZ-mesa-rehusada-1920"), QSize(1920, 1080)));
+            }
+        }
+        if (d.objectName() == u"frmDiv") {
+            auto &f = static_cast<sales::frmDiv &>(d);
+            pulsa(f.bCuenta);
+            f.cCódigo->setText(QStringLiteral("2"));
+            pulsa(f.bAceptar);
+            return;
+        }
+        if (d.objectName() == u"frmCob2") {
+            auto &w = static_cast<charging::frmCob2 &>(d);
+            vistos.last() += u' ' + v->cMesa->caption();
+            w.desglose.filas[0].codigo = QStringLiteral("1");
+            w.desglose.filas[0].importe = w.desglose.total;
+            pulsa(w.bAceptar);
+            return;
+        }
+        d.reject();
+    });
+    const auto cuenta
+        = [this](const char *q) { return db().scalar(QString::fromLatin1(q))->toInt(); };
+    const int lineas = cuenta("SELECT COUNT(*) FROM TiraAbierta");
+    const int barra = cuenta("SELECT MesaBarra FROM Departamentos WHERE IdDepartamento = 1");
+
+    pulsa(v->bNum(2));
+    pulsa(v->bNum(0));
+    pulsa(v->bNuevaMesa);
+    EXPECT_EQ(vistos, QStringList { QStringLiteral("KUZ: Mesa Bloqueada por otro Usuario") });
+    EXPECT_TRUE(rojo);
+    EXPECT_TRUE(v->cMesa->caption().isEmpty());
+
+    vistos.clear();
+    ASSERT_TRUE(v->bBoton(0)->isEnabled());
+    pulsa(v->bBoton(0));
+    EXPECT_EQ(vistos, QStringList { QStringLiteral("KUZ: Seleccione una mesa.") });
+    EXPECT_TRUE(v->cMesa->caption().isEmpty());
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM TiraAbierta"), lineas);
+    EXPECT_EQ(cuenta("SELECT MesaBarra FROM Departamentos WHERE IdDepartamento = 1"), barra);
+    captura(v, QStringLiteral("fKUZ-sin-mesa.png"));
+    v->resize(1920, 1080);
+    QCoreApplication::processEvents();
+    captura(v, QStringLiteral("fKUZ-sin-mesa-1920.png"));
+    v->resize(1024, 768);
+
+    // Table 3 (123,90) split in two on this terminal alone.
+    vistos.clear();
+    pulsa(v->bNum(3));
+    pulsa(v->bNuevaMesa);
+    ASSERT_EQ(v->cMesa->caption(), QStringLiteral("3"));
+    pulsa(v->bDivide);
+    EXPECT_EQ(vistos.join(u'|').toStdString(), "frmDiv|frmCob2 301|frmCob2 302");
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 1 AND Mesa IN ('3', "
+                     "'301', '302')"),
+        0);
+    EXPECT_EQ(
+        cuenta("SELECT COUNT(*) FROM Tira WHERE Departamento = 1 AND Mesa IN ('301', '302')"), 2);
+    EXPECT_EQ(v->cMesa->caption(), QStringLiteral("3"));
+    // Table 20 stays terminal 2's.
+    EXPECT_EQ(
+        cuenta("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '20' AND BloqueadaPor = '2'"), 1);
 }
 
 KUZ_INSTANTIATE_DB_TEST(SalesScreenDemo);

@@ -2,6 +2,7 @@
 
 #include "charging/DivisionCuenta.h"
 #include "common/Avisos.h"
+#include "data/mesas/Mesas.h"
 #include "data/tira/DivisionLinea.h"
 #include "data/tira/Operaciones.h"
 #include "data/tira/Totales.h"
@@ -268,6 +269,11 @@ void frmDiv::bAceptar_Click()
         lCuentaDividida = true;
         vuelveCamarero();
         v->cobraMesa();
+        // The split holds its tables itself: a part left open and the divided table are let go
+        // by this terminal before it comes back, so its own hold never refuses it.
+        for (const QString &mesa : { *codigo, e.mesa })
+            if (const Status st = data::LiberaMesaPropia(e.departamento, mesa, cIDKuz); !st.ok())
+                qWarning("%s", qPrintable(st.error()));
         aMesa(e.mesa);
     }
 
