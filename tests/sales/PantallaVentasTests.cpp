@@ -1049,20 +1049,15 @@ TEST_P(SalesScreenDemo, ScreenFitSpansEachDisplayWithEveryCaptionWhole)
     }
 }
 
-// Two terminals of the demo's restaurant. Terminal 2 (a connection of its own) books table 20
-// and holds it; this terminal taps 20 and the new-table key: "Mesa Bloqueada por otro Usuario",
-// and a product key then says "Seleccione una mesa." and books nothing, on 20 or on a bar tab.
-// Then this terminal alone splits table 3 in two: no part and no return to table 3 is refused
-// by its own hold, and table 3 closes.
+// Two terminals of the demo's restaurant, at 1024 x 768 and at 1920 x 1080. Terminal 2 (a
+// connection of its own) books table 20 and holds it; this terminal taps 20 and the new-table
+// key: "Mesa Bloqueada por otro Usuario" in red, and a product key then says "Seleccione una
+// mesa." and books nothing, on 20 or on a bar tab. Then this terminal alone splits table 3 in
+// two: no part and no return to table 3 is refused by its own hold, and table 3 closes.
 TEST_P(SalesScreenDemo, ARefusedTableBooksNothingAndTheSplitNeverRefusesItself)
 {
-    auto *v = entra("Noche");
+    entra("Noche");
     const auto pulsa = [](QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); };
-    pulsa(v->bNum(2));
-    v->cCamarero_Click();
-    ASSERT_EQ(v->cCamarero->caption(), QStringLiteral("2"));
-    v->btnNoImpresion->setValue(true); // nothing to print on
-
     auto terminal2 = secondConnection();
     ASSERT_TRUE(terminal2);
     ASSERT_TRUE(terminal2
@@ -1074,30 +1069,41 @@ TEST_P(SalesScreenDemo, ARefusedTableBooksNothingAndTheSplitNeverRefusesItself)
                     .ok());
     ASSERT_FALSE(data::BloqueaMesa(*terminal2, 1, QStringLiteral("20"), QStringLiteral("2")));
 
+    sales::fKUZ *v = nullptr;
+    QString tam;
     QStringList vistos;
     bool rojo = false;
-    int capturas = 0;
     Modal::script([&](QDialog &d) {
+        const QString n = d.objectName();
+        if (n == u"frmTurno") {
+            auto &t = static_cast<app::frmTurno &>(d);
+            t.pulsa(t.bNoche);
+            return;
+        }
+        if (n == u"frmNum") {
+            auto &t = static_cast<app::frmNum &>(d);
+            for (QChar c : QStringLiteral("2222"))
+                t.pressKey(c.digitValue());
+            t.bAceptar->press();
+            return;
+        }
         const QString texto = test::textoDialogo(d);
         // The ticket's footer file is not on this site: the charge goes on without it.
         if (!texto.contains(u"pie.txt"))
             vistos << texto;
         if (auto *m = qobject_cast<QMessageBox *>(&d)) {
-            rojo = rojo || m->icon() == QMessageBox::Critical;
-            if (capturas++ == 0) {
-                EXPECT_TRUE(test::guardaEnPantalla(d, QStringLiteral("fKUZ-mesa-rehusada")));
-                EXPECT_TRUE(test::guardaEnPantalla(
-                    d, QStringLiteral("fKUZ-mesa-rehusada-1920"), QSize(1920, 1080)));
-            }
+            rojo = m->icon() == QMessageBox::Critical;
+            EXPECT_TRUE(test::guardaEnPantalla(
+                d, QStringLiteral("fKUZ-mesa-rehusada-") + tam, QSize(v->width(), v->height())));
         }
-        if (d.objectName() == u"frmDiv") {
+        if (n == u"frmDiv") {
             auto &f = static_cast<sales::frmDiv &>(d);
             pulsa(f.bCuenta);
             f.cCódigo->setText(QStringLiteral("2"));
             pulsa(f.bAceptar);
             return;
         }
-        if (d.objectName() == u"frmCob2") {
+        if (n == u"frmCob2") {
             auto &w = static_cast<charging::frmCob2 &>(d);
             vistos.last() += u' ' + v->cMesa->caption();
             w.desglose.filas[0].codigo = QStringLiteral("1");
@@ -1112,25 +1118,45 @@ TEST_P(SalesScreenDemo, ARefusedTableBooksNothingAndTheSplitNeverRefusesItself)
     const int lineas = cuenta("SELECT COUNT(*) FROM TiraAbierta");
     const int barra = cuenta("SELECT MesaBarra FROM Departamentos WHERE IdDepartamento = 1");
 
-    pulsa(v->bNum(2));
-    pulsa(v->bNum(0));
-    pulsa(v->bNuevaMesa);
-    EXPECT_EQ(vistos, QStringList { QStringLiteral("KUZ: Mesa Bloqueada por otro Usuario") });
-    EXPECT_TRUE(rojo);
-    EXPECT_TRUE(v->cMesa->caption().isEmpty());
+    for (const QSize t : { QSize(1024, 768), QSize(1920, 1080) }) {
+        tam = QStringLiteral("%1x%2").arg(t.width()).arg(t.height());
+        SCOPED_TRACE(tam.toStdString());
+        // The screen entered afresh at this size, the test standing for the window manager.
+        Forms::unload<sales::fKUZ>();
+        nCargasPantalla = 0;
+        ProporcionAncho.reset();
+        ProporcionAlto.reset();
+        v = Forms::get<sales::fKUZ>();
+        v->lCarga = true;
+        v->show();
+        v->activate();
+        v->setWindowState(Qt::WindowNoState);
+        v->resize(t);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(v->size(), t);
+        v->btnNoImpresion->setValue(true); // nothing to print on
+        pulsa(v->bNum(2));
+        v->cCamarero_Click();
+        ASSERT_EQ(v->cCamarero->caption(), QStringLiteral("2"));
 
-    vistos.clear();
-    ASSERT_TRUE(v->bBoton(0)->isEnabled());
-    pulsa(v->bBoton(0));
-    EXPECT_EQ(vistos, QStringList { QStringLiteral("KUZ: Seleccione una mesa.") });
-    EXPECT_TRUE(v->cMesa->caption().isEmpty());
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM TiraAbierta"), lineas);
-    EXPECT_EQ(cuenta("SELECT MesaBarra FROM Departamentos WHERE IdDepartamento = 1"), barra);
-    captura(v, QStringLiteral("fKUZ-sin-mesa.png"));
-    v->resize(1920, 1080);
-    QCoreApplication::processEvents();
-    captura(v, QStringLiteral("fKUZ-sin-mesa-1920.png"));
-    v->resize(1024, 768);
+        vistos.clear();
+        rojo = false;
+        pulsa(v->bNum(2));
+        pulsa(v->bNum(0));
+        pulsa(v->bNuevaMesa);
+        EXPECT_EQ(vistos, QStringList { QStringLiteral("KUZ: Mesa Bloqueada por otro Usuario") });
+        EXPECT_TRUE(rojo);
+        EXPECT_TRUE(v->cMesa->caption().isEmpty());
+
+        vistos.clear();
+        ASSERT_TRUE(v->bBoton(0)->isEnabled());
+        pulsa(v->bBoton(0));
+        EXPECT_EQ(vistos, QStringList { QStringLiteral("KUZ: Seleccione una mesa.") });
+        EXPECT_TRUE(v->cMesa->caption().isEmpty());
+        EXPECT_EQ(cuenta("SELECT COUNT(*) FROM TiraAbierta"), lineas);
+        EXPECT_EQ(cuenta("SELECT MesaBarra FROM Departamentos WHERE IdDepartamento = 1"), barra);
+        captura(v, QStringLiteral("fKUZ-sin-mesa-%1.png").arg(tam));
+    }
 
     // Table 3 (123,90) split in two on this terminal alone.
     vistos.clear();
