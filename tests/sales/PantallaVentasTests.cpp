@@ -533,6 +533,26 @@ protected:
         return v;
     }
 
+    // The screen entered afresh on a display of size `t`; the test stands for the window
+    // manager: the offscreen display is smaller than the sizes tried and would hold a maximised
+    // window to its own.
+    static sales::fKUZ *enPantalla(const QSize &t)
+    {
+        if (Forms::loaded<sales::fKUZ>())
+            Forms::unload<sales::fKUZ>();
+        nCargasPantalla = 0;
+        ProporcionAncho.reset();
+        ProporcionAlto.reset();
+        auto *v = Forms::get<sales::fKUZ>();
+        v->lCarga = true;
+        v->show();
+        v->activate();
+        v->setWindowState(Qt::WindowNoState);
+        v->resize(t);
+        QCoreApplication::processEvents();
+        return v;
+    }
+
     // The screen as it stands, saved to KUZ_SCREENSHOT_DIR (else the program folder).
     static void captura(sales::fKUZ *v, const QString &nombre)
     {
@@ -927,20 +947,7 @@ TEST_P(SalesScreenDemo, ScreenFitSpansEachDisplayWithEveryCaptionWhole)
     for (const QSize &t : test::tamañosPantalla()) {
         const QString tam = QStringLiteral("%1x%2").arg(t.width()).arg(t.height());
         SCOPED_TRACE(tam.toStdString());
-        if (Forms::loaded<sales::fKUZ>())
-            Forms::unload<sales::fKUZ>();
-        nCargasPantalla = 0;
-        ProporcionAncho.reset();
-        ProporcionAlto.reset();
-        auto *v = Forms::get<sales::fKUZ>();
-        v->lCarga = true;
-        v->show();
-        v->activate();
-        // The test stands for the window manager: the offscreen display is smaller than the
-        // sizes tried and would hold a maximised window to its own.
-        v->setWindowState(Qt::WindowNoState);
-        v->resize(t);
-        QCoreApplication::processEvents();
+        auto *v = enPantalla(t);
         EXPECT_EQ(nCargasPantalla, 2);
 
         const QSize alcance = test::alcanceControles(*v);
@@ -1121,18 +1128,7 @@ TEST_P(SalesScreenDemo, ARefusedTableBooksNothingAndTheSplitNeverRefusesItself)
     for (const QSize t : { QSize(1024, 768), QSize(1920, 1080) }) {
         tam = QStringLiteral("%1x%2").arg(t.width()).arg(t.height());
         SCOPED_TRACE(tam.toStdString());
-        // The screen entered afresh at this size, the test standing for the window manager.
-        Forms::unload<sales::fKUZ>();
-        nCargasPantalla = 0;
-        ProporcionAncho.reset();
-        ProporcionAlto.reset();
-        v = Forms::get<sales::fKUZ>();
-        v->lCarga = true;
-        v->show();
-        v->activate();
-        v->setWindowState(Qt::WindowNoState);
-        v->resize(t);
-        QCoreApplication::processEvents();
+        v = enPantalla(t);
         ASSERT_EQ(v->size(), t);
         v->btnNoImpresion->setValue(true); // nothing to print on
         pulsa(v->bNum(2));
