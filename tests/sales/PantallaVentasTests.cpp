@@ -1147,7 +1147,9 @@ TEST_P(SalesScreenDemo, ARefusedTableBooksNothingAndTheSplitNeverRefusesItself)
         vistos.clear();
         ASSERT_TRUE(v->bBoton(0)->isEnabled());
         pulsa(v->bBoton(0));
-        EXPECT_EQ(vistos, QStringList { QStringLiteral("KUZ: Seleccione una mesa.") });
+        // The barcode reader's road too.
+        v->InsertaCodigoBarras(QStringLiteral("8410128000012"));
+        EXPECT_EQ(vistos, QStringList(2, QStringLiteral("KUZ: Seleccione una mesa.")));
         EXPECT_TRUE(v->cMesa->caption().isEmpty());
         EXPECT_EQ(cuenta("SELECT COUNT(*) FROM TiraAbierta"), lineas);
         EXPECT_EQ(cuenta("SELECT MesaBarra FROM Departamentos WHERE IdDepartamento = 1"), barra);
