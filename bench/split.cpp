@@ -62,14 +62,6 @@ Importe importeLinea(int s)
     return Importe::fromUnits(15000 + (s * 37 % 200) * 1000);
 }
 
-Importe totalMesa()
-{
-    Importe t;
-    for (int s = 1; s <= kLineas; ++s)
-        t += importeLinea(s);
-    return t;
-}
-
 // Tables "1" to kMesas of `dpto`, 40 lines each, ten tables to a transaction.
 bool insertaMesas(Db &db, int dpto)
 {
@@ -154,7 +146,6 @@ void division(benchmark::State &state, Engine engine)
         state.SkipWithError(qPrintable(db.lastError().describe()));
         return;
     }
-    const Importe total = totalMesa();
     std::vector<double> divididas, simples;
     int m = 0;
     for (auto _ : state) {
@@ -162,7 +153,6 @@ void division(benchmark::State &state, Engine engine)
         charging::EntradaDivision e;
         e.departamento = kDividido;
         e.mesa = mesa;
-        e.total = total;
         e.partes = kPartes;
         e.camarero = 4;
         e.comensales = QStringLiteral("2");

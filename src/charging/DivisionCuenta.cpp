@@ -1,5 +1,7 @@
 #include "charging/DivisionCuenta.h"
 
+#include "charging/ComprobacionesCobro.h"
+#include "charging/DesgloseCobro.h"
 #include "charging/cierre/CierreMesa.h"
 #include "data/lookups/Productos.h"
 #include "data/mesas/ConsultasMesa.h"
@@ -58,6 +60,60 @@ const QString kColumnasEscote = QStringLiteral(
     "\"Desc\", lImpreso, Dto, Tips, Fp0, Imp0, Hab0, Nom0, Fp1, Imp1, Hab1, Nom1, Fp2, Imp2, "
     "Hab2, Nom2, Fp3, Imp3, Hab3, Nom3, Fp4, Imp4, Hab4, Nom4, FpTips, Departamento, Mesa, "
     "DtoClub, IDKuz, Albaran, Moneda, AllInc, Tarifa");
+
+// Lines read once, handed to the charge's totals.
+class LineasDadas : public FuenteLineas
+{
+public:
+    explicit LineasDadas(std::vector<LineaCobro> lineas)
+        : m_lineas(std::move(lineas))
+    { }
+    Result<std::vector<LineaCobro>> lineas() override { return m_lineas; }
+
+private:
+    std::vector<LineaCobro> m_lineas;
+};
+
+} // namespace
+
+Result<CobroDivision> CobroDeMesa(Db &db, const EntradaDivision &e)
+{
+    using R = Result<CobroDivision>;
+    LineasMesa mesa(db, e.departamento, e.mesa);
+    auto lineas = mesa.lineas();
+    if (!lineas.ok())
+        return R::failureOf(lineas);
+    ContextoVenta ctx;
+    ctx.departamento = e.departamento;
+    ctx.mesa = e.mesa;
+    ctx.camarero = e.camarero;
+    ctx.comensales = e.comensales.trimmed().toInt();
+    ctx.servicioHestrava = e.servicioHestrava;
+    ctx.moneda = e.moneda;
+    CobroDivision c;
+    for (const LineaCobro &l : *lineas)
+        c.total += l.importeLinea();
+    ctx.totalVenta = c.total;
+    // Formed twice, as the charging window forms it: with the lines' discounts and without.
+    std::vector<LineaCobro> sinDescuento = *lineas;
+    for (LineaCobro &l : sinDescuento) {
+        l.dto = Importe();
+        l.dtoClub = Importe();
+    }
+    LineasDadas con(std::move(*lineas));
+    LineasDadas sin(std::move(sinDescuento));
+    auto cobro = TotalFilasCobro(DesgloseCobro {}, ctx, con);
+    if (!cobro.ok())
+        return R::failureOf(cobro);
+    auto bruto = TotalFilasCobro(DesgloseCobro {}, ctx, sin);
+    if (!bruto.ok())
+        return R::failureOf(bruto);
+    c.cobro = *cobro;
+    c.descuento = *bruto - *cobro;
+    return c;
+}
+
+namespace {
 
 data::LineaTira lineaArticulo(const Division &d, const QString &mesa)
 {
@@ -127,6 +183,19 @@ Importe ImporteParte(Importe total, int partes, const QString &moneda)
     return total.divide(partes, moneda == QLatin1String("PTA") ? 0 : 2);
 }
 
+Importe ImporteDeParte(Importe total, int partes, int i, const QString &moneda)
+{
+    const Importe parte = ImporteParte(total, partes, moneda);
+    return i < partes ? parte : total - parte * (partes - 1);
+}
+
+Importe DescuentoDeParte(Importe descuento, Importe parte, Importe total)
+{
+    if (total.isZero())
+        return Importe();
+    return descuento.multiplica(parte.toDouble()).divide(total.toDouble(), 2);
+}
+
 QString TextoParte(Importe total, const QString &textoPartes, const QString &moneda)
 {
     auto partes = Importe::fromText(textoPartes.trimmed());
@@ -178,8 +247,7 @@ Result<Division> IniciaDivision(Db &db, const EntradaDivision &e)
     Division d;
     d.departamento = e.departamento;
     d.mesa = e.mesa;
-    d.total = e.total;
-    d.parte = ImporteParte(e.total, e.partes, e.moneda);
+    d.partes = e.partes;
     d.camarero = e.camarero;
     d.moneda = e.moneda;
     d.articulo = e.articulo;
@@ -207,6 +275,18 @@ Result<Division> IniciaDivision(Db &db, const EntradaDivision &e)
     }
     if (d.ids.isEmpty())
         return R::failure(QStringLiteral("La mesa %1 no tiene líneas que dividir").arg(e.mesa));
+    auto cobro = CobroDeMesa(db, e);
+    if (!cobro.ok())
+        return R::failureOf(cobro);
+    d.total = cobro->total;
+    d.cobro = cobro->cobro;
+    d.descuento = cobro->descuento;
+    d.parte = ImporteParte(d.cobro, e.partes, e.moneda);
+    const Importe ultima = ImporteDeParte(d.cobro, e.partes, e.partes, e.moneda);
+    if (d.cobro > Importe() && ultima <= Importe())
+        return R::failure(QStringLiteral("No se pueden hacer %1 cuentas de %2")
+                              .arg(e.partes)
+                              .arg(d.cobro.toString(2)));
     auto copia = db.exec(QStringLiteral("INSERT INTO Escote (%1) SELECT %1 FROM TiraAbierta "
                                         "WHERE Departamento = ? AND Mesa = ? AND ID IN (%2)")
                              .arg(kColumnasEscote, marcas.join(QStringLiteral(", "))),
@@ -219,7 +299,7 @@ Result<Division> IniciaDivision(Db &db, const EntradaDivision &e)
     l.camarero = e.camarero;
     l.nTiquet = nTiquet;
     l.edo = nTiquet != 0 ? QStringLiteral("Pendiente") : QStringLiteral("Abierta");
-    l.importe = -e.total;
+    l.importe = -d.total;
     l.habitacion = QVariant();
     l.nMesaOrden = data::ordenDeMesa(e.mesa);
     auto secuencia = data::secuenciaReserva(db, e.departamento, e.mesa);
@@ -269,7 +349,7 @@ Result<QString> ReservaParte(Db &db, const Division &d, int i)
     data::LineaTira l = lineaArticulo(d, *codigo);
     l.comensales = 1;
     l.orden = 1;
-    l.importe = d.parte;
+    l.importe = ImporteDeParte(d.cobro, d.partes, i, d.moneda);
     l.nMesaOrden = data::ordenDeMesa(*codigo);
     auto linea = data::insertOpenLine(db, l, i + 1);
     if (!linea.ok())

@@ -37,8 +37,14 @@ AvisoCobro avisoPartes();
 std::optional<int> PartesDivision(const QString &texto);
 
 // One part's amount: the total over `partes`, to whole units in "PTA" and to two decimals in
-// any other currency, halves away from zero. The last part is not adjusted.
+// any other currency, halves away from zero. The last part takes the rest (ImporteDeParte).
 Importe ImporteParte(Importe total, int partes, const QString &moneda);
+// Part `i` of `partes` of `total`: ImporteParte, but for the last part, which takes what the
+// others leave, so that the parts sum to the total to the cent (10,00 in 3: 3,33, 3,33, 3,34).
+Importe ImporteDeParte(Importe total, int partes, int i, const QString &moneda);
+// A part's share of the table's discount, as its bill prints it: r2(descuento x parte / total),
+// 0 when the total is 0.
+Importe DescuentoDeParte(Importe descuento, Importe parte, Importe total);
 // The amount of one part as the dialog shows it while the count is typed ("2,5" divides by
 // 2.5): "0" when the count is not a positive number.
 QString TextoParte(Importe total, const QString &textoPartes, const QString &moneda);
@@ -55,8 +61,12 @@ struct Division
 {
     int departamento = 0;
     QString mesa;
-    Importe total;
-    Importe parte; // the amount of each part
+    Importe total; // the lines as booked, which the offset line takes off
+    // What the table is charged, its discounts and service included: the parts share it.
+    Importe cobro;
+    Importe descuento; // the discount within that charge
+    int partes = 1;
+    Importe parte; // the amount of each part but the last (ImporteDeParte)
     int camarero = 0;
     QString moneda;
     ArticuloEscote articulo;
@@ -67,17 +77,30 @@ struct EntradaDivision
 {
     int departamento = 0;
     QString mesa;
-    Importe total; // the sales screen's total
     int partes = 1;
     int camarero = 0;
     QString comensales; // the sales screen's covers caption; "1" when empty
     QString moneda;
+    bool servicioHestrava = false; // lFormatoImpHestrava: the service is charged as tips
     ArticuloEscote articulo;
 };
 
-// Copies the table's lines into Escote and books the offset line (minus the total, "Pendiente"
-// with the bill's number when the table was billed), in one transaction; the IDs of the lines
-// copied and of the offset line come back for the close.
+// The table as its split shares it: the lines' total as booked, and the total the charging
+// window forms over them (the discount stored on them, the club discount, the service) with the
+// discount within it.
+struct CobroDivision
+{
+    Importe total;
+    Importe cobro;
+    Importe descuento;
+};
+platform::Result<CobroDivision> CobroDeMesa(platform::Db &db, const EntradaDivision &e);
+
+// Copies the table's lines into Escote and books the offset line (minus the lines' total,
+// "Pendiente" with the bill's number when the table was billed), in one transaction; the IDs of
+// the lines copied and of the offset line come back for the close, with the charge the parts
+// share (CobroDeMesa over those lines). A charge too small for its parts (the last part would
+// get nothing or less) is refused.
 platform::Result<Division> IniciaDivision(platform::Db &db, const EntradaDivision &e);
 
 // Books part `i` on its own table (CodigoParte) and gives that table's code.

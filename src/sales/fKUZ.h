@@ -243,6 +243,10 @@ public:
     QString Tarjeta;
     QString LeeTarjeta;
     bool lPosicionandoMesa = false;
+    // The last table chosen was refused as held by another terminal: until a table is chosen,
+    // or the empty table is asked for, a booking says "Seleccione una mesa." instead of opening
+    // a bar tab, so a dish meant for the refused table never lands on another.
+    bool lMesaRehusada = false;
     int nReg = 0;
     int nPulsado = 0;
     int nSubPanels = 0;
@@ -381,6 +385,9 @@ public:
     // The bill and charge keys with no table in use: "Seleccione una mesa.", and false; true
     // with a table.
     bool avisaSinMesa();
+    // The percentage service line the charge key adds before the table is charged (its split
+    // too); false, with the notice shown, when the department's service cannot be read.
+    bool servicioAlCobrar();
     // The charge key: the kitchen send when the terminal asks for it, the shift check, the
     // department's percentage service line, the charging window over the table in use (with no
     // table, the notice above), then the last charge on the customer display.

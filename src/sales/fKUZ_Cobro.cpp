@@ -93,6 +93,28 @@ bool fKUZ::avisaSinMesa()
     return false;
 }
 
+bool fKUZ::servicioAlCobrar()
+{
+    const int dpto = cCodDpto->caption().trimmed().toInt();
+    const auto porcentaje = data::ServicioPorcentajeDpto(dpto);
+    const auto anade = porcentaje.ok() && *porcentaje ? data::AnadeServicioDpto(dpto)
+                                                      : platform::Result<bool>(false);
+    if (!porcentaje.ok() || !anade.ok()) {
+        // Charging without the service the department asks for would undercharge the table.
+        app::MuestraAviso(porcentaje.ok() ? anade.error() : porcentaje.error(),
+            QStringLiteral("Línea de servicio"), QStringLiteral("Falso"));
+        return false;
+    }
+    // A table showing nothing to pay has no percentage to charge (a zero total would ask for
+    // the per-cover line instead).
+    const Importe total = data::totalDeTexto(lTotal->text());
+    if (*porcentaje && *anade && !total.isZero())
+        anadeServicio(total);
+    if (const Status st = Data1->refresh(); !st.ok())
+        qWarning("No se pudieron leer las líneas de la mesa: %s", qPrintable(st.error()));
+    return true;
+}
+
 void fKUZ::bCobro_Click()
 {
     // Whatever the kitchen send does or says, the charge goes on.
@@ -105,23 +127,8 @@ void fKUZ::bCobro_Click()
         return;
     }
 
-    const int dpto = cCodDpto->caption().trimmed().toInt();
-    const auto porcentaje = data::ServicioPorcentajeDpto(dpto);
-    const auto anade = porcentaje.ok() && *porcentaje ? data::AnadeServicioDpto(dpto)
-                                                      : platform::Result<bool>(false);
-    if (!porcentaje.ok() || !anade.ok()) {
-        // Charging without the service the department asks for would undercharge the table.
-        app::MuestraAviso(porcentaje.ok() ? anade.error() : porcentaje.error(),
-            QStringLiteral("Línea de servicio"), QStringLiteral("Falso"));
+    if (!servicioAlCobrar())
         return;
-    }
-    // A table showing nothing to pay has no percentage to charge (a zero total would ask for
-    // the per-cover line instead).
-    const Importe total = data::totalDeTexto(lTotal->text());
-    if (*porcentaje && *anade && !total.isZero())
-        anadeServicio(total);
-    if (const Status st = Data1->refresh(); !st.ok())
-        qWarning("No se pudieron leer las líneas de la mesa: %s", qPrintable(st.error()));
 
     // With no table the press still ends as a charge does: the display and the floor plan.
     if (avisaSinMesa() && !Data3->isEmpty())

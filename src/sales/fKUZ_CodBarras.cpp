@@ -81,6 +81,10 @@ void fKUZ::InsertaCodigoBarras(const QString &codigo)
                 orden = i + 1;
 
     if (cMesa->caption().isEmpty()) {
+        if (lMesaRehusada) {
+            avisaSinMesa();
+            return;
+        }
         auto barra = data::SiguienteMesaBarra(ConexionBD(), dpto);
         if (!barra.ok()) {
             aviso(barra.error());

@@ -267,6 +267,8 @@ void fKUZ::bNuevaMesa_Click()
 
     // Leaving the table; the keypad keeps a quantity for the next product.
     if (k.isEmpty() || cantidad) {
+        if (k.isEmpty())
+            lMesaRehusada = false; // no table asked for: the next booking may open a bar tab
         if (m.isEmpty()) {
             if (Param.lTarjetaCamareroVornisk != QLatin1String("0") && pantallaPropia)
                 pideTarjeta();
@@ -342,12 +344,15 @@ void fKUZ::cMesa_Change()
 {
     const QString mesa = cMesa->caption();
     if (!mesa.isEmpty() && data::BloqueaMesa(cCodDpto->caption().trimmed().toInt(), mesa)) {
+        lMesaRehusada = true;
         Modal::msgBox(QStringLiteral("Mesa Bloqueada por otro Usuario"), QStringLiteral("KUZ"),
             QMessageBox::Critical);
         // Runs this again for the empty table.
         cMesa->setCaption(QString());
         return;
     }
+    if (!mesa.isEmpty())
+        lMesaRehusada = false;
     if (mesa.isEmpty()) {
         bAbajo->setEnabled(false);
         bArriba->setEnabled(false);

@@ -84,6 +84,11 @@ bool fKUZ::entradaReserva()
     if (cMesa->caption().isEmpty()) {
         if (Param.lBloqueaAperturaMesas == u"1")
             return false;
+        if (lMesaRehusada) {
+            avisaSinMesa();
+            cPanta->clear();
+            return false;
+        }
         // A bar tab: the department's next tab number, spent even when the press ends later.
         lPosicionandoMesa = true;
         auto barra = data::SiguienteMesaBarra(ConexionBD(), dpto);

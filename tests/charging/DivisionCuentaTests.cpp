@@ -74,7 +74,6 @@ protected:
         EntradaDivision e;
         e.departamento = 1;
         e.mesa = codigo;
-        e.total = eur(total);
         e.partes = partes;
         e.camarero = 4;
         e.comensales = QStringLiteral("3");
@@ -82,6 +81,8 @@ protected:
         e.articulo = { 9, 990 };
         auto d = IniciaDivision(db, e);
         EXPECT_TRUE(d.ok()) << d.error().toStdString();
+        // What the parts share: the table's charge.
+        EXPECT_EQ(d.valueOr(Division {}).cobro, eur(total));
         return d.valueOr(Division {});
     }
 
@@ -191,6 +192,50 @@ TEST(DivisionCuentaImportes, PartAmountRoundsByCurrency)
             << c.total << " / " << c.partes << " " << c.moneda;
 }
 
+// Part i of a total: the last takes the rest; a part's bill shows its share of the table's
+// discount, r2(discount x part / charge).
+TEST(DivisionCuentaImportes, TheLastPartTakesTheRestAndEachItsShareOfTheDiscount)
+{
+    const struct
+    {
+        const char *total;
+        int partes;
+        const char *moneda;
+        const char *partesEsperadas;
+    } casos[] = {
+        { "10,00", 3, "EUR", "3,33 3,33 3,34" },
+        { "10,00", 6, "EUR", "1,67 1,67 1,67 1,67 1,67 1,65" },
+        { "0,30", 3, "EUR", "0,10 0,10 0,10" },
+        { "1000", 3, "PTA", "333,00 333,00 334,00" },
+        { "26,99", 1, "EUR", "26,99" },
+    };
+    for (const auto &c : casos) {
+        QStringList partes;
+        for (int i = 1; i <= c.partes; ++i)
+            partes << ImporteDeParte(eur(c.total), c.partes, i, QString::fromUtf8(c.moneda))
+                          .toString();
+        EXPECT_EQ(partes.join(u' '), QString::fromUtf8(c.partesEsperadas))
+            << c.total << " / " << c.partes;
+    }
+    const struct
+    {
+        const char *descuento;
+        const char *parte;
+        const char *total;
+        const char *share;
+    } descuentos[] = {
+        { "11,00", "33,00", "99,00", "3,67" },
+        { "3,01", "8,99", "26,99", "1,00" },
+        { "0,03", "0,10", "0,30", "0,01" },
+        { "0,00", "9,00", "27,00", "0,00" },
+        { "5,00", "0,00", "0,00", "0,00" },
+    };
+    for (const auto &c : descuentos)
+        EXPECT_EQ(DescuentoDeParte(eur(c.descuento), eur(c.parte), eur(c.total)).toString(),
+            QString::fromUtf8(c.share))
+            << c.descuento << " x " << c.parte << " / " << c.total;
+}
+
 TEST(DivisionCuentaImportes, ShownPartFollowsTheTypedCount)
 {
     const struct
@@ -256,31 +301,77 @@ TEST_P(DivisionCuenta, TableSplitInThreeIsChargedPartByPartAndClosed)
         entero(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1")), 104);
 }
 
-TEST_P(DivisionCuenta, PesetasAndUnevenTotals)
+// The parts share what the charging window charges the table (department 1's prices include
+// 10 % VAT, so 30,00 less 10 % charges 26,99): each part the charge over the count, the last one
+// the rest, so the parts add up to the charge to the cent; a part carries no discount of its
+// own, and the divided table still balances to zero by its lines as booked.
+TEST_P(DivisionCuenta, PartsShareTheChargeToTheCent)
 {
     const struct
     {
-        const char *total;
+        const char *nombre;
+        std::vector<const char *> lineas;
+        const char *dto;
+        int partes;
         const char *moneda;
-        const char *parte;
-    } casos[] = { { "1000", "PTA", "333,00" }, { "10,00", "EUR", "3,33" } };
+        const char *cobro;
+        QStringList esperadas;
+    } casos[] = {
+        { "10,00 in 3", { "10,00" }, "0", 3, "EUR", "10,00", { "3,33", "3,33", "3,34" } },
+        { "10,00 in 6", { "10,00" }, "0", 6, "EUR", "10,00",
+            { "1,67", "1,67", "1,67", "1,67", "1,67", "1,65" } },
+        { "100,00 in 7", { "100,00" }, "0", 7, "EUR", "100,00",
+            { "14,29", "14,29", "14,29", "14,29", "14,29", "14,29", "14,26" } },
+        { "1000 pesetas in 3", { "1000" }, "0", 3, "PTA", "1000,00",
+            { "333,00", "333,00", "334,00" } },
+        { "0,10 + 0,20 in 3", { "0,10", "0,20" }, "0", 3, "EUR", "0,30",
+            { "0,10", "0,10", "0,10" } },
+        { "30,00 less 10 % in 3", { "29,70", "0,10", "0,20" }, "10", 3, "EUR", "26,99",
+            { "9,00", "9,00", "8,99" } },
+        { "110,00 less 10 % in 3", { "110,00" }, "10", 3, "EUR", "99,00",
+            { "33,00", "33,00", "33,00" } },
+    };
     for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
         sql(QStringLiteral("DELETE FROM TiraAbierta; DELETE FROM Tira;"));
-        mesa(QStringLiteral("12"), { c.total });
+        mesa(QStringLiteral("12"), c.lineas);
+        sql(QStringLiteral("UPDATE TiraAbierta SET Dto = %1").arg(QString::fromLatin1(c.dto)));
         const Division d
-            = inicia(db(), QStringLiteral("12"), c.total, 3, QString::fromUtf8(c.moneda));
-        cobraPartes(d, 3);
-        EXPECT_EQ(
-            filasDe(QStringLiteral("SELECT Importe FROM Tira WHERE Mesa <> '12' ORDER BY Mesa")),
-            QStringList(3, QString::fromUtf8(c.parte)))
-            << c.total;
+            = inicia(db(), QStringLiteral("12"), c.cobro, c.partes, QString::fromUtf8(c.moneda));
+        const QStringList codigos = cobraPartes(d, c.partes);
+        QStringList partes;
+        for (const QString &codigo : codigos)
+            partes << filasDe(
+                QStringLiteral("SELECT Importe, Dto FROM Tira WHERE Mesa = ?"), { codigo })
+                          .join(u'/');
+        QStringList esperadas;
+        for (const QString &e : c.esperadas)
+            esperadas << e + QStringLiteral("|0");
+        EXPECT_EQ(partes, esperadas);
         ASSERT_EQ(CierraDivision(db(), d, QStringLiteral("M"), false, QStringLiteral("K")).tipo,
             ResultadoCierre::Cerrado);
-        // The divided table balances to zero whatever the parts' rounding.
         EXPECT_EQ(
             filasDe(QStringLiteral("SELECT SUM(Importe) AS Importe FROM Tira WHERE Mesa = '12'")),
             QStringList { "0,00" });
     }
+}
+
+// A split too fine for its charge (0,05 in 7: six parts of 0,01 leave the last nothing) is
+// refused and writes nothing.
+TEST_P(DivisionCuenta, PartsThatLeaveTheLastNothingAreRefused)
+{
+    mesa(QStringLiteral("12"), { "0,05" });
+    EntradaDivision e;
+    e.departamento = 1;
+    e.mesa = QStringLiteral("12");
+    e.partes = 7;
+    e.moneda = QStringLiteral("EUR");
+    e.articulo = { 9, 990 };
+    const auto d = IniciaDivision(db(), e);
+    ASSERT_FALSE(d.ok());
+    EXPECT_EQ(d.error(), QStringLiteral("No se pueden hacer 7 cuentas de 0,05"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta")), 1);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Escote")), 0);
 }
 
 TEST_P(DivisionCuenta, BilledTableKeepsItsNumber)
@@ -363,7 +454,6 @@ TEST_P(DivisionCuenta, TableWithoutLinesIsNotSplit)
     EntradaDivision e;
     e.departamento = 1;
     e.mesa = QStringLiteral("12");
-    e.total = eur("30,00");
     e.partes = 2;
     e.moneda = QStringLiteral("EUR");
     e.articulo = { 9, 990 };

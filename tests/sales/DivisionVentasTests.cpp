@@ -160,6 +160,31 @@ TEST_P(DivisionCuentaVentas, SplitInThreeChargesEachPartAndClosesTheTable)
     EXPECT_FALSE(lCuentaDividida);
 }
 
+// A table of 30,00 with 10 % off (the demo's restaurant prices include VAT: the charging
+// window charges 26,99) is split in three: the dialog shows the charge and its part, and the
+// parts, each charged in the real charging window, pay 9,00, 9,00 and 8,99.
+TEST_P(DivisionCuentaVentas, ADiscountedTableIsSharedAsTheChargingWindowChargesIt)
+{
+    sql(QStringLiteral("UPDATE TiraAbierta SET Dto = 10 WHERE Departamento = 1 AND Mesa = '12'"));
+    QString totalMostrado;
+    enDivision = [&](sales::frmDiv &f) {
+        f.bCuenta->press();
+        f.cCódigo->setText(partes);
+        totalMostrado = f.lTotal->caption();
+        parteMostrada = f.lTotal2->caption();
+        f.bAceptar->press();
+    };
+    divide();
+    EXPECT_EQ(totalMostrado, QStringLiteral("26,99"));
+    EXPECT_EQ(parteMostrada, QStringLiteral("9,00"));
+    EXPECT_EQ(pasos, (QStringList { "frmCob2 121", "frmCob2 122", "frmCob2 123" }));
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT Mesa, Importe, Dto FROM Tira WHERE Mesa LIKE '12_' "
+                                     "ORDER BY Mesa")),
+        (QStringList { "121|9,00|0", "122|9,00|0", "123|8,99|0" }));
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT SUM(Importe) AS Importe FROM Tira WHERE Mesa = '12'")),
+        QStringList { "0,00" });
+}
+
 // A count that is not a whole number of at least 1, or no split article: a notice, the dialog
 // stays open and nothing is written.
 TEST_P(DivisionCuentaVentas, RefusalsWriteNothing)
@@ -307,7 +332,7 @@ TEST_P(DivisionCuentaVentas, LineModeSharesTheCurrentLine)
     QStringList unidades;
     for (const QSqlRecord &f : *r)
         unidades << QStringLiteral("%1|%2").arg(f.value(0).toInt()).arg(f.value(1).toDouble());
-    EXPECT_EQ(unidades, (QStringList { "1|1", "2|1", "3|0.33", "4|0.33", "5|0.33" }));
+    EXPECT_EQ(unidades, (QStringList { "1|1", "2|1", "3|0.33", "4|0.33", "5|0.34" }));
 }
 
 KUZ_INSTANTIATE_DB_TEST(DivisionCuentaVentas);

@@ -487,7 +487,11 @@ KUZ_INSTANTIATE_DB_TEST(SalesScreenLock);
 
 #include "app/main/MenuAreas.h"
 #include "app/startup/EnlacesApp.h"
+#include "charging/frmCob2.h"
+#include "data/mesas/Mesas.h"
 #include "dialogs/frmTurno.h"
+#include "sales/dialogs/frmDiv.h"
+#include "support/Pantallazo.h"
 #include "terminal/ParametrosKuz.h"
 
 namespace {
@@ -526,6 +530,26 @@ protected:
         v->show();
         v->resize(1024, 768);
         v->activate();
+        return v;
+    }
+
+    // The screen entered afresh on a display of size `t`; the test stands for the window
+    // manager: the offscreen display is smaller than the sizes tried and would hold a maximised
+    // window to its own.
+    static sales::fKUZ *enPantalla(const QSize &t)
+    {
+        if (Forms::loaded<sales::fKUZ>())
+            Forms::unload<sales::fKUZ>();
+        nCargasPantalla = 0;
+        ProporcionAncho.reset();
+        ProporcionAlto.reset();
+        auto *v = Forms::get<sales::fKUZ>();
+        v->lCarga = true;
+        v->show();
+        v->activate();
+        v->setWindowState(Qt::WindowNoState);
+        v->resize(t);
+        QCoreApplication::processEvents();
         return v;
     }
 
@@ -923,20 +947,7 @@ TEST_P(SalesScreenDemo, ScreenFitSpansEachDisplayWithEveryCaptionWhole)
     for (const QSize &t : test::tamañosPantalla()) {
         const QString tam = QStringLiteral("%1x%2").arg(t.width()).arg(t.height());
         SCOPED_TRACE(tam.toStdString());
-        if (Forms::loaded<sales::fKUZ>())
-            Forms::unload<sales::fKUZ>();
-        nCargasPantalla = 0;
-        ProporcionAncho.reset();
-        ProporcionAlto.reset();
-        auto *v = Forms::get<sales::fKUZ>();
-        v->lCarga = true;
-        v->show();
-        v->activate();
-        // The test stands for the window manager: the offscreen display is smaller than the
-        // sizes tried and would hold a maximised window to its own.
-        v->setWindowState(Qt::WindowNoState);
-        v->resize(t);
-        QCoreApplication::processEvents();
+        auto *v = enPantalla(t);
         EXPECT_EQ(nCargasPantalla, 2);
 
         const QSize alcance = test::alcanceControles(*v);
@@ -1043,6 +1054,124 @@ TEST_P(SalesScreenDemo, ScreenFitSpansEachDisplayWithEveryCaptionWhole)
             EXPECT_NEAR(anchos[i], esperado, 2.0) << "panel " << n << " at " << i;
         }
     }
+}
+
+// Two terminals of the demo's restaurant, at 1024 x 768 and at 1920 x 1080. Terminal 2 (a
+// connection of its own) books table 20 and holds it; this terminal taps 20 and the new-table
+// key: "Mesa Bloqueada por otro Usuario" in red, and a product key then says "Seleccione una
+// mesa." and books nothing, on 20 or on a bar tab. Then this terminal alone splits table 3 in
+// two: no part and no return to table 3 is refused by its own hold, and table 3 closes.
+TEST_P(SalesScreenDemo, ARefusedTableBooksNothingAndTheSplitNeverRefusesItself)
+{
+    entra("Noche");
+    const auto pulsa = [](QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); };
+    auto terminal2 = secondConnection();
+    ASSERT_TRUE(terminal2);
+    ASSERT_TRUE(terminal2
+                    ->exec(QStringLiteral(
+                        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+                        "Categoria, Codigo, Camarero, Unidades, Importe, Edo, IDKuz, Moneda, "
+                        "Tarifa, nMesaOrden) VALUES (1, '20', 1, 2, 1, 101, 1, 1, 8.50, "
+                        "'Abierta', '2', 'EUR', 'N', 20)"))
+                    .ok());
+    ASSERT_FALSE(data::BloqueaMesa(*terminal2, 1, QStringLiteral("20"), QStringLiteral("2")));
+
+    sales::fKUZ *v = nullptr;
+    QString tam;
+    QStringList vistos;
+    bool rojo = false;
+    Modal::script([&](QDialog &d) {
+        const QString n = d.objectName();
+        if (n == u"frmTurno") {
+            auto &t = static_cast<app::frmTurno &>(d);
+            t.pulsa(t.bNoche);
+            return;
+        }
+        if (n == u"frmNum") {
+            auto &t = static_cast<app::frmNum &>(d);
+            for (QChar c : QStringLiteral("2222"))
+                t.pressKey(c.digitValue());
+            t.bAceptar->press();
+            return;
+        }
+        const QString texto = test::textoDialogo(d);
+        // The ticket's footer file is not on this site: the charge goes on without it.
+        if (!texto.contains(u"pie.txt"))
+            vistos << texto;
+        if (auto *m = qobject_cast<QMessageBox *>(&d)) {
+            rojo = m->icon() == QMessageBox::Critical;
+            EXPECT_TRUE(test::guardaEnPantalla(
+                d, QStringLiteral("fKUZ-mesa-rehusada-") + tam, QSize(v->width(), v->height())));
+        }
+        if (n == u"frmDiv") {
+            auto &f = static_cast<sales::frmDiv &>(d);
+            pulsa(f.bCuenta);
+            f.cCódigo->setText(QStringLiteral("2"));
+            pulsa(f.bAceptar);
+            return;
+        }
+        if (n == u"frmCob2") {
+            auto &w = static_cast<charging::frmCob2 &>(d);
+            vistos.last() += u' ' + v->cMesa->caption();
+            w.desglose.filas[0].codigo = QStringLiteral("1");
+            w.desglose.filas[0].importe = w.desglose.total;
+            pulsa(w.bAceptar);
+            return;
+        }
+        d.reject();
+    });
+    const auto cuenta
+        = [this](const char *q) { return db().scalar(QString::fromLatin1(q))->toInt(); };
+    const int lineas = cuenta("SELECT COUNT(*) FROM TiraAbierta");
+    const int barra = cuenta("SELECT MesaBarra FROM Departamentos WHERE IdDepartamento = 1");
+
+    for (const QSize t : { QSize(1024, 768), QSize(1920, 1080) }) {
+        tam = QStringLiteral("%1x%2").arg(t.width()).arg(t.height());
+        SCOPED_TRACE(tam.toStdString());
+        v = enPantalla(t);
+        ASSERT_EQ(v->size(), t);
+        v->btnNoImpresion->setValue(true); // nothing to print on
+        pulsa(v->bNum(2));
+        v->cCamarero_Click();
+        ASSERT_EQ(v->cCamarero->caption(), QStringLiteral("2"));
+
+        vistos.clear();
+        rojo = false;
+        pulsa(v->bNum(2));
+        pulsa(v->bNum(0));
+        pulsa(v->bNuevaMesa);
+        EXPECT_EQ(vistos, QStringList { QStringLiteral("KUZ: Mesa Bloqueada por otro Usuario") });
+        EXPECT_TRUE(rojo);
+        EXPECT_TRUE(v->cMesa->caption().isEmpty());
+
+        vistos.clear();
+        ASSERT_TRUE(v->bBoton(0)->isEnabled());
+        pulsa(v->bBoton(0));
+        // The barcode reader's road too.
+        v->InsertaCodigoBarras(QStringLiteral("8410128000012"));
+        EXPECT_EQ(vistos, QStringList(2, QStringLiteral("KUZ: Seleccione una mesa.")));
+        EXPECT_TRUE(v->cMesa->caption().isEmpty());
+        EXPECT_EQ(cuenta("SELECT COUNT(*) FROM TiraAbierta"), lineas);
+        EXPECT_EQ(cuenta("SELECT MesaBarra FROM Departamentos WHERE IdDepartamento = 1"), barra);
+        captura(v, QStringLiteral("fKUZ-sin-mesa-%1.png").arg(tam));
+    }
+
+    // Table 3 (123,90) split in two on this terminal alone.
+    vistos.clear();
+    pulsa(v->bNum(3));
+    pulsa(v->bNuevaMesa);
+    ASSERT_EQ(v->cMesa->caption(), QStringLiteral("3"));
+    pulsa(v->bDivide);
+    EXPECT_EQ(vistos.join(u'|').toStdString(), "frmDiv|frmCob2 301|frmCob2 302");
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 1 AND Mesa IN ('3', "
+                     "'301', '302')"),
+        0);
+    EXPECT_EQ(
+        cuenta("SELECT COUNT(*) FROM Tira WHERE Departamento = 1 AND Mesa IN ('301', '302')"), 2);
+    EXPECT_EQ(v->cMesa->caption(), QStringLiteral("3"));
+    // Table 20 stays terminal 2's.
+    EXPECT_EQ(
+        cuenta("SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '20' AND BloqueadaPor = '2'"), 1);
 }
 
 KUZ_INSTANTIATE_DB_TEST(SalesScreenDemo);

@@ -114,6 +114,13 @@ Status LiberaMesa(int departamento, const QString &mesa)
         { departamento, mesa }, "liberar la mesa");
 }
 
+Status LiberaMesaPropia(int departamento, const QString &mesa, const QString &idKuz)
+{
+    return ejecuta(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 0, BloqueadaPor = NULL "
+                                  "WHERE Departamento = ? AND Mesa = ? AND BloqueadaPor = ?"),
+        { departamento, mesa, idKuz }, "liberar la mesa");
+}
+
 Status LiberaBloqueosTerminal(int departamento, const QString &idKuz)
 {
     return ejecuta(QStringLiteral("UPDATE TiraAbierta SET Bloqueada = 0, BloqueadaPor = NULL "

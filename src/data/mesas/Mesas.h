@@ -24,6 +24,9 @@ bool BloqueaMesa(platform::Db &db, int departamento, const QString &mesa, const 
 
 // Releases table `mesa` of `departamento`, whoever holds it. An empty `mesa` matches nothing.
 platform::Status LiberaMesa(int departamento, const QString &mesa);
+// Releases table `mesa` of `departamento` where terminal `idKuz` holds it; another terminal's
+// hold stays.
+platform::Status LiberaMesaPropia(int departamento, const QString &mesa, const QString &idKuz);
 // The start-up release: the holds that terminal `idKuz` left in `departamento`, and no other
 // terminal's (they may be serving those tables right now).
 platform::Status LiberaBloqueosTerminal(int departamento, const QString &idKuz);

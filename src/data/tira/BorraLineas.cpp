@@ -74,10 +74,21 @@ Result<LineaTira> negativaDe(Db &db, const QSqlRecord &l, ViaLinea via)
     return n;
 }
 
-Status marcaAnulada(Db &db, qint64 id)
+bool marcadaAnulada(const QVariant &tipoCargo)
 {
-    return db.deferExec(
-        QStringLiteral("UPDATE TiraAbierta SET TipoCargo = ? WHERE ID = ?"), { kCargoAnulado, id });
+    return tipoCargo.toString().trimmed() == kCargoAnulado;
+}
+
+// Claims the line for its cancellation: false when it carries the mark already (another press,
+// here or on another terminal, got there first).
+Result<bool> marcaAnulada(Db &db, qint64 id)
+{
+    auto r = db.exec(QStringLiteral("UPDATE TiraAbierta SET TipoCargo = ? WHERE ID = ? AND "
+                                    "COALESCE(TipoCargo, '') <> ?"),
+        { kCargoAnulado, id, kCargoAnulado });
+    if (!r.ok())
+        return Result<bool>::failureOf(r);
+    return *r == 1;
 }
 
 } // namespace
@@ -118,6 +129,14 @@ Result<LineaQuitada> quitaLinea(Db &db, const PeticionLinea &p)
     q.descripcion = l.value(QStringLiteral("Desc2")).toString();
     q.comensales = l.value(QStringLiteral("Comensales")).toInt();
     const int ticket = l.value(QStringLiteral("N_Tiquet")).toInt();
+    const auto yaAnulada = [&q, &l] {
+        q.yaAnulada = true;
+        q.negativa = l.value(QStringLiteral("Unidades")).toDouble() < 0;
+        return q;
+    };
+    // A cancelled line and its negative line stay as they are, deleted or cancelled no more.
+    if (marcadaAnulada(l.value(QStringLiteral("TipoCargo"))))
+        return yaAnulada();
     const auto registra = [&](const QString &operacion, int tiquet, const QString &desc) {
         return RegistraOperacion(db, p.camarero, p.departamento, operacion, p.mesa, q.producto,
             q.familia, q.unidades, tiquet, desc);
@@ -132,6 +151,13 @@ Result<LineaQuitada> quitaLinea(Db &db, const PeticionLinea &p)
         if (!borradas.ok())
             return R::failureOf(borradas);
     } else {
+        // The mark first: its update counts the rows, so a press that lost the race to another
+        // one writes nothing even where the table's hold did not serialise them.
+        auto marcada = marcaAnulada(db, p.id);
+        if (!marcada.ok())
+            return R::failureOf(marcada);
+        if (!*marcada)
+            return yaAnulada();
         q.aviso = q.via == ViaLinea::AnulacionCocina && p.avisoCocina;
         if (q.aviso) {
             if (Status s = registra(QStringLiteral("ANULA COCINA"), ticket, q.descripcion); !s.ok())
@@ -157,8 +183,6 @@ Result<LineaQuitada> quitaLinea(Db &db, const PeticionLinea &p)
                    !s.ok()) {
             return R::failureOf(s);
         }
-        if (Status s = marcaAnulada(db, p.id); !s.ok())
-            return R::failureOf(s);
     }
     // A billed table keeps its numbers; any other is numbered 1, 2 .. again.
     if (!esPendiente(l.value(QStringLiteral("Edo")))) {

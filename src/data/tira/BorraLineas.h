@@ -35,6 +35,10 @@ struct PeticionLinea
 struct LineaQuitada
 {
     bool encontrada = false; // false: the line is no longer on the table and nothing changed
+    // The line carries the cancelled mark: it was cancelled already (`negativa` false) or it is
+    // the negative line of a cancellation. Nothing changed; the caller says so.
+    bool yaAnulada = false;
+    bool negativa = false;
     ViaLinea via = ViaLinea::Borrado;
     bool aviso = false; // a kitchen cancellation whose notice is due
     double unidades = 0;
@@ -48,7 +52,9 @@ struct LineaQuitada
 // Takes the line off its table the way viaDeLinea gives for the line as the database holds it.
 // Deleting removes the line and its dependants (ID_Origen) by ID, then numbers the rest 1, 2 ..;
 // a set-menu line keeps its dishes. Cancelling adds the negative line at the table's next free
-// number and marks both "B".
+// number and marks both "B". A line already marked "B" (cancelled, or a negative line) is left
+// alone whatever its way: the mark is claimed in the transaction that writes the negative line,
+// so two presses, on one terminal or two, give one negative line.
 platform::Result<LineaQuitada> quitaLinea(platform::Db &db, const PeticionLinea &p);
 
 enum class FinCuenta {

@@ -55,15 +55,19 @@ Result<ApunteDividido> DivideApunte(Db &db, qint64 idLinea, int partes)
     const auto importe = Importe::fromVariant(f.value(6), Importe());
     if (!importe.ok())
         return R::failureOf(importe);
-    // Rounded as a decimal, so that 0.35 in 1 stays 0.35 and 0.125 in 1 gives 0.13.
-    const Importe parte = unidades->divide(partes, 2);
-    if (parte.isZero())
+    // Rounded as a decimal (0.35 in 7 gives 0.05, never 0.049999); the last share takes the
+    // rest, so the shares hold the line's units exactly. A rest of nothing, or past nothing,
+    // leaves no last share: the count is refused.
+    const Importe parte = partes == 1 ? *unidades : unidades->divide(partes, 2);
+    const Importe resto = *unidades - parte * (partes - 1);
+    if (parte.isZero() || resto.isZero() || (resto < Importe()) != (*unidades < Importe()))
         return R::failure(QStringLiteral("Las unidades de la línea no se pueden dividir en "
                                          "%1 partes")
                               .arg(partes));
 
     ApunteDividido hecho;
     hecho.unidades = parte.toDouble();
+    hecho.resto = resto.toDouble();
     const auto reducida
         = db.exec(QStringLiteral("UPDATE TiraAbierta SET Unidades = ? WHERE ID = ?"),
             { hecho.unidades, idLinea });
@@ -99,6 +103,8 @@ Result<ApunteDividido> DivideApunte(Db &db, qint64 idLinea, int partes)
         return R::failureOf(numero);
     int siguiente = *numero;
     for (int i = 2; i <= partes; ++i) {
+        if (i == partes)
+            l.unidades = hecho.resto;
         const auto nueva = insertOpenLine(db, l, siguiente);
         if (!nueva.ok())
             return R::failureOf(nueva);

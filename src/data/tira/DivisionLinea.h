@@ -22,17 +22,20 @@ std::optional<int> PartesApunte(const QString &texto);
 
 struct ApunteDividido
 {
-    double unidades = 0; // the share each line now holds
+    double unidades = 0; // the share the line and each new line but the last now hold
+    double resto = 0; // the last share: the line's units less the others, exactly
     QList<LineaInsertada> nuevas; // the lines added, in order
 };
 
 // Divides the units of open line `idLinea` into `partes` lines: the line keeps its units divided
-// by `partes` (two decimals, halves away from zero; 1 in 3 leaves 0.33 on each, 0.99 in all) and
-// `partes` - 1 new lines follow it with the same share, product, price, course, covers, room,
-// numbers, state and kitchen flag, the next free line numbers of the table, currency "EUR" and
-// no waiter, attribute or description. The update and the inserts are one transaction: a failure
-// leaves the table as it was. A count outside 1 to kMaxPartesApunte, a share that rounds to zero
-// or a line no longer open writes nothing and is refused with its reason.
+// by `partes` (two decimals, halves away from zero) and `partes` - 1 new lines follow it with
+// that share, but for the last, which takes the rest (1 in 3: 0.33, 0.33, 0.34), so that the
+// shares hold the line's units, and so its amount, exactly. A new line has the line's product,
+// price, course, covers, room, numbers, state and kitchen flag, the next free line numbers of
+// the table, currency "EUR" and no waiter, attribute or description. The update and the inserts
+// are one transaction: a failure leaves the table as it was. A count outside 1 to
+// kMaxPartesApunte, a share that rounds to zero or leaves no rest, or a line no longer open
+// writes nothing and is refused with its reason.
 platform::Result<ApunteDividido> DivideApunte(platform::Db &db, qint64 idLinea, int partes);
 
 } // namespace kuz::data

@@ -113,6 +113,11 @@ void frmBorra::bLinea_Click()
     const auto r = data::quitaLinea(db, p);
     if (!r.ok()) {
         avisaFallo(r, QStringLiteral("quitar la línea"));
+    } else if (r->yaAnulada) {
+        app::MuestraAviso(r->negativa
+                ? QStringLiteral("Esta línea es la anulación de otra: no se puede anular.")
+                : QStringLiteral("Esta línea ya está anulada."),
+            QStringLiteral("Mensaje de Aviso"), QStringLiteral("Falso"));
     } else if (r->aviso) {
         // Paper after the commit: the line is cancelled whatever the printer does.
         printing::ContextoComanda cabecera = v->contextoComanda();

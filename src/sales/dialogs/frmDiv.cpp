@@ -2,6 +2,7 @@
 
 #include "charging/DivisionCuenta.h"
 #include "common/Avisos.h"
+#include "data/mesas/Mesas.h"
 #include "data/tira/DivisionLinea.h"
 #include "data/tira/Operaciones.h"
 #include "data/tira/Totales.h"
@@ -11,6 +12,7 @@
 #include "sales/ImprimeDivision.h"
 #include "sales/dialogs/LlamadorVentas.h"
 #include "terminal/Globals.h"
+#include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
 
 #include <QEvent>
@@ -152,6 +154,30 @@ void frmDiv::teclado(TextField *destino)
 void frmDiv::bCuenta_Click()
 {
     muestraModo(fCuenta, fDividirCargo);
+    // The parts share what the table is charged: the service the charge key would add goes on
+    // first, and the total shown is the charge's, its discounts included.
+    fKUZ *v = ventas();
+    if (!v || v->cMesa->caption().trimmed().isEmpty() || !v->servicioAlCobrar())
+        return;
+    auto cobro = charging::CobroDeMesa(ConexionBD(), entrada(*v));
+    if (!cobro.ok()) {
+        aviso(QStringLiteral("No se ha podido leer el total de la mesa: ") + cobro.error());
+        return;
+    }
+    lTotal->setCaption(data::textoTotal(cobro->cobro));
+    actualizaParte();
+}
+
+charging::EntradaDivision frmDiv::entrada(const fKUZ &v) const
+{
+    charging::EntradaDivision e;
+    e.departamento = v.cCodDpto->caption().trimmed().toInt();
+    e.mesa = v.cMesa->caption();
+    e.camarero = v.cCamarero->caption().trimmed().toInt();
+    e.comensales = v.cComensales->caption();
+    e.moneda = cMonedaDpto;
+    e.servicioHestrava = activo(Param.lFormatoImpHestrava);
+    return e;
 }
 
 void frmDiv::bLínea_Click()
@@ -202,14 +228,8 @@ void frmDiv::bAceptar_Click()
         return;
     }
 
-    charging::EntradaDivision e;
-    e.departamento = v->cCodDpto->caption().trimmed().toInt();
-    e.mesa = v->cMesa->caption();
-    e.total = data::totalDeTexto(v->lTotal->text());
+    charging::EntradaDivision e = entrada(*v);
     e.partes = *partes;
-    e.camarero = v->cCamarero->caption().trimmed().toInt();
-    e.comensales = v->cComensales->caption();
-    e.moneda = cMonedaDpto;
     e.articulo = **articulo;
     if (e.mesa.trimmed().isEmpty())
         return;
@@ -249,6 +269,11 @@ void frmDiv::bAceptar_Click()
         lCuentaDividida = true;
         vuelveCamarero();
         v->cobraMesa();
+        // The split holds its tables itself: a part left open and the divided table are let go
+        // by this terminal before it comes back, so its own hold never refuses it.
+        for (const QString &mesa : { *codigo, e.mesa })
+            if (const Status st = data::LiberaMesaPropia(e.departamento, mesa, cIDKuz); !st.ok())
+                qWarning("%s", qPrintable(st.error()));
         aMesa(e.mesa);
     }
 

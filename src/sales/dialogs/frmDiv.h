@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charging/DivisionCuenta.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
@@ -56,6 +57,8 @@ protected:
 
 private:
     fKUZ *ventas() const;
+    // The split's values read from the sales screen, parts and article aside.
+    charging::EntradaDivision entrada(const fKUZ &v) const;
     void teclado(platform::TextField *destino);
     void actualizaParte();
 };

@@ -297,6 +297,63 @@ TEST_P(BorraLineas, DeleteRaceTwoCancellationsOfOneBilledTableTakeDistinctNumber
     guardaSitio();
 }
 
+// Two terminals cancel the same line at once (the second still showing the table as it was),
+// then the first presses again on the line and on its negative line: one negative line, one log
+// row, and each later press told that the line is cancelled already or is a cancellation.
+TEST_P(BorraLineas, DeleteRaceALineIsCancelledOnce)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool facturada;
+        int impreso;
+        bool cocina;
+        const char *operacion;
+    };
+    const Caso casos[] = {
+        { "billed table", true, 0, false, "ANULACION LINEA" },
+        { "sent to the kitchen", false, 1, true, "ANULA COCINA" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM TiraAbierta; DELETE FROM Operaciones_Usuarios;"));
+        // 2 x 12,00 and a wine of 0,10 + 0,20.
+        const auto ids = mesa(QStringLiteral("7"),
+            { { 1, 10, 2, "12.00" }, { 2, 11, 1, "0.30", c.impreso } }, c.facturada);
+        platform::Result<LineaQuitada> suya = LineaQuitada {};
+        std::thread otro
+            = otroTerminal([&](Db &b) { suya = quitaLinea(b, peticion(ids[1], c.cocina)); });
+        const auto mia = quitaLinea(db(), peticion(ids[1], c.cocina));
+        otro.join();
+        ASSERT_TRUE(mia.ok()) << mia.error().toStdString();
+        ASSERT_TRUE(suya.ok()) << suya.error().toStdString();
+        EXPECT_TRUE(mia->encontrada && suya->encontrada);
+        EXPECT_NE(mia->yaAnulada, suya->yaAnulada);
+        EXPECT_FALSE(mia->negativa || suya->negativa);
+        const QString impreso = QString::number(c.impreso);
+        const QStringList una { "1|10|2|A|0", "2|11|1|B|" + impreso, "3|11|-1|B|" + impreso };
+        EXPECT_EQ(lineas(), una);
+        EXPECT_EQ(
+            filas({ "SELECT SUM(Unidades * Importe) FROM TiraAbierta" }), QStringList { "24" });
+        EXPECT_EQ(registro().size(), 1);
+        EXPECT_TRUE(registro().value(0).startsWith(QString::fromLatin1(c.operacion)));
+
+        const auto negativa
+            = db().scalar(QStringLiteral("SELECT ID FROM TiraAbierta WHERE Unidades < 0"));
+        ASSERT_TRUE(negativa.ok() && negativa->isValid());
+        for (const qint64 id : { ids[1], negativa->toLongLong() }) {
+            const auto otra = quitaLinea(db(), peticion(id, c.cocina));
+            ASSERT_TRUE(otra.ok()) << otra.error().toStdString();
+            EXPECT_TRUE(otra->yaAnulada);
+            EXPECT_EQ(otra->negativa, id != ids[1]);
+            EXPECT_FALSE(otra->aviso);
+        }
+        EXPECT_EQ(lineas(), una);
+        EXPECT_EQ(registro().size(), 1);
+        guardaSitio(int(&c - casos));
+    }
+}
+
 // ---- whole accounts ----
 
 // An unbilled table of four lines, one of them a set menu with its dishes, next to another

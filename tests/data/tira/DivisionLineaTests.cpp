@@ -4,6 +4,7 @@
 #include "data/tira/DivisionLinea.h"
 
 #include "data/tira/LineaTira.h"
+#include "platform/core/Importe.h"
 #include "platform/db/Db.h"
 #include "support/DbFixture.h"
 
@@ -18,6 +19,7 @@ namespace division_linea_tests {
 using namespace kuz;
 using kuz::data::DivideApunte;
 using kuz::data::PartesApunte;
+using kuz::platform::Importe;
 
 class DivisionLinea : public test::DbTest
 {
@@ -72,45 +74,54 @@ protected:
 
     // The copied part of a share of `unidades` numbered `secuencia` on table `codigo`.
     static QString parte(int secuencia, const QString &unidades, const QString &codigo,
-        const QString &impreso = QStringLiteral("1"))
+        const QString &impreso = QStringLiteral("1"), const QString &precio = QStringLiteral("45"))
     {
-        return QStringLiteral("%1|%2|3|307|2|45|2026-12-31|23:59|4|104|55|8|Pendiente|EUR|%3|%4|"
+        return QStringLiteral("%1|%2|3|307|2|%5|2026-12-31|23:59|4|104|55|8|Pendiente|EUR|%3|%4|"
                               "Null|Null|Null")
             .arg(secuencia)
             .arg(unidades)
             .arg(data::ordenDeMesa(codigo))
-            .arg(impreso);
+            .arg(impreso, precio);
     }
     // The line itself after the split: its own columns, the new units.
-    static QString propia(int secuencia, const QString &unidades, const QString &impreso = "1")
+    static QString propia(int secuencia, const QString &unidades, const QString &impreso = "1",
+        const QString &precio = QStringLiteral("45"))
     {
-        return QStringLiteral("%1|%2|3|307|2|45|2026-12-31|23:59|4|104|55|8|Pendiente|PTA|0|%3|2|"
+        return QStringLiteral("%1|%2|3|307|2|%4|2026-12-31|23:59|4|104|55|8|Pendiente|PTA|0|%3|2|"
                               "Sin hielo|Ron de la casa")
             .arg(secuencia)
             .arg(unidades)
-            .arg(impreso);
+            .arg(impreso, precio);
     }
 };
 
-// The share is the line's units over the count, two decimals, halves away from zero; the line
-// keeps it and count - 1 lines of it follow, copying the line's product, price, course, covers,
-// room, numbers, state and kitchen flag, in "EUR" and with no waiter, attribute or description.
+// The share is the line's units over the count, two decimals, halves away from zero, on the line
+// and on each new line but the last, which takes the rest: the shares hold the line's units and
+// amount exactly. The new lines copy the line's product, price, course, covers, room, numbers,
+// state and kitchen flag, in "EUR" and with no waiter, attribute or description.
 TEST_P(DivisionLinea, TheUnitsAreSharedAmongNewLinesOfTheTable)
 {
     struct Caso
     {
         const char *nombre;
         double unidades;
+        const char *precio;
         int partes;
-        const char *parte;
+        QStringList partesEsperadas; // the line's, then each new line's
+        const char *importe; // the shares' amount
     };
     const Caso casos[] = {
-        { "one in three leaves 0.99 in all", 1, 3, "0.33" },
-        { "two in four", 2, 4, "0.5" },
-        { "one in eight rounds the half up", 1, 8, "0.13" },
-        { "a count of one adds nothing", 1.75, 1, "1.75" },
-        { "0.1 + 0.2 units in one stay 0.3", 0.1 + 0.2, 1, "0.3" },
-        { "a returned unit shares as negative", -1, 3, "-0.33" },
+        { "24,00 in three", 1, "24", 3, { "0.33", "0.33", "0.34" }, "24.00" },
+        { "two bottles in three", 2, "24", 3, { "0.67", "0.67", "0.66" }, "48.00" },
+        { "30,00 in six", 1, "30", 6, { "0.17", "0.17", "0.17", "0.17", "0.17", "0.15" }, "30.00" },
+        { "0,10 + 0,20 in three", 1, "0.30", 3, { "0.33", "0.33", "0.34" }, "0.30" },
+        { "two in four", 2, "45", 4, { "0.5", "0.5", "0.5", "0.5" }, "90.00" },
+        { "one in eight rounds the half up", 1, "45", 8,
+            { "0.13", "0.13", "0.13", "0.13", "0.13", "0.13", "0.13", "0.09" }, "45.00" },
+        { "a count of one adds nothing", 1.75, "45", 1, { "1.75" }, "78.75" },
+        { "0.1 + 0.2 units in one stay 0.3", 0.1 + 0.2, "45", 1, { "0.3" }, "13.50" },
+        { "a returned unit shares as negative", -1, "24", 3, { "-0.33", "-0.33", "-0.34" },
+            "-24.00" },
     };
     int n = 0;
     for (const Caso &c : casos) {
@@ -118,17 +129,31 @@ TEST_P(DivisionLinea, TheUnitsAreSharedAmongNewLinesOfTheTable)
         const QString codigo = QString::number(20 + n++);
         linea(codigo, 1, 3);
         const qint64 id = linea(codigo, 2, c.unidades);
+        sql(QStringLiteral("UPDATE TiraAbierta SET Importe = %1 WHERE ID = %2")
+                .arg(QString::fromLatin1(c.precio))
+                .arg(id));
+        const QString precio = QString::number(QString::fromLatin1(c.precio).toDouble());
         auto r = DivideApunte(db(), id, c.partes);
         ASSERT_TRUE(r.ok()) << r.error().toStdString();
-        EXPECT_EQ(QString::number(r->unidades), QString::fromLatin1(c.parte));
+        EXPECT_EQ(QString::number(r->unidades), c.partesEsperadas.front());
+        EXPECT_EQ(QString::number(r->resto), c.partesEsperadas.back());
         QStringList esperadas { propia(1, QStringLiteral("3")),
-            propia(2, QString::fromLatin1(c.parte)) };
-        for (int i = 0; i < c.partes - 1; ++i)
-            esperadas << parte(3 + i, QString::fromLatin1(c.parte), codigo);
+            propia(2, c.partesEsperadas.front(), QStringLiteral("1"), precio) };
+        for (int i = 1; i < c.partes; ++i)
+            esperadas << parte(2 + i, c.partesEsperadas[i], codigo, QStringLiteral("1"), precio);
         EXPECT_EQ(mesa(codigo), esperadas);
         ASSERT_EQ(r->nuevas.size(), c.partes - 1);
         for (int i = 0; i < r->nuevas.size(); ++i)
             EXPECT_EQ(r->nuevas[i].secuencia, 3 + i);
+        // Exact sums, read as amounts: the line's units and its amount to the cent.
+        auto sumas = db().first(QStringLiteral("SELECT SUM(Unidades), SUM(Unidades * Importe) "
+                                               "FROM TiraAbierta WHERE Mesa = ? AND Secuencia > 1"),
+            { codigo });
+        ASSERT_TRUE(sumas.ok() && sumas->has_value());
+        EXPECT_EQ(Importe::fromVariant(sumas->value().value(0)).value(),
+            Importe::fromDouble(c.unidades).value());
+        EXPECT_EQ(Importe::fromVariant(sumas->value().value(1)).value().redondea(2).toSqlText(),
+            Importe::fromText(QString::fromLatin1(c.importe)).value().toSqlText());
     }
 }
 
@@ -220,6 +245,8 @@ TEST_P(DivisionLinea, ACountThatIsNoWholeNumberWritesNothing)
         { id, -3, "El número de partes ha de ser un número entero de 1 a 999" },
         { id, 1000, "El número de partes ha de ser un número entero de 1 a 999" },
         { pizca, 3, "Las unidades de la línea no se pueden dividir en 3 partes" },
+        // 149 shares of 0.01 leave the last one less than nothing.
+        { id, 150, "Las unidades de la línea no se pueden dividir en 150 partes" },
         { id + pizca + 100, 2, "La línea ya no está en la mesa" },
     };
     for (const Caso &c : casos) {
@@ -297,8 +324,10 @@ TEST_P(DivisionLinea, EntryRaceASplitAndABookingOnOneTableNeverShareANumber)
                       "Mesa = '70'" }),
         QStringList { QStringLiteral("%1|%1").arg(kLineas * 3 + 2 * kLineas) });
     EXPECT_EQ(filas({ "SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '70' AND Codigo = 307 AND "
-                      "Unidades = 0.33" }),
-        QStringList { QString::number(kLineas * 3) });
+                      "Unidades = 0.33",
+                  "SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '70' AND "
+                  "Codigo = 307 AND Unidades = 0.34" }),
+        (QStringList { QString::number(kLineas * 2), QString::number(kLineas) }));
 }
 
 KUZ_INSTANTIATE_DB_TEST(DivisionLinea);
