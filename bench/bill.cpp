@@ -3,7 +3,9 @@
 // lines marked by ID, the grouped read, commit; the per-line product lookups the lines section
 // makes, the department's VAT, and the pending cash slot the payments section stores after the
 // commit) and a plain write of a bill-sized file. A reprint (the number kept, no counter taken)
-// is measured too. SQLite always, PostgreSQL when KUZ_TEST_PG is set.
+// is measured too. SQLite always, PostgreSQL when KUZ_TEST_PG is set. KUZ_BENCH_DB=<file>: the
+// SQLite site is that file, made afresh and kept; KUZ_BENCH_DIR=<folder> keeps the spool folder
+// with the last jobs and page bills.
 // The site: 4 departments, 200 open tables of 20 lines in the billed department, a catalogue
 // of 400 products, and the billed table of 40 lines in 12 groups (12 product/price pairs, units
 // summed), printed on the department's ticket printer, a spool: route in a temporary folder.
@@ -147,7 +149,7 @@ QStringList &avisos()
 bool abre(benchmark::State &state, Engine engine, Carpeta &carpeta)
 {
     if (!test::abreTerminalImpresion(state, engine, QStringLiteral("cuenta"), llena, carpeta,
-            QDateTime(kHoy, QTime(23, 59, 30))))
+            QDateTime(kHoy, QTime(23, 59, 30)), true))
         return false;
     return true;
 }
