@@ -3,7 +3,6 @@
 #include "printing/page/CaraPagina.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -227,15 +226,18 @@ Status PdfPagina::termina()
 {
     const cairo_status_t estado = cairo_status(m_cr);
     cierra();
-    QSaveFile archivo(m_ruta);
-    if (estado != CAIRO_STATUS_SUCCESS || m_salida.datos.isEmpty()
-        || !archivo.open(QIODevice::WriteOnly) || archivo.write(m_salida.datos) < 0
-        || !archivo.commit()) {
+    // The reserved name is written in place, in one write of the whole file, as the spool's raw
+    // jobs are.
+    QFile archivo(m_ruta);
+    const bool escrito = estado == CAIRO_STATUS_SUCCESS && !m_salida.datos.isEmpty()
+        && archivo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+        && archivo.write(m_salida.datos) == m_salida.datos.size() && archivo.flush();
+    archivo.close();
+    m_salida.datos.clear();
+    if (!escrito) {
         QFile::remove(m_ruta);
-        m_salida.datos.clear();
         return Status::failure(QStringLiteral("No se pudo escribir el documento «%1»").arg(m_ruta));
     }
-    m_salida.datos.clear();
     return {};
 }
 
