@@ -309,8 +309,11 @@ public:
     {
         const QFontMetricsF m = de(f);
         double suma = 0;
-        for (QChar c : texto)
-            suma += m.horizontalAdvance(QString(c)) / kPxPorCm;
+        for (qsizetype i = 0; i < texto.size(); ++i) {
+            const qsizetype n = texto.at(i).isHighSurrogate() ? 2 : 1;
+            suma += m.horizontalAdvance(texto.mid(i, n)) / kPxPorCm;
+            i += n - 1;
+        }
         return suma;
     }
     double altoLinea(const FuentePagina &f) { return de(f).lineSpacing() / kPxPorCm; }
@@ -377,6 +380,8 @@ TEST_P(DocumentoPdfFuentes, CaraIncrustadaEnSuSitioYTextoUnicode)
         { "Huésped: Łukasz Nowak", 2, 3 },
         { "Total 1.234,56 €", 11.5, 6.25 },
         { "Habitación 204 (2 noches)", 4, 20 },
+        // A character the face lacks: drawn from the first face that has it (DejaVu Sans here).
+        { "Nota: 😀", 2, 22 },
     };
     d->setFuente(courier);
     for (const Caso &c : casos) {
@@ -388,9 +393,14 @@ TEST_P(DocumentoPdfFuentes, CaraIncrustadaEnSuSitioYTextoUnicode)
     ASSERT_TRUE(d->endDoc().ok());
 
     const QMap<QString, QStringList> caras = carasDe(lee(QStringLiteral("pdffonts"), {}));
-    ASSERT_EQ(caras.size(), 1) << QStringList(caras.keys()).join(u',').toStdString();
-    EXPECT_EQ(caras.firstKey(), QLatin1String(GetParam().cara));
-    for (const QString &l : caras.first())
+    const QString cara = QLatin1String(GetParam().cara);
+    QStringList esperadas { cara, QStringLiteral("DejaVuSans") };
+    esperadas.sort();
+    ASSERT_EQ(caras.keys(), esperadas) << QStringList(caras.keys()).join(u',').toStdString();
+    for (const QString &l : caras.value(QStringLiteral("DejaVuSans")))
+        EXPECT_TRUE(l.contains(QRegularExpression(QStringLiteral("\\syes\\s+yes\\s+yes\\s"))))
+            << l.toStdString();
+    for (const QString &l : caras.value(cara))
         EXPECT_TRUE(
             l.contains(QRegularExpression(QStringLiteral("\\s%1\\s.*\\syes\\s+yes\\s+yes\\s")
                                               .arg(QLatin1String(GetParam().tipo)))))
@@ -525,6 +535,53 @@ TEST_F(DocumentoPdf, SubrayadoNegritaYCursivaHecha)
     // at 20 points).
     EXPECT_LE(std::abs(izquierda(2.2, 0.1) - izquierda(2.6, 0.1)), 1);
     EXPECT_GE(izquierda(8.2, 0.1) - izquierda(8.6, 0.1), 0.05 * pxPorCm);
+}
+
+// A bold asked of a face that has none (ghostscript's Z003, a medium italic alone) is made by
+// cairo: more ink, the same widths, and still an embedded face.
+TEST_F(DocumentoPdf, NegritaHechaDeUnaCaraSinNegrita)
+{
+    if (!enJuego(kJuegos[1]))
+        return;
+    if (!hay("pdftoppm") || !hay("pdffonts"))
+        GTEST_SKIP() << "poppler-utils no está instalado";
+    const FuentePagina normal = fuente(24, false, false, false, "Z003");
+    FuentePagina negrita = normal;
+    negrita.negrita = true;
+    const QString texto = QStringLiteral("Mesa Muñoz");
+    auto d = abre(QStringLiteral("Negrita"));
+    ASSERT_TRUE(d);
+    d->setFuente(normal);
+    d->setCurrentY(2);
+    const double ancho = d->textWidth(texto);
+    d->print(texto);
+    d->setFuente(negrita);
+    d->setCurrentY(5);
+    EXPECT_DOUBLE_EQ(d->textWidth(texto), ancho);
+    d->print(texto);
+    ASSERT_TRUE(d->endDoc().ok());
+    for (const QStringList &lineas : carasDe(lee(QStringLiteral("pdffonts"), {})))
+        for (const QString &l : lineas)
+            EXPECT_TRUE(l.contains(QRegularExpression(QStringLiteral("\\syes\\s+yes\\s+yes\\s"))))
+                << l.toStdString();
+    const Salida s = ejecuta(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-gray"),
+            QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf(),
+            carpeta.filePath(QStringLiteral("negrita")) });
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    const QImage hoja = QImage(carpeta.filePath(QStringLiteral("negrita.png")))
+                            .convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(hoja.isNull());
+    const double pxPorCm = 144 / 2.54;
+    auto tinta = [&](double y) {
+        int n = 0;
+        for (int fila = qRound(y * pxPorCm); fila < qRound((y + 2) * pxPorCm); ++fila)
+            for (int col = 0; col < hoja.width(); ++col)
+                n += hoja.constScanLine(fila)[col] < 128 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(tinta(2), 0);
+    EXPECT_GT(tinta(5), 1.15 * tinta(2));
 }
 
 TEST_F(DocumentoPdf, UnaRutaQueNoSePuedeEscribir)
