@@ -58,6 +58,7 @@ struct JuegoFuentes
     // "Courier New" as embedded: the face's name, and how pdffonts names its kind.
     const char *cara;
     const char *tipo;
+    const char *carpeta = nullptr; // the fonts' folder beyond DejaVu's, which scripts/setup fills
 };
 void PrintTo(const JuegoFuentes &j, std::ostream *os)
 {
@@ -67,14 +68,22 @@ const JuegoFuentes kDejaVu { "DejaVu", "fonts.conf", "DejaVuSansMono", "(CID )?T
 const JuegoFuentes kJuegos[] = {
     kDejaVu,
     // A machine with ghostscript's fonts: "Courier New" is an OpenType face with CFF outlines.
-    { "UrwCff", "fonts-urw.conf", "NimbusMonoPS-Regular", "(Type 1C|CID Type 0C)" },
+    { "UrwCff", "fonts-urw.conf", "NimbusMonoPS-Regular", "(Type 1C|CID Type 0C)",
+        "/usr/share/fonts/opentype/urw-base35" },
     // The same fonts as Type 1 faces.
-    { "UrwType1", "fonts-urw-type1.conf", "NimbusMonoPS-Regular", "Type 1" },
+    { "UrwType1", "fonts-urw-type1.conf", "NimbusMonoPS-Regular", "Type 1",
+        "/usr/share/fonts/type1/urw-base35" },
 };
 
 QString rutaJuego(const JuegoFuentes &j)
 {
     return QDir(test::sourceDir()).filePath(QStringLiteral("tests/") + QLatin1String(j.archivo));
+}
+
+// Whether the machine has `j`'s fonts (fonts-urw-base35 for ghostscript's).
+bool instalado(const JuegoFuentes &j)
+{
+    return !j.carpeta || QFileInfo(QString::fromLatin1(j.carpeta)).isDir();
 }
 
 // True when this process measures and draws with `j`'s faces. Otherwise the current test runs
@@ -330,6 +339,8 @@ class DocumentoPdfFuentes : public DocumentoPdf, public ::testing::WithParamInte
 
 TEST_P(DocumentoPdfFuentes, MedidasDeLaFuenteComoLasDeQt)
 {
+    if (!instalado(GetParam()))
+        GTEST_SKIP() << "fonts-urw-base35 no está instalado";
     if (!enJuego(GetParam()))
         return;
     auto d = abre(QStringLiteral("Medidas"));
@@ -361,6 +372,8 @@ TEST_P(DocumentoPdfFuentes, MedidasDeLaFuenteComoLasDeQt)
 // and a guest's name and the euro read back from the file.
 TEST_P(DocumentoPdfFuentes, CaraIncrustadaEnSuSitioYTextoUnicode)
 {
+    if (!instalado(GetParam()))
+        GTEST_SKIP() << "fonts-urw-base35 no está instalado";
     if (!enJuego(GetParam()))
         return;
     if (!hay("pdftotext") || !hay("pdffonts"))
@@ -541,6 +554,8 @@ TEST_F(DocumentoPdf, SubrayadoNegritaYCursivaHecha)
 // cairo: more ink, the same widths, and still an embedded face.
 TEST_F(DocumentoPdf, NegritaHechaDeUnaCaraSinNegrita)
 {
+    if (!instalado(kJuegos[1]))
+        GTEST_SKIP() << "fonts-urw-base35 no está instalado";
     if (!enJuego(kJuegos[1]))
         return;
     if (!hay("pdftoppm") || !hay("pdffonts"))
