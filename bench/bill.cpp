@@ -3,7 +3,9 @@
 // lines marked by ID, the grouped read, commit; the per-line product lookups the lines section
 // makes, the department's VAT, and the pending cash slot the payments section stores after the
 // commit) and a plain write of a bill-sized file. A reprint (the number kept, no counter taken)
-// is measured too. SQLite always, PostgreSQL when KUZ_TEST_PG is set.
+// is measured too. SQLite always, PostgreSQL when KUZ_TEST_PG is set. KUZ_BENCH_DB=<file>: the
+// SQLite site is that file, made afresh and kept; KUZ_BENCH_DIR=<folder> keeps the spool folder
+// with the last jobs and page bills.
 // The site: 4 departments, 200 open tables of 20 lines in the billed department, a catalogue
 // of 400 products, and the billed table of 40 lines in 12 groups (12 product/price pairs, units
 // summed), printed on the department's ticket printer, a spool: route in a temporary folder.
@@ -13,17 +15,18 @@
 // 19.1 ms (5.1); PostgreSQL floor 17.6 ms (5.3), bill 21.3 ms (6.5, 1.2x), reprint 18.0 ms
 // (7.0). The time beyond the floor is file work rather than SQL: the spool send writes, reads
 // and deletes the print file and writes the job and its readable .txt.
-// The page bill of the same table (PageBill, a spool: PDF of one A4 sheet, about 55 KB) is
-// measured beside the same floor. Target: within 3 times the floor on each engine. Measured
-// under a load of about 2.5 (RelWithDebInfo, wall time, median of 3 runs of 3; CPU time in
-// brackets): SQLite floor 3.6 ms (3.3), page bill 8.0 ms (7.3, 2.2x); PostgreSQL floor 9.7 ms
-// (3.1), page bill 19.3 ms (7.4, 2.0x). The PDF is our own: the document is kept in memory and
-// written once, and each face (two here, plain and bold) goes in as a subset of its font for
-// the CP1252 characters, cut and deflated once per process, so a bill only copies its bytes
-// (about 25 KB a face) and deflates its own page. Texts are measured from the face's advance
-// table, with no shaping. What the page bill costs beyond the thermal bill (about 1 ms of CPU)
-// is its drawing and the file; the rest is the numbering transaction and the bill model's
-// reads, as in the thermal bill.
+// The page bill of the same table (PageBill, a spool: PDF of one A4 sheet, about 20 KB) is
+// measured beside the same floor. Target: within 3 times the floor on each engine. The PDF is
+// cairo's, with the tests' DejaVu faces (FONTCONFIG_FILE=tests/fonts.conf): each face (two here,
+// plain and bold) embedded as a subset cut by cairo for each document, the texts measured
+// through FreeType and placed glyph by glyph, the file written once in its reserved spool name.
+// Measured on the 15-core machine under loads of 12 to 30 (CI build, wall time, median of 3; CPU
+// time in brackets), over four runs: SQLite floor 3.8-12.4 ms, page bill 1.1-2.5x (CPU 2.0-3.2x);
+// PostgreSQL floor 5.2-9.5 ms, page bill 1.4-2.4x (CPU 1.8-3.4x). The PDF writer of our own
+// that cairo replaced measured 1.8-2.7x and 2.3-2.6x in the same runs: under that load the two are
+// within the noise, and cairo costs about 1 ms of CPU more a bill (its subsetting and deflating).
+// The rest beyond the thermal bill is the drawing and the file; the numbering transaction and the
+// bill model's reads are as in the thermal bill.
 
 #include "data/lookups/FormasPago.h"
 #include "platform/core/Importe.h"
@@ -147,7 +150,7 @@ QStringList &avisos()
 bool abre(benchmark::State &state, Engine engine, Carpeta &carpeta)
 {
     if (!test::abreTerminalImpresion(state, engine, QStringLiteral("cuenta"), llena, carpeta,
-            QDateTime(kHoy, QTime(23, 59, 30))))
+            QDateTime(kHoy, QTime(23, 59, 30)), true))
         return false;
     return true;
 }

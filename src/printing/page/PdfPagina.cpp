@@ -1,9 +1,15 @@
 #include "printing/page/PdfPagina.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "printing/page/CaraPagina.h"
 
+#include <QFile>
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <cstring>
 #include <utility>
+#include <vector>
 
 namespace kuz::printing {
 
@@ -20,82 +26,34 @@ constexpr double kGrosorRegla = 0.01 * kPtPorCm;
 // The slant of a made italic: about 12 degrees.
 constexpr double kInclinacion = 0.21;
 
-QByteArray inicioHoja()
+template <typename S>
+cairo_status_t escribe(void *salida, const unsigned char *datos, unsigned int n)
 {
-    return "0 G 0 g " + numeroPdf(kGrosorRegla) + " w\n";
+    auto *s = static_cast<S *>(salida);
+    if (!s->descarta)
+        s->datos.append(reinterpret_cast<const char *>(datos), qsizetype(n));
+    return CAIRO_STATUS_SUCCESS;
 }
-
-QByteArray ref(int objeto)
-{
-    return QByteArray::number(objeto) + " 0 R";
-}
-
-// A PDF literal string's bytes.
-void anadeLiteral(QByteArray &destino, const QByteArray &bytes)
-{
-    destino += '(';
-    for (char c : bytes) {
-        if (c == '(' || c == ')' || c == '\\')
-            destino += '\\';
-        destino += c;
-    }
-    destino += ')';
-}
-
-// Objects numbered as they are reserved and written in any order, with the file's offsets.
-class Escritor
-{
-public:
-    Escritor() { m_pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"; }
-    int reserva()
-    {
-        m_posiciones.push_back(-1);
-        return int(m_posiciones.size()) - 1;
-    }
-    void objeto(int n, const QByteArray &cuerpo)
-    {
-        cabecera(n);
-        m_pdf += cuerpo;
-        m_pdf += "\nendobj\n";
-    }
-    void flujo(int n, const QByteArray &entradas, const QByteArray &datos)
-    {
-        cabecera(n);
-        m_pdf += "<< /Length " + QByteArray::number(datos.size()) + entradas + " >>\nstream\n";
-        m_pdf += datos;
-        m_pdf += "\nendstream\nendobj\n";
-    }
-    QByteArray termina(int catalogo, int info)
-    {
-        const qsizetype xref = m_pdf.size();
-        const int n = int(m_posiciones.size());
-        m_pdf += "xref\n0 " + QByteArray::number(n) + "\n0000000000 65535 f \n";
-        for (int i = 1; i < n; ++i)
-            m_pdf += QByteArray::number(m_posiciones[size_t(i)]).rightJustified(10, '0')
-                + " 00000 n \n";
-        m_pdf += "trailer\n<< /Size " + QByteArray::number(n) + " /Root " + ref(catalogo)
-            + " /Info " + ref(info) + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-        return std::move(m_pdf);
-    }
-    void reservaBytes(qsizetype n) { m_pdf.reserve(n); }
-
-private:
-    void cabecera(int n)
-    {
-        m_posiciones[size_t(n)] = m_pdf.size();
-        m_pdf += QByteArray::number(n) + " 0 obj\n";
-    }
-    QByteArray m_pdf;
-    std::vector<qsizetype> m_posiciones { 0 };
-};
 
 } // namespace
 
 PdfPagina::PdfPagina(QString ruta, QString titulo)
     : m_ruta(std::move(ruta))
-    , m_titulo(std::move(titulo))
 {
-    m_hojas.append(inicioHoja());
+    m_superficie
+        = cairo_pdf_surface_create_for_stream(&escribe<Salida>, &m_salida, kAnchoHoja, kAltoHoja);
+    cairo_pdf_surface_set_metadata(
+        m_superficie, CAIRO_PDF_METADATA_TITLE, titulo.toUtf8().constData());
+    cairo_pdf_surface_set_metadata(m_superficie, CAIRO_PDF_METADATA_CREATOR, "KUZ");
+    m_cr = cairo_create(m_superficie);
+    // Glyphs go where the figures of the face put them, unhinted, as the layouts measured them.
+    cairo_font_options_t *opciones = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(opciones, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(opciones, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(m_cr, opciones);
+    cairo_font_options_destroy(opciones);
+    cairo_set_source_rgb(m_cr, 0, 0, 0);
+    cairo_set_line_width(m_cr, kGrosorRegla);
     PdfPagina::fuenteCambiada();
 }
 
@@ -104,80 +62,126 @@ PdfPagina::~PdfPagina()
     // A document dropped without an end leaves no file.
     if (!terminado())
         killDoc();
+    cierra();
+}
+
+void PdfPagina::cierra()
+{
+    if (m_cr) {
+        cairo_destroy(m_cr);
+        m_cr = nullptr;
+    }
+    if (m_superficie) {
+        cairo_surface_finish(m_superficie);
+        cairo_surface_destroy(m_superficie);
+        m_superficie = nullptr;
+    }
+    for (cairo_surface_t *imagen : std::as_const(m_imagenes))
+        cairo_surface_destroy(imagen);
+    m_imagenes.clear();
 }
 
 void PdfPagina::fuenteCambiada()
 {
-    m_cara = CaraPdf::de(fuente());
-    const double tamano = fuente().tamano > 0 ? fuente().tamano : 1;
-    m_escala = tamano / m_cara.cara->unidadesEm;
+    m_fuente = FuenteElegida::de(fuente());
+    m_tamano = fuente().tamano > 0 ? fuente().tamano : 1;
 }
 
 double PdfPagina::anchoTexto(const QString &texto) const
 {
-    return m_cara.cara->ancho(texto) * m_escala / kPtPorCm;
+    return m_fuente->ancho(texto) * m_tamano / kPtPorCm;
 }
 
 double PdfPagina::altoLinea() const
 {
-    const CaraPdf &c = *m_cara.cara;
-    return (c.ascenso + c.descenso + c.interlineado) * m_escala / kPtPorCm;
-}
-
-int PdfPagina::recursoCara()
-{
-    for (size_t i = 0; i < m_caras.size(); ++i)
-        if (m_caras[i] == m_cara.cara)
-            return int(i) + 1;
-    m_caras.push_back(m_cara.cara);
-    return int(m_caras.size());
+    const FuenteElegida &f = *m_fuente;
+    return (f.ascenso() + f.descenso() + f.interlineado()) * m_tamano / kPtPorCm;
 }
 
 void PdfPagina::dibujaTexto(double x, double y, const QString &texto, const QString &)
 {
     if (texto.isEmpty())
         return;
-    const CaraPdf &cara = *m_cara.cara;
-    if (!cara.valida) {
+    const FuenteElegida &f = *m_fuente;
+    if (!f.valida()) {
         anotaError(QStringLiteral("No hay ninguna fuente para «%1»").arg(fuente().nombre));
         return;
     }
-    const double tamano = fuente().tamano > 0 ? fuente().tamano : 1;
     const double izquierda = x * kPtPorCm;
-    // The point is the text's top-left corner; PDF places its baseline, from the bottom.
-    const double base = kAltoHoja - (y * kPtPorCm + cara.ascenso * m_escala);
-    QByteArray &c = m_hojas.back();
-    if (m_cara.negritaSintetica)
-        c += "q 2 Tr " + numeroPdf(tamano / 30) + " w ";
-    c += "BT /F" + QByteArray::number(recursoCara()) + ' ' + numeroPdf(tamano) + " Tf ";
-    c += m_cara.cursivaSintetica ? "1 0 " + numeroPdf(kInclinacion) + " 1 "
-                                 : QByteArray("1 0 0 1 ");
-    c += numeroPdf(izquierda) + ' ' + numeroPdf(base) + " Tm ";
-    anadeLiteral(c, CaraPdf::codifica(texto));
-    c += " Tj ET";
-    if (m_cara.negritaSintetica)
-        c += " Q";
-    c += '\n';
-    if (fuente().subrayada) {
-        // post gives the top of the underline.
-        const double grosor = cara.grosorSubrayado * m_escala;
-        const double arriba = base + cara.posicionSubrayado * m_escala;
-        c += numeroPdf(izquierda) + ' ' + numeroPdf(arriba - grosor) + ' '
-            + numeroPdf(cara.ancho(texto) * m_escala) + ' ' + numeroPdf(grosor) + " re f\n";
+    // The point is the text's top-left corner; cairo places the baseline.
+    const double base = y * kPtPorCm + f.ascenso() * m_tamano;
+    // Runs of characters of one face, each glyph at the advance it was measured with, its
+    // character beside it so that a reader can copy the text.
+    std::vector<cairo_glyph_t> glifos;
+    std::vector<cairo_text_cluster_t> grupos;
+    const QByteArray utf8 = texto.toUtf8();
+    qsizetype desdeTramo = 0;
+    qsizetype bytes = 0;
+    glifos.reserve(size_t(texto.size()));
+    grupos.reserve(size_t(texto.size()));
+    int caraTramo = -1;
+    double pluma = izquierda;
+    const auto suelta = [&] {
+        if (glifos.empty())
+            return;
+        cairo_font_face_t *cara = f.caraCairo(caraTramo);
+        const double inclinacion = f.inclinada() ? kInclinacion : 0;
+        if (cara != m_caraPuesta || m_tamano != m_tamanoPuesto
+            || inclinacion != m_inclinacionPuesta) {
+            cairo_set_font_face(m_cr, cara);
+            // y grows downwards: a negative shear leans the glyphs' tops to the right.
+            cairo_matrix_t m;
+            cairo_matrix_init(&m, m_tamano, 0, -inclinacion * m_tamano, m_tamano, 0, 0);
+            cairo_set_font_matrix(m_cr, &m);
+            m_caraPuesta = cara;
+            m_tamanoPuesto = m_tamano;
+            m_inclinacionPuesta = inclinacion;
+        }
+        cairo_show_text_glyphs(m_cr, utf8.constData() + desdeTramo, int(bytes - desdeTramo),
+            glifos.data(), int(glifos.size()), grupos.data(), int(grupos.size()),
+            cairo_text_cluster_flags_t(0));
+        glifos.clear();
+        grupos.clear();
+        desdeTramo = bytes;
+    };
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        char32_t c = texto.at(i).unicode();
+        if (texto.at(i).isHighSurrogate() && i + 1 < texto.size()
+            && texto.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(texto.at(i), texto.at(i + 1)), ++i;
+        const GlifoPagina g = f.glifo(c);
+        if (g.cara != caraTramo) {
+            suelta();
+            caraTramo = g.cara;
+        }
+        // The character's UTF-8 length (a lone surrogate is U+FFFD's three bytes).
+        const int n = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        glifos.push_back({ g.indice, pluma, base });
+        grupos.push_back({ n, 1 });
+        bytes += n;
+        pluma += g.avance * m_tamano;
     }
+    suelta();
+    if (fuente().subrayada) {
+        const double grosor = f.grosorSubrayado() * m_tamano;
+        const double centro = base - f.posicionSubrayado() * m_tamano;
+        cairo_rectangle(m_cr, izquierda, centro - grosor / 2, pluma - izquierda, grosor);
+        cairo_fill(m_cr);
+    }
+    if (cairo_status(m_cr) != CAIRO_STATUS_SUCCESS)
+        anotaError(QString::fromUtf8(cairo_status_to_string(cairo_status(m_cr))));
 }
 
 void PdfPagina::dibujaCaja(double x1, double y1, double x2, double y2)
 {
-    QByteArray &c = m_hojas.back();
-    const QByteArray ax = numeroPdf(x1 * kPtPorCm);
-    const QByteArray ay = numeroPdf(kAltoHoja - y1 * kPtPorCm);
     if (y1 == y2) {
-        c += ax + ' ' + ay + " m " + numeroPdf(x2 * kPtPorCm) + ' ' + ay + " l S\n";
-        return;
+        cairo_move_to(m_cr, x1 * kPtPorCm, y1 * kPtPorCm);
+        cairo_line_to(m_cr, x2 * kPtPorCm, y1 * kPtPorCm);
+    } else {
+        cairo_rectangle(
+            m_cr, x1 * kPtPorCm, y1 * kPtPorCm, (x2 - x1) * kPtPorCm, (y2 - y1) * kPtPorCm);
     }
-    c += ax + ' ' + ay + ' ' + numeroPdf((x2 - x1) * kPtPorCm) + ' '
-        + numeroPdf((y1 - y2) * kPtPorCm) + " re S\n";
+    cairo_stroke(m_cr);
 }
 
 void PdfPagina::dibujaImagen(const QImage &imagen, double x, double y, double ancho, double alto)
@@ -186,136 +190,51 @@ void PdfPagina::dibujaImagen(const QImage &imagen, double x, double y, double an
         anotaError(QStringLiteral("No hay imagen que dibujar"));
         return;
     }
-    size_t indice = 0;
-    while (indice < m_imagenes.size() && m_imagenes[indice].clave != imagen.cacheKey())
-        ++indice;
-    if (indice == m_imagenes.size()) {
-        const QImage argb = imagen.convertToFormat(QImage::Format_ARGB32);
-        const int w = argb.width();
-        const int h = argb.height();
-        QByteArray color(qsizetype(w) * h * 3, Qt::Uninitialized);
-        QByteArray alfa(qsizetype(w) * h, Qt::Uninitialized);
-        bool opaca = true;
-        char *pc = color.data();
-        char *pa = alfa.data();
-        for (int fila = 0; fila < h; ++fila) {
-            const auto *p = reinterpret_cast<const QRgb *>(argb.constScanLine(fila));
-            for (int col = 0; col < w; ++col) {
-                *pc++ = char(qRed(p[col]));
-                *pc++ = char(qGreen(p[col]));
-                *pc++ = char(qBlue(p[col]));
-                *pa++ = char(qAlpha(p[col]));
-                opaca = opaca && qAlpha(p[col]) == 255;
-            }
-        }
-        m_imagenes.push_back({ imagen.cacheKey(), w, h, comprimeFlate(color),
-            opaca ? QByteArray() : comprimeFlate(alfa) });
+    cairo_surface_t *&superficie = m_imagenes[imagen.cacheKey()];
+    if (!superficie) {
+        // cairo's ARGB32 is Qt's premultiplied ARGB32, a 32-bit word a pixel.
+        const QImage argb = imagen.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        superficie = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, argb.width(), argb.height());
+        cairo_surface_flush(superficie);
+        unsigned char *destino = cairo_image_surface_get_data(superficie);
+        const int paso = cairo_image_surface_get_stride(superficie);
+        for (int fila = 0; fila < argb.height(); ++fila)
+            std::memcpy(destino + qsizetype(fila) * paso, argb.constScanLine(fila),
+                size_t(argb.width()) * 4);
+        cairo_surface_mark_dirty(superficie);
     }
-    QByteArray &c = m_hojas.back();
-    c += "q " + numeroPdf(ancho * kPtPorCm) + " 0 0 " + numeroPdf(alto * kPtPorCm) + ' '
-        + numeroPdf(x * kPtPorCm) + ' ' + numeroPdf(kAltoHoja - (y + alto) * kPtPorCm) + " cm /Im"
-        + QByteArray::number(qulonglong(indice + 1)) + " Do Q\n";
+    const int w = cairo_image_surface_get_width(superficie);
+    const int h = cairo_image_surface_get_height(superficie);
+    cairo_save(m_cr);
+    cairo_translate(m_cr, x * kPtPorCm, y * kPtPorCm);
+    cairo_scale(m_cr, ancho * kPtPorCm / w, alto * kPtPorCm / h);
+    cairo_set_source_surface(m_cr, superficie, 0, 0);
+    // Without smoothing: a QR's modules stay square.
+    cairo_pattern_set_filter(cairo_get_source(m_cr), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(m_cr, 0, 0, w, h);
+    cairo_fill(m_cr);
+    cairo_restore(m_cr);
 }
 
 Status PdfPagina::saltaPagina()
 {
-    m_hojas.append(inicioHoja());
+    cairo_show_page(m_cr);
     return {};
-}
-
-QByteArray PdfPagina::documento() const
-{
-    Escritor e;
-    qsizetype tamano = 4096;
-    for (const auto &cara : m_caras)
-        tamano += cara->programa.size() + 2048;
-    for (const Imagen &i : m_imagenes)
-        tamano += i.color.size() + i.alfa.size() + 512;
-    for (const QByteArray &h : m_hojas)
-        tamano += h.size() / 2 + 512;
-    e.reservaBytes(tamano);
-
-    const int catalogo = e.reserva();
-    const int paginas = e.reserva();
-    const int info = e.reserva();
-    const int recursos = e.reserva();
-    e.objeto(catalogo, "<< /Type /Catalog /Pages " + ref(paginas) + " >>");
-
-    QByteArray titulo = "\xFE\xFF";
-    for (QChar ch : m_titulo) {
-        titulo += char(ch.unicode() >> 8);
-        titulo += char(ch.unicode() & 0xFF);
-    }
-    e.objeto(info, "<< /Title <" + titulo.toHex() + "> /Creator (KUZ) /Producer (KUZ) >>");
-
-    QByteArray fuentes;
-    for (size_t i = 0; i < m_caras.size(); ++i) {
-        const CaraPdf &cara = *m_caras[i];
-        const int fuente = e.reserva();
-        const int descriptor = e.reserva();
-        QByteArray archivo;
-        if (!cara.programa.isEmpty()) {
-            const int programa = e.reserva();
-            e.flujo(programa,
-                " /Length1 " + QByteArray::number(cara.longitudPrograma) + " /Filter /FlateDecode",
-                cara.programa);
-            archivo = " /FontFile2 " + ref(programa);
-        }
-        e.objeto(fuente,
-            "<< /Type /Font /Subtype /TrueType /BaseFont /" + cara.nombrePs
-                + " /FirstChar 32 /LastChar 255 /Widths " + cara.anchos
-                + " /Encoding /WinAnsiEncoding /FontDescriptor " + ref(descriptor) + " >>");
-        e.objeto(descriptor,
-            "<< /Type /FontDescriptor /FontName /" + cara.nombrePs + ' ' + cara.descriptor + archivo
-                + " >>");
-        fuentes += " /F" + QByteArray::number(qulonglong(i + 1)) + ' ' + ref(fuente);
-    }
-
-    QByteArray imagenes;
-    for (size_t i = 0; i < m_imagenes.size(); ++i) {
-        const Imagen &im = m_imagenes[i];
-        const QByteArray medidas = " /Type /XObject /Subtype /Image /Width "
-            + QByteArray::number(im.ancho) + " /Height " + QByteArray::number(im.alto)
-            + " /BitsPerComponent 8 /Interpolate false /Filter /FlateDecode";
-        const int objeto = e.reserva();
-        QByteArray mascara;
-        if (!im.alfa.isEmpty()) {
-            const int alfa = e.reserva();
-            e.flujo(alfa, medidas + " /ColorSpace /DeviceGray", im.alfa);
-            mascara = " /SMask " + ref(alfa);
-        }
-        e.flujo(objeto, medidas + " /ColorSpace /DeviceRGB" + mascara, im.color);
-        imagenes += " /Im" + QByteArray::number(qulonglong(i + 1)) + ' ' + ref(objeto);
-    }
-    QByteArray diccionario = "<< /ProcSet [/PDF /Text /ImageB /ImageC]";
-    if (!fuentes.isEmpty())
-        diccionario += " /Font <<" + fuentes + " >>";
-    if (!imagenes.isEmpty())
-        diccionario += " /XObject <<" + imagenes + " >>";
-    e.objeto(recursos, diccionario + " >>");
-
-    QByteArray hijas;
-    for (const QByteArray &hoja : m_hojas) {
-        const int pagina = e.reserva();
-        const int contenido = e.reserva();
-        e.flujo(contenido, " /Filter /FlateDecode", comprimeFlate(hoja));
-        e.objeto(pagina,
-            "<< /Type /Page /Parent " + ref(paginas) + " /MediaBox [0 0 " + numeroPdf(kAnchoHoja)
-                + ' ' + numeroPdf(kAltoHoja) + "] /Resources " + ref(recursos) + " /Contents "
-                + ref(contenido) + " >>");
-        hijas += (hijas.isEmpty() ? "" : " ") + ref(pagina);
-    }
-    e.objeto(paginas,
-        "<< /Type /Pages /Kids [" + hijas + "] /Count " + QByteArray::number(m_hojas.size())
-            + " >>");
-    return e.termina(catalogo, info);
 }
 
 Status PdfPagina::termina()
 {
-    QSaveFile archivo(m_ruta);
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(documento()) < 0
-        || !archivo.commit()) {
+    const cairo_status_t estado = cairo_status(m_cr);
+    cierra();
+    // The reserved name is written in place, in one write of the whole file, as the spool's raw
+    // jobs are.
+    QFile archivo(m_ruta);
+    const bool escrito = estado == CAIRO_STATUS_SUCCESS && !m_salida.datos.isEmpty()
+        && archivo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+        && archivo.write(m_salida.datos) == m_salida.datos.size() && archivo.flush();
+    archivo.close();
+    m_salida.datos.clear();
+    if (!escrito) {
         QFile::remove(m_ruta);
         return Status::failure(QStringLiteral("No se pudo escribir el documento «%1»").arg(m_ruta));
     }
@@ -324,8 +243,9 @@ Status PdfPagina::termina()
 
 void PdfPagina::cancela()
 {
-    m_hojas.clear();
-    m_imagenes.clear();
+    m_salida.descarta = true;
+    cierra();
+    m_salida.datos.clear();
     QFile::remove(m_ruta);
 }
 

@@ -1,20 +1,22 @@
 #pragma once
 
-#include "printing/page/CaraPdf.h"
 #include "printing/page/DispositivoPagina.h"
 
 #include <QByteArray>
-#include <QList>
+#include <QHash>
 
 #include <memory>
-#include <vector>
+
+struct _cairo;
+struct _cairo_surface;
 
 // The page device of spool printers: an A4 portrait PDF, positions from the sheet's top-left
-// corner, written by us. The document is kept in memory and the file written once, at the
-// end; a document dropped before it leaves no file. Texts are simple TrueType fonts in
-// WinAnsi, their faces embedded as subsets made once per process, so a bill costs its own
-// drawing and not the font work.
+// corner, written by cairo's PDF surface with the faces fontconfig gives, each embedded as a
+// subset of the glyphs the document uses. The file is written once, at the end; a document
+// dropped before it leaves no file.
 namespace kuz::printing {
+
+class FuenteElegida;
 
 class PdfPagina : public DispositivoPagina
 {
@@ -25,8 +27,6 @@ public:
     ~PdfPagina() override;
 
     const QString &ruta() const { return m_ruta; }
-    // The whole file as it is written at the end.
-    QByteArray documento() const;
 
 protected:
     double anchoTexto(const QString &texto) const override;
@@ -40,25 +40,25 @@ protected:
     void fuenteCambiada() override;
 
 private:
-    struct Imagen
+    // Closes the surface; its bytes go to the output unless the document was dropped.
+    void cierra();
+
+    struct Salida
     {
-        qint64 clave = 0;
-        int ancho = 0;
-        int alto = 0;
-        QByteArray color; // RGB, deflated
-        QByteArray alfa; // deflated; empty when opaque
+        QByteArray datos;
+        bool descarta = false;
     };
 
-    // The resource number of the current face in this document, from 1.
-    int recursoCara();
-
     QString m_ruta;
-    QString m_titulo;
-    CaraPdf::Eleccion m_cara;
-    double m_escala = 0; // points a font unit at the current size
-    QList<QByteArray> m_hojas; // the content of each sheet, the last one being drawn
-    std::vector<std::shared_ptr<const CaraPdf>> m_caras; // /F1, /F2 ...
-    std::vector<Imagen> m_imagenes; // /Im1, /Im2 ...
+    Salida m_salida;
+    _cairo_surface *m_superficie = nullptr;
+    _cairo *m_cr = nullptr;
+    std::shared_ptr<FuenteElegida> m_fuente;
+    double m_tamano = 1; // points
+    const void *m_caraPuesta = nullptr; // the face and size set on the context, set on a change
+    double m_tamanoPuesto = 0;
+    double m_inclinacionPuesta = 0;
+    QHash<qint64, _cairo_surface *> m_imagenes; // by the picture's cache key
 };
 
 } // namespace kuz::printing

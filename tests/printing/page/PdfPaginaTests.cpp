@@ -1,14 +1,19 @@
-// Our PDF writer, read back by poppler's tools: texts on their sheets, the title and page size,
-// the embedded fonts, positions and widths, pictures with transparency.
+// The spool printers' PDF documents, read back by poppler's tools: texts on their sheets, the
+// title and page size, the embedded faces of each kind fontconfig gives (TrueType, OpenType/CFF,
+// Type 1), positions and widths as Qt measures them, any Unicode text, pictures with
+// transparency.
 #include "printing/page/ImpresionPagina.h"
 #include "printing/page/PdfPagina.h"
 
 #include "platform/printing/RawPrinter.h"
+#include "support/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -42,6 +47,81 @@ Salida ejecuta(const QString &programa, const QStringList &argumentos)
     s.texto = QString::fromUtf8(p.readAllStandardOutput());
     s.errores = QString::fromUtf8(p.readAllStandardError());
     return s;
+}
+
+// The faces a test measures and draws with: a fontconfig file of tests/ that lists only the
+// fonts scripts/setup installs.
+struct JuegoFuentes
+{
+    const char *nombre;
+    const char *archivo;
+    // "Courier New" as embedded: the face's name, and how pdffonts names its kind.
+    const char *cara;
+    const char *tipo;
+    const char *carpeta = nullptr; // the fonts' folder beyond DejaVu's, which scripts/setup fills
+};
+void PrintTo(const JuegoFuentes &j, std::ostream *os)
+{
+    *os << j.nombre;
+}
+const JuegoFuentes kDejaVu { "DejaVu", "fonts.conf", "DejaVuSansMono", "(CID )?TrueType" };
+const JuegoFuentes kJuegos[] = {
+    kDejaVu,
+    // A machine with ghostscript's fonts: "Courier New" is an OpenType face with CFF outlines.
+    { "UrwCff", "fonts-urw.conf", "NimbusMonoPS-Regular", "(Type 1C|CID Type 0C)",
+        "/usr/share/fonts/opentype/urw-base35" },
+    // The same fonts as Type 1 faces.
+    { "UrwType1", "fonts-urw-type1.conf", "NimbusMonoPS-Regular", "Type 1",
+        "/usr/share/fonts/type1/urw-base35" },
+};
+
+QString rutaJuego(const JuegoFuentes &j)
+{
+    return QDir(test::sourceDir()).filePath(QStringLiteral("tests/") + QLatin1String(j.archivo));
+}
+
+// Whether the machine has `j`'s fonts (fonts-urw-base35 for ghostscript's).
+bool instalado(const JuegoFuentes &j)
+{
+    return !j.carpeta || QFileInfo(QString::fromLatin1(j.carpeta)).isDir();
+}
+
+// True when this process measures and draws with `j`'s faces. Otherwise the current test runs
+// again in a process of its own that does, and its result is this test's: fontconfig and Qt
+// read their fonts once per process.
+bool enJuego(const JuegoFuentes &j)
+{
+    const QString ruta = rutaJuego(j);
+    if (QFileInfo(qEnvironmentVariable("FONTCONFIG_FILE")) == QFileInfo(ruta))
+        return true;
+    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString nombre
+        = QString::fromLatin1(info->test_suite_name()) + u'.' + QString::fromLatin1(info->name());
+    QProcess p;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("FONTCONFIG_FILE"), ruta);
+    p.setProcessEnvironment(entorno);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(
+        QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=") + nombre });
+    const bool acabado = p.waitForFinished(120000);
+    const QString salida = QString::fromUtf8(p.readAll());
+    EXPECT_TRUE(
+        acabado && p.exitCode() == 0 && salida.contains(QStringLiteral("[  PASSED  ] 1 test")))
+        << "con " << j.archivo << ":\n"
+        << salida.toStdString();
+    return false;
+}
+
+// The faces a PDF embeds, by name, with pdffonts' lines for each: cairo writes a face's
+// characters of one byte and its others as two fonts of one name, each with its subset tag.
+QMap<QString, QStringList> carasDe(const QString &pdffonts)
+{
+    QMap<QString, QStringList> caras;
+    for (const QString &l : pdffonts.split(u'\n').mid(2))
+        if (!l.trimmed().isEmpty())
+            caras[l.section(u' ', 0, 0).section(u'+', -1)] << l;
+    return caras;
 }
 
 class DocumentoPdf : public ::testing::Test
@@ -103,6 +183,8 @@ FuentePagina fuente(double tamano, bool negrita = false, bool cursiva = false,
 
 TEST_F(DocumentoPdf, DosHojasConSusTextosTituloYFuentesIncrustadas)
 {
+    if (!enJuego(kDejaVu))
+        return;
     if (!hay("pdftotext") || !hay("pdfinfo"))
         GTEST_SKIP() << "poppler-utils no está instalado";
     auto d = abre(QStringLiteral("Factura 12"));
@@ -139,7 +221,7 @@ TEST_F(DocumentoPdf, DosHojasConSusTextosTituloYFuentesIncrustadas)
         QStringList noEstan;
     };
     const Hoja hojas[] = {
-        { 1, { "Señor Muñoz", "Total factura 0,30 €", "Flecha ? fuera" }, { "Segunda" } },
+        { 1, { "Señor Muñoz", "Total factura 0,30 €", "Flecha → fuera" }, { "Segunda" } },
         { 2, { "Segunda hoja: café (2) \\ fin", "Propina 2,50" }, { "Muñoz", "Total" } },
     };
     for (const Hoja &h : hojas) {
@@ -155,23 +237,21 @@ TEST_F(DocumentoPdf, DosHojasConSusTextosTituloYFuentesIncrustadas)
 
     if (!hay("pdffonts"))
         return;
-    // Plain, bold and italic: three faces, each a subset of a TrueType font, embedded.
-    const QStringList fuentes = lee(QStringLiteral("pdffonts"), {}).split(u'\n').mid(2);
-    QStringList nombres;
-    for (const QString &l : fuentes) {
-        if (l.trimmed().isEmpty())
-            continue;
-        EXPECT_TRUE(
-            l.contains(QRegularExpression(QStringLiteral("TrueType\\s+WinAnsi\\s+yes\\s+yes"))))
-            << l.toStdString();
-        nombres << l.section(u' ', 0, 0);
-    }
-    nombres.removeDuplicates();
-    EXPECT_EQ(nombres.size(), 3) << nombres.join(u',').toStdString();
+    // Plain, bold and italic: each face embedded as a subset with its characters' map. The DejaVu
+    // fonts have no italic: the plain face is drawn slanted, so two faces.
+    const QMap<QString, QStringList> caras = carasDe(lee(QStringLiteral("pdffonts"), {}));
+    for (const QStringList &lineas : caras)
+        for (const QString &l : lineas)
+            EXPECT_TRUE(l.contains(QRegularExpression(QStringLiteral("\\syes\\s+yes\\s+yes\\s"))))
+                << l.toStdString();
+    EXPECT_EQ(caras.keys(), QStringList({ "DejaVuSans", "DejaVuSans-Bold" }))
+        << QStringList(caras.keys()).join(u',').toStdString();
 }
 
 TEST_F(DocumentoPdf, PosicionesYAnchosComoLosMideLaHoja)
 {
+    if (!enJuego(kDejaVu))
+        return;
     if (!hay("pdftotext"))
         GTEST_SKIP() << "poppler-utils no está instalado";
     auto d = abre(QStringLiteral("Medidas"));
@@ -209,47 +289,167 @@ TEST_F(DocumentoPdf, PosicionesYAnchosComoLosMideLaHoja)
         ASSERT_TRUE(m.hasMatch()) << cajas.toStdString();
         // poppler boxes a word from the font's ascent to its descent, from the top of the sheet.
         EXPECT_NEAR(m.captured(1).toDouble(), c.x * kPtPorCm, 0.05);
-        EXPECT_NEAR(
-            m.captured(3).toDouble() - m.captured(1).toDouble(), anchos[i] * kPtPorCm, 0.05);
+        // poppler takes a word's width from the widths the file declares, in thousandths of an em.
+        EXPECT_NEAR(m.captured(3).toDouble() - m.captured(1).toDouble(), anchos[i] * kPtPorCm,
+            0.002 * anchos[i] * kPtPorCm);
         EXPECT_NEAR(m.captured(2).toDouble(), c.y * kPtPorCm, 0.05);
     }
 }
 
-TEST_F(DocumentoPdf, MedidasDeLaFuenteComoLasDeQt)
+// Qt's own figures on a 1200 dpi device, which the layouts were made against.
+class MedidasQt
 {
-    auto d = abre(QStringLiteral("Medidas"));
-    ASSERT_TRUE(d);
-    // Qt's own figures on a 1200 dpi device, which the layouts were made against.
-    QImage dispositivo(8, 8, QImage::Format_RGB32);
-    dispositivo.setDotsPerMeterX(qRound(1200 / 0.0254));
-    dispositivo.setDotsPerMeterY(qRound(1200 / 0.0254));
-    const double pxPorCm = 1200 / 2.54;
-    const FuentePagina fuentes[] = { fuente(11), fuente(14, true), fuente(8, false, true),
-        fuente(10, false, false, false, "Courier New") };
-    const QString texto = QStringLiteral("Total factura 0,30 € Señor Muñoz");
-    for (const FuentePagina &f : fuentes) {
-        SCOPED_TRACE(f.nombre.toStdString() + " " + std::to_string(f.tamano));
-        d->setFuente(f);
+public:
+    MedidasQt()
+    {
+        m_dispositivo.setDotsPerMeterX(qRound(1200 / 0.0254));
+        m_dispositivo.setDotsPerMeterY(qRound(1200 / 0.0254));
+    }
+    QFontMetricsF de(const FuentePagina &f)
+    {
         QFont qt(f.nombre);
         qt.setPointSizeF(f.tamano);
         qt.setBold(f.negrita);
         qt.setItalic(f.cursiva);
-        const QFontMetricsF m(qt, &dispositivo);
-        EXPECT_NEAR(d->textHeight(), m.lineSpacing() / pxPorCm, 0.01 * d->textHeight());
+        return QFontMetricsF(qt, &m_dispositivo);
+    }
+    // A text's width as the sum of its characters' advances, in centimetres.
+    double ancho(const FuentePagina &f, const QString &texto)
+    {
+        const QFontMetricsF m = de(f);
+        double suma = 0;
+        for (qsizetype i = 0; i < texto.size(); ++i) {
+            const qsizetype n = texto.at(i).isHighSurrogate() ? 2 : 1;
+            suma += m.horizontalAdvance(texto.mid(i, n)) / kPxPorCm;
+            i += n - 1;
+        }
+        return suma;
+    }
+    double altoLinea(const FuentePagina &f) { return de(f).lineSpacing() / kPxPorCm; }
+
+    static constexpr double kPxPorCm = 1200 / 2.54;
+
+private:
+    QImage m_dispositivo { 8, 8, QImage::Format_RGB32 };
+};
+
+class DocumentoPdfFuentes : public DocumentoPdf, public ::testing::WithParamInterface<JuegoFuentes>
+{
+};
+
+TEST_P(DocumentoPdfFuentes, MedidasDeLaFuenteComoLasDeQt)
+{
+    if (!instalado(GetParam()))
+        GTEST_SKIP() << "fonts-urw-base35 no está instalado";
+    if (!enJuego(GetParam()))
+        return;
+    auto d = abre(QStringLiteral("Medidas"));
+    ASSERT_TRUE(d);
+    MedidasQt qt;
+    const FuentePagina fuentes[] = { fuente(11), fuente(14, true), fuente(8, false, true),
+        fuente(10, false, false, false, "Courier New"), fuente(12, true, false, false, "Arial"),
+        fuente(9, false, false, false, "Times New Roman") };
+    const QString texto = QStringLiteral("Total factura 0,30 € Señor Muñoz, Łukasz");
+    for (const FuentePagina &f : fuentes) {
+        SCOPED_TRACE(f.nombre.toStdString() + " " + std::to_string(f.tamano));
+        d->setFuente(f);
+        EXPECT_NEAR(d->textHeight(), qt.altoLinea(f), 0.005 * d->textHeight());
         // No kerning: a text is as wide as its characters, as the layouts measure it.
         double suma = 0;
-        double sumaQt = 0;
-        for (QChar c : texto) {
+        for (QChar c : texto)
             suma += d->textWidth(QString(c));
-            sumaQt += m.horizontalAdvance(QString(c)) / pxPorCm;
-        }
-        EXPECT_NEAR(d->textWidth(texto), sumaQt, 0.01 * sumaQt);
-        EXPECT_DOUBLE_EQ(d->textWidth(texto), suma);
-        // A character outside CP1252 prints, and measures, as '?'.
-        EXPECT_DOUBLE_EQ(d->textWidth(QStringLiteral("a→b")), d->textWidth(QStringLiteral("a?b")));
+        const double sumaQt = qt.ancho(f, texto);
+        EXPECT_NEAR(d->textWidth(texto), sumaQt, 0.005 * sumaQt);
+        EXPECT_NEAR(d->textWidth(texto), suma, 1e-9);
+        // Characters outside CP1252 measure as themselves.
+        EXPECT_NEAR(d->textWidth(QStringLiteral("Ł→")), qt.ancho(f, QStringLiteral("Ł→")),
+            0.005 * d->textWidth(QStringLiteral("Ł→")));
     }
     d->killDoc();
 }
+
+// "Courier New" as each font set gives it, embedded, its words where Qt's figures put them,
+// and a guest's name and the euro read back from the file.
+TEST_P(DocumentoPdfFuentes, CaraIncrustadaEnSuSitioYTextoUnicode)
+{
+    if (!instalado(GetParam()))
+        GTEST_SKIP() << "fonts-urw-base35 no está instalado";
+    if (!enJuego(GetParam()))
+        return;
+    if (!hay("pdftotext") || !hay("pdffonts"))
+        GTEST_SKIP() << "poppler-utils no está instalado";
+    auto d = abre(QStringLiteral("Habitación 204"));
+    ASSERT_TRUE(d);
+    MedidasQt qt;
+    const FuentePagina courier = fuente(10, false, false, false, "Courier New");
+    struct Caso
+    {
+        const char *texto;
+        double x;
+        double y;
+    };
+    // Each a line of its own; the words are checked one by one.
+    const Caso casos[] = {
+        { "Huésped: Łukasz Nowak", 2, 3 },
+        { "Total 1.234,56 €", 11.5, 6.25 },
+        { "Habitación 204 (2 noches)", 4, 20 },
+        // A character the face lacks: drawn from the first face that has it (DejaVu Sans here).
+        { "Nota: 😀", 2, 22 },
+    };
+    d->setFuente(courier);
+    for (const Caso &c : casos) {
+        d->setCurrentX(c.x);
+        d->setCurrentY(c.y);
+        d->print(QString::fromUtf8(c.texto));
+    }
+    const double alto = d->textHeight();
+    ASSERT_TRUE(d->endDoc().ok());
+
+    const QMap<QString, QStringList> caras = carasDe(lee(QStringLiteral("pdffonts"), {}));
+    const QString cara = QLatin1String(GetParam().cara);
+    QStringList esperadas { cara, QStringLiteral("DejaVuSans") };
+    esperadas.sort();
+    ASSERT_EQ(caras.keys(), esperadas) << QStringList(caras.keys()).join(u',').toStdString();
+    for (const QString &l : caras.value(QStringLiteral("DejaVuSans")))
+        EXPECT_TRUE(l.contains(QRegularExpression(QStringLiteral("\\syes\\s+yes\\s+yes\\s"))))
+            << l.toStdString();
+    for (const QString &l : caras.value(cara))
+        EXPECT_TRUE(
+            l.contains(QRegularExpression(QStringLiteral("\\s%1\\s.*\\syes\\s+yes\\s+yes\\s")
+                                              .arg(QLatin1String(GetParam().tipo)))))
+            << l.toStdString();
+
+    const QString texto = lee(QStringLiteral("pdftotext"), { QStringLiteral("-layout") });
+    for (const Caso &c : casos)
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.texto))) << texto.toStdString();
+
+    const QString cajas = lee(QStringLiteral("pdftotext"), { QStringLiteral("-bbox") });
+    EXPECT_NEAR(alto, qt.altoLinea(courier), 0.005 * alto);
+    for (const Caso &c : casos) {
+        // Each word starts where the widths of the text before it put it.
+        const QString t = QString::fromUtf8(c.texto);
+        qsizetype desde = 0;
+        for (const QString &palabra : t.split(u' ')) {
+            SCOPED_TRACE(palabra.toStdString());
+            const double izquierda = c.x + qt.ancho(courier, t.left(desde));
+            const double ancho = qt.ancho(courier, palabra);
+            desde += palabra.size() + 1;
+            QString escapada = palabra.toHtmlEscaped();
+            const QRegularExpression caja(
+                QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" "
+                               "xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">%1<")
+                    .arg(QRegularExpression::escape(escapada)));
+            const auto m = caja.match(cajas);
+            ASSERT_TRUE(m.hasMatch()) << cajas.toStdString();
+            EXPECT_NEAR(m.captured(1).toDouble() / kPtPorCm, izquierda, 0.005 * izquierda);
+            EXPECT_NEAR((m.captured(2).toDouble() - m.captured(1).toDouble()) / kPtPorCm, ancho,
+                0.005 * ancho);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Juegos, DocumentoPdfFuentes, ::testing::ValuesIn(kJuegos),
+    [](const ::testing::TestParamInfo<JuegoFuentes> &i) { return std::string(i.param.nombre); });
 
 TEST_F(DocumentoPdf, ImagenConTransparenciaYSinImagen)
 {
@@ -286,17 +486,14 @@ TEST_F(DocumentoPdf, ImagenConTransparenciaYSinImagen)
     EXPECT_EQ(punto(7, 3), qRgb(255, 255, 255));
 }
 
-// Underlines and the bold made for a face that has none, counted as ink on the rendered sheet.
-TEST_F(DocumentoPdf, SubrayadoYNegritaHecha)
+// Underlines, bold, and the italic cairo makes for a face that has none, counted as ink on the
+// rendered sheet.
+TEST_F(DocumentoPdf, SubrayadoNegritaYCursivaHecha)
 {
+    if (!enJuego(kDejaVu))
+        return;
     if (!hay("pdftoppm"))
         GTEST_SKIP() << "poppler-utils no está instalado";
-    // A family with a regular face only, so that its bold is made by the writer.
-    const FuentePagina sinNegrita = fuente(20, true, false, false, "DejaVu Math TeX Gyre");
-    if (!CaraPdf::de(sinNegrita).negritaSintetica)
-        GTEST_SKIP() << "no hay una fuente sin negrita";
-    FuentePagina normal = sinNegrita;
-    normal.negrita = false;
     const QString texto = QStringLiteral("MMMMMM");
     struct Renglon
     {
@@ -304,7 +501,7 @@ TEST_F(DocumentoPdf, SubrayadoYNegritaHecha)
         double y;
     };
     const Renglon renglones[] = { { fuente(20), 2 }, { fuente(20, false, false, true), 4 },
-        { normal, 6 }, { sinNegrita, 8 } };
+        { fuente(20, true), 6 }, { fuente(20, false, true), 8 } };
     auto d = abre(QStringLiteral("Tinta"));
     ASSERT_TRUE(d);
     std::vector<double> anchos;
@@ -325,18 +522,81 @@ TEST_F(DocumentoPdf, SubrayadoYNegritaHecha)
                             .convertToFormat(QImage::Format_Grayscale8);
     ASSERT_FALSE(hoja.isNull());
     const double pxPorCm = 144 / 2.54;
-    // Dark pixels of the 1.5 cm band under each line's top.
-    auto tinta = [&](double y) {
+    // Dark pixels of the rows from y to y + alto cm.
+    auto tinta = [&](double y, double alto = 1.5) {
         int n = 0;
-        for (int fila = qRound(y * pxPorCm); fila < qRound((y + 1.5) * pxPorCm); ++fila)
+        for (int fila = qRound(y * pxPorCm); fila < qRound((y + alto) * pxPorCm); ++fila)
             for (int col = 0; col < hoja.width(); ++col)
                 n += hoja.constScanLine(fila)[col] < 128 ? 1 : 0;
         return n;
     };
+    // The first dark column of the rows from y to y + alto cm.
+    auto izquierda = [&](double y, double alto) {
+        int primera = hoja.width();
+        for (int fila = qRound(y * pxPorCm); fila < qRound((y + alto) * pxPorCm); ++fila)
+            for (int col = 0; col < primera; ++col)
+                if (hoja.constScanLine(fila)[col] < 128)
+                    primera = col;
+        return primera;
+    };
     // The underline is a rule as long as the text, at least a pixel thick.
     EXPECT_GE(tinta(4) - tinta(2), 0.9 * anchos[1] * pxPorCm);
-    EXPECT_GT(tinta(8), 1.15 * tinta(6));
+    EXPECT_GT(tinta(6), 1.15 * tinta(2));
     EXPECT_DOUBLE_EQ(anchos[0], anchos[1]);
+    // Upright, the capitals' left stems start in one column at the top and at the foot; slanted,
+    // the top lies to the right (the capitals stand from about 0.2 to 0.7 cm under the line's top
+    // at 20 points).
+    EXPECT_LE(std::abs(izquierda(2.2, 0.1) - izquierda(2.6, 0.1)), 1);
+    EXPECT_GE(izquierda(8.2, 0.1) - izquierda(8.6, 0.1), 0.05 * pxPorCm);
+}
+
+// A bold asked of a face that has none (ghostscript's Z003, a medium italic alone) is made by
+// cairo: more ink, the same widths, and still an embedded face.
+TEST_F(DocumentoPdf, NegritaHechaDeUnaCaraSinNegrita)
+{
+    if (!instalado(kJuegos[1]))
+        GTEST_SKIP() << "fonts-urw-base35 no está instalado";
+    if (!enJuego(kJuegos[1]))
+        return;
+    if (!hay("pdftoppm") || !hay("pdffonts"))
+        GTEST_SKIP() << "poppler-utils no está instalado";
+    const FuentePagina normal = fuente(24, false, false, false, "Z003");
+    FuentePagina negrita = normal;
+    negrita.negrita = true;
+    const QString texto = QStringLiteral("Mesa Muñoz");
+    auto d = abre(QStringLiteral("Negrita"));
+    ASSERT_TRUE(d);
+    d->setFuente(normal);
+    d->setCurrentY(2);
+    const double ancho = d->textWidth(texto);
+    d->print(texto);
+    d->setFuente(negrita);
+    d->setCurrentY(5);
+    EXPECT_DOUBLE_EQ(d->textWidth(texto), ancho);
+    d->print(texto);
+    ASSERT_TRUE(d->endDoc().ok());
+    for (const QStringList &lineas : carasDe(lee(QStringLiteral("pdffonts"), {})))
+        for (const QString &l : lineas)
+            EXPECT_TRUE(l.contains(QRegularExpression(QStringLiteral("\\syes\\s+yes\\s+yes\\s"))))
+                << l.toStdString();
+    const Salida s = ejecuta(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-gray"),
+            QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf(),
+            carpeta.filePath(QStringLiteral("negrita")) });
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    const QImage hoja = QImage(carpeta.filePath(QStringLiteral("negrita.png")))
+                            .convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(hoja.isNull());
+    const double pxPorCm = 144 / 2.54;
+    auto tinta = [&](double y) {
+        int n = 0;
+        for (int fila = qRound(y * pxPorCm); fila < qRound((y + 2) * pxPorCm); ++fila)
+            for (int col = 0; col < hoja.width(); ++col)
+                n += hoja.constScanLine(fila)[col] < 128 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(tinta(2), 0);
+    EXPECT_GT(tinta(5), 1.15 * tinta(2));
 }
 
 TEST_F(DocumentoPdf, UnaRutaQueNoSePuedeEscribir)
