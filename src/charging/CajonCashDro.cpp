@@ -192,6 +192,7 @@ void CajonCashDro::inicia(const PeticionCajon &p)
     maximo = 100;
     OperacionAnulada = false;
     m_id = -1;
+    m_terminada = false;
     panel(QStringLiteral("Conectando con Cajón..."));
     (void)m_s.llama(QStringLiteral("doTest"), m_s.credenciales());
 
@@ -233,19 +234,13 @@ void CajonCashDro::inicia(const PeticionCajon &p)
     auto ack = m_s.credenciales();
     ack << std::pair { QStringLiteral("operationId"), QString::number(m_id) };
     const HttpResponse acuse = m_s.llama(QStringLiteral("acknowledgeOperationId"), ack);
-    if (!acuse.transportOk) {
-        falla(kSinConexion);
-        return acaba();
-    }
-    if (acuse.status == 200) {
+    // The operation runs on the machine from here: an acknowledge that got no answer, or one
+    // that does not read, is no refusal, and polling follows it as it follows any other status.
+    if (acuse.transportOk && acuse.status == 200) {
         const RespuestaCashDro a = LeeRespuestaCashDro(acuse.body);
-        if (!a.leida) {
-            falla(kSinConexion);
-            return acaba();
-        }
-        if (a.code == 1) {
+        if (a.leida && a.code == 1) {
             avanza(25);
-        } else {
+        } else if (a.leida) {
             FinalizaOperacionCashDro(m_s, m_id,
                 [this](const QString &t) { muestraMensaje(t, kTitulo, QMessageBox::Critical); });
             falla(QStringLiteral("Fallo en la venta:") + a.data);
@@ -263,20 +258,16 @@ void CajonCashDro::sondea()
         QString::number(m_id) } };
     claves << m_s.credenciales();
     const HttpResponse h = m_s.llama(QStringLiteral("askOperation"), claves);
-    if (!h.transportOk) {
-        falla(kSinConexion);
-        return acaba();
-    }
-    if (h.status == 200) {
+    // The customer may be feeding cash while a poll goes unanswered (a dropped connection, a
+    // reply past EsperaCashDroSegundos) or answers what does not read: the operation still
+    // runs on the machine, so the next poll asks again, up to the wait's own bound.
+    if (h.transportOk && h.status == 200) {
         const RespuestaCashDro r = LeeRespuestaCashDro(h.body);
-        const ValorJSON datos = platform::LeeJSON(r.data);
-        const ValorJSON operacion = datos["operation"];
-        if (!r.leida || !operacion.isObject()) {
-            falla(kSinConexion);
-            return acaba();
-        }
-        const QString estadoOp = texto(operacion["state"]);
+        const ValorJSON operacion = platform::LeeJSON(r.data)["operation"];
+        const QString estadoOp
+            = r.leida && operacion.isObject() ? texto(operacion["state"]) : QString();
         if (estadoOp == u"F") {
+            m_terminada = true;
             panel(QStringLiteral("Venta "));
             avanza(25);
             return acaba();
@@ -308,7 +299,9 @@ void CajonCashDro::acaba()
         f.aviso = { QStringLiteral("Cancelacion Correcta: el tique no se ha cerrado."), kTitulo };
         return termina(f);
     }
-    if (m_id != -1) {
+    // Only an operation the machine reported finished is taken over: one still running would
+    // be finished by the machine with the money and no sale to hold it.
+    if (m_terminada) {
         auto claves = m_s.credenciales();
         // The service reads the id after one blank.
         claves << std::pair { QStringLiteral("operationId"),
@@ -357,8 +350,11 @@ void CajonCashDro::cancela()
 
 void CajonCashDro::agotado(int segundos)
 {
+    // Polling is given up: the operation is finished at the machine, so that it takes no more
+    // cash for a sale that will not close.
     m_sondeo.stop();
-    FinalizaOperacionCashDro(m_s, m_id);
+    if (!FinalizaOperacionCashDro(m_s, m_id) && m_id != -1)
+        qWarning("Cajón CashDro: la operación %lld no se ha podido terminar en el cajón", m_id);
     CajonCobro::agotado(segundos);
 }
 

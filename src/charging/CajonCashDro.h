@@ -88,6 +88,7 @@ private:
     void falla(const QString &aviso);
     const ServicioWebCashDro m_s;
     qint64 m_id = -1;
+    bool m_terminada = false; // the machine reported the operation finished ("F")
     bool m_fallida = false;
     QString m_aviso;
     QTimer m_sondeo;

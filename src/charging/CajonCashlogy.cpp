@@ -282,6 +282,10 @@ void CajonCashlogy::terminaAbono(FinCajon f, const QString &previo)
 void CajonCashlogy::agotado(int segundos)
 {
     m_mira.stop();
+    // A request the connector has not taken yet is withdrawn, so that it starts no sale after
+    // the roll-back; one it took may have the cash, which the sale's end says.
+    if (tipoPeticion == PeticionCajon::Venta)
+        QFile::remove(m_base + QStringLiteral(".azk"));
     if (tipoPeticion != PeticionCajon::Reembolso || m_ilegible.isEmpty())
         return CajonCobro::agotado(segundos);
     FinCajon f;

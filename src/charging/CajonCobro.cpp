@@ -26,8 +26,12 @@ void CajonCobro::agotado(int segundos)
         termina(f);
         return;
     }
+    // The machine had the request all the while: the customer's cash may be in it, and the
+    // close logs the sale as unconfirmed.
+    f.dudoso = true;
     f.aviso = { QStringLiteral("El cajón %1 no ha terminado el cobro en %2 segundos: el tique no "
-                               "se ha cerrado. Compruebe el cajón antes de cobrar de nuevo.")
+                               "se ha cerrado y el importe puede estar en el cajón. Compruebe el "
+                               "cajón antes de cobrar de nuevo.")
                     .arg(nombre())
                     .arg(segundos),
         QStringLiteral("Cajón ") + nombre() };

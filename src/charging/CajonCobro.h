@@ -74,7 +74,8 @@ public:
     virtual void inicia(const PeticionCajon &p) = 0;
     // The operator's cancel button.
     virtual void cancela() = 0;
-    // The wait reached its bound: the machine is told where it can, and the sale is refused.
+    // The wait reached its bound: the machine is told where it can, and the sale is refused
+    // as unconfirmed (`dudoso`): the amount may be in the machine.
     virtual void agotado(int segundos);
     // Whether the machine pays back a cancelled document's cash.
     virtual bool haceReembolsos() const { return false; }

@@ -71,6 +71,13 @@ data::Gancho GanchoCajon(
             return data::falloGancho(DineroCajon(cajon->nombre(), p, fin)
                     + QStringLiteral(", no cerrado. ") + fin.aviso.mensaje,
                 cajon->nombre());
+        if (fin.dudoso)
+            // Written once the close has rolled back: the reconciliation starts from it.
+            c.fallosApunte.push_back({ cajon->nombre(),
+                QStringLiteral("%1: cobro sin confirmar, pedido %2, tique %3, no cerrado. %4")
+                    .arg(cajon->nombre(), p.efectivo.toString(),
+                        QString::number(p.ticket != 0 ? p.ticket : p.albaran),
+                        fin.aviso.mensaje) });
         data::RespuestaGancho r;
         r.tipo = fin.tipo == FinCajon::Cancelado ? data::RespuestaGancho::Cancelado
                                                  : data::RespuestaGancho::Rehusado;

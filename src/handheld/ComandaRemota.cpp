@@ -325,50 +325,47 @@ RespuestaPDA ComandaRemota(const CabeceraPDA &c)
                       .arg(c.comensales)
         + HoraLogPDA());
     RespuestaPDA out;
-    // Tickets a printer refused before go first, as before every kitchen send.
-    bool limpio = ReintentaComandas();
-
-    if (!activo(Param.lMulbre)) {
+    // No box here: it would hold this and every other handheld until someone at the terminal
+    // closed it. What a printer refuses goes to the status bar and the log, and stays queued.
+    QStringList avisos;
+    const AvisoComandas anota = [&avisos](const QString &texto) {
+        if (!avisos.contains(texto))
+            avisos << texto;
+    };
+    const auto responde = [&](bool ok, const QString &registro) {
         liberaMesa(c);
-        out.ok = limpio;
-        out.registro = limpio ? QStringLiteral("ENVIADO: OK")
-                              : QStringLiteral("NO ENVIADO: comandas pendientes");
+        out.ok = ok;
+        out.registro = avisos.isEmpty()
+            ? registro
+            : registro + QStringLiteral(" - ") + avisos.join(QStringLiteral("; "));
+        if (!avisos.isEmpty())
+            out.estado = avisos.join(QStringLiteral("; "));
         return out;
-    }
+    };
+    // Tickets a printer refused before go first, as before every kitchen send.
+    ReintentaComandas(anota);
+
+    if (!activo(Param.lMulbre))
+        return responde(true, QStringLiteral("ENVIADO: OK"));
 
     const auto datos = leeDatos(c);
     const auto p = datos.ok() ? prepara(ConexionBD(), c, *datos)
                               : Result<ComandaPreparadaRemota>::failureOf(datos);
-    if (!p.ok()) {
-        liberaMesa(c);
-        out.registro = QStringLiteral("NO ENVIADO: ") + p.error();
-        return out;
-    }
+    if (!p.ok())
+        return responde(false, QStringLiteral("NO ENVIADO: ") + p.error());
     EscribeLogPDA(p->comanda.contadores);
     if (Param.lTest == QLatin1String("1"))
         muestraPrueba(*p);
 
-    // Each ticket once: one a printer does not take stays queued for the next send.
-    QStringList fallidas;
+    // Every ticket was queued with the lines it claims (prepara): one a printer does not take
+    // waits in the queue for the next send, and the order is answered as taken.
     for (const Envio &e : p->envios) {
         QString impresora = e.impresora;
         if (pitido(e.destino, datos->dpto))
             EnviaPitidoImpresora(impresora);
-        if (!EnviaComandaImpresora(e.impresora, kDocumento, e.ruta, e.copias)
-            && !fallidas.contains(e.impresora))
-            fallidas << e.impresora;
+        EnviaComandaImpresora(e.impresora, kDocumento, e.ruta, e.copias, {}, anota);
     }
-    if (!p->envios.empty())
-        limpio = limpio && fallidas.isEmpty() && ComandasPendientes().valueOr(1) == 0;
-    liberaMesa(c);
-    out.ok = limpio;
-    if (limpio)
-        out.registro = QStringLiteral("ENVIADO: OK");
-    else
-        out.registro = QStringLiteral("NO ENVIADO: ")
-            + (fallidas.isEmpty() ? QStringLiteral("comandas pendientes")
-                                  : fallidas.join(QStringLiteral(", ")));
-    return out;
+    return responde(true, QStringLiteral("ENVIADO: OK"));
 }
 
 } // namespace kuz::handheld

@@ -379,6 +379,8 @@ void frmTicketBai::onLoad()
 
     conectorCashlogy->programa = LeeIni(QStringLiteral("ProgramaConectorCashlogy"), QString());
     conectorCashlogy->alEstado = [this](const QString &t) { lEstado->setText(t); };
+    // It opens on the period its pickers show, not on an empty grid.
+    VerDatos_Click();
 }
 
 ServicioTicketBAI &frmTicketBai::servicio()

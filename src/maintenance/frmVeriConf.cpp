@@ -1,8 +1,10 @@
 #include "maintenance/frmVeriConf.h"
 
 #include "common/Avisos.h"
+#include "data/lookups/Personal.h"
 #include "dialogs/frmTeclado.h"
 #include "fiscal/verifactu/ApiVerifactu.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Crypto.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -19,6 +21,8 @@
 #include <QPainterPath>
 #include <QScopeGuard>
 #include <QSqlRecord>
+
+#include <limits>
 
 namespace kuz::maintenance {
 
@@ -138,12 +142,11 @@ frmVeriConf::frmVeriConf()
     lPropertyID->setFrameShape(QFrame::Panel);
     lPropertyID->setFrameShadow(QFrame::Sunken);
     placeTwips(lPropertyID, 7440, 1710, 1680, 375);
+    txtPropertyID = new TextField(QStringLiteral("txtPropertyID"), Frame1);
+    placeTwips(txtPropertyID, 7440, 1710, 1680, 375);
+    txtPropertyID->hide();
     rotulo(QStringLiteral("CIF:"), 2160);
     txtPropertyCif = caja(QStringLiteral("txtPropertyCif"), 2160, 2400);
-    // The registration is kept from the set-up window: shown here, not edited.
-    for (QLineEdit *t :
-        { txtProjectHash, txtPropertyHash, txtCompany, txtPropertyName, txtPropertyCif })
-        t->setReadOnly(true);
     rotulo(QStringLiteral("Certificado:"), 2610);
     txtCertificado = caja(QStringLiteral("txtCertificado"), 2610, 6600);
     btnBuscar = new TouchButton(QStringLiteral("btnBuscar"), QStringLiteral("..."), Frame1);
@@ -206,18 +209,125 @@ frmVeriConf::frmVeriConf()
         placeTwips(*boton, izquierda, 360, 1440, 1080);
         izquierda += 1500;
     }
-    // Only Cerrar acts; Cancelar ends a wait for the middleware and is idle otherwise.
-    for (TouchButton *b : { bModificar, bAlta, bEliminar, bAceptar, bCancelar })
-        b->setEnabled(false);
+    // The registration is not deleted here: the sends of the site rest on it.
+    bEliminar->setEnabled(false);
+    estableceModo(Modo::Consulta);
 
     connect(btnBuscar, &TouchButton::activated, this, &frmVeriConf::buscaCertificado);
     connect(CertUpload, &TouchButton::activated, this, &frmVeriConf::subeCertificado);
     connect(bCerrar, &TouchButton::activated, this, &QDialog::accept);
+    connect(bAlta, &TouchButton::activated, this, &frmVeriConf::alta);
+    connect(bModificar, &TouchButton::activated, this, &frmVeriConf::modifica);
+    connect(bAceptar, &TouchButton::activated, this, &frmVeriConf::acepta);
     connect(bCancelar, &TouchButton::activated, this, [this] {
         if (m_espera)
             m_espera->cancela();
+        else
+            cancelaEdicion();
     });
     connect(txtCertificado, &QLineEdit::textChanged, this, &frmVeriConf::certificadoCambiado);
+}
+
+void frmVeriConf::estableceModo(Modo m)
+{
+    m_modo = m;
+    const bool edita = m != Modo::Consulta;
+    for (QLineEdit *t :
+        { txtProjectHash, txtPropertyHash, txtCompany, txtPropertyName, txtPropertyCif })
+        t->setReadOnly(!edita);
+    txtPropertyID->setVisible(edita);
+    lPropertyID->setVisible(!edita);
+    bAlta->setEnabled(!edita && m_conDerecho && !m_hayRegistro);
+    bModificar->setEnabled(!edita && m_conDerecho && m_hayRegistro);
+    bAceptar->setEnabled(edita);
+    bCancelar->setEnabled(edita);
+    // The certificate belongs to the registration as stored: not uploaded halfway through an
+    // edit, and the window not closed on one.
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             btnBuscar, txtCertificado, txtpassword, CertUpload, bCerrar })
+        w->setEnabled(!edita);
+}
+
+void frmVeriConf::alta()
+{
+    if (!m_conDerecho || m_hayRegistro || m_espera)
+        return;
+    for (TextField *t : { txtProjectHash, txtPropertyHash, txtCompany, txtPropertyName,
+             txtPropertyCif, txtPropertyID })
+        t->clear();
+    estableceModo(Modo::Alta);
+    txtPropertyName->setFocus();
+}
+
+void frmVeriConf::modifica()
+{
+    if (!m_conDerecho || !m_hayRegistro || m_espera)
+        return;
+    txtPropertyID->setText(lPropertyID->caption());
+    estableceModo(Modo::Modificacion);
+    txtPropertyName->setFocus();
+}
+
+void frmVeriConf::cancelaEdicion()
+{
+    if (m_modo == Modo::Consulta)
+        return;
+    cargaRegistro();
+    estableceModo(Modo::Consulta);
+}
+
+void frmVeriConf::acepta()
+{
+    if (m_modo == Modo::Consulta)
+        return;
+    const auto dice = [](const QString &texto) {
+        app::MuestraAviso(texto, QString::fromUtf8(kTituloAviso), QStringLiteral("Falso"));
+    };
+    const QString nombre = txtPropertyName->text().trimmed();
+    const QString cif = txtPropertyCif->text().trimmed().toUpper();
+    const QString idTexto = txtPropertyID->text().trimmed();
+    bool idOk = true;
+    const qint64 id = idTexto.isEmpty() ? 0 : idTexto.toLongLong(&idOk);
+    if (nombre.isEmpty())
+        return dice(QStringLiteral("Escriba el nombre fiscal de la propiedad (Property Name)."));
+    if (cif.isEmpty())
+        return dice(QStringLiteral("Escriba el CIF de la propiedad."));
+    if (!idOk || id < 0 || id > std::numeric_limits<int>::max())
+        return dice(QStringLiteral("El ID de la propiedad en VERI*FACTU debe ser un número "
+                                   "entero: \"%1\" no lo es.")
+                        .arg(idTexto));
+    const QVariantList valores { txtProjectHash->text().trimmed(),
+        txtPropertyHash->text().trimmed(), txtCompany->text().trimmed(), nombre, cif,
+        idTexto.isEmpty() ? QVariant() : QVariant(id) };
+    Result<int> r = Result<int>::failure(QString());
+    if (m_modo == Modo::Alta) {
+        // Only the first registration of the site: another terminal's, taken meanwhile, wins.
+        QVariantList alta = valores;
+        alta.prepend(Clock::today());
+        r = ConexionBD().exec(
+            QStringLiteral("INSERT INTO VerifactuInit (InitDone, ModoTest, InitDate, ProjectHash, "
+                           "PropertyHash, CompanyName, PropertyName, PropertyCIF, PropertyID) "
+                           "SELECT 0, 1, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM "
+                           "VerifactuInit)"),
+            alta);
+        if (r.ok() && *r == 0) {
+            dice(QStringLiteral("Otro terminal ha dado de alta el registro de VERI*FACTU entre "
+                                "tanto: se muestra el suyo."));
+            cancelaEdicion();
+            return;
+        }
+    } else {
+        // The registration belongs to the installation: every row takes it.
+        r = ConexionBD().exec(
+            QStringLiteral("UPDATE VerifactuInit SET ProjectHash = ?, PropertyHash = ?, "
+                           "CompanyName = ?, PropertyName = ?, PropertyCIF = ?, PropertyID = ?"),
+            valores);
+    }
+    if (!r.ok())
+        return dice(
+            QStringLiteral("No se ha podido guardar el registro de VERI*FACTU: ") + r.error());
+    cargaRegistro();
+    estableceModo(Modo::Consulta);
 }
 
 void frmVeriConf::onActivate()
@@ -227,6 +337,19 @@ void frmVeriConf::onActivate()
 
 void frmVeriConf::onLoad()
 {
+    const auto admin = data::EsAdministrador(nCamareroAutoriza, 0);
+    m_conDerecho = admin.ok() && *admin;
+    cargaRegistro();
+    estableceModo(Modo::Consulta);
+}
+
+void frmVeriConf::cargaRegistro()
+{
+    m_hayRegistro = false;
+    for (QLineEdit *t :
+        { txtProjectHash, txtPropertyHash, txtCompany, txtPropertyName, txtPropertyCif })
+        t->clear();
+    lPropertyID->setCaption(QString());
     auto fila = ConexionBD().first(QStringLiteral(
         "SELECT ProjectHash, PropertyHash, CompanyName, PropertyName, PropertyID, PropertyCIF, "
         "PropertyCertificate, PasswordEncrypted, CertificadoStatus, certificateExpiresAt, "
@@ -239,6 +362,7 @@ void frmVeriConf::onLoad()
     }
     if (!*fila)
         return;
+    m_hayRegistro = true;
     const QSqlRecord &r = **fila;
     const auto copia = [&r](const char *columna, QLineEdit *caja) {
         const QVariant v = r.value(QLatin1String(columna));
@@ -341,18 +465,23 @@ bool frmVeriConf::eventFilter(QObject *watched, QEvent *event)
 
 void frmVeriConf::reject()
 {
-    // The close box and Escape wait for the middleware's answer like every other command.
+    // The close box and Escape wait for the middleware's answer like every other command, and
+    // end an edit before the window.
     if (m_espera)
         return;
+    if (m_modo != Modo::Consulta)
+        return cancelaEdicion();
     Form::reject();
 }
 
 void frmVeriConf::bloqueaOrdenes(bool bloquear)
 {
-    for (QWidget *w : std::initializer_list<QWidget *> {
-             btnBuscar, txtCertificado, txtpassword, CertUpload, bCerrar })
-        w->setEnabled(!bloquear);
-    bCancelar->setEnabled(bloquear);
+    if (!bloquear)
+        return estableceModo(m_modo);
+    for (QWidget *w : std::initializer_list<QWidget *> { btnBuscar, txtCertificado, txtpassword,
+             CertUpload, bCerrar, bAlta, bModificar, bAceptar })
+        w->setEnabled(false);
+    bCancelar->setEnabled(true);
 }
 
 QString frmVeriConf::token()
@@ -366,7 +495,7 @@ QString frmVeriConf::token()
 
 void frmVeriConf::subeCertificado()
 {
-    if (m_espera)
+    if (m_espera || m_modo != Modo::Consulta)
         return;
     vf::EsperaVerifactu espera;
     espera.alEstado = [this](const QString &estado) {

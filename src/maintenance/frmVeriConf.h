@@ -33,22 +33,35 @@ public:
     platform::Label *lValido;
     platform::TextField *txtValido;
     platform::Label *lPropertyID; // the property's id on the middleware
+    platform::TextField *txtPropertyID; // in its place while the registration is edited
     platform::Label *lblStatus;
     platform::Label *CertStatus; // accepted
     platform::Label *CertError; // last upload failed
     platform::TouchButton *CertUpload; // the upload command
     QGroupBox *Frame2; // "Acciones"
-    platform::TouchButton *bModificar;
+    platform::TouchButton *bModificar; // edits the registration
     platform::TouchButton *bCerrar;
-    platform::TouchButton *bAlta;
+    platform::TouchButton *bAlta; // a site without a registration enters its own
     platform::TouchButton *bEliminar;
-    platform::TouchButton *bCancelar; // cancels the middleware wait while one runs
-    platform::TouchButton *bAceptar;
+    // Ends the edit without saving; during a middleware wait, cancels the wait.
+    platform::TouchButton *bCancelar;
+    platform::TouchButton *bAceptar; // saves the edit
+
+    // "Consulta" shows the registration; "Alta" and "Modificación" edit it.
+    enum class Modo { Consulta, Alta, Modificacion };
+    Modo modo() const { return m_modo; }
+    // Whether the registration may be edited here: the staff member who authorised the opening
+    // (nCamareroAutoriza) is an administrator. Read at load; without it the window only shows.
+    bool conDerecho() const { return m_conDerecho; }
 
     // The commands, as a press would run them.
     void buscaCertificado();
     void abreTeclado();
     void subeCertificado();
+    void alta();
+    void modifica();
+    void acepta();
+    void cancelaEdicion();
 
     // Whether a wait for the middleware is running (the commands are disabled meanwhile).
     bool esperando() const { return m_espera != nullptr; }
@@ -64,6 +77,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void cargaRegistro();
+    void estableceModo(Modo m);
     void muestraEstadoCertificado(const QVariant &estado);
     void certificadoCambiado();
     void bloqueaOrdenes(bool bloquear);
@@ -71,6 +86,9 @@ private:
     void guardaSubida(bool aceptado, const QString &caducidad, const QString &respuesta);
 
     fiscal::verifactu::EsperaVerifactu *m_espera = nullptr;
+    Modo m_modo = Modo::Consulta;
+    bool m_conDerecho = false;
+    bool m_hayRegistro = false;
     bool m_subiendo = false;
     QString m_rutaDialogo; // the file chooser's last path
 };

@@ -323,6 +323,8 @@ void frmVerifactu::onLoad()
     dtpHasta->setDate(ayer);
     txtVersion->setText(app::numeroVersion());
     cargaCabecera();
+    // It opens on the period its pickers show, not on an empty list.
+    actualizar();
 }
 
 void frmVerifactu::reject()

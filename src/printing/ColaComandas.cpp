@@ -73,15 +73,29 @@ void anotaFallo(const Fila &f, int hechas, const QString &motivo)
         { hechas, motivo.left(255), f.id });
 }
 
-// Sends what is pending of one row. Printers found down in this round are remembered, so a TCP
-// printer that is off costs its wait once, not once per job.
-bool enviaFila(const Fila &f, bool avisos, QSet<QString> &caidas)
+// A notice of a send: to the caller's `aviso` when it gave one, else in its message box.
+void avisa(const AvisoComandas &aviso, const QString &texto)
+{
+    if (aviso)
+        aviso(texto);
+    else
+        Modal::msgBox(texto, QStringLiteral("Error"), QMessageBox::Critical);
+}
+
+// Sends what is pending of one row; its notices go through `avisos` (none when null). Printers
+// found down in this round are remembered, so a TCP printer that is off costs its wait once, not
+// once per job.
+bool enviaFila(const Fila &f, const AvisoComandas *avisos, QSet<QString> &caidas)
 {
     RawPrinter &printer = RawPrinter::shared();
     const QString clave = f.impresora.toCaseFolded();
     if (caidas.contains(clave) || !printer.available(f.impresora)) {
-        if (avisos && !caidas.contains(clave))
-            ImpresoraDisponible(f.impresora); // its notice
+        if (avisos && !caidas.contains(clave)) {
+            if (*avisos)
+                (*avisos)(QStringLiteral("Impresora no disponible: ") + f.impresora);
+            else
+                ImpresoraDisponible(f.impresora); // its notice
+        }
         caidas.insert(clave);
         anotaFallo(f, f.hechas, QStringLiteral("Impresora no disponible"));
         return false;
@@ -89,7 +103,10 @@ bool enviaFila(const Fila &f, bool avisos, QSet<QString> &caidas)
     for (int n = f.hechas; n < f.copias; ++n) {
         const auto r = printer.send(f.impresora, f.nombreDoc, f.datos);
         if (!r.ok()) {
-            if (avisos)
+            if (avisos && *avisos)
+                (*avisos)(QStringLiteral("La impresora %1 no ha aceptado el trabajo: %2")
+                              .arg(f.impresora, r.error()));
+            else if (avisos)
                 AvisoTrabajoRechazado(f.impresora, r.error());
             anotaFallo(f, n, r.error());
             return false;
@@ -281,12 +298,12 @@ Result<int> ComandasPendientes()
 
 namespace {
 
-bool enviaFilas(const std::vector<Fila> &filas, const QString &ruta)
+bool enviaFilas(const std::vector<Fila> &filas, const QString &ruta, const AvisoComandas &aviso)
 {
     bool todo = true;
     QSet<QString> caidas;
     for (const Fila &f : filas)
-        todo = enviaFila(f, true, caidas) && todo;
+        todo = enviaFila(f, &aviso, caidas) && todo;
     // Every row of the file was served (a terminal's files are its own): it goes; else a row
     // still needs it.
     if (todo)
@@ -303,38 +320,39 @@ bool EnviaComandaImpresora(
 }
 
 bool EnviaComandaImpresora(const QString &impresora, const QString &nombreDoc, const QString &ruta,
-    int copias, const std::vector<ComandaEnCola> &encoladas)
+    int copias, const std::vector<ComandaEnCola> &encoladas, const AvisoComandas &aviso)
 {
     if (DestinosComanda(impresora, copias).empty())
         return false;
     if (!encoladas.empty())
-        return enviaFilas(encoladas, ruta);
+        return enviaFilas(encoladas, ruta, aviso);
 
     const QString donde = QStringLiteral("IDKuz = ? AND Fichero = ?");
     auto pendientes = filas(donde, { cIDKuz, ruta });
     if (pendientes.ok() && pendientes->empty()) {
         const auto datos = leeFichero(ruta);
         if (!datos) {
-            AvisoLecturaFichero(ruta);
+            if (aviso)
+                aviso(QStringLiteral("No se puede leer el fichero de impresión ") + ruta);
+            else
+                AvisoLecturaFichero(ruta);
             return false;
         }
         const auto encolada = encola(ConexionBD(), impresora, nombreDoc, ruta, copias, *datos);
         if (!encolada.ok()) {
-            Modal::msgBox(QStringLiteral("No se pudo guardar la comanda: ") + encolada.error(),
-                QStringLiteral("Error"), QMessageBox::Critical);
+            avisa(aviso, QStringLiteral("No se pudo guardar la comanda: ") + encolada.error());
             return false;
         }
         pendientes = filas(donde, { cIDKuz, ruta });
     }
     if (!pendientes.ok()) {
-        Modal::msgBox(QStringLiteral("No se pudo leer la cola de comandas: ") + pendientes.error(),
-            QStringLiteral("Error"), QMessageBox::Critical);
+        avisa(aviso, QStringLiteral("No se pudo leer la cola de comandas: ") + pendientes.error());
         return false;
     }
-    return enviaFilas(*pendientes, ruta);
+    return enviaFilas(*pendientes, ruta, aviso);
 }
 
-bool ReintentaComandas()
+bool ReintentaComandas(const AvisoComandas &aviso)
 {
     const auto pendientes = filas(QStringLiteral("IDKuz = ?"), { cIDKuz });
     if (!pendientes.ok()) {
@@ -348,15 +366,19 @@ bool ReintentaComandas()
     QSet<QString> caidas, ficheros;
     for (const Fila &f : *pendientes) {
         ficheros.insert(f.fichero);
-        if (!enviaFila(f, false, caidas) && !rechazan.contains(f.impresora, Qt::CaseInsensitive))
+        if (!enviaFila(f, nullptr, caidas) && !rechazan.contains(f.impresora, Qt::CaseInsensitive))
             rechazan << f.impresora;
     }
     for (const QString &fichero : std::as_const(ficheros))
         borraSiServido(fichero);
     if (rechazan.isEmpty())
         return true;
-    Modal::msgBox(QStringLiteral("Comandas pendientes de imprimir en: ") + rechazan.join(u", "),
-        QStringLiteral("Error de impresión"), QMessageBox::Warning);
+    const QString texto
+        = QStringLiteral("Comandas pendientes de imprimir en: ") + rechazan.join(u", ");
+    if (aviso)
+        aviso(texto);
+    else
+        Modal::msgBox(texto, QStringLiteral("Error de impresión"), QMessageBox::Warning);
     return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // Kitchen orders. A kitchen job goes to the site's two fixed kitchen printers (lPiraxe) and/or
@@ -63,6 +64,11 @@ struct TrabajoComanda
 platform::Result<std::vector<std::vector<ComandaEnCola>>> EncolaComandas(
     platform::Db &db, const std::vector<TrabajoComanda> &trabajos);
 
+// Where the queue's notices go: unset, each in its message box (the terminal's own path); the
+// handheld server gives one that reports to its log and status bar, so that no box holds its
+// connections.
+using AvisoComandas = std::function<void(const QString &texto)>;
+
 // How many kitchen tickets (print files) of this terminal are still pending.
 platform::Result<int> ComandasPendientes();
 
@@ -74,12 +80,14 @@ platform::Result<int> ComandasPendientes();
 bool EnviaComandaImpresora(
     const QString &impresora, const QString &nombreDoc, const QString &ruta, int copias);
 // The same with the rows the caller has just queued for `ruta` (committed, none sent yet): they
-// are sent as they are, without reading the queue back. With none, as above.
+// are sent as they are, without reading the queue back. With none, as above. Each notice goes to
+// `aviso` when given.
 bool EnviaComandaImpresora(const QString &impresora, const QString &nombreDoc, const QString &ruta,
-    int copias, const std::vector<ComandaEnCola> &encoladas);
+    int copias, const std::vector<ComandaEnCola> &encoladas, const AvisoComandas &aviso = {});
 
 // Sends again this terminal's pending kitchen jobs. True when nothing is left pending; else the
-// notice "Comandas pendientes de imprimir en: " with the printers that still refuse, and false.
-bool ReintentaComandas();
+// notice "Comandas pendientes de imprimir en: " with the printers that still refuse (to `aviso`
+// when given), and false.
+bool ReintentaComandas(const AvisoComandas &aviso = {});
 
 } // namespace kuz::printing

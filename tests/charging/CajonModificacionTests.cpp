@@ -329,10 +329,14 @@ TEST_P(CajonModificacion, ANewDeliveryNoteIsAskedByItsNumber)
 }
 
 // Each end of the machine: paid goes through (paid short with its message and log row, which
-// the commit keeps); refused, cancelled at the machine, an answer it does not know or silence
-// to the bound undo the whole modification with the machine's notice and log nothing.
+// the commit keeps); refused or cancelled at the machine undo the whole modification with the
+// machine's notice and log nothing; an answer it does not know or silence to the bound undo it
+// too, and since the machine had the request the amount may be in it: the notice says so and a
+// log row keeps it for the reconciliation.
 TEST_P(CajonModificacion, TheMachinesEndDecidesTheModification)
 {
+    const char *kSinConfirmar = "Cashlogy|Cashlogy: cobrado 0,00, devuelto 0,00, tique 21 o "
+                                "desconocido, modificación del tique 3 deshecha|3";
     struct Caso
     {
         const char *nombre;
@@ -356,12 +360,14 @@ TEST_P(CajonModificacion, TheMachinesEndDecidesTheModification)
             "", "" },
         { "an answer it does not know", "C21.OK", venta("RESP:QUIZA"), false,
             "El cajón Cashlogy no ha terminado el cobro en 1 segundos: el tique no se ha "
-            "cerrado. Compruebe el cajón antes de cobrar de nuevo.",
-            "", "" },
+            "cerrado y el importe puede estar en el cajón. Compruebe el cajón antes de cobrar de "
+            "nuevo.",
+            "", kSinConfirmar },
         { "silent", nullptr, {}, false,
             "El cajón Cashlogy no ha terminado el cobro en 1 segundos: el tique no se ha "
-            "cerrado. Compruebe el cajón antes de cobrar de nuevo.",
-            "", "" },
+            "cerrado y el importe puede estar en el cajón. Compruebe el cajón antes de cobrar de "
+            "nuevo.",
+            "", kSinConfirmar },
     };
     ini(1, m_web.caFile());
     for (const Caso &c : casos) {

@@ -270,7 +270,86 @@ TEST_P(CajonCierre, ASilentMachineEndsRolledBackAtTheBound)
             << r.aviso.mensaje.toStdString();
         EXPECT_GE(reloj.elapsed(), 900);
         EXPECT_EQ(mesa(), "abiertas 2, cerradas 0, contador 100");
+        // The machine had the request: the sale is logged as unconfirmed for the
+        // reconciliation.
+        const QStringList filas = errores();
+        ASSERT_EQ(filas.size(), 1) << filas.join(u'\n').toStdString();
+        EXPECT_TRUE(filas[0].startsWith(QStringLiteral("%1|%1: cobro sin confirmar, pedido "
+                                                       "14,50, tique 100, no cerrado.")
+                                            .arg(QString::fromLatin1(nombre).section(u' ', 0, 0))))
+            << filas[0].toStdString();
+        EXPECT_TRUE(filas[0].endsWith(QStringLiteral("|100")));
+        db().exec(QStringLiteral("DELETE FROM OperacionesErrores"));
     }
+    // The connector never took the file request: it is withdrawn, so that it starts no sale
+    // after the roll-back; its copy stays.
+    EXPECT_FALSE(QFile::exists(QDir(m_peticion.path()).filePath(QStringLiteral("C100.azk"))));
+    EXPECT_TRUE(QFile::exists(QDir(m_copia.path()).filePath(QStringLiteral("C100.azk"))));
+}
+
+// CashDro's polls through the close: one the machine leaves unanswered is asked again and the
+// close commits when the machine reports the operation finished; polls that never get an answer
+// are given up at the bound, the operation finished at the machine and never imported, the
+// close rolled back and the sale logged as unconfirmed.
+TEST_P(CajonCierre, CashDroPollsAreAskedAgainUntilTheBound)
+{
+    const QByteArray kTerminada = "\"{\\\"operation\\\":{\\\"state\\\":\\\"F\\\"}}\"";
+    auto operaciones = [](const test::HttpTestServer &web) {
+        QStringList r;
+        for (const auto &q : web.requests())
+            r << QString::fromLatin1(q.target)
+                     .section(QStringLiteral("operation="), 1)
+                     .section(u'&', 0, 0);
+        return r.join(u' ').toStdString();
+    };
+    auto cajon = [](const test::HttpTestServer &web) {
+        return [&web] {
+            auto c = std::make_unique<CajonCashDro>(cashDro(web.url()));
+            c->intervaloMs = 20;
+            return std::unique_ptr<charging::CajonCobro>(std::move(c));
+        };
+    };
+    {
+        test::HttpTestServer web;
+        for (const auto &r : { cashDroOk("\"\""), cashDroOk("77"), cashDroOk("\"\""),
+                 cashDroOk(kEnCurso), test::HttpTestServer::closeWithoutAnswer(),
+                 cashDroOk(kTerminada), cashDroOk("\"\"") })
+            web.enqueue(r);
+        const auto r = cierra(cajon(web));
+        EXPECT_EQ(r.tipo, ResultadoCierre::Cerrado) << r.error.toStdString();
+        EXPECT_EQ(mesa(), "abiertas 0, cerradas 2, contador 101");
+        EXPECT_EQ(operaciones(web),
+            "doTest startOperation acknowledgeOperationId askOperation askOperation askOperation "
+            "setoperationImported");
+        EXPECT_TRUE(errores().isEmpty());
+    }
+    sql(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Categoria, "
+                       "Codigo, Unidades, Importe, NoAplicaDto, Dto, DtoClub, N_Tiquet, Albaran, "
+                       "Edo) VALUES (1, '12', 1, 1, 1, 1, 10.0, 0, 0, 0, 0, 0, 'Abierta'), "
+                       "(1, '12', 2, 1, 1, 1, 4.5, 0, 0, 0, 0, 0, 'Abierta')"));
+    test::HttpTestServer web;
+    web.handler([](const test::HttpTestServer::Request &q) {
+        if (q.target.contains("operation=askOperation&"))
+            return test::HttpTestServer::closeWithoutAnswer();
+        return cashDroOk("\"\"");
+    });
+    for (const auto &r :
+        { cashDroOk("\"\""), cashDroOk("78"), cashDroOk("\"\""), cashDroOk(kEnCurso) })
+        web.enqueue(r);
+    const auto r = cierra(cajon(web));
+    EXPECT_EQ(r.tipo, ResultadoCierre::Rehusado);
+    EXPECT_TRUE(r.aviso.mensaje.contains(QStringLiteral("el importe puede estar en el cajón")))
+        << r.aviso.mensaje.toStdString();
+    EXPECT_EQ(mesa(), "abiertas 2, cerradas 2, contador 101");
+    const std::string ops = operaciones(web);
+    EXPECT_EQ(ops.find("setoperationImported"), std::string::npos) << ops;
+    EXPECT_TRUE(ops.ends_with("askOperation finishOperation")) << ops;
+    const QStringList filas = errores();
+    ASSERT_EQ(filas.size(), 1);
+    EXPECT_TRUE(filas[0].startsWith(
+        QStringLiteral("CashDro|CashDro: cobro sin confirmar, pedido 14,50, tique 101, no cerrado. "
+                       "El cajón CashDro no ha terminado el cobro en 1 segundos")))
+        << filas[0].toStdString();
 }
 
 // The Cashlogy connector on a loopback socket: the terminal's end reads into `conector`, and

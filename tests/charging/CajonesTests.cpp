@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace kuz;
 using namespace kuz::charging;
 using kuz::test::eur;
@@ -470,6 +472,15 @@ protected:
         return ok(QByteArray("\"{\\\"operation\\\":{\\\"state\\\":\\\"") + e
             + "\\\",\\\"total\\\":\\\"0\\\"}}\"");
     }
+    // doTest, startOperation with operation `id` and its acknowledge (`acuse`, accepted when not
+    // given), answered in turn by `s`.
+    static void abre(test::HttpTestServer &s, const QByteArray &id,
+        const std::optional<test::HttpTestServer::Reply> &acuse = {})
+    {
+        s.enqueue(ok("\"\""));
+        s.enqueue(ok(id));
+        s.enqueue(acuse.value_or(ok("\"\"")));
+    }
     // The operations asked, in order.
     QStringList operaciones() const
     {
@@ -534,9 +545,10 @@ TEST_F(CashDro, EachRefusalEndsTheSaleWithItsNotice)
             "doTest startOperation" },
         { "start not JSON", { ok("\"\""), test::HttpTestServer::answer(200, "<html>") },
             "Error no hay conexión con el Cajón CashDro", "doTest startOperation" },
+        // Only an operation the machine finished is taken over.
         { "nonexistent", { ok("\"\""), ok("12"), ok("\"\""), estado("I"), ok("\"\"") },
             "Id Operacion: 12 / Operacion Inexistente",
-            "doTest startOperation acknowledgeOperationId askOperation setoperationImported" },
+            "doTest startOperation acknowledgeOperationId askOperation" },
         { "import refused", { ok("\"\""), ok("12"), ok("\"\""), estado("F"), ok("\"\"", -2) },
             "El cajón CashDro no ha dado el cobro por bueno: el tique no se ha cerrado.",
             "doTest startOperation acknowledgeOperationId askOperation setoperationImported" },
@@ -559,6 +571,81 @@ TEST_F(CashDro, EachRefusalEndsTheSaleWithItsNotice)
         EXPECT_EQ(t(ops.join(u' ')), c.operaciones);
         EXPECT_FALSE(m->visible);
     }
+}
+
+// A poll the machine leaves unanswered or answers with what does not read is asked again: the
+// customer goes on feeding cash, and the sale ends paid when the machine reports it finished.
+// The acknowledge is followed the same way. The import is sent once, after "F".
+TEST_F(CashDro, AMissedPollIsAskedAgainAndTheSaleEndsPaidAtF)
+{
+    using R = test::HttpTestServer;
+    struct Caso
+    {
+        const char *nombre;
+        QList<R::Reply> respuestas;
+        const char *operaciones;
+    };
+    const char *conFallo = "doTest startOperation acknowledgeOperationId askOperation askOperation "
+                           "askOperation setoperationImported";
+    const Caso casos[] = {
+        { "dropped", { estado("E"), R::closeWithoutAnswer(), estado("F") }, conFallo },
+        { "later than the wait", { estado("E"), R::silent(), estado("F") }, conFallo },
+        { "not JSON", { estado("E"), R::answer(200, "<html>"), estado("F") }, conFallo },
+        { "data not JSON", { estado("E"), ok("\"en curso\""), estado("F") }, conFallo },
+        { "status 500", { estado("E"), R::answer(500), estado("F") }, conFallo },
+        { "acknowledge dropped", { estado("F") },
+            "doTest startOperation acknowledgeOperationId askOperation setoperationImported" },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        R propio;
+        servicio.base = propio.url() + QStringLiteral("/Cashdro3WS/index.php");
+        servicio.esperaMs = 700;
+        abre(propio, "4711",
+            qstrcmp(c.nombre, "acknowledge dropped") == 0 ? std::optional(R::closeWithoutAnswer())
+                                                          : std::nullopt);
+        for (const auto &r : c.respuestas)
+            propio.enqueue(r);
+        propio.enqueue(ok("\"\"")); // setoperationImported
+        auto m = cajon();
+        const FinCajon fin = EsperaCajon(*m, peticion("0,30"), 20);
+        EXPECT_EQ(fin.tipo, FinCajon::Pagado) << t(fin.aviso.mensaje);
+        EXPECT_FALSE(fin.dudoso);
+        QStringList ops;
+        for (const auto &q : propio.requests())
+            ops << QString::fromLatin1(q.target)
+                       .section(QStringLiteral("operation="), 1)
+                       .section(u'&', 0, 0);
+        EXPECT_EQ(t(ops.join(u' ')), c.operaciones);
+        EXPECT_TRUE(propio.requests().last().target.endsWith("&operationId=%204711"));
+    }
+}
+
+// Polls that keep going unanswered are given up at the wait's bound: the operation is finished
+// at the machine, never imported, and the sale ends refused with the amount possibly in the
+// machine.
+TEST_F(CashDro, PollingGivenUpFinishesTheOperationAndSaysTheCashMayBeInTheMachine)
+{
+    servicio.esperaMs = 300;
+    web.handler([](const test::HttpTestServer::Request &q) {
+        if (q.target.contains("operation=askOperation&"))
+            return test::HttpTestServer::closeWithoutAnswer();
+        return ok("\"\"");
+    });
+    abre(web, "31");
+    web.enqueue(estado("E"));
+    auto c = cajon();
+    const FinCajon fin = EsperaCajon(*c, peticion("12,30"), 1);
+    EXPECT_EQ(fin.tipo, FinCajon::Rehusado);
+    EXPECT_TRUE(fin.dudoso);
+    EXPECT_EQ(t(fin.aviso.mensaje),
+        "El cajón CashDro no ha terminado el cobro en 1 segundos: el tique no se ha cerrado y el "
+        "importe puede estar en el cajón. Compruebe el cajón antes de cobrar de nuevo.");
+    const QStringList ops = operaciones();
+    EXPECT_GE(ops.count(QStringLiteral("askOperation")), 2) << t(ops.join(u' '));
+    EXPECT_FALSE(ops.contains(QStringLiteral("setoperationImported"))) << t(ops.join(u' '));
+    EXPECT_EQ(t(ops.last()), "finishOperation");
+    EXPECT_TRUE(web.requests().last().target.endsWith("&operationId=31&type=2"));
 }
 
 TEST_F(CashDro, ACancelDuringPollingIsNotImported)

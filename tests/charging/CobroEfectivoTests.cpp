@@ -366,7 +366,8 @@ TEST_P(CobroEfectivoTest, TheCashSlotFollowsTheDepartmentsVat)
 
 // Each answer of the machine: paid closes, refused and cancelled leave the table whole with the
 // counter where it was, an error answer pays (with its notice when the amounts differ) and a
-// machine that never answers ends at the bound with the table open.
+// machine that never answers ends at the bound with the table open, saying the amount may be in
+// the machine, and the unconfirmed sale logged.
 TEST_P(CobroEfectivoTest, EachAnswerOfTheMachine)
 {
     struct Caso
@@ -389,7 +390,9 @@ TEST_P(CobroEfectivoTest, EachAnswerOfTheMachine)
         { "NOK|RESP:ERROR|2200|2000", ResultadoEfectivo::Cobrado,
             "abiertas 0, cerradas 1, contador 641", "IMPORTE PAGADO INCOMPLETO", true },
         { "silencio", ResultadoEfectivo::Rehusado, "abiertas 1, cerradas 0, contador 640",
-            "no ha terminado el cobro en 1 segundos", false },
+            "no ha terminado el cobro en 1 segundos: el tique no se ha cerrado y el importe puede "
+            "estar en el cajón",
+            true },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.respuesta);

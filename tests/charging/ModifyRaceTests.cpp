@@ -314,7 +314,8 @@ TEST_P(ModifyRace, AModificationBesideACloseInItsDepartment)
 // with the number the modification had taken; waiting less, it gets the busy notice and writes
 // nothing. In another department PostgreSQL closes at once, while SQLite's one writer still
 // holds it off. The modification always ends unpaid with the machine's notice, the old ticket
-// neither cancelled nor claimed, no error row.
+// neither cancelled nor claimed, and one error row: the machine had the request, so the amount
+// may be in it.
 TEST_P(ModifyRace, ACloseBesideAModificationWaitingOnASilentMachine)
 {
     struct Caso
@@ -327,11 +328,11 @@ TEST_P(ModifyRace, ACloseBesideAModificationWaitingOnASilentMachine)
         // Per engine, SQLite first: the close's end (nullptr: the busy notice) and what stands.
         std::array<const char *, 2> cierre, documentos;
     };
-    const char *nada = "3|FS1|1| / abiertas|1|3 / abiertas|2|3 / 1|100 / 2|20 / 0|0";
+    const char *nada = "3|FS1|1| / abiertas|1|3 / abiertas|2|3 / 1|100 / 2|20 / 0|1";
     const char *cerradaEn20 = "3|FS1|1| / 20||1|7-1 / 20||1|7-2 / 20||1|7-3 / "
-                              "abiertas|1|3 / 1|100 / 2|21 / 0|0";
+                              "abiertas|1|3 / 1|100 / 2|21 / 0|1";
     const char *cerradaEn100 = "3|FS1|1| / 100||1|8-1 / 100||1|8-2 / 100||1|8-3 / "
-                               "abiertas|2|3 / 1|101 / 2|20 / 0|0";
+                               "abiertas|2|3 / 1|101 / 2|20 / 0|1";
     const Caso casos[] = {
         { "its department, a wait longer than the machine's", 2, "7", 30000, 2, true,
             { "cerrado 20", "cerrado 20" }, { cerradaEn20, cerradaEn20 } },
@@ -343,9 +344,10 @@ TEST_P(ModifyRace, ACloseBesideAModificationWaitingOnASilentMachine)
     const size_t motor = isPostgres() ? 1 : 0;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; UPDATE Departamentos SET "
-                           "Tiquet = 20 WHERE IdDepartamento = 2; UPDATE Departamentos SET "
-                           "Tiquet = 100 WHERE IdDepartamento = 1"));
+        sql(QStringLiteral("DELETE FROM Tira; DELETE FROM TiraAbierta; DELETE FROM "
+                           "OperacionesErrores; UPDATE Departamentos SET Tiquet = 20 WHERE "
+                           "IdDepartamento = 2; UPDATE Departamentos SET Tiquet = 100 WHERE "
+                           "IdDepartamento = 1"));
         for (const QString &f : QDir(m_copia.path()).entryList(QDir::Files))
             QFile::remove(QDir(m_copia.path()).filePath(f));
         documento("1");
@@ -358,8 +360,9 @@ TEST_P(ModifyRace, ACloseBesideAModificationWaitingOnASilentMachine)
         if (c.esperaBloqueo)
             EXPECT_TRUE(otroEsperaBloqueo());
         const QString silencio = QStringLiteral("El cajón Cashlogy no ha terminado el cobro en %1 "
-                                                "segundos: el tique no se ha cerrado. Compruebe "
-                                                "el cajón antes de cobrar de nuevo.")
+                                                "segundos: el tique no se ha cerrado y el importe "
+                                                "puede estar en el cajón. Compruebe el cajón "
+                                                "antes de cobrar de nuevo.")
                                      .arg(c.cajonSegundos);
         const char *cierre = c.cierre[motor];
         EXPECT_EQ(lista(resultados()),

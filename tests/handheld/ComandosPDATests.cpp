@@ -90,7 +90,9 @@ TEST_P(ComandosPDATest, AKitchenOrderInThreePiecesIsAnsweredOnceAndLogged)
     EXPECT_TRUE(registro().last(2).first().endsWith(QStringLiteral("|True")));
 }
 
-TEST_P(ComandosPDATest, APrinterThatRefusesGetsNoOkAndItsTicketPrintsOnceLater)
+// The order is taken (queued) while the printer refuses, so the handheld hears "OK"; the
+// ticket prints once when the printer is back.
+TEST_P(ComandosPDATest, APrinterThatRefusesQueuesTheOrderAndItsTicketPrintsOnceLater)
 {
     QTcpServer impresora;
     ASSERT_TRUE(impresora.listen(QHostAddress::LocalHost));
@@ -103,8 +105,9 @@ TEST_P(ComandosPDATest, APrinterThatRefusesGetsNoOkAndItsTicketPrintsOnceLater)
     ClientePDA h;
     ASSERT_TRUE(h.conecta(puerto()));
     h.envia(tramaPDA("C|5|1|3|4|"));
-    EXPECT_EQ(h.recibe(3000, 2), QByteArray());
-    EXPECT_EQ(registro().last(), QStringLiteral("NO ENVIADO: Impresora Cocina"));
+    EXPECT_EQ(h.recibe(8000, 2), QByteArray("OK"));
+    EXPECT_EQ(registro().last(),
+        QStringLiteral("ENVIADO: OK - Impresora no disponible: Impresora Cocina"));
     EXPECT_EQ(sinImprimir("3"), 0); // claimed: no other send prints them
     EXPECT_GT(printing::ComandasPendientes().valueOr(0), 0);
 
@@ -117,6 +120,7 @@ TEST_P(ComandosPDATest, APrinterThatRefusesGetsNoOkAndItsTicketPrintsOnceLater)
             QObject::connect(s, &QTcpSocket::readyRead, [&impreso, s] { impreso += s->readAll(); });
         }
     });
+    h.recibido.clear();
     h.envia(tramaPDA("C|5|1|3|4|"));
     EXPECT_EQ(h.recibe(8000, 2), QByteArray("OK"));
     EXPECT_EQ(printing::ComandasPendientes().valueOr(-1), 0);
@@ -128,6 +132,43 @@ TEST_P(ComandosPDATest, APrinterThatRefusesGetsNoOkAndItsTicketPrintsOnceLater)
     EXPECT_EQ(h.recibe(8000, 2), QByteArray("OK"));
     QTest::qWait(100);
     EXPECT_EQ(impreso, primera);
+}
+
+// A printer that refuses while three handhelds send their orders: no box opens to hold the
+// server, each order is answered and queued, and the refusal goes to the status bar and the log.
+TEST_P(ComandosPDATest, ARefusingPrinterHoldsNoHandheldOnABox)
+{
+    // A spool "folder" that is a file: the printer refuses every job at once.
+    const QString tapon = QDir(carpeta.path()).filePath(QStringLiteral("no-es-carpeta"));
+    QFile f(tapon);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("x") == 1);
+    f.close();
+    platform::RawPrinter::shared().configure(
+        { { QStringLiteral("Impresora Cocina"), QStringLiteral("spool:") + tapon },
+            { QStringLiteral("*"), QStringLiteral("spool:") + carpeta.path() } });
+    QStringList estado;
+    ComandosPDA comandos = comandosReales();
+    comandos.muestraComando = [&estado](const QString &t) { estado << t; };
+    ASSERT_TRUE(arranca(comandos, ajustes()));
+
+    ClientePDA h[3];
+    for (ClientePDA &c : h)
+        ASSERT_TRUE(c.conecta(puerto()));
+    // The first order queues the table's tickets; the next two retry them before their own.
+    for (ClientePDA &c : h)
+        c.envia(tramaPDA("C|5|1|3|4|"));
+    for (ClientePDA &c : h)
+        EXPECT_EQ(c.recibe(10000, 2), QByteArray("OK"));
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    EXPECT_EQ(sinImprimir("3"), 0);
+    EXPECT_GT(printing::ComandasPendientes().valueOr(0), 0);
+    EXPECT_TRUE(estado.contains(QStringLiteral("Impresora no disponible: Impresora Cocina")))
+        << estado.join(u'\n').toStdString();
+    EXPECT_EQ(
+        estado.count(QStringLiteral("Comandas pendientes de imprimir en: Impresora Cocina")), 2)
+        << estado.join(u'\n').toStdString();
+    EXPECT_EQ(registro().filter(QStringLiteral("ENVIADO: OK - ")).size(), 3)
+        << registro().join(u'\n').toStdString();
 }
 
 TEST_P(ComandosPDATest, TheHoldIsReleasedAndTheClientSwitchKeepsLinesUnsent)

@@ -174,9 +174,11 @@ protected:
 };
 KUZ_INSTANTIATE_DB_TEST(frmTicketBaiTest);
 
-TEST_P(frmTicketBaiTest, ItOpensOnYesterdayWithTheSettingsRowAndAnEmptyGrid)
+TEST_P(frmTicketBaiTest, ItOpensOnYesterdayWithTheSettingsRowAndYesterdaysDocuments)
 {
     documento(7, 120, QStringLiteral("00"), QDate(2026, 12, 18));
+    documento(7, 119, QStringLiteral("00"), QDate(2026, 12, 17));
+    documento(8, 121, QStringLiteral("01"), QDate(2026, 12, 19));
     frmTicketBai *v = abre();
     EXPECT_EQ(v->windowTitle(), u"Integración TicketBAI");
     EXPECT_EQ(v->cFecha->date(), QDate(2026, 12, 18));
@@ -185,7 +187,8 @@ TEST_P(frmTicketBaiTest, ItOpensOnYesterdayWithTheSettingsRowAndAnEmptyGrid)
                   v->txtEmpresa->text(), v->txtFiscal->text(), v->txtHacienda->text() }),
         QStringList({ "KUZ TPV", "TBAIGI0000000000", "3.0", "Bar O'Neil S.L.", "B00000000", "2" }));
     EXPECT_EQ(v->cDpto->caption(), u"Todos");
-    EXPECT_EQ(v->dxDBGrid->model()->rowCount(), 0);
+    ASSERT_EQ(v->dxDBGrid->model()->rowCount(), 1);
+    EXPECT_EQ(v->dxDBGrid->model()->index(0, 1).data().toString(), u"120");
     EXPECT_FALSE(v->ViewXML->isVisible());
     EXPECT_FALSE(v->btnReenviar->isEnabled());
     QStringList titulos;

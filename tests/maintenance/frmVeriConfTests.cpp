@@ -539,7 +539,7 @@ TEST_P(frmVeriConfTest, ItOpensOverTheSetUpWindowAndCerrarClosesIt)
         EXPECT_EQ(w.Frame2->title(), QStringLiteral("Acciones"));
         w.show();
         EXPECT_TRUE(test::guardaEnPantalla(w, QStringLiteral("frmVeriConf")));
-        // The other action keys do nothing.
+        // Without an administrator's right the other action keys do nothing.
         for (platform::TouchButton *b :
             { w.bModificar, w.bAlta, w.bEliminar, w.bAceptar, w.bCancelar })
             b->press();

@@ -175,7 +175,8 @@ protected:
 KUZ_INSTANTIATE_DB_TEST(frmVerifactuTest);
 
 // Opening: yesterday in both pickers, the version as three numbers, the header from the first
-// row (a null value leaves its box empty, no row leaves all empty) and no list yet.
+// row (a null value leaves its box empty, no row leaves all empty) and yesterday's records
+// listed.
 TEST_P(frmVerifactuTest, OpeningFillsTheDatesTheVersionAndTheHeaderFromTheFirstRow)
 {
     struct Caso
@@ -190,6 +191,8 @@ TEST_P(frmVerifactuTest, OpeningFillsTheDatesTheVersionAndTheHeaderFromTheFirstR
             "p1", "", "Hotel \"Sol\"" },
     };
     envio(1, "FS1", "2026-02-28", "Pending");
+    envio(1, "FS0", "2026-02-27", "Pending");
+    envio(2, "FS2", "2026-03-01", "Pending");
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.filas);
         if (*c.filas)
@@ -206,8 +209,9 @@ TEST_P(frmVerifactuTest, OpeningFillsTheDatesTheVersionAndTheHeaderFromTheFirstR
         EXPECT_EQ(v->txtPropertyHash->text(), QLatin1String(c.property));
         EXPECT_EQ(v->txtEmpresa->text(), QString::fromUtf8(c.empresa));
         EXPECT_EQ(v->cDpto->caption(), QStringLiteral("Todos"));
-        EXPECT_EQ(v->rsEnvios->rowCount(), 0) << "nothing listed before Actualizar";
-        EXPECT_FALSE(v->bReenviar->isEnabled());
+        EXPECT_EQ(facturas(v), QStringList({ "FS1" }));
+        // The listed record is current and not accepted yet.
+        EXPECT_TRUE(v->bReenviar->isEnabled());
         EXPECT_FALSE(v->fraPropiedades->isVisible());
         Forms::unload<frmVerifactu>();
     }

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -62,12 +63,26 @@ Intento intentaCerrojo(int fd, qint64 *titular)
     return Intento::Ocupado;
 }
 
-// The holder's pid in the file, for whoever looks at the folder.
-void anotaPid(int fd)
+// The holder's pid in the file, for whoever looks at the folder; a start that asks the holder to
+// end adds its own on a second line, so that the holder can tell that request from any other
+// SIGTERM (a service stop).
+void anotaPids(int fd, qint64 titular, qint64 solicitante = 0)
 {
-    const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.constData(), size_t(pid.size()), 0) < 0)
+    QByteArray pids = QByteArray::number(titular) + '\n';
+    if (solicitante != 0)
+        pids += QByteArray::number(solicitante) + '\n';
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pids.constData(), size_t(pids.size()), 0) < 0)
         qWarning("No se pudo anotar el proceso en el fichero de bloqueo");
+}
+
+// The start that asked this terminal to end, from the lock file's second line; 0 when none did.
+qint64 solicitanteAnotado()
+{
+    QFile f(g_rutaCerrojo);
+    if (g_rutaCerrojo.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> lineas = f.readAll().split('\n');
+    return lineas.size() > 1 ? lineas[1].trimmed().toLongLong() : 0;
 }
 
 void listaProcesos()
@@ -78,20 +93,34 @@ void listaProcesos()
         lista->addItemWithData(p.nombre, p.pid);
 }
 
-void alSenalTerminar(int)
+void alSenalTerminar(int, siginfo_t *info, void *)
 {
-    // Only async-signal-safe calls here: the event loop does the rest.
+    // Only async-signal-safe calls here: the sender's pid goes to the event loop, which does the
+    // rest.
     const int guardado = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g_tuberia[1], &byte, 1);
+    const pid_t remitente = info ? info->si_pid : 0;
+    [[maybe_unused]] const ssize_t n = ::write(g_tuberia[1], &remitente, sizeof remitente);
     errno = guardado;
 }
 
 void finOrdenado()
 {
+    QByteArray llegado;
     char buffer[64];
-    while (::read(g_tuberia[0], buffer, sizeof buffer) > 0) { }
-    qInfo("Otro arranque en esta carpeta pide el cierre del terminal: se termina");
+    for (ssize_t n; (n = ::read(g_tuberia[0], buffer, sizeof buffer)) > 0;)
+        llegado.append(buffer, n);
+    pid_t remitente = 0;
+    if (llegado.size() >= qsizetype(sizeof remitente))
+        std::memcpy(&remitente, llegado.constData(), sizeof remitente);
+    if (remitente != 0 && remitente == solicitanteAnotado())
+        qInfo("Otro arranque en esta carpeta pide el cierre del terminal (proceso %lld): se "
+              "termina",
+            qint64(remitente));
+    else if (remitente != 0)
+        qInfo("El sistema pide el cierre del terminal (SIGTERM del proceso %lld): se termina",
+            qint64(remitente));
+    else
+        qInfo("El sistema pide el cierre del terminal (SIGTERM): se termina");
     Db &db = ConexionBD();
     if (db.isOpen() && db.inTransaction()) {
         // No Transaction object will end it: the process does not go back to its owner.
@@ -127,7 +156,7 @@ qint64 UnaSolaInstancia(const QString &carpeta, std::chrono::milliseconds espera
         if (r == Intento::Tomado) {
             g_cerrojo = fd;
             g_rutaCerrojo = ruta;
-            anotaPid(fd);
+            anotaPids(fd, propio);
             return avisado;
         }
         if (r == Intento::Fallo || titular < 0 || titular == propio) {
@@ -137,6 +166,7 @@ qint64 UnaSolaInstancia(const QString &carpeta, std::chrono::milliseconds espera
         }
         if (titular > 0 && avisado == 0) {
             listaProcesos();
+            anotaPids(fd, titular, propio);
             if (::kill(pid_t(titular), SIGTERM) != 0) {
                 qWarning("No se pudo pedir el cierre al terminal %lld", titular);
                 ::close(fd);
@@ -172,9 +202,9 @@ void instalaFinOrdenado()
         = new QSocketNotifier(g_tuberia[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notificador, &QSocketNotifier::activated, notificador, [] { finOrdenado(); });
     struct sigaction sa = {};
-    sa.sa_handler = alSenalTerminar;
+    sa.sa_sigaction = alSenalTerminar;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
+    sa.sa_flags = SA_RESTART | SA_SIGINFO;
     ::sigaction(SIGTERM, &sa, nullptr);
 }
 

@@ -18,7 +18,8 @@ constexpr int kSalidaOtraInstancia = 99;
 qint64 UnaSolaInstancia(
     const QString &carpeta, std::chrono::milliseconds espera = std::chrono::seconds(10));
 
-// SIGTERM ends the terminal in order: the handler only wakes the event loop, which rolls
+// SIGTERM ends the terminal in order: the handler only wakes the event loop, which logs who
+// asked (another start in this folder, which wrote its pid into kuz.lock, or the system), rolls
 // back the transaction open on ConexionBD, closes it and ends with kSalidaOtraInstancia.
 void instalaFinOrdenado();
 

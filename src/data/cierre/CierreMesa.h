@@ -84,8 +84,8 @@ struct CierreEnCurso
         bool sinConfirmar = false; // its delivery is unknown: logged for the next close to ask
     };
     std::vector<Entregado> entregados {};
-    // The error-log rows a posting asked for (ResultadoApunte::codigoError): written once the
-    // transaction has ended, so that a roll-back keeps them.
+    // The error-log rows a posting (ResultadoApunte::codigoError) or a cash machine asked for:
+    // written once the transaction has ended, so that a roll-back keeps them.
     struct FalloApunte
     {
         QString codigo;

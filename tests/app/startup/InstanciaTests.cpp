@@ -181,14 +181,24 @@ TEST_P(UnaSolaInstanciaTest, OnlyTheTerminalOfTheSameFolderEndsAndRollsBack)
     EXPECT_TRUE(listado(pid));
     EXPECT_TRUE(listado(QCoreApplication::applicationPid()));
 
-    EXPECT_TRUE(mismo.salida().contains("pide el cierre del terminal")) << mismo.salida().data();
+    // It logs that another start asked, naming it.
+    EXPECT_TRUE(mismo.salida().contains(
+        "Otro arranque en esta carpeta pide el cierre del terminal (proceso "
+        + QByteArray::number(QCoreApplication::applicationPid()) + ")"))
+        << mismo.salida().data();
     EXPECT_EQ(filasDelHijo(), 0);
     EXPECT_EQ(UnaSolaInstancia(carpeta), 0); // the lock is ours now
 
-    // The other folder's terminal ends the same orderly way when asked.
+    // The other folder's terminal ends the same orderly way when the system asks (a service
+    // stop), and says so: no other start asked it.
     otro.proceso().terminate();
     ASSERT_TRUE(otro.proceso().waitForFinished(15000));
     EXPECT_EQ(otro.proceso().exitCode(), kSalidaOtraInstancia);
+    EXPECT_TRUE(otro.salida().contains("El sistema pide el cierre del terminal (SIGTERM del "
+                                       "proceso "
+        + QByteArray::number(QCoreApplication::applicationPid()) + ")"))
+        << otro.salida().data();
+    EXPECT_FALSE(otro.salida().contains("Otro arranque")) << otro.salida().data();
 }
 
 KUZ_INSTANTIATE_DB_TEST(UnaSolaInstanciaTest);
