@@ -1,4 +1,5 @@
 #include "app/startup/Startup.h"
+#include "platform/forms/Spanish.h"
 
 #include <QApplication>
 
@@ -12,5 +13,6 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KUZ"));
+    kuz::platform::installSpanish();
     return kuz::app::programMain(app);
 }

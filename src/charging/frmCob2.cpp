@@ -21,6 +21,7 @@
 #include "hotel/EnlaceHotel.h"
 #include "platform/core/Paths.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/ScreenFit.h"
 #include "platform/serial/LectorTramas.h"
 #include "platform/serial/SerialPorts.h"
 #include "printing/Cajon.h"
@@ -396,8 +397,7 @@ void frmCob2::estira(double fx, double fy)
 {
     // The window is wider than the sales screen was designed: stretched with it, it would not
     // fit the screen, so it grows only as far as the screen allows.
-    if (const QScreen *pantalla = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        const QRect r = pantalla->availableGeometry();
+    if (const QRect r = screenArea(*this); !r.isEmpty()) {
         fx = std::min(fx, double(r.width()) / width());
         fy = std::min(fy, double(r.height()) / height());
     }

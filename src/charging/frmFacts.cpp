@@ -15,6 +15,7 @@
 #include "platform/db/Db.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/ScreenFit.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
@@ -367,8 +368,7 @@ void frmFacts::onLoad()
     if (encendido(Param.lRecuperaFac))
         RecuFac->setEnabled(true);
     if (encendido(Param.lAjustarPantalla))
-        resize(int(width() * ProporcionAncho.value_or(1.0)),
-            int(height() * ProporcionAlto.value_or(1.0)));
+        scaleWindow(*this, ProporcionAncho.value_or(1.0), ProporcionAlto.value_or(1.0));
 }
 
 void frmFacts::onActivate()

@@ -141,7 +141,7 @@ frmX::frmX()
     placeTwips(txtTarifa0_2, 120, 240, 2295, 375);
 
     Command1 = boton(this, "Command1", QStyle::SP_ArrowRight, QStringLiteral(">>"));
-    placeTwips(Command1, 3360, 0, 375, 4095);
+    placeTwips(Command1, 3360, 0, 375, 4080);
     ImpSelec = new TextField(QStringLiteral("ImpSelec"), this);
     placeTwips(ImpSelec, 3240, 720, 150, 1095);
     ImpSelec->hide();

@@ -8,6 +8,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/forms/RecordSet.h"
+#include "platform/forms/ScreenFit.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
@@ -125,8 +126,7 @@ void FormularioCatalogo::ajustaPantalla(Form &ventana)
 {
     if (Param.lAjustarPantalla.isEmpty() || Param.lAjustarPantalla == QLatin1String("0"))
         return;
-    ventana.resize(int(ventana.width() * ProporcionAncho.value_or(1.0)),
-        int(ventana.height() * ProporcionAlto.value_or(1.0)));
+    platform::scaleWindow(ventana, ProporcionAncho.value_or(1.0), ProporcionAlto.value_or(1.0));
 }
 
 void FormularioCatalogo::muestraNombreDpto(const Label &codigo, Label &nombre)

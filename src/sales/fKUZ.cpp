@@ -842,6 +842,7 @@ void fKUZ::ajustaPantalla()
     anchosPanel();
     // The product captions end in their own font, also when the pass comes after the entry.
     fuenteBotones();
+    Modal::setKeySize(bBoton(0)->size());
     ++nCargasPantalla;
 }
 

@@ -10,6 +10,7 @@
 #include "hotel/EnlaceHotel.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/ScreenFit.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "sales/fKUZ.h"
 #include "support/PantallaVentas.h"
@@ -56,6 +57,8 @@ protected:
     void SetUp() override
     {
         CobroTest::SetUp();
+        // A terminal's display, whatever the test machine's.
+        setScreenAreaForTests(QRect(0, 0, 1920, 1080));
         sql(QStringLiteral("INSERT INTO Personal (IdCodPersonal, Nombre, ADMIN, BloqueoCobro, "
                            "CobroBloquea) VALUES (1, 'Ana', 1, 0, NULL), "
                            "(3, 'Jorge Martín', 0, 1, '3,4');"));
@@ -97,6 +100,7 @@ protected:
 
     void TearDown() override
     {
+        setScreenAreaForTests({});
         Modal::script({});
         frmCob2::registraDialogo(QStringLiteral("frmDto"), {});
         Param = parametros;
@@ -173,7 +177,7 @@ TEST_P(VentanaCobro, TheWindowFollowsTheTerminalsScreenSettings)
     cuerpo = [&](frmCob2 &v) {
         EXPECT_EQ(v.pos(), QPoint(37, 11));
         // Stretched as far as the screen allows.
-        const QRect pantalla = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect pantalla = screenArea(v);
         EXPECT_EQ(
             v.size(), QSize(std::min(1356, pantalla.width()), std::min(680, pantalla.height())));
         for (const QLabel *l : v.findChildren<QLabel *>())

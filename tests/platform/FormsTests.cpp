@@ -2,11 +2,14 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/ScreenFit.h"
 #include "platform/forms/SideBar.h"
 
 #include "platform/core/Clock.h"
 
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -26,7 +29,8 @@ namespace {
 class Picker : public Form
 {
 public:
-    Picker() : Form(QStringLiteral("frmPrueba"))
+    Picker()
+        : Form(QStringLiteral("frmPrueba"))
     {
         ok = new TouchButton(QStringLiteral("bAceptar"), QStringLiteral("OK"), this);
         connect(ok, &TouchButton::activated, this, [this] {
@@ -40,7 +44,8 @@ public:
 class Caller : public Form
 {
 public:
-    Caller() : Form(QStringLiteral("frmLlamador"))
+    Caller()
+        : Form(QStringLiteral("frmLlamador"))
     {
         target = new Label(QStringLiteral("cDestino"), this);
         field = new TextField(QStringLiteral("txtDestino"), this);
@@ -115,8 +120,7 @@ TEST(FormsKit, NestedModalDialogsRunSynchronouslyInOrder)
         if (d.objectName() == QLatin1String("frmPrueba")) {
             // The outer dialog asks a plain message box before it closes.
             const int answer = Modal::msgBox(QStringLiteral("¿Seguro?"), QStringLiteral("KUZ"),
-                                             QMessageBox::Question,
-                                             QMessageBox::Yes | QMessageBox::No);
+                QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
             seen << QString::number(answer == QMessageBox::Yes);
             d.accept();
         } else {
@@ -126,8 +130,9 @@ TEST(FormsKit, NestedModalDialogsRunSynchronouslyInOrder)
     });
     Picker picker;
     Modal::run(picker);
-    EXPECT_EQ(seen, QStringList({ QStringLiteral("frmPrueba:1"), QStringLiteral("MsgBox:2"),
-                                  QStringLiteral("1") }));
+    EXPECT_EQ(seen,
+        QStringList(
+            { QStringLiteral("frmPrueba:1"), QStringLiteral("MsgBox:2"), QStringLiteral("1") }));
     EXPECT_EQ(Modal::depth(), 0);
 }
 
@@ -172,8 +177,8 @@ TEST(FormsKit, TouchKeyIsDrawnUpAgainOnceTheDialogItOpenedCloses)
             Modal::script([&](QDialog &d) {
                 ++dialogs;
                 EXPECT_TRUE(key.isDown()); // still under the finger while the dialog is up
-                QTest::mousePress(d.findChild<TouchButton *>(QStringLiteral("bAceptar")),
-                                  Qt::LeftButton);
+                QTest::mousePress(
+                    d.findChild<TouchButton *>(QStringLiteral("bAceptar")), Qt::LeftButton);
             });
             Picker picker;
             Modal::run(picker);
@@ -216,8 +221,9 @@ TEST(FormsKit, SideBarKeepsGroupPositionsWhenGroupsHideAndItemsGo)
     for (const char *i : { "uno", "dos", "tres" })
         bar.addItem(c, QString::fromLatin1(i));
     std::vector<std::pair<int, QString>> clics;
-    QObject::connect(&bar, &SideBar::itemClicked,
-                     [&](int g, const QString &caption) { clics.push_back({ g, caption }); });
+    QObject::connect(&bar, &SideBar::itemClicked, [&](int g, const QString &caption) {
+        clics.push_back({ g, caption });
+    });
     bar.show();
 
     EXPECT_EQ(bar.openGroup(), a);
@@ -242,8 +248,9 @@ TEST(FormsKit, SideBarKeepsGroupPositionsWhenGroupsHideAndItemsGo)
     QTest::mousePress(bar.itemButton(c, 1), Qt::LeftButton);
     bar.setItemCaption(c, 0, QStringLiteral("two"));
     bar.clickItem(c, 0);
-    EXPECT_EQ(clics, (std::vector<std::pair<int, QString>> { { c, QStringLiteral("tres") },
-                                                             { c, QStringLiteral("two") } }));
+    EXPECT_EQ(clics,
+        (std::vector<std::pair<int, QString>> {
+            { c, QStringLiteral("tres") }, { c, QStringLiteral("two") } }));
 }
 
 TEST(FormsKit, StatusBarPanelsRaiseTheirNumberAndKeepDateAndTime)
@@ -321,6 +328,86 @@ TEST(FormsKit, StatusBarFixedPanelsKeepTheirWidthAndTheSharedOneTakesTheRest)
     EXPECT_EQ(barra->panel(2)->width(), 300);
 }
 
+// Scaling a design moves every control the window placed, its plain captions and frames too,
+// so that none is left behind over the keys; a control that filled its frame still ends inside
+// it whatever the edges round to. Both ways of scaling: the window's own design and the fit to
+// the screen.
+TEST(FormsKit, ScalingMovesEveryPlacedControlAndKeepsItInsideItsFrame)
+{
+    struct Caso
+    {
+        bool diseno; // recordDesignGeometry + scaleDesign, else scaleWindow
+        double fx, fy;
+    };
+    const Caso casos[] = { { true, 1.6, 1.6 }, { true, 1.37, 1.41 }, { true, 2.43, 1.17 },
+        { false, 0.66, 0.66 }, { false, 0.83, 0.79 }, { false, 1.37, 1.41 } };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(
+            std::to_string(c.diseno) + " " + std::to_string(c.fx) + "x" + std::to_string(c.fy));
+        Form f(QStringLiteral("frmEscala"));
+        f.resize(400, 300);
+        auto *tecla = new QPushButton(QStringLiteral("1"), &f);
+        tecla->setObjectName(QStringLiteral("bTecla"));
+        tecla->setGeometry(10, 10, 100, 50);
+        auto *rotulo = new QLabel(QStringLiteral("Código:"), &f);
+        rotulo->setGeometry(120, 10, 80, 20);
+        auto *marco = new QGroupBox(&f);
+        marco->setGeometry(13, 71, 201, 101);
+        auto *lleno = new QLabel(marco);
+        lleno->setGeometry(0, 0, 201, 101);
+        if (c.diseno) {
+            f.recordDesignGeometry();
+            f.scaleDesign(c.fx, c.fy);
+        } else {
+            scaleWindow(f, c.fx, c.fy);
+        }
+        EXPECT_EQ(rotulo->geometry().topLeft(), QPoint(qRound(120 * c.fx), qRound(10 * c.fy)));
+        EXPECT_EQ(tecla->geometry().topLeft(), QPoint(qRound(10 * c.fx), qRound(10 * c.fy)));
+        EXPECT_TRUE(marco->rect().contains(lleno->geometry()))
+            << lleno->width() << "x" << lleno->height() << " in " << marco->width() << "x"
+            << marco->height();
+        EXPECT_GE(lleno->width(), marco->width() - 1);
+        EXPECT_GE(lleno->height(), marco->height() - 1);
+    }
+}
+
+// A window larger than its screen is scaled down whole and centred; one that fits but stands
+// partly outside is moved inside, keeping its size.
+TEST(FormsKit, AWindowOpensInsideItsScreen)
+{
+    struct Caso
+    {
+        QSize pantalla;
+        QRect ventana;
+        QSize tamaño; // expected
+        QPoint origen; // expected
+    };
+    const Caso casos[] = {
+        { { 1024, 768 }, { -215, 0, 1239, 935 }, { 1018, 768 }, { 3, 0 } },
+        { { 1024, 768 }, { 120, 50, 904, 544 }, { 904, 544 }, { 120, 50 } },
+        { { 1024, 768 }, { 300, 400, 904, 544 }, { 904, 544 }, { 120, 224 } },
+        { { 1920, 1080 }, { -10, -10, 1545, 1164 }, { 1434, 1080 }, { 243, 0 } },
+        { { 1920, 1080 }, { 500, 300, 640, 480 }, { 640, 480 }, { 500, 300 } },
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(
+            std::to_string(c.ventana.width()) + " on " + std::to_string(c.pantalla.width()));
+        setScreenAreaForTests(QRect(QPoint(), c.pantalla));
+        Form f(QStringLiteral("frmGrande"));
+        f.setGeometry(c.ventana);
+        auto *aceptar = new QPushButton(QStringLiteral("Aceptar"), &f);
+        aceptar->setObjectName(QStringLiteral("bAceptar"));
+        aceptar->setGeometry(c.ventana.width() - 110, c.ventana.height() - 60, 100, 50);
+        fitToScreen(f);
+        EXPECT_NEAR(f.width(), c.tamaño.width(), 1);
+        EXPECT_NEAR(f.height(), c.tamaño.height(), 1);
+        EXPECT_NEAR(f.x(), c.origen.x(), 1);
+        EXPECT_NEAR(f.y(), c.origen.y(), 1);
+        EXPECT_TRUE(f.rect().contains(aceptar->geometry()));
+    }
+    setScreenAreaForTests({});
+}
+
 // Maximised on a display with no window manager: the state reads maximised and nothing moves
 // the window, which then takes the screen's available area itself. A window a window manager
 // framed over that area, or one not meant to be maximised, is left as it is.
@@ -348,7 +435,8 @@ TEST(FormsKit, ScreenFitMaximisedWindowTakesTheScreenWithoutAWindowManager)
     f.overrideWindowState(Qt::WindowMaximized);
     f.maximise();
     f.fillScreenUnlessMaximised();
-    EXPECT_EQ(f.geometry(), disponible);
+    // The frame, where the platform draws one, inside the area too.
+    EXPECT_EQ(f.frameGeometry(), disponible);
 
     Form normal(QStringLiteral("frmNormal"));
     normal.setGeometry(10, 10, 320, 240);
@@ -361,7 +449,9 @@ TEST(FormsKit, ScreenFitMaximisedWindowTakesTheScreenWithoutAWindowManager)
 class SeCierraSolo : public Form
 {
 public:
-    SeCierraSolo() : Form(QStringLiteral("frmSolo")) { }
+    SeCierraSolo()
+        : Form(QStringLiteral("frmSolo"))
+    { }
     int activaciones = 0;
 
 protected:

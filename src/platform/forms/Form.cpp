@@ -2,6 +2,7 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/ScreenFit.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -68,33 +69,14 @@ int Form::topTwips() const
     return int(y() * kTwipsPerPixel / m_scale);
 }
 
-namespace {
-
-// Whether `layout`, or a layout nested in it, places `w`.
-bool colocadoPor(const QLayout *layout, const QWidget *w)
-{
-    if (!layout)
-        return false;
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem *item = layout->itemAt(i);
-        if (item->widget() == w || colocadoPor(item->layout(), w))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 void Form::recordDesignGeometry()
 {
     m_design.clear();
+    // Every control the window placed, its plain captions and frames too, so that none stays
+    // behind over the others; not the pieces Qt builds inside them, nor what a layout places
+    // (a status bar's panels), which a fixed geometry would squeeze.
     for (QWidget *w : findChildren<QWidget *>()) {
-        // Only the controls of the design: not the pieces Qt builds inside them, nor what a
-        // layout places (a status bar's panels), which a fixed geometry would squeeze.
-        const QWidget *padre = w->parentWidget();
-        const bool enLayout = padre && colocadoPor(padre->layout(), w);
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))
-            && !enLayout)
+        if (placedByWindow(*w))
             m_design.insert(w, w->geometry());
     }
 }
@@ -110,6 +92,11 @@ void Form::scaleDesign(double fx, double fy, const std::function<void(QWidget *)
             qRound((r.y() + r.height()) * fy) - top);
         if (perControl)
             perControl(it.key());
+    }
+    for (auto it = m_design.cbegin(); it != m_design.cend(); ++it) {
+        const auto padre = m_design.constFind(it.key()->parentWidget());
+        if (padre != m_design.cend() && QRect(QPoint(), padre->size()).contains(it.value()))
+            keepInsideParent(*it.key());
     }
 }
 
@@ -128,16 +115,20 @@ void Form::fillScreenUnlessMaximised()
     if (!isVisible() || !(windowState() & Qt::WindowMaximized)
         || (windowState() & (Qt::WindowMinimized | Qt::WindowFullScreen)))
         return;
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
+    const QRect disponible = screenArea(*this);
+    if (disponible.isEmpty())
         return;
-    const QRect disponible = screen->availableGeometry();
     // A window manager frames a maximised window over the whole available area; a few pixels
-    // short still counts as done.
+    // off still counts as done.
     const QRect marco = frameGeometry();
-    if (marco.width() >= disponible.width() - 8 && marco.height() >= disponible.height() - 8)
+    auto cerca = [](int a, int b) { return std::abs(a - b) <= 8; };
+    if (cerca(marco.left(), disponible.left()) && cerca(marco.top(), disponible.top())
+        && cerca(marco.right(), disponible.right()) && cerca(marco.bottom(), disponible.bottom()))
         return;
-    setGeometry(disponible);
+    // The frame, where there is one, within the area too.
+    const QRect cliente = geometry();
+    setGeometry(disponible.adjusted(cliente.left() - marco.left(), cliente.top() - marco.top(),
+        cliente.right() - marco.right(), cliente.bottom() - marco.bottom()));
 }
 
 void Form::showEvent(QShowEvent *event)
@@ -181,6 +172,8 @@ void Form::showForm()
     show();
     g_lastShown = this;
     activate();
+    if (isVisible())
+        fitToScreen(*this);
 }
 
 void Form::unload()

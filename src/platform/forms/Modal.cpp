@@ -1,7 +1,9 @@
 #include "platform/forms/Modal.h"
 
 #include "platform/forms/Form.h"
+#include "platform/forms/ScreenFit.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -18,11 +20,15 @@ bool g_testMode = false;
 Modal::Script g_sinVentanas;
 std::vector<QPointer<QDialog>> g_stack;
 quint64 g_opened = 0;
+// A product key of the sales screen fitted to a 1024 x 768 display, until the screen says.
+QSize g_tecla(80, 59);
 // Ends a dialog's event loop when the dialog is hidden without done() (hide(), close()).
 class FinAlOcultar : public QObject
 {
 public:
-    explicit FinAlOcultar(QEventLoop &loop) : m_loop(loop) { }
+    explicit FinAlOcultar(QEventLoop &loop)
+        : m_loop(loop)
+    { }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -48,6 +54,8 @@ int ejecuta(QDialog &dialog, Form *form)
     dialog.show();
     if (form && guarda && dialog.isVisible())
         form->activate();
+    if (guarda && dialog.isVisible())
+        fitToScreen(dialog);
     if (guarda && dialog.isVisible()) {
         QEventLoop loop;
         QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
@@ -89,6 +97,8 @@ int Modal::run(QDialog &dialog)
         dialog.show();
         if (form)
             form->activate();
+        if (dialog.isVisible())
+            fitToScreen(dialog);
         if (g_script) {
             Script s = g_script; // the script may replace itself while it runs
             if (dialog.isVisible())
@@ -157,11 +167,24 @@ quint64 Modal::opened()
     return g_opened;
 }
 
+void Modal::setKeySize(const QSize &size)
+{
+    if (size.isValid() && !size.isEmpty())
+        g_tecla = size;
+}
+
+QSize Modal::keySize()
+{
+    return g_tecla;
+}
+
 int Modal::msgBox(const QString &text, const QString &title, QMessageBox::Icon icon,
-                  QMessageBox::StandardButtons buttons)
+    QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, title, text, buttons);
     box.setObjectName(QStringLiteral("MsgBox"));
+    for (QAbstractButton *b : box.buttons())
+        b->setMinimumSize(g_tecla);
     return run(box);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QMessageBox>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -39,6 +40,11 @@ public:
     // How many dialogs have opened since the program started (a control can tell whether
     // one opened while it acted).
     static quint64 opened();
+
+    // The size of a sales-screen key as the screen shows it: a message box's buttons are at
+    // least as large, so a finger hits them.
+    static void setKeySize(const QSize &size);
+    static QSize keySize();
 
     // The operating system's plain message box, through the same door.
     static int msgBox(const QString &text, const QString &title,

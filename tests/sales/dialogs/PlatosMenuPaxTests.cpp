@@ -502,7 +502,7 @@ TEST_P(PlatosMenuPax, TheDialogStandsAtTheSalesScreensRightAndFollowsItsProporti
         QString titulo, marco;
         bool cancelarVisible = true, eleccionVisible = false;
         QPoint aceptarEnCancelar;
-        QRect pantalla, dialogo;
+        QRect pantalla, dialogo, marcoDialogo;
     };
     v->setGeometry(40, 30, 1280, 900);
     auto mide = [&](const char *ajusta, std::optional<double> ancho, std::optional<double> alto) {
@@ -526,6 +526,7 @@ TEST_P(PlatosMenuPax, TheDialogStandsAtTheSalesScreensRightAndFollowsItsProporti
             m.aceptarEnCancelar = d.bCancelar->pos();
             m.pantalla = v->geometry();
             m.dialogo = d.geometry();
+            m.marcoDialogo = d.frameGeometry();
             // The window as a 1920 x 1080 terminal fitting its windows would show it.
             if (QLatin1String(ajusta) == u"1" && *ancho > 1.5)
                 EXPECT_TRUE(test::guardaEnPantalla(
@@ -558,7 +559,10 @@ TEST_P(PlatosMenuPax, TheDialogStandsAtTheSalesScreensRightAndFollowsItsProporti
     EXPECT_EQ(mayor.aceptar.top(), qRound(diseno.aceptar.top() * 1.2));
     EXPECT_EQ(mayor.plato.right() + 1, qRound((diseno.plato.right() + 1) * 1.5));
     EXPECT_EQ(mayor.columnas, (QList<int> { 48, 247, 29, 57 }));
-    EXPECT_EQ(mayor.dialogo.right(), mayor.pantalla.right());
+    // Wider than the room left of the sales screen's right edge, it stands at the screen's left
+    // edge rather than beyond it.
+    EXPECT_GT(mayor.dialogo.width(), mayor.pantalla.right() + 1);
+    EXPECT_EQ(mayor.marcoDialogo.left(), 0);
 
     Param.lAjustarPantalla = QStringLiteral("0");
     ProporcionAncho.reset();
