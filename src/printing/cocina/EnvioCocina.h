@@ -60,6 +60,14 @@ struct RepartoComanda
 RepartoComanda ReparteComanda(
     const std::vector<LineaComanda> &lineas, const ImpresorasComanda &impresoras, bool resaltar);
 
+// A dish printed once per printer: in the order pred, kitchen 1 to 5, all-items 1 to 3, a
+// ticket leaves out the rows an earlier ticket of this send already prints on its printer
+// (`impresoras`: each ticket's printer, "" for none), and a ticket left with no dish is not
+// sent. An all-items ticket on the kitchen's own printer thus adds only what the kitchen
+// tickets do not carry.
+void UnaVezPorImpresora(
+    RepartoComanda &r, const std::array<QString, kTicketsComanda> &impresoras, bool resaltar);
+
 // The lines grouped as the kitchen reads them (lAgrupaComandaCocina): lines equal in every
 // printed column make one, with the units summed and the smallest sequence and ID. A message
 // follows the group of its dish, tied to it, also when its dish was a later line of the group.
