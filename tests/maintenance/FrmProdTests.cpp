@@ -473,6 +473,10 @@ TEST_P(FrmProd, ANewProductAfterAnotherStartsFromAnEmptyCard)
     for (const QPlainTextEdit *e : w->cFicha->findChildren<QPlainTextEdit *>())
         if (!e->toPlainText().isEmpty())
             quedan << e->objectName();
+    for (int i = 1; i <= 3; ++i)
+        if (!w->txtIdioma[size_t(i)]->text().isEmpty())
+            quedan << w->txtIdioma[size_t(i)]->objectName() + u'='
+                    + w->txtIdioma[size_t(i)]->text();
     for (const Label *l : w->txtImp)
         if (!l->caption().isEmpty())
             quedan << l->objectName() + u'=' + l->caption();
