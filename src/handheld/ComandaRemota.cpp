@@ -240,6 +240,42 @@ std::vector<Envio> envios(const DatosRemota &d, const ComandaCompuesta &comanda)
     return out;
 }
 
+// A dish goes once to each printer: an all-items ticket on a printer that a kitchen ticket of
+// this order prints on too is composed again without that kitchen ticket's lines.
+ComandaCompuesta unaVezPorImpresora(
+    const DatosRemota &d, std::vector<LineaRemota> lineas, ComandaCompuesta comanda)
+{
+    const auto &disp = d.cabecera.dispositivos;
+    const std::array<QString, 3> todo { d.todoPorMesa, disp[8], disp[9] };
+    auto esTodo = [&todo](const QString &n) {
+        return !n.isEmpty() && std::find(todo.begin(), todo.end(), n) != todo.end();
+    };
+    bool repite = false;
+    for (int n = 1; n <= 7; ++n)
+        repite = repite || (comanda.contador(n) > 0 && esTodo(disp[size_t(n - 1)]));
+    if (!repite)
+        return comanda;
+    for (LineaRemota &l : lineas) {
+        if (!l.sinEnviar() || !l.imprimeCocina)
+            continue;
+        bool enCocina = l.enviaPredCocina && esTodo(disp[0]);
+        for (int n = 2; n <= 7 && !l.enviaPredCocina; ++n) {
+            const QString &p = disp[size_t(n - 1)];
+            enCocina = enCocina
+                || (esTodo(p)
+                    && std::find(l.impresoras.begin(), l.impresoras.end(), p)
+                        != l.impresoras.end());
+        }
+        if (enCocina)
+            l.propia = false;
+    }
+    const ComandaCompuesta resto = ComponeComandaRemota(d.cabecera, lineas);
+    for (size_t k = 7; k < comanda.tickets.size(); ++k)
+        comanda.tickets[k] = resto.tickets[k];
+    comanda.nContTodo = resto.nContTodo;
+    return comanda;
+}
+
 Result<ComandaPreparadaRemota> prepara(platform::Db &db, const CabeceraPDA &c, const DatosRemota &d)
 {
     const bool agrupa = activo(Param.lAgrupaComandaCocina);
@@ -254,7 +290,7 @@ Result<ComandaPreparadaRemota> prepara(platform::Db &db, const CabeceraPDA &c, c
     if (const auto st = reclama(db, c, agrupa, lineas.value()); !st.ok())
         return Result<ComandaPreparadaRemota>::failure(st.error());
     ComandaPreparadaRemota p;
-    p.comanda = ComponeComandaRemota(d.cabecera, lineas.value());
+    p.comanda = unaVezPorImpresora(d, *lineas, ComponeComandaRemota(d.cabecera, lineas.value()));
     p.envios = envios(d, p.comanda);
     // The queue row holds the ticket's bytes: the print file is only its key.
     for (const Envio &e : p.envios) {

@@ -173,6 +173,31 @@ TEST_P(ComandosPDATest, TheAllItemsPrinterByTableRange)
     EXPECT_TRUE(trabajos(QStringLiteral("Terraza")).isEmpty());
 }
 
+// The whole order on the kitchen's own printer: a handheld's order prints each dish there once,
+// the all-items ticket adding only what no kitchen ticket of that printer carries (the
+// cheesecake, which the pastry printer gets as well).
+TEST_P(ComandosPDATest, AnOrderPrintsEachDishOnceOnEachPrinter)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET ImpresoraTodo1 = 'Impresora Cocina' WHERE "
+                       "IdDepartamento = 1; INSERT INTO TiraAbierta (Departamento, Mesa, "
+                       "Secuencia, Comensales, Categoria, Codigo, Camarero, Orden, Unidades, "
+                       "Importe, Edo, IDKuz, Moneda) VALUES (1, '3', 6, 4, 4, 401, 2, 3, 1, 5.50, "
+                       "'Abierta', '1', 'EUR')"));
+    ASSERT_TRUE(arranca());
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    h.envia(tramaPDA("C|5|1|3|4|"));
+    EXPECT_EQ(h.recibe(5000, 2), QByteArray("OK"));
+    QByteArray cocina, postres;
+    for (const QByteArray &t : trabajos(QStringLiteral("Impresora Cocina")))
+        cocina += t;
+    for (const QByteArray &t : trabajos(QStringLiteral("Impresora Postres")))
+        postres += t;
+    for (const char *plato : { "Ensalada mixta", "Entrecot de ternera", "Tarta de queso" })
+        EXPECT_EQ(cocina.count(plato), 1) << plato << "\n" << cocina.toStdString();
+    EXPECT_EQ(postres.count("Tarta de queso"), 1) << postres.toStdString();
+}
+
 TEST_P(ComandosPDATest, TheKitchenHeadsCarryTheNameOnTheTablesFirstLine)
 {
     // Table 3's first line in course order is its drink of course 0.
