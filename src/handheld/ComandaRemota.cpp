@@ -15,6 +15,7 @@
 #include "printing/ImpresorasDpto.h"
 #include "printing/ProgramasExternos.h"
 #include "printing/cocina/AjustesCocina.h"
+#include "printing/cocina/EnvioCocina.h"
 #include "printing/cocina/ImprimeCocina.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
@@ -117,7 +118,7 @@ Result<DatosRemota> leeDatos(const CabeceraPDA &c)
 const QString kColumnas = QStringLiteral(
     "SELECT ID, Secuencia, ImprimeCocina, EnviaPredCocina, lImpreso, EsMensaje, IdCategoria, "
     "Codigo, \"Desc\", Desc2, Atributo, Nombre, Persona, Unidades, Orden, Impresora1, "
-    "Impresora2, Impresora3, Impresora4, Impresora5, Impresora6, Impresora7 FROM ");
+    "Impresora2, Impresora3, Impresora4, Impresora5, Impresora6, Impresora7, ID_Origen FROM ");
 
 std::optional<bool> logico(const QVariant &v)
 {
@@ -137,6 +138,7 @@ Result<std::vector<LineaRemota>> leeLineas(platform::Db &db, const CabeceraPDA &
     if (!filas.ok())
         return Result<std::vector<LineaRemota>>::failureOf(filas);
     std::vector<LineaRemota> out;
+    std::vector<bool> sinProducto;
     out.reserve(size_t(filas->size()));
     for (const QSqlRecord &r : *filas) {
         LineaRemota l;
@@ -159,6 +161,8 @@ Result<std::vector<LineaRemota>> leeLineas(platform::Db &db, const CabeceraPDA &
         l.orden = r.value(14).toInt();
         for (int i = 0; i < 7; ++i)
             l.impresoras[size_t(i)] = dispositivo(r.value(15 + i).toString());
+        l.idOrigen = r.value(22).toLongLong();
+        sinProducto.push_back(r.value(2).isNull() && categoria == 0 && codigo == 0);
         if (l.imprimeCocina && l.sinEnviar()) {
             if (activo(Param.lImprimeComandaIdiomas) && (!l.desc || l.desc->isEmpty())) {
                 const auto t = data::DescripcionProductoIdioma(categoria, codigo);
@@ -175,6 +179,7 @@ Result<std::vector<LineaRemota>> leeLineas(platform::Db &db, const CabeceraPDA &
         }
         out.push_back(std::move(l));
     }
+    RutaDelPlato(out, sinProducto);
     return out;
 }
 

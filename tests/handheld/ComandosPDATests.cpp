@@ -198,6 +198,29 @@ TEST_P(ComandosPDATest, AnOrderPrintsEachDishOnceOnEachPrinter)
     EXPECT_EQ(postres.count("Tarta de queso"), 1) << postres.toStdString();
 }
 
+// An option the waiter chose for the entrecot, with no product of its own, goes to the kitchen
+// with its dish and prints under it.
+TEST_P(ComandosPDATest, AnOptionGoesToTheKitchenUnderItsDish)
+{
+    sql(QStringLiteral(
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+        "Categoria, Codigo, Camarero, Orden, Unidades, Importe, \"Desc\", Edo, "
+        "IDKuz, Moneda, EsMensaje, NoImprimir, ID_Origen) SELECT 1, '3', 6, 4, 0, 0, "
+        "2, 2, 1, 1.20, '*Salsa pimienta*', 'Abierta', '1', 'EUR', 1, 1, ID FROM "
+        "TiraAbierta WHERE Mesa = '3' AND Codigo = 201"));
+    ASSERT_TRUE(arranca());
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    h.envia(tramaPDA("C|5|1|3|4|"));
+    EXPECT_EQ(h.recibe(5000, 2), QByteArray("OK"));
+    const auto cocina = trabajos(QStringLiteral("Impresora Cocina"));
+    ASSERT_EQ(cocina.size(), 1);
+    const qsizetype plato = cocina[0].indexOf("Entrecot de ternera");
+    const qsizetype salsa = cocina[0].indexOf("Salsa pimienta");
+    EXPECT_TRUE(plato >= 0 && salsa > plato) << cocina[0].toStdString();
+    EXPECT_EQ(sinImprimir("3"), 0);
+}
+
 TEST_P(ComandosPDATest, TheKitchenHeadsCarryTheNameOnTheTablesFirstLine)
 {
     // Table 3's first line in course order is its drink of course 0.

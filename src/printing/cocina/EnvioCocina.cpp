@@ -344,21 +344,7 @@ Result<std::vector<LineaComanda>> leeLineas(platform::Db &db, const ContextoComa
         sinProducto.push_back(r.value(2).isNull() && l.categoria == 0 && l.codigo == 0);
         out.push_back(std::move(l));
     }
-    // An option booked under its dish with no product of its own has no printers of its own:
-    // it goes wherever its dish goes.
-    QHash<qlonglong, size_t> porId;
-    for (size_t i = 0; i < out.size(); ++i)
-        porId.insert(out[i].id, i);
-    for (size_t i = 0; i < out.size(); ++i) {
-        LineaComanda &l = out[i];
-        const auto plato = porId.constFind(l.idOrigen);
-        if (!sinProducto[i] || !l.esMensaje || plato == porId.constEnd() || *plato == i)
-            continue;
-        const LineaComanda &p = out[*plato];
-        l.imprimeCocina = p.imprimeCocina;
-        l.enviaPredCocina = p.enviaPredCocina;
-        l.impresoras = p.impresoras;
-    }
+    RutaDelPlato(out, sinProducto);
     return out;
 }
 
