@@ -44,22 +44,30 @@ const QString kTotalG
     = QStringLiteral("(COALESCE(Tira.Imp0, 0) + COALESCE(Tira.Imp1, 0) + COALESCE(Tira.Imp2, 0) "
                      "+ COALESCE(Tira.Imp3, 0) + COALESCE(Tira.Imp4, 0))");
 
-// The grouping: the document's key first, then the other listed columns, in the order of
-// IX_Tira_Documento (TotalG is no term: it follows from the slots). Every term being one of the
-// index's columns, SQLite groups the lines as it walks the index and sorts none of them; a
-// column listed here and not there brings the sort back.
+// The grouping: the document's key alone, the first columns of IX_Tira_Documento, so SQLite
+// groups the lines as it walks the index. Grouping by any other column split a document whose
+// lines differ in it.
 QStringList columnasAgrupadas(bool sociedad)
 {
-    const QStringList clave { QStringLiteral("Departamento"), QStringLiteral("N_Tiquet"),
+    QStringList c { QStringLiteral("Departamento"), QStringLiteral("N_Tiquet"),
         QStringLiteral("Albaran"), QStringLiteral("SerieTicket") };
-    QStringList c = clave;
-    for (const QString &col : columnasAntesDelTotal() + columnasPagos() + columnasTrasTotalG())
-        if (!clave.contains(col))
-            c << col;
     if (sociedad)
         c << QStringLiteral("TieneSociedad");
     return c;
 }
+
+// A column of the document that is not its key, as one value of its lines.
+QString columna(const QStringList &clave, const QString &c)
+{
+    return clave.contains(c) ? QStringLiteral("Tira.%1 AS %1").arg(c)
+                             : QStringLiteral("MAX(Tira.%1) AS %1").arg(c);
+}
+
+const QString kAnulado = QStringLiteral(
+    "CASE WHEN EXISTS (SELECT 1 FROM DocumentosAnulados a WHERE a.Departamento = "
+    "Tira.Departamento AND ((Tira.N_Tiquet <> 0 AND a.TipoDocumento = 'T' AND a.Numero = "
+    "Tira.N_Tiquet) OR (Tira.N_Tiquet = 0 AND a.TipoDocumento = 'A' AND a.Numero = "
+    "Tira.Albaran))) THEN 1 ELSE 0 END AS Anulado");
 
 QStringList conPrefijo(const QString &prefijo, const QStringList &columnas)
 {
@@ -116,15 +124,16 @@ SentenciaEmitidos ConsultaEmitidos(const OpcionesEmitidos &o)
 
     QStringList select;
     for (const QString &c : antes)
-        select << QStringLiteral("Tira.%1 AS %1").arg(c);
+        select << columna(porDocumento, c);
     select << QStringLiteral("SUM(Tira.Unidades * Tira.Importe) * ? AS Total");
     for (const QString &c : pagos)
-        select << QStringLiteral("Tira.%1 AS %1").arg(c);
-    select << kTotalG + QStringLiteral(" AS TotalG");
+        select << columna(porDocumento, c);
+    select << QStringLiteral("MAX") + kTotalG + QStringLiteral(" AS TotalG");
     for (const QString &c : tras)
-        select << QStringLiteral("Tira.%1 AS %1").arg(c);
+        select << columna(porDocumento, c);
     if (listaSociedad)
         select << QStringLiteral("Tira.TieneSociedad AS TieneSociedad");
+    select << kAnulado;
     const QString columnas = select.join(QStringLiteral(", "));
 
     // Prices with VAT already hold it; the others gain the department's rate.
@@ -139,10 +148,15 @@ SentenciaEmitidos ConsultaEmitidos(const OpcionesEmitidos &o)
     auto orden = [&](const QString &t) -> QString {
         if (porCabecera) {
             switch (o.orden) {
+            // Over the lines a column that is no key is read as the list row reads it.
             case OrdenCabecera::Habitacion:
-                return QStringLiteral("COALESCE(%1Habitacion, '') DESC, %1N_Tiquet DESC").arg(t);
+                return t == tira
+                    ? QStringLiteral("COALESCE(MAX(Tira.Habitacion), '') DESC, Tira.N_Tiquet DESC")
+                    : QStringLiteral("COALESCE(%1Habitacion, '') DESC, %1N_Tiquet DESC").arg(t);
             case OrdenCabecera::Mesa:
-                return QStringLiteral("COALESCE(%1Mesa, '') DESC, %1N_Tiquet DESC").arg(t);
+                return t == tira
+                    ? QStringLiteral("COALESCE(MAX(Tira.Mesa), '') DESC, Tira.N_Tiquet DESC")
+                    : QStringLiteral("COALESCE(%1Mesa, '') DESC, %1N_Tiquet DESC").arg(t);
             case OrdenCabecera::Total:
                 // A bare output name: the total is no column of Tira.
                 return QStringLiteral("%1Total DESC, %1N_Tiquet DESC").arg(t);
@@ -189,8 +203,8 @@ SentenciaEmitidos ConsultaEmitidos(const OpcionesEmitidos &o)
     return s;
 }
 
-PinturaEmitido PintaEmitido(
-    const QVariant &nTiquet, const QVariant &enviado, const QVariant &total, bool celdaEstado)
+PinturaEmitido PintaEmitido(const QVariant &nTiquet, const QVariant &enviado, const QVariant &total,
+    bool celdaEstado, const EstadoEmitido &estado)
 {
     PinturaEmitido p;
     bool leido = false;
@@ -209,10 +223,14 @@ PinturaEmitido PintaEmitido(
         p.texto = texto;
         p.estado = QString::fromLatin1(estado);
     };
-    if (importe < Importe()) {
-        pinta(QColor(255, 128, 0), blanco, s ? "EXITO" : "ERROR");
+    if (estado.anulado) {
+        pinta(QColor(192, 192, 192), negro, "ANULADO");
+    } else if (importe < Importe()) {
+        pinta(QColor(255, 128, 0), blanco, !estado.verifactu ? "" : s ? "EXITO" : "ERROR");
     } else if (n == 0 && !s) {
         pinta(QColor(173, 216, 230), negro, "ROOM");
+    } else if (!estado.verifactu) {
+        p.estado.clear();
     } else {
         if (s)
             pinta(QColor(255, 165, 0), negro, "EXITO");

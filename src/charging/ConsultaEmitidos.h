@@ -37,7 +37,10 @@ struct SentenciaEmitidos
     QVariantList valores;
 };
 
-// The statement of a list: every value bound, the text one of a fixed few.
+// The statement of a list: every value bound, the text one of a fixed few. Each row is one
+// document: the lines are grouped by the document's key alone, so lines that differ in another
+// column (a negative line's covers, a later line's room) never split it. Its column Anulado is
+// 1 when a cancellation of the document is recorded (DocumentosAnulados).
 SentenciaEmitidos ConsultaEmitidos(const OpcionesEmitidos &o);
 
 // How the grid paints a cell of a list row, from the row's N_Tiquet, EnviadoVerifactu and Total.
@@ -48,7 +51,17 @@ struct PinturaEmitido
     QColor texto;
     QString estado; // the "Estado" cell's text
 };
-PinturaEmitido PintaEmitido(
-    const QVariant &nTiquet, const QVariant &enviado, const QVariant &total, bool celdaEstado);
+// What the row's own columns do not say: whether a later document cancelled it (its Anulado
+// column), and whether the site sends its documents to Verifactu at all.
+struct EstadoEmitido
+{
+    bool anulado = false;
+    bool verifactu = true; // lActivadoConexionVeriFactu
+};
+// A cancelled document is painted grey in every cell and reads "ANULADO". Without Verifactu a
+// document has no sending state: nothing reads "EXITO" or "ERROR" and only the negative and
+// delivery-note rows keep their colours.
+PinturaEmitido PintaEmitido(const QVariant &nTiquet, const QVariant &enviado, const QVariant &total,
+    bool celdaEstado, const EstadoEmitido &estado = {});
 
 } // namespace kuz::charging

@@ -659,14 +659,19 @@ PinturaEmitido frmFacts::pinturaCelda(int fila, int columna) const
 {
     if (fila < 0 || fila >= Data1->rowCount())
         return {};
+    EstadoEmitido estado;
+    estado.anulado = Data1->value(fila, QStringLiteral("Anulado")).toInt() != 0;
+    estado.verifactu = Param.lActivadoConexionVeriFactu != 0;
     return PintaEmitido(Data1->value(fila, QStringLiteral("N_Tiquet")),
         Data1->value(fila, QStringLiteral("EnviadoVerifactu")),
-        Data1->value(fila, QStringLiteral("Total")), columna == ColEstado);
+        Data1->value(fila, QStringLiteral("Total")), columna == ColEstado, estado);
 }
 
 void frmFacts::cargaFila()
 {
     lCambio = true;
+    // A reason typed for one document is never another's.
+    txtMotivoAnulacion->clear();
     const int fila = Data1->currentRow();
     if (fila < 0) {
         LimpiaDesglose(m_desglose);
@@ -676,6 +681,7 @@ void frmFacts::cargaFila()
         auto total = Importe::fromVariant(Data1->value(QStringLiteral("Total")), Importe());
         auto doc = CargaDocumento(ConexionBD(), clave, total.ok() ? *total : Importe(), m_desglose);
         if (doc.ok()) {
+            m_desglose.base = basePagada(total.ok() ? *total : Importe());
             muestraDesglose(*doc);
         } else {
             LimpiaDesglose(m_desglose);
@@ -686,6 +692,17 @@ void frmFacts::cargaFila()
     }
     nDesglose = 0;
     lCambio = false;
+}
+
+// The base the paid ticket printed: its total with VAT broken down by the department's
+// figure, or, for prices without VAT, the lines' own sum the list raised by the rate.
+Importe frmFacts::basePagada(const Importe &total) const
+{
+    const auto figura = data::DevuelveIva(departamento(), false);
+    const double f = figura.ok() ? *figura : 0;
+    if (f > 1)
+        return data::DesglosaIva(total, f).base;
+    return f > 0 ? total.divide(1.0 + f, 2) : total;
 }
 
 void frmFacts::limpiaPanel()

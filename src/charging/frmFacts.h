@@ -155,6 +155,7 @@ private:
     void cargaFila();
     void muestraDesglose(const DocumentoCargado &doc);
     void limpiaPanel();
+    platform::Importe basePagada(const platform::Importe &total) const;
     void avisaRecuperacion(const ResultadoRecuperacion &r);
     void pintaDesglose();
     int tipoFila(int i) const;

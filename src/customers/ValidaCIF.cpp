@@ -1,39 +1,81 @@
 #include "customers/ValidaCIF.h"
 
-#include "fiscal/LetraNIF.h"
+#include <QRegularExpression>
 
 namespace kuz::customers {
 
-bool ValidaCIF(const QString &cif)
+namespace {
+
+const QString kLetrasNif = QStringLiteral("TRWAGMYFPDXBNJZSQVHLCKE");
+
+bool digitos(const QString &texto)
 {
-    const QString codigo = cif.toUpper();
-    if (codigo.size() < 8)
-        return false;
-    const QString digitos = codigo.mid(1, 7);
-    int suma = 0;
-    for (int i = 0; i < 7; ++i) {
-        const QChar c = digitos.at(i);
+    for (const QChar c : texto)
         if (c < u'0' || c > u'9')
             return false;
-        const int d = c.unicode() - u'0';
-        // Odd places count the digits of the double, even places the digit itself.
+    return !texto.isEmpty();
+}
+
+// The letter of eight digits: their number's remainder by 23 in the table of letters.
+QChar letraNif(const QString &ocho)
+{
+    return kLetrasNif.at(int(ocho.toLongLong() % 23));
+}
+
+// The control of a company code's seven digits: the doubled digits at odd places count the
+// sum of their digits, the others themselves; the control is what brings the sum to a ten.
+int controlCif(const QString &siete)
+{
+    int suma = 0;
+    for (int i = 0; i < 7; ++i) {
+        const int d = siete.at(i).unicode() - u'0';
         suma += i % 2 == 0 ? (2 * d) % 10 + (2 * d) / 10 : d;
     }
-    const int control = (10 - suma % 10) % 10;
+    return (10 - suma % 10) % 10;
+}
 
-    QString esperado;
+bool validaCif(const QString &codigo)
+{
+    const QChar tipo = codigo.at(0);
+    const QString siete = codigo.mid(1, 7);
+    if (!digitos(siete))
+        return false;
+    const int control = controlCif(siete);
+    const QChar digito = QChar(u'0' + control);
+    const QChar letra = QStringLiteral("JABCDEFGHI").at(control);
+    const QChar dado = codigo.at(8);
+    // Public bodies, non-resident and foreign entities, religious orders and the personal
+    // codes K, L, M take a letter; companies of shares, limited companies, joint ownerships and
+    // estates a digit; the rest either.
+    if (QStringLiteral("KLMNPQRSW").contains(tipo))
+        return dado == letra;
+    if (QStringLiteral("ABEH").contains(tipo))
+        return dado == digito;
+    if (QStringLiteral("CDFGJUV").contains(tipo))
+        return dado == digito || dado == letra;
+    return false;
+}
+
+} // namespace
+
+bool ValidaCIF(const QString &cif)
+{
+    // Written with blanks, dots or a hyphen before the letter, as people write them.
+    QString codigo = cif.toUpper();
+    codigo.remove(QRegularExpression(QStringLiteral("[\\s.\\-]")));
+    if (codigo.size() != 9)
+        return false;
     const QChar primero = codigo.at(0);
-    if (primero == u'K' || primero == u'P' || primero == u'Q' || primero == u'S') {
-        esperado = QChar(u"JABCDEFGHI"[control]);
-    } else if (primero == u'X') {
-        // The personal check letter of the seven digits, as the tax-number routine writes it.
-        QString numero = digitos;
-        fiscal::LetraNIF(numero);
-        esperado = numero.right(1);
-    } else {
-        esperado = QString::number(control);
+    if (primero.isDigit()) {
+        const QString ocho = codigo.left(8);
+        return digitos(ocho) && codigo.at(8) == letraNif(ocho);
     }
-    return codigo.mid(8) == esperado;
+    const int nie = QStringLiteral("XYZ").indexOf(primero);
+    if (nie >= 0) {
+        const QString ocho = QString::number(nie) + codigo.mid(1, 7);
+        return digitos(ocho) && codigo.at(8) == letraNif(ocho);
+    }
+    return validaCif(codigo);
 }
 
 } // namespace kuz::customers

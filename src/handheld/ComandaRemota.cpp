@@ -15,6 +15,7 @@
 #include "printing/ImpresorasDpto.h"
 #include "printing/ProgramasExternos.h"
 #include "printing/cocina/AjustesCocina.h"
+#include "printing/cocina/EnvioCocina.h"
 #include "printing/cocina/ImprimeCocina.h"
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
@@ -117,7 +118,7 @@ Result<DatosRemota> leeDatos(const CabeceraPDA &c)
 const QString kColumnas = QStringLiteral(
     "SELECT ID, Secuencia, ImprimeCocina, EnviaPredCocina, lImpreso, EsMensaje, IdCategoria, "
     "Codigo, \"Desc\", Desc2, Atributo, Nombre, Persona, Unidades, Orden, Impresora1, "
-    "Impresora2, Impresora3, Impresora4, Impresora5, Impresora6, Impresora7 FROM ");
+    "Impresora2, Impresora3, Impresora4, Impresora5, Impresora6, Impresora7, ID_Origen FROM ");
 
 std::optional<bool> logico(const QVariant &v)
 {
@@ -137,6 +138,7 @@ Result<std::vector<LineaRemota>> leeLineas(platform::Db &db, const CabeceraPDA &
     if (!filas.ok())
         return Result<std::vector<LineaRemota>>::failureOf(filas);
     std::vector<LineaRemota> out;
+    std::vector<bool> sinProducto;
     out.reserve(size_t(filas->size()));
     for (const QSqlRecord &r : *filas) {
         LineaRemota l;
@@ -159,6 +161,8 @@ Result<std::vector<LineaRemota>> leeLineas(platform::Db &db, const CabeceraPDA &
         l.orden = r.value(14).toInt();
         for (int i = 0; i < 7; ++i)
             l.impresoras[size_t(i)] = dispositivo(r.value(15 + i).toString());
+        l.idOrigen = r.value(22).toLongLong();
+        sinProducto.push_back(r.value(2).isNull() && categoria == 0 && codigo == 0);
         if (l.imprimeCocina && l.sinEnviar()) {
             if (activo(Param.lImprimeComandaIdiomas) && (!l.desc || l.desc->isEmpty())) {
                 const auto t = data::DescripcionProductoIdioma(categoria, codigo);
@@ -175,6 +179,7 @@ Result<std::vector<LineaRemota>> leeLineas(platform::Db &db, const CabeceraPDA &
         }
         out.push_back(std::move(l));
     }
+    RutaDelPlato(out, sinProducto);
     return out;
 }
 
@@ -240,6 +245,42 @@ std::vector<Envio> envios(const DatosRemota &d, const ComandaCompuesta &comanda)
     return out;
 }
 
+// A dish goes once to each printer: an all-items ticket on a printer that a kitchen ticket of
+// this order prints on too is composed again without that kitchen ticket's lines.
+ComandaCompuesta unaVezPorImpresora(
+    const DatosRemota &d, std::vector<LineaRemota> lineas, ComandaCompuesta comanda)
+{
+    const auto &disp = d.cabecera.dispositivos;
+    const std::array<QString, 3> todo { d.todoPorMesa, disp[8], disp[9] };
+    auto esTodo = [&todo](const QString &n) {
+        return !n.isEmpty() && std::find(todo.begin(), todo.end(), n) != todo.end();
+    };
+    bool repite = false;
+    for (int n = 1; n <= 7; ++n)
+        repite = repite || (comanda.contador(n) > 0 && esTodo(disp[size_t(n - 1)]));
+    if (!repite)
+        return comanda;
+    for (LineaRemota &l : lineas) {
+        if (!l.sinEnviar() || !l.imprimeCocina)
+            continue;
+        bool enCocina = l.enviaPredCocina && esTodo(disp[0]);
+        for (int n = 2; n <= 7 && !l.enviaPredCocina; ++n) {
+            const QString &p = disp[size_t(n - 1)];
+            enCocina = enCocina
+                || (esTodo(p)
+                    && std::find(l.impresoras.begin(), l.impresoras.end(), p)
+                        != l.impresoras.end());
+        }
+        if (enCocina)
+            l.propia = false;
+    }
+    const ComandaCompuesta resto = ComponeComandaRemota(d.cabecera, lineas);
+    for (size_t k = 7; k < comanda.tickets.size(); ++k)
+        comanda.tickets[k] = resto.tickets[k];
+    comanda.nContTodo = resto.nContTodo;
+    return comanda;
+}
+
 Result<ComandaPreparadaRemota> prepara(platform::Db &db, const CabeceraPDA &c, const DatosRemota &d)
 {
     const bool agrupa = activo(Param.lAgrupaComandaCocina);
@@ -254,7 +295,7 @@ Result<ComandaPreparadaRemota> prepara(platform::Db &db, const CabeceraPDA &c, c
     if (const auto st = reclama(db, c, agrupa, lineas.value()); !st.ok())
         return Result<ComandaPreparadaRemota>::failure(st.error());
     ComandaPreparadaRemota p;
-    p.comanda = ComponeComandaRemota(d.cabecera, lineas.value());
+    p.comanda = unaVezPorImpresora(d, *lineas, ComponeComandaRemota(d.cabecera, lineas.value()));
     p.envios = envios(d, p.comanda);
     // The queue row holds the ticket's bytes: the print file is only its key.
     for (const Envio &e : p.envios) {

@@ -21,6 +21,7 @@ constexpr int kDestinosComanda = 10;
 struct LineaRemota
 {
     qlonglong id = 0;
+    qlonglong idOrigen = 0; // the dish a message hangs from
     int secuencia = 0;
     bool imprimeCocina = false;
     bool enviaPredCocina = false;

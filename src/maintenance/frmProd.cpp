@@ -922,20 +922,42 @@ void frmProd::EstableceModo(bool edicion)
     }
 }
 
+// A new product starts from an empty card: every field the record display fills, so that
+// nothing of the product shown before (its names, prices, printers, flags) is saved with it.
 void frmProd::LimpiaFicha()
 {
     cCódigo->clear();
     cDescripción->clear();
-    cAgrupa->setChecked(false);
+    for (int i = 1; i <= 3; ++i)
+        txtIdioma[size_t(i)]->clear();
+    const QString cero = textoImporte(Importe());
     for (TextField *t : cImporte)
-        t->setText(QStringLiteral("0"));
-    for (TextField *t : { cCoste, cImporteCombi, cImporteCombiFijo, txtSuplementoMenu })
-        t->setText(QStringLiteral("0"));
+        t->setText(cero);
+    for (TextField *t : { cCoste, cCoste_Chupito, cCoste_Copa, cCoste_Botella, cImporteCombi,
+             cImporteCombiFijo, txtSuplementoMenu, cPrecioKG, txtPrecioChupitoM, txtPrecioCombiM,
+             txtPrecioVasoM, txtPrecioBotellaM })
+        t->setText(cero);
     bTipo[0]->setChecked(true);
     for (TextField *t : { txtPor_Comida, txtPor_Bebida, txtPor_Otros })
         t->setText(QStringLiteral("0,00"));
-    for (QCheckBox *c : { bDescLibre, bPrecioLibre, cPersonalizado, cMenú, cMenuAbono })
+    for (QCheckBox *c :
+        { cTarifaFija, bDescLibre, bTraspaso, cNoImprimir, cAgrupa, bPrecioLibre, cPersonalizado,
+            cMenú, cImpCocina, cEnvioPred, bComensales, cMenuAbono, cObligaDes, cImagen, cCombo,
+            CheckActivoSelTarifas, CheckVisible, EsCombinadoEspecial, cDesactivaProducto, cGrupoArt,
+            cNoEnviaConsumo, CheckCargaTodo, cEsPlatoMenu, cResaltaTexto, cSumaRef })
         c->setChecked(false);
+    for (Label *l : txtImp)
+        l->setCaption(QString());
+    muestraDptoDestino(QVariant());
+    cFechaAlta->setCaption(QString());
+    cFechaModi->setCaption(QString());
+    ImagenMuestra->clear();
+    app::ponTag(ImagenMuestra, QString());
+    txtCodigoBarras->clear();
+    CmbUnidadM->setCurrentIndex(0);
+    cOrdenCocina->setText(QStringLiteral("0"));
+    txtInfoProducto->clear();
+    txtMaxPlatos->setText(QStringLiteral("0"));
     app::ColoresMuestra muestra { 0, 15 };
     if (const auto codigo = codigoFamilia()) {
         auto colores = data::ColoresCategoria(*codigo);
@@ -946,37 +968,6 @@ void frmProd::LimpiaFicha()
         }
     }
     app::pintaMuestra(bBoton, lBoton, muestra);
-}
-
-void frmProd::RestauraFicha()
-{
-    const QSqlRecord &fila = Data1->record(Data1->currentRow());
-    auto v = [&fila](const char *columna) { return fila.value(QLatin1String(columna)); };
-    auto marca = [&](QCheckBox *c, const char *columna) { c->setChecked(marcado(v(columna))); };
-    cCódigo->setText(v("IdProducto").toString().trimmed());
-    cDescripción->setText(textoNull(v("Descripcion")));
-    for (int i = 0; i < 9; ++i)
-        cImporte[size_t(i)]->setText(textoImporte(v(kColumnasPrecio[i])));
-    muestraColoresProducto(fila);
-    marca(cMenú, "Compuesto");
-    const int tipo = v("Tipo").toInt();
-    bTipo[size_t(tipo >= 0 && tipo <= 2 ? tipo : 0)]->setChecked(true);
-    txtPor_Comida->setText(textoImporte(v("Por_Comida")));
-    txtPor_Bebida->setText(textoImporte(v("Por_Bebida")));
-    txtPor_Otros->setText(textoImporte(v("Por_Otros")));
-    cImporteCombi->setText(textoImporte(v("ImporteCombinado")));
-    marca(bDescLibre, "DescLibre");
-    marca(bTraspaso, "Unidad_Compra");
-    marca(cNoImprimir, "NoImprimir");
-    marca(cAgrupa, "Agrupar");
-    marca(bPrecioLibre, "PrecioLibre");
-    muestraDptoDestino(v("DptoDest"));
-    marca(bComensales, "ActComen");
-    for (int i = 0; i < 9; ++i)
-        txtImp[size_t(i)]->setCaption(
-            textoNull(v(QStringLiteral("Impresora%1").arg(i + 1).toLatin1().constData())));
-    marca(cObligaDes, "ObligaDescripcion");
-    marca(CheckActivoSelTarifas, "ActivoSelecTarifas");
 }
 
 void frmProd::bAlta_Click()
@@ -1002,16 +993,18 @@ void frmProd::bCancelar_Click()
 {
     cGrid->setEnabled(true);
     fTarifasCombi->hide();
+    lAlta = false;
+    lModificacion = false;
+    // The product kept shows whole again: a card left half cleared by "Añadir" would be saved
+    // over it by the next change.
     if (Data1->currentRow() >= 0 && Data1->rowCount() > 0) {
-        RestauraFicha();
+        MuestraProducto();
     } else if (!Data1->isEmpty()) {
         if (!Data1->bof())
             Data1->moveFirst();
         else if (!Data1->eof())
             Data1->moveLast();
     }
-    lAlta = false;
-    lModificacion = false;
     EstableceModo(false);
 }
 

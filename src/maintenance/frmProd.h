@@ -204,7 +204,6 @@ public:
     void LimpiaFicha();
     void ActualizaBotonesLista();
     void MuestraProducto();
-    void RestauraFicha();
     void CargaTarifasEscandallo(int idProducto, int idCategoria);
 
     // The keys, as a press runs them.

@@ -361,10 +361,18 @@ public:
     // picker's course, 1 unit and price 0.
     // With a limit, the menu line's dishes are counted and the dish booked in one step; one past
     // the limit books nothing (Excedido). The cause of a failure is shown here.
+    // An option with no product of its own (category and code 0) is booked by its own
+    // caption and price (`propia`): there is no catalogue row to name or price it.
     enum class ReservaPlato { Reservado, Excedido, Fallido };
+    struct OpcionPropia
+    {
+        QString texto;
+        platform::Importe precio;
+    };
     ReservaPlato InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen,
         const QString &cFormLlamante, bool trasLineaActual, const platform::Importe &suplemento,
-        int orden, int unidades, QString &persona, std::optional<int> limitePlatos = {});
+        int orden, int unidades, QString &persona, std::optional<int> limitePlatos = {},
+        const std::optional<OpcionPropia> &propia = std::nullopt);
     // The lines grid: a double tap asks the line's course or invites it (or charges it again),
     // then opens its options; a left release makes the keypad's number its units, any other
     // button opens the master options as the line options key does.

@@ -62,12 +62,14 @@ bool fKUZ::insertaComponentes(data::ListaComponentes lista, int idCategoria, int
 
 fKUZ::ReservaPlato fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint64 idOrigen,
     const QString &cFormLlamante, bool trasLineaActual, const Importe &suplemento, int orden,
-    int unidades, QString &persona, std::optional<int> limitePlatos)
+    int unidades, QString &persona, std::optional<int> limitePlatos,
+    const std::optional<OpcionPropia> &propia)
 {
     DescCombi.clear();
     CodCombi = CatCombi = 0;
     ImpCombi = Importe();
-    const auto libre = data::EsDescripcionLibre(idCategoria, idProducto);
+    const auto libre
+        = propia ? Result<bool>(false) : data::EsDescripcionLibre(idCategoria, idProducto);
     if (!libre.ok()) {
         falloPlato(libre.error());
         return ReservaPlato::Fallido;
@@ -79,6 +81,8 @@ fKUZ::ReservaPlato fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint6
         d->frm = this;
         Modal::run(*d);
         descripcion = cDescLibre.value_or(QString());
+    } else if (propia) {
+        descripcion = propia->texto;
     } else {
         const auto desc = data::DescripcionProducto(idCategoria, idProducto);
         if (!desc.ok()) {
@@ -114,8 +118,8 @@ fKUZ::ReservaPlato fKUZ::InsertaPlatoMenu(int idCategoria, int idProducto, qint6
         LeeMesas();
         return ReservaPlato::Reservado;
     }
-    Importe importe = suplemento;
-    if (Param.lNoCargaPrecioVentaAtributos != 1) {
+    Importe importe = propia ? propia->precio : suplemento;
+    if (!propia && Param.lNoCargaPrecioVentaAtributos != 1) {
         const auto precio
             = data::PrecioProductoDpto(idCategoria, idProducto, elegido.departamento, 0);
         if (!precio.ok()) {

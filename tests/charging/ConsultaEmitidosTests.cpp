@@ -287,6 +287,33 @@ TEST(PintaEmitido, FirstRuleThatHoldsDecides)
             EXPECT_EQ(otra.fondo, c.fondo) << c.nombre;
     }
     EXPECT_TRUE(PintaEmitido(QVariant(), 0, -5.0, true).sencilla);
+
+    // A cancelled document is marked whatever its sending; without Verifactu nothing reads
+    // "EXITO" or "ERROR".
+    const QColor gris(192, 192, 192);
+    struct Otro
+    {
+        const char *nombre;
+        QVariant n, s, t;
+        EstadoEmitido e;
+        bool sencilla; // the state cell
+        QColor fondo;
+        const char *estado;
+    };
+    const Otro otros[] = {
+        { "anulado", 3, 0, 12.0, { true, true }, false, gris, "ANULADO" },
+        { "anulado sin Verifactu", 3, 1, 12.0, { true, false }, false, gris, "ANULADO" },
+        { "ticket sin Verifactu", 3, 0, 12.0, { false, false }, true, QColor(), "" },
+        { "negativo sin Verifactu", 4, 0, -3.0, { false, false }, false, naranja, "" },
+        { "albarán sin Verifactu", 0, 0, 20.0, { false, false }, false, azul, "ROOM" },
+    };
+    for (const Otro &c : otros) {
+        const PinturaEmitido p = PintaEmitido(c.n, c.s, c.t, true, c.e);
+        EXPECT_EQ(p.sencilla, c.sencilla) << c.nombre;
+        if (!c.sencilla)
+            EXPECT_EQ(p.fondo, c.fondo) << c.nombre;
+        EXPECT_EQ(p.estado, QString::fromUtf8(c.estado)) << c.nombre;
+    }
 }
 
 KUZ_INSTANTIATE_DB_TEST(ConsultaEmitidosTest);

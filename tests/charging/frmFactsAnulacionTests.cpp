@@ -98,7 +98,9 @@ TEST_P(AnulacionFactsTest, CancelKey)
     bool recuperado = false;
     abre(2, [&](frmFacts &v) {
         v.bBaja->press();
-        EXPECT_EQ(v.txtMotivoAnulacion->text(), QStringLiteral("Error de camarero"));
+        // The reason went onto the cancelling ticket; the list read again leaves it for no
+        // other document.
+        EXPECT_TRUE(v.txtMotivoAnulacion->text().isEmpty()) << t(v.txtMotivoAnulacion->text());
         recuperado = v.recuperado();
         dialogos << QStringLiteral("filas %1").arg(v.Data1->rowCount());
     });

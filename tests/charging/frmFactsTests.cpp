@@ -52,6 +52,8 @@ TEST_P(frmFactsTest, TotalColumnShowsTheDocumentWithVat)
 // cell only.
 TEST_P(frmFactsTest, RowsArePaintedByTheirState)
 {
+    // A site that sends its documents to Verifactu: each shows how its sending went.
+    Param.lActivadoConexionVeriFactu = 1;
     emitido(2, { 5, 0, "", "1", "-3,00", 1, "1", 0, "20:00:00", 1 });
     emitido(2, { 4, 0, "", "1", "-3,00", 1, "1", 0, "20:00:00", 0 });
     emitido(2, { 3, 0, "", "1", "10,00", 1, "1", 0, "20:00:00", 0 });
@@ -77,6 +79,7 @@ TEST_P(frmFactsTest, RowsArePaintedByTheirState)
         EXPECT_FALSE(m->index(2, frmFacts::ColTicket).data(Qt::BackgroundRole).isValid());
         EXPECT_EQ(fondo(3, frmFacts::ColEstado), QColor(255, 165, 0));
     });
+    Param.lActivadoConexionVeriFactu = 0;
 }
 
 // Header clicks sort by their column; "Serie", "Estado" and "hab" change nothing. The room
@@ -245,8 +248,7 @@ TEST_P(frmFactsTest, RecoveryWithCancellationWaitsForTheCancellation)
         int enTira;
     };
     const Caso casos[] = {
-        { { false }, 1, 0, 1 },
-        { { true, false }, 2, 0, 1 },
+        { { false }, 1, 0, 1 }, { { true, false }, 2, 0, 1 },
         { { true, true }, 4, 1, 2 }, // the reason box not installed: its notice
     };
     for (const Caso &c : casos) {

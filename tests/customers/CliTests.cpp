@@ -20,6 +20,7 @@
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
+#include <QSize>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -118,10 +119,10 @@ std::vector<CasoApertura> casos()
             kClientes, {}, "2|Anterior|Dir|000|Pob|NIF0|PT", "", false, false },
         { "charging: a personal tax number is refused and nothing stored", "frmCob2",
             [](frmCli &d) {
-                d.Text1(4)->setText(QStringLiteral("87654321X"));
+                d.Text1(4)->setText(QStringLiteral("87654321A"));
                 d.bAceptar2->press();
             },
-            kClientes, {}, "1|Eventos del Norte|Calle Mayor 1|48001|Bilbao|87654321X|PT", "", true,
+            kClientes, {}, "1|Eventos del Norte|Calle Mayor 1|48001|Bilbao|87654321A|PT", "", true,
             true, "KUZ: EL CIF NO ES CORRECTO, COMPRUEBE QUE LO HA ESCRITO BIEN" },
         { "charging: a new customer with a company code and a card", "frmCob2",
             [](frmCli &d) {
@@ -263,7 +264,7 @@ TEST_P(VentanaClientes, FromTheChargingDialogsCustomerBox)
         int clientes;
     };
     const Paso pasos[] = {
-        { "87654321X", true, false, "KUZ: EL CIF NO ES CORRECTO, COMPRUEBE QUE LO HA ESCRITO BIEN",
+        { "87654321A", true, false, "KUZ: EL CIF NO ES CORRECTO, COMPRUEBE QUE LO HA ESCRITO BIEN",
             2 },
         { "g76543214", false, true, "", 2 },
     };
@@ -402,6 +403,61 @@ TEST_P(ClientesDemo, TheMainMenuOpensTheCustomersOfTheDemo)
                         "ORDER BY Idcliente" })),
         "1|Eventos del Norte S.L.|Getxo|ESPAÑA|2|Ana Torres Vidal|Null|ESPAÑA|"
         "3|Nuevo Cliente||ESPAÑA");
+}
+
+// From the charging dialog the demo's private customer (a DNI) and its company (a CIF) are
+// both taken for the ticket; a personal code with a wrong letter is refused and keeps the edit.
+TEST_P(ClientesDemo, TheChargingDialogTakesTheDemosPrivateAndCompanyCustomers)
+{
+    loadDemo();
+    struct Caso
+    {
+        int fila;
+        const char *nif; // typed over the stored one
+        const char *avisos;
+        const char *cliente; // the ticket's customer afterwards
+    };
+    const Caso casos[] = {
+        { 1, nullptr, "", "Ana Torres Vidal|12345678Z" },
+        { 0, nullptr, "", "Eventos del Norte S.L.|B12345674" },
+        { 1, "12345678A", "KUZ: EL CIF NO ES CORRECTO, COMPRUEBE QUE LO HA ESCRITO BIEN", "" },
+    };
+    int vez = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.fila);
+        printing::clienteTicket = {};
+        QStringList avisos;
+        bool abierta = false;
+        Modal::script([&](QDialog &d) {
+            auto *cli = qobject_cast<frmCli *>(&d);
+            if (!cli) {
+                avisos << test::textoDialogo(d);
+                d.accept();
+                return;
+            }
+            cli->Data1->moveTo(c.fila);
+            if (c.nif)
+                cli->Text1(4)->setText(QString::fromLatin1(c.nif));
+            if (vez++ == 0) {
+                EXPECT_TRUE(test::guardaEnPantalla(*cli, QStringLiteral("frmCli-demo-dni")));
+                EXPECT_TRUE(test::guardaEnPantalla(
+                    *cli, QStringLiteral("frmCli-demo-dni-1920"), QSize(1920, 1080)));
+            }
+            QTest::mouseClick(cli->bAceptar2, Qt::LeftButton);
+            abierta = cli->isVisible();
+            if (abierta)
+                cli->reject();
+        });
+        test::VentanaLlamadora opener(QStringLiteral("frmCob2"));
+        frmCli d;
+        d.frm = &opener;
+        Modal::run(d);
+        EXPECT_EQ(t(avisos), c.avisos);
+        EXPECT_EQ(abierta, *c.avisos != 0);
+        if (*c.cliente)
+            EXPECT_EQ(
+                t(printing::clienteTicket.nombre + u'|' + printing::clienteTicket.nif), c.cliente);
+    }
 }
 
 KUZ_INSTANTIATE_DB_TEST(ClientesDemo);

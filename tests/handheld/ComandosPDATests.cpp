@@ -77,16 +77,19 @@ TEST_P(ComandosPDATest, AKitchenOrderInThreePiecesIsAnsweredOnceAndLogged)
     EXPECT_TRUE(log.contains(
         QStringLiteral("nCont:0|nCont1:0|nCont2:1|nCont3:0|nCont4:0|nCont5:0|nCont6:0|False")));
     EXPECT_EQ(log.last(), QStringLiteral("ENVIADO: OK"));
-    // The kitchen ticket and the all-items ticket, both on the kitchen printer.
+    // The kitchen ticket on the kitchen printer, the all-items ticket on the pass.
     const auto cocina = trabajos(QStringLiteral("Impresora Cocina"));
-    ASSERT_EQ(cocina.size(), 2);
+    ASSERT_EQ(cocina.size(), 1);
     EXPECT_TRUE(cocina[0].contains("Ensalada mixta"));
-    EXPECT_TRUE(cocina[1].contains("Ensalada mixta"));
+    const auto pase = trabajos(QStringLiteral("Impresora Pase"));
+    ASSERT_EQ(pase.size(), 1);
+    EXPECT_TRUE(pase[0].contains("Ensalada mixta"));
 
     // Again: nothing new to send, every line logged as sent, "OK".
     h.envia(tramaPDA("C|5|1|3|4|"));
     EXPECT_EQ(h.recibe(5000, 2), QByteArray("OK"));
-    EXPECT_EQ(trabajos(QStringLiteral("Impresora Cocina")).size(), 2);
+    EXPECT_EQ(trabajos(QStringLiteral("Impresora Cocina")).size(), 1);
+    EXPECT_EQ(trabajos(QStringLiteral("Impresora Pase")).size(), 1);
     EXPECT_TRUE(registro().last(2).first().endsWith(QStringLiteral("|True")));
 }
 
@@ -126,8 +129,8 @@ TEST_P(ComandosPDATest, APrinterThatRefusesQueuesTheOrderAndItsTicketPrintsOnceL
     EXPECT_EQ(printing::ComandasPendientes().valueOr(-1), 0);
     QTest::qWait(100);
     const QByteArray primera = impreso;
-    // The kitchen ticket and the all-items ticket, each once.
-    EXPECT_EQ(primera.count("Ensalada mixta"), 2);
+    // The kitchen ticket, once (the all-items ticket goes to the pass).
+    EXPECT_EQ(primera.count("Ensalada mixta"), 1);
     h.envia(tramaPDA("C|5|1|3|4|"));
     EXPECT_EQ(h.recibe(8000, 2), QByteArray("OK"));
     QTest::qWait(100);
@@ -211,6 +214,54 @@ TEST_P(ComandosPDATest, TheAllItemsPrinterByTableRange)
     EXPECT_TRUE(trabajos(QStringLiteral("Terraza")).isEmpty());
 }
 
+// The whole order on the kitchen's own printer: a handheld's order prints each dish there once,
+// the all-items ticket adding only what no kitchen ticket of that printer carries (the
+// cheesecake, which the pastry printer gets as well).
+TEST_P(ComandosPDATest, AnOrderPrintsEachDishOnceOnEachPrinter)
+{
+    sql(QStringLiteral("UPDATE Departamentos SET ImpresoraTodo1 = 'Impresora Cocina' WHERE "
+                       "IdDepartamento = 1; INSERT INTO TiraAbierta (Departamento, Mesa, "
+                       "Secuencia, Comensales, Categoria, Codigo, Camarero, Orden, Unidades, "
+                       "Importe, Edo, IDKuz, Moneda) VALUES (1, '3', 6, 4, 4, 401, 2, 3, 1, 5.50, "
+                       "'Abierta', '1', 'EUR')"));
+    ASSERT_TRUE(arranca());
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    h.envia(tramaPDA("C|5|1|3|4|"));
+    EXPECT_EQ(h.recibe(5000, 2), QByteArray("OK"));
+    QByteArray cocina, postres;
+    for (const QByteArray &t : trabajos(QStringLiteral("Impresora Cocina")))
+        cocina += t;
+    for (const QByteArray &t : trabajos(QStringLiteral("Impresora Postres")))
+        postres += t;
+    for (const char *plato : { "Ensalada mixta", "Entrecot de ternera", "Tarta de queso" })
+        EXPECT_EQ(cocina.count(plato), 1) << plato << "\n" << cocina.toStdString();
+    EXPECT_EQ(postres.count("Tarta de queso"), 1) << postres.toStdString();
+}
+
+// An option the waiter chose for the entrecot, with no product of its own, goes to the kitchen
+// with its dish and prints under it.
+TEST_P(ComandosPDATest, AnOptionGoesToTheKitchenUnderItsDish)
+{
+    sql(QStringLiteral(
+        "INSERT INTO TiraAbierta (Departamento, Mesa, Secuencia, Comensales, "
+        "Categoria, Codigo, Camarero, Orden, Unidades, Importe, \"Desc\", Edo, "
+        "IDKuz, Moneda, EsMensaje, NoImprimir, ID_Origen) SELECT 1, '3', 6, 4, 0, 0, "
+        "2, 2, 1, 1.20, '*Salsa pimienta*', 'Abierta', '1', 'EUR', 1, 1, ID FROM "
+        "TiraAbierta WHERE Mesa = '3' AND Codigo = 201"));
+    ASSERT_TRUE(arranca());
+    ClientePDA h;
+    ASSERT_TRUE(h.conecta(puerto()));
+    h.envia(tramaPDA("C|5|1|3|4|"));
+    EXPECT_EQ(h.recibe(5000, 2), QByteArray("OK"));
+    const auto cocina = trabajos(QStringLiteral("Impresora Cocina"));
+    ASSERT_EQ(cocina.size(), 1);
+    const qsizetype plato = cocina[0].indexOf("Entrecot de ternera");
+    const qsizetype salsa = cocina[0].indexOf("Salsa pimienta");
+    EXPECT_TRUE(plato >= 0 && salsa > plato) << cocina[0].toStdString();
+    EXPECT_EQ(sinImprimir("3"), 0);
+}
+
 TEST_P(ComandosPDATest, TheKitchenHeadsCarryTheNameOnTheTablesFirstLine)
 {
     // Table 3's first line in course order is its drink of course 0.
@@ -223,8 +274,10 @@ TEST_P(ComandosPDATest, TheKitchenHeadsCarryTheNameOnTheTablesFirstLine)
     ASSERT_TRUE(h.conecta(puerto()));
     h.envia(tramaPDA("C|5|1|3|4|"));
     EXPECT_EQ(h.recibe(5000, 2), QByteArray("OK"));
-    // The all-items ticket goes first, and only the kitchen printers' heads name the customer.
-    const auto cocina = trabajos(QStringLiteral("Impresora Cocina"));
+    // Only the kitchen printers' heads name the customer, not the all-items ticket's (the pass).
+    auto cocina = trabajos(QStringLiteral("Impresora Pase"));
+    ASSERT_EQ(cocina.size(), 1);
+    cocina += trabajos(QStringLiteral("Impresora Cocina"));
     ASSERT_EQ(cocina.size(), 2);
     EXPECT_FALSE(cocina[0].contains("Cliente:"));
     EXPECT_TRUE(cocina[1].contains("Cliente: Sra. Lopez")) << cocina[1].toStdString();
@@ -270,8 +323,9 @@ TEST_P(ComandosPDATest, TheBuzzerSoundsByThePrintersOwnFlag)
         int pitidos = 0;
         for (qsizetype i = antes; i < jobs.size(); ++i)
             pitidos += jobs[i] == QByteArray("\x07") ? 1 : 0;
-        // The kitchen ticket and the all-items one, and the buzzer when it sounds.
-        EXPECT_EQ(jobs.size() - antes, c.pitido ? 3 : 2);
+        // The kitchen ticket (the all-items one goes to the pass), and the buzzer when it
+        // sounds.
+        EXPECT_EQ(jobs.size() - antes, c.pitido ? 2 : 1);
         EXPECT_EQ(pitidos, c.pitido ? 1 : 0);
         antes = int(jobs.size());
     }
@@ -287,7 +341,8 @@ TEST_P(ComandosPDATest, TestModeShowsAKeptCopyOfEachTicketInTheEditor)
     ASSERT_TRUE(h.conecta(puerto()));
     h.envia(tramaPDA("C|5|1|3|4|"));
     EXPECT_EQ(h.recibe(5000, 2), QByteArray("OK"));
-    EXPECT_EQ(trabajos(QStringLiteral("Impresora Cocina")).size(), 2);
+    EXPECT_EQ(trabajos(QStringLiteral("Impresora Cocina")).size(), 1);
+    EXPECT_EQ(trabajos(QStringLiteral("Impresora Pase")).size(), 1);
     const QStringList visto = test::anotado(salida, 5000);
     ASSERT_FALSE(visto.isEmpty());
     // The editor reads a copy of its own: the ticket's file went with its print.

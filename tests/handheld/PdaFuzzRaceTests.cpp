@@ -184,11 +184,12 @@ protected:
         return nombres;
     }
 
-    // How many times each dish was printed on the kitchen printer, over every job.
-    std::vector<int> vecesImpreso(const QStringList &nombres)
+    // How many times each dish was printed on `impresora`, over every job.
+    std::vector<int> vecesImpreso(
+        const QStringList &nombres, const QString &impresora = QStringLiteral("Impresora Cocina"))
     {
         std::vector<int> out(size_t(nombres.size()), 0);
-        for (const QByteArray &job : trabajos(QStringLiteral("Impresora Cocina")))
+        for (const QByteArray &job : trabajos(impresora))
             for (int i = 0; i < nombres.size(); ++i)
                 out[size_t(i)] += int(job.count(nombres[i].toLatin1()));
         return out;
@@ -196,8 +197,8 @@ protected:
 };
 
 // The kitchen key of a terminal sharing this one's queue claims on a connection of its own while
-// the handheld's orders run here. Each dish is claimed once; its tickets (kitchen and all-items)
-// print once, the key's ones from the queue at the handheld's next order.
+// the handheld's orders run here. Each dish is claimed once; its tickets (the kitchen's and the
+// pass's all-items one) print once, the key's ones from the queue at the handheld's next order.
 TEST_P(PdaRace, AHandheldAndTheKitchenKeyPrintEachDishOnce)
 {
     const QStringList nombres = mesaDePlatos();
@@ -242,7 +243,9 @@ TEST_P(PdaRace, AHandheldAndTheKitchenKeyPrintEachDishOnce)
     const auto n = db().scalar(QStringLiteral(
         "SELECT COUNT(*) FROM TiraAbierta WHERE Mesa = '40' AND COALESCE(lImpreso, 0) = 0"));
     EXPECT_EQ(n.valueOr({}).toInt(), 0);
-    EXPECT_EQ(vecesImpreso(nombres), std::vector<int>(size_t(nombres.size()), 2));
+    EXPECT_EQ(vecesImpreso(nombres), std::vector<int>(size_t(nombres.size()), 1));
+    EXPECT_EQ(vecesImpreso(nombres, QStringLiteral("Impresora Pase")),
+        std::vector<int>(size_t(nombres.size()), 1));
 }
 
 TEST_P(PdaRace, TwoHandheldsPrintEachDishOnce)
@@ -256,7 +259,9 @@ TEST_P(PdaRace, TwoHandheldsPrintEachDishOnce)
     b.envia(tramaPDA("C|2|1|40|2|"));
     EXPECT_EQ(a.recibe(8000, 2), QByteArray("OK"));
     EXPECT_EQ(b.recibe(8000, 2), QByteArray("OK"));
-    EXPECT_EQ(vecesImpreso(nombres), std::vector<int>(size_t(nombres.size()), 2));
+    EXPECT_EQ(vecesImpreso(nombres), std::vector<int>(size_t(nombres.size()), 1));
+    EXPECT_EQ(vecesImpreso(nombres, QStringLiteral("Impresora Pase")),
+        std::vector<int>(size_t(nombres.size()), 1));
 }
 
 TEST_P(PdaRace, AChargeDuringTheScreensCloseRunsAfterIt)

@@ -19,12 +19,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QSize>
 #include <QSqlRecord>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -433,6 +438,71 @@ TEST_P(FrmProd, ANewProductIsLoggedAndAChangeKeepsItsCreationDate)
         1);
 }
 
+// "Añadir" after a product was shown and changed starts from an empty card: no name, price,
+// printer, flag or date of the entrecote stays in a field, and the new product is stored with
+// nothing of it.
+TEST_P(FrmProd, ANewProductAfterAnotherStartsFromAnEmptyCard)
+{
+    auto *w = abre();
+    eligeFamilia(*w, 2);
+    ASSERT_TRUE(w->Data1->findFirst(
+        [](const QSqlRecord &r) { return r.value(QStringLiteral("IdProducto")).toInt() == 201; }));
+    w->show();
+    QTest::mouseClick(w->bModificar, Qt::LeftButton);
+    w->txtIdioma[1]->setText(QStringLiteral("Mixed salad"));
+    w->txtCodigoBarras->setText(QStringLiteral("8410000000017"));
+    QTest::mouseClick(w->bAceptar, Qt::LeftButton);
+    ASSERT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    ASSERT_EQ(w->txtIdioma[1]->text(), QStringLiteral("Mixed salad"));
+    ASSERT_FALSE(w->txtImp[0]->caption().isEmpty());
+
+    QTest::mouseClick(w->bAlta, Qt::LeftButton);
+    EXPECT_TRUE(test::guardaEnPantalla(*w, QStringLiteral("frmProd-alta-tras-otro")));
+    EXPECT_TRUE(test::guardaEnPantalla(
+        *w, QStringLiteral("frmProd-alta-tras-otro-1920"), QSize(1920, 1080)));
+    QStringList quedan;
+    const QStringList vacios { QString(), QStringLiteral("0"), QStringLiteral("0,00") };
+    for (const QLineEdit *e : w->cFicha->findChildren<QLineEdit *>()) {
+        if (e != w->cCódigo && !qobject_cast<const QComboBox *>(e->parentWidget())
+            && !vacios.contains(e->text()))
+            quedan << e->objectName() + u'=' + e->text();
+    }
+    for (const QCheckBox *c : w->cFicha->findChildren<QCheckBox *>())
+        if (c->isChecked())
+            quedan << c->objectName();
+    for (const QPlainTextEdit *e : w->cFicha->findChildren<QPlainTextEdit *>())
+        if (!e->toPlainText().isEmpty())
+            quedan << e->objectName();
+    for (int i = 1; i <= 3; ++i)
+        if (!w->txtIdioma[size_t(i)]->text().isEmpty())
+            quedan << w->txtIdioma[size_t(i)]->objectName() + u'='
+                    + w->txtIdioma[size_t(i)]->text();
+    for (const Label *l : w->txtImp)
+        if (!l->caption().isEmpty())
+            quedan << l->objectName() + u'=' + l->caption();
+    for (const Label *l : { w->cFechaAlta, w->cFechaModi, w->cCodDpto })
+        if (!l->caption().trimmed().isEmpty())
+            quedan << l->objectName() + u'=' + l->caption();
+    EXPECT_TRUE(quedan.isEmpty()) << quedan.join(u' ').toStdString();
+
+    w->cCódigo->setText(QStringLiteral("299"));
+    w->cDescripción->setText(QStringLiteral("Tortilla de patatas"));
+    QTest::mouseClick(w->bAceptar, Qt::LeftButton);
+    ASSERT_TRUE(avisos.isEmpty()) << avisos.join(u'|').toStdString();
+    auto fila = db().first(
+        QStringLiteral("SELECT COALESCE(DescripcioIngles, ''), COALESCE(Impresora1, ''), "
+                       "COALESCE(ImprimeCocina, 0), COALESCE(CodigoBarras, '') FROM Productos "
+                       "WHERE IdCategoria = 2 AND IdProducto = 299"));
+    ASSERT_TRUE(fila.ok() && fila->has_value());
+    QStringList guardado;
+    for (int i = 0; i < 4; ++i)
+        guardado << (*fila)->value(i).toString();
+    EXPECT_EQ(guardado.join(u'|'), QStringLiteral("||0|"));
+    EXPECT_EQ(importe(QStringLiteral("SELECT Precio + Precio1 FROM Productos WHERE IdCategoria = 2 "
+                                     "AND IdProducto = 299")),
+        QStringLiteral("0.0000"));
+}
+
 TEST_P(FrmProd, ABadProductIsRefusedWritingNothingAndKeepsWhatWasTyped)
 {
     const struct
@@ -588,10 +658,12 @@ TEST_P(FrmProd, AFailureAfterTheProductRowWritesNothingAndKeepsTheNewProductType
         0);
 }
 
-TEST_P(FrmProd, CancelPutsBackOnlyTheColumnsItRestores)
+// A cancelled new product shows the product kept whole again, what was typed before it gone.
+TEST_P(FrmProd, CancelShowsTheProductKeptWhole)
 {
     auto *w = abre();
     ASSERT_EQ(w->cCoste->text(), QStringLiteral("2,1"));
+    const QString precio9 = w->cImporte[9]->text();
     w->txtIdioma[1]->setText(QStringLiteral("Salad"));
     w->bAlta_Click();
     w->cImporte[0]->setText(QStringLiteral("99"));
@@ -601,11 +673,9 @@ TEST_P(FrmProd, CancelPutsBackOnlyTheColumnsItRestores)
     EXPECT_EQ(
         w->cCódigo->text() + u'/' + w->cDescripción->text(), QStringLiteral("101/Ensalada mixta"));
     EXPECT_EQ(w->cImporte[0]->text(), QStringLiteral("8,5"));
-    EXPECT_EQ(w->txtPor_Comida->text(), QStringLiteral("100")) << "unformatted after a cancel";
-    // Outside what the cancel restores, the card keeps what the new product's card held.
-    EXPECT_EQ(w->cCoste->text(), QStringLiteral("0"));
-    EXPECT_EQ(w->cImporte[9]->text(), QStringLiteral("4"));
-    EXPECT_EQ(w->txtIdioma[1]->text(), QStringLiteral("Salad"));
+    EXPECT_EQ(w->cCoste->text(), QStringLiteral("2,1"));
+    EXPECT_EQ(w->cImporte[9]->text(), precio9);
+    EXPECT_EQ(w->txtIdioma[1]->text(), QStringLiteral("Mixed salad"));
     EXPECT_FALSE(w->fTarifasCombi->isVisibleTo(w));
 }
 

@@ -489,7 +489,7 @@ TEST_P(BotonCuenta, TheBillAndChargeKeysSendTheKitchenWhenAsked)
     Param.lEnviaCocinaAlCobrar = 0;
     EXPECT_EQ(trabajos(), 1);
     EXPECT_EQ(avisos, QStringList { QStringLiteral("Envio de comanda...: Comanda Enviada") });
-    EXPECT_EQ(test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Cocina"))).size(), 2);
+    EXPECT_EQ(test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Cocina"))).size(), 1);
 
     sql(QStringLiteral("UPDATE TiraAbierta SET lImpreso = 0 WHERE Departamento = 1 AND "
                        "Mesa = '12'"));
@@ -504,7 +504,7 @@ TEST_P(BotonCuenta, TheBillAndChargeKeysSendTheKitchenWhenAsked)
     EXPECT_EQ(avisos,
         (QStringList { QStringLiteral("Envio de comanda...: Comanda Enviada"),
             QStringLiteral("Error Turno no elegido: Compruebe el Turno del KUZ") }));
-    EXPECT_EQ(test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Cocina"))).size(), 4);
+    EXPECT_EQ(test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Cocina"))).size(), 2);
 }
 
 // With the spa on, the bill is followed by a voucher for each appointment of the table.

@@ -725,10 +725,14 @@ TEST_P(SalesScreenDemo, TheKitchenKeyOnTheDemoSite)
     EXPECT_TRUE(v->cMesa->caption().isEmpty());
     const auto cocina
         = test::trabajosEnCola(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Cocina")));
-    ASSERT_EQ(cocina.size(), 2);
-    EXPECT_TRUE(cocina[0].contains("Mesa/Hab: ")); // all-items ticket first
-    EXPECT_TRUE(cocina[1].contains("Entrecot de ternera"));
-    EXPECT_FALSE(cocina[1].contains("Rioja"));
+    // The kitchen's own ticket; the whole order goes to the pass, a printer of its own.
+    ASSERT_EQ(cocina.size(), 1);
+    EXPECT_TRUE(cocina[0].contains("Entrecot de ternera"));
+    EXPECT_FALSE(cocina[0].contains("Rioja"));
+    const auto pase
+        = test::trabajosEnCola(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Pase")));
+    ASSERT_EQ(pase.size(), 1);
+    EXPECT_TRUE(pase[0].contains("Mesa/Hab: "));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TiraAbierta WHERE Departamento = 1 "
                                          "AND Mesa = '3' AND lImpreso = 0"))
                   ->toInt(),
@@ -759,11 +763,11 @@ TEST_P(SalesScreenDemo, TheKitchenKeyOnTheDemoSite)
     ASSERT_FALSE(dialogos.isEmpty());
     EXPECT_EQ(dialogos.count(
                   QStringLiteral("Error de impresión: Impresora no preparada desea reintentar...")),
-        2);
+        1);
     EXPECT_EQ(dialogos.last(),
         QStringLiteral("Envio de comanda...: Comanda no enviada a: "
                        "Impresora Cocina. Queda pendiente."));
-    EXPECT_EQ(v->StatusBar1->panel(6)->text(), QStringLiteral("Comandas pendientes: 2"));
+    EXPECT_EQ(v->StatusBar1->panel(6)->text(), QStringLiteral("Comandas pendientes: 1"));
     // The bar lays its panels out again once the events run; the window stays at its size.
     QCoreApplication::processEvents();
     v->resize(1024, 768);
@@ -779,8 +783,8 @@ TEST_P(SalesScreenDemo, TheKitchenKeyOnTheDemoSite)
     EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
     const auto despues
         = test::trabajosEnCola(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Cocina")));
-    ASSERT_EQ(despues.size(), 4);
-    EXPECT_TRUE(despues[3].contains("Pimientos de Padr"));
+    ASSERT_EQ(despues.size(), 2);
+    EXPECT_TRUE(despues[1].contains("Pimientos de Padr"));
     EXPECT_TRUE(v->StatusBar1->panel(6)->text().isEmpty());
 }
 

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QHash>
 #include <QMessageBox>
+#include <QSet>
 #include <QSqlRecord>
 #include <QUuid>
 
@@ -127,6 +128,38 @@ RepartoComanda ReparteComanda(
     for (int k = 0; k < 3; ++k)
         r.lineas[size_t(kTodo1 + k)] = todo;
     return r;
+}
+
+void UnaVezPorImpresora(
+    RepartoComanda &r, const std::array<QString, kTicketsComanda> &impresoras, bool resaltar)
+{
+    QHash<QString, QSet<qlonglong>> impresas;
+    for (int i = 0; i < kTicketsComanda; ++i) {
+        const QString &impresora = impresoras[size_t(i)];
+        if (impresora.isEmpty() || r.lineas[size_t(i)] <= 0)
+            continue;
+        QSet<qlonglong> &ya = impresas[impresora];
+        std::vector<FilaComanda> &filas = r.filas[size_t(i)];
+        const size_t antes = filas.size();
+        filas.erase(std::remove_if(filas.begin(), filas.end(),
+                        [&ya](const FilaComanda &f) { return ya.contains(f.id); }),
+            filas.end());
+        if (filas.size() != antes) {
+            const bool todo = i >= kTodo1;
+            int cuenta = 0;
+            bool plato = false;
+            for (const FilaComanda &f : filas) {
+                plato = plato || !f.esMensaje;
+                if (!todo || !resaltar || f.resaltada)
+                    ++cuenta;
+            }
+            r.lineas[size_t(i)] = plato ? cuenta : 0;
+        }
+        if (r.lineas[size_t(i)] <= 0)
+            continue;
+        for (const FilaComanda &f : filas)
+            ya.insert(f.id);
+    }
 }
 
 std::vector<LineaComanda> AgrupaLineasComanda(const std::vector<LineaComanda> &lineas)
@@ -279,6 +312,7 @@ Result<std::vector<LineaComanda>> leeLineas(platform::Db &db, const ContextoComa
         return Result<std::vector<LineaComanda>>::failureOf(filas);
     const bool idiomas = activo(Param.lImprimeComandaIdiomas);
     std::vector<LineaComanda> out;
+    std::vector<bool> sinProducto;
     for (const QSqlRecord &r : *filas) {
         LineaComanda l;
         l.id = r.value(0).toLongLong();
@@ -307,8 +341,10 @@ Result<std::vector<LineaComanda>> leeLineas(platform::Db &db, const ContextoComa
                 return Result<std::vector<LineaComanda>>::failureOf(t);
             l.textoCocina = *t;
         }
+        sinProducto.push_back(r.value(2).isNull() && l.categoria == 0 && l.codigo == 0);
         out.push_back(std::move(l));
     }
+    RutaDelPlato(out, sinProducto);
     return out;
 }
 
@@ -348,22 +384,33 @@ Status encolaTickets(platform::Db &db, const std::vector<TrabajoComanda> &trabaj
     return {};
 }
 
+QString impresoraDe(const DatosComanda &d, int i)
+{
+    if (d.envio[size_t(i)])
+        return *d.envio[size_t(i)];
+    if (i == kPred)
+        return d.impresoras.predeterminada;
+    if (i < kTodo1)
+        return d.impresoras.cocina[size_t(i - kCocina1)];
+    return d.impresoras.todo[size_t(i - kTodo1)];
+}
+
 // The order tickets go out in: the all-items tickets, the default ticket, kitchen 1 to 5.
 constexpr int kOrdenEnvio[kTicketsComanda] = { 6, 7, 8, 0, 1, 2, 3, 4, 5 };
 
 // also AbreFicherosComanda, CierraFicherosComanda: each ticket's file is written whole here
-Result<ComandaPreparada> encola(
-    platform::Db &db, const DatosComanda &d, const RepartoComanda &reparto)
+Result<ComandaPreparada> encola(platform::Db &db, const DatosComanda &d, RepartoComanda reparto)
 {
     ComandaPreparada p;
     p.algunaLinea = reparto.algunaLinea();
+    std::array<QString, kTicketsComanda> impresoras;
+    for (int i = 0; i < kTicketsComanda; ++i)
+        impresoras[size_t(i)] = impresoraDe(d, i);
+    UnaVezPorImpresora(reparto, impresoras, d.opciones.resaltar);
     std::vector<TrabajoComanda> trabajos;
     for (int i : kOrdenEnvio) {
         const TipoComanda tipo = tipoDe(i);
-        const QString impresora = d.envio[size_t(i)] ? *d.envio[size_t(i)]
-            : i == kPred                             ? d.impresoras.predeterminada
-            : i < kTodo1                             ? d.impresoras.cocina[size_t(i - kCocina1)]
-                                                     : d.impresoras.todo[size_t(i - kTodo1)];
+        const QString &impresora = impresoras[size_t(i)];
         if (reparto.lineas[size_t(i)] <= 0 || impresora.isEmpty())
             continue;
         const QByteArray bytes
@@ -520,17 +567,6 @@ bool escribeFichero(QFile &f, const QByteArray &bytes)
     const bool ok = f.isOpen() && f.write(bytes) == bytes.size() && f.flush();
     f.close();
     return ok;
-}
-
-QString impresoraDe(const DatosComanda &d, int i)
-{
-    if (d.envio[size_t(i)])
-        return *d.envio[size_t(i)];
-    if (i == kPred)
-        return d.impresoras.predeterminada;
-    if (i < kTodo1)
-        return d.impresoras.cocina[size_t(i - kCocina1)];
-    return d.impresoras.todo[size_t(i - kTodo1)];
 }
 
 // The slot layouts' claim and queue; the files that do not go are deleted.

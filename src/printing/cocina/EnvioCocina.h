@@ -7,6 +7,7 @@
 #include "printing/cocina/TicketCocina.h"
 #include "printing/cocina/VariantesComanda.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -59,6 +60,35 @@ struct RepartoComanda
 // their own printers, highlighted on the ticket of the line's first printer.
 RepartoComanda ReparteComanda(
     const std::vector<LineaComanda> &lineas, const ImpresorasComanda &impresoras, bool resaltar);
+
+// An option booked under its dish with no product of its own (`sinProducto[i]` for the lines
+// read with no product row) has no printers of its own: it goes wherever its dish goes. For the
+// terminal's and the handheld's lines alike.
+template <class Linea>
+void RutaDelPlato(std::vector<Linea> &lineas, const std::vector<bool> &sinProducto)
+{
+    QHash<qlonglong, size_t> porId;
+    for (size_t i = 0; i < lineas.size(); ++i)
+        porId.insert(lineas[i].id, i);
+    for (size_t i = 0; i < lineas.size() && i < sinProducto.size(); ++i) {
+        Linea &l = lineas[i];
+        const auto plato = porId.constFind(l.idOrigen);
+        if (!sinProducto[i] || !(l.esMensaje == true) || plato == porId.constEnd() || *plato == i)
+            continue;
+        const Linea &p = lineas[*plato];
+        l.imprimeCocina = p.imprimeCocina;
+        l.enviaPredCocina = p.enviaPredCocina;
+        l.impresoras = p.impresoras;
+    }
+}
+
+// A dish printed once per printer: in the order pred, kitchen 1 to 5, all-items 1 to 3, a
+// ticket leaves out the rows an earlier ticket of this send already prints on its printer
+// (`impresoras`: each ticket's printer, "" for none), and a ticket left with no dish is not
+// sent. An all-items ticket on the kitchen's own printer thus adds only what the kitchen
+// tickets do not carry.
+void UnaVezPorImpresora(
+    RepartoComanda &r, const std::array<QString, kTicketsComanda> &impresoras, bool resaltar);
 
 // The lines grouped as the kitchen reads them (lAgrupaComandaCocina): lines equal in every
 // printed column make one, with the units summed and the smallest sequence and ID. A message

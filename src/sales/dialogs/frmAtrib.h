@@ -152,7 +152,7 @@ private:
     // The apply routine's handing over of the chosen mixer.
     void aplicaCombinado(fKUZ &v);
     void preguntaPersona(fKUZ &v);
-    void reservaOpcion(fKUZ &v, int categoria, int producto, int orden);
+    void reservaOpcion(fKUZ &v, int indice, int categoria, int producto, int orden);
     void avisaLimite();
     void abreOpcionesDeOpcion(fKUZ &v, int indice, int categoria, int producto, int orden);
     // Configuration: the key edited in the single option editor, and the page's save.
@@ -168,6 +168,8 @@ private:
     bool m_ventanaAjustada = false;
     std::optional<MezclaElegida> m_mezcla;
     bool m_limiteExcedido = false; // the press ends at the dish limit
+    // Options as text: the prices of the options chosen that have no product of their own.
+    platform::Importe m_precioPropias;
 };
 
 // Installs the opener through which the product form configures a product's options here.

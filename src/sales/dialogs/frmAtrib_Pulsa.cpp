@@ -74,6 +74,10 @@ void frmAtrib::bBoton_Click(int indice)
     auto suplemento = data::SuplementoMenuProducto(c, p);
     if (!fallo(suplemento))
         Suplemento = *suplemento;
+    // An option of no product of its own is priced by its own row (Atributos.Precio).
+    const bool propia = c == 0 && p == 0 && !lCombinados && !lEsGrupoArticulos;
+    if (propia && !opcionesComoLineas() && !lModi && !caption.isEmpty())
+        m_precioPropias = m_precioPropias + OpcionSuplemento[i];
     if (v) {
         preguntaPersona(*v);
         if (v->nPosPlato->caption().isEmpty())
@@ -98,7 +102,7 @@ void frmAtrib::bBoton_Click(int indice)
     if (lEsGrupoArticulos) {
         v->InsertaArticuloGrupo(c, p, idMenuLlamador(frm), callerName(), false);
     } else if (opcionesComoLineas() && !lCombinados) {
-        reservaOpcion(*v, c, p, orden);
+        reservaOpcion(*v, indice, c, p, orden);
     } else if (lCombinados) {
         bAceptar_Click();
         accept();
@@ -132,8 +136,11 @@ void frmAtrib::preguntaPersona(fKUZ &v)
 }
 
 // The option as a line of its own under the opener's menu line.
-void frmAtrib::reservaOpcion(fKUZ &v, int c, int p, int orden)
+void frmAtrib::reservaOpcion(fKUZ &v, int indice, int c, int p, int orden)
 {
+    std::optional<fKUZ::OpcionPropia> propia;
+    if (c == 0 && p == 0)
+        propia = fKUZ::OpcionPropia { lBoton(indice)->text(), OpcionSuplemento[size_t(indice)] };
     const QString llamador = callerName();
     QString persona = v.nPosPlato->caption();
     const int unidades = qRound(cUnidadPlato->text().trimmed().toDouble());
@@ -145,15 +152,16 @@ void frmAtrib::reservaOpcion(fKUZ &v, int c, int p, int orden)
         if (idMenuLlamador(frm) == 0)
             ponIdMenuLlamador(frm, lineaActual());
         QString nadie;
-        v.InsertaPlatoMenu(
-            c, p, idMenuLlamador(frm), llamador, true, Suplemento, orden, unidades, nadie);
+        v.InsertaPlatoMenu(c, p, idMenuLlamador(frm), llamador, true, Suplemento, orden, unidades,
+            nadie, std::nullopt, propia);
         return;
     }
     qint64 menu = idMenuLlamador(frm);
     if (menu == 0) {
         menu = lineaActual();
         ponIdMenuLlamador(frm, menu);
-        v.InsertaPlatoMenu(c, p, menu, llamador, true, Suplemento, orden, unidades, persona);
+        v.InsertaPlatoMenu(
+            c, p, menu, llamador, true, Suplemento, orden, unidades, persona, std::nullopt, propia);
         return;
     }
     std::optional<int> limite;
@@ -168,7 +176,7 @@ void frmAtrib::reservaOpcion(fKUZ &v, int c, int p, int orden)
         }
     }
     if (v.InsertaPlatoMenu(
-            c, p, menu, llamador, false, Suplemento, orden, unidades, persona, limite)
+            c, p, menu, llamador, false, Suplemento, orden, unidades, persona, limite, propia)
         == fKUZ::ReservaPlato::Excedido)
         avisaLimite();
 }
@@ -243,7 +251,7 @@ void frmAtrib::bAceptar2_Click()
             bAceptar_Click();
         } else if (fKUZ *v = pantallaVentas(frm)) {
             v->cAtributo = cEleccion2->caption();
-            v->Suplemento = Suplemento;
+            v->Suplemento = Suplemento + m_precioPropias;
         }
     }
     accept();

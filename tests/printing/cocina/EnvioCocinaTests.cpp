@@ -550,8 +550,12 @@ TEST_P(CocinaDemo, TheDemoKitchenLearnsTheCookingPoint)
     const ResultadoComanda r = EnviaComandaCocina(c);
     EXPECT_TRUE(r.enviada);
     EXPECT_EQ(dialogos, QStringList { kEnviada });
-    const auto cocina = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Cocina")));
-    ASSERT_EQ(cocina.size(), 2);
+    // The kitchen prints its ticket once; the whole order goes to the pass, a printer of its own.
+    auto cocina = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Cocina")));
+    ASSERT_EQ(cocina.size(), 1);
+    const auto pase = test::trabajosEnCola(carpeta.filePath(QStringLiteral("Impresora Pase")));
+    ASSERT_EQ(pase.size(), 1);
+    cocina += pase;
     for (const QByteArray &t : cocina) {
         EXPECT_TRUE(t.contains("Entrecot de ternera")) << t.toStdString();
         EXPECT_TRUE(t.contains("\r\n     Al punto, Salsa pimienta\r\n")) << t.toStdString();
