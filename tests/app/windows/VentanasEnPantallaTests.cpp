@@ -381,8 +381,14 @@ TEST_P(EveryWindow, FitsEachScreenWithNoControlCutAndNoEnglishText)
     cIDKuz = QStringLiteral("1");
     CargaParametros(cIDKuz);
     ASSERT_EQ(Param.lAjustarPantalla, QStringLiteral("1"));
-    const std::set<QString> conCaptura { QStringLiteral("frmMenu"), QStringLiteral("frmAtrib"),
-        QStringLiteral("frmCob2"), QStringLiteral("frmFacts") };
+    // The windows the user's guide shows (scripts/docs-images copies them into docs/images).
+    const std::set<QString> conCaptura { QStringLiteral("MenuPrin"), QStringLiteral("fKUZ"),
+        QStringLiteral("frmTurno"), QStringLiteral("frmMenu"), QStringLiteral("frmAtrib"),
+        QStringLiteral("frmBorra"), QStringLiteral("frmDiv"), QStringLiteral("frmMesa"),
+        QStringLiteral("frmCob2"), QStringLiteral("frmCli"), QStringLiteral("frmFacts"),
+        QStringLiteral("frmCateg"), QStringLiteral("frmProd"), QStringLiteral("FrmEsta"),
+        QStringLiteral("frmX"), QStringLiteral("frmVerifactu"), QStringLiteral("frmTicketBai"),
+        QStringLiteral("FrmPlaV"), QStringLiteral("FrmPlan"), QStringLiteral("frmDesa") };
     for (const QSize &tamaño : kPantallasPrueba) {
         const QRect area(QPoint(0, 0), tamaño);
         const QString tam = QStringLiteral("%1x%2").arg(tamaño.width()).arg(tamaño.height());
