@@ -180,12 +180,14 @@ bool SuperficiePlano::crea(int indice)
         connect(numero, &Label::clicked, this,
             [this, numero] { emit elementoTocado(numero->property("indice").toInt()); });
         imagen->installEventFilter(this);
+        numero->installEventFilter(this);
     }
     for (Label *l : { c.imagen, c.numero, c.cocina }) {
         l->setProperty("indice", indice);
         l->hide();
     }
     c.imagen->setMouseTracking(m_edicion);
+    c.numero->setMouseTracking(m_edicion);
     c.pImagen = c.pNumero = c.pCocina = QPointF();
     c.clave.clear();
     c.anchoNumero = 0;
@@ -425,8 +427,10 @@ void SuperficiePlano::setEdicion(bool edicion)
     m_edicion = edicion;
     m_pulsado = 0;
     setMouseTracking(edicion);
-    for (auto &[indice, c] : m_elementos)
+    for (auto &[indice, c] : m_elementos) {
         c.imagen->setMouseTracking(edicion);
+        c.numero->setMouseTracking(edicion);
+    }
 }
 
 void SuperficiePlano::mouseMoveEvent(QMouseEvent *event)
@@ -458,21 +462,24 @@ bool SuperficiePlano::eventFilter(QObject *watched, QEvent *event)
         return QFrame::eventFilter(watched, event);
     const int indice = watched->property("indice").toInt();
     const Controles *c = controles(indice);
-    if (!c || c->imagen != watched)
+    // A finger on a table's number, which may lie over its picture, holds and drags the table
+    // as well; it clicks nothing.
+    const bool numero = c && c->numero == watched;
+    if (!c || (c->imagen != watched && !numero))
         return QFrame::eventFilter(watched, event);
     auto *raton = static_cast<QMouseEvent *>(event);
     switch (tipo) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        m_pulsado = indice;
+        m_pulsado = numero ? 0 : indice;
         emit pulsaElemento(indice);
         break;
     case QEvent::MouseMove:
         // At the same point of the surface, as a move over the surface there gives it.
-        emit mueve(twips(c->imagen->mapToParent(raton->position())));
+        emit mueve(twips(static_cast<QWidget *>(watched)->mapToParent(raton->position())));
         break;
     default: {
-        const bool clic = m_pulsado == indice;
+        const bool clic = !numero && m_pulsado == indice;
         m_pulsado = 0;
         emit sueltaElemento(indice);
         if (clic)

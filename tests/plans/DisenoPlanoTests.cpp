@@ -928,7 +928,8 @@ TEST_P(DisenoPlano, TheDemoPlanByTouchOnTheScreen)
         EXPECT_TRUE(v->Herramientas->isVisible());
         EXPECT_FALSE(v->DMesas->value());
 
-        // Table 8 dragged by its picture to a free spot near the bottom right.
+        // Table 8 dragged by its picture to a free spot near the bottom right, then by its number,
+        // which the drag left over its picture, a little further.
         int ocho = 0;
         for (const int i : s->indices()) {
             if (s->nMesa(i)->caption() == u"8")
@@ -936,20 +937,30 @@ TEST_P(DisenoPlano, TheDemoPlanByTouchOnTheScreen)
         }
         ASSERT_GT(ocho, 0);
         QLabel *imagen = s->Image1(ocho);
-        const QRect antes = imagen->geometry();
-        QTest::mousePress(imagen, Qt::LeftButton, {}, imagen->rect().center());
-        const QPoint camino = s->enPixeles({ 9000, 7000 }).toPoint();
-        const QPoint destino = s->enPixeles(adonde).toPoint();
-        QTest::mouseMove(imagen, camino - imagen->pos());
-        QTest::mouseMove(imagen, destino - imagen->pos());
-        QTest::mouseRelease(imagen, Qt::LeftButton, {}, destino - imagen->pos());
-        EXPECT_EQ(nMesaArrastrada, -1);
-        EXPECT_NE(imagen->geometry(), antes);
-        EXPECT_LE((imagen->pos() - destino).manhattanLength(), 2)
-            << imagen->x() << "," << imagen->y() << " " << destino.x() << "," << destino.y();
-        const QPointF p = s->posicionImagen(ocho);
-        EXPECT_EQ(punto(p), punto(s->twips(destino)));
-        EXPECT_EQ(s->indices().size(), 15u);
+        QPointF p;
+        for (const bool porNumero : { false, true }) {
+            SCOPED_TRACE(porNumero);
+            QWidget *dedo = porNumero ? static_cast<QWidget *>(s->nMesa(ocho)) : imagen;
+            if (porNumero)
+                EXPECT_TRUE(imagen->geometry().intersects(dedo->geometry()));
+            const QRect antes = imagen->geometry();
+            QTest::mousePress(dedo, Qt::LeftButton, {}, dedo->rect().center());
+            EXPECT_EQ(nMesaArrastrada, ocho);
+            const QPoint camino = s->enPixeles(adonde - QPointF(1200, 800)).toPoint();
+            const QPoint destino = s->enPixeles(adonde + QPointF(porNumero ? 600 : 0, 0)).toPoint();
+            QTest::mouseMove(dedo, camino - dedo->pos());
+            QTest::mouseMove(dedo, destino - dedo->pos());
+            QTest::mouseRelease(dedo, Qt::LeftButton, {}, destino - dedo->pos());
+            EXPECT_EQ(nMesaArrastrada, -1);
+            EXPECT_NE(imagen->geometry(), antes);
+            // The picture's corner goes where the finger is, whichever part of the table it held.
+            EXPECT_LE((imagen->pos() - destino).manhattanLength(), 2)
+                << imagen->x() << "," << imagen->y() << " " << destino.x() << "," << destino.y();
+            p = s->posicionImagen(ocho);
+            EXPECT_EQ(punto(p), punto(s->twips(destino)));
+            EXPECT_EQ(s->indices().size(), 15u);
+            EXPECT_EQ(dialogos, QStringList { "frmDptos" }) << t(dialogos);
+        }
 
         respuestas = { true };
         QTest::mouseClick(v->GrabaINI, Qt::LeftButton);
