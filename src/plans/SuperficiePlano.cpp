@@ -527,7 +527,9 @@ void TamanoAlCargar::anade(QWidget *control, const QRect &geometria)
 
 void TamanoAlCargar::aplica(platform::Form &ventana)
 {
-    if (!activo() || !ventana.isVisible())
+    // Also before the window shows: a size the platform gives it then (maximised as it maps)
+    // comes in one resize, before the window counts as visible, and no other follows.
+    if (!activo())
         return;
     const double fx = proporcionAncho(ventana);
     const double fy = proporcionAlto(ventana);

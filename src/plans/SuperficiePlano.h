@@ -152,8 +152,8 @@ private:
 };
 
 // The size-at-load rule of the floor-plan windows: the window's size is kept at load and each
-// resize while it shows places every control of the window's design at its designed geometry
-// times the ratios of the present size to that one. The elements drawn on a plan surface keep
+// resize places every control of the window's design at its designed geometry times the ratios
+// of the present size to that one. The elements drawn on a plan surface keep
 // their stored places.
 class TamanoAlCargar
 {

@@ -238,6 +238,27 @@ TEST_P(PlanoVista, ScalesAgainstTheSizeAtLoad)
     EXPECT_EQ(v->Picture1->Image1(1)->geometry(), tabla);
 }
 
+// A size the window takes before it shows (a platform that maximises it as it maps it) is
+// the one its controls and its plan take.
+TEST_P(PlanoVista, TakesTheSizeGivenBeforeItShows)
+{
+    Param.lAjustarPantalla = QStringLiteral("1");
+    Modal::script([this](QDialog &d) {
+        dialogos << test::textoDialogo(d);
+        d.accept();
+    });
+    auto *v = Forms::get<FrmPlaV>();
+    v->setWindowState(Qt::WindowNoState);
+    v->resize(1920, 1080);
+    v->showForm();
+    EXPECT_EQ(v->Picture1->width(), 1920);
+    EXPECT_EQ(v->frmOpciones->geometry().bottom(), 1079);
+    const QLabel *imagen = v->Picture1->Image1(1);
+    ASSERT_TRUE(imagen);
+    EXPECT_EQ(imagen->pos(), v->Picture1->enPixeles({ 1000, 1000 }).toPoint());
+    EXPECT_GT(imagen->width(), 80 * 1.3);
+}
+
 // Room buttons in room order, 1000 twips wide and 1000 apart from 100 twips in; a department
 // without plans says so and keeps none.
 TEST_P(PlanoVista, BuildsTheRoomButtonsInRoomOrder)
