@@ -89,7 +89,7 @@ FrmPlaV::FrmPlaV()
     setSizeTwips(15360, 11520);
 
     Picture1 = new SuperficiePlano(QStringLiteral("Picture1"), this);
-    placeTwips(Picture1, 0, 0, 15360, 9870);
+    placeTwips(Picture1, 0, 0, SuperficiePlano::kAnchoPlano, SuperficiePlano::kAltoPlano);
     connect(Picture1, &SuperficiePlano::elementoTocado, this, &FrmPlaV::Image1_Click);
 
     cCodDpto = new TextField(QStringLiteral("cCodDpto"), Picture1);

@@ -678,19 +678,15 @@ void FrmPlan::colocaMesa(const QPointF &p)
     Picture1->colocaImagen(i, p);
     Picture1->Image1(i)->show();
     Label *numero = Picture1->nMesa(i);
-    Label *cocina = Picture1->Cocina(i);
-    cocina->setPixmap(ImagenPlano(ClaveDecoracion(kImagenCocina)));
     Picture1->colocaCocina(i, kPlantillaCocina);
     Picture1->colocaNumero(i, restaurar ? p + kNumeroRestaurar : kPlantillaNumero);
     for (const int n : formas) {
         const Forma &f = kFormasMesa[size_t(n - 1)];
         if (!restaurar) {
             Picture1->colocaNumero(i, p + f.numero);
-            if (n == 7) {
+            // Its marker's place is stored; a new table is free, so the marker stays hidden.
+            if (n == 7)
                 Picture1->colocaCocina(i, p + kCocinaForma7);
-                cocina->show();
-                cocina->raise();
-            }
         }
         Picture1->ponDibujo(i, ClaveImagenMesa(f.dibujo));
         Picture1->ponTag(i, QString::number(restaurar ? f.tagRestaurar : f.tag));

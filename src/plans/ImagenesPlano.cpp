@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace kuz::plans {
 
@@ -111,19 +113,29 @@ QSize TamanoTwips(const QString &clave)
 
 QPixmap ImagenPlano(const QString &clave)
 {
+    return ImagenPlano(clave, 1.0);
+}
+
+QPixmap ImagenPlano(const QString &clave, double escala)
+{
+    QSvgRenderer *r = clave.isEmpty() ? nullptr : dibujo(clave);
+    if (!r)
+        return {};
+    const QSize tamano(std::max(1, int(std::lround(r->defaultSize().width() * escala))),
+        std::max(1, int(std::lround(r->defaultSize().height() * escala))));
     static QHash<QString, QPixmap> hechas;
-    auto it = hechas.constFind(clave);
+    const QString llave
+        = QStringLiteral("%1@%2x%3").arg(clave).arg(tamano.width()).arg(tamano.height());
+    auto it = hechas.constFind(llave);
     if (it != hechas.constEnd())
         return *it;
-    QPixmap imagen;
-    if (QSvgRenderer *r = clave.isEmpty() ? nullptr : dibujo(clave)) {
-        imagen = QPixmap(r->defaultSize());
-        imagen.fill(Qt::transparent);
-        QPainter p(&imagen);
-        p.setRenderHint(QPainter::Antialiasing);
-        r->render(&p);
-    }
-    hechas.insert(clave, imagen);
+    QPixmap imagen(tamano);
+    imagen.fill(Qt::transparent);
+    QPainter p(&imagen);
+    p.setRenderHint(QPainter::Antialiasing);
+    r->render(&p);
+    p.end();
+    hechas.insert(llave, imagen);
     return imagen;
 }
 

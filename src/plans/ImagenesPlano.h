@@ -29,5 +29,8 @@ QString ClaveDecoracion(int numero);
 // key. Its size in twips, as the plan places it.
 QPixmap ImagenPlano(const QString &clave);
 QSize TamanoTwips(const QString &clave);
+// The same picture drawn `escala` times its own size (a plan shown larger or smaller than
+// designed), kept by size.
+QPixmap ImagenPlano(const QString &clave, double escala);
 
 } // namespace kuz::plans

@@ -19,6 +19,7 @@ constexpr int kTwipsPorPixel = 15;
 // The number label's height and its inset from the picture's left edge.
 constexpr int kAltoEtiqueta = 285;
 constexpr int kSangriaEtiqueta = 100;
+constexpr double kPuntosEtiqueta = 10;
 // A dragged table's label, from its picture's corner.
 constexpr double kArrastreEtiquetaX = 350;
 constexpr double kArrastreEtiquetaY = 450;
@@ -39,15 +40,85 @@ SuperficiePlano::SuperficiePlano(const QString &nombre, QWidget *parent)
     setPalette(p);
 }
 
-int SuperficiePlano::pixeles(double twips)
+double SuperficiePlano::escala() const
 {
-    return int(std::lround(twips / kTwipsPorPixel));
+    if (width() <= 0 || height() <= 0)
+        return 1.0;
+    return std::min(double(width()) * kTwipsPorPixel / kAnchoPlano,
+        double(height()) * kTwipsPorPixel / kAltoPlano);
 }
 
-QPointF SuperficiePlano::twips(const QPointF &pixeles)
+int SuperficiePlano::pixeles(double twips) const
 {
-    return QPointF(
-        std::round(pixeles.x() * kTwipsPorPixel), std::round(pixeles.y() * kTwipsPorPixel));
+    return int(std::lround(twips * escala() / kTwipsPorPixel));
+}
+
+QPointF SuperficiePlano::enPixeles(const QPointF &twips) const
+{
+    return twips * (escala() / kTwipsPorPixel);
+}
+
+QPointF SuperficiePlano::twips(const QPointF &pixeles) const
+{
+    const double f = kTwipsPorPixel / escala();
+    return QPointF(std::round(pixeles.x() * f), std::round(pixeles.y() * f));
+}
+
+QRect SuperficiePlano::rectangulo(const QPointF &pos, const QSizeF &tamano) const
+{
+    // Right and bottom edges scale too, so that neighbours keep their gaps.
+    const int left = pixeles(pos.x());
+    const int top = pixeles(pos.y());
+    return QRect(left, top, std::max(1, pixeles(pos.x() + tamano.width()) - left),
+        std::max(1, pixeles(pos.y() + tamano.height()) - top));
+}
+
+void SuperficiePlano::recolocaImagen(Controles &c) const
+{
+    const QPixmap dibujo = ImagenPlano(c.clave, escala());
+    c.imagen->setPixmap(dibujo);
+    const QSize propio = TamanoTwips(c.clave);
+    const QSizeF tamano
+        = propio.isEmpty() ? QSizeF(kLadoSinDibujo, kLadoSinDibujo) : QSizeF(propio);
+    c.imagen->setGeometry(rectangulo(c.pImagen, tamano));
+}
+
+void SuperficiePlano::recolocaNumero(Controles &c) const
+{
+    QFont f = c.numero->font();
+    f.setPointSizeF(std::max(6.0, kPuntosEtiqueta * escala()));
+    c.numero->setFont(f);
+    const int alto = std::max(pixeles(kAltoEtiqueta), c.numero->fontMetrics().height());
+    if (c.anchoNumero > 0) {
+        QRect r = rectangulo(c.pNumero, QSizeF(c.anchoNumero, kAltoEtiqueta));
+        r.setHeight(alto);
+        c.numero->setGeometry(r);
+    } else {
+        c.numero->setGeometry(pixeles(c.pNumero.x()), pixeles(c.pNumero.y()),
+            std::max(c.numero->sizeHint().width(), alto), alto);
+    }
+}
+
+void SuperficiePlano::recolocaCocina(Controles &c) const
+{
+    const QPixmap impresora = ImagenPlano(ClaveDecoracion(kImagenCocina), escala());
+    c.cocina->setPixmap(impresora);
+    c.cocina->setGeometry(
+        QRect(QPoint(pixeles(c.pCocina.x()), pixeles(c.pCocina.y())), impresora.size()));
+}
+
+void SuperficiePlano::recoloca(Controles &c) const
+{
+    recolocaImagen(c);
+    recolocaNumero(c);
+    recolocaCocina(c);
+}
+
+void SuperficiePlano::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    for (auto &[indice, c] : m_elementos)
+        recoloca(c);
 }
 
 Label *SuperficiePlano::Image1(int indice) const
@@ -96,7 +167,6 @@ bool SuperficiePlano::crea(int indice)
         c.numero->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         QFont f = c.numero->font();
         f.setBold(true);
-        f.setPointSize(10);
         c.numero->setFont(f);
         QPalette p = c.numero->palette();
         p.setColor(QPalette::WindowText, QColor(0x1A, 0x1A, 0x1A));
@@ -110,13 +180,17 @@ bool SuperficiePlano::crea(int indice)
         connect(numero, &Label::clicked, this,
             [this, numero] { emit elementoTocado(numero->property("indice").toInt()); });
         imagen->installEventFilter(this);
+        numero->installEventFilter(this);
     }
     for (Label *l : { c.imagen, c.numero, c.cocina }) {
         l->setProperty("indice", indice);
         l->hide();
     }
     c.imagen->setMouseTracking(m_edicion);
+    c.numero->setMouseTracking(m_edicion);
     c.pImagen = c.pNumero = c.pCocina = QPointF();
+    c.clave.clear();
+    c.anchoNumero = 0;
     c.decoracion = false;
     m_elementos.emplace(indice, c);
     return true;
@@ -161,39 +235,26 @@ void SuperficiePlano::dibuja(const ElementoPlano &e)
 {
     const FilaPlano &f = e.fila;
     crea(f.mesa);
-    Label *imagen = Image1(f.mesa);
-    if (!imagen)
+    Controles *c = controles(f.mesa);
+    if (!c)
         return;
-    const QString clave = e.decoracion ? ClaveDecoracion(e.imagen) : ClaveImagenMesa(e.imagen);
-    const QPixmap dibujo = ImagenPlano(clave);
-    imagen->setPixmap(dibujo);
-    imagen->setProperty("tag", QString::number(f.forma));
-    imagen->setProperty("clave", clave);
+    c->clave = e.decoracion ? ClaveDecoracion(e.imagen) : ClaveImagenMesa(e.imagen);
+    c->imagen->setProperty("tag", QString::number(f.forma));
+    c->imagen->setProperty("clave", c->clave);
+    c->pImagen = QPointF(f.posX, f.posY);
+    c->pNumero = QPointF(f.nMesaPosX + kSangriaEtiqueta, f.nMesaPosY);
+    c->pCocina = QPointF(f.cocinaPosX, f.cocinaPosY);
+    c->decoracion = e.decoracion;
     // An unknown picture keeps a table's place: it can still be touched by its label.
-    const QSize tamano = dibujo.isNull() ? QSize(kTwipsPorPixel * 40, kTwipsPorPixel * 40)
-                                         : dibujo.size() * kTwipsPorPixel;
-    imagen->setGeometry(
-        pixeles(f.posX), pixeles(f.posY), pixeles(tamano.width()), pixeles(tamano.height()));
-    imagen->show();
-    Controles &c = *controles(f.mesa);
-    c.pImagen = QPointF(f.posX, f.posY);
-    c.pNumero = QPointF(f.nMesaPosX + kSangriaEtiqueta, f.nMesaPosY);
-    c.pCocina = QPointF(f.cocinaPosX, f.cocinaPosY);
-    c.decoracion = e.decoracion;
-
-    Label *numero = nMesa(f.mesa);
-    numero->setGeometry(pixeles(f.nMesaPosX + kSangriaEtiqueta), pixeles(f.nMesaPosY),
-        pixeles(tamano.width() - kSangriaEtiqueta), pixeles(kAltoEtiqueta));
-    numero->setCaption(f.numMesa);
-    numero->show();
-
-    Label *cocina = Cocina(f.mesa);
-    const QPixmap impresora = ImagenPlano(ClaveDecoracion(kImagenCocina));
-    cocina->setPixmap(impresora);
-    cocina->setGeometry(
-        pixeles(f.cocinaPosX), pixeles(f.cocinaPosY), impresora.width(), impresora.height());
-    cocina->setVisible(e.cocina);
-    cocina->raise();
+    const QSize propio = TamanoTwips(c->clave);
+    c->anchoNumero = (propio.isEmpty() ? kLadoSinDibujo : propio.width()) - kSangriaEtiqueta;
+    c->numero->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    c->numero->setCaption(f.numMesa);
+    recoloca(*c);
+    c->imagen->show();
+    c->numero->show();
+    c->cocina->setVisible(e.cocina && !e.decoracion);
+    c->cocina->raise();
 }
 
 bool SuperficiePlano::dibujaDiseno(int indice, const FilaPlano &f, const QString &numero)
@@ -213,10 +274,9 @@ bool SuperficiePlano::dibujaDiseno(int indice, const FilaPlano &f, const QString
     colocaNumero(indice, QPointF(f.nMesaPosX, f.nMesaPosY));
     ponNumero(indice, numero);
     c->numero->show();
-    c->cocina->setPixmap(ImagenPlano(ClaveDecoracion(kImagenCocina)));
+    // Kept for the save; a table in the designer is free, so it shows no kitchen marker.
     colocaCocina(indice, QPointF(f.cocinaPosX, f.cocinaPosY));
-    c->cocina->show();
-    c->cocina->raise();
+    c->cocina->hide();
     c->decoracion = decoracion;
     return !clave.isEmpty();
 }
@@ -263,7 +323,7 @@ void SuperficiePlano::colocaNumero(int indice, const QPointF &p)
 {
     if (Controles *c = controles(indice)) {
         c->pNumero = p;
-        c->numero->move(pixeles(p.x()), pixeles(p.y()));
+        recolocaNumero(*c);
     }
 }
 
@@ -271,8 +331,7 @@ void SuperficiePlano::colocaCocina(int indice, const QPointF &p)
 {
     if (Controles *c = controles(indice)) {
         c->pCocina = p;
-        const QSize tamano = c->cocina->pixmap().size();
-        c->cocina->setGeometry(pixeles(p.x()), pixeles(p.y()), tamano.width(), tamano.height());
+        recolocaCocina(*c);
     }
 }
 
@@ -281,12 +340,9 @@ void SuperficiePlano::ponDibujo(int indice, const QString &clave)
     Controles *c = controles(indice);
     if (!c)
         return;
-    const QPixmap dibujo = ImagenPlano(clave);
-    c->imagen->setPixmap(dibujo);
+    c->clave = clave;
     c->imagen->setProperty("clave", clave);
-    const QSize tamano
-        = dibujo.isNull() ? QSize(kLadoSinDibujo, kLadoSinDibujo) : dibujo.size() * kTwipsPorPixel;
-    c->imagen->resize(pixeles(tamano.width()), pixeles(tamano.height()));
+    recolocaImagen(*c);
 }
 
 void SuperficiePlano::ponNumero(int indice, const QString &numero)
@@ -296,8 +352,8 @@ void SuperficiePlano::ponNumero(int indice, const QString &numero)
         return;
     c->numero->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     c->numero->setCaption(numero);
-    c->numero->resize(
-        std::max(c->numero->sizeHint().width(), pixeles(kAltoEtiqueta)), pixeles(kAltoEtiqueta));
+    c->anchoNumero = 0;
+    recolocaNumero(*c);
     c->numero->raise();
 }
 
@@ -371,8 +427,10 @@ void SuperficiePlano::setEdicion(bool edicion)
     m_edicion = edicion;
     m_pulsado = 0;
     setMouseTracking(edicion);
-    for (auto &[indice, c] : m_elementos)
+    for (auto &[indice, c] : m_elementos) {
         c.imagen->setMouseTracking(edicion);
+        c.numero->setMouseTracking(edicion);
+    }
 }
 
 void SuperficiePlano::mouseMoveEvent(QMouseEvent *event)
@@ -404,21 +462,24 @@ bool SuperficiePlano::eventFilter(QObject *watched, QEvent *event)
         return QFrame::eventFilter(watched, event);
     const int indice = watched->property("indice").toInt();
     const Controles *c = controles(indice);
-    if (!c || c->imagen != watched)
+    // A finger on a table's number, which may lie over its picture, holds and drags the table
+    // as well; it clicks nothing.
+    const bool numero = c && c->numero == watched;
+    if (!c || (c->imagen != watched && !numero))
         return QFrame::eventFilter(watched, event);
     auto *raton = static_cast<QMouseEvent *>(event);
     switch (tipo) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        m_pulsado = indice;
+        m_pulsado = numero ? 0 : indice;
         emit pulsaElemento(indice);
         break;
     case QEvent::MouseMove:
         // At the same point of the surface, as a move over the surface there gives it.
-        emit mueve(twips(c->imagen->mapToParent(raton->position())));
+        emit mueve(twips(static_cast<QWidget *>(watched)->mapToParent(raton->position())));
         break;
     default: {
-        const bool clic = m_pulsado == indice;
+        const bool clic = !numero && m_pulsado == indice;
         m_pulsado = 0;
         emit sueltaElemento(indice);
         if (clic)
@@ -435,7 +496,10 @@ void SuperficiePlano::paintEvent(QPaintEvent *event)
     if (m_fondo.isNull())
         return;
     QPainter p(this);
-    p.drawPixmap(0, 0, m_fondo);
+    // Under the tables it was drawn for: from the corner, at the plan's scale.
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(
+        QRectF(QPointF(0, 0), QSizeF(m_fondo.size()) * escala()), m_fondo, QRectF(m_fondo.rect()));
 }
 
 void TamanoAlCargar::recuerda(platform::Form &ventana)
@@ -463,7 +527,9 @@ void TamanoAlCargar::anade(QWidget *control, const QRect &geometria)
 
 void TamanoAlCargar::aplica(platform::Form &ventana)
 {
-    if (!activo() || !ventana.isVisible())
+    // Also before the window shows: a size the platform gives it then (maximised as it maps)
+    // comes in one resize, before the window counts as visible, and no other follows.
+    if (!activo())
         return;
     const double fx = proporcionAncho(ventana);
     const double fy = proporcionAlto(ventana);

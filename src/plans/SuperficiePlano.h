@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QRect>
+#include <QSizeF>
 
 #include <map>
 #include <utility>
@@ -18,15 +19,22 @@ namespace kuz::plans {
 struct ElementoPlano;
 struct FilaPlano;
 
-// A floor plan's surface: a background picture from its top-left corner, at its own size, and
-// over it the indexed elements of the drawn tables and decorations, each a picture (its tag
-// the stored shape), a number label and a kitchen marker, placed in twips of the surface. Index
+// A floor plan's surface: a background picture from its top-left corner and over it the
+// indexed elements of the drawn tables and decorations, each a picture (its tag the stored
+// shape), a number label and a kitchen marker, placed in twips of the plan. The plan is
+// `kAnchoPlano` x `kAltoPlano` twips, shown as large as the surface allows without changing its
+// proportions: positions, pictures, labels and the background all scale with the surface, so a
+// plan looks the same on the designer's surface and the live view's, at any window size. Index
 // 0 is no element. A touch on an element's picture or label names its index.
 class SuperficiePlano : public QFrame
 {
     Q_OBJECT
 public:
     explicit SuperficiePlano(const QString &nombre, QWidget *parent = nullptr);
+
+    // The plan's extent in twips: the live view's surface at its designed size.
+    static constexpr int kAnchoPlano = 15360;
+    static constexpr int kAltoPlano = 9870;
 
     // Element `indice`'s controls; nullptr when it has none.
     platform::Label *Image1(int indice) const;
@@ -49,17 +57,22 @@ public:
 
     // Places a drawn row on element `e.fila.mesa` (created first when it is not there): its
     // picture at PosX, PosY, its label at NMesaPosX plus 100 twips, as wide as the picture less
-    // 100, and its marker, shown when the table's first line went to the kitchen. A picture
-    // number that names no picture leaves the picture empty; the element stays touchable.
+    // 100, and its marker, shown only on a table whose first line went to the kitchen. A
+    // picture number that names no picture leaves the picture empty; the element stays
+    // touchable.
     void dibuja(const ElementoPlano &e);
     // The same row as the designer shows it on element `indice` (created or reused): the free
     // picture of its shape (a decoration's for a row without a code), its label at NMesaPosX
-    // showing `numero`, its marker shown at its place. False when the shape names no picture.
+    // showing `numero`, its marker kept at its place and hidden, as on any free table. False
+    // when the shape names no picture.
     bool dibujaDiseno(int indice, const FilaPlano &fila, const QString &numero);
 
-    // Twips of the surface to its pixels (unscaled: 15 twips a pixel), and back.
-    static int pixeles(double twips);
-    static QPointF twips(const QPointF &pixeles);
+    // Pixels of the surface per pixel of the plan at its designed size (15 twips a pixel).
+    double escala() const;
+    // Twips of the plan to pixels of the surface, and back (rounded to whole twips).
+    int pixeles(double twips) const;
+    QPointF enPixeles(const QPointF &twips) const;
+    QPointF twips(const QPointF &pixeles) const;
 
     // Editing. Positions in twips of the surface, kept exact whatever the pixels round to.
     QPointF posicionImagen(int indice) const;
@@ -104,6 +117,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -117,11 +131,19 @@ private:
         QPointF pImagen;
         QPointF pNumero;
         QPointF pCocina;
+        QString clave; // the picture's key, "" for none
+        // The label's width in twips; 0: as wide as its number.
+        double anchoNumero = 0;
         bool decoracion = false;
     };
     Controles *controles(int indice);
     const Controles *controles(int indice) const;
-    void ajustaNumero(Controles &c);
+    QRect rectangulo(const QPointF &pos, const QSizeF &tamano) const;
+    // Puts the element's three controls at their places in twips at the present scale.
+    void recoloca(Controles &c) const;
+    void recolocaImagen(Controles &c) const;
+    void recolocaNumero(Controles &c) const;
+    void recolocaCocina(Controles &c) const;
     std::map<int, Controles> m_elementos;
     std::vector<Controles> m_libres;
     QPixmap m_fondo;
@@ -130,8 +152,8 @@ private:
 };
 
 // The size-at-load rule of the floor-plan windows: the window's size is kept at load and each
-// resize while it shows places every control of the window's design at its designed geometry
-// times the ratios of the present size to that one. The elements drawn on a plan surface keep
+// resize places every control of the window's design at its designed geometry times the ratios
+// of the present size to that one. The elements drawn on a plan surface keep
 // their stored places.
 class TamanoAlCargar
 {

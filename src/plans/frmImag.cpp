@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 
 namespace kuz::plans {
@@ -22,6 +23,8 @@ namespace {
 
 constexpr int kAnchoMiniatura = 96;
 constexpr int kAltoMiniatura = 72;
+// Thumbnails read between two turns of the event loop.
+constexpr int kMiniaturasPorVez = 4;
 constexpr QDir::SortFlags kOrden = QDir::Name | QDir::IgnoreCase;
 
 // The caller's picture box or picture button shows `imagen` (none when null).
@@ -63,7 +66,7 @@ QStringList ImagenesCarpeta(const QString &carpeta)
     const QDir dir(carpeta);
     for (const QString &nombre : dir.entryList(QDir::Files, kOrden)) {
         const QString ruta = dir.absoluteFilePath(nombre);
-        if (!QImage(ruta).isNull())
+        if (QImageReader(ruta).canRead())
             rutas << ruta;
     }
     return rutas;
@@ -102,6 +105,10 @@ frmImag::frmImag()
     bAceptar = tecla(QStringLiteral("bAceptar"), QStringLiteral("Aceptar"), 5280, 2100);
     bCerrar = tecla(QStringLiteral("bCerrar"), QStringLiteral("Cerrar"), 7500, 2100);
 
+    m_lector = new QTimer(this);
+    m_lector->setInterval(0);
+    connect(m_lector, &QTimer::timeout, this, &frmImag::leeMiniaturas);
+
     connect(cmbAuto, &QComboBox::activated, this, [this] { cmbAuto_Click(); });
     connect(ListaImagenes, &QListWidget::itemClicked, this,
         [this](QListWidgetItem *item) { ListaImagenes_Click(item); });
@@ -139,13 +146,34 @@ bool frmImag::eventFilter(QObject *watched, QEvent *event)
 
 void frmImag::cmbAuto_Click()
 {
+    m_lector->stop();
+    m_pendientes.clear();
     ListaImagenes->clear();
     ImageList1.clear();
     if (cmbAuto->currentIndex() < 0 || m_carpeta.isEmpty())
         return;
     const QString carpeta = QDir(m_carpeta).filePath(cmbAuto->currentText());
-    for (const QString &ruta : ImagenesCarpeta(carpeta)) {
-        const QImage imagen(ruta);
+    m_pendientes = ImagenesCarpeta(carpeta);
+    if (m_pendientes.isEmpty()) {
+        emit miniaturasLeidas();
+        return;
+    }
+    m_lector->start();
+}
+
+void frmImag::leeMiniaturas()
+{
+    for (int n = 0; n < kMiniaturasPorVez && !m_pendientes.isEmpty(); ++n) {
+        const QString ruta = m_pendientes.takeFirst();
+        QImageReader lector(ruta);
+        lector.setAutoTransform(true);
+        const QSize propio = lector.size();
+        // Decoded at the thumbnail's size where the format allows it (JPEG does): a photograph
+        // is never read whole.
+        if (propio.isValid())
+            lector.setScaledSize(
+                propio.scaled(kAnchoMiniatura, kAltoMiniatura, Qt::KeepAspectRatio));
+        const QImage imagen = lector.read();
         if (imagen.isNull())
             continue;
         const QPixmap miniatura = QPixmap::fromImage(imagen.scaled(
@@ -154,6 +182,10 @@ void frmImag::cmbAuto_Click()
         auto *item = new QListWidgetItem(QIcon(miniatura), QString(), ListaImagenes);
         item->setData(Qt::UserRole, ruta);
         item->setToolTip(QFileInfo(ruta).fileName());
+    }
+    if (m_pendientes.isEmpty()) {
+        m_lector->stop();
+        emit miniaturasLeidas();
     }
 }
 

@@ -38,11 +38,11 @@ using kuz::plans::FrmPlan;
 using kuz::plans::SuperficiePlano;
 using kuz::test::t;
 
-// A release, press or move at an exact point in twips of `w` (the surface's pixels are 15
-// twips, so a point between pixels is sent as such).
-void raton(QWidget *w, QEvent::Type tipo, const QPointF &twips)
+// A release, press or move at an exact point in twips of the plan on surface `w` (a point
+// between pixels is sent as such).
+void raton(SuperficiePlano *w, QEvent::Type tipo, const QPointF &twips)
 {
-    const QPointF px = twips / 15.0;
+    const QPointF px = w->enPixeles(twips);
     const Qt::MouseButtons botones
         = tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
     QMouseEvent e(tipo, px, w->mapToGlobal(px), Qt::LeftButton, botones, Qt::NoModifier);
@@ -311,9 +311,10 @@ TEST_P(DisenoPlano, DrawsAStoredPlan)
         EXPECT_EQ(punto(s->posicionImagen(c.indice)), punto(c.imagen));
         EXPECT_EQ(punto(s->posicionNumero(c.indice)), punto(c.etiqueta));
         EXPECT_EQ(punto(s->posicionCocina(c.indice)), punto(c.cocina));
-        EXPECT_EQ(s->Image1(c.indice)->pos(),
-            QPoint(SuperficiePlano::pixeles(c.imagen.x()), SuperficiePlano::pixeles(c.imagen.y())));
-        EXPECT_TRUE(visible(s->Cocina(c.indice)));
+        EXPECT_EQ(
+            s->Image1(c.indice)->pos(), QPoint(s->pixeles(c.imagen.x()), s->pixeles(c.imagen.y())));
+        // Every table is free in the designer: no kitchen marker, and never on a decoration.
+        EXPECT_FALSE(visible(s->Cocina(c.indice)));
         EXPECT_EQ(s->esDecoracion(c.indice), c.indice == 3);
     }
     EXPECT_TRUE(s->tieneFondo());
@@ -555,7 +556,7 @@ TEST_P(DisenoPlano, DropsByShapeAndMode)
     const Caso casos[] = {
         { "Nuevo, forma 2", true, true, 2, 1, "Mesa4pax", "2", "12", { 1180, 2450 }, true, false,
             { 0, 0 }, teclado },
-        { "Nuevo, forma 7", true, true, 7, 1, "MesaSimple", "7", "12", { 1110, 2470 }, true, true,
+        { "Nuevo, forma 7", true, true, 7, 1, "MesaSimple", "7", "12", { 1110, 2470 }, true, false,
             { 1590, 2100 }, teclado },
         { "Nuevo, forma 6", true, true, 6, 1, "Mesa2Girada", "6", "12", { 1110, 2470 }, true, false,
             { 0, 0 }, teclado },
@@ -665,18 +666,21 @@ TEST_P(DisenoPlano, DraggingATable)
 {
     FrmPlan *v = abre();
     restaura(v, 1, QStringLiteral("Terraza"));
-    QLabel *imagen = v->Picture1->Image1(2);
-    const QPointF cocina = v->Picture1->posicionCocina(2);
+    SuperficiePlano *s = v->Picture1;
+    QLabel *imagen = s->Image1(2);
+    const QPointF cocina = s->posicionCocina(2);
     QTest::mousePress(imagen, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(nMesaArrastrada, 2);
-    // To the surface's pixel (200, 100): twips (3000, 1500).
-    QTest::mouseMove(imagen, QPoint(200, 100) - imagen->pos());
-    EXPECT_EQ(punto(v->Picture1->posicionImagen(2)), "3000,1500");
-    EXPECT_EQ(punto(v->Picture1->posicionNumero(2)), "3350,1950");
-    EXPECT_EQ(v->Picture1->posicionCocina(2), cocina);
-    EXPECT_EQ(v->windowTitle(), QStringLiteral("3000,1500"));
+    // To the surface's pixel nearest twips (3000, 1500), in whole twips of the plan.
+    const QPoint destino = s->enPixeles({ 3000, 1500 }).toPoint();
+    const QPointF p = s->twips(destino);
+    QTest::mouseMove(imagen, destino - imagen->pos());
+    EXPECT_EQ(punto(s->posicionImagen(2)), punto(p));
+    EXPECT_EQ(punto(s->posicionNumero(2)), punto(p + QPointF(350, 450)));
+    EXPECT_EQ(s->posicionCocina(2), cocina);
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("%1,%2").arg(p.x()).arg(p.y()));
     QTest::mouseMove(imagen, QPoint(10, 10));
-    EXPECT_EQ(punto(v->Picture1->posicionImagen(2)), "3150,1650");
+    EXPECT_EQ(punto(s->posicionImagen(2)), punto(s->twips(destino + QPoint(10, 10))));
     QTest::mouseRelease(imagen, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(nMesaArrastrada, -1);
     EXPECT_EQ(v->Picture1->indices().size(), 4u);
@@ -684,7 +688,7 @@ TEST_P(DisenoPlano, DraggingATable)
     // Moves with nothing held only show where the pointer is.
     raton(v->Picture1, QEvent::MouseMove, { 600, 900 });
     EXPECT_EQ(v->windowTitle(), QStringLiteral("600,900"));
-    EXPECT_EQ(punto(v->Picture1->posicionImagen(2)), "3150,1650");
+    EXPECT_EQ(punto(v->Picture1->posicionImagen(2)), punto(s->twips(destino + QPoint(10, 10))));
     // A release over the surface with no tool pressed places nothing.
     raton(v->Picture1, QEvent::MouseButtonRelease, { 600, 900 });
     EXPECT_EQ(v->Picture1->indices().size(), 4u);
@@ -719,7 +723,8 @@ TEST_P(DisenoPlano, DeletingATable)
             << t(dialogos);
         EXPECT_EQ(v->Picture1->tiene(2), !si);
         if (!si)
-            EXPECT_EQ(punto(v->Picture1->posicionImagen(2)), "4500,3000");
+            EXPECT_EQ(punto(v->Picture1->posicionImagen(2)),
+                punto(v->Picture1->twips(QPointF(300, 200))));
     }
     EXPECT_EQ(v->Picture1->indices(), (std::vector<int> { 1, 3, 4 }));
     EXPECT_EQ(filasPlano("Terraza"), antes);
@@ -852,6 +857,120 @@ TEST_P(DisenoPlano, Screenshot)
     if (!isPostgres()) {
         EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("FrmPlan")));
         EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("FrmPlan-1920"), QSize(1920, 1080)));
+    }
+}
+
+// The demo's dining room in the designer, maximised on the terminal's screen as the demo asks
+// (lAjustarPantalla), driven by touch: every table and decoration lies inside the surface and
+// none shows the printer; "Mesas" opens the table palette and a shape is chosen on it; a table
+// dragged by the finger follows it, and "Grabar " stores it where it was left.
+TEST_P(DisenoPlano, TheDemoPlanByTouchOnTheScreen)
+{
+    sql(QStringLiteral("DELETE FROM PlanningMesa; DELETE FROM PlanosDepartamentos; DELETE FROM "
+                       "Departamentos;"));
+    loadDemo();
+    Param.lAjustarPantalla = QStringLiteral("1");
+    const struct
+    {
+        QSize pantalla;
+        QPointF destino; // where table 8 is dragged, in twips
+    } casos[] = { { { 1024, 768 }, { 10200, 7800 } }, { { 1920, 1080 }, { 11400, 8100 } } };
+    for (const auto &[pantalla, adonde] : casos) {
+        SCOPED_TRACE(pantalla.width());
+        const QString nombre
+            = QStringLiteral("-%1x%2").arg(pantalla.width()).arg(pantalla.height());
+        if (Forms::loaded<FrmPlan>())
+            Forms::unload<FrmPlan>();
+        FrmPlan *v = abre();
+        // As a maximised window on that screen.
+        v->setGeometry(QRect(QPoint(0, 0), pantalla));
+        dialogos.clear();
+        dpto = 1;
+        QTest::mouseClick(v->Command1, Qt::LeftButton);
+        eligePlano(v, QStringLiteral("Salón"));
+        EXPECT_EQ(dialogos, QStringList { "frmDptos" }) << t(dialogos);
+        SuperficiePlano *s = v->Picture1;
+        EXPECT_TRUE(v->rect().contains(s->geometry()));
+        ASSERT_EQ(s->indices().size(), 15u);
+        QRect plano;
+        for (const int i : s->indices()) {
+            const QRect r = s->Image1(i)->geometry();
+            EXPECT_TRUE(s->rect().contains(r))
+                << i << " " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+            EXPECT_FALSE(visible(s->Cocina(i))) << i;
+            plano |= r;
+        }
+        EXPECT_GT(
+            std::max(double(plano.right()) / s->width(), double(plano.bottom()) / s->height()),
+            0.85)
+            << plano.right() << "," << plano.bottom();
+        if (!isPostgres())
+            EXPECT_TRUE(
+                test::guardaEnPantalla(*v, QStringLiteral("FrmPlan-demo") + nombre, pantalla));
+
+        // The palette, by touch.
+        QTest::mouseClick(v->DMesas, Qt::LeftButton);
+        EXPECT_TRUE(v->DMesas->value());
+        EXPECT_TRUE(v->fTipoMesas->isVisible());
+        EXPECT_FALSE(v->Herramientas->isVisible());
+        for (int n = 1; n <= 6; ++n) {
+            ToggleButton *b = v->TipoMesa(n);
+            EXPECT_TRUE(b->isVisible()) << n;
+            EXPECT_TRUE(v->fTipoMesas->rect().contains(b->geometry())) << n;
+            EXPECT_FALSE(b->icon().isNull()) << n;
+        }
+        QTest::mouseClick(v->TipoMesa(2), Qt::LeftButton);
+        EXPECT_TRUE(v->TipoMesa(2)->value());
+        if (!isPostgres())
+            EXPECT_TRUE(test::guardaEnPantalla(
+                *v, QStringLiteral("FrmPlan-demo-paleta") + nombre, pantalla));
+        QTest::mouseClick(v->bVolver, Qt::LeftButton);
+        EXPECT_TRUE(v->Herramientas->isVisible());
+        EXPECT_FALSE(v->DMesas->value());
+
+        // Table 8 dragged by its picture to a free spot near the bottom right, then by its number,
+        // which the drag left over its picture, a little further.
+        int ocho = 0;
+        for (const int i : s->indices()) {
+            if (s->nMesa(i)->caption() == u"8")
+                ocho = i;
+        }
+        ASSERT_GT(ocho, 0);
+        QLabel *imagen = s->Image1(ocho);
+        QPointF p;
+        for (const bool porNumero : { false, true }) {
+            SCOPED_TRACE(porNumero);
+            QWidget *dedo = porNumero ? static_cast<QWidget *>(s->nMesa(ocho)) : imagen;
+            if (porNumero)
+                EXPECT_TRUE(imagen->geometry().intersects(dedo->geometry()));
+            const QRect antes = imagen->geometry();
+            QTest::mousePress(dedo, Qt::LeftButton, {}, dedo->rect().center());
+            EXPECT_EQ(nMesaArrastrada, ocho);
+            const QPoint camino = s->enPixeles(adonde - QPointF(1200, 800)).toPoint();
+            const QPoint destino = s->enPixeles(adonde + QPointF(porNumero ? 600 : 0, 0)).toPoint();
+            QTest::mouseMove(dedo, camino - dedo->pos());
+            QTest::mouseMove(dedo, destino - dedo->pos());
+            QTest::mouseRelease(dedo, Qt::LeftButton, {}, destino - dedo->pos());
+            EXPECT_EQ(nMesaArrastrada, -1);
+            EXPECT_NE(imagen->geometry(), antes);
+            // The picture's corner goes where the finger is, whichever part of the table it held.
+            EXPECT_LE((imagen->pos() - destino).manhattanLength(), 2)
+                << imagen->x() << "," << imagen->y() << " " << destino.x() << "," << destino.y();
+            p = s->posicionImagen(ocho);
+            EXPECT_EQ(punto(p), punto(s->twips(destino)));
+            EXPECT_EQ(s->indices().size(), 15u);
+            EXPECT_EQ(dialogos, QStringList { "frmDptos" }) << t(dialogos);
+        }
+
+        respuestas = { true };
+        QTest::mouseClick(v->GrabaINI, Qt::LeftButton);
+        EXPECT_FALSE(v->GrabaINI->isEnabled());
+        EXPECT_EQ(t(filas({ "SELECT CAST(PosX AS INTEGER), CAST(PosY AS INTEGER) FROM "
+                            "PlanningMesa WHERE Departamento = 1 AND FK_Plano LIKE 'Sal%' AND "
+                            "NumMesa = '8'",
+                      "SELECT COUNT(*) FROM PlanningMesa WHERE Departamento = 1 AND FK_Plano "
+                      "LIKE 'Sal%'" })),
+            QStringLiteral("%1|%2|15").arg(p.x()).arg(p.y()).toStdString());
     }
 }
 

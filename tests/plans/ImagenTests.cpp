@@ -125,8 +125,9 @@ protected:
     }
 
     // The thumbnails' files, relative to the images folder.
-    QStringList miniaturas(const frmImag &p) const
+    QStringList miniaturas(frmImag &p) const
     {
+        espera(p);
         QStringList l;
         for (int i = 0; i < p.ListaImagenes->count(); ++i) {
             const QListWidgetItem *item = p.ListaImagenes->item(i);
@@ -136,8 +137,16 @@ protected:
         return l;
     }
 
+    // The thumbnails are read between the window's events: lets them all in.
+    static void espera(frmImag &p)
+    {
+        while (p.cargando())
+            QCoreApplication::processEvents();
+    }
+
     static void pulsa(frmImag &p, int i)
     {
+        espera(p);
         QListWidget *lista = p.ListaImagenes;
         lista->doItemsLayout();
         const QRect r = lista->visualItemRect(lista->item(i));
@@ -246,6 +255,7 @@ TEST_P(Imagenes, TheCallerKeepsWhatTheClicksAndKeysLeave)
                     p.bBaja->press();
                     break;
                 case BorraFichero0:
+                    espera(p); // listed first
                     ASSERT_TRUE(QFile::remove(raiz + QStringLiteral("/alfa/A_rojo.png")));
                     break;
                 case Aceptar:
@@ -301,13 +311,51 @@ TEST_P(Imagenes, ShowsTheDemoPictures)
         vistas = carpetas(p);
         p.cmbAuto->setCurrentIndex(int(vistas.indexOf(QStringLiteral("postres"))));
         p.cmbAuto_Click();
+        espera(p);
         EXPECT_GE(p.ListaImagenes->count(), 7);
         EXPECT_TRUE(test::guardaEnPantalla(p, QStringLiteral("frmImag")));
         p.cmbAuto->setCurrentIndex(int(vistas.indexOf(QStringLiteral("bebidas"))));
         p.cmbAuto_Click();
+        espera(p);
         EXPECT_TRUE(test::guardaEnPantalla(p, QStringLiteral("frmImag-bebidas")));
     });
     EXPECT_EQ(vistas, (QStringList { QStringLiteral("bebidas"), QStringLiteral("postres") }));
+}
+
+// A folder of many photographs: its thumbnails are read a few at a time between the window's
+// events, so a call queued once the folder is chosen runs before the last one is in, and the
+// window goes on answering; in the end every picture is listed, once.
+TEST_P(Imagenes, AFolderOfManyPicturesLeavesTheWindowAnswering)
+{
+    const QString muchas = raiz + QStringLiteral("/muchas");
+    ASSERT_TRUE(QDir().mkpath(muchas));
+    constexpr int kFotos = 30;
+    QImage foto(320, 240, QImage::Format_RGB32);
+    foto.fill(Qt::darkGreen);
+    for (int i = 0; i < kFotos; ++i)
+        ASSERT_TRUE(foto.save(muchas + QStringLiteral("/foto%1.jpg").arg(i, 2, 10, QChar(u'0'))));
+    bool llamada = false;
+    int alLlamar = -1, leidas = 0, alFinal = -1;
+    abre([&](frmImag &p) {
+        QObject::connect(&p, &frmImag::miniaturasLeidas, [&] { ++leidas; });
+        p.cmbAuto->setCurrentIndex(p.cmbAuto->findText(QStringLiteral("muchas")));
+        leidas = 0;
+        p.cmbAuto_Click();
+        QMetaObject::invokeMethod(
+            &p,
+            [&] {
+                llamada = true;
+                alLlamar = p.ListaImagenes->count();
+            },
+            Qt::QueuedConnection);
+        espera(p);
+        alFinal = p.ListaImagenes->count();
+    });
+    EXPECT_TRUE(llamada);
+    EXPECT_LT(alLlamar, kFotos);
+    EXPECT_EQ(alFinal, kFotos);
+    EXPECT_EQ(leidas, 1);
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'\n').toStdString();
 }
 
 KUZ_INSTANTIATE_DB_TEST(Imagenes);

@@ -200,7 +200,7 @@ TEST_P(PlanoVista, DrawsTheDefaultPlanByState)
 TEST_P(PlanoVista, PlacesPictureLabelAndMarkerInTwips)
 {
     FrmPlaV *v = muestra();
-    const auto px = [](double twips) { return SuperficiePlano::pixeles(twips); };
+    const auto px = [v](double twips) { return v->Picture1->pixeles(twips); };
     const QLabel *imagen = v->Picture1->Image1(1);
     ASSERT_TRUE(imagen);
     EXPECT_EQ(imagen->geometry(), QRect(px(1000), px(1000), px(1200), px(750)));
@@ -236,6 +236,27 @@ TEST_P(PlanoVista, ScalesAgainstTheSizeAtLoad)
     // Never compounded: always the ratio to the size at load.
     EXPECT_EQ(v->Picture1->size(), QSize(1536, 658));
     EXPECT_EQ(v->Picture1->Image1(1)->geometry(), tabla);
+}
+
+// A size the window takes before it shows (a platform that maximises it as it maps it) is
+// the one its controls and its plan take.
+TEST_P(PlanoVista, TakesTheSizeGivenBeforeItShows)
+{
+    Param.lAjustarPantalla = QStringLiteral("1");
+    Modal::script([this](QDialog &d) {
+        dialogos << test::textoDialogo(d);
+        d.accept();
+    });
+    auto *v = Forms::get<FrmPlaV>();
+    v->setWindowState(Qt::WindowNoState);
+    v->resize(1920, 1080);
+    v->showForm();
+    EXPECT_EQ(v->Picture1->width(), 1920);
+    EXPECT_EQ(v->frmOpciones->geometry().bottom(), 1079);
+    const QLabel *imagen = v->Picture1->Image1(1);
+    ASSERT_TRUE(imagen);
+    EXPECT_EQ(imagen->pos(), v->Picture1->enPixeles({ 1000, 1000 }).toPoint());
+    EXPECT_GT(imagen->width(), 80 * 1.3);
 }
 
 // Room buttons in room order, 1000 twips wide and 1000 apart from 100 twips in; a department
@@ -523,6 +544,58 @@ TEST_P(PlanoVista, Screenshot)
     if (!isPostgres()) {
         EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("FrmPlaV")));
         EXPECT_TRUE(test::guardaEnPantalla(*v, QStringLiteral("FrmPlaV-1920"), QSize(1920, 1080)));
+    }
+}
+
+// The demo's dining room on the terminal's screen, the window maximised as the demo asks
+// (lAjustarPantalla): the plan scales with the window, so every table and decoration lies inside
+// the surface and the plan fills it; only the table whose first dish went to the kitchen (3)
+// shows the printer, not the one whose later dish did (7), nor a decoration.
+TEST_P(PlanoVista, FitsTheDemoPlanToTheWindow)
+{
+    sql(QStringLiteral("DELETE FROM PlanningMesa; DELETE FROM PlanosDepartamentos; "
+                       "DELETE FROM TiraAbierta; DELETE FROM Departamentos;"));
+    loadDemo();
+    sql(QStringLiteral(
+        "UPDATE TiraAbierta SET lImpreso = 0; UPDATE TiraAbierta SET lImpreso = 1 WHERE "
+        "Departamento = 1 AND ((Mesa = '3' AND Secuencia = (SELECT MIN(Secuencia) FROM "
+        "TiraAbierta WHERE Departamento = 1 AND Mesa = '3')) OR (Mesa = '7' AND Secuencia > "
+        "(SELECT MIN(Secuencia) FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '7')));"));
+    ASSERT_EQ(t(filas({ "SELECT COUNT(DISTINCT Mesa) FROM TiraAbierta WHERE Departamento = 1 AND "
+                        "Mesa IN ('3', '7') AND lImpreso <> 0" })),
+        "2");
+    Param.lAjustarPantalla = QStringLiteral("1");
+    for (const QSize pantalla : { QSize(1024, 768), QSize(1920, 1080) }) {
+        SCOPED_TRACE(pantalla.width());
+        FrmPlaV *v = muestra();
+        // As a maximised window on that screen.
+        v->setGeometry(QRect(QPoint(0, 0), pantalla));
+        EXPECT_EQ(dialogos, QStringList()) << t(dialogos);
+        const SuperficiePlano *s = v->Picture1;
+        EXPECT_EQ(s->width(), pantalla.width());
+        ASSERT_EQ(s->indices().size(), 15u);
+        QRect plano;
+        QStringList conImpresora;
+        for (const int i : s->indices()) {
+            const QRect r = s->Image1(i)->geometry();
+            EXPECT_TRUE(s->rect().contains(r))
+                << i << " " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+            EXPECT_TRUE(s->rect().contains(s->nMesa(i)->geometry())) << i;
+            plano |= r;
+            if (!s->Cocina(i)->isHidden())
+                conImpresora << s->nMesa(i)->caption();
+        }
+        EXPECT_EQ(conImpresora, QStringList { "3" }) << t(conImpresora);
+        // The plan reaches across the surface in one direction at least.
+        EXPECT_GT(
+            std::max(double(plano.right()) / s->width(), double(plano.bottom()) / s->height()),
+            0.85)
+            << plano.right() << "," << plano.bottom();
+        if (!isPostgres())
+            EXPECT_TRUE(test::guardaEnPantalla(*v,
+                QStringLiteral("FrmPlaV-demo-%1x%2").arg(pantalla.width()).arg(pantalla.height()),
+                pantalla));
+        Forms::unload<FrmPlaV>();
     }
 }
 
