@@ -1,9 +1,10 @@
 // A ticket's percentage discount on the demo's restaurant (prices with VAT): worked out once on
 // the total and shared over the lines, so that the charge, the lines stored with the ticket and
-// the printed lines agree to the cent, on both engines.
+// the lines of the printed bill and ticket agree to the cent, on both engines.
 #include "charging/ImprimeTicket.h"
 #include "charging/cierre/CierreMesa.h"
 #include "data/cobro/DescuentoTicket.h"
+#include "printing/bill/ImprimePreticket.h"
 #include "support/CierreEfectivo.h"
 #include "support/Impresion.h"
 #include "support/SitioDemoImpresion.h"
@@ -112,6 +113,34 @@ protected:
 
 const char *const kProductos[] = { "Ensalada mixta", "Entrecot de ternera", "Merluza a la vasca" };
 
+// A printed bill or ticket: how many of the products' lines it shows, their sum and the amount
+// of its last "Total Euros" line.
+struct Impreso
+{
+    int lineas = 0;
+    Importe suma;
+    QString total;
+};
+
+Impreso lee(const QByteArray &bytes)
+{
+    const QRegularExpression cifra(QStringLiteral("(-?\\d+,\\d\\d)\\D*$"));
+    Impreso out;
+    for (const QString &l : QString::fromLatin1(bytes).split(QStringLiteral("\r\n"))) {
+        const auto m = cifra.match(l);
+        if (!m.hasMatch())
+            continue;
+        for (const char *p : kProductos)
+            if (l.contains(QLatin1String(p))) {
+                out.suma += eur(m.captured(1).toLatin1().constData());
+                ++out.lineas;
+            }
+        if (l.contains(QLatin1String("Total Euros")))
+            out.total = m.captured(1);
+    }
+    return out;
+}
+
 TEST_P(DescuentoMesaTest, TheChargeTheStoredLinesAndThePrintedLinesAgree)
 {
     struct Caso
@@ -144,6 +173,18 @@ TEST_P(DescuentoMesaTest, TheChargeTheStoredLinesAndThePrintedLinesAgree)
                             eur(c.lineas[i]).toVariant(), eur(c.pct).toVariant() })
                     .ok());
 
+        // The bill first, as the waiter prints it.
+        const qsizetype sinCuenta = test::trabajosEnCola(cola).size();
+        printing::bill::Preticket p;
+        p.nDpto = 1;
+        p.cCodMesa = QStringLiteral("12");
+        p.nCodCamarero = 1;
+        p.venta.codDpto = 1;
+        ASSERT_TRUE(printing::bill::ImprimePreticketEstandar(p).ok())
+            << avisos.join(u'|').toStdString();
+        ASSERT_EQ(test::trabajosEnCola(cola).size(), sinCuenta + 1);
+        const QByteArray cuenta = test::trabajosEnCola(cola).back();
+
         data::EntradaCierre e = test::entradaEfectivo(db(), 1, QStringLiteral("12"));
         e.ganchos = data::ganchosCobro();
         EXPECT_EQ(e.desglose.total.toString(), QString::fromLatin1(c.total));
@@ -166,26 +207,12 @@ TEST_P(DescuentoMesaTest, TheChargeTheStoredLinesAndThePrintedLinesAgree)
         EXPECT_TRUE(fallos.isEmpty()) << fallos.join(u'|').toStdString();
         const QList<QByteArray> trabajos = test::trabajosEnCola(cola);
         ASSERT_EQ(trabajos.size(), antes + 1);
-        const QString impreso = QString::fromLatin1(trabajos.back());
-        const QRegularExpression cifra(QStringLiteral("(-?\\d+,\\d\\d)\\D*$"));
-        Importe lineas;
-        QString total;
-        int impresas = 0;
-        for (const QString &l : impreso.split(QStringLiteral("\r\n"))) {
-            const auto m = cifra.match(l);
-            if (!m.hasMatch())
-                continue;
-            for (const char *p : kProductos)
-                if (l.contains(QLatin1String(p))) {
-                    lineas += eur(m.captured(1).toLatin1().constData());
-                    ++impresas;
-                }
-            if (l.contains(QLatin1String("Total Euros")))
-                total = m.captured(1);
+        for (const QByteArray &papel : { cuenta, trabajos.back() }) {
+            const Impreso i = lee(papel);
+            EXPECT_EQ(i.lineas, int(c.lineas.size())) << papel.toStdString();
+            EXPECT_EQ(i.suma.toString(), QString::fromLatin1(c.total)) << papel.toStdString();
+            EXPECT_EQ(i.total, QString::fromLatin1(c.total)) << papel.toStdString();
         }
-        EXPECT_EQ(impresas, int(c.lineas.size())) << impreso.toStdString();
-        EXPECT_EQ(lineas.toString(), QString::fromLatin1(c.total)) << impreso.toStdString();
-        EXPECT_EQ(total, QString::fromLatin1(c.total)) << impreso.toStdString();
     }
 }
 
