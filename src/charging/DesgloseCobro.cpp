@@ -1,4 +1,5 @@
 #include "charging/DesgloseCobro.h"
+#include "data/cobro/DescuentoTicket.h"
 
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
@@ -12,6 +13,8 @@
 #include "terminal/Globals.h"
 #include "terminal/Interruptores.h"
 #include "terminal/TerminalParams.h"
+
+#include <numeric>
 
 namespace kuz::charging {
 
@@ -215,6 +218,23 @@ Result<std::vector<LineaCobro>> LineasMesa::lineas()
     return lineas;
 }
 
+std::vector<Importe> LineasDescontadas(const std::vector<LineaCobro> &lineas, Importe pct)
+{
+    std::vector<Importe> importes;
+    std::vector<bool> aplica;
+    for (const LineaCobro &l : lineas) {
+        importes.push_back(l.importeLinea().redondea(2));
+        aplica.push_back(!l.noAplicaDto);
+    }
+    return data::LineasConDescuento(importes, aplica, pct);
+}
+
+Importe TotalConDescuento(const std::vector<LineaCobro> &lineas, Importe pct)
+{
+    const std::vector<Importe> v = LineasDescontadas(lineas, pct);
+    return std::accumulate(v.begin(), v.end(), Importe());
+}
+
 Status TotalesDesglose(
     DesgloseCobro &d, const ContextoVenta &ctx, const std::vector<LineaCobro> &lineas)
 {
@@ -287,6 +307,10 @@ Status TotalesDesglose(
         t = f.f == 0 ? a : q(redondea(a * (q(qint64(1)) + q(f.f))));
     else
         t = sinDescuento && !ctx.servicioHestrava ? a : q(redondea(a * q(f.f)));
+    // With prices holding VAT a percentage comes off the total the customer sees, once, so that
+    // the lines sharing it add up to the total (the net base rounded first lost a cent).
+    if (dto > Importe() && f.incluido() && !ctx.servicioHestrava)
+        t = q(TotalConDescuento(lineas, dto));
     if (!ctx.servicioHestrava)
         t = t + q(tips);
     d.total = redondea(t) - d.saldoAbonado;

@@ -73,6 +73,11 @@ enum class ModoDesglose { Cobro, Documento };
 // It sets the department's currency to "EUR" (cMonedaDpto), as the correction works in euros.
 Status ActualizaDesglose(DesgloseCobro &d, const ContextoVenta &ctx, FuenteLineas &lineas,
     ModoDesglose modo = ModoDesglose::Cobro);
+// The lines' amounts, to cents, after a discount of `pct` per cent of those that take discounts
+// (data::LineasConDescuento), and their sum: what the charge, the stored lines and the printed
+// lines all come to.
+std::vector<Importe> LineasDescontadas(const std::vector<LineaCobro> &lineas, Importe pct);
+Importe TotalConDescuento(const std::vector<LineaCobro> &lineas, Importe pct);
 // Its figures alone over lines already read: base, discount, promotion, club discount on the
 // first pass, the service (into the tips and the rows that carry them) and the total. The
 // other rows are not touched; without lines only the promotion is cleared.

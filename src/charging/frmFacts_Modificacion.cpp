@@ -33,6 +33,11 @@ void frmFacts::bAceptar2_Click()
         app::MuestraAviso(anulable.error(), kTituloErrorAnulacion, kFalso);
         return;
     }
+    // Nothing is asked for a modification the tax links refuse.
+    if (const data::AvisoCobro a = RehusaSinPasosFiscales({}); !a.mensaje.isEmpty()) {
+        app::MuestraAviso(a);
+        return;
+    }
     if (app::PreguntaMensaje(QStringLiteral("¿Desea efectuar el asiento de anulación de esta "
                                             "factura?"),
             32, QStringLiteral("Anular Factura"))
@@ -84,7 +89,8 @@ void frmFacts::modificaDocumento(
     p.panelCajon = lEstadoCashDro;
     // The panel's keys do nothing while the modification runs.
     lCambio = true;
-    // The edit reports both documents to the tax links; the hidden key makes none.
+    // The edit reports both documents to the tax links; the hidden key makes none, and is refused
+    // while a link is on.
     FiscalModificacion fiscal;
     const ResultadoModificacion r = ModificaSinFiscal(
         ConexionBD(), p, desdeEdicion ? PasosFiscales(p, fiscal) : PasosFiscalesModificacion {});

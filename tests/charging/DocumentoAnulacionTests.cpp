@@ -604,8 +604,9 @@ TEST_P(DocumentoAnulacionTest, AModificationIssuesTheLinesAgainUnderANewNumber)
         EXPECT_EQ(col("Donativo"), QStringLiteral("Null|Null"));
         EXPECT_EQ(col("DtoLinea"), QStringLiteral("Null|Null"));
         EXPECT_EQ(col("SerieTicket"), QStringLiteral("Null|Null"));
-        EXPECT_EQ(col("HoraCierreTicket"), QStringLiteral("Null|Null"));
         EXPECT_EQ(col("CargoAFront"), QStringLiteral("0|0"));
+        // The new document closes at the modification's time.
+        EXPECT_EQ(col("HoraCierreTicket"), QStringLiteral("00:00:05|00:00:05"));
         EXPECT_EQ(col("EnviadoVerifactu"), QStringLiteral("0|0"));
     }
 }

@@ -5,6 +5,7 @@
 #include "charging/DesgloseDocumento.h"
 #include "charging/LogTicket.h"
 #include "charging/anulacion/AnulaDocumento.h"
+#include "charging/anulacion/AnulaSinFiscal.h"
 #include "charging/anulacion/ImprimeAnulacion.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Db.h"
@@ -399,6 +400,35 @@ TEST_P(ImprimeAnulacionTest, TheNewDocumentIsHeadedAsRectifyingTheOldTicket)
     EXPECT_TRUE(trabajos[0].contains("   Refr. Ticket:         2\r\n"))
         << QByteArray(trabajos[0]).replace('\0', "\\0").toStdString();
     EXPECT_FALSE(trabajos[0].contains("Anula"));
+}
+
+// The ticket a modification issues again closes at the modification's time, a second before
+// midnight: its lines carry it and its printed heading shows it after the date.
+TEST_P(ImprimeAnulacionTest, TheReissuedTicketCarriesAndPrintsTheModificationsTime)
+{
+    platform::Clock::set(QDateTime(QDate::currentDate(), QTime(23, 59, 59)));
+    PeticionAnulacion p;
+    p.clave = data::ClaveDocumento { 1, QStringLiteral("FS1"), 3, 0 };
+    p.camarero = 1;
+    p.dptoTerminal = 1;
+    ASSERT_TRUE(CargaDocumento(db(), p.clave, platform::Importe::fromUnits(564000), p.panel).ok());
+    const ResultadoModificacion r = ModificaSinFiscal(db(), p);
+    ASSERT_TRUE(r.hecha()) << r.aviso.mensaje.toStdString();
+    EXPECT_TRUE(r.avisosImpresion.isEmpty()) << r.avisosImpresion.join(u'\n').toStdString();
+    auto horas = db().query(QStringLiteral("SELECT DISTINCT HoraCierreTicket FROM Tira WHERE "
+                                           "Departamento = 1 AND N_Tiquet = ?"),
+        { r.nuevo.numero });
+    ASSERT_TRUE(horas.ok()) << horas.error().toStdString();
+    ASSERT_EQ(horas->size(), 1);
+    EXPECT_EQ(horas->at(0).value(0).toTime(), QTime(23, 59, 59));
+    const QList<QByteArray> trabajos
+        = test::trabajosEnCola(QDir(carpeta.path()).filePath(QStringLiteral("Impresora Tickets")));
+    ASSERT_FALSE(trabajos.isEmpty());
+    const QByteArray &nuevo = trabajos.back();
+    EXPECT_TRUE(nuevo.contains("   Refr. Ticket:         3\r\n"))
+        << QByteArray(nuevo).replace('\0', "\\0").toStdString();
+    EXPECT_TRUE(nuevo.contains(" / 23:59\r\n"))
+        << QByteArray(nuevo).replace('\0', "\\0").toStdString();
 }
 
 // A print that fails after the commit leaves the cancellation committed (the layout already sees

@@ -65,12 +65,12 @@ TEST_P(TotalesCobro, BaseDiscountServiceAndTotalByVatMode)
                 t.linea(1, 1, "3,00");
             },
             1, "0", "0", false, "14", "14,00", "0", "0" },
-        { "con IVA, 10 %: neto a céntimos línea a línea",
+        { "con IVA, 10 %: el 10 % del total, 1,40, sale del total",
             [](TotalesCobro &t) {
                 t.linea(1, 2, "5,50");
                 t.linea(1, 1, "3,00");
             },
-            1, "10", "0", false, "12,73", "12,61", "0", "0" },
+            1, "10", "0", false, "12,73", "12,60", "0", "0" },
         { "sin IVA, 10 %: la línea que no admite descuento va aparte",
             [](TotalesCobro &t) {
                 t.linea(2, 1, "2,00", true);

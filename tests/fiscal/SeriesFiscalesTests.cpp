@@ -77,26 +77,59 @@ protected:
     // The walk, each table charged in cash by `cierre` (its lines 6,60): ticket 120 charged and
     // cancelled, 121 charged and replaced by 122, table C split in two parts (123 and 124) and
     // closed (125), then 126. Tickets carry `serie`.
-    void recorre(const std::function<data::ResultadoCierre(const QString &)> &cierre,
-        const QString &serie = {})
+    using Cierre = std::function<data::ResultadoCierre(const QString &)>;
+
+    // Table `mesa` with its lines of 6,60 charged by `cierre`: the ticket's number.
+    int cobraMesa(const Cierre &cierre, const QString &mesa)
     {
-        const auto cobra = [&](const QString &mesa) {
-            linea(mesa, 1, 1, "3,30");
-            linea(mesa, 2, 1, "3,30");
-            const data::ResultadoCierre r = cierre(mesa);
-            EXPECT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
-            return r.estado.nTiquetActual;
+        linea(mesa, 1, 1, "3,30");
+        linea(mesa, 2, 1, "3,30");
+        const data::ResultadoCierre r = cierre(mesa);
+        EXPECT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
+        return r.estado.nTiquetActual;
+    }
+
+    // The cancellation or modification of ticket `n` as the window hands it over.
+    PeticionAnulacion peticionDe(int n, const QString &serie)
+    {
+        PeticionAnulacion p;
+        p.clave = { 7, serie, n, 0 };
+        p.motivo = QStringLiteral("Error");
+        p.camarero = 3;
+        p.dptoTerminal = 7;
+        p.servicioTbai = &m_servicio;
+        EXPECT_TRUE(CargaDocumento(db(), p.clave, eur("6,60"), p.panel).ok());
+        return p;
+    }
+
+    // The hidden key's modification, which has no fiscal steps, is refused with its notice and
+    // writes nothing: the next charge takes the next number of the series.
+    void claveOcultaRehusada(const Cierre &cierre, const QString &serie = {})
+    {
+        EXPECT_EQ(cobraMesa(cierre, QStringLiteral("A")), 120);
+        const auto estado = [&] {
+            return QStringList { QString::number(
+                                     entero(QStringLiteral("SELECT COUNT(*) FROM Tira"))),
+                QString::number(entero(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE "
+                                                      "IdDepartamento = 7"))),
+                QString::number(
+                    entero(QStringLiteral("SELECT COUNT(*) FROM DocumentosAnulados"))) };
         };
-        const auto peticion = [&](int n) {
-            PeticionAnulacion p;
-            p.clave = { 7, serie, n, 0 };
-            p.motivo = QStringLiteral("Error");
-            p.camarero = 3;
-            p.dptoTerminal = 7;
-            p.servicioTbai = &m_servicio;
-            EXPECT_TRUE(CargaDocumento(db(), p.clave, eur("6,60"), p.panel).ok());
-            return p;
-        };
+        const QStringList antes = estado();
+        const ResultadoModificacion r = ModificaSinFiscal(db(), peticionDe(120, serie));
+        EXPECT_EQ(r.estado, EstadoAnulacion::Rehusada);
+        EXPECT_EQ(test::t(r.aviso.titulo), "Modificación no disponible");
+        EXPECT_EQ(test::t(r.aviso.mensaje),
+            "Con TicketBAI o Veri*factu activo el documento solo se puede modificar desde su "
+            "edición (Aceptar), que firma y registra los dos documentos.");
+        EXPECT_EQ(test::t(estado().join(u'|')), test::t(antes.join(u'|')));
+        EXPECT_EQ(cobraMesa(cierre, QStringLiteral("B")), 121);
+    }
+
+    void recorre(const Cierre &cierre, const QString &serie = {})
+    {
+        const auto cobra = [&](const QString &mesa) { return cobraMesa(cierre, mesa); };
+        const auto peticion = [&](int n) { return peticionDe(n, serie); };
         EXPECT_EQ(cobra(QStringLiteral("A")), 120);
         const ResultadoAnulacion anulada = AnulaDocumento(db(), peticion(120));
         ASSERT_TRUE(anulada.hecha()) << anulada.aviso.mensaje.toStdString();
@@ -188,6 +221,11 @@ TEST_P(SerieTicketBAITest, CancellationModificationAndSplitLeaveNoHole)
     EXPECT_EQ(cabeza().value(0) + u'/' + cabeza().value(1), u"0726/126");
 }
 
+TEST_P(SerieTicketBAITest, TheModificationWithoutFiscalStepsIsRefused)
+{
+    claveOcultaRehusada([this](const QString &mesa) { return cierra(mesa); });
+}
+
 KUZ_INSTANTIATE_DB_TEST(SerieTicketBAITest);
 
 // The same walk under Verifactu: tickets of series A7, credit notes of R7, every record sent.
@@ -258,6 +296,13 @@ TEST_P(SerieVerifactuTest, CancellationModificationAndSplitLeaveNoHole)
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Tira WHERE SerieTicket = 'A7' AND "
                                     "COALESCE(EnviadoVerifactu, 0) = 0")),
         0);
+}
+
+TEST_P(SerieVerifactuTest, TheModificationWithoutFiscalStepsIsRefused)
+{
+    claveOcultaRehusada(
+        [this](const QString &mesa) { return cierraVerifactu(mesa); }, QStringLiteral("A7"));
+    EXPECT_EQ(m_mw->registros().size(), 2);
 }
 
 KUZ_INSTANTIATE_DB_TEST(SerieVerifactuTest);

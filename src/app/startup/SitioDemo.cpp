@@ -165,8 +165,54 @@ Status fechaSitioDemo(Db &db, const QDateTime &ahora)
     return {};
 }
 
+// The closed history numbers each department's documents from 1, and so do the day's
+// documents and the bills already printed on open tables. The day's documents move past the
+// history, then the printed bills past both, each by one amount, so that their order stays and
+// no number is held twice.
+namespace {
+Status numerosPasadaHistoria(Db &db, const Contador &c)
+{
+    const QString col = QLatin1String(c.columna);
+    const auto historia = db.query(
+        QStringLiteral("SELECT Departamento, MAX(%1) FROM TiraZ GROUP BY Departamento").arg(col));
+    if (!historia.ok())
+        return Status::failureOf(historia);
+    for (const QSqlRecord &r : *historia) {
+        const int dpto = r.value(0).toInt();
+        int ultimo = r.value(1).toInt();
+        for (const char *tabla : { "Tira", "TiraAbierta" }) {
+            const auto m = db.query(QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2 WHERE "
+                                                   "Departamento = ? AND %1 > 0")
+                                        .arg(col, QLatin1String(tabla)),
+                { dpto });
+            if (!m.ok())
+                return Status::failureOf(m);
+            const int primero = m->at(0).value(0).toInt();
+            const int maximo = m->at(0).value(1).toInt();
+            if (primero <= 0)
+                continue;
+            const int salto = primero <= ultimo ? ultimo - primero + 1 : 0;
+            if (salto > 0) {
+                const auto hecho = db.exec(QStringLiteral("UPDATE %2 SET %1 = %1 + ? WHERE "
+                                                          "Departamento = ? AND %1 > 0")
+                                               .arg(col, QLatin1String(tabla)),
+                    { salto, dpto });
+                if (!hecho.ok())
+                    return fallo(hecho);
+            }
+            ultimo = std::max(ultimo, maximo + salto);
+        }
+    }
+    return {};
+}
+} // namespace
+
 Status contadoresSitioDemo(Db &db)
 {
+    for (const Contador &c : kContadores) {
+        if (const Status st = numerosPasadaHistoria(db, c); !st.ok())
+            return st;
+    }
     for (const Contador &c : kContadores) {
         const auto m = maximos(db, QLatin1String(c.columna));
         if (!m.ok())

@@ -473,6 +473,18 @@ void imprimeCancelador(const PeticionAnulacion &p, int tipoFila0, ResultadoModif
 
 } // namespace
 
+AvisoCobro RehusaSinPasosFiscales(const PasosFiscalesModificacion &fiscales)
+{
+    const bool enlace
+        = Param.lActivadoConexionTicketBAI != 0 || Param.lActivadoConexionVeriFactu != 0;
+    if (!enlace || (fiscales.trasAnulacion && fiscales.trasNuevo && fiscales.pendientes))
+        return {};
+    return AvisoAnulacion(QStringLiteral("Con TicketBAI o Veri*factu activo el documento solo se "
+                                         "puede modificar desde su edición (Aceptar), que firma y "
+                                         "registra los dos documentos."),
+        QStringLiteral("Modificación no disponible"));
+}
+
 ResultadoModificacion ModificaSinFiscal(
     Db &db, const PeticionAnulacion &p, const PasosFiscalesModificacion &fiscales)
 {
@@ -486,6 +498,8 @@ ResultadoModificacion ModificaSinFiscal(
         CierraLogTicket();
         return res;
     };
+    if (const AvisoCobro a = RehusaSinPasosFiscales(fiscales); !a.mensaje.isEmpty())
+        return termina(EstadoAnulacion::Rehusada, a);
     if (const AvisoCobro a = RehusaSinFiscal(p); !a.mensaje.isEmpty())
         return termina(EstadoAnulacion::Rehusada, a);
 

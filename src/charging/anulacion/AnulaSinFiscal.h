@@ -68,12 +68,18 @@ struct PasosFiscalesModificacion
         envios;
 };
 
+// A modification without the steps of the tax links while TicketBAI or Verifactu is on would
+// number documents it neither signs nor registers: refused, with the notice to show. Empty
+// when the modification may go on.
+data::AvisoCobro RehusaSinPasosFiscales(const PasosFiscalesModificacion &fiscales);
+
 // The modification: the cancellation above, the new document (ModificaCargo), the panel's
 // payments on it (GrabaCobroTiquet), its postings slot by slot, the log row and last its cash
 // collected by the terminal's machines (CobraModificacion, waited on in p.panelCajon when
 // given), in one transaction, then the new document's print headed by the old number; any
 // failure before the commit leaves the old document as it was, not cancelled, logs money a
-// machine took (RegistraCobrosDeshechos) and closes the modification's trace.
+// machine took (RegistraCobrosDeshechos) and closes the modification's trace. Refused first as
+// RehusaSinPasosFiscales says.
 ResultadoModificacion ModificaSinFiscal(
     platform::Db &db, const PeticionAnulacion &p, const PasosFiscalesModificacion &fiscales = {});
 

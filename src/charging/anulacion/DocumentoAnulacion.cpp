@@ -305,15 +305,19 @@ Result<NuevoCargo> ModificaCargo(
         return Result<NuevoCargo>::failure(avisoAnulacion(tiquet));
     n.numero = *numero;
 
+    // The new document closes now: its lines and its printed closing time say so.
+    const QTime ahora = Clock::time();
     Cambios cambios {
         { QStringLiteral("Albaran"), ligado(n.esAlbaran ? n.numero : 0) },
         { QStringLiteral("N_Tiquet"), ligado(n.esAlbaran ? 0 : n.numero) },
-        { QStringLiteral("Hora"), ligado(Clock::time()) },
+        { QStringLiteral("Hora"), ligado(ahora) },
+        { QStringLiteral("HoraCierreTicket"), ligado(ahora) },
         { QStringLiteral("Habitacion"), ligado(QStringLiteral("")) },
         { QStringLiteral("Nombre"), ligado(QStringLiteral("")) },
     };
     QStringList cols = columnasAlbaran();
     cols.removeOne(QStringLiteral("Donativo"));
+    cols << QStringLiteral("HoraCierreTicket");
     // Under Verifactu the new ticket carries its department's series from the start: its
     // pending record, its lines and their marks all name it so.
     if (!n.esAlbaran && Param.lActivadoConexionVeriFactu != 0) {

@@ -1,5 +1,6 @@
 #include "charging/cierre/ValoresTiquet.h"
 
+#include "charging/DesgloseCobro.h"
 #include "charging/cierre/ApuntesFront.h"
 #include "charging/cierre/LineasStaged.h"
 
@@ -166,17 +167,11 @@ std::optional<RespuestaGancho> valoresTiquet(
 
 // ---- Line discounts ----
 
-// The discounted value of a line: a unit price under a percentage, the whole line's amount
-// after its food or drink percentage under a discount kind alone.
+// The discounted value of a line under a discount kind alone: the whole line's amount after its
+// food or drink percentage.
 Result<Importe> valorDescuento(const LineaCobro &l, const DesgloseCobro &d, double f)
 {
     const bool conIva = f > 1;
-    if (d.dto > Importe()) {
-        Importe v = conIva ? r2(q(l.importe) / q(f)) : l.importe.redondea(2);
-        if (!l.noAplicaDto)
-            v = r2((kCien - q(d.dto)) * q(v) / kCien);
-        return conIva ? r2(q(v) * q(f)) : v;
-    }
     auto comida = FraccionDeParte(ParteProducto::Comida, l.tipo, l.porComida);
     if (!comida.ok())
         return Result<Importe>::failureOf(comida);
@@ -210,8 +205,19 @@ std::optional<RespuestaGancho> descuentosLinea(
     QString ids;
     QVariantList valores { d.TipoCodSegmento, d.TipoDtoPersonal };
     QVariantList claves;
-    for (const LineaStaged &l : lineas) {
-        auto v = valorDescuento(l.cobro, d, c.factorIva);
+    // A percentage: each line's amount after its share of the ticket's discount, so that the
+    // lines add up to what was charged.
+    std::vector<Importe> descontadas;
+    if (d.dto > Importe()) {
+        std::vector<LineaCobro> cobro;
+        for (const LineaStaged &l : lineas)
+            cobro.push_back(l.cobro);
+        descontadas = charging::LineasDescontadas(cobro, d.dto);
+    }
+    for (size_t i = 0; i < lineas.size(); ++i) {
+        const LineaStaged &l = lineas[i];
+        auto v = descontadas.empty() ? valorDescuento(l.cobro, d, c.factorIva)
+                                     : Result<Importe>(descontadas[i]);
         if (!v.ok())
             return falloGancho(v);
         casos += QStringLiteral(" WHEN ? THEN CAST(? AS NUMERIC(19,4))");

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // The standard bill of an open table (pre-ticket): the run that numbers and marks the table,
 // and the values its sections share while they write the 53-column bill into one text job.
@@ -51,6 +52,10 @@ struct Preticket
     // ---- Running values of the sections ----
     platform::Importe nTotalPreticket; // the bill total, rounded to 2 as lines are added
     platform::Importe nTotalNeto;      // the lines without VAT
+    // Under a percentage with prices holding VAT: the lines' gross sum and their sum after
+    // their shares of the discount (the total), set by the lines.
+    std::optional<platform::Importe> nTotalDescontado;
+    platform::Importe nTotalBruto;
     // Header
     QString cNombreHuesped; // the room's guest; also set by an invitation slot
     QString cIdiomaHuesped; // the guest's language as the hotel gives it; "" with the SQL link

@@ -2,6 +2,7 @@
 
 #include "common/Texto.h"
 #include "common/Traduce.h"
+#include "data/cobro/DescuentoTicket.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Precios.h"
@@ -14,6 +15,8 @@
 #include "terminal/TerminalParams.h"
 
 #include <QSqlRecord>
+
+#include <numeric>
 
 namespace kuz::printing::bill {
 
@@ -169,6 +172,26 @@ Status escribeItems(Preticket &p, const FormaItems &forma)
     descuento.pctComida = *comida;
     descuento.pctBebida = *bebida;
 
+    // A percentage with prices holding VAT: each line prints its amount after its share of the
+    // discount, worked out on the total as the charge did, so that the lines add up to it.
+    std::vector<Importe> descontadas;
+    p.nTotalDescontado.reset();
+    p.nTotalBruto = {};
+    if (p.dto > 0 && p.nFactorIva > 1 && !aCoste) {
+        std::vector<Importe> importes;
+        std::vector<bool> aplica;
+        for (const LineaAgrupada &g : p.lineas.agrupadas) {
+            importes.push_back(ImporteLinea(g.importe, g.sumaUnidades));
+            aplica.push_back(g.noAplicaDto == 0);
+            p.nTotalBruto += importes.back();
+        }
+        auto pct = Importe::fromDouble(p.dto);
+        if (!pct.ok())
+            return Status::failureOf(pct);
+        descontadas = data::LineasConDescuento(importes, aplica, *pct);
+        p.nTotalDescontado = std::accumulate(descontadas.begin(), descontadas.end(), Importe());
+    }
+    size_t indice = 0;
     for (const LineaAgrupada &g : p.lineas.agrupadas) {
         auto desc = descripcion(g.desc, g.categoria, g.codigo, forma.descripcionPropia);
         if (!desc.ok())
@@ -209,8 +232,10 @@ Status escribeItems(Preticket &p, const FormaItems &forma)
                 return Status::failureOf(r);
             descuento.fraccionBebida = *r;
         }
-        const Importe importeDto = ImporteLineaDto(
-            g.importe, g.sumaUnidades, p.nFactorIva, g.noAplicaDto != 0, descuento);
+        const Importe importeDto = descontadas.empty() ? ImporteLineaDto(g.importe, g.sumaUnidades,
+                                       p.nFactorIva, g.noAplicaDto != 0, descuento)
+                                                       : descontadas[indice];
+        ++indice;
 
         Linea l { g, *desc, campo(FormatoMascara(g.sumaUnidades, QStringLiteral("#0")), 4),
             importe(g.importe, 6), importe(ImporteLinea(g.importe, g.sumaUnidades), 7) };

@@ -78,6 +78,13 @@ private:
     void reglaCierre() { linea(s1 + regla()); }
     void aplicaDescuento()
     {
+        // The lines already shared the discount of their total: the bill's total is theirs.
+        if (p.nTotalDescontado) {
+            p.nImporteDto
+                = data::DesglosaIva(p.nTotalBruto - *p.nTotalDescontado, p.nFactorIva).base;
+            p.nTotalPreticket = *p.nTotalDescontado;
+            return;
+        }
         p.nImporteDto = ImporteDescuento(p.nTotalNeto, p.dto);
         p.nTotalPreticket = TotalConIva(p.nTotalNeto, p.nImporteDto, p.nFactorIva);
     }
@@ -102,7 +109,9 @@ private:
                 aplicaDescuento();
             linea(blancos(8) + "Descuento :"
                 + (club ? importe(p.dtoClub, 32)
-                        : importe(PorFactor(p.nImporteDto, p.nFactorIva), 34)));
+                        : importe(p.nTotalDescontado ? p.nTotalBruto - *p.nTotalDescontado
+                                                     : PorFactor(p.nImporteDto, p.nFactorIva),
+                            34)));
         }
         if (p.nTipoPago == data::Habitacion)
             habitacion(club);

@@ -1,4 +1,5 @@
 // The paid ticket's start: the document's values, the header and the item lines.
+#include "data/cobro/DescuentoTicket.h"
 #include "data/lookups/Departamentos.h"
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Personal.h"
@@ -146,6 +147,26 @@ Status EscribeLineasTicketFinal(TicketFinal &t)
     const bool fraccion
         = !UnidadesEnteras(t.primera().value(QStringLiteral("Unidades")).toDouble());
 
+    // Under a percentage each line prints its amount after its share of the discount, worked
+    // out on the total as the charge did, so that the lines add up to the total.
+    std::vector<Importe> descontadas;
+    if (t.nDto > 0 && !inv) {
+        std::vector<Importe> importes;
+        std::vector<bool> aplica;
+        for (const QSqlRecord &r : t.documento.lineas) {
+            auto precio = Importe::fromVariant(r.value(QStringLiteral("Importe")), Importe());
+            if (!precio.ok())
+                return Status::failureOf(precio);
+            importes.push_back(
+                precio->multiplica(r.value(QStringLiteral("SumaDeUnidades")).toDouble(), 2));
+            aplica.push_back(r.value(QStringLiteral("NoAplicaDto")).toInt() == 0);
+        }
+        auto pct = Importe::fromDouble(t.nDto);
+        if (!pct.ok())
+            return Status::failureOf(pct);
+        descontadas = data::LineasConDescuento(importes, aplica, *pct);
+    }
+    size_t i = 0;
     for (const QSqlRecord &r : t.documento.lineas) {
         const double u = r.value(QStringLiteral("SumaDeUnidades")).toDouble();
         auto precio = Importe::fromVariant(r.value(QStringLiteral("Importe")), Importe());
@@ -155,6 +176,7 @@ Status EscribeLineasTicketFinal(TicketFinal &t)
         auto dtoLinea = Importe::fromVariant(r.value(QStringLiteral("DtoLinea")), Importe());
         if (!dtoLinea.ok())
             return Status::failureOf(dtoLinea);
+        const Importe descontada = descontadas.empty() ? Importe() : descontadas[i++];
         const int cat = r.value(QStringLiteral("Categoria")).toInt();
         const int cod = r.value(QStringLiteral("Codigo")).toInt();
         const bool noAplicaDto = r.value(QStringLiteral("NoAplicaDto")).toInt() != 0;
@@ -228,7 +250,7 @@ Status EscribeLineasTicketFinal(TicketFinal &t)
                 if (*no || (Param.lNoImprimirPrecio0 == u"1" && p.isZero())) {
                     // nothing printed
                 } else if (!noAplicaDto && t.nDto > 0) {
-                    j.linea(normal(uds, Fmt(dtoLinea->multiplica(u, 2))));
+                    j.linea(normal(uds, Fmt(descontada)));
                 } else {
                     auto resalta = data::ProductoResaltaTicket(cat, cod);
                     if (!resalta.ok())
@@ -244,6 +266,8 @@ Status EscribeLineasTicketFinal(TicketFinal &t)
             }
         }
 
+        if (!descontadas.empty())
+            t.nTotalDescontado += descontada;
         // The gross amounts, whether the line printed or not.
         if (inv)
             t.nTotal = (t.nTotal + nCoste.multiplica(u)).redondea(2);

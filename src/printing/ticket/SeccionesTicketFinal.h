@@ -34,6 +34,8 @@ struct TicketFinal
     platform::Importe nBaseLineas; // the lines without VAT, each rounded to the cent
     platform::Importe nTotal; // the lines that take the discounts (and the invitations at cost)
     platform::Importe nTotalSinDto; // VAT added on top: the lines exempt from discounts
+    // Under a percentage, the printed lines' amounts after their shares of the discount.
+    platform::Importe nTotalDescontado;
     platform::Importe nImporteDto;
     int nFormaPago = 0; // the last slot's method
     platform::Importe nImportePago; // the last slot's amount

@@ -38,10 +38,16 @@ void conIva(TicketFinal &t)
         if (club) {
             t.nTotal = TotalConIva(t.nBaseLineas, t.nDtoClub, v);
             j.linea(b8 + T("Descuento :") + R(Fmt(t.nDtoClub), 32));
-        } else {
+        } else if (t.invitacionCoste) {
             t.nImporteDto = ImporteDescuento(t.nBaseLineas, t.nDto);
             t.nTotal = TotalConIva(t.nBaseLineas, t.nImporteDto, v);
             j.linea(b8 + T("Descuento :") + R(Fmt(t.nImporteDto), 32));
+        } else {
+            // The lines were charged after their shares of the discount: the total is theirs.
+            const Importe descuento = t.nTotal - t.nTotalDescontado;
+            t.nImporteDto = data::DesglosaIva(descuento, v).base;
+            t.nTotal = t.nTotalDescontado;
+            j.linea(b8 + T("Descuento :") + R(Fmt(descuento), 32));
         }
     }
     if (club) {

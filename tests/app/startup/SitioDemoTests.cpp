@@ -3,6 +3,7 @@
 // tables the first one holds.
 #include "app/startup/SitioDemo.h"
 #include "app/startup/Startup.h"
+#include "charging/cierre/CierreMesa.h"
 #include "data/lookups/Catalogo.h"
 #include "data/mesas/Mesas.h"
 #include "hotel/ConsultaPensionHabitacion.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Paths.h"
 #include "platform/files/Dbf.h"
 #include "platform/forms/Modal.h"
+#include "support/CierreEfectivo.h"
 #include "support/DbFixture.h"
 #include "support/Pantallazo.h"
 #include "support/TestEnvironment.h"
@@ -225,9 +227,9 @@ TEST_P(SitioDemo, TheDaysClosedDocumentsKeepTheirPlaceAmongTheOpenLines)
         int comensales, formaPago;
         const char *habitacion, *total, *base;
     } esperados[] = {
-        { 3, 0, "FS1", 2, 1, "", "56,40", "51,27" },
-        { 2, 0, "FS1", 3, 2, "", "49,20", "44,73" },
-        { 0, 1, "", 1, 4, "101", "22,20", "20,18" },
+        { 122, 0, "FS1", 2, 1, "", "56,40", "51,27" },
+        { 121, 0, "FS1", 3, 2, "", "49,20", "44,73" },
+        { 0, 31, "", 1, 4, "101", "22,20", "20,18" },
     };
     ASSERT_EQ(docs->size(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -315,6 +317,51 @@ TEST_P(SitioDemo, EveryCounterIsPastTheNumbersTheRowsCarry)
     EXPECT_EQ(dpto("Tiquet", 1), 190);
     EXPECT_EQ(entero(QStringLiteral("SELECT Tiquet FROM Configuracion")), 158);
     EXPECT_EQ(entero(QStringLiteral("SELECT Albaran FROM Configuracion")), 43);
+}
+
+// The history numbers each department's documents from 1, as do the day's documents and the
+// bill printed on table 7: these move past the history, in their order, and so does every
+// counter; charging table 7 issues a number no closed document of its department holds.
+TEST_P(SitioDemo, TheDaysNumbersAndThePrintedBillArePastTheHistory)
+{
+    creaDemo(QDateTime(QDate(2026, 12, 29), QTime(22, 0)));
+    const auto maximo = [&](const char *columna, const char *tabla) {
+        return entero(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE Departamento = 1")
+                          .arg(QLatin1String(columna), QLatin1String(tabla)));
+    };
+    const auto minimo = [&](const char *columna, const char *tabla) {
+        return entero(QStringLiteral("SELECT COALESCE(MIN(%1), 0) FROM %2 WHERE Departamento = 1 "
+                                     "AND %1 > 0")
+                          .arg(QLatin1String(columna), QLatin1String(tabla)));
+    };
+    for (const char *columna : { "N_Tiquet", "Albaran" }) {
+        SCOPED_TRACE(columna);
+        const int historia = maximo(columna, "TiraZ");
+        EXPECT_GT(historia, 0);
+        EXPECT_GT(minimo(columna, "Tira"), historia);
+    }
+    // The day's tickets follow the history, and the bill of table 7 follows them.
+    const int factura = entero(QStringLiteral("SELECT MAX(N_Tiquet) FROM TiraAbierta WHERE "
+                                              "Departamento = 1 AND Mesa = '7'"));
+    EXPECT_EQ(minimo("N_Tiquet", "Tira"), maximo("N_Tiquet", "TiraZ") + 1);
+    EXPECT_EQ(factura, maximo("N_Tiquet", "Tira") + 1);
+    EXPECT_GT(entero(QStringLiteral("SELECT Tiquet FROM Departamentos WHERE IdDepartamento = 1")),
+        maximo("N_Tiquet", "Tira"));
+
+    cIDKuz = QStringLiteral("1");
+    CargaParametros(cIDKuz);
+    test::parametrosCobroEfectivo();
+    Param.lCreaFicheroLog = 0;
+    const int cerrados = std::max(maximo("N_Tiquet", "TiraZ"), maximo("N_Tiquet", "Tira"));
+    const data::ResultadoCierre r = data::CierraMesa(
+        ConexionBD(), test::entradaEfectivo(ConexionBD(), 1, QStringLiteral("7")));
+    ASSERT_EQ(r.tipo, data::ResultadoCierre::Cerrado) << r.error.toStdString();
+    EXPECT_EQ(r.estado.nTiquetActual, factura);
+    EXPECT_GT(r.estado.nTiquetActual, cerrados);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TiraZ WHERE Departamento = 1 AND "
+                                    "N_Tiquet = ?"),
+                  { r.estado.nTiquetActual }),
+        0);
 }
 
 // Terminal 2 opens like terminal 1: the same rows, department, keys, table hold and footer;

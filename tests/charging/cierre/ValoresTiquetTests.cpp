@@ -218,8 +218,9 @@ TEST_P(ValoresTiquetTest, LineDiscountsAreWrittenOnTheClosedLines)
             0, "", "0", "0", "0.06", 0, "" },
         { "percentage with a kind writes both", 1, { .importe = "11" }, "10", 3, "S'1", "0", "0",
             "9.90", 3, "S'1" },
-        { "net prices: the price to cents, halves away from zero", 2, { .importe = "1,25" }, "10",
-            0, "", "0", "0", "1.13", 0, "" },
+        // The discount, 0,125, is rounded away from zero as the charge rounds it.
+        { "net prices: the line less its discount, as charged", 2, { .importe = "1,25" }, "10", 0,
+            "", "0", "0", "1.12", 0, "" },
         { "kind alone: a food line's whole amount less the food percentage", 1, comida, "0", 5, "",
             "20", "0", "8.80", 5, "" },
         { "kind alone: a drink line with food at 0", 1, bebida, "0", 5, "", "0", "15", "1.78", 5,

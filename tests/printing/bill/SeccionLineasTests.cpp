@@ -195,8 +195,13 @@ TEST_P(SeccionLineasTest, TheRulesThatChooseALinesForm)
             lineaOem("   1 Agua                                0,00    0,00") },
         { "an invitation alone", { { 14, "0", 1, nullptr, "I", "Cumple" } }, ninguno,
             lineaOem("   1 Agua                                0,00    0,00") },
-        { "the ticket discount alone, even without discounts",
+        // A percentage is shared over the lines that take it, as the charge shares it.
+        { "the ticket discount spares a line alone that takes no discount",
             { { 10, "11", 1, nullptr, "A", nullptr, 1 } }, [](Preticket &p) { p.dto = 10; },
+            lineaOem("   1 Ca\xA4"
+                     "a                               11,00   11,00") },
+        { "the ticket discount alone", { { 10, "11", 1, nullptr, "A" } },
+            [](Preticket &p) { p.dto = 10; },
             lineaOem("   1 Ca\xA4"
                      "a                               11,00    9,90") },
         { "the ticket discount on several lines",

@@ -52,8 +52,9 @@ std::vector<LineaDoc> tapasYVino(bool exento)
 }
 
 // Discounts, base, tax and total of both price modes, with the wine subject to the discounts
-// or exempt from them. VAT included: the exempt line counts like any other. VAT added on top:
-// the discounts leave it out and it joins the subtotal, the tax and the total as it is.
+// or exempt from them. VAT included: a percentage comes off the total of the lines it applies
+// to, the club discount counts the exempt line like any other. VAT added on top: the discounts
+// leave it out and it joins the subtotal, the tax and the total as it is.
 TEST_P(TicketFinalTest, TotalsByPriceModeDiscountAndExemptLine)
 {
     const QByteArray b8 = sp(8), b20 = sp(20);
@@ -95,12 +96,13 @@ TEST_P(TicketFinalTest, TotalsByPriceModeDiscountAndExemptLine)
         { "included, no discount", 1, "Dto = 0", false, incluido({}, "5,14", "0,51", "5,65") },
         { "included, no discount, exempt wine", 1, "Dto = 0", true,
             incluido({}, "5,14", "0,51", "5,65") },
+        // 10 % of the total, 0,565, off the total: the lines that shared it add up to 5,08.
         { "included, 10 %", 1, "Dto = 10", false,
-            incluido({ totalSinDto, baseSinDto, b8 + "Descuento :" + der("0,51", 32) }, "4,63",
-                "0,46", "5,09") },
-        { "included, 10 %, exempt wine", 1, "Dto = 10", true,
-            incluido({ totalSinDto, baseSinDto, b8 + "Descuento :" + der("0,51", 32) }, "4,63",
-                "0,46", "5,09") },
+            incluido({ totalSinDto, baseSinDto, b8 + "Descuento :" + der("0,57", 32) }, "4,62",
+                "0,46", "5,08") },
+        { "included, 10 % spares the exempt wine", 1, "Dto = 10", true,
+            incluido({ totalSinDto, baseSinDto, b8 + "Descuento :" + der("0,35", 32) }, "4,82",
+                "0,48", "5,30") },
         { "included, club", 1, "DtoClub = 1", false, incluido({ club }, "4,14", "0,41", "4,55") },
         { "included, club, exempt wine", 1, "DtoClub = 1", true,
             incluido({ club }, "4,14", "0,41", "4,55") },
@@ -535,9 +537,10 @@ TEST_P(TicketFinalTest, ItemLinesByTheRuleThatDecidesThem)
             { { "Caña", 0, "1.15" }, { nullptr, 1, "0.50" } }, "Codigo = 2", {} },
         { "club: the line's discounted amount", { { "Caña", 2, "1.15", false, "1.04" } },
             "DtoClub = 0.23", { lineaItem("2", "Caña", "1,15", "1,04") } },
-        { "percentage: units times the line's discounted amount",
+        // 2,30 less 10 % of it, not twice a discounted price (2,08).
+        { "percentage: the line's amount after its share of the discount",
             { { "Caña", 2, "1.15", false, "1.04" } }, "Dto = 10",
-            { lineaItem("2", "Caña", "1,15", "2,08") } },
+            { lineaItem("2", "Caña", "1,15", "2,07") } },
         { "enlarged product: the size code before its units", { { nullptr, 1, "24.50" } },
             "Codigo = 3", { S33 + lineaItem("1", "Chuletón", "24,50", "24,50") + s1 } },
     };
