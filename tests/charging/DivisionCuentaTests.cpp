@@ -302,9 +302,10 @@ TEST_P(DivisionCuenta, TableSplitInThreeIsChargedPartByPartAndClosed)
 }
 
 // The parts share what the charging window charges the table (department 1's prices include
-// 10 % VAT, so 30,00 less 10 % charges 26,99): each part the charge over the count, the last one
-// the rest, so the parts add up to the charge to the cent; a part carries no discount of its
-// own, and the divided table still balances to zero by its lines as booked.
+// 10 % VAT, and 30,00 less 10 % charges 27,00, the discount worked out on the total): each part the
+// charge over the count, the last one the rest, so the parts add up to the charge to the cent; a
+// part carries no discount of its own, and the divided table still balances to zero by its lines as
+// booked.
 TEST_P(DivisionCuenta, PartsShareTheChargeToTheCent)
 {
     const struct
@@ -326,8 +327,10 @@ TEST_P(DivisionCuenta, PartsShareTheChargeToTheCent)
             { "333,00", "333,00", "334,00" } },
         { "0,10 + 0,20 in 3", { "0,10", "0,20" }, "0", 3, "EUR", "0,30",
             { "0,10", "0,10", "0,10" } },
-        { "30,00 less 10 % in 3", { "29,70", "0,10", "0,20" }, "10", 3, "EUR", "26,99",
-            { "9,00", "9,00", "8,99" } },
+        { "30,00 less 10 % in 3", { "29,70", "0,10", "0,20" }, "10", 3, "EUR", "27,00",
+            { "9,00", "9,00", "9,00" } },
+        { "30,01 less 10 % in 3", { "29,71", "0,10", "0,20" }, "10", 3, "EUR", "27,01",
+            { "9,00", "9,00", "9,01" } },
         { "110,00 less 10 % in 3", { "110,00" }, "10", 3, "EUR", "99,00",
             { "33,00", "33,00", "33,00" } },
     };

@@ -160,9 +160,9 @@ TEST_P(DivisionCuentaVentas, SplitInThreeChargesEachPartAndClosesTheTable)
     EXPECT_FALSE(lCuentaDividida);
 }
 
-// A table of 30,00 with 10 % off (the demo's restaurant prices include VAT: the charging
-// window charges 26,99) is split in three: the dialog shows the charge and its part, and the
-// parts, each charged in the real charging window, pay 9,00, 9,00 and 8,99.
+// A table of 30,00 with 10 % off (the charging window charges 27,00, not the 30,00 the sales
+// screen shows) is split in three: the dialog shows the charge and its part, and the parts,
+// each charged in the real charging window, pay 9,00 each.
 TEST_P(DivisionCuentaVentas, ADiscountedTableIsSharedAsTheChargingWindowChargesIt)
 {
     sql(QStringLiteral("UPDATE TiraAbierta SET Dto = 10 WHERE Departamento = 1 AND Mesa = '12'"));
@@ -175,12 +175,12 @@ TEST_P(DivisionCuentaVentas, ADiscountedTableIsSharedAsTheChargingWindowChargesI
         f.bAceptar->press();
     };
     divide();
-    EXPECT_EQ(totalMostrado, QStringLiteral("26,99"));
+    EXPECT_EQ(totalMostrado, QStringLiteral("27,00"));
     EXPECT_EQ(parteMostrada, QStringLiteral("9,00"));
     EXPECT_EQ(pasos, (QStringList { "frmCob2 121", "frmCob2 122", "frmCob2 123" }));
     EXPECT_EQ(filasDe(QStringLiteral("SELECT Mesa, Importe, Dto FROM Tira WHERE Mesa LIKE '12_' "
                                      "ORDER BY Mesa")),
-        (QStringList { "121|9,00|0", "122|9,00|0", "123|8,99|0" }));
+        (QStringList { "121|9,00|0", "122|9,00|0", "123|9,00|0" }));
     EXPECT_EQ(filasDe(QStringLiteral("SELECT SUM(Importe) AS Importe FROM Tira WHERE Mesa = '12'")),
         QStringList { "0,00" });
 }
