@@ -186,6 +186,15 @@ Status filasEscote(EstadoPreticketNuevo &e)
             ImprimeTexto(*e.pagina, QStringLiteral("    ") + nuevo::A(atributo.toString(), "I", 30),
                 QString(), 0, true);
     }
+    // The part's share of the table's discount: shown, already within the part's amount.
+    auto dto = DescuentoEscote(*filas, ImporteAgrupadas(e.lineas));
+    if (!dto.ok())
+        return Status::failureOf(dto);
+    if (!dto->isZero())
+        ImprimeTexto(*e.pagina,
+            QString(4, u' ') + nuevo::A(nuevo::TrTexto("Descuento"), "I", 30) + QString(7, u' ')
+                + nuevo::A(nuevo::F(-*dto), "D", 6),
+            QString(), 0, true);
     ImprimeLinea(*e.pagina, 0, TamanoLineaLaser(), 0.02);
     return {};
 }
