@@ -115,7 +115,6 @@ protected:
         EntradaDivision e;
         e.departamento = 7;
         e.mesa = QStringLiteral("C");
-        e.total = eur("6,60");
         e.partes = 2;
         e.camarero = 3;
         e.moneda = QStringLiteral("EUR");
