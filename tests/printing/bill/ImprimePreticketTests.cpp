@@ -50,6 +50,15 @@ protected:
         p.venta.codDpto = contadorDpto;
         return p;
     }
+    // Any roll bill of table `mesa` of department 1, printed from the sales screen by waiter 4.
+    template <typename P> static void venta(P &p, const QString &mesa)
+    {
+        p.nDpto = 1;
+        p.cCodMesa = mesa;
+        p.nCodCamarero = 4;
+        p.venta.codDpto = 1;
+        p.llamador = Llamador::Ventas;
+    }
     int contador() { return test::contadorDpto(db(), 1); }
     // "N_Tiquet/Edo/Camarero" of each line of a table of department 1.
     QStringList estado(const char *mesa)
@@ -117,13 +126,6 @@ TEST_P(ImprimePreticketTest, ATableIsNumberedOnceAndPrintedEachTime)
 // The same for each roll bill that stores the pending slot.
 TEST_P(ImprimePreticketTest, ALineBookedAfterTheNumberingStaysOpen)
 {
-    const auto venta = [](auto &p, const QString &mesa) {
-        p.nDpto = 1;
-        p.cCodMesa = mesa;
-        p.nCodCamarero = 4;
-        p.venta.codDpto = 1;
-        p.llamador = Llamador::Ventas;
-    };
     struct Caso
     {
         const char *nombre;
@@ -249,13 +251,6 @@ TEST_P(ImprimePreticketTest, SplitPartsShowTheirShareOfTheDiscount)
         { "68,50 less 15 % in 4", { "68.50" }, 15, 4 },
         { "0,10 + 0,20 less 10 % in 2", { "0.10", "0.20" }, 10, 2 },
         { "33,33 without discount in 3", { "33.33" }, 0, 3 },
-    };
-    const auto venta = [](auto &p, const QString &mesa) {
-        p.nDpto = 1;
-        p.cCodMesa = mesa;
-        p.nCodCamarero = 4;
-        p.venta.codDpto = 1;
-        p.llamador = Llamador::Ventas;
     };
     const std::function<Status(const QString &)> maquetas[] = {
         [&](const QString &mesa) {

@@ -292,8 +292,8 @@ TEST_P(PreticketNuevoTest, TableDateGuestAndColumnHeads)
 }
 
 // A part of an equal split shows the split's rows: units without decimals unless they have
-// some, the product's own description when the row has none, the attribute below; a rule ends
-// them.
+// some, the product's own description when the row has none, the attribute below, then the
+// part's share of the split's discount; a rule ends them.
 TEST_P(PreticketNuevoTest, SplitRowsFollowTheHeads)
 {
     sql(QStringLiteral(
@@ -314,6 +314,17 @@ TEST_P(PreticketNuevoTest, SplitRowsFollowTheHeads)
             QStringLiteral("    sin sal") + QString(23, u' ') + QStringLiteral("@0"), segunda }))
         << vistosDesde(QStringLiteral("2   Menú del día"), 3).join(u'|').toStdString();
     EXPECT_FALSE(vistos().join(u'|').contains(QStringLiteral("Otra mesa")));
+    EXPECT_TRUE(vistosDesde(QStringLiteral("    Descuento"), 1).isEmpty());
+
+    // The split recorded a charge of three times this part and 3,00 of discount within it: the
+    // part shows its third, 1,00, under the rows; its amount stays what it is.
+    sql(QStringLiteral("UPDATE Escote SET CobroDivision = (SELECT SUM(Importe * Unidades) * 3 "
+                       "FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '3'), DtoDivision = 3"));
+    ll = cuenta();
+    ASSERT_TRUE(ImprimePreTicketNuevo(ll).ok());
+    EXPECT_EQ(vistosDesde(QStringLiteral("    Descuento"), 1),
+        QStringList(
+            { QStringLiteral("    Descuento") + QString(28, u' ') + QStringLiteral(" -1,00@0") }));
 }
 
 // Under course order the grouped lines come by course, from the open table and from the staging
