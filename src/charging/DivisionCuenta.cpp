@@ -189,13 +189,6 @@ Importe ImporteDeParte(Importe total, int partes, int i, const QString &moneda)
     return i < partes ? parte : total - parte * (partes - 1);
 }
 
-Importe DescuentoDeParte(Importe descuento, Importe parte, Importe total)
-{
-    if (total.isZero())
-        return Importe();
-    return descuento.multiplica(parte.toDouble()).divide(total.toDouble(), 2);
-}
-
 QString TextoParte(Importe total, const QString &textoPartes, const QString &moneda)
 {
     auto partes = Importe::fromText(textoPartes.trimmed());
@@ -287,9 +280,14 @@ Result<Division> IniciaDivision(Db &db, const EntradaDivision &e)
         return R::failure(QStringLiteral("No se pueden hacer %1 cuentas de %2")
                               .arg(e.partes)
                               .arg(d.cobro.toString(2)));
-    auto copia = db.exec(QStringLiteral("INSERT INTO Escote (%1) SELECT %1 FROM TiraAbierta "
-                                        "WHERE Departamento = ? AND Mesa = ? AND ID IN (%2)")
-                             .arg(kColumnasEscote, marcas.join(QStringLiteral(", "))),
+    // Each copied row carries what the table is charged and its discount, which the parts'
+    // bills share out.
+    valores.prepend(d.descuento.toVariant());
+    valores.prepend(d.cobro.toVariant());
+    auto copia = db.exec(
+        QStringLiteral("INSERT INTO Escote (%1, CobroDivision, DtoDivision) SELECT %1, ?, ? FROM "
+                       "TiraAbierta WHERE Departamento = ? AND Mesa = ? AND ID IN (%2)")
+            .arg(kColumnasEscote, marcas.join(QStringLiteral(", "))),
         valores);
     if (!copia.ok())
         return R::failureOf(copia);

@@ -40,4 +40,11 @@ TotalesMesa TotalesLineas(const std::vector<LineaImporte> &lineas, double figura
     return t;
 }
 
+Importe DescuentoDeParte(Importe descuento, Importe parte, Importe total)
+{
+    if (total.isZero())
+        return Importe();
+    return descuento.multiplica(parte.toDouble()).divide(total.toDouble(), 2);
+}
+
 } // namespace kuz::data

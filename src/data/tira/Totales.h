@@ -19,7 +19,7 @@ struct TotalesMesa
 {
     platform::Importe total;
     platform::Importe totalIva;
-    QString textoTotal;    // "#,###,##0.00"
+    QString textoTotal; // "#,###,##0.00"
     QString textoTotalIva; // the same, or "#0" with the whole-unit format
 };
 
@@ -46,5 +46,10 @@ QString textoTotal(platform::Importe importe);
 // A total as the screen shows it read back ("1.234,50", or "110" in whole units); an unreadable
 // text counts as 0.
 platform::Importe totalDeTexto(const QString &texto);
+
+// A part's share of a split table's discount, as its bill prints it: r2(descuento x parte /
+// total), 0 when the total is 0.
+platform::Importe DescuentoDeParte(
+    platform::Importe descuento, platform::Importe parte, platform::Importe total);
 
 } // namespace kuz::data

@@ -253,6 +253,19 @@ Status lineasEscote(PreticketComprimido &p)
             j.linea(j.oem(
                 QStringLiteral("    ") + atributo.toString().left(32).leftJustified(32, u' ')));
     }
+    // The part's share of the table's discount: shown, already within the part's amount.
+    auto dto = DescuentoEscote(*filas, ImporteAgrupadas(p.lineas));
+    if (!dto.ok())
+        return Status::failureOf(dto);
+    if (!dto->isZero()) {
+        const QString texto = QStringLiteral("Descuento");
+        if (p.moneda == MonedaComprimido::Pesetas)
+            j.linea(j.oem(blancos(4) + texto.leftJustified(32, u' ') + QStringLiteral("  ")
+                + blancos(7) + r(mascara(-*dto, "#,##0"), 7)));
+        else if (p.moneda == MonedaComprimido::Euros)
+            j.linea(j.oem(blancos(4) + texto.leftJustified(21, u' ') + QStringLiteral("  ")
+                + r(mascara(-*dto, "0.00"), 7)));
+    }
     j.linea(blancos(10) + raya(20));
     return {};
 }

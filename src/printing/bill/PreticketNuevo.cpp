@@ -46,15 +46,6 @@ double tamanoLetra(const QString &valor, double porDefecto)
     return ok && t > 0 ? t : porDefecto;
 }
 
-// One item of a header line: a bold label or a plain value at x, the last one ending the line.
-void item(DispositivoPagina &d, const QString &texto, double x, bool etiqueta, bool fin = false)
-{
-    nuevo::Negrita(d, etiqueta);
-    ImprimeTexto(d, texto, QString(), x, fin);
-    if (etiqueta)
-        nuevo::Negrita(d, false);
-}
-
 void blanco(DispositivoPagina &d)
 {
     nuevo::FilaVacia(d);
@@ -87,32 +78,33 @@ Status lineaDocumento(EstadoPreticketNuevo &e)
     }
     const QString n = QString::number(numero);
     const QString pax = QString::number(e.nComensalesMesa);
+    nuevo::Renglon r(d);
     if (e.lLeeDeTemporal && esAlbaran()) {
         e.texto.linea("Albaran   : " + derecha(QString::number(e.nAlbaran), 9));
     } else if (e.lLeeDeTemporal) {
-        item(d, nuevo::TrTexto("TIQUET: "), 0, true);
-        item(d, n, 1.5, false);
-        item(d, nuevo::TrTexto("Cam: "), 2.9, true);
-        item(d, camarero, conNombre ? 3.8 : 4.0, false);
-        item(d, nuevo::TrTexto("Comensales: "), 5.0, true);
-        item(d, pax, 6.0, false, true);
+        r.item(nuevo::TrTexto("TIQUET: "), 0, true);
+        r.item(n, 1.5, false);
+        r.item(nuevo::TrTexto("Cam: "), 2.9, true);
+        r.item(camarero, conNombre ? 3.8 : 4.0, false);
+        r.item(nuevo::TrTexto("Comensales: "), 5.0, true);
+        r.item(pax, 6.0, false, true);
     } else if (esAlbaran()) {
-        item(d, nuevo::TrTexto("Albaran: "), 0, true);
-        item(d, n, 1.5, false);
-        item(d, nuevo::TrTexto("Cam: "), 2.9, true);
-        item(d, camarero, conNombre ? 3.8 : 4.0, false);
-        item(d, nuevo::TrTexto("Pax: "), 5.2, true);
-        item(d, pax, 6.0, false, true);
+        r.item(nuevo::TrTexto("Albaran: "), 0, true);
+        r.item(n, 1.5, false);
+        r.item(nuevo::TrTexto("Cam: "), 2.9, true);
+        r.item(camarero, conNombre ? 3.8 : 4.0, false);
+        r.item(nuevo::TrTexto("Pax: "), 5.2, true);
+        r.item(pax, 6.0, false, true);
     } else if (activo(Param.lImpH5000)) {
         e.texto.linea(nuevo::B(5) + e.texto.texto(nuevo::TrTexto("Tiquet    : "))
             + derecha(QString::number(e.nTiquetMesa), 9));
     } else {
-        item(d, nuevo::TrTexto("TIQUET: "), 0, true);
-        item(d, n, 1.5, false);
-        item(d, nuevo::TrTexto("Camarero: "), conNombre ? 2.9 : 2.7, true);
-        item(d, camarero, 4.4, false);
-        item(d, nuevo::TrTexto("Pax: "), 5.0, true);
-        item(d, pax, 6.5, false, true);
+        r.item(nuevo::TrTexto("TIQUET: "), 0, true);
+        r.item(n, 1.5, false);
+        r.item(nuevo::TrTexto("Camarero: "), conNombre ? 2.9 : 2.7, true);
+        r.item(camarero, 4.4, false);
+        r.item(nuevo::TrTexto("Pax: "), 5.0, true);
+        r.item(pax, 6.5, false, true);
     }
     return {};
 }
@@ -133,8 +125,9 @@ Status huesped(EstadoPreticketNuevo &e)
     }
     if (e.cNombreHuesped.trimmed().isEmpty())
         return {};
-    item(*e.pagina, nuevo::TrTexto("Cliente: "), 0, true);
-    item(*e.pagina, hab + QStringLiteral(" - ") + e.cNombreHuesped, 1.5, false, true);
+    nuevo::Renglon r(*e.pagina);
+    r.item(nuevo::TrTexto("Cliente: "), 0, true);
+    r.item(hab + QStringLiteral(" - ") + e.cNombreHuesped, 1.5, false, true);
     return {};
 }
 
@@ -143,12 +136,11 @@ void cabecerasColumna(EstadoPreticketNuevo &e)
     DispositivoPagina &d = *e.pagina;
     blanco(d);
     ImprimeLinea(d, 0, TamanoLineaLaser(), 0.01);
-    nuevo::Negrita(d, true);
-    ImprimeTexto(d, QStringLiteral("Uni"), QString(), 0, false);
-    ImprimeTexto(d, QStringLiteral("Concepto"), QString(), 1.0, false);
-    ImprimeTexto(d, QStringLiteral("Precio"), QString(), 4.8, false);
-    ImprimeTexto(d, QStringLiteral("Importe"), QString(), 6.0, true);
-    nuevo::Negrita(d, false);
+    nuevo::Renglon r(d);
+    r.item(QStringLiteral("Uni"), 0, true);
+    r.item(QStringLiteral("Concepto"), 1.0, true);
+    r.item(QStringLiteral("Precio"), 4.8, true);
+    r.item(QStringLiteral("Importe"), 6.0, true, true);
     ImprimeLinea(d, 0, TamanoLineaLaser(), 0.02);
     blanco(d);
 }
@@ -186,6 +178,15 @@ Status filasEscote(EstadoPreticketNuevo &e)
             ImprimeTexto(*e.pagina, QStringLiteral("    ") + nuevo::A(atributo.toString(), "I", 30),
                 QString(), 0, true);
     }
+    // The part's share of the table's discount: shown, already within the part's amount.
+    auto dto = DescuentoEscote(*filas, ImporteAgrupadas(e.lineas));
+    if (!dto.ok())
+        return Status::failureOf(dto);
+    if (!dto->isZero())
+        ImprimeTexto(*e.pagina,
+            QString(4, u' ') + nuevo::A(nuevo::TrTexto("Descuento"), "I", 30) + QString(7, u' ')
+                + nuevo::A(nuevo::F(-*dto), "D", 6),
+            QString(), 0, true);
     ImprimeLinea(*e.pagina, 0, TamanoLineaLaser(), 0.02);
     return {};
 }
@@ -272,11 +273,11 @@ Status CabeceraPreticketNuevo(EstadoPreticketNuevo &e)
     if (const Status st = lineaDocumento(e); !st.ok())
         return st;
     const QDateTime ahora = platform::Clock::now();
-    item(d, nuevo::TrTexto("Mesa:"), 0, true);
-    item(d, e.Mesa, 1.4, false);
-    item(d, nuevo::TrTexto("Fecha:"), 2.7, true);
-    item(d,
-        ahora.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" / ")
+    nuevo::Renglon r(d);
+    r.item(nuevo::TrTexto("Mesa:"), 0, true);
+    r.item(e.Mesa, 1.4, false);
+    r.item(nuevo::TrTexto("Fecha:"), 2.7, true);
+    r.item(ahora.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" / ")
             + ahora.time().toString(QStringLiteral("HH:mm")),
         4.0, false, true);
     if (const Status st = huesped(e); !st.ok())

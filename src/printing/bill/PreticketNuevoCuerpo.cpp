@@ -83,22 +83,18 @@ void filaTexto(EstadoPreticketNuevo &e, const QString &fila)
 }
 
 // The row of a bill with several groups (and of fractional units): units at 0.2, the first 20
-// characters of the description at 0.8, the price ending at 5.5 and `importe` at 6.8.
+// characters of the description at 0.8, the price ending at 5.5 and `importe` at 6.8, each
+// moved or cut where the face is wider (FilaArticulo).
 void filaVarias(DispositivoPagina &d, const QString &uds, const QString &desc, Importe p,
     const QString &importe)
 {
-    ImprimeTexto(d, uds, QString(), 0.2, false);
-    ImprimeTexto(d, desc.left(20), QString(), 0.8, false);
-    ImprimeTexto(d, F(p), QStringLiteral("TD"), 5.5, false);
-    ImprimeTexto(d, importe, QStringLiteral("TD"), 6.8, true);
+    nuevo::FilaArticulo(d, uds, desc.left(20), F(p), 5.5, importe, 6.8);
 }
 
 // An invitation made with the invitation key: "INVITACION" where the price and amount go.
 void filaInvitacion(DispositivoPagina &d, const QString &uds, const QString &desc)
 {
-    ImprimeTexto(d, uds, QString(), 0.2, false);
-    ImprimeTexto(d, desc.left(20), QString(), 0.8, false);
-    ImprimeTexto(d, QStringLiteral("INVITACION"), QStringLiteral("TD"), 6.8, true);
+    nuevo::FilaArticulo(d, uds, desc.left(20), QString(), 5.5, QStringLiteral("INVITACION"), 6.8);
 }
 
 } // namespace
@@ -202,11 +198,8 @@ Status CuerpoPreticketNuevo(EstadoPreticketNuevo &e)
                         + A(F(e.nCosteUnidad.multiplica(q, 2)), "D", 6));
             } else if (!varias && q != 0) {
                 // The one row of a bill prints whatever its flags, in full.
-                ImprimeTexto(d, uds, QString(), 0.2, false);
-                ImprimeTexto(d, cDescLinea, QString(), 0.8, false);
-                ImprimeTexto(d, F(p), QStringLiteral("TD"), 5.5, false);
-                ImprimeTexto(d, e.nImporteConDto.isZero() ? importe : F(e.nImporteConDto),
-                    QStringLiteral("TD"), 6.4, true);
+                nuevo::FilaArticulo(d, uds, cDescLinea, F(p), 5.5,
+                    e.nImporteConDto.isZero() ? importe : F(e.nImporteConDto), 6.4);
             } else if (q == 0) {
                 // A booked and cancelled product reaches only a table worth nothing.
                 if (totalMesa.isZero() && !varias)

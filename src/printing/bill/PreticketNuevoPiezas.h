@@ -45,6 +45,29 @@ void FilaVacia(DispositivoPagina &d);
 // A rule across the page, 0.01 high.
 void Regla(DispositivoPagina &d);
 
+// The items of one page row, left to right: each at its planned x, or a blank past the end of
+// the one before where the face in use is wider than the plan.
+class Renglon
+{
+public:
+    explicit Renglon(DispositivoPagina &d)
+        : m_d(d)
+    { }
+    // `texto` left-aligned at `x`, bold for a label; `fin` ends the row.
+    void item(const QString &texto, double x, bool etiqueta, bool fin = false);
+
+private:
+    DispositivoPagina &m_d;
+    double m_fin = -1; // where the previous item's text ends; below 0 before the first
+};
+
+// A row of the lines, laid out by the face in use: the units at 0.2, the description after
+// them, cut to leave a blank before the price; the price ending at `xPrecio`, or a blank before
+// the amount when the amount is wider than its column; the amount ending at `xImporte`. Without
+// a price the description runs to a blank before the amount.
+void FilaArticulo(DispositivoPagina &d, const QString &uds, const QString &desc,
+    const QString &precio, double xPrecio, const QString &importe, double xImporte);
+
 // The first drawing the page could not make, as the section's failure.
 platform::Status EstadoPagina(const DispositivoPagina &d);
 

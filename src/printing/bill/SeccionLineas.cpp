@@ -7,6 +7,7 @@
 #include "data/lookups/FormasPago.h"
 #include "data/lookups/Precios.h"
 #include "data/lookups/Productos.h"
+#include "data/tira/Totales.h"
 #include "printing/bill/CalculosPago.h"
 #include "printing/bill/CalculosPreticket.h"
 #include "printing/bill/ComunPreticket.h"
@@ -108,6 +109,14 @@ Status escote(Preticket &p)
         if (!atributo.isEmpty())
             t.linea(t.oem(QString(4, u' ') + atributo.leftJustified(kDescripcion, u' ', true)));
     }
+    // The part's share of the table's discount: shown, already within the part's amount.
+    auto dto = DescuentoEscote(*filas, ImporteAgrupadas(p.lineas));
+    if (!dto.ok())
+        return Status::failureOf(dto);
+    if (!dto->isZero())
+        t.linea(t.oem(QString(4, u' ')
+            + traduce(QStringLiteral("Descuento")).leftJustified(kDescripcion, u' ', true)
+            + QStringLiteral("  ") + blancos(7) + importe(-*dto, 7)));
     t.linea(blancos(10) + raya(20));
     return {};
 }
@@ -399,9 +408,32 @@ Result<platform::Rows> LeeEscote(const Preticket &p)
 Result<platform::Rows> LeeEscote(int dpto, int mesaEscote)
 {
     return ConexionBD().query(
-        QStringLiteral("SELECT \"Desc\", Categoria, Codigo, Unidades, Importe, Atributo FROM "
-                       "Escote WHERE Departamento = ? AND Mesa = ? ORDER BY Secuencia, ID"),
+        QStringLiteral("SELECT \"Desc\", Categoria, Codigo, Unidades, Importe, Atributo, "
+                       "CobroDivision, DtoDivision FROM Escote WHERE Departamento = ? AND Mesa = ? "
+                       "ORDER BY Secuencia, ID"),
         { dpto, QString::number(mesaEscote) });
+}
+
+Result<Importe> DescuentoEscote(const platform::Rows &filas, Importe parte)
+{
+    for (const QSqlRecord &f : filas) {
+        auto cobro = Importe::fromVariant(f.value(6), Importe());
+        if (!cobro.ok())
+            return cobro;
+        auto dto = Importe::fromVariant(f.value(7), Importe());
+        if (!dto.ok())
+            return dto;
+        return data::DescuentoDeParte(*dto, parte, *cobro);
+    }
+    return Importe();
+}
+
+Importe ImporteAgrupadas(const LineasPreticket &lineas)
+{
+    Importe total;
+    for (const LineaAgrupada &g : lineas.agrupadas)
+        total += ImporteLinea(g.importe, g.sumaUnidades);
+    return total;
 }
 
 } // namespace kuz::printing::bill

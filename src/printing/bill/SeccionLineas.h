@@ -19,6 +19,13 @@ platform::Result<platform::Rows> LeeEscote(const Preticket &p);
 // The same for split table `mesaEscote` of the sales screen's department `dpto`.
 platform::Result<platform::Rows> LeeEscote(int dpto, int mesaEscote);
 
+// The share of the split table's discount that a part of `parte` carries: DescuentoDeParte over
+// the charge and discount the split recorded on its rows (LeeEscote's); 0 without either.
+platform::Result<platform::Importe> DescuentoEscote(
+    const platform::Rows &filas, platform::Importe parte);
+// What the bill's grouped lines amount to, each line's units times its price to the cent.
+platform::Importe ImporteAgrupadas(const LineasPreticket &lineas);
+
 // The fiscal variant's items into `p.trabajo`: the table's open lines, one item each in
 // booking order, in the normal forms (no highlight, no reason line, descriptions at their own
 // length), without heading, rules or totals. The table is numbered first (the number on its

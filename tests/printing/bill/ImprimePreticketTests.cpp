@@ -2,6 +2,7 @@
 // spooled; a failure logged and tried again, a second one told.
 #include "printing/bill/ImprimePreticket.h"
 
+#include "charging/DivisionCuenta.h"
 #include "platform/forms/Modal.h"
 #include "platform/printing/RawPrinter.h"
 #include "printing/bill/MesaFixture.h"
@@ -48,6 +49,15 @@ protected:
         p.nCodCamarero = 4;
         p.venta.codDpto = contadorDpto;
         return p;
+    }
+    // Any roll bill of table `mesa` of department 1, printed from the sales screen by waiter 4.
+    template <typename P> static void venta(P &p, const QString &mesa)
+    {
+        p.nDpto = 1;
+        p.cCodMesa = mesa;
+        p.nCodCamarero = 4;
+        p.venta.codDpto = 1;
+        p.llamador = Llamador::Ventas;
     }
     int contador() { return test::contadorDpto(db(), 1); }
     // "N_Tiquet/Edo/Camarero" of each line of a table of department 1.
@@ -116,13 +126,6 @@ TEST_P(ImprimePreticketTest, ATableIsNumberedOnceAndPrintedEachTime)
 // The same for each roll bill that stores the pending slot.
 TEST_P(ImprimePreticketTest, ALineBookedAfterTheNumberingStaysOpen)
 {
-    const auto venta = [](auto &p, const QString &mesa) {
-        p.nDpto = 1;
-        p.cCodMesa = mesa;
-        p.nCodCamarero = 4;
-        p.venta.codDpto = 1;
-        p.llamador = Llamador::Ventas;
-    };
     struct Caso
     {
         const char *nombre;
@@ -228,6 +231,102 @@ TEST_P(ImprimePreticketTest, ASecondFailureEndsTheBillWithANotice)
         << avisos.at(0).toStdString();
     EXPECT_TRUE(trabajos().isEmpty());
     EXPECT_EQ(estado("71"), QStringList({ QStringLiteral("0/Abierta/1") }));
+}
+
+// Each part of a table split into equal parts shows its share of the table's discount,
+// r2(discount x part / charge), in the roll bills; the part's amount is not discounted again, so
+// the printed parts add up to what the table is charged.
+TEST_P(ImprimePreticketTest, SplitPartsShowTheirShareOfTheDiscount)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::vector<const char *> lineas;
+        int dto;
+        int partes;
+    };
+    const Caso casos[] = {
+        { "110,00 less 10 % in 3", { "110.00" }, 10, 3 },
+        { "30,00 less 10 % in 3", { "29.70", "0.10", "0.20" }, 10, 3 },
+        { "68,50 less 15 % in 4", { "68.50" }, 15, 4 },
+        { "0,10 + 0,20 less 10 % in 2", { "0.10", "0.20" }, 10, 2 },
+        { "33,33 without discount in 3", { "33.33" }, 0, 3 },
+    };
+    const std::function<Status(const QString &)> maquetas[] = {
+        [&](const QString &mesa) {
+            Preticket p;
+            venta(p, mesa);
+            return ImprimePreticketEstandar(p);
+        },
+        [&](const QString &mesa) {
+            PreticketComprimido p;
+            venta(p, mesa);
+            return ImprimePreTicket(p);
+        },
+    };
+    // The amount a printed line ends with, and whether a line of `texto` was found.
+    const auto importeDe = [](const QByteArray &bill, const char *texto) -> std::optional<Importe> {
+        for (const QByteArray &l : bill.split('\n'))
+            if (l.contains(texto)) {
+                // Rows end with the code page conversion's NUL.
+                const QList<QByteArray> partes
+                    = QByteArray(l).replace('\0', QByteArray()).simplified().split(' ');
+                auto i = Importe::fromText(QString::fromLatin1(partes.last()));
+                EXPECT_TRUE(i.ok()) << l.toStdString();
+                return i.valueOr(Importe());
+            }
+        return std::nullopt;
+    };
+    // Half a cent away from zero, in whole cents.
+    const auto r2 = [](qint64 a, qint64 b, qint64 c) {
+        const qint64 n = a * b;
+        return (2 * n + (n >= 0 ? c : -c)) / (2 * c);
+    };
+    const qint64 centimo = Importe::fromText(QStringLiteral("0,01"))->units();
+    for (size_t m = 0; m < std::size(maquetas); ++m) {
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(std::string(m == 0 ? "standard: " : "compressed: ") + c.nombre);
+            sql(QStringLiteral("DELETE FROM TiraAbierta; DELETE FROM Escote"));
+            int s = 0;
+            for (const char *i : c.lineas)
+                linea("71", ++s, 101, i);
+            sql(QStringLiteral("UPDATE TiraAbierta SET Dto = %1").arg(c.dto));
+            charging::EntradaDivision e;
+            e.departamento = 1;
+            e.mesa = QStringLiteral("71");
+            e.partes = c.partes;
+            e.camarero = 4;
+            e.comensales = QStringLiteral("2");
+            e.moneda = QStringLiteral("EUR");
+            e.articulo = { 9, 990 };
+            auto d = charging::IniciaDivision(db(), e);
+            ASSERT_TRUE(d.ok()) << d.error().toStdString();
+            EXPECT_EQ(d->descuento.isZero(), c.dto == 0);
+            Importe suma;
+            for (int i = 1; i <= c.partes; ++i) {
+                auto codigo = charging::ReservaParte(db(), *d, i);
+                ASSERT_TRUE(codigo.ok()) << codigo.error().toStdString();
+                const int antes = int(trabajos().size());
+                const Status st = maquetas[m](*codigo);
+                ASSERT_TRUE(st.ok()) << st.error().toStdString();
+                ASSERT_EQ(trabajos().size(), antes + 1) << avisos.join(u'|').toStdString();
+                const QByteArray bill = trabajos().last();
+                const auto parte = importeDe(bill, "Parte de cuenta");
+                ASSERT_TRUE(parte) << bill.toStdString();
+                suma += *parte;
+                const auto dto = importeDe(bill, "Descuento");
+                const qint64 esperado = r2(d->descuento.units() / centimo, parte->units() / centimo,
+                    d->cobro.units() / centimo);
+                if (esperado == 0) {
+                    EXPECT_FALSE(dto) << bill.toStdString();
+                } else {
+                    ASSERT_TRUE(dto) << bill.toStdString();
+                    EXPECT_EQ(dto->units(), -esperado * centimo) << bill.toStdString();
+                }
+            }
+            EXPECT_EQ(suma, d->cobro);
+        }
+    }
 }
 
 KUZ_INSTANTIATE_DB_TEST(ImprimePreticketTest);

@@ -76,13 +76,15 @@ TEST_P(PreticketNuevoCuerpoTest, TheOneGroupOfABillAlwaysPrints)
         { "a line the table discount does not apply to", { .noAplicaDto = 1 }, "0", "10",
             QStringLiteral("1@0.2 | ") + kCana30
                 + QStringLiteral("@0.8 | 10,00@5.5TD | 8,99@6.4TD") },
-        { "its own description, cut to 30", { .desc = "Tapa de tortilla de patatas con cebolla" },
-            "0", "0",
-            QStringLiteral(
-                "1@0.2 | Tapa de tortilla de patatas co@0.8 | 10,00@5.5TD | 10,00@6.4TD") },
+        // Cut to 30, and then to what leaves a blank before the price, which ends a blank
+        // before an amount wider than its column.
+        { "its own description, cut to its column",
+            { .desc = "Tapa de tortilla de patatas con cebolla" }, "0", "0",
+            QStringLiteral("1@0.2 | Tapa de tortilla de@0.8 | 10,00@5.32TD | 10,00@6.4TD") },
+        // The description a blank after units wider than their column.
         { "a half portion: one decimal, the short row", { .unidades = 0.5 }, "0", "0",
             QStringLiteral("0,5@0.2 | ") + kCana20
-                + QStringLiteral("@0.8 | 10,00@5.5TD | 5,00@6.8TD") },
+                + QStringLiteral("@0.92 | 10,00@5.5TD | 5,00@6.8TD") },
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -122,7 +124,7 @@ TEST_P(PreticketNuevoCuerpoTest, SeveralGroupsPrintByTheirRules)
             QStringLiteral("1@0.2 | ") + kCana20
                 + QStringLiteral("@0.8 | 0,00@5.5TD | 0,00@6.8TD") },
         { "a half portion of a product not to print", { 11, "4.00", 0.5 }, "0", "0", "0",
-            QStringLiteral("0,5@0.2 | Servicio de mesa    @0.8 | 4,00@5.5TD | 2,00@6.8TD") },
+            QStringLiteral("0,5@0.2 | Servicio de mesa    @0.92 | 4,00@5.5TD | 2,00@6.8TD") },
         { "a table discount", {}, "0", "0", "10",
             QStringLiteral("1@0.2 | ") + kCana20
                 + QStringLiteral("@0.8 | 10,00@5.5TD | 8,99@6.8TD") },

@@ -12,12 +12,16 @@
 #include "printing/page/RegistroPagina.h"
 #include "support/EnlaceHotelFalso.h"
 #include "support/Impresion.h"
+#include "support/JuegosFuentes.h"
 #include "support/SitioDemoImpresion.h"
 #include "terminal/Globals.h"
 #include "terminal/TerminalParams.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
+#include <algorithm>
 #include <barrier>
 #include <thread>
 
@@ -171,7 +175,9 @@ protected:
 
 // The number and the document line by the kind of document and where the lines are read: a
 // ticket takes a number the first time, a delivery note only from the staging copy; two kinds
-// write their number line into the text print file instead of the page.
+// write their number line into the text print file instead of the page. Each item goes to its
+// place, or a blank past the one before where the recording sheet's face (0.18 cm a character)
+// is too wide for it.
 TEST_P(PreticketNuevoTest, DocumentLineByKind)
 {
     auto nombre = data::NombreCamarero(4, 1);
@@ -188,22 +194,23 @@ TEST_P(PreticketNuevoTest, DocumentLineByKind)
     const QString n = QStringLiteral("%1");
     const Caso casos[] = {
         { "ticket", false, false, false, false,
-            { "TIQUET: @0*", n + "@1.5", "Camarero: @2.7*", "4@4.4", "Pax: @5*", "4@6.5" }, {},
+            { "TIQUET: @0*", n + "@1.5", "Camarero: @2.7*", "4@4.5", "Pax: @5*", "4@6.5" }, {},
             true, false },
         { "ticket with the waiter's name", false, false, false, true,
-            { "TIQUET: @0*", n + "@1.5", "Camarero: @2.9*", *nombre + "@4.4", "Pax: @5*", "4@6.5" },
+            { "TIQUET: @0*", n + "@1.5", "Camarero: @2.9*", *nombre + "@4.7", "Pax: @6.86*",
+                "4@7.76" },
             {}, true, false },
         { "delivery note of the open table: number 0, none taken", false, true, false, false,
-            { "Albaran: @0*", "0@1.5", "Cam: @2.9*", "4@4", "Pax: @5.2*", "4@6" }, {}, false,
+            { "Albaran: @0*", "0@1.62", "Cam: @2.9*", "4@4", "Pax: @5.2*", "4@6.1" }, {}, false,
             false },
         { "delivery note with the waiter's name", false, true, false, true,
-            { "Albaran: @0*", "0@1.5", "Cam: @2.9*", *nombre + "@3.8", "Pax: @5.2*", "4@6" }, {},
-            false, false },
+            { "Albaran: @0*", "0@1.62", "Cam: @2.9*", *nombre + "@3.8", "Pax: @5.96*", "4@6.86" },
+            {}, false, false },
         { "ticket under lImpH5000: the number line in the text file", false, false, true, false, {},
             "     Tiquet    : %1", true, false },
         { "ticket from the staging copy", true, false, false, false,
-            { "TIQUET: @0*", n + "@1.5", "Cam: @2.9*", "4@4", "Comensales: @5*", "4@6" }, {}, true,
-            false },
+            { "TIQUET: @0*", n + "@1.5", "Cam: @2.9*", "4@4", "Comensales: @5*", "4@7.16" }, {},
+            true, false },
         { "delivery note from the staging copy: its number taken, in the text file", true, true,
             false, false, {}, "Albaran   : %1", false, true },
     };
@@ -254,7 +261,8 @@ TEST_P(PreticketNuevoTest, DocumentLineByKind)
 }
 
 // Below the document line: the table and the date, the guest of the room, the column heads
-// between their rules and an empty line; labels bold and positioned in centimetres.
+// between their rules and an empty line; labels bold and positioned in centimetres, a blank
+// past the item before where the face is too wide for the place.
 TEST_P(PreticketNuevoTest, TableDateGuestAndColumnHeads)
 {
     lActivaConexionFrontSQL = true;
@@ -264,9 +272,9 @@ TEST_P(PreticketNuevoTest, TableDateGuestAndColumnHeads)
     ASSERT_TRUE(ImprimePreTicketNuevo(ll).ok());
     EXPECT_EQ(vistosDesde(QStringLiteral("Mesa:"), 10),
         QStringList({ "Mesa:@0*", "3@1.4", "Fecha:@2.7*", "19/12/2026 / 21:30@4", "Cliente: @0*",
-            "215 - Ana Pérez@1.5", "@0", "Uni@0*", "Concepto@1*", "Precio@4.8*" }));
+            "215 - Ana Pérez@1.62", "@0", "Uni@0*", "Concepto@1*", "Precio@4.8*" }));
     EXPECT_EQ(vistosDesde(QStringLiteral("Precio"), 3),
-        QStringList({ "Precio@4.8*", "Importe@6*", "@0" }));
+        QStringList({ "Precio@4.8*", "Importe@6.06*", "@0" }));
     // The two rules across the page, 0.01 and 0.02 high, around the heads.
     const auto &reglas = hoja().reglas();
     ASSERT_GE(reglas.size(), 2u);
@@ -284,8 +292,8 @@ TEST_P(PreticketNuevoTest, TableDateGuestAndColumnHeads)
 }
 
 // A part of an equal split shows the split's rows: units without decimals unless they have
-// some, the product's own description when the row has none, the attribute below; a rule ends
-// them.
+// some, the product's own description when the row has none, the attribute below, then the
+// part's share of the split's discount; a rule ends them.
 TEST_P(PreticketNuevoTest, SplitRowsFollowTheHeads)
 {
     sql(QStringLiteral(
@@ -306,6 +314,17 @@ TEST_P(PreticketNuevoTest, SplitRowsFollowTheHeads)
             QStringLiteral("    sin sal") + QString(23, u' ') + QStringLiteral("@0"), segunda }))
         << vistosDesde(QStringLiteral("2   Menú del día"), 3).join(u'|').toStdString();
     EXPECT_FALSE(vistos().join(u'|').contains(QStringLiteral("Otra mesa")));
+    EXPECT_TRUE(vistosDesde(QStringLiteral("    Descuento"), 1).isEmpty());
+
+    // The split recorded a charge of three times this part and 3,00 of discount within it: the
+    // part shows its third, 1,00, under the rows; its amount stays what it is.
+    sql(QStringLiteral("UPDATE Escote SET CobroDivision = (SELECT SUM(Importe * Unidades) * 3 "
+                       "FROM TiraAbierta WHERE Departamento = 1 AND Mesa = '3'), DtoDivision = 3"));
+    ll = cuenta();
+    ASSERT_TRUE(ImprimePreTicketNuevo(ll).ok());
+    EXPECT_EQ(vistosDesde(QStringLiteral("    Descuento"), 1),
+        QStringList(
+            { QStringLiteral("    Descuento") + QString(28, u' ') + QStringLiteral(" -1,00@0") }));
 }
 
 // Under course order the grouped lines come by course, from the open table and from the staging
@@ -327,6 +346,102 @@ TEST_P(PreticketNuevoTest, CourseOrderGroupsByCourseInBothReads)
             if (t.texto.startsWith(u'*') || (t.x > 0.7 && t.x < 0.9))
                 vistosCurso << t.texto.trimmed();
         EXPECT_EQ(vistosCurso, esperado) << vistosCurso.join(u'|').toStdString();
+    }
+}
+
+// The page bill lays its columns out by the face in use: under DejaVu's fonts and under
+// ghostscript's, in the default face and in "Courier New", poppler finds each description
+// ending before its price, each price before its amount, and a label apart from its value, on
+// the one row of a bill and on the short rows of several, with amounts wider than their column.
+TEST_P(PreticketNuevoTest, ColumnsFollowTheFaceInUse)
+{
+    for (const test::JuegoFuentes &j : { test::kJuegos[0], test::kJuegos[1] }) {
+        SCOPED_TRACE(j.nombre);
+        if (!test::instalado(j) || test::otroJuego(j) || !test::enJuego(j))
+            continue;
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            GTEST_SKIP() << "poppler-utils no está instalado";
+        const auto linea = [&](const char *mesa, int secuencia, const char *desc, double uds,
+                               const char *importe) {
+            ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TiraAbierta (Departamento, Mesa, "
+                                                 "Secuencia, Comensales, Categoria, Codigo, "
+                                                 "\"Desc\", Unidades, Importe, Edo, N_Tiquet, "
+                                                 "Albaran, Camarero, Moneda, Imp0, Fp0, Dto) "
+                                                 "VALUES (1, ?, ?, 2, 1, 101, ?, ?, ?, "
+                                                 "'Abierta', 0, 0, 4, 'EUR', 0, 0, 0)"),
+                                QVariantList { QString::fromLatin1(mesa), secuencia,
+                                    QString::fromUtf8(desc), uds, QString::fromLatin1(importe) })
+                            .ok());
+        };
+        linea("75", 1, "Artículo de la carta", 1, "11.17");
+        linea("76", 1, "Artículo de la carta", 1, "11.17");
+        linea("76", 2, "Botella de reserva especial", 2, "1234.56");
+        const QRegularExpression palabra(
+            QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                           "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+        for (const char *cara : { "Tahoma", "Courier New" }) {
+            Param.lTipoLetraLaser = QString::fromLatin1(cara);
+            for (const char *mesa : { "75", "76" }) {
+                SCOPED_TRACE(std::string(cara) + ", table " + mesa);
+                auto ll = cuenta(QString::fromLatin1(mesa));
+                ll.abrePagina = nullptr; // the spool's PDF
+                ASSERT_TRUE(ImprimePreTicketNuevo(ll).ok()) << avisos.join(u'|').toStdString();
+                const QString pdf
+                    = carpeta.filePath(QStringLiteral("Impresora Tickets/") + pdfs().last());
+                const test::Salida cajas = test::ejecuta(QStringLiteral("pdftotext"),
+                    { QStringLiteral("-bbox"), pdf, QStringLiteral("-") });
+                ASSERT_EQ(cajas.codigo, 0) << cajas.errores.toStdString();
+                // The words of each printed line, left to right: a word is on the line whose
+                // height holds its middle (a bold face may stand taller than the plain one).
+                struct Palabra
+                {
+                    double x1, x2;
+                    QString texto;
+                };
+                struct Linea
+                {
+                    double y1, y2;
+                    QList<Palabra> palabras;
+                };
+                std::vector<Linea> lineas;
+                for (const auto &m : palabra.globalMatch(cajas.texto)) {
+                    const double y1 = m.captured(2).toDouble(), y2 = m.captured(4).toDouble();
+                    const double medio = (y1 + y2) / 2;
+                    auto l = std::find_if(lineas.begin(), lineas.end(),
+                        [&](const Linea &l) { return l.y1 <= medio && medio <= l.y2; });
+                    if (l == lineas.end())
+                        l = lineas.insert(lineas.end(), Linea { y1, y2, {} });
+                    l->palabras << Palabra { m.captured(1).toDouble(), m.captured(3).toDouble(),
+                        m.captured(5) };
+                }
+                std::sort(lineas.begin(), lineas.end(),
+                    [](const Linea &a, const Linea &b) { return a.y1 < b.y1; });
+                QStringList vistas;
+                for (Linea &linea : lineas) {
+                    QList<Palabra> &l = linea.palabras;
+                    std::sort(l.begin(), l.end(),
+                        [](const Palabra &a, const Palabra &b) { return a.x1 < b.x1; });
+                    QStringList textos;
+                    for (const Palabra &p : l)
+                        textos << p.texto;
+                    vistas << textos.join(u' ');
+                    // Nothing drawn over or against the word before it on its line.
+                    for (qsizetype i = 1; i < l.size(); ++i)
+                        EXPECT_GT(l[i].x1 - l[i - 1].x2, 1.0)
+                            << l[i - 1].texto.toStdString() << " | " << l[i].texto.toStdString();
+                }
+                const QString todo = vistas.join(u'\n');
+                // Each item its own word: the waiter apart from his label, each amount apart.
+                EXPECT_TRUE(todo.contains(QStringLiteral("Camarero: 4 Pax: 2")))
+                    << todo.toStdString();
+                EXPECT_TRUE(todo.contains(QStringLiteral("1 Artículo"))
+                    && todo.contains(QStringLiteral(" 11,17 11,17\n")))
+                    << todo.toStdString();
+                if (QString::fromLatin1(mesa) == u"76")
+                    EXPECT_TRUE(todo.contains(QStringLiteral(" 1234,56 2469,12\n")))
+                        << todo.toStdString();
+            }
+        }
     }
 }
 

@@ -6,15 +6,14 @@
 #include "printing/page/PdfPagina.h"
 
 #include "platform/printing/RawPrinter.h"
+#include "support/JuegosFuentes.h"
 #include "support/TestEnvironment.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMap>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -24,94 +23,11 @@
 using namespace kuz;
 using namespace kuz::platform;
 using namespace kuz::printing;
+using namespace kuz::test;
 
 namespace {
 
 constexpr double kPtPorCm = 72.0 / 2.54;
-
-struct Salida
-{
-    int codigo = -1;
-    QString texto;
-    QString errores;
-};
-
-Salida ejecuta(const QString &programa, const QStringList &argumentos)
-{
-    QProcess p;
-    p.start(programa, argumentos);
-    Salida s;
-    if (!p.waitForFinished(30000))
-        return s;
-    s.codigo = p.exitCode();
-    s.texto = QString::fromUtf8(p.readAllStandardOutput());
-    s.errores = QString::fromUtf8(p.readAllStandardError());
-    return s;
-}
-
-// The faces a test measures and draws with: a fontconfig file of tests/ that lists only the
-// fonts scripts/setup installs.
-struct JuegoFuentes
-{
-    const char *nombre;
-    const char *archivo;
-    // "Courier New" as embedded: the face's name, and how pdffonts names its kind.
-    const char *cara;
-    const char *tipo;
-    const char *carpeta = nullptr; // the fonts' folder beyond DejaVu's, which scripts/setup fills
-};
-void PrintTo(const JuegoFuentes &j, std::ostream *os)
-{
-    *os << j.nombre;
-}
-const JuegoFuentes kDejaVu { "DejaVu", "fonts.conf", "DejaVuSansMono", "(CID )?TrueType" };
-const JuegoFuentes kJuegos[] = {
-    kDejaVu,
-    // A machine with ghostscript's fonts: "Courier New" is an OpenType face with CFF outlines.
-    { "UrwCff", "fonts-urw.conf", "NimbusMonoPS-Regular", "(Type 1C|CID Type 0C)",
-        "/usr/share/fonts/opentype/urw-base35" },
-    // The same fonts as Type 1 faces.
-    { "UrwType1", "fonts-urw-type1.conf", "NimbusMonoPS-Regular", "Type 1",
-        "/usr/share/fonts/type1/urw-base35" },
-};
-
-QString rutaJuego(const JuegoFuentes &j)
-{
-    return QDir(test::sourceDir()).filePath(QStringLiteral("tests/") + QLatin1String(j.archivo));
-}
-
-// Whether the machine has `j`'s fonts (fonts-urw-base35 for ghostscript's).
-bool instalado(const JuegoFuentes &j)
-{
-    return !j.carpeta || QFileInfo(QString::fromLatin1(j.carpeta)).isDir();
-}
-
-// True when this process measures and draws with `j`'s faces. Otherwise the current test runs
-// again in a process of its own that does, and its result is this test's: fontconfig and Qt
-// read their fonts once per process.
-bool enJuego(const JuegoFuentes &j)
-{
-    const QString ruta = rutaJuego(j);
-    if (QFileInfo(qEnvironmentVariable("FONTCONFIG_FILE")) == QFileInfo(ruta))
-        return true;
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QString nombre
-        = QString::fromLatin1(info->test_suite_name()) + u'.' + QString::fromLatin1(info->name());
-    QProcess p;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("FONTCONFIG_FILE"), ruta);
-    p.setProcessEnvironment(entorno);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(
-        QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=") + nombre });
-    const bool acabado = p.waitForFinished(120000);
-    const QString salida = QString::fromUtf8(p.readAll());
-    EXPECT_TRUE(
-        acabado && p.exitCode() == 0 && salida.contains(QStringLiteral("[  PASSED  ] 1 test")))
-        << "con " << j.archivo << ":\n"
-        << salida.toStdString();
-    return false;
-}
 
 // The faces a PDF embeds, by name, with pdffonts' lines for each: cairo writes a face's
 // characters of one byte and its others as two fonts of one name, each with its subset tag.
